@@ -1,0 +1,73 @@
+#pragma once
+// How a record type is declared. A record is a plain struct whose members are its fields, in template order,
+// and whose member template `campi` visits them:
+//
+//     struct RecContatore {
+//         int32_t valore = 0;
+//         std::string valore_testo;
+//         template <class V> void campi(V&& v) { BRIXO_CAMPO(valore); BRIXO_CAMPO(valore_testo); }
+//     };
+//
+// Member types map to template symbols: std::string "$", double "#", int16_t "%", int32_t "&",
+// std::array<T, N> "AN" followed by T's symbol. Indexes ("x30") come from the file's template, not from here.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#define BRIXO_CAMPO(nome) v(#nome, nome)
+
+namespace core {
+
+template <class T>
+struct SimboloCampo;
+template <>
+struct SimboloCampo<std::string> {
+    static constexpr char simbolo = '$';
+};
+template <>
+struct SimboloCampo<double> {
+    static constexpr char simbolo = '#';
+};
+template <>
+struct SimboloCampo<int16_t> {
+    static constexpr char simbolo = '%';
+};
+template <>
+struct SimboloCampo<int32_t> {
+    static constexpr char simbolo = '&';
+};
+
+template <class T>
+struct IsArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsArray<std::array<T, N>> : std::true_type {
+    using Elemento = T;
+    static constexpr std::size_t dimensione = N;
+};
+
+// Declared shape of one field: name, symbol, elements (0 = not a table).
+struct FormaCampo {
+    std::string nome;
+    char simbolo = '$';
+    int elementi = 0;
+};
+
+template <class R>
+std::vector<FormaCampo> forma_record() {
+    std::vector<FormaCampo> forma;
+    R r{};
+    r.campi([&](const char* nome, auto& campo) {
+        using T = std::decay_t<decltype(campo)>;
+        if constexpr (IsArray<T>::value) {
+            forma.push_back({nome, SimboloCampo<typename IsArray<T>::Elemento>::simbolo,
+                             static_cast<int>(IsArray<T>::dimensione)});
+        } else {
+            forma.push_back({nome, SimboloCampo<T>::simbolo, 0});
+        }
+    });
+    return forma;
+}
+
+}  // namespace core

@@ -1,0 +1,322 @@
+#include "core/store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace core;
+namespace fs = std::filesystem;
+
+struct RecProva {
+    std::string nome;
+    std::string partita;  // customer code & due date, as the due-date files index it
+    double importo = 0;
+    std::array<std::string, 3> note{};
+    template <class V>
+    void campi(V&& v) {
+        BRIXO_CAMPO(nome);
+        BRIXO_CAMPO(partita);
+        BRIXO_CAMPO(importo);
+        BRIXO_CAMPO(note);
+    }
+};
+
+struct Diverso {
+    std::string a;
+    template <class V>
+    void campi(V&& v) {
+        BRIXO_CAMPO(a);
+    }
+};
+
+constexpr const char* TRACCIATO = "x10$,x13$,#,A3$";
+const std::vector<std::string> NOMI{"nome", "partita", "importo", "note"};
+
+class StoreTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    RecordStore store{dir.dir()};
+    NomeArchivio nome = NomeArchivio::di_anno("2025", "AB", "sd");
+
+    void SetUp() override {
+        ASSERT_EQ(store.crea(nome, 8, TRACCIATO, NOMI), STATO_OK);
+    }
+    void carica(FileHandle& h) {
+        struct R {
+            const char* k;
+            const char* nome;
+            const char* partita;
+        };
+        const R righe[] = {
+            {"001", "rossi", "0005120250131"}, {"002", "Rossi", "0005120250228"}, {"003", "", "0005220250131"},
+            {"004", "BIANCHI", "0005020250101"}, {"005", "verdi  ", ""},       {"006", "Àlfa", "0005220250101"},
+        };
+        for (const auto& r : righe) {
+            RecProva rec;
+            rec.nome = r.nome;
+            rec.partita = r.partita;
+            ASSERT_EQ(h.scrivi(r.k, rec, INSERISCI), STATO_OK);
+        }
+    }
+};
+
+TEST_F(StoreTest, CursorFollowsIndexOrderThroughHitsMissesAndDeletes) {
+    FileHandle h;
+    ASSERT_EQ(h.apri(store, nome), STATO_OK);
+    carica(h);
+    // op: U find-equal, S next, P previous, B BOF, D delete the given key
+    struct Passo {
+        char op;
+        int indice;
+        const char* chiave;
+        int stato;
+        const char* atteso;  // primary key of the record read
+    };
+    const Passo passi[] = {
+        {'U', 1, "rossi", 0, "001"},   // equal folds come in primary-key order
+        {'S', 1, "", 0, "002"},       {'S', 1, "", 0, "005"},
+        {'S', 1, "", 0, "006"},        // accented capital sorts after plain letters
+        {'S', 1, "", 1, ""},          {'P', 1, "", 0, "005"},  // "no more" keeps the place
+        {'U', 1, "carlo", 1, ""},     {'S', 1, "", 0, "001"},  // a miss stands where the key would be
+        {'U', 1, "carlo", 1, ""},     {'P', 1, "", 0, "004"},
+        {'B', 1, "", 0, ""},          {'S', 1, "", 0, "004"},  // empty name (003) is not in the index
+        {'B', 1, "", 0, ""},          {'P', 1, "", 1, ""},
+        {'U', 1, "VERDI", 0, "005"},   // trailing blanks do not count
+        {'U', 0, "003", 0, "003"},    {'S', 0, "", 0, "004"},   {'P', 0, "", 0, "003"},
+        {'U', 0, "0035", 1, ""},      {'S', 0, "", 0, "004"},
+        {'U', 0, "0035", 1, ""},      {'P', 0, "", 0, "003"},
+        {'U', 0, "002", 0, "002"},    {'D', 0, "002", 0, ""},   {'S', 0, "", 0, "003"},  // next after delete
+        {'U', 1, "ROSSI", 0, "001"},  {'D', 0, "001", 0, ""},   {'S', 1, "", 0, "005"},
+        {'U', 2, "00052", 1, ""},     {'S', 2, "", 0, "006"},   {'S', 2, "", 0, "003"},  // partial key
+        {'S', 2, "", 1, ""},          {'U', 0, "001", 1, ""},   {'P', 0, "", 1, ""},
+    };
+    int n = 0;
+    for (const auto& p : passi) {
+        SCOPED_TRACE("step " + std::to_string(n++) + " op " + p.op + " key " + p.chiave);
+        RecProva rec;
+        int s = 0;
+        switch (p.op) {
+            case 'U':
+                s = h.leggi_uguale(p.chiave, rec, p.indice);
+                break;
+            case 'S':
+                s = h.successivo(rec, p.indice);
+                break;
+            case 'P':
+                s = h.precedente(rec, p.indice);
+                break;
+            case 'B':
+                s = h.inizio(p.indice);
+                break;
+            case 'D':
+                s = h.cancella(p.chiave);
+                break;
+        }
+        EXPECT_EQ(s, p.stato);
+        if (s == STATO_OK && (p.op == 'U' || p.op == 'S' || p.op == 'P')) {
+            EXPECT_EQ(h.chiave_record(), p.atteso);
+        }
+    }
+}
+
+TEST_F(StoreTest, LongScanSeesWritesMadeMeanwhile) {
+    FileHandle h, altro;
+    ASSERT_EQ(h.apri(store, nome), STATO_OK);
+    ASSERT_EQ(altro.apri(store, nome), STATO_OK);
+    RecProva rec;
+    for (int i = 0; i < 300; ++i) {
+        char k[16];
+        std::snprintf(k, sizeof k, "%08d", i * 2);
+        rec.nome = "n" + std::to_string(i);
+        ASSERT_EQ(h.scrivi(k, rec, SCRIVI), STATO_OK);
+    }
+    h.inizio();
+    int letti = 0;
+    while (h.successivo(rec) == STATO_OK) {
+        ++letti;
+        if (letti == 20) {
+            // Written through another handle while this one scans: the read-ahead must not hide it.
+            RecProva nuovo;
+            nuovo.nome = "nuovo";
+            ASSERT_EQ(altro.scrivi("00000101", nuovo, SCRIVI), STATO_OK);
+            ASSERT_EQ(altro.cancella("00000200"), STATO_OK);
+        }
+    }
+    EXPECT_EQ(letti, 300);  // one added ahead, one removed ahead
+}
+
+TEST_F(StoreTest, PutModesAndKeyLength) {
+    FileHandle h;
+    ASSERT_EQ(h.apri(store, nome), STATO_OK);
+    RecProva a;
+    a.nome = "primo";
+    a.importo = 12.5;
+    a.note = {"x", "dice \"ciao\"\n", "àè"};
+    ASSERT_EQ(h.scrivi("00000001", a, INSERISCI), STATO_OK);
+
+    RecProva b;
+    b.nome = "secondo";
+    EXPECT_EQ(h.scrivi("00000001", b, INSERISCI), STATO_CHIAVE_ESISTENTE);
+    EXPECT_EQ(h.scrivi("00000002", b, AGGIORNA), STATO_NON_TROVATO);
+    EXPECT_EQ(h.scrivi("000000001", b, SCRIVI), STATO_CHIAVE_TROPPO_LUNGA);  // refused, never cut
+    EXPECT_EQ(h.cancella("000000001"), STATO_CHIAVE_TROPPO_LUNGA);
+
+    RecProva letto;
+    ASSERT_EQ(h.leggi_uguale("00000001", letto), STATO_OK);
+    EXPECT_EQ(letto.nome, "primo");
+    EXPECT_EQ(letto.importo, 12.5);
+    EXPECT_EQ(letto.note, a.note);
+    EXPECT_EQ(h.leggi_uguale("00000002", letto), STATO_NON_TROVATO);
+    EXPECT_EQ(h.leggi_uguale("00000000001", letto), STATO_CHIAVE_TROPPO_LUNGA);
+
+    ASSERT_EQ(h.scrivi("00000001", b, AGGIORNA), STATO_OK);
+    ASSERT_EQ(h.leggi_uguale("00000001", letto), STATO_OK);
+    EXPECT_EQ(letto.nome, "secondo");
+    // An update moves the record in its indexes.
+    EXPECT_EQ(h.leggi_uguale("PRIMO", letto, 1), STATO_NON_TROVATO);
+    EXPECT_EQ(h.leggi_uguale("SECONDO", letto, 1), STATO_OK);
+    // Key lengths count characters, not bytes.
+    EXPECT_EQ(h.scrivi("àààààààà", b, SCRIVI), STATO_OK);
+}
+
+TEST_F(StoreTest, UnitOfWorkIsAllOrNothingAcrossCompanyAndYear) {
+    NomeArchivio azienda = NomeArchivio::di_azienda("AB", "nx");
+    ASSERT_EQ(store.crea(azienda, 10, TRACCIATO, NOMI), STATO_OK);
+    FileHandle anno, az;
+    ASSERT_EQ(anno.apri(store, nome), STATO_OK);
+    ASSERT_EQ(az.apri(store, azienda), STATO_OK);
+    RecProva rec;
+    rec.nome = "prima";
+    ASSERT_EQ(anno.scrivi("00000001", rec, SCRIVI), STATO_OK);
+    {
+        UnitaDiLavoro u(anno);
+        ASSERT_EQ(u.stato(), STATO_OK);
+        rec.nome = "dopo";
+        ASSERT_EQ(anno.scrivi("00000001", rec, SCRIVI), STATO_OK);
+        ASSERT_EQ(anno.scrivi("00000002", rec, SCRIVI), STATO_OK);
+        ASSERT_EQ(az.scrivi("k", rec, SCRIVI), STATO_OK);
+        {
+            UnitaDiLavoro interna(az);
+            ASSERT_EQ(az.scrivi("j", rec, SCRIVI), STATO_OK);
+            ASSERT_EQ(interna.conferma(), STATO_OK);
+        }
+        // The third write fails: the unit ends without confirming.
+        EXPECT_EQ(anno.scrivi("00000002", rec, INSERISCI), STATO_CHIAVE_ESISTENTE);
+    }
+    RecProva letto;
+    ASSERT_EQ(anno.leggi_uguale("00000001", letto), STATO_OK);
+    EXPECT_EQ(letto.nome, "prima");
+    EXPECT_EQ(anno.leggi_uguale("00000002", letto), STATO_NON_TROVATO);
+    EXPECT_EQ(az.leggi_uguale("k", letto), STATO_NON_TROVATO);
+    EXPECT_EQ(az.leggi_uguale("j", letto), STATO_NON_TROVATO);
+
+    {
+        UnitaDiLavoro u(az);
+        ASSERT_EQ(anno.scrivi("00000003", rec, SCRIVI), STATO_OK);
+        {
+            UnitaDiLavoro interna(anno);
+            ASSERT_EQ(anno.scrivi("00000004", rec, SCRIVI), STATO_OK);
+        }  // the inner part is undone, the outer goes on
+        ASSERT_EQ(u.conferma(), STATO_OK);
+    }
+    EXPECT_EQ(anno.leggi_uguale("00000003", letto), STATO_OK);
+    EXPECT_EQ(anno.leggi_uguale("00000004", letto), STATO_NON_TROVATO);
+}
+
+TEST_F(StoreTest, OpeningNeverCreatesAndBadNamesAreRefused) {
+    auto elenco = [&] {
+        std::vector<std::string> v;
+        for (auto& e : fs::directory_iterator(dir.path())) v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    auto prima = elenco();
+    FileHandle h;
+    EXPECT_EQ(h.apri(store, NomeArchivio::di_anno("2026", "AB", "sd")), STATO_ERRORE_DOS);
+    EXPECT_EQ(h.apri(store, NomeArchivio::di_anno("2025", "AB", "mc")), STATO_ERRORE_DOS);
+    EXPECT_EQ(h.apri(store, NomeArchivio::di_anno("2025", "AC", "sd")), STATO_ERRORE_DOS);
+    EXPECT_EQ(h.apri(store, NomeArchivio::globale("dx")), STATO_ERRORE_DOS);
+    EXPECT_EQ(h.apri(store, NomeArchivio::di_anno("1989", "AB", "sd")), STATO_ERRORE_DOS);
+    EXPECT_EQ(h.apri(store, NomeArchivio::di_anno("2025", "AA", "sd")), STATO_ERRORE_DOS);
+    EXPECT_EQ(h.apri(store, NomeArchivio::di_anno("2025", "AB", "x;drop")), STATO_NOME_NON_VALIDO);
+    EXPECT_EQ(elenco(), prima);
+    EXPECT_FALSE(h.aperto());
+
+    EXPECT_EQ(store.crea(NomeArchivio::di_anno("2051", "AB", "sd"), 8, TRACCIATO, NOMI), STATO_NOME_NON_VALIDO);
+    EXPECT_EQ(store.crea(NomeArchivio::di_anno("2025", "AK", "sd"), 8, TRACCIATO, NOMI), STATO_NOME_NON_VALIDO);
+    EXPECT_EQ(store.crea(NomeArchivio::di_anno("2025", "AB", "a\"b"), 8, TRACCIATO, NOMI), STATO_NOME_NON_VALIDO);
+    EXPECT_EQ(store.crea(nome, 8, "x10$,?", NOMI), STATO_NOME_NON_VALIDO);
+    EXPECT_EQ(elenco(), prima);
+    EXPECT_EQ(h.leggi_uguale("1", *std::make_unique<RecProva>()), STATO_FILE_NON_APERTO);
+}
+
+TEST_F(StoreTest, DamagedOrForeignDatabaseGivesItsStatus) {
+    {
+        std::ofstream f(dir.path() / "2024AB.sqlite", std::ios::binary);
+        f << std::string(4096, 'z');
+    }
+    FileHandle h;
+    EXPECT_EQ(h.apri(store, NomeArchivio::di_anno("2024", "AB", "sd")), STATO_ERRORE_DISCO);
+
+    RecordStore altro(dir.dir());
+    {
+        // A database made by some other program.
+        std::ofstream f(dir.path() / "AD.sqlite", std::ios::binary);
+    }
+    EXPECT_EQ(h.apri(altro, NomeArchivio::di_azienda("AD", "nx")), STATO_ERRORE_DOS);  // empty file: nothing there
+
+    ASSERT_EQ(std::system(("sqlite3 '" + (dir.path() / "AE.sqlite").string() +
+                           "' 'CREATE TABLE nx(a); INSERT INTO nx VALUES (1);'").c_str()),
+              0);
+    EXPECT_EQ(h.apri(altro, NomeArchivio::di_azienda("AE", "nx")), STATO_FILE_ESTRANEO);
+
+    // A record type that does not fit the file is refused, not half-read.
+    FileHandle giusto;
+    ASSERT_EQ(giusto.apri(store, nome), STATO_OK);
+    RecProva rec;
+    ASSERT_EQ(giusto.scrivi("1", rec, SCRIVI), STATO_OK);
+    Diverso d;
+    EXPECT_EQ(giusto.leggi_uguale("1", d), STATO_FILE_ESTRANEO);
+    EXPECT_EQ(giusto.scrivi("2", d, SCRIVI), STATO_FILE_ESTRANEO);
+}
+
+TEST_F(StoreTest, HandlesAreIndependentAndKillRemovesTheFile) {
+    FileHandle a, b;
+    ASSERT_EQ(a.apri(store, nome), STATO_OK);
+    ASSERT_EQ(b.apri(store, nome), STATO_OK);
+    RecProva rec;
+    ASSERT_EQ(a.scrivi("1", rec, SCRIVI), STATO_OK);
+    ASSERT_EQ(a.chiudi(), STATO_OK);
+    EXPECT_EQ(b.leggi_uguale("1", rec), STATO_OK);  // closing one window's handle leaves the other open
+    b.chiudi();
+    EXPECT_TRUE(store.esiste(nome));
+    EXPECT_EQ(store.elimina(nome), STATO_OK);
+    EXPECT_FALSE(store.esiste(nome));
+    EXPECT_EQ(store.elimina(nome), STATO_ERRORE_DOS);
+}
+
+TEST_F(StoreTest, SessionLockRefusesExclusiveUseWhileAnotherInstanceHoldsTheCompany) {
+    RecordStore io(dir.dir());
+    ASSERT_TRUE(io.prendi_sessione("AB"));
+    EXPECT_TRUE(io.uso_esclusivo("AB"));  // our own shared lock does not stand in the way
+    io.fine_uso_esclusivo("AB");
+    // fcntl locks belong to the process, so another instance has to be another process.
+    pid_t pid = fork();
+    if (pid == 0) {
+        RecordStore altro(dir.dir());
+        _exit(altro.uso_esclusivo("AB") ? 1 : altro.uso_esclusivo("AC") ? 0 : 2);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+}
+
+}  // namespace
