@@ -5,12 +5,11 @@
 #include <string>
 
 #include "core/messaggi.h"
+#include "core/store.h"
 #include "core/records/azienda.h"
 #include "core/records/parametri.h"
 
 namespace core {
-
-class RecordStore;
 
 struct Contesto {
     // Services.
@@ -61,6 +60,13 @@ struct Contesto {
     int16_t protocollo_immagine = 0;
     int16_t tipo_documento_immagine = 0;
     int16_t registra_immagine = 0;
+
+    // Files kept open: "dataz" and "civa" while the program runs, "pc", "pr" and "ct" while a company is chosen.
+    FileHandle hnd_dataz;
+    FileHandle hnd_civa;
+    FileHandle hnd_pc;
+    FileHandle hnd_pr;
+    FileHandle hnd_ct;
 
     // Status and log.
     int stato_archivio = 0;

@@ -12,6 +12,7 @@
 // std::array<T, N> "AN" followed by T's symbol. Indexes ("x30") come from the file's template, not from here.
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -68,6 +69,28 @@ std::vector<FormaCampo> forma_record() {
         }
     });
     return forma;
+}
+
+// Sets a field of a record by its name from text ("12,5" and "12.5" both read as numbers); false when the
+// record has no plain field of that name.
+template <class R>
+bool imposta_campo(R& rec, const std::string& nome, const std::string& valore) {
+    bool trovato = false;
+    rec.campi([&](const char* n, auto& campo) {
+        if (nome != n) return;
+        using T = std::decay_t<decltype(campo)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+            campo = valore;
+            trovato = true;
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            std::string v = valore;
+            for (auto& c : v)
+                if (c == ',') c = '.';
+            campo = static_cast<T>(std::strtod(v.c_str(), nullptr));
+            trovato = true;
+        }
+    });
+    return trovato;
 }
 
 }  // namespace core

@@ -787,9 +787,14 @@ bool FileHandle::cache_valida() {
     Connessione& c = *dove_.connessione;
     if (sqlite3_total_changes64(c.db) != avanti_modifiche_) return false;
     if (c.profondita > 0) return true;  // inside our write transaction nobody else can write
+    // Rows read a moment ago are as good as rows read now: a commit on another PC a few milliseconds later
+    // would look the same. Older rows are used only when no other connection has committed since.
+    auto adesso = std::chrono::steady_clock::now();
+    if (adesso - avanti_letti_ < std::chrono::milliseconds(20)) return true;
     Istruzione v(c, "PRAGMA " + virgolette(dove_.schema) + ".data_version");
-    if (!v || v.passo() != SQLITE_ROW) return false;
-    return sqlite3_column_int64(v.get(), 0) == avanti_versione_;
+    if (!v || v.passo() != SQLITE_ROW || sqlite3_column_int64(v.get(), 0) != avanti_versione_) return false;
+    avanti_letti_ = adesso;
+    return true;
 }
 
 int FileHandle::leggi_successivo(int indice, Riga& riga, std::string& chiave_indice) {
@@ -852,6 +857,7 @@ int FileHandle::leggi_successivo(int indice, Riga& riga, std::string& chiave_ind
     }
     if (avanti_.empty()) return STATO_NON_TROVATO;  // the position stays where it was
     avanti_indice_ = indice;
+    avanti_letti_ = std::chrono::steady_clock::now();
     avanti_modifiche_ = sqlite3_total_changes64(c.db);
     avanti_versione_ = -1;
     if (c.profondita == 0) {

@@ -312,6 +312,7 @@ private:
     int avanti_lotto_ = 0;
     int64_t avanti_modifiche_ = -1;
     int64_t avanti_versione_ = -1;
+    std::chrono::steady_clock::time_point avanti_letti_;
     friend class UnitaDiLavoro;
 };
 

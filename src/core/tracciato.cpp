@@ -87,6 +87,12 @@ void aggiungi_utf8(std::string& out, char32_t c) {
 }  // namespace
 
 std::string piega_indice(std::string_view valore, int n) {
+    std::string out = maiuscolo(valore, n);
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+std::string maiuscolo(std::string_view valore, int n) {
     std::string out;
     std::size_t i = 0;
     int contati = 0;
@@ -122,7 +128,6 @@ std::string piega_indice(std::string_view valore, int n) {
         i += len;
         ++contati;
     }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }
 

@@ -1,0 +1,168 @@
+// The record store against raw SQLite prepared statements doing the same work:
+// 100 000 inserts in one transaction, 100 000 primary-key reads, a full scan by a secondary index.
+// Prints the times and the ratios (target: the store within 2x of raw SQLite on each).
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/contatori.h"
+#include "core/store.h"
+
+namespace {
+
+using Orologio = std::chrono::steady_clock;
+
+struct Rec {
+    std::string descrizione;
+    std::string conto;
+    double importo = 0;
+    int16_t tipo = 0;
+    template <class V>
+    void campi(V&& v) {
+        BRIXO_CAMPO(descrizione);
+        BRIXO_CAMPO(conto);
+        BRIXO_CAMPO(importo);
+        BRIXO_CAMPO(tipo);
+    }
+};
+
+constexpr int N = 100000;
+
+std::string descrizione(int i) { return "Movimento " + std::to_string((i * 7919) % N); }
+
+double secondi(Orologio::time_point a) { return std::chrono::duration<double>(Orologio::now() - a).count(); }
+
+struct Tempi {
+    double inserimenti, letture, scansione;
+};
+
+Tempi misura_store(const std::string& dir) {
+    core::RecordStore store(dir);
+    core::NomeArchivio nome = core::NomeArchivio::di_anno("2025", "AB", "mc");
+    store.crea(nome, 8, "x30$,$,#,%", {"descrizione", "conto", "importo", "tipo"});
+    core::FileHandle h;
+    h.apri(store, nome);
+    Tempi t{};
+    auto a = Orologio::now();
+    {
+        core::UnitaDiLavoro u(h);
+        Rec r;
+        for (int i = 0; i < N; ++i) {
+            r.descrizione = descrizione(i);
+            r.conto = "000010000200003";
+            r.importo = i * 1.25;
+            r.tipo = static_cast<int16_t>(i % 7);
+            h.scrivi(core::chiave_con_zeri(i), r, core::SCRIVI);
+        }
+        u.conferma();
+    }
+    t.inserimenti = secondi(a);
+    a = Orologio::now();
+    double somma = 0;
+    Rec r;
+    for (int i = 0; i < N; ++i) {
+        h.leggi_uguale(core::chiave_con_zeri((i * 31) % N), r);
+        somma += r.importo;
+    }
+    t.letture = secondi(a);
+    a = Orologio::now();
+    int n = 0;
+    h.inizio(1);
+    while (h.successivo(r, 1) == core::STATO_OK) ++n;
+    t.scansione = secondi(a);
+    if (n != N || somma <= 0) std::fprintf(stderr, "store: %d records scanned\n", n);
+    return t;
+}
+
+Tempi misura_sqlite(const std::string& dir) {
+    sqlite3* db;
+    sqlite3_open((dir + "raw.sqlite").c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
+                 "CREATE TABLE mc(chiave TEXT PRIMARY KEY NOT NULL, descrizione TEXT, ix_descrizione TEXT,"
+                 " conto TEXT, importo REAL, tipo INTEGER) WITHOUT ROWID;"
+                 "CREATE INDEX mc_ix ON mc(ix_descrizione, chiave);",
+                 nullptr, nullptr, nullptr);
+    Tempi t{};
+    auto a = Orologio::now();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* ins;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO mc VALUES (?1, ?2, ?3, ?4, ?5, ?6)", -1, &ins, nullptr);
+    for (int i = 0; i < N; ++i) {
+        std::string k = core::chiave_con_zeri(i);
+        std::string d = descrizione(i);
+        std::string f = d.substr(0, 30);
+        for (auto& c : f) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        sqlite3_bind_text(ins, 1, k.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 2, d.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 3, f.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 4, "000010000200003", -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(ins, 5, i * 1.25);
+        sqlite3_bind_int(ins, 6, i % 7);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    t.inserimenti = secondi(a);
+
+    auto leggi = [](sqlite3_stmt* st, Rec& r) {
+        r.descrizione = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        r.conto = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        r.importo = sqlite3_column_double(st, 3);
+        r.tipo = static_cast<int16_t>(sqlite3_column_int(st, 4));
+    };
+    a = Orologio::now();
+    sqlite3_stmt* sel;
+    sqlite3_prepare_v2(db, "SELECT chiave, descrizione, conto, importo, tipo FROM mc WHERE chiave = ?1", -1, &sel,
+                       nullptr);
+    double somma = 0;
+    Rec r;
+    for (int i = 0; i < N; ++i) {
+        std::string k = core::chiave_con_zeri((i * 31) % N);
+        sqlite3_bind_text(sel, 1, k.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(sel) == SQLITE_ROW) leggi(sel, r);
+        somma += r.importo;
+        sqlite3_reset(sel);
+    }
+    t.letture = secondi(a);
+    a = Orologio::now();
+    sqlite3_stmt* scan;
+    sqlite3_prepare_v2(db,
+                       "SELECT chiave, descrizione, conto, importo, tipo FROM mc WHERE ix_descrizione IS NOT NULL "
+                       "ORDER BY ix_descrizione, chiave",
+                       -1, &scan, nullptr);
+    int n = 0;
+    while (sqlite3_step(scan) == SQLITE_ROW) {
+        leggi(scan, r);
+        ++n;
+    }
+    t.scansione = secondi(a);
+    if (n != N || somma <= 0) std::fprintf(stderr, "sqlite: %d records scanned\n", n);
+    sqlite3_finalize(ins);
+    sqlite3_finalize(sel);
+    sqlite3_finalize(scan);
+    sqlite3_close(db);
+    return t;
+}
+
+}  // namespace
+
+int main() {
+    std::string dir = (std::filesystem::temp_directory_path() / "brixo-bench/").string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Tempi s = misura_store(dir);
+    Tempi q = misura_sqlite(dir);
+    std::printf("%-34s %10s %10s %7s\n", "", "store s", "sqlite s", "ratio");
+    std::printf("%-34s %10.3f %10.3f %7.2f\n", "100000 inserts, one unit of work", s.inserimenti, q.inserimenti,
+                s.inserimenti / q.inserimenti);
+    std::printf("%-34s %10.3f %10.3f %7.2f\n", "100000 find-equal reads", s.letture, q.letture, s.letture / q.letture);
+    std::printf("%-34s %10.3f %10.3f %7.2f\n", "full scan by secondary index", s.scansione, q.scansione,
+                s.scansione / q.scansione);
+    std::filesystem::remove_all(dir);
+    return 0;
+}

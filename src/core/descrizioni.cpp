@@ -1,0 +1,45 @@
+#include "core/descrizioni.h"
+
+#include "core/file_dati.h"
+#include "core/records/descrizione.h"
+#include "core/tracciato.h"
+
+namespace core {
+
+void memorizza_descrizione(Contesto& ctx, const std::string& testo) {
+    if (testo.find_first_not_of(' ') == std::string::npos) return;
+    FileHandle dx;
+    if (apri_descrizioni(ctx, dx) != STATO_OK) return;
+    RecDescrizione r;
+    r.descrizione = testo;
+    // A description longer than the key cannot be a key: it is simply not remembered.
+    ctx.stato_archivio = dx.scrivi(testo, r, SCRIVI);
+    chiudi_descrizioni(ctx, dx);
+}
+
+std::optional<std::string> completa_descrizione(Contesto& ctx, const std::string& digitato) {
+    if (lunghezza_utf8(digitato) <= 2) return std::nullopt;
+    FileHandle dx;
+    if (apri_descrizioni(ctx, dx) != STATO_OK) return std::nullopt;
+    std::string cercato = maiuscolo(digitato);
+    RecDescrizione r;
+    std::optional<std::string> trovato;
+    int s = dx.leggi_uguale(digitato, r, 1);
+    while (s == STATO_OK || s == STATO_NON_TROVATO) {
+        if (s == STATO_NON_TROVATO) {
+            s = dx.successivo(r, 1);
+            if (s != STATO_OK) break;
+        }
+        if (maiuscolo(r.descrizione).rfind(cercato, 0) == 0) {
+            trovato = r.descrizione;
+            break;
+        }
+        // Index order is by capitals: past the typed text nothing further can match.
+        if (maiuscolo(r.descrizione) > cercato) break;
+        s = dx.successivo(r, 1);
+    }
+    chiudi_descrizioni(ctx, dx);
+    return trovato;
+}
+
+}  // namespace core

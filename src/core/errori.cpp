@@ -1,0 +1,72 @@
+#include "core/errori.h"
+
+#include <ctime>
+#include <fstream>
+
+#include "core/catalogo.h"
+#include "core/codici.h"
+
+namespace core {
+
+std::string nome_operazione(int operazione) {
+    switch (operazione) {
+        case OP_CREAZIONE_ARCHIVI: return "creazione archivi";
+        case OP_APERTURA_FILE: return "apertura file";
+        case OP_CHIUSURA_FILE: return "chiusura file";
+        case OP_REGISTRAZIONE_DATI: return "registrazione dati";
+        case OP_LETTURA_DATI: return "lettura dati";
+        case OP_CANCELLAZIONE_DATI: return "cancellazione dati";
+        case OP_CANCELLAZIONE_ARCHIVI: return "cancellazione archivi";
+        default: return {};
+    }
+}
+
+namespace {
+// Numbers print with a leading blank where a minus sign would stand.
+std::string numero(int n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+}  // namespace
+
+int errore_archivio(Contesto& ctx, int stato, int operazione, int archivio, int posizione) {
+    ctx.stato_archivio = stato;
+    if (stato == 0) return 0;
+    ctx.beep();
+    std::string op = nome_operazione(operazione);
+    std::string ar = nome_archivio(archivio);
+    switch (stato) {
+        case STATO_MEMORIA_ESAURITA: ctx.messaggio("OUT OF MEMORY", MSG_CRITICO, ""); break;
+        case STATO_DISCO_PIENO: ctx.messaggio("DISCO PIENO", MSG_CRITICO, "Errore"); break;
+        case STATO_ERRORE_DOS: ctx.messaggio("ERRORE DOS", MSG_CRITICO, "Errore"); break;
+        case STATO_ERRORE_DISCO: ctx.messaggio("ERRORE DISCO", MSG_CRITICO, "Errore"); break;
+        case STATO_TROPPI_FILE: ctx.messaggio("TROPPI FILE APERTI", MSG_CRITICO, "Errore"); break;
+        default: break;
+    }
+    if (stato != STATO_SILENZIOSO) {
+        std::string dettaglio = "Errore: " + numero(stato) + "\rOperazione: " + op + "\rArchivio: " + ar +
+                                "\rPosizione: " + numero(posizione);
+        ctx.messaggio(dettaglio, MSG_ATTENZIONE, "Errore durante operazione sugli archivi");
+    }
+    ctx.testo_log = "Errore: " + numero(stato) + " Operazione: " + op + " Archivio: " + ar +
+                    " Posizione: " + numero(posizione);
+    registra_log(ctx);
+    ctx.stato_archivio = stato;
+    return stato;
+}
+
+std::string percorso_log(const Contesto& ctx) {
+    // Only a valid year and company reach the file name; before a choice both are empty.
+    std::string anno = anno_valido(ctx.anno_lavoro) ? ctx.anno_lavoro : std::string{};
+    std::string azienda = indice_codice_azienda(ctx.codice_azienda) >= 0 ? ctx.codice_azienda : std::string{};
+    return ctx.cartella_dati + anno + azienda + "--.isx";
+}
+
+void registra_log(Contesto& ctx) {
+    std::time_t t = std::time(nullptr);
+    char ora[16] = "";
+    std::tm tm{};
+    if (localtime_r(&t, &tm)) std::strftime(ora, sizeof ora, "%H:%M:%S", &tm);
+    std::ofstream f(percorso_log(ctx), std::ios::app | std::ios::binary);
+    if (!f) return;
+    f << "---------------\r\n" << ora << " " << ctx.data_oggi << "\r\n" << ctx.testo_log << "\r\n---------------\r\n";
+}
+
+}  // namespace core

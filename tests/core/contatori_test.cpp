@@ -1,0 +1,146 @@
+#include "core/contatori.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "core/file_dati.h"
+#include "core/records/mov_contabile.h"
+#include "support/ambiente.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace core;
+
+pid_t avvia(const std::vector<std::string>& argomenti) {
+    std::vector<char*> argv;
+    for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    return pid;
+}
+
+int attendi(pid_t pid) {
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+class ContatoriTest : public ::testing::Test {
+protected:
+    test::Ambiente amb;
+    void SetUp() override {
+        amb.scegli("AB", "2025");
+        amb.crea_file_anno({"pr", "mc"});
+    }
+    int32_t valore(const std::string& chiave) {
+        FileHandle pr;
+        EXPECT_EQ(pr.apri(amb.store, nome_file(amb.ctx, "pr")), STATO_OK);
+        RecContatore c;
+        pr.leggi_uguale(chiave, c);
+        return c.valore;
+    }
+};
+
+TEST_F(ContatoriTest, FourProcessesNeverShareANumber) {
+    std::vector<pid_t> figli;
+    for (int i = 0; i < 4; ++i)
+        figli.push_back(avvia({CORE_WORKER, amb.dir.dir(), "AB", "2025", "movimenti", "250"}));
+    for (pid_t p : figli) EXPECT_EQ(attendi(p), 0);
+
+    EXPECT_EQ(valore("mc"), 1000);
+    FileHandle mc;
+    ASSERT_EQ(mc.apri(amb.store, nome_file(amb.ctx, "mc")), STATO_OK);
+    RecMovContabile m;
+    std::set<std::string> chiavi;
+    std::set<std::string> processi;
+    while (mc.successivo(m) == STATO_OK) {
+        chiavi.insert(mc.chiave_record());
+        processi.insert(m.descrizione);
+    }
+    ASSERT_EQ(chiavi.size(), 1000u);
+    EXPECT_EQ(*chiavi.begin(), "00000001");
+    EXPECT_EQ(*chiavi.rbegin(), "00001000");
+    EXPECT_EQ(processi.size(), 4u);
+}
+
+TEST_F(ContatoriTest, AProcessKilledWhileHoldingTheLockBlocksNobody) {
+    std::string segnale = amb.dir.dir() + "pronto";
+    pid_t p = avvia({CORE_WORKER, amb.dir.dir(), "AB", "2025", "blocca", segnale});
+    auto inizio = std::chrono::steady_clock::now();
+    while (!std::filesystem::exists(segnale) && std::chrono::steady_clock::now() - inizio < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(segnale));
+    kill(p, SIGKILL);
+    attendi(p);
+
+    FileHandle pr;
+    ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
+    int32_t numero = 0;
+    EXPECT_EQ(prendi_numero(amb.ctx, pr, "mc", numero), STATO_OK);
+    EXPECT_EQ(numero, 1);  // the dead process's raise was never committed
+    EXPECT_TRUE(amb.messaggi.chiamate.empty());
+}
+
+TEST_F(ContatoriTest, InsertMovesPastNumbersAlreadyInTheFile) {
+    FileHandle pr, mc;
+    ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
+    ASSERT_EQ(apri_file(amb.ctx, mc, "mc", 1), STATO_OK);
+    RecMovContabile m;
+    for (int n = 1; n <= 120; ++n) ASSERT_EQ(mc.scrivi(chiave_con_zeri(n), m, SCRIVI), STATO_OK);
+    RecContatore c;
+    c.valore = 117;
+    c.valore_testo = "testo";
+    ASSERT_EQ(pr.scrivi("mc", c, SCRIVI), STATO_OK);
+
+    int32_t numero = 0;
+    m.descrizione = "nuovo";
+    EXPECT_EQ(inserisci_movimento(amb.ctx, pr, mc, m, numero), STATO_OK);
+    EXPECT_EQ(numero, 121);
+    EXPECT_EQ(valore("mc"), 121);
+    ASSERT_EQ(mc.leggi_uguale("00000121", m), STATO_OK);
+    EXPECT_EQ(m.descrizione, "nuovo");
+    ASSERT_EQ(pr.leggi_uguale("mc", c), STATO_OK);
+    EXPECT_EQ(c.valore_testo, "testo");  // raising the counter keeps its text
+}
+
+TEST_F(ContatoriTest, ANumberThatNoLongerFitsItsKeyIsRefused) {
+    amb.crea_file_anno({"iv"});
+    FileHandle pr, iv, mc;
+    ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
+    ASSERT_EQ(apri_file(amb.ctx, iv, "iv", 1), STATO_OK);
+    ASSERT_EQ(apri_file(amb.ctx, mc, "mc", 1), STATO_OK);
+    RecContatore c;
+    c.valore = 9999999;  // the next " 10000000" would be 9 characters
+    ASSERT_EQ(pr.scrivi("iv", c, SCRIVI), STATO_OK);
+    c.valore = 99999999;
+    ASSERT_EQ(pr.scrivi("mc", c, SCRIVI), STATO_OK);
+    int32_t numero = 0;
+    EXPECT_EQ(inserisci_numerato(amb.ctx, pr, iv, "iv", FormatoChiave::Spazio, RecMovContabile{}, 244, 245, numero),
+              STATO_CHIAVE_TROPPO_LUNGA);
+    EXPECT_EQ(inserisci_movimento(amb.ctx, pr, mc, RecMovContabile{}, numero), STATO_CHIAVE_TROPPO_LUNGA);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u);
+    EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore");
+    EXPECT_EQ(valore("iv"), 9999999);  // nothing written, not even the raised counter
+    EXPECT_EQ(valore("mc"), 99999999);
+    RecMovContabile m;
+    EXPECT_EQ(mc.successivo(m), STATO_NON_TROVATO);
+}
+
+TEST(ChiaviNumerate, Formats) {
+    EXPECT_EQ(chiave_con_zeri(42), "00000042");
+    EXPECT_EQ(chiave_con_zeri(7, 5), "00007");
+    EXPECT_EQ(chiave_con_spazio(7), " 7");
+    EXPECT_EQ(chiave_con_spazio(123), " 123");
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// A second program instance for the concurrency tests: works on a data directory given on the command line.
+//   worker DIR AZIENDA ANNO movimenti N   take N journal numbers, each with its journal line
+//   worker DIR AZIENDA ANNO blocca FILE   take the "mc" lock, write FILE to say so, then wait to be killed
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "core/contatori.h"
+#include "core/file_dati.h"
+#include "core/records/mov_contabile.h"
+
+int main(int argc, char** argv) {
+    if (argc < 6) return 2;
+    core::RecordStore store(argv[1]);
+    core::MessaggiConsole messaggi;
+    core::Contesto ctx;
+    ctx.store = &store;
+    ctx.messaggi = &messaggi;
+    ctx.cartella_dati = argv[1];
+    ctx.codice_azienda = argv[2];
+    ctx.anno_lavoro = argv[3];
+    std::string cosa = argv[4];
+    core::FileHandle pr, mc;
+    if (core::apri_file(ctx, pr, "pr", 1) || core::apri_file(ctx, mc, "mc", 2)) return 3;
+    if (cosa == "movimenti") {
+        int n = std::atoi(argv[5]);
+        for (int i = 0; i < n; ++i) {
+            core::UnitaDiLavoro u(pr);
+            if (u.stato()) return 4;
+            core::RecMovContabile m;
+            m.descrizione = std::string("processo ") + std::to_string(getpid());
+            int32_t numero = 0;
+            if (core::inserisci_movimento(ctx, pr, mc, m, numero)) return 5;
+            if (u.conferma()) return 6;
+        }
+        return 0;
+    }
+    if (cosa == "blocca") {
+        if (pr.blocca("mc")) return 7;
+        core::RecContatore c;
+        pr.leggi_uguale("mc", c);
+        c.valore += 1000;  // never committed: the process dies first
+        pr.scrivi("mc", c, core::SCRIVI);
+        std::ofstream(argv[5]) << "ok";
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    return 2;
+}

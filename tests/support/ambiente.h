@@ -1,0 +1,26 @@
+#pragma once
+// A program context on a fresh data directory, with a message box that records every message.
+#include <string>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/store.h"
+#include "support/temp_dir.h"
+
+namespace test {
+
+struct Ambiente {
+    TempDir dir;
+    core::RecordStore store{dir.dir()};
+    core::MessaggiRegistrati messaggi;
+    core::Contesto ctx;
+
+    Ambiente();
+    // Chooses a company and year for the context (no files are made).
+    void scegli(const std::string& azienda, const std::string& anno);
+    // Makes the given year files of the chosen company with the program's own create procedure, and seeds the
+    // counters "pr" needs for numbering.
+    void crea_file_anno(const std::vector<std::string>& codici);
+};
+
+}  // namespace test
