@@ -1,0 +1,134 @@
+#include "core/controlli.h"
+
+#include "core/contesto.h"
+#include "core/data.h"
+#include "core/valuta.h"
+
+namespace core {
+
+namespace {
+
+// Character slices that never throw: a slice past the end of the text is empty, as the fields expect.
+std::string sinistra(const std::string& s, size_t n) { return s.substr(0, n); }
+std::string destra(const std::string& s, size_t n) { return n >= s.size() ? s : s.substr(s.size() - n); }
+std::string mezzo(const std::string& s, size_t inizio1, size_t n) {
+    return inizio1 - 1 >= s.size() ? std::string() : s.substr(inizio1 - 1, n);
+}
+
+bool solo_cifre(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The number that the leading digits of the text spell, blanks before them skipped; 0 when there are none.
+long cifre_iniziali(const std::string& s) {
+    size_t i = s.find_first_not_of(' ');
+    long v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && v < 100000000; ++i) v = v * 10 + (s[i] - '0');
+    return v;
+}
+
+enum class RegolaAnno { generale, ampia, esercizio };
+
+bool data_accettabile(const Contesto& ctx, const std::string& data, RegolaAnno regola) {
+    if (data.size() != 10 || data.find('_') != std::string::npos) return false;
+    std::string g = mezzo(data, 1, 2), m = mezzo(data, 4, 2), a = mezzo(data, 7, 4);
+    // The mask gives only digits; any other character in these places makes the date invalid.
+    if (!solo_cifre(g) || !solo_cifre(m) || !solo_cifre(a)) return false;
+    int giorno = std::stoi(g), mese = std::stoi(m), anno = std::stoi(a);
+    if (giorno < 1 || giorno > 31 || mese < 1 || mese > 12) return false;
+    if (giorno == 31 && (mese == 4 || mese == 6 || mese == 9 || mese == 11)) return false;
+    if (mese == 2 && giorno > 28 && !(giorno == 29 && Data::bisestile(anno))) return false;
+    switch (regola) {
+        case RegolaAnno::generale: return anno >= 1900 && anno <= 2099;
+        case RegolaAnno::ampia: return anno >= 1850 && anno <= 2100;
+        case RegolaAnno::esercizio:
+            return solo_cifre(ctx.anno_lavoro) && ctx.anno_lavoro.size() <= 4 && anno == std::stoi(ctx.anno_lavoro);
+    }
+    return false;
+}
+
+bool controlla(Contesto& ctx, std::string& data, RegolaAnno regola) {
+    if (data == "__/__/__" || data == "__/__/____" || cifre_iniziali(data) == 0) data.clear();
+    if (data_accettabile(ctx, data, regola)) return true;
+    ctx.beep();
+    ctx.messaggio(MSG_DATA_NON_VALIDA, MSG_ATTENZIONE, "Errore");
+    return false;
+}
+
+}  // namespace
+
+bool controlla_data(Contesto& ctx, std::string& data) { return controlla(ctx, data, RegolaAnno::generale); }
+bool controlla_data_ampia(Contesto& ctx, std::string& data) { return controlla(ctx, data, RegolaAnno::ampia); }
+bool controlla_data_esercizio(Contesto& ctx, std::string& data) {
+    return controlla(ctx, data, RegolaAnno::esercizio);
+}
+
+std::string data_a_chiave(const std::string& data) { return destra(data, 4) + mezzo(data, 4, 2) + sinistra(data, 2); }
+
+std::string chiave_a_data(const std::string& chiave) {
+    return destra(chiave, 2) + mezzo(chiave, 5, 2) + sinistra(chiave, 4);
+}
+
+std::string formatta_data(const std::string& data) {
+    return sinistra(data, 2) + "/" + mezzo(data, 3, 2) + "/" + destra(data, 4);
+}
+
+bool controlla_righe_contabili(Contesto& ctx, std::span<const RigaContabile> righe, std::string* differenza) {
+    ctx.sbilancio = 0;
+    auto errore = [&](const std::string& prompt, const char* titolo) {
+        ctx.sbilancio = -1;
+        ctx.beep();
+        ctx.messaggio(prompt, MSG_ATTENZIONE, titolo);
+        return false;
+    };
+    // Rows beyond the grid would be neither checked nor posted: refuse them rather than drop them.
+    if (righe.size() > RIGHE_CONTABILI)
+        return errore("La registrazione non può avere più di " + std::to_string(RIGHE_CONTABILI) + " righe",
+                      "Errore");
+    for (const auto& r : righe)
+        if (r.conto.empty() && (r.dare != 0 || r.avere != 0))
+            return errore("E' STATO INSERITO UN IMPORTO MA NON IL CONTO", "Errore");
+    for (const auto& r : righe)
+        if (!r.conto.empty() && r.dare == 0 && r.avere == 0)
+            return errore("E' STATO INSERITO UN CONTO MA NON L'IMPORTO", "Errore");
+    for (const auto& r : righe)
+        if (r.dare != 0 && r.avere != 0)
+            return errore("E' STATO INSERITO UN IMPORTO SIA IN DARE CHE IN AVERE", "Errore");
+    Valuta totale_dare, totale_avere;
+    for (const auto& r : righe) {
+        totale_dare += Valuta::da_double(r.dare);
+        totale_avere += Valuta::da_double(r.avere);
+    }
+    Valuta diff = (totale_dare - totale_avere).assoluto();
+    if (diff.zero()) return true;
+    std::string testo = diff.formatta_semplice();
+    if (differenza) *differenza = testo;
+    return errore(testo, "SBILANCIO");
+}
+
+void controlla_partita_iva(Contesto& ctx, const std::string& testo) {
+    if (testo.empty()) return;
+    bool corretta = testo.size() == 11 && solo_cifre(testo) && testo != "00000000000";
+    if (corretta) {
+        int totale = 0;
+        for (size_t i = 0; i < 10; ++i) {
+            int v = testo[i] - '0';
+            if (i % 2 == 0) {
+                totale += v;
+            } else {
+                int doppio = 2 * v;
+                totale += doppio / 10 + doppio % 10;
+            }
+        }
+        int controllo = (10 - totale % 10) % 10;
+        corretta = testo[10] - '0' == controllo;
+    }
+    if (corretta) return;
+    ctx.beep();
+    ctx.messaggio("La partita iva inserita non è corretta", MSG_INFORMAZIONE, "");
+}
+
+}  // namespace core

@@ -1,0 +1,42 @@
+#pragma once
+// Checks run when the user leaves a field or saves a posting: dates, the posting grid, the VAT number.
+// Each check beeps and shows its own message; the caller only gives the field the focus again.
+#include <span>
+#include <string>
+
+namespace core {
+
+struct Contesto;
+
+inline constexpr const char* MSG_DATA_NON_VALIDA = "La data inserita non è valida";
+
+// Date typed as "dd/mm/yyyy". An untouched mask ("__/__/____", "__/__/__", or any text whose leading digits are
+// 0, such as the year mask "__/__/2024") empties `data`; an empty date is invalid. Returns true when valid.
+bool controlla_data(Contesto& ctx, std::string& data);            // years 1900-2099
+bool controlla_data_ampia(Contesto& ctx, std::string& data);      // years 1850-2100
+bool controlla_data_esercizio(Contesto& ctx, std::string& data);  // the working year only
+
+// Conversions by fixed character positions, no validation.
+std::string data_a_chiave(const std::string& data);    // "dd/mm/yyyy" -> "yyyymmdd"
+std::string chiave_a_data(const std::string& chiave);  // "yyyymmdd" -> ddmmyyyy
+std::string formatta_data(const std::string& data);    // ddmmyyyy -> "dd/mm/yyyy"
+
+// One row of the account/debit/credit grid of a posting.
+struct RigaContabile {
+    std::string conto;
+    double dare = 0;
+    double avere = 0;
+};
+inline constexpr size_t RIGHE_CONTABILI = 20;
+
+// Every row complete and one-sided, debit and credit totals equal to the fourth decimal. Sets ctx.sbilancio to -1
+// (and shows one message) on the first failure, to 0 otherwise; on an imbalance `differenza` receives the
+// difference as shown ("12,50"). Returns true when the grid may be posted.
+bool controlla_righe_contabili(Contesto& ctx, std::span<const RigaContabile> righe,
+                               std::string* differenza = nullptr);
+
+// Warns (beep and message) when `testo` is not empty and not a valid Italian VAT number: eleven digits, the
+// last one the check digit. Only warns; the field keeps what was typed.
+void controlla_partita_iva(Contesto& ctx, const std::string& testo);
+
+}  // namespace core

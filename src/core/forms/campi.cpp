@@ -1,0 +1,235 @@
+#include "core/forms/campi.h"
+
+#include <QFocusEvent>
+#include <algorithm>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QValidator>
+
+#include "core/controlli.h"
+
+namespace core::forms {
+
+namespace {
+
+bool controllo_in_corso = false;
+
+class FiltroUscita : public QObject {
+public:
+    FiltroUscita(QObject* parent, std::function<bool()> controllo) : QObject(parent), controllo_(std::move(controllo)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut && o->isWidgetType())
+            return !controllo_all_uscita(static_cast<QWidget*>(o), static_cast<QFocusEvent*>(e), controllo_);
+        return false;
+    }
+
+private:
+    std::function<bool()> controllo_;
+};
+
+class FiltroAiutoRicerca : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) mostra_aiuto_ricerca();
+        if (e->type() == QEvent::FocusOut) pulisci_barra_stato();
+        return false;
+    }
+};
+
+// Accepts what can be typed (sign, digits, one comma, within the limits) and the formatted text the field shows.
+class ValidatoreImporto : public QValidator {
+public:
+    ValidatoreImporto(QObject* parent, int cifre_intere, int decimali, bool negativi) : QValidator(parent) {
+        QString segno = negativi ? "-?" : "";
+        QString frazione = decimali > 0 ? QString("(,\\d{0,%1})?").arg(decimali) : "";
+        in_modifica_.setPattern(QString("^%1\\d{0,%2}%3$").arg(segno).arg(cifre_intere).arg(frazione));
+        QString frazione_fissa = decimali > 0 ? QString(",\\d{%1}").arg(decimali) : "";
+        formattato_.setPattern(QString("^%1\\d{1,3}(\\.\\d{3})*%2$").arg(segno, frazione_fissa));
+        cifre_intere_ = cifre_intere;
+    }
+
+    State validate(QString& testo, int&) const override {
+        if (in_modifica_.match(testo).hasMatch()) return Acceptable;
+        if (formattato_.match(testo).hasMatch()) {
+            int cifre = 0;
+            for (QChar c : testo.section(',', 0, 0))
+                if (c.isDigit()) ++cifre;
+            if (cifre <= cifre_intere_) return Acceptable;
+        }
+        return Invalid;
+    }
+
+private:
+    QRegularExpression in_modifica_;
+    QRegularExpression formattato_;
+    int cifre_intere_;
+};
+
+}  // namespace
+
+bool controllo_all_uscita(QWidget* campo, QFocusEvent* e, const std::function<bool()>& controllo) {
+    if (controllo_in_corso) return true;
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return true;
+    if (!campo->isVisible()) return true;
+    QPointer<QWidget> guardato(campo);
+    controllo_in_corso = true;
+    bool ok = true;
+    try {
+        ok = controllo();
+        // Taking the focus back makes the field that was being entered lose it: still inside the guard.
+        if (!ok && guardato) guardato->setFocus(Qt::OtherFocusReason);
+    } catch (...) {
+        controllo_in_corso = false;
+        throw;
+    }
+    controllo_in_corso = false;
+    return ok || !guardato;
+}
+
+void controlla_all_uscita(QWidget* campo, std::function<bool()> controllo) {
+    campo->installEventFilter(new FiltroUscita(campo, std::move(controllo)));
+}
+
+// ---- CampoData
+
+CampoData::CampoData(Contesto& ctx, ControlloData controllo, QWidget* parent)
+    : QLineEdit(parent), ctx_(ctx), controllo_(controllo) {
+    setInputMask("00/00/0000;_");
+    azzera();
+}
+
+bool CampoData::intatta() const {
+    const QString t = displayText();
+    return t == "__/__/____" || (!ctx_.maschera_data_anno.empty() && t == QString::fromStdString(ctx_.maschera_data_anno));
+}
+
+void CampoData::azzera() { setText(QString::fromStdString(ctx_.maschera_data_anno)); }
+
+bool CampoData::controlla() {
+    if (controllo_ == ControlloData::nessuno || (facoltativa_ && intatta())) return true;
+    // The check works on a copy: emptying an untouched date must not clear what the user sees.
+    std::string data = testo().toStdString();
+    switch (controllo_) {
+        case ControlloData::generale: return controlla_data(ctx_, data);
+        case ControlloData::ampia: return controlla_data_ampia(ctx_, data);
+        case ControlloData::esercizio: return controlla_data_esercizio(ctx_, data);
+        case ControlloData::nessuno: break;
+    }
+    return true;
+}
+
+void CampoData::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    // Entered from the keyboard, typing starts at the day: the mask overwrites as it goes, so the year of the
+    // year mask stays unless the user types over it.
+    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
+        e->reason() == Qt::ShortcutFocusReason || e->reason() == Qt::OtherFocusReason)
+        setCursorPosition(0);
+}
+
+void CampoData::focusOutEvent(QFocusEvent* e) {
+    if (controllo_all_uscita(this, e, [this] { return controlla(); })) QLineEdit::focusOutEvent(e);
+}
+
+// ---- CampoImporto
+
+CampoImporto::CampoImporto(Contesto& ctx, int cifre_intere, int decimali, bool negativi, QWidget* parent)
+    : QLineEdit(parent), ctx_(ctx), cifre_intere_(cifre_intere), decimali_(std::clamp(decimali, 0, 4)) {
+    setValidator(new ValidatoreImporto(this, cifre_intere_, decimali_, negativi));
+    setAlignment(Qt::AlignRight);
+}
+
+void CampoImporto::imposta_valore(Valuta v) {
+    valore_ = v;
+    vuoto_ = false;
+    if (hasFocus()) {
+        testo_in_modifica_ = QString::fromStdString(valore_.formatta_semplice(decimali_));
+        setText(testo_in_modifica_);
+        in_modifica_ = true;
+    } else {
+        mostra_formattato();
+    }
+}
+
+void CampoImporto::azzera() {
+    valore_ = Valuta();
+    vuoto_ = true;
+    testo_in_modifica_.clear();
+    clear();
+}
+
+void CampoImporto::mostra_formattato() {
+    setText(vuoto_ ? QString() : QString::fromStdString(valore_.formatta(decimali_)));
+    in_modifica_ = false;
+}
+
+bool CampoImporto::conferma() {
+    QString t = text();
+    if (t == testo_in_modifica_) {  // left as it was: the value keeps all its decimals
+        mostra_formattato();
+        return true;
+    }
+    if (t.isEmpty()) {
+        valore_ = Valuta();
+        vuoto_ = true;
+        mostra_formattato();
+        return true;
+    }
+    int pos = 0;
+    std::optional<Valuta> v;
+    if (validator()->validate(t, pos) == QValidator::Acceptable) v = Valuta::da_testo(t.toStdString());
+    if (!v) {
+        ctx_.beep();
+        ctx_.messaggio("L'importo inserito non è valido", MSG_ATTENZIONE, "Errore");
+        return false;
+    }
+    valore_ = *v;
+    vuoto_ = false;
+    mostra_formattato();
+    return true;
+}
+
+void CampoImporto::focusInEvent(QFocusEvent* e) {
+    if (!in_modifica_) {
+        testo_in_modifica_ = vuoto_ ? QString() : QString::fromStdString(valore_.formatta_semplice(decimali_));
+        setText(testo_in_modifica_);
+        in_modifica_ = true;
+    }
+    QLineEdit::focusInEvent(e);
+}
+
+void CampoImporto::focusOutEvent(QFocusEvent* e) {
+    if (controllo_all_uscita(this, e, [this] { return conferma(); })) QLineEdit::focusOutEvent(e);
+}
+
+void CampoImporto::keyPressEvent(QKeyEvent* e) {
+    // The keypad has "." where Italian amounts want the decimal comma.
+    if (e->key() == Qt::Key_Period && (e->modifiers() & Qt::KeypadModifier)) {
+        QKeyEvent virgola(e->type(), Qt::Key_Comma, e->modifiers() & ~Qt::KeypadModifier, ",", e->isAutoRepeat(),
+                          static_cast<ushort>(e->count()));
+        QLineEdit::keyPressEvent(&virgola);
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+// ---- Status line
+
+BarraStato& BarraStato::istanza() {
+    static BarraStato barra;
+    return barra;
+}
+
+void mostra_aiuto_ricerca() { BarraStato::istanza().mostra(QString::fromUtf8(AIUTO_RICERCA)); }
+
+void pulisci_barra_stato() { BarraStato::istanza().mostra(QString()); }
+
+void aiuto_ricerca_su(QWidget* campo) { campo->installEventFilter(new FiltroAiutoRicerca(campo)); }
+
+}  // namespace core::forms

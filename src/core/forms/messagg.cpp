@@ -1,0 +1,180 @@
+#include "core/forms/messagg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
+
+namespace core::forms {
+
+namespace {
+
+constexpr int TWIP_PER_PIXEL = 15;
+int px(int twips) { return (twips + TWIP_PER_PIXEL / 2) / TWIP_PER_PIXEL; }
+
+// The window's border takes this much of its outer width.
+constexpr int BORDO_TWIP = 120;
+constexpr int ALTEZZA_CLIENT_TWIP = 2145;
+
+bool stile_ok(int s) { return s == MSG_CRITICO || s == MSG_ATTENZIONE || s == MSG_INFORMAZIONE; }
+bool stile_si_no(int s) {
+    return s == MSG_SI_NO || s == MSG_DOMANDA || s == MSG_DOMANDA_NO || s == MSG_ATTENZIONE_NO;
+}
+
+QLabel* icona(QWidget* parent, const char* nome, QStyle::StandardPixmap tipo) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(nome);
+    l->setGeometry(px(240), px(360), px(540), px(540));
+    l->setAlignment(Qt::AlignCenter);
+    l->setPixmap(parent->style()->standardIcon(tipo, nullptr, parent).pixmap(36, 36));
+    l->hide();
+    return l;
+}
+
+QPushButton* pulsante(QWidget* parent, const char* nome, const char* testo, int left, int width) {
+    auto* b = new QPushButton(testo, parent);
+    b->setObjectName(nome);
+    b->setGeometry(px(left), px(1560), px(width), px(375));
+    b->setAutoDefault(true);  // Enter presses the button that has the focus
+    return b;
+}
+
+}  // namespace
+
+DisposizioneMessaggio disposizione_messaggio(int w) {
+    DisposizioneMessaggio d{4785, 960, 480, 3375, false, 1665, 1050, 2385};
+    if (w >= 27000)
+        d = {11235, 960, 240, 9855, false, 4890, 4282, 5617};
+    else if (w >= 18000)
+        d = {9015, 960, 360, 7575, false, 3780, 3172, 4507};
+    else if (w >= 6750)
+        d = {6795, 960, 300, 5295, false, 2670, 2062, 3397};
+    if (w < 2800) {
+        d.label1_width = 4780;
+        d.label1_left = 1;
+        d.centrato = true;
+    }
+    return d;
+}
+
+MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName("MESSAGG");
+    setModal(true);
+    QFont carattere("MS Sans Serif");
+    carattere.setPointSizeF(9.75);
+    setFont(carattere);
+    QPalette tavolozza = palette();
+    tavolozza.setColor(QPalette::Window, QColor(237, 237, 232));
+    setPalette(tavolozza);
+    setAutoFillBackground(true);
+
+    // An hourglass left by the caller would hide that the program waits for the user.
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+
+    Label1 = new QLabel(testo, this);
+    Label1->setObjectName("Label1");
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setGeometry(px(960), px(480), px(3375), px(1335));
+
+    // Label2 is never shown: its width is the one the text needs on one line.
+    Label2 = new QLabel(testo, this);
+    Label2->setObjectName("Label2");
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->hide();
+    QRect misura = QFontMetrics(font()).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop,
+                                                     testo);
+    Label2->setGeometry(px(960), 0, misura.width(), std::max(misura.height(), px(240)));
+    larghezza_testo_ = misura.width() * TWIP_PER_PIXEL;
+
+    Image1 = icona(this, "Image1", QStyle::SP_MessageBoxWarning);
+    Image2 = icona(this, "Image2", QStyle::SP_MessageBoxInformation);
+    Image3 = icona(this, "Image3", QStyle::SP_MessageBoxQuestion);
+    Image4 = icona(this, "Image4", QStyle::SP_MessageBoxCritical);
+
+    command1 = pulsante(this, "command1", "OK", 1665, 1335);
+    Command2 = pulsante(this, "Command2", "SI", 1050, 1230);
+    command3 = pulsante(this, "command3", "NO", 2385, 1215);
+    command1->setDefault(true);
+    connect(command1, &QPushButton::clicked, this, [this] { rispondi(RISPOSTA_OK); });
+    connect(Command2, &QPushButton::clicked, this, [this] { rispondi(RISPOSTA_SI); });
+    connect(command3, &QPushButton::clicked, this, [this] { rispondi(RISPOSTA_NO); });
+
+    setWindowTitle(titolo.isEmpty() ? QString::fromUtf8(TITOLO_APPLICAZIONE) : titolo);
+
+    if (stile_ok(stile)) {
+        Command2->hide();
+        command3->hide();
+    }
+    if (stile_si_no(stile)) command1->hide();
+    QList<QPushButton*> ordine{command1, Command2, command3};
+    if (stile == MSG_DOMANDA_NO || stile == MSG_ATTENZIONE_NO) ordine = {command3, command1, Command2};
+    if (stile == MSG_DOMANDA) ordine = {Command2, command1, command3};
+    setTabOrder(ordine[0], ordine[1]);
+    setTabOrder(ordine[1], ordine[2]);
+    for (QPushButton* b : ordine)
+        if (!b->isHidden()) {
+            b->setFocus();
+            break;
+        }
+
+    const DisposizioneMessaggio d = disposizione_messaggio(larghezza_testo_);
+    setFixedSize(px(d.larghezza_finestra - BORDO_TWIP), px(ALTEZZA_CLIENT_TWIP));
+    Label1->setGeometry(px(d.label1_left), px(d.label1_top), px(d.label1_width), px(1335));
+    if (d.centrato) Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    command1->move(px(d.ok_left), command1->y());
+    Command2->move(px(d.si_left), Command2->y());
+    command3->move(px(d.no_left), command3->y());
+
+    QLabel* immagine = nullptr;
+    if (stile == MSG_ATTENZIONE || stile == MSG_ATTENZIONE_NO) immagine = Image1;
+    if (stile == MSG_INFORMAZIONE) immagine = Image2;
+    if (stile == MSG_CRITICO) immagine = Image4;
+    if (stile == MSG_SI_NO || stile == MSG_DOMANDA || stile == MSG_DOMANDA_NO) immagine = Image3;
+    if (immagine) immagine->show();
+
+    centra();
+}
+
+void MESSAGG::centra() {
+    const QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!schermo) return;
+    const QRect area = schermo->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void MESSAGG::rispondi(int risposta) {
+    risposta_ = risposta;
+    done(risposta);
+}
+
+void MESSAGG::reject() {
+    if (!command1->isHidden()) command1->click();
+}
+
+void MESSAGG::closeEvent(QCloseEvent* e) {
+    e->accept();
+    done(risposta_);
+}
+
+int MessaggiFinestra::messaggio(const std::string& prompt, int stile, const std::string& titolo) {
+    try {
+        beep();
+        MESSAGG finestra(QString::fromStdString(prompt), stile, QString::fromStdString(titolo));
+        finestra.exec();
+        return finestra.risposta();
+    } catch (...) {
+        return RISPOSTA_NESSUNA;  // a window that cannot be shown leaves the answer unset
+    }
+}
+
+void MessaggiFinestra::beep() { QApplication::beep(); }
+
+}  // namespace core::forms

@@ -1,0 +1,67 @@
+#pragma once
+// The program's message box: the window MESSAGG and the Messaggi implementation that shows it modally.
+#include <QDialog>
+#include <string>
+
+#include "core/messaggi.h"
+
+class QLabel;
+class QPushButton;
+
+namespace core::forms {
+
+// Where the controls of MESSAGG go for a text whose single-line width is `larghezza_testo` (twips).
+struct DisposizioneMessaggio {
+    int larghezza_finestra;  // outer width
+    int label1_left;
+    int label1_top;
+    int label1_width;
+    bool centrato;  // short texts are centred across the window
+    int ok_left;
+    int si_left;
+    int no_left;
+};
+DisposizioneMessaggio disposizione_messaggio(int larghezza_testo);
+
+class MESSAGG : public QDialog {
+    Q_OBJECT
+public:
+    MESSAGG(const QString& testo, int stile, const QString& titolo, QWidget* parent = nullptr);
+
+    // 0 until a button is pressed, then 1 "OK", 6 "SI", 7 "NO".
+    int risposta() const { return risposta_; }
+    // Width of the text on one line, in twips: what the layout was chosen by.
+    int larghezza_testo() const { return larghezza_testo_; }
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Image1;  // warning
+    QLabel* Image2;  // information
+    QLabel* Image3;  // question
+    QLabel* Image4;  // critical
+    QPushButton* command1;
+    QPushButton* Command2;
+    QPushButton* command3;
+
+protected:
+    // Esc presses "OK" when it is shown, and does nothing while the user must answer "SI" or "NO".
+    void reject() override;
+    // Closed by other means than a button: the answer stays 0.
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void rispondi(int risposta);
+    void centra();
+
+    int risposta_ = RISPOSTA_NESSUNA;
+    int larghezza_testo_ = 0;
+};
+
+// Shows MESSAGG modally for every message; beeps through the system.
+class MessaggiFinestra : public Messaggi {
+public:
+    int messaggio(const std::string& prompt, int stile, const std::string& titolo) override;
+    void beep() override;
+};
+
+}  // namespace core::forms

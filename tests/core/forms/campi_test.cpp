@@ -1,0 +1,280 @@
+#include "core/forms/campi.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/controlli.h"
+#include "core/forms/messagg.h"
+
+using core::Valuta;
+using core::forms::CampoData;
+using core::forms::CampoImporto;
+using core::forms::ControlloData;
+
+namespace {
+
+Valuta euro(const char* testo) { return *Valuta::da_testo(testo); }
+
+// A fresh window with the field under test and a plain field after it; the user tabs into the field.
+class Campi : public ::testing::Test {
+protected:
+    Campi() { ctx.messaggi = &msg; }
+    void prepara(QWidget* campo, QWidget* seguente = nullptr) {
+        finestra = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(finestra.get());
+        altro = new QLineEdit;
+        layout->addWidget(altro);
+        layout->addWidget(campo);
+        layout->addWidget(seguente ? seguente : new QLineEdit);
+        finestra->show();
+        finestra->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(finestra.get()));
+        altro->setFocus(Qt::OtherFocusReason);
+        campo->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+    }
+    // Tab to the next field.
+    void esci(QWidget* campo) { QTest::keyClick(campo, Qt::Key_Tab); }
+    QWidget* dopo(QWidget* campo) { return campo->nextInFocusChain(); }
+
+    core::MessaggiRegistrati msg;
+    core::Contesto ctx;
+    std::unique_ptr<QWidget> finestra;
+    QLineEdit* altro = nullptr;
+};
+
+TEST_F(Campi, DataPartDallaMascheraDellAnno) {
+    EXPECT_EQ(CampoData(ctx).testo(), "__/__/____");
+    ctx.maschera_data_anno = "__/__/2024";
+    CampoData campo(ctx);
+    EXPECT_EQ(campo.testo(), "__/__/2024");
+    EXPECT_TRUE(campo.intatta());
+    campo.setText("05/03/2013");
+    EXPECT_FALSE(campo.intatta());
+    campo.azzera();
+    EXPECT_EQ(campo.testo(), "__/__/2024");
+}
+
+TEST_F(Campi, DataControllataAllUscita) {
+    struct Caso {
+        ControlloData controllo;
+        const char* maschera;
+        const char* battuto;
+        const char* mostrato;
+        bool valida;
+    } casi[] = {
+        {ControlloData::generale, "", "15032024", "15/03/2024", true},
+        {ControlloData::generale, "", "31022024", "31/02/2024", false},
+        {ControlloData::generale, "", "00012024", "00/01/2024", false},
+        {ControlloData::generale, "", "ab", "__/__/____", false},  // letters do not get past the mask
+        {ControlloData::generale, "", "", "__/__/____", false},
+        {ControlloData::generale, "", "1503", "15/03/____", false},
+        {ControlloData::generale, "__/__/2024", "2902", "29/02/2024", true},
+        {ControlloData::generale, "__/__/2023", "2902", "29/02/2023", false},
+        {ControlloData::esercizio, "__/__/2024", "0101", "01/01/2024", true},
+        {ControlloData::esercizio, "__/__/2024", "01012023", "01/01/2023", false},
+        {ControlloData::ampia, "", "15061899", "15/06/1899", true},
+        {ControlloData::nessuno, "", "99", "99/__/____", true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.mostrato);
+        msg.azzera();
+        ctx.maschera_data_anno = c.maschera;
+        ctx.anno_lavoro = std::string(c.maschera).substr(std::min<size_t>(6, strlen(c.maschera)));
+        auto* campo = new CampoData(ctx, c.controllo);
+        prepara(campo);
+        QTest::keyClicks(campo, c.battuto);
+        esci(campo);
+        EXPECT_EQ(campo->testo(), c.mostrato);
+        if (c.valida) {
+            EXPECT_TRUE(msg.chiamate.empty()) << msg.tutto();
+            EXPECT_EQ(QApplication::focusWidget(), dopo(campo));
+        } else {
+            ASSERT_EQ(msg.chiamate.size(), 1u);
+            EXPECT_EQ(msg.chiamate[0].prompt, "La data inserita non è valida");
+            EXPECT_EQ(msg.chiamate[0].titolo, "Errore");
+            EXPECT_EQ(msg.beeps, 1);
+            EXPECT_EQ(QApplication::focusWidget(), campo);
+        }
+    }
+}
+
+TEST_F(Campi, DataFacoltativaIntattaNonSiControlla) {
+    ctx.maschera_data_anno = "__/__/2024";
+    auto* campo = new CampoData(ctx);
+    campo->imposta_facoltativa(true);
+    prepara(campo);
+    esci(campo);
+    EXPECT_TRUE(msg.chiamate.empty());
+    EXPECT_EQ(QApplication::focusWidget(), dopo(campo));
+
+    // once something is typed it is checked like any other
+    campo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(campo, "31");
+    QTest::keyClicks(campo, "04");
+    esci(campo);
+    EXPECT_EQ(msg.chiamate.size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), campo);
+}
+
+// With the real message box: the window that the check opens takes the focus, and neither that nor the
+// focus going back starts another check, in this field or in the next one.
+TEST_F(Campi, IlMessaggioNonRilanciaIlControllo) {
+    struct MessaggiContati : core::forms::MessaggiFinestra {
+        int mostrati = 0;
+        int messaggio(const std::string& p, int s, const std::string& t) override {
+            ++mostrati;
+            QTimer::singleShot(50, [] {
+                if (auto* m = QApplication::activeModalWidget()) QTest::keyClick(m->focusWidget(), Qt::Key_Return);
+            });
+            return MessaggiFinestra::messaggio(p, s, t);
+        }
+        void beep() override {}
+    } finestra_messaggi;
+    ctx.messaggi = &finestra_messaggi;
+
+    auto* campo = new CampoData(ctx);
+    auto* secondo = new CampoData(ctx);  // required and untouched: its own check would complain
+    prepara(campo, secondo);
+    QTest::keyClicks(campo, "31022024");
+    QTest::keyClick(campo, Qt::Key_Tab);
+    // The offscreen platform does not give the keyboard back to the window when the message closes: do it as a
+    // window manager would.
+    QTest::qWait(100);
+    finestra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra.get()));
+    EXPECT_EQ(finestra_messaggi.mostrati, 1);
+    EXPECT_EQ(QApplication::focusWidget(), campo);
+
+    // corrected, the field lets the focus go
+    campo->setText("28/02/2024");
+    QTest::keyClick(campo, Qt::Key_Tab);
+    EXPECT_EQ(finestra_messaggi.mostrati, 1);
+    EXPECT_EQ(QApplication::focusWidget(), secondo);
+}
+
+TEST_F(Campi, ImportoFormattatoAllUscita) {
+    auto* campo = new CampoImporto(ctx);
+    prepara(campo);
+    QTest::keyClicks(campo, "1234,5");
+    EXPECT_EQ(campo->text(), "1234,5");
+    esci(campo);
+    EXPECT_EQ(campo->text(), "1.234,50");
+    EXPECT_EQ(campo->valore(), euro("1234,5"));
+    EXPECT_TRUE(msg.chiamate.empty());
+    EXPECT_EQ(QApplication::focusWidget(), dopo(campo));
+
+    // back in the field the plain number is edited
+    campo->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(campo->text(), "1234,50");
+    campo->selectAll();
+    QTest::keyClicks(campo, "12");
+    QTest::keyClick(campo, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(campo, "05");
+    EXPECT_EQ(campo->text(), "12,05");
+    esci(campo);
+    EXPECT_EQ(campo->text(), "12,05");
+    EXPECT_EQ(campo->valore(), euro("12,05"));
+
+    // emptied, it is 0 and stays empty
+    campo->setFocus(Qt::TabFocusReason);
+    campo->clear();
+    esci(campo);
+    EXPECT_EQ(campo->text(), "");
+    EXPECT_EQ(campo->valore(), Valuta());
+}
+
+TEST_F(Campi, ImportoAccettaSoloCioCheSiPuoScrivere) {
+    struct Caso {
+        int cifre, decimali;
+        bool negativi;
+        const char* battuto;
+        const char* in_modifica;
+        const char* mostrato;
+    } casi[] = {
+        {10, 2, false, "1,2,3", "1,23", "1,23"},        {10, 2, false, "12a3", "123", "123,00"},
+        {10, 2, false, "1.234", "1234", "1.234,00"},    {3, 2, false, "12345", "123", "123,00"},
+        {10, 2, false, "1,234", "1,23", "1,23"},        {10, 0, false, "7,5", "75", "75"},
+        {10, 2, false, "-5", "5", "5,00"},              {10, 2, true, "-1234,5", "-1234,5", "-1.234,50"},
+        {10, 2, false, "0", "0", "0,00"},               {10, 2, false, ",5", ",5", "0,50"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.battuto);
+        auto* campo = new CampoImporto(ctx, c.cifre, c.decimali, c.negativi);
+        prepara(campo);
+        QTest::keyClicks(campo, c.battuto);
+        EXPECT_EQ(campo->text(), c.in_modifica);
+        esci(campo);
+        EXPECT_EQ(campo->text(), c.mostrato);
+        EXPECT_EQ(campo->valore(), euro(c.in_modifica));
+    }
+    EXPECT_TRUE(msg.chiamate.empty()) << msg.tutto();
+}
+
+TEST_F(Campi, ImportoNonValidoTrattieneIlFuoco) {
+    auto* campo = new CampoImporto(ctx);
+    campo->imposta_valore(euro("10"));
+    prepara(campo);
+    for (const char* testo : {"1,2,3", "12a", ",", "-", "99999999999"}) {
+        SCOPED_TRACE(testo);
+        msg.azzera();
+        campo->setText(testo);  // as pasted past the keyboard filter
+        esci(campo);
+        ASSERT_EQ(msg.chiamate.size(), 1u);
+        EXPECT_EQ(msg.chiamate[0].prompt, "L'importo inserito non è valido");
+        EXPECT_EQ(msg.chiamate[0].titolo, "Errore");
+        EXPECT_EQ(msg.beeps, 1);
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        EXPECT_EQ(campo->text(), testo);
+        EXPECT_EQ(campo->valore(), euro("10"));
+    }
+}
+
+TEST_F(Campi, ImportoNonRiletoDalTestoMostrato) {
+    auto* campo = new CampoImporto(ctx);
+    campo->imposta_valore(euro("1234,5678"));
+    EXPECT_EQ(campo->text(), "1.234,57");
+    prepara(campo);  // in and out without typing
+    EXPECT_EQ(campo->text(), "1234,57");
+    esci(campo);
+    EXPECT_EQ(campo->text(), "1.234,57");
+    EXPECT_EQ(campo->valore(), euro("1234,5678"));
+
+    // a displayed text changed behind the field's back is not its value
+    campo->setText("9.999,99");
+    EXPECT_EQ(campo->valore(), euro("1234,5678"));
+}
+
+TEST_F(Campi, AiutoRicercaNellaBarraDiStato) {
+    QSignalSpy spia(&core::forms::BarraStato::istanza(), &core::forms::BarraStato::testoCambiato);
+    auto* campo = new QLineEdit;
+    core::forms::aiuto_ricerca_su(campo);
+    prepara(campo);
+    ASSERT_GE(spia.size(), 1);
+    EXPECT_EQ(spia.last().at(0).toString(), "F5 ricerca facilitata");
+    esci(campo);
+    EXPECT_EQ(spia.last().at(0).toString(), "");
+}
+
+TEST_F(Campi, PartitaIvaAvvisaELasciaProseguire) {
+    auto* campo = new QLineEdit;
+    core::forms::controlla_all_uscita(campo, [this, campo] {
+        core::controlla_partita_iva(ctx, campo->text().toStdString());
+        return true;
+    });
+    prepara(campo);
+    QTest::keyClicks(campo, "A0000000000");
+    esci(campo);
+    ASSERT_EQ(msg.chiamate.size(), 1u);
+    EXPECT_EQ(msg.chiamate[0].prompt, "La partita iva inserita non è corretta");
+    EXPECT_EQ(msg.chiamate[0].stile, 64);
+    EXPECT_EQ(QApplication::focusWidget(), dopo(campo));
+    EXPECT_EQ(campo->text(), "A0000000000");
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "core/forms/messagg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using core::forms::MESSAGG;
+
+namespace {
+
+// Shows the window and gives it the keyboard, as exec() would.
+void mostra(MESSAGG& m) {
+    m.show();
+    m.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+}
+
+TEST(Messagg, PulsantiFuocoEIconaPerStile) {
+    struct Caso {
+        int stile;
+        bool ok, si, no;
+        const char* fuoco;
+        const char* icona;  // nullptr: none
+    } casi[] = {
+        {16, true, false, false, "command1", "Image4"}, {48, true, false, false, "command1", "Image1"},
+        {64, true, false, false, "command1", "Image2"}, {4, false, true, true, "Command2", "Image3"},
+        {36, false, true, true, "Command2", "Image3"},  {292, false, true, true, "command3", "Image3"},
+        {308, false, true, true, "command3", "Image1"}, {0, true, true, true, "command1", nullptr},
+        {32, true, true, true, "command1", nullptr},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.stile);
+        MESSAGG m("Testo di prova", c.stile, "Titolo");
+        mostra(m);
+        EXPECT_EQ(m.command1->isVisible(), c.ok);
+        EXPECT_EQ(m.Command2->isVisible(), c.si);
+        EXPECT_EQ(m.command3->isVisible(), c.no);
+        EXPECT_EQ(m.command1->text(), "OK");
+        EXPECT_EQ(m.Command2->text(), "SI");
+        EXPECT_EQ(m.command3->text(), "NO");
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.fuoco);
+        for (const char* nome : {"Image1", "Image2", "Image3", "Image4"}) {
+            auto* img = m.findChild<QLabel*>(nome);
+            ASSERT_NE(img, nullptr);
+            EXPECT_EQ(img->isVisible(), c.icona && std::string(nome) == c.icona) << nome;
+            EXPECT_FALSE(img->pixmap().isNull()) << nome;
+        }
+        EXPECT_FALSE(m.Label2->isVisible());
+        EXPECT_EQ(m.Label1->text(), "Testo di prova");
+        m.done(0);
+    }
+}
+
+TEST(Messagg, InvioEdEsc) {
+    struct Caso {
+        int stile;
+        Qt::Key tasto;
+        int risposta;
+        bool chiusa;
+    } casi[] = {
+        {48, Qt::Key_Return, 1, true}, {48, Qt::Key_Escape, 1, true}, {16, Qt::Key_Enter, 1, true},
+        {64, Qt::Key_Escape, 1, true}, {36, Qt::Key_Return, 6, true}, {4, Qt::Key_Return, 6, true},
+        {292, Qt::Key_Return, 7, true}, {308, Qt::Key_Return, 7, true}, {36, Qt::Key_Escape, 0, false},
+        {292, Qt::Key_Escape, 0, false}, {308, Qt::Key_Escape, 0, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::to_string(c.stile) + " " + std::to_string(c.tasto));
+        MESSAGG m("Confermi?", c.stile, "");
+        mostra(m);
+        QTest::keyClick(QApplication::focusWidget(), c.tasto);
+        EXPECT_EQ(m.risposta(), c.risposta);
+        EXPECT_EQ(m.isVisible(), !c.chiusa);
+        if (!c.chiusa) {
+            // still waiting for an answer, and the buttons still give it
+            m.Command2->click();
+            EXPECT_EQ(m.risposta(), 6);
+            EXPECT_FALSE(m.isVisible());
+        }
+    }
+    // Tab runs over the visible buttons from "NO" to "SI".
+    MESSAGG m("Confermi?", 292, "");
+    mostra(m);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), m.Command2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(m.risposta(), 6);
+}
+
+TEST(Messagg, Titolo) {
+    EXPECT_EQ(MESSAGG("x", 48, "").windowTitle(), "Brixo 7 Cont. Dedodurud");
+    EXPECT_EQ(MESSAGG("x", 48, "   ").windowTitle(), "   ");
+    EXPECT_EQ(MESSAGG("x", 48, "SBILANCIO").windowTitle(), "SBILANCIO");
+}
+
+TEST(Messagg, FasceDiLarghezzaAiConfini) {
+    struct Caso {
+        int w;
+        core::forms::DisposizioneMessaggio d;
+    } casi[] = {
+        {0, {4785, 1, 480, 4780, true, 1665, 1050, 2385}},
+        {2799, {4785, 1, 480, 4780, true, 1665, 1050, 2385}},
+        {2800, {4785, 960, 480, 3375, false, 1665, 1050, 2385}},
+        {6749, {4785, 960, 480, 3375, false, 1665, 1050, 2385}},
+        {6750, {6795, 960, 300, 5295, false, 2670, 2062, 3397}},
+        {17999, {6795, 960, 300, 5295, false, 2670, 2062, 3397}},
+        {18000, {9015, 960, 360, 7575, false, 3780, 3172, 4507}},
+        {26999, {9015, 960, 360, 7575, false, 3780, 3172, 4507}},
+        {27000, {11235, 960, 240, 9855, false, 4890, 4282, 5617}},
+        {90000, {11235, 960, 240, 9855, false, 4890, 4282, 5617}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.w);
+        auto d = core::forms::disposizione_messaggio(c.w);
+        EXPECT_EQ(d.larghezza_finestra, c.d.larghezza_finestra);
+        EXPECT_EQ(d.label1_left, c.d.label1_left);
+        EXPECT_EQ(d.label1_top, c.d.label1_top);
+        EXPECT_EQ(d.label1_width, c.d.label1_width);
+        EXPECT_EQ(d.centrato, c.d.centrato);
+        EXPECT_EQ(d.ok_left, c.d.ok_left);
+        EXPECT_EQ(d.si_left, c.d.si_left);
+        EXPECT_EQ(d.no_left, c.d.no_left);
+    }
+}
+
+TEST(Messagg, LaFinestraSiDisponeSullaLarghezzaDelTesto) {
+    auto px = [](int twip) { return (twip + 7) / 15; };
+    const QString lungo = QString("Il giornale di contabilità è stato stampato al 31/03/2013. ").repeated(6);
+    for (const QString& testo : {QString("Sì"), QString("La data inserita non è valida"),
+                                 QString("La partita iva inserita non è corretta, controllare"), lungo}) {
+        SCOPED_TRACE(testo.toStdString());
+        MESSAGG m(testo, 48, "");
+        auto d = core::forms::disposizione_messaggio(m.larghezza_testo());
+        EXPECT_EQ(m.width(), px(d.larghezza_finestra - 120));
+        EXPECT_EQ(m.Label1->geometry(), QRect(px(d.label1_left), px(d.label1_top), px(d.label1_width), px(1335)));
+        EXPECT_EQ(m.command1->x(), px(d.ok_left));
+        EXPECT_EQ(m.Label1->alignment().testFlag(Qt::AlignHCenter), d.centrato);
+    }
+    EXPECT_TRUE(MESSAGG("Sì", 48, "").Label1->alignment().testFlag(Qt::AlignHCenter));
+    MESSAGG largo(lungo, 48, "");
+    EXPECT_GE(largo.larghezza_testo(), 27000);
+    EXPECT_TRUE(largo.Label1->wordWrap());
+    EXPECT_EQ(largo.Label1->width(), px(9855));
+}
+
+// Answers the next modal window from the event loop.
+void rispondi_con(std::function<void(MESSAGG*)> azione) {
+    QTimer::singleShot(0, [azione] {
+        auto* m = qobject_cast<MESSAGG*>(QApplication::activeModalWidget());
+        ASSERT_NE(m, nullptr);
+        azione(m);
+    });
+}
+
+class MessaggiContati : public core::forms::MessaggiFinestra {
+public:
+    int beeps = 0;
+    void beep() override { ++beeps; }
+};
+
+TEST(Messagg, MessaggioModale) {
+    MessaggiContati finestra;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    rispondi_con([](MESSAGG* m) {
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass gave way to the normal pointer
+        EXPECT_TRUE(m->isModal());
+        EXPECT_EQ(m->Label1->text(), "Eliminare la registrazione?");
+        m->command3->click();
+    });
+    EXPECT_EQ(finestra.messaggio("Eliminare la registrazione?", 292, "ATTENZIONE"), 7);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(finestra.beeps, 1);
+
+    rispondi_con([](MESSAGG* m) { QTest::keyClick(m, Qt::Key_Return); });
+    EXPECT_EQ(finestra.messaggio("Operazione terminata", 64, ""), 1);
+    EXPECT_EQ(finestra.beeps, 2);
+
+    // Closed without a button: no answer, however the previous message was answered.
+    rispondi_con([](MESSAGG* m) { m->close(); });
+    EXPECT_EQ(finestra.messaggio("Confermi?", 36, ""), 0);
+    EXPECT_EQ(finestra.beeps, 3);
+}
+
+}  // namespace
