@@ -1,0 +1,121 @@
+#pragma once
+// Spreadsheet export of reports and the sheet commands "Aggiorna dati" and "Somma automatica".
+// Reports fill the sheet of the spreadsheet window `Foglio`; with the parameter `usa_excel` at 1 the filled
+// sheet is written as an Excel workbook (libxlsxwriter) and opened in the external spreadsheet program.
+// The window, its grid and the program launcher are interfaces: core/forms and subsystem 23 supply the real
+// ones, tests recording ones.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace core {
+
+struct Contesto;
+
+// A range of cells, rows and columns counted from 1.
+struct Area {
+    int prima_riga = 1;
+    int prima_colonna = 1;
+    int ultima_riga = 1;
+    int ultima_colonna = 1;
+    bool operator==(const Area&) const = default;
+};
+
+// What the workbook writer reads of one cell.
+struct Cella {
+    enum class Tipo { vuota, testo, numero, formula };
+    Tipo tipo = Tipo::vuota;
+    std::string testo;             // a text cell; a formula whose value is a text: that value
+    double numero = 0;             // a number cell; a formula's computed number
+    std::string formula;           // a formula cell, in the grid's notation, with or without the leading "="
+    bool risultato_testo = false;  // the formula's value is `testo`, not `numero`
+    std::string formato;  // number format in the grid's notation ("#.##0,00"); empty or "general": none
+    bool grassetto = false;
+};
+
+// The grid of the spreadsheet window. Rows and columns from 1. An operation the grid cannot carry out
+// throws (std::exception).
+class Foglio {
+public:
+    virtual ~Foglio() = default;
+    virtual std::string nome() const = 0;  // name of the sheet
+    // The used extent: every cell that holds something lies within these.
+    virtual int ultima_riga() const = 0;
+    virtual int ultima_colonna() const = 0;
+    virtual std::string testo(int riga, int colonna) const = 0;  // as the cell shows it
+    virtual Cella cella(int riga, int colonna) const = 0;
+    virtual void imposta_numero(int riga, int colonna, double valore) = 0;
+    virtual void imposta_formula(int riga, int colonna, const std::string& formula) = 0;
+    virtual void imposta_cella_attiva(int riga, int colonna) = 0;  // the cell also becomes the selection
+    virtual void imposta_formato_selezione(const std::string& formato) = 0;
+    virtual Area selezione() const = 0;                     // the first range of the selection
+    virtual std::string riferimento_selezione() const = 0;  // that range as a reference, "B2:B9"
+};
+
+// The one spreadsheet window `Foglio`, created with a fresh sheet at its first use after it was unloaded.
+class FinestraFoglio {
+public:
+    virtual ~FinestraFoglio() = default;
+    virtual bool visibile() const = 0;
+    virtual void scarica() = 0;            // unload: the sheet is discarded
+    virtual void nascondi() = 0;           // minimised and hidden, then one pass of the event loop
+    virtual void ripristina() = 0;         // normal window state, visible
+    virtual std::string nome() const = 0;  // the sheet-name field `Text1`
+    virtual Foglio& foglio() = 0;
+};
+
+// Starts an external program with its arguments, without a shell and without waiting for it.
+class Avviatore {
+public:
+    virtual ~Avviatore() = default;
+    virtual bool avvia(const std::string& programma, const std::vector<std::string>& argomenti) = 0;
+};
+
+// The real launcher: posix_spawn in a session of its own; the child is reaped in the background.
+class AvviatoreSistema : public Avviatore {
+public:
+    bool avvia(const std::string& programma, const std::vector<std::string>& argomenti) override;
+};
+
+inline constexpr const char* CARTELLA_TEMP = "Temp/";
+inline constexpr const char* ESTENSIONE_FOGLIO = ".XLS";  // the content is an xlsx workbook
+inline constexpr const char* NOME_FILE_ESPORTAZIONE = "Foglio1";
+
+// cartella_dati & "Temp/Foglio1.XLS": the workbook that every export writes.
+std::string file_esportazione(const Contesto& ctx);
+// The file name (without folder) under which `salva_foglio_xls` saves a sheet: the name field trimmed, every
+// blank turned into "_", any character that is not a letter (Latin, accented ones included), a digit, "_",
+// "-" or "." turned into "_", so that the file stays in "Temp".
+std::string nome_file_foglio(const std::string& nome_campo);
+
+// Writes the sheet as an Excel workbook, replacing the file. Texts are written as texts, numbers as numbers,
+// formulas with their computed values. False when the file could not be written (it is then left as it was).
+bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file);
+// A number format in the grid's notation ("." thousands, "," decimals) in the workbook's (the other way
+// round).
+std::string formato_numero_xlsx(const std::string& formato);
+
+// Export protocol of a report: `inizia_esportazione` unloads a visible window (a fresh sheet) and, with
+// `usa_excel` at 1, hides it; the report fills the sheet it returns; `concludi_esportazione` then exports it
+// with `usa_excel` at 1 and otherwise leaves it on screen.
+Foglio& inizia_esportazione(const Contesto& ctx, FinestraFoglio& finestra);
+void concludi_esportazione(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore);
+
+// Writes the sheet to `file_esportazione`, opens it with `percorso_excel` and unloads the window. On any
+// failure the window is shown again instead, without a message. True when the program was started.
+bool esporta_foglio_excel(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore);
+// The window's "Excel" button: saves the sheet as cartella_dati & "Temp/" & name & ".XLS" and opens it with
+// `percorso_excel`; the window stays; failures pass silently.
+void salva_foglio_xls(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore);
+
+// "Aggiorna dati": every non-empty cell that names an account (by description) gets the account's final
+// balance in the cell to its right. `saldo_conto` gives the balance of the account found by that description,
+// nothing when there is none.
+using CercaSaldoConto = std::function<std::optional<double>(const std::string& descrizione)>;
+void inserisci_saldi_foglio(const Contesto& ctx, Foglio& foglio, const CercaSaldoConto& saldo_conto);
+// "Somma automatica": the sum of the selected row (to its right) or column (below it); a single cell, or a
+// failure of the grid, beeps; a block of several rows and columns is left alone.
+void somma_automatica_foglio(Contesto& ctx, Foglio& foglio);
+
+}  // namespace core

@@ -1,0 +1,500 @@
+#include "core/foglio_export.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <stdexcept>
+#include <thread>
+
+#include "core/contesto.h"
+#include "support/temp_dir.h"
+
+namespace core {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lettere_colonna(int colonna) {
+    std::string s;
+    for (; colonna > 0; colonna = (colonna - 1) / 26)
+        s.insert(s.begin(), static_cast<char>('A' + (colonna - 1) % 26));
+    return s;
+}
+
+// An in-memory grid: what a report or the sheet commands leave in it can be read back.
+class FoglioProva : public Foglio {
+public:
+    std::string nome_foglio = "Foglio1";
+    std::map<std::pair<int, int>, Cella> celle;
+    Area sel;
+    std::string formato_selezione;
+    bool guasto = false;  // every operation fails
+    int limite_colonne = 256;
+
+    void testo_in(int r, int c, const std::string& t) {
+        Cella x;
+        x.tipo = Cella::Tipo::testo;
+        x.testo = t;
+        celle[{r, c}] = x;
+    }
+
+    std::string nome() const override { return nome_foglio; }
+    int ultima_riga() const override {
+        int n = 0;
+        for (const auto& [k, v] : celle) n = std::max(n, k.first);
+        return n;
+    }
+    int ultima_colonna() const override {
+        int n = 0;
+        for (const auto& [k, v] : celle) n = std::max(n, k.second);
+        return n;
+    }
+    std::string testo(int r, int c) const override {
+        auto it = celle.find({r, c});
+        if (it == celle.end()) return {};
+        if (it->second.tipo == Cella::Tipo::numero) return std::to_string(it->second.numero);
+        return it->second.tipo == Cella::Tipo::formula ? "=" + it->second.formula : it->second.testo;
+    }
+    Cella cella(int r, int c) const override {
+        auto it = celle.find({r, c});
+        return it == celle.end() ? Cella{} : it->second;
+    }
+    void imposta_numero(int r, int c, double v) override {
+        controlla(c);
+        Cella x;
+        x.tipo = Cella::Tipo::numero;
+        x.numero = v;
+        celle[{r, c}] = x;
+    }
+    void imposta_formula(int r, int c, const std::string& f) override {
+        controlla(c);
+        Cella x;
+        x.tipo = Cella::Tipo::formula;
+        x.formula = f;
+        celle[{r, c}] = x;
+    }
+    void imposta_cella_attiva(int r, int c) override { sel = {r, c, r, c}; }
+    void imposta_formato_selezione(const std::string& f) override {
+        formato_selezione = f;
+        for (int r = sel.prima_riga; r <= sel.ultima_riga; ++r)
+            for (int c = sel.prima_colonna; c <= sel.ultima_colonna; ++c) celle[{r, c}].formato = f;
+    }
+    Area selezione() const override {
+        if (guasto) throw std::runtime_error("grid");
+        return sel;
+    }
+    std::string riferimento_selezione() const override {
+        std::string a = lettere_colonna(sel.prima_colonna) + std::to_string(sel.prima_riga);
+        std::string b = lettere_colonna(sel.ultima_colonna) + std::to_string(sel.ultima_riga);
+        return a == b ? a : a + ":" + b;
+    }
+
+private:
+    void controlla(int c) const {
+        if (guasto || c > limite_colonne) throw std::runtime_error("grid");
+    }
+};
+
+class FinestraProva : public FinestraFoglio {
+public:
+    FoglioProva grid;
+    std::string nome_campo = "Foglio1";
+    bool mostrata = true;
+    std::vector<std::string> chiamate;
+
+    bool visibile() const override { return mostrata; }
+    void scarica() override {
+        chiamate.push_back("scarica");
+        mostrata = false;
+        grid = FoglioProva{};
+    }
+    void nascondi() override {
+        chiamate.push_back("nascondi");
+        mostrata = false;
+    }
+    void ripristina() override {
+        chiamate.push_back("ripristina");
+        mostrata = true;
+    }
+    std::string nome() const override { return nome_campo; }
+    Foglio& foglio() override { return grid; }
+};
+
+class AvviatoreRegistrato : public Avviatore {
+public:
+    bool riesce = true;
+    std::vector<std::pair<std::string, std::vector<std::string>>> avviati;
+    bool avvia(const std::string& p, const std::vector<std::string>& a) override {
+        avviati.emplace_back(p, a);
+        return riesce;
+    }
+};
+
+bool strumento(const char* nome) {
+    return std::system((std::string("command -v ") + nome + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// One member of a workbook (a zip), read with unzip.
+std::string membro_zip(const std::string& file, const std::string& membro) {
+    std::string comando = "unzip -p '" + file + "' " + membro;
+    std::string uscita;
+    FILE* p = popen(comando.c_str(), "r");
+    if (!p) return uscita;
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), p)) > 0) uscita.append(buffer.data(), n);
+    pclose(p);
+    return uscita;
+}
+
+std::string testo_xml(std::string s) {
+    const std::pair<const char*, const char*> entita[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& [da, a] : entita) {
+        for (std::size_t p = s.find(da); p != std::string::npos; p = s.find(da, p + 1))
+            s.replace(p, strlen(da), a);
+    }
+    return s;
+}
+
+// The cells of the first sheet of a workbook: reference -> value ("s:" text, "n:" number, "f:" formula).
+std::map<std::string, std::string> leggi_celle(const std::string& file) {
+    std::vector<std::string> testi;
+    std::string condivisi = membro_zip(file, "xl/sharedStrings.xml");
+    std::regex si("<si><t[^>]*>([^<]*)</t></si>");
+    for (auto it = std::sregex_iterator(condivisi.begin(), condivisi.end(), si); it != std::sregex_iterator();
+         ++it)
+        testi.push_back(testo_xml((*it)[1]));
+    std::map<std::string, std::string> celle;
+    std::string foglio = membro_zip(file, "xl/worksheets/sheet1.xml");
+    std::regex c("<c r=\"([A-Z]+[0-9]+)\"( t=\"s\")?[^>]*>(<f>([^<]*)</f>)?<v>([^<]*)</v></c>");
+    for (auto it = std::sregex_iterator(foglio.begin(), foglio.end(), c); it != std::sregex_iterator();
+         ++it) {
+        const auto& m = *it;
+        std::string valore = m[5];
+        if (m[2].matched) {
+            celle[m[1]] = "s:" + testi.at(std::stoul(valore));
+        } else if (m[3].matched) {
+            celle[m[1]] = "f:" + testo_xml(m[4]) + "=" + valore;
+        } else {
+            celle[m[1]] = "n:" + valore;
+        }
+    }
+    return celle;
+}
+
+class FoglioExportTest : public ::testing::Test {
+protected:
+    FoglioExportTest() {
+        ctx.cartella_dati = dati.dir();
+        ctx.messaggi = &messaggi;
+        ctx.rec_param_lettura.usa_excel = 1.0;
+        ctx.rec_param_lettura.percorso_excel = "/usr/bin/libreoffice";
+        fs::create_directories(dati.path() / "Temp");
+    }
+    void riempi(Foglio& f) {
+        auto& g = static_cast<FoglioProva&>(f);
+        g.testo_in(1, 1, "Cassa");
+        g.imposta_numero(1, 2, 1234.5);
+    }
+
+    test::TempDir dati;
+    Contesto ctx;
+    MessaggiRegistrati messaggi;
+    FinestraProva finestra;
+    AvviatoreRegistrato avviatore;
+};
+
+TEST_F(FoglioExportTest, EsportaScriveFoglio1ELoApreNelProgrammaEsterno) {
+    Foglio& f = inizia_esportazione(ctx, finestra);
+    riempi(f);
+    concludi_esportazione(ctx, finestra, avviatore);
+
+    std::string file = dati.dir() + "Temp/Foglio1.XLS";
+    EXPECT_EQ(file_esportazione(ctx), file);
+    EXPECT_TRUE(fs::exists(file));
+    ASSERT_EQ(avviatore.avviati.size(), 1u);
+    EXPECT_EQ(avviatore.avviati[0].first, "/usr/bin/libreoffice");
+    EXPECT_EQ(avviatore.avviati[0].second, std::vector<std::string>{file}) << "the file is one argument";
+    EXPECT_EQ(finestra.chiamate, (std::vector<std::string>{"scarica", "nascondi", "scarica"}));
+    EXPECT_TRUE(messaggi.chiamate.empty());
+}
+
+TEST_F(FoglioExportTest, UnaTabellaDiTreColonneSiRilegge) {
+    if (!strumento("unzip")) GTEST_SKIP() << "unzip missing";
+    auto& g = static_cast<FoglioProva&>(inizia_esportazione(ctx, finestra));
+    const char* intestazioni[] = {"Conto", "Descrizione", "Saldo"};
+    for (int c = 1; c <= 3; ++c) g.testo_in(1, c, intestazioni[c - 1]);
+    g.testo_in(2, 1, "01.001");
+    g.testo_in(2, 2, "Cassa & <valori>");
+    g.imposta_numero(2, 3, 1234.5);
+    g.testo_in(3, 1, "01.002");
+    g.testo_in(3, 2, "=Banca");
+    g.imposta_numero(3, 3, -20.25);
+    g.imposta_formula(4, 3, "Sum(C2:C3)");
+    g.celle[{4, 3}].numero = 1214.25;
+    concludi_esportazione(ctx, finestra, avviatore);
+
+    std::map<std::string, std::string> attese = {
+        {"A1", "s:Conto"},
+        {"B1", "s:Descrizione"},
+        {"C1", "s:Saldo"},
+        {"A2", "s:01.001"},
+        {"B2", "s:Cassa & <valori>"},
+        {"C2", "n:1234.5"},
+        {"A3", "s:01.002"},
+        {"B3", "s:=Banca"},
+        {"C3", "n:-20.25"},
+        {"C4", "f:SUM(C2:C3)=1214.25"},
+    };
+    EXPECT_EQ(leggi_celle(dati.dir() + "Temp/Foglio1.XLS"), attese);
+    ASSERT_EQ(avviatore.avviati.size(), 1u);
+    EXPECT_EQ(avviatore.avviati[0].second, std::vector<std::string>{dati.dir() + "Temp/Foglio1.XLS"});
+}
+
+TEST_F(FoglioExportTest, SenzaExcelIlFoglioRestaAVideo) {
+    ctx.rec_param_lettura.usa_excel = 0;
+    finestra.mostrata = false;
+    Foglio& f = inizia_esportazione(ctx, finestra);
+    riempi(f);
+    concludi_esportazione(ctx, finestra, avviatore);
+    EXPECT_TRUE(finestra.chiamate.empty());
+    EXPECT_TRUE(avviatore.avviati.empty());
+    EXPECT_FALSE(fs::exists(file_esportazione(ctx)));
+}
+
+TEST_F(FoglioExportTest, EsportareDueVolteSovrascriveLoStessoFile) {
+    riempi(finestra.grid);
+    ASSERT_TRUE(esporta_foglio_excel(ctx, finestra, avviatore));
+    finestra.grid.testo_in(1, 1, "Banca");
+    finestra.grid.testo_in(7, 3, "altro");
+    ASSERT_TRUE(esporta_foglio_excel(ctx, finestra, avviatore));
+    std::vector<std::string> presenti;
+    for (const auto& e : fs::directory_iterator(dati.path() / "Temp"))
+        presenti.push_back(e.path().filename());
+    EXPECT_EQ(presenti, std::vector<std::string>{"Foglio1.XLS"});
+    if (!strumento("unzip")) GTEST_SKIP() << "unzip missing";
+    std::string testi = membro_zip(file_esportazione(ctx), "xl/sharedStrings.xml");
+    EXPECT_NE(testi.find("Banca"), std::string::npos);
+    EXPECT_EQ(testi.find("Cassa"), std::string::npos);
+}
+
+TEST_F(FoglioExportTest, UnFileNonScrivibileLasciaIlFoglioVisibile) {
+    fs::remove_all(dati.path() / "Temp");
+    std::ofstream(dati.path() / "Temp") << "not a folder";
+    riempi(finestra.grid);
+    EXPECT_FALSE(esporta_foglio_excel(ctx, finestra, avviatore));
+    EXPECT_EQ(finestra.chiamate, std::vector<std::string>{"ripristina"});
+    EXPECT_TRUE(finestra.visibile());
+    EXPECT_TRUE(avviatore.avviati.empty());
+    EXPECT_FALSE(finestra.grid.celle.empty()) << "the user keeps the sheet";
+    EXPECT_TRUE(messaggi.chiamate.empty());
+}
+
+TEST_F(FoglioExportTest, UnProgrammaCheNonEsisteLasciaIlFoglioVisibile) {
+    ctx.rec_param_lettura.percorso_excel = dati.dir() + "manca/excel";
+    AvviatoreSistema sistema;
+    riempi(finestra.grid);
+    EXPECT_FALSE(esporta_foglio_excel(ctx, finestra, sistema));
+    EXPECT_EQ(finestra.chiamate, std::vector<std::string>{"ripristina"});
+    EXPECT_TRUE(messaggi.chiamate.empty());
+}
+
+TEST_F(FoglioExportTest, LaCartellaTempMancanteVieneCreata) {
+    fs::remove_all(dati.path() / "Temp");
+    riempi(finestra.grid);
+    EXPECT_TRUE(esporta_foglio_excel(ctx, finestra, avviatore));
+    EXPECT_TRUE(fs::exists(file_esportazione(ctx)));
+}
+
+TEST_F(FoglioExportTest, SalvaFoglioUsaIlNomeDelFoglio) {
+    riempi(finestra.grid);
+    finestra.nome_campo = "  Conto economico ";
+    salva_foglio_xls(ctx, finestra, avviatore);
+    std::string file = dati.dir() + "Temp/Conto_economico.XLS";
+    EXPECT_TRUE(fs::exists(file));
+    ASSERT_EQ(avviatore.avviati.size(), 1u);
+    EXPECT_EQ(avviatore.avviati[0].second, std::vector<std::string>{file});
+    EXPECT_TRUE(finestra.chiamate.empty()) << "the window stays";
+
+    finestra.nome_campo = "";
+    salva_foglio_xls(ctx, finestra, avviatore);
+    EXPECT_TRUE(fs::exists(dati.dir() + "Temp/.XLS"));
+}
+
+TEST_F(FoglioExportTest, SalvaFoglioIgnoraIFallimenti) {
+    fs::remove_all(dati.path() / "Temp");
+    std::ofstream(dati.path() / "Temp") << "not a folder";
+    avviatore.riesce = false;
+    finestra.nome_campo = "Bilancio";
+    salva_foglio_xls(ctx, finestra, avviatore);
+    EXPECT_EQ(avviatore.avviati.size(), 1u) << "a failed write does not stop the next step";
+    EXPECT_TRUE(finestra.chiamate.empty());
+    EXPECT_TRUE(messaggi.chiamate.empty());
+}
+
+TEST(NomeFileFoglio, SoloCaratteriSicuri) {
+    EXPECT_EQ(nome_file_foglio("Conto economico"), "Conto_economico.XLS");
+    EXPECT_EQ(nome_file_foglio(""), ".XLS");
+    EXPECT_EQ(nome_file_foglio("../../etc/passwd"), ".._.._etc_passwd.XLS");
+    EXPECT_EQ(nome_file_foglio("Attività 2013"), "Attività_2013.XLS");
+    EXPECT_EQ(nome_file_foglio("a:b*c"), "a_b_c.XLS");
+    EXPECT_EQ(nome_file_foglio("Costi € 2×3"), "Costi___2_3.XLS");
+    EXPECT_EQ(nome_file_foglio("a\\b"), "a_b.XLS");
+}
+
+TEST(FormatoNumeroXlsx, DallaNotazioneItaliana) {
+    EXPECT_EQ(formato_numero_xlsx("###.##0,00"), "###,##0.00");
+    EXPECT_EQ(formato_numero_xlsx("#.##0"), "#,##0");
+    EXPECT_EQ(formato_numero_xlsx("0,000"), "0.000");
+    EXPECT_EQ(formato_numero_xlsx("#"), "#");
+    EXPECT_EQ(formato_numero_xlsx("general"), "");
+    EXPECT_EQ(formato_numero_xlsx(""), "");
+    EXPECT_EQ(formato_numero_xlsx("#.##0,00 \"a.b,c\""), "#,##0.00 \"a.b,c\"");
+}
+
+TEST(ScriviCartellaXlsx, TestiNumeriFormuleEFormati) {
+    if (!strumento("unzip")) GTEST_SKIP() << "unzip missing";
+    test::TempDir dir;
+    FoglioProva f;
+    f.nome_foglio = "Bilancio: 2013";
+    f.testo_in(1, 1, "=1+1");
+    f.testo_in(1, 2, "Perdita & \"utile\"");
+    f.imposta_numero(2, 2, 1234.5);
+    f.celle[{2, 2}].formato = "#.##0,00";
+    f.celle[{2, 2}].grassetto = true;
+    f.imposta_formula(3, 2, "Sum(B1:B2)");
+    f.celle[{3, 2}].numero = 1234.5;
+    std::string file = dir.dir() + "prova.XLS";
+    ASSERT_TRUE(scrivi_cartella_xlsx(f, file));
+
+    std::string foglio = membro_zip(file, "xl/worksheets/sheet1.xml");
+    std::string testi = membro_zip(file, "xl/sharedStrings.xml");
+    std::string stili = membro_zip(file, "xl/styles.xml");
+    std::string cartella = membro_zip(file, "xl/workbook.xml");
+    EXPECT_NE(testi.find("=1+1"), std::string::npos);
+    EXPECT_NE(foglio.find("<c r=\"A1\" t=\"s\">"), std::string::npos)
+        << "a text that looks like a formula stays text";
+    EXPECT_EQ(foglio.find("<f>1+1</f>"), std::string::npos);
+    EXPECT_NE(testi.find("Perdita &amp; \"utile\""), std::string::npos);
+    EXPECT_NE(foglio.find("<v>1234.5</v>"), std::string::npos);
+    EXPECT_NE(foglio.find("<f>SUM(B1:B2)</f><v>1234.5</v>"), std::string::npos);
+    EXPECT_NE(stili.find("formatCode=\"#,##0.00\""), std::string::npos);
+    EXPECT_NE(stili.find("<b/>"), std::string::npos);
+    EXPECT_NE(cartella.find("name=\"Bilancio 2013\""), std::string::npos);
+}
+
+TEST(ScriviCartellaXlsx, UnFallimentoLasciaIlFilePrecedente) {
+    test::TempDir dir;
+    std::string file = dir.dir() + "prova.XLS";
+    std::ofstream(file) << "precedente";
+    FoglioProva f;
+    f.limite_colonne = 100000;
+    f.imposta_numero(1, 20000, 1);  // beyond the workbook's last column
+    EXPECT_FALSE(scrivi_cartella_xlsx(f, file));
+    std::ifstream in(file);
+    std::string contenuto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(contenuto, "precedente");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+}
+
+TEST(InserisciSaldiFoglio, IlSaldoVaNellaCellaADestra) {
+    Contesto ctx;
+    FoglioProva f;
+    f.testo_in(1, 1, "Cassa");
+    f.testo_in(1, 2, "Banca");  // overwritten by the balance of Cassa before it is read
+    f.testo_in(2, 1, "Nessun conto");
+    f.testo_in(3, 2, "Banca");
+    std::vector<std::string> cercati;
+    CercaSaldoConto saldo = [&](const std::string& d) -> std::optional<double> {
+        cercati.push_back(d);
+        if (d == "Cassa") return 100.5;
+        if (d == "Banca") return -20;
+        return std::nullopt;
+    };
+    inserisci_saldi_foglio(ctx, f, saldo);
+
+    // Row 1: "Banca" is never looked up, the balance written over it is (as this grid shows a number).
+    EXPECT_EQ(cercati, (std::vector<std::string>{"Cassa", "100.500000", "Nessun conto", "Banca"}));
+    EXPECT_EQ(f.cella(1, 2).tipo, Cella::Tipo::numero);
+    EXPECT_EQ(f.cella(1, 2).numero, 100.5);
+    EXPECT_EQ(f.cella(1, 2).formato, "###.##0,00");
+    EXPECT_EQ(f.cella(2, 2).tipo, Cella::Tipo::vuota);
+    EXPECT_EQ(f.cella(3, 3).numero, -20);
+    EXPECT_EQ(f.sel, (Area{3, 3, 3, 3})) << "the last cell written is the current cell";
+}
+
+TEST(InserisciSaldiFoglio, SenzaEuroIlFormatoNonHaDecimali) {
+    Contesto ctx;
+    ctx.modo_euro = 0;
+    FoglioProva f;
+    f.testo_in(1, 1, "Cassa");
+    inserisci_saldi_foglio(ctx, f, [](const std::string&) { return std::optional<double>(1); });
+    EXPECT_EQ(f.cella(1, 2).formato, "###.##0");
+}
+
+TEST(SommaAutomaticaFoglio, RigaColonnaBloccoECellaSingola) {
+    struct Caso {
+        Area sel;
+        int riga, colonna;  // where the formula goes; 0: nowhere
+        std::string formula;
+        int beeps;
+    };
+    const Caso casi[] = {
+        {{2, 2, 9, 2}, 10, 2, "Sum(B2:B9)", 0},  // B2:B9 -> B10
+        {{2, 2, 2, 6}, 2, 7, "Sum(B2:F2)", 0},   // B2:F2 -> G2
+        {{2, 2, 9, 3}, 0, 0, "", 0},             // B2:C9: nothing
+        {{2, 2, 2, 2}, 0, 0, "", 1},             // B2: a beep
+    };
+    for (const auto& c : casi) {
+        Contesto ctx;
+        MessaggiRegistrati m;
+        ctx.messaggi = &m;
+        FoglioProva f;
+        f.sel = c.sel;
+        somma_automatica_foglio(ctx, f);
+        EXPECT_EQ(m.beeps, c.beeps);
+        if (c.riga == 0) {
+            EXPECT_TRUE(f.celle.empty());
+        } else {
+            ASSERT_EQ(f.celle.size(), 1u);
+            EXPECT_EQ(f.cella(c.riga, c.colonna).formula, c.formula);
+        }
+    }
+}
+
+TEST(SommaAutomaticaFoglio, UnGuastoDellaGrigliaFaUnBeep) {
+    Contesto ctx;
+    MessaggiRegistrati m;
+    ctx.messaggi = &m;
+    FoglioProva f;
+    f.sel = {1, 255, 1, 256};  // the sum would go past the last column
+    somma_automatica_foglio(ctx, f);
+    f.guasto = true;
+    somma_automatica_foglio(ctx, f);
+    EXPECT_EQ(m.beeps, 2);
+    EXPECT_TRUE(m.chiamate.empty());
+}
+
+TEST(AvviatoreSistema, AvviaSenzaShellEPassaIlFileComeUnSoloArgomento) {
+    test::TempDir dir;
+    std::string file = dir.dir() + "nome con spazi; e \"virgolette\".XLS";
+    AvviatoreSistema avviatore;
+    ASSERT_TRUE(avviatore.avvia("/usr/bin/touch", {file}));
+    for (int i = 0; i < 200 && !fs::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(avviatore.avvia(dir.dir() + "non-esiste", {file}));
+    EXPECT_FALSE(avviatore.avvia("", {file}));
+}
+
+}  // namespace
+}  // namespace core

@@ -1,0 +1,233 @@
+#include "core/forms/anteprima.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/contesto.h"
+#include "core/forms/renderer.h"
+#include "support/temp_dir.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace core::forms {
+namespace {
+
+// Records prints; PDFs are really written.
+class StampanteProva : public Stampante {
+public:
+    bool installata = true;
+    bool conferma_dialogo = true;
+    int dialoghi = 0;
+    int stampe = 0;
+    bool disponibile() override { return installata; }
+    bool dialogo() override {
+        ++dialoghi;
+        return conferma_dialogo;
+    }
+    bool stampa(const DocumentoStampa&) override {
+        ++stampe;
+        return true;
+    }
+    bool salva_pdf(const DocumentoStampa& d, const std::string& file) override {
+        return scrivi_pdf(d, QString::fromStdString(file));
+    }
+};
+
+class AnteprimaTest : public ::testing::Test {
+protected:
+    AnteprimaTest() {
+        ctx.messaggi = &messaggi;
+        ctx.rec_param_lettura.zoom_anteprima = "80";
+    }
+
+    void documento(int righe) {
+        vsp.anteprima(true);
+        vsp.inizia_documento();
+        for (int i = 1; i <= righe; ++i) vsp.stampa_riga("riga " + std::to_string(i));
+        vsp.fine_documento();
+    }
+
+    std::unique_ptr<ANTEP> apri() {
+        auto antep = std::make_unique<ANTEP>(ctx, vsp);
+        antep->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(antep.get()));
+        return antep;
+    }
+
+    static void clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+    Contesto ctx;
+    MessaggiRegistrati messaggi;
+    StampanteProva stampante;
+    ControlloStampa vsp{ctx, &stampante};
+};
+
+TEST_F(AnteprimaTest, ControlliEDidascalie) {
+    documento(1);
+    auto antep = apri();
+    EXPECT_EQ(antep->objectName(), "ANTEP");
+    EXPECT_EQ(antep->windowTitle(), "Anteprima di stampa");
+    auto testo = [&](const char* nome) {
+        auto* w = antep->findChild<QWidget*>(nome);
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+        if (auto* b = qobject_cast<QPushButton*>(w)) return b->text();
+        return QString("<%1 missing>").arg(nome);
+    };
+    EXPECT_EQ(testo("Label2"), "Zoom");
+    EXPECT_EQ(testo("Label4"), "Pagina");
+    EXPECT_EQ(testo("command1"), "&Stampa");
+    EXPECT_EQ(testo("Command2"), "S&tampante");
+    EXPECT_EQ(testo("Commad5"), "&Crea PDF");
+    EXPECT_EQ(testo("command3"), "&Annulla");
+    for (const char* nome : {"Spin2", "Label3", "Spin", "Label1", "Spin3", "Label5", "VSPrinter"}) {
+        EXPECT_NE(antep->findChild<QWidget*>(nome), nullptr) << nome;
+    }
+    EXPECT_EQ(antep->Spin->minimum(), 1);
+}
+
+TEST_F(AnteprimaTest, LoZoomParteDalParametroEFaPassiDiCinque) {
+    documento(1);
+    auto antep = apri();
+    EXPECT_EQ(antep->Label3->text(), "80");
+    clic(antep->Spin2->freccia_su());
+    clic(antep->Spin2->freccia_su());
+    EXPECT_EQ(antep->Label3->text(), "90");
+    EXPECT_NEAR(antep->VSPrinter->zoomFactor(), 0.9, 1e-9);
+    clic(antep->Spin2->freccia_giu());
+    EXPECT_EQ(antep->Label3->text(), "85");
+}
+
+TEST_F(AnteprimaTest, UnoZoomIllegibileUsaQuelloPredefinito) {
+    ctx.rec_param_lettura.zoom_anteprima = "";
+    documento(1);
+    auto antep = apri();
+    EXPECT_EQ(antep->Label3->text(), "80");
+}
+
+TEST_F(AnteprimaTest, DocumentoDiUnaPagina) {
+    documento(1);
+    auto antep = apri();
+    EXPECT_EQ(antep->Label5->text(), "1/1");
+    EXPECT_EQ(antep->VSPrinter->pageCount(), 1);
+    antep->Spin->setValue(5);
+    EXPECT_EQ(antep->Spin->value(), 1);
+    clic(antep->Spin3->freccia_su());
+    EXPECT_EQ(antep->VSPrinter->currentPage(), 1);
+    EXPECT_EQ(antep->Label1->text(), "1");
+    clic(antep->Spin3->freccia_giu());
+    EXPECT_EQ(antep->VSPrinter->currentPage(), 1);
+    EXPECT_EQ(antep->Label1->text(), "1");
+}
+
+TEST_F(AnteprimaTest, SfogliareUnDocumentoDiTrePagine) {
+    documento(150);  // 69 lines a page
+    auto antep = apri();
+    EXPECT_EQ(antep->Label5->text(), "1/3");
+    EXPECT_EQ(antep->VSPrinter->pageCount(), 3) << "preview and pagination agree";
+    antep->Spin->stepUp();
+    EXPECT_EQ(antep->Label1->text(), "2");
+    EXPECT_EQ(antep->VSPrinter->currentPage(), 2);
+    antep->Spin->setValue(7);
+    EXPECT_EQ(antep->Label1->text(), "3");
+    clic(antep->Spin3->freccia_giu());
+    EXPECT_EQ(antep->Label1->text(), "1");
+    EXPECT_EQ(antep->VSPrinter->currentPage(), 1);
+    clic(antep->Spin3->freccia_su());
+    EXPECT_EQ(antep->Label1->text(), "3");
+    EXPECT_EQ(antep->VSPrinter->currentPage(), 3);
+}
+
+TEST_F(AnteprimaTest, StampaStampaEChiude) {
+    documento(3);
+    auto antep = apri();
+    clic(antep->command1);
+    EXPECT_EQ(stampante.stampe, 1);
+    EXPECT_FALSE(antep->isVisible());
+    EXPECT_EQ(antep->result(), QDialog::Accepted);
+}
+
+TEST_F(AnteprimaTest, SenzaStampanteUnMessaggioEAnteprimaAperta) {
+    stampante.installata = false;
+    documento(3);
+    auto antep = apri();
+    clic(antep->command1);
+    EXPECT_EQ(stampante.stampe, 0);
+    EXPECT_EQ(messaggi.tutto(), MSG_NESSUNA_STAMPANTE);
+    EXPECT_TRUE(antep->isVisible());
+    EXPECT_EQ(vsp.documento().pagine()[0].size(), 3u) << "the document is kept";
+}
+
+TEST_F(AnteprimaTest, StampanteNonConfermataLasciaAperto) {
+    documento(3);
+    auto antep = apri();
+    stampante.conferma_dialogo = false;
+    clic(antep->Command2);
+    EXPECT_EQ(stampante.dialoghi, 1);
+    EXPECT_EQ(stampante.stampe, 0);
+    EXPECT_TRUE(antep->isVisible());
+    stampante.conferma_dialogo = true;
+    clic(antep->Command2);
+    EXPECT_EQ(stampante.stampe, 1);
+    EXPECT_FALSE(antep->isVisible());
+}
+
+TEST_F(AnteprimaTest, CreaPdfLasciaAnteprimaAPertaEPoiSiPuoStampare) {
+    test::TempDir dir;
+    documento(3);
+    auto antep = apri();
+    std::string file = dir.dir() + "report.pdf";
+    antep->scegli_file_pdf = [&] { return QString::fromStdString(file); };
+    clic(antep->Commad5);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(antep->isVisible());
+    EXPECT_TRUE(messaggi.chiamate.empty());
+    clic(antep->command1);
+    EXPECT_EQ(stampante.stampe, 1);
+}
+
+TEST_F(AnteprimaTest, CreaPdfAnnullatoTace) {
+    documento(3);
+    auto antep = apri();
+    antep->scegli_file_pdf = [] { return QString(); };
+    clic(antep->Commad5);
+    EXPECT_TRUE(antep->isVisible());
+    EXPECT_TRUE(messaggi.chiamate.empty());
+}
+
+TEST_F(AnteprimaTest, UnPdfNonScrivibileVieneNominato) {
+    test::TempDir dir;
+    documento(3);
+    auto antep = apri();
+    std::string file = dir.dir() + "manca/report.pdf";
+    antep->scegli_file_pdf = [&] { return QString::fromStdString(file); };
+    clic(antep->Commad5);
+    EXPECT_TRUE(antep->isVisible());
+    EXPECT_EQ(messaggi.tutto(), MSG_PDF_NON_RIUSCITO + file);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(AnteprimaTest, ChiudereLAnteprimaScartaIlDocumento) {
+    documento(3);
+    QTimer::singleShot(0, [] {
+        auto* antep = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
+        ASSERT_NE(antep, nullptr);
+        antep->command3->click();
+    });
+    mostra_anteprima(ctx, vsp);
+    EXPECT_TRUE(vsp.documento().operazioni.empty());
+    EXPECT_EQ(stampante.stampe, 0);
+}
+
+}  // namespace
+}  // namespace core::forms
