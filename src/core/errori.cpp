@@ -69,4 +69,26 @@ void registra_log(Contesto& ctx) {
     f << "---------------\r\n" << ora << " " << ctx.data_oggi << "\r\n" << ctx.testo_log << "\r\n---------------\r\n";
 }
 
+void Segnalazioni::errore_archivio(int stato, int operazione, int archivio, int posizione) {
+    if (stato == STATO_OK) return;
+    voci_.push_back({stato, operazione, archivio, posizione, {}, 0, {}});
+}
+
+void Segnalazioni::messaggio(std::string prompt, int stile, std::string titolo) {
+    voci_.push_back({0, 0, 0, 0, std::move(prompt), stile, std::move(titolo)});
+}
+
+void Segnalazioni::mostra(Contesto& ctx) {
+    auto voci = std::move(voci_);
+    voci_.clear();
+    for (const auto& v : voci) {
+        if (v.prompt.empty()) {
+            core::errore_archivio(ctx, v.stato, v.operazione, v.archivio, v.posizione);
+        } else {
+            ctx.beep();
+            ctx.messaggio(v.prompt, v.stile, v.titolo);
+        }
+    }
+}
+
 }  // namespace core

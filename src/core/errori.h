@@ -1,6 +1,7 @@
 #pragma once
 // The one place where a failed record-store call is shown to the user and written to the activity log.
 #include <string>
+#include <vector>
 
 #include "core/contesto.h"
 
@@ -24,6 +25,33 @@ int errore_archivio(Contesto& ctx, int stato, int operazione, int archivio, int 
 
 // Appends ctx.testo_log to the activity log of the current company and year ("--.isx"); failures are silent.
 void registra_log(Contesto& ctx);
+
+// Failures and messages kept back while a write transaction is open (other PCs wait on it), shown once it is
+// over. A procedure that writes takes one from a caller that holds a unit of work of its own; without one it
+// shows its reports itself when its own unit has ended.
+class Segnalazioni {
+public:
+    // A failed store call, shown by errore_archivio. Status 0 is ignored.
+    void errore_archivio(int stato, int operazione, int archivio, int posizione);
+    // A message of the program's own, shown after a beep.
+    void messaggio(std::string prompt, int stile, std::string titolo);
+
+    bool vuota() const { return voci_.empty(); }
+    // Shows and logs everything in the order it happened, then forgets it.
+    void mostra(Contesto& ctx);
+
+private:
+    struct Voce {
+        int stato = 0;
+        int operazione = 0;
+        int archivio = 0;
+        int posizione = 0;
+        std::string prompt;  // a message when not empty, a store failure otherwise
+        int stile = 0;
+        std::string titolo;
+    };
+    std::vector<Voce> voci_;
+};
 
 // Path of the activity log of the current company and year.
 std::string percorso_log(const Contesto& ctx);

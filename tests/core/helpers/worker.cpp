@@ -1,6 +1,7 @@
 // A second program instance for the concurrency tests: works on a data directory given on the command line.
 //   worker DIR AZIENDA ANNO movimenti N   take N journal numbers, each with its journal line
 //   worker DIR AZIENDA ANNO blocca FILE   take the "mc" lock, write FILE to say so, then wait to be killed
+//   worker DIR AZIENDA ANNO progressivi N CONTO IMPORTO   post N debit lines of IMPORTO to the chart entry CONTO
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "core/contatori.h"
 #include "core/file_dati.h"
+#include "core/progressivi.h"
 #include "core/records/mov_contabile.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +24,16 @@ int main(int argc, char** argv) {
     ctx.codice_azienda = argv[2];
     ctx.anno_lavoro = argv[3];
     std::string cosa = argv[4];
+    if (cosa == "progressivi") {
+        if (argc < 8) return 2;
+        core::FileHandle pc;
+        if (core::apri_file(ctx, pc, "pc", 1)) return 3;
+        int n = std::atoi(argv[5]);
+        double importo = std::atof(argv[7]);
+        for (int i = 0; i < n; ++i)
+            if (core::aggiorna_progressivi(ctx, pc, argv[6], importo, 0)) return 8;
+        return 0;
+    }
     core::FileHandle pr, mc;
     if (core::apri_file(ctx, pr, "pr", 1) || core::apri_file(ctx, mc, "mc", 2)) return 3;
     if (cosa == "movimenti") {
