@@ -13,27 +13,11 @@
 #include "core/file_dati.h"
 #include "core/records/mov_contabile.h"
 #include "support/ambiente.h"
-
-extern char** environ;
+#include "support/processi.h"
 
 namespace {
 
 using namespace core;
-
-pid_t avvia(const std::vector<std::string>& argomenti) {
-    std::vector<char*> argv;
-    for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    return pid;
-}
-
-int attendi(pid_t pid) {
-    int st = 0;
-    waitpid(pid, &st, 0);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
 
 class ContatoriTest : public ::testing::Test {
 protected:
@@ -54,8 +38,8 @@ protected:
 TEST_F(ContatoriTest, FourProcessesNeverShareANumber) {
     std::vector<pid_t> figli;
     for (int i = 0; i < 4; ++i)
-        figli.push_back(avvia({CORE_WORKER, amb.dir.dir(), "AB", "2025", "movimenti", "250"}));
-    for (pid_t p : figli) EXPECT_EQ(attendi(p), 0);
+        figli.push_back(test::avvia_processo({CORE_WORKER, amb.dir.dir(), "AB", "2025", "movimenti", "250"}));
+    for (pid_t p : figli) EXPECT_EQ(test::attendi_processo(p), 0);
 
     EXPECT_EQ(valore("mc"), 1000);
     FileHandle mc;
@@ -75,13 +59,13 @@ TEST_F(ContatoriTest, FourProcessesNeverShareANumber) {
 
 TEST_F(ContatoriTest, AProcessKilledWhileHoldingTheLockBlocksNobody) {
     std::string segnale = amb.dir.dir() + "pronto";
-    pid_t p = avvia({CORE_WORKER, amb.dir.dir(), "AB", "2025", "blocca", segnale});
+    pid_t p = test::avvia_processo({CORE_WORKER, amb.dir.dir(), "AB", "2025", "blocca", segnale});
     auto inizio = std::chrono::steady_clock::now();
     while (!std::filesystem::exists(segnale) && std::chrono::steady_clock::now() - inizio < std::chrono::seconds(20))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(std::filesystem::exists(segnale));
     kill(p, SIGKILL);
-    attendi(p);
+    test::attendi_processo(p);
 
     FileHandle pr;
     ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "core/contesto.h"
+#include "support/processi.h"
 #include "support/temp_dir.h"
 
 namespace core {
@@ -138,21 +139,9 @@ public:
     }
 };
 
-bool strumento(const char* nome) {
-    return std::system((std::string("command -v ") + nome + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // One member of a workbook (a zip), read with unzip.
 std::string membro_zip(const std::string& file, const std::string& membro) {
-    std::string comando = "unzip -p '" + file + "' " + membro;
-    std::string uscita;
-    FILE* p = popen(comando.c_str(), "r");
-    if (!p) return uscita;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), p)) > 0) uscita.append(buffer.data(), n);
-    pclose(p);
-    return uscita;
+    return test::esegui_comando("unzip -p '" + file + "' " + membro);
 }
 
 std::string testo_xml(std::string s) {
@@ -229,7 +218,7 @@ TEST_F(FoglioExportTest, EsportaScriveFoglio1ELoApreNelProgrammaEsterno) {
 }
 
 TEST_F(FoglioExportTest, UnaTabellaDiTreColonneSiRilegge) {
-    if (!strumento("unzip")) GTEST_SKIP() << "unzip missing";
+    if (!test::strumento_presente("unzip")) GTEST_SKIP() << "unzip missing";
     auto& g = static_cast<FoglioProva&>(inizia_esportazione(ctx, finestra));
     const char* intestazioni[] = {"Conto", "Descrizione", "Saldo"};
     for (int c = 1; c <= 3; ++c) g.testo_in(1, c, intestazioni[c - 1]);
@@ -281,7 +270,7 @@ TEST_F(FoglioExportTest, EsportareDueVolteSovrascriveLoStessoFile) {
     for (const auto& e : fs::directory_iterator(dati.path() / "Temp"))
         presenti.push_back(e.path().filename());
     EXPECT_EQ(presenti, std::vector<std::string>{"Foglio1.XLS"});
-    if (!strumento("unzip")) GTEST_SKIP() << "unzip missing";
+    if (!test::strumento_presente("unzip")) GTEST_SKIP() << "unzip missing";
     std::string testi = membro_zip(file_esportazione(ctx), "xl/sharedStrings.xml");
     EXPECT_NE(testi.find("Banca"), std::string::npos);
     EXPECT_EQ(testi.find("Cassa"), std::string::npos);
@@ -362,7 +351,7 @@ TEST(FormatoNumeroXlsx, DallaNotazioneItaliana) {
 }
 
 TEST(ScriviCartellaXlsx, TestiNumeriFormuleEFormati) {
-    if (!strumento("unzip")) GTEST_SKIP() << "unzip missing";
+    if (!test::strumento_presente("unzip")) GTEST_SKIP() << "unzip missing";
     test::TempDir dir;
     FoglioProva f;
     f.nome_foglio = "Bilancio: 2013";

@@ -6,8 +6,7 @@
 
 #include "core/file_dati.h"
 #include "support/ambiente.h"
-
-extern char** environ;
+#include "support/processi.h"
 
 namespace {
 
@@ -160,27 +159,12 @@ TEST(CalcolaSaldoFinale, OpeningPlusDebitMinusCreditToTheFourthDecimal) {
     EXPECT_EQ(r.saldo_finale, 0.3);  // not 0.30000000000000004
 }
 
-pid_t avvia(const std::vector<std::string>& argomenti) {
-    std::vector<char*> argv;
-    for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    return pid;
-}
-
-int attendi(pid_t pid) {
-    int st = 0;
-    waitpid(pid, &st, 0);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
 TEST_F(ProgressiviTest, TwoProcessesPostingToOneAccountEndWithTheExactSum) {
     pc.chiudi();
-    pid_t a = avvia({CORE_WORKER, amb.dir.dir(), "AB", "2025", "progressivi", "500", "00100", "0.10"});
-    pid_t b = avvia({CORE_WORKER, amb.dir.dir(), "AB", "2025", "progressivi", "500", "00100", "0.25"});
-    EXPECT_EQ(attendi(a), 0);
-    EXPECT_EQ(attendi(b), 0);
+    pid_t a = test::avvia_processo({CORE_WORKER, amb.dir.dir(), "AB", "2025", "progressivi", "500", "00100", "0.10"});
+    pid_t b = test::avvia_processo({CORE_WORKER, amb.dir.dir(), "AB", "2025", "progressivi", "500", "00100", "0.25"});
+    EXPECT_EQ(test::attendi_processo(a), 0);
+    EXPECT_EQ(test::attendi_processo(b), 0);
     ASSERT_EQ(apri_file(amb.ctx, pc, "pc", 1), STATO_OK);
     controlla("00100", 175, 0, 185);
     controlla("00005", 175, 0, 215);

@@ -13,32 +13,18 @@
 #include <string>
 
 #include "core/contesto.h"
+#include "support/processi.h"
 #include "support/temp_dir.h"
 
 namespace core::forms {
 namespace {
 
-bool strumento(const char* nome) {
-    return std::system((std::string("command -v ") + nome + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string esegui(const std::string& comando) {
-    std::string uscita;
-    FILE* p = popen(comando.c_str(), "r");
-    if (!p) return uscita;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), p)) > 0) uscita.append(buffer.data(), n);
-    pclose(p);
-    return uscita;
-}
-
 std::string testo_pdf(const std::string& file, int pagina) {
-    return esegui("pdftotext -layout -f " + std::to_string(pagina) + " -l " + std::to_string(pagina) + " '" +
+    return test::esegui_comando("pdftotext -layout -f " + std::to_string(pagina) + " -l " + std::to_string(pagina) + " '" +
                   file + "' -");
 }
 
-std::string info_pdf(const std::string& file) { return esegui("pdfinfo '" + file + "'"); }
+std::string info_pdf(const std::string& file) { return test::esegui_comando("pdfinfo '" + file + "'"); }
 
 int pagine_pdf(const std::string& file) {
     std::string info = info_pdf(file);
@@ -49,7 +35,7 @@ int pagine_pdf(const std::string& file) {
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!strumento("pdftotext") || !strumento("pdfinfo")) GTEST_SKIP() << "poppler-utils missing";
+        if (!test::strumento_presente("pdftotext") || !test::strumento_presente("pdfinfo")) GTEST_SKIP() << "poppler-utils missing";
     }
     std::string pdf(const char* nome) { return dir.dir() + nome; }
 
@@ -193,7 +179,7 @@ TEST_F(RendererTest, BloccoDiTestoTabellaEImmagine) {
          {"Data: 01/02/2013", "Appunto della giornata", "Rossi Mario", "Via Roma 1", "Bianchi"}) {
         EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << "\n" << testo;
     }
-    EXPECT_NE(esegui("pdfimages -list '" + pdf("d.pdf") + "'").find("40    20"), std::string::npos);
+    EXPECT_NE(test::esegui_comando("pdfimages -list '" + pdf("d.pdf") + "'").find("40    20"), std::string::npos);
 }
 
 TEST_F(RendererTest, UnaCartellaNonScrivibileNonDaIlPdf) {

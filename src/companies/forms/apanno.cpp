@@ -1,0 +1,50 @@
+#include "companies/forms/apanno.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "companies/comuni.h"
+#include "companies/nuovo_anno.h"
+
+namespace companies::forms {
+
+APANNO::APANNO(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setObjectName("APANNO");
+    setWindowTitle("Apertura archivi nuovo anno");
+    setModal(true);
+
+    Label1 = new QLabel(QString::fromStdString("Nuovo anno contabile " + anno_successivo(ctx_.anno_lavoro)), this);
+    Label1->setObjectName("Label1");
+    command1 = new QPushButton("OK", this);
+    command1->setObjectName("command1");
+    Command2 = new QPushButton("&Annulla", this);
+    Command2->setObjectName("Command2");
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(command1);
+    pulsanti->addWidget(Command2);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(Label1);
+    l->addLayout(pulsanti);
+
+    connect(command1, &QPushButton::clicked, this, &APANNO::apri);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void APANNO::apri() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    EsitoNuovoAnno esito = apri_nuovo_anno(ctx_);
+    QApplication::restoreOverrideCursor();
+    // The window closes whatever the outcome: what went wrong has been said.
+    if (esito == EsitoNuovoAnno::Aperto) {
+        accept();
+    } else {
+        reject();
+    }
+}
+
+}  // namespace companies::forms

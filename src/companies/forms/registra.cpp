@@ -1,0 +1,15 @@
+#include "companies/forms/registra.h"
+
+#include "companies/forms/agg.h"
+#include "companies/forms/apanno.h"
+#include "companies/forms/apriaz.h"
+
+namespace companies::forms {
+
+void registra(core::forms::RegistroForm& r) {
+    r.registra("APRIAZ", [](core::Contesto& ctx) -> QWidget* { return new APRIAZ(ctx); });
+    r.registra("APANNO", [](core::Contesto& ctx) -> QWidget* { return new APANNO(ctx); });
+    r.registra("agg", [](core::Contesto& ctx) -> QWidget* { return new agg(ctx); });
+}
+
+}  // namespace companies::forms

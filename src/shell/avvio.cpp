@@ -1,0 +1,112 @@
+#include "shell/avvio.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "core/codici.h"
+#include "core/data.h"
+#include "core/errori.h"
+#include "core/file_dati.h"
+
+namespace shell {
+
+std::string cartella_da_rr(const std::string& voce, const std::string& cartella_predefinita) {
+    if (voce.empty() || voce == "mono") return cartella_predefinita;
+    return voce;
+}
+
+std::string data_di_oggi() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%d/%m/%Y", &tm);
+    return buf;
+}
+
+void imposta_stato_avvio(core::Contesto& ctx) {
+    auto& p = ctx.rec_param_lettura;
+    if (p.max_descrizioni_ricerca == 0) p.max_descrizioni_ricerca = 30;
+    p.ricerca_con_precedenti = 0;
+    ctx.scostamento_finestre = 0;
+    ctx.modo_euro = 1;
+    ctx.carattere_stampa_corrente = p.carattere_stampa;
+    ctx.dimensione_carattere_stampa = p.dimensione_carattere;
+    ctx.righe_pagina = p.righe_per_pagina;
+    ctx.margine_sinistro = std::to_string(p.margine_sinistro_mm) + "mm";
+    ctx.margine_superiore = std::to_string(p.margine_alto_mm) + "mm";
+    ctx.nominativo_trovato.clear();
+    ctx.utente = "amministratore";
+}
+
+void crea_cartelle(const std::string& cartella_dati) {
+    for (const char* c : {"Temp", "Immagini", "Spesometro"}) {
+        std::error_code ec;
+        std::filesystem::create_directory(cartella_dati + c, ec);
+    }
+}
+
+std::string prima_riga(const std::string& percorso) {
+    std::ifstream f(percorso, std::ios::binary);
+    std::string riga;
+    if (!f || !std::getline(f, riga)) return {};
+    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+    return riga;
+}
+
+namespace {
+// Only a valid year and company reach a file name; before a choice both are empty.
+std::string prefisso_azienda(const core::Contesto& ctx) {
+    std::string anno = core::anno_valido(ctx.anno_lavoro) ? ctx.anno_lavoro : std::string{};
+    std::string azienda = core::indice_codice_azienda(ctx.codice_azienda) >= 0 ? ctx.codice_azienda : std::string{};
+    return ctx.cartella_dati + anno + azienda;
+}
+
+long giorno_assoluto(const core::Data& d) {
+    std::tm tm{};
+    tm.tm_year = d.anno - 1900;
+    tm.tm_mon = d.mese - 1;
+    tm.tm_mday = d.giorno;
+    tm.tm_hour = 12;
+    return static_cast<long>(timegm(&tm) / 86400);
+}
+}  // namespace
+
+std::string percorso_bk(const core::Contesto& ctx) { return prefisso_azienda(ctx) + "BK.DAT"; }
+std::string percorso_www(const core::Contesto& ctx) { return ctx.cartella_dati + "www"; }
+
+Promemoria valuta_promemoria_backup(const core::Contesto& ctx) {
+    std::string letto = prima_riga(percorso_bk(ctx));
+    auto inizio = letto.find_first_not_of(' ');
+    letto = inizio == std::string::npos ? std::string{} : letto.substr(inizio);
+    auto backup = core::Data::da_schermo(letto);
+    auto oggi = core::Data::da_schermo(ctx.data_oggi);
+    if (!backup || !oggi) return {Promemoria::MaiEffettuato, {}};
+    long giorni = giorno_assoluto(*oggi) - giorno_assoluto(*backup);
+    if (giorni >= ctx.rec_param_lettura.giorni_segnalazione_backup) return {Promemoria::ConData, letto};
+    return {Promemoria::Nessuna, letto};
+}
+
+std::string testo_promemoria(const Promemoria& p) {
+    if (p.tipo == Promemoria::ConData)
+        return "L'ultimo backup degli archivi è stato effettuato il " + p.data + ". Effettuarlo ora?";
+    return "Il backup degli archivi non è stato mai effettuato. Effettuarlo ora?";
+}
+
+void registra_uscita_senza_backup(core::Contesto& ctx) {
+    ctx.testo_log = "Uscita dal programma senza fare backup";
+    core::registra_log(ctx);
+}
+
+void chiudi_archivi_uscita(core::Contesto& ctx) {
+    core::chiudi_file(ctx, ctx.hnd_dataz, 85);
+    core::chiudi_file(ctx, ctx.hnd_civa, 86);
+    core::chiudi_file(ctx, ctx.hnd_ct, 87);
+    core::chiudi_file(ctx, ctx.hnd_pc, 88);
+    core::chiudi_file(ctx, ctx.hnd_pr, 89);
+    std::ofstream f(percorso_www(ctx), std::ios::binary | std::ios::trunc);
+    f << ctx.rec_dataz_lettura.ragione_sociale << "\r\n";
+}
+
+}  // namespace shell

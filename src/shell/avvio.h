@@ -1,0 +1,48 @@
+#pragma once
+// What the start-up and the exit do to the shared state and to the small text files, without a screen.
+#include <string>
+
+#include "core/contesto.h"
+
+namespace shell {
+
+// Data directory from the first item of `rr`: empty or exactly "mono" mean the default folder.
+std::string cartella_da_rr(const std::string& voce, const std::string& cartella_predefinita);
+
+// Today as "dd/mm/yyyy".
+std::string data_di_oggi();
+
+// Shared state from the parameter record just read: search lines, print settings, margins.
+void imposta_stato_avvio(core::Contesto& ctx);
+
+// Folders "Temp", "Immagini" and "Spesometro" under the data directory; failures are ignored.
+void crea_cartelle(const std::string& cartella_dati);
+
+// Asks whether a newer program exists. On this system the distribution's packages update the program, so
+// the service never offers an update and never downloads or runs anything.
+class ServizioAggiornamenti {
+public:
+    virtual ~ServizioAggiornamenti() = default;
+    virtual bool aggiornamento_disponibile() { return false; }
+    virtual void scarica() {}
+};
+
+// The first line of a small text file, without its line end; empty when missing.
+std::string prima_riga(const std::string& percorso);
+
+// Backup reminder: what the exit asks, from "BK.DAT" of the current company and year.
+struct Promemoria {
+    enum Tipo { Nessuna, ConData, MaiEffettuato } tipo = Nessuna;
+    std::string data;  // as read from the file
+};
+Promemoria valuta_promemoria_backup(const core::Contesto& ctx);
+std::string percorso_bk(const core::Contesto& ctx);
+std::string testo_promemoria(const Promemoria& p);
+
+void registra_uscita_senza_backup(core::Contesto& ctx);
+
+// Closes the files kept open during the run (only those open) and writes `www` with the company's name.
+void chiudi_archivi_uscita(core::Contesto& ctx);
+std::string percorso_www(const core::Contesto& ctx);
+
+}  // namespace shell

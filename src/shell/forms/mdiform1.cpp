@@ -1,0 +1,495 @@
+#include "shell/forms/mdiform1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include "core/errori.h"
+#include "core/file_dati.h"
+#include "core/forms/campi.h"
+#include "core/primo_avvio.h"
+#include "companies/parametri.h"
+#include "core/records/parametri.h"
+#include "shell/menu.h"
+
+namespace shell::forms {
+
+namespace {
+
+constexpr const char* TESTO_DATAZ =
+    "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete verificare il "
+    "percorso, inserito nei parametri, della directory di Brixo sul server e verificare che sia stata effettuata "
+    "la condivisione e che il disco rigido del server sia connesso alla rete.";
+
+int px(double twips) { return static_cast<int>(twips / 15.0); }
+
+// Windows colour values keep red in the low byte.
+QColor colore_windows(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+// The tool-bar pictures: the initials of the tooltip on a small tile.
+QIcon icona(const std::string& testo) {
+    QPixmap p(24, 24);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(QColor(70, 110, 170));
+    g.setPen(Qt::NoPen);
+    g.drawRoundedRect(1, 1, 22, 22, 4, 4);
+    QString t = QString::fromStdString(testo);
+    QString sigla = t.left(1).toUpper();
+    int spazio = t.indexOf(' ');
+    if (spazio > 0 && spazio + 1 < t.size()) sigla += t.at(spazio + 1).toLower();
+    g.setPen(Qt::white);
+    QFont f = g.font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    g.setFont(f);
+    g.drawText(p.rect(), Qt::AlignCenter, sigla);
+    return QIcon(p);
+}
+
+QBrush sfondo_stile(int stile) {
+    QLinearGradient g(0, 0, 0, 600);
+    static const QColor colori[4][2] = {{}, {QColor(215, 240, 247), QColor(255, 255, 255)},
+                                        {QColor(195, 229, 247), QColor(240, 248, 255)},
+                                        {QColor(224, 224, 224), QColor(250, 250, 250)}};
+    g.setColorAt(0, colori[stile][0]);
+    g.setColorAt(1, colori[stile][1]);
+    return QBrush(g);
+}
+
+std::string senza_spazi_esterni(std::string s) {
+    auto a = s.find_first_not_of(" \t\r\n");
+    auto b = s.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? std::string{} : s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+MDIForm1::MDIForm1(core::Contesto& ctx, const core::forms::RegistroForm& registro, QWidget* parent)
+    : QMainWindow(parent), ctx_(ctx), registro_(registro) {
+    setObjectName("MDIForm1");
+    setWindowTitle("Brixo 7 - Contabilità Dedodurud   ");
+    resize(px(11715), px(7155) + 60);
+    termina_ = [](int codice) { QCoreApplication::exit(codice); };
+    aggiornamenti_ = std::make_unique<ServizioAggiornamenti>();
+
+    auto* centro = new QWidget(this);
+    auto* layout = new QVBoxLayout(centro);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    mdi_ = new QMdiArea(centro);
+    mdi_->setObjectName("MDIArea");
+    mdi_->setBackground(colore_windows(0x00FBF6F1));
+    layout->addWidget(mdi_, 1);
+    setCentralWidget(centro);
+
+    costruisci_menu();
+    costruisci_barra_strumenti();
+    costruisci_barra_stato();
+    layout->addWidget(XPPanel3);
+    core::forms::imposta_principale(this);
+}
+
+MDIForm1::~MDIForm1() {
+    if (core::forms::principale() == this) core::forms::imposta_principale(nullptr);
+}
+
+bool MDIForm1::voce_disponibile(const std::string& chiave) const {
+    const AzioneMenu* a = azione_menu(chiave);
+    if (!a) return false;
+    if (chiave == "v2") return registro_.registrata("REGPAG") || registro_.registrata("REGPAG2");
+    if (chiave == "v6") return registro_.registrata("NOTES") || registro_.registrata("NOTES2");
+    return registro_.registrata(a->form);
+}
+
+void MDIForm1::costruisci_menu() {
+    std::map<std::string, QMenu*> menu;
+    for (const auto& m : barra_menu()) {
+        QMenu* q = m.sottomenu ? new QMenu(this) : menuBar()->addMenu(QString::fromStdString(m.didascalia));
+        q->setObjectName(QString::fromStdString(m.chiave));
+        menu[m.chiave] = q;
+    }
+    for (const auto& m : barra_menu()) {
+        QMenu* q = menu[m.chiave];
+        for (const auto& v : m.voci) {
+            switch (v.tipo) {
+                case VoceMenu::Separatore:
+                    q->addSeparator();
+                    break;
+                case VoceMenu::Sottomenu: {
+                    QMenu* sotto = menu[v.chiave];
+                    sotto->setTitle(QString::fromStdString(v.didascalia));
+                    q->addMenu(sotto);
+                    break;
+                }
+                case VoceMenu::Comando: {
+                    QAction* a = q->addAction(QString::fromStdString(v.didascalia));
+                    a->setObjectName(QString::fromStdString(v.chiave));
+                    std::string chiave = v.chiave;
+                    connect(a, &QAction::triggered, this, [this, chiave] { esegui_voce_menu(chiave); });
+                    a->setEnabled(voce_disponibile(chiave));
+                    azioni_[chiave] = a;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void MDIForm1::costruisci_barra_strumenti() {
+    Picture5 = addToolBar("Picture5");
+    Picture5->setObjectName("Picture5");
+    Picture5->setMovable(false);
+    Picture5->setIconSize(QSize(24, 24));
+    for (const auto& p : barra_strumenti()) {
+        auto* b = new QToolButton(Picture5);
+        b->setObjectName(QString("Button%1").arg(p.indice));
+        b->setToolTip(QString::fromStdString(p.suggerimento));
+        b->setIcon(icona(p.suggerimento));
+        b->setAutoRaise(true);
+        int indice = p.indice;
+        connect(b, &QToolButton::clicked, this, [this, indice] { premi_pulsante(indice); });
+        bool speciale = p.chiave == "esci" || p.chiave == "disponi" || p.chiave == "calcolatrice";
+        b->setEnabled(speciale || (p.chiave == "backup" ? registro_.registrata("BACK1") : voce_disponibile(p.chiave)));
+        Picture5->addWidget(b);
+        pulsanti_[p.indice] = b;
+    }
+}
+
+void MDIForm1::costruisci_barra_stato() {
+    XPPanel3 = new QWidget(this);
+    XPPanel3->setObjectName("XPPanel3");
+    XPPanel3->setFixedHeight(px(270) + 2);
+    auto etichetta = [this](const char* nome, int larghezza, Qt::Alignment allinea) {
+        auto* l = new QLabel(XPPanel3);
+        l->setObjectName(nome);
+        l->setGeometry(0, px(15), px(larghezza), px(255));
+        l->setAlignment(allinea | Qt::AlignVCenter);
+        return l;
+    };
+    Label1 = etichetta("Label1", 4455, Qt::AlignLeft);
+    Label1->move(px(240), px(15));
+    Label2 = etichetta("Label2", 735, Qt::AlignHCenter);
+    Label3 = etichetta("Label3", 735, Qt::AlignHCenter);
+    Label4 = etichetta("Label4", 7000, Qt::AlignLeft);
+    Label4->installEventFilter(this);
+    const char* nomi[6] = {"Line1", "Line2", "Line3", "Line4", "Line5", "Line6"};
+    for (int i = 0; i < 6; ++i) {
+        linee_[i] = new QWidget(XPPanel3);
+        linee_[i]->setObjectName(nomi[i]);
+        linee_[i]->setAutoFillBackground(true);
+        QPalette pal = linee_[i]->palette();
+        bool chiara = i == 1 || i == 2 || i == 3;  // Line2, Line3, Line4
+        pal.setColor(QPalette::Window, chiara ? QColor(0xE0, 0xE0, 0xE0) : QColor(0x80, 0x80, 0x80));
+        linee_[i]->setPalette(pal);
+    }
+    connect(&core::forms::BarraStato::istanza(), &core::forms::BarraStato::testoCambiato, Label1, &QLabel::setText);
+    disponi_barra_stato();
+}
+
+void MDIForm1::disponi_barra_stato() {
+    if (!XPPanel3) return;
+    DisposizioneBarraStato d = disposizione_barra_stato(width() * 15.0);
+    int xs[6] = {d.linea1, d.linea2, d.linea3, d.linea4, d.linea5, d.linea6};
+    for (int i = 0; i < 6; ++i) linee_[i]->setGeometry(px(xs[i]), px(30), 1, px(200));
+    Label2->move(px(d.label2), Label2->y());
+    Label3->move(px(d.label3), Label3->y());
+    Label4->move(px(d.label4), Label4->y());
+}
+
+void MDIForm1::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    disponi_barra_stato();
+}
+
+bool MDIForm1::eventFilter(QObject* o, QEvent* e) {
+    if (o == Label4 && e->type() == QEvent::MouseButtonDblClick) {
+        ctx_.messaggio("Codice azienda: " + ctx_.codice_azienda, core::MSG_INFORMAZIONE, "");
+        return true;
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+QAction* MDIForm1::azione(const std::string& chiave) const {
+    auto it = azioni_.find(chiave);
+    return it == azioni_.end() ? nullptr : it->second;
+}
+
+void MDIForm1::aggiorna_barra_stato() {
+    Label3->setText(QString::fromStdString(ctx_.anno_lavoro));
+    std::string anno_oggi = ctx_.data_oggi.size() == 10 ? ctx_.data_oggi.substr(6) : std::string{};
+    QPalette pal = Label3->palette();
+    pal.setColor(QPalette::WindowText, ctx_.anno_lavoro != anno_oggi ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    Label3->setPalette(pal);
+    Label4->setText(QString::fromStdString(ctx_.rec_dataz_lettura.ragione_sociale));
+}
+
+void MDIForm1::abilita_voce(const std::string& chiave, bool abilitata) {
+    bool si = abilitata && voce_disponibile(chiave);
+    if (QAction* a = azione(chiave)) a->setEnabled(si);
+    for (const auto& p : barra_strumenti())
+        if (p.chiave == chiave && pulsanti_.count(p.indice)) pulsanti_[p.indice]->setEnabled(si);
+}
+
+int MDIForm1::conta_finestre_visibili() const {
+    int n = isVisible() ? 1 : 0;
+    for (const auto& [nome, w] : aperte_)
+        if (w && w->isVisible()) ++n;
+    return n;
+}
+
+bool MDIForm1::mostra_form(const std::string& nome, bool modale) {
+    auto it = aperte_.find(nome);
+    if (it != aperte_.end() && it->second) {
+        QWidget* w = it->second;
+        if (auto* sotto = qobject_cast<QMdiSubWindow*>(w->parentWidget())) mdi_->setActiveSubWindow(sotto);
+        w->raise();
+        w->activateWindow();
+        return true;
+    }
+    const core::forms::FabbricaForm* fabbrica = registro_.fabbrica(nome);
+    if (!fabbrica) return false;
+    QWidget* w = nullptr;
+    try {
+        w = (*fabbrica)(ctx_);
+    } catch (const std::exception& e) {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        ctx_.messaggio("Impossibile caricare il modulo. Chiudere le finestre aperte e ritentare. (" +
+                           senza_spazi_esterni(e.what()) + ")",
+                       core::MSG_CRITICO, "");
+        return false;
+    }
+    if (!w) return false;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (ctx_.rec_param_lettura.immagine_sfondo >= 1 && ctx_.rec_param_lettura.immagine_sfondo <= 3) {
+        QPalette pal = w->palette();
+        pal.setBrush(QPalette::Window, sfondo_stile(static_cast<int>(ctx_.rec_param_lettura.immagine_sfondo)));
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    }
+    aperte_[nome] = w;
+    if (modale) {
+        auto* dialogo = qobject_cast<QDialog*>(w);
+        if (!dialogo) {
+            // A plain form shown modally gets a dialog frame of its own.
+            dialogo = new QDialog(this);
+            dialogo->setAttribute(Qt::WA_DeleteOnClose);
+            dialogo->setWindowTitle(w->windowTitle());
+            auto* l = new QVBoxLayout(dialogo);
+            l->setContentsMargins(0, 0, 0, 0);
+            w->setParent(dialogo);
+            l->addWidget(w);
+            connect(w, &QObject::destroyed, dialogo, &QDialog::accept);
+        } else if (!dialogo->parent()) {
+            dialogo->setParent(this, dialogo->windowFlags() | Qt::Dialog);
+        }
+        dialogo->exec();
+    } else {
+        QMdiSubWindow* sotto = mdi_->addSubWindow(w);
+        sotto->setAttribute(Qt::WA_DeleteOnClose);
+        sotto->show();
+        w->show();
+    }
+    return true;
+}
+
+void MDIForm1::termina_programma() {
+    terminato_ = true;
+    termina_(0);
+}
+
+bool MDIForm1::guardia_finestre(const std::string& rifiuto) {
+    if (conta_finestre_visibili() <= 1) return true;
+    ctx_.beep();
+    ctx_.messaggio(rifiuto, core::MSG_ATTENZIONE, "");
+    return false;
+}
+
+void MDIForm1::scelta_azienda() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::chiudi_file(ctx_, ctx_.hnd_pc, 106);
+    core::chiudi_file(ctx_, ctx_.hnd_pr, 107);
+    core::chiudi_file(ctx_, ctx_.hnd_ct, 108);
+    QApplication::restoreOverrideCursor();
+    mostra_form("SCELTA", true);
+    aggiorna_barra_stato();
+}
+
+void MDIForm1::esegui_voce_menu(const std::string& chiave) {
+    const AzioneMenu* a = azione_menu(chiave);
+    if (!a) {
+        ctx_.messaggio("non identificato " + chiave, core::MSG_INFORMAZIONE, "");
+        return;
+    }
+    if (a->guardia != Guardia::Nessuna && !guardia_finestre(testo_rifiuto(a->guardia))) return;
+    if (a->richiede_azienda && !ctx_.azienda_scelta()) {
+        ctx_.beep();
+        ctx_.messaggio(TESTO_NESSUNA_AZIENDA, core::MSG_ATTENZIONE, "");
+        return;
+    }
+    if (chiave == "a1") {
+        scelta_azienda();
+        return;
+    }
+    std::string form = form_della_voce(*a, ctx_.rec_param_lettura);
+    if (form.empty()) return;
+    if (chiave == "c12") ctx_.modo_nota_integrativa = 1;
+    if (chiave == "g1" || chiave == "g3") ctx_.nominativo_trovato.clear();
+    bool occupato = chiave == "c8" || chiave == "c9";
+    if (occupato) QApplication::setOverrideCursor(Qt::WaitCursor);
+    mostra_form(form, a->mostra == Mostra::Modale);
+    if (occupato && QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void MDIForm1::premi_pulsante(int indice) {
+    for (const auto& p : barra_strumenti()) {
+        if (p.indice != indice) continue;
+        if (p.chiave == "esci") {
+            esci_dal_programma();
+        } else if (p.chiave == "disponi") {
+            mdi_->cascadeSubWindows();
+        } else if (p.chiave == "calcolatrice") {
+            QString programma = QSettings().value("programmi/calcolatrice", "gnome-calculator").toString();
+            if (!QProcess::startDetached(programma, {}))
+                ctx_.messaggio("Impossibile avviare la calcolatrice (" + programma.toStdString() + ")",
+                               core::MSG_ATTENZIONE, "");
+        } else if (p.chiave == "backup") {
+            if (guardia_finestre(TESTO_FINESTRE_APERTE)) mostra_form("BACK1", true);
+        } else {
+            esegui_voce_menu(p.chiave);
+        }
+        return;
+    }
+}
+
+void MDIForm1::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    esci_dal_programma();
+}
+
+void MDIForm1::promemoria_backup() {
+    ctx_.resta_nel_programma = 0;
+    Promemoria p = valuta_promemoria_backup(ctx_);
+    if (p.tipo == Promemoria::Nessuna) return;
+    showMaximized();
+    QCoreApplication::processEvents();
+    if (ctx_.messaggio(testo_promemoria(p), core::MSG_DOMANDA, "Attenzione") == core::RISPOSTA_SI) {
+        ctx_.resta_nel_programma = 1;
+        mostra_form("BACK1", true);
+        return;
+    }
+    if (p.tipo == Promemoria::ConData) registra_uscita_senza_backup(ctx_);
+}
+
+// Child windows close (and close their files) before the files kept open for the whole run.
+void MDIForm1::chiudi_finestre_figlie() {
+    mdi_->closeAllSubWindows();
+    for (auto& [nome, w] : aperte_)
+        if (w) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool MDIForm1::esci_dal_programma() {
+    if (conta_finestre_visibili() > 1) {
+        ctx_.beep();
+        if (ctx_.messaggio("Le finestre non risultano tutte chiuse. Terminare Brixo", core::MSG_DOMANDA_NO, "") !=
+            core::RISPOSTA_SI)
+            return false;
+    }
+    promemoria_backup();
+    if (ctx_.resta_nel_programma == 1) return false;
+    chiudi_finestre_figlie();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    chiudi_archivi_uscita(ctx_);
+    QApplication::restoreOverrideCursor();
+    if (ctx_.store && ctx_.azienda_scelta()) ctx_.store->lascia_sessione(ctx_.codice_azienda);
+    termina_programma();
+    return true;
+}
+
+void MDIForm1::applica_parametri_schermo() {
+    const auto& p = ctx_.rec_param_lettura;
+    Picture5->setVisible(p.mostra_toolbar != 0);
+    XPPanel3->setVisible(p.mostra_pannello == 1);
+    QColor colore = colore_windows(p.colore_sfondo);
+    if (p.mostra_immagine_principale == 1.0) {
+        QLinearGradient g(0, 0, 0, 800);
+        g.setColorAt(0, colore.lighter(115));
+        g.setColorAt(1, colore.darker(110));
+        mdi_->setBackground(QBrush(g));
+    } else {
+        mdi_->setBackground(colore);
+    }
+}
+
+void MDIForm1::verifica_carattere_stampa() {
+    QStringList famiglie = QFontDatabase::families();
+    auto presente = [&](const QString& nome) {
+        if (famiglie.contains(nome)) return true;
+        // "Courier New" is usually served by a metric-compatible monospace font under another name.
+        return nome == "Courier New" && QFontInfo(QFont(nome)).fixedPitch();
+    };
+    bool parametro = presente(QString::fromStdString(ctx_.carattere_stampa_corrente));
+    bool courier = presente("Courier New");
+    if (!parametro && courier) ctx_.carattere_stampa_corrente = "Courier New";
+    if (!parametro && !courier)
+        ctx_.messaggio("Prima di effettuare una stampa selezionare il carattere di stampa", core::MSG_INFORMAZIONE,
+                       "ATTENZIONE");
+}
+
+bool MDIForm1::carica(const std::string& cartella_dati) {
+    ctx_.sistema_operativo = "Linux";
+    ctx_.cartella_dati = cartella_dati;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ctx_.data_oggi = data_di_oggi();
+    // A new data directory gets the files the program ships (the company list among them).
+    core::prepara_cartella_dati(ctx_);
+    if (core::apri_file(ctx_, ctx_.hnd_dataz, "dataz", 113) != core::STATO_OK) {
+        QApplication::restoreOverrideCursor();
+        ctx_.messaggio(TESTO_DATAZ, core::MSG_CRITICO, "");
+        termina_programma();
+        return false;
+    }
+    core::apri_file(ctx_, ctx_.hnd_civa, "civa", 112);
+    companies::leggi_parametri(ctx_);
+    companies::applica_valori_primo_avvio(ctx_);
+    applica_parametri_schermo();
+    imposta_stato_avvio(ctx_);
+    crea_cartelle(ctx_.cartella_dati);
+    QApplication::restoreOverrideCursor();
+    for (const char* k : {"v2", "v6"}) abilita_voce(k, true);
+    show();
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == "Splash") t->close();
+    QCoreApplication::processEvents();
+
+    verifica_carattere_stampa();
+    if (aggiornamenti_ && aggiornamenti_->aggiornamento_disponibile()) {
+        if (ctx_.messaggio("E' disponibile un aggiornamento del programma. Scaricare l'aggiornamento? (Se si sceglie "
+                           "di scaricare l'aggiornamento si deve chiudere il programma)",
+                           core::MSG_DOMANDA, "") == core::RISPOSTA_SI)
+            aggiornamenti_->scarica();
+    }
+    if (registro_.registrata("SCELTA")) {
+        mostra_form("SCELTA", true);
+        if (terminato_) return false;
+        aggiorna_barra_stato();
+    }
+    if (ctx_.rec_param_lettura.agenda_all_avvio == 1 && registro_.registrata("AGENDA")) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        mostra_form("AGENDA", false);
+        QApplication::restoreOverrideCursor();
+    }
+    return true;
+}
+
+}  // namespace shell::forms

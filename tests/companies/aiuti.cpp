@@ -1,0 +1,117 @@
+#include "aiuti.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "accounts/piano_conti.h"
+#include "companies/azienda_nuova.h"
+#include "core/contatori.h"
+#include "core/file_dati.h"
+#include "core/primo_avvio.h"
+#include "core/progressivi.h"
+
+namespace test {
+
+using namespace core;
+
+void prepara_solo_azienda_prova(Ambiente& a) {
+    ASSERT_EQ(prepara_cartella_dati(a.ctx), STATO_OK);
+    // The first start names "AC" as a placeholder: free it as if it had never been given.
+    libera_slot(a, "AC", false);
+}
+
+std::string nuova_azienda(Ambiente& a, const std::string& nome, const std::string& anno) {
+    companies::DatiNuovaAzienda d{nome, "Via Roma 1", "Milano", "12345678903", anno};
+    auto r = companies::crea_azienda(a.ctx, d);
+    return r.esito == companies::EsitoCreazione::Creata ? r.codice : std::string{};
+}
+
+void libera_slot(Ambiente& a, const std::string& codice, bool usato) {
+    RecAzienda r;
+    r.codice_usato = usato ? 1 : 0;
+    ASSERT_EQ(scrivi(a.store, NomeArchivio::globale("dataz"), codice, r), STATO_OK);
+}
+
+std::vector<std::string> chiavi(RecordStore& store, const NomeArchivio& nome) {
+    std::vector<std::string> v;
+    FileHandle h;
+    if (h.apri(store, nome) != STATO_OK) return v;
+    Riga riga;
+    std::string k;
+    while (h.leggi_riga(CHIAVE_PRIMARIA, LEGGI_SUCCESSIVO, k, riga) == STATO_OK) v.push_back(h.chiave_record());
+    return v;
+}
+
+std::string registra_voce(Ambiente& a, const std::function<RecPianoConti(const std::string&)>& componi) {
+    FileHandle pr, pc;
+    EXPECT_EQ(pr.apri(a.store, nome_file(a.ctx, "pr")), STATO_OK);
+    EXPECT_EQ(pc.apri(a.store, nome_file(a.ctx, "pc")), STATO_OK);
+    int32_t numero = 0;
+    EXPECT_EQ(prendi_numero(a.ctx, pr, "conto", numero), STATO_OK);
+    std::string codice = accounts::codice_locale(numero);
+    EXPECT_EQ(pc.scrivi(codice, componi(codice), INSERISCI), STATO_OK);
+    return codice;
+}
+
+void registra_movimento(Ambiente& a, const std::string& conto, double dare, double avere) {
+    FileHandle pc;
+    ASSERT_EQ(pc.apri(a.store, nome_file(a.ctx, "pc")), STATO_OK);
+    ASSERT_EQ(aggiorna_progressivi(a.ctx, pc, conto, dare, avere), STATO_OK);
+}
+
+AziendaConMovimenti prepara_azienda_con_movimenti(Ambiente& a) {
+    AziendaConMovimenti v;
+    prepara_solo_azienda_prova(a);
+    EXPECT_EQ(nuova_azienda(a, "Rossi Srl", "2025"), "AC");
+    a.scegli("AC", "2025");
+    NomeArchivio pc = nome_file(a.ctx, "pc");
+    auto crediti = leggi<RecPianoConti>(a.store, pc, accounts::CONTO_CREDITI);
+    auto costi_diversi = leggi<RecPianoConti>(a.store, pc, accounts::CONTO_COSTI_DIVERSI);
+    v.liquidi = registra_voce(a, [&](const std::string& c) {
+        return accounts::nuovo_conto(c, "Disponibilità liquide", crediti);
+    });
+    auto liquidi = leggi<RecPianoConti>(a.store, pc, v.liquidi);
+    v.banca = registra_voce(a, [&](const std::string& c) {
+        auto r = accounts::nuovo_sottoconto(c, "Banca", liquidi);
+        r.saldo_iniziale = r.saldo_finale = 1000;
+        return r;
+    });
+    v.costo = registra_voce(a, [&](const std::string& c) {
+        return accounts::nuovo_sottoconto(c, "Spese varie", costi_diversi);
+    });
+    v.fornitore = registra_voce(a, [&](const std::string& c) { return accounts::nuovo_fornitore(c, "Fornitore Alfa"); });
+    v.senza_natura = registra_voce(a, [&](const std::string& c) {
+        auto r = accounts::nuovo_sottoconto(c, "Varie", liquidi);
+        r.natura = "";
+        return r;
+    });
+    v.cliente = registra_voce(a, [&](const std::string& c) {
+        auto r = accounts::nuovo_cliente(c, "Cliente Beta");
+        r.indirizzo = "Via Po 3";
+        r.citta = "Torino";
+        r.note = "<p>Paga a 60 giorni</p>";
+        r.telefono = "011 123456";
+        return r;
+    });
+    registra_movimento(a, v.banca, 500, 0);
+    registra_movimento(a, v.banca, 0, 200);
+    registra_movimento(a, v.costo, 800, 0);
+    registra_movimento(a, v.fornitore, 0, 350);
+    registra_movimento(a, v.senza_natura, 75.5, 0);
+    registra_movimento(a, v.cliente, 1220, 0);
+    return v;
+}
+
+void esegui_sql(const std::string& percorso, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(percorso.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    char* errore = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &errore);
+    std::string testo = errore ? errore : "";
+    sqlite3_free(errore);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << testo;
+}
+
+}  // namespace test
