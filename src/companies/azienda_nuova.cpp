@@ -320,4 +320,14 @@ RisultatoCreazione crea_azienda(Contesto& ctx, const DatiNuovaAzienda& dati) {
     return esito;
 }
 
+bool crea_archivi_azienda_prova(Contesto& ctx, const std::string& anno) {
+    const std::string codice(CODICE_AZIENDA_PROVA);
+    if (!anno_valido(anno) || ctx.store->esiste_database(Ambito::Azienda, codice)) return false;
+    Segnalazioni segnala;
+    bool fatto = crea_archivi(ctx, codice, anno, segnala);
+    if (!fatto) elimina_database_azienda(*ctx.store, codice);
+    segnala.mostra(ctx);
+    return fatto;
+}
+
 }  // namespace companies

@@ -36,6 +36,10 @@ struct RisultatoCreazione {
 // current stays current, and its kept-open files are not touched.
 RisultatoCreazione crea_azienda(core::Contesto& ctx, const DatiNuovaAzienda& dati);
 
+// On a new installation the demo company ("AB", already in the company list) gets its files for the given
+// year, so that there is a company to choose and work with. Nothing when its files exist already.
+bool crea_archivi_azienda_prova(core::Contesto& ctx, const std::string& anno);
+
 // The counters a new company's year starts with, in writing order: "conto" 50, "magaz" 1, every other 0.
 struct ContatoreIniziale {
     const char* chiave;

@@ -1,11 +1,21 @@
 #include "shell/forms/registra.h"
 
 #include "companies/forms/registra.h"
+#include "shell/forms/about.h"
+#include "shell/forms/info.h"
+#include "shell/forms/passw.h"
+#include "shell/forms/scelta.h"
 
 namespace shell::forms {
 
 void registra_tutto(core::forms::RegistroForm& registro) {
     companies::forms::registra(registro);
+    registro.registra("SCELTA", [](core::Contesto& c) { return new SCELTA(c); });
+    registro.registra("PASSW", [](core::Contesto& c) { return new PASSW(c); });
+    registro.registra("ABOUT", [](core::Contesto& c) { return new ABOUT(c); });
+    registro.registra("INFO1", [](core::Contesto& c) { return new INFO1(c); });
+    registro.registra("SUGGER6", [](core::Contesto& c) { return new SUGGER6(c); });
+    registro.registra("INFO5", [](core::Contesto& c) { return new INFO5(c); });
 }
 
 }  // namespace shell::forms

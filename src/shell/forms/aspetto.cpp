@@ -1,0 +1,41 @@
+#include "shell/forms/aspetto.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QWidget>
+
+namespace shell::forms {
+
+void centra_sullo_schermo(QWidget* finestra) {
+    // A form inside the main window centres its frame there; any other centres its window on the screen.
+    if (auto* cornice = qobject_cast<QMdiSubWindow*>(finestra->parentWidget())) {
+        if (QWidget* area = cornice->parentWidget())
+            cornice->move(std::max(0, (area->width() - cornice->width()) / 2),
+                          std::max(0, (area->height() - cornice->height()) / 2));
+        return;
+    }
+    QWidget* w = finestra->window();
+    QScreen* schermo = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!schermo) return;
+    QRect area = schermo->geometry();
+    w->move(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2);
+}
+
+void colore_sfondo(QWidget* finestra, const QColor& colore) {
+    QPalette p = finestra->palette();
+    p.setColor(QPalette::Window, colore);
+    finestra->setPalette(p);
+    finestra->setAutoFillBackground(true);
+}
+
+void chiudi_finestra(QWidget* finestra) {
+    if (auto* cornice = qobject_cast<QMdiSubWindow*>(finestra->parentWidget())) {
+        cornice->close();
+    } else {
+        finestra->close();
+    }
+}
+
+}  // namespace shell::forms

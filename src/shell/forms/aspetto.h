@@ -1,0 +1,21 @@
+#pragma once
+// Small pieces of look and placement shared by the shell's own windows.
+#include <QColor>
+
+class QWidget;
+
+namespace shell::forms {
+
+// Twips of the window designs to pixels.
+inline int px(int twips) { return twips / 15; }
+
+// Centres a window on the screen it is on (a form inside the main window: on the main window's area).
+void centra_sullo_schermo(QWidget* finestra);
+
+// A plain background colour.
+void colore_sfondo(QWidget* finestra, const QColor& colore);
+
+// Closes a form: its frame in the main window when it has one, else the form itself.
+void chiudi_finestra(QWidget* finestra);
+
+}  // namespace shell::forms

@@ -1,0 +1,47 @@
+#pragma once
+// SCELTA: the choice of company and working year. There is no cancel: closing it ends the program.
+#include <QDialog>
+
+#include "core/contesto.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace shell::forms {
+
+class SCELTA : public QDialog {
+    Q_OBJECT
+public:
+    explicit SCELTA(core::Contesto& ctx, QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QComboBox* Combo1;  // company names
+    QLabel* Label2;
+    QComboBox* combo2;  // working years
+    QLabel* Label3;     // shown while the journal is rebuilt
+    QPushButton* command1;
+    QPushButton* Command2;  // the company-list rebuild: never shown
+
+    // `elenca_anni_lavoro`: after a pick in the company list, or when the list is left.
+    void elenca_anni_lavoro(bool dopo_scelta);
+    // `rileggi_azienda`: after a pick in the year list, or when it is left.
+    void rileggi_azienda(bool dopo_scelta);
+    // `conferma_scelta`: the "OK" button.
+    void conferma_scelta();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    // Esc does not close the window: there is nothing to go back to.
+    void reject() override {}
+
+private:
+    void mostra_informazione(const char* form, const char* marcatore);
+    void scarica(int risultato);
+
+    core::Contesto& ctx_;
+    bool scaricata_ = false;
+};
+
+}  // namespace shell::forms

@@ -1,0 +1,112 @@
+#include "shell/password.h"
+
+#include <sodium.h>
+
+#include <mutex>
+
+#include "core/errori.h"
+#include "core/records/azienda.h"
+
+namespace shell {
+
+using namespace core;
+
+namespace {
+
+constexpr int ARCHIVIO_AZIENDE = 3;
+constexpr int POSIZIONE_PASSWORD = 445;
+
+bool sodium_pronto() {
+    static std::once_flag una_volta;
+    static bool pronto = false;
+    std::call_once(una_volta, [] { pronto = sodium_init() >= 0; });
+    return pronto;
+}
+
+// Characters, not bytes: the text is UTF-8.
+std::size_t caratteri(std::string_view t) {
+    std::size_t n = 0;
+    for (unsigned char c : t)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+std::string senza_spazi_esterni(std::string_view testo) {
+    std::size_t a = testo.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    return std::string(testo.substr(a, testo.find_last_not_of(' ') - a + 1));
+}
+
+std::optional<std::string> cifra_password(std::string_view password) {
+    if (!sodium_pronto()) return std::nullopt;
+    std::string testo = senza_spazi_esterni(password);
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, testo.data(), testo.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return std::nullopt;
+    return std::string(hash);
+}
+
+bool password_corretta(const std::string& memorizzata, std::string_view digitata) {
+    std::string testo = senza_spazi_esterni(digitata);
+    if (memorizzata.empty()) return testo.empty();
+    if (!sodium_pronto()) return false;
+    // The hash string must end within the buffer the library reads it from.
+    if (memorizzata.size() >= crypto_pwhash_STRBYTES) return false;
+    return crypto_pwhash_str_verify(memorizzata.c_str(), testo.data(), testo.size()) == 0;
+}
+
+TentativiPassword::Esito TentativiPassword::prova(const std::string& memorizzata, std::string_view digitata) {
+    if (password_corretta(memorizzata, digitata)) return Esito::Corretta;
+    ++errori_;
+    return errori_ >= TENTATIVI_PASSWORD ? Esito::Termina : Esito::Errata;
+}
+
+NuovaPassword prepara_nuova_password(const std::string& nuova, const std::string& conferma) {
+    NuovaPassword n;
+    if (nuova != conferma) return n;
+    if (senza_spazi_esterni(nuova).empty()) {
+        n.esito = NuovaPassword::Esito::Valida;
+        return n;
+    }
+    if (nuova.find(' ') != std::string::npos || caratteri(nuova) > static_cast<std::size_t>(LUNGHEZZA_PASSWORD)) {
+        n.esito = NuovaPassword::Esito::NonValida;
+        return n;
+    }
+    auto hash = cifra_password(nuova);
+    if (!hash) {
+        n.esito = NuovaPassword::Esito::Errore;
+        return n;
+    }
+    n.esito = NuovaPassword::Esito::Valida;
+    n.memorizzata = std::move(*hash);
+    return n;
+}
+
+int scrivi_password(Contesto& ctx, const std::string& memorizzata) {
+    FileHandle proprio;
+    FileHandle* dataz = &ctx.hnd_dataz;
+    int s = STATO_OK;
+    if (!dataz->aperto()) {
+        s = proprio.apri(*ctx.store, NomeArchivio::globale("dataz"));
+        dataz = &proprio;
+    }
+    if (s == STATO_OK) {
+        UnitaDiLavoro unita(*dataz);
+        s = unita.stato();
+        RecAzienda r;
+        if (s == STATO_OK) s = dataz->leggi_uguale(ctx.codice_azienda, r);
+        if (s == STATO_OK) {
+            r.password = memorizzata;
+            s = dataz->scrivi(ctx.codice_azienda, r, AGGIORNA);
+        }
+        if (s == STATO_OK) s = unita.conferma();
+    }
+    errore_archivio(ctx, s, OP_REGISTRAZIONE_DATI, ARCHIVIO_AZIENDE, POSIZIONE_PASSWORD);
+    if (s == STATO_OK) ctx.rec_dataz_lettura.password = memorizzata;
+    return s;
+}
+
+}  // namespace shell

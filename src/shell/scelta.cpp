@@ -1,0 +1,126 @@
+#include "shell/scelta.h"
+
+#include "companies/comuni.h"
+#include "core/aziende.h"
+#include "core/codici.h"
+#include "core/errori.h"
+#include "core/file_dati.h"
+
+namespace shell {
+
+using namespace core;
+
+namespace {
+
+constexpr int ARCHIVIO_AZIENDE = 3;
+constexpr int INDICE_NOME = 1;
+
+int leggi_per_nome(Contesto& ctx, const std::string& nome, RecAzienda& azienda, std::string& codice) {
+    FileHandle proprio;
+    FileHandle* dataz = &ctx.hnd_dataz;
+    if (!dataz->aperto()) {
+        int s = proprio.apri(*ctx.store, NomeArchivio::globale("dataz"));
+        if (s != STATO_OK) return s;
+        dataz = &proprio;
+    }
+    RecAzienda letto;
+    int s = dataz->leggi_uguale(nome, letto, INDICE_NOME);
+    if (s == STATO_OK) {
+        azienda = letto;
+        codice = dataz->chiave_record();
+    }
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::string> nomi_aziende(FileHandle& dataz) {
+    std::vector<std::string> nomi;
+    for (const auto& v : elenco_aziende(dataz)) nomi.push_back(v.azienda.ragione_sociale);
+    return nomi;
+}
+
+std::string anno_corrente(const Contesto& ctx) {
+    return ctx.data_oggi.size() == 10 ? ctx.data_oggi.substr(6) : std::string{};
+}
+
+int azienda_preselezionata(const std::vector<std::string>& nomi, const std::string& ultima) {
+    for (std::size_t i = 0; i < nomi.size(); ++i)
+        if (nomi[i] == ultima) return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<std::string> anni_lavoro(RecordStore& store, const std::string& codice) {
+    std::vector<std::string> anni;
+    if (indice_codice_azienda(codice) < 0) return anni;
+    for (int a = ANNO_MINIMO; a <= ANNO_MASSIMO; ++a) {
+        std::string anno = std::to_string(a);
+        // The database file first: probing a year that has none must not make one.
+        if (store.esiste_database(Ambito::Anno, codice, anno) &&
+            store.esiste(NomeArchivio::di_anno(anno, codice, "ct")))
+            anni.push_back(anno);
+    }
+    return anni;
+}
+
+std::vector<std::string> elenca_anni_lavoro(Contesto& ctx, const std::string& nome, int posizione) {
+    if (nome.empty()) return {};
+    RecAzienda azienda;
+    std::string codice;
+    if (errore_archivio(ctx, leggi_per_nome(ctx, nome, azienda, codice), OP_LETTURA_DATI, ARCHIVIO_AZIENDE,
+                        posizione) != STATO_OK)
+        return {};
+    return anni_lavoro(*ctx.store, codice);
+}
+
+int anno_predefinito(const std::vector<std::string>& anni, const std::string& anno_corrente, bool dopo_scelta) {
+    int scelto = dopo_scelta && !anni.empty() ? static_cast<int>(anni.size()) - 1 : -1;
+    for (std::size_t i = 0; i < anni.size(); ++i)
+        if (anni[i] == anno_corrente) scelto = static_cast<int>(i);
+    return scelto;
+}
+
+void rileggi_azienda(Contesto& ctx, const std::string& nome, const std::string& anno, int posizione) {
+    if (nome.empty() || anno.empty()) return;
+    RecAzienda azienda;
+    std::string codice;
+    errore_archivio(ctx, leggi_per_nome(ctx, nome, azienda, codice), OP_LETTURA_DATI, ARCHIVIO_AZIENDE, posizione);
+}
+
+EsitoConferma apri_scelta(Contesto& ctx, const std::string& nome, const std::string& anno) {
+    if (nome.empty() || anno.empty()) return EsitoConferma::Nulla;
+    RecAzienda azienda;
+    std::string codice;
+    // Only a listed year reaches a file name: four digits in range whose "ct" exists.
+    if (leggi_per_nome(ctx, nome, azienda, codice) != STATO_OK || !anno_valido(anno) ||
+        !ctx.store->esiste_database(Ambito::Anno, codice, anno) ||
+        !ctx.store->esiste(NomeArchivio::di_anno(anno, codice, "ct"))) {
+        ctx.messaggio(TESTO_ARCHIVI_NON_APERTI, MSG_ATTENZIONE, "Errore");
+        return EsitoConferma::NonAperti;
+    }
+    // Whole-file operations of other instances wait while we hold the company; one running now keeps us out.
+    const std::string precedente = ctx.codice_azienda;
+    if (!ctx.store->prendi_sessione(codice)) {
+        ctx.beep();
+        ctx.messaggio(companies::MESSAGGIO_ARCHIVI_IN_USO, MSG_ATTENZIONE, "Errore");
+        return EsitoConferma::InUso;
+    }
+    if (!precedente.empty() && precedente != codice) ctx.store->lascia_sessione(precedente);
+
+    // The files of a previous choice are closed by the menu before the window shows; never left dangling.
+    ctx.hnd_pc.chiudi();
+    ctx.hnd_pr.chiudi();
+    ctx.hnd_ct.chiudi();
+
+    ctx.codice_azienda = codice;
+    ctx.anno_lavoro = anno;
+    ctx.maschera_data_anno = "__/__/" + anno;
+    ctx.inizio_anno = "01/01/" + anno;
+    ctx.rec_dataz_lettura = azienda;
+    apri_file(ctx, ctx.hnd_pr, "pr", 1302);
+    apri_file(ctx, ctx.hnd_ct, "ct", 1304);
+    apri_file(ctx, ctx.hnd_pc, "pc", 1305);
+    return EsitoConferma::Aperta;
+}
+
+}  // namespace shell

@@ -1,0 +1,142 @@
+#pragma once
+// A data directory as the program leaves it: company "Alfa Beta srl" (code AB) with working years 2012 and 2013,
+// made by the program's own company creation and new-year procedures. Shared by the engine and forms tests.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "companies/azienda_nuova.h"
+#include "companies/nuovo_anno.h"
+#include "core/codici.h"
+#include "core/file_dati.h"
+#include "core/primo_avvio.h"
+#include "core/records/azienda.h"
+#include "support/ambiente.h"
+
+namespace test {
+
+inline constexpr const char* NOME_AB = "Alfa Beta srl";
+
+// A company list whose slots are all free, so the first company created takes the code "AB".
+inline void elenco_libero(Ambiente& amb) {
+    core::NomeArchivio nome = core::NomeArchivio::globale("dataz");
+    ASSERT_EQ(core::crea_file(amb.ctx, nome, 1), core::STATO_OK);
+    core::FileHandle dataz;
+    ASSERT_EQ(dataz.apri(amb.store, nome), core::STATO_OK);
+    for (const auto& codice : core::codici_azienda())
+        ASSERT_EQ(dataz.scrivi(codice, core::RecAzienda{}, core::SCRIVI), core::STATO_OK);
+}
+
+// Creates a company with its first year through the program's creation; returns its code.
+inline std::string nuova_azienda(Ambiente& amb, const std::string& nome, const std::string& anno) {
+    auto esito = companies::crea_azienda(amb.ctx, {nome, "Via Roma 1", "Milano", "01234567890", anno});
+    EXPECT_EQ(esito.esito, companies::EsitoCreazione::Creata) << amb.messaggi.tutto();
+    return esito.codice;
+}
+
+// "AB" with 2012 and 2013, no company chosen afterwards; the company list and the VAT codes open as the
+// start-up leaves them.
+inline void prepara_ab(Ambiente& amb) {
+    elenco_libero(amb);
+    ASSERT_EQ(core::prepara_cartella_dati(amb.ctx), core::STATO_OK);
+    ASSERT_EQ(nuova_azienda(amb, NOME_AB, "2012"), "AB");
+    amb.scegli("AB", "2012");
+    ASSERT_EQ(companies::apri_nuovo_anno(amb.ctx), companies::EsitoNuovoAnno::Aperto) << amb.messaggi.tutto();
+    amb.scegli("", "");
+    ASSERT_EQ(core::apri_file(amb.ctx, amb.ctx.hnd_dataz, "dataz", 1), core::STATO_OK);
+    ASSERT_EQ(core::apri_file(amb.ctx, amb.ctx.hnd_civa, "civa", 1), core::STATO_OK);
+    amb.messaggi.azzera();
+}
+
+// Data written by an older program: no version, VAT slots up to "24", no deferred-VAT files or accounts.
+inline void rendi_vecchia(Ambiente& amb) {
+    for (int k = 25; k <= 35; ++k) ASSERT_EQ(amb.ctx.hnd_civa.cancella(std::to_string(k)), core::STATO_OK);
+    for (const char* f : {"is", "if"})
+        ASSERT_EQ(amb.store.elimina(core::NomeArchivio::di_azienda("AB", f)), core::STATO_OK);
+    core::FileHandle pc, pr;
+    ASSERT_EQ(pc.apri(amb.store, core::NomeArchivio::di_anno("2013", "AB", "pc")), core::STATO_OK);
+    ASSERT_EQ(pr.apri(amb.store, core::NomeArchivio::di_anno("2013", "AB", "pr")), core::STATO_OK);
+    for (const char* k : {"00025", "00026"}) ASSERT_EQ(pc.cancella(k), core::STATO_OK);
+    for (const char* k : {"is", "isf"}) ASSERT_EQ(pr.cancella(k), core::STATO_OK);
+}
+
+// Another running instance of the program on the same data directory: a child process that holds the
+// session lock of a company (shared, or exclusive as a whole-file operation does) until it is let go.
+class AltraIstanza {
+public:
+    AltraIstanza(const std::string& cartella, const std::string& azienda, bool esclusiva = false) {
+        if (pipe(pronta_) != 0 || pipe(fine_) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fine_[1]);
+            core::RecordStore store(cartella);
+            char c = (esclusiva ? store.uso_esclusivo(azienda) : store.prendi_sessione(azienda)) ? 'y' : 'n';
+            if (write(pronta_[1], &c, 1) != 1) _exit(2);
+            // Until the parent lets go: its end of the pipe closes.
+            while (read(fine_[0], &c, 1) > 0) {
+            }
+            _exit(0);
+        }
+        char c = 0;
+        if (read(pronta_[0], &c, 1) == 1) presa_ = c == 'y';
+    }
+    ~AltraIstanza() {
+        close(fine_[1]);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+        for (int fd : {pronta_[0], pronta_[1], fine_[0]}) close(fd);
+    }
+    bool presa() const { return presa_; }
+
+private:
+    int pronta_[2] = {-1, -1};
+    int fine_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool presa_ = false;
+};
+
+// Whether another instance could take the exclusive use of a company right now.
+inline bool esclusiva_per_altri(const std::string& cartella, const std::string& azienda) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        core::RecordStore store(cartella);
+        _exit(store.uso_esclusivo(azienda) ? 0 : 1);
+    }
+    int stato = 0;
+    waitpid(pid, &stato, 0);
+    return WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+}
+
+// Every record of a data file, key and fields, one line each: for comparing contents.
+inline std::string contenuto(core::RecordStore& store, const core::NomeArchivio& nome) {
+    core::FileHandle h;
+    if (h.apri(store, nome) != core::STATO_OK) return "(assente)";
+    std::string out;
+    core::Riga riga;
+    std::string chiave;
+    h.inizio(core::CHIAVE_PRIMARIA);
+    while (h.leggi_riga(core::CHIAVE_PRIMARIA, core::LEGGI_SUCCESSIVO, chiave, riga) == core::STATO_OK) {
+        out += h.chiave_record();
+        for (const auto& v : riga) {
+            out += '|';
+            switch (v.tipo) {
+                case core::ValoreSql::Intero: out += std::to_string(v.intero); break;
+                case core::ValoreSql::Reale: out += std::to_string(v.reale); break;
+                case core::ValoreSql::Testo: out += v.testo; break;
+                default: out += "NULL";
+            }
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+inline std::string byte_del_file(const std::string& percorso) {
+    std::ifstream f(percorso, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+}  // namespace test

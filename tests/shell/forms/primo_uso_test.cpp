@@ -1,0 +1,93 @@
+// A new user's first session, through the real windows: first start on an empty data directory, the demo
+// company chosen at start-up, a company created from the menu, then chosen, and shown in the status bar.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+
+#include "companies/forms/apriaz.h"
+#include "shell/forms/mdiform1.h"
+#include "shell/forms/registra.h"
+#include "shell/forms/scelta.h"
+#include "shell/avvio.h"
+#include "support/ambiente.h"
+
+namespace {
+
+// Acts on the first visible window of type T as soon as it shows (it is modal: the caller is inside exec()).
+template <class T>
+void quando_appare(QObject* padrone, std::function<void(T*)> azione) {
+    auto* t = new QTimer(padrone);
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, padrone, [t, azione] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* f = qobject_cast<T*>(w);
+            if (!f) f = w->findChild<T*>();
+            if (!f || !f->isVisible()) continue;
+            t->stop();
+            t->deleteLater();
+            azione(f);
+            return;
+        }
+    });
+    t->start();
+}
+
+void scegli(shell::forms::SCELTA* s, const QString& azienda, const QString& anno) {
+    int i = s->Combo1->findText(azienda);
+    ASSERT_GE(i, 0) << azienda.toStdString();
+    s->Combo1->setCurrentIndex(i);
+    s->elenca_anni_lavoro(true);
+    EXPECT_EQ(s->combo2->currentText(), anno);
+    QTest::mouseClick(s->command1, Qt::LeftButton);
+}
+
+TEST(PrimoUso, FromAnEmptyDataDirectoryToANewCompanyInTheStatusBar) {
+    test::Ambiente amb;
+    core::forms::RegistroForm registro;
+    shell::forms::registra_tutto(registro);
+    shell::forms::MDIForm1 w(amb.ctx, registro);
+    int terminazioni = 0;
+    w.imposta_terminazione([&](int) { ++terminazioni; });
+    // The product-information windows have been dismissed for good on this installation.
+    for (const char* m : {"sugg5.dat", "sugg6.dat"}) std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
+    const QString anno_corrente = QString::fromStdString(shell::data_di_oggi().substr(6));
+
+    // At the first start the demo company has this year's files, so the choice can open it.
+    quando_appare<shell::forms::SCELTA>(&w, [&](auto* s) { scegli(s, "Azienda di prova", anno_corrente); });
+    ASSERT_TRUE(w.carica(amb.dir.dir()));
+    ASSERT_EQ(terminazioni, 0);
+    EXPECT_EQ(amb.ctx.codice_azienda, "AB");
+    EXPECT_EQ(w.findChild<QLabel*>("Label4")->text(), "Azienda di prova");
+
+    quando_appare<companies::forms::APRIAZ>(&w, [](auto* f) {
+        f->Text1->setText("Rossi Srl");
+        f->text2->setText("Via Roma 1");
+        f->text3->setText("Milano");
+        f->text4->setText("12345678903");
+        f->text5->setText("2025");
+        QTest::mouseClick(f->command1, Qt::LeftButton);
+    });
+    w.esegui_voce_menu("a2");
+    EXPECT_EQ(amb.ctx.codice_azienda, "AB");  // creating a company does not choose it
+
+    quando_appare<shell::forms::SCELTA>(&w, [&](auto* s) { scegli(s, "Rossi Srl", "2025"); });
+    w.esegui_voce_menu("a1");
+    EXPECT_EQ(terminazioni, 0);
+    EXPECT_EQ(amb.ctx.anno_lavoro, "2025");
+    EXPECT_EQ(w.findChild<QLabel*>("Label3")->text(), "2025");
+    EXPECT_EQ(w.findChild<QLabel*>("Label4")->text(), "Rossi Srl");
+    EXPECT_TRUE(amb.ctx.hnd_pc.aperto());
+    EXPECT_TRUE(amb.ctx.hnd_pr.aperto());
+    EXPECT_TRUE(amb.ctx.hnd_ct.aperto());
+    for (const auto& m : amb.messaggi.chiamate) ADD_FAILURE() << "unexpected message: " << m.prompt;
+}
+
+}  // namespace
