@@ -12,6 +12,7 @@
 #include "core/codici.h"
 #include "core/contatori.h"
 #include "core/file_dati.h"
+#include "support/processi.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ TEST_F(Creazione, MakesTheCompanyWithEveryFileAndWhatItStartsWith) {
     int anno = 0, azienda = 0;
     for (const auto& v : catalogo()) {
         if (v.ambito == Ambito::Globale) continue;
-        bool atteso = std::find(ordine_creazione_azienda().begin(), ordine_creazione_azienda().end(), v.codice) !=
-                      ordine_creazione_azienda().end();
+        bool atteso = std::find(ordine_creazione_azienda().begin(), ordine_creazione_azienda().end(),
+                                v.codice) != ordine_creazione_azienda().end();
         NomeArchivio n = v.ambito == Ambito::Anno ? NomeArchivio::di_anno("2025", "AC", v.codice)
                                                   : NomeArchivio::di_azienda("AC", v.codice);
         EXPECT_EQ(a.store.esiste(n), atteso) << v.codice;
@@ -83,8 +84,8 @@ TEST_F(Creazione, MakesTheCompanyWithEveryFileAndWhatItStartsWith) {
     auto y = [](const char* c) { return NomeArchivio::di_anno("2025", "AC", c); };
     EXPECT_EQ(chiavi(a.store, y("ct")), std::vector<std::string>{"1"});
     auto ct = leggi<RecControlloAnno>(a.store, y("ct"), "1");
-    EXPECT_EQ(ct.chiusura_economici + ct.chiusura_patrimoniali + ct.bilancio_apertura + ct.trasferimento_partite +
-                  ct.riservato_5 + ct.data_bilancio_apertura,
+    EXPECT_EQ(ct.chiusura_economici + ct.chiusura_patrimoniali + ct.bilancio_apertura +
+                  ct.trasferimento_partite + ct.riservato_5 + ct.data_bilancio_apertura,
               "");
     EXPECT_EQ(chiavi(a.store, y("si")), std::vector<std::string>{"1"});
     RecSaldiIva si = leggi<RecSaldiIva>(a.store, y("si"), "1");
@@ -135,10 +136,11 @@ TEST_F(Creazione, MakesTheCompanyWithEveryFileAndWhatItStartsWith) {
         EXPECT_EQ(v.indirizzo + v.note + v.partita_iva + v.condizione_pagamento, "");
     }
 
-    const char* contatori[] = {"of",     "co",     "bp",     "bv",     "fp",     "or",       "bc",       "rr",
-                               "mc",     "mm",     "ia",     "ic",     "iv",     "is",       "isf",      "mp",
-                               "conto",  "dati",   "xx",     "yy",     "scaclird", "scaclitr", "agente", "scafornrd",
-                               "giornale", "destinaz", "codpag", "magaz", "ba",   "mra",      "paggiorn"};
+    const char* contatori[] = {
+        "of",       "co",       "bp",     "bv",    "fp",       "or",       "bc",      "rr",
+        "mc",       "mm",       "ia",     "ic",    "iv",       "is",       "isf",     "mp",
+        "conto",    "dati",     "xx",     "yy",    "scaclird", "scaclitr", "agente",  "scafornrd",
+        "giornale", "destinaz", "codpag", "magaz", "ba",       "mra",      "paggiorn"};
     std::set<std::string> attesi(std::begin(contatori), std::end(contatori));
     for (const char* serie : {"fv", "prot", "co", "regiv", "regia"})
         for (int i = 1; i <= 9; ++i) attesi.insert(serie + std::to_string(i));
@@ -199,7 +201,8 @@ TEST_F(Creazione, RefusesWhatWasTypedWrongAndWritesNothing) {
 
 TEST_F(Creazione, AHundredCompaniesAtMost) {
     // The demonstration company counts: with 99 named companies the 100th is still made.
-    for (int i = 0; i < 99; ++i) ASSERT_FALSE(test::nuova_azienda(a, "Azienda " + std::to_string(i), "2025").empty());
+    for (int i = 0; i < 99; ++i)
+        ASSERT_FALSE(test::nuova_azienda(a, "Azienda " + std::to_string(i), "2025").empty());
     EXPECT_EQ(aziende_nominate(), 100);
     a.messaggi.azzera();
     EXPECT_EQ(crea("Una di troppo").esito, EsitoCreazione::Rifiutata);
@@ -265,29 +268,13 @@ TEST_F(Creazione, AFailureLeavesNeitherFilesNorTheRegistryEntry) {
 }
 
 TEST_F(Creazione, RefusedWhileAnotherInstanceHoldsTheCode) {
-    // fcntl locks belong to the process: the other instance is a child holding "AC" until told to end.
-    int verso_figlio[2], verso_padre[2];
-    ASSERT_EQ(pipe(verso_figlio), 0);
-    ASSERT_EQ(pipe(verso_padre), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        RecordStore altro(a.dir.dir());
-        char c = altro.prendi_sessione("AC") ? 'y' : 'n';
-        if (write(verso_padre[1], &c, 1) != 1) _exit(1);
-        if (read(verso_figlio[0], &c, 1) != 1) _exit(1);
-        _exit(0);
+    {
+        test::AltraIstanza altra(a.dir.dir(), "AC");
+        ASSERT_TRUE(altra.presa());
+        EXPECT_EQ(crea("Rossi Srl").esito, EsitoCreazione::Rifiutata);
+        EXPECT_EQ(a.messaggi.tutto(), companies::MESSAGGIO_ARCHIVI_IN_USO);
+        EXPECT_TRUE(database_di("AC").empty());
     }
-    char pronto = 0;
-    ASSERT_EQ(read(verso_padre[0], &pronto, 1), 1);
-    ASSERT_EQ(pronto, 'y');
-    EXPECT_EQ(crea("Rossi Srl").esito, EsitoCreazione::Rifiutata);
-    EXPECT_EQ(a.messaggi.tutto(), companies::MESSAGGIO_ARCHIVI_IN_USO);
-    EXPECT_TRUE(database_di("AC").empty());
-    char fine = 'x';
-    ASSERT_EQ(write(verso_figlio[1], &fine, 1), 1);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    for (int fd : {verso_figlio[0], verso_figlio[1], verso_padre[0], verso_padre[1]}) close(fd);
 }
 
 }  // namespace

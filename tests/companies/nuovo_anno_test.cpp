@@ -1,3 +1,5 @@
+#include "companies/nuovo_anno.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,9 +9,9 @@
 
 #include "aiuti.h"
 #include "companies/comuni.h"
-#include "companies/nuovo_anno.h"
 #include "core/catalogo.h"
 #include "core/file_dati.h"
+#include "support/processi.h"
 
 namespace {
 
@@ -45,7 +47,8 @@ struct NuovoAnno : ::testing::Test {
         FileHandle pr;
         ASSERT_EQ(pr.apri(a.store, y("2025", "pr")), STATO_OK);
         ASSERT_EQ(pr.cancella("is"), STATO_OK);
-        for (const auto& [codice, usi] : std::map<std::string, double>{{v.banca, 4}, {v.costo, 1}, {v.fornitore, 2}}) {
+        for (const auto& [codice, usi] :
+             std::map<std::string, double>{{v.banca, 4}, {v.costo, 1}, {v.fornitore, 2}}) {
             RecContoFrequente f;
             f.numero_utilizzi = usi;
             ASSERT_EQ(test::scrivi(a.store, y("2025", "ff"), codice, f), STATO_OK);
@@ -67,7 +70,9 @@ TEST_F(NuovoAnno, OpensTheNextYearWithCountersAndBalancesCarriedOver) {
     }
     auto ct = leggi<RecControlloAnno>(a.store, y("2026", "ct"), "1");
     EXPECT_EQ(chiavi(a.store, y("2026", "ct")), std::vector<std::string>{"1"});
-    EXPECT_EQ(ct.bilancio_apertura + ct.chiusura_economici + ct.trasferimento_partite + ct.data_bilancio_apertura, "");
+    EXPECT_EQ(
+        ct.bilancio_apertura + ct.chiusura_economici + ct.trasferimento_partite + ct.data_bilancio_apertura,
+        "");
     EXPECT_EQ(chiavi(a.store, y("2026", "si")), std::vector<std::string>{"1"});
     EXPECT_EQ(leggi<RecSaldiIva>(a.store, y("2026", "si"), "1").credito_anno_precedente, 0.0);
     for (const char* vuoto : {"iv", "ia", "ic", "tt", "mc", "sd", "st", "sf", "ra", "bp"})
@@ -102,7 +107,9 @@ TEST_F(NuovoAnno, OpensTheNextYearWithCountersAndBalancesCarriedOver) {
         EXPECT_EQ(dopo.chiave_tipo, prima.chiave_tipo);
         EXPECT_EQ(dopo.chiave_nominativo, prima.chiave_nominativo);
     }
-    auto saldo = [&](const std::string& k) { return leggi<RecPianoConti>(a.store, y("2026", "pc"), k).saldo_iniziale; };
+    auto saldo = [&](const std::string& k) {
+        return leggi<RecPianoConti>(a.store, y("2026", "pc"), k).saldo_iniziale;
+    };
     EXPECT_EQ(saldo(v.banca), 1300.0);
     EXPECT_EQ(saldo(v.costo), 0.0);
     EXPECT_EQ(saldo(v.fornitore), -350.0);
@@ -180,28 +187,13 @@ TEST_F(NuovoAnno, MissingCountersAreSeededWithSoundValues) {
 }
 
 TEST_F(NuovoAnno, RefusedWhileAnotherInstanceUsesTheCompany) {
-    int verso_figlio[2], verso_padre[2];
-    ASSERT_EQ(pipe(verso_figlio), 0);
-    ASSERT_EQ(pipe(verso_padre), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        RecordStore altro(a.dir.dir());
-        char c = altro.prendi_sessione("AC") ? 'y' : 'n';
-        if (write(verso_padre[1], &c, 1) != 1) _exit(1);
-        if (read(verso_figlio[0], &c, 1) != 1) _exit(1);
-        _exit(0);
+    {
+        test::AltraIstanza altra(a.dir.dir(), "AC");
+        ASSERT_TRUE(altra.presa());
+        EXPECT_EQ(companies::apri_nuovo_anno(a.ctx), EsitoNuovoAnno::InUso);
+        EXPECT_EQ(a.messaggi.tutto(), companies::MESSAGGIO_ARCHIVI_IN_USO);
+        EXPECT_FALSE(a.store.esiste_database(Ambito::Anno, "AC", "2026"));
     }
-    char pronto = 0;
-    ASSERT_EQ(read(verso_padre[0], &pronto, 1), 1);
-    ASSERT_EQ(pronto, 'y');
-    EXPECT_EQ(companies::apri_nuovo_anno(a.ctx), EsitoNuovoAnno::InUso);
-    EXPECT_EQ(a.messaggi.tutto(), companies::MESSAGGIO_ARCHIVI_IN_USO);
-    EXPECT_FALSE(a.store.esiste_database(Ambito::Anno, "AC", "2026"));
-    char fine = 'x';
-    ASSERT_EQ(write(verso_figlio[1], &fine, 1), 1);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    for (int fd : {verso_figlio[0], verso_figlio[1], verso_padre[0], verso_padre[1]}) close(fd);
     // Once the other instance has let go, the year opens.
     a.messaggi.azzera();
     EXPECT_EQ(companies::apri_nuovo_anno(a.ctx), EsitoNuovoAnno::Aperto) << a.messaggi.tutto();
@@ -230,9 +222,14 @@ TEST(RiportoNuovoAnno, OpeningFromTheFinalBalanceAndTheWorkFieldsCleared) {
         double apertura;
     };
     const Caso casi[] = {
-        {"p", 1300.0, 1300.0},        {"e", 800.0, 0.0},           {"", 75.5, 75.5},
-        {"P", 12.5, 12.5},            {"p", 10.00005, 10.0},       {"p", 10.00015, 10.0002},
-        {"p", -350.123456, -350.1235}, {"e ", 40.0, 40.0},
+        {"p", 1300.0, 1300.0},
+        {"e", 800.0, 0.0},
+        {"", 75.5, 75.5},
+        {"P", 12.5, 12.5},
+        {"p", 10.00005, 10.0},
+        {"p", 10.00015, 10.0002},
+        {"p", -350.123456, -350.1235},
+        {"e ", 40.0, 40.0},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.natura) + " " + std::to_string(c.finale));

@@ -1,12 +1,13 @@
 #include "core/store.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "support/processi.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -40,14 +41,12 @@ constexpr const char* TRACCIATO = "x10$,x13$,#,A3$";
 const std::vector<std::string> NOMI{"nome", "partita", "importo", "note"};
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     test::TempDir dir;
     RecordStore store{dir.dir()};
     NomeArchivio nome = NomeArchivio::di_anno("2025", "AB", "sd");
 
-    void SetUp() override {
-        ASSERT_EQ(store.crea(nome, 8, TRACCIATO, NOMI), STATO_OK);
-    }
+    void SetUp() override { ASSERT_EQ(store.crea(nome, 8, TRACCIATO, NOMI), STATO_OK); }
     void carica(FileHandle& h) {
         struct R {
             const char* k;
@@ -55,8 +54,12 @@ protected:
             const char* partita;
         };
         const R righe[] = {
-            {"001", "rossi", "0005120250131"}, {"002", "Rossi", "0005120250228"}, {"003", "", "0005220250131"},
-            {"004", "BIANCHI", "0005020250101"}, {"005", "verdi  ", ""},       {"006", "Àlfa", "0005220250101"},
+            {"001", "rossi", "0005120250131"},
+            {"002", "Rossi", "0005120250228"},
+            {"003", "", "0005220250131"},
+            {"004", "BIANCHI", "0005020250101"},
+            {"005", "verdi  ", ""},
+            {"006", "Àlfa", "0005220250101"},
         };
         for (const auto& r : righe) {
             RecProva rec;
@@ -80,22 +83,25 @@ TEST_F(StoreTest, CursorFollowsIndexOrderThroughHitsMissesAndDeletes) {
         const char* atteso;  // primary key of the record read
     };
     const Passo passi[] = {
-        {'U', 1, "rossi", 0, "001"},   // equal folds come in primary-key order
-        {'S', 1, "", 0, "002"},       {'S', 1, "", 0, "005"},
-        {'S', 1, "", 0, "006"},        // accented capital sorts after plain letters
-        {'S', 1, "", 1, ""},          {'P', 1, "", 0, "005"},  // "no more" keeps the place
-        {'U', 1, "carlo", 1, ""},     {'S', 1, "", 0, "001"},  // a miss stands where the key would be
-        {'U', 1, "carlo", 1, ""},     {'P', 1, "", 0, "004"},
-        {'B', 1, "", 0, ""},          {'S', 1, "", 0, "004"},  // empty name (003) is not in the index
-        {'B', 1, "", 0, ""},          {'P', 1, "", 1, ""},
-        {'U', 1, "VERDI", 0, "005"},   // trailing blanks do not count
-        {'U', 0, "003", 0, "003"},    {'S', 0, "", 0, "004"},   {'P', 0, "", 0, "003"},
-        {'U', 0, "0035", 1, ""},      {'S', 0, "", 0, "004"},
-        {'U', 0, "0035", 1, ""},      {'P', 0, "", 0, "003"},
-        {'U', 0, "002", 0, "002"},    {'D', 0, "002", 0, ""},   {'S', 0, "", 0, "003"},  // next after delete
-        {'U', 1, "ROSSI", 0, "001"},  {'D', 0, "001", 0, ""},   {'S', 1, "", 0, "005"},
-        {'U', 2, "00052", 1, ""},     {'S', 2, "", 0, "006"},   {'S', 2, "", 0, "003"},  // partial key
-        {'S', 2, "", 1, ""},          {'U', 0, "001", 1, ""},   {'P', 0, "", 1, ""},
+        {'U', 1, "rossi", 0, "001"},  // equal folds come in primary-key order
+        {'S', 1, "", 0, "002"},      {'S', 1, "", 0, "005"},
+        {'S', 1, "", 0, "006"},                               // accented capital sorts after plain letters
+        {'S', 1, "", 1, ""},         {'P', 1, "", 0, "005"},  // "no more" keeps the place
+        {'U', 1, "carlo", 1, ""},    {'S', 1, "", 0, "001"},  // a miss stands where the key would be
+        {'U', 1, "carlo", 1, ""},    {'P', 1, "", 0, "004"},
+        {'B', 1, "", 0, ""},         {'S', 1, "", 0, "004"},  // empty name (003) is not in the index
+        {'B', 1, "", 0, ""},         {'P', 1, "", 1, ""},
+        {'U', 1, "VERDI", 0, "005"},  // trailing blanks do not count
+        {'U', 0, "003", 0, "003"},   {'S', 0, "", 0, "004"},
+        {'P', 0, "", 0, "003"},      {'U', 0, "0035", 1, ""},
+        {'S', 0, "", 0, "004"},      {'U', 0, "0035", 1, ""},
+        {'P', 0, "", 0, "003"},      {'U', 0, "002", 0, "002"},
+        {'D', 0, "002", 0, ""},      {'S', 0, "", 0, "003"},  // next after delete
+        {'U', 1, "ROSSI", 0, "001"}, {'D', 0, "001", 0, ""},
+        {'S', 1, "", 0, "005"},      {'U', 2, "00052", 1, ""},
+        {'S', 2, "", 0, "006"},      {'S', 2, "", 0, "003"},  // partial key
+        {'S', 2, "", 1, ""},         {'U', 0, "001", 1, ""},
+        {'P', 0, "", 1, ""},
     };
     int n = 0;
     for (const auto& p : passi) {
@@ -249,9 +255,12 @@ TEST_F(StoreTest, OpeningNeverCreatesAndBadNamesAreRefused) {
     EXPECT_EQ(elenco(), prima);
     EXPECT_FALSE(h.aperto());
 
-    EXPECT_EQ(store.crea(NomeArchivio::di_anno("2051", "AB", "sd"), 8, TRACCIATO, NOMI), STATO_NOME_NON_VALIDO);
-    EXPECT_EQ(store.crea(NomeArchivio::di_anno("2025", "AK", "sd"), 8, TRACCIATO, NOMI), STATO_NOME_NON_VALIDO);
-    EXPECT_EQ(store.crea(NomeArchivio::di_anno("2025", "AB", "a\"b"), 8, TRACCIATO, NOMI), STATO_NOME_NON_VALIDO);
+    EXPECT_EQ(store.crea(NomeArchivio::di_anno("2051", "AB", "sd"), 8, TRACCIATO, NOMI),
+              STATO_NOME_NON_VALIDO);
+    EXPECT_EQ(store.crea(NomeArchivio::di_anno("2025", "AK", "sd"), 8, TRACCIATO, NOMI),
+              STATO_NOME_NON_VALIDO);
+    EXPECT_EQ(store.crea(NomeArchivio::di_anno("2025", "AB", "a\"b"), 8, TRACCIATO, NOMI),
+              STATO_NOME_NON_VALIDO);
     EXPECT_EQ(store.crea(nome, 8, "x10$,?", NOMI), STATO_NOME_NON_VALIDO);
     EXPECT_EQ(elenco(), prima);
     EXPECT_EQ(h.leggi_uguale("1", *std::make_unique<RecProva>()), STATO_FILE_NON_APERTO);
@@ -270,10 +279,12 @@ TEST_F(StoreTest, DamagedOrForeignDatabaseGivesItsStatus) {
         // A database made by some other program.
         std::ofstream f(dir.path() / "AD.sqlite", std::ios::binary);
     }
-    EXPECT_EQ(h.apri(altro, NomeArchivio::di_azienda("AD", "nx")), STATO_ERRORE_DOS);  // empty file: nothing there
+    EXPECT_EQ(h.apri(altro, NomeArchivio::di_azienda("AD", "nx")),
+              STATO_ERRORE_DOS);  // empty file: nothing there
 
     ASSERT_EQ(std::system(("sqlite3 '" + (dir.path() / "AE.sqlite").string() +
-                           "' 'CREATE TABLE nx(a); INSERT INTO nx VALUES (1);'").c_str()),
+                           "' 'CREATE TABLE nx(a); INSERT INTO nx VALUES (1);'")
+                              .c_str()),
               0);
     EXPECT_EQ(h.apri(altro, NomeArchivio::di_azienda("AE", "nx")), STATO_FILE_ESTRANEO);
 
@@ -308,15 +319,10 @@ TEST_F(StoreTest, SessionLockRefusesExclusiveUseWhileAnotherInstanceHoldsTheComp
     EXPECT_TRUE(io.uso_esclusivo("AB"));  // our own shared lock does not stand in the way
     io.fine_uso_esclusivo("AB");
     // fcntl locks belong to the process, so another instance has to be another process.
-    pid_t pid = fork();
-    if (pid == 0) {
-        RecordStore altro(dir.dir());
-        _exit(altro.uso_esclusivo("AB") ? 1 : altro.uso_esclusivo("AC") ? 0 : 2);
-    }
-    int st = 0;
-    waitpid(pid, &st, 0);
-    EXPECT_TRUE(WIFEXITED(st));
-    EXPECT_EQ(WEXITSTATUS(st), 0);
+    EXPECT_FALSE(test::esclusiva_per_altri(dir.dir(), "AB"));
+    EXPECT_TRUE(test::esclusiva_per_altri(dir.dir(), "AC"));
+    io.lascia_sessione("AB");
+    EXPECT_TRUE(test::esclusiva_per_altri(dir.dir(), "AB"));
 }
 
 }  // namespace

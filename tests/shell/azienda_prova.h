@@ -16,6 +16,7 @@
 #include "core/primo_avvio.h"
 #include "core/records/azienda.h"
 #include "support/ambiente.h"
+#include "support/processi.h"
 
 namespace test {
 
@@ -62,52 +63,6 @@ inline void rendi_vecchia(Ambiente& amb) {
     ASSERT_EQ(pr.apri(amb.store, core::NomeArchivio::di_anno("2013", "AB", "pr")), core::STATO_OK);
     for (const char* k : {"00025", "00026"}) ASSERT_EQ(pc.cancella(k), core::STATO_OK);
     for (const char* k : {"is", "isf"}) ASSERT_EQ(pr.cancella(k), core::STATO_OK);
-}
-
-// Another running instance of the program on the same data directory: a child process that holds the
-// session lock of a company (shared, or exclusive as a whole-file operation does) until it is let go.
-class AltraIstanza {
-public:
-    AltraIstanza(const std::string& cartella, const std::string& azienda, bool esclusiva = false) {
-        if (pipe(pronta_) != 0 || pipe(fine_) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fine_[1]);
-            core::RecordStore store(cartella);
-            char c = (esclusiva ? store.uso_esclusivo(azienda) : store.prendi_sessione(azienda)) ? 'y' : 'n';
-            if (write(pronta_[1], &c, 1) != 1) _exit(2);
-            // Until the parent lets go: its end of the pipe closes.
-            while (read(fine_[0], &c, 1) > 0) {
-            }
-            _exit(0);
-        }
-        char c = 0;
-        if (read(pronta_[0], &c, 1) == 1) presa_ = c == 'y';
-    }
-    ~AltraIstanza() {
-        close(fine_[1]);
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
-        for (int fd : {pronta_[0], pronta_[1], fine_[0]}) close(fd);
-    }
-    bool presa() const { return presa_; }
-
-private:
-    int pronta_[2] = {-1, -1};
-    int fine_[2] = {-1, -1};
-    pid_t pid_ = -1;
-    bool presa_ = false;
-};
-
-// Whether another instance could take the exclusive use of a company right now.
-inline bool esclusiva_per_altri(const std::string& cartella, const std::string& azienda) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        core::RecordStore store(cartella);
-        _exit(store.uso_esclusivo(azienda) ? 0 : 1);
-    }
-    int stato = 0;
-    waitpid(pid, &stato, 0);
-    return WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
 }
 
 // Every record of a data file, key and fields, one line each: for comparing contents.

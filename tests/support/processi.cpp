@@ -1,11 +1,14 @@
 #include "support/processi.h"
 
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+
+#include "core/store.h"
 
 extern char** environ;
 
@@ -39,6 +42,40 @@ std::string esegui_comando(const std::string& comando) {
     while ((n = fread(buffer.data(), 1, buffer.size(), p)) > 0) uscita.append(buffer.data(), n);
     pclose(p);
     return uscita;
+}
+
+AltraIstanza::AltraIstanza(const std::string& cartella, const std::string& azienda, bool esclusiva) {
+    if (pipe(pronta_) != 0 || pipe(fine_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(fine_[1]);
+        core::RecordStore store(cartella);
+        char c = (esclusiva ? store.uso_esclusivo(azienda) : store.prendi_sessione(azienda)) ? 'y' : 'n';
+        if (write(pronta_[1], &c, 1) != 1) _exit(2);
+        // Until the parent lets go: its end of the pipe closes.
+        while (read(fine_[0], &c, 1) > 0) {
+        }
+        _exit(0);
+    }
+    char c = 0;
+    if (read(pronta_[0], &c, 1) == 1) presa_ = c == 'y';
+}
+
+AltraIstanza::~AltraIstanza() {
+    close(fine_[1]);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    for (int fd : {pronta_[0], pronta_[1], fine_[0]}) close(fd);
+}
+
+bool esclusiva_per_altri(const std::string& cartella, const std::string& azienda) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        core::RecordStore store(cartella);
+        _exit(store.uso_esclusivo(azienda) ? 0 : 1);
+    }
+    int stato = 0;
+    waitpid(pid, &stato, 0);
+    return WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
 }
 
 }  // namespace test

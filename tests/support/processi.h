@@ -16,4 +16,24 @@ bool strumento_presente(const char* nome);
 // Runs a shell command line and returns what it printed.
 std::string esegui_comando(const std::string& comando);
 
+// Another running instance of the program on the same data directory: a child process that holds the
+// session lock of a company (shared, or exclusive as a whole-file operation does) until it is let go.
+class AltraIstanza {
+public:
+    AltraIstanza(const std::string& cartella, const std::string& azienda, bool esclusiva = false);
+    ~AltraIstanza();
+    AltraIstanza(const AltraIstanza&) = delete;
+    AltraIstanza& operator=(const AltraIstanza&) = delete;
+    bool presa() const { return presa_; }
+
+private:
+    int pronta_[2] = {-1, -1};
+    int fine_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool presa_ = false;
+};
+
+// Whether another instance could take the exclusive use of a company right now.
+bool esclusiva_per_altri(const std::string& cartella, const std::string& azienda);
+
 }  // namespace test

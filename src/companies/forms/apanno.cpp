@@ -8,6 +8,7 @@
 
 #include "companies/comuni.h"
 #include "companies/nuovo_anno.h"
+#include "core/forms/pulsanti.h"
 
 namespace companies::forms {
 
@@ -16,17 +17,12 @@ APANNO::APANNO(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
     setWindowTitle("Apertura archivi nuovo anno");
     setModal(true);
 
-    Label1 = new QLabel(QString::fromStdString("Nuovo anno contabile " + anno_successivo(ctx_.anno_lavoro)), this);
+    Label1 =
+        new QLabel(QString::fromStdString("Nuovo anno contabile " + anno_successivo(ctx_.anno_lavoro)), this);
     Label1->setObjectName("Label1");
-    command1 = new QPushButton("OK", this);
-    command1->setObjectName("command1");
-    Command2 = new QPushButton("&Annulla", this);
-    Command2->setObjectName("Command2");
-
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(command1);
-    pulsanti->addWidget(Command2);
+    command1 = core::forms::pulsante(this, "OK", "command1");
+    Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
+    auto* pulsanti = core::forms::riga_pulsanti({command1, Command2});
     auto* l = new QVBoxLayout(this);
     l->addWidget(Label1);
     l->addLayout(pulsanti);

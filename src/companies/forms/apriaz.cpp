@@ -14,6 +14,7 @@
 #include "companies/comuni.h"
 #include "core/codici.h"
 #include "core/forms/campi.h"
+#include "core/forms/pulsanti.h"
 
 namespace companies::forms {
 
@@ -40,8 +41,10 @@ APRIAZ::APRIAZ(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
     text5->installEventFilter(this);
 
     auto* griglia = new QGridLayout;
-    const std::pair<const char*, QLineEdit*> righe[] = {{"Ragione sociale:", Text1}, {"Indirizzo:", text2},
-                                                        {"Città:", text3},           {"Partita iva:", text4},
+    const std::pair<const char*, QLineEdit*> righe[] = {{"Ragione sociale:", Text1},
+                                                        {"Indirizzo:", text2},
+                                                        {"Città:", text3},
+                                                        {"Partita iva:", text4},
                                                         {"Anno contabile:", text5}};
     int r = 0;
     for (const auto& [etichetta, e] : righe) {
@@ -54,14 +57,9 @@ APRIAZ::APRIAZ(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
     text5->setMaximumWidth(text5->fontMetrics().horizontalAdvance("00000") + 16);
     Text1->setMinimumWidth(Text1->fontMetrics().horizontalAdvance(QString(40, 'M')) / 2);
 
-    command1 = new QPushButton("OK", this);
-    command1->setObjectName("command1");
-    Command2 = new QPushButton("&Annulla", this);
-    Command2->setObjectName("Command2");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(command1);
-    pulsanti->addWidget(Command2);
+    command1 = core::forms::pulsante(this, "OK", "command1");
+    Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
+    auto* pulsanti = core::forms::riga_pulsanti({command1, Command2});
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(griglia);
@@ -96,8 +94,9 @@ bool APRIAZ::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 void APRIAZ::crea() {
-    DatiNuovaAzienda dati{Text1->text().toStdString(), text2->text().toStdString(), text3->text().toStdString(),
-                          text4->text().toStdString(), text5->text().toStdString()};
+    DatiNuovaAzienda dati{Text1->text().toStdString(), text2->text().toStdString(),
+                          text3->text().toStdString(), text4->text().toStdString(),
+                          text5->text().toStdString()};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RisultatoCreazione r = crea_azienda(ctx_, dati);
     QApplication::restoreOverrideCursor();

@@ -1,12 +1,22 @@
 #include "shell/forms/aspetto.h"
 
+#include <QDialog>
 #include <QGuiApplication>
-#include <algorithm>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+
+#include "core/forms/principale.h"
 
 namespace shell::forms {
+
+void termina_se_chiusa(QDialog* finestra, bool& scaricata) {
+    if (scaricata) return;
+    scaricata = true;
+    if (auto* p = core::forms::principale()) p->termina_programma();
+    finestra->done(QDialog::Rejected);
+}
 
 void centra_sullo_schermo(QWidget* finestra) {
     // A form inside the main window centres its frame there; any other centres its window on the screen.

@@ -2,6 +2,7 @@
 // Small pieces of look and placement shared by the shell's own windows.
 #include <QColor>
 
+class QDialog;
 class QWidget;
 
 namespace shell::forms {
@@ -14,6 +15,10 @@ void centra_sullo_schermo(QWidget* finestra);
 
 // A plain background colour.
 void colore_sfondo(QWidget* finestra, const QColor& colore);
+
+// For a window without a cancel that the user closed: the program ends at once (unless the window was already
+// unloaded by its own code, which `scaricata` tells).
+void termina_se_chiusa(QDialog* finestra, bool& scaricata);
 
 // Closes a form: its frame in the main window when it has one, else the form itself.
 void chiudi_finestra(QWidget* finestra);

@@ -58,12 +58,8 @@ void PASS::conferma() {
 }
 
 void PASS::closeEvent(QCloseEvent* e) {
-    if (!scaricata_) {
-        // Closed by the user: the company stays locked and the program ends at once.
-        scaricata_ = true;
-        if (auto* p = core::forms::principale()) p->termina_programma();
-        done(QDialog::Rejected);
-    }
+    // Closed by the user: there is no cancel, the program ends at once without the exit routine.
+    termina_se_chiusa(this, scaricata_);
     e->accept();
 }
 

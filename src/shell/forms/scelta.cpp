@@ -94,7 +94,8 @@ void SCELTA::elenca_anni_lavoro(bool dopo_scelta) {
     if (nome.empty()) return;
     const QString prima = combo2->currentText();
     combo2->clear();
-    auto anni = shell::elenca_anni_lavoro(ctx_, nome, dopo_scelta ? POSIZIONE_ANNI_SCELTA : POSIZIONE_ANNI_USCITA);
+    auto anni =
+        shell::elenca_anni_lavoro(ctx_, nome, dopo_scelta ? POSIZIONE_ANNI_SCELTA : POSIZIONE_ANNI_USCITA);
     for (const auto& a : anni) combo2->addItem(QString::fromStdString(a));
     int i = anno_predefinito(anni, anno_corrente(ctx_), dopo_scelta);
     // Without a default the year shown before stays, as long as this company has it.
@@ -154,12 +155,8 @@ void SCELTA::scarica(int risultato) {
 }
 
 void SCELTA::closeEvent(QCloseEvent* e) {
-    if (!scaricata_) {
-        // Closed by the user: the program ends at once, without the exit routine.
-        scaricata_ = true;
-        if (auto* p = core::forms::principale()) p->termina_programma();
-        done(QDialog::Rejected);
-    }
+    // Closed by the user: there is no cancel, the program ends at once without the exit routine.
+    termina_se_chiusa(this, scaricata_);
     e->accept();
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// Push buttons of the forms: named as the forms name them, in a row aligned to the right.
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <initializer_list>
+
+namespace core::forms {
+
+inline QPushButton* pulsante(QWidget* padre, const QString& testo, const char* nome) {
+    auto* b = new QPushButton(testo, padre);
+    b->setObjectName(nome);
+    return b;
+}
+
+inline QHBoxLayout* riga_pulsanti(std::initializer_list<QPushButton*> pulsanti) {
+    auto* riga = new QHBoxLayout;
+    riga->addStretch();
+    for (QPushButton* b : pulsanti) riga->addWidget(b);
+    return riga;
+}
+
+}  // namespace core::forms
