@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     // `rr` lives in the program's configuration folder; "mono", empty or missing mean the default data folder.
-    QString configurazione = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QString predefinita = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString configurazione =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/brixo7-dedodurud";
+    QString predefinita = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/brixo7-dedodurud";
     QDir().mkpath(predefinita);
     std::string cartella = shell::cartella_da_rr(companies::leggi_rr((configurazione + "/rr").toStdString()),
                                                  QDir(predefinita).absolutePath().toStdString() + "/");

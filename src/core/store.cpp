@@ -260,7 +260,7 @@ int gestore_occupato(void* p, int tentativi) {
         c->domande = 0;
     }
     auto atteso = std::chrono::duration_cast<std::chrono::milliseconds>(adesso - c->inizio_attesa);
-    if (atteso >= std::chrono::seconds(10) * (c->domande + 1)) {
+    if (atteso >= c->store->intervallo_domanda() * (c->domande + 1)) {
         ++c->domande;
         if (!c->store->attendi(std::chrono::milliseconds(-1))) return 0;
     }
@@ -281,9 +281,11 @@ RecordStore::~RecordStore() {
     if (fd_sessione_ >= 0) close(fd_sessione_);
 }
 
-void RecordStore::imposta_attesa(std::function<void()> aggiorna, std::function<bool()> continua) {
+void RecordStore::imposta_attesa(std::function<void()> aggiorna, std::function<bool()> continua,
+                                 std::chrono::milliseconds intervallo) {
     aggiorna_ = std::move(aggiorna);
     continua_ = std::move(continua);
+    intervallo_ = intervallo;
 }
 
 // A negative wait asks whether to go on; otherwise pause briefly and let the window repaint.

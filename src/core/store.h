@@ -98,8 +98,10 @@ public:
     int elimina_database(Ambito ambito, const std::string& azienda, const std::string& anno = {});
 
     // Waiting on a database that another PC keeps busy. `aggiorna` runs between attempts (the forms repaint
-    // there); `continua` is asked after every 10 seconds of waiting and gives up on false.
-    void imposta_attesa(std::function<void()> aggiorna, std::function<bool()> continua);
+    // there); `continua` is asked after every `intervallo` of waiting and gives up on false.
+    void imposta_attesa(std::function<void()> aggiorna, std::function<bool()> continua,
+                        std::chrono::milliseconds intervallo = std::chrono::seconds(10));
+    std::chrono::milliseconds intervallo_domanda() const { return intervallo_; }
 
     // Session lock: each instance holds a shared lock on its company's byte of D/sessioni.lck while the
     // company is chosen; whole-file operations need the exclusive lock.
@@ -127,6 +129,7 @@ private:
     std::map<std::string, std::unique_ptr<Connessione>> connessioni_;
     std::function<void()> aggiorna_;
     std::function<bool()> continua_;
+    std::chrono::milliseconds intervallo_ = std::chrono::seconds(10);
     int fd_sessione_ = -1;
     std::map<std::string, int> sessioni_;  // company -> 1 shared, 2 exclusive
     friend class FileHandle;

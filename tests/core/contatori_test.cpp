@@ -128,3 +128,33 @@ TEST(ChiaviNumerate, Formats) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContatoriTest, WaitingOnABusyFileAsksAndGivingUpWritesNothing) {
+    std::string segnale = amb.dir.dir() + "pronto";
+    pid_t p = test::avvia_processo({CORE_WORKER, amb.dir.dir(), "AB", "2025", "blocca", segnale});
+    auto inizio = std::chrono::steady_clock::now();
+    while (!std::filesystem::exists(segnale) && std::chrono::steady_clock::now() - inizio < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(segnale));
+
+    int aggiornamenti = 0, domande = 0;
+    amb.store.imposta_attesa([&] { ++aggiornamenti; },
+                             [&] { return ++domande < 2; },  // wait once more, then give up
+                             std::chrono::milliseconds(100));
+    FileHandle pr;
+    ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
+    int32_t numero = 0;
+    EXPECT_EQ(prendi_numero(amb.ctx, pr, "mc", numero, 1, 2), STATO_IN_USO);
+    EXPECT_EQ(domande, 2);
+    EXPECT_GT(aggiornamenti, 0);  // the window kept repainting meanwhile
+    ASSERT_FALSE(amb.messaggi.chiamate.empty());
+    EXPECT_NE(amb.messaggi.chiamate.back().prompt.find("Archivio: progressivi"), std::string::npos);
+
+    kill(p, SIGKILL);
+    test::attendi_processo(p);
+    EXPECT_EQ(valore("mc"), 0);
+}
+
+}  // namespace
