@@ -16,7 +16,6 @@ using namespace core;
 
 namespace {
 
-constexpr int ARCHIVIO_AZIENDE = 3;
 constexpr int POSIZIONE_ELENCO = 653;  // reads and clean-up of the company list and of left-over files
 
 std::string senza_spazi(const std::string& s) {
@@ -34,18 +33,35 @@ struct PosizioniArchivio {
 };
 const std::map<std::string, PosizioniArchivio>& posizioni() {
     static const std::map<std::string, PosizioniArchivio> p = {
-        {"ct", {658, 659, 660, 661}}, {"pc", {662, 682, 0, 705}}, {"iv", {663}},   {"ia", {664}},
-        {"ic", {665}},                {"tt", {666}},                {"mc", {667}},   {"ax", {668}},
-        {"si", {670, 671, 672, 673}}, {"sd", {679}},                {"st", {680}},   {"sf", {681}},
-        {"ff", {6003}},               {"ce", {2338}},               {"ba", {2339}},  {"is", {4339}},
-        {"if", {4339}},               {"cx", {4337}},               {"nx", {4338}},  {"ra", {2340}},
-        {"bp", {21340}},              {"pr", {706, 707, 0, 769}},
+        {"ct", {658, 659, 660, 661}},
+        {"pc", {662, 682, 0, 705}},
+        {"iv", {663}},
+        {"ia", {664}},
+        {"ic", {665}},
+        {"tt", {666}},
+        {"mc", {667}},
+        {"ax", {668}},
+        {"si", {670, 671, 672, 673}},
+        {"sd", {679}},
+        {"st", {680}},
+        {"sf", {681}},
+        {"ff", {6003}},
+        {"ce", {2338}},
+        {"ba", {2339}},
+        {"is", {4339}},
+        {"if", {4339}},
+        {"cx", {4337}},
+        {"nx", {4338}},
+        {"ra", {2340}},
+        {"bp", {21340}},
+        {"pr", {706, 707, 0, 769}},
     };
     return p;
 }
 
 // Write positions of the predefined chart entries, in their order.
-constexpr int POSIZIONI_CONTI[] = {683, 684, 685, 686, 687, 688, 690, 691, 692, 693, 694, 695, 696, 697, 702, 694, 694};
+constexpr int POSIZIONI_CONTI[] = {683, 684, 685, 686, 687, 688, 690, 691, 692,
+                                   693, 694, 695, 696, 697, 702, 694, 694};
 
 int archivio_di(const std::string& codice) { return voce_catalogo(codice)->archivio; }
 
@@ -89,8 +105,8 @@ StatoElenco esamina_elenco(FileHandle& dataz) {
     return e;
 }
 
-// Copies the supplied balance-sheet schemes ("wwcx") into the new company's "cx". Silent: a missing or unusable
-// template leaves "cx" empty, and a copy that fails half way is taken back whole.
+// Copies the supplied balance-sheet schemes ("wwcx") into the new company's "cx". Silent: a missing or
+// unusable template leaves "cx" empty, and a copy that fails half way is taken back whole.
 void copia_schemi_forniti(RecordStore& store, FileHandle& cx) {
     FileHandle ww;
     if (ww.apri(store, NomeArchivio::globale("wwcx")) != STATO_OK) return;
@@ -123,7 +139,8 @@ bool crea_archivi(Contesto& ctx, const std::string& codice, const std::string& a
     }
     UnitaDiLavoro unita(ct);
     if (unita.stato() != STATO_OK) {
-        segnala.errore_archivio(unita.stato(), OP_REGISTRAZIONE_DATI, archivio_di("ct"), pos.at("ct").scrittura);
+        segnala.errore_archivio(unita.stato(), OP_REGISTRAZIONE_DATI, archivio_di("ct"),
+                                pos.at("ct").scrittura);
         return false;
     }
     auto fallita = [&](int stato, int operazione, const std::string& archivio, int posizione) {
@@ -178,7 +195,8 @@ const std::vector<ContatoreIniziale>& contatori_azienda_nuova() {
     static const std::vector<ContatoreIniziale> v = [] {
         std::vector<ContatoreIniziale> out;
         int p = 708;
-        for (const char* k : {"of", "co", "bp", "bv", "fp", "or", "bc", "rr", "mc", "mm"}) out.push_back({k, 0, p++});
+        for (const char* k : {"of", "co", "bp", "bv", "fp", "or", "bc", "rr", "mc", "mm"})
+            out.push_back({k, 0, p++});
         out.push_back({"ia", 0, 718});
         out.push_back({"ic", 0, 720});
         for (const char* k : {"iv", "is", "isf"}) out.push_back({k, 0, 719});
@@ -187,7 +205,9 @@ const std::vector<ContatoreIniziale>& contatori_azienda_nuova() {
         for (const char* k : {"conto", "dati", "xx", "yy", "scaclird", "scaclitr", "agente", "scafornrd",
                               "giornale", "destinaz", "codpag", "magaz"}) {
             std::string chiave = k;
-            int32_t valore = chiave == "conto" ? accounts::SOGLIA_CONTI_PREDEFINITI : chiave == "magaz" ? 1 : 0;
+            int32_t valore = chiave == "conto"   ? accounts::SOGLIA_CONTI_PREDEFINITI
+                             : chiave == "magaz" ? 1
+                                                 : 0;
             out.push_back({k, valore, p++});
         }
         static const char* const fv[] = {"fv1", "fv2", "fv3", "fv4", "fv5", "fv6", "fv7", "fv8", "fv9"};

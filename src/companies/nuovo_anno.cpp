@@ -20,17 +20,12 @@ using namespace core;
 
 namespace {
 
-constexpr int ARCHIVIO_PIANO_CONTI = 1;
-constexpr int ARCHIVIO_CT = 2;
-constexpr int ARCHIVIO_PROGRESSIVI = 4;
-constexpr int ARCHIVIO_SALDI_IVA = 11;
-constexpr int ARCHIVIO_FACILI = 33;
-
 // Creation positions of the year files, in the order they are made.
 const std::vector<std::pair<const char*, int>>& creazioni() {
     static const std::vector<std::pair<const char*, int>> c = {
-        {"ct", 863}, {"pc", 867}, {"iv", 868}, {"ia", 869}, {"ic", 870},  {"tt", 871},    {"mc", 872}, {"si", 873},
-        {"sd", 882}, {"st", 883}, {"sf", 884}, {"ff", 6003}, {"ra", 2340}, {"bp", 21340}, {"pr", 885},
+        {"ct", 863}, {"pc", 867},  {"iv", 868},  {"ia", 869},   {"ic", 870},
+        {"tt", 871}, {"mc", 872},  {"si", 873},  {"sd", 882},   {"st", 883},
+        {"sf", 884}, {"ff", 6003}, {"ra", 2340}, {"bp", 21340}, {"pr", 885},
     };
     return c;
 }
@@ -63,8 +58,8 @@ std::vector<ContatoreNuovo> contatori_nuovo_anno(const ContatoriAnno& y) {
     v.push_back({"mp", 0, 3200});
     v.push_back({"destinaz", y.destinaz, 911});
     v.push_back({"magaz", y.magaz, 913});
-    const std::pair<const char*, int> serie[] = {{"fv", 914}, {"prot", 923}, {"co", 2441}, {"regiv", 932},
-                                                 {"regia", 941}};
+    const std::pair<const char*, int> serie[] = {
+        {"fv", 914}, {"prot", 923}, {"co", 2441}, {"regiv", 932}, {"regia", 941}};
     for (const auto& [radice, inizio] : serie)
         for (int i = 1; i <= 9; ++i) v.push_back({radice + std::to_string(i), 0, inizio + i - 1});
     v.push_back({"ba", y.ba + SALTO_CONTATORI_AZIENDA, 9139});
@@ -93,11 +88,11 @@ int leggi_contatore(FileHandle& pr, const char* chiave, int32_t& valore, bool& t
 
 bool leggi_anno(Contesto& ctx, LetturaAnno& y) {
     FileHandle pc, pr;
-    if (errore_archivio(ctx, pc.apri(*ctx.store, nome_file(ctx, "pc")), OP_APERTURA_FILE, ARCHIVIO_PIANO_CONTI,
-                        951) != STATO_OK)
+    if (errore_archivio(ctx, pc.apri(*ctx.store, nome_file(ctx, "pc")), OP_APERTURA_FILE,
+                        ARCHIVIO_PIANO_CONTI, 951) != STATO_OK)
         return false;
-    if (errore_archivio(ctx, pr.apri(*ctx.store, nome_file(ctx, "pr")), OP_APERTURA_FILE, ARCHIVIO_PROGRESSIVI,
-                        886) != STATO_OK)
+    if (errore_archivio(ctx, pr.apri(*ctx.store, nome_file(ctx, "pr")), OP_APERTURA_FILE,
+                        ARCHIVIO_PROGRESSIVI, 886) != STATO_OK)
         return false;
 
     long codice_massimo = 0;
@@ -116,8 +111,8 @@ bool leggi_anno(Contesto& ctx, LetturaAnno& y) {
 
     ContatoriAnno& c = y.contatori;
     bool trovato = false;
-    if (errore_archivio(ctx, leggi_contatore(pr, "conto", c.conto, trovato), OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI,
-                        900) != STATO_OK)
+    if (errore_archivio(ctx, leggi_contatore(pr, "conto", c.conto, trovato), OP_LETTURA_DATI,
+                        ARCHIVIO_PROGRESSIVI, 900) != STATO_OK)
         return false;
     if (!trovato) {
         // No counter: past every code in use, and never below the predefined ones.
@@ -130,7 +125,8 @@ bool leggi_anno(Contesto& ctx, LetturaAnno& y) {
         if (errore_archivio(ctx, leggi_contatore(pr, chiave, valore, trovato), OP_LETTURA_DATI,
                             ARCHIVIO_PROGRESSIVI, posizione) != STATO_OK)
             return false;
-        if (!trovato) errore_archivio(ctx, STATO_NON_TROVATO, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, posizione);
+        if (!trovato)
+            errore_archivio(ctx, STATO_NON_TROVATO, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, posizione);
     }
     // A missing "ba", "is" or "isf" is no failure: it counts as 0.
     const std::pair<const char*, int32_t*> aziendali[] = {{"ba", &c.ba}, {"is", &c.is}, {"isf", &c.isf}};
@@ -143,9 +139,10 @@ bool leggi_anno(Contesto& ctx, LetturaAnno& y) {
     if (apri_conti_frequenti(ctx, ff) == STATO_OK) {
         RecContoFrequente f;
         ff.inizio(CHIAVE_PRIMARIA);
-        while ((s = ff.successivo(f)) == STATO_OK) y.facili.emplace_back(ff.chiave_record(), f.numero_utilizzi);
+        while ((s = ff.successivo(f)) == STATO_OK)
+            y.facili.emplace_back(ff.chiave_record(), f.numero_utilizzi);
         if (s != STATO_NON_TROVATO) {
-            errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_FACILI, 3167);
+            errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_CONTI_FREQUENTI, 3167);
             return false;
         }
     }
@@ -163,7 +160,8 @@ bool scrivi_anno(Contesto& ctx, const std::string& anno, const LetturaAnno& y, S
     int s = crea_archivio(ctx, nome("ct"));
     if (s != STATO_OK) return fallita(s, OP_CREAZIONE_ARCHIVI, ARCHIVIO_CT, 863);
     FileHandle ct;
-    if ((s = ct.apri(*ctx.store, nome("ct"))) != STATO_OK) return fallita(s, OP_APERTURA_FILE, ARCHIVIO_CT, 864);
+    if ((s = ct.apri(*ctx.store, nome("ct"))) != STATO_OK)
+        return fallita(s, OP_APERTURA_FILE, ARCHIVIO_CT, 864);
     UnitaDiLavoro unita(ct);
     if (unita.stato() != STATO_OK) return fallita(unita.stato(), OP_REGISTRAZIONE_DATI, ARCHIVIO_CT, 865);
     if ((s = ct.scrivi("1", RecControlloAnno{}, SCRIVI)) != STATO_OK)
@@ -196,15 +194,17 @@ bool scrivi_anno(Contesto& ctx, const std::string& anno, const LetturaAnno& y, S
         if ((s = pc.scrivi(codice, riporto_nuovo_anno(voce), INSERISCI)) != STATO_OK)
             return fallita(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI, 952);
 
-    if ((s = ff.apri(*ctx.store, nome("ff"))) != STATO_OK) return fallita(s, OP_APERTURA_FILE, ARCHIVIO_FACILI, 955);
+    if ((s = ff.apri(*ctx.store, nome("ff"))) != STATO_OK)
+        return fallita(s, OP_APERTURA_FILE, ARCHIVIO_CONTI_FREQUENTI, 955);
     for (const auto& [codice, utilizzi] : y.facili) {
         RecContoFrequente f;
         f.numero_utilizzi = utilizzi;
         if ((s = ff.scrivi(codice, f, INSERISCI)) != STATO_OK)
-            return fallita(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_FACILI, 3167);
+            return fallita(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_CONTI_FREQUENTI, 3167);
     }
 
-    if ((s = unita.conferma()) != STATO_OK) return fallita(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI, 954);
+    if ((s = unita.conferma()) != STATO_OK)
+        return fallita(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI, 954);
     return true;
 }
 
@@ -213,7 +213,8 @@ bool scrivi_anno(Contesto& ctx, const std::string& anno, const LetturaAnno& y, S
 RecPianoConti riporto_nuovo_anno(const RecPianoConti& voce) {
     RecPianoConti r;
     copia_conto(voce, r);
-    double apertura = voce.natura == accounts::NATURA_ECONOMICA ? 0.0 : accounts::arrotonda_saldo(voce.saldo_finale);
+    double apertura =
+        voce.natura == accounts::NATURA_ECONOMICA ? 0.0 : accounts::arrotonda_saldo(voce.saldo_finale);
     r.saldo_iniziale = apertura;
     r.progressivo_dare = 0;
     r.progressivo_avere = 0;
@@ -229,8 +230,8 @@ EsitoNuovoAnno apri_nuovo_anno(Contesto& ctx) {
     const std::string anno = anno_successivo(ctx.anno_lavoro);
     if (!anno_valido(anno)) {
         ctx.beep();
-        ctx.messaggio("Non è possibile aprire gli archivi di un anno successivo al " + std::to_string(ANNO_MASSIMO) +
-                          ".",
+        ctx.messaggio("Non è possibile aprire gli archivi di un anno successivo al " +
+                          std::to_string(ANNO_MASSIMO) + ".",
                       MSG_ATTENZIONE, "Errore");
         return EsitoNuovoAnno::AnnoNonGestito;
     }

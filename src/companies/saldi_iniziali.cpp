@@ -5,6 +5,7 @@
 
 #include "accounts/piano_conti.h"
 #include "companies/comuni.h"
+#include "core/catalogo.h"
 #include "core/errori.h"
 #include "core/file_dati.h"
 #include "core/progressivi.h"
@@ -17,8 +18,6 @@ using namespace core;
 
 namespace {
 
-constexpr int ARCHIVIO_PIANO_CONTI = 1;
-constexpr int ARCHIVIO_CT = 2;
 constexpr const char* FLAG_ESEGUITO = "n";
 
 struct SaldoPrecedente {
@@ -34,7 +33,8 @@ EsitoSaldiIniziali aggiorna_saldi_iniziali(Contesto& ctx) {
     const std::string precedente = anno_precedente(ctx.anno_lavoro);
     {
         FileHandle ct_prec;
-        if (ct_prec.apri(*ctx.store, NomeArchivio::di_anno(precedente, ctx.codice_azienda, "ct")) != STATO_OK) {
+        if (ct_prec.apri(*ctx.store, NomeArchivio::di_anno(precedente, ctx.codice_azienda, "ct")) !=
+            STATO_OK) {
             ctx.beep();
             ctx.messaggio("Archivi anno precedente non presenti", MSG_ATTENZIONE, "Errore");
             return EsitoSaldiIniziali::AnnoPrecedenteAssente;
@@ -53,13 +53,15 @@ EsitoSaldiIniziali aggiorna_saldi_iniziali(Contesto& ctx) {
         return EsitoSaldiIniziali::Fallito;
     if (controllo.bilancio_apertura == FLAG_ESEGUITO) {
         ctx.beep();
-        ctx.messaggio("Operazione non effettuabile. Bilancio apertura già effettuato.", MSG_ATTENZIONE, "Errore");
+        ctx.messaggio("Operazione non effettuabile. Bilancio apertura già effettuato.", MSG_ATTENZIONE,
+                      "Errore");
         return EsitoSaldiIniziali::BilancioAperturaEffettuato;
     }
 
     // Both charts are opened before the unit starts: a year database cannot be attached inside it.
     FileHandle pc_prec, pc;
-    if (errore_archivio(ctx, pc_prec.apri(*ctx.store, NomeArchivio::di_anno(precedente, ctx.codice_azienda, "pc")),
+    if (errore_archivio(ctx,
+                        pc_prec.apri(*ctx.store, NomeArchivio::di_anno(precedente, ctx.codice_azienda, "pc")),
                         OP_APERTURA_FILE, ARCHIVIO_PIANO_CONTI, 969) != STATO_OK)
         return EsitoSaldiIniziali::Fallito;
     if (apri_file(ctx, pc, "pc", 969) != STATO_OK) return EsitoSaldiIniziali::Fallito;
@@ -117,8 +119,9 @@ EsitoSaldiIniziali aggiorna_saldi_iniziali(Contesto& ctx) {
     }
     for (const auto& descrizione : mancanti) {
         ctx.beep();
-        ctx.messaggio("Il conto " + descrizione + " non è registrato. Il saldo dovrà essere aggiornato manualmente.",
-                      MSG_INFORMAZIONE, "ATTENZIONE");
+        ctx.messaggio(
+            "Il conto " + descrizione + " non è registrato. Il saldo dovrà essere aggiornato manualmente.",
+            MSG_INFORMAZIONE, "ATTENZIONE");
     }
     return EsitoSaldiIniziali::Aggiornati;
 }

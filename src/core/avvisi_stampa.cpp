@@ -1,5 +1,6 @@
 #include "core/avvisi_stampa.h"
 
+#include "core/catalogo.h"
 #include "core/controlli.h"
 #include "core/errori.h"
 #include "core/records/contatore.h"
@@ -8,14 +9,14 @@ namespace core {
 
 namespace {
 
-constexpr int ARCHIVIO_CONTATORI = 4;
 constexpr int POSIZIONE_LETTURA = 56;
 
 // The counter's text, or nothing when it cannot be read: a failed read is reported and never compared.
 bool leggi_testo(Contesto& ctx, FileHandle& pr, const std::string& chiave, std::string& testo) {
     RecContatore contatore;
     int s = pr.leggi_uguale(chiave, contatore);
-    if (errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_CONTATORI, POSIZIONE_LETTURA) != STATO_OK) return false;
+    if (errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, POSIZIONE_LETTURA) != STATO_OK)
+        return false;
     testo = contatore.valore_testo;
     return true;
 }
@@ -34,7 +35,8 @@ bool controlla_stampa_giornale(Contesto& ctx, FileHandle& pr, const std::string&
 
 bool controlla_stampa_registro_acquisti(Contesto& ctx, FileHandle& pr, const std::string& data) {
     const std::string& serie = ctx.serie_registro;
-    if (serie.size() != 5 || serie.compare(0, 4, "prot") != 0 || serie[4] < '1' || serie[4] > '9') return false;
+    if (serie.size() != 5 || serie.compare(0, 4, "prot") != 0 || serie[4] < '1' || serie[4] > '9')
+        return false;
     std::string stampato;
     if (!leggi_testo(ctx, pr, std::string("regia") + serie[4], stampato) || stampato.empty()) return false;
     if (data.size() < 5) return false;

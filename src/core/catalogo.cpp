@@ -23,41 +23,41 @@ VoceCatalogo voce(const char* codice, Ambito ambito, int archivio, const char* c
 
 const std::vector<VoceCatalogo>& catalogo() {
     static const std::vector<VoceCatalogo> c = {
-        voce<RecAzienda>("dataz", Ambito::Globale, 3),
-        voce<RecCodiceIva>("civa", Ambito::Globale, 9),
-        voce<RecParametri>("param", Ambito::Globale, 22),
-        voce<RecParametriNotes>("parnot", Ambito::Globale, 47),
-        voce<RecCondizionePagamento>("cpag", Ambito::Globale, 20),
-        voce<RecAgenda>("gg", Ambito::Globale, 21),
-        voce<RecNota>("nn", Ambito::Globale, 48),
-        voce<RecDescrizione>("dx", Ambito::Globale, 52),
+        voce<RecAzienda>("dataz", Ambito::Globale, ARCHIVIO_AZIENDE),
+        voce<RecCodiceIva>("civa", Ambito::Globale, ARCHIVIO_CODICI_IVA),
+        voce<RecParametri>("param", Ambito::Globale, ARCHIVIO_PARAMETRI),
+        voce<RecParametriNotes>("parnot", Ambito::Globale, ARCHIVIO_PARAMETRI_NOTES),
+        voce<RecCondizionePagamento>("cpag", Ambito::Globale, ARCHIVIO_CONDIZIONI_PAGAMENTO),
+        voce<RecAgenda>("gg", Ambito::Globale, ARCHIVIO_AGENDA),
+        voce<RecNota>("nn", Ambito::Globale, ARCHIVIO_NOTES),
+        voce<RecDescrizione>("dx", Ambito::Globale, ARCHIVIO_DESCRIZIONI),
         // Work copies of the journal re-layout and of the index rebuild.
-        voce<RecMovContabile>("tempMC", Ambito::Globale, 8, "mc"),
-        voce<RecPianoConti>("temppc", Ambito::Globale, 1, "pc"),
+        voce<RecMovContabile>("tempMC", Ambito::Globale, ARCHIVIO_MOV_CONTABILI, "mc"),
+        voce<RecPianoConti>("temppc", Ambito::Globale, ARCHIVIO_PIANO_CONTI, "pc"),
 
-        voce<RecCausaleAutomatica>("ax", Ambito::Azienda, 10),
-        voce<RecBilancioCee>("ce", Ambito::Azienda, 27),
-        voce<RecBeneAmmortizzabile>("ba", Ambito::Azienda, 34),
-        voce<RecIvaSospesa>("is", Ambito::Azienda, 49),
-        voce<RecSchemaBilancio>("cx", Ambito::Azienda, 50),
-        voce<RecUltimeRighe>("nx", Ambito::Azienda, 51),
-        voce<RecIvaSospesaFornitore>("if", Ambito::Azienda, 53),
+        voce<RecCausaleAutomatica>("ax", Ambito::Azienda, ARCHIVIO_CAUSALI_AUTOMATICHE),
+        voce<RecBilancioCee>("ce", Ambito::Azienda, ARCHIVIO_BILANCIO_CEE),
+        voce<RecBeneAmmortizzabile>("ba", Ambito::Azienda, ARCHIVIO_BENI),
+        voce<RecIvaSospesa>("is", Ambito::Azienda, ARCHIVIO_IVA_SOSPESA),
+        voce<RecSchemaBilancio>("cx", Ambito::Azienda, ARCHIVIO_SCHEMI_BILANCIO),
+        voce<RecUltimeRighe>("nx", Ambito::Azienda, ARCHIVIO_ULTIME_RIGHE),
+        voce<RecIvaSospesaFornitore>("if", Ambito::Azienda, ARCHIVIO_IVA_SOSPESA_FORNITORI),
 
-        voce<RecPianoConti>("pc", Ambito::Anno, 1),
-        voce<RecControlloAnno>("ct", Ambito::Anno, 2),
-        voce<RecContatore>("pr", Ambito::Anno, 4),
-        voce<RecIvaVendite>("iv", Ambito::Anno, 5),
-        voce<RecIvaAcquisti>("ia", Ambito::Anno, 6),
-        voce<RecIvaCorrispettivi>("ic", Ambito::Anno, 7),
-        voce<RecMovContabile>("mc", Ambito::Anno, 8),
-        voce<RecSaldiIva>("si", Ambito::Anno, 11),
-        voce<RecScadenzaClienteRd>("sd", Ambito::Anno, 17),
-        voce<RecScadenzaClienteRb>("st", Ambito::Anno, 18),
-        voce<RecScadenzaFornitore>("sf", Ambito::Anno, 19),
-        voce<RecRigaDocumento>("tt", Ambito::Anno, 25),
-        voce<RecContoFrequente>("ff", Ambito::Anno, 33),
-        voce<RecRitenuta>("ra", Ambito::Anno, 35),
-        voce<RecBilancioPrevisionale>("bp", Ambito::Anno, 36),
+        voce<RecPianoConti>("pc", Ambito::Anno, ARCHIVIO_PIANO_CONTI),
+        voce<RecControlloAnno>("ct", Ambito::Anno, ARCHIVIO_CT),
+        voce<RecContatore>("pr", Ambito::Anno, ARCHIVIO_PROGRESSIVI),
+        voce<RecIvaVendite>("iv", Ambito::Anno, ARCHIVIO_IVA_VENDITE),
+        voce<RecIvaAcquisti>("ia", Ambito::Anno, ARCHIVIO_IVA_ACQUISTI),
+        voce<RecIvaCorrispettivi>("ic", Ambito::Anno, ARCHIVIO_IVA_CORRISPETTIVI),
+        voce<RecMovContabile>("mc", Ambito::Anno, ARCHIVIO_MOV_CONTABILI),
+        voce<RecSaldiIva>("si", Ambito::Anno, ARCHIVIO_SALDI_IVA),
+        voce<RecScadenzaClienteRd>("sd", Ambito::Anno, ARCHIVIO_SCADENZE_CLIENTI_RD),
+        voce<RecScadenzaClienteRb>("st", Ambito::Anno, ARCHIVIO_SCADENZE_CLIENTI_RB),
+        voce<RecScadenzaFornitore>("sf", Ambito::Anno, ARCHIVIO_SCADENZE_FORNITORI),
+        voce<RecRigaDocumento>("tt", Ambito::Anno, ARCHIVIO_RIGHE_DOCUMENTO),
+        voce<RecContoFrequente>("ff", Ambito::Anno, ARCHIVIO_CONTI_FREQUENTI),
+        voce<RecRitenuta>("ra", Ambito::Anno, ARCHIVIO_RITENUTE),
+        voce<RecBilancioPrevisionale>("bp", Ambito::Anno, ARCHIVIO_BILANCIO_PREVISIONALE),
     };
     return c;
 }
@@ -70,43 +70,75 @@ const VoceCatalogo* voce_catalogo(std::string_view codice) {
 
 std::string nome_archivio(int archivio) {
     switch (archivio) {
-        case 1: return "piano conti";
-        case 2: return "ct";
-        case 3: return "azienda";
-        case 4: return "progressivi";
-        case 5: return "iva vendite";
-        case 6: return "iva acquisti";
-        case 7: return "iva corrisp.";
-        case 8: return "mov. contabili";
-        case 9: return "codici iva";
-        case 10: return "auto prima nota";
-        case 11: return "saldi iva";
-        case 17: return "scad. clienti rd";
-        case 18: return "scad. clienti rb";
-        case 19: return "scad. fornitori";
-        case 20: return "codici pag.";
-        case 21: return "agenda";
-        case 22: return "parametri";
-        case 25: return "tt";
-        case 27: return "bilancio cee";
-        case 33: return "facil.";
-        case 34: return "beni amm.";
-        case 35: return "ritenute acconto";
-        case 36: return "bilancio prev.";
-        case 47: return "param. notes";
-        case 48: return "notes";
-        case 49: return "iva sospesa";
-        case 50: return "bilancio pers.";
-        case 51: return "NX";
-        case 52: return "DX";
-        case 53: return "iva sospesa forn.";
-        default: return {};
+        case ARCHIVIO_PIANO_CONTI:
+            return "piano conti";
+        case ARCHIVIO_CT:
+            return "ct";
+        case ARCHIVIO_AZIENDE:
+            return "azienda";
+        case ARCHIVIO_PROGRESSIVI:
+            return "progressivi";
+        case ARCHIVIO_IVA_VENDITE:
+            return "iva vendite";
+        case ARCHIVIO_IVA_ACQUISTI:
+            return "iva acquisti";
+        case ARCHIVIO_IVA_CORRISPETTIVI:
+            return "iva corrisp.";
+        case ARCHIVIO_MOV_CONTABILI:
+            return "mov. contabili";
+        case ARCHIVIO_CODICI_IVA:
+            return "codici iva";
+        case ARCHIVIO_CAUSALI_AUTOMATICHE:
+            return "auto prima nota";
+        case ARCHIVIO_SALDI_IVA:
+            return "saldi iva";
+        case ARCHIVIO_SCADENZE_CLIENTI_RD:
+            return "scad. clienti rd";
+        case ARCHIVIO_SCADENZE_CLIENTI_RB:
+            return "scad. clienti rb";
+        case ARCHIVIO_SCADENZE_FORNITORI:
+            return "scad. fornitori";
+        case ARCHIVIO_CONDIZIONI_PAGAMENTO:
+            return "codici pag.";
+        case ARCHIVIO_AGENDA:
+            return "agenda";
+        case ARCHIVIO_PARAMETRI:
+            return "parametri";
+        case ARCHIVIO_RIGHE_DOCUMENTO:
+            return "tt";
+        case ARCHIVIO_BILANCIO_CEE:
+            return "bilancio cee";
+        case ARCHIVIO_CONTI_FREQUENTI:
+            return "facil.";
+        case ARCHIVIO_BENI:
+            return "beni amm.";
+        case ARCHIVIO_RITENUTE:
+            return "ritenute acconto";
+        case ARCHIVIO_BILANCIO_PREVISIONALE:
+            return "bilancio prev.";
+        case ARCHIVIO_PARAMETRI_NOTES:
+            return "param. notes";
+        case ARCHIVIO_NOTES:
+            return "notes";
+        case ARCHIVIO_IVA_SOSPESA:
+            return "iva sospesa";
+        case ARCHIVIO_SCHEMI_BILANCIO:
+            return "bilancio pers.";
+        case ARCHIVIO_ULTIME_RIGHE:
+            return "NX";
+        case ARCHIVIO_DESCRIZIONI:
+            return "DX";
+        case ARCHIVIO_IVA_SOSPESA_FORNITORI:
+            return "iva sospesa forn.";
+        default:
+            return {};
     }
 }
 
 const std::vector<std::string>& ordine_creazione_azienda() {
-    static const std::vector<std::string> o = {"ct", "pc", "iv", "ia", "ic", "tt", "mc", "ax", "si", "sd", "st",
-                                               "sf", "ff", "ce", "ba", "is", "if", "cx", "nx", "ra", "bp", "pr"};
+    static const std::vector<std::string> o = {"ct", "pc", "iv", "ia", "ic", "tt", "mc", "ax",
+                                               "si", "sd", "st", "sf", "ff", "ce", "ba", "is",
+                                               "if", "cx", "nx", "ra", "bp", "pr"};
     return o;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The catalogue of data files: code, scope, archive number and name (for the error reporter), template and key
-// length, and the record type's field names. Table and column names reach SQL only from here.
+// The catalogue of data files: code, scope, archive number and name (for the error reporter), template and
+// key length, and the record type's field names. Table and column names reach SQL only from here.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +8,40 @@
 #include "core/store.h"
 
 namespace core {
+
+// Archive numbers: how the error reporter names a data file.
+enum NumeroArchivio : int {
+    ARCHIVIO_PIANO_CONTI = 1,
+    ARCHIVIO_CT = 2,
+    ARCHIVIO_AZIENDE = 3,
+    ARCHIVIO_PROGRESSIVI = 4,
+    ARCHIVIO_IVA_VENDITE = 5,
+    ARCHIVIO_IVA_ACQUISTI = 6,
+    ARCHIVIO_IVA_CORRISPETTIVI = 7,
+    ARCHIVIO_MOV_CONTABILI = 8,
+    ARCHIVIO_CODICI_IVA = 9,
+    ARCHIVIO_CAUSALI_AUTOMATICHE = 10,
+    ARCHIVIO_SALDI_IVA = 11,
+    ARCHIVIO_SCADENZE_CLIENTI_RD = 17,
+    ARCHIVIO_SCADENZE_CLIENTI_RB = 18,
+    ARCHIVIO_SCADENZE_FORNITORI = 19,
+    ARCHIVIO_CONDIZIONI_PAGAMENTO = 20,
+    ARCHIVIO_AGENDA = 21,
+    ARCHIVIO_PARAMETRI = 22,
+    ARCHIVIO_RIGHE_DOCUMENTO = 25,
+    ARCHIVIO_BILANCIO_CEE = 27,
+    ARCHIVIO_CONTI_FREQUENTI = 33,
+    ARCHIVIO_BENI = 34,
+    ARCHIVIO_RITENUTE = 35,
+    ARCHIVIO_BILANCIO_PREVISIONALE = 36,
+    ARCHIVIO_PARAMETRI_NOTES = 47,
+    ARCHIVIO_NOTES = 48,
+    ARCHIVIO_IVA_SOSPESA = 49,
+    ARCHIVIO_SCHEMI_BILANCIO = 50,
+    ARCHIVIO_ULTIME_RIGHE = 51,
+    ARCHIVIO_DESCRIZIONI = 52,
+    ARCHIVIO_IVA_SOSPESA_FORNITORI = 53,
+};
 
 struct VoceCatalogo {
     std::string codice;

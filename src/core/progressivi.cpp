@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/catalogo.h"
 #include "core/errori.h"
 #include "core/valuta.h"
 
@@ -14,8 +15,6 @@ void calcola_saldo_finale(RecPianoConti& rec) {
 }
 
 namespace {
-
-constexpr int ARCHIVIO_PIANO_CONTI = 1;
 
 // Error positions of the three levels: posted entry, mastro, conto.
 struct Posizioni {
@@ -37,7 +36,8 @@ int aggiorna_progressivi(Contesto& ctx, FileHandle& pc, const std::string& conto
         UnitaDiLavoro unita(pc);
         if (unita.stato() != STATO_OK) {
             esito = unita.stato();
-            segnala.errore_archivio(esito, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI, POSIZIONI[0].scrittura);
+            segnala.errore_archivio(esito, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI,
+                                    POSIZIONI[0].scrittura);
         } else {
             // The mastro and conto keys come from the posted entry as read, never from an earlier record.
             std::string chiavi[3] = {conto_progressivi, {}, {}};
@@ -46,12 +46,14 @@ int aggiorna_progressivi(Contesto& ctx, FileHandle& pc, const std::string& conto
             for (int livello = 0; livello < 3 && !scrittura_fallita; ++livello) {
                 const std::string chiave = chiavi[livello];
                 // A mastro names itself as its mastro, a conto itself as its conto: each record once.
-                if (chiave.empty() || std::find(aggiornate.begin(), aggiornate.end(), chiave) != aggiornate.end())
+                if (chiave.empty() ||
+                    std::find(aggiornate.begin(), aggiornate.end(), chiave) != aggiornate.end())
                     continue;
                 RecPianoConti rec;
                 int s = pc.leggi_uguale(chiave, rec);
                 if (s != STATO_OK) {
-                    segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POSIZIONI[livello].lettura);
+                    segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI,
+                                            POSIZIONI[livello].lettura);
                     if (esito == STATO_OK) esito = s;
                     if (livello == 0) break;  // without the entry there is no mastro or conto to follow
                     continue;
@@ -77,7 +79,8 @@ int aggiorna_progressivi(Contesto& ctx, FileHandle& pc, const std::string& conto
             if (!scrittura_fallita) {
                 int s = unita.conferma();
                 if (s != STATO_OK) {
-                    segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI, POSIZIONI[0].scrittura);
+                    segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI,
+                                            POSIZIONI[0].scrittura);
                     esito = s;
                 }
             }

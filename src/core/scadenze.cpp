@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/catalogo.h"
 #include "core/contatori.h"
 #include "core/controlli.h"
 #include "core/data.h"
@@ -17,9 +18,6 @@ namespace core {
 namespace {
 
 constexpr int RATE_MASSIME = 4;
-constexpr int ARCHIVIO_PIANO_CONTI = 1;
-constexpr int ARCHIVIO_CONTATORI = 4;
-constexpr int ARCHIVIO_CONDIZIONI = 20;
 
 // Where a document's entries go, with the error positions of the counter read, the counter write and the
 // entry insert, at sight and by instalments.
@@ -46,8 +44,9 @@ const Destinazione* destinazione(const std::string& tipo_conto, const std::strin
     return nullptr;
 }
 
-Riga riga_scadenza(const Destinazione& d, const std::string& numero_documento, const std::string& data_documento,
-                   const std::string& parte, const RataScadenza& rata, const std::string& tipo_pagamento) {
+Riga riga_scadenza(const Destinazione& d, const std::string& numero_documento,
+                   const std::string& data_documento, const std::string& parte, const RataScadenza& rata,
+                   const std::string& tipo_pagamento) {
     Riga riga;
     if (&d == &CLIENTI_RD) {
         RecScadenzaClienteRd r;
@@ -88,7 +87,7 @@ int inserisci_scadenza(FileHandle& pr, FileHandle& file, const Destinazione& d, 
         RecContatore contatore;
         int s = pr.leggi_uguale(d.contatore, contatore);
         if (s != STATO_OK) {
-            segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_CONTATORI, posizioni[0]);
+            segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, posizioni[0]);
             return s;
         }
         int64_t numero = static_cast<int64_t>(contatore.valore) + 1;
@@ -102,11 +101,12 @@ int inserisci_scadenza(FileHandle& pr, FileHandle& file, const Destinazione& d, 
         contatore.valore = static_cast<int32_t>(numero);  // the counter's text stays as read
         s = pr.scrivi(d.contatore, contatore, SCRIVI);
         if (s != STATO_OK) {
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_CONTATORI, posizioni[1]);
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, posizioni[1]);
             return s;
         }
         s = file.scrivi_riga(chiave_con_zeri(numero), riga, INSERISCI);
-        if (s == STATO_CHIAVE_ESISTENTE) continue;  // a number taken without the counter (transfer of open items)
+        if (s == STATO_CHIAVE_ESISTENTE)
+            continue;  // a number taken without the counter (transfer of open items)
         segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, d.archivio, posizioni[2]);
         return s;
     }
@@ -156,9 +156,9 @@ std::vector<RataScadenza> calcola_rate(const RecCondizionePagamento& condizione,
     return rate;
 }
 
-int genera_scadenze(Contesto& ctx, FileHandle& pc, FileHandle& pr, const std::string& nominativo, double importo,
-                    const std::string& numero_documento, const std::string& data_documento, EsitoScadenze* esito,
-                    Segnalazioni* rinvio) {
+int genera_scadenze(Contesto& ctx, FileHandle& pc, FileHandle& pr, const std::string& nominativo,
+                    double importo, const std::string& numero_documento, const std::string& data_documento,
+                    EsitoScadenze* esito, Segnalazioni* rinvio) {
     // Nothing of an earlier document may reach the caller.
     ctx.scadenze_generate.fill(0);
     if (esito) *esito = EsitoScadenze{};
@@ -185,15 +185,16 @@ int genera_scadenze(Contesto& ctx, FileHandle& pc, FileHandle& pr, const std::st
     {
         FileHandle cpag;
         s = cpag.apri(*ctx.store, nome_file(ctx, "cpag"));
-        segnala.errore_archivio(s, OP_APERTURA_FILE, ARCHIVIO_CONDIZIONI, 21);
+        segnala.errore_archivio(s, OP_APERTURA_FILE, ARCHIVIO_CONDIZIONI_PAGAMENTO, 21);
         if (s == STATO_OK) {
             trovata = cpag.leggi_uguale(parte.condizione_pagamento, condizione, 1) == STATO_OK;
-            segnala.errore_archivio(cpag.chiudi(), OP_CHIUSURA_FILE, ARCHIVIO_CONDIZIONI, 40);
+            segnala.errore_archivio(cpag.chiudi(), OP_CHIUSURA_FILE, ARCHIVIO_CONDIZIONI_PAGAMENTO, 40);
         }
     }
     if (!trovata) {
-        segnala.messaggio("La condizione di pagamento " + parte.condizione_pagamento + " non risulta più registrata",
-                          MSG_ATTENZIONE, "Errore");
+        segnala.messaggio(
+            "La condizione di pagamento " + parte.condizione_pagamento + " non risulta più registrata",
+            MSG_ATTENZIONE, "Errore");
         // The open item must exist all the same: the whole amount, at sight.
         condizione = RecCondizionePagamento{};
         condizione.descrizione = parte.condizione_pagamento;
@@ -231,7 +232,7 @@ int genera_scadenze(Contesto& ctx, FileHandle& pc, FileHandle& pr, const std::st
         UnitaDiLavoro unita(pr);
         s = unita.stato();
         if (s != STATO_OK) {
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_CONTATORI, posizioni[1]);
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, posizioni[1]);
         } else {
             for (const RataScadenza& rata : rate) {
                 Riga riga = riga_scadenza(*d, numero_documento, data_documento, codice_parte, rata,

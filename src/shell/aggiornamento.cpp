@@ -19,10 +19,6 @@ using namespace core;
 
 namespace {
 
-constexpr int ARCHIVIO_MOV_CONTABILI = 8;
-constexpr int ARCHIVIO_CODICI_IVA = 9;
-constexpr int ARCHIVIO_IVA_SOSPESA_FORNITORI = 53;
-
 // A number as it may begin a text: blanks, a sign, digits, a point and digits.
 double numero_iniziale(std::string_view t) {
     std::size_t i = 0;
@@ -33,7 +29,8 @@ double numero_iniziale(std::string_view t) {
         ++i;
     }
     double valore = 0;
-    for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i) valore = valore * 10 + (t[i] - '0');
+    for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i)
+        valore = valore * 10 + (t[i] - '0');
     if (i < t.size() && t[i] == '.') {
         double peso = 0.1;
         for (++i; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i, peso /= 10)
@@ -47,8 +44,8 @@ int crea_da_catalogo(RecordStore& store, const NomeArchivio& nome) {
     return store.crea(nome, v->lunghezza_chiave, v->tracciato, v->nomi_campi);
 }
 
-// Copies every line of `da` into `a`, insert-only. False at the first failure (noted) or when the scan of `da`
-// stops before its end.
+// Copies every line of `da` into `a`, insert-only. False at the first failure (noted) or when the scan of
+// `da` stops before its end.
 bool copia_righe(FileHandle& da, FileHandle& a, Segnalazioni& segnala, long& righe) {
     righe = 0;
     da.inizio(CHIAVE_PRIMARIA);
@@ -58,7 +55,8 @@ bool copia_righe(FileHandle& da, FileHandle& a, Segnalazioni& segnala, long& rig
     while ((s = da.leggi_riga(CHIAVE_PRIMARIA, LEGGI_SUCCESSIVO, chiave, riga)) == STATO_OK) {
         int w = a.scrivi_riga(da.chiave_record(), riga, INSERISCI);
         if (w != STATO_OK) {
-            segnala.errore_archivio(w, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, POSIZIONE_AGGIORNAMENTO);
+            segnala.errore_archivio(w, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI,
+                                    POSIZIONE_AGGIORNAMENTO);
             return false;
         }
         ++righe;
@@ -134,7 +132,8 @@ EsitoGiornale rifai_giornale(Contesto& ctx, const AvvisiAggiornamento& avvisi) {
                                     POSIZIONE_AGGIORNAMENTO);
         } else if (copia_righe(giornale, copia, segnala, copiate)) {
             int s = unita.conferma();
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, POSIZIONE_AGGIORNAMENTO);
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI,
+                                    POSIZIONE_AGGIORNAMENTO);
             completa = s == STATO_OK;
         }
     }
@@ -148,10 +147,12 @@ EsitoGiornale rifai_giornale(Contesto& ctx, const AvvisiAggiornamento& avvisi) {
         if (s == STATO_OK) s = nuovo.apri(store, nome_mc);
         long rimesse = 0;
         if (s != STATO_OK) {
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, POSIZIONE_AGGIORNAMENTO);
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI,
+                                    POSIZIONE_AGGIORNAMENTO);
         } else if (copia_righe(copia, nuovo, segnala, rimesse) && rimesse == copiate) {
             s = unita.conferma();
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, POSIZIONE_AGGIORNAMENTO);
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI,
+                                    POSIZIONE_AGGIORNAMENTO);
             rifatto = s == STATO_OK;
         }
         nuovo.chiudi();

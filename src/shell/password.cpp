@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "core/catalogo.h"
 #include "core/errori.h"
 #include "core/records/azienda.h"
 
@@ -13,7 +14,6 @@ using namespace core;
 
 namespace {
 
-constexpr int ARCHIVIO_AZIENDE = 3;
 constexpr int POSIZIONE_PASSWORD = 445;
 
 bool sodium_pronto() {
@@ -71,7 +71,8 @@ NuovaPassword prepara_nuova_password(const std::string& nuova, const std::string
         n.esito = NuovaPassword::Esito::Valida;
         return n;
     }
-    if (nuova.find(' ') != std::string::npos || caratteri(nuova) > static_cast<std::size_t>(LUNGHEZZA_PASSWORD)) {
+    if (nuova.find(' ') != std::string::npos ||
+        caratteri(nuova) > static_cast<std::size_t>(LUNGHEZZA_PASSWORD)) {
         n.esito = NuovaPassword::Esito::NonValida;
         return n;
     }

@@ -2,6 +2,7 @@
 
 #include "companies/comuni.h"
 #include "core/aziende.h"
+#include "core/catalogo.h"
 #include "core/codici.h"
 #include "core/errori.h"
 #include "core/file_dati.h"
@@ -12,7 +13,6 @@ using namespace core;
 
 namespace {
 
-constexpr int ARCHIVIO_AZIENDE = 3;
 constexpr int INDICE_NOME = 1;
 
 int leggi_per_nome(Contesto& ctx, const std::string& nome, RecAzienda& azienda, std::string& codice) {
@@ -73,7 +73,8 @@ std::vector<std::string> elenca_anni_lavoro(Contesto& ctx, const std::string& no
     return anni_lavoro(*ctx.store, codice);
 }
 
-int anno_predefinito(const std::vector<std::string>& anni, const std::string& anno_corrente, bool dopo_scelta) {
+int anno_predefinito(const std::vector<std::string>& anni, const std::string& anno_corrente,
+                     bool dopo_scelta) {
     int scelto = dopo_scelta && !anni.empty() ? static_cast<int>(anni.size()) - 1 : -1;
     for (std::size_t i = 0; i < anni.size(); ++i)
         if (anni[i] == anno_corrente) scelto = static_cast<int>(i);
@@ -84,7 +85,8 @@ void rileggi_azienda(Contesto& ctx, const std::string& nome, const std::string& 
     if (nome.empty() || anno.empty()) return;
     RecAzienda azienda;
     std::string codice;
-    errore_archivio(ctx, leggi_per_nome(ctx, nome, azienda, codice), OP_LETTURA_DATI, ARCHIVIO_AZIENDE, posizione);
+    errore_archivio(ctx, leggi_per_nome(ctx, nome, azienda, codice), OP_LETTURA_DATI, ARCHIVIO_AZIENDE,
+                    posizione);
 }
 
 EsitoConferma apri_scelta(Contesto& ctx, const std::string& nome, const std::string& anno) {

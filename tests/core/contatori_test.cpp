@@ -26,6 +26,16 @@ protected:
         amb.scegli("AB", "2025");
         amb.crea_file_anno({"pr", "mc"});
     }
+    // Another instance that takes the "mc" lock and keeps it until killed; -1 when it did not get there.
+    pid_t avvia_bloccante() {
+        std::string segnale = amb.dir.dir() + "pronto";
+        pid_t p = test::avvia_processo({CORE_WORKER, amb.dir.dir(), "AB", "2025", "blocca", segnale});
+        auto inizio = std::chrono::steady_clock::now();
+        while (!std::filesystem::exists(segnale) &&
+               std::chrono::steady_clock::now() - inizio < std::chrono::seconds(20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return std::filesystem::exists(segnale) ? p : -1;
+    }
     int32_t valore(const std::string& chiave) {
         FileHandle pr;
         EXPECT_EQ(pr.apri(amb.store, nome_file(amb.ctx, "pr")), STATO_OK);
@@ -58,12 +68,8 @@ TEST_F(ContatoriTest, FourProcessesNeverShareANumber) {
 }
 
 TEST_F(ContatoriTest, AProcessKilledWhileHoldingTheLockBlocksNobody) {
-    std::string segnale = amb.dir.dir() + "pronto";
-    pid_t p = test::avvia_processo({CORE_WORKER, amb.dir.dir(), "AB", "2025", "blocca", segnale});
-    auto inizio = std::chrono::steady_clock::now();
-    while (!std::filesystem::exists(segnale) && std::chrono::steady_clock::now() - inizio < std::chrono::seconds(20))
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(std::filesystem::exists(segnale));
+    pid_t p = avvia_bloccante();
+    ASSERT_GT(p, 0);
     kill(p, SIGKILL);
     test::attendi_processo(p);
 
@@ -132,12 +138,8 @@ TEST(ChiaviNumerate, Formats) {
 namespace {
 
 TEST_F(ContatoriTest, WaitingOnABusyFileAsksAndGivingUpWritesNothing) {
-    std::string segnale = amb.dir.dir() + "pronto";
-    pid_t p = test::avvia_processo({CORE_WORKER, amb.dir.dir(), "AB", "2025", "blocca", segnale});
-    auto inizio = std::chrono::steady_clock::now();
-    while (!std::filesystem::exists(segnale) && std::chrono::steady_clock::now() - inizio < std::chrono::seconds(20))
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(std::filesystem::exists(segnale));
+    pid_t p = avvia_bloccante();
+    ASSERT_GT(p, 0);
 
     int aggiornamenti = 0, domande = 0;
     amb.store.imposta_attesa([&] { ++aggiornamenti; },
