@@ -1,6 +1,8 @@
 #include "companies/azienda_nuova.h"
 
+#include <filesystem>
 #include <map>
+#include <set>
 
 #include "accounts/piano_conti.h"
 #include "companies/comuni.h"
@@ -87,7 +89,7 @@ struct StatoElenco {
     std::string mai_usato;
     std::string liberato;
 };
-StatoElenco esamina_elenco(FileHandle& dataz) {
+StatoElenco esamina_elenco(FileHandle& dataz, const std::set<std::string>& da_saltare) {
     StatoElenco e;
     RecAzienda r;
     dataz.inizio(CHIAVE_PRIMARIA);
@@ -96,7 +98,7 @@ StatoElenco esamina_elenco(FileHandle& dataz) {
         const std::string& codice = dataz.chiave_record();
         if (!r.ragione_sociale.empty()) {
             ++e.aziende;
-        } else if (!codice.empty()) {
+        } else if (!codice.empty() && !da_saltare.count(codice)) {
             if (r.codice_usato == 0 && e.mai_usato.empty()) e.mai_usato = codice;
             if (e.liberato.empty()) e.liberato = codice;
         }
@@ -124,64 +126,44 @@ void copia_schemi_forniti(RecordStore& store, FileHandle& cx) {
 // Makes the 22 files and what they hold, in one unit of work. The first failure is noted and ends the work.
 bool crea_archivi(Contesto& ctx, const std::string& codice, const std::string& anno, Segnalazioni& segnala) {
     const auto& pos = posizioni();
-    // The year database must exist and be attached before the unit starts: its first file is made outside.
-    NomeArchivio nome_ct = nome_nuovo("ct", codice, anno);
-    int s = crea_archivio(ctx, nome_ct);
-    if (s != STATO_OK) {
-        segnala.errore_archivio(s, OP_CREAZIONE_ARCHIVI, archivio_di("ct"), pos.at("ct").creazione);
-        return false;
-    }
-    FileHandle ct;
-    s = ct.apri(*ctx.store, nome_ct);
-    if (s != STATO_OK) {
-        segnala.errore_archivio(s, OP_APERTURA_FILE, archivio_di("ct"), pos.at("ct").apertura);
-        return false;
-    }
-    UnitaDiLavoro unita(ct);
-    if (unita.stato() != STATO_OK) {
-        segnala.errore_archivio(unita.stato(), OP_REGISTRAZIONE_DATI, archivio_di("ct"),
-                                pos.at("ct").scrittura);
-        return false;
-    }
     auto fallita = [&](int stato, int operazione, const std::string& archivio, int posizione) {
         segnala.errore_archivio(stato, operazione, archivio_di(archivio), posizione);
         return false;
     };
+    // The company's database and its year's are made and attached first, so that every file is created
+    // inside the unit: a creation cut short leaves no file.
+    UnitaDiLavoro unita(*ctx.store, nome_nuovo("ct", codice, anno), true);
+    if (unita.stato() != STATO_OK) return fallita(unita.stato(), OP_CREAZIONE_ARCHIVI, "ct", pos.at("ct").creazione);
+    int s;
     for (const auto& c : ordine_creazione_azienda()) {
         const PosizioniArchivio& p = pos.at(c);
         NomeArchivio nome = nome_nuovo(c, codice, anno);
-        if (c != "ct" && (s = crea_archivio(ctx, nome)) != STATO_OK)
+        if ((s = crea_archivio(*ctx.store, nome)) != STATO_OK)
             return fallita(s, OP_CREAZIONE_ARCHIVI, c, p.creazione);
-        FileHandle proprio;
-        FileHandle* h = &proprio;
+        if (c != "ct" && c != "si" && c != "pc" && c != "pr" && c != "cx") continue;
+        FileHandle h;
+        if ((s = h.apri(*ctx.store, nome)) != STATO_OK)
+            return fallita(s, OP_APERTURA_FILE, c, p.apertura ? p.apertura : p.creazione);
         if (c == "ct") {
-            h = &ct;
-        } else if (c == "si" || c == "pc" || c == "pr" || c == "cx") {
-            if ((s = proprio.apri(*ctx.store, nome)) != STATO_OK)
-                return fallita(s, OP_APERTURA_FILE, c, p.apertura ? p.apertura : p.creazione);
-        } else {
-            continue;
-        }
-        if (c == "ct") {
-            if ((s = h->scrivi("1", RecControlloAnno{}, SCRIVI)) != STATO_OK)
+            if ((s = h.scrivi("1", RecControlloAnno{}, SCRIVI)) != STATO_OK)
                 return fallita(s, OP_REGISTRAZIONE_DATI, c, p.scrittura);
         } else if (c == "si") {
-            if ((s = h->scrivi("1", RecSaldiIva{}, SCRIVI)) != STATO_OK)
+            if ((s = h.scrivi("1", RecSaldiIva{}, SCRIVI)) != STATO_OK)
                 return fallita(s, OP_REGISTRAZIONE_DATI, c, p.scrittura);
         } else if (c == "pc") {
             const auto& conti = accounts::conti_predefiniti();
             for (std::size_t i = 0; i < conti.size(); ++i)
-                if ((s = h->scrivi(conti[i].codice, conti[i].voce, SCRIVI)) != STATO_OK)
+                if ((s = h.scrivi(conti[i].codice, conti[i].voce, SCRIVI)) != STATO_OK)
                     return fallita(s, OP_REGISTRAZIONE_DATI, c, POSIZIONI_CONTI[i]);
         } else if (c == "pr") {
             for (const auto& k : contatori_azienda_nuova()) {
                 RecContatore r;
                 r.valore = k.valore;
-                if ((s = h->scrivi(k.chiave, r, SCRIVI)) != STATO_OK)
+                if ((s = h.scrivi(k.chiave, r, SCRIVI)) != STATO_OK)
                     return fallita(s, OP_REGISTRAZIONE_DATI, c, k.posizione);
             }
         } else if (c == "cx") {
-            copia_schemi_forniti(*ctx.store, *h);
+            copia_schemi_forniti(*ctx.store, h);
         }
     }
     s = unita.conferma();
@@ -251,9 +233,11 @@ RisultatoCreazione crea_azienda(Contesto& ctx, const DatiNuovaAzienda& dati) {
                         ARCHIVIO_AZIENDE, POSIZIONE_ELENCO) != STATO_OK)
         return esito;
 
-    // A slot may be taken by another PC between the scan and the lock: scan again then.
-    for (int tentativo = 0; tentativo < 5; ++tentativo) {
-        StatoElenco elenco = esamina_elenco(dataz);
+    // A slot may be taken by another PC between the scan and the lock: scan again then. A code that another
+    // instance is creating right now is passed over for the next free one.
+    std::set<std::string> altrove;
+    for (int tentativo = 0; tentativo < 5 + NUMERO_CODICI_AZIENDA; ++tentativo) {
+        StatoElenco elenco = esamina_elenco(dataz, altrove);
         if (elenco.stato != STATO_OK) {
             errore_archivio(ctx, elenco.stato, OP_LETTURA_DATI, ARCHIVIO_AZIENDE, POSIZIONE_ELENCO);
             return esito;
@@ -277,6 +261,7 @@ RisultatoCreazione crea_azienda(Contesto& ctx, const DatiNuovaAzienda& dati) {
             return esito;
         }
         const std::string codice = !elenco.mai_usato.empty() ? elenco.mai_usato : elenco.liberato;
+        if (codice.empty() && !altrove.empty()) break;
         if (codice.empty()) {
             // The list holds a slot for every code and at most 100 names: only a damaged list gets here.
             errore_archivio(ctx, STATO_NON_TROVATO, OP_LETTURA_DATI, ARCHIVIO_AZIENDE, POSIZIONE_ELENCO);
@@ -285,10 +270,8 @@ RisultatoCreazione crea_azienda(Contesto& ctx, const DatiNuovaAzienda& dati) {
 
         UsoEsclusivo uso(*ctx.store, codice);
         if (!uso.preso()) {
-            ctx.beep();
-            ctx.messaggio(MESSAGGIO_ARCHIVI_IN_USO, MSG_ATTENZIONE, "Errore");
-            esito.esito = EsitoCreazione::Rifiutata;
-            return esito;
+            altrove.insert(codice);
+            continue;
         }
         RecAzienda slot;
         s = dataz.leggi_uguale(codice, slot);
@@ -342,10 +325,26 @@ RisultatoCreazione crea_azienda(Contesto& ctx, const DatiNuovaAzienda& dati) {
 
 bool crea_archivi_azienda_prova(Contesto& ctx, const std::string& anno) {
     const std::string codice(CODICE_AZIENDA_PROVA);
-    if (!anno_valido(anno) || ctx.store->esiste_database(Ambito::Azienda, codice)) return false;
+    if (!anno_valido(anno)) return false;
+    RecordStore& store = *ctx.store;
+    int s = store.stato_database(Ambito::Azienda, codice);
+    if (s == STATO_OK) return false;
+    if (s != STATO_ERRORE_DOS) {
+        ctx.messaggio(testo_file_illeggibile(store.percorso_database(Ambito::Azienda, codice), s), MSG_CRITICO,
+                      "Errore");
+        return false;
+    }
+    // Only what this creation made is taken away when it fails: a year file of the demo company that was
+    // there before stays, whatever it holds.
+    std::error_code ec;
+    const bool azienda_cera = std::filesystem::exists(store.percorso_database(Ambito::Azienda, codice), ec);
+    const bool anno_cera = std::filesystem::exists(store.percorso_database(Ambito::Anno, codice, anno), ec);
     Segnalazioni segnala;
     bool fatto = crea_archivi(ctx, codice, anno, segnala);
-    if (!fatto) elimina_database_azienda(*ctx.store, codice);
+    if (!fatto) {
+        if (!anno_cera) store.elimina_database(Ambito::Anno, codice, anno);
+        if (!azienda_cera) store.elimina_database(Ambito::Azienda, codice);
+    }
     segnala.mostra(ctx);
     return fatto;
 }

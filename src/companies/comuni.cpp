@@ -25,12 +25,6 @@ std::string ultime_quattro(long n) {
 std::string anno_successivo(const std::string& anno) { return ultime_quattro(valore_numerico(anno) + 1); }
 std::string anno_precedente(const std::string& anno) { return ultime_quattro(valore_numerico(anno) - 1); }
 
-int crea_archivio(core::Contesto& ctx, const core::NomeArchivio& nome) {
-    const core::VoceCatalogo* v = core::voce_catalogo(nome.codice);
-    if (!v || v->ambito != nome.ambito) return core::STATO_NOME_NON_VALIDO;
-    return ctx.store->crea(nome, v->lunghezza_chiave, v->tracciato, v->nomi_campi);
-}
-
 UsoEsclusivo::UsoEsclusivo(core::RecordStore& store, std::string azienda)
     : store_(store), azienda_(std::move(azienda)) {
     preso_ = store_.uso_esclusivo(azienda_);

@@ -17,9 +17,6 @@ long valore_numerico(const std::string& testo);
 std::string anno_successivo(const std::string& anno);
 std::string anno_precedente(const std::string& anno);
 
-// Makes a catalogue file empty without reporting: inside a unit of work failures are reported once it is over.
-int crea_archivio(core::Contesto& ctx, const core::NomeArchivio& nome);
-
 // Exclusive use of a company for the length of a whole-file operation.
 class UsoEsclusivo {
 public:

@@ -1,6 +1,7 @@
 #include "companies/nuovo_anno.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -156,22 +157,21 @@ bool scrivi_anno(Contesto& ctx, const std::string& anno, const LetturaAnno& y, S
         segnala.errore_archivio(stato, operazione, archivio, posizione);
         return false;
     };
-    // The new year's database must be attached before the unit starts: its first file is made outside.
-    int s = crea_archivio(ctx, nome("ct"));
-    if (s != STATO_OK) return fallita(s, OP_CREAZIONE_ARCHIVI, ARCHIVIO_CT, 863);
+    // The new year's database is made and attached first, so that every file is created inside the unit: a
+    // new year cut short leaves none.
+    UnitaDiLavoro unita(*ctx.store, nome("ct"), true);
+    if (unita.stato() != STATO_OK) return fallita(unita.stato(), OP_CREAZIONE_ARCHIVI, ARCHIVIO_CT, 863);
+    int s;
+    for (const auto& [codice, posizione] : creazioni()) {
+        if ((s = crea_archivio(*ctx.store, nome(codice))) != STATO_OK)
+            return fallita(s, OP_CREAZIONE_ARCHIVI, voce_catalogo(codice)->archivio, posizione);
+    }
+
     FileHandle ct;
     if ((s = ct.apri(*ctx.store, nome("ct"))) != STATO_OK)
         return fallita(s, OP_APERTURA_FILE, ARCHIVIO_CT, 864);
-    UnitaDiLavoro unita(ct);
-    if (unita.stato() != STATO_OK) return fallita(unita.stato(), OP_REGISTRAZIONE_DATI, ARCHIVIO_CT, 865);
     if ((s = ct.scrivi("1", RecControlloAnno{}, SCRIVI)) != STATO_OK)
         return fallita(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_CT, 865);
-
-    for (const auto& [codice, posizione] : creazioni()) {
-        if (std::string(codice) == "ct") continue;
-        if ((s = crea_archivio(ctx, nome(codice))) != STATO_OK)
-            return fallita(s, OP_CREAZIONE_ARCHIVI, voce_catalogo(codice)->archivio, posizione);
-    }
 
     FileHandle si, pr, pc, ff;
     if ((s = si.apri(*ctx.store, nome("si"))) != STATO_OK)
@@ -241,21 +241,39 @@ EsitoNuovoAnno apri_nuovo_anno(Contesto& ctx) {
         ctx.messaggio(MESSAGGIO_ARCHIVI_IN_USO, MSG_ATTENZIONE, "Errore");
         return EsitoNuovoAnno::InUso;
     }
-    // Any file of the next year means the year was opened, wholly or in part: nothing is overwritten.
+    // A next year that is there, wholly or in part, is never overwritten; a file there that is not the
+    // program's, or that could not be read, is never taken for a missing one.
+    RecordStore& store = *ctx.store;
+    int s = store.stato_database(Ambito::Anno, ctx.codice_azienda, anno);
+    if (s != STATO_OK && s != STATO_ERRORE_DOS) {
+        ctx.beep();
+        ctx.messaggio(testo_file_illeggibile(store.percorso_database(Ambito::Anno, ctx.codice_azienda, anno), s),
+                      MSG_CRITICO, "Errore");
+        return EsitoNuovoAnno::Fallito;
+    }
     for (const auto& codice : file_anno()) {
-        if (ctx.store->esiste(NomeArchivio::di_anno(anno, ctx.codice_azienda, codice))) {
+        if (s != STATO_OK) break;
+        int f = store.stato_file(NomeArchivio::di_anno(anno, ctx.codice_azienda, codice));
+        if (f == STATO_OK) {
             ctx.beep();
             ctx.messaggio("Archivi già aperti", MSG_ATTENZIONE, "Errore");
             return EsitoNuovoAnno::GiaAperto;
+        }
+        if (f != STATO_ERRORE_DOS) {
+            errore_archivio(ctx, f, OP_APERTURA_FILE, voce_catalogo(codice)->archivio, 863);
+            return EsitoNuovoAnno::Fallito;
         }
     }
 
     LetturaAnno y;
     if (!leggi_anno(ctx, y)) return EsitoNuovoAnno::Fallito;
 
+    std::error_code ec;
+    const bool cera = std::filesystem::exists(store.percorso_database(Ambito::Anno, ctx.codice_azienda, anno), ec);
     Segnalazioni segnala;
     if (!scrivi_anno(ctx, anno, y, segnala)) {
-        ctx.store->elimina_database(Ambito::Anno, ctx.codice_azienda, anno);
+        // The unit has rolled back; a database file this run made goes too, one that was there stays.
+        if (!cera) store.elimina_database(Ambito::Anno, ctx.codice_azienda, anno);
         segnala.mostra(ctx);
         return EsitoNuovoAnno::Fallito;
     }

@@ -1,8 +1,10 @@
 #include "core/aziende.h"
 
+#include "core/catalogo.h"
 #include "core/codici.h"
 #include "core/errori.h"
 #include "core/file_dati.h"
+#include "core/primo_avvio.h"
 
 namespace core {
 
@@ -10,27 +12,24 @@ int ricrea_elenco_aziende(Contesto& ctx) {
     bool era_aperto = ctx.hnd_dataz.aperto();
     ctx.hnd_dataz.chiudi();
     NomeArchivio nome = NomeArchivio::globale("dataz");
-    crea_file(ctx, nome, 1306);
-    FileHandle dataz;
-    if (errore_archivio(ctx, dataz.apri(*ctx.store, nome), OP_APERTURA_FILE, 3, 1306) != STATO_OK) return ctx.stato_archivio;
     int s;
+    int operazione = OP_CREAZIONE_ARCHIVI;
     {
-        UnitaDiLavoro u(dataz);
+        // The list is remade whole, or left as it was.
+        UnitaDiLavoro u(*ctx.store, nome, true);
         s = u.stato();
-        for (const auto& codice : codici_azienda()) {
-            if (s != STATO_OK) break;
-            RecAzienda r;
-            if (codice == "AB") r.ragione_sociale = "Azienda di prova";
-            if (codice == "AC") r.ragione_sociale = "Azienda AAAAAAAAA";
-            r.codice_usato = r.azienda_attiva = r.ragione_sociale.empty() ? 0 : 1;
-            s = dataz.scrivi(codice, r, SCRIVI);
+        if (s == STATO_OK) s = sostituisci_archivio(*ctx.store, nome);
+        FileHandle dataz;
+        if (s == STATO_OK) {
+            operazione = OP_REGISTRAZIONE_DATI;
+            s = dataz.apri(*ctx.store, nome);
         }
+        if (s == STATO_OK) s = scrivi_elenco_aziende(dataz);
+        dataz.chiudi();
         if (s == STATO_OK) s = u.conferma();
     }
-    dataz.chiudi();
     if (era_aperto) ctx.hnd_dataz.apri(*ctx.store, nome);
-    ctx.stato_archivio = s;
-    return s;
+    return errore_archivio(ctx, s, operazione, ARCHIVIO_AZIENDE, 1306);
 }
 
 std::vector<VoceAzienda> elenco_aziende(FileHandle& dataz) {

@@ -142,6 +142,18 @@ const std::vector<std::string>& ordine_creazione_azienda() {
     return o;
 }
 
+int crea_archivio(RecordStore& store, const NomeArchivio& nome) {
+    const VoceCatalogo* v = voce_catalogo(nome.codice);
+    if (!v || v->ambito != nome.ambito) return STATO_NOME_NON_VALIDO;
+    return store.crea(nome, v->lunghezza_chiave, v->tracciato, v->nomi_campi);
+}
+
+int sostituisci_archivio(RecordStore& store, const NomeArchivio& nome) {
+    const VoceCatalogo* v = voce_catalogo(nome.codice);
+    if (!v || v->ambito != nome.ambito) return STATO_NOME_NON_VALIDO;
+    return store.sostituisci(nome, v->lunghezza_chiave, v->tracciato, v->nomi_campi);
+}
+
 std::vector<std::string> file_anno() {
     std::vector<std::string> v;
     for (const auto& c : ordine_creazione_azienda())

@@ -59,6 +59,12 @@ const std::vector<VoceCatalogo>& catalogo();
 // Archive name shown by the error reporter; empty for a number that names no file.
 std::string nome_archivio(int archivio);
 
+// A catalogue file made empty from its entry, unreported. `crea_archivio` leaves a file that exists as it is
+// (status 2); `sostituisci_archivio` replaces it, for the rebuilds that remake a whole file. Status 22 for a
+// code that is not in the catalogue or a name of another scope.
+int crea_archivio(RecordStore& store, const NomeArchivio& nome);
+int sostituisci_archivio(RecordStore& store, const NomeArchivio& nome);
+
 // Order in which a new company's files are made ("pr" last, once "pc" holds its entries).
 const std::vector<std::string>& ordine_creazione_azienda();
 // The year files among them, in the same order.

@@ -69,6 +69,19 @@ void registra_log(Contesto& ctx) {
     f << "---------------\r\n" << ora << " " << ctx.data_oggi << "\r\n" << ctx.testo_log << "\r\n---------------\r\n";
 }
 
+std::string testo_file_illeggibile(const std::string& percorso, int stato) {
+    switch (stato) {
+        case STATO_ERRORE_DISCO:
+            return "Il file " + percorso + " è danneggiato o non è un archivio del programma.";
+        case STATO_FILE_ESTRANEO:
+            return "Il file " + percorso + " non è un archivio del programma.";
+        case STATO_IN_USO:
+            return "Il file " + percorso + " è in uso su un altro computer.";
+        default:
+            return "Il file " + percorso + " non è leggibile (errore " + std::to_string(stato) + ").";
+    }
+}
+
 void Segnalazioni::errore_archivio(int stato, int operazione, int archivio, int posizione) {
     if (stato == STATO_OK) return;
     voci_.push_back({stato, operazione, archivio, posizione, {}, 0, {}});

@@ -53,6 +53,9 @@ private:
     std::vector<Voce> voci_;
 };
 
+// The message for a database file that could not be looked at: damaged, not one of the program's, kept busy.
+std::string testo_file_illeggibile(const std::string& percorso, int stato);
+
 // Path of the activity log of the current company and year.
 std::string percorso_log(const Contesto& ctx);
 

@@ -39,11 +39,8 @@ int chiudi_file(Contesto& ctx, FileHandle& h, int posizione) {
 }
 
 int crea_file(Contesto& ctx, const NomeArchivio& nome, int posizione) {
-    const VoceCatalogo* v = voce_catalogo(nome.codice);
-    int s = v && v->ambito == nome.ambito
-                ? ctx.store->crea(nome, v->lunghezza_chiave, v->tracciato, v->nomi_campi)
-                : STATO_NOME_NON_VALIDO;
-    return errore_archivio(ctx, s, OP_CREAZIONE_ARCHIVI, archivio_di(nome.codice), posizione);
+    return errore_archivio(ctx, crea_archivio(*ctx.store, nome), OP_CREAZIONE_ARCHIVI, archivio_di(nome.codice),
+                           posizione);
 }
 
 namespace {

@@ -13,7 +13,8 @@ NomeArchivio nome_file(const Contesto& ctx, std::string_view codice);
 int apri_file(Contesto& ctx, FileHandle& h, std::string_view codice, int posizione);
 // Closes a file that is open (a closed one is left alone); failures are reported.
 int chiudi_file(Contesto& ctx, FileHandle& h, int posizione);
-// Creates a catalogue file empty with its template and key length; failures are reported.
+// Creates a catalogue file empty with its template and key length; failures are reported, a file that
+// exists among them (it is never replaced).
 int crea_file(Contesto& ctx, const NomeArchivio& nome, int posizione);
 // Opens a file that older companies or years may lack, creating it first when it is missing.
 int apri_o_crea_file(Contesto& ctx, FileHandle& h, std::string_view codice, int posizione_creazione,

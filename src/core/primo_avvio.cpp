@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/aziende.h"
 #include "core/catalogo.h"
+#include "core/codici.h"
 #include "core/errori.h"
 #include "core/file_dati.h"
 #include "core/records/tutti.h"
@@ -14,12 +14,40 @@ namespace core {
 
 namespace fs = std::filesystem;
 
-bool cartella_dati_nuova(const std::string& cartella) {
+namespace {
+// The shipped files, in the order they are made.
+constexpr const char* FILE_FORNITI[] = {"dataz", "civa", "cpag", "param", "parnot", "nn"};
+
+// Database files a cut-short first start may have left: the shared one and the demo company's.
+bool file_del_primo_avvio(const std::string& nome) {
+    const std::string prova(CODICE_AZIENDA_PROVA);
+    if (nome == "comuni.sqlite" || nome == prova + ".sqlite") return true;
+    return nome.size() == 4 + prova.size() + 7 && anno_valido(nome.substr(0, 4)) &&
+           nome.substr(4) == prova + ".sqlite";
+}
+}  // namespace
+
+bool cartella_dati_nuova(RecordStore& store) {
     std::error_code ec;
-    for (auto it = fs::directory_iterator(cartella, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        if (it->path().extension() == ".sqlite") return false;
+    for (auto it = fs::directory_iterator(store.cartella(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        if (it->path().extension() == ".sqlite" && !file_del_primo_avvio(it->path().filename().string()))
+            return false;
     }
+    for (const char* codice : FILE_FORNITI)
+        if (store.stato_file(NomeArchivio::globale(codice)) != STATO_ERRORE_DOS) return false;
     return true;
+}
+
+int scrivi_elenco_aziende(FileHandle& dataz) {
+    for (const auto& codice : codici_azienda()) {
+        RecAzienda r;
+        if (codice == "AB") r.ragione_sociale = "Azienda di prova";
+        if (codice == "AC") r.ragione_sociale = "Azienda AAAAAAAAA";
+        r.codice_usato = r.azienda_attiva = r.ragione_sociale.empty() ? 0 : 1;
+        if (int s = dataz.scrivi(codice, r, SCRIVI)) return s;
+    }
+    return STATO_OK;
 }
 
 namespace {
@@ -48,37 +76,45 @@ std::vector<std::vector<std::string>> righe_tsv(const char* testo) {
     return righe;
 }
 
-// Creates a global file and fills it in one unit of work; nothing when it exists already.
+// Creates a global file and fills it, inside the caller's unit of work. A file that is there is left alone;
+// one that could not be looked at is reported and not made.
 template <class Riempi>
-int crea_se_manca(Contesto& ctx, const char* codice, Riempi riempi) {
+void crea_se_manca(RecordStore& store, const char* codice, Segnalazioni& segnala, int& primo, Riempi riempi) {
+    if (primo != STATO_OK) return;
     NomeArchivio nome = NomeArchivio::globale(codice);
-    if (ctx.store->esiste(nome)) return STATO_OK;
-    if (crea_file(ctx, nome, 4339) != STATO_OK) return ctx.stato_archivio;
+    int archivio = voce_catalogo(codice)->archivio;
+    int s = store.stato_file(nome);
+    if (s == STATO_OK) return;
+    if (s != STATO_ERRORE_DOS) {
+        segnala.errore_archivio(s, OP_APERTURA_FILE, archivio, 4339);
+        primo = s;
+        return;
+    }
+    int operazione = OP_CREAZIONE_ARCHIVI;
+    s = crea_archivio(store, nome);
     FileHandle h;
-    int s = h.apri(*ctx.store, nome);
     if (s == STATO_OK) {
-        UnitaDiLavoro u(h);
-        s = u.stato();
-        if (s == STATO_OK) s = riempi(h);
-        if (s == STATO_OK) s = u.conferma();
+        operazione = OP_REGISTRAZIONE_DATI;
+        s = h.apri(store, nome);
     }
-    if (s != STATO_OK) {
-        h.chiudi();
-        ctx.store->elimina(nome);  // a half-filled file would be taken as complete at the next start
-    }
-    return errore_archivio(ctx, s, OP_REGISTRAZIONE_DATI, voce_catalogo(codice)->archivio, 4340);
+    if (s == STATO_OK) s = riempi(h);
+    segnala.errore_archivio(s, operazione, archivio, 4340);
+    primo = s;
 }
 
 }  // namespace
 
 int prepara_cartella_dati(Contesto& ctx) {
+    RecordStore& store = *ctx.store;
+    const bool nuova = cartella_dati_nuova(store);
+    Segnalazioni segnala;
     int primo = STATO_OK;
-    auto annota = [&](int s) {
-        if (primo == STATO_OK) primo = s;
-    };
-    if (cartella_dati_nuova(ctx.cartella_dati)) annota(ricrea_elenco_aziende(ctx));
-
-    annota(crea_se_manca(ctx, "civa", [](FileHandle& h) {
+    {
+        UnitaDiLavoro unita(store, NomeArchivio::globale("dataz"), true);
+        primo = unita.stato();
+        segnala.errore_archivio(primo, OP_CREAZIONE_ARCHIVI, ARCHIVIO_AZIENDE, 4339);
+        if (nuova) crea_se_manca(store, "dataz", segnala, primo, scrivi_elenco_aziende);
+        crea_se_manca(store, "civa", segnala, primo, [](FileHandle& h) {
         for (const auto& r : righe_tsv(semi::CIVA)) {
             if (r.size() < 5) continue;
             RecCodiceIva c;
@@ -89,8 +125,8 @@ int prepara_cartella_dati(Contesto& ctx) {
             if (int s = h.scrivi(r[0], c, SCRIVI)) return s;
         }
         return static_cast<int>(STATO_OK);
-    }));
-    annota(crea_se_manca(ctx, "cpag", [](FileHandle& h) {
+    });
+        crea_se_manca(store, "cpag", segnala, primo, [](FileHandle& h) {
         for (const auto& r : righe_tsv(semi::CPAG)) {
             if (r.size() < 8) continue;
             RecCondizionePagamento c;
@@ -100,14 +136,14 @@ int prepara_cartella_dati(Contesto& ctx) {
             if (int s = h.scrivi(r[0], c, SCRIVI)) return s;
         }
         return static_cast<int>(STATO_OK);
-    }));
-    annota(crea_se_manca(ctx, "param", [](FileHandle& h) {
+    });
+        crea_se_manca(store, "param", segnala, primo, [](FileHandle& h) {
         RecParametri p;
         for (const auto& r : righe_tsv(semi::PARAM))
             if (r.size() >= 2) imposta_campo(p, r[0], r[1]);
         return h.scrivi("1", p, SCRIVI);
-    }));
-    annota(crea_se_manca(ctx, "parnot", [](FileHandle& h) {
+    });
+        crea_se_manca(store, "parnot", segnala, primo, [](FileHandle& h) {
         RecParametriNotes p;
         for (int i = 1; i <= 5; ++i) {
             p.colori_notebook[i] = 0xFFFFFF;
@@ -119,8 +155,15 @@ int prepara_cartella_dati(Contesto& ctx) {
         }
         p.colore_copertina = 0x808080;
         return h.scrivi("1", p, SCRIVI);
-    }));
-    annota(crea_se_manca(ctx, "nn", [](FileHandle&) { return static_cast<int>(STATO_OK); }));
+    });
+        crea_se_manca(store, "nn", segnala, primo, [](FileHandle&) { return static_cast<int>(STATO_OK); });
+        if (primo == STATO_OK) {
+            primo = unita.conferma();
+            segnala.errore_archivio(primo, OP_REGISTRAZIONE_DATI, ARCHIVIO_AZIENDE, 4340);
+        }
+    }
+    segnala.mostra(ctx);
+    ctx.stato_archivio = primo;
     return primo;
 }
 

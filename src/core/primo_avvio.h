@@ -7,11 +7,17 @@
 
 namespace core {
 
-// True when the folder holds none of the program's database files.
-bool cartella_dati_nuova(const std::string& cartella);
+// True when the data directory holds none of the shipped files and no database but the demo company's: a new
+// directory, or one whose first start was cut short.
+bool cartella_dati_nuova(RecordStore& store);
 
-// Makes what is missing; the company list only on a new data directory (elsewhere a missing list means damage
-// that the start-up reports). Returns the first failure's status.
+// Makes what is missing, all in one unit of work, so that a start cut short leaves everything or nothing: the
+// company list only on a new data directory (elsewhere a missing list means damage that the start-up
+// reports). A file that could not be looked at (damaged, busy) is reported and never made anew. Returns the
+// first failure's status.
 int prepara_cartella_dati(Contesto& ctx);
+
+// The company list's rows: "AB" the demo company, "AC" the placeholder, every other slot never used.
+int scrivi_elenco_aziende(FileHandle& dataz);
 
 }  // namespace core

@@ -39,11 +39,6 @@ double numero_iniziale(std::string_view t) {
     return segno * valore;
 }
 
-int crea_da_catalogo(RecordStore& store, const NomeArchivio& nome) {
-    const VoceCatalogo* v = voce_catalogo(nome.codice);
-    return store.crea(nome, v->lunghezza_chiave, v->tracciato, v->nomi_campi);
-}
-
 // Copies every line of `da` into `a`, insert-only. False at the first failure (noted) or when the scan of
 // `da` stops before its end.
 bool copia_righe(FileHandle& da, FileHandle& a, Segnalazioni& segnala, long& righe) {
@@ -111,8 +106,7 @@ EsitoGiornale rifai_giornale(Contesto& ctx, const AvvisiAggiornamento& avvisi) {
 
     // The work copy of the previous run goes; a failure to remove or make it shows in the open below.
     const NomeArchivio temp = NomeArchivio::globale("tempMC");
-    store.elimina(temp);
-    crea_da_catalogo(store, temp);
+    sostituisci_archivio(store, temp);
     FileHandle copia, giornale;
     if (errore_archivio(ctx, copia.apri(store, temp), OP_APERTURA_FILE, ARCHIVIO_MOV_CONTABILI,
                         POSIZIONE_AGGIORNAMENTO) != STATO_OK)
@@ -142,7 +136,7 @@ EsitoGiornale rifai_giornale(Contesto& ctx, const AvvisiAggiornamento& avvisi) {
     if (completa) {
         UnitaDiLavoro unita(giornale);
         int s = unita.stato();
-        if (s == STATO_OK) s = crea_da_catalogo(store, nome_mc);
+        if (s == STATO_OK) s = sostituisci_archivio(store, nome_mc);
         FileHandle nuovo;
         if (s == STATO_OK) s = nuovo.apri(store, nome_mc);
         long rimesse = 0;

@@ -1,19 +1,53 @@
 #include "shell/avvio.h"
 
+#include <unistd.h>
+
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 
+#include "companies/azienda_nuova.h"
 #include "core/codici.h"
 #include "core/data.h"
 #include "core/errori.h"
 #include "core/file_dati.h"
+#include "core/primo_avvio.h"
 
 namespace shell {
 
 std::string cartella_da_rr(const std::string& voce, const std::string& cartella_predefinita) {
     if (voce.empty() || voce == "mono") return cartella_predefinita;
     return voce;
+}
+
+StatoCartella verifica_cartella_dati(const std::string& cartella) {
+    std::error_code ec;
+    if (cartella.empty() || !std::filesystem::is_directory(cartella, ec)) return StatoCartella::Mancante;
+    return access(cartella.c_str(), W_OK | X_OK) == 0 ? StatoCartella::Pronta : StatoCartella::NonScrivibile;
+}
+
+bool prepara_dati_avvio(core::Contesto& ctx) {
+    switch (verifica_cartella_dati(ctx.cartella_dati)) {
+        case StatoCartella::Mancante:
+            ctx.messaggio("La cartella dei dati non esiste: " + ctx.cartella_dati, core::MSG_CRITICO, "Errore");
+            return false;
+        case StatoCartella::NonScrivibile:
+            ctx.messaggio("La cartella dei dati non è scrivibile: " + ctx.cartella_dati, core::MSG_CRITICO, "Errore");
+            return false;
+        case StatoCartella::Pronta:
+            break;
+    }
+    core::RecordStore& store = *ctx.store;
+    int s = store.stato_database(core::Ambito::Globale, {});
+    if (s != core::STATO_OK && s != core::STATO_ERRORE_DOS) {
+        ctx.messaggio(core::testo_file_illeggibile(store.percorso_database(core::Ambito::Globale, {}), s),
+                      core::MSG_CRITICO, "Errore");
+        return false;
+    }
+    if (core::cartella_dati_nuova(store) && ctx.data_oggi.size() == 10)
+        companies::crea_archivi_azienda_prova(ctx, ctx.data_oggi.substr(6));
+    core::prepara_cartella_dati(ctx);
+    return true;
 }
 
 std::string data_di_oggi() {

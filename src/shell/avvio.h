@@ -9,6 +9,16 @@ namespace shell {
 // Data directory from the first item of `rr`: empty or exactly "mono" mean the default folder.
 std::string cartella_da_rr(const std::string& voce, const std::string& cartella_predefinita);
 
+// What the start-up finds at the data directory.
+enum class StatoCartella { Pronta, Mancante, NonScrivibile };
+StatoCartella verifica_cartella_dati(const std::string& cartella);
+
+// The data directory's own files at start-up: on a new directory, or one whose first start was cut short, the
+// demo company's files for this year first, then the shipped files (the company list among them); each step is
+// whole or absent, so the start after one that was cut short completes the set. False when the program cannot
+// go on: a message naming the folder or the file has been shown.
+bool prepara_dati_avvio(core::Contesto& ctx);
+
 // Today as "dd/mm/yyyy".
 std::string data_di_oggi();
 

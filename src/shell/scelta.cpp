@@ -55,9 +55,10 @@ std::vector<std::string> anni_lavoro(RecordStore& store, const std::string& codi
     if (indice_codice_azienda(codice) < 0) return anni;
     for (int a = ANNO_MINIMO; a <= ANNO_MASSIMO; ++a) {
         std::string anno = std::to_string(a);
-        // The database file first: probing a year that has none must not make one.
+        // The database file first: probing a year that has none must not make one. A year whose file could
+        // not be read is listed, so that choosing it says what is wrong.
         if (store.esiste_database(Ambito::Anno, codice, anno) &&
-            store.esiste(NomeArchivio::di_anno(anno, codice, "ct")))
+            store.stato_file(NomeArchivio::di_anno(anno, codice, "ct")) != STATO_ERRORE_DOS)
             anni.push_back(anno);
     }
     return anni;
@@ -95,9 +96,23 @@ EsitoConferma apri_scelta(Contesto& ctx, const std::string& nome, const std::str
     std::string codice;
     // Only a listed year reaches a file name: four digits in range whose "ct" exists.
     if (leggi_per_nome(ctx, nome, azienda, codice) != STATO_OK || !anno_valido(anno) ||
-        !ctx.store->esiste_database(Ambito::Anno, codice, anno) ||
-        !ctx.store->esiste(NomeArchivio::di_anno(anno, codice, "ct"))) {
+        !ctx.store->esiste_database(Ambito::Anno, codice, anno)) {
         ctx.messaggio(TESTO_ARCHIVI_NON_APERTI, MSG_ATTENZIONE, "Errore");
+        return EsitoConferma::NonAperti;
+    }
+    // A damaged or foreign file is named, never taken for a missing one.
+    for (Ambito ambito : {Ambito::Azienda, Ambito::Anno}) {
+        int s = ctx.store->stato_database(ambito, codice, anno);
+        if (s == STATO_OK && ambito == Ambito::Anno)
+            s = ctx.store->stato_file(NomeArchivio::di_anno(anno, codice, "ct"));
+        if (s == STATO_OK) continue;
+        if (s == STATO_ERRORE_DOS) {
+            ctx.messaggio(TESTO_ARCHIVI_NON_APERTI, MSG_ATTENZIONE, "Errore");
+        } else {
+            ctx.beep();
+            ctx.messaggio(testo_file_illeggibile(ctx.store->percorso_database(ambito, codice, anno), s), MSG_CRITICO,
+                          "Errore");
+        }
         return EsitoConferma::NonAperti;
     }
     // Whole-file operations of other instances wait while we hold the company; one running now keeps us out.

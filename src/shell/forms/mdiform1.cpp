@@ -15,8 +15,6 @@
 #include "core/errori.h"
 #include "core/file_dati.h"
 #include "core/forms/campi.h"
-#include "core/primo_avvio.h"
-#include "companies/azienda_nuova.h"
 #include "companies/parametri.h"
 #include "core/records/parametri.h"
 #include "shell/menu.h"
@@ -454,15 +452,13 @@ bool MDIForm1::carica(const std::string& cartella_dati) {
     ctx_.data_oggi = data_di_oggi();
     // A new data directory gets the files the program ships (the company list among them) and the demo
     // company's files for this year, so that a first user has a company to choose.
-    bool nuova = core::cartella_dati_nuova(cartella_dati);
-    core::prepara_cartella_dati(ctx_);
-    if (core::apri_file(ctx_, ctx_.hnd_dataz, "dataz", 113) != core::STATO_OK) {
+    bool pronti = prepara_dati_avvio(ctx_);
+    if (!pronti || core::apri_file(ctx_, ctx_.hnd_dataz, "dataz", 113) != core::STATO_OK) {
         QApplication::restoreOverrideCursor();
         ctx_.messaggio(TESTO_DATAZ, core::MSG_CRITICO, "");
         termina_programma();
         return false;
     }
-    if (nuova) companies::crea_archivi_azienda_prova(ctx_, ctx_.data_oggi.substr(6));
     core::apri_file(ctx_, ctx_.hnd_civa, "civa", 112);
     companies::leggi_parametri(ctx_);
     companies::applica_valori_primo_avvio(ctx_);

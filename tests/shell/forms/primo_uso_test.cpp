@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 
+#include "companies/forms/apanno.h"
+#include "core/records/piano_conti.h"
 #include "companies/forms/apriaz.h"
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
@@ -87,6 +89,50 @@ TEST(PrimoUso, FromAnEmptyDataDirectoryToANewCompanyInTheStatusBar) {
     EXPECT_TRUE(amb.ctx.hnd_pc.aperto());
     EXPECT_TRUE(amb.ctx.hnd_pr.aperto());
     EXPECT_TRUE(amb.ctx.hnd_ct.aperto());
+    for (const auto& m : amb.messaggi.chiamate) ADD_FAILURE() << "unexpected message: " << m.prompt;
+}
+
+TEST(PrimoUso, NewYearFromTheMenuAfterTheCompanyChoice) {
+    test::Ambiente amb;
+    core::forms::RegistroForm registro;
+    shell::forms::registra_tutto(registro);
+    shell::forms::MDIForm1 w(amb.ctx, registro);
+    w.imposta_terminazione([](int) {});
+    for (const char* m : {"sugg5.dat", "sugg6.dat"}) std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
+    const std::string anno = shell::data_di_oggi().substr(6);
+    const std::string prossimo = std::to_string(std::stoi(anno) + 1);
+
+    quando_appare<shell::forms::SCELTA>(&w, [&](auto* s) { scegli(s, "Azienda di prova", QString::fromStdString(anno)); });
+    ASSERT_TRUE(w.carica(amb.dir.dir()));
+    ASSERT_EQ(amb.ctx.codice_azienda, "AB");
+
+    quando_appare<companies::forms::APANNO>(&w, [](auto* f) { QTest::mouseClick(f->command1, Qt::LeftButton); });
+    w.esegui_voce_menu("sv1");
+    for (const auto& m : amb.messaggi.chiamate) ADD_FAILURE() << "unexpected message: " << m.prompt;
+
+    // The new year is listed and can be chosen; its chart is the one carried over.
+    quando_appare<shell::forms::SCELTA>(&w, [&](auto* s) {
+        int i = s->Combo1->findText("Azienda di prova");
+        s->Combo1->setCurrentIndex(i);
+        s->elenca_anni_lavoro(true);
+        EXPECT_EQ(s->combo2->currentText().toStdString(), prossimo);
+        QTest::mouseClick(s->command1, Qt::LeftButton);
+    });
+    w.esegui_voce_menu("a1");
+    EXPECT_EQ(amb.ctx.anno_lavoro, prossimo);
+    ASSERT_TRUE(amb.ctx.hnd_pc.aperto());
+    core::FileHandle pc_prima;
+    ASSERT_EQ(pc_prima.apri(amb.store, core::NomeArchivio::di_anno(anno, "AB", "pc")), core::STATO_OK);
+    int voci = 0, riportate = 0;
+    core::RecPianoConti v, r;
+    pc_prima.inizio();
+    while (pc_prima.successivo(v) == core::STATO_OK) {
+        ++voci;
+        if (amb.ctx.hnd_pc.leggi_uguale(pc_prima.chiave_record(), r) == core::STATO_OK && r.descrizione == v.descrizione)
+            ++riportate;
+    }
+    EXPECT_GT(voci, 0);
+    EXPECT_EQ(riportate, voci);
     for (const auto& m : amb.messaggi.chiamate) ADD_FAILURE() << "unexpected message: " << m.prompt;
 }
 
