@@ -300,7 +300,7 @@ RisultatoCreazione crea_azienda(Contesto& ctx, const DatiNuovaAzienda& dati) {
             r.partita_iva = dati.partita_iva;
             r.codice_usato = 1;
             r.azienda_attiva = 1;
-            s = dataz.scrivi(codice, r, AGGIORNA);
+            s = in_unita(dataz, [&] { return dataz.scrivi(codice, r, AGGIORNA); });
             if (s != STATO_OK) {
                 segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_AZIENDE, 654);
                 fatto = false;

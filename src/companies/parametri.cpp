@@ -40,8 +40,8 @@ int scrivi_parametri(Contesto& ctx, const RecParametri& rec, int posizione_scrit
     FileHandle h;
     int s = apri_parametri(ctx, h);
     if (s != STATO_OK) return s;
-    s = errore_archivio(ctx, h.scrivi(CHIAVE_PARAMETRI, scrittura, SCRIVI), OP_REGISTRAZIONE_DATI,
-                        ARCHIVIO_PARAMETRI, posizione_scrittura);
+    s = errore_archivio(ctx, in_unita(h, [&] { return h.scrivi(CHIAVE_PARAMETRI, scrittura, SCRIVI); }),
+                        OP_REGISTRAZIONE_DATI, ARCHIVIO_PARAMETRI, posizione_scrittura);
     // Read back even after a failed write, so the buffer holds what the file holds.
     int r = rileggi(ctx, h, posizione_rilettura);
     int c = chiudi_parametri(ctx, h);

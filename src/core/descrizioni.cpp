@@ -13,7 +13,7 @@ void memorizza_descrizione(Contesto& ctx, const std::string& testo) {
     RecDescrizione r;
     r.descrizione = testo;
     // A description longer than the key cannot be a key: it is simply not remembered.
-    ctx.stato_archivio = dx.scrivi(testo, r, SCRIVI);
+    ctx.stato_archivio = in_unita(dx, [&] { return dx.scrivi(testo, r, SCRIVI); });
     chiudi_descrizioni(ctx, dx);
 }
 

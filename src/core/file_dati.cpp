@@ -55,7 +55,7 @@ FileHandle* aperto_o_proprio(Contesto& ctx, FileHandle& condiviso, FileHandle& p
 void scrivi_marcatore(Contesto& ctx, const char* chiave) {
     FileHandle proprio;
     FileHandle* pr = aperto_o_proprio(ctx, ctx.hnd_pr, proprio, "pr");
-    int s = pr ? pr->scrivi(chiave, RecContatore{}, INSERISCI) : STATO_ERRORE_DOS;
+    int s = pr ? in_unita(*pr, [&] { return pr->scrivi(chiave, RecContatore{}, INSERISCI); }) : STATO_ERRORE_DOS;
     // A counter that exists already keeps its value; that is not a failure.
     if (s == STATO_CHIAVE_ESISTENTE) s = STATO_OK;
     errore_archivio(ctx, s, OP_REGISTRAZIONE_DATI, 4, 7689);
@@ -65,7 +65,8 @@ void predisponi(Contesto& ctx, const char* contatore, const char* conto, const c
     FileHandle pr_proprio, pc_proprio;
     if (FileHandle* pr = aperto_o_proprio(ctx, ctx.hnd_pr, pr_proprio, "pr")) {
         RecContatore c;
-        if (pr->leggi_uguale(contatore, c) != STATO_OK) pr->scrivi(contatore, RecContatore{}, INSERISCI);
+        if (pr->leggi_uguale(contatore, c) != STATO_OK)
+            in_unita(*pr, [&] { return pr->scrivi(contatore, RecContatore{}, INSERISCI); });
     }
     FileHandle* pc = aperto_o_proprio(ctx, ctx.hnd_pc, pc_proprio, "pc");
     if (!pc) return;
@@ -80,7 +81,7 @@ void predisponi(Contesto& ctx, const char* contatore, const char* conto, const c
     r.codice_completo = std::string("0000200008") + conto;
     r.chiave_tipo = "s" + r.descrizione;
     r.chiave_nominativo = "ss" + r.descrizione;
-    errore_archivio(ctx, pc->scrivi(conto, r, SCRIVI), OP_REGISTRAZIONE_DATI, 1, 22694);
+    errore_archivio(ctx, in_unita(*pc, [&] { return pc->scrivi(conto, r, SCRIVI); }), OP_REGISTRAZIONE_DATI, 1, 22694);
 }
 
 }  // namespace

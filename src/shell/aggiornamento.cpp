@@ -253,7 +253,8 @@ void scrivi_versione(Contesto& ctx) {
     RecContatore r;
     if (ctx.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_VERSIONE, r) != STATO_OK) r = RecContatore{};
     r.valore_testo = VERSIONE_ARCHIVI;
-    ctx.hnd_pr.scrivi(CHIAVE_CONTATORE_VERSIONE, r, SCRIVI);
+    int s = in_unita(ctx.hnd_pr, [&] { return ctx.hnd_pr.scrivi(CHIAVE_CONTATORE_VERSIONE, r, SCRIVI); });
+    errore_archivio(ctx, s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, POSIZIONE_AGGIORNAMENTO);
 }
 
 }  // namespace shell
