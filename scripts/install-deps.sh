@@ -9,6 +9,7 @@ PACKAGES=(
   libxlsxwriter-dev libsodium-dev libzip-dev
   fonts-liberation poppler-utils unzip
   xvfb xauth
+  locales
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -19,4 +20,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The tests also run under an Italian locale, where numbers take a decimal comma.
+if ! locale -a 2>/dev/null | grep -qix 'it_IT\.utf-\?8'; then
+  if grep -q '^# *it_IT\.UTF-8 UTF-8' /etc/locale.gen; then
+    sed -i 's/^# *\(it_IT\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^it_IT\.UTF-8 UTF-8' /etc/locale.gen; then
+    echo 'it_IT.UTF-8 UTF-8' >> /etc/locale.gen
+  fi
+  locale-gen >/dev/null
 fi

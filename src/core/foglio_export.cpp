@@ -1,5 +1,6 @@
 #include "core/foglio_export.h"
 
+#include <locale.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <xlsxwriter.h>
@@ -73,6 +74,34 @@ std::string formula_xlsx(const std::string& formula) {
 }
 
 constexpr std::size_t MASSIMO_TESTO_CELLA = 32767;
+
+// The workbook library writes numbers with printf, which follows LC_NUMERIC: under an Italian locale
+// 1.5 would reach the file as "1,5", which no spreadsheet reads. While this lives, the thread formats
+// numbers as "C" does; other threads and the process locale are left alone.
+class NumeriComeC {
+public:
+    NumeriComeC() {
+        locale_t base = duplocale(uselocale(locale_t(0)));
+        if (!base) return;
+        numeri_c_ = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (!numeri_c_) {
+            freelocale(base);
+            return;
+        }
+        precedente_ = uselocale(numeri_c_);
+    }
+    ~NumeriComeC() {
+        if (!numeri_c_) return;
+        uselocale(precedente_);
+        freelocale(numeri_c_);
+    }
+    NumeriComeC(const NumeriComeC&) = delete;
+    NumeriComeC& operator=(const NumeriComeC&) = delete;
+
+private:
+    locale_t numeri_c_ = locale_t(0);
+    locale_t precedente_ = locale_t(0);
+};
 
 class ScrittoreXlsx {
 public:
@@ -224,6 +253,7 @@ bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file) {
     }
     bool riuscito = false;
     try {
+        NumeriComeC numeri_c;
         ScrittoreXlsx scrittore(provvisorio);
         riuscito = scrittore.scrivi(foglio);
         riuscito = scrittore.chiudi() && riuscito;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/contesto.h"
 
@@ -16,7 +16,10 @@ std::optional<double> numero_iniziale(const std::string& testo, std::size_t& fin
     std::size_t i = 0;
     while (i < testo.size() && testo[i] == ' ') ++i;
     std::string numero;
-    if (i < testo.size() && (testo[i] == '-' || testo[i] == '+')) numero += testo[i++];
+    if (i < testo.size() && (testo[i] == '-' || testo[i] == '+')) {
+        if (testo[i] == '-') numero += '-';
+        ++i;
+    }
     bool cifre = false;
     bool separatore = false;
     for (; i < testo.size(); ++i) {
@@ -32,8 +35,12 @@ std::optional<double> numero_iniziale(const std::string& testo, std::size_t& fin
         }
     }
     if (!cifre) return std::nullopt;
+    // from_chars: "." is the separator whatever the process locale.
+    double valore = 0;
+    auto esito = std::from_chars(numero.data(), numero.data() + numero.size(), valore);
+    if (esito.ec != std::errc()) return std::nullopt;
     fine = i;
-    return std::strtod(numero.c_str(), nullptr);
+    return valore;
 }
 
 std::string minuscolo(std::string s) {

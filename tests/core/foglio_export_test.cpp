@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -61,7 +62,11 @@ public:
     std::string testo(int r, int c) const override {
         auto it = celle.find({r, c});
         if (it == celle.end()) return {};
-        if (it->second.tipo == Cella::Tipo::numero) return std::to_string(it->second.numero);
+        if (it->second.tipo == Cella::Tipo::numero) {
+            char buf[64];  // as std::to_string shows it under "C", whatever the locale
+            auto fine = std::to_chars(buf, buf + sizeof buf, it->second.numero, std::chars_format::fixed, 6).ptr;
+            return std::string(buf, fine);
+        }
         return it->second.tipo == Cella::Tipo::formula ? "=" + it->second.formula : it->second.testo;
     }
     Cella cella(int r, int c) const override {
