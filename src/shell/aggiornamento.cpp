@@ -41,7 +41,7 @@ double numero_iniziale(std::string_view t) {
 
 int crea_da_catalogo(RecordStore& store, const NomeArchivio& nome) {
     const VoceCatalogo* v = voce_catalogo(nome.codice);
-    return store.crea(nome, v->lunghezza_chiave, v->tracciato, v->nomi_campi);
+    return store.sostituisci(nome, v->lunghezza_chiave, v->tracciato, v->nomi_campi);
 }
 
 // Copies every line of `da` into `a`, insert-only. False at the first failure (noted) or when the scan of
