@@ -1,8 +1,10 @@
 // The record store against raw SQLite prepared statements doing the same work:
-// 100 000 inserts in one transaction, 100 000 primary-key reads, a full scan by a secondary index.
-// Prints the times and the ratios (target: the store within 2x of raw SQLite on each).
+// 100 000 inserts in one transaction, 100 000 primary-key reads, a full scan by a secondary index, a full scan
+// by the primary key that rewrites every record it reads in one transaction.
+// Prints the median times of several runs and the ratios (target: the store within 2x of raw SQLite on each).
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -37,7 +39,7 @@ std::string descrizione(int i) { return "Movimento " + std::to_string((i * 7919)
 double secondi(Orologio::time_point a) { return std::chrono::duration<double>(Orologio::now() - a).count(); }
 
 struct Tempi {
-    double inserimenti, letture, scansione;
+    double inserimenti, letture, scansione, riscrittura;
 };
 
 Tempi misura_store(const std::string& dir) {
@@ -75,6 +77,20 @@ Tempi misura_store(const std::string& dir) {
     while (h.successivo(r, 1) == core::STATO_OK) ++n;
     t.scansione = secondi(a);
     if (n != N || somma <= 0) std::fprintf(stderr, "store: %d records scanned\n", n);
+
+    a = Orologio::now();
+    int riscritti = 0;
+    {
+        core::UnitaDiLavoro u(h);
+        h.inizio();
+        while (h.successivo(r) == core::STATO_OK) {
+            r.importo += 1;
+            if (h.scrivi(h.chiave_record(), r, core::AGGIORNA) == core::STATO_OK) ++riscritti;
+        }
+        u.conferma();
+    }
+    t.riscrittura = secondi(a);
+    if (riscritti != N) std::fprintf(stderr, "store: %d records rewritten\n", riscritti);
     return t;
 }
 
@@ -142,6 +158,38 @@ Tempi misura_sqlite(const std::string& dir) {
     }
     t.scansione = secondi(a);
     if (n != N || somma <= 0) std::fprintf(stderr, "sqlite: %d records scanned\n", n);
+
+    // Each row read is written back whole, as the store's update does.
+    a = Orologio::now();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* tutti;
+    sqlite3_prepare_v2(db, "SELECT chiave, descrizione, conto, importo, tipo FROM mc ORDER BY chiave", -1, &tutti,
+                       nullptr);
+    sqlite3_stmt* agg;
+    sqlite3_prepare_v2(db,
+                       "UPDATE mc SET descrizione = ?2, ix_descrizione = ?3, conto = ?4, importo = ?5, tipo = ?6 "
+                       "WHERE chiave = ?1",
+                       -1, &agg, nullptr);
+    int riscritti = 0;
+    while (sqlite3_step(tutti) == SQLITE_ROW) {
+        leggi(tutti, r);
+        std::string k = reinterpret_cast<const char*>(sqlite3_column_text(tutti, 0));
+        std::string f = r.descrizione.substr(0, 30);
+        for (auto& c : f) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        sqlite3_bind_text(agg, 1, k.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(agg, 2, r.descrizione.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(agg, 3, f.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(agg, 4, r.conto.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(agg, 5, r.importo + 1);
+        sqlite3_bind_int(agg, 6, r.tipo);
+        if (sqlite3_step(agg) == SQLITE_DONE) ++riscritti;
+        sqlite3_reset(agg);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    t.riscrittura = secondi(a);
+    if (riscritti != N) std::fprintf(stderr, "sqlite: %d records rewritten\n", riscritti);
+    sqlite3_finalize(tutti);
+    sqlite3_finalize(agg);
     sqlite3_finalize(ins);
     sqlite3_finalize(sel);
     sqlite3_finalize(scan);
@@ -149,20 +197,38 @@ Tempi misura_sqlite(const std::string& dir) {
     return t;
 }
 
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 }  // namespace
 
 int main() {
-    std::string dir = (std::filesystem::temp_directory_path() / "brixo-bench/").string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Tempi s = misura_store(dir);
-    Tempi q = misura_sqlite(dir);
-    std::printf("%-34s %10s %10s %7s\n", "", "store s", "sqlite s", "ratio");
-    std::printf("%-34s %10.3f %10.3f %7.2f\n", "100000 inserts, one unit of work", s.inserimenti, q.inserimenti,
-                s.inserimenti / q.inserimenti);
-    std::printf("%-34s %10.3f %10.3f %7.2f\n", "100000 find-equal reads", s.letture, q.letture, s.letture / q.letture);
-    std::printf("%-34s %10.3f %10.3f %7.2f\n", "full scan by secondary index", s.scansione, q.scansione,
-                s.scansione / q.scansione);
-    std::filesystem::remove_all(dir);
+    constexpr int GIRI = 5;
+    std::string base = (std::filesystem::temp_directory_path() / "brixo-bench").string();
+    std::filesystem::remove_all(base);
+    std::vector<Tempi> store, sqlite;
+    for (int g = 0; g < GIRI; ++g) {
+        // A fresh folder each run: the store never replaces a file that exists.
+        std::string dir = base + "/" + std::to_string(g) + "/";
+        std::filesystem::create_directories(dir);
+        store.push_back(misura_store(dir));
+        sqlite.push_back(misura_sqlite(dir));
+        std::filesystem::remove_all(dir);
+    }
+    auto riga = [&](const char* cosa, double Tempi::*campo) {
+        std::vector<double> s, q;
+        for (const auto& t : store) s.push_back(t.*campo);
+        for (const auto& t : sqlite) q.push_back(t.*campo);
+        double ms = mediana(s), mq = mediana(q);
+        std::printf("%-40s %10.3f %10.3f %7.2f\n", cosa, ms, mq, ms / mq);
+    };
+    std::printf("median of %d runs\n%-40s %10s %10s %7s\n", GIRI, "", "store s", "sqlite s", "ratio");
+    riga("100000 inserts, one unit of work", &Tempi::inserimenti);
+    riga("100000 find-equal reads", &Tempi::letture);
+    riga("full scan by secondary index", &Tempi::scansione);
+    riga("full scan rewriting each record", &Tempi::riscrittura);
+    std::filesystem::remove_all(base);
     return 0;
 }

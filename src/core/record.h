@@ -11,8 +11,8 @@
 // Member types map to template symbols: std::string "$", double "#", int16_t "%", int32_t "&",
 // std::array<T, N> "AN" followed by T's symbol. Indexes ("x30") come from the file's template, not from here.
 #include <array>
+#include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -83,10 +83,17 @@ bool imposta_campo(R& rec, const std::string& nome, const std::string& valore) {
             campo = valore;
             trovato = true;
         } else if constexpr (std::is_arithmetic_v<T>) {
+            // from_chars ignores the process locale, which may want "," as its decimal point.
             std::string v = valore;
             for (auto& c : v)
                 if (c == ',') c = '.';
-            campo = static_cast<T>(std::strtod(v.c_str(), nullptr));
+            const char* p = v.data();
+            const char* fine = p + v.size();
+            while (p < fine && (*p == ' ' || *p == '\t')) ++p;
+            if (p < fine && *p == '+') ++p;
+            double numero = 0;
+            if (std::from_chars(p, fine, numero).ec != std::errc{}) numero = 0;
+            campo = static_cast<T>(numero);
             trovato = true;
         }
     });

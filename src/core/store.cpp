@@ -4,10 +4,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/codici.h"
@@ -170,17 +172,20 @@ public:
         if (profondita > 0 && sqlite3_get_autocommit(db)) fallita = true;  // SQLite rolled back on its own
         if (!conferma) fallita = true;
         if (--profondita > 0) return fallita && conferma ? STATO_ERRORE_DISCO : STATO_OK;
+        int s = STATO_OK;
         if (fallita) {
             if (!sqlite3_get_autocommit(db)) esegui("ROLLBACK");
             fallita = false;
-            return conferma ? STATO_ERRORE_DISCO : STATO_OK;
+            if (conferma) s = STATO_ERRORE_DISCO;
+        } else {
+            int rc = esegui("COMMIT");
+            if (rc != SQLITE_OK) {
+                if (!sqlite3_get_autocommit(db)) esegui("ROLLBACK");
+                s = stato_da_sqlite(rc);
+            }
         }
-        int rc = esegui("COMMIT");
-        if (rc != SQLITE_OK) {
-            if (!sqlite3_get_autocommit(db)) esegui("ROLLBACK");
-            return stato_da_sqlite(rc);
-        }
-        return STATO_OK;
+        store->scrittura_finita();
+        return s;
     }
 };
 
@@ -218,6 +223,9 @@ public:
             case ValoreSql::Testo:
                 testo(i, v.testo);
                 break;
+            case ValoreSql::Blob:
+                sqlite3_bind_blob64(st_, i, v.testo.data(), v.testo.size(), SQLITE_TRANSIENT);
+                break;
         }
     }
     int passo() { return rc_ = sqlite3_step(st_); }
@@ -237,10 +245,15 @@ public:
                 v.reale = sqlite3_column_double(st_, i);
                 break;
             case SQLITE_TEXT:
-            case SQLITE_BLOB:
                 v.tipo = ValoreSql::Testo;
                 v.testo = colonna_testo(i);
                 break;
+            case SQLITE_BLOB: {
+                v.tipo = ValoreSql::Blob;
+                auto p = static_cast<const char*>(sqlite3_column_blob(st_, i));
+                if (p) v.testo.assign(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, i)));
+                break;
+            }
             default:
                 break;
         }
@@ -288,6 +301,27 @@ void RecordStore::imposta_attesa(std::function<void()> aggiorna, std::function<b
     intervallo_ = intervallo;
 }
 
+void RecordStore::imposta_segnalazione_valori(
+    std::function<void(const NomeArchivio& file, const std::string& campo)> f) {
+    segnala_valore_ = std::move(f);
+}
+
+void RecordStore::valore_illeggibile(const NomeArchivio& file, const std::string& campo) {
+    if (segnala_valore_) segnala_valore_(file, campo);
+}
+
+bool RecordStore::scrittura_in_corso() const {
+    for (const auto& [chiave, c] : connessioni_)
+        if (c->profondita > 0) return true;
+    return false;
+}
+
+void RecordStore::imposta_fine_scrittura(std::function<void()> f) { fine_scrittura_ = std::move(f); }
+
+void RecordStore::scrittura_finita() {
+    if (fine_scrittura_) fine_scrittura_();
+}
+
 // A negative wait asks whether to go on; otherwise pause briefly and let the window repaint.
 bool RecordStore::attendi(std::chrono::milliseconds atteso) {
     if (atteso.count() < 0) return continua_ ? continua_() : true;
@@ -327,7 +361,10 @@ int RecordStore::connessione_per(const std::string& chiave, const std::string& p
     if (!crea && !fs::is_regular_file(percorso, ec)) return STATO_ERRORE_DOS;
     auto c = std::make_unique<Connessione>();
     c->store = this;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | (crea ? SQLITE_OPEN_CREATE : 0);
+    // Always with the right to create: an ATTACH can create no more than its connection may, and a new year's
+    // database is attached to a company connection that a plain open made. The check above keeps opening from
+    // creating.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(percorso.c_str(), &c->db, flags, nullptr);
     if (rc != SQLITE_OK) return stato_da_sqlite(rc);
     sqlite3_extended_result_codes(c->db, 0);
@@ -368,27 +405,32 @@ int leggi_metadati(Connessione& c, const std::string& schema, const std::string&
 
 int RecordStore::collega(const NomeArchivio& nome, bool crea_database, Collocazione& out) {
     if (!identificatore_valido(nome.codice) || nome.codice.front() == '_') return STATO_NOME_NON_VALIDO;
+    return collega_database(nome.ambito, nome.azienda, nome.anno, crea_database, out);
+}
+
+int RecordStore::collega_database(Ambito ambito, const std::string& azienda, const std::string& anno,
+                                  bool crea_database, Collocazione& out) {
     Connessione* c = nullptr;
     int s;
     std::string schema = "main";
-    switch (nome.ambito) {
+    switch (ambito) {
         case Ambito::Globale:
             s = connessione_per("", percorso_database(Ambito::Globale, {}, {}), crea_database, c);
             break;
         case Ambito::Azienda: {
-            std::string p = percorso_database(Ambito::Azienda, nome.azienda);
+            std::string p = percorso_database(Ambito::Azienda, azienda);
             if (p.empty()) return crea_database ? STATO_NOME_NON_VALIDO : STATO_ERRORE_DOS;
-            s = connessione_per(nome.azienda, p, crea_database, c);
+            s = connessione_per(azienda, p, crea_database, c);
             break;
         }
         case Ambito::Anno: {
-            std::string p = percorso_database(Ambito::Anno, nome.azienda, nome.anno);
+            std::string p = percorso_database(Ambito::Anno, azienda, anno);
             if (p.empty()) return crea_database ? STATO_NOME_NON_VALIDO : STATO_ERRORE_DOS;
             std::error_code ec;
             if (!crea_database && !fs::is_regular_file(p, ec)) return STATO_ERRORE_DOS;
-            s = connessione_per(nome.azienda, percorso_database(Ambito::Azienda, nome.azienda), crea_database, c);
+            s = connessione_per(azienda, percorso_database(Ambito::Azienda, azienda), crea_database, c);
             if (s != STATO_OK) break;
-            schema = schema_anno(nome.anno);
+            schema = schema_anno(anno);
             if (!c->schemi.count(schema)) {
                 if (c->profondita > 0) {
                     s = STATO_IN_USO;  // SQLite cannot attach inside a transaction: open files before writing
@@ -453,6 +495,16 @@ void RecordStore::chiudi_se_inutile(Connessione* c) {
 
 int RecordStore::crea(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
                       const std::vector<std::string>& nomi_campi) {
+    return crea_tabella(nome, lunghezza_chiave, tracciato, nomi_campi, false);
+}
+
+int RecordStore::sostituisci(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
+                             const std::vector<std::string>& nomi_campi) {
+    return crea_tabella(nome, lunghezza_chiave, tracciato, nomi_campi, true);
+}
+
+int RecordStore::crea_tabella(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
+                              const std::vector<std::string>& nomi_campi, bool sostituisci) {
     auto campi = analizza_tracciato(tracciato);
     if (!campi || campi->size() != nomi_campi.size() || lunghezza_chiave <= 0) return STATO_NOME_NON_VALIDO;
     for (const auto& n : nomi_campi)
@@ -461,11 +513,22 @@ int RecordStore::crea(const NomeArchivio& nome, int lunghezza_chiave, std::strin
     int s = collega(nome, true, dove);
     if (s != STATO_OK) return s;
     Connessione& c = *dove.connessione;
+    if (!sostituisci) {
+        // Only a database without the file takes it: an existing file, or a database that cannot be read or is
+        // not ours, is left alone.
+        int lunghezza;
+        std::string t, n;
+        s = leggi_metadati(c, dove.schema, nome.codice, lunghezza, t, n);
+        if (s != STATO_ERRORE_DOS) {
+            scollega(dove);
+            return s == STATO_OK ? STATO_CHIAVE_ESISTENTE : s;
+        }
+    }
     std::string sc = virgolette(dove.schema);
     std::string t = sc + "." + virgolette(nome.codice);
     std::string sql = "CREATE TABLE IF NOT EXISTS " + sc +
                       "._archivi(nome TEXT PRIMARY KEY, lunghezza_chiave INTEGER, tracciato TEXT, campi TEXT);";
-    sql += "DROP TABLE IF EXISTS " + t + ";";
+    if (sostituisci) sql += "DROP TABLE IF EXISTS " + t + ";";
     sql += "CREATE TABLE " + t + "(chiave TEXT PRIMARY KEY NOT NULL";
     for (std::size_t i = 0; i < campi->size(); ++i) {
         const auto& f = (*campi)[i];
@@ -544,9 +607,57 @@ int RecordStore::elimina(const NomeArchivio& nome) {
     return s;
 }
 
-bool RecordStore::esiste(const NomeArchivio& nome) {
-    FileHandle h;
-    return h.apri(*this, nome) == STATO_OK;
+bool RecordStore::esiste(const NomeArchivio& nome) { return stato_file(nome) == STATO_OK; }
+
+namespace {
+// Whether a schema holds a database of ours.
+int esamina_schema(Connessione& c, const std::string& schema) {
+    Istruzione q(c, "SELECT count(*), count(CASE WHEN name = '_archivi' THEN 1 END) FROM " + virgolette(schema) +
+                        ".sqlite_master");
+    if (!q) return stato_da_sqlite(q.rc());
+    int rc = q.passo();
+    if (rc != SQLITE_ROW) return stato_da_sqlite(rc);
+    if (sqlite3_column_int(q.get(), 0) == 0) return STATO_ERRORE_DOS;
+    return sqlite3_column_int(q.get(), 1) > 0 ? STATO_OK : STATO_FILE_ESTRANEO;
+}
+}  // namespace
+
+int RecordStore::esamina_database(Ambito ambito, const std::string& azienda, const std::string& anno,
+                                  const std::function<int(Connessione&, const std::string&)>& esame) {
+    std::string p = percorso_database(ambito, azienda, anno);
+    if (p.empty()) return STATO_ERRORE_DOS;
+    std::string chiave = ambito == Ambito::Globale ? std::string{} : azienda;
+    std::string schema = ambito == Ambito::Anno ? schema_anno(anno) : "main";
+    auto it = connessioni_.find(chiave);
+    if (it != connessioni_.end() && it->second->schemi.count(schema)) return esame(*it->second, schema);
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return STATO_ERRORE_DOS;
+    // A connection of its own, without the right to create: a file that vanished meanwhile stays missing.
+    Connessione c;
+    c.store = this;
+    int rc = sqlite3_open_v2(p.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return stato_da_sqlite(rc);
+    sqlite3_extended_result_codes(c.db, 0);
+    sqlite3_busy_handler(c.db, gestore_occupato, &c);
+    return esame(c, "main");
+}
+
+int RecordStore::stato_database(Ambito ambito, const std::string& azienda, const std::string& anno) {
+    return esamina_database(ambito, azienda, anno, esamina_schema);
+}
+
+int RecordStore::stato_file(const NomeArchivio& nome) {
+    if (!identificatore_valido(nome.codice) || nome.codice.front() == '_') return STATO_NOME_NON_VALIDO;
+    return esamina_database(nome.ambito, nome.azienda, nome.anno, [&](Connessione& c, const std::string& schema) -> int {
+        int s = esamina_schema(c, schema);
+        if (s != STATO_OK) return s;
+        int lunghezza = 0;
+        std::string tracciato, campi;
+        s = leggi_metadati(c, schema, nome.codice, lunghezza, tracciato, campi);
+        if (s != STATO_OK) return s;
+        auto forma = analizza_tracciato(tracciato);
+        return forma && forma->size() == dividi(campi).size() ? STATO_OK : STATO_FILE_ESTRANEO;
+    });
 }
 
 int RecordStore::elimina_database(Ambito ambito, const std::string& azienda, const std::string& anno) {
@@ -979,12 +1090,14 @@ int FileHandle::scrivi_riga(const std::string& chiave, const Riga& riga, int mod
     q.testo(1, chiave);
     int p = 1;
     for (const auto& v : riga) q.valore(++p, v);
+    int col_avanti = avanti_indice_ > 0 ? colonna_indice(avanti_indice_) : -1;
+    std::string piega_avanti;
     for (std::size_t i = 0; i < campi_.size(); ++i) {
         if (campi_[i].lunghezza_indice == 0) continue;
         const ValoreSql& v = riga[i];
         std::string testo = v.tipo == ValoreSql::Testo     ? v.testo
                             : v.tipo == ValoreSql::Intero ? std::to_string(v.intero)
-                            : v.tipo == ValoreSql::Reale  ? std::to_string(v.reale)
+                            : v.tipo == ValoreSql::Reale  ? detail::numero_in_testo(v.reale)
                                                           : std::string{};
         std::string piega = piega_indice(testo, campi_[i].lunghezza_indice);
         if (piega.empty()) {
@@ -992,11 +1105,43 @@ int FileHandle::scrivi_riga(const std::string& chiave, const Riga& riga, int mod
         } else {
             q.testo(++p, piega);
         }
+        if (static_cast<int>(i) == col_avanti) piega_avanti = std::move(piega);
     }
+    bool intatta = avanti_intatta();
     int rc = q.passo();
     if (rc != SQLITE_DONE) return stato_da_sqlite(rc);
     if (sqlite3_changes(c.db) == 0) return modo == INSERISCI ? STATO_CHIAVE_ESISTENTE : STATO_NON_TROVATO;
+    dopo_scrittura(intatta, chiave, &piega_avanti);
     return STATO_OK;
+}
+
+bool FileHandle::avanti_intatta() const {
+    return avanti_indice_ >= 0 && avanti_pos_ < avanti_.size() &&
+           sqlite3_total_changes64(dove_.connessione->db) == avanti_modifiche_;
+}
+
+void FileHandle::dopo_scrittura(bool intatta, const std::string& chiave, const std::string* nuova_piega) {
+    if (!intatta) return;  // nothing kept, or already out of date: the next read sees to it
+    bool tocca = false;
+    // The record's old entry is one of the rows still ahead.
+    for (std::size_t i = avanti_pos_; i < avanti_.size() && !tocca; ++i) tocca = avanti_[i].chiave == chiave;
+    // Or its new entry falls between the position and the last row read ahead (byte order, as SQLite sorts).
+    if (!tocca && nuova_piega) {
+        const RigaLetta& ultima = avanti_.back();
+        if (avanti_indice_ == CHIAVE_PRIMARIA) {
+            tocca = chiave > posizione_.chiave && chiave <= ultima.chiave;
+        } else if (!nuova_piega->empty()) {
+            auto voce = std::tie(*nuova_piega, chiave);
+            tocca = voce > std::tie(posizione_.piega, posizione_.chiave) && voce <= std::tie(ultima.piega, ultima.chiave);
+        }
+    }
+    if (tocca) {
+        // Read again from the position; the batch size stays.
+        avanti_.clear();
+        avanti_pos_ = 0;
+    } else {
+        avanti_modifiche_ = sqlite3_total_changes64(dove_.connessione->db);
+    }
 }
 
 int FileHandle::cancella(const std::string& chiave) {
@@ -1006,9 +1151,18 @@ int FileHandle::cancella(const std::string& chiave) {
     Istruzione q(c, "DELETE FROM " + tabella() + " WHERE chiave = ?1");
     if (!q) return stato_da_sqlite(q.rc());
     q.testo(1, chiave);
+    bool intatta = avanti_intatta();
     int rc = q.passo();
     if (rc != SQLITE_DONE) return stato_da_sqlite(rc);
-    return sqlite3_changes(c.db) == 0 ? STATO_NON_TROVATO : STATO_OK;
+    if (sqlite3_changes(c.db) == 0) return STATO_NON_TROVATO;
+    dopo_scrittura(intatta, chiave, nullptr);
+    return STATO_OK;
+}
+
+void FileHandle::segnala_illeggibili(const std::vector<std::size_t>& campi) const {
+    if (!store_) return;
+    for (std::size_t i : campi)
+        if (i < nomi_.size()) store_->valore_illeggibile(nome_, nomi_[i]);
 }
 
 int FileHandle::blocca(const std::string& chiave) {
@@ -1039,8 +1193,25 @@ UnitaDiLavoro::UnitaDiLavoro(FileHandle& file) {
     }
     store_ = file.store_;
     dove_ = file.dove_;
+    ++dove_.connessione->uso[dove_.schema];
+    inizia();
+}
+
+UnitaDiLavoro::UnitaDiLavoro(RecordStore& store, const NomeArchivio& file, bool crea_database) {
+    // Only the scope counts: the file itself need not exist yet. Attaching inside an open transaction is
+    // refused by collega_database, which is what keeps this from attaching half-way through another unit.
+    store_ = &store;
+    stato_ = store.collega_database(file.ambito, file.azienda, file.anno, crea_database, dove_);
+    if (stato_ != STATO_OK) {
+        finita_ = true;
+        return;
+    }
+    inizia();
+}
+
+// Opens the transaction, or a savepoint inside the one already open; the connection's use is already counted.
+void UnitaDiLavoro::inizia() {
     Connessione& c = *dove_.connessione;
-    ++c.uso[dove_.schema];
     if (c.profondita == 0) {
         stato_ = c.inizia();
     } else {
@@ -1118,70 +1289,163 @@ std::string tabella_in_json(const std::vector<std::string>& testi) {
     return s + "]";
 }
 
+std::string numero_in_testo(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
 std::string tabella_numeri_in_json(const std::vector<double>& numeri) {
     std::string s = "[";
     for (std::size_t i = 0; i < numeri.size(); ++i) {
         if (i) s += ',';
-        double v = std::isfinite(numeri[i]) ? numeri[i] : 0.0;
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", v);
-        s += buf;
+        s += numero_in_testo(std::isfinite(numeri[i]) ? numeri[i] : 0.0);
     }
     return s + "]";
 }
 
-std::vector<std::string> json_in_tabella(std::string_view j) {
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < j.size() && j[i] != '[') ++i;
-    ++i;
-    while (i < j.size()) {
-        while (i < j.size() && (j[i] == ' ' || j[i] == ',')) ++i;
-        if (i >= j.size() || j[i] == ']') break;
-        if (j[i] != '"') break;
-        ++i;
-        std::string s;
-        while (i < j.size() && j[i] != '"') {
-            if (j[i] == '\\' && i + 1 < j.size()) {
-                char e = j[++i];
-                if (e == 'u' && i + 4 < j.size()) {
-                    unsigned v = std::stoul(std::string(j.substr(i + 1, 4)), nullptr, 16);
-                    s += static_cast<char>(v & 0x7F);
-                    i += 4;
-                } else if (e == 'n') {
-                    s += '\n';
-                } else if (e == 't') {
-                    s += '\t';
-                } else {
-                    s += e;
-                }
-            } else {
-                s += j[i];
-            }
-            ++i;
-        }
-        ++i;
-        out.push_back(std::move(s));
+namespace {
+
+// A small reader of the JSON arrays written above; every fault is a false, never an exception.
+class LettoreJson {
+public:
+    explicit LettoreJson(std::string_view j) : j_(j) {}
+
+    void spazi() {
+        while (i_ < j_.size() && (j_[i_] == ' ' || j_[i_] == '\t' || j_[i_] == '\n' || j_[i_] == '\r')) ++i_;
     }
-    return out;
+    bool prendi(char c) {
+        spazi();
+        if (i_ < j_.size() && j_[i_] == c) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+    bool alla_fine() {
+        spazi();
+        return i_ == j_.size();
+    }
+
+    // Reads "[" value ("," value)* "]" and nothing after it.
+    template <class F>
+    bool tabella(F&& elemento) {
+        if (!prendi('[')) return false;
+        if (prendi(']')) return alla_fine();
+        do {
+            spazi();
+            if (!elemento()) return false;
+        } while (prendi(','));
+        return prendi(']') && alla_fine();
+    }
+
+    bool testo(std::string& out) {
+        if (i_ >= j_.size() || j_[i_] != '"') return false;
+        ++i_;
+        out.clear();
+        while (i_ < j_.size()) {
+            char c = j_[i_++];
+            if (c == '"') return true;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (i_ >= j_.size()) return false;
+            char e = j_[i_++];
+            switch (e) {
+                case '"': case '\\': case '/': out += e; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'u': {
+                    uint32_t cp;
+                    if (!esadecimale(cp)) return false;
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        // A high surrogate must be followed by its low half.
+                        uint32_t basso;
+                        if (j_.substr(i_, 2) != "\\u") return false;
+                        i_ += 2;
+                        if (!esadecimale(basso) || basso < 0xDC00 || basso > 0xDFFF) return false;
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (basso - 0xDC00);
+                    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                        return false;
+                    }
+                    utf8(cp, out);
+                    break;
+                }
+                default:
+                    return false;
+            }
+        }
+        return false;  // unterminated
+    }
+
+    bool numero(double& out) {
+        const char* inizio = j_.data() + i_;
+        auto r = std::from_chars(inizio, j_.data() + j_.size(), out);
+        if (r.ec != std::errc{}) return false;
+        i_ += static_cast<std::size_t>(r.ptr - inizio);
+        return true;
+    }
+
+private:
+    bool esadecimale(uint32_t& v) {
+        if (i_ + 4 > j_.size()) return false;
+        auto r = std::from_chars(j_.data() + i_, j_.data() + i_ + 4, v, 16);
+        if (r.ec != std::errc{} || r.ptr != j_.data() + i_ + 4) return false;
+        i_ += 4;
+        return true;
+    }
+    static void utf8(uint32_t cp, std::string& out) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    std::string_view j_;
+    std::size_t i_ = 0;
+};
+
+}  // namespace
+
+bool json_in_tabella(std::string_view j, std::vector<std::string>& out) {
+    out.clear();
+    LettoreJson l(j);
+    bool ok = l.tabella([&] {
+        std::string s;
+        if (!l.testo(s)) return false;
+        out.push_back(std::move(s));
+        return true;
+    });
+    if (!ok) out.clear();
+    return ok;
 }
 
-std::vector<double> json_in_tabella_numeri(std::string_view j) {
-    std::vector<double> out;
-    std::string s(j);
-    const char* p = s.c_str();
-    while (*p && *p != '[') ++p;
-    if (*p) ++p;
-    while (*p) {
-        while (*p == ' ' || *p == ',') ++p;
-        if (!*p || *p == ']') break;
-        char* fine = nullptr;
-        double v = std::strtod(p, &fine);
-        if (fine == p) break;
+bool json_in_tabella_numeri(std::string_view j, std::vector<double>& out) {
+    out.clear();
+    LettoreJson l(j);
+    bool ok = l.tabella([&] {
+        double v = 0;
+        if (!l.numero(v)) return false;
         out.push_back(v);
-        p = fine;
-    }
-    return out;
+        return true;
+    });
+    if (!ok) out.clear();
+    return ok;
 }
 
 }  // namespace detail

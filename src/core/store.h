@@ -5,6 +5,7 @@
 // In a process each company has one connection: its company database is the main schema and each of its year
 // databases is attached, so one transaction covers the company and its years. A handle keeps its position as
 // key values: no statement stays open between calls, so an idle scan never holds a lock.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -64,10 +65,10 @@ struct NomeArchivio {
 
 // One column value as SQLite holds it.
 struct ValoreSql {
-    enum Tipo : uint8_t { Nullo, Intero, Reale, Testo } tipo = Nullo;
+    enum Tipo : uint8_t { Nullo, Intero, Reale, Testo, Blob } tipo = Nullo;
     int64_t intero = 0;
     double reale = 0;
-    std::string testo;
+    std::string testo;  // also the bytes of a blob
 };
 using Riga = std::vector<ValoreSql>;  // the record's fields in template order
 
@@ -83,11 +84,24 @@ public:
 
     const std::string& cartella() const { return cartella_; }
 
-    // Creates the file empty (replacing one that exists), creating its database file when needed.
+    // Creates the file empty, creating its database file when needed; a file that exists stays as it is
+    // (STATO_CHIAVE_ESISTENTE). Inside an open unit of work it is part of the unit.
     int crea(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
              const std::vector<std::string>& nomi_campi);
+    // Creates the file empty, dropping one that exists (its table and catalogue row go together).
+    int sostituisci(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
+                    const std::vector<std::string>& nomi_campi);
     // Removes the file (its table); the database file stays.
     int elimina(const NomeArchivio& nome);
+    // STATO_OK: the file is there. STATO_ERRORE_DOS: it is not (no database file, an empty one, or a database
+    // without that file). Anything else: it could not be looked at (busy and given up, damaged, not ours).
+    int stato_file(const NomeArchivio& nome);
+    // The same for a database file of a company or a company's year: STATO_OK a database of ours;
+    // STATO_ERRORE_DOS no file, a 0-byte file or an SQLite database without any table; STATO_ERRORE_DISCO a file
+    // that is not a database or is damaged (garbage, truncated); STATO_FILE_ESTRANEO an SQLite database that is
+    // not ours; STATO_IN_USO busy and the user gave up waiting. A company or year outside the naming rule has no
+    // file: STATO_ERRORE_DOS. Neither function creates anything.
+    int stato_database(Ambito ambito, const std::string& azienda, const std::string& anno = {});
     // Whether the file exists; creates nothing.
     bool esiste(const NomeArchivio& nome);
     // Whether the database file of a company or of a company's year exists.
@@ -102,6 +116,13 @@ public:
     void imposta_attesa(std::function<void()> aggiorna, std::function<bool()> continua,
                         std::chrono::milliseconds intervallo = std::chrono::seconds(10));
     std::chrono::milliseconds intervallo_domanda() const { return intervallo_; }
+
+    // Called when a stored value cannot be decoded: the field reads as empty or zero.
+    void imposta_segnalazione_valori(std::function<void(const NomeArchivio& file, const std::string& campo)> f);
+    // Whether a write transaction is open on any connection of this store.
+    bool scrittura_in_corso() const;
+    // Called each time the outermost write transaction of a connection has ended (committed or not).
+    void imposta_fine_scrittura(std::function<void()> f);
 
     // Session lock: each instance holds a shared lock on its company's byte of D/sessioni.lck while the
     // company is chosen; whole-file operations need the exclusive lock.
@@ -120,10 +141,20 @@ public:
     int collega(const NomeArchivio& nome, bool crea_database, Collocazione& out);
     void scollega(const Collocazione& c);
     bool attendi(std::chrono::milliseconds atteso);
+    void valore_illeggibile(const NomeArchivio& file, const std::string& campo);
+    void scrittura_finita();
 
 private:
+    int collega_database(Ambito ambito, const std::string& azienda, const std::string& anno, bool crea_database,
+                         Collocazione& out);
     int connessione_per(const std::string& chiave, const std::string& percorso, bool crea, Connessione*& out);
     void chiudi_se_inutile(Connessione* c);
+    int crea_tabella(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
+                     const std::vector<std::string>& nomi_campi, bool sostituisci);
+    // Runs `esame` on the database of a scope: on this process's connection when it has the database open,
+    // otherwise on a connection of its own that can create nothing.
+    int esamina_database(Ambito ambito, const std::string& azienda, const std::string& anno,
+                         const std::function<int(Connessione&, const std::string& schema)>& esame);
 
     std::string cartella_;
     std::map<std::string, std::unique_ptr<Connessione>> connessioni_;
@@ -132,15 +163,20 @@ private:
     std::chrono::milliseconds intervallo_ = std::chrono::seconds(10);
     int fd_sessione_ = -1;
     std::map<std::string, int> sessioni_;  // company -> 1 shared, 2 exclusive
+    std::function<void(const NomeArchivio&, const std::string&)> segnala_valore_;
+    std::function<void()> fine_scrittura_;
     friend class FileHandle;
+    friend class UnitaDiLavoro;
 };
 
 namespace detail {
-// Array fields travel as JSON text.
+// Array fields travel as JSON text. Decoding never throws: false when the text is not an array of the kind.
 std::string tabella_in_json(const std::vector<std::string>& testi);
 std::string tabella_numeri_in_json(const std::vector<double>& numeri);
-std::vector<std::string> json_in_tabella(std::string_view json);
-std::vector<double> json_in_tabella_numeri(std::string_view json);
+bool json_in_tabella(std::string_view json, std::vector<std::string>& out);
+bool json_in_tabella_numeri(std::string_view json, std::vector<double>& out);
+// Shortest text that reads back as the same number, whatever the process locale.
+std::string numero_in_testo(double v);
 
 template <class R>
 void record_in_riga(const R& rec, Riga& riga) {
@@ -178,9 +214,48 @@ inline int64_t come_intero(const ValoreSql& v) {
     return v.tipo == ValoreSql::Intero ? v.intero : v.tipo == ValoreSql::Reale ? static_cast<int64_t>(v.reale) : 0;
 }
 
-// Fills the record from the row; false when the shapes differ.
+// One field from its column; false (and the field empty or zero) when the value does not decode as the field's
+// type. NULL reads as empty without complaint.
+inline bool decodifica(const ValoreSql& v, std::string& campo) {
+    campo = v.tipo == ValoreSql::Testo ? v.testo : std::string{};
+    return v.tipo == ValoreSql::Testo || v.tipo == ValoreSql::Nullo;
+}
+inline bool decodifica(const ValoreSql& v, double& campo) {
+    campo = come_reale(v);
+    return v.tipo != ValoreSql::Testo && v.tipo != ValoreSql::Blob;
+}
+template <class T>
+    requires std::is_integral_v<T>
+bool decodifica(const ValoreSql& v, T& campo) {
+    // A real too large for the column's integer would be undefined to convert.
+    if (v.tipo == ValoreSql::Reale && !(v.reale > -9.2e18 && v.reale < 9.2e18)) {
+        campo = 0;
+        return false;
+    }
+    campo = static_cast<T>(come_intero(v));
+    return v.tipo != ValoreSql::Testo && v.tipo != ValoreSql::Blob;
+}
+template <class E, std::size_t N>
+bool decodifica(const ValoreSql& v, std::array<E, N>& campo) {
+    campo = {};
+    if (v.tipo == ValoreSql::Nullo) return true;
+    if (v.tipo != ValoreSql::Testo) return false;
+    if constexpr (std::is_same_v<E, std::string>) {
+        std::vector<std::string> valori;
+        if (!json_in_tabella(v.testo, valori)) return false;
+        for (std::size_t k = 0; k < N && k < valori.size(); ++k) campo[k] = std::move(valori[k]);
+    } else {
+        std::vector<double> valori;
+        if (!json_in_tabella_numeri(v.testo, valori)) return false;
+        for (std::size_t k = 0; k < N && k < valori.size(); ++k) campo[k] = static_cast<E>(valori[k]);
+    }
+    return true;
+}
+
+// Fills the record from the row; false when the shapes differ. Fields whose value does not decode read as
+// empty or zero and their positions go to `illeggibili`.
 template <class R>
-bool riga_in_record(const Riga& riga, R& rec) {
+bool riga_in_record(const Riga& riga, R& rec, std::vector<std::size_t>* illeggibili = nullptr) {
     std::size_t i = 0;
     bool ok = true;
     rec.campi([&](const char*, auto& campo) {
@@ -188,27 +263,8 @@ bool riga_in_record(const Riga& riga, R& rec) {
             ok = false;
             return;
         }
-        const ValoreSql& v = riga[i++];
-        using T = std::decay_t<decltype(campo)>;
-        if constexpr (std::is_same_v<T, std::string>) {
-            campo = v.tipo == ValoreSql::Testo ? v.testo : std::string{};
-        } else if constexpr (std::is_same_v<T, double>) {
-            campo = come_reale(v);
-        } else if constexpr (std::is_integral_v<T>) {
-            campo = static_cast<T>(come_intero(v));
-        } else {
-            using E = typename IsArray<T>::Elemento;
-            campo = T{};
-            if (v.tipo != ValoreSql::Testo) return;
-            if constexpr (std::is_same_v<E, std::string>) {
-                auto valori = json_in_tabella(v.testo);
-                for (std::size_t k = 0; k < campo.size() && k < valori.size(); ++k) campo[k] = std::move(valori[k]);
-            } else {
-                auto valori = json_in_tabella_numeri(v.testo);
-                for (std::size_t k = 0; k < campo.size() && k < valori.size(); ++k)
-                    campo[k] = static_cast<E>(valori[k]);
-            }
-        }
+        if (!decodifica(riga[i], campo) && illeggibili) illeggibili->push_back(i);
+        ++i;
     });
     return ok && i == riga.size();
 }
@@ -239,7 +295,10 @@ public:
     int leggi(int indice, int operazione, std::string& chiave, R& rec) {
         Riga riga;
         int s = leggi_riga(indice, operazione, chiave, riga);
-        if (s == STATO_OK && !detail::riga_in_record(riga, rec)) return STATO_FILE_ESTRANEO;
+        if (s != STATO_OK) return s;
+        std::vector<std::size_t> illeggibili;
+        if (!detail::riga_in_record(riga, rec, &illeggibili)) return STATO_FILE_ESTRANEO;
+        if (!illeggibili.empty()) segnala_illeggibili(illeggibili);
         return s;
     }
     template <class R>
@@ -293,6 +352,11 @@ private:
     std::string tabella() const;
     std::string elenco_colonne() const;
     bool cache_valida();
+    bool avanti_intatta() const;
+    void segnala_illeggibili(const std::vector<std::size_t>& campi) const;
+    // Keeps the read-ahead past this handle's own write of `chiave` when the write leaves the rows ahead as they
+    // were read; `nuova_piega` is the record's new index value (nullptr for a delete).
+    void dopo_scrittura(bool era_valida, const std::string& chiave, const std::string* nuova_piega);
 
     RecordStore* store_ = nullptr;
     RecordStore::Collocazione dove_;
@@ -324,6 +388,9 @@ private:
 class UnitaDiLavoro {
 public:
     explicit UnitaDiLavoro(FileHandle& file);
+    // Opens a unit of work on the connection of `file`'s database. With `crea_database` the database file is
+    // made (empty) and attached first when missing, so that a caller can create files inside the unit.
+    UnitaDiLavoro(RecordStore& store, const NomeArchivio& file, bool crea_database = false);
     ~UnitaDiLavoro();
     UnitaDiLavoro(const UnitaDiLavoro&) = delete;
     UnitaDiLavoro& operator=(const UnitaDiLavoro&) = delete;
@@ -332,6 +399,8 @@ public:
     int conferma();
 
 private:
+    void inizia();
+
     RecordStore* store_ = nullptr;
     RecordStore::Collocazione dove_;
     std::string savepoint_;
