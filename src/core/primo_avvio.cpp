@@ -15,9 +15,6 @@ namespace core {
 namespace fs = std::filesystem;
 
 namespace {
-// The shipped files, in the order they are made.
-constexpr const char* FILE_FORNITI[] = {"dataz", "civa", "cpag", "param", "parnot", "nn"};
-
 // Database files a cut-short first start may have left: the shared one and the demo company's.
 bool file_del_primo_avvio(const std::string& nome) {
     const std::string prova(CODICE_AZIENDA_PROVA);
@@ -34,9 +31,8 @@ bool cartella_dati_nuova(RecordStore& store) {
         if (it->path().extension() == ".sqlite" && !file_del_primo_avvio(it->path().filename().string()))
             return false;
     }
-    for (const char* codice : FILE_FORNITI)
-        if (store.stato_file(NomeArchivio::globale(codice)) != STATO_ERRORE_DOS) return false;
-    return true;
+    // The shipped files are made together: a shared database with any file at all is not new.
+    return store.stato_database(Ambito::Globale, {}) == STATO_ERRORE_DOS;
 }
 
 int scrivi_elenco_aziende(FileHandle& dataz) {

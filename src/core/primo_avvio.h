@@ -7,7 +7,7 @@
 
 namespace core {
 
-// True when the data directory holds none of the shipped files and no database but the demo company's: a new
+// True when the shared database holds no file and no database but the demo company's is there: a new
 // directory, or one whose first start was cut short.
 bool cartella_dati_nuova(RecordStore& store);
 

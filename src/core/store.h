@@ -408,4 +408,15 @@ private:
     bool finita_ = false;
 };
 
+// Runs `lavoro` (which returns a status) in a unit of work of its own on `file`'s connection, for a write that
+// stands alone: committed when it returns 0, rolled back otherwise.
+template <class Lavoro>
+int in_unita(FileHandle& file, Lavoro&& lavoro) {
+    UnitaDiLavoro unita(file);
+    int s = unita.stato();
+    if (s == STATO_OK) s = lavoro();
+    if (s == STATO_OK) s = unita.conferma();
+    return s;
+}
+
 }  // namespace core

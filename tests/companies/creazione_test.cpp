@@ -267,14 +267,15 @@ TEST_F(Creazione, AFailureLeavesNeitherFilesNorTheRegistryEntry) {
     EXPECT_EQ(aziende_nominate(), 1);
 }
 
-TEST_F(Creazione, RefusedWhileAnotherInstanceHoldsTheCode) {
-    {
-        test::AltraIstanza altra(a.dir.dir(), "AC");
-        ASSERT_TRUE(altra.presa());
-        EXPECT_EQ(crea("Rossi Srl").esito, EsitoCreazione::Rifiutata);
-        EXPECT_EQ(a.messaggi.tutto(), companies::MESSAGGIO_ARCHIVI_IN_USO);
-        EXPECT_TRUE(database_di("AC").empty());
-    }
+TEST_F(Creazione, TakesTheNextFreeCodeWhileAnotherInstanceCreatesTheChosenOne) {
+    test::AltraIstanza altra(a.dir.dir(), "AC", true);
+    ASSERT_TRUE(altra.presa());
+    auto esito = crea("Rossi Srl");
+    EXPECT_EQ(esito.esito, EsitoCreazione::Creata) << a.messaggi.tutto();
+    EXPECT_EQ(esito.codice, "AD");
+    EXPECT_TRUE(a.messaggi.tutto().empty()) << a.messaggi.tutto();
+    EXPECT_TRUE(database_di("AC").empty());
+    EXPECT_EQ(leggi<RecAzienda>(a.store, NomeArchivio::globale("dataz"), "AD").ragione_sociale, "Rossi Srl");
 }
 
 }  // namespace

@@ -208,9 +208,13 @@ TEST_F(NuovoAnno, AFailureHalfWayLeavesNothingOfTheNewYear) {
                      "BEGIN SELECT RAISE(ABORT, 'no'); END;");
     EXPECT_EQ(companies::apri_nuovo_anno(a.ctx), EsitoNuovoAnno::Fallito);
     EXPECT_NE(a.messaggi.tutto().find("Posizione:  885"), std::string::npos) << a.messaggi.tutto();
-    EXPECT_FALSE(std::filesystem::exists(percorso));
+    // The database file was there before: it stays, without any file of the year.
+    EXPECT_TRUE(std::filesystem::exists(percorso));
+    for (const char* f : {"ct", "pc", "pr", "mc"}) EXPECT_EQ(a.store.stato_file(y("2026", f)), STATO_ERRORE_DOS) << f;
     EXPECT_EQ(leggi<RecContatore>(a.store, y("2025", "pr"), "conto").valore, 56);
 
+    // Once the cause is gone, the year opens.
+    test::esegui_sql(percorso, "DROP TRIGGER blocca;");
     a.messaggi.azzera();
     EXPECT_EQ(companies::apri_nuovo_anno(a.ctx), EsitoNuovoAnno::Aperto) << a.messaggi.tutto();
 }

@@ -74,7 +74,7 @@ TEST(ElencoAziende, RebuildLeavesOnlyDemoAndPlaceholder) {
 
 TEST(PrimoAvvio, MakesTheShippedFilesOnceAndOnlyWhatIsMissing) {
     test::Ambiente amb;
-    ASSERT_TRUE(cartella_dati_nuova(amb.dir.dir()));
+    ASSERT_TRUE(cartella_dati_nuova(amb.store));
     ASSERT_EQ(prepara_cartella_dati(amb.ctx), STATO_OK);
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
 

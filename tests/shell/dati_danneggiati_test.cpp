@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "azienda_prova.h"
+#include "core/records/codice_iva.h"
 #include "shell/avvio.h"
 #include "shell/scelta.h"
 

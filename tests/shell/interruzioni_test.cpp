@@ -123,12 +123,13 @@ TEST(Interruzioni, NewYearKilledAnywhereLeavesTheYearWholeOrAbsent) {
 
     std::mt19937 caso(1212);
     std::uniform_int_distribution<long> ritardo(0, durata.count());
-    int completi = 0, assenti = 0;
+    int completi = 0, assenti = 0, a_meta = 0;
     for (int giro = 0; giro < giri(); ++giro) {
         SCOPED_TRACE("round " + std::to_string(giro));
         test::Ambiente amb;
         fs::copy(modello.path(), amb.dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         interrompi_worker({amb.dir.dir(), "nuovo-anno", "2026"}, microseconds(ritardo(caso)));
+        if (fs::exists(amb.dir.dir() + "2027AB.sqlite-journal")) ++a_meta;  // killed inside the transaction
         integrita(amb.dir.dir());
 
         ASSERT_EQ(shell::apri_scelta(amb.ctx, "Azienda di prova", "2026"), shell::EsitoConferma::Aperta);
@@ -147,7 +148,8 @@ TEST(Interruzioni, NewYearKilledAnywhereLeavesTheYearWholeOrAbsent) {
         EXPECT_EQ(shell::apri_scelta(amb.ctx, "Azienda di prova", "2027"), shell::EsitoConferma::Aperta);
         integrita(amb.dir.dir());
     }
-    std::printf("new year killed %d times: %d left whole, %d absent\n", giri(), completi, assenti);
+    std::printf("new year killed %d times: %d inside its transaction; %d left whole, %d absent\n", giri(), a_meta,
+                completi, assenti);
 }
 
 }  // namespace

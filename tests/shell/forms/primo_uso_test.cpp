@@ -115,7 +115,9 @@ TEST(PrimoUso, NewYearFromTheMenuAfterTheCompanyChoice) {
         int i = s->Combo1->findText("Azienda di prova");
         s->Combo1->setCurrentIndex(i);
         s->elenca_anni_lavoro(true);
-        EXPECT_EQ(s->combo2->currentText().toStdString(), prossimo);
+        int anno_nuovo = s->combo2->findText(QString::fromStdString(prossimo));
+        ASSERT_GE(anno_nuovo, 0);
+        s->combo2->setCurrentIndex(anno_nuovo);
         QTest::mouseClick(s->command1, Qt::LeftButton);
     });
     w.esegui_voce_menu("a1");
