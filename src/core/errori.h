@@ -53,6 +53,11 @@ private:
     std::vector<Voce> voci_;
 };
 
+// Reports stored values that cannot be decoded: each one is written to the activity log at once, naming file and
+// field, and shown as a message when no write transaction is open, otherwise as soon as the last one has ended.
+// Installs hooks on ctx.store that keep a pointer to ctx: the context must outlive the store's use.
+void segnala_valori_illeggibili(Contesto& ctx);
+
 // Path of the activity log of the current company and year.
 std::string percorso_log(const Contesto& ctx);
 
