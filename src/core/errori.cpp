@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <memory>
 
 #include "core/catalogo.h"
 #include "core/codici.h"
@@ -102,6 +103,23 @@ void Segnalazioni::mostra(Contesto& ctx) {
             ctx.messaggio(v.prompt, v.stile, v.titolo);
         }
     }
+}
+
+void segnala_valori_illeggibili(Contesto& ctx) {
+    if (!ctx.store) return;
+    // The deferral of Segnalazioni: no message box while other PCs wait on our write transaction.
+    auto differite = std::make_shared<Segnalazioni>();
+    Contesto* c = &ctx;
+    ctx.store->imposta_segnalazione_valori([c, differite](const NomeArchivio& file, const std::string& campo) {
+        std::string testo = "Valore non leggibile nell'archivio " + file.testo() + ", campo " + campo;
+        c->testo_log = testo;
+        registra_log(*c);
+        differite->messaggio(testo, MSG_ATTENZIONE, "Errore durante operazione sugli archivi");
+        if (!c->store->scrittura_in_corso()) differite->mostra(*c);
+    });
+    ctx.store->imposta_fine_scrittura([c, differite] {
+        if (!differite->vuota() && !c->store->scrittura_in_corso()) differite->mostra(*c);
+    });
 }
 
 }  // namespace core

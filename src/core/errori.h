@@ -56,6 +56,11 @@ private:
 // The message for a database file that could not be looked at: damaged, not one of the program's, kept busy.
 std::string testo_file_illeggibile(const std::string& percorso, int stato);
 
+// Reports stored values that cannot be decoded: each one is written to the activity log at once, naming file and
+// field, and shown as a message when no write transaction is open, otherwise as soon as the last one has ended.
+// Installs hooks on ctx.store that keep a pointer to ctx: the context must outlive the store's use.
+void segnala_valori_illeggibili(Contesto& ctx);
+
 // Path of the activity log of the current company and year.
 std::string percorso_log(const Contesto& ctx);
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 
@@ -156,6 +157,187 @@ TEST_F(StoreTest, LongScanSeesWritesMadeMeanwhile) {
         }
     }
     EXPECT_EQ(letti, 300);  // one added ahead, one removed ahead
+}
+
+TEST_F(StoreTest, AScanThatRewritesWhatItReadsMeetsEachRecordInItsPlace) {
+    // The scan stands on key 2 (name "d") when the same handle writes; what follows is key:name:amount.
+    struct Caso {
+        const char* cosa;
+        int indice;
+        char op;  // A update, I insert, D delete
+        const char* chiave;
+        const char* nome;
+        double importo;
+        const char* seguito;
+    };
+    const Caso casi[] = {
+        {"current rewritten in place", 1, 'A', "2", "d", 7, "3:f:0 4:h:0 5:j:0"},
+        {"current moved ahead", 1, 'A', "2", "i", 7, "3:f:0 4:h:0 2:i:7 5:j:0"},
+        {"record ahead moved behind", 1, 'A', "4", "a", 7, "3:f:0 5:j:0"},
+        {"record ahead changed in place", 1, 'A', "4", "h", 7, "3:f:0 4:h:7 5:j:0"},
+        {"inserted ahead", 1, 'I', "6", "e", 7, "6:e:7 3:f:0 4:h:0 5:j:0"},
+        {"inserted behind", 1, 'I', "6", "a", 7, "3:f:0 4:h:0 5:j:0"},
+        {"deleted ahead", 1, 'D', "3", "", 0, "4:h:0 5:j:0"},
+        {"current deleted", 1, 'D', "2", "", 0, "3:f:0 4:h:0 5:j:0"},
+        {"primary: current rewritten", 0, 'A', "2", "z", 7, "3:f:0 4:h:0 5:j:0"},
+        {"primary: record ahead changed", 0, 'A', "4", "h", 7, "3:f:0 4:h:7 5:j:0"},
+        {"primary: inserted ahead", 0, 'I', "3a", "x", 7, "3:f:0 3a:x:7 4:h:0 5:j:0"},
+        {"primary: deleted ahead", 0, 'D', "4", "", 0, "3:f:0 5:j:0"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        ASSERT_EQ(store.sostituisci(nome, 8, TRACCIATO, NOMI), STATO_OK);
+        FileHandle h;
+        ASSERT_EQ(h.apri(store, nome), STATO_OK);
+        const char* nomi[] = {"b", "d", "f", "h", "j"};
+        RecProva rec;
+        for (int i = 0; i < 5; ++i) {
+            rec.nome = nomi[i];
+            ASSERT_EQ(h.scrivi(std::to_string(i + 1), rec, SCRIVI), STATO_OK);
+        }
+        UnitaDiLavoro u(h);
+        h.inizio(c.indice);
+        do {
+            ASSERT_EQ(h.successivo(rec, c.indice), STATO_OK);
+        } while (h.chiave_record() != "2");
+        RecProva nuovo;
+        nuovo.nome = c.nome;
+        nuovo.importo = c.importo;
+        int s = c.op == 'A' ? h.scrivi(c.chiave, nuovo, AGGIORNA)
+                : c.op == 'I' ? h.scrivi(c.chiave, nuovo, INSERISCI)
+                              : h.cancella(c.chiave);
+        ASSERT_EQ(s, STATO_OK);
+        std::string seguito;
+        while (h.successivo(rec, c.indice) == STATO_OK) {
+            char importo[16];
+            std::snprintf(importo, sizeof importo, "%g", rec.importo);
+            seguito += (seguito.empty() ? "" : " ") + h.chiave_record() + ":" + rec.nome + ":" + importo;
+        }
+        EXPECT_EQ(seguito, c.seguito);
+    }
+}
+
+TEST_F(StoreTest, APlainOpenOfTheCompanyLetsANewYearBeCreated) {
+    NomeArchivio azienda = NomeArchivio::di_azienda("AB", "nx");
+    ASSERT_EQ(store.crea(azienda, 10, TRACCIATO, NOMI), STATO_OK);
+    FileHandle az;
+    ASSERT_EQ(az.apri(store, azienda), STATO_OK);
+    NomeArchivio nuovo = NomeArchivio::di_anno("2026", "AB", "sd");
+    ASSERT_FALSE(fs::exists(dir.path() / "2026AB.sqlite"));
+    EXPECT_EQ(store.crea(nuovo, 8, TRACCIATO, NOMI), STATO_OK);
+    FileHandle h;
+    EXPECT_EQ(h.apri(store, nuovo), STATO_OK);
+}
+
+TEST_F(StoreTest, CreatingNeverDropsAndReplacingGoesWithTheUnit) {
+    FileHandle h;
+    ASSERT_EQ(h.apri(store, nome), STATO_OK);
+    RecProva rec;
+    ASSERT_EQ(h.scrivi("1", rec, SCRIVI), STATO_OK);
+    EXPECT_EQ(store.crea(nome, 8, TRACCIATO, NOMI), STATO_CHIAVE_ESISTENTE);
+    EXPECT_EQ(h.leggi_uguale("1", rec), STATO_OK);
+
+    NomeArchivio altro = NomeArchivio::di_anno("2025", "AB", "nx");
+    {
+        UnitaDiLavoro u(h);
+        ASSERT_EQ(store.sostituisci(nome, 8, TRACCIATO, NOMI), STATO_OK);
+        EXPECT_EQ(h.leggi_uguale("1", rec), STATO_NON_TROVATO);
+        ASSERT_EQ(store.crea(altro, 8, TRACCIATO, NOMI), STATO_OK);
+        EXPECT_EQ(store.crea(altro, 8, TRACCIATO, NOMI), STATO_CHIAVE_ESISTENTE);
+    }  // not confirmed: both undone
+    EXPECT_EQ(h.leggi_uguale("1", rec), STATO_OK);
+    EXPECT_EQ(store.stato_file(altro), STATO_ERRORE_DOS);
+
+    EXPECT_EQ(store.sostituisci(nome, 8, TRACCIATO, NOMI), STATO_OK);
+    EXPECT_EQ(h.leggi_uguale("1", rec), STATO_NON_TROVATO);
+}
+
+TEST_F(StoreTest, ANewYearMadeInOneUnitIsAllOrNothing) {
+    NomeArchivio azienda = NomeArchivio::di_azienda("AB", "nx");
+    ASSERT_EQ(store.crea(azienda, 10, TRACCIATO, NOMI), STATO_OK);
+    FileHandle az;
+    ASSERT_EQ(az.apri(store, azienda), STATO_OK);
+    auto del_2026 = [](const char* codice) { return NomeArchivio::di_anno("2026", "AB", codice); };
+    {
+        // Inside a transaction of the company the new year could not be attached: refused, nothing made.
+        UnitaDiLavoro esterna(az);
+        UnitaDiLavoro u(store, del_2026("ct"), true);
+        EXPECT_NE(u.stato(), STATO_OK);
+        EXPECT_FALSE(fs::exists(dir.path() / "2026AB.sqlite"));
+    }
+    for (bool conferma : {false, true}) {
+        SCOPED_TRACE(conferma ? "confirmed" : "not confirmed");
+        {
+            UnitaDiLavoro u(store, del_2026("ct"), true);
+            ASSERT_EQ(u.stato(), STATO_OK);
+            for (const char* c : {"ct", "sd", "mx"}) {
+                ASSERT_EQ(store.crea(del_2026(c), 8, TRACCIATO, NOMI), STATO_OK);
+                FileHandle h;
+                ASSERT_EQ(h.apri(store, del_2026(c)), STATO_OK);
+                RecProva r;
+                r.nome = c;
+                ASSERT_EQ(h.scrivi("1", r, SCRIVI), STATO_OK);
+            }
+            if (conferma) {
+                ASSERT_EQ(u.conferma(), STATO_OK);
+            }
+        }
+        for (const char* c : {"ct", "sd", "mx"})
+            EXPECT_EQ(store.stato_file(del_2026(c)), conferma ? STATO_OK : STATO_ERRORE_DOS) << c;
+        EXPECT_EQ(store.stato_database(Ambito::Anno, "AB", "2026"), conferma ? STATO_OK : STATO_ERRORE_DOS);
+    }
+    FileHandle mx;
+    ASSERT_EQ(mx.apri(store, del_2026("mx")), STATO_OK);
+    RecProva letto;
+    ASSERT_EQ(mx.leggi_uguale("1", letto), STATO_OK);
+    EXPECT_EQ(letto.nome, "mx");
+    // A unit on a database that is not there, without leave to make it, is refused.
+    UnitaDiLavoro assente(store, NomeArchivio::di_anno("2027", "AB", "ct"));
+    EXPECT_EQ(assente.stato(), STATO_ERRORE_DOS);
+    EXPECT_FALSE(fs::exists(dir.path() / "2027AB.sqlite"));
+}
+
+struct RecNumeri {
+    std::string nome;
+    double valore = 0;
+    std::array<double, 3> tabella{};
+    template <class V>
+    void campi(V&& v) {
+        BRIXO_CAMPO(nome);
+        BRIXO_CAMPO(valore);
+        BRIXO_CAMPO(tabella);
+    }
+};
+
+TEST_F(StoreTest, NumbersDoNotDependOnTheLocale) {
+    if (!std::setlocale(LC_ALL, "it_IT.UTF-8")) GTEST_SKIP() << "locale it_IT.UTF-8 not installed";
+    struct Ripristina {
+        ~Ripristina() { std::setlocale(LC_ALL, "C"); }
+    } ripristina;
+    NomeArchivio numeri = NomeArchivio::di_anno("2025", "AB", "nu");
+    ASSERT_EQ(store.crea(numeri, 8, "x10$,x12#,A3#", {"nome", "valore", "tabella"}), STATO_OK);
+    FileHandle h;
+    ASSERT_EQ(h.apri(store, numeri), STATO_OK);
+    RecNumeri r;
+    r.nome = "a";
+    r.valore = 1234.56;
+    r.tabella = {1.5, 2.25, 1234.56};
+    ASSERT_EQ(h.scrivi("1", r, SCRIVI), STATO_OK);
+
+    RecNumeri letto;
+    ASSERT_EQ(h.leggi_uguale("1", letto), STATO_OK);
+    EXPECT_EQ(letto.tabella, r.tabella);
+    Riga riga;
+    std::string k = "1";
+    ASSERT_EQ(h.leggi_riga(CHIAVE_PRIMARIA, LEGGI_UGUALE, k, riga), STATO_OK);
+    EXPECT_EQ(riga[2].testo, "[1.5,2.25,1234.56]");  // the same text whatever the locale
+    EXPECT_EQ(h.leggi_uguale("1234.56", letto, 2), STATO_OK);  // the index of a number
+
+    RecNumeri digitato;
+    ASSERT_TRUE(imposta_campo(digitato, "valore", "12,5"));
+    EXPECT_EQ(digitato.valore, 12.5);
+    ASSERT_TRUE(imposta_campo(digitato, "valore", "7.25"));
+    EXPECT_EQ(digitato.valore, 7.25);
 }
 
 TEST_F(StoreTest, PutModesAndKeyLength) {

@@ -2,6 +2,10 @@
 //   worker DIR AZIENDA ANNO movimenti N   take N journal numbers, each with its journal line
 //   worker DIR AZIENDA ANNO blocca FILE   take the "mc" lock, write FILE to say so, then wait to be killed
 //   worker DIR AZIENDA ANNO progressivi N CONTO IMPORTO   post N debit lines of IMPORTO to the chart entry CONTO
+//   worker DIR AZIENDA ANNO esclusiva FILE   hold an exclusive transaction on the year's database (readers
+//                                            wait too), write FILE to say so, then wait to be killed
+#include <sqlite3.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +28,14 @@ int main(int argc, char** argv) {
     ctx.codice_azienda = argv[2];
     ctx.anno_lavoro = argv[3];
     std::string cosa = argv[4];
+    if (cosa == "esclusiva") {
+        sqlite3* db = nullptr;
+        std::string percorso = std::string(argv[1]) + "/" + argv[3] + argv[2] + ".sqlite";
+        if (sqlite3_open_v2(percorso.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 3;
+        if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return 7;
+        std::ofstream(argv[5]) << "ok";
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
     if (cosa == "progressivi") {
         if (argc < 8) return 2;
         core::FileHandle pc;
