@@ -8,6 +8,7 @@
 
 #include "companies/parametri.h"
 #include "core/contesto.h"
+#include "core/errori.h"
 #include "core/forms/attesa.h"
 #include "core/forms/menu_modifica.h"
 #include "core/forms/messagg.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     ctx.store = &store;
     ctx.messaggi = &messaggi;
     core::forms::installa_attesa(ctx);
+    core::segnala_valori_illeggibili(ctx);
 
     core::forms::RegistroForm registro;
     shell::forms::registra_tutto(registro);
