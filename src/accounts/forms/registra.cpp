@@ -1,0 +1,21 @@
+#include "accounts/forms/registra.h"
+
+#include "accounts/forms/anpc.h"
+#include "accounts/forms/listapc.h"
+#include "accounts/forms/rpc.h"
+#include "accounts/forms/stpc.h"
+#include "accounts/forms/varpc.h"
+#include "accounts/forms/vispc.h"
+
+namespace accounts::forms {
+
+void registra(core::forms::RegistroForm& r) {
+    r.registra("RPC", [](core::Contesto& c) -> QWidget* { return new RPC(c); });
+    r.registra("VISPC", [](core::Contesto& c) -> QWidget* { return new VISPC(c); });
+    r.registra("VARPC", [](core::Contesto& c) -> QWidget* { return new VARPC(c); });
+    r.registra("anpc", [](core::Contesto& c) -> QWidget* { return new anpc(c); });
+    r.registra("STPC", [](core::Contesto& c) -> QWidget* { return new STPC(c); });
+    r.registra("LISTAPC", [](core::Contesto& c) -> QWidget* { return new LISTAPC(c); });
+}
+
+}  // namespace accounts::forms

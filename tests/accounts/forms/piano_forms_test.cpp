@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "accounts/forms/anpc.h"
+#include "accounts/forms/listapc.h"
+#include "accounts/forms/ricerca.h"
+#include "accounts/forms/rpc.h"
+#include "accounts/forms/stpc.h"
+#include "accounts/forms/varpc.h"
+#include "accounts/forms/vispc.h"
+#include "accounts/piano_prova.h"
+#include "accounts/ricerca.h"
+#include "accounts/stampa_piano.h"
+#include "core/forms/campi.h"
+#include "core/forms/renderer.h"
+#include "support/processi.h"
+
+namespace {
+
+using namespace accounts;
+using namespace accounts::forms;
+
+// Acts on the modal window that the next call opens.
+void nella_finestra_modale(std::function<void(QWidget*)> f) {
+    QTimer::singleShot(0, [f] { f(QApplication::activeModalWidget()); });
+}
+
+QStringList righe(QListWidget* l) {
+    QStringList v;
+    for (int i = 0; i < l->count(); ++i) v << l->item(i)->text();
+    return v;
+}
+
+class PianoForms : public ::testing::Test {
+protected:
+    test::PianoProva p;
+};
+
+TEST_F(PianoForms, RpcRegistersLevelsAndItsOwnerListsGrowAtOnce) {
+    RPC f(p.ctx);
+    f.show();
+    EXPECT_TRUE(f.Option3->isChecked());
+    EXPECT_TRUE(f.List2->isVisible());
+    EXPECT_FALSE(f.List1->isVisible());
+
+    f.Option1->click();
+    EXPECT_TRUE(f.Option5->isChecked());
+    QTest::keyClicks(f.Text1, "Banche");
+    f.command1->click();
+    EXPECT_EQ(f.Text1->text(), "");
+    EXPECT_TRUE(righe(f.List1).contains("Banche"));
+
+    f.Option2->click();
+    EXPECT_EQ(f.Label7->text(), "Mastro associato");
+    QTest::keyClicks(f.Text1, "Conti correnti");
+    f.command1->click();  // no ledger chosen: refused, the text stays
+    EXPECT_EQ(p.amb.messaggi.tutto(), MSG_NESSUN_MASTRO);
+    EXPECT_EQ(f.Text1->text(), "Conti correnti");
+    f.List1->setCurrentRow(static_cast<int>(righe(f.List1).indexOf("Banche")));
+    f.command1->click();
+    EXPECT_TRUE(righe(f.List2).contains("Conti correnti"));
+    EXPECT_EQ(p.voce("00052").codice_completo, "000510005200000");
+}
+
+TEST_F(PianoForms, F5OnAFieldHandsTheChoiceBackAndEscLeavesItEmpty) {
+    p.parte(true, "Beta & C. Snc", "Roma");
+    QLineEdit campo;
+    campo.show();
+    collega_ricerca(p.ctx, &campo, 2);
+    campo.setText("Beta");
+    nella_finestra_modale([](QWidget* w) {
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->objectName(), "ricerca2");
+        auto* l = w->findChild<QListWidget*>("List1");
+        EXPECT_EQ(l->currentItem()->text().toStdString(), riempi("Beta & C. Snc", 31) + "Roma");
+        QTest::keyClick(l, Qt::Key_Return);
+    });
+    QTest::keyClick(&campo, Qt::Key_F5);
+    EXPECT_EQ(campo.text().toStdString(), riempi("Beta & C. Snc", 30));
+
+    nella_finestra_modale([](QWidget* w) { QTest::keyClick(w->findChild<QListWidget*>("List1"), Qt::Key_Escape); });
+    QTest::keyClick(&campo, Qt::Key_F5);
+    EXPECT_EQ(campo.text(), "");
+}
+
+TEST_F(PianoForms, CompletionProposesWhileTypingOnlyWhenTheParameterAsks) {
+    QLineEdit campo;
+    campo.setMaxLength(30);
+    campo.show();
+    attacca_completamento(p.ctx, &campo, fonte_tutte());
+    QTest::keyClicks(&campo, "Iva");
+    EXPECT_EQ(campo.text(), "Iva");  // parameter off: a plain field
+
+    campo.clear();
+    p.ctx.rec_param_lettura.completamento_automatico = 1;
+    QTest::keyClicks(&campo, "Iva");
+    EXPECT_EQ(campo.text(), "Iva a detraibilità differita");
+    EXPECT_EQ(campo.selectionStart(), 3);
+    EXPECT_EQ(campo.selectedText(), " a detraibilità differita");
+    QTest::keyClicks(&campo, " v");  // the blank replaces the proposal; the "v" is completed again
+    EXPECT_EQ(campo.text(), "Iva vendite");
+    EXPECT_EQ(campo.selectedText(), "endite");
+}
+
+TEST_F(PianoForms, VispcShowsAnEntryAndItsOwners) {
+    VISPC f(p.ctx);
+    f.show();
+    f.Text1->setText("Iva vendite");
+    f.mostra_voce();
+    EXPECT_EQ(f.Label4->text(), "Debiti");
+    EXPECT_EQ(f.Label3->text(), "Imposta Valore Aggiunto");
+    EXPECT_EQ(f.Label18->text(), "0,00");
+    f.Text1->setText("Debiti");
+    f.mostra_voce();
+    EXPECT_EQ(f.Label4->text(), "patrimoniale");
+    EXPECT_FALSE(f.Label3->isVisible());
+    f.Text1->setText("Non esiste");
+    f.mostra_voce();
+    EXPECT_EQ(f.Label15->text(), "");
+    EXPECT_EQ(p.amb.messaggi.beeps, 1);
+}
+
+TEST_F(PianoForms, VarpcForgetsTheEntryAfterASaveAndWhenTheSearchChanges) {
+    std::string banca = p.registra(Livello::Sottoconto, "Banca", "Costi diversi");
+    VARPC f(p.ctx);
+    f.show();
+    f.text7->setText("banca");
+    ASSERT_TRUE(f.cerca());
+    EXPECT_EQ(f.Text1->text(), "Banca");
+    f.text6->imposta_valore(core::Valuta::da_centesimi(5000));
+    f.command1->click();
+    EXPECT_EQ(p.voce(banca).saldo_iniziale, 50);
+    EXPECT_EQ(f.codice(), "");
+
+    // Nothing looked up: "&Registra" writes nothing.
+    f.Text1->setText("Altro nome");
+    f.command1->click();
+    EXPECT_EQ(p.voce(banca).descrizione, "Banca");
+
+    f.text7->setText("Banca");
+    ASSERT_TRUE(f.cerca());
+    f.text7->setText("Banc");
+    EXPECT_EQ(f.codice(), "");
+    f.text7->setText("Iva vendite");
+    p.amb.messaggi.azzera();
+    ASSERT_TRUE(f.cerca());
+    EXPECT_TRUE(p.amb.messaggi.tutto().ends_with("L'impostazione originaria è: Iva vendite"));
+}
+
+TEST_F(PianoForms, AnpcDeletesAfterTheQuestion) {
+    std::string libera = p.registra(Livello::Sottoconto, "Libera", "Costi diversi");
+    anpc f(p.ctx);
+    f.show();
+    f.Text1->setText("Libera");
+    p.amb.messaggi.risposte = {core::RISPOSTA_NO};
+    f.command1->click();
+    EXPECT_EQ(f.Text1->text(), "Libera");
+    EXPECT_TRUE(p.esiste(libera));
+    p.amb.messaggi.risposte = {core::RISPOSTA_SI};
+    f.command1->click();
+    EXPECT_EQ(f.Text1->text(), "");
+    EXPECT_FALSE(p.esiste(libera));
+}
+
+class StampanteFinta : public core::Stampante {
+public:
+    int stampati = 0;
+    bool disponibile() override { return true; }
+    bool dialogo() override { return true; }
+    bool stampa(const core::DocumentoStampa&) override { return ++stampati, true; }
+    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
+};
+
+TEST_F(PianoForms, StpcPrintsAndThePdfHoldsTheSameLines) {
+    STPC f(p.ctx);
+    StampanteFinta stampante;
+    f.controllo().imposta_stampante(&stampante);
+    f.command1->click();
+    EXPECT_EQ(stampante.stampati, 1);
+    EXPECT_FALSE(f.controllo().anteprima());
+    auto pagine = f.controllo().documento().pagine();
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_EQ(pagine[0][6].substr(0, 7), "Crediti");
+
+    if (!test::strumento_presente("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+    std::string pdf = p.amb.dir.dir() + "piano.pdf";
+    ASSERT_TRUE(core::forms::scrivi_pdf(f.controllo().documento(), QString::fromStdString(pdf)));
+    // The PDF's text keeps the words of each line in order; its spacing is the extractor's.
+    auto parole = [](std::string t) {
+        std::string out;
+        for (char c : t)
+            if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+        return out;
+    };
+    std::string testo = parole(test::esegui_comando("pdftotext -layout '" + pdf + "' -"));
+    for (int i : {1, 2, 4, 12, 13})
+        EXPECT_NE(testo.find(parole(pagine[0][i]).substr(pagine[0][i][0] == ' ' ? 1 : 0)), std::string::npos)
+            << pagine[0][i] << "\n" << testo;
+}
+
+TEST_F(PianoForms, ListapcShowsTheRootAloneAndCopiesAClickedNode) {
+    LISTAPC f(p.ctx);
+    f.show();
+    QTreeWidgetItem* radice = f.TreeView1->topLevelItem(0);
+    ASSERT_TRUE(radice);
+    EXPECT_EQ(radice->text(0), "Piano dei conti");
+    EXPECT_FALSE(radice->isExpanded());
+    ASSERT_EQ(radice->childCount(), 2);
+    emit f.TreeView1->itemClicked(radice->child(1), 0);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Mastri economici");
+}
+
+}  // namespace

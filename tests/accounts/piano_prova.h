@@ -1,0 +1,77 @@
+#pragma once
+// A new company "Rossi Srl" (2025) made by the program's own creation and chosen through the company choice,
+// with helpers that register chart entries, customers and suppliers the way their forms do.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "accounts/piano_conti.h"
+#include "accounts/voci.h"
+#include "core/contatori.h"
+#include "core/file_dati.h"
+#include "core/progressivi.h"
+#include "shell/avvio.h"
+#include "shell/azienda_prova.h"
+#include "shell/scelta.h"
+#include "support/ambiente.h"
+
+namespace test {
+
+inline constexpr const char* NOME_ROSSI = "Rossi Srl";
+
+struct PianoProva {
+    Ambiente amb;
+    core::Contesto& ctx = amb.ctx;
+
+    PianoProva() {
+        elenco_libero(amb);
+        EXPECT_EQ(core::prepara_cartella_dati(ctx), core::STATO_OK);
+        EXPECT_EQ(nuova_azienda(amb, NOME_ROSSI, "2025"), "AB");
+        EXPECT_EQ(core::apri_file(ctx, ctx.hnd_dataz, "dataz", 1), core::STATO_OK);
+        shell::imposta_stato_avvio(ctx);
+        ctx.righe_pagina = 65;
+        EXPECT_EQ(shell::apri_scelta(ctx, NOME_ROSSI, "2025"), shell::EsitoConferma::Aperta);
+        amb.messaggi.azzera();
+    }
+
+    // The registration as the form runs it; the code, or "" when refused.
+    std::string registra(accounts::Livello livello, const std::string& descrizione, const std::string& proprietario = {},
+                         const std::string& natura = accounts::NATURA_PATRIMONIALE, const char* saldo = "0") {
+        accounts::DatiNuovaVoce d{livello, descrizione, proprietario, natura, *core::Valuta::da_testo(saldo)};
+        return accounts::registra_nuova_voce(ctx, d).codice;
+    }
+    // A customer or supplier as their registration writes it (under the next code of "conto").
+    std::string parte(bool cliente, const std::string& nome, const std::string& citta = {}) {
+        int32_t numero = 0;
+        EXPECT_EQ(core::prendi_numero(ctx, ctx.hnd_pr, "conto", numero), core::STATO_OK);
+        std::string codice = accounts::codice_locale(numero);
+        core::RecPianoConti r = cliente ? accounts::nuovo_cliente(codice, nome) : accounts::nuovo_fornitore(codice, nome);
+        r.citta = citta;
+        EXPECT_EQ(ctx.hnd_pc.scrivi(codice, r, core::INSERISCI), core::STATO_OK);
+        return codice;
+    }
+    core::RecPianoConti voce(const std::string& codice) {
+        core::RecPianoConti r;
+        EXPECT_EQ(ctx.hnd_pc.leggi_uguale(codice, r), core::STATO_OK) << codice;
+        return r;
+    }
+    bool esiste(const std::string& codice) {
+        core::RecPianoConti r;
+        return ctx.hnd_pc.leggi_uguale(codice, r) == core::STATO_OK;
+    }
+    int32_t contatore() {
+        core::RecContatore c;
+        EXPECT_EQ(ctx.hnd_pr.leggi_uguale("conto", c), core::STATO_OK);
+        return c.valore;
+    }
+    void imposta_contatore(int32_t v) {
+        core::RecContatore c;
+        c.valore = v;
+        ASSERT_EQ(ctx.hnd_pr.scrivi("conto", c, core::SCRIVI), core::STATO_OK);
+    }
+    void posta(const std::string& codice, double dare, double avere) {
+        ASSERT_EQ(core::aggiorna_progressivi(ctx, ctx.hnd_pc, codice, dare, avere), core::STATO_OK);
+    }
+};
+
+}  // namespace test
