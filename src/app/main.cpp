@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     ctx.store = &store;
     ctx.messaggi = &messaggi;
     core::forms::installa_attesa(ctx);
-    core::segnala_valori_illeggibili(ctx);
+    core::installa_segnalazioni(ctx);
 
     core::forms::RegistroForm registro;
     shell::forms::registra_tutto(registro);

@@ -91,11 +91,11 @@ int inserisci_numerato(Contesto& ctx, FileHandle& pr, FileHandle& target, const 
         }
     }
     if (esaurito) {
+        avviso(ctx,
+               "Il contatore \"" + contatore + "\" ha superato il numero più alto che l'archivio " +
+                   "può registrare: registrazione non eseguita.",
+               MSG_CRITICO, "Errore");
         ctx.stato_archivio = s;
-        ctx.beep();
-        ctx.messaggio("Il contatore \"" + contatore + "\" ha superato il numero più alto che l'archivio " +
-                          "può registrare: registrazione non eseguita.",
-                      MSG_CRITICO, "Errore");
         return s;
     }
     return errore_archivio(ctx, s, operazione, 4,

@@ -2,6 +2,7 @@
 // Shared state of the program: one instance, owned by the program and passed by reference.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/messaggi.h"
@@ -10,6 +11,8 @@
 #include "core/records/parametri.h"
 
 namespace core {
+
+class Segnalazioni;
 
 struct Contesto {
     // Services.
@@ -71,6 +74,8 @@ struct Contesto {
     // Status and log.
     int stato_archivio = 0;
     std::string testo_log;
+    // Reports held back while a write transaction is open (installa_segnalazioni).
+    std::shared_ptr<Segnalazioni> segnalazioni_differite;
 
     // Flags.
     int16_t resta_nel_programma = 0;

@@ -27,9 +27,20 @@ namespace {
 std::string numero(int n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
 }  // namespace
 
+namespace {
+// Other PCs wait on an open write transaction: a report then waits for its end.
+bool da_differire(const Contesto& ctx) {
+    return ctx.segnalazioni_differite && ctx.store && ctx.store->scrittura_in_corso();
+}
+}  // namespace
+
 int errore_archivio(Contesto& ctx, int stato, int operazione, int archivio, int posizione) {
     ctx.stato_archivio = stato;
     if (stato == 0) return 0;
+    if (da_differire(ctx)) {
+        ctx.segnalazioni_differite->errore_archivio(stato, operazione, archivio, posizione);
+        return stato;
+    }
     ctx.beep();
     std::string op = nome_operazione(operazione);
     std::string ar = nome_archivio(archivio);
@@ -99,26 +110,33 @@ void Segnalazioni::mostra(Contesto& ctx) {
         if (v.prompt.empty()) {
             core::errore_archivio(ctx, v.stato, v.operazione, v.archivio, v.posizione);
         } else {
-            ctx.beep();
-            ctx.messaggio(v.prompt, v.stile, v.titolo);
+            avviso(ctx, v.prompt, v.stile, v.titolo);
         }
     }
 }
 
-void segnala_valori_illeggibili(Contesto& ctx) {
+void avviso(Contesto& ctx, const std::string& prompt, int stile, const std::string& titolo) {
+    if (da_differire(ctx)) {
+        ctx.segnalazioni_differite->messaggio(prompt, stile, titolo);
+        return;
+    }
+    ctx.beep();
+    ctx.messaggio(prompt, stile, titolo);
+}
+
+void installa_segnalazioni(Contesto& ctx) {
     if (!ctx.store) return;
-    // The deferral of Segnalazioni: no message box while other PCs wait on our write transaction.
-    auto differite = std::make_shared<Segnalazioni>();
+    ctx.segnalazioni_differite = std::make_shared<Segnalazioni>();
     Contesto* c = &ctx;
-    ctx.store->imposta_segnalazione_valori([c, differite](const NomeArchivio& file, const std::string& campo) {
+    ctx.store->imposta_segnalazione_valori([c](const NomeArchivio& file, const std::string& campo) {
         std::string testo = "Valore non leggibile nell'archivio " + file.testo() + ", campo " + campo;
         c->testo_log = testo;
         registra_log(*c);
-        differite->messaggio(testo, MSG_ATTENZIONE, "Errore durante operazione sugli archivi");
-        if (!c->store->scrittura_in_corso()) differite->mostra(*c);
+        avviso(*c, testo, MSG_ATTENZIONE, "Errore durante operazione sugli archivi");
     });
-    ctx.store->imposta_fine_scrittura([c, differite] {
-        if (!differite->vuota() && !c->store->scrittura_in_corso()) differite->mostra(*c);
+    ctx.store->imposta_fine_scrittura([c] {
+        auto& differite = *c->segnalazioni_differite;
+        if (!differite.vuota() && !c->store->scrittura_in_corso()) differite.mostra(*c);
     });
 }
 

@@ -56,10 +56,15 @@ private:
 // The message for a database file that could not be looked at: damaged, not one of the program's, kept busy.
 std::string testo_file_illeggibile(const std::string& percorso, int stato);
 
-// Reports stored values that cannot be decoded: each one is written to the activity log at once, naming file and
-// field, and shown as a message when no write transaction is open, otherwise as soon as the last one has ended.
-// Installs hooks on ctx.store that keep a pointer to ctx: the context must outlive the store's use.
-void segnala_valori_illeggibili(Contesto& ctx);
+// A message of the program's own after a beep; while a write transaction is open (and installa_segnalazioni has
+// run) it waits until the last one has ended.
+void avviso(Contesto& ctx, const std::string& prompt, int stile, const std::string& titolo);
+
+// From now on no report is shown while a write transaction is open (other PCs wait on it): failed store calls
+// and the program's warnings wait until the last one has ended. Stored values that cannot be decoded are written
+// to the activity log at once, naming file and field, and shown the same way. Installs hooks on ctx.store that
+// keep a pointer to ctx: the context must outlive the store's use.
+void installa_segnalazioni(Contesto& ctx);
 
 // Path of the activity log of the current company and year.
 std::string percorso_log(const Contesto& ctx);

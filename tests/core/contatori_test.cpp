@@ -1,4 +1,5 @@
 #include "core/contatori.h"
+#include "core/errori.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -124,6 +125,28 @@ TEST_F(ContatoriTest, ANumberThatNoLongerFitsItsKeyIsRefused) {
     EXPECT_EQ(valore("mc"), 99999999);
     RecMovContabile m;
     EXPECT_EQ(mc.successivo(m), STATO_NON_TROVATO);
+}
+
+TEST_F(ContatoriTest, ReportsInsideTheCallersUnitWaitForItsEnd) {
+    installa_segnalazioni(amb.ctx);
+    FileHandle pr, mc;
+    ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
+    ASSERT_EQ(apri_file(amb.ctx, mc, "mc", 1), STATO_OK);
+    int32_t numero = 0;
+    {
+        UnitaDiLavoro unita(pr);
+        ASSERT_EQ(unita.stato(), STATO_OK);
+        RecContatore c;
+        c.valore = 99999999;
+        ASSERT_EQ(pr.scrivi("mc", c, SCRIVI), STATO_OK);
+        EXPECT_EQ(inserisci_movimento(amb.ctx, pr, mc, RecMovContabile{}, numero), STATO_CHIAVE_TROPPO_LUNGA);
+        EXPECT_EQ(prendi_numero(amb.ctx, pr, "nessuno", numero, 31, 32), STATO_NON_TROVATO);
+        EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    }
+    // Shown once the unit is over (rolled back here), in the order they happened.
+    ASSERT_GE(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("ha superato il numero"), std::string::npos);
+    EXPECT_NE(amb.messaggi.tutto().find("Posizione:  31"), std::string::npos) << amb.messaggi.tutto();
 }
 
 TEST(ChiaviNumerate, Formats) {

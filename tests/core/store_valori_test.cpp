@@ -132,7 +132,7 @@ TEST_F(ValoriTest, AValueThatCannotBeDecodedReadsEmptyAndIsReported) {
 }
 
 TEST_F(ValoriTest, TheReportIsLoggedAtOnceAndShownWhenNoWriteIsOpen) {
-    segnala_valori_illeggibili(amb.ctx);
+    installa_segnalazioni(amb.ctx);
     guasta("importo", "'dodici'");
     const std::string testo = "Valore non leggibile nell'archivio 2025ABva, campo importo";
     FileHandle h;
