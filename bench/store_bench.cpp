@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,9 +46,9 @@ struct Tempi {
 Tempi misura_store(const std::string& dir) {
     core::RecordStore store(dir);
     core::NomeArchivio nome = core::NomeArchivio::di_anno("2025", "AB", "mc");
-    store.crea(nome, 8, "x30$,$,#,%", {"descrizione", "conto", "importo", "tipo"});
+    if (store.crea(nome, 8, "x30$,$,#,%", {"descrizione", "conto", "importo", "tipo"}) != core::STATO_OK) std::abort();
     core::FileHandle h;
-    h.apri(store, nome);
+    if (h.apri(store, nome) != core::STATO_OK) std::abort();
     Tempi t{};
     auto a = Orologio::now();
     {
@@ -58,9 +59,9 @@ Tempi misura_store(const std::string& dir) {
             r.conto = "000010000200003";
             r.importo = i * 1.25;
             r.tipo = static_cast<int16_t>(i % 7);
-            h.scrivi(core::chiave_con_zeri(i), r, core::SCRIVI);
+            if (h.scrivi(core::chiave_con_zeri(i), r, core::SCRIVI) != core::STATO_OK) std::abort();
         }
-        u.conferma();
+        if (u.conferma() != core::STATO_OK) std::abort();
     }
     t.inserimenti = secondi(a);
     a = Orologio::now();
@@ -87,7 +88,7 @@ Tempi misura_store(const std::string& dir) {
             r.importo += 1;
             if (h.scrivi(h.chiave_record(), r, core::AGGIORNA) == core::STATO_OK) ++riscritti;
         }
-        u.conferma();
+        if (u.conferma() != core::STATO_OK) std::abort();
     }
     t.riscrittura = secondi(a);
     if (riscritti != N) std::fprintf(stderr, "store: %d records rewritten\n", riscritti);

@@ -120,7 +120,8 @@ void copia_schemi_forniti(RecordStore& store, FileHandle& cx) {
     int s;
     while ((s = ww.leggi_riga(CHIAVE_PRIMARIA, LEGGI_SUCCESSIVO, chiave, riga)) == STATO_OK)
         if (cx.scrivi_riga(ww.chiave_record(), riga, SCRIVI) != STATO_OK) return;
-    if (s == STATO_NON_TROVATO) copia.conferma();
+    // Silent as the rest: a copy that cannot be committed is taken back whole.
+    if (s == STATO_NON_TROVATO) (void)copia.conferma();
 }
 
 // Makes the 22 files and what they hold, in one unit of work. The first failure is noted and ends the work.

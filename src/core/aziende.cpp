@@ -28,8 +28,10 @@ int ricrea_elenco_aziende(Contesto& ctx) {
         dataz.chiudi();
         if (s == STATO_OK) s = u.conferma();
     }
-    if (era_aperto) ctx.hnd_dataz.apri(*ctx.store, nome);
-    return errore_archivio(ctx, s, operazione, ARCHIVIO_AZIENDE, 1306);
+    errore_archivio(ctx, s, operazione, ARCHIVIO_AZIENDE, 1306);
+    if (era_aperto) apri_file(ctx, ctx.hnd_dataz, "dataz", 1306);
+    ctx.stato_archivio = s;
+    return s;
 }
 
 std::vector<VoceAzienda> elenco_aziende(FileHandle& dataz) {

@@ -66,7 +66,8 @@ void predisponi(Contesto& ctx, const char* contatore, const char* conto, const c
     if (FileHandle* pr = aperto_o_proprio(ctx, ctx.hnd_pr, pr_proprio, "pr")) {
         RecContatore c;
         if (pr->leggi_uguale(contatore, c) != STATO_OK)
-            in_unita(*pr, [&] { return pr->scrivi(contatore, RecContatore{}, INSERISCI); });
+            errore_archivio(ctx, in_unita(*pr, [&] { return pr->scrivi(contatore, RecContatore{}, INSERISCI); }),
+                            OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, 22694);
     }
     FileHandle* pc = aperto_o_proprio(ctx, ctx.hnd_pc, pc_proprio, "pc");
     if (!pc) return;

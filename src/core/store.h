@@ -86,22 +86,22 @@ public:
 
     // Creates the file empty, creating its database file when needed; a file that exists stays as it is
     // (STATO_CHIAVE_ESISTENTE). Inside an open unit of work it is part of the unit.
-    int crea(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
+    [[nodiscard]] int crea(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
              const std::vector<std::string>& nomi_campi);
     // Creates the file empty, dropping one that exists (its table and catalogue row go together).
-    int sostituisci(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
+    [[nodiscard]] int sostituisci(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
                     const std::vector<std::string>& nomi_campi);
     // Removes the file (its table); the database file stays.
     int elimina(const NomeArchivio& nome);
     // STATO_OK: the file is there. STATO_ERRORE_DOS: it is not (no database file, an empty one, or a database
     // without that file). Anything else: it could not be looked at (busy and given up, damaged, not ours).
-    int stato_file(const NomeArchivio& nome);
+    [[nodiscard]] int stato_file(const NomeArchivio& nome);
     // The same for a database file of a company or a company's year: STATO_OK a database of ours;
     // STATO_ERRORE_DOS no file, a 0-byte file or an SQLite database without any table; STATO_ERRORE_DISCO a file
     // that is not a database or is damaged (garbage, truncated); STATO_FILE_ESTRANEO an SQLite database that is
     // not ours; STATO_IN_USO busy and the user gave up waiting. A company or year outside the naming rule has no
     // file: STATO_ERRORE_DOS. Neither function creates anything.
-    int stato_database(Ambito ambito, const std::string& azienda, const std::string& anno = {});
+    [[nodiscard]] int stato_database(Ambito ambito, const std::string& azienda, const std::string& anno = {});
     // Whether the file exists; creates nothing.
     bool esiste(const NomeArchivio& nome);
     // Whether the database file of a company or of a company's year exists.
@@ -280,7 +280,7 @@ public:
     FileHandle(FileHandle&& altro) noexcept;
     FileHandle& operator=(FileHandle&& altro) noexcept;
 
-    int apri(RecordStore& store, const NomeArchivio& nome);
+    [[nodiscard]] int apri(RecordStore& store, const NomeArchivio& nome);
     int chiudi();
     bool aperto() const { return store_ != nullptr; }
     const NomeArchivio& nome() const { return nome_; }
@@ -321,14 +321,14 @@ public:
     // Primary key of the last record read.
     const std::string& chiave_record() const { return posizione_.chiave; }
 
-    int scrivi_riga(const std::string& chiave, const Riga& riga, int modo);
+    [[nodiscard]] int scrivi_riga(const std::string& chiave, const Riga& riga, int modo);
     template <class R>
-    int scrivi(const std::string& chiave, const R& rec, int modo) {
+    [[nodiscard]] int scrivi(const std::string& chiave, const R& rec, int modo) {
         Riga riga;
         detail::record_in_riga(rec, riga);
         return scrivi_riga(chiave, riga, modo);
     }
-    int cancella(const std::string& chiave);
+    [[nodiscard]] int cancella(const std::string& chiave);
 
     // A record lock opens, or joins, a write transaction on the handle's connection; the matching unlock ends
     // it and the outermost end commits.
@@ -396,7 +396,7 @@ public:
     UnitaDiLavoro& operator=(const UnitaDiLavoro&) = delete;
 
     int stato() const { return stato_; }  // status of the start: not 0 means nothing can be written
-    int conferma();
+    [[nodiscard]] int conferma();
 
 private:
     void inizia();
@@ -411,7 +411,7 @@ private:
 // Runs `lavoro` (which returns a status) in a unit of work of its own on `file`'s connection, for a write that
 // stands alone: committed when it returns 0, rolled back otherwise.
 template <class Lavoro>
-int in_unita(FileHandle& file, Lavoro&& lavoro) {
+[[nodiscard]] int in_unita(FileHandle& file, Lavoro&& lavoro) {
     UnitaDiLavoro unita(file);
     int s = unita.stato();
     if (s == STATO_OK) s = lavoro();

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         core::RecContatore c;
         pr.leggi_uguale("mc", c);
         c.valore += 1000;  // never committed: the process dies first
-        pr.scrivi("mc", c, core::SCRIVI);
+        (void)pr.scrivi("mc", c, core::SCRIVI);
         std::ofstream(argv[5]) << "ok";
         for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
