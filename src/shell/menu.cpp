@@ -332,7 +332,7 @@ const std::vector<PulsanteBarra>& barra_strumenti() {
         {4, "Scheda contabile", "c1", "accessories-dictionary"},
         {21, "Backup", "backup", "document-save"},
         {11, "Movimento generico", "sb1", "document-new"},
-        {13, "Fattura vendita", "sb2", "document-send"},
+        {13, "Fattura vendita", "sb2", "mail-send"},
         {14, "Fattura acquisto", "sb3", "mail-unread"},
         {15, "Nota credito cliente", "sb5", "edit-undo"},
         {16, "Nota credito fornitore", "sb6", "mail-reply-sender"},

@@ -142,6 +142,32 @@ TEST_F(FinestrePrincipali, EveryModalWindowClosesByItsFrameAndOpensAgain) {
     }
 }
 
+// The first start shows the upgrade notes and the next version modally, right after the choice.
+TEST(PrimoAvvio, TheInformationWindowsAfterTheChoiceCloseByTheirFrame) {
+    test::Ambiente amb;
+    core::forms::RegistroForm registro;
+    shell::forms::registra_tutto(registro);
+    MDIForm1 w(amb.ctx, registro);
+    int terminazioni = 0;
+    w.imposta_terminazione([&](int) { ++terminazioni; });
+    QStringList chiuse;
+    std::function<void(QWidget*)> chiudi = [&](QWidget* m) {
+        for (const char* n : {"SUGGER6", "INFO5"})
+            if (m->findChild<QWidget*>(n)) chiuse << n;
+        if (chiuse.size() < 2) test::quando_modale(&w, chiudi);
+        test::chiudi_dalla_cornice(m);
+    };
+    test::quando_modale(&w, [&](QWidget* m) {
+        test::quando_modale(&w, chiudi);
+        scegli_prova(m);
+    });
+    ASSERT_TRUE(w.carica(amb.dir.dir()));
+    EXPECT_EQ(chiuse, (QStringList{"SUGGER6", "INFO5"}));
+    EXPECT_EQ(amb.ctx.codice_azienda, "AB");
+    EXPECT_EQ(terminazioni, 0);
+    EXPECT_EQ(w.conta_finestre_visibili(), 1);
+}
+
 TEST_F(FinestrePrincipali, ButtonsOfModelessFormsHaveDistinctMnemonics) {
     int viste = 0;
     for (const auto& n : registro.nomi()) {
