@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   libxlsxwriter-dev libsodium-dev libzip-dev
   fonts-liberation poppler-utils unzip
+  adwaita-icon-theme
   xvfb xauth
   locales
 )

@@ -5,13 +5,13 @@ namespace shell {
 const std::vector<Menu>& barra_menu() {
     using V = VoceMenu;
     static const std::vector<Menu> m = {
-        {"ma", "Azienda", false, {
+        {"ma", "&Azienda", false, {
             {V::Comando, "a1", "&Scelta azienda"},
             {V::Separatore, "", ""},
             {V::Comando, "a2", "&Nuova azienda"},
             {V::Separatore, "", ""},
             {V::Comando, "a3", "&Dati aziendali"}}},
-        {"mb", "Prima nota", false, {
+        {"mb", "&Prima nota", false, {
             {V::Comando, "b1", "&Visualizzazione"},
             {V::Sottomenu, "mbs1", "&Registrazione"},
             {V::Comando, "b2", "R&evisione"},
@@ -35,7 +35,7 @@ const std::vector<Menu>& barra_menu() {
             {V::Comando, "sb9", "Ca&usali automatizzate"},
             {V::Comando, "sb10", "Inca&sso acconto"},
             {V::Comando, "sb11", "Pagame&nto acconto"}}},
-        {"mc", "Contabilità", false, {
+        {"mc", "&Contabilità", false, {
             {V::Comando, "c1", "&Visualizzazione scheda"},
             {V::Comando, "c2", "&Stampa scheda"},
             {V::Comando, "c3", "V&isualizz. estratto conto"},
@@ -68,7 +68,7 @@ const std::vector<Menu>& barra_menu() {
             {V::Comando, "sc14", "R&iepilogo"},
             {V::Comando, "sc15", "&Stampa certificazioni"},
             {V::Comando, "sc16", "&Annullamento registrazioni"}}},
-        {"md", "Piano conti", false, {
+        {"md", "Pia&no conti", false, {
             {V::Comando, "d1", "&Registrazione"},
             {V::Comando, "d2", "&Variazione"},
             {V::Comando, "d3", "V&isualizzazione"},
@@ -78,7 +78,7 @@ const std::vector<Menu>& barra_menu() {
             {V::Comando, "d7", "S&ottoconti più usati"},
             {V::Comando, "d8", "Ric&erca cliente/fornitore"},
             {V::Comando, "d9", "&Lista piano dei conti"}}},
-        {"me", "Iva", false, {
+        {"me", "&Iva", false, {
             {V::Comando, "e1", "&Registrazione tabella"},
             {V::Comando, "e2", "&Visualizzazione tabella"},
             {V::Comando, "e3", "R&egistro iva vendite"},
@@ -106,22 +106,22 @@ const std::vector<Menu>& barra_menu() {
             {V::Comando, "e15bf", "Annullamento solo dell'iva a detraibilità differita"},
             {V::Separatore, "", ""},
             {V::Comando, "e14", "Comunicazione Operazioni IVA Spesometro"}}},
-        {"mf", "Scadenzari", false, {
+        {"mf", "&Scadenzari", false, {
             {V::Comando, "f1", "&Registrazione"},
             {V::Comando, "f2", "&Variazione"},
             {V::Comando, "f3", "V&isualizzazione"},
             {V::Comando, "f4", "&Stampa"}}},
-        {"mg", "Clienti", false, {
+        {"mg", "C&lienti", false, {
             {V::Comando, "g1", "&Visualizzazione"},
             {V::Comando, "g2", "&Registrazione"},
             {V::Comando, "g3", "V&ariazione"},
             {V::Comando, "g4", "&Stampa parametrica"}}},
-        {"mh", "Fornitori", false, {
+        {"mh", "&Fornitori", false, {
             {V::Comando, "h1", "&Visualizzazione"},
             {V::Comando, "h2", "&Registrazione"},
             {V::Comando, "h3", "V&ariazione"},
             {V::Comando, "h4", "&Stampa parametrica"}}},
-        {"mv", "Varie", false, {
+        {"mv", "&Varie", false, {
             {V::Comando, "v1", "&Agenda"},
             {V::Comando, "v2", "C&ondizioni pagamento"},
             {V::Comando, "v3", "&Etichette"},
@@ -153,7 +153,7 @@ const std::vector<Menu>& barra_menu() {
             {V::Comando, "sv4", "C&hiusura conti patrimoniali"},
             {V::Comando, "sv5", "&Trasferimento partite aperte"},
             {V::Comando, "sv6", "&Bilancio apertura conti patrimoniali"}}},
-        {"mz", "?", false, {
+        {"mz", "&?", false, {
             {V::Comando, "z1", "Guida - Informazioni su ..."},
             {V::Separatore, "", ""},
             {V::Comando, "z1a", "Informazioni su Brixo Magazzino"}}},
@@ -321,25 +321,25 @@ std::string testo_rifiuto(Guardia guardia) {
 
 const std::vector<PulsanteBarra>& barra_strumenti() {
     static const std::vector<PulsanteBarra> b = {
-        {0, "Esci", "esci"},
-        {1, "Disponi finestre", "disponi"},
-        {2, "Calcolatrice", "calcolatrice"},
-        {3, "Foglio elettronico", "v5"},
-        {5, "Agenda", "v1"},
-        {6, "Notes", "v6"},
-        {7, "Parametri", "v8"},
-        {8, "Piano dei conti", "d9"},
-        {4, "Scheda contabile", "c1"},
-        {21, "Backup", "backup"},
-        {11, "Movimento generico", "sb1"},
-        {13, "Fattura vendita", "sb2"},
-        {14, "Fattura acquisto", "sb3"},
-        {15, "Nota credito cliente", "sb5"},
-        {16, "Nota credito fornitore", "sb6"},
-        {19, "Corrispettivo", "sb4"},
-        {22, "Incasso fattura", "sb7"},
-        {23, "Pagamento fattura", "sb8"},
-        {20, "Importi fuori Iva", "sb9"},
+        {0, "Esci", "esci", "application-exit"},
+        {1, "Disponi finestre", "disponi", "view-restore"},
+        {2, "Calcolatrice", "calcolatrice", "accessories-calculator"},
+        {3, "Foglio elettronico", "v5", "x-office-spreadsheet"},
+        {5, "Agenda", "v1", "x-office-calendar"},
+        {6, "Notes", "v6", "accessories-text-editor"},
+        {7, "Parametri", "v8", "preferences-system"},
+        {8, "Piano dei conti", "d9", "x-office-address-book"},
+        {4, "Scheda contabile", "c1", "accessories-dictionary"},
+        {21, "Backup", "backup", "document-save"},
+        {11, "Movimento generico", "sb1", "document-new"},
+        {13, "Fattura vendita", "sb2", "mail-send"},
+        {14, "Fattura acquisto", "sb3", "mail-unread"},
+        {15, "Nota credito cliente", "sb5", "edit-undo"},
+        {16, "Nota credito fornitore", "sb6", "mail-reply-sender"},
+        {19, "Corrispettivo", "sb4", "printer-printing"},
+        {22, "Incasso fattura", "sb7", "list-add"},
+        {23, "Pagamento fattura", "sb8", "list-remove"},
+        {20, "Importi fuori Iva", "sb9", "system-run"},
     };
     return b;
 }

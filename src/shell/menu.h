@@ -16,7 +16,7 @@ struct VoceMenu {
 
 struct Menu {
     std::string chiave;
-    std::string didascalia;  // empty for a sub-menu
+    std::string didascalia;  // empty for a sub-menu; "&" marks the letter that opens it with Alt
     bool sottomenu = false;
     std::vector<VoceMenu> voci;
 };
@@ -55,6 +55,7 @@ struct PulsanteBarra {
     int indice;
     std::string suggerimento;
     std::string chiave;  // the menu key whose action it runs, or "esci", "disponi", "calcolatrice", "backup"
+    std::string icona;   // freedesktop icon name matching the tooltip
 };
 const std::vector<PulsanteBarra>& barra_strumenti();
 

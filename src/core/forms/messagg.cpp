@@ -9,6 +9,9 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "core/forms/modale.h"
+#include "core/forms/pulsanti.h"
+
 namespace core::forms {
 
 namespace {
@@ -62,8 +65,7 @@ DisposizioneMessaggio disposizione_messaggio(int w) {
 }
 
 MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, CORNICE_MODALE | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("MESSAGG");
     setModal(true);
     QFont carattere("MS Sans Serif");
@@ -107,6 +109,7 @@ MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo, QWidget
     connect(Command2, &QPushButton::clicked, this, [this] { rispondi(RISPOSTA_SI); });
     connect(command3, &QPushButton::clicked, this, [this] { rispondi(RISPOSTA_NO); });
 
+    completa_mnemonici(this);
     setWindowTitle(titolo.isEmpty() ? QString::fromUtf8(TITOLO_APPLICAZIONE) : titolo);
 
     if (stile_ok(stile)) {

@@ -12,6 +12,11 @@ inline QPushButton* pulsante(QWidget* padre, const QString& testo, const char* n
     return b;
 }
 
+// Gives every push button, check box and option button of a window that has no mnemonic one of its own: the
+// initial of a word of its caption where free, else another letter of it. Letters already taken in the window
+// (by captions that carry their "&", or by labels with a buddy) are left to them.
+void completa_mnemonici(QWidget* finestra);
+
 inline QHBoxLayout* riga_pulsanti(std::initializer_list<QPushButton*> pulsanti) {
     auto* riga = new QHBoxLayout;
     riga->addStretch();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/contesto.h"
 
@@ -18,6 +19,11 @@ class RegistroForm {
 public:
     void registra(const std::string& nome, FabbricaForm fabbrica) { fabbriche_[nome] = std::move(fabbrica); }
     bool registrata(const std::string& nome) const { return fabbriche_.count(nome) > 0; }
+    std::vector<std::string> nomi() const {
+        std::vector<std::string> n;
+        for (const auto& [nome, f] : fabbriche_) n.push_back(nome);
+        return n;
+    }
     const FabbricaForm* fabbrica(const std::string& nome) const {
         auto it = fabbriche_.find(nome);
         return it == fabbriche_.end() ? nullptr : &it->second;

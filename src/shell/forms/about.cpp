@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "core/forms/modale.h"
 #include "shell/aggiornamento.h"
 #include "shell/forms/aspetto.h"
 #include "shell/informazioni.h"
@@ -112,7 +114,7 @@ ABOUT::ABOUT(core::Contesto& ctx, QWidget* parent)
     setObjectName("ABOUT");
     setWindowTitle("Brixo 7 Contabilità Dedodurud");
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(core::forms::CORNICE_MODALE);
     setFixedSize(px(6270), px(7305));
     colore_sfondo(this, QColor(237, 237, 232));
 
@@ -139,7 +141,7 @@ ABOUT::ABOUT(core::Contesto& ctx, QWidget* parent)
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setPlainText(QString::fromUtf8(NOTE_LEGALI));
     Label8 = etichetta(this, "Label8", "Progetto e sviluppo: gruppo di lavoro Brixo", 240, 6240, 5800);
-    Label1 = etichetta(this, "Label1", "  Filename: Brixo7-Dedodurud.exe", 120, 6600, 4500);
+    Label1 = etichetta(this, "Label1", "  Filename: " + QFileInfo(QCoreApplication::applicationFilePath()).fileName(), 120, 6600, 4500);
     Label2 = etichetta(this, "Label2", QString("  Versione: ") + VERSIONE_ARCHIVI, 120, 6960, 4500);
     command1 = new QPushButton("OK", this);
     command1->setObjectName("command1");

@@ -3,18 +3,23 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPainter>
 #include <QProcess>
 #include <QSettings>
+#include <QShortcut>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "core/errori.h"
 #include "core/file_dati.h"
 #include "core/forms/campi.h"
+#include "core/forms/modale.h"
+#include "core/forms/pulsanti.h"
 #include "companies/parametri.h"
 #include "core/records/parametri.h"
 #include "shell/menu.h"
@@ -33,26 +38,29 @@ int px(double twips) { return static_cast<int>(twips / 15.0); }
 // Windows colour values keep red in the low byte.
 QColor colore_windows(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
-// The tool-bar pictures: the initials of the tooltip on a small tile.
-QIcon icona(const std::string& testo) {
-    QPixmap p(24, 24);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setBrush(QColor(70, 110, 170));
-    g.setPen(Qt::NoPen);
-    g.drawRoundedRect(1, 1, 22, 22, 4, 4);
-    QString t = QString::fromStdString(testo);
-    QString sigla = t.left(1).toUpper();
-    int spazio = t.indexOf(' ');
-    if (spazio > 0 && spazio + 1 < t.size()) sigla += t.at(spazio + 1).toLower();
-    g.setPen(Qt::white);
-    QFont f = g.font();
-    f.setPixelSize(11);
-    f.setBold(true);
-    g.setFont(f);
-    g.drawText(p.rect(), Qt::AlignCenter, sigla);
-    return QIcon(p);
+// Icon theme whose pictures stand in when the desktop's theme has no icon of that name (or there is no desktop).
+constexpr const char* TEMA_ICONE = "Adwaita";
+
+// A tool-bar picture: the desktop theme's icon of that name, else the files of the shipped theme.
+QIcon icona_tema(const QString& nome) {
+    QIcon riserva;
+    // Without a desktop (offscreen, a bare X server) Qt searches no icon folder: the data folders hold them.
+    const QStringList temi = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                       QString("icons/") + TEMA_ICONE, QStandardPaths::LocateDirectory);
+    for (const QString& cartella : temi) {
+        QDir tema(cartella);
+        for (int lato : {16, 22, 24, 32, 48}) {
+            for (const char* gruppo : {"legacy", "apps", "actions", "mimetypes", "devices", "places", "categories"}) {
+                QString file = tema.filePath(QString("%1x%1/%2/%3.png").arg(lato).arg(gruppo, nome));
+                if (QFileInfo::exists(file)) {
+                    riserva.addFile(file, QSize(lato, lato));
+                    break;
+                }
+            }
+        }
+        if (!riserva.isNull()) break;
+    }
+    return QIcon::fromTheme(nome, riserva);
 }
 
 QBrush sfondo_stile(int stile) {
@@ -142,6 +150,11 @@ void MDIForm1::costruisci_menu() {
             }
         }
     }
+    // F10 opens the first menu, as on the Linux desktops; Alt and the underlined letter open each one.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty()) menuBar()->setActiveAction(menuBar()->actions().first());
+    });
 }
 
 void MDIForm1::costruisci_barra_strumenti() {
@@ -153,8 +166,10 @@ void MDIForm1::costruisci_barra_strumenti() {
         auto* b = new QToolButton(Picture5);
         b->setObjectName(QString("Button%1").arg(p.indice));
         b->setToolTip(QString::fromStdString(p.suggerimento));
-        b->setIcon(icona(p.suggerimento));
+        b->setIcon(icona_tema(QString::fromStdString(p.icona)));
         b->setAutoRaise(true);
+        // A button with the focus would take a Space or Enter meant for nothing (the first one is the exit).
+        b->setFocusPolicy(Qt::NoFocus);
         int indice = p.indice;
         connect(b, &QToolButton::clicked, this, [this, indice] { premi_pulsante(indice); });
         bool speciale = p.chiave == "esci" || p.chiave == "disponi" || p.chiave == "calcolatrice";
@@ -275,22 +290,18 @@ bool MDIForm1::mostra_form(const std::string& nome, bool modale) {
         w->setPalette(pal);
         w->setAutoFillBackground(true);
     }
+    core::forms::completa_mnemonici(w);
     aperte_[nome] = w;
     if (modale) {
         auto* dialogo = qobject_cast<QDialog*>(w);
+        // A plain form shown modally gets a dialog frame of its own, deleted here once it has closed.
+        std::unique_ptr<core::forms::CorniceModale> cornice;
         if (!dialogo) {
-            // A plain form shown modally gets a dialog frame of its own.
-            dialogo = new QDialog(this);
-            dialogo->setAttribute(Qt::WA_DeleteOnClose);
-            dialogo->setWindowTitle(w->windowTitle());
-            auto* l = new QVBoxLayout(dialogo);
-            l->setContentsMargins(0, 0, 0, 0);
-            w->setParent(dialogo);
-            l->addWidget(w);
-            connect(w, &QObject::destroyed, dialogo, &QDialog::accept);
-        } else if (!dialogo->parent()) {
-            dialogo->setParent(this, dialogo->windowFlags() | Qt::Dialog);
+            cornice = std::make_unique<core::forms::CorniceModale>(w, this);
+            dialogo = cornice.get();
         }
+        dialogo->setParent(this, core::forms::CORNICE_MODALE);
+        // A dialog form deletes itself when exec() returns (it is deleted on close).
         dialogo->exec();
     } else {
         QMdiSubWindow* sotto = mdi_->addSubWindow(w);
@@ -321,6 +332,7 @@ void MDIForm1::scelta_azienda() {
     QApplication::restoreOverrideCursor();
     mostra_form("SCELTA", true);
     aggiorna_barra_stato();
+    mdi_->setFocus();
 }
 
 void MDIForm1::esegui_voce_menu(const std::string& chiave) {
@@ -483,6 +495,7 @@ bool MDIForm1::carica(const std::string& cartella_dati) {
         mostra_form("SCELTA", true);
         if (terminato_) return false;
         aggiorna_barra_stato();
+        mdi_->setFocus();
     }
     if (ctx_.rec_param_lettura.agenda_all_avvio == 1 && registro_.registrata("AGENDA")) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

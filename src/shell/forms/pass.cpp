@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/forms/modale.h"
 #include "core/forms/principale.h"
+#include "core/forms/pulsanti.h"
 #include "shell/forms/aspetto.h"
 
 namespace shell::forms {
@@ -13,7 +15,7 @@ PASS::PASS(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName("PASS");
     setWindowTitle("Password");
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(core::forms::CORNICE_MODALE);
     setFixedSize(px(2430), px(1410));
     colore_sfondo(this, QColor(237, 237, 232));
 
@@ -27,6 +29,8 @@ PASS::PASS(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     command1->setGeometry(px(668), px(840), px(1095), px(375));
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, &PASS::conferma);
+    // Shown by the company choice itself, not through the main window.
+    core::forms::completa_mnemonici(this);
 }
 
 void PASS::showEvent(QShowEvent* e) {

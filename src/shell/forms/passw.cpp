@@ -7,6 +7,7 @@
 #include <QRegularExpressionValidator>
 
 #include "core/forms/campi.h"
+#include "core/forms/modale.h"
 #include "shell/forms/aspetto.h"
 #include "shell/password.h"
 
@@ -36,7 +37,7 @@ PASSW::PASSW(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     setObjectName("PASSW");
     setWindowTitle("Cambio password");
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(core::forms::CORNICE_MODALE);
     setFixedSize(px(4800), px(2520));
     colore_sfondo(this, QColor(237, 237, 232));
 

@@ -39,9 +39,9 @@ TEST(Messagg, PulsantiFuocoEIconaPerStile) {
         EXPECT_EQ(m.command1->isVisible(), c.ok);
         EXPECT_EQ(m.Command2->isVisible(), c.si);
         EXPECT_EQ(m.command3->isVisible(), c.no);
-        EXPECT_EQ(m.command1->text(), "OK");
-        EXPECT_EQ(m.Command2->text(), "SI");
-        EXPECT_EQ(m.command3->text(), "NO");
+        EXPECT_EQ(m.command1->text(), "&OK");
+        EXPECT_EQ(m.Command2->text(), "&SI");
+        EXPECT_EQ(m.command3->text(), "&NO");
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), c.fuoco);
         for (const char* nome : {"Image1", "Image2", "Image3", "Image4"}) {

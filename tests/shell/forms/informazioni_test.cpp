@@ -57,7 +57,8 @@ TEST(About, PicturesOpenHelpMailAndNeverDownloadAnUpdate) {
     ABOUT a(amb.ctx);
     EXPECT_EQ(a.windowTitle(), "Brixo 7 Contabilità Dedodurud");
     EXPECT_EQ(a.Label2->text(), "  Versione: 7.0.14");
-    EXPECT_EQ(a.Label1->text(), "  Filename: Brixo7-Dedodurud.exe");
+    // The program's own file, whatever it is called.
+    EXPECT_EQ(a.Label1->text(), "  Filename: shell_forms_tests");
     a.show();
 
     clic(a.Image2);

@@ -65,8 +65,8 @@ TEST_F(MDIForm1Test, MenuBarHasTheTenMenusAndOnlyRegisteredFormsAreEnabled) {
     avvia();
     QStringList titoli;
     for (QAction* a : w->menuBar()->actions()) titoli << a->text();
-    EXPECT_EQ(titoli, (QStringList{"Azienda", "Prima nota", "Contabilità", "Piano conti", "Iva", "Scadenzari",
-                                   "Clienti", "Fornitori", "Varie", "?"}));
+    EXPECT_EQ(titoli, (QStringList{"&Azienda", "&Prima nota", "&Contabilità", "Pia&no conti", "&Iva", "&Scadenzari",
+                                   "C&lienti", "&Fornitori", "&Varie", "&?"}));
     // Sub-menus sit under their openers, not on the bar.
     QMenu* prima_nota = w->menuBar()->actions()[1]->menu();
     ASSERT_NE(prima_nota, nullptr);

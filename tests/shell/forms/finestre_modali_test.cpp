@@ -1,0 +1,246 @@
+// The main window's keyboard and modal windows: every modal window closes by its frame and the program goes
+// on; the tool bar's icons and focus; the menu bar from the keyboard.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "core/forms/messagg.h"
+#include "shell/avvio.h"
+#include "shell/forms/mdiform1.h"
+#include "shell/forms/pass.h"
+#include "shell/forms/registra.h"
+#include "shell/forms/scelta.h"
+#include "shell/menu.h"
+#include "support/ambiente.h"
+#include "support/forms/finestre.h"
+
+namespace {
+
+using shell::forms::MDIForm1;
+
+// Every push button, check box and option button of a window opens with Alt and a letter of its own.
+void controlla_mnemonici(QWidget* finestra) {
+    std::map<QChar, QString> lettere;
+    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QToolButton*>(b) || b->text().isEmpty()) continue;
+        QKeySequence k = QKeySequence::mnemonic(b->text());
+        EXPECT_FALSE(k.isEmpty()) << "no mnemonic: " << b->text().toStdString();
+        if (k.isEmpty()) continue;
+        QChar c = QChar(k[0].key()).toLower();
+        auto [it, nuova] = lettere.emplace(c, b->text());
+        EXPECT_TRUE(nuova) << b->text().toStdString() << " and " << it->second.toStdString();
+    }
+}
+
+// The demo company in the choice window, this year.
+void scegli_prova(QWidget* m) {
+    auto* s = qobject_cast<shell::forms::SCELTA*>(m);
+    ASSERT_NE(s, nullptr);
+    s->Combo1->setCurrentIndex(s->Combo1->findText("Azienda di prova"));
+    s->elenca_anni_lavoro(true);
+    QTest::mouseClick(s->command1, Qt::LeftButton);
+    if (s->isVisible()) {
+        ADD_FAILURE() << "the choice did not go through";
+        s->done(QDialog::Rejected);
+    }
+}
+
+// The real forms in the real main window, after the demo company was chosen at start-up.
+class FinestrePrincipali : public ::testing::Test {
+  protected:
+    test::Ambiente amb;
+    core::forms::RegistroForm registro;
+    std::unique_ptr<MDIForm1> w;
+    int terminazioni = 0;
+
+    void SetUp() override {
+        shell::forms::registra_tutto(registro);
+        // The product-information windows were dismissed for good: the start-up shows only the choice.
+        for (const char* m : {"sugg5.dat", "sugg6.dat"})
+            std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
+        w = std::make_unique<MDIForm1>(amb.ctx, registro);
+        w->imposta_terminazione([this](int) { ++terminazioni; });
+        test::quando_modale(w.get(), scegli_prova);
+        ASSERT_TRUE(w->carica(amb.dir.dir()));
+        ASSERT_EQ(amb.ctx.codice_azienda, "AB");
+        amb.messaggi.azzera();
+    }
+
+    void attiva() {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+};
+
+TEST_F(FinestrePrincipali, EveryModalWindowClosesByItsFrameAndOpensAgain) {
+    // Opens a modal window and returns once it is gone.
+    struct Apertura {
+        std::string nome;
+        std::function<void()> apri;
+    };
+    std::vector<Apertura> aperture;
+    std::set<std::string> modali;
+    for (const auto& a : shell::azioni_menu())
+        if (a.mostra == shell::Mostra::Modale) modali.insert(a.form);
+    // Shown modally from elsewhere: the upgrade notes and the next version after the choice, the backup from
+    // the tool bar and the exit reminder, the document image after a posting.
+    for (const char* n : {"SUGGER6", "INFO5", "BACK1", "SCANN"}) modali.insert(n);
+    for (const auto& n : modali)
+        if (registro.registrata(n))
+            aperture.push_back({n, [this, n] { ASSERT_TRUE(w->mostra_form(n, true)); }});
+    ASSERT_GE(aperture.size(), 7u);
+    aperture.push_back({"MESSAGG", [] {
+                            core::forms::MessaggiFinestra m;
+                            EXPECT_EQ(m.messaggio("Continuare?", core::MSG_DOMANDA, ""),
+                                      core::RISPOSTA_NESSUNA);
+                        }});
+    aperture.push_back({"PASS", [this] { shell::forms::PASS(amb.ctx, w.get()).exec(); }});
+
+    for (const auto& a : aperture) {
+        for (bool esc : {false, true}) {
+            SCOPED_TRACE(a.nome + (esc ? " Esc" : " cornice"));
+            QString visto;
+            test::quando_modale(w.get(), [&](QWidget* m) {
+                const Qt::WindowFlags f = m->windowFlags();
+                EXPECT_TRUE(
+                    f.testFlags(Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint));
+                EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+                if (!esc) controlla_mnemonici(m);
+                visto = m->objectName();
+                if (visto.isEmpty() && m->findChild<QWidget*>(QString::fromStdString(a.nome)))
+                    visto = QString::fromStdString(a.nome);
+                QPointer<QWidget> finestra(m);
+                if (esc) {
+                    QWidget* f = m->focusWidget() ? m->focusWidget() : m;
+                    QTest::keyClick(f, Qt::Key_Escape);
+                }
+                // Windows that Esc does not close (no way back) still close by the frame.
+                if (finestra && finestra->isVisible()) test::chiudi_dalla_cornice(finestra);
+            });
+            a.apri();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(visto.toStdString(), a.nome);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_EQ(w->conta_finestre_visibili(), 1);
+            EXPECT_TRUE(w->isVisible());
+        }
+    }
+}
+
+// The first start shows the upgrade notes and the next version modally, right after the choice.
+TEST(PrimoAvvio, TheInformationWindowsAfterTheChoiceCloseByTheirFrame) {
+    test::Ambiente amb;
+    core::forms::RegistroForm registro;
+    shell::forms::registra_tutto(registro);
+    MDIForm1 w(amb.ctx, registro);
+    int terminazioni = 0;
+    w.imposta_terminazione([&](int) { ++terminazioni; });
+    QStringList chiuse;
+    std::function<void(QWidget*)> chiudi = [&](QWidget* m) {
+        for (const char* n : {"SUGGER6", "INFO5"})
+            if (m->findChild<QWidget*>(n)) chiuse << n;
+        if (chiuse.size() < 2) test::quando_modale(&w, chiudi);
+        test::chiudi_dalla_cornice(m);
+    };
+    test::quando_modale(&w, [&](QWidget* m) {
+        test::quando_modale(&w, chiudi);
+        scegli_prova(m);
+    });
+    ASSERT_TRUE(w.carica(amb.dir.dir()));
+    EXPECT_EQ(chiuse, (QStringList{"SUGGER6", "INFO5"}));
+    EXPECT_EQ(amb.ctx.codice_azienda, "AB");
+    EXPECT_EQ(terminazioni, 0);
+    EXPECT_EQ(w.conta_finestre_visibili(), 1);
+}
+
+TEST_F(FinestrePrincipali, ButtonsOfModelessFormsHaveDistinctMnemonics) {
+    int viste = 0;
+    for (const auto& n : registro.nomi()) {
+        SCOPED_TRACE(n);
+        auto a = std::find_if(shell::azioni_menu().begin(), shell::azioni_menu().end(),
+                              [&](const shell::AzioneMenu& x) { return x.form == n; });
+        if (a != shell::azioni_menu().end() && a->mostra == shell::Mostra::Modale) continue;  // seen above
+        ASSERT_TRUE(w->mostra_form(n, false));
+        for (QMdiSubWindow* s : w->area()->subWindowList()) {
+            controlla_mnemonici(s->widget());
+            ++viste;
+        }
+        w->area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GE(viste, 3);
+}
+
+TEST_F(FinestrePrincipali, SpaceRightAfterTheCompanyChoiceDoesNothing) {
+    auto prova_spazio = [this] {
+        attiva();
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f == w->area() || w->area()->isAncestorOf(f)) << f->metaObject()->className();
+        QTest::keyClick(f, Qt::Key_Space);
+        QTest::keyClick(f, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(terminazioni, 0);
+        EXPECT_TRUE(amb.messaggi.chiamate.empty());
+        EXPECT_FALSE(w->terminato());
+    };
+    prova_spazio();
+
+    // The choice again from the menu.
+    test::quando_modale(w.get(), scegli_prova);
+    w->esegui_voce_menu("a1");
+    prova_spazio();
+}
+
+TEST_F(FinestrePrincipali, ToolBarButtonsShowDistinctIconsAndTakeNoFocus) {
+    auto* barra = w->findChild<QToolBar*>("Picture5");
+    ASSERT_NE(barra, nullptr);
+    std::vector<QImage> immagini;
+    for (const auto& p : shell::barra_strumenti()) {
+        SCOPED_TRACE(p.suggerimento);
+        auto* b = barra->findChild<QToolButton*>(QString("Button%1").arg(p.indice));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->toolTip().toStdString(), p.suggerimento);
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+        ASSERT_FALSE(b->icon().isNull());
+        QImage img = b->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(img.isNull());
+        for (size_t i = 0; i < immagini.size(); ++i)
+            EXPECT_NE(img, immagini[i]) << "looks like " << shell::barra_strumenti()[i].suggerimento;
+        immagini.push_back(img);
+    }
+}
+
+TEST_F(FinestrePrincipali, MenuBarOpensWithAltAndTheUnderlinedLetterOrF10) {
+    attiva();
+    std::set<int> lettere;
+    for (QAction* a : w->menuBar()->actions()) {
+        SCOPED_TRACE(a->text().toStdString());
+        QKeySequence k = QKeySequence::mnemonic(a->text());
+        ASSERT_FALSE(k.isEmpty());
+        EXPECT_TRUE(lettere.insert(k[0].toCombined()).second) << "letter used twice";
+        QTest::keyClick(w.get(), k[0].key(), k[0].keyboardModifiers());
+        EXPECT_EQ(QApplication::activePopupWidget(), a->menu());
+        if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    }
+    QTest::keyClick(w.get(), Qt::Key_F10);
+    EXPECT_EQ(QApplication::activePopupWidget(), w->menuBar()->actions().first()->menu());
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// Driving modal windows from a test: the caller sits inside exec() while the window shows.
+#include <QObject>
+#include <QWidget>
+#include <functional>
+
+namespace test {
+
+// Runs `azione` on the active modal window as soon as one shows, once.
+void quando_modale(QObject* padrone, std::function<void(QWidget*)> azione);
+
+// Closes a top-level window the way the window manager does when its close box is clicked.
+void chiudi_dalla_cornice(QWidget* finestra);
+
+}  // namespace test
