@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/contatori.h"
-#include "core/store.h"
+#include "core/store/store.h"
 
 namespace {
 

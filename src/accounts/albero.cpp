@@ -4,8 +4,8 @@
 #include <map>
 
 #include "accounts/piano_conti.h"
-#include "core/records/piano_conti.h"
-#include "core/tracciato.h"
+#include "core/store/records/piano_conti.h"
+#include "core/store/tracciato.h"
 
 namespace accounts {
 

@@ -5,8 +5,8 @@
 #include "accounts/piano_conti.h"
 #include "accounts/ricerca.h"
 #include "core/descrizioni.h"
-#include "core/records/piano_conti.h"
-#include "core/tracciato.h"
+#include "core/store/records/piano_conti.h"
+#include "core/store/tracciato.h"
 
 namespace accounts {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/records/piano_conti.h"
+#include "core/store/records/piano_conti.h"
 
 namespace accounts {
 

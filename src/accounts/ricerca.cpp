@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "accounts/piano_conti.h"
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "core/errori.h"
-#include "core/records/piano_conti.h"
-#include "core/tracciato.h"
+#include "core/store/records/piano_conti.h"
+#include "core/store/tracciato.h"
 
 namespace accounts {
 

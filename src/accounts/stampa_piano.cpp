@@ -2,7 +2,7 @@
 
 #include "accounts/piano_conti.h"
 #include "accounts/ricerca.h"
-#include "core/tracciato.h"
+#include "core/store/tracciato.h"
 #include "core/valuta.h"
 
 namespace accounts {

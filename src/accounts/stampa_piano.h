@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/contesto.h"
-#include "core/records/piano_conti.h"
-#include "core/stampa.h"
+#include "core/store/records/piano_conti.h"
+#include "core/print/stampa.h"
 
 namespace accounts {
 

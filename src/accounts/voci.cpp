@@ -3,11 +3,11 @@
 #include <map>
 
 #include "accounts/piano_conti.h"
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "core/errori.h"
-#include "core/progressivi.h"
-#include "core/records/contatore.h"
-#include "core/tracciato.h"
+#include "accounts/progressivi.h"
+#include "core/store/records/contatore.h"
+#include "core/store/tracciato.h"
 
 namespace accounts {
 

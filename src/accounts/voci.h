@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/contesto.h"
-#include "core/records/piano_conti.h"
+#include "core/store/records/piano_conti.h"
 #include "core/valuta.h"
 
 namespace accounts {

@@ -6,11 +6,11 @@
 
 #include "accounts/piano_conti.h"
 #include "companies/comuni.h"
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "core/codici.h"
 #include "core/errori.h"
-#include "core/progressivi.h"
-#include "core/records/tutti.h"
+#include "accounts/progressivi.h"
+#include "core/store/records/tutti.h"
 
 namespace companies {
 

@@ -1,6 +1,6 @@
 #include "companies/comuni.h"
 
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 
 namespace companies {
 

@@ -7,13 +7,13 @@
 
 #include "accounts/piano_conti.h"
 #include "companies/comuni.h"
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "core/codici.h"
-#include "core/copie.h"
+#include "core/store/copie.h"
 #include "core/errori.h"
-#include "core/file_dati.h"
-#include "core/progressivi.h"
-#include "core/records/tutti.h"
+#include "core/store/file_dati.h"
+#include "accounts/progressivi.h"
+#include "core/store/records/tutti.h"
 
 namespace companies {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/copie.h"
+#include "core/store/copie.h"
 #include "core/errori.h"
-#include "core/file_dati.h"
+#include "core/store/file_dati.h"
 
 namespace companies {
 

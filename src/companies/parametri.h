@@ -2,9 +2,9 @@
 // The parameter record (record "1" of the global file "param") and the network setting file `rr`.
 #include <string>
 
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "core/contesto.h"
-#include "core/records/parametri.h"
+#include "core/store/records/parametri.h"
 
 namespace companies {
 

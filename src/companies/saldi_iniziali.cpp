@@ -5,12 +5,12 @@
 
 #include "accounts/piano_conti.h"
 #include "companies/comuni.h"
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "core/errori.h"
-#include "core/file_dati.h"
-#include "core/progressivi.h"
-#include "core/records/controllo_anno.h"
-#include "core/records/piano_conti.h"
+#include "core/store/file_dati.h"
+#include "accounts/progressivi.h"
+#include "core/store/records/controllo_anno.h"
+#include "core/store/records/piano_conti.h"
 
 namespace companies {
 
@@ -103,7 +103,7 @@ EsitoSaldiIniziali aggiorna_saldi_iniziali(Contesto& ctx) {
                 break;
             }
             attuale.saldo_iniziale = p.saldo;
-            calcola_saldo_finale(attuale);
+            accounts::calcola_saldo_finale(attuale);
             s = pc.scrivi(p.codice, attuale, AGGIORNA);
             if (s != STATO_OK) segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI, 971);
         }

@@ -1,9 +1,9 @@
 #include "core/aziende.h"
 
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "core/codici.h"
 #include "core/errori.h"
-#include "core/file_dati.h"
+#include "core/store/file_dati.h"
 #include "core/primo_avvio.h"
 
 namespace core {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/contesto.h"
-#include "core/records/contatore.h"
+#include "core/store/records/contatore.h"
 
 namespace core {
 

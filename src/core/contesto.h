@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/messaggi.h"
-#include "core/store.h"
-#include "core/records/azienda.h"
-#include "core/records/parametri.h"
+#include "core/store/store.h"
+#include "core/store/records/azienda.h"
+#include "core/store/records/parametri.h"
 
 namespace core {
 

@@ -1,8 +1,8 @@
 #include "core/descrizioni.h"
 
-#include "core/file_dati.h"
-#include "core/records/descrizione.h"
-#include "core/tracciato.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/descrizione.h"
+#include "core/store/tracciato.h"
 
 namespace core {
 

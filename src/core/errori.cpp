@@ -4,7 +4,7 @@
 #include <fstream>
 #include <memory>
 
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "core/codici.h"
 
 namespace core {

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "core/codici.h"
 #include "core/errori.h"
-#include "core/file_dati.h"
-#include "core/records/tutti.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/tutti.h"
 #include "core/semi.h"
 
 namespace core {

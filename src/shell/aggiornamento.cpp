@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "companies/comuni.h"
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "core/errori.h"
-#include "core/file_dati.h"
-#include "core/records/codice_iva.h"
-#include "core/records/contatore.h"
-#include "core/records/iva_sospesa_fornitore.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/codice_iva.h"
+#include "core/store/records/contatore.h"
+#include "core/store/records/iva_sospesa_fornitore.h"
 
 namespace shell {
 

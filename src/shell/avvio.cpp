@@ -10,7 +10,7 @@
 #include "core/codici.h"
 #include "core/data.h"
 #include "core/errori.h"
-#include "core/file_dati.h"
+#include "core/store/file_dati.h"
 #include "core/primo_avvio.h"
 
 namespace shell {

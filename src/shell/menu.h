@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/records/parametri.h"
+#include "core/store/records/parametri.h"
 
 namespace shell {
 

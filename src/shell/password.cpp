@@ -4,9 +4,9 @@
 
 #include <mutex>
 
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "core/errori.h"
-#include "core/records/azienda.h"
+#include "core/store/records/azienda.h"
 
 namespace shell {
 

@@ -2,10 +2,10 @@
 
 #include "companies/comuni.h"
 #include "core/aziende.h"
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "core/codici.h"
 #include "core/errori.h"
-#include "core/file_dati.h"
+#include "core/store/file_dati.h"
 
 namespace shell {
 

@@ -8,8 +8,8 @@
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
 #include "core/contatori.h"
-#include "core/file_dati.h"
-#include "core/progressivi.h"
+#include "core/store/file_dati.h"
+#include "accounts/progressivi.h"
 #include "shell/avvio.h"
 #include "shell/azienda_prova.h"
 #include "shell/scelta.h"
@@ -70,7 +70,7 @@ struct PianoProva {
         ASSERT_EQ(ctx.hnd_pr.scrivi("conto", c, core::SCRIVI), core::STATO_OK);
     }
     void posta(const std::string& codice, double dare, double avere) {
-        ASSERT_EQ(core::aggiorna_progressivi(ctx, ctx.hnd_pc, codice, dare, avere), core::STATO_OK);
+        ASSERT_EQ(accounts::aggiorna_progressivi(ctx, ctx.hnd_pc, codice, dare, avere), core::STATO_OK);
     }
 };
 

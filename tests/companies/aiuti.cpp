@@ -6,9 +6,9 @@
 #include "accounts/piano_conti.h"
 #include "companies/azienda_nuova.h"
 #include "core/contatori.h"
-#include "core/file_dati.h"
+#include "core/store/file_dati.h"
 #include "core/primo_avvio.h"
-#include "core/progressivi.h"
+#include "accounts/progressivi.h"
 
 namespace test {
 
@@ -56,7 +56,7 @@ std::string registra_voce(Ambiente& a, const std::function<RecPianoConti(const s
 void registra_movimento(Ambiente& a, const std::string& conto, double dare, double avere) {
     FileHandle pc;
     ASSERT_EQ(pc.apri(a.store, nome_file(a.ctx, "pc")), STATO_OK);
-    ASSERT_EQ(aggiorna_progressivi(a.ctx, pc, conto, dare, avere), STATO_OK);
+    ASSERT_EQ(accounts::aggiorna_progressivi(a.ctx, pc, conto, dare, avere), STATO_OK);
 }
 
 AziendaConMovimenti prepara_azienda_con_movimenti(Ambiente& a) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/records/tutti.h"
-#include "core/store.h"
+#include "core/store/records/tutti.h"
+#include "core/store/store.h"
 #include "support/ambiente.h"
 
 namespace test {

@@ -8,10 +8,10 @@
 #include "aiuti.h"
 #include "companies/azienda_nuova.h"
 #include "companies/comuni.h"
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "core/codici.h"
 #include "core/contatori.h"
-#include "core/file_dati.h"
+#include "core/store/file_dati.h"
 #include "support/processi.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "aiuti.h"
 #include "companies/comuni.h"
-#include "core/catalogo.h"
-#include "core/file_dati.h"
+#include "core/store/catalogo.h"
+#include "core/store/file_dati.h"
 #include "support/processi.h"
 
 namespace {

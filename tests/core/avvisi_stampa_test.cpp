@@ -1,9 +1,9 @@
-#include "core/avvisi_stampa.h"
+#include "core/print/avvisi_stampa.h"
 
 #include <gtest/gtest.h>
 
-#include "core/file_dati.h"
-#include "core/records/contatore.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/contatore.h"
 #include "support/ambiente.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "core/codici.h"
 #include "core/descrizioni.h"
-#include "core/file_dati.h"
+#include "core/store/file_dati.h"
 #include "core/primo_avvio.h"
-#include "core/records/tutti.h"
+#include "core/store/records/tutti.h"
 #include "support/ambiente.h"
 
 namespace {

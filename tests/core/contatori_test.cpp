@@ -11,8 +11,8 @@
 #include <set>
 #include <thread>
 
-#include "core/file_dati.h"
-#include "core/records/mov_contabile.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/mov_contabile.h"
 #include "support/ambiente.h"
 #include "support/processi.h"
 

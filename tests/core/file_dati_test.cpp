@@ -1,4 +1,4 @@
-#include "core/file_dati.h"
+#include "core/store/file_dati.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "core/errori.h"
-#include "core/records/tutti.h"
+#include "core/store/records/tutti.h"
 #include "support/ambiente.h"
 
 namespace {
@@ -152,7 +152,7 @@ TEST(FileDati, NameRuleAndUnknownCodes) {
 
 }  // namespace
 
-#include "core/copie.h"
+#include "core/store/copie.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/foglio_export.h"
+#include "core/print/foglio_export.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/contesto.h"
-#include "core/foglio_export.h"
-#include "core/stampa.h"
+#include "core/print/foglio_export.h"
+#include "core/print/stampa.h"
 #include "core/valuta.h"
 #include "support/processi.h"
 #include "support/temp_dir.h"

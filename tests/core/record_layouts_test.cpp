@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/records/tutti.h"
+#include "core/store/records/tutti.h"
 
 namespace {
 

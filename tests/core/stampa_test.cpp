@@ -1,4 +1,4 @@
-#include "core/stampa.h"
+#include "core/print/stampa.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <thread>
 
-#include "core/store.h"
+#include "core/store/store.h"
 #include "support/processi.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "core/errori.h"
-#include "core/store.h"
+#include "core/store/store.h"
 #include "support/ambiente.h"
 
 namespace {

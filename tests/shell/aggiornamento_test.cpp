@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "azienda_prova.h"
-#include "core/records/codice_iva.h"
-#include "core/records/iva_sospesa_fornitore.h"
-#include "core/records/mov_contabile.h"
+#include "core/store/records/codice_iva.h"
+#include "core/store/records/iva_sospesa_fornitore.h"
+#include "core/store/records/mov_contabile.h"
 #include "shell/scelta.h"
 
 namespace {

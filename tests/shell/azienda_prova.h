@@ -12,9 +12,9 @@
 #include "companies/azienda_nuova.h"
 #include "companies/nuovo_anno.h"
 #include "core/codici.h"
-#include "core/file_dati.h"
+#include "core/store/file_dati.h"
 #include "core/primo_avvio.h"
-#include "core/records/azienda.h"
+#include "core/store/records/azienda.h"
 #include "support/ambiente.h"
 #include "support/processi.h"
 

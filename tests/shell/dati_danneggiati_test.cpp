@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "azienda_prova.h"
-#include "core/records/codice_iva.h"
+#include "core/store/records/codice_iva.h"
 #include "shell/avvio.h"
 #include "shell/scelta.h"
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "azienda_prova.h"
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "shell/avvio.h"
 #include "shell/scelta.h"
 

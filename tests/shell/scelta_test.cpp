@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "azienda_prova.h"
-#include "core/catalogo.h"
-#include "core/records/codice_iva.h"
-#include "core/records/contatore.h"
-#include "core/records/piano_conti.h"
+#include "core/store/catalogo.h"
+#include "core/store/records/codice_iva.h"
+#include "core/store/records/contatore.h"
+#include "core/store/records/piano_conti.h"
 #include "shell/aggiornamento.h"
 #include "shell/avvio.h"
 

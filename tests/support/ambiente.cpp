@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/contatori.h"
-#include "core/file_dati.h"
+#include "core/store/file_dati.h"
 
 namespace test {
 

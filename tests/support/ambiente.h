@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/contesto.h"
-#include "core/store.h"
+#include "core/store/store.h"
 #include "support/temp_dir.h"
 
 namespace test {

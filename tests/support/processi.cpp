@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/store.h"
+#include "core/store/store.h"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/contesto.h"
-#include "core/stampa.h"
+#include "core/print/stampa.h"
 
 class QCheckBox;
 class QPushButton;

@@ -8,7 +8,7 @@
 #include "accounts/forms/ricerca.h"
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
-#include "core/catalogo.h"
+#include "core/store/catalogo.h"
 #include "core/errori.h"
 #include "core/forms/campi.h"
 #include "core/valuta.h"

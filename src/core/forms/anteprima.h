@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/stampa.h"
+#include "core/print/stampa.h"
 
 class QLabel;
 class QPrintPreviewWidget;

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include "core/store.h"
+#include "core/store/store.h"
 
 namespace core::forms {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/stampa.h"
+#include "core/print/stampa.h"
 
 class QPagedPaintDevice;
 class QWidget;

@@ -16,12 +16,12 @@
 #include <QVBoxLayout>
 
 #include "core/errori.h"
-#include "core/file_dati.h"
+#include "core/store/file_dati.h"
 #include "core/forms/campi.h"
 #include "core/forms/modale.h"
 #include "core/forms/pulsanti.h"
 #include "companies/parametri.h"
-#include "core/records/parametri.h"
+#include "core/store/records/parametri.h"
 #include "shell/menu.h"
 
 namespace shell::forms {

@@ -12,7 +12,7 @@
 #include "companies/forms/apanno.h"
 #include "companies/forms/apriaz.h"
 #include "companies/forms/registra.h"
-#include "core/file_dati.h"
+#include "core/store/file_dati.h"
 #include "core/primo_avvio.h"
 #include "support/ambiente.h"
 

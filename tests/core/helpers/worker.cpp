@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "core/contatori.h"
-#include "core/file_dati.h"
-#include "core/progressivi.h"
-#include "core/records/mov_contabile.h"
+#include "core/store/file_dati.h"
+#include "accounts/progressivi.h"
+#include "core/store/records/mov_contabile.h"
 
 int main(int argc, char** argv) {
     if (argc < 6) return 2;
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         int n = std::atoi(argv[5]);
         double importo = std::atof(argv[7]);
         for (int i = 0; i < n; ++i)
-            if (core::aggiorna_progressivi(ctx, pc, argv[6], importo, 0)) return 8;
+            if (accounts::aggiorna_progressivi(ctx, pc, argv[6], importo, 0)) return 8;
         return 0;
     }
     core::FileHandle pr, mc;

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/file_dati.h"
+#include "core/store/file_dati.h"
 #include "core/forms/principale.h"
-#include "core/records/parametri.h"
+#include "core/store/records/parametri.h"
 #include "shell/avvio.h"
 #include "shell/menu.h"
 #include "support/ambiente.h"

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "companies/forms/apanno.h"
-#include "core/records/piano_conti.h"
+#include "core/store/records/piano_conti.h"
 #include "companies/forms/apriaz.h"
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"

@@ -1,0 +1,376 @@
+#include "core/print/foglio_export.h"
+
+#include <locale.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <utility>
+
+#include "core/contesto.h"
+
+extern char** environ;
+
+namespace core {
+
+namespace {
+
+bool usa_excel(const Contesto& ctx) { return ctx.rec_param_lettura.usa_excel == 1.0; }
+
+std::string trim(const std::string& s) {
+    std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    std::size_t b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
+}
+
+// The first `massimo` characters of a UTF-8 text.
+std::string primi_caratteri(const std::string& s, std::size_t massimo) {
+    std::size_t caratteri = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (caratteri == massimo) return s.substr(0, i);
+            ++caratteri;
+        }
+    }
+    return s;
+}
+
+// A sheet name the workbook accepts: none of []:*?/\, at most 31 characters, not framed by apostrophes.
+std::string nome_foglio_xlsx(const std::string& nome) {
+    std::string s;
+    for (char c : nome) {
+        if (std::string_view("[]:*?/\\").find(c) == std::string_view::npos) s += c;
+    }
+    s = primi_caratteri(trim(s), 31);
+    while (!s.empty() && s.front() == '\'') s.erase(s.begin());
+    while (!s.empty() && s.back() == '\'') s.pop_back();
+    return s.empty() ? NOME_FILE_ESPORTAZIONE : s;
+}
+
+// A formula as the workbook keeps it: without "=", letters outside quotes in upper case ("Sum(" -> "SUM(").
+std::string formula_xlsx(const std::string& formula) {
+    std::string s = formula;
+    if (!s.empty() && s.front() == '=') s.erase(s.begin());
+    char virgolette = 0;
+    for (char& c : s) {
+        if (virgolette) {
+            if (c == virgolette) virgolette = 0;
+        } else if (c == '"' || c == '\'') {
+            virgolette = c;
+        } else {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return s;
+}
+
+constexpr std::size_t MASSIMO_TESTO_CELLA = 32767;
+
+// The workbook library writes numbers with printf, which follows LC_NUMERIC: under an Italian locale
+// 1.5 would reach the file as "1,5", which no spreadsheet reads. While this lives, the thread formats
+// numbers as "C" does; other threads and the process locale are left alone.
+class NumeriComeC {
+public:
+    NumeriComeC() {
+        locale_t base = duplocale(uselocale(locale_t(0)));
+        if (!base) return;
+        numeri_c_ = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (!numeri_c_) {
+            freelocale(base);
+            return;
+        }
+        precedente_ = uselocale(numeri_c_);
+    }
+    ~NumeriComeC() {
+        if (!numeri_c_) return;
+        uselocale(precedente_);
+        freelocale(numeri_c_);
+    }
+    NumeriComeC(const NumeriComeC&) = delete;
+    NumeriComeC& operator=(const NumeriComeC&) = delete;
+
+private:
+    locale_t numeri_c_ = locale_t(0);
+    locale_t precedente_ = locale_t(0);
+};
+
+class ScrittoreXlsx {
+public:
+    explicit ScrittoreXlsx(const std::string& file) : cartella_(workbook_new(file.c_str())) {}
+    ~ScrittoreXlsx() {
+        if (cartella_) workbook_close(cartella_);
+    }
+    ScrittoreXlsx(const ScrittoreXlsx&) = delete;
+    ScrittoreXlsx& operator=(const ScrittoreXlsx&) = delete;
+
+    bool scrivi(const Foglio& foglio) {
+        if (!cartella_) return false;
+        lxw_worksheet* ws = workbook_add_worksheet(cartella_, nome_foglio_xlsx(foglio.nome()).c_str());
+        if (!ws) return false;
+        int righe = foglio.ultima_riga();
+        int colonne = foglio.ultima_colonna();
+        if (righe > LXW_ROW_MAX || colonne > LXW_COL_MAX) return false;
+        for (int r = 1; r <= righe; ++r) {
+            for (int c = 1; c <= colonne; ++c) {
+                if (!scrivi_cella(ws, r, c, foglio.cella(r, c))) return false;
+            }
+        }
+        return true;
+    }
+
+    bool chiudi() {
+        lxw_error esito = workbook_close(cartella_);
+        cartella_ = nullptr;
+        return esito == LXW_NO_ERROR;
+    }
+
+private:
+    bool scrivi_cella(lxw_worksheet* ws, int riga, int colonna, const Cella& cella) {
+        auto r = static_cast<lxw_row_t>(riga - 1);
+        auto c = static_cast<lxw_col_t>(colonna - 1);
+        lxw_format* f = formato(cella);
+        lxw_error esito = LXW_NO_ERROR;
+        switch (cella.tipo) {
+            case Cella::Tipo::vuota:
+                if (f) esito = worksheet_write_blank(ws, r, c, f);
+                break;
+            case Cella::Tipo::testo:
+                if (cella.testo.empty()) {
+                    if (f) esito = worksheet_write_blank(ws, r, c, f);
+                } else {
+                    esito = worksheet_write_string(
+                        ws, r, c, primi_caratteri(cella.testo, MASSIMO_TESTO_CELLA).c_str(), f);
+                }
+                break;
+            case Cella::Tipo::numero:
+                if (std::isfinite(cella.numero)) esito = worksheet_write_number(ws, r, c, cella.numero, f);
+                break;
+            case Cella::Tipo::formula: {
+                std::string testo_formula = formula_xlsx(cella.formula);
+                if (cella.risultato_testo) {
+                    esito = worksheet_write_formula_str(
+                        ws, r, c, testo_formula.c_str(), f,
+                        primi_caratteri(cella.testo, MASSIMO_TESTO_CELLA).c_str());
+                } else {
+                    double valore = std::isfinite(cella.numero) ? cella.numero : 0;
+                    esito = worksheet_write_formula_num(ws, r, c, testo_formula.c_str(), f, valore);
+                }
+                break;
+            }
+        }
+        return esito == LXW_NO_ERROR;
+    }
+
+    lxw_format* formato(const Cella& cella) {
+        std::string numero = formato_numero_xlsx(cella.formato);
+        if (numero.empty() && !cella.grassetto) return nullptr;
+        auto chiave = std::make_pair(numero, cella.grassetto);
+        auto it = formati_.find(chiave);
+        if (it != formati_.end()) return it->second;
+        lxw_format* f = workbook_add_format(cartella_);
+        if (!numero.empty()) format_set_num_format(f, numero.c_str());
+        if (cella.grassetto) format_set_bold(f);
+        formati_.emplace(chiave, f);
+        return f;
+    }
+
+    lxw_workbook* cartella_;
+    std::map<std::pair<std::string, bool>, lxw_format*> formati_;
+};
+
+}  // namespace
+
+std::string file_esportazione(const Contesto& ctx) {
+    return ctx.cartella_dati + CARTELLA_TEMP + NOME_FILE_ESPORTAZIONE + ESTENSIONE_FOGLIO;
+}
+
+std::string nome_file_foglio(const std::string& nome_campo) {
+    std::string nome = trim(nome_campo);
+    std::string risultato;
+    for (std::size_t i = 0; i < nome.size();) {
+        auto u = static_cast<unsigned char>(nome[i]);
+        if (u < 0x80) {
+            char c = nome[i++];
+            risultato += std::isalnum(u) || c == '-' || c == '.' ? c : '_';
+            continue;
+        }
+        // A UTF-8 sequence: Latin letters (U+00C0 to U+024F, less the signs of multiplication and division)
+        // stay, anything else becomes "_".
+        std::size_t lunghezza = u >= 0xF0 ? 4 : u >= 0xE0 ? 3 : u >= 0xC0 ? 2 : 1;
+        lunghezza = std::min(lunghezza, nome.size() - i);
+        char32_t punto = 0;
+        if (lunghezza == 2 && (static_cast<unsigned char>(nome[i + 1]) & 0xC0) == 0x80) {
+            punto = ((u & 0x1F) << 6) | (static_cast<unsigned char>(nome[i + 1]) & 0x3F);
+        }
+        bool lettera = punto >= 0xC0 && punto <= 0x24F && punto != 0xD7 && punto != 0xF7;
+        risultato += lettera ? nome.substr(i, lunghezza) : "_";
+        i += lunghezza;
+    }
+    return risultato + ESTENSIONE_FOGLIO;
+}
+
+std::string formato_numero_xlsx(const std::string& formato) {
+    std::string minuscolo;
+    for (char c : formato) minuscolo += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (minuscolo.empty() || minuscolo == "general") return {};
+    std::string s = formato;
+    bool tra_virgolette = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char& c = s[i];
+        if (c == '"') {
+            tra_virgolette = !tra_virgolette;
+        } else if (tra_virgolette) {
+            continue;
+        } else if (c == '\\') {
+            ++i;  // an escaped character stays as it is
+        } else if (c == '.') {
+            c = ',';
+        } else if (c == ',') {
+            c = '.';
+        }
+    }
+    return s;
+}
+
+bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file) {
+    namespace fs = std::filesystem;
+    // Written beside the target and moved over it, so that a failure leaves an earlier file untouched.
+    std::string provvisorio = file + ".scrittura";
+    std::error_code ec;
+    if (FILE* prova = std::fopen(provvisorio.c_str(), "wb")) {
+        std::fclose(prova);
+    } else {
+        return false;  // the folder cannot be written: not even tried, so the library reports nothing
+    }
+    bool riuscito = false;
+    try {
+        NumeriComeC numeri_c;
+        ScrittoreXlsx scrittore(provvisorio);
+        riuscito = scrittore.scrivi(foglio);
+        riuscito = scrittore.chiudi() && riuscito;
+    } catch (const std::exception&) {
+        riuscito = false;
+    }
+    if (riuscito) fs::rename(provvisorio, file, ec);
+    if (!riuscito || ec) {
+        fs::remove(provvisorio, ec);
+        return false;
+    }
+    return true;
+}
+
+Foglio& inizia_esportazione(const Contesto& ctx, FinestraFoglio& finestra) {
+    if (finestra.visibile()) finestra.scarica();
+    if (usa_excel(ctx)) finestra.nascondi();
+    return finestra.foglio();
+}
+
+void concludi_esportazione(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore) {
+    if (usa_excel(ctx)) esporta_foglio_excel(ctx, finestra, avviatore);
+}
+
+bool esporta_foglio_excel(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore) {
+    try {
+        std::string file = file_esportazione(ctx);
+        std::error_code ec;
+        std::filesystem::create_directories(ctx.cartella_dati + CARTELLA_TEMP, ec);
+        if (scrivi_cartella_xlsx(finestra.foglio(), file) &&
+            avviatore.avvia(ctx.rec_param_lettura.percorso_excel, {file})) {
+            finestra.scarica();
+            return true;
+        }
+    } catch (const std::exception&) {
+    }
+    try {
+        finestra.ripristina();
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+void salva_foglio_xls(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore) {
+    std::string file = ctx.cartella_dati + CARTELLA_TEMP + nome_file_foglio(finestra.nome());
+    try {
+        std::error_code ec;
+        std::filesystem::create_directories(ctx.cartella_dati + CARTELLA_TEMP, ec);
+        scrivi_cartella_xlsx(finestra.foglio(), file);
+    } catch (const std::exception&) {
+    }
+    try {
+        avviatore.avvia(ctx.rec_param_lettura.percorso_excel, {file});
+    } catch (const std::exception&) {
+    }
+}
+
+void inserisci_saldi_foglio(const Contesto& ctx, Foglio& foglio, const CercaSaldoConto& saldo_conto) {
+    int ultima_riga = 0;
+    int ultima_colonna = 0;
+    try {
+        ultima_riga = foglio.ultima_riga();
+        ultima_colonna = foglio.ultima_colonna();
+    } catch (const std::exception&) {
+        return;
+    }
+    const char* formato = ctx.modo_euro == 1 ? "###.##0,00" : "###.##0";
+    for (int r = 1; r <= ultima_riga; ++r) {
+        for (int c = 1; c <= ultima_colonna; ++c) {
+            try {
+                std::string testo = foglio.testo(r, c);
+                if (testo.empty()) continue;
+                auto saldo = saldo_conto(testo);
+                if (!saldo) continue;
+                foglio.imposta_numero(r, c + 1, *saldo);
+                foglio.imposta_cella_attiva(r, c + 1);
+                foglio.imposta_formato_selezione(formato);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+}
+
+void somma_automatica_foglio(Contesto& ctx, Foglio& foglio) {
+    try {
+        Area a = foglio.selezione();
+        bool una_riga = a.prima_riga == a.ultima_riga;
+        bool una_colonna = a.prima_colonna == a.ultima_colonna;
+        if (una_riga && una_colonna) {
+            ctx.beep();
+        } else if (una_riga) {
+            foglio.imposta_formula(a.prima_riga, a.ultima_colonna + 1,
+                                   "Sum(" + foglio.riferimento_selezione() + ")");
+        } else if (una_colonna) {
+            foglio.imposta_formula(a.ultima_riga + 1, a.prima_colonna,
+                                   "Sum(" + foglio.riferimento_selezione() + ")");
+        }
+    } catch (const std::exception&) {
+        ctx.beep();
+    }
+}
+
+bool AvviatoreSistema::avvia(const std::string& programma, const std::vector<std::string>& argomenti) {
+    if (programma.empty()) return false;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(programma.c_str()));
+    for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributi;
+    if (posix_spawnattr_init(&attributi) != 0) return false;
+    posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    int esito = posix_spawn(&pid, programma.c_str(), nullptr, &attributi, argv.data(), environ);
+    posix_spawnattr_destroy(&attributi);
+    if (esito != 0) return false;
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
+}  // namespace core

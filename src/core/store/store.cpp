@@ -1,0 +1,1453 @@
+#include "core/store/store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <tuple>
+#include <unordered_map>
+
+#include "core/codici.h"
+
+namespace core {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int stato_da_sqlite(int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return STATO_OK;
+        case SQLITE_CONSTRAINT:
+            return STATO_CHIAVE_ESISTENTE;
+        case SQLITE_FULL:
+            return STATO_DISCO_PIENO;
+        case SQLITE_NOMEM:
+            return STATO_MEMORIA_ESAURITA;
+        case SQLITE_CANTOPEN:
+            return STATO_ERRORE_DOS;
+        case SQLITE_IOERR:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return STATO_ERRORE_DISCO;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return STATO_IN_USO;
+        default:
+            return STATO_FILE_ESTRANEO;
+    }
+}
+
+bool identificatore_valido(std::string_view s) {
+    if (s.empty() || s.size() > 40) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (i > 0 && c >= '0' && c <= '9');
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string virgolette(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string uri_file(const std::string& percorso, bool crea) {
+    std::string out = "file:";
+    for (char c : percorso) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + (crea ? "?mode=rwc" : "?mode=rw");
+}
+
+std::string unisci(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& x : v) {
+        if (!s.empty()) s += ',';
+        s += x;
+    }
+    return s;
+}
+
+std::vector<std::string> dividi(const std::string& s) {
+    std::vector<std::string> v;
+    std::string cur;
+    for (char c : s) {
+        if (c == ',') {
+            v.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!s.empty()) v.push_back(cur);
+    return v;
+}
+
+std::string schema_anno(const std::string& anno) { return "y" + anno; }
+
+}  // namespace
+
+// One SQLite connection: a company database with its years attached, or the global database.
+class Connessione {
+public:
+    RecordStore* store = nullptr;
+    sqlite3* db = nullptr;
+    std::map<std::string, std::string> schemi;  // schema -> file
+    std::map<std::string, int> uso;             // schema -> handles and units using it
+    int profondita = 0;
+    int prossimo_savepoint = 0;
+    bool fallita = false;
+    int domande = 0;
+    std::chrono::steady_clock::time_point inizio_attesa;
+    std::unordered_map<std::string, sqlite3_stmt*> istruzioni;
+
+    ~Connessione() {
+        for (auto& [sql, st] : istruzioni) sqlite3_finalize(st);
+        if (db) sqlite3_close_v2(db);
+    }
+
+    sqlite3_stmt* prepara(const std::string& sql, int& rc) {
+        auto it = istruzioni.find(sql);
+        if (it != istruzioni.end()) {
+            rc = SQLITE_OK;
+            return it->second;
+        }
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                                nullptr);
+        if (rc != SQLITE_OK) return nullptr;
+        istruzioni.emplace(sql, st);
+        return st;
+    }
+
+    void dimentica_schema(const std::string& schema) {
+        std::string segno = virgolette(schema) + ".";
+        for (auto it = istruzioni.begin(); it != istruzioni.end();) {
+            if (it->first.find(segno) != std::string::npos) {
+                sqlite3_finalize(it->second);
+                it = istruzioni.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    int esegui(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+
+    int inizia() {
+        if (profondita == 0) {
+            int rc = esegui("BEGIN IMMEDIATE");
+            if (rc != SQLITE_OK) return stato_da_sqlite(rc);
+            fallita = false;
+        }
+        ++profondita;
+        return STATO_OK;
+    }
+
+    // Ends one level; the outermost commits (or rolls back when asked or when a statement failed).
+    int termina(bool conferma) {
+        if (profondita == 0) return STATO_OK;
+        if (profondita > 0 && sqlite3_get_autocommit(db)) fallita = true;  // SQLite rolled back on its own
+        if (!conferma) fallita = true;
+        if (--profondita > 0) return fallita && conferma ? STATO_ERRORE_DISCO : STATO_OK;
+        int s = STATO_OK;
+        if (fallita) {
+            if (!sqlite3_get_autocommit(db)) esegui("ROLLBACK");
+            fallita = false;
+            if (conferma) s = STATO_ERRORE_DISCO;
+        } else {
+            int rc = esegui("COMMIT");
+            if (rc != SQLITE_OK) {
+                if (!sqlite3_get_autocommit(db)) esegui("ROLLBACK");
+                s = stato_da_sqlite(rc);
+            }
+        }
+        store->scrittura_finita();
+        return s;
+    }
+};
+
+namespace {
+
+// Resets a cached statement when the call is over, so no statement stays open between calls.
+class Istruzione {
+public:
+    Istruzione(Connessione& c, const std::string& sql) : st_(c.prepara(sql, rc_)) {}
+    ~Istruzione() {
+        if (st_) {
+            sqlite3_reset(st_);
+            sqlite3_clear_bindings(st_);
+        }
+    }
+    explicit operator bool() const { return st_ != nullptr; }
+    int rc() const { return rc_; }
+    sqlite3_stmt* get() const { return st_; }
+    void testo(int i, std::string_view s) {
+        sqlite3_bind_text(st_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    void nullo(int i) { sqlite3_bind_null(st_, i); }
+    void intero(int i, int64_t v) { sqlite3_bind_int64(st_, i, v); }
+    void valore(int i, const ValoreSql& v) {
+        switch (v.tipo) {
+            case ValoreSql::Nullo:
+                nullo(i);
+                break;
+            case ValoreSql::Intero:
+                sqlite3_bind_int64(st_, i, v.intero);
+                break;
+            case ValoreSql::Reale:
+                sqlite3_bind_double(st_, i, v.reale);
+                break;
+            case ValoreSql::Testo:
+                testo(i, v.testo);
+                break;
+            case ValoreSql::Blob:
+                sqlite3_bind_blob64(st_, i, v.testo.data(), v.testo.size(), SQLITE_TRANSIENT);
+                break;
+        }
+    }
+    int passo() { return rc_ = sqlite3_step(st_); }
+    std::string colonna_testo(int i) const {
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+        return p ? std::string(p, sqlite3_column_bytes(st_, i)) : std::string{};
+    }
+    ValoreSql colonna(int i) const {
+        ValoreSql v;
+        switch (sqlite3_column_type(st_, i)) {
+            case SQLITE_INTEGER:
+                v.tipo = ValoreSql::Intero;
+                v.intero = sqlite3_column_int64(st_, i);
+                break;
+            case SQLITE_FLOAT:
+                v.tipo = ValoreSql::Reale;
+                v.reale = sqlite3_column_double(st_, i);
+                break;
+            case SQLITE_TEXT:
+                v.tipo = ValoreSql::Testo;
+                v.testo = colonna_testo(i);
+                break;
+            case SQLITE_BLOB: {
+                v.tipo = ValoreSql::Blob;
+                auto p = static_cast<const char*>(sqlite3_column_blob(st_, i));
+                if (p) v.testo.assign(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, i)));
+                break;
+            }
+            default:
+                break;
+        }
+        return v;
+    }
+
+private:
+    int rc_ = SQLITE_OK;
+    sqlite3_stmt* st_;
+};
+
+int gestore_occupato(void* p, int tentativi) {
+    auto* c = static_cast<Connessione*>(p);
+    auto adesso = std::chrono::steady_clock::now();
+    if (tentativi == 0) {
+        c->inizio_attesa = adesso;
+        c->domande = 0;
+    }
+    auto atteso = std::chrono::duration_cast<std::chrono::milliseconds>(adesso - c->inizio_attesa);
+    if (atteso >= c->store->intervallo_domanda() * (c->domande + 1)) {
+        ++c->domande;
+        if (!c->store->attendi(std::chrono::milliseconds(-1))) return 0;
+    }
+    return c->store->attendi(atteso) ? 1 : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// RecordStore
+
+RecordStore::RecordStore(std::string cartella_dati) : cartella_(std::move(cartella_dati)) {
+    if (!cartella_.empty() && cartella_.back() != '/') cartella_ += '/';
+}
+
+RecordStore::~RecordStore() {
+    connessioni_.clear();
+    if (fd_sessione_ >= 0) close(fd_sessione_);
+}
+
+void RecordStore::imposta_attesa(std::function<void()> aggiorna, std::function<bool()> continua,
+                                 std::chrono::milliseconds intervallo) {
+    aggiorna_ = std::move(aggiorna);
+    continua_ = std::move(continua);
+    intervallo_ = intervallo;
+}
+
+void RecordStore::imposta_segnalazione_valori(
+    std::function<void(const NomeArchivio& file, const std::string& campo)> f) {
+    segnala_valore_ = std::move(f);
+}
+
+void RecordStore::valore_illeggibile(const NomeArchivio& file, const std::string& campo) {
+    if (segnala_valore_) segnala_valore_(file, campo);
+}
+
+bool RecordStore::scrittura_in_corso() const {
+    for (const auto& [chiave, c] : connessioni_)
+        if (c->profondita > 0) return true;
+    return false;
+}
+
+void RecordStore::imposta_fine_scrittura(std::function<void()> f) { fine_scrittura_ = std::move(f); }
+
+void RecordStore::scrittura_finita() {
+    if (fine_scrittura_) fine_scrittura_();
+}
+
+// A negative wait asks whether to go on; otherwise pause briefly and let the window repaint.
+bool RecordStore::attendi(std::chrono::milliseconds atteso) {
+    if (atteso.count() < 0) return continua_ ? continua_() : true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(atteso.count() < 100 ? 1 : 10));
+    if (aggiorna_) aggiorna_();
+    return true;
+}
+
+std::string RecordStore::percorso_database(Ambito ambito, const std::string& azienda, const std::string& anno) const {
+    switch (ambito) {
+        case Ambito::Globale:
+            return cartella_ + "comuni.sqlite";
+        case Ambito::Azienda:
+            if (indice_codice_azienda(azienda) < 0) return {};
+            return cartella_ + azienda + ".sqlite";
+        case Ambito::Anno:
+            if (indice_codice_azienda(azienda) < 0 || !anno_valido(anno)) return {};
+            return cartella_ + anno + azienda + ".sqlite";
+    }
+    return {};
+}
+
+bool RecordStore::esiste_database(Ambito ambito, const std::string& azienda, const std::string& anno) const {
+    std::string p = percorso_database(ambito, azienda, anno);
+    std::error_code ec;
+    return !p.empty() && fs::is_regular_file(p, ec);
+}
+
+int RecordStore::connessione_per(const std::string& chiave, const std::string& percorso, bool crea,
+                                 Connessione*& out) {
+    auto it = connessioni_.find(chiave);
+    if (it != connessioni_.end()) {
+        out = it->second.get();
+        return STATO_OK;
+    }
+    std::error_code ec;
+    if (!crea && !fs::is_regular_file(percorso, ec)) return STATO_ERRORE_DOS;
+    auto c = std::make_unique<Connessione>();
+    c->store = this;
+    // Always with the right to create: an ATTACH can create no more than its connection may, and a new year's
+    // database is attached to a company connection that a plain open made. The check above keeps opening from
+    // creating.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(percorso.c_str(), &c->db, flags, nullptr);
+    if (rc != SQLITE_OK) return stato_da_sqlite(rc);
+    sqlite3_extended_result_codes(c->db, 0);
+    sqlite3_busy_handler(c->db, gestore_occupato, c.get());
+    // A rollback journal works across PCs sharing a folder; WAL does not.
+    rc = c->esegui("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL");
+    if (rc != SQLITE_OK) return stato_da_sqlite(rc);
+    c->schemi["main"] = percorso;
+    out = c.get();
+    connessioni_.emplace(chiave, std::move(c));
+    return STATO_OK;
+}
+
+namespace {
+// Reads the catalogue row of a file in a schema. 13 when the database has no such file.
+int leggi_metadati(Connessione& c, const std::string& schema, const std::string& codice, int& lunghezza,
+                   std::string& tracciato, std::string& campi) {
+    Istruzione q(c, "SELECT lunghezza_chiave, tracciato, campi FROM " + virgolette(schema) +
+                        "._archivi WHERE nome = ?1");
+    if (!q) {
+        // No catalogue table: an empty database is simply missing the file; anything else is not ours.
+        Istruzione conta(c, "SELECT count(*) FROM " + virgolette(schema) + ".sqlite_master");
+        if (!conta) return stato_da_sqlite(conta.rc());
+        int rc = conta.passo();
+        if (rc != SQLITE_ROW) return stato_da_sqlite(rc);
+        return sqlite3_column_int(conta.get(), 0) == 0 ? STATO_ERRORE_DOS : STATO_FILE_ESTRANEO;
+    }
+    q.testo(1, codice);
+    int rc = q.passo();
+    if (rc == SQLITE_DONE) return STATO_ERRORE_DOS;
+    if (rc != SQLITE_ROW) return stato_da_sqlite(rc);
+    lunghezza = sqlite3_column_int(q.get(), 0);
+    tracciato = q.colonna_testo(1);
+    campi = q.colonna_testo(2);
+    return STATO_OK;
+}
+}  // namespace
+
+int RecordStore::collega(const NomeArchivio& nome, bool crea_database, Collocazione& out) {
+    if (!identificatore_valido(nome.codice) || nome.codice.front() == '_') return STATO_NOME_NON_VALIDO;
+    return collega_database(nome.ambito, nome.azienda, nome.anno, crea_database, out);
+}
+
+int RecordStore::collega_database(Ambito ambito, const std::string& azienda, const std::string& anno,
+                                  bool crea_database, Collocazione& out) {
+    Connessione* c = nullptr;
+    int s;
+    std::string schema = "main";
+    switch (ambito) {
+        case Ambito::Globale:
+            s = connessione_per("", percorso_database(Ambito::Globale, {}, {}), crea_database, c);
+            break;
+        case Ambito::Azienda: {
+            std::string p = percorso_database(Ambito::Azienda, azienda);
+            if (p.empty()) return crea_database ? STATO_NOME_NON_VALIDO : STATO_ERRORE_DOS;
+            s = connessione_per(azienda, p, crea_database, c);
+            break;
+        }
+        case Ambito::Anno: {
+            std::string p = percorso_database(Ambito::Anno, azienda, anno);
+            if (p.empty()) return crea_database ? STATO_NOME_NON_VALIDO : STATO_ERRORE_DOS;
+            std::error_code ec;
+            if (!crea_database && !fs::is_regular_file(p, ec)) return STATO_ERRORE_DOS;
+            s = connessione_per(azienda, percorso_database(Ambito::Azienda, azienda), crea_database, c);
+            if (s != STATO_OK) break;
+            schema = schema_anno(anno);
+            if (!c->schemi.count(schema)) {
+                if (c->profondita > 0) {
+                    s = STATO_IN_USO;  // SQLite cannot attach inside a transaction: open files before writing
+                    break;
+                }
+                Istruzione a(*c, "ATTACH DATABASE ?1 AS " + virgolette(schema));
+                if (!a) {
+                    s = stato_da_sqlite(a.rc());
+                    break;
+                }
+                a.testo(1, uri_file(p, crea_database));
+                int rc = a.passo();
+                if (rc != SQLITE_DONE) {
+                    s = stato_da_sqlite(rc);
+                    break;
+                }
+                rc = c->esegui("PRAGMA " + virgolette(schema) + ".journal_mode=DELETE; PRAGMA " +
+                               virgolette(schema) + ".synchronous=FULL");
+                c->schemi[schema] = p;
+                if (rc != SQLITE_OK) s = stato_da_sqlite(rc);
+            }
+            break;
+        }
+        default:
+            return STATO_NOME_NON_VALIDO;
+    }
+    if (c) ++c->uso[schema];
+    if (s != STATO_OK) {
+        if (c) scollega({c, schema});
+        return s;
+    }
+    out = {c, schema};
+    return STATO_OK;
+}
+
+void RecordStore::scollega(const Collocazione& dove) {
+    Connessione* c = dove.connessione;
+    if (!c) return;
+    if (--c->uso[dove.schema] <= 0) c->uso.erase(dove.schema);
+    chiudi_se_inutile(c);
+}
+
+void RecordStore::chiudi_se_inutile(Connessione* c) {
+    if (c->profondita > 0) return;
+    for (auto it = c->schemi.begin(); it != c->schemi.end();) {
+        if (it->first != "main" && !c->uso.count(it->first)) {
+            c->dimentica_schema(it->first);
+            c->esegui("DETACH DATABASE " + virgolette(it->first));
+            it = c->schemi.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!c->uso.empty()) return;
+    for (auto it = connessioni_.begin(); it != connessioni_.end(); ++it) {
+        if (it->second.get() == c) {
+            connessioni_.erase(it);
+            return;
+        }
+    }
+}
+
+int RecordStore::crea(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
+                      const std::vector<std::string>& nomi_campi) {
+    return crea_tabella(nome, lunghezza_chiave, tracciato, nomi_campi, false);
+}
+
+int RecordStore::sostituisci(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
+                             const std::vector<std::string>& nomi_campi) {
+    return crea_tabella(nome, lunghezza_chiave, tracciato, nomi_campi, true);
+}
+
+int RecordStore::crea_tabella(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
+                              const std::vector<std::string>& nomi_campi, bool sostituisci) {
+    auto campi = analizza_tracciato(tracciato);
+    if (!campi || campi->size() != nomi_campi.size() || lunghezza_chiave <= 0) return STATO_NOME_NON_VALIDO;
+    for (const auto& n : nomi_campi)
+        if (!identificatore_valido(n) || n == "chiave") return STATO_NOME_NON_VALIDO;
+    Collocazione dove;
+    int s = collega(nome, true, dove);
+    if (s != STATO_OK) return s;
+    Connessione& c = *dove.connessione;
+    if (!sostituisci) {
+        // Only a database without the file takes it: an existing file, or a database that cannot be read or is
+        // not ours, is left alone.
+        int lunghezza;
+        std::string t, n;
+        s = leggi_metadati(c, dove.schema, nome.codice, lunghezza, t, n);
+        if (s != STATO_ERRORE_DOS) {
+            scollega(dove);
+            return s == STATO_OK ? STATO_CHIAVE_ESISTENTE : s;
+        }
+    }
+    std::string sc = virgolette(dove.schema);
+    std::string t = sc + "." + virgolette(nome.codice);
+    std::string sql = "CREATE TABLE IF NOT EXISTS " + sc +
+                      "._archivi(nome TEXT PRIMARY KEY, lunghezza_chiave INTEGER, tracciato TEXT, campi TEXT);";
+    if (sostituisci) sql += "DROP TABLE IF EXISTS " + t + ";";
+    sql += "CREATE TABLE " + t + "(chiave TEXT PRIMARY KEY NOT NULL";
+    for (std::size_t i = 0; i < campi->size(); ++i) {
+        const auto& f = (*campi)[i];
+        const char* tipo = f.elementi > 0 ? "TEXT" : f.simbolo == '#' ? "REAL" : f.simbolo == '$' ? "TEXT" : "INTEGER";
+        sql += ", " + virgolette(nomi_campi[i]) + " " + tipo;
+        if (f.lunghezza_indice > 0) sql += ", " + virgolette("ix_" + nomi_campi[i]) + " TEXT";
+    }
+    sql += ") WITHOUT ROWID;";
+    for (std::size_t i = 0; i < campi->size(); ++i) {
+        if ((*campi)[i].lunghezza_indice == 0) continue;
+        sql += "CREATE INDEX " + sc + "." + virgolette(nome.codice + "__ix_" + nomi_campi[i]) + " ON " +
+               virgolette(nome.codice) + "(" + virgolette("ix_" + nomi_campi[i]) + ", chiave);";
+    }
+    // The table and its catalogue row appear together or not at all.
+    bool propria = c.profondita == 0;
+    int rc = c.esegui(propria ? "SAVEPOINT crea" : "SAVEPOINT crea_interna");
+    if (rc == SQLITE_OK) {
+        c.dimentica_schema(dove.schema);
+        rc = c.esegui(sql);
+        if (rc == SQLITE_OK) {
+            Istruzione m(c, "INSERT OR REPLACE INTO " + sc +
+                                "._archivi(nome, lunghezza_chiave, tracciato, campi) VALUES (?1, ?2, ?3, ?4)");
+            if (!m) {
+                rc = m.rc();
+            } else {
+                m.testo(1, nome.codice);
+                m.intero(2, lunghezza_chiave);
+                m.testo(3, tracciato);
+                m.testo(4, unisci(nomi_campi));
+                rc = m.passo();
+                if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            }
+        }
+        std::string sp = propria ? "crea" : "crea_interna";
+        if (rc == SQLITE_OK) {
+            int r2 = c.esegui("RELEASE " + sp);
+            if (r2 != SQLITE_OK) rc = r2;
+        } else {
+            c.esegui("ROLLBACK TO " + sp);
+            c.esegui("RELEASE " + sp);
+        }
+    }
+    scollega(dove);
+    return stato_da_sqlite(rc);
+}
+
+int RecordStore::elimina(const NomeArchivio& nome) {
+    Collocazione dove;
+    int s = collega(nome, false, dove);
+    if (s != STATO_OK) return s;
+    Connessione& c = *dove.connessione;
+    int lunghezza;
+    std::string tracciato, campi;
+    s = leggi_metadati(c, dove.schema, nome.codice, lunghezza, tracciato, campi);
+    if (s == STATO_OK) {
+        c.dimentica_schema(dove.schema);
+        std::string sc = virgolette(dove.schema);
+        int rc = c.esegui("SAVEPOINT elimina; DROP TABLE IF EXISTS " + sc + "." + virgolette(nome.codice) + ";");
+        if (rc == SQLITE_OK) {
+            Istruzione d(c, "DELETE FROM " + sc + "._archivi WHERE nome = ?1");
+            if (d) {
+                d.testo(1, nome.codice);
+                rc = d.passo() == SQLITE_DONE ? SQLITE_OK : d.rc();
+            } else {
+                rc = d.rc();
+            }
+        }
+        if (rc == SQLITE_OK) {
+            rc = c.esegui("RELEASE elimina");
+        } else {
+            c.esegui("ROLLBACK TO elimina; RELEASE elimina");
+        }
+        s = stato_da_sqlite(rc);
+    }
+    scollega(dove);
+    return s;
+}
+
+bool RecordStore::esiste(const NomeArchivio& nome) { return stato_file(nome) == STATO_OK; }
+
+namespace {
+// Whether a schema holds a database of ours.
+int esamina_schema(Connessione& c, const std::string& schema) {
+    Istruzione q(c, "SELECT count(*), count(CASE WHEN name = '_archivi' THEN 1 END) FROM " + virgolette(schema) +
+                        ".sqlite_master");
+    if (!q) return stato_da_sqlite(q.rc());
+    int rc = q.passo();
+    if (rc != SQLITE_ROW) return stato_da_sqlite(rc);
+    if (sqlite3_column_int(q.get(), 0) == 0) return STATO_ERRORE_DOS;
+    return sqlite3_column_int(q.get(), 1) > 0 ? STATO_OK : STATO_FILE_ESTRANEO;
+}
+}  // namespace
+
+int RecordStore::esamina_database(Ambito ambito, const std::string& azienda, const std::string& anno,
+                                  const std::function<int(Connessione&, const std::string&)>& esame) {
+    std::string p = percorso_database(ambito, azienda, anno);
+    if (p.empty()) return STATO_ERRORE_DOS;
+    std::string chiave = ambito == Ambito::Globale ? std::string{} : azienda;
+    std::string schema = ambito == Ambito::Anno ? schema_anno(anno) : "main";
+    auto it = connessioni_.find(chiave);
+    if (it != connessioni_.end() && it->second->schemi.count(schema)) return esame(*it->second, schema);
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return STATO_ERRORE_DOS;
+    // A connection of its own, without the right to create: a file that vanished meanwhile stays missing.
+    Connessione c;
+    c.store = this;
+    int rc = sqlite3_open_v2(p.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return stato_da_sqlite(rc);
+    sqlite3_extended_result_codes(c.db, 0);
+    sqlite3_busy_handler(c.db, gestore_occupato, &c);
+    return esame(c, "main");
+}
+
+int RecordStore::stato_database(Ambito ambito, const std::string& azienda, const std::string& anno) {
+    return esamina_database(ambito, azienda, anno, esamina_schema);
+}
+
+int RecordStore::stato_file(const NomeArchivio& nome) {
+    if (!identificatore_valido(nome.codice) || nome.codice.front() == '_') return STATO_NOME_NON_VALIDO;
+    return esamina_database(nome.ambito, nome.azienda, nome.anno, [&](Connessione& c, const std::string& schema) -> int {
+        int s = esamina_schema(c, schema);
+        if (s != STATO_OK) return s;
+        int lunghezza = 0;
+        std::string tracciato, campi;
+        s = leggi_metadati(c, schema, nome.codice, lunghezza, tracciato, campi);
+        if (s != STATO_OK) return s;
+        auto forma = analizza_tracciato(tracciato);
+        return forma && forma->size() == dividi(campi).size() ? STATO_OK : STATO_FILE_ESTRANEO;
+    });
+}
+
+int RecordStore::elimina_database(Ambito ambito, const std::string& azienda, const std::string& anno) {
+    std::string p = percorso_database(ambito, azienda, anno);
+    if (p.empty() || ambito == Ambito::Globale) return STATO_NOME_NON_VALIDO;
+    auto it = connessioni_.find(azienda);
+    if (it != connessioni_.end()) {
+        if (ambito == Ambito::Azienda || it->second->schemi.count(schema_anno(anno))) return STATO_IN_USO;
+    }
+    std::error_code ec;
+    fs::remove(p + "-journal", ec);
+    if (!fs::exists(p, ec)) return STATO_ERRORE_DOS;
+    return fs::remove(p, ec) ? STATO_OK : STATO_ERRORE_DISCO;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Session lock
+
+namespace {
+bool blocco_byte(int fd, int posizione, short tipo) {
+    struct flock fl {};
+    fl.l_type = tipo;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = posizione;
+    fl.l_len = 1;
+    return fcntl(fd, F_SETLK, &fl) == 0;
+}
+}  // namespace
+
+bool RecordStore::prendi_sessione(const std::string& azienda) {
+    int i = indice_codice_azienda(azienda);
+    if (i < 0) return false;
+    if (fd_sessione_ < 0) fd_sessione_ = ::open((cartella_ + "sessioni.lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_sessione_ < 0) return false;
+    if (!blocco_byte(fd_sessione_, i, F_RDLCK)) return false;
+    sessioni_[azienda] = 1;
+    return true;
+}
+
+void RecordStore::lascia_sessione(const std::string& azienda) {
+    int i = indice_codice_azienda(azienda);
+    if (i < 0 || fd_sessione_ < 0 || !sessioni_.count(azienda)) return;
+    blocco_byte(fd_sessione_, i, F_UNLCK);
+    sessioni_.erase(azienda);
+}
+
+bool RecordStore::uso_esclusivo(const std::string& azienda) {
+    int i = indice_codice_azienda(azienda);
+    if (i < 0) return false;
+    if (fd_sessione_ < 0) fd_sessione_ = ::open((cartella_ + "sessioni.lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_sessione_ < 0) return false;
+    // fcntl locks of one process merge, so our own shared lock turns into the exclusive one.
+    if (!blocco_byte(fd_sessione_, i, F_WRLCK)) return false;
+    if (!sessioni_.count(azienda)) sessioni_[azienda] = 2;
+    return true;
+}
+
+void RecordStore::fine_uso_esclusivo(const std::string& azienda) {
+    int i = indice_codice_azienda(azienda);
+    if (i < 0 || fd_sessione_ < 0) return;
+    auto it = sessioni_.find(azienda);
+    if (it != sessioni_.end() && it->second == 1) {
+        blocco_byte(fd_sessione_, i, F_RDLCK);
+    } else {
+        blocco_byte(fd_sessione_, i, F_UNLCK);
+        if (it != sessioni_.end()) sessioni_.erase(it);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// FileHandle
+
+FileHandle::~FileHandle() { chiudi(); }
+
+FileHandle::FileHandle(FileHandle&& a) noexcept { *this = std::move(a); }
+
+FileHandle& FileHandle::operator=(FileHandle&& a) noexcept {
+    if (this != &a) {
+        chiudi();
+        store_ = a.store_;
+        dove_ = a.dove_;
+        nome_ = std::move(a.nome_);
+        lunghezza_chiave_ = a.lunghezza_chiave_;
+        campi_ = std::move(a.campi_);
+        nomi_ = std::move(a.nomi_);
+        posizione_ = std::move(a.posizione_);
+        blocchi_ = a.blocchi_;
+        a.store_ = nullptr;
+        a.dove_ = {};
+        a.blocchi_ = 0;
+        avanti_.clear();
+        avanti_indice_ = -1;
+    }
+    return *this;
+}
+
+int FileHandle::apri(RecordStore& store, const NomeArchivio& nome) {
+    chiudi();
+    RecordStore::Collocazione dove;
+    int s = store.collega(nome, false, dove);
+    if (s != STATO_OK) return s;
+    int lunghezza = 0;
+    std::string tracciato, campi;
+    s = leggi_metadati(*dove.connessione, dove.schema, nome.codice, lunghezza, tracciato, campi);
+    auto forma = analizza_tracciato(tracciato);
+    auto nomi = dividi(campi);
+    if (s == STATO_OK && (!forma || forma->size() != nomi.size())) s = STATO_FILE_ESTRANEO;
+    if (s != STATO_OK) {
+        store.scollega(dove);
+        return s;
+    }
+    store_ = &store;
+    dove_ = dove;
+    nome_ = nome;
+    lunghezza_chiave_ = lunghezza;
+    campi_ = std::move(*forma);
+    nomi_ = std::move(nomi);
+    posizione_ = {};
+    avanti_.clear();
+    avanti_indice_ = -1;
+    return STATO_OK;
+}
+
+int FileHandle::chiudi() {
+    if (!store_) return STATO_FILE_NON_APERTO;
+    int s = STATO_OK;
+    while (blocchi_ > 0) {
+        --blocchi_;
+        int r = dove_.connessione->termina(true);
+        if (r != STATO_OK) s = r;
+    }
+    RecordStore* st = store_;
+    store_ = nullptr;
+    avanti_.clear();
+    st->scollega(dove_);
+    dove_ = {};
+    return s;
+}
+
+std::string FileHandle::tabella() const { return virgolette(dove_.schema) + "." + virgolette(nome_.codice); }
+
+std::string FileHandle::elenco_colonne() const {
+    std::string s = "chiave";
+    for (const auto& n : nomi_) s += ", " + virgolette(n);
+    return s;
+}
+
+int FileHandle::colonna_indice(int indice) const {
+    if (indice < 1 || indice > static_cast<int>(campi_.size())) return -1;
+    return campi_[indice - 1].lunghezza_indice > 0 ? indice - 1 : -1;
+}
+
+namespace {
+// Fills the row from a result: column 0 the key, then the fields, then (secondary reads) the index value.
+void prendi_riga(const Istruzione& q, std::size_t n, Riga& riga, std::string& chiave) {
+    chiave = q.colonna_testo(0);
+    riga.resize(n);
+    for (std::size_t i = 0; i < n; ++i) riga[i] = q.colonna(static_cast<int>(i + 1));
+}
+
+// The index value a read hands back: the primary key, or the field cut to the index length.
+std::string valore_indice(const Riga& riga, int colonna, int lunghezza, const std::string& chiave) {
+    if (colonna < 0) return chiave;
+    const ValoreSql& v = riga[colonna];
+    std::string t = v.tipo == ValoreSql::Testo ? v.testo : std::string{};
+    std::size_t conta = 0, i = 0;
+    while (i < t.size()) {
+        if ((static_cast<unsigned char>(t[i]) & 0xC0) != 0x80) {
+            if (static_cast<int>(conta) == lunghezza) break;
+            ++conta;
+        }
+        ++i;
+    }
+    return t.substr(0, i);
+}
+}  // namespace
+
+int FileHandle::leggi_uguale_riga(int indice, const std::string& chiave, Riga& riga, std::string& chiave_indice) {
+    Connessione& c = *dove_.connessione;
+    int col = colonna_indice(indice);
+    std::string sql;
+    std::string cercato;
+    if (indice == CHIAVE_PRIMARIA) {
+        if (static_cast<int>(lunghezza_utf8(chiave)) > lunghezza_chiave_) return STATO_CHIAVE_TROPPO_LUNGA;
+        cercato = chiave;
+        sql = "SELECT " + elenco_colonne() + " FROM " + tabella() + " WHERE chiave = ?1";
+    } else {
+        cercato = piega_indice(chiave, campi_[col].lunghezza_indice);
+        std::string ix = virgolette("ix_" + nomi_[col]);
+        sql = "SELECT " + elenco_colonne() + ", " + ix + " FROM " + tabella() + " WHERE " + ix + " = ?1 ORDER BY " +
+              ix + ", chiave LIMIT 1";
+    }
+    posizione_ = {Posizione::Varco, indice, cercato, {}};
+    if (indice != CHIAVE_PRIMARIA && cercato.empty()) return STATO_NON_TROVATO;  // empty values are not indexed
+    Istruzione q(c, sql);
+    if (!q) return stato_da_sqlite(q.rc());
+    q.testo(1, cercato);
+    int rc = q.passo();
+    if (rc == SQLITE_DONE) return STATO_NON_TROVATO;
+    if (rc != SQLITE_ROW) return stato_da_sqlite(rc);
+    std::string pk;
+    prendi_riga(q, nomi_.size(), riga, pk);
+    posizione_ = {Posizione::SuRecord, indice, indice == CHIAVE_PRIMARIA ? std::string{} : cercato, pk};
+    chiave_indice = valore_indice(riga, col, col >= 0 ? campi_[col].lunghezza_indice : 0, pk);
+    return STATO_OK;
+}
+
+// Brings the position to the index about to be read: a record found by another index keeps its place.
+int FileHandle::prepara_posizione(int indice) {
+    if (posizione_.indice == indice || posizione_.tipo == Posizione::Inizio) {
+        posizione_.indice = indice;
+        return STATO_OK;
+    }
+    if (posizione_.tipo == Posizione::Varco) {
+        posizione_ = {Posizione::Inizio, indice, {}, {}};
+        return STATO_OK;
+    }
+    if (indice == CHIAVE_PRIMARIA) {
+        posizione_ = {Posizione::SuRecord, indice, {}, posizione_.chiave};
+        return STATO_OK;
+    }
+    int col = colonna_indice(indice);
+    Istruzione q(*dove_.connessione,
+                 "SELECT " + virgolette("ix_" + nomi_[col]) + " FROM " + tabella() + " WHERE chiave = ?1");
+    if (!q) return stato_da_sqlite(q.rc());
+    q.testo(1, posizione_.chiave);
+    int rc = q.passo();
+    if (rc == SQLITE_ROW && sqlite3_column_type(q.get(), 0) != SQLITE_NULL) {
+        posizione_ = {Posizione::SuRecord, indice, q.colonna_testo(0), posizione_.chiave};
+    } else if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        posizione_ = {Posizione::Inizio, indice, {}, {}};
+    } else {
+        return stato_da_sqlite(rc);
+    }
+    return STATO_OK;
+}
+
+bool FileHandle::cache_valida() {
+    if (avanti_pos_ >= avanti_.size()) return false;
+    Connessione& c = *dove_.connessione;
+    if (sqlite3_total_changes64(c.db) != avanti_modifiche_) return false;
+    if (c.profondita > 0) return true;  // inside our write transaction nobody else can write
+    // Rows read a moment ago are as good as rows read now: a commit on another PC a few milliseconds later
+    // would look the same. Older rows are used only when no other connection has committed since.
+    auto adesso = std::chrono::steady_clock::now();
+    if (adesso - avanti_letti_ < std::chrono::milliseconds(20)) return true;
+    Istruzione v(c, "PRAGMA " + virgolette(dove_.schema) + ".data_version");
+    if (!v || v.passo() != SQLITE_ROW || sqlite3_column_int64(v.get(), 0) != avanti_versione_) return false;
+    avanti_letti_ = adesso;
+    return true;
+}
+
+int FileHandle::leggi_successivo(int indice, Riga& riga, std::string& chiave_indice) {
+    int col = colonna_indice(indice);
+    int lunghezza = col >= 0 ? campi_[col].lunghezza_indice : 0;
+    if (avanti_indice_ == indice && cache_valida()) {
+        RigaLetta& r = avanti_[avanti_pos_++];
+        riga = std::move(r.riga);
+        posizione_ = {Posizione::SuRecord, indice, r.piega, r.chiave};
+        chiave_indice = valore_indice(riga, col, lunghezza, r.chiave);
+        return STATO_OK;
+    }
+    int s = prepara_posizione(indice);
+    if (s != STATO_OK) return s;
+    Connessione& c = *dove_.connessione;
+    std::string dove;
+    std::string ordine;
+    std::string extra;
+    if (indice == CHIAVE_PRIMARIA) {
+        if (posizione_.tipo == Posizione::SuRecord) dove = " WHERE chiave > ?1";
+        if (posizione_.tipo == Posizione::Varco) dove = " WHERE chiave >= ?1";
+        ordine = " ORDER BY chiave";
+    } else {
+        std::string ix = virgolette("ix_" + nomi_[col]);
+        extra = ", " + ix;
+        if (posizione_.tipo == Posizione::Inizio) dove = " WHERE " + ix + " IS NOT NULL";
+        if (posizione_.tipo == Posizione::SuRecord) dove = " WHERE (" + ix + ", chiave) > (?1, ?2)";
+        if (posizione_.tipo == Posizione::Varco) dove = " WHERE (" + ix + ", chiave) >= (?1, '')";
+        ordine = " ORDER BY " + ix + ", chiave";
+    }
+    // Read ahead in growing batches: a scan costs about one query per batch, a short look-up stays cheap.
+    avanti_lotto_ = (avanti_indice_ == indice && avanti_lotto_ > 0) ? std::min(avanti_lotto_ * 2, 512) : 8;
+    Istruzione q(c, "SELECT " + elenco_colonne() + extra + " FROM " + tabella() + dove + ordine + " LIMIT ?3");
+    if (!q) return stato_da_sqlite(q.rc());
+    if (posizione_.tipo == Posizione::SuRecord) {
+        if (indice == CHIAVE_PRIMARIA) {
+            q.testo(1, posizione_.chiave);
+        } else {
+            q.testo(1, posizione_.piega);
+            q.testo(2, posizione_.chiave);
+        }
+    } else if (posizione_.tipo == Posizione::Varco) {
+        q.testo(1, posizione_.piega);
+    }
+    q.intero(3, avanti_lotto_);
+    avanti_.clear();
+    avanti_pos_ = 0;
+    avanti_indice_ = -1;
+    int rc;
+    std::size_t n = nomi_.size();
+    while ((rc = q.passo()) == SQLITE_ROW) {
+        RigaLetta r;
+        prendi_riga(q, n, r.riga, r.chiave);
+        if (col >= 0) r.piega = q.colonna_testo(static_cast<int>(n + 1));
+        avanti_.push_back(std::move(r));
+    }
+    if (rc != SQLITE_DONE) {
+        avanti_.clear();
+        return stato_da_sqlite(rc);
+    }
+    if (avanti_.empty()) return STATO_NON_TROVATO;  // the position stays where it was
+    avanti_indice_ = indice;
+    avanti_letti_ = std::chrono::steady_clock::now();
+    avanti_modifiche_ = sqlite3_total_changes64(c.db);
+    avanti_versione_ = -1;
+    if (c.profondita == 0) {
+        Istruzione v(c, "PRAGMA " + virgolette(dove_.schema) + ".data_version");
+        if (v && v.passo() == SQLITE_ROW) avanti_versione_ = sqlite3_column_int64(v.get(), 0);
+    }
+    RigaLetta& r = avanti_[avanti_pos_++];
+    riga = std::move(r.riga);
+    posizione_ = {Posizione::SuRecord, indice, r.piega, r.chiave};
+    chiave_indice = valore_indice(riga, col, lunghezza, r.chiave);
+    return STATO_OK;
+}
+
+int FileHandle::leggi_precedente(int indice, Riga& riga, std::string& chiave_indice) {
+    int s = prepara_posizione(indice);
+    if (s != STATO_OK) return s;
+    if (posizione_.tipo == Posizione::Inizio) return STATO_NON_TROVATO;
+    int col = colonna_indice(indice);
+    std::string sql = "SELECT " + elenco_colonne();
+    if (indice == CHIAVE_PRIMARIA) {
+        sql += " FROM " + tabella() + " WHERE chiave < ?1 ORDER BY chiave DESC LIMIT 1";
+    } else {
+        std::string ix = virgolette("ix_" + nomi_[col]);
+        sql += ", " + ix + " FROM " + tabella() + " WHERE (" + ix + ", chiave) < (?1, ?2) ORDER BY " + ix +
+               " DESC, chiave DESC LIMIT 1";
+    }
+    Istruzione q(*dove_.connessione, sql);
+    if (!q) return stato_da_sqlite(q.rc());
+    if (indice == CHIAVE_PRIMARIA) {
+        q.testo(1, posizione_.tipo == Posizione::SuRecord ? posizione_.chiave : posizione_.piega);
+    } else {
+        q.testo(1, posizione_.piega);
+        q.testo(2, posizione_.tipo == Posizione::SuRecord ? posizione_.chiave : std::string{});
+    }
+    int rc = q.passo();
+    if (rc == SQLITE_DONE) return STATO_NON_TROVATO;
+    if (rc != SQLITE_ROW) return stato_da_sqlite(rc);
+    std::string pk;
+    prendi_riga(q, nomi_.size(), riga, pk);
+    std::string piega = col >= 0 ? q.colonna_testo(static_cast<int>(nomi_.size() + 1)) : std::string{};
+    posizione_ = {Posizione::SuRecord, indice, piega, pk};
+    chiave_indice = valore_indice(riga, col, col >= 0 ? campi_[col].lunghezza_indice : 0, pk);
+    return STATO_OK;
+}
+
+int FileHandle::leggi_riga(int indice, int operazione, std::string& chiave, Riga& riga) {
+    if (!store_) return STATO_FILE_NON_APERTO;
+    if (indice != CHIAVE_PRIMARIA && colonna_indice(indice) < 0) return STATO_NOME_NON_VALIDO;
+    switch (operazione) {
+        case LEGGI_UGUALE: {
+            avanti_.clear();
+            avanti_indice_ = -1;
+            std::string out;
+            int s = leggi_uguale_riga(indice, chiave, riga, out);
+            if (s == STATO_OK) chiave = out;
+            return s;
+        }
+        case LEGGI_SUCCESSIVO:
+            return leggi_successivo(indice, riga, chiave);
+        case LEGGI_PRECEDENTE:
+            avanti_.clear();
+            avanti_indice_ = -1;
+            return leggi_precedente(indice, riga, chiave);
+        default:
+            return STATO_NOME_NON_VALIDO;
+    }
+}
+
+int FileHandle::inizio(int indice) {
+    if (!store_) return STATO_FILE_NON_APERTO;
+    if (indice != CHIAVE_PRIMARIA && colonna_indice(indice) < 0) return STATO_NOME_NON_VALIDO;
+    posizione_ = {Posizione::Inizio, indice, {}, {}};
+    avanti_.clear();
+    avanti_indice_ = -1;
+    return STATO_OK;
+}
+
+int FileHandle::scrivi_riga(const std::string& chiave, const Riga& riga, int modo) {
+    if (!store_) return STATO_FILE_NON_APERTO;
+    if (static_cast<int>(lunghezza_utf8(chiave)) > lunghezza_chiave_) return STATO_CHIAVE_TROPPO_LUNGA;
+    if (riga.size() != campi_.size()) return STATO_FILE_ESTRANEO;
+    std::string colonne = "chiave";
+    std::string segnaposto = "?1";
+    std::string assegna;
+    int n = 1;
+    for (std::size_t i = 0; i < nomi_.size(); ++i) {
+        std::string nome = virgolette(nomi_[i]);
+        colonne += ", " + nome;
+        segnaposto += ", ?" + std::to_string(++n);
+        assegna += (assegna.empty() ? "" : ", ") + nome + " = ?" + std::to_string(n);
+    }
+    for (std::size_t i = 0; i < nomi_.size(); ++i) {
+        if (campi_[i].lunghezza_indice == 0) continue;
+        std::string nome = virgolette("ix_" + nomi_[i]);
+        colonne += ", " + nome;
+        segnaposto += ", ?" + std::to_string(++n);
+        assegna += ", " + nome + " = ?" + std::to_string(n);
+    }
+    std::string sql;
+    switch (modo) {
+        case SCRIVI:
+            sql = "INSERT OR REPLACE INTO " + tabella() + "(" + colonne + ") VALUES (" + segnaposto + ")";
+            break;
+        case INSERISCI:
+            sql = "INSERT INTO " + tabella() + "(" + colonne + ") VALUES (" + segnaposto +
+                  ") ON CONFLICT(chiave) DO NOTHING";
+            break;
+        case AGGIORNA:
+            sql = "UPDATE " + tabella() + " SET " + assegna + " WHERE chiave = ?1";
+            break;
+        default:
+            return STATO_NOME_NON_VALIDO;
+    }
+    Connessione& c = *dove_.connessione;
+    Istruzione q(c, sql);
+    if (!q) return stato_da_sqlite(q.rc());
+    q.testo(1, chiave);
+    int p = 1;
+    for (const auto& v : riga) q.valore(++p, v);
+    int col_avanti = avanti_indice_ > 0 ? colonna_indice(avanti_indice_) : -1;
+    std::string piega_avanti;
+    for (std::size_t i = 0; i < campi_.size(); ++i) {
+        if (campi_[i].lunghezza_indice == 0) continue;
+        const ValoreSql& v = riga[i];
+        std::string testo = v.tipo == ValoreSql::Testo     ? v.testo
+                            : v.tipo == ValoreSql::Intero ? std::to_string(v.intero)
+                            : v.tipo == ValoreSql::Reale  ? detail::numero_in_testo(v.reale)
+                                                          : std::string{};
+        std::string piega = piega_indice(testo, campi_[i].lunghezza_indice);
+        if (piega.empty()) {
+            q.nullo(++p);
+        } else {
+            q.testo(++p, piega);
+        }
+        if (static_cast<int>(i) == col_avanti) piega_avanti = std::move(piega);
+    }
+    bool intatta = avanti_intatta();
+    int rc = q.passo();
+    if (rc != SQLITE_DONE) return stato_da_sqlite(rc);
+    if (sqlite3_changes(c.db) == 0) return modo == INSERISCI ? STATO_CHIAVE_ESISTENTE : STATO_NON_TROVATO;
+    dopo_scrittura(intatta, chiave, &piega_avanti);
+    return STATO_OK;
+}
+
+bool FileHandle::avanti_intatta() const {
+    return avanti_indice_ >= 0 && avanti_pos_ < avanti_.size() &&
+           sqlite3_total_changes64(dove_.connessione->db) == avanti_modifiche_;
+}
+
+void FileHandle::dopo_scrittura(bool intatta, const std::string& chiave, const std::string* nuova_piega) {
+    if (!intatta) return;  // nothing kept, or already out of date: the next read sees to it
+    bool tocca = false;
+    // The record's old entry is one of the rows still ahead.
+    for (std::size_t i = avanti_pos_; i < avanti_.size() && !tocca; ++i) tocca = avanti_[i].chiave == chiave;
+    // Or its new entry falls between the position and the last row read ahead (byte order, as SQLite sorts).
+    if (!tocca && nuova_piega) {
+        const RigaLetta& ultima = avanti_.back();
+        if (avanti_indice_ == CHIAVE_PRIMARIA) {
+            tocca = chiave > posizione_.chiave && chiave <= ultima.chiave;
+        } else if (!nuova_piega->empty()) {
+            auto voce = std::tie(*nuova_piega, chiave);
+            tocca = voce > std::tie(posizione_.piega, posizione_.chiave) && voce <= std::tie(ultima.piega, ultima.chiave);
+        }
+    }
+    if (tocca) {
+        // Read again from the position; the batch size stays.
+        avanti_.clear();
+        avanti_pos_ = 0;
+    } else {
+        avanti_modifiche_ = sqlite3_total_changes64(dove_.connessione->db);
+    }
+}
+
+int FileHandle::cancella(const std::string& chiave) {
+    if (!store_) return STATO_FILE_NON_APERTO;
+    if (static_cast<int>(lunghezza_utf8(chiave)) > lunghezza_chiave_) return STATO_CHIAVE_TROPPO_LUNGA;
+    Connessione& c = *dove_.connessione;
+    Istruzione q(c, "DELETE FROM " + tabella() + " WHERE chiave = ?1");
+    if (!q) return stato_da_sqlite(q.rc());
+    q.testo(1, chiave);
+    bool intatta = avanti_intatta();
+    int rc = q.passo();
+    if (rc != SQLITE_DONE) return stato_da_sqlite(rc);
+    if (sqlite3_changes(c.db) == 0) return STATO_NON_TROVATO;
+    dopo_scrittura(intatta, chiave, nullptr);
+    return STATO_OK;
+}
+
+void FileHandle::segnala_illeggibili(const std::vector<std::size_t>& campi) const {
+    if (!store_) return;
+    for (std::size_t i : campi)
+        if (i < nomi_.size()) store_->valore_illeggibile(nome_, nomi_[i]);
+}
+
+int FileHandle::blocca(const std::string& chiave) {
+    if (!store_) return STATO_FILE_NON_APERTO;
+    if (static_cast<int>(lunghezza_utf8(chiave)) > lunghezza_chiave_) return STATO_CHIAVE_TROPPO_LUNGA;
+    int s = dove_.connessione->inizia();
+    if (s == STATO_OK) ++blocchi_;
+    return s;
+}
+
+int FileHandle::sblocca(const std::string&) {
+    if (!store_) return STATO_FILE_NON_APERTO;
+    if (blocchi_ == 0) return STATO_NON_TROVATO;
+    --blocchi_;
+    int s = dove_.connessione->termina(true);
+    store_->chiudi_se_inutile(dove_.connessione);
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// UnitaDiLavoro
+
+UnitaDiLavoro::UnitaDiLavoro(FileHandle& file) {
+    if (!file.aperto()) {
+        stato_ = STATO_FILE_NON_APERTO;
+        finita_ = true;
+        return;
+    }
+    store_ = file.store_;
+    dove_ = file.dove_;
+    ++dove_.connessione->uso[dove_.schema];
+    inizia();
+}
+
+UnitaDiLavoro::UnitaDiLavoro(RecordStore& store, const NomeArchivio& file, bool crea_database) {
+    // Only the scope counts: the file itself need not exist yet. Attaching inside an open transaction is
+    // refused by collega_database, which is what keeps this from attaching half-way through another unit.
+    store_ = &store;
+    stato_ = store.collega_database(file.ambito, file.azienda, file.anno, crea_database, dove_);
+    if (stato_ != STATO_OK) {
+        finita_ = true;
+        return;
+    }
+    inizia();
+}
+
+// Opens the transaction, or a savepoint inside the one already open; the connection's use is already counted.
+void UnitaDiLavoro::inizia() {
+    Connessione& c = *dove_.connessione;
+    if (c.profondita == 0) {
+        stato_ = c.inizia();
+    } else {
+        savepoint_ = "u" + std::to_string(++c.prossimo_savepoint);
+        int rc = c.esegui("SAVEPOINT " + savepoint_);
+        stato_ = stato_da_sqlite(rc);
+        if (stato_ == STATO_OK) ++c.profondita;
+    }
+    if (stato_ != STATO_OK) {
+        finita_ = true;
+        store_->scollega(dove_);
+    }
+}
+
+int UnitaDiLavoro::conferma() {
+    if (finita_) return stato_ == STATO_OK ? STATO_FILE_NON_APERTO : stato_;
+    finita_ = true;
+    Connessione& c = *dove_.connessione;
+    int s;
+    if (savepoint_.empty()) {
+        s = c.termina(true);
+    } else if (sqlite3_get_autocommit(c.db)) {
+        c.fallita = true;  // a failed statement ended the whole transaction
+        --c.profondita;
+        s = STATO_ERRORE_DISCO;
+    } else {
+        s = stato_da_sqlite(c.esegui("RELEASE " + savepoint_));
+        --c.profondita;
+    }
+    store_->scollega(dove_);
+    return s;
+}
+
+UnitaDiLavoro::~UnitaDiLavoro() {
+    if (finita_) return;
+    finita_ = true;
+    Connessione& c = *dove_.connessione;
+    if (savepoint_.empty()) {
+        c.termina(false);
+    } else {
+        if (!sqlite3_get_autocommit(c.db)) {
+            c.esegui("ROLLBACK TO " + savepoint_ + "; RELEASE " + savepoint_);
+        } else {
+            c.fallita = true;
+        }
+        --c.profondita;
+    }
+    store_->scollega(dove_);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// JSON tables
+
+namespace detail {
+
+std::string tabella_in_json(const std::vector<std::string>& testi) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < testi.size(); ++i) {
+        if (i) s += ',';
+        s += '"';
+        for (unsigned char c : testi[i]) {
+            if (c == '"' || c == '\\') {
+                s += '\\';
+                s += static_cast<char>(c);
+            } else if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                s += buf;
+            } else {
+                s += static_cast<char>(c);
+            }
+        }
+        s += '"';
+    }
+    return s + "]";
+}
+
+std::string numero_in_testo(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string tabella_numeri_in_json(const std::vector<double>& numeri) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < numeri.size(); ++i) {
+        if (i) s += ',';
+        s += numero_in_testo(std::isfinite(numeri[i]) ? numeri[i] : 0.0);
+    }
+    return s + "]";
+}
+
+namespace {
+
+// A small reader of the JSON arrays written above; every fault is a false, never an exception.
+class LettoreJson {
+public:
+    explicit LettoreJson(std::string_view j) : j_(j) {}
+
+    void spazi() {
+        while (i_ < j_.size() && (j_[i_] == ' ' || j_[i_] == '\t' || j_[i_] == '\n' || j_[i_] == '\r')) ++i_;
+    }
+    bool prendi(char c) {
+        spazi();
+        if (i_ < j_.size() && j_[i_] == c) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+    bool alla_fine() {
+        spazi();
+        return i_ == j_.size();
+    }
+
+    // Reads "[" value ("," value)* "]" and nothing after it.
+    template <class F>
+    bool tabella(F&& elemento) {
+        if (!prendi('[')) return false;
+        if (prendi(']')) return alla_fine();
+        do {
+            spazi();
+            if (!elemento()) return false;
+        } while (prendi(','));
+        return prendi(']') && alla_fine();
+    }
+
+    bool testo(std::string& out) {
+        if (i_ >= j_.size() || j_[i_] != '"') return false;
+        ++i_;
+        out.clear();
+        while (i_ < j_.size()) {
+            char c = j_[i_++];
+            if (c == '"') return true;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (i_ >= j_.size()) return false;
+            char e = j_[i_++];
+            switch (e) {
+                case '"': case '\\': case '/': out += e; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'u': {
+                    uint32_t cp;
+                    if (!esadecimale(cp)) return false;
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        // A high surrogate must be followed by its low half.
+                        uint32_t basso;
+                        if (j_.substr(i_, 2) != "\\u") return false;
+                        i_ += 2;
+                        if (!esadecimale(basso) || basso < 0xDC00 || basso > 0xDFFF) return false;
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (basso - 0xDC00);
+                    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                        return false;
+                    }
+                    utf8(cp, out);
+                    break;
+                }
+                default:
+                    return false;
+            }
+        }
+        return false;  // unterminated
+    }
+
+    bool numero(double& out) {
+        const char* inizio = j_.data() + i_;
+        auto r = std::from_chars(inizio, j_.data() + j_.size(), out);
+        if (r.ec != std::errc{}) return false;
+        i_ += static_cast<std::size_t>(r.ptr - inizio);
+        return true;
+    }
+
+private:
+    bool esadecimale(uint32_t& v) {
+        if (i_ + 4 > j_.size()) return false;
+        auto r = std::from_chars(j_.data() + i_, j_.data() + i_ + 4, v, 16);
+        if (r.ec != std::errc{} || r.ptr != j_.data() + i_ + 4) return false;
+        i_ += 4;
+        return true;
+    }
+    static void utf8(uint32_t cp, std::string& out) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    std::string_view j_;
+    std::size_t i_ = 0;
+};
+
+}  // namespace
+
+bool json_in_tabella(std::string_view j, std::vector<std::string>& out) {
+    out.clear();
+    LettoreJson l(j);
+    bool ok = l.tabella([&] {
+        std::string s;
+        if (!l.testo(s)) return false;
+        out.push_back(std::move(s));
+        return true;
+    });
+    if (!ok) out.clear();
+    return ok;
+}
+
+bool json_in_tabella_numeri(std::string_view j, std::vector<double>& out) {
+    out.clear();
+    LettoreJson l(j);
+    bool ok = l.tabella([&] {
+        double v = 0;
+        if (!l.numero(v)) return false;
+        out.push_back(v);
+        return true;
+    });
+    if (!ok) out.clear();
+    return ok;
+}
+
+}  // namespace detail
+
+}  // namespace core

@@ -1,0 +1,422 @@
+#pragma once
+// The record store: indexed record files kept as SQLite tables.
+//
+// Global files live in D/comuni.sqlite, company files in D/<company>.sqlite, year files in D/<year><company>.sqlite.
+// In a process each company has one connection: its company database is the main schema and each of its year
+// databases is attached, so one transaction covers the company and its years. A handle keeps its position as
+// key values: no statement stays open between calls, so an idle scan never holds a lock.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "core/store/record.h"
+#include "core/store/tracciato.h"
+
+namespace core {
+
+enum StatoArchivio : int {
+    STATO_OK = 0,
+    STATO_NON_TROVATO = 1,
+    STATO_CHIAVE_ESISTENTE = 2,
+    STATO_SILENZIOSO = 4,
+    STATO_DISCO_PIENO = 11,
+    STATO_MEMORIA_ESAURITA = 12,
+    STATO_ERRORE_DOS = 13,  // no such file
+    STATO_ERRORE_DISCO = 14,
+    STATO_TROPPI_FILE = 18,
+    STATO_IN_USO = 19,                // another PC keeps the file busy and the user gave up waiting
+    STATO_CHIAVE_TROPPO_LUNGA = 20,   // a key longer than the file's key length
+    STATO_FILE_ESTRANEO = 21,         // a database that is not ours, or a record type that does not fit
+    STATO_NOME_NON_VALIDO = 22,       // unknown file code, year outside 1990-2050, company code outside the list
+    STATO_FILE_NON_APERTO = 23,       // a call on a handle that is not open
+};
+
+inline constexpr int CHIAVE_PRIMARIA = 0;
+enum OperazioneLettura : int { LEGGI_UGUALE = 1, LEGGI_SUCCESSIVO = 2, LEGGI_PRECEDENTE = 4 };
+enum ModoScrittura : int { SCRIVI = 0, INSERISCI = 1, AGGIORNA = 2 };
+
+enum class Ambito { Globale, Azienda, Anno };
+
+// A data file by the naming rule: data directory & year & company & code.
+struct NomeArchivio {
+    Ambito ambito = Ambito::Globale;
+    std::string codice;
+    std::string azienda;
+    std::string anno;
+
+    static NomeArchivio globale(std::string codice) { return {Ambito::Globale, std::move(codice), {}, {}}; }
+    static NomeArchivio di_azienda(std::string azienda, std::string codice) {
+        return {Ambito::Azienda, std::move(codice), std::move(azienda), {}};
+    }
+    static NomeArchivio di_anno(std::string anno, std::string azienda, std::string codice) {
+        return {Ambito::Anno, std::move(codice), std::move(azienda), std::move(anno)};
+    }
+    // The name as the naming rule writes it, without the data directory ("2013ABmc").
+    std::string testo() const { return anno + azienda + codice; }
+    bool operator==(const NomeArchivio&) const = default;
+};
+
+// One column value as SQLite holds it.
+struct ValoreSql {
+    enum Tipo : uint8_t { Nullo, Intero, Reale, Testo, Blob } tipo = Nullo;
+    int64_t intero = 0;
+    double reale = 0;
+    std::string testo;  // also the bytes of a blob
+};
+using Riga = std::vector<ValoreSql>;  // the record's fields in template order
+
+class Connessione;
+class UnitaDiLavoro;
+
+class RecordStore {
+public:
+    explicit RecordStore(std::string cartella_dati);
+    ~RecordStore();
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
+
+    const std::string& cartella() const { return cartella_; }
+
+    // Creates the file empty, creating its database file when needed; a file that exists stays as it is
+    // (STATO_CHIAVE_ESISTENTE). Inside an open unit of work it is part of the unit.
+    [[nodiscard]] int crea(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
+             const std::vector<std::string>& nomi_campi);
+    // Creates the file empty, dropping one that exists (its table and catalogue row go together).
+    [[nodiscard]] int sostituisci(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
+                    const std::vector<std::string>& nomi_campi);
+    // Removes the file (its table); the database file stays.
+    int elimina(const NomeArchivio& nome);
+    // STATO_OK: the file is there. STATO_ERRORE_DOS: it is not (no database file, an empty one, or a database
+    // without that file). Anything else: it could not be looked at (busy and given up, damaged, not ours).
+    [[nodiscard]] int stato_file(const NomeArchivio& nome);
+    // The same for a database file of a company or a company's year: STATO_OK a database of ours;
+    // STATO_ERRORE_DOS no file, a 0-byte file or an SQLite database without any table; STATO_ERRORE_DISCO a file
+    // that is not a database or is damaged (garbage, truncated); STATO_FILE_ESTRANEO an SQLite database that is
+    // not ours; STATO_IN_USO busy and the user gave up waiting. A company or year outside the naming rule has no
+    // file: STATO_ERRORE_DOS. Neither function creates anything.
+    [[nodiscard]] int stato_database(Ambito ambito, const std::string& azienda, const std::string& anno = {});
+    // Whether the file exists; creates nothing.
+    bool esiste(const NomeArchivio& nome);
+    // Whether the database file of a company or of a company's year exists.
+    bool esiste_database(Ambito ambito, const std::string& azienda, const std::string& anno = {}) const;
+    // Path of a database file, empty when company or year are not valid.
+    std::string percorso_database(Ambito ambito, const std::string& azienda, const std::string& anno = {}) const;
+    // Removes a database file of a company or year; refused while this process has it open.
+    int elimina_database(Ambito ambito, const std::string& azienda, const std::string& anno = {});
+
+    // Waiting on a database that another PC keeps busy. `aggiorna` runs between attempts (the forms repaint
+    // there); `continua` is asked after every `intervallo` of waiting and gives up on false.
+    void imposta_attesa(std::function<void()> aggiorna, std::function<bool()> continua,
+                        std::chrono::milliseconds intervallo = std::chrono::seconds(10));
+    std::chrono::milliseconds intervallo_domanda() const { return intervallo_; }
+
+    // Called when a stored value cannot be decoded: the field reads as empty or zero.
+    void imposta_segnalazione_valori(std::function<void(const NomeArchivio& file, const std::string& campo)> f);
+    // Whether a write transaction is open on any connection of this store.
+    bool scrittura_in_corso() const;
+    // Called each time the outermost write transaction of a connection has ended (committed or not).
+    void imposta_fine_scrittura(std::function<void()> f);
+
+    // Session lock: each instance holds a shared lock on its company's byte of D/sessioni.lck while the
+    // company is chosen; whole-file operations need the exclusive lock.
+    bool prendi_sessione(const std::string& azienda);
+    void lascia_sessione(const std::string& azienda);
+    // Exclusive use of a company: false when another instance uses it. `fine_uso_esclusivo` goes back to the
+    // shared lock when this instance had chosen that company.
+    bool uso_esclusivo(const std::string& azienda);
+    void fine_uso_esclusivo(const std::string& azienda);
+
+    // Internal plumbing shared with FileHandle and UnitaDiLavoro.
+    struct Collocazione {
+        Connessione* connessione = nullptr;
+        std::string schema;
+    };
+    int collega(const NomeArchivio& nome, bool crea_database, Collocazione& out);
+    void scollega(const Collocazione& c);
+    bool attendi(std::chrono::milliseconds atteso);
+    void valore_illeggibile(const NomeArchivio& file, const std::string& campo);
+    void scrittura_finita();
+
+private:
+    int collega_database(Ambito ambito, const std::string& azienda, const std::string& anno, bool crea_database,
+                         Collocazione& out);
+    int connessione_per(const std::string& chiave, const std::string& percorso, bool crea, Connessione*& out);
+    void chiudi_se_inutile(Connessione* c);
+    int crea_tabella(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
+                     const std::vector<std::string>& nomi_campi, bool sostituisci);
+    // Runs `esame` on the database of a scope: on this process's connection when it has the database open,
+    // otherwise on a connection of its own that can create nothing.
+    int esamina_database(Ambito ambito, const std::string& azienda, const std::string& anno,
+                         const std::function<int(Connessione&, const std::string& schema)>& esame);
+
+    std::string cartella_;
+    std::map<std::string, std::unique_ptr<Connessione>> connessioni_;
+    std::function<void()> aggiorna_;
+    std::function<bool()> continua_;
+    std::chrono::milliseconds intervallo_ = std::chrono::seconds(10);
+    int fd_sessione_ = -1;
+    std::map<std::string, int> sessioni_;  // company -> 1 shared, 2 exclusive
+    std::function<void(const NomeArchivio&, const std::string&)> segnala_valore_;
+    std::function<void()> fine_scrittura_;
+    friend class FileHandle;
+    friend class UnitaDiLavoro;
+};
+
+namespace detail {
+// Array fields travel as JSON text. Decoding never throws: false when the text is not an array of the kind.
+std::string tabella_in_json(const std::vector<std::string>& testi);
+std::string tabella_numeri_in_json(const std::vector<double>& numeri);
+bool json_in_tabella(std::string_view json, std::vector<std::string>& out);
+bool json_in_tabella_numeri(std::string_view json, std::vector<double>& out);
+// Shortest text that reads back as the same number, whatever the process locale.
+std::string numero_in_testo(double v);
+
+template <class R>
+void record_in_riga(const R& rec, Riga& riga) {
+    riga.clear();
+    R& r = const_cast<R&>(rec);  // the visitor only reads here
+    r.campi([&](const char*, auto& campo) {
+        using T = std::decay_t<decltype(campo)>;
+        ValoreSql v;
+        if constexpr (std::is_same_v<T, std::string>) {
+            v.tipo = ValoreSql::Testo;
+            v.testo = campo;
+        } else if constexpr (std::is_same_v<T, double>) {
+            v.tipo = ValoreSql::Reale;
+            v.reale = campo;
+        } else if constexpr (std::is_integral_v<T>) {
+            v.tipo = ValoreSql::Intero;
+            v.intero = campo;
+        } else {
+            using E = typename IsArray<T>::Elemento;
+            v.tipo = ValoreSql::Testo;
+            if constexpr (std::is_same_v<E, std::string>) {
+                v.testo = tabella_in_json(std::vector<std::string>(campo.begin(), campo.end()));
+            } else {
+                v.testo = tabella_numeri_in_json(std::vector<double>(campo.begin(), campo.end()));
+            }
+        }
+        riga.push_back(std::move(v));
+    });
+}
+
+inline double come_reale(const ValoreSql& v) {
+    return v.tipo == ValoreSql::Reale ? v.reale : v.tipo == ValoreSql::Intero ? static_cast<double>(v.intero) : 0;
+}
+inline int64_t come_intero(const ValoreSql& v) {
+    return v.tipo == ValoreSql::Intero ? v.intero : v.tipo == ValoreSql::Reale ? static_cast<int64_t>(v.reale) : 0;
+}
+
+// One field from its column; false (and the field empty or zero) when the value does not decode as the field's
+// type. NULL reads as empty without complaint.
+inline bool decodifica(const ValoreSql& v, std::string& campo) {
+    campo = v.tipo == ValoreSql::Testo ? v.testo : std::string{};
+    return v.tipo == ValoreSql::Testo || v.tipo == ValoreSql::Nullo;
+}
+inline bool decodifica(const ValoreSql& v, double& campo) {
+    campo = come_reale(v);
+    return v.tipo != ValoreSql::Testo && v.tipo != ValoreSql::Blob;
+}
+template <class T>
+    requires std::is_integral_v<T>
+bool decodifica(const ValoreSql& v, T& campo) {
+    // A real too large for the column's integer would be undefined to convert.
+    if (v.tipo == ValoreSql::Reale && !(v.reale > -9.2e18 && v.reale < 9.2e18)) {
+        campo = 0;
+        return false;
+    }
+    campo = static_cast<T>(come_intero(v));
+    return v.tipo != ValoreSql::Testo && v.tipo != ValoreSql::Blob;
+}
+template <class E, std::size_t N>
+bool decodifica(const ValoreSql& v, std::array<E, N>& campo) {
+    campo = {};
+    if (v.tipo == ValoreSql::Nullo) return true;
+    if (v.tipo != ValoreSql::Testo) return false;
+    if constexpr (std::is_same_v<E, std::string>) {
+        std::vector<std::string> valori;
+        if (!json_in_tabella(v.testo, valori)) return false;
+        for (std::size_t k = 0; k < N && k < valori.size(); ++k) campo[k] = std::move(valori[k]);
+    } else {
+        std::vector<double> valori;
+        if (!json_in_tabella_numeri(v.testo, valori)) return false;
+        for (std::size_t k = 0; k < N && k < valori.size(); ++k) campo[k] = static_cast<E>(valori[k]);
+    }
+    return true;
+}
+
+// Fills the record from the row; false when the shapes differ. Fields whose value does not decode read as
+// empty or zero and their positions go to `illeggibili`.
+template <class R>
+bool riga_in_record(const Riga& riga, R& rec, std::vector<std::size_t>* illeggibili = nullptr) {
+    std::size_t i = 0;
+    bool ok = true;
+    rec.campi([&](const char*, auto& campo) {
+        if (i >= riga.size()) {
+            ok = false;
+            return;
+        }
+        if (!decodifica(riga[i], campo) && illeggibili) illeggibili->push_back(i);
+        ++i;
+    });
+    return ok && i == riga.size();
+}
+}  // namespace detail
+
+// A handle on one open data file. Each form or procedure owns its handles: closing one never closes another.
+class FileHandle {
+public:
+    FileHandle() = default;
+    ~FileHandle();
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    FileHandle(FileHandle&& altro) noexcept;
+    FileHandle& operator=(FileHandle&& altro) noexcept;
+
+    [[nodiscard]] int apri(RecordStore& store, const NomeArchivio& nome);
+    int chiudi();
+    bool aperto() const { return store_ != nullptr; }
+    const NomeArchivio& nome() const { return nome_; }
+    int lunghezza_chiave() const { return lunghezza_chiave_; }
+    const std::vector<CampoTracciato>& campi() const { return campi_; }
+    const std::vector<std::string>& nomi_campi() const { return nomi_; }
+
+    // Reads by an index (0 primary, else the 1-based position of an indexed field). On LEGGI_UGUALE `chiave`
+    // is the value sought; on success it receives the index value of the record read.
+    int leggi_riga(int indice, int operazione, std::string& chiave, Riga& riga);
+    template <class R>
+    int leggi(int indice, int operazione, std::string& chiave, R& rec) {
+        Riga riga;
+        int s = leggi_riga(indice, operazione, chiave, riga);
+        if (s != STATO_OK) return s;
+        std::vector<std::size_t> illeggibili;
+        if (!detail::riga_in_record(riga, rec, &illeggibili)) return STATO_FILE_ESTRANEO;
+        if (!illeggibili.empty()) segnala_illeggibili(illeggibili);
+        return s;
+    }
+    template <class R>
+    int leggi_uguale(const std::string& chiave, R& rec, int indice = CHIAVE_PRIMARIA) {
+        std::string k = chiave;
+        return leggi(indice, LEGGI_UGUALE, k, rec);
+    }
+    template <class R>
+    int successivo(R& rec, int indice = CHIAVE_PRIMARIA) {
+        std::string k;
+        return leggi(indice, LEGGI_SUCCESSIVO, k, rec);
+    }
+    template <class R>
+    int precedente(R& rec, int indice = CHIAVE_PRIMARIA) {
+        std::string k;
+        return leggi(indice, LEGGI_PRECEDENTE, k, rec);
+    }
+    // Positions before the first record of the index.
+    int inizio(int indice = CHIAVE_PRIMARIA);
+    // Primary key of the last record read.
+    const std::string& chiave_record() const { return posizione_.chiave; }
+
+    [[nodiscard]] int scrivi_riga(const std::string& chiave, const Riga& riga, int modo);
+    template <class R>
+    [[nodiscard]] int scrivi(const std::string& chiave, const R& rec, int modo) {
+        Riga riga;
+        detail::record_in_riga(rec, riga);
+        return scrivi_riga(chiave, riga, modo);
+    }
+    [[nodiscard]] int cancella(const std::string& chiave);
+
+    // A record lock opens, or joins, a write transaction on the handle's connection; the matching unlock ends
+    // it and the outermost end commits.
+    int blocca(const std::string& chiave);
+    int sblocca(const std::string& chiave);
+    // Every write is committed: nothing to flush.
+    int svuota() const { return aperto() ? STATO_OK : STATO_FILE_NON_APERTO; }
+
+private:
+    struct Posizione {
+        enum Tipo { Inizio, SuRecord, Varco } tipo = Inizio;
+        int indice = 0;
+        std::string piega;   // index value (fold) of the record, or the value sought for a gap
+        std::string chiave;  // primary key of the record
+    };
+    int colonna_indice(int indice) const;  // position in campi_, -1 when not an index
+    int prepara_posizione(int indice);
+    int leggi_successivo(int indice, Riga& riga, std::string& chiave_indice);
+    int leggi_precedente(int indice, Riga& riga, std::string& chiave_indice);
+    int leggi_uguale_riga(int indice, const std::string& chiave, Riga& riga, std::string& chiave_indice);
+    std::string tabella() const;
+    std::string elenco_colonne() const;
+    bool cache_valida();
+    bool avanti_intatta() const;
+    void segnala_illeggibili(const std::vector<std::size_t>& campi) const;
+    // Keeps the read-ahead past this handle's own write of `chiave` when the write leaves the rows ahead as they
+    // were read; `nuova_piega` is the record's new index value (nullptr for a delete).
+    void dopo_scrittura(bool era_valida, const std::string& chiave, const std::string* nuova_piega);
+
+    RecordStore* store_ = nullptr;
+    RecordStore::Collocazione dove_;
+    NomeArchivio nome_;
+    int lunghezza_chiave_ = 0;
+    std::vector<CampoTracciato> campi_;
+    std::vector<std::string> nomi_;
+    Posizione posizione_;
+    int blocchi_ = 0;
+
+    // Rows read ahead by a forward scan, valid while nobody wrote.
+    struct RigaLetta {
+        Riga riga;
+        std::string chiave;
+        std::string piega;
+    };
+    std::vector<RigaLetta> avanti_;
+    std::size_t avanti_pos_ = 0;
+    int avanti_indice_ = -1;
+    int avanti_lotto_ = 0;
+    int64_t avanti_modifiche_ = -1;
+    int64_t avanti_versione_ = -1;
+    std::chrono::steady_clock::time_point avanti_letti_;
+    friend class UnitaDiLavoro;
+};
+
+// All or nothing: opens (or joins, as a savepoint) a write transaction on a handle's connection; `conferma`
+// commits; leaving the scope without it rolls back.
+class UnitaDiLavoro {
+public:
+    explicit UnitaDiLavoro(FileHandle& file);
+    // Opens a unit of work on the connection of `file`'s database. With `crea_database` the database file is
+    // made (empty) and attached first when missing, so that a caller can create files inside the unit.
+    UnitaDiLavoro(RecordStore& store, const NomeArchivio& file, bool crea_database = false);
+    ~UnitaDiLavoro();
+    UnitaDiLavoro(const UnitaDiLavoro&) = delete;
+    UnitaDiLavoro& operator=(const UnitaDiLavoro&) = delete;
+
+    int stato() const { return stato_; }  // status of the start: not 0 means nothing can be written
+    [[nodiscard]] int conferma();
+
+private:
+    void inizia();
+
+    RecordStore* store_ = nullptr;
+    RecordStore::Collocazione dove_;
+    std::string savepoint_;
+    int stato_ = STATO_OK;
+    bool finita_ = false;
+};
+
+// Runs `lavoro` (which returns a status) in a unit of work of its own on `file`'s connection, for a write that
+// stands alone: committed when it returns 0, rolled back otherwise.
+template <class Lavoro>
+[[nodiscard]] int in_unita(FileHandle& file, Lavoro&& lavoro) {
+    UnitaDiLavoro unita(file);
+    int s = unita.stato();
+    if (s == STATO_OK) s = lavoro();
+    if (s == STATO_OK) s = unita.conferma();
+    return s;
+}
+
+}  // namespace core

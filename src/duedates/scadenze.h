@@ -1,0 +1,47 @@
+#pragma once
+// Due dates of invoices and credit notes: the party's payment terms split the document total into instalments
+// and give each one its due date in "sd" (customers, direct remittance), "st" (customers, bank receipt) or "sf"
+// (suppliers and agents).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/store/records/condizione_pagamento.h"
+#include "core/store/records/piano_conti.h"
+#include "core/valuta.h"
+
+namespace duedates {
+
+// One instalment as the terms give it.
+struct RataScadenza {
+    core::Valuta importo;
+    std::string data_scadenza;  // "yyyymmdd"
+};
+
+// The instalments of `importo` under the terms, from the document date "yyyymmdd": one at sight (the whole
+// amount on the document date) when the terms have no instalments, otherwise their number (at most 4), each
+// truncated to the cent with the remainder on the first. Empty when the date is not a valid "yyyymmdd".
+std::vector<RataScadenza> calcola_rate(const core::RecCondizionePagamento& condizione, double importo,
+                                       const std::string& data_documento);
+
+// What the posting forms read after the call.
+struct EsitoScadenze {
+    core::RecPianoConti parte;                 // the party as read from "pc"
+    core::RecCondizionePagamento condizione;   // the terms applied: 0 instalments and "rd" for a negative amount or
+                                         // for terms that are no longer registered
+};
+
+// Writes the due dates of one document for the party named `nominativo` (its description in "pc"). `importo`
+// is the document total, negative for a credit note (one entry at sight, customers always in "sd").
+// ctx.scadenze_generate(1..4) receives the instalment amounts, 0 beyond their number and in every case without
+// instalments. Nothing is written for a party that is not found (reported), without terms, or with terms
+// kept for their description only. Terms that are no longer registered are told to the user and give one entry
+// at sight of the whole amount. The document's entries are written in one transaction on `pr` (the due-date
+// files share its database); each takes the next number of its counter, moving past numbers already used.
+// Returns 0, or the status of the first failure.
+int genera_scadenze(core::Contesto& ctx, core::FileHandle& pc, core::FileHandle& pr, const std::string& nominativo, double importo,
+                    const std::string& numero_documento, const std::string& data_documento,
+                    EsitoScadenze* esito = nullptr, core::Segnalazioni* rinvio = nullptr);
+
+}  // namespace duedates
