@@ -2,6 +2,8 @@
 
 #include "accounts/forms/anpc.h"
 #include "accounts/forms/listapc.h"
+#include "accounts/forms/regfacil.h"
+#include "accounts/forms/ricercaf.h"
 #include "accounts/forms/rpc.h"
 #include "accounts/forms/stpc.h"
 #include "accounts/forms/varpc.h"
@@ -16,6 +18,9 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("anpc", [](core::Contesto& c) -> QWidget* { return new anpc(c); });
     r.registra("STPC", [](core::Contesto& c) -> QWidget* { return new STPC(c); });
     r.registra("LISTAPC", [](core::Contesto& c) -> QWidget* { return new LISTAPC(c); });
+    r.registra("REGFACIL", [](core::Contesto& c) -> QWidget* { return new REGFACIL(c); });
+    // F9 on any account field shows it modally.
+    r.registra("RICERCAF", [](core::Contesto& c) -> QWidget* { return new RICERCAF(c); });
 }
 
 }  // namespace accounts::forms

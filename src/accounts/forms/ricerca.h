@@ -43,7 +43,7 @@ private:
 // The hand-over: shows member `membro` for `testo` and returns what the user chose ("" after Esc).
 std::string apri_ricerca(core::Contesto& ctx, int membro, const std::string& testo, QWidget* parent = nullptr);
 
-// F5 on `campo` opens member `membro`; F9 opens the most-used accounts list when that window exists.
+// F5 on `campo` opens member `membro`; F9 opens the most-used accounts (RICERCAF) through the form registry.
 void collega_ricerca(core::Contesto& ctx, QLineEdit* campo, int membro, std::function<void()> dopo = {});
 
 // Completion while typing into `campo`, from the chart (`completa_nome_conto`) or from any source given as a
