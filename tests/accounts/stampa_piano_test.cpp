@@ -4,7 +4,7 @@
 
 #include "accounts/albero.h"
 #include "accounts/ricerca.h"
-#include "core/store/tracciato.h"
+#include "core/testo.h"
 #include "piano_prova.h"
 
 namespace {

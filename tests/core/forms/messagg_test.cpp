@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/forms/twips.h"
+
 using core::forms::MESSAGG;
 
 namespace {
@@ -128,7 +130,7 @@ TEST(Messagg, FasceDiLarghezzaAiConfini) {
 }
 
 TEST(Messagg, LaFinestraSiDisponeSullaLarghezzaDelTesto) {
-    auto px = [](int twip) { return (twip + 7) / 15; };
+    using core::forms::px;
     const QString lungo = QString("Il giornale di contabilità è stato stampato al 31/03/2013. ").repeated(6);
     for (const QString& testo : {QString("Sì"), QString("La data inserita non è valida"),
                                  QString("La partita iva inserita non è corretta, controllare"), lungo}) {
