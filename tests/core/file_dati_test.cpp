@@ -89,38 +89,24 @@ TEST(ErroreArchivio, UnwritableLogLeavesTheBoxesAlone) {
     EXPECT_EQ(amb.messaggi.chiamate.size(), 1u);
 }
 
-TEST(FileDati, OpenOrCreateOfDeferredVatSeedsCounterAndAccountSilently) {
+TEST(FileDati, OpenOrCreateOfAssetsAddsItsMarkerCounterOnce) {
     test::Ambiente amb;
     amb.scegli("AB", "2025");
-    amb.crea_file_anno({"pr", "pc"});
-    ASSERT_EQ(crea_file(amb.ctx, nome_file(amb.ctx, "ax"), 1), STATO_OK);  // the company database exists
-    FileHandle is;
-    EXPECT_EQ(apri_iva_sospesa(amb.ctx, is), STATO_OK);
-    EXPECT_TRUE(is.aperto());
-    EXPECT_TRUE(amb.messaggi.chiamate.empty());
-    FileHandle pr, pc;
+    amb.crea_file_anno({"pr"});
+    FileHandle pr;
     ASSERT_EQ(pr.apri(amb.store, nome_file(amb.ctx, "pr")), STATO_OK);
-    ASSERT_EQ(pc.apri(amb.store, nome_file(amb.ctx, "pc")), STATO_OK);
+    FileHandle ba;
+    EXPECT_EQ(apri_beni(amb.ctx, ba), STATO_OK);
+    EXPECT_TRUE(ba.aperto());
     RecContatore c;
-    EXPECT_EQ(pr.leggi_uguale("is", c), STATO_OK);
-    RecPianoConti conto;
-    ASSERT_EQ(pc.leggi_uguale("00025", conto), STATO_OK);
-    EXPECT_EQ(conto.descrizione, "Iva ad esigibilità differita");
-    EXPECT_EQ(conto.codice_completo, "000020000800025");
-    EXPECT_EQ(conto.chiave_nominativo, "ssIva ad esigibilità differita");
+    ASSERT_EQ(pr.leggi_uguale("ba", c), STATO_OK);
+    EXPECT_EQ(c.valore, 0);
 
-    // An existing account is left as it is; a second open creates nothing.
-    conto.saldo_finale = 10;
-    ASSERT_EQ(pc.scrivi("00025", conto, SCRIVI), STATO_OK);
-    is.chiudi();
-    EXPECT_EQ(apri_iva_sospesa(amb.ctx, is), STATO_OK);
-    ASSERT_EQ(pc.leggi_uguale("00025", conto), STATO_OK);
-    EXPECT_EQ(conto.saldo_finale, 10);
-
-    // Assets: the marker counter is added once and an existing one keeps its value without a report.
+    // A marker that is there already keeps its value, without a report.
+    ASSERT_EQ(ba.chiudi(), STATO_OK);
+    ASSERT_EQ(amb.store.elimina(nome_file(amb.ctx, "ba")), STATO_OK);
     c.valore = 7;
     ASSERT_EQ(pr.scrivi("ba", c, SCRIVI), STATO_OK);
-    FileHandle ba;
     EXPECT_EQ(apri_beni(amb.ctx, ba), STATO_OK);
     ASSERT_EQ(pr.leggi_uguale("ba", c), STATO_OK);
     EXPECT_EQ(c.valore, 7);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts/iva_sospesa.h"
 #include "azienda_prova.h"
 #include "core/store/records/codice_iva.h"
 #include "core/store/records/iva_sospesa_fornitore.h"
@@ -151,7 +152,7 @@ TEST_F(AggiornamentoTest, VatSlotsAreCompletedOnlyWhenSlot25IsMissing) {
 TEST_F(AggiornamentoTest, SupplierItemsWithoutRegistrationDateTakeTheDocumentDate) {
     {
         FileHandle h;
-        ASSERT_EQ(apri_iva_sospesa_fornitori(amb.ctx, h), STATO_OK);
+        ASSERT_EQ(accounts::apri_iva_sospesa_fornitori(amb.ctx, h), STATO_OK);
         RecIvaSospesaFornitore con, senza;
         con.data_documento = "20130105";
         con.data_registrazione = "20130110";
