@@ -23,7 +23,7 @@ std::string leggi_file(const std::string& percorso) {
     return ss.str();
 }
 
-TEST(ErroreArchivio, FailedOpenOfSalesRegisterShowsBothBoxesAndLogs) {
+TEST(ArchiveError, FailedOpenOfSalesRegisterShowsBothBoxesAndLogs) {
     test::Ambiente amb;
     amb.scegli("AB", "2013");
     FileHandle iv;
@@ -55,7 +55,7 @@ TEST(ErroreArchivio, FailedOpenOfSalesRegisterShowsBothBoxesAndLogs) {
     for (auto& e : fs::directory_iterator(amb.dir.path())) EXPECT_NE(e.path().extension(), ".sqlite");
 }
 
-TEST(ErroreArchivio, WhatEachStatusShows) {
+TEST(ArchiveError, WhatEachStatusShows) {
     struct Caso {
         int stato, operazione, archivio;
         std::vector<std::string> messaggi;  // prompts in order
@@ -82,14 +82,14 @@ TEST(ErroreArchivio, WhatEachStatusShows) {
     }
 }
 
-TEST(ErroreArchivio, UnwritableLogLeavesTheBoxesAlone) {
+TEST(ArchiveError, UnwritableLogLeavesTheBoxesAlone) {
     test::Ambiente amb;
     amb.ctx.cartella_dati = amb.dir.dir() + "manca/";
     errore_archivio(amb.ctx, 2, 4, 8, 1);
     EXPECT_EQ(amb.messaggi.chiamate.size(), 1u);
 }
 
-TEST(FileDati, OpenOrCreateOfAssetsAddsItsMarkerCounterOnce) {
+TEST(DataFiles, OpenOrCreateOfAssetsAddsItsMarkerCounterOnce) {
     test::Ambiente amb;
     amb.scegli("AB", "2025");
     amb.crea_file_anno({"pr"});
@@ -113,7 +113,7 @@ TEST(FileDati, OpenOrCreateOfAssetsAddsItsMarkerCounterOnce) {
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
 }
 
-TEST(FileDati, DictionaryIsCreatedOnFirstUseAsAGlobalFile) {
+TEST(DataFiles, DictionaryIsCreatedOnFirstUseAsAGlobalFile) {
     test::Ambiente amb;
     FileHandle dx;
     EXPECT_EQ(apri_descrizioni(amb.ctx, dx), STATO_OK);
@@ -124,7 +124,7 @@ TEST(FileDati, DictionaryIsCreatedOnFirstUseAsAGlobalFile) {
     EXPECT_EQ(chiudi_descrizioni(amb.ctx, dx), STATO_OK);  // closing a closed file does nothing
 }
 
-TEST(FileDati, NameRuleAndUnknownCodes) {
+TEST(DataFiles, NameRuleAndUnknownCodes) {
     test::Ambiente amb;
     amb.scegli("AB", "2013");
     EXPECT_EQ(nome_file(amb.ctx, "mc").testo(), "2013ABmc");
@@ -142,7 +142,7 @@ TEST(FileDati, NameRuleAndUnknownCodes) {
 
 namespace {
 
-TEST(Copie, EachCopiesWhatItsWritersRelyOn) {
+TEST(Copies, EachCopiesWhatItsWritersRelyOn) {
     core::RecPianoConti letto, scritto;
     letto.descrizione = "Cassa";
     letto.saldo_finale = 5;
