@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "accounts/piano_conti.h"
-#include "accounts/ricerca.h"
 #include "core/descrizioni.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/tracciato.h"
+#include "core/testo.h"
 
 namespace accounts {
 
@@ -16,26 +16,6 @@ namespace {
 
 int lunghezza(const std::string& s) { return static_cast<int>(lunghezza_utf8(s)); }
 
-std::string utf8(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
-
 std::string senza_ultimo(const std::string& s) {
     std::size_t i = s.size();
     while (i > 0 && (static_cast<unsigned char>(s[i - 1]) & 0xC0) == 0x80) --i;
@@ -43,7 +23,7 @@ std::string senza_ultimo(const std::string& s) {
 }
 
 bool inizia_con(const std::string& nome, const std::string& testo) {
-    return maiuscolo(primi_caratteri(nome, lunghezza(testo))) == maiuscolo(testo);
+    return maiuscolo(primi_caratteri(nome, lunghezza_utf8(testo))) == maiuscolo(testo);
 }
 
 bool accettato(const FonteConti& f, const RecPianoConti& r) {
@@ -64,7 +44,7 @@ Completamento completa(const std::string& testo, int cursore, char32_t tasto, co
         return c;
     }
     if (tasto == TASTO_TAB || tasto == TASTO_INVIO) return c;
-    t += utf8(tasto);
+    aggiungi_utf8(t, tasto);
     c.consumato = true;
     c.testo = t;
     c.cursore = lunghezza(t);

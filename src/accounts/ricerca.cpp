@@ -6,7 +6,7 @@
 #include "core/store/catalogo.h"
 #include "core/errori.h"
 #include "core/store/records/piano_conti.h"
-#include "core/store/tracciato.h"
+#include "core/testo.h"
 
 namespace accounts {
 
@@ -77,19 +77,6 @@ ElencoRicerca elenca_agenti(Contesto& ctx) {
 std::string riempi(const std::string& testo, int larghezza) {
     int n = static_cast<int>(lunghezza_utf8(testo));
     return n >= larghezza ? testo : testo + std::string(static_cast<std::size_t>(larghezza - n), ' ');
-}
-
-std::string primi_caratteri(const std::string& testo, int n) {
-    std::size_t i = 0;
-    int conta = 0;
-    while (i < testo.size()) {
-        if ((static_cast<unsigned char>(testo[i]) & 0xC0) != 0x80) {
-            if (conta == n) break;
-            ++conta;
-        }
-        ++i;
-    }
-    return testo.substr(0, i);
 }
 
 ElencoRicerca elenca_ricerca(Contesto& ctx, int numero, const std::string& testo) {

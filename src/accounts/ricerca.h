@@ -41,7 +41,5 @@ std::string risultato_riga(int membro, const std::string& riga);
 
 // Left-aligned text filled with blanks to `larghezza` characters (never cut).
 std::string riempi(const std::string& testo, int larghezza);
-// The first `n` characters of UTF-8 text.
-std::string primi_caratteri(const std::string& testo, int n);
 
 }  // namespace accounts

@@ -2,7 +2,7 @@
 
 #include "accounts/piano_conti.h"
 #include "accounts/ricerca.h"
-#include "core/store/tracciato.h"
+#include "core/testo.h"
 #include "core/valuta.h"
 
 namespace accounts {

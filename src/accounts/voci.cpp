@@ -8,6 +8,7 @@
 #include "accounts/progressivi.h"
 #include "core/store/records/contatore.h"
 #include "core/store/tracciato.h"
+#include "core/testo.h"
 
 namespace accounts {
 
@@ -49,13 +50,6 @@ const char* messaggio_riservato(const std::string& codice) {
 }
 
 }  // namespace
-
-std::string senza_spazi(const std::string& testo) {
-    auto inizio = testo.find_first_not_of(' ');
-    if (inizio == std::string::npos) return {};
-    auto fine = testo.find_last_not_of(' ');
-    return testo.substr(inizio, fine - inizio + 1);
-}
 
 std::optional<VoceTrovata> cerca_voce(Contesto& ctx, const std::string& descrizione) {
     if (descrizione.empty()) return std::nullopt;

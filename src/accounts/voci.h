@@ -35,9 +35,6 @@ struct VoceTrovata {
 // Reads `descrizione` on index 1 of ctx.hnd_pc; nothing when it is empty or not in the chart.
 std::optional<VoceTrovata> cerca_voce(core::Contesto& ctx, const std::string& descrizione);
 
-// Text without leading and trailing blanks.
-std::string senza_spazi(const std::string& testo);
-
 // ---- New entry ----
 
 enum class Livello { Mastro, Conto, Sottoconto };

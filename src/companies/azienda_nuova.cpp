@@ -11,6 +11,7 @@
 #include "core/errori.h"
 #include "accounts/progressivi.h"
 #include "core/store/records/tutti.h"
+#include "core/testo.h"
 
 namespace companies {
 
@@ -19,12 +20,6 @@ using namespace core;
 namespace {
 
 constexpr int POSIZIONE_ELENCO = 653;  // reads and clean-up of the company list and of left-over files
-
-std::string senza_spazi(const std::string& s) {
-    std::size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
 
 // Where a failure inside the creation is reported.
 struct PosizioniArchivio {

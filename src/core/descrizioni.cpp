@@ -3,6 +3,7 @@
 #include "core/store/file_dati.h"
 #include "core/store/records/descrizione.h"
 #include "core/store/tracciato.h"
+#include "core/testo.h"
 
 namespace core {
 

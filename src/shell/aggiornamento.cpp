@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/iva_sospesa.h"
 #include "companies/comuni.h"
 #include "core/store/catalogo.h"
 #include "core/errori.h"
@@ -201,7 +202,7 @@ void aggiungi_codici_iva(Contesto& ctx) {
 
 void aggiorna_iva_sospesa_fornitori(Contesto& ctx) {
     FileHandle h;
-    if (apri_iva_sospesa_fornitori(ctx, h) != STATO_OK) return;
+    if (accounts::apri_iva_sospesa_fornitori(ctx, h) != STATO_OK) return;
     int s;
     {
         // Read and written under one lock: another PC cannot change an item in between.
@@ -232,14 +233,14 @@ PassiAggiornamento aggiorna_archivi(Contesto& ctx, const AvvisiAggiornamento& av
     aggiungi_codici_iva(ctx);
     {
         FileHandle h;
-        if (apri_iva_sospesa(ctx, h) == STATO_OK) chiudi_iva_sospesa(ctx, h);
+        if (accounts::apri_iva_sospesa(ctx, h) == STATO_OK) chiudi_iva_sospesa(ctx, h);
     }
-    predisponi_iva_sospesa(ctx);
+    accounts::predisponi_iva_sospesa(ctx);
     {
         FileHandle h;
-        if (apri_iva_sospesa_fornitori(ctx, h) == STATO_OK) chiudi_iva_sospesa_fornitori(ctx, h);
+        if (accounts::apri_iva_sospesa_fornitori(ctx, h) == STATO_OK) chiudi_iva_sospesa_fornitori(ctx, h);
     }
-    predisponi_iva_sospesa_fornitori(ctx);
+    accounts::predisponi_iva_sospesa_fornitori(ctx);
     if (passi.date_fornitori) aggiorna_iva_sospesa_fornitori(ctx);
     {
         FileHandle h;

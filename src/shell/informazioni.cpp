@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/testo.h"
 #include "shell/avvio.h"
 
 namespace shell {
@@ -12,9 +13,7 @@ namespace {
 // The first field of a line: up to the first comma, blanks and surrounding quotes removed.
 std::string primo_campo(std::string riga) {
     riga = riga.substr(0, riga.find(','));
-    std::size_t a = riga.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    riga = riga.substr(a, riga.find_last_not_of(' ') - a + 1);
+    riga = core::senza_spazi(riga);
     if (riga.size() >= 2 && riga.front() == '"' && riga.back() == '"') riga = riga.substr(1, riga.size() - 2);
     return riga;
 }

@@ -7,6 +7,7 @@
 #include "core/store/catalogo.h"
 #include "core/errori.h"
 #include "core/store/records/azienda.h"
+#include "core/testo.h"
 
 namespace shell {
 
@@ -23,25 +24,11 @@ bool sodium_pronto() {
     return pronto;
 }
 
-// Characters, not bytes: the text is UTF-8.
-std::size_t caratteri(std::string_view t) {
-    std::size_t n = 0;
-    for (unsigned char c : t)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 }  // namespace
-
-std::string senza_spazi_esterni(std::string_view testo) {
-    std::size_t a = testo.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    return std::string(testo.substr(a, testo.find_last_not_of(' ') - a + 1));
-}
 
 std::optional<std::string> cifra_password(std::string_view password) {
     if (!sodium_pronto()) return std::nullopt;
-    std::string testo = senza_spazi_esterni(password);
+    std::string testo = senza_spazi(password);
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, testo.data(), testo.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -50,7 +37,7 @@ std::optional<std::string> cifra_password(std::string_view password) {
 }
 
 bool password_corretta(const std::string& memorizzata, std::string_view digitata) {
-    std::string testo = senza_spazi_esterni(digitata);
+    std::string testo = senza_spazi(digitata);
     if (memorizzata.empty()) return testo.empty();
     if (!sodium_pronto()) return false;
     // The hash string must end within the buffer the library reads it from.
@@ -67,12 +54,12 @@ TentativiPassword::Esito TentativiPassword::prova(const std::string& memorizzata
 NuovaPassword prepara_nuova_password(const std::string& nuova, const std::string& conferma) {
     NuovaPassword n;
     if (nuova != conferma) return n;
-    if (senza_spazi_esterni(nuova).empty()) {
+    if (senza_spazi(nuova).empty()) {
         n.esito = NuovaPassword::Esito::Valida;
         return n;
     }
     if (nuova.find(' ') != std::string::npos ||
-        caratteri(nuova) > static_cast<std::size_t>(LUNGHEZZA_PASSWORD)) {
+        lunghezza_utf8(nuova) > static_cast<std::size_t>(LUNGHEZZA_PASSWORD)) {
         n.esito = NuovaPassword::Esito::NonValida;
         return n;
     }

@@ -13,9 +13,6 @@ inline constexpr int LUNGHEZZA_PASSWORD = 15;  // characters
 inline constexpr int TENTATIVI_PASSWORD = 6;   // the sixth wrong entry ends the program
 inline constexpr const char* TESTO_CONFERMA_DIVERSA = "La nuova password e la conferma password non sono uguali";
 
-// Without leading and trailing blanks: typed and stored passwords are compared so.
-std::string senza_spazi_esterni(std::string_view testo);
-
 // The stored form of a password (its trimmed text); nothing when the hash cannot be made.
 std::optional<std::string> cifra_password(std::string_view password);
 

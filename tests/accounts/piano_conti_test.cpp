@@ -7,7 +7,7 @@ namespace {
 using namespace accounts;
 using core::RecPianoConti;
 
-TEST(PianoConti, DerivedFieldsFollowTheKindAndTheParent) {
+TEST(ChartOfAccounts, DerivedFieldsFollowTheKindAndTheParent) {
     // A new company registers a ledger, an account under it, a sub-account under that, then a customer and a
     // supplier, and a sub-account of "Costi diversi".
     RecPianoConti mastro = nuovo_mastro("00051", "Immobilizzazioni", NATURA_PATRIMONIALE);
@@ -49,7 +49,7 @@ TEST(PianoConti, DerivedFieldsFollowTheKindAndTheParent) {
     EXPECT_EQ(cliente.chiave_nominativo, "cfVerdi & Figli Snc");
 }
 
-TEST(PianoConti, BalancesRoundToFourDecimalsHalvesToEven) {
+TEST(ChartOfAccounts, BalancesRoundToFourDecimalsHalvesToEven) {
     struct Caso {
         double importo, atteso;
     };

@@ -26,7 +26,7 @@ RecPianoConti voce(const std::string& descrizione, const std::string& tipo, cons
     return r;
 }
 
-class ProgressiviTest : public ::testing::Test {
+class RunningTotalsTest : public ::testing::Test {
 protected:
     test::Ambiente amb;
     FileHandle pc;
@@ -57,7 +57,7 @@ protected:
     }
 };
 
-TEST_F(ProgressiviTest, ALineRaisesTheEntryItsMastroAndItsContoOnceAndATakeBackRestoresThem) {
+TEST_F(RunningTotalsTest, ALineRaisesTheEntryItsLedgerAndItsAccountOnceAndATakeBackRestoresThem) {
     RecPianoConti prima = leggi("00100");
     prima.tabella_riservata_1[0] = "slot zero";
     prima.condizione_pagamento = "R.D. 30 gg. d.f.";
@@ -87,7 +87,7 @@ TEST_F(ProgressiviTest, ALineRaisesTheEntryItsMastroAndItsContoOnceAndATakeBackR
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
 }
 
-TEST_F(ProgressiviTest, AMastroOrContoPostedDirectlyIsAddedOnce) {
+TEST_F(RunningTotalsTest, ALedgerOrAccountPostedDirectlyIsAddedOnce) {
     struct Caso {
         const char* conto;
         double mastro, conto_cc;
@@ -104,7 +104,7 @@ TEST_F(ProgressiviTest, AMastroOrContoPostedDirectlyIsAddedOnce) {
     controlla("00100", 0, 0, 10);
 }
 
-TEST_F(ProgressiviTest, AFailedReadSkipsItsLevelWithoutUsingAnEarlierRecord) {
+TEST_F(RunningTotalsTest, AFailedReadSkipsItsLevelWithoutUsingAnEarlierRecord) {
     // The posting before leaves a full record behind: none of it may be used for the missing entry.
     EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00100", 10, 0), STATO_OK);
 
@@ -127,7 +127,7 @@ TEST_F(ProgressiviTest, AFailedReadSkipsItsLevelWithoutUsingAnEarlierRecord) {
     controlla("00001", 10, 0, 10);
 }
 
-TEST_F(ProgressiviTest, RunsInsideTheCallersUnitAndReportsOnlyWhenTheCallerSays) {
+TEST_F(RunningTotalsTest, RunsInsideTheCallersUnitAndReportsOnlyWhenTheCallerSays) {
     Segnalazioni rinvio;
     {
         UnitaDiLavoro unita(pc);
@@ -146,7 +146,7 @@ TEST_F(ProgressiviTest, RunsInsideTheCallersUnitAndReportsOnlyWhenTheCallerSays)
     EXPECT_TRUE(rinvio.vuota());
 }
 
-TEST(CalcolaSaldoFinale, OpeningPlusDebitMinusCreditToTheFourthDecimal) {
+TEST(FinalBalance, OpeningPlusDebitMinusCreditToTheFourthDecimal) {
     RecPianoConti r;
     r.saldo_iniziale = 50;
     r.progressivo_dare = 30;
@@ -160,7 +160,7 @@ TEST(CalcolaSaldoFinale, OpeningPlusDebitMinusCreditToTheFourthDecimal) {
     EXPECT_EQ(r.saldo_finale, 0.3);  // not 0.30000000000000004
 }
 
-TEST_F(ProgressiviTest, TwoProcessesPostingToOneAccountEndWithTheExactSum) {
+TEST_F(RunningTotalsTest, TwoProcessesPostingToOneAccountEndWithTheExactSum) {
     pc.chiudi();
     pid_t a = test::avvia_processo({CORE_WORKER, amb.dir.dir(), "AB", "2025", "progressivi", "500", "00100", "0.10"});
     pid_t b = test::avvia_processo({CORE_WORKER, amb.dir.dir(), "AB", "2025", "progressivi", "500", "00100", "0.25"});

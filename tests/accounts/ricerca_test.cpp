@@ -13,7 +13,7 @@ using namespace accounts;
 std::string nc(const std::string& nome, const std::string& citta) { return riempi(nome, 31) + citta; }
 
 // The predefined chart with customers, suppliers, a sub-account and an agent; lists of at most 3 entries.
-class Ricerca : public ::testing::Test {
+class ChartSearch : public ::testing::Test {
 protected:
     test::PianoProva p;
     void SetUp() override {
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(Ricerca, EachMemberListsItsEntriesFromTheTypedText) {
+TEST_F(ChartSearch, EachMemberListsItsEntriesFromTheTypedText) {
     struct Caso {
         int membro;
         std::string testo;
@@ -70,7 +70,7 @@ TEST_F(Ricerca, EachMemberListsItsEntriesFromTheTypedText) {
     EXPECT_TRUE(p.amb.messaggi.chiamate.empty()) << p.amb.messaggi.tutto();
 }
 
-TEST_F(Ricerca, EarlierEntriesComeFirstWhenTheOptionIsOn) {
+TEST_F(ChartSearch, EarlierEntriesComeFirstWhenTheOptionIsOn) {
     p.ctx.rec_param_lettura.ricerca_con_precedenti = 1;
     ElencoRicerca e = elenca_ricerca(p.ctx, 2, "Delta");
     EXPECT_EQ(e.righe, (std::vector<std::string>{nc("Alfa Spa", "Milano"), nc("Beta & C. Snc", "Roma"),
@@ -82,9 +82,9 @@ TEST_F(Ricerca, EarlierEntriesComeFirstWhenTheOptionIsOn) {
     EXPECT_EQ(e.selezionata, 0);
 }
 
-class Completa : public Ricerca {};
+class Completion : public ChartSearch {};
 
-TEST_F(Completa, KeysTypedAtTheEndProposeTheNextEntryOfAnAcceptedKind) {
+TEST_F(Completion, KeysTypedAtTheEndProposeTheNextEntryOfAnAcceptedKind) {
     const std::string iva_det = "Iva a detraibilità differita";
     struct Caso {
         std::string testo;
@@ -118,7 +118,7 @@ TEST_F(Completa, KeysTypedAtTheEndProposeTheNextEntryOfAnAcceptedKind) {
     }
 }
 
-TEST_F(Completa, DescriptionsComeFromTheDictionary) {
+TEST_F(Completion, DescriptionsComeFromTheDictionary) {
     core::memorizza_descrizione(p.ctx, "Pagamento affitto");
     core::memorizza_descrizione(p.ctx, "Pagamento bolletta");
     EXPECT_EQ(completa_descrizione(p.ctx, "Pagamento b", 11, U'o'),

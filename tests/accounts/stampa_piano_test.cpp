@@ -4,7 +4,7 @@
 
 #include "accounts/albero.h"
 #include "accounts/ricerca.h"
-#include "core/store/tracciato.h"
+#include "core/testo.h"
 #include "piano_prova.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr const char* OGGI = "03/02/2026";
 const std::string ZERI = std::string(12, ' ') + "0,00" + std::string(11, ' ') + "0,00" + std::string(11, ' ') +
                          "0,00" + std::string(12, ' ') + "0,00";
 
-class StampaPiano : public ::testing::Test {
+class ChartPrint : public ::testing::Test {
 protected:
     test::PianoProva p;
     core::ControlloStampa vsp{p.ctx};
@@ -30,13 +30,13 @@ protected:
     }
 };
 
-TEST_F(StampaPiano, HeaderLines) {
+TEST_F(ChartPrint, HeaderLines) {
     EXPECT_EQ(regola_stampa_piano().size(), 190u);  // 95 overlines of two bytes
     EXPECT_EQ(titolo_stampa_piano(OGGI, 1), "Data: 03/02/2026                        PIANO DEI CONTI"
                                             "                               Pag.  1");
 }
 
-TEST_F(StampaPiano, PerMastroOfANewCompanyBalanceSheetThenIncomeStatement) {
+TEST_F(ChartPrint, ByLedgerOfANewCompanyBalanceSheetThenIncomeStatement) {
     p.parte(true, "Cliente Uno");
     auto pagine = stampa({});
     ASSERT_EQ(pagine.size(), 1u);
@@ -59,7 +59,7 @@ TEST_F(StampaPiano, PerMastroOfANewCompanyBalanceSheetThenIncomeStatement) {
     EXPECT_EQ(pagine[0][8], s("Cliente Uno"));
 }
 
-TEST_F(StampaPiano, AlfabeticoBreaksAfterSixtyOneEntriesAndNeverCutsAnAmount) {
+TEST_F(ChartPrint, AlphabeticalBreaksAfterSixtyOneEntriesAndNeverCutsAnAmount) {
     // 17 predefined entries and 53 more: 70 in all.
     for (int i = 0; i < 53; ++i) p.registra(Livello::Sottoconto, "Voce " + std::to_string(100 + i), "Costi diversi");
     std::string grande = p.registra(Livello::Sottoconto, "Zeta grande", "Costi diversi", {}, "-350");
@@ -84,7 +84,7 @@ TEST_F(StampaPiano, AlfabeticoBreaksAfterSixtyOneEntriesAndNeverCutsAnAmount) {
                                  "           0,00" + "1.234.567.540,12");
 }
 
-TEST(AlberoPiano, LedgersAccountsAndSubAccountsInAlphabeticalOrder) {
+TEST(ChartTree, LedgersAccountsAndSubAccountsInAlphabeticalOrder) {
     test::PianoProva p;
     p.registra(Livello::Mastro, "Attività", {}, NATURA_PATRIMONIALE);
     p.registra(Livello::Conto, "Banche", "Attività");

@@ -16,7 +16,7 @@ using namespace accounts;
 using core::RISPOSTA_NO;
 using core::RISPOSTA_SI;
 
-class NuovaVoce : public ::testing::Test {
+class NewEntry : public ::testing::Test {
 protected:
     test::PianoProva p;
     std::vector<std::string> messaggi() {
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(NuovaVoce, LedgerAccountAndSubAccountTakeTheNextCodesAndTheirDerivedFields) {
+TEST_F(NewEntry, LedgerAccountAndSubAccountTakeTheNextCodesAndTheirDerivedFields) {
     EXPECT_EQ(p.registra(Livello::Mastro, "Banche", {}, NATURA_PATRIMONIALE), "00051");
     EXPECT_EQ(p.registra(Livello::Conto, "Conti correnti", "Banche"), "00052");
     EXPECT_EQ(p.registra(Livello::Sottoconto, "  Banca Intesa  ", "Conti correnti", {}, "1000,00"), "00053");
@@ -59,7 +59,7 @@ TEST_F(NuovaVoce, LedgerAccountAndSubAccountTakeTheNextCodesAndTheirDerivedField
     EXPECT_EQ(mastri, (std::vector<std::string>{"Banche", "Costi", "Crediti", "Debiti", "Ricavi"}));
 }
 
-TEST_F(NuovaVoce, InputErrorsComeInTheirOrderAndWriteNothing) {
+TEST_F(NewEntry, InputErrorsComeInTheirOrderAndWriteNothing) {
     ASSERT_EQ(p.registra(Livello::Sottoconto, "Banca Intesa", "Costi diversi"), "00051");
     const std::string lunga(31, 'a');
     struct Caso {
@@ -89,7 +89,7 @@ TEST_F(NuovaVoce, InputErrorsComeInTheirOrderAndWriteNothing) {
     }
 }
 
-TEST_F(NuovaVoce, CodesAlreadyInTheFileArePassedOverAndTheLastCodeIsNeverCut) {
+TEST_F(NewEntry, CodesAlreadyInTheFileArePassedOverAndTheLastCodeIsNeverCut) {
     p.imposta_contatore(60);
     core::RecPianoConti occupata = nuovo_mastro("00061", "Occupata 61", NATURA_PATRIMONIALE);
     ASSERT_EQ(p.ctx.hnd_pc.scrivi("00061", occupata, core::INSERISCI), core::STATO_OK);
@@ -106,7 +106,7 @@ TEST_F(NuovaVoce, CodesAlreadyInTheFileArePassedOverAndTheLastCodeIsNeverCut) {
     EXPECT_FALSE(cerca_voce(p.ctx, "Oltre"));
 }
 
-TEST_F(NuovaVoce, TextWithQuotesWildcardsOrSqlIsStoredTrimmedAndFoundExactly) {
+TEST_F(NewEntry, TextWithQuotesWildcardsOrSqlIsStoredTrimmedAndFoundExactly) {
     const std::string testi[] = {"L'Aquila \"centro\"", "R&D", "Sconti 100%", "Voce_1",
                                  "x'); DROP TABLE pc;--"};
     p.registra(Livello::Sottoconto, "Sconti 1000", "Costi diversi");
@@ -124,7 +124,7 @@ TEST_F(NuovaVoce, TextWithQuotesWildcardsOrSqlIsStoredTrimmedAndFoundExactly) {
     EXPECT_FALSE(cerca_voce(p.ctx, "Voce%"));
 }
 
-class Variazione : public NuovaVoce {
+class EntryChange : public NewEntry {
 protected:
     std::string log() {
         std::ifstream f(core::percorso_log(p.ctx), std::ios::binary);
@@ -132,7 +132,7 @@ protected:
     }
 };
 
-TEST_F(Variazione, PredefinedEntriesWarnWithTheirOriginalDescription) {
+TEST_F(EntryChange, PredefinedEntriesWarnWithTheirOriginalDescription) {
     EXPECT_EQ(avviso_voce_predefinita("00051"), "");
     std::string iva = avviso_voce_predefinita("00012");
     EXPECT_EQ(iva.substr(0, 60), "Si sta variando un mastro o conto o sottoconto predefinito i");
@@ -141,7 +141,7 @@ TEST_F(Variazione, PredefinedEntriesWarnWithTheirOriginalDescription) {
     EXPECT_TRUE(avviso_voce_predefinita("00022").ends_with(": Crediti clienti ric. bancarie"));
 }
 
-TEST_F(Variazione, OpeningBalanceAndLetterCaseChangeWithoutQuestionsAndAreLogged) {
+TEST_F(EntryChange, OpeningBalanceAndLetterCaseChangeWithoutQuestionsAndAreLogged) {
     std::string banca = p.registra(Livello::Sottoconto, "banca", "Costi diversi", {}, "100");
     p.posta(banca, 30, 50);
     EXPECT_EQ(varia_voce(p.ctx, banca, "banca", "banca", "Banca ", *core::Valuta::da_testo("250,50")),
@@ -156,7 +156,7 @@ TEST_F(Variazione, OpeningBalanceAndLetterCaseChangeWithoutQuestionsAndAreLogged
     EXPECT_NE(log().find("Variata voce del piano dei conti " + banca + " banca / Banca "), std::string::npos) << log();
 }
 
-TEST_F(Variazione, ARenameIsCheckedAskedAndRebuildsTheKeysOfItsKind) {
+TEST_F(EntryChange, ARenameIsCheckedAskedAndRebuildsTheKeysOfItsKind) {
     std::string cliente = p.parte(true, "Verdi Snc", "Torino");
     p.registra(Livello::Sottoconto, "Cassa", "Costi diversi");
 
@@ -199,7 +199,7 @@ TEST_F(Variazione, ARenameIsCheckedAskedAndRebuildsTheKeysOfItsKind) {
     EXPECT_FALSE(cerca_voce(p.ctx, "Nuova"));
 }
 
-TEST_F(Variazione, RunningTotalsPostedByAnotherProcessMeanwhileAreKept) {
+TEST_F(EntryChange, RunningTotalsPostedByAnotherProcessMeanwhileAreKept) {
     std::string banca = p.registra(Livello::Sottoconto, "Banca", "Costi diversi");
     pid_t altro = test::avvia_processo({CORE_WORKER, p.amb.dir.dir(), "AB", "2025", "progressivi", "300", banca, "1"});
     ASSERT_GT(altro, 0);
@@ -221,9 +221,9 @@ TEST_F(Variazione, RunningTotalsPostedByAnotherProcessMeanwhileAreKept) {
     EXPECT_EQ(p.voce(CONTO_COSTI_DIVERSI).progressivo_dare, 300);
 }
 
-class Cancellazione : public NuovaVoce {};
+class EntryDeletion : public NewEntry {};
 
-TEST_F(Cancellazione, RefusalsAndTheQuestion) {
+TEST_F(EntryDeletion, RefusalsAndTheQuestion) {
     std::string mastro = p.registra(Livello::Mastro, "Banche");
     std::string conto = p.registra(Livello::Conto, "Conti correnti", "Banche");
     std::string mossa = p.registra(Livello::Sottoconto, "Mossa", "Costi diversi");
@@ -262,7 +262,7 @@ TEST_F(Cancellazione, RefusalsAndTheQuestion) {
     EXPECT_TRUE(p.esiste(mossa));
 }
 
-TEST_F(Cancellazione, EntriesWithoutADescriptionStillKeepTheirLedger) {
+TEST_F(EntryDeletion, EntriesWithoutADescriptionStillKeepTheirLedger) {
     std::string mastro = p.registra(Livello::Mastro, "Banche");
     std::string conto = p.registra(Livello::Conto, "Conti correnti", "Banche");
     // An account whose description is empty is absent from the description index, not from the chart.

@@ -21,7 +21,7 @@ using companies::EsitoCreazione;
 using test::chiavi;
 using test::leggi;
 
-struct Creazione : ::testing::Test {
+struct CompanyCreation : ::testing::Test {
     test::Ambiente a;
     void SetUp() override { test::prepara_solo_azienda_prova(a); }
 
@@ -47,7 +47,7 @@ struct Creazione : ::testing::Test {
     }
 };
 
-TEST_F(Creazione, MakesTheCompanyWithEveryFileAndWhatItStartsWith) {
+TEST_F(CompanyCreation, MakesTheCompanyWithEveryFileAndWhatItStartsWith) {
     a.ctx.codice_azienda = "AB";
     a.ctx.anno_lavoro = "2024";
     auto r = crea("Rossi Srl");
@@ -164,7 +164,7 @@ TEST_F(Creazione, MakesTheCompanyWithEveryFileAndWhatItStartsWith) {
     EXPECT_TRUE(a.store.esiste(NomeArchivio::di_anno("2050", "AD", "pc")));
 }
 
-TEST_F(Creazione, RefusesWhatWasTypedWrongAndWritesNothing) {
+TEST_F(CompanyCreation, RefusesWhatWasTypedWrongAndWritesNothing) {
     struct Caso {
         const char* nome;
         const char* anno;
@@ -199,7 +199,7 @@ TEST_F(Creazione, RefusesWhatWasTypedWrongAndWritesNothing) {
     }
 }
 
-TEST_F(Creazione, AHundredCompaniesAtMost) {
+TEST_F(CompanyCreation, AHundredCompaniesAtMost) {
     // The demonstration company counts: with 99 named companies the 100th is still made.
     for (int i = 0; i < 99; ++i)
         ASSERT_FALSE(test::nuova_azienda(a, "Azienda " + std::to_string(i), "2025").empty());
@@ -212,7 +212,7 @@ TEST_F(Creazione, AHundredCompaniesAtMost) {
     EXPECT_EQ(aziende_nominate(), 100);
 }
 
-TEST_F(Creazione, NeverUsedCodesComeBeforeFreedOnes) {
+TEST_F(CompanyCreation, NeverUsedCodesComeBeforeFreedOnes) {
     // Every code but the demonstration one has been given and freed again, except "ZZ".
     for (const auto& codice : codici_azienda())
         if (codice != "AB") test::libera_slot(a, codice, codice != "ZZ");
@@ -221,7 +221,7 @@ TEST_F(Creazione, NeverUsedCodesComeBeforeFreedOnes) {
     EXPECT_EQ(crea("Terza").codice, "AD");
 }
 
-TEST_F(Creazione, AReusedCodeStartsWithoutTheFilesLeftBehind) {
+TEST_F(CompanyCreation, AReusedCodeStartsWithoutTheFilesLeftBehind) {
     ASSERT_EQ(crea("Vecchia").codice, "AC");
     // The old company kept more than a new one has: a second year, an entry, a company record.
     a.ctx.codice_azienda = "AC";
@@ -238,7 +238,7 @@ TEST_F(Creazione, AReusedCodeStartsWithoutTheFilesLeftBehind) {
     EXPECT_TRUE(chiavi(a.store, NomeArchivio::di_azienda("AC", "nx")).empty());
 }
 
-TEST_F(Creazione, CopiesTheSuppliedBalanceSheetSchemes) {
+TEST_F(CompanyCreation, CopiesTheSuppliedBalanceSheetSchemes) {
     const VoceCatalogo* cx = voce_catalogo("cx");
     NomeArchivio ww = NomeArchivio::globale("wwcx");
     ASSERT_EQ(a.store.crea(ww, cx->lunghezza_chiave, cx->tracciato, cx->nomi_campi), STATO_OK);
@@ -256,7 +256,7 @@ TEST_F(Creazione, CopiesTheSuppliedBalanceSheetSchemes) {
     EXPECT_EQ(letta.conti[1], "+00005");
 }
 
-TEST_F(Creazione, AFailureLeavesNeitherFilesNorTheRegistryEntry) {
+TEST_F(CompanyCreation, AFailureLeavesNeitherFilesNorTheRegistryEntry) {
     // The registry refuses the update, as a damaged or busy list would.
     test::esegui_sql(a.dir.dir() + "comuni.sqlite",
                      "CREATE TRIGGER blocca BEFORE UPDATE ON dataz BEGIN SELECT RAISE(ABORT, 'no'); END;");
@@ -267,7 +267,7 @@ TEST_F(Creazione, AFailureLeavesNeitherFilesNorTheRegistryEntry) {
     EXPECT_EQ(aziende_nominate(), 1);
 }
 
-TEST_F(Creazione, TakesTheNextFreeCodeWhileAnotherInstanceCreatesTheChosenOne) {
+TEST_F(CompanyCreation, TakesTheNextFreeCodeWhileAnotherInstanceCreatesTheChosenOne) {
     test::AltraIstanza altra(a.dir.dir(), "AC", true);
     ASSERT_TRUE(altra.presa());
     auto esito = crea("Rossi Srl");

@@ -24,7 +24,7 @@ NomeArchivio y(const char* anno, const char* codice, const char* azienda = "AC")
     return NomeArchivio::di_anno(anno, azienda, codice);
 }
 
-struct NuovoAnno : ::testing::Test {
+struct NewYear : ::testing::Test {
     test::Ambiente a;
     test::AziendaConMovimenti v;
 
@@ -57,7 +57,7 @@ struct NuovoAnno : ::testing::Test {
     }
 };
 
-TEST_F(NuovoAnno, OpensTheNextYearWithCountersAndBalancesCarriedOver) {
+TEST_F(NewYear, OpensTheNextYearWithCountersAndBalancesCarriedOver) {
     auto conti_2025 = chiavi(a.store, y("2025", "pc"));
     ASSERT_EQ(companies::apri_nuovo_anno(a.ctx), EsitoNuovoAnno::Aperto);
     EXPECT_TRUE(a.messaggi.chiamate.empty()) << a.messaggi.tutto();
@@ -139,14 +139,14 @@ TEST_F(NuovoAnno, OpensTheNextYearWithCountersAndBalancesCarriedOver) {
     EXPECT_EQ(leggi<RecContatore>(a.store, y("2026", "pr"), "conto").valore, 999);
 }
 
-TEST_F(NuovoAnno, AnyFileOfTheNextYearCountsAsOpened) {
+TEST_F(NewYear, AnyFileOfTheNextYearCountsAsOpened) {
     ASSERT_EQ(crea_file(a.ctx, y("2026", "ff"), 1), STATO_OK);
     EXPECT_EQ(companies::apri_nuovo_anno(a.ctx), EsitoNuovoAnno::GiaAperto);
     EXPECT_EQ(a.messaggi.tutto(), "Archivi già aperti");
     EXPECT_FALSE(a.store.esiste(y("2026", "ct")));
 }
 
-TEST_F(NuovoAnno, NoYearBeyond2050) {
+TEST_F(NewYear, NoYearBeyond2050) {
     std::string codice = test::nuova_azienda(a, "Futura Srl", "2050");
     ASSERT_FALSE(codice.empty());
     a.scegli(codice, "2050");
@@ -158,7 +158,7 @@ TEST_F(NuovoAnno, NoYearBeyond2050) {
         EXPECT_NE(e.path().filename().string().substr(0, 4), "2051");
 }
 
-TEST_F(NuovoAnno, MissingCountersAreSeededWithSoundValues) {
+TEST_F(NewYear, MissingCountersAreSeededWithSoundValues) {
     // "conto" past the highest code in use, never below the predefined ones.
     std::string nuova = test::nuova_azienda(a, "Senza voci Srl", "2025");
     struct Caso {
@@ -186,7 +186,7 @@ TEST_F(NuovoAnno, MissingCountersAreSeededWithSoundValues) {
     }
 }
 
-TEST_F(NuovoAnno, RefusedWhileAnotherInstanceUsesTheCompany) {
+TEST_F(NewYear, RefusedWhileAnotherInstanceUsesTheCompany) {
     {
         test::AltraIstanza altra(a.dir.dir(), "AC");
         ASSERT_TRUE(altra.presa());
@@ -199,7 +199,7 @@ TEST_F(NuovoAnno, RefusedWhileAnotherInstanceUsesTheCompany) {
     EXPECT_EQ(companies::apri_nuovo_anno(a.ctx), EsitoNuovoAnno::Aperto) << a.messaggi.tutto();
 }
 
-TEST_F(NuovoAnno, AFailureHalfWayLeavesNothingOfTheNewYear) {
+TEST_F(NewYear, AFailureHalfWayLeavesNothingOfTheNewYear) {
     // The database of 2026 refuses to register its counters file, as a full disk would half way.
     std::string percorso = a.store.percorso_database(Ambito::Anno, "AC", "2026");
     test::esegui_sql(percorso,
@@ -219,7 +219,7 @@ TEST_F(NuovoAnno, AFailureHalfWayLeavesNothingOfTheNewYear) {
     EXPECT_EQ(companies::apri_nuovo_anno(a.ctx), EsitoNuovoAnno::Aperto) << a.messaggi.tutto();
 }
 
-TEST(RiportoNuovoAnno, OpeningFromTheFinalBalanceAndTheWorkFieldsCleared) {
+TEST(NewYearCarryOver, OpeningFromTheFinalBalanceAndTheWorkFieldsCleared) {
     struct Caso {
         const char* natura;
         double finale;

@@ -14,12 +14,12 @@ using test::leggi;
 
 const NomeArchivio PARAM = NomeArchivio::globale("param");
 
-struct Parametri : ::testing::Test {
+struct Parameters : ::testing::Test {
     test::Ambiente a;
     void SetUp() override { ASSERT_EQ(prepara_cartella_dati(a.ctx), STATO_OK); }
 };
 
-TEST_F(Parametri, FirstStartWritesItsDefaultsOnceAndReadsThemBack) {
+TEST_F(Parameters, FirstStartWritesItsDefaultsOnceAndReadsThemBack) {
     ASSERT_EQ(companies::leggi_parametri(a.ctx), STATO_OK);
     ASSERT_EQ(a.ctx.rec_param_lettura.parametri_inizializzati, 0);
     EXPECT_EQ(a.ctx.rec_param_lettura.carattere_stampa, "Courier New");  // what was installed
@@ -42,7 +42,7 @@ TEST_F(Parametri, FirstStartWritesItsDefaultsOnceAndReadsThemBack) {
     EXPECT_TRUE(a.messaggi.chiamate.empty()) << a.messaggi.tutto();
 }
 
-TEST_F(Parametri, AMissingRecordIsReportedAndTheFirstStartWritesAWholeOne) {
+TEST_F(Parameters, AMissingRecordIsReportedAndTheFirstStartWritesAWholeOne) {
     FileHandle h;
     ASSERT_EQ(h.apri(a.store, PARAM), STATO_OK);
     ASSERT_EQ(h.cancella("1"), STATO_OK);
@@ -58,7 +58,7 @@ TEST_F(Parametri, AMissingRecordIsReportedAndTheFirstStartWritesAWholeOne) {
     EXPECT_EQ(nel_file.mostra_toolbar, 2);
 }
 
-TEST_F(Parametri, ASaveKeepsTheUntouchedFieldsAndEmptiesWhatIsNeverCopied) {
+TEST_F(Parameters, ASaveKeepsTheUntouchedFieldsAndEmptiesWhatIsNeverCopied) {
     RecParametri p = leggi<RecParametri>(a.store, PARAM, "1");
     for (auto* t : {&p.riservato_tabella_1, &p.riservato_tabella_2, &p.riservato_tabella_3}) {
         (*t)[0] = "zero";
@@ -92,7 +92,7 @@ TEST_F(Parametri, ASaveKeepsTheUntouchedFieldsAndEmptiesWhatIsNeverCopied) {
     EXPECT_EQ(a.ctx.rec_param_lettura.riservato_tabella_1[0], "");
 }
 
-TEST(FileRr, FirstFieldOfTheFirstLine) {
+TEST(RrFile, FirstFieldOfTheFirstLine) {
     test::TempDir dir;
     std::string percorso = dir.dir() + "rr";
     struct Caso {
@@ -117,7 +117,7 @@ TEST(FileRr, FirstFieldOfTheFirstLine) {
     }
 }
 
-TEST(FileRr, WrittenAsOneLineEndedByCrLf) {
+TEST(RrFile, WrittenAsOneLineEndedByCrLf) {
     test::TempDir dir;
     std::string percorso = dir.dir() + "rr";
     std::ofstream(percorso, std::ios::binary) << "/un/percorso/molto/piu/lungo/di/prima/\r\nseconda\r\n";

@@ -17,7 +17,7 @@ using test::leggi;
 NomeArchivio y(const char* anno, const char* codice) { return NomeArchivio::di_anno(anno, "AC", codice); }
 
 // Year 2026 opened from 2025; 2026 then posts to the bank, and 2025 gets late postings afterwards.
-struct SaldiIniziali : ::testing::Test {
+struct OpeningBalances : ::testing::Test {
     test::Ambiente a;
     test::AziendaConMovimenti v;
 
@@ -39,7 +39,7 @@ struct SaldiIniziali : ::testing::Test {
     }
 };
 
-TEST_F(SaldiIniziali, BalanceSheetEntriesTakeThePreviousYearsFinalBalance) {
+TEST_F(OpeningBalances, BalanceSheetEntriesTakeThePreviousYearsFinalBalance) {
     ASSERT_EQ(companies::aggiorna_saldi_iniziali(a.ctx), EsitoSaldiIniziali::Aggiornati);
     EXPECT_TRUE(a.messaggi.chiamate.empty()) << a.messaggi.tutto();
 
@@ -70,7 +70,7 @@ TEST_F(SaldiIniziali, BalanceSheetEntriesTakeThePreviousYearsFinalBalance) {
     EXPECT_EQ(voce("2026", v.banca).saldo_finale, 1510.0);
 }
 
-TEST_F(SaldiIniziali, EntriesWithoutTheirCounterpartAreNamedAndLeftAlone) {
+TEST_F(OpeningBalances, EntriesWithoutTheirCounterpartAreNamedAndLeftAlone) {
     // Registered in 2025 after 2026 was opened: "Cassa" has no entry in 2026, "Deposito" finds its code taken
     // there by another account.
     a.scegli("AC", "2025");
@@ -103,7 +103,7 @@ TEST_F(SaldiIniziali, EntriesWithoutTheirCounterpartAreNamedAndLeftAlone) {
     EXPECT_EQ(voce("2026", v.banca).saldo_iniziale, 1450.0);
 }
 
-TEST_F(SaldiIniziali, RefusedWithoutThePreviousYearOrAfterTheOpeningEntry) {
+TEST_F(OpeningBalances, RefusedWithoutThePreviousYearOrAfterTheOpeningEntry) {
     struct Caso {
         const char* anno;
         bool apertura_fatta;
@@ -130,7 +130,7 @@ TEST_F(SaldiIniziali, RefusedWithoutThePreviousYearOrAfterTheOpeningEntry) {
     }
 }
 
-TEST_F(SaldiIniziali, AFailedWriteLeavesEveryBalanceAsItWas) {
+TEST_F(OpeningBalances, AFailedWriteLeavesEveryBalanceAsItWas) {
     // The supplier's rewrite is refused after the bank's has been made.
     test::esegui_sql(a.store.percorso_database(Ambito::Anno, "AC", "2026"),
                      "CREATE TRIGGER blocca BEFORE UPDATE ON pc WHEN NEW.chiave = '" + v.fornitore +

@@ -10,7 +10,7 @@ namespace {
 
 using namespace core;
 
-class AvvisiStampaTest : public ::testing::Test {
+class PrintNoticesTest : public ::testing::Test {
 protected:
     test::Ambiente amb;
     FileHandle pr;
@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(AvvisiStampaTest, JournalPrintedUpToADay) {
+TEST_F(PrintNoticesTest, JournalPrintedUpToADay) {
     const std::string avvertito = "Il giornale di contabilità è stato stampato al 31/03/2013";
     struct {
         const char* data;
@@ -57,7 +57,7 @@ TEST_F(AvvisiStampaTest, JournalPrintedUpToADay) {
     EXPECT_EQ(avviso(), "");
 }
 
-TEST_F(AvvisiStampaTest, PurchaseRegisterPrintedUpToAMonth) {
+TEST_F(PrintNoticesTest, PurchaseRegisterPrintedUpToAMonth) {
     const std::string marzo = "Il registro iva acquisti è stato stampato al mese di Marzo";
     struct {
         const char* serie;
@@ -80,7 +80,7 @@ TEST_F(AvvisiStampaTest, PurchaseRegisterPrintedUpToAMonth) {
     }
 }
 
-TEST_F(AvvisiStampaTest, AFailedReadIsReportedAndNeverCompared) {
+TEST_F(PrintNoticesTest, AFailedReadIsReportedAndNeverCompared) {
     // The section-2 register read first would warn for March if its text were reused.
     amb.ctx.serie_registro = "prot2";
     ASSERT_TRUE(controlla_stampa_registro_acquisti(amb.ctx, pr, "15/03/2013"));

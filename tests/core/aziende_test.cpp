@@ -15,7 +15,7 @@ namespace {
 
 using namespace core;
 
-TEST(CodiciAzienda, TheFixedListOf380) {
+TEST(CompanyCodes, TheFixedListOf380) {
     const auto& c = codici_azienda();
     EXPECT_EQ(c.front(), "AB");
     EXPECT_EQ(c[1], "AC");
@@ -37,7 +37,7 @@ TEST(CodiciAzienda, TheFixedListOf380) {
     EXPECT_FALSE(anno_valido("20a5"));
 }
 
-TEST(ElencoAziende, RebuildLeavesOnlyDemoAndPlaceholder) {
+TEST(CompanyList, RebuildLeavesOnlyDemoAndPlaceholder) {
     test::Ambiente amb;
     ASSERT_EQ(ricrea_elenco_aziende(amb.ctx), STATO_OK);
     FileHandle dataz;
@@ -72,7 +72,7 @@ TEST(ElencoAziende, RebuildLeavesOnlyDemoAndPlaceholder) {
     EXPECT_EQ(ultimo, "ZZ");
 }
 
-TEST(PrimoAvvio, MakesTheShippedFilesOnceAndOnlyWhatIsMissing) {
+TEST(FirstStart, MakesTheShippedFilesOnceAndOnlyWhatIsMissing) {
     test::Ambiente amb;
     ASSERT_TRUE(cartella_dati_nuova(amb.store));
     ASSERT_EQ(prepara_cartella_dati(amb.ctx), STATO_OK);
@@ -118,7 +118,7 @@ TEST(PrimoAvvio, MakesTheShippedFilesOnceAndOnlyWhatIsMissing) {
     EXPECT_EQ(elenco_aziende(dataz).size(), 2u);
 }
 
-TEST(PrimoAvvio, CompanyListIsNotRebuiltOnAnOldDataDirectory) {
+TEST(FirstStart, CompanyListIsNotRebuiltOnAnOldDataDirectory) {
     test::Ambiente amb;
     ASSERT_EQ(prepara_cartella_dati(amb.ctx), STATO_OK);
     ASSERT_EQ(amb.store.elimina(NomeArchivio::globale("dataz")), STATO_OK);
@@ -126,7 +126,7 @@ TEST(PrimoAvvio, CompanyListIsNotRebuiltOnAnOldDataDirectory) {
     EXPECT_FALSE(amb.store.esiste(NomeArchivio::globale("dataz")));
 }
 
-TEST(Descrizioni, StoredOnceWithBlanksAndCompletedFromThreeLetters) {
+TEST(Descriptions, StoredOnceWithBlanksAndCompletedFromThreeLetters) {
     test::Ambiente amb;
     memorizza_descrizione(amb.ctx, "   ");
     EXPECT_FALSE(amb.store.esiste(NomeArchivio::globale("dx")));  // nothing stored, nothing created

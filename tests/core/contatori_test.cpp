@@ -20,7 +20,7 @@ namespace {
 
 using namespace core;
 
-class ContatoriTest : public ::testing::Test {
+class CountersTest : public ::testing::Test {
 protected:
     test::Ambiente amb;
     void SetUp() override {
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(ContatoriTest, FourProcessesNeverShareANumber) {
+TEST_F(CountersTest, FourProcessesNeverShareANumber) {
     std::vector<pid_t> figli;
     for (int i = 0; i < 4; ++i)
         figli.push_back(test::avvia_processo({CORE_WORKER, amb.dir.dir(), "AB", "2025", "movimenti", "250"}));
@@ -68,7 +68,7 @@ TEST_F(ContatoriTest, FourProcessesNeverShareANumber) {
     EXPECT_EQ(processi.size(), 4u);
 }
 
-TEST_F(ContatoriTest, AProcessKilledWhileHoldingTheLockBlocksNobody) {
+TEST_F(CountersTest, AProcessKilledWhileHoldingTheLockBlocksNobody) {
     pid_t p = avvia_bloccante();
     ASSERT_GT(p, 0);
     kill(p, SIGKILL);
@@ -82,7 +82,7 @@ TEST_F(ContatoriTest, AProcessKilledWhileHoldingTheLockBlocksNobody) {
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
 }
 
-TEST_F(ContatoriTest, InsertMovesPastNumbersAlreadyInTheFile) {
+TEST_F(CountersTest, InsertMovesPastNumbersAlreadyInTheFile) {
     FileHandle pr, mc;
     ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
     ASSERT_EQ(apri_file(amb.ctx, mc, "mc", 1), STATO_OK);
@@ -104,7 +104,7 @@ TEST_F(ContatoriTest, InsertMovesPastNumbersAlreadyInTheFile) {
     EXPECT_EQ(c.valore_testo, "testo");  // raising the counter keeps its text
 }
 
-TEST_F(ContatoriTest, ANumberThatNoLongerFitsItsKeyIsRefused) {
+TEST_F(CountersTest, ANumberThatNoLongerFitsItsKeyIsRefused) {
     amb.crea_file_anno({"iv"});
     FileHandle pr, iv, mc;
     ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
@@ -127,7 +127,7 @@ TEST_F(ContatoriTest, ANumberThatNoLongerFitsItsKeyIsRefused) {
     EXPECT_EQ(mc.successivo(m), STATO_NON_TROVATO);
 }
 
-TEST_F(ContatoriTest, ReportsInsideTheCallersUnitWaitForItsEnd) {
+TEST_F(CountersTest, ReportsInsideTheCallersUnitWaitForItsEnd) {
     installa_segnalazioni(amb.ctx);
     FileHandle pr, mc;
     ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
@@ -149,7 +149,7 @@ TEST_F(ContatoriTest, ReportsInsideTheCallersUnitWaitForItsEnd) {
     EXPECT_NE(amb.messaggi.tutto().find("Posizione:  31"), std::string::npos) << amb.messaggi.tutto();
 }
 
-TEST(ChiaviNumerate, Formats) {
+TEST(NumberedKeys, Formats) {
     EXPECT_EQ(chiave_con_zeri(42), "00000042");
     EXPECT_EQ(chiave_con_zeri(7, 5), "00007");
     EXPECT_EQ(chiave_con_spazio(7), " 7");
@@ -160,7 +160,7 @@ TEST(ChiaviNumerate, Formats) {
 
 namespace {
 
-TEST_F(ContatoriTest, WaitingOnABusyFileAsksAndGivingUpWritesNothing) {
+TEST_F(CountersTest, WaitingOnABusyFileAsksAndGivingUpWritesNothing) {
     pid_t p = avvia_bloccante();
     ASSERT_GT(p, 0);
 

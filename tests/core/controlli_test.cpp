@@ -8,9 +8,9 @@ namespace {
 
 using core::RigaContabile;
 
-class Controlli : public ::testing::Test {
+class Checks : public ::testing::Test {
 protected:
-    Controlli() { ctx.messaggi = &msg; }
+    Checks() { ctx.messaggi = &msg; }
     core::MessaggiRegistrati msg;
     core::Contesto ctx;
 
@@ -29,7 +29,7 @@ protected:
 
 using ControlloFn = bool (*)(core::Contesto&, std::string&);
 
-TEST_F(Controlli, Date) {
+TEST_F(Checks, Dates) {
     struct Caso {
         ControlloFn controllo;
         const char* nome;
@@ -94,7 +94,7 @@ TEST_F(Controlli, Date) {
     }
 }
 
-TEST(ConversioniData, PosizioniFisse) {
+TEST(DateConversions, FixedPositions) {
     std::string chiave = core::data_a_chiave("05/03/2013");
     EXPECT_EQ(chiave, "20130305");
     EXPECT_EQ(core::chiave_a_data(chiave), "05032013");
@@ -105,7 +105,7 @@ TEST(ConversioniData, PosizioniFisse) {
     EXPECT_EQ(core::data_a_chiave("5/3"), "5/35/");  // short texts give what their positions hold, never throw
 }
 
-TEST_F(Controlli, RigheContabili) {
+TEST_F(Checks, PostingRows) {
     struct Caso {
         const char* nome;
         std::vector<RigaContabile> righe;
@@ -164,7 +164,7 @@ TEST_F(Controlli, RigheContabili) {
     }
 }
 
-TEST_F(Controlli, PartitaIva) {
+TEST_F(Checks, VatNumber) {
     struct Caso {
         std::string testo;
         bool corretta;

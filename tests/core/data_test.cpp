@@ -6,7 +6,7 @@ using core::Data;
 
 namespace {
 
-TEST(Data, AnniBisestiliGregoriani) {
+TEST(Date, GregorianLeapYears) {
     EXPECT_FALSE(Data::bisestile(1900));
     EXPECT_TRUE(Data::bisestile(2000));
     EXPECT_TRUE(Data::bisestile(2024));
@@ -19,7 +19,7 @@ TEST(Data, AnniBisestiliGregoriani) {
     EXPECT_EQ(Data::giorni_del_mese(2013, 13), 0);
 }
 
-TEST(Data, LeggeSoloDateEsistentiNeiDueFormati) {
+TEST(Date, ReadsOnlyExistingDatesInBothForms) {
     EXPECT_EQ(Data::da_schermo("29/02/2024"), (Data{2024, 2, 29}));
     EXPECT_EQ(Data::da_chiave("20240229"), (Data{2024, 2, 29}));
     for (const char* t : {"31/02/2024", "29/02/2023", "00/01/2024", "01/13/2024", "ab/01/2024", "1/05/2013",
@@ -32,7 +32,7 @@ TEST(Data, LeggeSoloDateEsistentiNeiDueFormati) {
     EXPECT_EQ(Data::da_chiave(d.chiave()), d);
 }
 
-TEST(Data, AritmeticaDeiMesi) {
+TEST(Date, MonthArithmetic) {
     struct Caso {
         Data da;
         int mesi;

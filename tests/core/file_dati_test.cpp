@@ -23,7 +23,7 @@ std::string leggi_file(const std::string& percorso) {
     return ss.str();
 }
 
-TEST(ErroreArchivio, FailedOpenOfSalesRegisterShowsBothBoxesAndLogs) {
+TEST(ArchiveError, FailedOpenOfSalesRegisterShowsBothBoxesAndLogs) {
     test::Ambiente amb;
     amb.scegli("AB", "2013");
     FileHandle iv;
@@ -55,7 +55,7 @@ TEST(ErroreArchivio, FailedOpenOfSalesRegisterShowsBothBoxesAndLogs) {
     for (auto& e : fs::directory_iterator(amb.dir.path())) EXPECT_NE(e.path().extension(), ".sqlite");
 }
 
-TEST(ErroreArchivio, WhatEachStatusShows) {
+TEST(ArchiveError, WhatEachStatusShows) {
     struct Caso {
         int stato, operazione, archivio;
         std::vector<std::string> messaggi;  // prompts in order
@@ -82,52 +82,38 @@ TEST(ErroreArchivio, WhatEachStatusShows) {
     }
 }
 
-TEST(ErroreArchivio, UnwritableLogLeavesTheBoxesAlone) {
+TEST(ArchiveError, UnwritableLogLeavesTheBoxesAlone) {
     test::Ambiente amb;
     amb.ctx.cartella_dati = amb.dir.dir() + "manca/";
     errore_archivio(amb.ctx, 2, 4, 8, 1);
     EXPECT_EQ(amb.messaggi.chiamate.size(), 1u);
 }
 
-TEST(FileDati, OpenOrCreateOfDeferredVatSeedsCounterAndAccountSilently) {
+TEST(DataFiles, OpenOrCreateOfAssetsAddsItsMarkerCounterOnce) {
     test::Ambiente amb;
     amb.scegli("AB", "2025");
-    amb.crea_file_anno({"pr", "pc"});
-    ASSERT_EQ(crea_file(amb.ctx, nome_file(amb.ctx, "ax"), 1), STATO_OK);  // the company database exists
-    FileHandle is;
-    EXPECT_EQ(apri_iva_sospesa(amb.ctx, is), STATO_OK);
-    EXPECT_TRUE(is.aperto());
-    EXPECT_TRUE(amb.messaggi.chiamate.empty());
-    FileHandle pr, pc;
+    amb.crea_file_anno({"pr"});
+    FileHandle pr;
     ASSERT_EQ(pr.apri(amb.store, nome_file(amb.ctx, "pr")), STATO_OK);
-    ASSERT_EQ(pc.apri(amb.store, nome_file(amb.ctx, "pc")), STATO_OK);
+    FileHandle ba;
+    EXPECT_EQ(apri_beni(amb.ctx, ba), STATO_OK);
+    EXPECT_TRUE(ba.aperto());
     RecContatore c;
-    EXPECT_EQ(pr.leggi_uguale("is", c), STATO_OK);
-    RecPianoConti conto;
-    ASSERT_EQ(pc.leggi_uguale("00025", conto), STATO_OK);
-    EXPECT_EQ(conto.descrizione, "Iva ad esigibilità differita");
-    EXPECT_EQ(conto.codice_completo, "000020000800025");
-    EXPECT_EQ(conto.chiave_nominativo, "ssIva ad esigibilità differita");
+    ASSERT_EQ(pr.leggi_uguale("ba", c), STATO_OK);
+    EXPECT_EQ(c.valore, 0);
 
-    // An existing account is left as it is; a second open creates nothing.
-    conto.saldo_finale = 10;
-    ASSERT_EQ(pc.scrivi("00025", conto, SCRIVI), STATO_OK);
-    is.chiudi();
-    EXPECT_EQ(apri_iva_sospesa(amb.ctx, is), STATO_OK);
-    ASSERT_EQ(pc.leggi_uguale("00025", conto), STATO_OK);
-    EXPECT_EQ(conto.saldo_finale, 10);
-
-    // Assets: the marker counter is added once and an existing one keeps its value without a report.
+    // A marker that is there already keeps its value, without a report.
+    ASSERT_EQ(ba.chiudi(), STATO_OK);
+    ASSERT_EQ(amb.store.elimina(nome_file(amb.ctx, "ba")), STATO_OK);
     c.valore = 7;
     ASSERT_EQ(pr.scrivi("ba", c, SCRIVI), STATO_OK);
-    FileHandle ba;
     EXPECT_EQ(apri_beni(amb.ctx, ba), STATO_OK);
     ASSERT_EQ(pr.leggi_uguale("ba", c), STATO_OK);
     EXPECT_EQ(c.valore, 7);
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
 }
 
-TEST(FileDati, DictionaryIsCreatedOnFirstUseAsAGlobalFile) {
+TEST(DataFiles, DictionaryIsCreatedOnFirstUseAsAGlobalFile) {
     test::Ambiente amb;
     FileHandle dx;
     EXPECT_EQ(apri_descrizioni(amb.ctx, dx), STATO_OK);
@@ -138,7 +124,7 @@ TEST(FileDati, DictionaryIsCreatedOnFirstUseAsAGlobalFile) {
     EXPECT_EQ(chiudi_descrizioni(amb.ctx, dx), STATO_OK);  // closing a closed file does nothing
 }
 
-TEST(FileDati, NameRuleAndUnknownCodes) {
+TEST(DataFiles, NameRuleAndUnknownCodes) {
     test::Ambiente amb;
     amb.scegli("AB", "2013");
     EXPECT_EQ(nome_file(amb.ctx, "mc").testo(), "2013ABmc");
@@ -156,7 +142,7 @@ TEST(FileDati, NameRuleAndUnknownCodes) {
 
 namespace {
 
-TEST(Copie, EachCopiesWhatItsWritersRelyOn) {
+TEST(Copies, EachCopiesWhatItsWritersRelyOn) {
     core::RecPianoConti letto, scritto;
     letto.descrizione = "Cassa";
     letto.saldo_finale = 5;

@@ -185,9 +185,9 @@ std::map<std::string, std::string> leggi_celle(const std::string& file) {
     return celle;
 }
 
-class FoglioExportTest : public ::testing::Test {
+class SheetExportTest : public ::testing::Test {
 protected:
-    FoglioExportTest() {
+    SheetExportTest() {
         ctx.cartella_dati = dati.dir();
         ctx.messaggi = &messaggi;
         ctx.rec_param_lettura.usa_excel = 1.0;
@@ -207,7 +207,7 @@ protected:
     AvviatoreRegistrato avviatore;
 };
 
-TEST_F(FoglioExportTest, EsportaScriveFoglio1ELoApreNelProgrammaEsterno) {
+TEST_F(SheetExportTest, ExportWritesSheet1AndOpensItInTheExternalProgram) {
     Foglio& f = inizia_esportazione(ctx, finestra);
     riempi(f);
     concludi_esportazione(ctx, finestra, avviatore);
@@ -222,7 +222,7 @@ TEST_F(FoglioExportTest, EsportaScriveFoglio1ELoApreNelProgrammaEsterno) {
     EXPECT_TRUE(messaggi.chiamate.empty());
 }
 
-TEST_F(FoglioExportTest, UnaTabellaDiTreColonneSiRilegge) {
+TEST_F(SheetExportTest, AThreeColumnTableReadsBack) {
     if (!test::strumento_presente("unzip")) GTEST_SKIP() << "unzip missing";
     auto& g = static_cast<FoglioProva&>(inizia_esportazione(ctx, finestra));
     const char* intestazioni[] = {"Conto", "Descrizione", "Saldo"};
@@ -254,7 +254,7 @@ TEST_F(FoglioExportTest, UnaTabellaDiTreColonneSiRilegge) {
     EXPECT_EQ(avviatore.avviati[0].second, std::vector<std::string>{dati.dir() + "Temp/Foglio1.XLS"});
 }
 
-TEST_F(FoglioExportTest, SenzaExcelIlFoglioRestaAVideo) {
+TEST_F(SheetExportTest, WithoutTheSpreadsheetProgramTheSheetStaysOnScreen) {
     ctx.rec_param_lettura.usa_excel = 0;
     finestra.mostrata = false;
     Foglio& f = inizia_esportazione(ctx, finestra);
@@ -265,7 +265,7 @@ TEST_F(FoglioExportTest, SenzaExcelIlFoglioRestaAVideo) {
     EXPECT_FALSE(fs::exists(file_esportazione(ctx)));
 }
 
-TEST_F(FoglioExportTest, EsportareDueVolteSovrascriveLoStessoFile) {
+TEST_F(SheetExportTest, ExportingTwiceOverwritesTheSameFile) {
     riempi(finestra.grid);
     ASSERT_TRUE(esporta_foglio_excel(ctx, finestra, avviatore));
     finestra.grid.testo_in(1, 1, "Banca");
@@ -281,7 +281,7 @@ TEST_F(FoglioExportTest, EsportareDueVolteSovrascriveLoStessoFile) {
     EXPECT_EQ(testi.find("Cassa"), std::string::npos);
 }
 
-TEST_F(FoglioExportTest, UnFileNonScrivibileLasciaIlFoglioVisibile) {
+TEST_F(SheetExportTest, AnUnwritableFileLeavesTheSheetVisible) {
     fs::remove_all(dati.path() / "Temp");
     std::ofstream(dati.path() / "Temp") << "not a folder";
     riempi(finestra.grid);
@@ -293,7 +293,7 @@ TEST_F(FoglioExportTest, UnFileNonScrivibileLasciaIlFoglioVisibile) {
     EXPECT_TRUE(messaggi.chiamate.empty());
 }
 
-TEST_F(FoglioExportTest, UnProgrammaCheNonEsisteLasciaIlFoglioVisibile) {
+TEST_F(SheetExportTest, AMissingProgramLeavesTheSheetVisible) {
     ctx.rec_param_lettura.percorso_excel = dati.dir() + "manca/excel";
     AvviatoreSistema sistema;
     riempi(finestra.grid);
@@ -302,14 +302,14 @@ TEST_F(FoglioExportTest, UnProgrammaCheNonEsisteLasciaIlFoglioVisibile) {
     EXPECT_TRUE(messaggi.chiamate.empty());
 }
 
-TEST_F(FoglioExportTest, LaCartellaTempMancanteVieneCreata) {
+TEST_F(SheetExportTest, AMissingTempFolderIsCreated) {
     fs::remove_all(dati.path() / "Temp");
     riempi(finestra.grid);
     EXPECT_TRUE(esporta_foglio_excel(ctx, finestra, avviatore));
     EXPECT_TRUE(fs::exists(file_esportazione(ctx)));
 }
 
-TEST_F(FoglioExportTest, SalvaFoglioUsaIlNomeDelFoglio) {
+TEST_F(SheetExportTest, SavingTheSheetUsesItsName) {
     riempi(finestra.grid);
     finestra.nome_campo = "  Conto economico ";
     salva_foglio_xls(ctx, finestra, avviatore);
@@ -324,7 +324,7 @@ TEST_F(FoglioExportTest, SalvaFoglioUsaIlNomeDelFoglio) {
     EXPECT_TRUE(fs::exists(dati.dir() + "Temp/.XLS"));
 }
 
-TEST_F(FoglioExportTest, SalvaFoglioIgnoraIFallimenti) {
+TEST_F(SheetExportTest, SavingTheSheetIgnoresFailures) {
     fs::remove_all(dati.path() / "Temp");
     std::ofstream(dati.path() / "Temp") << "not a folder";
     avviatore.riesce = false;
@@ -335,7 +335,7 @@ TEST_F(FoglioExportTest, SalvaFoglioIgnoraIFallimenti) {
     EXPECT_TRUE(messaggi.chiamate.empty());
 }
 
-TEST(NomeFileFoglio, SoloCaratteriSicuri) {
+TEST(SheetFileName, OnlySafeCharacters) {
     EXPECT_EQ(nome_file_foglio("Conto economico"), "Conto_economico.XLS");
     EXPECT_EQ(nome_file_foglio(""), ".XLS");
     EXPECT_EQ(nome_file_foglio("../../etc/passwd"), ".._.._etc_passwd.XLS");
@@ -345,7 +345,7 @@ TEST(NomeFileFoglio, SoloCaratteriSicuri) {
     EXPECT_EQ(nome_file_foglio("a\\b"), "a_b.XLS");
 }
 
-TEST(FormatoNumeroXlsx, DallaNotazioneItaliana) {
+TEST(XlsxNumberFormat, FromTheItalianNotation) {
     EXPECT_EQ(formato_numero_xlsx("###.##0,00"), "###,##0.00");
     EXPECT_EQ(formato_numero_xlsx("#.##0"), "#,##0");
     EXPECT_EQ(formato_numero_xlsx("0,000"), "0.000");
@@ -355,7 +355,7 @@ TEST(FormatoNumeroXlsx, DallaNotazioneItaliana) {
     EXPECT_EQ(formato_numero_xlsx("#.##0,00 \"a.b,c\""), "#,##0.00 \"a.b,c\"");
 }
 
-TEST(ScriviCartellaXlsx, TestiNumeriFormuleEFormati) {
+TEST(XlsxWorkbookWrite, TextsNumbersFormulasAndFormats) {
     if (!test::strumento_presente("unzip")) GTEST_SKIP() << "unzip missing";
     test::TempDir dir;
     FoglioProva f;
@@ -386,7 +386,7 @@ TEST(ScriviCartellaXlsx, TestiNumeriFormuleEFormati) {
     EXPECT_NE(cartella.find("name=\"Bilancio 2013\""), std::string::npos);
 }
 
-TEST(ScriviCartellaXlsx, UnFallimentoLasciaIlFilePrecedente) {
+TEST(XlsxWorkbookWrite, AFailureLeavesThePreviousFile) {
     test::TempDir dir;
     std::string file = dir.dir() + "prova.XLS";
     std::ofstream(file) << "precedente";
@@ -400,7 +400,7 @@ TEST(ScriviCartellaXlsx, UnFallimentoLasciaIlFilePrecedente) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
 }
 
-TEST(InserisciSaldiFoglio, IlSaldoVaNellaCellaADestra) {
+TEST(SheetBalanceInsert, TheBalanceGoesInTheCellToTheRight) {
     Contesto ctx;
     FoglioProva f;
     f.testo_in(1, 1, "Cassa");
@@ -426,7 +426,7 @@ TEST(InserisciSaldiFoglio, IlSaldoVaNellaCellaADestra) {
     EXPECT_EQ(f.sel, (Area{3, 3, 3, 3})) << "the last cell written is the current cell";
 }
 
-TEST(InserisciSaldiFoglio, SenzaEuroIlFormatoNonHaDecimali) {
+TEST(SheetBalanceInsert, WithoutEuroTheFormatHasNoDecimals) {
     Contesto ctx;
     ctx.modo_euro = 0;
     FoglioProva f;
@@ -435,7 +435,7 @@ TEST(InserisciSaldiFoglio, SenzaEuroIlFormatoNonHaDecimali) {
     EXPECT_EQ(f.cella(1, 2).formato, "###.##0");
 }
 
-TEST(SommaAutomaticaFoglio, RigaColonnaBloccoECellaSingola) {
+TEST(SheetAutoSum, RowColumnBlockAndSingleCell) {
     struct Caso {
         Area sel;
         int riga, colonna;  // where the formula goes; 0: nowhere
@@ -465,7 +465,7 @@ TEST(SommaAutomaticaFoglio, RigaColonnaBloccoECellaSingola) {
     }
 }
 
-TEST(SommaAutomaticaFoglio, UnGuastoDellaGrigliaFaUnBeep) {
+TEST(SheetAutoSum, AGridFaultBeeps) {
     Contesto ctx;
     MessaggiRegistrati m;
     ctx.messaggi = &m;
@@ -478,7 +478,7 @@ TEST(SommaAutomaticaFoglio, UnGuastoDellaGrigliaFaUnBeep) {
     EXPECT_TRUE(m.chiamate.empty());
 }
 
-TEST(AvviatoreSistema, AvviaSenzaShellEPassaIlFileComeUnSoloArgomento) {
+TEST(SystemLauncher, StartsWithoutAShellAndPassesTheFileAsOneArgument) {
     test::TempDir dir;
     std::string file = dir.dir() + "nome con spazi; e \"virgolette\".XLS";
     AvviatoreSistema avviatore;

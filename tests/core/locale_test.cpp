@@ -99,7 +99,7 @@ Risultato stampa_di_prova() {
     return r;
 }
 
-TEST(StampaLocale, UnDocumentoInItalianoComeInC) {
+TEST(PrintLocale, ADocumentInItalianAsInC) {
     if (!italiano_disponibile()) GTEST_SKIP() << ITALIANO << " missing";
     Risultato c;
     {
@@ -181,7 +181,7 @@ std::map<std::string, std::string> contenuto(const std::string& file) {
     return membri;
 }
 
-TEST(FoglioLocale, UnaCartellaScrittaInItalianoComeInC) {
+TEST(SheetLocale, AWorkbookWrittenInItalianAsInC) {
     if (!italiano_disponibile()) GTEST_SKIP() << ITALIANO << " missing";
     if (!test::strumento_presente("unzip")) GTEST_SKIP() << "unzip missing";
     test::TempDir dir;

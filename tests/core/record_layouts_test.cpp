@@ -76,7 +76,7 @@ std::optional<std::vector<CampoTemplate>> analizza_template(std::string_view t) 
     }
 }
 
-TEST(AnalizzaTemplate, LeggeIndiciTabelleESequenzeSenzaVirgole) {
+TEST(TemplateParsing, ReadsIndexesTablesAndSequencesWithoutCommas) {
     auto campi = analizza_template("x30$,#,X5%,A31$,x2A3&");
     ASSERT_TRUE(campi.has_value());
     ASSERT_EQ(campi->size(), 5u);
@@ -154,7 +154,7 @@ const std::vector<std::string> CODICI_CATALOGO = {
     "pc", "ct", "pr", "iv", "ia", "ic", "mc", "si", "sd", "st", "sf", "tt", "ff", "ra", "bp"};  // year
 // clang-format on
 
-TEST(TemplateArchivi, UnaVocePerOgniFileDelCatalogo) {
+TEST(FileTemplates, OneEntryForEveryCatalogueFile) {
     std::vector<std::string> codici;
     for (const auto& t : core::TEMPLATE_ARCHIVI) codici.push_back(t.codice);
     EXPECT_EQ(codici, CODICI_CATALOGO);
@@ -165,14 +165,14 @@ TEST(TemplateArchivi, UnaVocePerOgniFileDelCatalogo) {
     EXPECT_EQ(core::trova_template("mc")->lunghezza_chiave, 8);
 }
 
-TEST(TemplateArchivi, SequenzeSenzaVirgole) {
+TEST(FileTemplates, SequencesWithoutCommas) {
     EXPECT_EQ(std::string(core::trova_template("ax")->tracciato), std::string(43, '$'));
     EXPECT_EQ(std::string(core::trova_template("si")->tracciato), std::string(13, '#'));
 }
 
-class LayoutRecord : public ::testing::TestWithParam<Dichiarazione> {};
+class RecordLayout : public ::testing::TestWithParam<Dichiarazione> {};
 
-TEST_P(LayoutRecord, CorrispondeAlTemplate) {
+TEST_P(RecordLayout, MatchesTheTemplate) {
     const Dichiarazione& d = GetParam();
     const core::TemplateArchivio* t = core::trova_template(d.codice);
     ASSERT_NE(t, nullptr) << d.codice;
@@ -190,7 +190,7 @@ TEST_P(LayoutRecord, CorrispondeAlTemplate) {
     }
 }
 
-TEST_P(LayoutRecord, NomiDeiCampiValidiEUnici) {
+TEST_P(RecordLayout, FieldNamesAreValidAndUnique) {
     const Dichiarazione& d = GetParam();
     std::set<std::string> visti;
     for (const auto& campo : d.forma()) {
@@ -207,7 +207,7 @@ TEST_P(LayoutRecord, NomiDeiCampiValidiEUnici) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TuttiGliArchivi, LayoutRecord, ::testing::ValuesIn(DICHIARAZIONI),
+INSTANTIATE_TEST_SUITE_P(AllDataFiles, RecordLayout, ::testing::ValuesIn(DICHIARAZIONI),
                          [](const ::testing::TestParamInfo<Dichiarazione>& info) {
                              return std::string(info.param.codice);
                          });

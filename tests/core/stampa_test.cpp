@@ -45,9 +45,9 @@ public:
     }
 };
 
-class StampaTest : public ::testing::Test {
+class PrintTest : public ::testing::Test {
 protected:
-    StampaTest() { ctx.messaggi = &messaggi; }
+    PrintTest() { ctx.messaggi = &messaggi; }
 
     // A report's opening, in the order reports use.
     void apri_report(bool anteprima) {
@@ -67,7 +67,7 @@ protected:
     MetricheFisse metriche;
 };
 
-TEST(MisuraInPunti, LeggeLeUnitaDelControllo) {
+TEST(LengthInPoints, ReadsThePrintControlsUnits) {
     struct Caso {
         const char* testo;
         std::optional<double> punti;
@@ -93,7 +93,7 @@ TEST(MisuraInPunti, LeggeLeUnitaDelControllo) {
     }
 }
 
-TEST_F(StampaTest, UnReportCostruisceIlDocumentoPaginaPerPagina) {
+TEST_F(PrintTest, AReportBuildsTheDocumentPageByPage) {
     ctx.margine_sinistro = "15mm";
     ctx.margine_superiore = "20mm";
     ctx.rec_param_lettura.orientamento = 1;
@@ -124,7 +124,7 @@ TEST_F(StampaTest, UnReportCostruisceIlDocumentoPaginaPerPagina) {
     EXPECT_TRUE(stampante.stampati.empty()) << "a previewed document waits for the preview";
 }
 
-TEST_F(StampaTest, ReportDiCentotrentaRigheConDueNuovePagine) {
+TEST_F(PrintTest, AHundredAndThirtyLineReportWithTwoNewPages) {
     ctx.margine_sinistro = "15mm";
     ctx.margine_superiore = "10mm";
     apri_report(false);
@@ -144,7 +144,7 @@ TEST_F(StampaTest, ReportDiCentotrentaRigheConDueNuovePagine) {
     EXPECT_EQ(impagina(vsp.documento(), metriche).size(), 3u);
 }
 
-TEST_F(StampaTest, IniziaDocumentoDaUnDocumentoVuotoSullaPrimaPagina) {
+TEST_F(PrintTest, StartingADocumentGivesAnEmptyOneOnTheFirstPage) {
     apri_report(true);
     vsp.stampa_riga("vecchio");
     vsp.fine_documento();
@@ -153,7 +153,7 @@ TEST_F(StampaTest, IniziaDocumentoDaUnDocumentoVuotoSullaPrimaPagina) {
     EXPECT_TRUE(vsp.in_corso());
 }
 
-TEST_F(StampaTest, SenzaAnteprimaLaFineDelDocumentoStampa) {
+TEST_F(PrintTest, WithoutPreviewTheEndOfTheDocumentPrints) {
     apri_report(false);
     vsp.stampa_riga("riga");
     vsp.fine_documento();
@@ -162,7 +162,7 @@ TEST_F(StampaTest, SenzaAnteprimaLaFineDelDocumentoStampa) {
     EXPECT_TRUE(messaggi.chiamate.empty());
 }
 
-TEST_F(StampaTest, SenzaStampanteUnMessaggioEIlDocumentoResta) {
+TEST_F(PrintTest, WithoutAPrinterAMessageAndTheDocumentStays) {
     stampante.installata = false;
     apri_report(false);
     vsp.stampa_riga("riga");
@@ -181,7 +181,7 @@ TEST_F(StampaTest, SenzaStampanteUnMessaggioEIlDocumentoResta) {
     EXPECT_EQ(messaggi.chiamate.size(), 2u);
 }
 
-TEST_F(StampaTest, LaModalitaAnteprimaNonPassaAlReportSeguente) {
+TEST_F(PrintTest, PreviewModeDoesNotCarryOverToTheNextReport) {
     apri_report(true);
     vsp.stampa_riga("anteprima stampata");
     vsp.fine_documento();
@@ -205,7 +205,7 @@ TEST_F(StampaTest, LaModalitaAnteprimaNonPassaAlReportSeguente) {
     EXPECT_TRUE(vsp.anteprima()) << "a document not printed stays in the preview";
 }
 
-TEST_F(StampaTest, UnaStampaNonRiuscitaLoDice) {
+TEST_F(PrintTest, AFailedPrintSaysSo) {
     stampante.riesce = false;
     apri_report(true);
     vsp.stampa_riga("riga");
@@ -214,7 +214,7 @@ TEST_F(StampaTest, UnaStampaNonRiuscitaLoDice) {
     EXPECT_EQ(messaggi.tutto(), MSG_STAMPA_NON_RIUSCITA);
 }
 
-TEST_F(StampaTest, DialogoStampanteEPdfPassanoAllaStampante) {
+TEST_F(PrintTest, PrinterDialogAndPdfGoToThePrinter) {
     apri_report(true);
     vsp.fine_documento();
     EXPECT_TRUE(vsp.dialogo_stampante());
@@ -232,14 +232,14 @@ TEST_F(StampaTest, DialogoStampanteEPdfPassanoAllaStampante) {
     EXPECT_EQ(messaggi.chiamate[0].stile, MSG_ATTENZIONE);
 }
 
-TEST_F(StampaTest, UnMargineIllegibileNonCambiaNulla) {
+TEST_F(PrintTest, AnUnreadableMarginChangesNothing) {
     vsp.margine_sinistro("12mm");
     vsp.margine_sinistro("");
     vsp.margine_sinistro("abc");
     EXPECT_NEAR(vsp.impostazione().margine_sinistro, 12 * PUNTI_PER_MM, 1e-9);
 }
 
-TEST_F(StampaTest, TabelleEImmaginiDelleEtichette) {
+TEST_F(PrintTest, TablesAndPicturesOfTheLabels) {
     vsp.altezza_pagina(17280 / TWIP_PER_PUNTO);  // "12 pollici"
     vsp.inizia_documento();
     vsp.inizia_tabella(8, 3, 70, 36, 6);
@@ -265,7 +265,7 @@ TEST_F(StampaTest, TabelleEImmaginiDelleEtichette) {
     EXPECT_EQ(i.file, "/tmp/pagina.jpg");
 }
 
-TEST_F(StampaTest, LaPaginaPienaPassaDaSolaAllaSuccessiva) {
+TEST_F(PrintTest, AFullPageMovesOnToTheNextByItself) {
     // A4 with 10 mm margins leaves 785.2 points: 65 lines of 12 points fit, the 66th goes on.
     apri_report(true);
     for (int i = 1; i <= 66; ++i) vsp.stampa_riga("riga " + std::to_string(i));
@@ -280,7 +280,7 @@ TEST_F(StampaTest, LaPaginaPienaPassaDaSolaAllaSuccessiva) {
     EXPECT_NEAR(pagine[0].elementi[1].y - pagine[0].elementi[0].y, 12, 1e-9);
 }
 
-TEST_F(StampaTest, NuovaPaginaEDocumentoVuoto) {
+TEST_F(PrintTest, NewPageAndEmptyDocument) {
     apri_report(true);
     vsp.fine_documento();
     EXPECT_EQ(impagina(vsp.documento(), metriche).size(), 1u) << "an empty document still has its page 1";
@@ -296,7 +296,7 @@ TEST_F(StampaTest, NuovaPaginaEDocumentoVuoto) {
     EXPECT_TRUE(pagine[1].elementi.empty());
 }
 
-TEST_F(StampaTest, UnaRigaTroppoLungaVaACapo) {
+TEST_F(PrintTest, ALineTooLongWraps) {
     apri_report(true);
     vsp.stampa_riga(std::string(200, 'x'));  // 1200 points on a 538-point line: three lines
     vsp.stampa_riga("dopo");
@@ -310,7 +310,7 @@ TEST_F(StampaTest, UnaRigaTroppoLungaVaACapo) {
     EXPECT_FALSE(pagine[0].elementi[1].a_capo);
 }
 
-TEST_F(StampaTest, UnBloccoDiTestoSiDivideTraLePagine) {
+TEST_F(PrintTest, ATextBlockSplitsAcrossPages) {
     apri_report(true);
     for (int i = 0; i < 60; ++i) vsp.stampa_riga("riga");
     vsp.stampa_testo(std::string(89 * 10, 'x'));  // 10 lines of 89 characters: 5 fit on page 1
@@ -328,7 +328,7 @@ TEST_F(StampaTest, UnBloccoDiTestoSiDivideTraLePagine) {
     EXPECT_NEAR(seconda.altezza, 60, 1e-9);
 }
 
-TEST_F(StampaTest, LeRigheDiTabellaNonSiSpezzano) {
+TEST_F(PrintTest, TableRowsAreNeverSplit) {
     vsp.margine_superiore("0mm");
     vsp.margine_inferiore("0mm");
     vsp.altezza_pagina(100);
@@ -344,7 +344,7 @@ TEST_F(StampaTest, LeRigheDiTabellaNonSiSpezzano) {
     EXPECT_NEAR(pagine[0].elementi[0].larghezza, 100, 1e-9);
 }
 
-TEST(ZoomAnteprima, IlParametroDaLoZoomIniziale) {
+TEST(PreviewZoom, TheParameterGivesTheInitialZoom) {
     EXPECT_EQ(zoom_iniziale("80"), 80);
     EXPECT_EQ(zoom_iniziale("150"), 150);
     EXPECT_EQ(zoom_iniziale(" 75 "), 75);
@@ -355,7 +355,7 @@ TEST(ZoomAnteprima, IlParametroDaLoZoomIniziale) {
     EXPECT_EQ(zoom_iniziale("3"), ZOOM_MINIMO);
 }
 
-TEST(ZoomAnteprima, LeFrecceFannoPassiDiCinqueEntroILimiti) {
+TEST(PreviewZoom, ArrowsStepByFiveWithinTheLimits) {
     EXPECT_EQ(passo_zoom(passo_zoom(80, true), true), 90);
     EXPECT_EQ(passo_zoom(80, false), 75);
     EXPECT_EQ(passo_zoom(ZOOM_MINIMO, false), ZOOM_MINIMO);
@@ -363,7 +363,7 @@ TEST(ZoomAnteprima, LeFrecceFannoPassiDiCinqueEntroILimiti) {
     EXPECT_EQ(passo_zoom(ZOOM_MINIMO + 2, false), ZOOM_MINIMO);
 }
 
-TEST(FormatoIntero, ComeIlFormatoTreCancelletti) {
+TEST(IntegerFormat, LikeTheThreeHashFormat) {
     EXPECT_EQ(formato_intero(90), "90");
     EXPECT_EQ(formato_intero(72.5), "73");
     EXPECT_EQ(formato_intero(1), "1");

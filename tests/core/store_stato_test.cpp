@@ -45,7 +45,7 @@ std::map<std::string, std::uintmax_t> contenuto(const fs::path& dir) {
     return m;
 }
 
-class StatoTest : public ::testing::Test {
+class FileStatusTest : public ::testing::Test {
 protected:
     test::TempDir dir;
     RecordStore store{dir.dir()};
@@ -65,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(StatoTest, TellsMissingFromUnreadableAndCreatesNothing) {
+TEST_F(FileStatusTest, TellsMissingFromUnreadableAndCreatesNothing) {
     // year -> how its database is made
     anno_valido("2030");
     std::ofstream(percorso("2031"), std::ios::binary);  // 0 bytes
@@ -114,7 +114,7 @@ TEST_F(StatoTest, TellsMissingFromUnreadableAndCreatesNothing) {
     EXPECT_EQ(store.stato_database(Ambito::Azienda, "AB"), STATO_OK);
 }
 
-TEST_F(StatoTest, ABusyDatabaseIsInUseWhenTheUserGivesUp) {
+TEST_F(FileStatusTest, ABusyDatabaseIsInUseWhenTheUserGivesUp) {
     anno_valido("2025");
     std::string segnale = dir.dir() + "pronto";
     pid_t p = test::avvia_processo({CORE_WORKER, dir.dir(), "AB", "2025", "esclusiva", segnale});

@@ -31,7 +31,7 @@ struct RecV {
     }
 };
 
-class ValoriTest : public ::testing::Test {
+class StoredValuesTest : public ::testing::Test {
 protected:
     test::Ambiente amb;
     NomeArchivio nome = NomeArchivio::di_anno("2025", "AB", "va");
@@ -69,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(ValoriTest, AValueThatCannotBeDecodedReadsEmptyAndIsReported) {
+TEST_F(StoredValuesTest, AValueThatCannotBeDecodedReadsEmptyAndIsReported) {
     amb.store.imposta_segnalazione_valori([&](const NomeArchivio& file, const std::string& campo) {
         segnalati.emplace_back(file.testo(), campo);
     });
@@ -131,7 +131,7 @@ TEST_F(ValoriTest, AValueThatCannotBeDecodedReadsEmptyAndIsReported) {
     EXPECT_TRUE(segnalati.empty());
 }
 
-TEST_F(ValoriTest, TheReportIsLoggedAtOnceAndShownWhenNoWriteIsOpen) {
+TEST_F(StoredValuesTest, TheReportIsLoggedAtOnceAndShownWhenNoWriteIsOpen) {
     installa_segnalazioni(amb.ctx);
     guasta("importo", "'dodici'");
     const std::string testo = "Valore non leggibile nell'archivio 2025ABva, campo importo";

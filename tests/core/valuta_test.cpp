@@ -8,7 +8,7 @@ namespace {
 
 Valuta euro(const char* testo) { return *Valuta::da_testo(testo); }
 
-TEST(Valuta, LeggeIlTestoItaliano) {
+TEST(Amount, ReadsItalianText) {
     struct Caso {
         const char* testo;
         int64_t decimillesimi;
@@ -24,14 +24,14 @@ TEST(Valuta, LeggeIlTestoItaliano) {
     }
 }
 
-TEST(Valuta, RifiutaIlTestoMalformato) {
+TEST(Amount, RefusesMalformedText) {
     for (const char* testo : {"", "-", ",", "1,2,3", "12,,5", "12a", "a12", "1 234", "1.23,4", "1..234", ".123",
                               "1.2345", "12.", "1,23456", "--1", "+1", "123.456.7890", "100.000.000.000.000",
                               "1,2a"})
         EXPECT_FALSE(Valuta::da_testo(testo)) << testo;
 }
 
-TEST(Valuta, FormattaConMigliaiaEVirgola) {
+TEST(Amount, FormatsWithThousandsAndDecimalComma) {
     struct Caso {
         int64_t decimillesimi;
         const char* formattato;
@@ -56,7 +56,7 @@ TEST(Valuta, FormattaConMigliaiaEVirgola) {
     EXPECT_EQ(euro("1234,5").formatta(0), "1.235");
 }
 
-TEST(Valuta, DaDoubleArrotondaAllaQuartaDecimaleSenzaRumoreBinario) {
+TEST(Amount, FromDoubleRoundsToTheFourthDecimalWithoutBinaryNoise) {
     struct Caso {
         double valore;
         int64_t decimillesimi;
@@ -68,7 +68,7 @@ TEST(Valuta, DaDoubleArrotondaAllaQuartaDecimaleSenzaRumoreBinario) {
     EXPECT_DOUBLE_EQ(euro("1.234,56").in_double(), 1234.56);
 }
 
-TEST(Valuta, ArrotondaETroncaAlCentesimo) {
+TEST(Amount, RoundsAndCutsToTheCent) {
     EXPECT_EQ(Valuta::da_decimillesimi(10050).arrotonda_centesimo(), euro("1,01"));
     EXPECT_EQ(Valuta::da_decimillesimi(-10050).arrotonda_centesimo(), euro("-1,01"));
     EXPECT_EQ(Valuta::da_decimillesimi(10049).arrotonda_centesimo(), euro("1"));
@@ -76,7 +76,7 @@ TEST(Valuta, ArrotondaETroncaAlCentesimo) {
     EXPECT_EQ(Valuta::da_decimillesimi(-10099).tronca_centesimo(), euro("-1"));
 }
 
-TEST(Valuta, RipartisceTroncandoAlCentesimoEIlRestoVaAllaPrima) {
+TEST(Amount, SplitsCutToTheCentWithTheRemainderOnTheFirst) {
     struct Caso {
         const char* totale;
         int rate;

@@ -34,7 +34,7 @@ struct Termini {
     int rate, intervallo, giorno, agosto, salta_agosto;
 };
 
-class ScadenzeTest : public ::testing::Test {
+class DueDatesTest : public ::testing::Test {
 protected:
     test::Ambiente amb;
     FileHandle pc, pr, cpag;
@@ -121,7 +121,7 @@ struct Caso {
     std::array<double, 4> generate;  // scadenze_generate(1..4)
 };
 
-TEST_F(ScadenzeTest, InstalmentsDueDatesAndTargetFiles) {
+TEST_F(DueDatesTest, InstalmentsDueDatesAndTargetFiles) {
     const Caso casi[] = {
         {"rd, 3 rate a 30 gg. data fattura, day 31", "c", {"rd", 3, 1, 0, 0, 0}, 100.00, "20130131", "sd",
          {{33.34, "20130228"}, {33.33, "20130331"}, {33.33, "20130430"}}, {33.34, 33.33, 33.33, 0}},
@@ -224,7 +224,7 @@ TEST_F(ScadenzeTest, InstalmentsDueDatesAndTargetFiles) {
     EXPECT_EQ(voci().size(), static_cast<size_t>(per_file["sd"] + per_file["st"] + per_file["sf"]));
 }
 
-TEST_F(ScadenzeTest, PartiesWithoutDueDatesGetNothingAndNoMessage) {
+TEST_F(DueDatesTest, PartiesWithoutDueDatesGetNothingAndNoMessage) {
     Termini solo_descrizione{"", 2, 1, 0, 0, 0};
     Termini rd{"rd", 2, 1, 0, 0, 0};
     std::string senza_termini = parte("c", nullptr);
@@ -239,7 +239,7 @@ TEST_F(ScadenzeTest, PartiesWithoutDueDatesGetNothingAndNoMessage) {
     EXPECT_EQ(contatore("scaclird"), 0);
 }
 
-TEST_F(ScadenzeTest, APartyNotFoundIsReportedAndWritesNothing) {
+TEST_F(DueDatesTest, APartyNotFoundIsReportedAndWritesNothing) {
     Termini rd{"rd", 3, 1, 0, 0, 0};
     std::string nome = parte("c", &rd);
     ASSERT_EQ(genera_scadenze(amb.ctx, pc, pr, nome, 90, "F1", "20130131"), STATO_OK);
@@ -255,7 +255,7 @@ TEST_F(ScadenzeTest, APartyNotFoundIsReportedAndWritesNothing) {
     EXPECT_EQ(esito.parte.descrizione, "");                           // nor of its party
 }
 
-TEST_F(ScadenzeTest, ADocumentDateThatIsNoDateWritesNothing) {
+TEST_F(DueDatesTest, ADocumentDateThatIsNoDateWritesNothing) {
     Termini rd{"rd", 2, 1, 0, 0, 0};
     std::string nome = parte("c", &rd);
     EXPECT_NE(genera_scadenze(amb.ctx, pc, pr, nome, 100, "F1", "20130231"), STATO_OK);
@@ -264,7 +264,7 @@ TEST_F(ScadenzeTest, ADocumentDateThatIsNoDateWritesNothing) {
     EXPECT_TRUE(voci().empty());
 }
 
-TEST_F(ScadenzeTest, TermsNoLongerRegisteredGiveOneEntryAtSightAfterTheMessage) {
+TEST_F(DueDatesTest, TermsNoLongerRegisteredGiveOneEntryAtSightAfterTheMessage) {
     Termini rb{"rb", 3, 1, 30, 0, 0};
     std::string codice;
     std::string nome = parte("c", &rb, &codice);
@@ -289,7 +289,7 @@ TEST_F(ScadenzeTest, TermsNoLongerRegisteredGiveOneEntryAtSightAfterTheMessage) 
     EXPECT_EQ(esito.condizione.tipo_pagamento, "rd");
 }
 
-TEST_F(ScadenzeTest, NumbersAlreadyInTheFileAreSkipped) {
+TEST_F(DueDatesTest, NumbersAlreadyInTheFileAreSkipped) {
     Termini rd{"rd", 3, 1, 0, 0, 0};
     std::string nome = parte("c", &rd);
     RecContatore c;
@@ -315,7 +315,7 @@ TEST_F(ScadenzeTest, NumbersAlreadyInTheFileAreSkipped) {
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
-TEST_F(ScadenzeTest, AMissingCounterIsReportedAndWritesNothing) {
+TEST_F(DueDatesTest, AMissingCounterIsReportedAndWritesNothing) {
     Termini rb{"rb", 2, 1, 0, 0, 0};
     std::string nome = parte("c", &rb);
     ASSERT_EQ(pr.cancella("scaclitr"), STATO_OK);
@@ -327,7 +327,7 @@ TEST_F(ScadenzeTest, AMissingCounterIsReportedAndWritesNothing) {
     EXPECT_TRUE(voci().empty());
 }
 
-TEST_F(ScadenzeTest, ACounterAtTheLastNumberRefusesTheDocument) {
+TEST_F(DueDatesTest, ACounterAtTheLastNumberRefusesTheDocument) {
     Termini rd{"rd", 2, 1, 0, 0, 0};
     std::string nome = parte("c", &rd);
     RecContatore c;

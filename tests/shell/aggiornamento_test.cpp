@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts/iva_sospesa.h"
 #include "azienda_prova.h"
 #include "core/store/records/codice_iva.h"
 #include "core/store/records/iva_sospesa_fornitore.h"
@@ -12,7 +13,7 @@ namespace {
 
 using namespace core;
 
-TEST(VersioneArchivi, StoredVersionSelectsTheConditionalSteps) {
+TEST(DataVersion, StoredVersionSelectsTheConditionalSteps) {
     struct Caso {
         const char* versione;
         int principale;
@@ -33,7 +34,7 @@ TEST(VersioneArchivi, StoredVersionSelectsTheConditionalSteps) {
     }
 }
 
-class AggiornamentoTest : public ::testing::Test {
+class UpgradeTest : public ::testing::Test {
 protected:
     test::Ambiente amb;
     std::vector<std::string> eventi;
@@ -69,7 +70,7 @@ protected:
     std::string copia() { return test::contenuto(amb.store, NomeArchivio::globale("tempMC")); }
 };
 
-TEST_F(AggiornamentoTest, JournalRelayoutKeepsEveryLineUnderItsKey) {
+TEST_F(UpgradeTest, JournalRelayoutKeepsEveryLineUnderItsKey) {
     scrivi_giornale();
     const std::string prima = giornale();
     ASSERT_EQ(std::count(prima.begin(), prima.end(), '\n'), 3);
@@ -97,7 +98,7 @@ TEST_F(AggiornamentoTest, JournalRelayoutKeepsEveryLineUnderItsKey) {
     EXPECT_EQ(copia(), prima);
 }
 
-TEST_F(AggiornamentoTest, JournalStaysWhileAnotherInstanceUsesTheCompany) {
+TEST_F(UpgradeTest, JournalStaysWhileAnotherInstanceUsesTheCompany) {
     scrivi_giornale();
     const std::string prima = giornale();
     test::AltraIstanza altra(amb.dir.dir(), "AB");
@@ -112,7 +113,7 @@ TEST_F(AggiornamentoTest, JournalStaysWhileAnotherInstanceUsesTheCompany) {
     EXPECT_EQ(giornale(), prima);
 }
 
-TEST_F(AggiornamentoTest, VatSlotsAreCompletedOnlyWhenSlot25IsMissing) {
+TEST_F(UpgradeTest, VatSlotsAreCompletedOnlyWhenSlot25IsMissing) {
     FileHandle& civa = amb.ctx.hnd_civa;
     auto slot = [&](const std::string& k) {
         RecCodiceIva r;
@@ -148,10 +149,10 @@ TEST_F(AggiornamentoTest, VatSlotsAreCompletedOnlyWhenSlot25IsMissing) {
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
 }
 
-TEST_F(AggiornamentoTest, SupplierItemsWithoutRegistrationDateTakeTheDocumentDate) {
+TEST_F(UpgradeTest, SupplierItemsWithoutRegistrationDateTakeTheDocumentDate) {
     {
         FileHandle h;
-        ASSERT_EQ(apri_iva_sospesa_fornitori(amb.ctx, h), STATO_OK);
+        ASSERT_EQ(accounts::apri_iva_sospesa_fornitori(amb.ctx, h), STATO_OK);
         RecIvaSospesaFornitore con, senza;
         con.data_documento = "20130105";
         con.data_registrazione = "20130110";

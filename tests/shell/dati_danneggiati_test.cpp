@@ -59,7 +59,7 @@ struct CasoAvvio {
     const char* messaggio;  // a part of the one message shown; nullptr: none
 };
 
-TEST(DatiDanneggiati, AtStartUpEachCaseSaysWhatIsWrongAndKeepsWhatIsThere) {
+TEST(DamagedData, AtStartUpEachCaseSaysWhatIsWrongAndKeepsWhatIsThere) {
     const CasoAvvio casi[] = {
         {"garbage", [](test::Ambiente& a, auto&) { scrivi_byte(a.dir.dir() + "comuni.sqlite", std::string(5000, 'x')); },
          false, "comuni.sqlite è danneggiato"},
@@ -102,7 +102,7 @@ TEST(DatiDanneggiati, AtStartUpEachCaseSaysWhatIsWrongAndKeepsWhatIsThere) {
     }
 }
 
-TEST(DatiDanneggiati, TruncatedSharedFileIsNeverTakenForNew) {
+TEST(DamagedData, TruncatedSharedFileIsNeverTakenForNew) {
     test::Ambiente amb;
     avvio_completo(amb);
     amb.ctx.hnd_dataz.chiudi();
@@ -143,7 +143,7 @@ private:
     bool montata_ = false;
 };
 
-TEST(DatiDanneggiati, ReadOnlyFolderIsReportedAsSuch) {
+TEST(DamagedData, ReadOnlyFolderIsReportedAsSuch) {
     test::Ambiente amb;
     avvio_completo(amb);
     CartellaSolaLettura sola_lettura(amb.dir.path().string());
@@ -153,7 +153,7 @@ TEST(DatiDanneggiati, ReadOnlyFolderIsReportedAsSuch) {
     EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "La cartella dei dati non è scrivibile: " + amb.dir.dir());
 }
 
-TEST(DatiDanneggiati, AtTheCompanyChoiceADamagedFileIsNamed) {
+TEST(DamagedData, AtTheCompanyChoiceADamagedFileIsNamed) {
     struct Caso {
         const char* nome;
         std::string file;  // under the data directory
@@ -185,7 +185,7 @@ TEST(DatiDanneggiati, AtTheCompanyChoiceADamagedFileIsNamed) {
     }
 }
 
-TEST(DatiDanneggiati, NewYearRefusesADamagedNextYearAndKeepsIt) {
+TEST(DamagedData, NewYearRefusesADamagedNextYearAndKeepsIt) {
     test::Ambiente amb;
     avvio_completo(amb);
     ASSERT_EQ(core::apri_file(amb.ctx, amb.ctx.hnd_dataz, "dataz", 1), core::STATO_OK);

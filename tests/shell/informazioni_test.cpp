@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(Informazioni, MarkerDecidesHowTheWindowShows) {
+TEST(Information, MarkerDecidesHowTheWindowShows) {
     test::TempDir dir;
     const std::string m = dir.dir() + "sugg5.dat";
     using M = shell::MostraInformazione;
@@ -33,7 +33,7 @@ TEST(Informazioni, MarkerDecidesHowTheWindowShows) {
     EXPECT_FALSE(std::filesystem::exists(dir.dir() + "manca"));
 }
 
-TEST(Informazioni, HelpFileFollowsTheSystemName) {
+TEST(Information, HelpFileFollowsTheSystemName) {
     EXPECT_EQ(shell::file_guida("Vista", "/opt/brixo"), "/opt/brixo/brixo.chm");
     EXPECT_EQ(shell::file_guida("Linux", "/opt/brixo/"), "/opt/brixo/Brixo.HLP");
     EXPECT_EQ(shell::file_guida("", "/opt/brixo"), "/opt/brixo/Brixo.HLP");

@@ -87,7 +87,7 @@ std::map<std::string, std::string> contenuti(core::RecordStore& store, const std
     return m;
 }
 
-TEST(Interruzioni, FirstStartKilledAnywhereIsCompletedByTheNextStart) {
+TEST(Interruptions, FirstStartKilledAnywhereIsCompletedByTheNextStart) {
     test::TempDir riferimento;
     microseconds durata = durata_worker({riferimento.dir(), "primo-avvio"});
     core::RecordStore store_rif(riferimento.dir());
@@ -111,7 +111,7 @@ TEST(Interruzioni, FirstStartKilledAnywhereIsCompletedByTheNextStart) {
     }
 }
 
-TEST(Interruzioni, NewYearKilledAnywhereLeavesTheYearWholeOrAbsent) {
+TEST(Interruptions, NewYearKilledAnywhereLeavesTheYearWholeOrAbsent) {
     test::TempDir modello;
     ASSERT_EQ(esegui_worker({modello.dir(), "primo-avvio"}), 0);
     test::TempDir riferimento;

@@ -19,7 +19,7 @@ namespace {
 using namespace core;
 namespace fs = std::filesystem;
 
-class SceltaTest : public ::testing::Test {
+class CompanyChoiceTest : public ::testing::Test {
 protected:
     test::Ambiente amb;
     void SetUp() override { test::prepara_ab(amb); }
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(SceltaTest, WorkingYearsAreThoseWithAControlFile) {
+TEST_F(CompanyChoiceTest, WorkingYearsAreThoseWithAControlFile) {
     EXPECT_EQ(shell::anni_lavoro(amb.store, "AB"), (std::vector<std::string>{"2012", "2013"}));
     EXPECT_EQ(file_anno_su_disco(), 2);  // probing 1990-2050 made nothing
 
@@ -44,7 +44,7 @@ TEST_F(SceltaTest, WorkingYearsAreThoseWithAControlFile) {
     EXPECT_TRUE(shell::anni_lavoro(amb.store, "XX").empty());
 }
 
-TEST(AnnoPredefinito, PickSelectsCurrentOrLatestLeavingSelectsOnlyCurrent) {
+TEST(DefaultYear, PickSelectsCurrentOrLatestLeavingSelectsOnlyCurrent) {
     const std::vector<std::string> anni{"2012", "2013", "2014"};
     struct Caso {
         const char* corrente;
@@ -57,7 +57,7 @@ TEST(AnnoPredefinito, PickSelectsCurrentOrLatestLeavingSelectsOnlyCurrent) {
     EXPECT_EQ(shell::anno_predefinito({}, "2026", true), -1);
 }
 
-TEST_F(SceltaTest, NamesInNameOrderAndTheLastCompanyPreselectedByItsWholeName) {
+TEST_F(CompanyChoiceTest, NamesInNameOrderAndTheLastCompanyPreselectedByItsWholeName) {
     test::nuova_azienda(amb, "Rossi, Bianchi & C. snc", "2013");
     test::nuova_azienda(amb, "Beta spa", "2013");
     auto nomi = shell::nomi_aziende(amb.ctx.hnd_dataz);
@@ -78,7 +78,7 @@ TEST_F(SceltaTest, NamesInNameOrderAndTheLastCompanyPreselectedByItsWholeName) {
     EXPECT_EQ(shell::azienda_preselezionata(nomi, shell::prima_riga(www)), -1);
 }
 
-TEST_F(SceltaTest, ListingYearsOfAnUnknownNameIsReportedAndListsNothing) {
+TEST_F(CompanyChoiceTest, ListingYearsOfAnUnknownNameIsReportedAndListsNothing) {
     EXPECT_EQ(shell::elenca_anni_lavoro(amb.ctx, test::NOME_AB, shell::POSIZIONE_ANNI_SCELTA),
               (std::vector<std::string>{"2012", "2013"}));
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
@@ -86,7 +86,7 @@ TEST_F(SceltaTest, ListingYearsOfAnUnknownNameIsReportedAndListsNothing) {
     EXPECT_NE(amb.messaggi.tutto().find("1295"), std::string::npos) << amb.messaggi.tutto();
 }
 
-TEST_F(SceltaTest, ConfirmationRefusesWhatIsNotAListedYearOfACompany) {
+TEST_F(CompanyChoiceTest, ConfirmationRefusesWhatIsNotAListedYearOfACompany) {
     ASSERT_EQ(amb.store.elimina(NomeArchivio::di_anno("2012", "AB", "ct")), STATO_OK);
     struct Caso {
         const char* nome;
@@ -116,7 +116,7 @@ TEST_F(SceltaTest, ConfirmationRefusesWhatIsNotAListedYearOfACompany) {
     EXPECT_EQ(file_anno_su_disco(), 2);
 }
 
-TEST_F(SceltaTest, ConfirmationOpensTheYearAndUpgradesItOnce) {
+TEST_F(CompanyChoiceTest, ConfirmationOpensTheYearAndUpgradesItOnce) {
     test::rendi_vecchia(amb);
     ASSERT_EQ(shell::apri_scelta(amb.ctx, test::NOME_AB, "2013"), shell::EsitoConferma::Aperta);
     EXPECT_EQ(amb.ctx.codice_azienda, "AB");
@@ -159,7 +159,7 @@ TEST_F(SceltaTest, ConfirmationOpensTheYearAndUpgradesItOnce) {
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
-TEST_F(SceltaTest, SessionLockFollowsTheChosenCompany) {
+TEST_F(CompanyChoiceTest, SessionLockFollowsTheChosenCompany) {
     const std::string gamma = test::nuova_azienda(amb, "Gamma srl", "2013");
     ASSERT_EQ(gamma, "AC");
     const std::string dir = amb.dir.dir();

@@ -13,6 +13,7 @@
 #include "accounts/voci.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
+#include "core/testo.h"
 
 namespace accounts::forms {
 
@@ -113,7 +114,7 @@ void RPC::registra() {
     d.saldo_iniziale = text6->valore();
     RisultatoNuovaVoce r = registra_nuova_voce(ctx_, d);
     if (r.esito != EsitoNuovaVoce::Registrata) return;  // the fields keep what was typed
-    const QString descrizione = QString::fromStdString(senza_spazi(d.descrizione));
+    const QString descrizione = QString::fromStdString(core::senza_spazi(d.descrizione));
     if (d.livello == Livello::Mastro) List1->addItem(descrizione);
     if (d.livello == Livello::Conto) List2->addItem(descrizione);
     Text1->clear();

@@ -13,6 +13,7 @@
 
 #include "core/contesto.h"
 #include "core/forms/renderer.h"
+#include "core/forms/twips.h"
 
 namespace core::forms {
 
@@ -49,7 +50,7 @@ ANTEP::ANTEP(Contesto& ctx, ControlloStampa& controllo, QWidget* parent)
     : QDialog(parent), ctx_(ctx), controllo_(controllo), stampante_anteprima_(QPrinter::HighResolution) {
     setObjectName("ANTEP");
     setWindowTitle("Anteprima di stampa");
-    resize(900, 572);  // 13500 x 8580 twips
+    resize(px(13500), px(8580));
 
     const DocumentoStampa& documento = controllo_.documento();
     pagine_ = impagina_documento(documento);
@@ -65,7 +66,7 @@ ANTEP::ANTEP(Contesto& ctx, ControlloStampa& controllo, QWidget* parent)
         auto* b = new QPushButton(testo, this);
         b->setObjectName(nome);
         b->setAutoDefault(false);
-        b->setFixedSize(89, 25);  // 1335 x 375 twips
+        b->setFixedSize(px(1335), px(375));
         return b;
     };
 

@@ -11,13 +11,11 @@
 
 #include "core/forms/modale.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/twips.h"
 
 namespace core::forms {
 
 namespace {
-
-constexpr int TWIP_PER_PIXEL = 15;
-int px(int twips) { return (twips + TWIP_PER_PIXEL / 2) / TWIP_PER_PIXEL; }
 
 // The window's border takes this much of its outer width.
 constexpr int BORDO_TWIP = 120;
@@ -94,7 +92,7 @@ MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo, QWidget
     QRect misura = QFontMetrics(font()).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop,
                                                      testo);
     Label2->setGeometry(px(960), 0, misura.width(), std::max(misura.height(), px(240)));
-    larghezza_testo_ = misura.width() * TWIP_PER_PIXEL;
+    larghezza_testo_ = twips(misura.width());
 
     Image1 = icona(this, "Image1", QStyle::SP_MessageBoxWarning);
     Image2 = icona(this, "Image2", QStyle::SP_MessageBoxInformation);

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/contesto.h"
+#include "core/testo.h"
 
 extern char** environ;
 
@@ -25,32 +26,13 @@ namespace {
 
 bool usa_excel(const Contesto& ctx) { return ctx.rec_param_lettura.usa_excel == 1.0; }
 
-std::string trim(const std::string& s) {
-    std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    std::size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
-}
-
-// The first `massimo` characters of a UTF-8 text.
-std::string primi_caratteri(const std::string& s, std::size_t massimo) {
-    std::size_t caratteri = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (caratteri == massimo) return s.substr(0, i);
-            ++caratteri;
-        }
-    }
-    return s;
-}
-
 // A sheet name the workbook accepts: none of []:*?/\, at most 31 characters, not framed by apostrophes.
 std::string nome_foglio_xlsx(const std::string& nome) {
     std::string s;
     for (char c : nome) {
         if (std::string_view("[]:*?/\\").find(c) == std::string_view::npos) s += c;
     }
-    s = primi_caratteri(trim(s), 31);
+    s = primi_caratteri(senza_spazi(s), 31);
     while (!s.empty() && s.front() == '\'') s.erase(s.begin());
     while (!s.empty() && s.back() == '\'') s.pop_back();
     return s.empty() ? NOME_FILE_ESPORTAZIONE : s;
@@ -194,7 +176,7 @@ std::string file_esportazione(const Contesto& ctx) {
 }
 
 std::string nome_file_foglio(const std::string& nome_campo) {
-    std::string nome = trim(nome_campo);
+    std::string nome = senza_spazi(nome_campo);
     std::string risultato;
     for (std::size_t i = 0; i < nome.size();) {
         auto u = static_cast<unsigned char>(nome[i]);

@@ -3,7 +3,6 @@
 #include "core/store/catalogo.h"
 #include "core/errori.h"
 #include "core/store/records/contatore.h"
-#include "core/store/records/piano_conti.h"
 
 namespace core {
 
@@ -61,39 +60,10 @@ void scrivi_marcatore(Contesto& ctx, const char* chiave) {
     errore_archivio(ctx, s, OP_REGISTRAZIONE_DATI, 4, 7689);
 }
 
-void predisponi(Contesto& ctx, const char* contatore, const char* conto, const char* descrizione) {
-    FileHandle pr_proprio, pc_proprio;
-    if (FileHandle* pr = aperto_o_proprio(ctx, ctx.hnd_pr, pr_proprio, "pr")) {
-        RecContatore c;
-        if (pr->leggi_uguale(contatore, c) != STATO_OK)
-            errore_archivio(ctx, in_unita(*pr, [&] { return pr->scrivi(contatore, RecContatore{}, INSERISCI); }),
-                            OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, 22694);
-    }
-    FileHandle* pc = aperto_o_proprio(ctx, ctx.hnd_pc, pc_proprio, "pc");
-    if (!pc) return;
-    RecPianoConti letto;
-    if (pc->leggi_uguale(conto, letto) == STATO_OK) return;
-    RecPianoConti r;
-    r.descrizione = descrizione;
-    r.tipo_conto = "s";
-    r.natura = "p";
-    r.codice_mastro = "00002";
-    r.codice_conto = "00008";
-    r.codice_completo = std::string("0000200008") + conto;
-    r.chiave_tipo = "s" + r.descrizione;
-    r.chiave_nominativo = "ss" + r.descrizione;
-    errore_archivio(ctx, in_unita(*pc, [&] { return pc->scrivi(conto, r, SCRIVI); }), OP_REGISTRAZIONE_DATI, 1, 22694);
-}
-
 }  // namespace
 
-void predisponi_iva_sospesa(Contesto& ctx) { predisponi(ctx, "is", "00025", "Iva ad esigibilità differita"); }
-void predisponi_iva_sospesa_fornitori(Contesto& ctx) {
-    predisponi(ctx, "isf", "00026", "Iva a detraibilità differita");
-}
-
 int apri_o_crea_file(Contesto& ctx, FileHandle& h, std::string_view codice, int posizione_creazione,
-                     int posizione_apertura) {
+                     int posizione_apertura, void (*predisponi)(Contesto&)) {
     const VoceCatalogo* v = voce_catalogo(codice);
     if (!v) return errore_archivio(ctx, STATO_NOME_NON_VALIDO, OP_APERTURA_FILE, 0, posizione_apertura);
     NomeArchivio nome = nome_file(ctx, codice);
@@ -105,8 +75,7 @@ int apri_o_crea_file(Contesto& ctx, FileHandle& h, std::string_view codice, int 
     s = h.apri(*ctx.store, nome);
     ctx.stato_archivio = s;
     if (s != STATO_OK) return s;
-    if (codice == "if") predisponi_iva_sospesa_fornitori(ctx);
-    if (codice == "is") predisponi_iva_sospesa(ctx);
+    if (predisponi) predisponi(ctx);
     ctx.stato_archivio = s;
     return s;
 }

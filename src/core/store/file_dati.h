@@ -16,9 +16,10 @@ int chiudi_file(Contesto& ctx, FileHandle& h, int posizione);
 // Creates a catalogue file empty with its template and key length; failures are reported, a file that
 // exists among them (it is never replaced).
 int crea_file(Contesto& ctx, const NomeArchivio& nome, int posizione);
-// Opens a file that older companies or years may lack, creating it first when it is missing.
+// Opens a file that older companies or years may lack, creating it first when it is missing; after a creation
+// `predisponi` (when given) seeds what goes with the new file.
 int apri_o_crea_file(Contesto& ctx, FileHandle& h, std::string_view codice, int posizione_creazione,
-                     int posizione_apertura);
+                     int posizione_apertura, void (*predisponi)(Contesto&) = nullptr);
 
 // Plain opens and closes.
 inline int apri_causali_automatiche(Contesto& c, FileHandle& h) { return apri_file(c, h, "ax", 20); }
@@ -60,8 +61,6 @@ inline int chiudi_ritenute(Contesto& c, FileHandle& h) { return chiudi_file(c, h
 inline int chiudi_bilancio_previsionale(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 3008); }
 
 // Opens that create a missing file (and seed what goes with it).
-inline int apri_iva_sospesa_fornitori(Contesto& c, FileHandle& h) { return apri_o_crea_file(c, h, "if", 4339, 9720); }
-inline int apri_iva_sospesa(Contesto& c, FileHandle& h) { return apri_o_crea_file(c, h, "is", 4339, 9720); }
 inline int apri_descrizioni(Contesto& c, FileHandle& h) { return apri_o_crea_file(c, h, "dx", 4339, 9721); }
 inline int apri_ultime_righe(Contesto& c, FileHandle& h) { return apri_o_crea_file(c, h, "nx", 4338, 9721); }
 inline int apri_schemi_bilancio(Contesto& c, FileHandle& h) { return apri_o_crea_file(c, h, "cx", 4337, 9721); }
@@ -70,9 +69,5 @@ inline int apri_ritenute(Contesto& c, FileHandle& h) { return apri_o_crea_file(c
 inline int apri_bilancio_previsionale(Contesto& c, FileHandle& h) {
     return apri_o_crea_file(c, h, "bp", 21340, 21721);
 }
-
-// Seeds the deferred-VAT counter ("is" / "isf") and its chart account (00025 / 00026) when missing.
-void predisponi_iva_sospesa(Contesto& ctx);
-void predisponi_iva_sospesa_fornitori(Contesto& ctx);
 
 }  // namespace core

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "core/codici.h"
+#include "core/testo.h"
 
 namespace core {
 
@@ -822,16 +823,8 @@ void prendi_riga(const Istruzione& q, std::size_t n, Riga& riga, std::string& ch
 std::string valore_indice(const Riga& riga, int colonna, int lunghezza, const std::string& chiave) {
     if (colonna < 0) return chiave;
     const ValoreSql& v = riga[colonna];
-    std::string t = v.tipo == ValoreSql::Testo ? v.testo : std::string{};
-    std::size_t conta = 0, i = 0;
-    while (i < t.size()) {
-        if ((static_cast<unsigned char>(t[i]) & 0xC0) != 0x80) {
-            if (static_cast<int>(conta) == lunghezza) break;
-            ++conta;
-        }
-        ++i;
-    }
-    return t.substr(0, i);
+    if (v.tipo != ValoreSql::Testo) return {};
+    return primi_caratteri(v.testo, static_cast<std::size_t>(lunghezza));
 }
 }  // namespace
 
@@ -1372,7 +1365,7 @@ public:
                     } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                         return false;
                     }
-                    utf8(cp, out);
+                    aggiungi_utf8(out, cp);
                     break;
                 }
                 default:
@@ -1397,23 +1390,6 @@ private:
         if (r.ec != std::errc{} || r.ptr != j_.data() + i_ + 4) return false;
         i_ += 4;
         return true;
-    }
-    static void utf8(uint32_t cp, std::string& out) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
     }
 
     std::string_view j_;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/testo.h"
+
 namespace core {
 
 std::optional<std::vector<CampoTracciato>> analizza_tracciato(std::string_view t) {
@@ -43,13 +45,6 @@ std::optional<std::vector<CampoTracciato>> analizza_tracciato(std::string_view t
     return campi;
 }
 
-std::size_t lunghezza_utf8(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 namespace {
 
 // Upper case of one code point: ASCII and the Latin-1 and Latin Extended-A letters used in Italian names.
@@ -64,24 +59,6 @@ char32_t maiuscola(char32_t c) {
         if (pari_minuscola && (c % 2 == 0)) return c - 1;
     }
     return c;
-}
-
-void aggiungi_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 }  // namespace

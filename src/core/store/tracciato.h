@@ -25,7 +25,4 @@ std::string piega_indice(std::string_view valore, int n);
 // Upper case of the first n characters (all of them by default).
 std::string maiuscolo(std::string_view valore, int n = 1 << 30);
 
-// Length in characters of UTF-8 text.
-std::size_t lunghezza_utf8(std::string_view s);
-
 }  // namespace core

@@ -2,13 +2,14 @@
 // Small pieces of look and placement shared by the shell's own windows.
 #include <QColor>
 
+#include "core/forms/twips.h"
+
 class QDialog;
 class QWidget;
 
 namespace shell::forms {
 
-// Twips of the window designs to pixels.
-inline int px(int twips) { return twips / 15; }
+using core::forms::px;
 
 // Centres a window on the screen it is on (a form inside the main window: on the main window's area).
 void centra_sullo_schermo(QWidget* finestra);

@@ -20,20 +20,23 @@
 #include "core/forms/campi.h"
 #include "core/forms/modale.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/twips.h"
 #include "companies/parametri.h"
 #include "core/store/records/parametri.h"
+#include "core/testo.h"
 #include "shell/menu.h"
 
 namespace shell::forms {
 
 namespace {
 
+using core::forms::px;
+using core::forms::twips;
+
 constexpr const char* TESTO_DATAZ =
     "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete verificare il "
     "percorso, inserito nei parametri, della directory di Brixo sul server e verificare che sia stata effettuata "
     "la condivisione e che il disco rigido del server sia connesso alla rete.";
-
-int px(double twips) { return static_cast<int>(twips / 15.0); }
 
 // Windows colour values keep red in the low byte.
 QColor colore_windows(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
@@ -71,12 +74,6 @@ QBrush sfondo_stile(int stile) {
     g.setColorAt(0, colori[stile][0]);
     g.setColorAt(1, colori[stile][1]);
     return QBrush(g);
-}
-
-std::string senza_spazi_esterni(std::string s) {
-    auto a = s.find_first_not_of(" \t\r\n");
-    auto b = s.find_last_not_of(" \t\r\n");
-    return a == std::string::npos ? std::string{} : s.substr(a, b - a + 1);
 }
 
 }  // namespace
@@ -212,7 +209,7 @@ void MDIForm1::costruisci_barra_stato() {
 
 void MDIForm1::disponi_barra_stato() {
     if (!XPPanel3) return;
-    DisposizioneBarraStato d = disposizione_barra_stato(width() * 15.0);
+    DisposizioneBarraStato d = disposizione_barra_stato(twips(width()));
     int xs[6] = {d.linea1, d.linea2, d.linea3, d.linea4, d.linea5, d.linea6};
     for (int i = 0; i < 6; ++i) linee_[i]->setGeometry(px(xs[i]), px(30), 1, px(200));
     Label2->move(px(d.label2), Label2->y());
@@ -278,7 +275,7 @@ bool MDIForm1::mostra_form(const std::string& nome, bool modale) {
     } catch (const std::exception& e) {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         ctx_.messaggio("Impossibile caricare il modulo. Chiudere le finestre aperte e ritentare. (" +
-                           senza_spazi_esterni(e.what()) + ")",
+                           core::senza_spazi(e.what(), " \t\r\n") + ")",
                        core::MSG_CRITICO, "");
         return false;
     }

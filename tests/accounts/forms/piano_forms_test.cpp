@@ -41,12 +41,12 @@ QStringList righe(QListWidget* l) {
     return v;
 }
 
-class PianoForms : public ::testing::Test {
+class ChartForms : public ::testing::Test {
 protected:
     test::PianoProva p;
 };
 
-TEST_F(PianoForms, RpcRegistersLevelsAndItsOwnerListsGrowAtOnce) {
+TEST_F(ChartForms, RpcRegistersLevelsAndItsOwnerListsGrowAtOnce) {
     RPC f(p.ctx);
     f.show();
     EXPECT_TRUE(f.Option3->isChecked());
@@ -72,7 +72,7 @@ TEST_F(PianoForms, RpcRegistersLevelsAndItsOwnerListsGrowAtOnce) {
     EXPECT_EQ(p.voce("00052").codice_completo, "000510005200000");
 }
 
-TEST_F(PianoForms, F5OnAFieldHandsTheChoiceBackAndEscLeavesItEmpty) {
+TEST_F(ChartForms, F5OnAFieldHandsTheChoiceBackAndEscLeavesItEmpty) {
     p.parte(true, "Beta & C. Snc", "Roma");
     QLineEdit campo;
     campo.show();
@@ -93,7 +93,7 @@ TEST_F(PianoForms, F5OnAFieldHandsTheChoiceBackAndEscLeavesItEmpty) {
     EXPECT_EQ(campo.text(), "");
 }
 
-TEST_F(PianoForms, CompletionProposesWhileTypingOnlyWhenTheParameterAsks) {
+TEST_F(ChartForms, CompletionProposesWhileTypingOnlyWhenTheParameterAsks) {
     QLineEdit campo;
     campo.setMaxLength(30);
     campo.show();
@@ -112,7 +112,7 @@ TEST_F(PianoForms, CompletionProposesWhileTypingOnlyWhenTheParameterAsks) {
     EXPECT_EQ(campo.selectedText(), "endite");
 }
 
-TEST_F(PianoForms, VispcShowsAnEntryAndItsOwners) {
+TEST_F(ChartForms, VispcShowsAnEntryAndItsOwners) {
     VISPC f(p.ctx);
     f.show();
     f.Text1->setText("Iva vendite");
@@ -130,7 +130,7 @@ TEST_F(PianoForms, VispcShowsAnEntryAndItsOwners) {
     EXPECT_EQ(p.amb.messaggi.beeps, 1);
 }
 
-TEST_F(PianoForms, VarpcForgetsTheEntryAfterASaveAndWhenTheSearchChanges) {
+TEST_F(ChartForms, VarpcForgetsTheEntryAfterASaveAndWhenTheSearchChanges) {
     std::string banca = p.registra(Livello::Sottoconto, "Banca", "Costi diversi");
     VARPC f(p.ctx);
     f.show();
@@ -157,7 +157,7 @@ TEST_F(PianoForms, VarpcForgetsTheEntryAfterASaveAndWhenTheSearchChanges) {
     EXPECT_TRUE(p.amb.messaggi.tutto().ends_with("L'impostazione originaria è: Iva vendite"));
 }
 
-TEST_F(PianoForms, AnpcDeletesAfterTheQuestion) {
+TEST_F(ChartForms, AnpcDeletesAfterTheQuestion) {
     std::string libera = p.registra(Livello::Sottoconto, "Libera", "Costi diversi");
     anpc f(p.ctx);
     f.show();
@@ -181,7 +181,7 @@ public:
     bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
 };
 
-TEST_F(PianoForms, StpcPrintsAndThePdfHoldsTheSameLines) {
+TEST_F(ChartForms, StpcPrintsAndThePdfHoldsTheSameLines) {
     STPC f(p.ctx);
     StampanteFinta stampante;
     f.controllo().imposta_stampante(&stampante);
@@ -208,7 +208,7 @@ TEST_F(PianoForms, StpcPrintsAndThePdfHoldsTheSameLines) {
             << pagine[0][i] << "\n" << testo;
 }
 
-TEST_F(PianoForms, ListapcShowsTheRootAloneAndCopiesAClickedNode) {
+TEST_F(ChartForms, ListapcShowsTheRootAloneAndCopiesAClickedNode) {
     LISTAPC f(p.ctx);
     f.show();
     QTreeWidgetItem* radice = f.TreeView1->topLevelItem(0);

@@ -23,7 +23,7 @@ using companies::forms::agg;
 using companies::forms::APANNO;
 using companies::forms::APRIAZ;
 
-struct FormAziende : ::testing::Test {
+struct CompanyForms : ::testing::Test {
     test::Ambiente a;
     void SetUp() override {
         ASSERT_EQ(prepara_cartella_dati(a.ctx), STATO_OK);
@@ -45,7 +45,7 @@ struct FormAziende : ::testing::Test {
     }
 };
 
-TEST_F(FormAziende, TheMenuFindsTheThreeFormsByName) {
+TEST_F(CompanyForms, TheMenuFindsTheThreeFormsByName) {
     core::forms::RegistroForm registro;
     companies::forms::registra(registro);
     a.scegli("AB", "2025");
@@ -57,7 +57,7 @@ TEST_F(FormAziende, TheMenuFindsTheThreeFormsByName) {
     }
 }
 
-TEST_F(FormAziende, NewCompanyFromWhatIsTyped) {
+TEST_F(CompanyForms, NewCompanyFromWhatIsTyped) {
     auto f = mostra<APRIAZ>();
     EXPECT_EQ(f->windowTitle(), "Apertura archivi nuova azienda");
     EXPECT_EQ(f->text5->text(), QString::number(QDate::currentDate().year()));
@@ -89,7 +89,7 @@ TEST_F(FormAziende, NewCompanyFromWhatIsTyped) {
     EXPECT_TRUE(a.store.esiste(NomeArchivio::di_anno("2025", "AD", "pc")));
 }
 
-TEST_F(FormAziende, TheYearFieldBeepsOutsideTheYearsHandled) {
+TEST_F(CompanyForms, TheYearFieldBeepsOutsideTheYearsHandled) {
     auto f = mostra<APRIAZ>();
     struct Caso {
         const char* anno;
@@ -106,7 +106,7 @@ TEST_F(FormAziende, TheYearFieldBeepsOutsideTheYearsHandled) {
     }
 }
 
-TEST_F(FormAziende, NewYearAndOpeningBalancesShowTheirYearsAndRun) {
+TEST_F(CompanyForms, NewYearAndOpeningBalancesShowTheirYearsAndRun) {
     companies::DatiNuovaAzienda d{"Rossi Srl", "", "", "", "2025"};
     auto r = companies::crea_azienda(a.ctx, d);
     ASSERT_EQ(r.esito, companies::EsitoCreazione::Creata);

@@ -44,9 +44,9 @@ public:
     }
 };
 
-class AnteprimaTest : public ::testing::Test {
+class PreviewTest : public ::testing::Test {
 protected:
-    AnteprimaTest() {
+    PreviewTest() {
         ctx.messaggi = &messaggi;
         ctx.rec_param_lettura.zoom_anteprima = "80";
     }
@@ -73,7 +73,7 @@ protected:
     ControlloStampa vsp{ctx, &stampante};
 };
 
-TEST_F(AnteprimaTest, ControlliEDidascalie) {
+TEST_F(PreviewTest, ControlsAndCaptions) {
     documento(1);
     auto antep = apri();
     EXPECT_EQ(antep->objectName(), "ANTEP");
@@ -96,7 +96,7 @@ TEST_F(AnteprimaTest, ControlliEDidascalie) {
     EXPECT_EQ(antep->Spin->minimum(), 1);
 }
 
-TEST_F(AnteprimaTest, LoZoomParteDalParametroEFaPassiDiCinque) {
+TEST_F(PreviewTest, ZoomStartsFromTheParameterAndStepsByFive) {
     documento(1);
     auto antep = apri();
     EXPECT_EQ(antep->Label3->text(), "80");
@@ -108,14 +108,14 @@ TEST_F(AnteprimaTest, LoZoomParteDalParametroEFaPassiDiCinque) {
     EXPECT_EQ(antep->Label3->text(), "85");
 }
 
-TEST_F(AnteprimaTest, UnoZoomIllegibileUsaQuelloPredefinito) {
+TEST_F(PreviewTest, AnUnreadableZoomUsesTheDefault) {
     ctx.rec_param_lettura.zoom_anteprima = "";
     documento(1);
     auto antep = apri();
     EXPECT_EQ(antep->Label3->text(), "80");
 }
 
-TEST_F(AnteprimaTest, DocumentoDiUnaPagina) {
+TEST_F(PreviewTest, OnePageDocument) {
     documento(1);
     auto antep = apri();
     EXPECT_EQ(antep->Label5->text(), "1/1");
@@ -130,7 +130,7 @@ TEST_F(AnteprimaTest, DocumentoDiUnaPagina) {
     EXPECT_EQ(antep->Label1->text(), "1");
 }
 
-TEST_F(AnteprimaTest, SfogliareUnDocumentoDiTrePagine) {
+TEST_F(PreviewTest, BrowsingAThreePageDocument) {
     documento(150);  // 69 lines a page
     auto antep = apri();
     EXPECT_EQ(antep->Label5->text(), "1/3");
@@ -148,7 +148,7 @@ TEST_F(AnteprimaTest, SfogliareUnDocumentoDiTrePagine) {
     EXPECT_EQ(antep->VSPrinter->currentPage(), 3);
 }
 
-TEST_F(AnteprimaTest, StampaStampaEChiude) {
+TEST_F(PreviewTest, PrintPrintsAndCloses) {
     documento(3);
     auto antep = apri();
     clic(antep->command1);
@@ -157,7 +157,7 @@ TEST_F(AnteprimaTest, StampaStampaEChiude) {
     EXPECT_EQ(antep->result(), QDialog::Accepted);
 }
 
-TEST_F(AnteprimaTest, SenzaStampanteUnMessaggioEAnteprimaAperta) {
+TEST_F(PreviewTest, WithoutAPrinterAMessageAndThePreviewStaysOpen) {
     stampante.installata = false;
     documento(3);
     auto antep = apri();
@@ -168,7 +168,7 @@ TEST_F(AnteprimaTest, SenzaStampanteUnMessaggioEAnteprimaAperta) {
     EXPECT_EQ(vsp.documento().pagine()[0].size(), 3u) << "the document is kept";
 }
 
-TEST_F(AnteprimaTest, StampanteNonConfermataLasciaAperto) {
+TEST_F(PreviewTest, AnUnconfirmedPrinterLeavesItOpen) {
     documento(3);
     auto antep = apri();
     stampante.conferma_dialogo = false;
@@ -182,7 +182,7 @@ TEST_F(AnteprimaTest, StampanteNonConfermataLasciaAperto) {
     EXPECT_FALSE(antep->isVisible());
 }
 
-TEST_F(AnteprimaTest, CreaPdfLasciaAnteprimaAPertaEPoiSiPuoStampare) {
+TEST_F(PreviewTest, CreatePdfLeavesThePreviewOpenAndPrintingStillWorks) {
     test::TempDir dir;
     documento(3);
     auto antep = apri();
@@ -196,7 +196,7 @@ TEST_F(AnteprimaTest, CreaPdfLasciaAnteprimaAPertaEPoiSiPuoStampare) {
     EXPECT_EQ(stampante.stampe, 1);
 }
 
-TEST_F(AnteprimaTest, CreaPdfAnnullatoTace) {
+TEST_F(PreviewTest, ACancelledCreatePdfSaysNothing) {
     documento(3);
     auto antep = apri();
     antep->scegli_file_pdf = [] { return QString(); };
@@ -205,7 +205,7 @@ TEST_F(AnteprimaTest, CreaPdfAnnullatoTace) {
     EXPECT_TRUE(messaggi.chiamate.empty());
 }
 
-TEST_F(AnteprimaTest, UnPdfNonScrivibileVieneNominato) {
+TEST_F(PreviewTest, AnUnwritablePdfIsNamed) {
     test::TempDir dir;
     documento(3);
     auto antep = apri();
@@ -217,7 +217,7 @@ TEST_F(AnteprimaTest, UnPdfNonScrivibileVieneNominato) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST_F(AnteprimaTest, ChiudereLAnteprimaScartaIlDocumento) {
+TEST_F(PreviewTest, ClosingThePreviewDiscardsTheDocument) {
     documento(3);
     QTimer::singleShot(0, [] {
         auto* antep = qobject_cast<ANTEP*>(QApplication::activeModalWidget());

@@ -21,9 +21,9 @@ namespace {
 Valuta euro(const char* testo) { return *Valuta::da_testo(testo); }
 
 // A fresh window with the field under test and a plain field after it; the user tabs into the field.
-class Campi : public ::testing::Test {
+class Fields : public ::testing::Test {
 protected:
-    Campi() { ctx.messaggi = &msg; }
+    Fields() { ctx.messaggi = &msg; }
     void prepara(QWidget* campo, QWidget* seguente = nullptr) {
         finestra = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(finestra.get());
@@ -48,7 +48,7 @@ protected:
     QLineEdit* altro = nullptr;
 };
 
-TEST_F(Campi, DataPartDallaMascheraDellAnno) {
+TEST_F(Fields, DateStartsFromTheYearMask) {
     EXPECT_EQ(CampoData(ctx).testo(), "__/__/____");
     ctx.maschera_data_anno = "__/__/2024";
     CampoData campo(ctx);
@@ -60,7 +60,7 @@ TEST_F(Campi, DataPartDallaMascheraDellAnno) {
     EXPECT_EQ(campo.testo(), "__/__/2024");
 }
 
-TEST_F(Campi, DataControllataAllUscita) {
+TEST_F(Fields, DateCheckedOnLeaving) {
     struct Caso {
         ControlloData controllo;
         const char* maschera;
@@ -104,7 +104,7 @@ TEST_F(Campi, DataControllataAllUscita) {
     }
 }
 
-TEST_F(Campi, DataFacoltativaIntattaNonSiControlla) {
+TEST_F(Fields, AnUntouchedOptionalDateIsNotChecked) {
     ctx.maschera_data_anno = "__/__/2024";
     auto* campo = new CampoData(ctx);
     campo->imposta_facoltativa(true);
@@ -124,7 +124,7 @@ TEST_F(Campi, DataFacoltativaIntattaNonSiControlla) {
 
 // With the real message box: the window that the check opens takes the focus, and neither that nor the
 // focus going back starts another check, in this field or in the next one.
-TEST_F(Campi, IlMessaggioNonRilanciaIlControllo) {
+TEST_F(Fields, TheMessageDoesNotRetriggerTheCheck) {
     struct MessaggiContati : core::forms::MessaggiFinestra {
         int mostrati = 0;
         int messaggio(const std::string& p, int s, const std::string& t) override {
@@ -158,7 +158,7 @@ TEST_F(Campi, IlMessaggioNonRilanciaIlControllo) {
     EXPECT_EQ(QApplication::focusWidget(), secondo);
 }
 
-TEST_F(Campi, ImportoFormattatoAllUscita) {
+TEST_F(Fields, AmountFormattedOnLeaving) {
     auto* campo = new CampoImporto(ctx);
     prepara(campo);
     QTest::keyClicks(campo, "1234,5");
@@ -189,7 +189,7 @@ TEST_F(Campi, ImportoFormattatoAllUscita) {
     EXPECT_EQ(campo->valore(), Valuta());
 }
 
-TEST_F(Campi, ImportoAccettaSoloCioCheSiPuoScrivere) {
+TEST_F(Fields, AmountAcceptsOnlyWhatCanBeTyped) {
     struct Caso {
         int cifre, decimali;
         bool negativi;
@@ -216,7 +216,7 @@ TEST_F(Campi, ImportoAccettaSoloCioCheSiPuoScrivere) {
     EXPECT_TRUE(msg.chiamate.empty()) << msg.tutto();
 }
 
-TEST_F(Campi, ImportoNonValidoTrattieneIlFuoco) {
+TEST_F(Fields, AnInvalidAmountKeepsTheFocus) {
     auto* campo = new CampoImporto(ctx);
     campo->imposta_valore(euro("10"));
     prepara(campo);
@@ -235,7 +235,7 @@ TEST_F(Campi, ImportoNonValidoTrattieneIlFuoco) {
     }
 }
 
-TEST_F(Campi, ImportoNonRiletoDalTestoMostrato) {
+TEST_F(Fields, AmountIsNotReadBackFromTheShownText) {
     auto* campo = new CampoImporto(ctx);
     campo->imposta_valore(euro("1234,5678"));
     EXPECT_EQ(campo->text(), "1.234,57");
@@ -250,7 +250,7 @@ TEST_F(Campi, ImportoNonRiletoDalTestoMostrato) {
     EXPECT_EQ(campo->valore(), euro("1234,5678"));
 }
 
-TEST_F(Campi, AiutoRicercaNellaBarraDiStato) {
+TEST_F(Fields, SearchHelpInTheStatusBar) {
     QSignalSpy spia(&core::forms::BarraStato::istanza(), &core::forms::BarraStato::testoCambiato);
     auto* campo = new QLineEdit;
     core::forms::aiuto_ricerca_su(campo);
@@ -261,7 +261,7 @@ TEST_F(Campi, AiutoRicercaNellaBarraDiStato) {
     EXPECT_EQ(spia.last().at(0).toString(), "");
 }
 
-TEST_F(Campi, PartitaIvaAvvisaELasciaProseguire) {
+TEST_F(Fields, VatNumberWarnsAndLetsGoOn) {
     auto* campo = new QLineEdit;
     core::forms::controlla_all_uscita(campo, [this, campo] {
         core::controlla_partita_iva(ctx, campo->text().toStdString());

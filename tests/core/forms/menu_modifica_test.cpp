@@ -24,9 +24,9 @@ QT_END_NAMESPACE
 namespace core::forms {
 namespace {
 
-class MenuModificaTest : public ::testing::Test {
+class EditMenuTest : public ::testing::Test {
 protected:
-    MenuModificaTest() : menu(*MenuModifica::installa().menu()) {
+    EditMenuTest() : menu(*MenuModifica::installa().menu()) {
         auto* layout = new QVBoxLayout(&finestra);
         campo = new QLineEdit("Mario Rossi", &finestra);
         altro = new QLineEdit("altro", &finestra);
@@ -41,7 +41,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&finestra));
         QGuiApplication::clipboard()->clear();
     }
-    ~MenuModificaTest() override { menu.close(); }
+    ~EditMenuTest() override { menu.close(); }
 
     // Through the window, as a real click comes: the window turns a right press into a context-menu request.
     void clic(QWidget* w, Qt::MouseButton tasto) {
@@ -66,14 +66,14 @@ protected:
     QSpinBox* spin;
 };
 
-TEST_F(MenuModificaTest, LeVociDelMenu) {
+TEST_F(EditMenuTest, TheMenuEntries) {
     EXPECT_EQ(menu.objectName(), "PopMenu1");
     QStringList voci;
     for (QAction* a : menu.actions()) voci << (a->isSeparator() ? "-" : a->objectName() + " " + a->text());
     EXPECT_EQ(voci, (QStringList{"popa Taglia", "popb Copia", "popc Incolla", "-", "popd Seleziona tutto"}));
 }
 
-TEST_F(MenuModificaTest, IlClicDestroApreIlMenuIlSinistroEIlCentraleNo) {
+TEST_F(EditMenuTest, RightClickOpensTheMenuLeftAndMiddleDoNot) {
     clic(campo, Qt::LeftButton);
     clic(campo, Qt::MiddleButton);
     EXPECT_FALSE(menu.isVisible());
@@ -83,7 +83,7 @@ TEST_F(MenuModificaTest, IlClicDestroApreIlMenuIlSinistroEIlCentraleNo) {
     EXPECT_EQ(QApplication::activePopupWidget(), &menu) << "the field's own menu does not open";
 }
 
-TEST_F(MenuModificaTest, OgniCampoDiInputApreLoStessoMenu) {
+TEST_F(EditMenuTest, EveryInputFieldOpensTheSameMenu) {
     for (QWidget* w : std::initializer_list<QWidget*>{note->viewport(), spin}) {
         clic_destro(w);
         EXPECT_TRUE(menu.isVisible()) << w->metaObject()->className();
@@ -92,7 +92,7 @@ TEST_F(MenuModificaTest, OgniCampoDiInputApreLoStessoMenu) {
     }
 }
 
-TEST_F(MenuModificaTest, IlMenuSiApreAlPuntatoreQualunqueSiaLaPosizioneDellEvento) {
+TEST_F(EditMenuTest, TheMenuOpensAtThePointerWhateverTheEventPosition) {
     campo->setFocus();
     QPoint puntatore(120, 90);
     QCursor::setPos(puntatore);
@@ -103,7 +103,7 @@ TEST_F(MenuModificaTest, IlMenuSiApreAlPuntatoreQualunqueSiaLaPosizioneDellEvent
     EXPECT_EQ(menu.pos(), puntatore);
 }
 
-TEST_F(MenuModificaTest, CopiaTagliaIncollaSelezionaTutto) {
+TEST_F(EditMenuTest, CopyCutPasteSelectAll) {
     campo->setFocus();
     campo->setSelection(0, 5);  // "Mario"
     clic_destro(campo);
@@ -127,7 +127,7 @@ TEST_F(MenuModificaTest, CopiaTagliaIncollaSelezionaTutto) {
     EXPECT_EQ(campo->selectedText(), "Rossi ");
 }
 
-TEST_F(MenuModificaTest, CopiaSenzaSelezioneSvuotaGliAppunti) {
+TEST_F(EditMenuTest, CopyWithoutASelectionEmptiesTheClipboard) {
     QGuiApplication::clipboard()->setText("prima");
     campo->setFocus();
     campo->deselect();
@@ -137,7 +137,7 @@ TEST_F(MenuModificaTest, CopiaSenzaSelezioneSvuotaGliAppunti) {
     EXPECT_EQ(campo->text(), "Mario Rossi");
 }
 
-TEST_F(MenuModificaTest, IncollaSenzaTestoCancellaLaSelezione) {
+TEST_F(EditMenuTest, PasteWithoutTextDeletesTheSelection) {
     campo->setFocus();
     campo->setSelection(0, 6);
     clic_destro(campo);
@@ -145,7 +145,7 @@ TEST_F(MenuModificaTest, IncollaSenzaTestoCancellaLaSelezione) {
     EXPECT_EQ(campo->text(), "Rossi");
 }
 
-TEST_F(MenuModificaTest, DaUnTestoRiccoSiCopiaTestoSemplice) {
+TEST_F(EditMenuTest, RichTextIsCopiedAsPlainText) {
     note->setFocus();
     note->selectAll();
     clic_destro(note->viewport());
@@ -157,7 +157,7 @@ TEST_F(MenuModificaTest, DaUnTestoRiccoSiCopiaTestoSemplice) {
     EXPECT_TRUE(note->toPlainText().isEmpty());
 }
 
-TEST_F(MenuModificaTest, SelezionaTuttoInUnoSpin) {
+TEST_F(EditMenuTest, SelectAllInASpinBox) {
     clic_destro(spin);
     scegli(VOCE_SELEZIONA_TUTTO);
     clic_destro(spin);
@@ -165,7 +165,7 @@ TEST_F(MenuModificaTest, SelezionaTuttoInUnoSpin) {
     EXPECT_EQ(appunti(), "123");
 }
 
-TEST_F(MenuModificaTest, IlMenuAgisceSulCampoCheHaIlFuoco) {
+TEST_F(EditMenuTest, TheMenuActsOnTheFieldWithTheFocus) {
     altro->setFocusPolicy(Qt::NoFocus);
     campo->setFocus();
     campo->selectAll();
@@ -175,7 +175,7 @@ TEST_F(MenuModificaTest, IlMenuAgisceSulCampoCheHaIlFuoco) {
     EXPECT_EQ(appunti(), "Mario Rossi");
 }
 
-TEST_F(MenuModificaTest, SenzaCampoConIlFuocoIlMenuSiApreLoStesso) {
+TEST_F(EditMenuTest, WithoutAFocusedFieldTheMenuStillOpens) {
     QApplication::focusWidget()->clearFocus();
     ASSERT_EQ(QApplication::focusWidget(), nullptr);
     menu_modifica();
@@ -183,7 +183,7 @@ TEST_F(MenuModificaTest, SenzaCampoConIlFuocoIlMenuSiApreLoStesso) {
     scegli(VOCE_INCOLLA);  // nothing to act on: nothing happens
 }
 
-TEST_F(MenuModificaTest, UnCampoConUnMenuProprioNonVieneToccato) {
+TEST_F(EditMenuTest, AFieldWithItsOwnMenuIsLeftAlone) {
     note->setContextMenuPolicy(Qt::CustomContextMenu);
     QSignalSpy richieste(note, &QWidget::customContextMenuRequested);
     clic_destro(note->viewport());

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/forms/twips.h"
+
 using core::forms::MESSAGG;
 
 namespace {
@@ -19,7 +21,7 @@ void mostra(MESSAGG& m) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
 }
 
-TEST(Messagg, PulsantiFuocoEIconaPerStile) {
+TEST(MessageBox, ButtonsFocusAndIconByStyle) {
     struct Caso {
         int stile;
         bool ok, si, no;
@@ -56,7 +58,7 @@ TEST(Messagg, PulsantiFuocoEIconaPerStile) {
     }
 }
 
-TEST(Messagg, InvioEdEsc) {
+TEST(MessageBox, EnterAndEsc) {
     struct Caso {
         int stile;
         Qt::Key tasto;
@@ -91,13 +93,13 @@ TEST(Messagg, InvioEdEsc) {
     EXPECT_EQ(m.risposta(), 6);
 }
 
-TEST(Messagg, Titolo) {
+TEST(MessageBox, Title) {
     EXPECT_EQ(MESSAGG("x", 48, "").windowTitle(), "Brixo 7 Cont. Dedodurud");
     EXPECT_EQ(MESSAGG("x", 48, "   ").windowTitle(), "   ");
     EXPECT_EQ(MESSAGG("x", 48, "SBILANCIO").windowTitle(), "SBILANCIO");
 }
 
-TEST(Messagg, FasceDiLarghezzaAiConfini) {
+TEST(MessageBox, WidthBandsAtTheirBounds) {
     struct Caso {
         int w;
         core::forms::DisposizioneMessaggio d;
@@ -127,8 +129,8 @@ TEST(Messagg, FasceDiLarghezzaAiConfini) {
     }
 }
 
-TEST(Messagg, LaFinestraSiDisponeSullaLarghezzaDelTesto) {
-    auto px = [](int twip) { return (twip + 7) / 15; };
+TEST(MessageBox, TheWindowLaysOutOnTheTextWidth) {
+    using core::forms::px;
     const QString lungo = QString("Il giornale di contabilità è stato stampato al 31/03/2013. ").repeated(6);
     for (const QString& testo : {QString("Sì"), QString("La data inserita non è valida"),
                                  QString("La partita iva inserita non è corretta, controllare"), lungo}) {
@@ -162,7 +164,7 @@ public:
     void beep() override { ++beeps; }
 };
 
-TEST(Messagg, MessaggioModale) {
+TEST(MessageBox, ModalMessage) {
     MessaggiContati finestra;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     rispondi_con([](MESSAGG* m) {

@@ -36,7 +36,7 @@ private:
     bool rifiuta_;
 };
 
-TEST(CorniceModale, TheFrameAsksTheFormAndTheFormEndsTheDialog) {
+TEST(ModalFrame, TheFrameAsksTheFormAndTheFormEndsTheDialog) {
     {
         // The close box asks the form; the dialog ends without an answer and takes the form with it.
         CorniceModale d(new Form);
@@ -71,7 +71,7 @@ TEST(CorniceModale, TheFrameAsksTheFormAndTheFormEndsTheDialog) {
     }
 }
 
-TEST(Mnemonici, FreeLettersGoToButtonsWithoutOne) {
+TEST(Mnemonics, FreeLettersGoToButtonsWithoutOne) {
     QWidget w;
     auto* nome = new QLabel("&Nome", &w);
     nome->setBuddy(new QLineEdit(&w));

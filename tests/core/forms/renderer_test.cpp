@@ -44,7 +44,7 @@ protected:
     ControlloStampa vsp{ctx};
 };
 
-TEST(CaratteriStampa, CourierNewDiventaLiberationMono) {
+TEST(PrintFonts, CourierNewBecomesLiberationMono) {
     EXPECT_EQ(QFontInfo(carattere_stampa({"Courier New", 10})).family(), "Liberation Mono");
     EXPECT_EQ(QFontInfo(carattere_stampa({"Arial", 10})).family(), "Liberation Sans");
     EXPECT_EQ(QFontInfo(carattere_stampa({"Times New Roman", 10})).family(), "Liberation Serif");
@@ -53,7 +53,7 @@ TEST(CaratteriStampa, CourierNewDiventaLiberationMono) {
     EXPECT_TRUE(grassetto.fixedPitch());
 }
 
-TEST(MetricheQt, CourierNewHaLeMisureDiUnCarattereAPassoFisso) {
+TEST(QtMetrics, CourierNewMeasuresAsAFixedPitchFont) {
     MetricheQt m;
     StileCarattere s{"Courier New", 10};
     EXPECT_NEAR(m.larghezza_testo("0123456789", s), 60, 0.5);  // 0.6 em per character
@@ -77,7 +77,7 @@ public:
     }
 };
 
-TEST_F(RendererTest, ReportDiCentotrentaRigheSuTrePagine) {
+TEST_F(RendererTest, AHundredAndThirtyLineReportOnThreePages) {
     StampanteRegistrata stampante;
     vsp.imposta_stampante(&stampante);
     vsp.margine_sinistro("15mm");
@@ -109,7 +109,7 @@ TEST_F(RendererTest, ReportDiCentotrentaRigheSuTrePagine) {
     }
 }
 
-TEST_F(RendererTest, SessantacinqueRigheStannoInUnaPaginaA4) {
+TEST_F(RendererTest, SixtyFiveLinesFitOnAnA4Page) {
     vsp.margine_sinistro("15mm");
     vsp.margine_superiore("15mm");
     vsp.inizia_documento();
@@ -128,7 +128,7 @@ TEST_F(RendererTest, SessantacinqueRigheStannoInUnaPaginaA4) {
     EXPECT_NE(testo_pdf(pdf("a.pdf"), 2).find("pagina due"), std::string::npos);
 }
 
-TEST_F(RendererTest, UnReportLungoProsegueDaSoloSullaPaginaSeguente) {
+TEST_F(RendererTest, ALongReportGoesOnToTheNextPageByItself) {
     vsp.orientamento(1);
     vsp.inizia_documento();
     for (int i = 1; i <= 100; ++i) vsp.stampa_riga("riga " + std::to_string(i));
@@ -140,7 +140,7 @@ TEST_F(RendererTest, UnReportLungoProsegueDaSoloSullaPaginaSeguente) {
     EXPECT_NE(testo_pdf(pdf("b.pdf"), 3).find("riga 100"), std::string::npos);
 }
 
-TEST_F(RendererTest, LeColonneFatteDiSpaziRestanoAllineate) {
+TEST_F(RendererTest, ColumnsMadeOfBlanksStayAligned) {
     vsp.inizia_documento();
     vsp.stampa_riga("Conto        Dare       Avere");
     vsp.grassetto(true);
@@ -156,7 +156,7 @@ TEST_F(RendererTest, LeColonneFatteDiSpaziRestanoAllineate) {
     EXPECT_EQ(colonna("Conto", "Avere") + 5, colonna("Cassa", "200,00") + 6);
 }
 
-TEST_F(RendererTest, BloccoDiTestoTabellaEImmagine) {
+TEST_F(RendererTest, TextBlockTableAndPicture) {
     QImage immagine(40, 20, QImage::Format_RGB32);
     immagine.fill(Qt::red);
     std::string file_immagine = dir.dir() + "pagina.png";
@@ -182,14 +182,14 @@ TEST_F(RendererTest, BloccoDiTestoTabellaEImmagine) {
     EXPECT_NE(test::esegui_comando("pdfimages -list '" + pdf("d.pdf") + "'").find("40    20"), std::string::npos);
 }
 
-TEST_F(RendererTest, UnaCartellaNonScrivibileNonDaIlPdf) {
+TEST_F(RendererTest, AnUnwritableFolderGivesNoPdf) {
     vsp.inizia_documento();
     vsp.stampa_riga("x");
     vsp.fine_documento();
     EXPECT_FALSE(scrivi_pdf(vsp.documento(), QString::fromStdString(dir.dir() + "manca/x.pdf")));
 }
 
-TEST(StampanteQt, SenzaStampantiNonEDisponibileMaFaIlPdf) {
+TEST(QtPrinter, WithoutPrintersItIsUnavailableButMakesThePdf) {
     test::TempDir dir;
     Contesto ctx;
     MessaggiRegistrati messaggi;

@@ -33,7 +33,7 @@ void alla_scelta(QWidget* principale, std::function<void(SCELTA*)> azione) {
     t->start();
 }
 
-TEST(SceltaNelProgramma, StartUpChoiceSetsTheStatusBarAndClosingItFromTheMenuEnds) {
+TEST(CompanyChoiceInTheProgram, StartUpChoiceSetsTheStatusBarAndClosingItFromTheMenuEnds) {
     test::Ambiente amb;
     test::prepara_ab(amb);
     amb.ctx.hnd_dataz.chiudi();

@@ -61,7 +61,7 @@ void scegli_prova(QWidget* m) {
 }
 
 // The real forms in the real main window, after the demo company was chosen at start-up.
-class FinestrePrincipali : public ::testing::Test {
+class MainWindows : public ::testing::Test {
   protected:
     test::Ambiente amb;
     core::forms::RegistroForm registro;
@@ -87,7 +87,7 @@ class FinestrePrincipali : public ::testing::Test {
     }
 };
 
-TEST_F(FinestrePrincipali, EveryModalWindowClosesByItsFrameAndOpensAgain) {
+TEST_F(MainWindows, EveryModalWindowClosesByItsFrameAndOpensAgain) {
     // Opens a modal window and returns once it is gone.
     struct Apertura {
         std::string nome;
@@ -143,7 +143,7 @@ TEST_F(FinestrePrincipali, EveryModalWindowClosesByItsFrameAndOpensAgain) {
 }
 
 // The first start shows the upgrade notes and the next version modally, right after the choice.
-TEST(PrimoAvvio, TheInformationWindowsAfterTheChoiceCloseByTheirFrame) {
+TEST(FirstStart, TheInformationWindowsAfterTheChoiceCloseByTheirFrame) {
     test::Ambiente amb;
     core::forms::RegistroForm registro;
     shell::forms::registra_tutto(registro);
@@ -168,7 +168,7 @@ TEST(PrimoAvvio, TheInformationWindowsAfterTheChoiceCloseByTheirFrame) {
     EXPECT_EQ(w.conta_finestre_visibili(), 1);
 }
 
-TEST_F(FinestrePrincipali, ButtonsOfModelessFormsHaveDistinctMnemonics) {
+TEST_F(MainWindows, ButtonsOfModelessFormsHaveDistinctMnemonics) {
     int viste = 0;
     for (const auto& n : registro.nomi()) {
         SCOPED_TRACE(n);
@@ -186,7 +186,7 @@ TEST_F(FinestrePrincipali, ButtonsOfModelessFormsHaveDistinctMnemonics) {
     EXPECT_GE(viste, 3);
 }
 
-TEST_F(FinestrePrincipali, SpaceRightAfterTheCompanyChoiceDoesNothing) {
+TEST_F(MainWindows, SpaceRightAfterTheCompanyChoiceDoesNothing) {
     auto prova_spazio = [this] {
         attiva();
         QWidget* f = QApplication::focusWidget();
@@ -207,7 +207,7 @@ TEST_F(FinestrePrincipali, SpaceRightAfterTheCompanyChoiceDoesNothing) {
     prova_spazio();
 }
 
-TEST_F(FinestrePrincipali, ToolBarButtonsShowDistinctIconsAndTakeNoFocus) {
+TEST_F(MainWindows, ToolBarButtonsShowDistinctIconsAndTakeNoFocus) {
     auto* barra = w->findChild<QToolBar*>("Picture5");
     ASSERT_NE(barra, nullptr);
     std::vector<QImage> immagini;
@@ -226,7 +226,7 @@ TEST_F(FinestrePrincipali, ToolBarButtonsShowDistinctIconsAndTakeNoFocus) {
     }
 }
 
-TEST_F(FinestrePrincipali, MenuBarOpensWithAltAndTheUnderlinedLetterOrF10) {
+TEST_F(MainWindows, MenuBarOpensWithAltAndTheUnderlinedLetterOrF10) {
     attiva();
     std::set<int> lettere;
     for (QAction* a : w->menuBar()->actions()) {

@@ -110,7 +110,7 @@ TEST(About, AddressesAndCatalogueComeFromTheSettingsSafely) {
     impostazioni.remove("collegamenti");
 }
 
-TEST(Informazioni, TickedBoxWritesTheMarkerOnlyThroughOk) {
+TEST(Information, TickedBoxWritesTheMarkerOnlyThroughOk) {
     test::Ambiente amb;
     const std::string sugg5 = shell::percorso_marcatore(amb.ctx, shell::MARCATORE_SUGGER6);
     const std::string sugg6 = shell::percorso_marcatore(amb.ctx, shell::MARCATORE_INFO5);
@@ -159,7 +159,7 @@ TEST(Informazioni, TickedBoxWritesTheMarkerOnlyThroughOk) {
     EXPECT_EQ(shell::come_mostrare(sugg6), shell::MostraInformazione::Nessuna);
 }
 
-TEST(Informazioni, EscClosesTheProductWindowFromInside) {
+TEST(Information, EscClosesTheProductWindowFromInside) {
     test::Ambiente amb;
     INFO1 w(amb.ctx);
     w.show();
@@ -172,7 +172,7 @@ TEST(Informazioni, EscClosesTheProductWindowFromInside) {
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST(Informazioni, FormsAreRegisteredWithTheirKinds) {
+TEST(Information, FormsAreRegisteredWithTheirKinds) {
     test::Ambiente amb;
     core::forms::RegistroForm registro;
     registra_tutto(registro);

@@ -51,7 +51,7 @@ void scegli(shell::forms::SCELTA* s, const QString& azienda, const QString& anno
     QTest::mouseClick(s->command1, Qt::LeftButton);
 }
 
-TEST(PrimoUso, FromAnEmptyDataDirectoryToANewCompanyInTheStatusBar) {
+TEST(FirstUse, FromAnEmptyDataDirectoryToANewCompanyInTheStatusBar) {
     test::Ambiente amb;
     core::forms::RegistroForm registro;
     shell::forms::registra_tutto(registro);
@@ -92,7 +92,7 @@ TEST(PrimoUso, FromAnEmptyDataDirectoryToANewCompanyInTheStatusBar) {
     for (const auto& m : amb.messaggi.chiamate) ADD_FAILURE() << "unexpected message: " << m.prompt;
 }
 
-TEST(PrimoUso, NewYearFromTheMenuAfterTheCompanyChoice) {
+TEST(FirstUse, NewYearFromTheMenuAfterTheCompanyChoice) {
     test::Ambiente amb;
     core::forms::RegistroForm registro;
     shell::forms::registra_tutto(registro);

@@ -32,7 +32,7 @@ QStringList voci(QComboBox* c) {
     return v;
 }
 
-class SceltaForm : public ::testing::Test {
+class CompanyChoiceForm : public ::testing::Test {
 protected:
     test::Ambiente amb;
     test::PrincipaleFinta principale;
@@ -65,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(SceltaForm, OkChoosesThePreselectedCompanyAndUpgradesItsYear) {
+TEST_F(CompanyChoiceForm, OkChoosesThePreselectedCompanyAndUpgradesItsYear) {
     test::rendi_vecchia(amb);
     SCELTA s(amb.ctx);
     EXPECT_EQ(s.windowTitle(), "Scelte iniziali");
@@ -92,7 +92,7 @@ TEST_F(SceltaForm, OkChoosesThePreselectedCompanyAndUpgradesItsYear) {
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
-TEST_F(SceltaForm, InformationWindowsFollowTheirMarkers) {
+TEST_F(CompanyChoiceForm, InformationWindowsFollowTheirMarkers) {
     struct Caso {
         const char* sugg5;
         const char* sugg6;
@@ -108,7 +108,7 @@ TEST_F(SceltaForm, InformationWindowsFollowTheirMarkers) {
     }
 }
 
-TEST_F(SceltaForm, ClosingEndsTheProgramEscDoesNot) {
+TEST_F(CompanyChoiceForm, ClosingEndsTheProgramEscDoesNot) {
     SCELTA s(amb.ctx);
     s.show();
     QTest::keyClick(&s, Qt::Key_Escape);
@@ -121,7 +121,7 @@ TEST_F(SceltaForm, ClosingEndsTheProgramEscDoesNot) {
     EXPECT_EQ(test::byte_del_file(www), std::string(test::NOME_AB) + "\r\n");
 }
 
-TEST_F(SceltaForm, YearListFollowsPicksAndLeaving) {
+TEST_F(CompanyChoiceForm, YearListFollowsPicksAndLeaving) {
     fs::remove(www);
     SCELTA s(amb.ctx);
     EXPECT_EQ(s.Combo1->currentIndex(), -1);
@@ -151,7 +151,7 @@ TEST_F(SceltaForm, YearListFollowsPicksAndLeaving) {
     EXPECT_FALSE(amb.messaggi.chiamate.empty());
 }
 
-TEST_F(SceltaForm, AYearWithoutControlFileIsRefused) {
+TEST_F(CompanyChoiceForm, AYearWithoutControlFileIsRefused) {
     SCELTA s(amb.ctx);
     s.combo2->setEditText("2011");
     conferma(s);
@@ -162,7 +162,7 @@ TEST_F(SceltaForm, AYearWithoutControlFileIsRefused) {
     s.hide();
 }
 
-TEST_F(SceltaForm, PasswordSetAskedAndRemoved) {
+TEST_F(CompanyChoiceForm, PasswordSetAskedAndRemoved) {
     marcatori("n", "n");
     {
         SCELTA s(amb.ctx);
@@ -257,7 +257,7 @@ TEST_F(SceltaForm, PasswordSetAskedAndRemoved) {
     }
 }
 
-TEST_F(SceltaForm, TheSixthWrongPasswordEndsTheProgram) {
+TEST_F(CompanyChoiceForm, TheSixthWrongPasswordEndsTheProgram) {
     marcatori("n", "n");
     amb.ctx.codice_azienda = "AB";
     ASSERT_EQ(shell::scrivi_password(amb.ctx, *shell::cifra_password("abc")), STATO_OK);
@@ -282,7 +282,7 @@ TEST_F(SceltaForm, TheSixthWrongPasswordEndsTheProgram) {
     EXPECT_EQ(test::byte_del_file(www), std::string(test::NOME_AB) + "\r\n");
 }
 
-TEST_F(SceltaForm, ClosingThePasswordWindowEndsTheProgram) {
+TEST_F(CompanyChoiceForm, ClosingThePasswordWindowEndsTheProgram) {
     marcatori("n", "n");
     amb.ctx.codice_azienda = "AB";
     ASSERT_EQ(shell::scrivi_password(amb.ctx, *shell::cifra_password("abc")), STATO_OK);
