@@ -218,7 +218,7 @@ RisultatoCreazione crea_azienda(Contesto& ctx, const DatiNuovaAzienda& dati) {
         return esito;
     }
     const std::string anno = std::to_string(anno_numero);
-    if (senza_spazi(dati.ragione_sociale).empty()) {
+    if (senza_spazi(dati.ragione_sociale, " \t").empty()) {
         ctx.beep();
         ctx.messaggio("La ragione sociale non è stata inserita", MSG_ATTENZIONE, "Errore");
         esito.esito = EsitoCreazione::RagioneSocialeMancante;
