@@ -8,6 +8,7 @@
 #include "core/store/file_dati.h"
 #include "core/store/records/conto_frequente.h"
 #include "core/store/records/piano_conti.h"
+#include "core/testo.h"
 
 namespace accounts {
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/store/file_dati.h"
+#include "core/testo.h"
 #include "core/store/records/conto_frequente.h"
 #include "piano_prova.h"
 #include "support/processi.h"
