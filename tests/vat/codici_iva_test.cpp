@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "azienda_iva.h"
+#include "vat/azienda_iva.h"
 #include "vat/codici_iva.h"
 
 namespace {

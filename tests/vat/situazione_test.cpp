@@ -3,7 +3,7 @@
 #include <functional>
 #include <set>
 
-#include "azienda_iva.h"
+#include "vat/azienda_iva.h"
 #include "core/store/records/saldi_iva.h"
 #include "vat/riepilogo_corrispettivi.h"
 #include "vat/saldi.h"
