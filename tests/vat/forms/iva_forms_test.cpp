@@ -117,6 +117,16 @@ TEST_F(FinestreIva, RtivaRefusesADuplicateThenSavesTheRowsAsShown) {
     const std::string prima = civa();
     apri_modale<rtiva>("e1", [&](rtiva* f) {
         EXPECT_EQ(f->windowTitle(), "Registrazione tabella Iva");
+        // Tab: code, rate and description of rows 0-24, their check boxes, then rows 25-35 one at a time.
+        std::vector<std::pair<QWidget*, QWidget*>> passi = {
+            {f->Text1[0], f->text2[0]},   {f->text2[0], f->text4[0]},   {f->text4[0], f->Text1[1]},
+            {f->text4[24], f->Check1[0]}, {f->Check1[24], f->Check1[25]}, {f->Check1[25], f->Text1[25]},
+            {f->text4[25], f->Check1[26]}, {f->text4[35], f->command1}};
+        for (auto [da, a] : passi) {
+            QWidget* dopo = da->nextInFocusChain();
+            while (dopo->focusPolicy() == Qt::NoFocus) dopo = dopo->nextInFocusChain();  // a field's inner parts
+            EXPECT_EQ(dopo, a) << da->objectName().toStdString();
+        }
         const TabellaIva esempio = test::tabella_esempio();
         for (int n = 0; n < NUMERO_SLOT; ++n) {
             f->Text1[n]->setText(QString::fromStdString(esempio[n].codice));
