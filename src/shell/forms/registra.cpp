@@ -6,12 +6,14 @@
 #include "shell/forms/info.h"
 #include "shell/forms/passw.h"
 #include "shell/forms/scelta.h"
+#include "vat/forms/registra.h"
 
 namespace shell::forms {
 
 void registra_tutto(core::forms::RegistroForm& registro) {
     companies::forms::registra(registro);
     accounts::forms::registra(registro);
+    vat::forms::registra(registro);
     registro.registra("SCELTA", [](core::Contesto& c) { return new SCELTA(c); });
     registro.registra("PASSW", [](core::Contesto& c) { return new PASSW(c); });
     registro.registra("ABOUT", [](core::Contesto& c) { return new ABOUT(c); });

@@ -1,0 +1,244 @@
+// The VAT situation and the receipts summary on a year of 40 000 sales, 20 000 purchase and 5 000 receipts
+// register lines and 10 000 deferred-VAT items, against one SQL aggregate per period on the same tables.
+// Prints the median times of several runs and the ratios (target: within 3x).
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "companies/azienda_nuova.h"
+#include "core/contatori.h"
+#include "core/errori.h"
+#include "core/primo_avvio.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/iva_acquisti.h"
+#include "core/store/records/iva_corrispettivi.h"
+#include "core/store/records/iva_sospesa.h"
+#include "core/store/records/iva_sospesa_fornitore.h"
+#include "core/store/records/iva_vendite.h"
+#include "vat/codici_iva.h"
+#include "vat/riepilogo_corrispettivi.h"
+#include "vat/situazione.h"
+
+namespace {
+
+using Orologio = std::chrono::steady_clock;
+constexpr const char* ANNO = "2024";
+constexpr int VENDITE = 40000, ACQUISTI = 20000, CORRISPETTIVI = 5000, SOSPESE = 5000;  // items: sales and purchases
+constexpr int GIRI = 5;
+
+double secondi(Orologio::time_point a) { return std::chrono::duration<double>(Orologio::now() - a).count(); }
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void esigi(bool ok, const char* cosa) {
+    if (ok) return;
+    std::fprintf(stderr, "vat_bench: %s failed\n", cosa);
+    std::exit(1);
+}
+
+std::string due(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string data(int i, int anno = 2024) { return std::to_string(anno) + due(1 + i % 12) + due(1 + (i / 12) % 28); }
+
+const char* CODICI[] = {"22", "10", "4", "22I", "E10"};
+const char* ALIQUOTE[] = {" 22", " 10", " 4", " 22", " 0"};
+
+// Writes a record under the next number of its counter, all of a file in one unit of work.
+template <class R, class Genera>
+void riempi(core::Contesto& ctx, const char* codice, const char* contatore, core::FormatoChiave formato, int n,
+            Genera genera) {
+    core::FileHandle h;
+    esigi(core::apri_o_crea_file(ctx, h, codice, 1, 1) == core::STATO_OK, codice);
+    core::UnitaDiLavoro u(h);
+    for (int i = 0; i < n; ++i) {
+        R r = genera(i);
+        int32_t numero = 0;
+        esigi(core::inserisci_numerato(ctx, ctx.hnd_pr, h, contatore, formato, r, 0, 0, numero) == core::STATO_OK,
+              codice);
+    }
+    esigi(u.conferma() == core::STATO_OK, codice);
+}
+
+void prepara(core::Contesto& ctx) {
+    esigi(core::prepara_cartella_dati(ctx) == core::STATO_OK, "data directory");
+    auto c = companies::crea_azienda(ctx, {"Rossi Srl", "Via Roma 1", "Milano", "01234567890", ANNO});
+    esigi(c.esito == companies::EsitoCreazione::Creata, "company");
+    ctx.codice_azienda = c.codice;
+    ctx.anno_lavoro = ANNO;
+    esigi(core::apri_file(ctx, ctx.hnd_civa, "civa", 1) == core::STATO_OK, "civa");
+    esigi(core::apri_file(ctx, ctx.hnd_pr, "pr", 1) == core::STATO_OK, "pr");
+    esigi(core::apri_file(ctx, ctx.hnd_pc, "pc", 1) == core::STATO_OK, "pc");
+    vat::TabellaIva t{};
+    for (int k = 0; k < 5; ++k) {
+        t[k].codice = CODICI[k];
+        t[k].aliquota = core::Valuta::da_double(k == 4 ? 0 : std::atof(ALIQUOTE[k]));
+        t[k].indetraibile = k == 3;
+    }
+    esigi(vat::registra_tabella(ctx, t) == vat::EsitoTabella::Registrata, "VAT table");
+
+    riempi<core::RecIvaVendite>(ctx, "iv", "iv", core::FormatoChiave::Spazio, VENDITE, [](int i) {
+        core::RecIvaVendite r;
+        r.mese = due(1 + i % 12);
+        r.codice_iva = CODICI[i % 3];
+        r.aliquota = ALIQUOTE[i % 3];
+        r.imponibile = 100 + i % 997;
+        r.imposta = r.imponibile * 0.22;
+        r.registro = i % 10 == 0 ? "1x" : "1";
+        return r;
+    });
+    riempi<core::RecIvaAcquisti>(ctx, "ia", "ia", core::FormatoChiave::Spazio, ACQUISTI, [](int i) {
+        core::RecIvaAcquisti r;
+        r.mese = due(1 + i % 12);
+        r.codice_iva = CODICI[i % 5];
+        r.aliquota = ALIQUOTE[i % 5];
+        r.imponibile = 50 + i % 613;
+        r.imposta = r.imponibile * 0.1;
+        r.registro = i % 10 == 0 ? "2x" : "2";
+        return r;
+    });
+    riempi<core::RecIvaCorrispettivi>(ctx, "ic", "ic", core::FormatoChiave::Spazio, CORRISPETTIVI, [](int i) {
+        core::RecIvaCorrispettivi r;
+        r.data_documento = data(i);
+        r.mese = r.data_documento.substr(4, 2);
+        r.aliquota = ALIQUOTE[i % 5];
+        r.imponibile = 10 + i % 211;
+        r.imposta = r.imponibile * 0.04;
+        r.registro = "1";
+        return r;
+    });
+    riempi<core::RecIvaSospesa>(ctx, "is", "is", core::FormatoChiave::Zeri8, SOSPESE, [](int i) {
+        core::RecIvaSospesa r;
+        r.data_documento = data(i, i % 5 == 0 ? 2023 : 2024);
+        r.data_incasso = i % 4 == 0 ? "" : data(i + 3);
+        r.imposta = 5 + i % 37;
+        return r;
+    });
+    riempi<core::RecIvaSospesaFornitore>(ctx, "if", "isf", core::FormatoChiave::Zeri8, SOSPESE, [](int i) {
+        core::RecIvaSospesaFornitore r;
+        r.data_registrazione = data(i);
+        r.data_incasso = i % 4 == 0 ? "" : data(i + 5);
+        r.imposta = 3 + i % 41;
+        return r;
+    });
+}
+
+std::vector<vat::PeriodoIva> periodi() {
+    std::vector<vat::PeriodoIva> p;
+    for (int m = 1; m <= 12; ++m) p.push_back(vat::periodo_iva(ANNO, vat::TipoPeriodo::Mensile, m));
+    for (int q = 1; q <= 4; ++q) p.push_back(vat::periodo_iva(ANNO, vat::TipoPeriodo::Trimestrale, q));
+    return p;
+}
+
+struct Tempi {
+    double situazioni = 0, riepilogo = 0;
+    double controllo_situazioni = 0, controllo_riepilogo = 0;  // sums, to compare the two sides
+};
+
+Tempi misura_store(core::Contesto& ctx) {
+    Tempi t;
+    auto a = Orologio::now();
+    for (const auto& p : periodi()) t.controllo_situazioni += vat::calcola_situazione(ctx, p).risultato().in_double();
+    t.situazioni = secondi(a);
+    a = Orologio::now();
+    t.controllo_riepilogo = vat::calcola_riepilogo_corrispettivi(ctx, "20240101", "20241231").totale.in_double();
+    t.riepilogo = secondi(a);
+    return t;
+}
+
+Tempi misura_sql(const std::string& dir, const std::string& azienda) {
+    sqlite3* db = nullptr;
+    esigi(sqlite3_open_v2((dir + ANNO + azienda + ".sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK, "open");
+    esigi(sqlite3_exec(db, ("ATTACH '" + dir + azienda + ".sqlite' AS az; ATTACH '" + dir + "comuni.sqlite' AS g;").c_str(),
+                       nullptr, nullptr, nullptr) == SQLITE_OK,
+          "attach");
+    // ?1 first month, ?2 last month, ?3 start key, ?4 end key, ?5 the field carried in.
+    const char* sql =
+        "SELECT (SELECT CASE ?5 WHEN 13 THEN credito_anno_precedente WHEN 1 THEN saldo_periodo_01 "
+        "  WHEN 2 THEN saldo_periodo_02 WHEN 3 THEN saldo_periodo_03 ELSE 0 END FROM si WHERE chiave = '1')"
+        " + (SELECT IFNULL(SUM(a.imposta), 0) FROM ia a JOIN g.civa c ON c.codice_iva = a.codice_iva"
+        "    WHERE a.mese BETWEEN ?1 AND ?2 AND substr(a.registro, -1) <> 'x' AND c.percentuale_indetraibile = 0)"
+        " + (SELECT IFNULL(SUM(imposta), 0) FROM az.\"if\" WHERE data_incasso <> '' AND data_registrazione <= ?4"
+        "    AND data_incasso BETWEEN ?3 AND ?4)"
+        " - (SELECT IFNULL(SUM(imposta), 0) FROM iv WHERE mese BETWEEN ?1 AND ?2 AND substr(registro, -1) <> 'x')"
+        " - (SELECT IFNULL(SUM(imposta), 0) FROM az.\"is\" WHERE data_incasso <> '' AND data_documento <= ?4"
+        "    AND data_incasso BETWEEN ?3 AND ?4)"
+        " - (SELECT IFNULL(SUM(imposta), 0) FROM ic WHERE mese BETWEEN ?1 AND ?2)";
+    sqlite3_stmt* st = nullptr;
+    esigi(sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK, sqlite3_errmsg(db));
+    Tempi t;
+    auto a = Orologio::now();
+    for (const auto& p : periodi()) {
+        sqlite3_bind_text(st, 1, p.mesi.front().c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, p.mesi.back().c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, p.inizio.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, p.fine.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 5, p.campo_saldo);
+        esigi(sqlite3_step(st) == SQLITE_ROW, "situation query");
+        t.controllo_situazioni += sqlite3_column_double(st, 0);
+        sqlite3_reset(st);
+    }
+    t.situazioni = secondi(a);
+    sqlite3_finalize(st);
+
+    esigi(sqlite3_prepare_v2(db,
+                             "SELECT aliquota, SUM(imponibile), SUM(imposta) FROM ic WHERE data_documento BETWEEN "
+                             "'20240101' AND '20241231' GROUP BY aliquota",
+                             -1, &st, nullptr) == SQLITE_OK,
+          "summary query");
+    a = Orologio::now();
+    while (sqlite3_step(st) == SQLITE_ROW) t.controllo_riepilogo += sqlite3_column_double(st, 1) + sqlite3_column_double(st, 2);
+    t.riepilogo = secondi(a);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return t;
+}
+
+}  // namespace
+
+int main() {
+    std::string dir = (std::filesystem::temp_directory_path() / "brixo-vat-bench").string() + "/";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    core::RecordStore store(dir);
+    core::MessaggiConsole messaggi;
+    core::Contesto ctx;
+    ctx.store = &store;
+    ctx.messaggi = &messaggi;
+    ctx.cartella_dati = dir;
+    ctx.data_oggi = "31/12/2024";
+    auto a = Orologio::now();
+    prepara(ctx);
+    std::printf("data written in %.1f s\n", secondi(a));
+
+    std::vector<Tempi> s, q;
+    for (int g = 0; g < GIRI; ++g) {
+        s.push_back(misura_store(ctx));
+        q.push_back(misura_sql(dir, ctx.codice_azienda));
+    }
+    if (std::abs(s[0].controllo_situazioni - q[0].controllo_situazioni) > 0.05 ||
+        std::abs(s[0].controllo_riepilogo - q[0].controllo_riepilogo) > 0.05)
+        std::fprintf(stderr, "vat_bench: results differ: %.2f/%.2f and %.2f/%.2f\n", s[0].controllo_situazioni,
+                     q[0].controllo_situazioni, s[0].controllo_riepilogo, q[0].controllo_riepilogo);
+    auto riga = [&](const char* cosa, double Tempi::*campo) {
+        std::vector<double> vs, vq;
+        for (const auto& t : s) vs.push_back(t.*campo);
+        for (const auto& t : q) vq.push_back(t.*campo);
+        double ms = mediana(vs), mq = mediana(vq);
+        std::printf("%-44s %10.3f %10.3f %7.2f\n", cosa, ms, mq, ms / mq);
+    };
+    std::printf("median of %d runs (target: ratio within 3)\n%-44s %10s %10s %7s\n", GIRI, "", "store s", "sql s",
+                "ratio");
+    riga("situation of 12 months and 4 quarters", &Tempi::situazioni);
+    riga("receipts summary of the year", &Tempi::riepilogo);
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The VAT code table "civa": 36 slots keyed "0" and "01".."35", kept open in ctx.hnd_civa. The reads every
+// caller makes (a slot, the used slots in order, a code through its index), the table as its form edits it,
+// and the two computations every register line needs (the rate text and the VAT of a row).
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/store/records/codice_iva.h"
+#include "core/valuta.h"
+
+namespace vat {
+
+inline constexpr int NUMERO_SLOT = 36;
+// Index 1 of "civa": the code.
+inline constexpr int INDICE_CODICE_IVA = 1;
+inline constexpr int16_t IVA_INDETRAIBILE_TOTALE = 100;
+// What the table form accepts.
+inline constexpr int LUNGHEZZA_DESCRIZIONE_IVA = 15;
+inline constexpr const char* TITOLO_ERRORE = "Errore";
+
+// Report positions of the table form (loading and saving) and of the table view, for slot 0; see posizione_slot.
+inline constexpr int POSIZIONE_CARICA_TABELLA = 164;
+inline constexpr int POSIZIONE_REGISTRA_TABELLA = 139;
+inline constexpr int POSIZIONE_VISTA_TABELLA = 114;
+
+// Key of slot n (0-35): "0" for the first, then "01".."35".
+std::string chiave_slot(int n);
+// The report position of slot n from the base of slot 0: base + n up to slot 24, base - 10 + n for 25-34,
+// base + 24 for 35 (the numbering the table's readers have always used).
+int posizione_slot(int base, int n);
+// How many characters of a code index 1 tells apart (what the code box accepts).
+int lunghezza_codice();
+// A code as index 1 compares it: capitals, trailing blanks dropped, the index's length.
+std::string codice_piegato(const std::string& codice);
+
+// Reads slot n into `rec`; the status is returned unreported. On a status other than 0 `rec` is left as it was.
+int leggi_slot(core::Contesto& ctx, int n, core::RecCodiceIva& rec);
+
+struct SlotIva {
+    int slot = 0;
+    core::RecCodiceIva codice;
+};
+// Every slot whose code is not empty, in slot order. A slot that cannot be read is reported (operation 5,
+// archive 9, posizione_slot(base, n)) and left out.
+std::vector<SlotIva> codici_usati(core::Contesto& ctx, int base_posizione);
+
+// A code looked up through index 1 as typed; nothing when it is not in the table (never a record read before).
+// `stato` receives the status of the read, unreported (1 for a code that is not there, or an empty one).
+std::optional<core::RecCodiceIva> cerca_codice(core::Contesto& ctx, const std::string& codice, int* stato = nullptr);
+
+// ---- The table as its form edits it ----
+
+struct RigaTabella {
+    std::string codice;       // as typed: neither trimmed nor folded
+    core::Valuta aliquota;    // 0-99,9
+    bool indetraibile = false;
+    std::string descrizione;
+};
+using TabellaIva = std::array<RigaTabella, NUMERO_SLOT>;
+
+// The 36 slots as the form shows them: a slot with an empty code, or one that cannot be read (reported with
+// the loading positions), is an empty row; ticked only at exactly 100.
+TabellaIva carica_tabella(core::Contesto& ctx);
+
+struct CodiceDuplicato {
+    int riga = 0;   // the first row whose code is elsewhere too
+    int volte = 0;  // rows holding it, itself included
+};
+// The first non-empty code that another row holds as well, compared as index 1 folds them.
+std::optional<CodiceDuplicato> trova_duplicato(const TabellaIva& tabella);
+// "Il codice v1 è stato inserito  2 volte".
+std::string testo_duplicato(const std::string& codice, int volte);
+
+enum class EsitoTabella {
+    Registrata,
+    Duplicato,  // its message was shown; nothing written
+    Fallita,    // a store failure, reported; nothing written
+};
+// Refuses a table with a code twice, then writes row n into slot n for all 36 slots in one unit of work.
+EsitoTabella registra_tabella(core::Contesto& ctx, const TabellaIva& tabella, CodiceDuplicato* duplicato = nullptr);
+
+// ---- Rates and VAT of a row ----
+
+// The rate of a register line: the number with a point, a blank before it when not negative (" 22", " 4.5",
+// "-1"). Rates keep up to four decimals, trailing zeros dropped.
+std::string testo_aliquota(double aliquota);
+// The rate as the table view shows it: "22", "4,5", "0".
+std::string aliquota_generale(double aliquota);
+// VAT of a taxable amount at a rate: exact in fixed point, to the cent, halves away from zero (a credit note
+// mirrors its invoice).
+core::Valuta iva_riga(core::Valuta imponibile, double aliquota);
+
+}  // namespace vat

@@ -1,0 +1,113 @@
+#include "vat/forms/rtiva.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/forms/campi.h"
+#include "core/forms/pulsanti.h"
+#include "vat/forms/comune.h"
+
+namespace vat::forms {
+
+namespace {
+constexpr int RIGHE_PER_COLONNA = 18;
+// Slots 25-35 came later: the tab order takes them one row at a time after the first 25.
+constexpr int SLOT_ORIGINALI = 25;
+}  // namespace
+
+rtiva::rtiva(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setObjectName("rtiva");
+    setWindowTitle("Registrazione tabella Iva");
+    setModal(true);
+
+    auto* griglia = new QGridLayout;
+    const char* intestazioni[2][4] = {{"Label1", "Label2", "Label3", "Label4"}, {"Label8", "Label7", "Label6", "Label5"}};
+    const char* testi[4] = {"Codice", "Aliquota", "Indetraibile", "Descrizione"};
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < 4; ++k) griglia->addWidget(etichetta(this, intestazioni[c][k], testi[k]), 0, c * 5 + k);
+    griglia->setColumnMinimumWidth(4, 20);
+    QFont courier("Courier New");
+    courier.setStyleHint(QFont::Monospace);
+
+    const TabellaIva t = carica_tabella(ctx_);
+    for (int n = 0; n < NUMERO_SLOT; ++n) {
+        const QString i = QString("(%1)").arg(n);
+        Text1[n] = new QLineEdit(QString::fromStdString(t[n].codice), this);
+        Text1[n]->setObjectName("Text1" + i);
+        Text1[n]->setMaxLength(lunghezza_codice());
+        Text1[n]->installEventFilter(this);
+        text2[n] = new core::forms::CampoImporto(ctx_, 2, 1, false, this);
+        text2[n]->setObjectName("text2" + i);
+        text2[n]->imposta_valore(t[n].aliquota);
+        Check1[n] = new QCheckBox(this);
+        Check1[n]->setObjectName("Check1" + i);
+        Check1[n]->setChecked(t[n].indetraibile);
+        text4[n] = new QLineEdit(QString::fromStdString(t[n].descrizione), this);
+        text4[n]->setObjectName("text4" + i);
+        text4[n]->setMaxLength(LUNGHEZZA_DESCRIZIONE_IVA);
+        text4[n]->setFont(courier);
+        const int riga = 1 + n % RIGHE_PER_COLONNA;
+        const int colonna = n < RIGHE_PER_COLONNA ? 0 : 5;
+        griglia->addWidget(Text1[n], riga, colonna);
+        griglia->addWidget(text2[n], riga, colonna + 1);
+        griglia->addWidget(Check1[n], riga, colonna + 2, Qt::AlignCenter);
+        griglia->addWidget(text4[n], riga, colonna + 3);
+    }
+    command1 = core::forms::pulsante(this, "&Registra", "command1");
+    Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
+    for (auto* b : {command1, Command2}) b->setAutoDefault(false);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(griglia);
+    l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
+
+    std::vector<QWidget*> ordine;
+    for (int n = 0; n < SLOT_ORIGINALI; ++n) ordine.insert(ordine.end(), {Text1[n], text2[n], text4[n]});
+    for (int n = 0; n < SLOT_ORIGINALI; ++n) ordine.push_back(Check1[n]);
+    for (int n = SLOT_ORIGINALI; n < NUMERO_SLOT; ++n) ordine.insert(ordine.end(), {Check1[n], Text1[n], text2[n], text4[n]});
+    ordine.insert(ordine.end(), {command1, Command2});
+    for (size_t k = 1; k < ordine.size(); ++k) setTabOrder(ordine[k - 1], ordine[k]);
+
+    connect(command1, &QPushButton::clicked, this, &rtiva::registra);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TabellaIva rtiva::tabella() const {
+    TabellaIva t{};
+    for (int n = 0; n < NUMERO_SLOT; ++n) {
+        t[n].codice = Text1[n]->text().toStdString();
+        t[n].aliquota = text2[n]->valore();
+        t[n].indetraibile = Check1[n]->isChecked();
+        t[n].descrizione = text4[n]->text().toStdString();
+    }
+    return t;
+}
+
+void rtiva::registra() {
+    if (!conferma_campo_attivo(this, command1)) return;
+    CodiceDuplicato d;
+    switch (registra_tabella(ctx_, tabella(), &d)) {
+        case EsitoTabella::Registrata:
+            accept();
+            return;
+        case EsitoTabella::Duplicato:
+            Text1[d.riga]->setFocus();
+            return;
+        case EsitoTabella::Fallita:
+            return;  // reported; the rows stay as typed
+    }
+}
+
+bool rtiva::eventFilter(QObject* o, QEvent* e) {
+    // Entering a code box selects its whole text, also by the mouse.
+    if (e->type() == QEvent::FocusIn)
+        if (auto* campo = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
+    return QDialog::eventFilter(o, e);
+}
+
+}  // namespace vat::forms

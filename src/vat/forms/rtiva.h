@@ -1,0 +1,44 @@
+#pragma once
+// rtiva, "Registrazione tabella Iva": the 36 slots of the VAT code table in two columns of 18, saved all at
+// once on "&Registra".
+#include <QDialog>
+#include <array>
+
+#include "core/contesto.h"
+#include "vat/codici_iva.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace core::forms {
+class CampoImporto;
+}
+
+namespace vat::forms {
+
+class rtiva : public QDialog {
+    Q_OBJECT
+public:
+    explicit rtiva(core::Contesto& ctx, QWidget* parent = nullptr);
+
+    std::array<QLineEdit*, NUMERO_SLOT> Text1{};                 // code
+    std::array<core::forms::CampoImporto*, NUMERO_SLOT> text2{};  // rate, 0-99 with one decimal
+    std::array<QCheckBox*, NUMERO_SLOT> Check1{};                 // non-deductible
+    std::array<QLineEdit*, NUMERO_SLOT> text4{};                  // description
+    QPushButton* command1;  // "&Registra"
+    QPushButton* Command2;  // "&Annulla"
+
+    // The rows as shown.
+    TabellaIva tabella() const;
+    // "&Registra": refuses a code typed twice, else writes the 36 slots and closes.
+    void registra();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    core::Contesto& ctx_;
+};
+
+}  // namespace vat::forms

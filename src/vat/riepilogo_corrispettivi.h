@@ -1,0 +1,31 @@
+#pragma once
+// The receipts register ("ic") of the working year totalled between two dates, one row per rate as the lines
+// store it (" 22"), in the order the rates are first met. Reads only.
+#include <string>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/valuta.h"
+
+namespace vat {
+
+inline constexpr int POSIZIONE_SCANSIONE_RIEPILOGO = 4476;
+
+struct RigaRiepilogo {
+    std::string aliquota;  // the line's rate text, exactly
+    core::Valuta imponibile;
+    core::Valuta iva;
+    core::Valuta totale() const { return imponibile + iva; }
+};
+
+struct RiepilogoCorrispettivi {
+    std::vector<RigaRiepilogo> righe;
+    core::Valuta totale;
+};
+
+// Lines whose document date ("yyyymmdd") lies between `da` and `a`, both included, whatever their section.
+// The scan ends at the first status other than 0 and reports any but 1.
+RiepilogoCorrispettivi calcola_riepilogo_corrispettivi(core::Contesto& ctx, const std::string& da,
+                                                       const std::string& a);
+
+}  // namespace vat

@@ -1,0 +1,47 @@
+#pragma once
+// The VAT balances record ("si", key "1") changed by hand: the previous year's credit and a period's
+// settlement balance. One field is set; the others stay as stored.
+#include "core/contesto.h"
+#include "core/valuta.h"
+#include "vat/situazione.h"
+
+namespace vat {
+
+inline constexpr const char* CHIAVE_SALDI_IVA = "1";
+
+// Report positions of the previous year's credit and of the change of a settlement balance.
+inline constexpr int POSIZIONE_CREDITO_LETTURA = 446;
+inline constexpr int POSIZIONE_CREDITO_SCRITTURA = 448;
+inline constexpr int POSIZIONE_VARIAZIONE_LETTURA = 994;
+inline constexpr int POSIZIONE_VARIAZIONE_SCRITTURA = 1000;
+
+inline constexpr const char* DOMANDA_VARIAZIONE_SALDO = "Variare il saldo iva con il valore inserito?";
+inline constexpr const char* TITOLO_VARIAZIONE_SALDO = "Attenzione";
+
+enum class EsitoSaldo {
+    Registrato,
+    Mancante,  // no record "1": reported, nothing written
+    Fallito,   // a store failure: reported, nothing written
+};
+
+// Sets field `campo` (1-13) of the balances record to `importo`. The record is read and rewritten in one unit
+// of work, so a settlement saved meanwhile on another PC keeps its other fields. Failures are reported (archive
+// 11) after the unit has ended.
+EsitoSaldo imposta_saldo_iva(core::Contesto& ctx, int campo, core::Valuta importo, int posizione_lettura,
+                             int posizione_scrittura);
+
+// The field a settlement balance goes to: month m in field m, quarter q in field q.
+int campo_del_periodo(TipoPeriodo tipo, int numero);
+
+// The previous year's credit (field 13).
+inline EsitoSaldo registra_credito_anno_precedente(core::Contesto& ctx, core::Valuta credito) {
+    return imposta_saldo_iva(ctx, CAMPO_CREDITO_ANNO_PRECEDENTE, credito, POSIZIONE_CREDITO_LETTURA,
+                             POSIZIONE_CREDITO_SCRITTURA);
+}
+// The balance carried out of a month or quarter.
+inline EsitoSaldo varia_saldo_liquidazione(core::Contesto& ctx, TipoPeriodo tipo, int numero, core::Valuta saldo) {
+    return imposta_saldo_iva(ctx, campo_del_periodo(tipo, numero), saldo, POSIZIONE_VARIAZIONE_LETTURA,
+                             POSIZIONE_VARIAZIONE_SCRITTURA);
+}
+
+}  // namespace vat

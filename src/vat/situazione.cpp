@@ -1,0 +1,166 @@
+#include "vat/situazione.h"
+
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "core/errori.h"
+#include "core/store/catalogo.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/iva_acquisti.h"
+#include "core/store/records/iva_corrispettivi.h"
+#include "core/store/records/iva_sospesa.h"
+#include "core/store/records/iva_sospesa_fornitore.h"
+#include "core/store/records/iva_vendite.h"
+#include "vat/codici_iva.h"
+
+namespace vat {
+
+using namespace core;
+
+namespace {
+
+std::string due_cifre(int n) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+// Reads the whole file in key order; ends at the first status other than 0, reporting any but "no more".
+template <class R, class F>
+void scorri(Contesto& ctx, FileHandle& h, int archivio, int posizione, F&& per_record) {
+    if (!h.aperto()) return;
+    int s = h.inizio(CHIAVE_PRIMARIA);
+    R r;
+    if (s == STATO_OK)
+        while ((s = h.successivo(r)) == STATO_OK) per_record(r);
+    if (s != STATO_NON_TROVATO) errore_archivio(ctx, s, OP_LETTURA_DATI, archivio, posizione);
+}
+
+}  // namespace
+
+bool PeriodoIva::comprende_mese(const std::string& mese) const {
+    for (const auto& m : mesi)
+        if (m == mese) return true;
+    return false;
+}
+
+PeriodoIva periodo_iva(const std::string& anno, TipoPeriodo tipo, int numero) {
+    PeriodoIva p;
+    int primo, ultimo;
+    if (tipo == TipoPeriodo::Mensile) {
+        primo = ultimo = numero;
+        p.campo_saldo = numero == 1 ? CAMPO_CREDITO_ANNO_PRECEDENTE : numero - 1;
+    } else {
+        primo = 3 * numero - 2;
+        ultimo = 3 * numero;
+        p.campo_saldo = numero == 1 ? CAMPO_CREDITO_ANNO_PRECEDENTE : numero - 1;
+    }
+    for (int m = primo; m <= ultimo; ++m) p.mesi.push_back(due_cifre(m));
+    p.inizio = anno + due_cifre(primo) + "01";
+    p.fine = anno + due_cifre(ultimo) + "31";
+    return p;
+}
+
+int trimestre_del_mese(int mese) { return (mese - 1) / 3 + 1; }
+
+double& campo_saldi(RecSaldiIva& s, int n) {
+    double* campi[] = {&s.saldo_periodo_01, &s.saldo_periodo_02, &s.saldo_periodo_03, &s.saldo_periodo_04,
+                       &s.saldo_periodo_05, &s.saldo_periodo_06, &s.saldo_periodo_07, &s.saldo_periodo_08,
+                       &s.saldo_periodo_09, &s.saldo_periodo_10, &s.saldo_periodo_11, &s.saldo_periodo_12,
+                       &s.credito_anno_precedente};
+    return *campi[n >= 1 && n <= 13 ? n - 1 : 12];
+}
+
+bool sezione_differita(const std::string& registro) {
+    return !registro.empty() && registro.back() == SUFFISSO_IVA_DIFFERITA;
+}
+
+bool sospesa_nel_periodo(const PeriodoIva& p, const std::string& data_riferimento, const std::string& data_incasso) {
+    return !data_incasso.empty() && data_riferimento <= p.fine && data_incasso <= p.fine && data_incasso >= p.inizio;
+}
+
+SituazioneIva calcola_situazione(Contesto& ctx, const PeriodoIva& periodo) {
+    SituazioneIva out;
+
+    {
+        FileHandle si;
+        if (apri_saldi_iva(ctx, si) == STATO_OK) {
+            RecSaldiIva saldi;
+            int s = si.leggi_uguale("1", saldi);
+            if (s == STATO_OK) {
+                out.saldo_precedente = Valuta::da_double(campo_saldi(saldi, periodo.campo_saldo));
+            } else {
+                errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_SALDI_IVA, POSIZIONE_LETTURA_SALDI);
+            }
+            chiudi_saldi_iva(ctx, si);
+        }
+    }
+
+    {
+        // One look-up per code met: the table does not change under one computation.
+        std::map<std::string, bool> detraibile;
+        FileHandle ia;
+        if (apri_iva_acquisti(ctx, ia) == STATO_OK) {
+            scorri<RecIvaAcquisti>(ctx, ia, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_ACQUISTI,
+                                   [&](const RecIvaAcquisti& r) {
+                                       if (!periodo.comprende_mese(r.mese) || sezione_differita(r.registro)) return;
+                                       auto it = detraibile.find(r.codice_iva);
+                                       if (it == detraibile.end()) {
+                                           auto c = cerca_codice(ctx, r.codice_iva);
+                                           it = detraibile.emplace(r.codice_iva, c && c->percentuale_indetraibile == 0)
+                                                    .first;
+                                       }
+                                       if (it->second) out.iva_acquisti += Valuta::da_double(r.imposta);
+                                   });
+            chiudi_iva_acquisti(ctx, ia);
+        }
+        FileHandle isf;
+        if (apri_iva_sospesa_fornitori(ctx, isf) == STATO_OK) {
+            scorri<RecIvaSospesaFornitore>(
+                ctx, isf, ARCHIVIO_IVA_SOSPESA_FORNITORI, POSIZIONE_SCANSIONE_SOSPESA_FORNITORI,
+                [&](const RecIvaSospesaFornitore& r) {
+                    if (sospesa_nel_periodo(periodo, r.data_registrazione, r.data_incasso))
+                        out.iva_acquisti += Valuta::da_double(r.imposta);
+                });
+            chiudi_iva_sospesa_fornitori(ctx, isf);
+        }
+    }
+
+    {
+        FileHandle iv;
+        if (apri_iva_vendite(ctx, iv) == STATO_OK) {
+            scorri<RecIvaVendite>(ctx, iv, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_VENDITE,
+                                  [&](const RecIvaVendite& r) {
+                                      if (periodo.comprende_mese(r.mese) && !sezione_differita(r.registro))
+                                          out.iva_vendite += Valuta::da_double(r.imposta);
+                                  });
+            chiudi_iva_vendite(ctx, iv);
+        }
+        FileHandle is;
+        if (apri_iva_sospesa(ctx, is) == STATO_OK) {
+            scorri<RecIvaSospesa>(ctx, is, ARCHIVIO_IVA_SOSPESA, POSIZIONE_SCANSIONE_SOSPESA,
+                                  [&](const RecIvaSospesa& r) {
+                                      if (sospesa_nel_periodo(periodo, r.data_documento, r.data_incasso))
+                                          out.iva_vendite += Valuta::da_double(r.imposta);
+                                  });
+            chiudi_iva_sospesa(ctx, is);
+        }
+    }
+
+    {
+        // Receipts lines count by month whatever their section.
+        FileHandle ic;
+        if (apri_iva_corrispettivi(ctx, ic) == STATO_OK) {
+            scorri<RecIvaCorrispettivi>(ctx, ic, ARCHIVIO_IVA_CORRISPETTIVI, POSIZIONE_SCANSIONE_CORRISPETTIVI,
+                                        [&](const RecIvaCorrispettivi& r) {
+                                            if (periodo.comprende_mese(r.mese))
+                                                out.iva_corrispettivi += Valuta::da_double(r.imposta);
+                                        });
+            chiudi_iva_corrispettivi(ctx, ic);
+        }
+    }
+    return out;
+}
+
+}  // namespace vat

@@ -1,0 +1,74 @@
+#pragma once
+// The VAT situation of a month or quarter of the working year: the balance carried in, the deductible VAT of
+// purchases, the VAT of sales and of receipts, and the credit or debt that results. Reads only.
+//
+// Register lines count by their stored month unless their section carries the deferred mark "x"; deferred VAT
+// counts through its items, in the period whose dates hold the collection (sales) or payment (purchases).
+#include <string>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/store/records/saldi_iva.h"
+#include "core/valuta.h"
+
+namespace vat {
+
+enum class TipoPeriodo { Mensile, Trimestrale };
+
+// Field 13 of the balances record: the previous year's credit.
+inline constexpr int CAMPO_CREDITO_ANNO_PRECEDENTE = 13;
+// Section mark of a register line whose VAT is deferred.
+inline constexpr char SUFFISSO_IVA_DIFFERITA = 'x';
+
+// Where reads are reported.
+inline constexpr int POSIZIONE_LETTURA_SALDI = 447;
+inline constexpr int POSIZIONE_SCANSIONE_ACQUISTI = 4471;
+inline constexpr int POSIZIONE_SCANSIONE_SOSPESA_FORNITORI = 4472;
+inline constexpr int POSIZIONE_SCANSIONE_VENDITE = 4473;
+inline constexpr int POSIZIONE_SCANSIONE_SOSPESA = 4474;
+inline constexpr int POSIZIONE_SCANSIONE_CORRISPETTIVI = 4475;
+
+struct PeriodoIva {
+    std::vector<std::string> mesi;  // "01".."12"
+    std::string inizio;             // yyyymmdd
+    std::string fine;               // yyyymm"31", whatever the month's length: as a text bound it takes every day
+    int campo_saldo = 0;            // field of the balances record holding the balance carried in (1-13)
+
+    bool comprende_mese(const std::string& mese) const;
+};
+
+// Month 1-12 or quarter 1-4 of a year ("2024"). January and the first quarter take the previous year's credit
+// (field 13); month m the balance of month m-1, quarter q that of quarter q-1 (field m-1, q-1).
+PeriodoIva periodo_iva(const std::string& anno, TipoPeriodo tipo, int numero);
+// Quarter (1-4) that holds a month (1-12).
+int trimestre_del_mese(int mese);
+
+// Field n (1-13) of the balances record: 1-12 the periods' balances, 13 the previous year's credit.
+double& campo_saldi(core::RecSaldiIva& saldi, int n);
+
+// Whether a register section carries the deferred mark (last character exactly "x").
+bool sezione_differita(const std::string& registro);
+// Whether a deferred item counts in the period: collected or paid within it, and its document date (sales) or
+// registration date (purchases) not after its end. An open item (no date) never counts.
+bool sospesa_nel_periodo(const PeriodoIva& periodo, const std::string& data_riferimento,
+                         const std::string& data_incasso);
+
+struct SituazioneIva {
+    core::Valuta saldo_precedente;
+    core::Valuta iva_acquisti;
+    core::Valuta iva_vendite;
+    core::Valuta iva_corrispettivi;
+    // saldo + acquisti - vendite - corrispettivi: a credit when not negative.
+    core::Valuta risultato() const { return saldo_precedente + iva_acquisti - iva_vendite - iva_corrispettivi; }
+    bool a_credito() const { return risultato() >= core::Valuta(); }
+};
+
+inline constexpr const char* ETICHETTA_CREDITO = "Iva a credito:";
+inline constexpr const char* ETICHETTA_DEBITO = "Iva a debito:";
+
+// Reads "si", "ia", "if", "iv", "is" and "ic" of the current company and year. A purchase line whose code is
+// not in the table counts nowhere; a non-deductible code (100) adds nothing. An unreadable balances record
+// counts as 0 after its report; every scan ends at the first status other than 0 and reports any but 1.
+SituazioneIva calcola_situazione(core::Contesto& ctx, const PeriodoIva& periodo);
+
+}  // namespace vat

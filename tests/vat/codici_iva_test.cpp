@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "vat/azienda_iva.h"
+#include "vat/codici_iva.h"
+
+namespace {
+
+using namespace vat;
+using core::RecCodiceIva;
+using core::Valuta;
+
+void esegui_sql(const std::string& percorso, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(percorso.c_str(), &db), SQLITE_OK);
+    char* errore = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &errore);
+    std::string testo = errore ? errore : "";
+    sqlite3_free(errore);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << testo;
+}
+
+class CodiciIva : public ::testing::Test {
+protected:
+    test::AziendaIva a;
+    core::Contesto& ctx = a.ctx;
+
+    // Every slot as stored, read by its key on a handle of its own.
+    std::string civa() { return test::contenuto(a.amb.store, core::NomeArchivio::globale("civa")); }
+    RecCodiceIva slot(const std::string& chiave) {
+        core::FileHandle h;
+        RecCodiceIva r;
+        EXPECT_EQ(h.apri(a.amb.store, core::NomeArchivio::globale("civa")), core::STATO_OK);
+        EXPECT_EQ(h.leggi_uguale(chiave, r), core::STATO_OK) << chiave;
+        return r;
+    }
+};
+
+TEST(SlotIva, KeysAndReportPositions) {
+    EXPECT_EQ(chiave_slot(0), "0");
+    EXPECT_EQ(chiave_slot(1), "01");
+    EXPECT_EQ(chiave_slot(35), "35");
+    struct Caso {
+        int base, slot, posizione;
+    } casi[] = {{164, 0, 164}, {164, 24, 188}, {164, 25, 179}, {164, 34, 188}, {164, 35, 188},
+                {139, 0, 139}, {139, 25, 154}, {139, 35, 163}, {114, 24, 138}, {114, 25, 129}};
+    for (auto c : casi) EXPECT_EQ(posizione_slot(c.base, c.slot), c.posizione) << c.base << " " << c.slot;
+}
+
+TEST_F(CodiciIva, SavedTableHoldsRowNInSlotNAndReadsBackAsShown) {
+    TabellaIva t = test::tabella_esempio();
+    t[7] = test::riga("", "0", true, "");  // ticked without a code
+    ASSERT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata);
+
+    struct Atteso {
+        const char* chiave;
+        const char* codice;
+        double aliquota;
+        int percentuale;
+        const char* descrizione;
+    } attesi[] = {{"0", "22", 22, 0, "Ordinaria 22%"}, {"01", "10", 10, 0, "Ridotta 10%"},
+                  {"02", "4", 4, 0, "Minima 4%"},      {"03", "N1", 0, 0, "Esente art.10"},
+                  {"04", "IN", 22, 100, "Indetraibile"}, {"07", "", 0, 100, ""}};
+    for (const auto& e : attesi) {
+        RecCodiceIva r = slot(e.chiave);
+        EXPECT_EQ(r.codice_iva, e.codice) << e.chiave;
+        EXPECT_EQ(r.aliquota, e.aliquota) << e.chiave;
+        EXPECT_EQ(r.percentuale_indetraibile, e.percentuale) << e.chiave;
+        EXPECT_EQ(r.descrizione, e.descrizione) << e.chiave;
+    }
+    for (int n = 5; n < NUMERO_SLOT; ++n) {
+        if (n == 7) continue;
+        RecCodiceIva r = slot(chiave_slot(n));
+        EXPECT_TRUE(r.codice_iva.empty() && r.aliquota == 0 && r.percentuale_indetraibile == 0 &&
+                    r.descrizione.empty())
+            << n;
+    }
+
+    TabellaIva letta = carica_tabella(ctx);
+    EXPECT_TRUE(letta[4].indetraibile);
+    EXPECT_EQ(letta[4].aliquota, Valuta::da_centesimi(2200));
+    EXPECT_FALSE(letta[7].indetraibile);  // no code: an empty row
+    EXPECT_EQ(letta[3].descrizione, "Esente art.10");
+
+    std::vector<int> usati;
+    for (const auto& s : codici_usati(ctx, POSIZIONE_VISTA_TABELLA)) usati.push_back(s.slot);
+    EXPECT_EQ(usati, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
+}
+
+TEST_F(CodiciIva, LookupFindsACodeAsTheIndexFoldsItAndNeverAStaleRecord) {
+    ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+    auto in = cerca_codice(ctx, "in");
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->codice_iva, "IN");
+    EXPECT_EQ(in->percentuale_indetraibile, 100);
+    int stato = -1;
+    EXPECT_FALSE(cerca_codice(ctx, "XX", &stato));  // right after a code was found
+    EXPECT_EQ(stato, core::STATO_NON_TROVATO);
+    EXPECT_FALSE(cerca_codice(ctx, ""));  // free slots are not found by their empty code
+    EXPECT_TRUE(cerca_codice(ctx, "22 "));
+}
+
+TEST_F(CodiciIva, DuplicateCodesAreRefusedAndNothingIsWritten) {
+    struct Caso {
+        std::vector<std::pair<int, std::string>> codici;
+        const char* messaggio;  // "" when the table passes
+    } casi[] = {
+        {{{3, "v1"}, {10, "V1"}}, "Il codice v1 è stato inserito  2 volte"},
+        {{{3, "v1"}, {10, "V1"}, {30, "v1"}}, "Il codice v1 è stato inserito  3 volte"},
+        {{{2, "V1 "}, {20, "v1"}}, "Il codice V1  è stato inserito  2 volte"},  // trailing blanks fold away
+        {{{5, "B"}, {6, "a"}, {9, "A"}, {12, "b"}}, "Il codice B è stato inserito  2 volte"},
+        {{{3, " V1"}, {10, "V1"}}, ""},  // a leading blank makes another code
+        {{{0, ""}, {1, ""}, {2, "X"}}, ""},
+    };
+    const std::string prima = civa();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        TabellaIva t{};
+        for (const auto& [n, codice] : c.codici) t[n].codice = codice;
+        a.amb.messaggi.azzera();
+        CodiceDuplicato d;
+        EsitoTabella e = registra_tabella(ctx, t, &d);
+        if (*c.messaggio) {
+            EXPECT_EQ(e, EsitoTabella::Duplicato);
+            ASSERT_EQ(a.amb.messaggi.chiamate.size(), 1u);
+            EXPECT_EQ(a.amb.messaggi.chiamate[0].prompt, c.messaggio);
+            EXPECT_EQ(a.amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
+            EXPECT_EQ(a.amb.messaggi.chiamate[0].titolo, "Errore");
+            EXPECT_EQ(d.riga, c.codici[0].first);
+            EXPECT_EQ(civa(), prima);
+        } else {
+            EXPECT_EQ(e, EsitoTabella::Registrata);
+            EXPECT_TRUE(a.amb.messaggi.chiamate.empty());
+        }
+    }
+    // Both codes of the leading-blank case stay reachable through the index.
+    TabellaIva t{};
+    t[3].codice = " V1";
+    t[10].codice = "V1";
+    ASSERT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata);
+    EXPECT_EQ(cerca_codice(ctx, " v1")->codice_iva, " V1");
+    EXPECT_EQ(cerca_codice(ctx, "v1")->codice_iva, "V1");
+}
+
+TEST_F(CodiciIva, AFailedWriteLeavesTheWholeTableAsItWas) {
+    const std::string prima = civa();
+    esegui_sql(a.amb.dir.dir() + "comuni.sqlite",
+               "CREATE TRIGGER blocca BEFORE INSERT ON civa WHEN NEW.chiave = '20' BEGIN SELECT RAISE(ABORT, 'no'); "
+               "END;");
+    EXPECT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Fallita);
+    EXPECT_NE(a.amb.messaggi.tutto().find("Posizione:  159"), std::string::npos) << a.amb.messaggi.tutto();
+    EXPECT_EQ(civa(), prima);
+}
+
+TEST_F(CodiciIva, AnUnreadableSlotIsReportedAndShowsAnEmptyRow) {
+    ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+    ASSERT_EQ(ctx.hnd_civa.cancella("03"), core::STATO_OK);
+    TabellaIva t = carica_tabella(ctx);
+    EXPECT_EQ(t[3].codice, "");  // not the record of slot "02" read before it
+    EXPECT_EQ(t[3].descrizione, "");
+    EXPECT_EQ(t[4].codice, "IN");
+    EXPECT_NE(a.amb.messaggi.tutto().find("Posizione:  167"), std::string::npos) << a.amb.messaggi.tutto();
+
+    a.amb.messaggi.azzera();
+    auto usati = codici_usati(ctx, POSIZIONE_VISTA_TABELLA);
+    ASSERT_EQ(usati.size(), 4u);
+    EXPECT_EQ(usati[3].slot, 4);
+    EXPECT_NE(a.amb.messaggi.tutto().find("Posizione:  117"), std::string::npos) << a.amb.messaggi.tutto();
+}
+
+TEST(AliquoteIva, RateTextsOfRegisterLinesAndOfTheView) {
+    struct Caso {
+        double aliquota;
+        const char* riga;
+        const char* vista;
+    } casi[] = {{22, " 22", "22"}, {4.5, " 4.5", "4,5"}, {-1, "-1", "-1"}, {0, " 0", "0"}, {99.9, " 99.9", "99,9"}};
+    for (auto c : casi) {
+        EXPECT_EQ(testo_aliquota(c.aliquota), c.riga);
+        EXPECT_EQ(aliquota_generale(c.aliquota), c.vista);
+    }
+}
+
+TEST(AliquoteIva, RowVatIsRoundedToTheCentHalvesAwayFromZero) {
+    struct Caso {
+        const char* imponibile;
+        double aliquota;
+        const char* iva;
+    } casi[] = {{"100,00", 22, "22,00"},  {"0,25", 10, "0,03"},   {"-0,25", 10, "-0,03"},
+                {"1.000,45", 22, "220,10"}, {"4,75", 22, "1,05"}, {"-4,75", 22, "-1,05"},
+                {"0,10", 4.5, "0,00"},    {"0,12", 4.5, "0,01"},  {"99.999.999.999.999,99", 99.9, "99.899.999.999.999,99"},
+                {"123,45", 0, "0,00"}};
+    for (auto c : casi) {
+        SCOPED_TRACE(c.imponibile);
+        EXPECT_EQ(iva_riga(*Valuta::da_testo(c.imponibile), c.aliquota).formatta(), c.iva);
+    }
+}
+
+}  // namespace

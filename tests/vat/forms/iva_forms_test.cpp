@@ -1,0 +1,413 @@
+// The VAT windows reached as a user reaches them: a data directory made by the program, "Rossi Srl" 2024
+// chosen in the choice window at start-up, then each window from its menu entry.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <fstream>
+
+#include "vat/azienda_iva.h"
+#include "core/controlli.h"
+#include "core/forms/campi.h"
+#include "core/store/records/saldi_iva.h"
+#include "shell/forms/mdiform1.h"
+#include "shell/forms/registra.h"
+#include "shell/forms/scelta.h"
+#include "shell/menu.h"
+#include "support/forms/finestre.h"
+#include "vat/forms/regcred.h"
+#include "vat/forms/riepcorr.h"
+#include "vat/forms/rtiva.h"
+#include "vat/forms/varsi.h"
+#include "vat/forms/vistiva.h"
+#include "vat/forms/viva.h"
+
+namespace {
+
+using namespace vat;
+using namespace vat::forms;
+using core::Valuta;
+
+class FinestreIva : public ::testing::Test {
+protected:
+    test::Ambiente amb;
+    core::Contesto& ctx = amb.ctx;
+    test::Registri registri{ctx};
+    core::forms::RegistroForm registro;
+    std::unique_ptr<shell::forms::MDIForm1> w;
+
+    void SetUp() override {
+        test::prepara_rossi(amb, "2024");
+        for (const char* m : {"sugg5.dat", "sugg6.dat"}) std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
+        shell::forms::registra_tutto(registro);
+        w = std::make_unique<shell::forms::MDIForm1>(ctx, registro);
+        w->imposta_terminazione([](int) {});
+        test::quando_modale(w.get(), [](QWidget* m) {
+            auto* s = qobject_cast<shell::forms::SCELTA*>(m);
+            ASSERT_NE(s, nullptr);
+            s->Combo1->setCurrentIndex(s->Combo1->findText(test::NOME_ROSSI));
+            s->elenca_anni_lavoro(true);
+            s->combo2->setCurrentIndex(s->combo2->findText("2024"));
+            QTest::mouseClick(s->command1, Qt::LeftButton);
+        });
+        ASSERT_TRUE(w->carica(amb.dir.dir()));
+        ASSERT_EQ(ctx.anno_lavoro, "2024");
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        amb.messaggi.azzera();
+    }
+    void TearDown() override {
+        if (w) w->area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The window a modeless menu entry opened.
+    template <class F>
+    F* apri(const char* chiave) {
+        w->esegui_voce_menu(chiave);
+        F* f = w->findChild<F*>();
+        EXPECT_NE(f, nullptr) << chiave;
+        if (f) {
+            EXPECT_TRUE(f->isVisible());
+        }
+        return f;
+    }
+    // Runs a modal menu entry, acting on its window while it shows; a window left open is closed afterwards.
+    template <class F>
+    void apri_modale(const char* chiave, std::function<void(F*)> azione) {
+        bool vista = false;
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            vista = true;
+            QPointer<QWidget> finestra(m);
+            if (auto* f = qobject_cast<F*>(m)) {
+                azione(f);
+            } else {
+                ADD_FAILURE() << "another window: " << m->objectName().toStdString();
+            }
+            if (finestra && finestra->isVisible()) test::chiudi_dalla_cornice(finestra);
+        });
+        w->esegui_voce_menu(chiave);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(vista) << chiave;
+    }
+    // Types into a field that has the focus, as the user does.
+    void digita(QWidget* campo, const QString& testo) {
+        campo->setFocus();
+        QTest::keyClicks(campo, testo);
+    }
+    std::string civa() { return test::contenuto(amb.store, core::NomeArchivio::globale("civa")); }
+    core::RecSaldiIva saldi() {
+        core::FileHandle si;
+        core::RecSaldiIva r;
+        EXPECT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
+        EXPECT_EQ(si.leggi_uguale("1", r), core::STATO_OK);
+        return r;
+    }
+};
+
+TEST_F(FinestreIva, RtivaRefusesADuplicateThenSavesTheRowsAsShown) {
+    const std::string prima = civa();
+    apri_modale<rtiva>("e1", [&](rtiva* f) {
+        EXPECT_EQ(f->windowTitle(), "Registrazione tabella Iva");
+        // Tab: code, rate and description of rows 0-24, their check boxes, then rows 25-35 one at a time.
+        std::vector<std::pair<QWidget*, QWidget*>> passi = {
+            {f->Text1[0], f->text2[0]},   {f->text2[0], f->text4[0]},   {f->text4[0], f->Text1[1]},
+            {f->text4[24], f->Check1[0]}, {f->Check1[24], f->Check1[25]}, {f->Check1[25], f->Text1[25]},
+            {f->text4[25], f->Check1[26]}, {f->text4[35], f->command1}};
+        for (auto [da, a] : passi) {
+            QWidget* dopo = da->nextInFocusChain();
+            while (dopo->focusPolicy() == Qt::NoFocus) dopo = dopo->nextInFocusChain();  // a field's inner parts
+            EXPECT_EQ(dopo, a) << da->objectName().toStdString();
+        }
+        const TabellaIva esempio = test::tabella_esempio();
+        for (int n = 0; n < NUMERO_SLOT; ++n) {
+            f->Text1[n]->setText(QString::fromStdString(esempio[n].codice));
+            f->text2[n]->imposta_valore(esempio[n].aliquota);
+            f->Check1[n]->setChecked(esempio[n].indetraibile);
+            f->text4[n]->setText(QString::fromStdString(esempio[n].descrizione));
+        }
+        // Rates above 99 or with two decimals cannot be typed.
+        f->text2[20]->setFocus();
+        f->text2[20]->clear();
+        QTest::keyClicks(f->text2[20], "123,45");
+        EXPECT_EQ(f->text2[20]->text(), "12,4");
+        f->text2[20]->clear();
+        digita(f->text4[20], "Una descrizione troppo lunga");
+        EXPECT_EQ(f->text4[20]->text().size(), LUNGHEZZA_DESCRIZIONE_IVA);
+        f->text4[20]->clear();
+
+        f->Text1[12]->setText("in");
+        f->command1->click();
+        EXPECT_EQ(amb.messaggi.tutto(), "Il codice IN è stato inserito  2 volte");
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(civa(), prima);
+
+        f->Text1[12]->clear();
+        f->Check1[7]->setChecked(true);  // ticked without a code
+        f->command1->click();
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_EQ(cerca_codice(ctx, "in")->percentuale_indetraibile, 100);
+    EXPECT_FALSE(cerca_codice(ctx, "XX"));
+
+    apri_modale<rtiva>("e1", [&](rtiva* f) {
+        EXPECT_EQ(f->Text1[4]->text(), "IN");
+        EXPECT_TRUE(f->Check1[4]->isChecked());
+        EXPECT_EQ(f->text2[4]->text(), "22,0");
+        EXPECT_EQ(f->text2[5]->text(), "0,0");
+        EXPECT_FALSE(f->Check1[7]->isChecked());
+        // Changes closed with "&Annulla" are not written.
+        f->Text1[0]->setText("99");
+        const std::string salvata = civa();
+        f->Command2->click();
+        EXPECT_EQ(civa(), salvata);
+    });
+    EXPECT_EQ(cerca_codice(ctx, "22")->descrizione, "Ordinaria 22%");
+}
+
+TEST_F(FinestreIva, ModalEntriesWaitUntilEveryOtherWindowIsClosed) {
+    apri<vistiva>("e2");
+    for (const char* chiave : {"e1", "e17"}) {
+        amb.messaggi.azzera();
+        w->esegui_voce_menu(chiave);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << chiave;
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt, shell::TESTO_FINESTRE_APERTE);
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
+        EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "");
+        EXPECT_EQ(amb.messaggi.beeps, 1);
+    }
+    EXPECT_EQ(w->findChild<rtiva*>(), nullptr);
+    EXPECT_EQ(w->findChild<varsi*>(), nullptr);
+}
+
+TEST_F(FinestreIva, VistivaShowsEverySlotAndEscClosesIt) {
+    TabellaIva t = test::tabella_esempio();
+    t[10] = test::riga("R5", "4,5", false, "Ridotta 4,5");
+    ASSERT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata);
+    vistiva* f = apri<vistiva>("e2");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), "Tabella Iva");
+    struct Riga {
+        int slot;
+        const char *codice, *aliquota;
+        bool x;
+        const char* descrizione;
+    } righe[] = {{0, "22", "22", false, "Ordinaria 22%"}, {3, "N1", "0", false, "Esente art.10"},
+                 {4, "IN", "22", true, "Indetraibile"},    {5, "", "", false, ""},
+                 {10, "R5", "4,5", false, "Ridotta 4,5"},  {35, "", "", false, ""}};
+    for (const auto& r : righe) {
+        EXPECT_EQ(f->Label1[r.slot]->text(), r.codice) << r.slot;
+        EXPECT_EQ(f->Label2[r.slot]->text(), r.aliquota) << r.slot;
+        EXPECT_EQ(f->Label3[r.slot]->isVisibleTo(f), r.x) << r.slot;
+        EXPECT_EQ(f->Label4[r.slot]->text(), r.descrizione) << r.slot;
+    }
+    QPointer<vistiva> finestra(f);
+    QTest::keyClick(f, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!finestra || !finestra->isVisible());
+    EXPECT_EQ(w->conta_finestre_visibili(), 1);
+}
+
+TEST_F(FinestreIva, VivaShowsTheMonthAndTheQuarterAndBlanksOnANewChoice) {
+    registri.esempio_situazione();
+    amb.messaggi.azzera();
+    ctx.data_oggi = "15/11/2026";  // the computer's date chooses the options, not the working year
+    VIVA* f = apri<VIVA>("e9");
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->opzioni.Option1->isChecked());
+    EXPECT_TRUE(f->opzioni.mese[10]->isChecked());
+    EXPECT_TRUE(f->opzioni.trim[3]->isChecked());
+
+    auto valori = [f] {
+        return QStringList{f->Label6->text(), f->Label7->text(), f->Label8->text(), f->Label9->text(),
+                           f->Label5->text(), f->Label10->text()};
+    };
+    f->opzioni.mese[2]->click();  // "Marzo"
+    f->command1->click();
+    EXPECT_EQ(valori(), (QStringList{"150,00", "250,00", "440,00", "80,00", "Iva a debito:", "120,00"}));
+
+    f->opzioni.Option2->click();
+    EXPECT_EQ(valori(), (QStringList{"", "", "", "", "Iva a debito:", ""}));
+    f->opzioni.trim[0]->click();
+    f->command1->click();
+    EXPECT_EQ(valori(), (QStringList{"1.000,00", "350,00", "490,00", "100,00", "Iva a credito:", "760,00"}));
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+
+    f->Command2->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w->conta_finestre_visibili(), 1);
+}
+
+TEST_F(FinestreIva, RegcredStoresTheCreditAloneAndRefusesWhatIsNotAnAmount) {
+    ASSERT_EQ(varia_saldo_liquidazione(ctx, TipoPeriodo::Mensile, 5, Valuta::da_centesimi(777)), EsitoSaldo::Registrato);
+    REGCRED* f = apri<REGCRED>("e12");
+    ASSERT_TRUE(f);
+    struct Caso {
+        const char *digitato, *mostrato;
+    } casi[] = {{"-5", "5"}, {"1a2", "12"}, {"1,2,3", "1,23"}, {"123456789", "12345678"}};
+    for (const auto& c : casi) {
+        f->Text1->clear();
+        digita(f->Text1, c.digitato);
+        EXPECT_EQ(f->Text1->text(), c.mostrato) << c.digitato;
+    }
+    f->Text1->clear();
+    digita(f->Text1, "1000,5");
+    f->Command2->click();  // "&Annulla" after typing
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(saldi().credito_anno_precedente, 0);
+
+    f = apri<REGCRED>("e12");
+    ASSERT_TRUE(f);
+    digita(f->Text1, "1000,5");
+    QTest::keyClick(f->Text1, Qt::Key_Period, Qt::KeypadModifier);  // the keypad's decimal key types ","
+    EXPECT_EQ(f->Text1->text(), "1000,5");
+    QTest::keyClick(f->Text1, Qt::Key_Backspace);
+    QTest::keyClick(f->Text1, Qt::Key_Backspace);
+    QTest::keyClick(f->Text1, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(f->Text1, "5");
+    f->command1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    core::RecSaldiIva s = saldi();
+    EXPECT_EQ(s.credito_anno_precedente, 1000.5);
+    EXPECT_EQ(s.saldo_periodo_05, 7.77);
+    EXPECT_EQ(w->findChild<REGCRED*>(), nullptr);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+}
+
+TEST_F(FinestreIva, RegcredAndVarsiReportAMissingRecordAndStayOpen) {
+    {
+        core::FileHandle si;
+        ASSERT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
+        ASSERT_EQ(si.cancella("1"), core::STATO_OK);
+    }
+    REGCRED* f = apri<REGCRED>("e12");
+    ASSERT_TRUE(f);
+    digita(f->Text1, "10");
+    f->command1->click();
+    EXPECT_NE(amb.messaggi.tutto().find("Posizione:  446"), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_TRUE(f->isVisible());
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    apri_modale<varsi>("e17", [&](varsi* v) {
+        digita(v->Text1, "10");
+        v->command1->click();
+        EXPECT_NE(amb.messaggi.tutto().find("Posizione:  994"), std::string::npos) << amb.messaggi.tutto();
+        EXPECT_TRUE(v->isVisible());
+    });
+    core::FileHandle si;
+    core::RecSaldiIva r;
+    ASSERT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
+    EXPECT_EQ(si.leggi_uguale("1", r), core::STATO_NON_TROVATO);
+}
+
+TEST_F(FinestreIva, VarsiAsksFirstAndChangesOnlyTheChosenPeriod) {
+    ASSERT_EQ(registra_credito_anno_precedente(ctx, Valuta::da_centesimi(4200)), EsitoSaldo::Registrato);
+    ctx.data_oggi = "03/11/2026";
+    amb.messaggi.risposte = {core::RISPOSTA_NO, core::RISPOSTA_SI};
+    apri_modale<varsi>("e17", [&](varsi* f) {
+        EXPECT_EQ(f->windowTitle(), "Variazione saldo liquidazione iva");
+        EXPECT_TRUE(f->opzioni.Option1->isChecked());
+        EXPECT_TRUE(f->opzioni.mese[10]->isChecked());
+        EXPECT_TRUE(f->opzioni.trim[3]->isChecked());
+        f->opzioni.mese[2]->click();
+        digita(f->Text1, "1500");
+        f->command1->click();  // No: nothing stored, the window stays
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt, DOMANDA_VARIAZIONE_SALDO);
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+        EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Attenzione");
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(saldi().saldo_periodo_03, 0);
+        f->command1->click();
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_EQ(saldi().saldo_periodo_03, 1500);
+
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    apri_modale<varsi>("e17", [&](varsi* f) {
+        f->opzioni.Option2->click();
+        f->opzioni.trim[1]->click();
+        digita(f->Text1, "-250");
+        f->command1->click();
+    });
+    core::RecSaldiIva s = saldi();
+    EXPECT_EQ(s.saldo_periodo_02, -250);
+    EXPECT_EQ(s.saldo_periodo_03, 1500);
+    EXPECT_EQ(s.credito_anno_precedente, 42);
+    for (int n : {1, 4, 5, 6, 7, 8, 9, 10, 11, 12}) EXPECT_EQ(campo_saldi(s, n), 0) << n;
+}
+
+TEST_F(FinestreIva, RiepcorrTotalsTheReceiptsByRateAndChecksItsDates) {
+    registri.corrispettivo("20240305", " 22", 100, 22);
+    registri.corrispettivo("20240306", " 22", 50, 11);
+    registri.corrispettivo("20240306", " 10", 200, 20);
+    registri.corrispettivo("20240331", " 4", 0, 0);
+    registri.corrispettivo("20240401", " 10", 999, 99);
+    for (int i = 0; i < 9; ++i) registri.corrispettivo("20240515", testo_aliquota(i + 0.5), 1, 1);
+    RIEPCORR* f = apri<RIEPCORR>("e11");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Text1->testo().toStdString(), ctx.data_oggi);
+
+    auto righe = [f] {
+        QStringList v;
+        for (int r = 0; r < f->Griglia->rowCount(); ++r) {
+            QStringList celle;
+            for (int c = 0; c < 4; ++c) celle << f->Griglia->item(r, c)->text();
+            v << celle.join("|");
+        }
+        return v;
+    };
+    f->Text1->setText("01/03/2024");
+    f->text2->setText("31/03/2024");
+    f->command1->click();
+    EXPECT_EQ(righe(), (QStringList{" 22|183,00|150,00|33,00", " 10|220,00|200,00|20,00", " 4|||"}));
+    EXPECT_EQ(f->Label3->text(), "403,00");
+
+    f->text2->setFocus();  // entering a date clears the result
+    EXPECT_EQ(f->Griglia->rowCount(), 0);
+    EXPECT_EQ(f->Label3->text(), "");
+    EXPECT_EQ(f->text2->testo(), "31/03/2024");  // a complete date stays
+
+    // The second date left at its mask: one day.
+    f->text2->setText("__/__/2024");
+    f->Text1->setText("31/03/2024");
+    f->command1->click();
+    EXPECT_EQ(righe(), (QStringList{" 4|||"}));
+    EXPECT_EQ(f->Label3->text(), "0,00");
+
+    // More rates than the old seven rows.
+    f->Text1->setText("01/05/2024");
+    f->text2->setText("31/05/2024");
+    f->command1->click();
+    EXPECT_EQ(f->Griglia->rowCount(), 9);
+    EXPECT_EQ(f->Label3->text(), "18,00");
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+
+    struct Caso {
+        const char *da, *a;
+    } sbagliati[] = {{"01/03/2024", "31/02/2024"}, {"01/03/2023", "31/03/2024"}, {"32/01/2024", "31/03/2024"},
+                     {"01/03/2024", "01/01/2025"}};
+    for (const auto& c : sbagliati) {
+        SCOPED_TRACE(std::string(c.da) + " " + c.a);
+        amb.messaggi.azzera();
+        f->Griglia->setRowCount(0);
+        f->Text1->setText(c.da);
+        f->text2->setText(c.a);
+        f->command1->click();
+        EXPECT_EQ(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA);
+        EXPECT_EQ(f->Griglia->rowCount(), 0);
+    }
+}
+
+}  // namespace
