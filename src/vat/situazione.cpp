@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "accounts/iva_sospesa.h"
 #include "core/errori.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
@@ -116,7 +117,7 @@ SituazioneIva calcola_situazione(Contesto& ctx, const PeriodoIva& periodo) {
             chiudi_iva_acquisti(ctx, ia);
         }
         FileHandle isf;
-        if (apri_iva_sospesa_fornitori(ctx, isf) == STATO_OK) {
+        if (accounts::apri_iva_sospesa_fornitori(ctx, isf) == STATO_OK) {
             scorri<RecIvaSospesaFornitore>(
                 ctx, isf, ARCHIVIO_IVA_SOSPESA_FORNITORI, POSIZIONE_SCANSIONE_SOSPESA_FORNITORI,
                 [&](const RecIvaSospesaFornitore& r) {
@@ -138,7 +139,7 @@ SituazioneIva calcola_situazione(Contesto& ctx, const PeriodoIva& periodo) {
             chiudi_iva_vendite(ctx, iv);
         }
         FileHandle is;
-        if (apri_iva_sospesa(ctx, is) == STATO_OK) {
+        if (accounts::apri_iva_sospesa(ctx, is) == STATO_OK) {
             scorri<RecIvaSospesa>(ctx, is, ARCHIVIO_IVA_SOSPESA, POSIZIONE_SCANSIONE_SOSPESA,
                                   [&](const RecIvaSospesa& r) {
                                       if (sospesa_nel_periodo(periodo, r.data_documento, r.data_incasso))

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "accounts/iva_sospesa.h"
 #include "core/contatori.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/iva_acquisti.h"
@@ -96,7 +97,7 @@ struct Registri {
         r.data_incasso = incasso;
         r.imposta = imposta;
         core::FileHandle h;
-        ASSERT_EQ(core::apri_iva_sospesa(ctx, h), core::STATO_OK);
+        ASSERT_EQ(accounts::apri_iva_sospesa(ctx, h), core::STATO_OK);
         int32_t n = 0;
         ASSERT_EQ(core::inserisci_numerato(ctx, ctx.hnd_pr, h, "is", core::FormatoChiave::Zeri8, r, 0, 0, n),
                   core::STATO_OK);
@@ -107,7 +108,7 @@ struct Registri {
         r.data_incasso = pagamento;
         r.imposta = imposta;
         core::FileHandle h;
-        ASSERT_EQ(core::apri_iva_sospesa_fornitori(ctx, h), core::STATO_OK);
+        ASSERT_EQ(accounts::apri_iva_sospesa_fornitori(ctx, h), core::STATO_OK);
         int32_t n = 0;
         ASSERT_EQ(core::inserisci_numerato(ctx, ctx.hnd_pr, h, "isf", core::FormatoChiave::Zeri8, r, 0, 0, n),
                   core::STATO_OK);
