@@ -129,7 +129,7 @@ const Dichiarazione DICHIARAZIONI[] = {
     BRIXO_DICHIARAZIONE("is", RecIvaSospesa),
     BRIXO_DICHIARAZIONE("cx", RecSchemaBilancio),
     BRIXO_DICHIARAZIONE("nx", RecUltimeRighe),
-    BRIXO_DICHIARAZIONE("if", RecIvaSospesaFornitore),
+    BRIXO_DICHIARAZIONE("if", RecIvaSospesa),
     BRIXO_DICHIARAZIONE("pc", RecPianoConti),
     BRIXO_DICHIARAZIONE("ct", RecControlloAnno),
     BRIXO_DICHIARAZIONE("pr", RecContatore),

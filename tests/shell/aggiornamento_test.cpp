@@ -4,7 +4,7 @@
 
 #include "azienda_prova.h"
 #include "core/store/records/codice_iva.h"
-#include "core/store/records/iva_sospesa_fornitore.h"
+#include "core/store/records/iva_sospesa.h"
 #include "core/store/records/mov_contabile.h"
 #include "shell/scelta.h"
 
@@ -152,7 +152,7 @@ TEST_F(AggiornamentoTest, SupplierItemsWithoutRegistrationDateTakeTheDocumentDat
     {
         FileHandle h;
         ASSERT_EQ(apri_iva_sospesa_fornitori(amb.ctx, h), STATO_OK);
-        RecIvaSospesaFornitore con, senza;
+        RecIvaSospesa con, senza;
         con.data_documento = "20130105";
         con.data_registrazione = "20130110";
         senza.data_documento = "20130201";
@@ -166,7 +166,7 @@ TEST_F(AggiornamentoTest, SupplierItemsWithoutRegistrationDateTakeTheDocumentDat
 
     FileHandle h;
     ASSERT_EQ(h.apri(amb.store, nome_file(amb.ctx, "if")), STATO_OK);
-    RecIvaSospesaFornitore r;
+    RecIvaSospesa r;
     ASSERT_EQ(h.leggi_uguale("00000001", r), STATO_OK);
     EXPECT_EQ(r.data_registrazione, "20130110");
     ASSERT_EQ(h.leggi_uguale("00000002", r), STATO_OK);

@@ -9,7 +9,10 @@ namespace core {
 
 NomeArchivio nome_file(const Contesto& ctx, std::string_view codice) {
     const VoceCatalogo* v = voce_catalogo(codice);
-    Ambito ambito = v ? v->ambito : Ambito::Globale;
+    return nome_file(ctx, v ? v->ambito : Ambito::Globale, codice);
+}
+
+NomeArchivio nome_file(const Contesto& ctx, Ambito ambito, std::string_view codice) {
     switch (ambito) {
         case Ambito::Azienda:
             return NomeArchivio::di_azienda(ctx.codice_azienda, std::string(codice));
@@ -27,15 +30,12 @@ int archivio_di(std::string_view codice) {
 }
 }  // namespace
 
-int apri_file(Contesto& ctx, FileHandle& h, std::string_view codice, int posizione) {
-    int s = voce_catalogo(codice) ? h.apri(*ctx.store, nome_file(ctx, codice)) : STATO_NOME_NON_VALIDO;
-    return errore_archivio(ctx, s, OP_APERTURA_FILE, archivio_di(codice), posizione);
+int esito_apertura(Contesto& ctx, int stato, int archivio, int posizione) {
+    return errore_archivio(ctx, stato, OP_APERTURA_FILE, archivio, posizione);
 }
 
-int chiudi_file(Contesto& ctx, FileHandle& h, int posizione) {
-    if (!h.aperto()) return STATO_OK;
-    int archivio = archivio_di(h.nome().codice);
-    return errore_archivio(ctx, h.chiudi(), OP_CHIUSURA_FILE, archivio, posizione);
+int esito_chiusura(Contesto& ctx, int stato, const NomeArchivio& nome, int posizione) {
+    return errore_archivio(ctx, stato, OP_CHIUSURA_FILE, archivio_di(nome.codice), posizione);
 }
 
 int crea_file(Contesto& ctx, const NomeArchivio& nome, int posizione) {
@@ -46,15 +46,16 @@ int crea_file(Contesto& ctx, const NomeArchivio& nome, int posizione) {
 namespace {
 
 // Uses the kept-open handle when it is open, otherwise a handle of the procedure's own.
-FileHandle* aperto_o_proprio(Contesto& ctx, FileHandle& condiviso, FileHandle& proprio, const char* codice) {
+template <class R>
+File<R>* aperto_o_proprio(Contesto& ctx, File<R>& condiviso, File<R>& proprio, const Archivio<R>& archivio) {
     if (condiviso.aperto()) return &condiviso;
-    if (proprio.apri(*ctx.store, nome_file(ctx, codice)) == STATO_OK) return &proprio;
+    if (proprio.apri(*ctx.store, nome_file(ctx, archivio)) == STATO_OK) return &proprio;
     return nullptr;
 }
 
 void scrivi_marcatore(Contesto& ctx, const char* chiave) {
-    FileHandle proprio;
-    FileHandle* pr = aperto_o_proprio(ctx, ctx.hnd_pr, proprio, "pr");
+    File<RecContatore> proprio;
+    File<RecContatore>* pr = aperto_o_proprio(ctx, ctx.hnd_pr, proprio, PROGRESSIVI);
     int s = pr ? in_unita(*pr, [&] { return pr->scrivi(chiave, RecContatore{}, INSERISCI); }) : STATO_ERRORE_DOS;
     // A counter that exists already keeps its value; that is not a failure.
     if (s == STATO_CHIAVE_ESISTENTE) s = STATO_OK;
@@ -62,14 +63,15 @@ void scrivi_marcatore(Contesto& ctx, const char* chiave) {
 }
 
 void predisponi(Contesto& ctx, const char* contatore, const char* conto, const char* descrizione) {
-    FileHandle pr_proprio, pc_proprio;
-    if (FileHandle* pr = aperto_o_proprio(ctx, ctx.hnd_pr, pr_proprio, "pr")) {
+    File<RecContatore> pr_proprio;
+    File<RecPianoConti> pc_proprio;
+    if (File<RecContatore>* pr = aperto_o_proprio(ctx, ctx.hnd_pr, pr_proprio, PROGRESSIVI)) {
         RecContatore c;
         if (pr->leggi_uguale(contatore, c) != STATO_OK)
             errore_archivio(ctx, in_unita(*pr, [&] { return pr->scrivi(contatore, RecContatore{}, INSERISCI); }),
                             OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, 22694);
     }
-    FileHandle* pc = aperto_o_proprio(ctx, ctx.hnd_pc, pc_proprio, "pc");
+    File<RecPianoConti>* pc = aperto_o_proprio(ctx, ctx.hnd_pc, pc_proprio, PIANO_CONTI);
     if (!pc) return;
     RecPianoConti letto;
     if (pc->leggi_uguale(conto, letto) == STATO_OK) return;
@@ -92,23 +94,31 @@ void predisponi_iva_sospesa_fornitori(Contesto& ctx) {
     predisponi(ctx, "isf", "00026", "Iva a detraibilità differita");
 }
 
-int apri_o_crea_file(Contesto& ctx, FileHandle& h, std::string_view codice, int posizione_creazione,
-                     int posizione_apertura) {
-    const VoceCatalogo* v = voce_catalogo(codice);
-    if (!v) return errore_archivio(ctx, STATO_NOME_NON_VALIDO, OP_APERTURA_FILE, 0, posizione_apertura);
-    NomeArchivio nome = nome_file(ctx, codice);
-    int s = h.apri(*ctx.store, nome);
-    if (s != STATO_ERRORE_DOS) return errore_archivio(ctx, s, OP_APERTURA_FILE, v->archivio, posizione_apertura);
-    if (crea_file(ctx, nome, posizione_creazione) != STATO_OK) return ctx.stato_archivio;
+namespace detail {
+
+int crea_file_mancante(Contesto& ctx, std::string_view codice, int posizione_creazione) {
+    int s = crea_file(ctx, nome_file(ctx, codice), posizione_creazione);
+    if (s != STATO_OK) return s;
     if (codice == "ba") scrivi_marcatore(ctx, "ba");
     if (codice == "ra") scrivi_marcatore(ctx, "mra");
-    s = h.apri(*ctx.store, nome);
-    ctx.stato_archivio = s;
-    if (s != STATO_OK) return s;
+    return STATO_OK;
+}
+
+void dopo_creazione(Contesto& ctx, std::string_view codice) {
     if (codice == "if") predisponi_iva_sospesa_fornitori(ctx);
     if (codice == "is") predisponi_iva_sospesa(ctx);
-    ctx.stato_archivio = s;
-    return s;
 }
+
+}  // namespace detail
+
+Contesto::Contesto()
+    : tenuti(std::make_unique<FileTenuti>()),
+      hnd_dataz(tenuti->dataz),
+      hnd_civa(tenuti->civa),
+      hnd_pc(tenuti->pc),
+      hnd_pr(tenuti->pr),
+      hnd_ct(tenuti->ct) {}
+
+Contesto::~Contesto() = default;
 
 }  // namespace core

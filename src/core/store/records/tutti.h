@@ -1,5 +1,5 @@
 #pragma once
-// Every record type of the data-file catalogue, and the catalogue of templates.
+// Every record type of the data-file catalogue.
 #include "core/store/records/agenda.h"
 #include "core/store/records/azienda.h"
 #include "core/store/records/bene_ammortizzabile.h"
@@ -15,7 +15,6 @@
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/records/iva_sospesa.h"
-#include "core/store/records/iva_sospesa_fornitore.h"
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/mov_contabile.h"
 #include "core/store/records/nota.h"
@@ -29,5 +28,4 @@
 #include "core/store/records/scadenza_cliente_rd.h"
 #include "core/store/records/scadenza_fornitore.h"
 #include "core/store/records/schema_bilancio.h"
-#include "core/store/records/templates.h"
 #include "core/store/records/ultime_righe.h"
