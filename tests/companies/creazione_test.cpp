@@ -39,10 +39,9 @@ struct Creazione : ::testing::Test {
     }
     int aziende_nominate() {
         int n = 0;
-        FileHandle h;
+        File<RecAzienda> h;
         EXPECT_EQ(h.apri(a.store, NomeArchivio::globale("dataz")), STATO_OK);
-        RecAzienda r;
-        while (h.successivo(r) == STATO_OK) n += !r.ragione_sociale.empty();
+        for (const RecAzienda& r : h.scorri()) n += !r.ragione_sociale.empty();
         return n;
     }
 };
@@ -154,7 +153,7 @@ TEST_F(Creazione, MakesTheCompanyWithEveryFileAndWhatItStartsWith) {
     }
 
     // The first entry registered afterwards takes 00051.
-    FileHandle pr;
+    File<RecContatore> pr;
     ASSERT_EQ(pr.apri(a.store, y("pr")), STATO_OK);
     int32_t numero = 0;
     ASSERT_EQ(prendi_numero(a.ctx, pr, "conto", numero), STATO_OK);

@@ -44,7 +44,7 @@ struct NuovoAnno : ::testing::Test {
         contatore("destinaz", 7);
         contatore("magaz", 3);
         contatore("mc", 431);
-        FileHandle pr;
+        File<RecContatore> pr;
         ASSERT_EQ(pr.apri(a.store, y("2025", "pr")), STATO_OK);
         ASSERT_EQ(pr.cancella("is"), STATO_OK);
         for (const auto& [codice, usi] :
@@ -168,7 +168,7 @@ TEST_F(NuovoAnno, MissingCountersAreSeededWithSoundValues) {
     for (const Caso& c : {Caso{"AC", 56 + 200}, Caso{nuova, 50 + 200}}) {
         SCOPED_TRACE(c.azienda);
         a.scegli(c.azienda, "2025");
-        FileHandle pr;
+        File<RecContatore> pr;
         ASSERT_EQ(pr.apri(a.store, y("2025", "pr", c.azienda.c_str())), STATO_OK);
         for (const char* k : {"conto", "destinaz", "magaz"}) ASSERT_EQ(pr.cancella(k), STATO_OK);
         pr.chiudi();

@@ -40,7 +40,7 @@ TEST(CodiciAzienda, TheFixedListOf380) {
 TEST(ElencoAziende, RebuildLeavesOnlyDemoAndPlaceholder) {
     test::Ambiente amb;
     ASSERT_EQ(ricrea_elenco_aziende(amb.ctx), STATO_OK);
-    FileHandle dataz;
+    File<RecAzienda> dataz;
     ASSERT_EQ(dataz.apri(amb.store, NomeArchivio::globale("dataz")), STATO_OK);
     RecAzienda r;
     // A company with a password, then a rebuild: every slot is rewritten.
@@ -78,11 +78,14 @@ TEST(PrimoAvvio, MakesTheShippedFilesOnceAndOnlyWhatIsMissing) {
     ASSERT_EQ(prepara_cartella_dati(amb.ctx), STATO_OK);
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
 
-    FileHandle civa, param, cpag, dataz;
-    ASSERT_EQ(apri_file(amb.ctx, civa, "civa", 1), STATO_OK);
+    File<RecCodiceIva> civa;
+    File<RecParametri> param;
+    File<RecCondizionePagamento> cpag;
+    File<RecAzienda> dataz;
+    ASSERT_EQ(apri_file(amb.ctx, civa, CODICI_IVA, 1), STATO_OK);
     ASSERT_EQ(apri_parametri(amb.ctx, param), STATO_OK);
-    ASSERT_EQ(apri_condizioni_pagamento(amb.ctx, cpag), STATO_OK);
-    ASSERT_EQ(apri_file(amb.ctx, dataz, "dataz", 1), STATO_OK);
+    ASSERT_EQ(apri_file(amb.ctx, cpag, CONDIZIONI_PAGAMENTO, 21), STATO_OK);
+    ASSERT_EQ(apri_file(amb.ctx, dataz, AZIENDE, 1), STATO_OK);
     for (const char* n : {"parnot", "nn"}) EXPECT_TRUE(amb.store.esiste(NomeArchivio::globale(n))) << n;
 
     // All 36 VAT slots exist; the usual rates are there, found through the code index.
@@ -91,7 +94,7 @@ TEST(PrimoAvvio, MakesTheShippedFilesOnceAndOnlyWhatIsMissing) {
     while (civa.successivo(iva) == STATO_OK) ++slot;
     EXPECT_EQ(slot, 36);
     for (auto [codice, aliquota] : {std::pair{"22", 22.0}, {"10", 10.0}, {"5", 5.0}, {"4", 4.0}, {"e10", 0.0}}) {
-        ASSERT_EQ(civa.leggi_uguale(codice, iva, 1), STATO_OK) << codice;
+        ASSERT_EQ(civa.leggi_uguale(codice, iva, IndiceCodiceIva::CodiceIva), STATO_OK) << codice;
         EXPECT_EQ(iva.aliquota, aliquota);
     }
     ASSERT_EQ(civa.leggi_uguale("0", iva), STATO_OK);
@@ -104,7 +107,7 @@ TEST(PrimoAvvio, MakesTheShippedFilesOnceAndOnlyWhatIsMissing) {
     EXPECT_EQ(p.righe_per_pagina, 65);
 
     RecCondizionePagamento c;
-    ASSERT_EQ(cpag.leggi_uguale("Ri.Ba. 30/60 gg. f.m.", c, 1), STATO_OK);
+    ASSERT_EQ(cpag.leggi_uguale("Ri.Ba. 30/60 gg. f.m.", c, IndiceCondizionePagamento::Descrizione), STATO_OK);
     EXPECT_EQ(c.tipo_pagamento, "rb");
     EXPECT_EQ(c.numero_rate, 2);
     EXPECT_EQ(c.giorno_scadenza, 30);
@@ -136,7 +139,7 @@ TEST(Descrizioni, StoredOnceWithBlanksAndCompletedFromThreeLetters) {
     memorizza_descrizione(amb.ctx, "Prelievo cassa");
     memorizza_descrizione(amb.ctx, std::string(51, 'a'));  // longer than the key: not remembered, no error
 
-    FileHandle dx;
+    File<RecDescrizione> dx;
     ASSERT_EQ(apri_descrizioni(amb.ctx, dx), STATO_OK);
     int n = 0;
     RecDescrizione r;

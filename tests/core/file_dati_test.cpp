@@ -26,8 +26,8 @@ std::string leggi_file(const std::string& percorso) {
 TEST(ErroreArchivio, FailedOpenOfSalesRegisterShowsBothBoxesAndLogs) {
     test::Ambiente amb;
     amb.scegli("AB", "2013");
-    FileHandle iv;
-    EXPECT_EQ(apri_iva_vendite(amb.ctx, iv), STATO_ERRORE_DOS);
+    File<RecIvaVendite> iv;
+    EXPECT_EQ(apri_file(amb.ctx, iv, IVA_VENDITE, 25), STATO_ERRORE_DOS);
     EXPECT_FALSE(iv.aperto());
     EXPECT_EQ(amb.ctx.stato_archivio, STATO_ERRORE_DOS);
     EXPECT_EQ(amb.messaggi.beeps, 1);
@@ -94,11 +94,12 @@ TEST(FileDati, OpenOrCreateOfDeferredVatSeedsCounterAndAccountSilently) {
     amb.scegli("AB", "2025");
     amb.crea_file_anno({"pr", "pc"});
     ASSERT_EQ(crea_file(amb.ctx, nome_file(amb.ctx, "ax"), 1), STATO_OK);  // the company database exists
-    FileHandle is;
+    File<RecIvaSospesa> is;
     EXPECT_EQ(apri_iva_sospesa(amb.ctx, is), STATO_OK);
     EXPECT_TRUE(is.aperto());
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
-    FileHandle pr, pc;
+    File<RecContatore> pr;
+    File<RecPianoConti> pc;
     ASSERT_EQ(pr.apri(amb.store, nome_file(amb.ctx, "pr")), STATO_OK);
     ASSERT_EQ(pc.apri(amb.store, nome_file(amb.ctx, "pc")), STATO_OK);
     RecContatore c;
@@ -120,8 +121,8 @@ TEST(FileDati, OpenOrCreateOfDeferredVatSeedsCounterAndAccountSilently) {
     // Assets: the marker counter is added once and an existing one keeps its value without a report.
     c.valore = 7;
     ASSERT_EQ(pr.scrivi("ba", c, SCRIVI), STATO_OK);
-    FileHandle ba;
-    EXPECT_EQ(apri_beni(amb.ctx, ba), STATO_OK);
+    File<RecBeneAmmortizzabile> ba;
+    EXPECT_EQ(apri_o_crea_file(amb.ctx, ba, BENI, 2339, 9720), STATO_OK);
     ASSERT_EQ(pr.leggi_uguale("ba", c), STATO_OK);
     EXPECT_EQ(c.valore, 7);
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
@@ -129,7 +130,7 @@ TEST(FileDati, OpenOrCreateOfDeferredVatSeedsCounterAndAccountSilently) {
 
 TEST(FileDati, DictionaryIsCreatedOnFirstUseAsAGlobalFile) {
     test::Ambiente amb;
-    FileHandle dx;
+    File<RecDescrizione> dx;
     EXPECT_EQ(apri_descrizioni(amb.ctx, dx), STATO_OK);
     EXPECT_EQ(dx.lunghezza_chiave(), 50);
     EXPECT_TRUE(fs::exists(amb.dir.dir() + "comuni.sqlite"));
@@ -144,8 +145,6 @@ TEST(FileDati, NameRuleAndUnknownCodes) {
     EXPECT_EQ(nome_file(amb.ctx, "mc").testo(), "2013ABmc");
     EXPECT_EQ(nome_file(amb.ctx, "nx").testo(), "ABnx");
     EXPECT_EQ(nome_file(amb.ctx, "dx").testo(), "dx");
-    FileHandle h;
-    EXPECT_EQ(apri_file(amb.ctx, h, "zz", 99), STATO_NOME_NON_VALIDO);
     EXPECT_EQ(crea_file(amb.ctx, NomeArchivio::di_anno("2013", "AB", "zz"), 1), STATO_NOME_NON_VALIDO);
     EXPECT_EQ(crea_file(amb.ctx, NomeArchivio::di_anno("2013", "AB", "dx"), 1), STATO_NOME_NON_VALIDO);
 }

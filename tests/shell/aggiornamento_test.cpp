@@ -46,7 +46,7 @@ protected:
         amb.messaggi.azzera();
     }
     void scrivi_giornale() {
-        FileHandle mc;
+        File<RecMovContabile> mc;
         ASSERT_EQ(mc.apri(amb.store, nome_file(amb.ctx, "mc")), STATO_OK);
         for (int i : {1, 2, 10}) {
             RecMovContabile r;
@@ -81,10 +81,10 @@ TEST_F(AggiornamentoTest, JournalRelayoutKeepsEveryLineUnderItsKey) {
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
 
     // The rebuilt journal answers on its indexes.
-    FileHandle mc;
+    File<RecMovContabile> mc;
     ASSERT_EQ(mc.apri(amb.store, nome_file(amb.ctx, "mc")), STATO_OK);
     RecMovContabile r;
-    ASSERT_EQ(mc.leggi_uguale("part10", r, 10), STATO_OK);
+    ASSERT_EQ(mc.leggi_uguale("part10", r, IndiceMovContabile::RiferimentoPartita), STATO_OK);
     EXPECT_EQ(mc.chiave_record(), "00000010");
     mc.chiudi();
 
@@ -113,7 +113,7 @@ TEST_F(AggiornamentoTest, JournalStaysWhileAnotherInstanceUsesTheCompany) {
 }
 
 TEST_F(AggiornamentoTest, VatSlotsAreCompletedOnlyWhenSlot25IsMissing) {
-    FileHandle& civa = amb.ctx.hnd_civa;
+    File<RecCodiceIva>& civa = amb.ctx.hnd_civa;
     auto slot = [&](const std::string& k) {
         RecCodiceIva r;
         int s = civa.leggi_uguale(k, r);
@@ -150,7 +150,7 @@ TEST_F(AggiornamentoTest, VatSlotsAreCompletedOnlyWhenSlot25IsMissing) {
 
 TEST_F(AggiornamentoTest, SupplierItemsWithoutRegistrationDateTakeTheDocumentDate) {
     {
-        FileHandle h;
+        File<RecIvaSospesa> h;
         ASSERT_EQ(apri_iva_sospesa_fornitori(amb.ctx, h), STATO_OK);
         RecIvaSospesa con, senza;
         con.data_documento = "20130105";
@@ -164,8 +164,8 @@ TEST_F(AggiornamentoTest, SupplierItemsWithoutRegistrationDateTakeTheDocumentDat
     }
     shell::aggiorna_iva_sospesa_fornitori(amb.ctx);
 
-    FileHandle h;
-    ASSERT_EQ(h.apri(amb.store, nome_file(amb.ctx, "if")), STATO_OK);
+    File<RecIvaSospesa> h;
+    ASSERT_EQ(h.apri(amb.store, nome_file(amb.ctx, IVA_SOSPESA_FORNITORI)), STATO_OK);
     RecIvaSospesa r;
     ASSERT_EQ(h.leggi_uguale("00000001", r), STATO_OK);
     EXPECT_EQ(r.data_registrazione, "20130110");

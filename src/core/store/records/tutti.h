@@ -29,3 +29,25 @@
 #include "core/store/records/scadenza_fornitore.h"
 #include "core/store/records/schema_bilancio.h"
 #include "core/store/records/ultime_righe.h"
+
+#include <string_view>
+
+#include "core/store/archivi.h"
+
+namespace core {
+
+// Calls `f` with the declaration of a catalogue file (an `Archivio<R>`), for the tools that take a file code
+// at run time; false when the code is not in the catalogue.
+template <class F>
+bool con_archivio(std::string_view codice, F&& f) {
+#define BRIXO_PROVA_(nome, ...)   \
+    if (codice == nome.codice) { \
+        f(nome);                 \
+        return true;             \
+    }
+    BRIXO_ARCHIVI(BRIXO_PROVA_, BRIXO_PROVA_)
+#undef BRIXO_PROVA_
+    return false;
+}
+
+}  // namespace core
