@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "aiuti.h"
 #include "companies/comuni.h"
@@ -63,10 +64,11 @@ TEST_F(NuovoAnno, OpensTheNextYearWithCountersAndBalancesCarriedOver) {
     EXPECT_TRUE(a.messaggi.chiamate.empty()) << a.messaggi.tutto();
     EXPECT_EQ(a.ctx.anno_lavoro, "2025");
 
+    const std::set<std::string> fatti = {"ct", "pc", "iv", "ia", "ic", "tt", "mc", "si",
+                                         "sd", "st", "sf", "ff", "ra", "bp", "pr"};
     for (const auto& c : catalogo()) {
         if (c.ambito != Ambito::Anno) continue;
-        bool atteso = std::find(file_anno().begin(), file_anno().end(), c.codice) != file_anno().end();
-        EXPECT_EQ(a.store.esiste(y("2026", c.codice.c_str())), atteso) << c.codice;
+        EXPECT_EQ(a.store.esiste(y("2026", c.codice.c_str())), fatti.count(c.codice) > 0) << c.codice;
     }
     auto ct = leggi<RecControlloAnno>(a.store, y("2026", "ct"), "1");
     EXPECT_EQ(chiavi(a.store, y("2026", "ct")), std::vector<std::string>{"1"});

@@ -51,7 +51,9 @@ TEST(ElencoAziende, RebuildLeavesOnlyDemoAndPlaceholder) {
     ASSERT_EQ(dataz.scrivi("BB", r, SCRIVI), STATO_OK);
     ASSERT_EQ(ricrea_elenco_aziende(amb.ctx), STATO_OK);
 
-    auto elenco = elenco_aziende(dataz);
+    int stato = -1;
+    auto elenco = elenco_aziende(dataz, &stato);
+    EXPECT_EQ(stato, STATO_OK);
     ASSERT_EQ(elenco.size(), 2u);
     EXPECT_EQ(elenco[0].azienda.ragione_sociale, "Azienda AAAAAAAAA");
     EXPECT_EQ(elenco[0].codice, "AC");
@@ -70,6 +72,11 @@ TEST(ElencoAziende, RebuildLeavesOnlyDemoAndPlaceholder) {
     }
     EXPECT_EQ(n, 380);
     EXPECT_EQ(ultimo, "ZZ");
+
+    // A list that could not be read says so instead of looking empty.
+    dataz.chiudi();
+    EXPECT_TRUE(elenco_aziende(dataz, &stato).empty());
+    EXPECT_EQ(stato, STATO_FILE_NON_APERTO);
 }
 
 TEST(PrimoAvvio, MakesTheShippedFilesOnceAndOnlyWhatIsMissing) {
