@@ -134,7 +134,14 @@ TEST(Catalogue, ArchiveNumbersAndNamesAsTheErrorReporterPrintsThem) {
     EXPECT_EQ(core::nome_archivio(12), "");
 }
 
-void PrintTo(const core::VoceCatalogo& v, std::ostream* os) { *os << v.codice; }
+}  // namespace
+
+// How GoogleTest names a catalogue entry in the test list.
+namespace core {
+void PrintTo(const VoceCatalogo& v, std::ostream* os) { *os << v.codice; }
+}  // namespace core
+
+namespace {
 
 class LayoutRecord : public ::testing::TestWithParam<core::VoceCatalogo> {};
 
