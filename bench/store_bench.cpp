@@ -20,17 +20,12 @@ namespace {
 using Orologio = std::chrono::steady_clock;
 
 struct Rec {
-    std::string descrizione;
-    std::string conto;
-    double importo = 0;
-    int16_t tipo = 0;
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(descrizione);
-        BRIXO_CAMPO(conto);
-        BRIXO_CAMPO(importo);
-        BRIXO_CAMPO(tipo);
-    }
+    enum class Indice : int { Primaria = 0, Descrizione = 1 };
+    BRIXO_CAMPI(
+        (std::string, descrizione),
+        (std::string, conto),
+        (double, importo),
+        (int16_t, tipo))
 };
 
 constexpr int N = 100000;
@@ -47,7 +42,7 @@ Tempi misura_store(const std::string& dir) {
     core::RecordStore store(dir);
     core::NomeArchivio nome = core::NomeArchivio::di_anno("2025", "AB", "mc");
     if (store.crea(nome, 8, "x30$,$,#,%", {"descrizione", "conto", "importo", "tipo"}) != core::STATO_OK) std::abort();
-    core::FileHandle h;
+    core::File<Rec> h;
     if (h.apri(store, nome) != core::STATO_OK) std::abort();
     Tempi t{};
     auto a = Orologio::now();
@@ -74,8 +69,10 @@ Tempi misura_store(const std::string& dir) {
     t.letture = secondi(a);
     a = Orologio::now();
     int n = 0;
-    h.inizio(1);
-    while (h.successivo(r, 1) == core::STATO_OK) ++n;
+    for (const Rec& letto : h.scorri(Rec::Indice::Descrizione)) {
+        (void)letto;
+        ++n;
+    }
     t.scansione = secondi(a);
     if (n != N || somma <= 0) std::fprintf(stderr, "store: %d records scanned\n", n);
 

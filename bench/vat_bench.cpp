@@ -20,7 +20,6 @@
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/records/iva_sospesa.h"
-#include "core/store/records/iva_sospesa_fornitore.h"
 #include "core/store/records/iva_vendite.h"
 #include "vat/codici_iva.h"
 #include "vat/riepilogo_corrispettivi.h"
@@ -54,10 +53,11 @@ const char* ALIQUOTE[] = {" 22", " 10", " 4", " 22", " 0"};
 
 // Writes a record under the next number of its counter, all of a file in one unit of work.
 template <class R, class Genera>
-void riempi(core::Contesto& ctx, const char* codice, const char* contatore, core::FormatoChiave formato, int n,
-            Genera genera) {
-    core::FileHandle h;
-    esigi(core::apri_o_crea_file(ctx, h, codice, 1, 1) == core::STATO_OK, codice);
+void riempi(core::Contesto& ctx, const core::Archivio<R>& archivio, const char* contatore, core::FormatoChiave formato,
+            int n, Genera genera) {
+    const char* codice = archivio.codice;
+    core::File<R> h;
+    esigi(core::apri_o_crea_file(ctx, h, archivio, 1, 1) == core::STATO_OK, codice);
     core::UnitaDiLavoro u(h);
     for (int i = 0; i < n; ++i) {
         R r = genera(i);
@@ -74,9 +74,9 @@ void prepara(core::Contesto& ctx) {
     esigi(c.esito == companies::EsitoCreazione::Creata, "company");
     ctx.codice_azienda = c.codice;
     ctx.anno_lavoro = ANNO;
-    esigi(core::apri_file(ctx, ctx.hnd_civa, "civa", 1) == core::STATO_OK, "civa");
-    esigi(core::apri_file(ctx, ctx.hnd_pr, "pr", 1) == core::STATO_OK, "pr");
-    esigi(core::apri_file(ctx, ctx.hnd_pc, "pc", 1) == core::STATO_OK, "pc");
+    esigi(core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1) == core::STATO_OK, "civa");
+    esigi(core::apri_file(ctx, ctx.hnd_pr, core::PROGRESSIVI, 1) == core::STATO_OK, "pr");
+    esigi(core::apri_file(ctx, ctx.hnd_pc, core::PIANO_CONTI, 1) == core::STATO_OK, "pc");
     vat::TabellaIva t{};
     for (int k = 0; k < 5; ++k) {
         t[k].codice = CODICI[k];
@@ -85,7 +85,7 @@ void prepara(core::Contesto& ctx) {
     }
     esigi(vat::registra_tabella(ctx, t) == vat::EsitoTabella::Registrata, "VAT table");
 
-    riempi<core::RecIvaVendite>(ctx, "iv", "iv", core::FormatoChiave::Spazio, VENDITE, [](int i) {
+    riempi<core::RecIvaVendite>(ctx, core::IVA_VENDITE, "iv", core::FormatoChiave::Spazio, VENDITE, [](int i) {
         core::RecIvaVendite r;
         r.mese = due(1 + i % 12);
         r.codice_iva = CODICI[i % 3];
@@ -95,7 +95,7 @@ void prepara(core::Contesto& ctx) {
         r.registro = i % 10 == 0 ? "1x" : "1";
         return r;
     });
-    riempi<core::RecIvaAcquisti>(ctx, "ia", "ia", core::FormatoChiave::Spazio, ACQUISTI, [](int i) {
+    riempi<core::RecIvaAcquisti>(ctx, core::IVA_ACQUISTI, "ia", core::FormatoChiave::Spazio, ACQUISTI, [](int i) {
         core::RecIvaAcquisti r;
         r.mese = due(1 + i % 12);
         r.codice_iva = CODICI[i % 5];
@@ -105,7 +105,7 @@ void prepara(core::Contesto& ctx) {
         r.registro = i % 10 == 0 ? "2x" : "2";
         return r;
     });
-    riempi<core::RecIvaCorrispettivi>(ctx, "ic", "ic", core::FormatoChiave::Spazio, CORRISPETTIVI, [](int i) {
+    riempi<core::RecIvaCorrispettivi>(ctx, core::IVA_CORRISPETTIVI, "ic", core::FormatoChiave::Spazio, CORRISPETTIVI, [](int i) {
         core::RecIvaCorrispettivi r;
         r.data_documento = data(i);
         r.mese = r.data_documento.substr(4, 2);
@@ -115,15 +115,15 @@ void prepara(core::Contesto& ctx) {
         r.registro = "1";
         return r;
     });
-    riempi<core::RecIvaSospesa>(ctx, "is", "is", core::FormatoChiave::Zeri8, SOSPESE, [](int i) {
+    riempi<core::RecIvaSospesa>(ctx, core::IVA_SOSPESA, "is", core::FormatoChiave::Zeri8, SOSPESE, [](int i) {
         core::RecIvaSospesa r;
         r.data_documento = data(i, i % 5 == 0 ? 2023 : 2024);
         r.data_incasso = i % 4 == 0 ? "" : data(i + 3);
         r.imposta = 5 + i % 37;
         return r;
     });
-    riempi<core::RecIvaSospesaFornitore>(ctx, "if", "isf", core::FormatoChiave::Zeri8, SOSPESE, [](int i) {
-        core::RecIvaSospesaFornitore r;
+    riempi<core::RecIvaSospesa>(ctx, core::IVA_SOSPESA_FORNITORI, "isf", core::FormatoChiave::Zeri8, SOSPESE, [](int i) {
+        core::RecIvaSospesa r;
         r.data_registrazione = data(i);
         r.data_incasso = i % 4 == 0 ? "" : data(i + 5);
         r.imposta = 3 + i % 41;

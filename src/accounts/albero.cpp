@@ -6,6 +6,7 @@
 #include "accounts/piano_conti.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/tracciato.h"
+#include "core/store/store.h"
 
 namespace accounts {
 
@@ -15,12 +16,11 @@ namespace {
 
 // Every entry of one kind, in index order.
 template <class F>
-void per_tipo(FileHandle& pc, const std::string& tipo, F&& f) {
-    RecPianoConti r;
-    std::string k = tipo;
-    for (int s = pc.leggi(7, LEGGI_UGUALE, k, r); s == STATO_OK && r.tipo_conto == tipo;
-         s = pc.leggi(7, LEGGI_SUCCESSIVO, k, r))
+void per_tipo(File<RecPianoConti>& pc, const std::string& tipo, F&& f) {
+    for (const RecPianoConti& r : pc.scorri_da(tipo, IndicePianoConti::TipoConto)) {
+        if (r.tipo_conto != tipo) break;
         f(r);
+    }
 }
 
 void ordina(NodoAlbero& n) {
@@ -33,7 +33,7 @@ void ordina(NodoAlbero& n) {
 }  // namespace
 
 NodoAlbero albero_piano_conti(Contesto& ctx) {
-    FileHandle& pc = ctx.hnd_pc;
+    File<RecPianoConti>& pc = ctx.hnd_pc;
     NodoAlbero radice{"Piano dei conti", "piano", {}};
     NodoAlbero patrimoniali{"Mastri patrimoniali", "patrimoniale", {}};
     NodoAlbero economici{"Mastri economici", "economico", {}};

@@ -7,6 +7,7 @@
 #include "core/store/records/piano_conti.h"
 #include "core/store/tracciato.h"
 #include "core/testo.h"
+#include "core/store/store.h"
 
 namespace accounts {
 
@@ -56,13 +57,15 @@ Completamento completa(const std::string& testo, int cursore, char32_t tasto, co
     return c;
 }
 
-FonteConti fonte_tutte() { return {1, "", {}}; }
-FonteConti fonte_movimentabili() { return {1, "", {TIPO_SOTTOCONTO, TIPO_CLIENTE, TIPO_FORNITORE, TIPO_AGENTE}}; }
-FonteConti fonte_tipo(const std::string& tipo) { return {58, tipo, {tipo}}; }
-FonteConti fonte_clienti_fornitori() { return {59, "cf", {TIPO_CLIENTE, TIPO_FORNITORE}}; }
+FonteConti fonte_tutte() { return {IndicePianoConti::Descrizione, "", {}}; }
+FonteConti fonte_movimentabili() {
+    return {IndicePianoConti::Descrizione, "", {TIPO_SOTTOCONTO, TIPO_CLIENTE, TIPO_FORNITORE, TIPO_AGENTE}};
+}
+FonteConti fonte_tipo(const std::string& tipo) { return {IndicePianoConti::ChiaveTipo, tipo, {tipo}}; }
+FonteConti fonte_clienti_fornitori() { return {IndicePianoConti::ChiaveNominativo, "cf", {TIPO_CLIENTE, TIPO_FORNITORE}}; }
 
 std::optional<std::string> proposta_conto(Contesto& ctx, const std::string& testo, const FonteConti& fonte) {
-    FileHandle& pc = ctx.hnd_pc;
+    File<RecPianoConti>& pc = ctx.hnd_pc;
     RecPianoConti r;
     std::string k = fonte.prefisso + testo;
     ctx.stato_archivio = pc.leggi(fonte.indice, LEGGI_UGUALE, k, r);

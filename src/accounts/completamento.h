@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/store/records/piano_conti.h"
 
 namespace accounts {
 
@@ -39,7 +40,7 @@ Completamento completa(const std::string& testo, int cursore, char32_t tasto, co
 // Where a name is looked up in the chart: the index read (1 descriptions, 58 kind prefix, 59 "cf"), the prefix put
 // before the text, and the kinds accepted (empty: every kind).
 struct FonteConti {
-    int indice = 1;
+    core::IndicePianoConti indice = core::IndicePianoConti::Descrizione;
     std::string prefisso;
     std::vector<std::string> tipi;
 };

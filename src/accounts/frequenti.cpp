@@ -23,17 +23,17 @@ constexpr int POS_CANCELLAZIONE = 6002;
 // "ff" open for the length of one call.
 class FileFrequenti {
 public:
-    explicit FileFrequenti(Contesto& ctx) : ctx_(ctx) { stato_ = apri_conti_frequenti(ctx_, h_); }
-    ~FileFrequenti() { chiudi_conti_frequenti(ctx_, h_); }
+    explicit FileFrequenti(Contesto& ctx) : ctx_(ctx) { stato_ = apri_file(ctx_, h_, CONTI_FREQUENTI, 19); }
+    ~FileFrequenti() { chiudi_file(ctx_, h_, 42); }
     FileFrequenti(const FileFrequenti&) = delete;
     FileFrequenti& operator=(const FileFrequenti&) = delete;
     bool aperto() const { return stato_ == STATO_OK; }
     int stato() const { return stato_; }
-    FileHandle& h() { return h_; }
+    File<RecContoFrequente>& h() { return h_; }
 
 private:
     Contesto& ctx_;
-    FileHandle h_;
+    File<RecContoFrequente> h_;
     int stato_;
 };
 
@@ -81,7 +81,7 @@ std::string descrizione_riga_frequente(const std::string& riga) {
 int conta_utilizzo(Contesto& ctx, const std::string& codice) {
     FileFrequenti ff(ctx);
     if (!ff.aperto()) return ff.stato();
-    FileHandle& h = ff.h();
+    File<RecContoFrequente>& h = ff.h();
     return in_unita(h, [&] {
         RecContoFrequente f;
         int s = h.leggi_uguale(codice, f);
@@ -102,7 +102,7 @@ InserimentoFrequente inserisci_conto_frequente(Contesto& ctx, const std::string&
     auto v = cerca_voce(ctx, testo);
     if (!v) return esito;
     FileFrequenti ff(ctx);
-    FileHandle& h = ff.h();
+    File<RecContoFrequente>& h = ff.h();
     int s = ff.stato();
     if (s == STATO_OK) {
         // Read and insert together: a pick counted meanwhile by another instance is never overwritten.

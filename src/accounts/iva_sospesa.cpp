@@ -15,12 +15,12 @@ namespace {
 constexpr int POSIZIONE_PREDISPOSIZIONE = 22694;
 
 void predisponi(Contesto& ctx, const char* contatore, const char* conto) {
-    FileHandle& pr = ctx.hnd_pr;
+    File<RecContatore>& pr = ctx.hnd_pr;
     RecContatore c;
     if (pr.leggi_uguale(contatore, c) != STATO_OK)
         errore_archivio(ctx, in_unita(pr, [&] { return pr.scrivi(contatore, RecContatore{}, INSERISCI); }),
                         OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, POSIZIONE_PREDISPOSIZIONE);
-    FileHandle& pc = ctx.hnd_pc;
+    File<RecPianoConti>& pc = ctx.hnd_pc;
     RecPianoConti letto;
     if (pc.leggi_uguale(conto, letto) == STATO_OK) return;
     // The entry exactly as a new company's chart has it.
@@ -39,11 +39,14 @@ void predisponi_iva_sospesa_fornitori(Contesto& ctx) {
     predisponi(ctx, "isf", CONTO_IVA_DETRAIBILITA_DIFFERITA);
 }
 
-int apri_iva_sospesa(Contesto& ctx, FileHandle& h) {
-    return apri_o_crea_file(ctx, h, "is", 4339, 9720, predisponi_iva_sospesa);
+int apri_iva_sospesa(Contesto& ctx, File<RecIvaSospesa>& h) {
+    return apri_o_crea_file(ctx, h, IVA_SOSPESA, 4339, 9720, predisponi_iva_sospesa);
 }
-int apri_iva_sospesa_fornitori(Contesto& ctx, FileHandle& h) {
-    return apri_o_crea_file(ctx, h, "if", 4339, 9720, predisponi_iva_sospesa_fornitori);
+int apri_iva_sospesa_fornitori(Contesto& ctx, File<RecIvaSospesa>& h) {
+    return apri_o_crea_file(ctx, h, IVA_SOSPESA_FORNITORI, 4339, 9720, predisponi_iva_sospesa_fornitori);
 }
+
+int chiudi_iva_sospesa(Contesto& ctx, File<RecIvaSospesa>& h) { return chiudi_file(ctx, h, 3008); }
+int chiudi_iva_sospesa_fornitori(Contesto& ctx, File<RecIvaSospesa>& h) { return chiudi_file(ctx, h, 3008); }
 
 }  // namespace accounts

@@ -29,7 +29,7 @@ double somma(double a, double b) { return (Valuta::da_double(a) + Valuta::da_dou
 
 }  // namespace
 
-int aggiorna_progressivi(Contesto& ctx, FileHandle& pc, const std::string& conto_progressivi,
+int aggiorna_progressivi(Contesto& ctx, File<RecPianoConti>& pc, const std::string& conto_progressivi,
                          double dare_progressivi, double avere_progressivi, Segnalazioni* rinvio) {
     Segnalazioni proprie;
     Segnalazioni& segnala = rinvio ? *rinvio : proprie;

@@ -17,7 +17,7 @@ namespace {
 enum class FormaRiga { ValoreIndice, Descrizione, NomeCitta };
 
 struct Membro {
-    int indice;
+    IndicePianoConti indice;
     const char* prefisso;  // put before the typed text; entries whose key does not begin with it end the list
     FormaRiga forma;
     bool trenta;           // the result is the line's first 30 characters
@@ -28,21 +28,21 @@ struct Membro {
 
 const Membro* membro_di(int n) {
     static const Membro membri[] = {
-        {1, "", FormaRiga::ValoreIndice, false, 1105, false, 1},
-        {58, "c", FormaRiga::NomeCitta, true, 1106},
-        {58, "f", FormaRiga::NomeCitta, true, 1107},
-        {7, "ag", FormaRiga::Descrizione, false, 0},
-        {58, "s", FormaRiga::Descrizione, false, 1109},
-        {1, "", FormaRiga::ValoreIndice, false, 1110, true},
-        {59, "cf", FormaRiga::NomeCitta, true, 1107},
-        {58, "f", FormaRiga::NomeCitta, true, 1107},
+        {IndicePianoConti::Descrizione, "", FormaRiga::ValoreIndice, false, 1105, false, 1},
+        {IndicePianoConti::ChiaveTipo, "c", FormaRiga::NomeCitta, true, 1106},
+        {IndicePianoConti::ChiaveTipo, "f", FormaRiga::NomeCitta, true, 1107},
+        {IndicePianoConti::TipoConto, "ag", FormaRiga::Descrizione, false, 0},
+        {IndicePianoConti::ChiaveTipo, "s", FormaRiga::Descrizione, false, 1109},
+        {IndicePianoConti::Descrizione, "", FormaRiga::ValoreIndice, false, 1110, true},
+        {IndicePianoConti::ChiaveNominativo, "cf", FormaRiga::NomeCitta, true, 1107},
+        {IndicePianoConti::ChiaveTipo, "f", FormaRiga::NomeCitta, true, 1107},
     };
     if (n < PRIMO_MEMBRO_RICERCA || n > ULTIMO_MEMBRO_RICERCA) return nullptr;
     return &membri[n - 1];
 }
 
 const std::string& chiave_letta(const Membro& m, const RecPianoConti& r) {
-    return m.indice == 59 ? r.chiave_nominativo : r.chiave_tipo;
+    return m.indice == IndicePianoConti::ChiaveNominativo ? r.chiave_nominativo : r.chiave_tipo;
 }
 
 bool movimentabile(const RecPianoConti& r) {
@@ -64,10 +64,10 @@ ElencoRicerca elenca_agenti(Contesto& ctx) {
     ElencoRicerca e;
     RecPianoConti r;
     std::string k = TIPO_AGENTE;
-    int s = ctx.hnd_pc.leggi(7, LEGGI_UGUALE, k, r);
+    int s = ctx.hnd_pc.leggi(IndicePianoConti::TipoConto, LEGGI_UGUALE, k, r);
     while (s == STATO_OK && r.tipo_conto == TIPO_AGENTE) {
         e.righe.push_back(r.descrizione);
-        s = ctx.hnd_pc.leggi(7, LEGGI_SUCCESSIVO, k, r);
+        s = ctx.hnd_pc.leggi(IndicePianoConti::TipoConto, LEGGI_SUCCESSIVO, k, r);
     }
     return e;
 }
@@ -87,7 +87,7 @@ ElencoRicerca elenca_ricerca(Contesto& ctx, int numero, const std::string& testo
 
     ElencoRicerca e;
     e.larga = m.forma == FormaRiga::NomeCitta;
-    FileHandle& pc = ctx.hnd_pc;
+    File<RecPianoConti>& pc = ctx.hnd_pc;
     const int n = (ctx.rec_param_lettura.max_descrizioni_ricerca > 0 ? ctx.rec_param_lettura.max_descrizioni_ricerca
                                                                      : RIGHE_RICERCA_PREDEFINITE) +
                   m.extra;

@@ -4,6 +4,7 @@
 #include "accounts/ricerca.h"
 #include "core/testo.h"
 #include "core/valuta.h"
+#include "core/store/store.h"
 
 namespace accounts {
 
@@ -100,11 +101,9 @@ void stampa_piano_conti(Contesto& ctx, ControlloStampa& vsp, const OpzioniStampa
 
     Pagine p(ctx, vsp, oggi);
     p.intestazione();
-    FileHandle& pc = ctx.hnd_pc;
-    RecPianoConti r;
+    File<RecPianoConti>& pc = ctx.hnd_pc;
     if (opzioni.ordine == OrdineStampa::Alfabetico) {
-        pc.inizio(1);
-        while (pc.successivo(r, 1) == STATO_OK) {
+        for (const RecPianoConti& r : pc.scorri(IndicePianoConti::Descrizione)) {
             if (voce_stampata(r.tipo_conto, opzioni)) p.riga(riga_stampa_piano(r, OrdineStampa::Alfabetico));
             p.controlla_pagina();
         }
@@ -112,10 +111,7 @@ void stampa_piano_conti(Contesto& ctx, ControlloStampa& vsp, const OpzioniStampa
         for (const std::string natura : {NATURA_PATRIMONIALE, NATURA_ECONOMICA}) {
             if (natura == NATURA_ECONOMICA) vsp.stampa_riga(" ");  // between the halves, not counted
             std::string mastro = "0";
-            std::string k = "0";
-            int s = pc.leggi(18, LEGGI_UGUALE, k, r);
-            if (s == STATO_NON_TROVATO) s = pc.leggi(18, LEGGI_SUCCESSIVO, k, r);
-            for (; s == STATO_OK; s = pc.leggi(18, LEGGI_SUCCESSIVO, k, r)) {
+            for (const RecPianoConti& r : pc.scorri_da("0", IndicePianoConti::CodiceCompleto)) {
                 if (r.natura != natura) continue;
                 if (r.codice_mastro != mastro) {
                     p.riga(" ");

@@ -36,9 +36,9 @@ void errore(Contesto& ctx, const std::string& testo, const std::string& titolo =
 bool troppo_lunga(const std::string& d) { return static_cast<int>(lunghezza_utf8(d)) > LUNGHEZZA_DESCRIZIONE; }
 
 // Another entry than `codice` holds the description (as index 1 compares it)?
-bool descrizione_di_altri(FileHandle& pc, const std::string& descrizione, const std::string& codice) {
+bool descrizione_di_altri(File<RecPianoConti>& pc, const std::string& descrizione, const std::string& codice) {
     RecPianoConti r;
-    if (pc.leggi_uguale(descrizione, r, 1) != STATO_OK) return false;
+    if (pc.leggi_uguale(descrizione, r, IndicePianoConti::Descrizione) != STATO_OK) return false;
     return pc.chiave_record() != codice;
 }
 
@@ -54,7 +54,7 @@ const char* messaggio_riservato(const std::string& codice) {
 std::optional<VoceTrovata> cerca_voce(Contesto& ctx, const std::string& descrizione) {
     if (descrizione.empty()) return std::nullopt;
     VoceTrovata v;
-    ctx.stato_archivio = ctx.hnd_pc.leggi_uguale(descrizione, v.voce, 1);
+    ctx.stato_archivio = ctx.hnd_pc.leggi_uguale(descrizione, v.voce, IndicePianoConti::Descrizione);
     if (ctx.stato_archivio != STATO_OK) return std::nullopt;
     v.codice = ctx.hnd_pc.chiave_record();
     return v;
@@ -62,10 +62,7 @@ std::optional<VoceTrovata> cerca_voce(Contesto& ctx, const std::string& descrizi
 
 std::vector<std::string> descrizioni_del_tipo(Contesto& ctx, const std::string& tipo) {
     std::vector<std::string> out;
-    FileHandle& pc = ctx.hnd_pc;
-    if (pc.inizio(1) != STATO_OK) return out;
-    RecPianoConti r;
-    while (pc.successivo(r, 1) == STATO_OK)
+    for (const RecPianoConti& r : ctx.hnd_pc.scorri(IndicePianoConti::Descrizione))
         if (r.tipo_conto == tipo) out.push_back(r.descrizione);
     return out;
 }
@@ -124,15 +121,15 @@ RisultatoNuovaVoce registra_nuova_voce(Contesto& ctx, const DatiNuovaVoce& dati)
     const char* rifiuto = nullptr;
     std::string codice;
     {
-        FileHandle& pc = ctx.hnd_pc;
-        FileHandle& pr = ctx.hnd_pr;
+        File<RecPianoConti>& pc = ctx.hnd_pc;
+        File<RecContatore>& pr = ctx.hnd_pr;
         UnitaDiLavoro unita(pc);
         int s = unita.stato();
         RecPianoConti proprio;
         if (s != STATO_OK) segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI, POS_INSERIMENTO);
         // The owner and the description as they stand now: another PC may have changed them since.
         if (s == STATO_OK && dati.livello != Livello::Mastro) {
-            s = pc.leggi_uguale(proprietario, proprio, 1);
+            s = pc.leggi_uguale(proprietario, proprio, IndicePianoConti::Descrizione);
             if (s != STATO_OK) {
                 segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, pos_proprietario);
             } else if (sottoconto && messaggio_riservato(pc.chiave_record())) {
@@ -265,7 +262,7 @@ EsitoVariazione varia_voce(Contesto& ctx, const std::string& codice, const std::
     EsitoVariazione esito = EsitoVariazione::Fallita;
     bool duplicata = false;
     {
-        FileHandle& pc = ctx.hnd_pc;
+        File<RecPianoConti>& pc = ctx.hnd_pc;
         UnitaDiLavoro unita(pc);
         int s = unita.stato();
         RecPianoConti r;
@@ -314,18 +311,15 @@ const char* motivo_rifiuto(const std::string& codice, const RecPianoConti& r) {
 
 // Entries under a ledger or an account, itself included; read on the primary key, so that entries with an empty
 // description (absent from index 1) are counted too. Nothing for other kinds.
-int conta_dipendenti(FileHandle& pc, const std::string& codice, const RecPianoConti& voce, int& stato) {
+int conta_dipendenti(File<RecPianoConti>& pc, const std::string& codice, const RecPianoConti& voce, int& stato) {
     stato = STATO_OK;
     const bool mastro = voce.tipo_conto == TIPO_MASTRO;
     if (!mastro && voce.tipo_conto != TIPO_CONTO) return 0;
     int n = 0;
-    stato = pc.inizio(CHIAVE_PRIMARIA);
-    if (stato != STATO_OK) return n;
-    RecPianoConti r;
-    int s;
-    while ((s = pc.successivo(r)) == STATO_OK)
+    auto voci = pc.scorri();
+    for (const RecPianoConti& r : voci)
         if ((mastro ? r.codice_mastro : r.codice_conto) == codice) ++n;
-    if (s != STATO_NON_TROVATO) stato = s;
+    stato = voci.stato();
     return n;
 }
 
@@ -370,7 +364,7 @@ EsitoCancellazione cancella_voce(Contesto& ctx, const std::string& descrizione) 
     EsitoCancellazione esito = EsitoCancellazione::Fallita;
     bool scomparsa = false;
     {
-        FileHandle& pc = ctx.hnd_pc;
+        File<RecPianoConti>& pc = ctx.hnd_pc;
         UnitaDiLavoro unita(pc);
         int s = unita.stato();
         RecPianoConti r;

@@ -84,12 +84,10 @@ struct StatoElenco {
     std::string mai_usato;
     std::string liberato;
 };
-StatoElenco esamina_elenco(FileHandle& dataz, const std::set<std::string>& da_saltare) {
+StatoElenco esamina_elenco(File<RecAzienda>& dataz, const std::set<std::string>& da_saltare) {
     StatoElenco e;
-    RecAzienda r;
-    dataz.inizio(CHIAVE_PRIMARIA);
-    int s;
-    while ((s = dataz.successivo(r)) == STATO_OK) {
+    auto elenco = dataz.scorri();
+    for (const RecAzienda& r : elenco) {
         const std::string& codice = dataz.chiave_record();
         if (!r.ragione_sociale.empty()) {
             ++e.aziende;
@@ -98,22 +96,22 @@ StatoElenco esamina_elenco(FileHandle& dataz, const std::set<std::string>& da_sa
             if (e.liberato.empty()) e.liberato = codice;
         }
     }
-    if (s != STATO_NON_TROVATO) e.stato = s;
+    e.stato = elenco.stato();
     return e;
 }
 
 // Copies the supplied balance-sheet schemes ("wwcx") into the new company's "cx". Silent: a missing or
 // unusable template leaves "cx" empty, and a copy that fails half way is taken back whole.
-void copia_schemi_forniti(RecordStore& store, FileHandle& cx) {
-    FileHandle ww;
+void copia_schemi_forniti(RecordStore& store, File<RecSchemaBilancio>& cx) {
+    File<RecSchemaBilancio> ww;
     if (ww.apri(store, NomeArchivio::globale("wwcx")) != STATO_OK) return;
     UnitaDiLavoro copia(cx);
     if (copia.stato() != STATO_OK) return;
-    ww.inizio(CHIAVE_PRIMARIA);
+    ww.inizio();
     Riga riga;
     std::string chiave;
     int s;
-    while ((s = ww.leggi_riga(CHIAVE_PRIMARIA, LEGGI_SUCCESSIVO, chiave, riga)) == STATO_OK)
+    while ((s = ww.leggi_riga(IndicePrimario::Primaria, LEGGI_SUCCESSIVO, chiave, riga)) == STATO_OK)
         if (cx.scrivi_riga(ww.chiave_record(), riga, SCRIVI) != STATO_OK) return;
     // Silent as the rest: a copy that cannot be committed is taken back whole.
     if (s == STATO_NON_TROVATO) (void)copia.conferma();
@@ -136,22 +134,27 @@ bool crea_archivi(Contesto& ctx, const std::string& codice, const std::string& a
         NomeArchivio nome = nome_nuovo(c, codice, anno);
         if ((s = crea_archivio(*ctx.store, nome)) != STATO_OK)
             return fallita(s, OP_CREAZIONE_ARCHIVI, c, p.creazione);
-        if (c != "ct" && c != "si" && c != "pc" && c != "pr" && c != "cx") continue;
-        FileHandle h;
-        if ((s = h.apri(*ctx.store, nome)) != STATO_OK)
-            return fallita(s, OP_APERTURA_FILE, c, p.apertura ? p.apertura : p.creazione);
+        const int apertura = p.apertura ? p.apertura : p.creazione;
         if (c == "ct") {
+            File<RecControlloAnno> h;
+            if ((s = h.apri(*ctx.store, nome)) != STATO_OK) return fallita(s, OP_APERTURA_FILE, c, apertura);
             if ((s = h.scrivi("1", RecControlloAnno{}, SCRIVI)) != STATO_OK)
                 return fallita(s, OP_REGISTRAZIONE_DATI, c, p.scrittura);
         } else if (c == "si") {
+            File<RecSaldiIva> h;
+            if ((s = h.apri(*ctx.store, nome)) != STATO_OK) return fallita(s, OP_APERTURA_FILE, c, apertura);
             if ((s = h.scrivi("1", RecSaldiIva{}, SCRIVI)) != STATO_OK)
                 return fallita(s, OP_REGISTRAZIONE_DATI, c, p.scrittura);
         } else if (c == "pc") {
+            File<RecPianoConti> h;
+            if ((s = h.apri(*ctx.store, nome)) != STATO_OK) return fallita(s, OP_APERTURA_FILE, c, apertura);
             const auto& conti = accounts::conti_predefiniti();
             for (std::size_t i = 0; i < conti.size(); ++i)
                 if ((s = h.scrivi(conti[i].codice, conti[i].voce, SCRIVI)) != STATO_OK)
                     return fallita(s, OP_REGISTRAZIONE_DATI, c, POSIZIONI_CONTI[i]);
         } else if (c == "pr") {
+            File<RecContatore> h;
+            if ((s = h.apri(*ctx.store, nome)) != STATO_OK) return fallita(s, OP_APERTURA_FILE, c, apertura);
             for (const auto& k : contatori_azienda_nuova()) {
                 RecContatore r;
                 r.valore = k.valore;
@@ -159,6 +162,8 @@ bool crea_archivi(Contesto& ctx, const std::string& codice, const std::string& a
                     return fallita(s, OP_REGISTRAZIONE_DATI, c, k.posizione);
             }
         } else if (c == "cx") {
+            File<RecSchemaBilancio> h;
+            if ((s = h.apri(*ctx.store, nome)) != STATO_OK) return fallita(s, OP_APERTURA_FILE, c, apertura);
             copia_schemi_forniti(*ctx.store, h);
         }
     }
@@ -224,7 +229,7 @@ RisultatoCreazione crea_azienda(Contesto& ctx, const DatiNuovaAzienda& dati) {
         esito.esito = EsitoCreazione::RagioneSocialeMancante;
         return esito;
     }
-    FileHandle dataz;
+    File<RecAzienda> dataz;
     if (errore_archivio(ctx, dataz.apri(*ctx.store, NomeArchivio::globale("dataz")), OP_APERTURA_FILE,
                         ARCHIVIO_AZIENDE, POSIZIONE_ELENCO) != STATO_OK)
         return esito;
@@ -245,7 +250,7 @@ RisultatoCreazione crea_azienda(Contesto& ctx, const DatiNuovaAzienda& dati) {
             return esito;
         }
         RecAzienda omonima;
-        int s = dataz.leggi_uguale(dati.ragione_sociale, omonima, 1);
+        int s = dataz.leggi_uguale(dati.ragione_sociale, omonima, IndiceAzienda::RagioneSociale);
         if (s == STATO_OK) {
             ctx.beep();
             ctx.messaggio("Archivi già creati", MSG_ATTENZIONE, "Errore");

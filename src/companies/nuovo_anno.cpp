@@ -79,7 +79,7 @@ struct LetturaAnno {
 };
 
 // A counter of year Y; `trovato` false when the record is missing. Other failures end the reading.
-int leggi_contatore(FileHandle& pr, const char* chiave, int32_t& valore, bool& trovato) {
+int leggi_contatore(File<RecContatore>& pr, const char* chiave, int32_t& valore, bool& trovato) {
     RecContatore r;
     int s = pr.leggi_uguale(chiave, r);
     trovato = s == STATO_OK;
@@ -88,25 +88,24 @@ int leggi_contatore(FileHandle& pr, const char* chiave, int32_t& valore, bool& t
 }
 
 bool leggi_anno(Contesto& ctx, LetturaAnno& y) {
-    FileHandle pc, pr;
-    if (errore_archivio(ctx, pc.apri(*ctx.store, nome_file(ctx, "pc")), OP_APERTURA_FILE,
+    File<RecPianoConti> pc;
+    File<RecContatore> pr;
+    if (errore_archivio(ctx, pc.apri(*ctx.store, nome_file(ctx, PIANO_CONTI)), OP_APERTURA_FILE,
                         ARCHIVIO_PIANO_CONTI, 951) != STATO_OK)
         return false;
-    if (errore_archivio(ctx, pr.apri(*ctx.store, nome_file(ctx, "pr")), OP_APERTURA_FILE,
+    if (errore_archivio(ctx, pr.apri(*ctx.store, nome_file(ctx, PROGRESSIVI)), OP_APERTURA_FILE,
                         ARCHIVIO_PROGRESSIVI, 886) != STATO_OK)
         return false;
 
     long codice_massimo = 0;
-    RecPianoConti voce;
-    pc.inizio(CHIAVE_PRIMARIA);
-    int s;
-    while ((s = pc.successivo(voce)) == STATO_OK) {
+    auto voci = pc.scorri();
+    for (const RecPianoConti& voce : voci) {
         codice_massimo = std::max(codice_massimo, accounts::numero_codice(pc.chiave_record()));
         y.conti.emplace_back(pc.chiave_record(), voce);
     }
     // A scan cut short by a failure would carry half a chart.
-    if (s != STATO_NON_TROVATO) {
-        errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, 952);
+    if (voci.stato() != STATO_OK) {
+        errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, 952);
         return false;
     }
 
@@ -136,14 +135,12 @@ bool leggi_anno(Contesto& ctx, LetturaAnno& y) {
                             ARCHIVIO_PROGRESSIVI, 9139) != STATO_OK)
             return false;
 
-    FileHandle ff;
-    if (apri_conti_frequenti(ctx, ff) == STATO_OK) {
-        RecContoFrequente f;
-        ff.inizio(CHIAVE_PRIMARIA);
-        while ((s = ff.successivo(f)) == STATO_OK)
-            y.facili.emplace_back(ff.chiave_record(), f.numero_utilizzi);
-        if (s != STATO_NON_TROVATO) {
-            errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_CONTI_FREQUENTI, 3167);
+    File<RecContoFrequente> ff;
+    if (apri_file(ctx, ff, CONTI_FREQUENTI, 19) == STATO_OK) {
+        auto facili = ff.scorri();
+        for (const RecContoFrequente& f : facili) y.facili.emplace_back(ff.chiave_record(), f.numero_utilizzi);
+        if (facili.stato() != STATO_OK) {
+            errore_archivio(ctx, facili.stato(), OP_LETTURA_DATI, ARCHIVIO_CONTI_FREQUENTI, 3167);
             return false;
         }
     }
@@ -167,13 +164,16 @@ bool scrivi_anno(Contesto& ctx, const std::string& anno, const LetturaAnno& y, S
             return fallita(s, OP_CREAZIONE_ARCHIVI, voce_catalogo(codice)->archivio, posizione);
     }
 
-    FileHandle ct;
+    File<RecControlloAnno> ct;
     if ((s = ct.apri(*ctx.store, nome("ct"))) != STATO_OK)
         return fallita(s, OP_APERTURA_FILE, ARCHIVIO_CT, 864);
     if ((s = ct.scrivi("1", RecControlloAnno{}, SCRIVI)) != STATO_OK)
         return fallita(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_CT, 865);
 
-    FileHandle si, pr, pc, ff;
+    File<RecSaldiIva> si;
+    File<RecContatore> pr;
+    File<RecPianoConti> pc;
+    File<RecContoFrequente> ff;
     if ((s = si.apri(*ctx.store, nome("si"))) != STATO_OK)
         return fallita(s, OP_APERTURA_FILE, ARCHIVIO_SALDI_IVA, 874);
     if ((s = si.scrivi("1", RecSaldiIva{}, SCRIVI)) != STATO_OK)

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* CHIAVE_PARAMETRI = "1";
 
 // Reads record "1" on an open handle into the shared read buffer; the buffer is kept when the read fails.
-int rileggi(Contesto& ctx, FileHandle& h, int posizione) {
+int rileggi(Contesto& ctx, File<RecParametri>& h, int posizione) {
     RecParametri letto;
     int s = errore_archivio(ctx, h.leggi_uguale(CHIAVE_PARAMETRI, letto), OP_LETTURA_DATI, ARCHIVIO_PARAMETRI,
                             posizione);
@@ -26,7 +26,7 @@ int rileggi(Contesto& ctx, FileHandle& h, int posizione) {
 }  // namespace
 
 int leggi_parametri(Contesto& ctx, int posizione_lettura) {
-    FileHandle h;
+    File<RecParametri> h;
     int s = apri_parametri(ctx, h);
     if (s != STATO_OK) return s;
     s = rileggi(ctx, h, posizione_lettura);
@@ -37,7 +37,7 @@ int leggi_parametri(Contesto& ctx, int posizione_lettura) {
 int scrivi_parametri(Contesto& ctx, const RecParametri& rec, int posizione_scrittura, int posizione_rilettura) {
     RecParametri scrittura;
     copia_parametri(rec, scrittura);
-    FileHandle h;
+    File<RecParametri> h;
     int s = apri_parametri(ctx, h);
     if (s != STATO_OK) return s;
     s = errore_archivio(ctx, in_unita(h, [&] { return h.scrivi(CHIAVE_PARAMETRI, scrittura, SCRIVI); }),

@@ -32,7 +32,7 @@ struct SaldoPrecedente {
 EsitoSaldiIniziali aggiorna_saldi_iniziali(Contesto& ctx) {
     const std::string precedente = anno_precedente(ctx.anno_lavoro);
     {
-        FileHandle ct_prec;
+        File<RecControlloAnno> ct_prec;
         if (ct_prec.apri(*ctx.store, NomeArchivio::di_anno(precedente, ctx.codice_azienda, "ct")) !=
             STATO_OK) {
             ctx.beep();
@@ -42,10 +42,10 @@ EsitoSaldiIniziali aggiorna_saldi_iniziali(Contesto& ctx) {
     }
 
     // A control record that cannot be read says nothing about the opening entry: nothing is done then.
-    FileHandle ct_proprio;
-    FileHandle* ct = &ctx.hnd_ct;
+    File<RecControlloAnno> ct_proprio;
+    File<RecControlloAnno>* ct = &ctx.hnd_ct;
     if (!ct->aperto()) {
-        if (apri_file(ctx, ct_proprio, "ct", 968) != STATO_OK) return EsitoSaldiIniziali::Fallito;
+        if (apri_file(ctx, ct_proprio, CT, 968) != STATO_OK) return EsitoSaldiIniziali::Fallito;
         ct = &ct_proprio;
     }
     RecControlloAnno controllo;
@@ -59,24 +59,22 @@ EsitoSaldiIniziali aggiorna_saldi_iniziali(Contesto& ctx) {
     }
 
     // Both charts are opened before the unit starts: a year database cannot be attached inside it.
-    FileHandle pc_prec, pc;
+    File<RecPianoConti> pc_prec, pc;
     if (errore_archivio(ctx,
                         pc_prec.apri(*ctx.store, NomeArchivio::di_anno(precedente, ctx.codice_azienda, "pc")),
                         OP_APERTURA_FILE, ARCHIVIO_PIANO_CONTI, 969) != STATO_OK)
         return EsitoSaldiIniziali::Fallito;
-    if (apri_file(ctx, pc, "pc", 969) != STATO_OK) return EsitoSaldiIniziali::Fallito;
+    if (apri_file(ctx, pc, PIANO_CONTI, 969) != STATO_OK) return EsitoSaldiIniziali::Fallito;
 
     std::vector<SaldoPrecedente> saldi;
-    RecPianoConti voce;
-    pc_prec.inizio(1);
-    int s;
-    while ((s = pc_prec.successivo(voce, 1)) == STATO_OK) {
+    auto voci = pc_prec.scorri(IndicePianoConti::Descrizione);
+    for (const RecPianoConti& voce : voci) {
         if (voce.natura != accounts::NATURA_PATRIMONIALE) continue;
         saldi.push_back({pc_prec.chiave_record(), voce.codice_completo, voce.descrizione,
                          accounts::arrotonda_saldo(voce.saldo_finale)});
     }
-    if (s != STATO_NON_TROVATO) {
-        errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, 969);
+    if (voci.stato() != STATO_OK) {
+        errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, 969);
         return EsitoSaldiIniziali::Fallito;
     }
     errore_archivio(ctx, pc_prec.chiudi(), OP_CHIUSURA_FILE, ARCHIVIO_PIANO_CONTI, 970);
@@ -87,7 +85,7 @@ EsitoSaldiIniziali aggiorna_saldi_iniziali(Contesto& ctx) {
     bool fatto = false;
     {
         UnitaDiLavoro unita(pc);
-        s = unita.stato();
+        int s = unita.stato();
         for (const auto& p : saldi) {
             if (s != STATO_OK) break;
             RecPianoConti attuale;

@@ -19,7 +19,7 @@ int ricrea_elenco_aziende(Contesto& ctx) {
         UnitaDiLavoro u(*ctx.store, nome, true);
         s = u.stato();
         if (s == STATO_OK) s = sostituisci_archivio(*ctx.store, nome);
-        FileHandle dataz;
+        File<RecAzienda> dataz;
         if (s == STATO_OK) {
             operazione = OP_REGISTRAZIONE_DATI;
             s = dataz.apri(*ctx.store, nome);
@@ -29,16 +29,16 @@ int ricrea_elenco_aziende(Contesto& ctx) {
         if (s == STATO_OK) s = u.conferma();
     }
     errore_archivio(ctx, s, operazione, ARCHIVIO_AZIENDE, 1306);
-    if (era_aperto) apri_file(ctx, ctx.hnd_dataz, "dataz", 1306);
+    if (era_aperto) apri_file(ctx, ctx.hnd_dataz, AZIENDE, 1306);
     ctx.stato_archivio = s;
     return s;
 }
 
-std::vector<VoceAzienda> elenco_aziende(FileHandle& dataz) {
+std::vector<VoceAzienda> elenco_aziende(File<RecAzienda>& dataz, int* stato) {
     std::vector<VoceAzienda> v;
-    RecAzienda r;
-    dataz.inizio(1);
-    while (dataz.successivo(r, 1) == STATO_OK) v.push_back({dataz.chiave_record(), r});
+    auto aziende = dataz.scorri(IndiceAzienda::RagioneSociale);
+    for (const RecAzienda& r : aziende) v.push_back({dataz.chiave_record(), r});
+    if (stato) *stato = aziende.stato();
     return v;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/store/store.h"
 
 namespace core {
 
@@ -15,7 +16,8 @@ struct VoceAzienda {
     std::string codice;
     RecAzienda azienda;
 };
-// The companies in name order (free slots have no name and are not listed).
-std::vector<VoceAzienda> elenco_aziende(FileHandle& dataz);
+// The companies in name order (free slots have no name and are not listed). `stato` receives STATO_OK when the
+// list was read to its end, otherwise the status that stopped it.
+std::vector<VoceAzienda> elenco_aziende(File<RecAzienda>& dataz, int* stato = nullptr);
 
 }  // namespace core

@@ -23,7 +23,7 @@ void copia_contatore(const RecContatore& letto, RecContatore& da_scrivere) { da_
 namespace {
 
 // Raises the counter inside the caller's transaction; on failure the operation and position to report.
-int alza_contatore(FileHandle& pr, const std::string& chiave, int32_t& numero, int& operazione) {
+int alza_contatore(File<RecContatore>& pr, const std::string& chiave, int32_t& numero, int& operazione) {
     RecContatore c;
     int s = pr.leggi_uguale(chiave, c);
     if (s != STATO_OK) {
@@ -46,7 +46,7 @@ int alza_contatore(FileHandle& pr, const std::string& chiave, int32_t& numero, i
 
 }  // namespace
 
-int prendi_numero(Contesto& ctx, FileHandle& pr, const std::string& chiave, int32_t& numero,
+int prendi_numero(Contesto& ctx, File<RecContatore>& pr, const std::string& chiave, int32_t& numero,
                   int posizione_lettura, int posizione_scrittura) {
     int operazione = OP_REGISTRAZIONE_DATI;
     int s;
@@ -61,9 +61,10 @@ int prendi_numero(Contesto& ctx, FileHandle& pr, const std::string& chiave, int3
                            operazione == OP_LETTURA_DATI ? posizione_lettura : posizione_scrittura);
 }
 
-int inserisci_numerato(Contesto& ctx, FileHandle& pr, FileHandle& target, const std::string& contatore,
-                       FormatoChiave formato, const Riga& riga, int posizione_lettura, int posizione_scrittura,
-                       int32_t& numero) {
+int detail::inserisci_numerato(Contesto& ctx, File<RecContatore>& pr,
+                               const std::function<int(const std::string&)>& scrivi, const std::string& contatore,
+                               FormatoChiave formato, int posizione_lettura, int posizione_scrittura,
+                               int32_t& numero) {
     int operazione = OP_REGISTRAZIONE_DATI;
     int s;
     bool esaurito = false;
@@ -79,7 +80,7 @@ int inserisci_numerato(Contesto& ctx, FileHandle& pr, FileHandle& target, const 
                 break;
             }
             std::string chiave = formato == FormatoChiave::Zeri8 ? chiave_con_zeri(numero) : chiave_con_spazio(numero);
-            int w = target.scrivi_riga(chiave, riga, INSERISCI);
+            int w = scrivi(chiave);
             if (w == STATO_CHIAVE_ESISTENTE) continue;  // the counter lagged behind the file
             if (w != STATO_OK) {  // nothing stays written; the caller reports the failed write
                 ctx.stato_archivio = w;

@@ -1,10 +1,12 @@
 #pragma once
 // Counters of the working year ("pr") and the inserts that number a record from one of them.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/contesto.h"
 #include "core/store/records/contatore.h"
+#include "core/store/store.h"
 
 namespace core {
 
@@ -18,45 +20,47 @@ bool numero_nella_chiave(int64_t numero, FormatoChiave formato);
 
 // Takes the next number of a counter: read, raise by one and write back inside one transaction, so two PCs
 // never get the same number. Failures are reported (archive 4, the given positions) and nothing is written.
-int prendi_numero(Contesto& ctx, FileHandle& pr, const std::string& chiave, int32_t& numero,
+int prendi_numero(Contesto& ctx, File<RecContatore>& pr, const std::string& chiave, int32_t& numero,
                   int posizione_lettura = 0, int posizione_scrittura = 0);
 
-// Writes `riga` into `target` under the next number of `contatore`, moving past numbers already used in the
+namespace detail {
+// `scrivi` inserts the record under a key and answers the write's status.
+int inserisci_numerato(Contesto& ctx, File<RecContatore>& pr, const std::function<int(const std::string&)>& scrivi,
+                       const std::string& contatore, FormatoChiave formato, int posizione_lettura,
+                       int posizione_scrittura, int32_t& numero);
+}  // namespace detail
+
+// Writes `rec` into `target` under the next number of `contatore`, moving past numbers already used in the
 // file (a counter lagging behind its file). The target write's status is returned unreported: the caller
 // reports it with a position of its own. A number that no longer fits the key is refused with a message.
-int inserisci_numerato(Contesto& ctx, FileHandle& pr, FileHandle& target, const std::string& contatore,
-                       FormatoChiave formato, const Riga& riga, int posizione_lettura, int posizione_scrittura,
-                       int32_t& numero);
-
 template <class R>
-int inserisci_numerato(Contesto& ctx, FileHandle& pr, FileHandle& target, const std::string& contatore,
+int inserisci_numerato(Contesto& ctx, File<RecContatore>& pr, File<R>& target, const std::string& contatore,
                        FormatoChiave formato, const R& rec, int posizione_lettura, int posizione_scrittura,
                        int32_t& numero) {
-    Riga riga;
-    detail::record_in_riga(rec, riga);
-    return inserisci_numerato(ctx, pr, target, contatore, formato, riga, posizione_lettura, posizione_scrittura,
-                              numero);
+    return detail::inserisci_numerato(
+        ctx, pr, [&](const std::string& chiave) { return target.scrivi(chiave, rec, INSERISCI); }, contatore,
+        formato, posizione_lettura, posizione_scrittura, numero);
 }
 
 // Journal lines, document rows and VAT register lines.
 template <class R>
-int inserisci_movimento(Contesto& c, FileHandle& pr, FileHandle& mc, const R& rec, int32_t& numero) {
+int inserisci_movimento(Contesto& c, File<RecContatore>& pr, File<R>& mc, const R& rec, int32_t& numero) {
     return inserisci_numerato(c, pr, mc, "mc", FormatoChiave::Zeri8, rec, 224, 225, numero);
 }
 template <class R>
-int inserisci_riga_documento(Contesto& c, FileHandle& pr, FileHandle& tt, const R& rec, int32_t& numero) {
+int inserisci_riga_documento(Contesto& c, File<RecContatore>& pr, File<R>& tt, const R& rec, int32_t& numero) {
     return inserisci_numerato(c, pr, tt, "dati", FormatoChiave::Spazio, rec, 228, 229, numero);
 }
 template <class R>
-int inserisci_iva_vendite(Contesto& c, FileHandle& pr, FileHandle& iv, const R& rec, int32_t& numero) {
+int inserisci_iva_vendite(Contesto& c, File<RecContatore>& pr, File<R>& iv, const R& rec, int32_t& numero) {
     return inserisci_numerato(c, pr, iv, "iv", FormatoChiave::Spazio, rec, 244, 245, numero);
 }
 template <class R>
-int inserisci_iva_acquisti(Contesto& c, FileHandle& pr, FileHandle& ia, const R& rec, int32_t& numero) {
+int inserisci_iva_acquisti(Contesto& c, File<RecContatore>& pr, File<R>& ia, const R& rec, int32_t& numero) {
     return inserisci_numerato(c, pr, ia, "ia", FormatoChiave::Spazio, rec, 267, 268, numero);
 }
 template <class R>
-int inserisci_iva_corrispettivi(Contesto& c, FileHandle& pr, FileHandle& ic, const R& rec, int32_t& numero) {
+int inserisci_iva_corrispettivi(Contesto& c, File<RecContatore>& pr, File<R>& ic, const R& rec, int32_t& numero) {
     return inserisci_numerato(c, pr, ic, "ic", FormatoChiave::Spazio, rec, 295, 296, numero);
 }
 

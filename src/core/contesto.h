@@ -6,15 +6,27 @@
 #include <string>
 
 #include "core/messaggi.h"
-#include "core/store/store.h"
 #include "core/store/records/azienda.h"
 #include "core/store/records/parametri.h"
 
 namespace core {
 
+class RecordStore;
 class Segnalazioni;
+template <class R>
+class File;
+struct FileTenuti;
+struct RecPianoConti;
+struct RecContatore;
+struct RecControlloAnno;
+struct RecCodiceIva;
 
 struct Contesto {
+    Contesto();
+    ~Contesto();
+    Contesto(const Contesto&) = delete;
+    Contesto& operator=(const Contesto&) = delete;
+
     // Services.
     RecordStore* store = nullptr;
     Messaggi* messaggi = nullptr;
@@ -65,11 +77,13 @@ struct Contesto {
     int16_t registra_immagine = 0;
 
     // Files kept open: "dataz" and "civa" while the program runs, "pc", "pr" and "ct" while a company is chosen.
-    FileHandle hnd_dataz;
-    FileHandle hnd_civa;
-    FileHandle hnd_pc;
-    FileHandle hnd_pr;
-    FileHandle hnd_ct;
+    // They live in `tenuti` (file_dati.h), so that this header needs no store.
+    std::unique_ptr<FileTenuti> tenuti;
+    File<RecAzienda>& hnd_dataz;
+    File<RecCodiceIva>& hnd_civa;
+    File<RecPianoConti>& hnd_pc;
+    File<RecContatore>& hnd_pr;
+    File<RecControlloAnno>& hnd_ct;
 
     // Status and log.
     int stato_archivio = 0;

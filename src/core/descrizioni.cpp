@@ -9,7 +9,7 @@ namespace core {
 
 void memorizza_descrizione(Contesto& ctx, const std::string& testo) {
     if (testo.find_first_not_of(' ') == std::string::npos) return;
-    FileHandle dx;
+    File<RecDescrizione> dx;
     if (apri_descrizioni(ctx, dx) != STATO_OK) return;
     RecDescrizione r;
     r.descrizione = testo;
@@ -20,15 +20,15 @@ void memorizza_descrizione(Contesto& ctx, const std::string& testo) {
 
 std::optional<std::string> completa_descrizione(Contesto& ctx, const std::string& digitato) {
     if (lunghezza_utf8(digitato) <= 2) return std::nullopt;
-    FileHandle dx;
+    File<RecDescrizione> dx;
     if (apri_descrizioni(ctx, dx) != STATO_OK) return std::nullopt;
     std::string cercato = maiuscolo(digitato);
     RecDescrizione r;
     std::optional<std::string> trovato;
-    int s = dx.leggi_uguale(digitato, r, 1);
+    int s = dx.leggi_uguale(digitato, r, IndiceDescrizione::Descrizione);
     while (s == STATO_OK || s == STATO_NON_TROVATO) {
         if (s == STATO_NON_TROVATO) {
-            s = dx.successivo(r, 1);
+            s = dx.successivo(r, IndiceDescrizione::Descrizione);
             if (s != STATO_OK) break;
         }
         if (maiuscolo(r.descrizione).rfind(cercato, 0) == 0) {
@@ -37,7 +37,7 @@ std::optional<std::string> completa_descrizione(Contesto& ctx, const std::string
         }
         // Index order is by capitals: past the typed text nothing further can match.
         if (maiuscolo(r.descrizione) > cercato) break;
-        s = dx.successivo(r, 1);
+        s = dx.successivo(r, IndiceDescrizione::Descrizione);
     }
     chiudi_descrizioni(ctx, dx);
     return trovato;

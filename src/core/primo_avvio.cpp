@@ -35,7 +35,7 @@ bool cartella_dati_nuova(RecordStore& store) {
     return store.stato_database(Ambito::Globale, {}) == STATO_ERRORE_DOS;
 }
 
-int scrivi_elenco_aziende(FileHandle& dataz) {
+int scrivi_elenco_aziende(File<RecAzienda>& dataz) {
     for (const auto& codice : codici_azienda()) {
         RecAzienda r;
         if (codice == "AB") r.ragione_sociale = "Azienda di prova";
@@ -74,11 +74,11 @@ std::vector<std::vector<std::string>> righe_tsv(const char* testo) {
 
 // Creates a global file and fills it, inside the caller's unit of work. A file that is there is left alone;
 // one that could not be looked at is reported and not made.
-template <class Riempi>
-void crea_se_manca(RecordStore& store, const char* codice, Segnalazioni& segnala, int& primo, Riempi riempi) {
+template <class R, class Riempi>
+void crea_se_manca(RecordStore& store, const Archivio<R>& file, Segnalazioni& segnala, int& primo, Riempi riempi) {
     if (primo != STATO_OK) return;
-    NomeArchivio nome = NomeArchivio::globale(codice);
-    int archivio = voce_catalogo(codice)->archivio;
+    NomeArchivio nome = NomeArchivio::globale(file.codice);
+    int archivio = file.numero;
     int s = store.stato_file(nome);
     if (s == STATO_OK) return;
     if (s != STATO_ERRORE_DOS) {
@@ -88,7 +88,7 @@ void crea_se_manca(RecordStore& store, const char* codice, Segnalazioni& segnala
     }
     int operazione = OP_CREAZIONE_ARCHIVI;
     s = crea_archivio(store, nome);
-    FileHandle h;
+    File<R> h;
     if (s == STATO_OK) {
         operazione = OP_REGISTRAZIONE_DATI;
         s = h.apri(store, nome);
@@ -109,8 +109,8 @@ int prepara_cartella_dati(Contesto& ctx) {
         UnitaDiLavoro unita(store, NomeArchivio::globale("dataz"), true);
         primo = unita.stato();
         segnala.errore_archivio(primo, OP_CREAZIONE_ARCHIVI, ARCHIVIO_AZIENDE, 4339);
-        if (nuova) crea_se_manca(store, "dataz", segnala, primo, scrivi_elenco_aziende);
-        crea_se_manca(store, "civa", segnala, primo, [](FileHandle& h) {
+        if (nuova) crea_se_manca(store, AZIENDE, segnala, primo, scrivi_elenco_aziende);
+        crea_se_manca(store, CODICI_IVA, segnala, primo, [](File<RecCodiceIva>& h) {
         for (const auto& r : righe_tsv(semi::CIVA)) {
             if (r.size() < 5) continue;
             RecCodiceIva c;
@@ -122,7 +122,7 @@ int prepara_cartella_dati(Contesto& ctx) {
         }
         return static_cast<int>(STATO_OK);
     });
-        crea_se_manca(store, "cpag", segnala, primo, [](FileHandle& h) {
+        crea_se_manca(store, CONDIZIONI_PAGAMENTO, segnala, primo, [](File<RecCondizionePagamento>& h) {
         for (const auto& r : righe_tsv(semi::CPAG)) {
             if (r.size() < 8) continue;
             RecCondizionePagamento c;
@@ -133,13 +133,13 @@ int prepara_cartella_dati(Contesto& ctx) {
         }
         return static_cast<int>(STATO_OK);
     });
-        crea_se_manca(store, "param", segnala, primo, [](FileHandle& h) {
+        crea_se_manca(store, PARAMETRI, segnala, primo, [](File<RecParametri>& h) {
         RecParametri p;
         for (const auto& r : righe_tsv(semi::PARAM))
             if (r.size() >= 2) imposta_campo(p, r[0], r[1]);
         return h.scrivi("1", p, SCRIVI);
     });
-        crea_se_manca(store, "parnot", segnala, primo, [](FileHandle& h) {
+        crea_se_manca(store, PARAMETRI_NOTES, segnala, primo, [](File<RecParametriNotes>& h) {
         RecParametriNotes p;
         for (int i = 1; i <= 5; ++i) {
             p.colori_notebook[i] = 0xFFFFFF;
@@ -152,7 +152,7 @@ int prepara_cartella_dati(Contesto& ctx) {
         p.colore_copertina = 0x808080;
         return h.scrivi("1", p, SCRIVI);
     });
-        crea_se_manca(store, "nn", segnala, primo, [](FileHandle&) { return static_cast<int>(STATO_OK); });
+        crea_se_manca(store, NOTES, segnala, primo, [](File<RecNota>&) { return static_cast<int>(STATO_OK); });
         if (primo == STATO_OK) {
             primo = unita.conferma();
             segnala.errore_archivio(primo, OP_REGISTRAZIONE_DATI, ARCHIVIO_AZIENDE, 4340);

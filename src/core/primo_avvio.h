@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/contesto.h"
+#include "core/store/store.h"
 
 namespace core {
 
@@ -18,6 +19,6 @@ bool cartella_dati_nuova(RecordStore& store);
 int prepara_cartella_dati(Contesto& ctx);
 
 // The company list's rows: "AB" the demo company, "AC" the placeholder, every other slot never used.
-int scrivi_elenco_aziende(FileHandle& dataz);
+int scrivi_elenco_aziende(File<RecAzienda>& dataz);
 
 }  // namespace core

@@ -24,7 +24,6 @@ constexpr int RATE_MASSIME = 4;
 // Where a document's entries go, with the error positions of the counter read, the counter write and the
 // entry insert, at sight and by instalments.
 struct Destinazione {
-    const char* codice;
     const char* contatore;
     int archivio;
     int posizioni_vista[3];
@@ -32,9 +31,9 @@ struct Destinazione {
     int posizione_apertura;
     int posizione_chiusura;
 };
-constexpr Destinazione CLIENTI_RD{"sd", "scaclird", 17, {66, 67, 68}, {69, 70, 71}, 32, 50};
-constexpr Destinazione CLIENTI_RB{"st", "scaclitr", 18, {72, 73, 74}, {75, 76, 77}, 35, 53};
-constexpr Destinazione FORNITORI{"sf", "scafornrd", 19, {78, 79, 80}, {81, 82, 83}, 33, 51};
+constexpr Destinazione CLIENTI_RD{"scaclird", 17, {66, 67, 68}, {69, 70, 71}, 32, 50};
+constexpr Destinazione CLIENTI_RB{"scaclitr", 18, {72, 73, 74}, {75, 76, 77}, 35, 53};
+constexpr Destinazione FORNITORI{"scafornrd", 19, {78, 79, 80}, {81, 82, 83}, 33, 51};
 
 const Destinazione* destinazione(const std::string& tipo_conto, const std::string& tipo_pagamento) {
     if (tipo_conto == "c") {
@@ -46,45 +45,38 @@ const Destinazione* destinazione(const std::string& tipo_conto, const std::strin
     return nullptr;
 }
 
-Riga riga_scadenza(const Destinazione& d, const std::string& numero_documento,
-                   const std::string& data_documento, const std::string& parte, const RataScadenza& rata,
-                   const std::string& tipo_pagamento) {
-    Riga riga;
-    if (&d == &CLIENTI_RD) {
-        RecScadenzaClienteRd r;
-        r.numero_documento = numero_documento;
-        r.data_documento = data_documento;
-        r.codice_cliente = parte;
-        r.importo = rata.importo.in_double();
-        r.data_scadenza = rata.data_scadenza;
-        r.chiave_cliente_scadenza = parte + rata.data_scadenza;
-        detail::record_in_riga(r, riga);
-    } else if (&d == &CLIENTI_RB) {
-        RecScadenzaClienteRb r;
-        r.numero_documento = numero_documento;
-        r.data_documento = data_documento;
-        r.codice_cliente = parte;
-        r.importo = rata.importo.in_double();
-        r.data_scadenza = rata.data_scadenza;
-        detail::record_in_riga(r, riga);
-    } else {
-        RecScadenzaFornitore r;
-        r.numero_documento = numero_documento;
-        r.data_documento = data_documento;
-        r.codice_fornitore = parte;
-        r.importo = rata.importo.in_double();
-        r.data_scadenza = rata.data_scadenza;
-        r.chiave_fornitore_scadenza = parte + rata.data_scadenza;
-        if (tipo_pagamento == "rd" || tipo_pagamento == "rb") r.tipo_pagamento = tipo_pagamento;
-        detail::record_in_riga(r, riga);
-    }
-    return riga;
+// The fields of an entry that differ between the three files.
+void compila(RecScadenzaClienteRd& r, const std::string& parte, const RataScadenza& rata, const std::string&) {
+    r.codice_cliente = parte;
+    r.chiave_cliente_scadenza = parte + rata.data_scadenza;
+}
+void compila(RecScadenzaClienteRb& r, const std::string& parte, const RataScadenza&, const std::string&) {
+    r.codice_cliente = parte;
+}
+void compila(RecScadenzaFornitore& r, const std::string& parte, const RataScadenza& rata,
+             const std::string& tipo_pagamento) {
+    r.codice_fornitore = parte;
+    r.chiave_fornitore_scadenza = parte + rata.data_scadenza;
+    if (tipo_pagamento == "rd" || tipo_pagamento == "rb") r.tipo_pagamento = tipo_pagamento;
+}
+
+template <class R>
+R scadenza(const std::string& numero_documento, const std::string& data_documento, const std::string& parte,
+           const RataScadenza& rata, const std::string& tipo_pagamento) {
+    R r;
+    r.numero_documento = numero_documento;
+    r.data_documento = data_documento;
+    r.importo = rata.importo.in_double();
+    r.data_scadenza = rata.data_scadenza;
+    compila(r, parte, rata, tipo_pagamento);
+    return r;
 }
 
 // Inserts one entry under the next number of its counter, skipping numbers already in the file. Runs inside
 // the caller's transaction on `pr`; failures are kept for after it.
-int inserisci_scadenza(FileHandle& pr, FileHandle& file, const Destinazione& d, const int (&posizioni)[3],
-                       const Riga& riga, Segnalazioni& segnala) {
+template <class R>
+int inserisci_scadenza(File<RecContatore>& pr, File<R>& file, const Destinazione& d, const int (&posizioni)[3],
+                       const R& rec, Segnalazioni& segnala) {
     for (;;) {
         RecContatore contatore;
         int s = pr.leggi_uguale(d.contatore, contatore);
@@ -106,12 +98,46 @@ int inserisci_scadenza(FileHandle& pr, FileHandle& file, const Destinazione& d, 
             segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, posizioni[1]);
             return s;
         }
-        s = file.scrivi_riga(chiave_con_zeri(numero), riga, INSERISCI);
+        s = file.scrivi(chiave_con_zeri(numero), rec, INSERISCI);
         if (s == STATO_CHIAVE_ESISTENTE)
             continue;  // a number taken without the counter (transfer of open items)
         segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, d.archivio, posizioni[2]);
         return s;
     }
+}
+
+// Writes a document's entries all together or not at all; the status of the first failure.
+template <class R>
+int scrivi_scadenze(Contesto& ctx, File<RecContatore>& pr, const Archivio<R>& archivio, const Destinazione& d,
+                    const int (&posizioni)[3], const std::vector<RataScadenza>& rate,
+                    const std::string& numero_documento, const std::string& data_documento,
+                    const std::string& codice_parte, const std::string& tipo_pagamento, Segnalazioni& segnala) {
+    File<R> file;
+    int s = file.apri(*ctx.store, nome_file(ctx, archivio));
+    if (s != STATO_OK) {
+        segnala.errore_archivio(s, OP_APERTURA_FILE, d.archivio, d.posizione_apertura);
+        return s;
+    }
+    {
+        UnitaDiLavoro unita(pr);
+        s = unita.stato();
+        if (s != STATO_OK) {
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, posizioni[1]);
+        } else {
+            for (const RataScadenza& rata : rate) {
+                R rec = scadenza<R>(numero_documento, data_documento, codice_parte, rata, tipo_pagamento);
+                s = inserisci_scadenza(pr, file, d, posizioni, rec, segnala);
+                if (s != STATO_OK) break;
+            }
+            if (s == STATO_OK) {
+                s = unita.conferma();
+                segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, d.archivio, posizioni[2]);
+            }
+        }
+    }
+    int chiusura = file.chiudi();
+    segnala.errore_archivio(chiusura, OP_CHIUSURA_FILE, d.archivio, d.posizione_chiusura);
+    return s != STATO_OK ? s : chiusura;
 }
 
 }  // namespace
@@ -158,7 +184,7 @@ std::vector<RataScadenza> calcola_rate(const RecCondizionePagamento& condizione,
     return rate;
 }
 
-int genera_scadenze(Contesto& ctx, FileHandle& pc, FileHandle& pr, const std::string& nominativo,
+int genera_scadenze(Contesto& ctx, File<RecPianoConti>& pc, File<RecContatore>& pr, const std::string& nominativo,
                     double importo, const std::string& numero_documento, const std::string& data_documento,
                     EsitoScadenze* esito, Segnalazioni* rinvio) {
     // Nothing of an earlier document may reach the caller.
@@ -173,7 +199,7 @@ int genera_scadenze(Contesto& ctx, FileHandle& pc, FileHandle& pr, const std::st
     };
 
     RecPianoConti parte;
-    int s = pc.leggi_uguale(nominativo, parte, 1);
+    int s = pc.leggi_uguale(nominativo, parte, IndicePianoConti::Descrizione);
     if (s != STATO_OK) {
         segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, 64);
         return fine(s);
@@ -185,11 +211,11 @@ int genera_scadenze(Contesto& ctx, FileHandle& pc, FileHandle& pr, const std::st
     RecCondizionePagamento condizione;
     bool trovata = false;
     {
-        FileHandle cpag;
-        s = cpag.apri(*ctx.store, nome_file(ctx, "cpag"));
+        File<RecCondizionePagamento> cpag;
+        s = cpag.apri(*ctx.store, nome_file(ctx, CONDIZIONI_PAGAMENTO));
         segnala.errore_archivio(s, OP_APERTURA_FILE, ARCHIVIO_CONDIZIONI_PAGAMENTO, 21);
         if (s == STATO_OK) {
-            trovata = cpag.leggi_uguale(parte.condizione_pagamento, condizione, 1) == STATO_OK;
+            trovata = cpag.leggi_uguale(parte.condizione_pagamento, condizione, IndiceCondizionePagamento::Descrizione) == STATO_OK;
             segnala.errore_archivio(cpag.chiudi(), OP_CHIUSURA_FILE, ARCHIVIO_CONDIZIONI_PAGAMENTO, 40);
         }
     }
@@ -223,34 +249,19 @@ int genera_scadenze(Contesto& ctx, FileHandle& pc, FileHandle& pr, const std::st
     if (!d) return fine(STATO_OK);
     const int(&posizioni)[3] = a_vista ? d->posizioni_vista : d->posizioni_rate;
 
-    FileHandle file;
-    s = file.apri(*ctx.store, nome_file(ctx, d->codice));
-    if (s != STATO_OK) {
-        segnala.errore_archivio(s, OP_APERTURA_FILE, d->archivio, d->posizione_apertura);
-        return fine(s);
+    // The document's entries are written all together or not at all.
+    auto scrivi = [&](const auto& archivio) {
+        return scrivi_scadenze(ctx, pr, archivio, *d, posizioni, rate, numero_documento, data_documento,
+                               codice_parte, condizione.tipo_pagamento, segnala);
+    };
+    if (d == &CLIENTI_RD) {
+        s = scrivi(SCADENZE_CLIENTI_RD);
+    } else if (d == &CLIENTI_RB) {
+        s = scrivi(SCADENZE_CLIENTI_RB);
+    } else {
+        s = scrivi(SCADENZE_FORNITORI);
     }
-    {
-        // The document's entries are written all together or not at all.
-        UnitaDiLavoro unita(pr);
-        s = unita.stato();
-        if (s != STATO_OK) {
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, posizioni[1]);
-        } else {
-            for (const RataScadenza& rata : rate) {
-                Riga riga = riga_scadenza(*d, numero_documento, data_documento, codice_parte, rata,
-                                          condizione.tipo_pagamento);
-                s = inserisci_scadenza(pr, file, *d, posizioni, riga, segnala);
-                if (s != STATO_OK) break;
-            }
-            if (s == STATO_OK) {
-                s = unita.conferma();
-                segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, d->archivio, posizioni[2]);
-            }
-        }
-    }
-    int chiusura = file.chiudi();
-    segnala.errore_archivio(chiusura, OP_CHIUSURA_FILE, d->archivio, d->posizione_chiusura);
-    return fine(s != STATO_OK ? s : chiusura);
+    return fine(s);
 }
 
 }  // namespace duedates

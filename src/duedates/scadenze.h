@@ -40,7 +40,8 @@ struct EsitoScadenze {
 // at sight of the whole amount. The document's entries are written in one transaction on `pr` (the due-date
 // files share its database); each takes the next number of its counter, moving past numbers already used.
 // Returns 0, or the status of the first failure.
-int genera_scadenze(core::Contesto& ctx, core::FileHandle& pc, core::FileHandle& pr, const std::string& nominativo, double importo,
+int genera_scadenze(core::Contesto& ctx, core::File<core::RecPianoConti>& pc,
+                    core::File<core::RecContatore>& pr, const std::string& nominativo, double importo,
                     const std::string& numero_documento, const std::string& data_documento,
                     EsitoScadenze* esito = nullptr, core::Segnalazioni* rinvio = nullptr);
 

@@ -12,7 +12,8 @@
 #include "core/store/file_dati.h"
 #include "core/store/records/codice_iva.h"
 #include "core/store/records/contatore.h"
-#include "core/store/records/iva_sospesa_fornitore.h"
+#include "core/store/records/iva_sospesa.h"
+#include "core/store/records/mov_contabile.h"
 
 namespace shell {
 
@@ -42,13 +43,13 @@ double numero_iniziale(std::string_view t) {
 
 // Copies every line of `da` into `a`, insert-only. False at the first failure (noted) or when the scan of
 // `da` stops before its end.
-bool copia_righe(FileHandle& da, FileHandle& a, Segnalazioni& segnala, long& righe) {
+bool copia_righe(File<RecMovContabile>& da, File<RecMovContabile>& a, Segnalazioni& segnala, long& righe) {
     righe = 0;
-    da.inizio(CHIAVE_PRIMARIA);
+    da.inizio();
     Riga riga;
     std::string chiave;
     int s;
-    while ((s = da.leggi_riga(CHIAVE_PRIMARIA, LEGGI_SUCCESSIVO, chiave, riga)) == STATO_OK) {
+    while ((s = da.leggi_riga(IndiceMovContabile::Primaria, LEGGI_SUCCESSIVO, chiave, riga)) == STATO_OK) {
         int w = a.scrivi_riga(da.chiave_record(), riga, INSERISCI);
         if (w != STATO_OK) {
             segnala.errore_archivio(w, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI,
@@ -106,13 +107,13 @@ EsitoGiornale rifai_giornale(Contesto& ctx, const AvvisiAggiornamento& avvisi) {
     }
 
     // The work copy of the previous run goes; a failure to remove or make it shows in the open below.
-    const NomeArchivio temp = NomeArchivio::globale("tempMC");
+    const NomeArchivio temp = NomeArchivio::globale(MOV_CONTABILI_LAVORO.codice);
     sostituisci_archivio(store, temp);
-    FileHandle copia, giornale;
+    File<RecMovContabile> copia, giornale;
     if (errore_archivio(ctx, copia.apri(store, temp), OP_APERTURA_FILE, ARCHIVIO_MOV_CONTABILI,
                         POSIZIONE_AGGIORNAMENTO) != STATO_OK)
         return fallito(EsitoGiornale::Fallito);
-    const NomeArchivio nome_mc = nome_file(ctx, "mc");
+    const NomeArchivio nome_mc = nome_file(ctx, MOV_CONTABILI);
     if (errore_archivio(ctx, giornale.apri(store, nome_mc), OP_APERTURA_FILE, ARCHIVIO_MOV_CONTABILI,
                         POSIZIONE_AGGIORNAMENTO) != STATO_OK)
         return fallito(EsitoGiornale::Fallito);
@@ -138,7 +139,7 @@ EsitoGiornale rifai_giornale(Contesto& ctx, const AvvisiAggiornamento& avvisi) {
         UnitaDiLavoro unita(giornale);
         int s = unita.stato();
         if (s == STATO_OK) s = sostituisci_archivio(store, nome_mc);
-        FileHandle nuovo;
+        File<RecMovContabile> nuovo;
         if (s == STATO_OK) s = nuovo.apri(store, nome_mc);
         long rimesse = 0;
         if (s != STATO_OK) {
@@ -178,8 +179,8 @@ EsitoGiornale aggiorna_mc(Contesto& ctx, const AvvisiAggiornamento& avvisi) {
 }
 
 void aggiungi_codici_iva(Contesto& ctx) {
-    FileHandle proprio;
-    FileHandle* civa = &ctx.hnd_civa;
+    File<RecCodiceIva> proprio;
+    File<RecCodiceIva>* civa = &ctx.hnd_civa;
     if (!civa->aperto()) {
         if (proprio.apri(*ctx.store, NomeArchivio::globale("civa")) != STATO_OK) return;
         civa = &proprio;
@@ -201,30 +202,29 @@ void aggiungi_codici_iva(Contesto& ctx) {
 }
 
 void aggiorna_iva_sospesa_fornitori(Contesto& ctx) {
-    FileHandle h;
+    File<RecIvaSospesa> h;
     if (accounts::apri_iva_sospesa_fornitori(ctx, h) != STATO_OK) return;
     int s;
     {
         // Read and written under one lock: another PC cannot change an item in between.
         UnitaDiLavoro unita(h);
         s = unita.stato();
-        std::vector<std::pair<std::string, RecIvaSospesaFornitore>> senza_data;
+        std::vector<std::pair<std::string, RecIvaSospesa>> senza_data;
         if (s == STATO_OK) {
-            RecIvaSospesaFornitore r;
-            h.inizio(CHIAVE_PRIMARIA);
-            while ((s = h.successivo(r)) == STATO_OK) {
+            auto voci = h.scorri();
+            for (RecIvaSospesa r : voci) {
                 if (!r.data_registrazione.empty()) continue;
                 r.data_registrazione = r.data_documento;
                 senza_data.emplace_back(h.chiave_record(), r);
             }
-            if (s == STATO_NON_TROVATO) s = STATO_OK;
+            s = voci.stato();
         }
         for (std::size_t i = 0; i < senza_data.size() && s == STATO_OK; ++i)
             s = h.scrivi(senza_data[i].first, senza_data[i].second, AGGIORNA);
         if (s == STATO_OK) s = unita.conferma();
     }
     errore_archivio(ctx, s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_SOSPESA_FORNITORI, POSIZIONE_AGGIORNAMENTO);
-    chiudi_iva_sospesa_fornitori(ctx, h);
+    accounts::chiudi_iva_sospesa_fornitori(ctx, h);
 }
 
 PassiAggiornamento aggiorna_archivi(Contesto& ctx, const AvvisiAggiornamento& avvisi) {
@@ -232,18 +232,18 @@ PassiAggiornamento aggiorna_archivi(Contesto& ctx, const AvvisiAggiornamento& av
     if (passi.giornale) aggiorna_mc(ctx, avvisi);
     aggiungi_codici_iva(ctx);
     {
-        FileHandle h;
-        if (accounts::apri_iva_sospesa(ctx, h) == STATO_OK) chiudi_iva_sospesa(ctx, h);
+        File<RecIvaSospesa> h;
+        if (accounts::apri_iva_sospesa(ctx, h) == STATO_OK) accounts::chiudi_iva_sospesa(ctx, h);
     }
     accounts::predisponi_iva_sospesa(ctx);
     {
-        FileHandle h;
-        if (accounts::apri_iva_sospesa_fornitori(ctx, h) == STATO_OK) chiudi_iva_sospesa_fornitori(ctx, h);
+        File<RecIvaSospesa> h;
+        if (accounts::apri_iva_sospesa_fornitori(ctx, h) == STATO_OK) accounts::chiudi_iva_sospesa_fornitori(ctx, h);
     }
     accounts::predisponi_iva_sospesa_fornitori(ctx);
     if (passi.date_fornitori) aggiorna_iva_sospesa_fornitori(ctx);
     {
-        FileHandle h;
+        File<RecSchemaBilancio> h;
         if (apri_schemi_bilancio(ctx, h) == STATO_OK) chiudi_schemi_bilancio(ctx, h);
     }
     return passi;

@@ -74,8 +74,8 @@ NuovaPassword prepara_nuova_password(const std::string& nuova, const std::string
 }
 
 int scrivi_password(Contesto& ctx, const std::string& memorizzata) {
-    FileHandle proprio;
-    FileHandle* dataz = &ctx.hnd_dataz;
+    File<RecAzienda> proprio;
+    File<RecAzienda>* dataz = &ctx.hnd_dataz;
     int s = STATO_OK;
     if (!dataz->aperto()) {
         s = proprio.apri(*ctx.store, NomeArchivio::globale("dataz"));

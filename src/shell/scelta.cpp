@@ -13,18 +13,16 @@ using namespace core;
 
 namespace {
 
-constexpr int INDICE_NOME = 1;
-
 int leggi_per_nome(Contesto& ctx, const std::string& nome, RecAzienda& azienda, std::string& codice) {
-    FileHandle proprio;
-    FileHandle* dataz = &ctx.hnd_dataz;
+    File<RecAzienda> proprio;
+    File<RecAzienda>* dataz = &ctx.hnd_dataz;
     if (!dataz->aperto()) {
         int s = proprio.apri(*ctx.store, NomeArchivio::globale("dataz"));
         if (s != STATO_OK) return s;
         dataz = &proprio;
     }
     RecAzienda letto;
-    int s = dataz->leggi_uguale(nome, letto, INDICE_NOME);
+    int s = dataz->leggi_uguale(nome, letto, IndiceAzienda::RagioneSociale);
     if (s == STATO_OK) {
         azienda = letto;
         codice = dataz->chiave_record();
@@ -34,9 +32,9 @@ int leggi_per_nome(Contesto& ctx, const std::string& nome, RecAzienda& azienda, 
 
 }  // namespace
 
-std::vector<std::string> nomi_aziende(FileHandle& dataz) {
+std::vector<std::string> nomi_aziende(File<RecAzienda>& dataz, int* stato) {
     std::vector<std::string> nomi;
-    for (const auto& v : elenco_aziende(dataz)) nomi.push_back(v.azienda.ragione_sociale);
+    for (const auto& v : elenco_aziende(dataz, stato)) nomi.push_back(v.azienda.ragione_sociale);
     return nomi;
 }
 
@@ -134,9 +132,9 @@ EsitoConferma apri_scelta(Contesto& ctx, const std::string& nome, const std::str
     ctx.maschera_data_anno = "__/__/" + anno;
     ctx.inizio_anno = "01/01/" + anno;
     ctx.rec_dataz_lettura = azienda;
-    apri_file(ctx, ctx.hnd_pr, "pr", 1302);
-    apri_file(ctx, ctx.hnd_ct, "ct", 1304);
-    apri_file(ctx, ctx.hnd_pc, "pc", 1305);
+    apri_file(ctx, ctx.hnd_pr, PROGRESSIVI, 1302);
+    apri_file(ctx, ctx.hnd_ct, CT, 1304);
+    apri_file(ctx, ctx.hnd_pc, PIANO_CONTI, 1305);
     return EsitoConferma::Aperta;
 }
 

@@ -16,8 +16,8 @@ inline constexpr int POSIZIONE_ANNI_USCITA = 1295;      // years listed when the
 inline constexpr int POSIZIONE_RILEGGI_SCELTA = 1296;   // a year picked
 inline constexpr int POSIZIONE_RILEGGI_USCITA = 1299;   // the year list left
 
-// The companies' names in the order of the name index.
-std::vector<std::string> nomi_aziende(core::FileHandle& dataz);
+// The companies' names in the order of the name index; `stato` as for `elenco_aziende`.
+std::vector<std::string> nomi_aziende(core::File<core::RecAzienda>& dataz, int* stato = nullptr);
 
 // The entry of `nomi` equal to `ultima` (the name the last exit wrote), -1 when none is.
 int azienda_preselezionata(const std::vector<std::string>& nomi, const std::string& ultima);

@@ -87,7 +87,7 @@ std::optional<RecCodiceIva> cerca_codice(Contesto& ctx, const std::string& codic
     RecCodiceIva r;
     // An empty code folds to nothing: no slot is found by it, free slots included.
     int s = codice_piegato(codice).empty() ? STATO_NON_TROVATO
-                                            : ctx.hnd_civa.leggi_uguale(codice, r, INDICE_CODICE_IVA);
+                                            : ctx.hnd_civa.leggi_uguale(codice, r, IndiceCodiceIva::CodiceIva);
     ctx.stato_archivio = s;
     if (stato) *stato = s;
     if (s != STATO_OK) return std::nullopt;

@@ -14,8 +14,6 @@
 namespace vat {
 
 inline constexpr int NUMERO_SLOT = 36;
-// Index 1 of "civa": the code.
-inline constexpr int INDICE_CODICE_IVA = 1;
 inline constexpr int16_t IVA_INDETRAIBILE_TOTALE = 100;
 // What the table form accepts.
 inline constexpr int LUNGHEZZA_DESCRIZIONE_IVA = 15;

@@ -13,23 +13,21 @@ using namespace core;
 
 RiepilogoCorrispettivi calcola_riepilogo_corrispettivi(Contesto& ctx, const std::string& da, const std::string& a) {
     RiepilogoCorrispettivi out;
-    FileHandle ic;
+    File<RecIvaCorrispettivi> ic;
     if (apri_iva_corrispettivi(ctx, ic) != STATO_OK) return out;
     std::unordered_map<std::string, std::size_t> posto;
-    int s = ic.inizio(CHIAVE_PRIMARIA);
-    RecIvaCorrispettivi r;
-    if (s == STATO_OK) {
-        while ((s = ic.successivo(r)) == STATO_OK) {
-            if (r.data_documento < da || r.data_documento > a) continue;
-            auto [it, nuova] = posto.emplace(r.aliquota, out.righe.size());
-            if (nuova) out.righe.push_back({r.aliquota, {}, {}});
-            RigaRiepilogo& riga = out.righe[it->second];
-            riga.imponibile += Valuta::da_double(r.imponibile);
-            riga.iva += Valuta::da_double(r.imposta);
-        }
+    auto scansione = ic.scorri();
+    for (const RecIvaCorrispettivi& r : scansione) {
+        if (r.data_documento < da || r.data_documento > a) continue;
+        auto [it, nuova] = posto.emplace(r.aliquota, out.righe.size());
+        if (nuova) out.righe.push_back({r.aliquota, {}, {}});
+        RigaRiepilogo& riga = out.righe[it->second];
+        riga.imponibile += Valuta::da_double(r.imponibile);
+        riga.iva += Valuta::da_double(r.imposta);
     }
-    if (s != STATO_NON_TROVATO) errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_IVA_CORRISPETTIVI,
-                                                POSIZIONE_SCANSIONE_RIEPILOGO);
+    if (scansione.stato() != STATO_OK)
+        errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, ARCHIVIO_IVA_CORRISPETTIVI,
+                        POSIZIONE_SCANSIONE_RIEPILOGO);
     chiudi_iva_corrispettivi(ctx, ic);
     for (const auto& riga : out.righe) out.totale += riga.totale();
     return out;

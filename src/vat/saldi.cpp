@@ -13,7 +13,7 @@ int campo_del_periodo(TipoPeriodo, int numero) { return numero; }
 
 EsitoSaldo imposta_saldo_iva(Contesto& ctx, int campo, Valuta importo, int posizione_lettura,
                              int posizione_scrittura) {
-    FileHandle si;
+    File<RecSaldiIva> si;
     if (apri_saldi_iva(ctx, si) != STATO_OK) return EsitoSaldo::Fallito;
     int stato_lettura = STATO_OK;
     int stato_scrittura = STATO_OK;

@@ -11,7 +11,6 @@
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/records/iva_sospesa.h"
-#include "core/store/records/iva_sospesa_fornitore.h"
 #include "core/store/records/iva_vendite.h"
 #include "vat/codici_iva.h"
 
@@ -29,13 +28,11 @@ std::string due_cifre(int n) {
 
 // Reads the whole file in key order; ends at the first status other than 0, reporting any but "no more".
 template <class R, class F>
-void scorri(Contesto& ctx, FileHandle& h, int archivio, int posizione, F&& per_record) {
+void scorri(Contesto& ctx, File<R>& h, int archivio, int posizione, F&& per_record) {
     if (!h.aperto()) return;
-    int s = h.inizio(CHIAVE_PRIMARIA);
-    R r;
-    if (s == STATO_OK)
-        while ((s = h.successivo(r)) == STATO_OK) per_record(r);
-    if (s != STATO_NON_TROVATO) errore_archivio(ctx, s, OP_LETTURA_DATI, archivio, posizione);
+    auto scansione = h.scorri();
+    for (const R& r : scansione) per_record(r);
+    if (scansione.stato() != STATO_OK) errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, archivio, posizione);
 }
 
 }  // namespace
@@ -85,7 +82,7 @@ SituazioneIva calcola_situazione(Contesto& ctx, const PeriodoIva& periodo) {
     SituazioneIva out;
 
     {
-        FileHandle si;
+        File<RecSaldiIva> si;
         if (apri_saldi_iva(ctx, si) == STATO_OK) {
             RecSaldiIva saldi;
             int s = si.leggi_uguale("1", saldi);
@@ -101,7 +98,7 @@ SituazioneIva calcola_situazione(Contesto& ctx, const PeriodoIva& periodo) {
     {
         // One look-up per code met: the table does not change under one computation.
         std::map<std::string, bool> detraibile;
-        FileHandle ia;
+        File<RecIvaAcquisti> ia;
         if (apri_iva_acquisti(ctx, ia) == STATO_OK) {
             scorri<RecIvaAcquisti>(ctx, ia, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_ACQUISTI,
                                    [&](const RecIvaAcquisti& r) {
@@ -116,20 +113,20 @@ SituazioneIva calcola_situazione(Contesto& ctx, const PeriodoIva& periodo) {
                                    });
             chiudi_iva_acquisti(ctx, ia);
         }
-        FileHandle isf;
+        File<RecIvaSospesa> isf;
         if (accounts::apri_iva_sospesa_fornitori(ctx, isf) == STATO_OK) {
-            scorri<RecIvaSospesaFornitore>(
+            scorri<RecIvaSospesa>(
                 ctx, isf, ARCHIVIO_IVA_SOSPESA_FORNITORI, POSIZIONE_SCANSIONE_SOSPESA_FORNITORI,
-                [&](const RecIvaSospesaFornitore& r) {
+                [&](const RecIvaSospesa& r) {
                     if (sospesa_nel_periodo(periodo, r.data_registrazione, r.data_incasso))
                         out.iva_acquisti += Valuta::da_double(r.imposta);
                 });
-            chiudi_iva_sospesa_fornitori(ctx, isf);
+            accounts::chiudi_iva_sospesa_fornitori(ctx, isf);
         }
     }
 
     {
-        FileHandle iv;
+        File<RecIvaVendite> iv;
         if (apri_iva_vendite(ctx, iv) == STATO_OK) {
             scorri<RecIvaVendite>(ctx, iv, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_VENDITE,
                                   [&](const RecIvaVendite& r) {
@@ -138,20 +135,20 @@ SituazioneIva calcola_situazione(Contesto& ctx, const PeriodoIva& periodo) {
                                   });
             chiudi_iva_vendite(ctx, iv);
         }
-        FileHandle is;
+        File<RecIvaSospesa> is;
         if (accounts::apri_iva_sospesa(ctx, is) == STATO_OK) {
             scorri<RecIvaSospesa>(ctx, is, ARCHIVIO_IVA_SOSPESA, POSIZIONE_SCANSIONE_SOSPESA,
                                   [&](const RecIvaSospesa& r) {
                                       if (sospesa_nel_periodo(periodo, r.data_documento, r.data_incasso))
                                           out.iva_vendite += Valuta::da_double(r.imposta);
                                   });
-            chiudi_iva_sospesa(ctx, is);
+            accounts::chiudi_iva_sospesa(ctx, is);
         }
     }
 
     {
         // Receipts lines count by month whatever their section.
-        FileHandle ic;
+        File<RecIvaCorrispettivi> ic;
         if (apri_iva_corrispettivi(ctx, ic) == STATO_OK) {
             scorri<RecIvaCorrispettivi>(ctx, ic, ARCHIVIO_IVA_CORRISPETTIVI, POSIZIONE_SCANSIONE_CORRISPETTIVI,
                                         [&](const RecIvaCorrispettivi& r) {

@@ -20,8 +20,8 @@ protected:
 
     // The stored count of an entry of "ff"; nothing when the entry is not there.
     std::optional<double> utilizzi(const std::string& codice) {
-        core::FileHandle ff;
-        EXPECT_EQ(core::apri_file(p.ctx, ff, "ff", 1), core::STATO_OK);
+        core::File<core::RecContoFrequente> ff;
+        EXPECT_EQ(core::apri_file(p.ctx, ff, core::CONTI_FREQUENTI, 1), core::STATO_OK);
         core::RecContoFrequente f;
         if (ff.leggi_uguale(codice, f) != core::STATO_OK) return std::nullopt;
         return f.numero_utilizzi;

@@ -14,7 +14,7 @@ struct Tipo {
     const char* contatore;
     const char* conto;
     const char* descrizione;
-    int (*apri)(Contesto&, FileHandle&);
+    int (*apri)(Contesto&, File<RecIvaSospesa>&);
     void (*predisponi)(Contesto&);
 };
 const Tipo TIPI[] = {
@@ -42,7 +42,7 @@ TEST_F(DeferredVatFiles, CreatingAMissingFileSeedsItsCounterAndChartEntrySilentl
     for (const Tipo& t : TIPI) {
         SCOPED_TRACE(t.file);
         come_azienda_vecchia(t);
-        FileHandle h;
+        File<RecIvaSospesa> h;
         EXPECT_EQ(t.apri(ctx, h), STATO_OK);
         EXPECT_TRUE(h.aperto());
         EXPECT_TRUE(p.amb.store.esiste(nome_file(ctx, t.file)));

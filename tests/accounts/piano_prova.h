@@ -27,7 +27,7 @@ struct PianoProva {
         elenco_libero(amb);
         EXPECT_EQ(core::prepara_cartella_dati(ctx), core::STATO_OK);
         EXPECT_EQ(nuova_azienda(amb, NOME_ROSSI, "2025"), "AB");
-        EXPECT_EQ(core::apri_file(ctx, ctx.hnd_dataz, "dataz", 1), core::STATO_OK);
+        EXPECT_EQ(core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1), core::STATO_OK);
         shell::imposta_stato_avvio(ctx);
         ctx.righe_pagina = 65;
         EXPECT_EQ(shell::apri_scelta(ctx, NOME_ROSSI, "2025"), shell::EsitoConferma::Aperta);

@@ -29,12 +29,12 @@ RecPianoConti voce(const std::string& descrizione, const std::string& tipo, cons
 class RunningTotalsTest : public ::testing::Test {
 protected:
     test::Ambiente amb;
-    FileHandle pc;
+    File<RecPianoConti> pc;
 
     void SetUp() override {
         amb.scegli("AB", "2025");
         amb.crea_file_anno({"pc"});
-        ASSERT_EQ(apri_file(amb.ctx, pc, "pc", 1), STATO_OK);
+        ASSERT_EQ(apri_file(amb.ctx, pc, PIANO_CONTI, 1), STATO_OK);
         scrivi("00001", voce("Crediti", "m", "00001", ""));
         scrivi("00005", voce("Clienti", "cc", "00001", "00005", 40));
         scrivi("00100", voce("Rossi Mario", "c", "00001", "00005", 10));
@@ -166,7 +166,7 @@ TEST_F(RunningTotalsTest, TwoProcessesPostingToOneAccountEndWithTheExactSum) {
     pid_t b = test::avvia_processo({CORE_WORKER, amb.dir.dir(), "AB", "2025", "progressivi", "500", "00100", "0.25"});
     EXPECT_EQ(test::attendi_processo(a), 0);
     EXPECT_EQ(test::attendi_processo(b), 0);
-    ASSERT_EQ(apri_file(amb.ctx, pc, "pc", 1), STATO_OK);
+    ASSERT_EQ(apri_file(amb.ctx, pc, PIANO_CONTI, 1), STATO_OK);
     controlla("00100", 175, 0, 185);
     controlla("00005", 175, 0, 215);
     controlla("00001", 175, 0, 175);

@@ -34,18 +34,22 @@ void libera_slot(Ambiente& a, const std::string& codice, bool usato) {
 
 std::vector<std::string> chiavi(RecordStore& store, const NomeArchivio& nome) {
     std::vector<std::string> v;
-    FileHandle h;
-    if (h.apri(store, nome) != STATO_OK) return v;
-    Riga riga;
-    std::string k;
-    while (h.leggi_riga(CHIAVE_PRIMARIA, LEGGI_SUCCESSIVO, k, riga) == STATO_OK) v.push_back(h.chiave_record());
+    con_archivio(nome.codice, [&](const auto& archivio) {
+        File<typename std::decay_t<decltype(archivio)>::Record> h;
+        if (h.apri(store, nome) != STATO_OK) return;
+        for (const auto& r : h.scorri()) {
+            (void)r;
+            v.push_back(h.chiave_record());
+        }
+    });
     return v;
 }
 
 std::string registra_voce(Ambiente& a, const std::function<RecPianoConti(const std::string&)>& componi) {
-    FileHandle pr, pc;
-    EXPECT_EQ(pr.apri(a.store, nome_file(a.ctx, "pr")), STATO_OK);
-    EXPECT_EQ(pc.apri(a.store, nome_file(a.ctx, "pc")), STATO_OK);
+    File<RecContatore> pr;
+    File<RecPianoConti> pc;
+    EXPECT_EQ(pr.apri(a.store, nome_file(a.ctx, PROGRESSIVI)), STATO_OK);
+    EXPECT_EQ(pc.apri(a.store, nome_file(a.ctx, PIANO_CONTI)), STATO_OK);
     int32_t numero = 0;
     EXPECT_EQ(prendi_numero(a.ctx, pr, "conto", numero), STATO_OK);
     std::string codice = accounts::codice_locale(numero);
@@ -54,8 +58,8 @@ std::string registra_voce(Ambiente& a, const std::function<RecPianoConti(const s
 }
 
 void registra_movimento(Ambiente& a, const std::string& conto, double dare, double avere) {
-    FileHandle pc;
-    ASSERT_EQ(pc.apri(a.store, nome_file(a.ctx, "pc")), STATO_OK);
+    File<RecPianoConti> pc;
+    ASSERT_EQ(pc.apri(a.store, nome_file(a.ctx, PIANO_CONTI)), STATO_OK);
     ASSERT_EQ(accounts::aggiorna_progressivi(a.ctx, pc, conto, dare, avere), STATO_OK);
 }
 

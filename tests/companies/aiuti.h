@@ -24,7 +24,7 @@ std::vector<std::string> chiavi(core::RecordStore& store, const core::NomeArchiv
 
 template <class R>
 R leggi(core::RecordStore& store, const core::NomeArchivio& nome, const std::string& chiave) {
-    core::FileHandle h;
+    core::File<R> h;
     R r{};
     if (h.apri(store, nome) == core::STATO_OK) h.leggi_uguale(chiave, r);
     return r;
@@ -33,7 +33,7 @@ R leggi(core::RecordStore& store, const core::NomeArchivio& nome, const std::str
 template <class R>
 int scrivi(core::RecordStore& store, const core::NomeArchivio& nome, const std::string& chiave, const R& r,
            int modo = core::SCRIVI) {
-    core::FileHandle h;
+    core::File<R> h;
     int s = h.apri(store, nome);
     return s != core::STATO_OK ? s : h.scrivi(chiave, r, modo);
 }

@@ -39,10 +39,9 @@ struct CompanyCreation : ::testing::Test {
     }
     int aziende_nominate() {
         int n = 0;
-        FileHandle h;
+        File<RecAzienda> h;
         EXPECT_EQ(h.apri(a.store, NomeArchivio::globale("dataz")), STATO_OK);
-        RecAzienda r;
-        while (h.successivo(r) == STATO_OK) n += !r.ragione_sociale.empty();
+        for (const RecAzienda& r : h.scorri()) n += !r.ragione_sociale.empty();
         return n;
     }
 };
@@ -68,18 +67,19 @@ TEST_F(CompanyCreation, MakesTheCompanyWithEveryFileAndWhatItStartsWith) {
 
     // Exactly the 22 files: 15 of the year, 7 of the company, in two database files.
     EXPECT_EQ(database_di("AC"), (std::set<std::string>{"2025AC.sqlite", "AC.sqlite"}));
-    int anno = 0, azienda = 0;
+    const std::set<std::string> di_anno = {"ct", "pc", "iv", "ia", "ic", "tt", "mc", "si",
+                                           "sd", "st", "sf", "ff", "ra", "bp", "pr"};
+    const std::set<std::string> di_azienda = {"ax", "ce", "ba", "is", "if", "cx", "nx"};
     for (const auto& v : catalogo()) {
         if (v.ambito == Ambito::Globale) continue;
-        bool atteso = std::find(ordine_creazione_azienda().begin(), ordine_creazione_azienda().end(),
-                                v.codice) != ordine_creazione_azienda().end();
+        bool atteso = (v.ambito == Ambito::Anno ? di_anno : di_azienda).count(v.codice) > 0;
         NomeArchivio n = v.ambito == Ambito::Anno ? NomeArchivio::di_anno("2025", "AC", v.codice)
                                                   : NomeArchivio::di_azienda("AC", v.codice);
         EXPECT_EQ(a.store.esiste(n), atteso) << v.codice;
-        if (atteso) ++(v.ambito == Ambito::Anno ? anno : azienda);
     }
-    EXPECT_EQ(anno, 15);
-    EXPECT_EQ(azienda, 7);
+    EXPECT_EQ(ordine_creazione_azienda(),
+              (std::vector<std::string>{"ct", "pc", "iv", "ia", "ic", "tt", "mc", "ax", "si", "sd", "st",
+                                        "sf", "ff", "ce", "ba", "is", "if", "cx", "nx", "ra", "bp", "pr"}));
 
     auto y = [](const char* c) { return NomeArchivio::di_anno("2025", "AC", c); };
     EXPECT_EQ(chiavi(a.store, y("ct")), std::vector<std::string>{"1"});
@@ -154,7 +154,7 @@ TEST_F(CompanyCreation, MakesTheCompanyWithEveryFileAndWhatItStartsWith) {
     }
 
     // The first entry registered afterwards takes 00051.
-    FileHandle pr;
+    File<RecContatore> pr;
     ASSERT_EQ(pr.apri(a.store, y("pr")), STATO_OK);
     int32_t numero = 0;
     ASSERT_EQ(prendi_numero(a.ctx, pr, "conto", numero), STATO_OK);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "aiuti.h"
 #include "companies/comuni.h"
@@ -44,7 +45,7 @@ struct NewYear : ::testing::Test {
         contatore("destinaz", 7);
         contatore("magaz", 3);
         contatore("mc", 431);
-        FileHandle pr;
+        File<RecContatore> pr;
         ASSERT_EQ(pr.apri(a.store, y("2025", "pr")), STATO_OK);
         ASSERT_EQ(pr.cancella("is"), STATO_OK);
         for (const auto& [codice, usi] :
@@ -63,10 +64,11 @@ TEST_F(NewYear, OpensTheNextYearWithCountersAndBalancesCarriedOver) {
     EXPECT_TRUE(a.messaggi.chiamate.empty()) << a.messaggi.tutto();
     EXPECT_EQ(a.ctx.anno_lavoro, "2025");
 
+    const std::set<std::string> fatti = {"ct", "pc", "iv", "ia", "ic", "tt", "mc", "si",
+                                         "sd", "st", "sf", "ff", "ra", "bp", "pr"};
     for (const auto& c : catalogo()) {
         if (c.ambito != Ambito::Anno) continue;
-        bool atteso = std::find(file_anno().begin(), file_anno().end(), c.codice) != file_anno().end();
-        EXPECT_EQ(a.store.esiste(y("2026", c.codice.c_str())), atteso) << c.codice;
+        EXPECT_EQ(a.store.esiste(y("2026", c.codice.c_str())), fatti.count(c.codice) > 0) << c.codice;
     }
     auto ct = leggi<RecControlloAnno>(a.store, y("2026", "ct"), "1");
     EXPECT_EQ(chiavi(a.store, y("2026", "ct")), std::vector<std::string>{"1"});
@@ -168,7 +170,7 @@ TEST_F(NewYear, MissingCountersAreSeededWithSoundValues) {
     for (const Caso& c : {Caso{"AC", 56 + 200}, Caso{nuova, 50 + 200}}) {
         SCOPED_TRACE(c.azienda);
         a.scegli(c.azienda, "2025");
-        FileHandle pr;
+        File<RecContatore> pr;
         ASSERT_EQ(pr.apri(a.store, y("2025", "pr", c.azienda.c_str())), STATO_OK);
         for (const char* k : {"conto", "destinaz", "magaz"}) ASSERT_EQ(pr.cancella(k), STATO_OK);
         pr.chiudi();

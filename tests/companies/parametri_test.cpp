@@ -43,7 +43,7 @@ TEST_F(Parameters, FirstStartWritesItsDefaultsOnceAndReadsThemBack) {
 }
 
 TEST_F(Parameters, AMissingRecordIsReportedAndTheFirstStartWritesAWholeOne) {
-    FileHandle h;
+    File<RecParametri> h;
     ASSERT_EQ(h.apri(a.store, PARAM), STATO_OK);
     ASSERT_EQ(h.cancella("1"), STATO_OK);
     h.chiudi();

@@ -13,12 +13,12 @@ using namespace core;
 class PrintNoticesTest : public ::testing::Test {
 protected:
     test::Ambiente amb;
-    FileHandle pr;
+    File<RecContatore> pr;
 
     void SetUp() override {
         amb.scegli("AB", "2013");
         amb.crea_file_anno({"pr"});
-        ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
+        ASSERT_EQ(apri_file(amb.ctx, pr, PROGRESSIVI, 1), STATO_OK);
         testo("giornale", "20130331");
         testo("regia1", "");
         testo("regia2", "03");

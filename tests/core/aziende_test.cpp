@@ -40,7 +40,7 @@ TEST(CompanyCodes, TheFixedListOf380) {
 TEST(CompanyList, RebuildLeavesOnlyDemoAndPlaceholder) {
     test::Ambiente amb;
     ASSERT_EQ(ricrea_elenco_aziende(amb.ctx), STATO_OK);
-    FileHandle dataz;
+    File<RecAzienda> dataz;
     ASSERT_EQ(dataz.apri(amb.store, NomeArchivio::globale("dataz")), STATO_OK);
     RecAzienda r;
     // A company with a password, then a rebuild: every slot is rewritten.
@@ -51,7 +51,9 @@ TEST(CompanyList, RebuildLeavesOnlyDemoAndPlaceholder) {
     ASSERT_EQ(dataz.scrivi("BB", r, SCRIVI), STATO_OK);
     ASSERT_EQ(ricrea_elenco_aziende(amb.ctx), STATO_OK);
 
-    auto elenco = elenco_aziende(dataz);
+    int stato = -1;
+    auto elenco = elenco_aziende(dataz, &stato);
+    EXPECT_EQ(stato, STATO_OK);
     ASSERT_EQ(elenco.size(), 2u);
     EXPECT_EQ(elenco[0].azienda.ragione_sociale, "Azienda AAAAAAAAA");
     EXPECT_EQ(elenco[0].codice, "AC");
@@ -70,6 +72,11 @@ TEST(CompanyList, RebuildLeavesOnlyDemoAndPlaceholder) {
     }
     EXPECT_EQ(n, 380);
     EXPECT_EQ(ultimo, "ZZ");
+
+    // A list that could not be read says so instead of looking empty.
+    dataz.chiudi();
+    EXPECT_TRUE(elenco_aziende(dataz, &stato).empty());
+    EXPECT_EQ(stato, STATO_FILE_NON_APERTO);
 }
 
 TEST(FirstStart, MakesTheShippedFilesOnceAndOnlyWhatIsMissing) {
@@ -78,11 +85,14 @@ TEST(FirstStart, MakesTheShippedFilesOnceAndOnlyWhatIsMissing) {
     ASSERT_EQ(prepara_cartella_dati(amb.ctx), STATO_OK);
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
 
-    FileHandle civa, param, cpag, dataz;
-    ASSERT_EQ(apri_file(amb.ctx, civa, "civa", 1), STATO_OK);
+    File<RecCodiceIva> civa;
+    File<RecParametri> param;
+    File<RecCondizionePagamento> cpag;
+    File<RecAzienda> dataz;
+    ASSERT_EQ(apri_file(amb.ctx, civa, CODICI_IVA, 1), STATO_OK);
     ASSERT_EQ(apri_parametri(amb.ctx, param), STATO_OK);
-    ASSERT_EQ(apri_condizioni_pagamento(amb.ctx, cpag), STATO_OK);
-    ASSERT_EQ(apri_file(amb.ctx, dataz, "dataz", 1), STATO_OK);
+    ASSERT_EQ(apri_file(amb.ctx, cpag, CONDIZIONI_PAGAMENTO, 21), STATO_OK);
+    ASSERT_EQ(apri_file(amb.ctx, dataz, AZIENDE, 1), STATO_OK);
     for (const char* n : {"parnot", "nn"}) EXPECT_TRUE(amb.store.esiste(NomeArchivio::globale(n))) << n;
 
     // All 36 VAT slots exist; the usual rates are there, found through the code index.
@@ -91,7 +101,7 @@ TEST(FirstStart, MakesTheShippedFilesOnceAndOnlyWhatIsMissing) {
     while (civa.successivo(iva) == STATO_OK) ++slot;
     EXPECT_EQ(slot, 36);
     for (auto [codice, aliquota] : {std::pair{"22", 22.0}, {"10", 10.0}, {"5", 5.0}, {"4", 4.0}, {"e10", 0.0}}) {
-        ASSERT_EQ(civa.leggi_uguale(codice, iva, 1), STATO_OK) << codice;
+        ASSERT_EQ(civa.leggi_uguale(codice, iva, IndiceCodiceIva::CodiceIva), STATO_OK) << codice;
         EXPECT_EQ(iva.aliquota, aliquota);
     }
     ASSERT_EQ(civa.leggi_uguale("0", iva), STATO_OK);
@@ -104,7 +114,7 @@ TEST(FirstStart, MakesTheShippedFilesOnceAndOnlyWhatIsMissing) {
     EXPECT_EQ(p.righe_per_pagina, 65);
 
     RecCondizionePagamento c;
-    ASSERT_EQ(cpag.leggi_uguale("Ri.Ba. 30/60 gg. f.m.", c, 1), STATO_OK);
+    ASSERT_EQ(cpag.leggi_uguale("Ri.Ba. 30/60 gg. f.m.", c, IndiceCondizionePagamento::Descrizione), STATO_OK);
     EXPECT_EQ(c.tipo_pagamento, "rb");
     EXPECT_EQ(c.numero_rate, 2);
     EXPECT_EQ(c.giorno_scadenza, 30);
@@ -136,7 +146,7 @@ TEST(Descriptions, StoredOnceWithBlanksAndCompletedFromThreeLetters) {
     memorizza_descrizione(amb.ctx, "Prelievo cassa");
     memorizza_descrizione(amb.ctx, std::string(51, 'a'));  // longer than the key: not remembered, no error
 
-    FileHandle dx;
+    File<RecDescrizione> dx;
     ASSERT_EQ(apri_descrizioni(amb.ctx, dx), STATO_OK);
     int n = 0;
     RecDescrizione r;

@@ -1,5 +1,6 @@
 #include "core/contatori.h"
 #include "core/errori.h"
+#include "core/store/records/iva_vendite.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -38,7 +39,7 @@ protected:
         return std::filesystem::exists(segnale) ? p : -1;
     }
     int32_t valore(const std::string& chiave) {
-        FileHandle pr;
+        File<RecContatore> pr;
         EXPECT_EQ(pr.apri(amb.store, nome_file(amb.ctx, "pr")), STATO_OK);
         RecContatore c;
         pr.leggi_uguale(chiave, c);
@@ -53,7 +54,7 @@ TEST_F(CountersTest, FourProcessesNeverShareANumber) {
     for (pid_t p : figli) EXPECT_EQ(test::attendi_processo(p), 0);
 
     EXPECT_EQ(valore("mc"), 1000);
-    FileHandle mc;
+    File<RecMovContabile> mc;
     ASSERT_EQ(mc.apri(amb.store, nome_file(amb.ctx, "mc")), STATO_OK);
     RecMovContabile m;
     std::set<std::string> chiavi;
@@ -74,8 +75,8 @@ TEST_F(CountersTest, AProcessKilledWhileHoldingTheLockBlocksNobody) {
     kill(p, SIGKILL);
     test::attendi_processo(p);
 
-    FileHandle pr;
-    ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
+    File<RecContatore> pr;
+    ASSERT_EQ(apri_file(amb.ctx, pr, PROGRESSIVI, 1), STATO_OK);
     int32_t numero = 0;
     EXPECT_EQ(prendi_numero(amb.ctx, pr, "mc", numero), STATO_OK);
     EXPECT_EQ(numero, 1);  // the dead process's raise was never committed
@@ -83,9 +84,10 @@ TEST_F(CountersTest, AProcessKilledWhileHoldingTheLockBlocksNobody) {
 }
 
 TEST_F(CountersTest, InsertMovesPastNumbersAlreadyInTheFile) {
-    FileHandle pr, mc;
-    ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
-    ASSERT_EQ(apri_file(amb.ctx, mc, "mc", 1), STATO_OK);
+    File<RecContatore> pr;
+    File<RecMovContabile> mc;
+    ASSERT_EQ(apri_file(amb.ctx, pr, PROGRESSIVI, 1), STATO_OK);
+    ASSERT_EQ(apri_file(amb.ctx, mc, MOV_CONTABILI, 1), STATO_OK);
     RecMovContabile m;
     for (int n = 1; n <= 120; ++n) ASSERT_EQ(mc.scrivi(chiave_con_zeri(n), m, SCRIVI), STATO_OK);
     RecContatore c;
@@ -106,17 +108,19 @@ TEST_F(CountersTest, InsertMovesPastNumbersAlreadyInTheFile) {
 
 TEST_F(CountersTest, ANumberThatNoLongerFitsItsKeyIsRefused) {
     amb.crea_file_anno({"iv"});
-    FileHandle pr, iv, mc;
-    ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
-    ASSERT_EQ(apri_file(amb.ctx, iv, "iv", 1), STATO_OK);
-    ASSERT_EQ(apri_file(amb.ctx, mc, "mc", 1), STATO_OK);
+    File<RecContatore> pr;
+    File<RecIvaVendite> iv;
+    File<RecMovContabile> mc;
+    ASSERT_EQ(apri_file(amb.ctx, pr, PROGRESSIVI, 1), STATO_OK);
+    ASSERT_EQ(apri_file(amb.ctx, iv, IVA_VENDITE, 1), STATO_OK);
+    ASSERT_EQ(apri_file(amb.ctx, mc, MOV_CONTABILI, 1), STATO_OK);
     RecContatore c;
     c.valore = 9999999;  // the next " 10000000" would be 9 characters
     ASSERT_EQ(pr.scrivi("iv", c, SCRIVI), STATO_OK);
     c.valore = 99999999;
     ASSERT_EQ(pr.scrivi("mc", c, SCRIVI), STATO_OK);
     int32_t numero = 0;
-    EXPECT_EQ(inserisci_numerato(amb.ctx, pr, iv, "iv", FormatoChiave::Spazio, RecMovContabile{}, 244, 245, numero),
+    EXPECT_EQ(inserisci_numerato(amb.ctx, pr, iv, "iv", FormatoChiave::Spazio, RecIvaVendite{}, 244, 245, numero),
               STATO_CHIAVE_TROPPO_LUNGA);
     EXPECT_EQ(inserisci_movimento(amb.ctx, pr, mc, RecMovContabile{}, numero), STATO_CHIAVE_TROPPO_LUNGA);
     ASSERT_EQ(amb.messaggi.chiamate.size(), 2u);
@@ -129,9 +133,10 @@ TEST_F(CountersTest, ANumberThatNoLongerFitsItsKeyIsRefused) {
 
 TEST_F(CountersTest, ReportsInsideTheCallersUnitWaitForItsEnd) {
     installa_segnalazioni(amb.ctx);
-    FileHandle pr, mc;
-    ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
-    ASSERT_EQ(apri_file(amb.ctx, mc, "mc", 1), STATO_OK);
+    File<RecContatore> pr;
+    File<RecMovContabile> mc;
+    ASSERT_EQ(apri_file(amb.ctx, pr, PROGRESSIVI, 1), STATO_OK);
+    ASSERT_EQ(apri_file(amb.ctx, mc, MOV_CONTABILI, 1), STATO_OK);
     int32_t numero = 0;
     {
         UnitaDiLavoro unita(pr);
@@ -168,8 +173,8 @@ TEST_F(CountersTest, WaitingOnABusyFileAsksAndGivingUpWritesNothing) {
     amb.store.imposta_attesa([&] { ++aggiornamenti; },
                              [&] { return ++domande < 2; },  // wait once more, then give up
                              std::chrono::milliseconds(100));
-    FileHandle pr;
-    ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
+    File<RecContatore> pr;
+    ASSERT_EQ(apri_file(amb.ctx, pr, PROGRESSIVI, 1), STATO_OK);
     int32_t numero = 0;
     EXPECT_EQ(prendi_numero(amb.ctx, pr, "mc", numero, 1, 2), STATO_IN_USO);
     EXPECT_EQ(domande, 2);

@@ -26,8 +26,8 @@ std::string leggi_file(const std::string& percorso) {
 TEST(ArchiveError, FailedOpenOfSalesRegisterShowsBothBoxesAndLogs) {
     test::Ambiente amb;
     amb.scegli("AB", "2013");
-    FileHandle iv;
-    EXPECT_EQ(apri_iva_vendite(amb.ctx, iv), STATO_ERRORE_DOS);
+    File<RecIvaVendite> iv;
+    EXPECT_EQ(apri_file(amb.ctx, iv, IVA_VENDITE, 25), STATO_ERRORE_DOS);
     EXPECT_FALSE(iv.aperto());
     EXPECT_EQ(amb.ctx.stato_archivio, STATO_ERRORE_DOS);
     EXPECT_EQ(amb.messaggi.beeps, 1);
@@ -93,10 +93,10 @@ TEST(DataFiles, OpenOrCreateOfAssetsAddsItsMarkerCounterOnce) {
     test::Ambiente amb;
     amb.scegli("AB", "2025");
     amb.crea_file_anno({"pr"});
-    FileHandle pr;
+    File<RecContatore> pr;
     ASSERT_EQ(pr.apri(amb.store, nome_file(amb.ctx, "pr")), STATO_OK);
-    FileHandle ba;
-    EXPECT_EQ(apri_beni(amb.ctx, ba), STATO_OK);
+    File<RecBeneAmmortizzabile> ba;
+    EXPECT_EQ(apri_o_crea_file(amb.ctx, ba, BENI, 2339, 9720), STATO_OK);
     EXPECT_TRUE(ba.aperto());
     RecContatore c;
     ASSERT_EQ(pr.leggi_uguale("ba", c), STATO_OK);
@@ -107,7 +107,7 @@ TEST(DataFiles, OpenOrCreateOfAssetsAddsItsMarkerCounterOnce) {
     ASSERT_EQ(amb.store.elimina(nome_file(amb.ctx, "ba")), STATO_OK);
     c.valore = 7;
     ASSERT_EQ(pr.scrivi("ba", c, SCRIVI), STATO_OK);
-    EXPECT_EQ(apri_beni(amb.ctx, ba), STATO_OK);
+    EXPECT_EQ(apri_o_crea_file(amb.ctx, ba, BENI, 2339, 9720), STATO_OK);
     ASSERT_EQ(pr.leggi_uguale("ba", c), STATO_OK);
     EXPECT_EQ(c.valore, 7);
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
@@ -115,7 +115,7 @@ TEST(DataFiles, OpenOrCreateOfAssetsAddsItsMarkerCounterOnce) {
 
 TEST(DataFiles, DictionaryIsCreatedOnFirstUseAsAGlobalFile) {
     test::Ambiente amb;
-    FileHandle dx;
+    File<RecDescrizione> dx;
     EXPECT_EQ(apri_descrizioni(amb.ctx, dx), STATO_OK);
     EXPECT_EQ(dx.lunghezza_chiave(), 50);
     EXPECT_TRUE(fs::exists(amb.dir.dir() + "comuni.sqlite"));
@@ -130,8 +130,6 @@ TEST(DataFiles, NameRuleAndUnknownCodes) {
     EXPECT_EQ(nome_file(amb.ctx, "mc").testo(), "2013ABmc");
     EXPECT_EQ(nome_file(amb.ctx, "nx").testo(), "ABnx");
     EXPECT_EQ(nome_file(amb.ctx, "dx").testo(), "dx");
-    FileHandle h;
-    EXPECT_EQ(apri_file(amb.ctx, h, "zz", 99), STATO_NOME_NON_VALIDO);
     EXPECT_EQ(crea_file(amb.ctx, NomeArchivio::di_anno("2013", "AB", "zz"), 1), STATO_NOME_NON_VALIDO);
     EXPECT_EQ(crea_file(amb.ctx, NomeArchivio::di_anno("2013", "AB", "dx"), 1), STATO_NOME_NON_VALIDO);
 }

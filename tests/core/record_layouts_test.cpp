@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/store/records/tutti.h"
+#include "core/store/catalogo.h"
 
 namespace {
 
@@ -100,101 +100,72 @@ TEST(TemplateParsing, ReadsIndexesTablesAndSequencesWithoutCommas) {
     }
 }
 
-using FormaFn = std::vector<core::FormaCampo> (*)();
-
-struct Dichiarazione {
-    const char* codice;
-    const char* tipo;
-    FormaFn forma;
-};
-
-void PrintTo(const Dichiarazione& d, std::ostream* os) { *os << d.codice << " (" << d.tipo << ")"; }
-
-// clang-format off
-#define BRIXO_DICHIARAZIONE(codice, Tipo) Dichiarazione{codice, #Tipo, &core::forma_record<core::Tipo>}
-// clang-format on
-
-const Dichiarazione DICHIARAZIONI[] = {
-    BRIXO_DICHIARAZIONE("dataz", RecAzienda),
-    BRIXO_DICHIARAZIONE("civa", RecCodiceIva),
-    BRIXO_DICHIARAZIONE("param", RecParametri),
-    BRIXO_DICHIARAZIONE("parnot", RecParametriNotes),
-    BRIXO_DICHIARAZIONE("cpag", RecCondizionePagamento),
-    BRIXO_DICHIARAZIONE("gg", RecAgenda),
-    BRIXO_DICHIARAZIONE("nn", RecNota),
-    BRIXO_DICHIARAZIONE("dx", RecDescrizione),
-    BRIXO_DICHIARAZIONE("ax", RecCausaleAutomatica),
-    BRIXO_DICHIARAZIONE("ce", RecBilancioCee),
-    BRIXO_DICHIARAZIONE("ba", RecBeneAmmortizzabile),
-    BRIXO_DICHIARAZIONE("is", RecIvaSospesa),
-    BRIXO_DICHIARAZIONE("cx", RecSchemaBilancio),
-    BRIXO_DICHIARAZIONE("nx", RecUltimeRighe),
-    BRIXO_DICHIARAZIONE("if", RecIvaSospesaFornitore),
-    BRIXO_DICHIARAZIONE("pc", RecPianoConti),
-    BRIXO_DICHIARAZIONE("ct", RecControlloAnno),
-    BRIXO_DICHIARAZIONE("pr", RecContatore),
-    BRIXO_DICHIARAZIONE("iv", RecIvaVendite),
-    BRIXO_DICHIARAZIONE("ia", RecIvaAcquisti),
-    BRIXO_DICHIARAZIONE("ic", RecIvaCorrispettivi),
-    BRIXO_DICHIARAZIONE("mc", RecMovContabile),
-    BRIXO_DICHIARAZIONE("si", RecSaldiIva),
-    BRIXO_DICHIARAZIONE("sd", RecScadenzaClienteRd),
-    BRIXO_DICHIARAZIONE("st", RecScadenzaClienteRb),
-    BRIXO_DICHIARAZIONE("sf", RecScadenzaFornitore),
-    BRIXO_DICHIARAZIONE("tt", RecRigaDocumento),
-    BRIXO_DICHIARAZIONE("ff", RecContoFrequente),
-    BRIXO_DICHIARAZIONE("ra", RecRitenuta),
-    BRIXO_DICHIARAZIONE("bp", RecBilancioPrevisionale),
-};
-
 // clang-format off
 const std::vector<std::string> CODICI_CATALOGO = {
-    "dataz", "civa", "param", "parnot", "cpag", "gg", "nn", "dx",                         // global
+    "dataz", "civa", "param", "parnot", "cpag", "gg", "nn", "dx", "tempMC", "temppc",     // global
     "ax", "ce", "ba", "is", "cx", "nx", "if",                                             // company
     "pc", "ct", "pr", "iv", "ia", "ic", "mc", "si", "sd", "st", "sf", "tt", "ff", "ra", "bp"};  // year
 // clang-format on
 
 TEST(FileTemplates, OneEntryForEveryCatalogueFile) {
     std::vector<std::string> codici;
-    for (const auto& t : core::TEMPLATE_ARCHIVI) codici.push_back(t.codice);
+    for (const auto& v : core::catalogo()) codici.push_back(v.codice);
     EXPECT_EQ(codici, CODICI_CATALOGO);
-    std::vector<std::string> dichiarati;
-    for (const auto& d : DICHIARAZIONI) dichiarati.push_back(d.codice);
-    EXPECT_EQ(dichiarati, CODICI_CATALOGO);
-    EXPECT_EQ(core::trova_template("zz"), nullptr);
-    EXPECT_EQ(core::trova_template("mc")->lunghezza_chiave, 8);
+    EXPECT_EQ(core::voce_catalogo("zz"), nullptr);
+    EXPECT_EQ(core::voce_catalogo("mc")->lunghezza_chiave, 8);
+    // A work copy takes the template and archive of the file it copies.
+    EXPECT_EQ(core::voce_catalogo("tempMC")->tracciato, core::voce_catalogo("mc")->tracciato);
+    EXPECT_EQ(core::voce_catalogo("tempMC")->ambito, core::Ambito::Globale);
+    EXPECT_EQ(core::voce_catalogo("temppc")->archivio, core::ARCHIVIO_PIANO_CONTI);
 }
 
 TEST(FileTemplates, SequencesWithoutCommas) {
-    EXPECT_EQ(std::string(core::trova_template("ax")->tracciato), std::string(43, '$'));
-    EXPECT_EQ(std::string(core::trova_template("si")->tracciato), std::string(13, '#'));
+    EXPECT_EQ(core::voce_catalogo("ax")->tracciato, std::string(43, '$'));
+    EXPECT_EQ(core::voce_catalogo("si")->tracciato, std::string(13, '#'));
 }
 
-class RecordLayout : public ::testing::TestWithParam<Dichiarazione> {};
+TEST(Catalogue, ArchiveNumbersAndNamesAsTheErrorReporterPrintsThem) {
+    EXPECT_EQ(core::ARCHIVIO_PIANO_CONTI, 1);
+    EXPECT_EQ(core::ARCHIVIO_IVA_SOSPESA_FORNITORI, 53);
+    EXPECT_EQ(core::nome_archivio(1), "piano conti");
+    EXPECT_EQ(core::nome_archivio(7), "iva corrisp.");
+    EXPECT_EQ(core::nome_archivio(52), "DX");
+    EXPECT_EQ(core::nome_archivio(53), "iva sospesa forn.");
+    EXPECT_EQ(core::nome_archivio(12), "");
+}
+
+}  // namespace
+
+// How GoogleTest names a catalogue entry in the test list.
+namespace core {
+void PrintTo(const VoceCatalogo& v, std::ostream* os) { *os << v.codice; }
+}  // namespace core
+
+namespace {
+
+class RecordLayout : public ::testing::TestWithParam<core::VoceCatalogo> {};
 
 TEST_P(RecordLayout, MatchesTheTemplate) {
-    const Dichiarazione& d = GetParam();
-    const core::TemplateArchivio* t = core::trova_template(d.codice);
-    ASSERT_NE(t, nullptr) << d.codice;
-    EXPECT_GT(t->lunghezza_chiave, 0);
+    const core::VoceCatalogo& d = GetParam();
+    EXPECT_GT(d.lunghezza_chiave, 0);
 
-    auto atteso = analizza_template(t->tracciato);
-    ASSERT_TRUE(atteso.has_value()) << "template non valido: " << t->tracciato;
-    const std::vector<core::FormaCampo> forma = d.forma();
+    auto atteso = analizza_template(d.tracciato);
+    ASSERT_TRUE(atteso.has_value()) << "template non valido: " << d.tracciato;
+    const std::vector<core::FormaCampo>& forma = d.forma;
 
-    ASSERT_EQ(forma.size(), atteso->size()) << d.tipo << " vs \"" << t->tracciato << "\"";
+    ASSERT_EQ(forma.size(), atteso->size()) << d.codice << " vs \"" << d.tracciato << "\"";
     for (std::size_t i = 0; i < forma.size(); ++i) {
-        SCOPED_TRACE(std::string(d.tipo) + " campo " + std::to_string(i + 1) + " " + forma[i].nome);
+        SCOPED_TRACE(d.codice + " campo " + std::to_string(i + 1) + " " + forma[i].nome);
         EXPECT_EQ(forma[i].simbolo, (*atteso)[i].simbolo);
         EXPECT_EQ(forma[i].elementi, (*atteso)[i].elementi);
     }
 }
 
 TEST_P(RecordLayout, FieldNamesAreValidAndUnique) {
-    const Dichiarazione& d = GetParam();
+    const core::VoceCatalogo& d = GetParam();
     std::set<std::string> visti;
-    for (const auto& campo : d.forma()) {
-        SCOPED_TRACE(std::string(d.tipo) + "::" + campo.nome);
+    for (const auto& campo : d.forma) {
+        SCOPED_TRACE(d.codice + "::" + campo.nome);
         EXPECT_NE(campo.nome, "chiave");  // the store's primary-key column
         EXPECT_TRUE(visti.insert(campo.nome).second) << "nome ripetuto";
         ASSERT_FALSE(campo.nome.empty());
@@ -207,9 +178,7 @@ TEST_P(RecordLayout, FieldNamesAreValidAndUnique) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDataFiles, RecordLayout, ::testing::ValuesIn(DICHIARAZIONI),
-                         [](const ::testing::TestParamInfo<Dichiarazione>& info) {
-                             return std::string(info.param.codice);
-                         });
+INSTANTIATE_TEST_SUITE_P(AllDataFiles, RecordLayout, ::testing::ValuesIn(core::catalogo()),
+                         [](const ::testing::TestParamInfo<core::VoceCatalogo>& info) { return info.param.codice; });
 
 }  // namespace

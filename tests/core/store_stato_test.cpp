@@ -22,13 +22,9 @@ constexpr const char* TRACCIATO = "x10$,#";
 const std::vector<std::string> NOMI{"nome", "importo"};
 
 struct Rec {
-    std::string nome;
-    double importo = 0;
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(nome);
-        BRIXO_CAMPO(importo);
-    }
+    BRIXO_CAMPI(
+        (std::string, nome),
+        (double, importo))
 };
 
 void esegui_sql(const fs::path& percorso, const std::string& sql) {
@@ -55,7 +51,7 @@ protected:
     void anno_valido(const std::string& anno) {
         NomeArchivio nome = NomeArchivio::di_anno(anno, "AB", "sd");
         ASSERT_EQ(store.crea(nome, 8, TRACCIATO, NOMI), STATO_OK);
-        FileHandle h;
+        File<Rec> h;
         ASSERT_EQ(h.apri(store, nome), STATO_OK);
         UnitaDiLavoro u(h);
         Rec r;

@@ -1,4 +1,5 @@
 #include "core/store/store.h"
+#include "core/store/catalogo.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -16,26 +17,22 @@ namespace {
 using namespace core;
 namespace fs = std::filesystem;
 
+enum class IndiceProva : int { Primaria = 0, Nome = 1, Partita = 2 };
+
 struct RecProva {
-    std::string nome;
-    std::string partita;  // customer code & due date, as the due-date files index it
-    double importo = 0;
-    std::array<std::string, 3> note{};
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(nome);
-        BRIXO_CAMPO(partita);
-        BRIXO_CAMPO(importo);
-        BRIXO_CAMPO(note);
-    }
+    using Indice = IndiceProva;
+    BRIXO_CAMPI(
+        (std::string, nome),
+        (std::string, partita),  // customer code & due date, as the due-date files index it
+        (double, importo),
+        (std::array<std::string, 3>, note))
 };
 
+// The tables of cases name an index by its number.
+IndiceProva indice(int n) { return static_cast<IndiceProva>(n); }
+
 struct Diverso {
-    std::string a;
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(a);
-    }
+    BRIXO_CAMPI((std::string, a))
 };
 
 constexpr const char* TRACCIATO = "x10$,x13$,#,A3$";
@@ -48,7 +45,7 @@ class StoreTest : public ::testing::Test {
     NomeArchivio nome = NomeArchivio::di_anno("2025", "AB", "sd");
 
     void SetUp() override { ASSERT_EQ(store.crea(nome, 8, TRACCIATO, NOMI), STATO_OK); }
-    void carica(FileHandle& h) {
+    void carica(File<RecProva>& h) {
         struct R {
             const char* k;
             const char* nome;
@@ -72,7 +69,7 @@ class StoreTest : public ::testing::Test {
 };
 
 TEST_F(StoreTest, CursorFollowsIndexOrderThroughHitsMissesAndDeletes) {
-    FileHandle h;
+    File<RecProva> h;
     ASSERT_EQ(h.apri(store, nome), STATO_OK);
     carica(h);
     // op: U find-equal, S next, P previous, B BOF, D delete the given key
@@ -111,16 +108,16 @@ TEST_F(StoreTest, CursorFollowsIndexOrderThroughHitsMissesAndDeletes) {
         int s = 0;
         switch (p.op) {
             case 'U':
-                s = h.leggi_uguale(p.chiave, rec, p.indice);
+                s = h.leggi_uguale(p.chiave, rec, indice(p.indice));
                 break;
             case 'S':
-                s = h.successivo(rec, p.indice);
+                s = h.successivo(rec, indice(p.indice));
                 break;
             case 'P':
-                s = h.precedente(rec, p.indice);
+                s = h.precedente(rec, indice(p.indice));
                 break;
             case 'B':
-                s = h.inizio(p.indice);
+                s = h.inizio(indice(p.indice));
                 break;
             case 'D':
                 s = h.cancella(p.chiave);
@@ -134,7 +131,7 @@ TEST_F(StoreTest, CursorFollowsIndexOrderThroughHitsMissesAndDeletes) {
 }
 
 TEST_F(StoreTest, LongScanSeesWritesMadeMeanwhile) {
-    FileHandle h, altro;
+    File<RecProva> h, altro;
     ASSERT_EQ(h.apri(store, nome), STATO_OK);
     ASSERT_EQ(altro.apri(store, nome), STATO_OK);
     RecProva rec;
@@ -157,6 +154,47 @@ TEST_F(StoreTest, LongScanSeesWritesMadeMeanwhile) {
         }
     }
     EXPECT_EQ(letti, 300);  // one added ahead, one removed ahead
+}
+
+TEST_F(StoreTest, AScanIsARangeThatTellsWhyItStopped) {
+    File<RecProva> h;
+    ASSERT_EQ(h.apri(store, nome), STATO_OK);
+    carica(h);
+    auto chiavi = [&](Scorrimento<RecProva>& scorrimento) {
+        std::string out;
+        for (const RecProva& r : scorrimento) out += h.chiave_record() + ":" + r.nome + " ";
+        return out;
+    };
+    auto per_nome = h.scorri(IndiceProva::Nome);
+    EXPECT_EQ(chiavi(per_nome), "004:BIANCHI 001:rossi 002:Rossi 005:verdi   006:Àlfa ");  // 003 has no name
+    EXPECT_EQ(per_nome.stato(), STATO_OK);
+    auto da_trovato = h.scorri_da("ROSSI", IndiceProva::Nome);
+    EXPECT_EQ(chiavi(da_trovato), "001:rossi 002:Rossi 005:verdi   006:Àlfa ");
+    auto da_varco = h.scorri_da("s", IndiceProva::Nome);  // a value not there starts at the next above it
+    EXPECT_EQ(chiavi(da_varco), "005:verdi   006:Àlfa ");
+    auto per_chiave = h.scorri();
+    EXPECT_EQ(chiavi(per_chiave), "001:rossi 002:Rossi 003: 004:BIANCHI 005:verdi   006:Àlfa ");
+
+    h.chiudi();
+    auto chiuso = h.scorri();
+    EXPECT_EQ(chiavi(chiuso), "");
+    EXPECT_EQ(chiuso.stato(), STATO_FILE_NON_APERTO);  // stopped on an error, not at the end
+}
+
+// A data file of a test's own is one declaration.
+constexpr Archivio<RecProva> PROVA{"prova", Ambito::Globale, 0, "prova", TRACCIATO, 8};
+
+TEST_F(StoreTest, ADeclaredFileIsMadeFromItsDeclaration) {
+    NomeArchivio n = NomeArchivio::globale(PROVA.codice);
+    ASSERT_EQ(crea_archivio(store, PROVA, n), STATO_OK);
+    EXPECT_EQ(crea_archivio(store, PROVA, NomeArchivio::di_azienda("AB", "prova")), STATO_NOME_NON_VALIDO);
+    File<RecProva> h;
+    ASSERT_EQ(h.apri(store, n), STATO_OK);
+    EXPECT_EQ(h.lunghezza_chiave(), 8);
+    RecProva r;
+    r.partita = "0005120250131";
+    ASSERT_EQ(h.scrivi("1", r, SCRIVI), STATO_OK);
+    EXPECT_EQ(h.leggi_uguale("0005120250131", r, IndiceProva::Partita), STATO_OK);
 }
 
 TEST_F(StoreTest, AScanThatRewritesWhatItReadsMeetsEachRecordInItsPlace) {
@@ -187,7 +225,7 @@ TEST_F(StoreTest, AScanThatRewritesWhatItReadsMeetsEachRecordInItsPlace) {
     for (const auto& c : casi) {
         SCOPED_TRACE(c.cosa);
         ASSERT_EQ(store.sostituisci(nome, 8, TRACCIATO, NOMI), STATO_OK);
-        FileHandle h;
+        File<RecProva> h;
         ASSERT_EQ(h.apri(store, nome), STATO_OK);
         const char* nomi[] = {"b", "d", "f", "h", "j"};
         RecProva rec;
@@ -196,9 +234,9 @@ TEST_F(StoreTest, AScanThatRewritesWhatItReadsMeetsEachRecordInItsPlace) {
             ASSERT_EQ(h.scrivi(std::to_string(i + 1), rec, SCRIVI), STATO_OK);
         }
         UnitaDiLavoro u(h);
-        h.inizio(c.indice);
+        h.inizio(indice(c.indice));
         do {
-            ASSERT_EQ(h.successivo(rec, c.indice), STATO_OK);
+            ASSERT_EQ(h.successivo(rec, indice(c.indice)), STATO_OK);
         } while (h.chiave_record() != "2");
         RecProva nuovo;
         nuovo.nome = c.nome;
@@ -208,7 +246,7 @@ TEST_F(StoreTest, AScanThatRewritesWhatItReadsMeetsEachRecordInItsPlace) {
                               : h.cancella(c.chiave);
         ASSERT_EQ(s, STATO_OK);
         std::string seguito;
-        while (h.successivo(rec, c.indice) == STATO_OK) {
+        while (h.successivo(rec, indice(c.indice)) == STATO_OK) {
             char importo[16];
             std::snprintf(importo, sizeof importo, "%g", rec.importo);
             seguito += (seguito.empty() ? "" : " ") + h.chiave_record() + ":" + rec.nome + ":" + importo;
@@ -220,17 +258,17 @@ TEST_F(StoreTest, AScanThatRewritesWhatItReadsMeetsEachRecordInItsPlace) {
 TEST_F(StoreTest, APlainOpenOfTheCompanyLetsANewYearBeCreated) {
     NomeArchivio azienda = NomeArchivio::di_azienda("AB", "nx");
     ASSERT_EQ(store.crea(azienda, 10, TRACCIATO, NOMI), STATO_OK);
-    FileHandle az;
+    File<RecProva> az;
     ASSERT_EQ(az.apri(store, azienda), STATO_OK);
     NomeArchivio nuovo = NomeArchivio::di_anno("2026", "AB", "sd");
     ASSERT_FALSE(fs::exists(dir.path() / "2026AB.sqlite"));
     EXPECT_EQ(store.crea(nuovo, 8, TRACCIATO, NOMI), STATO_OK);
-    FileHandle h;
+    File<RecProva> h;
     EXPECT_EQ(h.apri(store, nuovo), STATO_OK);
 }
 
 TEST_F(StoreTest, CreatingNeverDropsAndReplacingGoesWithTheUnit) {
-    FileHandle h;
+    File<RecProva> h;
     ASSERT_EQ(h.apri(store, nome), STATO_OK);
     RecProva rec;
     ASSERT_EQ(h.scrivi("1", rec, SCRIVI), STATO_OK);
@@ -255,7 +293,7 @@ TEST_F(StoreTest, CreatingNeverDropsAndReplacingGoesWithTheUnit) {
 TEST_F(StoreTest, ANewYearMadeInOneUnitIsAllOrNothing) {
     NomeArchivio azienda = NomeArchivio::di_azienda("AB", "nx");
     ASSERT_EQ(store.crea(azienda, 10, TRACCIATO, NOMI), STATO_OK);
-    FileHandle az;
+    File<RecProva> az;
     ASSERT_EQ(az.apri(store, azienda), STATO_OK);
     auto del_2026 = [](const char* codice) { return NomeArchivio::di_anno("2026", "AB", codice); };
     {
@@ -272,7 +310,7 @@ TEST_F(StoreTest, ANewYearMadeInOneUnitIsAllOrNothing) {
             ASSERT_EQ(u.stato(), STATO_OK);
             for (const char* c : {"ct", "sd", "mx"}) {
                 ASSERT_EQ(store.crea(del_2026(c), 8, TRACCIATO, NOMI), STATO_OK);
-                FileHandle h;
+                File<RecProva> h;
                 ASSERT_EQ(h.apri(store, del_2026(c)), STATO_OK);
                 RecProva r;
                 r.nome = c;
@@ -286,7 +324,7 @@ TEST_F(StoreTest, ANewYearMadeInOneUnitIsAllOrNothing) {
             EXPECT_EQ(store.stato_file(del_2026(c)), conferma ? STATO_OK : STATO_ERRORE_DOS) << c;
         EXPECT_EQ(store.stato_database(Ambito::Anno, "AB", "2026"), conferma ? STATO_OK : STATO_ERRORE_DOS);
     }
-    FileHandle mx;
+    File<RecProva> mx;
     ASSERT_EQ(mx.apri(store, del_2026("mx")), STATO_OK);
     RecProva letto;
     ASSERT_EQ(mx.leggi_uguale("1", letto), STATO_OK);
@@ -298,15 +336,11 @@ TEST_F(StoreTest, ANewYearMadeInOneUnitIsAllOrNothing) {
 }
 
 struct RecNumeri {
-    std::string nome;
-    double valore = 0;
-    std::array<double, 3> tabella{};
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(nome);
-        BRIXO_CAMPO(valore);
-        BRIXO_CAMPO(tabella);
-    }
+    enum class Indice : int { Primaria = 0, Nome = 1, Valore = 2 };
+    BRIXO_CAMPI(
+        (std::string, nome),
+        (double, valore),
+        (std::array<double, 3>, tabella))
 };
 
 TEST_F(StoreTest, NumbersDoNotDependOnTheLocale) {
@@ -316,7 +350,7 @@ TEST_F(StoreTest, NumbersDoNotDependOnTheLocale) {
     } ripristina;
     NomeArchivio numeri = NomeArchivio::di_anno("2025", "AB", "nu");
     ASSERT_EQ(store.crea(numeri, 8, "x10$,x12#,A3#", {"nome", "valore", "tabella"}), STATO_OK);
-    FileHandle h;
+    File<RecNumeri> h;
     ASSERT_EQ(h.apri(store, numeri), STATO_OK);
     RecNumeri r;
     r.nome = "a";
@@ -329,9 +363,9 @@ TEST_F(StoreTest, NumbersDoNotDependOnTheLocale) {
     EXPECT_EQ(letto.tabella, r.tabella);
     Riga riga;
     std::string k = "1";
-    ASSERT_EQ(h.leggi_riga(CHIAVE_PRIMARIA, LEGGI_UGUALE, k, riga), STATO_OK);
+    ASSERT_EQ(h.leggi_riga(RecNumeri::Indice::Primaria, LEGGI_UGUALE, k, riga), STATO_OK);
     EXPECT_EQ(riga[2].testo, "[1.5,2.25,1234.56]");  // the same text whatever the locale
-    EXPECT_EQ(h.leggi_uguale("1234.56", letto, 2), STATO_OK);  // the index of a number
+    EXPECT_EQ(h.leggi_uguale("1234.56", letto, RecNumeri::Indice::Valore), STATO_OK);  // the index of a number
 
     RecNumeri digitato;
     ASSERT_TRUE(imposta_campo(digitato, "valore", "12,5"));
@@ -341,7 +375,7 @@ TEST_F(StoreTest, NumbersDoNotDependOnTheLocale) {
 }
 
 TEST_F(StoreTest, PutModesAndKeyLength) {
-    FileHandle h;
+    File<RecProva> h;
     ASSERT_EQ(h.apri(store, nome), STATO_OK);
     RecProva a;
     a.nome = "primo";
@@ -368,8 +402,8 @@ TEST_F(StoreTest, PutModesAndKeyLength) {
     ASSERT_EQ(h.leggi_uguale("00000001", letto), STATO_OK);
     EXPECT_EQ(letto.nome, "secondo");
     // An update moves the record in its indexes.
-    EXPECT_EQ(h.leggi_uguale("PRIMO", letto, 1), STATO_NON_TROVATO);
-    EXPECT_EQ(h.leggi_uguale("SECONDO", letto, 1), STATO_OK);
+    EXPECT_EQ(h.leggi_uguale("PRIMO", letto, IndiceProva::Nome), STATO_NON_TROVATO);
+    EXPECT_EQ(h.leggi_uguale("SECONDO", letto, IndiceProva::Nome), STATO_OK);
     // Key lengths count characters, not bytes.
     EXPECT_EQ(h.scrivi("àààààààà", b, SCRIVI), STATO_OK);
 }
@@ -377,7 +411,7 @@ TEST_F(StoreTest, PutModesAndKeyLength) {
 TEST_F(StoreTest, UnitOfWorkIsAllOrNothingAcrossCompanyAndYear) {
     NomeArchivio azienda = NomeArchivio::di_azienda("AB", "nx");
     ASSERT_EQ(store.crea(azienda, 10, TRACCIATO, NOMI), STATO_OK);
-    FileHandle anno, az;
+    File<RecProva> anno, az;
     ASSERT_EQ(anno.apri(store, nome), STATO_OK);
     ASSERT_EQ(az.apri(store, azienda), STATO_OK);
     RecProva rec;
@@ -426,7 +460,7 @@ TEST_F(StoreTest, OpeningNeverCreatesAndBadNamesAreRefused) {
         return v;
     };
     auto prima = elenco();
-    FileHandle h;
+    File<RecProva> h;
     EXPECT_EQ(h.apri(store, NomeArchivio::di_anno("2026", "AB", "sd")), STATO_ERRORE_DOS);
     EXPECT_EQ(h.apri(store, NomeArchivio::di_anno("2025", "AB", "mc")), STATO_ERRORE_DOS);
     EXPECT_EQ(h.apri(store, NomeArchivio::di_anno("2025", "AC", "sd")), STATO_ERRORE_DOS);
@@ -453,7 +487,7 @@ TEST_F(StoreTest, DamagedOrForeignDatabaseGivesItsStatus) {
         std::ofstream f(dir.path() / "2024AB.sqlite", std::ios::binary);
         f << std::string(4096, 'z');
     }
-    FileHandle h;
+    File<RecProva> h;
     EXPECT_EQ(h.apri(store, NomeArchivio::di_anno("2024", "AB", "sd")), STATO_ERRORE_DISCO);
 
     RecordStore altro(dir.dir());
@@ -470,18 +504,17 @@ TEST_F(StoreTest, DamagedOrForeignDatabaseGivesItsStatus) {
               0);
     EXPECT_EQ(h.apri(altro, NomeArchivio::di_azienda("AE", "nx")), STATO_FILE_ESTRANEO);
 
-    // A record type that does not fit the file is refused, not half-read.
-    FileHandle giusto;
-    ASSERT_EQ(giusto.apri(store, nome), STATO_OK);
-    RecProva rec;
-    ASSERT_EQ(giusto.scrivi("1", rec, SCRIVI), STATO_OK);
-    Diverso d;
-    EXPECT_EQ(giusto.leggi_uguale("1", d), STATO_FILE_ESTRANEO);
-    EXPECT_EQ(giusto.scrivi("2", d, SCRIVI), STATO_FILE_ESTRANEO);
+    // A record type that does not fit the file is refused at the open, not half-read.
+    File<Diverso> diverso;
+    EXPECT_EQ(diverso.apri(store, nome), STATO_FILE_ESTRANEO);
+    EXPECT_FALSE(diverso.aperto());
+    File<RecNumeri> stessi_simboli_altri_nomi;
+    ASSERT_EQ(store.crea(NomeArchivio::di_anno("2025", "AB", "nu"), 8, "x10$,#,A3#", {"a", "b", "c"}), STATO_OK);
+    EXPECT_EQ(stessi_simboli_altri_nomi.apri(store, NomeArchivio::di_anno("2025", "AB", "nu")), STATO_FILE_ESTRANEO);
 }
 
 TEST_F(StoreTest, HandlesAreIndependentAndKillRemovesTheFile) {
-    FileHandle a, b;
+    File<RecProva> a, b;
     ASSERT_EQ(a.apri(store, nome), STATO_OK);
     ASSERT_EQ(b.apri(store, nome), STATO_OK);
     RecProva rec;

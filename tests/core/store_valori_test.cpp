@@ -14,21 +14,13 @@ namespace {
 using namespace core;
 
 struct RecV {
-    std::string nome;
-    std::string partita;
-    double importo = 0;
-    std::array<std::string, 2> note{};
-    std::array<double, 2> cifre{};
-    int32_t numero = 0;
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(nome);
-        BRIXO_CAMPO(partita);
-        BRIXO_CAMPO(importo);
-        BRIXO_CAMPO(note);
-        BRIXO_CAMPO(cifre);
-        BRIXO_CAMPO(numero);
-    }
+    BRIXO_CAMPI(
+        (std::string, nome),
+        (std::string, partita),
+        (double, importo),
+        (std::array<std::string, 2>, note),
+        (std::array<double, 2>, cifre),
+        (int32_t, numero))
 };
 
 class StoredValuesTest : public ::testing::Test {
@@ -49,7 +41,7 @@ protected:
         buono.note = {"x", "y"};
         buono.cifre = {1, 2};
         buono.numero = 9;
-        FileHandle h;
+        File<RecV> h;
         ASSERT_EQ(h.apri(amb.store, nome), STATO_OK);
         ASSERT_EQ(h.scrivi("1", buono, SCRIVI), STATO_OK);
     }
@@ -95,7 +87,7 @@ TEST_F(StoredValuesTest, AValueThatCannotBeDecodedReadsEmptyAndIsReported) {
         SCOPED_TRACE(c.cosa);
         guasta(c.colonna, c.valore);
         segnalati.clear();
-        FileHandle h;
+        File<RecV> h;
         ASSERT_EQ(h.apri(amb.store, nome), STATO_OK);
         RecV r;
         ASSERT_NO_THROW(EXPECT_EQ(h.leggi_uguale("1", r), STATO_OK));
@@ -122,7 +114,7 @@ TEST_F(StoredValuesTest, AValueThatCannotBeDecodedReadsEmptyAndIsReported) {
     // Escapes decode to the UTF-8 of their code point, surrogate pairs included.
     segnalati.clear();
     guasta("note", R"('[ "\u00e8\t\"" , "\ud83d\ude00\/" ]')");
-    FileHandle h;
+    File<RecV> h;
     ASSERT_EQ(h.apri(amb.store, nome), STATO_OK);
     RecV r;
     ASSERT_EQ(h.leggi_uguale("1", r), STATO_OK);
@@ -135,7 +127,7 @@ TEST_F(StoredValuesTest, TheReportIsLoggedAtOnceAndShownWhenNoWriteIsOpen) {
     installa_segnalazioni(amb.ctx);
     guasta("importo", "'dodici'");
     const std::string testo = "Valore non leggibile nell'archivio 2025ABva, campo importo";
-    FileHandle h;
+    File<RecV> h;
     ASSERT_EQ(h.apri(amb.store, nome), STATO_OK);
     RecV r;
     ASSERT_EQ(h.leggi_uguale("1", r), STATO_OK);

@@ -37,16 +37,18 @@ struct Termini {
 class DueDatesTest : public ::testing::Test {
 protected:
     test::Ambiente amb;
-    FileHandle pc, pr, cpag;
+    File<RecPianoConti> pc;
+    File<RecContatore> pr;
+    File<RecCondizionePagamento> cpag;
     int registrate = 0;
 
     void SetUp() override {
         amb.scegli("AB", "2013");
         amb.crea_file_anno({"pc", "pr", "sd", "st", "sf"});
         ASSERT_EQ(crea_file(amb.ctx, nome_file(amb.ctx, "cpag"), 1), STATO_OK);
-        ASSERT_EQ(apri_file(amb.ctx, pc, "pc", 1), STATO_OK);
-        ASSERT_EQ(apri_file(amb.ctx, pr, "pr", 1), STATO_OK);
-        ASSERT_EQ(apri_file(amb.ctx, cpag, "cpag", 1), STATO_OK);
+        ASSERT_EQ(apri_file(amb.ctx, pc, PIANO_CONTI, 1), STATO_OK);
+        ASSERT_EQ(apri_file(amb.ctx, pr, PROGRESSIVI, 1), STATO_OK);
+        ASSERT_EQ(apri_file(amb.ctx, cpag, CONDIZIONI_PAGAMENTO, 1), STATO_OK);
     }
 
     // Registers a party of the given kind; with terms, registers them too under a name of their own.
@@ -76,21 +78,21 @@ protected:
     // Every entry of the three files, in key order, optionally of one document only.
     std::vector<Voce> voci(const std::string& documento = {}) {
         std::vector<Voce> v;
-        auto scorri = [&](const char* codice, auto rec, auto converti) {
-            FileHandle h;
-            EXPECT_EQ(h.apri(amb.store, nome_file(amb.ctx, codice)), STATO_OK);
-            while (h.successivo(rec) == STATO_OK)
+        auto scorri = [&](const auto& archivio, auto converti) {
+            File<typename std::decay_t<decltype(archivio)>::Record> h;
+            EXPECT_EQ(h.apri(amb.store, nome_file(amb.ctx, archivio)), STATO_OK);
+            for (const auto& rec : h.scorri())
                 if (documento.empty() || rec.numero_documento == documento) v.push_back(converti(h, rec));
         };
-        scorri("sd", RecScadenzaClienteRd{}, [](FileHandle& h, const RecScadenzaClienteRd& r) {
+        scorri(SCADENZE_CLIENTI_RD, [](File<RecScadenzaClienteRd>& h, const RecScadenzaClienteRd& r) {
             return Voce{"sd", h.chiave_record(), r.importo, r.data_scadenza, r.codice_cliente,
                         r.chiave_cliente_scadenza, {}, r.riferimento_incasso, r.data_documento};
         });
-        scorri("st", RecScadenzaClienteRb{}, [](FileHandle& h, const RecScadenzaClienteRb& r) {
+        scorri(SCADENZE_CLIENTI_RB, [](File<RecScadenzaClienteRb>& h, const RecScadenzaClienteRb& r) {
             return Voce{"st", h.chiave_record(), r.importo, r.data_scadenza, r.codice_cliente, r.riservato_7, {},
                         r.riservato_6, r.data_documento};
         });
-        scorri("sf", RecScadenzaFornitore{}, [](FileHandle& h, const RecScadenzaFornitore& r) {
+        scorri(SCADENZE_FORNITORI, [](File<RecScadenzaFornitore>& h, const RecScadenzaFornitore& r) {
             return Voce{"sf", h.chiave_record(), r.importo, r.data_scadenza, r.codice_fornitore,
                         r.chiave_fornitore_scadenza, r.tipo_pagamento, r.riferimento_pagamento,
                         r.data_documento};
@@ -296,7 +298,7 @@ TEST_F(DueDatesTest, NumbersAlreadyInTheFileAreSkipped) {
     c.valore = 41;
     c.valore_testo = "resta";
     ASSERT_EQ(pr.scrivi("scaclird", c, SCRIVI), STATO_OK);
-    FileHandle sd;
+    File<RecScadenzaClienteRd> sd;
     ASSERT_EQ(sd.apri(amb.store, nome_file(amb.ctx, "sd")), STATO_OK);
     RecScadenzaClienteRd presente;
     presente.numero_documento = "trasferita";

@@ -5,7 +5,7 @@
 #include "accounts/iva_sospesa.h"
 #include "azienda_prova.h"
 #include "core/store/records/codice_iva.h"
-#include "core/store/records/iva_sospesa_fornitore.h"
+#include "core/store/records/iva_sospesa.h"
 #include "core/store/records/mov_contabile.h"
 #include "shell/scelta.h"
 
@@ -47,7 +47,7 @@ protected:
         amb.messaggi.azzera();
     }
     void scrivi_giornale() {
-        FileHandle mc;
+        File<RecMovContabile> mc;
         ASSERT_EQ(mc.apri(amb.store, nome_file(amb.ctx, "mc")), STATO_OK);
         for (int i : {1, 2, 10}) {
             RecMovContabile r;
@@ -82,10 +82,10 @@ TEST_F(UpgradeTest, JournalRelayoutKeepsEveryLineUnderItsKey) {
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
 
     // The rebuilt journal answers on its indexes.
-    FileHandle mc;
+    File<RecMovContabile> mc;
     ASSERT_EQ(mc.apri(amb.store, nome_file(amb.ctx, "mc")), STATO_OK);
     RecMovContabile r;
-    ASSERT_EQ(mc.leggi_uguale("part10", r, 10), STATO_OK);
+    ASSERT_EQ(mc.leggi_uguale("part10", r, IndiceMovContabile::RiferimentoPartita), STATO_OK);
     EXPECT_EQ(mc.chiave_record(), "00000010");
     mc.chiudi();
 
@@ -114,7 +114,7 @@ TEST_F(UpgradeTest, JournalStaysWhileAnotherInstanceUsesTheCompany) {
 }
 
 TEST_F(UpgradeTest, VatSlotsAreCompletedOnlyWhenSlot25IsMissing) {
-    FileHandle& civa = amb.ctx.hnd_civa;
+    File<RecCodiceIva>& civa = amb.ctx.hnd_civa;
     auto slot = [&](const std::string& k) {
         RecCodiceIva r;
         int s = civa.leggi_uguale(k, r);
@@ -151,9 +151,9 @@ TEST_F(UpgradeTest, VatSlotsAreCompletedOnlyWhenSlot25IsMissing) {
 
 TEST_F(UpgradeTest, SupplierItemsWithoutRegistrationDateTakeTheDocumentDate) {
     {
-        FileHandle h;
+        File<RecIvaSospesa> h;
         ASSERT_EQ(accounts::apri_iva_sospesa_fornitori(amb.ctx, h), STATO_OK);
-        RecIvaSospesaFornitore con, senza;
+        RecIvaSospesa con, senza;
         con.data_documento = "20130105";
         con.data_registrazione = "20130110";
         senza.data_documento = "20130201";
@@ -165,9 +165,9 @@ TEST_F(UpgradeTest, SupplierItemsWithoutRegistrationDateTakeTheDocumentDate) {
     }
     shell::aggiorna_iva_sospesa_fornitori(amb.ctx);
 
-    FileHandle h;
-    ASSERT_EQ(h.apri(amb.store, nome_file(amb.ctx, "if")), STATO_OK);
-    RecIvaSospesaFornitore r;
+    File<RecIvaSospesa> h;
+    ASSERT_EQ(h.apri(amb.store, nome_file(amb.ctx, IVA_SOSPESA_FORNITORI)), STATO_OK);
+    RecIvaSospesa r;
     ASSERT_EQ(h.leggi_uguale("00000001", r), STATO_OK);
     EXPECT_EQ(r.data_registrazione, "20130110");
     ASSERT_EQ(h.leggi_uguale("00000002", r), STATO_OK);

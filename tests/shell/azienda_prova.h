@@ -15,6 +15,7 @@
 #include "core/store/file_dati.h"
 #include "core/primo_avvio.h"
 #include "core/store/records/azienda.h"
+#include "core/store/records/tutti.h"
 #include "support/ambiente.h"
 #include "support/processi.h"
 
@@ -26,7 +27,7 @@ inline constexpr const char* NOME_AB = "Alfa Beta srl";
 inline void elenco_libero(Ambiente& amb) {
     core::NomeArchivio nome = core::NomeArchivio::globale("dataz");
     ASSERT_EQ(core::crea_file(amb.ctx, nome, 1), core::STATO_OK);
-    core::FileHandle dataz;
+    core::File<core::RecAzienda> dataz;
     ASSERT_EQ(dataz.apri(amb.store, nome), core::STATO_OK);
     for (const auto& codice : core::codici_azienda())
         ASSERT_EQ(dataz.scrivi(codice, core::RecAzienda{}, core::SCRIVI), core::STATO_OK);
@@ -48,8 +49,8 @@ inline void prepara_ab(Ambiente& amb) {
     amb.scegli("AB", "2012");
     ASSERT_EQ(companies::apri_nuovo_anno(amb.ctx), companies::EsitoNuovoAnno::Aperto) << amb.messaggi.tutto();
     amb.scegli("", "");
-    ASSERT_EQ(core::apri_file(amb.ctx, amb.ctx.hnd_dataz, "dataz", 1), core::STATO_OK);
-    ASSERT_EQ(core::apri_file(amb.ctx, amb.ctx.hnd_civa, "civa", 1), core::STATO_OK);
+    ASSERT_EQ(core::apri_file(amb.ctx, amb.ctx.hnd_dataz, core::AZIENDE, 1), core::STATO_OK);
+    ASSERT_EQ(core::apri_file(amb.ctx, amb.ctx.hnd_civa, core::CODICI_IVA, 1), core::STATO_OK);
     amb.messaggi.azzera();
 }
 
@@ -58,7 +59,8 @@ inline void rendi_vecchia(Ambiente& amb) {
     for (int k = 25; k <= 35; ++k) ASSERT_EQ(amb.ctx.hnd_civa.cancella(std::to_string(k)), core::STATO_OK);
     for (const char* f : {"is", "if"})
         ASSERT_EQ(amb.store.elimina(core::NomeArchivio::di_azienda("AB", f)), core::STATO_OK);
-    core::FileHandle pc, pr;
+    core::File<core::RecPianoConti> pc;
+    core::File<core::RecContatore> pr;
     ASSERT_EQ(pc.apri(amb.store, core::NomeArchivio::di_anno("2013", "AB", "pc")), core::STATO_OK);
     ASSERT_EQ(pr.apri(amb.store, core::NomeArchivio::di_anno("2013", "AB", "pr")), core::STATO_OK);
     for (const char* k : {"00025", "00026"}) ASSERT_EQ(pc.cancella(k), core::STATO_OK);
@@ -67,25 +69,28 @@ inline void rendi_vecchia(Ambiente& amb) {
 
 // Every record of a data file, key and fields, one line each: for comparing contents.
 inline std::string contenuto(core::RecordStore& store, const core::NomeArchivio& nome) {
-    core::FileHandle h;
-    if (h.apri(store, nome) != core::STATO_OK) return "(assente)";
-    std::string out;
-    core::Riga riga;
-    std::string chiave;
-    h.inizio(core::CHIAVE_PRIMARIA);
-    while (h.leggi_riga(core::CHIAVE_PRIMARIA, core::LEGGI_SUCCESSIVO, chiave, riga) == core::STATO_OK) {
-        out += h.chiave_record();
-        for (const auto& v : riga) {
-            out += '|';
-            switch (v.tipo) {
-                case core::ValoreSql::Intero: out += std::to_string(v.intero); break;
-                case core::ValoreSql::Reale: out += std::to_string(v.reale); break;
-                case core::ValoreSql::Testo: out += v.testo; break;
-                default: out += "NULL";
+    std::string out = "(assente)";
+    core::con_archivio(nome.codice, [&](const auto& archivio) {
+        core::File<typename std::decay_t<decltype(archivio)>::Record> h;
+        if (h.apri(store, nome) != core::STATO_OK) return;
+        out.clear();
+        core::Riga riga;
+        std::string chiave;
+        h.inizio();
+        while (h.leggi_riga({}, core::LEGGI_SUCCESSIVO, chiave, riga) == core::STATO_OK) {
+            out += h.chiave_record();
+            for (const auto& v : riga) {
+                out += '|';
+                switch (v.tipo) {
+                    case core::ValoreSql::Intero: out += std::to_string(v.intero); break;
+                    case core::ValoreSql::Reale: out += std::to_string(v.reale); break;
+                    case core::ValoreSql::Testo: out += v.testo; break;
+                    default: out += "NULL";
+                }
             }
+            out += '\n';
         }
-        out += '\n';
-    }
+    });
     return out;
 }
 

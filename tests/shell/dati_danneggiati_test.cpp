@@ -94,10 +94,10 @@ TEST(DamagedData, AtStartUpEachCaseSaysWhatIsWrongAndKeepsWhatIsThere) {
         } else {
             // The missing file is made again with its rows; the company list is as it was.
             EXPECT_EQ(test::contenuto(amb.store, core::NomeArchivio::globale("dataz")), dataz);
-            core::FileHandle civa;
+            core::File<core::RecCodiceIva> civa;
             ASSERT_EQ(civa.apri(amb.store, core::NomeArchivio::globale("civa")), core::STATO_OK);
             core::RecCodiceIva iva;
-            EXPECT_EQ(civa.leggi_uguale("22", iva, 1), core::STATO_OK);
+            EXPECT_EQ(civa.leggi_uguale("22", iva, core::IndiceCodiceIva::CodiceIva), core::STATO_OK);
         }
     }
 }
@@ -172,7 +172,7 @@ TEST(DamagedData, AtTheCompanyChoiceADamagedFileIsNamed) {
         SCOPED_TRACE(caso.nome);
         test::Ambiente amb;
         avvio_completo(amb);
-        ASSERT_EQ(core::apri_file(amb.ctx, amb.ctx.hnd_dataz, "dataz", 1), core::STATO_OK);
+        ASSERT_EQ(core::apri_file(amb.ctx, amb.ctx.hnd_dataz, core::AZIENDE, 1), core::STATO_OK);
         const std::string percorso = amb.dir.dir() + caso.file;
         caso.guasto(percorso);
         const std::string prima = test::byte_del_file(percorso);
@@ -188,7 +188,7 @@ TEST(DamagedData, AtTheCompanyChoiceADamagedFileIsNamed) {
 TEST(DamagedData, NewYearRefusesADamagedNextYearAndKeepsIt) {
     test::Ambiente amb;
     avvio_completo(amb);
-    ASSERT_EQ(core::apri_file(amb.ctx, amb.ctx.hnd_dataz, "dataz", 1), core::STATO_OK);
+    ASSERT_EQ(core::apri_file(amb.ctx, amb.ctx.hnd_dataz, core::AZIENDE, 1), core::STATO_OK);
     ASSERT_EQ(shell::apri_scelta(amb.ctx, "Azienda di prova", "2026"), shell::EsitoConferma::Aperta);
     const std::string prossimo = amb.dir.dir() + "2027AB.sqlite";
     scrivi_byte(prossimo, "SQLite format 3" + std::string(2000, '\x01'));

@@ -106,7 +106,7 @@ TEST(Interruptions, FirstStartKilledAnywhereIsCompletedByTheNextStart) {
         EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
         EXPECT_EQ(contenuti(amb.store, file_primo_avvio()), attesi);
         integrita(amb.dir.dir());
-        ASSERT_EQ(core::apri_file(amb.ctx, amb.ctx.hnd_dataz, "dataz", 1), core::STATO_OK);
+        ASSERT_EQ(core::apri_file(amb.ctx, amb.ctx.hnd_dataz, core::AZIENDE, 1), core::STATO_OK);
         EXPECT_EQ(shell::apri_scelta(amb.ctx, "Azienda di prova", "2026"), shell::EsitoConferma::Aperta);
     }
 }

@@ -68,7 +68,7 @@ TEST(Password, ChangeKeepsCompanyDataWrittenMeanwhileElsewhere) {
 
     // Another PC changes the company's address after our choice.
     {
-        FileHandle dataz;
+        File<RecAzienda> dataz;
         ASSERT_EQ(dataz.apri(amb.store, NomeArchivio::globale("dataz")), STATO_OK);
         RecAzienda r;
         ASSERT_EQ(dataz.leggi_uguale("AB", r), STATO_OK);

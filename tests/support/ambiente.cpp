@@ -25,7 +25,7 @@ void Ambiente::crea_file_anno(const std::vector<std::string>& codici) {
     for (const auto& c : codici) {
         ASSERT_EQ(core::crea_file(ctx, core::nome_file(ctx, c), 1), core::STATO_OK) << c;
         if (c != "pr") continue;
-        core::FileHandle pr;
+        core::File<core::RecContatore> pr;
         ASSERT_EQ(pr.apri(store, core::nome_file(ctx, "pr")), core::STATO_OK);
         for (const char* k : {"mc", "dati", "iv", "ia", "ic", "scaclird", "scaclitr", "scafornrd", "giornale"})
             ASSERT_EQ(pr.scrivi(k, core::RecContatore{}, core::SCRIVI), core::STATO_OK);

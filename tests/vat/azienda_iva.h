@@ -11,7 +11,6 @@
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/records/iva_sospesa.h"
-#include "core/store/records/iva_sospesa_fornitore.h"
 #include "core/store/records/iva_vendite.h"
 #include "shell/avvio.h"
 #include "shell/azienda_prova.h"
@@ -58,7 +57,7 @@ struct Registri {
         r.codice_iva = codice;
         r.imposta = imposta;
         r.registro = registro;
-        core::FileHandle h;
+        core::File<core::RecIvaAcquisti> h;
         ASSERT_EQ(core::apri_iva_acquisti(ctx, h), core::STATO_OK);
         int32_t n = 0;
         ASSERT_EQ(core::inserisci_iva_acquisti(ctx, ctx.hnd_pr, h, r, n), core::STATO_OK);
@@ -70,7 +69,7 @@ struct Registri {
         r.aliquota = " 22";
         r.imposta = imposta;
         r.registro = registro;
-        core::FileHandle h;
+        core::File<core::RecIvaVendite> h;
         ASSERT_EQ(core::apri_iva_vendite(ctx, h), core::STATO_OK);
         int32_t n = 0;
         ASSERT_EQ(core::inserisci_iva_vendite(ctx, ctx.hnd_pr, h, r, n), core::STATO_OK);
@@ -85,7 +84,7 @@ struct Registri {
         r.imponibile = imponibile;
         r.imposta = imposta;
         r.registro = registro;
-        core::FileHandle h;
+        core::File<core::RecIvaCorrispettivi> h;
         ASSERT_EQ(core::apri_iva_corrispettivi(ctx, h), core::STATO_OK);
         int32_t n = 0;
         ASSERT_EQ(core::inserisci_iva_corrispettivi(ctx, ctx.hnd_pr, h, r, n), core::STATO_OK);
@@ -96,18 +95,18 @@ struct Registri {
         r.data_documento = documento;
         r.data_incasso = incasso;
         r.imposta = imposta;
-        core::FileHandle h;
+        core::File<core::RecIvaSospesa> h;
         ASSERT_EQ(accounts::apri_iva_sospesa(ctx, h), core::STATO_OK);
         int32_t n = 0;
         ASSERT_EQ(core::inserisci_numerato(ctx, ctx.hnd_pr, h, "is", core::FormatoChiave::Zeri8, r, 0, 0, n),
                   core::STATO_OK);
     }
     void sospesa_acquisto(const std::string& registrazione, const std::string& pagamento, double imposta) {
-        core::RecIvaSospesaFornitore r;
+        core::RecIvaSospesa r;
         r.data_registrazione = registrazione;
         r.data_incasso = pagamento;
         r.imposta = imposta;
-        core::FileHandle h;
+        core::File<core::RecIvaSospesa> h;
         ASSERT_EQ(accounts::apri_iva_sospesa_fornitori(ctx, h), core::STATO_OK);
         int32_t n = 0;
         ASSERT_EQ(core::inserisci_numerato(ctx, ctx.hnd_pr, h, "isf", core::FormatoChiave::Zeri8, r, 0, 0, n),
@@ -149,8 +148,8 @@ struct AziendaIva {
 
     explicit AziendaIva(const std::string& anno = "2024") {
         prepara_rossi(amb, anno);
-        EXPECT_EQ(core::apri_file(ctx, ctx.hnd_dataz, "dataz", 1), core::STATO_OK);
-        EXPECT_EQ(core::apri_file(ctx, ctx.hnd_civa, "civa", 1), core::STATO_OK);
+        EXPECT_EQ(core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1), core::STATO_OK);
+        EXPECT_EQ(core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1), core::STATO_OK);
         shell::imposta_stato_avvio(ctx);
         EXPECT_EQ(shell::apri_scelta(ctx, NOME_ROSSI, anno), shell::EsitoConferma::Aperta);
         amb.messaggi.azzera();

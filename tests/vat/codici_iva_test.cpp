@@ -29,7 +29,7 @@ protected:
     // Every slot as stored, read by its key on a handle of its own.
     std::string civa() { return test::contenuto(a.amb.store, core::NomeArchivio::globale("civa")); }
     RecCodiceIva slot(const std::string& chiave) {
-        core::FileHandle h;
+        core::File<RecCodiceIva> h;
         RecCodiceIva r;
         EXPECT_EQ(h.apri(a.amb.store, core::NomeArchivio::globale("civa")), core::STATO_OK);
         EXPECT_EQ(h.leggi_uguale(chiave, r), core::STATO_OK) << chiave;

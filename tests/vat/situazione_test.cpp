@@ -103,7 +103,7 @@ TEST_F(Situazione, UnknownCodesCountNowhereAndAMissingBalanceRecordCountsZeroAft
     a.registri.esempio_situazione();
     a.registri.acquisto("03", "ZZ", 5, "1");  // no such code in the table
     a.registri.sospesa_vendita("20240301", "20250110", 33);  // collected in a later year
-    core::FileHandle si;
+    core::File<core::RecSaldiIva> si;
     ASSERT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
     ASSERT_EQ(si.cancella("1"), core::STATO_OK);
     a.amb.messaggi.azzera();
@@ -121,7 +121,7 @@ protected:
     core::Contesto& ctx = a.ctx;
 
     core::RecSaldiIva leggi() {
-        core::FileHandle si;
+        core::File<core::RecSaldiIva> si;
         core::RecSaldiIva r;
         EXPECT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
         EXPECT_EQ(si.leggi_uguale("1", r), core::STATO_OK);
@@ -133,7 +133,7 @@ TEST_F(Saldi, EachChangeSetsOneFieldAndKeepsTheOthers) {
     // Every field set first from another connection, as another PC's settlement would.
     {
         core::RecordStore altro(a.amb.dir.dir());
-        core::FileHandle si;
+        core::File<core::RecSaldiIva> si;
         ASSERT_EQ(si.apri(altro, core::NomeArchivio::di_anno("2024", "AB", "si")), core::STATO_OK);
         core::RecSaldiIva r;
         for (int n = 1; n <= 13; ++n) campo_saldi(r, n) = n;
@@ -160,7 +160,7 @@ TEST_F(Saldi, EachChangeSetsOneFieldAndKeepsTheOthers) {
 }
 
 TEST_F(Saldi, AMissingRecordIsReportedAndNothingIsWritten) {
-    core::FileHandle si;
+    core::File<core::RecSaldiIva> si;
     ASSERT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
     ASSERT_EQ(si.cancella("1"), core::STATO_OK);
     EXPECT_EQ(varia_saldo_liquidazione(ctx, TipoPeriodo::Mensile, 3, Valuta::da_centesimi(100)), EsitoSaldo::Mancante);

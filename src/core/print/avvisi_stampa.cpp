@@ -12,7 +12,7 @@ namespace {
 constexpr int POSIZIONE_LETTURA = 56;
 
 // The counter's text, or nothing when it cannot be read: a failed read is reported and never compared.
-bool leggi_testo(Contesto& ctx, FileHandle& pr, const std::string& chiave, std::string& testo) {
+bool leggi_testo(Contesto& ctx, File<RecContatore>& pr, const std::string& chiave, std::string& testo) {
     RecContatore contatore;
     int s = pr.leggi_uguale(chiave, contatore);
     if (errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, POSIZIONE_LETTURA) != STATO_OK)
@@ -23,7 +23,7 @@ bool leggi_testo(Contesto& ctx, FileHandle& pr, const std::string& chiave, std::
 
 }  // namespace
 
-bool controlla_stampa_giornale(Contesto& ctx, FileHandle& pr, const std::string& data) {
+bool controlla_stampa_giornale(Contesto& ctx, File<RecContatore>& pr, const std::string& data) {
     std::string stampato;
     if (!leggi_testo(ctx, pr, "giornale", stampato) || stampato.empty()) return false;
     if (data_a_chiave(data) > stampato) return false;
@@ -33,7 +33,7 @@ bool controlla_stampa_giornale(Contesto& ctx, FileHandle& pr, const std::string&
     return true;
 }
 
-bool controlla_stampa_registro_acquisti(Contesto& ctx, FileHandle& pr, const std::string& data) {
+bool controlla_stampa_registro_acquisti(Contesto& ctx, File<RecContatore>& pr, const std::string& data) {
     const std::string& serie = ctx.serie_registro;
     if (serie.size() != 5 || serie.compare(0, 4, "prot") != 0 || serie[4] < '1' || serie[4] > '9')
         return false;

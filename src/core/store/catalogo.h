@@ -1,56 +1,37 @@
 #pragma once
-// The catalogue of data files: code, scope, archive number and name (for the error reporter), template and
-// key length, and the record type's field names. Table and column names reach SQL only from here.
+// The catalogue of data files, made from the table of files (archivi.h): code, scope, archive number and
+// name (for the error reporter), template and key length, and the record type's fields. Table and column
+// names reach SQL only from here.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/store/archivi.h"
+#include "core/store/record.h"
 #include "core/store/store.h"
 
 namespace core {
-
-// Archive numbers: how the error reporter names a data file.
-enum NumeroArchivio : int {
-    ARCHIVIO_PIANO_CONTI = 1,
-    ARCHIVIO_CT = 2,
-    ARCHIVIO_AZIENDE = 3,
-    ARCHIVIO_PROGRESSIVI = 4,
-    ARCHIVIO_IVA_VENDITE = 5,
-    ARCHIVIO_IVA_ACQUISTI = 6,
-    ARCHIVIO_IVA_CORRISPETTIVI = 7,
-    ARCHIVIO_MOV_CONTABILI = 8,
-    ARCHIVIO_CODICI_IVA = 9,
-    ARCHIVIO_CAUSALI_AUTOMATICHE = 10,
-    ARCHIVIO_SALDI_IVA = 11,
-    ARCHIVIO_SCADENZE_CLIENTI_RD = 17,
-    ARCHIVIO_SCADENZE_CLIENTI_RB = 18,
-    ARCHIVIO_SCADENZE_FORNITORI = 19,
-    ARCHIVIO_CONDIZIONI_PAGAMENTO = 20,
-    ARCHIVIO_AGENDA = 21,
-    ARCHIVIO_PARAMETRI = 22,
-    ARCHIVIO_RIGHE_DOCUMENTO = 25,
-    ARCHIVIO_BILANCIO_CEE = 27,
-    ARCHIVIO_CONTI_FREQUENTI = 33,
-    ARCHIVIO_BENI = 34,
-    ARCHIVIO_RITENUTE = 35,
-    ARCHIVIO_BILANCIO_PREVISIONALE = 36,
-    ARCHIVIO_PARAMETRI_NOTES = 47,
-    ARCHIVIO_NOTES = 48,
-    ARCHIVIO_IVA_SOSPESA = 49,
-    ARCHIVIO_SCHEMI_BILANCIO = 50,
-    ARCHIVIO_ULTIME_RIGHE = 51,
-    ARCHIVIO_DESCRIZIONI = 52,
-    ARCHIVIO_IVA_SOSPESA_FORNITORI = 53,
-};
 
 struct VoceCatalogo {
     std::string codice;
     Ambito ambito;
     int archivio;
+    std::string nome_archivio;
     std::string tracciato;
     int lunghezza_chiave;
+    int ordine_creazione;
+    bool anno_nuovo;
+    std::vector<FormaCampo> forma;  // the record type's fields
     std::vector<std::string> nomi_campi;
 };
+
+template <class R>
+VoceCatalogo voce_di(const Archivio<R>& a) {
+    VoceCatalogo v{a.codice,           a.ambito,           a.numero,     a.nome, a.tracciato,
+                   a.lunghezza_chiave, a.ordine_creazione, a.anno_nuovo, forma_record<R>(), {}};
+    for (const auto& f : v.forma) v.nomi_campi.push_back(f.nome);
+    return v;
+}
 
 // nullptr when the code is not in the catalogue.
 const VoceCatalogo* voce_catalogo(std::string_view codice);
@@ -64,10 +45,16 @@ std::string nome_archivio(int archivio);
 // code that is not in the catalogue or a name of another scope.
 int crea_archivio(RecordStore& store, const NomeArchivio& nome);
 int sostituisci_archivio(RecordStore& store, const NomeArchivio& nome);
+// The same for a declared file, in or out of the catalogue.
+template <class R>
+int crea_archivio(RecordStore& store, const Archivio<R>& a, const NomeArchivio& nome) {
+    if (nome.ambito != a.ambito) return STATO_NOME_NON_VALIDO;
+    return store.crea(nome, a.lunghezza_chiave, a.tracciato, voce_di(a).nomi_campi);
+}
 
 // Order in which a new company's files are made ("pr" last, once "pc" holds its entries).
 const std::vector<std::string>& ordine_creazione_azienda();
-// The year files among them, in the same order.
-std::vector<std::string> file_anno();
+// The files a new year makes, in the same order.
+const std::vector<std::string>& file_anno();
 
 }  // namespace core

@@ -8,7 +8,10 @@ namespace core {
 
 NomeArchivio nome_file(const Contesto& ctx, std::string_view codice) {
     const VoceCatalogo* v = voce_catalogo(codice);
-    Ambito ambito = v ? v->ambito : Ambito::Globale;
+    return nome_file(ctx, v ? v->ambito : Ambito::Globale, codice);
+}
+
+NomeArchivio nome_file(const Contesto& ctx, Ambito ambito, std::string_view codice) {
     switch (ambito) {
         case Ambito::Azienda:
             return NomeArchivio::di_azienda(ctx.codice_azienda, std::string(codice));
@@ -26,15 +29,12 @@ int archivio_di(std::string_view codice) {
 }
 }  // namespace
 
-int apri_file(Contesto& ctx, FileHandle& h, std::string_view codice, int posizione) {
-    int s = voce_catalogo(codice) ? h.apri(*ctx.store, nome_file(ctx, codice)) : STATO_NOME_NON_VALIDO;
-    return errore_archivio(ctx, s, OP_APERTURA_FILE, archivio_di(codice), posizione);
+int esito_apertura(Contesto& ctx, int stato, int archivio, int posizione) {
+    return errore_archivio(ctx, stato, OP_APERTURA_FILE, archivio, posizione);
 }
 
-int chiudi_file(Contesto& ctx, FileHandle& h, int posizione) {
-    if (!h.aperto()) return STATO_OK;
-    int archivio = archivio_di(h.nome().codice);
-    return errore_archivio(ctx, h.chiudi(), OP_CHIUSURA_FILE, archivio, posizione);
+int esito_chiusura(Contesto& ctx, int stato, const NomeArchivio& nome, int posizione) {
+    return errore_archivio(ctx, stato, OP_CHIUSURA_FILE, archivio_di(nome.codice), posizione);
 }
 
 int crea_file(Contesto& ctx, const NomeArchivio& nome, int posizione) {
@@ -45,15 +45,16 @@ int crea_file(Contesto& ctx, const NomeArchivio& nome, int posizione) {
 namespace {
 
 // Uses the kept-open handle when it is open, otherwise a handle of the procedure's own.
-FileHandle* aperto_o_proprio(Contesto& ctx, FileHandle& condiviso, FileHandle& proprio, const char* codice) {
+template <class R>
+File<R>* aperto_o_proprio(Contesto& ctx, File<R>& condiviso, File<R>& proprio, const Archivio<R>& archivio) {
     if (condiviso.aperto()) return &condiviso;
-    if (proprio.apri(*ctx.store, nome_file(ctx, codice)) == STATO_OK) return &proprio;
+    if (proprio.apri(*ctx.store, nome_file(ctx, archivio)) == STATO_OK) return &proprio;
     return nullptr;
 }
 
 void scrivi_marcatore(Contesto& ctx, const char* chiave) {
-    FileHandle proprio;
-    FileHandle* pr = aperto_o_proprio(ctx, ctx.hnd_pr, proprio, "pr");
+    File<RecContatore> proprio;
+    File<RecContatore>* pr = aperto_o_proprio(ctx, ctx.hnd_pr, proprio, PROGRESSIVI);
     int s = pr ? in_unita(*pr, [&] { return pr->scrivi(chiave, RecContatore{}, INSERISCI); }) : STATO_ERRORE_DOS;
     // A counter that exists already keeps its value; that is not a failure.
     if (s == STATO_CHIAVE_ESISTENTE) s = STATO_OK;
@@ -62,22 +63,26 @@ void scrivi_marcatore(Contesto& ctx, const char* chiave) {
 
 }  // namespace
 
-int apri_o_crea_file(Contesto& ctx, FileHandle& h, std::string_view codice, int posizione_creazione,
-                     int posizione_apertura, void (*predisponi)(Contesto&)) {
-    const VoceCatalogo* v = voce_catalogo(codice);
-    if (!v) return errore_archivio(ctx, STATO_NOME_NON_VALIDO, OP_APERTURA_FILE, 0, posizione_apertura);
-    NomeArchivio nome = nome_file(ctx, codice);
-    int s = h.apri(*ctx.store, nome);
-    if (s != STATO_ERRORE_DOS) return errore_archivio(ctx, s, OP_APERTURA_FILE, v->archivio, posizione_apertura);
-    if (crea_file(ctx, nome, posizione_creazione) != STATO_OK) return ctx.stato_archivio;
+namespace detail {
+
+int crea_file_mancante(Contesto& ctx, std::string_view codice, int posizione_creazione) {
+    int s = crea_file(ctx, nome_file(ctx, codice), posizione_creazione);
+    if (s != STATO_OK) return s;
     if (codice == "ba") scrivi_marcatore(ctx, "ba");
     if (codice == "ra") scrivi_marcatore(ctx, "mra");
-    s = h.apri(*ctx.store, nome);
-    ctx.stato_archivio = s;
-    if (s != STATO_OK) return s;
-    if (predisponi) predisponi(ctx);
-    ctx.stato_archivio = s;
-    return s;
+    return STATO_OK;
 }
+
+}  // namespace detail
+
+Contesto::Contesto()
+    : tenuti(std::make_unique<FileTenuti>()),
+      hnd_dataz(tenuti->dataz),
+      hnd_civa(tenuti->civa),
+      hnd_pc(tenuti->pc),
+      hnd_pr(tenuti->pr),
+      hnd_ct(tenuti->ct) {}
+
+Contesto::~Contesto() = default;
 
 }  // namespace core

@@ -3,71 +3,109 @@
 #include <string_view>
 
 #include "core/contesto.h"
+#include "core/store/archivi.h"
+#include "core/store/records/azienda.h"
+#include "core/store/records/codice_iva.h"
+#include "core/store/records/contatore.h"
+#include "core/store/records/conto_frequente.h"
+#include "core/store/records/controllo_anno.h"
+#include "core/store/records/descrizione.h"
+#include "core/store/records/iva_acquisti.h"
+#include "core/store/records/iva_corrispettivi.h"
+#include "core/store/records/iva_sospesa.h"
+#include "core/store/records/parametri.h"
+#include "core/store/records/piano_conti.h"
+#include "core/store/records/saldi_iva.h"
+#include "core/store/records/schema_bilancio.h"
+#include "core/store/records/iva_vendite.h"
+#include "core/store/store.h"
 
 namespace core {
 
+// The files the shared state keeps open.
+struct FileTenuti {
+    File<RecAzienda> dataz;
+    File<RecCodiceIva> civa;
+    File<RecPianoConti> pc;
+    File<RecContatore> pr;
+    File<RecControlloAnno> ct;
+};
+
 // The name of a catalogue file for the current company and year.
 NomeArchivio nome_file(const Contesto& ctx, std::string_view codice);
+NomeArchivio nome_file(const Contesto& ctx, Ambito ambito, std::string_view codice);
+template <class R>
+NomeArchivio nome_file(const Contesto& ctx, const Archivio<R>& archivio) {
+    return nome_file(ctx, archivio.ambito, archivio.codice);
+}
+
+// Reports the status of an open (stored in ctx.stato_archivio); returns it.
+int esito_apertura(Contesto& ctx, int stato, int archivio, int posizione);
 
 // Opens a file; a missing file is reported ("ERRORE DOS") and not created.
-int apri_file(Contesto& ctx, FileHandle& h, std::string_view codice, int posizione);
+template <class R>
+int apri_file(Contesto& ctx, File<R>& h, const Archivio<R>& archivio, int posizione) {
+    return esito_apertura(ctx, h.apri(*ctx.store, nome_file(ctx, archivio)), archivio.numero, posizione);
+}
 // Closes a file that is open (a closed one is left alone); failures are reported.
-int chiudi_file(Contesto& ctx, FileHandle& h, int posizione);
+int esito_chiusura(Contesto& ctx, int stato, const NomeArchivio& nome, int posizione);
+template <class R>
+int chiudi_file(Contesto& ctx, File<R>& h, int posizione) {
+    if (!h.aperto()) return STATO_OK;
+    NomeArchivio nome = h.nome();
+    return esito_chiusura(ctx, h.chiudi(), nome, posizione);
+}
 // Creates a catalogue file empty with its template and key length; failures are reported, a file that
 // exists among them (it is never replaced).
 int crea_file(Contesto& ctx, const NomeArchivio& nome, int posizione);
+
+namespace detail {
+// Creates a missing file with what goes with it (the counters that mark it); reported.
+int crea_file_mancante(Contesto& ctx, std::string_view codice, int posizione_creazione);
+}  // namespace detail
+
 // Opens a file that older companies or years may lack, creating it first when it is missing; after a creation
 // `predisponi` (when given) seeds what goes with the new file.
-int apri_o_crea_file(Contesto& ctx, FileHandle& h, std::string_view codice, int posizione_creazione,
-                     int posizione_apertura, void (*predisponi)(Contesto&) = nullptr);
-
-// Plain opens and closes.
-inline int apri_causali_automatiche(Contesto& c, FileHandle& h) { return apri_file(c, h, "ax", 20); }
-inline int apri_parametri(Contesto& c, FileHandle& h) { return apri_file(c, h, "param", 1310); }
-inline int apri_parametri_notes(Contesto& c, FileHandle& h) { return apri_file(c, h, "parnot", 1310); }
-inline int apri_condizioni_pagamento(Contesto& c, FileHandle& h) { return apri_file(c, h, "cpag", 21); }
-inline int apri_iva_acquisti(Contesto& c, FileHandle& h) { return apri_file(c, h, "ia", 23); }
-inline int apri_conti_frequenti(Contesto& c, FileHandle& h) { return apri_file(c, h, "ff", 19); }
-inline int apri_iva_corrispettivi(Contesto& c, FileHandle& h) { return apri_file(c, h, "ic", 24); }
-inline int apri_iva_vendite(Contesto& c, FileHandle& h) { return apri_file(c, h, "iv", 25); }
-inline int apri_mov_contabili(Contesto& c, FileHandle& h) { return apri_file(c, h, "mc", 27); }
-inline int apri_scadenze_clienti_rd(Contesto& c, FileHandle& h) { return apri_file(c, h, "sd", 32); }
-inline int apri_scadenze_fornitori(Contesto& c, FileHandle& h) { return apri_file(c, h, "sf", 33); }
-inline int apri_saldi_iva(Contesto& c, FileHandle& h) { return apri_file(c, h, "si", 34); }
-inline int apri_scadenze_clienti_rb(Contesto& c, FileHandle& h) { return apri_file(c, h, "st", 35); }
-inline int apri_righe_documento(Contesto& c, FileHandle& h) { return apri_file(c, h, "tt", 36); }
-
-inline int chiudi_parametri(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 1313); }
-inline int chiudi_parametri_notes(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 1313); }
-inline int chiudi_conti_frequenti(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 42); }
-inline int chiudi_causali_automatiche(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 39); }
-inline int chiudi_condizioni_pagamento(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 40); }
-inline int chiudi_iva_acquisti(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 42); }
-inline int chiudi_iva_corrispettivi(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 43); }
-inline int chiudi_iva_vendite(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 44); }
-inline int chiudi_mov_contabili(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 46); }
-inline int chiudi_scadenze_clienti_rd(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 50); }
-inline int chiudi_scadenze_fornitori(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 51); }
-inline int chiudi_saldi_iva(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 52); }
-inline int chiudi_scadenze_clienti_rb(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 53); }
-inline int chiudi_righe_documento(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 54); }
-inline int chiudi_iva_sospesa_fornitori(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 3008); }
-inline int chiudi_descrizioni(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 3008); }
-inline int chiudi_ultime_righe(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 3008); }
-inline int chiudi_schemi_bilancio(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 3008); }
-inline int chiudi_iva_sospesa(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 3008); }
-inline int chiudi_beni(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 3008); }
-inline int chiudi_ritenute(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 3008); }
-inline int chiudi_bilancio_previsionale(Contesto& c, FileHandle& h) { return chiudi_file(c, h, 3008); }
-
-// Opens that create a missing file (and seed what goes with it).
-inline int apri_descrizioni(Contesto& c, FileHandle& h) { return apri_o_crea_file(c, h, "dx", 4339, 9721); }
-inline int apri_ultime_righe(Contesto& c, FileHandle& h) { return apri_o_crea_file(c, h, "nx", 4338, 9721); }
-inline int apri_schemi_bilancio(Contesto& c, FileHandle& h) { return apri_o_crea_file(c, h, "cx", 4337, 9721); }
-inline int apri_beni(Contesto& c, FileHandle& h) { return apri_o_crea_file(c, h, "ba", 2339, 9720); }
-inline int apri_ritenute(Contesto& c, FileHandle& h) { return apri_o_crea_file(c, h, "ra", 2340, 9721); }
-inline int apri_bilancio_previsionale(Contesto& c, FileHandle& h) {
-    return apri_o_crea_file(c, h, "bp", 21340, 21721);
+template <class R>
+int apri_o_crea_file(Contesto& ctx, File<R>& h, const Archivio<R>& archivio, int posizione_creazione,
+                     int posizione_apertura, void (*predisponi)(Contesto&) = nullptr) {
+    NomeArchivio nome = nome_file(ctx, archivio);
+    int s = h.apri(*ctx.store, nome);
+    if (s != STATO_ERRORE_DOS) return esito_apertura(ctx, s, archivio.numero, posizione_apertura);
+    if (detail::crea_file_mancante(ctx, archivio.codice, posizione_creazione) != STATO_OK)
+        return ctx.stato_archivio;
+    s = h.apri(*ctx.store, nome);
+    ctx.stato_archivio = s;
+    if (s != STATO_OK) return s;
+    if (predisponi) predisponi(ctx);
+    ctx.stato_archivio = s;
+    return s;
 }
+
+// Opens and closes with the positions of their callers.
+inline int apri_parametri(Contesto& c, File<RecParametri>& h) { return apri_file(c, h, PARAMETRI, 1310); }
+inline int chiudi_parametri(Contesto& c, File<RecParametri>& h) { return chiudi_file(c, h, 1313); }
+inline int apri_descrizioni(Contesto& c, File<RecDescrizione>& h) {
+    return apri_o_crea_file(c, h, DESCRIZIONI, 4339, 9721);
+}
+inline int chiudi_descrizioni(Contesto& c, File<RecDescrizione>& h) { return chiudi_file(c, h, 3008); }
+inline int apri_schemi_bilancio(Contesto& c, File<RecSchemaBilancio>& h) {
+    return apri_o_crea_file(c, h, SCHEMI_BILANCIO, 4337, 9721);
+}
+inline int chiudi_schemi_bilancio(Contesto& c, File<RecSchemaBilancio>& h) { return chiudi_file(c, h, 3008); }
+inline int apri_conti_frequenti(Contesto& c, File<RecContoFrequente>& h) {
+    return apri_file(c, h, CONTI_FREQUENTI, 19);
+}
+inline int chiudi_conti_frequenti(Contesto& c, File<RecContoFrequente>& h) { return chiudi_file(c, h, 42); }
+inline int apri_iva_acquisti(Contesto& c, File<RecIvaAcquisti>& h) { return apri_file(c, h, IVA_ACQUISTI, 23); }
+inline int chiudi_iva_acquisti(Contesto& c, File<RecIvaAcquisti>& h) { return chiudi_file(c, h, 42); }
+inline int apri_iva_corrispettivi(Contesto& c, File<RecIvaCorrispettivi>& h) {
+    return apri_file(c, h, IVA_CORRISPETTIVI, 24);
+}
+inline int chiudi_iva_corrispettivi(Contesto& c, File<RecIvaCorrispettivi>& h) { return chiudi_file(c, h, 43); }
+inline int apri_iva_vendite(Contesto& c, File<RecIvaVendite>& h) { return apri_file(c, h, IVA_VENDITE, 25); }
+inline int chiudi_iva_vendite(Contesto& c, File<RecIvaVendite>& h) { return chiudi_file(c, h, 44); }
+inline int apri_saldi_iva(Contesto& c, File<RecSaldiIva>& h) { return apri_file(c, h, SALDI_IVA, 34); }
+inline int chiudi_saldi_iva(Contesto& c, File<RecSaldiIva>& h) { return chiudi_file(c, h, 52); }
 
 }  // namespace core

@@ -1,15 +1,16 @@
 #pragma once
-// How a record type is declared. A record is a plain struct whose members are its fields, in template order,
-// and whose member template `campi` visits them:
+// How a record type is declared. A record is a plain struct whose fields, in template order, are written once
+// in `BRIXO_CAMPI`, which declares the members and the member template `campi` that visits them:
 //
 //     struct RecContatore {
-//         int32_t valore = 0;
-//         std::string valore_testo;
-//         template <class V> void campi(V&& v) { BRIXO_CAMPO(valore); BRIXO_CAMPO(valore_testo); }
+//         BRIXO_CAMPI((int32_t, valore),
+//                     (std::string, valore_testo))
 //     };
 //
 // Member types map to template symbols: std::string "$", double "#", int16_t "%", int32_t "&",
-// std::array<T, N> "AN" followed by T's symbol. Indexes ("x30") come from the file's template, not from here.
+// std::array<T, N> "AN" followed by T's symbol. Indexes ("x30") come from the file's template, not from here;
+// a record whose files have secondary indexes names them in a nested `enum class Indice` (the primary key
+// `Primaria` = 0, a secondary index by the 1-based position of its field).
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -17,9 +18,39 @@
 #include <type_traits>
 #include <vector>
 
-#define BRIXO_CAMPO(nome) v(#nome, nome)
+// A field is (type, name); a type with a comma in it (std::array<T, N>) needs no brackets of its own.
+#define BRIXO_CAMPI(...)                                          \
+    BRIXO_PER_OGNI_(BRIXO_MEMBRO_, __VA_ARGS__)                   \
+    template <class V>                                            \
+    void campi(V&& v) {                                           \
+        BRIXO_PER_OGNI_(BRIXO_VISITA_, __VA_ARGS__)               \
+    }
+
+#define BRIXO_MEMBRO_(campo) BRIXO_SCEGLI_ campo
+#define BRIXO_VISITA_(campo) BRIXO_SCEGLI_VISITA_ campo
+#define BRIXO_SCEGLI_(...) BRIXO_TERZO_(__VA_ARGS__, BRIXO_MEMBRO3_, BRIXO_MEMBRO2_)(__VA_ARGS__)
+#define BRIXO_SCEGLI_VISITA_(...) BRIXO_TERZO_(__VA_ARGS__, BRIXO_VISITA3_, BRIXO_VISITA2_)(__VA_ARGS__)
+#define BRIXO_TERZO_(a, b, c, scelto, ...) scelto
+#define BRIXO_MEMBRO2_(tipo, nome) tipo nome{};
+#define BRIXO_MEMBRO3_(tipo1, tipo2, nome) tipo1, tipo2 nome{};
+#define BRIXO_VISITA2_(tipo, nome) v(#nome, nome);
+#define BRIXO_VISITA3_(tipo1, tipo2, nome) v(#nome, nome);
+
+// Applies a macro to every argument (up to 256).
+#define BRIXO_PER_OGNI_(m, ...) __VA_OPT__(BRIXO_ESPANDI_(BRIXO_PER_OGNI_PASSO_(m, __VA_ARGS__)))
+#define BRIXO_PER_OGNI_PASSO_(m, a, ...) m(a) __VA_OPT__(BRIXO_PER_OGNI_ANCORA_ BRIXO_PARENTESI_ (m, __VA_ARGS__))
+#define BRIXO_PER_OGNI_ANCORA_() BRIXO_PER_OGNI_PASSO_
+#define BRIXO_PARENTESI_ ()
+#define BRIXO_ESPANDI_(...) BRIXO_ESPANDI4_(BRIXO_ESPANDI4_(BRIXO_ESPANDI4_(BRIXO_ESPANDI4_(__VA_ARGS__))))
+#define BRIXO_ESPANDI4_(...) BRIXO_ESPANDI3_(BRIXO_ESPANDI3_(BRIXO_ESPANDI3_(BRIXO_ESPANDI3_(__VA_ARGS__))))
+#define BRIXO_ESPANDI3_(...) BRIXO_ESPANDI2_(BRIXO_ESPANDI2_(BRIXO_ESPANDI2_(BRIXO_ESPANDI2_(__VA_ARGS__))))
+#define BRIXO_ESPANDI2_(...) BRIXO_ESPANDI1_(BRIXO_ESPANDI1_(BRIXO_ESPANDI1_(BRIXO_ESPANDI1_(__VA_ARGS__))))
+#define BRIXO_ESPANDI1_(...) __VA_ARGS__
 
 namespace core {
+
+// The only index of a record whose files have no secondary index.
+enum class IndicePrimario : int { Primaria = 0 };
 
 template <class T>
 struct SimboloCampo;

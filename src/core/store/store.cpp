@@ -108,6 +108,8 @@ std::vector<std::string> dividi(const std::string& s) {
 
 std::string schema_anno(const std::string& anno) { return "y" + anno; }
 
+constexpr int CHIAVE_PRIMARIA = 0;
+
 }  // namespace
 
 // One SQLite connection: a company database with its years attached, or the global database.
@@ -729,13 +731,15 @@ void RecordStore::fine_uso_esclusivo(const std::string& azienda) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// FileHandle
+// FileRighe
 
-FileHandle::~FileHandle() { chiudi(); }
+namespace detail {
 
-FileHandle::FileHandle(FileHandle&& a) noexcept { *this = std::move(a); }
+FileRighe::~FileRighe() { chiudi(); }
 
-FileHandle& FileHandle::operator=(FileHandle&& a) noexcept {
+FileRighe::FileRighe(FileRighe&& a) noexcept { *this = std::move(a); }
+
+FileRighe& FileRighe::operator=(FileRighe&& a) noexcept {
     if (this != &a) {
         chiudi();
         store_ = a.store_;
@@ -745,17 +749,15 @@ FileHandle& FileHandle::operator=(FileHandle&& a) noexcept {
         campi_ = std::move(a.campi_);
         nomi_ = std::move(a.nomi_);
         posizione_ = std::move(a.posizione_);
-        blocchi_ = a.blocchi_;
         a.store_ = nullptr;
         a.dove_ = {};
-        a.blocchi_ = 0;
         avanti_.clear();
         avanti_indice_ = -1;
     }
     return *this;
 }
 
-int FileHandle::apri(RecordStore& store, const NomeArchivio& nome) {
+int FileRighe::apri(RecordStore& store, const NomeArchivio& nome) {
     chiudi();
     RecordStore::Collocazione dove;
     int s = store.collega(nome, false, dove);
@@ -782,31 +784,25 @@ int FileHandle::apri(RecordStore& store, const NomeArchivio& nome) {
     return STATO_OK;
 }
 
-int FileHandle::chiudi() {
+int FileRighe::chiudi() {
     if (!store_) return STATO_FILE_NON_APERTO;
-    int s = STATO_OK;
-    while (blocchi_ > 0) {
-        --blocchi_;
-        int r = dove_.connessione->termina(true);
-        if (r != STATO_OK) s = r;
-    }
     RecordStore* st = store_;
     store_ = nullptr;
     avanti_.clear();
     st->scollega(dove_);
     dove_ = {};
-    return s;
+    return STATO_OK;
 }
 
-std::string FileHandle::tabella() const { return virgolette(dove_.schema) + "." + virgolette(nome_.codice); }
+std::string FileRighe::tabella() const { return virgolette(dove_.schema) + "." + virgolette(nome_.codice); }
 
-std::string FileHandle::elenco_colonne() const {
+std::string FileRighe::elenco_colonne() const {
     std::string s = "chiave";
     for (const auto& n : nomi_) s += ", " + virgolette(n);
     return s;
 }
 
-int FileHandle::colonna_indice(int indice) const {
+int FileRighe::colonna_indice(int indice) const {
     if (indice < 1 || indice > static_cast<int>(campi_.size())) return -1;
     return campi_[indice - 1].lunghezza_indice > 0 ? indice - 1 : -1;
 }
@@ -828,7 +824,7 @@ std::string valore_indice(const Riga& riga, int colonna, int lunghezza, const st
 }
 }  // namespace
 
-int FileHandle::leggi_uguale_riga(int indice, const std::string& chiave, Riga& riga, std::string& chiave_indice) {
+int FileRighe::leggi_uguale_riga(int indice, const std::string& chiave, Riga& riga, std::string& chiave_indice) {
     Connessione& c = *dove_.connessione;
     int col = colonna_indice(indice);
     std::string sql;
@@ -859,7 +855,7 @@ int FileHandle::leggi_uguale_riga(int indice, const std::string& chiave, Riga& r
 }
 
 // Brings the position to the index about to be read: a record found by another index keeps its place.
-int FileHandle::prepara_posizione(int indice) {
+int FileRighe::prepara_posizione(int indice) {
     if (posizione_.indice == indice || posizione_.tipo == Posizione::Inizio) {
         posizione_.indice = indice;
         return STATO_OK;
@@ -888,7 +884,7 @@ int FileHandle::prepara_posizione(int indice) {
     return STATO_OK;
 }
 
-bool FileHandle::cache_valida() {
+bool FileRighe::cache_valida() {
     if (avanti_pos_ >= avanti_.size()) return false;
     Connessione& c = *dove_.connessione;
     if (sqlite3_total_changes64(c.db) != avanti_modifiche_) return false;
@@ -903,7 +899,7 @@ bool FileHandle::cache_valida() {
     return true;
 }
 
-int FileHandle::leggi_successivo(int indice, Riga& riga, std::string& chiave_indice) {
+int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indice) {
     int col = colonna_indice(indice);
     int lunghezza = col >= 0 ? campi_[col].lunghezza_indice : 0;
     if (avanti_indice_ == indice && cache_valida()) {
@@ -977,7 +973,7 @@ int FileHandle::leggi_successivo(int indice, Riga& riga, std::string& chiave_ind
     return STATO_OK;
 }
 
-int FileHandle::leggi_precedente(int indice, Riga& riga, std::string& chiave_indice) {
+int FileRighe::leggi_precedente(int indice, Riga& riga, std::string& chiave_indice) {
     int s = prepara_posizione(indice);
     if (s != STATO_OK) return s;
     if (posizione_.tipo == Posizione::Inizio) return STATO_NON_TROVATO;
@@ -1009,7 +1005,7 @@ int FileHandle::leggi_precedente(int indice, Riga& riga, std::string& chiave_ind
     return STATO_OK;
 }
 
-int FileHandle::leggi_riga(int indice, int operazione, std::string& chiave, Riga& riga) {
+int FileRighe::leggi_riga(int indice, int operazione, std::string& chiave, Riga& riga) {
     if (!store_) return STATO_FILE_NON_APERTO;
     if (indice != CHIAVE_PRIMARIA && colonna_indice(indice) < 0) return STATO_NOME_NON_VALIDO;
     switch (operazione) {
@@ -1032,7 +1028,7 @@ int FileHandle::leggi_riga(int indice, int operazione, std::string& chiave, Riga
     }
 }
 
-int FileHandle::inizio(int indice) {
+int FileRighe::inizio(int indice) {
     if (!store_) return STATO_FILE_NON_APERTO;
     if (indice != CHIAVE_PRIMARIA && colonna_indice(indice) < 0) return STATO_NOME_NON_VALIDO;
     posizione_ = {Posizione::Inizio, indice, {}, {}};
@@ -1041,7 +1037,7 @@ int FileHandle::inizio(int indice) {
     return STATO_OK;
 }
 
-int FileHandle::scrivi_riga(const std::string& chiave, const Riga& riga, int modo) {
+int FileRighe::scrivi_riga(const std::string& chiave, const Riga& riga, int modo) {
     if (!store_) return STATO_FILE_NON_APERTO;
     if (static_cast<int>(lunghezza_utf8(chiave)) > lunghezza_chiave_) return STATO_CHIAVE_TROPPO_LUNGA;
     if (riga.size() != campi_.size()) return STATO_FILE_ESTRANEO;
@@ -1108,12 +1104,12 @@ int FileHandle::scrivi_riga(const std::string& chiave, const Riga& riga, int mod
     return STATO_OK;
 }
 
-bool FileHandle::avanti_intatta() const {
+bool FileRighe::avanti_intatta() const {
     return avanti_indice_ >= 0 && avanti_pos_ < avanti_.size() &&
            sqlite3_total_changes64(dove_.connessione->db) == avanti_modifiche_;
 }
 
-void FileHandle::dopo_scrittura(bool intatta, const std::string& chiave, const std::string* nuova_piega) {
+void FileRighe::dopo_scrittura(bool intatta, const std::string& chiave, const std::string* nuova_piega) {
     if (!intatta) return;  // nothing kept, or already out of date: the next read sees to it
     bool tocca = false;
     // The record's old entry is one of the rows still ahead.
@@ -1137,7 +1133,7 @@ void FileHandle::dopo_scrittura(bool intatta, const std::string& chiave, const s
     }
 }
 
-int FileHandle::cancella(const std::string& chiave) {
+int FileRighe::cancella(const std::string& chiave) {
     if (!store_) return STATO_FILE_NON_APERTO;
     if (static_cast<int>(lunghezza_utf8(chiave)) > lunghezza_chiave_) return STATO_CHIAVE_TROPPO_LUNGA;
     Connessione& c = *dove_.connessione;
@@ -1152,33 +1148,28 @@ int FileHandle::cancella(const std::string& chiave) {
     return STATO_OK;
 }
 
-void FileHandle::segnala_illeggibili(const std::vector<std::size_t>& campi) const {
+void FileRighe::segnala_illeggibili(const std::vector<std::size_t>& campi) const {
     if (!store_) return;
     for (std::size_t i : campi)
         if (i < nomi_.size()) store_->valore_illeggibile(nome_, nomi_[i]);
 }
 
-int FileHandle::blocca(const std::string& chiave) {
-    if (!store_) return STATO_FILE_NON_APERTO;
-    if (static_cast<int>(lunghezza_utf8(chiave)) > lunghezza_chiave_) return STATO_CHIAVE_TROPPO_LUNGA;
-    int s = dove_.connessione->inizia();
-    if (s == STATO_OK) ++blocchi_;
-    return s;
+bool FileRighe::di_forma(const std::vector<FormaCampo>& forma) const {
+    if (forma.size() != campi_.size() || nomi_.size() != campi_.size()) return false;
+    for (std::size_t i = 0; i < forma.size(); ++i) {
+        if (forma[i].nome != nomi_[i] || forma[i].simbolo != campi_[i].simbolo ||
+            forma[i].elementi != campi_[i].elementi)
+            return false;
+    }
+    return true;
 }
 
-int FileHandle::sblocca(const std::string&) {
-    if (!store_) return STATO_FILE_NON_APERTO;
-    if (blocchi_ == 0) return STATO_NON_TROVATO;
-    --blocchi_;
-    int s = dove_.connessione->termina(true);
-    store_->chiudi_se_inutile(dove_.connessione);
-    return s;
-}
+}  // namespace detail
 
 // ---------------------------------------------------------------------------------------------------------------
 // UnitaDiLavoro
 
-UnitaDiLavoro::UnitaDiLavoro(FileHandle& file) {
+UnitaDiLavoro::UnitaDiLavoro(detail::FileRighe& file) {
     if (!file.aperto()) {
         stato_ = STATO_FILE_NON_APERTO;
         finita_ = true;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/store/archivi.h"
 #include "core/store/record.h"
 #include "core/store/tracciato.h"
 
@@ -38,11 +40,8 @@ enum StatoArchivio : int {
     STATO_FILE_NON_APERTO = 23,       // a call on a handle that is not open
 };
 
-inline constexpr int CHIAVE_PRIMARIA = 0;
 enum OperazioneLettura : int { LEGGI_UGUALE = 1, LEGGI_SUCCESSIVO = 2, LEGGI_PRECEDENTE = 4 };
 enum ModoScrittura : int { SCRIVI = 0, INSERISCI = 1, AGGIORNA = 2 };
-
-enum class Ambito { Globale, Azienda, Anno };
 
 // A data file by the naming rule: data directory & year & company & code.
 struct NomeArchivio {
@@ -74,6 +73,9 @@ using Riga = std::vector<ValoreSql>;  // the record's fields in template order
 
 class Connessione;
 class UnitaDiLavoro;
+namespace detail {
+class FileRighe;
+}
 
 class RecordStore {
 public:
@@ -133,7 +135,7 @@ public:
     bool uso_esclusivo(const std::string& azienda);
     void fine_uso_esclusivo(const std::string& azienda);
 
-    // Internal plumbing shared with FileHandle and UnitaDiLavoro.
+    // Internal plumbing shared with the handles and UnitaDiLavoro.
     struct Collocazione {
         Connessione* connessione = nullptr;
         std::string schema;
@@ -165,7 +167,7 @@ private:
     std::map<std::string, int> sessioni_;  // company -> 1 shared, 2 exclusive
     std::function<void(const NomeArchivio&, const std::string&)> segnala_valore_;
     std::function<void()> fine_scrittura_;
-    friend class FileHandle;
+    friend class detail::FileRighe;
     friend class UnitaDiLavoro;
 };
 
@@ -270,72 +272,38 @@ bool riga_in_record(const Riga& riga, R& rec, std::vector<std::size_t>* illeggib
 }
 }  // namespace detail
 
-// A handle on one open data file. Each form or procedure owns its handles: closing one never closes another.
-class FileHandle {
+namespace detail {
+
+// The row-level handle behind `File<R>`: one open data file, its position kept as key values.
+class FileRighe {
 public:
-    FileHandle() = default;
-    ~FileHandle();
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    FileHandle(FileHandle&& altro) noexcept;
-    FileHandle& operator=(FileHandle&& altro) noexcept;
+    FileRighe() = default;
+    ~FileRighe();
+    FileRighe(const FileRighe&) = delete;
+    FileRighe& operator=(const FileRighe&) = delete;
+    FileRighe(FileRighe&& altro) noexcept;
+    FileRighe& operator=(FileRighe&& altro) noexcept;
 
     [[nodiscard]] int apri(RecordStore& store, const NomeArchivio& nome);
     int chiudi();
     bool aperto() const { return store_ != nullptr; }
     const NomeArchivio& nome() const { return nome_; }
     int lunghezza_chiave() const { return lunghezza_chiave_; }
-    const std::vector<CampoTracciato>& campi() const { return campi_; }
-    const std::vector<std::string>& nomi_campi() const { return nomi_; }
+    // Whether the file's fields are these: same names, symbols and tables.
+    bool di_forma(const std::vector<FormaCampo>& forma) const;
 
     // Reads by an index (0 primary, else the 1-based position of an indexed field). On LEGGI_UGUALE `chiave`
     // is the value sought; on success it receives the index value of the record read.
     int leggi_riga(int indice, int operazione, std::string& chiave, Riga& riga);
-    template <class R>
-    int leggi(int indice, int operazione, std::string& chiave, R& rec) {
-        Riga riga;
-        int s = leggi_riga(indice, operazione, chiave, riga);
-        if (s != STATO_OK) return s;
-        std::vector<std::size_t> illeggibili;
-        if (!detail::riga_in_record(riga, rec, &illeggibili)) return STATO_FILE_ESTRANEO;
-        if (!illeggibili.empty()) segnala_illeggibili(illeggibili);
-        return s;
-    }
-    template <class R>
-    int leggi_uguale(const std::string& chiave, R& rec, int indice = CHIAVE_PRIMARIA) {
-        std::string k = chiave;
-        return leggi(indice, LEGGI_UGUALE, k, rec);
-    }
-    template <class R>
-    int successivo(R& rec, int indice = CHIAVE_PRIMARIA) {
-        std::string k;
-        return leggi(indice, LEGGI_SUCCESSIVO, k, rec);
-    }
-    template <class R>
-    int precedente(R& rec, int indice = CHIAVE_PRIMARIA) {
-        std::string k;
-        return leggi(indice, LEGGI_PRECEDENTE, k, rec);
-    }
     // Positions before the first record of the index.
-    int inizio(int indice = CHIAVE_PRIMARIA);
+    int inizio(int indice);
     // Primary key of the last record read.
     const std::string& chiave_record() const { return posizione_.chiave; }
 
     [[nodiscard]] int scrivi_riga(const std::string& chiave, const Riga& riga, int modo);
-    template <class R>
-    [[nodiscard]] int scrivi(const std::string& chiave, const R& rec, int modo) {
-        Riga riga;
-        detail::record_in_riga(rec, riga);
-        return scrivi_riga(chiave, riga, modo);
-    }
     [[nodiscard]] int cancella(const std::string& chiave);
 
-    // A record lock opens, or joins, a write transaction on the handle's connection; the matching unlock ends
-    // it and the outermost end commits.
-    int blocca(const std::string& chiave);
-    int sblocca(const std::string& chiave);
-    // Every write is committed: nothing to flush.
-    int svuota() const { return aperto() ? STATO_OK : STATO_FILE_NON_APERTO; }
+    void segnala_illeggibili(const std::vector<std::size_t>& campi) const;
 
 private:
     struct Posizione {
@@ -353,7 +321,6 @@ private:
     std::string elenco_colonne() const;
     bool cache_valida();
     bool avanti_intatta() const;
-    void segnala_illeggibili(const std::vector<std::size_t>& campi) const;
     // Keeps the read-ahead past this handle's own write of `chiave` when the write leaves the rows ahead as they
     // were read; `nuova_piega` is the record's new index value (nullptr for a delete).
     void dopo_scrittura(bool era_valida, const std::string& chiave, const std::string* nuova_piega);
@@ -365,7 +332,6 @@ private:
     std::vector<CampoTracciato> campi_;
     std::vector<std::string> nomi_;
     Posizione posizione_;
-    int blocchi_ = 0;
 
     // Rows read ahead by a forward scan, valid while nobody wrote.
     struct RigaLetta {
@@ -380,14 +346,179 @@ private:
     int64_t avanti_modifiche_ = -1;
     int64_t avanti_versione_ = -1;
     std::chrono::steady_clock::time_point avanti_letti_;
+    friend class core::UnitaDiLavoro;
+};
+
+template <class R>
+const std::vector<FormaCampo>& forma_di() {
+    static const std::vector<FormaCampo> forma = forma_record<R>();
+    return forma;
+}
+
+// The named indexes of a record; a record whose files have no secondary index has only the primary key.
+template <class R>
+struct IndiceDi {
+    using Tipo = IndicePrimario;
+};
+template <class R>
+    requires requires { typename R::Indice; }
+struct IndiceDi<R> {
+    using Tipo = typename R::Indice;
+};
+
+}  // namespace detail
+
+template <class R>
+class Scorrimento;
+
+// A handle on one open data file of `R` records. Each form or procedure owns its handles: closing one never
+// closes another.
+template <class R>
+class File {
+public:
+    using Record = R;
+    using Indice = typename detail::IndiceDi<R>::Tipo;
+
+    // STATO_FILE_ESTRANEO when the file's records are not `R`s.
+    [[nodiscard]] int apri(RecordStore& store, const NomeArchivio& nome) {
+        int s = righe_.apri(store, nome);
+        if (s == STATO_OK && !righe_.di_forma(detail::forma_di<R>())) {
+            righe_.chiudi();
+            s = STATO_FILE_ESTRANEO;
+        }
+        return s;
+    }
+    int chiudi() { return righe_.chiudi(); }
+    bool aperto() const { return righe_.aperto(); }
+    const NomeArchivio& nome() const { return righe_.nome(); }
+    int lunghezza_chiave() const { return righe_.lunghezza_chiave(); }
+
+    // On LEGGI_UGUALE `chiave` is the value sought; on success it receives the index value of the record read.
+    int leggi(Indice indice, int operazione, std::string& chiave, R& rec) {
+        Riga riga;
+        int s = righe_.leggi_riga(static_cast<int>(indice), operazione, chiave, riga);
+        if (s != STATO_OK) return s;
+        std::vector<std::size_t> illeggibili;
+        if (!detail::riga_in_record(riga, rec, &illeggibili)) return STATO_FILE_ESTRANEO;
+        if (!illeggibili.empty()) righe_.segnala_illeggibili(illeggibili);
+        return s;
+    }
+    int leggi_uguale(const std::string& chiave, R& rec, Indice indice = Indice::Primaria) {
+        std::string k = chiave;
+        return leggi(indice, LEGGI_UGUALE, k, rec);
+    }
+    int successivo(R& rec, Indice indice = Indice::Primaria) {
+        std::string k;
+        return leggi(indice, LEGGI_SUCCESSIVO, k, rec);
+    }
+    int precedente(R& rec, Indice indice = Indice::Primaria) {
+        std::string k;
+        return leggi(indice, LEGGI_PRECEDENTE, k, rec);
+    }
+    // Positions before the first record of the index.
+    int inizio(Indice indice = Indice::Primaria) { return righe_.inizio(static_cast<int>(indice)); }
+    // Primary key of the last record read.
+    const std::string& chiave_record() const { return righe_.chiave_record(); }
+
+    [[nodiscard]] int scrivi(const std::string& chiave, const R& rec, int modo) {
+        Riga riga;
+        detail::record_in_riga(rec, riga);
+        return righe_.scrivi_riga(chiave, riga, modo);
+    }
+    [[nodiscard]] int cancella(const std::string& chiave) { return righe_.cancella(chiave); }
+
+    // Every record in the order of an index, from its first; or from the first whose index value is `da` or
+    // above. The scan moves this handle's position.
+    Scorrimento<R> scorri(Indice indice = Indice::Primaria) { return Scorrimento<R>(*this, indice, nullptr); }
+    Scorrimento<R> scorri_da(const std::string& da, Indice indice = Indice::Primaria) {
+        return Scorrimento<R>(*this, indice, &da);
+    }
+
+    // Records as stored, for copies between files of the same records that must keep every value as it is,
+    // even one that would not read back as its field.
+    int leggi_riga(Indice indice, int operazione, std::string& chiave, Riga& riga) {
+        return righe_.leggi_riga(static_cast<int>(indice), operazione, chiave, riga);
+    }
+    [[nodiscard]] int scrivi_riga(const std::string& chiave, const Riga& riga, int modo) {
+        return righe_.scrivi_riga(chiave, riga, modo);
+    }
+
+private:
+    detail::FileRighe righe_;
     friend class UnitaDiLavoro;
+};
+
+// A scan as a range:
+//
+//     auto voci = pc.scorri(IndicePianoConti::Descrizione);
+//     for (const RecPianoConti& r : voci) ...
+//     if (voci.stato() != STATO_OK) ...  // stopped on an error, not at the end of the file
+template <class R>
+class Scorrimento {
+public:
+    class iterator {
+    public:
+        using value_type = R;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        explicit iterator(Scorrimento* s) : s_(s) {}
+        const R& operator*() const { return s_->rec_; }
+        const R* operator->() const { return &s_->rec_; }
+        iterator& operator++() {
+            s_->avanza(s_->file_->successivo(s_->rec_, s_->indice_));
+            return *this;
+        }
+        void operator++(int) { ++*this; }
+        bool operator==(std::default_sentinel_t) const { return !s_->su_record_; }
+
+    private:
+        Scorrimento* s_ = nullptr;
+    };
+
+    Scorrimento(File<R>& file, typename File<R>::Indice indice, const std::string* da)
+        : file_(&file), indice_(indice), da_(da ? *da : std::string{}), dal_valore_(da != nullptr) {}
+    Scorrimento(const Scorrimento&) = delete;
+    Scorrimento& operator=(const Scorrimento&) = delete;
+
+    iterator begin() {
+        int s;
+        if (dal_valore_) {
+            s = file_->leggi_uguale(da_, rec_, indice_);
+            if (s == STATO_NON_TROVATO) s = file_->successivo(rec_, indice_);
+        } else {
+            s = file_->inizio(indice_);
+            if (s == STATO_OK) s = file_->successivo(rec_, indice_);
+        }
+        avanza(s);
+        return iterator(this);
+    }
+    std::default_sentinel_t end() const { return {}; }
+
+    // STATO_OK while the scan runs and once it has reached the end of the file; otherwise the status that
+    // stopped it.
+    int stato() const { return stato_; }
+
+private:
+    void avanza(int s) {
+        su_record_ = s == STATO_OK;
+        stato_ = s == STATO_NON_TROVATO ? STATO_OK : s;
+    }
+
+    File<R>* file_;
+    typename File<R>::Indice indice_;
+    std::string da_;
+    bool dal_valore_;
+    R rec_{};
+    bool su_record_ = false;
+    int stato_ = STATO_OK;
 };
 
 // All or nothing: opens (or joins, as a savepoint) a write transaction on a handle's connection; `conferma`
 // commits; leaving the scope without it rolls back.
 class UnitaDiLavoro {
 public:
-    explicit UnitaDiLavoro(FileHandle& file);
+    template <class R>
+    explicit UnitaDiLavoro(File<R>& file) : UnitaDiLavoro(file.righe_) {}
     // Opens a unit of work on the connection of `file`'s database. With `crea_database` the database file is
     // made (empty) and attached first when missing, so that a caller can create files inside the unit.
     UnitaDiLavoro(RecordStore& store, const NomeArchivio& file, bool crea_database = false);
@@ -399,6 +530,7 @@ public:
     [[nodiscard]] int conferma();
 
 private:
+    explicit UnitaDiLavoro(detail::FileRighe& file);
     void inizia();
 
     RecordStore* store_ = nullptr;
@@ -410,8 +542,8 @@ private:
 
 // Runs `lavoro` (which returns a status) in a unit of work of its own on `file`'s connection, for a write that
 // stands alone: committed when it returns 0, rolled back otherwise.
-template <class Lavoro>
-[[nodiscard]] int in_unita(FileHandle& file, Lavoro&& lavoro) {
+template <class R, class Lavoro>
+[[nodiscard]] int in_unita(File<R>& file, Lavoro&& lavoro) {
     UnitaDiLavoro unita(file);
     int s = unita.stato();
     if (s == STATO_OK) s = lavoro();

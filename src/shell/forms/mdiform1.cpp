@@ -462,13 +462,13 @@ bool MDIForm1::carica(const std::string& cartella_dati) {
     // A new data directory gets the files the program ships (the company list among them) and the demo
     // company's files for this year, so that a first user has a company to choose.
     bool pronti = prepara_dati_avvio(ctx_);
-    if (!pronti || core::apri_file(ctx_, ctx_.hnd_dataz, "dataz", 113) != core::STATO_OK) {
+    if (!pronti || core::apri_file(ctx_, ctx_.hnd_dataz, core::AZIENDE, 113) != core::STATO_OK) {
         QApplication::restoreOverrideCursor();
         ctx_.messaggio(TESTO_DATAZ, core::MSG_CRITICO, "");
         termina_programma();
         return false;
     }
-    core::apri_file(ctx_, ctx_.hnd_civa, "civa", 112);
+    core::apri_file(ctx_, ctx_.hnd_civa, core::CODICI_IVA, 112);
     companies::leggi_parametri(ctx_);
     companies::applica_valori_primo_avvio(ctx_);
     applica_parametri_schermo();

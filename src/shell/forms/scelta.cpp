@@ -15,6 +15,7 @@
 #include "shell/forms/pass.h"
 #include "shell/informazioni.h"
 #include "shell/scelta.h"
+#include "core/store/store.h"
 
 namespace shell::forms {
 

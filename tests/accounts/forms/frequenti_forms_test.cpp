@@ -76,8 +76,8 @@ protected:
         return registra_nuova_voce(ctx, {Livello::Sottoconto, descrizione, "Costi diversi", {}, {}}).codice;
     }
     std::optional<double> utilizzi(const std::string& codice) {
-        core::FileHandle ff;
-        EXPECT_EQ(core::apri_file(ctx, ff, "ff", 1), core::STATO_OK);
+        core::File<core::RecContoFrequente> ff;
+        EXPECT_EQ(core::apri_file(ctx, ff, core::CONTI_FREQUENTI, 1), core::STATO_OK);
         core::RecContoFrequente f;
         if (ff.leggi_uguale(codice, f) != core::STATO_OK) return std::nullopt;
         return f.numero_utilizzi;

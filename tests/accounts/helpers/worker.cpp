@@ -5,6 +5,7 @@
 #include <string>
 
 #include "accounts/frequenti.h"
+#include "core/store/store.h"
 
 int main(int argc, char** argv) {
     if (argc < 7 || std::string(argv[4]) != "scelte") return 2;

@@ -38,7 +38,7 @@ struct CompanyForms : ::testing::Test {
         return f;
     }
     RecAzienda slot(const std::string& codice) {
-        FileHandle h;
+        File<RecAzienda> h;
         RecAzienda r;
         if (h.apri(a.store, NomeArchivio::globale("dataz")) == STATO_OK) h.leggi_uguale(codice, r);
         return r;

@@ -38,16 +38,17 @@ int main(int argc, char** argv) {
     }
     if (cosa == "progressivi") {
         if (argc < 8) return 2;
-        core::FileHandle pc;
-        if (core::apri_file(ctx, pc, "pc", 1)) return 3;
+        core::File<core::RecPianoConti> pc;
+        if (core::apri_file(ctx, pc, core::PIANO_CONTI, 1)) return 3;
         int n = std::atoi(argv[5]);
         double importo = std::atof(argv[7]);
         for (int i = 0; i < n; ++i)
             if (accounts::aggiorna_progressivi(ctx, pc, argv[6], importo, 0)) return 8;
         return 0;
     }
-    core::FileHandle pr, mc;
-    if (core::apri_file(ctx, pr, "pr", 1) || core::apri_file(ctx, mc, "mc", 2)) return 3;
+    core::File<core::RecContatore> pr;
+    core::File<core::RecMovContabile> mc;
+    if (core::apri_file(ctx, pr, core::PROGRESSIVI, 1) || core::apri_file(ctx, mc, core::MOV_CONTABILI, 2)) return 3;
     if (cosa == "movimenti") {
         int n = std::atoi(argv[5]);
         for (int i = 0; i < n; ++i) {
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cosa == "blocca") {
-        if (pr.blocca("mc")) return 7;
+        core::UnitaDiLavoro u(pr);
+        if (u.stato()) return 7;
         core::RecContatore c;
         pr.leggi_uguale("mc", c);
         c.valore += 1000;  // never committed: the process dies first

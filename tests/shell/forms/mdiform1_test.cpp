@@ -214,7 +214,7 @@ TEST_F(MDIForm1Test, FirstStartMakesTheShippedFilesAndWritesTheDisplayDefaults) 
     EXPECT_EQ(amb.ctx.margine_sinistro, "10mm");
     EXPECT_EQ(amb.ctx.rec_param_lettura.max_descrizioni_ricerca, 30);
     for (const char* c : {"Temp", "Immagini", "Spesometro"}) EXPECT_TRUE(fs::is_directory(amb.dir.dir() + c)) << c;
-    FileHandle param;
+    File<RecParametri> param;
     ASSERT_EQ(apri_parametri(amb.ctx, param), STATO_OK);
     RecParametri p;
     ASSERT_EQ(param.leggi_uguale("1", p), STATO_OK);

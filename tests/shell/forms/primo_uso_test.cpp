@@ -123,7 +123,7 @@ TEST(FirstUse, NewYearFromTheMenuAfterTheCompanyChoice) {
     w.esegui_voce_menu("a1");
     EXPECT_EQ(amb.ctx.anno_lavoro, prossimo);
     ASSERT_TRUE(amb.ctx.hnd_pc.aperto());
-    core::FileHandle pc_prima;
+    core::File<core::RecPianoConti> pc_prima;
     ASSERT_EQ(pc_prima.apri(amb.store, core::NomeArchivio::di_anno(anno, "AB", "pc")), core::STATO_OK);
     int voci = 0, riportate = 0;
     core::RecPianoConti v, r;

@@ -15,6 +15,7 @@
 #include "core/messaggi.h"
 #include "shell/avvio.h"
 #include "shell/scelta.h"
+#include "core/store/store.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;

@@ -105,7 +105,7 @@ protected:
     }
     std::string civa() { return test::contenuto(amb.store, core::NomeArchivio::globale("civa")); }
     core::RecSaldiIva saldi() {
-        core::FileHandle si;
+        core::File<core::RecSaldiIva> si;
         core::RecSaldiIva r;
         EXPECT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
         EXPECT_EQ(si.leggi_uguale("1", r), core::STATO_OK);
@@ -284,7 +284,7 @@ TEST_F(FinestreIva, RegcredStoresTheCreditAloneAndRefusesWhatIsNotAnAmount) {
 
 TEST_F(FinestreIva, RegcredAndVarsiReportAMissingRecordAndStayOpen) {
     {
-        core::FileHandle si;
+        core::File<core::RecSaldiIva> si;
         ASSERT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
         ASSERT_EQ(si.cancella("1"), core::STATO_OK);
     }
@@ -305,7 +305,7 @@ TEST_F(FinestreIva, RegcredAndVarsiReportAMissingRecordAndStayOpen) {
         EXPECT_NE(amb.messaggi.tutto().find("Posizione:  994"), std::string::npos) << amb.messaggi.tutto();
         EXPECT_TRUE(v->isVisible());
     });
-    core::FileHandle si;
+    core::File<core::RecSaldiIva> si;
     core::RecSaldiIva r;
     ASSERT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
     EXPECT_EQ(si.leggi_uguale("1", r), core::STATO_NON_TROVATO);

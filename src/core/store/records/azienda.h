@@ -3,25 +3,23 @@
 
 namespace core {
 
+// Indexes of its files: a field's 1-based position.
+enum class IndiceAzienda : int {
+    Primaria = 0,
+    RagioneSociale = 1,
+};
+
 // Company list "dataz": one slot per company code.
 struct RecAzienda {
-    std::string ragione_sociale;
-    std::string indirizzo;
-    std::string citta;
-    std::string partita_iva;
-    int16_t codice_usato = 0;
-    int16_t azienda_attiva = 0;
-    std::string password;
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(ragione_sociale);
-        BRIXO_CAMPO(indirizzo);
-        BRIXO_CAMPO(citta);
-        BRIXO_CAMPO(partita_iva);
-        BRIXO_CAMPO(codice_usato);
-        BRIXO_CAMPO(azienda_attiva);
-        BRIXO_CAMPO(password);
-    }
+    using Indice = IndiceAzienda;
+    BRIXO_CAMPI(
+        (std::string, ragione_sociale),
+        (std::string, indirizzo),
+        (std::string, citta),
+        (std::string, partita_iva),
+        (int16_t, codice_usato),
+        (int16_t, azienda_attiva),
+        (std::string, password))
 };
 
 }  // namespace core

@@ -6,15 +6,10 @@ namespace core {
 // Company file "ce": three string fields that nothing reads or writes; the file is only created,
 // deleted and copied with the company.
 struct RecBilancioCee {
-    std::string riservato_1;
-    std::string riservato_2;
-    std::string riservato_3;
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(riservato_1);
-        BRIXO_CAMPO(riservato_2);
-        BRIXO_CAMPO(riservato_3);
-    }
+    BRIXO_CAMPI(
+        (std::string, riservato_1),
+        (std::string, riservato_2),
+        (std::string, riservato_3))
 };
 
 }  // namespace core

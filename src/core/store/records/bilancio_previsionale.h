@@ -6,13 +6,9 @@ namespace core {
 // Forecast balance sheet, year file "bp": key the account's 5-digit code. Slot n of
 // `importi_mensili` is month n (1-12); slot 0 stays 0. Nothing else is stored.
 struct RecBilancioPrevisionale {
-    std::string codice_conto;
-    std::array<double, 13> importi_mensili{};
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(codice_conto);
-        BRIXO_CAMPO(importi_mensili);
-    }
+    BRIXO_CAMPI(
+        (std::string, codice_conto),
+        (std::array<double, 13>, importi_mensili))
 };
 
 }  // namespace core

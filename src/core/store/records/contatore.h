@@ -5,13 +5,9 @@ namespace core {
 
 // Counters file "pr": one record per counter name.
 struct RecContatore {
-    int32_t valore = 0;
-    std::string valore_testo;
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(valore);
-        BRIXO_CAMPO(valore_testo);
-    }
+    BRIXO_CAMPI(
+        (int32_t, valore),
+        (std::string, valore_testo))
 };
 
 }  // namespace core

@@ -3,33 +3,29 @@
 
 namespace core {
 
+// Indexes of its files: a field's 1-based position.
+enum class IndiceIvaVendite : int {
+    Primaria = 0,
+    NumeroFattura = 2,
+    CodiceCliente = 4,
+    ChiaveRegistroNumero = 10,
+};
+
 // Sales VAT register, year file "iv": key " " & counter "iv"; one line per invoice and VAT code.
 struct RecIvaVendite {
-    std::string mese;
-    std::string numero_fattura;
-    std::string data_fattura;
-    std::string codice_cliente;
-    double imponibile = 0;
-    std::string codice_iva;
-    std::string aliquota;
-    double imposta = 0;
-    std::string registro;
-    std::string chiave_registro_numero;
-    std::string data_registrazione;
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(mese);
-        BRIXO_CAMPO(numero_fattura);
-        BRIXO_CAMPO(data_fattura);
-        BRIXO_CAMPO(codice_cliente);
-        BRIXO_CAMPO(imponibile);
-        BRIXO_CAMPO(codice_iva);
-        BRIXO_CAMPO(aliquota);
-        BRIXO_CAMPO(imposta);
-        BRIXO_CAMPO(registro);
-        BRIXO_CAMPO(chiave_registro_numero);
-        BRIXO_CAMPO(data_registrazione);
-    }
+    using Indice = IndiceIvaVendite;
+    BRIXO_CAMPI(
+        (std::string, mese),
+        (std::string, numero_fattura),
+        (std::string, data_fattura),
+        (std::string, codice_cliente),
+        (double, imponibile),
+        (std::string, codice_iva),
+        (std::string, aliquota),
+        (double, imposta),
+        (std::string, registro),
+        (std::string, chiave_registro_numero),
+        (std::string, data_registrazione))
 };
 
 }  // namespace core

@@ -5,21 +5,13 @@ namespace core {
 
 // Notebook and notecard pages, global file "nn": key of 4 characters, one record per page.
 struct RecNota {
-    std::string testo_pagina;
-    std::string riservato_1;
-    std::string riservato_2;
-    std::string riservato_3;
-    std::string riservato_4;
-    int32_t riservato_5 = 0;
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(testo_pagina);
-        BRIXO_CAMPO(riservato_1);
-        BRIXO_CAMPO(riservato_2);
-        BRIXO_CAMPO(riservato_3);
-        BRIXO_CAMPO(riservato_4);
-        BRIXO_CAMPO(riservato_5);
-    }
+    BRIXO_CAMPI(
+        (std::string, testo_pagina),
+        (std::string, riservato_1),
+        (std::string, riservato_2),
+        (std::string, riservato_3),
+        (std::string, riservato_4),
+        (int32_t, riservato_5))
 };
 
 }  // namespace core

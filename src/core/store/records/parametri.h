@@ -5,147 +5,76 @@ namespace core {
 
 // Program parameters: record "1" of the global file "param".
 struct RecParametri {
-    std::array<std::string, 51> riservato_tabella_1{};
-    std::array<std::string, 51> riservato_tabella_2{};
-    std::array<std::string, 51> riservato_tabella_3{};
-    int32_t colore_sfondo = 0;
-    std::string carattere_stampa;
-    std::string riservato_stringa_1;
-    std::string riservato_stringa_2;
-    std::string riservato_stringa_3;
-    std::string riservato_stringa_4;
-    std::array<double, 12> riservato_importi{};
-    double importo_minimo_iva = 0;
-    int16_t riservato_int_1 = 0;
-    int16_t mostra_toolbar = 0;
-    int16_t mostra_pannello = 0;
-    int16_t riservato_int_2 = 0;
-    int16_t riservato_int_3 = 0;
-    int16_t riservato_int_4 = 0;
-    int16_t riservato_int_5 = 0;
-    int16_t riservato_int_6 = 0;
-    int16_t riservato_int_7 = 0;
-    int16_t riservato_int_8 = 0;
-    int16_t margine_sinistro_mm = 0;
-    int16_t margine_alto_mm = 0;
-    int16_t orientamento = 0;
-    int16_t parametri_inizializzati = 0;
-    int16_t riservato_int_9 = 0;
-    int16_t dimensione_carattere = 0;
-    int16_t righe_per_pagina = 0;
-    int16_t agenda_all_avvio = 0;
-    int16_t riservato_int_10 = 0;
-    int16_t riservato_int_11 = 0;
-    int16_t riservato_int_12 = 0;
-    int16_t riservato_int_13 = 0;
-    int16_t max_descrizioni_ricerca = 0;
-    int16_t ricerca_con_precedenti = 0;
-    int16_t completamento_automatico = 0;
-    int16_t riservato_int_14 = 0;
-    int16_t riservato_int_15 = 0;
-    int16_t riservato_int_16 = 0;
-    int16_t riservato_int_17 = 0;
-    int16_t giorni_segnalazione_backup = 0;
-    int16_t registrazione_immagine = 0;
-    int16_t formato_immagine = 0;
-    int32_t riservato_dword_1 = 0;
-    int32_t riservato_dword_2 = 0;
-    double riservato_doppio_0 = 0;
-    double mostra_immagine_principale = 0;
-    double riservato_doppio_1 = 0;
-    double immagine_sfondo = 0;
-    double riservato_doppio_2 = 0;
-    double riservato_doppio_3 = 0;
-    double usa_excel = 0;
-    double riservato_doppio_4 = 0;
-    double riservato_doppio_5 = 0;
-    std::string zoom_anteprima;
-    std::array<std::string, 21> riservato_tabella_4{};
-    std::string riservato_stringa_5;
-    std::string riservato_stringa_6;
-    std::string riservato_stringa_7;
-    std::string riservato_stringa_8;
-    std::string cartella_immagini;
-    std::string riservato_stringa_9;
-    std::string percorso_excel;
-    std::string tipo_notes;
-    std::string costo_iva_indetraibile;
-    std::string condizioni_pagamento_estese;
-    std::string riservato_stringa_10;
-    std::string riservato_stringa_11;
-    std::string riservato_stringa_12;
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(riservato_tabella_1);
-        BRIXO_CAMPO(riservato_tabella_2);
-        BRIXO_CAMPO(riservato_tabella_3);
-        BRIXO_CAMPO(colore_sfondo);
-        BRIXO_CAMPO(carattere_stampa);
-        BRIXO_CAMPO(riservato_stringa_1);
-        BRIXO_CAMPO(riservato_stringa_2);
-        BRIXO_CAMPO(riservato_stringa_3);
-        BRIXO_CAMPO(riservato_stringa_4);
-        BRIXO_CAMPO(riservato_importi);
-        BRIXO_CAMPO(importo_minimo_iva);
-        BRIXO_CAMPO(riservato_int_1);
-        BRIXO_CAMPO(mostra_toolbar);
-        BRIXO_CAMPO(mostra_pannello);
-        BRIXO_CAMPO(riservato_int_2);
-        BRIXO_CAMPO(riservato_int_3);
-        BRIXO_CAMPO(riservato_int_4);
-        BRIXO_CAMPO(riservato_int_5);
-        BRIXO_CAMPO(riservato_int_6);
-        BRIXO_CAMPO(riservato_int_7);
-        BRIXO_CAMPO(riservato_int_8);
-        BRIXO_CAMPO(margine_sinistro_mm);
-        BRIXO_CAMPO(margine_alto_mm);
-        BRIXO_CAMPO(orientamento);
-        BRIXO_CAMPO(parametri_inizializzati);
-        BRIXO_CAMPO(riservato_int_9);
-        BRIXO_CAMPO(dimensione_carattere);
-        BRIXO_CAMPO(righe_per_pagina);
-        BRIXO_CAMPO(agenda_all_avvio);
-        BRIXO_CAMPO(riservato_int_10);
-        BRIXO_CAMPO(riservato_int_11);
-        BRIXO_CAMPO(riservato_int_12);
-        BRIXO_CAMPO(riservato_int_13);
-        BRIXO_CAMPO(max_descrizioni_ricerca);
-        BRIXO_CAMPO(ricerca_con_precedenti);
-        BRIXO_CAMPO(completamento_automatico);
-        BRIXO_CAMPO(riservato_int_14);
-        BRIXO_CAMPO(riservato_int_15);
-        BRIXO_CAMPO(riservato_int_16);
-        BRIXO_CAMPO(riservato_int_17);
-        BRIXO_CAMPO(giorni_segnalazione_backup);
-        BRIXO_CAMPO(registrazione_immagine);
-        BRIXO_CAMPO(formato_immagine);
-        BRIXO_CAMPO(riservato_dword_1);
-        BRIXO_CAMPO(riservato_dword_2);
-        BRIXO_CAMPO(riservato_doppio_0);
-        BRIXO_CAMPO(mostra_immagine_principale);
-        BRIXO_CAMPO(riservato_doppio_1);
-        BRIXO_CAMPO(immagine_sfondo);
-        BRIXO_CAMPO(riservato_doppio_2);
-        BRIXO_CAMPO(riservato_doppio_3);
-        BRIXO_CAMPO(usa_excel);
-        BRIXO_CAMPO(riservato_doppio_4);
-        BRIXO_CAMPO(riservato_doppio_5);
-        BRIXO_CAMPO(zoom_anteprima);
-        BRIXO_CAMPO(riservato_tabella_4);
-        BRIXO_CAMPO(riservato_stringa_5);
-        BRIXO_CAMPO(riservato_stringa_6);
-        BRIXO_CAMPO(riservato_stringa_7);
-        BRIXO_CAMPO(riservato_stringa_8);
-        BRIXO_CAMPO(cartella_immagini);
-        BRIXO_CAMPO(riservato_stringa_9);
-        BRIXO_CAMPO(percorso_excel);
-        BRIXO_CAMPO(tipo_notes);
-        BRIXO_CAMPO(costo_iva_indetraibile);
-        BRIXO_CAMPO(condizioni_pagamento_estese);
-        BRIXO_CAMPO(riservato_stringa_10);
-        BRIXO_CAMPO(riservato_stringa_11);
-        BRIXO_CAMPO(riservato_stringa_12);
-    }
+    BRIXO_CAMPI(
+        (std::array<std::string, 51>, riservato_tabella_1),
+        (std::array<std::string, 51>, riservato_tabella_2),
+        (std::array<std::string, 51>, riservato_tabella_3),
+        (int32_t, colore_sfondo),
+        (std::string, carattere_stampa),
+        (std::string, riservato_stringa_1),
+        (std::string, riservato_stringa_2),
+        (std::string, riservato_stringa_3),
+        (std::string, riservato_stringa_4),
+        (std::array<double, 12>, riservato_importi),
+        (double, importo_minimo_iva),
+        (int16_t, riservato_int_1),
+        (int16_t, mostra_toolbar),
+        (int16_t, mostra_pannello),
+        (int16_t, riservato_int_2),
+        (int16_t, riservato_int_3),
+        (int16_t, riservato_int_4),
+        (int16_t, riservato_int_5),
+        (int16_t, riservato_int_6),
+        (int16_t, riservato_int_7),
+        (int16_t, riservato_int_8),
+        (int16_t, margine_sinistro_mm),
+        (int16_t, margine_alto_mm),
+        (int16_t, orientamento),
+        (int16_t, parametri_inizializzati),
+        (int16_t, riservato_int_9),
+        (int16_t, dimensione_carattere),
+        (int16_t, righe_per_pagina),
+        (int16_t, agenda_all_avvio),
+        (int16_t, riservato_int_10),
+        (int16_t, riservato_int_11),
+        (int16_t, riservato_int_12),
+        (int16_t, riservato_int_13),
+        (int16_t, max_descrizioni_ricerca),
+        (int16_t, ricerca_con_precedenti),
+        (int16_t, completamento_automatico),
+        (int16_t, riservato_int_14),
+        (int16_t, riservato_int_15),
+        (int16_t, riservato_int_16),
+        (int16_t, riservato_int_17),
+        (int16_t, giorni_segnalazione_backup),
+        (int16_t, registrazione_immagine),
+        (int16_t, formato_immagine),
+        (int32_t, riservato_dword_1),
+        (int32_t, riservato_dword_2),
+        (double, riservato_doppio_0),
+        (double, mostra_immagine_principale),
+        (double, riservato_doppio_1),
+        (double, immagine_sfondo),
+        (double, riservato_doppio_2),
+        (double, riservato_doppio_3),
+        (double, usa_excel),
+        (double, riservato_doppio_4),
+        (double, riservato_doppio_5),
+        (std::string, zoom_anteprima),
+        (std::array<std::string, 21>, riservato_tabella_4),
+        (std::string, riservato_stringa_5),
+        (std::string, riservato_stringa_6),
+        (std::string, riservato_stringa_7),
+        (std::string, riservato_stringa_8),
+        (std::string, cartella_immagini),
+        (std::string, riservato_stringa_9),
+        (std::string, percorso_excel),
+        (std::string, tipo_notes),
+        (std::string, costo_iva_indetraibile),
+        (std::string, condizioni_pagamento_estese),
+        (std::string, riservato_stringa_10),
+        (std::string, riservato_stringa_11),
+        (std::string, riservato_stringa_12))
 };
 
 }  // namespace core

@@ -6,23 +6,14 @@ namespace core {
 // Custom balance-sheet schemes, company file "cx": key row "001".."999" & scheme name.
 // `conti` holds "+00005"/"-00012" style entries in slots 1 to 50; slot 0 stays empty.
 struct RecSchemaBilancio {
-    std::string descrizione_voce;
-    std::string formula;
-    std::array<std::string, 51> conti{};
-    std::string riservato_4;
-    std::string riservato_5;
-    double riservato_6 = 0;
-    double riservato_7 = 0;
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(descrizione_voce);
-        BRIXO_CAMPO(formula);
-        BRIXO_CAMPO(conti);
-        BRIXO_CAMPO(riservato_4);
-        BRIXO_CAMPO(riservato_5);
-        BRIXO_CAMPO(riservato_6);
-        BRIXO_CAMPO(riservato_7);
-    }
+    BRIXO_CAMPI(
+        (std::string, descrizione_voce),
+        (std::string, formula),
+        (std::array<std::string, 51>, conti),
+        (std::string, riservato_4),
+        (std::string, riservato_5),
+        (double, riservato_6),
+        (double, riservato_7))
 };
 
 }  // namespace core

@@ -6,21 +6,13 @@ namespace core {
 // Last rows of a party, company file "nx": key posting kind ("FV", "FA", "IF", "PF", "CO")
 // & the party's 5-digit code.
 struct RecUltimeRighe {
-    std::string ultima_contropartita;
-    std::string ultimo_codice_iva;
-    std::string ultimo_conto_cassa;
-    std::string campo_riservato_1;
-    double campo_riservato_2 = 0;
-    double campo_riservato_3 = 0;
-    template <class V>
-    void campi(V&& v) {
-        BRIXO_CAMPO(ultima_contropartita);
-        BRIXO_CAMPO(ultimo_codice_iva);
-        BRIXO_CAMPO(ultimo_conto_cassa);
-        BRIXO_CAMPO(campo_riservato_1);
-        BRIXO_CAMPO(campo_riservato_2);
-        BRIXO_CAMPO(campo_riservato_3);
-    }
+    BRIXO_CAMPI(
+        (std::string, ultima_contropartita),
+        (std::string, ultimo_codice_iva),
+        (std::string, ultimo_conto_cassa),
+        (std::string, campo_riservato_1),
+        (double, campo_riservato_2),
+        (double, campo_riservato_3))
 };
 
 }  // namespace core
