@@ -162,8 +162,8 @@ TEST(FinalBalance, OpeningPlusDebitMinusCreditToTheFourthDecimal) {
 
 TEST_F(RunningTotalsTest, TwoProcessesPostingToOneAccountEndWithTheExactSum) {
     pc.chiudi();
-    pid_t a = test::avvia_processo({CORE_WORKER, amb.dir.dir(), "AB", "2025", "progressivi", "500", "00100", "0.10"});
-    pid_t b = test::avvia_processo({CORE_WORKER, amb.dir.dir(), "AB", "2025", "progressivi", "500", "00100", "0.25"});
+    pid_t a = test::avvia_processo({ACCOUNTS_WORKER, amb.dir.dir(), "AB", "2025", "progressivi", "500", "00100", "0.10"});
+    pid_t b = test::avvia_processo({ACCOUNTS_WORKER, amb.dir.dir(), "AB", "2025", "progressivi", "500", "00100", "0.25"});
     EXPECT_EQ(test::attendi_processo(a), 0);
     EXPECT_EQ(test::attendi_processo(b), 0);
     ASSERT_EQ(apri_file(amb.ctx, pc, PIANO_CONTI, 1), STATO_OK);

@@ -201,7 +201,7 @@ TEST_F(EntryChange, ARenameIsCheckedAskedAndRebuildsTheKeysOfItsKind) {
 
 TEST_F(EntryChange, RunningTotalsPostedByAnotherProcessMeanwhileAreKept) {
     std::string banca = p.registra(Livello::Sottoconto, "Banca", "Costi diversi");
-    pid_t altro = test::avvia_processo({CORE_WORKER, p.amb.dir.dir(), "AB", "2025", "progressivi", "300", banca, "1"});
+    pid_t altro = test::avvia_processo({ACCOUNTS_WORKER, p.amb.dir.dir(), "AB", "2025", "progressivi", "300", banca, "1"});
     ASSERT_GT(altro, 0);
     // Change the opening balance over and over while the other process posts.
     auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(20);

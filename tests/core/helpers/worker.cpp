@@ -1,7 +1,6 @@
 // A second program instance for the concurrency tests: works on a data directory given on the command line.
 //   worker DIR AZIENDA ANNO movimenti N   take N journal numbers, each with its journal line
 //   worker DIR AZIENDA ANNO blocca FILE   take the "mc" lock, write FILE to say so, then wait to be killed
-//   worker DIR AZIENDA ANNO progressivi N CONTO IMPORTO   post N debit lines of IMPORTO to the chart entry CONTO
 //   worker DIR AZIENDA ANNO esclusiva FILE   hold an exclusive transaction on the year's database (readers
 //                                            wait too), write FILE to say so, then wait to be killed
 #include <sqlite3.h>
@@ -14,7 +13,6 @@
 
 #include "core/contatori.h"
 #include "core/store/file_dati.h"
-#include "accounts/progressivi.h"
 #include "core/store/records/mov_contabile.h"
 
 int main(int argc, char** argv) {
@@ -35,16 +33,6 @@ int main(int argc, char** argv) {
         if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return 7;
         std::ofstream(argv[5]) << "ok";
         for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-    if (cosa == "progressivi") {
-        if (argc < 8) return 2;
-        core::File<core::RecPianoConti> pc;
-        if (core::apri_file(ctx, pc, core::PIANO_CONTI, 1)) return 3;
-        int n = std::atoi(argv[5]);
-        double importo = std::atof(argv[7]);
-        for (int i = 0; i < n; ++i)
-            if (accounts::aggiorna_progressivi(ctx, pc, argv[6], importo, 0)) return 8;
-        return 0;
     }
     core::File<core::RecContatore> pr;
     core::File<core::RecMovContabile> mc;
