@@ -2,11 +2,17 @@
 #include "journal/movimenti.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "core/descrizioni.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/descrizione.h"
 #include "prima_nota_prova.h"
+#include "support/processi.h"
 
 namespace {
 
@@ -181,6 +187,34 @@ TEST_F(PrimaNotaTest, RemovalChecksTheLinesAndTakesTheTotalsBack) {
     EXPECT_EQ(p.stato_archivi().find("riga 0"), std::string::npos);  // its entry rows went with it
     // Gone already: a second removal finds nothing to remove.
     EXPECT_EQ(pn.elimina(letto), EsitoMovimento::Cambiato);
+}
+
+TEST_F(PrimaNotaTest, ALockHeldByAnotherInstanceIsWaitedForWhileTheWindowRepaints) {
+    const std::string prima = p.stato_archivi();
+    const std::string segnale = p.amb.dir.dir() + "occupato";
+    pid_t altro = test::avvia_processo({JOURNAL_WORKER, "blocca", p.percorso_anno(), segnale});
+    for (int i = 0; i < 500 && !std::filesystem::exists(segnale); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(segnale));
+
+    // The user is asked after each interval; the first time they wait on, the second time they give up.
+    int ripassi = 0, domande = 0;
+    p.amb.store.imposta_attesa([&] { ++ripassi; }, [&] { return ++domande < 2; }, std::chrono::milliseconds(100));
+    {
+        PrimaNota pn(p.ctx);
+        std::string numero;
+        EXPECT_NE(pn.registra(movimento(2), numero), STATO_OK);
+        EXPECT_EQ(numero, "");
+    }
+    EXPECT_EQ(domande, 2);
+    EXPECT_GT(ripassi, 10);
+    kill(altro, SIGKILL);
+    test::attendi_processo(altro);
+    EXPECT_EQ(p.stato_archivi(), prima);
+
+    // Once the other instance has let go, the same posting goes through.
+    p.amb.store.imposta_attesa(nullptr, [] { return true; });
+    EXPECT_EQ(registra(movimento(2)), "1");
 }
 
 TEST(RigheDocumento, AmountsInTheStoredFormAndBack) {

@@ -2,7 +2,12 @@
 //   journal_worker DIR N    "Rossi Srl" (2025) chosen on DIR, then N operations: even ones post a generic
 //                           posting of three rows, odd ones revise the posting just made with new amounts
 // Exit 0 when every operation completed.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
@@ -29,6 +34,13 @@ journal::MovimentoGenerico movimento(int i) {
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
+    if (std::string(argv[1]) == "blocca" && argc >= 4) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(argv[2], &db) != SQLITE_OK) return 6;
+        if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return 7;
+        std::ofstream(argv[3]) << "ok";
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
     core::RecordStore store(argv[1]);
     core::MessaggiConsole messaggi;
     core::Contesto ctx;
