@@ -134,9 +134,7 @@ int PrimaNota::registra(const Movimento& m, std::string& numero, Segnalazioni* r
     Segnalazioni& s = rinvio ? *rinvio : proprie;
     numero.clear();
     int esito = stato_;
-    if (esito != STATO_OK) {
-        s.errore_archivio(esito, OP_APERTURA_FILE, ARCHIVIO_MOV_CONTABILI, posizioni_.scrittura_riga);
-    } else {
+    if (esito == STATO_OK) {  // a failed opening was reported when it happened
         UnitaDiLavoro unita(ctx_.hnd_pr);
         esito = unita.stato();
         if (esito == STATO_OK) esito = scrivi(m, numero, s);
@@ -317,9 +315,7 @@ EsitoMovimento PrimaNota::elimina(const MovimentoRegistrato& letto, Segnalazioni
     Segnalazioni proprie;
     Segnalazioni& s = rinvio ? *rinvio : proprie;
     EsitoMovimento esito = EsitoMovimento::Fallito;
-    if (stato_ != STATO_OK) {
-        s.errore_archivio(stato_, OP_APERTURA_FILE, ARCHIVIO_MOV_CONTABILI, posizioni_.cancellazione_riga);
-    } else {
+    if (stato_ == STATO_OK) {  // a failed opening was reported when it happened
         UnitaDiLavoro unita(ctx_.hnd_pr);
         int st = unita.stato();
         if (st == STATO_OK) {
@@ -341,9 +337,7 @@ EsitoMovimento PrimaNota::sostituisci(const MovimentoRegistrato& letto, const Mo
     Segnalazioni& s = rinvio ? *rinvio : proprie;
     numero.clear();
     EsitoMovimento esito = EsitoMovimento::Fallito;
-    if (stato_ != STATO_OK) {
-        s.errore_archivio(stato_, OP_APERTURA_FILE, ARCHIVIO_MOV_CONTABILI, posizioni_.scrittura_riga);
-    } else {
+    if (stato_ == STATO_OK) {  // a failed opening was reported when it happened
         UnitaDiLavoro unita(ctx_.hnd_pr);
         int st = unita.stato();
         if (st == STATO_OK) {
