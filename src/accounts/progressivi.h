@@ -8,6 +8,7 @@
 #include "core/errori.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/store.h"
+#include "core/valuta.h"
 
 namespace accounts {
 
@@ -19,6 +20,11 @@ void calcola_saldo_finale(core::RecPianoConti& rec);
 // in one transaction on `pc`. A level whose read fails is reported and skipped (all three when the entry itself
 // is missing); a mastro or conto posted directly is added once. A failed write undoes the whole update.
 // Taking a line back passes its amounts with the sign changed. Returns 0, or the first failure's status.
+// The amounts become the stored doubles here and nowhere else.
+int aggiorna_progressivi(core::Contesto& ctx, core::File<core::RecPianoConti>& pc, const std::string& conto_progressivi,
+                         core::Valuta dare_progressivi, core::Valuta avere_progressivi,
+                         core::Segnalazioni* rinvio = nullptr);
+// For callers holding stored doubles (a line read back from the journal): rounded to four decimals first.
 int aggiorna_progressivi(core::Contesto& ctx, core::File<core::RecPianoConti>& pc, const std::string& conto_progressivi,
                          double dare_progressivi, double avere_progressivi, core::Segnalazioni* rinvio = nullptr);
 

@@ -18,6 +18,8 @@
 #include "core/store/records/saldi_iva.h"
 #include "core/store/records/schema_bilancio.h"
 #include "core/store/records/iva_vendite.h"
+#include "core/store/records/mov_contabile.h"
+#include "core/store/records/riga_documento.h"
 #include "core/store/store.h"
 
 namespace core {
@@ -107,5 +109,11 @@ inline int apri_iva_vendite(Contesto& c, File<RecIvaVendite>& h) { return apri_f
 inline int chiudi_iva_vendite(Contesto& c, File<RecIvaVendite>& h) { return chiudi_file(c, h, 44); }
 inline int apri_saldi_iva(Contesto& c, File<RecSaldiIva>& h) { return apri_file(c, h, SALDI_IVA, 34); }
 inline int chiudi_saldi_iva(Contesto& c, File<RecSaldiIva>& h) { return chiudi_file(c, h, 52); }
+inline int apri_mov_contabili(Contesto& c, File<RecMovContabile>& h) { return apri_file(c, h, MOV_CONTABILI, 27); }
+inline int chiudi_mov_contabili(Contesto& c, File<RecMovContabile>& h) { return chiudi_file(c, h, 46); }
+inline int apri_righe_documento(Contesto& c, File<RecRigaDocumento>& h) {
+    return apri_file(c, h, RIGHE_DOCUMENTO, 36);
+}
+inline int chiudi_righe_documento(Contesto& c, File<RecRigaDocumento>& h) { return chiudi_file(c, h, 54); }
 
 }  // namespace core

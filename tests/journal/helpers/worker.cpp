@@ -1,0 +1,72 @@
+// Postings and revisions without a screen, for the tests that kill them half way:
+//   journal_worker DIR N    "Rossi Srl" (2025) chosen on DIR, then N operations: even ones post a generic
+//                           posting of three rows, odd ones revise the posting just made with new amounts
+// Exit 0 when every operation completed.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "core/messaggi.h"
+#include "core/store/file_dati.h"
+#include "journal/movimento_generico.h"
+#include "shell/avvio.h"
+#include "shell/scelta.h"
+
+namespace {
+
+journal::MovimentoGenerico movimento(int i) {
+    journal::MovimentoGenerico g;
+    g.data_registrazione = "15/03/2025";
+    g.numero_documento = std::to_string(i);
+    g.descrizione = "Operazione";
+    core::Valuta importo = core::Valuta::da_centesimi(10000 + 137 * i);
+    core::Valuta parte = core::Valuta::da_centesimi(1000 + i);
+    g.righe[0] = {"Fitti passivi", std::to_string(i), importo, {}};
+    g.righe[1] = {"Banca c/c", "", {}, importo - parte};
+    g.righe[2] = {"Banca c/c", "parte", {}, parte};
+    return g;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 2;
+    if (std::string(argv[1]) == "blocca" && argc >= 4) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(argv[2], &db) != SQLITE_OK) return 6;
+        if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return 7;
+        std::ofstream(argv[3]) << "ok";
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    core::RecordStore store(argv[1]);
+    core::MessaggiConsole messaggi;
+    core::Contesto ctx;
+    ctx.store = &store;
+    ctx.messaggi = &messaggi;
+    ctx.cartella_dati = store.cartella();
+    ctx.data_oggi = "15/03/2025";
+    if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 3;
+    shell::imposta_stato_avvio(ctx);
+    if (shell::apri_scelta(ctx, "Rossi Srl", "2025") != shell::EsitoConferma::Aperta) return 4;
+    const int n = std::stoi(argv[2]);
+    std::string ultimo;
+    for (int i = 0; i < n; ++i) {
+        if (i % 2 == 0) {
+            auto g = movimento(i);
+            auto r = journal::registra_movimento_generico(ctx, g);
+            if (r.esito != journal::EsitoRegistrazione::Registrata) return 5;
+            ultimo = r.numero;
+        } else {
+            journal::RevisioneGenerica rev;
+            if (journal::carica_revisione(ctx, ultimo, rev) != core::STATO_OK) return 6;
+            auto g = movimento(i);
+            auto r = journal::registra_revisione(ctx, rev.originale, g);
+            if (r.esito != journal::EsitoRegistrazione::Registrata) return 7;
+            ultimo = r.numero;
+        }
+    }
+    return 0;
+}
