@@ -1,0 +1,153 @@
+// Company maintenance windows as the user reaches them: the main window on a fresh data directory, the demo
+// company chosen at start-up, then the menu entry.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+
+#include "companies/azienda_nuova.h"
+#include "companies/comuni.h"
+#include "companies/forms/cancella.h"
+#include "companies/forms/regdati.h"
+#include "core/store/records/azienda.h"
+#include "shell/forms/mdiform1.h"
+#include "shell/forms/registra.h"
+#include "shell/forms/scelta.h"
+#include "shell/password.h"
+#include "shell/scelta.h"
+#include "support/ambiente.h"
+#include "support/forms/finestre.h"
+
+namespace {
+
+using namespace core;
+using namespace companies::forms;
+
+class MaintenanceForms : public ::testing::Test {
+protected:
+    test::Ambiente amb;
+    Contesto& ctx = amb.ctx;
+    core::forms::RegistroForm registro;
+    std::unique_ptr<shell::forms::MDIForm1> w;
+
+    void SetUp() override {
+        shell::forms::registra_tutto(registro);
+        for (const char* m : {"sugg5.dat", "sugg6.dat"})
+            std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
+        w = std::make_unique<shell::forms::MDIForm1>(ctx, registro);
+        w->imposta_terminazione([](int) {});
+        test::quando_modale(w.get(), [](QWidget* m) {
+            auto* s = qobject_cast<shell::forms::SCELTA*>(m);
+            ASSERT_NE(s, nullptr);
+            s->Combo1->setCurrentIndex(s->Combo1->findText("Azienda di prova"));
+            s->elenca_anni_lavoro(true);
+            QTest::mouseClick(s->command1, Qt::LeftButton);
+        });
+        ASSERT_TRUE(w->carica(amb.dir.dir()));
+        ASSERT_EQ(ctx.codice_azienda, "AB");
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        amb.messaggi.azzera();
+    }
+    template <class F>
+    F* apri(const char* chiave) {
+        w->esegui_voce_menu(chiave);
+        F* f = w->area()->findChild<F*>();
+        EXPECT_NE(f, nullptr) << chiave;
+        return f;
+    }
+    std::string nuova(const std::string& nome, const std::string& anno) {
+        auto r = companies::crea_azienda(ctx, {nome, "", "", "", anno});
+        EXPECT_EQ(r.esito, companies::EsitoCreazione::Creata);
+        amb.messaggi.azzera();
+        return r.codice;
+    }
+    RecAzienda slot(const std::string& codice) {
+        FileHandle h;
+        RecAzienda r;
+        if (h.apri(amb.store, NomeArchivio::globale("dataz")) == STATO_OK) h.leggi_uguale(codice, r);
+        return r;
+    }
+    QLabel* etichetta_azienda() {
+        for (auto* l : w->findChildren<QLabel*>())
+            if (l->text() == QString::fromStdString(ctx.rec_dataz_lettura.ragione_sociale)) return l;
+        return nullptr;
+    }
+};
+
+TEST_F(MaintenanceForms, CompanyDataSavesAndShowsTheNewNameInTheStatusBar) {
+    nuova("Gamma Srl", ctx.anno_lavoro);
+    REGDATI* f = apri<REGDATI>("a3");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Variazione dati aziendali");
+    EXPECT_EQ(f->Text1->text(), "Azienda di prova");
+
+    // Another company's name: refused, the window keeps what was typed.
+    f->Text1->setText("gamma srl");
+    f->text3->setText("Bologna");
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), "Ragione sociale già registrata");
+    ASSERT_NE(w->area()->findChild<REGDATI*>(), nullptr);
+    EXPECT_EQ(f->text3->text(), "Bologna");
+    EXPECT_EQ(slot("AB").ragione_sociale, "Azienda di prova");
+
+    f->Text1->setText("Prova Nuova Srl");
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(slot("AB").ragione_sociale, "Prova Nuova Srl");
+    EXPECT_EQ(slot("AB").citta, "Bologna");
+    EXPECT_EQ(ctx.rec_dataz_lettura.ragione_sociale, "Prova Nuova Srl");
+    EXPECT_NE(etichetta_azienda(), nullptr);
+}
+
+TEST_F(MaintenanceForms, DeletionFromTheMenuAsksThePasswordOfAProtectedCompany) {
+    std::string codice = nuova("Gamma Srl", "2024");
+    RecAzienda r = slot(codice);
+    r.password = *shell::cifra_password("segreta");
+    {
+        FileHandle h;
+        ASSERT_EQ(h.apri(amb.store, NomeArchivio::globale("dataz")), STATO_OK);
+        ASSERT_EQ(h.scrivi(codice, r, SCRIVI), STATO_OK);
+    }
+    auto elimina = [&](const QString& password) {
+        amb.messaggi.risposte = {RISPOSTA_SI, RISPOSTA_SI};
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* c = qobject_cast<cancella*>(m);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->windowTitle(), "Cancellazione archivi");
+            EXPECT_EQ(c->Combo1->findText("Azienda di prova"), -1);
+            c->Combo1->setCurrentIndex(c->Combo1->findText("Gamma Srl"));
+            ASSERT_EQ(c->combo2->count(), 1);
+            EXPECT_EQ(c->combo2->itemText(0), "2024");
+            c->combo2->setCurrentIndex(0);
+            test::quando_modale(c, [password](QWidget* p) {
+                auto* t = p->findChild<QLineEdit*>("Text1");
+                ASSERT_NE(t, nullptr);
+                QTest::keyClicks(t, password);
+                QTest::mouseClick(p->findChild<QPushButton*>("command1"), Qt::LeftButton);
+            });
+            QTest::mouseClick(c->command1, Qt::LeftButton);
+            if (c->isVisible()) c->reject();
+        });
+        w->esegui_voce_menu("v14");
+    };
+    elimina("sbagliata");
+    EXPECT_NE(amb.messaggi.tutto().find(companies::MESSAGGIO_PASSWORD_ERRATA), std::string::npos);
+    EXPECT_TRUE(amb.store.esiste_database(Ambito::Anno, codice, "2024"));
+    EXPECT_EQ(slot(codice).ragione_sociale, "Gamma Srl");
+
+    amb.messaggi.azzera();
+    elimina("segreta");
+    EXPECT_FALSE(amb.store.esiste_database(Ambito::Anno, codice, "2024"));
+    EXPECT_FALSE(amb.store.esiste_database(Ambito::Azienda, codice));
+    EXPECT_EQ(slot(codice).ragione_sociale, "");
+    EXPECT_EQ(ctx.rec_dataz_lettura.ragione_sociale, "Azienda di prova");
+}
+
+}  // namespace
