@@ -8,6 +8,8 @@
 #include "companies/cancellazione.h"
 #include "companies/dati_azienda.h"
 #include "companies/nuovo_anno.h"
+#include "companies/progressivi_contabili.h"
+#include "core/contatori.h"
 #include "core/codici.h"
 #include "core/store/file_dati.h"
 #include "shell/password.h"
@@ -176,6 +178,70 @@ TEST_F(Maintenance, DeletionOfACompanyInUseElsewhereIsRefused) {
     EXPECT_EQ(cancella_archivi(a.ctx, "Bianchi Spa", "2024", nullptr), EsitoCancellazione::Rifiutato);
     EXPECT_NE(a.messaggi.tutto().find(MESSAGGIO_ARCHIVI_IN_USO), std::string::npos);
     EXPECT_TRUE(a.store.esiste_database(Ambito::Anno, bianchi, "2024"));
+}
+
+TEST_F(Maintenance, CountersShowMonthsAndJournalDate) {
+    NomeArchivio pr = nome_file(a.ctx, "pr");
+    RecContatore r;
+    r.valore_testo = "20250331";
+    ASSERT_EQ(test::scrivi(a.store, pr, "giornale", r), STATO_OK);
+    r.valore_testo = "03";
+    ASSERT_EQ(test::scrivi(a.store, pr, "regia2", r), STATO_OK);
+    r.valore_testo = "12";
+    ASSERT_EQ(test::scrivi(a.store, pr, "regiv9", r), STATO_OK);
+    r.valore_testo = "00";
+    ASSERT_EQ(test::scrivi(a.store, pr, "regiv1", r), STATO_OK);
+    ProgressiviContabili p = leggi_progressivi_contabili(a.ctx);
+    EXPECT_EQ(p.giornale, "31/03/2025");
+    EXPECT_EQ(p.mese_acquisti[1], "Marzo");
+    EXPECT_EQ(p.mese_acquisti[0], "");
+    EXPECT_EQ(p.mese_vendite[8], "Dicembre");
+    EXPECT_EQ(p.mese_vendite[0], "");
+    EXPECT_TRUE(a.messaggi.chiamate.empty());
+}
+
+TEST_F(Maintenance, CountersWriteOnlyWhatChangedKeepingNumbersTakenMeanwhile) {
+    ProgressiviContabili letti = leggi_progressivi_contabili(a.ctx);
+    ProgressiviContabili nuovi = letti;
+    nuovi.protocolli[2] = 120;
+    // Meanwhile a posting elsewhere takes receipts number 1 of section 1.
+    {
+        FileHandle pr;
+        ASSERT_EQ(pr.apri(a.store, nome_file(a.ctx, "pr")), STATO_OK);
+        int32_t n = 0;
+        ASSERT_EQ(prendi_numero(a.ctx, pr, "co1", n), STATO_OK);
+        ASSERT_EQ(n, 1);
+    }
+    RecContatore testo;
+    testo.valore = 0;
+    testo.valore_testo = "nota";
+    ASSERT_EQ(test::scrivi(a.store, nome_file(a.ctx, "pr"), "prot3", testo), STATO_OK);
+    ASSERT_EQ(scrivi_progressivi_contabili(a.ctx, letti, nuovi), EsitoProgressivi::Salvati);
+    auto co1 = test::leggi<RecContatore>(a.store, nome_file(a.ctx, "pr"), "co1");
+    EXPECT_EQ(co1.valore, 1);
+    auto prot3 = test::leggi<RecContatore>(a.store, nome_file(a.ctx, "pr"), "prot3");
+    EXPECT_EQ(prot3.valore, 120);
+    EXPECT_EQ(prot3.valore_testo, "nota");
+    int32_t prossimo = 0;
+    ASSERT_EQ(prendi_numero(a.ctx, a.ctx.hnd_pr, "prot3", prossimo), STATO_OK);
+    EXPECT_EQ(prossimo, 121);
+}
+
+TEST_F(Maintenance, CounterNumbersTakeWholeNumbersThatFitOnly) {
+    struct Caso {
+        const char* testo;
+        bool valido;
+        int32_t numero;
+    } casi[] = {{"0", true, 0},          {"121", true, 121},   {"2147483647", true, 2147483647},
+                {"2147483648", false, 0}, {"99999999999", false, 0}, {"12a", false, 0},
+                {"-5", false, 0},         {"", false, 0},      {"1.5", false, 0}};
+    for (const auto& c : casi) {
+        int32_t n = -1;
+        EXPECT_EQ(numero_contatore(c.testo, n), c.valido) << c.testo;
+        if (c.valido) {
+            EXPECT_EQ(n, c.numero);
+        }
+    }
 }
 
 }  // namespace

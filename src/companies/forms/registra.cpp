@@ -4,6 +4,7 @@
 #include "companies/forms/apanno.h"
 #include "companies/forms/apriaz.h"
 #include "companies/forms/cancella.h"
+#include "companies/forms/progres.h"
 #include "companies/forms/regdati.h"
 
 namespace companies::forms {
@@ -13,6 +14,7 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("APANNO", [](core::Contesto& ctx) -> QWidget* { return new APANNO(ctx); });
     r.registra("REGDATI", [](core::Contesto& ctx) -> QWidget* { return new REGDATI(ctx); });
     r.registra("cancella", [](core::Contesto& ctx) -> QWidget* { return new cancella(ctx); });
+    r.registra("PROGRES", [](core::Contesto& ctx) -> QWidget* { return new PROGRES(ctx); });
     r.registra("agg", [](core::Contesto& ctx) -> QWidget* { return new agg(ctx); });
 }
 

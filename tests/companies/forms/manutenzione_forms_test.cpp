@@ -14,6 +14,9 @@
 #include "companies/azienda_nuova.h"
 #include "companies/comuni.h"
 #include "companies/forms/cancella.h"
+#include "companies/forms/progres.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/contatore.h"
 #include "companies/forms/regdati.h"
 #include "core/store/records/azienda.h"
 #include "shell/forms/mdiform1.h"
@@ -54,6 +57,11 @@ protected:
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         amb.messaggi.azzera();
+    }
+    // Lets windows that closed go away.
+    static void scarica() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     template <class F>
     F* apri(const char* chiave) {
@@ -148,6 +156,40 @@ TEST_F(MaintenanceForms, DeletionFromTheMenuAsksThePasswordOfAProtectedCompany) 
     EXPECT_FALSE(amb.store.esiste_database(Ambito::Azienda, codice));
     EXPECT_EQ(slot(codice).ragione_sociale, "");
     EXPECT_EQ(ctx.rec_dataz_lettura.ragione_sociale, "Azienda di prova");
+}
+
+TEST_F(MaintenanceForms, CountersEditorWritesOnlyAfterVariazioneAndRefusesLetters) {
+    auto prot = [&](const char* k) {
+        FileHandle pr;
+        RecContatore r;
+        if (pr.apri(amb.store, nome_file(ctx, "pr")) == STATO_OK) pr.leggi_uguale(k, r);
+        return r.valore;
+    };
+    PROGRES* f = apri<PROGRES>("c7");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Progressivi contabili");
+    EXPECT_TRUE(f->nprot[2]->isReadOnly());
+    EXPECT_EQ(f->Label2->text(), "");
+    // "OK" before "&Variazione" only closes.
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    scarica();
+    EXPECT_EQ(w->area()->findChild<PROGRES*>(), nullptr);
+
+    f = apri<PROGRES>("c7");
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_FALSE(f->command1->isEnabled());
+    EXPECT_FALSE(f->nprot[2]->isReadOnly());
+    f->nprot[2]->setText("12x");
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), "Il numero inserito non è valido");
+    EXPECT_EQ(prot("prot3"), 0);
+    ASSERT_NE(w->area()->findChild<PROGRES*>(), nullptr);
+
+    f->nprot[2]->setText("120");
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    scarica();
+    EXPECT_EQ(prot("prot3"), 120);
+    EXPECT_EQ(w->area()->findChild<PROGRES*>(), nullptr);
 }
 
 }  // namespace
