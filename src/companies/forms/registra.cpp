@@ -4,6 +4,7 @@
 #include "companies/forms/apanno.h"
 #include "companies/forms/apriaz.h"
 #include "companies/forms/cancella.h"
+#include "companies/forms/copiapc.h"
 #include "companies/forms/progres.h"
 #include "companies/forms/regdati.h"
 
@@ -15,6 +16,7 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("REGDATI", [](core::Contesto& ctx) -> QWidget* { return new REGDATI(ctx); });
     r.registra("cancella", [](core::Contesto& ctx) -> QWidget* { return new cancella(ctx); });
     r.registra("PROGRES", [](core::Contesto& ctx) -> QWidget* { return new PROGRES(ctx); });
+    r.registra("copiapc", [](core::Contesto& ctx) -> QWidget* { return new copiapc(ctx); });
     r.registra("agg", [](core::Contesto& ctx) -> QWidget* { return new agg(ctx); });
 }
 

@@ -14,6 +14,8 @@
 #include "companies/azienda_nuova.h"
 #include "companies/comuni.h"
 #include "companies/forms/cancella.h"
+#include "companies/forms/copiapc.h"
+#include <QCheckBox>
 #include "companies/forms/progres.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/contatore.h"
@@ -190,6 +192,24 @@ TEST_F(MaintenanceForms, CountersEditorWritesOnlyAfterVariazioneAndRefusesLetter
     scarica();
     EXPECT_EQ(prot("prot3"), 120);
     EXPECT_EQ(w->area()->findChild<PROGRES*>(), nullptr);
+}
+
+TEST_F(MaintenanceForms, CopyFromTheMenuPutsTheChartIntoTheChosenYear) {
+    std::string codice = nuova("Gamma Srl", ctx.anno_lavoro);
+    copiapc* f = apri<copiapc>("v13");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Combo1->findText("Azienda di prova"), -1);
+    EXPECT_FALSE(f->Combo1->isEditable());
+    f->Combo1->setCurrentIndex(f->Combo1->findText("Gamma Srl"));
+    EXPECT_EQ(f->combo2->currentText().toStdString(), ctx.data_oggi.substr(6));
+    f->Check4->setChecked(false);
+    EXPECT_FALSE(f->Check1->isEnabled());
+    f->Check4->setChecked(true);
+    EXPECT_TRUE(f->check2->isEnabled());
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    scarica();
+    EXPECT_EQ(w->area()->findChild<copiapc*>(), nullptr);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
 }  // namespace
