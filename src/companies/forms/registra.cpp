@@ -5,6 +5,7 @@
 #include "companies/forms/apriaz.h"
 #include "companies/forms/cancella.h"
 #include "companies/forms/copiapc.h"
+#include "companies/forms/duplica.h"
 #include "companies/forms/progres.h"
 #include "companies/forms/regdati.h"
 
@@ -17,6 +18,7 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("cancella", [](core::Contesto& ctx) -> QWidget* { return new cancella(ctx); });
     r.registra("PROGRES", [](core::Contesto& ctx) -> QWidget* { return new PROGRES(ctx); });
     r.registra("copiapc", [](core::Contesto& ctx) -> QWidget* { return new copiapc(ctx); });
+    r.registra("DUPLICA", [](core::Contesto& ctx) -> QWidget* { return new DUPLICA(ctx); });
     r.registra("agg", [](core::Contesto& ctx) -> QWidget* { return new agg(ctx); });
 }
 

@@ -15,6 +15,7 @@
 #include "companies/comuni.h"
 #include "companies/forms/cancella.h"
 #include "companies/forms/copiapc.h"
+#include "companies/forms/duplica.h"
 #include <QCheckBox>
 #include "companies/forms/progres.h"
 #include "core/store/file_dati.h"
@@ -210,6 +211,24 @@ TEST_F(MaintenanceForms, CopyFromTheMenuPutsTheChartIntoTheChosenYear) {
     scarica();
     EXPECT_EQ(w->area()->findChild<copiapc*>(), nullptr);
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+}
+
+TEST_F(MaintenanceForms, DuplicationFromTheMenuRegistersTheCopy) {
+    amb.messaggi.risposte = {RISPOSTA_SI};
+    test::quando_modale(w.get(), [&](QWidget* m) {
+        auto* d = qobject_cast<DUPLICA*>(m);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Text1->text(), "COPIA Azienda di prova");
+        QTest::mouseClick(d->command1, Qt::LeftButton);
+        if (d->isVisible()) d->reject();
+    });
+    w->esegui_voce_menu("v15");
+    FileHandle dataz;
+    ASSERT_EQ(dataz.apri(amb.store, NomeArchivio::globale("dataz")), STATO_OK);
+    std::string codice;
+    ASSERT_EQ(companies::codice_da_nome(dataz, "COPIA Azienda di prova", codice), STATO_OK);
+    EXPECT_TRUE(amb.store.esiste_database(Ambito::Anno, codice, ctx.anno_lavoro));
+    EXPECT_EQ(ctx.codice_azienda, "AB");
 }
 
 }  // namespace
