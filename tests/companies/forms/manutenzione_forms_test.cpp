@@ -16,6 +16,8 @@
 #include "companies/forms/cancella.h"
 #include "companies/forms/copiapc.h"
 #include "companies/forms/duplica.h"
+#include "companies/forms/numeraz.h"
+#include <QCheckBox>
 #include <QCheckBox>
 #include "companies/forms/progres.h"
 #include "core/store/file_dati.h"
@@ -229,6 +231,37 @@ TEST_F(MaintenanceForms, DuplicationFromTheMenuRegistersTheCopy) {
     ASSERT_EQ(companies::codice_da_nome(dataz, "COPIA Azienda di prova", codice), STATO_OK);
     EXPECT_TRUE(amb.store.esiste_database(Ambito::Anno, codice, ctx.anno_lavoro));
     EXPECT_EQ(ctx.codice_azienda, "AB");
+}
+
+class RecordingPrinter : public core::Stampante {
+public:
+    std::vector<DocumentoStampa> stampati;
+    bool disponibile() override { return true; }
+    bool dialogo() override { return true; }
+    bool stampa(const DocumentoStampa& d) override {
+        stampati.push_back(d);
+        return true;
+    }
+    bool salva_pdf(const DocumentoStampa&, const std::string&) override { return true; }
+};
+
+TEST_F(MaintenanceForms, NumberedPagesFromTheMenuPrintOnePagePerNumber) {
+    NUMERAZ* f = apri<NUMERAZ>("v7");
+    ASSERT_NE(f, nullptr);
+    RecordingPrinter stampante;
+    f->controllo().imposta_stampante(&stampante);
+    EXPECT_EQ(f->Check1->text().remove(QChar('&')).toStdString(), "Stampa: " + ctx.anno_lavoro + "/numero");
+    QTest::keyClicks(f->Text1, "LIBRO GIORNALE");
+    QTest::keyClicks(f->text10, "1");
+    QTest::keyClicks(f->text11, "3");
+    QTest::keyClicks(f->text20, "60");
+    f->Check1->setChecked(true);
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    QTest::mouseClick(f->command1, Qt::LeftButton);  // the fields keep their values: a second run
+    ASSERT_EQ(stampante.stampati.size(), 2u) << amb.messaggi.tutto();
+    auto pagine = stampante.stampati[1].pagine();
+    ASSERT_EQ(pagine.size(), 3u);
+    EXPECT_EQ(pagine[2][0], "LIBRO GIORNALE" + std::string(46, ' ') + ctx.anno_lavoro + "/3");
 }
 
 }  // namespace
