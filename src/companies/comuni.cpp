@@ -1,5 +1,7 @@
 #include "companies/comuni.h"
 
+#include "core/aziende.h"
+#include "core/codici.h"
 #include "core/store/catalogo.h"
 
 namespace companies {
@@ -24,6 +26,43 @@ std::string ultime_quattro(long n) {
 
 std::string anno_successivo(const std::string& anno) { return ultime_quattro(valore_numerico(anno) + 1); }
 std::string anno_precedente(const std::string& anno) { return ultime_quattro(valore_numerico(anno) - 1); }
+
+ElencoAziende::ElencoAziende(core::Contesto& ctx) : dataz_(&ctx.hnd_dataz) {
+    if (!dataz_->aperto()) {
+        stato_ = proprio_.apri(*ctx.store, core::NomeArchivio::globale("dataz"));
+        dataz_ = &proprio_;
+    }
+}
+
+int codice_da_nome(core::FileHandle& dataz, const std::string& nome, std::string& codice,
+                   core::RecAzienda* azienda) {
+    core::RecAzienda r;
+    int s = dataz.leggi_uguale(nome, r, INDICE_RAGIONE_SOCIALE);
+    if (s != core::STATO_OK) return s;
+    codice = dataz.chiave_record();
+    if (azienda) *azienda = r;
+    return s;
+}
+
+std::vector<std::string> nomi_altre_aziende(core::FileHandle& dataz, const std::string& escluso) {
+    std::vector<std::string> nomi;
+    for (const auto& v : core::elenco_aziende(dataz))
+        if (v.codice != escluso) nomi.push_back(v.azienda.ragione_sociale);
+    return nomi;
+}
+
+std::vector<std::string> anni_azienda(core::RecordStore& store, const std::string& codice) {
+    std::vector<std::string> anni;
+    if (core::indice_codice_azienda(codice) < 0) return anni;
+    for (int a = core::ANNO_MINIMO; a <= core::ANNO_MASSIMO; ++a) {
+        std::string anno = std::to_string(a);
+        // The database file first: probing a year that has none must not make one.
+        if (store.esiste_database(core::Ambito::Anno, codice, anno) &&
+            store.stato_file(core::NomeArchivio::di_anno(anno, codice, "ct")) == core::STATO_OK)
+            anni.push_back(anno);
+    }
+    return anni;
+}
 
 UsoEsclusivo::UsoEsclusivo(core::RecordStore& store, std::string azienda)
     : store_(store), azienda_(std::move(azienda)) {

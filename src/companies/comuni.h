@@ -1,6 +1,8 @@
 #pragma once
 // Small pieces shared by the whole-company operations.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/contesto.h"
 
@@ -16,6 +18,38 @@ long valore_numerico(const std::string& testo);
 // The year after / before a four-digit year, as four characters.
 std::string anno_successivo(const std::string& anno);
 std::string anno_precedente(const std::string& anno);
+
+// Name index of the company list.
+inline constexpr int INDICE_RAGIONE_SOCIALE = 1;
+
+// The company list, on the handle kept open while the program runs or on one of its own.
+class ElencoAziende {
+public:
+    explicit ElencoAziende(core::Contesto& ctx);
+    int stato() const { return stato_; }
+    core::FileHandle& file() { return *dataz_; }
+
+private:
+    core::FileHandle proprio_;
+    core::FileHandle* dataz_;
+    int stato_ = core::STATO_OK;
+};
+
+// The code of the company with that name (the name index ignores case and trailing blanks); the status of
+// the look-up, unreported.
+int codice_da_nome(core::FileHandle& dataz, const std::string& nome, std::string& codice,
+                   core::RecAzienda* azienda = nullptr);
+
+// The names of the registered companies in name order, without the one whose code is `escluso`.
+std::vector<std::string> nomi_altre_aziende(core::FileHandle& dataz, const std::string& escluso);
+
+// The working years of a company, ascending: every year from 1990 to 2050 whose "ct" exists. Creates nothing.
+std::vector<std::string> anni_azienda(core::RecordStore& store, const std::string& codice);
+
+// Asked when a whole-file operation reaches a company that has a program password: true when the user typed
+// it right. `memorizzata` is the stored form.
+using VerificaPassword = std::function<bool(const std::string& memorizzata)>;
+inline constexpr const char* MESSAGGIO_PASSWORD_ERRATA = "Password errata. Operazione non effettuata.";
 
 // Exclusive use of a company for the length of a whole-file operation.
 class UsoEsclusivo {
