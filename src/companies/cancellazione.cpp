@@ -45,7 +45,7 @@ EsitoCancellazione cancella_archivi(Contesto& ctx, const std::string& nome, cons
         return EsitoCancellazione::Rifiutato;
     }
     ElencoAziende elenco(ctx);
-    FileHandle& dataz = elenco.file();
+    File<RecAzienda>& dataz = elenco.file();
     std::string codice;
     RecAzienda azienda;
     int s = elenco.stato();

@@ -3,6 +3,7 @@
 #include "core/aziende.h"
 #include "core/codici.h"
 #include "core/store/catalogo.h"
+#include "core/store/file_dati.h"
 
 namespace companies {
 
@@ -29,22 +30,22 @@ std::string anno_precedente(const std::string& anno) { return ultime_quattro(val
 
 ElencoAziende::ElencoAziende(core::Contesto& ctx) : dataz_(&ctx.hnd_dataz) {
     if (!dataz_->aperto()) {
-        stato_ = proprio_.apri(*ctx.store, core::NomeArchivio::globale("dataz"));
+        stato_ = proprio_.apri(*ctx.store, core::nome_file(ctx, core::AZIENDE));
         dataz_ = &proprio_;
     }
 }
 
-int codice_da_nome(core::FileHandle& dataz, const std::string& nome, std::string& codice,
+int codice_da_nome(core::File<core::RecAzienda>& dataz, const std::string& nome, std::string& codice,
                    core::RecAzienda* azienda) {
     core::RecAzienda r;
-    int s = dataz.leggi_uguale(nome, r, INDICE_RAGIONE_SOCIALE);
+    int s = dataz.leggi_uguale(nome, r, core::IndiceAzienda::RagioneSociale);
     if (s != core::STATO_OK) return s;
     codice = dataz.chiave_record();
     if (azienda) *azienda = r;
     return s;
 }
 
-std::vector<std::string> nomi_altre_aziende(core::FileHandle& dataz, const std::string& escluso) {
+std::vector<std::string> nomi_altre_aziende(core::File<core::RecAzienda>& dataz, const std::string& escluso) {
     std::vector<std::string> nomi;
     for (const auto& v : core::elenco_aziende(dataz))
         if (v.codice != escluso) nomi.push_back(v.azienda.ragione_sociale);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/store/records/azienda.h"
+#include "core/store/store.h"
 
 namespace companies {
 
@@ -19,29 +21,26 @@ long valore_numerico(const std::string& testo);
 std::string anno_successivo(const std::string& anno);
 std::string anno_precedente(const std::string& anno);
 
-// Name index of the company list.
-inline constexpr int INDICE_RAGIONE_SOCIALE = 1;
-
 // The company list, on the handle kept open while the program runs or on one of its own.
 class ElencoAziende {
 public:
     explicit ElencoAziende(core::Contesto& ctx);
     int stato() const { return stato_; }
-    core::FileHandle& file() { return *dataz_; }
+    core::File<core::RecAzienda>& file() { return *dataz_; }
 
 private:
-    core::FileHandle proprio_;
-    core::FileHandle* dataz_;
+    core::File<core::RecAzienda> proprio_;
+    core::File<core::RecAzienda>* dataz_;
     int stato_ = core::STATO_OK;
 };
 
 // The code of the company with that name (the name index ignores case and trailing blanks); the status of
 // the look-up, unreported.
-int codice_da_nome(core::FileHandle& dataz, const std::string& nome, std::string& codice,
+int codice_da_nome(core::File<core::RecAzienda>& dataz, const std::string& nome, std::string& codice,
                    core::RecAzienda* azienda = nullptr);
 
 // The names of the registered companies in name order, without the one whose code is `escluso`.
-std::vector<std::string> nomi_altre_aziende(core::FileHandle& dataz, const std::string& escluso);
+std::vector<std::string> nomi_altre_aziende(core::File<core::RecAzienda>& dataz, const std::string& escluso);
 
 // The working years of a company, ascending: every year from 1990 to 2050 whose "ct" exists. Creates nothing.
 std::vector<std::string> anni_azienda(core::RecordStore& store, const std::string& codice);

@@ -5,6 +5,7 @@
 #include "core/errori.h"
 #include "core/store/catalogo.h"
 #include "core/store/records/contatore.h"
+#include "core/store/records/schema_bilancio.h"
 
 namespace companies {
 
@@ -32,15 +33,16 @@ int copia_piano(Contesto& ctx, const std::string& codice, const std::string& ann
     UnitaDiLavoro unita(*ctx.store, nome_pc);
     int s = unita.stato();
     posizione = 962;
-    FileHandle pc, pr;
+    File<RecPianoConti> pc;
+    File<RecContatore> pr;
     if (s == STATO_OK) s = pc.apri(*ctx.store, nome_pc);
     if (s == STATO_OK) {
         posizione = 959;
         s = pr.apri(*ctx.store, NomeArchivio::di_anno(anno, codice, "pr"));
     }
     RecPianoConti voce;
-    FileHandle& sorgente = ctx.hnd_pc;
-    if (s == STATO_OK) s = sorgente.inizio(CHIAVE_PRIMARIA);
+    File<RecPianoConti>& sorgente = ctx.hnd_pc;
+    if (s == STATO_OK) s = sorgente.inizio();
     while (s == STATO_OK) {
         posizione = 962;
         s = sorgente.successivo(voce);
@@ -73,19 +75,19 @@ int copia_piano(Contesto& ctx, const std::string& codice, const std::string& ann
 // own gives an empty file.
 int copia_schemi(Contesto& ctx, const std::string& codice) {
     const NomeArchivio nome_cx = NomeArchivio::di_azienda(codice, "cx");
-    FileHandle sorgente;
+    File<RecSchemaBilancio> sorgente;
     int s = sorgente.apri(*ctx.store, NomeArchivio::di_azienda(ctx.codice_azienda, "cx"));
     const bool vuota = s == STATO_ERRORE_DOS;
     if (s != STATO_OK && !vuota) return s;
     UnitaDiLavoro unita(*ctx.store, nome_cx);
     s = unita.stato();
     if (s == STATO_OK) s = sostituisci_archivio(*ctx.store, nome_cx);
-    FileHandle cx;
+    File<RecSchemaBilancio> cx;
     if (s == STATO_OK) s = cx.apri(*ctx.store, nome_cx);
     if (s == STATO_OK && !vuota) {
         Riga riga;
         std::string k;
-        while ((s = sorgente.leggi_riga(CHIAVE_PRIMARIA, LEGGI_SUCCESSIVO, k, riga)) == STATO_OK)
+        while ((s = sorgente.leggi_riga(File<RecSchemaBilancio>::Indice::Primaria, LEGGI_SUCCESSIVO, k, riga)) == STATO_OK)
             if ((s = cx.scrivi_riga(sorgente.chiave_record(), riga, SCRIVI)) != STATO_OK) break;
         if (s == STATO_NON_TROVATO) s = STATO_OK;
     }
@@ -149,7 +151,7 @@ EsitoCopia copia_archivi(Contesto& ctx, const std::string& nome, const std::stri
     }
 
     if (opzioni.piano) {
-        FileHandle pr;
+        File<RecContatore> pr;
         RecContatore conto;
         s = pr.apri(*ctx.store, NomeArchivio::di_anno(anno, codice, "pr"));
         if (errore_archivio(ctx, s, OP_APERTURA_FILE, ARCHIVIO_PROGRESSIVI, 959) != STATO_OK)

@@ -14,11 +14,11 @@ constexpr int POSIZIONE_LETTURA = 446;
 constexpr int POSIZIONE_SCRITTURA = 445;
 
 // Whether a company other than `codice` has that name (compared as the name index compares).
-int nome_di_altra(FileHandle& dataz, const std::string& nome, const std::string& codice, bool& altra) {
+int nome_di_altra(File<RecAzienda>& dataz, const std::string& nome, const std::string& codice, bool& altra) {
     altra = false;
     RecAzienda r;
     std::string chiave = nome;
-    int s = dataz.leggi(INDICE_RAGIONE_SOCIALE, LEGGI_UGUALE, chiave, r);
+    int s = dataz.leggi(IndiceAzienda::RagioneSociale, LEGGI_UGUALE, chiave, r);
     const std::string cercata = chiave;
     while (s == STATO_OK) {
         if (dataz.chiave_record() != codice) {
@@ -26,7 +26,7 @@ int nome_di_altra(FileHandle& dataz, const std::string& nome, const std::string&
             return STATO_OK;
         }
         std::string k;
-        s = dataz.leggi(INDICE_RAGIONE_SOCIALE, LEGGI_SUCCESSIVO, k, r);
+        s = dataz.leggi(IndiceAzienda::RagioneSociale, LEGGI_SUCCESSIVO, k, r);
         if (s == STATO_OK && k != cercata) return STATO_OK;
     }
     return s == STATO_NON_TROVATO ? STATO_OK : s;
@@ -54,7 +54,7 @@ EsitoDatiAzienda salva_dati_azienda(Contesto& ctx, const DatiAzienda& dati) {
         return EsitoDatiAzienda::NomeMancante;
     }
     ElencoAziende elenco(ctx);
-    FileHandle& dataz = elenco.file();
+    File<RecAzienda>& dataz = elenco.file();
     int s = elenco.stato();
     bool altra = false;
     if (s == STATO_OK) s = nome_di_altra(dataz, dati.ragione_sociale, ctx.codice_azienda, altra);

@@ -84,14 +84,14 @@ RisultatoDuplicazione duplica_azienda(Contesto& ctx, const std::string& nome) {
         return r;
     }
     ElencoAziende elenco(ctx);
-    FileHandle& dataz = elenco.file();
+    File<RecAzienda>& dataz = elenco.file();
     if (errore_archivio(ctx, elenco.stato(), OP_APERTURA_FILE, ARCHIVIO_AZIENDE, POSIZIONE_REGISTRAZIONE) !=
         STATO_OK)
         return r;
     int aziende = 0;
     std::string mai_usato, liberato;
     RecAzienda a;
-    dataz.inizio(CHIAVE_PRIMARIA);
+    dataz.inizio();
     int s;
     while ((s = dataz.successivo(a)) == STATO_OK) {
         const std::string& codice = dataz.chiave_record();

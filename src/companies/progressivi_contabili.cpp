@@ -14,7 +14,7 @@ namespace {
 
 std::string chiave(const char* radice, int sezione) { return radice + std::to_string(sezione + 1); }
 
-int leggi(Contesto& ctx, FileHandle& pr, const std::string& k, RecContatore& r, int posizione) {
+int leggi(Contesto& ctx, File<RecContatore>& pr, const std::string& k, RecContatore& r, int posizione) {
     r = RecContatore{};
     return errore_archivio(ctx, pr.leggi_uguale(k, r), OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, posizione);
 }
@@ -33,7 +33,7 @@ std::string nome_mese(const Contesto& ctx, const std::string& testo) {
 
 ProgressiviContabili leggi_progressivi_contabili(Contesto& ctx) {
     ProgressiviContabili p;
-    FileHandle& pr = ctx.hnd_pr;
+    File<RecContatore>& pr = ctx.hnd_pr;
     RecContatore r;
     if (leggi(ctx, pr, "giornale", r, 1367) == STATO_OK)
         if (auto d = Data::da_chiave(r.valore_testo)) p.giornale = d->schermo();
@@ -64,7 +64,7 @@ bool numero_contatore(const std::string& testo, int32_t& numero) {
 
 EsitoProgressivi scrivi_progressivi_contabili(Contesto& ctx, const ProgressiviContabili& letti,
                                               const ProgressiviContabili& nuovi) {
-    FileHandle& pr = ctx.hnd_pr;
+    File<RecContatore>& pr = ctx.hnd_pr;
     bool fallito = false;
     // A counter is read again and written inside one unit, so its text and a number taken meanwhile by a
     // posting on another PC are never lost to a stale copy.

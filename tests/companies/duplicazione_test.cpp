@@ -24,15 +24,18 @@ struct Duplication : ::testing::Test {
     // Every row of a file, key and fields, in key order.
     std::vector<std::string> righe(const NomeArchivio& nome) {
         std::vector<std::string> v;
-        FileHandle h;
-        if (h.apri(a.store, nome) != STATO_OK) return v;
-        Riga riga;
-        std::string k;
-        while (h.leggi_riga(CHIAVE_PRIMARIA, LEGGI_SUCCESSIVO, k, riga) == STATO_OK) {
-            std::string r = h.chiave_record();
-            for (const auto& c : riga) r += "|" + c.testo + std::to_string(c.intero) + std::to_string(c.reale);
-            v.push_back(r);
-        }
+        con_archivio(nome.codice, [&](const auto& archivio) {
+            using R = typename std::decay_t<decltype(archivio)>::Record;
+            File<R> h;
+            if (h.apri(a.store, nome) != STATO_OK) return;
+            Riga riga;
+            std::string k;
+            while (h.leggi_riga(File<R>::Indice::Primaria, LEGGI_SUCCESSIVO, k, riga) == STATO_OK) {
+                std::string r = h.chiave_record();
+                for (const auto& c : riga) r += "|" + c.testo + std::to_string(c.intero) + std::to_string(c.reale);
+                v.push_back(r);
+            }
+        });
         return v;
     }
 };
@@ -88,7 +91,7 @@ TEST_F(Duplication, RefusalsMakeNothing) {
         {"rossi srl", {RISPOSTA_SI}, "Confermare l'operazione ?\nArchivi già creati con la stessa descrizione"},
     };
     auto nomi = [&] {
-        FileHandle d;
+        File<RecAzienda> d;
         EXPECT_EQ(d.apri(a.store, NomeArchivio::globale("dataz")), STATO_OK);
         return shell::nomi_aziende(d);
     };

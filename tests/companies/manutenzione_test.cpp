@@ -124,7 +124,7 @@ TEST_F(Maintenance, DeletingYearsOneByOneFreesTheSlotWithTheLast) {
     EXPECT_TRUE(a.store.esiste_database(Ambito::Anno, rossi, "2025"));
 
     // Reused once no never-used code is left, the code starts clean.
-    FileHandle dataz;
+    File<RecAzienda> dataz;
     ASSERT_EQ(dataz.apri(a.store, NomeArchivio::globale("dataz")), STATO_OK);
     for (const auto& codice : codici_azienda()) {
         RecAzienda s;
@@ -206,8 +206,8 @@ TEST_F(Maintenance, CountersWriteOnlyWhatChangedKeepingNumbersTakenMeanwhile) {
     nuovi.protocolli[2] = 120;
     // Meanwhile a posting elsewhere takes receipts number 1 of section 1.
     {
-        FileHandle pr;
-        ASSERT_EQ(pr.apri(a.store, nome_file(a.ctx, "pr")), STATO_OK);
+        File<RecContatore> pr;
+        ASSERT_EQ(pr.apri(a.store, nome_file(a.ctx, PROGRESSIVI)), STATO_OK);
         int32_t n = 0;
         ASSERT_EQ(prendi_numero(a.ctx, pr, "co1", n), STATO_OK);
         ASSERT_EQ(n, 1);

@@ -82,7 +82,7 @@ protected:
         return r.codice;
     }
     RecAzienda slot(const std::string& codice) {
-        FileHandle h;
+        File<RecAzienda> h;
         RecAzienda r;
         if (h.apri(amb.store, NomeArchivio::globale("dataz")) == STATO_OK) h.leggi_uguale(codice, r);
         return r;
@@ -124,7 +124,7 @@ TEST_F(MaintenanceForms, DeletionFromTheMenuAsksThePasswordOfAProtectedCompany) 
     RecAzienda r = slot(codice);
     r.password = *shell::cifra_password("segreta");
     {
-        FileHandle h;
+        File<RecAzienda> h;
         ASSERT_EQ(h.apri(amb.store, NomeArchivio::globale("dataz")), STATO_OK);
         ASSERT_EQ(h.scrivi(codice, r, SCRIVI), STATO_OK);
     }
@@ -165,9 +165,9 @@ TEST_F(MaintenanceForms, DeletionFromTheMenuAsksThePasswordOfAProtectedCompany) 
 
 TEST_F(MaintenanceForms, CountersEditorWritesOnlyAfterVariazioneAndRefusesLetters) {
     auto prot = [&](const char* k) {
-        FileHandle pr;
+        File<RecContatore> pr;
         RecContatore r;
-        if (pr.apri(amb.store, nome_file(ctx, "pr")) == STATO_OK) pr.leggi_uguale(k, r);
+        if (pr.apri(amb.store, nome_file(ctx, PROGRESSIVI)) == STATO_OK) pr.leggi_uguale(k, r);
         return r.valore;
     };
     PROGRES* f = apri<PROGRES>("c7");
@@ -225,7 +225,7 @@ TEST_F(MaintenanceForms, DuplicationFromTheMenuRegistersTheCopy) {
         if (d->isVisible()) d->reject();
     });
     w->esegui_voce_menu("v15");
-    FileHandle dataz;
+    File<RecAzienda> dataz;
     ASSERT_EQ(dataz.apri(amb.store, NomeArchivio::globale("dataz")), STATO_OK);
     std::string codice;
     ASSERT_EQ(companies::codice_da_nome(dataz, "COPIA Azienda di prova", codice), STATO_OK);
