@@ -30,6 +30,12 @@ inline constexpr const char* CONTO_ABBUONI_VENDITE = "00020";
 inline constexpr const char* CONTO_IVA_ESIGIBILITA_DIFFERITA = "00025";
 inline constexpr const char* CONTO_IVA_DETRAIBILITA_DIFFERITA = "00026";
 
+// Indexes of "pc" (each the position of its field).
+inline constexpr int INDICE_DESCRIZIONE = 1;
+inline constexpr int INDICE_TIPO_CONTO = 7;
+inline constexpr int INDICE_CHIAVE_TIPO = 58;
+inline constexpr int INDICE_CHIAVE_NOMINATIVO = 59;
+
 // Kinds of entry (`tipo_conto`) and natures.
 inline constexpr const char* TIPO_MASTRO = "m";
 inline constexpr const char* TIPO_CONTO = "cc";
