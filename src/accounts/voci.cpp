@@ -35,13 +35,6 @@ void errore(Contesto& ctx, const std::string& testo, const std::string& titolo =
 
 bool troppo_lunga(const std::string& d) { return static_cast<int>(lunghezza_utf8(d)) > LUNGHEZZA_DESCRIZIONE; }
 
-// Another entry than `codice` holds the description (as index 1 compares it)?
-bool descrizione_di_altri(File<RecPianoConti>& pc, const std::string& descrizione, const std::string& codice) {
-    RecPianoConti r;
-    if (pc.leggi_uguale(descrizione, r, IndicePianoConti::Descrizione) != STATO_OK) return false;
-    return pc.chiave_record() != codice;
-}
-
 const char* messaggio_riservato(const std::string& codice) {
     if (codice == CONTO_CREDITI_CLIENTI) return MSG_RISERVATO_CLIENTI;
     if (codice == CONTO_DEBITI_FORNITORI) return MSG_RISERVATO_FORNITORI;
@@ -50,6 +43,42 @@ const char* messaggio_riservato(const std::string& codice) {
 }
 
 }  // namespace
+
+bool descrizione_di_altri(File<RecPianoConti>& pc, const std::string& descrizione, const std::string& codice) {
+    RecPianoConti r;
+    if (pc.leggi_uguale(descrizione, r, IndicePianoConti::Descrizione) != STATO_OK) return false;
+    return pc.chiave_record() != codice;
+}
+
+int inserisci_con_codice_nuovo(Contesto& ctx, Segnalazioni& segnala, const PosizioniInserimento& pos,
+                               const std::function<RecPianoConti(const std::string&)>& componi, std::string& codice,
+                               const char*& rifiuto) {
+    File<RecPianoConti>& pc = ctx.hnd_pc;
+    File<RecContatore>& pr = ctx.hnd_pr;
+    for (;;) {
+        RecContatore c;
+        int s = pr.leggi_uguale(CONTATORE_CONTI, c);
+        if (s != STATO_OK) {
+            segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, pos.lettura_contatore);
+            return s;
+        }
+        if (c.valore >= CODICE_MASSIMO) {
+            rifiuto = MSG_CODICI_ESAURITI;
+            return STATO_RIFIUTATO;
+        }
+        ++c.valore;
+        s = pr.scrivi(CONTATORE_CONTI, c, SCRIVI);
+        if (s != STATO_OK) {
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, pos.scrittura_contatore);
+            return s;
+        }
+        codice = codice_locale(c.valore);
+        s = pc.scrivi(codice, componi(codice), INSERISCI);
+        if (s == STATO_CHIAVE_ESISTENTE) continue;  // the counter lagged behind the file: next code
+        if (s != STATO_OK) segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI, pos.inserimento);
+        return s;
+    }
+}
 
 std::optional<VoceTrovata> cerca_voce(Contesto& ctx, const std::string& descrizione) {
     if (descrizione.empty()) return std::nullopt;
@@ -141,45 +170,26 @@ RisultatoNuovaVoce registra_nuova_voce(Contesto& ctx, const DatiNuovaVoce& dati)
             rifiuto = MSG_DESCRIZIONE_GIA_REGISTRATA;
             s = -1;
         }
-        while (s == STATO_OK) {
-            RecContatore c;
-            s = pr.leggi_uguale(CONTATORE_CONTI, c);
-            if (s != STATO_OK) {
-                segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, POS_LETTURA_CONTATORE);
-                break;
+        if (s == STATO_OK) {
+            s = inserisci_con_codice_nuovo(
+                ctx, segnala, {POS_LETTURA_CONTATORE, POS_SCRITTURA_CONTATORE, POS_INSERIMENTO},
+                [&](const std::string& c) {
+                    RecPianoConti r;
+                    switch (dati.livello) {
+                        case Livello::Mastro: r = nuovo_mastro(c, descrizione, dati.natura); break;
+                        case Livello::Conto: r = nuovo_conto(c, descrizione, proprio); break;
+                        case Livello::Sottoconto: r = nuovo_sottoconto(c, descrizione, proprio); break;
+                    }
+                    r.saldo_iniziale = dati.saldo_iniziale.in_double();
+                    r.saldo_finale = r.saldo_iniziale;
+                    return r;
+                },
+                codice, rifiuto);
+            if (s == STATO_OK) {
+                s = unita.conferma();
+                if (s != STATO_OK)
+                    segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI, POS_INSERIMENTO);
             }
-            if (c.valore >= CODICE_MASSIMO) {
-                rifiuto = MSG_CODICI_ESAURITI;
-                s = -1;
-                break;
-            }
-            ++c.valore;
-            s = pr.scrivi(CONTATORE_CONTI, c, SCRIVI);
-            if (s != STATO_OK) {
-                segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, POS_SCRITTURA_CONTATORE);
-                break;
-            }
-            codice = codice_locale(c.valore);
-            RecPianoConti r;
-            switch (dati.livello) {
-                case Livello::Mastro: r = nuovo_mastro(codice, descrizione, dati.natura); break;
-                case Livello::Conto: r = nuovo_conto(codice, descrizione, proprio); break;
-                case Livello::Sottoconto: r = nuovo_sottoconto(codice, descrizione, proprio); break;
-            }
-            r.saldo_iniziale = dati.saldo_iniziale.in_double();
-            r.saldo_finale = r.saldo_iniziale;
-            s = pc.scrivi(codice, r, INSERISCI);
-            if (s == STATO_CHIAVE_ESISTENTE) {  // the counter lagged behind the file: next code
-                s = STATO_OK;
-                continue;
-            }
-            if (s != STATO_OK) {
-                segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI, POS_INSERIMENTO);
-                break;
-            }
-            s = unita.conferma();
-            if (s != STATO_OK) segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI, POS_INSERIMENTO);
-            break;
         }
         if (s == STATO_OK) {
             esito.esito = EsitoNuovaVoce::Registrata;

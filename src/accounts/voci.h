@@ -2,10 +2,12 @@
 // Chart entries kept by hand: registration of ledgers, accounts and sub-accounts, change of description and
 // opening balance, deletion. Each works on the current company's "pc" and "pr" (ctx.hnd_pc, ctx.hnd_pr), shows
 // its own messages (never while a write transaction is open) and writes all of its change or nothing.
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/contesto.h"
+#include "core/errori.h"
 #include "core/store/records/piano_conti.h"
 #include "core/valuta.h"
 
@@ -34,6 +36,28 @@ struct VoceTrovata {
 };
 // Reads `descrizione` on index 1 of ctx.hnd_pc; nothing when it is empty or not in the chart.
 std::optional<VoceTrovata> cerca_voce(core::Contesto& ctx, const std::string& descrizione);
+// Whether an entry other than `codice` holds `descrizione` (as index 1 compares it: capitals, no trailing blanks).
+bool descrizione_di_altri(core::File<core::RecPianoConti>& pc, const std::string& descrizione, const std::string& codice);
+
+// ---- Writing a new entry under a new code: the one place that numbers chart entries ----
+
+// Returned when the counter has no code left (`rifiuto` says why); nothing is written.
+inline constexpr int STATO_RIFIUTATO = -1;
+
+// Positions of the numbering's store calls in the reports.
+struct PosizioniInserimento {
+    int lettura_contatore = 0;
+    int scrittura_contatore = 0;
+    int inserimento = 0;
+};
+
+// Inside a unit of work open on ctx.hnd_pc: raises the counter "conto" of ctx.hnd_pr and inserts `componi(codice)`
+// under the new code, passing over codes already in the file. Store failures go to `segnala`; a counter already at
+// CODICE_MASSIMO sets `rifiuto` and returns STATO_RIFIUTATO. `codice` receives the code used. The caller commits,
+// so the counter moves only with the entry.
+int inserisci_con_codice_nuovo(core::Contesto& ctx, core::Segnalazioni& segnala, const PosizioniInserimento& pos,
+                               const std::function<core::RecPianoConti(const std::string&)>& componi,
+                               std::string& codice, const char*& rifiuto);
 
 // ---- New entry ----
 

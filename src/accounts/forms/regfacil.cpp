@@ -1,14 +1,13 @@
 #include "accounts/forms/regfacil.h"
 
-#include <QCoreApplication>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "accounts/forms/ricerca.h"
+#include "accounts/forms/tastierino.h"
 #include "accounts/frequenti.h"
 #include "accounts/voci.h"
 #include "core/forms/campi.h"
@@ -19,23 +18,6 @@ namespace accounts::forms {
 namespace {
 
 constexpr int MEMBRO_MOVIMENTABILI = 6;
-
-// The keypad's decimal key types a comma, as in every field of the program that takes numbers.
-class VirgolaTastierino : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() != Qt::Key_Period || !(k->modifiers() & Qt::KeypadModifier)) return false;
-        QKeyEvent virgola(QEvent::KeyPress, Qt::Key_Comma, k->modifiers() & ~Qt::KeypadModifier, ",",
-                          k->isAutoRepeat(), static_cast<ushort>(k->count()));
-        QCoreApplication::sendEvent(o, &virgola);
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -66,7 +48,7 @@ REGFACIL::REGFACIL(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_
 
     collega_ricerca(ctx_, Text1, MEMBRO_MOVIMENTABILI);
     attacca_completamento(ctx_, Text1, fonte_movimentabili());
-    Text1->installEventFilter(new VirgolaTastierino(Text1));
+    virgola_dal_tastierino(Text1);
     core::forms::controlla_all_uscita(Text1, [this] { return controlla(); });
     connect(command1, &QPushButton::clicked, this, &REGFACIL::inserisci);
     connect(Command2, &QPushButton::clicked, this, &REGFACIL::elimina);

@@ -2,10 +2,12 @@
 
 #include "accounts/forms/anpc.h"
 #include "accounts/forms/listapc.h"
+#include "accounts/forms/parti.h"
 #include "accounts/forms/regfacil.h"
 #include "accounts/forms/ricercaf.h"
 #include "accounts/forms/rpc.h"
 #include "accounts/forms/stpc.h"
+#include "accounts/forms/trova.h"
 #include "accounts/forms/varpc.h"
 #include "accounts/forms/vispc.h"
 
@@ -19,6 +21,13 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("STPC", [](core::Contesto& c) -> QWidget* { return new STPC(c); });
     r.registra("LISTAPC", [](core::Contesto& c) -> QWidget* { return new LISTAPC(c); });
     r.registra("REGFACIL", [](core::Contesto& c) -> QWidget* { return new REGFACIL(c); });
+    r.registra("RCLIENTE", [](core::Contesto& c) -> QWidget* { return new RCLIENTE(c); });
+    r.registra("regforn", [](core::Contesto& c) -> QWidget* { return new regforn(c); });
+    r.registra("VARCLI", [](core::Contesto& c) -> QWidget* { return new VARCLI(c); });
+    r.registra("VARFORN", [](core::Contesto& c) -> QWidget* { return new VARFORN(c); });
+    r.registra("VISCLI", [](core::Contesto& c) -> QWidget* { return new VISCLI(c); });
+    r.registra("visforn", [](core::Contesto& c) -> QWidget* { return new visforn(c); });
+    r.registra("TROVA", [](core::Contesto& c) -> QWidget* { return new TROVA(c); });
     // F9 on any account field shows it modally.
     r.registra("RICERCAF", [](core::Contesto& c) -> QWidget* { return new RICERCAF(c); });
 }

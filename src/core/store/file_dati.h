@@ -6,6 +6,7 @@
 #include "core/store/archivi.h"
 #include "core/store/records/azienda.h"
 #include "core/store/records/codice_iva.h"
+#include "core/store/records/condizione_pagamento.h"
 #include "core/store/records/contatore.h"
 #include "core/store/records/conto_frequente.h"
 #include "core/store/records/controllo_anno.h"
@@ -16,6 +17,9 @@
 #include "core/store/records/parametri.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/records/saldi_iva.h"
+#include "core/store/records/scadenza_cliente_rb.h"
+#include "core/store/records/scadenza_cliente_rd.h"
+#include "core/store/records/scadenza_fornitore.h"
 #include "core/store/records/schema_bilancio.h"
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/mov_contabile.h"
@@ -109,6 +113,22 @@ inline int apri_iva_vendite(Contesto& c, File<RecIvaVendite>& h) { return apri_f
 inline int chiudi_iva_vendite(Contesto& c, File<RecIvaVendite>& h) { return chiudi_file(c, h, 44); }
 inline int apri_saldi_iva(Contesto& c, File<RecSaldiIva>& h) { return apri_file(c, h, SALDI_IVA, 34); }
 inline int chiudi_saldi_iva(Contesto& c, File<RecSaldiIva>& h) { return chiudi_file(c, h, 52); }
+inline int apri_scadenze_clienti_rd(Contesto& c, File<RecScadenzaClienteRd>& h) {
+    return apri_file(c, h, SCADENZE_CLIENTI_RD, 32);
+}
+inline int chiudi_scadenze_clienti_rd(Contesto& c, File<RecScadenzaClienteRd>& h) { return chiudi_file(c, h, 50); }
+inline int apri_scadenze_fornitori(Contesto& c, File<RecScadenzaFornitore>& h) {
+    return apri_file(c, h, SCADENZE_FORNITORI, 33);
+}
+inline int chiudi_scadenze_fornitori(Contesto& c, File<RecScadenzaFornitore>& h) { return chiudi_file(c, h, 51); }
+inline int apri_scadenze_clienti_rb(Contesto& c, File<RecScadenzaClienteRb>& h) {
+    return apri_file(c, h, SCADENZE_CLIENTI_RB, 35);
+}
+inline int chiudi_scadenze_clienti_rb(Contesto& c, File<RecScadenzaClienteRb>& h) { return chiudi_file(c, h, 53); }
+inline int apri_condizioni_pagamento(Contesto& c, File<RecCondizionePagamento>& h) {
+    return apri_file(c, h, CONDIZIONI_PAGAMENTO, 21);
+}
+inline int chiudi_condizioni_pagamento(Contesto& c, File<RecCondizionePagamento>& h) { return chiudi_file(c, h, 40); }
 inline int apri_mov_contabili(Contesto& c, File<RecMovContabile>& h) { return apri_file(c, h, MOV_CONTABILI, 27); }
 inline int chiudi_mov_contabili(Contesto& c, File<RecMovContabile>& h) { return chiudi_file(c, h, 46); }
 inline int apri_righe_documento(Contesto& c, File<RecRigaDocumento>& h) {
