@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "accounts/parti.h"
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
 #include "core/contatori.h"
@@ -40,15 +41,15 @@ struct PianoProva {
         accounts::DatiNuovaVoce d{livello, descrizione, proprietario, natura, *core::Valuta::da_testo(saldo)};
         return accounts::registra_nuova_voce(ctx, d).codice;
     }
-    // A customer or supplier as their registration writes it (under the next code of "conto").
+    // A customer or supplier through their registration (under the next code of "conto").
     std::string parte(bool cliente, const std::string& nome, const std::string& citta = {}) {
-        int32_t numero = 0;
-        EXPECT_EQ(core::prendi_numero(ctx, ctx.hnd_pr, "conto", numero), core::STATO_OK);
-        std::string codice = accounts::codice_locale(numero);
-        core::RecPianoConti r = cliente ? accounts::nuovo_cliente(codice, nome) : accounts::nuovo_fornitore(codice, nome);
-        r.citta = citta;
-        EXPECT_EQ(ctx.hnd_pc.scrivi(codice, r, core::INSERISCI), core::STATO_OK);
-        return codice;
+        accounts::SchedaParte scheda;
+        scheda.descrizione = nome;
+        scheda.citta = citta;
+        auto r = accounts::registra_parte(ctx, cliente ? accounts::TipoParte::Cliente : accounts::TipoParte::Fornitore,
+                                          scheda);
+        EXPECT_EQ(r.esito, accounts::EsitoRegistrazione::Registrata) << amb.messaggi.tutto();
+        return r.codice;
     }
     core::RecPianoConti voce(const std::string& codice) {
         core::RecPianoConti r;
