@@ -14,7 +14,7 @@ namespace {
 
 using namespace accounts;
 
-class ContiFrequenti : public ::testing::Test {
+class MostUsedAccounts : public ::testing::Test {
 protected:
     test::PianoProva p;
 
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(ContiFrequenti, ANewEntryStartsAtZeroAndAnEntryInsertedAgainKeepsItsCount) {
+TEST_F(MostUsedAccounts, ANewEntryStartsAtZeroAndAnEntryInsertedAgainKeepsItsCount) {
     inserisci("Iva vendite");
     ASSERT_EQ(conta_utilizzo(p.ctx, CONTO_IVA_VENDITE), core::STATO_OK);
     ASSERT_EQ(conta_utilizzo(p.ctx, CONTO_IVA_VENDITE), core::STATO_OK);
@@ -53,7 +53,7 @@ TEST_F(ContiFrequenti, ANewEntryStartsAtZeroAndAnEntryInsertedAgainKeepsItsCount
     EXPECT_TRUE(p.amb.messaggi.chiamate.empty()) << p.amb.messaggi.tutto();
 }
 
-TEST_F(ContiFrequenti, TypedTextIsAKeyNeverAPattern) {
+TEST_F(MostUsedAccounts, TypedTextIsAKeyNeverAPattern) {
     std::string strano = p.registra(Livello::Sottoconto, "D'Amico & 50%_sconti", "Costi diversi");
     ASSERT_FALSE(strano.empty());
     // Wildcards of a pattern find nothing; the name itself is found, whatever it holds.
@@ -70,7 +70,7 @@ TEST_F(ContiFrequenti, TypedTextIsAKeyNeverAPattern) {
     EXPECT_EQ(p.amb.messaggi.beeps, 0);
 }
 
-TEST_F(ContiFrequenti, ListIsInCodeOrderAndSkipsAccountsThatLeftTheChart) {
+TEST_F(MostUsedAccounts, ListIsInCodeOrderAndSkipsAccountsThatLeftTheChart) {
     std::string libera = p.registra(Livello::Sottoconto, "Libera", "Costi diversi");
     std::string cliente = p.parte(true, "Alfa Spa");
     for (const char* d : {"Alfa Spa", "Libera", "Iva vendite"}) inserisci(d);
@@ -84,7 +84,7 @@ TEST_F(ContiFrequenti, ListIsInCodeOrderAndSkipsAccountsThatLeftTheChart) {
     EXPECT_EQ(utilizzi(libera), 0.0);
 }
 
-TEST_F(ContiFrequenti, DeletionRemovesTheEntryAndASecondOneIsReported) {
+TEST_F(MostUsedAccounts, DeletionRemovesTheEntryAndASecondOneIsReported) {
     inserisci("Iva vendite");
     inserisci("Iva acquisti");
     EXPECT_EQ(elimina_conto_frequente(p.ctx, "Iva vendite"), EsitoFrequente::Fatto);
@@ -95,7 +95,7 @@ TEST_F(ContiFrequenti, DeletionRemovesTheEntryAndASecondOneIsReported) {
     EXPECT_NE(p.amb.messaggi.tutto().find("cancellazione dati"), std::string::npos) << p.amb.messaggi.tutto();
 }
 
-TEST_F(ContiFrequenti, APickAddsOneAndAnEntryNoLongerThereIsLeftAlone) {
+TEST_F(MostUsedAccounts, APickAddsOneAndAnEntryNoLongerThereIsLeftAlone) {
     inserisci("Iva vendite");
     for (double atteso : {1.0, 2.0, 3.0}) {
         ASSERT_EQ(conta_utilizzo(p.ctx, CONTO_IVA_VENDITE), core::STATO_OK);
@@ -106,7 +106,7 @@ TEST_F(ContiFrequenti, APickAddsOneAndAnEntryNoLongerThereIsLeftAlone) {
     EXPECT_TRUE(p.amb.messaggi.chiamate.empty());
 }
 
-TEST_F(ContiFrequenti, TwoInstancesPickingAtOnceBothCount) {
+TEST_F(MostUsedAccounts, TwoInstancesPickingAtOnceBothCount) {
     inserisci("Iva vendite");
     const char* n = "150";
     pid_t a = test::avvia_processo({ACCOUNTS_WORKER, p.amb.dir.dir(), "AB", "2025", "scelte", n, CONTO_IVA_VENDITE});
@@ -116,7 +116,7 @@ TEST_F(ContiFrequenti, TwoInstancesPickingAtOnceBothCount) {
     EXPECT_EQ(utilizzi(CONTO_IVA_VENDITE), 300.0);
 }
 
-TEST_F(ContiFrequenti, APreselectionIsTheFirstOfTheHighestCountAboveZero) {
+TEST_F(MostUsedAccounts, APreselectionIsTheFirstOfTheHighestCountAboveZero) {
     struct Caso {
         std::vector<double> conti;
         int atteso;
@@ -128,7 +128,7 @@ TEST_F(ContiFrequenti, APreselectionIsTheFirstOfTheHighestCountAboveZero) {
     }
 }
 
-TEST_F(ContiFrequenti, APopUpLineCarriesTheCodeAfterTheDescription) {
+TEST_F(MostUsedAccounts, APopUpLineCarriesTheCodeAfterTheDescription) {
     const std::string trenta = "Società Ç & figli 123456789012";  // 30 characters, two of them not ASCII
     ContoFrequente c{"00123", trenta, 0};
     std::string riga = riga_conto_frequente(c);
@@ -137,7 +137,7 @@ TEST_F(ContiFrequenti, APopUpLineCarriesTheCodeAfterTheDescription) {
     EXPECT_EQ(descrizione_riga_frequente(riga), trenta);
 }
 
-TEST_F(ContiFrequenti, TheFieldTakesSubAccountsPartiesAndAgentsOnly) {
+TEST_F(MostUsedAccounts, TheFieldTakesSubAccountsPartiesAndAgentsOnly) {
     p.parte(false, "Beta Srl");
     struct Caso {
         const char* testo;
@@ -148,7 +148,7 @@ TEST_F(ContiFrequenti, TheFieldTakesSubAccountsPartiesAndAgentsOnly) {
         EXPECT_EQ(conto_frequente_ammesso(p.ctx, c.testo), c.ammesso) << c.testo;
 }
 
-TEST_F(ContiFrequenti, AMissingFileIsReportedListsNothingAndTakesNoEntry) {
+TEST_F(MostUsedAccounts, AMissingFileIsReportedListsNothingAndTakesNoEntry) {
     ASSERT_EQ(p.ctx.store->elimina(core::nome_file(p.ctx, "ff")), core::STATO_OK);
     EXPECT_TRUE(elenca_conti_frequenti(p.ctx).empty());
     EXPECT_NE(p.amb.messaggi.tutto().find("apertura file"), std::string::npos) << p.amb.messaggi.tutto();

@@ -21,7 +21,7 @@ void esegui_sql(const std::string& percorso, const std::string& sql) {
     ASSERT_EQ(rc, SQLITE_OK) << testo;
 }
 
-class CodiciIva : public ::testing::Test {
+class VatCodes : public ::testing::Test {
 protected:
     test::AziendaIva a;
     core::Contesto& ctx = a.ctx;
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST(SlotIva, KeysAndReportPositions) {
+TEST(VatSlots, KeysAndReportPositions) {
     EXPECT_EQ(chiave_slot(0), "0");
     EXPECT_EQ(chiave_slot(1), "01");
     EXPECT_EQ(chiave_slot(35), "35");
@@ -48,7 +48,7 @@ TEST(SlotIva, KeysAndReportPositions) {
     for (auto c : casi) EXPECT_EQ(posizione_slot(c.base, c.slot), c.posizione) << c.base << " " << c.slot;
 }
 
-TEST_F(CodiciIva, SavedTableHoldsRowNInSlotNAndReadsBackAsShown) {
+TEST_F(VatCodes, SavedTableHoldsRowNInSlotNAndReadsBackAsShown) {
     TabellaIva t = test::tabella_esempio();
     t[7] = test::riga("", "0", true, "");  // ticked without a code
     ASSERT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata);
@@ -89,7 +89,7 @@ TEST_F(CodiciIva, SavedTableHoldsRowNInSlotNAndReadsBackAsShown) {
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
 }
 
-TEST_F(CodiciIva, LookupFindsACodeAsTheIndexFoldsItAndNeverAStaleRecord) {
+TEST_F(VatCodes, LookupFindsACodeAsTheIndexFoldsItAndNeverAStaleRecord) {
     ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
     auto in = cerca_codice(ctx, "in");
     ASSERT_TRUE(in);
@@ -102,7 +102,7 @@ TEST_F(CodiciIva, LookupFindsACodeAsTheIndexFoldsItAndNeverAStaleRecord) {
     EXPECT_TRUE(cerca_codice(ctx, "22 "));
 }
 
-TEST_F(CodiciIva, DuplicateCodesAreRefusedAndNothingIsWritten) {
+TEST_F(VatCodes, DuplicateCodesAreRefusedAndNothingIsWritten) {
     struct Caso {
         std::vector<std::pair<int, std::string>> codici;
         const char* messaggio;  // "" when the table passes
@@ -144,7 +144,7 @@ TEST_F(CodiciIva, DuplicateCodesAreRefusedAndNothingIsWritten) {
     EXPECT_EQ(cerca_codice(ctx, "v1")->codice_iva, "V1");
 }
 
-TEST_F(CodiciIva, AFailedWriteLeavesTheWholeTableAsItWas) {
+TEST_F(VatCodes, AFailedWriteLeavesTheWholeTableAsItWas) {
     const std::string prima = civa();
     esegui_sql(a.amb.dir.dir() + "comuni.sqlite",
                "CREATE TRIGGER blocca BEFORE INSERT ON civa WHEN NEW.chiave = '20' BEGIN SELECT RAISE(ABORT, 'no'); "
@@ -154,7 +154,7 @@ TEST_F(CodiciIva, AFailedWriteLeavesTheWholeTableAsItWas) {
     EXPECT_EQ(civa(), prima);
 }
 
-TEST_F(CodiciIva, AnUnreadableSlotIsReportedAndShowsAnEmptyRow) {
+TEST_F(VatCodes, AnUnreadableSlotIsReportedAndShowsAnEmptyRow) {
     ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
     ASSERT_EQ(ctx.hnd_civa.cancella("03"), core::STATO_OK);
     TabellaIva t = carica_tabella(ctx);
@@ -170,7 +170,7 @@ TEST_F(CodiciIva, AnUnreadableSlotIsReportedAndShowsAnEmptyRow) {
     EXPECT_NE(a.amb.messaggi.tutto().find("Posizione:  117"), std::string::npos) << a.amb.messaggi.tutto();
 }
 
-TEST(AliquoteIva, RateTextsOfRegisterLinesAndOfTheView) {
+TEST(VatRates, RateTextsOfRegisterLinesAndOfTheView) {
     struct Caso {
         double aliquota;
         const char* riga;
@@ -182,7 +182,7 @@ TEST(AliquoteIva, RateTextsOfRegisterLinesAndOfTheView) {
     }
 }
 
-TEST(AliquoteIva, RowVatIsRoundedToTheCentHalvesAwayFromZero) {
+TEST(VatRates, RowVatIsRoundedToTheCentHalvesAwayFromZero) {
     struct Caso {
         const char* imponibile;
         double aliquota;

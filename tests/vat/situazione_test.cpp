@@ -16,7 +16,7 @@ using core::Valuta;
 
 std::string importo(Valuta v) { return v.formatta(); }
 
-TEST(PeriodoIva, MonthsBoundsAndTheFieldOfTheBalanceCarriedIn) {
+TEST(VatPeriod, MonthsBoundsAndTheFieldOfTheBalanceCarriedIn) {
     struct Caso {
         TipoPeriodo tipo;
         int numero;
@@ -48,7 +48,7 @@ TEST(PeriodoIva, MonthsBoundsAndTheFieldOfTheBalanceCarriedIn) {
     EXPECT_EQ(trimestre_del_mese(11), 4);
 }
 
-class Situazione : public ::testing::Test {
+class VatSituation : public ::testing::Test {
 protected:
     test::AziendaIva a;
     core::Contesto& ctx = a.ctx;
@@ -56,7 +56,7 @@ protected:
     SituazioneIva calcola(TipoPeriodo tipo, int numero) { return calcola_situazione(ctx, periodo_iva("2024", tipo, numero)); }
 };
 
-TEST_F(Situazione, CountsRegistersByMonthAndDeferredVatByItsCollection) {
+TEST_F(VatSituation, CountsRegistersByMonthAndDeferredVatByItsCollection) {
     a.registri.esempio_situazione();
     a.amb.messaggi.azzera();
     struct Caso {
@@ -85,7 +85,7 @@ TEST_F(Situazione, CountsRegistersByMonthAndDeferredVatByItsCollection) {
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
 }
 
-TEST_F(Situazione, EmptyFilesGiveAZeroCreditAndLaterQuartersTakeTheirOwnBalance) {
+TEST_F(VatSituation, EmptyFilesGiveAZeroCreditAndLaterQuartersTakeTheirOwnBalance) {
     SituazioneIva vuota = calcola(TipoPeriodo::Mensile, 5);
     EXPECT_TRUE(vuota.risultato().zero());
     EXPECT_TRUE(vuota.a_credito());
@@ -99,7 +99,7 @@ TEST_F(Situazione, EmptyFilesGiveAZeroCreditAndLaterQuartersTakeTheirOwnBalance)
     EXPECT_EQ(importo(calcola(TipoPeriodo::Mensile, 4).saldo_precedente), "-9,00");
 }
 
-TEST_F(Situazione, UnknownCodesCountNowhereAndAMissingBalanceRecordCountsZeroAfterItsReport) {
+TEST_F(VatSituation, UnknownCodesCountNowhereAndAMissingBalanceRecordCountsZeroAfterItsReport) {
     a.registri.esempio_situazione();
     a.registri.acquisto("03", "ZZ", 5, "1");  // no such code in the table
     a.registri.sospesa_vendita("20240301", "20250110", 33);  // collected in a later year
@@ -115,7 +115,7 @@ TEST_F(Situazione, UnknownCodesCountNowhereAndAMissingBalanceRecordCountsZeroAft
     EXPECT_NE(a.amb.messaggi.tutto().find("Posizione:  447"), std::string::npos) << a.amb.messaggi.tutto();
 }
 
-class Saldi : public ::testing::Test {
+class VatBalances : public ::testing::Test {
 protected:
     test::AziendaIva a;
     core::Contesto& ctx = a.ctx;
@@ -129,7 +129,7 @@ protected:
     }
 };
 
-TEST_F(Saldi, EachChangeSetsOneFieldAndKeepsTheOthers) {
+TEST_F(VatBalances, EachChangeSetsOneFieldAndKeepsTheOthers) {
     // Every field set first from another connection, as another PC's settlement would.
     {
         core::RecordStore altro(a.amb.dir.dir());
@@ -159,7 +159,7 @@ TEST_F(Saldi, EachChangeSetsOneFieldAndKeepsTheOthers) {
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty());
 }
 
-TEST_F(Saldi, AMissingRecordIsReportedAndNothingIsWritten) {
+TEST_F(VatBalances, AMissingRecordIsReportedAndNothingIsWritten) {
     core::File<core::RecSaldiIva> si;
     ASSERT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
     ASSERT_EQ(si.cancella("1"), core::STATO_OK);
@@ -172,13 +172,13 @@ TEST_F(Saldi, AMissingRecordIsReportedAndNothingIsWritten) {
     EXPECT_EQ(si.leggi_uguale("1", r), core::STATO_NON_TROVATO);
 }
 
-class Riepilogo : public ::testing::Test {
+class ReceiptsSummary : public ::testing::Test {
 protected:
     test::AziendaIva a;
     core::Contesto& ctx = a.ctx;
 };
 
-TEST_F(Riepilogo, OneRowPerRateTextInTheOrderFirstMet) {
+TEST_F(ReceiptsSummary, OneRowPerRateTextInTheOrderFirstMet) {
     auto& r = a.registri;
     r.corrispettivo("20240229", " 22", 999, 99);  // the day before
     r.corrispettivo("20240305", " 22", 100, 22);
@@ -205,7 +205,7 @@ TEST_F(Riepilogo, OneRowPerRateTextInTheOrderFirstMet) {
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
 }
 
-TEST_F(Riepilogo, HasNoLimitOnTheNumberOfRates) {
+TEST_F(ReceiptsSummary, HasNoLimitOnTheNumberOfRates) {
     for (int i = 0; i < 30; ++i) a.registri.corrispettivo("20240510", testo_aliquota(i + 0.5), 10, 1);
     RiepilogoCorrispettivi s = calcola_riepilogo_corrispettivi(ctx, "20240501", "20240531");
     ASSERT_EQ(s.righe.size(), 30u);

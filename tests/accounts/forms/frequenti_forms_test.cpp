@@ -37,7 +37,7 @@ QStringList righe(QListWidget* l) {
     return v;
 }
 
-class FrequentiForms : public ::testing::Test {
+class MostUsedAccountForms : public ::testing::Test {
 protected:
     test::Ambiente amb;
     core::Contesto& ctx = amb.ctx;
@@ -84,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(FrequentiForms, ListWindowInsertsWithCompletionRefusesLedgersAndDeletes) {
+TEST_F(MostUsedAccountForms, ListWindowInsertsWithCompletionRefusesLedgersAndDeletes) {
     ASSERT_TRUE(w->azione("d7")->isEnabled());
     std::string socio = sottoconto("Rossi & Figli");
     ctx.rec_param_lettura.completamento_automatico = 1;
@@ -133,7 +133,7 @@ TEST_F(FrequentiForms, ListWindowInsertsWithCompletionRefusesLedgersAndDeletes) 
     EXPECT_EQ(f->Text1->text(), ",");
 }
 
-TEST_F(FrequentiForms, F9OnAChartFieldPreselectsTheMostUsedAndCountsThePick) {
+TEST_F(MostUsedAccountForms, F9OnAChartFieldPreselectsTheMostUsedAndCountsThePick) {
     std::string socio = sottoconto("Rossi & Figli");
     for (const char* d : {"Iva acquisti", "Iva vendite", "Iva corrispettivi", "Rossi & Figli"})
         ASSERT_EQ(inserisci_conto_frequente(ctx, d).esito, EsitoFrequente::Fatto);
@@ -182,7 +182,7 @@ TEST_F(FrequentiForms, F9OnAChartFieldPreselectsTheMostUsedAndCountsThePick) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(FrequentiForms, F9WithEveryCountAtZeroSelectsNothingAndEnterReturnsNothing) {
+TEST_F(MostUsedAccountForms, F9WithEveryCountAtZeroSelectsNothingAndEnterReturnsNothing) {
     ASSERT_EQ(inserisci_conto_frequente(ctx, "Iva vendite").esito, EsitoFrequente::Fatto);
     VISPC* f = apri<VISPC>("d3");
     ASSERT_NE(f, nullptr);

@@ -36,7 +36,7 @@ using namespace vat;
 using namespace vat::forms;
 using core::Valuta;
 
-class FinestreIva : public ::testing::Test {
+class VatForms : public ::testing::Test {
 protected:
     test::Ambiente amb;
     core::Contesto& ctx = amb.ctx;
@@ -113,7 +113,7 @@ protected:
     }
 };
 
-TEST_F(FinestreIva, RtivaRefusesADuplicateThenSavesTheRowsAsShown) {
+TEST_F(VatForms, RtivaRefusesADuplicateThenSavesTheRowsAsShown) {
     const std::string prima = civa();
     apri_modale<rtiva>("e1", [&](rtiva* f) {
         EXPECT_EQ(f->windowTitle(), "Registrazione tabella Iva");
@@ -173,7 +173,7 @@ TEST_F(FinestreIva, RtivaRefusesADuplicateThenSavesTheRowsAsShown) {
     EXPECT_EQ(cerca_codice(ctx, "22")->descrizione, "Ordinaria 22%");
 }
 
-TEST_F(FinestreIva, ModalEntriesWaitUntilEveryOtherWindowIsClosed) {
+TEST_F(VatForms, ModalEntriesWaitUntilEveryOtherWindowIsClosed) {
     apri<vistiva>("e2");
     for (const char* chiave : {"e1", "e17"}) {
         amb.messaggi.azzera();
@@ -188,7 +188,7 @@ TEST_F(FinestreIva, ModalEntriesWaitUntilEveryOtherWindowIsClosed) {
     EXPECT_EQ(w->findChild<varsi*>(), nullptr);
 }
 
-TEST_F(FinestreIva, VistivaShowsEverySlotAndEscClosesIt) {
+TEST_F(VatForms, VistivaShowsEverySlotAndEscClosesIt) {
     TabellaIva t = test::tabella_esempio();
     t[10] = test::riga("R5", "4,5", false, "Ridotta 4,5");
     ASSERT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata);
@@ -216,7 +216,7 @@ TEST_F(FinestreIva, VistivaShowsEverySlotAndEscClosesIt) {
     EXPECT_EQ(w->conta_finestre_visibili(), 1);
 }
 
-TEST_F(FinestreIva, VivaShowsTheMonthAndTheQuarterAndBlanksOnANewChoice) {
+TEST_F(VatForms, VivaShowsTheMonthAndTheQuarterAndBlanksOnANewChoice) {
     registri.esempio_situazione();
     amb.messaggi.azzera();
     ctx.data_oggi = "15/11/2026";  // the computer's date chooses the options, not the working year
@@ -246,7 +246,7 @@ TEST_F(FinestreIva, VivaShowsTheMonthAndTheQuarterAndBlanksOnANewChoice) {
     EXPECT_EQ(w->conta_finestre_visibili(), 1);
 }
 
-TEST_F(FinestreIva, RegcredStoresTheCreditAloneAndRefusesWhatIsNotAnAmount) {
+TEST_F(VatForms, RegcredStoresTheCreditAloneAndRefusesWhatIsNotAnAmount) {
     ASSERT_EQ(varia_saldo_liquidazione(ctx, TipoPeriodo::Mensile, 5, Valuta::da_centesimi(777)), EsitoSaldo::Registrato);
     REGCRED* f = apri<REGCRED>("e12");
     ASSERT_TRUE(f);
@@ -282,7 +282,7 @@ TEST_F(FinestreIva, RegcredStoresTheCreditAloneAndRefusesWhatIsNotAnAmount) {
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
-TEST_F(FinestreIva, RegcredAndVarsiReportAMissingRecordAndStayOpen) {
+TEST_F(VatForms, RegcredAndVarsiReportAMissingRecordAndStayOpen) {
     {
         core::File<core::RecSaldiIva> si;
         ASSERT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
@@ -311,7 +311,7 @@ TEST_F(FinestreIva, RegcredAndVarsiReportAMissingRecordAndStayOpen) {
     EXPECT_EQ(si.leggi_uguale("1", r), core::STATO_NON_TROVATO);
 }
 
-TEST_F(FinestreIva, VarsiAsksFirstAndChangesOnlyTheChosenPeriod) {
+TEST_F(VatForms, VarsiAsksFirstAndChangesOnlyTheChosenPeriod) {
     ASSERT_EQ(registra_credito_anno_precedente(ctx, Valuta::da_centesimi(4200)), EsitoSaldo::Registrato);
     ctx.data_oggi = "03/11/2026";
     amb.messaggi.risposte = {core::RISPOSTA_NO, core::RISPOSTA_SI};
@@ -348,7 +348,7 @@ TEST_F(FinestreIva, VarsiAsksFirstAndChangesOnlyTheChosenPeriod) {
     for (int n : {1, 4, 5, 6, 7, 8, 9, 10, 11, 12}) EXPECT_EQ(campo_saldi(s, n), 0) << n;
 }
 
-TEST_F(FinestreIva, RiepcorrTotalsTheReceiptsByRateAndChecksItsDates) {
+TEST_F(VatForms, RiepcorrTotalsTheReceiptsByRateAndChecksItsDates) {
     registri.corrispettivo("20240305", " 22", 100, 22);
     registri.corrispettivo("20240306", " 22", 50, 11);
     registri.corrispettivo("20240306", " 10", 200, 20);
