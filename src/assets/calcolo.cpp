@@ -9,17 +9,13 @@ using core::Valuta;
 
 namespace {
 
-constexpr int64_t CENTO = 100 * Valuta::SCALA;  // 100 % in ten-thousandths
+constexpr Valuta CENTO = Valuta::da_centesimi(10000);  // 100 %
 
-// Row rates are kept in halves of a ten-thousandth, so that half the rate is exact whatever the rate.
-constexpr int64_t CENTO_MEZZI = 2 * CENTO;
-
-double percentuale_da_mezzi(int64_t mezzi) { return static_cast<double>(mezzi) / (2.0 * Valuta::SCALA); }
-
-// importo × (mezzi / 2·10⁴) / 100 to the cent, half away from zero, on the exact product.
-Valuta quota_al_centesimo(Valuta importo, int64_t mezzi) {
-    __int128 prodotto = static_cast<__int128>(importo.decimillesimi()) * mezzi;  // units of 1e-10 €, ×2
-    const __int128 divisore = static_cast<__int128>(2) * 100000000;               // to cents
+// importo × percentuale / 100 to the cent, half away from zero, on the exact product.
+Valuta quota_al_centesimo(Valuta importo, Valuta percentuale) {
+    // ten-thousandths × ten-thousandths = 1e-8 €·%, so 1e8 of them make a cent of the instalment
+    __int128 prodotto = static_cast<__int128>(importo.decimillesimi()) * percentuale.decimillesimi();
+    const __int128 divisore = 100000000;
     bool negativo = prodotto < 0;
     if (negativo) prodotto = -prodotto;
     __int128 centesimi = (prodotto + divisore / 2) / divisore;
@@ -80,32 +76,34 @@ std::optional<Piano> calcola_piano(Valuta importo, Valuta aliquota, int anno, bo
     if (controlla_aliquota(aliquota) || anno < 1 || anno > 9999) return std::nullopt;
     const int64_t r = aliquota.decimillesimi();
 
-    // Each row's rate, in halves of a ten-thousandth.
-    std::vector<int64_t> mezzi;
+    std::vector<Valuta> percentuali;
     if (!riduzione_primo_anno) {
         // 100 / rate rounded half to even: 40 % gives 2 rows, 8 % gives 12.
-        int64_t righe = CENTO / r;
-        int64_t resto = CENTO % r;
+        int64_t righe = CENTO.decimillesimi() / r;
+        int64_t resto = CENTO.decimillesimi() % r;
         if (2 * resto > r || (2 * resto == r && righe % 2 == 1)) ++righe;
-        mezzi.assign(static_cast<std::size_t>(righe), 2 * r);
+        percentuali.assign(static_cast<std::size_t>(righe), aliquota);
     } else {
-        mezzi.push_back(r);
-        int64_t piene = (CENTO_MEZZI - r) / (2 * r);  // whole rows that fit after the first half row
-        mezzi.insert(mezzi.end(), static_cast<std::size_t>(piene), 2 * r);
-        int64_t resto = CENTO_MEZZI - r - piene * 2 * r;
-        if (resto > 0) mezzi.push_back(resto);
+        // Half the rate first (exact for rates of up to three decimals), whole rates as long as they fit,
+        // then what is left up to 100 %.
+        Valuta meta = Valuta::da_decimillesimi(r / 2);
+        percentuali.push_back(meta);
+        int64_t piene = (CENTO - meta).decimillesimi() / r;
+        percentuali.insert(percentuali.end(), static_cast<std::size_t>(piene), aliquota);
+        Valuta resto = CENTO - meta - aliquota * piene;
+        if (resto > Valuta()) percentuali.push_back(resto);
     }
 
     Piano piano;
     Valuta totale;
-    for (std::size_t i = 0; i < mezzi.size(); ++i) {
+    for (std::size_t i = 0; i < percentuali.size(); ++i) {
         RigaPiano riga;
         riga.anno_rata = static_cast<int16_t>(anno + static_cast<int>(i));
         riga.costo_rata = importo.in_double();
-        riga.percentuale_dedodurud = percentuale_da_mezzi(mezzi[i]);
+        riga.percentuale_dedodurud = percentuali[i].in_double();
         riga.percentuale_totale = riga.percentuale_dedodurud;
         riga.quota_dedodurud = riga.costo_rata * riga.percentuale_totale / 100;
-        Valuta quota = quota_al_centesimo(importo, mezzi[i]);
+        Valuta quota = quota_al_centesimo(importo, percentuali[i]);
         totale += quota;
         riga.quota_totale = quota.in_double();
         piano.righe.push_back(std::move(riga));

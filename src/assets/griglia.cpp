@@ -1,5 +1,6 @@
 #include "assets/griglia.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -52,7 +53,7 @@ EsitoModifica esito(const Piano& prima, const Piano& dopo) {
     return e;
 }
 
-// The checks every cell change goes through; the cell's value on success.
+// The checks every cell change goes through: a row of the plan, open to the edit, and a text the cell takes.
 bool cella_accettata(const Piano& p, VarianteGriglia v, int riga, int colonna, std::string_view testo) {
     if (riga < 0 || riga > p.ultima_riga()) return false;
     if (!modifica_consentita(v, p.righe[static_cast<std::size_t>(riga)], colonna)) return false;

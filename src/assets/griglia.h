@@ -25,8 +25,9 @@ int lunghezza_massima(VarianteGriglia variante, int colonna);
 
 // Whether a cell of the column may hold `testo`, as the text would come out of typing it key by key: the note
 // takes anything; the number cells digits and one comma, the reduction a leading minus, and the percentages
-// (reduction, anticipated, and the ordinary one of the manual plan) stay below 100 in their whole part. An
-// empty text always passes, and so does whatever removing the last character of an accepted text leaves.
+// (reduction, anticipated, and the ordinary one of the manual plan) stay below 100 in their whole part. In an
+// open column an empty text always passes, and so does whatever removing the last character of an accepted
+// text leaves. A locked column takes nothing.
 bool filtra_tasto_piano(VarianteGriglia variante, int colonna, std::string_view testo);
 
 // A number cell's value: digits with a decimal comma, a leading minus; empty counts as 0. Nothing for a

@@ -167,4 +167,19 @@ TEST(PianificaChecks, RateFieldAcceptsTwoToHundred) {
     EXPECT_FALSE(controlla_aliquota(v("100")));
 }
 
+TEST(PianificaChecks, ShowingARefusalBeepsThenShowsItsMessage) {
+    core::MessaggiRegistrati m;
+    core::Contesto ctx;
+    ctx.messaggi = &m;
+    mostra_rifiuto(ctx, Rifiuto{});  // a zero rate: the beep alone
+    EXPECT_EQ(m.beeps, 1);
+    EXPECT_TRUE(m.chiamate.empty());
+    mostra_rifiuto(ctx, *controlla_aliquota(v("1,99")));
+    EXPECT_EQ(m.beeps, 2);
+    ASSERT_EQ(m.chiamate.size(), 1u);
+    EXPECT_EQ(m.chiamate[0].prompt, "La percentuale non può essere minore del 2%");
+    EXPECT_EQ(m.chiamate[0].stile, 48);
+    EXPECT_EQ(m.chiamate[0].titolo, "");
+}
+
 }  // namespace
