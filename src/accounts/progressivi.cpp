@@ -30,12 +30,6 @@ double somma(double a, Valuta b) { return (Valuta::da_double(a) + b).in_double()
 }  // namespace
 
 int aggiorna_progressivi(Contesto& ctx, File<RecPianoConti>& pc, const std::string& conto_progressivi,
-                         double dare_progressivi, double avere_progressivi, Segnalazioni* rinvio) {
-    return aggiorna_progressivi(ctx, pc, conto_progressivi, Valuta::da_double(dare_progressivi),
-                                Valuta::da_double(avere_progressivi), rinvio);
-}
-
-int aggiorna_progressivi(Contesto& ctx, File<RecPianoConti>& pc, const std::string& conto_progressivi,
                          Valuta dare_progressivi, Valuta avere_progressivi, Segnalazioni* rinvio) {
     Segnalazioni proprie;
     Segnalazioni& segnala = rinvio ? *rinvio : proprie;

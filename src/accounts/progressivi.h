@@ -24,8 +24,5 @@ void calcola_saldo_finale(core::RecPianoConti& rec);
 int aggiorna_progressivi(core::Contesto& ctx, core::File<core::RecPianoConti>& pc, const std::string& conto_progressivi,
                          core::Valuta dare_progressivi, core::Valuta avere_progressivi,
                          core::Segnalazioni* rinvio = nullptr);
-// For callers holding stored doubles (a line read back from the journal): rounded to four decimals first.
-int aggiorna_progressivi(core::Contesto& ctx, core::File<core::RecPianoConti>& pc, const std::string& conto_progressivi,
-                         double dare_progressivi, double avere_progressivi, core::Segnalazioni* rinvio = nullptr);
 
 }  // namespace accounts

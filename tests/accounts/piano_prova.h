@@ -71,7 +71,8 @@ struct PianoProva {
         ASSERT_EQ(ctx.hnd_pr.scrivi("conto", c, core::SCRIVI), core::STATO_OK);
     }
     void posta(const std::string& codice, double dare, double avere) {
-        ASSERT_EQ(accounts::aggiorna_progressivi(ctx, ctx.hnd_pc, codice, dare, avere), core::STATO_OK);
+        ASSERT_EQ(accounts::aggiorna_progressivi(ctx, ctx.hnd_pc, codice, core::Valuta::da_double(dare),
+                                                 core::Valuta::da_double(avere)), core::STATO_OK);
     }
 };
 

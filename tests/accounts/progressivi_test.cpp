@@ -13,6 +13,8 @@ namespace {
 using namespace core;
 using namespace accounts;
 
+Valuta V(double v) { return Valuta::da_double(v); }
+
 // A chart entry as the chart forms write it: a mastro names itself, a conto names its mastro and itself.
 RecPianoConti voce(const std::string& descrizione, const std::string& tipo, const std::string& mastro,
                    const std::string& conto, double saldo_iniziale = 0) {
@@ -63,19 +65,19 @@ TEST_F(RunningTotalsTest, ALineRaisesTheEntryItsLedgerAndItsAccountOnceAndATakeB
     prima.condizione_pagamento = "R.D. 30 gg. d.f.";
     scrivi("00100", prima);
 
-    EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00100", 100.0, 0), STATO_OK);
+    EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00100", V(100.0), V(0)), STATO_OK);
     controlla("00100", 100, 0, 110);
     controlla("00005", 100, 0, 140);
     controlla("00001", 100, 0, 100);
     controlla("00101", 0, 0, 0);
 
-    EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00100", 0.1, 0.2), STATO_OK);
+    EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00100", V(0.1), V(0.2)), STATO_OK);
     controlla("00100", 100.1, 0.2, 109.9);
     controlla("00005", 100.1, 0.2, 139.9);
     controlla("00001", 100.1, 0.2, 99.9);
 
-    EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00100", -0.1, -0.2), STATO_OK);
-    EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00100", -100.0, 0), STATO_OK);
+    EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00100", V(-0.1), V(-0.2)), STATO_OK);
+    EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00100", V(-100.0), V(0)), STATO_OK);
     controlla("00100", 0, 0, 10);
     controlla("00005", 0, 0, 40);
     controlla("00001", 0, 0, 0);
@@ -95,7 +97,7 @@ TEST_F(RunningTotalsTest, ALedgerOrAccountPostedDirectlyIsAddedOnce) {
     double mastro = 0, conto_cc = 0;
     for (const auto& c : casi) {
         SCOPED_TRACE(c.conto);
-        EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, c.conto, 25, 0), STATO_OK);
+        EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, c.conto, V(25), V(0)), STATO_OK);
         mastro += c.mastro;
         conto_cc += c.conto_cc;
         controlla("00001", mastro, 0, mastro);
@@ -106,9 +108,9 @@ TEST_F(RunningTotalsTest, ALedgerOrAccountPostedDirectlyIsAddedOnce) {
 
 TEST_F(RunningTotalsTest, AFailedReadSkipsItsLevelWithoutUsingAnEarlierRecord) {
     // The posting before leaves a full record behind: none of it may be used for the missing entry.
-    EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00100", 10, 0), STATO_OK);
+    EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00100", V(10), V(0)), STATO_OK);
 
-    EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00999", 70, 0), STATO_NON_TROVATO);
+    EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00999", V(70), V(0)), STATO_NON_TROVATO);
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
     EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("Posizione:  10"), std::string::npos);
     EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("Operazione: lettura dati"), std::string::npos);
@@ -119,7 +121,7 @@ TEST_F(RunningTotalsTest, AFailedReadSkipsItsLevelWithoutUsingAnEarlierRecord) {
     // An entry whose mastro is gone: the entry and its conto still get the line.
     amb.messaggi.azzera();
     scrivi("00102", voce("Verdi Luca", "c", "00009", "00005"));
-    EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00102", 5, 0), STATO_NON_TROVATO);
+    EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00102", V(5), V(0)), STATO_NON_TROVATO);
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
     EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("Posizione:  13"), std::string::npos);
     controlla("00102", 5, 0, 5);
@@ -132,8 +134,8 @@ TEST_F(RunningTotalsTest, RunsInsideTheCallersUnitAndReportsOnlyWhenTheCallerSay
     {
         UnitaDiLavoro unita(pc);
         ASSERT_EQ(unita.stato(), STATO_OK);
-        EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00100", 100, 0, &rinvio), STATO_OK);
-        EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00999", 100, 0, &rinvio), STATO_NON_TROVATO);
+        EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00100", V(100), V(0), &rinvio), STATO_OK);
+        EXPECT_EQ(aggiorna_progressivi(amb.ctx, pc, "00999", V(100), V(0), &rinvio), STATO_NON_TROVATO);
         controlla("00001", 100, 0, 100);
         EXPECT_TRUE(amb.messaggi.chiamate.empty());  // nothing shown while the transaction is open
     }  // not confirmed: the caller's save failed

@@ -60,7 +60,7 @@ std::string registra_voce(Ambiente& a, const std::function<RecPianoConti(const s
 void registra_movimento(Ambiente& a, const std::string& conto, double dare, double avere) {
     File<RecPianoConti> pc;
     ASSERT_EQ(pc.apri(a.store, nome_file(a.ctx, PIANO_CONTI)), STATO_OK);
-    ASSERT_EQ(accounts::aggiorna_progressivi(a.ctx, pc, conto, dare, avere), STATO_OK);
+    ASSERT_EQ(accounts::aggiorna_progressivi(a.ctx, pc, conto, Valuta::da_double(dare), Valuta::da_double(avere)), STATO_OK);
 }
 
 AziendaConMovimenti prepara_azienda_con_movimenti(Ambiente& a) {

@@ -30,9 +30,9 @@ int main(int argc, char** argv) {
     if (cosa == "progressivi" && argc >= 8) {
         core::File<core::RecPianoConti> pc;
         if (core::apri_file(ctx, pc, core::PIANO_CONTI, 1)) return 3;
-        double importo = std::atof(argv[7]);
+        core::Valuta importo = core::Valuta::da_double(std::atof(argv[7]));
         for (int i = 0; i < n; ++i)
-            if (accounts::aggiorna_progressivi(ctx, pc, argv[6], importo, 0)) return 8;
+            if (accounts::aggiorna_progressivi(ctx, pc, argv[6], importo, core::Valuta{})) return 8;
         return 0;
     }
     return 2;
