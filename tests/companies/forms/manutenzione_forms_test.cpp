@@ -31,49 +31,23 @@
 #include "shell/scelta.h"
 #include "support/ambiente.h"
 #include "support/forms/finestre.h"
+#include "support/forms/programma.h"
 
 namespace {
 
 using namespace core;
 using namespace companies::forms;
 
-class MaintenanceForms : public ::testing::Test {
+class MaintenanceForms : public test::ProgrammaAvviato {
 protected:
-    test::Ambiente amb;
-    Contesto& ctx = amb.ctx;
-    core::forms::RegistroForm registro;
-    std::unique_ptr<shell::forms::MDIForm1> w;
-
     void SetUp() override {
-        shell::forms::registra_tutto(registro);
-        for (const char* m : {"sugg5.dat", "sugg6.dat"})
-            std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
-        w = std::make_unique<shell::forms::MDIForm1>(ctx, registro);
-        w->imposta_terminazione([](int) {});
-        test::quando_modale(w.get(), [](QWidget* m) {
-            auto* s = qobject_cast<shell::forms::SCELTA*>(m);
-            ASSERT_NE(s, nullptr);
-            s->Combo1->setCurrentIndex(s->Combo1->findText("Azienda di prova"));
-            s->elenca_anni_lavoro(true);
-            QTest::mouseClick(s->command1, Qt::LeftButton);
-        });
-        ASSERT_TRUE(w->carica(amb.dir.dir()));
-        ASSERT_EQ(ctx.codice_azienda, "AB");
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        amb.messaggi.azzera();
+        ProgrammaAvviato::SetUp();
+        attiva();
     }
     // Lets windows that closed go away.
     static void scarica() {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    template <class F>
-    F* apri(const char* chiave) {
-        w->esegui_voce_menu(chiave);
-        F* f = w->area()->findChild<F*>();
-        EXPECT_NE(f, nullptr) << chiave;
-        return f;
     }
     std::string nuova(const std::string& nome, const std::string& anno) {
         auto r = companies::crea_azienda(ctx, {nome, "", "", "", anno});

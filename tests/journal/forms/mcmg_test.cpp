@@ -22,6 +22,7 @@
 #include "shell/forms/scelta.h"
 #include "support/ambiente.h"
 #include "support/forms/finestre.h"
+#include "support/forms/programma.h"
 
 namespace {
 
@@ -29,34 +30,13 @@ using namespace journal;
 using journal::forms::MCMG;
 using journal::forms::MCMG2;
 
-void scegli_prova(QWidget* m) {
-    auto* s = qobject_cast<shell::forms::SCELTA*>(m);
-    ASSERT_NE(s, nullptr);
-    s->Combo1->setCurrentIndex(s->Combo1->findText("Azienda di prova"));
-    s->elenca_anni_lavoro(true);
-    QTest::mouseClick(s->command1, Qt::LeftButton);
-    if (s->isVisible()) {
-        ADD_FAILURE() << "the choice did not go through";
-        s->done(QDialog::Rejected);
-    }
-}
-
-class GenericPostingForms : public ::testing::Test {
+class GenericPostingForms : public test::ProgrammaAvviato {
 protected:
-    test::Ambiente amb;
-    core::forms::RegistroForm registro;
-    std::unique_ptr<shell::forms::MDIForm1> w;
     std::string data;
 
     void SetUp() override {
-        shell::forms::registra_tutto(registro);
-        for (const char* m : {"sugg5.dat", "sugg6.dat"})
-            std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
-        w = std::make_unique<shell::forms::MDIForm1>(amb.ctx, registro);
-        w->imposta_terminazione([](int) {});
-        test::quando_modale(w.get(), scegli_prova);
-        ASSERT_TRUE(w->carica(amb.dir.dir()));
-        ASSERT_EQ(amb.ctx.codice_azienda, "AB");
+        ProgrammaAvviato::SetUp();
+        if (HasFatalFailure()) return;
         // The accounts as the chart's registration form makes them.
         for (auto [nome, proprietario] : {std::pair{"Fitti passivi", "Costi diversi"}, {"Banca c/c", "Ricavi diversi"}})
             ASSERT_EQ(accounts::registra_nuova_voce(amb.ctx, {accounts::Livello::Sottoconto, nome, proprietario, "", {}})
@@ -64,8 +44,7 @@ protected:
                       accounts::EsitoNuovaVoce::Registrata);
         data = "15/03/" + amb.ctx.anno_lavoro;
         amb.ctx.data_oggi = data;
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        attiva();
         amb.messaggi.azzera();
     }
 

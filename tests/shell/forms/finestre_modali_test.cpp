@@ -28,6 +28,7 @@
 #include "shell/menu.h"
 #include "support/ambiente.h"
 #include "support/forms/finestre.h"
+#include "support/forms/programma.h"
 
 namespace {
 
@@ -47,45 +48,8 @@ void controlla_mnemonici(QWidget* finestra) {
     }
 }
 
-// The demo company in the choice window, this year.
-void scegli_prova(QWidget* m) {
-    auto* s = qobject_cast<shell::forms::SCELTA*>(m);
-    ASSERT_NE(s, nullptr);
-    s->Combo1->setCurrentIndex(s->Combo1->findText("Azienda di prova"));
-    s->elenca_anni_lavoro(true);
-    QTest::mouseClick(s->command1, Qt::LeftButton);
-    if (s->isVisible()) {
-        ADD_FAILURE() << "the choice did not go through";
-        s->done(QDialog::Rejected);
-    }
-}
-
 // The real forms in the real main window, after the demo company was chosen at start-up.
-class MainWindows : public ::testing::Test {
-  protected:
-    test::Ambiente amb;
-    core::forms::RegistroForm registro;
-    std::unique_ptr<MDIForm1> w;
-    int terminazioni = 0;
-
-    void SetUp() override {
-        shell::forms::registra_tutto(registro);
-        // The product-information windows were dismissed for good: the start-up shows only the choice.
-        for (const char* m : {"sugg5.dat", "sugg6.dat"})
-            std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
-        w = std::make_unique<MDIForm1>(amb.ctx, registro);
-        w->imposta_terminazione([this](int) { ++terminazioni; });
-        test::quando_modale(w.get(), scegli_prova);
-        ASSERT_TRUE(w->carica(amb.dir.dir()));
-        ASSERT_EQ(amb.ctx.codice_azienda, "AB");
-        amb.messaggi.azzera();
-    }
-
-    void attiva() {
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
-};
+class MainWindows : public test::ProgrammaAvviato {};
 
 TEST_F(MainWindows, EveryModalWindowClosesByItsFrameAndOpensAgain) {
     // Opens a modal window and returns once it is gone.
@@ -159,7 +123,7 @@ TEST(FirstStart, TheInformationWindowsAfterTheChoiceCloseByTheirFrame) {
     };
     test::quando_modale(&w, [&](QWidget* m) {
         test::quando_modale(&w, chiudi);
-        scegli_prova(m);
+        test::scegli_azienda_prova(m);
     });
     ASSERT_TRUE(w.carica(amb.dir.dir()));
     EXPECT_EQ(chiuse, (QStringList{"SUGGER6", "INFO5"}));
@@ -202,7 +166,7 @@ TEST_F(MainWindows, SpaceRightAfterTheCompanyChoiceDoesNothing) {
     prova_spazio();
 
     // The choice again from the menu.
-    test::quando_modale(w.get(), scegli_prova);
+    test::quando_modale(w.get(), test::scegli_azienda_prova);
     w->esegui_voce_menu("a1");
     prova_spazio();
 }

@@ -1,0 +1,69 @@
+#pragma once
+// The real program on a data directory of its own: the main window started, the demo company chosen in the
+// company choice, as a user does. Header only: the tests that use it link the shell's forms.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QTest>
+#include <fstream>
+#include <memory>
+
+#include "core/forms/registro.h"
+#include "shell/forms/mdiform1.h"
+#include "shell/forms/registra.h"
+#include "shell/forms/scelta.h"
+#include "support/ambiente.h"
+#include "support/forms/finestre.h"
+
+namespace test {
+
+// Chooses the demo company with its proposed year in the choice window.
+inline void scegli_azienda_prova(QWidget* m) {
+    auto* s = qobject_cast<shell::forms::SCELTA*>(m);
+    ASSERT_NE(s, nullptr);
+    s->Combo1->setCurrentIndex(s->Combo1->findText("Azienda di prova"));
+    s->elenca_anni_lavoro(true);
+    QTest::mouseClick(s->command1, Qt::LeftButton);
+    if (s->isVisible()) {
+        ADD_FAILURE() << "the choice did not go through";
+        s->done(QDialog::Rejected);
+    }
+}
+
+class ProgrammaAvviato : public ::testing::Test {
+protected:
+    Ambiente amb;
+    core::Contesto& ctx = amb.ctx;
+    core::forms::RegistroForm registro;
+    std::unique_ptr<shell::forms::MDIForm1> w;
+    int terminazioni = 0;
+
+    void SetUp() override {
+        shell::forms::registra_tutto(registro);
+        // The product-information windows were dismissed for good: the start-up shows only the choice.
+        for (const char* m : {"sugg5.dat", "sugg6.dat"})
+            std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
+        w = std::make_unique<shell::forms::MDIForm1>(ctx, registro);
+        w->imposta_terminazione([this](int) { ++terminazioni; });
+        quando_modale(w.get(), scegli_azienda_prova);
+        ASSERT_TRUE(w->carica(amb.dir.dir()));
+        ASSERT_EQ(ctx.codice_azienda, "AB");
+        amb.messaggi.azzera();
+    }
+
+    void attiva() {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+
+    // Runs a menu entry and returns the modeless window it opened.
+    template <class F>
+    F* apri(const char* chiave) {
+        w->esegui_voce_menu(chiave);
+        F* f = w->area()->findChild<F*>();
+        EXPECT_NE(f, nullptr) << chiave;
+        return f;
+    }
+};
+
+}  // namespace test
