@@ -122,6 +122,14 @@ std::string formato_integrato(int id) {
     }
 }
 
+// The sheet takes the workbook read; the window's link to it stays.
+void sostituisci(FoglioCalcolo& foglio, FoglioCalcolo& nuovo) {
+    auto al_cambio = std::move(foglio.al_cambio);
+    foglio = std::move(nuovo);
+    foglio.al_cambio = std::move(al_cambio);
+    if (foglio.al_cambio) foglio.al_cambio();
+}
+
 EsitoLettura rifiuto(const std::string& perche) { return {false, perche}; }
 
 const char* const DANNEGGIATO = "il file è danneggiato o non è una cartella di lavoro";
@@ -305,7 +313,7 @@ EsitoLettura leggi_xlsx(const std::string& file, FoglioCalcolo& foglio) {
     }
     nuovo.imposta_titolo(nuovo.nome());
     nuovo.imposta_cella_attiva(1, 1);
-    foglio = std::move(nuovo);
+    sostituisci(foglio, nuovo);
     return {true, {}};
 }
 
@@ -369,7 +377,7 @@ EsitoLettura leggi_csv(const std::string& file, FoglioCalcolo& foglio) {
     if (virgolette) return rifiuto("virgolette non chiuse nel file");
     if (!chiudi_campo()) return rifiuto(TROPPO_GRANDE);
     nuovo.imposta_cella_attiva(1, 1);
-    foglio = std::move(nuovo);
+    sostituisci(foglio, nuovo);
     return {true, {}};
 }
 

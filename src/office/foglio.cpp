@@ -197,6 +197,7 @@ void FoglioCalcolo::seleziona(const Area& area) {
     controlla(a.ultima_riga, a.ultima_colonna);
     selezione_ = a;
     attiva_ = {a.prima_riga, a.prima_colonna};
+    notifica();
 }
 
 void FoglioCalcolo::imposta_cella_attiva(int riga, int colonna) { seleziona({riga, colonna, riga, colonna}); }
@@ -211,6 +212,7 @@ template <class F>
 void FoglioCalcolo::per_selezione(F f) {
     for (int r = selezione_.prima_riga; r <= selezione_.ultima_riga; ++r)
         for (int c = selezione_.prima_colonna; c <= selezione_.ultima_colonna; ++c) f(cella_scrivibile(r, c));
+    notifica();
 }
 
 std::string FoglioCalcolo::formato_selezione() const {
@@ -294,6 +296,7 @@ void FoglioCalcolo::imposta_larghezze(int prima, int ultima, double larghezza) {
     controlla(1, prima);
     controlla(1, ultima);
     for (int c = std::min(prima, ultima); c <= std::max(prima, ultima); ++c) larghezze_[c] = larghezza;
+    notifica();
 }
 
 void FoglioCalcolo::imposta_altezze(int prima, int ultima, double altezza) {
@@ -301,6 +304,7 @@ void FoglioCalcolo::imposta_altezze(int prima, int ultima, double altezza) {
     controlla(prima, 1);
     controlla(ultima, 1);
     for (int r = std::min(prima, ultima); r <= std::max(prima, ultima); ++r) altezze_[r] = altezza;
+    notifica();
 }
 
 void FoglioCalcolo::adatta_colonne(const Area& area) {
@@ -312,6 +316,7 @@ void FoglioCalcolo::adatta_colonne(const Area& area) {
             if (it->first.second == c) massimo = std::max(massimo, core::lunghezza_utf8(testo_mostrato(it->first.first, c)));
         if (massimo > 0) larghezze_[c] = std::min<double>(static_cast<double>(massimo) + 2, MASSIMA_DIMENSIONE);
     }
+    notifica();
 }
 
 void FoglioCalcolo::imposta_nome(const std::string& nome) {
@@ -320,6 +325,7 @@ void FoglioCalcolo::imposta_nome(const std::string& nome) {
         n.front() == '\'' || n.back() == '\'')
         throw std::invalid_argument("nome del foglio non valido");
     nome_ = nome;
+    notifica();
 }
 
 // Dependency order: each formula after the formulas it reads, found by a depth-first visit kept on an explicit

@@ -5,6 +5,7 @@
 // Rows and columns count from 1. An operation the sheet refuses throws (std::invalid_argument, or
 // ErroreFormula for a formula) and changes nothing.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -130,6 +131,9 @@ public:
     void imposta_nome(const std::string& nome);  // refused when empty or not a valid sheet name
     std::string titolo() const { return titolo_; }
     void imposta_titolo(const std::string& titolo) { titolo_ = titolo; }
+    // Called after every change (values, formats, sizes, selection, name): the window refreshes its view.
+    std::function<void()> al_cambio;
+
     std::string intestazione = "&A";
     std::string pie_pagina = "Pag. &P";
     bool orizzontale = false;
@@ -138,7 +142,13 @@ public:
 private:
     CellaFoglio& cella_scrivibile(int riga, int colonna);
     void controlla(int riga, int colonna) const;
-    void cambiato() { da_calcolare_ = true; }
+    void cambiato() {
+        da_calcolare_ = true;
+        notifica();
+    }
+    void notifica() const {
+        if (al_cambio) al_cambio();
+    }
     void ricalcola() const;
     void sposta(const Spostamento& s);
     template <class F>
