@@ -229,10 +229,11 @@ Foglio::Foglio(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     const char* testi[12] = {"Nessuno", "Sin.", "Sup.", "Des.", "Inf.", "Sin. spesso", "Sup. spesso", "Des. spesso",
                              "Inf. spesso", "Sup. doppio", "Inf. doppio", "Inf. punti"};
     for (int i = 0; i < 12; ++i) {
-        bordo[static_cast<std::size_t>(i)] = new QPushButton(testi[i], pannello_bordi);
+        bordo[static_cast<std::size_t>(i)] = new QToolButton(pannello_bordi);
+        bordo[static_cast<std::size_t>(i)]->setText(testi[i]);
         bordo[static_cast<std::size_t>(i)]->setObjectName(QString("bordo_%1").arg(i));
         lb->addWidget(bordo[static_cast<std::size_t>(i)]);
-        connect(bordo[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { applica_bordo(i); });
+        connect(bordo[static_cast<std::size_t>(i)], &QToolButton::clicked, this, [this, i] { applica_bordo(i); });
     }
     pannello_bordi->hide();
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
@@ -72,7 +73,7 @@ public:
 
     QToolBar* Toolbar1;
     QWidget* pannello_bordi;
-    std::array<QPushButton*, 12> bordo{};
+    std::array<QToolButton*, 12> bordo{};  // tool buttons, like the tool bar's
     QComboBox* Combo1;
     QLineEdit* TEXT1;
     QTableView* F1Book1;
