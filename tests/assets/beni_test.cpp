@@ -15,7 +15,7 @@ namespace {
 using namespace assets;
 using core::Valuta;
 
-class Beni : public ::testing::Test {
+class AssetStore : public ::testing::Test {
 protected:
     test::AziendaBeni a;
     core::Contesto& ctx = a.ctx;
@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST(BeniFileNuovo, DroppedFileIsCreatedSilentlyOnFirstOpenAndNumbersStartAtOne) {
+TEST(AssetFileNew, DroppedFileIsCreatedSilentlyOnFirstOpenAndNumbersStartAtOne) {
     // With the counter the company creation seeded, and with the year's counter missing as well.
     for (bool senza_contatore : {false, true}) {
         SCOPED_TRACE(senza_contatore ? "counter missing" : "counter kept");
@@ -59,7 +59,7 @@ TEST(BeniFileNuovo, DroppedFileIsCreatedSilentlyOnFirstOpenAndNumbersStartAtOne)
     }
 }
 
-TEST_F(Beni, TakenNumberMovesTheCounterOnByTwoHundredUntilAKeyIsFree) {
+TEST_F(AssetStore, TakenNumberMovesTheCounterOnByTwoHundredUntilAKeyIsFree) {
     a.registra("Tornio");                       // 00001
     a.imposta_contatore(200);
     EXPECT_EQ(a.registra("Fresa"), "00201");
@@ -71,7 +71,7 @@ TEST_F(Beni, TakenNumberMovesTheCounterOnByTwoHundredUntilAKeyIsFree) {
     EXPECT_TRUE(messaggi.chiamate.empty()) << messaggi.tutto();
 }
 
-TEST_F(Beni, NumberPastFiveDigitsIsRefusedWithAMessageAndNothingWritten) {
+TEST_F(AssetStore, NumberPastFiveDigitsIsRefusedWithAMessageAndNothingWritten) {
     a.imposta_contatore(99900);
     EXPECT_EQ(a.registra("Tornio"), "99901");
     struct Caso {
@@ -95,7 +95,7 @@ TEST_F(Beni, NumberPastFiveDigitsIsRefusedWithAMessageAndNothingWritten) {
     }
 }
 
-TEST_F(Beni, ScanRewritingEveryAssetVisitsEachOnceInDescriptionOrder) {
+TEST_F(AssetStore, ScanRewritingEveryAssetVisitsEachOnceInDescriptionOrder) {
     EXPECT_TRUE(elenco().empty());  // an empty file ends at the first read
 
     // More assets than one read-ahead batch, registered out of order and in mixed case.
@@ -126,7 +126,7 @@ TEST_F(Beni, ScanRewritingEveryAssetVisitsEachOnceInDescriptionOrder) {
     for (const auto& r : ba.scorri()) EXPECT_EQ(r.rata_contabilizzata[0], 1) << r.descrizione;
 }
 
-TEST_F(Beni, DescriptionLookupTrimsAndIgnoresCase) {
+TEST_F(AssetStore, DescriptionLookupTrimsAndIgnoresCase) {
     std::string tornio = a.registra("Tornio CNC");
     a.registra("Banco prova");
     a.registra("Àrgano");
@@ -144,7 +144,7 @@ TEST_F(Beni, DescriptionLookupTrimsAndIgnoresCase) {
     EXPECT_EQ(ba.leggi("00099", r), core::STATO_NON_TROVATO);
 }
 
-TEST_F(Beni, FailedFindStandsBeforeTheFirstGreaterDescription) {
+TEST_F(AssetStore, FailedFindStandsBeforeTheFirstGreaterDescription) {
     for (const char* d : {"Banco prova", "Tornio", "Pressa"}) a.registra(d);
     ArchivioBeni ba(ctx);
     RecBeneAmmortizzabile r;
@@ -168,7 +168,7 @@ TEST_F(Beni, FailedFindStandsBeforeTheFirstGreaterDescription) {
     }
 }
 
-TEST_F(Beni, PlanRoundTripsThroughTheFileAndSlotsAboveItAreCleared) {
+TEST_F(AssetStore, PlanRoundTripsThroughTheFileAndSlotsAboveItAreCleared) {
     std::string chiave = a.registra("Tornio");
     Piano piano = *calcola_piano(Valuta::da_centesimi(100000), Valuta::da_centesimi(1000), 2026, false);  // 10 rows
     ASSERT_TRUE(ricalcola_riga(piano, 3, COL_PERC_ANTICIPATA, "12,5").accettata);
@@ -208,7 +208,7 @@ TEST_F(Beni, PlanRoundTripsThroughTheFileAndSlotsAboveItAreCleared) {
     EXPECT_EQ(r.numero_rate, prima.numero_rate);
 }
 
-TEST_F(Beni, UpdateAndDeleteReportFailuresWithTheirPosition) {
+TEST_F(AssetStore, UpdateAndDeleteReportFailuresWithTheirPosition) {
     std::string chiave = a.registra("Tornio");
     ArchivioBeni ba(ctx);
     EXPECT_EQ(ba.elimina(chiave, 1157), core::STATO_OK);

@@ -32,7 +32,7 @@ std::vector<std::string> ripeti(const std::string& s, int n, std::vector<std::st
     return prima;
 }
 
-TEST(CalcolaPiano, RowsRatesAndInstalments) {
+TEST(PlanComputation, RowsRatesAndInstalments) {
     struct Caso {
         const char* importo;
         const char* aliquota;
@@ -74,7 +74,7 @@ TEST(CalcolaPiano, RowsRatesAndInstalments) {
     }
 }
 
-TEST(CalcolaPiano, EveryRowCarriesYearCostAndUnroundedOrdinaryInstalment) {
+TEST(PlanComputation, EveryRowCarriesYearCostAndUnroundedOrdinaryInstalment) {
     auto p = calcola_piano(v("1000"), v("66,67"), 2024, false);
     ASSERT_TRUE(p);
     ASSERT_EQ(p->ultima_riga(), 0);
@@ -98,7 +98,7 @@ TEST(CalcolaPiano, EveryRowCarriesYearCostAndUnroundedOrdinaryInstalment) {
     }
 }
 
-TEST(CalcolaPiano, LowestRateGivesFiftyOneRowsWithTheOptionAndFiftyWithout) {
+TEST(PlanComputation, LowestRateGivesFiftyOneRowsWithTheOptionAndFiftyWithout) {
     auto con = calcola_piano(v("1000"), v("2"), 2024, true);
     auto senza = calcola_piano(v("1000"), v("2"), 2024, false);
     ASSERT_TRUE(con && senza);
@@ -112,14 +112,14 @@ TEST(CalcolaPiano, LowestRateGivesFiftyOneRowsWithTheOptionAndFiftyWithout) {
     EXPECT_EQ(rec.numero_rate, 50);
 }
 
-TEST(CalcolaPiano, RateOutsideTwoToHundredGivesNoPlan) {
+TEST(PlanComputation, RateOutsideTwoToHundredGivesNoPlan) {
     for (const char* a : {"0", "1", "1,99", "100,01", "-20"})
         EXPECT_FALSE(calcola_piano(v("1000"), v(a), 2024, false)) << a;
     EXPECT_TRUE(calcola_piano(v("1000"), v("2"), 2024, false));
     EXPECT_TRUE(calcola_piano(v("1000"), v("100"), 2024, true));
 }
 
-TEST(PianificaChecks, RefusalsInTheFormsOrder) {
+TEST(PlanChecks, RefusalsInTheFormsOrder) {
     const Rifiuto beep{};
     const Rifiuto minima{MSG_ALIQUOTA_MINIMA, 48, "", CampoBene::Aliquota};
     const Rifiuto massima{MSG_ALIQUOTA_MASSIMA, 48, "", CampoBene::Aliquota};
@@ -160,14 +160,14 @@ TEST(PianificaChecks, RefusalsInTheFormsOrder) {
     }
 }
 
-TEST(PianificaChecks, RateFieldAcceptsTwoToHundred) {
+TEST(PlanChecks, RateFieldAcceptsTwoToHundred) {
     EXPECT_EQ(controlla_aliquota(v("1,99"))->messaggio, MSG_ALIQUOTA_MINIMA);
     EXPECT_EQ(controlla_aliquota(v("100,01"))->messaggio, MSG_ALIQUOTA_MASSIMA);
     EXPECT_FALSE(controlla_aliquota(v("2")));
     EXPECT_FALSE(controlla_aliquota(v("100")));
 }
 
-TEST(PianificaChecks, ShowingARefusalBeepsThenShowsItsMessage) {
+TEST(PlanChecks, ShowingARefusalBeepsThenShowsItsMessage) {
     core::MessaggiRegistrati m;
     core::Contesto ctx;
     ctx.messaggi = &m;

@@ -171,6 +171,17 @@ private:
 
 }  // namespace
 
+namespace {
+FornitoreFinestraFoglio& fornitore_finestra() {
+    static FornitoreFinestraFoglio f;
+    return f;
+}
+}  // namespace
+
+void imposta_finestra_foglio(FornitoreFinestraFoglio fornitore) { fornitore_finestra() = std::move(fornitore); }
+
+FinestraFoglio* finestra_foglio(Contesto& ctx) { return fornitore_finestra() ? fornitore_finestra()(ctx) : nullptr; }
+
 std::string file_esportazione(const Contesto& ctx) {
     return ctx.cartella_dati + CARTELLA_TEMP + NOME_FILE_ESPORTAZIONE + ESTENSIONE_FOGLIO;
 }

@@ -65,6 +65,12 @@ public:
     virtual Foglio& foglio() = 0;
 };
 
+// Where exports find the spreadsheet window: the office forms install the real one at start-up. Nothing when
+// none is installed.
+using FornitoreFinestraFoglio = std::function<FinestraFoglio*(Contesto& ctx)>;
+void imposta_finestra_foglio(FornitoreFinestraFoglio fornitore);
+FinestraFoglio* finestra_foglio(Contesto& ctx);
+
 // Starts an external program with its arguments, without a shell and without waiting for it.
 class Avviatore {
 public:

@@ -1,0 +1,171 @@
+#pragma once
+// The sheet: the grid behind the spreadsheet window and the reports' exports. Cells hold a text, a number or
+// a formula with its computed value, and a format (number format, font, fill, borders, alignment). Formulas
+// are computed again, in dependency order, the first time a value is read after a change.
+// Rows and columns count from 1. An operation the sheet refuses throws (std::invalid_argument, or
+// ErroreFormula for a formula) and changes nothing.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/print/foglio_export.h"
+#include "office/formula.h"
+
+namespace office {
+
+using core::Area;
+
+// Line styles of the workbook format: 0 none, 1 thin, 2 medium, 4 dotted, 6 double. -1 in a call: unchanged.
+struct Bordi {
+    int sinistro = 0, destro = 0, superiore = 0, inferiore = 0;
+    int32_t colore_sinistro = 0, colore_destro = 0, colore_superiore = 0, colore_inferiore = 0;
+    bool operator==(const Bordi&) const = default;
+};
+
+// Colours are Windows RGB values (red in the low byte).
+struct Carattere {
+    std::string nome;      // empty: the sheet's default font
+    double dimensione = 0;  // 0: the default size
+    bool grassetto = false, corsivo = false, sottolineato = false, barrato = false;
+    int32_t colore = 0;
+    bool operator==(const Carattere&) const = default;
+};
+
+// Horizontal alignment codes: 0 general (texts left, numbers right), 2 left, 3 centre, 4 right, 7 centred
+// across the selected cells.
+inline constexpr int ALLINEA_GENERALE = 0, ALLINEA_SINISTRA = 2, ALLINEA_CENTRO = 3, ALLINEA_DESTRA = 4,
+                     ALLINEA_CENTRO_CELLE = 7;
+
+struct CellaFoglio {
+    enum class Tipo { vuota, testo, numero, formula };
+    Tipo tipo = Tipo::vuota;
+    std::string testo;
+    double numero = 0;
+    Formula formula;
+    Valore valore;  // a formula's computed value
+    std::string formato;  // empty: general
+    Carattere carattere;
+    bool riempimento = false;
+    int32_t colore_sfondo = 0xFFFFFF;
+    Bordi bordi;
+    int allineamento = ALLINEA_GENERALE;
+    // The span of a "centred across the cells" alignment, set on its first cell.
+    int colonne_centrate = 1;
+
+    bool senza_formato() const;
+};
+
+inline constexpr double LARGHEZZA_PREDEFINITA = 10;  // characters
+inline constexpr double ALTEZZA_PREDEFINITA = 15;    // points
+inline constexpr double MASSIMA_DIMENSIONE = 32000;
+
+class FoglioCalcolo : public core::Foglio {
+public:
+    FoglioCalcolo();
+
+    // core::Foglio
+    std::string nome() const override { return nome_; }
+    int ultima_riga() const override;
+    int ultima_colonna() const override;
+    // The cell's contents as text without its number format: "0" for the number zero, a formula's value.
+    std::string testo(int riga, int colonna) const override;
+    core::Cella cella(int riga, int colonna) const override;
+    void imposta_numero(int riga, int colonna, double valore) override;
+    // An empty formula text leaves the cell as it is.
+    void imposta_formula(int riga, int colonna, const std::string& formula) override;
+    void imposta_cella_attiva(int riga, int colonna) override;
+    void imposta_formato_selezione(const std::string& formato) override;
+    Area selezione() const override { return selezione_; }
+    std::string riferimento_selezione() const override;
+
+    // Cells.
+    void imposta_testo(int riga, int colonna, const std::string& testo);  // a text, also one starting with "="
+    // What the user typed: "=..." a formula, a number in Italian notation, else a text; "" empties the cell.
+    void imposta_da_utente(int riga, int colonna, const std::string& immesso);
+    // As the cell shows it: the value in its number format.
+    std::string testo_mostrato(int riga, int colonna) const;
+    // What the user edits: "=" and the formula, the number in Italian notation, the text.
+    std::string testo_modifica(int riga, int colonna) const;
+    std::string formula(int riga, int colonna) const;  // canonical, "" when the cell holds no formula
+    Valore valore(int riga, int colonna) const;
+    const CellaFoglio* trova(int riga, int colonna) const;
+    void svuota_celle();  // every value and format (clear "everything")
+
+    // Selection.
+    void seleziona(const Area& area);
+    std::pair<int, int> cella_attiva() const { return attiva_; }
+
+    // Formats of the selected cells.
+    std::string formato_selezione() const;  // the first selected cell's
+    void imposta_bordi_selezione(int sinistro, int destro, int superiore, int inferiore, int32_t colore_sinistro,
+                                 int32_t colore_destro, int32_t colore_superiore, int32_t colore_inferiore);
+    void imposta_carattere_selezione(const Carattere& c);
+    void imposta_riempimento_selezione(int32_t colore);
+    void imposta_allineamento_selezione(int orizzontale);
+    std::string carattere_predefinito() const { return carattere_predefinito_; }
+    double dimensione_predefinita() const { return dimensione_predefinita_; }
+    void imposta_carattere_predefinito(const std::string& nome, double dimensione);
+
+    // Sizes, in the sheet's units (column widths in characters, row heights in points). Refused: 0 or less.
+    double larghezza_colonna(int colonna) const;
+    double altezza_riga(int riga) const;
+    void imposta_larghezze(int prima, int ultima, double larghezza);
+    void imposta_altezze(int prima, int ultima, double altezza);
+    // Each column of the range as wide as the longest shown text of the given rows.
+    void adatta_colonne(const Area& area);
+
+    // Insert or delete at the selection: 1 cells moving right (left), 2 cells moving down (up), 3 whole
+    // rows, 4 whole columns. The references behind move with the cells.
+    void inserisci_celle(int modo);
+    void elimina_celle(int modo);
+
+    // Sorts the range. By rows: the rows are reordered on the column `chiave` (a column of the range, or
+    // counted from the range's first column when it lies left of it); by columns the same with rows. A
+    // positive key sorts ascending, a negative one descending; empty cells stay last.
+    void ordina(const Area& area, bool per_righe, int chiave);
+
+    // Sheet and print settings.
+    void imposta_nome(const std::string& nome);  // refused when empty or not a valid sheet name
+    std::string titolo() const { return titolo_; }
+    void imposta_titolo(const std::string& titolo) { titolo_ = titolo; }
+    // Called after every change (values, formats, sizes, selection, name): the window refreshes its view.
+    std::function<void()> al_cambio;
+
+    std::string intestazione = "&A";
+    std::string pie_pagina = "Pag. &P";
+    bool orizzontale = false;
+    bool griglia_stampa = true;
+
+private:
+    CellaFoglio& cella_scrivibile(int riga, int colonna);
+    void controlla(int riga, int colonna) const;
+    void cambiato() {
+        da_calcolare_ = true;
+        notifica();
+    }
+    void notifica() const {
+        if (al_cambio) al_cambio();
+    }
+    void ricalcola() const;
+    void sposta(const Spostamento& s);
+    template <class F>
+    void per_selezione(F f);
+
+    std::map<std::pair<int, int>, CellaFoglio> celle_;
+    std::map<int, double> larghezze_, altezze_;
+    std::string nome_ = "Foglio1";
+    std::string titolo_ = "Foglio1";
+    std::string carattere_predefinito_ = "arial";
+    double dimensione_predefinita_ = 10;
+    Area selezione_;
+    std::pair<int, int> attiva_{1, 1};
+    mutable bool da_calcolare_ = false;
+};
+
+// The value as the cell's "contents without format" show it: general notation, Italian decimals.
+std::string testo_valore(const Valore& v);
+
+}  // namespace office

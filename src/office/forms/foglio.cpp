@@ -1,0 +1,677 @@
+#include "office/forms/foglio.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "accounts/forms/ricerca.h"
+#include "core/forms/principale.h"
+#include "core/forms/twips.h"
+#include "office/forms/dialoghi.h"
+#include "office/formato.h"
+#include "office/saldi.h"
+#include "office/stampa_foglio.h"
+#include "core/forms/renderer.h"
+
+namespace office::forms {
+
+namespace {
+
+constexpr int RIGHE_IN_PIU = 200, COLONNE_IN_PIU = 26;
+
+QColor colore_rgb(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+int32_t rgb_colore(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+// Sizes on screen: columns in characters, rows in points.
+int pixel_colonna(double larghezza, double zoom) { return std::clamp(int(std::lround((larghezza * 7 + 5) * zoom / 100)), 2, 4000); }
+int pixel_riga(double altezza, double zoom) { return std::clamp(int(std::lround(altezza * 4 / 3 * zoom / 100)), 2, 4000); }
+
+QPointer<Foglio>& istanza() {
+    static QPointer<Foglio> f;
+    return f;
+}
+
+}  // namespace
+
+void proxy_contesto(core::Contesto& ctx);
+
+// ---- model ----
+
+ModelloFoglio::ModelloFoglio(FoglioCalcolo& foglio, QObject* parent) : QAbstractTableModel(parent), foglio_(foglio) {
+    righe_ = RIGHE_IN_PIU;
+    colonne_ = COLONNE_IN_PIU;
+}
+
+void ModelloFoglio::aggiorna() {
+    int righe = std::min(foglio_.ultima_riga() + RIGHE_IN_PIU, MASSIMO_RIGHE);
+    int colonne = std::min(foglio_.ultima_colonna() + COLONNE_IN_PIU, MASSIMO_COLONNE);
+    righe = std::max(righe, foglio_.selezione().ultima_riga);
+    colonne = std::max(colonne, foglio_.selezione().ultima_colonna);
+    if (righe != righe_ || colonne != colonne_) {
+        beginResetModel();
+        righe_ = righe;
+        colonne_ = colonne;
+        endResetModel();
+    } else if (righe_ > 0 && colonne_ > 0) {
+        emit dataChanged(index(0, 0), index(righe_ - 1, colonne_ - 1));
+    }
+}
+
+QVariant ModelloFoglio::data(const QModelIndex& i, int ruolo) const {
+    if (!i.isValid()) return {};
+    int r = i.row() + 1, c = i.column() + 1;
+    const CellaFoglio* cella = foglio_.trova(r, c);
+    switch (ruolo) {
+        case Qt::DisplayRole: return QString::fromStdString(foglio_.testo_mostrato(r, c));
+        case Qt::EditRole: return QString::fromStdString(foglio_.testo_modifica(r, c));
+        case Qt::FontRole: {
+            QFont f(QString::fromStdString(cella && !cella->carattere.nome.empty() ? cella->carattere.nome
+                                                                                  : foglio_.carattere_predefinito()));
+            double d = cella && cella->carattere.dimensione > 0 ? cella->carattere.dimensione : foglio_.dimensione_predefinita();
+            f.setPointSizeF(d);
+            if (cella) {
+                f.setBold(cella->carattere.grassetto);
+                f.setItalic(cella->carattere.corsivo);
+                f.setUnderline(cella->carattere.sottolineato);
+                f.setStrikeOut(cella->carattere.barrato);
+            }
+            return f;
+        }
+        case Qt::ForegroundRole:
+            if (cella && cella->carattere.colore) return QBrush(colore_rgb(cella->carattere.colore));
+            return {};
+        case Qt::BackgroundRole:
+            if (cella && cella->riempimento) return QBrush(colore_rgb(cella->colore_sfondo));
+            return {};
+        case Qt::TextAlignmentRole: {
+            int a = cella ? cella->allineamento : ALLINEA_GENERALE;
+            Qt::Alignment h = a == ALLINEA_SINISTRA ? Qt::AlignLeft
+                            : a == ALLINEA_CENTRO || a == ALLINEA_CENTRO_CELLE ? Qt::AlignHCenter
+                            : a == ALLINEA_DESTRA ? Qt::AlignRight
+                            : foglio_.valore(r, c).tipo == Valore::Tipo::numero ? Qt::AlignRight : Qt::AlignLeft;
+            return QVariant::fromValue(h | Qt::AlignVCenter);
+        }
+        default: return {};
+    }
+}
+
+bool ModelloFoglio::setData(const QModelIndex& i, const QVariant& valore, int ruolo) {
+    if (!i.isValid() || ruolo != Qt::EditRole) return false;
+    std::string prima = foglio_.testo_modifica(i.row() + 1, i.column() + 1);
+    std::string dopo = valore.toString().toStdString();
+    if (prima == dopo) return false;
+    try {
+        foglio_.imposta_da_utente(i.row() + 1, i.column() + 1, dopo);
+    } catch (const std::exception&) {
+        if (errore_immissione) errore_immissione(dopo);
+        return false;
+    }
+    if (modificato_da_utente) modificato_da_utente();
+    return true;
+}
+
+Qt::ItemFlags ModelloFoglio::flags(const QModelIndex& i) const {
+    return QAbstractTableModel::flags(i) | Qt::ItemIsEditable;
+}
+
+QVariant ModelloFoglio::headerData(int sezione, Qt::Orientation o, int ruolo) const {
+    if (ruolo != Qt::DisplayRole) return QAbstractTableModel::headerData(sezione, o, ruolo);
+    return o == Qt::Horizontal ? QString::fromStdString(lettere_colonna(sezione + 1)) : QString::number(sezione + 1);
+}
+
+// ---- delegate ----
+
+void DelegatoFoglio::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
+    QStyledItemDelegate::paint(p, o, i);
+    const CellaFoglio* c = foglio_.trova(i.row() + 1, i.column() + 1);
+    if (!c || c->bordi == Bordi{}) return;
+    auto linea = [&](int stile, int32_t colore, QPoint a, QPoint b) {
+        if (stile <= 0) return;
+        QPen penna(colore_rgb(colore));
+        penna.setWidth(stile == 2 || stile == 6 ? 2 : 1);
+        if (stile == 4) penna.setStyle(Qt::DotLine);
+        p->setPen(penna);
+        p->drawLine(a, b);
+    };
+    QRect r = o.rect.adjusted(0, 0, -1, -1);
+    p->save();
+    linea(c->bordi.sinistro, c->bordi.colore_sinistro, r.topLeft(), r.bottomLeft());
+    linea(c->bordi.destro, c->bordi.colore_destro, r.topRight(), r.bottomRight());
+    linea(c->bordi.superiore, c->bordi.colore_superiore, r.topLeft(), r.topRight());
+    linea(c->bordi.inferiore, c->bordi.colore_inferiore, r.bottomLeft(), r.bottomRight());
+    if (c->bordi.inferiore == 6) linea(1, c->bordi.colore_inferiore, r.bottomLeft() - QPoint(0, 3), r.bottomRight() - QPoint(0, 3));
+    if (c->bordi.superiore == 6) linea(1, c->bordi.colore_superiore, r.topLeft() + QPoint(0, 3), r.topRight() + QPoint(0, 3));
+    p->restore();
+}
+
+QWidget* DelegatoFoglio::createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const {
+    QWidget* e = QStyledItemDelegate::createEditor(parent, o, i);
+    if (e) e->installEventFilter(const_cast<DelegatoFoglio*>(this));
+    return e;
+}
+
+bool DelegatoFoglio::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & Qt::KeypadModifier) && (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma)) {
+            if (auto* l = qobject_cast<QLineEdit*>(o)) {
+                l->insert(",");
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(o, e);
+}
+
+// ---- window ----
+
+DialoghiFile& Foglio::dialoghi() {
+    static DialoghiFile d{
+        [](QWidget* w) { return QFileDialog::getOpenFileName(w, "", {}, "Cartelle di lavoro (*.xlsx *.XLS *.xls *.csv);;Tutti i file (*)"); },
+        [](QWidget* w, const QString& proposto) {
+            return QFileDialog::getSaveFileName(w, "Salva", proposto, "Cartella di lavoro (*.xlsx);;CSV (*.csv)");
+        }};
+    return d;
+}
+
+core::Avviatore*& Foglio::avviatore() {
+    static core::AvviatoreSistema sistema;
+    static core::Avviatore* a = &sistema;
+    return a;
+}
+
+Foglio::Foglio(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName("Foglio");
+    setWindowTitle("Foglio elettronico");
+    istanza() = this;
+    proxy_contesto(ctx);
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName("Toolbar1");
+    struct P {
+        const char* chiave;
+        const char* suggerimento;
+        const char* icona;
+    };
+    for (const P& p : {P{"p1", "Nuovo", "document-new"}, P{"p2", "Apri", "document-open"}, P{"p3", "Salva", "document-save"},
+                       P{"p4", "Stampa", "document-print"}, P{"p5", "Taglia", "edit-cut"}, P{"p6", "Copia", "edit-copy"},
+                       P{"p7", "Incolla", "edit-paste"}, P{"p8", "Ordina", "view-sort-ascending"},
+                       P{"p9", "Ordina", "view-sort-descending"}, P{"p10", "Font", "preferences-desktop-font"},
+                       P{"p11", "Colore sfondo", "format-fill-color"}, P{"p12", "Allinea a sinistra", "format-justify-left"},
+                       P{"p13", "Centra", "format-justify-center"}, P{"p14", "Allinea a destra", "format-justify-right"},
+                       P{"p15", "Centra fra le celle", "format-justify-fill"}, P{"p16", "Griglia", "view-grid"},
+                       P{"p17", "Bordi", "format-border-set-all"}, P{"p19", "Excel", "x-office-spreadsheet"}}) {
+        QAction* a = Toolbar1->addAction(QIcon::fromTheme(p.icona), p.suggerimento);
+        a->setObjectName(p.chiave);
+        a->setToolTip(p.suggerimento);
+        QString chiave = p.chiave;
+        connect(a, &QAction::triggered, this, [this, chiave] { esegui_pulsante(chiave); });
+    }
+
+    pannello_bordi = new QWidget(this);
+    pannello_bordi->setObjectName("pannello_bordi");
+    auto* lb = new QHBoxLayout(pannello_bordi);
+    lb->setContentsMargins(0, 0, 0, 0);
+    const char* testi[12] = {"Nessuno", "Sin.", "Sup.", "Des.", "Inf.", "Sin. spesso", "Sup. spesso", "Des. spesso",
+                             "Inf. spesso", "Sup. doppio", "Inf. doppio", "Inf. punti"};
+    for (int i = 0; i < 12; ++i) {
+        bordo[static_cast<std::size_t>(i)] = new QToolButton(pannello_bordi);
+        bordo[static_cast<std::size_t>(i)]->setText(testi[i]);
+        bordo[static_cast<std::size_t>(i)]->setObjectName(QString("bordo_%1").arg(i));
+        lb->addWidget(bordo[static_cast<std::size_t>(i)]);
+        connect(bordo[static_cast<std::size_t>(i)], &QToolButton::clicked, this, [this, i] { applica_bordo(i); });
+    }
+    pannello_bordi->hide();
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName("Combo1");
+    for (const char* z : {"25", "50", "60", "70", "80", "90", "100", "150", "200", "300", "400"}) Combo1->addItem(z);
+    TEXT1 = new QLineEdit(this);
+    TEXT1->setObjectName("TEXT1");
+    TEXT1->setToolTip("Nome del foglio");
+    TEXT1->installEventFilter(this);
+
+    modello_ = new ModelloFoglio(foglio_, this);
+    modello_->modificato_da_utente = [this] { modificato = 1; };
+    modello_->errore_immissione = [this](const std::string& t) {
+        ctx_.beep();
+        ctx_.messaggio("Formula non valida: " + t, core::MSG_ATTENZIONE, "");
+    };
+    F1Book1 = new QTableView(this);
+    F1Book1->setObjectName("F1Book1");
+    F1Book1->setModel(modello_);
+    F1Book1->setItemDelegate(new DelegatoFoglio(foglio_, F1Book1));
+    F1Book1->setContextMenuPolicy(Qt::CustomContextMenu);
+    F1Book1->installEventFilter(this);
+    connect(F1Book1, &QTableView::customContextMenuRequested, this, [this] { menu_foglio(); });
+    connect(F1Book1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { segui_selezione(); });
+    connect(F1Book1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { segui_selezione(); });
+    connect(modello_, &QAbstractItemModel::modelReset, this, [this] {
+        connect(F1Book1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { segui_selezione(); },
+                Qt::UniqueConnection);
+    });
+
+    auto* alto = new QHBoxLayout;
+    alto->addWidget(Toolbar1, 1);
+    alto->addWidget(Combo1);
+    alto->addWidget(TEXT1);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addLayout(alto);
+    l->addWidget(pannello_bordi);
+    l->addWidget(F1Book1, 1);
+
+    menu_ = new QMenu(this);
+    menu_->setObjectName("PopMenu3");
+    struct V {
+        const char* chiave;
+        const char* testo;
+        bool separatore_dopo;
+    };
+    for (const V& v : {V{"pop3a", "Inserisci cella (sposta a destra)", false}, V{"pop3b", "Inserisci cella (sposta in basso)", false},
+                       V{"pop3c", "Inserisci riga", false}, V{"pop3d", "Inserisci colonna", true},
+                       V{"pop3e", "Elimina cella (sposta a sinistra)", false}, V{"pop3f", "Elimina cella (sposta in alto)", false},
+                       V{"pop3g", "Elimina riga", false}, V{"pop3h", "Elimina colonna", true},
+                       V{"pop3i", "Altezza riga", false}, V{"pop3l", "Larghezza colonna", false},
+                       V{"pop3m", "Larghezza colonna automatica", true}, V{"pop3n", "Formato numero", false},
+                       V{"pop3o", "Ordinamento", false}, V{"pop3p", "Somma automatica", true},
+                       V{"pop3q", "Aggiorna dati", true}, V{"pop3r", "Impostazioni stampa", false}}) {
+        QAction* a = menu_->addAction(v.testo);
+        a->setObjectName(v.chiave);
+        QString chiave = v.chiave;
+        connect(a, &QAction::triggered, this, [this, chiave] { esegui_voce(chiave); });
+        if (v.separatore_dopo) menu_->addSeparator();
+    }
+
+    // Creation defaults.
+    Combo1->setCurrentIndex(Combo1->findText("100"));
+    connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        bool ok = false;
+        double z = t.toDouble(&ok);
+        if (ok && z > 0) imposta_zoom(z);
+    });
+    foglio_.imposta_titolo("Foglio1");
+    foglio_.imposta_nome("Foglio1");
+    TEXT1->setText("Foglio1");
+    foglio_.imposta_carattere_predefinito("arial", 10);
+    F1Book1->setShowGrid(true);
+    foglio_.al_cambio = [this] {
+        if (aggiornamento_in_attesa_) return;
+        aggiornamento_in_attesa_ = true;
+        QTimer::singleShot(0, this, [this] { aggiorna_vista(); });
+    };
+    imposta_zoom(100);
+    resize(core::forms::px(10200), 480);
+    move(core::forms::px(5), core::forms::px(5));
+}
+
+Foglio::~Foglio() {
+    foglio_.al_cambio = nullptr;
+}
+
+QAction* Foglio::pulsante(const QString& chiave) const { return Toolbar1->findChild<QAction*>(chiave); }
+
+void Foglio::aggiorna_vista() {
+    aggiornamento_in_attesa_ = false;
+    modello_->aggiorna();
+    applica_dimensioni();
+    // The view follows the sheet's selection.
+    sincronizza_ = true;
+    Area a = foglio_.selezione();
+    auto [r, c] = foglio_.cella_attiva();
+    QItemSelection s(modello_->index(a.prima_riga - 1, a.prima_colonna - 1), modello_->index(a.ultima_riga - 1, a.ultima_colonna - 1));
+    F1Book1->selectionModel()->setCurrentIndex(modello_->index(r - 1, c - 1), QItemSelectionModel::NoUpdate);
+    F1Book1->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect);
+    sincronizza_ = false;
+}
+
+void Foglio::segui_selezione() {
+    if (sincronizza_) return;
+    QModelIndexList scelte = F1Book1->selectionModel()->selectedIndexes();
+    QModelIndex corrente = F1Book1->currentIndex();
+    if (scelte.isEmpty() && !corrente.isValid()) return;
+    Area a{corrente.row() + 1, corrente.column() + 1, corrente.row() + 1, corrente.column() + 1};
+    if (!scelte.isEmpty()) {
+        a = {scelte[0].row() + 1, scelte[0].column() + 1, scelte[0].row() + 1, scelte[0].column() + 1};
+        for (const auto& i : scelte) {
+            a.prima_riga = std::min(a.prima_riga, i.row() + 1);
+            a.ultima_riga = std::max(a.ultima_riga, i.row() + 1);
+            a.prima_colonna = std::min(a.prima_colonna, i.column() + 1);
+            a.ultima_colonna = std::max(a.ultima_colonna, i.column() + 1);
+        }
+    }
+    auto al_cambio = std::move(foglio_.al_cambio);
+    foglio_.al_cambio = nullptr;
+    try {
+        foglio_.seleziona(a);
+    } catch (const std::exception&) {
+    }
+    foglio_.al_cambio = std::move(al_cambio);
+}
+
+void Foglio::applica_dimensioni() {
+    QHeaderView* o = F1Book1->horizontalHeader();
+    QHeaderView* v = F1Book1->verticalHeader();
+    o->setDefaultSectionSize(pixel_colonna(LARGHEZZA_PREDEFINITA, zoom_));
+    v->setDefaultSectionSize(pixel_riga(ALTEZZA_PREDEFINITA, zoom_));
+    for (int c = 0; c < modello_->columnCount(); ++c) {
+        double l = foglio_.larghezza_colonna(c + 1);
+        if (l != LARGHEZZA_PREDEFINITA) o->resizeSection(c, pixel_colonna(l, zoom_));
+        else if (o->sectionSize(c) != o->defaultSectionSize()) o->resizeSection(c, o->defaultSectionSize());
+    }
+    int ultima = std::min(modello_->rowCount(), foglio_.ultima_riga() + RIGHE_IN_PIU);
+    for (int r = 0; r < ultima; ++r) {
+        double h = foglio_.altezza_riga(r + 1);
+        if (h != ALTEZZA_PREDEFINITA || v->sectionSize(r) != v->defaultSectionSize()) v->resizeSection(r, pixel_riga(h, zoom_));
+    }
+}
+
+void Foglio::imposta_zoom(double percento) {
+    zoom_ = percento;
+    QFont f = F1Book1->font();
+    f.setPointSizeF(std::max(1.0, 10 * percento / 100));
+    F1Book1->setFont(f);
+    applica_dimensioni();
+}
+
+void Foglio::applica_nome() {
+    try {
+        foglio_.imposta_nome(TEXT1->text().toStdString());
+        foglio_.imposta_titolo(foglio_.nome());
+    } catch (const std::exception&) {
+        // An empty or refused name: sheet 1 keeps its name.
+    }
+}
+
+bool Foglio::eventFilter(QObject* o, QEvent* e) {
+    if (o == TEXT1 && e->type() == QEvent::FocusOut) applica_nome();
+    if (o == F1Book1 && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F5) {
+            ricerca_cella();
+            return true;
+        }
+        if ((k->modifiers() & Qt::KeypadModifier) && k->key() == Qt::Key_Period) {
+            // The keypad's decimal key starts an edit with ",".
+            QKeyEvent virgola(QEvent::KeyPress, Qt::Key_Comma, Qt::NoModifier, ",");
+            QApplication::sendEvent(F1Book1, &virgola);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void Foglio::resizeEvent(QResizeEvent* e) { QWidget::resizeEvent(e); }
+
+void Foglio::closeEvent(QCloseEvent* e) {
+    if (modificato == 1 &&
+        ctx_.messaggio("Uscire senza registrare il foglio " + TEXT1->text().toStdString(), core::MSG_ATTENZIONE_NO, "") ==
+            core::RISPOSTA_NO) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    if (istanza() == this) istanza() = nullptr;  // the next use makes a fresh window
+}
+
+void Foglio::ricerca_cella() {
+    auto [r, c] = foglio_.cella_attiva();
+    try {
+        foglio_.imposta_cella_attiva(std::min(r + 1, MASSIMO_RIGHE), c);
+        aggiorna_vista();
+        std::string scelto = accounts::forms::apri_ricerca(ctx_, 1, foglio_.testo(r, c), this);
+        foglio_.imposta_testo(r, c, scelto);
+        modificato = 1;
+    } catch (const std::exception&) {
+    }
+}
+
+void Foglio::menu_foglio() { menu_->popup(QCursor::pos()); }
+
+void Foglio::applica_bordo(int i) {
+    static const int stili[12][4] = {{0, 0, 0, 0},   {1, -1, -1, -1}, {-1, -1, 1, -1}, {-1, 1, -1, -1},
+                                     {-1, -1, -1, 1}, {2, -1, -1, -1}, {-1, -1, 2, -1}, {-1, 2, -1, -1},
+                                     {-1, -1, -1, 2}, {-1, -1, 6, -1}, {-1, -1, -1, 6}, {-1, -1, -1, 4}};
+    if (i < 0 || i > 11) return;
+    int32_t colore = i == 0 ? -1 : 4;
+    const int* s = stili[i];
+    foglio_.imposta_bordi_selezione(s[0], s[1], s[2], s[3], colore, colore, colore, colore);
+    F1Book1->setFocus();
+}
+
+void Foglio::nuovo() {
+    if (modificato == 1 &&
+        ctx_.messaggio("Cancellare il foglio " + TEXT1->text().toStdString(), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
+        return;
+    foglio_.svuota_celle();
+    TEXT1->clear();
+    F1Book1->setFocus();
+    modificato = 0;
+}
+
+void Foglio::apri() {
+    QString file = dialoghi().apri(this);
+    if (file.isEmpty()) return;
+    EsitoLettura e = leggi_cartella(file.toStdString(), foglio_);
+    if (!e.riuscita) {
+        ctx_.messaggio("Impossibile aprire il file " + file.toStdString() + ": " + e.errore, core::MSG_ATTENZIONE, "");
+        return;
+    }
+    griglia = 1;
+    F1Book1->setShowGrid(true);
+    foglio_.griglia_stampa = true;
+    foglio_.imposta_titolo(foglio_.nome());
+    TEXT1->setText(QString::fromStdString(foglio_.nome()));
+}
+
+void Foglio::salva() {
+    QString file = dialoghi().salva(this, TEXT1->text());
+    if (file.isEmpty()) return;
+    TipoFile tipo = file.endsWith(".csv", Qt::CaseInsensitive) ? TipoFile::csv : TipoFile::xlsx;
+    scrivi_cartella(foglio_, file.toStdString(), tipo);
+}
+
+void Foglio::copia(bool taglia) {
+    Area a = foglio_.selezione();
+    QString testo;
+    for (int r = a.prima_riga; r <= a.ultima_riga; ++r) {
+        for (int c = a.prima_colonna; c <= a.ultima_colonna; ++c) {
+            if (c > a.prima_colonna) testo += '\t';
+            testo += QString::fromStdString(foglio_.testo_modifica(r, c));
+        }
+        testo += '\n';
+    }
+    QApplication::clipboard()->setText(testo);
+    if (taglia) {
+        for (int r = a.prima_riga; r <= a.ultima_riga; ++r)
+            for (int c = a.prima_colonna; c <= a.ultima_colonna; ++c) foglio_.imposta_testo(r, c, "");
+        modificato = 1;
+    }
+}
+
+void Foglio::incolla() {
+    auto [r0, c0] = foglio_.cella_attiva();
+    QStringList righe = QApplication::clipboard()->text().split('\n');
+    if (!righe.isEmpty() && righe.back().isEmpty()) righe.pop_back();
+    for (int i = 0; i < righe.size(); ++i) {
+        QStringList campi = righe[i].split('\t');
+        for (int j = 0; j < campi.size(); ++j) {
+            try {
+                foglio_.imposta_da_utente(r0 + i, c0 + j, campi[j].toStdString());
+            } catch (const std::exception&) {
+                foglio_.imposta_testo(r0 + i, c0 + j, campi[j].toStdString());
+            }
+        }
+    }
+    if (!righe.isEmpty()) modificato = 1;
+}
+
+void Foglio::esegui_pulsante(const QString& k) {
+    try {
+        Area a = foglio_.selezione();
+        if (k == "p1") nuovo();
+        else if (k == "p2") apri();
+        else if (k == "p3") salva();
+        else if (k == "p4") {
+            core::forms::StampanteQt stampante(this);
+            if (stampante.dialogo()) stampante.stampa(documento_foglio(foglio_));
+        } else if (k == "p5" || k == "p6") {
+            copia(k == "p5");
+            F1Book1->setFocus();
+        } else if (k == "p7") {
+            incolla();
+            F1Book1->setFocus();
+        } else if (k == "p8" || k == "p9") {
+            F1Book1->setFocus();
+            foglio_.ordina(a, true, k == "p8" ? 1 : -1);
+        } else if (k == "p10") {
+            F1Book1->setFocus();
+            bool ok = false;
+            QFont f = QFontDialog::getFont(&ok, F1Book1->font(), this);
+            if (ok) {
+                Carattere c;
+                c.nome = f.family().toStdString();
+                c.dimensione = f.pointSizeF() > 0 ? f.pointSizeF() : 10;
+                c.grassetto = f.bold();
+                c.corsivo = f.italic();
+                c.sottolineato = f.underline();
+                c.barrato = f.strikeOut();
+                foglio_.imposta_carattere_selezione(c);
+            }
+        } else if (k == "p11") {
+            QColor c = QColorDialog::getColor(Qt::white, this);
+            if (c.isValid()) foglio_.imposta_riempimento_selezione(rgb_colore(c));
+            F1Book1->setFocus();
+        } else if (k == "p12" || k == "p13" || k == "p14" || k == "p15") {
+            int codice = k == "p12" ? ALLINEA_SINISTRA : k == "p13" ? ALLINEA_CENTRO : k == "p14" ? ALLINEA_DESTRA : ALLINEA_CENTRO_CELLE;
+            foglio_.imposta_allineamento_selezione(codice);
+            F1Book1->setFocus();
+        } else if (k == "p16") {
+            griglia = griglia == 1 ? 0 : 1;
+            F1Book1->setShowGrid(griglia == 1);
+            foglio_.griglia_stampa = griglia == 1;
+        } else if (k == "p17") {
+            bordi_visibili = bordi_visibili == 1 ? 0 : 1;
+            pannello_bordi->setVisible(bordi_visibili == 1);
+            F1Book1->setFocus();
+        } else if (k == "p19") {
+            applica_nome();
+            core::salva_foglio_xls(ctx_, finestra_esportazione(), *avviatore());
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void Foglio::esegui_voce(const QString& k) {
+    try {
+        static const char* inserisci[] = {"pop3a", "pop3b", "pop3c", "pop3d"};
+        static const char* elimina[] = {"pop3e", "pop3f", "pop3g", "pop3h"};
+        for (int m = 0; m < 4; ++m) {
+            if (k == inserisci[m]) return foglio_.inserisci_celle(m + 1);
+            if (k == elimina[m]) return foglio_.elimina_celle(m + 1);
+        }
+        if (k == "pop3i" || k == "pop3l") {
+            ctx_.modo_foglio = k == "pop3i" ? 1 : 2;
+            fogliod1(ctx_, this).exec();
+        } else if (k == "pop3m") {
+            foglio_.adatta_colonne({1, 1, std::max(1, foglio_.ultima_riga()), std::max(1, foglio_.ultima_colonna())});
+        } else if (k == "pop3n") {
+            fogliod2(ctx_, this).exec();
+        } else if (k == "pop3o") {
+            fogliod3(ctx_, this).exec();
+        } else if (k == "pop3p") {
+            core::somma_automatica_foglio(ctx_, foglio_);
+        } else if (k == "pop3q") {
+            core::inserisci_saldi_foglio(ctx_, foglio_, saldo_da_piano_conti(ctx_));
+        } else if (k == "pop3r") {
+            FOGLIO2(ctx_, this).exec();
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+// ---- the single window ----
+
+Foglio* finestra(core::Contesto& ctx) {
+    if (istanza()) return istanza();
+    if (core::forms::Principale* p = core::forms::principale()) p->mostra_form("Foglio", false);
+    if (!istanza()) {
+        auto* f = new Foglio(ctx);
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->show();
+    }
+    return istanza();
+}
+
+namespace {
+
+class FinestraEsportazione : public core::FinestraFoglio {
+public:
+    core::Contesto* ctx = nullptr;
+
+    bool visibile() const override { return istanza() && contenitore()->isVisible(); }
+    void scarica() override {
+        if (!istanza()) return;
+        contenitore()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void nascondi() override {
+        Foglio* f = finestra(*ctx);
+        contenitore(f)->showMinimized();
+        contenitore(f)->hide();
+        QCoreApplication::processEvents();
+    }
+    void ripristina() override {
+        Foglio* f = finestra(*ctx);
+        contenitore(f)->showNormal();
+        contenitore(f)->show();
+        f->show();
+    }
+    std::string nome() const override { return istanza() ? istanza()->TEXT1->text().toStdString() : "Foglio1"; }
+    core::Foglio& foglio() override { return finestra(*ctx)->sheet(); }
+
+private:
+    static QWidget* contenitore(Foglio* f = nullptr) {
+        if (!f) f = istanza();
+        if (auto* s = qobject_cast<QMdiSubWindow*>(f->parentWidget())) return s;
+        return f;
+    }
+};
+
+FinestraEsportazione& proxy() {
+    static FinestraEsportazione p;
+    return p;
+}
+
+}  // namespace
+
+void proxy_contesto(core::Contesto& ctx) { proxy().ctx = &ctx; }
+
+namespace {
+
+}  // namespace
+
+core::FinestraFoglio& finestra_esportazione() { return proxy(); }
+
+void installa_esportazione() {
+    core::imposta_finestra_foglio([](core::Contesto& c) -> core::FinestraFoglio* {
+        proxy().ctx = &c;
+        return &proxy();
+    });
+}
+
+}  // namespace office::forms

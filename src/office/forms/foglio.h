@@ -1,0 +1,137 @@
+#pragma once
+// The spreadsheet window `Foglio` ("Foglio elettronico"): the grid `F1Book1` over the sheet, the tool bar,
+// the border panel, the zoom list and the sheet-name field. One window at a time: the menu, the exports, the
+// cell menu and the dialogs all reach it through `finestra()`, which makes it when it does not exist.
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolBar>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/contesto.h"
+#include "core/print/foglio_export.h"
+#include "office/cartella.h"
+#include "office/foglio.h"
+
+class QMenu;
+
+namespace office::forms {
+
+class ModelloFoglio : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    ModelloFoglio(FoglioCalcolo& foglio, QObject* parent);
+    int rowCount(const QModelIndex& = {}) const override { return righe_; }
+    int columnCount(const QModelIndex& = {}) const override { return colonne_; }
+    QVariant data(const QModelIndex& indice, int ruolo) const override;
+    bool setData(const QModelIndex& indice, const QVariant& valore, int ruolo) override;
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
+    QVariant headerData(int sezione, Qt::Orientation o, int ruolo) const override;
+    // After the sheet changed: extent, values and formats shown again.
+    void aggiorna();
+    // A cell the user typed into; the window sets its modified flag from here.
+    std::function<void()> modificato_da_utente;
+    std::function<void(const std::string&)> errore_immissione;
+
+private:
+    FoglioCalcolo& foglio_;
+    int righe_ = 0, colonne_ = 0;
+};
+
+// Paints fills and borders; the cell editor types "," for the keypad's decimal key.
+class DelegatoFoglio : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    DelegatoFoglio(const FoglioCalcolo& foglio, QObject* parent) : QStyledItemDelegate(parent), foglio_(foglio) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    const FoglioCalcolo& foglio_;
+};
+
+// The file dialogs of "Apri" and "Salva", replaceable by tests.
+struct DialoghiFile {
+    std::function<QString(QWidget*)> apri;                              // "" when cancelled
+    std::function<QString(QWidget*, const QString& proposto)> salva;   // "" when cancelled
+};
+
+class Foglio : public QWidget {
+    Q_OBJECT
+public:
+    explicit Foglio(core::Contesto& ctx, QWidget* parent = nullptr);
+    ~Foglio() override;
+
+    QToolBar* Toolbar1;
+    QWidget* pannello_bordi;
+    std::array<QToolButton*, 12> bordo{};  // tool buttons, like the tool bar's
+    QComboBox* Combo1;
+    QLineEdit* TEXT1;
+    QTableView* F1Book1;
+
+    int modificato = 0;
+    int griglia = 1;
+    int bordi_visibili = 0;
+
+    FoglioCalcolo& sheet() { return foglio_; }
+    ModelloFoglio* modello() const { return modello_; }
+    QAction* pulsante(const QString& chiave) const;
+    // The tool bar's click: acts by the key; an unknown key does nothing, errors are ignored.
+    void esegui_pulsante(const QString& chiave);
+    void applica_bordo(int indice);
+    // F5: the chart-of-accounts search on the active cell.
+    void ricerca_cella();
+    // Opens PopMenu3 at the mouse pointer (`menu_foglio`).
+    void menu_foglio();
+    // A cell-menu command ("pop3a".."pop3r") on this window's grid; errors are ignored.
+    void esegui_voce(const QString& chiave);
+    QMenu* PopMenu3() const { return menu_; }
+    void imposta_zoom(double percento);
+    double zoom() const { return zoom_; }
+    void applica_nome();  // the name field's text to sheet 1 and the title; refused names leave the old one
+
+    // Dialogs and launcher, replaceable by tests.
+    static DialoghiFile& dialoghi();
+    static core::Avviatore*& avviatore();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void aggiorna_vista();
+    void segui_selezione();
+    void applica_dimensioni();
+    void nuovo();
+    void apri();
+    void salva();
+    void copia(bool taglia);
+    void incolla();
+
+    core::Contesto& ctx_;
+    FoglioCalcolo foglio_;
+    ModelloFoglio* modello_;
+    QMenu* menu_;
+    double zoom_ = 100;
+    bool aggiornamento_in_attesa_ = false;
+    bool sincronizza_ = false;
+};
+
+// The single window, made with its defaults (and shown in the main window) when it does not exist.
+Foglio* finestra(core::Contesto& ctx);
+// The window as the exports see it.
+core::FinestraFoglio& finestra_esportazione();
+// Makes the exports of every report use this window.
+void installa_esportazione();
+
+}  // namespace office::forms

@@ -1,0 +1,95 @@
+#pragma once
+// The formula language of the sheet: A1 references (with "$"), ranges, + - * / ^, unary minus, comparisons,
+// parentheses, "." decimals, texts in double quotes, and SUM, ABS, ROUND, MIN, MAX, AVERAGE, IF (any case).
+// A formula is parsed once into a tree; the tree prints back in one canonical text (names in upper case, no
+// leading "=", no blanks) and is evaluated against a function that gives the value of a cell.
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace office {
+
+// A formula the language does not accept (syntax, an unknown function, a reference to another sheet or file).
+class ErroreFormula : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* ERRORE_VALORE = "#VALUE!";
+inline constexpr const char* ERRORE_RIFERIMENTO = "#REF!";
+inline constexpr const char* ERRORE_DIVISIONE = "#DIV/0!";
+
+struct Valore {
+    enum class Tipo { vuoto, numero, testo, errore };
+    Tipo tipo = Tipo::vuoto;
+    double numero = 0;
+    std::string testo;  // a text, or the error's code ("#VALUE!")
+
+    static Valore di_numero(double n) { return {Tipo::numero, n, {}}; }
+    static Valore di_testo(std::string t) { return {Tipo::testo, 0, std::move(t)}; }
+    static Valore di_errore(const char* codice) { return {Tipo::errore, 0, codice}; }
+    bool errore() const { return tipo == Tipo::errore; }
+};
+
+// Rows and columns from 1. `valido` false: the cell was deleted ("#REF!").
+struct Riferimento {
+    int riga = 1;
+    int colonna = 1;
+    bool riga_assoluta = false;
+    bool colonna_assoluta = false;
+    bool valido = true;
+};
+
+// The largest sheet the language addresses (the workbook format's own limits).
+inline constexpr int MASSIMO_RIGHE = 1048576;
+inline constexpr int MASSIMO_COLONNE = 16384;
+
+std::string lettere_colonna(int colonna);             // 1 -> "A", 28 -> "AB"
+std::string nome_cella(int riga, int colonna);        // "B5"
+// "B5" or "$B$5" -> row and column; false when the text is not a cell name within the limits.
+bool leggi_nome_cella(const std::string& testo, int& riga, int& colonna);
+
+struct Nodo;
+
+// How an insertion or deletion moves the cells behind it: the cells of rows [riga_da, riga_a] x columns
+// [colonna_da, colonna_a] (a band of whole rows or columns for modes 3 and 4) and the cells beyond them in the
+// direction of the move.
+struct Spostamento {
+    bool righe = true;   // true: cells move along the rows (down or up); false: along the columns
+    bool inserisci = true;
+    int da = 1, a = 1;   // the rows (or columns) inserted or deleted
+    int limite_da = 1, limite_a = MASSIMO_COLONNE;  // the columns (or rows) that move
+};
+
+class Formula {
+public:
+    Formula();
+    ~Formula();
+    Formula(Formula&&) noexcept;
+    Formula& operator=(Formula&&) noexcept;
+    Formula(const Formula&);
+    Formula& operator=(const Formula&);
+
+    // Parses a formula with or without the leading "="; throws ErroreFormula.
+    static Formula analizza(const std::string& testo);
+
+    std::string testo() const;  // canonical
+    // Every cell the formula reads (ranges expanded lazily by the caller through `aree`).
+    struct Area {
+        Riferimento inizio, fine;
+    };
+    std::vector<Area> aree() const;
+
+    using LettoreCella = std::function<Valore(int riga, int colonna)>;
+    Valore calcola(const LettoreCella& leggi) const;
+
+    // Moves the references as the cells move; a reference into deleted cells becomes "#REF!".
+    void sposta(const Spostamento& s);
+
+private:
+    std::unique_ptr<Nodo> radice_;
+};
+
+}  // namespace office

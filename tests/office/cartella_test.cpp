@@ -1,0 +1,139 @@
+// Workbook and CSV files: what is written reads back, and what cannot be read leaves the sheet as it was.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <fstream>
+
+#include "office/cartella.h"
+#include "office/stampa_foglio.h"
+#include "support/processi.h"
+#include "support/temp_dir.h"
+
+namespace office {
+namespace {
+
+class Workbook : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    FoglioCalcolo f;
+    std::string file(const char* nome) { return dir.dir() + nome; }
+
+    // A sheet that reading must leave untouched.
+    void SetUp() override { f.imposta_testo(1, 1, "prima"); }
+    void intatto() {
+        EXPECT_EQ(f.testo(1, 1), "prima");
+        EXPECT_EQ(f.ultima_riga(), 1);
+    }
+    // A zip with the given members.
+    void scrivi_zip(const std::string& percorso, const std::vector<std::pair<std::string, std::string>>& membri) {
+        int e = 0;
+        zip_t* z = zip_open(percorso.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &e);
+        ASSERT_NE(z, nullptr);
+        for (const auto& [nome, contenuto] : membri) {
+            auto* copia = new std::string(contenuto);
+            zip_source_t* s = zip_source_buffer(z, copia->data(), copia->size(), 0);
+            ASSERT_GE(zip_file_add(z, nome.c_str(), s, ZIP_FL_OVERWRITE), 0);
+            testi_.emplace_back(copia);
+        }
+        ASSERT_EQ(zip_close(z), 0);
+        testi_.clear();
+    }
+    std::vector<std::unique_ptr<std::string>> testi_;
+};
+
+const char* const WORKBOOK =
+    "<workbook xmlns:r=\"x\"><sheets><sheet name=\"Bilancio\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+const char* const RELS =
+    "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+
+TEST_F(Workbook, WrittenWorkbookReadsBackWithFormulasAndCachedValues) {
+    FoglioCalcolo s;
+    s.imposta_nome("Conto 2024");
+    s.imposta_testo(1, 1, "=non una formula");
+    for (int r = 2; r <= 4; ++r) s.imposta_numero(r, 2, r == 4 ? 3.5 : r - 1);
+    s.imposta_formula(5, 2, "Sum(B2:B4)");
+    s.imposta_cella_attiva(5, 2);
+    s.imposta_formato_selezione("#.##0,00");
+    s.imposta_testo(6, 1, "Perdita d'esercizio");
+    std::string xlsx = file("prova.XLS");
+    ASSERT_TRUE(scrivi_cartella(s, xlsx, TipoFile::xlsx));
+
+    std::string foglio_xml = test::esegui_comando("unzip -p '" + xlsx + "' xl/worksheets/sheet1.xml");
+    EXPECT_NE(foglio_xml.find("<f>SUM(B2:B4)</f><v>6.5</v>"), std::string::npos) << foglio_xml;
+    EXPECT_EQ(foglio_xml.find("<f>non"), std::string::npos);
+
+    ASSERT_TRUE(leggi_cartella(xlsx, f).riuscita);
+    EXPECT_EQ(f.nome(), "Conto 2024");
+    EXPECT_EQ(f.titolo(), "Conto 2024");
+    EXPECT_EQ(f.testo(1, 1), "=non una formula");
+    EXPECT_EQ(f.formula(1, 1), "");
+    EXPECT_EQ(f.formula(5, 2), "SUM(B2:B4)");
+    EXPECT_EQ(f.testo_mostrato(5, 2), "6,50");
+    EXPECT_EQ(f.testo(3, 2), "2");
+    EXPECT_EQ(f.testo(6, 1), "Perdita d'esercizio");
+}
+
+TEST_F(Workbook, CsvReadsAndWrites) {
+    std::ofstream(file("a.csv")) << "Conto;Saldo\r\n\"Rossi; Mario\";1.234,5\n\"=1+1\";\"detto \"\"x\"\"\"\n";
+    ASSERT_TRUE(leggi_cartella(file("a.csv"), f).riuscita);
+    EXPECT_EQ(f.testo(2, 1), "Rossi; Mario");
+    EXPECT_EQ(f.valore(2, 2).numero, 1234.5);
+    EXPECT_EQ(f.formula(3, 1), "");  // a quoted "=" stays text
+    EXPECT_EQ(f.testo(3, 2), "detto \"x\"");
+    ASSERT_TRUE(scrivi_csv(f, file("b.csv")));
+    FoglioCalcolo g;
+    ASSERT_TRUE(leggi_csv(file("b.csv"), g).riuscita);
+    EXPECT_EQ(g.testo(2, 1), "Rossi; Mario");
+    EXPECT_EQ(g.valore(2, 2).numero, 1234.5);
+}
+
+// Each bad file gives a reason and changes nothing.
+TEST_F(Workbook, BadFilesLeaveTheSheetUnchanged) {
+    std::ofstream(file("aperta.csv")) << "a;\"b\nc;d\n";
+    std::ofstream(file("testo.xlsx")) << "non sono una cartella";
+    std::string foglio_ok = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>";
+    auto con_foglio = [&](const std::string& xml) {
+        return std::vector<std::pair<std::string, std::string>>{
+            {"xl/workbook.xml", WORKBOOK}, {"xl/_rels/workbook.xml.rels", RELS}, {"xl/worksheets/sheet1.xml", xml}};
+    };
+    scrivi_zip(file("esterna.xlsx"),
+               con_foglio("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><f>[1]Foglio1!A1</f><v>1</v></c></row></sheetData></worksheet>"));
+    scrivi_zip(file("funzione.xlsx"),
+               con_foglio("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><f>VLOOKUP(B1,C1:D2,2)</f></c></row></sheetData></worksheet>"));
+    scrivi_zip(file("rotta.xlsx"), con_foglio("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1"));
+    scrivi_zip(file("senza_foglio.xlsx"), {{"xl/workbook.xml", WORKBOOK}});
+    scrivi_zip(file("entita.xlsx"),
+               con_foglio("<!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\">]><worksheet><sheetData>&a;</sheetData></worksheet>"));
+    std::string molte = "<worksheet><sheetData><row r=\"1\">";
+    for (std::size_t i = 0; i <= MASSIMO_CELLE_LETTE; ++i) molte += "<c r=\"A1\"/>";
+    scrivi_zip(file("molte.xlsx"), con_foglio(molte + "</row></sheetData></worksheet>"));
+    scrivi_zip(file("grande.xlsx"),
+               con_foglio(foglio_ok + std::string(MASSIMO_BYTE_SCOMPATTATI, ' ')));
+
+    for (const char* nome : {"aperta.csv", "testo.xlsx", "esterna.xlsx", "funzione.xlsx", "rotta.xlsx",
+                             "senza_foglio.xlsx", "entita.xlsx", "molte.xlsx", "grande.xlsx", "manca.xlsx"}) {
+        EsitoLettura e = leggi_cartella(file(nome), f);
+        EXPECT_FALSE(e.riuscita) << nome;
+        EXPECT_FALSE(e.errore.empty()) << nome;
+        intatto();
+    }
+    EXPECT_NE(leggi_cartella(file("funzione.xlsx"), f).errore.find("A1"), std::string::npos);
+    scrivi_zip(file("buona.xlsx"), con_foglio(foglio_ok));
+    EXPECT_TRUE(leggi_cartella(file("buona.xlsx"), f).riuscita);
+    EXPECT_EQ(f.nome(), "Bilancio");
+}
+
+TEST(SheetPrint, HeaderAndFooterNameTheSheetAndPage) {
+    FoglioCalcolo f;
+    f.imposta_nome("Clienti");
+    for (int r = 1; r <= 150; ++r) f.imposta_numero(r, 1, r);
+    core::DocumentoStampa d = documento_foglio(f);
+    auto pagine = d.pagine();
+    ASSERT_GE(pagine.size(), 2u);
+    EXPECT_EQ(pagine[0].front(), "Clienti");
+    EXPECT_EQ(pagine[1].back(), "Pag. 2");
+    EXPECT_EQ(testo_intestazione("&A - p. &P && co.", "X", 3), "X - p. 3 & co.");
+}
+
+}  // namespace
+}  // namespace office

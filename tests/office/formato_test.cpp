@@ -1,0 +1,46 @@
+// Number formats in Italian notation and typed numbers.
+#include <gtest/gtest.h>
+
+#include "office/formato.h"
+
+namespace office {
+namespace {
+
+TEST(NumberFormat, ShowsValuesInItalianNotation) {
+    struct Caso {
+        double valore;
+        const char* formato;
+        const char* testo;
+    };
+    for (const Caso& c : {Caso{6.5, "general", "6,5"}, Caso{1234.5, "#.##0,00", "1.234,50"},
+                          Caso{1234.5, "###.##0,00", "1.234,50"}, Caso{-1234567.891, "#.##0,00", "-1.234.567,89"},
+                          Caso{1234.5, "#.##0", "1.235"}, Caso{-1234.5, "#.##0", "-1.235"}, Caso{0, "#.###", ""},
+                          Caso{0, "#.##0", "0"}, Caso{0.5, "#", "1"}, Caso{12.25, "0,0", "12,3"},
+                          Caso{3, "0,000", "3,000"}, Caso{1.5, "0,00", "1,50"}, Caso{0.25, "0%", "25%"},
+                          Caso{5, "\"€ \"#.##0,00", "€ 5,00"}, Caso{-5, "0;(0)", "(5)"}, Caso{0, "0;-0;\"zero\"", "zero"},
+                          Caso{-0.001, "0,00", "0,00"}, Caso{1e12, "General", "1E+12"}, Caso{0.1 + 0.2, "general", "0,3"}}) {
+        EXPECT_EQ(formatta_numero(c.valore, c.formato), c.testo) << c.valore << " " << c.formato;
+    }
+}
+
+TEST(NumberFormat, UnreadableFormatsAreRefused) {
+    for (const char* f : {"general", "#", "0,0", "0,00", "0,000", "#.###", "#.##0,0", "#.##0,00", "0%", "\"x\"0"})
+        EXPECT_TRUE(formato_valido(f)) << f;
+    for (const char* f : {"", "abc", "0,00;0;0;0", "\"aperta", "0 E+00", "yyyy"}) EXPECT_FALSE(formato_valido(f)) << f;
+}
+
+TEST(TypedNumber, ItalianNotationAndPlainDecimals) {
+    struct Caso {
+        const char* testo;
+        std::optional<double> valore;
+    };
+    for (const Caso& c : {Caso{"1.234,5", 1234.5}, Caso{"1234,5", 1234.5}, Caso{"-12", -12.0}, Caso{"12.5", 12.5},
+                          Caso{"1.234", 1234.0}, Caso{"1.234.567", 1234567.0}, Caso{"+3", 3.0},
+                          Caso{"Rossi Mario", std::nullopt}, Caso{"1,2,3", std::nullopt}, Caso{"12.5,1", std::nullopt},
+                          Caso{"", std::nullopt}, Caso{"-", std::nullopt}, Caso{"1e5", std::nullopt}}) {
+        EXPECT_EQ(leggi_numero_italiano(c.testo), c.valore) << c.testo;
+    }
+}
+
+}  // namespace
+}  // namespace office

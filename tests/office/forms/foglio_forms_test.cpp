@@ -1,0 +1,361 @@
+// The spreadsheet window as the user reaches it: the main window on a fresh data directory, the demo company
+// chosen at start-up, "Foglio elettronico" (v5) from the menu, the cell menu and its dialogs, and the exports.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "accounts/piano_conti.h"
+#include "accounts/progressivi.h"
+#include "accounts/voci.h"
+#include "core/store/file_dati.h"
+#include "office/forms/dialoghi.h"
+#include "office/forms/foglio.h"
+#include "shell/forms/mdiform1.h"
+#include "shell/forms/registra.h"
+#include "shell/forms/scelta.h"
+#include "support/ambiente.h"
+#include "support/forms/finestre.h"
+#include "support/forms/programma.h"
+
+namespace {
+
+using namespace office;
+using namespace office::forms;
+namespace fs = std::filesystem;
+
+class AvviatoreRegistrato : public core::Avviatore {
+public:
+    std::vector<std::pair<std::string, std::vector<std::string>>> avviati;
+    bool avvia(const std::string& p, const std::vector<std::string>& a) override {
+        avviati.emplace_back(p, a);
+        return !p.empty();
+    }
+};
+
+class SheetForms : public test::ProgrammaAvviato {
+protected:
+    AvviatoreRegistrato avviatore;
+    core::Avviatore* avviatore_prima = nullptr;
+
+    void SetUp() override {
+        ProgrammaAvviato::SetUp();
+        if (HasFatalFailure()) return;
+        avviatore_prima = Foglio::avviatore();
+        Foglio::avviatore() = &avviatore;
+    }
+    void TearDown() override {
+        if (Foglio* f = aperto()) f->modificato = 0;
+        w->area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Foglio::avviatore() = avviatore_prima;
+    }
+    Foglio* aperto() { return w->area()->findChild<Foglio*>(); }
+    Foglio* apri() {
+        w->esegui_voce_menu("v5");
+        Foglio* f = aperto();
+        EXPECT_NE(f, nullptr);
+        return f;
+    }
+    // What the user types into a cell.
+    void digita(Foglio* f, int r, int c, const QString& t) {
+        f->modello()->setData(f->modello()->index(r - 1, c - 1), t, Qt::EditRole);
+    }
+    void seleziona(Foglio* f, Area a) {
+        f->sheet().seleziona(a);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(SheetForms, FreshWindowFromMenuAndToolBarButton) {
+    ASSERT_TRUE(w->azione("v5")->isEnabled());
+    Foglio* f = apri();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Foglio elettronico");
+    EXPECT_EQ(f->sheet().nome(), "Foglio1");
+    EXPECT_EQ(f->sheet().titolo(), "Foglio1");
+    EXPECT_EQ(f->TEXT1->text(), "Foglio1");
+    EXPECT_EQ(f->Combo1->currentText(), "100");
+    EXPECT_EQ(f->Combo1->count(), 11);
+    EXPECT_TRUE(f->F1Book1->showGrid());
+    EXPECT_FALSE(f->pannello_bordi->isVisible());
+    EXPECT_EQ(f->sheet().intestazione, "&A");
+    EXPECT_EQ(f->sheet().pie_pagina, "Pag. &P");
+    EXPECT_EQ(f->sheet().carattere_predefinito(), "arial");
+    EXPECT_EQ(f->modificato, 0);
+    w->premi_pulsante(3);
+    EXPECT_EQ(w->area()->findChildren<Foglio*>().size(), 1);
+
+    f->esegui_pulsante("p17");
+    EXPECT_TRUE(f->pannello_bordi->isVisible());
+    seleziona(f, {2, 2, 2, 2});
+    f->bordo[11]->click();
+    EXPECT_EQ(f->sheet().trova(2, 2)->bordi.inferiore, 4);
+    f->bordo[0]->click();
+    const Bordi& b = f->sheet().trova(2, 2)->bordi;
+    EXPECT_EQ(std::vector<int>({b.sinistro, b.destro, b.superiore, b.inferiore}), std::vector<int>(4, 0));
+    f->Combo1->setCurrentText("200");
+    EXPECT_EQ(f->zoom(), 200);
+    f->esegui_pulsante("p18");  // no such button: nothing
+}
+
+TEST_F(SheetForms, AutoSumBelowColumnRightOfRowAndBeepOnOneCell) {
+    Foglio* f = apri();
+    for (auto [r, t] : {std::pair{2, "1"}, {3, "2"}, {4, "3,5"}}) digita(f, r, 2, t);
+    seleziona(f, {2, 2, 4, 2});
+    f->PopMenu3()->findChild<QAction*>("pop3p")->trigger();
+    EXPECT_EQ(f->sheet().formula(5, 2), "SUM(B2:B4)");
+    EXPECT_EQ(f->sheet().testo_mostrato(5, 2), "6,5");
+    EXPECT_EQ(f->modello()->data(f->modello()->index(4, 1), Qt::DisplayRole).toString(), "6,5");
+
+    for (int c = 2; c <= 4; ++c) digita(f, 2, c, QString::number(c - 1));
+    seleziona(f, {2, 2, 2, 4});
+    f->esegui_voce("pop3p");
+    EXPECT_EQ(f->sheet().formula(2, 5), "SUM(B2:D2)");
+    EXPECT_EQ(f->sheet().testo(2, 5), "6");
+
+    amb.messaggi.azzera();
+    seleziona(f, {7, 2, 7, 2});
+    f->esegui_voce("pop3p");
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    EXPECT_EQ(f->sheet().ultima_riga(), 5);
+}
+
+TEST_F(SheetForms, RefreshDataPutsFinalBalanceBesideAccountName) {
+    auto voce = accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Rossi Mario", "Costi diversi", {}, {}});
+    ASSERT_FALSE(voce.codice.empty());
+    ASSERT_EQ(accounts::aggiorna_progressivi(ctx, ctx.hnd_pc, voce.codice, core::Valuta::da_double(1234.5), core::Valuta{}), 0);
+    Foglio* f = apri();
+    digita(f, 1, 1, "Rossi Mario");
+    f->esegui_voce("pop3q");
+    EXPECT_EQ(f->sheet().valore(1, 2).numero, 1234.5);
+    EXPECT_EQ(f->sheet().testo_mostrato(1, 2), "1.234,50");
+    EXPECT_EQ(f->sheet().cella_attiva(), std::make_pair(1, 2));
+}
+
+TEST_F(SheetForms, SortDialogListsKeysAndSortsOnSignedKey) {
+    Foglio* f = apri();
+    for (int r = 2; r <= 9; ++r)
+        for (int c = 2; c <= 4; ++c) digita(f, r, c, QString::number(r * (c == 3 ? 1 : -1)));
+    seleziona(f, {2, 2, 9, 4});
+    auto chiavi = [](fogliod3* d) {
+        QStringList v;
+        for (int i = 0; i < d->Combo1->count(); ++i) v << d->Combo1->itemText(i);
+        return v;
+    };
+    test::quando_modale(f, [&](QWidget* m) {
+        auto* d = qobject_cast<fogliod3*>(m);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "Ordinamento");
+        EXPECT_TRUE(d->Option1->isChecked());
+        EXPECT_TRUE(d->Option3->isChecked());
+        EXPECT_EQ(chiavi(d), (QStringList{" 1", " 2", " 3", " 4"}));
+        d->Option2->click();
+        EXPECT_EQ(chiavi(d), (QStringList{" 2", " 3", " 4", " 5", " 6", " 7", " 8", " 9"}));
+        d->Option1->click();
+        EXPECT_EQ(chiavi(d), (QStringList{" 2", " 3", " 4"}));
+        d->Option4->click();
+        d->Combo1->setCurrentIndex(1);  // " 3"
+        d->command1->click();
+    });
+    f->esegui_voce("pop3o");
+    EXPECT_EQ(f->sheet().testo(2, 3), "9");  // descending on column C
+    EXPECT_EQ(f->sheet().testo(9, 3), "2");
+    EXPECT_EQ(f->sheet().testo(2, 2), "-9");  // the rows moved whole
+
+    test::quando_modale(f, [&](QWidget* m) {
+        auto* d = qobject_cast<fogliod3*>(m);
+        d->Combo1->setCurrentText("x");
+        d->command1->click();
+    });
+    f->esegui_voce("pop3o");
+    EXPECT_EQ(f->sheet().testo(2, 3), "9");
+}
+
+TEST_F(SheetForms, SizeDialogRoundsHalvesToEvenAndCaps) {
+    Foglio* f = apri();
+    seleziona(f, {5, 2, 8, 3});
+    struct Caso {
+        const char* voce;
+        const char* scritto;
+        double atteso;
+    };
+    for (const Caso& c : {Caso{"pop3l", "12,5", 12}, Caso{"pop3l", "13.5", 14}, Caso{"pop3i", "40000", 32000},
+                          Caso{"pop3i", "0", 32000}, Caso{"pop3i", "-3", 32000}}) {
+        amb.messaggi.azzera();
+        bool rifiutato = c.atteso == 32000 && std::string(c.scritto) != "40000";
+        test::quando_modale(f, [&](QWidget* m) {
+            auto* d = qobject_cast<fogliod1*>(m);
+            ASSERT_NE(d, nullptr);
+            d->Text1->setText(c.scritto);
+            d->command1->click();
+            if (rifiutato) {
+                d->Command2->click();
+            } else if (std::string(c.scritto) == "40000") {
+                EXPECT_EQ(d->Text1->text(), "32000");
+            }
+        });
+        f->esegui_voce(c.voce);
+        bool riga = std::string(c.voce) == "pop3i";
+        for (int i = riga ? 5 : 2; i <= (riga ? 8 : 3); ++i)
+            EXPECT_EQ(riga ? f->sheet().altezza_riga(i) : f->sheet().larghezza_colonna(i), c.atteso) << c.scritto;
+        EXPECT_EQ(amb.messaggi.chiamate.size(), rifiutato ? 1u : 0u) << c.scritto;
+    }
+    EXPECT_EQ(ctx.modo_foglio, 1);
+}
+
+TEST_F(SheetForms, FormatDialogAppliesListedFormatAndRefusesUnreadable) {
+    Foglio* f = apri();
+    digita(f, 1, 1, "1234,5");
+    seleziona(f, {1, 1, 1, 1});
+    test::quando_modale(f, [&](QWidget* m) {
+        auto* d = qobject_cast<fogliod2*>(m);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Text1->text(), "general");
+        EXPECT_EQ(d->List1->count(), 8);
+        d->List1->setCurrentRow(7);
+        emit d->List1->itemClicked(d->List1->item(7));
+        d->command1->click();
+    });
+    f->esegui_voce("pop3n");
+    EXPECT_EQ(f->sheet().testo_mostrato(1, 1), "1.234,50");
+    test::quando_modale(f, [&](QWidget* m) {
+        auto* d = qobject_cast<fogliod2*>(m);
+        EXPECT_EQ(d->Text1->text(), "#.##0,00");
+        d->Text1->setText("abc");
+        d->command1->click();
+        d->Command2->click();
+    });
+    f->esegui_voce("pop3n");
+    EXPECT_EQ(f->sheet().formato_selezione(), "#.##0,00");
+    EXPECT_EQ(amb.messaggi.chiamate.size(), 1u);
+}
+
+TEST_F(SheetForms, PrintSettingsFollowTheGridLinesToggle) {
+    Foglio* f = apri();
+    f->esegui_pulsante("p16");
+    EXPECT_FALSE(f->F1Book1->showGrid());
+    test::quando_modale(f, [&](QWidget* m) {
+        auto* d = qobject_cast<FOGLIO2*>(m);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Text1->text(), "&A");
+        EXPECT_EQ(d->Text2->text(), "Pag. &P");
+        EXPECT_TRUE(d->Option1->isChecked());
+        EXPECT_FALSE(d->Check1->isChecked());
+        d->Option2->click();
+        d->Text1->setText("Bilancio &A");
+        d->command1->click();
+    });
+    f->esegui_voce("pop3r");
+    EXPECT_TRUE(f->sheet().orizzontale);
+    EXPECT_EQ(f->sheet().intestazione, "Bilancio &A");
+    f->esegui_pulsante("p16");
+    EXPECT_TRUE(f->F1Book1->showGrid());
+    EXPECT_TRUE(f->sheet().griglia_stampa);
+}
+
+TEST_F(SheetForms, ExcelButtonWritesNamedFileInTempAndStartsProgram) {
+    ctx.rec_param_lettura.percorso_excel = "/usr/bin/foglio-esterno";
+    Foglio* f = apri();
+    digita(f, 1, 1, "10");
+    struct Caso {
+        const char* nome;
+        const char* file;
+    };
+    for (const Caso& c : {Caso{"Conto economico 2024", "Conto_economico_2024.XLS"}, Caso{"../../x", ".._.._x.XLS"}}) {
+        avviatore.avviati.clear();
+        f->TEXT1->setText(c.nome);
+        f->esegui_pulsante("p19");
+        std::string file = amb.dir.dir() + "Temp/" + c.file;
+        EXPECT_TRUE(fs::exists(file)) << file;
+        ASSERT_EQ(avviatore.avviati.size(), 1u);
+        EXPECT_EQ(avviatore.avviati[0].first, "/usr/bin/foglio-esterno");
+        EXPECT_EQ(avviatore.avviati[0].second, std::vector<std::string>{file});
+    }
+    EXPECT_EQ(aperto(), f);
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(SheetForms, NewAndCloseAskOnlyAfterUserEdits) {
+    Foglio* f = apri();
+    digita(f, 1, 1, "x");
+    EXPECT_EQ(f->modificato, 1);
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    f->esegui_pulsante("p1");
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Cancellare il foglio Foglio1");
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, 292);
+    EXPECT_EQ(f->sheet().testo(1, 1), "x");
+    EXPECT_EQ(f->TEXT1->text(), "Foglio1");
+
+    // "Salva" does not clear the flag: closing still asks.
+    std::string salvato = amb.dir.dir() + "salvato.xlsx";
+    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) {
+        EXPECT_EQ(proposto, "Foglio1");
+        return QString::fromStdString(salvato);
+    };
+    f->esegui_pulsante("p3");
+    EXPECT_TRUE(fs::exists(salvato));
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    qobject_cast<QMdiSubWindow*>(f->parentWidget())->close();
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Uscire senza registrare il foglio Foglio1");
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, 308);
+    EXPECT_EQ(aperto(), f);
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    f->esegui_pulsante("p1");
+    EXPECT_EQ(f->sheet().ultima_riga(), 0);
+    EXPECT_EQ(f->TEXT1->text(), "");
+    EXPECT_EQ(f->modificato, 0);
+    f->applica_nome();  // an empty name: the sheet keeps its own
+    EXPECT_EQ(f->sheet().nome(), "Foglio1");
+
+    // "Apri" on a damaged file names it; the sheet stays as it was.
+    digita(f, 1, 1, "resta");
+    std::string rotto = amb.dir.dir() + "rotto.xlsx";
+    std::ofstream(rotto) << "PK\x03\x04 non zip";
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(rotto); };
+    amb.messaggi.azzera();
+    f->esegui_pulsante("p2");
+    EXPECT_NE(amb.messaggi.tutto().find(rotto), std::string::npos);
+    EXPECT_EQ(f->sheet().testo(1, 1), "resta");
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(salvato); };
+    f->esegui_pulsante("p2");
+    EXPECT_EQ(f->sheet().testo(1, 1), "x");
+    EXPECT_EQ(f->TEXT1->text(), "Foglio1");
+}
+
+TEST_F(SheetForms, ReportExportClosesWindowUnaskedOrShowsItWithoutProgram) {
+    ctx.rec_param_lettura.usa_excel = 1;
+    ctx.rec_param_lettura.percorso_excel = "/usr/bin/foglio-esterno";
+    core::FinestraFoglio* finestra = core::finestra_foglio(ctx);
+    ASSERT_NE(finestra, nullptr);
+    core::Foglio& g = core::inizia_esportazione(ctx, *finestra);
+    g.imposta_numero(1, 1, 5);
+    g.imposta_formula(2, 1, "A1*2");
+    EXPECT_EQ(aperto()->modificato, 0);
+    core::concludi_esportazione(ctx, *finestra, avviatore);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty());
+    EXPECT_EQ(aperto(), nullptr);
+    EXPECT_TRUE(fs::exists(amb.dir.dir() + "Temp/Foglio1.XLS"));
+    ASSERT_EQ(avviatore.avviati.size(), 1u);
+
+    ctx.rec_param_lettura.percorso_excel = "";
+    core::Foglio& h = core::inizia_esportazione(ctx, *finestra);
+    h.imposta_numero(1, 1, 7);
+    core::concludi_esportazione(ctx, *finestra, avviatore);
+    Foglio* f = aperto();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(finestra->visibile());
+    EXPECT_EQ(f->sheet().testo(1, 1), "7");
+}
+
+}  // namespace

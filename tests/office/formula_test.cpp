@@ -1,0 +1,191 @@
+// The sheet's formulas: canonical text, values, errors, recalculation and the moves of insert and delete.
+#include <gtest/gtest.h>
+
+#include "office/foglio.h"
+#include "office/formula.h"
+
+namespace office {
+namespace {
+
+TEST(FormulaText, ReadsBackInOneCanonicalText) {
+    struct Caso {
+        const char* scritta;
+        const char* canonica;
+    };
+    for (const Caso& c : {Caso{"=Sum(b2:b4)", "SUM(B2:B4)"}, Caso{"sum( $a$1 , b2 )", "SUM($A$1,B2)"},
+                          Caso{"=-A1^2+(b3*1.50)", "-A1^2+(B3*1.5)"}, Caso{"if(a1>=2;\"sì\";\"no\")", "IF(A1>=2,\"sì\",\"no\")"},
+                          Caso{"round(average(A1:C3),2)", "ROUND(AVERAGE(A1:C3),2)"}, Caso{"B5+B7", "B5+B7"}}) {
+        EXPECT_EQ(Formula::analizza(c.scritta).testo(), c.canonica) << c.scritta;
+    }
+}
+
+TEST(FormulaText, RefusesWhatItCannotCompute) {
+    for (const char* f : {"B1+", "SUM(", "SUM(B1", "FOO(A1)", "A1 B1", "Sheet2!A1", "[1]Foglio1!A1", "\"aperta",
+                          "ROUND(A1)", "", "=", "A0", "XFE1"}) {
+        EXPECT_THROW(Formula::analizza(f), ErroreFormula) << f;
+    }
+}
+
+class FormulaValue : public ::testing::Test {
+protected:
+    FoglioCalcolo f;
+    std::string mostra(int r, int c) { return f.testo_mostrato(r, c); }
+};
+
+TEST_F(FormulaValue, ValuesOfOperatorsAndFunctions) {
+    f.imposta_numero(1, 1, 2);     // A1
+    f.imposta_numero(2, 1, -3.5);  // A2
+    f.imposta_testo(3, 1, "testo");
+    struct Caso {
+        const char* formula;
+        const char* valore;
+    };
+    for (const Caso& c : {Caso{"A1+A2*2", "-5"}, Caso{"-A1^2", "4"}, Caso{"(A1+1)/4", "0,75"}, Caso{"A1>A2", "1"},
+                          Caso{"A1<>2", "0"}, Caso{"SUM(A1:A3)", "-1,5"}, Caso{"ABS(A2)", "3,5"},
+                          Caso{"ROUND(2.675,2)", "2,68"}, Caso{"ROUND(-2.5,0)", "-3"}, Caso{"MIN(A1:A3)", "-3,5"},
+                          Caso{"MAX(A1:A3)", "2"}, Caso{"AVERAGE(A1:A2)", "-0,75"}, Caso{"IF(A1>1,10,20)", "10"},
+                          Caso{"IF(A1>5,10)", "0"}, Caso{"A3&\"x\"" , ""}, Caso{"1/0", "#DIV/0!"},
+                          Caso{"A3+1", "#VALUE!"}, Caso{"AVERAGE(B1:B2)", "#DIV/0!"}, Caso{"A9", "0"}}) {
+        if (std::string(c.formula).find('&') != std::string::npos) {
+            EXPECT_THROW(f.imposta_formula(5, 5, c.formula), ErroreFormula);
+            continue;
+        }
+        f.imposta_formula(5, 5, c.formula);
+        EXPECT_EQ(f.testo(5, 5), c.valore) << c.formula;
+    }
+}
+
+TEST_F(FormulaValue, RecalculatesInDependencyOrderAndMarksCycles) {
+    f.imposta_formula(1, 3, "C2*2");  // C1 reads C2, written later
+    f.imposta_formula(2, 3, "A1+1");
+    f.imposta_numero(1, 1, 4);
+    EXPECT_EQ(f.testo(1, 3), "10");
+    f.imposta_numero(1, 1, 9);
+    EXPECT_EQ(f.testo(1, 3), "20");
+
+    f.imposta_formula(1, 1, "B1");  // A1 -> B1 -> A1
+    f.imposta_formula(1, 2, "A1+1");
+    EXPECT_EQ(f.testo(1, 1), "#VALUE!");
+    EXPECT_EQ(f.testo(1, 2), "#VALUE!");
+    EXPECT_EQ(f.testo(1, 3), "#VALUE!");  // reads the cycle
+    f.imposta_numero(1, 2, 1);            // the cycle broken
+    EXPECT_EQ(f.testo(1, 1), "1");
+    EXPECT_EQ(f.testo(1, 3), "4");
+}
+
+TEST_F(FormulaValue, LongChainsOfRunningTotals) {
+    f.imposta_numero(1, 1, 1);
+    for (int r = 2; r <= 50000; ++r) f.imposta_formula(r, 1, "A" + std::to_string(r - 1) + "+1");
+    EXPECT_EQ(f.testo(50000, 1), "50000");
+}
+
+TEST_F(FormulaValue, BadFormulaLeavesTheCellAsItWas) {
+    f.imposta_numero(2, 2, 7);
+    EXPECT_THROW(f.imposta_formula(2, 2, "SUM("), ErroreFormula);
+    EXPECT_EQ(f.testo(2, 2), "7");
+    f.imposta_formula(2, 2, "   ");  // an empty formula leaves the contents
+    EXPECT_EQ(f.testo(2, 2), "7");
+}
+
+TEST_F(FormulaValue, TextStartingWithEqualsStaysText) {
+    f.imposta_testo(1, 1, "=SUM(B1:B2)");
+    EXPECT_EQ(f.formula(1, 1), "");
+    EXPECT_EQ(f.testo(1, 1), "=SUM(B1:B2)");
+    EXPECT_EQ(f.cella(1, 1).tipo, core::Cella::Tipo::testo);
+    f.imposta_da_utente(2, 1, "=sum(b1:b2)");  // typed by the user: a formula
+    EXPECT_EQ(f.formula(2, 1), "SUM(B1:B2)");
+    f.imposta_da_utente(3, 1, "1.234,5");
+    EXPECT_EQ(f.valore(3, 1).numero, 1234.5);
+}
+
+// Inserting and deleting move the cells and the references behind them.
+TEST_F(FormulaValue, InsertAndDeleteMoveReferences) {
+    for (int r = 2; r <= 4; ++r) f.imposta_numero(r, 2, r - 1);
+    f.imposta_formula(5, 2, "SUM(B2:B4)");
+    f.imposta_formula(1, 4, "$B$4*2");
+    f.imposta_cella_attiva(3, 1);
+    f.inserisci_celle(3);  // a row above row 3
+    EXPECT_EQ(f.formula(6, 2), "SUM(B2:B5)");
+    EXPECT_EQ(f.formula(1, 4), "$B$5*2");
+    EXPECT_EQ(f.testo(6, 2), "6");
+    f.imposta_cella_attiva(3, 1);
+    f.elimina_celle(3);
+    EXPECT_EQ(f.formula(5, 2), "SUM(B2:B4)");
+    EXPECT_EQ(f.testo(5, 2), "6");
+
+    f.imposta_formula(1, 3, "B2*10");  // C1
+    f.imposta_cella_attiva(1, 2);
+    f.elimina_celle(4);  // column B
+    EXPECT_EQ(f.formula(1, 2), "#REF!*10");
+    EXPECT_EQ(f.testo(1, 2), "#REF!");
+    EXPECT_EQ(f.formula(4, 1), "");  // B5's sum went with its column
+}
+
+TEST_F(FormulaValue, CellModesMoveOnlyTheirBand) {
+    f.imposta_numero(2, 2, 1);  // B2
+    f.imposta_numero(2, 3, 2);  // C2
+    f.imposta_formula(1, 5, "B2+C2");
+    f.seleziona({2, 2, 2, 2});
+    f.inserisci_celle(2);  // B2 moves down, C2 stays
+    EXPECT_EQ(f.formula(1, 5), "B3+C2");
+    f.seleziona({3, 2, 3, 2});
+    f.elimina_celle(1);  // B3 deleted, cells right of it move left
+    EXPECT_EQ(f.formula(1, 5), "#REF!+C2");
+    EXPECT_THROW(f.inserisci_celle(5), std::invalid_argument);
+}
+
+TEST_F(FormulaValue, RangeShrinksWhenPartlyDeletedAndDiesWhenWhollyDeleted) {
+    f.imposta_formula(1, 1, "SUM(B2:B6)");
+    f.imposta_formula(1, 3, "SUM(B3:B4)");
+    f.seleziona({3, 1, 4, 1});
+    f.elimina_celle(3);
+    EXPECT_EQ(f.formula(1, 1), "SUM(B2:B4)");
+    EXPECT_EQ(f.formula(1, 3), "SUM(#REF!)");
+}
+
+// Sort on a signed key; empty keys stay last.
+TEST_F(FormulaValue, SortsRowsAndColumnsOnASignedKey) {
+    const double valori[][2] = {{3, 30}, {1, 10}, {2, 20}};
+    for (int i = 0; i < 3; ++i) {
+        f.imposta_numero(2 + i, 2, valori[i][0]);
+        f.imposta_numero(2 + i, 3, valori[i][1]);
+    }
+    f.imposta_testo(5, 3, "x");  // row 5 has no key
+    f.ordina({2, 2, 5, 3}, true, 2);
+    EXPECT_EQ(f.testo(2, 3), "10");
+    EXPECT_EQ(f.testo(4, 3), "30");
+    EXPECT_EQ(f.testo(5, 3), "x");
+    f.ordina({2, 2, 5, 3}, true, -3);  // descending on column C: texts after numbers, reversed
+    EXPECT_EQ(f.testo(2, 3), "x");
+    EXPECT_EQ(f.testo(3, 3), "30");
+    f.ordina({2, 2, 5, 3}, true, 1);  // left of the range: its first column
+    EXPECT_EQ(f.testo(2, 2), "1");
+    EXPECT_THROW(f.ordina({2, 2, 5, 3}, true, 9), std::invalid_argument);
+
+    FoglioCalcolo g;
+    g.imposta_testo(1, 1, "b");
+    g.imposta_testo(1, 2, "A");
+    g.imposta_testo(1, 3, "c");
+    g.ordina({1, 1, 1, 3}, false, 1);
+    EXPECT_EQ(g.testo(1, 1), "A");
+    EXPECT_EQ(g.testo(1, 3), "c");
+}
+
+TEST_F(FormulaValue, SizesAndFormatsRefuseBadValuesAndKeepThePrevious) {
+    f.imposta_larghezze(2, 3, 12);
+    EXPECT_THROW(f.imposta_larghezze(2, 3, 0), std::invalid_argument);
+    EXPECT_THROW(f.imposta_altezze(1, 1, -4), std::invalid_argument);
+    EXPECT_EQ(f.larghezza_colonna(3), 12);
+    EXPECT_EQ(f.altezza_riga(1), ALTEZZA_PREDEFINITA);
+    f.imposta_numero(1, 1, 1234.5);
+    f.imposta_cella_attiva(1, 1);
+    f.imposta_formato_selezione("#.##0,00");
+    EXPECT_THROW(f.imposta_formato_selezione("abc"), std::invalid_argument);
+    EXPECT_EQ(f.formato_selezione(), "#.##0,00");
+    EXPECT_EQ(mostra(1, 1), "1.234,50");
+    EXPECT_THROW(f.imposta_nome(""), std::invalid_argument);
+    EXPECT_EQ(f.nome(), "Foglio1");
+}
+
+}  // namespace
+}  // namespace office
