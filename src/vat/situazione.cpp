@@ -20,11 +20,8 @@ using namespace core;
 
 namespace {
 
-std::string due_cifre(int n) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
-}
+// A month as two digits.
+std::string due_cifre(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // Reads the whole file in key order; ends at the first status other than 0, reporting any but "no more".
 template <class R, class F>
