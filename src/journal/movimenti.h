@@ -41,8 +41,7 @@ inline constexpr const char* CAUSALE_CHIUSURA_ECONOMICI = "ce";
 inline constexpr const char* CAUSALE_CHIUSURA_PATRIMONIALI = "cp";
 inline constexpr const char* CAUSALE_BILANCIO_APERTURA = "ap";
 
-// Indexes of "mc" (the field each one keeps) and of "tt".
-
+// Counters of journal lines and of entry rows.
 inline constexpr const char* CHIAVE_CONTATORE_MC = "mc";
 inline constexpr const char* CHIAVE_CONTATORE_DATI = "dati";
 // Number part of the journal-order key of payments: after every number part that begins with a digit below 9.
