@@ -18,6 +18,7 @@
 #include <QRegularExpressionValidator>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "companies/parametri.h"
@@ -49,6 +50,14 @@ QCheckBox* casella(QWidget* padre, const char* testo, const char* nome) {
     auto* c = new QCheckBox(QString::fromUtf8(testo), padre);
     c->setObjectName(nome);
     return c;
+}
+
+// The small buttons that open a chooser beside what they fill in.
+QToolButton* sfoglia(QWidget* padre, const char* testo, const char* nome) {
+    auto* b = new QToolButton(padre);
+    b->setText(testo);
+    b->setObjectName(nome);
+    return b;
 }
 
 QLabel* etichetta(QWidget* padre, const char* testo, const char* nome) {
@@ -94,7 +103,7 @@ QWidget* Parges::scheda_ambiente() {
     Label22->setFixedSize(60, 20);
     Label22->setAutoFillBackground(true);
     Label22->setFrameShape(QFrame::Box);
-    command8 = core::forms::pulsante(s, "...", "command8");
+    command8 = sfoglia(s, "...", "command8");
     auto* colore = new QHBoxLayout;
     colore->addWidget(Label1);
     colore->addWidget(Label22);
@@ -103,27 +112,27 @@ QWidget* Parges::scheda_ambiente() {
     g->addLayout(colore, 0, 0, 1, 2);
 
     stili_ = new QButtonGroup(this);
-    Option5 = opzione(s, "Senza sfondo", "Option5", stili_, 0);
-    Option6 = opzione(s, "Stile 1", "Option6", stili_, 1);
-    Option19 = opzione(s, "Stile 2", "Option19", stili_, 2);
-    Option20 = opzione(s, "Stile 3", "Option20", stili_, 3);
+    Option5 = opzione(s, "&Senza sfondo", "Option5", stili_, 0);
+    Option6 = opzione(s, "Stile &1", "Option6", stili_, 1);
+    Option19 = opzione(s, "Stile &2", "Option19", stili_, 2);
+    Option20 = opzione(s, "Stile &3", "Option20", stili_, 3);
     auto* stili = new QVBoxLayout;
     for (auto* o : {Option5, Option6, Option19, Option20}) stili->addWidget(o);
     g->addLayout(stili, 1, 0);
 
-    Check21 = casella(s, "Immagine sfondo programma", "Check21");
-    Check1 = casella(s, "Mostra toolbar", "Check1");
-    Check11 = casella(s, "Mostra barra di stato", "Check11");
-    Check12 = casella(s, "Mostra agenda all'avvio del programma", "Check12");
-    Check4A = casella(s, "Completamento automatico descrizioni", "Check4A");
-    Check80 = casella(s, "Finestra alternativa Condizioni pagamento", "Check80");
+    Check21 = casella(s, "&Immagine sfondo programma", "Check21");
+    Check1 = casella(s, "Mostra too&lbar", "Check1");
+    Check11 = casella(s, "Mostra &barra di stato", "Check11");
+    Check12 = casella(s, "&Mostra agenda all'avvio del programma", "Check12");
+    Check4A = casella(s, "Completamento automatico &descrizioni", "Check4A");
+    Check80 = casella(s, "Finestra alternativa Condi&zioni pagamento", "Check80");
     auto* caselle = new QVBoxLayout;
     for (auto* c : {Check21, Check1, Check11, Check12, Check4A, Check80}) caselle->addWidget(c);
     g->addLayout(caselle, 1, 1);
 
     notes_ = new QButtonGroup(this);
-    Option3 = opzione(s, "Notebook", "Option3", notes_, 1);
-    Option4 = opzione(s, "Notecards", "Option4", notes_, 2);
+    Option3 = opzione(s, "Noteboo&k", "Option3", notes_, 1);
+    Option4 = opzione(s, "&Notecards", "Option4", notes_, 2);
     auto* notes = new QHBoxLayout;
     notes->addWidget(Option3);
     notes->addWidget(Option4);
@@ -141,7 +150,7 @@ QWidget* Parges::scheda_ambiente() {
     numeri->addRow(l36, text800);
     g->addLayout(numeri, 3, 0, 1, 2);
     g->setRowStretch(4, 1);
-    connect(command8, &QPushButton::clicked, this, &Parges::scegli_colore);
+    connect(command8, &QToolButton::clicked, this, &Parges::scegli_colore);
     return s;
 }
 
@@ -179,8 +188,8 @@ QWidget* Parges::scheda_stampante() {
     }
     g->addLayout(numeri, 1, 1);
     orientamento_ = new QButtonGroup(this);
-    Option10 = opzione(s, "Orientamento verticale", "Option10", orientamento_, 0);
-    Option11 = opzione(s, "Orientamento orizzontale", "Option11", orientamento_, 1);
+    Option10 = opzione(s, "Orientamento &verticale", "Option10", orientamento_, 0);
+    Option11 = opzione(s, "O&rientamento orizzontale", "Option11", orientamento_, 1);
     g->addWidget(Option10, 2, 1);
     g->addWidget(Option11, 3, 1);
     return s;
@@ -195,7 +204,7 @@ QWidget* Parges::scheda_contabile() {
     auto* l7 = etichetta(s, "Importo minimo iva a debito:", "Label7");
     l7->setBuddy(Text1);
     g->addRow(l7, Text1);
-    Check28 = casella(s, "Registrazione costo Iva indetraibile", "Check28");
+    Check28 = casella(s, "Registrazione &costo Iva indetraibile", "Check28");
     g->addRow(Check28);
     return s;
 }
@@ -204,15 +213,15 @@ QWidget* Parges::scheda_rete() {
     auto* s = new QWidget(TabPro1);
     auto* l = new QVBoxLayout(s);
     rete_ = new QButtonGroup(this);
-    Option1 = opzione(s, "Monoutente", "Option1", rete_, 0);
-    Option2 = opzione(s, "Rete ", "Option2", rete_, 1);
+    Option1 = opzione(s, "Mono&utente", "Option1", rete_, 0);
+    Option2 = opzione(s, "R&ete ", "Option2", rete_, 1);
     l->addWidget(Option1);
     l->addWidget(Option2);
     Label28 = etichetta(s, "Percorso completo del programma (Brixo7-Dedodurud.exe) sul server", "Label28");
     Label29 = etichetta(s, "", "Label29");
     Label29->setFrameShape(QFrame::Panel);
     Label29->setFrameShadow(QFrame::Sunken);
-    Command9 = core::forms::pulsante(s, "Sfoglia", "Command9");
+    Command9 = sfoglia(s, "Sfoglia", "Command9");
     auto* percorso = new QHBoxLayout;
     percorso->addWidget(Label29, 1);
     percorso->addWidget(Command9);
@@ -222,19 +231,19 @@ QWidget* Parges::scheda_rete() {
     l->addWidget(Label2);
     l->addStretch();
     connect(rete_, &QButtonGroup::idClicked, this, &Parges::scelta_rete);
-    connect(Command9, &QPushButton::clicked, this, &Parges::scegli_cartella_rete);
+    connect(Command9, &QToolButton::clicked, this, &Parges::scegli_cartella_rete);
     return s;
 }
 
 QWidget* Parges::scheda_excel() {
     auto* s = new QWidget(TabPro1);
     auto* l = new QVBoxLayout(s);
-    Check25 = casella(s, "Carica dati in Excel al posto del foglio elettronico di Brixo", "Check25");
+    Check25 = casella(s, "Carica dati in E&xcel al posto del foglio elettronico di Brixo", "Check25");
     Label39 = etichetta(s, "Percorso completo del programma Excel.exe ", "Label39");
     Label32 = etichetta(s, "", "Label32");
     Label32->setFrameShape(QFrame::Panel);
     Label32->setFrameShadow(QFrame::Sunken);
-    Command12 = core::forms::pulsante(s, "Sfoglia", "Command12");
+    Command12 = sfoglia(s, "Sfoglia", "Command12");
     auto* percorso = new QHBoxLayout;
     percorso->addWidget(Label32, 1);
     percorso->addWidget(Command12);
@@ -242,28 +251,28 @@ QWidget* Parges::scheda_excel() {
     l->addWidget(Label39);
     l->addLayout(percorso);
     l->addStretch();
-    connect(Command12, &QPushButton::clicked, this, &Parges::scegli_excel);
+    connect(Command12, &QToolButton::clicked, this, &Parges::scegli_excel);
     return s;
 }
 
 QWidget* Parges::scheda_immagine() {
     auto* s = new QWidget(TabPro1);
     auto* l = new QVBoxLayout(s);
-    Check17 = casella(s, "Registra immagine fattura acquisto", "Check17");
-    Check18 = casella(s, "Registra immagine fattura vendita", "Check18");
-    Check19 = casella(s, "Richiesta conferma", "Check19");
+    Check17 = casella(s, "Re&gistra immagine fattura acquisto", "Check17");
+    Check18 = casella(s, "Registra immagine &fattura vendita", "Check18");
+    Check19 = casella(s, "Ric&hiesta conferma", "Check19");
     for (auto* c : {Check17, Check18, Check19}) l->addWidget(c);
     formati_ = new QButtonGroup(this);
-    Option7 = opzione(s, "JPEG", "Option7", formati_, 1);
-    Option8 = opzione(s, "BMP", "Option8", formati_, 2);
-    Option9 = opzione(s, "TIF", "Option9", formati_, 3);
+    Option7 = opzione(s, "&JPEG", "Option7", formati_, 1);
+    Option8 = opzione(s, "BM&P", "Option8", formati_, 2);
+    Option9 = opzione(s, "&TIF", "Option9", formati_, 3);
     auto* formati = new QHBoxLayout;
     for (auto* o : {Option7, Option8, Option9}) formati->addWidget(o);
     formati->addStretch();
     l->addLayout(formati);
     Text700 = new QLineEdit(s);
     Text700->setObjectName("Text700");
-    command11 = core::forms::pulsante(s, "...", "command11");
+    command11 = sfoglia(s, "...", "command11");
     auto* percorso = new QHBoxLayout;
     auto* l37 = etichetta(s, "Percorso", "Label37");
     l37->setBuddy(Text700);
@@ -272,7 +281,7 @@ QWidget* Parges::scheda_immagine() {
     percorso->addWidget(command11);
     l->addLayout(percorso);
     l->addStretch();
-    connect(command11, &QPushButton::clicked, this, &Parges::scegli_cartella_immagini);
+    connect(command11, &QToolButton::clicked, this, &Parges::scegli_cartella_immagini);
     return s;
 }
 
@@ -287,7 +296,7 @@ Parges::Parges(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     TabPro1->addTab(scheda_rete(), "Rete");
     TabPro1->addTab(scheda_excel(), "Excel");
     TabPro1->addTab(scheda_immagine(), "Immagine");
-    command1 = core::forms::pulsante(this, "OK", "command1");
+    command1 = core::forms::pulsante(this, "&OK", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
     auto* l = new QVBoxLayout(this);
     l->addWidget(TabPro1);

@@ -15,6 +15,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 
 namespace core::forms {
 class CampoImporto;
@@ -38,7 +39,7 @@ public:
     // Ambiente
     QLabel* Label1;
     QLabel* Label22;  // colour swatch
-    QPushButton* command8;
+    QToolButton* command8;
     QRadioButton *Option5, *Option6, *Option19, *Option20;
     QCheckBox *Check21, *Check1, *Check11, *Check12, *Check4A, *Check80;
     QRadioButton *Option3, *Option4;
@@ -56,16 +57,16 @@ public:
     // Rete
     QRadioButton *Option1, *Option2;
     QLabel *Label28, *Label29, *Label2;
-    QPushButton* Command9;
+    QToolButton* Command9;
     // Excel
     QCheckBox* Check25;
     QLabel *Label39, *Label32;
-    QPushButton* Command12;
+    QToolButton* Command12;
     // Immagine
     QCheckBox *Check17, *Check18, *Check19;
     QRadioButton *Option7, *Option8, *Option9;
     QLineEdit* Text700;
-    QPushButton* command11;
+    QToolButton* command11;
 
     QPushButton* command1;  // "OK"
     QPushButton* Command2;  // "&Annulla"
