@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "companies/azienda_nuova.h"
+#include "companies/parametri_gestione.h"
 #include "core/codici.h"
 #include "core/data.h"
 #include "core/errori.h"
@@ -63,13 +64,7 @@ void imposta_stato_avvio(core::Contesto& ctx) {
     auto& p = ctx.rec_param_lettura;
     if (p.max_descrizioni_ricerca == 0) p.max_descrizioni_ricerca = 30;
     p.ricerca_con_precedenti = 0;
-    ctx.scostamento_finestre = 0;
-    ctx.modo_euro = 1;
-    ctx.carattere_stampa_corrente = p.carattere_stampa;
-    ctx.dimensione_carattere_stampa = p.dimensione_carattere;
-    ctx.righe_pagina = p.righe_per_pagina;
-    ctx.margine_sinistro = std::to_string(p.margine_sinistro_mm) + "mm";
-    ctx.margine_superiore = std::to_string(p.margine_alto_mm) + "mm";
+    companies::aggiorna_impostazioni_stampa(ctx);
     ctx.nominativo_trovato.clear();
     ctx.utente = "amministratore";
 }

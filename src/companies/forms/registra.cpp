@@ -7,6 +7,7 @@
 #include "companies/forms/copiapc.h"
 #include "companies/forms/duplica.h"
 #include "companies/forms/numeraz.h"
+#include "companies/forms/parges.h"
 #include "companies/forms/progres.h"
 #include "companies/forms/regdati.h"
 
@@ -21,6 +22,7 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("copiapc", [](core::Contesto& ctx) -> QWidget* { return new copiapc(ctx); });
     r.registra("DUPLICA", [](core::Contesto& ctx) -> QWidget* { return new DUPLICA(ctx); });
     r.registra("NUMERAZ", [](core::Contesto& ctx) -> QWidget* { return new NUMERAZ(ctx); });
+    r.registra("Parges", [](core::Contesto& ctx) -> QWidget* { return new Parges(ctx); });
     r.registra("agg", [](core::Contesto& ctx) -> QWidget* { return new agg(ctx); });
 }
 

@@ -45,6 +45,9 @@ public:
     void imposta_terminazione(std::function<void(int)> termina) { termina_ = std::move(termina); }
     void imposta_aggiornamenti(std::unique_ptr<ServizioAggiornamenti> s) { aggiornamenti_ = std::move(s); }
     bool terminato() const { return terminato_; }
+    // Tool bar, status bar and background from the parameter record in memory; the parameters form calls it
+    // by name after a save.
+    Q_INVOKABLE void applica_parametri_schermo();
     QMdiArea* area() const { return mdi_; }
     QAction* azione(const std::string& chiave) const;
 
@@ -57,7 +60,6 @@ private:
     void costruisci_menu();
     void costruisci_barra_strumenti();
     void costruisci_barra_stato();
-    void applica_parametri_schermo();
     void verifica_carattere_stampa();
     void disponi_barra_stato();
     bool guardia_finestre(const std::string& rifiuto);
