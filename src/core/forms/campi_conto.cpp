@@ -115,16 +115,8 @@ bool CampoTesto::imposta_se_entra(const std::string& testo) {
 // ---- CampoConto
 
 CampoConto::CampoConto(Contesto& ctx, FonteCampoConto fonte, QWidget* parent)
-    : CampoTesto(ctx, parent), fonte_(std::move(fonte)) {}
-
-void CampoConto::focusInEvent(QFocusEvent* e) {
-    mostra_aiuto_ricerca();
-    CampoTesto::focusInEvent(e);
-}
-
-void CampoConto::focusOutEvent(QFocusEvent* e) {
-    pulisci_barra_stato();
-    CampoTesto::focusOutEvent(e);
+    : CampoTesto(ctx, parent), fonte_(std::move(fonte)) {
+    aiuto_ricerca_su(this);
 }
 
 void CampoConto::keyPressEvent(QKeyEvent* e) {

@@ -113,8 +113,6 @@ public:
     const FonteCampoConto& fonte() const { return fonte_; }
 
 protected:
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

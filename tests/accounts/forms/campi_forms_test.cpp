@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -147,7 +148,10 @@ TEST_F(AccountFields, NameCompletionWhileTyping) {
 }
 
 TEST_F(AccountFields, F5HandsTheKeyOverEmptiesTheFieldAndTakesTheChoice) {
+    QSignalSpy barra(&core::forms::BarraStato::istanza(), &core::forms::BarraStato::testoCambiato);
     entra(f->text5, "ROS");
+    ASSERT_FALSE(barra.isEmpty());
+    EXPECT_EQ(barra.last().at(0).toString(), "F5 ricerca facilitata");
     f->controlli_cliente = 0;
     p.amb.messaggi.azzera();
     QString durante;
