@@ -12,7 +12,7 @@
 //   6       sub-accounts, customers, suppliers and agents   the whole line
 //   7       customers and suppliers together, with city     first 30 characters
 //
-// A form field opens one with F5 through accounts::forms::collega_ricerca (accounts/forms/ricerca.h).
+// A form field opens one with F5: core::forms::CampoConto, through the services of accounts/forms/campi.h.
 #include <string>
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "accounts/forms/ricerca.h"
+#include "accounts/forms/campi.h"
 #include "accounts/voci.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
@@ -16,7 +16,7 @@ anpc::anpc(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName("anpc");
     setWindowTitle("Annullamento voce del piano dei conti");
     setModal(true);
-    Text1 = new QLineEdit(this);
+    Text1 = new core::forms::CampoConto(ctx_, campo_tutte(), this);
     Text1->setObjectName("Text1");
     Text1->setMaxLength(LUNGHEZZA_DESCRIZIONE);
     command1 = core::forms::pulsante(this, "&Elimina", "command1");
@@ -28,10 +28,9 @@ anpc::anpc(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     l->addLayout(campi);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
 
-    collega_ricerca(ctx_, Text1, 1, [this] {
+    Text1->imposta_dopo_ricerca([this] {
         if (!controlla()) Text1->setFocus();
     });
-    attacca_completamento(ctx_, Text1, fonte_tutte());
     core::forms::controlla_all_uscita(Text1, [this] { return controlla(); });
     connect(command1, &QPushButton::clicked, this, &anpc::elimina);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);

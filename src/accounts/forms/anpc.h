@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "core/contesto.h"
+#include "core/forms/campi_conto.h"
 
 class QLineEdit;
 class QPushButton;
@@ -14,7 +15,7 @@ class anpc : public QDialog {
 public:
     explicit anpc(core::Contesto& ctx, QWidget* parent = nullptr);
 
-    QLineEdit* Text1;
+    core::forms::CampoConto* Text1;
     QPushButton* command1;  // "&Elimina"
     QPushButton* Command2;  // "&Annulla"
 

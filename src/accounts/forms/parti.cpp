@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "accounts/forms/ricerca.h"
+#include "accounts/forms/campi.h"
 #include "accounts/forms/scheda_anagrafica.h"
 #include "accounts/schede.h"
 #include "core/forms/campi.h"
@@ -22,10 +22,6 @@ namespace accounts::forms {
 
 namespace {
 
-constexpr int MEMBRO_CLIENTI = 2;
-constexpr int MEMBRO_FORNITORI = 3;
-
-int membro_di(TipoParte t) { return t == TipoParte::Cliente ? MEMBRO_CLIENTI : MEMBRO_FORNITORI; }
 QString q(const std::string& s) { return QString::fromStdString(s); }
 QString importo(double v) { return q(core::Valuta::da_double(v).formatta()); }
 
@@ -84,7 +80,7 @@ VariazioneParte::VariazioneParte(core::Contesto& ctx, TipoParte tipo, QWidget* p
     const bool cliente = tipo == TipoParte::Cliente;
     setObjectName(cliente ? "VARCLI" : "VARFORN");
     setWindowTitle(cliente ? "Variazione cliente" : "Viariazione fornitore");
-    text17 = new QLineEdit(this);
+    text17 = new core::forms::CampoConto(ctx_, campo_di_tipo(tipo_conto_di(tipo_)), this);
     text17->setObjectName("text17");
     text17->setMaxLength(LUNGHEZZA_DESCRIZIONE);
     auto* Label27 = new QLabel(cliente ? "Cliente:" : "Fornitore::", this);
@@ -96,8 +92,7 @@ VariazioneParte::VariazioneParte(core::Contesto& ctx, TipoParte tipo, QWidget* p
     l->addLayout(cerca);
     l->addWidget(scheda);
 
-    collega_ricerca(ctx_, text17, membro_di(tipo_), [this] { carica(); });
-    attacca_completamento(ctx_, text17, fonte_tipo(tipo_conto_di(tipo_)));
+    text17->imposta_dopo_ricerca([this] { carica(); });
     text17->installEventFilter(new EscChiude(text17));
     core::forms::controlla_all_uscita(text17, [this] { return carica(); });
     connect(scheda->command1, &QPushButton::clicked, this, &VariazioneParte::registra);
@@ -160,7 +155,7 @@ SchedaVista::SchedaVista(core::Contesto& ctx, TipoParte tipo, QWidget* parent)
     const bool cliente = tipo == TipoParte::Cliente;
     setObjectName(cliente ? "VISCLI" : "visforn");
     setWindowTitle(cliente ? "Scheda cliente" : "Scheda fornitore");
-    Text1 = new QLineEdit(this);
+    Text1 = new core::forms::CampoConto(ctx_, campo_di_tipo(tipo_conto_di(tipo_)), this);
     Text1->setObjectName("Text1");
     Text1->setMaxLength(LUNGHEZZA_DESCRIZIONE);
     TabPro1 = new QTabWidget(this);
@@ -267,8 +262,7 @@ SchedaVista::SchedaVista(core::Contesto& ctx, TipoParte tipo, QWidget* parent)
     l->addLayout(cerca);
     l->addWidget(TabPro1);
 
-    collega_ricerca(ctx_, Text1, membro_di(tipo_), [this] { carica(); });
-    attacca_completamento(ctx_, Text1, fonte_tipo(tipo_conto_di(tipo_)));
+    Text1->imposta_dopo_ricerca([this] { carica(); });
     core::forms::controlla_all_uscita(Text1, [this] { return carica(); });
     connect(Text1, &QLineEdit::returnPressed, this, [this] {
         if (!carica()) Text1->setFocus();

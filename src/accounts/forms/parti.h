@@ -7,6 +7,7 @@
 
 #include "accounts/parti.h"
 #include "core/contesto.h"
+#include "core/forms/campi_conto.h"
 
 class QLabel;
 class QLineEdit;
@@ -51,7 +52,7 @@ class VariazioneParte : public QWidget {
 public:
     VariazioneParte(core::Contesto& ctx, TipoParte tipo, QWidget* parent = nullptr);
 
-    QLineEdit* text17;  // the party to change, by name
+    core::forms::CampoConto* text17;  // the party to change, by name
     SchedaAnagrafica* scheda;
 
     // Loads the party named in text17; false (beep) when there is none of this kind.
@@ -87,7 +88,7 @@ class SchedaVista : public QWidget {
 public:
     SchedaVista(core::Contesto& ctx, TipoParte tipo, QWidget* parent = nullptr);
 
-    QLineEdit* Text1;
+    core::forms::CampoConto* Text1;
     QTabWidget* TabPro1;
     QLabel *Label1, *Label2, *Label5, *Label7, *Label8, *Label9, *Label13, *Label17, *Label29, *Label25, *Label27,
         *Label40, *Label41, *Label41A, *Label54, *Label55, *Label56, *Label57;

@@ -6,20 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "accounts/forms/ricerca.h"
-#include "accounts/forms/tastierino.h"
+#include "accounts/forms/campi.h"
 #include "accounts/frequenti.h"
 #include "accounts/voci.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
 
 namespace accounts::forms {
-
-namespace {
-
-constexpr int MEMBRO_MOVIMENTABILI = 6;
-
-}  // namespace
 
 REGFACIL::REGFACIL(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName("REGFACIL");
@@ -29,7 +22,7 @@ REGFACIL::REGFACIL(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_
     QFont f("Courier New");
     f.setStyleHint(QFont::Monospace);
     List1->setFont(f);
-    Text1 = new QLineEdit(this);
+    Text1 = new core::forms::CampoConto(ctx_, campo_movimentabili(), this);
     Text1->setObjectName("Text1");
     Text1->setMaxLength(LUNGHEZZA_DESCRIZIONE);
     command1 = core::forms::pulsante(this, "&Inserisci", "command1");
@@ -46,9 +39,7 @@ REGFACIL::REGFACIL(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_
 
     for (const auto& c : elenca_conti_frequenti(ctx_)) List1->addItem(QString::fromStdString(c.descrizione));
 
-    collega_ricerca(ctx_, Text1, MEMBRO_MOVIMENTABILI);
-    attacca_completamento(ctx_, Text1, fonte_movimentabili());
-    virgola_dal_tastierino(Text1);
+    core::forms::virgola_dal_tastierino(Text1);
     core::forms::controlla_all_uscita(Text1, [this] { return controlla(); });
     connect(command1, &QPushButton::clicked, this, &REGFACIL::inserisci);
     connect(Command2, &QPushButton::clicked, this, &REGFACIL::elimina);

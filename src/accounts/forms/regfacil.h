@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/contesto.h"
+#include "core/forms/campi_conto.h"
 
 class QLineEdit;
 class QListWidget;
@@ -17,7 +18,7 @@ public:
     explicit REGFACIL(core::Contesto& ctx, QWidget* parent = nullptr);
 
     QListWidget* List1;
-    QLineEdit* Text1;       // "Sottoconto"
+    core::forms::CampoConto* Text1;       // "Sottoconto"
     QPushButton* command1;  // "&Inserisci"
     QPushButton* Command2;  // "&Elimina"
     QPushButton* command3;  // "&Annulla"

@@ -4,7 +4,6 @@
 #include "accounts/forms/listapc.h"
 #include "accounts/forms/parti.h"
 #include "accounts/forms/regfacil.h"
-#include "accounts/forms/ricercaf.h"
 #include "accounts/forms/rpc.h"
 #include "accounts/forms/stpc.h"
 #include "accounts/forms/trova.h"
@@ -28,8 +27,6 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("VISCLI", [](core::Contesto& c) -> QWidget* { return new VISCLI(c); });
     r.registra("visforn", [](core::Contesto& c) -> QWidget* { return new visforn(c); });
     r.registra("TROVA", [](core::Contesto& c) -> QWidget* { return new TROVA(c); });
-    // F9 on any account field shows it modally.
-    r.registra("RICERCAF", [](core::Contesto& c) -> QWidget* { return new RICERCAF(c); });
 }
 
 }  // namespace accounts::forms

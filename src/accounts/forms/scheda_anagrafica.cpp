@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "accounts/forms/tastierino.h"
 #include "core/controlli.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
@@ -26,7 +25,7 @@ QLineEdit* campo(QWidget* padre, const char* nome, int larghezza) {
     auto* t = new QLineEdit(padre);
     t->setObjectName(nome);
     t->setMaxLength(larghezza);
-    virgola_dal_tastierino(t);
+    core::forms::virgola_dal_tastierino(t);
     return t;
 }
 

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "accounts/forms/tastierino.h"
+#include "core/forms/campi.h"
 #include "accounts/trova.h"
 #include "core/forms/principale.h"
 
@@ -42,7 +42,7 @@ TROVA::TROVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     Text1 = new QLineEdit(this);
     Text1->setObjectName("Text1");
     Text1->setMaxLength(30);
-    virgola_dal_tastierino(Text1);
+    core::forms::virgola_dal_tastierino(Text1);
     Option1 = new QRadioButton("Cliente", this);
     Option1->setObjectName("Option1");
     Option2 = new QRadioButton("Fornitore", this);

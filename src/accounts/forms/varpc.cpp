@@ -1,41 +1,26 @@
 #include "accounts/forms/varpc.h"
 
-#include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "accounts/forms/ricerca.h"
+#include "accounts/forms/campi.h"
 #include "accounts/voci.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
 
 namespace accounts::forms {
 
-namespace {
-// Entering the search field empties the fields of the entry before.
-class FiltroIngresso : public QObject {
-public:
-    FiltroIngresso(QObject* padre, std::function<void()> f) : QObject(padre), f_(std::move(f)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) f_();
-        return false;
-    }
-
-private:
-    std::function<void()> f_;
-};
-}  // namespace
 
 VARPC::VARPC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName("VARPC");
     setWindowTitle("Variazione Piano dei Conti");
-    text7 = new QLineEdit(this);
+    text7 = new core::forms::CampoConto(ctx_, campo_tutte(), this);
     text7->setObjectName("text7");
     Text1 = new QLineEdit(this);
     Text1->setObjectName("Text1");
-    for (auto* t : {text7, Text1}) t->setMaxLength(LUNGHEZZA_DESCRIZIONE);
+    for (QLineEdit* t : {static_cast<QLineEdit*>(text7), Text1}) t->setMaxLength(LUNGHEZZA_DESCRIZIONE);
     text6 = new core::forms::CampoImporto(ctx_, 9, 2, true, this);
     text6->setObjectName("text6");
     command1 = core::forms::pulsante(this, "&Registra", "command1");
@@ -48,12 +33,11 @@ VARPC::VARPC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     l->addLayout(campi);
     l->addLayout(core::forms::riga_pulsanti({command1, Command3}));
 
-    collega_ricerca(ctx_, text7, 1);
-    attacca_completamento(ctx_, text7, fonte_tutte());
-    text7->installEventFilter(new FiltroIngresso(text7, [this] {
+    // Entering the search field empties the fields of the entry before.
+    text7->imposta_all_ingresso([this] {
         Text1->clear();
         text6->azzera();
-    }));
+    });
     core::forms::controlla_all_uscita(text7, [this] { return cerca(); });
     // A different search text no longer names the entry looked up.
     connect(text7, &QLineEdit::textChanged, this, &VARPC::dimentica);

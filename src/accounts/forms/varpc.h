@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/contesto.h"
+#include "core/forms/campi_conto.h"
 
 class QLineEdit;
 class QPushButton;
@@ -18,7 +19,7 @@ class VARPC : public QWidget {
 public:
     explicit VARPC(core::Contesto& ctx, QWidget* parent = nullptr);
 
-    QLineEdit* text7;  // the entry to change, by description
+    core::forms::CampoConto* text7;  // the entry to change, by description
     QLineEdit* Text1;  // the new description
     core::forms::CampoImporto* text6;
     QPushButton* command1;

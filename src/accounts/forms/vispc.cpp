@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "accounts/forms/ricerca.h"
+#include "accounts/forms/campi.h"
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
 #include "core/store/catalogo.h"
@@ -27,7 +27,7 @@ QString importo(double v) { return QString::fromStdString(core::Valuta::da_doubl
 VISPC::VISPC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName("VISPC");
     setWindowTitle("Piano dei Conti");
-    Text1 = new QLineEdit(this);
+    Text1 = new core::forms::CampoConto(ctx_, campo_tutte(), this);
     Text1->setObjectName("Text1");
     Text1->setMaxLength(LUNGHEZZA_DESCRIZIONE);
     Label15 = etichetta(this, "Label15");
@@ -52,8 +52,7 @@ VISPC::VISPC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     aggiungi(etichetta(this, "Label19", "Mastro:"), Label4);
     aggiungi(Label2, Label3);
 
-    collega_ricerca(ctx_, Text1, 1, [this] { mostra_voce(); });
-    attacca_completamento(ctx_, Text1, fonte_tutte());
+    Text1->imposta_dopo_ricerca([this] { mostra_voce(); });
     connect(Text1, &QLineEdit::editingFinished, this, &VISPC::mostra_voce);
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "core/contesto.h"
+#include "core/forms/campi_conto.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,7 @@ class VISPC : public QWidget {
 public:
     explicit VISPC(core::Contesto& ctx, QWidget* parent = nullptr);
 
-    QLineEdit* Text1;
+    core::forms::CampoConto* Text1;
     QLabel* Label15;  // opening balance
     QLabel* Label16;  // debit total
     QLabel* Label17;  // credit total

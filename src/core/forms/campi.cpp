@@ -1,5 +1,6 @@
 #include "core/forms/campi.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <algorithm>
 #include <QKeyEvent>
@@ -14,6 +15,56 @@ namespace core::forms {
 namespace {
 
 bool controllo_in_corso = false;
+// The field that a refused check is giving the focus back to.
+const QWidget* in_rientro = nullptr;
+
+constexpr const char* MASCHERA_DATA = "00/00/0000;_";
+
+bool uscita_verso_altro_campo(Qt::FocusReason r) {
+    switch (r) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::MouseFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+            return true;
+        default:
+            return false;
+    }
+}
+
+class FiltroVirgola : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        return e->type() == QEvent::KeyPress && virgola_dal_tastierino(o, static_cast<QKeyEvent*>(e));
+    }
+};
+
+// Sees the keys of every widget of one form before the widget does.
+class TastiModulo : public QObject {
+public:
+    TastiModulo(QWidget* modulo, std::function<void()> f6) : QObject(modulo), modulo_(modulo), f6_(std::move(f6)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (w != modulo_ && !modulo_->isAncestorOf(w)) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (f6_ && k->key() == Qt::Key_F6) {
+            f6_();
+            return true;
+        }
+        return virgola_dal_tastierino(o, k);
+    }
+
+private:
+    QWidget* modulo_;
+    std::function<void()> f6_;
+};
 
 class FiltroUscita : public QObject {
 public:
@@ -83,9 +134,14 @@ bool controllo_all_uscita(QWidget* campo, QFocusEvent* e, const std::function<bo
     try {
         ok = controllo();
         // Taking the focus back makes the field that was being entered lose it: still inside the guard.
-        if (!ok && guardato) guardato->setFocus(Qt::OtherFocusReason);
+        if (!ok && guardato) {
+            in_rientro = campo;
+            guardato->setFocus(Qt::OtherFocusReason);
+            in_rientro = nullptr;
+        }
     } catch (...) {
         controllo_in_corso = false;
+        in_rientro = nullptr;
         throw;
     }
     controllo_in_corso = false;
@@ -96,20 +152,89 @@ void controlla_all_uscita(QWidget* campo, std::function<bool()> controllo) {
     campo->installEventFilter(new FiltroUscita(campo, std::move(controllo)));
 }
 
+// ---- Entry aids and key filters
+
+bool IngressoCampo::entra(const QWidget* campo, const QFocusEvent* e) {
+    if (campo == in_rientro) {
+        uscito_ = false;
+        return false;
+    }
+    const bool da_altro = uscito_ && uscita_verso_altro_campo(e->reason());
+    uscito_ = false;
+    return da_altro;
+}
+
+void IngressoCampo::esce(const QFocusEvent* e) {
+    // A message box, a pop-up or a menu takes the focus only for a while: it comes back to this field.
+    if (uscita_verso_altro_campo(e->reason())) uscito_ = true;
+}
+
+bool rifiuta_non_cifra(Contesto& ctx, const QKeyEvent* e, char prima) {
+    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete || e->key() == Qt::Key_Tab ||
+        e->key() == Qt::Key_Backtab || e->key() == Qt::Key_Escape)
+        return false;
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = e->text();
+    if (t.isEmpty()) return false;
+    if (t.size() == 1 && t.at(0) >= QChar(prima) && t.at(0) <= QChar('9')) return false;
+    ctx.beep();
+    return true;
+}
+
+bool virgola_dal_tastierino(QObject* bersaglio, const QKeyEvent* e) {
+    if (e->key() != Qt::Key_Period || !(e->modifiers() & Qt::KeypadModifier)) return false;
+    QKeyEvent virgola(e->type(), Qt::Key_Comma, e->modifiers() & ~Qt::KeypadModifier, ",", e->isAutoRepeat(),
+                      static_cast<ushort>(e->count()));
+    QCoreApplication::sendEvent(bersaglio, &virgola);
+    return true;
+}
+
+void virgola_dal_tastierino(QWidget* campo) { campo->installEventFilter(new FiltroVirgola(campo)); }
+
+void gestisci_tasti_modulo(QWidget* modulo, std::function<void()> f6) {
+    qApp->installEventFilter(new TastiModulo(modulo, std::move(f6)));
+}
+
 // ---- CampoData
 
 CampoData::CampoData(Contesto& ctx, ControlloData controllo, QWidget* parent)
     : QLineEdit(parent), ctx_(ctx), controllo_(controllo) {
-    setInputMask("00/00/0000;_");
+    setInputMask(MASCHERA_DATA);
     azzera();
 }
 
 bool CampoData::intatta() const {
     const QString t = displayText();
-    return t == "__/__/____" || (!ctx_.maschera_data_anno.empty() && t == QString::fromStdString(ctx_.maschera_data_anno));
+    return t.isEmpty() || t == "__/__/____" ||
+           (!ctx_.maschera_data_anno.empty() && t == QString::fromStdString(ctx_.maschera_data_anno));
 }
 
-void CampoData::azzera() { setText(QString::fromStdString(ctx_.maschera_data_anno)); }
+bool CampoData::completa() const {
+    const QString t = displayText();
+    return t.size() == 10 && !t.contains('_');
+}
+
+long long CampoData::valore_numerico() const {
+    long long v = 0;
+    for (QChar c : displayText()) {
+        if (!c.isDigit() || c.unicode() > '9') break;
+        if (v > 100000000000000LL) break;  // far beyond any date: enough to tell 0 from the rest
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+void CampoData::azzera() { imposta_testo(QString::fromStdString(ctx_.maschera_data_anno)); }
+
+void CampoData::svuota() {
+    setInputMask(QString());
+    clear();
+}
+
+void CampoData::imposta_testo(const QString& data) {
+    if (svuotata()) setInputMask(MASCHERA_DATA);
+    setText(data);
+}
 
 bool CampoData::controlla() {
     if (controllo_ == ControlloData::nessuno || (facoltativa_ && intatta())) return true;
@@ -125,6 +250,11 @@ bool CampoData::controlla() {
 }
 
 void CampoData::focusInEvent(QFocusEvent* e) {
+    if (ingresso_.entra(this, e)) {
+        if (svuotata()) setInputMask(MASCHERA_DATA);
+        // Tabbing through a loaded date must not wipe it: only an empty or partial one takes the template.
+        if (prepara_ && !completa()) setText(QString::fromStdString(ctx_.maschera_data_anno));
+    }
     QLineEdit::focusInEvent(e);
     // Entered from the keyboard, typing starts at the day: the mask overwrites as it goes, so the year of the
     // year mask stays unless the user types over it.
@@ -134,7 +264,14 @@ void CampoData::focusInEvent(QFocusEvent* e) {
 }
 
 void CampoData::focusOutEvent(QFocusEvent* e) {
-    if (controllo_all_uscita(this, e, [this] { return controlla(); })) QLineEdit::focusOutEvent(e);
+    if (!controllo_all_uscita(this, e, [this] { return controlla(); })) return;
+    ingresso_.esce(e);
+    QLineEdit::focusOutEvent(e);
+}
+
+void CampoData::keyPressEvent(QKeyEvent* e) {
+    if (prima_cifra_ && rifiuta_non_cifra(ctx_, e, prima_cifra_)) return;
+    QLineEdit::keyPressEvent(e);
 }
 
 // ---- CampoImporto
@@ -210,12 +347,7 @@ void CampoImporto::focusOutEvent(QFocusEvent* e) {
 
 void CampoImporto::keyPressEvent(QKeyEvent* e) {
     // The keypad has "." where Italian amounts want the decimal comma.
-    if (e->key() == Qt::Key_Period && (e->modifiers() & Qt::KeypadModifier)) {
-        QKeyEvent virgola(e->type(), Qt::Key_Comma, e->modifiers() & ~Qt::KeypadModifier, ",", e->isAutoRepeat(),
-                          static_cast<ushort>(e->count()));
-        QLineEdit::keyPressEvent(&virgola);
-        return;
-    }
+    if (virgola_dal_tastierino(this, e)) return;
     QLineEdit::keyPressEvent(e);
 }
 

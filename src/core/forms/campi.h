@@ -1,8 +1,11 @@
 #pragma once
-// Shared input fields (date, amount), the check that runs when a field is left, and the status-line hints.
+// Shared input fields (date, amount), the check that runs when a field is left, the entry aids and key filters,
+// and the status-line hints.
 #include <QLineEdit>
 #include <QObject>
 #include <functional>
+
+class QKeyEvent;
 
 #include "core/contesto.h"
 #include "core/valuta.h"
@@ -18,6 +21,34 @@ bool controllo_all_uscita(QWidget* campo, QFocusEvent* e, const std::function<bo
 // The same for a plain widget, through an event filter owned by the widget.
 void controlla_all_uscita(QWidget* campo, std::function<bool()> controllo);
 
+// When the entry aids of a field run: when it is entered from another field (Tab, a click, the form moving the
+// focus), not when the focus comes back to it from its own refused check, a message box, a menu or a pop-up, so
+// that a refused value stays on screen for correction.
+class IngressoCampo {
+public:
+    // At focus-in: true when the entry aids run.
+    bool entra(const QWidget* campo, const QFocusEvent* e);
+    // At focus-out, once the field has let the focus go.
+    void esce(const QFocusEvent* e);
+
+private:
+    bool uscito_ = true;
+};
+
+// `accetta_solo_cifre`: true when the key typed is refused (after the beep). Backspace passes and so do the keys
+// that type nothing (Tab, arrows, Delete) and shortcuts; any other character passes only from `prima` to '9'.
+bool rifiuta_non_cifra(Contesto& ctx, const QKeyEvent* e, char prima);
+
+// The keypad's decimal key types "," (the Italian decimal separator): when `e` is that key, `bersaglio` receives
+// the comma key in its place and the result is true.
+bool virgola_dal_tastierino(QObject* bersaglio, const QKeyEvent* e);
+// The same for every key typed into `campo`.
+void virgola_dal_tastierino(QWidget* campo);
+
+// `gestisci_tasti_modulo`: the form sees the keys before its fields. The keypad's decimal key types "," in
+// every field of `modulo`; with `f6`, F6 anywhere in the form runs it.
+void gestisci_tasti_modulo(QWidget* modulo, std::function<void()> f6 = {});
+
 enum class ControlloData { nessuno, generale, ampia, esercizio };
 
 // Date typed through the mask "__/__/____". Its text is what is shown, mask characters included.
@@ -29,17 +60,32 @@ public:
     void imposta_controllo(ControlloData controllo) { controllo_ = controllo; }
     // An optional date may be left untouched; the check then does not run.
     void imposta_facoltativa(bool facoltativa) { facoltativa_ = facoltativa; }
+    // `prepara_campo_data`: entered from another field, an empty or partial date shows the working year's
+    // template "__/__/yyyy"; a complete date stays.
+    void imposta_prepara(bool prepara) { prepara_ = prepara; }
+    // `accetta_solo_cifre` from `prima` to '9'; '\0' lets every key through.
+    void imposta_solo_cifre(char prima = '0') { prima_cifra_ = prima; }
 
-    // What is shown: "dd/mm/yyyy", with "_" where nothing was typed.
+    // What is shown: "dd/mm/yyyy", with "_" where nothing was typed; "" when emptied.
     QString testo() const { return displayText(); }
-    // Nothing typed: the empty mask, or the year mask it started with.
+    // Nothing typed: the empty mask, the year mask it started with, or emptied.
     bool intatta() const;
+    // Every digit typed.
+    bool completa() const;
+    // The value of the digits the text begins with; 0 when it begins with anything else.
+    long long valore_numerico() const;
     // Back to the start: the year mask when a working year is chosen, else the empty mask.
     void azzera();
+    // Emptied: no mask and no text, as a row date left without a date; entering it again gives the mask back.
+    void svuota();
+    bool svuotata() const { return inputMask().isEmpty(); }
+    // Shows a date, the mask given back first.
+    void imposta_testo(const QString& data);
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool controlla();
@@ -47,6 +93,9 @@ private:
     Contesto& ctx_;
     ControlloData controllo_;
     bool facoltativa_ = false;
+    bool prepara_ = false;
+    char prima_cifra_ = 0;
+    IngressoCampo ingresso_;
 };
 
 // Amount in the Italian format. While the field is being edited it shows the plain number ("1234,5"); when it

@@ -129,4 +129,6 @@ bool MenuModifica::eventFilter(QObject* oggetto, QEvent* evento) {
 
 void menu_modifica() { MenuModifica::installa().apri(QCursor::pos()); }
 
+void senza_menu_modifica(QWidget* campo) { campo->setContextMenuPolicy(Qt::PreventContextMenu); }
+
 }  // namespace core::forms

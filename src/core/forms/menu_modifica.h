@@ -42,6 +42,9 @@ private:
 // Opens the edit menu at the mouse pointer.
 void menu_modifica();
 
+// A field without the edit menu: a right click on it opens nothing.
+void senza_menu_modifica(QWidget* campo);
+
 // The input field a widget belongs to (a text edit's viewport, a spin box's line edit), or nullptr when it is
 // not part of an input field.
 QWidget* campo_di_input(QWidget* widget);

@@ -9,11 +9,12 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "accounts/forms/ricerca.h"
+#include "accounts/forms/campi.h"
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
 #include "core/controlli.h"
 #include "core/forms/campi.h"
+#include "core/forms/campi_conto.h"
 
 namespace journal::forms {
 
@@ -56,7 +57,7 @@ GrigliaGenerica::GrigliaGenerica(core::Contesto& ctx, const char* etichetta_cont
     text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     text3->setObjectName("text3");
     text3->setText("__/__/____");
-    text4 = new QLineEdit(this);
+    text4 = new core::forms::CampoTesto(ctx_, this);
     text4->setObjectName("text4");
     text4->setMaxLength(LUNGHEZZA_DESCRIZIONE_MOVIMENTO);
 
@@ -90,11 +91,9 @@ GrigliaGenerica::GrigliaGenerica(core::Contesto& ctx, const char* etichetta_cont
     for (int r = 0; r < RIGHE_PAGINA; ++r) {
         LabelX[r + 1] = etichetta(this, QString::number(r + 1));
         LabelX[r + 1]->setObjectName(QString("LabelX_%1").arg(r + 1));
-        conto[r] = new QLineEdit(this);
+        conto[r] = new core::forms::CampoConto(ctx_, accounts::forms::campo_movimentabili(), this);
         conto[r]->setObjectName(QString("conto_%1").arg(r));
         conto[r]->setMaxLength(LUNGHEZZA_CONTO);
-        accounts::forms::collega_ricerca(ctx_, conto[r], 6);
-        accounts::forms::attacca_completamento(ctx_, conto[r], accounts::fonte_movimentabili());
         core::forms::controlla_all_uscita(conto[r], [this, r] { return controlla_contropartita(r); });
         agg[r] = new QLineEdit(this);
         agg[r]->setObjectName(QString("agg_%1").arg(r));
@@ -134,6 +133,9 @@ GrigliaGenerica::GrigliaGenerica(core::Contesto& ctx, const char* etichetta_cont
         pagina_ = pagina;
         mostra_pagina();
     });
+
+    // The keypad's decimal key types the comma in every field.
+    core::forms::gestisci_tasti_modulo(this);
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(campi_);

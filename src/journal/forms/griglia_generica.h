@@ -5,6 +5,8 @@
 #include <array>
 
 #include "core/contesto.h"
+#include "core/forms/campi.h"
+#include "core/forms/campi_conto.h"
 #include "journal/movimento_generico.h"
 
 class QLabel;
@@ -12,10 +14,6 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QGridLayout;
-namespace core::forms {
-class CampoData;
-class CampoImporto;
-}  // namespace core::forms
 
 namespace journal::forms {
 
@@ -25,8 +23,8 @@ public:
     core::forms::CampoData* Text1;  // registration date
     QLineEdit* text2;               // document number
     core::forms::CampoData* text3;  // document date
-    QLineEdit* text4;               // posting description
-    std::array<QLineEdit*, RIGHE_PAGINA> conto{};
+    core::forms::CampoTesto* text4;  // posting description
+    std::array<core::forms::CampoConto*, RIGHE_PAGINA> conto{};
     std::array<QLineEdit*, RIGHE_PAGINA> agg{};
     std::array<core::forms::CampoImporto*, RIGHE_PAGINA> dare{};
     std::array<core::forms::CampoImporto*, RIGHE_PAGINA> avere{};

@@ -1,46 +1,23 @@
 #include "journal/forms/mcmg.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "accounts/completamento.h"
-#include "accounts/forms/ricerca.h"
 #include "core/forms/campi.h"
+#include "core/forms/campi_conto.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
 
 namespace journal::forms {
 
-namespace {
-// Entering the document date offers the working year's mask; a complete date stays.
-class PreparaData : public QObject {
-public:
-    PreparaData(core::forms::CampoData* campo, core::Contesto& ctx) : QObject(campo), campo_(campo), ctx_(ctx) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn && campo_->testo().contains('_'))
-            campo_->setText(QString::fromStdString(ctx_.maschera_data_anno));
-        return false;
-    }
-
-private:
-    core::forms::CampoData* campo_;
-    core::Contesto& ctx_;
-};
-}  // namespace
-
 MCMG::MCMG(core::Contesto& ctx, QWidget* parent) : GrigliaGenerica(ctx, "Sottoconto", parent) {
     setObjectName("MCMG");
     setWindowTitle("Registrazione movimento generico");
-    text3->installEventFilter(new PreparaData(text3, ctx_));
-    accounts::forms::attacca_completamento(ctx_, text4, [this](const std::string& t, int c, char32_t k) {
-        return accounts::completa_descrizione(ctx_, t, c, k);
-    });
+    text3->imposta_prepara(true);
+    text4->imposta_completamento_descrizione();
     command1 = core::forms::pulsante(this, "&Registra", "command1");
     command3 = core::forms::pulsante(this, "Nuovo &sottoc.", "command3");
     command4 = core::forms::pulsante(this, "&Annulla", "command4");

@@ -1,5 +1,6 @@
 #include "shell/forms/registra.h"
 
+#include "accounts/forms/campi.h"
 #include "accounts/forms/registra.h"
 #include "companies/forms/registra.h"
 #include "journal/forms/registra.h"
@@ -13,6 +14,8 @@
 namespace shell::forms {
 
 void registra_tutto(core::forms::RegistroForm& registro) {
+    // The account and description fields of every form complete and search through the chart's services.
+    accounts::forms::installa_servizi_campi();
     companies::forms::registra(registro);
     accounts::forms::registra(registro);
     vat::forms::registra(registro);

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "accounts/forms/anpc.h"
+#include "accounts/forms/campi.h"
 #include "accounts/forms/listapc.h"
 #include "accounts/forms/ricerca.h"
 #include "accounts/forms/rpc.h"
@@ -43,6 +44,7 @@ QStringList righe(QListWidget* l) {
 
 class ChartForms : public ::testing::Test {
 protected:
+    ChartForms() { installa_servizi_campi(); }
     test::PianoProva p;
 };
 
@@ -74,9 +76,9 @@ TEST_F(ChartForms, RpcRegistersLevelsAndItsOwnerListsGrowAtOnce) {
 
 TEST_F(ChartForms, F5OnAFieldHandsTheChoiceBackAndEscLeavesItEmpty) {
     p.parte(true, "Beta & C. Snc", "Roma");
-    QLineEdit campo;
+    core::forms::CampoConto campo(p.ctx, campo_di_tipo(TIPO_CLIENTE));
+    campo.setMaxLength(30);
     campo.show();
-    collega_ricerca(p.ctx, &campo, 2);
     campo.setText("Beta");
     nella_finestra_modale([](QWidget* w) {
         ASSERT_TRUE(w);
@@ -94,10 +96,9 @@ TEST_F(ChartForms, F5OnAFieldHandsTheChoiceBackAndEscLeavesItEmpty) {
 }
 
 TEST_F(ChartForms, CompletionProposesWhileTypingOnlyWhenTheParameterAsks) {
-    QLineEdit campo;
+    core::forms::CampoConto campo(p.ctx, campo_tutte());
     campo.setMaxLength(30);
     campo.show();
-    attacca_completamento(p.ctx, &campo, fonte_tutte());
     QTest::keyClicks(&campo, "Iva");
     EXPECT_EQ(campo.text(), "Iva");  // parameter off: a plain field
 

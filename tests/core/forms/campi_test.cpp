@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/controlli.h"
+#include "core/forms/campi_conto.h"
 #include "core/forms/messagg.h"
 
 using core::Valuta;
@@ -275,6 +276,154 @@ TEST_F(Fields, VatNumberWarnsAndLetsGoOn) {
     EXPECT_EQ(msg.chiamate[0].stile, 64);
     EXPECT_EQ(QApplication::focusWidget(), dopo(campo));
     EXPECT_EQ(campo->text(), "A0000000000");
+}
+
+TEST_F(Fields, PreparedDateOnEntryKeepsACompleteDateAndARefusedOne) {
+    ctx.maschera_data_anno = "__/__/2010";
+    ctx.anno_lavoro = "2010";
+    auto* campo = new CampoData(ctx);
+    campo->imposta_prepara(true);
+    campo->imposta_facoltativa(true);  // left untouched between the cases
+    campo->setText("10/03/2010");
+    prepara(campo);  // entered by Tab
+    EXPECT_EQ(campo->testo(), "10/03/2010");
+    for (const char* prima : {"__/__/____", "15/__/2010", "1_/03/____"}) {
+        SCOPED_TRACE(prima);
+        altro->setFocus(Qt::OtherFocusReason);
+        campo->imposta_testo(prima);
+        campo->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(campo->testo(), "__/__/2010");
+    }
+
+    // A date refused on leaving is still there, for correction, when the focus comes back.
+    msg.azzera();
+    QTest::keyClicks(campo, "3104");
+    esci(campo);
+    EXPECT_EQ(msg.chiamate.size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), campo);
+    EXPECT_EQ(campo->testo(), "31/04/2010");
+}
+
+TEST_F(Fields, EmptiedRowDateGetsItsMaskBackAndReadsItsLeadingDigits) {
+    ctx.maschera_data_anno = "__/__/2010";
+    auto* campo = new CampoData(ctx, ControlloData::nessuno);
+    prepara(campo);
+    struct Caso {
+        const char* testo;
+        long long valore;
+    } casi[] = {{"__/__/2010", 0}, {"15/03/2010", 15}, {"_5/03/2010", 0}, {"07/__/____", 7}};
+    for (const auto& c : casi) {
+        campo->imposta_testo(c.testo);
+        EXPECT_EQ(campo->valore_numerico(), c.valore) << c.testo;
+    }
+    campo->svuota();
+    EXPECT_EQ(campo->testo(), "");
+    EXPECT_TRUE(campo->intatta());
+    EXPECT_EQ(campo->valore_numerico(), 0);
+    esci(campo);
+    campo->setFocus(Qt::BacktabFocusReason);
+    EXPECT_FALSE(campo->svuotata());
+    EXPECT_EQ(campo->testo(), "__/__/____");
+    QTest::keyClicks(campo, "01022010");
+    EXPECT_EQ(campo->testo(), "01/02/2010");
+}
+
+TEST_F(Fields, DigitFieldsRefuseOtherCharactersWithABeep) {
+    struct Caso {
+        char prima;
+        const char* battuto;
+        const char* testo;
+        int beeps;
+    } casi[] = {{'0', "a-,7", "7", 3}, {'0', "0123456789", "0123456789", 0}, {'1', "0", "", 1}, {'1', "19", "19", 0}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.battuto);
+        msg.azzera();
+        auto* campo = new core::forms::CampoTesto(ctx);
+        campo->imposta_solo_cifre(c.prima);
+        prepara(campo);
+        QTest::keyClicks(campo, c.battuto);
+        EXPECT_EQ(campo->text(), c.testo);
+        EXPECT_EQ(msg.beeps, c.beeps);
+    }
+
+    // Enter is refused; Backspace, Delete, arrows and Tab still work.
+    msg.azzera();
+    auto* campo = new core::forms::CampoTesto(ctx);
+    campo->imposta_solo_cifre();
+    prepara(campo);
+    QTest::keyClicks(campo, "123");
+    QTest::keyClick(campo, Qt::Key_Return);
+    EXPECT_EQ(msg.beeps, 1);
+    QTest::keyClick(campo, Qt::Key_Backspace);
+    QTest::keyClick(campo, Qt::Key_Left);
+    QTest::keyClick(campo, Qt::Key_Delete);
+    EXPECT_EQ(campo->text(), "1");
+    EXPECT_EQ(msg.beeps, 1);
+    esci(campo);
+    EXPECT_EQ(QApplication::focusWidget(), dopo(campo));
+
+    // A date field filtered the same way.
+    msg.azzera();
+    auto* data = new CampoData(ctx, ControlloData::nessuno);
+    data->imposta_solo_cifre();
+    prepara(data);
+    QTest::keyClicks(data, "1a");
+    EXPECT_EQ(data->testo(), "1_/__/____");
+    EXPECT_EQ(msg.beeps, 1);
+}
+
+TEST_F(Fields, FormKeysTypeTheKeypadCommaEverywhereAndRunF6) {
+    auto* testo = new QLineEdit;
+    auto* importo = new CampoImporto(ctx);
+    prepara(testo, importo);
+    int f6 = 0;
+    core::forms::gestisci_tasti_modulo(finestra.get(), [&f6] { ++f6; });
+    for (QLineEdit* campo : {testo, static_cast<QLineEdit*>(importo)}) {
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(campo, "12");
+        QTest::keyClick(campo, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClicks(campo, "5");
+        EXPECT_EQ(campo->text(), "12,5");
+        QTest::keyClick(campo, Qt::Key_F6);
+    }
+    EXPECT_EQ(f6, 2);
+    // The point of the main keyboard is a point.
+    testo->clear();
+    QTest::keyClicks(testo, ".");
+    EXPECT_EQ(testo->text(), ".");
+}
+
+TEST_F(Fields, EntryAidsRunOnEntryFromAnotherFieldOnly) {
+    auto* campo = new core::forms::CampoTesto(ctx);
+    campo->setText("Incasso fattura");
+    campo->imposta_seleziona_contenuto();
+    int ingressi = 0;
+    campo->imposta_all_ingresso([&ingressi] { ++ingressi; });
+    core::forms::controlla_all_uscita(campo, [campo] { return campo->text() != "no"; });
+    prepara(campo);
+    EXPECT_EQ(ingressi, 1);
+    EXPECT_EQ(campo->selectedText(), "Incasso fattura");
+
+    // Back from a menu or another window: no entry.
+    campo->end(false);
+    campo->clearFocus();
+    campo->setFocus(Qt::PopupFocusReason);
+    EXPECT_EQ(ingressi, 1);
+    EXPECT_FALSE(campo->hasSelectedText());
+
+    // Back from its own refused check: no entry, the text stays as typed.
+    campo->setText("no");
+    esci(campo);
+    EXPECT_EQ(QApplication::focusWidget(), campo);
+    EXPECT_EQ(ingressi, 1);
+    EXPECT_FALSE(campo->hasSelectedText());
+
+    // Left for good and entered again by the form: an entry.
+    campo->setText("Incasso");
+    esci(campo);
+    campo->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(ingressi, 2);
+    EXPECT_EQ(campo->selectedText(), "Incasso");
 }
 
 }  // namespace

@@ -83,6 +83,14 @@ TEST_F(EditMenuTest, RightClickOpensTheMenuLeftAndMiddleDoNot) {
     EXPECT_EQ(QApplication::activePopupWidget(), &menu) << "the field's own menu does not open";
 }
 
+TEST_F(EditMenuTest, AFieldCanDoWithoutTheMenu) {
+    senza_menu_modifica(campo);
+    clic_destro(campo);
+    EXPECT_FALSE(menu.isVisible());
+    clic_destro(altro);
+    EXPECT_TRUE(menu.isVisible());
+}
+
 TEST_F(EditMenuTest, EveryInputFieldOpensTheSameMenu) {
     for (QWidget* w : std::initializer_list<QWidget*>{note->viewport(), spin}) {
         clic_destro(w);
