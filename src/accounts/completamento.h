@@ -2,7 +2,7 @@
 // Completion of names typed into a field, key by key: from three characters on, the field proposes the entry
 // that follows the text in the index, with the untyped rest selected, so that leaving the field accepts it
 // and typing on replaces it. It acts only while the parameter `completamento_automatico` is 1 (the form helper
-// accounts::forms::attacca_completamento checks it).
+// account field of the core forms checks it).
 #include <cstdint>
 #include <functional>
 #include <optional>
