@@ -6,7 +6,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev
-  libxlsxwriter-dev libsodium-dev libzip-dev libexpat1-dev
+  libxlsxwriter-dev libsodium-dev libzip-dev libexpat1-dev libburn-dev libisofs-dev zip
   fonts-liberation poppler-utils unzip
   adwaita-icon-theme
   xvfb xauth

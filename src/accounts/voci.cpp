@@ -151,7 +151,6 @@ RisultatoNuovaVoce registra_nuova_voce(Contesto& ctx, const DatiNuovaVoce& dati)
     std::string codice;
     {
         File<RecPianoConti>& pc = ctx.hnd_pc;
-        File<RecContatore>& pr = ctx.hnd_pr;
         UnitaDiLavoro unita(pc);
         int s = unita.stato();
         RecPianoConti proprio;

@@ -21,8 +21,8 @@ namespace {
 constexpr int POSIZIONE_REGISTRAZIONE = 654;
 constexpr int LUNGHEZZA_NOME = 40;
 
-// A consistent copy of a database file through SQLite's online backup: what it copies is one committed state,
-// even while another instance writes. SQLITE_OK, or the failure.
+}  // namespace
+
 int copia_istantanea(const std::string& da, const std::string& a) {
     sqlite3* sorgente = nullptr;
     sqlite3* destinazione = nullptr;
@@ -51,6 +51,8 @@ int copia_istantanea(const std::string& da, const std::string& a) {
     sqlite3_close(destinazione);
     return rc;
 }
+
+namespace {
 
 // Removes every database file a company code may have.
 void elimina_tutto(RecordStore& store, const std::string& codice) {

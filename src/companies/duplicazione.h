@@ -7,6 +7,10 @@
 
 namespace companies {
 
+// A consistent copy of a database file through SQLite's online backup: what it copies is one committed state,
+// even while another instance writes. SQLITE_OK, or the failure.
+int copia_istantanea(const std::string& da, const std::string& a);
+
 // The name the window proposes: "COPIA " and the current company's name, cut to 40 characters.
 std::string nome_duplicato(const core::Contesto& ctx);
 

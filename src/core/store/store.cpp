@@ -612,6 +612,114 @@ int RecordStore::elimina(const NomeArchivio& nome) {
 
 bool RecordStore::esiste(const NomeArchivio& nome) { return stato_file(nome) == STATO_OK; }
 
+int RecordStore::ricostruisci_indici(const NomeArchivio& nome, bool mappa, std::string& testo) {
+    testo.clear();
+    Collocazione dove;
+    int s = collega(nome, false, dove);
+    if (s != STATO_OK) return s;
+    Connessione& c = *dove.connessione;
+    int lunghezza = 0;
+    std::string tracciato, elenco;
+    s = leggi_metadati(c, dove.schema, nome.codice, lunghezza, tracciato, elenco);
+    auto campi = s == STATO_OK ? analizza_tracciato(tracciato) : std::nullopt;
+    std::vector<std::string> nomi = dividi(elenco);
+    if (s == STATO_OK && (!campi || campi->size() != nomi.size())) s = STATO_FILE_ESTRANEO;
+    if (s != STATO_OK) {
+        scollega(dove);
+        return s;
+    }
+    const std::string sc = virgolette(dove.schema);
+    const std::string t = sc + "." + virgolette(nome.codice);
+    std::vector<std::size_t> indicizzati;
+    for (std::size_t i = 0; i < campi->size(); ++i)
+        if ((*campi)[i].lunghezza_indice > 0) indicizzati.push_back(i);
+
+    s = c.inizia();
+    if (s == STATO_OK) {
+        c.dimentica_schema(dove.schema);
+        int rc = SQLITE_OK;
+        if (mappa) {
+            for (std::size_t i : indicizzati) {
+                std::string ix = virgolette(nome.codice + "__ix_" + nomi[i]);
+                rc = c.esegui("DROP INDEX IF EXISTS " + sc + "." + ix + "; CREATE INDEX " + sc + "." + ix + " ON " +
+                              virgolette(nome.codice) + "(" + virgolette("ix_" + nomi[i]) + ", chiave);");
+                if (rc != SQLITE_OK) break;
+            }
+        }
+        // Every fold again from its field, so a fold written by an older rule or damaged by hand is mended.
+        for (std::size_t k = 0; rc == SQLITE_OK && k < indicizzati.size(); ++k) {
+            std::size_t i = indicizzati[k];
+            int n = (*campi)[i].lunghezza_indice;
+            std::vector<std::pair<std::string, std::string>> pieghe;  // key, new fold
+            {
+                sqlite3_stmt* q = nullptr;
+                rc = sqlite3_prepare_v2(c.db,
+                                        ("SELECT chiave, " + virgolette(nomi[i]) + ", " + virgolette("ix_" + nomi[i]) +
+                                         " FROM " + t).c_str(),
+                                        -1, &q, nullptr);
+                while (rc == SQLITE_OK) {
+                    int r = sqlite3_step(q);
+                    if (r == SQLITE_DONE) break;
+                    if (r != SQLITE_ROW) {
+                        rc = r;
+                        break;
+                    }
+                    auto col = [&](int j) {
+                        auto p = reinterpret_cast<const char*>(sqlite3_column_text(q, j));
+                        return p ? std::string(p, sqlite3_column_bytes(q, j)) : std::string{};
+                    };
+                    std::string piega = piega_indice(col(1), n);
+                    bool nulla = sqlite3_column_type(q, 2) == SQLITE_NULL;
+                    if ((piega.empty() && !nulla) || (!piega.empty() && (nulla || col(2) != piega)))
+                        pieghe.emplace_back(col(0), piega);
+                }
+                sqlite3_finalize(q);
+            }
+            if (rc != SQLITE_OK || pieghe.empty()) continue;
+            sqlite3_stmt* u = nullptr;
+            rc = sqlite3_prepare_v2(
+                c.db, ("UPDATE " + t + " SET " + virgolette("ix_" + nomi[i]) + " = ?1 WHERE chiave = ?2").c_str(), -1,
+                &u, nullptr);
+            for (std::size_t j = 0; rc == SQLITE_OK && j < pieghe.size(); ++j) {
+                const auto& [chiave, piega] = pieghe[j];
+                if (piega.empty()) {
+                    sqlite3_bind_null(u, 1);
+                } else {
+                    sqlite3_bind_text(u, 1, piega.data(), static_cast<int>(piega.size()), SQLITE_TRANSIENT);
+                }
+                sqlite3_bind_text(u, 2, chiave.data(), static_cast<int>(chiave.size()), SQLITE_TRANSIENT);
+                int r = sqlite3_step(u);
+                rc = r == SQLITE_DONE ? SQLITE_OK : r;
+                sqlite3_reset(u);
+            }
+            sqlite3_finalize(u);
+        }
+        if (rc == SQLITE_OK) rc = c.esegui("REINDEX " + t);
+        s = c.termina(rc == SQLITE_OK);
+        if (rc != SQLITE_OK) s = stato_da_sqlite(rc);
+    }
+    if (s == STATO_OK) {
+        // What the check finds is the file's text; a sound file reads as the end of the file.
+        sqlite3_stmt* q = nullptr;
+        int rc = sqlite3_prepare_v2(c.db, ("PRAGMA " + sc + ".integrity_check(" + virgolette(nome.codice) + ")").c_str(),
+                                    -1, &q, nullptr);
+        std::string esito;
+        while (rc == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) {
+            auto p = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+            std::string riga = p ? p : "";
+            if (riga == "ok") continue;
+            if (!esito.empty()) esito += "; ";
+            esito += riga;
+        }
+        if (rc != SQLITE_OK) esito = sqlite3_errmsg(c.db);
+        sqlite3_finalize(q);
+        testo = esito.empty() ? "-EOF-," : esito;
+    }
+    scollega(dove);
+    return s;
+}
+
+
 namespace {
 // Whether a schema holds a database of ours.
 int esamina_schema(Connessione& c, const std::string& schema) {

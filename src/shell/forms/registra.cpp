@@ -5,6 +5,7 @@
 #include "companies/forms/registra.h"
 #include "journal/forms/registra.h"
 #include "office/forms/registra.h"
+#include "maintenance/forms/finestre.h"
 #include "shell/forms/about.h"
 #include "shell/forms/info.h"
 #include "shell/forms/passw.h"
@@ -21,6 +22,7 @@ void registra_tutto(core::forms::RegistroForm& registro) {
     vat::forms::registra(registro);
     journal::forms::registra(registro);
     office::forms::registra(registro);
+    maintenance::forms::registra(registro);
     registro.registra("SCELTA", [](core::Contesto& c) { return new SCELTA(c); });
     registro.registra("PASSW", [](core::Contesto& c) { return new PASSW(c); });
     registro.registra("ABOUT", [](core::Contesto& c) { return new ABOUT(c); });

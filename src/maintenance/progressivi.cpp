@@ -1,0 +1,132 @@
+#include "maintenance/progressivi.h"
+
+#include <map>
+#include <set>
+
+#include "accounts/progressivi.h"
+#include "companies/comuni.h"
+#include "core/errori.h"
+#include "core/store/file_dati.h"
+#include "core/valuta.h"
+
+namespace maintenance {
+
+using namespace core;
+
+namespace {
+
+constexpr const char* FLAG_ESEGUITO = "n";
+
+struct Totali {
+    Valuta dare, avere;
+    bool sottoconto = false;  // a journal line was posted to it
+};
+
+}  // namespace
+
+EsitoRicostruzione ricostruisci_progressivi(Contesto& ctx,
+                                            const std::function<void(double, double)>& avanzamento) {
+    companies::UsoEsclusivo uso(*ctx.store, ctx.codice_azienda);
+    if (!uso.preso()) {
+        ctx.beep();
+        ctx.messaggio(companies::MESSAGGIO_ARCHIVI_IN_USO, MSG_ATTENZIONE, "Errore");
+        return EsitoRicostruzione::InUso;
+    }
+    RecContatore contatore;
+    double massimo = 0;
+    if (ctx.hnd_pr.leggi_uguale("mc", contatore) == STATO_OK)
+        massimo = static_cast<double>(static_cast<float>(contatore.valore) * 1.5f);
+    RecControlloAnno ct;
+    int s = ctx.hnd_ct.leggi_uguale("1", ct);
+    if (s != STATO_OK) errore_archivio(ctx, s, 5, 2, 1086);
+    const bool apertura = ct.bilancio_apertura == FLAG_ESEGUITO;
+
+    std::map<std::string, RecPianoConti> voci;
+    {
+        auto scansione = ctx.hnd_pc.scorri();
+        for (const RecPianoConti& r : scansione) voci[ctx.hnd_pc.chiave_record()] = r;
+        if (scansione.stato() != STATO_OK) {
+            errore_archivio(ctx, scansione.stato(), 5, 1, 1087);
+            return EsitoRicostruzione::Fallita;
+        }
+    }
+    std::map<std::string, Totali> totali;
+
+    File<RecMovContabile> mc;
+    if (apri_mov_contabili(ctx, mc) != STATO_OK) return EsitoRicostruzione::Fallita;
+    double righe = 0;
+    {
+        auto giornale = mc.scorri_da(ctx.anno_lavoro, IndiceMovContabile::ChiaveGiornale);
+        for (const RecMovContabile& riga : giornale) {
+            if (riga.data_registrazione.compare(0, 4, ctx.anno_lavoro) == 0) {
+                auto it = voci.find(riga.codice_conto);
+                if (it == voci.end()) {
+                    errore_archivio(ctx, STATO_NON_TROVATO, 5, 1, 1089);
+                } else {
+                    Valuta dare = Valuta::da_double(riga.importo_dare);
+                    Valuta avere = Valuta::da_double(riga.importo_avere);
+                    // The entry, its mastro and its conto, each once.
+                    std::set<std::string> livelli{riga.codice_conto};
+                    Totali& t = totali[riga.codice_conto];
+                    t.dare += dare;
+                    t.avere += avere;
+                    t.sottoconto = true;
+                    const std::pair<std::string, int> sopra[] = {{it->second.codice_mastro, 1091},
+                                                                 {it->second.codice_conto, 1093}};
+                    for (const auto& [codice, posizione] : sopra) {
+                        if (codice.empty() || livelli.count(codice)) continue;
+                        livelli.insert(codice);
+                        if (!voci.count(codice)) {
+                            errore_archivio(ctx, STATO_NON_TROVATO, 5, 1, posizione);
+                            continue;
+                        }
+                        totali[codice].dare += dare;
+                        totali[codice].avere += avere;
+                    }
+                }
+            }
+            righe += 1;
+            if (avanzamento) avanzamento(righe, massimo);
+        }
+        s = giornale.stato();
+    }
+    chiudi_mov_contabili(ctx, mc);
+    if (s != STATO_OK) {
+        errore_archivio(ctx, s, 5, 8, 1088);
+        return EsitoRicostruzione::Fallita;
+    }
+
+    for (auto& [codice, voce] : voci) {
+        Totali t = totali.count(codice) ? totali[codice] : Totali{};
+        if (apertura && voce.natura == "p") {
+            // The opening entry carried the opening balance: it comes back out of the side it went to.
+            Valuta iniziale = Valuta::da_double(voce.saldo_iniziale);
+            if (iniziale > Valuta{}) t.dare -= iniziale;
+            if (iniziale < Valuta{}) t.avere += iniziale;
+            t.sottoconto = false;
+        }
+        voce.progressivo_dare = t.dare.in_double();
+        voce.progressivo_avere = t.avere.in_double();
+        if (apertura && t.sottoconto) {
+            voce.saldo_finale = (t.dare - t.avere).in_double();
+        } else {
+            accounts::calcola_saldo_finale(voce);
+        }
+    }
+
+    int scrittura = STATO_OK;
+    {
+        UnitaDiLavoro unita(ctx.hnd_pc);
+        scrittura = unita.stato();
+        for (auto it = voci.begin(); scrittura == STATO_OK && it != voci.end(); ++it)
+            scrittura = ctx.hnd_pc.scrivi(it->first, it->second, AGGIORNA);
+        if (scrittura == STATO_OK) scrittura = unita.conferma();
+    }
+    if (scrittura != STATO_OK) {
+        errore_archivio(ctx, scrittura, 4, 1, 1090);
+        return EsitoRicostruzione::Fallita;
+    }
+    return EsitoRicostruzione::Effettuata;
+}
+
+}  // namespace maintenance

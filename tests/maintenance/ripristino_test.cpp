@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "azienda_backup.h"
+#include "maintenance/ripristino.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace maintenance;
+using test::AziendaBackup;
+
+struct Ripristino : ::testing::Test {
+    AziendaBackup f;
+    std::string zip = f.out + "Backup archivi Azienda di prova 2024.zip";
+    int righe_prima = 0;
+
+    // Backup, then a new journal line, AB.sqlite lost and "Nuova Srl" added.
+    void SetUp() override {
+        f.posta("20240110", "00001", "00002", "10");
+        righe_prima = f.righe_giornale();
+        ASSERT_EQ(esegui_backup(f.ctx, f.richiesta(), {}, {}).esito, EsitoBackup::Effettuato);
+        f.posta("20240111", "00001", "00002", "20");
+        ASSERT_EQ(f.righe_giornale(), righe_prima + 2);
+        ASSERT_EQ(test::nuova_azienda(f.amb, "Nuova Srl", "2024"), "AD");
+        chiudi_file_tenuti(f.ctx);
+        ASSERT_TRUE(fs::remove(f.D + "AB.sqlite"));
+        riapri_file_tenuti(f.ctx);
+        f.amb.messaggi.azzera();
+    }
+    bool registrata(const std::string& nome) {
+        std::string codice;
+        return companies::codice_da_nome(f.ctx.hnd_dataz, nome, codice) == core::STATO_OK;
+    }
+};
+
+TEST_F(Ripristino, WithoutCompanyListPutsTheFilesBackAndKeepsNewCompanies) {
+    RichiestaRipristino r{zip, false, {}, false};
+    auto esito = esegui_ripristino(f.ctx, r, {}, {});
+    ASSERT_EQ(esito.esito, EsitoRipristino::Effettuato) << f.amb.messaggi.tutto();
+    EXPECT_EQ(esito.rifiutati, 0);
+    EXPECT_EQ(f.amb.messaggi.chiamate.back().prompt, TESTO_RIPRISTINO_EFFETTUATO);
+    EXPECT_EQ(f.righe_giornale(), righe_prima);
+    EXPECT_TRUE(fs::exists(f.D + "AB.sqlite"));
+    EXPECT_TRUE(registrata("Nuova Srl"));
+    EXPECT_TRUE(f.amb.store.esiste(core::NomeArchivio::globale("tmpdataz")));
+    EXPECT_NE(f.log().find("Effettuato ripristino dati (senza dataz) " + zip), std::string::npos);
+    EXPECT_TRUE(f.ctx.hnd_pc.aperto() && f.ctx.hnd_ct.aperto() && f.ctx.hnd_dataz.aperto());
+    EXPECT_EQ(f.ctx.rec_dataz_lettura.ragione_sociale, test::NOME_PROVA);
+}
+
+TEST_F(Ripristino, WithCompanyListTakesTheArchivedList) {
+    RichiestaRipristino r{zip, false, {}, true};
+    ASSERT_EQ(esegui_ripristino(f.ctx, r, {}, {}).esito, EsitoRipristino::Effettuato) << f.amb.messaggi.tutto();
+    EXPECT_FALSE(registrata("Nuova Srl"));
+    EXPECT_TRUE(registrata(test::NOME_PROVA));
+    EXPECT_NE(f.log().find("Effettuato ripristino dati (con dataz) " + zip), std::string::npos);
+}
+
+TEST_F(Ripristino, IntoAnotherFolderPutsTheFilesFlatAndLeavesTheDataAlone) {
+    auto prima = f.database();
+    test::TempDir alt;
+    RichiestaRipristino r{zip, true, alt.dir(), true};
+    ASSERT_EQ(esegui_ripristino(f.ctx, r, {}, {}).esito, EsitoRipristino::Effettuato) << f.amb.messaggi.tutto();
+    std::set<std::string> trovati;
+    for (const auto& e : fs::directory_iterator(alt.path())) trovati.insert(e.path().filename().string());
+    EXPECT_EQ(trovati, (std::set<std::string>{"2024AB.sqlite", "2024AB--.isx", "2024ABBK.DAT", "AB.sqlite",
+                                              "comuni.sqlite"}));
+    EXPECT_EQ(f.database(), prima);
+}
+
+TEST_F(Ripristino, MissingNamesOnlyBeep) {
+    auto prima = f.database();
+    EXPECT_EQ(esegui_ripristino(f.ctx, {"", false, {}, true}, {}, {}).esito, EsitoRipristino::ArchivioMancante);
+    EXPECT_EQ(esegui_ripristino(f.ctx, {zip, true, "", true}, {}, {}).esito, EsitoRipristino::CartellaMancante);
+    EXPECT_EQ(esegui_ripristino(f.ctx, {zip, true, f.out + "manca", true}, {}, {}).esito,
+              EsitoRipristino::CartellaMancante);
+    EXPECT_EQ(f.amb.messaggi.beeps, 3);
+    EXPECT_TRUE(f.amb.messaggi.chiamate.empty());
+    EXPECT_EQ(f.database(), prima);
+}
+
+TEST_F(Ripristino, BadArchivesReplaceNothing) {
+    std::string p = f.prefisso();
+    std::string db = test::contenuto_membro(zip, p + "2024AB.sqlite");
+    std::string comuni = test::contenuto_membro(zip, p + "comuni.sqlite");
+    ASSERT_FALSE(db.empty());
+    // Member 2 of a stored archive with one byte of its data changed: its CRC no longer matches.
+    std::string crc = f.out + "crc.zip";
+    test::scrivi_archivio(crc, {{p + "comuni.sqlite", comuni}, {p + "2024AB.sqlite", db}});
+    {
+        std::string b = test::byte_del_file(crc);
+        auto at = b.rfind(db.substr(2000, 64));
+        ASSERT_NE(at, std::string::npos);
+        b[at + 10] ^= 0x5A;
+        std::ofstream(crc, std::ios::binary | std::ios::trunc) << b;
+    }
+    std::string altrove = f.out + "altrove.zip";
+    test::scrivi_archivio(altrove, {{"home/x/Dati/2024AB.sqlite", db}, {"home/x/Dati/AB.sqlite", db}});
+    std::string nonzip = f.out + "testo.zip";
+    { std::ofstream(nonzip) << "non sono un archivio"; }
+    std::string danneggiato = f.out + "danneggiato.zip";
+    test::scrivi_archivio(danneggiato, {{p + "2024AB.sqlite", std::string(4096, 'z')}});
+
+    for (const auto& a : {crc, altrove, nonzip, danneggiato}) {
+        auto prima = f.database();
+        f.amb.messaggi.azzera();
+        EXPECT_EQ(esegui_ripristino(f.ctx, {a, false, {}, true}, {}, {}).esito, EsitoRipristino::NonEffettuato) << a;
+        EXPECT_EQ(f.amb.messaggi.tutto(), TESTO_RIPRISTINO_FALLITO) << a;
+        EXPECT_EQ(f.database(), prima) << a;
+        EXPECT_NE(f.log().find("Ripristino dati non effettuato " + a), std::string::npos) << a;
+    }
+}
+
+TEST_F(Ripristino, MembersOutsideTheDataDirectoryAreRefusedAndCounted) {
+    std::string p = f.prefisso();
+    std::string db = test::contenuto_membro(zip, p + "2024AB.sqlite");
+    std::string cattivo = f.out + "cattivo.zip";
+    test::scrivi_archivio(cattivo, {{p + "../evil.txt", "x"},
+                                     {"/etc/evil", "x"},
+                                     {p + "link", "/etc", 0120777},
+                                     {p + "link/x", "x"},
+                                     {p + "2024AB.sqlite", db}});
+    auto esito = esegui_ripristino(f.ctx, {cattivo, false, {}, true}, {}, {});
+    ASSERT_EQ(esito.esito, EsitoRipristino::Effettuato) << f.amb.messaggi.tutto();
+    EXPECT_EQ(esito.rifiutati, 4);
+    EXPECT_EQ(esito.ripristinati, 1);
+    EXPECT_NE(f.amb.messaggi.tutto().find("4"), std::string::npos);
+    EXPECT_EQ(test::byte_del_file(f.D + "2024AB.sqlite"), db);
+    EXPECT_FALSE(fs::exists(fs::path(f.D).parent_path().parent_path() / "evil.txt"));
+    EXPECT_FALSE(fs::exists(f.D + "link"));
+    EXPECT_FALSE(fs::exists("/etc/evil"));
+}
+
+}  // namespace
