@@ -2,6 +2,7 @@
 
 #include "accounts/forms/registra.h"
 #include "companies/forms/registra.h"
+#include "contacts/forms/registra.h"
 #include "journal/forms/registra.h"
 #include "office/forms/registra.h"
 #include "shell/forms/about.h"
@@ -18,6 +19,7 @@ void registra_tutto(core::forms::RegistroForm& registro) {
     vat::forms::registra(registro);
     journal::forms::registra(registro);
     office::forms::registra(registro);
+    contacts::forms::registra(registro);
     registro.registra("SCELTA", [](core::Contesto& c) { return new SCELTA(c); });
     registro.registra("PASSW", [](core::Contesto& c) { return new PASSW(c); });
     registro.registra("ABOUT", [](core::Contesto& c) { return new ABOUT(c); });
