@@ -1,5 +1,6 @@
 #include "contacts/etichette.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -165,7 +166,10 @@ void imposta_superficie(ControlloStampa& vsp, const ImpostazioniEtichette& e) {
     vsp.corsivo(e.carattere.corsivo);
     vsp.sottolineato(e.carattere.sottolineato);
     vsp.barrato(e.carattere.barrato);
-    vsp.altezza_pagina(punti(altezza_foglio_twips(e)));
+    // A grid that passes the bottom of the sheet (8 rows of 37 mm under a 4,5 mm margin on A4) stays on its
+    // page: the page grows to hold it rather than the last rows going on to the next sheet of labels.
+    const double griglia = (e.margine_superiore + e.righe * e.altezza) / 10.0 * TWIP_PER_MILLIMETRO;
+    vsp.altezza_pagina(punti(std::max(altezza_foglio_twips(e), griglia)));
     vsp.margine_sinistro(twips_testo(e.margine_sinistro / 10.0 * TWIP_PER_MILLIMETRO));
     vsp.margine_superiore(twips_testo(e.margine_superiore / 10.0 * TWIP_PER_MILLIMETRO));
     vsp.margine_destro("0");

@@ -371,7 +371,7 @@ void ETIC::apri() {
 }
 
 void ETIC::seleziona_tutti() {
-    const bool deseleziona = Command6->text() == "Deseleziona tutto";
+    const bool deseleziona = QString(Command6->text()).remove('&') == "Deseleziona tutto";
     if (deseleziona) {
         List1->clearSelection();
     } else {
