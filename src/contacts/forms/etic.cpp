@@ -77,14 +77,14 @@ ETIC::ETIC(core::Contesto& ctx, QWidget* parent)
     // Tab 0: the settings.
     auto* t0 = new QWidget;
     auto* g = new QGridLayout(t0);
-    Option8 = opzione(t0, "A4", "Option8");
-    Option9 = opzione(t0, "11 pollici", "Option9");
-    Option10 = opzione(t0, "12 pollici", "Option10");
-    Option11 = opzione(t0, "Altezza mm:", "Option11");
+    Option8 = opzione(t0, "A&4", "Option8");
+    Option9 = opzione(t0, "1&1 pollici", "Option9");
+    Option10 = opzione(t0, "1&2 pollici", "Option10");
+    Option11 = opzione(t0, "Al&tezza mm:", "Option11");
     auto* fogli = new QButtonGroup(this);
     for (QRadioButton* o : {Option8, Option9, Option10, Option11}) fogli->addButton(o);
     text25 = campo(t0, "text25", "\\d{0,3}");
-    command1 = core::forms::pulsante(t0, "Font", "command1");
+    command1 = core::forms::pulsante(t0, "&Font", "command1");
     Label2 = new QLabel(t0);
     Label2->setObjectName("Label2");
     g->addWidget(Option8, 0, 0);
@@ -120,9 +120,9 @@ ETIC::ETIC(core::Contesto& ctx, QWidget* parent)
     Combo1->setObjectName("Combo1");
     for (const char* a : ALLINEAMENTI) Combo1->addItem(QString::fromUtf8(a));
     g->addWidget(Combo1, 2, 6, 1, 2);
-    Option1 = opzione(t0, "Manuale", "Option1");
-    Option2 = opzione(t0, "Clienti", "Option2");
-    Option12 = opzione(t0, "Fornitori", "Option12");
+    Option1 = opzione(t0, "&Manuale", "Option1");
+    Option2 = opzione(t0, "&Clienti", "Option2");
+    Option12 = opzione(t0, "F&ornitori", "Option12");
     auto* fonti = new QButtonGroup(this);
     for (QRadioButton* o : {Option1, Option2, Option12}) fonti->addButton(o);
     g->addWidget(Option1, 3, 0);
@@ -134,8 +134,8 @@ ETIC::ETIC(core::Contesto& ctx, QWidget* parent)
         testo[static_cast<std::size_t>(i)]->setMaxLength(static_cast<int>(MAX_TESTO));
         g->addWidget(testo[static_cast<std::size_t>(i)], 3 + i, 1, 1, 4);
     }
-    Option6 = opzione(t0, "Singola", "Option6");
-    Option7 = opzione(t0, "Circolare", "Option7");
+    Option6 = opzione(t0, "Sin&gola", "Option6");
+    Option7 = opzione(t0, "Ci&rcolare", "Option7");
     auto* tipi = new QButtonGroup(this);
     tipi->addButton(Option6);
     tipi->addButton(Option7);
@@ -146,8 +146,8 @@ ETIC::ETIC(core::Contesto& ctx, QWidget* parent)
     text7 = campo(t0, "text7", "\\d{0,3}");
     g->addWidget(Label13, 5, 6);
     g->addWidget(text7, 5, 7);
-    Command3 = core::forms::pulsante(t0, "Apri", "Command3");
-    Command2 = core::forms::pulsante(t0, "Salva", "Command2");
+    Command3 = core::forms::pulsante(t0, "A&pri", "Command3");
+    Command2 = core::forms::pulsante(t0, "Sal&va", "Command2");
     g->addWidget(Command3, 7, 6);
     g->addWidget(Command2, 7, 7);
     TabPro1->addTab(t0, "Etichette");
@@ -159,7 +159,7 @@ ETIC::ETIC(core::Contesto& ctx, QWidget* parent)
     List1->setObjectName("List1");
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
     List1->setFont(QFont("Courier New", 9));
-    Command6 = core::forms::pulsante(t1, "Deseleziona tutto", "Command6");
+    Command6 = core::forms::pulsante(t1, "&Deseleziona tutto", "Command6");
     v1->addWidget(List1);
     v1->addLayout(core::forms::riga_pulsanti({Command6}));
     TabPro1->addTab(t1, "Nominativi");
@@ -377,7 +377,7 @@ void ETIC::seleziona_tutti() {
     } else {
         List1->selectAll();
     }
-    Command6->setText(deseleziona ? "Seleziona tutto" : "Deseleziona tutto");
+    Command6->setText(deseleziona ? "Seleziona t&utto" : "&Deseleziona tutto");
     List1->scrollToTop();
 }
 

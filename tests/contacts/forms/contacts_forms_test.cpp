@@ -282,7 +282,7 @@ TEST_F(LabelForms, CustomerLabelsFollowTheListAndTheLayoutFileRoundTrips) {
     EXPECT_EQ(t.cella(3, 1), "");
 
     f->Command6->click();
-    EXPECT_EQ(f->Command6->text(), "Seleziona tutto");
+    EXPECT_EQ(QString(f->Command6->text()).remove('&'), "Seleziona tutto");
     EXPECT_TRUE(f->List1->selectedItems().isEmpty());
 
     // Save the manual layout and read it back over other values.
