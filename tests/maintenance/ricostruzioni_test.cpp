@@ -14,7 +14,7 @@ namespace {
 using namespace maintenance;
 using test::AziendaBackup;
 
-struct Progressivi : ::testing::Test {
+struct RunningTotalsRebuild : ::testing::Test {
     AziendaBackup f;
     std::string banche, fondi, cassa, ricavo, iva, fondo;
 
@@ -66,7 +66,7 @@ struct Progressivi : ::testing::Test {
     }
 };
 
-TEST_F(Progressivi, TotalsComeFromTheYearsJournalLines) {
+TEST_F(RunningTotalsRebuild, TotalsComeFromTheYearsJournalLines) {
     movimenti_dell_anno();
     ASSERT_EQ(ricostruisci_progressivi(f.ctx), EsitoRicostruzione::Effettuata) << f.amb.messaggi.tutto();
     EXPECT_EQ(totali(cassa), "122/0/222");
@@ -81,7 +81,7 @@ TEST_F(Progressivi, TotalsComeFromTheYearsJournalLines) {
     EXPECT_TRUE(f.amb.messaggi.chiamate.empty()) << f.amb.messaggi.tutto();
 }
 
-TEST_F(Progressivi, OpeningEntryTakesTheOpeningBalancesBackOut) {
+TEST_F(RunningTotalsRebuild, OpeningEntryTakesTheOpeningBalancesBackOut) {
     core::RecControlloAnno ct;
     ASSERT_EQ(f.ctx.hnd_ct.leggi_uguale("1", ct), core::STATO_OK);
     ct.bilancio_apertura = "n";
@@ -111,7 +111,7 @@ struct StrumentiFinti : StrumentiIndici {
     }
 };
 
-TEST(Indici, ResultLines) {
+TEST(IndexRebuild, ResultLines) {
     struct Caso {
         int stato;
         const char* testo;
@@ -130,7 +130,7 @@ TEST(Indici, ResultLines) {
     }
 }
 
-TEST(Indici, CleanRunListsEveryFileAndLogs) {
+TEST(IndexRebuild, CleanRunListsEveryFileAndLogs) {
     AziendaBackup f;
     StrumentiFinti s;
     s.risposte["iv"] = {{1, ""}, {0, "-EOF-,"}};  // a map and a second rebuild
@@ -150,7 +150,7 @@ TEST(Indici, CleanRunListsEveryFileAndLogs) {
     EXPECT_TRUE(f.ctx.hnd_pc.aperto() && f.ctx.hnd_dataz.aperto() && f.ctx.hnd_civa.aperto());
 }
 
-TEST(Indici, ErrorsAreCountedAndLogged) {
+TEST(IndexRebuild, ErrorsAreCountedAndLogged) {
     AziendaBackup f;
     StrumentiFinti s;
     s.risposte["mc"] = {{5, "indice rotto"}};
@@ -161,7 +161,7 @@ TEST(Indici, ErrorsAreCountedAndLogged) {
     EXPECT_NE(f.log().find("Effettuata ricostruzione indici (errori)"), std::string::npos);
 }
 
-TEST(Indici, StoreMendsDamagedFoldsAndReportsMissingFiles) {
+TEST(IndexRebuild, StoreMendsDamagedFoldsAndReportsMissingFiles) {
     AziendaBackup f;
     // A fold written wrong by hand: the name index no longer finds the company.
     sqlite3* db = nullptr;
@@ -180,7 +180,7 @@ TEST(Indici, StoreMendsDamagedFoldsAndReportsMissingFiles) {
               core::STATO_ERRORE_DOS);
 }
 
-TEST(Indici, ChartCopyRoundsBalancesAndPredefinedEntriesComeBack) {
+TEST(IndexRebuild, ChartCopyRoundsBalancesAndPredefinedEntriesComeBack) {
     AziendaBackup f;
     core::RecPianoConti r;
     ASSERT_EQ(f.ctx.hnd_pc.leggi_uguale("00001", r), core::STATO_OK);

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 using namespace maintenance;
 using test::AziendaBackup;
 
-struct Ripristino : ::testing::Test {
+struct Restore : ::testing::Test {
     AziendaBackup f;
     std::string zip = f.out + "Backup archivi Azienda di prova 2024.zip";
     int righe_prima = 0;
@@ -35,7 +35,7 @@ struct Ripristino : ::testing::Test {
     }
 };
 
-TEST_F(Ripristino, WithoutCompanyListPutsTheFilesBackAndKeepsNewCompanies) {
+TEST_F(Restore, WithoutCompanyListPutsTheFilesBackAndKeepsNewCompanies) {
     RichiestaRipristino r{zip, false, {}, false};
     auto esito = esegui_ripristino(f.ctx, r, {}, {});
     ASSERT_EQ(esito.esito, EsitoRipristino::Effettuato) << f.amb.messaggi.tutto();
@@ -50,7 +50,7 @@ TEST_F(Ripristino, WithoutCompanyListPutsTheFilesBackAndKeepsNewCompanies) {
     EXPECT_EQ(f.ctx.rec_dataz_lettura.ragione_sociale, test::NOME_PROVA);
 }
 
-TEST_F(Ripristino, WithCompanyListTakesTheArchivedList) {
+TEST_F(Restore, WithCompanyListTakesTheArchivedList) {
     RichiestaRipristino r{zip, false, {}, true};
     ASSERT_EQ(esegui_ripristino(f.ctx, r, {}, {}).esito, EsitoRipristino::Effettuato) << f.amb.messaggi.tutto();
     EXPECT_FALSE(registrata("Nuova Srl"));
@@ -58,7 +58,7 @@ TEST_F(Ripristino, WithCompanyListTakesTheArchivedList) {
     EXPECT_NE(f.log().find("Effettuato ripristino dati (con dataz) " + zip), std::string::npos);
 }
 
-TEST_F(Ripristino, IntoAnotherFolderPutsTheFilesFlatAndLeavesTheDataAlone) {
+TEST_F(Restore, IntoAnotherFolderPutsTheFilesFlatAndLeavesTheDataAlone) {
     auto prima = f.database();
     test::TempDir alt;
     RichiestaRipristino r{zip, true, alt.dir(), true};
@@ -70,7 +70,7 @@ TEST_F(Ripristino, IntoAnotherFolderPutsTheFilesFlatAndLeavesTheDataAlone) {
     EXPECT_EQ(f.database(), prima);
 }
 
-TEST_F(Ripristino, MissingNamesOnlyBeep) {
+TEST_F(Restore, MissingNamesOnlyBeep) {
     auto prima = f.database();
     EXPECT_EQ(esegui_ripristino(f.ctx, {"", false, {}, true}, {}, {}).esito, EsitoRipristino::ArchivioMancante);
     EXPECT_EQ(esegui_ripristino(f.ctx, {zip, true, "", true}, {}, {}).esito, EsitoRipristino::CartellaMancante);
@@ -81,7 +81,7 @@ TEST_F(Ripristino, MissingNamesOnlyBeep) {
     EXPECT_EQ(f.database(), prima);
 }
 
-TEST_F(Ripristino, BadArchivesReplaceNothing) {
+TEST_F(Restore, BadArchivesReplaceNothing) {
     std::string p = f.prefisso();
     std::string db = test::contenuto_membro(zip, p + "2024AB.sqlite");
     std::string comuni = test::contenuto_membro(zip, p + "comuni.sqlite");
@@ -113,7 +113,7 @@ TEST_F(Ripristino, BadArchivesReplaceNothing) {
     }
 }
 
-TEST_F(Ripristino, MembersOutsideTheDataDirectoryAreRefusedAndCounted) {
+TEST_F(Restore, MembersOutsideTheDataDirectoryAreRefusedAndCounted) {
     std::string p = f.prefisso();
     std::string db = test::contenuto_membro(zip, p + "2024AB.sqlite");
     std::string cattivo = f.out + "cattivo.zip";

@@ -3,6 +3,7 @@
 #include "accounts/forms/campi.h"
 #include "accounts/forms/registra.h"
 #include "companies/forms/registra.h"
+#include "contacts/forms/registra.h"
 #include "journal/forms/registra.h"
 #include "office/forms/registra.h"
 #include "maintenance/forms/finestre.h"
@@ -23,6 +24,7 @@ void registra_tutto(core::forms::RegistroForm& registro) {
     journal::forms::registra(registro);
     office::forms::registra(registro);
     maintenance::forms::registra(registro);
+    contacts::forms::registra(registro);
     registro.registra("SCELTA", [](core::Contesto& c) { return new SCELTA(c); });
     registro.registra("PASSW", [](core::Contesto& c) { return new PASSW(c); });
     registro.registra("ABOUT", [](core::Contesto& c) { return new ABOUT(c); });

@@ -1,0 +1,223 @@
+#include "contacts/liste.h"
+
+#include <algorithm>
+
+#include "accounts/ricerca.h"
+#include "core/store/store.h"
+#include "core/testo.h"
+#include "office/foglio.h"
+
+namespace contacts {
+
+using namespace core;
+
+namespace {
+
+constexpr int RIGHE_INTESTAZIONE = 5;
+
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(0, n)), ' '); }
+
+// The stored text in a column of `larghezza`: cut when longer, filled with blanks when shorter.
+std::string in_colonna(const std::string& testo, int larghezza) {
+    return accounts::riempi(primi_caratteri(testo, static_cast<std::size_t>(larghezza)), larghezza);
+}
+
+const std::string& campo(const RecPianoConti& v, int posizione) {
+    switch (posizione) {
+        case 0: return v.descrizione;
+        case 1: return v.ragione_sociale_2;
+        case 2: return v.indirizzo;
+        case 3: return v.cap;
+        case 4: return v.citta;
+        case 5: return v.provincia;
+        case 6: return v.partita_iva;
+        case 7: return v.codice_fiscale;
+        case 8: return v.telefono;
+        case 9: return v.fax;
+        case 10: return v.cellulare;
+        case 11: return v.email;
+        default: return v.condizione_pagamento;
+    }
+}
+
+const char* tipo_di(TipoParte t) { return accounts::tipo_conto_di(t); }
+
+}  // namespace
+
+const std::array<ColonnaLista, NUMERO_COLONNE>& colonne_lista() {
+    static const std::array<ColonnaLista, NUMERO_COLONNE> c{{
+        {0, "Ragione sociale", 31, "Ragione sociale", 31, "Ragione sociale"},
+        {1, "2° rigo ragione sociale", 31, "", 31, ""},
+        {2, "Indirizzo", 31, "Indirizzo", 31, "Indirizzo"},
+        {3, "CAP", 6, "CAP", 6, "CAP"},
+        {4, "Città", 26, "Città", 26, "Città"},
+        {5, "Provincia", 3, "", 3, "Prov."},
+        {6, "Partita iva", 12, "P. iva", 12, "P. iva"},
+        {7, "Codice fiscale", 17, "Codice fiscale", 17, "Codice fiscale"},
+        {8, "Telefono", 25, "Telefono", 25, "Telefono"},
+        {9, "Fax", 25, "Fax", 25, "Fax"},
+        {12, "Cellulare", 25, "Cellulare", 25, "Cellulare"},
+        {13, "e-mail", 25, "e-mail", 25, "e-mail"},
+        {10, "Condizioni pagamento", 31, "Pagamento", 31, "Pagamento"},
+        // Counts 14 toward the width but takes 16 on every line: 15 for the amount and a blank.
+        {11, "Saldo contabile", 14, "          Saldo", 16, "Saldo"},
+    }};
+    return c;
+}
+
+int larghezza_selezionata(const Selezione& s) {
+    int w = 0;
+    for (int i = 0; i < NUMERO_COLONNE; ++i)
+        if (s[static_cast<std::size_t>(i)]) w += colonne_lista()[static_cast<std::size_t>(i)].larghezza_contata;
+    return w;
+}
+
+ElencoParti elenca_parti(Contesto& ctx, TipoParte tipo, bool solo_saldo_non_zero) {
+    ElencoParti e;
+    const std::string t = tipo_di(tipo);
+    for (const RecPianoConti& r : ctx.hnd_pc.scorri(IndicePianoConti::Descrizione)) {
+        if (r.tipo_conto != t) continue;
+        if (solo_saldo_non_zero && r.saldo_finale == 0) continue;
+        e.voci.push_back(r);
+        e.totale += Valuta::da_double(r.saldo_finale);
+    }
+    return e;
+}
+
+int larghezza_riga(const Selezione& s) { return std::max(LARGHEZZA_MINIMA, larghezza_selezionata(s)); }
+
+std::string regola(int larghezza) {
+    std::string r;
+    for (int i = 0; i < larghezza; ++i) r += "\xC2\xAF";
+    return r;
+}
+
+const char* titolo_lista(TipoParte tipo) {
+    return tipo == TipoParte::Cliente ? "STAMPA CLIENTI" : "STAMPA FORNITORI";
+}
+
+std::string riga_titolo(TipoParte tipo, const std::string& oggi, int pagina, int larghezza) {
+    return "Data: " + oggi + blanks(pagina == 1 ? 18 : 20) + titolo_lista(tipo) + blanks(larghezza - 56) + "Pag." +
+           " " + std::to_string(pagina);
+}
+
+std::string riga_intestazioni(const Selezione& s) {
+    std::string r;
+    for (int i = 0; i < NUMERO_COLONNE; ++i) {
+        const ColonnaLista& c = colonne_lista()[static_cast<std::size_t>(i)];
+        if (s[static_cast<std::size_t>(i)]) r += accounts::riempi(c.intestazione, c.larghezza_stampa);
+    }
+    return r;
+}
+
+std::string importo_colonna(Valuta v) {
+    std::string t = v.formatta();
+    return blanks(15 - static_cast<int>(lunghezza_utf8(t))) + t + " ";
+}
+
+std::string riga_parte(const RecPianoConti& voce, const Selezione& s) {
+    std::string r;
+    for (int i = 0; i < COLONNA_SALDO; ++i)
+        if (s[static_cast<std::size_t>(i)])
+            r += in_colonna(campo(voce, i), colonne_lista()[static_cast<std::size_t>(i)].larghezza_stampa);
+    if (s[COLONNA_SALDO]) r += importo_colonna(Valuta::da_double(voce.saldo_finale));
+    return r;
+}
+
+std::string riga_totale(Valuta totale, const Selezione& s) {
+    std::string r;
+    for (int i = 0; i < COLONNA_SALDO; ++i)
+        if (s[static_cast<std::size_t>(i)]) r += blanks(colonne_lista()[static_cast<std::size_t>(i)].larghezza_stampa);
+    if (s[COLONNA_SALDO]) r += importo_colonna(totale);
+    return r;
+}
+
+void stampa_lista(Contesto& ctx, ControlloStampa& vsp, const OpzioniLista& o, const std::string& oggi) {
+    ElencoParti elenco = elenca_parti(ctx, o.tipo, o.solo_saldo_non_zero);
+    vsp.margine_sinistro(ctx.margine_sinistro);
+    vsp.margine_superiore(ctx.margine_superiore);
+    vsp.orientamento(ctx.rec_param_lettura.orientamento);
+    vsp.inizia_documento();
+    vsp.carattere(ctx.carattere_stampa_corrente);
+    vsp.dimensione_carattere(ctx.dimensione_carattere_stampa);
+
+    const int w = larghezza_riga(o.colonne);
+    const std::string linea = regola(w);
+    const std::string intestazioni = riga_intestazioni(o.colonne);
+    int pagina = 1;
+    int righe = 0;
+    auto intestazione = [&] {
+        vsp.stampa_riga(linea);
+        vsp.stampa_riga(riga_titolo(o.tipo, oggi, pagina, w));
+        vsp.stampa_riga(ctx.rec_dataz_lettura.ragione_sociale);
+        vsp.stampa_riga(linea);
+        vsp.stampa_riga(intestazioni);
+        righe = RIGHE_INTESTAZIONE;
+    };
+    intestazione();
+    for (const RecPianoConti& v : elenco.voci) {
+        vsp.stampa_riga(riga_parte(v, o.colonne));
+        if (++righe > ctx.righe_pagina) {
+            vsp.stampa_riga(linea);
+            vsp.nuova_pagina();
+            ++pagina;
+            intestazione();
+        }
+    }
+    vsp.stampa_riga(linea);
+    vsp.stampa_riga(riga_totale(elenco.totale, o.colonne));
+    vsp.fine_documento();
+}
+
+void carica_lista_foglio(Contesto& ctx, office::FoglioCalcolo& f, const OpzioniLista& o) {
+    ElencoParti elenco = elenca_parti(ctx, o.tipo, o.solo_saldo_non_zero);
+    int c = 0;
+    for (int i = 0; i < NUMERO_COLONNE; ++i)
+        if (o.colonne[static_cast<std::size_t>(i)])
+            f.imposta_testo(2, ++c, colonne_lista()[static_cast<std::size_t>(i)].intestazione_foglio);
+    int r = 2;
+    for (const RecPianoConti& v : elenco.voci) {
+        ++r;
+        int k = 0;
+        for (int i = 0; i < NUMERO_COLONNE; ++i) {
+            if (!o.colonne[static_cast<std::size_t>(i)]) continue;
+            ++k;
+            if (i == COLONNA_SALDO) {
+                f.imposta_numero(r, k, v.saldo_finale);
+            } else if (!campo(v, i).empty()) {
+                f.imposta_testo(r, k, campo(v, i));
+            }
+        }
+    }
+    f.seleziona({3, 1, r + 1, c + 1});
+    f.imposta_formato_selezione(FORMATO_SALDO_FOGLIO);
+    f.adatta_colonne({1, 1, r, std::max(1, c)});
+    f.imposta_cella_attiva(1, 1);
+}
+
+std::vector<RigaRubrica> rubrica(Contesto& ctx, TipoParte tipo) {
+    std::vector<RigaRubrica> righe;
+    const std::string t = tipo_di(tipo);
+    for (const RecPianoConti& r : ctx.hnd_pc.scorri(IndicePianoConti::Descrizione)) {
+        if (r.tipo_conto != t || (r.telefono.empty() && r.cellulare.empty())) continue;
+        righe.push_back({r.descrizione, r.telefono, r.cellulare, r.citta, r.indirizzo, r.fax});
+    }
+    return righe;
+}
+
+void carica_rubrica_foglio(office::FoglioCalcolo& f, const std::vector<RigaRubrica>& righe) {
+    for (int c = 0; c < 6; ++c) f.imposta_testo(1, c + 1, INTESTAZIONI_RUBRICA[static_cast<std::size_t>(c)]);
+    int r = 1;
+    for (const RigaRubrica& x : righe) {
+        ++r;
+        int c = 0;
+        for (const std::string* t : {&x.nominativo, &x.telefono, &x.cellulare, &x.citta, &x.indirizzo, &x.fax}) {
+            ++c;
+            if (!t->empty()) f.imposta_testo(r, c, *t);
+        }
+    }
+    f.adatta_colonne({1, 1, r, 13});
+    f.imposta_cella_attiva(1, 1);
+}
+
+}  // namespace contacts
