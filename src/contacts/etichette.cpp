@@ -166,10 +166,7 @@ void imposta_superficie(ControlloStampa& vsp, const ImpostazioniEtichette& e) {
     vsp.corsivo(e.carattere.corsivo);
     vsp.sottolineato(e.carattere.sottolineato);
     vsp.barrato(e.carattere.barrato);
-    // A grid that passes the bottom of the sheet (8 rows of 37 mm under a 4,5 mm margin on A4) stays on its
-    // page: the page grows to hold it rather than the last rows going on to the next sheet of labels.
-    const double griglia = (e.margine_superiore + e.righe * e.altezza) / 10.0 * TWIP_PER_MILLIMETRO;
-    vsp.altezza_pagina(punti(std::max(altezza_foglio_twips(e), griglia)));
+    vsp.altezza_pagina(punti(altezza_foglio_twips(e)));
     vsp.margine_sinistro(twips_testo(e.margine_sinistro / 10.0 * TWIP_PER_MILLIMETRO));
     vsp.margine_superiore(twips_testo(e.margine_superiore / 10.0 * TWIP_PER_MILLIMETRO));
     vsp.margine_destro("0");
@@ -180,7 +177,7 @@ void imposta_superficie(ControlloStampa& vsp, const ImpostazioniEtichette& e) {
 namespace {
 void inizia_tabella(ControlloStampa& vsp, const ImpostazioniEtichette& e) {
     vsp.inizia_tabella(e.righe, e.colonne, punti(e.larghezza / 10.0 * TWIP_PER_MILLIMETRO),
-                       punti(e.altezza / 10.0 * TWIP_PER_MILLIMETRO), e.allineamento);
+                       punti(e.altezza / 10.0 * TWIP_PER_MILLIMETRO), e.allineamento, true);
 }
 }  // namespace
 

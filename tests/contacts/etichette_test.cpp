@@ -72,11 +72,9 @@ TEST(Labels, SheetsFillRowByRowAndTheLastOneFromTheTopLeft) {
     EXPECT_NEAR(tab.larghezza_colonna, 700 / 10.0 * 56.7 / 20, 1e-9);
     EXPECT_NEAR(tab.altezza_riga, 370 / 10.0 * 56.7 / 20, 1e-9);
     EXPECT_EQ(tab.allineamento, 6);
-    EXPECT_NEAR(d.pagina.altezza, (45 + 8 * 370) / 10.0 * 56.7 / 20, 1e-6) << "the grid stays on its page";
-    ImpostazioniEtichette basse = manuale();
-    basse.altezza = 360;
-    stampa_etichette(vsp, basse, {"x"});
-    EXPECT_NEAR(vsp.documento().pagina.altezza, 16839.9 / 20, 1e-6);
+    // 8 rows of 37 mm under a 4,5 mm margin pass the A4 sheet: the grid stays on its page, cut at the edge.
+    EXPECT_TRUE(tab.su_un_foglio);
+    EXPECT_NEAR(d.pagina.altezza, 16839.9 / 20, 1e-6);
     EXPECT_NEAR(d.pagina.margine_superiore, 45 / 10.0 * 56.7 / 20, 1e-6);
     EXPECT_EQ(d.pagina.margine_sinistro, 0);
     EXPECT_EQ(d.pagina.margine_destro, 0);

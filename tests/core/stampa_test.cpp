@@ -344,6 +344,27 @@ TEST_F(PrintTest, TableRowsAreNeverSplit) {
     EXPECT_NEAR(pagine[0].elementi[0].larghezza, 100, 1e-9);
 }
 
+TEST_F(PrintTest, ASheetOfLabelsStaysWholeOnItsPage) {
+    vsp.margine_superiore("0mm");
+    vsp.margine_inferiore("0mm");
+    vsp.altezza_pagina(100);
+    vsp.inizia_documento();
+    vsp.inizia_tabella(5, 2, 50, 30, 0, true);  // 150 points of rows on a 100-point page
+    vsp.fine_tabella();
+    vsp.nuova_pagina();
+    vsp.inizia_tabella(5, 2, 50, 30, 0, true);
+    vsp.fine_tabella();
+    vsp.fine_documento();
+    auto pagine = impagina(vsp.documento(), metriche);
+    ASSERT_EQ(pagine.size(), 2u);
+    for (const auto& p : pagine) {
+        ASSERT_EQ(p.elementi.size(), 1u);
+        EXPECT_EQ(p.elementi[0].prima, 0);
+        EXPECT_EQ(p.elementi[0].ultima, 5);
+        EXPECT_NEAR(p.elementi[0].y, 0, 1e-9);
+    }
+}
+
 TEST(PreviewZoom, TheParameterGivesTheInitialZoom) {
     EXPECT_EQ(zoom_iniziale("80"), 80);
     EXPECT_EQ(zoom_iniziale("150"), 150);

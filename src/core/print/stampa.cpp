@@ -143,7 +143,7 @@ void ControlloStampa::nuova_pagina() {
 }
 
 void ControlloStampa::inizia_tabella(int righe, int colonne, double larghezza_colonna, double altezza_riga,
-                                     int allineamento) {
+                                     int allineamento, bool su_un_foglio) {
     assicura_documento();
     chiudi_tabella();
     OpTabella tabella;
@@ -152,6 +152,7 @@ void ControlloStampa::inizia_tabella(int righe, int colonne, double larghezza_co
     tabella.larghezza_colonna = std::max(larghezza_colonna, 0.0);
     tabella.altezza_riga = std::max(altezza_riga, 0.0);
     tabella.allineamento = allineamento;
+    tabella.su_un_foglio = su_un_foglio;
     tabella.stile = stile_;
     tabella.celle.resize(static_cast<std::size_t>(tabella.righe) * static_cast<std::size_t>(tabella.colonne));
     tabella_ = std::move(tabella);
@@ -237,6 +238,20 @@ public:
     }
 
     void tabella(std::size_t indice, const OpTabella& op) {
+        if (op.su_un_foglio) {
+            // One element, all rows, where the page stands: the paint device cuts what passes the paper.
+            Elemento e;
+            e.operazione = indice;
+            e.x = sinistra_;
+            e.y = y_;
+            e.larghezza = op.colonne * op.larghezza_colonna;
+            e.prima = 0;
+            e.ultima = op.righe;
+            e.altezza = op.righe * op.altezza_riga;
+            pagine_.back().elementi.push_back(e);
+            y_ += e.altezza;
+            return;
+        }
         std::vector<double> righe(static_cast<std::size_t>(op.righe), op.altezza_riga);
         disponi(indice, righe, false, op.colonne * op.larghezza_colonna);
     }

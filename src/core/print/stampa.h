@@ -64,6 +64,9 @@ struct OpTabella {
     double larghezza_colonna = 0;
     double altezza_riga = 0;
     int allineamento = 6;
+    // A sheet of labels: the grid stays whole on its page, and what passes the paper's edge is cut, so that no
+    // row goes on to the next sheet.
+    bool su_un_foglio = false;
     StileCarattere stile;
     std::vector<std::string> celle;                          // row by row, righe * colonne texts
     const std::string& cella(int riga, int colonna) const {  // 1-based
@@ -144,7 +147,7 @@ public:
     void stampa_testo(const std::string& testo, bool ricco = false);
     void nuova_pagina();
     void inizia_tabella(int righe, int colonne, double larghezza_colonna, double altezza_riga,
-                        int allineamento);
+                        int allineamento, bool su_un_foglio = false);
     void cella(int riga, int colonna, const std::string& testo);  // 1-based; outside the table: ignored
     void fine_tabella();
     void disegna_immagine(const std::string& file, double x, double y);
