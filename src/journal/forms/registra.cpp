@@ -1,13 +1,21 @@
 #include "journal/forms/registra.h"
 
+#include "journal/forms/annsr.h"
 #include "journal/forms/mcmg.h"
 #include "journal/forms/mcmg2.h"
+#include "journal/forms/varrifp.h"
+#include "journal/forms/verpn.h"
+#include "journal/forms/vmc.h"
 
 namespace journal::forms {
 
 void registra(core::forms::RegistroForm& r) {
     r.registra("MCMG", [](core::Contesto& c) -> QWidget* { return new MCMG(c); });
     r.registra("MCMG2", [](core::Contesto& c) -> QWidget* { return new MCMG2(c); });
+    r.registra("VMC", [](core::Contesto& c) -> QWidget* { return new VMC(c); });
+    r.registra("VARRIFP", [](core::Contesto& c) -> QWidget* { return new VARRIFP(c); });
+    r.registra("annsr", [](core::Contesto& c) -> QWidget* { return new annsr(c); });
+    r.registra("VERPN", [](core::Contesto& c) -> QWidget* { return new VERPN(c); });
 }
 
 }  // namespace journal::forms
