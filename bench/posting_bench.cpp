@@ -2,6 +2,7 @@
 // account against hledger and ledger reading the same transactions as a plain-text journal.
 //
 //   posting_bench [POSTINGS [RUNS]]      (defaults: 100000 postings, 3 runs; the median run is reported)
+// The journal check, the print by dates and the journal book of the whole year are timed on the same journal.
 //
 // Each posting has 2 to 4 lines and one entry row per line, is written in its own unit of work (one commit, as
 // the posting forms do) on the demo company made by the program's first start. The raw side writes the same
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +32,10 @@
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
 #include "core/store/tracciato.h"
+#include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
+#include "journal/stampe.h"
+#include "journal/verifica.h"
 #include "shell/avvio.h"
 #include "shell/scelta.h"
 
@@ -109,9 +114,33 @@ journal::Movimento movimento(const Azienda& a, int i) {
 
 struct Tempi {
     double servizio = 0, sqlite = 0, anno = 0, hledger = -1, ledger = -1;
+    double verifica = 0, per_date = 0, libro = 0, pagine = 0;
 };
 
-double misura_servizio(const std::string& dir, int n, const std::string& giornale_testo, double& anno) {
+// The journal's own year passes on the same company: the day-balance check, the print by dates of the whole year
+// and the journal book (documents built, not printed).
+void misura_passi_giornale(core::Contesto& ctx, Tempi& t) {
+    auto o = Orologio::now();
+    journal::verifica_prima_nota(ctx);
+    t.verifica = secondi(o);
+    core::ControlloStampa vsp(ctx);
+    vsp.anteprima(true);
+    o = Orologio::now();
+    journal::stampa_prima_nota(ctx, vsp, std::string(ANNO) + "0101", std::string(ANNO) + "1231", "tt", "01/01/2000");
+    t.per_date = secondi(o);
+    vsp.azzera();
+    journal::OpzioniGiornale g;
+    g.dalla = std::string(ANNO) + "0101";
+    g.alla = std::string(ANNO) + "1231";
+    o = Orologio::now();
+    journal::stampa_giornale(ctx, vsp, g);
+    t.libro = secondi(o);
+    t.pagine = static_cast<double>(vsp.documento().pagine().size());
+    vsp.azzera();
+}
+
+double misura_servizio(const std::string& dir, int n, const std::string& giornale_testo, Tempi& tempi) {
+    double& anno = tempi.anno;
     Azienda a(dir);
     journal::PrimaNota pn(a.ctx);
     std::ofstream testo(giornale_testo);
@@ -142,6 +171,7 @@ double misura_servizio(const std::string& dir, int n, const std::string& giornal
     for (const auto& [c, v] : saldi) netto += v.first - v.second;
     if (!netto.zero()) std::fprintf(stderr, "year pass: the journal does not balance\n");
     std::fprintf(stderr, "year pass: %ld lines, %zu accounts\n", righe, saldi.size());
+    misura_passi_giornale(a.ctx, tempi);
 
     // The same transactions as a plain-text journal.
     std::map<std::string, std::string> nome;
@@ -314,7 +344,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dir + "sqlite");
         Tempi t;
         std::string giornale = dir + "giornale.ledger";
-        t.servizio = misura_servizio(dir + "servizio/", n, giornale, t.anno);
+        t.servizio = misura_servizio(dir + "servizio/", n, giornale, t);
         t.sqlite = misura_sqlite(dir + "sqlite/", n);
         if (con_hledger) t.hledger = misura_programma({"hledger", "-f", giornale, "balance"});
         if (con_ledger) t.ledger = misura_programma({"ledger", "-f", giornale, "balance"});
@@ -346,6 +376,13 @@ int main(int argc, char** argv) {
         }
         std::printf("%-44s %10.3f s   year pass / it: %.2f\n", nome, t, anno / t);
     };
+    std::printf("%-44s %10.3f s\n", "journal check (VERPN)", colonna(&Tempi::verifica));
+    std::printf("%-44s %10.3f s\n", "journal print by dates, whole year (STMC)", colonna(&Tempi::per_date));
+    std::printf("%-44s %10.3f s %10.0f pages/s (%.0f pages)\n", "journal book, whole year (STGC)",
+                colonna(&Tempi::libro), colonna(&Tempi::pagine) / colonna(&Tempi::libro), colonna(&Tempi::pagine));
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    std::printf("%-44s %10.1f MB\n", "peak memory of the process", uso.ru_maxrss / 1024.0);
     confronto("hledger balance", con_hledger, &Tempi::hledger);
     confronto("ledger balance", con_ledger, &Tempi::ledger);
     std::filesystem::remove_all(base);

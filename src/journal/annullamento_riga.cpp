@@ -1,0 +1,60 @@
+#include "journal/annullamento_riga.h"
+
+#include "core/store/file_dati.h"
+#include "journal/colonne.h"
+
+namespace journal {
+
+namespace {
+
+std::string testo_riga(core::Contesto& ctx, const core::RecMovContabile& r, const std::string& chiave) {
+    core::RecPianoConti conto;
+    if (ctx.hnd_pc.leggi_uguale(r.codice_conto, conto) != core::STATO_OK) conto = {};
+    std::string data = data_mostrata(r.data_registrazione).substr(0, 5);
+    return a_sinistra(data, 5) + " " + a_sinistra(numero_documento_mostrato(r.tipo_documento, r.numero_documento), 17) +
+           a_sinistra(data_mostrata(r.data_documento), 10) + " " + a_sinistra_tagliato(r.descrizione, 27) + " " +
+           a_sinistra(conto.descrizione, 30) + a_destra(importo_semplice(r.importo_dare), 12) +
+           a_destra(importo_semplice(r.importo_avere), 12) + std::string(13, ' ') + chiave;
+}
+
+}  // namespace
+
+std::vector<RigaAnnullamento> elenca_righe_annullabili(core::Contesto& ctx, const std::string& dalla, int massimo) {
+    std::vector<RigaAnnullamento> righe;
+    core::File<core::RecMovContabile> mc;
+    if (core::apri_mov_contabili(ctx, mc) != core::STATO_OK) return righe;
+    std::string ultima = "0";
+    int elencate = 0;
+    for (const core::RecMovContabile& r : mc.scorri_da(dalla, core::IndiceMovContabile::ChiaveGiornale)) {
+        if (elencate >= massimo) break;
+        if (r.numero_registrazione != ultima) {
+            righe.push_back({" ", {}});
+            ultima = r.numero_registrazione;
+        }
+        const std::string chiave = mc.chiave_record();
+        righe.push_back({testo_riga(ctx, r, chiave), chiave});
+        ++elencate;
+    }
+    core::chiudi_mov_contabili(ctx, mc);
+    return righe;
+}
+
+bool riga_presente(core::Contesto& ctx, const std::string& chiave) {
+    core::File<core::RecMovContabile> mc;
+    if (core::apri_mov_contabili(ctx, mc) != core::STATO_OK) return false;
+    core::RecMovContabile r;
+    bool presente = mc.leggi_uguale(chiave, r) == core::STATO_OK;
+    core::chiudi_mov_contabili(ctx, mc);
+    return presente;
+}
+
+int annulla_riga(core::Contesto& ctx, const std::string& chiave) {
+    core::File<core::RecMovContabile> mc;
+    int s = core::apri_mov_contabili(ctx, mc);
+    if (s != core::STATO_OK) return s;
+    s = core::in_unita(mc, [&] { return mc.cancella(chiave); });
+    core::chiudi_mov_contabili(ctx, mc);
+    return s;
+}
+
+}  // namespace journal

@@ -1,0 +1,23 @@
+#pragma once
+// Date fields of the journal's views and prints: entering one shows the year mask, so that only day and month are
+// typed; leaving it untouched takes a date given by the form (today's, or the first date).
+#include <functional>
+#include <string>
+
+#include "core/forms/campi.h"
+
+namespace journal::forms {
+
+// A date field with those rules. `entrata` runs after the mask is shown; `vuota` gives the date an untouched
+// field takes when left; `uscita` then checks it (false keeps the focus in the field).
+core::forms::CampoData* campo_data_anno(core::Contesto& ctx, QWidget* padre, const char* nome,
+                                        std::function<std::string()> vuota, std::function<bool()> uscita = {},
+                                        std::function<void()> entrata = {});
+
+// The field's date as "yyyymmdd" (empty when it is not a full date).
+std::string chiave_campo(const core::forms::CampoData* campo);
+// Runs a date check on what the field shows (the check shows its own message).
+bool controlla_campo(core::forms::CampoData* campo, bool (*controllo)(core::Contesto&, std::string&),
+                     core::Contesto& ctx);
+
+}  // namespace journal::forms

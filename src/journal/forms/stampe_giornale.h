@@ -1,0 +1,79 @@
+#pragma once
+// The journal's print windows: STGC (the journal book), STMC1 (control print from a line number), STMC (print by
+// dates). Each builds its document through the engine and previews it or sends it to the printer.
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "core/contesto.h"
+#include "core/forms/campi.h"
+#include "core/print/stampa.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace journal::forms {
+
+class FormStampa : public QWidget {
+    Q_OBJECT
+public:
+    FormStampa(core::Contesto& ctx, QWidget* parent);
+    ~FormStampa() override;
+    core::ControlloStampa& controllo() { return vsp_; }
+
+protected:
+    // Shows the preview or lets the printed document go.
+    void concludi(bool anteprima);
+    void keyPressEvent(QKeyEvent* e) override;
+    core::Contesto& ctx_;
+    std::unique_ptr<core::Stampante> stampante_;
+    core::ControlloStampa vsp_;
+};
+
+class STGC : public FormStampa {
+    Q_OBJECT
+public:
+    explicit STGC(core::Contesto& ctx, QWidget* parent = nullptr);
+    core::forms::CampoData* Text1;
+    core::forms::CampoData* text2;
+    QLabel* Label4;
+    QLineEdit* text3;
+    QCheckBox* Check4;
+    QLineEdit* text10;
+    QCheckBox* Check5;
+    QCheckBox* Check3;
+    QCheckBox* Check2;
+    QCheckBox* Check1;
+    QPushButton* command1;
+    QPushButton* Command2;
+    void stampa();
+};
+
+class STMC1 : public FormStampa {
+    Q_OBJECT
+public:
+    explicit STMC1(core::Contesto& ctx, QWidget* parent = nullptr);
+    QLineEdit* Text1;
+    QCheckBox* Check1;
+    QPushButton* command1;
+    QPushButton* Command2;
+    void stampa();
+};
+
+class STMC : public FormStampa {
+    Q_OBJECT
+public:
+    explicit STMC(core::Contesto& ctx, QWidget* parent = nullptr);
+    core::forms::CampoData* Text1;
+    core::forms::CampoData* text2;
+    std::array<QRadioButton*, 9> Option;  // Option1 .. Option9
+    QCheckBox* Check2;
+    QPushButton* command1;
+    QPushButton* Command2;
+    void stampa();
+};
+
+}  // namespace journal::forms

@@ -1,0 +1,170 @@
+#include "journal/forms/vmc.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "core/controlli.h"
+#include "core/store/file_dati.h"
+#include "core/forms/principale.h"
+#include "journal/forms/date_anno.h"
+#include "journal/vista.h"
+
+namespace journal::forms {
+
+namespace {
+
+struct Opzione {
+    const char* titolo;
+    const char* filtro;
+};
+constexpr std::array<Opzione, 9> OPZIONI{{{"Tutti", FILTRO_TUTTE_LE_CAUSALI},
+                                          {"Fattura vendita", "fv"},
+                                          {"Fattura acquisto", "fa"},
+                                          {"Nota credito forn.", "ca"},
+                                          {"Nota cred. cliente", "cv"},
+                                          {"Incasso fattura", "if"},
+                                          {"Pagamento fattura", "pf"},
+                                          {"Corrispettivo", "co"},
+                                          {"Mov. generico", "mg"}}};
+
+struct Colonna {
+    const char* titolo;
+    int larghezza;
+    bool sinistra;
+};
+constexpr std::array<Colonna, 8> COLONNE{{{"Data", 75, true},
+                                          {"N. doc.", 120, true},
+                                          {"Data doc.", 75, true},
+                                          {"Prot.", 50, false},
+                                          {"Descrizione", 230, true},
+                                          {"Sottoconto", 230, true},
+                                          {"Dare", 80, false},
+                                          {"Avere", 80, false}}};
+
+constexpr const char* FORM_DETTAGLIO = "visched1";
+
+}  // namespace
+
+VMC::VMC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName("VMC");
+    setWindowTitle("Prima Nota");
+    auto oggi = [&ctx] { return ctx.data_oggi; };
+    Text1 = campo_data_anno(ctx, this, "Text1", oggi);
+    text2 = campo_data_anno(ctx, this, "text2", oggi, [this] {
+        elenca_movimenti();
+        return true;
+    }, [this] { XPLV1->clear(); });
+    auto* g = new QGridLayout(this);
+    g->addWidget(new QLabel("Dalla data:", this), 0, 0);
+    g->addWidget(Text1, 0, 1);
+    g->addWidget(new QLabel("Alla data:", this), 0, 2);
+    g->addWidget(text2, 0, 3);
+    auto* opzioni = new QGridLayout;
+    for (std::size_t i = 0; i < Option.size(); ++i) {
+        Option[i] = new QRadioButton(OPZIONI[i].titolo, this);
+        Option[i]->setObjectName(QString("Option%1").arg(i + 1));
+        opzioni->addWidget(Option[i], static_cast<int>(i % 3), static_cast<int>(i / 3));
+        connect(Option[i], &QRadioButton::clicked, this, [this] { elenca_movimenti(); });
+    }
+    Option[0]->setChecked(true);
+    g->addLayout(opzioni, 1, 0, 1, 4);
+
+    XPLV1 = new QTreeWidget(this);
+    XPLV1->setObjectName("XPLV1");
+    XPLV1->setRootIsDecorated(false);
+    XPLV1->setSortingEnabled(false);
+    XPLV1->setUniformRowHeights(true);
+    QFont f("Courier New");
+    f.setStyleHint(QFont::Monospace);
+    XPLV1->setFont(f);
+    XPLV1->header()->setFont(f);
+    // prepara_colonne
+    XPLV1->setColumnCount(static_cast<int>(COLONNE.size()));
+    QStringList titoli;
+    for (const auto& c : COLONNE) titoli << c.titolo;
+    XPLV1->setHeaderLabels(titoli);
+    for (std::size_t i = 0; i < COLONNE.size(); ++i) {
+        XPLV1->setColumnWidth(static_cast<int>(i), COLONNE[i].larghezza);
+        if (!COLONNE[i].sinistra) XPLV1->headerItem()->setTextAlignment(static_cast<int>(i), Qt::AlignRight);
+    }
+    g->addWidget(XPLV1, 2, 0, 1, 4);
+    connect(XPLV1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* r) { apri_dettaglio(r); });
+    resize(1000, 600);
+}
+
+std::string VMC::filtro() const {
+    for (std::size_t i = 0; i < Option.size(); ++i)
+        if (Option[i]->isChecked()) return OPZIONI[i].filtro;
+    return FILTRO_TUTTE_LE_CAUSALI;
+}
+
+bool VMC::elenca_movimenti() {
+    for (auto* c : {Text1, text2})
+        if (c->intatta()) c->setText(QString::fromStdString(ctx_.data_oggi));
+    if (!controlla_campo(Text1, core::controlla_data_esercizio, ctx_)) {
+        Text1->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    const std::string dalla = chiave_campo(Text1);
+    if (chiave_campo(text2) < dalla) text2->setText(Text1->testo());
+    if (!controlla_campo(text2, core::controlla_data, ctx_)) {
+        text2->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    XPLV1->setUpdatesEnabled(false);
+    XPLV1->clear();
+    QList<QTreeWidgetItem*> righe;
+    for (const RigaVista& r : journal::elenca_movimenti(ctx_, dalla, chiave_campo(text2), filtro())) {
+        auto* item = new QTreeWidgetItem;
+        for (std::size_t i = 0; i < r.colonne.size(); ++i) {
+            item->setText(static_cast<int>(i), QString::fromStdString(r.colonne[i]));
+            if (!COLONNE[i].sinistra) item->setTextAlignment(static_cast<int>(i), Qt::AlignRight | Qt::AlignVCenter);
+        }
+        item->setData(0, Qt::UserRole, QString::fromStdString(r.codice_conto));
+        righe << item;
+    }
+    XPLV1->addTopLevelItems(righe);
+    XPLV1->setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+void VMC::apri_dettaglio(QTreeWidgetItem* riga) {
+    if (!riga) return;
+    const std::string codice = riga->data(0, Qt::UserRole).toString().toStdString();
+    if (codice.empty()) return;
+    core::RecPianoConti conto;
+    if (ctx_.hnd_pc.leggi_uguale(codice, conto) != core::STATO_OK) {
+        ctx_.beep();
+        return;
+    }
+    ctx_.chiave_dettaglio = codice;
+    // The detail window reads its account when it loads: an open one is closed first.
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() != FORM_DETTAGLIO) continue;
+        w->close();
+        QWidget* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        delete (cornice ? cornice : w);
+        break;
+    }
+    auto* p = core::forms::principale();
+    if (!p || !p->mostra_form(FORM_DETTAGLIO, false))
+        ctx_.messaggio("La scheda del conto non è ancora disponibile", core::MSG_INFORMAZIONE, "");
+}
+
+void VMC::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+}  // namespace journal::forms

@@ -1,0 +1,166 @@
+#include "journal/libro_giornale.h"
+
+#include <cstdio>
+
+#include "core/controlli.h"
+#include "core/errori.h"
+#include "core/store/file_dati.h"
+#include "core/valuta.h"
+#include "journal/colonne.h"
+
+namespace journal {
+
+std::string regola_giornale() { return std::string(LARGHEZZA_RIGA, '-'); }
+
+std::string seconda_riga(const core::RecMovContabile& r, const std::string& nome) {
+    return "  " + a_sinistra_tagliato(r.descrizione, 37) + a_sinistra_tagliato(nome, 30) +
+           a_destra(importo_mostrato(r.importo_dare), 15) + a_destra(importo_mostrato(r.importo_avere), 15);
+}
+
+std::string nome_conto(core::Contesto& ctx, const std::string& codice, int posizione) {
+    core::RecPianoConti conto;
+    int s = ctx.hnd_pc.leggi_uguale(codice, conto);
+    if (s == core::STATO_OK) return conto.descrizione;
+    core::errore_archivio(ctx, s, core::OP_LETTURA_DATI, 1, posizione);
+    return {};
+}
+
+StatoGiornale leggi_stato_giornale(core::Contesto& ctx) {
+    StatoGiornale st;
+    core::RecContatore c;
+    int s = ctx.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_GIORNALE, c);
+    core::errore_archivio(ctx, s, core::OP_LETTURA_DATI, 4, 775);
+    if (s != core::STATO_OK) c = {};
+    st.ultima_stampa = c.valore_testo.empty() ? "00/00/0000" : data_mostrata(c.valore_testo);
+    st.numero_proposto = c.valore + 1;
+    core::RecContatore p;
+    if (ctx.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_PAGINA_GIORNALE, p) == core::STATO_OK) st.pagina_proposta = p.valore + 1;
+    return st;
+}
+
+std::string riga_azienda(const core::Contesto& ctx, const OpzioniGiornale& o, int32_t pagina) {
+    const std::string& nome = ctx.rec_dataz_lettura.ragione_sociale;
+    if (!o.numera_pagine) return nome;
+    if (o.anno_pagina) return a_sinistra(nome, 89) + ctx.anno_lavoro + "/" + std::to_string(pagina);
+    return a_sinistra(nome, 94) + " " + std::to_string(pagina);
+}
+
+ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla, const OpzioniGiornale& o) {
+    // A definitive print stores its final date as the journal's: it must be a day of the working year.
+    if (!(o.definitiva ? core::controlla_data_esercizio(ctx, alla) : core::controlla_data(ctx, alla)))
+        return ErroreGiornale::DataFinale;
+    if (core::data_a_chiave(alla) < o.dalla) {
+        ctx.beep();
+        ctx.messaggio(MSG_DATA_FINALE_MINORE, core::MSG_ATTENZIONE, "Errore");
+        return ErroreGiornale::DataFinaleMinore;
+    }
+    if (o.numera_pagine && o.pagina_iniziale == 0) {
+        ctx.beep();
+        ctx.messaggio(MSG_PAGINA_ZERO, core::MSG_ATTENZIONE, "Errore");
+        return ErroreGiornale::PaginaZero;
+    }
+    return ErroreGiornale::Nessuno;
+}
+
+void inizia_stampa(core::Contesto& ctx, core::ControlloStampa& vsp) {
+    vsp.margine_sinistro(ctx.margine_sinistro);
+    vsp.margine_superiore(ctx.margine_superiore);
+    vsp.orientamento(ctx.rec_param_lettura.orientamento);
+    vsp.inizia_documento();
+    vsp.carattere(ctx.carattere_stampa_corrente);
+    vsp.dimensione_carattere(ctx.dimensione_carattere_stampa);
+}
+
+namespace {
+
+std::string prima_riga(int32_t numero, const core::RecMovContabile& r) {
+    char n[16];
+    std::snprintf(n, sizeof n, "%07d", static_cast<int>(numero));
+    std::string p = protocollo_mostrato(r.numero_protocollo);
+    return std::string(n) + " " + a_sinistra(data_mostrata(r.data_registrazione), 10) + "  " +
+           a_sinistra(numero_documento_mostrato(r.tipo_documento, r.numero_documento), 17) +
+           a_sinistra(data_mostrata(r.data_documento), 10) + (p.empty() ? std::string{} : a_destra(p, 6));
+}
+
+}  // namespace
+
+EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniGiornale& o) {
+    EsitoGiornale e;
+    e.ultimo_numero = o.numero_iniziale - 1;
+    e.ultima_pagina = o.pagina_iniziale;
+    inizia_stampa(ctx, vsp);
+    int righe = 0;
+    auto intestazione = [&] {
+        vsp.stampa_riga(regola_giornale());
+        vsp.stampa_riga(std::string(37, ' ') + "GIORNALE CONTABILITA'");
+        if (o.intestazione) {
+            vsp.stampa_riga(riga_azienda(ctx, o, e.ultima_pagina));
+            vsp.stampa_riga(ctx.rec_dataz_lettura.indirizzo);
+            vsp.stampa_riga(ctx.rec_dataz_lettura.citta);
+            vsp.stampa_riga("P.IVA " + ctx.rec_dataz_lettura.partita_iva);
+        } else {
+            for (int i = 0; i < 4; ++i) vsp.stampa_riga("");
+        }
+        vsp.stampa_riga(regola_giornale());
+        vsp.stampa_riga("Numero  Data reg.   N. doc.          Data doc.      Prot.");
+        vsp.stampa_riga("  Descrizione movimento                Conto                                    Dare          Avere");
+        righe = 9;
+    };
+    intestazione();
+
+    core::Valuta dare, avere;
+    core::File<core::RecMovContabile> mc;
+    if (core::apri_mov_contabili(ctx, mc) == core::STATO_OK) {
+        std::string ultima = "0";
+        // From the first line of the year: the lines before the first date count in the progressive totals.
+        for (const core::RecMovContabile& r : mc.scorri_da(ctx.anno_lavoro, core::IndiceMovContabile::ChiaveGiornale)) {
+            if (r.data_registrazione > o.alla) break;
+            dare += core::Valuta::da_double(r.importo_dare);
+            avere += core::Valuta::da_double(r.importo_avere);
+            if (r.data_registrazione < o.dalla) continue;
+            if (r.numero_registrazione != ultima) {
+                vsp.stampa_riga(regola_giornale());
+                ++righe;
+                ultima = r.numero_registrazione;
+            }
+            const std::string nome = nome_conto(ctx, r.codice_conto, 773);
+            ++e.ultimo_numero;
+            vsp.stampa_riga(prima_riga(e.ultimo_numero, r));
+            vsp.stampa_riga(seconda_riga(r, nome));
+            righe += 2;
+            if (righe > ctx.righe_pagina) {
+                vsp.stampa_riga(regola_giornale());
+                vsp.nuova_pagina();
+                if (o.numera_pagine) ++e.ultima_pagina;
+                intestazione();
+            }
+        }
+        core::chiudi_mov_contabili(ctx, mc);
+    }
+    vsp.stampa_riga(regola_giornale());
+    vsp.stampa_riga("Totali progressivi ");
+    vsp.stampa_riga("Dare : " + dare.formatta());
+    vsp.stampa_riga("Avere: " + avere.formatta());
+    vsp.stampa_riga(regola_giornale());
+    vsp.fine_documento();
+
+    if (o.definitiva) {
+        core::Segnalazioni s;
+        e.stato = core::in_unita(ctx.hnd_pr, [&] {
+            core::RecContatore g{e.ultimo_numero, o.alla};
+            int st = ctx.hnd_pr.scrivi(CHIAVE_CONTATORE_GIORNALE, g, core::SCRIVI);
+            s.errore_archivio(st, core::OP_REGISTRAZIONE_DATI, 4, 774);
+            if (st == core::STATO_OK && o.numera_pagine) {
+                core::RecContatore p{e.ultima_pagina, {}};
+                st = ctx.hnd_pr.scrivi(CHIAVE_CONTATORE_PAGINA_GIORNALE, p, core::SCRIVI);
+                s.errore_archivio(st, core::OP_REGISTRAZIONE_DATI, 4, 775);
+            }
+            return st;
+        });
+        if (e.stato != core::STATO_OK && s.vuota()) s.errore_archivio(e.stato, core::OP_REGISTRAZIONE_DATI, 4, 774);
+        s.mostra(ctx);
+    }
+    return e;
+}
+
+}  // namespace journal

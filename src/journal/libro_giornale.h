@@ -1,0 +1,68 @@
+#pragma once
+// The journal book (`STGC`): the working year's journal lines between two dates in journal order, each under a
+// seven-digit progressive number, the postings between rules, the optional company header and page numbers, and
+// the year's progressive totals up to the final date. A definitive print stores the final date, the last number
+// ("giornale") and the last page ("paggiorn"), taken from the same pass that built the document.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/contesto.h"
+#include "core/print/stampa.h"
+#include "core/store/records/mov_contabile.h"
+
+namespace journal {
+
+inline constexpr const char* CHIAVE_CONTATORE_GIORNALE = "giornale";
+inline constexpr const char* CHIAVE_CONTATORE_PAGINA_GIORNALE = "paggiorn";
+inline constexpr const char* MSG_DATA_FINALE_MINORE = "La data finale è minore della data iniziale";
+inline constexpr const char* MSG_PAGINA_ZERO = "Il numero di pagina iniziale non può essere zero";
+inline constexpr std::size_t LARGHEZZA_RIGA = 99;
+
+// 99 "-".
+std::string regola_giornale();
+// The second line of a journal line in every journal print: description (37), account name (30), debit and credit
+// right-aligned in 15 columns each ("##,###,##0.00", blank when 0).
+std::string seconda_riga(const core::RecMovContabile& r, const std::string& nome_conto);
+// The account's name, empty when the chart entry cannot be read (reported with `posizione`).
+std::string nome_conto(core::Contesto& ctx, const std::string& codice, int posizione);
+
+// What the form proposes when it opens.
+struct StatoGiornale {
+    std::string ultima_stampa;       // "dd/mm/yyyy"; "00/00/0000" before the first definitive print
+    int32_t numero_proposto = 1;      // last number printed + 1
+    std::optional<int32_t> pagina_proposta;  // last page printed + 1, when "paggiorn" was read
+};
+StatoGiornale leggi_stato_giornale(core::Contesto& ctx);
+
+struct OpzioniGiornale {
+    std::string dalla;  // "yyyymmdd"
+    std::string alla;
+    int32_t numero_iniziale = 1;
+    bool intestazione = true;
+    bool numera_pagine = false;
+    int32_t pagina_iniziale = 1;
+    bool anno_pagina = false;  // "yyyy/n"
+    bool definitiva = false;
+};
+
+// The company line of a page (line 3 of the header).
+std::string riga_azienda(const core::Contesto& ctx, const OpzioniGiornale& o, int32_t pagina);
+
+enum class ErroreGiornale { Nessuno, DataFinale, DataFinaleMinore, PaginaZero };
+// The checks of OK in order, each showing its message: the final date (a date of the working year for a
+// definitive print), not before the first date, a first page other than 0 when pages are numbered.
+ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla_schermo, const OpzioniGiornale& o);
+
+struct EsitoGiornale {
+    int32_t ultimo_numero = 0;
+    int32_t ultima_pagina = 0;
+    int stato = 0;  // of the counters' write (definitive print)
+};
+// Builds the document on `vsp` and ends it; a definitive print then stores the counters in one unit of work.
+EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniGiornale& o);
+
+// Page set-up, start of the document and the print font, as every journal print begins.
+void inizia_stampa(core::Contesto& ctx, core::ControlloStampa& vsp);
+
+}  // namespace journal

@@ -1,0 +1,102 @@
+#include "journal/riferimenti.h"
+
+#include <optional>
+
+#include "core/errori.h"
+#include "core/store/file_dati.h"
+#include "journal/colonne.h"
+#include "journal/movimento_generico.h"
+
+namespace journal {
+
+std::string codice_parte(core::Contesto& ctx, const std::string& nome) {
+    if (nome.empty()) return {};
+    core::RecPianoConti r;
+    if (ctx.hnd_pc.leggi_uguale(nome, r, core::IndicePianoConti::Descrizione) != core::STATO_OK) return {};
+    if (r.tipo_conto != "c" && r.tipo_conto != "f" && r.tipo_conto != "ag") return {};
+    return ctx.hnd_pc.chiave_record();
+}
+
+std::string riga_partita(const core::RecMovContabile& r) {
+    std::string d = data_mostrata(r.data_documento);
+    return a_sinistra(numero_documento_mostrato(r.tipo_documento, r.numero_documento), 17) + " " +
+           a_sinistra(d, 10) + " " + a_sinistra(r.descrizione, 36) + a_destra(importo_mostrato(r.importo_dare), 14) +
+           a_destra(importo_mostrato(r.importo_avere), 14);
+}
+
+std::vector<RigaPartita> elenca_partite(core::Contesto& ctx, const std::string& codice) {
+    std::vector<RigaPartita> righe;
+    if (codice.empty()) return righe;
+    core::File<core::RecMovContabile> mc;
+    if (core::apri_mov_contabili(ctx, mc) != core::STATO_OK) return righe;
+    std::string ultimo;
+    int lette = 0;
+    // Every reference begins with its line's account: the party's lines come first, reference by reference.
+    for (const core::RecMovContabile& r : mc.scorri_da(codice, core::IndiceMovContabile::RiferimentoPartita)) {
+        if (++lette > MASSIMO_RIGHE_PARTITE || r.riferimento_partita.compare(0, codice.size(), codice) > 0) break;
+        if (r.codice_conto != codice) continue;
+        if (righe.empty() || r.riferimento_partita != ultimo) {
+            righe.push_back({" ", {}});
+            ultimo = r.riferimento_partita;
+        }
+        righe.push_back({riga_partita(r), mc.chiave_record()});
+    }
+    core::chiudi_mov_contabili(ctx, mc);
+    return righe;
+}
+
+namespace {
+
+// Rewrites the reference of each line in one unit of work: the first line's own when regrouping, else empty.
+EsitoRiferimento riscrivi(core::Contesto& ctx, const std::vector<std::string>& chiavi, bool raggruppa) {
+    std::vector<std::string> righe;
+    for (const auto& k : chiavi)
+        if (!k.empty()) righe.push_back(k);
+    if (righe.empty()) return EsitoRiferimento::Nessuna;
+    core::File<core::RecMovContabile> mc;
+    if (core::apri_mov_contabili(ctx, mc) != core::STATO_OK) return EsitoRiferimento::Fallito;
+    core::Segnalazioni s;
+    EsitoRiferimento esito = EsitoRiferimento::Fatto;
+    {
+        core::UnitaDiLavoro unita(mc);
+        int stato = unita.stato();
+        s.errore_archivio(stato, core::OP_REGISTRAZIONE_DATI, 8, 299);
+        std::string gruppo;
+        core::RecMovContabile r;
+        if (stato == core::STATO_OK && raggruppa) {
+            // A reference that was not read from the first line is never written.
+            if (mc.leggi_uguale(righe.front(), r) != core::STATO_OK) esito = EsitoRiferimento::PrimaAssente;
+            gruppo = r.riferimento_partita;
+        }
+        for (std::size_t i = 0; stato == core::STATO_OK && esito == EsitoRiferimento::Fatto && i < righe.size(); ++i) {
+            if (mc.leggi_uguale(righe[i], r) != core::STATO_OK) continue;  // gone meanwhile: left alone
+            r.riferimento_partita = gruppo;
+            stato = mc.scrivi(righe[i], r, core::AGGIORNA);
+            s.errore_archivio(stato, core::OP_REGISTRAZIONE_DATI, 8, 299);
+        }
+        if (stato == core::STATO_OK && esito == EsitoRiferimento::Fatto) {
+            stato = unita.conferma();
+            s.errore_archivio(stato, core::OP_REGISTRAZIONE_DATI, 8, 299);
+        }
+        if (stato != core::STATO_OK) esito = EsitoRiferimento::Fallito;
+    }
+    core::chiudi_mov_contabili(ctx, mc);
+    s.mostra(ctx);
+    if (esito == EsitoRiferimento::PrimaAssente) {
+        ctx.beep();
+        ctx.messaggio(MSG_REGISTRAZIONE_ASSENTE, core::MSG_ATTENZIONE, "Errore");
+    }
+    return esito;
+}
+
+}  // namespace
+
+EsitoRiferimento raggruppa(core::Contesto& ctx, const std::vector<std::string>& chiavi) {
+    return riscrivi(ctx, chiavi, true);
+}
+
+EsitoRiferimento elimina_riferimenti(core::Contesto& ctx, const std::vector<std::string>& chiavi) {
+    return riscrivi(ctx, chiavi, false);
+}
+
+}  // namespace journal

@@ -1,0 +1,300 @@
+// The journal's views, check, item references, single-line deletion and prints the way a user reaches them: the
+// program's first start, the demo company chosen in the choice window, postings made through the posting service,
+// then the menu entry.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <fstream>
+
+#include "accounts/parti.h"
+#include "accounts/voci.h"
+#include "core/forms/renderer.h"
+#include "core/store/file_dati.h"
+#include "journal/annullamento_riga.h"
+#include "journal/forms/annsr.h"
+#include "journal/forms/stampe_giornale.h"
+#include "journal/forms/varrifp.h"
+#include "journal/forms/verpn.h"
+#include "journal/forms/vmc.h"
+#include "journal/libro_giornale.h"
+#include "journal/movimenti.h"
+#include "shell/forms/mdiform1.h"
+#include "shell/forms/registra.h"
+#include "shell/forms/scelta.h"
+#include "support/ambiente.h"
+#include "support/forms/finestre.h"
+#include "support/processi.h"
+
+namespace {
+
+using namespace journal;
+using namespace journal::forms;
+
+void scegli_prova(QWidget* m) {
+    auto* s = qobject_cast<shell::forms::SCELTA*>(m);
+    ASSERT_NE(s, nullptr);
+    s->Combo1->setCurrentIndex(s->Combo1->findText("Azienda di prova"));
+    s->elenca_anni_lavoro(true);
+    QTest::mouseClick(s->command1, Qt::LeftButton);
+    if (s->isVisible()) {
+        ADD_FAILURE() << "the choice did not go through";
+        s->done(QDialog::Rejected);
+    }
+}
+
+struct StampanteFinta : core::Stampante {
+    int stampati = 0;
+    bool disponibile() override { return true; }
+    bool dialogo() override { return true; }
+    bool stampa(const core::DocumentoStampa&) override { return ++stampati, true; }
+    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
+};
+
+class JournalForms : public ::testing::Test {
+protected:
+    test::Ambiente amb;
+    core::forms::RegistroForm registro;
+    std::unique_ptr<shell::forms::MDIForm1> w;
+    std::string anno, fitti, banca, cliente;
+
+    void SetUp() override {
+        shell::forms::registra_tutto(registro);
+        for (const char* m : {"sugg5.dat", "sugg6.dat"})
+            std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
+        w = std::make_unique<shell::forms::MDIForm1>(amb.ctx, registro);
+        w->imposta_terminazione([](int) {});
+        test::quando_modale(w.get(), scegli_prova);
+        ASSERT_TRUE(w->carica(amb.dir.dir()));
+        ASSERT_EQ(amb.ctx.codice_azienda, "AB");
+        anno = amb.ctx.anno_lavoro;
+        fitti = accounts::registra_nuova_voce(amb.ctx, {accounts::Livello::Sottoconto, "Fitti passivi", "Costi diversi", "", {}}).codice;
+        banca = accounts::registra_nuova_voce(amb.ctx, {accounts::Livello::Sottoconto, "Banca c/c", "Ricavi diversi", "", {}}).codice;
+        accounts::SchedaParte scheda;
+        scheda.descrizione = "Verdi Spa";
+        cliente = accounts::registra_parte(amb.ctx, accounts::TipoParte::Cliente, scheda).codice;
+        ASSERT_FALSE(cliente.empty());
+        amb.ctx.data_oggi = "15/03/" + anno;
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        amb.messaggi.azzera();
+    }
+
+    void posta(const std::string& mmdd, std::vector<std::tuple<std::string, const char*, const char*>> righe,
+               const char* tipo = CAUSALE_MOVIMENTO_GENERICO, const std::string& numero = {}) {
+        Movimento m;
+        m.data_registrazione = anno + mmdd;
+        m.tipo_documento = tipo;
+        for (auto& [conto, dare, avere] : righe) {
+            RigaMovimento r;
+            r.codice_conto = conto;
+            r.dare = *core::Valuta::da_testo(dare);
+            r.avere = *core::Valuta::da_testo(avere);
+            r.descrizione = "Riga";
+            r.numero_documento = numero;
+            r.data_documento = m.data_registrazione;
+            m.righe.push_back(r);
+        }
+        PrimaNota pn(amb.ctx);
+        std::string n;
+        ASSERT_EQ(pn.registra(m, n), core::STATO_OK);
+    }
+    template <class F>
+    F* apri(const char* chiave) {
+        w->esegui_voce_menu(chiave);
+        auto* f = w->findChild<F*>();
+        EXPECT_NE(f, nullptr) << chiave;
+        return f;
+    }
+    static void scrivi(QLineEdit* campo, const QString& testo) {
+        campo->setFocus(Qt::TabFocusReason);
+        campo->setText(testo);
+    }
+    std::vector<core::RecMovContabile> giornale() {
+        core::File<core::RecMovContabile> mc;
+        EXPECT_EQ(core::apri_mov_contabili(amb.ctx, mc), core::STATO_OK);
+        std::vector<core::RecMovContabile> v;
+        for (const auto& r : mc.scorri()) v.push_back(r);
+        return v;
+    }
+};
+
+TEST_F(JournalForms, CheckFromItsMenuEntryReportsTheUnbalancedDayAndCloses) {
+    posta("0310", {{fitti, "12,5", "0"}});
+    posta("0311", {{fitti, "3", "0"}, {banca, "0", "3"}});
+    VERPN* f = apri<VERPN>("b6");
+    ASSERT_NE(f, nullptr);
+    QPointer<VERPN> guardia(f);
+    f->command1->click();
+    EXPECT_EQ(amb.messaggi.tutto(), "Sbilancio di 12,50 il giorno 10/03/" + anno + "\nOperazione effettuata");
+    QApplication::processEvents();
+    EXPECT_TRUE(!guardia || !guardia->isVisible());
+}
+
+TEST_F(JournalForms, ViewListsTheRangeAndItsTypeAndASeparatorOpensNothing) {
+    posta("0310", {{cliente, "10", "0"}, {fitti, "0", "10"}}, CAUSALE_FATTURA_VENDITA, "000045");
+    posta("0312", {{fitti, "5", "0"}, {banca, "0", "5"}}, CAUSALE_MOVIMENTO_GENERICO, "X");
+    VMC* f = apri<VMC>("b1");
+    ASSERT_NE(f, nullptr);
+    scrivi(f->Text1, QString::fromStdString("10/03/" + anno));
+    // Leaving the end date lists; an end before the start becomes the start.
+    scrivi(f->text2, QString::fromStdString("01/03/" + anno));
+    f->Option[0]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f->text2->testo(), f->Text1->testo());
+    ASSERT_EQ(f->XPLV1->topLevelItemCount(), 3);
+    EXPECT_EQ(f->XPLV1->topLevelItem(1)->text(1), "45");
+    scrivi(f->text2, QString::fromStdString("31/03/" + anno));
+    f->Option[8]->click();  // "Mov. generico"
+    ASSERT_EQ(f->XPLV1->topLevelItemCount(), 3);
+    EXPECT_EQ(f->XPLV1->topLevelItem(1)->text(5), "Fitti passivi");
+    amb.messaggi.azzera();
+    f->apri_dettaglio(f->XPLV1->topLevelItem(0));
+    EXPECT_TRUE(amb.messaggi.chiamate.empty());
+}
+
+TEST_F(JournalForms, ItemReferencesRegroupTheSelectedLinesOfTheNamedParty) {
+    posta("0310", {{cliente, "10", "0"}, {fitti, "0", "10"}}, CAUSALE_FATTURA_VENDITA, "000045");
+    posta("0320", {{banca, "10", "0"}, {cliente, "0", "10"}}, CAUSALE_INCASSO_FATTURA, "000046");
+    VARRIFP* f = apri<VARRIFP>("b7");
+    ASSERT_NE(f, nullptr);
+    scrivi(f->Text1, "Verdi Spa");
+    f->List1->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(f->List1->count(), 4);
+    f->List1->setCurrentRow(1);
+    f->List1->item(3)->setSelected(true);
+    f->command1->click();
+    std::set<std::string> riferimenti;
+    for (const auto& r : giornale())
+        if (r.codice_conto == cliente) riferimenti.insert(r.riferimento_partita);
+    EXPECT_EQ(riferimenti.size(), 1u);
+    EXPECT_EQ(f->List1->count(), 3);
+    // A name that is not a party: a beep and the focus back.
+    amb.messaggi.azzera();
+    scrivi(f->Text1, "Fitti passivi");
+    f->List1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    EXPECT_TRUE(f->Text1->hasFocus());
+}
+
+TEST_F(JournalForms, SingleLineDeletionRefusedWithOtherWindowsThenDeletesOnlyTheChosenLine) {
+    posta("0310", {{fitti, "10", "0"}, {banca, "0", "10"}});
+    apri<VMC>("b1");
+    amb.messaggi.azzera();
+    w->esegui_voce_menu("b8");
+    EXPECT_EQ(amb.messaggi.tutto(), "Tutte le finestre devono essere chiuse prima di effettuare l'operazione richiesta");
+    for (auto* f : w->findChildren<VMC*>()) test::chiudi_dalla_cornice(f->window() == w.get() ? f : f->window());
+    for (auto* f : w->findChildren<VMC*>()) delete f->parentWidget();
+    QApplication::processEvents();
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_OK, core::RISPOSTA_SI, core::RISPOSTA_SI};
+    std::string anno_ = anno;
+    test::quando_modale(w.get(), [anno_](QWidget* m) {
+        auto* f = qobject_cast<annsr*>(m);
+        ASSERT_NE(f, nullptr);
+        f->Text1->setFocus(Qt::TabFocusReason);
+        f->Text1->setText(QString::fromStdString("01/03/" + anno_));
+        f->List1->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(f->List1->count(), 3);
+        f->List1->setCurrentRow(0);  // the blank row
+        f->Command2->click();
+        f->List1->setCurrentRow(2);
+        f->Command2->click();
+        EXPECT_EQ(f->List1->count(), 2);
+        f->command1->click();
+    });
+    ASSERT_TRUE(w->mostra_form("annsr", true));
+    ASSERT_GE(amb.messaggi.chiamate.size(), 4u);
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, AVVISO_ANNULLAMENTO_RIGA);
+    EXPECT_EQ(amb.messaggi.chiamate[1].prompt, MSG_NESSUNA_REGISTRAZIONE_SCELTA);
+    EXPECT_EQ(amb.messaggi.chiamate[2].prompt, DOMANDA_ANNULLAMENTO_RIGA);
+    EXPECT_EQ(amb.messaggi.chiamate[3].prompt, DOMANDA_RICONFERMA);
+    auto resto = giornale();
+    ASSERT_EQ(resto.size(), 1u);
+    EXPECT_EQ(resto[0].codice_conto, fitti);
+}
+
+TEST_F(JournalForms, JournalBookDefinitivePrintStoresItsCountersAndThePdfHoldsItsLines) {
+    posta("0215", {{fitti, "100", "0"}, {banca, "0", "100"}});
+    posta("0315", {{fitti, "1234,5", "0"}, {banca, "0", "1234,5"}});
+    amb.ctx.dimensione_carattere_stampa = 8;  // 99 columns across a portrait sheet
+    STGC* f = apri<STGC>("c6");
+    ASSERT_NE(f, nullptr);
+    StampanteFinta stampante;
+    f->controllo().imposta_stampante(&stampante);
+    EXPECT_EQ(f->Label4->text(), "00/00/0000");
+    EXPECT_EQ(f->text3->text(), "1");
+    EXPECT_FALSE(f->text10->isEnabled());
+    scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
+    scrivi(f->text2, QString::fromStdString("31/03/" + anno));
+    f->Check4->setChecked(true);
+    EXPECT_TRUE(f->Check5->isEnabled());
+    f->text10->setText("0");
+    f->command1->click();
+    EXPECT_EQ(amb.messaggi.tutto(), MSG_PAGINA_ZERO);
+    f->text10->setText("8");
+    f->Check5->setChecked(true);
+    f->Check1->setChecked(true);
+    f->command1->click();
+    EXPECT_EQ(stampante.stampati, 1);
+    core::RecContatore g;
+    ASSERT_EQ(amb.ctx.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_GIORNALE, g), core::STATO_OK);
+    EXPECT_EQ(g.valore, 2);
+    EXPECT_EQ(g.valore_testo, anno + "0331");
+    auto pagine = f->controllo().documento().pagine();
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_EQ(pagine[0][2].substr(89), anno + "/8");
+
+    if (!test::strumento_presente("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+    std::string pdf = amb.dir.dir() + "giornale.pdf";
+    ASSERT_TRUE(core::forms::scrivi_pdf(f->controllo().documento(), QString::fromStdString(pdf)));
+    auto parole = [](const std::string& t) {
+        std::string out;
+        for (char c : t)
+            if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+        if (!out.empty() && out.front() == ' ') out.erase(0, 1);
+        if (!out.empty() && out.back() == ' ') out.pop_back();
+        return out;
+    };
+    std::string testo = parole(test::esegui_comando("pdftotext -layout '" + pdf + "' -"));
+    for (std::size_t i : {1u, 2u, 10u, 11u, 13u, 15u, 16u, 17u})
+        EXPECT_NE(testo.find(parole(pagine[0][i])), std::string::npos) << pagine[0][i] << "\n" << testo;
+}
+
+TEST_F(JournalForms, WorkingPrintsFromTheirMenuEntries) {
+    posta("0310", {{fitti, "10", "0"}, {banca, "0", "10"}}, CAUSALE_FATTURA_VENDITA, "000007");
+    posta("0311", {{fitti, "5", "0"}, {banca, "0", "5"}});
+    STMC* s = apri<STMC>("b3");
+    ASSERT_NE(s, nullptr);
+    StampanteFinta stampante;
+    s->controllo().imposta_stampante(&stampante);
+    scrivi(s->Text1, QString::fromStdString("01/03/" + anno));
+    scrivi(s->text2, QString::fromStdString("31/03/" + anno));
+    s->Option[1]->setChecked(true);  // "Fattura vendita"
+    s->command1->click();
+    auto p = s->controllo().documento().pagine();
+    ASSERT_EQ(p[0].size(), 16u);
+    EXPECT_EQ(p[0][12], "Totali periodo     ");
+
+    STMC1* c = apri<STMC1>("b4");
+    ASSERT_NE(c, nullptr);
+    c->controllo().imposta_stampante(&stampante);
+    QTest::keyClicks(c->Text1, "x123456789");
+    EXPECT_EQ(c->Text1->text(), "12345678");
+    c->Text1->setText("4");
+    c->command1->click();
+    auto q = c->controllo().documento().pagine();
+    ASSERT_EQ(q[0].size(), 10u);
+    EXPECT_EQ(q[0][7].substr(0, 6), "000004");
+    EXPECT_EQ(stampante.stampati, 2);
+}
+
+}  // namespace

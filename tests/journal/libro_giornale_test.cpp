@@ -1,0 +1,170 @@
+// The journal book: the page as laid out, the progressive totals, page numbering and breaks, and the counters a
+// definitive print stores; the posting forms' warning once the book is printed up to a date.
+#include <gtest/gtest.h>
+
+#include "core/print/avvisi_stampa.h"
+#include "giornale_prova.h"
+#include "journal/colonne.h"
+#include "journal/libro_giornale.h"
+
+namespace {
+
+using namespace journal;
+
+struct Stampante : core::Stampante {
+    int stampati = 0;
+    bool disponibile() override { return true; }
+    bool dialogo() override { return true; }
+    bool stampa(const core::DocumentoStampa&) override { return ++stampati, true; }
+    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
+};
+
+struct JournalBook : ::testing::Test, test::GiornaleProva {
+    Stampante stampante;
+    core::ControlloStampa vsp{ctx, &stampante};
+    const std::string R = std::string(99, '-');
+
+    JournalBook() {
+        ctx.rec_dataz_lettura.indirizzo = "Via Roma 1";
+        ctx.rec_dataz_lettura.citta = "Milano";
+        ctx.rec_dataz_lettura.partita_iva = "01234567897";
+        posta("20250215", {{fitti, "100"}, {banca, "0", "100"}});
+        posta("20250315", {{fitti, "1234,5", "0", "Affitto marzo"}, {banca, "0", "1234,5", "Affitto marzo"}},
+              CAUSALE_FATTURA_ACQUISTO, "A/123", "00012");
+        imposta(CHIAVE_CONTATORE_GIORNALE, 120);
+        core::RecContatore g{120, "20250228"};
+        EXPECT_EQ(ctx.hnd_pr.scrivi(CHIAVE_CONTATORE_GIORNALE, g, core::SCRIVI), core::STATO_OK);
+        imposta(CHIAVE_CONTATORE_PAGINA_GIORNALE, 7);
+        amb.messaggi.azzera();
+    }
+    OpzioniGiornale marzo() {
+        StatoGiornale st = leggi_stato_giornale(ctx);
+        OpzioniGiornale o;
+        o.dalla = "20250301";
+        o.alla = "20250331";
+        o.numero_iniziale = st.numero_proposto;
+        o.numera_pagine = true;
+        o.pagina_iniziale = st.pagina_proposta.value_or(0);
+        o.anno_pagina = true;
+        o.definitiva = true;
+        return o;
+    }
+    core::RecContatore contatore_pr(const char* k) {
+        core::RecContatore c;
+        EXPECT_EQ(ctx.hnd_pr.leggi_uguale(k, c), core::STATO_OK);
+        return c;
+    }
+};
+
+TEST_F(JournalBook, DefinitivePrintGivesThePageAndStoresTheCountersThatTheNextOpeningProposes) {
+    StatoGiornale st = leggi_stato_giornale(ctx);
+    EXPECT_EQ(st.ultima_stampa, "28/02/2025");
+    EXPECT_EQ(st.numero_proposto, 121);
+    EXPECT_EQ(st.pagina_proposta, 8);
+
+    OpzioniGiornale o = marzo();
+    ASSERT_EQ(controlla_opzioni_giornale(ctx, "31/03/2025", o), ErroreGiornale::Nessuno);
+    EsitoGiornale e = stampa_giornale(ctx, vsp, o);
+    EXPECT_EQ(e.stato, core::STATO_OK);
+    EXPECT_EQ(stampante.stampati, 1);
+    auto pagine = vsp.documento().pagine();
+    ASSERT_EQ(pagine.size(), 1u);
+    const std::string amm = "    1.234,50";
+    std::vector<std::string> atteso = {
+        R,
+        std::string(37, ' ') + "GIORNALE CONTABILITA'",
+        a_sinistra("Rossi Srl", 89) + "2025/8",
+        "Via Roma 1",
+        "Milano",
+        "P.IVA 01234567897",
+        R,
+        "Numero  Data reg.   N. doc.          Data doc.      Prot.",
+        "  Descrizione movimento                Conto                                    Dare          Avere",
+        R,
+        "0000121 15/03/2025  A/123            15/03/2025    12",
+        "  Affitto marzo                        Fitti passivi                        1.234,50" + std::string(15, ' '),
+        "0000122 15/03/2025  A/123            15/03/2025    12",
+        "  Affitto marzo                        Banca c/c                     " + std::string(15, ' ') +
+            "       1.234,50",
+        R,
+        "Totali progressivi ",
+        "Dare : 1.334,50",
+        "Avere: 1.334,50",
+        R,
+    };
+    EXPECT_EQ(pagine[0], atteso);
+    // The debit's last digit in column 84.
+    EXPECT_EQ(pagine[0][11].find("1.234,50") + 8, 84u);
+
+    EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore, 122);
+    EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore_testo, "20250331");
+    EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_PAGINA_GIORNALE).valore, 8);
+    st = leggi_stato_giornale(ctx);
+    EXPECT_EQ(st.numero_proposto, 123);
+    EXPECT_EQ(st.pagina_proposta, 9);
+    EXPECT_EQ(st.ultima_stampa, "31/03/2025");
+
+    // The posting forms' warning.
+    amb.messaggi.azzera();
+    EXPECT_TRUE(core::controlla_stampa_giornale(ctx, ctx.hnd_pr, "31/03/2025"));
+    EXPECT_EQ(amb.messaggi.tutto(), "Il giornale di contabilità è stato stampato al 31/03/2025");
+    EXPECT_FALSE(core::controlla_stampa_giornale(ctx, ctx.hnd_pr, "01/04/2025"));
+}
+
+TEST_F(JournalBook, PagesBreakAfterTheLineThatPassesTheLimitAndNumberOnWithoutHeaderOptions) {
+    ctx.righe_pagina = 10;
+    // Without document date; an account gone from the chart prints an empty name, never the previous line's.
+    std::string tolto = registra(accounts::Livello::Sottoconto, "Conto tolto", "Costi diversi");
+    posta("20250320", {{fitti, "5"}, {tolto, "0", "5"}}, CAUSALE_MOVIMENTO_GENERICO, "7", {}, std::string{});
+    sql("DELETE FROM pc WHERE chiave = '" + tolto + "';");
+    OpzioniGiornale o = marzo();
+    o.anno_pagina = false;
+    o.definitiva = false;
+    stampa_giornale(ctx, vsp, o);
+    auto pagine = vsp.documento().pagine();
+    // Each page: 9 header lines, a journal line (with its separator when a posting starts), the closing rule.
+    ASSERT_EQ(pagine.size(), 5u);
+    EXPECT_EQ(pagine[0][2], a_sinistra("Rossi Srl", 94) + " 8");
+    EXPECT_EQ(pagine[3][2], a_sinistra("Rossi Srl", 94) + " 11");
+    EXPECT_EQ(pagine[0].size(), 13u);
+    EXPECT_EQ(pagine[1].size(), 12u);
+    EXPECT_EQ(pagine[1][9].substr(0, 7), "0000122");
+    EXPECT_EQ(pagine[2][10], "0000123 20/03/2025  7                " + std::string(10, ' '));
+    EXPECT_EQ(pagine[3][10].substr(39, 30), std::string(30, ' '));
+    EXPECT_NE(amb.messaggi.tutto().find("773"), std::string::npos);
+    // A provisional print stores nothing.
+    EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore, 120);
+    EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_PAGINA_GIORNALE).valore, 7);
+
+    // No header: lines 3-6 empty, no page number.
+    o.intestazione = false;
+    o.numera_pagine = false;
+    stampa_giornale(ctx, vsp, o);
+    auto senza = vsp.documento().pagine();
+    EXPECT_EQ(std::vector<std::string>(senza[0].begin() + 2, senza[0].begin() + 6),
+              std::vector<std::string>(4, ""));
+}
+
+TEST_F(JournalBook, ChecksOfOkAndAnEmptyPeriod) {
+    OpzioniGiornale o = marzo();
+    // A definitive print ends in the working year; a provisional one takes any valid date.
+    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/01/2026", o), ErroreGiornale::DataFinale);
+    o.definitiva = false;
+    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/01/2026", o), ErroreGiornale::Nessuno);
+    EXPECT_EQ(controlla_opzioni_giornale(ctx, "28/02/2025", o), ErroreGiornale::DataFinaleMinore);
+    o.pagina_iniziale = 0;
+    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/03/2025", o), ErroreGiornale::PaginaZero);
+    EXPECT_EQ(amb.messaggi.chiamate.back().prompt, MSG_PAGINA_ZERO);
+
+    // Nothing between the dates: header, rule, the year's totals up to the date; the number stays.
+    o = marzo();
+    o.dalla = o.alla = "20250316";
+    EsitoGiornale e = stampa_giornale(ctx, vsp, o);
+    auto pagine = vsp.documento().pagine();
+    ASSERT_EQ(pagine[0].size(), 14u);
+    EXPECT_EQ(pagine[0][11], "Dare : 1.334,50");
+    EXPECT_EQ(e.ultimo_numero, 120);
+    EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore_testo, "20250316");
+}
+
+}  // namespace
