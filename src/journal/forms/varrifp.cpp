@@ -11,6 +11,7 @@
 #include "accounts/completamento.h"
 #include "accounts/forms/ricerca.h"
 #include "core/forms/campi.h"
+#include "core/forms/campi_conto.h"
 #include "core/forms/pulsanti.h"
 #include "journal/riferimenti.h"
 
@@ -31,7 +32,8 @@ QFont courier() {
 VARRIFP::VARRIFP(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName("VARRIFP");
     setWindowTitle("Variazione riferimento partita");
-    Text1 = new QLineEdit(this);
+    Text1 = new core::forms::CampoConto(
+        ctx, {core::IndicePianoConti::ChiaveNominativo, "cf", {"c", "f", "ag"}, RICERCA_CLIENTI_FORNITORI}, this);
     Text1->setObjectName("Text1");
     Text1->setMaxLength(30);
     Text1->setFont(courier());
@@ -51,9 +53,6 @@ VARRIFP::VARRIFP(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     l->addWidget(List1);
     l->addLayout(core::forms::riga_pulsanti({command1, Command3, Command2}));
 
-    accounts::forms::collega_ricerca(ctx, Text1, RICERCA_CLIENTI_FORNITORI);
-    accounts::forms::attacca_completamento(
-        ctx, Text1, accounts::FonteConti{core::IndicePianoConti::ChiaveNominativo, "cf", {"c", "f", "ag"}});
     // Entering the name empties the list; leaving it lists the party.
     class Filtro : public QObject {
     public:

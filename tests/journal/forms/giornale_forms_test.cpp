@@ -32,24 +32,13 @@
 #include "shell/forms/scelta.h"
 #include "support/ambiente.h"
 #include "support/forms/finestre.h"
+#include "support/forms/programma.h"
 #include "support/processi.h"
 
 namespace {
 
 using namespace journal;
 using namespace journal::forms;
-
-void scegli_prova(QWidget* m) {
-    auto* s = qobject_cast<shell::forms::SCELTA*>(m);
-    ASSERT_NE(s, nullptr);
-    s->Combo1->setCurrentIndex(s->Combo1->findText("Azienda di prova"));
-    s->elenca_anni_lavoro(true);
-    QTest::mouseClick(s->command1, Qt::LeftButton);
-    if (s->isVisible()) {
-        ADD_FAILURE() << "the choice did not go through";
-        s->done(QDialog::Rejected);
-    }
-}
 
 struct StampanteFinta : core::Stampante {
     int stampati = 0;
@@ -59,22 +48,13 @@ struct StampanteFinta : core::Stampante {
     bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
 };
 
-class JournalForms : public ::testing::Test {
+class JournalForms : public test::ProgrammaAvviato {
 protected:
-    test::Ambiente amb;
-    core::forms::RegistroForm registro;
-    std::unique_ptr<shell::forms::MDIForm1> w;
     std::string anno, fitti, banca, cliente;
 
     void SetUp() override {
-        shell::forms::registra_tutto(registro);
-        for (const char* m : {"sugg5.dat", "sugg6.dat"})
-            std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
-        w = std::make_unique<shell::forms::MDIForm1>(amb.ctx, registro);
-        w->imposta_terminazione([](int) {});
-        test::quando_modale(w.get(), scegli_prova);
-        ASSERT_TRUE(w->carica(amb.dir.dir()));
-        ASSERT_EQ(amb.ctx.codice_azienda, "AB");
+        ProgrammaAvviato::SetUp();
+        if (HasFatalFailure()) return;
         anno = amb.ctx.anno_lavoro;
         fitti = accounts::registra_nuova_voce(amb.ctx, {accounts::Livello::Sottoconto, "Fitti passivi", "Costi diversi", "", {}}).codice;
         banca = accounts::registra_nuova_voce(amb.ctx, {accounts::Livello::Sottoconto, "Banca c/c", "Ricavi diversi", "", {}}).codice;
@@ -83,8 +63,7 @@ protected:
         cliente = accounts::registra_parte(amb.ctx, accounts::TipoParte::Cliente, scheda).codice;
         ASSERT_FALSE(cliente.empty());
         amb.ctx.data_oggi = "15/03/" + anno;
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        attiva();
         amb.messaggi.azzera();
     }
 
@@ -190,9 +169,9 @@ TEST_F(JournalForms, SingleLineDeletionRefusedWithOtherWindowsThenDeletesOnlyThe
     amb.messaggi.azzera();
     w->esegui_voce_menu("b8");
     EXPECT_EQ(amb.messaggi.tutto(), "Tutte le finestre devono essere chiuse prima di effettuare l'operazione richiesta");
-    for (auto* f : w->findChildren<VMC*>()) test::chiudi_dalla_cornice(f->window() == w.get() ? f : f->window());
-    for (auto* f : w->findChildren<VMC*>()) delete f->parentWidget();
+    w->area()->closeAllSubWindows();
     QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_OK, core::RISPOSTA_SI, core::RISPOSTA_SI};
