@@ -274,10 +274,10 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
                            "Ripristina", "Colore testo", "Colore sfondo", "Mostra/Nasconde caratteri di controllo",
                            "Inserisce dati nei campi", "Tabella", "Bordi tabella"};
     for (int i = 1; i <= 16; ++i) {
-        CSCmdBtn[i] = new QPushButton(testi[i], Picture1);
+        CSCmdBtn[i] = new QToolButton(Picture1);
+        CSCmdBtn[i]->setText(testi[i]);
         CSCmdBtn[i]->setObjectName(QString("CSCmdBtn%1").arg(i));
         CSCmdBtn[i]->setToolTip(testi[i]);
-        CSCmdBtn[i]->setAutoDefault(false);
         strip->addWidget(CSCmdBtn[i]);
     }
     Combo1 = new QComboBox(Picture1);
@@ -326,7 +326,7 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
             azione();
         };
     };
-    connect(CSCmdBtn[1], &QPushButton::clicked, this, [this] {
+    connect(CSCmdBtn[1], &QToolButton::clicked, this, [this] {
         if (!controllo_variazioni()) return;
         doc_->clear();
         pagina_ = pagina_vecchio_tipo();
@@ -334,39 +334,39 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         file_salvato.clear();
         setWindowTitle("BrixoWrite");
     });
-    connect(CSCmdBtn[2], &QPushButton::clicked, this, [this] {
+    connect(CSCmdBtn[2], &QToolButton::clicked, this, [this] {
         if (!controllo_variazioni()) return;
         std::string p;
         apri_documento(p);
     });
-    connect(CSCmdBtn[3], &QPushButton::clicked, this, [this] { salva(); });
-    connect(CSCmdBtn[4], &QPushButton::clicked, this, [this] { stampa(); });
-    connect(CSCmdBtn[5], &QPushButton::clicked, this, [this] { mostra_anteprima(*this, ctx_); });
-    connect(CSCmdBtn[6], &QPushButton::clicked, this, testo([this] { VisualWriter1->cut(); }));
-    connect(CSCmdBtn[7], &QPushButton::clicked, this, testo([this] { VisualWriter1->copy(); }));
-    connect(CSCmdBtn[8], &QPushButton::clicked, this, testo([this] { VisualWriter1->paste(); }));
-    connect(CSCmdBtn[9], &QPushButton::clicked, this, testo([this] { VisualWriter1->undo(); }));
-    connect(CSCmdBtn[10], &QPushButton::clicked, this, testo([this] { VisualWriter1->redo(); }));
-    connect(CSCmdBtn[11], &QPushButton::clicked, this, [this] {
+    connect(CSCmdBtn[3], &QToolButton::clicked, this, [this] { salva(); });
+    connect(CSCmdBtn[4], &QToolButton::clicked, this, [this] { stampa(); });
+    connect(CSCmdBtn[5], &QToolButton::clicked, this, [this] { mostra_anteprima(*this, ctx_); });
+    connect(CSCmdBtn[6], &QToolButton::clicked, this, testo([this] { VisualWriter1->cut(); }));
+    connect(CSCmdBtn[7], &QToolButton::clicked, this, testo([this] { VisualWriter1->copy(); }));
+    connect(CSCmdBtn[8], &QToolButton::clicked, this, testo([this] { VisualWriter1->paste(); }));
+    connect(CSCmdBtn[9], &QToolButton::clicked, this, testo([this] { VisualWriter1->undo(); }));
+    connect(CSCmdBtn[10], &QToolButton::clicked, this, testo([this] { VisualWriter1->redo(); }));
+    connect(CSCmdBtn[11], &QToolButton::clicked, this, [this] {
         QColor c = QColorDialog::getColor(VisualWriter1->textColor(), this);
         if (c.isValid()) VisualWriter1->setTextColor(c);
         VisualWriter1->setFocus();
     });
-    connect(CSCmdBtn[12], &QPushButton::clicked, this, [this] {
+    connect(CSCmdBtn[12], &QToolButton::clicked, this, [this] {
         QColor c = QColorDialog::getColor(VisualWriter1->textBackgroundColor(), this);
         if (c.isValid()) VisualWriter1->setTextBackgroundColor(c);
         VisualWriter1->setFocus();
     });
     CSCmdBtn[13]->setCheckable(true);
-    connect(CSCmdBtn[13], &QPushButton::toggled, this, testo([this] {
+    connect(CSCmdBtn[13], &QToolButton::toggled, this, testo([this] {
         QTextOption o = doc_->defaultTextOption();
         o.setFlags(CSCmdBtn[13]->isChecked() ? QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
                                              : QTextOption::Flags());
         doc_->setDefaultTextOption(o);
     }));
-    connect(CSCmdBtn[14], &QPushButton::clicked, this, [this] { inserisci_dati(); });
-    connect(CSCmdBtn[15], &QPushButton::clicked, this, testo([this] { mostra_tabella(*this); }));
-    connect(CSCmdBtn[16], &QPushButton::clicked, this, testo([this] {
+    connect(CSCmdBtn[14], &QToolButton::clicked, this, [this] { inserisci_dati(); });
+    connect(CSCmdBtn[15], &QToolButton::clicked, this, testo([this] { mostra_tabella(*this); }));
+    connect(CSCmdBtn[16], &QToolButton::clicked, this, testo([this] {
         if (QTextTable* t = VisualWriter1->textCursor().currentTable()) {
             QTextTableFormat f = t->format();
             f.setBorder(f.border() > 0 ? 0 : 1);

@@ -2,7 +2,7 @@
 // AQWRITE: the word processor on a QTextEdit. Documents are ".aqw" (our header, then the document's Qt rich
 // text with its images embedded), RTF, HTML or plain text. Placeholders are anchors "campo:N" of the text: field
 // N is the N-th of them in the text.
-#include <QPushButton>
+#include <QToolButton>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QWidget>
@@ -54,7 +54,7 @@ public:
     ~AQWRITE() override;
 
     QWidget* Picture1;
-    QPushButton* CSCmdBtn[17] = {};  // 1..16
+    QToolButton* CSCmdBtn[17] = {};  // 1..16
     QComboBox* Combo1;
     QLineEdit* Text1;
     QTextEdit* VisualWriter1;

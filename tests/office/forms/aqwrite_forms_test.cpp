@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
