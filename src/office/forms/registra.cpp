@@ -1,11 +1,15 @@
 #include "office/forms/registra.h"
 
+#include "office/forms/agenda.h"
+#include "office/forms/aqwrite.h"
 #include "office/forms/foglio.h"
 
 namespace office::forms {
 
 void registra(core::forms::RegistroForm& r) {
     r.registra("Foglio", [](core::Contesto& c) -> QWidget* { return new Foglio(c); });
+    r.registra("AQWRITE", [](core::Contesto& c) -> QWidget* { return new AQWRITE(c); });
+    r.registra("AGENDA", [](core::Contesto& c) -> QWidget* { return new AGENDA(c); });
     installa_esportazione();
 }
 

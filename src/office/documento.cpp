@@ -1,0 +1,264 @@
+#include "office/documento.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <unistd.h>
+
+#include "core/testo.h"
+
+namespace office {
+
+namespace {
+
+std::string maiuscolo(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+bool finisce(const std::string& s, std::string_view fine) {
+    return s.size() >= fine.size() && s.compare(s.size() - fine.size(), fine.size(), fine) == 0;
+}
+
+void scrivi32(std::string& out, int32_t v) {
+    auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+}
+
+int32_t leggi32(std::string_view d, std::size_t pos) {
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(static_cast<unsigned char>(d[pos + i])) << (8 * i);
+    return static_cast<int32_t>(u);
+}
+
+}  // namespace
+
+int formato_caricamento(std::string_view percorso) {
+    std::string p = maiuscolo(percorso);
+    if (finisce(p, "AQW")) return FORMATO_AQW;
+    if (finisce(p, "RTF")) return FORMATO_RTF;
+    if (finisce(p, "HTM") || finisce(p, "HTML")) return FORMATO_HTML;
+    return FORMATO_TESTO;
+}
+
+int formato_salvataggio(std::string_view percorso) {
+    std::string p = maiuscolo(percorso);
+    if (finisce(p, "RTF")) return FORMATO_RTF;
+    if (finisce(p, "HTM") || finisce(p, "HTML")) return FORMATO_HTML;
+    if (finisce(p, "TXT")) return FORMATO_TESTO;
+    return FORMATO_AQW;
+}
+
+std::string senza_virgolette(std::string percorso) {
+    if (percorso.size() >= 2 && percorso.front() == '"' && percorso.back() == '"')
+        return percorso.substr(1, percorso.size() - 2);
+    return percorso;
+}
+
+PaginaDocumento pagina_vecchio_tipo() {
+    PaginaDocumento p;
+    p.margine_sx = p.margine_alto = p.margine_dx = p.margine_basso = 1440;
+    p.larghezza = 11906;
+    p.altezza = 16837;
+    return p;
+}
+
+std::string intestazione_aqw(const PaginaDocumento& p) {
+    std::string out;
+    scrivi32(out, TIPO_AQW);
+    for (int32_t v : {p.margine_sx, p.margine_alto, p.margine_dx, p.margine_basso, p.altezza, p.larghezza})
+        scrivi32(out, v);
+    out.append(2, '\0');
+    return out;
+}
+
+std::optional<IntestazioneLetta> leggi_intestazione_aqw(std::string_view d) {
+    if (d.size() < 4) return std::nullopt;
+    IntestazioneLetta r;
+    r.tipo = leggi32(d, 0);
+    if (r.tipo == TIPO_AQW_VECCHIO) {
+        r.inizio_corpo = 4;
+        return r;
+    }
+    if (r.tipo != TIPO_AQW || d.size() < LUNGHEZZA_INTESTAZIONE) return std::nullopt;
+    PaginaDocumento p;
+    p.margine_sx = leggi32(d, 4);
+    p.margine_alto = leggi32(d, 8);
+    p.margine_dx = leggi32(d, 12);
+    p.margine_basso = leggi32(d, 16);
+    p.altezza = leggi32(d, 20);
+    p.larghezza = leggi32(d, 24);
+    p.indice_formato = static_cast<int16_t>(static_cast<unsigned char>(d[28]) |
+                                            (static_cast<unsigned char>(d[29]) << 8));
+    r.pagina = p;
+    r.inizio_corpo = LUNGHEZZA_INTESTAZIONE;
+    return r;
+}
+
+bool scrivi_file_intero(const std::string& percorso, std::string_view dati) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p(percorso);
+    if (p.filename().empty()) return false;
+    fs::path tmp = p;
+    tmp += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f) return false;
+        f.write(dati.data(), static_cast<std::streamsize>(dati.size()));
+        f.flush();
+        if (!f) {
+            f.close();
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    fs::rename(tmp, p, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> leggi_file(const std::string& percorso, std::size_t massimo) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(percorso, ec)) return std::nullopt;
+    auto n = std::filesystem::file_size(percorso, ec);
+    if (ec || n > massimo) return std::nullopt;
+    std::ifstream f(percorso, std::ios::binary);
+    if (!f) return std::nullopt;
+    std::string s(static_cast<std::size_t>(n), '\0');
+    f.read(s.data(), static_cast<std::streamsize>(n));
+    if (static_cast<std::size_t>(f.gcount()) != n) return std::nullopt;
+    return s;
+}
+
+double testo_in_numero(std::string& testo) {
+    auto virgola = testo.find(',');
+    if (virgola != std::string::npos) testo[virgola] = '.';
+    std::size_t i = 0;
+    while (i < testo.size() && (testo[i] == ' ' || testo[i] == '\t')) ++i;
+    if (i < testo.size() && testo[i] == '+') ++i;
+    double v = 0;
+    auto r = std::from_chars(testo.data() + i, testo.data() + testo.size(), v, std::chars_format::fixed);
+    if (r.ec != std::errc()) return 0;
+    return v;
+}
+
+std::optional<int32_t> cm_in_twips(const std::string& testo) {
+    std::string copia = testo;
+    double t = std::nearbyint(testo_in_numero(copia) * 567.0);
+    if (!(t >= std::numeric_limits<int32_t>::min() && t <= std::numeric_limits<int32_t>::max()))
+        return std::nullopt;
+    return static_cast<int32_t>(t);
+}
+
+std::string twips_in_cm(float twips) {
+    float cm = (twips + 0.0005f) / 567.0f;
+    std::array<char, 64> buf{};
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<double>(cm), std::chars_format::fixed, 2);
+    std::string s(buf.data(), r.ptr);
+    auto punto = s.find('.');
+    if (punto != std::string::npos) s[punto] = ',';
+    return s;
+}
+
+bool valida_formato(const std::optional<int32_t>& sx, const std::optional<int32_t>& alto,
+                    const std::optional<int32_t>& dx, const std::optional<int32_t>& basso,
+                    const std::optional<int32_t>& larghezza, const std::optional<int32_t>& altezza) {
+    if (!sx || !alto || !dx || !basso || !larghezza || !altezza) return false;
+    int64_t l = *sx, t = *alto, r = *dx, b = *basso, w = *larghezza, h = *altezza;
+    return 0 < l && l <= w && 0 < r && r <= w && 0 < t && t <= h && 0 < b && b <= h && 0 < w && 2 * w <= 32767 &&
+           0 < h && h <= 32767;
+}
+
+int riconosci_formato_carta(int32_t larghezza, int32_t altezza) {
+    for (int i = 0; i < INDICE_PERSONALIZZATO; ++i) {
+        const auto& f = FORMATI_CARTA[i];
+        if (std::abs(static_cast<int64_t>(f.larghezza) - larghezza) <= 4 &&
+            std::abs(static_cast<int64_t>(f.altezza) - altezza) <= 4)
+            return i;
+    }
+    return INDICE_PERSONALIZZATO;
+}
+
+bool utf8_valido(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (n < 0 || (n == 1 && c < 0xC2) || (n == 3 && c > 0xF4)) return false;
+        if (i + static_cast<std::size_t>(n) >= s.size() && n > 0) return false;
+        for (int k = 1; k <= n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += static_cast<std::size_t>(n) + 1;
+    }
+    return true;
+}
+
+std::string cp1252_in_utf8(std::string_view s) {
+    // 0x80-0x9F; 0 where cp1252 leaves the byte undefined (kept as the same code point).
+    static constexpr char16_t alti[32] = {
+        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+        0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E,
+        0x0178};
+    std::string out;
+    out.reserve(s.size());
+    for (char ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        char32_t u = c;
+        if (c >= 0x80 && c <= 0x9F && alti[c - 0x80]) u = alti[c - 0x80];
+        core::aggiungi_utf8(out, u);
+    }
+    return out;
+}
+
+std::string testo_da_file(std::string_view dati) {
+    if (utf8_valido(dati)) return std::string(dati);
+    return cp1252_in_utf8(dati);
+}
+
+std::string meta_pagina(const PaginaDocumento& p) {
+    return "<meta name=\"brixo-pagina\" content=\"" + std::to_string(p.larghezza) + "," + std::to_string(p.altezza) +
+           "," + std::to_string(p.margine_sx) + "," + std::to_string(p.margine_alto) + "," +
+           std::to_string(p.margine_dx) + "," + std::to_string(p.margine_basso) + "\">";
+}
+
+std::optional<PaginaDocumento> pagina_da_html(std::string_view html) {
+    auto pos = html.find("name=\"brixo-pagina\"");
+    if (pos == std::string_view::npos) return std::nullopt;
+    auto c = html.find("content=\"", pos);
+    if (c == std::string_view::npos || c > pos + 40) return std::nullopt;
+    c += 9;
+    auto fine = html.find('"', c);
+    if (fine == std::string_view::npos) return std::nullopt;
+    std::string_view v = html.substr(c, fine - c);
+    int32_t n[6] = {};
+    std::size_t i = 0;
+    for (int k = 0; k < 6; ++k) {
+        auto r = std::from_chars(v.data() + i, v.data() + v.size(), n[k]);
+        if (r.ec != std::errc()) return std::nullopt;
+        i = static_cast<std::size_t>(r.ptr - v.data());
+        if (k < 5) {
+            if (i >= v.size() || v[i] != ',') return std::nullopt;
+            ++i;
+        }
+    }
+    PaginaDocumento p;
+    p.larghezza = n[0];
+    p.altezza = n[1];
+    p.margine_sx = n[2];
+    p.margine_alto = n[3];
+    p.margine_dx = n[4];
+    p.margine_basso = n[5];
+    return p;
+}
+
+}  // namespace office

@@ -1,0 +1,90 @@
+#pragma once
+// Word-processor documents: the page settings, the ".aqw" header, the format a file name chooses, the
+// centimetre conversions of the page-format dialog, and the text helpers for plain-text and HTML files.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace office {
+
+// Page settings in twips; height comes before width, as in the file.
+struct PaginaDocumento {
+    int32_t margine_sx = 0;
+    int32_t margine_alto = 0;
+    int32_t margine_dx = 0;
+    int32_t margine_basso = 0;
+    int32_t altezza = 0;
+    int32_t larghezza = 0;
+    int16_t indice_formato = 0;
+    bool operator==(const PaginaDocumento&) const = default;
+};
+
+// Format codes.
+inline constexpr int FORMATO_TESTO = 1;
+inline constexpr int FORMATO_AQW = 3;
+inline constexpr int FORMATO_HTML = 4;
+inline constexpr int FORMATO_RTF = 5;
+
+int formato_caricamento(std::string_view percorso);
+int formato_salvataggio(std::string_view percorso);
+// A path wrapped in double quotes at both ends loses them; a single quote at one end stays.
+std::string senza_virgolette(std::string percorso);
+
+inline constexpr int32_t TIPO_AQW = 23;
+inline constexpr int32_t TIPO_AQW_VECCHIO = 20;
+inline constexpr std::size_t LUNGHEZZA_INTESTAZIONE = 30;
+
+// The page an old-layout file gets: 1440 margins on an A4 page.
+PaginaDocumento pagina_vecchio_tipo();
+
+// The 30-byte header of a document written now (index stored as 0).
+std::string intestazione_aqw(const PaginaDocumento& p);
+
+struct IntestazioneLetta {
+    int32_t tipo = 0;
+    std::size_t inizio_corpo = 0;        // 30 or 4
+    std::optional<PaginaDocumento> pagina;  // from a current-layout header
+};
+// Reads the header; nothing when the file is not a document (kind neither 20 nor 23, or too short).
+std::optional<IntestazioneLetta> leggi_intestazione_aqw(std::string_view dati);
+
+// Writes a file whole through a temporary in its folder: on failure the old file stays. False on failure.
+bool scrivi_file_intero(const std::string& percorso, std::string_view dati);
+// Reads a file of at most `massimo` bytes; nothing when it cannot be read or is larger.
+std::optional<std::string> leggi_file(const std::string& percorso, std::size_t massimo);
+
+// Conversions of the page-format dialog: 567 twips to the centimetre.
+double testo_in_numero(std::string& testo);
+// Nothing when the value does not fit 32 bits.
+std::optional<int32_t> cm_in_twips(const std::string& testo);
+std::string twips_in_cm(float twips);
+
+// Paper sizes of the page-format dialog, portrait, in twips; index 5 is the custom size.
+struct FormatoCarta {
+    const char* nome;
+    int32_t larghezza;
+    int32_t altezza;
+};
+inline constexpr FormatoCarta FORMATI_CARTA[] = {
+    {"A4", 11906, 16837}, {"A5", 8418, 11906}, {"B5", 9978, 14174},
+    {"Lettera", 12240, 15840}, {"Legale", 12240, 20160}, {"Personalizzato", 0, 0},
+};
+inline constexpr int INDICE_PERSONALIZZATO = 5;
+// Whether the six measures make a usable page (each margin against its own side).
+bool valida_formato(const std::optional<int32_t>& sx, const std::optional<int32_t>& alto,
+                    const std::optional<int32_t>& dx, const std::optional<int32_t>& basso,
+                    const std::optional<int32_t>& larghezza, const std::optional<int32_t>& altezza);
+// The first paper size within 4 twips on both sides, else the custom one.
+int riconosci_formato_carta(int32_t larghezza, int32_t altezza);
+
+// Text files: UTF-8 as it is, anything else read as cp1252.
+bool utf8_valido(std::string_view s);
+std::string cp1252_in_utf8(std::string_view s);
+std::string testo_da_file(std::string_view dati);
+
+// The page settings an HTML file carries in a <meta name="brixo-pagina"> of its own.
+std::string meta_pagina(const PaginaDocumento& p);
+std::optional<PaginaDocumento> pagina_da_html(std::string_view html);
+
+}  // namespace office

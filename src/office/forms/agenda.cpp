@@ -1,0 +1,191 @@
+#include "office/forms/agenda.h"
+
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "office/forms/aqwrite.h"
+
+namespace office::forms {
+
+long giorno_di(const QDate& d) { return numero_giorno(d.year(), d.month(), d.day()); }
+
+namespace {
+QDate data_di(long g) {
+    int a, m, d;
+    data_del_giorno(g, a, m, d);
+    return QDate(a, m, d);
+}
+}  // namespace
+
+AGENDA::AGENDA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx), agenda_(ctx) {
+    setObjectName("AGENDA");
+    setWindowTitle("Agenda");
+    auto* g = new QGridLayout(this);
+    CSCalendar1 = new QCalendarWidget(this);
+    CSCalendar1->setObjectName("CSCalendar1");
+    CSCalendar1->setDateRange(QDate(1995, 1, 1), QDate(2050, 12, 31));
+    CSCalendar1->setFirstDayOfWeek(Qt::Sunday);
+    CSCalendar1->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    HPScroll = new QScrollBar(Qt::Horizontal, this);
+    HPScroll->setObjectName("HPScroll");
+    HPScroll->setRange(PRIMO_GIORNO_AGENDA, ULTIMO_GIORNO_AGENDA);
+    HPScroll->setSingleStep(30);
+    HPScroll->setPageStep(30);
+    auto* strumenti = new QHBoxLayout;
+    auto pulsante = [&](const char* nome, const char* tip, const char* testo) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(nome);
+        b->setToolTip(tip);
+        b->setText(testo);
+        strumenti->addWidget(b);
+        return b;
+    };
+    XPButton203 = pulsante("XPButton203", "Font e colore", "F");
+    XPButton201 = pulsante("XPButton201", "Allinea a sinistra", "S");
+    XPButton202 = pulsante("XPButton202", "Centra", "C");
+    XPButton204 = pulsante("XPButton204", "Allinea a destra", "D");
+    XPButton206 = pulsante("XPButton206", "Stampa", "P");
+    XPButton207 = pulsante("XPButton207", "Data odierna", "Oggi");
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName("Text1");
+    Text1->setMaxLength(100);
+    Text1->setToolTip("Testo da ricercare");
+    strumenti->addWidget(Text1);
+    XPButton2013 = pulsante("XPButton2013", "Ricerca indietro", "<");
+    XPButton2012 = pulsante("XPButton2012", "Ricerca avanti", ">");
+    RichTextBox1 = new QTextEdit(this);
+    RichTextBox1->setObjectName("RichTextBox1");
+    RichTextBox1->setDocument(new DocumentoTesto(RichTextBox1));
+    RichTextBox1->setStyleSheet("background: white");
+    RichTextBox1->installEventFilter(this);
+    g->addWidget(CSCalendar1, 0, 0, 2, 1);
+    g->addWidget(HPScroll, 2, 0);
+    g->addLayout(strumenti, 0, 1);
+    g->addWidget(RichTextBox1, 1, 1, 2, 1);
+
+    connect(CSCalendar1, &QCalendarWidget::selectionChanged, this, [this] {
+        giorno_ = giorno_di(CSCalendar1->selectedDate());
+        carica_pagina();
+        HPScroll->setValue(static_cast<int>(giorno_));
+    });
+    connect(HPScroll, &QScrollBar::valueChanged, this, [this](int v) {
+        QDate d = data_di(v);
+        if (d != CSCalendar1->selectedDate()) CSCalendar1->setSelectedDate(d);
+    });
+    connect(RichTextBox1, &QTextEdit::textChanged, this, [this] {
+        QString t = RichTextBox1->toPlainText();
+        if (t.size() > CARATTERI_PAGINA_AGENDA) {
+            // Typing beyond the page's size is refused.
+            QTextCursor c = RichTextBox1->textCursor();
+            c.movePosition(QTextCursor::End);
+            c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, static_cast<int>(t.size()) - CARATTERI_PAGINA_AGENDA);
+            c.removeSelectedText();
+            return;
+        }
+        if (!caricando_) registragg();
+    });
+    auto allinea = [this](Qt::Alignment a) {
+        return [this, a] {
+            RichTextBox1->setAlignment(a);
+            registragg();
+        };
+    };
+    connect(XPButton201, &QToolButton::clicked, this, allinea(Qt::AlignLeft));
+    connect(XPButton202, &QToolButton::clicked, this, allinea(Qt::AlignHCenter));
+    connect(XPButton204, &QToolButton::clicked, this, allinea(Qt::AlignRight));
+    connect(XPButton203, &QToolButton::clicked, this, [this] {
+        bool ok = false;
+        QFont f = QFontDialog::getFont(&ok, RichTextBox1->currentFont(), this);
+        if (ok) RichTextBox1->setCurrentFont(f);
+        registragg();
+    });
+    connect(XPButton207, &QToolButton::clicked, this, [this] { CSCalendar1->setSelectedDate(QDate::currentDate()); });
+    connect(XPButton2012, &QToolButton::clicked, this, [this] { cerca(true); });
+    connect(XPButton2013, &QToolButton::clicked, this, [this] { cerca(false); });
+    connect(XPButton206, &QToolButton::clicked, this, [this] {
+        QPrinter pr(QPrinter::HighResolution);
+        QTextDocument d;
+        QDate g = CSCalendar1->selectedDate();
+        d.setHtml("<p><b><br>Data: " + g.toString("dd/MM/yyyy") + "<br></b></p>" + RichTextBox1->toHtml());
+        d.print(&pr);
+    });
+
+    agenda_.apri();
+    resize(9720 / 15, 4920 / 15);
+    QDate oggi = QDate::currentDate();
+    giorno_ = giorno_di(oggi);
+    CSCalendar1->setSelectedDate(oggi);
+    carica_pagina();
+    HPScroll->setValue(static_cast<int>(giorno_));
+}
+
+AGENDA::~AGENDA() = default;
+
+void AGENDA::carica_pagina() {
+    caricando_ = true;
+    auto r = agenda_.leggi(giorno_di(CSCalendar1->selectedDate()));
+    if (r)
+        RichTextBox1->setHtml(QString::fromStdString(r->testo_formattato));
+    else
+        RichTextBox1->clear();
+    caricando_ = false;
+}
+
+void AGENDA::registragg() {
+    QString testo = RichTextBox1->toPlainText();
+    agenda_.registra(giorno_, testo.toStdString(), testo.isEmpty() ? std::string() : RichTextBox1->toHtml().toStdString());
+}
+
+void AGENDA::cerca(bool avanti) {
+    std::string t = Text1->text().toStdString();
+    if (t.empty()) return;
+    auto r = agenda_.cerca(giorno_di(CSCalendar1->selectedDate()), t, avanti);
+    if (!r) {
+        ctx_.beep();
+        ctx_.messaggio("Fine ricerca", core::MSG_INFORMAZIONE, "Agenda");
+        return;
+    }
+    CSCalendar1->setSelectedDate(data_di(r->giorno));
+    // Positions counted in characters; the box counts UTF-16 units, equal for the Latin texts of a page.
+    QTextCursor c = RichTextBox1->textCursor();
+    c.setPosition(static_cast<int>(r->posizione));
+    c.setPosition(static_cast<int>(r->posizione) + static_cast<int>(QString::fromStdString(t).size()),
+                  QTextCursor::KeepAnchor);
+    RichTextBox1->setTextCursor(c);
+}
+
+bool AGENDA::eventFilter(QObject* o, QEvent* e) {
+    if (o == RichTextBox1) {
+        if (e->type() == QEvent::FocusIn) giorno_ = giorno_di(CSCalendar1->selectedDate());
+        if (e->type() == QEvent::FocusOut && !caricando_) registragg();
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void AGENDA::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void AGENDA::closeEvent(QCloseEvent* e) {
+    registragg();
+    agenda_.chiudi();
+    e->accept();
+}
+
+}  // namespace office::forms

@@ -1,0 +1,720 @@
+#include "office/forms/aqwrite.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextTable>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QFileInfo>
+#include <filesystem>
+
+#include "accounts/completamento.h"
+#include "accounts/forms/ricerca.h"
+#include "office/forms/dialoghi_testo.h"
+#include "office/rtf.h"
+#include "office/segnaposti.h"
+
+namespace office::forms {
+
+namespace {
+
+constexpr std::size_t DIMENSIONE_MASSIMA_FILE = 20u * 1024 * 1024;
+const QString PREFISSO_CAMPO = QStringLiteral("campo:");
+const QChar VUOTO_CAMPO(0x200B);  // keeps an emptied field in the text, so its text can come back
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+struct PosizioneCampo {
+    int inizio = 0, fine = 0;
+    QTextCharFormat formato;
+};
+
+std::vector<PosizioneCampo> posizioni_campi(const QTextDocument& doc) {
+    std::vector<PosizioneCampo> r;
+    QString ultimo;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            QTextFragment f = it.fragment();
+            QTextCharFormat cf = f.charFormat();
+            QString href = cf.anchorHref();
+            if (!cf.isAnchor() || !href.startsWith(PREFISSO_CAMPO)) {
+                ultimo.clear();
+                continue;
+            }
+            if (href == ultimo && !r.empty() && r.back().fine == f.position()) {
+                r.back().fine = f.position() + f.length();
+            } else {
+                r.push_back({f.position(), f.position() + f.length(), cf});
+                ultimo = href;
+            }
+        }
+        ultimo.clear();
+    }
+    return r;
+}
+
+QString testo_campo(const QTextDocument& doc, const PosizioneCampo& p) {
+    QTextCursor c(const_cast<QTextDocument*>(&doc));
+    c.setPosition(p.inizio);
+    c.setPosition(p.fine, QTextCursor::KeepAnchor);
+    QString t = c.selectedText();
+    return t == QString(VUOTO_CAMPO) ? QString() : t;
+}
+
+// ---- Qt document <-> RTF model ----
+
+rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
+    rtf::Documento d;
+    d.pagina = {pg.larghezza, pg.altezza, pg.margine_sx, pg.margine_dx, pg.margine_alto, pg.margine_basso};
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        rtf::Paragrafo p;
+        QTextBlockFormat bf = b.blockFormat();
+        Qt::Alignment a = bf.alignment();
+        p.allineamento = a & Qt::AlignHCenter  ? rtf::Allineamento::Centro
+                         : a & Qt::AlignRight  ? rtf::Allineamento::Destra
+                         : a & Qt::AlignJustify ? rtf::Allineamento::Giustificato
+                                                : rtf::Allineamento::Sinistra;
+        p.rientro_sx = static_cast<int>(bf.leftMargin() * 15);
+        p.rientro_dx = static_cast<int>(bf.rightMargin() * 15);
+        p.prima_riga = static_cast<int>(bf.textIndent() * 15);
+        for (const auto& t : bf.tabPositions()) p.tabulazioni.push_back(static_cast<int>(t.position * 15));
+        p.pagina_prima = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            QTextFragment f = it.fragment();
+            QTextCharFormat cf = f.charFormat();
+            rtf::Carattere c;
+            c.grassetto = cf.fontWeight() >= QFont::Bold;
+            c.corsivo = cf.fontItalic();
+            c.sottolineato = cf.fontUnderline();
+            c.barrato = cf.fontStrikeOut();
+            if (cf.fontPointSize() > 0) c.mezzi_punti = static_cast<int>(cf.fontPointSize() * 2 + 0.5);
+            QStringList famiglie = cf.fontFamilies().toStringList();
+            if (!famiglie.isEmpty()) c.font = famiglie.front().toStdString();
+            if (cf.hasProperty(QTextFormat::ForegroundBrush)) c.colore = cf.foreground().color().rgb() & 0xFFFFFF;
+            QString t = f.text();
+            t.replace(QChar::LineSeparator, '\n').replace(QChar::ObjectReplacementCharacter, "").remove(VUOTO_CAMPO);
+            p.segmenti.push_back({t.toStdString(), c});
+        }
+        d.paragrafi.push_back(std::move(p));
+    }
+    return d;
+}
+
+void da_rtf(const rtf::Documento& d, QTextCursor& c) {
+    bool primo = true;
+    for (const auto& p : d.paragrafi) {
+        QTextBlockFormat bf;
+        bf.setAlignment(p.allineamento == rtf::Allineamento::Centro   ? Qt::AlignHCenter
+                        : p.allineamento == rtf::Allineamento::Destra ? Qt::AlignRight
+                        : p.allineamento == rtf::Allineamento::Giustificato ? Qt::AlignJustify
+                                                                           : Qt::AlignLeft);
+        bf.setLeftMargin(p.rientro_sx / 15.0);
+        bf.setRightMargin(p.rientro_dx / 15.0);
+        bf.setTextIndent(p.prima_riga / 15.0);
+        QList<QTextOption::Tab> tabs;
+        for (int t : p.tabulazioni) tabs.append(QTextOption::Tab(t / 15.0, QTextOption::LeftTab));
+        bf.setTabPositions(tabs);
+        if (p.pagina_prima) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (primo)
+            c.setBlockFormat(bf);
+        else
+            c.insertBlock(bf);
+        primo = false;
+        for (const auto& s : p.segmenti) {
+            QTextCharFormat cf;
+            cf.setFontWeight(s.carattere.grassetto ? QFont::Bold : QFont::Normal);
+            cf.setFontItalic(s.carattere.corsivo);
+            cf.setFontUnderline(s.carattere.sottolineato);
+            cf.setFontStrikeOut(s.carattere.barrato);
+            cf.setFontPointSize(s.carattere.mezzi_punti / 2.0);
+            if (!s.carattere.font.empty()) cf.setFontFamilies({q(s.carattere.font)});
+            if (s.carattere.colore) cf.setForeground(QColor::fromRgb(*s.carattere.colore));
+            QString t = q(s.testo);
+            t.replace('\n', QChar::LineSeparator);
+            c.insertText(t, cf);
+        }
+    }
+}
+
+QString html_con_pagina(const QTextDocument& doc, const PaginaDocumento& p) {
+    QString h = doc.toHtml();
+    int i = h.indexOf("<head>");
+    if (i >= 0) h.insert(i + 6, q(meta_pagina(p)));
+    return h;
+}
+
+PaginaDocumento applica_se_positivi(PaginaDocumento p, const rtf::Pagina& r) {
+    if (r.larghezza > 0) p.larghezza = r.larghezza;
+    if (r.altezza > 0) p.altezza = r.altezza;
+    if (r.margine_sx > 0) p.margine_sx = r.margine_sx;
+    if (r.margine_alto > 0) p.margine_alto = r.margine_alto;
+    if (r.margine_dx > 0) p.margine_dx = r.margine_dx;
+    if (r.margine_basso > 0) p.margine_basso = r.margine_basso;
+    return p;
+}
+
+}  // namespace
+
+PaginaDocumento& pagina_documento() {
+    static PaginaDocumento p;
+    return p;
+}
+
+std::string& nome_documento() {
+    static std::string n;
+    return n;
+}
+
+QVariant DocumentoTesto::loadResource(int type, const QUrl& name) {
+    if (type != QTextDocument::ImageResource || name.scheme() != QLatin1String("data")) return {};
+    QString s = name.toString();
+    int virgola = s.indexOf(',');
+    if (virgola < 0 || !s.left(virgola).endsWith(";base64")) return {};
+    QByteArray dati = QByteArray::fromBase64(s.mid(virgola + 1).toLatin1());
+    QImage img;
+    if (!img.loadFromData(dati)) return {};
+    return img;
+}
+
+// ---- printing ----
+
+namespace {
+struct Impaginato {
+    std::unique_ptr<DocumentoTesto> doc;
+    QSizeF pagina;
+};
+
+Impaginato impagina(const QTextDocument& doc, const PaginaDocumento& pg, QPaintDevice* dispositivo, double dpi) {
+    Impaginato r;
+    r.doc = std::make_unique<DocumentoTesto>();
+    r.doc->setDefaultFont(doc.defaultFont());
+    // Resources embedded by name travel with the copy.
+    r.doc->setHtml(doc.toHtml());
+    if (dispositivo) r.doc->documentLayout()->setPaintDevice(dispositivo);
+    r.doc->setDocumentMargin(0);
+    double w = std::max(1, pg.larghezza - pg.margine_sx - pg.margine_dx) / 1440.0 * dpi;
+    double h = std::max(1, pg.altezza - pg.margine_alto - pg.margine_basso) / 1440.0 * dpi;
+    r.pagina = QSizeF(w, h);
+    r.doc->setPageSize(r.pagina);
+    return r;
+}
+
+PaginaDocumento pagina_valida(PaginaDocumento p) {
+    if (p.larghezza <= 0 || p.altezza <= 0) p = pagina_vecchio_tipo();
+    return p;
+}
+}  // namespace
+
+int conta_pagine(const QTextDocument& doc, const PaginaDocumento& pagina) {
+    QImage riferimento(1, 1, QImage::Format_RGB32);
+    riferimento.setDotsPerMeterX(47244);  // 1200 dpi
+    riferimento.setDotsPerMeterY(47244);
+    auto r = impagina(doc, pagina_valida(pagina), &riferimento, riferimento.logicalDpiY());
+    return r.doc->pageCount();
+}
+
+bool stampa_pagine(const QTextDocument& doc, const PaginaDocumento& pagina, QPagedPaintDevice& dev,
+                   const std::vector<int>& pagine) {
+    PaginaDocumento pg = pagina_valida(pagina);
+    QPageLayout layout(QPageSize(QSizeF(pg.larghezza / 20.0, pg.altezza / 20.0), QPageSize::Point),
+                       QPageLayout::Portrait,
+                       QMarginsF(pg.margine_sx / 20.0, pg.margine_alto / 20.0, pg.margine_dx / 20.0,
+                                 pg.margine_basso / 20.0),
+                       QPageLayout::Point);
+    layout.setMode(QPageLayout::FullPageMode);
+    dev.setPageLayout(layout);
+    QPainter p;
+    if (!p.begin(&dev)) return false;
+    double dpi = dev.logicalDpiY();
+    auto r = impagina(doc, pg, &dev, dpi);
+    QPointF origine(pg.margine_sx / 1440.0 * dpi, pg.margine_alto / 1440.0 * dpi);
+    bool primo = true;
+    for (int n : pagine) {
+        if (!primo) dev.newPage();
+        primo = false;
+        p.save();
+        p.translate(origine.x(), origine.y() - (n - 1) * r.pagina.height());
+        QRectF clip(0, (n - 1) * r.pagina.height(), r.pagina.width(), r.pagina.height());
+        p.setClipRect(clip);
+        QAbstractTextDocumentLayout::PaintContext c;
+        c.clip = clip;
+        r.doc->documentLayout()->draw(&p, c);
+        p.restore();
+    }
+    return p.end();
+}
+
+// ---- the form ----
+
+AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName("AQWRITE");
+    setWindowTitle("BrixoWrite");
+    auto* v = new QVBoxLayout(this);
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName("Picture1");
+    auto* strip = new QHBoxLayout(Picture1);
+    strip->setContentsMargins(0, 0, 0, 0);
+    const char* testi[] = {"",       "Nuovo testo", "Apri",    "Salva",        "Stampa",
+                           "Anteprima", "Taglia",   "Copia",   "Incolla",      "Annulla",
+                           "Ripristina", "Colore testo", "Colore sfondo", "Mostra/Nasconde caratteri di controllo",
+                           "Inserisce dati nei campi", "Tabella", "Bordi tabella"};
+    for (int i = 1; i <= 16; ++i) {
+        CSCmdBtn[i] = new QToolButton(Picture1);
+        CSCmdBtn[i]->setText(testi[i]);
+        CSCmdBtn[i]->setObjectName(QString("CSCmdBtn%1").arg(i));
+        CSCmdBtn[i]->setToolTip(testi[i]);
+        strip->addWidget(CSCmdBtn[i]);
+    }
+    Combo1 = new QComboBox(Picture1);
+    Combo1->setObjectName("Combo1");
+    Combo1->addItems({"20", "30", "40", "50", "60", "70", "80", "90", "100", "125", "150", "200"});
+    Combo1->setCurrentText("100");
+    strip->addWidget(Combo1);
+    Text1 = new QLineEdit(Picture1);
+    Text1->setObjectName("Text1");
+    Text1->setPlaceholderText("Cliente/Fornitore/Agente");
+    strip->addWidget(Text1, 1);
+    v->addWidget(Picture1);
+    VisualWriter1 = new QTextEdit(this);
+    VisualWriter1->setObjectName("VisualWriter1");
+    doc_ = new DocumentoTesto(VisualWriter1);
+    VisualWriter1->setDocument(doc_);
+    VisualWriter1->setAcceptRichText(true);
+    VisualWriter1->setContextMenuPolicy(Qt::CustomContextMenu);
+    v->addWidget(VisualWriter1, 1);
+    VWStatusBar1 = new QLabel(this);
+    VWStatusBar1->setObjectName("VWStatusBar1");
+    v->addWidget(VWStatusBar1);
+    pagina_ = pagina_vecchio_tipo();
+
+    connect(doc_, &QTextDocument::contentsChanged, this, [this] {
+        testo_variato = doc_->isEmpty() ? 0 : 1;
+    });
+    connect(VisualWriter1, &QTextEdit::cursorPositionChanged, this, [this] {
+        QTextCursor c = VisualWriter1->textCursor();
+        VWStatusBar1->setText(QString("Pag. %1   Riga %2   Colonna %3")
+                                  .arg(1)
+                                  .arg(c.blockNumber() + 1)
+                                  .arg(c.positionInBlock() + 1));
+    });
+    connect(VisualWriter1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { menu_testo(VisualWriter1->mapToGlobal(p)); });
+    connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        QFont f = doc_->defaultFont();
+        static const double base = f.pointSizeF() > 0 ? f.pointSizeF() : 12;
+        VisualWriter1->setFont(QFont(f.family(), static_cast<int>(base * t.toDouble() / 100 + 0.5)));
+    });
+
+    auto testo = [this](auto azione) {
+        return [this, azione] {
+            VisualWriter1->setFocus();
+            azione();
+        };
+    };
+    connect(CSCmdBtn[1], &QToolButton::clicked, this, [this] {
+        if (!controllo_variazioni()) return;
+        doc_->clear();
+        pagina_ = pagina_vecchio_tipo();
+        testo_variato = 0;
+        file_salvato.clear();
+        setWindowTitle("BrixoWrite");
+    });
+    connect(CSCmdBtn[2], &QToolButton::clicked, this, [this] {
+        if (!controllo_variazioni()) return;
+        std::string p;
+        apri_documento(p);
+    });
+    connect(CSCmdBtn[3], &QToolButton::clicked, this, [this] { salva(); });
+    connect(CSCmdBtn[4], &QToolButton::clicked, this, [this] { stampa(); });
+    connect(CSCmdBtn[5], &QToolButton::clicked, this, [this] { mostra_anteprima(*this, ctx_); });
+    connect(CSCmdBtn[6], &QToolButton::clicked, this, testo([this] { VisualWriter1->cut(); }));
+    connect(CSCmdBtn[7], &QToolButton::clicked, this, testo([this] { VisualWriter1->copy(); }));
+    connect(CSCmdBtn[8], &QToolButton::clicked, this, testo([this] { VisualWriter1->paste(); }));
+    connect(CSCmdBtn[9], &QToolButton::clicked, this, testo([this] { VisualWriter1->undo(); }));
+    connect(CSCmdBtn[10], &QToolButton::clicked, this, testo([this] { VisualWriter1->redo(); }));
+    connect(CSCmdBtn[11], &QToolButton::clicked, this, [this] {
+        QColor c = QColorDialog::getColor(VisualWriter1->textColor(), this);
+        if (c.isValid()) VisualWriter1->setTextColor(c);
+        VisualWriter1->setFocus();
+    });
+    connect(CSCmdBtn[12], &QToolButton::clicked, this, [this] {
+        QColor c = QColorDialog::getColor(VisualWriter1->textBackgroundColor(), this);
+        if (c.isValid()) VisualWriter1->setTextBackgroundColor(c);
+        VisualWriter1->setFocus();
+    });
+    CSCmdBtn[13]->setCheckable(true);
+    connect(CSCmdBtn[13], &QToolButton::toggled, this, testo([this] {
+        QTextOption o = doc_->defaultTextOption();
+        o.setFlags(CSCmdBtn[13]->isChecked() ? QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
+                                             : QTextOption::Flags());
+        doc_->setDefaultTextOption(o);
+    }));
+    connect(CSCmdBtn[14], &QToolButton::clicked, this, [this] { inserisci_dati(); });
+    connect(CSCmdBtn[15], &QToolButton::clicked, this, testo([this] { mostra_tabella(*this); }));
+    connect(CSCmdBtn[16], &QToolButton::clicked, this, testo([this] {
+        if (QTextTable* t = VisualWriter1->textCursor().currentTable()) {
+            QTextTableFormat f = t->format();
+            f.setBorder(f.border() > 0 ? 0 : 1);
+            t->setFormat(f);
+        }
+    }));
+
+    accounts::forms::collega_ricerca(ctx_, Text1, 7);
+    accounts::forms::attacca_completamento(ctx_, Text1, accounts::fonte_clienti_fornitori());
+    Text1->installEventFilter(this);
+
+    resize(11000 / 15, 500);
+    if (ctx_.modo_nota_integrativa == 1) {
+        std::string p = ctx_.cartella_dati + "NotaIntegrativa.aqw";
+        carica_documento(p, FORMATO_AQW);
+        ctx_.modo_nota_integrativa = 0;
+    }
+}
+
+AQWRITE::~AQWRITE() = default;
+
+void AQWRITE::aggiorna_titolo(const std::string& percorso) { setWindowTitle(q("BrixoWrite (" + percorso + ")")); }
+
+void AQWRITE::apri_documento(std::string& percorso) {
+    if (percorso.empty()) {
+        QString f = dialogo_apri ? dialogo_apri()
+                                 : QFileDialog::getOpenFileName(
+                                       this, "Apri", {},
+                                       "BrixoWrite (*.aqw);;Rich Text Format (*.rtf);;Hypertext Markup Language "
+                                       "(*.htm *.html);;Solo testo (*.txt)");
+        if (f.isEmpty()) return;
+        percorso = f.toStdString();
+    }
+    percorso = senza_virgolette(percorso);
+    carica_documento(percorso, formato_caricamento(percorso));
+}
+
+bool AQWRITE::carica_documento(std::string& percorso, int formato) {
+    auto stato = testo_variato;
+    auto fine = [&](bool ok) {
+        testo_variato = stato;
+        if (ok) {
+            nome_documento() = percorso;
+            aggiorna_titolo(percorso);
+        }
+        return ok;
+    };
+    auto avviso = [&](const char* testo) { ctx_.messaggio(testo + percorso, core::MSG_ATTENZIONE, ""); };
+    std::error_code ec;
+    if (formato == FORMATO_AQW && !std::filesystem::exists(percorso, ec)) return false;  // the first save makes it
+    auto dati = leggi_file(percorso, DIMENSIONE_MASSIMA_FILE);
+    if (!dati) {
+        avviso("Impossibile aprire il file: ");
+        return false;
+    }
+    if (formato == FORMATO_AQW) {
+        auto h = leggi_intestazione_aqw(*dati);
+        if (!h) {
+            avviso("Wrong file type: ");
+            return false;
+        }
+        PaginaDocumento p = h->pagina ? *h->pagina : pagina_vecchio_tipo();
+        if (h->pagina) pagina_documento() = *h->pagina;
+        pagina_ = p;
+        std::string_view corpo = std::string_view(*dati).substr(h->inizio_corpo);
+        if (!utf8_valido(corpo)) {
+            avviso("Impossibile caricare il file: ");
+            return false;
+        }
+        doc_->setHtml(q(std::string(corpo)));
+        return fine(true);
+    }
+    if (formato == FORMATO_RTF) {
+        auto l = rtf::leggi(*dati);
+        if (!l.documento) {
+            avviso("Impossibile caricare il file: ");
+            return false;
+        }
+        doc_->clear();
+        QTextCursor c(doc_);
+        da_rtf(*l.documento, c);
+        pagina_ = applica_se_positivi(pagina_, l.documento->pagina);
+        return fine(true);
+    }
+    std::string testo = testo_da_file(*dati);
+    if (formato == FORMATO_HTML) {
+        doc_->setHtml(q(testo));
+        if (auto p = pagina_da_html(testo))
+            pagina_ = applica_se_positivi(pagina_, {p->larghezza, p->altezza, p->margine_sx, p->margine_dx,
+                                                    p->margine_alto, p->margine_basso});
+        return fine(true);
+    }
+    doc_->setPlainText(q(testo));
+    return fine(true);
+}
+
+bool AQWRITE::salva() {
+    QString nome = dialogo_salva ? dialogo_salva(q(nome_documento()))
+                                 : QFileDialog::getSaveFileName(
+                                       this, "Salva", q(nome_documento()),
+                                       "BrixoWrite (*.aqw);;Rich Text Format (*.rtf);;Hypertext Markup "
+                                       "Language(*.htm, *.html) (*.htm *.html);;Solo testo (*.txt)");
+    if (nome.isEmpty()) return false;
+    std::string n = nome.toStdString();
+    if (QFileInfo(nome).suffix().isEmpty()) n += ".aqw";
+    return salva_in(n);
+}
+
+bool AQWRITE::salva_in(const std::string& nome) {
+    std::string dati;
+    switch (formato_salvataggio(nome)) {
+    case FORMATO_TESTO: dati = doc_->toPlainText().remove(VUOTO_CAMPO).toStdString(); break;
+    case FORMATO_RTF: dati = rtf::scrivi(in_rtf(*doc_, pagina_)); break;
+    case FORMATO_HTML: dati = html_con_pagina(*doc_, pagina_).toStdString(); break;
+    default: dati = intestazione_aqw(pagina_) + doc_->toHtml().toStdString(); break;
+    }
+    if (!scrivi_file_intero(nome, dati)) {
+        ctx_.messaggio("Impossibile salvare il file: " + nome, core::MSG_ATTENZIONE, "");
+        return false;
+    }
+    testo_variato = 0;
+    file_salvato = nome;
+    aggiorna_titolo(nome);
+    return true;
+}
+
+bool AQWRITE::controllo_variazioni() {
+    if (testo_variato == 1 &&
+        ctx_.messaggio("Il testo è stato variato.\n\rVuoi salvare?", core::MSG_DOMANDA, "BrixoWrite") ==
+            core::RISPOSTA_SI)
+        salva();
+    return true;
+}
+
+void AQWRITE::closeEvent(QCloseEvent* e) {
+    controllo_variazioni();
+    e->accept();
+}
+
+bool AQWRITE::eventFilter(QObject* o, QEvent* e) {
+    if (o == Text1 && e->type() == QEvent::FocusOut) {
+        std::string t = Text1->text().toStdString();
+        if (!t.empty()) {
+            auto v = voce_per_nome(ctx_, t);
+            if (!v || v->tipo_conto == "m" || v->tipo_conto == "cc" || v->tipo_conto == "s") {
+                ctx_.beep();
+                QTimer::singleShot(0, Text1, [this] { Text1->setFocus(); });
+            }
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// ---- fields ----
+
+std::vector<QString> AQWRITE::campi() const {
+    std::vector<QString> r;
+    for (const auto& p : posizioni_campi(*doc_)) r.push_back(testo_campo(*doc_, p));
+    return r;
+}
+
+bool AQWRITE::scrivi_campo(int n, const QString& testo) {
+    auto pos = posizioni_campi(*doc_);
+    if (n < 1 || n > static_cast<int>(pos.size())) return false;
+    const auto& p = pos[static_cast<std::size_t>(n - 1)];
+    QTextCursor c(doc_);
+    c.setPosition(p.inizio);
+    c.setPosition(p.fine, QTextCursor::KeepAnchor);
+    c.insertText(testo.isEmpty() ? QString(VUOTO_CAMPO) : testo, p.formato);
+    return true;
+}
+
+void AQWRITE::inserisci_campo(const QString& segnaposto) {
+    QTextCursor c = VisualWriter1->textCursor();
+    QTextCharFormat f = c.charFormat();
+    QTextCharFormat campo = f;
+    campo.setAnchor(true);
+    campo.setAnchorHref(PREFISSO_CAMPO + QString::number(prossimo_campo_++));
+    campo.setBackground(QColor(230, 230, 230));
+    c.insertText(segnaposto, campo);
+    c.setCharFormat(f);
+    VisualWriter1->setTextCursor(c);
+    VisualWriter1->setFocus();
+}
+
+bool AQWRITE::unisci(int quanti, const std::string& codice) {
+    std::string nome = Text1->text().toStdString();
+    if (nome.empty() && codice.empty()) return true;
+    auto voce = codice.empty() ? voce_per_nome(ctx_, nome) : voce_per_codice(ctx_, codice);
+    if (!voce) {
+        ctx_.beep();
+        return false;
+    }
+    auto testi = campi();
+    for (std::size_t i = 0; i < testi.size(); ++i)
+        if (auto v = valore_segnaposto(testi[i].toStdString(), *voce, quanti))
+            scrivi_campo(static_cast<int>(i) + 1, q(*v));
+    return true;
+}
+
+void AQWRITE::inserisci_dati() { unisci(SEGNAPOSTI_CAMPI); }
+
+bool AQWRITE::stampa_lavoro(const std::vector<int>& pagine) {
+    std::unique_ptr<QPagedPaintDevice> dev;
+    if (nuovo_lavoro) {
+        dev = nuovo_lavoro();
+    } else {
+        auto pr = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        dev = std::move(pr);
+    }
+    return dev && stampa_pagine(*doc_, pagina_, *dev, pagine);
+}
+
+void AQWRITE::stampa() {
+    int n = pagine();
+    OpzioniStampa o;
+    o.a = n;
+    bool ok = dialogo_stampa ? dialogo_stampa(n, o) : [&] {
+        QPrinter pr;
+        pr.setFromTo(1, n);
+        QPrintDialog d(&pr, this);
+        d.setMinMax(1, n);
+        if (d.exec() != QDialog::Accepted) return false;
+        o.copie = pr.copyCount();
+        if (pr.printRange() == QPrinter::PageRange) {
+            o.da = pr.fromPage();
+            o.a = pr.toPage();
+        }
+        return true;
+    }();
+    if (!ok) return;
+    auto stato = testo_variato;
+    auto prima = campi();
+    unisci(SEGNAPOSTI_STAMPA);
+    std::vector<int> elenco;
+    for (int c = 0; c < std::max(1, o.copie); ++c)
+        for (int p = std::max(1, o.da); p <= std::min(o.a, pagine()); ++p) elenco.push_back(p);
+    if (!elenco.empty()) stampa_lavoro(elenco);
+    for (std::size_t i = 0; i < prima.size(); ++i) scrivi_campo(static_cast<int>(i) + 1, prima[i]);
+    testo_variato = stato;
+}
+
+void AQWRITE::Circolare(const std::string& codice) {
+    auto stato = testo_variato;
+    auto prima = campi();
+    unisci(SEGNAPOSTI_CAMPI, codice);
+    std::vector<int> elenco;
+    for (int p = 1; p <= pagine(); ++p) elenco.push_back(p);
+    stampa_lavoro(elenco);
+    for (std::size_t i = 0; i < prima.size(); ++i) scrivi_campo(static_cast<int>(i) + 1, prima[i]);
+    testo_variato = stato;
+}
+
+// ---- insertions ----
+
+void AQWRITE::inserisci_immagine(const QString& file) {
+    auto dati = leggi_file(file.toStdString(), DIMENSIONE_MASSIMA_FILE);
+    QImage img;
+    QByteArray png;
+    if (dati) img.loadFromData(QByteArray::fromStdString(*dati));
+    if (img.isNull()) {
+        ctx_.messaggio("Non è possibile inserire l'immagine: " + file.toStdString(), core::MSG_ATTENZIONE, "");
+        return;
+    }
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    QUrl nome(QString("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
+    doc_->addResource(QTextDocument::ImageResource, nome, img);
+    QTextImageFormat f;
+    f.setName(nome.toString());
+    f.setWidth(img.width());
+    f.setHeight(img.height());
+    VisualWriter1->textCursor().insertImage(f);
+}
+
+void AQWRITE::aqwrite_inserisci_immagine() {
+    QString f = QFileDialog::getOpenFileName(this, "Inserisci immagine", {},
+                                             "Windows Bitmap(.BMP) (*.bmp);;Graphics Interchange Format(.GIF) "
+                                             "(*.gif);;Tagged Image Format(.TIF) (*.tif);;Portable Network "
+                                             "Graphics(.PNG) (*.png);;Windows Metafile(.WMF) (*.wmf)");
+    if (!f.isEmpty()) inserisci_immagine(f);
+}
+
+void AQWRITE::inserisci_testo_da(const QString& file) {
+    std::string p = file.toStdString();
+    auto dati = leggi_file(p, DIMENSIONE_MASSIMA_FILE);
+    QTextCursor c = VisualWriter1->textCursor();
+    if (dati && p.size() >= 3 && QString::fromStdString(p.substr(p.size() - 3)).toUpper() == "RTF") {
+        auto l = rtf::leggi(*dati);
+        if (l.documento) {
+            da_rtf(*l.documento, c);
+            return;
+        }
+    } else if (dati) {
+        c.insertText(q(testo_da_file(*dati)));
+        return;
+    }
+    ctx_.messaggio("Non è possibile inserire il file: " + p, core::MSG_ATTENZIONE, "");
+}
+
+void AQWRITE::Inserisci_testo() {
+    QString f = QFileDialog::getOpenFileName(this, "Inserisci testo", {}, "Text (*.txt);;RTF (*.rtf)");
+    if (!f.isEmpty()) inserisci_testo_da(f);
+}
+
+void AQWRITE::inserisci_tabella(int righe, int colonne) {
+    QTextTableFormat f;
+    f.setBorder(1);
+    f.setCellPadding(2);
+    VisualWriter1->textCursor().insertTable(righe, colonne, f);
+}
+
+void AQWRITE::aqwrite_dialog1() {
+    PaginaDocumento& p = pagina_documento();
+    int16_t indice = p.indice_formato;
+    p = pagina_;
+    p.indice_formato = indice;
+    mostra_formato_pagina(*this);
+    PaginaDocumento n = pagina_documento();
+    pagina_.margine_sx = n.margine_sx;
+    pagina_.margine_alto = n.margine_alto;
+    pagina_.margine_dx = n.margine_dx;
+    pagina_.margine_basso = n.margine_basso;
+    pagina_.larghezza = n.larghezza;
+    pagina_.altezza = n.altezza;
+}
+
+void AQWRITE::menu_testo(const QPoint& dove) {
+    QMenu m(this);
+    m.setObjectName("PopMenu6");
+    m.addAction("Inserisci immagine", this, [this] { aqwrite_inserisci_immagine(); });
+    m.addAction("Inserisci testo", this, [this] { Inserisci_testo(); });
+    QMenu* campi_menu = m.addMenu("Inserisci campo");
+    const char* voci[] = {"Ragione sociale 1°", "Ragione sociale 2°", "Indirizzo", "Cap", "Città", "Provincia"};
+    for (int i = 0; i < SEGNAPOSTI_CAMPI; ++i) {
+        QString s = QString::fromUtf8(SEGNAPOSTI[i]);
+        campi_menu->addAction(QString::fromUtf8(voci[i]), this, [this, s] { inserisci_campo(s); });
+    }
+    m.addSeparator();
+    m.addAction("Taglia", this, [this] { VisualWriter1->setFocus(); VisualWriter1->cut(); });
+    m.addAction("Copia", this, [this] { VisualWriter1->setFocus(); VisualWriter1->copy(); });
+    m.addAction("Incolla", this, [this] { VisualWriter1->setFocus(); VisualWriter1->paste(); });
+    m.addAction("Seleziona tutto", this, [this] { VisualWriter1->selectAll(); });
+    m.addSeparator();
+    m.addAction("Formato foglio", this, [this] { aqwrite_dialog1(); });
+    m.addAction("Invia a ...", this, [this] { mostra_circolare(*this, ctx_); });
+    m.exec(dove);
+}
+
+}  // namespace office::forms

@@ -1,0 +1,117 @@
+#pragma once
+// AQWRITE: the word processor on a QTextEdit. Documents are ".aqw" (our header, then the document's Qt rich
+// text with its images embedded), RTF, HTML or plain text. Placeholders are anchors "campo:N" of the text: field
+// N is the N-th of them in the text.
+#include <QToolButton>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/contesto.h"
+#include "office/documento.h"
+
+class QComboBox;
+class QLineEdit;
+class QLabel;
+class QPagedPaintDevice;
+
+namespace office::forms {
+
+// The page settings and the document last loaded, for the whole run.
+PaginaDocumento& pagina_documento();
+std::string& nome_documento();
+
+// A document that never fetches a resource: images come only from "data:" URLs inside it.
+class DocumentoTesto : public QTextDocument {
+    Q_OBJECT
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+};
+
+struct OpzioniStampa {
+    int copie = 1;
+    int da = 1;
+    int a = 1;
+};
+
+// Draws pages (from 1) of `doc` laid out on `pagina` on a device whose page is set here; false when painting
+// could not start.
+bool stampa_pagine(const QTextDocument& doc, const PaginaDocumento& pagina, QPagedPaintDevice& dispositivo,
+                   const std::vector<int>& pagine);
+int conta_pagine(const QTextDocument& doc, const PaginaDocumento& pagina);
+
+class AQWRITE : public QWidget {
+    Q_OBJECT
+public:
+    explicit AQWRITE(core::Contesto& ctx, QWidget* parent = nullptr);
+    ~AQWRITE() override;
+
+    QWidget* Picture1;
+    QToolButton* CSCmdBtn[17] = {};  // 1..16
+    QComboBox* Combo1;
+    QLineEdit* Text1;
+    QTextEdit* VisualWriter1;
+    QLabel* VWStatusBar1;
+
+    int16_t testo_variato = 0;
+    std::string file_salvato;
+
+    // Hooks of the dialogs and of the printer; tests replace them.
+    std::function<QString(const QString& proposto)> dialogo_salva;
+    std::function<QString()> dialogo_apri;
+    std::function<bool(int pagine, OpzioniStampa& opzioni)> dialogo_stampa;
+    std::function<std::unique_ptr<QPagedPaintDevice>()> nuovo_lavoro;
+
+    // Page settings of the text (twips).
+    PaginaDocumento pagina() const { return pagina_; }
+    void imposta_pagina(const PaginaDocumento& p) { pagina_ = p; }
+
+    void apri_documento(std::string& percorso);
+    bool carica_documento(std::string& percorso, int formato);
+    bool salva();  // "Salva": asks the name
+    bool salva_in(const std::string& nome);
+
+    void aqwrite_dialog1();
+    void aqwrite_inserisci_immagine();
+    void Inserisci_testo();
+    // One letter for the entry in Text1, or for the entry of `codice` when given.
+    void Circolare(const std::string& codice = {});
+    void inserisci_campo(const QString& segnaposto);
+    void inserisci_immagine(const QString& file);
+    void inserisci_testo_da(const QString& file);
+    void inserisci_tabella(int righe, int colonne);
+
+    // Texts of fields 1..n in text order.
+    std::vector<QString> campi() const;
+    bool scrivi_campo(int n, const QString& testo);
+
+    void stampa();             // "Stampa"
+    void inserisci_dati();     // "Inserisce dati nei campi"
+    int pagine() const { return conta_pagine(*VisualWriter1->document(), pagina_); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // Merges the entry named in Text1 into the fields; false (and a beep) when Text1 names no entry.
+    bool unisci(int quanti, const std::string& codice = {});
+    bool stampa_lavoro(const std::vector<int>& pagine);
+    void menu_testo(const QPoint& dove);
+    void aggiorna_titolo(const std::string& percorso);
+    bool controllo_variazioni();
+
+    core::Contesto& ctx_;
+    DocumentoTesto* doc_;
+    PaginaDocumento pagina_;
+    int prossimo_campo_ = 1;
+};
+
+}  // namespace office::forms

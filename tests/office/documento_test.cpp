@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "core/store/file_dati.h"
+#include "office/agenda.h"
+#include "office/documento.h"
+#include "office/rtf.h"
+#include "office/segnaposti.h"
+#include "support/ambiente.h"
+
+namespace {
+
+using namespace office;
+
+PaginaDocumento a4() {
+    PaginaDocumento p = pagina_vecchio_tipo();
+    return p;
+}
+
+TEST(AqwHeader, CurrentLayoutBytesAndReadBack) {
+    std::string h = intestazione_aqw(a4());
+    const unsigned char atteso[30] = {0x17, 0, 0, 0, 0xA0, 5, 0, 0, 0xA0, 5, 0, 0, 0xA0, 5, 0, 0, 0xA0, 5, 0, 0,
+                                      0xC5, 0x41, 0, 0, 0x82, 0x2E, 0, 0, 0, 0};
+    ASSERT_EQ(h.size(), 30u);
+    EXPECT_EQ(h, std::string(reinterpret_cast<const char*>(atteso), 30));
+    auto l = leggi_intestazione_aqw(h + "corpo");
+    ASSERT_TRUE(l && l->pagina);
+    EXPECT_EQ(*l->pagina, a4());
+    EXPECT_EQ(l->inizio_corpo, 30u);
+}
+
+TEST(AqwHeader, OldLayoutAndNonDocuments) {
+    auto vecchio = leggi_intestazione_aqw(std::string("\x14\0\0\0corpo", 9));
+    ASSERT_TRUE(vecchio);
+    EXPECT_EQ(vecchio->inizio_corpo, 4u);
+    EXPECT_FALSE(vecchio->pagina);
+    EXPECT_EQ(pagina_vecchio_tipo().larghezza, 11906);
+    EXPECT_EQ(pagina_vecchio_tipo().altezza, 16837);
+    EXPECT_FALSE(leggi_intestazione_aqw(std::string("\x05\0\0\0", 4)));
+    EXPECT_FALSE(leggi_intestazione_aqw(intestazione_aqw(a4()).substr(0, 29)));  // under 30 bytes
+    EXPECT_FALSE(leggi_intestazione_aqw(""));
+}
+
+TEST(FileFormat, ChosenByName) {
+    struct Caso {
+        const char* nome;
+        int caricamento, salvataggio;
+    } casi[] = {{"LETTERA.AQW", 3, 3}, {"a.Html", 4, 4}, {"a.htm", 4, 4}, {"a.rtf", 5, 5},
+                {"a.txt", 1, 1},       {"a.doc", 1, 3}};
+    for (const auto& c : casi) {
+        EXPECT_EQ(formato_caricamento(c.nome), c.caricamento) << c.nome;
+        EXPECT_EQ(formato_salvataggio(c.nome), c.salvataggio) << c.nome;
+    }
+    EXPECT_EQ(senza_virgolette("\"/tmp/a.aqw\""), "/tmp/a.aqw");
+    EXPECT_EQ(senza_virgolette("\"/tmp/a.aqw"), "\"/tmp/a.aqw");
+}
+
+TEST(PageMeasures, CentimetresAndTwips) {
+    EXPECT_EQ(cm_in_twips("2,5"), 1418);
+    EXPECT_EQ(cm_in_twips("2.5"), 1418);
+    EXPECT_EQ(cm_in_twips("1,2,3"), 680);
+    EXPECT_EQ(cm_in_twips("21"), 11907);
+    EXPECT_EQ(cm_in_twips("abc"), 0);
+    EXPECT_FALSE(cm_in_twips("99999999"));
+    EXPECT_EQ(twips_in_cm(1440), "2,54");
+    EXPECT_EQ(twips_in_cm(11906), "21,00");
+    EXPECT_EQ(twips_in_cm(16837), "29,69");
+    std::string t = "1,5";
+    EXPECT_DOUBLE_EQ(testo_in_numero(t), 1.5);
+    EXPECT_EQ(t, "1.5");
+}
+
+TEST(PageMeasures, ValidationAndPaperRecognition) {
+    auto cm = [](const char* s) { return cm_in_twips(s); };
+    EXPECT_TRUE(valida_formato(cm("2"), cm("2"), cm("2"), cm("2"), cm("21"), cm("29,7")));
+    EXPECT_TRUE(valida_formato(cm("15"), cm("2"), cm("15"), cm("2"), cm("21"), cm("29,7")));
+    EXPECT_FALSE(valida_formato(cm("2"), cm("2"), cm("2"), cm("2"), cm("29"), cm("29,7")));  // wider than 16383
+    EXPECT_FALSE(valida_formato(cm("0"), cm("2"), cm("2"), cm("2"), cm("21"), cm("29,7")));
+    EXPECT_FALSE(valida_formato(cm("22"), cm("2"), cm("2"), cm("2"), cm("21"), cm("29,7")));
+    EXPECT_FALSE(valida_formato(cm("2"), cm("2"), cm("2"), cm("2"), cm("21"), std::nullopt));
+    EXPECT_EQ(riconosci_formato_carta(*cm("21"), *cm("29,7")), 0);
+    EXPECT_EQ(riconosci_formato_carta(12240, 15840), 3);
+    EXPECT_EQ(riconosci_formato_carta(10000, 10000), INDICE_PERSONALIZZATO);
+}
+
+TEST(TextFiles, Utf8KeptCp1252Converted) {
+    EXPECT_EQ(testo_da_file("città"), "città");
+    EXPECT_EQ(testo_da_file("citt\xE0 \x80"), "città €");
+    EXPECT_FALSE(utf8_valido("\xC3"));
+    auto p = pagina_da_html("<html><head>" + meta_pagina(a4()) + "</head>");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->larghezza, 11906);
+    EXPECT_EQ(p->margine_basso, 1440);
+    EXPECT_FALSE(pagina_da_html("<html></html>"));
+}
+
+TEST(Rtf, RoundTripKeepsParagraphsFormatsAndPage) {
+    rtf::Documento d;
+    d.pagina = {12240, 15840, 720, 720, 720, 720};
+    rtf::Paragrafo p;
+    p.allineamento = rtf::Allineamento::Centro;
+    p.rientro_sx = 567;
+    p.tabulazioni = {1440};
+    rtf::Carattere grassetto;
+    grassetto.grassetto = true;
+    grassetto.font = "Arial";
+    grassetto.colore = 0xFF0000;
+    p.segmenti = {{"Città {x}\\ \t€ 😀", grassetto}, {"normale\nriga", {}}};
+    rtf::Paragrafo q;
+    q.pagina_prima = true;
+    q.segmenti = {{"pagina due", {}}};
+    d.paragrafi = {p, q};
+    std::string s = rtf::scrivi(d);
+    EXPECT_NE(s.find("\\paperw12240\\paperh15840\\margl720\\margr720\\margt720\\margb720"), std::string::npos);
+    auto l = rtf::leggi(s);
+    ASSERT_TRUE(l.documento) << l.errore;
+    EXPECT_EQ(*l.documento, d);
+}
+
+TEST(Rtf, ReadsForeignText) {
+    auto l = rtf::leggi(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue255;}"
+        "{\\*\\generator x;}\\pard\\qr\\f0\\cf1 Caf\\'e8 \\b bold\\b0\\par"
+        "{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}}\\u8364?\\par}");
+    ASSERT_TRUE(l.documento) << l.errore;
+    const auto& ps = l.documento->paragrafi;
+    ASSERT_EQ(ps.size(), 2u);
+    EXPECT_EQ(ps[0].allineamento, rtf::Allineamento::Destra);
+    EXPECT_EQ(ps[0].segmenti[0].testo, "Cafè ");
+    EXPECT_EQ(ps[0].segmenti[0].carattere.font, "Arial");
+    EXPECT_EQ(ps[0].segmenti[0].carattere.colore, 0x0000FFu);
+    EXPECT_TRUE(ps[0].segmenti[1].carattere.grassetto);
+    EXPECT_EQ(ps[1].segmenti[0].testo, "link€");
+    EXPECT_EQ(l.documento->pagina, rtf::Pagina{});  // no page words: the page stays as it is
+}
+
+TEST(Rtf, BadInputIsBounded) {
+    std::string profondo = "{\\rtf1 " + std::string(10000, '{') + "x" + std::string(10000, '}') + "}";
+    EXPECT_FALSE(rtf::leggi(profondo).documento);
+    EXPECT_FALSE(rtf::leggi(std::string(rtf::DIMENSIONE_MASSIMA + 1, ' ')).documento);
+    EXPECT_FALSE(rtf::leggi("not rtf").documento);
+    auto oggetto = rtf::leggi("{\\rtf1 a{\\object{\\*\\objdata 0102 secret}}{\\pict\\pngblip 89504e47}b\\par}");
+    ASSERT_TRUE(oggetto.documento);
+    ASSERT_EQ(oggetto.documento->paragrafi.size(), 1u);
+    EXPECT_EQ(oggetto.documento->paragrafi[0].segmenti[0].testo, "ab");
+}
+
+TEST(Placeholders, MergeByExactText) {
+    core::RecPianoConti v;
+    v.descrizione = "Rossi Mario";
+    v.indirizzo = "Via Roma 1";
+    v.telefono = "02 1234567";
+    std::vector<std::string> campi = {"[Ragione sociale 1°]", "[Indirizzo]", "[Telefono]", "[indirizzo]", "x"};
+    EXPECT_EQ(unisci_segnaposti(campi, v, SEGNAPOSTI_STAMPA),
+              (std::vector<std::string>{"Rossi Mario", "Via Roma 1", "02 1234567", "[indirizzo]", "x"}));
+    EXPECT_EQ(unisci_segnaposti(campi, v, SEGNAPOSTI_CAMPI),
+              (std::vector<std::string>{"Rossi Mario", "Via Roma 1", "[Telefono]", "[indirizzo]", "x"}));
+    std::string riga = riga_circolare(v, "00042");
+    EXPECT_EQ(riga.substr(0, 31), "Rossi Mario" + std::string(20, ' '));
+    EXPECT_EQ(riga.substr(31, 10), "Via Roma 1");
+    EXPECT_EQ(codice_da_riga(riga), "00042");
+}
+
+TEST(AgendaKeys, DayNumbers) {
+    EXPECT_EQ(chiave_agenda(numero_giorno(2000, 1, 1), "amministratore"), "00036526amministratore");
+    EXPECT_EQ(chiave_agenda(numero_giorno(2026, 12, 11), "amministratore"), "00046367amministratore");
+    EXPECT_EQ(numero_giorno(1995, 1, 1), PRIMO_GIORNO_AGENDA);
+    EXPECT_EQ(numero_giorno(2050, 12, 31), ULTIMO_GIORNO_AGENDA);
+    int a, m, g;
+    data_del_giorno(numero_giorno(2024, 2, 29), a, m, g);
+    EXPECT_EQ((std::tuple{a, m, g}), (std::tuple{2024, 2, 29}));
+    EXPECT_EQ(trova_senza_maiuscole("Da Mario ROSSI", "rossi"), 9u);
+    EXPECT_EQ(trova_senza_maiuscole("perché È", "è"), 7u);
+    EXPECT_EQ(trova_senza_maiuscole("x È", "è"), 2u);
+}
+
+TEST(AgendaFile, CreatedWhenMissingWritesDeletesAndSearches) {
+    test::Ambiente amb;
+    Agenda ag(amb.ctx);
+    ASSERT_EQ(ag.apri(), core::STATO_OK);  // gg did not exist: made empty
+    EXPECT_TRUE(amb.messaggi.chiamate.empty());
+    EXPECT_FALSE(ag.leggi(40000));
+    ASSERT_EQ(ag.registra(40000, "Chiamare ROSSI", "<p>Chiamare ROSSI</p>"), core::STATO_OK);
+    ASSERT_EQ(ag.registra(40010, "rossi ancora", "r"), core::STATO_OK);
+    ASSERT_EQ(ag.registra(40020, "altro", "a"), core::STATO_OK);
+    EXPECT_EQ(ag.leggi(40000)->testo_formattato, "<p>Chiamare ROSSI</p>");
+    auto t = ag.cerca(40000, "Rossi", true);  // the selected day is skipped
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->giorno, 40010);
+    EXPECT_EQ(t->posizione, 0u);
+    EXPECT_EQ(ag.cerca(40015, "rossi", false)->giorno, 40010);
+    EXPECT_FALSE(ag.cerca(40010, "rossi", true));
+    ASSERT_EQ(ag.registra(40010, "", ""), core::STATO_OK);  // an emptied page goes
+    EXPECT_FALSE(ag.leggi(40010));
+    EXPECT_EQ(ag.cerca(39000, "rossi", true)->giorno, 40000);
+}
+
+}  // namespace

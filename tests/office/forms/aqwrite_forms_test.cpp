@@ -1,0 +1,300 @@
+#include <QPushButton>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTextCursor>
+#include <filesystem>
+#include <fstream>
+
+#include "accounts/parti.h"
+#include "office/documento.h"
+#include "office/forms/agenda.h"
+#include "office/forms/aqwrite.h"
+#include "office/forms/dialoghi_testo.h"
+#include "support/forms/programma.h"
+
+namespace {
+
+using namespace office;
+using office::forms::AQWRITE;
+
+std::string testo_pdf(const std::string& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+    p.waitForFinished();
+    return p.readAllStandardOutput().toStdString();
+}
+
+int pagine_pdf(const std::string& pdf) {
+    QProcess p;
+    p.start("pdfinfo", {QString::fromStdString(pdf)});
+    p.waitForFinished();
+    QString out = p.readAllStandardOutput();
+    for (const QString& l : out.split('\n'))
+        if (l.startsWith("Pages:")) return l.mid(6).trimmed().toInt();
+    return -1;
+}
+
+class WordProcessor : public test::ProgrammaAvviato {
+protected:
+    AQWRITE* f = nullptr;
+    std::vector<std::string> lavori;
+    std::string cartella;
+
+    void SetUp() override {
+        test::ProgrammaAvviato::SetUp();
+        cartella = amb.dir.dir() + "w/";
+        std::filesystem::create_directories(cartella);
+        f = apri<AQWRITE>("v4");
+        ASSERT_NE(f, nullptr);
+        f->dialogo_stampa = [](int, office::forms::OpzioniStampa&) { return true; };
+        f->nuovo_lavoro = [this]() -> std::unique_ptr<QPagedPaintDevice> {
+            lavori.push_back(cartella + "job" + std::to_string(lavori.size()) + ".pdf");
+            return std::make_unique<QPdfWriter>(QString::fromStdString(lavori.back()));
+        };
+    }
+
+    void parte(accounts::TipoParte t, const char* nome, const char* indirizzo) {
+        accounts::SchedaParte s;
+        s.descrizione = nome;
+        s.indirizzo = indirizzo;
+        s.telefono = "02 1234567";
+        ASSERT_EQ(accounts::registra_parte(ctx, t, s).esito, accounts::EsitoRegistrazione::Registrata);
+    }
+
+    void scrivi(const QString& t) { f->VisualWriter1->textCursor().insertText(t); }
+};
+
+TEST_F(WordProcessor, AqwSavedWithHeaderAndReloaded) {
+    scrivi("Ciao");
+    std::string p = cartella + "a.aqw";
+    std::ofstream(p) << std::string(5000, 'x');  // an older, longer file
+    f->imposta_pagina(pagina_vecchio_tipo());
+    ASSERT_TRUE(f->salva_in(p));
+    auto dati = *leggi_file(p, 1 << 20);
+    EXPECT_EQ(dati.substr(0, 30), intestazione_aqw(pagina_vecchio_tipo()));
+    EXPECT_EQ(dati.substr(30), f->VisualWriter1->document()->toHtml().toStdString());
+    EXPECT_EQ(f->testo_variato, 0);
+    f->VisualWriter1->clear();
+    std::string q = p;
+    f->apri_documento(q);
+    EXPECT_EQ(f->VisualWriter1->toPlainText(), "Ciao");
+    EXPECT_EQ(f->windowTitle().toStdString(), "BrixoWrite (" + p + ")");
+    EXPECT_EQ(office::forms::pagina_documento().indice_formato, 0);
+    EXPECT_EQ(f->pagina(), pagina_vecchio_tipo());
+}
+
+TEST_F(WordProcessor, WrongKindsAndBadFilesLeaveTheText) {
+    scrivi("resta");
+    struct Caso {
+        std::string nome, dati, messaggio;
+    } casi[] = {{"x.aqw", std::string("\x05\0\0\0", 4) + std::string(40, 'a'), "Wrong file type: "},
+                {"corto.aqw", intestazione_aqw(pagina_vecchio_tipo()).substr(0, 20), "Wrong file type: "},
+                {"p.rtf", "{\\rtf1 " + std::string(10000, '{'), "Impossibile caricare il file: "}};
+    for (const auto& c : casi) {
+        std::string p = cartella + c.nome;
+        std::ofstream(p, std::ios::binary) << c.dati;
+        amb.messaggi.azzera();
+        f->apri_documento(p);
+        EXPECT_EQ(amb.messaggi.tutto(), c.messaggio + p) << c.nome;
+        EXPECT_EQ(f->VisualWriter1->toPlainText(), "resta") << c.nome;
+    }
+    // An old-layout file gets the A4 page with 1440 margins.
+    std::string v = cartella + "v.aqw";
+    std::ofstream(v, std::ios::binary) << std::string("\x14\0\0\0", 4) << "<p>vecchio</p>";
+    f->apri_documento(v);
+    EXPECT_EQ(f->VisualWriter1->toPlainText(), "vecchio");
+    EXPECT_EQ(f->pagina().larghezza, 11906);
+}
+
+TEST_F(WordProcessor, HtmlNeverLoadsOutsideImagesAndKeepsPage) {
+    std::string h = cartella + "a.Html";
+    std::ofstream(h) << "<html><body><p>testo</p><img src=\"/etc/hostname\"><img src=\"http://example.com/x.png\">"
+                        "</body></html>";
+    f->apri_documento(h);
+    EXPECT_EQ(f->VisualWriter1->toPlainText().trimmed().remove(QChar::ObjectReplacementCharacter), "testo");
+    EXPECT_TRUE(f->VisualWriter1->document()->resource(QTextDocument::ImageResource, QUrl("/etc/hostname")).isNull());
+    PaginaDocumento p{720, 720, 720, 720, 15840, 12240, 0};
+    f->imposta_pagina(p);
+    ASSERT_TRUE(f->salva_in(h));
+    f->imposta_pagina(pagina_vecchio_tipo());
+    f->apri_documento(h);
+    EXPECT_EQ(f->pagina(), p);
+}
+
+TEST_F(WordProcessor, RtfKeepsBoldAlignmentAndPage) {
+    QTextCursor c = f->VisualWriter1->textCursor();
+    QTextCharFormat b;
+    b.setFontWeight(QFont::Bold);
+    c.insertText("grassetto", b);
+    QTextBlockFormat centro;
+    centro.setAlignment(Qt::AlignHCenter);
+    c.insertBlock(centro);
+    c.insertText("centrato", QTextCharFormat());
+    PaginaDocumento p{720, 720, 720, 720, 15840, 12240, 0};
+    f->imposta_pagina(p);
+    std::string r = cartella + "a.rtf";
+    ASSERT_TRUE(f->salva_in(r));
+    EXPECT_NE(leggi_file(r, 1 << 20)->find("\\paperw12240\\paperh15840\\margl720\\margr720\\margt720\\margb720"),
+              std::string::npos);
+    f->VisualWriter1->clear();
+    f->imposta_pagina(pagina_vecchio_tipo());
+    f->apri_documento(r);
+    EXPECT_EQ(f->pagina(), p);
+    QTextDocument* d = f->VisualWriter1->document();
+    EXPECT_EQ(d->toPlainText(), "grassetto\ncentrato");
+    EXPECT_EQ(d->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(d->begin().next().blockFormat().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+}
+
+TEST_F(WordProcessor, PlaceholdersMergedForPrintAndRestored) {
+    parte(accounts::TipoParte::Cliente, "Rossi Mario", "Via Roma 1");
+    scrivi("Gentile ");
+    f->inserisci_campo("[Ragione sociale 1°]");
+    scrivi(", ");
+    f->inserisci_campo("[Indirizzo]");
+    scrivi(" tel. ");
+    f->inserisci_campo("[Telefono]");
+    scrivi(" [Cap]");
+    auto prima = f->campi();
+    ASSERT_EQ(prima.size(), 3u);
+    auto variato = f->testo_variato;
+    f->Text1->setText("Rossi Mario");
+    f->stampa();
+    ASSERT_EQ(lavori.size(), 1u);
+    EXPECT_NE(testo_pdf(lavori[0]).find("Gentile Rossi Mario, Via Roma 1 tel. 02 1234567 [Cap]"), std::string::npos)
+        << testo_pdf(lavori[0]);
+    EXPECT_EQ(f->campi(), prima);
+    EXPECT_EQ(f->testo_variato, variato);
+    QTest::mouseClick(f->CSCmdBtn[14], Qt::LeftButton);
+    EXPECT_EQ(f->campi(), (std::vector<QString>{"Rossi Mario", "Via Roma 1", "[Telefono]"}));
+    EXPECT_TRUE(f->VisualWriter1->toPlainText().endsWith("[Cap]"));
+    // A name that is in no entry: beep, nothing replaced.
+    f->VisualWriter1->clear();
+    f->inserisci_campo("[Indirizzo]");
+    f->Text1->setText("Nessuno");
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->CSCmdBtn[14], Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    EXPECT_EQ(f->campi(), (std::vector<QString>{"[Indirizzo]"}));
+}
+
+TEST_F(WordProcessor, CircularLetterOneJobPerRecipientFilledByCode) {
+    parte(accounts::TipoParte::Cliente, "Alfa Srl", "Via Uno 1");
+    parte(accounts::TipoParte::Cliente, "Beta Spa", "Via Due 2");
+    parte(accounts::TipoParte::Cliente, "Rossi Mario", "Via Roma 1");
+    parte(accounts::TipoParte::Fornitore, "Verdi Luigi", "Corso Fornitori 9");
+    f->inserisci_campo("[Ragione sociale 1°]");
+    scrivi(" ");
+    f->inserisci_campo("[Indirizzo]");
+    QTextBlockFormat nuova;
+    nuova.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    f->VisualWriter1->textCursor().insertBlock(nuova);
+    scrivi("seconda pagina");
+    ASSERT_EQ(f->pagine(), 2);
+    f->Text1->setText("Zeta Snc");
+    auto prima = f->campi();
+    {
+        office::forms::WRITE5 d(*f, ctx);
+        ASSERT_EQ(d.List1->count(), 3);
+        QTest::mouseClick(d.command1, Qt::LeftButton);
+    }
+    ASSERT_EQ(lavori.size(), 3u);
+    const char* attesi[] = {"Alfa Srl Via Uno 1", "Beta Spa Via Due 2", "Rossi Mario Via Roma 1"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(pagine_pdf(lavori[i]), 2);
+        EXPECT_NE(testo_pdf(lavori[i]).find(attesi[i]), std::string::npos) << testo_pdf(lavori[i]);
+    }
+    EXPECT_EQ(f->campi(), prima);
+    lavori.clear();
+    {
+        office::forms::WRITE5 d(*f, ctx);
+        d.Option12->setChecked(true);
+        ASSERT_EQ(d.List1->count(), 1);
+        QTest::mouseClick(d.command1, Qt::LeftButton);
+    }
+    ASSERT_EQ(lavori.size(), 1u);
+    EXPECT_NE(testo_pdf(lavori[0]).find("Verdi Luigi Corso Fornitori 9"), std::string::npos);
+}
+
+TEST_F(WordProcessor, CloseAskingToSaveThenCancelSavesNothing) {
+    scrivi("testo");
+    ASSERT_EQ(f->testo_variato, 1);
+    bool chiesto = false;
+    f->dialogo_salva = [&](const QString&) {
+        chiesto = true;
+        return QString();
+    };
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    f->close();
+    EXPECT_TRUE(chiesto);
+    EXPECT_EQ(amb.messaggi.chiamate.at(0).prompt, "Il testo è stato variato.\n\rVuoi salvare?");
+    EXPECT_TRUE(std::filesystem::is_empty(cartella));
+}
+
+TEST_F(WordProcessor, PageFormatDialogChecksMeasures) {
+    office::forms::pagina_documento() = pagina_vecchio_tipo();
+    office::forms::frmPageDlg d;
+    EXPECT_TRUE(d.btnOK->isEnabled());
+    d.txtPaperWidth->setText("21");
+    d.txtPaperHeight->setText("29,7");
+    d.riconosci_formato_carta();
+    EXPECT_EQ(d.cboPaperSize->currentIndex(), 0);
+    d.txtLeftMargin->setText("15");
+    d.txtRightMargin->setText("15");
+    EXPECT_TRUE(d.btnOK->isEnabled());
+    d.txtPaperWidth->setText("29");
+    EXPECT_FALSE(d.btnOK->isEnabled());
+    d.txtPaperWidth->setText("21");
+    d.txtTopMargin->setText("0");
+    EXPECT_FALSE(d.btnOK->isEnabled());
+}
+
+TEST_F(WordProcessor, NotesDocumentMissingOpensEmptyAndFirstSaveCreatesIt) {
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->esegui_voce_menu("c12");
+    auto* n = w->area()->findChild<AQWRITE*>();
+    ASSERT_NE(n, nullptr);
+    std::string nota = ctx.cartella_dati + "NotaIntegrativa.aqw";
+    EXPECT_TRUE(amb.messaggi.chiamate.empty());
+    EXPECT_FALSE(std::filesystem::exists(nota));
+    EXPECT_EQ(ctx.modo_nota_integrativa, 0);
+    n->VisualWriter1->textCursor().insertText("nota");
+    ASSERT_TRUE(n->salva_in(nota));
+    EXPECT_TRUE(std::filesystem::exists(nota));
+}
+
+class AgendaWindow : public test::ProgrammaAvviato {};
+
+TEST_F(AgendaWindow, PagesWrittenOnChangeEmptiedDeletedAndSearched) {
+    auto* a = apri<office::forms::AGENDA>("v1");
+    ASSERT_NE(a, nullptr);
+    a->CSCalendar1->setSelectedDate(QDate(2026, 3, 5));
+    a->RichTextBox1->setFocus();
+    a->RichTextBox1->insertPlainText("Chiamare ROSSI");
+    a->CSCalendar1->setSelectedDate(QDate(2026, 3, 10));
+    EXPECT_EQ(a->HPScroll->value(), office::numero_giorno(2026, 3, 10));
+    a->Text1->setText("Rossi");
+    QTest::mouseClick(a->XPButton2013, Qt::LeftButton);
+    EXPECT_EQ(a->CSCalendar1->selectedDate(), QDate(2026, 3, 5));
+    EXPECT_EQ(a->RichTextBox1->textCursor().selectedText(), "ROSSI");
+    amb.messaggi.azzera();
+    QTest::mouseClick(a->XPButton2013, Qt::LeftButton);  // the selected day is skipped
+    EXPECT_EQ(amb.messaggi.tutto(), "Fine ricerca");
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    a->RichTextBox1->clear();
+    a->close();
+    office::Agenda ag(ctx);
+    ASSERT_EQ(ag.apri(), core::STATO_OK);
+    EXPECT_FALSE(ag.leggi(office::numero_giorno(2026, 3, 5)));
+}
+
+}  // namespace
