@@ -24,7 +24,9 @@
 #include <filesystem>
 
 #include "accounts/completamento.h"
+#include "accounts/forms/campi.h"
 #include "accounts/forms/ricerca.h"
+#include "core/forms/campi_conto.h"
 #include "office/forms/dialoghi_testo.h"
 #include "office/rtf.h"
 #include "office/segnaposti.h"
@@ -285,7 +287,8 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     Combo1->addItems({"20", "30", "40", "50", "60", "70", "80", "90", "100", "125", "150", "200"});
     Combo1->setCurrentText("100");
     strip->addWidget(Combo1);
-    Text1 = new QLineEdit(Picture1);
+    Text1 = new core::forms::CampoConto(ctx_, accounts::forms::fonte_campo(accounts::fonte_clienti_fornitori(), 7),
+                                        Picture1);
     Text1->setObjectName("Text1");
     Text1->setPlaceholderText("Cliente/Fornitore/Agente");
     strip->addWidget(Text1, 1);
@@ -374,8 +377,6 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         }
     }));
 
-    accounts::forms::collega_ricerca(ctx_, Text1, 7);
-    accounts::forms::attacca_completamento(ctx_, Text1, accounts::fonte_clienti_fornitori());
     Text1->installEventFilter(this);
 
     resize(11000 / 15, 500);
