@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include "companies/forms/parges.h"
 #include "companies/parametri.h"
 #include "core/contesto.h"
 #include "core/errori.h"
@@ -53,12 +54,10 @@ int main(int argc, char** argv) {
     s->show();
     QCoreApplication::processEvents();
 
-    // `rr` lives in the program's configuration folder; "mono", empty or missing mean the default data folder.
-    QString configurazione =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/brixo7-dedodurud";
+    // `rr` (the one the parameters form writes): "mono", empty or missing mean the default data folder.
     QString predefinita = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/brixo7-dedodurud";
     QDir().mkpath(predefinita);
-    std::string cartella = shell::cartella_da_rr(companies::leggi_rr((configurazione + "/rr").toStdString()),
+    std::string cartella = shell::cartella_da_rr(companies::leggi_rr(companies::forms::percorso_rr().toStdString()),
                                                  QDir(predefinita).absolutePath().toStdString() + "/");
     if (!cartella.empty() && cartella.back() != '/') cartella += '/';
 
