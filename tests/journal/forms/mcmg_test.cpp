@@ -183,6 +183,13 @@ TEST_F(GenericPostingForms, RevisionShowsThePostingAndSavesItOnlyWhenAsked) {
     test::quando_modale(w.get(), [](QWidget* m) {
         auto* f = m->findChild<MCMG2*>();
         ASSERT_NE(f, nullptr);
+        // The fields take their value when they lose the focus: the window must be active for that to happen.
+        m->activateWindow();
+        if (!QTest::qWaitForWindowActive(m)) {
+            ADD_FAILURE() << "the revision window never became active";
+            test::chiudi_dalla_cornice(m);
+            return;
+        }
         for (auto* c : {static_cast<QLineEdit*>(f->dare[0]), static_cast<QLineEdit*>(f->avere[1])}) {
             c->setFocus(Qt::TabFocusReason);
             c->selectAll();
