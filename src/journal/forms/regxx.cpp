@@ -132,7 +132,8 @@ CausaleAutomatica regxx::causale() const {
     for (int r = 0; r < RIGHE_CAUSALE; ++r) {
         c.righe[r].conto = conto[r]->text().toStdString();
         c.righe[r].aggiunta = agg[r]->text().toStdString();
-        c.righe[r].segno = Option1[r]->isChecked() ? SEGNO_DARE : Option2[r]->isChecked() ? SEGNO_AVERE : "";
+        if (Option1[r]->isChecked()) c.righe[r].segno.assign(SEGNO_DARE);
+        else if (Option2[r]->isChecked()) c.righe[r].segno.assign(SEGNO_AVERE);
     }
     return c;
 }
