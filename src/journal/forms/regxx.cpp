@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "accounts/forms/campi.h"
@@ -36,12 +36,22 @@ private:
 };
 
 // Unchecks both options of a row (exclusive buttons cannot be unchecked one by one).
-void nessun_lato(QRadioButton* dare, QRadioButton* avere) {
-    for (QRadioButton* b : {dare, avere}) {
+void nessun_lato(QToolButton* dare, QToolButton* avere) {
+    for (QToolButton* b : {dare, avere}) {
         b->setAutoExclusive(false);
         b->setChecked(false);
         b->setAutoExclusive(true);
     }
+}
+
+QToolButton* lato(QWidget* padre, const char* testo, const QString& nome) {
+    auto* b = new QToolButton(padre);
+    b->setText(testo);
+    b->setObjectName(nome);
+    b->setCheckable(true);
+    b->setAutoExclusive(true);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
 }
 
 }  // namespace
@@ -81,10 +91,8 @@ regxx::regxx(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
         agg[r]->setMaxLength(LUNGHEZZA_AGGIUNTA);
         Frame1[r] = new QGroupBox(this);
         Frame1[r]->setObjectName(QString("Frame1_%1").arg(r));
-        Option1[r] = new QRadioButton("Dare", Frame1[r]);
-        Option1[r]->setObjectName(QString("Option1_%1").arg(r));
-        Option2[r] = new QRadioButton("Avere", Frame1[r]);
-        Option2[r]->setObjectName(QString("Option2_%1").arg(r));
+        Option1[r] = lato(Frame1[r], "Dare", QString("Option1_%1").arg(r));
+        Option2[r] = lato(Frame1[r], "Avere", QString("Option2_%1").arg(r));
         auto* lati = new QHBoxLayout(Frame1[r]);
         lati->setContentsMargins(2, 0, 2, 0);
         lati->addWidget(Option1[r]);

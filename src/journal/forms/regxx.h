@@ -12,7 +12,7 @@
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
+class QToolButton;
 
 namespace journal::forms {
 
@@ -26,8 +26,9 @@ public:
     std::array<core::forms::CampoConto*, RIGHE_CAUSALE> conto{};
     std::array<QLineEdit*, RIGHE_CAUSALE> agg{};
     std::array<QGroupBox*, RIGHE_CAUSALE> Frame1{};
-    std::array<QRadioButton*, RIGHE_CAUSALE> Option1{};  // "Dare"
-    std::array<QRadioButton*, RIGHE_CAUSALE> Option2{};  // "Avere"
+    // The sides of a row exclude each other; tool buttons, so that 28 of them need no mnemonics of their own.
+    std::array<QToolButton*, RIGHE_CAUSALE> Option1{};  // "Dare"
+    std::array<QToolButton*, RIGHE_CAUSALE> Option2{};  // "Avere"
     QPushButton* command1;  // "&Registra"
     QPushButton* Command2;  // "&Elimina"
     QPushButton* command3;  // "Nuovo &sottoc."

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QToolButton>
 #include <QTest>
 
 #include "accounts/voci.h"
