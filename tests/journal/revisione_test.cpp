@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "accounts/iva_sospesa.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/controllo_anno.h"
@@ -91,6 +93,29 @@ TEST_F(JournalRevisionTest, ListLinesHaveTheirColumnsABlankRowBeforeEachPostingA
     }
     // The posting number stands from column 130 on.
     EXPECT_EQ(riga("10/01", "45", "10/01/2025", "x", "y", "1,00", "", "123").testo.substr(129), "123");
+}
+
+TEST_F(JournalRevisionTest, EachFilterListsItsOwnTypeOnlyAndNumbersOfIssuedDocumentsShowTheirValue) {
+    struct Caso {
+        const char* tipo;
+        const char* documento;
+        const char* mostrato;  // the document number as listed
+    };
+    const Caso casi[] = {{"fv", "000045", "45"}, {"fa", "0045", "0045"}, {"ca", "NC/3", "NC/3"},
+                         {"cv", "000012", "12"}, {"if", "", "0"},         {"pf", "00077", "00077"},
+                         {"co", "000300", "300"}, {"mg", "A&B", "A&B"}};
+    std::map<std::string, std::string> numeri;
+    int giorno = 10;
+    for (const Caso& c : casi) numeri[c.tipo] = registra(c.tipo, "202502" + std::to_string(giorno++), c.documento, "x", "1");
+    registra("ap", "20250101", "", "Apertura", "1");
+    EXPECT_EQ(elenca_registrazioni(p.ctx, "20250101", "20251231", FILTRO_TUTTE_LE_CAUSALI).size(), 27u);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tipo);
+        auto v = elenca_registrazioni(p.ctx, "20250101", "20251231", c.tipo);
+        ASSERT_EQ(v.size(), 3u);
+        EXPECT_EQ(v[1].numero, numeri[c.tipo]);
+        EXPECT_EQ(v[1].testo.substr(6, 17), (std::string(c.mostrato) + std::string(17, ' ')).substr(0, 17));
+    }
 }
 
 TEST_F(JournalRevisionTest, ListStopsAfterTenThousandLines) {

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "accounts/voci.h"
+#include "core/controlli.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/controllo_anno.h"
 #include "journal/forms/amc.h"
@@ -100,6 +101,20 @@ TEST_F(JournalRevisionForms, VariaDispatchesByThePostingsFirstLine) {
     const std::string fattura = posta("fv", "0202");
     const std::string chiusura = posta("ce", "1231");
     in_revisione([&](AMC* f) {
+        // A last date before the first takes the first: one day listed.
+        f->Text1->setText(QString::fromStdString("02/02/" + amb.ctx.anno_lavoro));
+        f->text2->setText(QString::fromStdString("01/01/" + amb.ctx.anno_lavoro));
+        ASSERT_TRUE(f->elenca_registrazioni());
+        EXPECT_EQ(f->text2->testo(), f->Text1->testo());
+        EXPECT_EQ(f->List1->count(), 3);
+        // A first date outside the working year is refused and lists nothing.
+        f->Text1->setText("01/01/1999");
+        EXPECT_FALSE(f->elenca_registrazioni());
+        EXPECT_EQ(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA);
+        amb.messaggi.azzera();
+        f->Text1->setText(QString::fromStdString("01/01/" + amb.ctx.anno_lavoro));
+        f->text2->setText(QString::fromStdString("31/12/" + amb.ctx.anno_lavoro));
+        ASSERT_TRUE(f->elenca_registrazioni());
         EXPECT_EQ(f->List1->count(), 9);
         EXPECT_EQ(f->List1->item(0)->text(), " ");
         // A blank row is no choice.
