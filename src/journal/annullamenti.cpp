@@ -1,0 +1,183 @@
+#include "journal/annullamenti.h"
+
+#include "accounts/iva_sospesa.h"
+#include "core/errori.h"
+#include "core/store/records/controllo_anno.h"
+#include "core/store/store.h"
+#include "core/valuta.h"
+#include "journal/movimenti.h"
+
+namespace journal {
+
+using namespace core;
+
+namespace {
+
+constexpr int ARCHIVIO_CT = 2;
+constexpr int ARCHIVIO_IS = 49;
+constexpr int ARCHIVIO_IF = 53;
+constexpr int POS_ITEM = 29767;
+constexpr const char* CHIAVE_CONTROLLO_ANNO = "1";
+
+struct Posizioni {
+    int cancellazione, lettura_ct, scrittura_ct;
+};
+Posizioni posizioni(TipoAnnullamento t) {
+    switch (t) {
+        case TipoAnnullamento::ChiusuraPatrimoniali: return {388, 404, 405};
+        case TipoAnnullamento::BilancioApertura: return {407, 415, 416};
+        default: return {372, 380, 381};
+    }
+}
+
+// The item that a VAT line of the posting released, matched on what the releasing posting copied into it.
+struct RigaIva {
+    std::string data_incasso, numero_documento, data_documento, registro;
+    Valuta imposta;
+};
+
+// A sales item holds the five-digit number of the sales register, compared with the line's last five
+// characters; a purchase item holds the supplier's number as typed, compared whole.
+bool corrisponde(const RecIvaSospesa& item, const RigaIva& riga, bool vendite) {
+    const std::string& n = riga.numero_documento;
+    const std::string numero = vendite && n.size() > 5 ? n.substr(n.size() - 5) : n;
+    return item.data_incasso == riga.data_incasso && item.numero_documento == numero &&
+           item.data_documento == riga.data_documento && item.registro == riga.registro &&
+           Valuta::da_double(item.imposta) == riga.imposta;
+}
+
+// Empties the collection date of the first matching item still closed; each item is reopened at most once.
+int riapri_partita_iva_differita(File<RecIvaSospesa>& file, int archivio, const RigaIva& riga, Segnalazioni& s) {
+    std::string chiave;
+    RecIvaSospesa trovato;
+    auto items = file.scorri();
+    for (const RecIvaSospesa& item : items)
+        if (corrisponde(item, riga, archivio == ARCHIVIO_IS)) {
+            chiave = file.chiave_record();
+            trovato = item;
+            break;
+        }
+    if (items.stato() != STATO_OK) {
+        s.errore_archivio(items.stato(), OP_LETTURA_DATI, archivio, POS_ITEM);
+        return items.stato();
+    }
+    if (chiave.empty()) return STATO_OK;  // nothing matches: the question told the user to check
+    trovato.data_incasso.clear();
+    int st = file.scrivi(chiave, trovato, AGGIORNA);
+    s.errore_archivio(st, OP_REGISTRAZIONE_DATI, archivio, POS_ITEM);
+    return st;
+}
+
+int svuota_controllo_anno(Contesto& ctx, TipoAnnullamento tipo, const Posizioni& pos, Segnalazioni& s) {
+    if (tipo == TipoAnnullamento::IncassoIvaDifferita || tipo == TipoAnnullamento::PagamentoIvaDifferita)
+        return STATO_OK;
+    RecControlloAnno ct;
+    int st = ctx.hnd_ct.leggi_uguale(CHIAVE_CONTROLLO_ANNO, ct);
+    if (st != STATO_OK) {
+        s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_CT, pos.lettura_ct);
+        return st;
+    }
+    switch (tipo) {
+        case TipoAnnullamento::ChiusuraEconomici: ct.chiusura_economici.clear(); break;
+        case TipoAnnullamento::ChiusuraPatrimoniali: ct.chiusura_patrimoniali.clear(); break;
+        case TipoAnnullamento::BilancioApertura:
+            ct.bilancio_apertura.clear();
+            ct.data_bilancio_apertura.clear();
+            break;
+        default: return STATO_OK;
+    }
+    st = ctx.hnd_ct.scrivi(CHIAVE_CONTROLLO_ANNO, ct, AGGIORNA);
+    s.errore_archivio(st, OP_REGISTRAZIONE_DATI, ARCHIVIO_CT, pos.scrittura_ct);
+    return st;
+}
+
+}  // namespace
+
+const char* domanda_annullamento(TipoAnnullamento tipo) {
+    switch (tipo) {
+        case TipoAnnullamento::IncassoIvaDifferita:
+            return "La registrazione dell'incasso fattura con Iva ad esigibilità differita può essere solo "
+                   "annullata. Lo scadenzario clienti non verrà aggiornato. Dopo l'annullamento verificare la "
+                   "situazione Iva ad esigibilità differita. Confermare l'annullamento?";
+        case TipoAnnullamento::PagamentoIvaDifferita:
+            return "La registrazione del pagamento fattura con Iva a detraibilità differita può essere solo "
+                   "annullata. Lo scadenzario fornitori non verrà aggiornato. Dopo l'annullamento verificare la "
+                   "situazione Iva a detraibilità differita. Confermare l'annullamento?";
+        case TipoAnnullamento::ChiusuraEconomici:
+            return "Si vogliono annullare le registrazioni della chiusura conti economici ?";
+        case TipoAnnullamento::ChiusuraPatrimoniali:
+            return "Si vogliono annullare le registrazioni della chiusura conti patrimoniali ?";
+        case TipoAnnullamento::BilancioApertura:
+            return "Si vogliono annullare le registrazioni del bilancio d'apertura ?";
+    }
+    return "";
+}
+
+const char* titolo_annullamento(TipoAnnullamento tipo) {
+    return tipo == TipoAnnullamento::IncassoIvaDifferita || tipo == TipoAnnullamento::PagamentoIvaDifferita
+               ? "Attenzione"
+               : "ATTENZIONE";
+}
+
+EsitoAnnullamento annulla_registrazione(Contesto& ctx, TipoAnnullamento tipo, const std::string& numero) {
+    Segnalazioni s;
+    const Posizioni pos = posizioni(tipo);
+    const bool incasso = tipo == TipoAnnullamento::IncassoIvaDifferita;
+    const bool pagamento = tipo == TipoAnnullamento::PagamentoIvaDifferita;
+
+    // The deferred-VAT file is opened (created when missing) before the unit of work begins.
+    File<RecIvaSospesa> iva;
+    if (incasso && accounts::apri_iva_sospesa(ctx, iva) != STATO_OK) return EsitoAnnullamento::Fallita;
+    if (pagamento && accounts::apri_iva_sospesa_fornitori(ctx, iva) != STATO_OK) return EsitoAnnullamento::Fallita;
+
+    EsitoAnnullamento esito = EsitoAnnullamento::Fallita;
+    {
+        PrimaNota prima_nota(ctx);
+        PosizioniErrore p;
+        p.cancellazione_riga = pos.cancellazione;
+        prima_nota.imposta_posizioni(p);
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        int st = unita.stato();
+        if (st == STATO_OK) st = prima_nota.stato();
+        MovimentoRegistrato letto;
+        if (st == STATO_OK) {
+            st = prima_nota.leggi(numero, letto);
+            if (st == STATO_NON_TROVATO) st = STATO_OK;  // already gone: nothing to remove
+            else if (st != STATO_OK) s.errore_archivio(st, OP_LETTURA_DATI, 8, pos.cancellazione);
+        }
+        if (st == STATO_OK && !letto.righe.empty()) {
+            std::function<bool(const RecMovContabile&)> con_progressivi;
+            // The opening entry is made of pairs: an opening balance that never entered the running totals,
+            // then its counterpart that did. Lines are taken in line-number order, so every second one counts.
+            if (tipo == TipoAnnullamento::BilancioApertura)
+                con_progressivi = [n = 0](const RecMovContabile&) mutable { return n++ % 2 == 1; };
+            if (prima_nota.elimina(letto, &s, con_progressivi) != EsitoMovimento::Fatto) st = -1;
+        }
+        const char* conto_iva = incasso ? CONTO_IVA_ESIGIBILITA_DIFFERITA : CONTO_IVA_DETRAIBILITA_DIFFERITA;
+        if (st == STATO_OK && (incasso || pagamento)) {
+            for (const RigaGiornale& r : letto.righe) {
+                if (r.rec.codice_conto != conto_iva) continue;
+                // The releasing posting put the item's VAT on the debit side of a collection, on the credit
+                // side of a payment, and a negative VAT on the other side.
+                Valuta dare = Valuta::da_double(r.rec.importo_dare), avere = Valuta::da_double(r.rec.importo_avere);
+                Valuta imposta = incasso ? (avere.zero() ? dare : -avere) : (avere.zero() ? -dare : avere);
+                RigaIva riga{r.rec.data_registrazione, r.rec.numero_documento, r.rec.data_documento,
+                             r.rec.registro_iva, imposta};
+                st = riapri_partita_iva_differita(iva, incasso ? ARCHIVIO_IS : ARCHIVIO_IF, riga, s);
+                if (st != STATO_OK) break;
+            }
+        }
+        if (st == STATO_OK) st = svuota_controllo_anno(ctx, tipo, pos, s);
+        if (st == STATO_OK) {
+            st = unita.conferma();
+            s.errore_archivio(st, OP_CANCELLAZIONE_DATI, 8, pos.cancellazione);
+        }
+        if (st == STATO_OK) esito = EsitoAnnullamento::Annullata;
+    }
+    if (incasso) accounts::chiudi_iva_sospesa(ctx, iva);
+    if (pagamento) accounts::chiudi_iva_sospesa_fornitori(ctx, iva);
+    s.mostra(ctx);
+    return esito;
+}
+
+}  // namespace journal

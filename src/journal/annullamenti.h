@@ -1,0 +1,30 @@
+#pragma once
+// Direct annulments of the postings that have no revision form: deferred-VAT collections and payments, the
+// closings of income-statement and balance-sheet accounts, the opening entry. Each removes the whole posting,
+// takes its amounts off the running totals through the same update as postings, and undoes what the posting
+// stood for (the deferred-VAT items it released reopened, the year-control flags emptied), all in one unit of
+// work. The question is the form's: these run only once it was answered "Sì".
+#include <string>
+
+#include "core/contesto.h"
+#include "journal/revisione.h"
+
+namespace journal {
+
+inline constexpr const char* CONTO_IVA_ESIGIBILITA_DIFFERITA = "00025";
+inline constexpr const char* CONTO_IVA_DETRAIBILITA_DIFFERITA = "00026";
+
+// The question asked before the annulment (style 292) and its title.
+const char* domanda_annullamento(TipoAnnullamento tipo);
+const char* titolo_annullamento(TipoAnnullamento tipo);
+
+enum class EsitoAnnullamento {
+    Annullata,
+    Fallita,  // a store failure, reported: nothing written
+};
+
+// Annuls posting `numero`. A posting already gone removes nothing; the closings and the opening entry still
+// empty their year-control flags. Store failures are shown once the unit of work has ended.
+EsitoAnnullamento annulla_registrazione(core::Contesto& ctx, TipoAnnullamento tipo, const std::string& numero);
+
+}  // namespace journal

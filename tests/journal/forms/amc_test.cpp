@@ -1,0 +1,181 @@
+// The journal revision (menu "b2", AMC) the way a user reaches it: the list filled, a line chosen, "&Varia".
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "accounts/voci.h"
+#include "core/controlli.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/controllo_anno.h"
+#include "journal/forms/amc.h"
+#include "journal/forms/mcmg.h"
+#include "journal/forms/mcmg2.h"
+#include "journal/movimenti.h"
+#include "journal/revisione.h"
+#include "shell/menu.h"
+#include "support/forms/programma.h"
+
+namespace {
+
+using namespace journal;
+using journal::forms::AMC;
+
+class JournalRevisionForms : public test::ProgrammaAvviato {
+protected:
+    std::string fitti, banca;
+
+    void SetUp() override {
+        ProgrammaAvviato::SetUp();
+        if (HasFatalFailure()) return;
+        for (auto [nome, proprietario] : {std::pair{"Fitti passivi", "Costi diversi"}, {"Banca c/c", "Ricavi diversi"}})
+            ASSERT_EQ(accounts::registra_nuova_voce(amb.ctx, {accounts::Livello::Sottoconto, nome, proprietario, "", {}})
+                          .esito,
+                      accounts::EsitoNuovaVoce::Registrata);
+        fitti = accounts::cerca_voce(amb.ctx, "Fitti passivi")->codice;
+        banca = accounts::cerca_voce(amb.ctx, "Banca c/c")->codice;
+        amb.ctx.data_oggi = "15/03/" + amb.ctx.anno_lavoro;
+        attiva();
+        amb.messaggi.azzera();
+    }
+    std::string posta(const char* tipo, const char* giorno) {
+        Movimento m;
+        m.data_registrazione = amb.ctx.anno_lavoro + giorno;
+        m.tipo_documento = tipo;
+        RigaMovimento d;
+        d.codice_conto = fitti;
+        d.dare = *core::Valuta::da_testo("10");
+        RigaMovimento a;
+        a.codice_conto = banca;
+        a.avere = d.dare;
+        m.righe = {d, a};
+        PrimaNota pn(amb.ctx);
+        std::string numero;
+        EXPECT_EQ(pn.registra(m, numero), core::STATO_OK);
+        return numero;
+    }
+    std::size_t righe_giornale() {
+        core::File<core::RecMovContabile> mc;
+        EXPECT_EQ(core::apri_mov_contabili(amb.ctx, mc), core::STATO_OK);
+        std::size_t n = 0;
+        for (const auto& r : mc.scorri()) (void)r, ++n;
+        return n;
+    }
+    // Runs "b2" and, inside the modal revision, `azione` on the list filled for the whole year.
+    void in_revisione(std::function<void(AMC*)> azione) {
+        test::quando_modale(w.get(), [this, azione](QWidget* m) {
+            auto* f = qobject_cast<AMC*>(m);
+            ASSERT_NE(f, nullptr);
+            f->Text1->setText(QString::fromStdString("01/01/" + amb.ctx.anno_lavoro));
+            f->text2->setText(QString::fromStdString("31/12/" + amb.ctx.anno_lavoro));
+            ASSERT_TRUE(f->elenca_registrazioni());
+            azione(f);
+            if (f->isVisible()) f->reject();
+        });
+        w->esegui_voce_menu("b2");
+    }
+    static void scegli(AMC* f, const std::string& numero) {
+        for (int i = 0; i < f->List1->count(); ++i)
+            if (f->List1->item(i)->data(Qt::UserRole).toString().toStdString() == numero) {
+                f->List1->setCurrentRow(i);
+                return;
+            }
+        ADD_FAILURE() << "posting " << numero << " not listed";
+    }
+};
+
+TEST_F(JournalRevisionForms, OpenOnlyWithEveryWindowClosed) {
+    ASSERT_TRUE(w->azione("b2")->isEnabled());
+    w->esegui_voce_menu("sb1");
+    ASSERT_NE(w->findChild<journal::forms::MCMG*>(), nullptr);
+    w->esegui_voce_menu("b2");
+    EXPECT_EQ(amb.messaggi.tutto(), shell::TESTO_FINESTRE_APERTE);
+    EXPECT_EQ(w->findChild<AMC*>(), nullptr);
+}
+
+TEST_F(JournalRevisionForms, VariaDispatchesByThePostingsFirstLine) {
+    const std::string generico = posta("mg", "0201");
+    const std::string fattura = posta("fv", "0202");
+    const std::string chiusura = posta("ce", "1231");
+    in_revisione([&](AMC* f) {
+        // A last date before the first takes the first: one day listed.
+        f->Text1->setText(QString::fromStdString("02/02/" + amb.ctx.anno_lavoro));
+        f->text2->setText(QString::fromStdString("01/01/" + amb.ctx.anno_lavoro));
+        ASSERT_TRUE(f->elenca_registrazioni());
+        EXPECT_EQ(f->text2->testo(), f->Text1->testo());
+        EXPECT_EQ(f->List1->count(), 3);
+        // A first date outside the working year is refused and lists nothing.
+        f->Text1->setText("01/01/1999");
+        EXPECT_FALSE(f->elenca_registrazioni());
+        EXPECT_EQ(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA);
+        amb.messaggi.azzera();
+        f->Text1->setText(QString::fromStdString("01/01/" + amb.ctx.anno_lavoro));
+        f->text2->setText(QString::fromStdString("31/12/" + amb.ctx.anno_lavoro));
+        ASSERT_TRUE(f->elenca_registrazioni());
+        EXPECT_EQ(f->List1->count(), 9);
+        EXPECT_EQ(f->List1->item(0)->text(), " ");
+        // A blank row is no choice.
+        f->List1->setCurrentRow(0);
+        f->Command2->click();
+        EXPECT_EQ(amb.messaggi.tutto(), MSG_NESSUN_ARTICOLO);
+        EXPECT_EQ(amb.messaggi.beeps, 1);
+        // A sales invoice: its revision form is not there yet; nothing changes.
+        amb.messaggi.azzera();
+        scegli(f, fattura);
+        f->Command2->click();
+        EXPECT_EQ(amb.messaggi.tutto(), MSG_REVISIONE_NON_DISPONIBILE);
+        EXPECT_EQ(amb.ctx.numero_registrazione_revisione, "");
+        // The filter lists one type only.
+        f->Option[9]->click();
+        EXPECT_EQ(f->List1->count(), 3);
+        // A generic posting opens its revision; closed unsaved, the list is filled again.
+        amb.messaggi.azzera();
+        test::quando_modale(f, [&](QWidget* m) {
+            auto* r = m->findChild<journal::forms::MCMG2*>();
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(amb.ctx.numero_registrazione_revisione, generico);
+            test::chiudi_dalla_cornice(m);
+        });
+        f->List1->setCurrentRow(2);
+        f->Command2->click();
+        EXPECT_EQ(amb.ctx.numero_registrazione_revisione, "");
+        EXPECT_EQ(f->List1->count(), 3);
+        EXPECT_TRUE(f->isVisible());
+    });
+    EXPECT_EQ(righe_giornale(), 6u);
+
+    // "No" to the annulment: nothing changes and the revision closes.
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    bool chiusa = false;
+    in_revisione([&](AMC* f) {
+        scegli(f, chiusura);
+        f->Command2->click();
+        chiusa = !f->isVisible();
+    });
+    EXPECT_TRUE(chiusa);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Si vogliono annullare le registrazioni della chiusura conti economici ?");
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+    EXPECT_EQ(righe_giornale(), 6u);
+
+    // "Sì": the posting is gone and the flag emptied.
+    core::RecControlloAnno ct;
+    ASSERT_EQ(amb.ctx.hnd_ct.leggi_uguale("1", ct), core::STATO_OK);
+    ct.chiusura_economici = "n";
+    ASSERT_EQ(amb.ctx.hnd_ct.scrivi("1", ct, core::AGGIORNA), core::STATO_OK);
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    in_revisione([&](AMC* f) {
+        scegli(f, chiusura);
+        f->Command2->click();
+    });
+    EXPECT_EQ(righe_giornale(), 4u);
+    ASSERT_EQ(amb.ctx.hnd_ct.leggi_uguale("1", ct), core::STATO_OK);
+    EXPECT_EQ(ct.chiusura_economici, "");
+}
+
+}  // namespace
