@@ -1,0 +1,146 @@
+// SCANN reached from "Varie" and after a posting, with a fake scanner in place of SANE.
+#include <QComboBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+
+#include "office/forms/scann.h"
+#include "support/forms/programma.h"
+
+namespace {
+
+using office::forms::SCANN;
+
+class Acquisizione : public test::ProgrammaAvviato {
+protected:
+    std::string cartella;
+    void SetUp() override {
+        office::forms::fabbrica_scanner() = [] {
+            auto s = std::make_unique<office::ScannerFinto>();
+            s->elenco = {{"finto:0", "Finto Modello (finto:0)"}};
+            s->pagina.larghezza = 40;
+            s->pagina.altezza = 30;
+            s->pagina.canali = 3;
+            s->pagina.pixel.assign(40 * 30 * 3, 200);
+            return std::unique_ptr<office::Scanner>(std::move(s));
+        };
+        test::ProgrammaAvviato::SetUp();
+        cartella = amb.dir.dir() + "img";
+        std::filesystem::create_directories(cartella);
+        ctx.rec_param_lettura.cartella_immagini = cartella;
+        ctx.rec_param_lettura.formato_immagine = 1;
+    }
+    void TearDown() override { office::forms::fabbrica_scanner() = [] { return office::scanner_sane(); }; }
+
+    // Runs "v10" with `azione` on the open SCANN.
+    void con_scann(std::function<void(SCANN*)> azione) {
+        bool visto = false;
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* f = qobject_cast<SCANN*>(m);
+            ASSERT_NE(f, nullptr);
+            visto = true;
+            azione(f);
+            if (f->isVisible()) QTest::mouseClick(f->Command1, Qt::LeftButton);
+        });
+        w->esegui_voce_menu("v10");
+        EXPECT_TRUE(visto);
+    }
+    std::string nome(const char* lato, const char* resto) {
+        return cartella + "/" + ctx.anno_lavoro + ctx.codice_azienda + lato + resto;
+    }
+};
+
+TEST_F(Acquisizione, ThreePagesFromTheMenuThenTheFormResets) {
+    con_scann([&](SCANN* f) {
+        EXPECT_EQ(f->Combo1->currentText(), "Finto Modello (finto:0)");
+        EXPECT_EQ(f->Text1->text().toStdString(), cartella);
+        f->Option2->setChecked(true);
+        f->text2->setText("2");
+        f->text3->setText("1234");
+        f->combo2->setCurrentText("3");
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(f->Command13, Qt::LeftButton);
+            QTest::mouseClick(f->Command12, Qt::LeftButton);
+        }
+        EXPECT_EQ(f->pagina(), 1);
+        EXPECT_EQ(f->Label4->text(), "Pagina 1");
+        EXPECT_EQ(f->combo2->currentText(), "1");
+        EXPECT_TRUE(f->text3->text().isEmpty());
+        EXPECT_TRUE(f->isVisible());
+    });
+    for (const char* p : {"201234-1.jpg", "201234-2.jpg", "201234-3.jpg"})
+        EXPECT_TRUE(std::filesystem::exists(nome("-V-", p))) << p;
+    EXPECT_EQ(ctx.registra_immagine, 0);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+}
+
+TEST_F(Acquisizione, ChecksAndTheOverwriteQuestion) {
+    con_scann([&](SCANN* f) {
+        QTest::mouseClick(f->Command12, Qt::LeftButton);
+        QTest::mouseClick(f->Command13, Qt::LeftButton);
+        f->text2->setText("0");
+        QTest::mouseClick(f->Command12, Qt::LeftButton);
+        f->text2->setText("1");
+        QTest::mouseClick(f->Command12, Qt::LeftButton);
+        f->Text1->setText(QString::fromStdString(cartella + "/manca"));
+        f->text3->setText("27");
+        QTest::mouseClick(f->Command12, Qt::LeftButton);
+        f->Text1->setText(QString::fromStdString(cartella));
+        QTest::mouseClick(f->Command12, Qt::LeftButton);  // stored as -0
+        QTest::mouseClick(f->Command13, Qt::LeftButton);
+        f->text3->setText("27");
+        amb.messaggi.risposte = {core::RISPOSTA_NO};
+        const auto prima = std::filesystem::last_write_time(nome("-A-", "100027-0.jpg"));
+        QTest::mouseClick(f->Command12, Qt::LeftButton);
+        EXPECT_EQ(std::filesystem::last_write_time(nome("-A-", "100027-0.jpg")), prima);
+        EXPECT_FALSE(f->immagine().isNull()) << "the page stays held";
+        EXPECT_EQ(f->pagina(), 1);
+    });
+    std::vector<std::string> visti;
+    for (const auto& c : amb.messaggi.chiamate) visti.push_back(c.prompt);
+    EXPECT_EQ(visti, (std::vector<std::string>{"Non esiste l'immagine da registrare",
+                                               "Non è stato inserito il numero del registro",
+                                               "Non è stato inserito il numero del protocollo",
+                                               "Il percorso non esiste",
+                                               "Il file già esiste. Registrare lo stesso?"}));
+    EXPECT_EQ(amb.messaggi.chiamate.back().stile, core::MSG_DOMANDA_NO);
+}
+
+TEST_F(Acquisizione, AfterAPostingTheDocumentIsFilledInAndTheFormClosesAfterItsPage) {
+    ctx.registra_immagine = 1;
+    ctx.tipo_documento_immagine = 1;
+    ctx.protocollo_immagine = 1;
+    ctx.chiave_immagine = 27;
+    ctx.rec_param_lettura.formato_immagine = 2;
+    con_scann([&](SCANN* f) {
+        EXPECT_TRUE(f->Option1->isChecked());
+        EXPECT_EQ(f->text3->text(), "27");
+        QTest::mouseClick(f->Command13, Qt::LeftButton);
+        QTest::mouseClick(f->Command9, Qt::LeftButton);  // turned a quarter
+        QTest::mouseClick(f->Command12, Qt::LeftButton);
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_EQ(ctx.registra_immagine, 0);
+    QImageReader r(QString::fromStdString(nome("-A-", "100027-0.bmp")));
+    EXPECT_EQ(r.size(), QSize(30, 40));
+}
+
+TEST_F(Acquisizione, NoSourceAndCancelledClosingClearsTheHandOver) {
+    office::forms::fabbrica_scanner() = [] { return std::make_unique<office::ScannerFinto>(); };
+    ctx.registra_immagine = 1;
+    con_scann([&](SCANN* f) {
+        QTest::mouseClick(f->Command13, Qt::LeftButton);
+        f->text2->setFocus();
+        f->text2->setText("0");
+        f->text3->setFocus();
+        EXPECT_EQ(f->text2->text(), "1");
+    });
+    EXPECT_EQ(amb.messaggi.tutto().find("Non è stato trovato un device Twain") != std::string::npos, true);
+    EXPECT_EQ(ctx.registra_immagine, 0);
+}
+
+}  // namespace
