@@ -15,6 +15,7 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("NOTES", [](core::Contesto& c) -> QWidget* { return new NOTES(c); });
     r.registra("NOTES2", [](core::Contesto& c) -> QWidget* { return new NOTES2(c); });
     r.registra("SCANN", [](core::Contesto& c) -> QWidget* { return new SCANN(c); });
+    r.registra("SCANN1", [](core::Contesto& c) -> QWidget* { return new SCANN1(c); });
     installa_esportazione();
 }
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QImageWriter>
@@ -20,6 +21,8 @@
 #include <future>
 
 #include "core/forms/principale.h"
+#include "core/forms/renderer.h"
+#include "core/print/stampa.h"
 #include "office/immagini.h"
 
 namespace office::forms {
@@ -264,6 +267,223 @@ void SCANN::registra() {
     }
     text50->setText(QString::number(pagina_));
     Label4->setText("Pagina " + QString::number(pagina_));
+}
+
+}  // namespace office::forms
+
+namespace office::forms {
+
+SCANN1::SCANN1(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName("SCANN1");
+    setWindowTitle("Immagine");
+    auto* g = new QGridLayout(this);
+    auto campo = [&](const char* nome) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(nome);
+        return e;
+    };
+    auto bottone = [&](const char* nome, const char* testo) {
+        auto* b = new QPushButton(QString::fromUtf8(testo), this);
+        b->setObjectName(nome);
+        return b;
+    };
+    Text1 = campo("Text1");
+    text2 = campo("text2");
+    text2->setValidator(new QIntValidator(0, 9, text2));
+    text3 = campo("text3");
+    text3->setValidator(new QIntValidator(0, 999999999, text3));
+    Option1 = new QRadioButton("Acquisto", this);
+    Option1->setObjectName("Option1");
+    Option2 = new QRadioButton("Vendita", this);
+    Option2->setObjectName("Option2");
+    Option1->setChecked(true);
+    Spin2 = new QSpinBox(this);
+    Spin2->setObjectName("Spin2");
+    Spin2->setRange(1, 1);
+    Label1 = new QLabel("1/1", this);
+    Label1->setObjectName("Label1");
+    CSSpin1 = new QSpinBox(this);
+    CSSpin1->setObjectName("CSSpin1");
+    CSSpin1->setRange(-100000, 100000);
+    CSSpin1->setSingleStep(10);
+    CSSpin1->setValue(100);
+    Label8 = new QLabel("100", this);
+    Label8->setObjectName("Label8");
+    Lead1 = new QLabel(this);
+    Lead1->setObjectName("Lead1");
+    Lead1->setAlignment(Qt::AlignCenter);
+    auto* area = new QScrollArea(this);
+    area->setWidget(Lead1);
+    area->setWidgetResizable(true);
+    Command2 = bottone("Command2", "OK");
+    Command3 = bottone("Command3", "Ap&ri");
+    Command4 = bottone("Command4", "S&tampa");
+    command11 = bottone("command11", "Sfoglia");
+    Command9 = bottone("Command9", "Ruota");
+    Command1 = bottone("Command1", "&Annulla");
+
+    g->addWidget(new QLabel("Percorso", this), 0, 0);
+    g->addWidget(Text1, 0, 1, 1, 2);
+    g->addWidget(command11, 0, 3);
+    g->addWidget(Option1, 1, 0);
+    g->addWidget(Option2, 1, 1);
+    g->addWidget(new QLabel("Numero:", this), 2, 0);
+    g->addWidget(text2, 2, 1);
+    g->addWidget(new QLabel("Numero:", this), 2, 2);
+    g->addWidget(text3, 2, 3);
+    g->addWidget(new QLabel("Pagina", this), 3, 0);
+    g->addWidget(Spin2, 3, 1);
+    g->addWidget(Label1, 3, 2);
+    g->addWidget(new QLabel("Zoom", this), 4, 0);
+    g->addWidget(CSSpin1, 4, 1);
+    g->addWidget(Label8, 4, 2);
+    g->addWidget(area, 5, 0, 1, 4);
+    g->setRowStretch(5, 1);
+    auto* comandi = new QHBoxLayout;
+    for (QPushButton* b : {Command2, Command3, Command4, Command9, Command1}) comandi->addWidget(b);
+    g->addLayout(comandi, 6, 0, 1, 4);
+    resize(640, 600);
+
+    connect(Command2, &QPushButton::clicked, this, &SCANN1::ok);
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command4, &QPushButton::clicked, this, &SCANN1::stampa);
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        QString f = scegli_file ? scegli_file() : [this] {
+            static const char* const filtri[] = {"*.jpg (*.jpg);;*.* (*)", "*.bmp (*.bmp);;*.* (*)",
+                                                 "*.tif (*.tif);;*.* (*)"};
+            return QFileDialog::getOpenFileName(this, {}, Text1->text(),
+                                                filtri[formato_valido(ctx_.rec_param_lettura.formato_immagine) - 1]);
+        }();
+        apri_file(f);
+    });
+    connect(command11, &QPushButton::clicked, this, [this] {
+        ctx_.percorso_immagine.clear();
+        if (auto* p = core::forms::principale()) p->mostra_form("SCANN2", true);
+        Text1->setText(QString::fromStdString(ctx_.percorso_immagine));
+    });
+    connect(Command9, &QPushButton::clicked, this, [this] {
+        if (immagine_.isNull()) return;
+        immagine_ = immagine_.transformed(QTransform().rotate(90));
+        mostra();
+    });
+    connect(CSSpin1, &QSpinBox::valueChanged, this, [this](int v) {
+        Label8->setText(v == 0 ? QString() : QString::number(v));
+        mostra();
+    });
+    connect(Spin2, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!armata_) return;
+        Label1->setText(QString("%1/%2").arg(v).arg(Spin2->maximum()));
+        const QString f = QString::fromStdString(
+            nome_file_immagine(radice(), 2, v, ctx_.rec_param_lettura.formato_immagine));
+        if (!carica(f)) {
+            ctx_.beep();
+            ctx_.messaggio("Impossibile leggere il file", core::MSG_ATTENZIONE, "");
+        }
+    });
+    text2->installEventFilter(this);
+
+    text2->setText("1");
+    Text1->setText(QString::fromStdString(ctx_.rec_param_lettura.cartella_immagini));
+    if (ctx_.registra_immagine == 1) {
+        ctx_.registra_immagine = 0;
+        if (ctx_.tipo_documento_immagine == 1) Option1->setChecked(true);
+        if (ctx_.tipo_documento_immagine == 2) Option2->setChecked(true);
+        text2->setText(QString::number(ctx_.protocollo_immagine));
+        text3->setText(QString::number(static_cast<long long>(ctx_.chiave_immagine)));
+        cerca_documento();
+    }
+}
+
+SCANN1::~SCANN1() = default;
+
+bool SCANN1::eventFilter(QObject* o, QEvent* e) {
+    if (o == text2 && e->type() == QEvent::FocusOut && numero(text2) == 0) text2->setText("1");
+    return QWidget::eventFilter(o, e);
+}
+
+std::string SCANN1::radice() const {
+    return radice_immagine(Text1->text().toStdString(), ctx_.anno_lavoro, ctx_.codice_azienda, Option1->isChecked(),
+                           numero(text2), numero(text3));
+}
+
+void SCANN1::mostra() {
+    if (immagine_.isNull()) {
+        Lead1->clear();
+        return;
+    }
+    const int zoom = std::max(1, CSSpin1->value());
+    Lead1->setPixmap(QPixmap::fromImage(immagine_.scaled(immagine_.size() * zoom / 100, Qt::KeepAspectRatio,
+                                                         Qt::SmoothTransformation)));
+}
+
+bool SCANN1::carica(const QString& file) {
+    QImage i = file.isEmpty() ? QImage() : leggi_immagine(file);
+    if (i.isNull()) return false;
+    immagine_ = i;
+    caricato_ = file;
+    mostra();
+    return true;
+}
+
+void SCANN1::ok() {
+    const char* avviso = nullptr;
+    if (Text1->text().isEmpty())
+        avviso = "Non è stato indicato il percorso";
+    else if (numero(text2) == 0)
+        avviso = "Non è stato inserito il numero del registro";
+    else if (numero(text3) == 0)
+        avviso = Option2->isChecked() ? "Non è stato inserito il numero della fattura"
+                                      : "Non è stato inserito il numero del protocollo";
+    if (avviso) {
+        ctx_.beep();
+        ctx_.messaggio(avviso, core::MSG_ATTENZIONE, "");
+        return;
+    }
+    cerca_documento();
+}
+
+void SCANN1::cerca_documento() {
+    immagine_ = QImage();
+    caricato_.clear();
+    mostra();
+    const auto pagine = pagine_immagine(radice(), ctx_.rec_param_lettura.formato_immagine);
+    if (pagine.empty()) {
+        ctx_.beep();
+        ctx_.messaggio("Il file non risulta registrato. Verificare il percorso.", core::MSG_ATTENZIONE, "");
+        return;
+    }
+    armata_ = false;
+    Spin2->setMaximum(static_cast<int>(pagine.size()));
+    Spin2->setValue(1);
+    Label1->setText("1/" + QString::number(pagine.size()));
+    armata_ = true;
+    if (!carica(QString::fromStdString(pagine.front()))) {
+        ctx_.beep();
+        ctx_.messaggio("Impossibile leggere il file", core::MSG_ATTENZIONE, "");
+    }
+}
+
+void SCANN1::apri_file(const QString& file) {
+    // A file that is not an image, or too large to read, is named in a message; a cancelled dialog is silent.
+    if (file.isEmpty()) return;
+    if (!carica(file)) {
+        ctx_.beep();
+        ctx_.messaggio("Impossibile leggere il file", core::MSG_ATTENZIONE, "");
+    }
+}
+
+void SCANN1::stampa() {
+    if (immagine_.isNull() || caricato_.isEmpty()) return;
+    if (!stampante) {
+        if (!stampante_qt_) stampante_qt_ = std::make_unique<core::forms::StampanteQt>(this);
+        stampante = stampante_qt_.get();
+    }
+    // The file as loaded, at 50 twips from the corner: a rotation on screen is not printed.
+    core::ControlloStampa c(ctx_, stampante);
+    c.anteprima(false);
+    c.inizia_documento();
+    c.disegna_immagine(caricato_.toStdString(), 50.0 / 20.0, 50.0 / 20.0);
+    c.fine_documento();
 }
 
 }  // namespace office::forms

@@ -57,3 +57,47 @@ private:
 };
 
 }  // namespace office::forms
+
+namespace core {
+class Stampante;
+}
+
+namespace office::forms {
+
+class SCANN1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit SCANN1(core::Contesto& ctx, QWidget* parent = nullptr);
+    ~SCANN1() override;
+    QLineEdit *Text1, *text2, *text3;
+    QRadioButton *Option1, *Option2;
+    QSpinBox *Spin2, *CSSpin1;
+    QLabel *Label1, *Label8, *Lead1;
+    QPushButton *Command2, *Command3, *Command4, *command11, *Command9, *Command1;
+
+    void ok();
+    void cerca_documento();
+    // "Ap&ri" on a chosen file (empty: cancelled).
+    void apri_file(const QString& file);
+    void stampa();
+    const QImage& immagine() const { return immagine_; }
+
+    // Test hooks: the open-file dialog and the printer.
+    std::function<QString()> scegli_file;
+    core::Stampante* stampante = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    std::string radice() const;
+    bool carica(const QString& file);
+    void mostra();
+    core::Contesto& ctx_;
+    std::unique_ptr<core::Stampante> stampante_qt_;
+    QImage immagine_;   // as shown, turned when rotated
+    QString caricato_;  // the file last loaded: what the print draws
+    bool armata_ = false;
+};
+
+}  // namespace office::forms

@@ -8,7 +8,11 @@
 #include <QTest>
 #include <filesystem>
 
+#include "core/print/stampa.h"
 #include "office/forms/scann.h"
+#include "office/immagini.h"
+#include <QSpinBox>
+#include <fstream>
 #include "support/forms/programma.h"
 
 namespace {
@@ -141,6 +145,116 @@ TEST_F(Acquisizione, NoSourceAndCancelledClosingClearsTheHandOver) {
     });
     EXPECT_EQ(amb.messaggi.tutto().find("Non è stato trovato un device Twain") != std::string::npos, true);
     EXPECT_EQ(ctx.registra_immagine, 0);
+}
+
+using office::forms::SCANN1;
+
+class StampanteFinta : public core::Stampante {
+public:
+    std::vector<core::DocumentoStampa> stampati;
+    bool disponibile() override { return true; }
+    bool dialogo() override { return true; }
+    bool stampa(const core::DocumentoStampa& d) override {
+        stampati.push_back(d);
+        return true;
+    }
+    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return false; }
+};
+
+class Visualizzatore : public Acquisizione {
+protected:
+    std::string radice;
+    void SetUp() override {
+        Acquisizione::SetUp();
+        radice = office::radice_immagine(cartella, ctx.anno_lavoro, ctx.codice_azienda, true, 1, 27);
+    }
+    void pagina(const char* p, QSize misura = QSize(20, 10)) {
+        QImage i(misura, QImage::Format_RGB32);
+        i.fill(Qt::white);
+        ASSERT_TRUE(i.save(QString::fromStdString(radice + p + ".jpg"), "jpg"));
+    }
+    SCANN1* apri_documento() {
+        auto* f = apri<SCANN1>("v11");
+        if (!f) return nullptr;
+        f->text3->setText("27");
+        QTest::mouseClick(f->Command2, Qt::LeftButton);
+        return f;
+    }
+};
+
+TEST_F(Visualizzatore, PagesUpToTheFirstGap) {
+    pagina("1");
+    pagina("2", QSize(30, 15));
+    pagina("4");
+    auto* f = apri_documento();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Label1->text(), "1/2");
+    EXPECT_EQ(f->Spin2->maximum(), 2);
+    EXPECT_EQ(f->immagine().size(), QSize(20, 10));
+    f->Spin2->setValue(2);
+    EXPECT_EQ(f->Label1->text(), "2/2");
+    EXPECT_EQ(f->immagine().size(), QSize(30, 15));
+    f->Spin2->setValue(4);
+    EXPECT_EQ(f->Spin2->value(), 2) << "page 4 cannot be reached";
+
+    pagina("0");
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(f->Label1->text(), "1/1");
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+
+    f->text3->setText("28");
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), "Il file non risulta registrato. Verificare il percorso.");
+    EXPECT_TRUE(f->immagine().isNull());
+}
+
+TEST_F(Visualizzatore, FilesThatAreNotImagesGetAMessageAndTheLoadedFileIsPrinted) {
+    pagina("0");
+    const std::string testo = cartella + "/nota.jpg", tronco = cartella + "/tronco.jpg";
+    std::ofstream(testo) << "non sono un'immagine";
+    {
+        std::ifstream in(radice + "0.jpg", std::ios::binary);
+        std::string dati((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(tronco, std::ios::binary) << dati.substr(0, 20);
+    }
+    auto* f = apri_documento();
+    ASSERT_NE(f, nullptr);
+    for (const std::string& file : {testo, tronco}) {
+        amb.messaggi.azzera();
+        f->apri_file(QString::fromStdString(file));
+        EXPECT_EQ(amb.messaggi.tutto(), "Impossibile leggere il file") << file;
+        EXPECT_EQ(f->immagine().size(), QSize(20, 10)) << "the page shown stays";
+    }
+    amb.messaggi.azzera();
+    f->apri_file({});  // a cancelled dialog
+    EXPECT_TRUE(amb.messaggi.chiamate.empty());
+
+    StampanteFinta stampante;
+    f->stampante = &stampante;
+    QTest::mouseClick(f->Command9, Qt::LeftButton);
+    QTest::mouseClick(f->Command4, Qt::LeftButton);
+    ASSERT_EQ(stampante.stampati.size(), 1u);
+    bool disegnata = false;
+    for (const auto& op : stampante.stampati[0].operazioni)
+        if (auto* i = std::get_if<core::OpImmagine>(&op)) {
+            disegnata = true;
+            EXPECT_EQ(i->file, radice + "0.jpg") << "the file as stored, not the turned image";
+            EXPECT_DOUBLE_EQ(i->x, 2.5);
+        }
+    EXPECT_TRUE(disegnata);
+}
+
+TEST_F(Visualizzatore, HandOverFromAnAccountCardShowsTheDocumentAtOnce) {
+    pagina("0");
+    ctx.registra_immagine = 1;
+    ctx.tipo_documento_immagine = 1;
+    ctx.protocollo_immagine = 1;
+    ctx.chiave_immagine = 27;
+    auto* f = apri<SCANN1>("v11");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ctx.registra_immagine, 0);
+    EXPECT_EQ(f->Label1->text(), "1/1");
+    EXPECT_FALSE(f->immagine().isNull());
 }
 
 }  // namespace
