@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <fstream>
 #include "support/forms/programma.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -145,6 +146,32 @@ TEST_F(Acquisizione, NoSourceAndCancelledClosingClearsTheHandOver) {
     });
     EXPECT_EQ(amb.messaggi.tutto().find("Non è stato trovato un device Twain") != std::string::npos, true);
     EXPECT_EQ(ctx.registra_immagine, 0);
+}
+
+// The real SANE scanner on its "test" backend, configured in a folder of the test's own.
+TEST_F(Acquisizione, SaneTestBackendPageIsStoredAtItsSizeAndTurned) {
+    office::forms::fabbrica_scanner() = [] { return office::scanner_sane(); };
+    test::TempDir conf;
+    std::ofstream(conf.dir() + "dll.conf") << "test\n";
+    setenv("SANE_CONFIG_DIR", conf.dir().c_str(), 1);
+    office::PaginaAcquisita attesa;
+    if (office::scanner_sane()->acquisisci("test:0", attesa) != 0) GTEST_SKIP() << "no SANE test backend";
+    for (bool ruota : {false, true}) {
+        con_scann([&](SCANN* f) {
+            const int i = f->Combo1->findText("(test:0)", Qt::MatchEndsWith);
+            ASSERT_GE(i, 0);
+            f->Combo1->setCurrentIndex(i);
+            f->text3->setText(ruota ? "2" : "1");
+            QTest::mouseClick(f->Command13, Qt::LeftButton);
+            if (ruota) QTest::mouseClick(f->Command9, Qt::LeftButton);
+            QTest::mouseClick(f->Command12, Qt::LeftButton);
+        });
+        QImageReader r(QString::fromStdString(nome("-A-", ruota ? "100002-0.jpg" : "100001-0.jpg")));
+        EXPECT_EQ(r.format(), "jpeg");
+        const QSize atteso(attesa.larghezza, attesa.altezza);
+        EXPECT_EQ(r.size(), ruota ? atteso.transposed() : atteso);
+    }
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
 using office::forms::SCANN1;
