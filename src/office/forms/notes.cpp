@@ -9,14 +9,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrinter>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/forms/renderer.h"
 #include "core/forms/twips.h"
+#include "core/print/stampa.h"
 #include "office/forms/aqwrite.h"
 #include "office/forms/parnote.h"
 
@@ -109,6 +110,8 @@ void BarraNotes::mouseReleaseEvent(QMouseEvent* e) {
 
 FinestraNotes::FinestraNotes(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx), notes_(ctx) {}
 
+FinestraNotes::~FinestraNotes() = default;
+
 QTextEdit* FinestraNotes::nuova_casella(const char* nome, int foglio) {
     auto* box = new QTextEdit(this);
     box->setObjectName(nome);
@@ -184,21 +187,19 @@ void FinestraNotes::esegui_voce_notes(const QString& chiave) {
         n.setForeground(attuale.foreground());
         box->mergeCurrentCharFormat(n);
     } else if (chiave == "pop7f") {
-        std::unique_ptr<QPagedPaintDevice> dev;
-        if (nuova_stampante) {
-            dev = nuova_stampante();
-        } else {
-            auto pr = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            dev = std::move(pr);
+        if (!stampante) {
+            if (!stampante_qt_) stampante_qt_ = std::make_unique<core::forms::StampanteQt>(this);
+            stampante = stampante_qt_.get();
         }
-        if (!dev) return;
-        auto mm = [](const std::string& s) { return std::atof(s.c_str()); };
-        dev->setPageOrientation(ctx_.rec_param_lettura.orientamento == 2 ? QPageLayout::Landscape
-                                                                          : QPageLayout::Portrait);
-        dev->setPageMargins(QMarginsF(mm(ctx_.margine_sinistro), mm(ctx_.margine_superiore), 0, 0),
-                            QPageLayout::Millimeter);
-        std::unique_ptr<QTextDocument> d(box->document()->clone());
-        d->print(dev.get());
+        // Straight to the printer: the page's own fonts, no heading.
+        core::ControlloStampa c(ctx_, stampante);
+        c.margine_sinistro(ctx_.margine_sinistro);
+        c.margine_superiore(ctx_.margine_superiore);
+        c.orientamento(ctx_.rec_param_lettura.orientamento);
+        c.anteprima(false);
+        c.inizia_documento();
+        c.stampa_testo(box->toHtml().toStdString(), true);
+        c.fine_documento();
     }
 }
 

@@ -12,8 +12,11 @@
 
 class QTextEdit;
 class QToolButton;
-class QPagedPaintDevice;
 class QMenu;
+
+namespace core {
+class Stampante;
+}
 
 namespace office::forms {
 
@@ -51,6 +54,7 @@ class FinestraNotes : public QWidget {
     Q_OBJECT
 public:
     FinestraNotes(core::Contesto& ctx, QWidget* parent);
+    ~FinestraNotes() override;
     // The box that `foglio_attivo` names in this window, or nullptr.
     virtual QTextEdit* casella(int foglio) const = 0;
     virtual void applica_parametri(const core::RecParametriNotes& p) = 0;
@@ -60,7 +64,7 @@ public:
     void esegui_voce_notes(const QString& chiave);
 
     // Test hooks: the printer of "Stampa" and the font dialog of "Font".
-    std::function<std::unique_ptr<QPagedPaintDevice>()> nuova_stampante;
+    core::Stampante* stampante = nullptr;
     std::function<QFont(const QFont&)> scegli_font;
 
     QTextEdit* nuova_casella(const char* nome, int foglio);
@@ -72,6 +76,7 @@ protected:
     Notes notes_;
     core::RecParametriNotes rec_parnot_lettura_;
     bool caricando_ = false;
+    std::unique_ptr<core::Stampante> stampante_qt_;
 };
 
 class NOTES : public FinestraNotes {

@@ -13,6 +13,7 @@
 #include <QTextDocumentFragment>
 #include <QToolButton>
 
+#include "core/print/stampa.h"
 #include "core/store/file_dati.h"
 #include "office/forms/notes.h"
 #include "office/forms/parnote.h"
@@ -127,7 +128,19 @@ TEST_F(Notebook, ParametersOkRefreshesTheOpenNotebookAndKeepsTheNotecards) {
     EXPECT_EQ(f->vaTabPro1->tabText(0), "Note 1");
 }
 
-TEST_F(Notebook, CopyCarriesPlainTextOnly) {
+class StampanteFinta : public core::Stampante {
+public:
+    std::vector<core::DocumentoStampa> stampati;
+    bool disponibile() override { return true; }
+    bool dialogo() override { return true; }
+    bool stampa(const core::DocumentoStampa& d) override {
+        stampati.push_back(d);
+        return true;
+    }
+    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return false; }
+};
+
+TEST_F(Notebook, MenuEntriesActOnTheRightClickedBox) {
     f->vaTabPro1->vai(0, 1);
     f->RichTextBox2->setFocus();
     f->RichTextBox2->insertHtml("<b>grassetto</b>");
@@ -138,6 +151,28 @@ TEST_F(Notebook, CopyCarriesPlainTextOnly) {
     EXPECT_EQ(QApplication::clipboard()->text(), "grassetto");
     ASSERT_NE(m, nullptr);
     EXPECT_FALSE(m->hasHtml());
+
+    // "Font" applies the dialog's font to the selection, and the page is written with it.
+    f->scegli_font = [](const QFont& prima) {
+        QFont n = prima;
+        n.setItalic(true);
+        return n;
+    };
+    f->esegui_voce_notes("pop7e");
+    EXPECT_TRUE(f->RichTextBox2->currentFont().italic());
+    Notes n(ctx);
+    ASSERT_EQ(n.apri(), core::STATO_OK);
+    EXPECT_NE(n.leggi("1001").find("italic"), std::string::npos);
+
+    // "Stampa" sends the box's rich text to the printer, without a preview.
+    StampanteFinta stampante;
+    f->stampante = &stampante;
+    f->esegui_voce_notes("pop7f");
+    ASSERT_EQ(stampante.stampati.size(), 1u);
+    bool testo = false;
+    for (const auto& op : stampante.stampati[0].operazioni)
+        if (auto* b = std::get_if<core::OpBloccoTesto>(&op)) testo = b->ricco && b->testo.find("grassetto") != std::string::npos;
+    EXPECT_TRUE(testo);
 }
 
 class Notecards : public test::ProgrammaAvviato {
