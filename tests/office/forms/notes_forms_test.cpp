@@ -175,6 +175,18 @@ TEST_F(Notebook, MenuEntriesActOnTheRightClickedBox) {
     EXPECT_TRUE(testo);
 }
 
+TEST_F(Notebook, DraggingTheTabStripMovesTheWindowNeverPastTheTopLeftEdge) {
+    QWidget* cornice = f->parentWidget() && f->parentWidget()->inherits("QMdiSubWindow") ? f->parentWidget() : f;
+    cornice->move(40, 30);
+    const QPoint da(f->vaTabPro1->width() - 5, 5);
+    QTest::mousePress(f->vaTabPro1, Qt::LeftButton, {}, da);
+    QTest::mouseRelease(f->vaTabPro1, Qt::LeftButton, {}, da + QPoint(-10, 20));
+    EXPECT_EQ(cornice->pos(), QPoint(30, 50));
+    QTest::mousePress(f->vaTabPro1, Qt::LeftButton, {}, da);
+    QTest::mouseRelease(f->vaTabPro1, Qt::LeftButton, {}, da + QPoint(-100, -200));
+    EXPECT_EQ(cornice->pos(), QPoint(0, 0));
+}
+
 class Notecards : public test::ProgrammaAvviato {
 protected:
     void SetUp() override {
