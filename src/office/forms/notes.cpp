@@ -211,6 +211,22 @@ void FinestraNotes::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
+void FinestraNotes::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (posizionata_) return;
+    posizionata_ = true;
+    // Inside the work area: no border or caption (the tab strip moves it), centred across.
+    QWidget* cornice = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : nullptr;
+    if (!cornice || !cornice->parentWidget()) return;
+    cornice->setWindowFlags(cornice->windowFlags() | Qt::FramelessWindowHint);
+    cornice->resize(sizeHint().expandedTo(size()));
+    const QWidget* area = cornice->parentWidget();
+    const int x = (area->width() - cornice->width()) / 2;
+    const int y = static_cast<int>((area->height() - cornice->height()) / divisore_altezza());
+    cornice->move(std::max(0, x), std::max(0, y));
+    cornice->show();
+}
+
 // ---- NOTES ----
 
 NOTES::NOTES(core::Contesto& ctx, QWidget* parent) : FinestraNotes(ctx, parent) {

@@ -72,11 +72,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    // The top is placed at (height of the work area - window height) / this.
+    virtual double divisore_altezza() const = 0;
     core::Contesto& ctx_;
     Notes notes_;
     core::RecParametriNotes rec_parnot_lettura_;
     bool caricando_ = false;
     std::unique_ptr<core::Stampante> stampante_qt_;
+    bool posizionata_ = false;
 };
 
 class NOTES : public FinestraNotes {
@@ -90,6 +94,7 @@ public:
     QColor copertina() const { return copertina_; }
 
 protected:
+    double divisore_altezza() const override { return 8; }
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -107,6 +112,7 @@ public:
     void applica_parametri(const core::RecParametriNotes& p) override;
 
 protected:
+    double divisore_altezza() const override { return 1.7; }
     void closeEvent(QCloseEvent* e) override;
 
 private:
