@@ -116,22 +116,31 @@ TEST_F(Acquisizione, ChecksAndTheOverwriteQuestion) {
 }
 
 TEST_F(Acquisizione, AfterAPostingTheDocumentIsFilledInAndTheFormClosesAfterItsPage) {
-    ctx.registra_immagine = 1;
-    ctx.tipo_documento_immagine = 1;
-    ctx.protocollo_immagine = 1;
-    ctx.chiave_immagine = 27;
-    ctx.rec_param_lettura.formato_immagine = 2;
-    con_scann([&](SCANN* f) {
-        EXPECT_TRUE(f->Option1->isChecked());
-        EXPECT_EQ(f->text3->text(), "27");
-        QTest::mouseClick(f->Command13, Qt::LeftButton);
-        QTest::mouseClick(f->Command9, Qt::LeftButton);  // turned a quarter
-        QTest::mouseClick(f->Command12, Qt::LeftButton);
-        EXPECT_FALSE(f->isVisible());
-    });
-    EXPECT_EQ(ctx.registra_immagine, 0);
-    QImageReader r(QString::fromStdString(nome("-A-", "100027-0.bmp")));
-    EXPECT_EQ(r.size(), QSize(30, 40));
+    struct Caso {
+        int formato;
+        const char *file, *tipo;
+    };
+    for (const Caso& c : {Caso{1, "100027-0.jpg", "jpeg"}, Caso{2, "100027-0.bmp", "bmp"},
+                          Caso{3, "100027-0.tif", "tiff"}}) {
+        ctx.registra_immagine = 1;
+        ctx.tipo_documento_immagine = 1;
+        ctx.protocollo_immagine = 1;
+        ctx.chiave_immagine = 27;
+        ctx.rec_param_lettura.formato_immagine = static_cast<int16_t>(c.formato);
+        con_scann([&](SCANN* f) {
+            EXPECT_TRUE(f->Option1->isChecked());
+            EXPECT_EQ(f->text3->text(), "27");
+            QTest::mouseClick(f->Command13, Qt::LeftButton);
+            QTest::mouseClick(f->Command9, Qt::LeftButton);  // turned a quarter
+            QTest::mouseClick(f->Command12, Qt::LeftButton);
+            EXPECT_FALSE(f->isVisible());
+        });
+        EXPECT_EQ(ctx.registra_immagine, 0);
+        QImageReader r(QString::fromStdString(nome("-A-", c.file)));
+        EXPECT_EQ(r.format(), c.tipo) << c.file;
+        EXPECT_EQ(r.size(), QSize(30, 40)) << c.file;
+    }
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
 TEST_F(Acquisizione, NoSourceAndCancelledClosingClearsTheHandOver) {
