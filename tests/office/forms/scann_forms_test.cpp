@@ -157,6 +157,22 @@ TEST_F(Acquisizione, NoSourceAndCancelledClosingClearsTheHandOver) {
     EXPECT_EQ(ctx.registra_immagine, 0);
 }
 
+TEST_F(Acquisizione, FolderChooserCancelledLeavesNoFolder) {
+    con_scann([&](SCANN* f) {
+        test::quando_modale(w.get(), [](QWidget* m) {
+            auto* annulla = m->findChild<QPushButton*>("Command2");
+            ASSERT_NE(annulla, nullptr) << m->objectName().toStdString();
+            QTest::mouseClick(annulla, Qt::LeftButton);
+        });
+        QTest::mouseClick(f->command11, Qt::LeftButton);
+        EXPECT_TRUE(f->Text1->text().isEmpty());
+        QTest::mouseClick(f->Command13, Qt::LeftButton);
+        f->text3->setText("27");
+        QTest::mouseClick(f->Command12, Qt::LeftButton);
+    });
+    EXPECT_EQ(amb.messaggi.tutto(), "Non è stato indicato il percorso");
+}
+
 // The real SANE scanner on its "test" backend, configured in a folder of the test's own.
 TEST_F(Acquisizione, SaneTestBackendPageIsStoredAtItsSizeAndTurned) {
     office::forms::fabbrica_scanner() = [] { return office::scanner_sane(); };
