@@ -3,7 +3,9 @@
 // company choice, as a user does. Header only: the tests that use it link the shell's forms.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 #include <fstream>
 #include <memory>
