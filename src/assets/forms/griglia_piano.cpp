@@ -169,7 +169,7 @@ void DelegatoPiano::setEditorData(QWidget* editor, const QModelIndex& i) const {
 // ---- GrigliaPiano
 
 GrigliaPiano::GrigliaPiano(core::Contesto& ctx, VarianteGriglia variante, QWidget* parent)
-    : QTableView(parent), modello_(new ModelloPiano(ctx, variante, this)), fisse_(new QTableView(this)) {
+    : QTableView(parent), ctx_(ctx), modello_(new ModelloPiano(ctx, variante, this)), fisse_(new QTableView(this)) {
     setObjectName("TDBGrid1");
     setModel(modello_);
     setItemDelegate(new DelegatoPiano(ctx, variante, this));
@@ -218,6 +218,18 @@ void GrigliaPiano::resizeEvent(QResizeEvent* e) {
 void GrigliaPiano::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
     aggiorna_fisse();
+}
+
+bool GrigliaPiano::edit(const QModelIndex& i, EditTrigger trigger, QEvent* e) {
+    const auto& righe = modello_->piano().righe;
+    const bool richiesta = trigger & editTriggers();
+    if (richiesta && i.isValid() && i.row() < static_cast<int>(righe.size()) &&
+        colonna_modificabile(modello_->variante(), i.column()) &&
+        !modifica_consentita(modello_->variante(), righe[i.row()], i.column())) {
+        ctx_.beep();
+        return false;
+    }
+    return QTableView::edit(i, trigger, e);
 }
 
 QModelIndex GrigliaPiano::moveCursor(CursorAction azione, Qt::KeyboardModifiers m) {

@@ -71,12 +71,15 @@ public:
 
 protected:
     QModelIndex moveCursor(CursorAction azione, Qt::KeyboardModifiers m) override;
+    // A booked row keeps its numbers: starting to edit one beeps.
+    bool edit(const QModelIndex& i, EditTrigger trigger, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     void aggiorna_fisse();
 
+    core::Contesto& ctx_;
     ModelloPiano* modello_;
     QTableView* fisse_;  // the left pane: columns 0 and 1
 };

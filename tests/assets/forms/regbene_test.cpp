@@ -272,3 +272,37 @@ TEST_F(AssetRegistrationForm, GridRebalancesAfterCommitAndWarnsAboveTheAmount) {
 }
 
 }  // namespace
+
+namespace {
+
+// The change form's variant on its own: a booked row refuses its numbers with a beep and takes a note.
+TEST(PlanGrid, BookedRowTakesOnlyItsNote) {
+    test::Ambiente amb;
+    GrigliaPiano g(amb.ctx, assets::VarianteGriglia::Calcolata);
+    g.modello()->imposta_stile_contabilizzate(true);
+    g.modello()->imposta_aliquota([] { return core::Valuta::da_centesimi(2000); });
+    auto piano = *assets::calcola_piano(core::Valuta::da_centesimi(100000), core::Valuta::da_centesimi(2000), 2024,
+                                        false);
+    piano.righe[0].rata_contabilizzata = true;
+    g.modello()->imposta_piano(piano);
+    g.show();
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    g.setFocus();
+    g.setCurrentIndex(g.model()->index(0, assets::COL_RIDUZIONE_AUMENTO));
+    QTest::keyClick(&g, Qt::Key_5);
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    EXPECT_EQ(g.modello()->piano(), piano);
+    EXPECT_TRUE(g.model()->index(0, 1).data(Qt::FontRole).value<QFont>().italic());
+    g.setCurrentIndex(g.model()->index(0, assets::COL_NOTA));
+    QTest::keyClicks(&g, "V");
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), "V");
+    QTest::keyClicks(QApplication::focusWidget(), "enduto");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20);  // the editor commits through a queued call
+    EXPECT_EQ(g.modello()->piano().righe[0].nota_rata, "Venduto");
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+}
+
+}  // namespace
