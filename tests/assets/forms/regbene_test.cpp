@@ -187,6 +187,30 @@ TEST_F(AssetRegistrationForm, RefusedSavesWriteNothingAndKeepTheForm) {
     EXPECT_EQ(amb.messaggi.beeps, 0);
 }
 
+TEST_F(AssetRegistrationForm, UnsafeTextIsStoredAsTypedAndBadNumbersAreRefused) {
+    const QString descrizione = "A&B 'x' \"%\"; DROP TABLE ba";
+    compila(descrizione);
+    // Letters and a second comma never reach an amount.
+    scrivi(f->text6, "1x000,,5");
+    esci();
+    EXPECT_EQ(f->text6->valore(), core::Valuta::da_centesimi(100050));
+    scrivi(f->text6, "1000");
+    esci();
+    // Over-long texts are cut by the field, never stored longer.
+    scrivi(f->text5, QString(25, 'D'));
+    EXPECT_EQ(f->text5->text().size(), assets::LUNGHEZZA_DOCUMENTO);
+    f->command1->click();
+    amb.messaggi.azzera();
+    f->Command2->click();
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    assets::ArchivioBeni ba(ctx);
+    core::RecBeneAmmortizzabile rec;
+    ASSERT_EQ(ba.cerca(descrizione.toStdString(), rec), core::STATO_OK);
+    EXPECT_EQ(rec.descrizione, descrizione.toStdString());
+    EXPECT_EQ(rec.riferimento_documento, std::string(18, 'D'));
+    EXPECT_EQ(beni(), 1);
+}
+
 TEST_F(AssetRegistrationForm, FieldChecksOnLeaving) {
     struct Caso {
         const char* aliquota;
