@@ -192,3 +192,19 @@ TEST(AssetSearch, ListsAtMostNPlusOneFollowing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AssetSearch, WithEarlierEntriesTheyComeNearestFirst) {
+    test::AziendaBeni az;
+    az.ctx.rec_param_lettura.ricerca_con_precedenti = 1;
+    for (const char* n : {"Autovettura", "Computer ufficio", "Fresatrice CNC", "Scaffalature"}) az.registra(n);
+    auto e = assets::elenca_beni(az.ctx, "Fresatrice CNC");
+    EXPECT_EQ(e.righe, (std::vector<std::string>{"Fresatrice CNC", "Computer ufficio", "Autovettura", "Scaffalature"}));
+    EXPECT_EQ(e.selezionata, 0);
+    e = assets::elenca_beni(az.ctx, "D");
+    EXPECT_EQ(e.righe, (std::vector<std::string>{"Computer ufficio", "Autovettura", "Fresatrice CNC", "Scaffalature"}));
+    EXPECT_EQ(e.selezionata, 2);
+}
+
+}  // namespace

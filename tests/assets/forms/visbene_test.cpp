@@ -14,6 +14,7 @@
 #include "assets/forms/griglia_piano.h"
 #include "assets/forms/visbene.h"
 #include "assets/registrazione.h"
+#include "core/forms/campi.h"
 #include "support/forms/programma.h"
 
 namespace {
@@ -95,6 +96,18 @@ TEST_F(AssetViewForm, SearchPopUpListsFromTheKeyAndHandsTheChoiceBack) {
         EXPECT_EQ(f->Label101->text(), c.mostrato) << c.chiave.toStdString();
         EXPECT_EQ(f->text17->text(), "") << c.chiave.toStdString();
     }
+}
+
+TEST_F(AssetViewForm, AssetFieldShowsTheSearchHintWhileFocused) {
+    f->TDBGrid1->setFocus(Qt::TabFocusReason);
+    QString barra = "x";
+    auto c = QObject::connect(&core::forms::BarraStato::istanza(), &core::forms::BarraStato::testoCambiato,
+                              [&](const QString& t) { barra = t; });
+    f->text17->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(barra, core::forms::AIUTO_RICERCA);
+    f->TDBGrid1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(barra, "");
+    QObject::disconnect(c);
 }
 
 TEST_F(AssetViewForm, ShowsTheAssetReadOnlyWithDisposalAndManualPlan) {
