@@ -44,7 +44,7 @@ int ArchivioBeni::precedente(RecBeneAmmortizzabile& rec) {
     return s;
 }
 
-int ArchivioBeni::inserisci(const RecBeneAmmortizzabile& rec, std::string& chiave) {
+int ArchivioBeni::inserisci(const RecBeneAmmortizzabile& rec, std::string& chiave, bool descrizione_unica) {
     if (!h_.aperto())
         return errore_archivio(ctx_, STATO_FILE_NON_APERTO, OP_REGISTRAZIONE_DATI, ARCHIVIO_BENI,
                                POSIZIONE_INSERIMENTO_BENE);
@@ -58,6 +58,14 @@ int ArchivioBeni::inserisci(const RecBeneAmmortizzabile& rec, std::string& chiav
         // The counter and the asset commit together: a number is never taken for an asset not written.
         UnitaDiLavoro unita(pr);
         s = unita.stato();
+        if (s == STATO_OK && descrizione_unica) {
+            // Another PC may have registered it since the field was left.
+            RecBeneAmmortizzabile gia;
+            if (h_.leggi_uguale(senza_spazi(rec.descrizione), gia, IndiceBeni::Descrizione) == STATO_OK) {
+                ctx_.stato_archivio = STATO_BENE_PRESENTE;
+                return STATO_BENE_PRESENTE;
+            }
+        }
         RecContatore contatore;
         if (s == STATO_OK) {
             s = pr.leggi_uguale(CHIAVE_CONTATORE_BA, contatore);

@@ -20,6 +20,8 @@ inline constexpr const char* CHIAVE_CONTATORE_BA = "ba";
 inline constexpr int32_t NUMERO_BENE_MASSIMO = 99999;
 // A taken key moves the counter on by this much (the counter of an older year can point at used numbers).
 inline constexpr int32_t SALTO_CHIAVE_OCCUPATA = 200;
+// An insert refused because the description is already registered.
+inline constexpr int STATO_BENE_PRESENTE = -2;
 
 // Report positions of the registration's save.
 inline constexpr int POSIZIONE_LETTURA_CONTATORE_BA = 1150;
@@ -66,7 +68,9 @@ public:
     // past 99999 is refused with a message and nothing is written. Failures are reported once the unit is over
     // (counter: archive 4, positions 1150 and 1151; insert: archive 34, position 1152). `chiave` receives the
     // key written.
-    int inserisci(const RecBeneAmmortizzabile& rec, std::string& chiave);
+    // With `descrizione_unica`, an asset of the same description found inside the unit refuses the insert with
+    // STATO_BENE_PRESENTE, unreported and nothing written.
+    int inserisci(const RecBeneAmmortizzabile& rec, std::string& chiave, bool descrizione_unica = false);
     // Rewrites the asset under its key; a failure is reported (operation 4, archive 34, `posizione`).
     int aggiorna(const std::string& chiave, const RecBeneAmmortizzabile& rec, int posizione);
     // Removes the asset; a failure is reported (operation 6, archive 34, `posizione`).

@@ -14,6 +14,18 @@ constexpr double PIXEL_PER_MM = 96 / 25.4;
 
 ricerca::ricerca(core::Contesto& ctx, int membro, QWidget* parent) : QDialog(parent), ctx_(ctx), membro_(membro) {
     setObjectName(QString("ricerca%1").arg(membro));
+    ElencoRicerca e = elenca_ricerca(ctx_, membro_, ctx_.chiave_ricerca);
+    prepara(e.righe, e.selezionata, e.larga);
+}
+
+ricerca::ricerca(core::Contesto& ctx, const char* nome, const std::vector<std::string>& righe, int selezionata,
+                 QWidget* parent)
+    : QDialog(parent), ctx_(ctx), membro_(0) {
+    setObjectName(nome);
+    prepara(righe, selezionata, false);
+}
+
+void ricerca::prepara(const std::vector<std::string>& righe, int selezionata, bool larga) {
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     ctx_.risultato_ricerca.clear();
@@ -22,10 +34,9 @@ ricerca::ricerca(core::Contesto& ctx, int membro, QWidget* parent) : QDialog(par
     QFont f("Courier New");
     f.setStyleHint(QFont::Monospace);
     List1->setFont(f);
-    ElencoRicerca e = elenca_ricerca(ctx_, membro_, ctx_.chiave_ricerca);
-    for (const auto& r : e.righe) List1->addItem(QString::fromStdString(r));
-    List1->setCurrentRow(e.selezionata);
-    List1->setFixedSize(static_cast<int>((e.larga ? 127 : 72) * PIXEL_PER_MM), static_cast<int>(34 * PIXEL_PER_MM));
+    for (const auto& r : righe) List1->addItem(QString::fromStdString(r));
+    List1->setCurrentRow(selezionata);
+    List1->setFixedSize(static_cast<int>((larga ? 127 : 72) * PIXEL_PER_MM), static_cast<int>(34 * PIXEL_PER_MM));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(List1);
@@ -34,7 +45,8 @@ ricerca::ricerca(core::Contesto& ctx, int membro, QWidget* parent) : QDialog(par
 
 void ricerca::scegli() {
     QListWidgetItem* riga = List1->currentRow() >= 0 ? List1->currentItem() : nullptr;
-    ctx_.risultato_ricerca = riga ? risultato_riga(membro_, riga->text().toStdString()) : std::string{};
+    const std::string testo = riga ? riga->text().toStdString() : std::string{};
+    ctx_.risultato_ricerca = !riga ? std::string{} : membro_ == 0 ? testo : risultato_riga(membro_, testo);
     accept();
 }
 

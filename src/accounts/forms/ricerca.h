@@ -4,6 +4,7 @@
 // (accounts/forms/campi.h); the member numbers and what each returns are in accounts/ricerca.h.
 #include <QDialog>
 #include <string>
+#include <vector>
 
 #include "core/contesto.h"
 
@@ -16,6 +17,9 @@ class ricerca : public QDialog {
 public:
     // Lists the entries of `membro` for ctx.chiave_ricerca; ctx.risultato_ricerca starts empty.
     ricerca(core::Contesto& ctx, int membro, QWidget* parent = nullptr);
+    // Lines from another area's listing, named `nome`: the chosen line comes back as it is shown.
+    ricerca(core::Contesto& ctx, const char* nome, const std::vector<std::string>& righe, int selezionata,
+            QWidget* parent = nullptr);
 
     QListWidget* List1;
 
@@ -24,6 +28,7 @@ protected:
 
 private:
     void scegli();
+    void prepara(const std::vector<std::string>& righe, int selezionata, bool larga);
 
     core::Contesto& ctx_;
     int membro_;

@@ -1,6 +1,7 @@
 #include "shell/forms/registra.h"
 
 #include "accounts/forms/campi.h"
+#include "assets/forms/registra.h"
 #include "accounts/forms/registra.h"
 #include "companies/forms/registra.h"
 #include "contacts/forms/registra.h"
@@ -25,6 +26,7 @@ void registra_tutto(core::forms::RegistroForm& registro) {
     office::forms::registra(registro);
     maintenance::forms::registra(registro);
     contacts::forms::registra(registro);
+    assets::forms::registra(registro);
     registro.registra("SCELTA", [](core::Contesto& c) { return new SCELTA(c); });
     registro.registra("PASSW", [](core::Contesto& c) { return new PASSW(c); });
     registro.registra("ABOUT", [](core::Contesto& c) { return new ABOUT(c); });
