@@ -20,7 +20,7 @@ namespace {
 
 using office::forms::SCANN;
 
-class Acquisizione : public test::ProgrammaAvviato {
+class ImageAcquisition : public test::ProgrammaAvviato {
 protected:
     std::string cartella;
     void SetUp() override {
@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(Acquisizione, ThreePagesFromTheMenuThenTheFormResets) {
+TEST_F(ImageAcquisition, ThreePagesFromTheMenuThenTheFormResets) {
     con_scann([&](SCANN* f) {
         EXPECT_EQ(f->Combo1->currentText(), "Finto Modello (finto:0)");
         EXPECT_EQ(f->Text1->text().toStdString(), cartella);
@@ -83,7 +83,7 @@ TEST_F(Acquisizione, ThreePagesFromTheMenuThenTheFormResets) {
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
-TEST_F(Acquisizione, ChecksAndTheOverwriteQuestion) {
+TEST_F(ImageAcquisition, ChecksAndTheOverwriteQuestion) {
     con_scann([&](SCANN* f) {
         QTest::mouseClick(f->Command12, Qt::LeftButton);
         QTest::mouseClick(f->Command13, Qt::LeftButton);
@@ -115,7 +115,7 @@ TEST_F(Acquisizione, ChecksAndTheOverwriteQuestion) {
     EXPECT_EQ(amb.messaggi.chiamate.back().stile, core::MSG_DOMANDA_NO);
 }
 
-TEST_F(Acquisizione, AfterAPostingTheDocumentIsFilledInAndTheFormClosesAfterItsPage) {
+TEST_F(ImageAcquisition, AfterAPostingTheDocumentIsFilledInAndTheFormClosesAfterItsPage) {
     struct Caso {
         int formato;
         const char *file, *tipo;
@@ -143,7 +143,7 @@ TEST_F(Acquisizione, AfterAPostingTheDocumentIsFilledInAndTheFormClosesAfterItsP
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
-TEST_F(Acquisizione, NoSourceAndCancelledClosingClearsTheHandOver) {
+TEST_F(ImageAcquisition, NoSourceAndCancelledClosingClearsTheHandOver) {
     office::forms::fabbrica_scanner() = [] { return std::make_unique<office::ScannerFinto>(); };
     ctx.registra_immagine = 1;
     con_scann([&](SCANN* f) {
@@ -157,7 +157,7 @@ TEST_F(Acquisizione, NoSourceAndCancelledClosingClearsTheHandOver) {
     EXPECT_EQ(ctx.registra_immagine, 0);
 }
 
-TEST_F(Acquisizione, FolderChooserCancelledLeavesNoFolder) {
+TEST_F(ImageAcquisition, FolderChooserCancelledLeavesNoFolder) {
     con_scann([&](SCANN* f) {
         test::quando_modale(w.get(), [](QWidget* m) {
             auto* annulla = m->findChild<QPushButton*>("Command2");
@@ -174,7 +174,7 @@ TEST_F(Acquisizione, FolderChooserCancelledLeavesNoFolder) {
 }
 
 // The real SANE scanner on its "test" backend, configured in a folder of the test's own.
-TEST_F(Acquisizione, SaneTestBackendPageIsStoredAtItsSizeAndTurned) {
+TEST_F(ImageAcquisition, SaneTestBackendPageIsStoredAtItsSizeAndTurned) {
     office::forms::fabbrica_scanner() = [] { return office::scanner_sane(); };
     test::TempDir conf;
     std::ofstream(conf.dir() + "dll.conf") << "test\n";
@@ -213,7 +213,7 @@ public:
     bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return false; }
 };
 
-class Visualizzatore : public Acquisizione {
+class ImageViewer : public Acquisizione {
 protected:
     std::string radice;
     void SetUp() override {
@@ -234,7 +234,7 @@ protected:
     }
 };
 
-TEST_F(Visualizzatore, PagesUpToTheFirstGap) {
+TEST_F(ImageViewer, PagesUpToTheFirstGap) {
     pagina("1");
     pagina("2", QSize(30, 15));
     pagina("4");
@@ -260,7 +260,7 @@ TEST_F(Visualizzatore, PagesUpToTheFirstGap) {
     EXPECT_TRUE(f->immagine().isNull());
 }
 
-TEST_F(Visualizzatore, FilesThatAreNotImagesGetAMessageAndTheLoadedFileIsPrinted) {
+TEST_F(ImageViewer, FilesThatAreNotImagesGetAMessageAndTheLoadedFileIsPrinted) {
     pagina("0");
     const std::string testo = cartella + "/nota.jpg", tronco = cartella + "/tronco.jpg";
     std::ofstream(testo) << "non sono un'immagine";
@@ -296,7 +296,7 @@ TEST_F(Visualizzatore, FilesThatAreNotImagesGetAMessageAndTheLoadedFileIsPrinted
     EXPECT_TRUE(disegnata);
 }
 
-TEST_F(Visualizzatore, HandOverFromAnAccountCardShowsTheDocumentAtOnce) {
+TEST_F(ImageViewer, HandOverFromAnAccountCardShowsTheDocumentAtOnce) {
     pagina("0");
     ctx.registra_immagine = 1;
     ctx.tipo_documento_immagine = 1;
