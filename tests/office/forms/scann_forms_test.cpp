@@ -213,11 +213,11 @@ public:
     bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return false; }
 };
 
-class ImageViewer : public Acquisizione {
+class ImageViewer : public ImageAcquisition {
 protected:
     std::string radice;
     void SetUp() override {
-        Acquisizione::SetUp();
+        ImageAcquisition::SetUp();
         radice = office::radice_immagine(cartella, ctx.anno_lavoro, ctx.codice_azienda, true, 1, 27);
     }
     void pagina(const char* p, QSize misura = QSize(20, 10)) {
