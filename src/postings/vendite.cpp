@@ -78,6 +78,14 @@ Valuta quota(Valuta a, Valuta b, Valuta c) {
     return Valuta::da_centesimi(static_cast<int64_t>(negativo ? -centesimi : centesimi));
 }
 
+// Whether the dictionary already holds this very description: remembering it again would change nothing.
+bool descrizione_memorizzata(Contesto& ctx, const std::string& testo) {
+    File<RecDescrizione> dx;
+    if (testo.empty() || apri_descrizioni(ctx, dx) != STATO_OK) return false;
+    RecDescrizione r;
+    return dx.leggi_uguale(testo, r) == STATO_OK && r.descrizione == testo;
+}
+
 }  // namespace
 
 std::string messaggio_sottoconto_mancante(const std::string& nome) {
@@ -386,13 +394,15 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante) {
             }
         }
         if (s == STATO_OK && !gia_registrata) {
+            const std::string chiave = chiave_ultime_righe(ULTIME_FATTURA_VENDITA, p.cliente_codice);
             RecUltimeRighe u;
-            RecUltimeRighe vecchia;
-            if (nx.leggi_uguale(chiave_ultime_righe(ULTIME_FATTURA_VENDITA, p.cliente_codice), vecchia) == STATO_OK)
-                u = vecchia;  // the fields the sales save does not set stay as they were
-            u.ultima_contropartita = p.contropartita_0;
-            u.ultimo_codice_iva = f.righe[0].codiva;
-            s = nx.scrivi(chiave_ultime_righe(ULTIME_FATTURA_VENDITA, p.cliente_codice), u, SCRIVI);
+            const bool esiste = nx.leggi_uguale(chiave, u) == STATO_OK;  // the fields not set here stay
+            // An unchanged entry is not written again: the invoice then commits on the year's file alone.
+            if (!esiste || u.ultima_contropartita != p.contropartita_0 || u.ultimo_codice_iva != f.righe[0].codiva) {
+                u.ultima_contropartita = p.contropartita_0;
+                u.ultimo_codice_iva = f.righe[0].codiva;
+                s = nx.scrivi(chiave, u, SCRIVI);
+            }
         }
         if (s == STATO_OK && !gia_registrata) s = unita.conferma();
     }
@@ -407,7 +417,7 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante) {
         esito.numero.clear();
         return esito;
     }
-    memorizza_descrizione(ctx, f.descrizione);
+    if (!descrizione_memorizzata(ctx, f.descrizione)) memorizza_descrizione(ctx, f.descrizione);
     ctx.chiave_immagine = static_cast<double>(valore_numero(f.numero));
     ctx.protocollo_immagine = static_cast<int16_t>(f.sezione[0] - '0');
     ctx.tipo_documento_immagine = 2;
