@@ -151,6 +151,26 @@ TEST_F(Vendite, RegisteredNumberIsRefusedInItsSectionOnly) {
     EXPECT_EQ(registra(f).esito, EsitoVendita::Registrata);
 }
 
+TEST_F(Vendite, NumbersAlreadyTakenArePassedOver) {
+    ASSERT_EQ(registra(esempio()).esito, EsitoVendita::Registrata);
+    // Counters lagging behind their files, as another program may leave them.
+    imposta("mc", 500);
+    imposta("iv", 41);
+    imposta("dati", 900);
+    FatturaVendita f = esempio();
+    f.sezione = "2";
+    auto r = registra(f);
+    ASSERT_EQ(r.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+    EXPECT_EQ(r.numero, "504");
+    auto iv = tutti(core::IVA_VENDITE);
+    ASSERT_EQ(iv.size(), 4u);
+    EXPECT_EQ(iv[2].first, " 44");
+    EXPECT_EQ(iv[3].first, " 45");
+    EXPECT_EQ(iv[3].second.chiave_registro_numero, "200042");
+    EXPECT_EQ(tutti(core::RIGHE_DOCUMENTO).size(), 4u);
+    EXPECT_EQ(contatore("iv"), 45);
+}
+
 TEST_F(Vendite, DeferredInvoiceSplitsItsItemsOverTheInstalments) {
     FatturaVendita f = esempio();
     f.numero = "44";
