@@ -24,6 +24,7 @@
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/mov_contabile.h"
 #include "core/store/records/riga_documento.h"
+#include "core/store/records/ultime_righe.h"
 #include "core/store/store.h"
 
 namespace core {
@@ -135,5 +136,6 @@ inline int apri_righe_documento(Contesto& c, File<RecRigaDocumento>& h) {
     return apri_file(c, h, RIGHE_DOCUMENTO, 36);
 }
 inline int chiudi_righe_documento(Contesto& c, File<RecRigaDocumento>& h) { return chiudi_file(c, h, 54); }
+inline int apri_ultime_righe(Contesto& c, File<RecUltimeRighe>& h) { return apri_o_crea_file(c, h, ULTIME_RIGHE, 4336, 4337); }
 
 }  // namespace core

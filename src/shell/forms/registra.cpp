@@ -6,6 +6,7 @@
 #include "companies/forms/registra.h"
 #include "contacts/forms/registra.h"
 #include "journal/forms/registra.h"
+#include "postings/forms/registra.h"
 #include "office/forms/registra.h"
 #include "maintenance/forms/finestre.h"
 #include "shell/forms/about.h"
@@ -23,6 +24,7 @@ void registra_tutto(core::forms::RegistroForm& registro) {
     accounts::forms::registra(registro);
     vat::forms::registra(registro);
     journal::forms::registra(registro);
+    postings::forms::registra(registro);
     office::forms::registra(registro);
     maintenance::forms::registra(registro);
     contacts::forms::registra(registro);

@@ -1,0 +1,428 @@
+#include "postings/vendite.h"
+
+#include <algorithm>
+
+#include "accounts/iva_sospesa.h"
+#include "accounts/voci.h"
+#include "core/contatori.h"
+#include "core/controlli.h"
+#include "core/data.h"
+#include "core/descrizioni.h"
+#include "core/errori.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/piano_conti.h"
+#include "duedates/scadenze.h"
+#include "journal/movimenti.h"
+#include "vat/codici_iva.h"
+
+namespace postings {
+
+using namespace core;
+
+namespace {
+
+// Report positions of the save.
+constexpr int POS_SCRITTURA_IV = 641;
+constexpr int POS_SCRITTURA_IS = 642;
+constexpr int POS_CONTATORE_IS_LETTURA = 643;
+constexpr int POS_CONTATORE_IS_SCRITTURA = 644;
+
+bool data_vuota(const Contesto& ctx, const std::string& data) {
+    return data.empty() || data == "__/__/____" || data == ctx.maschera_data_anno;
+}
+
+bool solo_cifre(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+long valore_numero(const std::string& s) {
+    if (s.empty() || s.size() > 5 || !solo_cifre(s)) return 0;
+    return std::stol(s);
+}
+
+bool sezione_valida(const std::string& s) { return s.size() == 1 && s[0] >= '1' && s[0] <= '9'; }
+
+ErroreFattura errore(std::string messaggio, std::string titolo, Campo campo, int riga = -1) {
+    return ErroreFattura{std::move(messaggio), MSG_ATTENZIONE, std::move(titolo), campo, riga};
+}
+
+ErroreFattura solo_beep(Campo campo, int riga = -1) { return ErroreFattura{{}, MSG_ATTENZIONE, {}, campo, riga}; }
+
+template <class Chiave>
+std::vector<Somma> somma_per(std::span<const RigaFattura> righe, Chiave chiave) {
+    std::vector<Somma> v;
+    for (const RigaFattura& r : righe) {
+        const std::string& testo = chiave(r);
+        if (testo.empty()) continue;
+        auto it = std::find_if(v.begin(), v.end(), [&](const Somma& s) { return s.testo == testo; });
+        if (it == v.end()) {
+            v.push_back({testo, {}, {}});
+            it = v.end() - 1;
+        }
+        it->imponibile += r.imponibile;
+        it->imposta += r.importoiva;
+    }
+    return v;
+}
+
+// a × b / c to the cent, halves away from zero, without passing through a double.
+Valuta quota(Valuta a, Valuta b, Valuta c) {
+    __int128 n = static_cast<__int128>(a.decimillesimi()) * b.decimillesimi() * 100;  // in millionths of cents
+    __int128 d = static_cast<__int128>(c.decimillesimi()) * 100;
+    bool negativo = (n < 0) != (d < 0);
+    if (n < 0) n = -n;
+    if (d < 0) d = -d;
+    // Result in cents: n / d / 100 ten-thousandths -> cents = n / (d * 100).
+    __int128 den = d * 100;
+    __int128 centesimi = (2 * n + den) / (2 * den);
+    return Valuta::da_centesimi(static_cast<int64_t>(negativo ? -centesimi : centesimi));
+}
+
+// Whether the dictionary already holds this very description: remembering it again would change nothing.
+bool descrizione_memorizzata(Contesto& ctx, const std::string& testo) {
+    File<RecDescrizione> dx;
+    if (testo.empty() || apri_descrizioni(ctx, dx) != STATO_OK) return false;
+    RecDescrizione r;
+    return dx.leggi_uguale(testo, r) == STATO_OK && r.descrizione == testo;
+}
+
+}  // namespace
+
+std::string messaggio_sottoconto_mancante(const std::string& nome) {
+    return "La descrizione di un sottoconto non risulta più registrata (" + nome + ")";
+}
+
+// ---- Keys and records ----
+
+std::string chiave_ultime_righe(const std::string& tipo, const std::string& codice_parte) {
+    return tipo + codice_parte;
+}
+
+std::string numero_zeri(const std::string& numero, int cifre) {
+    if (static_cast<int>(numero.size()) >= cifre) return numero;
+    return std::string(cifre - numero.size(), '0') + numero;
+}
+
+std::string chiave_registro_numero(const std::string& sezione, const std::string& numero5) {
+    return sezione + numero5;
+}
+
+std::string chiave_documento(const std::string& sezione, const std::string& numero5, const std::string& data_chiave) {
+    return sezione + numero5 + data_chiave;
+}
+
+std::string registro_riga(const std::string& sezione, bool differita, Valuta imposta) {
+    return differita && !imposta.zero() ? sezione + SUFFISSO_IVA_DIFFERITA : sezione;
+}
+
+RecIvaVendite riga_iva_vendite(const TestataVendita& t, const std::string& codice_iva, double aliquota,
+                               Valuta imponibile, Valuta imposta) {
+    RecIvaVendite r;
+    const std::string numero5 = numero_zeri(t.numero, 5);
+    r.mese = t.data_registrazione.substr(3, 2);
+    r.numero_fattura = numero5;
+    r.data_fattura = t.data_documento;
+    r.codice_cliente = t.codice_cliente;
+    r.imponibile = imponibile.in_double();
+    r.codice_iva = codice_iva;
+    r.aliquota = vat::testo_aliquota(aliquota);
+    r.imposta = imposta.in_double();
+    r.registro = registro_riga(t.sezione, t.differita, imposta);
+    r.chiave_registro_numero = chiave_registro_numero(t.sezione, numero5);
+    r.data_registrazione = t.data_registrazione;
+    return r;
+}
+
+RecIvaSospesa voce_iva_sospesa(const TestataVendita& t, Valuta imponibile, Valuta imposta, Valuta totale) {
+    RecIvaSospesa r;
+    const std::string numero5 = numero_zeri(t.numero, 5);
+    const std::string data = data_a_chiave(t.data_documento);
+    r.chiave_documento = chiave_documento(t.sezione, numero5, data);
+    r.numero_documento = numero5;
+    r.data_documento = data;
+    r.registro = t.sezione;
+    r.codice_conto = t.codice_cliente;
+    r.imponibile = imponibile.in_double();
+    r.imposta = imposta.in_double();
+    r.totale_documento = totale.in_double();
+    return r;
+}
+
+int leggi_ultime_righe(Contesto& ctx, const std::string& tipo, const std::string& codice_parte, RecUltimeRighe& out) {
+    File<RecUltimeRighe> nx;
+    int s = apri_ultime_righe(ctx, nx);
+    if (s != STATO_OK) return s;
+    return nx.leggi_uguale(chiave_ultime_righe(tipo, codice_parte), out);
+}
+
+// ---- Sums ----
+
+Valuta ricalcola_totale(std::span<const RigaFattura> righe) {
+    Valuta t;
+    for (const RigaFattura& r : righe) {
+        t += r.imponibile;
+        t += r.importoiva;
+    }
+    return t;
+}
+
+std::vector<Somma> somma_per_contropartita(std::span<const RigaFattura> righe) {
+    return somma_per(righe, [](const RigaFattura& r) -> const std::string& { return r.controp; });
+}
+
+std::vector<Somma> somma_per_codice_iva(std::span<const RigaFattura> righe) {
+    return somma_per(righe, [](const RigaFattura& r) -> const std::string& { return r.codiva; });
+}
+
+std::vector<QuotaSospesa> quote_sospese(Valuta imponibile, Valuta imposta, Valuta totale, std::span<const Valuta> rate) {
+    std::vector<QuotaSospesa> q;
+    if (rate.size() < 2 || totale.zero()) {
+        q.push_back({imponibile, imposta, totale});
+    } else {
+        Valuta resto_imponibile = imponibile, resto_imposta = imposta;
+        for (Valuta r : rate) {
+            QuotaSospesa v{quota(imponibile, r, totale), quota(imposta, r, totale), r};
+            resto_imponibile -= v.imponibile;
+            resto_imposta -= v.imposta;
+            q.push_back(v);
+        }
+        q.front().imponibile += resto_imponibile;
+        q.front().imposta += resto_imposta;
+    }
+    std::erase_if(q, [](const QuotaSospesa& v) { return v.imposta.zero(); });
+    return q;
+}
+
+// ---- Checks ----
+
+bool fattura_registrata(Contesto& ctx, const std::string& sezione, const std::string& numero) {
+    File<RecIvaVendite> iv;
+    if (apri_iva_vendite(ctx, iv) != STATO_OK) return false;
+    RecIvaVendite r;
+    return iv.leggi_uguale(chiave_registro_numero(sezione, numero_zeri(numero, 5)), r,
+                           IndiceIvaVendite::ChiaveRegistroNumero) == STATO_OK;
+}
+
+std::optional<ErroreFattura> controlla_fattura(Contesto& ctx, FatturaVendita& f) {
+    if (data_vuota(ctx, f.data_documento)) f.data_documento = f.data_registrazione;
+    auto registrazione = Data::da_schermo(f.data_registrazione);
+    if (!registrazione || std::to_string(registrazione->anno) != ctx.anno_lavoro)
+        return errore(MSG_DATA_NON_VALIDA, "Errore", Campo::Text1);
+    auto documento = Data::da_schermo(f.data_documento);
+    if (!documento || documento->anno < 1900 || documento->anno > 2099)
+        return errore(MSG_DATA_NON_VALIDA, "Errore", Campo::text3);
+    if (!sezione_valida(f.sezione)) return solo_beep(Campo::text7);
+    if (*registrazione < *documento) return errore(MSG_DATA_PRECEDENTE, "", Campo::Nessuno);
+    if (f.cliente.empty()) return errore(MSG_NO_CLIENTE, "Errore", Campo::text5);
+    auto cliente = accounts::cerca_voce(ctx, f.cliente);
+    if (!cliente || cliente->voce.tipo_conto != "c") return solo_beep(Campo::text5);
+    if (!solo_cifre(f.numero) || f.numero.size() > 5) return solo_beep(Campo::text2);
+    if (valore_numero(f.numero) == 0) return errore(MSG_NO_NUMERO, "Errore", Campo::text2);
+    if (f.totale.zero()) return errore(MSG_NO_IMPORTO, "Errore", Campo::text6);
+    Valuta differenza = (f.totale - ricalcola_totale(f.righe)).assoluto().arrotonda_centesimo();
+    if (!differenza.zero()) return errore(differenza.formatta_semplice(), TITOLO_SBILANCIO, Campo::Nessuno);
+    for (int i = 0; i < RIGHE_FATTURA; ++i) {
+        const RigaFattura& r = f.righe[i];
+        if (!r.controp.empty() && r.imponibile.zero())
+            return errore(MSG_CONTROPARTITA_SENZA_IMPONIBILE, "Errore", Campo::imponibile, i);
+        if (r.controp.empty() && !r.imponibile.zero())
+            return errore(MSG_IMPONIBILE_SENZA_CONTROPARTITA, "Errore", Campo::controp, i);
+        if (!r.imponibile.zero() && r.codiva.empty())
+            return errore(MSG_IMPONIBILE_SENZA_CODICE, "Errore", Campo::codiva, i);
+        if (!r.importoiva.zero() && r.controp.empty())
+            return errore(MSG_IVA_SENZA_CONTROPARTITA, "Errore", Campo::controp, i);
+        if (!r.importoiva.zero() && r.codiva.empty())
+            return errore(MSG_IVA_SENZA_CODICE, "Errore", Campo::codiva, i);
+    }
+    // What the fields refuse on leaving, refused again: a typed value may have gone from the tables since.
+    for (int i = 0; i < RIGHE_FATTURA; ++i) {
+        const RigaFattura& r = f.righe[i];
+        if (!r.controp.empty()) {
+            auto voce = accounts::cerca_voce(ctx, r.controp);
+            if (!voce) return errore(messaggio_sottoconto_mancante(r.controp), "Errore", Campo::controp, i);
+            if (voce->voce.tipo_conto != "s" && voce->voce.tipo_conto != "c") return solo_beep(Campo::controp, i);
+        }
+        if (!r.codiva.empty()) {
+            auto codice = vat::cerca_codice(ctx, r.codiva);
+            if (!codice || codice->percentuale_indetraibile > 0) return solo_beep(Campo::codiva, i);
+        }
+    }
+    return std::nullopt;
+}
+
+// ---- The save ----
+
+namespace {
+
+struct Preparata {
+    TestataVendita testata;
+    std::string cliente_codice;
+    bool con_condizioni = false;
+    journal::Movimento movimento;
+    std::vector<RecIvaVendite> righe_iva;
+    std::string contropartita_0;  // code of row 0's account, for "nx"
+};
+
+// Everything the unit of work will write, resolved from the chart and the VAT table first.
+std::optional<ErroreFattura> prepara(Contesto& ctx, const FatturaVendita& f, Preparata& p) {
+    auto cliente = accounts::cerca_voce(ctx, f.cliente);
+    if (!cliente) return solo_beep(Campo::text5);
+    p.cliente_codice = cliente->codice;
+    p.con_condizioni = !cliente->voce.condizione_pagamento.empty();
+    p.testata = {f.data_registrazione, f.data_documento, f.numero, f.sezione, cliente->codice, f.differita};
+
+    const std::string numero6 = numero_zeri(f.numero, 6);
+    const std::string data_documento = data_a_chiave(f.data_documento);
+    const int16_t flag = f.differita ? IVA_DIFFERITA_FATTURA : 0;
+    auto riga = [&](const std::string& conto, Valuta dare, Valuta avere) {
+        journal::RigaMovimento r;
+        r.codice_conto = conto;
+        r.dare = dare;
+        r.avere = avere;
+        r.descrizione = f.descrizione;
+        r.numero_documento = numero6;
+        r.data_documento = data_documento;
+        r.registro_iva = f.sezione;
+        r.iva_differita = flag;
+        return r;
+    };
+    journal::Movimento& m = p.movimento;
+    m.data_registrazione = data_a_chiave(f.data_registrazione);
+    m.tipo_documento = journal::CAUSALE_FATTURA_VENDITA;
+    // A negative total stays a signed debit.
+    m.righe.push_back(riga(cliente->codice, f.totale, {}));
+    for (const Somma& s : somma_per_contropartita(f.righe)) {
+        if (s.imponibile.zero()) continue;
+        auto voce = accounts::cerca_voce(ctx, s.testo);
+        if (!voce) {
+            int i = 0;
+            while (i < RIGHE_FATTURA && f.righe[i].controp != s.testo) ++i;
+            return errore(messaggio_sottoconto_mancante(s.testo), "Errore", Campo::controp, i);
+        }
+        m.righe.push_back(s.imponibile > Valuta{} ? riga(voce->codice, {}, s.imponibile)
+                                                  : riga(voce->codice, -s.imponibile, {}));
+    }
+    Valuta iva;
+    for (const RigaFattura& r : f.righe) iva += r.importoiva;
+    if (!iva.zero()) {
+        const char* conto = f.differita ? CONTO_IVA_ESIGIBILITA_DIFFERITA : CONTO_IVA_VENDITE;
+        m.righe.push_back(iva > Valuta{} ? riga(conto, {}, iva) : riga(conto, -iva, {}));
+    }
+    for (const RigaFattura& r : f.righe)
+        if (!r.controp.empty()) m.righe_documento.push_back({r.controp, r.testo_imponibile, r.codiva, r.testo_iva});
+
+    for (const Somma& s : somma_per_codice_iva(f.righe)) {
+        if (s.imponibile.zero()) continue;
+        auto codice = vat::cerca_codice(ctx, s.testo);
+        if (!codice) {
+            int i = 0;
+            while (i < RIGHE_FATTURA && f.righe[i].codiva != s.testo) ++i;
+            return solo_beep(Campo::codiva, i);
+        }
+        p.righe_iva.push_back(riga_iva_vendite(p.testata, s.testo, codice->aliquota, s.imponibile, s.imposta));
+    }
+    if (!f.righe[0].controp.empty()) {
+        if (auto voce = accounts::cerca_voce(ctx, f.righe[0].controp)) p.contropartita_0 = voce->codice;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante) {
+    RisultatoVendita esito{EsitoVendita::Rifiutata, {}, {}};
+    if ((esito.errore = controlla_fattura(ctx, f))) return esito;
+    Preparata p;
+    if ((esito.errore = prepara(ctx, f, p))) return esito;
+
+    File<RecIvaVendite> iv;
+    File<RecIvaSospesa> is;
+    File<RecUltimeRighe> nx;
+    esito.esito = EsitoVendita::Fallita;
+    if (apri_iva_vendite(ctx, iv) != STATO_OK) return esito;
+    if (f.differita && accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return esito;
+    if (apri_ultime_righe(ctx, nx) != STATO_OK) return esito;
+
+    Segnalazioni segnala;
+    bool gia_registrata = false;
+    int s = STATO_OK;
+    {
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        s = unita.stato();
+        // The number again, now that no other PC can post between the check and the write.
+        if (s == STATO_OK) {
+            RecIvaVendite r;
+            gia_registrata = iv.leggi_uguale(chiave_registro_numero(f.sezione, numero_zeri(f.numero, 5)), r,
+                                             IndiceIvaVendite::ChiaveRegistroNumero) == STATO_OK;
+        }
+        if (s == STATO_OK && !gia_registrata) {
+            journal::PrimaNota prima_nota(ctx);
+            s = prima_nota.stato();
+            if (s == STATO_OK) s = prima_nota.registra(p.movimento, esito.numero, &segnala);
+        }
+        for (const RecIvaVendite& r : p.righe_iva) {
+            if (s != STATO_OK || gia_registrata) break;
+            int32_t n = 0;
+            s = inserisci_iva_vendite(ctx, ctx.hnd_pr, iv, r, n);
+            segnala.errore_archivio(s, 4, 5, POS_SCRITTURA_IV);
+        }
+        std::vector<Valuta> rate;
+        if (s == STATO_OK && !gia_registrata && p.con_condizioni) {
+            ctx.scadenze_generate.fill(0);
+            duedates::EsitoScadenze scadenze;
+            s = duedates::genera_scadenze(ctx, ctx.hnd_pc, ctx.hnd_pr, f.cliente, f.totale.in_double(),
+                                          f.sezione + numero_zeri(f.numero, 5), data_a_chiave(f.data_documento),
+                                          &scadenze, &segnala);
+            // Only instalments computed here split the items.
+            int k = scadenze.condizione.tipo_pagamento.empty() ? 0 : std::min<int>(scadenze.condizione.numero_rate,
+                                                                                     RATE_MASSIME);
+            for (int i = 1; i <= k; ++i) rate.push_back(Valuta::da_double(ctx.scadenze_generate[i]));
+        }
+        if (s == STATO_OK && !gia_registrata && f.differita) {
+            Valuta imponibile, imposta;
+            for (const RigaFattura& r : f.righe) {
+                if (!r.importoiva.zero()) imponibile += r.imponibile;
+                imposta += r.importoiva;
+            }
+            for (const QuotaSospesa& q : quote_sospese(imponibile, imposta, f.totale, rate)) {
+                int32_t n = 0;
+                s = inserisci_numerato(ctx, ctx.hnd_pr, is, CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8,
+                                       voce_iva_sospesa(p.testata, q.imponibile, q.imposta, q.totale),
+                                       POS_CONTATORE_IS_LETTURA, POS_CONTATORE_IS_SCRITTURA, n);
+                segnala.errore_archivio(s, 4, 49, POS_SCRITTURA_IS);
+                if (s != STATO_OK) break;
+            }
+        }
+        if (s == STATO_OK && !gia_registrata) {
+            const std::string chiave = chiave_ultime_righe(ULTIME_FATTURA_VENDITA, p.cliente_codice);
+            RecUltimeRighe u;
+            const bool esiste = nx.leggi_uguale(chiave, u) == STATO_OK;  // the fields not set here stay
+            // An unchanged entry is not written again: the invoice then commits on the year's file alone.
+            if (!esiste || u.ultima_contropartita != p.contropartita_0 || u.ultimo_codice_iva != f.righe[0].codiva) {
+                u.ultima_contropartita = p.contropartita_0;
+                u.ultimo_codice_iva = f.righe[0].codiva;
+                s = nx.scrivi(chiave, u, SCRIVI);
+            }
+        }
+        if (s == STATO_OK && !gia_registrata) s = unita.conferma();
+    }
+    segnala.mostra(ctx);
+    if (gia_registrata) {
+        esito.esito = EsitoVendita::Rifiutata;
+        esito.errore = errore(MSG_FATTURA_REGISTRATA, "", Campo::text2);
+        esito.numero.clear();
+        return esito;
+    }
+    if (s != STATO_OK) {
+        esito.numero.clear();
+        return esito;
+    }
+    if (!descrizione_memorizzata(ctx, f.descrizione)) memorizza_descrizione(ctx, f.descrizione);
+    ctx.chiave_immagine = static_cast<double>(valore_numero(f.numero));
+    ctx.protocollo_immagine = static_cast<int16_t>(f.sezione[0] - '0');
+    ctx.tipo_documento_immagine = 2;
+    esito.esito = EsitoVendita::Registrata;
+    return esito;
+}
+
+}  // namespace postings

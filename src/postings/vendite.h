@@ -1,0 +1,162 @@
+#pragma once
+// Sales invoices: how a save fills the sales records ("iv", "is", "nx"), the merging of the rows by account and
+// by VAT code, the checks of the form and the save itself. The save posts the journal through the journal's
+// posting service and writes everything else in the same unit of work: all of the invoice or none of it.
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/store/records/iva_sospesa.h"
+#include "core/store/records/iva_vendite.h"
+#include "core/store/records/ultime_righe.h"
+#include "core/valuta.h"
+
+namespace postings {
+
+inline constexpr int RIGHE_FATTURA = 9;
+inline constexpr const char* CONTO_IVA_VENDITE = "00012";
+inline constexpr const char* CONTO_IVA_ESIGIBILITA_DIFFERITA = "00025";
+inline constexpr const char* SUFFISSO_IVA_DIFFERITA = "x";
+inline constexpr const char* CHIAVE_CONTATORE_IV = "iv";
+inline constexpr const char* CHIAVE_CONTATORE_IS = "is";
+inline constexpr int16_t IVA_DIFFERITA_FATTURA = 2;
+inline constexpr int RATE_MASSIME = 4;
+
+// Kinds of posting in "nx".
+inline constexpr const char* ULTIME_FATTURA_VENDITA = "FV";
+inline constexpr const char* ULTIME_FATTURA_ACQUISTO = "FA";
+inline constexpr const char* ULTIME_INCASSO = "IF";
+inline constexpr const char* ULTIME_PAGAMENTO = "PF";
+inline constexpr const char* ULTIME_CORRISPETTIVI = "CO";
+
+inline constexpr const char* MSG_DATA_PRECEDENTE = "La data di registrazione è precedente alla data del documento";
+inline constexpr const char* MSG_NO_CLIENTE = "NON E' STATO INSERITO IL CLIENTE";
+inline constexpr const char* MSG_NO_NUMERO = "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO";
+inline constexpr const char* MSG_NO_IMPORTO = "NON E' STATO INSERITO L'IMPORTO DELLA FATTURA";
+inline constexpr const char* MSG_CONTROPARTITA_SENZA_IMPONIBILE =
+    "E' STATA INSERITA LA CONTROPARTITA MA NON L'IMPONIBILE";
+inline constexpr const char* MSG_IMPONIBILE_SENZA_CONTROPARTITA =
+    "E' STATO INSERITO L'IMPONIBILE MA NON LA CONTROPARTITA ";
+inline constexpr const char* MSG_IMPONIBILE_SENZA_CODICE = "E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA";
+inline constexpr const char* MSG_IVA_SENZA_CONTROPARTITA = "E' STATO INSERITO UN IMPORTO IVA MA NON LA CONTROPARTITA";
+inline constexpr const char* MSG_IVA_SENZA_CODICE = "E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA";
+inline constexpr const char* MSG_FATTURA_REGISTRATA = "Fattura già registrata";
+inline constexpr const char* TITOLO_SBILANCIO = "SBILANCIO";
+std::string messaggio_sottoconto_mancante(const std::string& nome);
+
+// ---- Keys and records ----
+
+// "FV" & "00123": the entry of a party in "nx".
+std::string chiave_ultime_righe(const std::string& tipo, const std::string& codice_parte);
+// Section digit & five-digit number: index 10 of "iv".
+std::string chiave_registro_numero(const std::string& sezione, const std::string& numero5);
+// Section digit & five-digit number & document date "yyyymmdd": index 1 of "is".
+std::string chiave_documento(const std::string& sezione, const std::string& numero5, const std::string& data_chiave);
+// The section with "x" when the invoice's VAT is deferred and this line's VAT is not 0.
+std::string registro_riga(const std::string& sezione, bool differita, core::Valuta imposta);
+// The invoice number with zeros to `cifre` digits.
+std::string numero_zeri(const std::string& numero, int cifre);
+
+// What every record of one invoice shares.
+struct TestataVendita {
+    std::string data_registrazione;  // "dd/mm/yyyy"
+    std::string data_documento;      // "dd/mm/yyyy"
+    std::string numero;              // digits as typed
+    std::string sezione;             // "1".."9"
+    std::string codice_cliente;
+    bool differita = false;          // every deferred line is marked (manual entries too)
+};
+
+core::RecIvaVendite riga_iva_vendite(const TestataVendita& t, const std::string& codice_iva, double aliquota,
+                                     core::Valuta imponibile, core::Valuta imposta);
+core::RecIvaSospesa voce_iva_sospesa(const TestataVendita& t, core::Valuta imponibile, core::Valuta imposta,
+                                     core::Valuta totale);
+
+// Reads the entry of a party in "nx"; STATO_NON_TROVATO when it has none. Not reported.
+int leggi_ultime_righe(core::Contesto& ctx, const std::string& tipo, const std::string& codice_parte,
+                       core::RecUltimeRighe& out);
+
+// ---- The invoice as the form holds it ----
+
+struct RigaFattura {
+    std::string controp;  // sub-account or customer name
+    core::Valuta imponibile;
+    std::string codiva;
+    core::Valuta importoiva;
+    // The amount cells as shown, kept in the entry rows.
+    std::string testo_imponibile;
+    std::string testo_iva;
+};
+
+struct FatturaVendita {
+    std::string data_registrazione;  // Text1
+    std::string numero;              // text2
+    std::string data_documento;      // text3; empty or a mask: the registration date
+    std::string descrizione;         // text4
+    std::string cliente;             // text5
+    core::Valuta totale;             // text6
+    std::string sezione = "1";       // text7
+    bool differita = false;          // Check1
+    std::array<RigaFattura, RIGHE_FATTURA> righe{};
+};
+
+// The total as the form keeps it: taxable then VAT of every row.
+core::Valuta ricalcola_totale(std::span<const RigaFattura> righe);
+
+// Sums by exact text in first-met order; rows with empty text stay out (they are never posted).
+struct Somma {
+    std::string testo;
+    core::Valuta imponibile;
+    core::Valuta imposta;
+};
+std::vector<Somma> somma_per_contropartita(std::span<const RigaFattura> righe);
+std::vector<Somma> somma_per_codice_iva(std::span<const RigaFattura> righe);
+
+// The deferred-VAT items of an invoice: one per instalment when there are two or more (each share rounded to
+// the cent, the remainder on the first), otherwise one for the whole invoice. Items whose VAT is 0 are dropped.
+struct QuotaSospesa {
+    core::Valuta imponibile;
+    core::Valuta imposta;
+    core::Valuta totale;
+};
+std::vector<QuotaSospesa> quote_sospese(core::Valuta imponibile, core::Valuta imposta, core::Valuta totale,
+                                        std::span<const core::Valuta> rate);
+
+// ---- Checks ----
+
+enum class Campo { Nessuno, Text1, text2, text3, text5, text6, text7, controp, imponibile, codiva };
+struct ErroreFattura {
+    std::string messaggio;  // empty: a beep alone
+    int stile = 48;
+    std::string titolo;
+    Campo campo = Campo::Nessuno;
+    int riga = -1;
+    bool operator==(const ErroreFattura&) const = default;
+};
+
+// The form's checks in their order, the document date completed first. Nothing shown, nothing written.
+std::optional<ErroreFattura> controlla_fattura(core::Contesto& ctx, FatturaVendita& f);
+
+// ---- The save ----
+
+enum class Variante { Fattura };
+
+enum class EsitoVendita { Registrata, Rifiutata, Fallita };
+struct RisultatoVendita {
+    EsitoVendita esito = EsitoVendita::Fallita;
+    std::optional<ErroreFattura> errore;  // Rifiutata: what to show and where
+    std::string numero;                   // the posting number
+};
+
+// Checks, then one unit of work: the number checked again, the journal lines and entry rows, the register lines,
+// the due dates, the deferred-VAT items and the customer's "nx" entry. After the commit the description is
+// remembered and the image offer prepared (ctx.chiave_immagine ...). Store failures are shown after the unit.
+RisultatoVendita registra_fattura(core::Contesto& ctx, FatturaVendita& f, Variante v = Variante::Fattura);
+
+// Whether section & number already stand in "iv".
+bool fattura_registrata(core::Contesto& ctx, const std::string& sezione, const std::string& numero);
+
+}  // namespace postings

@@ -1,0 +1,146 @@
+// The sales invoice form the way a user reaches it: the program started, the demo company chosen, the menu entry
+// "sb2", the invoice typed field by field and saved with "&Registra".
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "accounts/parti.h"
+#include "accounts/voci.h"
+#include "core/store/file_dati.h"
+#include "postings/forms/mcfv.h"
+#include "support/forms/programma.h"
+
+namespace {
+
+using postings::forms::mcfv;
+
+class SalesInvoiceForm : public test::ProgrammaAvviato {
+protected:
+    std::string data;
+
+    void SetUp() override {
+        ProgrammaAvviato::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Ricavi vendite",
+                                                      "Ricavi diversi", "", {}}).esito,
+                  accounts::EsitoNuovaVoce::Registrata);
+        accounts::SchedaParte scheda;
+        scheda.descrizione = "Bianchi Srl";
+        ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Cliente, scheda).esito,
+                  accounts::EsitoRegistrazione::Registrata);
+        data = "20/03/" + ctx.anno_lavoro;
+        ctx.data_oggi = data;
+        attiva();
+        amb.messaggi.azzera();
+    }
+
+    mcfv* apri_mcfv() {
+        w->esegui_voce_menu("sb2");
+        auto* f = w->findChild<mcfv*>();
+        EXPECT_NE(f, nullptr);
+        return f;
+    }
+    static void scrivi(QWidget* campo, const QString& testo) {
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(campo, testo);
+    }
+    // The invoice of two rows typed field by field; the customer's proposal is typed over.
+    void compila(mcfv* f, const QString& numero) {
+        scrivi(f->Text1, "");  // left untouched: today
+        scrivi(f->text2, numero);
+        scrivi(f->text5, "Bianchi Srl");
+        scrivi(f->controp[0], "Ricavi vendite");
+        f->controp[0]->selectAll();
+        QTest::keyClicks(f->controp[0], "Ricavi vendite");
+        scrivi(f->imponibile[0], "100");
+        scrivi(f->codiva[0], "22");
+        scrivi(f->controp[1], "Ricavi vendite");
+        scrivi(f->imponibile[1], "50");
+        scrivi(f->codiva[1], "10");
+        f->controp[2]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    std::vector<core::RecMovContabile> giornale() {
+        core::File<core::RecMovContabile> mc;
+        EXPECT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
+        std::vector<core::RecMovContabile> v;
+        for (const core::RecMovContabile& r : mc.scorri()) v.push_back(r);
+        return v;
+    }
+};
+
+TEST_F(SalesInvoiceForm, TypedInvoiceIsPostedAndTheFormIsReadyForTheNext) {
+    mcfv* f = apri_mcfv();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Registrazione fattura vendita");
+    EXPECT_EQ(f->text4->text(), "Fattura vendita");
+    EXPECT_EQ(f->text7->text(), "1");
+    compila(f, "42");
+    EXPECT_EQ(f->importoiva[0]->text(), "22,00");
+    EXPECT_EQ(f->importoiva[1]->text(), "5,00");
+    EXPECT_EQ(f->text6->valore(), *core::Valuta::da_testo("177"));
+    EXPECT_EQ(f->text3->testo().toStdString(), data);  // leaving the number presets the invoice date
+
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    auto mc = giornale();
+    ASSERT_EQ(mc.size(), 3u) << amb.messaggi.tutto();
+    EXPECT_DOUBLE_EQ(mc[0].importo_dare, 177);
+    EXPECT_DOUBLE_EQ(mc[1].importo_avere, 150);
+    EXPECT_EQ(mc[2].codice_conto, "00012");
+    EXPECT_EQ(mc[0].numero_documento, "000042");
+
+    // Date, description and section stay; the rest is empty and the VAT cells are locked again.
+    EXPECT_EQ(f->Text1->testo().toStdString(), data);
+    EXPECT_EQ(f->text4->text(), "Fattura vendita");
+    EXPECT_EQ(f->text7->text(), "1");
+    EXPECT_TRUE(f->text2->text().isEmpty());
+    EXPECT_TRUE(f->text5->text().isEmpty());
+    EXPECT_TRUE(f->controp[0]->text().isEmpty());
+    EXPECT_TRUE(f->importoiva[0]->isReadOnly());
+
+    // The next invoice of the same customer gets row 0 proposed from the last one.
+    scrivi(f->text2, "43");
+    scrivi(f->text5, "Bianchi Srl");
+    f->controp[0]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f->controp[0]->text(), "Ricavi vendite");
+    EXPECT_EQ(f->codiva[0]->text(), "22");
+}
+
+TEST_F(SalesInvoiceForm, RefusedSaveKeepsTheInputAndPointsAtTheField) {
+    mcfv* f = apri_mcfv();
+    ASSERT_NE(f, nullptr);
+    compila(f, "42");
+    f->text5->clear();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_NE(amb.messaggi.tutto().find("NON E' STATO INSERITO IL CLIENTE"), std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_TRUE(giornale().empty());
+    EXPECT_EQ(f->controp[0]->text(), "Ricavi vendite");
+    EXPECT_EQ(QApplication::focusWidget(), f->text5);
+}
+
+TEST_F(SalesInvoiceForm, VatCellIsLockedTillClicked) {
+    mcfv* f = apri_mcfv();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->importoiva[0]->isReadOnly());
+    QTest::mouseClick(f->importoiva[0], Qt::LeftButton);
+    EXPECT_FALSE(f->importoiva[0]->isReadOnly());
+}
+
+TEST_F(SalesInvoiceForm, RegisteredNumberIsRefusedOnLeavingIt) {
+    mcfv* f = apri_mcfv();
+    ASSERT_NE(f, nullptr);
+    compila(f, "42");
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    ASSERT_EQ(giornale().size(), 3u);
+    amb.messaggi.azzera();
+    scrivi(f->text2, "42");
+    f->text4->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(amb.messaggi.tutto().find("Fattura già registrata"), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_EQ(QApplication::focusWidget(), f->text2);
+}
+
+}  // namespace
