@@ -47,6 +47,49 @@ QImage in_qimage(const PaginaAcquisita& p) {
 }
 
 long numero(const QLineEdit* e) { return e->text().trimmed().toLong(); }
+
+// The zoom spin and its label, and the picture in its scroll area, as both image windows show them.
+QScrollArea* crea_vista(QWidget* padre, QSpinBox*& zoom, QLabel*& etichetta, QLabel*& figura) {
+    zoom = new QSpinBox(padre);
+    zoom->setObjectName("CSSpin1");
+    zoom->setRange(-100000, 100000);
+    zoom->setSingleStep(10);
+    zoom->setValue(100);
+    etichetta = new QLabel("100", padre);
+    etichetta->setObjectName("Label8");
+    figura = new QLabel(padre);
+    figura->setObjectName("Lead1");
+    figura->setAlignment(Qt::AlignCenter);
+    auto* area = new QScrollArea(padre);
+    area->setWidget(figura);
+    area->setWidgetResizable(true);
+    return area;
+}
+
+// The picture at the spin's zoom (a zoom of 0 or below shows it at 1 %).
+void mostra_immagine(const QImage& immagine, const QSpinBox* zoom, QLabel* figura) {
+    if (immagine.isNull()) {
+        figura->clear();
+        return;
+    }
+    const int z = std::max(1, zoom->value());
+    figura->setPixmap(QPixmap::fromImage(immagine.scaled(immagine.size() * z / 100, Qt::KeepAspectRatio,
+                                                         Qt::SmoothTransformation)));
+}
+
+// "Ruota" turns the picture a quarter clockwise; the spin's label follows the zoom.
+void collega_vista(QWidget* padre, QPushButton* ruota, QSpinBox* zoom, QLabel* etichetta, QImage& immagine,
+                   std::function<void()> aggiorna) {
+    QObject::connect(ruota, &QPushButton::clicked, padre, [&immagine, aggiorna] {
+        if (immagine.isNull()) return;
+        immagine = immagine.transformed(QTransform().rotate(90));
+        aggiorna();
+    });
+    QObject::connect(zoom, &QSpinBox::valueChanged, padre, [etichetta, aggiorna](int v) {
+        etichetta->setText(v == 0 ? QString() : QString::number(v));
+        aggiorna();
+    });
+}
 }  // namespace
 
 SCANN::SCANN(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
@@ -84,19 +127,7 @@ SCANN::SCANN(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     text2->setValidator(new QIntValidator(0, 9, text2));
     text3 = campo("text3");
     text3->setValidator(new QIntValidator(0, 999999999, text3));
-    CSSpin1 = new QSpinBox(this);
-    CSSpin1->setObjectName("CSSpin1");
-    CSSpin1->setRange(-100000, 100000);
-    CSSpin1->setSingleStep(10);
-    CSSpin1->setValue(100);
-    Label8 = new QLabel("100", this);
-    Label8->setObjectName("Label8");
-    Lead1 = new QLabel(this);
-    Lead1->setObjectName("Lead1");
-    Lead1->setAlignment(Qt::AlignCenter);
-    auto* area = new QScrollArea(this);
-    area->setWidget(Lead1);
-    area->setWidgetResizable(true);
+    auto* area = crea_vista(this, CSSpin1, Label8, Lead1);
     Command13 = bottone("Command13", "Acq&uisisce");
     Command12 = bottone("Command12", "&Registra");
     command11 = bottone("command11", "Sfoglia");
@@ -130,15 +161,7 @@ SCANN::SCANN(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     connect(Command13, &QPushButton::clicked, this, &SCANN::acquisisci);
     connect(Command12, &QPushButton::clicked, this, &SCANN::registra);
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Command9, &QPushButton::clicked, this, [this] {
-        if (immagine_.isNull()) return;
-        immagine_ = immagine_.transformed(QTransform().rotate(90));
-        mostra();
-    });
-    connect(CSSpin1, &QSpinBox::valueChanged, this, [this](int v) {
-        Label8->setText(v == 0 ? QString() : QString::number(v));
-        mostra();
-    });
+    collega_vista(this, Command9, CSSpin1, Label8, immagine_, [this] { mostra(); });
     connect(command11, &QPushButton::clicked, this, [this] {
         ctx_.percorso_immagine.clear();
         if (auto* p = core::forms::principale()) p->mostra_form("SCANN2", true);
@@ -179,13 +202,7 @@ void SCANN::done(int r) {
 }
 
 void SCANN::mostra() {
-    if (immagine_.isNull()) {
-        Lead1->clear();
-        return;
-    }
-    const int zoom = std::max(1, CSSpin1->value());
-    Lead1->setPixmap(QPixmap::fromImage(immagine_.scaled(immagine_.size() * zoom / 100, Qt::KeepAspectRatio,
-                                                         Qt::SmoothTransformation)));
+    mostra_immagine(immagine_, CSSpin1, Lead1);
 }
 
 void SCANN::acquisisci() {
@@ -302,19 +319,7 @@ SCANN1::SCANN1(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     Spin2->setRange(1, 1);
     Label1 = new QLabel("1/1", this);
     Label1->setObjectName("Label1");
-    CSSpin1 = new QSpinBox(this);
-    CSSpin1->setObjectName("CSSpin1");
-    CSSpin1->setRange(-100000, 100000);
-    CSSpin1->setSingleStep(10);
-    CSSpin1->setValue(100);
-    Label8 = new QLabel("100", this);
-    Label8->setObjectName("Label8");
-    Lead1 = new QLabel(this);
-    Lead1->setObjectName("Lead1");
-    Lead1->setAlignment(Qt::AlignCenter);
-    auto* area = new QScrollArea(this);
-    area->setWidget(Lead1);
-    area->setWidgetResizable(true);
+    auto* area = crea_vista(this, CSSpin1, Label8, Lead1);
     Command2 = bottone("Command2", "OK");
     Command3 = bottone("Command3", "Ap&ri");
     Command4 = bottone("Command4", "S&tampa");
@@ -361,15 +366,7 @@ SCANN1::SCANN1(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
         if (auto* p = core::forms::principale()) p->mostra_form("SCANN2", true);
         Text1->setText(QString::fromStdString(ctx_.percorso_immagine));
     });
-    connect(Command9, &QPushButton::clicked, this, [this] {
-        if (immagine_.isNull()) return;
-        immagine_ = immagine_.transformed(QTransform().rotate(90));
-        mostra();
-    });
-    connect(CSSpin1, &QSpinBox::valueChanged, this, [this](int v) {
-        Label8->setText(v == 0 ? QString() : QString::number(v));
-        mostra();
-    });
+    collega_vista(this, Command9, CSSpin1, Label8, immagine_, [this] { mostra(); });
     connect(Spin2, &QSpinBox::valueChanged, this, [this](int v) {
         if (!armata_) return;
         Label1->setText(QString("%1/%2").arg(v).arg(Spin2->maximum()));
@@ -407,13 +404,7 @@ std::string SCANN1::radice() const {
 }
 
 void SCANN1::mostra() {
-    if (immagine_.isNull()) {
-        Lead1->clear();
-        return;
-    }
-    const int zoom = std::max(1, CSSpin1->value());
-    Lead1->setPixmap(QPixmap::fromImage(immagine_.scaled(immagine_.size() * zoom / 100, Qt::KeepAspectRatio,
-                                                         Qt::SmoothTransformation)));
+    mostra_immagine(immagine_, CSSpin1, Lead1);
 }
 
 bool SCANN1::carica(const QString& file) {
