@@ -1,13 +1,9 @@
 // Closings posted and annulled, killed at random moments in another process: a closing is there whole with its
 // flag, or neither is; the running totals of every level equal the sums of the journal lines.
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <map>
-#include <random>
-#include <thread>
 
 #include "core/store/records/controllo_anno.h"
 #include "prima_nota_prova.h"
@@ -15,15 +11,9 @@
 
 namespace {
 
-using namespace std::chrono;
 using namespace core;
 
 constexpr int OPERAZIONI = 30;
-
-int giri() {
-    const char* e = std::getenv("BRIXO_GIRI_INTERRUZIONI");
-    return e && std::atoi(e) > 0 ? std::atoi(e) : 25;
-}
 
 void controlla(test::PrimaNotaProva& p) {
     std::map<std::string, int> righe;
@@ -50,26 +40,9 @@ void controlla(test::PrimaNotaProva& p) {
 
 TEST(AnnulmentInterruptions, ClosingsAnnulledWhileKilledLeaveThePostingWithItsFlagOrNothing) {
     test::PrimaNotaProva p;
-    auto inizio = steady_clock::now();
-    ASSERT_EQ(test::attendi_processo(
-                  test::avvia_processo({JOURNAL_ANNULLATORE, p.amb.dir.dir(), std::to_string(OPERAZIONI)})),
-              0);
-    auto durata = duration_cast<microseconds>(steady_clock::now() - inizio);
-    controlla(p);
-
-    std::mt19937 caso(311225);
-    std::uniform_int_distribution<long> ritardo(0, durata.count());
-    int completi = 0;
-    for (int giro = 0; giro < giri(); ++giro) {
-        SCOPED_TRACE("round " + std::to_string(giro));
-        pid_t pid = test::avvia_processo({JOURNAL_ANNULLATORE, p.amb.dir.dir(), std::to_string(OPERAZIONI)});
-        std::this_thread::sleep_for(microseconds(ritardo(caso)));
-        kill(pid, SIGKILL);
-        if (test::attendi_processo(pid) == 0) ++completi;
-        controlla(p);
-        if (HasFatalFailure()) return;
-    }
-    std::printf("closings and annulments killed %d times, %d had finished\n", giri(), completi);
+    int completi = test::uccidi_a_caso({JOURNAL_ANNULLATORE, p.amb.dir.dir(), std::to_string(OPERAZIONI)}, 311225,
+                                       [&] { controlla(p); });
+    std::printf("closings and annulments killed %d times, %d had finished\n", test::giri_interruzioni(), completi);
 }
 
 }  // namespace

@@ -1,26 +1,16 @@
 // Postings and revisions killed at random moments in another process: every posting is whole, its entry rows
 // are all there, and the running totals of every level equal the sums of the journal lines.
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <map>
-#include <random>
-#include <thread>
 
 #include "prima_nota_prova.h"
 #include "support/processi.h"
 
 namespace {
 
-using namespace std::chrono;
 using namespace core;
-
-int giri() {
-    const char* e = std::getenv("BRIXO_GIRI_INTERRUZIONI");
-    return e && std::atoi(e) > 0 ? std::atoi(e) : 25;
-}
 
 constexpr int OPERAZIONI = 30;
 
@@ -58,24 +48,9 @@ void controlla_giornale(test::PrimaNotaProva& p) {
 
 TEST(PostingInterruptions, PostingsAndRevisionsKilledAnywhereLeaveEveryPostingWholeAndTheTotalsExact) {
     test::PrimaNotaProva p;
-    auto inizio = steady_clock::now();
-    ASSERT_EQ(test::attendi_processo(test::avvia_processo({JOURNAL_WORKER, p.amb.dir.dir(), std::to_string(OPERAZIONI)})), 0);
-    auto durata = duration_cast<microseconds>(steady_clock::now() - inizio);
-    controlla_giornale(p);
-
-    std::mt19937 caso(150325);
-    std::uniform_int_distribution<long> ritardo(0, durata.count());
-    int completi = 0;
-    for (int giro = 0; giro < giri(); ++giro) {
-        SCOPED_TRACE("round " + std::to_string(giro));
-        pid_t pid = test::avvia_processo({JOURNAL_WORKER, p.amb.dir.dir(), std::to_string(OPERAZIONI)});
-        std::this_thread::sleep_for(microseconds(ritardo(caso)));
-        kill(pid, SIGKILL);
-        if (test::attendi_processo(pid) == 0) ++completi;
-        controlla_giornale(p);
-        if (HasFatalFailure()) return;
-    }
-    std::printf("postings and revisions killed %d times, %d had finished\n", giri(), completi);
+    int completi = test::uccidi_a_caso({JOURNAL_WORKER, p.amb.dir.dir(), std::to_string(OPERAZIONI)}, 150325,
+                                       [&] { controlla_giornale(p); });
+    std::printf("postings and revisions killed %d times, %d had finished\n", test::giri_interruzioni(), completi);
 }
 
 }  // namespace

@@ -20,12 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-// Rounds per operation; more with BRIXO_GIRI_INTERRUZIONI for a longer run by hand.
-int giri() {
-    const char* e = std::getenv("BRIXO_GIRI_INTERRUZIONI");
-    return e && std::atoi(e) > 0 ? std::atoi(e) : 25;
-}
-
 int esegui_worker(const std::vector<std::string>& argomenti) {
     std::vector<std::string> a{SHELL_WORKER};
     a.insert(a.end(), argomenti.begin(), argomenti.end());
@@ -96,7 +90,7 @@ TEST(Interruptions, FirstStartKilledAnywhereIsCompletedByTheNextStart) {
 
     std::mt19937 caso(20261212);
     std::uniform_int_distribution<long> ritardo(0, durata.count());
-    for (int giro = 0; giro < giri(); ++giro) {
+    for (int giro = 0; giro < test::giri_interruzioni(); ++giro) {
         SCOPED_TRACE("round " + std::to_string(giro));
         test::Ambiente amb;
         interrompi_worker({amb.dir.dir(), "primo-avvio"}, microseconds(ritardo(caso)));
@@ -124,7 +118,7 @@ TEST(Interruptions, NewYearKilledAnywhereLeavesTheYearWholeOrAbsent) {
     std::mt19937 caso(1212);
     std::uniform_int_distribution<long> ritardo(0, durata.count());
     int completi = 0, assenti = 0, a_meta = 0;
-    for (int giro = 0; giro < giri(); ++giro) {
+    for (int giro = 0; giro < test::giri_interruzioni(); ++giro) {
         SCOPED_TRACE("round " + std::to_string(giro));
         test::Ambiente amb;
         fs::copy(modello.path(), amb.dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -148,7 +142,7 @@ TEST(Interruptions, NewYearKilledAnywhereLeavesTheYearWholeOrAbsent) {
         EXPECT_EQ(shell::apri_scelta(amb.ctx, "Azienda di prova", "2027"), shell::EsitoConferma::Aperta);
         integrita(amb.dir.dir());
     }
-    std::printf("new year killed %d times: %d inside its transaction; %d left whole, %d absent\n", giri(), a_meta,
+    std::printf("new year killed %d times: %d inside its transaction; %d left whole, %d absent\n", test::giri_interruzioni(), a_meta,
                 completi, assenti);
 }
 

@@ -1,18 +1,51 @@
 #include "support/processi.h"
 
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <thread>
 
 #include "core/store/store.h"
 
 extern char** environ;
 
 namespace test {
+
+int giri_interruzioni() {
+    const char* e = std::getenv("BRIXO_GIRI_INTERRUZIONI");
+    return e && std::atoi(e) > 0 ? std::atoi(e) : 25;
+}
+
+int uccidi_a_caso(const std::vector<std::string>& comando, unsigned seme, const std::function<void()>& controlla) {
+    using namespace std::chrono;
+    auto inizio = steady_clock::now();
+    if (attendi_processo(avvia_processo(comando)) != 0) {
+        ADD_FAILURE() << "the run that is not killed failed";
+        return 0;
+    }
+    auto durata = duration_cast<microseconds>(steady_clock::now() - inizio);
+    controlla();
+    std::mt19937 caso(seme);
+    std::uniform_int_distribution<long> ritardo(0, durata.count());
+    int completi = 0;
+    for (int giro = 0; giro < giri_interruzioni() && !::testing::Test::HasFatalFailure(); ++giro) {
+        SCOPED_TRACE("round " + std::to_string(giro));
+        pid_t pid = avvia_processo(comando);
+        std::this_thread::sleep_for(microseconds(ritardo(caso)));
+        kill(pid, SIGKILL);
+        if (attendi_processo(pid) == 0) ++completi;
+        controlla();
+    }
+    return completi;
+}
 
 pid_t avvia_processo(const std::vector<std::string>& argomenti) {
     std::vector<char*> argv;

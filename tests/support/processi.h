@@ -2,6 +2,7 @@
 // Other programs in tests: the worker instances of the concurrency tests and command-line readers of output.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@ namespace test {
 pid_t avvia_processo(const std::vector<std::string>& argomenti);
 // Waits for it; its exit code, -1 when it did not exit normally.
 int attendi_processo(pid_t pid);
+// Rounds of a kill test: 25, or BRIXO_GIRI_INTERRUZIONI for a longer run by hand.
+int giri_interruzioni();
+// Runs `comando` once whole to time it, then `giri_interruzioni()` times killed at a random moment within that
+// time (`seme` seeds the moments), calling `controlla` after every run; stops at a fatal failure. Returns how
+// many killed runs had finished anyway.
+int uccidi_a_caso(const std::vector<std::string>& comando, unsigned seme, const std::function<void()>& controlla);
 // Whether a command is on the PATH.
 bool strumento_presente(const char* nome);
 // Runs a shell command line and returns what it printed.

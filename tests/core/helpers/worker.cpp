@@ -14,15 +14,12 @@
 #include "core/contatori.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/mov_contabile.h"
+#include "support/istanza.h"
 
 int main(int argc, char** argv) {
     if (argc < 6) return 2;
-    core::RecordStore store(argv[1]);
-    core::MessaggiConsole messaggi;
-    core::Contesto ctx;
-    ctx.store = &store;
-    ctx.messaggi = &messaggi;
-    ctx.cartella_dati = argv[1];
+    test::IstanzaProva istanza(argv[1]);
+    core::Contesto& ctx = istanza.ctx;
     ctx.codice_azienda = argv[2];
     ctx.anno_lavoro = argv[3];
     std::string cosa = argv[4];

@@ -14,15 +14,12 @@
 #include "journal/movimenti.h"
 #include "shell/avvio.h"
 #include "shell/scelta.h"
+#include "support/istanza.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
-    core::RecordStore store(argv[1]);
-    core::MessaggiConsole messaggi;
-    core::Contesto ctx;
-    ctx.store = &store;
-    ctx.messaggi = &messaggi;
-    ctx.cartella_dati = store.cartella();
+    test::IstanzaProva istanza(argv[1]);
+    core::Contesto& ctx = istanza.ctx;
     ctx.data_oggi = "31/12/2025";
     if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 3;
     shell::imposta_stato_avvio(ctx);

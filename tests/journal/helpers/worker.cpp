@@ -14,6 +14,7 @@
 #include "journal/movimento_generico.h"
 #include "shell/avvio.h"
 #include "shell/scelta.h"
+#include "support/istanza.h"
 
 namespace {
 
@@ -41,12 +42,8 @@ int main(int argc, char** argv) {
         std::ofstream(argv[3]) << "ok";
         for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
-    core::RecordStore store(argv[1]);
-    core::MessaggiConsole messaggi;
-    core::Contesto ctx;
-    ctx.store = &store;
-    ctx.messaggi = &messaggi;
-    ctx.cartella_dati = store.cartella();
+    test::IstanzaProva istanza(argv[1]);
+    core::Contesto& ctx = istanza.ctx;
     ctx.data_oggi = "15/03/2025";
     if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 3;
     shell::imposta_stato_avvio(ctx);

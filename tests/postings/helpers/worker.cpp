@@ -9,15 +9,12 @@
 #include "postings/vendite.h"
 #include "shell/avvio.h"
 #include "shell/scelta.h"
+#include "support/istanza.h"
 
 int main(int argc, char** argv) {
     if (argc < 5) return 2;
-    core::RecordStore store(argv[1]);
-    core::MessaggiConsole messaggi;
-    core::Contesto ctx;
-    ctx.store = &store;
-    ctx.messaggi = &messaggi;
-    ctx.cartella_dati = store.cartella();
+    test::IstanzaProva istanza(argv[1]);
+    core::Contesto& ctx = istanza.ctx;
     ctx.data_oggi = "20/03/2024";
     if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 3;
     if (core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1) != core::STATO_OK) return 3;

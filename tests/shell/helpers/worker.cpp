@@ -16,6 +16,7 @@
 #include "shell/avvio.h"
 #include "shell/scelta.h"
 #include "core/store/store.h"
+#include "support/istanza.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
@@ -26,12 +27,8 @@ int main(int argc, char** argv) {
         std::ofstream(argv[4]) << "ok";
         for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
-    core::RecordStore store(argv[1]);
-    core::MessaggiConsole messaggi;
-    core::Contesto ctx;
-    ctx.store = &store;
-    ctx.messaggi = &messaggi;
-    ctx.cartella_dati = store.cartella();
+    test::IstanzaProva istanza(argv[1]);
+    core::Contesto& ctx = istanza.ctx;
     ctx.data_oggi = "12/12/2026";
     const std::string cosa = argv[2];
     if (cosa == "primo-avvio") return shell::prepara_dati_avvio(ctx) ? 0 : 3;
