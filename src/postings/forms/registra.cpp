@@ -1,11 +1,15 @@
 #include "postings/forms/registra.h"
 
+#include "postings/forms/mccv.h"
+#include "postings/forms/mccv2.h"
 #include "postings/forms/mcfv.h"
 
 namespace postings::forms {
 
 void registra(core::forms::RegistroForm& r) {
     r.registra("mcfv", [](core::Contesto& c) -> QWidget* { return new mcfv(c); });
+    r.registra("mccv", [](core::Contesto& c) -> QWidget* { return new mccv(c); });
+    r.registra("mccv2", [](core::Contesto& c) -> QWidget* { return new mccv2(c); });
 }
 
 }  // namespace postings::forms
