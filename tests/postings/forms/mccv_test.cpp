@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
@@ -151,7 +152,11 @@ TEST_F(CreditNoteForm, TypedNoteIsPostedAndTheFormIsReadyForTheNext) {
 }
 
 TEST_F(CreditNoteForm, RowVatIsRoundedHalfAwayFromZero) {
-    mccv* f = apri<mccv>("sb5");
+    // Opened from its tool-bar button.
+    auto* pulsante = w->findChild<QToolButton*>("Button15");
+    ASSERT_NE(pulsante, nullptr);
+    pulsante->click();
+    auto* f = w->area()->findChild<mccv*>();
     ASSERT_NE(f, nullptr);
     struct Caso { const char* imponibile; const char* codice; const char* iva; };
     const Caso casi[] = {{"100", "22", "22,00"}, {"10,05", "22", "2,21"}, {"0,25", "10", "0,03"},
