@@ -1,8 +1,6 @@
 #include "vat/forms/annriva.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,17 +23,11 @@ ANNRIVA::ANNRIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     setObjectName("ANNRIVA");
     setWindowTitle("Annullamento registrazione nel registro iva");
 
-    Option1 = new QRadioButton("Acquisti", this);
-    Option1->setObjectName("Option1");
-    Option2 = new QRadioButton("Vendite", this);
-    Option2->setObjectName("Option2");
-    Option3 = new QRadioButton("Corrispettivi", this);
-    Option3->setObjectName("Option3");
-    Option1->setChecked(true);
-    Text1 = new core::forms::CampoTesto(ctx_, this);
-    Text1->setObjectName("Text1");
-    Text1->setMaxLength(1);
-    Text1->imposta_solo_cifre('1');
+    QWidget* registri = opzioni_.crea(this, [this] { imposta_registro(); });
+    Option1 = opzioni_.Option1;
+    Option2 = opzioni_.Option2;
+    Option3 = opzioni_.Option3;
+    Text1 = campo_sezione(ctx_, this);
     text2 = new core::forms::CampoTesto(ctx_, this);
     text2->setObjectName("text2");
     text2->setMaxLength(CIFRE_NUMERO_REGISTRO);
@@ -47,19 +39,6 @@ ANNRIVA::ANNRIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     command1 = core::forms::pulsante(this, "&Elimina", "command1");
     command2 = core::forms::pulsante(this, "&Annulla", "command2");
 
-    core::forms::controlla_all_uscita(Text1, [this] {
-        if (Text1->text().isEmpty()) Text1->setText("1");
-        return true;
-    });
-
-    auto* registri = new QGroupBox(this);
-    auto* opzioni = new QHBoxLayout(registri);
-    for (auto* o : {Option1, Option2, Option3}) {
-        opzioni->addWidget(o);
-        connect(o, &QRadioButton::toggled, this, [this](bool scelta) {
-            if (scelta) imposta_registro();
-        });
-    }
     auto* g = new QGridLayout;
     g->addWidget(etichetta(this, "Label1", "Registro:"), 0, 0);
     g->addWidget(Text1, 0, 1);
@@ -75,15 +54,8 @@ ANNRIVA::ANNRIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     connect(command1, &QPushButton::clicked, this, &ANNRIVA::annulla_registrazione_iva);
     connect(command2, &QPushButton::clicked, this, &QWidget::close);
 
-    Text1->setText("1");
     imposta_registro();
     ctx_.messaggio(MSG_SOLO_REGISTRO, core::MSG_INFORMAZIONE, "ATTENZIONE");
-}
-
-Registro ANNRIVA::registro() const {
-    if (Option2->isChecked()) return Registro::Vendite;
-    if (Option3->isChecked()) return Registro::Corrispettivi;
-    return Registro::Acquisti;
 }
 
 void ANNRIVA::imposta_registro() {
@@ -104,9 +76,9 @@ bool ANNRIVA::annulla_registrazione_iva() {
     if (auto errore = controlla_documento(d)) {
         ctx_.beep();
         if (!errore->messaggio.empty()) ctx_.messaggio(errore->messaggio, core::MSG_ATTENZIONE, errore->titolo);
-        QWidget* campo = errore->campo == CampoRegistro::Text1 ? static_cast<QWidget*>(Text1)
-                         : errore->campo == CampoRegistro::text2 ? static_cast<QWidget*>(text2)
-                                                                 : static_cast<QWidget*>(text3);
+        QWidget* campo = text3;
+        if (errore->campo == CampoRegistro::Text1) campo = Text1;
+        else if (errore->campo == CampoRegistro::text2) campo = text2;
         campo->setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/contesto.h"
+#include "vat/forms/registri.h"
 #include "vat/registri_manuali.h"
 
 class QLabel;
@@ -33,7 +34,7 @@ public:
     QPushButton* command1;  // "&Elimina"
     QPushButton* command2;  // "&Annulla"
 
-    Registro registro() const;
+    Registro registro() const { return opzioni_.registro(); }
     // `annulla_registrazione_iva`: true when the lines were deleted and the window closed.
     bool annulla_registrazione_iva();
 
@@ -41,6 +42,7 @@ private:
     void imposta_registro();
 
     core::Contesto& ctx_;
+    OpzioniRegistro opzioni_;
 };
 
 }  // namespace vat::forms

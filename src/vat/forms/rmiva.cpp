@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,18 +36,11 @@ RMIVA::RMIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     setObjectName("RMIVA");
     setWindowTitle("Registrazione manuale nel registro iva");
 
-    Option1 = new QRadioButton("Acquisti", this);
-    Option1->setObjectName("Option1");
-    Option2 = new QRadioButton("Vendite", this);
-    Option2->setObjectName("Option2");
-    Option3 = new QRadioButton("Corrispettivi", this);
-    Option3->setObjectName("Option3");
-    Option1->setChecked(true);
-
-    Text1 = new core::forms::CampoTesto(ctx_, this);
-    Text1->setObjectName("Text1");
-    Text1->setMaxLength(1);
-    Text1->imposta_solo_cifre('1');
+    QWidget* registri = opzioni_.crea(this, [this] { imposta_tipo_intestatario(); });
+    Option1 = opzioni_.Option1;
+    Option2 = opzioni_.Option2;
+    Option3 = opzioni_.Option3;
+    Text1 = campo_sezione(ctx_, this);
     Text9 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     Text9->setObjectName("Text9");
     Text9->imposta_prepara(true);
@@ -86,10 +77,6 @@ RMIVA::RMIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     Label4 = etichetta(this, "Label4", "Protocollo:");
     Label5 = etichetta(this, "Label5", "Fornitore:");
 
-    core::forms::controlla_all_uscita(Text1, [this] {
-        if (Text1->text().toInt() == 0) Text1->setText("1");
-        return true;
-    });
     core::forms::controlla_all_uscita(Text9, [this] {
         if (Text9->intatta() || Text9->testo().toStdString() == ctx_.maschera_data_anno)
             Text9->imposta_testo(QString::fromStdString(ctx_.data_oggi));
@@ -104,15 +91,6 @@ RMIVA::RMIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     });
     for (auto* c : {fornitore_, cliente_}) core::forms::controlla_all_uscita(c, [this] { return controlla_intestatario(); });
     core::forms::controlla_all_uscita(text7, [this] { return calcola_iva_riga(); });
-
-    auto* registri = new QGroupBox(this);
-    auto* opzioni = new QHBoxLayout(registri);
-    for (auto* o : {Option1, Option2, Option3}) {
-        opzioni->addWidget(o);
-        connect(o, &QRadioButton::toggled, this, [this](bool scelta) {
-            if (scelta) imposta_tipo_intestatario();
-        });
-    }
 
     auto* g = new QGridLayout;
     g->addWidget(etichetta(this, "Label1", "Registro numero:"), 0, 0);
@@ -150,14 +128,7 @@ RMIVA::RMIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
     core::forms::gestisci_tasti_modulo(this);
 
-    Text1->setText("1");
     imposta_tipo_intestatario();
-}
-
-Registro RMIVA::registro() const {
-    if (Option2->isChecked()) return Registro::Vendite;
-    if (Option3->isChecked()) return Registro::Corrispettivi;
-    return Registro::Acquisti;
 }
 
 void RMIVA::imposta_tipo_intestatario() {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/contesto.h"
+#include "vat/forms/registri.h"
 #include "vat/registri_manuali.h"
 
 class QCheckBox;
@@ -46,7 +47,7 @@ public:
     QPushButton* command1;  // "&Registra"
     QPushButton* Command2;  // "&Annulla"
 
-    Registro registro() const;
+    Registro registro() const { return opzioni_.registro(); }
     // `registra_movimento`: true when the line was written and the form cleared.
     bool registra_movimento();
 
@@ -59,6 +60,7 @@ private:
     void svuota();
 
     core::Contesto& ctx_;
+    OpzioniRegistro opzioni_;
     core::forms::CampoConto* fornitore_;
     core::forms::CampoConto* cliente_;
 };
