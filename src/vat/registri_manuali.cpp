@@ -30,8 +30,6 @@ constexpr int POS_IC_CONTATORE_LETTURA = 1907, POS_IC_CONTATORE_SCRITTURA = 1908
 constexpr int POS_LETTURA_ANNULLA = 1911;
 constexpr int POS_CANCELLA_ANNULLA = 1915;
 
-constexpr const char* TITOLO_ERRORE = "Errore";
-
 ErroreRegistro messaggio(const char* testo, CampoRegistro campo) { return {testo, TITOLO_ERRORE, campo}; }
 ErroreRegistro solo_beep(CampoRegistro campo) { return {{}, {}, campo}; }
 

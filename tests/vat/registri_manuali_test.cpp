@@ -331,6 +331,15 @@ TEST_F(RegisterAnnulment, DeferredSalesLineGoesWithItsItem) {
     EXPECT_EQ(annulla_righe_documento(ctx, documento(Registro::Vendite, "3", "12", "10/03/2024")), core::STATO_OK);
     EXPECT_TRUE(tutti(core::IVA_VENDITE).empty());
     EXPECT_TRUE(tutti(core::IVA_SOSPESA).empty());
+
+    // An item whose lines went some other way stays: there is nothing to annul.
+    const std::string chiave = registra(vendita()).chiave;
+    core::File<core::RecIvaVendite> iv;
+    ASSERT_EQ(core::apri_iva_vendite(ctx, iv), core::STATO_OK);
+    ASSERT_EQ(iv.cancella(chiave), core::STATO_OK);
+    EXPECT_EQ(conta(documento(Registro::Vendite, "3", "12", "10/03/2024"), &sospesa), 0);
+    EXPECT_EQ(annulla_righe_documento(ctx, documento(Registro::Vendite, "3", "12", "10/03/2024")), core::STATO_OK);
+    EXPECT_EQ(tutti(core::IVA_SOSPESA).size(), 1u);
 }
 
 TEST_F(RegisterAnnulment, InstalmentInvoiceLosesEveryItem) {
