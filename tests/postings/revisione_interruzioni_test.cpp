@@ -37,7 +37,7 @@ TEST(SalesRevisionInterruptions, KilledRevisionsLeaveTheOldOrTheNewPostingWhole)
     test::VenditeProva p;
     postings::FatturaVendita f = test::VenditeProva::esempio();
     ASSERT_EQ(postings::registra_fattura(p.ctx, f).esito, postings::EsitoVendita::Registrata);
-    int completi = test::uccidi_a_caso({POSTINGS_REVISORE, p.amb.dir.dir(), "10"}, 200324,
+    int completi = test::uccidi_a_caso({POSTINGS_WORKER, p.amb.dir.dir(), "rivedi", "10"}, 200324,
                                        [&] { controlla_fattura_42(p); });
     std::printf("revisions killed %d times, %d had finished\n", test::giri_interruzioni(), completi);
 }

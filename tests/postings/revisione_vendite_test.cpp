@@ -73,6 +73,33 @@ TEST_F(SalesRevision, LoadShowsThePostingAndChangesNothing) {
     EXPECT_EQ(stato_archivi(), prima);
 }
 
+TEST_F(SalesRevision, MoreEntryRowsThanTheFormHoldsLoadTheFirstNine) {
+    // A posting whose entry rows came from elsewhere: ten of them under one number.
+    journal::Movimento m;
+    m.data_registrazione = "20240320";
+    m.tipo_documento = journal::CAUSALE_FATTURA_VENDITA;
+    journal::RigaMovimento cliente, conto;
+    cliente.codice_conto = bianchi;
+    cliente.dare = euro("10");
+    conto.codice_conto = ricavi;
+    conto.avere = euro("10");
+    for (auto* r : {&cliente, &conto}) {
+        r->numero_documento = "000042";
+        r->data_documento = "20240315";
+        r->registro_iva = "1";
+    }
+    m.righe = {cliente, conto};
+    for (int i = 1; i <= 10; ++i) m.righe_documento.push_back({"Ricavi vendite", " " + std::to_string(i), "22", " 0"});
+    std::string numero;
+    journal::PrimaNota pn(ctx);
+    ASSERT_EQ(pn.registra(m, numero), core::STATO_OK);
+
+    FatturaRegistrata o = carica(numero);
+    EXPECT_TRUE(o.righe_eccedenti);
+    EXPECT_EQ(o.fattura.righe[8].imponibile, euro("9"));
+    EXPECT_FALSE(carica(numero).fattura.righe[0].controp.empty());
+}
+
 TEST_F(SalesRevision, UnchangedResaveTakesNewNumbersAndKeepsTheOldEntryRows) {
     ASSERT_EQ(posta(esempio()), "501");
     const std::string piano_dopo_una = dati_di("pc");

@@ -17,7 +17,7 @@
 #include "postings/forms/mcfv52.h"
 #include "postings/revisione_vendite.h"
 #include "shell/azienda_prova.h"
-#include "support/forms/programma.h"
+#include "postings/forms/vendite_avviate.h"
 
 namespace {
 
@@ -26,26 +26,17 @@ using postings::forms::mcfv2;
 using postings::forms::mcfv5;
 using postings::forms::mcfv52;
 
-class SalesRevisionForms : public test::ProgrammaAvviato {
+class SalesRevisionForms : public test::VenditeAvviate {
 protected:
     std::string anno, numero;
 
     void SetUp() override {
-        ProgrammaAvviato::SetUp();
+        VenditeAvviate::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_EQ(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Ricavi vendite",
-                                                      "Ricavi diversi", "", {}}).esito,
-                  accounts::EsitoNuovaVoce::Registrata);
-        accounts::SchedaParte scheda;
-        scheda.descrizione = "Bianchi Srl";
-        ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Cliente, scheda).esito,
-                  accounts::EsitoRegistrazione::Registrata);
         anno = ctx.anno_lavoro;
-        ctx.data_oggi = "20/03/" + anno;
         auto r = registra_fattura(ctx, *fattura_42());
         ASSERT_EQ(r.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
         numero = r.numero;
-        attiva();
         amb.messaggi.azzera();
     }
 
