@@ -65,13 +65,6 @@ protected:
             s += test::contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", f));
         return s;
     }
-    std::vector<core::RecMovContabile> giornale() {
-        core::File<core::RecMovContabile> mc;
-        EXPECT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
-        std::vector<core::RecMovContabile> v;
-        for (const core::RecMovContabile& r : mc.scorri()) v.push_back(r);
-        return v;
-    }
     // "b2", the posting chosen in the list of the whole year, "&Varia"; `revisione` runs inside the revision form.
     void varia(const std::string& posting, std::function<void(QWidget*)> revisione) {
         test::quando_modale(w.get(), [&](QWidget* m) {

@@ -45,13 +45,6 @@ protected:
         f->controp[2]->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
-    std::vector<core::RecMovContabile> giornale() {
-        core::File<core::RecMovContabile> mc;
-        EXPECT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
-        std::vector<core::RecMovContabile> v;
-        for (const core::RecMovContabile& r : mc.scorri()) v.push_back(r);
-        return v;
-    }
 };
 
 TEST_F(SalesInvoiceForm, TypedInvoiceIsPostedAndTheFormIsReadyForTheNext) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
+#include "core/store/file_dati.h"
 #include "support/forms/programma.h"
 
 namespace test {
@@ -29,6 +31,14 @@ protected:
         ctx.data_oggi = data;
         attiva();
         amb.messaggi.azzera();
+    }
+    // Every journal line in key order.
+    std::vector<core::RecMovContabile> giornale() {
+        core::File<core::RecMovContabile> mc;
+        EXPECT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
+        std::vector<core::RecMovContabile> v;
+        for (const core::RecMovContabile& r : mc.scorri()) v.push_back(r);
+        return v;
     }
 };
 
