@@ -18,7 +18,9 @@ using core::Valuta;
 using test::euro;
 
 struct SalesRevision : ::testing::Test, test::VenditeProva {
-    std::string dati_di(const char* f) { return test::contenuto(amb.store, core::NomeArchivio::di_anno("2024", "AB", f)); }
+    std::string dati_di(const char* f) {
+        return test::contenuto(amb.store, core::NomeArchivio::di_anno("2024", "AB", f));
+    }
     std::string dati_azienda(const char* f) {
         return amb.store.esiste(core::NomeArchivio::di_azienda("AB", f))
                    ? test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", f))
@@ -198,7 +200,8 @@ TEST_F(SalesRevision, RefusedResavesRemoveAndWriteNothing) {
     const Caso casi[] = {
         {"number taken in the section", [](FatturaVendita& f) { f.numero = "43"; },
          {MSG_FATTURA_REGISTRATA, 48, "Errore", Campo::text2}},
-        {"customer emptied", [](FatturaVendita& f) { f.cliente.clear(); }, {MSG_NO_CLIENTE, 48, "Errore", Campo::text5}},
+        {"customer emptied", [](FatturaVendita& f) { f.cliente.clear(); },
+         {MSG_NO_CLIENTE, 48, "Errore", Campo::text5}},
         {"date outside the year", [](FatturaVendita& f) { f.data_registrazione = "20/03/2025"; },
          {core::MSG_DATA_NON_VALIDA, 48, "Errore", Campo::Text1}},
         {"code not in the table", [](FatturaVendita& f) { f.righe[1].codiva = "Q9"; }, {"", 48, "", Campo::codiva, 1}},

@@ -159,7 +159,8 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
         return c;
     };
     if (!sempre_differita(variante_)) differita_ = Check1 = casella("Iva ad esigibilità differita", "Check1", false);
-    if (variante_ == Variante::Revisione) scadenze_ = Check2 = casella("Registra anche nello scadenzario", "Check2", true);
+    if (variante_ == Variante::Revisione)
+        scadenze_ = Check2 = casella("Registra anche nello scadenzario", "Check2", true);
     if (variante_ == Variante::RevisioneDifferita)
         scadenze_ = Check1 = casella("Registra anche nello scadenzario", "Check1", true);
     command1 = core::forms::pulsante(this, "&Registra", "command1");

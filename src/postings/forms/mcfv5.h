@@ -9,7 +9,8 @@ class mcfv5 : public mcfv {
     Q_OBJECT
 public:
     explicit mcfv5(core::Contesto& ctx, QWidget* parent = nullptr)
-        : mcfv(ctx, Variante::Differita, "mcfv5", "Registrazione fattura vendita con Iva ad esigibilità differita", parent) {}
+        : mcfv(ctx, Variante::Differita, "mcfv5",
+               "Registrazione fattura vendita con Iva ad esigibilità differita", parent) {}
 };
 
 }  // namespace postings::forms

@@ -9,7 +9,8 @@ class mcfv52 : public mcfv {
     Q_OBJECT
 public:
     explicit mcfv52(core::Contesto& ctx, QWidget* parent = nullptr)
-        : mcfv(ctx, Variante::RevisioneDifferita, "mcfv52", "Revisione fattura vendita con Iva ad esigibilità differita", parent) {}
+        : mcfv(ctx, Variante::RevisioneDifferita, "mcfv52",
+               "Revisione fattura vendita con Iva ad esigibilità differita", parent) {}
 };
 
 }  // namespace postings::forms

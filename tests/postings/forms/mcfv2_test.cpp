@@ -74,7 +74,8 @@ protected:
             a->text2->setText(QString::fromStdString("31/12/" + anno));
             ASSERT_TRUE(a->elenca_registrazioni());
             for (int i = 0; i < a->List1->count(); ++i)
-                if (a->List1->item(i)->data(Qt::UserRole).toString().toStdString() == posting) a->List1->setCurrentRow(i);
+                if (a->List1->item(i)->data(Qt::UserRole).toString().toStdString() == posting)
+                    a->List1->setCurrentRow(i);
             test::quando_modale(a, revisione);
             a->Command2->click();
             if (a->isVisible()) a->reject();
