@@ -36,7 +36,9 @@ int trova_collegati(Contesto& ctx, const FatturaRegistrata& f, Collegati& c) {
     int s = apri_iva_vendite(ctx, c.iv);
     if (s == STATO_OK) s = apri_scadenze_clienti_rd(ctx, c.sd);
     if (s == STATO_OK) s = apri_scadenze_clienti_rb(ctx, c.st);
-    if (s == STATO_OK && f.sospese) s = accounts::apri_iva_sospesa(ctx, c.is);
+    // A company that never had deferred VAT has no items to find: opening must not create their file.
+    const bool con_sospese = f.sospese && ctx.store->esiste(nome_file(ctx, IVA_SOSPESA));
+    if (s == STATO_OK && con_sospese) s = accounts::apri_iva_sospesa(ctx, c.is);
     if (s != STATO_OK) return s;
 
     const std::string registro = chiave_propria(f);
@@ -47,7 +49,7 @@ int trova_collegati(Contesto& ctx, const FatturaRegistrata& f, Collegati& c) {
     }
     if (scorri_iv.stato() != STATO_OK) return scorri_iv.stato();
 
-    if (f.sospese) {
+    if (con_sospese) {
         auto scorri_is = c.is.scorri_da(f.data_documento, IndiceIvaSospesa::DataDocumento);
         for (const RecIvaSospesa& r : scorri_is) {
             if (r.data_documento != f.data_documento) break;

@@ -72,6 +72,7 @@ TEST_F(SalesRevision, LoadShowsThePostingAndChangesNothing) {
     EXPECT_EQ(std::tie(o.sezione, o.numero5, o.data_documento, o.codice_cliente),
               std::make_tuple("1", "00042", "20240315", bianchi));
     EXPECT_FALSE(o.incassata);
+    EXPECT_TRUE(carica(numero, Variante::RevisioneDifferita).sospese);
     EXPECT_EQ(stato_archivi(), prima);
 }
 
