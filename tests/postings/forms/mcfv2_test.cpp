@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -82,17 +83,13 @@ protected:
         });
         w->esegui_voce_menu("b2");
     }
-    // Makes the modal window active, so that leaving a field runs its check.
-    static bool attiva_modale(QWidget* m) {
-        m->activateWindow();
-        if (QTest::qWaitForWindowActive(m)) return true;
-        ADD_FAILURE() << "the revision window never became active";
-        test::chiudi_dalla_cornice(m);
-        return false;
-    }
 };
 
 TEST_F(SalesRevisionForms, VariaOpensTheInvoiceAndClosingChangesNothing) {
+    auto f43 = fattura_42();
+    f43->numero = "43";
+    ASSERT_EQ(registra_fattura(ctx, *f43).esito, EsitoVendita::Registrata);
+    amb.messaggi.azzera();
     const std::string prima = archivi();
     bool vista = false;
     varia(numero, [&](QWidget* m) {
@@ -115,15 +112,16 @@ TEST_F(SalesRevisionForms, VariaOpensTheInvoiceAndClosingChangesNothing) {
         EXPECT_EQ(f->controp[1]->text(), "Ricavi vendite");
         EXPECT_EQ(f->imponibile[1]->text(), "50,00");
         EXPECT_EQ(f->importoiva[0]->text(), "22,00");
-        // Leaving its own number is no "already registered".
-        if (!attiva_modale(m)) return;
-        f->text2->setFocus(Qt::TabFocusReason);
-        f->text4->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(QApplication::focusWidget(), f->text4);
+        // Leaving the number: another invoice's is refused, its own is not "already registered".
+        for (const char* n : {"43", "42"}) {
+            f->text2->setText(n);
+            QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);  // whether or not the window is active
+            QApplication::sendEvent(f->text2, &uscita);
+        }
         test::chiudi_dalla_cornice(m);
     });
     EXPECT_TRUE(vista);
-    EXPECT_TRUE(amb.messaggi.tutto().empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.tutto(), MSG_FATTURA_REGISTRATA);
     EXPECT_EQ(archivi(), prima);
 
     // "&Registra" unchanged: the invoice under a new posting, the form closed.
@@ -132,11 +130,12 @@ TEST_F(SalesRevisionForms, VariaOpensTheInvoiceAndClosingChangesNothing) {
         ASSERT_NE(f, nullptr);
         f->command1->click();
     });
-    auto mc = giornale();
-    ASSERT_EQ(mc.size(), 3u) << amb.messaggi.tutto();
-    EXPECT_NE(mc[0].numero_registrazione, numero);
-    EXPECT_DOUBLE_EQ(mc[0].importo_dare, 177);
-    EXPECT_EQ(mc[0].numero_documento, "000042");
+    std::vector<core::RecMovContabile> righe_42;
+    for (const auto& r : giornale())
+        if (r.numero_documento == "000042") righe_42.push_back(r);
+    ASSERT_EQ(righe_42.size(), 3u) << amb.messaggi.tutto();
+    EXPECT_NE(righe_42[0].numero_registrazione, numero);
+    EXPECT_DOUBLE_EQ(righe_42[0].importo_dare, 177);
 }
 
 TEST_F(SalesRevisionForms, EliminaAsksFirst) {
