@@ -1,11 +1,14 @@
 #include "postings/forms/registra.h"
 
 #include "postings/forms/mcfv.h"
+#include "postings/forms/mcif.h"
 
 namespace postings::forms {
 
 void registra(core::forms::RegistroForm& r) {
     r.registra("mcfv", [](core::Contesto& c) -> QWidget* { return new mcfv(c); });
+    r.registra("MCIF", [](core::Contesto& c) -> QWidget* { return new MCIF(c); });
+    r.registra("MCPF", [](core::Contesto& c) -> QWidget* { return new MCPF(c); });
 }
 
 }  // namespace postings::forms
