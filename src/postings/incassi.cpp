@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "accounts/piano_conti.h"
 #include "accounts/voci.h"
 #include "core/controlli.h"
 #include "core/descrizioni.h"
@@ -132,7 +133,7 @@ const Lato& lato_incasso() {
                         6,
                         MSG_NO_CLIENTE,
                         MSG_NO_IMPORTO_INCASSATO,
-                        CONTO_ABBUONI_VENDITE,
+                        accounts::CONTO_ABBUONI_VENDITE,
                         "SCADNC2",
                         344, 345, 347, 359, 360, 361, 363,
                         ARCHIVIO_SCADENZE_CLIENTI_RD};
@@ -155,7 +156,7 @@ const Lato& lato_pagamento() {
                         16,
                         MSG_NO_FORNITORE,
                         MSG_NO_IMPORTO_PAGATO,
-                        CONTO_ABBUONI_ACQUISTI,
+                        accounts::CONTO_ABBUONI_ACQUISTI,
                         "SCADNC1",
                         201, 202, 204, 216, 217, 218, 220,
                         ARCHIVIO_SCADENZE_FORNITORI};

@@ -12,9 +12,6 @@
 
 namespace postings {
 
-inline constexpr const char* CONTO_ABBUONI_ACQUISTI = "00015";
-inline constexpr const char* CONTO_ABBUONI_VENDITE = "00020";
-
 inline constexpr const char* MSG_NO_FORNITORE = "NON E' STATO INSERITO IL FORNITORE";
 inline constexpr const char* MSG_NO_IMPORTO_INCASSATO = "NON E' STATO INSERITO L'IMPORTO INCASSATO";
 inline constexpr const char* MSG_NO_IMPORTO_PAGATO = "NON E' STATO INSERITO L'IMPORTO PAGATO";
