@@ -5,6 +5,7 @@
 #include <map>
 
 #include "duedates/scadenze.h"
+#include "postings/condizioni_prova.h"
 #include "postings/incassi.h"
 #include "postings/vendite_prova.h"
 
@@ -14,18 +15,11 @@ struct IncassiProva : VenditeProva {
     std::string rossi, neri, banca;
 
     IncassiProva() {
-        core::File<core::RecCondizionePagamento> cpag;
-        EXPECT_EQ(core::apri_condizioni_pagamento(ctx, cpag), core::STATO_OK);
-        core::RecCondizionePagamento c;
-        c.descrizione = "R.D. fine mese";
-        c.tipo_pagamento = "rd";
-        c.numero_rate = 1;
-        c.giorno_scadenza = 30;
-        EXPECT_EQ(cpag.scrivi("0998", c, core::SCRIVI), core::STATO_OK);
-        rossi = cliente("ROSSI SPA", c.descrizione);
+        condizione_fine_mese(ctx, "0998", "R.D. fine mese");
+        rossi = cliente("ROSSI SPA", "R.D. fine mese");
         accounts::SchedaParte scheda;
         scheda.descrizione = "NERI FORNITURE SRL";
-        scheda.condizione_pagamento = c.descrizione;
+        scheda.condizione_pagamento = "R.D. fine mese";
         neri = accounts::registra_parte(ctx, accounts::TipoParte::Fornitore, scheda).codice;
         banca = accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Banca Popolare", "Ricavi diversi",
                                                     "", {}})

@@ -14,6 +14,7 @@
 #include "core/store/file_dati.h"
 #include "core/store/records/scadenza_cliente_rd.h"
 #include "duedates/scadenze.h"
+#include "postings/condizioni_prova.h"
 #include "postings/forms/mcif.h"
 #include "support/forms/programma.h"
 
@@ -32,17 +33,10 @@ protected:
         anno = ctx.anno_lavoro;
         oggi = "15/03/" + anno;
         ctx.data_oggi = oggi;
-        core::File<core::RecCondizionePagamento> cpag;
-        ASSERT_EQ(core::apri_condizioni_pagamento(ctx, cpag), core::STATO_OK);
-        core::RecCondizionePagamento c;
-        c.descrizione = "R.D. fine mese prova";
-        c.tipo_pagamento = "rd";
-        c.numero_rate = 1;
-        c.giorno_scadenza = 30;
-        ASSERT_EQ(cpag.scrivi("0997", c, core::SCRIVI), core::STATO_OK);
+        test::condizione_fine_mese(ctx, "0997", "R.D. fine mese prova");
         accounts::SchedaParte scheda;
         scheda.descrizione = "ROSSI SPA";
-        scheda.condizione_pagamento = c.descrizione;
+        scheda.condizione_pagamento = "R.D. fine mese prova";
         auto parte = accounts::registra_parte(ctx, accounts::TipoParte::Cliente, scheda);
         ASSERT_EQ(parte.esito, accounts::EsitoRegistrazione::Registrata);
         rossi = parte.codice;
