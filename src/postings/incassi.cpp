@@ -38,6 +38,7 @@ struct Scadenze<RecScadenzaClienteRd> {
     static constexpr auto per_parte = IndiceScadenzaClienteRd::CodiceCliente;
     static constexpr auto per_scadenza = IndiceScadenzaClienteRd::ChiaveClienteScadenza;
     static const Archivio<RecScadenzaClienteRd>& archivio() { return SCADENZE_CLIENTI_RD; }
+    static int apri(Contesto& ctx, File<RecScadenzaClienteRd>& h) { return apri_scadenze_clienti_rd(ctx, h); }
     static const std::string& parte(const RecScadenzaClienteRd& r) { return r.codice_cliente; }
     static std::string& riferimento(RecScadenzaClienteRd& r) { return r.riferimento_incasso; }
     static const std::string& riferimento(const RecScadenzaClienteRd& r) { return r.riferimento_incasso; }
@@ -48,6 +49,7 @@ struct Scadenze<RecScadenzaFornitore> {
     static constexpr auto per_parte = IndiceScadenzaFornitore::CodiceFornitore;
     static constexpr auto per_scadenza = IndiceScadenzaFornitore::ChiaveFornitoreScadenza;
     static const Archivio<RecScadenzaFornitore>& archivio() { return SCADENZE_FORNITORI; }
+    static int apri(Contesto& ctx, File<RecScadenzaFornitore>& h) { return apri_scadenze_fornitori(ctx, h); }
     static const std::string& parte(const RecScadenzaFornitore& r) { return r.codice_fornitore; }
     static std::string& riferimento(RecScadenzaFornitore& r) { return r.riferimento_pagamento; }
     static const std::string& riferimento(const RecScadenzaFornitore& r) { return r.riferimento_pagamento; }
@@ -184,7 +186,7 @@ std::vector<std::string> partite_aperte(Contesto& ctx, const Lato& lato, const s
     return sul_file(lato, [&]<class R>(R) {
         std::vector<std::string> righe;
         File<R> h;
-        if (apri_file(ctx, h, Scadenze<R>::archivio(), lato.incasso ? 32 : 33) != STATO_OK) return righe;
+        if (Scadenze<R>::apri(ctx, h) != STATO_OK) return righe;
         for (const R& r : h.scorri_da(codice_parte, Scadenze<R>::per_scadenza)) {
             if (Scadenze<R>::parte(r) != codice_parte) break;
             Partita p = partita(h.chiave_record(), r);
@@ -197,7 +199,7 @@ std::vector<std::string> partite_aperte(Contesto& ctx, const Lato& lato, const s
 std::optional<Partita> leggi_partita(Contesto& ctx, const Lato& lato, const std::string& chiave) {
     return sul_file(lato, [&]<class R>(R) -> std::optional<Partita> {
         File<R> h;
-        if (apri_file(ctx, h, Scadenze<R>::archivio(), lato.incasso ? 32 : 33) != STATO_OK) return std::nullopt;
+        if (Scadenze<R>::apri(ctx, h) != STATO_OK) return std::nullopt;
         R r;
         if (chiave.empty() || h.leggi_uguale(chiave, r) != STATO_OK) return std::nullopt;
         return partita(chiave, r);
@@ -308,7 +310,7 @@ int salda_scadenze(Contesto& ctx, const Lato& lato, const std::string& codice_pa
 bool note_credito_aperte(Contesto& ctx, const Lato& lato, const std::string& codice_parte) {
     return sul_file(lato, [&]<class R>(R) {
         File<R> h;
-        if (apri_file(ctx, h, Scadenze<R>::archivio(), lato.incasso ? 32 : 33) != STATO_OK) return false;
+        if (Scadenze<R>::apri(ctx, h) != STATO_OK) return false;
         for (const R& r : h.scorri_da(codice_parte, Scadenze<R>::per_scadenza)) {
             if (Scadenze<R>::parte(r) != codice_parte) break;
             if (Scadenze<R>::riferimento(r).empty() && r.importo < 0) return true;

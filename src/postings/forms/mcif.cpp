@@ -155,7 +155,7 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(par
     Command2 = core::forms::pulsante(this, lato_.pulsante_parte, "Command2");
     command3 = core::forms::pulsante(this, "Nuovo &sottoc.", "command3");
     command4 = core::forms::pulsante(this, "&Annulla", "command4");
-    command5 = core::forms::pulsante(this, "&Scadenzario", "command5");
+    command5 = core::forms::pulsante(this, "S&cadenzario", "command5");
     connect(command1, &QPushButton::clicked, this, &MCIF::registra_movimento);
     connect(Command2, &QPushButton::clicked, this, [this] {
         if (auto* p = core::forms::principale()) p->mostra_form(lato_.form_parte, false);

@@ -38,7 +38,7 @@ public:
     QPushButton* Command2;   // new customer / supplier
     QPushButton* command3;   // "Nuovo &sottoc."
     QPushButton* command4;   // "&Annulla"
-    QPushButton* command5;   // "&Scadenzario"
+    QPushButton* command5;   // "S&cadenzario": Alt+S is the new sub-account's
 
     const Lato& lato() const { return lato_; }
     // The code of the party found when text5 was last left.
