@@ -293,6 +293,12 @@ QWidget* MCIF::campo(CampoIncasso c, int riga) const {
 }
 
 bool MCIF::registra_movimento() {
+    // Alt+R leaves the focus where it is: the field being typed in is left first, so that its value counts.
+    QWidget* attuale = QApplication::focusWidget();
+    if (attuale && attuale != command1 && isAncestorOf(attuale)) {
+        command1->setFocus(Qt::OtherFocusReason);
+        if (QApplication::focusWidget() != command1) return false;  // the field refused what it holds
+    }
     Incasso f = incasso();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RisultatoIncasso r = registra_incasso(ctx_, lato_, f);

@@ -234,8 +234,9 @@ TEST_F(CollectionForm, PaymentWithoutTheCreditNoteFormSaysItIsNotAvailable) {
     scrivi(f->text7, "Banca Popolare");
     scrivi(f->nfatt[0], "FT 3/B");
     scrivi(f->impfatt[0], "80");
-    lascia(f->text2);
-    QTest::mouseClick(f->command1, Qt::LeftButton);
+    // Saved as Alt+R does it, the focus still in the amount being typed: the amount counts as typed.
+    ASSERT_EQ(QApplication::focusWidget(), f->impfatt[0]);
+    f->command1->click();
     auto mc = giornale();
     ASSERT_EQ(mc.size(), 2u) << amb.messaggi.tutto();
     EXPECT_EQ(mc[0].numero_documento, "FT-9");
