@@ -1,5 +1,7 @@
 #include "postings/vendite.h"
 
+#include "postings/comuni.h"
+
 #include <algorithm>
 
 #include "accounts/iva_sospesa.h"
@@ -26,21 +28,6 @@ constexpr int POS_SCRITTURA_IV = 641;
 constexpr int POS_SCRITTURA_IS = 642;
 constexpr int POS_CONTATORE_IS_LETTURA = 643;
 constexpr int POS_CONTATORE_IS_SCRITTURA = 644;
-
-bool data_vuota(const Contesto& ctx, const std::string& data) {
-    return data.empty() || data == "__/__/____" || data == ctx.maschera_data_anno;
-}
-
-bool solo_cifre(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-long valore_numero(const std::string& s) {
-    if (s.empty() || s.size() > 5 || !solo_cifre(s)) return 0;
-    return std::stol(s);
-}
-
-bool sezione_valida(const std::string& s) { return s.size() == 1 && s[0] >= '1' && s[0] <= '9'; }
 
 ErroreFattura errore(std::string messaggio, std::string titolo, Campo campo, int riga = -1) {
     return ErroreFattura{std::move(messaggio), MSG_ATTENZIONE, std::move(titolo), campo, riga};
@@ -76,14 +63,6 @@ Valuta quota(Valuta a, Valuta b, Valuta c) {
     __int128 den = d * 100;
     __int128 centesimi = (2 * n + den) / (2 * den);
     return Valuta::da_centesimi(static_cast<int64_t>(negativo ? -centesimi : centesimi));
-}
-
-// Whether the dictionary already holds this very description: remembering it again would change nothing.
-bool descrizione_memorizzata(Contesto& ctx, const std::string& testo) {
-    File<RecDescrizione> dx;
-    if (testo.empty() || apri_descrizioni(ctx, dx) != STATO_OK) return false;
-    RecDescrizione r;
-    return dx.leggi_uguale(testo, r) == STATO_OK && r.descrizione == testo;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "postings/forms/registra.h"
 
+#include "postings/forms/mccv.h"
+#include "postings/forms/mccv2.h"
 #include "postings/forms/mcfv.h"
 #include "postings/forms/mcif.h"
 
@@ -9,6 +11,8 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("mcfv", [](core::Contesto& c) -> QWidget* { return new mcfv(c); });
     r.registra("MCIF", [](core::Contesto& c) -> QWidget* { return new MCIF(c); });
     r.registra("MCPF", [](core::Contesto& c) -> QWidget* { return new MCPF(c); });
+    r.registra("mccv", [](core::Contesto& c) -> QWidget* { return new mccv(c); });
+    r.registra("mccv2", [](core::Contesto& c) -> QWidget* { return new mccv2(c); });
 }
 
 }  // namespace postings::forms
