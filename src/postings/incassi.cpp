@@ -16,6 +16,7 @@
 #include "core/store/records/ultime_righe.h"
 #include "journal/movimenti.h"
 #include "journal/movimento_generico.h"
+#include "postings/comuni.h"
 #include "postings/vendite.h"
 
 namespace postings {
@@ -86,14 +87,6 @@ long long valore_cifre(std::string_view t) {
 
 long long valore_ultime_cinque(const std::string& numero) {
     return valore_cifre(std::string_view(numero).substr(numero.size() > 5 ? numero.size() - 5 : 0));
-}
-
-bool solo_cifre(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool data_vuota(const Contesto& ctx, const std::string& data) {
-    return data.empty() || data == "__/__/____" || data == ctx.maschera_data_anno;
 }
 
 // A row date left as a mask, or beginning with anything but a digit, is no date: the cell empties on leaving.
@@ -420,7 +413,7 @@ RisultatoIncasso registra_incasso(Contesto& ctx, const Lato& lato, Incasso& f) {
         esito.numero.clear();
         return esito;
     }
-    memorizza_descrizione(ctx, f.descrizione);
+    if (!descrizione_memorizzata(ctx, f.descrizione)) memorizza_descrizione(ctx, f.descrizione);
     esito.note_credito = note_credito_aperte(ctx, lato, parte);
     esito.esito = EsitoIncasso::Registrato;
     return esito;
