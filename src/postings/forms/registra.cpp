@@ -6,6 +6,7 @@
 #include "postings/forms/mcfv2.h"
 #include "postings/forms/mcfv5.h"
 #include "postings/forms/mcfv52.h"
+#include "postings/forms/mcif.h"
 
 namespace postings::forms {
 
@@ -14,6 +15,8 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("mcfv2", [](core::Contesto& c) -> QWidget* { return new mcfv2(c); });
     r.registra("mcfv5", [](core::Contesto& c) -> QWidget* { return new mcfv5(c); });
     r.registra("mcfv52", [](core::Contesto& c) -> QWidget* { return new mcfv52(c); });
+    r.registra("MCIF", [](core::Contesto& c) -> QWidget* { return new MCIF(c); });
+    r.registra("MCPF", [](core::Contesto& c) -> QWidget* { return new MCPF(c); });
     r.registra("mccv", [](core::Contesto& c) -> QWidget* { return new mccv(c); });
     r.registra("mccv2", [](core::Contesto& c) -> QWidget* { return new mccv2(c); });
 }
