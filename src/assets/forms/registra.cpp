@@ -1,6 +1,9 @@
 #include "assets/forms/registra.h"
 
+#include "assets/forms/ammbene.h"
+#include "assets/forms/dimisbene.h"
 #include "assets/forms/regbene.h"
+#include "assets/forms/riepbene.h"
 #include "assets/forms/visbene.h"
 
 namespace assets::forms {
@@ -8,6 +11,10 @@ namespace assets::forms {
 void registra(core::forms::RegistroForm& r) {
     r.registra("REGBENE", [](core::Contesto& c) -> QWidget* { return new REGBENE(c); });
     r.registra("VISBENE", [](core::Contesto& c) -> QWidget* { return new VISBENE(c); });
+    r.registra("AMMBENE", [](core::Contesto& c) -> QWidget* { return new AMMBENE(c); });
+    r.registra("ANNAMM", [](core::Contesto& c) -> QWidget* { return new ANNAMM(c); });
+    r.registra("RIEPBENE", [](core::Contesto& c) -> QWidget* { return new RIEPBENE(c); });
+    r.registra("DIMISBENE", [](core::Contesto& c) -> QWidget* { return new DIMISBENE(c); });
 }
 
 }  // namespace assets::forms
