@@ -45,7 +45,7 @@ DIMISBENE::DIMISBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ct
 
     core::forms::gestisci_tasti_modulo(this);
     ricerca_beni_su(ctx_, text17);
-    core::forms::controlla_all_uscita(text17, [this] { return controlla_bene(); });
+    controlla_bene_su(ctx_, text17);
     // Left as the bare year mask, the date is today's; the field's own check follows.
     core::forms::controlla_all_uscita(text4, [this] {
         if (text4->intatta()) text4->imposta_testo(QString::fromStdString(ctx_.data_oggi));
@@ -54,13 +54,6 @@ DIMISBENE::DIMISBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ct
     connect(command1, &QPushButton::clicked, this, &DIMISBENE::registra);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
     text17->setFocus();
-}
-
-bool DIMISBENE::controlla_bene() {
-    core::forms::pulisci_barra_stato();
-    if (text17->text().isEmpty() || bene_presente(ctx_, text17->text().toStdString())) return true;
-    ctx_.beep();
-    return false;
 }
 
 void DIMISBENE::registra() {

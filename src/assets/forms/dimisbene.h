@@ -28,8 +28,6 @@ public:
     void registra();
 
 private:
-    bool controlla_bene();
-
     core::Contesto& ctx_;
 };
 

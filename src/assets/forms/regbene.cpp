@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "assets/calcolo.h"
+#include "assets/forms/campi_bene.h"
 #include "assets/forms/griglia_piano.h"
 #include "core/forms/pulsanti.h"
 #include "core/valuta.h"
@@ -88,14 +89,11 @@ REGBENE::REGBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
 
     core::forms::gestisci_tasti_modulo(this);
     core::forms::controlla_all_uscita(Text1, [this] { return controlla_descrizione(); });
-    // Left as the bare year mask, the date is today's; the field's own check follows.
-    core::forms::controlla_all_uscita(text4, [this] {
-        if (text4->intatta()) text4->imposta_testo(QString::fromStdString(ctx_.data_oggi));
-        return true;
-    });
-    connect(text6, &QLineEdit::editingFinished, this, &REGBENE::aggiorna_importo_da_ammortizzare);
-    connect(text7, &QLineEdit::editingFinished, this, &REGBENE::aggiorna_importo_da_ammortizzare);
-    core::forms::controlla_all_uscita(Text9, [this] { return controlla_aliquota_campo(); });
+    data_oggi_all_uscita(ctx_, text4);
+    for (auto* importo : {text6, text7})
+        connect(importo, &QLineEdit::editingFinished, this,
+                [this] { aggiorna_importo_da_ammortizzare(text6, text7, text8); });
+    core::forms::controlla_all_uscita(Text9, [this] { return controlla_aliquota_campo(ctx_, Text9); });
     connect(TDBGrid1->modello(), &ModelloPiano::pianoRicalcolato, this, [this](core::Valuta totale, int) {
         if (auto r = avviso_totale_quote(totale, text8->valore())) mostra_rifiuto(ctx_, *r);
     });
@@ -104,29 +102,10 @@ REGBENE::REGBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     connect(command3, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void REGBENE::aggiorna_importo_da_ammortizzare() {
-    // A negative amount already depreciated counts as 0, before the amount to depreciate is worked out.
-    if (text7->valore() < core::Valuta()) text7->imposta_valore(core::Valuta());
-    text8->imposta_valore(importo_da_ammortizzare(text6->valore(), text7->valore()));
-}
-
 bool REGBENE::controlla_descrizione() {
     if (Text1->text().trimmed().isEmpty() || !bene_presente(ctx_, Text1->text().toStdString())) return true;
     mostra_rifiuto(ctx_, Rifiuto{MSG_BENE_PRESENTE, core::MSG_ATTENZIONE, "", CampoBene::Nessuno});
     return false;
-}
-
-bool REGBENE::controlla_aliquota_campo() {
-    // The field's text as typed: its value is taken only after this check.
-    QString t = Text9->text();
-    t.remove('.');
-    auto v = core::Valuta::da_testo(t.toStdString());
-    if (!v) return true;  // the field's own check beeps at it
-    if (auto r = controlla_aliquota(*v)) {
-        mostra_rifiuto(ctx_, *r);
-        return false;
-    }
-    return true;
 }
 
 void REGBENE::vai_al_campo(CampoBene campo) {

@@ -43,9 +43,7 @@ public:
     DatiRegistrazione dati() const;
 
 private:
-    void aggiorna_importo_da_ammortizzare();
     bool controlla_descrizione();
-    bool controlla_aliquota_campo();
     void vai_al_campo(CampoBene campo);
     void svuota();
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "accounts/forms/ricerca.h"
+#include "assets/registrazione.h"
 #include "assets/ricerca.h"
 #include "core/forms/campi.h"
 
@@ -46,6 +47,15 @@ std::string apri_ricercab(core::Contesto& ctx, QWidget* parent) {
 void ricerca_beni_su(core::Contesto& ctx, QLineEdit* campo, std::function<void()> dopo) {
     campo->installEventFilter(new FiltroF5(ctx, campo, std::move(dopo)));
     core::forms::aiuto_ricerca_su(campo);
+}
+
+void controlla_bene_su(core::Contesto& ctx, QLineEdit* campo) {
+    core::forms::controlla_all_uscita(campo, [&ctx, campo] {
+        core::forms::pulisci_barra_stato();
+        if (campo->text().isEmpty() || bene_presente(ctx, campo->text().toStdString())) return true;
+        ctx.beep();
+        return false;
+    });
 }
 
 }  // namespace assets::forms

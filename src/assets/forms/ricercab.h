@@ -16,4 +16,8 @@ std::string apri_ricercab(core::Contesto& ctx, QWidget* parent = nullptr);
 // what was chosen; then `dopo` runs, when given. While the field has the focus the status line shows the F5 hint.
 void ricerca_beni_su(core::Contesto& ctx, QLineEdit* campo, std::function<void()> dopo = {});
 
+// The asset field's check when it is left: an asset of that description must exist (else a beep and the focus
+// back); an empty field passes.
+void controlla_bene_su(core::Contesto& ctx, QLineEdit* campo);
+
 }  // namespace assets::forms
