@@ -1,20 +1,40 @@
 #pragma once
-// Field handling shared by the registration and change forms.
+// The asset's own fields, shared by the registration and change forms: made, laid out and wired the same way.
+#include "assets/registrazione.h"
 #include "core/contesto.h"
 #include "core/forms/campi.h"
+#include "core/forms/campi_conto.h"
+
+class QCheckBox;
+class QGridLayout;
 
 namespace assets::forms {
 
-// The amounts when one is left: a negative amount already depreciated becomes 0 first, then the amount to
-// depreciate is cost less amount already depreciated.
-void aggiorna_importo_da_ammortizzare(core::forms::CampoImporto* costo, core::forms::CampoImporto* gia,
-                                      core::forms::CampoImporto* da_ammortizzare);
+struct CampiBene {
+    core::forms::CampoTesto* Text1 = nullptr;  // descrizione
+    core::forms::CampoTesto* text2 = nullptr;
+    core::forms::CampoTesto* text3 = nullptr;
+    core::forms::CampoData* text4 = nullptr;
+    core::forms::CampoTesto* text5 = nullptr;
+    core::forms::CampoImporto* text6 = nullptr;
+    core::forms::CampoImporto* text7 = nullptr;
+    core::forms::CampoImporto* text8 = nullptr;  // amount to depreciate, grey
+    core::forms::CampoImporto* Text9 = nullptr;
+    core::forms::CampoTesto* text10 = nullptr;
+    QCheckBox* Check1 = nullptr;  // first-year option
 
-// The rate field's check on the text as typed (its value is taken only after it): 2 to 100, else a beep and
-// the message. True when it may be left.
-bool controlla_aliquota_campo(core::Contesto& ctx, const core::forms::CampoImporto* aliquota);
-
-// The purchase date left as the bare year mask becomes today's; the field's own check follows.
-void data_oggi_all_uscita(core::Contesto& ctx, core::forms::CampoData* data);
+    // Makes the fields on `form` and wires them: the purchase date left as the bare year mask becomes today's;
+    // leaving an amount zeroes a negative amount already depreciated, then works out the amount to depreciate;
+    // the rate is 2 to 100.
+    void crea_campi(core::Contesto& ctx, QWidget* form);
+    // Labels and fields from grid row `prima` on (seven rows), in tab order after `prima_del_modulo`.
+    void disponi_campi(QGridLayout* g, int prima, QWidget* form, QWidget* prima_del_modulo = nullptr) const;
+    // The fields as a save reads them (no plan).
+    DatiRegistrazione dati_campi() const;
+    // Every field emptied; the option keeps its tick.
+    void svuota_campi();
+    // The focus to the field a refusal names.
+    void vai_al_campo(CampoBene campo);
+};
 
 }  // namespace assets::forms

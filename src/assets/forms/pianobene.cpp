@@ -46,7 +46,7 @@ PIANOBENE::PIANOBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ct
     ricerca_beni_su(ctx_, text17);
     // In the asset field no plan is shown: leaving it loads the stored one again.
     text17->imposta_all_ingresso([this] { svuota_piano(); });
-    core::forms::controlla_all_uscita(text17, [this] { return carica_piano(); });
+    carica_bene_su(ctx_, text17, [this](const auto& rec, const auto& chiave) { carica_piano(rec, chiave); });
     connect(command1, &QPushButton::clicked, this, &PIANOBENE::inserisci_riga);
     connect(command4, &QPushButton::clicked, this, &PIANOBENE::elimina_riga);
     connect(Command2, &QPushButton::clicked, this, &PIANOBENE::registra);
@@ -59,22 +59,9 @@ void PIANOBENE::svuota_piano() {
     TDBGrid1->modello()->svuota();
 }
 
-bool PIANOBENE::carica_piano() {
-    core::forms::pulisci_barra_stato();
-    if (text17->text().isEmpty()) return true;
-    RecBeneAmmortizzabile rec;
-    std::string chiave;
-    switch (carica_bene_attivo(ctx_, text17->text().toStdString(), rec, chiave)) {
-        case EsitoCaricamento::NonTrovato:
-            return false;
-        case EsitoCaricamento::Dismesso:
-            return true;
-        case EsitoCaricamento::Caricato:
-            break;
-    }
+void PIANOBENE::carica_piano(const RecBeneAmmortizzabile& rec, const std::string& chiave) {
     chiave_ = chiave;
     TDBGrid1->modello()->imposta_piano(piano_da_record(rec));
-    return true;
 }
 
 void PIANOBENE::inserisci_riga() {

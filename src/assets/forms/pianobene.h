@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/contesto.h"
+#include "core/store/records/bene_ammortizzabile.h"
 
 class QLabel;
 class QPushButton;
@@ -29,13 +30,13 @@ public:
     QPushButton* Command2;  // "&Registra"
     QPushButton* command3;  // "&Annulla"
 
-    // Loads the plan of the asset named in `text17`; false when there is none of that name.
-    bool carica_piano();
     void inserisci_riga();
     void elimina_riga();
     void registra();
 
 private:
+    // Shows an asset found by the asset field.
+    void carica_piano(const core::RecBeneAmmortizzabile& rec, const std::string& chiave);
     void svuota_piano();
 
     core::Contesto& ctx_;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "accounts/forms/ricerca.h"
+#include "assets/beni.h"
 #include "assets/registrazione.h"
 #include "assets/ricerca.h"
 #include "core/forms/campi.h"
@@ -55,6 +56,26 @@ void controlla_bene_su(core::Contesto& ctx, QLineEdit* campo) {
         if (campo->text().isEmpty() || bene_presente(ctx, campo->text().toStdString())) return true;
         ctx.beep();
         return false;
+    });
+}
+
+void carica_bene_su(core::Contesto& ctx, QLineEdit* campo,
+                    std::function<void(const core::RecBeneAmmortizzabile&, const std::string&)> carica) {
+    core::forms::controlla_all_uscita(campo, [&ctx, campo, carica = std::move(carica)] {
+        core::forms::pulisci_barra_stato();
+        if (campo->text().isEmpty()) return true;
+        core::RecBeneAmmortizzabile rec;
+        std::string chiave;
+        switch (carica_bene_attivo(ctx, campo->text().toStdString(), rec, chiave)) {
+            case EsitoCaricamento::NonTrovato:
+                return false;
+            case EsitoCaricamento::Dismesso:
+                return true;
+            case EsitoCaricamento::Caricato:
+                break;
+        }
+        carica(rec, chiave);
+        return true;
     });
 }
 

@@ -4,10 +4,9 @@
 #include <QWidget>
 
 #include "assets/calcolo.h"
+#include "assets/forms/campi_bene.h"
 #include "assets/variazione.h"
 #include "core/contesto.h"
-#include "core/forms/campi.h"
-#include "core/forms/campi_conto.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,38 +17,26 @@ namespace assets::forms {
 
 class GrigliaPiano;
 
-class VARBENE : public QWidget {
+class VARBENE : public QWidget, public CampiBene {
     Q_OBJECT
 public:
     explicit VARBENE(core::Contesto& ctx, QWidget* parent = nullptr);
 
     QLineEdit* text17;
-    core::forms::CampoTesto* Text1;
-    core::forms::CampoTesto* text2;
-    core::forms::CampoTesto* text3;
-    core::forms::CampoData* text4;
-    core::forms::CampoTesto* text5;
-    core::forms::CampoImporto* text6;
-    core::forms::CampoImporto* text7;
-    core::forms::CampoImporto* text8;
-    core::forms::CampoImporto* Text9;
-    core::forms::CampoTesto* text10;
-    QCheckBox* Check1;
     QLabel* didascalia_griglia;
     GrigliaPiano* TDBGrid1;
     QPushButton* command1;  // "&Pianifica"
     QPushButton* Command2;  // "&Registra"
     QPushButton* command3;  // "&Annulla"
 
-    // Loads the asset named in `text17`; false when there is none of that name.
-    bool carica_bene();
     void pianifica();
     void registra();
     // What the form holds, as the save reads it.
     DatiVariazione dati() const;
 
 private:
-    void vai_al_campo(CampoBene campo);
+    // Shows an asset found by the asset field.
+    void carica_bene(const core::RecBeneAmmortizzabile& rec, const std::string& chiave);
     void svuota();
 
     core::Contesto& ctx_;
