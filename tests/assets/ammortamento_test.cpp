@@ -7,7 +7,7 @@
 #include "assets/ammortamento.h"
 #include "assets/azienda_beni.h"
 #include "assets/dismissione.h"
-#include "assets/officina.h"
+#include "assets/officina_prova.h"
 #include "assets/riepilogo.h"
 #include "core/controlli.h"
 #include "core/testo.h"
@@ -17,28 +17,14 @@ namespace {
 using namespace assets;
 using core::Valuta;
 
-class Workshop : public ::testing::Test {
+class Workshop : public test::OfficinaProva {
 protected:
-    test::AziendaBeni a;
-    core::Contesto& ctx = a.ctx;
-    core::MessaggiRegistrati& messaggi = a.amb.messaggi;
-
-    void SetUp() override {
-        test::registra_officina(ctx);
-        messaggi.azzera();
-    }
-
     std::vector<std::string> elenco(TipoAmmortamento tipo, int anno, const std::string& categoria = {},
                                     const std::string& classe = {}) {
         std::vector<std::string> v;
         for (const auto& r : elenca_ammortamento(ctx, tipo, {anno, categoria, classe}))
             v.push_back(riga_importo(r.descrizione, r.quota_totale));
         return v;
-    }
-    // Fails the rewrite of one asset inside the store.
-    void blocca_aggiornamento(const std::string& chiave) {
-        test::sql_su(a.amb.dir.dir() + "AB.sqlite", "CREATE TRIGGER blocca BEFORE UPDATE ON ba WHEN NEW.chiave = '" +
-                                                        chiave + "' BEGIN SELECT RAISE(ABORT, 'no'); END;");
     }
 };
 
@@ -134,7 +120,7 @@ TEST(AssetYear, PlanYearsFrom1940To2100) {
 TEST_F(Workshop, AFailedRewriteRollsTheWholeRunBackAndIsReported) {
     const auto prima = test::tutti_i_beni(ctx);
     // "Fresatrice CNC" comes last in description order: the two assets before it were already rewritten.
-    blocca_aggiornamento("00001");
+    blocca("UPDATE", "00001");
     EXPECT_NE(esegui_ammortamento(ctx, TipoAmmortamento::Registrazione, {2026, "", ""}), core::STATO_OK);
     EXPECT_EQ(test::tutti_i_beni(ctx), prima);
     EXPECT_NE(messaggi.tutto().find("1155"), std::string::npos) << messaggi.tutto();
@@ -216,7 +202,7 @@ TEST_F(Workshop, DisposalReadsTheAssetAgainAfterTheAnswer) {
 
 TEST_F(Workshop, AFailedDisposalWriteIsReportedAndChangesNothing) {
     const auto prima = test::tutti_i_beni(ctx);
-    blocca_aggiornamento("00002");
+    blocca("UPDATE", "00002");
     EXPECT_EQ(dismetti_bene(ctx, {"Autovettura", "30/06/2026", "Venduta"}), EsitoDismissione::Fallita);
     EXPECT_EQ(test::tutti_i_beni(ctx), prima);
     EXPECT_NE(messaggi.tutto().find("1154"), std::string::npos) << messaggi.tutto();

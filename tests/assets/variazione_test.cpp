@@ -9,7 +9,7 @@
 #include "assets/azienda_beni.h"
 #include "assets/cancellazione.h"
 #include "assets/griglia.h"
-#include "assets/officina.h"
+#include "assets/officina_prova.h"
 #include "assets/variazione.h"
 #include "core/controlli.h"
 #include "core/errori.h"
@@ -19,17 +19,8 @@ namespace {
 using namespace assets;
 using core::Valuta;
 
-class AssetChange : public ::testing::Test {
+class AssetChange : public test::OfficinaProva {
 protected:
-    test::AziendaBeni a;
-    core::Contesto& ctx = a.ctx;
-    core::MessaggiRegistrati& messaggi = a.amb.messaggi;
-
-    void SetUp() override {
-        test::registra_officina(ctx);
-        messaggi.azzera();
-    }
-
     // The change form as loading an asset fills it.
     DatiVariazione caricata(const std::string& descrizione) {
         RecBeneAmmortizzabile rec;
@@ -50,11 +41,6 @@ protected:
         d.piano = piano_da_record(rec);
         v.importo_da_ammortizzare = Valuta::da_double(rec.importo_da_ammortizzare);
         return v;
-    }
-    void blocca(const char* evento, const std::string& chiave) {
-        test::sql_su(a.amb.dir.dir() + "AB.sqlite", std::string("CREATE TRIGGER blocca BEFORE ") + evento +
-                                                        " ON ba WHEN OLD.chiave = '" + chiave +
-                                                        "' BEGIN SELECT RAISE(ABORT, 'no'); END;");
     }
 };
 

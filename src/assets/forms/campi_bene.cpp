@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "assets/calcolo.h"
+#include "assets/forms/griglia_piano.h"
 
 namespace assets::forms {
 
@@ -111,6 +112,16 @@ void CampiBene::vai_al_campo(CampoBene campo) {
     if (campo == CampoBene::Data) text4->setFocus();
     if (campo == CampoBene::Aliquota) Text9->setFocus();
     if (campo == CampoBene::Descrizione) Text1->setFocus();
+}
+
+void CampiBene::pianifica_in(core::Contesto& ctx, const DatiPianifica& d, GrigliaPiano* griglia) const {
+    auto piano = calcola_piano(d.importo_da_ammortizzare, d.aliquota, anno_acquisto(d.data_acquisto),
+                               Check1->isChecked());
+    if (!piano) {
+        ctx.beep();
+        return;
+    }
+    griglia->modello()->imposta_piano(std::move(*piano));
 }
 
 }  // namespace assets::forms

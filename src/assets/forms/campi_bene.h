@@ -10,6 +10,8 @@ class QGridLayout;
 
 namespace assets::forms {
 
+class GrigliaPiano;
+
 struct CampiBene {
     core::forms::CampoTesto* Text1 = nullptr;  // descrizione
     core::forms::CampoTesto* text2 = nullptr;
@@ -35,6 +37,8 @@ struct CampiBene {
     void svuota_campi();
     // The focus to the field a refusal names.
     void vai_al_campo(CampoBene campo);
+    // "&Pianifica" after its checks: the plan computed from `d` and the first-year option into `griglia`.
+    void pianifica_in(core::Contesto& ctx, const DatiPianifica& d, GrigliaPiano* griglia) const;
 };
 
 }  // namespace assets::forms

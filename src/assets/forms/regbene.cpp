@@ -65,13 +65,7 @@ void REGBENE::pianifica() {
         vai_al_campo(r->campo);
         return;
     }
-    auto piano = calcola_piano(d.importo_da_ammortizzare, d.aliquota, anno_acquisto(d.data_acquisto),
-                               Check1->isChecked());
-    if (!piano) {
-        ctx_.beep();
-        return;
-    }
-    TDBGrid1->modello()->imposta_piano(std::move(*piano));
+    pianifica_in(ctx_, d, TDBGrid1);
 }
 
 DatiRegistrazione REGBENE::dati() const {

@@ -86,13 +86,7 @@ void VARBENE::pianifica() {
         return;
     }
     if (ctx_.messaggio(DOMANDA_RICALCOLO, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return;
-    auto piano = calcola_piano(d.importo_da_ammortizzare, d.aliquota, anno_acquisto(d.data_acquisto),
-                               Check1->isChecked());
-    if (!piano) {
-        ctx_.beep();
-        return;
-    }
-    TDBGrid1->modello()->imposta_piano(std::move(*piano));
+    pianifica_in(ctx_, d, TDBGrid1);
 }
 
 DatiVariazione VARBENE::dati() const {

@@ -12,6 +12,7 @@
 #include "assets/forms/ammbene.h"
 #include "assets/forms/dimisbene.h"
 #include "assets/forms/riepbene.h"
+#include "assets/forms/officina_avviata.h"
 #include "assets/officina.h"
 #include "core/controlli.h"
 #include "core/forms/campi.h"
@@ -27,21 +28,8 @@ using assets::forms::DIMISBENE;
 using assets::forms::FormAmmortamento;
 using assets::forms::RIEPBENE;
 
-class AssetYearForms : public test::ProgrammaAvviato {
+class AssetYearForms : public test::OfficinaAvviata {
 protected:
-    void SetUp() override {
-        ProgrammaAvviato::SetUp();
-        if (HasFatalFailure()) return;
-        test::registra_officina(ctx);
-        attiva();
-        amb.messaggi.azzera();
-    }
-
-    static std::vector<std::string> righe(QListWidget* l) {
-        std::vector<std::string> v;
-        for (int i = 0; i < l->count(); ++i) v.push_back(l->item(i)->text().toStdString());
-        return v;
-    }
     static void anno(FormAmmortamento* f, const QString& testo) { f->Text1->setText(testo); }
 };
 

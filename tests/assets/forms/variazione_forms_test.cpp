@@ -15,6 +15,7 @@
 #include "assets/forms/griglia_piano.h"
 #include "assets/forms/pianobene.h"
 #include "assets/forms/varbene.h"
+#include "assets/forms/officina_avviata.h"
 #include "assets/officina.h"
 #include "assets/ricerca.h"
 #include "assets/variazione.h"
@@ -29,27 +30,14 @@ using assets::forms::ANNBENE;
 using assets::forms::PIANOBENE;
 using assets::forms::VARBENE;
 
-class AssetChangeForms : public test::ProgrammaAvviato {
+class AssetChangeForms : public test::OfficinaAvviata {
 protected:
-    void SetUp() override {
-        ProgrammaAvviato::SetUp();
-        if (HasFatalFailure()) return;
-        test::registra_officina(ctx);
-        attiva();
-        amb.messaggi.azzera();
-    }
     // Types a description into the asset field and leaves it with Tab.
     static void scegli(QLineEdit* campo, const QString& descrizione) {
         campo->setFocus(Qt::TabFocusReason);
         campo->clear();
         QTest::keyClicks(campo, descrizione);
         QTest::keyClick(campo, Qt::Key_Tab);
-    }
-    static void digita(QWidget* g, const QString& testo) {
-        for (QChar ch : testo) {
-            QWidget* w = QApplication::focusWidget();
-            QTest::keyClicks(w ? w : g, QString(ch));
-        }
     }
     // Types into a cell of the grid and commits it.
     static void cella(forms::GrigliaPiano* g, int r, int c, const QString& testo) {
