@@ -246,20 +246,8 @@ TEST_F(Workshop, SummaryGroupsEmptyAndAccentedNames) {
                                         linea("Totale", "1.000,00")}));
 }
 
-class RecordingPrinter : public core::Stampante {
-public:
-    std::vector<core::DocumentoStampa> stampati;
-    bool disponibile() override { return true; }
-    bool dialogo() override { return true; }
-    bool stampa(const core::DocumentoStampa& d) override {
-        stampati.push_back(d);
-        return true;
-    }
-    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
-};
-
 TEST_F(Workshop, SummaryPrintGoesStraightToThePrinter) {
-    RecordingPrinter p;
+    test::StampanteProva p;
     core::ControlloStampa vsp(ctx, &p);
     vsp.anteprima(true);
     const auto righe = riepilogo(ctx, 2026, RaggruppamentoRiepilogo::Categoria);

@@ -15,6 +15,7 @@
 #include "assets/calcolo.h"
 #include "assets/dismissione.h"
 #include "assets/registrazione.h"
+#include "core/print/stampa.h"
 
 namespace test {
 
@@ -93,6 +94,20 @@ inline std::vector<std::string> tutti_i_beni(core::Contesto& ctx) {
     for (const auto& r : ba.scorri()) v.push_back(ba.chiave() + "\n" + testo_bene(r));
     return v;
 }
+
+// A printer that keeps what it is sent; `presente` false plays a PC without one.
+class StampanteProva : public core::Stampante {
+public:
+    bool presente = true;
+    std::vector<core::DocumentoStampa> stampati;
+    bool disponibile() override { return presente; }
+    bool dialogo() override { return presente; }
+    bool stampa(const core::DocumentoStampa& d) override {
+        stampati.push_back(d);
+        return true;
+    }
+    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
+};
 
 // SQL on a database file of the data directory, for failures injected with triggers.
 inline void sql_su(const std::string& percorso, const std::string& sql) {

@@ -206,25 +206,12 @@ TEST_F(AssetYearForms, DisposalFromItsForm) {
     EXPECT_EQ(f->text17->text(), "Autovettura");
 }
 
-class RecordingPrinter : public core::Stampante {
-public:
-    bool c_e = true;
-    std::vector<core::DocumentoStampa> stampati;
-    bool disponibile() override { return c_e; }
-    bool dialogo() override { return c_e; }
-    bool stampa(const core::DocumentoStampa& d) override {
-        stampati.push_back(d);
-        return true;
-    }
-    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
-};
-
 TEST_F(AssetYearForms, SummaryListsAndPrintsWhatTheFormAsksFor) {
     auto* f = apri<RIEPBENE>("sc8");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), "Riepilogo ammortamenti");
     EXPECT_TRUE(f->Option1->isChecked());
-    RecordingPrinter p;
+    test::StampanteProva p;
     f->controllo().imposta_stampante(&p);
 
     f->Text1->setText("2060");
@@ -257,7 +244,7 @@ TEST_F(AssetYearForms, SummaryListsAndPrintsWhatTheFormAsksFor) {
     EXPECT_EQ(amb.messaggi.beeps, 1);
 
     // Without a printer the print layer says so.
-    p.c_e = false;
+    p.presente = false;
     amb.messaggi.azzera();
     f->Text1->setText("2026");
     QTest::mouseClick(f->Command2, Qt::LeftButton);
