@@ -25,6 +25,13 @@ core::forms::CampoTesto* testo(core::Contesto& ctx, QWidget* p, const char* nome
 
 }  // namespace
 
+void data_oggi_all_uscita(core::Contesto& ctx, core::forms::CampoData* data) {
+    core::forms::controlla_all_uscita(data, [&ctx, data] {
+        if (data->intatta()) data->imposta_testo(QString::fromStdString(ctx.data_oggi));
+        return true;
+    });
+}
+
 void CampiBene::crea_campi(core::Contesto& ctx, QWidget* form) {
     Text1 = testo(ctx, form, "Text1", LUNGHEZZA_DESCRIZIONE);
     text2 = testo(ctx, form, "text2", LUNGHEZZA_CATEGORIA);
@@ -40,10 +47,7 @@ void CampiBene::crea_campi(core::Contesto& ctx, QWidget* form) {
     text10 = testo(ctx, form, "text10", LUNGHEZZA_NOTE);
     Check1 = nomina(new QCheckBox("Riduzione 50% primo anno", form), "Check1");
 
-    core::forms::controlla_all_uscita(text4, [&ctx, d = text4] {
-        if (d->intatta()) d->imposta_testo(QString::fromStdString(ctx.data_oggi));
-        return true;
-    });
+    data_oggi_all_uscita(ctx, text4);
     for (auto* importo : {text6, text7})
         QObject::connect(importo, &QLineEdit::editingFinished, form, [this] {
             if (text7->valore() < core::Valuta()) text7->imposta_valore(core::Valuta());

@@ -12,6 +12,9 @@ namespace assets::forms {
 
 class GrigliaPiano;
 
+// A date field left as the bare year mask becomes today's date; the field's own check follows.
+void data_oggi_all_uscita(core::Contesto& ctx, core::forms::CampoData* data);
+
 struct CampiBene {
     core::forms::CampoTesto* Text1 = nullptr;  // descrizione
     core::forms::CampoTesto* text2 = nullptr;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "assets/dismissione.h"
+#include "assets/forms/campi_bene.h"
 #include "assets/forms/ricercab.h"
 #include "assets/registrazione.h"
 #include "core/forms/campi.h"
@@ -46,11 +47,7 @@ DIMISBENE::DIMISBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ct
     core::forms::gestisci_tasti_modulo(this);
     ricerca_beni_su(ctx_, text17);
     controlla_bene_su(ctx_, text17);
-    // Left as the bare year mask, the date is today's; the field's own check follows.
-    core::forms::controlla_all_uscita(text4, [this] {
-        if (text4->intatta()) text4->imposta_testo(QString::fromStdString(ctx_.data_oggi));
-        return true;
-    });
+    data_oggi_all_uscita(ctx_, text4);
     connect(command1, &QPushButton::clicked, this, &DIMISBENE::registra);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
     text17->setFocus();

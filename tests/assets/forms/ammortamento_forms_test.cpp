@@ -173,6 +173,11 @@ TEST_F(AssetYearForms, DisposalFromItsForm) {
     EXPECT_EQ(amb.messaggi.beeps, 1);
     EXPECT_TRUE(f->text17->hasFocus());
     f->text17->setText("Autovettura");
+    // Entered and left without typing: today's date.
+    f->text4->setFocus(Qt::TabFocusReason);
+    f->text10->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f->text4->testo().toStdString(), ctx.data_oggi);
+    f->text4->clear();
     f->text4->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(f->text4, "3006");
     EXPECT_EQ(f->text4->testo().toStdString(), "30/06/" + ctx.anno_lavoro);
