@@ -174,6 +174,11 @@ TEST_F(AssetChangeForms, ManualPlanEditsRowsAndSavesWithoutAWord) {
     QTest::keyClick(f->text17, Qt::Key_Tab);
     EXPECT_EQ(testo(g, 5, COL_NOTA), "");
 
+    // "% Ord." stays below 100: the third digit beeps and is dropped.
+    amb.messaggi.azzera();
+    cella(g, 3, COL_PERC_ORDINARIA, "100");
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    EXPECT_EQ(testo(g, 3, COL_PERC_ORDINARIA), "10,00");
     cella(g, 2, COL_COSTO, "10000");
     cella(g, 2, COL_PERC_ORDINARIA, "12,5");
     cella(g, 2, COL_RIDUZIONE_AUMENTO, "-15");
@@ -184,6 +189,13 @@ TEST_F(AssetChangeForms, ManualPlanEditsRowsAndSavesWithoutAWord) {
     EXPECT_EQ(g->model()->rowCount(), 6);
     EXPECT_EQ(testo(g, 5, COL_NUMERO), "6");
     EXPECT_EQ(testo(g, 5, COL_ANNO), "2029");
+
+    // Rows up to the record's 61; a 62nd beeps.
+    amb.messaggi.azzera();
+    for (int i = 0; i < 56; ++i) QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(g->model()->rowCount(), 61);
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    for (int i = 0; i < 55; ++i) QTest::mouseClick(f->command4, Qt::LeftButton);
 
     amb.messaggi.azzera();
     QTest::mouseClick(f->Command2, Qt::LeftButton);
