@@ -13,6 +13,7 @@
 #include "core/store/records/piano_conti.h"
 #include "duedates/scadenze.h"
 #include "journal/movimenti.h"
+#include "postings/comuni.h"
 #include "vat/codici_iva.h"
 
 namespace postings {
@@ -26,14 +27,6 @@ constexpr int POS_SCRITTURA_IV = 641;
 constexpr int POS_SCRITTURA_IS = 642;
 constexpr int POS_CONTATORE_IS_LETTURA = 643;
 constexpr int POS_CONTATORE_IS_SCRITTURA = 644;
-
-bool data_vuota(const Contesto& ctx, const std::string& data) {
-    return data.empty() || data == "__/__/____" || data == ctx.maschera_data_anno;
-}
-
-bool solo_cifre(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 long valore_numero(const std::string& s) {
     if (s.empty() || s.size() > 5 || !solo_cifre(s)) return 0;
@@ -76,14 +69,6 @@ Valuta quota(Valuta a, Valuta b, Valuta c) {
     __int128 den = d * 100;
     __int128 centesimi = (2 * n + den) / (2 * den);
     return Valuta::da_centesimi(static_cast<int64_t>(negativo ? -centesimi : centesimi));
-}
-
-// Whether the dictionary already holds this very description: remembering it again would change nothing.
-bool descrizione_memorizzata(Contesto& ctx, const std::string& testo) {
-    File<RecDescrizione> dx;
-    if (testo.empty() || apri_descrizioni(ctx, dx) != STATO_OK) return false;
-    RecDescrizione r;
-    return dx.leggi_uguale(testo, r) == STATO_OK && r.descrizione == testo;
 }
 
 }  // namespace
