@@ -36,7 +36,6 @@ const Posizioni POS_NOTA{{321, 322, 324, 338, 339, 340, 463}, 335, 336, 337, 342
 constexpr int POS_LETTURA_ISF = 244;
 constexpr int POS_SCRITTURA_ISF = 245;
 constexpr int POS_SCRITTURA_IF = 8246;
-constexpr int POS_LETTURA_PROTOCOLLO = 274;
 constexpr int ARCHIVIO_IA = 6;
 constexpr int ARCHIVIO_IF = 53;
 constexpr int16_t IVA_DIFFERITA_DOCUMENTO = 2;
@@ -259,10 +258,10 @@ bool protocollo_registrato(Contesto& ctx, const std::string& sezione, const std:
                            IndiceIvaAcquisti::ChiaveRegistroProtocollo) == STATO_OK;
 }
 
-std::optional<int32_t> ultimo_protocollo(Contesto& ctx, const std::string& sezione) {
+std::optional<int32_t> ultimo_protocollo(Contesto& ctx, const std::string& sezione, int posizione) {
     RecContatore c;
     int s = ctx.hnd_pr.leggi_uguale(contatore_protocollo(sezione), c);
-    errore_archivio(ctx, s, 5, 4, POS_LETTURA_PROTOCOLLO);
+    errore_archivio(ctx, s, 5, 4, posizione);
     if (s != STATO_OK) return std::nullopt;
     return c.valore;
 }

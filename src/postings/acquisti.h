@@ -46,8 +46,9 @@ std::string chiave_registro_protocollo(const std::string& sezione, const std::st
 // Whether section & protocol already stand in "ia".
 bool protocollo_registrato(core::Contesto& ctx, const std::string& sezione, const std::string& protocollo);
 
-// The section counter's value for the protocol proposal; nothing when it cannot be read (reported).
-std::optional<int32_t> ultimo_protocollo(core::Contesto& ctx, const std::string& sezione);
+// The section counter's value for the protocol proposal; nothing when it cannot be read (reported at
+// `posizione`).
+std::optional<int32_t> ultimo_protocollo(core::Contesto& ctx, const std::string& sezione, int posizione);
 
 // "Aggiorna scheda": stores `condizione` on the supplier (or agent) named `nome`, its other fields as they stand
 // now. False when there is no such supplier or the write failed.

@@ -101,6 +101,24 @@ struct AcquistiProva : VenditeProva {
         return d;
     }
 
+    // "NC-3" of Bianchi against its invoice "F-77" of 10/03/2024, protocol 42.
+    static postings::DocumentoAcquisto nota_credito() {
+        postings::DocumentoAcquisto d;
+        d.tipo = postings::TipoAcquisto::NotaCredito;
+        d.data_registrazione = "22/03/2024";
+        d.numero = "NC-3";
+        d.data_documento = "20/03/2024";
+        d.descrizione = "Nota credito";
+        d.fornitore = "Bianchi Spa";
+        d.protocollo = "42";
+        d.riferimento_numero = "F-77";
+        d.riferimento_data = "10/03/2024";
+        d.righe.resize(postings::RIGHE_NOTA_CREDITO_FORNITORE);
+        d.righe[0] = riga("Merci c/acquisti", "100", "22", "22");
+        d.totale = postings::ricalcola_totale(d.righe);
+        return d;
+    }
+
     std::string stato_acquisti() {
         std::string s = stato_archivi();
         for (const char* f : {"ia", "sf"}) s += contenuto(amb.store, core::NomeArchivio::di_anno("2024", "AB", f));

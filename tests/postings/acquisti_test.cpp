@@ -5,6 +5,7 @@
 #include "core/controlli.h"
 #include "core/messaggi.h"
 #include "postings/acquisti_prova.h"
+#include "postings/comuni.h"
 
 namespace {
 
@@ -234,7 +235,16 @@ TEST_F(PurchaseInvoice, RefusedDocumentsWriteNothing) {
 }
 
 TEST_F(PurchaseInvoice, DuplicateInvoiceIsAskedAboutOnEveryLineOfItsReference) {
+    // A credit note against "F-77" comes first on its reference and is no invoice: no question yet.
+    DocumentoAcquisto nota = nota_credito();
+    nota.fornitore = "Rossi Forniture Srl";
+    nota.data_registrazione = "15/03/2024";
+    nota.data_documento = "12/03/2024";
+    nota.protocollo = "41";
+    ASSERT_EQ(registra(nota).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
     ASSERT_EQ(registra(fattura()).esito, EsitoAcquisto::Registrato);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    ASSERT_EQ(tutti(core::MOV_CONTABILI)[0].second.riferimento_partita, "0012020240310F-77");
     DocumentoAcquisto d = fattura();
     d.protocollo = "43";
     amb.messaggi.azzera();
@@ -312,6 +322,166 @@ TEST_F(PurchaseInvoice, TextsAreStoredExactly) {
     EXPECT_EQ(mc[0].second.numero_documento, d.numero);
     EXPECT_EQ(mc[0].second.descrizione, d.descrizione);
     EXPECT_EQ(tutti(core::IVA_ACQUISTI)[0].second.numero_documento, d.numero);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace postings;
+using test::euro;
+using test::importo;
+
+struct SupplierCreditNote : ::testing::Test, test::AcquistiProva {
+    RisultatoAcquisto registra(DocumentoAcquisto d) { return registra_acquisto(ctx, d); }
+    core::RecPianoConti voce(const std::string& codice) {
+        core::RecPianoConti v;
+        EXPECT_EQ(ctx.hnd_pc.leggi_uguale(codice, v), core::STATO_OK) << codice;
+        return v;
+    }
+};
+
+TEST_F(SupplierCreditNote, WorkedExampleReversesTheSidesAndNegatesTheRegister) {
+    // The VAT account, its conto and its mastro.
+    const auto bianchi_prima = voce(bianchi), merci_prima = voce(merci);
+    const char* livelli[] = {"00011", "00008", "00002"};
+    std::vector<double> iva_prima;
+    for (const char* k : livelli) iva_prima.push_back(voce(k).progressivo_avere);
+    const std::string nx_prima = test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", "nx"));
+    auto r = registra(nota_credito());
+    ASSERT_EQ(r.esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    EXPECT_EQ(r.numero, "1001");
+
+    auto mc = tutti(core::MOV_CONTABILI);
+    ASSERT_EQ(mc.size(), 3u);
+    struct Atteso { std::string conto; double dare, avere; std::string riferimento; };
+    const Atteso attese[] = {{bianchi, 122, 0, bianchi + "20240310F-77"},
+                             {merci, 0, 100, merci + "20240320NC-3"},
+                             {"00011", 0, 22, "0001120240320NC-3"}};
+    for (std::size_t i = 0; i < mc.size(); ++i) {
+        const auto& l = mc[i].second;
+        EXPECT_EQ(l.codice_conto, attese[i].conto);
+        EXPECT_DOUBLE_EQ(l.importo_dare, attese[i].dare);
+        EXPECT_DOUBLE_EQ(l.importo_avere, attese[i].avere);
+        EXPECT_EQ(l.riferimento_partita, attese[i].riferimento);
+        EXPECT_EQ(std::tie(l.tipo_documento, l.numero_protocollo, l.chiave_giornale, l.numero_documento),
+                  std::make_tuple("ca", "00042", "20240322000042", "NC-3"));
+    }
+
+    auto ia = tutti(core::IVA_ACQUISTI);
+    ASSERT_EQ(ia.size(), 1u);
+    EXPECT_EQ(ia[0].first, " 51");
+    const auto& a = ia[0].second;
+    EXPECT_EQ(std::tie(a.mese, a.numero_documento, a.data_documento, a.aliquota, a.registro,
+                       a.chiave_registro_protocollo, a.campo_riservato),
+              std::make_tuple("03", "NC-3", "20/03/2024", " 22", "1", "100042", "2024"));
+    EXPECT_EQ(importo(a.imponibile), "-100,00");
+    EXPECT_EQ(importo(a.imposta), "-22,00");
+
+    // One entry at sight, whatever the supplier's terms.
+    auto sf = tutti(core::SCADENZE_FORNITORI);
+    ASSERT_EQ(sf.size(), 1u);
+    EXPECT_EQ(importo(sf[0].second.importo), "-122,00");
+    EXPECT_EQ(std::tie(sf[0].second.data_scadenza, sf[0].second.tipo_pagamento), std::make_tuple("20240320", "rd"));
+
+    EXPECT_EQ(contatore("prot1"), 42);
+    EXPECT_TRUE(descrizione_memorizzata(ctx, "Nota credito"));
+    EXPECT_EQ(test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", "nx")), nx_prima);
+    EXPECT_DOUBLE_EQ(voce(bianchi).progressivo_dare - bianchi_prima.progressivo_dare, 122);
+    EXPECT_DOUBLE_EQ(voce(merci).progressivo_avere - merci_prima.progressivo_avere, 100);
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(voce(livelli[i]).progressivo_avere - iva_prima[i], 22) << livelli[i];
+}
+
+TEST_F(SupplierCreditNote, DeferredVatGivesOneNegativeItemNeverSplit) {
+    DocumentoAcquisto d = nota_credito();
+    d.differita = true;
+    ASSERT_EQ(registra(d).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    auto mc = tutti(core::MOV_CONTABILI);
+    ASSERT_EQ(mc.size(), 3u);
+    EXPECT_EQ(mc[2].second.codice_conto, "00026");
+    for (const auto& [k, l] : mc) EXPECT_EQ(l.iva_differita, 2) << k;
+    EXPECT_EQ(tutti(core::IVA_ACQUISTI)[0].second.registro, "1x");
+    auto voci = tutti(core::IVA_SOSPESA_FORNITORI);
+    ASSERT_EQ(voci.size(), 1u);
+    const auto& v = voci[0].second;
+    EXPECT_EQ(std::tie(v.chiave_documento, v.numero_protocollo, v.data_registrazione),
+              std::make_tuple("1NC-320240320", "00042", "20240322"));
+    EXPECT_EQ(importo(v.imponibile), "-100,00");
+    EXPECT_EQ(importo(v.imposta), "-22,00");
+    EXPECT_EQ(importo(v.totale_documento), "-122,00");
+}
+
+TEST_F(SupplierCreditNote, NegativeVatIsADebitThatRaisesTheDebitTotal) {
+    const double dare_prima = voce("00011").progressivo_dare;
+    DocumentoAcquisto d = nota_credito();
+    d.righe[0] = riga("Merci c/acquisti", "-100", "22", "-22");
+    d.totale = ricalcola_totale(d.righe);
+    ASSERT_EQ(registra(d).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    auto mc = tutti(core::MOV_CONTABILI);
+    EXPECT_DOUBLE_EQ(mc[0].second.importo_dare, -122);  // the supplier's total as typed
+    EXPECT_DOUBLE_EQ(mc[1].second.importo_dare, 100);
+    EXPECT_DOUBLE_EQ(mc[2].second.importo_dare, 22);
+    EXPECT_DOUBLE_EQ(voce("00011").progressivo_dare - dare_prima, 22);
+    EXPECT_EQ(importo(tutti(core::IVA_ACQUISTI)[0].second.imponibile), "100,00");
+}
+
+TEST_F(SupplierCreditNote, ChecksInTheirOrderWriteNothing) {
+    struct Caso {
+        const char* nome;
+        std::function<void(DocumentoAcquisto&)> cambia;
+        ErroreAcquisto atteso;
+    };
+    using C = CampoAcquisto;
+    const std::string non_valida = core::MSG_DATA_NON_VALIDA;
+    ErroreAcquisto silenzio{"", 48, "", C::Nessuno, -1, false};
+    const Caso casi[] = {
+        {"section 0 stops silently", [](auto& d) { d.sezione = "0"; d.fornitore = ""; }, silenzio},
+        {"no number", [](auto& d) { d.numero = ""; d.riferimento_numero = ""; },
+         {MSG_NO_NUMERO, 48, "Errore", C::numero}},
+        {"no credited number", [](auto& d) { d.riferimento_numero = ""; d.riferimento_data = ""; },
+         {MSG_NO_RIFERIMENTO_NUMERO, 48, "Errore", C::riferimento_numero}},
+        {"no credited date", [](auto& d) { d.riferimento_data = "__/__/2024"; },
+         {MSG_NO_RIFERIMENTO_DATA, 48, "Errore", C::riferimento_data}},
+        {"impossible credited date", [](auto& d) { d.riferimento_data = "31/02/2024"; },
+         {non_valida, 48, "Errore", C::riferimento_data}},
+        {"protocol 0", [](auto& d) { d.protocollo = "0"; d.riferimento_numero = ""; },
+         {MSG_NO_PROTOCOLLO, 48, "Errore", C::protocollo}},
+        {"protocol with letters", [](auto& d) { d.protocollo = "4x"; }, {"", 48, "", C::protocollo}},
+        {"protocol of six digits", [](auto& d) { d.protocollo = "123456"; }, {"", 48, "", C::protocollo}},
+        {"total before protocol", [](auto& d) { d.totale = {}; d.protocollo = ""; },
+         {MSG_NO_IMPORTO, 48, "Errore", C::totale}},
+        {"balance after the reference", [](auto& d) { d.totale = euro("122,01"); },
+         {"0,01", 48, "SBILANCIO", C::Nessuno}},
+    };
+    const std::string prima = stato_acquisti();
+    for (const Caso& c : casi) {
+        DocumentoAcquisto d = nota_credito();
+        c.cambia(d);
+        auto r = registra(d);
+        EXPECT_EQ(r.esito, EsitoAcquisto::Rifiutato) << c.nome;
+        ASSERT_TRUE(r.errore) << c.nome;
+        EXPECT_EQ(*r.errore, c.atteso) << c.nome << ": " << r.errore->messaggio;
+        EXPECT_EQ(stato_acquisti(), prima) << c.nome;
+    }
+}
+
+TEST_F(SupplierCreditNote, CounterRaisedOnlyByAGreaterProtocolAndTheCreditedYearKept) {
+    DocumentoAcquisto d = nota_credito();
+    d.protocollo = "7";
+    d.riferimento_data = "10/03/2023";
+    d.numero = "A'&%;DROP ia--";
+    ASSERT_EQ(registra(d).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    EXPECT_EQ(contatore("prot1"), 41);
+    auto ia = tutti(core::IVA_ACQUISTI);
+    EXPECT_EQ(ia[0].second.campo_riservato, "2023");
+    EXPECT_EQ(ia[0].second.numero_documento, d.numero);
+    EXPECT_EQ(tutti(core::MOV_CONTABILI)[0].second.riferimento_partita, bianchi + "20230310F-77");
+    // No duplicate-document question on credit notes.
+    amb.messaggi.azzera();
+    d.protocollo = "42";
+    ASSERT_EQ(registra(d).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(contatore("prot1"), 42);
 }
 
 }  // namespace

@@ -24,13 +24,9 @@ namespace postings::forms {
 namespace {
 
 constexpr int CIFRE_INTERE = 8;
-const char* const GRIGIO = "background-color: #E0E0E0;";
-
-QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome) {
-    auto* l = new QLabel(testo, padre);
-    l->setObjectName(nome);
-    return l;
-}
+// Report positions of the protocol proposal.
+constexpr int POS_PROPOSTA_FATTURA = 274;
+constexpr int POS_PROPOSTA_NOTA = 343;
 
 }  // namespace
 
@@ -65,7 +61,7 @@ ModuloAcquisto::ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int n_rig
     text6->setObjectName("text6");
     text6->setReadOnly(true);
     text6->setFocusPolicy(Qt::NoFocus);
-    text6->setStyleSheet(GRIGIO);
+    text6->setStyleSheet(SFONDO_CALCOLATO);
     righe = new RigheAcquisto(ctx_, n_righe, text6, this);
 
     core::forms::controlla_all_uscita(Text1, [this] {
@@ -121,7 +117,8 @@ void ModuloAcquisto::proponi_protocollo() {
     if (sezione.size() == 1 && sezione[0] >= '1' && sezione[0] <= '9') serie_registro_ = contatore_protocollo(sezione);
     if (serie_registro_.empty()) return;
     // A counter that cannot be read proposes nothing: what the field holds stays.
-    auto ultimo = ultimo_protocollo(ctx_, serie_registro_.substr(std::string(PREFISSO_CONTATORE_PROTOCOLLO).size()));
+    auto ultimo = ultimo_protocollo(ctx_, serie_registro_.substr(std::string(PREFISSO_CONTATORE_PROTOCOLLO).size()),
+                                    tipo_ == TipoAcquisto::Fattura ? POS_PROPOSTA_FATTURA : POS_PROPOSTA_NOTA);
     if (!ultimo) return;
     ultimo_protocollo_letto_ = *ultimo;
     contatore_appoggio_ = *ultimo + 1;
@@ -136,7 +133,7 @@ bool ModuloAcquisto::controlla_protocollo() {
         ctx_.messaggio(MSG_PROTOCOLLO_REGISTRATO, core::MSG_ATTENZIONE, "Errore");
         return false;
     }
-    if (tipo_ == TipoAcquisto::Fattura) {
+    if (!revisione_) {
         // The shared warning reads the section from the shared state.
         ctx_.serie_registro = serie_registro_;
         core::controlla_stampa_registro_acquisti(ctx_, ctx_.hnd_pr, Text1->testo().toStdString());

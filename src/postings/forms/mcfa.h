@@ -55,6 +55,7 @@ protected:
     core::Contesto& ctx_;
     TipoAcquisto tipo_;
     core::forms::CampoTesto* sezione_ = nullptr;
+    bool revisione_ = false;  // revision forms propose no protocol and give no printed-register warning
 
 private:
     void proponi_protocollo();

@@ -16,15 +16,14 @@ namespace postings::forms {
 namespace {
 
 constexpr int CIFRE_INTERE = 8;
-const char* const GRIGIO = "background-color: #E0E0E0;";
+
+}  // namespace
 
 QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome) {
     auto* l = new QLabel(testo, padre);
     l->setObjectName(nome);
     return l;
 }
-
-}  // namespace
 
 RigheAcquisto::RigheAcquisto(core::Contesto& ctx, int righe, core::forms::CampoImporto* totale, QWidget* modulo)
     : QObject(modulo), griglia(new QGridLayout), ctx_(ctx), totale_(totale) {
@@ -97,7 +96,7 @@ bool RigheAcquisto::eventFilter(QObject* o, QEvent* e) {
 void RigheAcquisto::blocca_iva(int i) {
     importoiva[i]->setReadOnly(true);
     importoiva[i]->setFocusPolicy(Qt::ClickFocus);
-    importoiva[i]->setStyleSheet(GRIGIO);
+    importoiva[i]->setStyleSheet(SFONDO_CALCOLATO);
 }
 
 void RigheAcquisto::sblocca_iva(int i) {

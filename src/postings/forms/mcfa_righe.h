@@ -11,9 +11,16 @@
 #include "postings/acquisti.h"
 
 class QGridLayout;
+class QLabel;
 class QWidget;
 
 namespace postings::forms {
+
+// Computed cells, read-only: light grey.
+inline constexpr const char* SFONDO_CALCOLATO = "background-color: #E0E0E0;";
+
+// A caption with the control name the forms give it.
+QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome);
 
 class RigheAcquisto : public QObject {
     Q_OBJECT

@@ -1,5 +1,5 @@
-// The purchase invoice form the way a user reaches it: the program started, the demo company chosen, the menu
-// entry "sb3", the invoice typed field by field and saved with "&Registra".
+// The purchase forms the way a user reaches them: the program started, the demo company chosen, the menu entries
+// "sb3" (invoice) and "sb6" (credit note), the document typed field by field and saved with "&Registra".
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,14 +11,17 @@
 #include "accounts/parti.h"
 #include "accounts/voci.h"
 #include "core/store/file_dati.h"
+#include "postings/forms/mcca.h"
 #include "postings/forms/mcfa.h"
 #include "support/forms/programma.h"
 
 namespace {
 
+using postings::forms::mcca;
+using postings::forms::mcca2;
 using postings::forms::MCFA;
 
-class PurchaseInvoiceForm : public test::ProgrammaAvviato {
+class PurchaseForms : public test::ProgrammaAvviato {
 protected:
     std::string data;
     std::string fornitore;
@@ -83,14 +86,9 @@ protected:
         EXPECT_EQ(ctx.hnd_pr.leggi_uguale(chiave, c), core::STATO_OK);
         return c.valore;
     }
-    QAbstractButton* pulsante_barra(const char* suggerimento) {
-        for (auto* b : w->findChildren<QAbstractButton*>())
-            if (b->toolTip() == suggerimento) return b;
-        return nullptr;
-    }
 };
 
-TEST_F(PurchaseInvoiceForm, TypedInvoiceIsPostedAndTheFormIsReadyForTheNext) {
+TEST_F(PurchaseForms, TypedInvoiceIsPostedAndTheFormIsReadyForTheNext) {
     const int32_t prot = contatore("prot1");
     MCFA* f = apri_mcfa();
     ASSERT_NE(f, nullptr);
@@ -128,7 +126,7 @@ TEST_F(PurchaseInvoiceForm, TypedInvoiceIsPostedAndTheFormIsReadyForTheNext) {
     EXPECT_EQ(f->righe->codiva[0]->text(), "22");
 }
 
-TEST_F(PurchaseInvoiceForm, RowVatRoundsHalvesAwayFromZeroAndOpensTheCell) {
+TEST_F(PurchaseForms, RowVatRoundsHalvesAwayFromZeroAndOpensTheCell) {
     MCFA* f = apri_mcfa();
     ASSERT_NE(f, nullptr);
     auto* r = f->righe;
@@ -166,7 +164,7 @@ TEST_F(PurchaseInvoiceForm, RowVatRoundsHalvesAwayFromZeroAndOpensTheCell) {
     EXPECT_TRUE(r->importoiva[0]->text().isEmpty());
 }
 
-TEST_F(PurchaseInvoiceForm, FieldChecksRefuseWithTheirMessageOrBeep) {
+TEST_F(PurchaseForms, FieldChecksRefuseWithTheirMessageOrBeep) {
     MCFA* f = apri_mcfa();
     ASSERT_NE(f, nullptr);
     // A customer as supplier: a beep and the focus back.
@@ -184,7 +182,7 @@ TEST_F(PurchaseInvoiceForm, FieldChecksRefuseWithTheirMessageOrBeep) {
     EXPECT_NE(amb.messaggi.tutto().find("La data inserita non è valida"), std::string::npos);
 }
 
-TEST_F(PurchaseInvoiceForm, RefusedSaveKeepsTheInputAndPointsAtTheField) {
+TEST_F(PurchaseForms, RefusedSaveKeepsTheInputAndPointsAtTheField) {
     MCFA* f = apri_mcfa();
     ASSERT_NE(f, nullptr);
     compila(f);
@@ -197,7 +195,7 @@ TEST_F(PurchaseInvoiceForm, RefusedSaveKeepsTheInputAndPointsAtTheField) {
     EXPECT_EQ(QApplication::focusWidget(), f->text5);
 }
 
-TEST_F(PurchaseInvoiceForm, RegisteredProtocolIsRefusedOnLeavingIt) {
+TEST_F(PurchaseForms, RegisteredProtocolIsRefusedOnLeavingIt) {
     MCFA* f = apri_mcfa();
     ASSERT_NE(f, nullptr);
     compila(f);
@@ -212,21 +210,22 @@ TEST_F(PurchaseInvoiceForm, RegisteredProtocolIsRefusedOnLeavingIt) {
     EXPECT_EQ(QApplication::focusWidget(), f->text7);
 }
 
-TEST_F(PurchaseInvoiceForm, CreditNoteEntriesAreDisabledWhileOpen) {
-    QAbstractButton* pulsante = pulsante_barra("Nota credito fornitore");
+TEST_F(PurchaseForms, CreditNoteEntriesAreDisabledWhileOpen) {
+    auto* pulsante = w->findChild<QAbstractButton*>("Button16");
     ASSERT_NE(pulsante, nullptr);
-    const bool prima = w->azione("sb6")->isEnabled();
+    ASSERT_TRUE(w->azione("sb6")->isEnabled());
+    ASSERT_TRUE(pulsante->isEnabled());
     MCFA* f = apri_mcfa();
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(w->azione("sb6")->isEnabled());
     EXPECT_FALSE(pulsante->isEnabled());
     f->close();
     QApplication::processEvents();
-    EXPECT_EQ(w->azione("sb6")->isEnabled(), prima);
-    EXPECT_EQ(pulsante->isEnabled(), prima);
+    EXPECT_TRUE(w->azione("sb6")->isEnabled());
+    EXPECT_TRUE(pulsante->isEnabled());
 }
 
-TEST_F(PurchaseInvoiceForm, UpdateCardStoresThePaymentTermOnly) {
+TEST_F(PurchaseForms, UpdateCardStoresThePaymentTermOnly) {
     MCFA* f = apri_mcfa();
     ASSERT_NE(f, nullptr);
     ASSERT_GT(f->Combo1->count(), 0);
@@ -242,6 +241,81 @@ TEST_F(PurchaseInvoiceForm, UpdateCardStoresThePaymentTermOnly) {
     EXPECT_EQ(dopo.tipo_conto, prima.tipo_conto);
     EXPECT_DOUBLE_EQ(dopo.progressivo_dare, prima.progressivo_dare);
     EXPECT_DOUBLE_EQ(dopo.progressivo_avere, prima.progressivo_avere);
+}
+
+// The supplier credit note, from "sb6".
+TEST_F(PurchaseForms, TypedCreditNoteIsPostedAgainstItsInvoice) {
+    auto* fattura = w->findChild<QAbstractButton*>("Button14");
+    ASSERT_NE(fattura, nullptr);
+    mcca* f = apri<mcca>("sb6");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(w->azione("sb3")->isEnabled());
+    EXPECT_FALSE(fattura->isEnabled());
+    EXPECT_EQ(f->text4->text(), "Nota credito");
+    EXPECT_EQ(f->text10->text(), "1");
+    EXPECT_EQ(f->righe->controp.size(), 9u);
+
+    const int32_t prot = contatore("prot1");
+    scrivi(f->Text1, "");
+    scrivi(f->text2, "NC-3");
+    f->text7->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f->text7->text().toInt(), prot + 1);
+    scrivi(f->text8, "F-77");
+    scrivi(f->Text9, QString("1003") + QString::fromStdString(ctx.anno_lavoro));
+    scrivi(f->text5, "Rossi Forniture Srl");
+    scrivi(f->righe->controp[0], "Merci c/acquisti");
+    scrivi(f->righe->imponibile[0], "100");
+    scrivi(f->righe->codiva[0], "22");
+    esci(f->righe->controp[1]);
+    EXPECT_EQ(f->text6->valore(), *core::Valuta::da_testo("122"));
+
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    auto mc = giornale();
+    ASSERT_EQ(mc.size(), 3u) << amb.messaggi.tutto();
+    EXPECT_EQ(mc[0].tipo_documento, "ca");
+    EXPECT_DOUBLE_EQ(mc[0].importo_dare, 122);
+    EXPECT_EQ(mc[0].riferimento_partita, fornitore + ctx.anno_lavoro + "0310F-77");
+    EXPECT_DOUBLE_EQ(mc[2].importo_avere, 22);
+    EXPECT_EQ(contatore("prot1"), prot + 1);
+    EXPECT_TRUE(f->text8->text().isEmpty());
+    EXPECT_TRUE(f->Text9->text().isEmpty());
+    EXPECT_EQ(f->text10->text(), "1");
+
+    f->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->azione("sb3")->isEnabled());
+    EXPECT_TRUE(fattura->isEnabled());
+}
+
+TEST_F(PurchaseForms, CreditNoteWithoutItsInvoiceIsRefused) {
+    mcca* f = apri<mcca>("sb6");
+    ASSERT_NE(f, nullptr);
+    scrivi(f->Text1, "");
+    scrivi(f->text2, "NC-3");
+    f->text7->setFocus(Qt::TabFocusReason);
+    scrivi(f->text5, "Rossi Forniture Srl");
+    scrivi(f->righe->controp[0], "Merci c/acquisti");
+    scrivi(f->righe->imponibile[0], "100");
+    scrivi(f->righe->codiva[0], "22");
+    esci(f->righe->controp[1]);
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.chiamate.back().prompt, postings::MSG_NO_RIFERIMENTO_NUMERO) << amb.messaggi.tutto();
+    EXPECT_EQ(QApplication::focusWidget(), f->text8);
+    EXPECT_TRUE(giornale().empty());
+    EXPECT_EQ(f->righe->controp[0]->text(), "Merci c/acquisti");
+}
+
+TEST_F(PurchaseForms, CreditNoteRevisionHeaderIsBuiltWithTheSameCode) {
+    mcca2 f(ctx);
+    for (auto* d : {f.Text1, f.text3, f.Text9}) EXPECT_EQ(d->testo(), "__/__/____") << d->objectName().toStdString();
+    EXPECT_EQ(f.text4->maxLength(), 30);
+    EXPECT_TRUE(f.check2->isChecked());
+    EXPECT_EQ(f.command4->text(), "&Elimina");
+    EXPECT_FALSE(f.Command2->isVisibleTo(&f));
+    // No protocol proposal: the field keeps the posting's protocol.
+    f.text7->setText("7");
+    f.text7->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f.text7->text(), "7");
 }
 
 }  // namespace
