@@ -5,6 +5,7 @@
 // codes "20" (20 %) and "15" (exempt) beside the shipped ones.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,26 @@ struct AcquistiProva : VenditeProva {
         d.righe[0] = riga("Merci c/acquisti", "100", "22", "22");
         d.totale = postings::ricalcola_totale(d.righe);
         return d;
+    }
+
+    // Each case changes the base document; the save refuses it as expected and writes nothing.
+    struct CasoRifiuto {
+        const char* nome;
+        std::function<void(postings::DocumentoAcquisto&)> cambia;
+        postings::ErroreAcquisto atteso;
+    };
+    template <std::size_t N>
+    void verifica_rifiuti(const postings::DocumentoAcquisto& base, const CasoRifiuto (&casi)[N]) {
+        const std::string prima = stato_acquisti();
+        for (const CasoRifiuto& c : casi) {
+            postings::DocumentoAcquisto d = base;
+            c.cambia(d);
+            auto r = postings::registra_acquisto(ctx, d);
+            EXPECT_EQ(r.esito, postings::EsitoAcquisto::Rifiutato) << c.nome;
+            ASSERT_TRUE(r.errore) << c.nome;
+            EXPECT_EQ(*r.errore, c.atteso) << c.nome << ": " << r.errore->messaggio;
+            EXPECT_EQ(stato_acquisti(), prima) << c.nome;
+        }
     }
 
     std::string stato_acquisti() {

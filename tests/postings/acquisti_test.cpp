@@ -182,11 +182,7 @@ TEST_F(PurchaseInvoice, NonDeductibleVatOnTheRowsAccountsWhenTheParameterSaysSo)
 }
 
 TEST_F(PurchaseInvoice, RefusedDocumentsWriteNothing) {
-    struct Caso {
-        const char* nome;
-        std::function<void(DocumentoAcquisto&)> cambia;
-        ErroreAcquisto atteso;
-    };
+    using Caso = test::AcquistiProva::CasoRifiuto;
     using C = CampoAcquisto;
     const std::string non_valida = core::MSG_DATA_NON_VALIDA;
     const std::string sql = "x'); DROP TABLE mc; --";
@@ -222,16 +218,7 @@ TEST_F(PurchaseInvoice, RefusedDocumentsWriteNothing) {
         {"supplier with percent", [](auto& d) { d.fornitore = "%"; }, {"", 48, "", C::fornitore}},
         {"number of 17 characters", [](auto& d) { d.numero = "12345678901234567"; }, {"", 48, "", C::numero}},
     };
-    const std::string prima = stato_acquisti();
-    for (const Caso& c : casi) {
-        DocumentoAcquisto d = fattura();
-        c.cambia(d);
-        auto r = registra(d);
-        EXPECT_EQ(r.esito, EsitoAcquisto::Rifiutato) << c.nome;
-        ASSERT_TRUE(r.errore) << c.nome;
-        EXPECT_EQ(*r.errore, c.atteso) << c.nome << ": " << r.errore->messaggio;
-        EXPECT_EQ(stato_acquisti(), prima) << c.nome;
-    }
+    verifica_rifiuti(fattura(), casi);
 }
 
 TEST_F(PurchaseInvoice, DuplicateInvoiceIsAskedAboutOnEveryLineOfItsReference) {
@@ -426,11 +413,7 @@ TEST_F(SupplierCreditNote, NegativeVatIsADebitThatRaisesTheDebitTotal) {
 }
 
 TEST_F(SupplierCreditNote, ChecksInTheirOrderWriteNothing) {
-    struct Caso {
-        const char* nome;
-        std::function<void(DocumentoAcquisto&)> cambia;
-        ErroreAcquisto atteso;
-    };
+    using Caso = test::AcquistiProva::CasoRifiuto;
     using C = CampoAcquisto;
     const std::string non_valida = core::MSG_DATA_NON_VALIDA;
     ErroreAcquisto silenzio{"", 48, "", C::Nessuno, -1, false};
@@ -453,16 +436,7 @@ TEST_F(SupplierCreditNote, ChecksInTheirOrderWriteNothing) {
         {"balance after the reference", [](auto& d) { d.totale = euro("122,01"); },
          {"0,01", 48, "SBILANCIO", C::Nessuno}},
     };
-    const std::string prima = stato_acquisti();
-    for (const Caso& c : casi) {
-        DocumentoAcquisto d = nota_credito();
-        c.cambia(d);
-        auto r = registra(d);
-        EXPECT_EQ(r.esito, EsitoAcquisto::Rifiutato) << c.nome;
-        ASSERT_TRUE(r.errore) << c.nome;
-        EXPECT_EQ(*r.errore, c.atteso) << c.nome << ": " << r.errore->messaggio;
-        EXPECT_EQ(stato_acquisti(), prima) << c.nome;
-    }
+    verifica_rifiuti(nota_credito(), casi);
 }
 
 TEST_F(SupplierCreditNote, CounterRaisedOnlyByAGreaterProtocolAndTheCreditedYearKept) {

@@ -45,24 +45,8 @@ mcca::mcca(core::Contesto& ctx, bool revisione, QWidget* parent)
     riferimento->addWidget(text8);
     riferimento->addWidget(etichetta(this, revisione ? "Data:" : "Data", "Label16"));
     riferimento->addWidget(Text9);
-    auto* testata = new QGridLayout;
-    testata->addWidget(etichetta(this, "Data reg.:", "Label1"), 0, 0);
-    testata->addWidget(Text1, 0, 1);
-    testata->addWidget(etichetta(this, "Registro:", "Label11"), 0, 2);
-    testata->addWidget(text10, 0, 3);
-    testata->addWidget(etichetta(this, "N. doc.:", "Label2"), 0, 4);
-    testata->addWidget(text2, 0, 5);
-    testata->addWidget(etichetta(this, "Data doc.:", "Label3"), 0, 6);
-    testata->addWidget(text3, 0, 7);
-    testata->addWidget(etichetta(this, "Descrizione:", "Label4"), 1, 0);
-    testata->addWidget(text4, 1, 1, 1, 3);
-    testata->addWidget(etichetta(this, "Protocollo:", "Label12"), 1, 4);
-    testata->addWidget(text7, 1, 5);
+    QGridLayout* testata = impagina_testata(revisione ? "Totale:" : "Totale");
     testata->addLayout(riferimento, 1, 6, 1, 2);
-    testata->addWidget(etichetta(this, "Fornitore:", "Label5"), 2, 0);
-    testata->addWidget(text5, 2, 1, 1, 3);
-    testata->addWidget(etichetta(this, revisione ? "Totale:" : "Totale", "Label6"), 2, 4);
-    testata->addWidget(text6, 2, 5);
 
     // The section before the protocol, the reference before the supplier.
     for (auto [a, b] : {std::pair<QWidget*, QWidget*>{Text1, text10}, {text10, text2}, {text2, text3}, {text3, text4},

@@ -111,6 +111,27 @@ void ModuloAcquisto::imposta_sezione(core::forms::CampoTesto* sezione) {
     });
 }
 
+QGridLayout* ModuloAcquisto::impagina_testata(const QString& didascalia_totale) {
+    auto* testata = new QGridLayout;
+    testata->addWidget(etichetta(this, "Data reg.:", "Label1"), 0, 0);
+    testata->addWidget(Text1, 0, 1);
+    testata->addWidget(etichetta(this, "Registro:", "Label11"), 0, 2);
+    testata->addWidget(sezione_, 0, 3);
+    testata->addWidget(etichetta(this, "N. doc.:", "Label2"), 0, 4);
+    testata->addWidget(text2, 0, 5);
+    testata->addWidget(etichetta(this, "Data doc.:", "Label3"), 0, 6);
+    testata->addWidget(text3, 0, 7);
+    testata->addWidget(etichetta(this, "Descrizione:", "Label4"), 1, 0);
+    testata->addWidget(text4, 1, 1, 1, 3);
+    testata->addWidget(etichetta(this, "Protocollo:", "Label12"), 1, 4);
+    testata->addWidget(text7, 1, 5);
+    testata->addWidget(etichetta(this, "Fornitore:", "Label5"), 2, 0);
+    testata->addWidget(text5, 2, 1, 1, 3);
+    testata->addWidget(etichetta(this, didascalia_totale, "Label6"), 2, 4);
+    testata->addWidget(text6, 2, 5);
+    return testata;
+}
+
 void ModuloAcquisto::proponi_protocollo() {
     const std::string sezione = sezione_->text().toStdString();
     if (sezione.empty()) return;
@@ -243,23 +264,7 @@ MCFA::MCFA(core::Contesto& ctx, QWidget* parent)
         aggiorna_condizione_fornitore(ctx_, text5->text().toStdString(), Combo1->currentText().toStdString());
     });
 
-    auto* testata = new QGridLayout;
-    testata->addWidget(etichetta(this, "Data reg.:", "Label1"), 0, 0);
-    testata->addWidget(Text1, 0, 1);
-    testata->addWidget(etichetta(this, "Registro:", "Label11"), 0, 2);
-    testata->addWidget(text8, 0, 3);
-    testata->addWidget(etichetta(this, "N. doc.:", "Label2"), 0, 4);
-    testata->addWidget(text2, 0, 5);
-    testata->addWidget(etichetta(this, "Data doc.:", "Label3"), 0, 6);
-    testata->addWidget(text3, 0, 7);
-    testata->addWidget(etichetta(this, "Descrizione:", "Label4"), 1, 0);
-    testata->addWidget(text4, 1, 1, 1, 3);
-    testata->addWidget(etichetta(this, "Protocollo:", "Label12"), 1, 4);
-    testata->addWidget(text7, 1, 5);
-    testata->addWidget(etichetta(this, "Fornitore:", "Label5"), 2, 0);
-    testata->addWidget(text5, 2, 1, 1, 3);
-    testata->addWidget(etichetta(this, "Totale:", "Label6"), 2, 4);
-    testata->addWidget(text6, 2, 5);
+    QGridLayout* testata = impagina_testata("Totale:");
     testata->addWidget(etichetta(this, "Pagamento:", "Label13"), 3, 0);
     testata->addWidget(Combo1, 3, 1, 1, 3);
     testata->addWidget(command5, 3, 4);

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QPushButton;
 
 namespace postings::forms {
@@ -46,6 +47,9 @@ protected:
     ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int righe, QWidget* parent);
     // The section field, made by the form under its own name.
     void imposta_sezione(core::forms::CampoTesto* sezione);
+    // The three header lines every purchase form shows: dates, section, number; description, protocol;
+    // supplier, total.
+    QGridLayout* impagina_testata(const QString& didascalia_totale);
     virtual DocumentoAcquisto documento() const;
     virtual QWidget* campo(CampoAcquisto c, int riga) const;
     virtual void svuota();
