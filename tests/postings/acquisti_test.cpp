@@ -1,6 +1,7 @@
 // Purchase invoice save: the worked example down to every record, deferred VAT split over the instalments, the
 // refusals that write nothing, the protocol taken by another posting, the section counter, non-deductible VAT.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/controlli.h"
 #include "core/messaggi.h"
@@ -298,6 +299,32 @@ TEST_F(PurchaseInvoice, SectionCounterIsRaisedOnlyByAGreaterProtocol) {
     ASSERT_EQ(registra(d).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
     EXPECT_EQ(contatore("prot2"), 61);
     EXPECT_TRUE(protocollo_registrato(ctx, "2", "61"));
+}
+
+TEST_F(PurchaseInvoice, FailureHalfWayLeavesNothing) {
+    // The deferred-VAT file exists once a deferred invoice went in.
+    ASSERT_EQ(registra(differita()).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    struct Caso { core::Ambito ambito; const char* anno; const char* tabella; };
+    // The register line after the journal lines; the last deferred item after everything but "nx".
+    const Caso casi[] = {{core::Ambito::Anno, "2024", "ia"}, {core::Ambito::Azienda, "", "if"}};
+    for (const Caso& c : casi) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(amb.store.percorso_database(c.ambito, "AB", c.anno).c_str(), &db), SQLITE_OK);
+        const std::string sql = std::string("CREATE TRIGGER guasto BEFORE INSERT ON \"") + c.tabella +
+                                "\" BEGIN INSERT INTO manca VALUES (1); END";
+        char* err = nullptr;
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        const std::string prima = stato_acquisti();
+        amb.messaggi.azzera();
+        DocumentoAcquisto d = differita();
+        d.numero = "F-90";
+        d.protocollo = "50";
+        EXPECT_EQ(registra(d).esito, EsitoAcquisto::Fallito) << c.tabella;
+        EXPECT_EQ(stato_acquisti(), prima) << c.tabella;
+        EXPECT_FALSE(amb.messaggi.tutto().empty()) << c.tabella;  // the failure was shown
+        ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER guasto", nullptr, nullptr, &err), SQLITE_OK);
+        sqlite3_close(db);
+    }
 }
 
 TEST_F(PurchaseInvoice, TextsAreStoredExactly) {
