@@ -208,6 +208,29 @@ TEST_F(PurchaseForms, RegisteredProtocolIsRefusedOnLeavingIt) {
     esci(f->text5);
     EXPECT_NE(amb.messaggi.tutto().find("Protocollo già registrato"), std::string::npos) << amb.messaggi.tutto();
     EXPECT_EQ(QApplication::focusWidget(), f->text7);
+    // Back from its refused check the field keeps the refused protocol for correction: no new proposal.
+    EXPECT_EQ(f->text7->text(), protocollo);
+}
+
+TEST_F(PurchaseForms, PrintedRegisterMonthIsWarnedAboutAfterTheProtocolCheck) {
+    core::RecContatore stampato;
+    stampato.valore_testo = "12";
+    ASSERT_EQ(ctx.hnd_pr.scrivi("regia2", stampato, core::SCRIVI), core::STATO_OK);
+    MCFA* f = apri_mcfa();
+    ASSERT_NE(f, nullptr);
+    scrivi(f->Text1, "");
+    f->text8->setFocus(Qt::TabFocusReason);
+    f->text8->selectAll();
+    QTest::keyClicks(f->text8, "2");
+    f->text7->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f->serie_registro(), "prot2");
+    amb.messaggi.azzera();
+    esci(f->text5);
+    ASSERT_FALSE(amb.messaggi.chiamate.empty());
+    EXPECT_EQ(amb.messaggi.chiamate.back().titolo, "ATTENZIONE");
+    EXPECT_NE(amb.messaggi.chiamate.back().prompt.find("Il registro iva acquisti è stato stampato al mese di"),
+              std::string::npos);
+    EXPECT_EQ(QApplication::focusWidget(), f->text5);  // a warning refuses nothing
 }
 
 TEST_F(PurchaseForms, CreditNoteEntriesAreDisabledWhileOpen) {
@@ -223,6 +246,11 @@ TEST_F(PurchaseForms, CreditNoteEntriesAreDisabledWhileOpen) {
     QApplication::processEvents();
     EXPECT_TRUE(w->azione("sb6")->isEnabled());
     EXPECT_TRUE(pulsante->isEnabled());
+    // Tool-bar button 14 opens the invoice as "sb3" does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(w->area()->findChild<MCFA*>(), nullptr);
+    w->premi_pulsante(14);
+    EXPECT_NE(w->area()->findChild<MCFA*>(), nullptr);
 }
 
 TEST_F(PurchaseForms, UpdateCardStoresThePaymentTermOnly) {
