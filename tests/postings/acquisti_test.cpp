@@ -128,7 +128,9 @@ TEST_F(PurchaseInvoice, DeferredVatSplitsItsItemsOverThisInvoicesInstalments) {
     }
     EXPECT_EQ(contatore("isf"), 3);
 
-    // Without terms: no due date and one item for the whole invoice.
+    // Without terms: no due date and one item for the whole invoice. A counter lagging behind the file (the
+    // company file spans the years) moves on past the items already there.
+    imposta("isf", 1);
     DocumentoAcquisto d = differita();
     d.fornitore = "Rossi Forniture Srl";
     d.protocollo = "43";
@@ -136,6 +138,7 @@ TEST_F(PurchaseInvoice, DeferredVatSplitsItsItemsOverThisInvoicesInstalments) {
     EXPECT_EQ(tutti(core::SCADENZE_FORNITORI).size(), 3u);
     voci = tutti(core::IVA_SOSPESA_FORNITORI);
     ASSERT_EQ(voci.size(), 4u);
+    EXPECT_EQ(voci[3].first, "00000004");
     EXPECT_EQ(importo(voci[3].second.imponibile), "250,01");
     EXPECT_EQ(importo(voci[3].second.imposta), "50,00");
     EXPECT_EQ(importo(voci[3].second.totale_documento), "300,01");
