@@ -114,7 +114,9 @@ TEST_F(AssetChange, RefusedSavesWriteNothing) {
         EXPECT_EQ(r.esito, EsitoRegistrazione::Rifiutata);
         EXPECT_EQ(r.rifiuto.messaggio, c.messaggio);
         EXPECT_EQ(r.rifiuto.campo, c.campo);
-        if (c.campo == CampoBene::Descrizione) EXPECT_EQ(r.rifiuto.titolo, "Errore");
+        if (c.campo == CampoBene::Descrizione) {
+            EXPECT_EQ(r.rifiuto.titolo, "Errore");
+        }
     }
     EXPECT_EQ(test::tutti_i_beni(ctx), prima);
     // A negative total is kept as typed.

@@ -106,7 +106,6 @@ ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWi
     testata->addWidget(etichetta(this, "Totale:", "Label6"), 3, 4);
     testata->addWidget(text6, 3, 5);
 
-    auto* griglia = new QGridLayout;
     if (nuova) {
         setTabOrder(Text1, Text9);
         setTabOrder(Text9, text2);
@@ -120,7 +119,7 @@ ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWi
     setTabOrder(text4, text7);
     setTabOrder(text7, text8);
     setTabOrder(text8, text5);
-    righe_ = new RigheIva(ctx_, this, griglia, text6, {.sempre_al_codice = true, .seleziona_contropartita = !nuova});
+    righe_ = new RigheIva(ctx_, this, text6, {.sempre_al_codice = true, .seleziona_contropartita = !nuova});
     righe_->ordina_tabulazione(text5);
     copia_righe(controp, righe_->controp);
     copia_righe(imponibile, righe_->imponibile);
@@ -135,7 +134,7 @@ ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWi
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(testata);
-    l->addLayout(griglia);
+    l->addLayout(righe_->griglia);
     l->addLayout(piede_);
     core::forms::gestisci_tasti_modulo(this);
 }

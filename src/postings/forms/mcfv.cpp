@@ -103,8 +103,7 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
     testata->addWidget(etichetta(this, "Totale:", "Label6"), 2, 4);
     testata->addWidget(text6, 2, 5);
 
-    auto* griglia = new QGridLayout;
-    righe_ = new RigheIva(ctx_, this, griglia, text6,
+    righe_ = new RigheIva(ctx_, this, text6,
                           {.sblocca_al_clic = true, .seleziona_contropartita = variante_ != Variante::RevisioneDifferita});
     righe_->ordina_tabulazione(text5);
     copia_righe(controp, righe_->controp);
@@ -145,7 +144,7 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(testata);
-    l->addLayout(griglia);
+    l->addLayout(righe_->griglia);
     for (QCheckBox* c : {Check1, Check2})
         if (c) l->addWidget(c);
     auto* riga = core::forms::riga_pulsanti({});

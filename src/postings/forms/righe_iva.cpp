@@ -19,7 +19,6 @@ namespace postings::forms {
 namespace {
 
 constexpr int CIFRE_INTERE = 8;
-const char* const GRIGIO = "background-color: #E0E0E0;";
 
 }  // namespace
 
@@ -34,19 +33,19 @@ core::forms::CampoImporto* campo_totale(core::Contesto& ctx, QWidget* padre) {
     t->setObjectName("text6");
     t->setReadOnly(true);
     t->setFocusPolicy(Qt::NoFocus);
-    t->setStyleSheet(GRIGIO);
+    t->setStyleSheet(SFONDO_CALCOLATO);
     return t;
 }
 
-RigheIva::RigheIva(core::Contesto& ctx, QWidget* modulo, QGridLayout* griglia, core::forms::CampoImporto* totale,
+RigheIva::RigheIva(core::Contesto& ctx, QWidget* modulo, core::forms::CampoImporto* totale,
                    const OpzioniRigheIva& opzioni)
-    : QObject(modulo), ctx_(ctx), totale_(totale), opzioni_(opzioni) {
+    : QObject(modulo), griglia(new QGridLayout), ctx_(ctx), totale_(totale), opzioni_(opzioni) {
     griglia->addWidget(etichetta(modulo, "Contropartita", "Label7"), 0, 0);
     griglia->addWidget(etichetta(modulo, "Imponibile", "Label8"), 0, 1);
     griglia->addWidget(etichetta(modulo, "Codice iva", "Label9"), 0, 2);
     griglia->addWidget(etichetta(modulo, "Importo iva", "Label10"), 0, 3);
     for (int i = 0; i < opzioni_.righe; ++i) {
-        // Counter-accounts complete sub-accounts; a customer's name is accepted as typed.
+        // Counter-accounts complete sub-accounts; a party's name is accepted as typed.
         auto* c = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("s"), modulo);
         c->setObjectName(QString("controp_%1").arg(i));
         c->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
@@ -97,13 +96,14 @@ bool RigheIva::eventFilter(QObject* o, QEvent* e) {
         }
         // The cell commits its value on its own focus-out, after this filter: the total follows it.
         if ((o == importoiva[i] || o == imponibile[i]) && e->type() == QEvent::FocusOut) {
-            const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-            if (opzioni_.sempre_al_codice && (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason))
-                continue;
             QTimer::singleShot(0, this, [this] { ricalcola_totale(); });
-            // The VAT code is passed after the taxable amount, so that its check computes the VAT.
-            const bool al_codice = opzioni_.sempre_al_codice || motivo == Qt::TabFocusReason ||
-                                   motivo == Qt::BacktabFocusReason || motivo == Qt::OtherFocusReason;
+            // The VAT code is passed after the taxable amount, so that leaving it computes the VAT; not when
+            // another window (a message, a menu, a pop-up) takes the focus.
+            const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+            const bool al_codice =
+                opzioni_.sempre_al_codice
+                    ? motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason
+                    : motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::OtherFocusReason;
             if (o == imponibile[i] && al_codice)
                 QTimer::singleShot(0, this, [this, i] { codiva[i]->setFocus(Qt::OtherFocusReason); });
         }
@@ -114,12 +114,18 @@ bool RigheIva::eventFilter(QObject* o, QEvent* e) {
 void RigheIva::blocca_iva(int i) {
     importoiva[i]->setReadOnly(true);
     importoiva[i]->setFocusPolicy(Qt::ClickFocus);
-    importoiva[i]->setStyleSheet(GRIGIO);
+    importoiva[i]->setStyleSheet(SFONDO_CALCOLATO);
 }
 
 void RigheIva::sblocca_iva(int i) {
     importoiva[i]->setReadOnly(false);
     importoiva[i]->setStyleSheet({});
+}
+
+std::vector<RigaFattura> RigheIva::righe() const {
+    std::vector<RigaFattura> v(controp.size());
+    leggi(v);
+    return v;
 }
 
 void RigheIva::leggi(std::span<RigaFattura> righe) const {
@@ -154,23 +160,21 @@ void RigheIva::svuota() {
         importoiva[i]->azzera();
         blocca_iva(i);
     }
+    totale_->azzera();
 }
 
-void RigheIva::ricalcola_totale() {
-    std::vector<RigaFattura> righe(opzioni_.righe);
-    leggi(righe);
-    totale_->imposta_valore(postings::ricalcola_totale(righe));
-}
+void RigheIva::ricalcola_totale() { totale_->imposta_valore(postings::ricalcola_totale(righe())); }
 
 bool RigheIva::calcola_iva_riga(int i) {
     const std::string codice = codiva[i]->text().toStdString();
     if (codice.empty()) {
         importoiva[i]->azzera();
+        if (opzioni_.acquisti) sblocca_iva(i);
         ricalcola_totale();
         return true;
     }
     auto rec = vat::cerca_codice(ctx_, codice);
-    if (!rec || rec->percentuale_indetraibile > 0) {
+    if (!rec || (!opzioni_.acquisti && rec->percentuale_indetraibile > 0)) {
         ctx_.beep();
         return false;
     }
@@ -182,6 +186,7 @@ bool RigheIva::calcola_iva_riga(int i) {
         if (iva.zero()) importoiva[i]->azzera();
         else importoiva[i]->imposta_valore(iva);
     }
+    if (opzioni_.acquisti) sblocca_iva(i);
     ricalcola_totale();
     return true;
 }
@@ -202,7 +207,10 @@ bool RigheIva::controlla_contropartita(int i) {
     const std::string nome = controp[i]->text().toStdString();
     if (nome.empty()) return true;
     auto voce = accounts::cerca_voce(ctx_, nome);
-    if (voce && (voce->voce.tipo_conto == "s" || voce->voce.tipo_conto == "c")) return true;
+    if (voce) {
+        const std::string& t = voce->voce.tipo_conto;
+        if (t == "s" || (opzioni_.acquisti ? t == "f" || t == "ag" : t == "c")) return true;
+    }
     ctx_.beep();
     return false;
 }
