@@ -49,6 +49,15 @@ int stato_da_sqlite(int rc) {
     }
 }
 
+// A write refused by a constraint: a clash on a unique index is a key that exists; anything else (a trigger, a
+// check) is a failed write, so that callers trying the next number do not loop on it.
+int stato_scrittura(int rc, sqlite3* db) {
+    if ((rc & 0xFF) != SQLITE_CONSTRAINT) return stato_da_sqlite(rc);
+    const int esteso = sqlite3_extended_errcode(db);
+    return esteso == SQLITE_CONSTRAINT_UNIQUE || esteso == SQLITE_CONSTRAINT_PRIMARYKEY ? STATO_CHIAVE_ESISTENTE
+                                                                                          : STATO_SCRITTURA_RIFIUTATA;
+}
+
 bool identificatore_valido(std::string_view s) {
     if (s.empty() || s.size() > 40) return false;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -1206,7 +1215,7 @@ int FileRighe::scrivi_riga(const std::string& chiave, const Riga& riga, int modo
     }
     bool intatta = avanti_intatta();
     int rc = q.passo();
-    if (rc != SQLITE_DONE) return stato_da_sqlite(rc);
+    if (rc != SQLITE_DONE) return stato_scrittura(rc, c.db);
     if (sqlite3_changes(c.db) == 0) return modo == INSERISCI ? STATO_CHIAVE_ESISTENTE : STATO_NON_TROVATO;
     dopo_scrittura(intatta, chiave, &piega_avanti);
     return STATO_OK;
@@ -1250,7 +1259,7 @@ int FileRighe::cancella(const std::string& chiave) {
     q.testo(1, chiave);
     bool intatta = avanti_intatta();
     int rc = q.passo();
-    if (rc != SQLITE_DONE) return stato_da_sqlite(rc);
+    if (rc != SQLITE_DONE) return stato_scrittura(rc, c.db);
     if (sqlite3_changes(c.db) == 0) return STATO_NON_TROVATO;
     dopo_scrittura(intatta, chiave, nullptr);
     return STATO_OK;

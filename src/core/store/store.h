@@ -38,6 +38,7 @@ enum StatoArchivio : int {
     STATO_FILE_ESTRANEO = 21,         // a database that is not ours, or a record type that does not fit
     STATO_NOME_NON_VALIDO = 22,       // unknown file code, year outside 1990-2050, company code outside the list
     STATO_FILE_NON_APERTO = 23,       // a call on a handle that is not open
+    STATO_SCRITTURA_RIFIUTATA = 25,   // the database refused a write for a reason other than a taken key
 };
 
 enum OperazioneLettura : int { LEGGI_UGUALE = 1, LEGGI_SUCCESSIVO = 2, LEGGI_PRECEDENTE = 4 };
