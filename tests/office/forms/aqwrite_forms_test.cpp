@@ -8,6 +8,11 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QPdfWriter>
+#include <QApplication>
+#include <QMenu>
+#include <QAbstractTextDocumentLayout>
+#include <QTimer>
+#include <QCheckBox>
 #include <QProcess>
 #include <QTextCursor>
 #include <filesystem>
@@ -18,6 +23,7 @@
 #include "office/forms/agenda.h"
 #include "office/forms/aqwrite.h"
 #include "office/forms/dialoghi_testo.h"
+#include "office/forms/trova.h"
 #include "support/forms/programma.h"
 
 namespace {
@@ -70,6 +76,29 @@ protected:
     }
 
     void scrivi(const QString& t) { f->VisualWriter1->textCursor().insertText(t); }
+
+    void caret(int p) {
+        QTextCursor c = f->VisualWriter1->textCursor();
+        c.setPosition(p);
+        f->VisualWriter1->setTextCursor(c);
+    }
+
+    // Right click in the text, then the entry `voce` of the pop-up menu.
+    void dal_menu(const QString& voce) {
+        bool trovata = false;
+        QTimer::singleShot(0, [&] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!m) return;
+            for (QAction* a : m->actions())
+                if (a->text() == voce) {
+                    trovata = true;
+                    a->trigger();
+                }
+            m->close();
+        });
+        emit f->VisualWriter1->customContextMenuRequested(QPoint(5, 5));
+        EXPECT_TRUE(trovata) << voce.toStdString();
+    }
 };
 
 TEST_F(WordProcessor, AqwSavedWithHeaderAndReloaded) {
@@ -270,6 +299,131 @@ TEST_F(WordProcessor, NotesDocumentMissingOpensEmptyAndFirstSaveCreatesIt) {
     n->VisualWriter1->textCursor().insertText("nota");
     ASSERT_TRUE(n->salva_in(nota));
     EXPECT_TRUE(std::filesystem::exists(nota));
+}
+
+TEST_F(WordProcessor, PlaceholderIsOneUnitForCaretSelectionTypingAndDeleting) {
+    auto* t = f->VisualWriter1;
+    t->setFocus();
+    const QString campo = "[Indirizzo]";
+    const int fine = 2 + static_cast<int>(campo.size());
+    scrivi("A ");
+    f->inserisci_campo(campo);
+    scrivi(" B");
+    caret(2);
+    QTest::keyClick(t, Qt::Key_Right);
+    EXPECT_EQ(t->textCursor().position(), fine);
+    QTest::keyClick(t, Qt::Key_Left);
+    EXPECT_EQ(t->textCursor().position(), 2);
+    caret(5);  // as a click inside it, coming from the left
+    EXPECT_EQ(t->textCursor().position(), fine);
+    caret(2);
+    QTest::keyClick(t, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(t->textCursor().selectedText(), campo);
+
+    // Typing at either edge, also in overwrite mode, never joins or changes it.
+    caret(fine);
+    QTest::keyClicks(t, "x");
+    caret(2);
+    QTest::keyClicks(t, "y");
+    QTest::keyClick(t, Qt::Key_Insert);
+    EXPECT_EQ(f->modo_sovrascrittura, 1);
+    caret(3);
+    QTest::keyClicks(t, "z");
+    QTest::keyClick(t, Qt::Key_Insert);
+    EXPECT_EQ(f->modo_sovrascrittura, 0);
+    EXPECT_EQ(t->toPlainText(), "A yz[Indirizzo]x B");
+    EXPECT_EQ(f->campi(), std::vector<QString>{campo});
+
+    // Backspace after it and Delete before it take it whole; undo brings it back as a field.
+    caret(4 + static_cast<int>(campo.size()));
+    QTest::keyClick(t, Qt::Key_Backspace);
+    EXPECT_EQ(t->toPlainText(), "A yzx B");
+    EXPECT_TRUE(f->campi().empty());
+    t->undo();
+    EXPECT_EQ(f->campi(), std::vector<QString>{campo});
+    caret(4);
+    QTest::keyClick(t, Qt::Key_Delete);
+    EXPECT_EQ(t->toPlainText(), "A yzx B");
+    t->undo();
+
+    // A copy pasted right beside it is a field of its own, and both merge.
+    caret(4);
+    QTest::keyClick(t, Qt::Key_Right, Qt::ShiftModifier);
+    t->copy();
+    caret(4 + static_cast<int>(campo.size()));
+    t->paste();
+    EXPECT_EQ(f->campi(), (std::vector<QString>{campo, campo}));
+    parte(accounts::TipoParte::Cliente, "Rossi Mario", "Via Roma 1");
+    f->Text1->setText("Rossi Mario");
+    f->inserisci_dati();
+    EXPECT_EQ(t->toPlainText(), "A yzVia Roma 1Via Roma 1x B");
+}
+
+TEST_F(WordProcessor, FindAndReplaceFromThePopupMenuPassOverPlaceholders) {
+    scrivi("Cap e cap: ");
+    f->inserisci_campo("[Cap]");
+    scrivi(" fine");
+    caret(0);
+    dal_menu("Trova");
+    auto* d = f->dialogo_trova();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->txtSostituisci->isVisible());
+    d->txtTrova->setText("cap");
+    QTest::mouseClick(d->btnTrova, Qt::LeftButton);
+    EXPECT_EQ(f->VisualWriter1->textCursor().selectionStart(), 0);
+    QTest::mouseClick(d->btnTrova, Qt::LeftButton);
+    EXPECT_EQ(f->VisualWriter1->textCursor().selectionStart(), 6);
+    QTest::mouseClick(d->btnTrova, Qt::LeftButton);  // the field is passed over: back to the top
+    EXPECT_EQ(f->VisualWriter1->textCursor().selectionStart(), 0);
+
+    dal_menu("Sostituisci");
+    EXPECT_TRUE(d->txtSostituisci->isVisible());
+    d->txtSostituisci->setText("CAP");
+    d->chkMaiuscole->setChecked(true);
+    EXPECT_EQ(d->sostituisci_tutto(), 1);
+    EXPECT_EQ(f->VisualWriter1->toPlainText(), "Cap e CAP: [Cap] fine");
+    d->txtTrova->setText("Cap");
+    d->txtSostituisci->setText("Codice");
+    caret(0);
+    QTest::mouseClick(d->btnSostituisci, Qt::LeftButton);  // finds the first
+    QTest::mouseClick(d->btnSostituisci, Qt::LeftButton);  // replaces it
+    EXPECT_EQ(f->VisualWriter1->toPlainText(), "Codice e CAP: [Cap] fine");
+    EXPECT_EQ(f->campi(), std::vector<QString>{"[Cap]"});
+    amb.messaggi.azzera();
+    EXPECT_EQ(d->sostituisci_tutto(), 0);
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+}
+
+TEST_F(WordProcessor, KeypadCommaZoomAndPagePanel) {
+    auto* t = f->VisualWriter1;
+    t->setFocus();
+    QTest::keyClicks(t, "2");
+    QTest::keyClick(t, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(t, "5");
+    EXPECT_EQ(t->toPlainText(), "2,5");
+
+    // The zoom enlarges what is shown; the document and its page count stay.
+    std::string html = t->document()->toHtml().toStdString();
+    auto altezza = [&] { return t->document()->documentLayout()->documentSize().height(); };
+    double a100 = altezza();
+    f->Combo1->setCurrentText("200");
+    EXPECT_GT(altezza(), a100 * 1.6);
+    f->Combo1->setCurrentText("50");
+    EXPECT_LT(altezza(), a100 * 0.8);
+    EXPECT_EQ(t->document()->toHtml().toStdString(), html);
+
+    QTextBlockFormat nuova;
+    nuova.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    t->textCursor().insertBlock(nuova);
+    scrivi("seconda");
+    t->textCursor().insertBlock(nuova);
+    scrivi("terza");
+    caret(5);
+    f->aggiorna_stato();
+    EXPECT_TRUE(f->VWStatusBar1->text().startsWith("Pag. 2/3")) << f->VWStatusBar1->text().toStdString();
+    caret(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->VWStatusBar1->text().startsWith("Pag. 1/3"); }));
 }
 
 class AgendaWindow : public test::ProgrammaAvviato {};
