@@ -13,6 +13,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTimer>
 #include <QCheckBox>
+#include <QSpinBox>
+#include <QTableView>
 #include <QProcess>
 #include <QTextCursor>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "office/forms/aqwrite.h"
 #include "office/forms/dialoghi_testo.h"
 #include "office/forms/trova.h"
+#include "stampante_finta.h"
 #include "support/forms/programma.h"
 
 namespace {
@@ -449,6 +452,87 @@ TEST_F(AgendaWindow, PagesWrittenOnChangeEmptiedDeletedAndSearched) {
     office::Agenda ag(ctx);
     ASSERT_EQ(ag.apri(), core::STATO_OK);
     EXPECT_FALSE(ag.leggi(office::numero_giorno(2026, 3, 5)));
+}
+
+TEST_F(AgendaWindow, PrintsDayHeadingAndPageWithThePrintSettings) {
+    ctx.margine_sinistro = "25mm";
+    ctx.margine_superiore = "15mm";
+    ctx.carattere_stampa_corrente = "Arial";
+    ctx.dimensione_carattere_stampa = 11;
+    ctx.rec_param_lettura.orientamento = 1;
+    auto* a = apri<office::forms::AGENDA>("v1");
+    ASSERT_NE(a, nullptr);
+    test::StampanteFinta stampante;
+    a->stampante = &stampante;
+    a->CSCalendar1->setSelectedDate(QDate(2026, 3, 5));
+    a->RichTextBox1->insertHtml("<b>Riunione</b>");
+    QTest::mouseClick(a->XPButton206, Qt::LeftButton);
+    ASSERT_EQ(stampante.stampati.size(), 1u);
+    const auto& d = stampante.stampati[0];
+    core::ControlloStampa atteso(ctx);
+    atteso.margine_sinistro("25mm");
+    atteso.margine_superiore("15mm");
+    atteso.orientamento(1);
+    EXPECT_EQ(d.pagina, atteso.impostazione());
+    ASSERT_EQ(d.operazioni.size(), 4u);
+    const char* righe[] = {"", "Data: 05/03/2026", ""};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& r = std::get<core::OpRiga>(d.operazioni[i]);
+        EXPECT_EQ(r.testo, righe[i]);
+        EXPECT_TRUE(r.stile.grassetto);
+        EXPECT_EQ(r.stile.nome, "Arial");
+        EXPECT_EQ(r.stile.dimensione, 11);
+    }
+    const auto& pagina = std::get<core::OpBloccoTesto>(d.operazioni[3]);
+    EXPECT_TRUE(pagina.ricco);
+    EXPECT_FALSE(pagina.stile.grassetto);
+    EXPECT_NE(pagina.testo.find("Riunione"), std::string::npos);
+}
+
+TEST_F(AgendaWindow, FontCancelledLeavesTheSelectionChosenOneIsWritten) {
+    auto* a = apri<office::forms::AGENDA>("v1");
+    ASSERT_NE(a, nullptr);
+    a->CSCalendar1->setSelectedDate(QDate(2026, 3, 6));
+    a->RichTextBox1->insertHtml("<b>nota</b>");
+    a->RichTextBox1->selectAll();
+    const QTextCharFormat prima = a->RichTextBox1->currentCharFormat();
+    a->scegli_carattere = [](const QTextCharFormat&) { return std::nullopt; };
+    QTest::mouseClick(a->XPButton203, Qt::LeftButton);
+    EXPECT_EQ(a->RichTextBox1->currentCharFormat(), prima);
+    a->scegli_carattere = [](const QTextCharFormat& f) {
+        QTextCharFormat n = f;
+        n.setFontItalic(true);
+        n.setForeground(QColor(255, 0, 0));
+        return std::optional<QTextCharFormat>(n);
+    };
+    QTest::mouseClick(a->XPButton203, Qt::LeftButton);
+    office::Agenda ag(ctx);
+    ASSERT_EQ(ag.apri(), core::STATO_OK);
+    auto r = ag.leggi(office::numero_giorno(2026, 3, 6));
+    ASSERT_TRUE(r);
+    EXPECT_NE(r->testo_formattato.find("italic"), std::string::npos);
+    EXPECT_NE(r->testo_formattato.find("#ff0000"), std::string::npos);
+    EXPECT_NE(r->testo_formattato.find("font-weight:700"), std::string::npos);
+}
+
+TEST_F(AgendaWindow, CalendarHeadingsInItalianAndScrollBarSteps) {
+    auto* a = apri<office::forms::AGENDA>("v1");
+    ASSERT_NE(a, nullptr);
+    auto* vista = a->CSCalendar1->findChild<QTableView*>();
+    ASSERT_NE(vista, nullptr);
+    QString giorni;
+    for (int c = 0; c < 7; ++c) giorni += vista->model()->data(vista->model()->index(0, c)).toString();
+    EXPECT_EQ(giorni, "DLMMGVS");
+    a->CSCalendar1->setSelectedDate(QDate(2026, 12, 11));
+    EXPECT_EQ(a->cboMese->currentText(), "Dicembre");
+    EXPECT_EQ(a->spnAnno->value(), 2026);
+    a->cboMese->activated(0);
+    EXPECT_EQ(a->CSCalendar1->monthShown(), 1);
+    EXPECT_EQ(a->cboMese->itemText(0), "Gennaio");
+    a->HPScroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // a click on its arrow: 30 days
+    EXPECT_EQ(a->CSCalendar1->selectedDate(), QDate(2027, 1, 10));
+    EXPECT_EQ(a->cboMese->currentText(), "Gennaio");
+    EXPECT_EQ(a->spnAnno->value(), 2027);
 }
 
 }  // namespace
