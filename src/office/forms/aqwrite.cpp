@@ -100,6 +100,21 @@ std::pair<int, int> con_campi_interi(const std::vector<PosizioneCampo>& pos, int
     return {a, b};
 }
 
+// A field read back from HTML comes with the underline of a link: fields are never underlined.
+void campi_senza_sottolineatura(QTextDocument& doc) {
+    bool annulla = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    QTextCharFormat f;
+    f.setFontUnderline(false);
+    for (const auto& p : posizioni_campi(doc)) {
+        QTextCursor c(&doc);
+        c.setPosition(p.inizio);
+        c.setPosition(p.fine, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(f);
+    }
+    doc.setUndoRedoEnabled(annulla);
+}
+
 // The text control: what is pasted or dropped lands beside a field, never inside one.
 class EditorTesto : public QTextEdit {
 public:
@@ -231,6 +246,15 @@ QVariant DocumentoTesto::loadResource(int type, const QUrl& name) {
     return img;
 }
 
+std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc) {
+    auto r = std::make_unique<DocumentoTesto>();
+    r->setDefaultFont(doc.defaultFont());
+    // Resources embedded by name travel with the copy.
+    r->setHtml(doc.toHtml());
+    campi_senza_sottolineatura(*r);
+    return r;
+}
+
 // ---- printing ----
 
 namespace {
@@ -241,10 +265,7 @@ struct Impaginato {
 
 Impaginato impagina(const QTextDocument& doc, const PaginaDocumento& pg, QPaintDevice* dispositivo, double dpi) {
     Impaginato r;
-    r.doc = std::make_unique<DocumentoTesto>();
-    r.doc->setDefaultFont(doc.defaultFont());
-    // Resources embedded by name travel with the copy.
-    r.doc->setHtml(doc.toHtml());
+    r.doc = copia_documento(doc);
     if (dispositivo) r.doc->documentLayout()->setPaintDevice(dispositivo);
     r.doc->setDocumentMargin(0);
     double w = std::max(1, pg.larghezza - pg.margine_sx - pg.margine_dx) / 1440.0 * dpi;
@@ -481,6 +502,7 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
             return false;
         }
         doc_->setHtml(q(std::string(corpo)));
+        campi_senza_sottolineatura(*doc_);
         return fine(true);
     }
     if (formato == FORMATO_RTF) {
@@ -498,6 +520,7 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
     std::string testo = testo_da_file(*dati);
     if (formato == FORMATO_HTML) {
         doc_->setHtml(q(testo));
+        campi_senza_sottolineatura(*doc_);
         if (auto p = pagina_da_html(testo))
             pagina_ = applica_se_positivi(pagina_, {p->larghezza, p->altezza, p->margine_sx, p->margine_dx,
                                                     p->margine_alto, p->margine_basso});
@@ -586,11 +609,14 @@ bool AQWRITE::scrivi_campo(int n, const QString& testo) {
 
 void AQWRITE::inserisci_campo(const QString& segnaposto) {
     QTextCursor c = VisualWriter1->textCursor();
-    QTextCharFormat f = c.charFormat();
+    QTextCharFormat f = fuori_campo(c.charFormat());
     QTextCharFormat campo = f;
     campo.setAnchor(true);
     campo.setAnchorHref(nuovo_riferimento());
     campo.setBackground(QColor(230, 230, 230));
+    // Said outright, so that a reloaded field does not take the look of a link.
+    campo.setFontUnderline(false);
+    if (f.foreground().style() == Qt::NoBrush) campo.setForeground(VisualWriter1->palette().text());
     c.insertText(segnaposto, campo);
     c.setCharFormat(f);
     VisualWriter1->setTextCursor(c);
@@ -772,7 +798,10 @@ void AQWRITE::inserisci_immagine(const QString& file) {
     QByteArray png;
     if (dati) img.loadFromData(QByteArray::fromStdString(*dati));
     if (img.isNull()) {
-        ctx_.messaggio("Non è possibile inserire l'immagine: " + file.toStdString(), core::MSG_ATTENZIONE, "");
+        // Metafiles among them: only pictures we can read and embed go into a document.
+        ctx_.messaggio((dati ? "Formato dell'immagine non gestito, non inserita: " : "Impossibile aprire il file: ") +
+                           file.toStdString(),
+                       core::MSG_ATTENZIONE, "");
         return;
     }
     QBuffer b(&png);
@@ -817,11 +846,20 @@ void AQWRITE::Inserisci_testo() {
     if (!f.isEmpty()) inserisci_testo_da(f);
 }
 
-void AQWRITE::inserisci_tabella(int righe, int colonne) {
+bool AQWRITE::inserisci_tabella(int righe, int colonne) {
+    if (righe < 2 || righe > 100 || colonne < 2 || colonne > 20) {
+        ctx_.messaggio("Una tabella ha da 2 a 100 righe e da 2 a 20 colonne.", core::MSG_ATTENZIONE, "");
+        return false;
+    }
     QTextTableFormat f;
+    // The margins a reloaded table gets, so that the document reads back as it was written.
+    f.setTopMargin(0);
+    f.setBottomMargin(0);
+    f.setLeftMargin(0);
+    f.setRightMargin(0);
     f.setBorder(1);
     f.setCellPadding(2);
-    VisualWriter1->textCursor().insertTable(righe, colonne, f);
+    return VisualWriter1->textCursor().insertTable(righe, colonne, f) != nullptr;
 }
 
 void AQWRITE::aqwrite_dialog1() {

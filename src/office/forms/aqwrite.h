@@ -39,6 +39,9 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override;
 };
 
+// A copy to lay out on its own (print, preview), fields looking as in the text.
+std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc);
+
 struct OpzioniStampa {
     int copie = 1;
     int da = 1;
@@ -93,7 +96,8 @@ public:
     void inserisci_campo(const QString& segnaposto);
     void inserisci_immagine(const QString& file);
     void inserisci_testo_da(const QString& file);
-    void inserisci_tabella(int righe, int colonne);
+    // The table dialog's sizes only: 2 to 100 rows, 2 to 20 columns; others are refused with a message.
+    bool inserisci_tabella(int righe, int colonne);
 
     // Texts of fields 1..n in text order.
     std::vector<QString> campi() const;

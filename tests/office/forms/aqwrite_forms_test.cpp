@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTextTable>
 #include <QProcess>
 #include <QTextCursor>
 #include <filesystem>
@@ -427,6 +428,88 @@ TEST_F(WordProcessor, KeypadCommaZoomAndPagePanel) {
     EXPECT_TRUE(f->VWStatusBar1->text().startsWith("Pag. 2/3")) << f->VWStatusBar1->text().toStdString();
     caret(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return f->VWStatusBar1->text().startsWith("Pag. 1/3"); }));
+}
+
+TEST_F(WordProcessor, AqwKeepsBoldCentringTablePictureAndPlaceholders) {
+    QTextCursor c = f->VisualWriter1->textCursor();
+    QTextCharFormat grassetto;
+    grassetto.setFontWeight(QFont::Bold);
+    c.insertText("grassetto", grassetto);
+    QTextBlockFormat centro;
+    centro.setAlignment(Qt::AlignHCenter);
+    c.insertBlock(centro, QTextCharFormat());
+    c.insertText("centrato");
+    c.insertBlock(QTextBlockFormat());
+    f->VisualWriter1->setTextCursor(c);
+    ASSERT_TRUE(f->inserisci_tabella(2, 3));
+    f->VisualWriter1->moveCursor(QTextCursor::End);
+    QImage png(8, 6, QImage::Format_RGB32);
+    png.fill(QColor(10, 200, 30));
+    std::string p = cartella + "p.png";
+    ASSERT_TRUE(png.save(QString::fromStdString(p)));
+    f->inserisci_immagine(QString::fromStdString(p));
+    f->inserisci_campo("[Ragione sociale 1°]");
+    f->inserisci_campo("[Indirizzo]");
+    f->inserisci_campo("[Città]");
+    const QString prima = f->VisualWriter1->document()->toHtml();
+    const auto campi = f->campi();
+    ASSERT_EQ(campi.size(), 3u);
+
+    std::string a = cartella + "ricco.aqw";
+    ASSERT_TRUE(f->salva_in(a));
+    f->VisualWriter1->clear();
+    f->apri_documento(a);
+    QTextDocument* d = f->VisualWriter1->document();
+    EXPECT_EQ(d->toHtml().toStdString(), prima.toStdString());
+    EXPECT_EQ(f->campi(), campi);
+    QTextTable* t = nullptr;
+    for (QTextFrame* fr : d->rootFrame()->childFrames()) t = t ? t : qobject_cast<QTextTable*>(fr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rows(), 2);
+    EXPECT_EQ(t->columns(), 3);
+    QTextImageFormat immagine;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) immagine = it.fragment().charFormat().toImageFormat();
+    ASSERT_TRUE(immagine.isValid());
+    QImage letta = d->resource(QTextDocument::ImageResource, QUrl(immagine.name())).value<QImage>();
+    EXPECT_EQ(letta.size(), png.size());
+    EXPECT_EQ(letta.pixelColor(3, 3), QColor(10, 200, 30));
+}
+
+TEST_F(WordProcessor, MetafilesAndTableSizesOutsideTheListsRefused) {
+    scrivi("resta");
+    const QString prima = f->VisualWriter1->document()->toHtml();
+    std::string wmf = cartella + "x.wmf";
+    std::ofstream(wmf, std::ios::binary) << std::string("\xD7\xCD\xC6\x9A\0\0", 6) << std::string(60, '\0');
+    f->inserisci_immagine(QString::fromStdString(wmf));
+    EXPECT_EQ(amb.messaggi.tutto(), "Formato dell'immagine non gestito, non inserita: " + wmf);
+
+    {
+        office::forms::Write4 d(*f);
+        EXPECT_EQ(d.Combo1->count(), 99);
+        EXPECT_EQ(d.combo2->count(), 19);
+        for (const char* n : {"1", "101"}) EXPECT_EQ(d.Combo1->findText(n), -1) << n;
+        EXPECT_EQ(d.combo2->findText("21"), -1);
+        EXPECT_FALSE(d.Combo1->isEditable());
+    }
+    for (auto [righe, colonne] : {std::pair{1, 3}, {101, 3}, {2, 21}, {0, 0}}) {
+        amb.messaggi.azzera();
+        EXPECT_FALSE(f->inserisci_tabella(righe, colonne)) << righe << "x" << colonne;
+        EXPECT_EQ(amb.messaggi.tutto(), "Una tabella ha da 2 a 100 righe e da 2 a 20 colonne.");
+    }
+    EXPECT_EQ(f->VisualWriter1->document()->toHtml(), prima);
+
+    office::forms::Write4 d(*f);
+    d.Combo1->setCurrentIndex(d.Combo1->count() - 1);
+    d.combo2->setCurrentIndex(d.combo2->count() - 1);
+    QTest::mouseClick(d.command1, Qt::LeftButton);
+    auto tabelle = f->VisualWriter1->document()->rootFrame()->childFrames();
+    ASSERT_EQ(tabelle.size(), 1);
+    auto* t = qobject_cast<QTextTable*>(tabelle[0]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rows(), 100);
+    EXPECT_EQ(t->columns(), 20);
 }
 
 class AgendaWindow : public test::ProgrammaAvviato {};
