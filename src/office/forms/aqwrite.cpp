@@ -49,10 +49,13 @@ struct PosizioneCampo {
     QTextCharFormat formato;
 };
 
-std::vector<PosizioneCampo> posizioni_campi(const QTextDocument& doc) {
+// The fields of the paragraphs from position `da` to `a` (all by default); a field never spans paragraphs.
+std::vector<PosizioneCampo> posizioni_campi(const QTextDocument& doc, int da = 0, int a = -1) {
     std::vector<PosizioneCampo> r;
     QString ultimo;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    QTextBlock primo = da > 0 ? doc.findBlock(da) : doc.begin();
+    for (QTextBlock b = primo.isValid() ? primo : doc.begin(); b.isValid() && (a < 0 || b.position() <= a);
+         b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             QTextFragment f = it.fragment();
             QTextCharFormat cf = f.charFormat();
@@ -632,7 +635,7 @@ QString AQWRITE::nuovo_riferimento() const {
 
 void AQWRITE::campi_nuovi(int inizio, int fine) {
     // A pasted field is a field of its own, also right beside the one it was copied from.
-    for (const auto& p : posizioni_campi(*doc_)) {
+    for (const auto& p : posizioni_campi(*doc_, inizio, fine)) {
         int a = std::max(p.inizio, inizio), b = std::min(p.fine, fine);
         if (a >= b) continue;
         QTextCursor c(doc_);
@@ -647,7 +650,7 @@ void AQWRITE::campi_nuovi(int inizio, int fine) {
 void AQWRITE::cursore_fuori_dai_campi() {
     if (sistemando_) return;
     QTextCursor c = VisualWriter1->textCursor();
-    auto pos = posizioni_campi(*doc_);
+    auto pos = posizioni_campi(*doc_, c.selectionStart(), c.selectionEnd());
     bool cambiato = false;
     if (c.hasSelection()) {
         auto [a, b] = con_campi_interi(pos, c.selectionStart(), c.selectionEnd());
@@ -703,7 +706,7 @@ bool AQWRITE::tasto_testo(QKeyEvent* e) {
     QTextCursor prova = c;
     prova.movePosition(verso, QTextCursor::KeepAnchor);
     int a = prova.selectionStart(), b = prova.selectionEnd();
-    auto pos = posizioni_campi(*doc_);
+    auto pos = posizioni_campi(*doc_, a, b);
     auto [a2, b2] = con_campi_interi(pos, a, b);
     bool tocca = std::any_of(pos.begin(), pos.end(), [&](const PosizioneCampo& f) { return a < f.fine && b > f.inizio; });
     if (!tocca) return false;
@@ -907,7 +910,7 @@ void AQWRITE::trova(bool sostituisci) {
         trova_ = new TrovaSostituisci(
             ctx_, *VisualWriter1,
             [this](int a, int b) {
-                auto pos = posizioni_campi(*doc_);
+                auto pos = posizioni_campi(*doc_, a, b);
                 return std::any_of(pos.begin(), pos.end(),
                                    [&](const PosizioneCampo& f) { return a < f.fine && b > f.inizio; });
             },
