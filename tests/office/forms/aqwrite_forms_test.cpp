@@ -81,6 +81,19 @@ protected:
 
     void scrivi(const QString& t) { f->VisualWriter1->textCursor().insertText(t); }
 
+    // A bold word, then a centred paragraph; the cursor after it.
+    QTextCursor grassetto_e_centrato() {
+        QTextCursor c = f->VisualWriter1->textCursor();
+        QTextCharFormat b;
+        b.setFontWeight(QFont::Bold);
+        c.insertText("grassetto", b);
+        QTextBlockFormat centro;
+        centro.setAlignment(Qt::AlignHCenter);
+        c.insertBlock(centro, QTextCharFormat());
+        c.insertText("centrato");
+        return c;
+    }
+
     void caret(int p) {
         QTextCursor c = f->VisualWriter1->textCursor();
         c.setPosition(p);
@@ -163,14 +176,7 @@ TEST_F(WordProcessor, HtmlNeverLoadsOutsideImagesAndKeepsPage) {
 }
 
 TEST_F(WordProcessor, RtfKeepsBoldAlignmentAndPage) {
-    QTextCursor c = f->VisualWriter1->textCursor();
-    QTextCharFormat b;
-    b.setFontWeight(QFont::Bold);
-    c.insertText("grassetto", b);
-    QTextBlockFormat centro;
-    centro.setAlignment(Qt::AlignHCenter);
-    c.insertBlock(centro);
-    c.insertText("centrato", QTextCharFormat());
+    grassetto_e_centrato();
     PaginaDocumento p{720, 720, 720, 720, 15840, 12240, 0};
     f->imposta_pagina(p);
     std::string r = cartella + "a.rtf";
@@ -431,14 +437,7 @@ TEST_F(WordProcessor, KeypadCommaZoomAndPagePanel) {
 }
 
 TEST_F(WordProcessor, AqwKeepsBoldCentringTablePictureAndPlaceholders) {
-    QTextCursor c = f->VisualWriter1->textCursor();
-    QTextCharFormat grassetto;
-    grassetto.setFontWeight(QFont::Bold);
-    c.insertText("grassetto", grassetto);
-    QTextBlockFormat centro;
-    centro.setAlignment(Qt::AlignHCenter);
-    c.insertBlock(centro, QTextCharFormat());
-    c.insertText("centrato");
+    QTextCursor c = grassetto_e_centrato();
     c.insertBlock(QTextBlockFormat());
     f->VisualWriter1->setTextCursor(c);
     ASSERT_TRUE(f->inserisci_tabella(2, 3));
