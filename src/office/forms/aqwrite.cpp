@@ -394,12 +394,18 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         };
     };
     connect(CSCmdBtn[1], &QToolButton::clicked, this, [this] {
+        // As the window opened anew: an empty text, or the notes document when asked for.
         if (!controllo_variazioni()) return;
         doc_->clear();
         pagina_ = pagina_vecchio_tipo();
         testo_variato = 0;
         file_salvato.clear();
         setWindowTitle("BrixoWrite");
+        modo_sovrascrittura = 0;
+        VisualWriter1->setOverwriteMode(false);
+        Combo1->setCurrentText("100");
+        CSCmdBtn[13]->setChecked(false);
+        carica_nota_integrativa();
     });
     connect(CSCmdBtn[2], &QToolButton::clicked, this, [this] {
         if (!controllo_variazioni()) return;
@@ -447,11 +453,14 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
 
     resize(11000 / 15, 500);
     aggiorna_stato();
-    if (ctx_.modo_nota_integrativa == 1) {
-        std::string p = ctx_.cartella_dati + "NotaIntegrativa.aqw";
-        carica_documento(p, FORMATO_AQW);
-        ctx_.modo_nota_integrativa = 0;
-    }
+    carica_nota_integrativa();
+}
+
+void AQWRITE::carica_nota_integrativa() {
+    if (ctx_.modo_nota_integrativa != 1) return;
+    std::string p = ctx_.cartella_dati + "NotaIntegrativa.aqw";
+    carica_documento(p, FORMATO_AQW);
+    ctx_.modo_nota_integrativa = 0;
 }
 
 AQWRITE::~AQWRITE() = default;

@@ -131,6 +131,7 @@ private:
     void campi_nuovi(int inizio, int fine);
     QString nuovo_riferimento() const;
     void aggiorna_titolo(const std::string& percorso);
+    void carica_nota_integrativa();  // when the menu asked for the notes document
     bool controllo_variazioni();
 
     core::Contesto& ctx_;

@@ -309,6 +309,21 @@ TEST_F(WordProcessor, NotesDocumentMissingOpensEmptyAndFirstSaveCreatesIt) {
     n->VisualWriter1->textCursor().insertText("nota");
     ASSERT_TRUE(n->salva_in(nota));
     EXPECT_TRUE(std::filesystem::exists(nota));
+
+    // "Nuovo testo" opens the window anew: the notes document again when the menu asked for it.
+    n->VisualWriter1->setFocus();
+    QTest::keyClick(n->VisualWriter1, Qt::Key_Insert);
+    n->Combo1->setCurrentText("200");
+    ctx.modo_nota_integrativa = 1;
+    QTest::mouseClick(n->CSCmdBtn[1], Qt::LeftButton);
+    EXPECT_EQ(n->VisualWriter1->toPlainText(), "nota");
+    EXPECT_EQ(n->windowTitle().toStdString(), "BrixoWrite (" + nota + ")");
+    EXPECT_EQ(ctx.modo_nota_integrativa, 0);
+    EXPECT_EQ(n->modo_sovrascrittura, 0);
+    EXPECT_FALSE(n->VisualWriter1->overwriteMode());
+    EXPECT_EQ(n->Combo1->currentText(), "100");
+    QTest::mouseClick(n->CSCmdBtn[1], Qt::LeftButton);
+    EXPECT_TRUE(n->VisualWriter1->toPlainText().isEmpty());
 }
 
 TEST_F(WordProcessor, PlaceholderIsOneUnitForCaretSelectionTypingAndDeleting) {
