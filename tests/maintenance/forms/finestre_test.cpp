@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "core/forms/registro.h"
+#include "companies/forms/parges.h"
 #include "maintenance/forms/finestre.h"
+#include "office/forms/scann.h"
 #include "maintenance/ripristino.h"
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
@@ -235,6 +238,37 @@ TEST_F(MaintenanceWindows, FolderChooserReturnsTheFolderOrNothing) {
         s.scegli_unita(s.Drive1->count() - 1);
         EXPECT_EQ(s.Drive1->currentIndex(), 0);
         EXPECT_EQ(s.cartella_corrente().toStdString(), fuori.path().string());
+    }
+}
+
+TEST_F(MaintenanceWindows, ImageWindowsAndParametersTakeTheirFolderFromTheChooser) {
+    // Each caller: its window, its "Sfoglia" or "..." button and the path field the answer goes to.
+    struct Chiamante {
+        std::unique_ptr<QWidget> finestra;
+        QAbstractButton* pulsante;
+        QLineEdit* campo;
+    };
+    auto chiamante = [](auto* f) { return Chiamante{std::unique_ptr<QWidget>(f), f->command11, f->Text1}; };
+    auto* parges = new companies::forms::Parges(ctx);
+    std::vector<Chiamante> chiamanti;
+    chiamanti.push_back({std::unique_ptr<QWidget>(parges), parges->command11, parges->Text700});
+    chiamanti.push_back(chiamante(new office::forms::SCANN(ctx)));
+    chiamanti.push_back(chiamante(new office::forms::SCANN1(ctx)));
+    fs::create_directories(fuori.path() / "immagini");
+    std::string scelta = (fuori.path() / "immagini").string();
+    for (auto& c : chiamanti) {
+        SCOPED_TRACE(c.finestra->objectName().toStdString());
+        for (bool ok : {true, false}) {
+            c.campo->setText("prima");
+            test::quando_modale(w.get(), [&](QWidget* m) {
+                auto* s = qobject_cast<SCANN2*>(m);
+                ASSERT_NE(s, nullptr);
+                s->apri_cartella(QString::fromStdString(scelta));
+                QTest::mouseClick(ok ? s->command1 : s->Command2, Qt::LeftButton);
+            });
+            c.pulsante->click();
+            EXPECT_EQ(c.campo->text().toStdString(), ok ? scelta : "");
+        }
     }
 }
 
