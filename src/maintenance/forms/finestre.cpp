@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
