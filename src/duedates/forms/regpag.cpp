@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -62,9 +63,17 @@ ModuloCondizioni::ModuloCondizioni(core::Contesto& ctx, const char* nome, bool c
     salti_ = {salto30 = opzione(this, "30 gg.", "salto30"), salto60 = opzione(this, "60 gg.", "salto60"),
               salto90 = opzione(this, "90 gg.", "salto90"), salto120 = opzione(this, "120 gg.", "salto120"),
               salto150 = opzione(this, "150 gg.", "salto150")};
-    giorni_ = {giornodf = opzione(this, "data fattura", "giornodf"), giorno10 = opzione(this, "al 10", "giorno10"),
-               giorno15 = opzione(this, "al 15", "giorno15"), giorno20 = opzione(this, "al 20", "giorno20"),
+    // "al 10", "al 15" and "al 20" share every letter with other controls: their captions stand beside them, so
+    // that the controls that can have a mnemonic of their own keep it.
+    giorni_ = {giornodf = opzione(this, "data fattura", "giornodf"), giorno10 = opzione(this, "", "giorno10"),
+               giorno15 = opzione(this, "", "giorno15"), giorno20 = opzione(this, "", "giorno20"),
                giornofm = opzione(this, "fine mese", "giornofm")};
+    for (auto [o, testo] : {std::pair{giorno10, "al 10"}, std::pair{giorno15, "al 15"}, std::pair{giorno20, "al 20"}}) {
+        auto* e = new QLabel(testo, this);
+        e->setObjectName(o->objectName() + "_testo");
+        e->installEventFilter(this);
+        didascalie_[o] = e;
+    }
     Check3 = casella(this, "Solo descrizione senza registrazione", "Check3");
     Label2 = new QLabel(" nello scadenzario", this);
     Label2->setObjectName("Label2");
@@ -82,7 +91,17 @@ ModuloCondizioni::ModuloCondizioni(core::Contesto& ctx, const char* nome, bool c
         auto* g = new QButtonGroup(this);
         for (QRadioButton* o : opzioni) {
             g->addButton(o);
-            colonna->addWidget(o);
+            auto d = didascalie_.find(o);
+            if (d == didascalie_.end()) {
+                colonna->addWidget(o);
+                continue;
+            }
+            auto* riga = new QHBoxLayout;
+            riga->setSpacing(0);
+            riga->addWidget(o);
+            riga->addWidget(d->second);
+            riga->addStretch();
+            colonna->addLayout(riga);
         }
         colonna->addStretch();
         if (cornici) {
@@ -171,18 +190,31 @@ void ModuloCondizioni::mostra_scelta(const SceltaCondizione& s) {
     if (s.solo_descrizione) Text1->setFocus(Qt::OtherFocusReason);
 }
 
+void ModuloCondizioni::abilita(QRadioButton* o, bool si) {
+    o->setEnabled(si);
+    if (auto d = didascalie_.find(o); d != didascalie_.end()) d->second->setEnabled(si);
+}
+
 void ModuloCondizioni::applica_solo_descrizione(bool solo) {
     for (QCheckBox* c : {Check1, Check2, Check4}) c->setEnabled(!solo);
     for (const auto* gruppo : {&rate_, &salti_, &giorni_})
-        for (QRadioButton* o : *gruppo) o->setEnabled(!solo);
-    for (QRadioButton* o : tipi_) o->setEnabled(!solo);
+        for (QRadioButton* o : *gruppo) abilita(o, !solo);
+    for (QRadioButton* o : tipi_) abilita(o, !solo);
 }
 
 void ModuloCondizioni::applica_rate() {
     const bool a_vista = rate0->isChecked();
-    for (QRadioButton* o : salti_) o->setEnabled(!a_vista);
-    for (QRadioButton* o : {giorno10, giorno15, giorno20, giornofm}) o->setEnabled(!a_vista);
+    for (QRadioButton* o : salti_) abilita(o, !a_vista);
+    for (QRadioButton* o : {giorno10, giorno15, giorno20, giornofm}) abilita(o, !a_vista);
     if (a_vista) giornodf->setChecked(true);
+}
+
+bool ModuloCondizioni::eventFilter(QObject* oggetto, QEvent* evento) {
+    // A click on a caption standing beside its option is a click on the option.
+    if (evento->type() == QEvent::MouseButtonRelease)
+        for (auto [o, d] : didascalie_)
+            if (d == oggetto && o->isEnabled()) o->click();
+    return QWidget::eventFilter(oggetto, evento);
 }
 
 void ModuloCondizioni::togli_e_commerciale() {

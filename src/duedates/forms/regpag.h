@@ -4,6 +4,7 @@
 // they do is the base class's.
 #include <QWidget>
 #include <array>
+#include <map>
 
 #include "core/contesto.h"
 #include "duedates/condizioni.h"
@@ -39,6 +40,7 @@ public:
 
 protected:
     ModuloCondizioni(core::Contesto& ctx, const char* nome, bool cornici, QWidget* parent);
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void riempi_elenco();
@@ -48,10 +50,12 @@ private:
     void applica_solo_descrizione(bool solo);
     void applica_rate();
     void togli_e_commerciale();
+    void abilita(QRadioButton* o, bool si);
 
     core::Contesto& ctx_;
     std::array<QRadioButton*, 2> tipi_;
     std::array<QRadioButton*, 5> rate_, salti_, giorni_;
+    std::map<QRadioButton*, QLabel*> didascalie_;  // captions shown beside their option
 };
 
 class REGPAG : public ModuloCondizioni {
