@@ -42,9 +42,9 @@ NoteCredito::NoteCredito(core::Contesto& ctx, bool fornitore, const std::string&
 }
 
 void NoteCredito::elimina() {
-    if (!List1->currentItem()) return;  // nothing chosen yet: the window stays
     std::set<std::string> chiavi;
     for (QListWidgetItem* r : List1->selectedItems()) chiavi.insert(chiave_della_riga(r->text().toStdString()));
+    if (chiavi.empty()) return;  // nothing chosen yet: the window stays
     // A failure was reported and undid them all: the window stays for another try or "&Annulla".
     if (elimina_note_credito(ctx_, fornitore_, chiavi)) accept();
 }
