@@ -1,6 +1,7 @@
 #include "duedates/registro.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/controlli.h"
 #include "core/errori.h"
@@ -81,18 +82,31 @@ std::string numero_formattato(const std::string& numero) {
     return i == std::string::npos ? std::string{} : numero.substr(i);
 }
 
-std::string nome_parte(Contesto& ctx, const std::string& codice) {
-    RecPianoConti voce;
-    return ctx.hnd_pc.leggi_uguale(codice, voce) == STATO_OK ? voce.descrizione : std::string{};
-}
+// The parties' names as one list or print reads them: each party once per run.
+class NomiParti {
+public:
+    explicit NomiParti(Contesto& ctx) : ctx_(ctx) {}
+    const std::string& operator()(const std::string& codice) {
+        auto [it, nuovo] = nomi_.try_emplace(codice);
+        if (nuovo) {
+            RecPianoConti voce;
+            if (ctx_.hnd_pc.leggi_uguale(codice, voce) == STATO_OK) it->second = voce.descrizione;
+        }
+        return it->second;
+    }
+
+private:
+    Contesto& ctx_;
+    std::map<std::string, std::string> nomi_;
+};
 
 template <class R>
-std::string riga_elenco(Contesto& ctx, const R& r, const std::string& chiave, bool fornitori,
+std::string riga_elenco(NomiParti& nomi, const R& r, const std::string& chiave, bool fornitori,
                         Impaginazione impaginazione) {
     const bool variazione = impaginazione == Impaginazione::Variazione;
     std::string numero = fornitori ? colonna(r.numero_documento, 16)
                                    : colonna(numero_formattato(r.numero_documento), variazione ? 8 : 6);
-    std::string s = numero + " " + data(r.data_documento) + " " + colonna(nome_parte(ctx, codice_parte(r)), 30) +
+    std::string s = numero + " " + data(r.data_documento) + " " + colonna(nomi(codice_parte(r)), 30) +
                     importo(r.importo) + " " + data(r.data_scadenza);
     if (fornitori) s += " " + (variazione ? colonna(tipo_pagamento(r), 2) : tipo_pagamento(r));
     if (variazione) s += std::string(fornitori ? 7 : 9, ' ') + chiave;
@@ -108,13 +122,14 @@ std::vector<std::string> elenca(Contesto& ctx, const Archivio<R>& a, bool fornit
     const int massimo = impaginazione == Impaginazione::Vista ? RIGHE_VISTA : RIGHE_VARIAZIONE;
     int contate = 0;
     bool prima = true;
+    NomiParti nomi(ctx);
     auto scorrimento = h.scorri_da(inizio, R::Indice::DataScadenza);
     for (const R& r : scorrimento) {
         // The instalment due on the start date itself comes first and is not counted.
         const bool sul_giorno = prima && r.data_scadenza == inizio;
         prima = false;
         if (!aperta(r)) continue;
-        righe.push_back(riga_elenco(ctx, r, h.chiave_record(), fornitori, impaginazione));
+        righe.push_back(riga_elenco(nomi, r, h.chiave_record(), fornitori, impaginazione));
         if (!sul_giorno && ++contate >= massimo) break;
     }
     errore_archivio(ctx, scorrimento.stato(), OP_LETTURA_DATI, a.numero, POSIZIONE_ELENCO);
@@ -198,9 +213,9 @@ private:
 };
 
 template <class R>
-std::string riga_stampa(Contesto& ctx, const R& r, bool fornitori) {
+std::string riga_stampa(NomiParti& nomi, const R& r, bool fornitori) {
     std::string numero = fornitori ? colonna(r.numero_documento, 17) : colonna(numero_formattato(r.numero_documento), 6);
-    std::string s = numero + " " + data(r.data_documento) + "  " + colonna(nome_parte(ctx, codice_parte(r)), 30) +
+    std::string s = numero + " " + data(r.data_documento) + "  " + colonna(nomi(codice_parte(r)), 30) +
                     importo(r.importo) + "  " + data(r.data_scadenza);
     if (fornitori) s += " " + tipo_pagamento(r);
     return s;
@@ -220,11 +235,12 @@ void stampa(Contesto& ctx, ControlloStampa& vsp, const Archivio<R>& a, bool forn
     Valuta totale;
     File<R> h;
     if (apri_registro(ctx, h, a) == STATO_OK) {
+        NomiParti nomi(ctx);
         auto scorrimento = h.scorri_da(inizio, R::Indice::DataScadenza);
         for (const R& r : scorrimento) {
             if (r.data_scadenza > fine) break;  // the index is in due-date order: nothing later qualifies
             if (aperta(r)) {
-                pagine.riga(riga_stampa(ctx, r, fornitori));
+                pagine.riga(riga_stampa(nomi, r, fornitori));
                 totale += Valuta::da_double(r.importo);
             }
             pagine.controlla_pagina();
