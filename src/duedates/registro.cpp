@@ -7,6 +7,7 @@
 #include "core/errori.h"
 #include "core/store/file_dati.h"
 #include "core/testo.h"
+#include "journal/libro_giornale.h"
 
 namespace duedates {
 
@@ -224,12 +225,7 @@ std::string riga_stampa(NomiParti& nomi, const R& r, bool fornitori) {
 template <class R>
 void stampa(Contesto& ctx, ControlloStampa& vsp, const Archivio<R>& a, bool fornitori, const char* titolo,
             const std::string& inizio, const std::string& fine, const std::string& oggi) {
-    vsp.margine_sinistro(ctx.margine_sinistro);
-    vsp.margine_superiore(ctx.margine_superiore);
-    vsp.orientamento(ctx.rec_param_lettura.orientamento);
-    vsp.inizia_documento();
-    vsp.carattere(ctx.carattere_stampa_corrente);
-    vsp.dimensione_carattere(ctx.dimensione_carattere_stampa);
+    journal::inizia_stampa(ctx, vsp);
     Pagine pagine(ctx, vsp, fornitori, titolo, oggi);
     pagine.intestazione();
     Valuta totale;

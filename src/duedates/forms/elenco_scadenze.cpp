@@ -14,32 +14,16 @@
 
 #include "core/controlli.h"
 #include "core/forms/pulsanti.h"
+#include "duedates/forms/comune.h"
 
 namespace duedates::forms {
-
-namespace {
-
-QFont carattere_fisso() {
-    QFont f("Courier New");
-    f.setStyleHint(QFont::TypeWriter);
-    return f;
-}
-
-QRadioButton* opzione(QWidget* padre, const char* testo, const char* nome) {
-    auto* o = new QRadioButton(testo, padre);
-    o->setObjectName(nome);
-    return o;
-}
-
-}  // namespace
 
 ElencoScadenze::ElencoScadenze(core::Contesto& ctx, const char* nome, const char* titolo, Impaginazione impaginazione,
                                QWidget* parent)
     : QWidget(parent), ctx_(ctx), impaginazione_(impaginazione) {
     setObjectName(nome);
     setWindowTitle(titolo);
-    Label1 = new QLabel("Dalla scadenza:", this);
-    Label1->setObjectName("Label1");
+    Label1 = etichetta(this, "Dalla scadenza:", "Label1");
     Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     Text1->setObjectName("Text1");
     Text1->setFont(carattere_fisso());
@@ -49,8 +33,7 @@ ElencoScadenze::ElencoScadenze(core::Contesto& ctx, const char* nome, const char
     Option3 = opzione(this, "Fornitori", "Option3");
     auto* gruppo = new QButtonGroup(this);
     for (QRadioButton* o : {Option1, Option2, Option3}) gruppo->addButton(o);
-    Label2 = new QLabel(this);
-    Label2->setObjectName("Label2");
+    Label2 = etichetta(this, {}, "Label2");
     Label2->setFont(carattere_fisso());
     Label2->setTextFormat(Qt::PlainText);
     List1 = new QListWidget(this);
@@ -122,19 +105,17 @@ VARSCA::VARSCA(core::Contesto& ctx, QWidget* parent)
     : ElencoScadenze(ctx, "VARSCA", "Variazione scadenzario", Impaginazione::Variazione, parent) {
     text2 = new core::forms::CampoImporto(ctx_, 8, 2, true, this);
     text2->setObjectName("text2");
-    text2->setFont(QFont("Courier New"));
+    text2->setFont(carattere_fisso());
     text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::generale, this);
     text3->setObjectName("text3");
-    text3->setFont(QFont("Courier New"));
+    text3->setFont(carattere_fisso());
     text3->svuota();
     command1 = core::forms::pulsante(this, "&Varia", "command1");
     Command2 = core::forms::pulsante(this, "&Elimina", "Command2");
     Command3 = core::forms::pulsante(this, "&Annulla", "Command3");
     auto* campi = new QHBoxLayout;
-    auto* l3 = new QLabel("Importo:", this);
-    l3->setObjectName("Label3");
-    auto* l4 = new QLabel("Scadenza:", this);
-    l4->setObjectName("Label4");
+    auto* l3 = etichetta(this, "Importo:", "Label3");
+    auto* l4 = etichetta(this, "Scadenza:", "Label4");
     campi->addWidget(l3);
     campi->addWidget(text2);
     campi->addWidget(l4);

@@ -14,18 +14,13 @@
 #include <QVBoxLayout>
 
 #include "core/errori.h"
+#include "duedates/forms/comune.h"
 #include "core/forms/pulsanti.h"
 #include "core/messaggi.h"
 
 namespace duedates::forms {
 
 namespace {
-
-QRadioButton* opzione(QWidget* padre, const char* testo, const char* nome) {
-    auto* o = new QRadioButton(testo, padre);
-    o->setObjectName(nome);
-    return o;
-}
 
 QCheckBox* casella(QWidget* padre, const char* testo, const char* nome) {
     auto* c = new QCheckBox(testo, padre);
@@ -47,8 +42,7 @@ ModuloCondizioni::ModuloCondizioni(core::Contesto& ctx, const char* nome, bool c
     setObjectName(nome);
     setWindowTitle("Registrazione condizioni pagamento");
 
-    Label1 = new QLabel("Descrizione", this);
-    Label1->setObjectName("Label1");
+    Label1 = etichetta(this, "Descrizione", "Label1");
     Text1 = new QLineEdit(this);
     Text1->setObjectName("Text1");
     Text1->setMaxLength(LUNGHEZZA_DESCRIZIONE_CONDIZIONE);
@@ -69,14 +63,12 @@ ModuloCondizioni::ModuloCondizioni(core::Contesto& ctx, const char* nome, bool c
                giorno15 = opzione(this, "", "giorno15"), giorno20 = opzione(this, "", "giorno20"),
                giornofm = opzione(this, "fine mese", "giornofm")};
     for (auto [o, testo] : {std::pair{giorno10, "al 10"}, std::pair{giorno15, "al 15"}, std::pair{giorno20, "al 20"}}) {
-        auto* e = new QLabel(testo, this);
-        e->setObjectName(o->objectName() + "_testo");
+        auto* e = etichetta(this, testo, (o->objectName() + "_testo").toUtf8().constData());
         e->installEventFilter(this);
         didascalie_[o] = e;
     }
     Check3 = casella(this, "Solo descrizione senza registrazione", "Check3");
-    Label2 = new QLabel(" nello scadenzario", this);
-    Label2->setObjectName("Label2");
+    Label2 = etichetta(this, " nello scadenzario", "Label2");
     Check1 = casella(this, "Agosto a fine mese", "Check1");
     Check2 = casella(this, "Salta mese Agosto", "Check2");
     Check4 = casella(this, "Agosto e Dicembre al 15 successivo", "Check4");

@@ -12,6 +12,7 @@
 #include "accounts/forms/campi.h"
 #include "accounts/voci.h"
 #include "core/forms/pulsanti.h"
+#include "duedates/forms/comune.h"
 
 namespace duedates::forms {
 
@@ -20,25 +21,12 @@ namespace {
 constexpr int CIFRE_INTERE = 8;
 constexpr int CIFRE_NUMERO_FATTURA = 6;
 
-QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome) {
-    auto* l = new QLabel(testo, padre);
-    l->setObjectName(nome);
-    return l;
-}
-
-QRadioButton* opzione(QWidget* padre, const char* testo, const char* nome) {
-    auto* o = new QRadioButton(testo, padre);
-    o->setObjectName(nome);
-    return o;
-}
-
 }  // namespace
 
 REGSCA::REGSCA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName("REGSCA");
     setWindowTitle("Registrazione scadenzario");
-    QFont fisso("Courier New");
-    fisso.setStyleHint(QFont::TypeWriter);
+    const QFont fisso = carattere_fisso();
 
     Label1 = etichetta(this, "Cliente:", "Label1");
     // The party field completes and searches among customers or suppliers: one field for each, the chosen one

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/forms/pulsanti.h"
+#include "duedates/forms/comune.h"
 #include "duedates/registro.h"
 
 namespace duedates::forms {
@@ -15,13 +16,10 @@ NoteCredito::NoteCredito(core::Contesto& ctx, bool fornitore, const std::string&
     : QDialog(parent), ctx_(ctx), fornitore_(fornitore) {
     setObjectName(fornitore ? "SCADNC1" : "SCADNC2");
     setWindowTitle(" ");
-    QFont fisso("Courier New");
-    fisso.setStyleHint(QFont::TypeWriter);
-    Label1 = new QLabel(fornitore ? TESTO_NOTE_FORNITORE : TESTO_NOTE_CLIENTE, this);
-    Label1->setObjectName("Label1");
+    const QFont fisso = carattere_fisso();
+    Label1 = etichetta(this, fornitore ? TESTO_NOTE_FORNITORE : TESTO_NOTE_CLIENTE, "Label1");
     Label1->setWordWrap(true);
-    Label2 = new QLabel(fornitore ? INTESTAZIONE_NOTE_FORNITORE : INTESTAZIONE_NOTE_CLIENTE, this);
-    Label2->setObjectName("Label2");
+    Label2 = etichetta(this, fornitore ? INTESTAZIONE_NOTE_FORNITORE : INTESTAZIONE_NOTE_CLIENTE, "Label2");
     Label2->setFont(fisso);
     Label2->setTextFormat(Qt::PlainText);
     List1 = new QListWidget(this);

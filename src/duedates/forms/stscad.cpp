@@ -14,6 +14,7 @@
 #include "core/forms/anteprima.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/renderer.h"
+#include "duedates/forms/comune.h"
 #include "duedates/registro.h"
 
 namespace duedates::forms {
@@ -30,12 +31,9 @@ STSCAD::STSCAD(core::Contesto& ctx, QWidget* parent)
     text2->setObjectName("text2");
     text2->imposta_prepara(true);
     text2->svuota();
-    Option1 = new QRadioButton("Clienti rimesse dirette", this);
-    Option1->setObjectName("Option1");
-    Option2 = new QRadioButton("Clienti ricevute bancarie", this);
-    Option2->setObjectName("Option2");
-    Option3 = new QRadioButton("Fornitori", this);
-    Option3->setObjectName("Option3");
+    Option1 = opzione(this, "Clienti rimesse dirette", "Option1");
+    Option2 = opzione(this, "Clienti ricevute bancarie", "Option2");
+    Option3 = opzione(this, "Fornitori", "Option3");
     Option1->setChecked(true);
     Check1 = new QCheckBox("Anteprima di stampa", this);
     Check1->setObjectName("Check1");
@@ -54,10 +52,8 @@ STSCAD::STSCAD(core::Contesto& ctx, QWidget* parent)
     });
 
     auto* g = new QGridLayout;
-    auto* l1 = new QLabel("Dalla scadenza:", this);
-    l1->setObjectName("Label1");
-    auto* l2 = new QLabel("Alla scadenza:", this);
-    l2->setObjectName("Label2");
+    auto* l1 = etichetta(this, "Dalla scadenza:", "Label1");
+    auto* l2 = etichetta(this, "Alla scadenza:", "Label2");
     g->addWidget(l1, 0, 0);
     g->addWidget(Text1, 0, 1);
     g->addWidget(l2, 1, 0);
