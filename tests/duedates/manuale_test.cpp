@@ -6,6 +6,7 @@
 
 #include "core/contatori.h"
 #include "core/controlli.h"
+#include "duedates/condizioni.h"
 
 #include <set>
 
@@ -170,6 +171,25 @@ TEST(ManualDueDatesConcurrency, TwoProcessesNeverShareAnEntryNumber) {
     std::set<std::string> chiavi;
     for (const auto& [chiave, r] : p.tutti(core::SCADENZE_CLIENTI_RD)) chiavi.insert(chiave);
     EXPECT_EQ(chiavi.size(), 200u);
+}
+
+TEST(PaymentTermsConcurrency, TwoProcessesRegisterEachDescriptionOnce) {
+    test::ScadenzarioProva p;
+    for (const std::string& d : duedates::elenca_condizioni(p.ctx)) ASSERT_TRUE(duedates::elimina_condizione(p.ctx, d));
+    pid_t a = test::avvia_processo({DUEDATES_WORKER, p.amb.dir.dir(), "60", "condizioni"});
+    pid_t b = test::avvia_processo({DUEDATES_WORKER, p.amb.dir.dir(), "60", "condizioni"});
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(test::attendi_processo(a), 0);
+    EXPECT_EQ(test::attendi_processo(b), 0);
+    auto termini = p.tutti(core::CONDIZIONI_PAGAMENTO);
+    ASSERT_EQ(termini.size(), 60u);
+    std::set<std::string> descrizioni;
+    for (std::size_t i = 0; i < termini.size(); ++i) {
+        EXPECT_EQ(termini[i].first, core::chiave_con_zeri(static_cast<int64_t>(i) + 1, 4));
+        descrizioni.insert(termini[i].second.descrizione);
+    }
+    EXPECT_EQ(descrizioni.size(), 60u);
 }
 
 }  // namespace
