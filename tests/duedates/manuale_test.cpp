@@ -1,15 +1,14 @@
 // Instalments entered by hand: where each register's entry goes and what it holds, the refusals in the order the
-// user meets them, and counter and entry written together.
+// user meets them, counter and entry written together; and payment terms registered by two processes at once.
 #include "duedates/manuale.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/contatori.h"
 #include "core/controlli.h"
 #include "duedates/condizioni.h"
-
-#include <set>
-
 #include "scadenzario_prova.h"
 #include "support/processi.h"
 
