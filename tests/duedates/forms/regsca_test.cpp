@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -151,6 +152,20 @@ TEST_F(ManualEntryForm, PartyFieldCompletesAmongTheChosenKind) {
     f->Text1->clear();
     scrivi(f->Text1, "BIA");
     EXPECT_EQ(f->Text1->text(), "BIANCHI FORNITURE SPA");
+
+    // F5 searches the kind chosen.
+    for (auto [opzione, ricerca] : {std::pair{f->Option1, "ricerca2"}, std::pair{f->Option2, "ricerca3"}}) {
+        opzione->click();
+        QString vista;
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            vista = m->objectName();
+            QTest::keyClick(m->findChild<QListWidget*>("List1"), Qt::Key_Escape);
+        });
+        f->Text1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->Text1, Qt::Key_F5);
+        EXPECT_EQ(vista, ricerca);
+        attiva();
+    }
 }
 
 }  // namespace
