@@ -288,6 +288,7 @@ EsitoMovimento PrimaNota::togli(const MovimentoRegistrato& letto, Segnalazioni& 
             return EsitoMovimento::Fallito;
         }
     }
+    if (conserva_righe_) return EsitoMovimento::Fatto;  // no later posting takes their number (numero_libero)
     // The entry rows go with their posting: a later posting under the same number must not find them.
     RecRigaDocumento t;
     std::vector<std::string> chiavi;

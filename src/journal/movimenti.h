@@ -134,6 +134,8 @@ public:
 
     int stato() const { return stato_; }
     void imposta_posizioni(const PosizioniErrore& p) { posizioni_ = p; }
+    // For documents whose entry rows outlive their posting (sales invoices): removals leave "tt" alone.
+    void conserva_righe_documento() { conserva_righe_ = true; }
 
     // Writes the posting: the posting number is the first free line number from the counter "mc" on (a number
     // that some line, or some posting, already bears is passed over), each line takes the next free number, each
@@ -165,6 +167,7 @@ private:
     core::File<core::RecRigaDocumento> tt_;
     int stato_ = core::STATO_OK;
     PosizioniErrore posizioni_;
+    bool conserva_righe_ = false;
 };
 
 }  // namespace journal

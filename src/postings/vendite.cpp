@@ -1,5 +1,7 @@
 #include "postings/vendite.h"
 
+#include "postings/comuni.h"
+
 #include <algorithm>
 
 #include "accounts/iva_sospesa.h"
@@ -13,6 +15,7 @@
 #include "core/store/records/piano_conti.h"
 #include "duedates/scadenze.h"
 #include "journal/movimenti.h"
+#include "postings/revisione_vendite.h"
 #include "vat/codici_iva.h"
 
 namespace postings {
@@ -26,21 +29,6 @@ constexpr int POS_SCRITTURA_IV = 641;
 constexpr int POS_SCRITTURA_IS = 642;
 constexpr int POS_CONTATORE_IS_LETTURA = 643;
 constexpr int POS_CONTATORE_IS_SCRITTURA = 644;
-
-bool data_vuota(const Contesto& ctx, const std::string& data) {
-    return data.empty() || data == "__/__/____" || data == ctx.maschera_data_anno;
-}
-
-bool solo_cifre(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-long valore_numero(const std::string& s) {
-    if (s.empty() || s.size() > 5 || !solo_cifre(s)) return 0;
-    return std::stol(s);
-}
-
-bool sezione_valida(const std::string& s) { return s.size() == 1 && s[0] >= '1' && s[0] <= '9'; }
 
 ErroreFattura errore(std::string messaggio, std::string titolo, Campo campo, int riga = -1) {
     return ErroreFattura{std::move(messaggio), MSG_ATTENZIONE, std::move(titolo), campo, riga};
@@ -76,14 +64,6 @@ Valuta quota(Valuta a, Valuta b, Valuta c) {
     __int128 den = d * 100;
     __int128 centesimi = (2 * n + den) / (2 * den);
     return Valuta::da_centesimi(static_cast<int64_t>(negativo ? -centesimi : centesimi));
-}
-
-// Whether the dictionary already holds this very description: remembering it again would change nothing.
-bool descrizione_memorizzata(Contesto& ctx, const std::string& testo) {
-    File<RecDescrizione> dx;
-    if (testo.empty() || apri_descrizioni(ctx, dx) != STATO_OK) return false;
-    RecDescrizione r;
-    return dx.leggi_uguale(testo, r) == STATO_OK && r.descrizione == testo;
 }
 
 }  // namespace
@@ -195,15 +175,21 @@ std::vector<QuotaSospesa> quote_sospese(Valuta imponibile, Valuta imposta, Valut
 
 // ---- Checks ----
 
-bool fattura_registrata(Contesto& ctx, const std::string& sezione, const std::string& numero) {
+bool revisione(Variante v) { return v == Variante::Revisione || v == Variante::RevisioneDifferita; }
+bool sempre_differita(Variante v) { return v == Variante::Differita || v == Variante::RevisioneDifferita; }
+
+bool fattura_registrata(Contesto& ctx, const std::string& sezione, const std::string& numero,
+                        const std::string& propria) {
+    const std::string chiave = chiave_registro_numero(sezione, numero_zeri(numero, 5));
+    if (!propria.empty() && chiave == propria) return false;
     File<RecIvaVendite> iv;
     if (apri_iva_vendite(ctx, iv) != STATO_OK) return false;
     RecIvaVendite r;
-    return iv.leggi_uguale(chiave_registro_numero(sezione, numero_zeri(numero, 5)), r,
-                           IndiceIvaVendite::ChiaveRegistroNumero) == STATO_OK;
+    return iv.leggi_uguale(chiave, r, IndiceIvaVendite::ChiaveRegistroNumero) == STATO_OK;
 }
 
-std::optional<ErroreFattura> controlla_fattura(Contesto& ctx, FatturaVendita& f) {
+std::optional<ErroreFattura> controlla_fattura(Contesto& ctx, FatturaVendita& f, Variante v,
+                                               const FatturaRegistrata* originale) {
     if (data_vuota(ctx, f.data_documento)) f.data_documento = f.data_registrazione;
     auto registrazione = Data::da_schermo(f.data_registrazione);
     if (!registrazione || std::to_string(registrazione->anno) != ctx.anno_lavoro)
@@ -212,13 +198,23 @@ std::optional<ErroreFattura> controlla_fattura(Contesto& ctx, FatturaVendita& f)
     if (!documento || documento->anno < 1900 || documento->anno > 2099)
         return errore(MSG_DATA_NON_VALIDA, "Errore", Campo::text3);
     if (!sezione_valida(f.sezione)) return solo_beep(Campo::text7);
-    if (*registrazione < *documento) return errore(MSG_DATA_PRECEDENTE, "", Campo::Nessuno);
+    // The revision of an ordinary invoice lets a registration date before the document's through.
+    if (v != Variante::Revisione && *registrazione < *documento)
+        return errore(MSG_DATA_PRECEDENTE, "", Campo::Nessuno);
     if (f.cliente.empty()) return errore(MSG_NO_CLIENTE, "Errore", Campo::text5);
     auto cliente = accounts::cerca_voce(ctx, f.cliente);
     if (!cliente || cliente->voce.tipo_conto != "c") return solo_beep(Campo::text5);
     if (!solo_cifre(f.numero) || f.numero.size() > 5) return solo_beep(Campo::text2);
     if (valore_numero(f.numero) == 0) return errore(MSG_NO_NUMERO, "Errore", Campo::text2);
+    if (v == Variante::Revisione &&
+        fattura_registrata(ctx, f.sezione, f.numero, originale ? chiave_propria(*originale) : std::string{}))
+        return errore(MSG_FATTURA_REGISTRATA, "Errore", Campo::text2);
     if (f.totale.zero()) return errore(MSG_NO_IMPORTO, "Errore", Campo::text6);
+    if (sempre_differita(v)) {
+        Valuta iva;
+        for (const RigaFattura& r : f.righe) iva += r.importoiva;
+        if (iva.zero()) return errore(MSG_NESSUNA_IVA, "Errore", Campo::Nessuno);
+    }
     Valuta differenza = (f.totale - ricalcola_totale(f.righe)).assoluto().arrotonda_centesimo();
     if (!differenza.zero()) return errore(differenza.formatta_semplice(), TITOLO_SBILANCIO, Campo::Nessuno);
     for (int i = 0; i < RIGHE_FATTURA; ++i) {
@@ -239,6 +235,10 @@ std::optional<ErroreFattura> controlla_fattura(Contesto& ctx, FatturaVendita& f)
         const RigaFattura& r = f.righe[i];
         if (!r.controp.empty()) {
             auto voce = accounts::cerca_voce(ctx, r.controp);
+            // A revision meets accounts renamed or deleted since the invoice was posted: told, no field blamed.
+            if (!voce && revisione(v))
+                return ErroreFattura{messaggio_sottoconto_mancante(r.controp), MSG_ATTENZIONE, "", Campo::Nessuno, -1,
+                                     false};
             if (!voce) return errore(messaggio_sottoconto_mancante(r.controp), "Errore", Campo::controp, i);
             if (voce->voce.tipo_conto != "s" && voce->voce.tipo_conto != "c") return solo_beep(Campo::controp, i);
         }
@@ -329,9 +329,14 @@ std::optional<ErroreFattura> prepara(Contesto& ctx, const FatturaVendita& f, Pre
 
 }  // namespace
 
-RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante) {
+RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, const FatturaRegistrata* originale) {
     RisultatoVendita esito{EsitoVendita::Rifiutata, {}, {}};
-    if ((esito.errore = controlla_fattura(ctx, f))) return esito;
+    if (revisione(v) != (originale != nullptr)) {
+        esito.esito = EsitoVendita::Fallita;
+        return esito;
+    }
+    if (sempre_differita(v)) f.differita = true;
+    if ((esito.errore = controlla_fattura(ctx, f, v, originale))) return esito;
     Preparata p;
     if ((esito.errore = prepara(ctx, f, p))) return esito;
 
@@ -341,33 +346,42 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante) {
     esito.esito = EsitoVendita::Fallita;
     if (apri_iva_vendite(ctx, iv) != STATO_OK) return esito;
     if (f.differita && accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return esito;
-    if (apri_ultime_righe(ctx, nx) != STATO_OK) return esito;
+    if (!originale && apri_ultime_righe(ctx, nx) != STATO_OK) return esito;
 
     Segnalazioni segnala;
     bool gia_registrata = false;
+    bool cambiata = false;
     int s = STATO_OK;
     {
         UnitaDiLavoro unita(ctx.hnd_pr);
         s = unita.stato();
+        journal::PrimaNota prima_nota(ctx);
+        if (s == STATO_OK) s = prima_nota.stato();
+        // The original goes first, so that the number check below meets only other invoices.
+        if (s == STATO_OK && originale) {
+            prima_nota.conserva_righe_documento();
+            switch (togli_fattura(ctx, prima_nota, *originale, segnala)) {
+                case journal::EsitoMovimento::Fatto: break;
+                case journal::EsitoMovimento::Cambiato: cambiata = true; break;
+                case journal::EsitoMovimento::Fallito: s = STATO_ERRORE_DISCO; break;
+            }
+        }
         // The number again, now that no other PC can post between the check and the write.
-        if (s == STATO_OK) {
+        if (s == STATO_OK && !cambiata) {
             RecIvaVendite r;
             gia_registrata = iv.leggi_uguale(chiave_registro_numero(f.sezione, numero_zeri(f.numero, 5)), r,
                                              IndiceIvaVendite::ChiaveRegistroNumero) == STATO_OK;
         }
-        if (s == STATO_OK && !gia_registrata) {
-            journal::PrimaNota prima_nota(ctx);
-            s = prima_nota.stato();
-            if (s == STATO_OK) s = prima_nota.registra(p.movimento, esito.numero, &segnala);
-        }
+        const bool scrive = s == STATO_OK && !cambiata && !gia_registrata;
+        if (scrive) s = prima_nota.registra(p.movimento, esito.numero, &segnala);
         for (const RecIvaVendite& r : p.righe_iva) {
-            if (s != STATO_OK || gia_registrata) break;
+            if (s != STATO_OK || !scrive) break;
             int32_t n = 0;
             s = inserisci_iva_vendite(ctx, ctx.hnd_pr, iv, r, n);
             segnala.errore_archivio(s, 4, 5, POS_SCRITTURA_IV);
         }
         std::vector<Valuta> rate;
-        if (s == STATO_OK && !gia_registrata && p.con_condizioni) {
+        if (s == STATO_OK && scrive && p.con_condizioni && (!originale || f.scadenze)) {
             ctx.scadenze_generate.fill(0);
             duedates::EsitoScadenze scadenze;
             s = duedates::genera_scadenze(ctx, ctx.hnd_pc, ctx.hnd_pr, f.cliente, f.totale.in_double(),
@@ -378,13 +392,25 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante) {
                                                                                      RATE_MASSIME);
             for (int i = 1; i <= k; ++i) rate.push_back(Valuta::da_double(ctx.scadenze_generate[i]));
         }
-        if (s == STATO_OK && !gia_registrata && f.differita) {
-            Valuta imponibile, imposta;
-            for (const RigaFattura& r : f.righe) {
-                if (!r.importoiva.zero()) imponibile += r.imponibile;
-                imposta += r.importoiva;
+        if (s == STATO_OK && scrive && f.differita) {
+            std::vector<QuotaSospesa> quote;
+            if (sempre_differita(v)) {
+                // One item for the whole invoice: every row's taxable, rows without VAT too.
+                QuotaSospesa q{{}, {}, f.totale};
+                for (const RigaFattura& r : f.righe) {
+                    q.imponibile += r.imponibile;
+                    q.imposta += r.importoiva;
+                }
+                quote.push_back(q);
+            } else {
+                Valuta imponibile, imposta;
+                for (const RigaFattura& r : f.righe) {
+                    if (!r.importoiva.zero()) imponibile += r.imponibile;
+                    imposta += r.importoiva;
+                }
+                quote = quote_sospese(imponibile, imposta, f.totale, rate);
             }
-            for (const QuotaSospesa& q : quote_sospese(imponibile, imposta, f.totale, rate)) {
+            for (const QuotaSospesa& q : quote) {
                 int32_t n = 0;
                 s = inserisci_numerato(ctx, ctx.hnd_pr, is, CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8,
                                        voce_iva_sospesa(p.testata, q.imponibile, q.imposta, q.totale),
@@ -393,7 +419,7 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante) {
                 if (s != STATO_OK) break;
             }
         }
-        if (s == STATO_OK && !gia_registrata) {
+        if (s == STATO_OK && scrive && !originale) {
             const std::string chiave = chiave_ultime_righe(ULTIME_FATTURA_VENDITA, p.cliente_codice);
             RecUltimeRighe u;
             const bool esiste = nx.leggi_uguale(chiave, u) == STATO_OK;  // the fields not set here stay
@@ -404,12 +430,13 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante) {
                 s = nx.scrivi(chiave, u, SCRIVI);
             }
         }
-        if (s == STATO_OK && !gia_registrata) s = unita.conferma();
+        if (s == STATO_OK && scrive) s = unita.conferma();
     }
     segnala.mostra(ctx);
-    if (gia_registrata) {
+    if (cambiata || gia_registrata) {
         esito.esito = EsitoVendita::Rifiutata;
-        esito.errore = errore(MSG_FATTURA_REGISTRATA, "", Campo::text2);
+        esito.errore = cambiata ? errore(journal::MSG_REGISTRAZIONE_MODIFICATA, "Errore", Campo::Nessuno)
+                                : errore(MSG_FATTURA_REGISTRATA, "", Campo::text2);
         esito.numero.clear();
         return esito;
     }
@@ -417,11 +444,12 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante) {
         esito.numero.clear();
         return esito;
     }
+    esito.esito = EsitoVendita::Registrata;
+    if (originale) return esito;
     if (!descrizione_memorizzata(ctx, f.descrizione)) memorizza_descrizione(ctx, f.descrizione);
     ctx.chiave_immagine = static_cast<double>(valore_numero(f.numero));
     ctx.protocollo_immagine = static_cast<int16_t>(f.sezione[0] - '0');
     ctx.tipo_documento_immagine = 2;
-    esito.esito = EsitoVendita::Registrata;
     return esito;
 }
 

@@ -45,6 +45,7 @@ inline constexpr const char* MSG_IVA_SENZA_CONTROPARTITA = "E' STATO INSERITO UN
 inline constexpr const char* MSG_IVA_SENZA_CODICE = "E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA";
 inline constexpr const char* MSG_FATTURA_REGISTRATA = "Fattura già registrata";
 inline constexpr const char* TITOLO_SBILANCIO = "SBILANCIO";
+inline constexpr const char* MSG_NESSUNA_IVA = "Non è stato inserito nessun importo Iva.";
 std::string messaggio_sottoconto_mancante(const std::string& nome);
 
 // ---- Keys and records ----
@@ -100,6 +101,7 @@ struct FatturaVendita {
     core::Valuta totale;             // text6
     std::string sezione = "1";       // text7
     bool differita = false;          // Check1
+    bool scadenze = true;            // the revisions' "Registra anche nello scadenzario"
     std::array<RigaFattura, RIGHE_FATTURA> righe{};
 };
 
@@ -134,15 +136,29 @@ struct ErroreFattura {
     std::string titolo;
     Campo campo = Campo::Nessuno;
     int riga = -1;
+    bool beep = true;
     bool operator==(const ErroreFattura&) const = default;
 };
 
-// The form's checks in their order, the document date completed first. Nothing shown, nothing written.
-std::optional<ErroreFattura> controlla_fattura(core::Contesto& ctx, FatturaVendita& f);
-
 // ---- The save ----
 
-enum class Variante { Fattura };
+// The four forms that save a sales invoice.
+enum class Variante {
+    Fattura,             // mcfv
+    Differita,           // mcfv5: always deferred, some VAT required, one deferred-VAT item for the whole invoice
+    Revisione,           // mcfv2: replaces a posted invoice
+    RevisioneDifferita,  // mcfv52: mcfv5's save replacing a posted invoice
+};
+bool revisione(Variante v);
+bool sempre_differita(Variante v);
+
+struct FatturaRegistrata;  // revisione_vendite.h
+
+// The form's checks in their order, the document date completed first. Nothing shown, nothing written. A
+// revision passes its original, whose own section and number are not "already registered".
+std::optional<ErroreFattura> controlla_fattura(core::Contesto& ctx, FatturaVendita& f,
+                                               Variante v = Variante::Fattura,
+                                               const FatturaRegistrata* originale = nullptr);
 
 enum class EsitoVendita { Registrata, Rifiutata, Fallita };
 struct RisultatoVendita {
@@ -154,9 +170,14 @@ struct RisultatoVendita {
 // Checks, then one unit of work: the number checked again, the journal lines and entry rows, the register lines,
 // the due dates, the deferred-VAT items and the customer's "nx" entry. After the commit the description is
 // remembered and the image offer prepared (ctx.chiave_immagine ...). Store failures are shown after the unit.
-RisultatoVendita registra_fattura(core::Contesto& ctx, FatturaVendita& f, Variante v = Variante::Fattura);
+// A revision (`originale` given) first removes the original in the same unit, refused when it changed since it
+// was read; it makes due dates only with `scadenze`, and leaves "nx", the descriptions and the image alone.
+RisultatoVendita registra_fattura(core::Contesto& ctx, FatturaVendita& f, Variante v = Variante::Fattura,
+                                  const FatturaRegistrata* originale = nullptr);
 
-// Whether section & number already stand in "iv".
-bool fattura_registrata(core::Contesto& ctx, const std::string& sezione, const std::string& numero);
+// Whether section & number already stand in "iv"; `propria` (a revised invoice's own section & five-digit
+// number) does not count.
+bool fattura_registrata(core::Contesto& ctx, const std::string& sezione, const std::string& numero,
+                        const std::string& propria = {});
 
 }  // namespace postings

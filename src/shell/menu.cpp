@@ -178,6 +178,7 @@ const std::vector<AzioneMenu>& azioni_menu() {
         {"b8", "annsr", M::Modale, G::Lunga, true},
         {"sb1", "MCMG", M::NonModale, G::Nessuna, true},
         {"sb2", "mcfv", M::NonModale, G::Nessuna, true},
+        {"sb12", "mcfv5", M::NonModale, G::Nessuna, true},
         {"sb3", "MCFA", M::NonModale, G::Nessuna, true},
         {"sb4", "mcco", M::NonModale, G::Nessuna, true},
         {"sb5", "mccv", M::NonModale, G::Nessuna, true},

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "accounts/forms/campi.h"
 #include "accounts/voci.h"
@@ -19,6 +20,7 @@
 #include "core/print/avvisi_stampa.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/store.h"
+#include "journal/movimento_generico.h"
 #include "vat/codici_iva.h"
 
 namespace postings::forms {
@@ -38,9 +40,14 @@ void beep(core::Contesto& ctx) { ctx.beep(); }
 
 }  // namespace
 
-mcfv::mcfv(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
-    setObjectName("mcfv");
-    setWindowTitle("Registrazione fattura vendita");
+mcfv::mcfv(core::Contesto& ctx, QWidget* parent)
+    : mcfv(ctx, Variante::Fattura, "mcfv", "Registrazione fattura vendita", parent) {}
+
+mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char* titolo, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), variante_(variante) {
+    setObjectName(nome);
+    setWindowTitle(titolo);
+    const bool rivede = revisione(variante_);
 
     Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     Text1->setObjectName("Text1");
@@ -56,13 +63,13 @@ mcfv::mcfv(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     text2->imposta_seleziona_contenuto();
     text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     text3->setObjectName("text3");
-    text3->imposta_prepara(true);
+    text3->imposta_prepara(!rivede);
     text3->svuota();
     text4 = new core::forms::CampoTesto(ctx_, this);
     text4->setObjectName("text4");
     text4->setMaxLength(25);
     text4->imposta_seleziona_contenuto();
-    text4->imposta_completamento_descrizione();
+    text4->imposta_completamento_descrizione(!rivede);
     text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("c"), this);
     text5->setObjectName("text5");
     text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
@@ -119,7 +126,7 @@ mcfv::mcfv(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
         controp[i] = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("s"), this);
         controp[i]->setObjectName(QString("controp_%1").arg(i));
         controp[i]->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
-        controp[i]->imposta_seleziona_contenuto();
+        controp[i]->imposta_seleziona_contenuto(variante_ != Variante::RevisioneDifferita);
         core::forms::controlla_all_uscita(controp[i], [this, i] { return controlla_contropartita(i); });
         imponibile[i] = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, this);
         imponibile[i]->setObjectName(QString("imponibile_%1").arg(i));
@@ -144,29 +151,51 @@ mcfv::mcfv(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
         precedente = codiva[i];
     }
 
-    Check1 = new QCheckBox("Iva ad esigibilità differita", this);
-    Check1->setObjectName("Check1");
-    Check1->setFocusPolicy(Qt::NoFocus);
+    auto casella = [this](const char* testo, const char* nome, bool spuntata) {
+        auto* c = new QCheckBox(testo, this);
+        c->setObjectName(nome);
+        c->setFocusPolicy(Qt::NoFocus);
+        c->setChecked(spuntata);
+        return c;
+    };
+    if (!sempre_differita(variante_)) differita_ = Check1 = casella("Iva ad esigibilità differita", "Check1", false);
+    if (variante_ == Variante::Revisione)
+        scadenze_ = Check2 = casella("Registra anche nello scadenzario", "Check2", true);
+    if (variante_ == Variante::RevisioneDifferita)
+        scadenze_ = Check1 = casella("Registra anche nello scadenzario", "Check1", true);
     command1 = core::forms::pulsante(this, "&Registra", "command1");
-    Command2 = core::forms::pulsante(this, "&Nuovo cliente", "Command2");
-    command3 = core::forms::pulsante(this, "Nuovo &sottoc.", "command3");
-    command4 = core::forms::pulsante(this, "&Annulla", "command4");
     connect(command1, &QPushButton::clicked, this, &mcfv::registra_movimento);
-    connect(Command2, &QPushButton::clicked, this, [] {
-        if (auto* p = core::forms::principale()) p->mostra_form("RCLIENTE", false);
-    });
-    connect(command3, &QPushButton::clicked, this, [] {
-        if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
-    });
-    connect(command4, &QPushButton::clicked, this, &QWidget::close);
+    std::vector<QPushButton*> pulsanti{command1};
+    if (!rivede) {
+        Command2 = core::forms::pulsante(this, "&Nuovo cliente", "Command2");
+        command3 = core::forms::pulsante(this, "Nuovo &sottoc.", "command3");
+        connect(Command2, &QPushButton::clicked, this, [] {
+            if (auto* p = core::forms::principale()) p->mostra_form("RCLIENTE", false);
+        });
+        connect(command3, &QPushButton::clicked, this, [] {
+            if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
+        });
+        pulsanti.insert(pulsanti.end(), {Command2, command3});
+    }
+    command4 = core::forms::pulsante(this, rivede ? "&Elimina" : "&Annulla", "command4");
+    if (rivede) connect(command4, &QPushButton::clicked, this, &mcfv::elimina_movimento);
+    else connect(command4, &QPushButton::clicked, this, &QWidget::close);
+    pulsanti.push_back(command4);
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(testata);
     l->addLayout(griglia);
-    l->addWidget(Check1);
-    l->addLayout(core::forms::riga_pulsanti({command1, Command2, command3, command4}));
+    for (QCheckBox* c : {Check1, Check2})
+        if (c) l->addWidget(c);
+    auto* riga = core::forms::riga_pulsanti({});
+    for (QPushButton* b : pulsanti) riga->addWidget(b);
+    l->addLayout(riga);
 
     core::forms::gestisci_tasti_modulo(this);
+    if (rivede) {
+        carica_revisione();
+        return;
+    }
     text4->setText("Fattura vendita");
     text7->setText("1");
     Text1->azzera();
@@ -251,6 +280,7 @@ bool mcfv::controlla_intestatario() {
         beep(ctx_);
         return false;
     }
+    if (revisione(variante_)) return true;  // the rows stay as loaded
     core::RecUltimeRighe ultime;
     if (leggi_ultime_righe(ctx_, ULTIME_FATTURA_VENDITA, voce->codice, ultime) != core::STATO_OK) return true;
     core::RecPianoConti conto;
@@ -263,10 +293,12 @@ bool mcfv::controlla_intestatario() {
 }
 
 bool mcfv::controlla_numero_documento() {
-    text3->imposta_testo(Text1->testo());
+    const bool rivede = revisione(variante_);
+    if (!rivede) text3->imposta_testo(Text1->testo());
     const std::string numero = text2->text().toStdString();
     if (numero.empty()) return true;
-    if (!fattura_registrata(ctx_, text7->text().toStdString(), numero)) return true;
+    if (!fattura_registrata(ctx_, text7->text().toStdString(), numero, rivede ? chiave_propria(originale_) : ""))
+        return true;
     beep(ctx_);
     ctx_.messaggio(MSG_FATTURA_REGISTRATA, core::MSG_ATTENZIONE, "Errore");
     return false;
@@ -281,7 +313,8 @@ FatturaVendita mcfv::fattura() const {
     f.cliente = text5->text().toStdString();
     f.totale = text6->valore();
     f.sezione = text7->text().toStdString();
-    f.differita = Check1->isChecked();
+    f.differita = differita_ && differita_->isChecked();
+    f.scadenze = !scadenze_ || scadenze_->isChecked();
     for (int i = 0; i < RIGHE_FATTURA; ++i) {
         RigaFattura& r = f.righe[i];
         r.controp = controp[i]->text().toStdString();
@@ -311,19 +344,25 @@ QWidget* mcfv::campo(Campo c, int riga) const {
 }
 
 bool mcfv::registra_movimento() {
+    const bool rivede = revisione(variante_);
+    if (rivede && !caricata_) return false;
     FatturaVendita f = fattura();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoVendita r = registra_fattura(ctx_, f);
+    RisultatoVendita r = registra_fattura(ctx_, f, variante_, rivede ? &originale_ : nullptr);
     QApplication::restoreOverrideCursor();
     // The document date the save completed stays on screen, as when a check fails.
     if (text3->svuotata() || text3->intatta()) text3->imposta_testo(QString::fromStdString(f.data_documento));
     if (r.esito != EsitoVendita::Registrata) {
         if (r.errore) {
-            beep(ctx_);
+            if (r.errore->beep) beep(ctx_);
             if (!r.errore->messaggio.empty()) ctx_.messaggio(r.errore->messaggio, r.errore->stile, r.errore->titolo);
             if (QWidget* w = campo(r.errore->campo, r.errore->riga)) w->setFocus(Qt::OtherFocusReason);
         }
         return false;
+    }
+    if (rivede) {
+        close();
+        return true;
     }
     svuota();
     core::forms::proponi_immagine_documento(ctx_);
@@ -342,6 +381,60 @@ void mcfv::svuota() {
         codiva[i]->clear();
         importoiva[i]->azzera();
         blocca_iva(i);
+    }
+}
+
+bool mcfv::elimina_movimento() {
+    if (!caricata_) return false;
+    beep(ctx_);
+    if (ctx_.messaggio(journal::DOMANDA_ELIMINAZIONE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
+    if (elimina_fattura(ctx_, originale_) != journal::EsitoMovimento::Fatto) return false;
+    close();
+    return true;
+}
+
+// Opening a revision reads the posting and changes nothing; a posting that has gone, or a collected invoice
+// the user leaves alone, closes the form.
+void mcfv::carica_revisione() {
+    const int s = carica_fattura(ctx_, ctx_.numero_registrazione_revisione, variante_, originale_);
+    if (s != core::STATO_OK) {
+        if (s == core::STATO_NON_TROVATO) {
+            beep(ctx_);
+            ctx_.messaggio(journal::MSG_REGISTRAZIONE_ASSENTE, core::MSG_ATTENZIONE, "Errore");
+        } else {
+            core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, core::ARCHIVIO_MOV_CONTABILI, 593);
+        }
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    if (originale_.incassata &&
+        ctx_.messaggio(DOMANDA_FATTURA_INCASSATA, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI) {
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    if (originale_.righe_eccedenti) ctx_.messaggio(MSG_RIGHE_ECCEDENTI, core::MSG_ATTENZIONE, "Attenzione");
+    caricata_ = true;
+    mostra(originale_.fattura);
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+void mcfv::mostra(const FatturaVendita& f) {
+    Text1->imposta_testo(QString::fromStdString(f.data_registrazione));
+    text2->setText(QString::fromStdString(f.numero));
+    text3->imposta_testo(QString::fromStdString(f.data_documento));
+    text4->setText(QString::fromStdString(f.descrizione));
+    text5->setText(QString::fromStdString(f.cliente));
+    text6->imposta_valore(f.totale);
+    text7->setText(QString::fromStdString(f.sezione));
+    if (differita_) differita_->setChecked(f.differita);
+    for (int i = 0; i < RIGHE_FATTURA; ++i) {
+        const RigaFattura& r = f.righe[i];
+        controp[i]->setText(QString::fromStdString(r.controp));
+        codiva[i]->setText(QString::fromStdString(r.codiva));
+        if (r.testo_imponibile.empty()) imponibile[i]->azzera();
+        else imponibile[i]->imposta_valore(r.imponibile);
+        if (r.testo_iva.empty()) importoiva[i]->azzera();
+        else importoiva[i]->imposta_valore(r.importoiva);
     }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // mcfv, "Registrazione fattura vendita": one sales invoice of up to nine rows. After each save the form is ready
-// for the next invoice of the same day and section.
+// for the next invoice of the same day and section. The deferred-VAT form and the two revision forms are this
+// window with their variant of the save (mcfv2.h, mcfv5.h, mcfv52.h).
 #include <QWidget>
 #include <array>
 
 #include "core/contesto.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "postings/revisione_vendite.h"
 #include "postings/vendite.h"
 
 class QCheckBox;
@@ -31,21 +33,29 @@ public:
     std::array<core::forms::CampoImporto*, RIGHE_FATTURA> imponibile{};
     std::array<core::forms::CampoTesto*, RIGHE_FATTURA> codiva{};
     std::array<core::forms::CampoImporto*, RIGHE_FATTURA> importoiva{};
-    QCheckBox* Check1;
-    QPushButton* command1;  // "&Registra"
-    QPushButton* Command2;  // "&Nuovo cliente"
-    QPushButton* command3;  // "Nuovo &sottoc."
-    QPushButton* command4;  // "&Annulla"
+    QCheckBox* Check1 = nullptr;       // "Iva ad esigibilità differita"; in mcfv52 the due-date box
+    QCheckBox* Check2 = nullptr;       // mcfv2: "Registra anche nello scadenzario"
+    QPushButton* command1;             // "&Registra"
+    QPushButton* Command2 = nullptr;   // "&Nuovo cliente", not in the revisions
+    QPushButton* command3 = nullptr;   // "Nuovo &sottoc.", not in the revisions
+    QPushButton* command4;             // "&Annulla"; the revisions' "&Elimina"
 
-    // `registra_movimento`: true when the invoice was saved and the form cleared.
+    // `registra_movimento`: true when the invoice was saved and the form cleared (a revision closes).
     bool registra_movimento();
+    // "&Elimina" of the revisions: true when the posting was deleted and the form closed.
+    bool elimina_movimento();
+    // A revision: whether the posting was loaded (otherwise the form closes itself).
+    bool caricata() const { return caricata_; }
     // `ripristina_colore_cella`: the VAT cell of row i becomes editable.
     void sblocca_iva(int i);
 
 protected:
+    mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char* titolo, QWidget* parent);
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void carica_revisione();
+    void mostra(const FatturaVendita& f);
     FatturaVendita fattura() const;
     void ricalcola_totale();
     bool calcola_iva_riga(int i);
@@ -57,6 +67,11 @@ private:
     QWidget* campo(Campo c, int riga) const;
 
     core::Contesto& ctx_;
+    Variante variante_;
+    QCheckBox* differita_ = nullptr;  // the deferred-VAT box, where the form has one
+    QCheckBox* scadenze_ = nullptr;   // the revisions' due-date box
+    FatturaRegistrata originale_;
+    bool caricata_ = false;
 };
 
 }  // namespace postings::forms

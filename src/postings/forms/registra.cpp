@@ -1,11 +1,24 @@
 #include "postings/forms/registra.h"
 
+#include "postings/forms/mccv.h"
+#include "postings/forms/mccv2.h"
 #include "postings/forms/mcfv.h"
+#include "postings/forms/mcfv2.h"
+#include "postings/forms/mcfv5.h"
+#include "postings/forms/mcfv52.h"
+#include "postings/forms/mcif.h"
 
 namespace postings::forms {
 
 void registra(core::forms::RegistroForm& r) {
     r.registra("mcfv", [](core::Contesto& c) -> QWidget* { return new mcfv(c); });
+    r.registra("mcfv2", [](core::Contesto& c) -> QWidget* { return new mcfv2(c); });
+    r.registra("mcfv5", [](core::Contesto& c) -> QWidget* { return new mcfv5(c); });
+    r.registra("mcfv52", [](core::Contesto& c) -> QWidget* { return new mcfv52(c); });
+    r.registra("MCIF", [](core::Contesto& c) -> QWidget* { return new MCIF(c); });
+    r.registra("MCPF", [](core::Contesto& c) -> QWidget* { return new MCPF(c); });
+    r.registra("mccv", [](core::Contesto& c) -> QWidget* { return new mccv(c); });
+    r.registra("mccv2", [](core::Contesto& c) -> QWidget* { return new mccv2(c); });
 }
 
 }  // namespace postings::forms

@@ -1,7 +1,9 @@
 #include "vat/forms/registra.h"
 
+#include "vat/forms/annriva.h"
 #include "vat/forms/regcred.h"
 #include "vat/forms/riepcorr.h"
+#include "vat/forms/rmiva.h"
 #include "vat/forms/rtiva.h"
 #include "vat/forms/varsi.h"
 #include "vat/forms/vistiva.h"
@@ -16,6 +18,8 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("RIEPCORR", [](core::Contesto& c) -> QWidget* { return new RIEPCORR(c); });
     r.registra("REGCRED", [](core::Contesto& c) -> QWidget* { return new REGCRED(c); });
     r.registra("varsi", [](core::Contesto& c) -> QWidget* { return new varsi(c); });
+    r.registra("RMIVA", [](core::Contesto& c) -> QWidget* { return new RMIVA(c); });
+    r.registra("ANNRIVA", [](core::Contesto& c) -> QWidget* { return new ANNRIVA(c); });
 }
 
 }  // namespace vat::forms

@@ -98,7 +98,7 @@ TEST_F(JournalRevisionForms, OpenOnlyWithEveryWindowClosed) {
 
 TEST_F(JournalRevisionForms, VariaDispatchesByThePostingsFirstLine) {
     const std::string generico = posta("mg", "0201");
-    const std::string fattura = posta("fv", "0202");
+    const std::string corrispettivo = posta("co", "0202");
     const std::string chiusura = posta("ce", "1231");
     in_revisione([&](AMC* f) {
         // A last date before the first takes the first: one day listed.
@@ -122,9 +122,9 @@ TEST_F(JournalRevisionForms, VariaDispatchesByThePostingsFirstLine) {
         f->Command2->click();
         EXPECT_EQ(amb.messaggi.tutto(), MSG_NESSUN_ARTICOLO);
         EXPECT_EQ(amb.messaggi.beeps, 1);
-        // A sales invoice: its revision form is not there yet; nothing changes.
+        // Daily receipts: their revision form is not there yet; nothing changes.
         amb.messaggi.azzera();
-        scegli(f, fattura);
+        scegli(f, corrispettivo);
         f->Command2->click();
         EXPECT_EQ(amb.messaggi.tutto(), MSG_REVISIONE_NON_DISPONIBILE);
         EXPECT_EQ(amb.ctx.numero_registrazione_revisione, "");

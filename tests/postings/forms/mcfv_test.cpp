@@ -11,32 +11,14 @@
 #include "accounts/voci.h"
 #include "core/store/file_dati.h"
 #include "postings/forms/mcfv.h"
-#include "support/forms/programma.h"
+#include "postings/forms/vendite_avviate.h"
 
 namespace {
 
 using postings::forms::mcfv;
 
-class SalesInvoiceForm : public test::ProgrammaAvviato {
+class SalesInvoiceForm : public test::VenditeAvviate {
 protected:
-    std::string data;
-
-    void SetUp() override {
-        ProgrammaAvviato::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Ricavi vendite",
-                                                      "Ricavi diversi", "", {}}).esito,
-                  accounts::EsitoNuovaVoce::Registrata);
-        accounts::SchedaParte scheda;
-        scheda.descrizione = "Bianchi Srl";
-        ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Cliente, scheda).esito,
-                  accounts::EsitoRegistrazione::Registrata);
-        data = "20/03/" + ctx.anno_lavoro;
-        ctx.data_oggi = data;
-        attiva();
-        amb.messaggi.azzera();
-    }
-
     mcfv* apri_mcfv() {
         w->esegui_voce_menu("sb2");
         auto* f = w->findChild<mcfv*>();
@@ -62,13 +44,6 @@ protected:
         scrivi(f->codiva[1], "10");
         f->controp[2]->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-    }
-    std::vector<core::RecMovContabile> giornale() {
-        core::File<core::RecMovContabile> mc;
-        EXPECT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
-        std::vector<core::RecMovContabile> v;
-        for (const core::RecMovContabile& r : mc.scorri()) v.push_back(r);
-        return v;
     }
 };
 

@@ -1,0 +1,52 @@
+#include "postings/forms/mccv.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QPushButton>
+
+#include "core/forms/principale.h"
+#include "core/forms/pulsanti.h"
+
+namespace postings::forms {
+
+mccv::mccv(core::Contesto& ctx, QWidget* parent) : ModuloNotaCredito(ctx, ModuloNota::Registrazione, parent) {
+    setObjectName("mccv");
+    setWindowTitle("Registrazione nota credito cliente");
+    command1 = core::forms::pulsante(this, "&Registra", "command1");
+    Command2 = core::forms::pulsante(this, "&Nuovo cliente", "Command2");
+    command3 = core::forms::pulsante(this, "Nuovo &sottoc.", "command3");
+    command4 = core::forms::pulsante(this, "&Annulla", "command4");
+    piede()->addLayout(core::forms::riga_pulsanti({command1, Command2, command3, command4}), 1, 0);
+    connect(command1, &QPushButton::clicked, this, &mccv::registra_movimento);
+    connect(Command2, &QPushButton::clicked, this, [] {
+        if (auto* p = core::forms::principale()) p->mostra_form("RCLIENTE", false);
+    });
+    connect(command3, &QPushButton::clicked, this, [] {
+        if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
+    });
+    connect(command4, &QPushButton::clicked, this, &QWidget::close);
+
+    text4->setText("Nota credito");
+    Text9->setText("1");
+    Text1->azzera();
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+bool mccv::registra_movimento() {
+    NotaCredito n = nota();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RisultatoNota r = registra_nota_credito(ctx_, n);
+    QApplication::restoreOverrideCursor();
+    // The document date the save completed stays on screen, also when a check then refused the note.
+    if (text3->svuotata() || text3->intatta()) text3->imposta_testo(QString::fromStdString(n.data_documento));
+    if (r.esito != EsitoNota::Registrata) {
+        if (r.errore) mostra_errore(*r.errore);
+        return false;
+    }
+    svuota();
+    core::forms::proponi_immagine_documento(ctx_);
+    Text1->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+}  // namespace postings::forms

@@ -1,0 +1,369 @@
+#include "postings/forms/mccv_comune.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "accounts/forms/campi.h"
+#include "accounts/voci.h"
+#include "core/controlli.h"
+#include "core/messaggi.h"
+#include "core/print/avvisi_stampa.h"
+#include "core/store/records/piano_conti.h"
+#include "core/store/store.h"
+#include "vat/codici_iva.h"
+
+namespace postings::forms {
+
+namespace {
+
+constexpr int CIFRE_INTERE = 8;
+const char* const GRIGIO = "background-color: #E0E0E0;";
+
+QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome) {
+    auto* l = new QLabel(testo, padre);
+    l->setObjectName(nome);
+    return l;
+}
+
+core::forms::CampoTesto* testo(core::Contesto& ctx, QWidget* padre, const char* nome, int lunghezza) {
+    auto* t = new core::forms::CampoTesto(ctx, padre);
+    t->setObjectName(nome);
+    t->setMaxLength(lunghezza);
+    t->imposta_seleziona_contenuto();
+    return t;
+}
+
+}  // namespace
+
+ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), modulo_(modulo) {
+    const bool nuova = modulo == ModuloNota::Registrazione;
+    Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
+    Text1->setObjectName("Text1");
+    Text9 = testo(ctx_, this, "Text9", 1);
+    Text9->imposta_solo_cifre('1');
+    text2 = testo(ctx_, this, "text2", 5);
+    text2->imposta_solo_cifre('0');
+    text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
+    text3->setObjectName("text3");
+    text4 = testo(ctx_, this, "text4", 25);
+    text7 = testo(ctx_, this, "text7", 5);
+    text7->imposta_solo_cifre('0');
+    text8 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
+    text8->setObjectName("text8");
+    if (nuova) {
+        text3->imposta_prepara(true);
+        text8->imposta_prepara(true);
+        text3->svuota();
+        text8->svuota();
+        text4->imposta_completamento_descrizione();
+    }
+    text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("c"), this);
+    text5->setObjectName("text5");
+    text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
+    text5->imposta_seleziona_contenuto();
+    text6 = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, this);
+    text6->setObjectName("text6");
+    text6->setReadOnly(true);
+    text6->setFocusPolicy(Qt::NoFocus);
+    text6->setStyleSheet(GRIGIO);
+
+    core::forms::controlla_all_uscita(Text1, [this] {
+        if (Text1->intatta()) Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
+        std::string data = Text1->testo().toStdString();
+        std::string copia = data;
+        if (!core::controlla_data_esercizio(ctx_, copia)) return false;
+        core::controlla_stampa_giornale(ctx_, ctx_.hnd_pr, data);
+        return true;
+    });
+    core::forms::controlla_all_uscita(Text9, [this] {
+        if (Text9->text().isEmpty() || Text9->text().toInt() == 0) Text9->setText("1");
+        return true;
+    });
+    core::forms::controlla_all_uscita(text2, [this] { return controlla_numero_documento(); });
+    core::forms::controlla_all_uscita(text3, [this] {
+        if (text3->intatta()) text3->imposta_testo(Text1->testo());
+        std::string data = text3->testo().toStdString();
+        return core::controlla_data(ctx_, data);
+    });
+    // No default: once entered, the invoice's date must be typed.
+    core::forms::controlla_all_uscita(text8, [this] {
+        std::string data = text8->testo().toStdString();
+        return core::controlla_data(ctx_, data);
+    });
+    core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
+
+    auto* testata = new QGridLayout;
+    testata->addWidget(etichetta(this, "Data reg.:", "Label1"), 0, 0);
+    testata->addWidget(Text1, 0, 1);
+    testata->addWidget(etichetta(this, "Registro:", "Label11"), 0, 2);
+    testata->addWidget(Text9, 0, 3);
+    testata->addWidget(etichetta(this, "N. doc.:", "Label2"), 0, 4);
+    testata->addWidget(text2, 0, 5);
+    testata->addWidget(etichetta(this, "Data doc.:", "Label3"), 0, 6);
+    testata->addWidget(text3, 0, 7);
+    testata->addWidget(etichetta(this, "Descrizione:", "Label4"), 1, 0);
+    testata->addWidget(text4, 1, 1, 1, 3);
+    testata->addWidget(etichetta(this, "Riferimento partita", "Label12"), 1, 4, 1, 4);
+    testata->addWidget(etichetta(this, "N.", "Label13"), 2, 4);
+    testata->addWidget(text7, 2, 5);
+    testata->addWidget(etichetta(this, "Data", "Label14"), 2, 6);
+    testata->addWidget(text8, 2, 7);
+    testata->addWidget(etichetta(this, "Cliente:", "Label5"), 3, 0);
+    testata->addWidget(text5, 3, 1, 1, 3);
+    testata->addWidget(etichetta(this, "Totale:", "Label6"), 3, 4);
+    testata->addWidget(text6, 3, 5);
+
+    auto* griglia = new QGridLayout;
+    griglia->addWidget(etichetta(this, "Contropartita", "Label7"), 0, 0);
+    griglia->addWidget(etichetta(this, "Imponibile", "Label8"), 0, 1);
+    griglia->addWidget(etichetta(this, "Codice iva", "Label9"), 0, 2);
+    griglia->addWidget(etichetta(this, "Importo iva", "Label10"), 0, 3);
+    if (nuova) {
+        setTabOrder(Text1, Text9);
+        setTabOrder(Text9, text2);
+        setTabOrder(text2, text3);
+    } else {
+        setTabOrder(Text1, text2);
+        setTabOrder(text2, Text9);
+        setTabOrder(Text9, text3);
+    }
+    setTabOrder(text3, text4);
+    setTabOrder(text4, text7);
+    setTabOrder(text7, text8);
+    setTabOrder(text8, text5);
+    QWidget* precedente = text5;
+    for (int i = 0; i < RIGHE_FATTURA; ++i) {
+        // Counter-accounts complete sub-accounts; a customer's name is accepted as typed.
+        controp[i] = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("s"), this);
+        controp[i]->setObjectName(QString("controp_%1").arg(i));
+        controp[i]->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
+        controp[i]->imposta_seleziona_contenuto(!nuova);
+        core::forms::controlla_all_uscita(controp[i], [this, i] { return controlla_contropartita(i); });
+        imponibile[i] = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, this);
+        imponibile[i]->setObjectName(QString("imponibile_%1").arg(i));
+        imponibile[i]->installEventFilter(this);
+        codiva[i] = testo(ctx_, this, "", 2);
+        codiva[i]->setObjectName(QString("codiva_%1").arg(i));
+        codiva[i]->setAlignment(Qt::AlignCenter);
+        core::forms::controlla_all_uscita(codiva[i], [this, i] { return calcola_iva_riga(i); });
+        importoiva[i] = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, this);
+        importoiva[i]->setObjectName(QString("importoiva_%1").arg(i));
+        importoiva[i]->installEventFilter(this);
+        blocca_iva(i);
+        griglia->addWidget(controp[i], i + 1, 0);
+        griglia->addWidget(imponibile[i], i + 1, 1);
+        griglia->addWidget(codiva[i], i + 1, 2);
+        griglia->addWidget(importoiva[i], i + 1, 3);
+        setTabOrder(precedente, controp[i]);
+        setTabOrder(controp[i], imponibile[i]);
+        setTabOrder(imponibile[i], codiva[i]);
+        precedente = codiva[i];
+    }
+
+    Check1 = new QCheckBox("Iva ad esigibilità differita", this);
+    Check1->setObjectName("Check1");
+    Check1->setFocusPolicy(Qt::NoFocus);
+    piede_ = new QGridLayout;
+    piede_->addWidget(Check1, 0, 0);
+
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(testata);
+    l->addLayout(griglia);
+    l->addLayout(piede_);
+    core::forms::gestisci_tasti_modulo(this);
+}
+
+bool ModuloNotaCredito::eventFilter(QObject* o, QEvent* e) {
+    for (int i = 0; i < RIGHE_FATTURA; ++i) {
+        if (o == importoiva[i] && importoiva[i]->isReadOnly() && e->type() == QEvent::MouseButtonDblClick) {
+            sblocca_iva(i);
+            importoiva[i]->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+        // The cell commits its value on its own focus-out, after this filter: the total follows it.
+        if ((o == importoiva[i] || o == imponibile[i]) && e->type() == QEvent::FocusOut) {
+            auto* fe = static_cast<QFocusEvent*>(e);
+            if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason) continue;
+            QTimer::singleShot(0, this, [this] { ricalcola_totale(); });
+            // The VAT code is always passed after the taxable amount, so that its check computes the VAT.
+            if (o == imponibile[i]) QTimer::singleShot(0, this, [this, i] { codiva[i]->setFocus(Qt::OtherFocusReason); });
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void ModuloNotaCredito::blocca_iva(int i) {
+    importoiva[i]->setReadOnly(true);
+    importoiva[i]->setFocusPolicy(Qt::ClickFocus);
+    importoiva[i]->setStyleSheet(GRIGIO);
+}
+
+void ModuloNotaCredito::sblocca_iva(int i) {
+    importoiva[i]->setReadOnly(false);
+    importoiva[i]->setStyleSheet({});
+}
+
+void ModuloNotaCredito::ricalcola_totale() { text6->imposta_valore(postings::ricalcola_totale(nota().righe)); }
+
+bool ModuloNotaCredito::calcola_iva_riga(int i) {
+    const std::string codice = codiva[i]->text().toStdString();
+    if (codice.empty()) {
+        importoiva[i]->azzera();
+        ricalcola_totale();
+        return true;
+    }
+    auto rec = vat::cerca_codice(ctx_, codice);
+    if (!rec || rec->percentuale_indetraibile > 0) {
+        ctx_.beep();
+        return false;
+    }
+    if (rec->aliquota == 0) {
+        ctx_.messaggio(rec->descrizione, core::MSG_INFORMAZIONE, "CODICE IVA");
+        importoiva[i]->azzera();
+    } else {
+        core::Valuta iva = vat::iva_riga(imponibile[i]->valore(), rec->aliquota);
+        if (iva.zero()) importoiva[i]->azzera();
+        else importoiva[i]->imposta_valore(iva);
+    }
+    ricalcola_totale();
+    return true;
+}
+
+bool ModuloNotaCredito::controlla_contropartita(int i) {
+    core::forms::pulisci_barra_stato();
+    const std::string nome = controp[i]->text().toStdString();
+    if (nome.empty()) return true;
+    auto voce = accounts::cerca_voce(ctx_, nome);
+    if (voce && (voce->voce.tipo_conto == "s" || voce->voce.tipo_conto == "c")) return true;
+    ctx_.beep();
+    return false;
+}
+
+bool ModuloNotaCredito::controlla_intestatario() {
+    core::forms::pulisci_barra_stato();
+    const std::string nome = text5->text().toStdString();
+    if (nome.empty()) return true;
+    auto voce = accounts::cerca_voce(ctx_, nome);
+    if (!voce || voce->voce.tipo_conto != "c") {
+        ctx_.beep();
+        return false;
+    }
+    if (modulo_ != ModuloNota::Registrazione) return true;
+    // Row 0 from the customer's last sales invoice.
+    core::RecUltimeRighe ultime;
+    if (leggi_ultime_righe(ctx_, ULTIME_FATTURA_VENDITA, voce->codice, ultime) != core::STATO_OK) return true;
+    core::RecPianoConti conto;
+    if (ultime.ultima_contropartita.empty() ||
+        ctx_.hnd_pc.leggi_uguale(ultime.ultima_contropartita, conto) != core::STATO_OK)
+        return true;
+    controp[0]->setText(QString::fromStdString(conto.descrizione));
+    codiva[0]->setText(QString::fromStdString(ultime.ultimo_codice_iva));
+    return true;
+}
+
+bool ModuloNotaCredito::numero_occupato(const std::string& sezione, const std::string& numero) {
+    return fattura_registrata(ctx_, sezione, numero);
+}
+
+bool ModuloNotaCredito::controlla_numero_documento() {
+    if (modulo_ == ModuloNota::Registrazione) text3->imposta_testo(Text1->testo());
+    const std::string numero = text2->text().toStdString();
+    if (numero.empty() || !numero_occupato(Text9->text().toStdString(), numero)) return true;
+    ctx_.beep();
+    ctx_.messaggio(MSG_FATTURA_REGISTRATA, core::MSG_ATTENZIONE, "Errore");
+    return false;
+}
+
+NotaCredito ModuloNotaCredito::nota() const {
+    NotaCredito n;
+    n.data_registrazione = Text1->testo().toStdString();
+    n.sezione = Text9->text().toStdString();
+    n.numero = text2->text().toStdString();
+    n.data_documento = text3->svuotata() ? std::string{} : text3->testo().toStdString();
+    n.descrizione = text4->text().toStdString();
+    n.numero_fattura = text7->text().toStdString();
+    n.data_fattura = text8->svuotata() ? std::string{} : text8->testo().toStdString();
+    n.cliente = text5->text().toStdString();
+    n.totale = text6->valore();
+    n.differita = Check1->isChecked();
+    for (int i = 0; i < RIGHE_FATTURA; ++i) {
+        RigaFattura& r = n.righe[i];
+        r.controp = controp[i]->text().toStdString();
+        r.imponibile = imponibile[i]->valore();
+        r.codiva = codiva[i]->text().toStdString();
+        r.importoiva = importoiva[i]->valore();
+        r.testo_imponibile = imponibile[i]->text().toStdString();
+        r.testo_iva = importoiva[i]->text().toStdString();
+    }
+    return n;
+}
+
+void ModuloNotaCredito::mostra_nota(const NotaCredito& n) {
+    Text1->imposta_testo(QString::fromStdString(n.data_registrazione));
+    Text9->setText(QString::fromStdString(n.sezione));
+    text2->setText(QString::fromStdString(n.numero));
+    text3->imposta_testo(QString::fromStdString(n.data_documento));
+    text4->setText(QString::fromStdString(n.descrizione));
+    text7->setText(QString::fromStdString(n.numero_fattura));
+    text8->imposta_testo(QString::fromStdString(n.data_fattura));
+    text5->setText(QString::fromStdString(n.cliente));
+    text6->imposta_valore(n.totale);
+    Check1->setChecked(n.differita);
+    for (int i = 0; i < RIGHE_FATTURA; ++i) {
+        const RigaFattura& r = n.righe[i];
+        controp[i]->setText(QString::fromStdString(r.controp));
+        if (r.testo_imponibile.empty()) imponibile[i]->azzera();
+        else imponibile[i]->imposta_valore(r.imponibile);
+        codiva[i]->setText(QString::fromStdString(r.codiva));
+        if (r.testo_iva.empty()) importoiva[i]->azzera();
+        else importoiva[i]->imposta_valore(r.importoiva);
+    }
+}
+
+QWidget* ModuloNotaCredito::campo(CampoNota c, int riga) const {
+    switch (c) {
+        case CampoNota::Text1: return Text1;
+        case CampoNota::Text9: return Text9;
+        case CampoNota::text2: return text2;
+        case CampoNota::text3: return text3;
+        case CampoNota::text5: return text5;
+        case CampoNota::text6: return text6;
+        case CampoNota::text7: return text7;
+        case CampoNota::text8: return text8;
+        case CampoNota::controp: return controp[riga];
+        case CampoNota::imponibile: return imponibile[riga];
+        case CampoNota::codiva: return codiva[riga];
+        case CampoNota::Nessuno: return nullptr;
+    }
+    return nullptr;
+}
+
+void ModuloNotaCredito::mostra_errore(const ErroreNota& e) {
+    if (e.beep) ctx_.beep();
+    if (!e.messaggio.empty()) ctx_.messaggio(e.messaggio, e.stile, e.titolo);
+    if (QWidget* w = campo(e.campo, e.riga)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void ModuloNotaCredito::svuota() {
+    text2->clear();
+    text3->svuota();
+    text5->clear();
+    text6->azzera();
+    text7->clear();
+    text8->svuota();
+    for (int i = 0; i < RIGHE_FATTURA; ++i) {
+        controp[i]->clear();
+        imponibile[i]->azzera();
+        codiva[i]->clear();
+        importoiva[i]->azzera();
+        blocca_iva(i);
+    }
+}
+
+}  // namespace postings::forms

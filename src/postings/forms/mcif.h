@@ -1,0 +1,81 @@
+#pragma once
+// MCIF, "Registrazione incasso fattura", and MCPF, "Registrazione pagamento fattura": the collection of up to ten
+// invoices of a customer, or the payment of up to sixteen of a supplier or agent, picked from the party's open
+// due dates. One form over the side's description; after each save it is ready for the next posting.
+#include <QWidget>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/forms/campi.h"
+#include "core/forms/campi_conto.h"
+#include "postings/incassi.h"
+
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace postings::forms {
+
+class MCIF : public QWidget {
+    Q_OBJECT
+public:
+    explicit MCIF(core::Contesto& ctx, QWidget* parent = nullptr) : MCIF(ctx, lato_incasso(), parent) {}
+
+    core::forms::CampoData* Text1;     // registration date
+    core::forms::CampoTesto* text2;    // document number
+    core::forms::CampoData* text3;     // document date
+    core::forms::CampoTesto* text4;    // description
+    core::forms::CampoConto* text5;    // customer or supplier
+    core::forms::CampoImporto* text6;  // amount collected or paid
+    core::forms::CampoConto* text7;    // counter-account
+    std::vector<core::forms::CampoTesto*> nfatt;
+    std::vector<core::forms::CampoData*> dfatt;
+    std::vector<core::forms::CampoImporto*> impfatt;
+    std::vector<core::forms::CampoImporto*> abbuono;
+    std::vector<core::forms::CampoData*> dscad;
+    QListWidget* List1;      // the party's open items; each item's data is its due-date key
+    QPushButton* command1;   // "&Registra"
+    QPushButton* Command2;   // new customer / supplier
+    QPushButton* command3;   // "Nuovo &sottoc."
+    QPushButton* command4;   // "&Annulla"
+    QPushButton* command5;   // "S&cadenzario": Alt+S is the new sub-account's
+
+    const Lato& lato() const { return lato_; }
+    // The code of the party found when text5 was last left.
+    const std::string& codice_intestatario() const { return codice_intestatario_; }
+
+    // `registra_movimento`: true when the posting was saved and the form cleared.
+    bool registra_movimento();
+    // `scegli_partita_aperta`: the item of a list line fills the first free row it can.
+    void scegli_partita_aperta(QListWidgetItem* riga);
+    void ricalcola_totale();
+
+protected:
+    MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent);
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool controlla_intestatario();
+    bool controlla_contropartita();
+    bool controlla_data_riga(core::forms::CampoData* campo);
+    void proponi_note_credito(const std::string& codice_parte);
+    Incasso incasso() const;
+    QWidget* campo(CampoIncasso c, int riga) const;
+    void svuota();
+
+    core::Contesto& ctx_;
+    const Lato& lato_;
+    std::string codice_intestatario_;
+};
+
+class MCPF : public MCIF {
+    Q_OBJECT
+public:
+    explicit MCPF(core::Contesto& ctx, QWidget* parent = nullptr) : MCIF(ctx, lato_pagamento(), parent) {}
+};
+
+// Shown when the credit-note form of the due-date register is not part of the program yet.
+inline constexpr const char* MSG_NOTE_CREDITO_NON_DISPONIBILI =
+    "La gestione delle note di credito dello scadenzario non è ancora disponibile";
+
+}  // namespace postings::forms

@@ -1,0 +1,422 @@
+#include "postings/incassi.h"
+
+#include <algorithm>
+
+#include "accounts/piano_conti.h"
+#include "accounts/voci.h"
+#include "core/controlli.h"
+#include "core/descrizioni.h"
+#include "core/errori.h"
+#include "core/store/catalogo.h"
+#include "core/testo.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/piano_conti.h"
+#include "core/store/records/scadenza_cliente_rd.h"
+#include "core/store/records/scadenza_fornitore.h"
+#include "core/store/records/ultime_righe.h"
+#include "journal/movimenti.h"
+#include "journal/movimento_generico.h"
+#include "postings/comuni.h"
+#include "postings/vendite.h"
+
+namespace postings {
+
+using namespace core;
+
+namespace {
+
+constexpr int CIFRE_NUMERO_INCASSO = 6;
+constexpr int ARCHIVIO_SCADENZE_CLIENTI_RD = 17;
+constexpr int ARCHIVIO_SCADENZE_FORNITORI = 19;
+constexpr int ARCHIVIO_ULTIME_RIGHE = 51;
+
+// The two due-date files seen alike.
+template <class R>
+struct Scadenze;
+
+template <>
+struct Scadenze<RecScadenzaClienteRd> {
+    static constexpr auto per_parte = IndiceScadenzaClienteRd::CodiceCliente;
+    static constexpr auto per_scadenza = IndiceScadenzaClienteRd::ChiaveClienteScadenza;
+    static const Archivio<RecScadenzaClienteRd>& archivio() { return SCADENZE_CLIENTI_RD; }
+    static int apri(Contesto& ctx, File<RecScadenzaClienteRd>& h) { return apri_scadenze_clienti_rd(ctx, h); }
+    static const std::string& parte(const RecScadenzaClienteRd& r) { return r.codice_cliente; }
+    static std::string& riferimento(RecScadenzaClienteRd& r) { return r.riferimento_incasso; }
+    static const std::string& riferimento(const RecScadenzaClienteRd& r) { return r.riferimento_incasso; }
+};
+
+template <>
+struct Scadenze<RecScadenzaFornitore> {
+    static constexpr auto per_parte = IndiceScadenzaFornitore::CodiceFornitore;
+    static constexpr auto per_scadenza = IndiceScadenzaFornitore::ChiaveFornitoreScadenza;
+    static const Archivio<RecScadenzaFornitore>& archivio() { return SCADENZE_FORNITORI; }
+    static int apri(Contesto& ctx, File<RecScadenzaFornitore>& h) { return apri_scadenze_fornitori(ctx, h); }
+    static const std::string& parte(const RecScadenzaFornitore& r) { return r.codice_fornitore; }
+    static std::string& riferimento(RecScadenzaFornitore& r) { return r.riferimento_pagamento; }
+    static const std::string& riferimento(const RecScadenzaFornitore& r) { return r.riferimento_pagamento; }
+};
+
+// Runs `f` with a value of the record type of the side's due-date file.
+template <class F>
+auto sul_file(const Lato& lato, F&& f) {
+    if (lato.incasso) return f(RecScadenzaClienteRd{});
+    return f(RecScadenzaFornitore{});
+}
+
+template <class R>
+Partita partita(const std::string& chiave, R r) {
+    return {chiave,
+            r.numero_documento,
+            r.data_documento,
+            Scadenze<R>::parte(r),
+            Valuta::da_double(r.importo),
+            r.data_scadenza,
+            Scadenze<R>::riferimento(r).empty()};
+}
+
+// The value of the digits a text begins with (blanks before them skipped); 0 when there are none.
+long long valore_cifre(std::string_view t) {
+    std::size_t i = t.find_first_not_of(' ');
+    long long v = 0;
+    for (; i != std::string_view::npos && i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+        if (v > 99'999'999'999LL) break;  // far beyond any document number
+        v = v * 10 + (t[i] - '0');
+    }
+    return v;
+}
+
+long long valore_ultime_cinque(const std::string& numero) {
+    return valore_cifre(std::string_view(numero).substr(numero.size() > 5 ? numero.size() - 5 : 0));
+}
+
+// A row date left as a mask, or beginning with anything but a digit, is no date: the cell empties on leaving.
+std::string data_riga(const std::string& data) { return valore_cifre(data) == 0 ? std::string{} : data; }
+
+bool stessa_partita(const Lato& lato, const Partita& p, const RigaIncasso& r) {
+    const bool numero = lato.incasso ? valore_ultime_cinque(p.numero_documento) == valore_cifre(r.nfatt)
+                                     : p.numero_documento == r.nfatt;
+    return numero && p.data_documento == data_a_chiave(data_riga(r.dfatt)) &&
+           p.data_scadenza == data_a_chiave(data_riga(r.dscad));
+}
+
+ErroreIncasso errore(std::string messaggio, std::string titolo, CampoIncasso campo, int riga = -1) {
+    return {std::move(messaggio), std::move(titolo), campo, riga};
+}
+ErroreIncasso solo_beep(CampoIncasso campo, int riga = -1) { return {{}, {}, campo, riga}; }
+// A check that has already beeped and shown its message: only the focus is left to do.
+ErroreIncasso gia_mostrato(CampoIncasso campo, int riga = -1) { return {{}, {}, campo, riga, true}; }
+
+std::string numero_documento(const Lato& lato, const std::string& numero) {
+    return lato.incasso ? numero_zeri(numero, CIFRE_NUMERO_INCASSO) : numero;
+}
+
+}  // namespace
+
+const Lato& lato_incasso() {
+    static const Lato l{true,
+                        "MCIF",
+                        "Registrazione incasso fattura",
+                        "Cliente:",
+                        "&Nuovo cliente",
+                        "RCLIENTE",
+                        10,
+                        "Incasso fattura",
+                        {"c"},
+                        "c",
+                        ULTIME_INCASSO,
+                        journal::CAUSALE_INCASSO_FATTURA,
+                        6,
+                        MSG_NO_CLIENTE,
+                        MSG_NO_IMPORTO_INCASSATO,
+                        accounts::CONTO_ABBUONI_VENDITE,
+                        "SCADNC2",
+                        344, 345, 347, 359, 360, 361, 363,
+                        ARCHIVIO_SCADENZE_CLIENTI_RD};
+    return l;
+}
+
+const Lato& lato_pagamento() {
+    static const Lato l{false,
+                        "MCPF",
+                        "Registrazione pagamento fattura",
+                        "Fornitore:",
+                        "Nuovo &fornitore",
+                        "regforn",
+                        16,
+                        "Pagamento fattura",
+                        {"f", "ag"},
+                        "f",
+                        ULTIME_PAGAMENTO,
+                        journal::CAUSALE_PAGAMENTO_FATTURA,
+                        16,
+                        MSG_NO_FORNITORE,
+                        MSG_NO_IMPORTO_PAGATO,
+                        accounts::CONTO_ABBUONI_ACQUISTI,
+                        "SCADNC1",
+                        201, 202, 204, 216, 217, 218, 220,
+                        ARCHIVIO_SCADENZE_FORNITORI};
+    return l;
+}
+
+// ---- Open items ----
+
+std::string numero_mostrato(const Lato& lato, const std::string& numero_documento) {
+    return lato.incasso ? std::to_string(valore_ultime_cinque(numero_documento)) : numero_documento;
+}
+
+std::string riga_partita(const Lato& lato, const Partita& p) {
+    auto a_sinistra = [](std::string t, std::size_t n) {
+        std::size_t l = lunghezza_utf8(t);
+        return l < n ? t + std::string(n - l, ' ') : t;
+    };
+    auto a_destra = [](std::string t, std::size_t n) { return t.size() < n ? std::string(n - t.size(), ' ') + t : t; };
+    return a_sinistra(numero_mostrato(lato, p.numero_documento), static_cast<std::size_t>(lato.larghezza_numero)) +
+           "  " + formatta_data(chiave_a_data(p.data_documento)) + " " + a_destra(p.importo.formatta(), 14) + "   " +
+           formatta_data(chiave_a_data(p.data_scadenza)) + std::string(10, ' ') + p.chiave;
+}
+
+std::vector<std::string> partite_aperte(Contesto& ctx, const Lato& lato, const std::string& codice_parte) {
+    return sul_file(lato, [&]<class R>(R) {
+        std::vector<std::string> righe;
+        File<R> h;
+        if (Scadenze<R>::apri(ctx, h) != STATO_OK) return righe;
+        for (const R& r : h.scorri_da(codice_parte, Scadenze<R>::per_scadenza)) {
+            if (Scadenze<R>::parte(r) != codice_parte) break;
+            Partita p = partita(h.chiave_record(), r);
+            if (p.aperta) righe.push_back(riga_partita(lato, p));
+        }
+        return righe;
+    });
+}
+
+std::optional<Partita> leggi_partita(Contesto& ctx, const Lato& lato, const std::string& chiave) {
+    return sul_file(lato, [&]<class R>(R) -> std::optional<Partita> {
+        File<R> h;
+        if (Scadenze<R>::apri(ctx, h) != STATO_OK) return std::nullopt;
+        R r;
+        if (chiave.empty() || h.leggi_uguale(chiave, r) != STATO_OK) return std::nullopt;
+        return partita(chiave, r);
+    });
+}
+
+std::string ultima_contropartita(Contesto& ctx, const Lato& lato, const std::string& codice_parte) {
+    RecUltimeRighe u;
+    if (leggi_ultime_righe(ctx, lato.ultime, codice_parte, u) != STATO_OK || u.ultima_contropartita.empty())
+        return {};
+    RecPianoConti conto;
+    if (ctx.hnd_pc.leggi_uguale(u.ultima_contropartita, conto) != STATO_OK) return {};
+    return conto.descrizione;
+}
+
+// ---- Checks ----
+
+Valuta totale_righe(const std::vector<RigaIncasso>& righe) {
+    Valuta t;
+    for (const RigaIncasso& r : righe) t += r.impfatt;
+    return t;
+}
+
+std::optional<ErroreIncasso> controlla_incasso(Contesto& ctx, const Lato& lato, Incasso& f) {
+    if (data_vuota(ctx, f.data_documento)) f.data_documento = f.data_registrazione;
+    if (data_a_chiave(f.data_registrazione) < data_a_chiave(f.data_documento))
+        return errore(MSG_DATA_PRECEDENTE, "", CampoIncasso::Nessuno);
+    if (f.parte.empty()) return errore(lato.msg_no_parte, "Errore", CampoIncasso::text5);
+    if (f.importo_vuoto || f.importo.zero()) return errore(lato.msg_no_importo, "Errore", CampoIncasso::Nessuno);
+    if (f.contropartita.empty()) return errore(MSG_NO_CONTROPARTITA, "Errore", CampoIncasso::text7);
+    for (std::size_t i = 0; i < f.righe.size(); ++i)
+        if (!f.righe[i].abbuono.zero() && f.righe[i].impfatt.zero())
+            return errore(MSG_ABBUONO_SENZA_IMPORTO, "Errore", CampoIncasso::impfatt, static_cast<int>(i));
+    // Differences below a thousandth count as none; the prompt is the number as the entry rows write it.
+    const int64_t millesimi = (totale_righe(f.righe).assoluto() - f.importo).assoluto().decimillesimi() / 10;
+    if (millesimi != 0)
+        return errore(journal::testo_importo_riga(Valuta::da_decimillesimi(millesimi * 10)), TITOLO_SBILANCIO,
+                      CampoIncasso::Nessuno);
+
+    // What the fields refuse on leaving, refused again: a field may never have been left, or the chart changed.
+    std::string data = f.data_registrazione;
+    if (!controlla_data_esercizio(ctx, data)) return gia_mostrato(CampoIncasso::Text1);
+    data = f.data_documento;
+    if (!controlla_data(ctx, data)) return gia_mostrato(CampoIncasso::text3);
+    if (lato.incasso && (!solo_cifre(f.numero) || f.numero.size() > CIFRE_NUMERO_INCASSO))
+        return solo_beep(CampoIncasso::text2);
+    if (f.importo < Valuta{}) return solo_beep(CampoIncasso::text6);
+    for (std::size_t i = 0; i < f.righe.size(); ++i) {
+        RigaIncasso& r = f.righe[i];
+        const int n = static_cast<int>(i);
+        if (lato.incasso && (!solo_cifre(r.nfatt) || r.nfatt.size() > CIFRE_NUMERO_INCASSO))
+            return solo_beep(CampoIncasso::nfatt, n);
+        if (r.impfatt < Valuta{}) return solo_beep(CampoIncasso::impfatt, n);
+        r.dfatt = data_riga(r.dfatt);
+        r.dscad = data_riga(r.dscad);
+        if (data = r.dfatt; !data.empty() && !controlla_data(ctx, data)) return gia_mostrato(CampoIncasso::dfatt, n);
+        if (data = r.dscad; !data.empty() && !controlla_data(ctx, data)) return gia_mostrato(CampoIncasso::dscad, n);
+    }
+    auto parte = accounts::cerca_voce(ctx, f.parte);
+    if (!parte) return errore(journal::messaggio_conto_mancante(f.parte), "Errore", CampoIncasso::text5);
+    if (std::find(lato.tipi.begin(), lato.tipi.end(), parte->voce.tipo_conto) == lato.tipi.end())
+        return solo_beep(CampoIncasso::text5);
+    auto contropartita = accounts::cerca_voce(ctx, f.contropartita);
+    if (!contropartita)
+        return errore(journal::messaggio_conto_mancante(f.contropartita), "Errore", CampoIncasso::text7);
+    if (contropartita->voce.tipo_conto != "s") return solo_beep(CampoIncasso::text7);
+    return std::nullopt;
+}
+
+// ---- The save ----
+
+int salda_scadenze(Contesto& ctx, const Lato& lato, const std::string& codice_parte,
+                   const std::vector<RigaIncasso>& righe, const std::string& data_registrazione,
+                   Segnalazioni& segnala) {
+    return sul_file(lato, [&]<class R>(R) -> int {
+        File<R> h;
+        int s = h.apri(*ctx.store, nome_file(ctx, Scadenze<R>::archivio()));
+        if (s != STATO_OK) {
+            segnala.errore_archivio(s, OP_APERTURA_FILE, lato.archivio_scadenze, lato.incasso ? 32 : 33);
+            return s;
+        }
+        // The items to close are gathered first: rewriting while the scan runs would move it.
+        std::vector<std::pair<std::string, R>> da_chiudere;
+        auto scansione = h.scorri_da(codice_parte, Scadenze<R>::per_parte);
+        for (const R& r : scansione) {
+            if (Scadenze<R>::parte(r) != codice_parte) break;
+            Partita p = partita(h.chiave_record(), r);
+            if (!p.aperta) continue;
+            if (std::any_of(righe.begin(), righe.end(), [&](const RigaIncasso& x) { return stessa_partita(lato, p, x); }))
+                da_chiudere.push_back({p.chiave, r});
+        }
+        if (scansione.stato() != STATO_OK) {
+            segnala.errore_archivio(scansione.stato(), OP_LETTURA_DATI, lato.archivio_scadenze, lato.pos_scadenza);
+            return scansione.stato();
+        }
+        for (auto& [chiave, r] : da_chiudere) {
+            Scadenze<R>::riferimento(r) = data_registrazione;
+            s = h.scrivi(chiave, r, AGGIORNA);
+            if (s != STATO_OK) {
+                segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, lato.archivio_scadenze, lato.pos_scadenza);
+                return s;
+            }
+        }
+        return STATO_OK;
+    });
+}
+
+bool note_credito_aperte(Contesto& ctx, const Lato& lato, const std::string& codice_parte) {
+    return sul_file(lato, [&]<class R>(R) {
+        File<R> h;
+        if (Scadenze<R>::apri(ctx, h) != STATO_OK) return false;
+        for (const R& r : h.scorri_da(codice_parte, Scadenze<R>::per_scadenza)) {
+            if (Scadenze<R>::parte(r) != codice_parte) break;
+            if (Scadenze<R>::riferimento(r).empty() && r.importo < 0) return true;
+        }
+        return false;
+    });
+}
+
+namespace {
+
+struct Preparato {
+    std::string codice_parte;
+    std::string codice_contropartita;
+    journal::Movimento movimento;
+};
+
+Preparato prepara(const Lato& lato, const Incasso& f, const std::string& parte, const std::string& contropartita) {
+    Preparato p{parte, contropartita, {}};
+    const std::string n = numero_documento(lato, f.numero);
+    const std::string d = data_a_chiave(f.data_documento);
+    journal::Movimento& m = p.movimento;
+    m.data_registrazione = data_a_chiave(f.data_registrazione);
+    m.tipo_documento = lato.causale;
+    // `dare` as a collection has it; a payment mirrors every line.
+    auto riga = [&](const std::string& conto, Valuta importo, bool dare, std::string descrizione,
+                    std::string riferimento) {
+        journal::RigaMovimento r;
+        r.codice_conto = conto;
+        (dare == lato.incasso ? r.dare : r.avere) = importo;
+        r.descrizione = std::move(descrizione);
+        r.numero_documento = n;
+        r.data_documento = d;
+        r.riferimento_partita = std::move(riferimento);
+        m.righe.push_back(std::move(r));
+    };
+    auto rif_riga = [&](const RigaIncasso& r) {
+        return parte + data_a_chiave(r.dfatt) + numero_documento(lato, r.nfatt);
+    };
+    const std::string abbuono = f.descrizione + SUFFISSO_ABBUONO;
+    riga(contropartita, f.importo, true, f.descrizione, contropartita + d + n);
+    for (const RigaIncasso& r : f.righe)
+        if (r.impfatt > Valuta{}) riga(parte, r.impfatt, false, f.descrizione, rif_riga(r));
+    for (const RigaIncasso& r : f.righe)
+        if (r.abbuono > Valuta{}) {
+            riga(parte, r.abbuono, false, abbuono, rif_riga(r));
+            riga(lato.conto_abbuoni, r.abbuono, true, f.descrizione, lato.conto_abbuoni + d + n);
+        }
+    for (const RigaIncasso& r : f.righe)
+        if (r.abbuono < Valuta{}) {
+            riga(parte, -r.abbuono, true, abbuono, rif_riga(r));
+            riga(lato.conto_abbuoni, -r.abbuono, false, f.descrizione, lato.conto_abbuoni + d + n);
+        }
+    for (const RigaIncasso& r : f.righe)
+        if (!r.testo_impfatt.empty()) m.righe_documento.push_back({r.nfatt, r.dfatt, r.testo_impfatt, r.testo_abbuono});
+    return p;
+}
+
+}  // namespace
+
+RisultatoIncasso registra_incasso(Contesto& ctx, const Lato& lato, Incasso& f) {
+    RisultatoIncasso esito;
+    esito.esito = EsitoIncasso::Rifiutato;
+    if ((esito.errore = controlla_incasso(ctx, lato, f))) return esito;
+    // The codes are taken again from the names, now that the checks found both.
+    const std::string parte = accounts::cerca_voce(ctx, f.parte)->codice;
+    const std::string contropartita = accounts::cerca_voce(ctx, f.contropartita)->codice;
+    Preparato p = prepara(lato, f, parte, contropartita);
+    esito.codice_parte = parte;
+
+    esito.esito = EsitoIncasso::Fallito;
+    File<RecUltimeRighe> nx;
+    if (apri_ultime_righe(ctx, nx) != STATO_OK) return esito;
+    journal::PrimaNota prima_nota(ctx);
+    if (prima_nota.stato() != STATO_OK) return esito;
+    journal::PosizioniErrore pos;
+    pos.lettura_contatore = lato.pos_lettura_mc;
+    pos.scrittura_contatore = lato.pos_scrittura_mc;
+    pos.scrittura_riga = lato.pos_riga;
+    pos.lettura_dati = lato.pos_lettura_dati;
+    pos.scrittura_dati = lato.pos_scrittura_dati;
+    pos.scrittura_riga_documento = lato.pos_riga_documento;
+    prima_nota.imposta_posizioni(pos);
+
+    Segnalazioni segnala;
+    int s = STATO_OK;
+    {
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        s = unita.stato();
+        if (s == STATO_OK) s = prima_nota.registra(p.movimento, esito.numero, &segnala);
+        if (s == STATO_OK)
+            s = salda_scadenze(ctx, lato, parte, f.righe, p.movimento.data_registrazione, segnala);
+        if (s == STATO_OK) {
+            const std::string chiave = chiave_ultime_righe(lato.ultime, parte);
+            RecUltimeRighe u;
+            nx.leggi_uguale(chiave, u);  // a missing entry starts empty; the fields not set here stay
+            u.ultima_contropartita = contropartita;
+            s = nx.scrivi(chiave, u, SCRIVI);
+            // Reported next to the due-date rewrite: the last counter-account is part of the posting now.
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_ULTIME_RIGHE, lato.pos_scadenza + 1);
+        }
+        if (s == STATO_OK) s = unita.conferma();
+        if (s != STATO_OK && segnala.vuota())
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, lato.pos_riga);
+    }
+    segnala.mostra(ctx);
+    if (s != STATO_OK) {
+        esito.numero.clear();
+        return esito;
+    }
+    if (!descrizione_memorizzata(ctx, f.descrizione)) memorizza_descrizione(ctx, f.descrizione);
+    esito.note_credito = note_credito_aperte(ctx, lato, parte);
+    esito.esito = EsitoIncasso::Registrato;
+    return esito;
+}
+
+}  // namespace postings

@@ -1,0 +1,144 @@
+#pragma once
+// Collections from customers and payments to suppliers: one posting moves the amount between the counter-account
+// and the party, one line per invoice row and a pair of lines per discount; the due-date items the rows name are
+// closed, the counter-account is remembered for the party's next posting. Both sides run the same code over a
+// side description (`Lato`) holding every difference between them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/valuta.h"
+
+namespace postings {
+
+inline constexpr const char* MSG_NO_FORNITORE = "NON E' STATO INSERITO IL FORNITORE";
+inline constexpr const char* MSG_NO_IMPORTO_INCASSATO = "NON E' STATO INSERITO L'IMPORTO INCASSATO";
+inline constexpr const char* MSG_NO_IMPORTO_PAGATO = "NON E' STATO INSERITO L'IMPORTO PAGATO";
+inline constexpr const char* MSG_NO_CONTROPARTITA = "NON E' STATA INSERITA LA CONTROPARTITA";
+inline constexpr const char* MSG_ABBUONO_SENZA_IMPORTO = "E' STATO INSERITO UN ABBUONO MA NON L'IMPORTO";
+inline constexpr const char* SUFFISSO_ABBUONO = " (abbuono)";
+
+// Everything in which the collection and the payment differ.
+struct Lato {
+    bool incasso;
+    const char* nome_form;          // "MCIF" / "MCPF"
+    const char* titolo;
+    const char* etichetta_parte;    // label of text5
+    const char* pulsante_parte;     // caption of Command2
+    const char* form_parte;         // registration form of a new party
+    int righe;
+    const char* descrizione;        // preset of text4
+    std::vector<std::string> tipi;  // kinds accepted as the party
+    const char* prefisso_ricerca;   // kind whose names the party field completes and searches
+    const char* ultime;             // kind of the party's entry in "nx"
+    const char* causale;
+    int larghezza_numero;           // number column of the open-items list
+    const char* msg_no_parte;
+    const char* msg_no_importo;
+    const char* conto_abbuoni;
+    const char* form_note_credito;
+    // Report positions of the save: counter "mc" read and write, line insert, counter "dati" read and write,
+    // entry-row insert, due-date rewrite; the due-date file's archive number.
+    int pos_lettura_mc, pos_scrittura_mc, pos_riga, pos_lettura_dati, pos_scrittura_dati, pos_riga_documento,
+        pos_scadenza;
+    int archivio_scadenze;
+};
+const Lato& lato_incasso();
+const Lato& lato_pagamento();
+
+// ---- Open items ----
+
+// A due-date item as the forms and the closing read it, whichever file it comes from.
+struct Partita {
+    std::string chiave;  // 8-digit primary key
+    std::string numero_documento;
+    std::string data_documento;  // "yyyymmdd"
+    std::string codice_parte;
+    core::Valuta importo;
+    std::string data_scadenza;   // "yyyymmdd"
+    bool aperta = true;
+};
+
+// The number of an item as the form shows it: for collections the value of the stored number's last five
+// characters, for payments the stored number.
+std::string numero_mostrato(const Lato& lato, const std::string& numero_documento);
+// One line of the open-items list: number, invoice date, amount, due date, and the item's key as its last eight
+// characters (64 characters for collections, 74 for payments; a longer number pushes the line, never the key).
+std::string riga_partita(const Lato& lato, const Partita& p);
+// The party's open items in due-date order, as list lines. A failed read ends the list.
+std::vector<std::string> partite_aperte(core::Contesto& ctx, const Lato& lato, const std::string& codice_parte);
+// One item by its key; nothing when it cannot be read.
+std::optional<Partita> leggi_partita(core::Contesto& ctx, const Lato& lato, const std::string& chiave);
+
+// The party's last counter-account, as its chart description; empty when none is stored or it is gone.
+std::string ultima_contropartita(core::Contesto& ctx, const Lato& lato, const std::string& codice_parte);
+
+// ---- The posting as the form holds it ----
+
+struct RigaIncasso {
+    std::string nfatt;
+    std::string dfatt;  // as shown; empty when the cell was emptied
+    core::Valuta impfatt;
+    std::string testo_impfatt;  // as shown: the entry row keeps it
+    core::Valuta abbuono;
+    std::string testo_abbuono;
+    std::string dscad;
+};
+
+struct Incasso {
+    std::string data_registrazione;  // Text1
+    std::string numero;              // text2
+    std::string data_documento;      // text3; empty or a mask: the registration date
+    std::string descrizione;         // text4
+    std::string parte;               // text5
+    core::Valuta importo;            // text6
+    bool importo_vuoto = false;      // text6 shows nothing
+    std::string contropartita;       // text7
+    std::vector<RigaIncasso> righe;  // as many as the side has
+};
+
+// The rows' amounts; discounts stay out.
+core::Valuta totale_righe(const std::vector<RigaIncasso>& righe);
+
+enum class CampoIncasso { Nessuno, Text1, text2, text3, text5, text6, text7, nfatt, dfatt, impfatt, abbuono, dscad };
+struct ErroreIncasso {
+    std::string messaggio;  // empty: a beep alone
+    std::string titolo;
+    CampoIncasso campo = CampoIncasso::Nessuno;
+    int riga = -1;
+    bool mostrato = false;  // the check has beeped and shown its message itself
+    bool operator==(const ErroreIncasso&) const = default;
+};
+
+// The save's checks in their order (the document date completed first), then the checks of the fields as they
+// are left. Nothing written; a date check's message is shown by it, every other one is returned.
+std::optional<ErroreIncasso> controlla_incasso(core::Contesto& ctx, const Lato& lato, Incasso& f);
+
+// ---- The save ----
+
+enum class EsitoIncasso { Registrato, Rifiutato, Fallito };
+struct RisultatoIncasso {
+    EsitoIncasso esito = EsitoIncasso::Fallito;
+    std::optional<ErroreIncasso> errore;  // Rifiutato: what to show and where
+    std::string numero;                   // the posting number
+    std::string codice_parte;
+    bool note_credito = false;            // the party has open credit notes to offer
+};
+
+// Checks, then one unit of work: journal lines, running totals and entry rows through the posting service, the
+// closing of the paid due-date items and the party's last counter-account. After the commit the description
+// is remembered. Store failures are shown after the unit; nothing of the posting stays.
+RisultatoIncasso registra_incasso(core::Contesto& ctx, const Lato& lato, Incasso& f);
+
+// `salda_scadenze`, inside the caller's unit of work: closes with `data_registrazione` ("yyyymmdd") every open
+// item of the party that a row names by number, invoice date and due date, whatever the amounts. Returns the
+// first failed status (reported to `segnala`).
+int salda_scadenze(core::Contesto& ctx, const Lato& lato, const std::string& codice_parte,
+                   const std::vector<RigaIncasso>& righe, const std::string& data_registrazione,
+                   core::Segnalazioni& segnala);
+
+// Whether the party has an open item below zero: a credit note to offer for deletion.
+bool note_credito_aperte(core::Contesto& ctx, const Lato& lato, const std::string& codice_parte);
+
+}  // namespace postings

@@ -1,0 +1,450 @@
+#include "postings/note_credito.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "accounts/iva_sospesa.h"
+#include "accounts/voci.h"
+#include "core/contatori.h"
+#include "core/controlli.h"
+#include "core/data.h"
+#include "core/descrizioni.h"
+#include "core/errori.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/piano_conti.h"
+#include "duedates/scadenze.h"
+#include "postings/comuni.h"
+#include "vat/codici_iva.h"
+
+namespace postings {
+
+using namespace core;
+
+namespace {
+
+// Report positions of the save.
+constexpr int POS_SCRITTURA_IV = 316;
+constexpr int POS_CONTATORE_IS_LETTURA = 244;
+constexpr int POS_CONTATORE_IS_SCRITTURA = 245;
+constexpr int POS_SCRITTURA_IS = 8246;
+constexpr int POS_CANCELLAZIONE_IV = 543;
+constexpr int POS_CANCELLAZIONE_IS = 600;
+constexpr int POS_CANCELLAZIONE_SD = 601;
+constexpr int POS_CANCELLAZIONE_ST = 602;
+constexpr int POS_RIGA_DOCUMENTO = 535;
+
+ErroreNota errore(std::string messaggio, std::string titolo, CampoNota campo, int riga = -1) {
+    return ErroreNota{std::move(messaggio), MSG_ATTENZIONE, std::move(titolo), campo, riga, true};
+}
+
+ErroreNota solo_beep(CampoNota campo, int riga = -1) { return ErroreNota{{}, MSG_ATTENZIONE, {}, campo, riga, true}; }
+
+// A name the chart no longer holds: told without a beep, as the form found it valid when it was typed.
+ErroreNota nome_mancante(const std::string& nome, CampoNota campo, int riga = -1) {
+    return ErroreNota{messaggio_sottoconto_mancante(nome), MSG_ATTENZIONE, "", campo, riga, false};
+}
+
+// The value of the digits a text begins with, as the refusals of an empty number or date read it.
+long cifre_iniziali(const std::string& s) {
+    std::size_t n = 0;
+    while (n < s.size() && n < 9 && s[n] >= '0' && s[n] <= '9') ++n;
+    return n == 0 ? 0 : std::stol(s.substr(0, n));
+}
+
+std::string senza_zeri(const std::string& numero) {
+    long v = cifre_iniziali(numero);
+    return v == 0 ? std::string{} : std::to_string(v);
+}
+
+std::string ultimi(const std::string& s, std::size_t n) { return s.size() <= n ? s : s.substr(s.size() - n); }
+
+std::string data_schermo(const std::string& chiave) {
+    auto d = Data::da_chiave(chiave);
+    return d ? d->schermo() : std::string{};
+}
+
+// Everything the unit of work will write, resolved from the chart and the VAT table first.
+struct Preparata {
+    TestataVendita testata;
+    std::string chiave_registro;
+    bool con_condizioni = false;
+    journal::Movimento movimento;
+    std::vector<RecIvaVendite> righe_iva;
+    bool voce_sospesa = false;
+    RecIvaSospesa sospesa;
+};
+
+std::optional<ErroreNota> prepara(Contesto& ctx, const NotaCredito& n, Preparata& p) {
+    auto cliente = accounts::cerca_voce(ctx, n.cliente);
+    if (!cliente) return nome_mancante(n.cliente, CampoNota::text5);
+    if (cliente->voce.tipo_conto != "c") return solo_beep(CampoNota::text5);
+    p.con_condizioni = !cliente->voce.condizione_pagamento.empty();
+    p.testata = {n.data_registrazione, n.data_documento, n.numero, n.sezione, cliente->codice, n.differita};
+    const std::string numero5 = numero_zeri(n.numero, 5);
+    p.chiave_registro = chiave_registro_numero(n.sezione, numero5);
+
+    const std::string numero6 = numero_zeri(n.numero, 6);
+    const std::string data_documento = data_a_chiave(n.data_documento);
+    const int16_t flag = n.differita ? IVA_DIFFERITA_FATTURA : 0;
+    auto riga = [&](const std::string& conto, Valuta dare, Valuta avere) {
+        journal::RigaMovimento r;
+        r.codice_conto = conto;
+        r.dare = dare;
+        r.avere = avere;
+        r.descrizione = n.descrizione;
+        r.numero_documento = numero6;
+        r.data_documento = data_documento;
+        r.registro_iva = n.sezione;
+        r.iva_differita = flag;
+        return r;
+    };
+    // Amounts by sign: a positive one in debit, a negative one in credit of its absolute value.
+    auto per_segno = [&](const std::string& conto, Valuta v) {
+        return v > Valuta{} ? riga(conto, v, {}) : riga(conto, {}, -v);
+    };
+    journal::Movimento& m = p.movimento;
+    m.data_registrazione = data_a_chiave(n.data_registrazione);
+    m.tipo_documento = journal::CAUSALE_NOTA_CREDITO_CLIENTE;
+    // The customer's line falls under the item of the invoice the note names.
+    journal::RigaMovimento r_cliente = riga(cliente->codice, {}, n.totale);
+    r_cliente.riferimento_partita =
+        cliente->codice + data_a_chiave(n.data_fattura) + numero_zeri(n.numero_fattura, 6);
+    m.righe.push_back(r_cliente);
+    for (const Somma& s : somma_per_contropartita(n.righe)) {
+        auto voce = accounts::cerca_voce(ctx, s.testo);
+        int i = 0;
+        while (i < RIGHE_FATTURA && n.righe[i].controp != s.testo) ++i;
+        if (!voce) return nome_mancante(s.testo, CampoNota::controp, i);
+        if (voce->voce.tipo_conto != "s" && voce->voce.tipo_conto != "c") return solo_beep(CampoNota::controp, i);
+        if (!s.imponibile.zero()) m.righe.push_back(per_segno(voce->codice, s.imponibile));
+    }
+    Valuta iva;
+    for (const RigaFattura& r : n.righe) iva += r.importoiva;
+    if (!iva.zero()) m.righe.push_back(per_segno(n.differita ? CONTO_IVA_ESIGIBILITA_DIFFERITA : CONTO_IVA_VENDITE, iva));
+    for (const RigaFattura& r : n.righe)
+        if (!r.controp.empty()) m.righe_documento.push_back({r.controp, r.testo_imponibile, r.codiva, r.testo_iva});
+
+    // The register line carries the invoice's year after the registration date.
+    const std::string registrazione_e_anno = n.data_registrazione + ultimi(n.data_fattura, 4);
+    for (const Somma& s : somma_per_codice_iva(n.righe)) {
+        auto codice = vat::cerca_codice(ctx, s.testo);
+        if (!codice || codice->percentuale_indetraibile > 0) {
+            int i = 0;
+            while (i < RIGHE_FATTURA && n.righe[i].codiva != s.testo) ++i;
+            return solo_beep(CampoNota::codiva, i);
+        }
+        if (s.imponibile.zero()) continue;
+        RecIvaVendite r = riga_iva_vendite(p.testata, s.testo, codice->aliquota, -s.imponibile, -s.imposta);
+        r.data_registrazione = registrazione_e_anno;
+        p.righe_iva.push_back(r);
+    }
+    if (n.differita) {
+        Valuta imponibile;
+        for (const RigaFattura& r : n.righe)
+            if (!r.importoiva.zero()) imponibile += r.imponibile;
+        p.voce_sospesa = !iva.zero();
+        p.sospesa = voce_iva_sospesa(p.testata, -imponibile, -iva, -n.totale);
+    }
+    return std::nullopt;
+}
+
+// The records of a posted note in the files beside the journal, found by their keys.
+struct VociNota {
+    std::vector<std::string> iv, is, sd, st;
+    bool incassata = false;
+};
+
+int trova_voci(const NotaRegistrata& o, File<RecIvaVendite>& iv, File<RecIvaSospesa>* is,
+               File<RecScadenzaClienteRd>& sd, File<RecScadenzaClienteRb>& st, VociNota& out) {
+    const std::string sezione = o.movimento.righe.front().rec.registro_iva;
+    const std::string chiave = chiave_registro_numero(sezione, o.numero5);
+    auto scorri_iv = iv.scorri_da(chiave, IndiceIvaVendite::ChiaveRegistroNumero);
+    for (const RecIvaVendite& r : scorri_iv) {
+        if (r.chiave_registro_numero != chiave) break;
+        if (r.codice_cliente == o.codice_cliente) out.iv.push_back(iv.chiave_record());
+    }
+    if (int s = scorri_iv.stato(); s != STATO_OK) return s;
+    if (is) {
+        const std::string documento = chiave_documento(sezione, o.numero5, o.data_documento);
+        auto scorri_is = is->scorri_da(documento, IndiceIvaSospesa::ChiaveDocumento);
+        for (const RecIvaSospesa& r : scorri_is) {
+            if (r.chiave_documento != documento) break;
+            // Another customer's document under the same number keeps its item.
+            if (r.numero_documento != o.numero5 || r.registro != sezione || r.data_documento != o.data_documento ||
+                r.codice_conto != o.codice_cliente)
+                continue;
+            out.is.push_back(is->chiave_record());
+            out.incassata = out.incassata || !r.data_incasso.empty();
+        }
+        if (int s = scorri_is.stato(); s != STATO_OK) return s;
+    }
+    // Due dates by customer, number and document date: an older document under the same number keeps its own.
+    const std::string numero_scadenze = sezione + o.numero5;
+    auto scorri_sd = sd.scorri_da(o.codice_cliente, IndiceScadenzaClienteRd::CodiceCliente);
+    for (const RecScadenzaClienteRd& r : scorri_sd) {
+        if (r.codice_cliente != o.codice_cliente) break;
+        if (r.numero_documento != numero_scadenze || r.data_documento != o.data_documento) continue;
+        out.sd.push_back(sd.chiave_record());
+        out.incassata = out.incassata || !r.riferimento_incasso.empty();
+    }
+    if (int s = scorri_sd.stato(); s != STATO_OK) return s;
+    auto scorri_st = st.scorri_da(o.codice_cliente, IndiceScadenzaClienteRb::CodiceCliente);
+    for (const RecScadenzaClienteRb& r : scorri_st) {
+        if (r.codice_cliente != o.codice_cliente) break;
+        if (r.numero_documento == numero_scadenze && r.data_documento == o.data_documento)
+            out.st.push_back(st.chiave_record());
+    }
+    return scorri_st.stato();
+}
+
+struct EntryRow {
+    std::string chiave;
+    RecRigaDocumento rec;
+};
+
+// What one save does inside its unit of work.
+struct Lavoro {
+    const NotaRegistrata* originale = nullptr;  // the posting to remove first
+    const Preparata* nuova = nullptr;           // the note to write
+    bool scadenze = true;
+};
+
+RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
+    RisultatoNota esito{EsitoNota::Fallita, {}, {}};
+    File<RecIvaVendite> iv;
+    File<RecIvaSospesa> is;
+    File<RecScadenzaClienteRd> sd;
+    File<RecScadenzaClienteRb> st;
+    File<RecRigaDocumento> tt;
+    const bool con_is = (l.originale && l.originale->differita) || (l.nuova && l.nuova->voce_sospesa);
+    if (apri_iva_vendite(ctx, iv) != STATO_OK) return esito;
+    if (con_is && accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return esito;
+    if (l.originale) {
+        if (apri_scadenze_clienti_rd(ctx, sd) != STATO_OK || apri_scadenze_clienti_rb(ctx, st) != STATO_OK ||
+            apri_righe_documento(ctx, tt) != STATO_OK)
+            return esito;
+    }
+
+    Segnalazioni segnala;
+    bool gia_registrata = false, cambiata = false;
+    int s = STATO_OK;
+    {
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        s = unita.stato();
+        journal::PrimaNota prima_nota(ctx);
+        if (s == STATO_OK) s = prima_nota.stato();
+        if (s == STATO_OK && l.originale) {
+            const NotaRegistrata& o = *l.originale;
+            // The entry rows stay under the old number as a record of the note as first typed; the posting
+            // service takes them with the posting, so they are put back as they were.
+            std::vector<EntryRow> righe;
+            auto scorri_tt = tt.scorri_da(o.movimento.numero, IndiceRigaDocumento::NumeroRegistrazione);
+            for (const RecRigaDocumento& r : scorri_tt) {
+                if (r.numero_registrazione != o.movimento.numero) break;
+                righe.push_back({tt.chiave_record(), r});
+            }
+            s = scorri_tt.stato();
+            VociNota voci;
+            if (s == STATO_OK) s = trova_voci(o, iv, o.differita ? &is : nullptr, sd, st, voci);
+            if (s == STATO_OK) {
+                switch (prima_nota.elimina(o.movimento, &segnala)) {
+                    case journal::EsitoMovimento::Fatto: break;
+                    case journal::EsitoMovimento::Cambiato: cambiata = true; break;
+                    case journal::EsitoMovimento::Fallito: s = STATO_ERRORE_DISCO; break;
+                }
+            }
+            auto cancella = [&](auto& h, const std::vector<std::string>& chiavi, int archivio, int posizione) {
+                for (const std::string& k : chiavi) {
+                    if (s != STATO_OK || cambiata) return;
+                    s = h.cancella(k);
+                    segnala.errore_archivio(s, OP_CANCELLAZIONE_DATI, archivio, posizione);
+                }
+            };
+            cancella(iv, voci.iv, ARCHIVIO_IVA_VENDITE, POS_CANCELLAZIONE_IV);
+            cancella(is, voci.is, ARCHIVIO_IVA_SOSPESA, POS_CANCELLAZIONE_IS);
+            cancella(sd, voci.sd, ARCHIVIO_SCADENZE_CLIENTI_RD, POS_CANCELLAZIONE_SD);
+            cancella(st, voci.st, ARCHIVIO_SCADENZE_CLIENTI_RB, POS_CANCELLAZIONE_ST);
+            for (const EntryRow& r : righe) {
+                if (s != STATO_OK || cambiata) break;
+                s = tt.scrivi(r.chiave, r.rec, INSERISCI);
+                segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_RIGHE_DOCUMENTO, POS_RIGA_DOCUMENTO);
+            }
+        }
+        if (s == STATO_OK && !cambiata && l.nuova) {
+            const Preparata& p = *l.nuova;
+            // The number again, now that no other PC can post between the check and the write; the note
+            // under revision has left the register by now, so its own number is free.
+            RecIvaVendite r;
+            gia_registrata = iv.leggi_uguale(p.chiave_registro, r, IndiceIvaVendite::ChiaveRegistroNumero) == STATO_OK;
+            if (!gia_registrata) s = prima_nota.registra(p.movimento, esito.numero, &segnala);
+            for (const RecIvaVendite& riga : p.righe_iva) {
+                if (s != STATO_OK || gia_registrata) break;
+                int32_t numero = 0;
+                s = inserisci_iva_vendite(ctx, ctx.hnd_pr, iv, riga, numero);
+                segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_VENDITE, POS_SCRITTURA_IV);
+            }
+            if (s == STATO_OK && !gia_registrata && l.scadenze && p.con_condizioni) {
+                ctx.scadenze_generate.fill(0);
+                s = duedates::genera_scadenze(ctx, ctx.hnd_pc, ctx.hnd_pr, n->cliente, (-n->totale).in_double(),
+                                              p.chiave_registro, data_a_chiave(n->data_documento), nullptr,
+                                              &segnala);
+            }
+            if (s == STATO_OK && !gia_registrata && p.voce_sospesa) {
+                int32_t numero = 0;
+                s = inserisci_numerato(ctx, ctx.hnd_pr, is, CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8, p.sospesa,
+                                       POS_CONTATORE_IS_LETTURA, POS_CONTATORE_IS_SCRITTURA, numero);
+                segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_SOSPESA, POS_SCRITTURA_IS);
+            }
+        }
+        if (s == STATO_OK && !cambiata && !gia_registrata) s = unita.conferma();
+    }
+    segnala.mostra(ctx);
+    if (cambiata) {
+        ctx.beep();
+        ctx.messaggio(journal::MSG_REGISTRAZIONE_MODIFICATA, MSG_ATTENZIONE, "Errore");
+        esito = {EsitoNota::Modificata, {}, {}};
+    } else if (gia_registrata) {
+        esito = {EsitoNota::Rifiutata, errore(MSG_FATTURA_REGISTRATA, "", CampoNota::text2), {}};
+    } else if (s != STATO_OK) {
+        esito = {EsitoNota::Fallita, {}, {}};
+    } else {
+        esito.esito = EsitoNota::Registrata;
+    }
+    return esito;
+}
+
+}  // namespace
+
+std::optional<ErroreNota> controlla_nota(Contesto& ctx, NotaCredito& n, ModuloNota modulo) {
+    if (data_vuota(ctx, n.data_documento)) n.data_documento = n.data_registrazione;
+    auto registrazione = Data::da_schermo(n.data_registrazione);
+    if (!registrazione || std::to_string(registrazione->anno) != ctx.anno_lavoro)
+        return errore(MSG_DATA_NON_VALIDA, "Errore", CampoNota::Text1);
+    auto documento = Data::da_schermo(n.data_documento);
+    if (!documento || documento->anno < 1900 || documento->anno > 2099)
+        return errore(MSG_DATA_NON_VALIDA, "Errore", CampoNota::text3);
+    if (!sezione_valida(n.sezione)) return solo_beep(CampoNota::Text9);
+    if (modulo == ModuloNota::Registrazione && *registrazione < *documento)
+        return errore(MSG_DATA_PRECEDENTE, "", CampoNota::Nessuno);
+    if (n.cliente.empty()) return errore(MSG_NO_CLIENTE, "Errore", CampoNota::text5);
+    if (!solo_cifre(n.numero) || n.numero.size() > 5) return solo_beep(CampoNota::text2);
+    if (valore_numero(n.numero) == 0) return errore(MSG_NO_NUMERO, "Errore", CampoNota::text2);
+    if (n.totale.zero()) return errore(MSG_NO_IMPORTO, "Errore", CampoNota::text6);
+    if (!solo_cifre(n.numero_fattura) || n.numero_fattura.size() > 5) return solo_beep(CampoNota::text7);
+    if (valore_numero(n.numero_fattura) == 0) return errore(MSG_NO_RIFERIMENTO_NUMERO, "Errore", CampoNota::text7);
+    if (cifre_iniziali(n.data_fattura) == 0) return errore(MSG_NO_RIFERIMENTO_DATA, "Errore", CampoNota::text8);
+    auto fattura = Data::da_schermo(n.data_fattura);
+    if (!fattura || fattura->anno < 1900 || fattura->anno > 2099)
+        return errore(MSG_DATA_NON_VALIDA, "Errore", CampoNota::text8);
+    Valuta differenza = (n.totale - ricalcola_totale(n.righe)).assoluto().arrotonda_centesimo();
+    if (!differenza.zero()) return errore(differenza.formatta_semplice(), TITOLO_SBILANCIO, CampoNota::Nessuno);
+    // "≠ 0": a negative amount without its account or code would unbalance the posting.
+    for (int i = 0; i < RIGHE_FATTURA; ++i) {
+        const RigaFattura& r = n.righe[i];
+        if (!r.controp.empty() && r.imponibile.zero())
+            return errore(MSG_CONTROPARTITA_SENZA_IMPONIBILE, "Errore", CampoNota::imponibile, i);
+        if (r.controp.empty() && !r.imponibile.zero())
+            return errore(MSG_IMPONIBILE_SENZA_CONTROPARTITA, "Errore", CampoNota::controp, i);
+        if (!r.imponibile.zero() && r.codiva.empty())
+            return errore(MSG_IMPONIBILE_SENZA_CODICE, "Errore", CampoNota::codiva, i);
+        if (!r.importoiva.zero() && r.controp.empty())
+            return errore(MSG_IVA_SENZA_CONTROPARTITA, "Errore", CampoNota::controp, i);
+        if (!r.importoiva.zero() && r.codiva.empty())
+            return errore(MSG_IVA_SENZA_CODICE, "Errore", CampoNota::codiva, i);
+    }
+    return std::nullopt;
+}
+
+RisultatoNota registra_nota_credito(Contesto& ctx, NotaCredito& n) {
+    RisultatoNota esito{EsitoNota::Rifiutata, {}, {}};
+    if ((esito.errore = controlla_nota(ctx, n, ModuloNota::Registrazione))) return esito;
+    Preparata p;
+    if ((esito.errore = prepara(ctx, n, p))) return esito;
+    esito = esegui(ctx, {nullptr, &p, true}, &n);
+    if (esito.esito != EsitoNota::Registrata) return esito;
+    if (!descrizione_memorizzata(ctx, n.descrizione)) memorizza_descrizione(ctx, n.descrizione);
+    ctx.chiave_immagine = static_cast<double>(valore_numero(n.numero));
+    ctx.protocollo_immagine = static_cast<int16_t>(n.sezione[0] - '0');
+    ctx.tipo_documento_immagine = 2;
+    return esito;
+}
+
+int carica_nota_credito(Contesto& ctx, const std::string& numero, NotaRegistrata& out) {
+    out = NotaRegistrata{};
+    int s = STATO_OK;
+    {
+        journal::PrimaNota prima_nota(ctx);
+        s = prima_nota.leggi(numero, out.movimento);
+    }
+    if (s != STATO_OK) return s;
+    const RecMovContabile& prima = out.movimento.righe.front().rec;
+    NotaCredito& n = out.nota;
+    n.data_registrazione = data_schermo(prima.data_registrazione);
+    n.numero = senza_zeri(prima.numero_documento);
+    n.data_documento = data_schermo(prima.data_documento);
+    n.descrizione = prima.descrizione;
+    RecPianoConti voce;
+    // An entry no longer in the chart shows its code: the save then refuses it by name.
+    n.cliente = ctx.hnd_pc.leggi_uguale(prima.codice_conto, voce) == STATO_OK ? voce.descrizione : prima.codice_conto;
+    n.totale = Valuta::da_double(prima.importo_avere);
+    const std::string& rif = prima.riferimento_partita;
+    n.numero_fattura = senza_zeri(ultimi(rif, 6));
+    n.data_fattura = rif.size() >= 14 ? data_schermo(rif.substr(rif.size() - 14, 8)) : std::string{};
+    n.sezione = prima.registro_iva;
+    n.differita = prima.iva_differita == IVA_DIFFERITA_FATTURA;
+    // Rows packed from the first in the order written; a row without account was never a grid row.
+    int i = 0;
+    for (const journal::RigaDocumento& t : out.movimento.righe_documento) {
+        if (t[0].empty() || i >= RIGHE_FATTURA) continue;
+        RigaFattura& r = n.righe[i++];
+        r.controp = t[0];
+        r.imponibile = journal::importo_da_riga(t[1]);
+        r.codiva = t[2];
+        r.importoiva = journal::importo_da_riga(t[3]);
+        r.testo_imponibile = t[1];
+        r.testo_iva = t[3];
+    }
+
+    out.codice_cliente = prima.codice_conto;
+    out.numero5 = numero_zeri(std::to_string(cifre_iniziali(prima.numero_documento)), 5);
+    out.data_documento = prima.data_documento;
+    out.differita = n.differita;
+
+    File<RecIvaVendite> iv;
+    File<RecIvaSospesa> is;
+    File<RecScadenzaClienteRd> sd;
+    File<RecScadenzaClienteRb> st;
+    if ((s = apri_iva_vendite(ctx, iv)) != STATO_OK) return s;
+    if (out.differita && (s = accounts::apri_iva_sospesa(ctx, is)) != STATO_OK) return s;
+    if ((s = apri_scadenze_clienti_rd(ctx, sd)) != STATO_OK) return s;
+    if ((s = apri_scadenze_clienti_rb(ctx, st)) != STATO_OK) return s;
+    VociNota voci;
+    s = trova_voci(out, iv, out.differita ? &is : nullptr, sd, st, voci);
+    out.incassata = voci.incassata;
+    return s;
+}
+
+bool numero_nota_occupato(Contesto& ctx, const NotaRegistrata& originale, const std::string& sezione,
+                          const std::string& numero) {
+    const std::string mia = originale.movimento.righe.empty()
+                                ? std::string{}
+                                : chiave_registro_numero(originale.movimento.righe.front().rec.registro_iva,
+                                                         originale.numero5);
+    if (chiave_registro_numero(sezione, numero_zeri(numero, 5)) == mia) return false;
+    return fattura_registrata(ctx, sezione, numero);
+}
+
+RisultatoNota registra_revisione_nota(Contesto& ctx, const NotaRegistrata& originale, NotaCredito& n,
+                                      bool scadenze) {
+    RisultatoNota esito{EsitoNota::Rifiutata, {}, {}};
+    if ((esito.errore = controlla_nota(ctx, n, ModuloNota::Revisione))) return esito;
+    Preparata p;
+    if ((esito.errore = prepara(ctx, n, p))) return esito;
+    return esegui(ctx, {&originale, &p, scadenze}, &n);
+}
+
+RisultatoNota elimina_nota_credito(Contesto& ctx, const NotaRegistrata& originale) {
+    return esegui(ctx, {&originale, nullptr, false}, nullptr);
+}
+
+}  // namespace postings

@@ -1,0 +1,195 @@
+#include "postings/revisione_vendite.h"
+
+#include "accounts/iva_sospesa.h"
+#include "core/controlli.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/piano_conti.h"
+#include "core/store/records/scadenza_cliente_rb.h"
+#include "core/store/records/scadenza_cliente_rd.h"
+
+namespace postings {
+
+using namespace core;
+
+namespace {
+
+// Report positions of the removal.
+constexpr int POS_CANCELLAZIONE_IV = 599;
+constexpr int POS_CANCELLAZIONE_IS = 600;
+constexpr int POS_CANCELLAZIONE_SD = 601;
+constexpr int POS_CANCELLAZIONE_ST = 602;
+
+// The invoice's records outside the journal, by key.
+struct Collegati {
+    File<RecIvaVendite> iv;
+    File<RecIvaSospesa> is;
+    File<RecScadenzaClienteRd> sd;
+    File<RecScadenzaClienteRb> st;
+    std::vector<std::string> chiavi_iv, chiavi_is, chiavi_sd, chiavi_st;
+    bool incassata = false;
+};
+
+// Finds them: the register lines of section & number; the deferred-VAT items of that section, number and
+// document date; the customer's due dates of that document (section & number, document date), never another
+// document's or another year's instalments of the same number.
+int trova_collegati(Contesto& ctx, const FatturaRegistrata& f, Collegati& c) {
+    int s = apri_iva_vendite(ctx, c.iv);
+    if (s == STATO_OK) s = apri_scadenze_clienti_rd(ctx, c.sd);
+    if (s == STATO_OK) s = apri_scadenze_clienti_rb(ctx, c.st);
+    // A company that never had deferred VAT has no items to find: opening must not create their file.
+    const bool con_sospese = f.sospese && ctx.store->esiste(nome_file(ctx, IVA_SOSPESA));
+    if (s == STATO_OK && con_sospese) s = accounts::apri_iva_sospesa(ctx, c.is);
+    if (s != STATO_OK) return s;
+
+    const std::string registro = chiave_propria(f);
+    auto scorri_iv = c.iv.scorri_da(registro, IndiceIvaVendite::ChiaveRegistroNumero);
+    for (const RecIvaVendite& r : scorri_iv) {
+        if (r.chiave_registro_numero != registro) break;
+        c.chiavi_iv.push_back(c.iv.chiave_record());
+    }
+    if (scorri_iv.stato() != STATO_OK) return scorri_iv.stato();
+
+    if (con_sospese) {
+        auto scorri_is = c.is.scorri_da(f.data_documento, IndiceIvaSospesa::DataDocumento);
+        for (const RecIvaSospesa& r : scorri_is) {
+            if (r.data_documento != f.data_documento) break;
+            if (r.numero_documento != f.numero5 || r.registro != f.sezione) continue;
+            c.chiavi_is.push_back(c.is.chiave_record());
+            c.incassata = c.incassata || !r.data_incasso.empty();
+        }
+        if (scorri_is.stato() != STATO_OK) return scorri_is.stato();
+    }
+
+    const std::string documento = f.sezione + f.numero5;
+    auto scorri_sd = c.sd.scorri_da(f.codice_cliente, IndiceScadenzaClienteRd::CodiceCliente);
+    for (const RecScadenzaClienteRd& r : scorri_sd) {
+        if (r.codice_cliente != f.codice_cliente) break;
+        if (r.numero_documento != documento || r.data_documento != f.data_documento) continue;
+        c.chiavi_sd.push_back(c.sd.chiave_record());
+        c.incassata = c.incassata || !r.riferimento_incasso.empty();
+    }
+    if (scorri_sd.stato() != STATO_OK) return scorri_sd.stato();
+    auto scorri_st = c.st.scorri_da(f.codice_cliente, IndiceScadenzaClienteRb::CodiceCliente);
+    for (const RecScadenzaClienteRb& r : scorri_st) {
+        if (r.codice_cliente != f.codice_cliente) break;
+        if (r.numero_documento != documento || r.data_documento != f.data_documento) continue;
+        c.chiavi_st.push_back(c.st.chiave_record());
+    }
+    return scorri_st.stato();
+}
+
+template <class R>
+int cancella_tutte(File<R>& h, const std::vector<std::string>& chiavi, int archivio, int posizione, Segnalazioni& s) {
+    for (const std::string& k : chiavi) {
+        int st = h.cancella(k);
+        if (st != STATO_OK) {
+            s.errore_archivio(st, OP_CANCELLAZIONE_DATI, archivio, posizione);
+            return st;
+        }
+    }
+    return STATO_OK;
+}
+
+std::string senza_zeri_iniziali(const std::string& numero) {
+    auto i = numero.find_first_not_of('0');
+    return i == std::string::npos ? std::string{} : numero.substr(i);
+}
+
+}  // namespace
+
+std::string chiave_propria(const FatturaRegistrata& f) { return chiave_registro_numero(f.sezione, f.numero5); }
+
+int carica_fattura(Contesto& ctx, const std::string& numero, Variante v, FatturaRegistrata& out) {
+    out = FatturaRegistrata{};
+    {
+        journal::PrimaNota prima_nota(ctx);
+        int s = prima_nota.leggi(numero, out.movimento);
+        if (s != STATO_OK) return s;
+    }
+    const RecMovContabile& prima = out.movimento.righe.front().rec;
+    out.sezione = prima.registro_iva;
+    out.numero5 = prima.numero_documento.size() > 5 ? prima.numero_documento.substr(prima.numero_documento.size() - 5)
+                                                    : prima.numero_documento;
+    out.data_documento = prima.data_documento;
+    out.codice_cliente = prima.codice_conto;
+    out.sospese = v == Variante::RevisioneDifferita || prima.iva_differita == IVA_DIFFERITA_FATTURA;
+
+    FatturaVendita& f = out.fattura;
+    f.data_registrazione = formatta_data(chiave_a_data(prima.data_registrazione));
+    f.numero = senza_zeri_iniziali(prima.numero_documento);
+    f.data_documento = formatta_data(chiave_a_data(prima.data_documento));
+    f.descrizione = prima.descrizione;
+    RecPianoConti cliente;
+    // A customer no longer in the chart leaves the field empty: the save then asks for one.
+    if (ctx.hnd_pc.leggi_uguale(prima.codice_conto, cliente) == STATO_OK) f.cliente = cliente.descrizione;
+    f.totale = Valuta::da_double(prima.importo_dare);
+    f.sezione = prima.registro_iva;
+    f.differita = prima.iva_differita == IVA_DIFFERITA_FATTURA;
+
+    // Packed from row 0: the first row always, then every row with a counter-account.
+    int n = 0;
+    for (const journal::RigaDocumento& t : out.movimento.righe_documento) {
+        if (n > 0 && t[0].empty()) continue;
+        if (n == RIGHE_FATTURA) {
+            out.righe_eccedenti = true;
+            break;
+        }
+        RigaFattura& r = f.righe[n++];
+        r.controp = t[0];
+        r.imponibile = journal::importo_da_riga(t[1]);
+        r.codiva = t[2];
+        r.importoiva = journal::importo_da_riga(t[3]);
+        r.testo_imponibile = t[1].empty() ? std::string{} : r.imponibile.formatta();
+        r.testo_iva = t[3].empty() ? std::string{} : r.importoiva.formatta();
+    }
+
+    Collegati c;
+    int s = trova_collegati(ctx, out, c);
+    if (s != STATO_OK) return s;
+    out.incassata = c.incassata;
+    return STATO_OK;
+}
+
+journal::EsitoMovimento togli_fattura(Contesto& ctx, journal::PrimaNota& prima_nota, const FatturaRegistrata& f,
+                                      Segnalazioni& s) {
+    journal::EsitoMovimento esito = prima_nota.elimina(f.movimento, &s);
+    if (esito != journal::EsitoMovimento::Fatto) return esito;
+    Collegati c;
+    int st = trova_collegati(ctx, f, c);
+    if (st != STATO_OK) {
+        s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_IVA_VENDITE, POS_CANCELLAZIONE_IV);
+        return journal::EsitoMovimento::Fallito;
+    }
+    if (cancella_tutte(c.iv, c.chiavi_iv, ARCHIVIO_IVA_VENDITE, POS_CANCELLAZIONE_IV, s) != STATO_OK ||
+        cancella_tutte(c.is, c.chiavi_is, ARCHIVIO_IVA_SOSPESA, POS_CANCELLAZIONE_IS, s) != STATO_OK ||
+        cancella_tutte(c.sd, c.chiavi_sd, ARCHIVIO_SCADENZE_CLIENTI_RD, POS_CANCELLAZIONE_SD, s) != STATO_OK ||
+        cancella_tutte(c.st, c.chiavi_st, ARCHIVIO_SCADENZE_CLIENTI_RB, POS_CANCELLAZIONE_ST, s) != STATO_OK)
+        return journal::EsitoMovimento::Fallito;
+    return journal::EsitoMovimento::Fatto;
+}
+
+journal::EsitoMovimento elimina_fattura(Contesto& ctx, const FatturaRegistrata& f) {
+    Segnalazioni s;
+    journal::EsitoMovimento esito = journal::EsitoMovimento::Fallito;
+    {
+        journal::PrimaNota prima_nota(ctx);
+        prima_nota.conserva_righe_documento();
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        int st = unita.stato();
+        if (prima_nota.stato() != STATO_OK) return esito;  // reported when it happened
+        if (st == STATO_OK) {
+            esito = togli_fattura(ctx, prima_nota, f, s);
+            if (esito == journal::EsitoMovimento::Fatto) st = unita.conferma();
+        }
+        if (st != STATO_OK) {
+            s.errore_archivio(st, OP_CANCELLAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, POS_CANCELLAZIONE_IV);
+            esito = journal::EsitoMovimento::Fallito;
+        }
+    }
+    if (esito == journal::EsitoMovimento::Cambiato)
+        s.messaggio(journal::MSG_REGISTRAZIONE_MODIFICATA, MSG_ATTENZIONE, "Errore");
+    s.mostra(ctx);
+    return esito;
+}
+
+}  // namespace postings

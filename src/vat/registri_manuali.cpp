@@ -1,0 +1,372 @@
+#include "vat/registri_manuali.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "accounts/iva_sospesa.h"
+#include "accounts/voci.h"
+#include "core/contatori.h"
+#include "core/controlli.h"
+#include "core/data.h"
+#include "core/errori.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/iva_sospesa.h"
+#include "core/testo.h"
+#include "postings/vendite.h"
+#include "vat/codici_iva.h"
+
+namespace vat {
+
+using namespace core;
+
+namespace {
+
+// Report positions of the manual entry.
+constexpr int POS_IA_CONTATORE_LETTURA = 1901, POS_IA_CONTATORE_SCRITTURA = 1902, POS_IA_RIGA = 1903;
+constexpr int POS_IV_CONTATORE_LETTURA = 1904, POS_IV_CONTATORE_SCRITTURA = 1905, POS_IV_RIGA = 1906;
+constexpr int POS_IS_CONTATORE_LETTURA = 244, POS_IS_CONTATORE_SCRITTURA = 245, POS_IS_VOCE = 18246;
+constexpr int POS_IC_CONTATORE_LETTURA = 1907, POS_IC_CONTATORE_SCRITTURA = 1908, POS_IC_RIGA = 1909;
+// ... and of the annulment: reads, then deletes, of "ia", "iv", "ic", "is".
+constexpr int POS_LETTURA_ANNULLA = 1911;
+constexpr int POS_CANCELLA_ANNULLA = 1915;
+
+ErroreRegistro messaggio(const char* testo, CampoRegistro campo) { return {testo, TITOLO_ERRORE, campo}; }
+ErroreRegistro solo_beep(CampoRegistro campo) { return {{}, {}, campo}; }
+
+bool data_mascherata(const Contesto& ctx, const std::string& data) {
+    return data.empty() || data == "__/__/____" || data == ctx.maschera_data_anno;
+}
+
+bool sezione_valida(const std::string& s) { return s.size() == 1 && s[0] >= '1' && s[0] <= '9'; }
+
+// The value of a typed number: 0 when empty, nothing when it is not a number of at most five digits.
+std::optional<long> valore_numero(const std::string& s) {
+    if (s.size() > CIFRE_NUMERO_REGISTRO) return std::nullopt;
+    if (!std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    return s.empty() ? 0 : std::stol(s);
+}
+
+// The dates the date fields accept: any year of the calendar they take, or the working year alone.
+bool data_accettata(const std::string& testo, int anno_min, int anno_max) {
+    auto d = Data::da_schermo(testo);
+    return d && d->anno >= anno_min && d->anno <= anno_max;
+}
+bool data_documento_valida(const std::string& testo) { return data_accettata(testo, 1900, 2099); }
+
+int indice_registro(Registro r) { return static_cast<int>(r); }
+
+}  // namespace
+
+bool intestatario_ammesso(Registro registro, const std::string& tipo_conto) {
+    if (registro == Registro::Vendite) return tipo_conto == "c";
+    if (registro == Registro::Acquisti) return tipo_conto == "f" || tipo_conto == "ag";
+    return true;
+}
+
+std::string numero_registro(const std::string& numero) {
+    auto v = valore_numero(numero);
+    if (!v || *v == 0) return {};
+    return postings::numero_zeri(std::to_string(*v), CIFRE_NUMERO_REGISTRO);
+}
+
+// ---- Manual entry ----
+
+std::optional<ErroreRegistro> controlla_riga_manuale(Contesto& ctx, const RigaManuale& r) {
+    const bool con_intestatario = r.registro != Registro::Corrispettivi;
+    if (con_intestatario && !r.intestatario.empty()) {
+        auto voce = accounts::cerca_voce(ctx, r.intestatario);
+        if (!voce || !intestatario_ammesso(r.registro, voce->voce.tipo_conto)) return solo_beep(CampoRegistro::text5);
+    }
+    if (!sezione_valida(r.sezione)) return solo_beep(CampoRegistro::Text1);
+    if (con_intestatario && r.intestatario.empty()) return messaggio(MSG_NO_INTESTATARIO, CampoRegistro::text5);
+    if (data_mascherata(ctx, r.data_registrazione)) return messaggio(MSG_NO_DATA, CampoRegistro::Text9);
+    const int anno = std::atoi(ctx.anno_lavoro.c_str());
+    if (!data_accettata(r.data_registrazione, anno, anno)) return messaggio(MSG_DATA_NON_VALIDA, CampoRegistro::Text9);
+    if (r.data_documento.empty() || r.data_documento == "__/__/____")
+        return messaggio(MSG_NO_DATA, CampoRegistro::text3);
+    if (!data_documento_valida(r.data_documento)) return messaggio(MSG_DATA_NON_VALIDA, CampoRegistro::text3);
+    if (r.registro == Registro::Acquisti) {
+        if (lunghezza_utf8(r.documento_fornitore) > LUNGHEZZA_DOCUMENTO_FORNITORE) return solo_beep(CampoRegistro::text2F);
+        auto protocollo = valore_numero(r.protocollo);
+        if (!protocollo) return solo_beep(CampoRegistro::text4);
+        if (*protocollo == 0) return messaggio(MSG_NO_PROTOCOLLO, CampoRegistro::text4);
+    } else {
+        auto numero = valore_numero(r.numero);
+        if (!numero) return solo_beep(CampoRegistro::text2);
+        if (*numero == 0) return messaggio(MSG_NO_DOCUMENTO, CampoRegistro::text2);
+    }
+    if (r.codice_iva.empty()) return messaggio(MSG_NO_CODICE_IVA, CampoRegistro::text7);
+    if (!cerca_codice(ctx, r.codice_iva)) return solo_beep(CampoRegistro::text7);
+    return std::nullopt;
+}
+
+namespace {
+
+struct Scrittura {
+    Contesto& ctx;
+    Segnalazioni& segnala;
+
+    template <class R>
+    int inserisci(File<R>& h, const char* contatore, FormatoChiave formato, const R& rec, int lettura,
+                  int scrittura, int posizione, int archivio, std::string& chiave) {
+        int32_t n = 0;
+        int s = inserisci_numerato(ctx, ctx.hnd_pr, h, contatore, formato, rec, lettura, scrittura, n);
+        segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, archivio, posizione);
+        if (s == STATO_OK) chiave = formato == FormatoChiave::Zeri8 ? chiave_con_zeri(n) : chiave_con_spazio(n);
+        return s;
+    }
+};
+
+}  // namespace
+
+RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
+    RisultatoManuale esito{EsitoManuale::Rifiutata, controlla_riga_manuale(ctx, r), {}, {}};
+    if (esito.errore) return esito;
+    esito.esito = EsitoManuale::Fallita;
+    auto codice = cerca_codice(ctx, r.codice_iva);
+    if (!codice) return esito;
+    std::string codice_parte;
+    if (r.registro != Registro::Corrispettivi) {
+        auto voce = accounts::cerca_voce(ctx, r.intestatario);
+        if (!voce) return esito;
+        codice_parte = voce->codice;
+    }
+    const std::string mese = r.data_registrazione.substr(3, 2);
+    const std::string aliquota = testo_aliquota(codice->aliquota);
+
+    File<RecIvaAcquisti> ia;
+    File<RecIvaVendite> iv;
+    File<RecIvaCorrispettivi> ic;
+    File<RecIvaSospesa> is;
+    int s = STATO_OK;
+    switch (r.registro) {
+        case Registro::Acquisti: s = apri_iva_acquisti(ctx, ia); break;
+        case Registro::Vendite:
+            s = apri_iva_vendite(ctx, iv);
+            if (s == STATO_OK && r.differita) s = accounts::apri_iva_sospesa(ctx, is);
+            break;
+        case Registro::Corrispettivi: s = apri_iva_corrispettivi(ctx, ic); break;
+    }
+    if (s != STATO_OK) return esito;
+
+    Segnalazioni segnala;
+    Scrittura scrivi{ctx, segnala};
+    {
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        s = unita.stato();
+        if (s == STATO_OK && r.registro == Registro::Acquisti) {
+            RecIvaAcquisti riga;
+            const std::string protocollo5 = numero_registro(r.protocollo);
+            riga.mese = mese;
+            riga.numero_protocollo = protocollo5;
+            riga.numero_documento = r.documento_fornitore;
+            riga.data_documento = r.data_documento;
+            riga.codice_fornitore = codice_parte;
+            riga.imponibile = r.imponibile.in_double();
+            riga.codice_iva = r.codice_iva;
+            riga.aliquota = aliquota;
+            riga.imposta = r.imposta.in_double();
+            riga.registro = r.sezione;
+            riga.chiave_registro_protocollo = r.sezione + protocollo5;
+            riga.data_registrazione = r.data_registrazione;
+            s = scrivi.inserisci(ia, "ia", FormatoChiave::Spazio, riga, POS_IA_CONTATORE_LETTURA,
+                                 POS_IA_CONTATORE_SCRITTURA, POS_IA_RIGA, IVA_ACQUISTI.numero, esito.chiave);
+        }
+        if (s == STATO_OK && r.registro == Registro::Vendite) {
+            const postings::TestataVendita t{r.data_registrazione, r.data_documento, numero_registro(r.numero),
+                                             r.sezione, codice_parte, r.differita};
+            RecIvaVendite riga = postings::riga_iva_vendite(t, r.codice_iva, codice->aliquota, r.imponibile, r.imposta);
+            // A line entered as deferred is marked even when its VAT is 0: its item is written all the same.
+            if (r.differita) riga.registro = r.sezione + postings::SUFFISSO_IVA_DIFFERITA;
+            s = scrivi.inserisci(iv, postings::CHIAVE_CONTATORE_IV, FormatoChiave::Spazio, riga,
+                                 POS_IV_CONTATORE_LETTURA, POS_IV_CONTATORE_SCRITTURA, POS_IV_RIGA,
+                                 IVA_VENDITE.numero, esito.chiave);
+            if (s == STATO_OK && r.differita)
+                s = scrivi.inserisci(is, postings::CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8,
+                                     postings::voce_iva_sospesa(t, r.imponibile, r.imposta, r.imponibile + r.imposta),
+                                     POS_IS_CONTATORE_LETTURA, POS_IS_CONTATORE_SCRITTURA, POS_IS_VOCE,
+                                     IVA_SOSPESA.numero, esito.chiave_sospesa);
+        }
+        if (s == STATO_OK && r.registro == Registro::Corrispettivi) {
+            RecIvaCorrispettivi riga;
+            const std::string numero5 = numero_registro(r.numero);
+            riga.mese = mese;
+            riga.numero_documento = numero5;
+            riga.data_documento = data_a_chiave(r.data_documento);
+            riga.imponibile = r.imponibile.in_double();
+            riga.codice_iva = r.codice_iva;
+            riga.aliquota = aliquota;
+            riga.imposta = r.imposta.in_double();
+            riga.registro = r.sezione;
+            riga.chiave_registro_numero = r.sezione + numero5;
+            s = scrivi.inserisci(ic, "ic", FormatoChiave::Spazio, riga, POS_IC_CONTATORE_LETTURA,
+                                 POS_IC_CONTATORE_SCRITTURA, POS_IC_RIGA, IVA_CORRISPETTIVI.numero, esito.chiave);
+        }
+        if (s == STATO_OK) s = unita.conferma();
+    }
+    // A unit that could not start or commit has no report of its own.
+    if (segnala.vuota()) {
+        static constexpr int archivi[] = {IVA_ACQUISTI.numero, IVA_VENDITE.numero, IVA_CORRISPETTIVI.numero};
+        static constexpr int posizioni[] = {POS_IA_RIGA, POS_IV_RIGA, POS_IC_RIGA};
+        const int i = indice_registro(r.registro);
+        segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, archivi[i], posizioni[i]);
+    }
+    segnala.mostra(ctx);
+    if (s != STATO_OK) {
+        esito.chiave.clear();
+        esito.chiave_sospesa.clear();
+        return esito;
+    }
+    esito.esito = EsitoManuale::Registrata;
+    return esito;
+}
+
+// ---- Annulment ----
+
+bool appartiene(const RecIvaAcquisti& r, const DocumentoRegistro& d) {
+    return !r.registro.empty() && r.registro.substr(0, 1) == d.sezione &&
+           r.numero_protocollo == numero_registro(d.numero);
+}
+
+bool appartiene(const RecIvaVendite& r, const DocumentoRegistro& d) {
+    return !r.registro.empty() && r.registro.substr(0, 1) == d.sezione &&
+           r.numero_fattura == numero_registro(d.numero) && r.data_fattura == d.data_fattura;
+}
+
+bool appartiene(const RecIvaCorrispettivi& r, const DocumentoRegistro& d) {
+    return r.registro == d.sezione && r.numero_documento == numero_registro(d.numero);
+}
+
+std::optional<ErroreRegistro> controlla_documento(const DocumentoRegistro& d) {
+    if (!sezione_valida(d.sezione)) return solo_beep(CampoRegistro::Text1);
+    if (numero_registro(d.numero).empty()) return solo_beep(CampoRegistro::text2);
+    if (d.registro == Registro::Vendite && !data_documento_valida(d.data_fattura))
+        return messaggio(MSG_DATA_NON_VALIDA, CampoRegistro::text3);
+    return std::nullopt;
+}
+
+std::string testo_conferma_annullamento(int righe, bool sospesa) {
+    std::string testo = "Sono state trovate n. " + std::to_string(righe) + " registrazione/i. ";
+    if (sospesa)
+        testo += "E' stata trovata anche una registrazione di Iva ad esigibilità differita. Confermare solo se si è "
+                 "sicuri dell'operazione. ";
+    return testo + "Si vogliono annullare?";
+}
+
+namespace {
+
+std::string chiave_sospesa(const DocumentoRegistro& d) {
+    return postings::chiave_documento(d.sezione, numero_registro(d.numero), data_a_chiave(d.data_fattura));
+}
+
+int posizione_lettura(Registro r) { return POS_LETTURA_ANNULLA + indice_registro(r); }
+int posizione_cancella(Registro r) { return POS_CANCELLA_ANNULLA + indice_registro(r); }
+constexpr int POS_LETTURA_SOSPESA = POS_LETTURA_ANNULLA + 3;
+constexpr int POS_CANCELLA_SOSPESA = POS_CANCELLA_ANNULLA + 3;
+
+// The primary keys of the document's lines in one register; a scan that stops on a failure is reported and
+// answered with its status.
+template <class R>
+int righe_del_documento(File<R>& h, const Archivio<R>& archivio, const DocumentoRegistro& d,
+                        std::vector<std::string>& chiavi, Segnalazioni& segnala) {
+    auto righe = h.scorri();
+    for (const R& r : righe)
+        if (appartiene(r, d)) chiavi.push_back(h.chiave_record());
+    segnala.errore_archivio(righe.stato(), OP_LETTURA_DATI, archivio.numero, posizione_lettura(d.registro));
+    return righe.stato();
+}
+
+// The keys of the deferred-VAT items under the document's key, likewise.
+int voci_del_documento(File<RecIvaSospesa>& is, const DocumentoRegistro& d, std::vector<std::string>& chiavi,
+                       Segnalazioni& segnala) {
+    const std::string chiave = chiave_sospesa(d);
+    auto voci = is.scorri_da(chiave, IndiceIvaSospesa::ChiaveDocumento);
+    for (const RecIvaSospesa& v : voci) {
+        if (v.chiave_documento != chiave) break;
+        chiavi.push_back(is.chiave_record());
+    }
+    segnala.errore_archivio(voci.stato(), OP_LETTURA_DATI, IVA_SOSPESA.numero, POS_LETTURA_SOSPESA);
+    return voci.stato();
+}
+
+// Runs `f` with the document's register file open.
+template <class F>
+int con_registro(Contesto& ctx, Registro registro, F&& f) {
+    switch (registro) {
+        case Registro::Acquisti: {
+            File<RecIvaAcquisti> h;
+            int s = apri_iva_acquisti(ctx, h);
+            return s == STATO_OK ? f(h, IVA_ACQUISTI) : s;
+        }
+        case Registro::Vendite: {
+            File<RecIvaVendite> h;
+            int s = apri_iva_vendite(ctx, h);
+            return s == STATO_OK ? f(h, IVA_VENDITE) : s;
+        }
+        case Registro::Corrispettivi: {
+            File<RecIvaCorrispettivi> h;
+            int s = apri_iva_corrispettivi(ctx, h);
+            return s == STATO_OK ? f(h, IVA_CORRISPETTIVI) : s;
+        }
+    }
+    return STATO_OK;
+}
+
+}  // namespace
+
+int conta_righe_documento(Contesto& ctx, const DocumentoRegistro& d, ConteggioAnnullamento& out) {
+    out = {};
+    Segnalazioni segnala;
+    std::vector<std::string> righe, voci;
+    int s = con_registro(ctx, d.registro, [&](auto& h, const auto& archivio) {
+        return righe_del_documento(h, archivio, d, righe, segnala);
+    });
+    File<RecIvaSospesa> is;
+    if (s == STATO_OK && d.registro == Registro::Vendite) {
+        s = accounts::apri_iva_sospesa(ctx, is);
+        if (s == STATO_OK) s = voci_del_documento(is, d, voci, segnala);
+    }
+    segnala.mostra(ctx);
+    if (s != STATO_OK) return s;
+    out.righe = static_cast<int>(righe.size());
+    out.sospesa = !voci.empty();
+    return STATO_OK;
+}
+
+int annulla_righe_documento(Contesto& ctx, const DocumentoRegistro& d, int* cancellate) {
+    if (cancellate) *cancellate = 0;
+    File<RecIvaSospesa> is;
+    int s = d.registro == Registro::Vendite ? accounts::apri_iva_sospesa(ctx, is) : STATO_OK;
+    if (s != STATO_OK) return s;
+    Segnalazioni segnala;
+    int righe = 0;
+    s = con_registro(ctx, d.registro, [&](auto& h, const auto& archivio) {
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        int st = unita.stato();
+        std::vector<std::string> chiavi, voci;
+        if (st == STATO_OK) st = righe_del_documento(h, archivio, d, chiavi, segnala);
+        // Only a document with lines takes its items along.
+        if (st == STATO_OK && !chiavi.empty() && is.aperto()) st = voci_del_documento(is, d, voci, segnala);
+        for (const std::string& k : chiavi) {
+            if (st != STATO_OK) break;
+            st = h.cancella(k);
+            segnala.errore_archivio(st, OP_CANCELLAZIONE_DATI, archivio.numero, posizione_cancella(d.registro));
+        }
+        for (const std::string& k : voci) {
+            if (st != STATO_OK) break;
+            st = is.cancella(k);
+            segnala.errore_archivio(st, OP_CANCELLAZIONE_DATI, IVA_SOSPESA.numero, POS_CANCELLA_SOSPESA);
+        }
+        if (st == STATO_OK) st = unita.conferma();
+        // A unit that could not start or commit has no report of its own.
+        if (segnala.vuota())
+            segnala.errore_archivio(st, OP_CANCELLAZIONE_DATI, archivio.numero, posizione_cancella(d.registro));
+        if (st == STATO_OK) righe = static_cast<int>(chiavi.size());
+        return st;
+    });
+    segnala.mostra(ctx);
+    if (s == STATO_OK && cancellate) *cancellate = righe;
+    return s;
+}
+
+}  // namespace vat

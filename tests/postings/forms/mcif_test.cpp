@@ -1,0 +1,249 @@
+// The collection and payment forms the way a user reaches them: the program started, the demo company chosen, the
+// menu entries "sb7" and "sb8", items chosen from the open-items list with double clicks, saved with "&Registra".
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "accounts/parti.h"
+#include "accounts/voci.h"
+#include "core/data.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/scadenza_cliente_rd.h"
+#include "duedates/scadenze.h"
+#include "postings/condizioni_prova.h"
+#include "postings/forms/mcif.h"
+#include "support/forms/programma.h"
+
+namespace {
+
+using postings::forms::MCIF;
+using postings::forms::MCPF;
+
+class CollectionForm : public test::ProgrammaAvviato {
+protected:
+    std::string anno, oggi, rossi, banca;
+
+    void SetUp() override {
+        ProgrammaAvviato::SetUp();
+        if (HasFatalFailure()) return;
+        anno = ctx.anno_lavoro;
+        oggi = "15/03/" + anno;
+        ctx.data_oggi = oggi;
+        test::condizione_fine_mese(ctx, "0997", "R.D. fine mese prova");
+        accounts::SchedaParte scheda;
+        scheda.descrizione = "ROSSI SPA";
+        scheda.condizione_pagamento = "R.D. fine mese prova";
+        auto parte = accounts::registra_parte(ctx, accounts::TipoParte::Cliente, scheda);
+        ASSERT_EQ(parte.esito, accounts::EsitoRegistrazione::Registrata);
+        rossi = parte.codice;
+        scheda.descrizione = "NERI FORNITURE SRL";
+        ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Fornitore, scheda).esito,
+                  accounts::EsitoRegistrazione::Registrata);
+        auto voce = accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Banca Popolare",
+                                                        "Ricavi diversi", "", {}});
+        ASSERT_EQ(voce.esito, accounts::EsitoNuovaVoce::Registrata);
+        banca = voce.codice;
+        scadenza("ROSSI SPA", 1000, "100045", "0201");
+        scadenza("ROSSI SPA", 500, "100046", "0205");
+        scadenza("ROSSI SPA", -200, "100050", "0210");
+        attiva();
+        amb.messaggi.azzera();
+    }
+
+    void scadenza(const char* parte, double importo, const char* numero, const char* mese_giorno) {
+        ASSERT_EQ(duedates::genera_scadenze(ctx, ctx.hnd_pc, ctx.hnd_pr, parte, importo, numero, anno + mese_giorno),
+                  core::STATO_OK);
+    }
+    static void scrivi(QWidget* campo, const QString& testo) {
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(campo, testo);
+    }
+    static void lascia(QWidget* verso) {
+        verso->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    static void doppio_click(QListWidget* l, int riga) {
+        QRect r = l->visualItemRect(l->item(riga));
+        // The view takes a double click only on the item its press chose.
+        QTest::mousePress(l->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    std::vector<core::RecMovContabile> giornale() {
+        core::File<core::RecMovContabile> mc;
+        EXPECT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
+        std::vector<core::RecMovContabile> v;
+        for (const core::RecMovContabile& r : mc.scorri()) v.push_back(r);
+        return v;
+    }
+    // The credit-note form of the due-date register, as a stand-in that notes the party it was given.
+    std::vector<std::string> offerte;
+    void note_credito(const char* nome) {
+        registro.registra(nome, [this](core::Contesto& c) -> QWidget* {
+            offerte.push_back(c.chiave_dettaglio);
+            auto* d = new QDialog;
+            QTimer::singleShot(0, d, &QDialog::accept);
+            return d;
+        });
+    }
+};
+
+TEST_F(CollectionForm, ItemsChosenFromTheListArePostedAndClosed) {
+    note_credito("SCADNC2");
+    auto* f = apri<MCIF>("sb7");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->objectName(), "MCIF");
+    EXPECT_EQ(f->windowTitle(), "Registrazione incasso fattura");
+    EXPECT_EQ(f->text4->text(), "Incasso fattura");
+    EXPECT_EQ(f->nfatt.size(), 10u);
+    EXPECT_FALSE(f->List1->isVisible());
+
+    lascia(f->text2);  // the registration date left untouched: today
+    EXPECT_EQ(f->Text1->testo().toStdString(), oggi);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    scrivi(f->text2, "123");
+    scrivi(f->text3, "10/03/" + QString::fromStdString(anno));
+    scrivi(f->text5, "ROSSI SPA");
+    lascia(f->text6);
+    ASSERT_EQ(f->List1->count(), 3);
+    EXPECT_EQ(f->List1->item(0)->text().toStdString().substr(0, 56),
+              "50      10/02/" + anno + "        -200,00   10/02/" + anno + "          ");
+    EXPECT_EQ(f->List1->item(1)->text().size(), 64);
+
+    QTest::mouseClick(f->command5, Qt::LeftButton);
+    ASSERT_TRUE(f->List1->isVisible());
+    doppio_click(f->List1, 0);  // the credit note cannot be chosen
+    EXPECT_TRUE(f->nfatt[0]->text().isEmpty());
+    doppio_click(f->List1, 1);
+    doppio_click(f->List1, 2);
+    EXPECT_EQ(f->nfatt[0]->text(), "45");
+    EXPECT_EQ(f->dfatt[0]->testo().toStdString(), "01/02/" + anno);
+    EXPECT_EQ(f->nfatt[1]->text(), "46");
+    const int fine_febbraio = core::Data::giorni_del_mese(std::stoi(anno), 2);
+    EXPECT_EQ(f->dscad[1]->testo().toStdString(), std::to_string(fine_febbraio) + "/02/" + anno);
+    EXPECT_EQ(f->text6->text(), "1.500,00");
+
+    // A discount is not part of the total, F6 included.
+    scrivi(f->abbuono[0], "2");
+    lascia(f->text7);
+    QTest::keyClick(f->text7, Qt::Key_F6);
+    EXPECT_EQ(f->text6->text(), "1.500,00");
+    QTest::keyClicks(f->text7, "Banca Popolare");
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+
+    auto mc = giornale();
+    ASSERT_EQ(mc.size(), 5u) << amb.messaggi.tutto();
+    EXPECT_EQ(mc[0].codice_conto, banca);
+    EXPECT_DOUBLE_EQ(mc[0].importo_dare, 1500);
+    EXPECT_EQ(mc[0].chiave_giornale, anno + "0315000123");
+    EXPECT_EQ(mc[3].descrizione, "Incasso fattura (abbuono)");
+    EXPECT_EQ(mc[4].codice_conto, "00020");
+    core::File<core::RecScadenzaClienteRd> sd;
+    ASSERT_EQ(core::apri_scadenze_clienti_rd(ctx, sd), core::STATO_OK);
+    int chiuse = 0;
+    for (const auto& r : sd.scorri()) chiuse += r.riferimento_incasso == anno + "0315";
+    EXPECT_EQ(chiuse, 2);
+    EXPECT_EQ(offerte, std::vector<std::string>{rossi});
+
+    // Ready for the next: date and description kept, the rest empty, the list hidden.
+    EXPECT_EQ(f->Text1->testo().toStdString(), oggi);
+    EXPECT_EQ(f->text4->text(), "Incasso fattura");
+    EXPECT_TRUE(f->text2->text().isEmpty());
+    EXPECT_TRUE(f->text5->text().isEmpty());
+    EXPECT_TRUE(f->text7->text().isEmpty());
+    EXPECT_TRUE(f->nfatt[0]->text().isEmpty());
+    EXPECT_TRUE(f->abbuono[0]->text().isEmpty());
+    EXPECT_FALSE(f->List1->isVisible());
+    attiva();  // back from the credit-note window
+    EXPECT_EQ(QApplication::focusWidget(), f->Text1);
+
+    // The customer again: only the credit note is open, and the bank is proposed.
+    scrivi(f->text5, "ROSSI SPA");
+    lascia(f->text6);
+    ASSERT_EQ(f->List1->count(), 1);
+    EXPECT_TRUE(f->List1->item(0)->text().startsWith("50 "));
+    EXPECT_EQ(f->text7->text(), "Banca Popolare");
+}
+
+TEST_F(CollectionForm, WrongInputIsRefusedWhereItIsTyped) {
+    auto* f = apri<MCIF>("sb7");
+    ASSERT_NE(f, nullptr);
+    // A supplier is not a customer; a customer is not a counter-account.
+    scrivi(f->text5, "NERI FORNITURE SRL");
+    lascia(f->text6);
+    EXPECT_EQ(QApplication::focusWidget(), f->text5);
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    f->text5->clear();
+    scrivi(f->text7, "ROSSI SPA");
+    lascia(f->text6);
+    EXPECT_EQ(QApplication::focusWidget(), f->text7);
+    f->text7->clear();
+    // Letters in the numbers and a minus in an amount go in nowhere.
+    amb.messaggi.azzera();
+    scrivi(f->text2, "1a");
+    scrivi(f->nfatt[0], "b2");
+    scrivi(f->impfatt[0], "-5");
+    lascia(f->text2);
+    EXPECT_EQ(f->text2->text(), "1");
+    EXPECT_EQ(f->nfatt[0]->text(), "2");
+    EXPECT_EQ(f->impfatt[0]->text(), "5,00");
+    EXPECT_GE(amb.messaggi.beeps, 3);
+    // An impossible row date keeps the focus; an untouched one empties the cell.
+    scrivi(f->dfatt[0], "31042024");
+    lascia(f->text2);
+    EXPECT_EQ(QApplication::focusWidget(), f->dfatt[0]);
+    EXPECT_NE(amb.messaggi.tutto().find("La data inserita non è valida"), std::string::npos);
+    f->dfatt[0]->selectAll();
+    QTest::keyClick(f->dfatt[0], Qt::Key_Delete);
+    lascia(f->text2);
+    EXPECT_TRUE(f->dfatt[0]->svuotata());
+
+    // A discount on a row without amount points at that amount; nothing is written.
+    amb.messaggi.azzera();
+    scrivi(f->text5, "ROSSI SPA");
+    scrivi(f->text7, "Banca Popolare");
+    scrivi(f->abbuono[2], "5");
+    lascia(f->text2);
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_NE(amb.messaggi.tutto().find("E' STATO INSERITO UN ABBUONO MA NON L'IMPORTO"), std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(QApplication::focusWidget(), f->impfatt[2]);
+    EXPECT_TRUE(giornale().empty());
+    // The empty document date took the registration date all the same.
+    EXPECT_EQ(f->text3->testo().toStdString(), oggi);
+}
+
+TEST_F(CollectionForm, PaymentWithoutTheCreditNoteFormSaysItIsNotAvailable) {
+    scadenza("NERI FORNITURE SRL", -50, "NC 7", "0210");
+    auto* f = apri<MCPF>("sb8");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->objectName(), "MCPF");
+    EXPECT_EQ(f->windowTitle(), "Registrazione pagamento fattura");
+    EXPECT_EQ(f->text4->text(), "Pagamento fattura");
+    EXPECT_EQ(f->nfatt.size(), 16u);
+    lascia(f->text2);
+    scrivi(f->text2, "FT-9");
+    scrivi(f->text5, "NERI FORNITURE SRL");
+    lascia(f->text6);
+    ASSERT_EQ(f->List1->count(), 1);
+    EXPECT_EQ(f->List1->item(0)->text().size(), 74);
+    scrivi(f->text6, "80");
+    scrivi(f->text7, "Banca Popolare");
+    scrivi(f->nfatt[0], "FT 3/B");
+    scrivi(f->impfatt[0], "80");
+    // Saved as Alt+R does it, the focus still in the amount being typed: the amount counts as typed.
+    ASSERT_EQ(QApplication::focusWidget(), f->impfatt[0]);
+    f->command1->click();
+    auto mc = giornale();
+    ASSERT_EQ(mc.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_EQ(mc[0].numero_documento, "FT-9");
+    EXPECT_DOUBLE_EQ(mc[0].importo_avere, 80);
+    EXPECT_NE(amb.messaggi.tutto().find(postings::forms::MSG_NOTE_CREDITO_NON_DISPONIBILI), std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_TRUE(f->text5->text().isEmpty());
+}
+
+}  // namespace

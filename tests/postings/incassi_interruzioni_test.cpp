@@ -1,0 +1,50 @@
+// Collections posted by a process killed at random moments: every posting is whole (four journal lines, one entry
+// row, its running totals) or absent, and an item is closed exactly when a posting collects it.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "postings/incassi_prova.h"
+#include "support/processi.h"
+
+namespace {
+
+constexpr int FATTURE = 20;
+
+void controlla(test::IncassiProva& p) {
+    std::map<std::string, int> righe;
+    std::set<long> incassate;
+    core::Valuta avere_cliente;
+    for (const auto& [k, r] : p.tutti(core::MOV_CONTABILI)) {
+        ++righe[r.numero_registrazione];
+        if (r.codice_conto == p.rossi) {
+            avere_cliente += core::Valuta::da_double(r.importo_avere);
+            incassate.insert(std::stol(r.riferimento_partita.substr(r.riferimento_partita.size() - 6)));
+        }
+    }
+    for (const auto& [n, quante] : righe) EXPECT_EQ(quante, 4) << n;
+    std::map<std::string, int> righe_documento;
+    for (const auto& [k, r] : p.tutti(core::RIGHE_DOCUMENTO)) ++righe_documento[r.numero_registrazione];
+    EXPECT_EQ(righe_documento.size(), righe.size());
+    for (const auto& [n, quante] : righe_documento) EXPECT_EQ(quante, 1) << n;
+
+    for (const auto& [k, s] : p.tutti(core::SCADENZE_CLIENTI_RD)) {
+        const long numero = std::stol(s.numero_documento.substr(1));
+        EXPECT_EQ(!s.riferimento_incasso.empty(), incassate.count(numero) > 0) << s.numero_documento;
+    }
+    core::RecPianoConti cliente;
+    EXPECT_EQ(p.ctx.hnd_pc.leggi_uguale(p.rossi, cliente), core::STATO_OK);
+    EXPECT_EQ(core::Valuta::da_double(cliente.progressivo_avere), avere_cliente);
+}
+
+TEST(CollectionInterruptions, KilledPostingLeavesEachCollectionWholeWithItsDueDates) {
+    test::IncassiProva p;
+    for (int i = 1; i <= FATTURE; ++i) p.scadenza("ROSSI SPA", "100", std::to_string(100000 + i), "20240201");
+    test::uccidi_a_caso({COLLECTIONS_WORKER, p.amb.dir.dir(), std::to_string(FATTURE)}, 150324,
+                        [&] { controlla(p); });
+    // The run timed whole collected every invoice.
+    EXPECT_TRUE(partite_aperte(p.ctx, postings::lato_incasso(), p.rossi).empty());
+}
+
+}  // namespace

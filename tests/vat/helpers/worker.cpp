@@ -1,0 +1,38 @@
+// Manual sales register lines without a screen, for the test that runs several processes at once:
+//   vat_worker DIR N SECTION FIRST    "Rossi Srl" (2024) chosen on DIR, then N lines of SECTION numbered from
+//                                     FIRST to "Bianchi Srl"
+// Exit 0 when every line was written.
+#include <string>
+
+#include "core/store/file_dati.h"
+#include "shell/avvio.h"
+#include "shell/scelta.h"
+#include "support/istanza.h"
+#include "vat/registri_manuali.h"
+
+int main(int argc, char** argv) {
+    if (argc < 5) return 2;
+    test::IstanzaProva istanza(argv[1]);
+    core::Contesto& ctx = istanza.ctx;
+    ctx.data_oggi = "12/03/2024";
+    if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 3;
+    if (core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1) != core::STATO_OK) return 3;
+    shell::imposta_stato_avvio(ctx);
+    if (shell::apri_scelta(ctx, "Rossi Srl", "2024") != shell::EsitoConferma::Aperta) return 4;
+    const int n = std::stoi(argv[2]);
+    const int primo = std::stoi(argv[4]);
+    for (int i = primo; i < primo + n; ++i) {
+        vat::RigaManuale r;
+        r.registro = vat::Registro::Vendite;
+        r.sezione = argv[3];
+        r.data_registrazione = "12/03/2024";
+        r.numero = std::to_string(i);
+        r.data_documento = "10/03/2024";
+        r.intestatario = "Bianchi Srl";
+        r.imponibile = core::Valuta::da_centesimi(10000 + i);
+        r.codice_iva = "22";
+        r.imposta = core::Valuta::da_centesimi(2200);
+        if (vat::registra_riga_manuale(ctx, r).esito != vat::EsitoManuale::Registrata) return 5;
+    }
+    return 0;
+}
