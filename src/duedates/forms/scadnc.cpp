@@ -53,11 +53,9 @@ SCADNC2::SCADNC2(core::Contesto& ctx, const std::string& codice_cliente, QWidget
 SCADNC1::SCADNC1(core::Contesto& ctx, const std::string& codice_fornitore, QWidget* parent)
     : NoteCredito(ctx, true, codice_fornitore, parent) {}
 
-bool offri_note_credito(core::Contesto& ctx, bool fornitore, const std::string& codice_parte, QWidget* parent) {
-    if (elenca_note_credito(ctx, fornitore, codice_parte).empty()) return false;
-    if (fornitore) SCADNC1(ctx, codice_parte, parent).exec();
-    else SCADNC2(ctx, codice_parte, parent).exec();
-    return true;
+void registra_note_credito(core::forms::RegistroForm& r) {
+    r.registra("SCADNC2", [](core::Contesto& c) -> QWidget* { return new SCADNC2(c, c.chiave_dettaglio); });
+    r.registra("SCADNC1", [](core::Contesto& c) -> QWidget* { return new SCADNC1(c, c.chiave_dettaglio); });
 }
 
 }  // namespace duedates::forms

@@ -1,12 +1,16 @@
 #pragma once
 // SCADNC2 (customers, "sd") and SCADNC1 (suppliers, "sf"): after a collection or a payment, the party's open
-// credit notes offered for deletion. The windows are modal and titled by nothing.
+// credit notes offered for deletion. The windows are modal and titled by nothing. The collection and payment
+// saves reach them through the form registry once registra_note_credito has put them there, the party's 5-digit
+// chart code handed over in ctx.chiave_dettaglio:
 //
-//   duedates::forms::offri_note_credito(ctx, false, codice_cliente, this);   // after a collection's save
+//   ctx.chiave_dettaglio = codice_cliente;
+//   core::forms::principale()->mostra_form("SCADNC2", true);
 #include <QDialog>
 #include <string>
 
 #include "core/contesto.h"
+#include "core/forms/registro.h"
 
 class QLabel;
 class QListWidget;
@@ -45,8 +49,7 @@ public:
     SCADNC1(core::Contesto& ctx, const std::string& codice_fornitore, QWidget* parent = nullptr);
 };
 
-// The entry point of the collection and payment saves: when the party (its 5-digit chart code) has open credit
-// notes in its register, shows SCADNC2 (`fornitore` false) or SCADNC1 modally. Returns whether it was shown.
-bool offri_note_credito(core::Contesto& ctx, bool fornitore, const std::string& codice_parte, QWidget* parent);
+// Registers SCADNC2 and SCADNC1, each reading the party's code from ctx.chiave_dettaglio when it is made.
+void registra_note_credito(core::forms::RegistroForm& r);
 
 }  // namespace duedates::forms

@@ -195,6 +195,7 @@ TEST_F(RegisterWindows, CreditNotesChosenInTheWindowAreDeleted) {
     rata("ROSSI MARIO SRL", "9", "-10", "01/03/2024");
     rata("ROSSI MARIO SRL", "10", "-20", "02/03/2024");
     rata("ROSSI MARIO SRL", "11", "-30", "03/03/2024");
+    duedates::forms::registra_note_credito(registro);
 
     // "&Annulla" deletes nothing; OK with no line clicked leaves the window open.
     test::quando_modale(w.get(), [&](QWidget* m) {
@@ -205,7 +206,8 @@ TEST_F(RegisterWindows, CreditNotesChosenInTheWindowAreDeleted) {
         EXPECT_TRUE(d->isVisible());
         d->Command2->click();
     });
-    EXPECT_TRUE(offri_note_credito(ctx, false, rossi, w.get()));
+    ctx.chiave_dettaglio = rossi;
+    EXPECT_TRUE(w->mostra_form("SCADNC2", true));
     EXPECT_EQ(sd().size(), 5u);
 
     test::quando_modale(w.get(), [&](QWidget* m) {
@@ -215,12 +217,10 @@ TEST_F(RegisterWindows, CreditNotesChosenInTheWindowAreDeleted) {
         clic_riga(d->List1, 2);
         d->command1->click();
     });
-    EXPECT_TRUE(offri_note_credito(ctx, false, rossi, w.get()));
+    EXPECT_TRUE(w->mostra_form("SCADNC2", true));
     auto v = sd();
     ASSERT_EQ(v.size(), 3u);
     EXPECT_DOUBLE_EQ(v[2].importo, -20);
-    // A supplier without credit notes gets no window.
-    EXPECT_FALSE(offri_note_credito(ctx, true, "00999", w.get()));
 }
 
 }  // namespace
