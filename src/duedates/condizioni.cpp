@@ -54,16 +54,6 @@ bool regole_agosto_in_conflitto(const SceltaCondizione& s) {
     return int(s.agosto_fine_mese) + int(s.salta_agosto) + int(s.agosto_dicembre_15) > 1;
 }
 
-std::vector<std::string> elenca_condizioni(Contesto& ctx) {
-    std::vector<std::string> out;
-    File<RecCondizionePagamento> cpag;
-    if (apri_condizioni_pagamento(ctx, cpag) != STATO_OK) return out;
-    for (const RecCondizionePagamento& r : cpag.scorri(IndiceCondizionePagamento::Descrizione))
-        out.push_back(r.descrizione);
-    chiudi_condizioni_pagamento(ctx, cpag);
-    return out;
-}
-
 std::optional<RecCondizionePagamento> leggi_condizione(Contesto& ctx, const std::string& descrizione) {
     File<RecCondizionePagamento> cpag;
     if (apri_condizioni_pagamento(ctx, cpag) != STATO_OK) return std::nullopt;

@@ -1,10 +1,10 @@
 #pragma once
-// Payment terms kept by hand in the global file "cpag": the list in description order, one entry shown by its
-// description, new terms registered under the first free number (never an update) and terms deleted; and the
-// mapping between a record and the choices of the payment-terms forms, which both forms share.
+// Payment terms kept by hand in the global file "cpag" (their list in description order is
+// accounts::condizioni_pagamento): one entry shown by its description, new terms registered under the first free
+// number (never an update) and terms deleted; and the mapping between a record and the choices of the
+// payment-terms forms, which both forms share.
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "core/contesto.h"
 #include "core/store/records/condizione_pagamento.h"
@@ -47,9 +47,6 @@ SceltaCondizione scelta_da_condizione(const core::RecCondizionePagamento& rec, S
 
 // More than one August rule ticked.
 bool regole_agosto_in_conflitto(const SceltaCondizione& s);
-
-// The descriptions in index order. A scan that fails only ends the list.
-std::vector<std::string> elenca_condizioni(core::Contesto& ctx);
 
 // The terms registered under `descrizione` (as the index compares it); a failed read is reported and gives
 // nothing.

@@ -174,7 +174,7 @@ TEST(ManualDueDatesConcurrency, TwoProcessesNeverShareAnEntryNumber) {
 
 TEST(PaymentTermsConcurrency, TwoProcessesRegisterEachDescriptionOnce) {
     test::ScadenzarioProva p;
-    for (const std::string& d : duedates::elenca_condizioni(p.ctx)) ASSERT_TRUE(duedates::elimina_condizione(p.ctx, d));
+    for (const std::string& d : accounts::condizioni_pagamento(p.ctx)) ASSERT_TRUE(duedates::elimina_condizione(p.ctx, d));
     pid_t a = test::avvia_processo({DUEDATES_WORKER, p.amb.dir.dir(), "60", "condizioni"});
     pid_t b = test::avvia_processo({DUEDATES_WORKER, p.amb.dir.dir(), "60", "condizioni"});
     ASSERT_GT(a, 0);

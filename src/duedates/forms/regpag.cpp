@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "accounts/parti.h"
 #include "core/errori.h"
 #include "duedates/forms/comune.h"
 #include "core/forms/pulsanti.h"
@@ -223,7 +224,7 @@ void ModuloCondizioni::togli_e_commerciale() {
 
 void ModuloCondizioni::riempi_elenco() {
     List1->clear();
-    for (const std::string& d : elenca_condizioni(ctx_)) List1->addItem(QString::fromStdString(d));
+    for (const std::string& d : accounts::condizioni_pagamento(ctx_)) List1->addItem(QString::fromStdString(d));
 }
 
 void ModuloCondizioni::mostra_voce() {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "accounts/parti.h"
 #include "companies/parametri.h"
 #include "core/store/file_dati.h"
 #include "duedates/condizioni.h"
@@ -39,7 +40,7 @@ protected:
         ProgrammaAvviato::SetUp();
         if (HasFatalFailure()) return;
         // Start from an empty file, emptied through the program's own deletion.
-        for (const std::string& d : duedates::elenca_condizioni(ctx)) ASSERT_TRUE(duedates::elimina_condizione(ctx, d));
+        for (const std::string& d : accounts::condizioni_pagamento(ctx)) ASSERT_TRUE(duedates::elimina_condizione(ctx, d));
         core::RecParametri p = ctx.rec_param_lettura;
         p.condizioni_pagamento_estese = std::is_same_v<F, REGPAG2> ? "1" : "0";
         ASSERT_EQ(companies::scrivi_parametri(ctx, p), core::STATO_OK);
