@@ -3,6 +3,7 @@
 #include "duedates/forms/elenco_scadenze.h"
 #include "duedates/forms/regpag.h"
 #include "duedates/forms/regsca.h"
+#include "duedates/forms/scadnc.h"
 #include "duedates/forms/stscad.h"
 
 namespace duedates::forms {
@@ -14,6 +15,7 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("VARSCA", [](core::Contesto& c) -> QWidget* { return new VARSCA(c); });
     r.registra("VISSCA", [](core::Contesto& c) -> QWidget* { return new VISSCA(c); });
     r.registra("STSCAD", [](core::Contesto& c) -> QWidget* { return new STSCAD(c); });
+    registra_note_credito(r);
 }
 
 }  // namespace duedates::forms

@@ -25,7 +25,7 @@ using postings::forms::MCPF;
 
 class CollectionForm : public test::ProgrammaAvviato {
 protected:
-    std::string anno, oggi, rossi, banca;
+    std::string anno, oggi, rossi, neri, banca;
 
     void SetUp() override {
         ProgrammaAvviato::SetUp();
@@ -41,8 +41,9 @@ protected:
         ASSERT_EQ(parte.esito, accounts::EsitoRegistrazione::Registrata);
         rossi = parte.codice;
         scheda.descrizione = "NERI FORNITURE SRL";
-        ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Fornitore, scheda).esito,
-                  accounts::EsitoRegistrazione::Registrata);
+        parte = accounts::registra_parte(ctx, accounts::TipoParte::Fornitore, scheda);
+        ASSERT_EQ(parte.esito, accounts::EsitoRegistrazione::Registrata);
+        neri = parte.codice;
         auto voce = accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Banca Popolare",
                                                         "Ricavi diversi", "", {}});
         ASSERT_EQ(voce.esito, accounts::EsitoNuovaVoce::Registrata);
@@ -216,7 +217,8 @@ TEST_F(CollectionForm, WrongInputIsRefusedWhereItIsTyped) {
     EXPECT_EQ(f->text3->testo().toStdString(), oggi);
 }
 
-TEST_F(CollectionForm, PaymentWithoutTheCreditNoteFormSaysItIsNotAvailable) {
+TEST_F(CollectionForm, PaymentOffersTheSuppliersOpenCreditNotes) {
+    note_credito("SCADNC1");
     scadenza("NERI FORNITURE SRL", -50, "NC 7", "0210");
     auto* f = apri<MCPF>("sb8");
     ASSERT_NE(f, nullptr);
@@ -241,8 +243,7 @@ TEST_F(CollectionForm, PaymentWithoutTheCreditNoteFormSaysItIsNotAvailable) {
     ASSERT_EQ(mc.size(), 2u) << amb.messaggi.tutto();
     EXPECT_EQ(mc[0].numero_documento, "FT-9");
     EXPECT_DOUBLE_EQ(mc[0].importo_avere, 80);
-    EXPECT_NE(amb.messaggi.tutto().find(postings::forms::MSG_NOTE_CREDITO_NON_DISPONIBILI), std::string::npos)
-        << amb.messaggi.tutto();
+    EXPECT_EQ(offerte, std::vector<std::string>{neri}) << amb.messaggi.tutto();
     EXPECT_TRUE(f->text5->text().isEmpty());
 }
 
