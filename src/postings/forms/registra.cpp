@@ -7,6 +7,8 @@
 #include "postings/forms/mcfv5.h"
 #include "postings/forms/mcfv52.h"
 #include "postings/forms/mcif.h"
+#include "postings/forms/mcif55.h"
+#include "postings/forms/mcif6.h"
 
 namespace postings::forms {
 
@@ -19,6 +21,8 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("MCPF", [](core::Contesto& c) -> QWidget* { return new MCPF(c); });
     r.registra("mccv", [](core::Contesto& c) -> QWidget* { return new mccv(c); });
     r.registra("mccv2", [](core::Contesto& c) -> QWidget* { return new mccv2(c); });
+    r.registra("MCIF55", [](core::Contesto& c) -> QWidget* { return new MCIF55(c); });
+    r.registra("MCIF6", [](core::Contesto& c) -> QWidget* { return new MCIF6(c); });
 }
 
 }  // namespace postings::forms

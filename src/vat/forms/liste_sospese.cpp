@@ -1,0 +1,48 @@
+#include "vat/forms/liste_sospese.h"
+
+#include "core/messaggi.h"
+
+namespace vat::forms {
+
+namespace {
+QFont carattere_fisso() {
+    QFont f("Courier New");
+    f.setStyleHint(QFont::Monospace);
+    return f;
+}
+}  // namespace
+
+QListWidget* lista_fissa(QWidget* padre, const char* nome, bool multipla) {
+    auto* l = new QListWidget(padre);
+    l->setObjectName(nome);
+    l->setFont(carattere_fisso());
+    l->setSelectionMode(multipla ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    return l;
+}
+
+void aggiungi_riga(QListWidget* lista, const std::string& riga) {
+    auto* item = new QListWidgetItem(QString::fromStdString(riga), lista);
+    item->setData(Qt::UserRole, QString::fromStdString(riga.size() < 8 ? riga : riga.substr(riga.size() - 8)));
+}
+
+std::vector<std::string> chiavi_scelte(const QListWidget* lista) {
+    std::vector<std::string> chiavi;
+    for (int i = 0; i < lista->count(); ++i)
+        if (lista->item(i)->isSelected()) chiavi.push_back(lista->item(i)->data(Qt::UserRole).toString().toStdString());
+    return chiavi;
+}
+
+QLabel* etichetta_fissa(QWidget* padre, const QString& testo, const char* nome, bool fissa) {
+    auto* l = new QLabel(testo, padre);
+    l->setObjectName(nome);
+    if (fissa) l->setFont(carattere_fisso());
+    return l;
+}
+
+void mostra_rifiuto(core::Contesto& ctx, const std::string& messaggio, const std::string& titolo, bool mostrato) {
+    if (mostrato) return;
+    ctx.beep();
+    if (!messaggio.empty()) ctx.messaggio(messaggio, core::MSG_ATTENZIONE, titolo);
+}
+
+}  // namespace vat::forms

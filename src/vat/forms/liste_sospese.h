@@ -1,0 +1,23 @@
+#pragma once
+// What the deferred-VAT windows share: fixed-pitch lists of items whose data is the item's key, the keys chosen
+// in list order, labels, and the way a refused save is shown.
+#include <QLabel>
+#include <QListWidget>
+#include <string>
+#include <vector>
+
+#include "core/contesto.h"
+
+namespace vat::forms {
+
+// A list in "Courier New"; `multipla`: a click selects or deselects a line.
+QListWidget* lista_fissa(QWidget* padre, const char* nome, bool multipla = true);
+// A line whose data is its last eight characters, the key it is read again by.
+void aggiungi_riga(QListWidget* lista, const std::string& riga);
+// The keys of the selected lines, from top to bottom.
+std::vector<std::string> chiavi_scelte(const QListWidget* lista);
+QLabel* etichetta_fissa(QWidget* padre, const QString& testo, const char* nome, bool fissa = false);
+// A beep, then the message (style 48) unless the check showed its own or has none.
+void mostra_rifiuto(core::Contesto& ctx, const std::string& messaggio, const std::string& titolo, bool mostrato);
+
+}  // namespace vat::forms
