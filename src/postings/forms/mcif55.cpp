@@ -13,6 +13,7 @@
 #include "core/controlli.h"
 #include "core/forms/pulsanti.h"
 #include "core/messaggi.h"
+#include "core/print/avvisi_stampa.h"
 #include "vat/forms/comune.h"
 #include "vat/forms/liste_sospese.h"
 #include "postings/incassi.h"
