@@ -141,6 +141,12 @@ std::string nome_conto(Contesto& ctx, const std::string& codice) {
     return c.descrizione;
 }
 
+const std::string& NomiConti::operator()(const std::string& codice) {
+    auto it = nomi_.find(codice);
+    if (it == nomi_.end()) it = nomi_.emplace(codice, nome_conto(ctx_, codice)).first;
+    return it->second;
+}
+
 std::string riga_voce_cliente(const VoceSospesa& v) {
     const RecIvaSospesa& r = v.rec;
     return primi_caratteri(r.registro, 1) + " " + numero_cinque(r.numero_documento) + " " +
@@ -197,8 +203,7 @@ std::optional<ErroreDifferito> controlla_incasso_differito(Contesto& ctx, const 
 
 namespace {
 
-journal::Movimento movimento_incasso(const IncassoDifferito& f, const std::string& cliente,
-                                     const std::string& contropartita, const std::vector<VoceSospesa>& voci) {
+journal::Movimento movimento_incasso(const IncassoDifferito& f, const std::string& contropartita, const std::vector<VoceSospesa>& voci) {
     const std::string r = data_a_chiave(f.data_registrazione);
     const std::string d = data_a_chiave(f.data_documento);
     const std::string n = "0" + f.numero;
@@ -309,7 +314,7 @@ RisultatoDifferito registra_incasso_differito(Contesto& ctx, const IncassoDiffer
         if (s == STATO_OK && !rifiuto) rifiuto = chiudi_scadenze(sd, f.scadenze, cliente, r, s, segnala);
         std::string numero;
         if (s == STATO_OK && !rifiuto)
-            s = prima_nota.registra(movimento_incasso(f, cliente, contropartita, voci), numero, &segnala);
+            s = prima_nota.registra(movimento_incasso(f, contropartita, voci), numero, &segnala);
         if (s == STATO_OK && !rifiuto) s = data_voci(is, voci, r, segnala);
         if (s == STATO_OK && !rifiuto) s = unita.conferma();
         if (s == STATO_OK && !rifiuto) esito.numeri.push_back(numero);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/contesto.h"
@@ -44,6 +45,16 @@ std::vector<VoceSospesa> voci_aperte(core::Contesto& ctx);
 std::string numero_cinque(const std::string& numero_documento);
 // The chart name of a code; empty when the code is not in the chart.
 std::string nome_conto(core::Contesto& ctx, const std::string& codice);
+// The same for the lines of one list: each code is read once.
+class NomiConti {
+public:
+    explicit NomiConti(core::Contesto& ctx) : ctx_(ctx) {}
+    const std::string& operator()(const std::string& codice);
+
+private:
+    core::Contesto& ctx_;
+    std::unordered_map<std::string, std::string> nomi_;
+};
 
 // A line of the customer's items (60 characters): register, number, date, total, the key last.
 std::string riga_voce_cliente(const VoceSospesa& v);

@@ -107,10 +107,11 @@ RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v) {
 
 std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate) {
     std::vector<std::string> righe;
+    postings::NomiConti nomi(ctx);
     for (const postings::VoceSospesa& v : postings::voci_iva_sospesa(
              ctx, [&](const RecIvaSospesa& r) { return r.data_incasso.empty() != incassate; })) {
         const RecIvaSospesa& r = v.rec;
-        std::string cliente = primi_caratteri(postings::nome_conto(ctx, r.codice_conto), 31);
+        std::string cliente = primi_caratteri(nomi(r.codice_conto), 31);
         cliente += std::string(31 - lunghezza_utf8(cliente), ' ');
         righe.push_back(primi_caratteri(r.registro, 1) + " " + postings::numero_cinque(r.numero_documento) + "  " +
                         formatta_data(chiave_a_data(r.data_documento)) + "  " +
@@ -169,12 +170,13 @@ std::vector<RigaSituazione> situazione_iva_sospesa(Contesto& ctx, const std::str
         return true;
     });
     righe.reserve(voci.size());
+    postings::NomiConti nomi(ctx);
     for (const postings::VoceSospesa& v : voci) {
         const RecIvaSospesa& r = v.rec;
         std::string numero = postings::numero_cinque(r.numero_documento);
         numero.erase(0, numero.find_first_not_of(' '));
         righe.push_back({formatta_data(chiave_a_data(r.data_documento)), r.registro, numero,
-                         data_o_vuota(r.data_incasso), postings::nome_conto(ctx, r.codice_conto),
+                         data_o_vuota(r.data_incasso), nomi(r.codice_conto),
                          Valuta::da_double(r.imposta).formatta(), Valuta::da_double(r.totale_documento).formatta(),
                          ""});
     }

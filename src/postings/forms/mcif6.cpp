@@ -70,8 +70,9 @@ MCIF6::MCIF6(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
 
 void MCIF6::elenca_iva_differita() {
     List1->clear();
+    NomiConti nomi(ctx_);
     for (const VoceSospesa& v : voci_aperte(ctx_))
-        vat::forms::aggiungi_riga(List1, riga_voce_con_cliente(v, nome_conto(ctx_, v.rec.codice_conto)));
+        vat::forms::aggiungi_riga(List1, riga_voce_con_cliente(v, nomi(v.rec.codice_conto)));
 }
 
 bool MCIF6::registra_movimento() {
