@@ -32,22 +32,7 @@ ANNRIVA5::ANNRIVA5(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
     connect(command1, &QPushButton::clicked, this, &ANNRIVA5::annulla_iva_differita);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
-    for (QRadioButton* o : {Option1, Option2})
-        connect(o, &QRadioButton::toggled, this, [this](bool scelta) {
-            if (scelta) elenca_iva_differita();
-        });
-    core::forms::controlla_all_uscita(Text1, [this] {
-        if (Text1->intatta() || Text1->testo() == "__/__/____" ||
-            Text1->testo().toStdString() == ctx_.maschera_data_anno)
-            Text1->imposta_testo(QString::fromStdString(ctx_.inizio_anno));
-        std::string data = Text1->testo().toStdString();
-        if (!core::controlla_data(ctx_, data)) {
-            Text1->svuota();
-            return false;
-        }
-        elenca_iva_differita();
-        return true;
-    });
+    imposta_dalla_data(ctx_, Text1, {Option1, Option2}, [this] { elenca_iva_differita(); });
 
     auto* testata = new QHBoxLayout;
     testata->addWidget(etichetta_fissa(this, "Dalla data:", "Label1"));

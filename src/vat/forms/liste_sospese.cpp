@@ -1,5 +1,7 @@
 #include "vat/forms/liste_sospese.h"
 
+#include "core/controlli.h"
+#include "core/forms/campi.h"
 #include "core/messaggi.h"
 
 namespace vat::forms {
@@ -37,6 +39,25 @@ QLabel* etichetta_fissa(QWidget* padre, const QString& testo, const char* nome, 
     l->setObjectName(nome);
     if (fissa) l->setFont(carattere_fisso());
     return l;
+}
+
+void imposta_dalla_data(core::Contesto& ctx, core::forms::CampoData* campo, std::initializer_list<QRadioButton*> opzioni,
+                        std::function<void()> elenca) {
+    for (QRadioButton* o : opzioni)
+        QObject::connect(o, &QRadioButton::toggled, o, [elenca](bool scelta) {
+            if (scelta) elenca();
+        });
+    core::forms::controlla_all_uscita(campo, [&ctx, campo, elenca] {
+        if (campo->intatta() || campo->testo() == "__/__/____" || campo->testo().toStdString() == ctx.maschera_data_anno)
+            campo->imposta_testo(QString::fromStdString(ctx.inizio_anno));
+        std::string data = campo->testo().toStdString();
+        if (!core::controlla_data(ctx, data)) {
+            campo->svuota();
+            return false;
+        }
+        elenca();
+        return true;
+    });
 }
 
 void mostra_rifiuto(core::Contesto& ctx, const std::string& messaggio, const std::string& titolo, bool mostrato) {

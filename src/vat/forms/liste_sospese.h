@@ -3,10 +3,17 @@
 // in list order, labels, and the way a refused save is shown.
 #include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "core/contesto.h"
+
+namespace core::forms {
+class CampoData;
+}
 
 namespace vat::forms {
 
@@ -17,6 +24,10 @@ void aggiungi_riga(QListWidget* lista, const std::string& riga);
 // The keys of the selected lines, from top to bottom.
 std::vector<std::string> chiavi_scelte(const QListWidget* lista);
 QLabel* etichetta_fissa(QWidget* padre, const QString& testo, const char* nome, bool fissa = false);
+// The from-date of the item lists: left untouched or empty it becomes 1 January of the working year; a wrong date
+// is emptied and keeps the focus; a valid one runs `elenca`. Each option chosen runs `elenca` too.
+void imposta_dalla_data(core::Contesto& ctx, core::forms::CampoData* campo, std::initializer_list<QRadioButton*> opzioni,
+                        std::function<void()> elenca);
 // A beep, then the message (style 48) unless the check showed its own or has none.
 void mostra_rifiuto(core::Contesto& ctx, const std::string& messaggio, const std::string& titolo, bool mostrato);
 

@@ -56,22 +56,7 @@ VISIVAS::VISIVAS(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     }
     command1 = core::forms::pulsante(this, "Copia nel foglio el.", "command1");
     connect(command1, &QPushButton::clicked, this, &VISIVAS::copia_situazione_nel_foglio);
-    for (QRadioButton* o : {Option1, Option2, Option3})
-        connect(o, &QRadioButton::toggled, this, [this](bool scelta) {
-            if (scelta) elenca();
-        });
-    core::forms::controlla_all_uscita(Text1, [this] {
-        if (Text1->intatta() || Text1->testo() == "__/__/____" ||
-            Text1->testo().toStdString() == ctx_.maschera_data_anno)
-            Text1->imposta_testo(QString::fromStdString(ctx_.inizio_anno));
-        std::string data = Text1->testo().toStdString();
-        if (!core::controlla_data(ctx_, data)) {
-            Text1->svuota();
-            return false;
-        }
-        elenca();
-        return true;
-    });
+    imposta_dalla_data(ctx_, Text1, {Option1, Option2, Option3}, [this] { elenca(); });
 
     auto* testata = new QHBoxLayout;
     testata->addWidget(etichetta_fissa(this, "Dalla data:", "Label1"));
