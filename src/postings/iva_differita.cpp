@@ -66,26 +66,43 @@ std::string fattura(const RecIvaSospesa& r) {
     return "La fattura n. " + n + " del " + data_mostrata(r.data_documento);
 }
 
-// Reads each chosen item again inside the unit: it must still be there, open and (when given) the customer's.
-// `stato` receives a store failure, the result a refusal.
-std::optional<ErroreDifferito> rileggi_voci(File<RecIvaSospesa>& is, const std::vector<std::string>& chiavi,
-                                            const std::string& cliente, std::vector<VoceSospesa>& out, int& stato,
-                                            Segnalazioni& segnala) {
+// Reads each chosen record again inside the unit. `non_piu` gives the refusal of a record that no longer stands
+// as listed; `stato` receives a store failure (reported), the result a refusal.
+template <class R>
+std::optional<ErroreDifferito> rileggi(File<R>& h, const std::vector<std::string>& chiavi, const char* cosa,
+                                       int archivio, int posizione,
+                                       const std::function<std::optional<std::string>(const R&)>& non_piu,
+                                       std::vector<std::pair<std::string, R>>& out, int& stato, Segnalazioni& segnala) {
     for (const std::string& chiave : chiavi) {
-        RecIvaSospesa r;
-        int s = is.leggi_uguale(chiave, r);
+        R r;
+        int s = h.leggi_uguale(chiave, r);
         if (s == STATO_NON_TROVATO)
-            return cambiato("La fattura selezionata (" + chiave + ") non risulta più registrata.");
+            return cambiato(std::string(cosa) + " selezionata (" + chiave + ") non risulta più registrata.");
         if (s != STATO_OK) {
-            segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_IVA_SOSPESA, POS_LETTURA_VOCE);
+            segnala.errore_archivio(s, OP_LETTURA_DATI, archivio, posizione);
             stato = s;
             return std::nullopt;
         }
-        if (!r.data_incasso.empty() || (!cliente.empty() && r.codice_conto != cliente))
-            return cambiato(fattura(r) + " non risulta più in sospeso.");
+        if (auto testo = non_piu(r)) return cambiato(*testo);
         out.push_back({chiave, r});
     }
     return std::nullopt;
+}
+
+// The chosen items, still open and (when given) the customer's.
+std::optional<ErroreDifferito> rileggi_voci(File<RecIvaSospesa>& is, const std::vector<std::string>& chiavi,
+                                            const std::string& cliente, std::vector<VoceSospesa>& out, int& stato,
+                                            Segnalazioni& segnala) {
+    std::vector<std::pair<std::string, RecIvaSospesa>> lette;
+    auto rifiuto = rileggi<RecIvaSospesa>(
+        is, chiavi, "La fattura", ARCHIVIO_IVA_SOSPESA, POS_LETTURA_VOCE,
+        [&](const RecIvaSospesa& r) -> std::optional<std::string> {
+            if (r.data_incasso.empty() && (cliente.empty() || r.codice_conto == cliente)) return std::nullopt;
+            return fattura(r) + " non risulta più in sospeso.";
+        },
+        lette, stato, segnala);
+    for (auto& [k, r] : lette) out.push_back({k, r});
+    return rifiuto;
 }
 
 int data_voci(File<RecIvaSospesa>& is, std::vector<VoceSospesa>& voci, const std::string& data,
@@ -253,21 +270,15 @@ std::optional<ErroreDifferito> chiudi_scadenze(File<RecScadenzaClienteRd>& sd, c
                                                const std::string& cliente, const std::string& data, int& stato,
                                                Segnalazioni& segnala) {
     std::vector<std::pair<std::string, RecScadenzaClienteRd>> da_chiudere;
-    for (const std::string& chiave : chiavi) {
-        RecScadenzaClienteRd r;
-        int s = sd.leggi_uguale(chiave, r);
-        if (s == STATO_NON_TROVATO)
-            return cambiato("La scadenza selezionata (" + chiave + ") non risulta più registrata.");
-        if (s != STATO_OK) {
-            segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_SCADENZE_CLIENTI_RD, POS_SCADENZA);
-            stato = s;
-            return std::nullopt;
-        }
-        if (!r.riferimento_incasso.empty() || r.codice_cliente != cliente)
-            return cambiato("La scadenza del " + data_mostrata(r.data_scadenza) + " della fattura n. " +
-                            numero_mostrato(lato_incasso(), r.numero_documento) + " non risulta più aperta.");
-        da_chiudere.push_back({chiave, r});
-    }
+    auto rifiuto = rileggi<RecScadenzaClienteRd>(
+        sd, chiavi, "La scadenza", ARCHIVIO_SCADENZE_CLIENTI_RD, POS_SCADENZA,
+        [&](const RecScadenzaClienteRd& r) -> std::optional<std::string> {
+            if (r.riferimento_incasso.empty() && r.codice_cliente == cliente) return std::nullopt;
+            return "La scadenza del " + data_mostrata(r.data_scadenza) + " della fattura n. " +
+                   numero_mostrato(lato_incasso(), r.numero_documento) + " non risulta più aperta.";
+        },
+        da_chiudere, stato, segnala);
+    if (rifiuto || stato != STATO_OK) return rifiuto;
     for (auto& [chiave, r] : da_chiudere) {
         r.riferimento_incasso = data;
         int s = sd.scrivi(chiave, r, AGGIORNA);
