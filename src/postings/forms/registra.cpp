@@ -9,6 +9,8 @@
 #include "postings/forms/mcif.h"
 #include "postings/forms/mcif55.h"
 #include "postings/forms/mcif6.h"
+#include "postings/forms/mcfa.h"
+#include "postings/forms/mcca.h"
 
 namespace postings::forms {
 
@@ -23,6 +25,8 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("mccv2", [](core::Contesto& c) -> QWidget* { return new mccv2(c); });
     r.registra("MCIF55", [](core::Contesto& c) -> QWidget* { return new MCIF55(c); });
     r.registra("MCIF6", [](core::Contesto& c) -> QWidget* { return new MCIF6(c); });
+    r.registra("MCFA", [](core::Contesto& c) -> QWidget* { return new MCFA(c); });
+    r.registra("mcca", [](core::Contesto& c) -> QWidget* { return new mcca(c); });
 }
 
 }  // namespace postings::forms
