@@ -127,15 +127,10 @@ MCIF55::MCIF55(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
 }
 
 bool MCIF55::controlla_intestatario() {
-    core::forms::pulisci_barra_stato();
-    const std::string nome = text5->text().toStdString();
-    if (nome.empty()) return true;
-    auto voce = accounts::cerca_voce(ctx_, nome);
-    if (!voce || voce->voce.tipo_conto != "c") {
-        ctx_.beep();
-        return false;
-    }
-    codice_cliente_ = voce->codice;
+    std::string codice;
+    if (!vat::forms::conto_del_tipo(ctx_, text5->text(), "c", &codice)) return false;
+    if (codice.empty()) return true;
+    codice_cliente_ = codice;
     const std::string proposta = ultima_contropartita(ctx_, lato_incasso(), codice_cliente_);
     if (!proposta.empty()) text7->setText(q(proposta));
     elenca();
@@ -151,15 +146,7 @@ void MCIF55::elenca() {
     scegli_partita_aperta();
 }
 
-bool MCIF55::controlla_contropartita() {
-    core::forms::pulisci_barra_stato();
-    const std::string nome = text7->text().toStdString();
-    if (nome.empty()) return true;
-    auto voce = accounts::cerca_voce(ctx_, nome);
-    if (voce && voce->voce.tipo_conto == "s") return true;
-    ctx_.beep();
-    return false;
-}
+bool MCIF55::controlla_contropartita() { return vat::forms::conto_del_tipo(ctx_, text7->text(), "s"); }
 
 void MCIF55::scegli_partita_aperta() { text6->imposta_valore(totale_voci(ctx_, vat::forms::chiavi_scelte(List1))); }
 

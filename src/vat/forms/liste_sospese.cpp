@@ -1,5 +1,6 @@
 #include "vat/forms/liste_sospese.h"
 
+#include "accounts/voci.h"
 #include "core/controlli.h"
 #include "core/forms/campi.h"
 #include "core/messaggi.h"
@@ -58,6 +59,19 @@ void imposta_dalla_data(core::Contesto& ctx, core::forms::CampoData* campo, std:
         elenca();
         return true;
     });
+}
+
+bool conto_del_tipo(core::Contesto& ctx, const QString& nome, const char* tipo, std::string* codice) {
+    core::forms::pulisci_barra_stato();
+    if (codice) codice->clear();
+    if (nome.isEmpty()) return true;
+    auto voce = accounts::cerca_voce(ctx, nome.toStdString());
+    if (!voce || voce->voce.tipo_conto != tipo) {
+        ctx.beep();
+        return false;
+    }
+    if (codice) *codice = voce->codice;
+    return true;
 }
 
 void mostra_rifiuto(core::Contesto& ctx, const std::string& messaggio, const std::string& titolo, bool mostrato) {

@@ -68,15 +68,7 @@ RMIVA5::RMIVA5(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     core::forms::gestisci_tasti_modulo(this);
 }
 
-bool RMIVA5::controlla_intestatario() {
-    core::forms::pulisci_barra_stato();
-    const std::string nome = text5->text().toStdString();
-    if (nome.empty()) return true;
-    auto voce = accounts::cerca_voce(ctx_, nome);
-    if (voce && voce->voce.tipo_conto == "c") return true;
-    ctx_.beep();
-    return false;
-}
+bool RMIVA5::controlla_intestatario() { return conto_del_tipo(ctx_, text5->text(), "c"); }
 
 bool RMIVA5::calcola_iva_riga() {
     const std::string codice = text7->text().toStdString();
