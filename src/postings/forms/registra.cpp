@@ -7,6 +7,8 @@
 #include "postings/forms/mcfv5.h"
 #include "postings/forms/mcfv52.h"
 #include "postings/forms/mcif.h"
+#include "postings/forms/mcif55.h"
+#include "postings/forms/mcif6.h"
 #include "postings/forms/mcfa.h"
 #include "postings/forms/mcca.h"
 
@@ -21,6 +23,8 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("MCPF", [](core::Contesto& c) -> QWidget* { return new MCPF(c); });
     r.registra("mccv", [](core::Contesto& c) -> QWidget* { return new mccv(c); });
     r.registra("mccv2", [](core::Contesto& c) -> QWidget* { return new mccv2(c); });
+    r.registra("MCIF55", [](core::Contesto& c) -> QWidget* { return new MCIF55(c); });
+    r.registra("MCIF6", [](core::Contesto& c) -> QWidget* { return new MCIF6(c); });
     r.registra("MCFA", [](core::Contesto& c) -> QWidget* { return new MCFA(c); });
     r.registra("mcca", [](core::Contesto& c) -> QWidget* { return new mcca(c); });
 }
