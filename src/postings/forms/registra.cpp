@@ -19,6 +19,8 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("MCPF", [](core::Contesto& c) -> QWidget* { return new MCPF(c); });
     r.registra("mccv", [](core::Contesto& c) -> QWidget* { return new mccv(c); });
     r.registra("mccv2", [](core::Contesto& c) -> QWidget* { return new mccv2(c); });
+    r.registra("MCIF2", [](core::Contesto& c) -> QWidget* { return new MCIF2(c); });
+    r.registra("MCPF2", [](core::Contesto& c) -> QWidget* { return new MCPF2(c); });
 }
 
 }  // namespace postings::forms
