@@ -43,7 +43,7 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(par
     text5 = t.text5;
     text6 = t.text6;
     text7 = t.text7;
-    text6->installEventFilter(this);
+    senza_segno(ctx_, text6);
 
     List1 = new QListWidget(this);
     List1->setObjectName("List1");
@@ -81,6 +81,7 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(par
         auto* imp = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, false, this);
         imp->setObjectName(QString("impfatt_%1").arg(i));
         imp->installEventFilter(this);
+        senza_segno(ctx_, imp);
         // Discounts keep their sign: a negative one is posted on the other side.
         auto* abb = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, this);
         abb->setObjectName(QString("abbuono_%1").arg(i));
@@ -154,13 +155,8 @@ bool MCIF::eventFilter(QObject* o, QEvent* e) {
             w->setWindowFlag(Qt::WindowCloseButtonHint, false);
         return QWidget::eventFilter(o, e);
     }
-    // Amounts collected or paid take no sign: a minus is refused as any other wrong key.
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == "-") {
-        ctx_.beep();
-        return true;
-    }
     // The cell commits its value on its own focus-out, after this filter: the total follows it.
-    if (e->type() == QEvent::FocusOut && o != text6) QTimer::singleShot(0, this, [this] { ricalcola_totale(); });
+    if (e->type() == QEvent::FocusOut) QTimer::singleShot(0, this, [this] { ricalcola_totale(); });
     return QWidget::eventFilter(o, e);
 }
 

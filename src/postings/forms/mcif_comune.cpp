@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -17,7 +18,24 @@ namespace postings::forms {
 namespace {
 constexpr int CIFRE_INTERE = 8;
 constexpr int LUNGHEZZA_DESCRIZIONE = 25;
+
+class FiltroSegno : public QObject {
+public:
+    FiltroSegno(core::Contesto& ctx, QObject* padre) : QObject(padre), ctx_(ctx) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == "-") {
+            ctx_.beep();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    core::Contesto& ctx_;
+};
 }  // namespace
+
+void senza_segno(core::Contesto& ctx, QWidget* campo) { campo->installEventFilter(new FiltroSegno(ctx, campo)); }
 
 QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome) {
     auto* l = new QLabel(testo, padre);

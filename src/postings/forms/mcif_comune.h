@@ -41,6 +41,9 @@ std::optional<std::string> parte_accettata(core::Contesto& ctx, const Lato& lato
 // False when that field refused what it holds.
 bool lascia_campo_attivo(QWidget* form, QPushButton* command1);
 
+// Amounts collected or paid take no sign: a minus typed in `campo` is refused with a beep.
+void senza_segno(core::Contesto& ctx, QWidget* campo);
+
 // A refused save: the beep and the message (unless the check has shown them), then the focus on `campo`.
 void mostra_rifiuto(core::Contesto& ctx, const ErroreIncasso& e, QWidget* campo);
 

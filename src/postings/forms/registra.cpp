@@ -7,6 +7,7 @@
 #include "postings/forms/mcfv5.h"
 #include "postings/forms/mcfv52.h"
 #include "postings/forms/mcif.h"
+#include "postings/forms/mcifac.h"
 
 namespace postings::forms {
 
@@ -21,6 +22,8 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("mccv2", [](core::Contesto& c) -> QWidget* { return new mccv2(c); });
     r.registra("MCIF2", [](core::Contesto& c) -> QWidget* { return new MCIF2(c); });
     r.registra("MCPF2", [](core::Contesto& c) -> QWidget* { return new MCPF2(c); });
+    r.registra("MCIFAC", [](core::Contesto& c) -> QWidget* { return new MCIFAC(c); });
+    r.registra("MCPFAC", [](core::Contesto& c) -> QWidget* { return new MCPFAC(c); });
 }
 
 }  // namespace postings::forms
