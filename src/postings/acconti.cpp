@@ -93,40 +93,20 @@ RisultatoIncasso registra_acconto(Contesto& ctx, const Lato& lato, Acconto& f) {
     esito.codice_parte = parte;
 
     esito.esito = EsitoIncasso::Fallito;
-    File<RecUltimeRighe> nx;  // opened, and made when missing, before the unit of work
-    if (apri_ultime_righe(ctx, nx) != STATO_OK) return esito;
-    journal::PrimaNota prima_nota(ctx);
-    if (prima_nota.stato() != STATO_OK) return esito;
-    prima_nota.imposta_posizioni(posizioni(lato));
-
     Partita attesa = *f.partita;
     attesa.codice_parte = parte;  // an item of another party is not the one listed
-    Segnalazioni segnala;
-    int s = STATO_OK;
-    {
-        UnitaDiLavoro unita(ctx.hnd_pr);
-        s = unita.stato();
-        if (s == STATO_OK) s = prima_nota.registra(m, esito.numero, &segnala);
-        if (s == STATO_OK) {
-            s = lascia_residuo(ctx, lato, attesa, f.residuo, data_a_chiave(f.scadenza), segnala);
-            esito.partita_cambiata = s == STATO_NON_TROVATO;
-        }
-        if (s == STATO_OK) s = memorizza_contropartita(lato, nx, parte, contropartita, segnala);
-        if (s == STATO_OK) s = unita.conferma();
-        if (s != STATO_OK && segnala.vuota() && !esito.partita_cambiata)
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, lato.pos_riga);
+    const int s = registra_unita(ctx, lato, m, parte, contropartita, f.descrizione, esito.numero,
+                                 [&](Segnalazioni& segnala) {
+                                     return lascia_residuo(ctx, lato, attesa, f.residuo, data_a_chiave(f.scadenza),
+                                                           segnala);
+                                 });
+    if (s == STATO_NON_TROVATO) {
+        esito.esito = EsitoIncasso::Rifiutato;
+        esito.partita_cambiata = true;
+        esito.errore = rifiuto(MSG_PARTITA_CAMBIATA, CampoIncasso::Nessuno);
+    } else if (s == STATO_OK) {
+        esito.esito = EsitoIncasso::Registrato;
     }
-    segnala.mostra(ctx);
-    if (s != STATO_OK) {
-        esito.numero.clear();
-        if (esito.partita_cambiata) {
-            esito.esito = EsitoIncasso::Rifiutato;
-            esito.errore = rifiuto(MSG_PARTITA_CAMBIATA, CampoIncasso::Nessuno);
-        }
-        return esito;
-    }
-    if (!descrizione_memorizzata(ctx, f.descrizione)) memorizza_descrizione(ctx, f.descrizione);
-    esito.esito = EsitoIncasso::Registrato;
     return esito;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
@@ -58,6 +59,14 @@ struct Scadenze<RecScadenzaFornitore> {
     static const std::string& riferimento(const RecScadenzaFornitore& r) { return r.riferimento_pagamento; }
     static std::string& chiave_scadenza(RecScadenzaFornitore& r) { return r.chiave_fornitore_scadenza; }
 };
+
+// Opens the side's due-date file inside a unit of work: the failure goes to `segnala`, not on screen.
+template <class R>
+int apri_in_unita(Contesto& ctx, const Lato& lato, File<R>& h, Segnalazioni& segnala) {
+    const int s = h.apri(*ctx.store, nome_file(ctx, Scadenze<R>::archivio()));
+    if (s != STATO_OK) segnala.errore_archivio(s, OP_APERTURA_FILE, lato.archivio_scadenze, lato.incasso ? 32 : 33);
+    return s;
+}
 
 // Runs `f` with a value of the record type of the side's due-date file.
 template <class F>
@@ -348,11 +357,8 @@ int salda_scadenze(Contesto& ctx, const Lato& lato, const std::string& codice_pa
                    Segnalazioni& segnala) {
     return sul_file(lato, [&]<class R>(R) -> int {
         File<R> h;
-        int s = h.apri(*ctx.store, nome_file(ctx, Scadenze<R>::archivio()));
-        if (s != STATO_OK) {
-            segnala.errore_archivio(s, OP_APERTURA_FILE, lato.archivio_scadenze, lato.incasso ? 32 : 33);
-            return s;
-        }
+        int s = apri_in_unita(ctx, lato, h, segnala);
+        if (s != STATO_OK) return s;
         // The items to close are gathered first: rewriting while the scan runs would move it.
         std::vector<std::pair<std::string, R>> da_chiudere;
         auto scansione = h.scorri_da(codice_parte, Scadenze<R>::per_parte);
@@ -446,11 +452,8 @@ int lascia_residuo(Contesto& ctx, const Lato& lato, const Partita& attesa, Valut
                    const std::string& scadenza, Segnalazioni& segnala) {
     return sul_file(lato, [&]<class R>(R) -> int {
         File<R> h;
-        int s = h.apri(*ctx.store, nome_file(ctx, Scadenze<R>::archivio()));
-        if (s != STATO_OK) {
-            segnala.errore_archivio(s, OP_APERTURA_FILE, lato.archivio_scadenze, lato.incasso ? 32 : 33);
-            return s;
-        }
+        int s = apri_in_unita(ctx, lato, h, segnala);
+        if (s != STATO_OK) return s;
         R r;
         s = h.leggi_uguale(attesa.chiave, r);
         if (s == STATO_NON_TROVATO) return s;
@@ -480,6 +483,36 @@ int memorizza_contropartita(const Lato& lato, File<RecUltimeRighe>& nx, const st
     // Reported next to the due-date rewrite: the last counter-account is part of the posting now.
     segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_ULTIME_RIGHE, lato.pos_scadenza + 1);
     return s;
+}
+
+int registra_unita(Contesto& ctx, const Lato& lato, const journal::Movimento& m, const std::string& parte,
+                  const std::string& contropartita, const std::string& descrizione, std::string& numero,
+                  const std::function<int(Segnalazioni&)>& scadenze) {
+    numero.clear();
+    File<RecUltimeRighe> nx;  // opened, and made when missing, before the unit of work
+    int s = apri_ultime_righe(ctx, nx);
+    if (s != STATO_OK) return s;
+    journal::PrimaNota prima_nota(ctx);
+    if ((s = prima_nota.stato()) != STATO_OK) return s;
+    prima_nota.imposta_posizioni(posizioni(lato));
+    Segnalazioni segnala;
+    {
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        s = unita.stato();
+        if (s == STATO_OK) s = prima_nota.registra(m, numero, &segnala);
+        if (s == STATO_OK) s = scadenze(segnala);
+        if (s == STATO_OK) s = memorizza_contropartita(lato, nx, parte, contropartita, segnala);
+        if (s == STATO_OK) s = unita.conferma();
+        if (s != STATO_OK && s != STATO_NON_TROVATO && segnala.vuota())
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, lato.pos_riga);
+    }
+    segnala.mostra(ctx);
+    if (s != STATO_OK) {
+        numero.clear();
+        return s;
+    }
+    if (!descrizione_memorizzata(ctx, descrizione)) memorizza_descrizione(ctx, descrizione);
+    return STATO_OK;
 }
 
 namespace {
@@ -520,31 +553,12 @@ RisultatoIncasso registra_incasso(Contesto& ctx, const Lato& lato, Incasso& f,
     esito.codice_parte = parte;
 
     esito.esito = EsitoIncasso::Fallito;
-    File<RecUltimeRighe> nx;  // opened, and made when missing, before the unit of work
-    if (apri_ultime_righe(ctx, nx) != STATO_OK) return esito;
-    journal::PrimaNota prima_nota(ctx);
-    if (prima_nota.stato() != STATO_OK) return esito;
-    prima_nota.imposta_posizioni(posizioni(lato));
-
-    Segnalazioni segnala;
-    int s = STATO_OK;
-    {
-        UnitaDiLavoro unita(ctx.hnd_pr);
-        s = unita.stato();
-        if (s == STATO_OK) s = prima_nota.registra(p.movimento, esito.numero, &segnala);
-        if (s == STATO_OK)
-            s = salda_scadenze(ctx, lato, parte, f.righe, p.movimento.data_registrazione, segnala);
-        if (s == STATO_OK) s = memorizza_contropartita(lato, nx, parte, contropartita, segnala);
-        if (s == STATO_OK) s = unita.conferma();
-        if (s != STATO_OK && segnala.vuota())
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, lato.pos_riga);
-    }
-    segnala.mostra(ctx);
-    if (s != STATO_OK) {
-        esito.numero.clear();
-        return esito;
-    }
-    if (!descrizione_memorizzata(ctx, f.descrizione)) memorizza_descrizione(ctx, f.descrizione);
+    const int s = registra_unita(ctx, lato, p.movimento, parte, contropartita, f.descrizione, esito.numero,
+                                 [&](Segnalazioni& segnala) {
+                                     return salda_scadenze(ctx, lato, parte, f.righe,
+                                                           p.movimento.data_registrazione, segnala);
+                                 });
+    if (s != STATO_OK) return esito;
     esito.note_credito = note_credito_aperte(ctx, lato, parte);
     esito.esito = EsitoIncasso::Registrato;
     return esito;

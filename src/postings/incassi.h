@@ -3,6 +3,7 @@
 // and the party, one line per invoice row and a pair of lines per discount; the due-date items the rows name are
 // closed, the counter-account is remembered for the party's next posting. Both sides run the same code over a
 // side description (`Lato`) holding every difference between them.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -180,6 +181,14 @@ int lascia_residuo(core::Contesto& ctx, const Lato& lato, const Partita& attesa,
 // The party's last counter-account remembered in "nx" (opened by the caller), inside the caller's unit of work.
 int memorizza_contropartita(const Lato& lato, core::File<core::RecUltimeRighe>& nx, const std::string& codice_parte,
                             const std::string& codice_contropartita, core::Segnalazioni& segnala);
+
+// One unit of work for a collection, payment or advance: the posting through the posting service, `scadenze`
+// (the due-date work, inside the same unit), the party's last counter-account; the description remembered after
+// the commit. Any failed status rolls everything back; store failures are shown after the unit, and a
+// STATO_NON_TROVATO from `scadenze` is the caller's to tell.
+int registra_unita(core::Contesto& ctx, const Lato& lato, const journal::Movimento& m, const std::string& parte,
+                   const std::string& contropartita, const std::string& descrizione, std::string& numero,
+                   const std::function<int(core::Segnalazioni&)>& scadenze);
 
 // Where the posting service reports failures of the side's save.
 journal::PosizioniErrore posizioni(const Lato& lato);

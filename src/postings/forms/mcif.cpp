@@ -35,14 +35,7 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(par
     const bool rivede = lato_.revisione;
     const int cifre_numero = lato_.incasso ? 6 : lato_.larghezza_numero;
 
-    TestataIncasso t = crea_testata(ctx_, lato_, this);
-    Text1 = t.Text1;
-    text2 = t.text2;
-    text3 = t.text3;
-    text4 = t.text4;
-    text5 = t.text5;
-    text6 = t.text6;
-    text7 = t.text7;
+    static_cast<TestataIncasso&>(*this) = crea_testata(ctx_, lato_, this);
     senza_segno(ctx_, text6);
 
     List1 = new QListWidget(this);
@@ -124,7 +117,7 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(par
     }
 
     auto* l = new QVBoxLayout(this);
-    l->addLayout(griglia_testata(t, lato_, this));
+    l->addLayout(griglia_testata(*this, lato_, this));
     l->addLayout(griglia);
     if (!rivede) l->addWidget(List1);
     auto* riga = core::forms::riga_pulsanti({});
@@ -209,14 +202,7 @@ void MCIF::scegli_partita_aperta(QListWidgetItem* riga) {
 
 Incasso MCIF::incasso() const {
     Incasso f;
-    f.data_registrazione = Text1->testo().toStdString();
-    f.numero = text2->text().toStdString();
-    f.data_documento = text3->svuotata() ? std::string{} : text3->testo().toStdString();
-    f.descrizione = text4->text().toStdString();
-    f.parte = text5->text().toStdString();
-    f.importo = text6->valore();
-    f.importo_vuoto = text6->text().isEmpty();
-    f.contropartita = text7->text().toStdString();
+    leggi_testata(*this, f);
     for (int i = 0; i < lato_.righe; ++i) {
         RigaIncasso r;
         r.nfatt = nfatt[i]->text().toStdString();
@@ -234,22 +220,13 @@ Incasso MCIF::incasso() const {
 QWidget* MCIF::campo(CampoIncasso c, int riga) const {
     const bool in_griglia = riga >= 0 && riga < lato_.righe;
     switch (c) {
-        case CampoIncasso::Text1: return Text1;
-        case CampoIncasso::text2: return text2;
-        case CampoIncasso::text3: return text3;
-        case CampoIncasso::text5: return text5;
-        case CampoIncasso::text6: return text6;
-        case CampoIncasso::text7: return text7;
         case CampoIncasso::nfatt: return in_griglia ? nfatt[riga] : nullptr;
         case CampoIncasso::dfatt: return in_griglia ? dfatt[riga] : nullptr;
         case CampoIncasso::impfatt: return in_griglia ? impfatt[riga] : nullptr;
         case CampoIncasso::abbuono: return in_griglia ? abbuono[riga] : nullptr;
         case CampoIncasso::dscad: return in_griglia && !dscad.empty() ? dscad[riga] : nullptr;
-        case CampoIncasso::text10:
-        case CampoIncasso::text11:
-        case CampoIncasso::Nessuno: return nullptr;
+        default: return campo_testata(*this, c);
     }
-    return nullptr;
 }
 
 bool MCIF::registra_movimento() {
@@ -333,11 +310,8 @@ void MCIF::proponi_note_credito(const std::string& codice_parte) {
 }
 
 void MCIF::svuota() {
-    text2->clear();
-    text3->svuota();
-    text5->clear();
+    svuota_testata(*this);
     text6->azzera();
-    text7->clear();
     for (int i = 0; i < lato_.righe; ++i) {
         nfatt[i]->clear();
         dfatt[i]->svuota();

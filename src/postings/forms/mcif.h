@@ -11,6 +11,7 @@
 #include "core/contesto.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "postings/forms/mcif_comune.h"
 #include "postings/incassi.h"
 #include "postings/revisione_incassi.h"
 
@@ -20,18 +21,11 @@ class QPushButton;
 
 namespace postings::forms {
 
-class MCIF : public QWidget {
+class MCIF : public QWidget, public TestataIncasso {
     Q_OBJECT
 public:
     explicit MCIF(core::Contesto& ctx, QWidget* parent = nullptr) : MCIF(ctx, lato_incasso(), parent) {}
 
-    core::forms::CampoData* Text1;     // registration date
-    core::forms::CampoTesto* text2;    // document number
-    core::forms::CampoData* text3;     // document date
-    core::forms::CampoTesto* text4;    // description
-    core::forms::CampoConto* text5;    // customer or supplier
-    core::forms::CampoImporto* text6;  // amount collected or paid
-    core::forms::CampoConto* text7;    // counter-account
     std::vector<core::forms::CampoTesto*> nfatt;
     std::vector<core::forms::CampoData*> dfatt;
     std::vector<core::forms::CampoImporto*> impfatt;

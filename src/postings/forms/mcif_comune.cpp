@@ -98,6 +98,36 @@ TestataIncasso crea_testata(core::Contesto& ctx, const Lato& lato, QWidget* form
     return t;
 }
 
+void leggi_testata(const TestataIncasso& t, Incasso& f) {
+    f.data_registrazione = t.Text1->testo().toStdString();
+    f.numero = t.text2->text().toStdString();
+    f.data_documento = t.text3->svuotata() ? std::string{} : t.text3->testo().toStdString();
+    f.descrizione = t.text4->text().toStdString();
+    f.parte = t.text5->text().toStdString();
+    f.importo = t.text6->valore();
+    f.importo_vuoto = t.text6->text().isEmpty();
+    f.contropartita = t.text7->text().toStdString();
+}
+
+void svuota_testata(const TestataIncasso& t) {
+    t.text2->clear();
+    t.text3->svuota();
+    t.text5->clear();
+    t.text7->clear();
+}
+
+QWidget* campo_testata(const TestataIncasso& t, CampoIncasso c) {
+    switch (c) {
+        case CampoIncasso::Text1: return t.Text1;
+        case CampoIncasso::text2: return t.text2;
+        case CampoIncasso::text3: return t.text3;
+        case CampoIncasso::text5: return t.text5;
+        case CampoIncasso::text6: return t.text6;
+        case CampoIncasso::text7: return t.text7;
+        default: return nullptr;
+    }
+}
+
 QGridLayout* griglia_testata(const TestataIncasso& t, const Lato& lato, QWidget* form) {
     auto* g = new QGridLayout;
     g->addWidget(etichetta(form, "Data reg.:", "Label1"), 0, 0);

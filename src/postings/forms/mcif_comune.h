@@ -27,6 +27,13 @@ struct TestataIncasso {
     core::forms::CampoConto* text7;    // counter-account
 };
 
+// The header as the save reads it.
+void leggi_testata(const TestataIncasso& t, Incasso& f);
+// Emptied for the next posting: number, document date, party and counter-account (the amount is the form's).
+void svuota_testata(const TestataIncasso& t);
+// The header field a check points at; none for the others.
+QWidget* campo_testata(const TestataIncasso& t, CampoIncasso c);
+
 // The header fields of `form`, with the checks of the dates and of the counter-account when they are left.
 TestataIncasso crea_testata(core::Contesto& ctx, const Lato& lato, QWidget* form);
 // Their grid: dates and number, description, party and amount, counter-account.

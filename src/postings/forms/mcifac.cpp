@@ -26,14 +26,7 @@ MCIFAC::MCIFAC(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget
     setObjectName(lato_.nome_form);
     setWindowTitle(lato_.titolo);
 
-    TestataIncasso t = crea_testata(ctx_, lato_, this);
-    Text1 = t.Text1;
-    text2 = t.text2;
-    text3 = t.text3;
-    text4 = t.text4;
-    text5 = t.text5;
-    text6 = t.text6;
-    text7 = t.text7;
+    static_cast<TestataIncasso&>(*this) = crea_testata(ctx_, lato_, this);
     text10 = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, false, this);
     text10->setObjectName("text10");
     text11 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
@@ -87,7 +80,7 @@ MCIFAC::MCIFAC(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget
     residuo->addWidget(text11, 0, 3);
 
     auto* l = new QVBoxLayout(this);
-    l->addLayout(griglia_testata(t, lato_, this));
+    l->addLayout(griglia_testata(*this, lato_, this));
     l->addLayout(intestazioni);
     l->addWidget(List1);
     l->addLayout(residuo);
@@ -132,14 +125,7 @@ void MCIFAC::scegli_partita_aperta(QListWidgetItem* riga) {
 
 Acconto MCIFAC::acconto() const {
     Acconto f;
-    f.data_registrazione = Text1->testo().toStdString();
-    f.numero = text2->text().toStdString();
-    f.data_documento = text3->svuotata() ? std::string{} : text3->testo().toStdString();
-    f.descrizione = text4->text().toStdString();
-    f.parte = text5->text().toStdString();
-    f.importo = text6->valore();
-    f.importo_vuoto = text6->text().isEmpty();
-    f.contropartita = text7->text().toStdString();
+    leggi_testata(*this, f);
     const int n = List1->currentRow();
     if (n >= 0 && n < static_cast<int>(partite_.size()) && List1->item(n)->isSelected())
         f.partita = partite_[static_cast<std::size_t>(n)];
@@ -150,15 +136,9 @@ Acconto MCIFAC::acconto() const {
 
 QWidget* MCIFAC::campo(CampoIncasso c) const {
     switch (c) {
-        case CampoIncasso::Text1: return Text1;
-        case CampoIncasso::text2: return text2;
-        case CampoIncasso::text3: return text3;
-        case CampoIncasso::text5: return text5;
-        case CampoIncasso::text6: return text6;
-        case CampoIncasso::text7: return text7;
         case CampoIncasso::text10: return text10;
         case CampoIncasso::text11: return text11;
-        default: return nullptr;
+        default: return campo_testata(*this, c);
     }
 }
 
@@ -181,11 +161,8 @@ bool MCIFAC::registra_movimento() {
 }
 
 void MCIFAC::svuota() {
-    text2->clear();
-    text3->svuota();
-    text5->clear();
+    svuota_testata(*this);
     text6->imposta_valore({});
-    text7->clear();
     text10->imposta_valore({});
     text11->imposta_testo({});
     codice_intestatario_.clear();

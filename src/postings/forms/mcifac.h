@@ -11,6 +11,7 @@
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "postings/acconti.h"
+#include "postings/forms/mcif_comune.h"
 
 class QListWidget;
 class QListWidgetItem;
@@ -18,18 +19,11 @@ class QPushButton;
 
 namespace postings::forms {
 
-class MCIFAC : public QWidget {
+class MCIFAC : public QWidget, public TestataIncasso {
     Q_OBJECT
 public:
     explicit MCIFAC(core::Contesto& ctx, QWidget* parent = nullptr) : MCIFAC(ctx, lato_acconto_incasso(), parent) {}
 
-    core::forms::CampoData* Text1;      // registration date
-    core::forms::CampoTesto* text2;     // document number
-    core::forms::CampoData* text3;      // document date
-    core::forms::CampoTesto* text4;     // description
-    core::forms::CampoConto* text5;     // customer or supplier
-    core::forms::CampoImporto* text6;   // amount of the advance
-    core::forms::CampoConto* text7;     // counter-account
     core::forms::CampoImporto* text10;  // residue left on the item
     core::forms::CampoData* text11;     // new due date of the residue
     QListWidget* List1;                 // the party's open items, one to choose
