@@ -8,16 +8,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "accounts/parti.h"
-#include "accounts/voci.h"
 #include "core/store/file_dati.h"
-#include "duedates/scadenze.h"
-#include "journal/forms/amc.h"
 #include "journal/movimento_generico.h"
-#include "postings/condizioni_prova.h"
+#include "postings/forms/incassi_avviati.h"
 #include "postings/forms/mcif.h"
-#include "shell/azienda_prova.h"
-#include "support/forms/programma.h"
+#include "postings/forms/varia.h"
 
 namespace {
 
@@ -25,29 +20,14 @@ using namespace postings;
 using postings::forms::MCIF2;
 using postings::forms::MCPF2;
 
-class CollectionRevisionForm : public test::ProgrammaAvviato {
+class CollectionRevisionForm : public test::IncassiAvviati {
 protected:
-    std::string anno, numero;
+    std::string numero;
 
     void SetUp() override {
-        ProgrammaAvviato::SetUp();
+        IncassiAvviati::SetUp();
         if (HasFatalFailure()) return;
-        anno = ctx.anno_lavoro;
-        ctx.data_oggi = "15/03/" + anno;
-        test::condizione_fine_mese(ctx, "0997", "R.D. fine mese prova");
-        accounts::SchedaParte scheda;
-        scheda.descrizione = "ROSSI SPA";
-        scheda.condizione_pagamento = "R.D. fine mese prova";
-        ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Cliente, scheda).esito,
-                  accounts::EsitoRegistrazione::Registrata);
-        scheda.descrizione = "NERI FORNITURE SRL";
-        ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Fornitore, scheda).esito,
-                  accounts::EsitoRegistrazione::Registrata);
-        ASSERT_EQ(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Banca Popolare",
-                                                      "Ricavi diversi", "", {}}).esito,
-                  accounts::EsitoNuovaVoce::Registrata);
-        ASSERT_EQ(duedates::genera_scadenze(ctx, ctx.hnd_pc, ctx.hnd_pr, "ROSSI SPA", 1000, "100045", anno + "0201"),
-                  core::STATO_OK);
+        scadenza("ROSSI SPA", 1000, "100045", "0201");
         numero = posta(lato_incasso(), "ROSSI SPA", "45");
         attiva();
         amb.messaggi.azzera();
@@ -69,35 +49,8 @@ protected:
         EXPECT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
         return r.numero;
     }
-    std::string archivi() {
-        std::string s;
-        for (const char* f : {"mc", "tt", "pc", "pr", "sd", "sf"})
-            s += test::contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", f));
-        return s;
-    }
-    std::vector<core::RecMovContabile> giornale() {
-        core::File<core::RecMovContabile> mc;
-        EXPECT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
-        std::vector<core::RecMovContabile> v;
-        for (const core::RecMovContabile& r : mc.scorri()) v.push_back(r);
-        return v;
-    }
-    // "b2", the posting chosen in the list of the whole year, "&Varia"; `revisione` runs inside the revision form.
     void varia(const std::string& posting, std::function<void(QWidget*)> revisione) {
-        test::quando_modale(w.get(), [&](QWidget* m) {
-            auto* a = qobject_cast<journal::forms::AMC*>(m);
-            ASSERT_NE(a, nullptr);
-            a->Text1->setText(QString::fromStdString("01/01/" + anno));
-            a->text2->setText(QString::fromStdString("31/12/" + anno));
-            ASSERT_TRUE(a->elenca_registrazioni());
-            for (int i = 0; i < a->List1->count(); ++i)
-                if (a->List1->item(i)->data(Qt::UserRole).toString().toStdString() == posting)
-                    a->List1->setCurrentRow(i);
-            test::quando_modale(a, revisione);
-            a->Command2->click();
-            if (a->isVisible()) a->reject();
-        });
-        w->esegui_voce_menu("b2");
+        test::varia(w.get(), anno, posting, std::move(revisione));
     }
 };
 

@@ -6,71 +6,33 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "accounts/parti.h"
-#include "accounts/voci.h"
 #include "core/data.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/scadenza_cliente_rd.h"
-#include "duedates/scadenze.h"
-#include "postings/condizioni_prova.h"
+#include "postings/forms/incassi_avviati.h"
 #include "postings/forms/mcifac.h"
-#include "shell/azienda_prova.h"
-#include "support/forms/programma.h"
 
 namespace {
 
 using postings::forms::MCIFAC;
 using postings::forms::MCPFAC;
 
-class AdvanceForm : public test::ProgrammaAvviato {
+class AdvanceForm : public test::IncassiAvviati {
 protected:
-    std::string anno, oggi, fine_febbraio;
+    std::string fine_febbraio;
 
     void SetUp() override {
-        ProgrammaAvviato::SetUp();
+        IncassiAvviati::SetUp();
         if (HasFatalFailure()) return;
-        anno = ctx.anno_lavoro;
-        oggi = "15/03/" + anno;
-        ctx.data_oggi = oggi;
         fine_febbraio = std::to_string(core::Data::giorni_del_mese(std::stoi(anno), 2)) + "/02/" + anno;
-        test::condizione_fine_mese(ctx, "0997", "R.D. fine mese prova");
-        accounts::SchedaParte scheda;
-        scheda.descrizione = "ROSSI SPA";
-        scheda.condizione_pagamento = "R.D. fine mese prova";
-        ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Cliente, scheda).esito,
-                  accounts::EsitoRegistrazione::Registrata);
-        scheda.descrizione = "NERI FORNITURE SRL";
-        ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Fornitore, scheda).esito,
-                  accounts::EsitoRegistrazione::Registrata);
-        ASSERT_EQ(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Banca Popolare",
-                                                      "Ricavi diversi", "", {}}).esito,
-                  accounts::EsitoNuovaVoce::Registrata);
         scadenza("ROSSI SPA", 1000, "100045", "0201");
         scadenza("ROSSI SPA", 500, "100046", "0205");
         scadenza("NERI FORNITURE SRL", 400, "FT 3/B", "0201");
         attiva();
         amb.messaggi.azzera();
     }
-    void scadenza(const char* parte, double importo, const char* numero, const char* mese_giorno) {
-        ASSERT_EQ(duedates::genera_scadenze(ctx, ctx.hnd_pc, ctx.hnd_pr, parte, importo, numero, anno + mese_giorno),
-                  core::STATO_OK);
-    }
-    static void scrivi(QWidget* campo, const QString& testo) {
-        campo->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(campo, testo);
-    }
-    static void lascia(QWidget* verso) {
-        verso->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
     static void click(QListWidget* l, int riga) {
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(riga)).center());
-    }
-    std::string archivi() {
-        std::string s;
-        for (const char* f : {"mc", "tt", "pc", "pr", "sd", "sf"})
-            s += test::contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", f));
-        return s;
     }
     // The header of an advance of `importo` from ROSSI SPA, the party left so that its items are listed.
     void testata(MCIFAC* f, const char* parte, const QString& importo) {
@@ -102,10 +64,7 @@ TEST_F(AdvanceForm, ClickedItemProposesTheResidueAndTheSaveLeavesItOpen) {
     scrivi(f->text11, "3004" + QString::fromStdString(anno));
     QTest::mouseClick(f->command1, Qt::LeftButton);
 
-    core::File<core::RecMovContabile> mc;
-    ASSERT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
-    std::vector<core::RecMovContabile> righe;
-    for (const auto& r : mc.scorri()) righe.push_back(r);
+    auto righe = giornale();
     ASSERT_EQ(righe.size(), 2u) << amb.messaggi.tutto();
     EXPECT_DOUBLE_EQ(righe[0].importo_dare, 300);
     EXPECT_EQ(righe[0].numero_documento, "000007");
