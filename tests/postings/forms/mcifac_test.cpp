@@ -128,6 +128,31 @@ TEST_F(AdvanceForm, BadInputIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(archivi(), prima);
 }
 
+TEST_F(AdvanceForm, ItemChangedSinceItWasListedIsListedAgain) {
+    auto* f = apri<MCIFAC>("sb10");
+    ASSERT_NE(f, nullptr);
+    testata(f, "ROSSI SPA", "300");
+    click(f->List1, 0);
+    f->text11->imposta_testo(QString::fromStdString("30/04/" + anno));
+    // Meanwhile another user collects an advance of 100 on the same item.
+    postings::Acconto altro;
+    static_cast<postings::Incasso&>(altro) = {oggi, "8", oggi, "Incasso fattura", "ROSSI SPA",
+                                              core::Valuta::da_centesimi(10000), false, "Banca Popolare", {}};
+    altro.partita = postings::voci_partite_aperte(ctx, f->lato(), rossi).at(0);
+    altro.residuo = core::Valuta::da_centesimi(90000);
+    altro.scadenza = "31/03/" + anno;
+    ASSERT_EQ(postings::registra_acconto(ctx, f->lato(), altro).esito, postings::EsitoIncasso::Registrato);
+    const std::string dopo = archivi();
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), postings::MSG_PARTITA_CAMBIATA);
+    EXPECT_EQ(archivi(), dopo);
+    // The list shows the item as it stands now, to be chosen again.
+    ASSERT_EQ(f->List1->count(), 2);
+    EXPECT_TRUE(f->List1->selectedItems().isEmpty());
+    EXPECT_TRUE(f->List1->item(1)->text().contains("900,00"));  // due later now
+}
+
 TEST_F(AdvanceForm, PaymentAsksForTheCounterAccountBeforeTheInvoice) {
     auto* f = apri<MCPFAC>("sb11");
     ASSERT_NE(f, nullptr);
