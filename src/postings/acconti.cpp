@@ -5,11 +5,7 @@
 
 #include "accounts/voci.h"
 #include "core/controlli.h"
-#include "core/descrizioni.h"
-#include "core/errori.h"
-#include "core/store/file_dati.h"
 #include "journal/movimenti.h"
-#include "postings/comuni.h"
 #include "postings/vendite.h"
 
 namespace postings {

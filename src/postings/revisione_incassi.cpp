@@ -1,6 +1,5 @@
 #include "postings/revisione_incassi.h"
 
-#include "accounts/voci.h"
 #include "core/controlli.h"
 #include "core/store/records/piano_conti.h"
 #include "postings/comuni.h"

@@ -4,6 +4,7 @@
 
 #include "postings/acconti.h"
 #include "postings/incassi_prova.h"
+#include "postings/revisione_incassi.h"
 
 namespace {
 
@@ -83,6 +84,25 @@ TEST_F(Advances, AdvanceWritesTwoLinesAndLeavesTheResidueOpen) {
     // A second advance finds the residue.
     Acconto g = acconto(lato_acconto_incasso(), "ROSSI SPA", "00000011", "200");
     EXPECT_EQ(g.residuo, euro("500"));
+}
+
+TEST_F(Advances, RevisionLoadsTheAdvanceAsOneRowAndLeavesTheItemAsItIs) {
+    Acconto f = acconto(lato_acconto_incasso(), "ROSSI SPA", "00000011");
+    auto r = registra_acconto(ctx, lato_acconto_incasso(), f);
+    ASSERT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    const std::string scadenze = test::contenuto(amb.store, core::NomeArchivio::di_anno("2024", "AB", "sd"));
+    IncassoRegistrato o;
+    ASSERT_EQ(carica_incasso(ctx, lato_revisione_incasso(), r.numero, o), core::STATO_OK);
+    EXPECT_EQ(o.incasso.parte, "ROSSI SPA");
+    EXPECT_EQ(o.incasso.numero, "7");
+    EXPECT_EQ(o.incasso.righe[0].nfatt, "45");
+    EXPECT_EQ(o.incasso.righe[0].dfatt, "01/02/2024");
+    EXPECT_EQ(o.incasso.righe[0].impfatt, euro("300"));
+    EXPECT_TRUE(o.incasso.righe[0].testo_abbuono.empty());
+    EXPECT_TRUE(o.incasso.righe[1].testo_impfatt.empty());
+    ASSERT_EQ(registra_incasso(ctx, lato_revisione_incasso(), o.incasso, &o.movimento).esito, EsitoIncasso::Registrato)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(test::contenuto(amb.store, core::NomeArchivio::di_anno("2024", "AB", "sd")), scadenze);
 }
 
 TEST_F(Advances, PaymentAdvanceMirrorsTheCollection) {
