@@ -36,13 +36,8 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(par
     const int cifre_numero = lato_.incasso ? 6 : lato_.larghezza_numero;
 
     static_cast<TestataIncasso&>(*this) = crea_testata(ctx_, lato_, this);
-    senza_segno(ctx_, text6);
 
-    List1 = new QListWidget(this);
-    List1->setObjectName("List1");
-    QFont fisso("Courier New");
-    fisso.setStyleHint(QFont::Monospace);
-    List1->setFont(fisso);
+    List1 = lista_partite(this);
     List1->hide();
     connect(List1, &QListWidget::itemDoubleClicked, this, &MCIF::scegli_partita_aperta);
     // The revisions list no items: entering the party selects it instead.

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
 
@@ -69,6 +70,7 @@ TestataIncasso crea_testata(core::Contesto& ctx, const Lato& lato, QWidget* form
     t.text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
     t.text6 = new core::forms::CampoImporto(ctx, CIFRE_INTERE, 2, false, form);
     t.text6->setObjectName("text6");
+    senza_segno(ctx, t.text6);
     t.text7 = new core::forms::CampoConto(ctx, accounts::forms::campo_di_tipo("s"), form);
     t.text7->setObjectName("text7");
     t.text7->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
@@ -126,6 +128,15 @@ QWidget* campo_testata(const TestataIncasso& t, CampoIncasso c) {
         case CampoIncasso::text7: return t.text7;
         default: return nullptr;
     }
+}
+
+QListWidget* lista_partite(QWidget* form) {
+    auto* l = new QListWidget(form);
+    l->setObjectName("List1");
+    QFont fisso("Courier New");
+    fisso.setStyleHint(QFont::Monospace);
+    l->setFont(fisso);
+    return l;
 }
 
 QGridLayout* griglia_testata(const TestataIncasso& t, const Lato& lato, QWidget* form) {

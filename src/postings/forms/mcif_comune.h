@@ -12,6 +12,7 @@
 
 class QGridLayout;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QWidget;
 
@@ -38,6 +39,9 @@ QWidget* campo_testata(const TestataIncasso& t, CampoIncasso c);
 TestataIncasso crea_testata(core::Contesto& ctx, const Lato& lato, QWidget* form);
 // Their grid: dates and number, description, party and amount, counter-account.
 QGridLayout* griglia_testata(const TestataIncasso& t, const Lato& lato, QWidget* form);
+
+// The list of the party's open items, in a fixed-pitch font so that its columns line up.
+QListWidget* lista_partite(QWidget* form);
 
 QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome);
 

@@ -31,14 +31,9 @@ MCIFAC::MCIFAC(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget
     text10->setObjectName("text10");
     text11 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     text11->setObjectName("text11");
-    senza_segno(ctx_, text6);
     senza_segno(ctx_, text10);
 
-    List1 = new QListWidget(this);
-    List1->setObjectName("List1");
-    QFont fisso("Courier New");
-    fisso.setStyleHint(QFont::Monospace);
-    List1->setFont(fisso);
+    List1 = lista_partite(this);
     connect(List1, &QListWidget::itemClicked, this, &MCIFAC::scegli_partita_aperta);
 
     // What follows from the party goes when the party field is entered.
@@ -85,6 +80,11 @@ MCIFAC::MCIFAC(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget
     l->addWidget(List1);
     l->addLayout(residuo);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2, command3, command4}));
+
+    // The list comes last, after the buttons.
+    QWidget* ordine[] = {Text1, text2, text3, text4, text5, text6, text7, text10, text11,
+                         command1, Command2, command3, command4, List1};
+    for (std::size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 
     core::forms::gestisci_tasti_modulo(this);
     text4->setText(lato_.descrizione);
