@@ -119,4 +119,26 @@ int ArchivioBeni::elimina(const std::string& chiave, int posizione) {
     return errore_archivio(ctx_, h_.cancella(chiave), OP_CANCELLAZIONE_DATI, ARCHIVIO_BENI, posizione);
 }
 
+EsitoCaricamento carica_bene_attivo(Contesto& ctx, const std::string& descrizione, RecBeneAmmortizzabile& rec,
+                                    std::string& chiave) {
+    RecBeneAmmortizzabile letto;
+    std::string trovata;
+    {
+        ArchivioBeni ba(ctx);
+        if (ba.stato() != STATO_OK || ba.cerca(descrizione, letto) != STATO_OK) {
+            ctx.beep();
+            return EsitoCaricamento::NonTrovato;
+        }
+        trovata = ba.chiave();
+    }
+    if (letto.dismesso == 1) {
+        ctx.beep();
+        ctx.messaggio(MSG_BENE_DISMESSO, MSG_ATTENZIONE, "");
+        return EsitoCaricamento::Dismesso;
+    }
+    rec = std::move(letto);
+    chiave = std::move(trovata);
+    return EsitoCaricamento::Caricato;
+}
+
 }  // namespace assets

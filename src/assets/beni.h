@@ -28,6 +28,8 @@ inline constexpr int POSIZIONE_LETTURA_CONTATORE_BA = 1150;
 inline constexpr int POSIZIONE_SCRITTURA_CONTATORE_BA = 1151;
 inline constexpr int POSIZIONE_INSERIMENTO_BENE = 1152;
 
+inline constexpr const char* MSG_BENE_DISMESSO = "Bene già dismesso";
+
 // Opens the asset file; a missing one is created silently, with the counter "ba" at 0 when the year lacks it.
 // Failures are reported (operation 2, archive 34).
 int apri_beni(core::Contesto& ctx, FileBeni& h);
@@ -81,5 +83,15 @@ private:
     FileBeni h_;
     int stato_ = core::STATO_OK;
 };
+
+// An asset looked up by description for a form that changes it.
+enum class EsitoCaricamento {
+    NonTrovato,  // beeped
+    Dismesso,    // beeped and MSG_BENE_DISMESSO shown
+    Caricato,
+};
+// `rec` and `chiave` are filled only when the asset is loaded.
+EsitoCaricamento carica_bene_attivo(core::Contesto& ctx, const std::string& descrizione, RecBeneAmmortizzabile& rec,
+                                    std::string& chiave);
 
 }  // namespace assets

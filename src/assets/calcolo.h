@@ -21,7 +21,7 @@ inline constexpr int64_t ALIQUOTA_MINIMA = 2;
 inline constexpr int64_t ALIQUOTA_MASSIMA = 100;
 
 // The field a refusal sends the focus back to.
-enum class CampoBene { Nessuno, Data, Aliquota };
+enum class CampoBene { Nessuno, Data, Aliquota, Descrizione };
 
 // What a refused check shows: a beep, then the message when there is one.
 struct Rifiuto {

@@ -92,8 +92,12 @@ std::string testo_cella(const Piano& piano, int riga, int colonna) {
     }
 }
 
+int ultima_riga_record(const core::RecBeneAmmortizzabile& rec) {
+    return rec.numero_rate < 0 ? 0 : rec.numero_rate >= RIGHE_PIANO_MAX ? RIGHE_PIANO_MAX - 1 : rec.numero_rate;
+}
+
 Piano piano_da_record(const core::RecBeneAmmortizzabile& rec) {
-    int ultima = rec.numero_rate < 0 ? 0 : rec.numero_rate >= RIGHE_PIANO_MAX ? RIGHE_PIANO_MAX - 1 : rec.numero_rate;
+    const int ultima = ultima_riga_record(rec);
     Piano p;
     for (std::size_t i = 0; i <= static_cast<std::size_t>(ultima); ++i) {
         RigaPiano r;

@@ -61,6 +61,8 @@ void imposta_colonna(RigaPiano& riga, int colonna, double valore);
 // "#0.00", the note as it is. Empty for a row or column outside the plan.
 std::string testo_cella(const Piano& piano, int riga, int colonna);
 
+// The index of the record's last plan row: `numero_rate`, a damaged count kept within 0-60.
+int ultima_riga_record(const core::RecBeneAmmortizzabile& rec);
 // Rows 0 to `numero_rate` of the record (a damaged count is kept within 0-60).
 Piano piano_da_record(const core::RecBeneAmmortizzabile& rec);
 // Clears the 61 slots of the record, writes the plan's rows into slots 0 onwards with their booked flags, and

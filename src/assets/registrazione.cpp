@@ -25,6 +25,17 @@ bool troppo_lungo(const std::string& testo, int massimo) {
 
 }  // namespace
 
+std::optional<Rifiuto> controlla_campi_bene(const DatiRegistrazione& d) {
+    if (troppo_lungo(core::senza_spazi(d.descrizione), LUNGHEZZA_DESCRIZIONE) ||
+        troppo_lungo(d.categoria, LUNGHEZZA_CATEGORIA) || troppo_lungo(d.classe, LUNGHEZZA_CLASSE) ||
+        troppo_lungo(d.riferimento_documento, LUNGHEZZA_DOCUMENTO) || troppo_lungo(d.note, LUNGHEZZA_NOTE))
+        return Rifiuto{};
+    auto data = core::Data::da_schermo(d.data_acquisto);
+    if (!data || data->anno < 1900 || data->anno > 2099)
+        return Rifiuto{core::MSG_DATA_NON_VALIDA, core::MSG_ATTENZIONE, "Errore", CampoBene::Data};
+    return controlla_aliquota(d.aliquota);
+}
+
 Valuta importo_da_ammortizzare(Valuta costo, Valuta importo_gia_ammortizzato) {
     return costo - (importo_gia_ammortizzato < Valuta() ? Valuta() : importo_gia_ammortizzato);
 }
@@ -35,15 +46,7 @@ std::optional<RisultatoRegistrazione> controlla_registrazione(const DatiRegistra
     const Valuta da_ammortizzare = importo_da_ammortizzare(d.costo, d.importo_gia_ammortizzato);
     if (da_ammortizzare < Valuta()) return rifiuta(MSG_IMPORTO_NEGATIVO);
     if (da_ammortizzare.zero()) return rifiuta(MSG_IMPORTO_ZERO);
-    // What the fields refuse when left, for a click that never left them.
-    if (troppo_lungo(descrizione, LUNGHEZZA_DESCRIZIONE) || troppo_lungo(d.categoria, LUNGHEZZA_CATEGORIA) ||
-        troppo_lungo(d.classe, LUNGHEZZA_CLASSE) || troppo_lungo(d.riferimento_documento, LUNGHEZZA_DOCUMENTO) ||
-        troppo_lungo(d.note, LUNGHEZZA_NOTE))
-        return rifiuta({});
-    auto data = core::Data::da_schermo(d.data_acquisto);
-    if (!data || data->anno < 1900 || data->anno > 2099)
-        return rifiuta(core::MSG_DATA_NON_VALIDA, "Errore", CampoBene::Data);
-    if (auto r = controlla_aliquota(d.aliquota)) {
+    if (auto r = controlla_campi_bene(d)) {
         RisultatoRegistrazione esito;
         esito.esito = EsitoRegistrazione::Rifiutata;
         esito.rifiuto = *r;

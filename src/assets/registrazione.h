@@ -59,6 +59,10 @@ struct RisultatoRegistrazione {
     std::string chiave;
 };
 
+// What the fields refuse when left, for a click that never left them: a text longer than its field (beep),
+// the purchase date, the rate.
+std::optional<Rifiuto> controlla_campi_bene(const DatiRegistrazione& dati);
+
 // The checks of the save in their order, then the field checks a click can bypass (lengths, date, rate).
 // Nothing when the save may go on.
 std::optional<RisultatoRegistrazione> controlla_registrazione(const DatiRegistrazione& dati);

@@ -6,6 +6,11 @@
 
 namespace postings {
 
+inline constexpr const char* MSG_NO_FORNITORE = "NON E' STATO INSERITO IL FORNITORE";
+inline constexpr const char* MSG_NO_RIFERIMENTO_NUMERO =
+    "NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (NUMERO FATTURA)";
+inline constexpr const char* MSG_NO_RIFERIMENTO_DATA = "NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (DATA FATTURA)";
+
 // An empty date field, or one still showing a mask, stands for the registration date.
 bool data_vuota(const core::Contesto& ctx, const std::string& data);
 bool solo_cifre(const std::string& s);

@@ -13,10 +13,10 @@
 #include "core/store/store.h"
 #include "core/valuta.h"
 #include "journal/movimenti.h"
+#include "postings/comuni.h"
 
 namespace postings {
 
-inline constexpr const char* MSG_NO_FORNITORE = "NON E' STATO INSERITO IL FORNITORE";
 inline constexpr const char* MSG_NO_IMPORTO_INCASSATO = "NON E' STATO INSERITO L'IMPORTO INCASSATO";
 inline constexpr const char* MSG_NO_IMPORTO_PAGATO = "NON E' STATO INSERITO L'IMPORTO PAGATO";
 inline constexpr const char* MSG_NO_CONTROPARTITA = "NON E' STATA INSERITA LA CONTROPARTITA";

@@ -31,7 +31,6 @@ constexpr int POS_CANCELLAZIONE_IV = 543;
 constexpr int POS_CANCELLAZIONE_IS = 600;
 constexpr int POS_CANCELLAZIONE_SD = 601;
 constexpr int POS_CANCELLAZIONE_ST = 602;
-constexpr int POS_RIGA_DOCUMENTO = 535;
 
 ErroreNota errore(std::string messaggio, std::string titolo, CampoNota campo, int riga = -1) {
     return ErroreNota{std::move(messaggio), MSG_ATTENZIONE, std::move(titolo), campo, riga, true};
@@ -197,11 +196,6 @@ int trova_voci(const NotaRegistrata& o, File<RecIvaVendite>& iv, File<RecIvaSosp
     return scorri_st.stato();
 }
 
-struct EntryRow {
-    std::string chiave;
-    RecRigaDocumento rec;
-};
-
 // What one save does inside its unit of work.
 struct Lavoro {
     const NotaRegistrata* originale = nullptr;  // the posting to remove first
@@ -215,13 +209,11 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
     File<RecIvaSospesa> is;
     File<RecScadenzaClienteRd> sd;
     File<RecScadenzaClienteRb> st;
-    File<RecRigaDocumento> tt;
     const bool con_is = (l.originale && l.originale->differita) || (l.nuova && l.nuova->voce_sospesa);
     if (apri_iva_vendite(ctx, iv) != STATO_OK) return esito;
     if (con_is && accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return esito;
     if (l.originale) {
-        if (apri_scadenze_clienti_rd(ctx, sd) != STATO_OK || apri_scadenze_clienti_rb(ctx, st) != STATO_OK ||
-            apri_righe_documento(ctx, tt) != STATO_OK)
+        if (apri_scadenze_clienti_rd(ctx, sd) != STATO_OK || apri_scadenze_clienti_rb(ctx, st) != STATO_OK)
             return esito;
     }
 
@@ -235,17 +227,10 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
         if (s == STATO_OK) s = prima_nota.stato();
         if (s == STATO_OK && l.originale) {
             const NotaRegistrata& o = *l.originale;
-            // The entry rows stay under the old number as a record of the note as first typed; the posting
-            // service takes them with the posting, so they are put back as they were.
-            std::vector<EntryRow> righe;
-            auto scorri_tt = tt.scorri_da(o.movimento.numero, IndiceRigaDocumento::NumeroRegistrazione);
-            for (const RecRigaDocumento& r : scorri_tt) {
-                if (r.numero_registrazione != o.movimento.numero) break;
-                righe.push_back({tt.chiave_record(), r});
-            }
-            s = scorri_tt.stato();
+            // The entry rows stay under the old number as a record of the note as first typed.
+            prima_nota.conserva_righe_documento();
             VociNota voci;
-            if (s == STATO_OK) s = trova_voci(o, iv, o.differita ? &is : nullptr, sd, st, voci);
+            s = trova_voci(o, iv, o.differita ? &is : nullptr, sd, st, voci);
             if (s == STATO_OK) {
                 switch (prima_nota.elimina(o.movimento, &segnala)) {
                     case journal::EsitoMovimento::Fatto: break;
@@ -264,11 +249,6 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
             cancella(is, voci.is, ARCHIVIO_IVA_SOSPESA, POS_CANCELLAZIONE_IS);
             cancella(sd, voci.sd, ARCHIVIO_SCADENZE_CLIENTI_RD, POS_CANCELLAZIONE_SD);
             cancella(st, voci.st, ARCHIVIO_SCADENZE_CLIENTI_RB, POS_CANCELLAZIONE_ST);
-            for (const EntryRow& r : righe) {
-                if (s != STATO_OK || cambiata) break;
-                s = tt.scrivi(r.chiave, r.rec, INSERISCI);
-                segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_RIGHE_DOCUMENTO, POS_RIGA_DOCUMENTO);
-            }
         }
         if (s == STATO_OK && !cambiata && l.nuova) {
             const Preparata& p = *l.nuova;

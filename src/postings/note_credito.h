@@ -11,14 +11,12 @@
 
 #include "core/contesto.h"
 #include "core/valuta.h"
+#include "postings/comuni.h"
 #include "journal/movimenti.h"
 #include "postings/vendite.h"
 
 namespace postings {
 
-inline constexpr const char* MSG_NO_RIFERIMENTO_NUMERO =
-    "NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (NUMERO FATTURA)";
-inline constexpr const char* MSG_NO_RIFERIMENTO_DATA = "NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (DATA FATTURA)";
 inline constexpr const char* DOMANDA_NOTA_INCASSATA =
     "La fattura risulta incassata: la revisione riaprirà scadenze e Iva sospesa. Continuare?";
 

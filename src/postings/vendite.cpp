@@ -15,6 +15,7 @@
 #include "core/store/records/piano_conti.h"
 #include "duedates/scadenze.h"
 #include "journal/movimenti.h"
+#include "postings/comuni.h"
 #include "postings/revisione_vendite.h"
 #include "vat/codici_iva.h"
 

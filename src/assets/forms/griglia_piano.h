@@ -12,6 +12,11 @@
 
 namespace assets::forms {
 
+// The caption above a plan grid: it says when the plan was typed by hand.
+inline const char* didascalia_piano(bool manuale) {
+    return manuale ? "Piano ammortamento (registrato manualmente)" : "Piano ammortamento";
+}
+
 class ModelloPiano : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -2,10 +2,9 @@
 // REGBENE, "Registrazione bene ammortizzabile": a new asset with its depreciation plan.
 #include <QWidget>
 
+#include "assets/forms/campi_bene.h"
 #include "assets/registrazione.h"
 #include "core/contesto.h"
-#include "core/forms/campi.h"
-#include "core/forms/campi_conto.h"
 
 class QCheckBox;
 class QPushButton;
@@ -14,22 +13,11 @@ namespace assets::forms {
 
 class GrigliaPiano;
 
-class REGBENE : public QWidget {
+class REGBENE : public QWidget, public CampiBene {
     Q_OBJECT
 public:
     explicit REGBENE(core::Contesto& ctx, QWidget* parent = nullptr);
 
-    core::forms::CampoTesto* Text1;
-    core::forms::CampoTesto* text2;
-    core::forms::CampoTesto* text3;
-    core::forms::CampoData* text4;
-    core::forms::CampoTesto* text5;
-    core::forms::CampoImporto* text6;
-    core::forms::CampoImporto* text7;
-    core::forms::CampoImporto* text8;
-    core::forms::CampoImporto* Text9;
-    core::forms::CampoTesto* text10;
-    QCheckBox* Check1;
     QCheckBox* Check20;
     GrigliaPiano* TDBGrid1;
     QPushButton* command1;
@@ -43,10 +31,7 @@ public:
     DatiRegistrazione dati() const;
 
 private:
-    void aggiorna_importo_da_ammortizzare();
     bool controlla_descrizione();
-    bool controlla_aliquota_campo();
-    void vai_al_campo(CampoBene campo);
     void svuota();
 
     core::Contesto& ctx_;

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 
 #include "accounts/forms/ricerca.h"
+#include "assets/beni.h"
+#include "assets/registrazione.h"
 #include "assets/ricerca.h"
 #include "core/forms/campi.h"
 
@@ -46,6 +48,35 @@ std::string apri_ricercab(core::Contesto& ctx, QWidget* parent) {
 void ricerca_beni_su(core::Contesto& ctx, QLineEdit* campo, std::function<void()> dopo) {
     campo->installEventFilter(new FiltroF5(ctx, campo, std::move(dopo)));
     core::forms::aiuto_ricerca_su(campo);
+}
+
+void controlla_bene_su(core::Contesto& ctx, QLineEdit* campo) {
+    core::forms::controlla_all_uscita(campo, [&ctx, campo] {
+        core::forms::pulisci_barra_stato();
+        if (campo->text().isEmpty() || bene_presente(ctx, campo->text().toStdString())) return true;
+        ctx.beep();
+        return false;
+    });
+}
+
+void carica_bene_su(core::Contesto& ctx, QLineEdit* campo,
+                    std::function<void(const core::RecBeneAmmortizzabile&, const std::string&)> carica) {
+    core::forms::controlla_all_uscita(campo, [&ctx, campo, carica = std::move(carica)] {
+        core::forms::pulisci_barra_stato();
+        if (campo->text().isEmpty()) return true;
+        core::RecBeneAmmortizzabile rec;
+        std::string chiave;
+        switch (carica_bene_attivo(ctx, campo->text().toStdString(), rec, chiave)) {
+            case EsitoCaricamento::NonTrovato:
+                return false;
+            case EsitoCaricamento::Dismesso:
+                return true;
+            case EsitoCaricamento::Caricato:
+                break;
+        }
+        carica(rec, chiave);
+        return true;
+    });
 }
 
 }  // namespace assets::forms

@@ -16,8 +16,6 @@
 namespace assets::forms {
 
 namespace {
-constexpr const char* DIDASCALIA = "Piano ammortamento";
-constexpr const char* DIDASCALIA_MANUALE = "Piano ammortamento (registrato manualmente)";
 
 QString importo(double v) { return QString::fromStdString(core::Valuta::da_double(v).formatta(2)); }
 }  // namespace
@@ -44,7 +42,7 @@ VISBENE::VISBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     Label200 = etichetta("Label200");
     Label300 = etichetta("Label300");
     for (QLabel* l : {Label106, Label107, Label108, Label109}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    didascalia_griglia = new QLabel(DIDASCALIA, this);
+    didascalia_griglia = new QLabel(didascalia_piano(false), this);
     TDBGrid1 = new GrigliaPiano(ctx, VarianteGriglia::Visualizzazione, this);
     TDBGrid1->modello()->imposta_stile_contabilizzate(true);
     TDBGrid1->setFocusPolicy(Qt::ClickFocus);
@@ -106,7 +104,7 @@ bool VISBENE::mostra_bene() {
     Label109->setText(QString::fromStdString(core::Valuta::da_double(rec.aliquota).formatta_semplice(2)));
     Label200->setText(rec.riduzione_primo_anno == 1 ? "Riduzione 50% primo anno" : "");
     Label110->setText(QString::fromStdString(rec.note));
-    didascalia_griglia->setText(rec.piano_manuale == 1 ? DIDASCALIA_MANUALE : DIDASCALIA);
+    didascalia_griglia->setText(didascalia_piano(rec.piano_manuale == 1));
     TDBGrid1->modello()->imposta_piano(piano_da_record(rec));
     text17->clear();
     return true;

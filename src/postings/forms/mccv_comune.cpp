@@ -21,15 +21,6 @@ namespace postings::forms {
 
 namespace {
 
-constexpr int CIFRE_INTERE = 8;
-const char* const GRIGIO = "background-color: #E0E0E0;";
-
-QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome) {
-    auto* l = new QLabel(testo, padre);
-    l->setObjectName(nome);
-    return l;
-}
-
 core::forms::CampoTesto* testo(core::Contesto& ctx, QWidget* padre, const char* nome, int lunghezza) {
     auto* t = new core::forms::CampoTesto(ctx, padre);
     t->setObjectName(nome);
@@ -67,11 +58,7 @@ ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWi
     text5->setObjectName("text5");
     text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
     text5->imposta_seleziona_contenuto();
-    text6 = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, this);
-    text6->setObjectName("text6");
-    text6->setReadOnly(true);
-    text6->setFocusPolicy(Qt::NoFocus);
-    text6->setStyleSheet(GRIGIO);
+    text6 = campo_totale(ctx_, this);
 
     core::forms::controlla_all_uscita(Text1, [this] {
         if (Text1->intatta()) Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
@@ -119,11 +106,6 @@ ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWi
     testata->addWidget(etichetta(this, "Totale:", "Label6"), 3, 4);
     testata->addWidget(text6, 3, 5);
 
-    auto* griglia = new QGridLayout;
-    griglia->addWidget(etichetta(this, "Contropartita", "Label7"), 0, 0);
-    griglia->addWidget(etichetta(this, "Imponibile", "Label8"), 0, 1);
-    griglia->addWidget(etichetta(this, "Codice iva", "Label9"), 0, 2);
-    griglia->addWidget(etichetta(this, "Importo iva", "Label10"), 0, 3);
     if (nuova) {
         setTabOrder(Text1, Text9);
         setTabOrder(Text9, text2);
@@ -137,34 +119,12 @@ ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWi
     setTabOrder(text4, text7);
     setTabOrder(text7, text8);
     setTabOrder(text8, text5);
-    QWidget* precedente = text5;
-    for (int i = 0; i < RIGHE_FATTURA; ++i) {
-        // Counter-accounts complete sub-accounts; a customer's name is accepted as typed.
-        controp[i] = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("s"), this);
-        controp[i]->setObjectName(QString("controp_%1").arg(i));
-        controp[i]->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
-        controp[i]->imposta_seleziona_contenuto(!nuova);
-        core::forms::controlla_all_uscita(controp[i], [this, i] { return controlla_contropartita(i); });
-        imponibile[i] = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, this);
-        imponibile[i]->setObjectName(QString("imponibile_%1").arg(i));
-        imponibile[i]->installEventFilter(this);
-        codiva[i] = testo(ctx_, this, "", 2);
-        codiva[i]->setObjectName(QString("codiva_%1").arg(i));
-        codiva[i]->setAlignment(Qt::AlignCenter);
-        core::forms::controlla_all_uscita(codiva[i], [this, i] { return calcola_iva_riga(i); });
-        importoiva[i] = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, this);
-        importoiva[i]->setObjectName(QString("importoiva_%1").arg(i));
-        importoiva[i]->installEventFilter(this);
-        blocca_iva(i);
-        griglia->addWidget(controp[i], i + 1, 0);
-        griglia->addWidget(imponibile[i], i + 1, 1);
-        griglia->addWidget(codiva[i], i + 1, 2);
-        griglia->addWidget(importoiva[i], i + 1, 3);
-        setTabOrder(precedente, controp[i]);
-        setTabOrder(controp[i], imponibile[i]);
-        setTabOrder(imponibile[i], codiva[i]);
-        precedente = codiva[i];
-    }
+    righe_ = new RigheIva(ctx_, this, text6, {.sempre_al_codice = true, .seleziona_contropartita = !nuova});
+    righe_->ordina_tabulazione(text5);
+    copia_righe(controp, righe_->controp);
+    copia_righe(imponibile, righe_->imponibile);
+    copia_righe(codiva, righe_->codiva);
+    copia_righe(importoiva, righe_->importoiva);
 
     Check1 = new QCheckBox("Iva ad esigibilità differita", this);
     Check1->setObjectName("Check1");
@@ -174,75 +134,9 @@ ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWi
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(testata);
-    l->addLayout(griglia);
+    l->addLayout(righe_->griglia);
     l->addLayout(piede_);
     core::forms::gestisci_tasti_modulo(this);
-}
-
-bool ModuloNotaCredito::eventFilter(QObject* o, QEvent* e) {
-    for (int i = 0; i < RIGHE_FATTURA; ++i) {
-        if (o == importoiva[i] && importoiva[i]->isReadOnly() && e->type() == QEvent::MouseButtonDblClick) {
-            sblocca_iva(i);
-            importoiva[i]->setFocus(Qt::MouseFocusReason);
-            return true;
-        }
-        // The cell commits its value on its own focus-out, after this filter: the total follows it.
-        if ((o == importoiva[i] || o == imponibile[i]) && e->type() == QEvent::FocusOut) {
-            auto* fe = static_cast<QFocusEvent*>(e);
-            if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason) continue;
-            QTimer::singleShot(0, this, [this] { ricalcola_totale(); });
-            // The VAT code is always passed after the taxable amount, so that its check computes the VAT.
-            if (o == imponibile[i]) QTimer::singleShot(0, this, [this, i] { codiva[i]->setFocus(Qt::OtherFocusReason); });
-        }
-    }
-    return QWidget::eventFilter(o, e);
-}
-
-void ModuloNotaCredito::blocca_iva(int i) {
-    importoiva[i]->setReadOnly(true);
-    importoiva[i]->setFocusPolicy(Qt::ClickFocus);
-    importoiva[i]->setStyleSheet(GRIGIO);
-}
-
-void ModuloNotaCredito::sblocca_iva(int i) {
-    importoiva[i]->setReadOnly(false);
-    importoiva[i]->setStyleSheet({});
-}
-
-void ModuloNotaCredito::ricalcola_totale() { text6->imposta_valore(postings::ricalcola_totale(nota().righe)); }
-
-bool ModuloNotaCredito::calcola_iva_riga(int i) {
-    const std::string codice = codiva[i]->text().toStdString();
-    if (codice.empty()) {
-        importoiva[i]->azzera();
-        ricalcola_totale();
-        return true;
-    }
-    auto rec = vat::cerca_codice(ctx_, codice);
-    if (!rec || rec->percentuale_indetraibile > 0) {
-        ctx_.beep();
-        return false;
-    }
-    if (rec->aliquota == 0) {
-        ctx_.messaggio(rec->descrizione, core::MSG_INFORMAZIONE, "CODICE IVA");
-        importoiva[i]->azzera();
-    } else {
-        core::Valuta iva = vat::iva_riga(imponibile[i]->valore(), rec->aliquota);
-        if (iva.zero()) importoiva[i]->azzera();
-        else importoiva[i]->imposta_valore(iva);
-    }
-    ricalcola_totale();
-    return true;
-}
-
-bool ModuloNotaCredito::controlla_contropartita(int i) {
-    core::forms::pulisci_barra_stato();
-    const std::string nome = controp[i]->text().toStdString();
-    if (nome.empty()) return true;
-    auto voce = accounts::cerca_voce(ctx_, nome);
-    if (voce && (voce->voce.tipo_conto == "s" || voce->voce.tipo_conto == "c")) return true;
-    ctx_.beep();
-    return false;
 }
 
 bool ModuloNotaCredito::controlla_intestatario() {
@@ -256,14 +150,7 @@ bool ModuloNotaCredito::controlla_intestatario() {
     }
     if (modulo_ != ModuloNota::Registrazione) return true;
     // Row 0 from the customer's last sales invoice.
-    core::RecUltimeRighe ultime;
-    if (leggi_ultime_righe(ctx_, ULTIME_FATTURA_VENDITA, voce->codice, ultime) != core::STATO_OK) return true;
-    core::RecPianoConti conto;
-    if (ultime.ultima_contropartita.empty() ||
-        ctx_.hnd_pc.leggi_uguale(ultime.ultima_contropartita, conto) != core::STATO_OK)
-        return true;
-    controp[0]->setText(QString::fromStdString(conto.descrizione));
-    codiva[0]->setText(QString::fromStdString(ultime.ultimo_codice_iva));
+    righe_->proponi_prima_riga(ULTIME_FATTURA_VENDITA, voce->codice);
     return true;
 }
 
@@ -292,15 +179,7 @@ NotaCredito ModuloNotaCredito::nota() const {
     n.cliente = text5->text().toStdString();
     n.totale = text6->valore();
     n.differita = Check1->isChecked();
-    for (int i = 0; i < RIGHE_FATTURA; ++i) {
-        RigaFattura& r = n.righe[i];
-        r.controp = controp[i]->text().toStdString();
-        r.imponibile = imponibile[i]->valore();
-        r.codiva = codiva[i]->text().toStdString();
-        r.importoiva = importoiva[i]->valore();
-        r.testo_imponibile = imponibile[i]->text().toStdString();
-        r.testo_iva = importoiva[i]->text().toStdString();
-    }
+    righe_->leggi(n.righe);
     return n;
 }
 
@@ -315,15 +194,7 @@ void ModuloNotaCredito::mostra_nota(const NotaCredito& n) {
     text5->setText(QString::fromStdString(n.cliente));
     text6->imposta_valore(n.totale);
     Check1->setChecked(n.differita);
-    for (int i = 0; i < RIGHE_FATTURA; ++i) {
-        const RigaFattura& r = n.righe[i];
-        controp[i]->setText(QString::fromStdString(r.controp));
-        if (r.testo_imponibile.empty()) imponibile[i]->azzera();
-        else imponibile[i]->imposta_valore(r.imponibile);
-        codiva[i]->setText(QString::fromStdString(r.codiva));
-        if (r.testo_iva.empty()) importoiva[i]->azzera();
-        else importoiva[i]->imposta_valore(r.importoiva);
-    }
+    righe_->mostra(n.righe);
 }
 
 QWidget* ModuloNotaCredito::campo(CampoNota c, int riga) const {
@@ -357,13 +228,7 @@ void ModuloNotaCredito::svuota() {
     text6->azzera();
     text7->clear();
     text8->svuota();
-    for (int i = 0; i < RIGHE_FATTURA; ++i) {
-        controp[i]->clear();
-        imponibile[i]->azzera();
-        codiva[i]->clear();
-        importoiva[i]->azzera();
-        blocca_iva(i);
-    }
+    righe_->svuota();
 }
 
 }  // namespace postings::forms

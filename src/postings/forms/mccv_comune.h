@@ -8,6 +8,7 @@
 #include "core/contesto.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "postings/forms/righe_iva.h"
 #include "postings/note_credito.h"
 
 class QCheckBox;
@@ -35,12 +36,10 @@ public:
     QCheckBox* Check1;
 
     // `ripristina_colore_cella`: the VAT cell of row i becomes editable.
-    void sblocca_iva(int i);
+    void sblocca_iva(int i) { righe_->sblocca_iva(i); }
 
 protected:
     ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWidget* parent);
-
-    bool eventFilter(QObject* o, QEvent* e) override;
 
     // Where the buttons and the form's own boxes go, under the rows.
     QGridLayout* piede() const { return piede_; }
@@ -55,16 +54,13 @@ protected:
     core::Contesto& ctx_;
 
 private:
-    void ricalcola_totale();
-    bool calcola_iva_riga(int i);
     bool controlla_intestatario();
-    bool controlla_contropartita(int i);
     bool controlla_numero_documento();
-    void blocca_iva(int i);
     QWidget* campo(CampoNota c, int riga) const;
 
     ModuloNota modulo_;
     QGridLayout* piede_;
+    RigheIva* righe_;
 };
 
 }  // namespace postings::forms

@@ -27,15 +27,6 @@ namespace postings::forms {
 
 namespace {
 
-constexpr int CIFRE_INTERE = 8;
-const char* const GRIGIO = "background-color: #E0E0E0;";
-
-QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome) {
-    auto* l = new QLabel(testo, padre);
-    l->setObjectName(nome);
-    return l;
-}
-
 void beep(core::Contesto& ctx) { ctx.beep(); }
 
 }  // namespace
@@ -73,11 +64,7 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
     text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("c"), this);
     text5->setObjectName("text5");
     text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
-    text6 = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, this);
-    text6->setObjectName("text6");
-    text6->setReadOnly(true);
-    text6->setFocusPolicy(Qt::NoFocus);
-    text6->setStyleSheet(GRIGIO);
+    text6 = campo_totale(ctx_, this);
 
     core::forms::controlla_all_uscita(Text1, [this] {
         if (Text1->testo() == QString::fromStdString(ctx_.maschera_data_anno) || Text1->intatta())
@@ -116,40 +103,13 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
     testata->addWidget(etichetta(this, "Totale:", "Label6"), 2, 4);
     testata->addWidget(text6, 2, 5);
 
-    auto* griglia = new QGridLayout;
-    griglia->addWidget(etichetta(this, "Contropartita", "Label7"), 0, 0);
-    griglia->addWidget(etichetta(this, "Imponibile", "Label8"), 0, 1);
-    griglia->addWidget(etichetta(this, "Codice iva", "Label9"), 0, 2);
-    griglia->addWidget(etichetta(this, "Importo iva", "Label10"), 0, 3);
-    QWidget* precedente = text5;
-    for (int i = 0; i < RIGHE_FATTURA; ++i) {
-        controp[i] = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("s"), this);
-        controp[i]->setObjectName(QString("controp_%1").arg(i));
-        controp[i]->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
-        controp[i]->imposta_seleziona_contenuto(variante_ != Variante::RevisioneDifferita);
-        core::forms::controlla_all_uscita(controp[i], [this, i] { return controlla_contropartita(i); });
-        imponibile[i] = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, this);
-        imponibile[i]->setObjectName(QString("imponibile_%1").arg(i));
-        imponibile[i]->installEventFilter(this);
-        codiva[i] = new core::forms::CampoTesto(ctx_, this);
-        codiva[i]->setObjectName(QString("codiva_%1").arg(i));
-        codiva[i]->setMaxLength(2);
-        codiva[i]->setAlignment(Qt::AlignCenter);
-        codiva[i]->imposta_seleziona_contenuto();
-        core::forms::controlla_all_uscita(codiva[i], [this, i] { return calcola_iva_riga(i); });
-        importoiva[i] = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, this);
-        importoiva[i]->setObjectName(QString("importoiva_%1").arg(i));
-        importoiva[i]->installEventFilter(this);
-        blocca_iva(i);
-        griglia->addWidget(controp[i], i + 1, 0);
-        griglia->addWidget(imponibile[i], i + 1, 1);
-        griglia->addWidget(codiva[i], i + 1, 2);
-        griglia->addWidget(importoiva[i], i + 1, 3);
-        setTabOrder(precedente, controp[i]);
-        setTabOrder(controp[i], imponibile[i]);
-        setTabOrder(imponibile[i], codiva[i]);
-        precedente = codiva[i];
-    }
+    righe_ = new RigheIva(ctx_, this, text6,
+                          {.sblocca_al_clic = true, .seleziona_contropartita = variante_ != Variante::RevisioneDifferita});
+    righe_->ordina_tabulazione(text5);
+    copia_righe(controp, righe_->controp);
+    copia_righe(imponibile, righe_->imponibile);
+    copia_righe(codiva, righe_->codiva);
+    copia_righe(importoiva, righe_->importoiva);
 
     auto casella = [this](const char* testo, const char* nome, bool spuntata) {
         auto* c = new QCheckBox(testo, this);
@@ -184,7 +144,7 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(testata);
-    l->addLayout(griglia);
+    l->addLayout(righe_->griglia);
     for (QCheckBox* c : {Check1, Check2})
         if (c) l->addWidget(c);
     auto* riga = core::forms::riga_pulsanti({});
@@ -202,75 +162,6 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
     Text1->setFocus(Qt::OtherFocusReason);
 }
 
-bool mcfv::eventFilter(QObject* o, QEvent* e) {
-    for (int i = 0; i < RIGHE_FATTURA; ++i) {
-        if (o == importoiva[i] && importoiva[i]->isReadOnly() &&
-            (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
-            sblocca_iva(i);
-            importoiva[i]->setFocus(Qt::MouseFocusReason);
-            return true;
-        }
-        // The cell commits its value on its own focus-out, after this filter: the total follows it.
-        if ((o == importoiva[i] || o == imponibile[i]) && e->type() == QEvent::FocusOut) {
-            QTimer::singleShot(0, this, [this] { ricalcola_totale(); });
-            auto* fe = static_cast<QFocusEvent*>(e);
-            if (o == imponibile[i] && (fe->reason() == Qt::TabFocusReason || fe->reason() == Qt::BacktabFocusReason ||
-                                       fe->reason() == Qt::OtherFocusReason))
-                QTimer::singleShot(0, this, [this, i] { codiva[i]->setFocus(Qt::OtherFocusReason); });
-        }
-    }
-    return QWidget::eventFilter(o, e);
-}
-
-void mcfv::blocca_iva(int i) {
-    importoiva[i]->setReadOnly(true);
-    importoiva[i]->setFocusPolicy(Qt::ClickFocus);
-    importoiva[i]->setStyleSheet(GRIGIO);
-}
-
-void mcfv::sblocca_iva(int i) {
-    importoiva[i]->setReadOnly(false);
-    importoiva[i]->setStyleSheet({});
-}
-
-void mcfv::ricalcola_totale() {
-    text6->imposta_valore(postings::ricalcola_totale(fattura().righe));
-}
-
-bool mcfv::calcola_iva_riga(int i) {
-    const std::string codice = codiva[i]->text().toStdString();
-    if (codice.empty()) {
-        importoiva[i]->azzera();
-        ricalcola_totale();
-        return true;
-    }
-    auto rec = vat::cerca_codice(ctx_, codice);
-    if (!rec || rec->percentuale_indetraibile > 0) {
-        beep(ctx_);
-        return false;
-    }
-    if (rec->aliquota == 0) {
-        ctx_.messaggio(rec->descrizione, core::MSG_INFORMAZIONE, "CODICE IVA");
-        importoiva[i]->azzera();
-    } else {
-        core::Valuta iva = vat::iva_riga(imponibile[i]->valore(), rec->aliquota);
-        if (iva.zero()) importoiva[i]->azzera();
-        else importoiva[i]->imposta_valore(iva);
-    }
-    ricalcola_totale();
-    return true;
-}
-
-bool mcfv::controlla_contropartita(int i) {
-    core::forms::pulisci_barra_stato();
-    const std::string testo = controp[i]->text().toStdString();
-    if (testo.empty()) return true;
-    auto voce = accounts::cerca_voce(ctx_, testo);
-    if (voce && (voce->voce.tipo_conto == "s" || voce->voce.tipo_conto == "c")) return true;
-    beep(ctx_);
-    return false;
-}
-
 bool mcfv::controlla_intestatario() {
     core::forms::pulisci_barra_stato();
     const std::string nome = text5->text().toStdString();
@@ -281,14 +172,7 @@ bool mcfv::controlla_intestatario() {
         return false;
     }
     if (revisione(variante_)) return true;  // the rows stay as loaded
-    core::RecUltimeRighe ultime;
-    if (leggi_ultime_righe(ctx_, ULTIME_FATTURA_VENDITA, voce->codice, ultime) != core::STATO_OK) return true;
-    core::RecPianoConti conto;
-    if (ultime.ultima_contropartita.empty() ||
-        ctx_.hnd_pc.leggi_uguale(ultime.ultima_contropartita, conto) != core::STATO_OK)
-        return true;
-    controp[0]->setText(QString::fromStdString(conto.descrizione));
-    codiva[0]->setText(QString::fromStdString(ultime.ultimo_codice_iva));
+    righe_->proponi_prima_riga(ULTIME_FATTURA_VENDITA, voce->codice);
     return true;
 }
 
@@ -315,15 +199,7 @@ FatturaVendita mcfv::fattura() const {
     f.sezione = text7->text().toStdString();
     f.differita = differita_ && differita_->isChecked();
     f.scadenze = !scadenze_ || scadenze_->isChecked();
-    for (int i = 0; i < RIGHE_FATTURA; ++i) {
-        RigaFattura& r = f.righe[i];
-        r.controp = controp[i]->text().toStdString();
-        r.imponibile = imponibile[i]->valore();
-        r.codiva = codiva[i]->text().toStdString();
-        r.importoiva = importoiva[i]->valore();
-        r.testo_imponibile = imponibile[i]->text().toStdString();
-        r.testo_iva = importoiva[i]->text().toStdString();
-    }
+    righe_->leggi(f.righe);
     return f;
 }
 
@@ -375,13 +251,7 @@ void mcfv::svuota() {
     text3->svuota();
     text5->clear();
     text6->azzera();
-    for (int i = 0; i < RIGHE_FATTURA; ++i) {
-        controp[i]->clear();
-        imponibile[i]->azzera();
-        codiva[i]->clear();
-        importoiva[i]->azzera();
-        blocca_iva(i);
-    }
+    righe_->svuota();
 }
 
 bool mcfv::elimina_movimento() {
@@ -427,15 +297,7 @@ void mcfv::mostra(const FatturaVendita& f) {
     text6->imposta_valore(f.totale);
     text7->setText(QString::fromStdString(f.sezione));
     if (differita_) differita_->setChecked(f.differita);
-    for (int i = 0; i < RIGHE_FATTURA; ++i) {
-        const RigaFattura& r = f.righe[i];
-        controp[i]->setText(QString::fromStdString(r.controp));
-        codiva[i]->setText(QString::fromStdString(r.codiva));
-        if (r.testo_imponibile.empty()) imponibile[i]->azzera();
-        else imponibile[i]->imposta_valore(r.imponibile);
-        if (r.testo_iva.empty()) importoiva[i]->azzera();
-        else importoiva[i]->imposta_valore(r.importoiva);
-    }
+    righe_->mostra(f.righe);
 }
 
 }  // namespace postings::forms

@@ -8,6 +8,7 @@
 #include "core/contesto.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "postings/forms/righe_iva.h"
 #include "postings/revisione_vendite.h"
 #include "postings/vendite.h"
 
@@ -47,27 +48,23 @@ public:
     // A revision: whether the posting was loaded (otherwise the form closes itself).
     bool caricata() const { return caricata_; }
     // `ripristina_colore_cella`: the VAT cell of row i becomes editable.
-    void sblocca_iva(int i);
+    void sblocca_iva(int i) { righe_->sblocca_iva(i); }
 
 protected:
     mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char* titolo, QWidget* parent);
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void carica_revisione();
     void mostra(const FatturaVendita& f);
     FatturaVendita fattura() const;
-    void ricalcola_totale();
-    bool calcola_iva_riga(int i);
     bool controlla_intestatario();
-    bool controlla_contropartita(int i);
     bool controlla_numero_documento();
-    void blocca_iva(int i);
     void svuota();
     QWidget* campo(Campo c, int riga) const;
 
     core::Contesto& ctx_;
     Variante variante_;
+    RigheIva* righe_ = nullptr;
     QCheckBox* differita_ = nullptr;  // the deferred-VAT box, where the form has one
     QCheckBox* scadenze_ = nullptr;   // the revisions' due-date box
     FatturaRegistrata originale_;

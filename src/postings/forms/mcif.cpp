@@ -17,6 +17,7 @@
 #include "core/messaggi.h"
 #include "journal/movimento_generico.h"
 #include "postings/forms/mcif_comune.h"
+#include "postings/forms/righe_iva.h"
 
 namespace postings::forms {
 

@@ -13,6 +13,7 @@
 #include "core/controlli.h"
 #include "core/messaggi.h"
 #include "core/print/avvisi_stampa.h"
+#include "postings/forms/righe_iva.h"
 
 namespace postings::forms {
 
@@ -38,11 +39,6 @@ private:
 
 void senza_segno(core::Contesto& ctx, QWidget* campo) { campo->installEventFilter(new FiltroSegno(ctx, campo)); }
 
-QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome) {
-    auto* l = new QLabel(testo, padre);
-    l->setObjectName(nome);
-    return l;
-}
 
 TestataIncasso crea_testata(core::Contesto& ctx, const Lato& lato, QWidget* form) {
     TestataIncasso t;

@@ -43,8 +43,6 @@ QGridLayout* griglia_testata(const TestataIncasso& t, const Lato& lato, QWidget*
 // The list of the party's open items, in a fixed-pitch font so that its columns line up.
 QListWidget* lista_partite(QWidget* form);
 
-QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome);
-
 // The chart code of the party named `nome` when the side accepts its kind; a beep otherwise.
 std::optional<std::string> parte_accettata(core::Contesto& ctx, const Lato& lato, const QString& nome);
 

@@ -11,6 +11,7 @@
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
 #include "postings/forms/mcif_comune.h"
+#include "postings/forms/righe_iva.h"
 
 namespace postings::forms {
 

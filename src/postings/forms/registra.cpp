@@ -8,6 +8,8 @@
 #include "postings/forms/mcfv52.h"
 #include "postings/forms/mcif.h"
 #include "postings/forms/mcifac.h"
+#include "postings/forms/mcfa.h"
+#include "postings/forms/mcca.h"
 
 namespace postings::forms {
 
@@ -24,6 +26,8 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("MCPF2", [](core::Contesto& c) -> QWidget* { return new MCPF2(c); });
     r.registra("MCIFAC", [](core::Contesto& c) -> QWidget* { return new MCIFAC(c); });
     r.registra("MCPFAC", [](core::Contesto& c) -> QWidget* { return new MCPFAC(c); });
+    r.registra("MCFA", [](core::Contesto& c) -> QWidget* { return new MCFA(c); });
+    r.registra("mcca", [](core::Contesto& c) -> QWidget* { return new mcca(c); });
 }
 
 }  // namespace postings::forms

@@ -1,0 +1,71 @@
+#include "assets/riepilogo.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "assets/ammortamento.h"
+#include "assets/beni.h"
+#include "assets/piano.h"
+#include "core/store/tracciato.h"
+#include "core/valuta.h"
+
+namespace assets {
+
+using core::Valuta;
+
+std::vector<std::string> calcola_riepilogo(core::Contesto& ctx, const OpzioniRiepilogo& o) {
+    struct Gruppo {
+        std::string nome;
+        Valuta importo;
+    };
+    std::vector<Gruppo> gruppi;
+    std::unordered_map<std::string, std::size_t> posizione;  // upper-cased name -> group
+    Valuta totale;
+    {
+        ArchivioBeni ba(ctx);
+        if (ba.stato() == core::STATO_OK) {
+            for (const auto& rec : ba.scorri()) {
+                const int ultima = ultima_riga_record(rec);
+                for (int i = 0; i <= ultima; ++i) {
+                    const auto k = static_cast<std::size_t>(i);
+                    if (rec.anno_rata[k] != o.anno || (o.solo_contabilizzate && rec.rata_contabilizzata[k] != 1))
+                        continue;
+                    const Valuta quota = Valuta::da_double(rec.quota_totale[k]);
+                    totale += quota;
+                    if (o.raggruppamento == RaggruppamentoRiepilogo::Generale) continue;
+                    const std::string& nome =
+                        o.raggruppamento == RaggruppamentoRiepilogo::Categoria ? rec.categoria : rec.classe;
+                    auto [it, nuovo] = posizione.try_emplace(core::maiuscolo(nome), gruppi.size());
+                    if (nuovo) gruppi.push_back({nome, Valuta()});
+                    gruppi[it->second].importo += quota;
+                }
+            }
+        }
+    }
+    std::vector<std::string> righe;
+    if (o.raggruppamento == RaggruppamentoRiepilogo::Generale) {
+        righe.push_back(riga_importo(ETICHETTA_TOTALE_GENERALE, totale));
+        return righe;
+    }
+    for (const Gruppo& g : gruppi) righe.push_back(riga_importo(g.nome, g.importo));
+    righe.push_back(std::string(LARGHEZZA_ETICHETTA_RIGA, ' ') + std::string(LARGHEZZA_IMPORTO_RIGA, '-'));
+    righe.push_back(riga_importo(ETICHETTA_TOTALE_GRUPPI, totale));
+    return righe;
+}
+
+void stampa_riepilogo(core::Contesto& ctx, core::ControlloStampa& vsp, int anno,
+                      const std::vector<std::string>& righe) {
+    vsp.margine_sinistro(ctx.margine_sinistro);
+    vsp.margine_superiore(ctx.margine_superiore);
+    vsp.orientamento(ctx.rec_param_lettura.orientamento);
+    vsp.anteprima(false);
+    vsp.inizia_documento();
+    vsp.carattere(ctx.carattere_stampa_corrente);
+    vsp.dimensione_carattere(ctx.dimensione_carattere_stampa);
+    vsp.stampa_riga("Ammortamento anno: " + std::to_string(anno));
+    vsp.stampa_riga("");
+    for (const auto& r : righe) vsp.stampa_riga(r);
+    vsp.fine_documento();
+}
+
+}  // namespace assets

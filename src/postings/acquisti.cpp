@@ -1,0 +1,480 @@
+#include "postings/acquisti.h"
+
+#include <algorithm>
+#include <map>
+
+#include "accounts/iva_sospesa.h"
+#include "accounts/voci.h"
+#include "core/contatori.h"
+#include "core/controlli.h"
+#include "core/data.h"
+#include "core/descrizioni.h"
+#include "core/errori.h"
+#include "core/messaggi.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/piano_conti.h"
+#include "core/store/tracciato.h"
+#include "core/testo.h"
+#include "duedates/scadenze.h"
+#include "journal/movimenti.h"
+#include "postings/comuni.h"
+#include "vat/codici_iva.h"
+
+namespace postings {
+
+using namespace core;
+
+namespace {
+
+// Report positions of the two saves: invoice, credit note.
+struct Posizioni {
+    journal::PosizioniErrore giornale;
+    int lettura_ia, scrittura_ia, riga_ia, contatore_protocollo;
+};
+const Posizioni POS_FATTURA{{252, 254, 256, 269, 270, 271, 463}, 267, 268, 268, 273};
+const Posizioni POS_NOTA{{321, 322, 324, 338, 339, 340, 463}, 335, 336, 337, 342};
+constexpr int POS_LETTURA_ISF = 244;
+constexpr int POS_SCRITTURA_ISF = 245;
+constexpr int POS_SCRITTURA_IF = 8246;
+constexpr int ARCHIVIO_IA = 6;
+constexpr int ARCHIVIO_IF = 53;
+constexpr int16_t IVA_DIFFERITA_DOCUMENTO = 2;
+constexpr long PROTOCOLLO_MASSIMO = 99999;
+constexpr int LARGHEZZA_RIFERIMENTO = 39;
+// The parameter that posts non-deductible VAT on the rows' own accounts.
+constexpr const char* FLAG_SI = "s";
+
+long valore_protocollo(const std::string& s) {
+    if (s.empty() || s.size() > CIFRE_PROTOCOLLO || !solo_cifre(s)) return -1;
+    return std::stol(s);
+}
+
+bool tipo_fornitore(const RecPianoConti& v) { return v.tipo_conto == "f" || v.tipo_conto == "ag"; }
+
+ErroreAcquisto errore(std::string messaggio, std::string titolo, CampoAcquisto campo, int riga = -1) {
+    return ErroreAcquisto{std::move(messaggio), MSG_ATTENZIONE, std::move(titolo), campo, riga, true};
+}
+ErroreAcquisto solo_beep(CampoAcquisto campo, int riga = -1) { return errore({}, {}, campo, riga); }
+// The user said No to a question: the beep came with it.
+ErroreAcquisto rinuncia(CampoAcquisto campo) {
+    ErroreAcquisto e = errore({}, {}, campo);
+    e.beep = false;
+    return e;
+}
+
+// Whether an invoice of the supplier with this date and number is already in the journal.
+bool fattura_registrata(Contesto& ctx, const std::string& riferimento) {
+    File<RecMovContabile> mc;
+    if (apri_mov_contabili(ctx, mc) != STATO_OK) return false;
+    const std::string piega = piega_indice(riferimento, LARGHEZZA_RIFERIMENTO);
+    for (const RecMovContabile& r : mc.scorri_da(riferimento, IndiceMovContabile::RiferimentoPartita)) {
+        if (piega_indice(r.riferimento_partita, LARGHEZZA_RIFERIMENTO) != piega) break;
+        if (r.tipo_documento == journal::CAUSALE_FATTURA_ACQUISTO) return true;
+    }
+    return false;
+}
+
+// The first protocol after `protocollo` that the section has not used; 0 when none fits five digits.
+long protocollo_libero(Contesto& ctx, const std::string& sezione, long protocollo) {
+    while (++protocollo <= PROTOCOLLO_MASSIMO)
+        if (!protocollo_registrato(ctx, sezione, std::to_string(protocollo))) return protocollo;
+    return 0;
+}
+
+struct Preparata {
+    bool nota = false;
+    std::string fornitore_codice;
+    bool fornitore_con_condizioni = false;
+    std::map<std::string, RecCodiceIva> codici;
+    std::map<std::string, std::string> conti;  // counter-account name -> code
+};
+
+bool indetraibile(const RecCodiceIva& c) { return c.percentuale_indetraibile > 0; }
+
+// The supplier, every counter-account and every VAT code resolved before anything is written.
+std::optional<ErroreAcquisto> prepara(Contesto& ctx, const DocumentoAcquisto& d, Preparata& p) {
+    p.nota = d.tipo == TipoAcquisto::NotaCredito;
+    auto fornitore = accounts::cerca_voce(ctx, d.fornitore);
+    if (!fornitore || !tipo_fornitore(fornitore->voce)) return solo_beep(CampoAcquisto::fornitore);
+    p.fornitore_codice = fornitore->codice;
+    p.fornitore_con_condizioni = !fornitore->voce.condizione_pagamento.empty();
+    for (std::size_t i = 0; i < d.righe.size(); ++i) {
+        const RigaFattura& r = d.righe[i];
+        const int riga = static_cast<int>(i);
+        if (!r.controp.empty() && !p.conti.count(r.controp)) {
+            auto voce = accounts::cerca_voce(ctx, r.controp);
+            if (!voce) return errore(messaggio_sottoconto_mancante(r.controp), "", CampoAcquisto::controp, riga);
+            const std::string& t = voce->voce.tipo_conto;
+            if (t != "s" && t != "f" && t != "ag") return solo_beep(CampoAcquisto::controp, riga);
+            p.conti[r.controp] = voce->codice;
+        }
+        if (!r.codiva.empty() && !p.codici.count(r.codiva)) {
+            auto codice = vat::cerca_codice(ctx, r.codiva);
+            if (!codice) return solo_beep(CampoAcquisto::codiva, riga);
+            p.codici[r.codiva] = *codice;
+        }
+    }
+    return std::nullopt;
+}
+
+// The journal lines and entry rows: an invoice credits the supplier and debits costs and VAT, a credit note
+// the other way round; a negative sum goes to the other side.
+journal::Movimento movimento(Contesto& ctx, const DocumentoAcquisto& d, const Preparata& p) {
+    const std::string data_documento = data_a_chiave(d.data_documento);
+    const int16_t flag = d.differita ? IVA_DIFFERITA_DOCUMENTO : 0;
+    auto riga = [&](const std::string& conto, Valuta importo, const std::string& descrizione) {
+        journal::RigaMovimento r;
+        r.codice_conto = conto;
+        // Costs and VAT: debit on an invoice, credit on a credit note.
+        if ((importo > Valuta{}) != p.nota) r.dare = importo.assoluto();
+        else r.avere = importo.assoluto();
+        r.descrizione = descrizione;
+        r.numero_documento = d.numero;
+        r.data_documento = data_documento;
+        r.numero_protocollo = numero_zeri(d.protocollo, CIFRE_PROTOCOLLO);
+        r.registro_iva = d.sezione;
+        r.iva_differita = flag;
+        return r;
+    };
+    journal::Movimento m;
+    m.data_registrazione = data_a_chiave(d.data_registrazione);
+    m.tipo_documento = p.nota ? journal::CAUSALE_NOTA_CREDITO_FORNITORE : journal::CAUSALE_FATTURA_ACQUISTO;
+
+    // The supplier's line carries the total as typed, signed.
+    journal::RigaMovimento fornitore = riga(p.fornitore_codice, {}, d.descrizione);
+    fornitore.dare = fornitore.avere = Valuta{};
+    if (p.nota) {
+        fornitore.dare = d.totale;
+        // It meets the credited invoice's own supplier line.
+        fornitore.riferimento_partita = p.fornitore_codice + data_a_chiave(d.riferimento_data) + d.riferimento_numero;
+    } else {
+        fornitore.avere = d.totale;
+    }
+    m.righe.push_back(fornitore);
+
+    for (const Somma& s : somma_per_contropartita(d.righe))
+        if (!s.imponibile.zero()) m.righe.push_back(riga(p.conti.at(s.testo), s.imponibile, d.descrizione));
+
+    Valuta detraibile, non_detraibile;
+    for (const RigaFattura& r : d.righe) {
+        if (r.codiva.empty()) continue;
+        (indetraibile(p.codici.at(r.codiva)) ? non_detraibile : detraibile) += r.importoiva;
+    }
+    if (!detraibile.zero())
+        m.righe.push_back(riga(d.differita ? CONTO_IVA_DETRAIBILITA_DIFFERITA : CONTO_IVA_ACQUISTI, detraibile,
+                               d.descrizione));
+    if (!non_detraibile.zero()) {
+        if (ctx.rec_param_lettura.costo_iva_indetraibile != FLAG_SI) {
+            m.righe.push_back(riga(CONTO_IVA_INDETRAIBILE, non_detraibile, d.descrizione));
+        } else {
+            // One line per row on the row's own account, never merged.
+            for (const RigaFattura& r : d.righe)
+                if (!r.importoiva.zero() && indetraibile(p.codici.at(r.codiva)))
+                    m.righe.push_back(riga(p.conti.at(r.controp), r.importoiva, d.descrizione + SUFFISSO_IVA_INDETRAIBILE));
+        }
+    }
+    for (const RigaFattura& r : d.righe)
+        if (!r.controp.empty()) m.righe_documento.push_back({r.controp, r.testo_imponibile, r.codiva, r.testo_iva});
+    return m;
+}
+
+// One register line per VAT code whose taxable sum is not 0; negated on credit notes.
+std::vector<RecIvaAcquisti> righe_registro(const DocumentoAcquisto& d, const Preparata& p) {
+    std::vector<RecIvaAcquisti> v;
+    const std::string protocollo = numero_zeri(d.protocollo, CIFRE_PROTOCOLLO);
+    for (const Somma& s : somma_per_codice_iva(d.righe)) {
+        if (s.imponibile.zero()) continue;
+        const RecCodiceIva& codice = p.codici.at(s.testo);
+        RecIvaAcquisti r;
+        r.mese = d.data_registrazione.substr(3, 2);
+        r.numero_protocollo = protocollo;
+        r.numero_documento = d.numero;
+        r.data_documento = d.data_documento;
+        r.codice_fornitore = p.fornitore_codice;
+        r.imponibile = (p.nota ? -s.imponibile : s.imponibile).in_double();
+        r.codice_iva = s.testo;
+        r.aliquota = vat::testo_aliquota(codice.aliquota);
+        r.imposta = (p.nota ? -s.imposta : s.imposta).in_double();
+        r.chiave_registro_protocollo = chiave_registro_protocollo(d.sezione, d.protocollo);
+        r.registro = registro_riga(d.sezione, d.differita && !indetraibile(codice), s.imposta);
+        r.data_registrazione = d.data_registrazione;
+        if (p.nota) r.campo_riservato = d.riferimento_data.substr(6, 4);
+        v.push_back(r);
+    }
+    return v;
+}
+
+RecIvaSospesa voce_sospesa(const DocumentoAcquisto& d, const Preparata& p, const QuotaSospesa& q) {
+    RecIvaSospesa r;
+    const std::string data = data_a_chiave(d.data_documento);
+    r.chiave_documento = d.sezione + d.numero + data;
+    r.numero_documento = d.numero;
+    r.data_documento = data;
+    r.registro = d.sezione;
+    r.codice_conto = p.fornitore_codice;
+    r.imponibile = q.imponibile.in_double();
+    r.imposta = q.imposta.in_double();
+    r.totale_documento = q.totale.in_double();
+    r.numero_protocollo = numero_zeri(d.protocollo, CIFRE_PROTOCOLLO);
+    r.data_registrazione = data_a_chiave(d.data_registrazione);
+    return r;
+}
+
+// The deferred items: rows with VAT of a deductible code; an invoice split over this save's own instalments,
+// a credit note always whole and negated.
+std::vector<QuotaSospesa> quote_documento(const DocumentoAcquisto& d, const Preparata& p,
+                                          const std::vector<Valuta>& rate) {
+    Valuta imponibile, imposta;
+    for (const RigaFattura& r : d.righe) {
+        if (r.importoiva.zero() || indetraibile(p.codici.at(r.codiva))) continue;
+        imponibile += r.imponibile;
+        imposta += r.importoiva;
+    }
+    if (p.nota) return quote_sospese(-imponibile, -imposta, -d.totale, {});
+    return quote_sospese(imponibile, imposta, d.totale, rate);
+}
+
+}  // namespace
+
+std::string contatore_protocollo(const std::string& sezione) { return PREFISSO_CONTATORE_PROTOCOLLO + sezione; }
+
+std::string chiave_registro_protocollo(const std::string& sezione, const std::string& protocollo) {
+    return sezione + numero_zeri(protocollo, CIFRE_PROTOCOLLO);
+}
+
+bool protocollo_registrato(Contesto& ctx, const std::string& sezione, const std::string& protocollo) {
+    File<RecIvaAcquisti> ia;
+    if (apri_iva_acquisti(ctx, ia) != STATO_OK) return false;
+    RecIvaAcquisti r;
+    return ia.leggi_uguale(chiave_registro_protocollo(sezione, protocollo), r,
+                           IndiceIvaAcquisti::ChiaveRegistroProtocollo) == STATO_OK;
+}
+
+std::optional<int32_t> ultimo_protocollo(Contesto& ctx, const std::string& sezione, int posizione) {
+    RecContatore c;
+    int s = ctx.hnd_pr.leggi_uguale(contatore_protocollo(sezione), c);
+    errore_archivio(ctx, s, 5, 4, posizione);
+    if (s != STATO_OK) return std::nullopt;
+    return c.valore;
+}
+
+bool aggiorna_condizione_fornitore(Contesto& ctx, const std::string& nome, const std::string& condizione) {
+    int s = STATO_OK;
+    {
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        s = unita.stato();
+        // Read again inside the unit: the running totals another PC posted meanwhile stay as they are.
+        auto voce = s == STATO_OK ? accounts::cerca_voce(ctx, nome) : std::nullopt;
+        if (!voce || !tipo_fornitore(voce->voce)) return false;
+        voce->voce.condizione_pagamento = condizione;
+        s = ctx.hnd_pc.scrivi(voce->codice, voce->voce, AGGIORNA);
+        if (s == STATO_OK) s = unita.conferma();
+    }
+    return s == STATO_OK;
+}
+
+// ---- Checks ----
+
+std::optional<ErroreAcquisto> controlla_acquisto(Contesto& ctx, DocumentoAcquisto& d) {
+    using C = CampoAcquisto;
+    const bool nota = d.tipo == TipoAcquisto::NotaCredito;
+    if (data_vuota(ctx, d.data_documento)) d.data_documento = d.data_registrazione;
+    auto registrazione = Data::da_schermo(d.data_registrazione);
+    if (!registrazione || std::to_string(registrazione->anno) != ctx.anno_lavoro)
+        return errore(MSG_DATA_NON_VALIDA, "Errore", C::Text1);
+    auto documento = Data::da_schermo(d.data_documento);
+    if (!documento || documento->anno < 1900 || documento->anno > 2099)
+        return errore(MSG_DATA_NON_VALIDA, "Errore", C::data_documento);
+    if (*registrazione < *documento) return errore(MSG_DATA_PRECEDENTE, "", C::Nessuno);
+    if (!sezione_valida(d.sezione)) {
+        // The credit note stops without a word; the invoice's section field beeps.
+        if (!nota) return solo_beep(C::sezione);
+        return rinuncia(C::Nessuno);
+    }
+    if (d.fornitore.empty()) return errore(MSG_NO_FORNITORE, "Errore", C::fornitore);
+    auto fornitore = accounts::cerca_voce(ctx, d.fornitore);
+    if (!fornitore || !tipo_fornitore(fornitore->voce)) return solo_beep(C::fornitore);
+    if (nota && d.numero.empty()) return errore(MSG_NO_NUMERO, "Errore", C::numero);
+    if (lunghezza_utf8(d.numero) > LUNGHEZZA_NUMERO_DOCUMENTO) return solo_beep(C::numero);
+
+    auto protocollo = [&]() -> std::optional<ErroreAcquisto> {
+        long n = valore_protocollo(d.protocollo);
+        if (n < 0 && !d.protocollo.empty()) return solo_beep(C::protocollo);
+        if (n <= 0) return errore(MSG_NO_PROTOCOLLO, "Errore", C::protocollo);
+        return std::nullopt;
+    };
+    auto totale = [&]() -> std::optional<ErroreAcquisto> {
+        if (d.totale.zero()) return errore(MSG_NO_IMPORTO, "Errore", C::totale);
+        return std::nullopt;
+    };
+    if (nota) {
+        if (auto e = totale()) return e;
+        if (auto e = protocollo()) return e;
+        if (d.riferimento_numero.empty()) return errore(MSG_NO_RIFERIMENTO_NUMERO, "Errore", C::riferimento_numero);
+        if (lunghezza_utf8(d.riferimento_numero) > LUNGHEZZA_NUMERO_DOCUMENTO) return solo_beep(C::riferimento_numero);
+        if (data_vuota(ctx, d.riferimento_data))
+            return errore(MSG_NO_RIFERIMENTO_DATA, "Errore", C::riferimento_data);
+        auto riferimento = Data::da_schermo(d.riferimento_data);
+        if (!riferimento || riferimento->anno < 1900 || riferimento->anno > 2099)
+            return errore(MSG_DATA_NON_VALIDA, "Errore", C::riferimento_data);
+    } else {
+        if (auto e = protocollo()) return e;
+        if (auto e = totale()) return e;
+    }
+    Valuta differenza = (d.totale - ricalcola_totale(d.righe)).assoluto().arrotonda_centesimo();
+    if (!differenza.zero()) return errore(differenza.formatta_semplice(), TITOLO_SBILANCIO, C::Nessuno);
+    for (std::size_t i = 0; i < d.righe.size(); ++i) {
+        const RigaFattura& r = d.righe[i];
+        const int riga = static_cast<int>(i);
+        if (!r.controp.empty() && r.imponibile.zero())
+            return errore(MSG_CONTROPARTITA_SENZA_IMPONIBILE, "Errore", C::imponibile, riga);
+        if (r.controp.empty() && !r.imponibile.zero())
+            return errore(MSG_IMPONIBILE_SENZA_CONTROPARTITA, "Errore", C::controp, riga);
+        if (!r.imponibile.zero() && r.codiva.empty())
+            return errore(MSG_IMPONIBILE_SENZA_CODICE, "Errore", C::codiva, riga);
+        if (!r.importoiva.zero() && r.controp.empty())
+            return errore(MSG_IVA_SENZA_CONTROPARTITA, "Errore", C::controp, riga);
+        if (!r.importoiva.zero() && r.codiva.empty())
+            return errore(MSG_IVA_SENZA_CODICE, "Errore", C::codiva, riga);
+    }
+    Preparata p;
+    return prepara(ctx, d, p);
+}
+
+// ---- The save ----
+
+RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d) {
+    RisultatoAcquisto esito{EsitoAcquisto::Rifiutato, {}, {}};
+    if ((esito.errore = controlla_acquisto(ctx, d))) return esito;
+    Preparata p;
+    if ((esito.errore = prepara(ctx, d, p))) return esito;
+    const Posizioni& pos = p.nota ? POS_NOTA : POS_FATTURA;
+
+    if (!p.nota && fattura_registrata(ctx, p.fornitore_codice + data_a_chiave(d.data_documento) + d.numero)) {
+        ctx.beep();
+        if (ctx.messaggio(MSG_DOCUMENTO_REGISTRATO, MSG_DOMANDA_NO, "") != RISPOSTA_SI) {
+            esito.errore = rinuncia(CampoAcquisto::Nessuno);
+            return esito;
+        }
+    }
+
+    File<RecIvaAcquisti> ia;
+    File<RecIvaSospesa> sospese;
+    File<RecUltimeRighe> nx;
+    esito.esito = EsitoAcquisto::Fallito;
+    if (apri_iva_acquisti(ctx, ia) != STATO_OK) return esito;
+    // Creating "if" seeds "isf" and the chart entry 00026, which the journal lines then find.
+    if (d.differita && accounts::apri_iva_sospesa_fornitori(ctx, sospese) != STATO_OK) return esito;
+    if (!p.nota && apri_ultime_righe(ctx, nx) != STATO_OK) return esito;
+
+    Segnalazioni segnala;
+    int s = STATO_OK;
+    for (;;) {
+        if (protocollo_registrato(ctx, d.sezione, d.protocollo)) {
+            ctx.beep();
+            if (ctx.messaggio(MSG_PROTOCOLLO_OCCUPATO, MSG_DOMANDA, "") != RISPOSTA_SI) {
+                esito.esito = EsitoAcquisto::Rifiutato;
+                esito.errore = rinuncia(CampoAcquisto::protocollo);
+                return esito;
+            }
+            long libero = protocollo_libero(ctx, d.sezione, valore_protocollo(d.protocollo));
+            if (libero == 0) {
+                esito.esito = EsitoAcquisto::Rifiutato;
+                esito.errore = errore(MSG_PROTOCOLLI_ESAURITI, "Errore", CampoAcquisto::protocollo);
+                return esito;
+            }
+            d.protocollo = std::to_string(libero);
+        }
+        const journal::Movimento m = movimento(ctx, d, p);
+        bool preso_nel_frattempo = false;
+        {
+            UnitaDiLavoro unita(ctx.hnd_pr);
+            s = unita.stato();
+            // Another PC may have taken the protocol since it was looked at: asked again once the unit is gone.
+            if (s == STATO_OK) {
+                RecIvaAcquisti r;
+                preso_nel_frattempo = ia.leggi_uguale(chiave_registro_protocollo(d.sezione, d.protocollo), r,
+                                                      IndiceIvaAcquisti::ChiaveRegistroProtocollo) == STATO_OK;
+            }
+            if (s == STATO_OK && !preso_nel_frattempo) {
+                journal::PrimaNota prima_nota(ctx);
+                prima_nota.imposta_posizioni(pos.giornale);
+                s = prima_nota.stato();
+                if (s == STATO_OK) s = prima_nota.registra(m, esito.numero, &segnala);
+            }
+            if (preso_nel_frattempo) continue;
+            for (const RecIvaAcquisti& r : righe_registro(d, p)) {
+                if (s != STATO_OK) break;
+                int32_t n = 0;
+                s = inserisci_numerato(ctx, ctx.hnd_pr, ia, "ia", FormatoChiave::Spazio, r, pos.lettura_ia,
+                                       pos.scrittura_ia, n);
+                segnala.errore_archivio(s, 4, ARCHIVIO_IA, pos.riga_ia);
+            }
+            // The section counter as it stands now, raised only by a greater protocol.
+            if (s == STATO_OK) {
+                const std::string chiave = contatore_protocollo(d.sezione);
+                RecContatore c;
+                int letto = ctx.hnd_pr.leggi_uguale(chiave, c);
+                if (letto == STATO_NON_TROVATO) c = RecContatore{};
+                else if (letto != STATO_OK) s = letto;
+                segnala.errore_archivio(s, 5, 4, pos.contatore_protocollo);
+                const long protocollo = valore_protocollo(d.protocollo);
+                if (s == STATO_OK && protocollo > c.valore) {
+                    c.valore = static_cast<int32_t>(protocollo);
+                    s = ctx.hnd_pr.scrivi(chiave, c, SCRIVI);
+                    segnala.errore_archivio(s, 4, 4, pos.contatore_protocollo);
+                }
+            }
+            std::vector<Valuta> rate;
+            const bool con_scadenze = p.nota ? p.fornitore_con_condizioni : d.con_pagamento;
+            if (s == STATO_OK && con_scadenze) {
+                ctx.scadenze_generate.fill(0);
+                duedates::EsitoScadenze scadenze;
+                const Valuta importo = p.nota ? -d.totale : d.totale;
+                s = duedates::genera_scadenze(ctx, ctx.hnd_pc, ctx.hnd_pr, d.fornitore, importo.in_double(), d.numero,
+                                              data_a_chiave(d.data_documento), &scadenze, &segnala);
+                // Only instalments computed here split the items.
+                int k = scadenze.condizione.tipo_pagamento.empty()
+                            ? 0
+                            : std::min<int>(scadenze.condizione.numero_rate, RATE_MASSIME);
+                for (int i = 1; i <= k; ++i) rate.push_back(Valuta::da_double(ctx.scadenze_generate[i]));
+            }
+            if (s == STATO_OK && d.differita) {
+                for (const QuotaSospesa& q : quote_documento(d, p, rate)) {
+                    int32_t n = 0;
+                    s = inserisci_numerato(ctx, ctx.hnd_pr, sospese, CHIAVE_CONTATORE_ISF, FormatoChiave::Zeri8,
+                                           voce_sospesa(d, p, q), POS_LETTURA_ISF, POS_SCRITTURA_ISF, n);
+                    segnala.errore_archivio(s, 4, ARCHIVIO_IF, POS_SCRITTURA_IF);
+                    if (s != STATO_OK) break;
+                }
+            }
+            if (s == STATO_OK && !p.nota) {
+                const std::string chiave = chiave_ultime_righe(ULTIME_FATTURA_ACQUISTO, p.fornitore_codice);
+                RecUltimeRighe u;
+                const bool esiste = nx.leggi_uguale(chiave, u) == STATO_OK;  // the fields not set here stay
+                const RigaFattura& prima = d.righe.front();
+                const std::string conto = prima.controp.empty() ? std::string{} : p.conti.at(prima.controp);
+                if (!esiste || u.ultima_contropartita != conto || u.ultimo_codice_iva != prima.codiva) {
+                    u.ultima_contropartita = conto;
+                    u.ultimo_codice_iva = prima.codiva;
+                    s = nx.scrivi(chiave, u, SCRIVI);
+                }
+            }
+            if (s == STATO_OK) s = unita.conferma();
+        }
+        break;
+    }
+    segnala.mostra(ctx);
+    if (s != STATO_OK) {
+        esito.numero.clear();
+        return esito;
+    }
+    if (!descrizione_memorizzata(ctx, d.descrizione)) memorizza_descrizione(ctx, d.descrizione);
+    ctx.chiave_immagine = static_cast<double>(valore_protocollo(d.protocollo));
+    ctx.protocollo_immagine = static_cast<int16_t>(d.sezione[0] - '0');
+    ctx.tipo_documento_immagine = 1;
+    esito.esito = EsitoAcquisto::Registrato;
+    return esito;
+}
+
+}  // namespace postings

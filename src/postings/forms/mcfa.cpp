@@ -1,0 +1,301 @@
+#include "postings/forms/mcfa.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "accounts/forms/campi.h"
+#include "accounts/parti.h"
+#include "core/controlli.h"
+#include "core/forms/principale.h"
+#include "core/forms/pulsanti.h"
+#include "core/messaggi.h"
+#include "core/print/avvisi_stampa.h"
+#include "core/store/records/piano_conti.h"
+#include "core/store/store.h"
+
+namespace postings::forms {
+
+namespace {
+
+constexpr int CIFRE_INTERE = 8;
+// Report positions of the protocol proposal.
+constexpr int POS_PROPOSTA_FATTURA = 274;
+constexpr int POS_PROPOSTA_NOTA = 343;
+
+}  // namespace
+
+// ---- What the purchase forms share ----
+
+ModuloAcquisto::ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int n_righe, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), tipo_(tipo) {
+    Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
+    Text1->setObjectName("Text1");
+    text2 = new core::forms::CampoTesto(ctx_, this);
+    text2->setObjectName("text2");
+    text2->setMaxLength(LUNGHEZZA_NUMERO_DOCUMENTO);
+    text2->imposta_seleziona_contenuto();
+    text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
+    text3->setObjectName("text3");
+    text3->imposta_prepara(true);
+    text3->svuota();
+    text4 = new core::forms::CampoTesto(ctx_, this);
+    text4->setObjectName("text4");
+    text4->setMaxLength(25);
+    text4->imposta_seleziona_contenuto();
+    text4->imposta_completamento_descrizione();
+    text7 = new core::forms::CampoTesto(ctx_, this);
+    text7->setObjectName("text7");
+    text7->setMaxLength(CIFRE_PROTOCOLLO);
+    text7->imposta_solo_cifre('0');
+    text7->imposta_all_ingresso([this] { proponi_protocollo(); });
+    text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("f"), this);
+    text5->setObjectName("text5");
+    text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
+    text6 = campo_totale(ctx_, this);
+    righe = new RigheIva(ctx_, this, text6,
+                         {.righe = n_righe, .sblocca_al_clic = true, .sempre_al_codice = true, .acquisti = true});
+
+    core::forms::controlla_all_uscita(Text1, [this] {
+        if (Text1->testo() == QString::fromStdString(ctx_.maschera_data_anno) || Text1->intatta())
+            Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
+        std::string data = Text1->testo().toStdString();
+        std::string copia = data;
+        if (!core::controlla_data_esercizio(ctx_, copia)) return false;
+        core::controlla_stampa_giornale(ctx_, ctx_.hnd_pr, data);
+        return true;
+    });
+    core::forms::controlla_all_uscita(text3, [this] {
+        if (text3->intatta()) text3->imposta_testo(Text1->testo());
+        std::string data = text3->testo().toStdString();
+        return core::controlla_data(ctx_, data);
+    });
+    core::forms::controlla_all_uscita(text7, [this] { return controlla_protocollo(); });
+    core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
+
+    Check1 = new QCheckBox("Iva a detraibilità differita", this);
+    Check1->setObjectName("Check1");
+    Check1->setFocusPolicy(Qt::NoFocus);
+    command1 = core::forms::pulsante(this, "&Registra", "command1");
+    Command2 = core::forms::pulsante(this, "Nuovo &fornitore", "Command2");
+    command3 = core::forms::pulsante(this, "Nuovo &sottoc.", "command3");
+    command4 = core::forms::pulsante(this, "&Annulla", "command4");
+    connect(command1, &QPushButton::clicked, this, &ModuloAcquisto::registra_movimento);
+    connect(Command2, &QPushButton::clicked, this, [] {
+        if (auto* p = core::forms::principale()) p->mostra_form("regforn", false);
+    });
+    connect(command3, &QPushButton::clicked, this, [] {
+        if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
+    });
+    connect(command4, &QPushButton::clicked, this, &QWidget::close);
+    core::forms::gestisci_tasti_modulo(this);
+}
+
+void ModuloAcquisto::imposta_sezione(core::forms::CampoTesto* sezione) {
+    sezione_ = sezione;
+    sezione_->setMaxLength(1);
+    sezione_->imposta_solo_cifre('1');
+    sezione_->imposta_seleziona_contenuto();
+    sezione_->setText("1");
+    core::forms::controlla_all_uscita(sezione_, [this] {
+        if (sezione_->text().isEmpty() || sezione_->text() == "0") sezione_->setText("1");
+        return true;
+    });
+}
+
+QGridLayout* ModuloAcquisto::impagina_testata(const QString& didascalia_totale) {
+    auto* testata = new QGridLayout;
+    testata->addWidget(etichetta(this, "Data reg.:", "Label1"), 0, 0);
+    testata->addWidget(Text1, 0, 1);
+    testata->addWidget(etichetta(this, "Registro:", "Label11"), 0, 2);
+    testata->addWidget(sezione_, 0, 3);
+    testata->addWidget(etichetta(this, "N. doc.:", "Label2"), 0, 4);
+    testata->addWidget(text2, 0, 5);
+    testata->addWidget(etichetta(this, "Data doc.:", "Label3"), 0, 6);
+    testata->addWidget(text3, 0, 7);
+    testata->addWidget(etichetta(this, "Descrizione:", "Label4"), 1, 0);
+    testata->addWidget(text4, 1, 1, 1, 3);
+    testata->addWidget(etichetta(this, "Protocollo:", "Label12"), 1, 4);
+    testata->addWidget(text7, 1, 5);
+    testata->addWidget(etichetta(this, "Fornitore:", "Label5"), 2, 0);
+    testata->addWidget(text5, 2, 1, 1, 3);
+    testata->addWidget(etichetta(this, didascalia_totale, "Label6"), 2, 4);
+    testata->addWidget(text6, 2, 5);
+    return testata;
+}
+
+void ModuloAcquisto::proponi_protocollo() {
+    const std::string sezione = sezione_->text().toStdString();
+    if (sezione.empty()) return;
+    if (sezione.size() == 1 && sezione[0] >= '1' && sezione[0] <= '9') serie_registro_ = contatore_protocollo(sezione);
+    if (serie_registro_.empty()) return;
+    // A counter that cannot be read proposes nothing: what the field holds stays.
+    auto ultimo = ultimo_protocollo(ctx_, serie_registro_.substr(std::string(PREFISSO_CONTATORE_PROTOCOLLO).size()),
+                                    tipo_ == TipoAcquisto::Fattura ? POS_PROPOSTA_FATTURA : POS_PROPOSTA_NOTA);
+    if (!ultimo) return;
+    ultimo_protocollo_letto_ = *ultimo;
+    contatore_appoggio_ = *ultimo + 1;
+    text7->setText(QString::number(contatore_appoggio_));
+    text7->selectAll();
+}
+
+bool ModuloAcquisto::controlla_protocollo() {
+    const std::string sezione = sezione_->text().toStdString();
+    if (protocollo_registrato(ctx_, sezione, text7->text().toStdString())) {
+        ctx_.beep();
+        ctx_.messaggio(MSG_PROTOCOLLO_REGISTRATO, core::MSG_ATTENZIONE, "Errore");
+        return false;
+    }
+    if (!revisione_) {
+        // The shared warning reads the section from the shared state.
+        ctx_.serie_registro = serie_registro_;
+        core::controlla_stampa_registro_acquisti(ctx_, ctx_.hnd_pr, Text1->testo().toStdString());
+    }
+    return true;
+}
+
+bool ModuloAcquisto::controlla_intestatario() {
+    core::forms::pulisci_barra_stato();
+    const std::string nome = text5->text().toStdString();
+    if (nome.empty()) return true;
+    auto voce = accounts::cerca_voce(ctx_, nome);
+    if (!voce || (voce->voce.tipo_conto != "f" && voce->voce.tipo_conto != "ag")) {
+        ctx_.beep();
+        return false;
+    }
+    fornitore_accettato(*voce);
+    // Row 1 as on the supplier's last invoice; its VAT is computed when its code is left.
+    righe->proponi_prima_riga(ULTIME_FATTURA_ACQUISTO, voce->codice);
+    return true;
+}
+
+void ModuloAcquisto::fornitore_accettato(const accounts::VoceTrovata&) {}
+
+DocumentoAcquisto ModuloAcquisto::documento() const {
+    DocumentoAcquisto d;
+    d.tipo = tipo_;
+    d.data_registrazione = Text1->testo().toStdString();
+    d.numero = text2->text().toStdString();
+    d.data_documento = text3->svuotata() ? std::string{} : text3->testo().toStdString();
+    d.descrizione = text4->text().toStdString();
+    d.fornitore = text5->text().toStdString();
+    d.totale = text6->valore();
+    d.protocollo = text7->text().toStdString();
+    d.sezione = sezione_->text().toStdString();
+    d.differita = Check1->isChecked();
+    d.righe = righe->righe();
+    return d;
+}
+
+QWidget* ModuloAcquisto::campo(CampoAcquisto c, int riga) const {
+    switch (c) {
+        case CampoAcquisto::Text1: return Text1;
+        case CampoAcquisto::numero: return text2;
+        case CampoAcquisto::data_documento: return text3;
+        case CampoAcquisto::fornitore: return text5;
+        case CampoAcquisto::totale: return text6;
+        case CampoAcquisto::protocollo: return text7;
+        case CampoAcquisto::sezione: return sezione_;
+        default: return righe->cella(c, riga);
+    }
+}
+
+bool ModuloAcquisto::registra_movimento() {
+    DocumentoAcquisto d = documento();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RisultatoAcquisto r = registra_acquisto(ctx_, d);
+    QApplication::restoreOverrideCursor();
+    // The document date the save completed and the protocol it moved to stay on screen.
+    if (text3->svuotata() || text3->intatta()) text3->imposta_testo(QString::fromStdString(d.data_documento));
+    text7->setText(QString::fromStdString(d.protocollo));
+    if (r.esito != EsitoAcquisto::Registrato) {
+        if (r.errore) {
+            if (r.errore->beep) ctx_.beep();
+            if (!r.errore->messaggio.empty()) ctx_.messaggio(r.errore->messaggio, r.errore->stile, r.errore->titolo);
+            if (QWidget* w = campo(r.errore->campo, r.errore->riga)) w->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+    svuota();
+    core::forms::proponi_immagine_documento(ctx_);
+    Text1->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void ModuloAcquisto::svuota() {
+    text2->clear();
+    text3->svuota();
+    text5->clear();
+    text7->clear();
+    righe->svuota();
+}
+
+// ---- The purchase invoice ----
+
+MCFA::MCFA(core::Contesto& ctx, QWidget* parent)
+    : ModuloAcquisto(ctx, TipoAcquisto::Fattura, RIGHE_FATTURA_ACQUISTO, parent) {
+    setObjectName("MCFA");
+    setWindowTitle("Registrazione fattura acquisto");
+    text8 = new core::forms::CampoTesto(ctx_, this);
+    text8->setObjectName("text8");
+    imposta_sezione(text8);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName("Combo1");
+    for (const std::string& c : accounts::condizioni_pagamento(ctx_)) Combo1->addItem(QString::fromStdString(c));
+    Combo1->setCurrentIndex(-1);
+    command5 = core::forms::pulsante(this, "Aggiorna sc&heda", "command5");
+    connect(command5, &QPushButton::clicked, this, [this] {
+        if (text5->text().isEmpty()) return;
+        aggiorna_condizione_fornitore(ctx_, text5->text().toStdString(), Combo1->currentText().toStdString());
+    });
+
+    QGridLayout* testata = impagina_testata("Totale:");
+    testata->addWidget(etichetta(this, "Pagamento:", "Label13"), 3, 0);
+    testata->addWidget(Combo1, 3, 1, 1, 3);
+    testata->addWidget(command5, 3, 4);
+
+    // The section before the protocol, whose proposal depends on it.
+    for (auto [a, b] : {std::pair<QWidget*, QWidget*>{Text1, text8}, {text8, text2}, {text2, text3}, {text3, text4},
+                        {text4, text7}, {text7, text5}, {text5, Combo1}, {Combo1, command5}})
+        setTabOrder(a, b);
+    righe->ordina_tabulazione(command5);
+
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(testata);
+    l->addLayout(righe->griglia);
+    l->addWidget(Check1);
+    l->addLayout(core::forms::riga_pulsanti({command1, Command2, command3, command4}));
+
+    text4->setText("Fattura acquisto");
+    Text1->azzera();
+    core::forms::disabilita_nota_credito_fornitore();
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+void MCFA::closeEvent(QCloseEvent* e) {
+    core::forms::abilita_nota_credito_fornitore();
+    ModuloAcquisto::closeEvent(e);
+}
+
+DocumentoAcquisto MCFA::documento() const {
+    DocumentoAcquisto d = ModuloAcquisto::documento();
+    d.con_pagamento = !Combo1->currentText().isEmpty();
+    return d;
+}
+
+void MCFA::svuota() {
+    ModuloAcquisto::svuota();
+    Combo1->setCurrentIndex(-1);
+}
+
+void MCFA::fornitore_accettato(const accounts::VoceTrovata& voce) {
+    int i = Combo1->findText(QString::fromStdString(voce.voce.condizione_pagamento), Qt::MatchExactly);
+    if (i >= 0 && !voce.voce.condizione_pagamento.empty()) Combo1->setCurrentIndex(i);
+}
+
+}  // namespace postings::forms

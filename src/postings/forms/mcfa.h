@@ -1,0 +1,90 @@
+#pragma once
+// MCFA, "Registrazione fattura acquisto": one purchase invoice of up to 16 rows, with its protocol in the chosen
+// register section. After each save the form is ready for the next invoice of the same day and section.
+// `ModuloAcquisto` holds what the purchase forms share: dates, protocol proposal and check, supplier, rows, save.
+#include <QWidget>
+
+#include "accounts/voci.h"
+#include "core/contesto.h"
+#include "core/forms/campi.h"
+#include "core/forms/campi_conto.h"
+#include "postings/acquisti.h"
+#include "postings/forms/righe_iva.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QPushButton;
+
+namespace postings::forms {
+
+class ModuloAcquisto : public QWidget {
+    Q_OBJECT
+public:
+    core::forms::CampoData* Text1;      // registration date
+    core::forms::CampoTesto* text2;     // document number
+    core::forms::CampoData* text3;      // document date
+    core::forms::CampoTesto* text4;     // description
+    core::forms::CampoConto* text5;     // supplier
+    core::forms::CampoImporto* text6;   // total
+    core::forms::CampoTesto* text7;     // protocol
+    RigheIva* righe;
+    QCheckBox* Check1;                  // deferred VAT
+    QPushButton* command1;              // "&Registra"
+    QPushButton* Command2;              // "Nuovo &fornitore"
+    QPushButton* command3;              // "Nuovo &sottoc."
+    QPushButton* command4;              // "&Annulla"
+
+    // `registra_movimento`: true when the document was saved and the form cleared.
+    bool registra_movimento();
+
+    // The protocol state of this form: the section counter's key, its value when last proposed, the proposal.
+    const std::string& serie_registro() const { return serie_registro_; }
+    int32_t ultimo_protocollo_letto() const { return ultimo_protocollo_letto_; }
+    int32_t contatore_appoggio() const { return contatore_appoggio_; }
+
+protected:
+    ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int righe, QWidget* parent);
+    // The section field, made by the form under its own name.
+    void imposta_sezione(core::forms::CampoTesto* sezione);
+    // The three header lines every purchase form shows: dates, section, number; description, protocol;
+    // supplier, total.
+    QGridLayout* impagina_testata(const QString& didascalia_totale);
+    virtual DocumentoAcquisto documento() const;
+    virtual QWidget* campo(CampoAcquisto c, int riga) const;
+    virtual void svuota();
+    // After the supplier was accepted on leaving its field.
+    virtual void fornitore_accettato(const accounts::VoceTrovata& voce);
+
+    core::Contesto& ctx_;
+    TipoAcquisto tipo_;
+    core::forms::CampoTesto* sezione_ = nullptr;
+    bool revisione_ = false;  // revision forms propose no protocol and give no printed-register warning
+
+private:
+    void proponi_protocollo();
+    bool controlla_protocollo();
+    bool controlla_intestatario();
+
+    std::string serie_registro_;
+    int32_t ultimo_protocollo_letto_ = 0;
+    int32_t contatore_appoggio_ = 0;
+};
+
+class MCFA : public ModuloAcquisto {
+    Q_OBJECT
+public:
+    explicit MCFA(core::Contesto& ctx, QWidget* parent = nullptr);
+
+    core::forms::CampoTesto* text8;  // register section
+    QComboBox* Combo1;               // payment terms
+    QPushButton* command5;           // "Aggiorna sc&heda"
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    DocumentoAcquisto documento() const override;
+    void svuota() override;
+    void fornitore_accettato(const accounts::VoceTrovata& voce) override;
+};
+
+}  // namespace postings::forms

@@ -1,0 +1,218 @@
+#include "postings/forms/righe_iva.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include "accounts/forms/campi.h"
+#include "accounts/voci.h"
+#include "core/store/records/piano_conti.h"
+#include "core/store/store.h"
+#include "core/messaggi.h"
+#include "vat/codici_iva.h"
+
+namespace postings::forms {
+
+namespace {
+
+constexpr int CIFRE_INTERE = 8;
+
+}  // namespace
+
+QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome) {
+    auto* l = new QLabel(testo, padre);
+    l->setObjectName(nome);
+    return l;
+}
+
+core::forms::CampoImporto* campo_totale(core::Contesto& ctx, QWidget* padre) {
+    auto* t = new core::forms::CampoImporto(ctx, CIFRE_INTERE, 2, true, padre);
+    t->setObjectName("text6");
+    t->setReadOnly(true);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setStyleSheet(SFONDO_CALCOLATO);
+    return t;
+}
+
+RigheIva::RigheIva(core::Contesto& ctx, QWidget* modulo, core::forms::CampoImporto* totale,
+                   const OpzioniRigheIva& opzioni)
+    : QObject(modulo), griglia(new QGridLayout), ctx_(ctx), totale_(totale), opzioni_(opzioni) {
+    griglia->addWidget(etichetta(modulo, "Contropartita", "Label7"), 0, 0);
+    griglia->addWidget(etichetta(modulo, "Imponibile", "Label8"), 0, 1);
+    griglia->addWidget(etichetta(modulo, "Codice iva", "Label9"), 0, 2);
+    griglia->addWidget(etichetta(modulo, "Importo iva", "Label10"), 0, 3);
+    for (int i = 0; i < opzioni_.righe; ++i) {
+        // Counter-accounts complete sub-accounts; a party's name is accepted as typed.
+        auto* c = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("s"), modulo);
+        c->setObjectName(QString("controp_%1").arg(i));
+        c->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
+        c->imposta_seleziona_contenuto(opzioni_.seleziona_contropartita);
+        core::forms::controlla_all_uscita(c, [this, i] { return controlla_contropartita(i); });
+        auto* imp = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, modulo);
+        imp->setObjectName(QString("imponibile_%1").arg(i));
+        imp->installEventFilter(this);
+        auto* cod = new core::forms::CampoTesto(ctx_, modulo);
+        cod->setObjectName(QString("codiva_%1").arg(i));
+        cod->setMaxLength(2);
+        cod->setAlignment(Qt::AlignCenter);
+        cod->imposta_seleziona_contenuto();
+        core::forms::controlla_all_uscita(cod, [this, i] { return calcola_iva_riga(i); });
+        auto* iva = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, modulo);
+        iva->setObjectName(QString("importoiva_%1").arg(i));
+        iva->installEventFilter(this);
+        controp.push_back(c);
+        imponibile.push_back(imp);
+        codiva.push_back(cod);
+        importoiva.push_back(iva);
+        blocca_iva(i);
+        griglia->addWidget(c, i + 1, 0);
+        griglia->addWidget(imp, i + 1, 1);
+        griglia->addWidget(cod, i + 1, 2);
+        griglia->addWidget(iva, i + 1, 3);
+    }
+}
+
+QWidget* RigheIva::ordina_tabulazione(QWidget* precedente) {
+    for (int i = 0; i < opzioni_.righe; ++i) {
+        QWidget::setTabOrder(precedente, controp[i]);
+        QWidget::setTabOrder(controp[i], imponibile[i]);
+        QWidget::setTabOrder(imponibile[i], codiva[i]);
+        precedente = codiva[i];
+    }
+    return precedente;
+}
+
+bool RigheIva::eventFilter(QObject* o, QEvent* e) {
+    for (int i = 0; i < opzioni_.righe; ++i) {
+        const bool clic = e->type() == QEvent::MouseButtonDblClick ||
+                          (opzioni_.sblocca_al_clic && e->type() == QEvent::MouseButtonPress);
+        if (o == importoiva[i] && importoiva[i]->isReadOnly() && clic) {
+            sblocca_iva(i);
+            importoiva[i]->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+        // The cell commits its value on its own focus-out, after this filter: the total follows it.
+        if ((o == importoiva[i] || o == imponibile[i]) && e->type() == QEvent::FocusOut) {
+            QTimer::singleShot(0, this, [this] { ricalcola_totale(); });
+            // The VAT code is passed after the taxable amount, so that leaving it computes the VAT; not when
+            // another window (a message, a menu, a pop-up) takes the focus.
+            const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+            const bool al_codice =
+                opzioni_.sempre_al_codice
+                    ? motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason
+                    : motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::OtherFocusReason;
+            if (o == imponibile[i] && al_codice)
+                QTimer::singleShot(0, this, [this, i] { codiva[i]->setFocus(Qt::OtherFocusReason); });
+        }
+    }
+    return QObject::eventFilter(o, e);
+}
+
+void RigheIva::blocca_iva(int i) {
+    importoiva[i]->setReadOnly(true);
+    importoiva[i]->setFocusPolicy(Qt::ClickFocus);
+    importoiva[i]->setStyleSheet(SFONDO_CALCOLATO);
+}
+
+void RigheIva::sblocca_iva(int i) {
+    importoiva[i]->setReadOnly(false);
+    importoiva[i]->setStyleSheet({});
+}
+
+std::vector<RigaFattura> RigheIva::righe() const {
+    std::vector<RigaFattura> v(controp.size());
+    leggi(v);
+    return v;
+}
+
+void RigheIva::leggi(std::span<RigaFattura> righe) const {
+    for (int i = 0; i < opzioni_.righe && i < static_cast<int>(righe.size()); ++i) {
+        RigaFattura& r = righe[i];
+        r.controp = controp[i]->text().toStdString();
+        r.imponibile = imponibile[i]->valore();
+        r.codiva = codiva[i]->text().toStdString();
+        r.importoiva = importoiva[i]->valore();
+        r.testo_imponibile = imponibile[i]->text().toStdString();
+        r.testo_iva = importoiva[i]->text().toStdString();
+    }
+}
+
+void RigheIva::mostra(std::span<const RigaFattura> righe) {
+    for (int i = 0; i < opzioni_.righe && i < static_cast<int>(righe.size()); ++i) {
+        const RigaFattura& r = righe[i];
+        controp[i]->setText(QString::fromStdString(r.controp));
+        codiva[i]->setText(QString::fromStdString(r.codiva));
+        if (r.testo_imponibile.empty()) imponibile[i]->azzera();
+        else imponibile[i]->imposta_valore(r.imponibile);
+        if (r.testo_iva.empty()) importoiva[i]->azzera();
+        else importoiva[i]->imposta_valore(r.importoiva);
+    }
+}
+
+void RigheIva::svuota() {
+    for (int i = 0; i < opzioni_.righe; ++i) {
+        controp[i]->clear();
+        imponibile[i]->azzera();
+        codiva[i]->clear();
+        importoiva[i]->azzera();
+        blocca_iva(i);
+    }
+    totale_->azzera();
+}
+
+void RigheIva::ricalcola_totale() { totale_->imposta_valore(postings::ricalcola_totale(righe())); }
+
+bool RigheIva::calcola_iva_riga(int i) {
+    const std::string codice = codiva[i]->text().toStdString();
+    if (codice.empty()) {
+        importoiva[i]->azzera();
+        if (opzioni_.acquisti) sblocca_iva(i);
+        ricalcola_totale();
+        return true;
+    }
+    auto rec = vat::cerca_codice(ctx_, codice);
+    if (!rec || (!opzioni_.acquisti && rec->percentuale_indetraibile > 0)) {
+        ctx_.beep();
+        return false;
+    }
+    if (rec->aliquota == 0) {
+        ctx_.messaggio(rec->descrizione, core::MSG_INFORMAZIONE, "CODICE IVA");
+        importoiva[i]->azzera();
+    } else {
+        core::Valuta iva = vat::iva_riga(imponibile[i]->valore(), rec->aliquota);
+        if (iva.zero()) importoiva[i]->azzera();
+        else importoiva[i]->imposta_valore(iva);
+    }
+    if (opzioni_.acquisti) sblocca_iva(i);
+    ricalcola_totale();
+    return true;
+}
+
+void RigheIva::proponi_prima_riga(const std::string& tipo, const std::string& codice_parte) {
+    core::RecUltimeRighe ultime;
+    if (leggi_ultime_righe(ctx_, tipo, codice_parte, ultime) != core::STATO_OK) return;
+    core::RecPianoConti conto;
+    if (ultime.ultima_contropartita.empty() ||
+        ctx_.hnd_pc.leggi_uguale(ultime.ultima_contropartita, conto) != core::STATO_OK)
+        return;
+    controp[0]->setText(QString::fromStdString(conto.descrizione));
+    codiva[0]->setText(QString::fromStdString(ultime.ultimo_codice_iva));
+}
+
+bool RigheIva::controlla_contropartita(int i) {
+    core::forms::pulisci_barra_stato();
+    const std::string nome = controp[i]->text().toStdString();
+    if (nome.empty()) return true;
+    auto voce = accounts::cerca_voce(ctx_, nome);
+    if (voce) {
+        const std::string& t = voce->voce.tipo_conto;
+        if (t == "s" || (opzioni_.acquisti ? t == "f" || t == "ag" : t == "c")) return true;
+    }
+    ctx_.beep();
+    return false;
+}
+
+}  // namespace postings::forms

@@ -1,0 +1,95 @@
+#pragma once
+// The rows of a VAT document form (counter-account, taxable amount, VAT code, VAT amount) with their handlers:
+// the VAT computed on leaving the code, the VAT cell locked and grey until the user unlocks it, the total kept
+// on the header's field. Sales invoices, customer credit notes and the purchase forms share them.
+#include <QObject>
+#include <array>
+#include <span>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/forms/campi.h"
+#include "core/forms/campi_conto.h"
+#include "postings/vendite.h"
+
+class QGridLayout;
+class QLabel;
+
+namespace postings::forms {
+
+// Computed cells, read-only: light grey.
+inline constexpr const char* SFONDO_CALCOLATO = "background-color: #E0E0E0;";
+
+// A caption with the control name the forms give it.
+QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome);
+// The header's total: read-only, grey, never reached by Tab.
+core::forms::CampoImporto* campo_totale(core::Contesto& ctx, QWidget* padre);
+
+struct OpzioniRigheIva {
+    int righe = RIGHE_FATTURA;
+    // A single press on a locked VAT cell unlocks it (otherwise a double click only).
+    bool sblocca_al_clic = false;
+    // Leaving a taxable cell goes to its VAT code whatever the key, unless another window takes the focus
+    // (otherwise by Tab, Shift+Tab or from code only).
+    bool sempre_al_codice = false;
+    // Entering a counter-account selects its text.
+    bool seleziona_contropartita = true;
+    // Purchase rows: supplier and agent accounts as counter-accounts, non-deductible codes accepted, and a VAT
+    // cell opens once its code has put a value in it. Sales rows take customer accounts and refuse them.
+    bool acquisti = false;
+};
+
+class RigheIva : public QObject {
+public:
+    // The cells are children of `modulo`; `totale` is the header's read-only total.
+    RigheIva(core::Contesto& ctx, QWidget* modulo, core::forms::CampoImporto* totale, const OpzioniRigheIva& opzioni);
+
+    QGridLayout* griglia;  // headings and cells
+    std::vector<core::forms::CampoConto*> controp;
+    std::vector<core::forms::CampoImporto*> imponibile;
+    std::vector<core::forms::CampoTesto*> codiva;
+    std::vector<core::forms::CampoImporto*> importoiva;
+
+    // Chains the rows' tab order after `precedente`; gives the last field of the rows.
+    QWidget* ordina_tabulazione(QWidget* precedente);
+    // The rows as the save reads them, the amount cells as shown.
+    std::vector<RigaFattura> righe() const;
+    void leggi(std::span<RigaFattura> righe) const;
+    void mostra(std::span<const RigaFattura> righe);
+    // Empties every cell and the total, and locks the VAT cells again.
+    void svuota();
+    void ricalcola_totale();
+    void blocca_iva(int i);
+    void sblocca_iva(int i);
+    // Row 0 from the party's last document of that type ("nx"): its counter-account and VAT code.
+    void proponi_prima_riga(const std::string& tipo, const std::string& codice_parte);
+
+    // The cell a save's refusal names, for any form's field enum with `controp`, `imponibile`, `codiva`.
+    template <class Campo>
+    QWidget* cella(Campo c, int riga) const {
+        if (riga < 0 || riga >= static_cast<int>(controp.size())) return nullptr;
+        if (c == Campo::controp) return controp[riga];
+        if (c == Campo::imponibile) return imponibile[riga];
+        if (c == Campo::codiva) return codiva[riga];
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool calcola_iva_riga(int i);
+    bool controlla_contropartita(int i);
+
+    core::Contesto& ctx_;
+    core::forms::CampoImporto* totale_;
+    OpzioniRigheIva opzioni_;
+};
+
+// Copies the row widgets into a form's fixed arrays, which its callers and tests address by index.
+template <class T, std::size_t N>
+void copia_righe(std::array<T*, N>& destinazione, const std::vector<T*>& origine) {
+    for (std::size_t i = 0; i < N && i < origine.size(); ++i) destinazione[i] = origine[i];
+}
+
+}  // namespace postings::forms
