@@ -9,6 +9,7 @@
 #include "postings/forms/mcif.h"
 #include "postings/forms/mcif55.h"
 #include "postings/forms/mcif6.h"
+#include "postings/forms/mcifac.h"
 #include "postings/forms/mcfa.h"
 #include "postings/forms/mcca.h"
 
@@ -25,6 +26,10 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("mccv2", [](core::Contesto& c) -> QWidget* { return new mccv2(c); });
     r.registra("MCIF55", [](core::Contesto& c) -> QWidget* { return new MCIF55(c); });
     r.registra("MCIF6", [](core::Contesto& c) -> QWidget* { return new MCIF6(c); });
+    r.registra("MCIF2", [](core::Contesto& c) -> QWidget* { return new MCIF2(c); });
+    r.registra("MCPF2", [](core::Contesto& c) -> QWidget* { return new MCPF2(c); });
+    r.registra("MCIFAC", [](core::Contesto& c) -> QWidget* { return new MCIFAC(c); });
+    r.registra("MCPFAC", [](core::Contesto& c) -> QWidget* { return new MCPFAC(c); });
     r.registra("MCFA", [](core::Contesto& c) -> QWidget* { return new MCFA(c); });
     r.registra("mcca", [](core::Contesto& c) -> QWidget* { return new mcca(c); });
 }
