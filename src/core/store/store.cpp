@@ -856,6 +856,8 @@ FileRighe& FileRighe::operator=(FileRighe&& a) noexcept {
         lunghezza_chiave_ = a.lunghezza_chiave_;
         campi_ = std::move(a.campi_);
         nomi_ = std::move(a.nomi_);
+        tabella_ = std::move(a.tabella_);
+        colonne_ = std::move(a.colonne_);
         posizione_ = std::move(a.posizione_);
         a.store_ = nullptr;
         a.dove_ = {};
@@ -886,6 +888,9 @@ int FileRighe::apri(RecordStore& store, const NomeArchivio& nome) {
     lunghezza_chiave_ = lunghezza;
     campi_ = std::move(*forma);
     nomi_ = std::move(nomi);
+    tabella_ = virgolette(dove_.schema) + "." + virgolette(nome_.codice);
+    colonne_ = "chiave";
+    for (const auto& n : nomi_) colonne_ += ", " + virgolette(n);
     posizione_ = {};
     avanti_.clear();
     avanti_indice_ = -1;
@@ -900,14 +905,6 @@ int FileRighe::chiudi() {
     st->scollega(dove_);
     dove_ = {};
     return STATO_OK;
-}
-
-std::string FileRighe::tabella() const { return virgolette(dove_.schema) + "." + virgolette(nome_.codice); }
-
-std::string FileRighe::elenco_colonne() const {
-    std::string s = "chiave";
-    for (const auto& n : nomi_) s += ", " + virgolette(n);
-    return s;
 }
 
 int FileRighe::colonna_indice(int indice) const {
@@ -1011,10 +1008,14 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     int col = colonna_indice(indice);
     int lunghezza = col >= 0 ? campi_[col].lunghezza_indice : 0;
     if (avanti_indice_ == indice && cache_valida()) {
+        // A row handed out is never looked at again (only the rows ahead are): its texts move.
         RigaLetta& r = avanti_[avanti_pos_++];
         riga = std::move(r.riga);
-        posizione_ = {Posizione::SuRecord, indice, r.piega, r.chiave};
         chiave_indice = valore_indice(riga, col, lunghezza, r.chiave);
+        posizione_.tipo = Posizione::SuRecord;
+        posizione_.indice = indice;
+        posizione_.piega = std::move(r.piega);
+        posizione_.chiave = std::move(r.chiave);
         return STATO_OK;
     }
     int s = prepara_posizione(indice);
@@ -1076,8 +1077,11 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     }
     RigaLetta& r = avanti_[avanti_pos_++];
     riga = std::move(r.riga);
-    posizione_ = {Posizione::SuRecord, indice, r.piega, r.chiave};
     chiave_indice = valore_indice(riga, col, lunghezza, r.chiave);
+    posizione_.tipo = Posizione::SuRecord;
+    posizione_.indice = indice;
+    posizione_.piega = std::move(r.piega);
+    posizione_.chiave = std::move(r.chiave);
     return STATO_OK;
 }
 

@@ -227,6 +227,15 @@ inline bool decodifica(const ValoreSql& v, std::string& campo) {
     campo = v.tipo == ValoreSql::Testo ? v.testo : std::string{};
     return v.tipo == ValoreSql::Testo || v.tipo == ValoreSql::Nullo;
 }
+// From a row read for this record alone: the text moves into the field.
+inline bool decodifica(ValoreSql&& v, std::string& campo) {
+    if (v.tipo == ValoreSql::Testo) {
+        campo = std::move(v.testo);
+        return true;
+    }
+    campo.clear();
+    return v.tipo == ValoreSql::Nullo;
+}
 inline bool decodifica(const ValoreSql& v, double& campo) {
     campo = come_reale(v);
     return v.tipo != ValoreSql::Testo && v.tipo != ValoreSql::Blob;
@@ -261,8 +270,10 @@ bool decodifica(const ValoreSql& v, std::array<E, N>& campo) {
 
 // Fills the record from the row; false when the shapes differ. Fields whose value does not decode read as
 // empty or zero and their positions go to `illeggibili`.
-template <class R>
-bool riga_in_record(const Riga& riga, R& rec, std::vector<std::size_t>* illeggibili = nullptr) {
+// A row given as an rvalue gives up its texts to the record.
+template <class R, class RigaT>
+bool riga_in_record(RigaT&& riga, R& rec, std::vector<std::size_t>* illeggibili = nullptr) {
+    static_assert(std::is_same_v<std::decay_t<RigaT>, Riga>);
     std::size_t i = 0;
     bool ok = true;
     rec.campi([&](const char*, auto& campo) {
@@ -270,7 +281,13 @@ bool riga_in_record(const Riga& riga, R& rec, std::vector<std::size_t>* illeggib
             ok = false;
             return;
         }
-        if (!decodifica(riga[i], campo) && illeggibili) illeggibili->push_back(i);
+        bool letto;
+        if constexpr (std::is_rvalue_reference_v<RigaT&&>) {
+            letto = decodifica(std::move(riga[i]), campo);
+        } else {
+            letto = decodifica(riga[i], campo);
+        }
+        if (!letto && illeggibili) illeggibili->push_back(i);
         ++i;
     });
     return ok && i == riga.size();
@@ -322,8 +339,8 @@ private:
     int leggi_successivo(int indice, Riga& riga, std::string& chiave_indice);
     int leggi_precedente(int indice, Riga& riga, std::string& chiave_indice);
     int leggi_uguale_riga(int indice, const std::string& chiave, Riga& riga, std::string& chiave_indice);
-    std::string tabella() const;
-    std::string elenco_colonne() const;
+    const std::string& tabella() const { return tabella_; }
+    const std::string& elenco_colonne() const { return colonne_; }
     bool cache_valida();
     bool avanti_intatta() const;
     // Keeps the read-ahead past this handle's own write of `chiave` when the write leaves the rows ahead as they
@@ -336,6 +353,8 @@ private:
     int lunghezza_chiave_ = 0;
     std::vector<CampoTracciato> campi_;
     std::vector<std::string> nomi_;
+    // The table and its column list as the reads' SQL names them, made once at opening.
+    std::string tabella_, colonne_;
     Posizione posizione_;
 
     // Rows read ahead by a forward scan, valid while nobody wrote.
@@ -404,7 +423,7 @@ public:
         int s = righe_.leggi_riga(static_cast<int>(indice), operazione, chiave, riga);
         if (s != STATO_OK) return s;
         std::vector<std::size_t> illeggibili;
-        if (!detail::riga_in_record(riga, rec, &illeggibili)) return STATO_FILE_ESTRANEO;
+        if (!detail::riga_in_record(std::move(riga), rec, &illeggibili)) return STATO_FILE_ESTRANEO;
         if (!illeggibili.empty()) righe_.segnala_illeggibili(illeggibili);
         return s;
     }
