@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "accounts/parti.h"
+#include "companies/parametri.h"
 #include "contacts/etichette.h"
 #include "contacts/liste.h"
 #include "core/store/file_dati.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     ctx.data_oggi = "12/12/2026";
     if (!shell::prepara_dati_avvio(ctx)) return 1;
     if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 1;
+    // The print settings (lines per page among them) come from the parameters, as at the program's start.
+    companies::leggi_parametri(ctx);
     shell::imposta_stato_avvio(ctx);
     if (shell::apri_scelta(ctx, "Azienda di prova", ANNO) != shell::EsitoConferma::Aperta) return 1;
 

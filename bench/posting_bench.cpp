@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "accounts/voci.h"
+#include "companies/parametri.h"
 #include "core/contatori.h"
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
@@ -70,6 +71,8 @@ struct Azienda {
         ctx.data_oggi = "15/03/2026";
         if (!shell::prepara_dati_avvio(ctx)) std::abort();
         if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) std::abort();
+        // The print settings (lines per page among them) come from the parameters, as at the program's start.
+        companies::leggi_parametri(ctx);
         shell::imposta_stato_avvio(ctx);
         if (shell::apri_scelta(ctx, "Azienda di prova", ANNO) != shell::EsitoConferma::Aperta) std::abort();
         for (int i = 0; i < CONTI; ++i) {
@@ -129,6 +132,7 @@ void misura_passi_giornale(core::Contesto& ctx, Tempi& t) {
     journal::stampa_prima_nota(ctx, vsp, std::string(ANNO) + "0101", std::string(ANNO) + "1231", "tt", "01/01/2000");
     t.per_date = secondi(o);
     vsp.azzera();
+    vsp.anteprima(true);  // discarding the document turned the preview off
     journal::OpzioniGiornale g;
     g.dalla = std::string(ANNO) + "0101";
     g.alla = std::string(ANNO) + "1231";
