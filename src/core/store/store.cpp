@@ -110,6 +110,11 @@ std::string schema_anno(const std::string& anno) { return "y" + anno; }
 
 constexpr int CHIAVE_PRIMARIA = 0;
 
+// A scan by a secondary index visits the table's pages out of order: with SQLite's default 2 MB of cache a
+// report over a year's journal or a large chart reads the same pages from the file again and again. The cache
+// grows only as pages are read, and is dropped whenever another connection has written.
+constexpr const char* CACHE_PAGINE = "cache_size=-65536";  // KiB
+
 }  // namespace
 
 // One SQLite connection: a company database with its years attached, or the global database.
@@ -373,7 +378,7 @@ int RecordStore::connessione_per(const std::string& chiave, const std::string& p
     sqlite3_extended_result_codes(c->db, 0);
     sqlite3_busy_handler(c->db, gestore_occupato, c.get());
     // A rollback journal works across PCs sharing a folder; WAL does not.
-    rc = c->esegui("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL");
+    rc = c->esegui(std::string("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA ") + CACHE_PAGINE);
     if (rc != SQLITE_OK) return stato_da_sqlite(rc);
     c->schemi["main"] = percorso;
     out = c.get();
@@ -451,7 +456,8 @@ int RecordStore::collega_database(Ambito ambito, const std::string& azienda, con
                     break;
                 }
                 rc = c->esegui("PRAGMA " + virgolette(schema) + ".journal_mode=DELETE; PRAGMA " +
-                               virgolette(schema) + ".synchronous=FULL");
+                               virgolette(schema) + ".synchronous=FULL; PRAGMA " + virgolette(schema) + "." +
+                               CACHE_PAGINE);
                 c->schemi[schema] = p;
                 if (rc != SQLITE_OK) s = stato_da_sqlite(rc);
             }
