@@ -107,6 +107,16 @@ protected:
         campo->setFocus(Qt::TabFocusReason);
         campo->setText(testo);
     }
+    // A print form from its menu entry, on `stampante`, with its dates ("dd/mm/") of the working year typed.
+    template <class F>
+    F* apri_stampa(const char* chiave, core::Stampante& stampante, const std::string& dalla, const std::string& alla) {
+        F* f = apri<F>(chiave);
+        if (!f) return nullptr;
+        f->controllo().imposta_stampante(&stampante);
+        scrivi(f->Text1, QString::fromStdString(dalla + anno));
+        scrivi(f->text2, QString::fromStdString(alla + anno));
+        return f;
+    }
     std::vector<core::RecMovContabile> giornale() {
         core::File<core::RecMovContabile> mc;
         EXPECT_EQ(core::apri_mov_contabili(amb.ctx, mc), core::STATO_OK);
@@ -259,12 +269,9 @@ TEST_F(JournalForms, JournalBookAtTheDefaultFontPrintsEveryLineWholeAndOnceInThe
               std::to_string(1000 + g));
     }
     ASSERT_EQ(amb.ctx.dimensione_carattere_stampa, 10);
-    STGC* f = apri<STGC>("c6");
-    ASSERT_NE(f, nullptr);
     StampanteFinta stampante;
-    f->controllo().imposta_stampante(&stampante);
-    scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
-    scrivi(f->text2, QString::fromStdString("31/03/" + anno));
+    STGC* f = apri_stampa<STGC>("c6", stampante, "01/03/", "31/03/");
+    ASSERT_NE(f, nullptr);
     f->Check4->setChecked(true);
     f->Check1->setChecked(true);
     f->command1->click();
@@ -295,12 +302,9 @@ TEST_F(JournalForms, JournalBookAtTheDefaultFontPrintsEveryLineWholeAndOnceInThe
 TEST_F(JournalForms, WorkingPrintsFromTheirMenuEntries) {
     posta("0310", {{fitti, "10", "0"}, {banca, "0", "10"}}, CAUSALE_FATTURA_VENDITA, "000007");
     posta("0311", {{fitti, "5", "0"}, {banca, "0", "5"}});
-    STMC* s = apri<STMC>("b3");
-    ASSERT_NE(s, nullptr);
     StampanteFinta stampante;
-    s->controllo().imposta_stampante(&stampante);
-    scrivi(s->Text1, QString::fromStdString("01/03/" + anno));
-    scrivi(s->text2, QString::fromStdString("31/03/" + anno));
+    STMC* s = apri_stampa<STMC>("b3", stampante, "01/03/", "31/03/");
+    ASSERT_NE(s, nullptr);
     s->Option[1]->setChecked(true);  // "Fattura vendita"
     s->command1->click();
     auto p = s->controllo().documento().pagine();
