@@ -2,6 +2,7 @@
 // a print document and as a sheet, and one label each, against one SQLite query of the same columns in name
 // order (target: each within 3x of the query).
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,7 +45,8 @@ double migliore(int volte, F f) {
 
 int main(int argc, char** argv) {
     const int clienti = argc > 1 ? std::atoi(argv[1]) : 20000;
-    auto dir = std::filesystem::temp_directory_path() / "lists_bench";
+    // One folder per run: a second run started meanwhile must not remove this one's files.
+    auto dir = std::filesystem::temp_directory_path() / ("lists_bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     core::RecordStore store(dir.string() + "/");

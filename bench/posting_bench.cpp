@@ -338,7 +338,9 @@ int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int giri = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     if (n <= 0) return 2;
-    std::string base = (std::filesystem::temp_directory_path() / "brixo-posting-bench").string();
+    // One folder per run: a second run started meanwhile must not remove this one's files.
+    std::string base =
+        (std::filesystem::temp_directory_path() / ("brixo-posting-bench-" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(base);
     const bool con_hledger = presente("hledger"), con_ledger = presente("ledger");
     std::vector<Tempi> tempi;
