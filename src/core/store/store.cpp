@@ -1520,6 +1520,18 @@ bool json_in_tabella(std::string_view j, std::vector<std::string>& out) {
     return ok;
 }
 
+bool json_in_tabella(std::string_view j, std::string* out, std::size_t n) {
+    LettoreJson l(j);
+    std::size_t k = 0;
+    std::string s;
+    return l.tabella([&] {
+        if (!l.testo(s)) return false;
+        if (k < n) out[k] = std::move(s);
+        ++k;
+        return true;
+    });
+}
+
 bool json_in_tabella_numeri(std::string_view j, std::vector<double>& out) {
     out.clear();
     LettoreJson l(j);

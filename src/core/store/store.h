@@ -181,6 +181,9 @@ namespace detail {
 std::string tabella_in_json(const std::vector<std::string>& testi);
 std::string tabella_numeri_in_json(const std::vector<double>& numeri);
 bool json_in_tabella(std::string_view json, std::vector<std::string>& out);
+// The same into a fixed table: its first `n` texts go to out[0..n), the rest are read and dropped; elements past
+// the array's end are left as they were. On false `out` may hold part of the array.
+bool json_in_tabella(std::string_view json, std::string* out, std::size_t n);
 bool json_in_tabella_numeri(std::string_view json, std::vector<double>& out);
 // Shortest text that reads back as the same number, whatever the process locale.
 std::string numero_in_testo(double v);
@@ -257,9 +260,10 @@ bool decodifica(const ValoreSql& v, std::array<E, N>& campo) {
     if (v.tipo == ValoreSql::Nullo) return true;
     if (v.tipo != ValoreSql::Testo) return false;
     if constexpr (std::is_same_v<E, std::string>) {
-        std::vector<std::string> valori;
-        if (!json_in_tabella(v.testo, valori)) return false;
-        for (std::size_t k = 0; k < N && k < valori.size(); ++k) campo[k] = std::move(valori[k]);
+        if (!json_in_tabella(v.testo, campo.data(), N)) {
+            campo = {};
+            return false;
+        }
     } else {
         std::vector<double> valori;
         if (!json_in_tabella_numeri(v.testo, valori)) return false;
