@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "accounts/voci.h"
+#include "companies/parametri.h"
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
 #include "journal/movimenti.h"
@@ -53,6 +54,8 @@ struct Azienda {
         ctx.data_oggi = "15/03/2026";
         if (!shell::prepara_dati_avvio(ctx)) std::abort();
         if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) std::abort();
+        // The print settings (lines per page among them) come from the parameters, as at the program's start.
+        companies::leggi_parametri(ctx);
         shell::imposta_stato_avvio(ctx);
         if (shell::apri_scelta(ctx, "Azienda di prova", ANNO) != shell::EsitoConferma::Aperta) std::abort();
         for (int i = 0; i < CONTI; ++i) {

@@ -62,6 +62,7 @@ void misura_passi_giornale(core::Contesto& ctx, Tempi& t) {
     journal::stampa_prima_nota(ctx, vsp, std::string(ANNO) + "0101", std::string(ANNO) + "1231", "tt", "01/01/2000");
     t.per_date = secondi(o);
     vsp.azzera();
+    vsp.anteprima(true);  // discarding the document turned the preview off
     journal::OpzioniGiornale g;
     g.dalla = std::string(ANNO) + "0101";
     g.alla = std::string(ANNO) + "1231";
@@ -219,7 +220,9 @@ int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int giri = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     if (n <= 0) return 2;
-    std::string base = (std::filesystem::temp_directory_path() / "brixo-posting-bench").string();
+    // One folder per run: a second run started meanwhile must not remove this one's files.
+    std::string base =
+        (std::filesystem::temp_directory_path() / ("brixo-posting-bench-" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(base);
     const bool con_hledger = presente("hledger"), con_ledger = presente("ledger");
     std::vector<Tempi> tempi;
