@@ -9,6 +9,7 @@
 #include "postings/forms/mcif.h"
 #include "postings/forms/mcfa.h"
 #include "postings/forms/mcca.h"
+#include "postings/forms/mcco.h"
 
 namespace postings::forms {
 
@@ -23,6 +24,7 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("mccv2", [](core::Contesto& c) -> QWidget* { return new mccv2(c); });
     r.registra("MCFA", [](core::Contesto& c) -> QWidget* { return new MCFA(c); });
     r.registra("mcca", [](core::Contesto& c) -> QWidget* { return new mcca(c); });
+    r.registra("mcco", [](core::Contesto& c) -> QWidget* { return new mcco(c); });
 }
 
 }  // namespace postings::forms
