@@ -27,8 +27,8 @@ void controlla_corrispettivo_12(test::CorrispettiviProva& p) {
                                       {std::string(postings::CONTO_IVA_CORRISPETTIVI), "0", "27"}}) {
         core::RecPianoConti v;
         ASSERT_EQ(p.ctx.hnd_pc.leggi_uguale(conto, v), core::STATO_OK);
-        EXPECT_EQ(core::Valuta::da_double(v.progressivo_dare), test::CorrispettiviProva::euro(dare)) << conto;
-        EXPECT_EQ(core::Valuta::da_double(v.progressivo_avere), test::CorrispettiviProva::euro(avere)) << conto;
+        EXPECT_EQ(core::Valuta::da_double(v.progressivo_dare), test::euro(dare)) << conto;
+        EXPECT_EQ(core::Valuta::da_double(v.progressivo_avere), test::euro(avere)) << conto;
     }
     EXPECT_EQ(p.contatore("co1"), 12);
 }

@@ -88,10 +88,10 @@ TEST_F(Receipts, SplitOutOfGrossOnExactCents) {
         {"0,01", 22, "0,01", "0,00"},    {"1", 4, "0,96", "0,04"},
     };
     for (const Caso& c : casi) {
-        Scorporo s = scorpora_iva(euro(c.lordo), c.aliquota);
+        Scorporo s = scorpora_iva(test::euro(c.lordo), c.aliquota);
         EXPECT_EQ(s.imponibile.formatta(), c.imponibile) << c.lordo;
         EXPECT_EQ(s.imposta.formatta(), c.iva) << c.lordo;
-        EXPECT_EQ(s.imponibile + s.imposta, euro(c.lordo)) << c.lordo;
+        EXPECT_EQ(s.imponibile + s.imposta, test::euro(c.lordo)) << c.lordo;
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(Receipts, RefusalsWriteNothing) {
         {"supplier as cash", [](auto& c) { c.cassa = "Bianchi Spa"; }, beep(C::text5)},
         {"SQL as cash", [](auto& c) { c.cassa = "x' OR '1'='1"; }, beep(C::text5)},
         {"no total", [](auto& c) { c.totale = {}; }, err(MSG_NO_IMPORTO_CORRISPETTIVO, "Errore", C::text6)},
-        {"unbalanced", [](auto& c) { c.totale = euro("177,5"); }, err("0,50", TITOLO_SBILANCIO, C::Nessuno)},
+        {"unbalanced", [](auto& c) { c.totale = test::euro("177,5"); }, err("0,50", TITOLO_SBILANCIO, C::Nessuno)},
         {"negative taxable without account",
          [](auto& c) {
              c.righe[2] = riga("", "-50", "", "0");
@@ -180,7 +180,7 @@ TEST_F(Receipts, RefusalsWriteNothing) {
         {"unknown code", [](auto& c) { c.righe[1].codiva = "%&"; }, beep(C::codiva, 1)},
         {"supplier as counter-account", [](auto& c) { c.righe[1].controp = "Bianchi Spa"; }, beep(C::controp, 1)},
     };
-    const std::string prima = stato_archivi();
+    const std::string prima = stato_corrispettivi();
     for (const Caso& caso : casi) {
         Corrispettivo c = esempio();
         caso.cambia(c);
@@ -188,7 +188,7 @@ TEST_F(Receipts, RefusalsWriteNothing) {
         EXPECT_EQ(r.esito, EsitoCorrispettivo::Rifiutato) << caso.nome;
         ASSERT_TRUE(r.errore) << caso.nome;
         EXPECT_EQ(*r.errore, caso.atteso) << caso.nome << ": " << r.errore->messaggio;
-        EXPECT_EQ(stato_archivi(), prima) << caso.nome;
+        EXPECT_EQ(stato_corrispettivi(), prima) << caso.nome;
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(Receipts, TakenNumberAsksForTheNextFreeOne) {
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
     EXPECT_EQ(contatore("co2"), 12);
 
-    const std::string prima = stato_archivi();
+    const std::string prima = stato_corrispettivi();
     amb.messaggi.risposte = {core::RISPOSTA_NO};
     Corrispettivo c = esempio();
     auto r = registra_corrispettivo(ctx, c);
@@ -218,7 +218,7 @@ TEST_F(Receipts, TakenNumberAsksForTheNextFreeOne) {
     EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA);
     EXPECT_EQ(r.errore->campo, CampoCorrispettivo::text2);
     EXPECT_EQ(c.numero, "12");
-    EXPECT_EQ(stato_archivi(), prima);
+    EXPECT_EQ(stato_corrispettivi(), prima);
 
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
@@ -251,8 +251,8 @@ TEST_F(Receipts, RepostUnchangedMovesEverythingToANewNumber) {
     EXPECT_EQ(std::tie(o.corrispettivo.data_registrazione, o.corrispettivo.numero, o.corrispettivo.data_documento,
                        o.corrispettivo.cassa, o.corrispettivo.sezione, o.chiave),
               std::make_tuple("15/03/2024", "12", "15/03/2024", "Cassa", "1", "100012"));
-    EXPECT_EQ(o.corrispettivo.totale, euro("177"));
-    EXPECT_EQ(o.corrispettivo.righe[1].importoiva, euro("5"));
+    EXPECT_EQ(o.corrispettivo.totale, test::euro("177"));
+    EXPECT_EQ(o.corrispettivo.righe[1].importoiva, test::euro("5"));
     amb.messaggi.azzera();
 
     Corrispettivo c = o.corrispettivo;
@@ -299,7 +299,7 @@ TEST_F(Receipts, RepostDifferences) {
     CorrispettivoRegistrato o;
     ASSERT_EQ(carica_corrispettivo(ctx, "1001", o), core::STATO_OK);
     amb.messaggi.azzera();
-    const std::string prima = stato_archivi();
+    const std::string prima = stato_corrispettivi();
 
     // A renamed counter-account stops the save with its name.
     Corrispettivo c = o.corrispettivo;
@@ -313,7 +313,7 @@ TEST_F(Receipts, RepostDifferences) {
     amb.messaggi.risposte = {core::RISPOSTA_NO};
     EXPECT_EQ(registra_revisione_corrispettivo(ctx, o, c).esito, EsitoCorrispettivo::Rifiutato);
     EXPECT_EQ(amb.messaggi.chiamate.back().prompt, MSG_NUMERO_OCCUPATO);
-    EXPECT_EQ(stato_archivi(), prima);
+    EXPECT_EQ(stato_corrispettivi(), prima);
 
     // A number above the counter, an emptied document date and a registration date before the document's.
     c = o.corrispettivo;
