@@ -1,6 +1,6 @@
-// Re-posts of a receipts posting by a process killed at random moments: the old posting or the new one stands
-// whole (journal lines, register lines, running totals), never a mixture, and no register line is left without
-// its posting.
+// Receipts across processes: a number another process took first brings the question; re-posts by a process
+// killed at random moments leave the old posting or the new one whole (journal lines, register lines, running
+// totals), never a mixture, and no register line without its posting.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,6 +31,24 @@ void controlla_corrispettivo_12(test::CorrispettiviProva& p) {
         EXPECT_EQ(core::Valuta::da_double(v.progressivo_avere), test::euro(avere)) << conto;
     }
     EXPECT_EQ(p.contatore("co1"), 12);
+}
+
+TEST(ReceiptsAcrossProcesses, NumberTakenByAnotherProcessAsksForTheNextFreeOne) {
+    test::CorrispettiviProva p;
+    ASSERT_EQ(test::attendi_processo(test::avvia_processo({RECEIPTS_WORKER, p.amb.dir.dir(), "registra", "12"})), 0);
+    const std::string prima = p.stato_corrispettivi();
+    p.amb.messaggi.risposte = {core::RISPOSTA_NO};
+    postings::Corrispettivo c = test::CorrispettiviProva::esempio();
+    EXPECT_EQ(postings::registra_corrispettivo(p.ctx, c).esito, postings::EsitoCorrispettivo::Rifiutato);
+    EXPECT_EQ(p.amb.messaggi.tutto(), postings::MSG_NUMERO_OCCUPATO);
+    EXPECT_EQ(p.stato_corrispettivi(), prima);
+
+    p.amb.messaggi.azzera();
+    p.amb.messaggi.risposte = {core::RISPOSTA_SI};
+    ASSERT_EQ(postings::registra_corrispettivo(p.ctx, c).esito, postings::EsitoCorrispettivo::Registrato)
+        << p.amb.messaggi.tutto();
+    EXPECT_EQ(c.numero, "13");
+    EXPECT_EQ(p.contatore("co1"), 13);
 }
 
 TEST(ReceiptsRepostInterruptions, KilledRepostsLeaveTheOldOrTheNewPostingWhole) {

@@ -1,7 +1,9 @@
 // Receipts without a screen, for the tests that kill a posting process:
 //   receipts_worker DIR rivedi N   "Rossi Srl" (2024) chosen on DIR, then N times the posting of receipts 12 of
 //                                  section 1 read and saved again unchanged, as the revision's "&Registra" does
-// Exit 0 when every re-post went through.
+//   receipts_worker DIR registra N the same company, then receipts N of section 1 on 15/03/2024: "Cassa",
+//                                  "Ricavi vendite" 100,00 + 22,00 on code "22"
+// Exit 0 when every save went through.
 #include <string>
 
 #include "core/messaggi.h"
@@ -25,7 +27,8 @@ std::string movimento_12(core::Contesto& ctx) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 || std::string(argv[2]) != "rivedi") return 2;
+    const std::string modo = argc == 4 ? argv[2] : "";
+    if (modo != "rivedi" && modo != "registra") return 2;
     test::IstanzaProva istanza(argv[1]);
     core::Contesto& ctx = istanza.ctx;
     ctx.data_oggi = "20/03/2024";
@@ -33,6 +36,17 @@ int main(int argc, char** argv) {
     if (core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1) != core::STATO_OK) return 3;
     shell::imposta_stato_avvio(ctx);
     if (shell::apri_scelta(ctx, "Rossi Srl", "2024") != shell::EsitoConferma::Aperta) return 4;
+    if (modo == "registra") {
+        postings::Corrispettivo c;
+        c.data_registrazione = "15/03/2024";
+        c.numero = argv[3];
+        c.descrizione = "Corrispettivo";
+        c.cassa = "Cassa";
+        c.righe[0] = {"Ricavi vendite", *core::Valuta::da_testo("100"), "22", *core::Valuta::da_testo("22"), "100,00",
+                      "22,00"};
+        c.totale = postings::ricalcola_totale(c.righe);
+        return postings::registra_corrispettivo(ctx, c).esito == postings::EsitoCorrispettivo::Registrato ? 0 : 6;
+    }
     for (int i = 0, volte = std::stoi(argv[3]); i < volte; ++i) {
         postings::CorrispettivoRegistrato o;
         if (postings::carica_corrispettivo(ctx, movimento_12(ctx), o) != core::STATO_OK) return 5;
