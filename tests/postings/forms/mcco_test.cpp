@@ -36,6 +36,10 @@ protected:
         indetraibile.aliquota = 22;
         indetraibile.percentuale_indetraibile = 100;
         ASSERT_EQ(ctx.hnd_civa.scrivi("31", indetraibile, core::SCRIVI), core::STATO_OK);
+        core::RecCodiceIva esente;
+        esente.codice_iva = "15";
+        esente.descrizione = "Esente art. 10";
+        ASSERT_EQ(ctx.hnd_civa.scrivi("23", esente, core::SCRIVI), core::STATO_OK);
         anno = ctx.anno_lavoro;
         ctx.data_oggi = "20/03/" + anno;
         attiva();
@@ -143,6 +147,14 @@ TEST_F(ReceiptsForm, FieldChecksRefuseWithTheirMessageOrBeep) {
     esci(r->imponibile[0]);
     EXPECT_EQ(QApplication::focusWidget(), r->controp[0]);
     r->controp[0]->clear();
+
+    // A code without rate keeps the typed amount as taxable, split or not.
+    riga(f, 0, "Ricavi vendite", "50", "15");
+    EXPECT_EQ(r->imponibile[0]->text(), "50,00");
+    EXPECT_TRUE(r->importoiva[0]->text().isEmpty());
+    ASSERT_FALSE(amb.messaggi.chiamate.empty());
+    EXPECT_EQ(amb.messaggi.chiamate.back().prompt, "Esente art. 10");
+    EXPECT_EQ(amb.messaggi.chiamate.back().titolo, "CODICE IVA");
 
     // Without the split, halves go away from zero; a non-deductible code is refused.
     f->Check1->setChecked(false);
