@@ -12,6 +12,7 @@
 #include "postings/forms/mcifac.h"
 #include "postings/forms/mcfa.h"
 #include "postings/forms/mcca.h"
+#include "postings/forms/mcco.h"
 
 namespace postings::forms {
 
@@ -32,6 +33,7 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("MCPFAC", [](core::Contesto& c) -> QWidget* { return new MCPFAC(c); });
     r.registra("MCFA", [](core::Contesto& c) -> QWidget* { return new MCFA(c); });
     r.registra("mcca", [](core::Contesto& c) -> QWidget* { return new mcca(c); });
+    r.registra("mcco", [](core::Contesto& c) -> QWidget* { return new mcco(c); });
 }
 
 }  // namespace postings::forms
