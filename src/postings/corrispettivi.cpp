@@ -175,7 +175,7 @@ int alza_contatore(Contesto& ctx, const Corrispettivo& c, Segnalazioni& segnala)
 }
 
 // The receipts' next-day proposal: cash account, row 0's counter-account and code.
-int scrivi_ultime(Contesto& ctx, File<RecUltimeRighe>& nx, const Corrispettivo& c, const Preparato& p) {
+int scrivi_ultime(File<RecUltimeRighe>& nx, const Corrispettivo& c, const Preparato& p) {
     const std::string chiave = chiave_ultime_righe(ULTIME_CORRISPETTIVI, PARTE_ULTIME_CORRISPETTIVI);
     RecUltimeRighe u;
     nx.leggi_uguale(chiave, u);  // the fields not set here stay
@@ -361,7 +361,7 @@ RisultatoCorrispettivo registra_corrispettivo(Contesto& ctx, Corrispettivo& c) {
                            if (s == STATO_OK) s = prima_nota.registra(movimento(c, p), numero, &segnala);
                            if (s == STATO_OK) s = scrivi_registro(ctx, ic, c, p, POS_REGISTRAZIONE, segnala);
                            if (s == STATO_OK) s = alza_contatore(ctx, c, segnala);
-                           if (s == STATO_OK) s = scrivi_ultime(ctx, nx, c, p);
+                           if (s == STATO_OK) s = scrivi_ultime(nx, c, p);
                            return s;
                        });
     if (esito.esito == EsitoCorrispettivo::Registrato && !descrizione_memorizzata(ctx, c.descrizione))

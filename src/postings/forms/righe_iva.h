@@ -44,7 +44,7 @@ struct OpzioniRigheIva {
     // A VAT cell opens once its code has computed it (purchases do so too).
     bool sblocca_dopo_calcolo = false;
     // When set and answering true, the taxable cells hold gross amounts: leaving the code splits the VAT out.
-    std::function<bool()> scorporo;
+    std::function<bool()> scorporo{};
 };
 
 class RigheIva : public QObject {
