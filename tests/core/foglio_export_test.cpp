@@ -271,6 +271,26 @@ TEST(XlsxWorkbookWrite, TextsNumbersFormulasAndFormats) {
     EXPECT_NE(cartella.find("name=\"Bilancio 2013\""), std::string::npos);
 }
 
+TEST(XlsxWorkbookWrite, FontsTopBorderAndFittedWidths) {
+    if (!test::strumento_presente("unzip")) GTEST_SKIP() << "unzip missing";
+    test::TempDir dir;
+    FoglioProva f;
+    f.imposta_testo(1, 1, "Elenco beni");
+    f.imposta_numero(2, 2, 12.5);
+    f.imposta_carattere({1, 1, 1, 2}, "ARIAL", 10, true);
+    f.imposta_bordo_superiore({2, 2, 2, 2});
+    f.adatta_colonne({1, 1, 2, 2});
+    EXPECT_EQ(f.larghezza_colonna(1), 11);
+    EXPECT_EQ(f.cella(1, 1).testo, "Elenco beni") << "a font keeps the cell's value";
+    std::string file = dir.dir() + "prova.XLS";
+    ASSERT_TRUE(scrivi_cartella_xlsx(f, file));
+    std::string foglio = membro_zip(file, "xl/worksheets/sheet1.xml");
+    std::string stili = membro_zip(file, "xl/styles.xml");
+    EXPECT_NE(stili.find("<name val=\"ARIAL\"/>"), std::string::npos) << stili;
+    EXPECT_NE(stili.find("<top style=\"medium\">"), std::string::npos) << stili;
+    EXPECT_NE(foglio.find("<col min=\"1\" max=\"1\" width=\"11.7"), std::string::npos) << foglio;
+}
+
 TEST(XlsxWorkbookWrite, AFailureLeavesThePreviousFile) {
     test::TempDir dir;
     std::string file = dir.dir() + "prova.XLS";
