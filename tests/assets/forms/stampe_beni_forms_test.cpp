@@ -18,6 +18,7 @@
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/print/foglio_export.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -180,6 +181,21 @@ TEST_F(AssetPrintForms, ListFormFillsTheProgramsSheetOrExportsIt) {
     avviatore.riesce = false;
     QTest::mouseClick(f->command1, Qt::LeftButton);
     EXPECT_TRUE(finestra->visibile());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssetListLauncher, StartsTheProgramWithoutAShell) {
+    assets::forms::AvviatoreProcesso a;
+    EXPECT_FALSE(a.avvia("", {}));
+    EXPECT_FALSE(a.avvia("/nonexistent/foglio", {"x"}));
+    test::TempDir dir;
+    const std::string file = dir.dir() + "a b;touch c";
+    ASSERT_TRUE(a.avvia("/usr/bin/touch", {file}));
+    for (int i = 0; i < 100 && !std::filesystem::exists(file); ++i) QTest::qWait(20);
+    EXPECT_TRUE(std::filesystem::exists(file)) << "the argument reaches the program as one word";
 }
 
 }  // namespace
