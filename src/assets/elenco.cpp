@@ -17,15 +17,9 @@ std::vector<VoceElenco> seleziona_elenco(core::Contesto& ctx, const FiltroElenco
         if ((rec.dismesso != 0 && !filtro.dismessi) || !filtro_uguale(filtro.categoria, rec.categoria) ||
             !filtro_uguale(filtro.classe, rec.classe))
             continue;
-        VoceElenco v{rec.descrizione, rec.categoria, rec.classe, rec.note, rec.dismesso == 1, {}, {}};
-        const int ultima = ultima_riga_record(rec);
-        for (int i = 0; i <= ultima; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            const Valuta quota = Valuta::da_double(rec.quota_totale[k]);
-            v.da_ammortizzare += quota;
-            if (rec.rata_contabilizzata[k] == 1) v.ammortizzato += quota;
-        }
-        voci.push_back(std::move(v));
+        const SommePiano somme = somme_piano(rec);
+        voci.push_back({rec.descrizione, rec.categoria, rec.classe, rec.note, rec.dismesso == 1, somme.piano,
+                        somme.ammortizzato});
     }
     return voci;
 }

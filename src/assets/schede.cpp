@@ -70,15 +70,23 @@ void inizia_stampa_beni(core::Contesto& ctx, core::ControlloStampa& vsp, bool an
     vsp.dimensione_carattere(static_cast<float>(ctx.dimensione_carattere_stampa));
 }
 
-TotaliScheda totali_scheda(const RecBeneAmmortizzabile& rec) {
-    TotaliScheda t;
+SommePiano somme_piano(const RecBeneAmmortizzabile& rec) {
+    SommePiano s;
     const int ultima = ultima_riga_record(rec);
     for (int i = 0; i <= ultima; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const Valuta quota = Valuta::da_double(rec.quota_totale[k]);
-        t.piano += quota;
-        if (rec.rata_contabilizzata[k] == 1) t.ammortizzato += quota;
+        s.piano += quota;
+        if (rec.rata_contabilizzata[k] == 1) s.ammortizzato += quota;
     }
+    return s;
+}
+
+TotaliScheda totali_scheda(const RecBeneAmmortizzabile& rec) {
+    TotaliScheda t;
+    const SommePiano s = somme_piano(rec);
+    t.piano = s.piano;
+    t.ammortizzato = s.ammortizzato;
     const int64_t r = (t.piano - t.ammortizzato).decimillesimi();
     // Whole cents, towards minus infinity; what lies below the cent decides.
     int64_t centesimi = r / 100;

@@ -29,6 +29,13 @@ std::string a_destra_intero(const std::string& testo, std::size_t n);
 // started in the print font.
 void inizia_stampa_beni(core::Contesto& ctx, core::ControlloStampa& vsp, bool anteprima);
 
+// The plan's rows 0 to `numero_rate` summed, and the booked ones: each row's share taken to four decimals first.
+struct SommePiano {
+    core::Valuta piano;
+    core::Valuta ammortizzato;
+};
+SommePiano somme_piano(const RecBeneAmmortizzabile& rec);
+
 struct TotaliScheda {
     core::Valuta piano;
     core::Valuta ammortizzato;
