@@ -51,7 +51,9 @@ STABENE::STABENE(core::Contesto& ctx, QWidget* parent)
     text17 = new QLineEdit(this);
     text17->setObjectName("text17");
     text17->setMaxLength(LUNGHEZZA_DESCRIZIONE);
-    Option2 = new QRadioButton(" ", this);
+    // No caption: it stands beside the two filter fields it selects.
+    Option2 = new QRadioButton(this);
+    Option2->setAccessibleName("Categoria e classe");
     Option2->setObjectName("Option2");
     Label2 = new QLabel("Categoria:", this);
     Label2->setObjectName("Label2");
