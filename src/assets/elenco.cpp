@@ -108,16 +108,16 @@ void carica_foglio_beni(core::Foglio& foglio, const std::vector<VoceElenco>& voc
     int n = 3;
     for (const VoceElenco& v : voci) {
         const int r = ++n;
-        passo([&] {
-            foglio.imposta_testo(r, 1, v.descrizione);
-            foglio.imposta_testo(r, 2, v.categoria);
-            foglio.imposta_testo(r, 3, v.classe);
-            foglio.imposta_numero(r, 4, v.da_ammortizzare.in_double());
-            foglio.imposta_numero(r, 5, v.ammortizzato.in_double());
-            foglio.imposta_numero(r, 6, v.residuo().in_double());
-            if (note) foglio.imposta_testo(r, 7, v.note);
-            if (v.dismesso) foglio.imposta_testo(r, note ? 8 : 7, SEGNO_DISMESSO);
-        });
+        auto testo = [&](int c, const std::string& t) { passo([&] { foglio.imposta_testo(r, c, t); }); };
+        auto numero = [&](int c, Valuta x) { passo([&] { foglio.imposta_numero(r, c, x.in_double()); }); };
+        testo(1, v.descrizione);
+        testo(2, v.categoria);
+        testo(3, v.classe);
+        numero(4, v.da_ammortizzare);
+        numero(5, v.ammortizzato);
+        numero(6, v.residuo());
+        if (note) testo(7, v.note);
+        if (v.dismesso) testo(note ? 8 : 7, SEGNO_DISMESSO);
     }
     passo([&] { foglio.imposta_carattere({1, 1, 3, 8}, "ARIAL", 10, true); });
     passo([&] {

@@ -339,6 +339,16 @@ TEST_F(AssetPrints, SheetSumsOneAssetAndWritesZeroForNone) {
     EXPECT_EQ(f.testo(4, 7), SEGNO_DISMESSO);
     EXPECT_EQ(f.cella(5, 4).formula, "Sum(D4:D4)");
 
+    // A step the sheet refuses is skipped; the rest is still written.
+    test::FoglioProva stretto;
+    stretto.limite_colonne = 7;
+    carica_foglio_beni(stretto, seleziona_elenco(ctx, {"", "", true}), true);
+    EXPECT_EQ(stretto.testo(7, 1), "Scaffalature");
+    EXPECT_EQ(stretto.cella(7, 8).tipo, core::Cella::Tipo::vuota);
+    EXPECT_EQ(stretto.cella(8, 6).formula, "Sum(F4:F7)");
+    EXPECT_TRUE(stretto.cella(8, 6).bordo_superiore);
+    EXPECT_EQ(stretto.selezione(), (core::Area{1, 1, 1, 1}));
+
     test::FoglioProva vuoto;
     carica_foglio_beni(vuoto, {}, false);
     for (int c = 4; c <= 6; ++c) {
