@@ -6,6 +6,7 @@
 #include "assets/ammortamento.h"
 #include "assets/beni.h"
 #include "assets/piano.h"
+#include "assets/schede.h"
 #include "core/store/tracciato.h"
 #include "core/valuta.h"
 
@@ -55,13 +56,8 @@ std::vector<std::string> calcola_riepilogo(core::Contesto& ctx, const OpzioniRie
 
 void stampa_riepilogo(core::Contesto& ctx, core::ControlloStampa& vsp, int anno,
                       const std::vector<std::string>& righe) {
-    vsp.margine_sinistro(ctx.margine_sinistro);
-    vsp.margine_superiore(ctx.margine_superiore);
-    vsp.orientamento(ctx.rec_param_lettura.orientamento);
     vsp.anteprima(false);
-    vsp.inizia_documento();
-    vsp.carattere(ctx.carattere_stampa_corrente);
-    vsp.dimensione_carattere(ctx.dimensione_carattere_stampa);
+    inizia_stampa_beni(ctx, vsp, false);
     vsp.stampa_riga("Ammortamento anno: " + std::to_string(anno));
     vsp.stampa_riga("");
     for (const auto& r : righe) vsp.stampa_riga(r);

@@ -121,6 +121,9 @@ core::Cella FoglioCalcolo::cella(int riga, int colonna) const {
     if (!c) return x;
     x.formato = c->formato;
     x.grassetto = c->carattere.grassetto;
+    x.carattere = c->carattere.nome;
+    x.dimensione = c->carattere.dimensione;
+    x.bordo_superiore = c->bordi.superiore != 0;
     switch (c->tipo) {
         case CellaFoglio::Tipo::vuota: break;
         case CellaFoglio::Tipo::testo:
@@ -201,6 +204,20 @@ void FoglioCalcolo::seleziona(const Area& area) {
 }
 
 void FoglioCalcolo::imposta_cella_attiva(int riga, int colonna) { seleziona({riga, colonna, riga, colonna}); }
+
+void FoglioCalcolo::imposta_carattere(const Area& area, const std::string& nome, double dimensione, bool grassetto) {
+    seleziona(area);
+    Carattere c;
+    c.nome = nome;
+    c.dimensione = dimensione;
+    c.grassetto = grassetto;
+    imposta_carattere_selezione(c);
+}
+
+void FoglioCalcolo::imposta_bordo_superiore(const Area& area) {
+    seleziona(area);
+    imposta_bordi_selezione(-1, -1, 2, -1, -1, -1, 0, -1);
+}
 
 std::string FoglioCalcolo::riferimento_selezione() const {
     std::string a = nome_cella(selezione_.prima_riga, selezione_.prima_colonna);

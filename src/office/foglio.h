@@ -82,7 +82,7 @@ public:
     std::string riferimento_selezione() const override;
 
     // Cells.
-    void imposta_testo(int riga, int colonna, const std::string& testo);  // a text, also one starting with "="
+    void imposta_testo(int riga, int colonna, const std::string& testo) override;  // also one starting with "="
     // What the user typed: "=..." a formula, a number in Italian notation, else a text; "" empties the cell.
     void imposta_da_utente(int riga, int colonna, const std::string& immesso);
     // As the cell shows it: the value in its number format.
@@ -95,7 +95,9 @@ public:
     void svuota_celle();  // every value and format (clear "everything")
 
     // Selection.
-    void seleziona(const Area& area);
+    void seleziona(const Area& area) override;
+    void imposta_carattere(const Area& area, const std::string& nome, double dimensione, bool grassetto) override;
+    void imposta_bordo_superiore(const Area& area) override;
     std::pair<int, int> cella_attiva() const { return attiva_; }
 
     // Formats of the selected cells.
@@ -110,12 +112,12 @@ public:
     void imposta_carattere_predefinito(const std::string& nome, double dimensione);
 
     // Sizes, in the sheet's units (column widths in characters, row heights in points). Refused: 0 or less.
-    double larghezza_colonna(int colonna) const;
+    double larghezza_colonna(int colonna) const override;
     double altezza_riga(int riga) const;
     void imposta_larghezze(int prima, int ultima, double larghezza);
     void imposta_altezze(int prima, int ultima, double altezza);
     // Each column of the range as wide as the longest shown text of the given rows.
-    void adatta_colonne(const Area& area);
+    void adatta_colonne(const Area& area) override;
 
     // Insert or delete at the selection: 1 cells moving right (left), 2 cells moving down (up), 3 whole
     // rows, 4 whole columns. The references behind move with the cells.

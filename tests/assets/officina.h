@@ -15,6 +15,7 @@
 #include "assets/calcolo.h"
 #include "assets/dismissione.h"
 #include "assets/registrazione.h"
+#include "companies/dati_azienda.h"
 #include "core/print/stampa.h"
 
 namespace test {
@@ -46,6 +47,12 @@ inline void registra_officina(core::Contesto& ctx) {
                   core::STATO_OK);
     ASSERT_EQ(assets::dismetti_bene(ctx, {"Scaffalature", "30/06/2026", "Venduta"}),
               assets::EsitoDismissione::Dismessa);
+}
+
+// The workshop's name, address, town and VAT number, saved as the company data form saves them.
+inline void intesta_officina(core::Contesto& ctx) {
+    ASSERT_EQ(companies::salva_dati_azienda(ctx, {"Officine Rossi S.r.l.", "Via Roma 1", "20100 Milano", "01234567890"}),
+              companies::EsitoDatiAzienda::Salvati);
 }
 
 inline core::RecBeneAmmortizzabile leggi_bene(core::Contesto& ctx, const std::string& descrizione) {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/contesto.h"
+#include "core/foglio_prova.h"
 #include "support/processi.h"
 #include "support/temp_dir.h"
 
@@ -24,125 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lettere_colonna(int colonna) {
-    std::string s;
-    for (; colonna > 0; colonna = (colonna - 1) / 26)
-        s.insert(s.begin(), static_cast<char>('A' + (colonna - 1) % 26));
-    return s;
-}
-
-// An in-memory grid: what a report or the sheet commands leave in it can be read back.
-class FoglioProva : public Foglio {
-public:
-    std::string nome_foglio = "Foglio1";
-    std::map<std::pair<int, int>, Cella> celle;
-    Area sel;
-    std::string formato_selezione;
-    bool guasto = false;  // every operation fails
-    int limite_colonne = 256;
-
-    void testo_in(int r, int c, const std::string& t) {
-        Cella x;
-        x.tipo = Cella::Tipo::testo;
-        x.testo = t;
-        celle[{r, c}] = x;
-    }
-
-    std::string nome() const override { return nome_foglio; }
-    int ultima_riga() const override {
-        int n = 0;
-        for (const auto& [k, v] : celle) n = std::max(n, k.first);
-        return n;
-    }
-    int ultima_colonna() const override {
-        int n = 0;
-        for (const auto& [k, v] : celle) n = std::max(n, k.second);
-        return n;
-    }
-    std::string testo(int r, int c) const override {
-        auto it = celle.find({r, c});
-        if (it == celle.end()) return {};
-        if (it->second.tipo == Cella::Tipo::numero) {
-            char buf[64];  // as std::to_string shows it under "C", whatever the locale
-            auto fine = std::to_chars(buf, buf + sizeof buf, it->second.numero, std::chars_format::fixed, 6).ptr;
-            return std::string(buf, fine);
-        }
-        return it->second.tipo == Cella::Tipo::formula ? "=" + it->second.formula : it->second.testo;
-    }
-    Cella cella(int r, int c) const override {
-        auto it = celle.find({r, c});
-        return it == celle.end() ? Cella{} : it->second;
-    }
-    void imposta_numero(int r, int c, double v) override {
-        controlla(c);
-        Cella x;
-        x.tipo = Cella::Tipo::numero;
-        x.numero = v;
-        celle[{r, c}] = x;
-    }
-    void imposta_formula(int r, int c, const std::string& f) override {
-        controlla(c);
-        Cella x;
-        x.tipo = Cella::Tipo::formula;
-        x.formula = f;
-        celle[{r, c}] = x;
-    }
-    void imposta_cella_attiva(int r, int c) override { sel = {r, c, r, c}; }
-    void imposta_formato_selezione(const std::string& f) override {
-        formato_selezione = f;
-        for (int r = sel.prima_riga; r <= sel.ultima_riga; ++r)
-            for (int c = sel.prima_colonna; c <= sel.ultima_colonna; ++c) celle[{r, c}].formato = f;
-    }
-    Area selezione() const override {
-        if (guasto) throw std::runtime_error("grid");
-        return sel;
-    }
-    std::string riferimento_selezione() const override {
-        std::string a = lettere_colonna(sel.prima_colonna) + std::to_string(sel.prima_riga);
-        std::string b = lettere_colonna(sel.ultima_colonna) + std::to_string(sel.ultima_riga);
-        return a == b ? a : a + ":" + b;
-    }
-
-private:
-    void controlla(int c) const {
-        if (guasto || c > limite_colonne) throw std::runtime_error("grid");
-    }
-};
-
-class FinestraProva : public FinestraFoglio {
-public:
-    FoglioProva grid;
-    std::string nome_campo = "Foglio1";
-    bool mostrata = true;
-    std::vector<std::string> chiamate;
-
-    bool visibile() const override { return mostrata; }
-    void scarica() override {
-        chiamate.push_back("scarica");
-        mostrata = false;
-        grid = FoglioProva{};
-    }
-    void nascondi() override {
-        chiamate.push_back("nascondi");
-        mostrata = false;
-    }
-    void ripristina() override {
-        chiamate.push_back("ripristina");
-        mostrata = true;
-    }
-    std::string nome() const override { return nome_campo; }
-    Foglio& foglio() override { return grid; }
-};
-
-class AvviatoreRegistrato : public Avviatore {
-public:
-    bool riesce = true;
-    std::vector<std::pair<std::string, std::vector<std::string>>> avviati;
-    bool avvia(const std::string& p, const std::vector<std::string>& a) override {
-        avviati.emplace_back(p, a);
-        return riesce;
-    }
-};
+using test::AvviatoreRegistrato;
+using test::FinestraProva;
+using test::FoglioProva;
 
 // One member of a workbook (a zip), read with unzip.
 std::string membro_zip(const std::string& file, const std::string& membro) {
@@ -384,6 +269,26 @@ TEST(XlsxWorkbookWrite, TextsNumbersFormulasAndFormats) {
     EXPECT_NE(stili.find("formatCode=\"#,##0.00\""), std::string::npos);
     EXPECT_NE(stili.find("<b/>"), std::string::npos);
     EXPECT_NE(cartella.find("name=\"Bilancio 2013\""), std::string::npos);
+}
+
+TEST(XlsxWorkbookWrite, FontsTopBorderAndFittedWidths) {
+    if (!test::strumento_presente("unzip")) GTEST_SKIP() << "unzip missing";
+    test::TempDir dir;
+    FoglioProva f;
+    f.imposta_testo(1, 1, "Elenco beni");
+    f.imposta_numero(2, 2, 12.5);
+    f.imposta_carattere({1, 1, 1, 2}, "ARIAL", 10, true);
+    f.imposta_bordo_superiore({2, 2, 2, 2});
+    f.adatta_colonne({1, 1, 2, 2});
+    EXPECT_EQ(f.larghezza_colonna(1), 11);
+    EXPECT_EQ(f.cella(1, 1).testo, "Elenco beni") << "a font keeps the cell's value";
+    std::string file = dir.dir() + "prova.XLS";
+    ASSERT_TRUE(scrivi_cartella_xlsx(f, file));
+    std::string foglio = membro_zip(file, "xl/worksheets/sheet1.xml");
+    std::string stili = membro_zip(file, "xl/styles.xml");
+    EXPECT_NE(stili.find("<name val=\"ARIAL\"/>"), std::string::npos) << stili;
+    EXPECT_NE(stili.find("<top style=\"medium\">"), std::string::npos) << stili;
+    EXPECT_NE(foglio.find("<col min=\"1\" max=\"1\" width=\"11.7"), std::string::npos) << foglio;
 }
 
 TEST(XlsxWorkbookWrite, AFailureLeavesThePreviousFile) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/foglio_prova.h"
 #include "core/print/foglio_export.h"
 #include "core/print/stampa.h"
 #include "core/valuta.h"
@@ -124,42 +125,14 @@ TEST(PrintLocale, ADocumentInItalianAsInC) {
 
 // ---- workbooks ----
 
-class FoglioSemplice : public Foglio {
-  public:
-    std::map<std::pair<int, int>, Cella> celle;
-
-    void numero(int r, int c, double v, const std::string& formato = {}) {
-        Cella x;
-        x.tipo = Cella::Tipo::numero;
-        x.numero = v;
-        x.formato = formato;
-        celle[{r, c}] = x;
-    }
-    std::string nome() const override { return "Foglio1"; }
-    int ultima_riga() const override { return celle.empty() ? 0 : celle.rbegin()->first.first; }
-    int ultima_colonna() const override {
-        int n = 0;
-        for (const auto& [k, v] : celle) n = std::max(n, k.second);
-        return n;
-    }
-    std::string testo(int, int) const override { return {}; }
-    Cella cella(int r, int c) const override {
-        auto it = celle.find({r, c});
-        return it == celle.end() ? Cella{} : it->second;
-    }
-    void imposta_numero(int r, int c, double v) override { numero(r, c, v); }
-    void imposta_formula(int, int, const std::string&) override {}
-    void imposta_cella_attiva(int, int) override {}
-    void imposta_formato_selezione(const std::string&) override {}
-    Area selezione() const override { return {}; }
-    std::string riferimento_selezione() const override { return {}; }
-};
+using FoglioSemplice = test::FoglioProva;
 
 FoglioSemplice foglio_di_prova() {
     FoglioSemplice f;
-    f.numero(1, 1, 1.5);
-    f.numero(2, 1, 2.25);
-    f.numero(3, 1, 1234.56, "#.##0,00");
+    f.imposta_numero(1, 1, 1.5);
+    f.imposta_numero(2, 1, 2.25);
+    f.imposta_numero(3, 1, 1234.56);
+    f.celle[{3, 1}].formato = "#.##0,00";
     Cella somma;
     somma.tipo = Cella::Tipo::formula;
     somma.formula = "Sum(A1:A3)";

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include "core/contesto.h"
@@ -101,6 +102,11 @@ public:
         int righe = foglio.ultima_riga();
         int colonne = foglio.ultima_colonna();
         if (righe > LXW_ROW_MAX || colonne > LXW_COL_MAX) return false;
+        for (int c = 1; c <= colonne; ++c) {
+            double larghezza = foglio.larghezza_colonna(c);
+            auto col = static_cast<lxw_col_t>(c - 1);
+            if (larghezza > 0 && worksheet_set_column(ws, col, col, larghezza, nullptr) != LXW_NO_ERROR) return false;
+        }
         for (int r = 1; r <= righe; ++r) {
             for (int c = 1; c <= colonne; ++c) {
                 if (!scrivi_cella(ws, r, c, foglio.cella(r, c))) return false;
@@ -154,19 +160,24 @@ private:
 
     lxw_format* formato(const Cella& cella) {
         std::string numero = formato_numero_xlsx(cella.formato);
-        if (numero.empty() && !cella.grassetto) return nullptr;
-        auto chiave = std::make_pair(numero, cella.grassetto);
+        if (numero.empty() && !cella.grassetto && cella.carattere.empty() && !(cella.dimensione > 0) &&
+            !cella.bordo_superiore)
+            return nullptr;
+        auto chiave = std::make_tuple(numero, cella.grassetto, cella.carattere, cella.dimensione, cella.bordo_superiore);
         auto it = formati_.find(chiave);
         if (it != formati_.end()) return it->second;
         lxw_format* f = workbook_add_format(cartella_);
         if (!numero.empty()) format_set_num_format(f, numero.c_str());
         if (cella.grassetto) format_set_bold(f);
+        if (!cella.carattere.empty()) format_set_font_name(f, cella.carattere.c_str());
+        if (cella.dimensione > 0) format_set_font_size(f, cella.dimensione);
+        if (cella.bordo_superiore) format_set_top(f, LXW_BORDER_MEDIUM);
         formati_.emplace(chiave, f);
         return f;
     }
 
     lxw_workbook* cartella_;
-    std::map<std::pair<std::string, bool>, lxw_format*> formati_;
+    std::map<std::tuple<std::string, bool, std::string, double, bool>, lxw_format*> formati_;
 };
 
 }  // namespace
@@ -181,6 +192,18 @@ FornitoreFinestraFoglio& fornitore_finestra() {
 void imposta_finestra_foglio(FornitoreFinestraFoglio fornitore) { fornitore_finestra() = std::move(fornitore); }
 
 FinestraFoglio* finestra_foglio(Contesto& ctx) { return fornitore_finestra() ? fornitore_finestra()(ctx) : nullptr; }
+
+std::string lettere_colonna(int colonna) {
+    std::string s;
+    for (; colonna > 0; colonna = (colonna - 1) / 26)
+        s.insert(s.begin(), static_cast<char>('A' + (colonna - 1) % 26));
+    return s;
+}
+
+std::string riferimento_area(const Area& a) {
+    return lettere_colonna(a.prima_colonna) + std::to_string(a.prima_riga) + ":" + lettere_colonna(a.ultima_colonna) +
+           std::to_string(a.ultima_riga);
+}
 
 std::string file_esportazione(const Contesto& ctx) {
     return ctx.cartella_dati + CARTELLA_TEMP + NOME_FILE_ESPORTAZIONE + ESTENSIONE_FOGLIO;

@@ -32,6 +32,9 @@ struct Cella {
     bool risultato_testo = false;  // the formula's value is `testo`, not `numero`
     std::string formato;  // number format in the grid's notation ("#.##0,00"); empty or "general": none
     bool grassetto = false;
+    std::string carattere;  // font name; empty: the sheet's default
+    double dimensione = 0;  // font size in points; 0: the sheet's default
+    bool bordo_superiore = false;
 };
 
 // The grid of the spreadsheet window. Rows and columns from 1. An operation the grid cannot carry out
@@ -51,7 +54,22 @@ public:
     virtual void imposta_formato_selezione(const std::string& formato) = 0;
     virtual Area selezione() const = 0;                     // the first range of the selection
     virtual std::string riferimento_selezione() const = 0;  // that range as a reference, "B2:B9"
+    virtual void imposta_testo(int riga, int colonna, const std::string& testo) = 0;  // always a text
+    virtual void seleziona(const Area& area) = 0;
+    // Font of every cell of the range: name, size in points, bold (not italic, underlined or struck out).
+    virtual void imposta_carattere(const Area& area, const std::string& nome, double dimensione, bool grassetto) = 0;
+    // A line on the top edge of every cell of the range; the other edges stay as they are.
+    virtual void imposta_bordo_superiore(const Area& area) = 0;
+    // Each column of the range as wide as the longest shown text of the range's rows.
+    virtual void adatta_colonne(const Area& area) = 0;
+    // In characters; 0 when the column keeps the sheet's default.
+    virtual double larghezza_colonna(int colonna) const = 0;
 };
+
+// "A" for 1, "AB" for 28.
+std::string lettere_colonna(int colonna);
+// "D4:D9"; a range of one cell still as "D4:D4".
+std::string riferimento_area(const Area& area);
 
 // The one spreadsheet window `Foglio`, created with a fresh sheet at its first use after it was unloaded.
 class FinestraFoglio {
