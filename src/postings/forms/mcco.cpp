@@ -83,17 +83,7 @@ mcco::mcco(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     connect(command1, &QPushButton::clicked, this, &mcco::registra_movimento);
     connect(command4, &QPushButton::clicked, this, &QWidget::close);
 
-    auto* testata = new QGridLayout;
-    testata->addWidget(etichetta(this, "Data reg.:", "Label1"), 0, 0);
-    testata->addWidget(Text1, 0, 1);
-    testata->addWidget(etichetta(this, "Registro:", "Label11"), 0, 2);
-    testata->addWidget(text7, 0, 3);
-    testata->addWidget(etichetta(this, "N. doc.:", "Label2"), 0, 4);
-    testata->addWidget(text2, 0, 5);
-    testata->addWidget(etichetta(this, "Data doc.:", "Label3"), 0, 6);
-    testata->addWidget(text3, 0, 7);
-    testata->addWidget(etichetta(this, "Descrizione :", "Label4"), 1, 0);
-    testata->addWidget(text4, 1, 1, 1, 3);
+    QGridLayout* testata = testata_documento(this, Text1, text7, text2, text3, text4, "Descrizione :");
     testata->addWidget(etichetta(this, "Sottoconto:", "Label5"), 2, 0);
     testata->addWidget(text5, 2, 1, 1, 3);
     testata->addWidget(etichetta(this, "Importo: ", "Label6"), 2, 4);
@@ -121,12 +111,7 @@ mcco::mcco(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
 }
 
 bool mcco::controlla_data_registrazione() {
-    if (Text1->testo() == QString::fromStdString(ctx_.maschera_data_anno) || Text1->intatta())
-        Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
-    std::string data = Text1->testo().toStdString();
-    std::string copia = data;
-    if (!core::controlla_data_esercizio(ctx_, copia)) return false;
-    core::controlla_stampa_giornale(ctx_, ctx_.hnd_pr, data);
+    if (!accetta_data_registrazione(ctx_, Text1, true)) return false;
     proponi_ultimi_conti();
     return true;
 }

@@ -60,14 +60,7 @@ ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWi
     text5->imposta_seleziona_contenuto();
     text6 = campo_totale(ctx_, this);
 
-    core::forms::controlla_all_uscita(Text1, [this] {
-        if (Text1->intatta()) Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
-        std::string data = Text1->testo().toStdString();
-        std::string copia = data;
-        if (!core::controlla_data_esercizio(ctx_, copia)) return false;
-        core::controlla_stampa_giornale(ctx_, ctx_.hnd_pr, data);
-        return true;
-    });
+    core::forms::controlla_all_uscita(Text1, [this] { return accetta_data_registrazione(ctx_, Text1, false); });
     core::forms::controlla_all_uscita(Text9, [this] {
         if (Text9->text().isEmpty() || Text9->text().toInt() == 0) Text9->setText("1");
         return true;
@@ -85,17 +78,7 @@ ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWi
     });
     core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
 
-    auto* testata = new QGridLayout;
-    testata->addWidget(etichetta(this, "Data reg.:", "Label1"), 0, 0);
-    testata->addWidget(Text1, 0, 1);
-    testata->addWidget(etichetta(this, "Registro:", "Label11"), 0, 2);
-    testata->addWidget(Text9, 0, 3);
-    testata->addWidget(etichetta(this, "N. doc.:", "Label2"), 0, 4);
-    testata->addWidget(text2, 0, 5);
-    testata->addWidget(etichetta(this, "Data doc.:", "Label3"), 0, 6);
-    testata->addWidget(text3, 0, 7);
-    testata->addWidget(etichetta(this, "Descrizione:", "Label4"), 1, 0);
-    testata->addWidget(text4, 1, 1, 1, 3);
+    QGridLayout* testata = testata_documento(this, Text1, Text9, text2, text3, text4);
     testata->addWidget(etichetta(this, "Riferimento partita", "Label12"), 1, 4, 1, 4);
     testata->addWidget(etichetta(this, "N.", "Label13"), 2, 4);
     testata->addWidget(text7, 2, 5);

@@ -66,15 +66,7 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
     text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
     text6 = campo_totale(ctx_, this);
 
-    core::forms::controlla_all_uscita(Text1, [this] {
-        if (Text1->testo() == QString::fromStdString(ctx_.maschera_data_anno) || Text1->intatta())
-            Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
-        std::string data = Text1->testo().toStdString();
-        std::string copia = data;
-        if (!core::controlla_data_esercizio(ctx_, copia)) return false;
-        core::controlla_stampa_giornale(ctx_, ctx_.hnd_pr, data);
-        return true;
-    });
+    core::forms::controlla_all_uscita(Text1, [this] { return accetta_data_registrazione(ctx_, Text1, true); });
     core::forms::controlla_all_uscita(text7, [this] {
         if (text7->text().isEmpty() || text7->text() == "0") text7->setText("1");
         return true;
@@ -87,17 +79,7 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
     });
     core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
 
-    auto* testata = new QGridLayout;
-    testata->addWidget(etichetta(this, "Data reg.:", "Label1"), 0, 0);
-    testata->addWidget(Text1, 0, 1);
-    testata->addWidget(etichetta(this, "Registro:", "Label11"), 0, 2);
-    testata->addWidget(text7, 0, 3);
-    testata->addWidget(etichetta(this, "N. doc.:", "Label2"), 0, 4);
-    testata->addWidget(text2, 0, 5);
-    testata->addWidget(etichetta(this, "Data doc.:", "Label3"), 0, 6);
-    testata->addWidget(text3, 0, 7);
-    testata->addWidget(etichetta(this, "Descrizione:", "Label4"), 1, 0);
-    testata->addWidget(text4, 1, 1, 1, 3);
+    QGridLayout* testata = testata_documento(this, Text1, text7, text2, text3, text4);
     testata->addWidget(etichetta(this, "Cliente:", "Label5"), 2, 0);
     testata->addWidget(text5, 2, 1, 1, 3);
     testata->addWidget(etichetta(this, "Totale:", "Label6"), 2, 4);

@@ -16,6 +16,7 @@
 #include "core/print/avvisi_stampa.h"
 #include "vat/forms/comune.h"
 #include "vat/forms/liste_sospese.h"
+#include "postings/forms/righe_iva.h"
 #include "postings/incassi.h"
 
 namespace postings::forms {
@@ -71,13 +72,7 @@ MCIF55::MCIF55(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
         List2->clear();
     });
 
-    core::forms::controlla_all_uscita(Text1, [this] {
-        if (Text1->intatta()) Text1->imposta_testo(q(ctx_.data_oggi));
-        std::string data = Text1->testo().toStdString();
-        if (!core::controlla_data_esercizio(ctx_, data)) return false;
-        core::controlla_stampa_giornale(ctx_, ctx_.hnd_pr, Text1->testo().toStdString());
-        return true;
-    });
+    core::forms::controlla_all_uscita(Text1, [this] { return accetta_data_registrazione(ctx_, Text1, false); });
     core::forms::controlla_all_uscita(text3, [this] {
         if (text3->intatta()) text3->imposta_testo(Text1->testo());
         std::string data = text3->testo().toStdString();

@@ -11,7 +11,9 @@
 #include "accounts/voci.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/store.h"
+#include "core/controlli.h"
 #include "core/messaggi.h"
+#include "core/print/avvisi_stampa.h"
 #include "postings/corrispettivi.h"
 #include "vat/codici_iva.h"
 
@@ -36,6 +38,32 @@ core::forms::CampoImporto* campo_totale(core::Contesto& ctx, QWidget* padre) {
     t->setFocusPolicy(Qt::NoFocus);
     t->setStyleSheet(SFONDO_CALCOLATO);
     return t;
+}
+
+QGridLayout* testata_documento(QWidget* modulo, QWidget* data, QWidget* registro, QWidget* numero, QWidget* data_doc,
+                               QWidget* descrizione, const QString& didascalia_descrizione) {
+    auto* testata = new QGridLayout;
+    testata->addWidget(etichetta(modulo, "Data reg.:", "Label1"), 0, 0);
+    testata->addWidget(data, 0, 1);
+    testata->addWidget(etichetta(modulo, "Registro:", "Label11"), 0, 2);
+    testata->addWidget(registro, 0, 3);
+    testata->addWidget(etichetta(modulo, "N. doc.:", "Label2"), 0, 4);
+    testata->addWidget(numero, 0, 5);
+    testata->addWidget(etichetta(modulo, "Data doc.:", "Label3"), 0, 6);
+    testata->addWidget(data_doc, 0, 7);
+    testata->addWidget(etichetta(modulo, didascalia_descrizione, "Label4"), 1, 0);
+    testata->addWidget(descrizione, 1, 1, 1, 3);
+    return testata;
+}
+
+bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* campo, bool maschera_vale_oggi) {
+    if (campo->intatta() || (maschera_vale_oggi && campo->testo() == QString::fromStdString(ctx.maschera_data_anno)))
+        campo->imposta_testo(QString::fromStdString(ctx.data_oggi));
+    const std::string data = campo->testo().toStdString();
+    std::string copia = data;
+    if (!core::controlla_data_esercizio(ctx, copia)) return false;
+    core::controlla_stampa_giornale(ctx, ctx.hnd_pr, data);
+    return true;
 }
 
 RigheIva::RigheIva(core::Contesto& ctx, QWidget* modulo, core::forms::CampoImporto* totale,

@@ -100,6 +100,15 @@ private:
     std::vector<std::optional<Lordo>> lordi_;
 };
 
+// A document form's header grid with its first two rows: registration date, register section, number, document
+// date, then the description; the form adds its own rows under them.
+QGridLayout* testata_documento(QWidget* modulo, QWidget* data, QWidget* registro, QWidget* numero, QWidget* data_doc,
+                               QWidget* descrizione, const QString& didascalia_descrizione = "Descrizione:");
+
+// The registration date on leaving: untouched (or, with `maschera_vale_oggi`, still the year's mask) it takes today;
+// it must fall in the working year, and a date the printed journal book already covers is warned about.
+bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* campo, bool maschera_vale_oggi);
+
 // Copies the row widgets into a form's fixed arrays, which its callers and tests address by index.
 template <class T, std::size_t N>
 void copia_righe(std::array<T*, N>& destinazione, const std::vector<T*>& origine) {
