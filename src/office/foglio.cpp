@@ -326,13 +326,16 @@ void FoglioCalcolo::imposta_altezze(int prima, int ultima, double altezza) {
 
 void FoglioCalcolo::adatta_colonne(const Area& area) {
     Area a = normalizzata(area);
-    for (int c = a.prima_colonna; c <= a.ultima_colonna; ++c) {
-        std::size_t massimo = 0;
-        for (auto it = celle_.lower_bound({a.prima_riga, 0}); it != celle_.end() && it->first.first <= a.ultima_riga;
-             ++it)
-            if (it->first.second == c) massimo = std::max(massimo, core::lunghezza_utf8(testo_mostrato(it->first.first, c)));
-        if (massimo > 0) larghezze_[c] = std::min<double>(static_cast<double>(massimo) + 2, MASSIMA_DIMENSIONE);
+    // One pass over the area's rows, the longest shown text kept per column.
+    std::map<int, std::size_t> massimi;
+    for (auto it = celle_.lower_bound({a.prima_riga, 0}); it != celle_.end() && it->first.first <= a.ultima_riga; ++it) {
+        const int c = it->first.second;
+        if (c < a.prima_colonna || c > a.ultima_colonna) continue;
+        std::size_t& m = massimi[c];
+        m = std::max(m, core::lunghezza_utf8(testo_mostrato(it->first.first, c)));
     }
+    for (const auto& [c, massimo] : massimi)
+        if (massimo > 0) larghezze_[c] = std::min<double>(static_cast<double>(massimo) + 2, MASSIMA_DIMENSIONE);
     notifica();
 }
 
