@@ -25,6 +25,7 @@
 #include "core/forms/campi.h"
 #include "core/forms/renderer.h"
 #include "support/processi.h"
+#include "support/forms/finestre.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ using namespace accounts::forms;
 
 // Acts on the modal window that the next call opens.
 void nella_finestra_modale(std::function<void(QWidget*)> f) {
-    QTimer::singleShot(0, [f] { f(QApplication::activeModalWidget()); });
+    test::quando_modale(qApp, std::move(f));
 }
 
 QStringList righe(QListWidget* l) {

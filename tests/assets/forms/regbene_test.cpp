@@ -276,7 +276,8 @@ TEST_F(AssetRegistrationForm, GridRebalancesAfterCommitAndWarnsAboveTheAmount) {
     EXPECT_EQ(amb.messaggi.beeps, 2);
     amb.messaggi.azzera();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::qWait(20);
+    // The warning follows the commit through the event loop: wait for it rather than for a fixed time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !amb.messaggi.chiamate.empty(); }, 10000));
     EXPECT_EQ(cella(4, assets::COL_PERC_ANTICIPATA), "10,00");
     EXPECT_EQ(cella(4, assets::COL_PERC_TOTALE), "20,00");
     EXPECT_EQ(cella(4, assets::COL_QUOTA_TOTALE), "300,00");

@@ -15,6 +15,7 @@
 #include "core/contesto.h"
 #include "core/forms/renderer.h"
 #include "support/temp_dir.h"
+#include "support/forms/finestre.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -219,8 +220,8 @@ TEST_F(PreviewTest, AnUnwritablePdfIsNamed) {
 
 TEST_F(PreviewTest, ClosingThePreviewDiscardsTheDocument) {
     documento(3);
-    QTimer::singleShot(0, [] {
-        auto* antep = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
+    test::quando_modale(qApp, [](QWidget* m) {
+        auto* antep = qobject_cast<ANTEP*>(m);
         ASSERT_NE(antep, nullptr);
         antep->command3->click();
     });

@@ -11,6 +11,7 @@
 #include "core/controlli.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/messagg.h"
+#include "support/forms/finestre.h"
 
 using core::Valuta;
 using core::forms::CampoData;
@@ -130,8 +131,8 @@ TEST_F(Fields, TheMessageDoesNotRetriggerTheCheck) {
         int mostrati = 0;
         int messaggio(const std::string& p, int s, const std::string& t) override {
             ++mostrati;
-            QTimer::singleShot(50, [] {
-                if (auto* m = QApplication::activeModalWidget()) QTest::keyClick(m->focusWidget(), Qt::Key_Return);
+            test::quando_modale(qApp, [](QWidget* m) {
+                QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Return);
             });
             return MessaggiFinestra::messaggio(p, s, t);
         }

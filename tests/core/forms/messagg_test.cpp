@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "core/forms/twips.h"
+#include "support/forms/finestre.h"
 
 using core::forms::MESSAGG;
 
@@ -151,8 +152,8 @@ TEST(MessageBox, TheWindowLaysOutOnTheTextWidth) {
 
 // Answers the next modal window from the event loop.
 void rispondi_con(std::function<void(MESSAGG*)> azione) {
-    QTimer::singleShot(0, [azione] {
-        auto* m = qobject_cast<MESSAGG*>(QApplication::activeModalWidget());
+    test::quando_modale(qApp, [azione](QWidget* w) {
+        auto* m = qobject_cast<MESSAGG*>(w);
         ASSERT_NE(m, nullptr);
         azione(m);
     });

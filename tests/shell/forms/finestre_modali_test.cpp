@@ -116,10 +116,12 @@ TEST(FirstStart, TheInformationWindowsAfterTheChoiceCloseByTheirFrame) {
     w.imposta_terminazione([&](int) { ++terminazioni; });
     QStringList chiuse;
     std::function<void(QWidget*)> chiudi = [&](QWidget* m) {
+        int viste = 0;
         for (const char* n : {"SUGGER6", "INFO5"})
-            if (m->findChild<QWidget*>(n)) chiuse << n;
+            if (m->findChild<QWidget*>(n)) chiuse << n, ++viste;
         if (chiuse.size() < 2) test::quando_modale(&w, chiudi);
-        test::chiudi_dalla_cornice(m);
+        // The choice stays on the modal stack while the company loads: only the information windows are closed.
+        if (viste) test::chiudi_dalla_cornice(m);
     };
     test::quando_modale(&w, [&](QWidget* m) {
         test::quando_modale(&w, chiudi);

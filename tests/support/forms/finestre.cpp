@@ -1,24 +1,86 @@
 #include "support/forms/finestre.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 namespace test {
 
+namespace {
+
+// Long enough for a loaded machine, short enough that a test left waiting in exec() fails instead of hanging.
+constexpr int ATTESA_ATTIVAZIONE_MS = 10000;
+constexpr int ATTESA_CHIUSURA_MS = 60000;
+
+QWidget* modale_visibile() {
+    QWidget* m = QApplication::activeModalWidget();
+    // A modal window without a parent is not always on Qt's modal stack.
+    if (!m)
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->windowModality() != Qt::NonModal) m = t;
+    return m && m->isVisible() ? m : nullptr;
+}
+
+// Ends the exec() of a modal window the test can no longer drive.
+void termina(QWidget* m) {
+    if (auto* d = qobject_cast<QDialog*>(m))
+        d->done(QDialog::Rejected);
+    else
+        m->close();
+}
+
+// An activation requested earlier for another window can land after the modal one's: ask again until the
+// modal window is active and stays so once the pending events are through.
+void attiva(QPointer<QWidget> m) {
+    QDeadlineTimer scadenza(ATTESA_ATTIVAZIONE_MS);
+    while (m && m->isVisible() && !scadenza.hasExpired()) {
+        if (!m->isActiveWindow()) m->activateWindow();
+        if (!QTest::qWaitFor([&] { return !m || m->isActiveWindow(); }, 200)) continue;
+        QCoreApplication::processEvents();
+        if (m && m->isActiveWindow()) return;
+    }
+}
+
+}  // namespace
+
 void quando_modale(QObject* padrone, std::function<void(QWidget*)> azione) {
     auto* t = new QTimer(padrone);
     t->setInterval(10);
     QObject::connect(t, &QTimer::timeout, padrone, [t, azione] {
-        QWidget* m = QApplication::activeModalWidget();
-        // A modal window without a parent is not always on Qt's modal stack.
-        if (!m)
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (t->isVisible() && t->windowModality() != Qt::NonModal) m = t;
-        if (!m || !m->isVisible()) return;
+        QPointer<QWidget> m = modale_visibile();
+        if (!m) return;
         t->stop();
+        // Focus moves, and the checks made when a field loses it, only once the window is active: under load
+        // the window shows well before the window system activates it.
+        attiva(m);
+        if (!m || !m->isVisible()) {
+            t->start();  // it closed meanwhile: wait for the next one
+            return;
+        }
         t->deleteLater();
+        const bool fallito_prima = ::testing::Test::HasFatalFailure();
         azione(m);
+        if (!m || !m->isVisible()) return;
+        if (!fallito_prima && ::testing::Test::HasFatalFailure()) {
+            termina(m);
+            return;
+        }
+        // Left open on purpose for a later step; if nothing ever closes it, the test fails rather than hangs.
+        auto* guardia = new QTimer(m);
+        guardia->setSingleShot(true);
+        QObject::connect(guardia, &QTimer::timeout, m, [m] {
+            if (!m->isVisible()) return;
+            ADD_FAILURE() << "modal window " << m->objectName().toStdString() << " still open after "
+                          << ATTESA_CHIUSURA_MS / 1000 << " s";
+            termina(m);
+        });
+        guardia->start(ATTESA_CHIUSURA_MS);
     });
     t->start();
 }

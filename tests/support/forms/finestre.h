@@ -6,7 +6,8 @@
 
 namespace test {
 
-// Runs `azione` on the active modal window as soon as one shows, once.
+// Runs `azione` on the active modal window as soon as one shows and is active, once. A window the action leaves
+// open after a fatal failure is closed at once, any other after a deadline with a failure: a test never hangs.
 void quando_modale(QObject* padrone, std::function<void(QWidget*)> azione);
 
 // Closes a top-level window the way the window manager does when its close box is clicked.
