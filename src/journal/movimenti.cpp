@@ -101,6 +101,15 @@ Valuta importo_da_riga(const std::string& testo) {
 
 // ---------------------------------------------------------------------------------------------------------------
 
+namespace {
+int contatore_esaurito(Segnalazioni& s, const char* chiave) {
+    s.messaggio(std::string("Il contatore \"") + chiave + "\" ha superato il numero più alto che l'archivio " +
+                    "può registrare: registrazione non eseguita.",
+                MSG_CRITICO, "Errore");
+    return STATO_CHIAVE_TROPPO_LUNGA;
+}
+}  // namespace
+
 PrimaNota::PrimaNota(Contesto& ctx) : ctx_(ctx) {
     stato_ = apri_mov_contabili(ctx_, mc_);
     if (stato_ == STATO_OK) stato_ = apri_righe_documento(ctx_, tt_);
@@ -126,6 +135,14 @@ bool PrimaNota::numero_libero(int32_t numero) {
 }
 
 int PrimaNota::registra(const Movimento& m, std::string& numero, Segnalazioni* rinvio) {
+    return esegui(numero, rinvio, [&](Segnalazioni& s) { return scrivi(m, numero, s); });
+}
+
+int PrimaNota::registra_riportata(const RecMovContabile& riga, std::string& numero, Segnalazioni* rinvio) {
+    return esegui(numero, rinvio, [&](Segnalazioni& s) { return scrivi_riportata(riga, numero, s); });
+}
+
+int PrimaNota::esegui(std::string& numero, Segnalazioni* rinvio, const std::function<int(Segnalazioni&)>& scrittura) {
     Segnalazioni proprie;
     Segnalazioni& s = rinvio ? *rinvio : proprie;
     numero.clear();
@@ -133,7 +150,7 @@ int PrimaNota::registra(const Movimento& m, std::string& numero, Segnalazioni* r
     if (esito == STATO_OK) {  // a failed opening was reported when it happened
         UnitaDiLavoro unita(ctx_.hnd_pr);
         esito = unita.stato();
-        if (esito == STATO_OK) esito = scrivi(m, numero, s);
+        if (esito == STATO_OK) esito = scrittura(s);
         if (esito == STATO_OK) esito = unita.conferma();
         if (esito != STATO_OK) {
             if (s.vuota()) s.errore_archivio(esito, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI,
@@ -154,12 +171,7 @@ int PrimaNota::scrivi(const Movimento& m, std::string& numero, Segnalazioni& s) 
         if (st != STATO_OK) s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, posizione);
         return st;
     };
-    auto esaurito = [&](const char* chiave) {
-        s.messaggio(std::string("Il contatore \"") + chiave + "\" ha superato il numero più alto che l'archivio " +
-                        "può registrare: registrazione non eseguita.",
-                    MSG_CRITICO, "Errore");
-        return STATO_CHIAVE_TROPPO_LUNGA;
-    };
+    auto esaurito = [&](const char* chiave) { return contatore_esaurito(s, chiave); };
 
     RecContatore cmc;
     int st = leggi_contatore(CHIAVE_CONTATORE_MC, cmc, posizioni_.lettura_contatore);
@@ -219,6 +231,34 @@ int PrimaNota::scrivi(const Movimento& m, std::string& numero, Segnalazioni& s) 
     cdati.valore = static_cast<int32_t>(dati);
     st = pr.scrivi(CHIAVE_CONTATORE_DATI, cdati, SCRIVI);
     if (st != STATO_OK) s.errore_archivio(st, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, posizioni_.scrittura_dati);
+    return st;
+}
+
+int PrimaNota::scrivi_riportata(const RecMovContabile& riga, std::string& numero, Segnalazioni& s) {
+    RecContatore cmc;
+    int st = ctx_.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_MC, cmc);
+    if (st != STATO_OK) {
+        s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, posizioni_.lettura_contatore);
+        return st;
+    }
+    int64_t ultimo = cmc.valore;
+    // One line, one posting: its number must be free both as a line key and as a posting number.
+    do {
+        ++ultimo;
+        if (!numero_nella_chiave(ultimo, FormatoChiave::Zeri8)) return contatore_esaurito(s, CHIAVE_CONTATORE_MC);
+    } while (!numero_libero(static_cast<int32_t>(ultimo)));
+    numero = std::to_string(ultimo);
+    RecMovContabile rec = riga;
+    rec.numero_registrazione = numero;
+    st = mc_.scrivi(chiave_con_zeri(ultimo), rec, INSERISCI);
+    if (st != STATO_OK) {
+        s.errore_archivio(st, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, posizioni_.scrittura_riga);
+        return st;
+    }
+    cmc.valore = static_cast<int32_t>(ultimo);
+    st = ctx_.hnd_pr.scrivi(CHIAVE_CONTATORE_MC, cmc, SCRIVI);
+    if (st != STATO_OK)
+        s.errore_archivio(st, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, posizioni_.scrittura_contatore);
     return st;
 }
 

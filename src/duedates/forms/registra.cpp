@@ -5,6 +5,7 @@
 #include "duedates/forms/regsca.h"
 #include "duedates/forms/scadnc.h"
 #include "duedates/forms/stscad.h"
+#include "duedates/forms/trapa.h"
 
 namespace duedates::forms {
 
@@ -16,6 +17,7 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("VISSCA", [](core::Contesto& c) -> QWidget* { return new VISSCA(c); });
     r.registra("STSCAD", [](core::Contesto& c) -> QWidget* { return new STSCAD(c); });
     registra_note_credito(r);
+    r.registra("TRAPA", [](core::Contesto& c) -> QWidget* { return new forms::TRAPA(c); });
 }
 
 }  // namespace duedates::forms

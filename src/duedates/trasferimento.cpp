@@ -1,0 +1,203 @@
+#include "duedates/trasferimento.h"
+
+#include <string>
+#include <vector>
+
+#include "accounts/piano_conti.h"
+#include "companies/comuni.h"
+#include "core/contatori.h"
+#include "core/errori.h"
+#include "core/store/catalogo.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/controllo_anno.h"
+#include "core/store/records/mov_contabile.h"
+#include "core/store/records/piano_conti.h"
+#include "core/store/records/scadenza_cliente_rd.h"
+#include "core/store/records/scadenza_fornitore.h"
+#include "core/valuta.h"
+#include "journal/movimenti.h"
+
+namespace duedates {
+
+using namespace core;
+
+namespace {
+
+constexpr const char* FLAG_ESEGUITO = "n";
+
+bool tipo_partita(const std::string& tipo) { return tipo == "c" || tipo == "f" || tipo == "ag"; }
+
+// The previous year's file of `codice`, opened read-only in effect: never created.
+template <class R>
+int apri_precedente(Contesto& ctx, File<R>& h, const std::string& anno, const char* codice) {
+    return h.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, codice));
+}
+
+int leggi_controllo(Contesto& ctx, File<RecControlloAnno>& ct, RecControlloAnno& r, Segnalazioni& s) {
+    int st = ct.leggi_uguale("1", r);
+    if (st != STATO_OK) s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_CT, 1077);
+    return st;
+}
+
+// The journal pass: the lines of kind c/f/ag of each item whose balance is not zero, copied one by one.
+int copia_partite(Contesto& ctx, File<RecMovContabile>& mc_prec, journal::PrimaNota& prima_nota,
+                  Segnalazioni& s) {
+    std::string riferimento = "0";
+    Valuta saldo;
+    std::vector<RecMovContabile> raccolte;
+    auto chiudi_partita = [&]() {
+        int st = STATO_OK;
+        if (!raccolte.empty() && !saldo.zero()) {
+            for (const RecMovContabile& r : raccolte) {
+                std::string numero;
+                st = prima_nota.registra_riportata(r, numero, &s);
+                if (st != STATO_OK) break;
+            }
+        }
+        raccolte.clear();
+        saldo = Valuta{};
+        return st;
+    };
+    auto righe = mc_prec.scorri(IndiceMovContabile::RiferimentoPartita);
+    for (const RecMovContabile& r : righe) {
+        if (r.riferimento_partita.empty()) continue;  // lines outside any item
+        if (r.riferimento_partita != riferimento) {
+            riferimento = r.riferimento_partita;
+            if (int st = chiudi_partita(); st != STATO_OK) return st;
+        }
+        RecPianoConti conto;
+        int st = ctx.hnd_pc.leggi_uguale(r.codice_conto, conto);
+        if (st == STATO_NON_TROVATO) continue;
+        if (st != STATO_OK) {
+            s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, 1079);
+            return st;
+        }
+        if (!tipo_partita(conto.tipo_conto)) continue;
+        saldo = saldo + Valuta::da_double(r.importo_dare) - Valuta::da_double(r.importo_avere);
+        raccolte.push_back(r);
+    }
+    if (righe.stato() != STATO_OK) {
+        s.errore_archivio(righe.stato(), OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, 1078);
+        return righe.stato();
+    }
+    return chiudi_partita();
+}
+
+bool aperta(const RecScadenzaClienteRd& r) { return r.riferimento_incasso.empty(); }
+bool aperta(const RecScadenzaFornitore& r) { return r.riferimento_pagamento.empty(); }
+
+// Open instalments under new keys of the working year's counter.
+template <class R>
+int copia_scadenze(Contesto& ctx, File<R>& precedente, File<R>& attuale, const char* contatore, int archivio,
+                   const int (&posizioni)[3], Segnalazioni& s) {
+    auto voci = precedente.scorri(R::Indice::Primaria);
+    for (const R& r : voci) {
+        if (!aperta(r)) continue;
+        int32_t numero = 0;
+        int st = inserisci_numerato(ctx, ctx.hnd_pr, attuale, contatore, FormatoChiave::Zeri8, r, posizioni[0],
+                                    posizioni[1], numero);
+        if (st != STATO_OK) {
+            s.errore_archivio(st, OP_REGISTRAZIONE_DATI, archivio, posizioni[2]);
+            return st;
+        }
+    }
+    if (voci.stato() != STATO_OK) s.errore_archivio(voci.stato(), OP_LETTURA_DATI, archivio, posizioni[2]);
+    return voci.stato();
+}
+
+constexpr int POSIZIONI_SD[3] = {2222, 2223, 2224};
+constexpr int POSIZIONI_SF[3] = {2227, 2228, 2229};
+
+}  // namespace
+
+EsitoTrasferimento trasferisci_partite_aperte(Contesto& ctx) {
+    const std::string precedente = companies::anno_precedente(ctx.anno_lavoro);
+    File<RecControlloAnno> ct_prec;
+    if (apri_precedente(ctx, ct_prec, precedente, "ct") != STATO_OK) {
+        ctx.beep();
+        ctx.messaggio("Archivi anno precedente non presenti", MSG_ATTENZIONE, "Errore");
+        return EsitoTrasferimento::AnnoPrecedenteAssente;
+    }
+    ct_prec.chiudi();
+
+    File<RecControlloAnno> ct_proprio;
+    File<RecControlloAnno>* ct = &ctx.hnd_ct;
+    if (!ct->aperto()) {
+        if (apri_file(ctx, ct_proprio, CT, 1077) != STATO_OK) return EsitoTrasferimento::Fallito;
+        ct = &ct_proprio;
+    }
+    auto gia_effettuato = [&]() {
+        ctx.beep();
+        ctx.messaggio("Operazione già effettuata", MSG_ATTENZIONE, "Errore");
+        return EsitoTrasferimento::GiaEffettuato;
+    };
+    {
+        Segnalazioni s;
+        RecControlloAnno controllo;
+        if (leggi_controllo(ctx, *ct, controllo, s) != STATO_OK) {
+            s.mostra(ctx);
+            return EsitoTrasferimento::Fallito;
+        }
+        if (controllo.trasferimento_partite == FLAG_ESEGUITO) return gia_effettuato();
+    }
+    if (ctx.messaggio("Conferma l'operazione.", MSG_DOMANDA_NO, "Attenzione") != RISPOSTA_SI)
+        return EsitoTrasferimento::Annullato;
+
+    // Every file is opened before the unit starts: a year database cannot be attached inside it.
+    Segnalazioni s;
+    File<RecMovContabile> mc_prec;
+    File<RecScadenzaClienteRd> sd_prec, sd;
+    File<RecScadenzaFornitore> sf_prec, sf;
+    auto apri = [&](int st, int archivio, int posizione) {
+        if (st != STATO_OK) s.errore_archivio(st, OP_APERTURA_FILE, archivio, posizione);
+        return st == STATO_OK;
+    };
+    bool aperti = apri(apri_precedente(ctx, mc_prec, precedente, "mc"), ARCHIVIO_MOV_CONTABILI, 1078) &&
+                  apri_scadenze_clienti_rd(ctx, sd) == STATO_OK && apri_scadenze_fornitori(ctx, sf) == STATO_OK;
+    // A previous year without one of the instalment files carries the rest.
+    const bool con_sd = apri(apri_precedente(ctx, sd_prec, precedente, "sd"), ARCHIVIO_SCADENZE_CLIENTI_RD, 2221);
+    const bool con_sf = apri(apri_precedente(ctx, sf_prec, precedente, "sf"), ARCHIVIO_SCADENZE_FORNITORI, 2226);
+    if (!aperti) {
+        s.mostra(ctx);
+        return EsitoTrasferimento::Fallito;
+    }
+    journal::PrimaNota prima_nota(ctx);
+    if (prima_nota.stato() != STATO_OK) return EsitoTrasferimento::Fallito;
+    journal::PosizioniErrore posizioni;
+    posizioni.lettura_contatore = 1081;
+    posizioni.scrittura_contatore = 1082;
+    posizioni.scrittura_riga = 1083;
+    prima_nota.imposta_posizioni(posizioni);
+
+    bool gia = false;
+    int st = STATO_OK;
+    {
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        st = unita.stato();
+        RecControlloAnno controllo;
+        // Another workstation may have run it since the question.
+        if (st == STATO_OK) st = leggi_controllo(ctx, *ct, controllo, s);
+        if (st == STATO_OK && controllo.trasferimento_partite == FLAG_ESEGUITO) gia = true;
+        if (st == STATO_OK && !gia) st = copia_partite(ctx, mc_prec, prima_nota, s);
+        if (st == STATO_OK && !gia && con_sd)
+            st = copia_scadenze(ctx, sd_prec, sd, "scaclird", ARCHIVIO_SCADENZE_CLIENTI_RD, POSIZIONI_SD, s);
+        if (st == STATO_OK && !gia && con_sf)
+            st = copia_scadenze(ctx, sf_prec, sf, "scafornrd", ARCHIVIO_SCADENZE_FORNITORI, POSIZIONI_SF, s);
+        if (st == STATO_OK && !gia) {
+            controllo.trasferimento_partite = FLAG_ESEGUITO;
+            st = ct->scrivi("1", controllo, AGGIORNA);
+            if (st != STATO_OK) s.errore_archivio(st, OP_REGISTRAZIONE_DATI, ARCHIVIO_CT, 1085);
+        }
+        if (st == STATO_OK && !gia) {
+            st = unita.conferma();
+            if (st != STATO_OK) s.errore_archivio(st, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, 1083);
+        }
+    }
+    chiudi_scadenze_clienti_rd(ctx, sd);
+    chiudi_scadenze_fornitori(ctx, sf);
+    s.mostra(ctx);
+    if (gia) return gia_effettuato();
+    return st == STATO_OK ? EsitoTrasferimento::Fatto : EsitoTrasferimento::Fallito;
+}
+
+}  // namespace duedates
