@@ -33,7 +33,7 @@ int apri_precedente(Contesto& ctx, File<R>& h, const std::string& anno, const ch
     return h.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, codice));
 }
 
-int leggi_controllo(Contesto& ctx, File<RecControlloAnno>& ct, RecControlloAnno& r, Segnalazioni& s) {
+int leggi_controllo(File<RecControlloAnno>& ct, RecControlloAnno& r, Segnalazioni& s) {
     int st = ct.leggi_uguale("1", r);
     if (st != STATO_OK) s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_CT, 1077);
     return st;
@@ -134,7 +134,7 @@ EsitoTrasferimento trasferisci_partite_aperte(Contesto& ctx) {
     {
         Segnalazioni s;
         RecControlloAnno controllo;
-        if (leggi_controllo(ctx, *ct, controllo, s) != STATO_OK) {
+        if (leggi_controllo(*ct, controllo, s) != STATO_OK) {
             s.mostra(ctx);
             return EsitoTrasferimento::Fallito;
         }
@@ -176,7 +176,7 @@ EsitoTrasferimento trasferisci_partite_aperte(Contesto& ctx) {
         st = unita.stato();
         RecControlloAnno controllo;
         // Another workstation may have run it since the question.
-        if (st == STATO_OK) st = leggi_controllo(ctx, *ct, controllo, s);
+        if (st == STATO_OK) st = leggi_controllo(*ct, controllo, s);
         if (st == STATO_OK && controllo.trasferimento_partite == FLAG_ESEGUITO) gia = true;
         if (st == STATO_OK && !gia) st = copia_partite(ctx, mc_prec, prima_nota, s);
         if (st == STATO_OK && !gia && con_sd)
@@ -184,7 +184,7 @@ EsitoTrasferimento trasferisci_partite_aperte(Contesto& ctx) {
         if (st == STATO_OK && !gia && con_sf)
             st = copia_scadenze(ctx, sf_prec, sf, "scafornrd", ARCHIVIO_SCADENZE_FORNITORI, POSIZIONI_SF, s);
         if (st == STATO_OK && !gia) {
-            controllo.trasferimento_partite = FLAG_ESEGUITO;
+            controllo.trasferimento_partite = std::string(FLAG_ESEGUITO);
             st = ct->scrivi("1", controllo, AGGIORNA);
             if (st != STATO_OK) s.errore_archivio(st, OP_REGISTRAZIONE_DATI, ARCHIVIO_CT, 1085);
         }
