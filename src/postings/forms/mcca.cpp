@@ -66,11 +66,7 @@ mcca::mcca(core::Contesto& ctx, bool revisione, QWidget* parent)
         }
         text4->setMaxLength(LUNGHEZZA_DESCRIZIONE_REVISIONE);
         text4->imposta_completamento_descrizione(false);
-        text7->imposta_all_ingresso({});
         text7->imposta_seleziona_contenuto();
-        command4->setText("&Elimina");
-        Command2->hide();
-        command3->hide();
         l->addLayout(core::forms::riga_pulsanti({command1, command4}));
     } else {
         Text9->imposta_prepara(true);
@@ -95,6 +91,12 @@ DocumentoAcquisto mcca::documento() const {
     return d;
 }
 
+void mcca::mostra(const DocumentoAcquisto& d) {
+    ModuloAcquisto::mostra(d);
+    text8->setText(QString::fromStdString(d.riferimento_numero));
+    Text9->imposta_testo(QString::fromStdString(d.riferimento_data));
+}
+
 QWidget* mcca::campo(CampoAcquisto c, int riga) const {
     if (c == CampoAcquisto::riferimento_numero) return text8;
     if (c == CampoAcquisto::riferimento_data) return Text9;
@@ -113,6 +115,7 @@ mcca2::mcca2(core::Contesto& ctx, QWidget* parent) : mcca(ctx, true, parent) {
     check2->setChecked(true);
     if (auto* l = qobject_cast<QVBoxLayout*>(layout())) l->insertWidget(l->indexOf(Check1) + 1, check2);
     QWidget::setTabOrder(command4, check2);
+    prepara_revisione(check2);
 }
 
 }  // namespace postings::forms
