@@ -49,21 +49,9 @@ mcca::mcca(core::Contesto& ctx, bool revisione, QWidget* parent)
     testata->addLayout(riferimento, 1, 6, 1, 2);
 
     // The section before the protocol, the reference before the supplier.
-    for (auto [a, b] : {std::pair<QWidget*, QWidget*>{Text1, text10}, {text10, text2}, {text2, text3}, {text3, text4},
-                        {text4, text7}, {text7, text8}, {text8, Text9}, {Text9, text5}})
-        setTabOrder(a, b);
-    righe->ordina_tabulazione(text5);
-
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(testata);
-    l->addLayout(righe->griglia);
-    l->addWidget(Check1);
+    QVBoxLayout* l = impagina(testata, {Text1, text10, text2, text3, text4, text7, text8, Text9, text5});
     if (revisione) {
-        // Every date loaded with the posting; an empty one reads as the bare mask.
-        for (core::forms::CampoData* d : {Text1, text3, Text9}) {
-            d->imposta_prepara(false);
-            d->imposta_testo({});
-        }
+        date_caricate({Text1, text3, Text9});
         text4->setMaxLength(LUNGHEZZA_DESCRIZIONE_REVISIONE);
         text4->imposta_completamento_descrizione(false);
         text7->imposta_seleziona_contenuto();

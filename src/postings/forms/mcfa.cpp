@@ -131,6 +131,27 @@ QGridLayout* ModuloAcquisto::impagina_testata(const QString& didascalia_totale) 
     return testata;
 }
 
+QVBoxLayout* ModuloAcquisto::impagina(QGridLayout* testata, std::initializer_list<QWidget*> catena) {
+    QWidget* precedente = nullptr;
+    for (QWidget* w : catena) {
+        if (precedente) setTabOrder(precedente, w);
+        precedente = w;
+    }
+    righe->ordina_tabulazione(precedente);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(testata);
+    l->addLayout(righe->griglia);
+    l->addWidget(Check1);
+    return l;
+}
+
+void ModuloAcquisto::date_caricate(std::initializer_list<core::forms::CampoData*> date) {
+    for (core::forms::CampoData* d : date) {
+        d->imposta_prepara(false);
+        d->imposta_testo({});
+    }
+}
+
 void ModuloAcquisto::proponi_protocollo() {
     const std::string sezione = sezione_->text().toStdString();
     if (sezione.empty()) return;
@@ -329,15 +350,7 @@ MCFA::MCFA(core::Contesto& ctx, QWidget* parent)
     testata->addWidget(command5, 3, 4);
 
     // The section before the protocol, whose proposal depends on it.
-    for (auto [a, b] : {std::pair<QWidget*, QWidget*>{Text1, text8}, {text8, text2}, {text2, text3}, {text3, text4},
-                        {text4, text7}, {text7, text5}, {text5, Combo1}, {Combo1, command5}})
-        setTabOrder(a, b);
-    righe->ordina_tabulazione(command5);
-
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(testata);
-    l->addLayout(righe->griglia);
-    l->addWidget(Check1);
+    QVBoxLayout* l = impagina(testata, {Text1, text8, text2, text3, text4, text7, text5, Combo1, command5});
     l->addLayout(core::forms::riga_pulsanti({command1, Command2, command3, command4}));
 
     text4->setText("Fattura acquisto");
@@ -380,23 +393,10 @@ MCFA2::MCFA2(core::Contesto& ctx, QWidget* parent)
     check2->setObjectName("check2");
     check2->setFocusPolicy(Qt::NoFocus);
     check2->setChecked(true);
-    // Every date loaded with the posting; an empty one reads as the bare mask.
-    for (core::forms::CampoData* d : {Text1, text3}) {
-        d->imposta_prepara(false);
-        d->imposta_testo({});
-    }
+    date_caricate({Text1, text3});
     text4->imposta_completamento_descrizione(false);
 
-    QGridLayout* testata = impagina_testata("Totale:");
-    for (auto [a, b] : {std::pair<QWidget*, QWidget*>{Text1, text8}, {text8, text2}, {text2, text3}, {text3, text4},
-                        {text4, text7}, {text7, text5}})
-        setTabOrder(a, b);
-    righe->ordina_tabulazione(text5);
-
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(testata);
-    l->addLayout(righe->griglia);
-    l->addWidget(Check1);
+    QVBoxLayout* l = impagina(impagina_testata("Totale:"), {Text1, text8, text2, text3, text4, text7, text5});
     l->addWidget(check2);
     l->addLayout(core::forms::riga_pulsanti({command1, command4}));
     prepara_revisione(check2);

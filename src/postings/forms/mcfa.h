@@ -18,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace postings::forms {
 
@@ -57,6 +58,10 @@ protected:
     // The three header lines every purchase form shows: dates, section, number; description, protocol;
     // supplier, total.
     QGridLayout* impagina_testata(const QString& didascalia_totale);
+    // The tab order along `catena` and on through the rows; the page: header, rows, Check1 (more to add after).
+    QVBoxLayout* impagina(QGridLayout* testata, std::initializer_list<QWidget*> catena);
+    // Date fields the revision fills from the posting: no entry aid, an empty one reads as the bare mask.
+    static void date_caricate(std::initializer_list<core::forms::CampoData*> date);
     virtual DocumentoAcquisto documento() const;
     virtual void mostra(const DocumentoAcquisto& d);
     // Makes this form the revision of ctx.numero_registrazione_revisione: "&Elimina", the due-date box
