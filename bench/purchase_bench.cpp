@@ -2,9 +2,10 @@
 // are found through their document date, so the time of a removal should not grow with the file.
 //
 //   purchase_bench [OTHER_INVOICES]   (default 20000, three items each: 60,000)
-// 1,000 deferred invoices of three instalments are read back and deleted as the revision form deletes them, once
-// beside OTHER_INVOICES other deferred invoices and once beside 200 (600 items). Target: the time per removal
-// with the large file within 2x of the small one.
+// 1,000 deferred invoices of three instalments are read back and deleted as the revision form deletes them, beside
+// OTHER_INVOICES other invoices of the same suppliers: once all of them deferred, once only 200 of them (600
+// items), so that the journal, the register and the due dates are alike and only the deferred-VAT file differs.
+// Target: the time per removal beside the large file within 2x of the small one.
 #include <unistd.h>
 
 #include <chrono>
@@ -71,7 +72,7 @@ struct Azienda {
 
     // Deferred invoices "PREFIX-1".. of the suppliers in turn, dated over the year, each with the next protocol of
     // section 1.
-    std::vector<std::string> registra(const std::string& prefisso, int n, int& protocollo) {
+    std::vector<std::string> registra(const std::string& prefisso, int n, int differite, int& protocollo) {
         std::vector<std::string> numeri;
         for (int i = 0; i < n; ++i) {
             postings::DocumentoAcquisto d;
@@ -84,7 +85,7 @@ struct Azienda {
             d.fornitore = "Fornitore " + std::to_string(i % FORNITORI);
             d.protocollo = std::to_string(++protocollo);
             d.con_pagamento = true;
-            d.differita = true;
+            d.differita = i < differite;
             d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
             Valuta imponibile = Valuta::da_centesimi(10000 + i % 997), iva = Valuta::da_centesimi(2200);
             d.righe[0] = {"Merci", imponibile, "22", iva, imponibile.formatta(), iva.formatta()};
@@ -101,13 +102,13 @@ struct Azienda {
     }
 };
 
-// Seconds per removal of DA_ELIMINARE invoices beside `altre` other deferred invoices.
-double per_rimozione(const std::filesystem::path& dir, int altre) {
+// Seconds per removal of DA_ELIMINARE invoices beside `altre` other invoices, `differite` of them deferred.
+double per_rimozione(const std::filesystem::path& dir, int altre, int differite) {
     std::filesystem::create_directories(dir);
     Azienda a(dir.string() + "/");
     int protocollo = 0;
-    a.registra("A", altre, protocollo);
-    const std::vector<std::string> numeri = a.registra("E", DA_ELIMINARE, protocollo);
+    a.registra("A", altre, differite, protocollo);
+    const std::vector<std::string> numeri = a.registra("E", DA_ELIMINARE, DA_ELIMINARE, protocollo);
     auto inizio = Orologio::now();
     for (const std::string& numero : numeri) {
         postings::AcquistoRegistrato o;
@@ -125,8 +126,8 @@ double per_rimozione(const std::filesystem::path& dir, int altre) {
 int main(int argc, char** argv) {
     const int altre = argc > 1 ? std::atoi(argv[1]) : 20000;
     const auto base = std::filesystem::temp_directory_path() / ("purchase_bench_" + std::to_string(getpid()));
-    const double piccolo = per_rimozione(base / "piccolo", 200);
-    const double grande = per_rimozione(base / "grande", altre);
+    const double piccolo = per_rimozione(base / "piccolo", altre, 200);
+    const double grande = per_rimozione(base / "grande", altre, altre);
     std::filesystem::remove_all(base);
     std::printf("deferred purchase invoices deleted: %d per run\n", DA_ELIMINARE);
     std::printf("beside 600 items: %.2f ms each; beside %d items: %.2f ms each; ratio %.2f (target <= 2)\n",
