@@ -2,6 +2,7 @@
 // a print document and as a sheet, and one label each, against one SQLite query of the same columns in name
 // order (target: each within 3x of the query).
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "accounts/parti.h"
+#include "companies/parametri.h"
 #include "contacts/etichette.h"
 #include "contacts/liste.h"
 #include "core/store/file_dati.h"
@@ -43,7 +45,8 @@ double migliore(int volte, F f) {
 
 int main(int argc, char** argv) {
     const int clienti = argc > 1 ? std::atoi(argv[1]) : 20000;
-    auto dir = std::filesystem::temp_directory_path() / "lists_bench";
+    // One folder per run: a second run started meanwhile must not remove this one's files.
+    auto dir = std::filesystem::temp_directory_path() / ("lists_bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     core::RecordStore store(dir.string() + "/");
@@ -55,6 +58,8 @@ int main(int argc, char** argv) {
     ctx.data_oggi = "12/12/2026";
     if (!shell::prepara_dati_avvio(ctx)) return 1;
     if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 1;
+    // The print settings (lines per page among them) come from the parameters, as at the program's start.
+    companies::leggi_parametri(ctx);
     shell::imposta_stato_avvio(ctx);
     if (shell::apri_scelta(ctx, "Azienda di prova", ANNO) != shell::EsitoConferma::Aperta) return 1;
 

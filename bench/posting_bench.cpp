@@ -39,78 +39,11 @@
 #include "shell/avvio.h"
 #include "shell/scelta.h"
 
-extern char** environ;
+#include "giornale_prova.h"
 
 namespace {
 
-using Orologio = std::chrono::steady_clock;
-using core::Valuta;
-
-double secondi(Orologio::time_point a) { return std::chrono::duration<double>(Orologio::now() - a).count(); }
-
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-constexpr int CONTI = 12;
-constexpr const char* ANNO = "2026";
-
-// The program's first start on `dir` (demo company "AB"), the company chosen, `CONTI` sub-accounts registered.
-struct Azienda {
-    core::RecordStore store;
-    core::MessaggiConsole messaggi;
-    core::Contesto ctx;
-    std::vector<std::string> codici, nomi;
-
-    explicit Azienda(const std::string& dir) : store(dir) {
-        ctx.store = &store;
-        ctx.messaggi = &messaggi;
-        ctx.cartella_dati = store.cartella();
-        ctx.data_oggi = "15/03/2026";
-        if (!shell::prepara_dati_avvio(ctx)) std::abort();
-        if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) std::abort();
-        shell::imposta_stato_avvio(ctx);
-        if (shell::apri_scelta(ctx, "Azienda di prova", ANNO) != shell::EsitoConferma::Aperta) std::abort();
-        for (int i = 0; i < CONTI; ++i) {
-            std::string nome = "Conto prova " + std::to_string(i);
-            accounts::DatiNuovaVoce d{accounts::Livello::Sottoconto, nome, i % 2 ? "Costi diversi" : "Ricavi diversi",
-                                      "", {}};
-            auto r = accounts::registra_nuova_voce(ctx, d);
-            if (r.esito != accounts::EsitoNuovaVoce::Registrata) std::abort();
-            codici.push_back(r.codice);
-            nomi.push_back(nome);
-        }
-    }
-};
-
-// Posting i: 2 to 4 lines, balanced, with a date of the year.
-journal::Movimento movimento(const Azienda& a, int i) {
-    journal::Movimento m;
-    char data[9];
-    std::snprintf(data, sizeof data, "%s%02d%02d", ANNO, 1 + i % 12, 1 + i % 28);
-    m.data_registrazione = data;
-    m.tipo_documento = journal::CAUSALE_MOVIMENTO_GENERICO;
-    int righe = 2 + i % 3;
-    Valuta totale;
-    for (int r = 0; r < righe; ++r) {
-        journal::RigaMovimento riga;
-        riga.codice_conto = a.codici[(i * 7 + r * 5) % CONTI];
-        riga.descrizione = "Movimento " + std::to_string(i);
-        riga.numero_documento = std::to_string(i % 1000);
-        riga.data_documento = data;
-        if (r + 1 < righe) {
-            riga.dare = Valuta::da_centesimi(100 + (i * 37 + r * 11) % 100000);
-            totale += riga.dare;
-        } else {
-            riga.avere = totale;
-        }
-        m.righe.push_back(riga);
-        m.righe_documento.push_back({a.nomi[(i * 7 + r * 5) % CONTI], "", journal::testo_importo_riga(riga.dare),
-                                     journal::testo_importo_riga(riga.avere)});
-    }
-    return m;
-}
+using namespace banco;
 
 struct Tempi {
     double servizio = 0, sqlite = 0, anno = 0, hledger = -1, ledger = -1;
@@ -129,6 +62,7 @@ void misura_passi_giornale(core::Contesto& ctx, Tempi& t) {
     journal::stampa_prima_nota(ctx, vsp, std::string(ANNO) + "0101", std::string(ANNO) + "1231", "tt", "01/01/2000");
     t.per_date = secondi(o);
     vsp.azzera();
+    vsp.anteprima(true);  // discarding the document turned the preview off
     journal::OpzioniGiornale g;
     g.dalla = std::string(ANNO) + "0101";
     g.alla = std::string(ANNO) + "1231";
@@ -174,23 +108,7 @@ double misura_servizio(const std::string& dir, int n, const std::string& giornal
     misura_passi_giornale(a.ctx, tempi);
 
     // The same transactions as a plain-text journal.
-    std::map<std::string, std::string> nome;
-    for (int i = 0; i < CONTI; ++i) nome[a.codici[i]] = a.nomi[i];
-    for (int i = 0; i < n; ++i) {
-        journal::Movimento m = movimento(a, i);
-        const std::string& d = m.data_registrazione;
-        testo << d.substr(0, 4) << '/' << d.substr(4, 2) << '/' << d.substr(6, 2) << ' ' << m.righe[0].descrizione
-              << '\n';
-        for (const auto& riga : m.righe) {
-            Valuta v = riga.dare - riga.avere;
-            std::string importo = journal::testo_importo_riga(v);
-            if (importo[0] == ' ') importo.erase(0, 1);
-            if (importo.rfind(".", 0) == 0) importo = "0" + importo;
-            if (importo.rfind("-.", 0) == 0) importo = "-0" + importo.substr(1);
-            testo << "    " << nome[riga.codice_conto] << "  " << importo << '\n';
-        }
-        testo << '\n';
-    }
+    scrivi_giornale_testo(a, n, testo);
     return s;
 }
 
@@ -296,45 +214,15 @@ double misura_sqlite(const std::string& dir, int n) {
     return s;
 }
 
-// Wall time of a program run with its output thrown away; -1 when it cannot run.
-double misura_programma(const std::vector<std::string>& argomenti) {
-    std::vector<char*> argv;
-    for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t azioni;
-    posix_spawn_file_actions_init(&azioni);
-    posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&azioni, 2, "/dev/null", O_WRONLY, 0);
-    auto t = Orologio::now();
-    pid_t pid;
-    int rc = posix_spawnp(&pid, argv[0], &azioni, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&azioni);
-    if (rc != 0) return -1;
-    int stato = 0;
-    waitpid(pid, &stato, 0);
-    double s = secondi(t);
-    return WIFEXITED(stato) && WEXITSTATUS(stato) == 0 ? s : -1;
-}
-
-bool presente(const char* programma) {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::string p = path;
-    for (std::size_t a = 0, b; a <= p.size(); a = b + 1) {
-        b = p.find(':', a);
-        if (b == std::string::npos) b = p.size();
-        if (access((p.substr(a, b - a) + "/" + programma).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int giri = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     if (n <= 0) return 2;
-    std::string base = (std::filesystem::temp_directory_path() / "brixo-posting-bench").string();
+    // One folder per run: a second run started meanwhile must not remove this one's files.
+    std::string base =
+        (std::filesystem::temp_directory_path() / ("brixo-posting-bench-" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(base);
     const bool con_hledger = presente("hledger"), con_ledger = presente("ledger");
     std::vector<Tempi> tempi;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <unordered_map>
 
 #include "accounts/ricerca.h"
 #include "core/store/store.h"
@@ -149,12 +150,26 @@ std::string testo_manuale(const ImpostazioniEtichette& e) {
 }
 
 std::vector<std::string> prepara_etichette(Contesto& ctx, const std::vector<std::string>& righe, int copie) {
+    // The chosen entries are read in one pass in code order, not with a look-up each: thousands of labels
+    // are the usual case.
+    std::vector<std::string> codici;
+    for (const std::string& riga : righe) codici.push_back(codice_di_riga(riga));
+    std::vector<std::string> ordinati = codici;
+    std::sort(ordinati.begin(), ordinati.end());
+    ordinati.erase(std::unique(ordinati.begin(), ordinati.end()), ordinati.end());
+    std::unordered_map<std::string, std::string> per_codice;
+    if (!ordinati.empty()) {
+        for (const RecPianoConti& r : ctx.hnd_pc.scorri_da(ordinati.front())) {
+            const std::string& codice = ctx.hnd_pc.chiave_record();
+            if (codice > ordinati.back()) break;
+            if (std::binary_search(ordinati.begin(), ordinati.end(), codice)) per_codice.emplace(codice, testo_etichetta(r));
+        }
+    }
     std::vector<std::string> testi;
-    for (const std::string& riga : righe) {
-        RecPianoConti r;
-        if (ctx.hnd_pc.leggi_uguale(codice_di_riga(riga), r) != STATO_OK) continue;
-        const std::string t = testo_etichetta(r);
-        for (int i = 0; i < copie; ++i) testi.push_back(t);
+    for (const std::string& codice : codici) {
+        auto it = per_codice.find(codice);
+        if (it == per_codice.end()) continue;
+        for (int i = 0; i < copie; ++i) testi.push_back(it->second);
     }
     return testi;
 }

@@ -72,16 +72,17 @@ int larghezza_selezionata(const Selezione& s) {
     return w;
 }
 
-ElencoParti elenca_parti(Contesto& ctx, TipoParte tipo, bool solo_saldo_non_zero) {
-    ElencoParti e;
+Valuta scorri_parti(Contesto& ctx, TipoParte tipo, bool solo_saldo_non_zero,
+                    const std::function<void(const RecPianoConti&)>& voce) {
+    Valuta totale;
     const std::string t = tipo_di(tipo);
     for (const RecPianoConti& r : ctx.hnd_pc.scorri(IndicePianoConti::Descrizione)) {
         if (r.tipo_conto != t) continue;
         if (solo_saldo_non_zero && r.saldo_finale == 0) continue;
-        e.voci.push_back(r);
-        e.totale += Valuta::da_double(r.saldo_finale);
+        voce(r);
+        totale += Valuta::da_double(r.saldo_finale);
     }
-    return e;
+    return totale;
 }
 
 int larghezza_riga(const Selezione& s) { return std::max(LARGHEZZA_MINIMA, larghezza_selezionata(s)); }
@@ -133,7 +134,6 @@ std::string riga_totale(Valuta totale, const Selezione& s) {
 }
 
 void stampa_lista(Contesto& ctx, ControlloStampa& vsp, const OpzioniLista& o, const std::string& oggi) {
-    ElencoParti elenco = elenca_parti(ctx, o.tipo, o.solo_saldo_non_zero);
     vsp.margine_sinistro(ctx.margine_sinistro);
     vsp.margine_superiore(ctx.margine_superiore);
     vsp.orientamento(ctx.rec_param_lettura.orientamento);
@@ -155,7 +155,7 @@ void stampa_lista(Contesto& ctx, ControlloStampa& vsp, const OpzioniLista& o, co
         righe = RIGHE_INTESTAZIONE;
     };
     intestazione();
-    for (const RecPianoConti& v : elenco.voci) {
+    const Valuta totale = scorri_parti(ctx, o.tipo, o.solo_saldo_non_zero, [&](const RecPianoConti& v) {
         vsp.stampa_riga(riga_parte(v, o.colonne));
         if (++righe > ctx.righe_pagina) {
             vsp.stampa_riga(linea);
@@ -163,20 +163,19 @@ void stampa_lista(Contesto& ctx, ControlloStampa& vsp, const OpzioniLista& o, co
             ++pagina;
             intestazione();
         }
-    }
+    });
     vsp.stampa_riga(linea);
-    vsp.stampa_riga(riga_totale(elenco.totale, o.colonne));
+    vsp.stampa_riga(riga_totale(totale, o.colonne));
     vsp.fine_documento();
 }
 
 void carica_lista_foglio(Contesto& ctx, office::FoglioCalcolo& f, const OpzioniLista& o) {
-    ElencoParti elenco = elenca_parti(ctx, o.tipo, o.solo_saldo_non_zero);
     int c = 0;
     for (int i = 0; i < NUMERO_COLONNE; ++i)
         if (o.colonne[static_cast<std::size_t>(i)])
             f.imposta_testo(2, ++c, colonne_lista()[static_cast<std::size_t>(i)].intestazione_foglio);
     int r = 2;
-    for (const RecPianoConti& v : elenco.voci) {
+    scorri_parti(ctx, o.tipo, o.solo_saldo_non_zero, [&](const RecPianoConti& v) {
         ++r;
         int k = 0;
         for (int i = 0; i < NUMERO_COLONNE; ++i) {
@@ -188,7 +187,7 @@ void carica_lista_foglio(Contesto& ctx, office::FoglioCalcolo& f, const OpzioniL
                 f.imposta_testo(r, k, campo(v, i));
             }
         }
-    }
+    });
     f.seleziona({3, 1, r + 1, c + 1});
     f.imposta_formato_selezione(FORMATO_SALDO_FOGLIO);
     f.adatta_colonne({1, 1, r, std::max(1, c)});

@@ -3,6 +3,7 @@
 // rows) and the address book. Both read the year's chart of accounts in name order through `ctx.hnd_pc` and
 // write nothing; a failed read ends the scan like the end of the file.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,13 +50,10 @@ struct OpzioniLista {
     bool solo_saldo_non_zero = false;  // "exactly 0" is left out; any residue is listed
 };
 
-struct ElencoParti {
-    std::vector<core::RecPianoConti> voci;
-    core::Valuta totale;
-};
-
-// The entries of the kind in name order, with the running total of their final balances.
-ElencoParti elenca_parti(core::Contesto& ctx, TipoParte tipo, bool solo_saldo_non_zero);
+// Hands each entry of the kind to `voce` in name order, as the scan reads it; gives the running total of
+// their final balances.
+core::Valuta scorri_parti(core::Contesto& ctx, TipoParte tipo, bool solo_saldo_non_zero,
+                          const std::function<void(const core::RecPianoConti&)>& voce);
 
 // Pieces of the printed list. `larghezza` is W: the selected width, at least LARGHEZZA_MINIMA.
 int larghezza_riga(const Selezione& s);

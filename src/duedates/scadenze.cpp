@@ -34,6 +34,10 @@ struct Destinazione {
 constexpr Destinazione CLIENTI_RD{"scaclird", 17, {66, 67, 68}, {69, 70, 71}, 32, 50};
 constexpr Destinazione CLIENTI_RB{"scaclitr", 18, {72, 73, 74}, {75, 76, 77}, 35, 53};
 constexpr Destinazione FORNITORI{"scafornrd", 19, {78, 79, 80}, {81, 82, 83}, 33, 51};
+// The hand-made entries report under positions of their own.
+constexpr int POSIZIONI_MANUALI_RD[3] = {1137, 1138, 1139};
+constexpr int POSIZIONI_MANUALI_RB[3] = {1140, 1141, 1142};
+constexpr int POSIZIONI_MANUALI_FORNITORI[3] = {1143, 1144, 1145};
 
 const Destinazione* destinazione(const std::string& tipo_conto, const std::string& tipo_pagamento) {
     if (tipo_conto == "c") {
@@ -262,6 +266,24 @@ int genera_scadenze(Contesto& ctx, File<RecPianoConti>& pc, File<RecContatore>& 
         s = scrivi(SCADENZE_FORNITORI);
     }
     return fine(s);
+}
+
+int registra_rata(Contesto& ctx, File<RecContatore>& pr, RegistroScadenze registro, const std::string& codice_parte,
+                  const std::string& numero_documento, const std::string& data_documento, const RataScadenza& rata,
+                  const std::string& tipo_pagamento, Segnalazioni& segnala) {
+    const std::vector<RataScadenza> rate{rata};
+    switch (registro) {
+        case RegistroScadenze::ClientiRd:
+            return scrivi_scadenze(ctx, pr, SCADENZE_CLIENTI_RD, CLIENTI_RD, POSIZIONI_MANUALI_RD, rate,
+                                   numero_documento, data_documento, codice_parte, {}, segnala);
+        case RegistroScadenze::ClientiRb:
+            return scrivi_scadenze(ctx, pr, SCADENZE_CLIENTI_RB, CLIENTI_RB, POSIZIONI_MANUALI_RB, rate,
+                                   numero_documento, data_documento, codice_parte, {}, segnala);
+        case RegistroScadenze::Fornitori:
+            break;
+    }
+    return scrivi_scadenze(ctx, pr, SCADENZE_FORNITORI, FORNITORI, POSIZIONI_MANUALI_FORNITORI, rate,
+                           numero_documento, data_documento, codice_parte, tipo_pagamento, segnala);
 }
 
 }  // namespace duedates

@@ -45,4 +45,19 @@ int genera_scadenze(core::Contesto& ctx, core::File<core::RecPianoConti>& pc,
                     const std::string& numero_documento, const std::string& data_documento,
                     EsitoScadenze* esito = nullptr, core::Segnalazioni* rinvio = nullptr);
 
+// The three due-date registers of the working year.
+enum class RegistroScadenze {
+    ClientiRd,  // "sd", counter "scaclird"
+    ClientiRb,  // "st", counter "scaclitr"
+    Fornitori,  // "sf", counter "scafornrd"
+};
+
+// Writes one instalment entered by hand into `registro` under the next number of its counter, counter and entry
+// in one unit of work: on any failure neither is written. The entry's fields are those a generated one has
+// (`tipo_pagamento` only for suppliers). Failures go to `segnala`; returns 0 or the status of the first one.
+int registra_rata(core::Contesto& ctx, core::File<core::RecContatore>& pr, RegistroScadenze registro,
+                  const std::string& codice_parte, const std::string& numero_documento,
+                  const std::string& data_documento, const RataScadenza& rata, const std::string& tipo_pagamento,
+                  core::Segnalazioni& segnala);
+
 }  // namespace duedates

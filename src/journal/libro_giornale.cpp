@@ -17,12 +17,16 @@ std::string seconda_riga(const core::RecMovContabile& r, const std::string& nome
            a_destra(importo_mostrato(r.importo_dare), 15) + a_destra(importo_mostrato(r.importo_avere), 15);
 }
 
-std::string nome_conto(core::Contesto& ctx, const std::string& codice, int posizione) {
+std::string NomiConti::nome(const std::string& codice) {
+    auto it = letti_.find(codice);
+    if (it != letti_.end()) return it->second;
     core::RecPianoConti conto;
-    int s = ctx.hnd_pc.leggi_uguale(codice, conto);
-    if (s == core::STATO_OK) return conto.descrizione;
-    core::errore_archivio(ctx, s, core::OP_LETTURA_DATI, 1, posizione);
-    return {};
+    int s = ctx_.hnd_pc.leggi_uguale(codice, conto);
+    if (s != core::STATO_OK) {
+        core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, 1, posizione_);
+        return {};
+    }
+    return letti_.emplace(codice, conto.descrizione).first->second;
 }
 
 StatoGiornale leggi_stato_giornale(core::Contesto& ctx) {
@@ -67,6 +71,8 @@ void inizia_stampa(core::Contesto& ctx, core::ControlloStampa& vsp) {
     vsp.margine_superiore(ctx.margine_superiore);
     vsp.orientamento(ctx.rec_param_lettura.orientamento);
     vsp.inizia_documento();
+    // 99 columns do not fit a portrait sheet at 10 points: the lines shrink rather than wrap.
+    vsp.adatta_righe(true);
     vsp.carattere(ctx.carattere_stampa_corrente);
     vsp.dimensione_carattere(ctx.dimensione_carattere_stampa);
 }
@@ -112,6 +118,7 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     core::File<core::RecMovContabile> mc;
     if (core::apri_mov_contabili(ctx, mc) == core::STATO_OK) {
         std::string ultima = "0";
+        NomiConti nomi(ctx, 773);
         // From the first line of the year: the lines before the first date count in the progressive totals.
         for (const core::RecMovContabile& r : mc.scorri_da(ctx.anno_lavoro, core::IndiceMovContabile::ChiaveGiornale)) {
             if (r.data_registrazione > o.alla) break;
@@ -123,7 +130,7 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
                 ++righe;
                 ultima = r.numero_registrazione;
             }
-            const std::string nome = nome_conto(ctx, r.codice_conto, 773);
+            const std::string nome = nomi.nome(r.codice_conto);
             ++e.ultimo_numero;
             vsp.stampa_riga(prima_riga(e.ultimo_numero, r));
             vsp.stampa_riga(seconda_riga(r, nome));

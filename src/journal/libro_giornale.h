@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "core/contesto.h"
 #include "core/print/stampa.h"
@@ -24,8 +25,19 @@ std::string regola_giornale();
 // The second line of a journal line in every journal print: description (37), account name (30), debit and credit
 // right-aligned in 15 columns each ("##,###,##0.00", blank when 0).
 std::string seconda_riga(const core::RecMovContabile& r, const std::string& nome_conto);
-// The account's name, empty when the chart entry cannot be read (reported with `posizione`).
-std::string nome_conto(core::Contesto& ctx, const std::string& codice, int posizione);
+// The names of a print's accounts, each read once: a year's journal names the same few hundred accounts on
+// thousands of lines. A chart entry that cannot be read gives an empty name and is reported (with `posizione`)
+// on every line that names it: a failed read is not kept.
+class NomiConti {
+public:
+    NomiConti(core::Contesto& ctx, int posizione) : ctx_(ctx), posizione_(posizione) {}
+    std::string nome(const std::string& codice);
+
+private:
+    core::Contesto& ctx_;
+    int posizione_;
+    std::unordered_map<std::string, std::string> letti_;
+};
 
 // What the form proposes when it opens.
 struct StatoGiornale {
@@ -62,7 +74,8 @@ struct EsitoGiornale {
 // Builds the document on `vsp` and ends it; a definitive print then stores the counters in one unit of work.
 EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniGiornale& o);
 
-// Page set-up, start of the document and the print font, as every journal print begins.
+// Page set-up, start of the document (its lines fitted to the page width) and the print font, as every journal
+// print begins.
 void inizia_stampa(core::Contesto& ctx, core::ControlloStampa& vsp);
 
 }  // namespace journal

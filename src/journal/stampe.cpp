@@ -69,6 +69,7 @@ void stampa_controllo(core::Contesto& ctx, core::ControlloStampa& vsp, int64_t n
     if (core::apri_mov_contabili(ctx, mc) == core::STATO_OK) {
         std::string ultima = "0";
         const int64_t da = std::max<int64_t>(numero_iniziale, 1);
+        NomiConti nomi(ctx, 776);
         for (const core::RecMovContabile& r : mc.scorri_da(core::chiave_con_zeri(da))) {
             if (r.data_registrazione.substr(0, 4) < ctx.anno_lavoro) continue;
             if (r.numero_registrazione != ultima) {
@@ -76,7 +77,7 @@ void stampa_controllo(core::Contesto& ctx, core::ControlloStampa& vsp, int64_t n
                 ultima = r.numero_registrazione;
             }
             const std::string& chiave = mc.chiave_record();
-            const std::string nome = nome_conto(ctx, r.codice_conto, 776);
+            const std::string nome = nomi.nome(r.codice_conto);
             pagine.riga(chiave.substr(chiave.size() > 6 ? chiave.size() - 6 : 0) + "  " +
                         a_sinistra(data_mostrata(r.data_registrazione), 10) + " " + documento(r));
             pagine.riga(seconda_riga(r, nome));
@@ -99,6 +100,7 @@ void stampa_prima_nota(core::Contesto& ctx, core::ControlloStampa& vsp, const st
     core::File<core::RecMovContabile> mc;
     if (core::apri_mov_contabili(ctx, mc) == core::STATO_OK) {
         std::string ultima = "0";
+        NomiConti nomi(ctx, 653);
         // All types read the year from its first line, for the progressive totals; one type starts at the date.
         for (const core::RecMovContabile& r :
              mc.scorri_da(tutti ? ctx.anno_lavoro : dalla, core::IndiceMovContabile::ChiaveGiornale)) {
@@ -111,7 +113,7 @@ void stampa_prima_nota(core::Contesto& ctx, core::ControlloStampa& vsp, const st
                 pagine.riga(regola_giornale());
                 ultima = r.numero_registrazione;
             }
-            const std::string nome = nome_conto(ctx, r.codice_conto, 653);
+            const std::string nome = nomi.nome(r.codice_conto);
             pagine.riga(a_sinistra(data_mostrata(r.data_registrazione), 10) + " " + documento(r));
             pagine.riga(seconda_riga(r, nome));
             pagine.fine_riga_giornale();

@@ -106,6 +106,8 @@ uint64_t spazio_libero_cartella(const std::string& cartella) {
     return static_cast<uint64_t>(s.f_bavail) * s.f_frsize;
 }
 
+constexpr zip_uint32_t LIVELLO_COMPRESSIONE = 6;
+
 int scrivi_zip(const std::vector<std::pair<std::string, std::string>>& voci, const std::string& archivio,
                const EventiZip& eventi) {
     const std::string parte = archivio + ".part";
@@ -123,11 +125,14 @@ int scrivi_zip(const std::vector<std::pair<std::string, std::string>>& voci, con
             esito = ZIP_ERRORE_LETTURA;
             break;
         }
-        if (zip_file_add(z, membro.c_str(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        zip_int64_t i = zip_file_add(z, membro.c_str(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (i < 0) {
             zip_source_free(s);
             esito = ZIP_ERRORE;
             break;
         }
+        // libzip's default is deflate's slowest level; the usual level 6 packs databases nearly as tight.
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, LIVELLO_COMPRESSIONE);
     }
     if (esito != ZIP_OK) {
         zip_discard(z);

@@ -99,6 +99,13 @@ void riapri_file_tenuti(Contesto& ctx) {
     if (!ctx.hnd_pr.aperto()) apri_file(ctx, ctx.hnd_pr, PROGRESSIVI, 1302);
 }
 
+void registra_backup(Contesto& ctx, const RichiestaBackup& r, const std::string& codice) {
+    ctx.testo_log = "Effettuato backup " + r.azienda;
+    registra_log(ctx);
+    scrivi_ultimo_backup(ctx, r.anno, codice);
+    if (r.tutti) scrivi_ultimo_backup(ctx, ctx.anno_lavoro, ctx.codice_azienda);
+}
+
 void scrivi_ultimo_backup(const Contesto& ctx, const std::string& anno, const std::string& azienda) {
     if (anno.empty() || azienda.empty()) return;
     std::ofstream f(ctx.cartella_dati + anno + azienda + "BK.DAT", std::ios::binary | std::ios::trunc);
@@ -123,6 +130,17 @@ RisultatoBackup esegui_backup(Contesto& ctx, const RichiestaBackup& r, const Eve
         ctx.beep();
         ctx.messaggio(TESTO_CARATTERI_VIETATI, MSG_ATTENZIONE, "Errore");
         out.esito = EsitoBackup::NomeNonValido;
+        return out;
+    }
+    // No writer, or no disc in it: said before anything is closed or written.
+    if (r.cd && !(r.masterizzatore && r.masterizzatore->scelto())) {
+        ctx.messaggio(TESTO_NESSUN_MASTERIZZATORE, MSG_INFORMAZIONE, "");
+        out.esito = EsitoBackup::Rifiutato;
+        return out;
+    }
+    if (r.cd && !r.masterizzatore->disco_registrabile()) {
+        ctx.messaggio(TESTO_INSERIRE_CD, MSG_INFORMAZIONE, "");
+        out.esito = EsitoBackup::Rifiutato;
         return out;
     }
     std::string codice;
@@ -200,12 +218,8 @@ RisultatoBackup esegui_backup(Contesto& ctx, const RichiestaBackup& r, const Eve
     }
     riapri_file_tenuti(ctx);
     // A CD backup logs and marks its date once the disc is written.
-    if (errore == ZIP_OK && !r.cd) {
-        ctx.testo_log = "Effettuato backup " + r.azienda;
-        registra_log(ctx);
-        scrivi_ultimo_backup(ctx, r.anno, codice);
-        if (r.tutti) scrivi_ultimo_backup(ctx, ctx.anno_lavoro, ctx.codice_azienda);
-    }
+    out.codice = codice;
+    if (errore == ZIP_OK && !r.cd) registra_backup(ctx, r, codice);
     if (ctx.hnd_dataz.aperto() && !ctx.codice_azienda.empty())
         ctx.hnd_dataz.leggi_uguale(ctx.codice_azienda, ctx.rec_dataz_lettura);
     return out;

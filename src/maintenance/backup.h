@@ -7,6 +7,7 @@
 #include "companies/comuni.h"
 #include "core/contesto.h"
 #include "maintenance/archivio.h"
+#include "maintenance/cd.h"
 
 namespace maintenance {
 
@@ -31,13 +32,14 @@ struct RichiestaBackup {
     bool tutti = false;
     bool multivolume = false;
     bool cd = false;  // the archive goes to the data directory's Temp folder for the disc write
+    const ScritturaCD* masterizzatore = nullptr;  // the chosen writer, for `cd`
 };
 
 enum class EsitoBackup {
     Incompleto,    // company or year missing: a beep
     NomeMancante,  // a beep; the focus goes to the name
     NomeNonValido, // the forbidden-characters message; the focus goes to the name
-    Rifiutato,     // a wrong password or a missing target folder: said, nothing written
+    Rifiutato,     // a wrong password, a missing target folder, no writer or no disc: said, nothing written
     Effettuato,
     Fallito,       // said; the old archive of the same name stays
 };
@@ -46,6 +48,7 @@ struct RisultatoBackup {
     EsitoBackup esito = EsitoBackup::Fallito;
     int errore = ZIP_OK;   // the zip's code
     std::string archivio;  // the archive written (the last volume for a split one)
+    std::string codice;    // the company backed up
 };
 
 // Runs the backup: snapshots of the databases (others keep working meanwhile), the zip, the message, the
@@ -54,6 +57,10 @@ struct RisultatoBackup {
 // The company's record is read again at the end. `verifica` is asked for another company's password.
 RisultatoBackup esegui_backup(core::Contesto& ctx, const RichiestaBackup& r, const EventiZip& eventi,
                               const companies::VerificaPassword& verifica);
+
+// After a backup is complete (for a CD, once the disc is written): the log entry and "BK.DAT" of the company and
+// year backed up, with every file of the directory the current company's and year's too. Errors are ignored.
+void registra_backup(core::Contesto& ctx, const RichiestaBackup& r, const std::string& codice);
 
 // "BK.DAT" of a company and year: today's date and CR LF.
 void scrivi_ultimo_backup(const core::Contesto& ctx, const std::string& anno, const std::string& azienda);

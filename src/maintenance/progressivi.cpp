@@ -1,7 +1,7 @@
 #include "maintenance/progressivi.h"
 
 #include <map>
-#include <set>
+#include <unordered_map>
 
 #include "accounts/progressivi.h"
 #include "companies/comuni.h"
@@ -20,6 +20,12 @@ constexpr const char* FLAG_ESEGUITO = "n";
 struct Totali {
     Valuta dare, avere;
     bool sottoconto = false;  // a journal line was posted to it
+};
+
+struct RigheConto {
+    Valuta dare, avere;
+    long righe = 0;
+    bool in_piano = false;
 };
 
 }  // namespace
@@ -55,34 +61,21 @@ EsitoRicostruzione ricostruisci_progressivi(Contesto& ctx,
     File<RecMovContabile> mc;
     if (apri_mov_contabili(ctx, mc) != STATO_OK) return EsitoRicostruzione::Fallita;
     double righe = 0;
+    // Summed by entry while reading; each entry's sums then go once into its mastro and conto.
+    std::unordered_map<std::string, RigheConto> per_conto;
     {
-        auto giornale = mc.scorri_da(ctx.anno_lavoro, IndiceMovContabile::ChiaveGiornale);
+        // In stored order, the year's lines picked by date: a plain pass, with no index to follow.
+        auto giornale = mc.scorri();
         for (const RecMovContabile& riga : giornale) {
             if (riga.data_registrazione.compare(0, 4, ctx.anno_lavoro) == 0) {
-                auto it = voci.find(riga.codice_conto);
-                if (it == voci.end()) {
+                auto [it, nuovo] = per_conto.try_emplace(riga.codice_conto);
+                if (nuovo) it->second.in_piano = voci.count(riga.codice_conto) > 0;
+                if (!it->second.in_piano) {
                     errore_archivio(ctx, STATO_NON_TROVATO, 5, 1, 1089);
                 } else {
-                    Valuta dare = Valuta::da_double(riga.importo_dare);
-                    Valuta avere = Valuta::da_double(riga.importo_avere);
-                    // The entry, its mastro and its conto, each once.
-                    std::set<std::string> livelli{riga.codice_conto};
-                    Totali& t = totali[riga.codice_conto];
-                    t.dare += dare;
-                    t.avere += avere;
-                    t.sottoconto = true;
-                    const std::pair<std::string, int> sopra[] = {{it->second.codice_mastro, 1091},
-                                                                 {it->second.codice_conto, 1093}};
-                    for (const auto& [codice, posizione] : sopra) {
-                        if (codice.empty() || livelli.count(codice)) continue;
-                        livelli.insert(codice);
-                        if (!voci.count(codice)) {
-                            errore_archivio(ctx, STATO_NON_TROVATO, 5, 1, posizione);
-                            continue;
-                        }
-                        totali[codice].dare += dare;
-                        totali[codice].avere += avere;
-                    }
+                    it->second.dare += Valuta::da_double(riga.importo_dare);
+                    it->second.avere += Valuta::da_double(riga.importo_avere);
+                    ++it->second.righe;
                 }
             }
             righe += 1;
@@ -94,6 +87,28 @@ EsitoRicostruzione ricostruisci_progressivi(Contesto& ctx,
     if (s != STATO_OK) {
         errore_archivio(ctx, s, 5, 8, 1088);
         return EsitoRicostruzione::Fallita;
+    }
+    for (const auto& [codice, r] : per_conto) {
+        if (!r.in_piano) continue;
+        Totali& t = totali[codice];
+        t.dare += r.dare;
+        t.avere += r.avere;
+        t.sottoconto = true;
+        const RecPianoConti& voce = voci.at(codice);
+        const std::pair<const std::string*, int> sopra[] = {{&voce.codice_mastro, 1091}, {&voce.codice_conto, 1093}};
+        for (const auto& [superiore, posizione] : sopra) {
+            // Each level once: a mastro line is its own mastro, and a conto may name itself.
+            if (superiore->empty() || *superiore == codice || (superiore == &voce.codice_conto &&
+                                                                *superiore == voce.codice_mastro))
+                continue;
+            if (!voci.count(*superiore)) {
+                // Reported once for every line, as when each line was added in turn.
+                for (long i = 0; i < r.righe; ++i) errore_archivio(ctx, STATO_NON_TROVATO, 5, 1, posizione);
+                continue;
+            }
+            totali[*superiore].dare += r.dare;
+            totali[*superiore].avere += r.avere;
+        }
     }
 
     for (auto& [codice, voce] : voci) {

@@ -1,6 +1,8 @@
 #include "postings/incassi.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
@@ -43,6 +45,7 @@ struct Scadenze<RecScadenzaClienteRd> {
     static const std::string& parte(const RecScadenzaClienteRd& r) { return r.codice_cliente; }
     static std::string& riferimento(RecScadenzaClienteRd& r) { return r.riferimento_incasso; }
     static const std::string& riferimento(const RecScadenzaClienteRd& r) { return r.riferimento_incasso; }
+    static std::string& chiave_scadenza(RecScadenzaClienteRd& r) { return r.chiave_cliente_scadenza; }
 };
 
 template <>
@@ -54,7 +57,16 @@ struct Scadenze<RecScadenzaFornitore> {
     static const std::string& parte(const RecScadenzaFornitore& r) { return r.codice_fornitore; }
     static std::string& riferimento(RecScadenzaFornitore& r) { return r.riferimento_pagamento; }
     static const std::string& riferimento(const RecScadenzaFornitore& r) { return r.riferimento_pagamento; }
+    static std::string& chiave_scadenza(RecScadenzaFornitore& r) { return r.chiave_fornitore_scadenza; }
 };
+
+// Opens the side's due-date file inside a unit of work: the failure goes to `segnala`, not on screen.
+template <class R>
+int apri_in_unita(Contesto& ctx, const Lato& lato, File<R>& h, Segnalazioni& segnala) {
+    const int s = h.apri(*ctx.store, nome_file(ctx, Scadenze<R>::archivio()));
+    if (s != STATO_OK) segnala.errore_archivio(s, OP_APERTURA_FILE, lato.archivio_scadenze, lato.incasso ? 32 : 33);
+    return s;
+}
 
 // Runs `f` with a value of the record type of the side's due-date file.
 template <class F>
@@ -106,11 +118,11 @@ ErroreIncasso solo_beep(CampoIncasso campo, int riga = -1) { return {{}, {}, cam
 // A check that has already beeped and shown its message: only the focus is left to do.
 ErroreIncasso gia_mostrato(CampoIncasso campo, int riga = -1) { return {{}, {}, campo, riga, true}; }
 
+}  // namespace
+
 std::string numero_documento(const Lato& lato, const std::string& numero) {
     return lato.incasso ? numero_zeri(numero, CIFRE_NUMERO_INCASSO) : numero;
 }
-
-}  // namespace
 
 const Lato& lato_incasso() {
     static const Lato l{true,
@@ -158,6 +170,66 @@ const Lato& lato_pagamento() {
     return l;
 }
 
+namespace {
+Lato revisione(const Lato& base, const char* nome, const char* titolo, std::array<int, 8> pos) {
+    Lato l = base;
+    l.nome_form = nome;
+    l.titolo = titolo;
+    l.revisione = true;
+    l.pos_lettura_mc = pos[0];
+    l.pos_scrittura_mc = pos[1];
+    l.pos_riga = pos[2];
+    l.pos_lettura_dati = pos[3];
+    l.pos_scrittura_dati = pos[4];
+    l.pos_riga_documento = pos[5];
+    l.pos_lettura_revisione = pos[6];
+    l.pos_cancellazione = pos[7];
+    return l;
+}
+Lato acconto(const Lato& base, const char* nome, const char* titolo) {
+    Lato l = base;
+    l.nome_form = nome;
+    l.titolo = titolo;
+    l.acconto = true;
+    return l;
+}
+}  // namespace
+
+const Lato& lato_revisione_incasso() {
+    static const Lato l =
+        revisione(lato_incasso(), "MCIF2", "Revisione incasso fattura", {603, 604, 606, 618, 619, 620, 622, 625});
+    return l;
+}
+
+const Lato& lato_revisione_pagamento() {
+    static const Lato l =
+        revisione(lato_pagamento(), "MCPF2", "Revisione pagamento fattura", {628, 629, 630, 643, 644, 645, 647, 650});
+    return l;
+}
+
+const Lato& lato_acconto_incasso() {
+    static const Lato l = acconto(lato_incasso(), "MCIFAC", "Registrazione incasso acconto su fattura");
+    return l;
+}
+
+const Lato& lato_acconto_pagamento() {
+    static const Lato l =
+        acconto(lato_pagamento(), "MCPFAC", "Registrazione pagamento acconto su fattura fornitore");
+    return l;
+}
+
+journal::PosizioniErrore posizioni(const Lato& lato) {
+    journal::PosizioniErrore pos;
+    pos.lettura_contatore = lato.pos_lettura_mc;
+    pos.scrittura_contatore = lato.pos_scrittura_mc;
+    pos.scrittura_riga = lato.pos_riga;
+    pos.lettura_dati = lato.pos_lettura_dati;
+    pos.scrittura_dati = lato.pos_scrittura_dati;
+    pos.scrittura_riga_documento = lato.pos_riga_documento;
+    if (lato.pos_cancellazione) pos.cancellazione_riga = lato.pos_cancellazione;
+    return pos;
+}
+
 // ---- Open items ----
 
 std::string numero_mostrato(const Lato& lato, const std::string& numero_documento) {
@@ -175,18 +247,24 @@ std::string riga_partita(const Lato& lato, const Partita& p) {
            formatta_data(chiave_a_data(p.data_scadenza)) + std::string(10, ' ') + p.chiave;
 }
 
-std::vector<std::string> partite_aperte(Contesto& ctx, const Lato& lato, const std::string& codice_parte) {
+std::vector<Partita> voci_partite_aperte(Contesto& ctx, const Lato& lato, const std::string& codice_parte) {
     return sul_file(lato, [&]<class R>(R) {
-        std::vector<std::string> righe;
+        std::vector<Partita> voci;
         File<R> h;
-        if (Scadenze<R>::apri(ctx, h) != STATO_OK) return righe;
+        if (Scadenze<R>::apri(ctx, h) != STATO_OK) return voci;
         for (const R& r : h.scorri_da(codice_parte, Scadenze<R>::per_scadenza)) {
             if (Scadenze<R>::parte(r) != codice_parte) break;
             Partita p = partita(h.chiave_record(), r);
-            if (p.aperta) righe.push_back(riga_partita(lato, p));
+            if (p.aperta) voci.push_back(std::move(p));
         }
-        return righe;
+        return voci;
     });
+}
+
+std::vector<std::string> partite_aperte(Contesto& ctx, const Lato& lato, const std::string& codice_parte) {
+    std::vector<std::string> righe;
+    for (const Partita& p : voci_partite_aperte(ctx, lato, codice_parte)) righe.push_back(riga_partita(lato, p));
+    return righe;
 }
 
 std::optional<Partita> leggi_partita(Contesto& ctx, const Lato& lato, const std::string& chiave) {
@@ -216,9 +294,34 @@ Valuta totale_righe(const std::vector<RigaIncasso>& righe) {
     return t;
 }
 
+void completa_data_documento(const Contesto& ctx, const Lato& lato, Incasso& f) {
+    // The revision fills only the bare mask: an emptied date is refused by its check instead.
+    if (lato.revisione ? f.data_documento == "__/__/____" : data_vuota(ctx, f.data_documento))
+        f.data_documento = f.data_registrazione;
+}
+
+std::optional<ErroreIncasso> ricontrolla_testata(Contesto& ctx, const Lato& lato, const Incasso& f) {
+    std::string data = f.data_registrazione;
+    if (!controlla_data_esercizio(ctx, data)) return gia_mostrato(CampoIncasso::Text1);
+    data = f.data_documento;
+    if (!controlla_data(ctx, data)) return gia_mostrato(CampoIncasso::text3);
+    if (lato.incasso && (!solo_cifre(f.numero) || f.numero.size() > CIFRE_NUMERO_INCASSO))
+        return solo_beep(CampoIncasso::text2);
+    if (f.importo < Valuta{}) return solo_beep(CampoIncasso::text6);
+    auto parte = accounts::cerca_voce(ctx, f.parte);
+    if (!parte) return errore(journal::messaggio_conto_mancante(f.parte), "Errore", CampoIncasso::text5);
+    if (std::find(lato.tipi.begin(), lato.tipi.end(), parte->voce.tipo_conto) == lato.tipi.end())
+        return solo_beep(CampoIncasso::text5);
+    auto contropartita = accounts::cerca_voce(ctx, f.contropartita);
+    if (!contropartita)
+        return errore(journal::messaggio_conto_mancante(f.contropartita), "Errore", CampoIncasso::text7);
+    if (contropartita->voce.tipo_conto != "s") return solo_beep(CampoIncasso::text7);
+    return std::nullopt;
+}
+
 std::optional<ErroreIncasso> controlla_incasso(Contesto& ctx, const Lato& lato, Incasso& f) {
-    if (data_vuota(ctx, f.data_documento)) f.data_documento = f.data_registrazione;
-    if (data_a_chiave(f.data_registrazione) < data_a_chiave(f.data_documento))
+    completa_data_documento(ctx, lato, f);
+    if (!lato.revisione && data_a_chiave(f.data_registrazione) < data_a_chiave(f.data_documento))
         return errore(MSG_DATA_PRECEDENTE, "", CampoIncasso::Nessuno);
     if (f.parte.empty()) return errore(lato.msg_no_parte, "Errore", CampoIncasso::text5);
     if (f.importo_vuoto || f.importo.zero()) return errore(lato.msg_no_importo, "Errore", CampoIncasso::Nessuno);
@@ -232,14 +335,7 @@ std::optional<ErroreIncasso> controlla_incasso(Contesto& ctx, const Lato& lato, 
         return errore(journal::testo_importo_riga(Valuta::da_decimillesimi(millesimi * 10)), TITOLO_SBILANCIO,
                       CampoIncasso::Nessuno);
 
-    // What the fields refuse on leaving, refused again: a field may never have been left, or the chart changed.
-    std::string data = f.data_registrazione;
-    if (!controlla_data_esercizio(ctx, data)) return gia_mostrato(CampoIncasso::Text1);
-    data = f.data_documento;
-    if (!controlla_data(ctx, data)) return gia_mostrato(CampoIncasso::text3);
-    if (lato.incasso && (!solo_cifre(f.numero) || f.numero.size() > CIFRE_NUMERO_INCASSO))
-        return solo_beep(CampoIncasso::text2);
-    if (f.importo < Valuta{}) return solo_beep(CampoIncasso::text6);
+    std::string data;
     for (std::size_t i = 0; i < f.righe.size(); ++i) {
         RigaIncasso& r = f.righe[i];
         const int n = static_cast<int>(i);
@@ -251,15 +347,7 @@ std::optional<ErroreIncasso> controlla_incasso(Contesto& ctx, const Lato& lato, 
         if (data = r.dfatt; !data.empty() && !controlla_data(ctx, data)) return gia_mostrato(CampoIncasso::dfatt, n);
         if (data = r.dscad; !data.empty() && !controlla_data(ctx, data)) return gia_mostrato(CampoIncasso::dscad, n);
     }
-    auto parte = accounts::cerca_voce(ctx, f.parte);
-    if (!parte) return errore(journal::messaggio_conto_mancante(f.parte), "Errore", CampoIncasso::text5);
-    if (std::find(lato.tipi.begin(), lato.tipi.end(), parte->voce.tipo_conto) == lato.tipi.end())
-        return solo_beep(CampoIncasso::text5);
-    auto contropartita = accounts::cerca_voce(ctx, f.contropartita);
-    if (!contropartita)
-        return errore(journal::messaggio_conto_mancante(f.contropartita), "Errore", CampoIncasso::text7);
-    if (contropartita->voce.tipo_conto != "s") return solo_beep(CampoIncasso::text7);
-    return std::nullopt;
+    return ricontrolla_testata(ctx, lato, f);
 }
 
 // ---- The save ----
@@ -269,11 +357,8 @@ int salda_scadenze(Contesto& ctx, const Lato& lato, const std::string& codice_pa
                    Segnalazioni& segnala) {
     return sul_file(lato, [&]<class R>(R) -> int {
         File<R> h;
-        int s = h.apri(*ctx.store, nome_file(ctx, Scadenze<R>::archivio()));
-        if (s != STATO_OK) {
-            segnala.errore_archivio(s, OP_APERTURA_FILE, lato.archivio_scadenze, lato.incasso ? 32 : 33);
-            return s;
-        }
+        int s = apri_in_unita(ctx, lato, h, segnala);
+        if (s != STATO_OK) return s;
         // The items to close are gathered first: rewriting while the scan runs would move it.
         std::vector<std::pair<std::string, R>> da_chiudere;
         auto scansione = h.scorri_da(codice_parte, Scadenze<R>::per_parte);
@@ -363,7 +448,100 @@ Preparato prepara(const Lato& lato, const Incasso& f, const std::string& parte, 
 
 }  // namespace
 
-RisultatoIncasso registra_incasso(Contesto& ctx, const Lato& lato, Incasso& f) {
+int lascia_residuo(Contesto& ctx, const Lato& lato, const Partita& attesa, Valuta importo,
+                   const std::string& scadenza, Segnalazioni& segnala) {
+    return sul_file(lato, [&]<class R>(R) -> int {
+        File<R> h;
+        int s = apri_in_unita(ctx, lato, h, segnala);
+        if (s != STATO_OK) return s;
+        R r;
+        s = h.leggi_uguale(attesa.chiave, r);
+        if (s == STATO_NON_TROVATO) return s;
+        if (s != STATO_OK) {
+            segnala.errore_archivio(s, OP_LETTURA_DATI, lato.archivio_scadenze, lato.pos_scadenza);
+            return s;
+        }
+        const Partita ora = partita(attesa.chiave, r);
+        if (!ora.aperta || ora.codice_parte != attesa.codice_parte || ora.importo != attesa.importo)
+            return STATO_NON_TROVATO;
+        r.importo = importo.in_double();
+        r.data_scadenza = scadenza;
+        Scadenze<R>::chiave_scadenza(r) = ora.codice_parte + scadenza;
+        s = h.scrivi(attesa.chiave, r, AGGIORNA);
+        segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, lato.archivio_scadenze, lato.pos_scadenza);
+        return s;
+    });
+}
+
+int memorizza_contropartita(const Lato& lato, File<RecUltimeRighe>& nx, const std::string& codice_parte,
+                            const std::string& codice_contropartita, Segnalazioni& segnala) {
+    const std::string chiave = chiave_ultime_righe(lato.ultime, codice_parte);
+    RecUltimeRighe u;
+    nx.leggi_uguale(chiave, u);  // a missing entry starts empty; the fields not set here stay
+    u.ultima_contropartita = codice_contropartita;
+    const int s = nx.scrivi(chiave, u, SCRIVI);
+    // Reported next to the due-date rewrite: the last counter-account is part of the posting now.
+    segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_ULTIME_RIGHE, lato.pos_scadenza + 1);
+    return s;
+}
+
+int registra_unita(Contesto& ctx, const Lato& lato, const journal::Movimento& m, const std::string& parte,
+                  const std::string& contropartita, const std::string& descrizione, std::string& numero,
+                  const std::function<int(Segnalazioni&)>& scadenze) {
+    numero.clear();
+    File<RecUltimeRighe> nx;  // opened, and made when missing, before the unit of work
+    int s = apri_ultime_righe(ctx, nx);
+    if (s != STATO_OK) return s;
+    journal::PrimaNota prima_nota(ctx);
+    if ((s = prima_nota.stato()) != STATO_OK) return s;
+    prima_nota.imposta_posizioni(posizioni(lato));
+    Segnalazioni segnala;
+    {
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        s = unita.stato();
+        if (s == STATO_OK) s = prima_nota.registra(m, numero, &segnala);
+        if (s == STATO_OK) s = scadenze(segnala);
+        if (s == STATO_OK) s = memorizza_contropartita(lato, nx, parte, contropartita, segnala);
+        if (s == STATO_OK) s = unita.conferma();
+        if (s != STATO_OK && s != STATO_NON_TROVATO && segnala.vuota())
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, lato.pos_riga);
+    }
+    segnala.mostra(ctx);
+    if (s != STATO_OK) {
+        numero.clear();
+        return s;
+    }
+    if (!descrizione_memorizzata(ctx, descrizione)) memorizza_descrizione(ctx, descrizione);
+    return STATO_OK;
+}
+
+namespace {
+
+RisultatoIncasso sostituisci_incasso(Contesto& ctx, const Lato& lato, const journal::MovimentoRegistrato& originale,
+                                     const journal::Movimento& nuovo) {
+    RisultatoIncasso esito;
+    Segnalazioni segnala;
+    journal::EsitoMovimento e = journal::EsitoMovimento::Fallito;
+    {
+        journal::PrimaNota prima_nota(ctx);
+        prima_nota.conserva_righe_documento();
+        prima_nota.imposta_posizioni(posizioni(lato));
+        if (prima_nota.stato() == STATO_OK) e = prima_nota.sostituisci(originale, nuovo, esito.numero, &segnala);
+    }
+    segnala.mostra(ctx);
+    if (e == journal::EsitoMovimento::Cambiato) {
+        esito.esito = EsitoIncasso::Rifiutato;
+        esito.errore = errore(journal::MSG_REGISTRAZIONE_MODIFICATA, "Errore", CampoIncasso::Nessuno);
+    } else if (e == journal::EsitoMovimento::Fatto) {
+        esito.esito = EsitoIncasso::Registrato;
+    }
+    return esito;
+}
+
+}  // namespace
+
+RisultatoIncasso registra_incasso(Contesto& ctx, const Lato& lato, Incasso& f,
+                                  const journal::MovimentoRegistrato* originale) {
     RisultatoIncasso esito;
     esito.esito = EsitoIncasso::Rifiutato;
     if ((esito.errore = controlla_incasso(ctx, lato, f))) return esito;
@@ -371,49 +549,16 @@ RisultatoIncasso registra_incasso(Contesto& ctx, const Lato& lato, Incasso& f) {
     const std::string parte = accounts::cerca_voce(ctx, f.parte)->codice;
     const std::string contropartita = accounts::cerca_voce(ctx, f.contropartita)->codice;
     Preparato p = prepara(lato, f, parte, contropartita);
+    if (originale) return sostituisci_incasso(ctx, lato, *originale, p.movimento);
     esito.codice_parte = parte;
 
     esito.esito = EsitoIncasso::Fallito;
-    File<RecUltimeRighe> nx;
-    if (apri_ultime_righe(ctx, nx) != STATO_OK) return esito;
-    journal::PrimaNota prima_nota(ctx);
-    if (prima_nota.stato() != STATO_OK) return esito;
-    journal::PosizioniErrore pos;
-    pos.lettura_contatore = lato.pos_lettura_mc;
-    pos.scrittura_contatore = lato.pos_scrittura_mc;
-    pos.scrittura_riga = lato.pos_riga;
-    pos.lettura_dati = lato.pos_lettura_dati;
-    pos.scrittura_dati = lato.pos_scrittura_dati;
-    pos.scrittura_riga_documento = lato.pos_riga_documento;
-    prima_nota.imposta_posizioni(pos);
-
-    Segnalazioni segnala;
-    int s = STATO_OK;
-    {
-        UnitaDiLavoro unita(ctx.hnd_pr);
-        s = unita.stato();
-        if (s == STATO_OK) s = prima_nota.registra(p.movimento, esito.numero, &segnala);
-        if (s == STATO_OK)
-            s = salda_scadenze(ctx, lato, parte, f.righe, p.movimento.data_registrazione, segnala);
-        if (s == STATO_OK) {
-            const std::string chiave = chiave_ultime_righe(lato.ultime, parte);
-            RecUltimeRighe u;
-            nx.leggi_uguale(chiave, u);  // a missing entry starts empty; the fields not set here stay
-            u.ultima_contropartita = contropartita;
-            s = nx.scrivi(chiave, u, SCRIVI);
-            // Reported next to the due-date rewrite: the last counter-account is part of the posting now.
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_ULTIME_RIGHE, lato.pos_scadenza + 1);
-        }
-        if (s == STATO_OK) s = unita.conferma();
-        if (s != STATO_OK && segnala.vuota())
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, lato.pos_riga);
-    }
-    segnala.mostra(ctx);
-    if (s != STATO_OK) {
-        esito.numero.clear();
-        return esito;
-    }
-    if (!descrizione_memorizzata(ctx, f.descrizione)) memorizza_descrizione(ctx, f.descrizione);
+    const int s = registra_unita(ctx, lato, p.movimento, parte, contropartita, f.descrizione, esito.numero,
+                                 [&](Segnalazioni& segnala) {
+                                     return salda_scadenze(ctx, lato, parte, f.righe,
+                                                           p.movimento.data_registrazione, segnala);
+                                 });
+    if (s != STATO_OK) return esito;
     esito.note_credito = note_credito_aperte(ctx, lato, parte);
     esito.esito = EsitoIncasso::Registrato;
     return esito;

@@ -3,12 +3,16 @@
 // and the party, one line per invoice row and a pair of lines per discount; the due-date items the rows name are
 // closed, the counter-account is remembered for the party's next posting. Both sides run the same code over a
 // side description (`Lato`) holding every difference between them.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/store/records/ultime_righe.h"
+#include "core/store/store.h"
 #include "core/valuta.h"
+#include "journal/movimenti.h"
 #include "postings/comuni.h"
 
 namespace postings {
@@ -43,9 +47,19 @@ struct Lato {
     int pos_lettura_mc, pos_scrittura_mc, pos_riga, pos_lettura_dati, pos_scrittura_dati, pos_riga_documento,
         pos_scadenza;
     int archivio_scadenze;
+    // The revision forms (MCIF2, MCPF2) and the advance forms (MCIFAC, MCPFAC) are the same side with these set.
+    bool revisione = false;
+    bool acconto = false;
+    // Revision: reading the posting when the form loads, removing its lines.
+    int pos_lettura_revisione = 0;
+    int pos_cancellazione = 0;
 };
 const Lato& lato_incasso();
 const Lato& lato_pagamento();
+const Lato& lato_revisione_incasso();
+const Lato& lato_revisione_pagamento();
+const Lato& lato_acconto_incasso();
+const Lato& lato_acconto_pagamento();
 
 // ---- Open items ----
 
@@ -63,10 +77,14 @@ struct Partita {
 // The number of an item as the form shows it: for collections the value of the stored number's last five
 // characters, for payments the stored number.
 std::string numero_mostrato(const Lato& lato, const std::string& numero_documento);
+// A document or invoice number as the journal stores it: a collection's filled with zeros to six digits.
+std::string numero_documento(const Lato& lato, const std::string& numero);
 // One line of the open-items list: number, invoice date, amount, due date, and the item's key as its last eight
 // characters (64 characters for collections, 74 for payments; a longer number pushes the line, never the key).
 std::string riga_partita(const Lato& lato, const Partita& p);
-// The party's open items in due-date order, as list lines. A failed read ends the list.
+// The party's open items in due-date order. A failed read ends the list.
+std::vector<Partita> voci_partite_aperte(core::Contesto& ctx, const Lato& lato, const std::string& codice_parte);
+// The same as list lines.
 std::vector<std::string> partite_aperte(core::Contesto& ctx, const Lato& lato, const std::string& codice_parte);
 // One item by its key; nothing when it cannot be read.
 std::optional<Partita> leggi_partita(core::Contesto& ctx, const Lato& lato, const std::string& chiave);
@@ -101,7 +119,9 @@ struct Incasso {
 // The rows' amounts; discounts stay out.
 core::Valuta totale_righe(const std::vector<RigaIncasso>& righe);
 
-enum class CampoIncasso { Nessuno, Text1, text2, text3, text5, text6, text7, nfatt, dfatt, impfatt, abbuono, dscad };
+enum class CampoIncasso {
+    Nessuno, Text1, text2, text3, text5, text6, text7, nfatt, dfatt, impfatt, abbuono, dscad, text10, text11
+};
 struct ErroreIncasso {
     std::string messaggio;  // empty: a beep alone
     std::string titolo;
@@ -112,8 +132,14 @@ struct ErroreIncasso {
 };
 
 // The save's checks in their order (the document date completed first), then the checks of the fields as they
-// are left. Nothing written; a date check's message is shown by it, every other one is returned.
+// are left. Nothing written; a date check's message is shown by it, every other one is returned. A revision
+// neither compares the two dates nor completes an emptied document date.
 std::optional<ErroreIncasso> controlla_incasso(core::Contesto& ctx, const Lato& lato, Incasso& f);
+// The document date completed, as the side's save does it.
+void completa_data_documento(const core::Contesto& ctx, const Lato& lato, Incasso& f);
+// The checks of the header fields as they are left (dates, number, amount, party, counter-account), run again
+// by the saves: a field may never have been left, or the chart changed.
+std::optional<ErroreIncasso> ricontrolla_testata(core::Contesto& ctx, const Lato& lato, const Incasso& f);
 
 // ---- The save ----
 
@@ -124,12 +150,17 @@ struct RisultatoIncasso {
     std::string numero;                   // the posting number
     std::string codice_parte;
     bool note_credito = false;            // the party has open credit notes to offer
+    bool partita_cambiata = false;        // an advance's item is no longer as listed: the list is to be rebuilt
 };
 
 // Checks, then one unit of work: journal lines, running totals and entry rows through the posting service, the
 // closing of the paid due-date items and the party's last counter-account. After the commit the description
 // is remembered. Store failures are shown after the unit; nothing of the posting stays.
-RisultatoIncasso registra_incasso(core::Contesto& ctx, const Lato& lato, Incasso& f);
+// A revision (`originale` given, a revision side) replaces the posting read instead, in one unit of work and
+// only while its lines are as read; it touches no due date, counter-account or description, and keeps the old
+// entry rows.
+RisultatoIncasso registra_incasso(core::Contesto& ctx, const Lato& lato, Incasso& f,
+                                  const journal::MovimentoRegistrato* originale = nullptr);
 
 // `salda_scadenze`, inside the caller's unit of work: closes with `data_registrazione` ("yyyymmdd") every open
 // item of the party that a row names by number, invoice date and due date, whatever the amounts. Returns the
@@ -140,5 +171,26 @@ int salda_scadenze(core::Contesto& ctx, const Lato& lato, const std::string& cod
 
 // Whether the party has an open item below zero: a credit note to offer for deletion.
 bool note_credito_aperte(core::Contesto& ctx, const Lato& lato, const std::string& codice_parte);
+
+// Inside the caller's unit of work: the item `attesa.chiave` rewritten with `importo` and the due date
+// `scadenza` ("yyyymmdd", its party-and-due-date key with it), left open. STATO_NON_TROVATO, writing nothing,
+// when the item is no longer the open item of that party and amount that was listed; failures go to `segnala`.
+int lascia_residuo(core::Contesto& ctx, const Lato& lato, const Partita& attesa, core::Valuta importo,
+                   const std::string& scadenza, core::Segnalazioni& segnala);
+
+// The party's last counter-account remembered in "nx" (opened by the caller), inside the caller's unit of work.
+int memorizza_contropartita(const Lato& lato, core::File<core::RecUltimeRighe>& nx, const std::string& codice_parte,
+                            const std::string& codice_contropartita, core::Segnalazioni& segnala);
+
+// One unit of work for a collection, payment or advance: the posting through the posting service, `scadenze`
+// (the due-date work, inside the same unit), the party's last counter-account; the description remembered after
+// the commit. Any failed status rolls everything back; store failures are shown after the unit, and a
+// STATO_NON_TROVATO from `scadenze` is the caller's to tell.
+int registra_unita(core::Contesto& ctx, const Lato& lato, const journal::Movimento& m, const std::string& parte,
+                   const std::string& contropartita, const std::string& descrizione, std::string& numero,
+                   const std::function<int(core::Segnalazioni&)>& scadenze);
+
+// Where the posting service reports failures of the side's save.
+journal::PosizioniErrore posizioni(const Lato& lato);
 
 }  // namespace postings

@@ -6,22 +6,14 @@
 #include "accounts/piano_prova.h"
 #include "companies/nuovo_anno.h"
 #include "core/controlli.h"
+#include "support/sql.h"
 
 namespace {
 
 using namespace accounts;
 using core::Valuta;
 
-void esegui_sql(const std::string& percorso, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(percorso.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    char* errore = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &errore);
-    std::string testo = errore ? errore : "";
-    sqlite3_free(errore);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << testo;
-}
+using test::esegui_sql;
 
 SchedaParte scheda(const std::string& nome) {
     SchedaParte s;

@@ -9,6 +9,7 @@
 #include "core/store/file_dati.h"
 #include "core/primo_avvio.h"
 #include "accounts/progressivi.h"
+#include "support/sql.h"
 
 namespace test {
 
@@ -106,16 +107,5 @@ AziendaConMovimenti prepara_azienda_con_movimenti(Ambiente& a) {
     return v;
 }
 
-void esegui_sql(const std::string& percorso, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(percorso.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-              SQLITE_OK);
-    char* errore = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &errore);
-    std::string testo = errore ? errore : "";
-    sqlite3_free(errore);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << testo;
-}
 
 }  // namespace test

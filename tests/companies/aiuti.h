@@ -7,6 +7,7 @@
 #include "core/store/records/tutti.h"
 #include "core/store/store.h"
 #include "support/ambiente.h"
+#include "support/sql.h"
 
 namespace test {
 
@@ -56,8 +57,5 @@ struct AziendaConMovimenti {
     std::string liquidi, banca, costo, fornitore, senza_natura, cliente;
 };
 AziendaConMovimenti prepara_azienda_con_movimenti(Ambiente& a);
-
-// Runs SQL on a database file of the data directory through a connection of its own.
-void esegui_sql(const std::string& percorso, const std::string& sql);
 
 }  // namespace test

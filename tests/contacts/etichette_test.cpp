@@ -118,6 +118,11 @@ TEST(Labels, CustomerNamesAndTheirLabelTexts) {
     EXPECT_EQ(testi[4].substr(0, 8), "Zeta Snc");
     // A line whose entry is gone gives no label.
     EXPECT_EQ(prepara_etichette(p.ctx, {righe[0].substr(0, righe[0].size() - 5) + "99999"}, 3).size(), 0u);
+    // Labels follow the chosen lines, not the codes' order; a gone entry among them is passed over.
+    auto scelte = prepara_etichette(p.ctx, {righe[2], righe[0].substr(0, righe[0].size() - 5) + "00150", righe[0]}, 1);
+    ASSERT_EQ(scelte.size(), 2u);
+    EXPECT_EQ(scelte[0].substr(0, 8), "Zeta Snc");
+    EXPECT_EQ(scelte[1].substr(0, 11), "Bianchi Srl");
 
     core::RecPianoConti lungo;
     lungo.descrizione = std::string(40, 'A');

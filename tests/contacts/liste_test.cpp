@@ -65,6 +65,19 @@ TEST_F(Lists, CustomersWithNonZeroBalancePrintNameAndBalanceWithTotal) {
     EXPECT_EQ(pagine[0][7], "Zeta Snc" + bl(23) + "           0,00 ");
 }
 
+TEST_F(Lists, AStoredBalanceResidueCountsAsNotZeroAndPrintsAsZero) {
+    // Files kept by the other program carry balances summed in floating point; the program's own sums never
+    // leave such a residue, so it is stored here directly.
+    core::RecPianoConti zeta;
+    ASSERT_EQ(ctx.hnd_pc.leggi_uguale("00103", zeta), core::STATO_OK);
+    zeta.saldo_finale = 0.0000001;
+    ASSERT_EQ(ctx.hnd_pc.scrivi("00103", zeta, core::SCRIVI), core::STATO_OK);
+    auto pagine = stampa({TipoParte::Cliente, colonne({0, COLONNA_SALDO}), true});
+    ASSERT_EQ(pagine[0].size(), 10u);
+    EXPECT_EQ(pagine[0][7], "Zeta Snc" + bl(23) + "           0,00 ");
+    EXPECT_EQ(pagine[0][9], bl(31) + "       1.034,50 ");
+}
+
 TEST_F(Lists, SuppliersListOnlySuppliersUnderTheirTitle) {
     auto pagine = stampa({TipoParte::Fornitore, colonne({0}), false});
     ASSERT_EQ(pagine.size(), 1u);

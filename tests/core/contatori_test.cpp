@@ -16,6 +16,7 @@
 #include "core/store/records/mov_contabile.h"
 #include "support/ambiente.h"
 #include "support/processi.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -104,6 +105,21 @@ TEST_F(CountersTest, InsertMovesPastNumbersAlreadyInTheFile) {
     EXPECT_EQ(m.descrizione, "nuovo");
     ASSERT_EQ(pr.leggi_uguale("mc", c), STATO_OK);
     EXPECT_EQ(c.valore_testo, "testo");  // raising the counter keeps its text
+}
+
+// A write a trigger refuses is a failed write, not a taken key: the numbered insert must stop at once.
+TEST_F(CountersTest, AWriteRefusedOtherThanByAKeyClashFailsInsteadOfTryingTheNextNumber) {
+    File<RecContatore> pr;
+    File<RecMovContabile> mc;
+    ASSERT_EQ(apri_file(amb.ctx, pr, PROGRESSIVI, 1), STATO_OK);
+    ASSERT_EQ(apri_file(amb.ctx, mc, MOV_CONTABILI, 1), STATO_OK);
+    test::esegui_sql(amb.dir.dir() + "2025AB.sqlite",
+                     "CREATE TRIGGER blocca BEFORE INSERT ON mc BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    int32_t numero = 0;
+    EXPECT_EQ(inserisci_movimento(amb.ctx, pr, mc, RecMovContabile{}, numero), STATO_SCRITTURA_RIFIUTATA);
+    RecMovContabile m;
+    EXPECT_EQ(mc.successivo(m), STATO_NON_TROVATO);
+    EXPECT_LE(valore("mc"), 1);
 }
 
 TEST_F(CountersTest, ANumberThatNoLongerFitsItsKeyIsRefused) {

@@ -12,6 +12,7 @@
 #include "core/store/store.h"
 #include "support/processi.h"
 #include "support/temp_dir.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -27,12 +28,7 @@ struct Rec {
         (double, importo))
 };
 
-void esegui_sql(const fs::path& percorso, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(percorso.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
+using test::esegui_sql;
 
 // Every file of the folder with its size, to show that looking changed nothing.
 std::map<std::string, std::uintmax_t> contenuto(const fs::path& dir) {

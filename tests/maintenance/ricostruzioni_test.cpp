@@ -94,6 +94,19 @@ TEST_F(RunningTotalsRebuild, OpeningEntryTakesTheOpeningBalancesBackOut) {
     EXPECT_EQ(totali(fondo), "40/100/-60");
 }
 
+TEST_F(RunningTotalsRebuild, LinesOnAnEntryGoneFromTheChartAreReportedAndSkipped) {
+    movimenti_dell_anno();
+    posta("20240120", {{ricavo, "0", "30"}, {cassa, "30", "0"}});
+    // The sales entry lost from a damaged chart: its two lines of the year are reported, the rest is summed.
+    ASSERT_EQ(f.ctx.hnd_pc.cancella(ricavo), core::STATO_OK);
+    ASSERT_EQ(ricostruisci_progressivi(f.ctx), EsitoRicostruzione::Effettuata);
+    int segnalate = 0;
+    for (const auto& c : f.amb.messaggi.chiamate) segnalate += c.prompt.find("Posizione:  1089") != std::string::npos;
+    EXPECT_EQ(segnalate, 2) << f.amb.messaggi.tutto();
+    EXPECT_EQ(totali(cassa), "152/0/252");
+    EXPECT_EQ(totali(iva), "0/22/-62");
+}
+
 struct StrumentiFinti : StrumentiIndici {
     std::map<std::string, std::vector<std::pair<int, std::string>>> risposte;  // per file code, in call order
     std::vector<std::string> chiamate;

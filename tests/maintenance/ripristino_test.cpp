@@ -4,6 +4,8 @@
 
 #include "azienda_backup.h"
 #include "maintenance/ripristino.h"
+#include "shell/password.h"
+#include "support/processi.h"
 
 namespace {
 
@@ -131,6 +133,48 @@ TEST_F(Restore, MembersOutsideTheDataDirectoryAreRefusedAndCounted) {
     EXPECT_FALSE(fs::exists(fs::path(f.D).parent_path().parent_path() / "evil.txt"));
     EXPECT_FALSE(fs::exists(f.D + "link"));
     EXPECT_FALSE(fs::exists("/etc/evil"));
+}
+
+TEST_F(Restore, RefusedWhileAnotherInstanceHoldsTheCompanyWhichABackupIsNot) {
+    auto prima = f.database();
+    {
+        test::AltraIstanza altra(f.D, "AB");
+        ASSERT_TRUE(altra.presa());
+        // A backup reads snapshots: the other instance goes on working.
+        EXPECT_EQ(esegui_backup(f.ctx, f.richiesta("Durante"), {}, {}).esito, EsitoBackup::Effettuato);
+        f.amb.messaggi.azzera();
+        EXPECT_EQ(esegui_ripristino(f.ctx, {zip, false, {}, true}, {}, {}).esito, EsitoRipristino::Rifiutato);
+        EXPECT_NE(f.amb.messaggi.tutto().find(companies::MESSAGGIO_ARCHIVI_IN_USO), std::string::npos);
+        EXPECT_EQ(f.database(), prima);
+        EXPECT_TRUE(f.ctx.hnd_dataz.aperto());
+    }
+    // Once the other instance has gone: the refused run left no lock behind.
+    EXPECT_EQ(esegui_ripristino(f.ctx, {zip, false, {}, true}, {}, {}).esito, EsitoRipristino::Effettuato)
+        << f.amb.messaggi.tutto();
+}
+
+TEST_F(Restore, AnotherCompanysWrongPasswordReplacesNothing) {
+    auto r = f.richiesta("Seconda");
+    r.azienda = "Seconda Srl";
+    ASSERT_EQ(esegui_backup(f.ctx, r, {}, {}).esito, EsitoBackup::Effettuato);
+    core::RecAzienda ac;
+    ASSERT_EQ(f.ctx.hnd_dataz.leggi_uguale("AC", ac), core::STATO_OK);
+    ac.password = *shell::cifra_password("segreta");
+    ASSERT_EQ(f.ctx.hnd_dataz.scrivi("AC", ac, core::SCRIVI), core::STATO_OK);
+    auto digita = [](std::string testo) {
+        return [testo](const std::string& m) { return shell::password_corretta(m, testo); };
+    };
+    auto prima = f.database();
+    f.amb.messaggi.azzera();
+    std::string seconda = f.out + "Seconda.zip";
+    EXPECT_EQ(esegui_ripristino(f.ctx, {seconda, false, {}, false}, {}, digita("sbagliata")).esito,
+              EsitoRipristino::Rifiutato);
+    EXPECT_EQ(f.amb.messaggi.tutto(), companies::MESSAGGIO_PASSWORD_ERRATA);
+    EXPECT_EQ(f.database(), prima);
+    EXPECT_EQ(f.log().find("Effettuato ripristino"), std::string::npos);
+    EXPECT_EQ(esegui_ripristino(f.ctx, {seconda, false, {}, false}, {}, digita("segreta")).esito,
+              EsitoRipristino::Effettuato)
+        << f.amb.messaggi.tutto();
 }
 
 }  // namespace

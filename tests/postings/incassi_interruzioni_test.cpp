@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "postings/incassi_prova.h"
 #include "support/processi.h"
@@ -45,6 +46,32 @@ TEST(CollectionInterruptions, KilledPostingLeavesEachCollectionWholeWithItsDueDa
                         [&] { controlla(p); });
     // The run timed whole collected every invoice.
     EXPECT_TRUE(partite_aperte(p.ctx, postings::lato_incasso(), p.rossi).empty());
+}
+
+TEST(CollectionInterruptions, KilledRevisionsLeaveTheOldOrTheNewPostingWhole) {
+    test::IncassiProva p;
+    p.scadenza("ROSSI SPA", "100", "100001", "20240201");
+    postings::Incasso f = test::IncassiProva::movimento(postings::lato_incasso(), "ROSSI SPA", "100");
+    f.righe[0] = test::IncassiProva::riga("1", "01/02/2024", "100", "1", "29/02/2024");
+    ASSERT_EQ(postings::registra_incasso(p.ctx, postings::lato_incasso(), f).esito,
+              postings::EsitoIncasso::Registrato);
+    test::uccidi_a_caso({COLLECTIONS_WORKER, p.amb.dir.dir(), "rivedi", "10"}, 120324, [&] {
+        std::map<std::string, int> righe;
+        for (const auto& [k, r] : p.tutti(core::MOV_CONTABILI)) ++righe[r.numero_registrazione];
+        ASSERT_EQ(righe.size(), 1u);
+        EXPECT_EQ(righe.begin()->second, 4);
+        // Every revision keeps the rows before it: the posting standing has its own.
+        int proprie = 0;
+        for (const auto& [k, r] : p.tutti(core::RIGHE_DOCUMENTO)) proprie += r.numero_registrazione == righe.begin()->first;
+        EXPECT_EQ(proprie, 1);
+        for (const auto& [conto, dare, avere] : {std::tuple{p.rossi, "0", "101"}, std::tuple{p.banca, "100", "0"}}) {
+            core::RecPianoConti c;
+            ASSERT_EQ(p.ctx.hnd_pc.leggi_uguale(conto, c), core::STATO_OK);
+            EXPECT_EQ(core::Valuta::da_double(c.progressivo_dare), test::euro(dare)) << conto;
+            EXPECT_EQ(core::Valuta::da_double(c.progressivo_avere), test::euro(avere)) << conto;
+        }
+        EXPECT_EQ(partite_aperte(p.ctx, postings::lato_incasso(), p.rossi).size(), 0u);
+    });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "vat/azienda_iva.h"
 #include "vat/codici_iva.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -10,16 +11,7 @@ using namespace vat;
 using core::RecCodiceIva;
 using core::Valuta;
 
-void esegui_sql(const std::string& percorso, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(percorso.c_str(), &db), SQLITE_OK);
-    char* errore = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &errore);
-    std::string testo = errore ? errore : "";
-    sqlite3_free(errore);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << testo;
-}
+using test::esegui_sql;
 
 class VatCodes : public ::testing::Test {
 protected:

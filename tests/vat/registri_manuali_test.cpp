@@ -8,6 +8,7 @@
 #include "core/controlli.h"
 #include "postings/vendite_prova.h"
 #include "vat/registri_manuali.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -15,16 +16,7 @@ using namespace vat;
 using core::Valuta;
 using test::euro;
 
-void esegui_sql(const std::string& percorso, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(percorso.c_str(), &db), SQLITE_OK);
-    char* errore = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &errore);
-    std::string testo = errore ? errore : "";
-    sqlite3_free(errore);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << testo;
-}
+using test::esegui_sql;
 
 class ManualRegister : public ::testing::Test, public test::VenditeProva {
 protected:

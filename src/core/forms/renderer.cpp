@@ -39,6 +39,10 @@ std::unique_ptr<QTextDocument> documento_testo(QImage& riferimento, const std::s
     doc->setDefaultFont(carattere_stampa(stile));
     doc->setDocumentMargin(0);
     doc->setUndoRedoEnabled(false);
+    // A word wider than the page (a rule, a long code) breaks where it must rather than run past the clip.
+    QTextOption opzioni = doc->defaultTextOption();
+    opzioni.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc->setDefaultTextOption(opzioni);
     if (ricco) {
         doc->setHtml(testo_qt(testo));
     } else {
@@ -87,13 +91,15 @@ private:
     }
 
     void disegna(const Elemento& e, const OpRiga& op) {
+        if (op.testo.empty()) return;
+        StileCarattere stile = op.stile;
+        stile.dimensione *= e.scala;
         if (e.a_capo) {
-            disegna_testo(e, op.testo, false, op.stile);
+            disegna_testo(e, op.testo, false, stile);
             return;
         }
-        if (op.testo.empty()) return;
-        QFontMetricsF metriche(carattere_stampa(op.stile), &riferimento_);
-        p_.setFont(font(op.stile));
+        QFontMetricsF metriche(carattere_stampa(stile), &riferimento_);
+        p_.setFont(font(stile));
         p_.drawText(QPointF(e.x * K, e.y * K + metriche.ascent()), testo_qt(op.testo));
     }
 
@@ -105,6 +111,20 @@ private:
         auto doc = documento_testo(riferimento_, testo, ricco, stile, e.larghezza);
         p_.save();
         p_.translate(e.x * K, (e.y - e.scostamento) * K);
+        if (!ricco) {
+            // Only this element's lines are drawn: a neighbouring line hidden by a clip would still be in the
+            // PDF's text, once on each page of a line split across a page break.
+            int k = 0;
+            auto* layout = doc->documentLayout();
+            for (QTextBlock b = doc->begin(); b.isValid() && k < e.ultima; b = b.next()) {
+                QTextLayout* l = b.layout();
+                const QPointF origine = layout->blockBoundingRect(b).topLeft();
+                for (int i = 0; l && i < l->lineCount(); ++i, ++k)
+                    if (k >= e.prima && k < e.ultima) l->lineAt(i).draw(&p_, origine);
+            }
+            p_.restore();
+            return;
+        }
         QAbstractTextDocumentLayout::PaintContext contesto;
         contesto.palette.setColor(QPalette::Text, Qt::black);
         contesto.clip = QRectF(0, e.scostamento * K, e.larghezza * K, e.altezza * K);

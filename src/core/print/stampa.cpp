@@ -106,6 +106,11 @@ void ControlloStampa::dimensione_carattere(double punti) {
     if (punti > 0) stile_.dimensione = punti;
 }
 
+void ControlloStampa::adatta_righe(bool attiva) {
+    assicura_documento();
+    documento_.righe_adattate = attiva;
+}
+
 void ControlloStampa::inizia_documento() {
     documento_ = DocumentoStampa{};
     documento_.pagina = pagina_;
@@ -215,21 +220,29 @@ constexpr double TOLLERANZA = 0.01;
 
 class Impaginatore {
 public:
-    Impaginatore(const ImpostazionePagina& pagina, Metriche& metriche) : metriche_(metriche) {
+    Impaginatore(const DocumentoStampa& documento, Metriche& metriche) : metriche_(metriche) {
+        const ImpostazionePagina& pagina = documento.pagina;
         sinistra_ = pagina.margine_sinistro;
         alto_ = pagina.margine_superiore;
         basso_ = std::max(pagina.altezza_carta() - pagina.margine_inferiore, alto_ + 1);
         larghezza_ = std::max(pagina.larghezza_carta() - pagina.margine_destro - sinistra_, 1.0);
         y_ = alto_;
         pagine_.emplace_back();
+        if (documento.righe_adattate) adatta_righe(documento);
     }
 
     void riga(std::size_t indice, const OpRiga& op) {
-        double altezza = metriche_.altezza_riga(op.stile);
-        if (op.testo.empty() || metriche_.larghezza_testo(op.testo, op.stile) <= larghezza_ + TOLLERANZA) {
-            disponi(indice, {altezza}, false, larghezza_);
+        const StileCarattere& stile = stile_riga(op.stile);
+        if (op.testo.empty()) {
+            disponi(indice, {altezza_}, false, larghezza_, scala_);
+            return;
+        }
+        // Widths grow with the font size: a fitted line is measured once, at the document's size.
+        double larghezza = larghezze_.empty() ? metriche_.larghezza_testo(op.testo, stile) : larghezze_[indice] * scala_;
+        if (larghezza <= larghezza_ + TOLLERANZA) {
+            disponi(indice, {altezza_}, false, larghezza_, scala_);
         } else {
-            disponi(indice, metriche_.righe_blocco(op.testo, false, op.stile, larghezza_), true, larghezza_);
+            disponi(indice, metriche_.righe_blocco(op.testo, false, stile, larghezza_), true, larghezza_, scala_);
         }
     }
 
@@ -272,8 +285,33 @@ public:
     std::vector<PaginaImpaginata> risultato() && { return std::move(pagine_); }
 
 private:
+    // The scale that brings the widest line within the margins (1 when every line fits).
+    void adatta_righe(const DocumentoStampa& documento) {
+        larghezze_.assign(documento.operazioni.size(), 0);
+        double massima = 0;
+        for (std::size_t i = 0; i < documento.operazioni.size(); ++i) {
+            const auto* op = std::get_if<OpRiga>(&documento.operazioni[i]);
+            if (!op || op->testo.empty()) continue;
+            larghezze_[i] = metriche_.larghezza_testo(op->testo, op->stile);
+            massima = std::max(massima, larghezze_[i]);
+        }
+        if (massima > larghezza_) scala_ = larghezza_ / massima;
+    }
+
+    // A line's style at the document's scale, and its line spacing, kept across a run of lines in one style.
+    const StileCarattere& stile_riga(const StileCarattere& stile) {
+        if (!stile_ || !(*stile_ == stile)) {
+            stile_ = stile;
+            stile_scalato_ = stile;
+            stile_scalato_.dimensione *= scala_;
+            altezza_ = metriche_.altezza_riga(stile_scalato_);
+        }
+        return stile_scalato_;
+    }
+
     // Places consecutive lines (or rows), going on to new pages as needed; one element per page touched.
-    void disponi(std::size_t indice, const std::vector<double>& altezze, bool a_capo, double larghezza) {
+    void disponi(std::size_t indice, const std::vector<double>& altezze, bool a_capo, double larghezza,
+                 double scala = 1) {
         std::size_t k = 0;
         double sopra = 0;
         while (k < altezze.size()) {
@@ -286,6 +324,7 @@ private:
             e.prima = static_cast<int>(k);
             e.a_capo = a_capo;
             e.scostamento = sopra;
+            e.scala = scala;
             double altezza = 0;
             // At least one line per page, so that a line taller than the page still moves on.
             do {
@@ -307,12 +346,17 @@ private:
     double larghezza_ = 0;
     double y_ = 0;
     std::vector<PaginaImpaginata> pagine_;
+    double scala_ = 1;
+    std::vector<double> larghezze_;  // of the lines, by operation, when the document's lines are fitted
+    std::optional<StileCarattere> stile_;
+    StileCarattere stile_scalato_;
+    double altezza_ = 0;
 };
 
 }  // namespace
 
 std::vector<PaginaImpaginata> impagina(const DocumentoStampa& documento, Metriche& metriche) {
-    Impaginatore impaginatore(documento.pagina, metriche);
+    Impaginatore impaginatore(documento, metriche);
     for (std::size_t i = 0; i < documento.operazioni.size(); ++i) {
         std::visit(
             [&](const auto& op) {

@@ -84,6 +84,9 @@ using Operazione = std::variant<OpRiga, OpBloccoTesto, OpNuovaPagina, OpTabella,
 struct DocumentoStampa {
     ImpostazionePagina pagina;
     std::vector<Operazione> operazioni;
+    // The lines' fonts shrink together (never grow) so that the widest line fits between the margins: a
+    // fixed-width report keeps its columns on one line whatever its font size.
+    bool righe_adattate = false;
 
     // The texts of lines and text blocks, page by page as the document's own new pages divide them
     // (pages that overflow by themselves are not split here: see `impagina`).
@@ -141,6 +144,8 @@ public:
     void sottolineato(bool attivo) { stile_.sottolineato = attivo; }
     void barrato(bool attivo) { stile_.barrato = attivo; }
     const StileCarattere& stile() const { return stile_; }
+    // The lines of this document fitted to the page width (see DocumentoStampa::righe_adattate).
+    void adatta_righe(bool attiva);
 
     // Content. Outside a document each of these starts one first.
     void stampa_riga(const std::string& testo);
@@ -189,6 +194,7 @@ public:
 // A piece of one operation placed on a page. For lines and text blocks [prima, ultima) are layout lines
 // (`a_capo`: laid out as wrapped paragraphs, `scostamento` the height of the lines above `prima`);
 // for tables they are the rows, 0-based. Pictures take their own size when drawn (larghezza, altezza 0).
+// `scala` multiplies the font size of a line (below 1 in a document whose lines are fitted).
 struct Elemento {
     std::size_t operazione = 0;
     double x = 0;
@@ -199,6 +205,7 @@ struct Elemento {
     int ultima = 0;
     bool a_capo = false;
     double scostamento = 0;
+    double scala = 1;
 };
 struct PaginaImpaginata {
     std::vector<Elemento> elementi;

@@ -49,6 +49,15 @@ int stato_da_sqlite(int rc) {
     }
 }
 
+// A write refused by a constraint: a clash on a unique index is a key that exists; anything else (a trigger, a
+// check) is a failed write, so that callers trying the next number do not loop on it.
+int stato_scrittura(int rc, sqlite3* db) {
+    if ((rc & 0xFF) != SQLITE_CONSTRAINT) return stato_da_sqlite(rc);
+    const int esteso = sqlite3_extended_errcode(db);
+    return esteso == SQLITE_CONSTRAINT_UNIQUE || esteso == SQLITE_CONSTRAINT_PRIMARYKEY ? STATO_CHIAVE_ESISTENTE
+                                                                                          : STATO_SCRITTURA_RIFIUTATA;
+}
+
 bool identificatore_valido(std::string_view s) {
     if (s.empty() || s.size() > 40) return false;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -109,6 +118,11 @@ std::vector<std::string> dividi(const std::string& s) {
 std::string schema_anno(const std::string& anno) { return "y" + anno; }
 
 constexpr int CHIAVE_PRIMARIA = 0;
+
+// A scan by a secondary index visits the table's pages out of order: with SQLite's default 2 MB of cache a
+// report over a year's journal or a large chart reads the same pages from the file again and again. The cache
+// grows only as pages are read, and is dropped whenever another connection has written.
+constexpr const char* CACHE_PAGINE = "cache_size=-65536";  // KiB
 
 }  // namespace
 
@@ -373,7 +387,7 @@ int RecordStore::connessione_per(const std::string& chiave, const std::string& p
     sqlite3_extended_result_codes(c->db, 0);
     sqlite3_busy_handler(c->db, gestore_occupato, c.get());
     // A rollback journal works across PCs sharing a folder; WAL does not.
-    rc = c->esegui("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL");
+    rc = c->esegui(std::string("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA ") + CACHE_PAGINE);
     if (rc != SQLITE_OK) return stato_da_sqlite(rc);
     c->schemi["main"] = percorso;
     out = c.get();
@@ -451,7 +465,8 @@ int RecordStore::collega_database(Ambito ambito, const std::string& azienda, con
                     break;
                 }
                 rc = c->esegui("PRAGMA " + virgolette(schema) + ".journal_mode=DELETE; PRAGMA " +
-                               virgolette(schema) + ".synchronous=FULL");
+                               virgolette(schema) + ".synchronous=FULL; PRAGMA " + virgolette(schema) + "." +
+                               CACHE_PAGINE);
                 c->schemi[schema] = p;
                 if (rc != SQLITE_OK) s = stato_da_sqlite(rc);
             }
@@ -856,6 +871,8 @@ FileRighe& FileRighe::operator=(FileRighe&& a) noexcept {
         lunghezza_chiave_ = a.lunghezza_chiave_;
         campi_ = std::move(a.campi_);
         nomi_ = std::move(a.nomi_);
+        tabella_ = std::move(a.tabella_);
+        colonne_ = std::move(a.colonne_);
         posizione_ = std::move(a.posizione_);
         a.store_ = nullptr;
         a.dove_ = {};
@@ -886,6 +903,9 @@ int FileRighe::apri(RecordStore& store, const NomeArchivio& nome) {
     lunghezza_chiave_ = lunghezza;
     campi_ = std::move(*forma);
     nomi_ = std::move(nomi);
+    tabella_ = virgolette(dove_.schema) + "." + virgolette(nome_.codice);
+    colonne_ = "chiave";
+    for (const auto& n : nomi_) colonne_ += ", " + virgolette(n);
     posizione_ = {};
     avanti_.clear();
     avanti_indice_ = -1;
@@ -900,14 +920,6 @@ int FileRighe::chiudi() {
     st->scollega(dove_);
     dove_ = {};
     return STATO_OK;
-}
-
-std::string FileRighe::tabella() const { return virgolette(dove_.schema) + "." + virgolette(nome_.codice); }
-
-std::string FileRighe::elenco_colonne() const {
-    std::string s = "chiave";
-    for (const auto& n : nomi_) s += ", " + virgolette(n);
-    return s;
 }
 
 int FileRighe::colonna_indice(int indice) const {
@@ -1011,10 +1023,14 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     int col = colonna_indice(indice);
     int lunghezza = col >= 0 ? campi_[col].lunghezza_indice : 0;
     if (avanti_indice_ == indice && cache_valida()) {
+        // A row handed out is never looked at again (only the rows ahead are): its texts move.
         RigaLetta& r = avanti_[avanti_pos_++];
         riga = std::move(r.riga);
-        posizione_ = {Posizione::SuRecord, indice, r.piega, r.chiave};
         chiave_indice = valore_indice(riga, col, lunghezza, r.chiave);
+        posizione_.tipo = Posizione::SuRecord;
+        posizione_.indice = indice;
+        posizione_.piega = std::move(r.piega);
+        posizione_.chiave = std::move(r.chiave);
         return STATO_OK;
     }
     int s = prepara_posizione(indice);
@@ -1076,8 +1092,11 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     }
     RigaLetta& r = avanti_[avanti_pos_++];
     riga = std::move(r.riga);
-    posizione_ = {Posizione::SuRecord, indice, r.piega, r.chiave};
     chiave_indice = valore_indice(riga, col, lunghezza, r.chiave);
+    posizione_.tipo = Posizione::SuRecord;
+    posizione_.indice = indice;
+    posizione_.piega = std::move(r.piega);
+    posizione_.chiave = std::move(r.chiave);
     return STATO_OK;
 }
 
@@ -1206,7 +1225,7 @@ int FileRighe::scrivi_riga(const std::string& chiave, const Riga& riga, int modo
     }
     bool intatta = avanti_intatta();
     int rc = q.passo();
-    if (rc != SQLITE_DONE) return stato_da_sqlite(rc);
+    if (rc != SQLITE_DONE) return stato_scrittura(rc, c.db);
     if (sqlite3_changes(c.db) == 0) return modo == INSERISCI ? STATO_CHIAVE_ESISTENTE : STATO_NON_TROVATO;
     dopo_scrittura(intatta, chiave, &piega_avanti);
     return STATO_OK;
@@ -1250,7 +1269,7 @@ int FileRighe::cancella(const std::string& chiave) {
     q.testo(1, chiave);
     bool intatta = avanti_intatta();
     int rc = q.passo();
-    if (rc != SQLITE_DONE) return stato_da_sqlite(rc);
+    if (rc != SQLITE_DONE) return stato_scrittura(rc, c.db);
     if (sqlite3_changes(c.db) == 0) return STATO_NON_TROVATO;
     dopo_scrittura(intatta, chiave, nullptr);
     return STATO_OK;
@@ -1508,6 +1527,18 @@ bool json_in_tabella(std::string_view j, std::vector<std::string>& out) {
     });
     if (!ok) out.clear();
     return ok;
+}
+
+bool json_in_tabella(std::string_view j, std::string* out, std::size_t n) {
+    LettoreJson l(j);
+    std::size_t k = 0;
+    std::string s;
+    return l.tabella([&] {
+        if (!l.testo(s)) return false;
+        if (k < n) out[k] = std::move(s);
+        ++k;
+        return true;
+    });
 }
 
 bool json_in_tabella_numeri(std::string_view j, std::vector<double>& out) {

@@ -38,6 +38,7 @@ enum StatoArchivio : int {
     STATO_FILE_ESTRANEO = 21,         // a database that is not ours, or a record type that does not fit
     STATO_NOME_NON_VALIDO = 22,       // unknown file code, year outside 1990-2050, company code outside the list
     STATO_FILE_NON_APERTO = 23,       // a call on a handle that is not open
+    STATO_SCRITTURA_RIFIUTATA = 25,   // the database refused a write for a reason other than a taken key
 };
 
 enum OperazioneLettura : int { LEGGI_UGUALE = 1, LEGGI_SUCCESSIVO = 2, LEGGI_PRECEDENTE = 4 };
@@ -181,6 +182,9 @@ namespace detail {
 std::string tabella_in_json(const std::vector<std::string>& testi);
 std::string tabella_numeri_in_json(const std::vector<double>& numeri);
 bool json_in_tabella(std::string_view json, std::vector<std::string>& out);
+// The same into a fixed table: its first `n` texts go to out[0..n), the rest are read and dropped; elements past
+// the array's end are left as they were. On false `out` may hold part of the array.
+bool json_in_tabella(std::string_view json, std::string* out, std::size_t n);
 bool json_in_tabella_numeri(std::string_view json, std::vector<double>& out);
 // Shortest text that reads back as the same number, whatever the process locale.
 std::string numero_in_testo(double v);
@@ -227,6 +231,15 @@ inline bool decodifica(const ValoreSql& v, std::string& campo) {
     campo = v.tipo == ValoreSql::Testo ? v.testo : std::string{};
     return v.tipo == ValoreSql::Testo || v.tipo == ValoreSql::Nullo;
 }
+// From a row read for this record alone: the text moves into the field.
+inline bool decodifica(ValoreSql&& v, std::string& campo) {
+    if (v.tipo == ValoreSql::Testo) {
+        campo = std::move(v.testo);
+        return true;
+    }
+    campo.clear();
+    return v.tipo == ValoreSql::Nullo;
+}
 inline bool decodifica(const ValoreSql& v, double& campo) {
     campo = come_reale(v);
     return v.tipo != ValoreSql::Testo && v.tipo != ValoreSql::Blob;
@@ -248,9 +261,10 @@ bool decodifica(const ValoreSql& v, std::array<E, N>& campo) {
     if (v.tipo == ValoreSql::Nullo) return true;
     if (v.tipo != ValoreSql::Testo) return false;
     if constexpr (std::is_same_v<E, std::string>) {
-        std::vector<std::string> valori;
-        if (!json_in_tabella(v.testo, valori)) return false;
-        for (std::size_t k = 0; k < N && k < valori.size(); ++k) campo[k] = std::move(valori[k]);
+        if (!json_in_tabella(v.testo, campo.data(), N)) {
+            campo = {};
+            return false;
+        }
     } else {
         std::vector<double> valori;
         if (!json_in_tabella_numeri(v.testo, valori)) return false;
@@ -261,8 +275,10 @@ bool decodifica(const ValoreSql& v, std::array<E, N>& campo) {
 
 // Fills the record from the row; false when the shapes differ. Fields whose value does not decode read as
 // empty or zero and their positions go to `illeggibili`.
-template <class R>
-bool riga_in_record(const Riga& riga, R& rec, std::vector<std::size_t>* illeggibili = nullptr) {
+// A row given as an rvalue gives up its texts to the record.
+template <class R, class RigaT>
+bool riga_in_record(RigaT&& riga, R& rec, std::vector<std::size_t>* illeggibili = nullptr) {
+    static_assert(std::is_same_v<std::decay_t<RigaT>, Riga>);
     std::size_t i = 0;
     bool ok = true;
     rec.campi([&](const char*, auto& campo) {
@@ -270,7 +286,13 @@ bool riga_in_record(const Riga& riga, R& rec, std::vector<std::size_t>* illeggib
             ok = false;
             return;
         }
-        if (!decodifica(riga[i], campo) && illeggibili) illeggibili->push_back(i);
+        bool letto;
+        if constexpr (std::is_rvalue_reference_v<RigaT&&>) {
+            letto = decodifica(std::move(riga[i]), campo);
+        } else {
+            letto = decodifica(riga[i], campo);
+        }
+        if (!letto && illeggibili) illeggibili->push_back(i);
         ++i;
     });
     return ok && i == riga.size();
@@ -322,8 +344,8 @@ private:
     int leggi_successivo(int indice, Riga& riga, std::string& chiave_indice);
     int leggi_precedente(int indice, Riga& riga, std::string& chiave_indice);
     int leggi_uguale_riga(int indice, const std::string& chiave, Riga& riga, std::string& chiave_indice);
-    std::string tabella() const;
-    std::string elenco_colonne() const;
+    const std::string& tabella() const { return tabella_; }
+    const std::string& elenco_colonne() const { return colonne_; }
     bool cache_valida();
     bool avanti_intatta() const;
     // Keeps the read-ahead past this handle's own write of `chiave` when the write leaves the rows ahead as they
@@ -336,6 +358,8 @@ private:
     int lunghezza_chiave_ = 0;
     std::vector<CampoTracciato> campi_;
     std::vector<std::string> nomi_;
+    // The table and its column list as the reads' SQL names them, made once at opening.
+    std::string tabella_, colonne_;
     Posizione posizione_;
 
     // Rows read ahead by a forward scan, valid while nobody wrote.
@@ -404,7 +428,7 @@ public:
         int s = righe_.leggi_riga(static_cast<int>(indice), operazione, chiave, riga);
         if (s != STATO_OK) return s;
         std::vector<std::size_t> illeggibili;
-        if (!detail::riga_in_record(riga, rec, &illeggibili)) return STATO_FILE_ESTRANEO;
+        if (!detail::riga_in_record(std::move(riga), rec, &illeggibili)) return STATO_FILE_ESTRANEO;
         if (!illeggibili.empty()) righe_.segnala_illeggibili(illeggibili);
         return s;
     }

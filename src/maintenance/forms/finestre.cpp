@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 #include "companies/forms/chiedi_password.h"
 #include "core/forms/pulsanti.h"
 #include "maintenance/backup.h"
+#include "maintenance/forms/cartelle.h"
 #include "maintenance/indici.h"
 #include "maintenance/progressivi.h"
 #include "maintenance/ripristino.h"
@@ -68,26 +70,50 @@ BACK1::BACK1(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     Combo1 = nominato(new QComboBox(this), "Combo1");
     combo2 = nominato(new QComboBox(this), "combo2");
     Text1 = nominato(new QLineEdit(this), "Text1");
-    Dir1 = nominato(new QLineEdit(QDir::homePath(), this), "Dir1");
+    Drive1 = nominato(new QComboBox(this), "Drive1");
+    Dir1 = nominato(new QTreeView(this), "Dir1");
+    cartelle_ = new ElencoCartelle(Drive1, Dir1, this);
     check2 = nominato(new QCheckBox("Backup degli archivi comuni", this), "check2");
     check2->setChecked(true);
     Check1 = nominato(new QCheckBox("Multivolume", this), "Check1");
     Check3 = nominato(new QCheckBox("Backup di tutti gli archivi della directory di Brixo ", this), "Check3");
+    Check4 = nominato(new QCheckBox("Backup su masterizzatore ", this), "Check4");
+    cboDevices = nominato(new QComboBox(this), "cboDevices");
+    cboWriteSpeed = nominato(new QComboBox(this), "cboWriteSpeed");
+    text90 = nominato(new QLineEdit(this), "text90");
     ProgressBar1 = nominato(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     Label50 = nominato(new QLabel(this), "Label50");
     command1 = core::forms::pulsante(this, "OK", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
+    auto etichetta = [this](const char* testo, QWidget* campo) {
+        auto* e = new QLabel(testo, this);
+        e->setBuddy(campo);
+        return e;
+    };
+    etichette_cartella_ = {etichetta("Unità", Drive1), etichetta("Directory", Dir1)};
+    etichette_cd_ = {etichetta("Drive", cboDevices), etichetta("Velocità", cboWriteSpeed),
+                     etichetta("Etichetta di volume", text90)};
     auto* modulo = new QFormLayout;
     modulo->addRow("Azienda", Combo1);
     modulo->addRow("Anno", combo2);
     modulo->addRow("Nome file di backup", Text1);
-    modulo->addRow("Directory", Dir1);
+    modulo->addRow(etichette_cartella_[0], Drive1);
+    modulo->addRow(etichette_cartella_[1], Dir1);
     auto* l = new QVBoxLayout(this);
     l->addLayout(modulo);
-    for (QWidget* w : std::initializer_list<QWidget*>{check2, Check1, Check3, ProgressBar1, Label50}) l->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{check2, Check1, Check3, Check4}) l->addWidget(w);
+    auto* modulo_cd = new QFormLayout;
+    modulo_cd->addRow(etichette_cd_[0], cboDevices);
+    modulo_cd->addRow(etichette_cd_[1], cboWriteSpeed);
+    modulo_cd->addRow(etichette_cd_[2], text90);
+    l->addLayout(modulo_cd);
+    for (QWidget* w : std::initializer_list<QWidget*>{ProgressBar1, Label50}) l->addWidget(w);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
+    timer_ = new QTimer(this);
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, &BACK1::controlla_scrittura);
 
     if (ctx_.hnd_dataz.aperto())
         for (const auto& n : shell::nomi_aziende(ctx_.hnd_dataz)) Combo1->addItem(q(n));
@@ -98,6 +124,8 @@ BACK1::BACK1(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
                              : q(nome_backup_senza_tutti(Combo1->currentText().toStdString(),
                                                          combo2->currentText().toStdString())));
     });
+    connect(Check4, &QCheckBox::clicked, this, &BACK1::opzione_cd);
+    connect(cboDevices, &QComboBox::activated, this, &BACK1::scegli_masterizzatore);
     connect(command1, &QPushButton::clicked, this, &BACK1::esegui);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     int corrente = Combo1->findText(q(ctx_.rec_dataz_lettura.ragione_sociale));
@@ -107,7 +135,54 @@ BACK1::BACK1(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     }
     int anno = combo2->findText(q(ctx_.anno_lavoro));
     if (anno >= 0) combo2->setCurrentIndex(anno);
+    // The writers: the system's, then the file-backed drive of the settings.
+    cd_ = std::make_unique<ScritturaCD>();
+    masterizzatori_ = elenco_masterizzatori(QSettings().value(CHIAVE_UNITA_FILE).toString().toStdString());
+    for (const auto& m : masterizzatori_) cboDevices->addItem(q(m.etichetta()));
+    if (cboDevices->count() > 0) {
+        cboDevices->setCurrentIndex(0);
+        scegli_masterizzatore(0);
+    }
+    opzione_cd(false);
+    cartelle_->apri(QDir::homePath());
     aggiorna_nome();
+}
+
+void BACK1::apri_cartella(const QString& cartella) { cartelle_->apri(cartella); }
+QString BACK1::cartella_corrente() const { return cartelle_->corrente(); }
+bool BACK1::in_scrittura() const { return timer_->isActive(); }
+
+void BACK1::reject() {
+    // The disc write cannot be left behind: the window stays until it ends.
+    if (!in_scrittura()) QDialog::reject();
+}
+
+void BACK1::scegli_masterizzatore(int i) {
+    masterizzatore_ = i >= 0 && i < static_cast<int>(masterizzatori_.size()) &&
+                              cd_->scegli(masterizzatori_[static_cast<std::size_t>(i)].indirizzo)
+                          ? i
+                          : -1;
+    cboWriteSpeed->clear();
+    auto velocita = velocita_scrittura(masterizzatore_ >= 0 ? cd_->velocita_massima() : 0);
+    if (velocita.empty()) cboWriteSpeed->addItem("Default", 0);
+    for (int v : velocita) cboWriteSpeed->addItem(QString::number(v) + "x", v);
+    cboWriteSpeed->setCurrentIndex(0);
+}
+
+void BACK1::opzione_cd(bool cd) {
+    const QString grigio = "background-color: #E0E0E0;";
+    for (QWidget* w : std::initializer_list<QWidget*>{cboDevices, cboWriteSpeed, text90}) {
+        w->setEnabled(cd);
+        w->setStyleSheet(cd ? QString() : grigio);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{Drive1, Dir1}) {
+        w->setEnabled(!cd);
+        w->setStyleSheet(cd ? grigio : QString());
+    }
+    for (QLabel* e : etichette_cd_) e->setEnabled(cd);
+    for (QLabel* e : etichette_cartella_) e->setEnabled(!cd);
+    if (cd) Check1->setChecked(false);
+    Check1->setEnabled(!cd);
 }
 
 void BACK1::scegli_azienda() {
@@ -133,9 +208,16 @@ void BACK1::esegui() {
     r.azienda = Combo1->currentText().toStdString();
     r.anno = combo2->currentText().toStdString();
     r.nome = Text1->text().toStdString();
-    r.cartella = Dir1->text().toStdString();
+    r.cartella = cartella_corrente().toStdString();
     r.comuni = check2->isChecked();
     r.tutti = Check3->isChecked();
+    r.cd = Check4->isChecked();
+    if (r.cd) {
+        Check1->setChecked(false);
+        if (masterizzatore_ >= 0) r.masterizzatore = cd_.get();
+        Label50->setText("Compressione file");
+        repaint();
+    }
     r.multivolume = Check1->isChecked();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto esito = esegui_backup(ctx_, r, eventi_finestra(this, ProgressBar1, ctx_),
@@ -144,6 +226,58 @@ void BACK1::esegui() {
     ProgressBar1->setValue(0);
     Label50->clear();
     if (esito.esito == EsitoBackup::NomeMancante || esito.esito == EsitoBackup::NomeNonValido) Text1->setFocus();
+    if (r.cd && esito.esito == EsitoBackup::Effettuato) {
+        scrittura_ = r;
+        esito_scrittura_ = esito;
+        avvia_scrittura();
+    }
+}
+
+void BACK1::avvia_scrittura() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    command1->setEnabled(false);
+    Command2->setEnabled(false);
+    Label50->setText("Scrittura su disco");
+    repaint();
+    int velocita = cboWriteSpeed->currentData().toInt();
+    if (!cd_->avvia(esito_scrittura_.archivio, scrittura_.nome + ".zip", text90->text().toStdString(), velocita)) {
+        QApplication::restoreOverrideCursor();
+        ctx_.messaggio(TESTO_SCRITTURA_NON_AVVIATA, core::MSG_CRITICO, "");
+        fine_scrittura();
+        return;
+    }
+    timer_->start();
+}
+
+void BACK1::controlla_scrittura() {
+    auto a = cd_->controlla();
+    if (a.stato == ScritturaCD::Stato::InCorso) {
+        ProgressBar1->setValue(std::clamp(a.percento, 0, 100));
+        return;
+    }
+    timer_->stop();
+    QApplication::restoreOverrideCursor();
+    if (a.stato == ScritturaCD::Stato::Completata) {
+        ProgressBar1->setValue(ProgressBar1->maximum());
+        // The backup counts as made once it is on the disc.
+        registra_backup(ctx_, scrittura_, esito_scrittura_.codice);
+        ctx_.messaggio(TESTO_SCRITTURA_COMPLETATA, core::MSG_INFORMAZIONE, "");
+        fine_scrittura();
+        cd_->concludi();
+        // The writer is taken again for the next backup.
+        scegli_masterizzatore(masterizzatore_);
+    } else {
+        ctx_.messaggio(descrivi_errore_masterizzatore(a.tipo, a.codice, cd_->errore_esteso()), core::MSG_ATTENZIONE,
+                       TITOLO_SCRITTURA_FALLITA);
+        fine_scrittura();
+    }
+}
+
+void BACK1::fine_scrittura() {
+    command1->setEnabled(true);
+    Command2->setEnabled(true);
+    Label50->clear();
+    ProgressBar1->setValue(0);
 }
 
 BACK2::BACK2(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
@@ -273,15 +407,14 @@ SCANN2::SCANN2(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
     setObjectName("SCANN2");
     setWindowTitle("Selezione directory");
     setModal(true);
-    modello_ = new QFileSystemModel(this);
-    modello_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    modello_->setRootPath("/");
+    Drive1 = nominato(new QComboBox(this), "Drive1");
     Dir1 = nominato(new QTreeView(this), "Dir1");
-    Dir1->setModel(modello_);
-    for (int c = 1; c < modello_->columnCount(); ++c) Dir1->hideColumn(c);
+    cartelle_ = new ElencoCartelle(Drive1, Dir1, this);
     command1 = core::forms::pulsante(this, "OK", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
     auto* l = new QVBoxLayout(this);
+    l->addWidget(new QLabel("Unità", this));
+    l->addWidget(Drive1);
     l->addWidget(new QLabel("Directory", this));
     l->addWidget(Dir1);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
@@ -297,18 +430,8 @@ SCANN2::SCANN2(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
     });
 }
 
-void SCANN2::apri_cartella(const QString& cartella) {
-    if (cartella.isEmpty() || !QDir(cartella).exists()) return;
-    QModelIndex i = modello_->index(QDir(cartella).absolutePath());
-    if (i.isValid()) Dir1->setCurrentIndex(i);
-}
-
-QString SCANN2::cartella_corrente() const {
-    QModelIndex i = Dir1->currentIndex();
-    QString p = i.isValid() ? modello_->filePath(i) : QString("/");
-    // A folder without its closing separator; the root keeps it.
-    while (p.size() > 1 && p.endsWith('/')) p.chop(1);
-    return p;
-}
+void SCANN2::apri_cartella(const QString& cartella) { cartelle_->apri(cartella); }
+QString SCANN2::cartella_corrente() const { return cartelle_->corrente(); }
+void SCANN2::scegli_unita(int i) { cartelle_->scegli_unita(i); }
 
 }  // namespace maintenance::forms

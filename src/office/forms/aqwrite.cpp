@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -26,8 +27,10 @@
 #include "accounts/completamento.h"
 #include "accounts/forms/campi.h"
 #include "accounts/forms/ricerca.h"
+#include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "office/forms/dialoghi_testo.h"
+#include "office/forms/trova.h"
 #include "office/rtf.h"
 #include "office/segnaposti.h"
 
@@ -46,10 +49,13 @@ struct PosizioneCampo {
     QTextCharFormat formato;
 };
 
-std::vector<PosizioneCampo> posizioni_campi(const QTextDocument& doc) {
+// The fields of the paragraphs from position `da` to `a` (all by default); a field never spans paragraphs.
+std::vector<PosizioneCampo> posizioni_campi(const QTextDocument& doc, int da = 0, int a = -1) {
     std::vector<PosizioneCampo> r;
     QString ultimo;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    QTextBlock primo = da > 0 ? doc.findBlock(da) : doc.begin();
+    for (QTextBlock b = primo.isValid() ? primo : doc.begin(); b.isValid() && (a < 0 || b.position() <= a);
+         b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             QTextFragment f = it.fragment();
             QTextCharFormat cf = f.charFormat();
@@ -77,6 +83,56 @@ QString testo_campo(const QTextDocument& doc, const PosizioneCampo& p) {
     QString t = c.selectedText();
     return t == QString(VUOTO_CAMPO) ? QString() : t;
 }
+
+bool e_campo(const QTextCharFormat& f) { return f.isAnchor() && f.anchorHref().startsWith(PREFISSO_CAMPO); }
+
+// What is typed beside a field: its format without the field.
+QTextCharFormat fuori_campo(QTextCharFormat f) {
+    f.setAnchor(false);
+    f.clearProperty(QTextFormat::AnchorHref);
+    f.clearBackground();
+    return f;
+}
+
+// The range [a, b) widened to hold whole fields.
+std::pair<int, int> con_campi_interi(const std::vector<PosizioneCampo>& pos, int a, int b) {
+    for (const auto& f : pos) {
+        if (a > f.inizio && a < f.fine) a = f.inizio;
+        if (b > f.inizio && b < f.fine) b = f.fine;
+    }
+    return {a, b};
+}
+
+// A field read back from HTML comes with the underline of a link: fields are never underlined.
+void campi_senza_sottolineatura(QTextDocument& doc) {
+    bool annulla = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    QTextCharFormat f;
+    f.setFontUnderline(false);
+    for (const auto& p : posizioni_campi(doc)) {
+        QTextCursor c(&doc);
+        c.setPosition(p.inizio);
+        c.setPosition(p.fine, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(f);
+    }
+    doc.setUndoRedoEnabled(annulla);
+}
+
+// The text control: what is pasted or dropped lands beside a field, never inside one.
+class EditorTesto : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+    std::function<void()> prima_di_inserire;
+    std::function<void(int, int)> dopo_inserimento;
+
+protected:
+    void insertFromMimeData(const QMimeData* m) override {
+        if (prima_di_inserire) prima_di_inserire();
+        int inizio = textCursor().selectionStart();
+        QTextEdit::insertFromMimeData(m);
+        if (dopo_inserimento) dopo_inserimento(inizio, textCursor().position());
+    }
+};
 
 // ---- Qt document <-> RTF model ----
 
@@ -193,6 +249,15 @@ QVariant DocumentoTesto::loadResource(int type, const QUrl& name) {
     return img;
 }
 
+std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc) {
+    auto r = std::make_unique<DocumentoTesto>();
+    r->setDefaultFont(doc.defaultFont());
+    // Resources embedded by name travel with the copy.
+    r->setHtml(doc.toHtml());
+    campi_senza_sottolineatura(*r);
+    return r;
+}
+
 // ---- printing ----
 
 namespace {
@@ -203,10 +268,7 @@ struct Impaginato {
 
 Impaginato impagina(const QTextDocument& doc, const PaginaDocumento& pg, QPaintDevice* dispositivo, double dpi) {
     Impaginato r;
-    r.doc = std::make_unique<DocumentoTesto>();
-    r.doc->setDefaultFont(doc.defaultFont());
-    // Resources embedded by name travel with the copy.
-    r.doc->setHtml(doc.toHtml());
+    r.doc = copia_documento(doc);
     if (dispositivo) r.doc->documentLayout()->setPaintDevice(dispositivo);
     r.doc->setDocumentMargin(0);
     double w = std::max(1, pg.larghezza - pg.margine_sx - pg.margine_dx) / 1440.0 * dpi;
@@ -293,7 +355,10 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     Text1->setPlaceholderText("Cliente/Fornitore/Agente");
     strip->addWidget(Text1, 1);
     v->addWidget(Picture1);
-    VisualWriter1 = new QTextEdit(this);
+    auto* editor = new EditorTesto(this);
+    editor->prima_di_inserire = [this] { cursore_fuori_dai_campi(); };
+    editor->dopo_inserimento = [this](int inizio, int fine) { campi_nuovi(inizio, fine); };
+    VisualWriter1 = editor;
     VisualWriter1->setObjectName("VisualWriter1");
     doc_ = new DocumentoTesto(VisualWriter1);
     VisualWriter1->setDocument(doc_);
@@ -308,20 +373,19 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     connect(doc_, &QTextDocument::contentsChanged, this, [this] {
         testo_variato = doc_->isEmpty() ? 0 : 1;
     });
+    stato_ = new QTimer(this);
+    stato_->setSingleShot(true);
+    stato_->setInterval(150);  // the page panel lays the text out as printed: not on every keystroke
+    connect(stato_, &QTimer::timeout, this, [this] { aggiorna_stato(); });
+    connect(doc_, &QTextDocument::contentsChanged, stato_, qOverload<>(&QTimer::start));
     connect(VisualWriter1, &QTextEdit::cursorPositionChanged, this, [this] {
-        QTextCursor c = VisualWriter1->textCursor();
-        VWStatusBar1->setText(QString("Pag. %1   Riga %2   Colonna %3")
-                                  .arg(1)
-                                  .arg(c.blockNumber() + 1)
-                                  .arg(c.positionInBlock() + 1));
+        cursore_fuori_dai_campi();
+        stato_->start();
     });
+    connect(VisualWriter1, &QTextEdit::selectionChanged, this, [this] { cursore_fuori_dai_campi(); });
     connect(VisualWriter1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { menu_testo(VisualWriter1->mapToGlobal(p)); });
-    connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        QFont f = doc_->defaultFont();
-        static const double base = f.pointSizeF() > 0 ? f.pointSizeF() : 12;
-        VisualWriter1->setFont(QFont(f.family(), static_cast<int>(base * t.toDouble() / 100 + 0.5)));
-    });
+    connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString& t) { imposta_zoom(t.toInt()); });
 
     auto testo = [this](auto azione) {
         return [this, azione] {
@@ -330,12 +394,18 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         };
     };
     connect(CSCmdBtn[1], &QToolButton::clicked, this, [this] {
+        // As the window opened anew: an empty text, or the notes document when asked for.
         if (!controllo_variazioni()) return;
         doc_->clear();
         pagina_ = pagina_vecchio_tipo();
         testo_variato = 0;
         file_salvato.clear();
         setWindowTitle("BrixoWrite");
+        modo_sovrascrittura = 0;
+        VisualWriter1->setOverwriteMode(false);
+        Combo1->setCurrentText("100");
+        CSCmdBtn[13]->setChecked(false);
+        carica_nota_integrativa();
     });
     connect(CSCmdBtn[2], &QToolButton::clicked, this, [this] {
         if (!controllo_variazioni()) return;
@@ -378,13 +448,19 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     }));
 
     Text1->installEventFilter(this);
+    VisualWriter1->installEventFilter(this);
+    core::forms::gestisci_tasti_modulo(this);
 
     resize(11000 / 15, 500);
-    if (ctx_.modo_nota_integrativa == 1) {
-        std::string p = ctx_.cartella_dati + "NotaIntegrativa.aqw";
-        carica_documento(p, FORMATO_AQW);
-        ctx_.modo_nota_integrativa = 0;
-    }
+    aggiorna_stato();
+    carica_nota_integrativa();
+}
+
+void AQWRITE::carica_nota_integrativa() {
+    if (ctx_.modo_nota_integrativa != 1) return;
+    std::string p = ctx_.cartella_dati + "NotaIntegrativa.aqw";
+    carica_documento(p, FORMATO_AQW);
+    ctx_.modo_nota_integrativa = 0;
 }
 
 AQWRITE::~AQWRITE() = default;
@@ -438,6 +514,7 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
             return false;
         }
         doc_->setHtml(q(std::string(corpo)));
+        campi_senza_sottolineatura(*doc_);
         return fine(true);
     }
     if (formato == FORMATO_RTF) {
@@ -455,6 +532,7 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
     std::string testo = testo_da_file(*dati);
     if (formato == FORMATO_HTML) {
         doc_->setHtml(q(testo));
+        campi_senza_sottolineatura(*doc_);
         if (auto p = pagina_da_html(testo))
             pagina_ = applica_se_positivi(pagina_, {p->larghezza, p->altezza, p->margine_sx, p->margine_dx,
                                                     p->margine_alto, p->margine_basso});
@@ -508,6 +586,7 @@ void AQWRITE::closeEvent(QCloseEvent* e) {
 }
 
 bool AQWRITE::eventFilter(QObject* o, QEvent* e) {
+    if (o == VisualWriter1 && e->type() == QEvent::KeyPress && tasto_testo(static_cast<QKeyEvent*>(e))) return true;
     if (o == Text1 && e->type() == QEvent::FocusOut) {
         std::string t = Text1->text().toStdString();
         if (!t.empty()) {
@@ -542,15 +621,117 @@ bool AQWRITE::scrivi_campo(int n, const QString& testo) {
 
 void AQWRITE::inserisci_campo(const QString& segnaposto) {
     QTextCursor c = VisualWriter1->textCursor();
-    QTextCharFormat f = c.charFormat();
+    QTextCharFormat f = fuori_campo(c.charFormat());
     QTextCharFormat campo = f;
     campo.setAnchor(true);
-    campo.setAnchorHref(PREFISSO_CAMPO + QString::number(prossimo_campo_++));
+    campo.setAnchorHref(nuovo_riferimento());
     campo.setBackground(QColor(230, 230, 230));
+    // Said outright, so that a reloaded field does not take the look of a link.
+    campo.setFontUnderline(false);
+    if (f.foreground().style() == Qt::NoBrush) campo.setForeground(VisualWriter1->palette().text());
     c.insertText(segnaposto, campo);
     c.setCharFormat(f);
     VisualWriter1->setTextCursor(c);
     VisualWriter1->setFocus();
+}
+
+QString AQWRITE::nuovo_riferimento() const {
+    int massimo = 0;
+    for (const auto& p : posizioni_campi(*doc_))
+        massimo = std::max(massimo, p.formato.anchorHref().mid(PREFISSO_CAMPO.size()).toInt());
+    return PREFISSO_CAMPO + QString::number(massimo + 1);
+}
+
+void AQWRITE::campi_nuovi(int inizio, int fine) {
+    // A pasted field is a field of its own, also right beside the one it was copied from.
+    for (const auto& p : posizioni_campi(*doc_, inizio, fine)) {
+        int a = std::max(p.inizio, inizio), b = std::min(p.fine, fine);
+        if (a >= b) continue;
+        QTextCursor c(doc_);
+        c.setPosition(a);
+        c.setPosition(b, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        f.setAnchorHref(nuovo_riferimento());
+        c.mergeCharFormat(f);
+    }
+}
+
+void AQWRITE::cursore_fuori_dai_campi() {
+    if (sistemando_) return;
+    QTextCursor c = VisualWriter1->textCursor();
+    auto pos = posizioni_campi(*doc_, c.selectionStart(), c.selectionEnd());
+    bool cambiato = false;
+    if (c.hasSelection()) {
+        auto [a, b] = con_campi_interi(pos, c.selectionStart(), c.selectionEnd());
+        if (a != c.selectionStart() || b != c.selectionEnd()) {
+            bool indietro = c.position() < c.anchor();
+            c.setPosition(indietro ? b : a);
+            c.setPosition(indietro ? a : b, QTextCursor::KeepAnchor);
+            cambiato = true;
+        }
+    } else {
+        int p = c.position();
+        for (const auto& f : pos) {
+            if (p <= f.inizio || p >= f.fine) continue;
+            // Moving forwards the caret passes the field, backwards it stops before it.
+            c.setPosition(p > ultima_posizione_ ? f.fine : f.inizio);
+            cambiato = true;
+            break;
+        }
+        if (e_campo(c.charFormat())) {
+            c.setCharFormat(fuori_campo(c.charFormat()));
+            cambiato = true;
+        }
+    }
+    if (cambiato) {
+        sistemando_ = true;
+        VisualWriter1->setTextCursor(c);
+        sistemando_ = false;
+    }
+    ultima_posizione_ = c.position();
+}
+
+bool AQWRITE::tasto_testo(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
+        modo_sovrascrittura = modo_sovrascrittura ? 0 : 1;
+        VisualWriter1->setOverwriteMode(modo_sovrascrittura == 1);
+        return true;
+    }
+    QTextCursor c = VisualWriter1->textCursor();
+    if (c.hasSelection()) return false;  // a selection holds whole fields already
+    QTextCursor::MoveOperation verso;
+    if (e == QKeySequence::Delete)
+        verso = QTextCursor::NextCharacter;
+    else if (e->key() == Qt::Key_Backspace && !(e->modifiers() & Qt::ControlModifier))
+        verso = QTextCursor::PreviousCharacter;
+    else if (e == QKeySequence::DeleteEndOfWord)
+        verso = QTextCursor::NextWord;
+    else if (e == QKeySequence::DeleteStartOfWord)
+        verso = QTextCursor::PreviousWord;
+    else if (VisualWriter1->overwriteMode() && !e->text().isEmpty() && e->text().at(0).isPrint())
+        verso = QTextCursor::NextCharacter;  // overwriting takes the next character
+    else
+        return false;
+    QTextCursor prova = c;
+    prova.movePosition(verso, QTextCursor::KeepAnchor);
+    int a = prova.selectionStart(), b = prova.selectionEnd();
+    auto pos = posizioni_campi(*doc_, a, b);
+    auto [a2, b2] = con_campi_interi(pos, a, b);
+    bool tocca = std::any_of(pos.begin(), pos.end(), [&](const PosizioneCampo& f) { return a < f.fine && b > f.inizio; });
+    if (!tocca) return false;
+    if (!e->text().isEmpty() && e->text().at(0).isPrint() && e->key() != Qt::Key_Backspace &&
+        e->key() != Qt::Key_Delete) {
+        // Typing over a field goes in front of it: the field keeps its text.
+        c.insertText(e->text(), fuori_campo(c.charFormat()));
+        VisualWriter1->setTextCursor(c);
+        return true;
+    }
+    // Deleting into a field deletes the whole field.
+    c.setPosition(a2);
+    c.setPosition(b2, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    VisualWriter1->setTextCursor(c);
+    return true;
 }
 
 bool AQWRITE::unisci(int quanti, const std::string& codice) {
@@ -629,7 +810,10 @@ void AQWRITE::inserisci_immagine(const QString& file) {
     QByteArray png;
     if (dati) img.loadFromData(QByteArray::fromStdString(*dati));
     if (img.isNull()) {
-        ctx_.messaggio("Non è possibile inserire l'immagine: " + file.toStdString(), core::MSG_ATTENZIONE, "");
+        // Metafiles among them: only pictures we can read and embed go into a document.
+        ctx_.messaggio((dati ? "Formato dell'immagine non gestito, non inserita: " : "Impossibile aprire il file: ") +
+                           file.toStdString(),
+                       core::MSG_ATTENZIONE, "");
         return;
     }
     QBuffer b(&png);
@@ -674,11 +858,20 @@ void AQWRITE::Inserisci_testo() {
     if (!f.isEmpty()) inserisci_testo_da(f);
 }
 
-void AQWRITE::inserisci_tabella(int righe, int colonne) {
+bool AQWRITE::inserisci_tabella(int righe, int colonne) {
+    if (righe < 2 || righe > 100 || colonne < 2 || colonne > 20) {
+        ctx_.messaggio("Una tabella ha da 2 a 100 righe e da 2 a 20 colonne.", core::MSG_ATTENZIONE, "");
+        return false;
+    }
     QTextTableFormat f;
+    // The margins a reloaded table gets, so that the document reads back as it was written.
+    f.setTopMargin(0);
+    f.setBottomMargin(0);
+    f.setLeftMargin(0);
+    f.setRightMargin(0);
     f.setBorder(1);
     f.setCellPadding(2);
-    VisualWriter1->textCursor().insertTable(righe, colonne, f);
+    return VisualWriter1->textCursor().insertTable(righe, colonne, f) != nullptr;
 }
 
 void AQWRITE::aqwrite_dialog1() {
@@ -694,6 +887,7 @@ void AQWRITE::aqwrite_dialog1() {
     pagina_.margine_basso = n.margine_basso;
     pagina_.larghezza = n.larghezza;
     pagina_.altezza = n.altezza;
+    stato_->start();
 }
 
 void AQWRITE::menu_testo(const QPoint& dove) {
@@ -712,10 +906,67 @@ void AQWRITE::menu_testo(const QPoint& dove) {
     m.addAction("Copia", this, [this] { VisualWriter1->setFocus(); VisualWriter1->copy(); });
     m.addAction("Incolla", this, [this] { VisualWriter1->setFocus(); VisualWriter1->paste(); });
     m.addAction("Seleziona tutto", this, [this] { VisualWriter1->selectAll(); });
+    m.addAction("Trova", this, [this] { trova(false); });
+    m.addAction("Sostituisci", this, [this] { trova(true); });
     m.addSeparator();
     m.addAction("Formato foglio", this, [this] { aqwrite_dialog1(); });
     m.addAction("Invia a ...", this, [this] { mostra_circolare(*this, ctx_); });
     m.exec(dove);
+}
+
+void AQWRITE::trova(bool sostituisci) {
+    if (!trova_)
+        trova_ = new TrovaSostituisci(
+            ctx_, *VisualWriter1,
+            [this](int a, int b) {
+                auto pos = posizioni_campi(*doc_, a, b);
+                return std::any_of(pos.begin(), pos.end(),
+                                   [&](const PosizioneCampo& f) { return a < f.fine && b > f.inizio; });
+            },
+            this);
+    trova_->modo(sostituisci);
+    trova_->show();
+    trova_->raise();
+    trova_->activateWindow();
+}
+
+void AQWRITE::imposta_zoom(int percento) {
+    if (percento <= 0) return;
+    // The layout measures fonts and pictures on a device of the zoomed resolution: the text is drawn larger or
+    // smaller while the document, its file and its print stay as they are.
+    double dpi = VisualWriter1->logicalDpiY() * percento / 100.0;
+    zoom_ = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+    zoom_->setDotsPerMeterX(qRound(dpi / 0.0254));
+    zoom_->setDotsPerMeterY(qRound(dpi / 0.0254));
+    doc_->documentLayout()->setPaintDevice(percento == 100 ? nullptr : zoom_.get());
+    auto stato = testo_variato;
+    doc_->markContentsDirty(0, doc_->characterCount());
+    testo_variato = stato;
+    VisualWriter1->viewport()->update();
+}
+
+void AQWRITE::aggiorna_stato() {
+    QTextCursor c = VisualWriter1->textCursor();
+    QImage riferimento(1, 1, QImage::Format_RGB32);
+    riferimento.setDotsPerMeterX(47244);  // 1200 dpi, as the page count
+    riferimento.setDotsPerMeterY(47244);
+    auto r = impagina(*doc_, pagina_valida(pagina_), &riferimento, riferimento.logicalDpiY());
+    int totale = std::max(1, r.doc->pageCount());
+    int pagina = 1;
+    QTextBlock b = r.doc->findBlockByNumber(c.blockNumber());
+    if (b.isValid()) {
+        double y = r.doc->documentLayout()->blockBoundingRect(b).top();
+        if (QTextLayout* l = b.layout()) {
+            QTextLine riga = l->lineForTextPosition(std::min(c.positionInBlock(), std::max(0, b.length() - 1)));
+            if (riga.isValid()) y += riga.y() + riga.height() / 2;  // the line's middle: off the page's edge
+        }
+        pagina = std::clamp(static_cast<int>(y / r.pagina.height()) + 1, 1, totale);
+    }
+    VWStatusBar1->setText(QString("Pag. %1/%2   Riga %3   Colonna %4")
+                              .arg(pagina)
+                              .arg(totale)
+                              .arg(c.blockNumber() + 1)
+                              .arg(c.positionInBlock() + 1));
 }
 
 }  // namespace office::forms

@@ -1,7 +1,8 @@
 #pragma once
 // AQWRITE: the word processor on a QTextEdit. Documents are ".aqw" (our header, then the document's Qt rich
-// text with its images embedded), RTF, HTML or plain text. Placeholders are anchors "campo:N" of the text: field
-// N is the N-th of them in the text.
+// text with its images embedded), RTF, HTML or plain text. Placeholders are anchors "campo:N" of the text kept
+// whole by the editor (the caret never stops inside one, deleting takes it all, typing never joins it); field N is
+// the N-th of them in the text.
 #include <QToolButton>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -18,6 +19,9 @@ class QComboBox;
 class QLineEdit;
 class QLabel;
 class QPagedPaintDevice;
+class QImage;
+class QKeyEvent;
+class QTimer;
 
 namespace office::forms {
 
@@ -35,6 +39,9 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override;
 };
 
+// A copy to lay out on its own (print, preview), fields looking as in the text.
+std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc);
+
 struct OpzioniStampa {
     int copie = 1;
     int da = 1;
@@ -46,6 +53,8 @@ struct OpzioniStampa {
 bool stampa_pagine(const QTextDocument& doc, const PaginaDocumento& pagina, QPagedPaintDevice& dispositivo,
                    const std::vector<int>& pagine);
 int conta_pagine(const QTextDocument& doc, const PaginaDocumento& pagina);
+
+class TrovaSostituisci;
 
 class AQWRITE : public QWidget {
     Q_OBJECT
@@ -62,6 +71,7 @@ public:
 
     int16_t testo_variato = 0;
     std::string file_salvato;
+    int16_t modo_sovrascrittura = 0;
 
     // Hooks of the dialogs and of the printer; tests replace them.
     std::function<QString(const QString& proposto)> dialogo_salva;
@@ -86,11 +96,22 @@ public:
     void inserisci_campo(const QString& segnaposto);
     void inserisci_immagine(const QString& file);
     void inserisci_testo_da(const QString& file);
-    void inserisci_tabella(int righe, int colonne);
+    // The table dialog's sizes only: 2 to 100 rows, 2 to 20 columns; others are refused with a message.
+    bool inserisci_tabella(int righe, int colonne);
 
     // Texts of fields 1..n in text order.
     std::vector<QString> campi() const;
     bool scrivi_campo(int n, const QString& testo);
+
+    // Find and replace of the text's pop-up menu; the dialog stays open beside the text.
+    void trova(bool sostituisci);
+    TrovaSostituisci* dialogo_trova() const { return trova_; }
+
+    // Display zoom in per cent: the text is laid out as on a screen of that many times the resolution, the
+    // document itself is not touched.
+    void imposta_zoom(int percento);
+    // Status panels: page of the caret on the printed layout / pages, line, column.
+    void aggiorna_stato();
 
     void stampa();             // "Stampa"
     void inserisci_dati();     // "Inserisce dati nei campi"
@@ -105,13 +126,22 @@ private:
     bool unisci(int quanti, const std::string& codice = {});
     bool stampa_lavoro(const std::vector<int>& pagine);
     void menu_testo(const QPoint& dove);
+    void cursore_fuori_dai_campi();
+    bool tasto_testo(QKeyEvent* e);
+    void campi_nuovi(int inizio, int fine);
+    QString nuovo_riferimento() const;
     void aggiorna_titolo(const std::string& percorso);
+    void carica_nota_integrativa();  // when the menu asked for the notes document
     bool controllo_variazioni();
 
     core::Contesto& ctx_;
     DocumentoTesto* doc_;
     PaginaDocumento pagina_;
-    int prossimo_campo_ = 1;
+    int ultima_posizione_ = 0;
+    bool sistemando_ = false;
+    std::unique_ptr<QImage> zoom_;
+    TrovaSostituisci* trova_ = nullptr;
+    QTimer* stato_ = nullptr;
 };
 
 }  // namespace office::forms

@@ -173,8 +173,8 @@ void WRITE1::mostra_coppia() {
                                     l->height() * 1440.0 / std::max(1, pg.altezza)) /
                            img.logicalDpiX();
             p.scale(scala, scala);
-            QTextDocument copia;
-            copia.setHtml(w_.VisualWriter1->document()->toHtml());
+            auto documento = copia_documento(*w_.VisualWriter1->document());
+            QTextDocument& copia = *documento;
             copia.setDocumentMargin(0);
             double dpi = img.logicalDpiX();
             QSizeF area((pg.larghezza - pg.margine_sx - pg.margine_dx) / 1440.0 * dpi,

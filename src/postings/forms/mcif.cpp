@@ -10,27 +10,21 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "accounts/forms/campi.h"
-#include "accounts/voci.h"
 #include "core/controlli.h"
+#include "core/errori.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
 #include "core/messaggi.h"
-#include "core/print/avvisi_stampa.h"
+#include "journal/movimento_generico.h"
+#include "postings/forms/mcif_comune.h"
+#include "postings/forms/righe_iva.h"
 
 namespace postings::forms {
 
 namespace {
 
 constexpr int CIFRE_INTERE = 8;
-constexpr int LUNGHEZZA_DESCRIZIONE = 25;
 constexpr int LUNGHEZZA_CHIAVE_PARTITA = 8;
-
-QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome) {
-    auto* l = new QLabel(testo, padre);
-    l->setObjectName(nome);
-    return l;
-}
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -39,84 +33,25 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(parent), ctx_(ctx), lato_(lato) {
     setObjectName(lato_.nome_form);
     setWindowTitle(lato_.titolo);
+    const bool rivede = lato_.revisione;
     const int cifre_numero = lato_.incasso ? 6 : lato_.larghezza_numero;
 
-    Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
-    Text1->setObjectName("Text1");
-    text2 = new core::forms::CampoTesto(ctx_, this);
-    text2->setObjectName("text2");
-    text2->setMaxLength(cifre_numero);
-    text2->imposta_seleziona_contenuto();
-    text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
-    text3->setObjectName("text3");
-    text3->imposta_prepara(true);
-    text3->svuota();
-    if (lato_.incasso) {
-        text2->imposta_solo_cifre('0');
-        text3->imposta_solo_cifre('0');
-    }
-    text4 = new core::forms::CampoTesto(ctx_, this);
-    text4->setObjectName("text4");
-    text4->setMaxLength(LUNGHEZZA_DESCRIZIONE);
-    text4->imposta_seleziona_contenuto();
-    text4->imposta_completamento_descrizione();
-    text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo(lato_.prefisso_ricerca), this);
-    text5->setObjectName("text5");
-    text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
-    text6 = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, false, this);
-    text6->setObjectName("text6");
-    text6->installEventFilter(this);
-    text7 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("s"), this);
-    text7->setObjectName("text7");
-    text7->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
-    text7->imposta_seleziona_contenuto();
+    static_cast<TestataIncasso&>(*this) = crea_testata(ctx_, lato_, this);
 
-    List1 = new QListWidget(this);
-    List1->setObjectName("List1");
-    QFont fisso("Courier New");
-    fisso.setStyleHint(QFont::Monospace);
-    List1->setFont(fisso);
+    List1 = lista_partite(this);
     List1->hide();
     connect(List1, &QListWidget::itemDoubleClicked, this, &MCIF::scegli_partita_aperta);
-    text5->imposta_all_ingresso([this] { List1->clear(); });
-
-    core::forms::controlla_all_uscita(Text1, [this] {
-        if (Text1->intatta()) Text1->imposta_testo(q(ctx_.data_oggi));
-        std::string data = Text1->testo().toStdString();
-        if (!core::controlla_data_esercizio(ctx_, data)) return false;
-        core::controlla_stampa_giornale(ctx_, ctx_.hnd_pr, Text1->testo().toStdString());
-        return true;
-    });
-    core::forms::controlla_all_uscita(text3, [this] {
-        if (text3->intatta()) text3->imposta_testo(Text1->testo());
-        std::string data = text3->testo().toStdString();
-        return core::controlla_data(ctx_, data);
-    });
+    // The revisions list no items: entering the party selects it instead.
+    if (rivede) text5->imposta_seleziona_contenuto();
+    else text5->imposta_all_ingresso([this] { List1->clear(); });
     core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
-    core::forms::controlla_all_uscita(text7, [this] { return controlla_contropartita(); });
-
-    auto* testata = new QGridLayout;
-    testata->addWidget(etichetta(this, "Data reg.:", "Label1"), 0, 0);
-    testata->addWidget(Text1, 0, 1);
-    testata->addWidget(etichetta(this, "N. doc.:", "Label2"), 0, 2);
-    testata->addWidget(text2, 0, 3);
-    testata->addWidget(etichetta(this, "Data doc.:", "Label3"), 0, 4);
-    testata->addWidget(text3, 0, 5);
-    testata->addWidget(etichetta(this, "Descrizione:", "Label4"), 1, 0);
-    testata->addWidget(text4, 1, 1, 1, 3);
-    testata->addWidget(etichetta(this, lato_.etichetta_parte, "Label5"), 2, 0);
-    testata->addWidget(text5, 2, 1, 1, 3);
-    testata->addWidget(etichetta(this, "Importo:", "Label6"), 2, 4);
-    testata->addWidget(text6, 2, 5);
-    testata->addWidget(etichetta(this, "Contropartita:", "Label7"), 3, 0);
-    testata->addWidget(text7, 3, 1, 1, 3);
 
     auto* griglia = new QGridLayout;
     griglia->addWidget(etichetta(this, "N. fattura", "Label8"), 0, 0);
     griglia->addWidget(etichetta(this, "Data fattura", "Label9"), 0, 1);
     griglia->addWidget(etichetta(this, "Importo", "Label10"), 0, 2);
     griglia->addWidget(etichetta(this, "Abbuono", "Label11"), 0, 3);
-    griglia->addWidget(etichetta(this, "Scadenza", "Label12"), 0, 4);
+    if (!rivede) griglia->addWidget(etichetta(this, "Scadenza", "Label12"), 0, 4);
     for (int i = 0; i < lato_.righe; ++i) {
         auto* n = new core::forms::CampoTesto(ctx_, this);
         n->setObjectName(QString("nfatt_%1").arg(i));
@@ -135,57 +70,82 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(par
         auto* imp = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, false, this);
         imp->setObjectName(QString("impfatt_%1").arg(i));
         imp->installEventFilter(this);
+        senza_segno(ctx_, imp);
         // Discounts keep their sign: a negative one is posted on the other side.
         auto* abb = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, this);
         abb->setObjectName(QString("abbuono_%1").arg(i));
-        auto* ds = data_riga(QString("dscad_%1").arg(i));
         nfatt.push_back(n);
         dfatt.push_back(df);
         impfatt.push_back(imp);
         abbuono.push_back(abb);
-        dscad.push_back(ds);
         griglia->addWidget(n, i + 1, 0);
         griglia->addWidget(df, i + 1, 1);
         griglia->addWidget(imp, i + 1, 2);
         griglia->addWidget(abb, i + 1, 3);
-        griglia->addWidget(ds, i + 1, 4);
+        // The revisions have no due dates: the posting's rows never kept them.
+        if (!rivede) {
+            auto* ds = data_riga(QString("dscad_%1").arg(i));
+            dscad.push_back(ds);
+            griglia->addWidget(ds, i + 1, 4);
+        }
     }
 
     command1 = core::forms::pulsante(this, "&Registra", "command1");
-    Command2 = core::forms::pulsante(this, lato_.pulsante_parte, "Command2");
-    command3 = core::forms::pulsante(this, "Nuovo &sottoc.", "command3");
-    command4 = core::forms::pulsante(this, "&Annulla", "command4");
-    command5 = core::forms::pulsante(this, "S&cadenzario", "command5");
+    command4 = core::forms::pulsante(this, rivede ? "&Elimina" : "&Annulla", "command4");
     connect(command1, &QPushButton::clicked, this, &MCIF::registra_movimento);
-    connect(Command2, &QPushButton::clicked, this, [this] {
-        if (auto* p = core::forms::principale()) p->mostra_form(lato_.form_parte, false);
-    });
-    connect(command3, &QPushButton::clicked, this, [] {
-        if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
-    });
-    connect(command4, &QPushButton::clicked, this, &QWidget::close);
-    connect(command5, &QPushButton::clicked, this, [this] { List1->setVisible(!List1->isVisible()); });
+    std::vector<QPushButton*> pulsanti{command1};
+    if (rivede) {
+        connect(command4, &QPushButton::clicked, this, &MCIF::elimina_movimento);
+        pulsanti.push_back(command4);
+    } else {
+        Command2 = core::forms::pulsante(this, lato_.pulsante_parte, "Command2");
+        command3 = core::forms::pulsante(this, "Nuovo &sottoc.", "command3");
+        command5 = core::forms::pulsante(this, "S&cadenzario", "command5");
+        connect(Command2, &QPushButton::clicked, this, [this] {
+            if (auto* p = core::forms::principale()) p->mostra_form(lato_.form_parte, false);
+        });
+        connect(command3, &QPushButton::clicked, this, [] {
+            if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
+        });
+        connect(command4, &QPushButton::clicked, this, &QWidget::close);
+        connect(command5, &QPushButton::clicked, this, [this] { List1->setVisible(!List1->isVisible()); });
+        pulsanti.insert(pulsanti.end(), {Command2, command3, command4, command5});
+    }
 
     auto* l = new QVBoxLayout(this);
-    l->addLayout(testata);
+    l->addLayout(griglia_testata(*this, lato_, this));
     l->addLayout(griglia);
-    l->addWidget(List1);
-    l->addLayout(core::forms::riga_pulsanti({command1, Command2, command3, command4, command5}));
+    if (!rivede) l->addWidget(List1);
+    auto* riga = core::forms::riga_pulsanti({});
+    for (QPushButton* b : pulsanti) riga->addWidget(b);
+    l->addLayout(riga);
 
+    if (rivede) {
+        core::forms::gestisci_tasti_modulo(this);  // no F6 total in the revisions
+        carica_revisione();
+        return;
+    }
     core::forms::gestisci_tasti_modulo(this, [this] { ricalcola_totale(); });
     text4->setText(lato_.descrizione);
     Text1->azzera();
     Text1->setFocus(Qt::OtherFocusReason);
 }
 
+bool MCIF::event(QEvent* e) {
+    // Shown modally, a revision is framed by a dialog: it gets no close box (Esc still leaves, changing nothing).
+    if (lato_.revisione && e->type() == QEvent::ParentChange && window() != this) window()->installEventFilter(this);
+    return QWidget::event(e);
+}
+
 bool MCIF::eventFilter(QObject* o, QEvent* e) {
-    // Amounts collected or paid take no sign: a minus is refused as any other wrong key.
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == "-") {
-        ctx_.beep();
-        return true;
+    if (o == window() && o != this) {
+        auto* w = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::ParentChange && w->isHidden() && (w->windowFlags() & Qt::WindowCloseButtonHint))
+            w->setWindowFlag(Qt::WindowCloseButtonHint, false);
+        return QWidget::eventFilter(o, e);
     }
     // The cell commits its value on its own focus-out, after this filter: the total follows it.
-    if (e->type() == QEvent::FocusOut && o != text6) QTimer::singleShot(0, this, [this] { ricalcola_totale(); });
+    if (e->type() == QEvent::FocusOut) QTimer::singleShot(0, this, [this] { ricalcola_totale(); });
     return QWidget::eventFilter(o, e);
 }
 
@@ -202,14 +162,11 @@ bool MCIF::controlla_data_riga(core::forms::CampoData* campo) {
 
 bool MCIF::controlla_intestatario() {
     core::forms::pulisci_barra_stato();
-    const std::string nome = text5->text().toStdString();
-    if (nome.empty()) return true;
-    auto voce = accounts::cerca_voce(ctx_, nome);
-    if (!voce || std::find(lato_.tipi.begin(), lato_.tipi.end(), voce->voce.tipo_conto) == lato_.tipi.end()) {
-        ctx_.beep();
-        return false;
-    }
-    codice_intestatario_ = voce->codice;
+    if (text5->text().isEmpty()) return true;
+    auto codice = parte_accettata(ctx_, lato_, text5->text());
+    if (!codice) return false;
+    if (lato_.revisione) return true;  // no items and no proposal in the revisions
+    codice_intestatario_ = *codice;
     // Emptied here too: a field left twice without being entered again must not list its items twice.
     List1->clear();
     for (const std::string& riga : partite_aperte(ctx_, lato_, codice_intestatario_)) {
@@ -219,16 +176,6 @@ bool MCIF::controlla_intestatario() {
     const std::string proposta = ultima_contropartita(ctx_, lato_, codice_intestatario_);
     if (!proposta.empty()) text7->setText(q(proposta));
     return true;
-}
-
-bool MCIF::controlla_contropartita() {
-    core::forms::pulisci_barra_stato();
-    const std::string nome = text7->text().toStdString();
-    if (nome.empty()) return true;
-    auto voce = accounts::cerca_voce(ctx_, nome);
-    if (voce && voce->voce.tipo_conto == "s") return true;
-    ctx_.beep();
-    return false;
 }
 
 void MCIF::scegli_partita_aperta(QListWidgetItem* riga) {
@@ -241,7 +188,7 @@ void MCIF::scegli_partita_aperta(QListWidgetItem* riga) {
                 nfatt[i]->setText(q(numero_mostrato(lato_, p->numero_documento)));
                 dfatt[i]->imposta_testo(q(core::formatta_data(core::chiave_a_data(p->data_documento))));
                 impfatt[i]->imposta_valore(p->importo);
-                dscad[i]->imposta_testo(q(core::formatta_data(core::chiave_a_data(p->data_scadenza))));
+                if (!dscad.empty()) dscad[i]->imposta_testo(q(core::formatta_data(core::chiave_a_data(p->data_scadenza))));
             }
             break;
         }
@@ -251,14 +198,7 @@ void MCIF::scegli_partita_aperta(QListWidgetItem* riga) {
 
 Incasso MCIF::incasso() const {
     Incasso f;
-    f.data_registrazione = Text1->testo().toStdString();
-    f.numero = text2->text().toStdString();
-    f.data_documento = text3->svuotata() ? std::string{} : text3->testo().toStdString();
-    f.descrizione = text4->text().toStdString();
-    f.parte = text5->text().toStdString();
-    f.importo = text6->valore();
-    f.importo_vuoto = text6->text().isEmpty();
-    f.contropartita = text7->text().toStdString();
+    leggi_testata(*this, f);
     for (int i = 0; i < lato_.righe; ++i) {
         RigaIncasso r;
         r.nfatt = nfatt[i]->text().toStdString();
@@ -267,7 +207,7 @@ Incasso MCIF::incasso() const {
         r.testo_impfatt = impfatt[i]->text().toStdString();
         r.abbuono = abbuono[i]->valore();
         r.testo_abbuono = abbuono[i]->text().toStdString();
-        r.dscad = dscad[i]->svuotata() ? std::string{} : dscad[i]->testo().toStdString();
+        if (!dscad.empty()) r.dscad = dscad[i]->svuotata() ? std::string{} : dscad[i]->testo().toStdString();
         f.righe.push_back(std::move(r));
     }
     return f;
@@ -276,50 +216,81 @@ Incasso MCIF::incasso() const {
 QWidget* MCIF::campo(CampoIncasso c, int riga) const {
     const bool in_griglia = riga >= 0 && riga < lato_.righe;
     switch (c) {
-        case CampoIncasso::Text1: return Text1;
-        case CampoIncasso::text2: return text2;
-        case CampoIncasso::text3: return text3;
-        case CampoIncasso::text5: return text5;
-        case CampoIncasso::text6: return text6;
-        case CampoIncasso::text7: return text7;
         case CampoIncasso::nfatt: return in_griglia ? nfatt[riga] : nullptr;
         case CampoIncasso::dfatt: return in_griglia ? dfatt[riga] : nullptr;
         case CampoIncasso::impfatt: return in_griglia ? impfatt[riga] : nullptr;
         case CampoIncasso::abbuono: return in_griglia ? abbuono[riga] : nullptr;
-        case CampoIncasso::dscad: return in_griglia ? dscad[riga] : nullptr;
-        case CampoIncasso::Nessuno: return nullptr;
+        case CampoIncasso::dscad: return in_griglia && !dscad.empty() ? dscad[riga] : nullptr;
+        default: return campo_testata(*this, c);
     }
-    return nullptr;
 }
 
 bool MCIF::registra_movimento() {
-    // Alt+R leaves the focus where it is: the field being typed in is left first, so that its value counts.
-    QWidget* attuale = QApplication::focusWidget();
-    if (attuale && attuale != command1 && isAncestorOf(attuale)) {
-        command1->setFocus(Qt::OtherFocusReason);
-        if (QApplication::focusWidget() != command1) return false;  // the field refused what it holds
-    }
+    if (lato_.revisione && !caricata_) return false;
+    if (!lascia_campo_attivo(this, command1)) return false;
     Incasso f = incasso();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoIncasso r = registra_incasso(ctx_, lato_, f);
+    RisultatoIncasso r = registra_incasso(ctx_, lato_, f, lato_.revisione ? &originale_.movimento : nullptr);
     QApplication::restoreOverrideCursor();
     // The document date the save completed stays on screen, also when a later check failed.
     if (text3->svuotata() || text3->intatta()) text3->imposta_testo(q(f.data_documento));
     if (r.esito != EsitoIncasso::Registrato) {
-        if (r.errore) {
-            if (!r.errore->mostrato) {
-                ctx_.beep();
-                if (!r.errore->messaggio.empty())
-                    ctx_.messaggio(r.errore->messaggio, core::MSG_ATTENZIONE, r.errore->titolo);
-            }
-            if (QWidget* w = campo(r.errore->campo, r.errore->riga)) w->setFocus(Qt::OtherFocusReason);
-        }
+        if (r.errore) mostra_rifiuto(ctx_, *r.errore, campo(r.errore->campo, r.errore->riga));
         return false;
+    }
+    if (lato_.revisione) {
+        close();
+        return true;
     }
     if (r.note_credito) proponi_note_credito(r.codice_parte);
     svuota();
     Text1->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+bool MCIF::elimina_movimento() {
+    if (!caricata_) return false;
+    ctx_.beep();
+    if (ctx_.messaggio(journal::DOMANDA_ELIMINAZIONE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
+    if (elimina_incasso(ctx_, lato_, originale_) != journal::EsitoMovimento::Fatto) return false;
+    close();
+    return true;
+}
+
+// Opening a revision reads the posting and changes nothing; a posting that has gone closes the form.
+void MCIF::carica_revisione() {
+    const int s = carica_incasso(ctx_, lato_, ctx_.numero_registrazione_revisione, originale_);
+    if (s != core::STATO_OK) {
+        core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, core::ARCHIVIO_MOV_CONTABILI,
+                              lato_.pos_lettura_revisione);
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    caricata_ = true;
+    mostra(originale_.incasso);
+    if (originale_.righe_eccedenti) ctx_.messaggio(messaggio_righe_eccedenti(lato_), core::MSG_ATTENZIONE, "Attenzione");
+    ctx_.messaggio(MSG_SCADENZARIO_NON_AGGIORNATO, core::MSG_INFORMAZIONE, "");
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+void MCIF::mostra(const Incasso& f) {
+    Text1->imposta_testo(q(f.data_registrazione));
+    text2->setText(q(f.numero));
+    text3->imposta_testo(q(f.data_documento));
+    text4->setText(q(f.descrizione));
+    text5->setText(q(f.parte));
+    text6->imposta_valore(f.importo);
+    text7->setText(q(f.contropartita));
+    for (std::size_t i = 0; i < f.righe.size() && i < nfatt.size(); ++i) {
+        const RigaIncasso& r = f.righe[i];
+        nfatt[i]->setText(q(r.nfatt));
+        if (r.dfatt.empty()) dfatt[i]->svuota();
+        else dfatt[i]->imposta_testo(q(r.dfatt));
+        if (r.testo_impfatt.empty()) impfatt[i]->azzera();
+        else impfatt[i]->imposta_valore(r.impfatt);
+        if (r.testo_abbuono.empty()) abbuono[i]->azzera();
+        else abbuono[i]->imposta_valore(r.abbuono);
+    }
 }
 
 // `proponi_note_credito`: the due-date register's credit-note form, found by name, lists the party's open credit
@@ -335,17 +306,14 @@ void MCIF::proponi_note_credito(const std::string& codice_parte) {
 }
 
 void MCIF::svuota() {
-    text2->clear();
-    text3->svuota();
-    text5->clear();
+    svuota_testata(*this);
     text6->azzera();
-    text7->clear();
     for (int i = 0; i < lato_.righe; ++i) {
         nfatt[i]->clear();
         dfatt[i]->svuota();
         impfatt[i]->azzera();
         abbuono[i]->azzera();
-        dscad[i]->svuota();
+        if (!dscad.empty()) dscad[i]->svuota();
     }
     codice_intestatario_.clear();
     List1->clear();

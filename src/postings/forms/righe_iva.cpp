@@ -12,6 +12,7 @@
 #include "core/store/records/piano_conti.h"
 #include "core/store/store.h"
 #include "core/messaggi.h"
+#include "postings/corrispettivi.h"
 #include "vat/codici_iva.h"
 
 namespace postings::forms {
@@ -39,7 +40,8 @@ core::forms::CampoImporto* campo_totale(core::Contesto& ctx, QWidget* padre) {
 
 RigheIva::RigheIva(core::Contesto& ctx, QWidget* modulo, core::forms::CampoImporto* totale,
                    const OpzioniRigheIva& opzioni)
-    : QObject(modulo), griglia(new QGridLayout), ctx_(ctx), totale_(totale), opzioni_(opzioni) {
+    : QObject(modulo), griglia(new QGridLayout), ctx_(ctx), totale_(totale), opzioni_(opzioni),
+      lordi_(opzioni.righe) {
     griglia->addWidget(etichetta(modulo, "Contropartita", "Label7"), 0, 0);
     griglia->addWidget(etichetta(modulo, "Imponibile", "Label8"), 0, 1);
     griglia->addWidget(etichetta(modulo, "Codice iva", "Label9"), 0, 2);
@@ -54,6 +56,8 @@ RigheIva::RigheIva(core::Contesto& ctx, QWidget* modulo, core::forms::CampoImpor
         auto* imp = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, modulo);
         imp->setObjectName(QString("imponibile_%1").arg(i));
         imp->installEventFilter(this);
+        // A typed amount is a new gross amount.
+        connect(imp, &QLineEdit::textEdited, this, [this, i] { lordi_[i].reset(); });
         auto* cod = new core::forms::CampoTesto(ctx_, modulo);
         cod->setObjectName(QString("codiva_%1").arg(i));
         cod->setMaxLength(2);
@@ -143,6 +147,7 @@ void RigheIva::leggi(std::span<RigaFattura> righe) const {
 void RigheIva::mostra(std::span<const RigaFattura> righe) {
     for (int i = 0; i < opzioni_.righe && i < static_cast<int>(righe.size()); ++i) {
         const RigaFattura& r = righe[i];
+        lordi_[i].reset();
         controp[i]->setText(QString::fromStdString(r.controp));
         codiva[i]->setText(QString::fromStdString(r.codiva));
         if (r.testo_imponibile.empty()) imponibile[i]->azzera();
@@ -159,6 +164,7 @@ void RigheIva::svuota() {
         codiva[i]->clear();
         importoiva[i]->azzera();
         blocca_iva(i);
+        lordi_[i].reset();
     }
     totale_->azzera();
 }
@@ -167,9 +173,10 @@ void RigheIva::ricalcola_totale() { totale_->imposta_valore(postings::ricalcola_
 
 bool RigheIva::calcola_iva_riga(int i) {
     const std::string codice = codiva[i]->text().toStdString();
+    const bool sblocca = opzioni_.acquisti || opzioni_.sblocca_dopo_calcolo;
     if (codice.empty()) {
         importoiva[i]->azzera();
-        if (opzioni_.acquisti) sblocca_iva(i);
+        if (sblocca) sblocca_iva(i);
         ricalcola_totale();
         return true;
     }
@@ -181,12 +188,19 @@ bool RigheIva::calcola_iva_riga(int i) {
     if (rec->aliquota == 0) {
         ctx_.messaggio(rec->descrizione, core::MSG_INFORMAZIONE, "CODICE IVA");
         importoiva[i]->azzera();
+    } else if (opzioni_.scorporo && opzioni_.scorporo()) {
+        core::Valuta lordo = imponibile[i]->valore();
+        if (lordi_[i] && lordi_[i]->netto == lordo) lordo = lordi_[i]->lordo;
+        const Scorporo s = scorpora_iva(lordo, rec->aliquota);
+        imponibile[i]->imposta_valore(s.imponibile);
+        importoiva[i]->imposta_valore(s.imposta);
+        lordi_[i] = Lordo{lordo, s.imponibile};
     } else {
         core::Valuta iva = vat::iva_riga(imponibile[i]->valore(), rec->aliquota);
         if (iva.zero()) importoiva[i]->azzera();
         else importoiva[i]->imposta_valore(iva);
     }
-    if (opzioni_.acquisti) sblocca_iva(i);
+    if (sblocca) sblocca_iva(i);
     ricalcola_totale();
     return true;
 }
@@ -209,7 +223,8 @@ bool RigheIva::controlla_contropartita(int i) {
     auto voce = accounts::cerca_voce(ctx_, nome);
     if (voce) {
         const std::string& t = voce->voce.tipo_conto;
-        if (t == "s" || (opzioni_.acquisti ? t == "f" || t == "ag" : t == "c")) return true;
+        if (t == "s" || (!opzioni_.solo_sottoconti && (opzioni_.acquisti ? t == "f" || t == "ag" : t == "c")))
+            return true;
     }
     ctx_.beep();
     return false;

@@ -4,6 +4,8 @@
 // on the header's field. Sales invoices, customer credit notes and the purchase forms share them.
 #include <QObject>
 #include <array>
+#include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -37,6 +39,12 @@ struct OpzioniRigheIva {
     // Purchase rows: supplier and agent accounts as counter-accounts, non-deductible codes accepted, and a VAT
     // cell opens once its code has put a value in it. Sales rows take customer accounts and refuse them.
     bool acquisti = false;
+    // Counter-accounts of kind "s" only, never a party.
+    bool solo_sottoconti = false;
+    // A VAT cell opens once its code has computed it (purchases do so too).
+    bool sblocca_dopo_calcolo = false;
+    // When set and answering true, the taxable cells hold gross amounts: leaving the code splits the VAT out.
+    std::function<bool()> scorporo;
 };
 
 class RigheIva : public QObject {
@@ -84,6 +92,12 @@ private:
     core::Contesto& ctx_;
     core::forms::CampoImporto* totale_;
     OpzioniRigheIva opzioni_;
+    // The gross amount each row was split from and the taxable part it left, so that leaving the code again
+    // splits the gross, not its taxable part.
+    struct Lordo {
+        core::Valuta lordo, netto;
+    };
+    std::vector<std::optional<Lordo>> lordi_;
 };
 
 // Copies the row widgets into a form's fixed arrays, which its callers and tests address by index.

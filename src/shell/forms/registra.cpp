@@ -5,6 +5,7 @@
 #include "accounts/forms/registra.h"
 #include "companies/forms/registra.h"
 #include "contacts/forms/registra.h"
+#include "duedates/forms/registra.h"
 #include "journal/forms/registra.h"
 #include "postings/forms/registra.h"
 #include "office/forms/registra.h"
@@ -29,6 +30,7 @@ void registra_tutto(core::forms::RegistroForm& registro) {
     maintenance::forms::registra(registro);
     contacts::forms::registra(registro);
     assets::forms::registra(registro);
+    duedates::forms::registra(registro);
     registro.registra("SCELTA", [](core::Contesto& c) { return new SCELTA(c); });
     registro.registra("PASSW", [](core::Contesto& c) { return new PASSW(c); });
     registro.registra("ABOUT", [](core::Contesto& c) { return new ABOUT(c); });

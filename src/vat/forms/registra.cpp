@@ -1,13 +1,16 @@
 #include "vat/forms/registra.h"
 
 #include "vat/forms/annriva.h"
+#include "vat/forms/annriva5.h"
 #include "vat/forms/regcred.h"
 #include "vat/forms/riepcorr.h"
 #include "vat/forms/rmiva.h"
+#include "vat/forms/rmiva5.h"
 #include "vat/forms/rtiva.h"
 #include "vat/forms/varsi.h"
 #include "vat/forms/vistiva.h"
 #include "vat/forms/viva.h"
+#include "vat/forms/visivas.h"
 
 namespace vat::forms {
 
@@ -20,6 +23,9 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("varsi", [](core::Contesto& c) -> QWidget* { return new varsi(c); });
     r.registra("RMIVA", [](core::Contesto& c) -> QWidget* { return new RMIVA(c); });
     r.registra("ANNRIVA", [](core::Contesto& c) -> QWidget* { return new ANNRIVA(c); });
+    r.registra("RMIVA5", [](core::Contesto& c) -> QWidget* { return new RMIVA5(c); });
+    r.registra("ANNRIVA5", [](core::Contesto& c) -> QWidget* { return new ANNRIVA5(c); });
+    r.registra("VISIVAS", [](core::Contesto& c) -> QWidget* { return new VISIVAS(c); });
 }
 
 }  // namespace vat::forms

@@ -23,6 +23,7 @@
 #include "core/forms/renderer.h"
 #include "office/forms/foglio.h"
 #include "support/forms/programma.h"
+#include "support/processi.h"
 #include "../clienti_prova.h"
 
 namespace {
@@ -280,6 +281,20 @@ TEST_F(LabelForms, CustomerLabelsFollowTheListAndTheLayoutFileRoundTrips) {
     EXPECT_EQ(t.cella(2, 2).substr(0, 8), "Zeta Snc");
     EXPECT_EQ(t.cella(2, 3).substr(0, 8), "Zeta Snc");
     EXPECT_EQ(t.cella(3, 1), "");
+    if (test::strumento_presente("pdftotext")) {
+        // On paper every label holds its lines, each label twice.
+        const std::string pdf = amb.dir.dir() + "etichette.pdf";
+        ASSERT_TRUE(core::forms::scrivi_pdf(stampante.stampati[0], QString::fromStdString(pdf)));
+        const std::string testo = test::esegui_comando("pdftotext -layout '" + pdf + "' -");
+        auto volte = [&](const std::string& parola) {
+            int n = 0;
+            for (std::size_t p = testo.find(parola); p != std::string::npos; p = testo.find(parola, p + 1)) ++n;
+            return n;
+        };
+        for (const char* riga : {"Bianchi Srl", "Rossi Mario", "Ufficio acquisti", "Via Roma 1", "20100 Milano MI",
+                                 "Zeta Snc"})
+            EXPECT_EQ(volte(riga), 2) << riga << "\n" << testo;
+    }
 
     f->Command6->click();
     EXPECT_EQ(QString(f->Command6->text()).remove('&'), "Seleziona tutto");

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -154,6 +155,64 @@ TEST_F(RendererTest, ColumnsMadeOfBlanksStayAligned) {
         return testo.find(parola, inizio) - (a_capo == std::string::npos ? 0 : a_capo + 1);
     };
     EXPECT_EQ(colonna("Conto", "Avere") + 5, colonna("Cassa", "200,00") + 6);
+}
+
+TEST_F(RendererTest, LinesWiderThanThePageWrapWithoutLosingACharacterAcrossAPageBreak) {
+    vsp.inizia_documento();
+    std::string attese;
+    auto riga = [&](const std::string& t) {
+        vsp.stampa_riga(t);
+        attese += t;
+    };
+    // Short lines bring the wide ones to the foot of the first page, so that their wrapped parts go on.
+    for (int i = 1; i <= 64; ++i) riga("riga " + std::to_string(i));
+    std::string parole, cifre;
+    for (int k = 0; k < 30; ++k) parole += "parola" + std::to_string(k) + " ";
+    for (int k = 0; k < 20; ++k) cifre += "0123456789";
+    riga(parole);
+    riga(cifre);  // no place to break between words
+    riga(std::string(120, '-'));
+    riga("fine");
+    vsp.fine_documento();
+    ASSERT_TRUE(scrivi_pdf(vsp.documento(), QString::fromStdString(pdf("e.pdf"))));
+    ASSERT_EQ(pagine_pdf(pdf("e.pdf")), 2);
+    std::string testo = testo_pdf(pdf("e.pdf"), 1) + testo_pdf(pdf("e.pdf"), 2);
+    auto senza_spazi = [](std::string t) {
+        t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+                t.end());
+        return t;
+    };
+    EXPECT_EQ(senza_spazi(testo), senza_spazi(attese));
+}
+
+TEST_F(RendererTest, FittedLinesShrinkTogetherToTheWidestAndStayWhole) {
+    vsp.inizia_documento();
+    vsp.adatta_righe(true);
+    const std::string larga = "Conto" + std::string(89, ' ') + "Avere";  // 99 columns: 594 points at 10
+    vsp.stampa_riga(larga);
+    vsp.stampa_riga("Cassa");
+    vsp.fine_documento();
+    auto pagine = impagina_documento(vsp.documento());
+    ASSERT_EQ(pagine.size(), 1u);
+    ASSERT_EQ(pagine[0].elementi.size(), 2u);
+    for (const Elemento& e : pagine[0].elementi) {
+        EXPECT_FALSE(e.a_capo);
+        EXPECT_NEAR(e.scala, 538.6 / 594, 0.005);  // A4 less two margins of 10 mm
+    }
+    EXPECT_NEAR(pagine[0].elementi[1].y - pagine[0].elementi[0].y, 11.33 * 538.6 / 594, 0.2);
+    ASSERT_TRUE(scrivi_pdf(vsp.documento(), QString::fromStdString(pdf("f.pdf"))));
+    std::string testo = testo_pdf(pdf("f.pdf"), 1);
+    std::size_t conto = testo.find("Conto"), avere = testo.find("Avere");
+    ASSERT_NE(conto, std::string::npos);
+    ASSERT_NE(avere, std::string::npos);
+    EXPECT_EQ(testo.find('\n', conto), testo.find('\n', avere)) << "one line:\n" << testo;
+
+    // Lines that already fit keep their size.
+    vsp.inizia_documento();
+    vsp.adatta_righe(true);
+    vsp.stampa_riga("Cassa");
+    vsp.fine_documento();
+    EXPECT_EQ(impagina_documento(vsp.documento())[0].elementi[0].scala, 1);
 }
 
 TEST_F(RendererTest, TextBlockTableAndPicture) {

@@ -48,6 +48,16 @@ struct StampanteFinta : core::Stampante {
     bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
 };
 
+// Runs of blanks as one, none at the ends: pdftotext spaces the columns its own way.
+std::string parole(const std::string& t) {
+    std::string out;
+    for (char c : t)
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    if (!out.empty() && out.front() == ' ') out.erase(0, 1);
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 class JournalForms : public test::ProgrammaAvviato {
 protected:
     std::string anno, fitti, banca, cliente;
@@ -96,6 +106,16 @@ protected:
     static void scrivi(QLineEdit* campo, const QString& testo) {
         campo->setFocus(Qt::TabFocusReason);
         campo->setText(testo);
+    }
+    // A print form from its menu entry, on `stampante`, with its dates ("dd/mm/") of the working year typed.
+    template <class F>
+    F* apri_stampa(const char* chiave, core::Stampante& stampante, const std::string& dalla, const std::string& alla) {
+        F* f = apri<F>(chiave);
+        if (!f) return nullptr;
+        f->controllo().imposta_stampante(&stampante);
+        scrivi(f->Text1, QString::fromStdString(dalla + anno));
+        scrivi(f->text2, QString::fromStdString(alla + anno));
+        return f;
     }
     std::vector<core::RecMovContabile> giornale() {
         core::File<core::RecMovContabile> mc;
@@ -235,28 +255,56 @@ TEST_F(JournalForms, JournalBookDefinitivePrintStoresItsCountersAndThePdfHoldsIt
     if (!test::strumento_presente("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
     std::string pdf = amb.dir.dir() + "giornale.pdf";
     ASSERT_TRUE(core::forms::scrivi_pdf(f->controllo().documento(), QString::fromStdString(pdf)));
-    auto parole = [](const std::string& t) {
-        std::string out;
-        for (char c : t)
-            if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
-        if (!out.empty() && out.front() == ' ') out.erase(0, 1);
-        if (!out.empty() && out.back() == ' ') out.pop_back();
-        return out;
-    };
     std::string testo = parole(test::esegui_comando("pdftotext -layout '" + pdf + "' -"));
     for (std::size_t i : {1u, 2u, 10u, 11u, 13u, 15u, 16u, 17u})
         EXPECT_NE(testo.find(parole(pagine[0][i])), std::string::npos) << pagine[0][i] << "\n" << testo;
 }
 
+TEST_F(JournalForms, JournalBookAtTheDefaultFontPrintsEveryLineWholeAndOnceInThePdf) {
+    // Every second line of a journal line and every rule take the 99 columns; enough postings for several pages.
+    for (int g = 1; g <= 40; ++g) {
+        char mmdd[5];
+        std::snprintf(mmdd, sizeof mmdd, "03%02d", 1 + g % 28);
+        posta(mmdd, {{fitti, "12345678,9", "0"}, {banca, "0", "12345678,9"}}, CAUSALE_MOVIMENTO_GENERICO,
+              std::to_string(1000 + g));
+    }
+    ASSERT_EQ(amb.ctx.dimensione_carattere_stampa, 10);
+    StampanteFinta stampante;
+    STGC* f = apri_stampa<STGC>("c6", stampante, "01/03/", "31/03/");
+    ASSERT_NE(f, nullptr);
+    f->Check4->setChecked(true);
+    f->Check1->setChecked(true);
+    f->command1->click();
+    ASSERT_EQ(stampante.stampati, 1);
+    const auto& documento = f->controllo().documento();
+    ASSERT_GT(documento.pagine().size(), 2u);
+
+    if (!test::strumento_presente("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+    std::string pdf = amb.dir.dir() + "libro.pdf";
+    ASSERT_TRUE(core::forms::scrivi_pdf(documento, QString::fromStdString(pdf)));
+    auto righe_piene = [](const std::string& testo) {
+        std::vector<std::string> righe;
+        std::size_t a = 0;
+        while (a <= testo.size()) {
+            std::size_t b = std::min(testo.find_first_of("\n\f", a), testo.size());
+            std::string r = parole(testo.substr(a, b - a));
+            if (!r.empty()) righe.push_back(r);
+            a = b + 1;
+        }
+        return righe;
+    };
+    std::string stampate;
+    for (const auto& pagina : documento.pagine())
+        for (const auto& riga : pagina) stampate += riga + "\n";
+    EXPECT_EQ(righe_piene(test::esegui_comando("pdftotext -layout '" + pdf + "' -")), righe_piene(stampate));
+}
+
 TEST_F(JournalForms, WorkingPrintsFromTheirMenuEntries) {
     posta("0310", {{fitti, "10", "0"}, {banca, "0", "10"}}, CAUSALE_FATTURA_VENDITA, "000007");
     posta("0311", {{fitti, "5", "0"}, {banca, "0", "5"}});
-    STMC* s = apri<STMC>("b3");
-    ASSERT_NE(s, nullptr);
     StampanteFinta stampante;
-    s->controllo().imposta_stampante(&stampante);
-    scrivi(s->Text1, QString::fromStdString("01/03/" + anno));
-    scrivi(s->text2, QString::fromStdString("31/03/" + anno));
+    STMC* s = apri_stampa<STMC>("b3", stampante, "01/03/", "31/03/");
+    ASSERT_NE(s, nullptr);
     s->Option[1]->setChecked(true);  // "Fattura vendita"
     s->command1->click();
     auto p = s->controllo().documento().pagine();

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -5,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
@@ -12,13 +14,16 @@
 #include <gtest/gtest.h>
 
 #include "core/forms/registro.h"
+#include "companies/forms/parges.h"
 #include "maintenance/forms/finestre.h"
+#include "office/forms/scann.h"
 #include "maintenance/ripristino.h"
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
 #include "shell/forms/scelta.h"
 #include "support/ambiente.h"
 #include "support/forms/finestre.h"
+#include "../disco_iso.h"
 
 namespace {
 
@@ -62,7 +67,8 @@ protected:
             EXPECT_EQ(b->Combo1->currentText(), "Azienda di prova");
             EXPECT_EQ(b->Text1->text(), "Backup archivi Azienda di prova " + QString::fromStdString(ctx.anno_lavoro));
             EXPECT_TRUE(b->check2->isChecked());
-            b->Dir1->setText(QString::fromStdString(fuori.dir()));
+            b->apri_cartella(QString::fromStdString(fuori.dir()));
+            EXPECT_EQ(b->cartella_corrente().toStdString(), fuori.path().string());
             QTest::mouseClick(b->command1, Qt::LeftButton);
             QTest::mouseClick(b->Command2, Qt::LeftButton);
         });
@@ -96,6 +102,92 @@ TEST_F(MaintenanceWindows, BackupAndRestoreFromTheirMenuEntries) {
     EXPECT_EQ(amb.messaggi.tutto(), maintenance::TESTO_RIPRISTINO_EFFETTUATO);
     EXPECT_NE(log().find("Effettuato ripristino dati (senza dataz) " + zip), std::string::npos);
     EXPECT_TRUE(ctx.hnd_pc.aperto());
+}
+
+// A CD backup from the menu entry onto the file-backed drive of the settings; the window kept until the write ends.
+class CdBackupWindow : public MaintenanceWindows {
+protected:
+    std::string bk() {
+        std::ifstream f(amb.dir.dir() + ctx.anno_lavoro + "ABBK.DAT", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    std::string nome() { return "Backup archivi Azienda di prova " + ctx.anno_lavoro; }
+    // Ticks the CD option, picks the file drive and presses OK; `prima` may change the window first.
+    void backup_cd(const std::string& unita, const QString& etichetta,
+                   std::function<void(BACK1*)> prima = {}) {
+        QSettings().setValue(CHIAVE_UNITA_FILE, QString::fromStdString(unita));
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* b = qobject_cast<BACK1*>(m);
+            ASSERT_NE(b, nullptr);
+            EXPECT_FALSE(b->text90->isEnabled());
+            b->Check1->setChecked(true);
+            b->Check4->click();
+            EXPECT_TRUE(b->text90->isEnabled());
+            EXPECT_FALSE(b->Dir1->isEnabled());
+            EXPECT_FALSE(b->Check1->isChecked());
+            EXPECT_FALSE(b->Check1->isEnabled());
+            int i = b->cboDevices->count() - 1;
+            if (!unita.empty()) {
+                b->cboDevices->setCurrentIndex(i);
+                b->cboDevices->activated(i);
+                EXPECT_GT(b->cboWriteSpeed->count(), 0);
+            }
+            b->text90->setText(etichetta);
+            if (prima) prima(b);
+            QTest::mouseClick(b->command1, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !b->in_scrittura(); }, 60000));
+            EXPECT_TRUE(b->command1->isEnabled());
+            EXPECT_TRUE(b->Label50->text().isEmpty());
+            b->reject();
+        });
+        w->esegui_voce_menu("v16");
+        QSettings().remove(CHIAVE_UNITA_FILE);
+    }
+};
+
+TEST_F(CdBackupWindow, ArchiveIsWrittenToTheDiscUnderItsLabelThenLoggedAndDated) {
+    std::string iso = fuori.dir() + "cd.iso";
+    std::string prima = bk();
+    backup_cd("stdio:" + iso, "BACKUP AB");
+    EXPECT_NE(amb.messaggi.tutto().find(maintenance::TESTO_SCRITTURA_COMPLETATA), std::string::npos)
+        << amb.messaggi.tutto();
+    std::string staged = amb.dir.dir() + "Temp/" + nome() + ".zip";
+    ASSERT_TRUE(fs::exists(staged));
+    auto letto = test::leggi_disco(iso, nome() + ".zip");
+    ASSERT_TRUE(letto.has_value());
+    EXPECT_EQ(letto->etichetta, "BACKUP AB");
+    ASSERT_TRUE(letto->file.has_value());
+    std::ifstream f(staged, std::ios::binary);
+    EXPECT_EQ(*letto->file, std::string(std::istreambuf_iterator<char>(f), {}));
+    EXPECT_NE(log().find("Effettuato backup Azienda di prova"), std::string::npos);
+    EXPECT_EQ(bk(), ctx.data_oggi + "\r\n");
+    EXPECT_TRUE(ctx.hnd_pc.aperto() && ctx.hnd_dataz.aperto());
+}
+
+TEST_F(CdBackupWindow, FailedWriteIsReportedAndLeavesNoLogNorDate) {
+    // A drive whose every write fails for want of space.
+    std::string prima = bk();
+    backup_cd("stdio:/dev/full", "X");
+    ASSERT_FALSE(amb.messaggi.chiamate.empty());
+    const auto& ultimo = amb.messaggi.chiamate.back();
+    EXPECT_EQ(ultimo.titolo, maintenance::TITOLO_SCRITTURA_FALLITA);
+    EXPECT_EQ(ultimo.stile, core::MSG_ATTENZIONE);
+    EXPECT_EQ(log().find("Effettuato backup"), std::string::npos);
+    EXPECT_EQ(bk(), prima);
+}
+
+TEST_F(CdBackupWindow, RefusedWithoutAWriterOrWithABadNameBeforeAnythingIsWritten) {
+    backup_cd("", "X");
+    EXPECT_EQ(amb.messaggi.tutto(), maintenance::TESTO_NESSUN_MASTERIZZATORE);
+    amb.messaggi.azzera();
+    // The name is checked first.
+    backup_cd("", "X", [](BACK1* b) { b->Text1->setText("a.b"); });
+    EXPECT_EQ(amb.messaggi.tutto(), maintenance::TESTO_CARATTERI_VIETATI);
+    amb.messaggi.azzera();
+    backup_cd("stdio:", "X");  // libburn's null drive: no medium
+    EXPECT_EQ(amb.messaggi.tutto(), maintenance::TESTO_INSERIRE_CD);
+    EXPECT_FALSE(fs::exists(amb.dir.dir() + "Temp/" + nome() + ".zip"));
+    EXPECT_EQ(log().find("Effettuato backup"), std::string::npos);
 }
 
 TEST_F(MaintenanceWindows, RebuildsRunFromTheirMenuEntries) {
@@ -134,6 +226,49 @@ TEST_F(MaintenanceWindows, FolderChooserReturnsTheFolderOrNothing) {
         SCANN2 s(ctx);
         QTest::mouseClick(s.Command2, Qt::LeftButton);
         EXPECT_EQ(ctx.percorso_immagine, "");
+    }
+    {
+        // The root keeps its separator; a drive that cannot be read leaves the list on the folder's drive.
+        SCANN2 s(ctx);
+        ASSERT_EQ(s.Drive1->itemText(0), "/");
+        s.scegli_unita(0);
+        EXPECT_EQ(s.cartella_corrente(), "/");
+        s.apri_cartella(fuori.path().c_str());
+        s.Drive1->addItem((fuori.path() / "manca").c_str());
+        s.scegli_unita(s.Drive1->count() - 1);
+        EXPECT_EQ(s.Drive1->currentIndex(), 0);
+        EXPECT_EQ(s.cartella_corrente().toStdString(), fuori.path().string());
+    }
+}
+
+TEST_F(MaintenanceWindows, ImageWindowsAndParametersTakeTheirFolderFromTheChooser) {
+    // Each caller: its window, its "Sfoglia" or "..." button and the path field the answer goes to.
+    struct Chiamante {
+        std::unique_ptr<QWidget> finestra;
+        QAbstractButton* pulsante;
+        QLineEdit* campo;
+    };
+    auto chiamante = [](auto* f) { return Chiamante{std::unique_ptr<QWidget>(f), f->command11, f->Text1}; };
+    auto* parges = new companies::forms::Parges(ctx);
+    std::vector<Chiamante> chiamanti;
+    chiamanti.push_back({std::unique_ptr<QWidget>(parges), parges->command11, parges->Text700});
+    chiamanti.push_back(chiamante(new office::forms::SCANN(ctx)));
+    chiamanti.push_back(chiamante(new office::forms::SCANN1(ctx)));
+    fs::create_directories(fuori.path() / "immagini");
+    std::string scelta = (fuori.path() / "immagini").string();
+    for (auto& c : chiamanti) {
+        SCOPED_TRACE(c.finestra->objectName().toStdString());
+        for (bool ok : {true, false}) {
+            c.campo->setText("prima");
+            test::quando_modale(w.get(), [&](QWidget* m) {
+                auto* s = qobject_cast<SCANN2*>(m);
+                ASSERT_NE(s, nullptr);
+                s->apri_cartella(QString::fromStdString(scelta));
+                QTest::mouseClick(ok ? s->command1 : s->Command2, Qt::LeftButton);
+            });
+            c.pulsante->click();
+            EXPECT_EQ(c.campo->text().toStdString(), ok ? scelta : "");
+        }
     }
 }
 

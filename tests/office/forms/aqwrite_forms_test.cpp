@@ -8,6 +8,14 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QPdfWriter>
+#include <QApplication>
+#include <QMenu>
+#include <QAbstractTextDocumentLayout>
+#include <QTimer>
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTextTable>
 #include <QProcess>
 #include <QTextCursor>
 #include <filesystem>
@@ -18,6 +26,8 @@
 #include "office/forms/agenda.h"
 #include "office/forms/aqwrite.h"
 #include "office/forms/dialoghi_testo.h"
+#include "office/forms/trova.h"
+#include "stampante_finta.h"
 #include "support/forms/programma.h"
 
 namespace {
@@ -70,6 +80,42 @@ protected:
     }
 
     void scrivi(const QString& t) { f->VisualWriter1->textCursor().insertText(t); }
+
+    // A bold word, then a centred paragraph; the cursor after it.
+    QTextCursor grassetto_e_centrato() {
+        QTextCursor c = f->VisualWriter1->textCursor();
+        QTextCharFormat b;
+        b.setFontWeight(QFont::Bold);
+        c.insertText("grassetto", b);
+        QTextBlockFormat centro;
+        centro.setAlignment(Qt::AlignHCenter);
+        c.insertBlock(centro, QTextCharFormat());
+        c.insertText("centrato");
+        return c;
+    }
+
+    void caret(int p) {
+        QTextCursor c = f->VisualWriter1->textCursor();
+        c.setPosition(p);
+        f->VisualWriter1->setTextCursor(c);
+    }
+
+    // Right click in the text, then the entry `voce` of the pop-up menu.
+    void dal_menu(const QString& voce) {
+        bool trovata = false;
+        QTimer::singleShot(0, [&] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!m) return;
+            for (QAction* a : m->actions())
+                if (a->text() == voce) {
+                    trovata = true;
+                    a->trigger();
+                }
+            m->close();
+        });
+        emit f->VisualWriter1->customContextMenuRequested(QPoint(5, 5));
+        EXPECT_TRUE(trovata) << voce.toStdString();
+    }
 };
 
 TEST_F(WordProcessor, AqwSavedWithHeaderAndReloaded) {
@@ -130,14 +176,7 @@ TEST_F(WordProcessor, HtmlNeverLoadsOutsideImagesAndKeepsPage) {
 }
 
 TEST_F(WordProcessor, RtfKeepsBoldAlignmentAndPage) {
-    QTextCursor c = f->VisualWriter1->textCursor();
-    QTextCharFormat b;
-    b.setFontWeight(QFont::Bold);
-    c.insertText("grassetto", b);
-    QTextBlockFormat centro;
-    centro.setAlignment(Qt::AlignHCenter);
-    c.insertBlock(centro);
-    c.insertText("centrato", QTextCharFormat());
+    grassetto_e_centrato();
     PaginaDocumento p{720, 720, 720, 720, 15840, 12240, 0};
     f->imposta_pagina(p);
     std::string r = cartella + "a.rtf";
@@ -270,6 +309,221 @@ TEST_F(WordProcessor, NotesDocumentMissingOpensEmptyAndFirstSaveCreatesIt) {
     n->VisualWriter1->textCursor().insertText("nota");
     ASSERT_TRUE(n->salva_in(nota));
     EXPECT_TRUE(std::filesystem::exists(nota));
+
+    // "Nuovo testo" opens the window anew: the notes document again when the menu asked for it.
+    n->VisualWriter1->setFocus();
+    QTest::keyClick(n->VisualWriter1, Qt::Key_Insert);
+    n->Combo1->setCurrentText("200");
+    ctx.modo_nota_integrativa = 1;
+    QTest::mouseClick(n->CSCmdBtn[1], Qt::LeftButton);
+    EXPECT_EQ(n->VisualWriter1->toPlainText(), "nota");
+    EXPECT_EQ(n->windowTitle().toStdString(), "BrixoWrite (" + nota + ")");
+    EXPECT_EQ(ctx.modo_nota_integrativa, 0);
+    EXPECT_EQ(n->modo_sovrascrittura, 0);
+    EXPECT_FALSE(n->VisualWriter1->overwriteMode());
+    EXPECT_EQ(n->Combo1->currentText(), "100");
+    QTest::mouseClick(n->CSCmdBtn[1], Qt::LeftButton);
+    EXPECT_TRUE(n->VisualWriter1->toPlainText().isEmpty());
+}
+
+TEST_F(WordProcessor, PlaceholderIsOneUnitForCaretSelectionTypingAndDeleting) {
+    auto* t = f->VisualWriter1;
+    t->setFocus();
+    const QString campo = "[Indirizzo]";
+    const int fine = 2 + static_cast<int>(campo.size());
+    scrivi("A ");
+    f->inserisci_campo(campo);
+    scrivi(" B");
+    caret(2);
+    QTest::keyClick(t, Qt::Key_Right);
+    EXPECT_EQ(t->textCursor().position(), fine);
+    QTest::keyClick(t, Qt::Key_Left);
+    EXPECT_EQ(t->textCursor().position(), 2);
+    caret(5);  // as a click inside it, coming from the left
+    EXPECT_EQ(t->textCursor().position(), fine);
+    caret(2);
+    QTest::keyClick(t, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(t->textCursor().selectedText(), campo);
+
+    // Typing at either edge, also in overwrite mode, never joins or changes it.
+    caret(fine);
+    QTest::keyClicks(t, "x");
+    caret(2);
+    QTest::keyClicks(t, "y");
+    QTest::keyClick(t, Qt::Key_Insert);
+    EXPECT_EQ(f->modo_sovrascrittura, 1);
+    caret(3);
+    QTest::keyClicks(t, "z");
+    QTest::keyClick(t, Qt::Key_Insert);
+    EXPECT_EQ(f->modo_sovrascrittura, 0);
+    EXPECT_EQ(t->toPlainText(), "A yz[Indirizzo]x B");
+    EXPECT_EQ(f->campi(), std::vector<QString>{campo});
+
+    // Backspace after it and Delete before it take it whole; undo brings it back as a field.
+    caret(4 + static_cast<int>(campo.size()));
+    QTest::keyClick(t, Qt::Key_Backspace);
+    EXPECT_EQ(t->toPlainText(), "A yzx B");
+    EXPECT_TRUE(f->campi().empty());
+    t->undo();
+    EXPECT_EQ(f->campi(), std::vector<QString>{campo});
+    caret(4);
+    QTest::keyClick(t, Qt::Key_Delete);
+    EXPECT_EQ(t->toPlainText(), "A yzx B");
+    t->undo();
+
+    // A copy pasted right beside it is a field of its own, and both merge.
+    caret(4);
+    QTest::keyClick(t, Qt::Key_Right, Qt::ShiftModifier);
+    t->copy();
+    caret(4 + static_cast<int>(campo.size()));
+    t->paste();
+    EXPECT_EQ(f->campi(), (std::vector<QString>{campo, campo}));
+    parte(accounts::TipoParte::Cliente, "Rossi Mario", "Via Roma 1");
+    f->Text1->setText("Rossi Mario");
+    f->inserisci_dati();
+    EXPECT_EQ(t->toPlainText(), "A yzVia Roma 1Via Roma 1x B");
+}
+
+TEST_F(WordProcessor, FindAndReplaceFromThePopupMenuPassOverPlaceholders) {
+    scrivi("Cap e cap: ");
+    f->inserisci_campo("[Cap]");
+    scrivi(" fine");
+    caret(0);
+    dal_menu("Trova");
+    auto* d = f->dialogo_trova();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->txtSostituisci->isVisible());
+    d->txtTrova->setText("cap");
+    QTest::mouseClick(d->btnTrova, Qt::LeftButton);
+    EXPECT_EQ(f->VisualWriter1->textCursor().selectionStart(), 0);
+    QTest::mouseClick(d->btnTrova, Qt::LeftButton);
+    EXPECT_EQ(f->VisualWriter1->textCursor().selectionStart(), 6);
+    QTest::mouseClick(d->btnTrova, Qt::LeftButton);  // the field is passed over: back to the top
+    EXPECT_EQ(f->VisualWriter1->textCursor().selectionStart(), 0);
+
+    dal_menu("Sostituisci");
+    EXPECT_TRUE(d->txtSostituisci->isVisible());
+    d->txtSostituisci->setText("CAP");
+    d->chkMaiuscole->setChecked(true);
+    EXPECT_EQ(d->sostituisci_tutto(), 1);
+    EXPECT_EQ(f->VisualWriter1->toPlainText(), "Cap e CAP: [Cap] fine");
+    d->txtTrova->setText("Cap");
+    d->txtSostituisci->setText("Codice");
+    caret(0);
+    QTest::mouseClick(d->btnSostituisci, Qt::LeftButton);  // finds the first
+    QTest::mouseClick(d->btnSostituisci, Qt::LeftButton);  // replaces it
+    EXPECT_EQ(f->VisualWriter1->toPlainText(), "Codice e CAP: [Cap] fine");
+    EXPECT_EQ(f->campi(), std::vector<QString>{"[Cap]"});
+    amb.messaggi.azzera();
+    EXPECT_EQ(d->sostituisci_tutto(), 0);
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+}
+
+TEST_F(WordProcessor, KeypadCommaZoomAndPagePanel) {
+    auto* t = f->VisualWriter1;
+    t->setFocus();
+    QTest::keyClicks(t, "2");
+    QTest::keyClick(t, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(t, "5");
+    EXPECT_EQ(t->toPlainText(), "2,5");
+
+    // The zoom enlarges what is shown; the document and its page count stay.
+    std::string html = t->document()->toHtml().toStdString();
+    auto altezza = [&] { return t->document()->documentLayout()->documentSize().height(); };
+    double a100 = altezza();
+    f->Combo1->setCurrentText("200");
+    EXPECT_GT(altezza(), a100 * 1.6);
+    f->Combo1->setCurrentText("50");
+    EXPECT_LT(altezza(), a100 * 0.8);
+    EXPECT_EQ(t->document()->toHtml().toStdString(), html);
+
+    QTextBlockFormat nuova;
+    nuova.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    t->textCursor().insertBlock(nuova);
+    scrivi("seconda");
+    t->textCursor().insertBlock(nuova);
+    scrivi("terza");
+    caret(5);
+    f->aggiorna_stato();
+    EXPECT_TRUE(f->VWStatusBar1->text().startsWith("Pag. 2/3")) << f->VWStatusBar1->text().toStdString();
+    caret(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->VWStatusBar1->text().startsWith("Pag. 1/3"); }));
+}
+
+TEST_F(WordProcessor, AqwKeepsBoldCentringTablePictureAndPlaceholders) {
+    QTextCursor c = grassetto_e_centrato();
+    c.insertBlock(QTextBlockFormat());
+    f->VisualWriter1->setTextCursor(c);
+    ASSERT_TRUE(f->inserisci_tabella(2, 3));
+    f->VisualWriter1->moveCursor(QTextCursor::End);
+    QImage png(8, 6, QImage::Format_RGB32);
+    png.fill(QColor(10, 200, 30));
+    std::string p = cartella + "p.png";
+    ASSERT_TRUE(png.save(QString::fromStdString(p)));
+    f->inserisci_immagine(QString::fromStdString(p));
+    f->inserisci_campo("[Ragione sociale 1°]");
+    f->inserisci_campo("[Indirizzo]");
+    f->inserisci_campo("[Città]");
+    const QString prima = f->VisualWriter1->document()->toHtml();
+    const auto campi = f->campi();
+    ASSERT_EQ(campi.size(), 3u);
+
+    std::string a = cartella + "ricco.aqw";
+    ASSERT_TRUE(f->salva_in(a));
+    f->VisualWriter1->clear();
+    f->apri_documento(a);
+    QTextDocument* d = f->VisualWriter1->document();
+    EXPECT_EQ(d->toHtml().toStdString(), prima.toStdString());
+    EXPECT_EQ(f->campi(), campi);
+    QTextTable* t = nullptr;
+    for (QTextFrame* fr : d->rootFrame()->childFrames()) t = t ? t : qobject_cast<QTextTable*>(fr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rows(), 2);
+    EXPECT_EQ(t->columns(), 3);
+    QTextImageFormat immagine;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) immagine = it.fragment().charFormat().toImageFormat();
+    ASSERT_TRUE(immagine.isValid());
+    QImage letta = d->resource(QTextDocument::ImageResource, QUrl(immagine.name())).value<QImage>();
+    EXPECT_EQ(letta.size(), png.size());
+    EXPECT_EQ(letta.pixelColor(3, 3), QColor(10, 200, 30));
+}
+
+TEST_F(WordProcessor, MetafilesAndTableSizesOutsideTheListsRefused) {
+    scrivi("resta");
+    const QString prima = f->VisualWriter1->document()->toHtml();
+    std::string wmf = cartella + "x.wmf";
+    std::ofstream(wmf, std::ios::binary) << std::string("\xD7\xCD\xC6\x9A\0\0", 6) << std::string(60, '\0');
+    f->inserisci_immagine(QString::fromStdString(wmf));
+    EXPECT_EQ(amb.messaggi.tutto(), "Formato dell'immagine non gestito, non inserita: " + wmf);
+
+    {
+        office::forms::Write4 d(*f);
+        EXPECT_EQ(d.Combo1->count(), 99);
+        EXPECT_EQ(d.combo2->count(), 19);
+        for (const char* n : {"1", "101"}) EXPECT_EQ(d.Combo1->findText(n), -1) << n;
+        EXPECT_EQ(d.combo2->findText("21"), -1);
+        EXPECT_FALSE(d.Combo1->isEditable());
+    }
+    for (auto [righe, colonne] : {std::pair{1, 3}, {101, 3}, {2, 21}, {0, 0}}) {
+        amb.messaggi.azzera();
+        EXPECT_FALSE(f->inserisci_tabella(righe, colonne)) << righe << "x" << colonne;
+        EXPECT_EQ(amb.messaggi.tutto(), "Una tabella ha da 2 a 100 righe e da 2 a 20 colonne.");
+    }
+    EXPECT_EQ(f->VisualWriter1->document()->toHtml(), prima);
+
+    office::forms::Write4 d(*f);
+    d.Combo1->setCurrentIndex(d.Combo1->count() - 1);
+    d.combo2->setCurrentIndex(d.combo2->count() - 1);
+    QTest::mouseClick(d.command1, Qt::LeftButton);
+    auto tabelle = f->VisualWriter1->document()->rootFrame()->childFrames();
+    ASSERT_EQ(tabelle.size(), 1);
+    auto* t = qobject_cast<QTextTable*>(tabelle[0]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rows(), 100);
+    EXPECT_EQ(t->columns(), 20);
 }
 
 class AgendaWindow : public test::ProgrammaAvviato {};
@@ -295,6 +549,87 @@ TEST_F(AgendaWindow, PagesWrittenOnChangeEmptiedDeletedAndSearched) {
     office::Agenda ag(ctx);
     ASSERT_EQ(ag.apri(), core::STATO_OK);
     EXPECT_FALSE(ag.leggi(office::numero_giorno(2026, 3, 5)));
+}
+
+TEST_F(AgendaWindow, PrintsDayHeadingAndPageWithThePrintSettings) {
+    ctx.margine_sinistro = "25mm";
+    ctx.margine_superiore = "15mm";
+    ctx.carattere_stampa_corrente = "Arial";
+    ctx.dimensione_carattere_stampa = 11;
+    ctx.rec_param_lettura.orientamento = 1;
+    auto* a = apri<office::forms::AGENDA>("v1");
+    ASSERT_NE(a, nullptr);
+    test::StampanteFinta stampante;
+    a->stampante = &stampante;
+    a->CSCalendar1->setSelectedDate(QDate(2026, 3, 5));
+    a->RichTextBox1->insertHtml("<b>Riunione</b>");
+    QTest::mouseClick(a->XPButton206, Qt::LeftButton);
+    ASSERT_EQ(stampante.stampati.size(), 1u);
+    const auto& d = stampante.stampati[0];
+    core::ControlloStampa atteso(ctx);
+    atteso.margine_sinistro("25mm");
+    atteso.margine_superiore("15mm");
+    atteso.orientamento(1);
+    EXPECT_EQ(d.pagina, atteso.impostazione());
+    ASSERT_EQ(d.operazioni.size(), 4u);
+    const char* righe[] = {"", "Data: 05/03/2026", ""};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& r = std::get<core::OpRiga>(d.operazioni[i]);
+        EXPECT_EQ(r.testo, righe[i]);
+        EXPECT_TRUE(r.stile.grassetto);
+        EXPECT_EQ(r.stile.nome, "Arial");
+        EXPECT_EQ(r.stile.dimensione, 11);
+    }
+    const auto& pagina = std::get<core::OpBloccoTesto>(d.operazioni[3]);
+    EXPECT_TRUE(pagina.ricco);
+    EXPECT_FALSE(pagina.stile.grassetto);
+    EXPECT_NE(pagina.testo.find("Riunione"), std::string::npos);
+}
+
+TEST_F(AgendaWindow, FontCancelledLeavesTheSelectionChosenOneIsWritten) {
+    auto* a = apri<office::forms::AGENDA>("v1");
+    ASSERT_NE(a, nullptr);
+    a->CSCalendar1->setSelectedDate(QDate(2026, 3, 6));
+    a->RichTextBox1->insertHtml("<b>nota</b>");
+    a->RichTextBox1->selectAll();
+    const QTextCharFormat prima = a->RichTextBox1->currentCharFormat();
+    a->scegli_carattere = [](const QTextCharFormat&) { return std::nullopt; };
+    QTest::mouseClick(a->XPButton203, Qt::LeftButton);
+    EXPECT_EQ(a->RichTextBox1->currentCharFormat(), prima);
+    a->scegli_carattere = [](const QTextCharFormat& f) {
+        QTextCharFormat n = f;
+        n.setFontItalic(true);
+        n.setForeground(QColor(255, 0, 0));
+        return std::optional<QTextCharFormat>(n);
+    };
+    QTest::mouseClick(a->XPButton203, Qt::LeftButton);
+    office::Agenda ag(ctx);
+    ASSERT_EQ(ag.apri(), core::STATO_OK);
+    auto r = ag.leggi(office::numero_giorno(2026, 3, 6));
+    ASSERT_TRUE(r);
+    EXPECT_NE(r->testo_formattato.find("italic"), std::string::npos);
+    EXPECT_NE(r->testo_formattato.find("#ff0000"), std::string::npos);
+    EXPECT_NE(r->testo_formattato.find("font-weight:700"), std::string::npos);
+}
+
+TEST_F(AgendaWindow, CalendarHeadingsInItalianAndScrollBarSteps) {
+    auto* a = apri<office::forms::AGENDA>("v1");
+    ASSERT_NE(a, nullptr);
+    auto* vista = a->CSCalendar1->findChild<QTableView*>();
+    ASSERT_NE(vista, nullptr);
+    QString giorni;
+    for (int c = 0; c < 7; ++c) giorni += vista->model()->data(vista->model()->index(0, c)).toString();
+    EXPECT_EQ(giorni, "DLMMGVS");
+    a->CSCalendar1->setSelectedDate(QDate(2026, 12, 11));
+    EXPECT_EQ(a->cboMese->currentText(), "Dicembre");
+    EXPECT_EQ(a->spnAnno->value(), 2026);
+    a->cboMese->activated(0);
+    EXPECT_EQ(a->CSCalendar1->monthShown(), 1);
+    EXPECT_EQ(a->cboMese->itemText(0), "Gennaio");
+    a->HPScroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // a click on its arrow: 30 days
+    EXPECT_EQ(a->CSCalendar1->selectedDate(), QDate(2027, 1, 10));
+    EXPECT_EQ(a->cboMese->currentText(), "Gennaio");
+    EXPECT_EQ(a->spnAnno->value(), 2027);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "office/forms/notes.h"
 #include "office/forms/parnote.h"
 #include "support/forms/programma.h"
+#include "stampante_finta.h"
 
 namespace {
 
@@ -128,17 +129,7 @@ TEST_F(Notebook, ParametersOkRefreshesTheOpenNotebookAndKeepsTheNotecards) {
     EXPECT_EQ(f->vaTabPro1->tabText(0), "Note 1");
 }
 
-class StampanteFinta : public core::Stampante {
-public:
-    std::vector<core::DocumentoStampa> stampati;
-    bool disponibile() override { return true; }
-    bool dialogo() override { return true; }
-    bool stampa(const core::DocumentoStampa& d) override {
-        stampati.push_back(d);
-        return true;
-    }
-    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return false; }
-};
+using test::StampanteFinta;
 
 TEST_F(Notebook, MenuEntriesActOnTheRightClickedBox) {
     f->vaTabPro1->vai(0, 1);

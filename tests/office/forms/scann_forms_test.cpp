@@ -15,6 +15,7 @@
 #include <fstream>
 #include "support/forms/programma.h"
 #include "support/temp_dir.h"
+#include "stampante_finta.h"
 
 namespace {
 
@@ -201,17 +202,7 @@ TEST_F(ImageAcquisition, SaneTestBackendPageIsStoredAtItsSizeAndTurned) {
 
 using office::forms::SCANN1;
 
-class StampanteFinta : public core::Stampante {
-public:
-    std::vector<core::DocumentoStampa> stampati;
-    bool disponibile() override { return true; }
-    bool dialogo() override { return true; }
-    bool stampa(const core::DocumentoStampa& d) override {
-        stampati.push_back(d);
-        return true;
-    }
-    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return false; }
-};
+using test::StampanteFinta;
 
 class ImageViewer : public ImageAcquisition {
 protected:

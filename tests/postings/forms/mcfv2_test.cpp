@@ -19,6 +19,7 @@
 #include "postings/revisione_vendite.h"
 #include "shell/azienda_prova.h"
 #include "postings/forms/vendite_avviate.h"
+#include "postings/forms/varia.h"
 
 namespace {
 
@@ -66,22 +67,8 @@ protected:
             s += test::contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", f));
         return s;
     }
-    // "b2", the posting chosen in the list of the whole year, "&Varia"; `revisione` runs inside the revision form.
     void varia(const std::string& posting, std::function<void(QWidget*)> revisione) {
-        test::quando_modale(w.get(), [&](QWidget* m) {
-            auto* a = qobject_cast<journal::forms::AMC*>(m);
-            ASSERT_NE(a, nullptr);
-            a->Text1->setText(QString::fromStdString("01/01/" + anno));
-            a->text2->setText(QString::fromStdString("31/12/" + anno));
-            ASSERT_TRUE(a->elenca_registrazioni());
-            for (int i = 0; i < a->List1->count(); ++i)
-                if (a->List1->item(i)->data(Qt::UserRole).toString().toStdString() == posting)
-                    a->List1->setCurrentRow(i);
-            test::quando_modale(a, revisione);
-            a->Command2->click();
-            if (a->isVisible()) a->reject();
-        });
-        w->esegui_voce_menu("b2");
+        test::varia(w.get(), anno, posting, std::move(revisione));
     }
 };
 

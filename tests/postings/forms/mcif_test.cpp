@@ -8,45 +8,22 @@
 #include <QTest>
 #include <QTimer>
 
-#include "accounts/parti.h"
-#include "accounts/voci.h"
 #include "core/data.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/scadenza_cliente_rd.h"
-#include "duedates/scadenze.h"
-#include "postings/condizioni_prova.h"
+#include "postings/forms/incassi_avviati.h"
 #include "postings/forms/mcif.h"
-#include "support/forms/programma.h"
 
 namespace {
 
 using postings::forms::MCIF;
 using postings::forms::MCPF;
 
-class CollectionForm : public test::ProgrammaAvviato {
+class CollectionForm : public test::IncassiAvviati {
 protected:
-    std::string anno, oggi, rossi, banca;
-
     void SetUp() override {
-        ProgrammaAvviato::SetUp();
+        IncassiAvviati::SetUp();
         if (HasFatalFailure()) return;
-        anno = ctx.anno_lavoro;
-        oggi = "15/03/" + anno;
-        ctx.data_oggi = oggi;
-        test::condizione_fine_mese(ctx, "0997", "R.D. fine mese prova");
-        accounts::SchedaParte scheda;
-        scheda.descrizione = "ROSSI SPA";
-        scheda.condizione_pagamento = "R.D. fine mese prova";
-        auto parte = accounts::registra_parte(ctx, accounts::TipoParte::Cliente, scheda);
-        ASSERT_EQ(parte.esito, accounts::EsitoRegistrazione::Registrata);
-        rossi = parte.codice;
-        scheda.descrizione = "NERI FORNITURE SRL";
-        ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Fornitore, scheda).esito,
-                  accounts::EsitoRegistrazione::Registrata);
-        auto voce = accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Banca Popolare",
-                                                        "Ricavi diversi", "", {}});
-        ASSERT_EQ(voce.esito, accounts::EsitoNuovaVoce::Registrata);
-        banca = voce.codice;
         scadenza("ROSSI SPA", 1000, "100045", "0201");
         scadenza("ROSSI SPA", 500, "100046", "0205");
         scadenza("ROSSI SPA", -200, "100050", "0210");
@@ -54,30 +31,11 @@ protected:
         amb.messaggi.azzera();
     }
 
-    void scadenza(const char* parte, double importo, const char* numero, const char* mese_giorno) {
-        ASSERT_EQ(duedates::genera_scadenze(ctx, ctx.hnd_pc, ctx.hnd_pr, parte, importo, numero, anno + mese_giorno),
-                  core::STATO_OK);
-    }
-    static void scrivi(QWidget* campo, const QString& testo) {
-        campo->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(campo, testo);
-    }
-    static void lascia(QWidget* verso) {
-        verso->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
     static void doppio_click(QListWidget* l, int riga) {
         QRect r = l->visualItemRect(l->item(riga));
         // The view takes a double click only on the item its press chose.
         QTest::mousePress(l->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    std::vector<core::RecMovContabile> giornale() {
-        core::File<core::RecMovContabile> mc;
-        EXPECT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
-        std::vector<core::RecMovContabile> v;
-        for (const core::RecMovContabile& r : mc.scorri()) v.push_back(r);
-        return v;
     }
     // The credit-note form of the due-date register, as a stand-in that notes the party it was given.
     std::vector<std::string> offerte;
@@ -216,7 +174,8 @@ TEST_F(CollectionForm, WrongInputIsRefusedWhereItIsTyped) {
     EXPECT_EQ(f->text3->testo().toStdString(), oggi);
 }
 
-TEST_F(CollectionForm, PaymentWithoutTheCreditNoteFormSaysItIsNotAvailable) {
+TEST_F(CollectionForm, PaymentOffersTheSuppliersOpenCreditNotes) {
+    note_credito("SCADNC1");
     scadenza("NERI FORNITURE SRL", -50, "NC 7", "0210");
     auto* f = apri<MCPF>("sb8");
     ASSERT_NE(f, nullptr);
@@ -241,8 +200,7 @@ TEST_F(CollectionForm, PaymentWithoutTheCreditNoteFormSaysItIsNotAvailable) {
     ASSERT_EQ(mc.size(), 2u) << amb.messaggi.tutto();
     EXPECT_EQ(mc[0].numero_documento, "FT-9");
     EXPECT_DOUBLE_EQ(mc[0].importo_avere, 80);
-    EXPECT_NE(amb.messaggi.tutto().find(postings::forms::MSG_NOTE_CREDITO_NON_DISPONIBILI), std::string::npos)
-        << amb.messaggi.tutto();
+    EXPECT_EQ(offerte, std::vector<std::string>{neri}) << amb.messaggi.tutto();
     EXPECT_TRUE(f->text5->text().isEmpty());
 }
 

@@ -1,0 +1,154 @@
+#pragma once
+// What the benches share: the demo company made by the program's first start with a few sub-accounts, a
+// generated journal posting by posting, that journal as plain text for hledger and ledger, and timing helpers.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "accounts/voci.h"
+#include "companies/parametri.h"
+#include "core/messaggi.h"
+#include "core/store/file_dati.h"
+#include "journal/movimenti.h"
+#include "shell/avvio.h"
+#include "shell/scelta.h"
+
+extern char** environ;
+
+namespace banco {
+
+using Orologio = std::chrono::steady_clock;
+using core::Valuta;
+
+inline double secondi(Orologio::time_point a) { return std::chrono::duration<double>(Orologio::now() - a).count(); }
+
+inline double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+constexpr int CONTI = 12;
+constexpr const char* ANNO = "2026";
+
+// The program's first start on `dir` (demo company "AB"), the company chosen, `CONTI` sub-accounts registered.
+struct Azienda {
+    core::RecordStore store;
+    core::MessaggiConsole messaggi;
+    core::Contesto ctx;
+    std::vector<std::string> codici, nomi;
+
+    explicit Azienda(const std::string& dir) : store(dir) {
+        ctx.store = &store;
+        ctx.messaggi = &messaggi;
+        ctx.cartella_dati = store.cartella();
+        ctx.data_oggi = "15/03/2026";
+        if (!shell::prepara_dati_avvio(ctx)) std::abort();
+        if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) std::abort();
+        // The print settings (lines per page among them) come from the parameters, as at the program's start.
+        companies::leggi_parametri(ctx);
+        shell::imposta_stato_avvio(ctx);
+        if (shell::apri_scelta(ctx, "Azienda di prova", ANNO) != shell::EsitoConferma::Aperta) std::abort();
+        for (int i = 0; i < CONTI; ++i) {
+            std::string nome = "Conto prova " + std::to_string(i);
+            accounts::DatiNuovaVoce d{accounts::Livello::Sottoconto, nome, i % 2 ? "Costi diversi" : "Ricavi diversi",
+                                      "", {}};
+            auto r = accounts::registra_nuova_voce(ctx, d);
+            if (r.esito != accounts::EsitoNuovaVoce::Registrata) std::abort();
+            codici.push_back(r.codice);
+            nomi.push_back(nome);
+        }
+    }
+};
+
+// Posting i: 2 to 4 lines, balanced, with a date of the year.
+inline journal::Movimento movimento(const Azienda& a, int i) {
+    journal::Movimento m;
+    char data[16];
+    std::snprintf(data, sizeof data, "%s%02d%02d", ANNO, 1 + i % 12, 1 + i % 28);
+    m.data_registrazione = data;
+    m.tipo_documento = journal::CAUSALE_MOVIMENTO_GENERICO;
+    int righe = 2 + i % 3;
+    Valuta totale;
+    for (int r = 0; r < righe; ++r) {
+        journal::RigaMovimento riga;
+        riga.codice_conto = a.codici[(i * 7 + r * 5) % CONTI];
+        riga.descrizione = "Movimento " + std::to_string(i);
+        riga.numero_documento = std::to_string(i % 1000);
+        riga.data_documento = data;
+        if (r + 1 < righe) {
+            riga.dare = Valuta::da_centesimi(100 + (i * 37 + r * 11) % 100000);
+            totale += riga.dare;
+        } else {
+            riga.avere = totale;
+        }
+        m.righe.push_back(riga);
+        m.righe_documento.push_back({a.nomi[(i * 7 + r * 5) % CONTI], "", journal::testo_importo_riga(riga.dare),
+                                     journal::testo_importo_riga(riga.avere)});
+    }
+    return m;
+}
+
+// Wall time of a program run with its output thrown away; -1 when it cannot run.
+inline double misura_programma(const std::vector<std::string>& argomenti) {
+    std::vector<char*> argv;
+    for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&azioni, 2, "/dev/null", O_WRONLY, 0);
+    auto t = Orologio::now();
+    pid_t pid;
+    int rc = posix_spawnp(&pid, argv[0], &azioni, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&azioni);
+    if (rc != 0) return -1;
+    int stato = 0;
+    waitpid(pid, &stato, 0);
+    double s = secondi(t);
+    return WIFEXITED(stato) && WEXITSTATUS(stato) == 0 ? s : -1;
+}
+
+inline bool presente(const char* programma) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::string p = path;
+    for (std::size_t a = 0, b; a <= p.size(); a = b + 1) {
+        b = p.find(':', a);
+        if (b == std::string::npos) b = p.size();
+        if (access((p.substr(a, b - a) + "/" + programma).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+// Postings 0 to n-1 as a plain-text journal that hledger and ledger read.
+inline void scrivi_giornale_testo(const Azienda& a, int n, std::ostream& testo) {
+    std::map<std::string, std::string> nome;
+    for (int i = 0; i < CONTI; ++i) nome[a.codici[static_cast<std::size_t>(i)]] = a.nomi[static_cast<std::size_t>(i)];
+    for (int i = 0; i < n; ++i) {
+        journal::Movimento m = movimento(a, i);
+        const std::string& d = m.data_registrazione;
+        testo << d.substr(0, 4) << '/' << d.substr(4, 2) << '/' << d.substr(6, 2) << ' ' << m.righe[0].descrizione
+              << '\n';
+        for (const auto& riga : m.righe) {
+            Valuta v = riga.dare - riga.avere;
+            std::string importo = journal::testo_importo_riga(v);
+            if (importo[0] == ' ') importo.erase(0, 1);
+            if (importo.rfind(".", 0) == 0) importo = "0" + importo;
+            if (importo.rfind("-.", 0) == 0) importo = "-0" + importo.substr(1);
+            testo << "    " << nome[riga.codice_conto] << "  " << importo << '\n';
+        }
+        testo << '\n';
+    }
+}
+
+}  // namespace banco

@@ -1,0 +1,28 @@
+#pragma once
+// Controls made alike by the due-date register's windows.
+#include <QFont>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace duedates::forms {
+
+// The fixed-pitch font the lists, headings and fields rely on for their columns.
+inline QFont carattere_fisso() {
+    QFont f("Courier New");
+    f.setStyleHint(QFont::TypeWriter);
+    return f;
+}
+
+inline QRadioButton* opzione(QWidget* padre, const QString& testo, const char* nome) {
+    auto* o = new QRadioButton(testo, padre);
+    o->setObjectName(nome);
+    return o;
+}
+
+inline QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome) {
+    auto* l = new QLabel(testo, padre);
+    l->setObjectName(nome);
+    return l;
+}
+
+}  // namespace duedates::forms

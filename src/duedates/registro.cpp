@@ -1,0 +1,393 @@
+#include "duedates/registro.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/controlli.h"
+#include "core/errori.h"
+#include "core/store/file_dati.h"
+#include "core/testo.h"
+#include "journal/libro_giornale.h"
+
+namespace duedates {
+
+using namespace core;
+
+namespace {
+
+constexpr int POSIZIONE_ELENCO = 1810;
+constexpr int POSIZIONE_STAMPA = 1811;
+constexpr int POSIZIONE_NOTE = 1812;
+constexpr int POSIZIONE_ELIMINA_NOTE = 1813;
+constexpr int RIGHE_INTESTAZIONE = 5;
+constexpr const char* MACRON = "\u00AF";
+
+// What differs between the three registers' records.
+bool aperta(const RecScadenzaClienteRd& r) { return r.riferimento_incasso.empty(); }
+bool aperta(const RecScadenzaClienteRb&) { return true; }
+bool aperta(const RecScadenzaFornitore& r) { return r.riferimento_pagamento.empty(); }
+const std::string& codice_parte(const RecScadenzaClienteRd& r) { return r.codice_cliente; }
+const std::string& codice_parte(const RecScadenzaClienteRb& r) { return r.codice_cliente; }
+const std::string& codice_parte(const RecScadenzaFornitore& r) { return r.codice_fornitore; }
+std::string tipo_pagamento(const RecScadenzaClienteRd&) { return {}; }
+std::string tipo_pagamento(const RecScadenzaClienteRb&) { return {}; }
+std::string tipo_pagamento(const RecScadenzaFornitore& r) { return r.tipo_pagamento; }
+
+// Runs `f(archivio, numero_archivio, posizione_lettura, posizione_scrittura)` for the register.
+template <class F>
+auto con_registro(RegistroScadenze registro, F&& f) {
+    switch (registro) {
+        case RegistroScadenze::ClientiRd:
+            return f(SCADENZE_CLIENTI_RD, 1801, 1802);
+        case RegistroScadenze::ClientiRb:
+            return f(SCADENZE_CLIENTI_RB, 1803, 1804);
+        case RegistroScadenze::Fornitori:
+            break;
+    }
+    return f(SCADENZE_FORNITORI, 1805, 1806);
+}
+
+template <class R>
+int apri_registro(Contesto& ctx, File<R>& h, const Archivio<R>& a) {
+    return apri_file(ctx, h, a, a.numero == SCADENZE_CLIENTI_RD.numero   ? 32
+                                : a.numero == SCADENZE_CLIENTI_RB.numero ? 35
+                                                                          : 33);
+}
+
+// A text in a column: cut when wider, blanks on the right when narrower.
+std::string colonna(const std::string& testo, int larghezza) {
+    std::string t = primi_caratteri(testo, static_cast<std::size_t>(larghezza));
+    return t + std::string(static_cast<std::size_t>(larghezza) - lunghezza_utf8(t), ' ');
+}
+
+// Right-aligned; never cut.
+std::string a_destra(const std::string& testo, int larghezza) {
+    int n = static_cast<int>(lunghezza_utf8(testo));
+    return n >= larghezza ? testo : std::string(static_cast<std::size_t>(larghezza - n), ' ') + testo;
+}
+
+std::string importo(double v) { return a_destra(Valuta::da_double(v).formatta(), 14); }
+
+std::string data(const std::string& chiave) {
+    return chiave.size() == 8 ? formatta_data(chiave_a_data(chiave)) : colonna(chiave, 10);
+}
+
+bool cifre(const std::string& t) {
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A numeric document number without its leading zeros ("######": zero shows nothing); any other as stored.
+std::string numero_formattato(const std::string& numero) {
+    if (!cifre(numero)) return numero;
+    auto i = numero.find_first_not_of('0');
+    return i == std::string::npos ? std::string{} : numero.substr(i);
+}
+
+// The parties' names as one list or print reads them: each party once per run.
+class NomiParti {
+public:
+    explicit NomiParti(Contesto& ctx) : ctx_(ctx) {}
+    const std::string& operator()(const std::string& codice) {
+        auto [it, nuovo] = nomi_.try_emplace(codice);
+        if (nuovo) {
+            RecPianoConti voce;
+            if (ctx_.hnd_pc.leggi_uguale(codice, voce) == STATO_OK) it->second = voce.descrizione;
+        }
+        return it->second;
+    }
+
+private:
+    Contesto& ctx_;
+    std::map<std::string, std::string> nomi_;
+};
+
+template <class R>
+std::string riga_elenco(NomiParti& nomi, const R& r, const std::string& chiave, bool fornitori,
+                        Impaginazione impaginazione) {
+    const bool variazione = impaginazione == Impaginazione::Variazione;
+    std::string numero = fornitori ? colonna(r.numero_documento, 16)
+                                   : colonna(numero_formattato(r.numero_documento), variazione ? 8 : 6);
+    std::string s = numero + " " + data(r.data_documento) + " " + colonna(nomi(codice_parte(r)), 30) +
+                    importo(r.importo) + " " + data(r.data_scadenza);
+    if (fornitori) s += " " + (variazione ? colonna(tipo_pagamento(r), 2) : tipo_pagamento(r));
+    if (variazione) s += std::string(fornitori ? 7 : 9, ' ') + chiave;
+    return s;
+}
+
+template <class R>
+std::vector<std::string> elenca(Contesto& ctx, const Archivio<R>& a, bool fornitori, const std::string& inizio,
+                                Impaginazione impaginazione) {
+    std::vector<std::string> righe;
+    File<R> h;
+    if (apri_registro(ctx, h, a) != STATO_OK) return righe;
+    const int massimo = impaginazione == Impaginazione::Vista ? RIGHE_VISTA : RIGHE_VARIAZIONE;
+    int contate = 0;
+    bool prima = true;
+    NomiParti nomi(ctx);
+    auto scorrimento = h.scorri_da(inizio, R::Indice::DataScadenza);
+    for (const R& r : scorrimento) {
+        // The instalment due on the start date itself comes first and is not counted.
+        const bool sul_giorno = prima && r.data_scadenza == inizio;
+        prima = false;
+        if (!aperta(r)) continue;
+        righe.push_back(riga_elenco(nomi, r, h.chiave_record(), fornitori, impaginazione));
+        if (!sul_giorno && ++contate >= massimo) break;
+    }
+    errore_archivio(ctx, scorrimento.stato(), OP_LETTURA_DATI, a.numero, POSIZIONE_ELENCO);
+    chiudi_file(ctx, h, POSIZIONE_ELENCO);
+    return righe;
+}
+
+bool data_assente(const std::string& testo) { return testo.empty() || testo == "__/__/____"; }
+
+void rifiuta(Contesto& ctx, const char* messaggio) { avviso(ctx, messaggio, MSG_ATTENZIONE, "Errore"); }
+
+// The record "&Varia" writes: amount, due date and the party-and-date key from the form, the rest as read.
+RecScadenzaClienteRd variata(const RecScadenzaClienteRd& letto, double importo, const std::string& scadenza) {
+    RecScadenzaClienteRd r;
+    r.numero_documento = letto.numero_documento;
+    r.data_documento = letto.data_documento;
+    r.codice_cliente = letto.codice_cliente;
+    r.riferimento_incasso = letto.riferimento_incasso;
+    r.importo = importo;
+    r.data_scadenza = scadenza;
+    r.chiave_cliente_scadenza = letto.codice_cliente + scadenza;
+    return r;
+}
+RecScadenzaClienteRb variata(const RecScadenzaClienteRb& letto, double importo, const std::string& scadenza) {
+    RecScadenzaClienteRb r = letto;
+    r.importo = importo;
+    r.data_scadenza = scadenza;
+    r.riservato_8.clear();
+    return r;
+}
+RecScadenzaFornitore variata(const RecScadenzaFornitore& letto, double importo, const std::string& scadenza) {
+    RecScadenzaFornitore r = letto;
+    r.importo = importo;
+    r.data_scadenza = scadenza;
+    r.chiave_fornitore_scadenza = letto.codice_fornitore + scadenza;
+    r.riservato_9.clear();
+    return r;
+}
+
+// The pages of the register print: header, line counter, page break.
+class Pagine {
+public:
+    Pagine(Contesto& ctx, ControlloStampa& vsp, bool fornitori, const char* titolo, const std::string& oggi)
+        : ctx_(ctx), vsp_(vsp), fornitori_(fornitori), titolo_(titolo), oggi_(oggi) {
+        for (int i = 0; i < (fornitori ? 89 : 85); ++i) regola_ += MACRON;
+    }
+    const std::string& regola() const { return regola_; }
+    void intestazione() {
+        vsp_.stampa_riga(regola_);
+        vsp_.stampa_riga("Data: " + oggi_ + std::string(10, ' ') + titolo_ + std::string(fornitori_ ? 25 : 15, ' ') +
+                         "Pag.  " + std::to_string(pagina_));
+        vsp_.stampa_riga(ctx_.rec_dataz_lettura.ragione_sociale);
+        vsp_.stampa_riga(regola_);
+        vsp_.stampa_riga(fornitori_ ? "N. fatt.          Data fatt.  Fornitore                            Importo  "
+                                      "Scadenza "
+                                    : " N. e data fatt.   Cliente                              Importo  Scadenza ");
+        indice_ = RIGHE_INTESTAZIONE;
+    }
+    void riga(const std::string& testo) {
+        vsp_.stampa_riga(testo);
+        ++indice_;
+    }
+    // After every entry read, printed or not.
+    void controlla_pagina() {
+        if (indice_ <= ctx_.righe_pagina) return;
+        vsp_.stampa_riga(regola_);
+        vsp_.nuova_pagina();
+        ++pagina_;
+        intestazione();
+    }
+
+private:
+    Contesto& ctx_;
+    ControlloStampa& vsp_;
+    bool fornitori_;
+    std::string titolo_;
+    std::string oggi_;
+    std::string regola_;
+    int pagina_ = 1;
+    int indice_ = 0;
+};
+
+template <class R>
+std::string riga_stampa(NomiParti& nomi, const R& r, bool fornitori) {
+    std::string numero = fornitori ? colonna(r.numero_documento, 17) : colonna(numero_formattato(r.numero_documento), 6);
+    std::string s = numero + " " + data(r.data_documento) + "  " + colonna(nomi(codice_parte(r)), 30) +
+                    importo(r.importo) + "  " + data(r.data_scadenza);
+    if (fornitori) s += " " + tipo_pagamento(r);
+    return s;
+}
+
+template <class R>
+void stampa(Contesto& ctx, ControlloStampa& vsp, const Archivio<R>& a, bool fornitori, const char* titolo,
+            const std::string& inizio, const std::string& fine, const std::string& oggi) {
+    journal::inizia_stampa(ctx, vsp);
+    Pagine pagine(ctx, vsp, fornitori, titolo, oggi);
+    pagine.intestazione();
+    Valuta totale;
+    File<R> h;
+    if (apri_registro(ctx, h, a) == STATO_OK) {
+        NomiParti nomi(ctx);
+        auto scorrimento = h.scorri_da(inizio, R::Indice::DataScadenza);
+        for (const R& r : scorrimento) {
+            if (r.data_scadenza > fine) break;  // the index is in due-date order: nothing later qualifies
+            if (aperta(r)) {
+                pagine.riga(riga_stampa(nomi, r, fornitori));
+                totale += Valuta::da_double(r.importo);
+            }
+            pagine.controlla_pagina();
+        }
+        errore_archivio(ctx, scorrimento.stato(), OP_LETTURA_DATI, a.numero, POSIZIONE_STAMPA);
+        chiudi_file(ctx, h, POSIZIONE_STAMPA);
+    }
+    vsp.stampa_riga(pagine.regola());
+    vsp.stampa_riga("Totale importo: " + totale.formatta());
+    vsp.fine_documento();
+}
+
+template <class R>
+std::string riga_nota(const R& r, const std::string& chiave, bool fornitore) {
+    std::string numero;
+    if (fornitore) {
+        numero = colonna(r.numero_documento, 16);
+    } else {
+        // The invoice number without the register digit in front.
+        std::string ultime = r.numero_documento.size() > 5 ? r.numero_documento.substr(r.numero_documento.size() - 5)
+                                                              : r.numero_documento;
+        std::string n = numero_formattato(ultime);
+        numero = colonna(cifre(ultime) && n.empty() ? "0" : n, 6);
+    }
+    return numero + "  " + data(r.data_documento) + " " + importo(r.importo) + std::string(10, ' ') + chiave;
+}
+
+template <class R>
+std::vector<std::string> note(Contesto& ctx, const Archivio<R>& a, bool fornitore, const std::string& codice,
+                              typename R::Indice indice) {
+    std::vector<std::string> righe;
+    File<R> h;
+    if (apri_registro(ctx, h, a) != STATO_OK) return righe;
+    auto scorrimento = h.scorri_da(codice, indice);
+    for (const R& r : scorrimento) {
+        if (codice_parte(r) != codice) break;  // the party's entries stand together in this index
+        if (aperta(r) && r.importo < 0) righe.push_back(riga_nota(r, h.chiave_record(), fornitore));
+    }
+    errore_archivio(ctx, scorrimento.stato(), OP_LETTURA_DATI, a.numero, POSIZIONE_NOTE);
+    chiudi_file(ctx, h, POSIZIONE_NOTE);
+    return righe;
+}
+
+template <class R>
+bool elimina_note(Contesto& ctx, const Archivio<R>& a, const std::set<std::string>& chiavi) {
+    File<R> h;
+    if (apri_registro(ctx, h, a) != STATO_OK) return false;
+    int s = in_unita(h, [&]() -> int {
+        for (const std::string& k : chiavi) {
+            int t = h.cancella(k);
+            if (t != STATO_OK && t != STATO_NON_TROVATO) return t;  // one gone meanwhile is passed over
+        }
+        return STATO_OK;
+    });
+    chiudi_file(ctx, h, POSIZIONE_ELIMINA_NOTE);
+    errore_archivio(ctx, s, OP_CANCELLAZIONE_DATI, a.numero, POSIZIONE_ELIMINA_NOTE);
+    return s == STATO_OK;
+}
+
+}  // namespace
+
+std::vector<std::string> elenca_scadenze(Contesto& ctx, RegistroScadenze registro, const std::string& inizio,
+                                         Impaginazione impaginazione) {
+    const bool fornitori = registro == RegistroScadenze::Fornitori;
+    return con_registro(registro, [&](const auto& a, int, int) { return elenca(ctx, a, fornitori, inizio, impaginazione); });
+}
+
+ColonneVariazione colonne_variazione(RegistroScadenze registro) {
+    return registro == RegistroScadenze::Fornitori ? ColonneVariazione{58, 73} : ColonneVariazione{50, 65};
+}
+
+std::string chiave_della_riga(const std::string& riga) { return riga.size() < 8 ? riga : riga.substr(riga.size() - 8); }
+
+EsitoModifica varia_scadenza(Contesto& ctx, RegistroScadenze registro, const std::string& chiave, Valuta valore,
+                             const std::string& data_scadenza) {
+    if (valore.zero()) {
+        rifiuta(ctx, MSG_IMPORTO_NON_INSERITO);
+        return EsitoModifica::Rifiutata;
+    }
+    if (data_assente(data_scadenza)) {
+        rifiuta(ctx, MSG_DATA_NON_INSERITA);
+        return EsitoModifica::Rifiutata;
+    }
+    std::string controllata = data_scadenza;
+    if (!controlla_data(ctx, controllata)) return EsitoModifica::Rifiutata;
+    const std::string scadenza = data_a_chiave(data_scadenza);
+
+    return con_registro(registro, [&](const auto& a, int posizione_lettura, int posizione_scrittura) {
+        using R = typename std::decay_t<decltype(a)>::Record;
+        File<R> h;
+        if (apri_registro(ctx, h, a) != STATO_OK) return EsitoModifica::Fallita;
+        Segnalazioni segnala;
+        EsitoModifica esito = EsitoModifica::Fatta;
+        int s = in_unita(h, [&] {
+            R letto;
+            int t = h.leggi_uguale(chiave, letto);
+            if (t != STATO_OK) {
+                segnala.errore_archivio(t, OP_LETTURA_DATI, a.numero, posizione_lettura);
+                esito = EsitoModifica::Scomparsa;
+                return t;
+            }
+            return h.scrivi(chiave, variata(letto, valore.in_double(), scadenza), AGGIORNA);
+        });
+        if (s != STATO_OK && esito == EsitoModifica::Fatta) {
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, a.numero, posizione_scrittura);
+            esito = EsitoModifica::Fallita;
+        }
+        chiudi_file(ctx, h, posizione_scrittura);
+        segnala.mostra(ctx);
+        return esito;
+    });
+}
+
+EsitoModifica elimina_scadenza(Contesto& ctx, RegistroScadenze registro, const std::string& chiave) {
+    return con_registro(registro, [&](const auto& a, int, int posizione) {
+        using R = typename std::decay_t<decltype(a)>::Record;
+        File<R> h;
+        if (apri_registro(ctx, h, a) != STATO_OK) return EsitoModifica::Fallita;
+        ctx.stato_archivio = in_unita(h, [&] { return h.cancella(chiave); });
+        const int s = ctx.stato_archivio;
+        chiudi_file(ctx, h, posizione);
+        if (s == STATO_OK) return EsitoModifica::Fatta;
+        rifiuta(ctx, MSG_OPERAZIONE_NON_EFFETTUATA);
+        return s == STATO_NON_TROVATO ? EsitoModifica::Scomparsa : EsitoModifica::Fallita;
+    });
+}
+
+void stampa_scadenzario(Contesto& ctx, ControlloStampa& vsp, RegistroScadenze registro, const std::string& inizio,
+                        const std::string& fine, const std::string& oggi) {
+    switch (registro) {
+        case RegistroScadenze::ClientiRd:
+            return stampa(ctx, vsp, SCADENZE_CLIENTI_RD, false, "SCADENZARIO CLIENTI RIMESSE DIRETTE", inizio, fine,
+                          oggi);
+        case RegistroScadenze::ClientiRb:
+            return stampa(ctx, vsp, SCADENZE_CLIENTI_RB, false, "SCADENZARIO CLIENTI RICEVUTE BANCARIE", inizio, fine,
+                          oggi);
+        case RegistroScadenze::Fornitori:
+            return stampa(ctx, vsp, SCADENZE_FORNITORI, true, "SCADENZARIO FORNITORI", inizio, fine, oggi);
+    }
+}
+
+std::vector<std::string> elenca_note_credito(Contesto& ctx, bool fornitore, const std::string& codice_parte) {
+    if (codice_parte.empty()) return {};
+    if (fornitore)
+        return note(ctx, SCADENZE_FORNITORI, true, codice_parte, IndiceScadenzaFornitore::ChiaveFornitoreScadenza);
+    return note(ctx, SCADENZE_CLIENTI_RD, false, codice_parte, IndiceScadenzaClienteRd::ChiaveClienteScadenza);
+}
+
+bool elimina_note_credito(Contesto& ctx, bool fornitore, const std::set<std::string>& chiavi) {
+    if (chiavi.empty()) return true;
+    return fornitore ? elimina_note(ctx, SCADENZE_FORNITORI, chiavi) : elimina_note(ctx, SCADENZE_CLIENTI_RD, chiavi);
+}
+
+}  // namespace duedates

@@ -1,0 +1,203 @@
+#include "postings/forms/mcif55.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "accounts/forms/campi.h"
+#include "accounts/voci.h"
+#include "core/controlli.h"
+#include "core/forms/pulsanti.h"
+#include "core/messaggi.h"
+#include "core/print/avvisi_stampa.h"
+#include "vat/forms/comune.h"
+#include "vat/forms/liste_sospese.h"
+#include "postings/incassi.h"
+
+namespace postings::forms {
+
+namespace {
+
+constexpr int CIFRE_NUMERO = 6;
+constexpr int LUNGHEZZA_DESCRIZIONE = 25;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+MCIF55::MCIF55(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName("MCIF55");
+    setWindowTitle("Registrazione incasso fattura con Iva ad esigibilità differita");
+
+    Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
+    Text1->setObjectName("Text1");
+    text2 = new core::forms::CampoTesto(ctx_, this);
+    text2->setObjectName("text2");
+    text2->setMaxLength(CIFRE_NUMERO);
+    text2->imposta_solo_cifre('0');
+    text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
+    text3->setObjectName("text3");
+    text3->imposta_prepara(true);
+    text3->imposta_solo_cifre('0');
+    text3->svuota();
+    Check1 = new QCheckBox("Inserimento automatico numero e data fattura", this);
+    Check1->setObjectName("Check1");
+    Check1->setChecked(true);
+    text4 = new core::forms::CampoTesto(ctx_, this);
+    text4->setObjectName("text4");
+    text4->setMaxLength(LUNGHEZZA_DESCRIZIONE);
+    text4->imposta_completamento_descrizione();
+    text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("c"), this);
+    text5->setObjectName("text5");
+    text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
+    text7 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("s"), this);
+    text7->setObjectName("text7");
+    text7->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
+    // The total follows the chosen items; typing into it would post a sum no item justifies.
+    text6 = new core::forms::CampoImporto(ctx_, 10, 2, true, this);
+    text6->setObjectName("text6");
+    text6->setReadOnly(true);
+    text6->setFocusPolicy(Qt::NoFocus);
+    text6->setStyleSheet("background: lightgray");
+    List1 = vat::forms::lista_fissa(this, "List1");
+    List2 = vat::forms::lista_fissa(this, "List2");
+    connect(List1, &QListWidget::itemSelectionChanged, this, &MCIF55::scegli_partita_aperta);
+    text5->imposta_all_ingresso([this] {
+        List1->clear();
+        List2->clear();
+    });
+
+    core::forms::controlla_all_uscita(Text1, [this] {
+        if (Text1->intatta()) Text1->imposta_testo(q(ctx_.data_oggi));
+        std::string data = Text1->testo().toStdString();
+        if (!core::controlla_data_esercizio(ctx_, data)) return false;
+        core::controlla_stampa_giornale(ctx_, ctx_.hnd_pr, Text1->testo().toStdString());
+        return true;
+    });
+    core::forms::controlla_all_uscita(text3, [this] {
+        if (text3->intatta()) text3->imposta_testo(Text1->testo());
+        std::string data = text3->testo().toStdString();
+        return core::controlla_data(ctx_, data);
+    });
+    core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
+    core::forms::controlla_all_uscita(text7, [this] { return controlla_contropartita(); });
+
+    command1 = core::forms::pulsante(this, "&Registra", "command1");
+    command4 = core::forms::pulsante(this, "&Annulla", "command4");
+    connect(command1, &QPushButton::clicked, this, &MCIF55::registra_movimento);
+    connect(command4, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* g = new QGridLayout;
+    g->addWidget(vat::forms::etichetta_fissa(this, "Data reg.:", "Label1"), 0, 0);
+    g->addWidget(Text1, 0, 1);
+    g->addWidget(vat::forms::etichetta_fissa(this, "N. doc.:", "Label2"), 1, 0);
+    g->addWidget(text2, 1, 1);
+    g->addWidget(vat::forms::etichetta_fissa(this, "Data doc.:", "Label3"), 1, 2);
+    g->addWidget(text3, 1, 3);
+    g->addWidget(Check1, 1, 4);
+    g->addWidget(vat::forms::etichetta_fissa(this, "Descrizione:", "Label4"), 2, 0);
+    g->addWidget(text4, 2, 1, 1, 3);
+    g->addWidget(vat::forms::etichetta_fissa(this, "Cliente:", "Label5"), 3, 0);
+    g->addWidget(text5, 3, 1, 1, 3);
+    g->addWidget(vat::forms::etichetta_fissa(this, "Contropartita:", "Label7"), 4, 0);
+    g->addWidget(text7, 4, 1, 1, 3);
+    g->addWidget(vat::forms::etichetta_fissa(this, "Totale:", "Label6"), 4, 4);
+    g->addWidget(text6, 4, 5);
+
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(g);
+    l->addWidget(vat::forms::etichetta_fissa(this, "   Numero  Data             Importo", "Label8", true));
+    l->addWidget(vat::forms::etichetta_fissa(this, "Iva ad esigibilità differita (selezionare gli importi incassati)", "Label9"));
+    l->addWidget(List1);
+    l->addWidget(vat::forms::etichetta_fissa(this, "   Numero  Data             Importo    Scadenza", "Label10", true));
+    l->addWidget(vat::forms::etichetta_fissa(this, "Scadenzario (selezionare le scadenze incassate)", "Label11"));
+    l->addWidget(List2);
+    l->addLayout(core::forms::riga_pulsanti({command1, command4}));
+
+    QWidget* ordine[] = {Text1, text2, text3, Check1, text4, text5, text7, List1, command1, command4, List2};
+    for (std::size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    core::forms::gestisci_tasti_modulo(this);
+    text4->setText("Incasso fattura");
+    Text1->azzera();
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+bool MCIF55::controlla_intestatario() {
+    std::string codice;
+    if (!vat::forms::conto_del_tipo(ctx_, text5->text(), "c", &codice)) return false;
+    if (codice.empty()) return true;
+    codice_cliente_ = codice;
+    const std::string proposta = ultima_contropartita(ctx_, lato_incasso(), codice_cliente_);
+    if (!proposta.empty()) text7->setText(q(proposta));
+    elenca();
+    return true;
+}
+
+void MCIF55::elenca() {
+    // Emptied here too: a field left twice without being entered again must not list its items twice.
+    List1->clear();
+    List2->clear();
+    for (const std::string& riga : partite_aperte(ctx_, lato_incasso(), codice_cliente_)) vat::forms::aggiungi_riga(List2, riga);
+    for (const VoceSospesa& v : voci_aperte_cliente(ctx_, codice_cliente_)) vat::forms::aggiungi_riga(List1, riga_voce_cliente(v));
+    scegli_partita_aperta();
+}
+
+bool MCIF55::controlla_contropartita() { return vat::forms::conto_del_tipo(ctx_, text7->text(), "s"); }
+
+void MCIF55::scegli_partita_aperta() { text6->imposta_valore(totale_voci(ctx_, vat::forms::chiavi_scelte(List1))); }
+
+IncassoDifferito MCIF55::incasso() const {
+    IncassoDifferito f;
+    f.data_registrazione = Text1->testo().toStdString();
+    f.numero = text2->text().toStdString();
+    f.data_documento = text3->svuotata() ? std::string{} : text3->testo().toStdString();
+    f.numero_fattura = Check1->isChecked();
+    f.descrizione = text4->text().toStdString();
+    f.cliente = text5->text().toStdString();
+    f.contropartita = text7->text().toStdString();
+    f.voci = vat::forms::chiavi_scelte(List1);
+    f.scadenze = vat::forms::chiavi_scelte(List2);
+    return f;
+}
+
+QWidget* MCIF55::campo(CampoDifferito c) const {
+    switch (c) {
+        case CampoDifferito::Text1: return Text1;
+        case CampoDifferito::text2: return text2;
+        case CampoDifferito::text3: return text3;
+        case CampoDifferito::text5: return text5;
+        case CampoDifferito::text7: return text7;
+        case CampoDifferito::Nessuno: return nullptr;
+    }
+    return nullptr;
+}
+
+bool MCIF55::registra_movimento() {
+    if (!vat::forms::conferma_campo_attivo(this, command1)) return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RisultatoDifferito r = registra_incasso_differito(ctx_, incasso());
+    QApplication::restoreOverrideCursor();
+    if (r.esito != EsitoDifferito::Registrato) {
+        if (r.errore) {
+            vat::forms::mostra_rifiuto(ctx_, r.errore->messaggio, r.errore->titolo, r.errore->mostrato);
+            if (r.errore->rielencare) elenca();
+            if (QWidget* w = campo(r.errore->campo)) w->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+    text2->clear();
+    text3->svuota();
+    text5->clear();
+    text6->azzera();
+    List1->clear();
+    List2->clear();
+    codice_cliente_.clear();
+    text2->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+}  // namespace postings::forms

@@ -1,0 +1,98 @@
+#include "postings/forms/mcif6.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/controlli.h"
+#include "core/forms/pulsanti.h"
+#include "core/messaggi.h"
+#include "postings/iva_differita.h"
+#include "vat/forms/comune.h"
+#include "vat/forms/liste_sospese.h"
+
+namespace postings::forms {
+
+namespace {
+constexpr int LUNGHEZZA_DESCRIZIONE = 25;
+}
+
+MCIF6::MCIF6(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName("MCIF6");
+    setWindowTitle("Registrazione data incasso fattura con Iva ad esigibilità differita");
+
+    Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
+    Text1->setObjectName("Text1");
+    List1 = vat::forms::lista_fissa(this, "List1");
+    Check1 = new QCheckBox("Registrazione movimento giroconto Iva ad esig. differita/Iva vendite", this);
+    Check1->setObjectName("Check1");
+    Check1->setChecked(true);
+    text4 = new core::forms::CampoTesto(ctx_, this);
+    text4->setObjectName("text4");
+    text4->setMaxLength(LUNGHEZZA_DESCRIZIONE);
+    text4->imposta_completamento_descrizione();
+    command1 = core::forms::pulsante(this, "&Registra", "command1");
+    command4 = core::forms::pulsante(this, "&Annulla", "command4");
+    connect(command1, &QPushButton::clicked, this, &MCIF6::registra_movimento);
+    connect(command4, &QPushButton::clicked, this, &QWidget::close);
+
+    core::forms::controlla_all_uscita(Text1, [this] {
+        if (Text1->intatta()) Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
+        std::string data = Text1->testo().toStdString();
+        return core::controlla_data_esercizio(ctx_, data);
+    });
+
+    auto* testata = new QHBoxLayout;
+    testata->addWidget(vat::forms::etichetta_fissa(this, "Data reg.:", "Label1"));
+    testata->addWidget(Text1);
+    testata->addWidget(vat::forms::etichetta_fissa(this, "Selezionare gli importi da considerare incassati", "Label2"));
+    auto* descrizione = new QHBoxLayout;
+    descrizione->addWidget(vat::forms::etichetta_fissa(this, "Descrizione:", "Label4"));
+    descrizione->addWidget(text4);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(testata);
+    l->addWidget(vat::forms::etichetta_fissa(
+        this, "   Numero  Data        Cliente                              Importo", "Label3", true));
+    l->addWidget(List1, 1);
+    l->addWidget(Check1);
+    l->addLayout(descrizione);
+    l->addLayout(core::forms::riga_pulsanti({command1, command4}));
+
+    core::forms::gestisci_tasti_modulo(this);
+    Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
+    text4->setText("Incasso fattura");
+    elenca_iva_differita();
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+void MCIF6::elenca_iva_differita() {
+    List1->clear();
+    NomiConti nomi(ctx_);
+    for (const VoceSospesa& v : voci_aperte(ctx_))
+        vat::forms::aggiungi_riga(List1, riga_voce_con_cliente(v, nomi(v.rec.codice_conto)));
+}
+
+bool MCIF6::registra_movimento() {
+    if (!vat::forms::conferma_campo_attivo(this, command1)) return false;
+    std::string data = Text1->testo().toStdString();
+    if (!core::controlla_data_esercizio(ctx_, data)) {
+        Text1->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (ctx_.messaggio(DOMANDA_DATA_INCASSO, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI) return false;
+    DataIncassoDifferito f{Text1->testo().toStdString(), text4->text().toStdString(), Check1->isChecked(),
+                           vat::forms::chiavi_scelte(List1)};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RisultatoDifferito r = f.voci.empty() ? RisultatoDifferito{EsitoDifferito::Registrato, {}, {}}
+                                          : registra_data_incasso(ctx_, f);
+    QApplication::restoreOverrideCursor();
+    if (r.errore) vat::forms::mostra_rifiuto(ctx_, r.errore->messaggio, r.errore->titolo, r.errore->mostrato);
+    // The list follows the file: dated items leave it, and a refusal shows what changed meanwhile.
+    if (r.esito == EsitoDifferito::Registrato || (r.errore && r.errore->rielencare)) elenca_iva_differita();
+    return r.esito == EsitoDifferito::Registrato;
+}
+
+}  // namespace postings::forms

@@ -1,0 +1,424 @@
+#include "postings/iva_differita.h"
+
+#include "accounts/iva_sospesa.h"
+#include "accounts/piano_conti.h"
+#include "accounts/voci.h"
+#include "core/controlli.h"
+#include "core/descrizioni.h"
+#include "core/errori.h"
+#include "core/messaggi.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/piano_conti.h"
+#include "core/store/records/scadenza_cliente_rd.h"
+#include "core/testo.h"
+#include "journal/movimenti.h"
+#include "postings/comuni.h"
+#include "postings/incassi.h"
+#include "postings/vendite.h"
+
+namespace postings {
+
+using namespace core;
+
+namespace {
+
+constexpr std::size_t LUNGHEZZA_CHIAVE = 8;
+constexpr std::size_t LARGHEZZA_CLIENTE = 31;
+constexpr std::size_t LARGHEZZA_IMPORTO = 14;
+constexpr int ARCHIVIO_SCADENZE_CLIENTI_RD = 17;
+constexpr int POS_SCADENZA = 3639;
+constexpr const char* TITOLO_ATTENZIONE = "Attenzione";
+constexpr const char* NON_EFFETTUATA = " La registrazione non è stata effettuata.";
+
+std::string a_destra(const std::string& t, std::size_t n) {
+    std::size_t l = lunghezza_utf8(t);
+    return l < n ? std::string(n - l, ' ') + t : t;
+}
+std::string a_sinistra(const std::string& t, std::size_t n) {
+    std::string s = primi_caratteri(t, n);
+    std::size_t l = lunghezza_utf8(s);
+    return l < n ? s + std::string(n - l, ' ') : s;
+}
+// The value of the digits a text begins with, as a number field reads it; 0 when there are none.
+long long valore_cifre(const std::string& t) {
+    long long v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9' || v > 99'999'999'999LL) break;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+std::string data_mostrata(const std::string& chiave) { return formatta_data(chiave_a_data(chiave)); }
+
+// The amount on its side: `dare` when positive, the other side (as a positive amount) when negative.
+void su_lato(journal::RigaMovimento& r, Valuta importo, bool dare_se_positivo) {
+    const bool in_dare = (importo >= Valuta{}) == dare_se_positivo;
+    (in_dare ? r.dare : r.avere) = importo.assoluto();
+}
+
+ErroreDifferito cambiato(std::string testo) {
+    return {std::move(testo) + NON_EFFETTUATA, TITOLO_ATTENZIONE, CampoDifferito::Nessuno, false, true};
+}
+std::string fattura(const RecIvaSospesa& r) {
+    std::string n = numero_cinque(r.numero_documento);
+    n.erase(0, n.find_first_not_of(' '));
+    return "La fattura n. " + n + " del " + data_mostrata(r.data_documento);
+}
+
+// Reads each chosen record again inside the unit. `non_piu` gives the refusal of a record that no longer stands
+// as listed; `stato` receives a store failure (reported), the result a refusal.
+template <class R>
+std::optional<ErroreDifferito> rileggi(File<R>& h, const std::vector<std::string>& chiavi, const char* cosa,
+                                       int archivio, int posizione,
+                                       const std::function<std::optional<std::string>(const R&)>& non_piu,
+                                       std::vector<std::pair<std::string, R>>& out, int& stato, Segnalazioni& segnala) {
+    for (const std::string& chiave : chiavi) {
+        R r;
+        int s = h.leggi_uguale(chiave, r);
+        if (s == STATO_NON_TROVATO)
+            return cambiato(std::string(cosa) + " selezionata (" + chiave + ") non risulta più registrata.");
+        if (s != STATO_OK) {
+            segnala.errore_archivio(s, OP_LETTURA_DATI, archivio, posizione);
+            stato = s;
+            return std::nullopt;
+        }
+        if (auto testo = non_piu(r)) return cambiato(*testo);
+        out.push_back({chiave, r});
+    }
+    return std::nullopt;
+}
+
+// The chosen items, still open and (when given) the customer's.
+std::optional<ErroreDifferito> rileggi_voci(File<RecIvaSospesa>& is, const std::vector<std::string>& chiavi,
+                                            const std::string& cliente, std::vector<VoceSospesa>& out, int& stato,
+                                            Segnalazioni& segnala) {
+    std::vector<std::pair<std::string, RecIvaSospesa>> lette;
+    auto rifiuto = rileggi<RecIvaSospesa>(
+        is, chiavi, "La fattura", ARCHIVIO_IVA_SOSPESA, POS_LETTURA_VOCE,
+        [&](const RecIvaSospesa& r) -> std::optional<std::string> {
+            if (r.data_incasso.empty() && (cliente.empty() || r.codice_conto == cliente)) return std::nullopt;
+            return fattura(r) + " non risulta più in sospeso.";
+        },
+        lette, stato, segnala);
+    for (auto& [k, r] : lette) out.push_back({k, r});
+    return rifiuto;
+}
+
+int data_voci(File<RecIvaSospesa>& is, std::vector<VoceSospesa>& voci, const std::string& data,
+              Segnalazioni& segnala) {
+    for (VoceSospesa& v : voci) {
+        v.rec.data_incasso = data;
+        int s = is.scrivi(v.chiave, v.rec, AGGIORNA);
+        if (s != STATO_OK) {
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_SOSPESA, POS_SCRITTURA_VOCE);
+            return s;
+        }
+    }
+    return STATO_OK;
+}
+
+// Shows what the unit gathered; a unit that failed without a report of its own is reported on `archivio`.
+void mostra_esito(Contesto& ctx, Segnalazioni& segnala, int stato, int archivio, int posizione) {
+    if (stato != STATO_OK && segnala.vuota()) segnala.errore_archivio(stato, OP_REGISTRAZIONE_DATI, archivio, posizione);
+    segnala.mostra(ctx);
+}
+
+}  // namespace
+
+// ---- Lists ----
+
+std::vector<VoceSospesa> voci_iva_sospesa(Contesto& ctx, const std::function<bool(const RecIvaSospesa&)>& scegli) {
+    std::vector<VoceSospesa> voci;
+    File<RecIvaSospesa> is;
+    if (accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return voci;
+    for (const RecIvaSospesa& r : is.scorri(IndiceIvaSospesa::DataDocumento))
+        if (scegli(r)) voci.push_back({is.chiave_record(), r});
+    return voci;
+}
+
+std::vector<VoceSospesa> voci_aperte_cliente(Contesto& ctx, const std::string& codice_cliente) {
+    return voci_iva_sospesa(ctx, [&](const RecIvaSospesa& r) {
+        return r.data_incasso.empty() && r.codice_conto == codice_cliente;
+    });
+}
+
+std::vector<VoceSospesa> voci_aperte(Contesto& ctx) {
+    return voci_iva_sospesa(ctx, [](const RecIvaSospesa& r) { return r.data_incasso.empty(); });
+}
+
+std::string numero_cinque(const std::string& numero_documento) {
+    const long long v = valore_cifre(numero_documento);
+    return a_destra(v == 0 ? std::string{} : std::to_string(v), 5).substr(0, 5);
+}
+
+std::string nome_conto(Contesto& ctx, const std::string& codice) {
+    RecPianoConti c;
+    if (codice.empty() || ctx.hnd_pc.leggi_uguale(codice, c) != STATO_OK) return {};
+    return c.descrizione;
+}
+
+const std::string& NomiConti::operator()(const std::string& codice) {
+    auto it = nomi_.find(codice);
+    if (it == nomi_.end()) it = nomi_.emplace(codice, nome_conto(ctx_, codice)).first;
+    return it->second;
+}
+
+std::string riga_voce_cliente(const VoceSospesa& v) {
+    const RecIvaSospesa& r = v.rec;
+    return primi_caratteri(r.registro, 1) + " " + numero_cinque(r.numero_documento) + " " +
+           data_mostrata(r.data_documento) +
+           a_destra(Valuta::da_double(r.totale_documento).formatta(), LARGHEZZA_IMPORTO) + std::string(20, ' ') +
+           v.chiave;
+}
+
+std::string riga_voce_con_cliente(const VoceSospesa& v, const std::string& cliente) {
+    const RecIvaSospesa& r = v.rec;
+    return primi_caratteri(r.registro, 1) + " " + numero_cinque(r.numero_documento) + " " +
+           data_mostrata(r.data_documento) + "  " + a_sinistra(cliente, LARGHEZZA_CLIENTE) +
+           a_destra(Valuta::da_double(r.totale_documento).formatta(), LARGHEZZA_IMPORTO) + std::string(20, ' ') +
+           v.chiave;
+}
+
+std::string chiave_di_riga(const std::string& riga) {
+    return riga.size() < LUNGHEZZA_CHIAVE ? std::string{} : riga.substr(riga.size() - LUNGHEZZA_CHIAVE);
+}
+
+Valuta totale_voci(Contesto& ctx, const std::vector<std::string>& chiavi) {
+    Valuta t;
+    File<RecIvaSospesa> is;
+    if (chiavi.empty() || accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return t;
+    for (const std::string& k : chiavi) {
+        RecIvaSospesa r;
+        if (is.leggi_uguale(k, r) == STATO_OK) t += Valuta::da_double(r.totale_documento);
+    }
+    return t;
+}
+
+// ---- Collection with the VAT giro ----
+
+std::optional<ErroreDifferito> controlla_incasso_differito(Contesto& ctx, const IncassoDifferito& f) {
+    std::string data = f.data_registrazione;
+    if (!controlla_data_esercizio(ctx, data)) return ErroreDifferito{{}, {}, CampoDifferito::Text1, true};
+    if (f.voci.empty()) return ErroreDifferito{MSG_NESSUNA_FATTURA, "Errore", CampoDifferito::Nessuno};
+    if (f.cliente.empty()) return ErroreDifferito{MSG_NO_CLIENTE_DIFFERITA, "Errore", CampoDifferito::text5};
+    if (f.contropartita.empty())
+        return ErroreDifferito{MSG_NO_CONTROPARTITA_DIFFERITA, "Errore", CampoDifferito::text7};
+    if (data_vuota(ctx, f.data_documento))
+        return ErroreDifferito{MSG_NO_DATA_DOCUMENTO, "Errore", CampoDifferito::text3};
+    // What the fields refuse when left, refused again: a field may never have been left, or the chart changed.
+    data = f.data_documento;
+    if (!controlla_data(ctx, data)) return ErroreDifferito{{}, {}, CampoDifferito::text3, true};
+    if (!solo_cifre(f.numero) || f.numero.size() > 6) return ErroreDifferito{{}, {}, CampoDifferito::text2};
+    auto cliente = accounts::cerca_voce(ctx, f.cliente);
+    if (!cliente || cliente->voce.tipo_conto != "c") return ErroreDifferito{{}, {}, CampoDifferito::text5};
+    auto contropartita = accounts::cerca_voce(ctx, f.contropartita);
+    if (!contropartita || contropartita->voce.tipo_conto != "s")
+        return ErroreDifferito{{}, {}, CampoDifferito::text7};
+    return std::nullopt;
+}
+
+namespace {
+
+journal::Movimento movimento_incasso(const IncassoDifferito& f, const std::string& contropartita, const std::vector<VoceSospesa>& voci) {
+    const std::string r = data_a_chiave(f.data_registrazione);
+    const std::string d = data_a_chiave(f.data_documento);
+    const std::string n = "0" + f.numero;
+    journal::Movimento m;
+    m.data_registrazione = r;
+    m.tipo_documento = journal::CAUSALE_INCASSO_FATTURA;
+    auto riga = [&](const std::string& conto, const std::string& numero, const std::string& data,
+                    std::string riferimento) {
+        journal::RigaMovimento x;
+        x.codice_conto = conto;
+        x.descrizione = f.descrizione;
+        x.numero_documento = numero;
+        x.data_documento = data;
+        x.iva_differita = IVA_DIFFERITA_INCASSO;
+        x.parte_giornale = n;
+        x.riferimento_partita = std::move(riferimento);
+        return x;
+    };
+    Valuta totale;
+    for (const VoceSospesa& v : voci) totale += Valuta::da_double(v.rec.totale_documento);
+    auto controp = riga(contropartita, n, d, contropartita + d + n);
+    su_lato(controp, totale, true);
+    m.righe.push_back(std::move(controp));
+    for (const VoceSospesa& v : voci) {
+        const std::string& numero = f.numero_fattura ? v.rec.numero_documento : n;
+        const std::string& data = f.numero_fattura ? v.rec.data_documento : d;
+        auto x = riga(v.rec.codice_conto, numero, data,
+                      numero_zeri(v.rec.codice_conto, 5) + v.rec.data_documento +
+                          numero_zeri(v.rec.numero_documento, 6));
+        su_lato(x, Valuta::da_double(v.rec.totale_documento), false);
+        m.righe.push_back(std::move(x));
+    }
+    for (const VoceSospesa& v : voci) {
+        const Valuta iva = Valuta::da_double(v.rec.imposta);
+        for (const char* conto : {accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA, accounts::CONTO_IVA_VENDITE}) {
+            auto x = riga(conto, v.rec.numero_documento, v.rec.data_documento, conto + d + n);
+            x.registro_iva = v.rec.registro;
+            su_lato(x, iva, conto == std::string(accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA));
+            m.righe.push_back(std::move(x));
+        }
+    }
+    return m;
+}
+
+// Closes the chosen due dates of the customer; one gone, closed or of another customer refuses the save.
+std::optional<ErroreDifferito> chiudi_scadenze(File<RecScadenzaClienteRd>& sd, const std::vector<std::string>& chiavi,
+                                               const std::string& cliente, const std::string& data, int& stato,
+                                               Segnalazioni& segnala) {
+    std::vector<std::pair<std::string, RecScadenzaClienteRd>> da_chiudere;
+    auto rifiuto = rileggi<RecScadenzaClienteRd>(
+        sd, chiavi, "La scadenza", ARCHIVIO_SCADENZE_CLIENTI_RD, POS_SCADENZA,
+        [&](const RecScadenzaClienteRd& r) -> std::optional<std::string> {
+            if (r.riferimento_incasso.empty() && r.codice_cliente == cliente) return std::nullopt;
+            return "La scadenza del " + data_mostrata(r.data_scadenza) + " della fattura n. " +
+                   numero_mostrato(lato_incasso(), r.numero_documento) + " non risulta più aperta.";
+        },
+        da_chiudere, stato, segnala);
+    if (rifiuto || stato != STATO_OK) return rifiuto;
+    for (auto& [chiave, r] : da_chiudere) {
+        r.riferimento_incasso = data;
+        int s = sd.scrivi(chiave, r, AGGIORNA);
+        if (s != STATO_OK) {
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_SCADENZE_CLIENTI_RD, POS_SCADENZA);
+            stato = s;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+RisultatoDifferito registra_incasso_differito(Contesto& ctx, const IncassoDifferito& f) {
+    RisultatoDifferito esito;
+    esito.esito = EsitoDifferito::Rifiutato;
+    if ((esito.errore = controlla_incasso_differito(ctx, f))) return esito;
+    const std::string cliente = accounts::cerca_voce(ctx, f.cliente)->codice;
+    const std::string contropartita = accounts::cerca_voce(ctx, f.contropartita)->codice;
+
+    esito.esito = EsitoDifferito::Fallito;
+    File<RecIvaSospesa> is;
+    File<RecScadenzaClienteRd> sd;
+    if (accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return esito;
+    if (apri_scadenze_clienti_rd(ctx, sd) != STATO_OK) return esito;
+    journal::PrimaNota prima_nota(ctx);
+    if (prima_nota.stato() != STATO_OK) return esito;
+    journal::PosizioniErrore pos;
+    pos.lettura_contatore = 344;
+    pos.scrittura_contatore = 345;
+    pos.scrittura_riga = 3472;
+    prima_nota.imposta_posizioni(pos);
+
+    const std::string r = data_a_chiave(f.data_registrazione);
+    Segnalazioni segnala;
+    std::optional<ErroreDifferito> rifiuto;
+    int s = STATO_OK;
+    {
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        s = unita.stato();
+        std::vector<VoceSospesa> voci;
+        if (s == STATO_OK) rifiuto = rileggi_voci(is, f.voci, cliente, voci, s, segnala);
+        if (s == STATO_OK && !rifiuto) rifiuto = chiudi_scadenze(sd, f.scadenze, cliente, r, s, segnala);
+        std::string numero;
+        if (s == STATO_OK && !rifiuto)
+            s = prima_nota.registra(movimento_incasso(f, contropartita, voci), numero, &segnala);
+        if (s == STATO_OK && !rifiuto) s = data_voci(is, voci, r, segnala);
+        if (s == STATO_OK && !rifiuto) s = unita.conferma();
+        if (s == STATO_OK && !rifiuto) esito.numeri.push_back(numero);
+    }
+    if (rifiuto) {
+        esito.esito = EsitoDifferito::Rifiutato;
+        esito.errore = rifiuto;
+        return esito;
+    }
+    mostra_esito(ctx, segnala, s, ARCHIVIO_MOV_CONTABILI, 3472);
+    if (s != STATO_OK) {
+        esito.numeri.clear();
+        return esito;
+    }
+    if (!descrizione_memorizzata(ctx, f.descrizione)) memorizza_descrizione(ctx, f.descrizione);
+    esito.esito = EsitoDifferito::Registrato;
+    return esito;
+}
+
+// ---- Collection date ----
+
+std::string numero_giroconto(const std::string& numero_documento) {
+    return std::to_string(valore_cifre(numero_documento));
+}
+
+RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferito& f) {
+    RisultatoDifferito esito;
+    File<RecIvaSospesa> is;
+    if (accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return esito;
+    std::optional<journal::PrimaNota> prima_nota;
+    if (f.giroconto) {
+        prima_nota.emplace(ctx);
+        if (prima_nota->stato() != STATO_OK) return esito;
+        journal::PosizioniErrore pos;
+        pos.lettura_contatore = 348;
+        pos.scrittura_contatore = 348;
+        pos.scrittura_riga = 3472;
+        prima_nota->imposta_posizioni(pos);
+    }
+    const std::string r = data_a_chiave(f.data);
+    const std::string nome_differita = nome_conto(ctx, accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA);
+    const std::string nome_vendite = nome_conto(ctx, accounts::CONTO_IVA_VENDITE);
+
+    Segnalazioni segnala;
+    std::optional<ErroreDifferito> rifiuto;
+    int s = STATO_OK;
+    {
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        s = unita.stato();
+        std::vector<VoceSospesa> voci;
+        if (s == STATO_OK) rifiuto = rileggi_voci(is, f.voci, {}, voci, s, segnala);
+        if (s == STATO_OK && !rifiuto) s = data_voci(is, voci, r, segnala);
+        for (std::size_t i = 0; f.giroconto && s == STATO_OK && !rifiuto && i < voci.size(); ++i) {
+            const RecIvaSospesa& v = voci[i].rec;
+            const std::string z = "0" + v.numero_documento;
+            journal::Movimento m;
+            m.data_registrazione = r;
+            m.tipo_documento = journal::CAUSALE_MOVIMENTO_GENERICO;
+            const Valuta iva = Valuta::da_double(v.imposta);
+            for (const char* conto : {accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA, accounts::CONTO_IVA_VENDITE}) {
+                const bool differita = conto == std::string(accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA);
+                journal::RigaMovimento x;
+                x.codice_conto = conto;
+                x.descrizione = f.descrizione;
+                x.numero_documento = numero_giroconto(v.numero_documento);
+                x.data_documento = v.data_documento;
+                x.parte_giornale = z;
+                x.riferimento_partita = conto + r + z;
+                su_lato(x, iva, differita);
+                m.righe_documento.push_back({differita ? nome_differita : nome_vendite, "",
+                                             journal::testo_importo_riga(x.dare),
+                                             journal::testo_importo_riga(x.avere)});
+                m.righe.push_back(std::move(x));
+            }
+            std::string numero;
+            s = prima_nota->registra(m, numero, &segnala);
+            if (s == STATO_OK) esito.numeri.push_back(numero);
+        }
+        if (s == STATO_OK && !rifiuto) s = unita.conferma();
+    }
+    if (rifiuto) {
+        esito.esito = EsitoDifferito::Rifiutato;
+        esito.errore = rifiuto;
+        esito.numeri.clear();
+        return esito;
+    }
+    mostra_esito(ctx, segnala, s, ARCHIVIO_IVA_SOSPESA, POS_SCRITTURA_VOCE);
+    if (s != STATO_OK) {
+        esito.numeri.clear();
+        return esito;
+    }
+    esito.esito = EsitoDifferito::Registrato;
+    return esito;
+}
+
+}  // namespace postings

@@ -1,0 +1,123 @@
+#pragma once
+// Sales VAT due on collection: the collection of a customer's deferred-VAT invoices, which moves their VAT from
+// 00025 to sales VAT and dates their items, and the dating of items collected otherwise, with or without the VAT
+// giro. Items are read again by their key inside the save's unit of work: one gone, or collected meanwhile,
+// refuses the whole save.
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/store/records/iva_sospesa.h"
+#include "core/valuta.h"
+
+namespace postings {
+
+inline constexpr int16_t IVA_DIFFERITA_INCASSO = 2;
+inline constexpr int ARCHIVIO_IVA_SOSPESA = 49;
+inline constexpr int POS_LETTURA_VOCE = 23456;
+inline constexpr int POS_SCRITTURA_VOCE = 29765;
+
+inline constexpr const char* MSG_NESSUNA_FATTURA = "Non è stata selezionata nessuna fattura";
+inline constexpr const char* MSG_NO_CLIENTE_DIFFERITA = "Non è stato inserito il cliente";
+inline constexpr const char* MSG_NO_CONTROPARTITA_DIFFERITA = "Non è stata inserita la contropartita";
+inline constexpr const char* MSG_NO_DATA_DOCUMENTO = "Non è stato inserita la data documento";
+inline constexpr const char* DOMANDA_DATA_INCASSO =
+    "Gli importi selezionati saranno considerati incassati e rientreranno nella liquidazione Iva della data "
+    "indicata. Confermare l'operazione?";
+
+// One item of "is" with its key.
+struct VoceSospesa {
+    std::string chiave;
+    core::RecIvaSospesa rec;
+};
+
+// The items in invoice-date order that `scegli` keeps. A failed read ends the list.
+std::vector<VoceSospesa> voci_iva_sospesa(core::Contesto& ctx,
+                                          const std::function<bool(const core::RecIvaSospesa&)>& scegli);
+// The customer's open items; every open item.
+std::vector<VoceSospesa> voci_aperte_cliente(core::Contesto& ctx, const std::string& codice_cliente);
+std::vector<VoceSospesa> voci_aperte(core::Contesto& ctx);
+
+// The invoice number as the lists show it: its value right-aligned in five characters, blanks for 0 or no number.
+std::string numero_cinque(const std::string& numero_documento);
+// The chart name of a code; empty when the code is not in the chart.
+std::string nome_conto(core::Contesto& ctx, const std::string& codice);
+// The same for the lines of one list: each code is read once.
+class NomiConti {
+public:
+    explicit NomiConti(core::Contesto& ctx) : ctx_(ctx) {}
+    const std::string& operator()(const std::string& codice);
+
+private:
+    core::Contesto& ctx_;
+    std::unordered_map<std::string, std::string> nomi_;
+};
+
+// A line of the customer's items (60 characters): register, number, date, total, the key last.
+std::string riga_voce_cliente(const VoceSospesa& v);
+// A line of every open item (93 characters): register, number, date, customer (31), total, the key last.
+std::string riga_voce_con_cliente(const VoceSospesa& v, const std::string& cliente);
+// The key at the end of a list line.
+std::string chiave_di_riga(const std::string& riga);
+
+// The items' total as stored; keys that cannot be read count nothing.
+core::Valuta totale_voci(core::Contesto& ctx, const std::vector<std::string>& chiavi);
+
+// ---- Collection with the VAT giro ----
+
+struct IncassoDifferito {
+    std::string data_registrazione;  // Text1
+    std::string numero;              // text2, digits
+    std::string data_documento;      // text3
+    bool numero_fattura = true;      // Check1: customer lines carry each invoice's own number and date
+    std::string descrizione;         // text4
+    std::string cliente;             // text5, a name
+    std::string contropartita;       // text7, a name
+    std::vector<std::string> voci;       // keys of "is", in list order
+    std::vector<std::string> scadenze;   // keys of "sd", in list order
+};
+
+enum class CampoDifferito { Nessuno, Text1, text2, text3, text5, text7 };
+struct ErroreDifferito {
+    std::string messaggio;  // empty: a beep alone
+    std::string titolo;
+    CampoDifferito campo = CampoDifferito::Nessuno;
+    bool mostrato = false;      // a date check has shown its own message
+    bool rielencare = false;    // an item or a due date changed meanwhile: the lists are stale
+    bool operator==(const ErroreDifferito&) const = default;
+};
+
+enum class EsitoDifferito { Registrato, Rifiutato, Fallito };
+struct RisultatoDifferito {
+    EsitoDifferito esito = EsitoDifferito::Fallito;
+    std::optional<ErroreDifferito> errore;
+    std::vector<std::string> numeri;  // the postings written
+};
+
+// The save's checks in their order, then those of the fields as they are left. Nothing written.
+std::optional<ErroreDifferito> controlla_incasso_differito(core::Contesto& ctx, const IncassoDifferito& f);
+
+// Checks, then one unit of work: the posting (1 + 3 lines per item, all flagged 2), the items dated, the due
+// dates closed. An item or due date missing, collected or closed meanwhile refuses it all with a message.
+// The description is remembered after the commit.
+RisultatoDifferito registra_incasso_differito(core::Contesto& ctx, const IncassoDifferito& f);
+
+// ---- Collection date of items collected otherwise ----
+
+struct DataIncassoDifferito {
+    std::string data;          // Text1, "dd/mm/yyyy", already checked
+    std::string descrizione;   // text4
+    bool giroconto = true;     // Check1
+    std::vector<std::string> voci;
+};
+
+// The journal number of a giro line (the item's number without leading zeros) and its journal-order part.
+std::string numero_giroconto(const std::string& numero_documento);
+
+// One unit of work: each item dated and, with the giro, one "mg" posting of two lines and two entry rows per item.
+RisultatoDifferito registra_data_incasso(core::Contesto& ctx, const DataIncassoDifferito& f);
+
+}  // namespace postings

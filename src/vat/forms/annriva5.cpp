@@ -1,0 +1,68 @@
+#include "vat/forms/annriva5.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/controlli.h"
+#include "core/forms/campi.h"
+#include "core/forms/pulsanti.h"
+#include "core/store/store.h"
+#include "core/messaggi.h"
+#include "vat/forms/liste_sospese.h"
+#include "vat/iva_sospesa_manuale.h"
+
+namespace vat::forms {
+
+ANNRIVA5::ANNRIVA5(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName("ANNRIVA5");
+    setWindowTitle("Annullamento registrazione solo dell'iva ad esigibilità differita");
+
+    Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
+    Text1->setObjectName("Text1");
+    Option1 = new QRadioButton("Sospese", this);
+    Option1->setObjectName("Option1");
+    Option2 = new QRadioButton("Incassate", this);
+    Option2->setObjectName("Option2");
+    Option1->setChecked(true);
+    List1 = lista_fissa(this, "List1", false);
+    command1 = core::forms::pulsante(this, "&Elimina", "command1");
+    Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
+    connect(command1, &QPushButton::clicked, this, &ANNRIVA5::annulla_iva_differita);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    imposta_dalla_data(ctx_, Text1, {Option1, Option2}, [this] { elenca_iva_differita(); });
+
+    auto* testata = new QHBoxLayout;
+    testata->addWidget(etichetta_fissa(this, "Dalla data:", "Label1"));
+    testata->addWidget(Text1);
+    testata->addWidget(Option1);
+    testata->addWidget(Option2);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(testata);
+    l->addWidget(etichetta_fissa(
+        this, " Numero   Data fatt.  Data pag.   Cliente                              Importo", "Label4", true));
+    l->addWidget(List1, 1);
+    l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
+
+    Text1->imposta_testo(QString::fromStdString(ctx_.inizio_anno));
+    elenca_iva_differita();
+}
+
+void ANNRIVA5::elenca_iva_differita() {
+    List1->clear();
+    for (const std::string& riga : righe_annullamento(ctx_, Option2->isChecked())) aggiungi_riga(List1, riga);
+}
+
+bool ANNRIVA5::annulla_iva_differita() {
+    QListWidgetItem* scelta = List1->currentItem();
+    if (!scelta || !scelta->isSelected()) return false;
+    const std::string chiave = scelta->data(Qt::UserRole).toString().toStdString();
+    if (ctx_.messaggio(DOMANDA_ANNULLA_VOCE, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI) return false;
+    const int s = annulla_voce(ctx_, chiave);
+    elenca_iva_differita();
+    return s == core::STATO_OK;
+}
+
+}  // namespace vat::forms

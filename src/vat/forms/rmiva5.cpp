@@ -1,0 +1,128 @@
+#include "vat/forms/rmiva5.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "accounts/forms/campi.h"
+#include "accounts/voci.h"
+#include "core/controlli.h"
+#include "core/forms/campi.h"
+#include "core/forms/campi_conto.h"
+#include "core/forms/pulsanti.h"
+#include "core/messaggi.h"
+#include "vat/codici_iva.h"
+#include "vat/forms/comune.h"
+#include "vat/forms/liste_sospese.h"
+#include "vat/forms/registri.h"
+
+namespace vat::forms {
+
+RMIVA5::RMIVA5(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName("RMIVA5");
+    setWindowTitle("Registrazione manuale solo dell'Iva ad esigibilità differita");
+
+    Text1 = campo_sezione(ctx_, this);
+    text2 = new core::forms::CampoTesto(ctx_, this);
+    text2->setObjectName("text2");
+    text2->setMaxLength(CIFRE_NUMERO_VOCE);
+    text2->imposta_solo_cifre('0');
+    text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
+    text3->setObjectName("text3");
+    text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("c"), this);
+    text5->setObjectName("text5");
+    text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
+    text6 = new core::forms::CampoImporto(ctx_, CIFRE_INTERE_VOCE, 2, true, this);
+    text6->setObjectName("text6");
+    text7 = new core::forms::CampoTesto(ctx_, this);
+    text7->setObjectName("text7");
+    text7->setMaxLength(2);
+    text8 = new core::forms::CampoImporto(ctx_, CIFRE_INTERE_VOCE, 2, true, this);
+    text8->setObjectName("text8");
+    command1 = core::forms::pulsante(this, "&Registra", "command1");
+    Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
+
+    core::forms::controlla_all_uscita(text3, [this] {
+        std::string data = text3->testo().toStdString();
+        return core::controlla_data(ctx_, data);
+    });
+    core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
+    core::forms::controlla_all_uscita(text7, [this] { return calcola_iva_riga(); });
+
+    auto* g = new QGridLayout;
+    const std::pair<const char*, QWidget*> righe[] = {{"Registro numero:", Text1}, {"Numero fattura:", text2},
+                                                      {"Data fattura:", text3},    {"Cliente:", text5},
+                                                      {"Imponibile:", text6},      {"Codice iva:", text7},
+                                                      {"Importo iva:", text8}};
+    int i = 0;
+    for (const auto& [testo, w] : righe) {
+        g->addWidget(etichetta(this, QString("Label%1").arg(i + 1).toUtf8().constData(), testo), i, 0);
+        g->addWidget(w, i++, 1);
+    }
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(g);
+    l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
+
+    connect(command1, &QPushButton::clicked, this, &RMIVA5::registra_movimento);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    core::forms::gestisci_tasti_modulo(this);
+}
+
+bool RMIVA5::controlla_intestatario() { return conto_del_tipo(ctx_, text5->text(), "c"); }
+
+bool RMIVA5::calcola_iva_riga() {
+    const std::string codice = text7->text().toStdString();
+    if (codice.empty()) return true;
+    auto iva = iva_voce(ctx_, codice, text6->valore());
+    if (!iva) {
+        ctx_.beep();
+        return false;
+    }
+    text8->imposta_valore(*iva);
+    return true;
+}
+
+QWidget* RMIVA5::campo(CampoVoce c) const {
+    switch (c) {
+        case CampoVoce::Text1: return Text1;
+        case CampoVoce::text2: return text2;
+        case CampoVoce::text3: return text3;
+        case CampoVoce::text5: return text5;
+        case CampoVoce::text6: return text6;
+        case CampoVoce::text7: return text7;
+        case CampoVoce::text8: return text8;
+        case CampoVoce::Nessuno: return nullptr;
+    }
+    return nullptr;
+}
+
+bool RMIVA5::registra_movimento() {
+    if (!conferma_campo_attivo(this, command1)) return false;
+    VoceManuale v;
+    v.sezione = Text1->text().toStdString();
+    v.numero = text2->text().toStdString();
+    v.data_documento = text3->testo().toStdString();
+    v.cliente = text5->text().toStdString();
+    v.imponibile = text6->valore();
+    v.codice_iva = text7->text().toStdString();
+    v.imposta = text8->valore();
+    auto rifiuto = [this](const ErroreVoce& e) {
+        mostra_rifiuto(ctx_, e.messaggio, TITOLO_ERRORE, e.mostrato);
+        if (QWidget* w = campo(e.campo)) w->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
+    if (auto e = controlla_voce_manuale(ctx_, v)) return rifiuto(*e);
+    if (ctx_.messaggio(DOMANDA_VOCE_MANUALE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
+    RisultatoVoce r = registra_voce_manuale(ctx_, v);
+    if (r.esito != EsitoVoce::Registrata) return r.errore ? rifiuto(*r.errore) : false;
+    text2->clear();
+    text3->azzera();
+    text5->clear();
+    text6->azzera();
+    text7->clear();
+    text8->azzera();
+    text2->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+}  // namespace vat::forms

@@ -1,0 +1,137 @@
+#include "vat/forms/visivas.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/controlli.h"
+#include "core/forms/campi.h"
+#include "core/forms/pulsanti.h"
+#include "core/print/foglio_export.h"
+#include "office/foglio.h"
+#include "office/forms/foglio.h"
+#include "vat/forms/liste_sospese.h"
+
+namespace vat::forms {
+
+namespace {
+
+constexpr int COLONNE_ADATTATE = 13;
+
+Qt::Alignment allineamento(int a) {
+    return a == 1 ? Qt::AlignRight | Qt::AlignVCenter : a == 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+}  // namespace
+
+VISIVAS::VISIVAS(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName("VISIVAS");
+    setWindowTitle("Situazione Iva ad esigibilità differita");
+
+    Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
+    Text1->setObjectName("Text1");
+    Option1 = new QRadioButton("Tutte", this);
+    Option1->setObjectName("Option1");
+    Option2 = new QRadioButton("Sospese", this);
+    Option2->setObjectName("Option2");
+    Option3 = new QRadioButton("Incassate", this);
+    Option3->setObjectName("Option3");
+    Option2->setChecked(true);
+    XPLV1 = new QTreeWidget(this);
+    XPLV1->setObjectName("XPLV1");
+    XPLV1->setRootIsDecorated(false);
+    XPLV1->setColumnCount(COLONNE_SITUAZIONE);
+    QStringList intestazioni;
+    for (const ColonnaSituazione& c : colonne_situazione()) intestazioni << QString::fromUtf8(c.intestazione);
+    XPLV1->setHeaderLabels(intestazioni);
+    for (int i = 0; i < COLONNE_SITUAZIONE; ++i) {
+        const ColonnaSituazione& c = colonne_situazione()[static_cast<std::size_t>(i)];
+        XPLV1->setColumnWidth(i, c.larghezza);
+        XPLV1->headerItem()->setTextAlignment(i, allineamento(c.allineamento));
+    }
+    command1 = core::forms::pulsante(this, "Copia nel foglio el.", "command1");
+    connect(command1, &QPushButton::clicked, this, &VISIVAS::copia_situazione_nel_foglio);
+    imposta_dalla_data(ctx_, Text1, {Option1, Option2, Option3}, [this] { elenca(); });
+
+    auto* testata = new QHBoxLayout;
+    testata->addWidget(etichetta_fissa(this, "Dalla data:", "Label1"));
+    testata->addWidget(Text1);
+    testata->addWidget(Option1);
+    testata->addWidget(Option2);
+    testata->addWidget(Option3);
+    testata->addStretch();
+    testata->addWidget(command1);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(testata);
+    l->addWidget(XPLV1, 1);
+
+    const int anno = std::atoi(ctx_.anno_lavoro.c_str());
+    Text1->imposta_testo(QString("01/01/%1").arg(anno - 1));
+    elenca();
+}
+
+FiltroSituazione VISIVAS::filtro() const {
+    if (Option1->isChecked()) return FiltroSituazione::Tutte;
+    if (Option3->isChecked()) return FiltroSituazione::Incassate;
+    return FiltroSituazione::Sospese;
+}
+
+void VISIVAS::elenca() {
+    if (Text1->svuotata() || Text1->intatta() || Text1->testo() == "__/__/____")
+        Text1->imposta_testo(QString::fromStdString(ctx_.inizio_anno));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    XPLV1->setUpdatesEnabled(false);
+    XPLV1->clear();
+    QList<QTreeWidgetItem*> righe;
+    for (const RigaSituazione& r : situazione_iva_sospesa(ctx_, core::data_a_chiave(Text1->testo().toStdString()),
+                                                          filtro())) {
+        auto* item = new QTreeWidgetItem;
+        for (int i = 0; i < COLONNE_SITUAZIONE; ++i) {
+            item->setText(i, QString::fromStdString(r[static_cast<std::size_t>(i)]));
+            item->setTextAlignment(i, allineamento(colonne_situazione()[static_cast<std::size_t>(i)].allineamento));
+        }
+        righe << item;
+    }
+    XPLV1->addTopLevelItems(righe);
+    XPLV1->setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void VISIVAS::copia_situazione_nel_foglio() {
+    core::FinestraFoglio* finestra = core::finestra_foglio(ctx_);
+    if (!finestra) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (auto* f = dynamic_cast<office::FoglioCalcolo*>(&core::inizia_esportazione(ctx_, *finestra))) {
+            // Every cell goes as text, amounts too, as the list shows it.
+            for (int c = 0; c < COLONNE_SITUAZIONE; ++c)
+                f->imposta_testo(1, c + 1, XPLV1->headerItem()->text(c).toStdString());
+            const int n = XPLV1->topLevelItemCount();
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < COLONNE_SITUAZIONE; ++c) {
+                    const std::string t = XPLV1->topLevelItem(r)->text(c).toStdString();
+                    if (!t.empty()) f->imposta_testo(r + 2, c + 1, t);
+                }
+            f->adatta_colonne({1, 1, n + 1, COLONNE_ADATTATE});
+            f->imposta_cella_attiva(1, 1);
+        }
+        core::concludi_esportazione(ctx_, *finestra, *office::forms::Foglio::avviatore());
+    } catch (const std::exception&) {
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void VISIVAS::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+}  // namespace vat::forms

@@ -1,0 +1,186 @@
+#include "vat/iva_sospesa_manuale.h"
+
+#include "accounts/iva_sospesa.h"
+#include "accounts/voci.h"
+#include "core/contatori.h"
+#include "core/controlli.h"
+#include "core/errori.h"
+#include "core/store/records/iva_sospesa.h"
+#include "core/testo.h"
+#include "postings/comuni.h"
+#include "postings/iva_differita.h"
+#include "postings/vendite.h"
+#include "vat/codici_iva.h"
+#include "vat/registri_manuali.h"
+
+namespace vat {
+
+using namespace core;
+
+namespace {
+
+constexpr int POS_CONTATORE_LETTURA = 244, POS_CONTATORE_SCRITTURA = 245, POS_VOCE = 18246;
+constexpr int POS_CANCELLAZIONE_VOCE = 23457;
+const Valuta LIMITE_IMPORTO = Valuta::da_decimillesimi(100'000'000LL * 10'000);  // nine integer digits
+
+bool troppo_grande(Valuta v) { return v.assoluto() >= LIMITE_IMPORTO; }
+
+std::string importo_colonna(double v) {
+    std::string t = Valuta::da_double(v).formatta();
+    const std::size_t l = lunghezza_utf8(t);
+    return l < 14 ? std::string(14 - l, ' ') + t : t;  // a wider amount pushes the line, never cut
+}
+
+std::string data_o_vuota(const std::string& chiave) {
+    return chiave.empty() ? std::string{} : formatta_data(chiave_a_data(chiave));
+}
+
+}  // namespace
+
+// ---- Manual entry ----
+
+std::optional<Valuta> iva_voce(Contesto& ctx, const std::string& codice_iva, Valuta imponibile) {
+    auto codice = cerca_codice(ctx, codice_iva);
+    if (!codice) return std::nullopt;
+    return codice->aliquota == 0 ? Valuta{} : iva_riga(imponibile, codice->aliquota);
+}
+
+std::optional<ErroreVoce> controlla_voce_manuale(Contesto& ctx, const VoceManuale& v) {
+    if (!v.cliente.empty()) {
+        auto voce = accounts::cerca_voce(ctx, v.cliente);
+        if (!voce || voce->voce.tipo_conto != "c") return ErroreVoce{{}, CampoVoce::text5};
+    }
+    if (!postings::sezione_valida(v.sezione)) return ErroreVoce{{}, CampoVoce::Text1};
+    if (v.cliente.empty()) return ErroreVoce{MSG_NO_CLIENTE_VOCE, CampoVoce::text5};
+    if (postings::data_vuota(ctx, v.data_documento)) return ErroreVoce{MSG_NO_DATA, CampoVoce::text3};
+    if (!postings::solo_cifre(v.numero) || v.numero.size() > CIFRE_NUMERO_VOCE)
+        return ErroreVoce{{}, CampoVoce::text2};
+    if (postings::valore_numero(v.numero) == 0) return ErroreVoce{MSG_NO_DOCUMENTO, CampoVoce::text2};
+    if (v.imponibile.zero()) return ErroreVoce{MSG_NO_IMPONIBILE, CampoVoce::text6};
+    if (v.codice_iva.empty()) return ErroreVoce{MSG_NO_CODICE_IVA, CampoVoce::text7};
+    std::string data = v.data_documento;
+    if (!controlla_data(ctx, data)) return ErroreVoce{{}, CampoVoce::text3, true};
+    if (troppo_grande(v.imponibile)) return ErroreVoce{{}, CampoVoce::text6};
+    if (troppo_grande(v.imposta) || troppo_grande(v.imponibile + v.imposta)) return ErroreVoce{{}, CampoVoce::text8};
+    if (!cerca_codice(ctx, v.codice_iva)) return ErroreVoce{{}, CampoVoce::text7};
+    return std::nullopt;
+}
+
+RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v) {
+    RisultatoVoce esito{EsitoVoce::Rifiutata, controlla_voce_manuale(ctx, v), {}};
+    if (esito.errore) return esito;
+    esito.esito = EsitoVoce::Fallita;
+    const std::string cliente = accounts::cerca_voce(ctx, v.cliente)->codice;
+    const std::string numero = std::to_string(postings::valore_numero(v.numero));
+    const postings::TestataVendita t{{}, v.data_documento, numero, v.sezione, cliente, true};
+    RecIvaSospesa rec = postings::voce_iva_sospesa(t, v.imponibile, v.imposta, v.imponibile + v.imposta);
+    rec.numero_documento = numero;  // by hand the number stays as typed, without zeros
+
+    File<RecIvaSospesa> is;
+    if (accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return esito;
+    Segnalazioni segnala;
+    int s = STATO_OK;
+    {
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        s = unita.stato();
+        int32_t n = 0;
+        if (s == STATO_OK) {
+            s = inserisci_numerato(ctx, ctx.hnd_pr, is, postings::CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8, rec,
+                                   POS_CONTATORE_LETTURA, POS_CONTATORE_SCRITTURA, n);
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, postings::ARCHIVIO_IVA_SOSPESA, POS_VOCE);
+        }
+        if (s == STATO_OK) s = unita.conferma();
+        if (s == STATO_OK) esito.chiave = chiave_con_zeri(n);
+        if (s != STATO_OK && segnala.vuota())
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, postings::ARCHIVIO_IVA_SOSPESA, POS_VOCE);
+    }
+    segnala.mostra(ctx);
+    if (s != STATO_OK) {
+        esito.chiave.clear();
+        return esito;
+    }
+    esito.esito = EsitoVoce::Registrata;
+    return esito;
+}
+
+// ---- Annulment ----
+
+std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate) {
+    std::vector<std::string> righe;
+    postings::NomiConti nomi(ctx);
+    for (const postings::VoceSospesa& v : postings::voci_iva_sospesa(
+             ctx, [&](const RecIvaSospesa& r) { return r.data_incasso.empty() != incassate; })) {
+        const RecIvaSospesa& r = v.rec;
+        std::string cliente = primi_caratteri(nomi(r.codice_conto), 31);
+        cliente += std::string(31 - lunghezza_utf8(cliente), ' ');
+        righe.push_back(primi_caratteri(r.registro, 1) + " " + postings::numero_cinque(r.numero_documento) + "  " +
+                        formatta_data(chiave_a_data(r.data_documento)) + "  " +
+                        (incassate ? formatta_data(chiave_a_data(r.data_incasso)) : std::string(10, ' ')) + "  " +
+                        cliente + importo_colonna(r.totale_documento) + std::string(20, ' ') + v.chiave);
+    }
+    return righe;
+}
+
+int annulla_voce(Contesto& ctx, const std::string& chiave) {
+    File<RecIvaSospesa> is;
+    int s = accounts::apri_iva_sospesa(ctx, is);
+    if (s != STATO_OK) return s;
+    Segnalazioni segnala;
+    {
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        s = unita.stato();
+        RecIvaSospesa r;
+        if (s == STATO_OK) {
+            s = is.leggi_uguale(chiave, r);
+            segnala.errore_archivio(s, OP_LETTURA_DATI, postings::ARCHIVIO_IVA_SOSPESA, postings::POS_LETTURA_VOCE);
+        }
+        if (s == STATO_OK) {
+            s = is.cancella(chiave);
+            segnala.errore_archivio(s, OP_CANCELLAZIONE_DATI, postings::ARCHIVIO_IVA_SOSPESA, POS_CANCELLAZIONE_VOCE);
+        }
+        if (s == STATO_OK) {
+            s = unita.conferma();
+            segnala.errore_archivio(s, OP_CANCELLAZIONE_DATI, postings::ARCHIVIO_IVA_SOSPESA, POS_CANCELLAZIONE_VOCE);
+        }
+    }
+    segnala.mostra(ctx);
+    return s;
+}
+
+// ---- Situation ----
+
+const std::array<ColonnaSituazione, COLONNE_SITUAZIONE>& colonne_situazione() {
+    static const std::array<ColonnaSituazione, COLONNE_SITUAZIONE> c{{{"Data fatt.", 85, 0},
+                                                                      {"Reg", 50, 2},
+                                                                      {"Num", 50, 1},
+                                                                      {"Data incasso", 90, 0},
+                                                                      {"Cliente", 230, 0},
+                                                                      {"Iva", 100, 1},
+                                                                      {"Totale fatt./Importo rata", 200, 1},
+                                                                      {"", 30, 1}}};
+    return c;
+}
+
+std::vector<RigaSituazione> situazione_iva_sospesa(Contesto& ctx, const std::string& dalla, FiltroSituazione f) {
+    std::vector<RigaSituazione> righe;
+    auto voci = postings::voci_iva_sospesa(ctx, [&](const RecIvaSospesa& r) {
+        if (r.data_documento < dalla) return false;
+        if (f == FiltroSituazione::Sospese) return r.data_incasso.empty();
+        if (f == FiltroSituazione::Incassate) return !r.data_incasso.empty();
+        return true;
+    });
+    righe.reserve(voci.size());
+    postings::NomiConti nomi(ctx);
+    for (const postings::VoceSospesa& v : voci) {
+        const RecIvaSospesa& r = v.rec;
+        std::string numero = postings::numero_cinque(r.numero_documento);
+        numero.erase(0, numero.find_first_not_of(' '));
+        righe.push_back({formatta_data(chiave_a_data(r.data_documento)), r.registro, numero,
+                         data_o_vuota(r.data_incasso), nomi(r.codice_conto),
+                         Valuta::da_double(r.imposta).formatta(), Valuta::da_double(r.totale_documento).formatta(),
+                         ""});
+    }
+    return righe;
+}
+
+}  // namespace vat

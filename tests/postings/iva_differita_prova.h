@@ -1,0 +1,48 @@
+#pragma once
+// The collections fixture with deferred-VAT items of ROSSI SPA in register 1, written as the sales save writes
+// them, the counter "is" at 5000 and the two due dates of invoices 45 and 46 (sd keys 00000011, 00000012):
+// 00005001 "00045" 01/02 1000/220/1220, 00005002 "00046" 05/02 500/110/610, 00005003 "00047" 10/02 200/44/244.
+#include "accounts/iva_sospesa.h"
+#include "core/contatori.h"
+#include "core/controlli.h"
+#include "core/testo.h"
+#include "postings/incassi_prova.h"
+#include "postings/iva_differita.h"
+
+namespace test {
+
+struct IvaDifferitaProva : IncassiProva {
+    IvaDifferitaProva() {
+        imposta("is", 5000);
+        voce(rossi, "45", "01/02/2024", "1000", "220");
+        voce(rossi, "46", "05/02/2024", "500", "110");
+        voce(rossi, "47", "10/02/2024", "200", "44");
+        scadenza("ROSSI SPA", "1220", "100045", "20240201");
+        scadenza("ROSSI SPA", "610", "100046", "20240205");
+        amb.messaggi.azzera();
+    }
+
+    std::string voce(const std::string& cliente, const std::string& numero, const std::string& data,
+                     const char* imponibile, const char* imposta, const std::string& sezione = "1") {
+        const postings::TestataVendita t{data, data, numero, sezione, cliente, true};
+        core::File<core::RecIvaSospesa> is;
+        EXPECT_EQ(accounts::apri_iva_sospesa(ctx, is), core::STATO_OK);
+        int32_t n = 0;
+        EXPECT_EQ(core::inserisci_numerato(ctx, ctx.hnd_pr, is, postings::CHIAVE_CONTATORE_IS,
+                                           core::FormatoChiave::Zeri8,
+                                           postings::voce_iva_sospesa(t, euro(imponibile), euro(imposta),
+                                                                      euro(imponibile) + euro(imposta)),
+                                           0, 0, n),
+                  core::STATO_OK);
+        return core::chiave_con_zeri(n);
+    }
+    core::RecIvaSospesa leggi_voce(const std::string& chiave) {
+        core::File<core::RecIvaSospesa> is;
+        EXPECT_EQ(accounts::apri_iva_sospesa(ctx, is), core::STATO_OK);
+        core::RecIvaSospesa r;
+        EXPECT_EQ(is.leggi_uguale(chiave, r), core::STATO_OK) << chiave;
+        return r;
+    }
+};
+
+}  // namespace test

@@ -1,0 +1,238 @@
+// Deferred-VAT collections without a screen: the lists, the collection with its VAT giro down to every record,
+// the dating of items collected otherwise, the journal's annulment of such a collection, and the refusals that
+// write nothing.
+#include <gtest/gtest.h>
+
+#include "journal/annullamenti.h"
+#include "postings/iva_differita_prova.h"
+
+namespace {
+
+using namespace postings;
+using test::euro;
+
+struct DeferredVat : ::testing::Test, test::IvaDifferitaProva {
+    IncassoDifferito esempio() {
+        IncassoDifferito f;
+        f.data_registrazione = "15/03/2024";
+        f.numero = "9";
+        f.data_documento = "15/03/2024";
+        f.descrizione = "Incasso fattura";
+        f.cliente = "ROSSI SPA";
+        f.contropartita = "Banca Popolare";
+        f.voci = {"00005001", "00005002"};
+        f.scadenze = {"00000011", "00000012"};
+        return f;
+    }
+    struct Riga {
+        std::string conto;
+        double dare, avere;
+        std::string numero, data, riferimento, registro;
+    };
+    void controlla_giornale(const std::vector<Riga>& attese, const std::string& tipo, int16_t differita,
+                            const std::string& giornale) {
+        auto mc = tutti(core::MOV_CONTABILI);
+        ASSERT_EQ(mc.size(), attese.size());
+        for (std::size_t i = 0; i < attese.size(); ++i) {
+            SCOPED_TRACE(i);
+            const core::RecMovContabile& m = mc[i].second;
+            EXPECT_EQ(m.codice_conto, attese[i].conto);
+            EXPECT_EQ(m.importo_dare, attese[i].dare);
+            EXPECT_EQ(m.importo_avere, attese[i].avere);
+            EXPECT_EQ(m.numero_documento, attese[i].numero);
+            EXPECT_EQ(m.data_documento, attese[i].data);
+            EXPECT_EQ(m.riferimento_partita, attese[i].riferimento);
+            EXPECT_EQ(m.registro_iva, attese[i].registro);
+            EXPECT_EQ(m.tipo_documento, tipo);
+            EXPECT_EQ(m.iva_differita, differita);
+            EXPECT_EQ(m.chiave_giornale.substr(0, giornale.size()), giornale);
+            EXPECT_EQ(m.descrizione, "Incasso fattura");
+        }
+    }
+};
+
+TEST_F(DeferredVat, ListLinesCarryTheKeyLast) {
+    auto voci = voci_aperte_cliente(ctx, rossi);
+    ASSERT_EQ(voci.size(), 3u);
+    EXPECT_EQ(riga_voce_cliente(voci[0]), "1    45 01/02/2024      1.220,00                    00005001");
+    const std::string riga = riga_voce_con_cliente(voci[2], nome_conto(ctx, rossi));
+    EXPECT_EQ(riga, "1    47 10/02/2024  ROSSI SPA                              244,00                    00005003");
+    EXPECT_EQ(core::lunghezza_utf8(riga), 93u);
+    EXPECT_EQ(chiave_di_riga(riga), "00005003");
+    EXPECT_EQ(totale_voci(ctx, {"00005001", "00005002"}), euro("1830"));
+    EXPECT_TRUE(voci_aperte_cliente(ctx, bianchi).empty());
+}
+
+TEST_F(DeferredVat, CollectionPostsTheGiroDatesItemsAndClosesDueDates) {
+    auto r = registra_incasso_differito(ctx, esempio());
+    ASSERT_EQ(r.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    EXPECT_EQ(r.numeri, std::vector<std::string>{"101"});
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    controlla_giornale({{banca, 1830, 0, "09", "20240315", banca + "2024031509", ""},
+                        {rossi, 0, 1220, "00045", "20240201", rossi + "20240201000045", ""},
+                        {rossi, 0, 610, "00046", "20240205", rossi + "20240205000046", ""},
+                        {"00025", 220, 0, "00045", "20240201", "000252024031509", "1"},
+                        {"00012", 0, 220, "00045", "20240201", "000122024031509", "1"},
+                        {"00025", 110, 0, "00046", "20240205", "000252024031509", "1"},
+                        {"00012", 0, 110, "00046", "20240205", "000122024031509", "1"}},
+                       "if", 2, "2024031509");
+    EXPECT_EQ(contatore("mc"), 107);
+    EXPECT_EQ(contatore("dati"), 340);  // no entry rows
+    EXPECT_TRUE(tutti(core::RIGHE_DOCUMENTO).empty());
+    EXPECT_EQ(leggi_voce("00005001").data_incasso, "20240315");
+    EXPECT_EQ(leggi_voce("00005002").data_incasso, "20240315");
+    EXPECT_EQ(leggi_voce("00005003").data_incasso, "");
+    for (const auto& [k, s] : tutti(core::SCADENZE_CLIENTI_RD)) EXPECT_EQ(s.riferimento_incasso, "20240315") << k;
+    EXPECT_EQ(voci_aperte_cliente(ctx, rossi).size(), 1u);
+}
+
+TEST_F(DeferredVat, UntickedCustomerLinesCarryTheCollectionDocumentAndCreditNotesMirror) {
+    const std::string nota = voce(rossi, "48", "12/02/2024", "-100", "-22");
+    IncassoDifferito f = esempio();
+    f.numero_fattura = false;
+    f.numero = "";
+    f.voci = {"00005003", nota};
+    f.scadenze = {};
+    ASSERT_EQ(registra_incasso_differito(ctx, f).esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    controlla_giornale({{banca, 122, 0, "0", "20240315", banca + "202403150", ""},
+                        {rossi, 0, 244, "0", "20240315", rossi + "20240210000047", ""},
+                        {rossi, 122, 0, "0", "20240315", rossi + "20240212000048", ""},
+                        {"00025", 44, 0, "00047", "20240210", "00025202403150", "1"},
+                        {"00012", 0, 44, "00047", "20240210", "00012202403150", "1"},
+                        {"00025", 0, 22, "00048", "20240212", "00025202403150", "1"},
+                        {"00012", 22, 0, "00048", "20240212", "00012202403150", "1"}},
+                       "if", 2, "202403150");
+    for (const auto& [k, s] : tutti(core::SCADENZE_CLIENTI_RD)) EXPECT_EQ(s.riferimento_incasso, "") << k;
+}
+
+TEST_F(DeferredVat, CollectionRefusalsWriteNothing) {
+    struct Caso {
+        const char* nome;
+        std::function<void(IncassoDifferito&)> cambia;
+        std::string messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {"no item", [](IncassoDifferito& f) { f.voci.clear(); }, MSG_NESSUNA_FATTURA},
+        {"no customer", [](IncassoDifferito& f) { f.cliente.clear(); }, MSG_NO_CLIENTE_DIFFERITA},
+        {"no counter-account", [](IncassoDifferito& f) { f.contropartita.clear(); }, MSG_NO_CONTROPARTITA_DIFFERITA},
+        {"no document date", [](IncassoDifferito& f) { f.data_documento = "__/__/____"; }, MSG_NO_DATA_DOCUMENTO},
+        {"supplier as customer", [](IncassoDifferito& f) { f.cliente = "NERI FORNITURE SRL"; }, ""},
+        {"customer as counter-account", [](IncassoDifferito& f) { f.contropartita = "ROSSI SPA"; }, ""},
+        {"date of another year", [](IncassoDifferito& f) { f.data_registrazione = "15/03/2023"; },
+         core::MSG_DATA_NON_VALIDA},
+        {"another customer's item", [](IncassoDifferito& f) { f.cliente = "Bianchi Srl"; },
+         "La fattura n. 45 del 01/02/2024 non risulta più in sospeso. La registrazione non è stata effettuata."},
+        {"missing item", [](IncassoDifferito& f) { f.voci.push_back("00009999"); },
+         "La fattura selezionata (00009999) non risulta più registrata. La registrazione non è stata effettuata."},
+        {"missing due date", [](IncassoDifferito& f) { f.scadenze.push_back("00000099"); },
+         "La scadenza selezionata (00000099) non risulta più registrata. La registrazione non è stata effettuata."},
+    };
+    const std::string prima = stato_archivi();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        amb.messaggi.azzera();
+        IncassoDifferito f = esempio();
+        c.cambia(f);
+        auto r = registra_incasso_differito(ctx, f);
+        EXPECT_EQ(r.esito, EsitoDifferito::Rifiutato);
+        ASSERT_TRUE(r.errore);
+        const std::string mostrato = r.errore->mostrato ? amb.messaggi.tutto() : r.errore->messaggio;
+        if (c.messaggio.empty()) EXPECT_TRUE(mostrato.empty()) << mostrato;
+        else EXPECT_NE(mostrato.find(c.messaggio), std::string::npos) << mostrato;
+        EXPECT_EQ(stato_archivi(), prima);
+    }
+}
+
+TEST_F(DeferredVat, AnItemOrDueDateCollectedMeanwhileRefusesTheWholeSave) {
+    IncassoDifferito prima_volta = esempio();
+    prima_volta.voci = {"00005002"};
+    prima_volta.scadenze = {"00000012"};
+    ASSERT_EQ(registra_incasso_differito(ctx, prima_volta).esito, EsitoDifferito::Registrato);
+    const std::string prima = stato_archivi();
+    for (auto [voci, scadenze, testo] :
+         {std::tuple{std::vector<std::string>{"00005001", "00005002"}, std::vector<std::string>{},
+                     std::string("La fattura n. 46 del 05/02/2024 non risulta più in sospeso.")},
+          std::tuple{std::vector<std::string>{"00005001"}, std::vector<std::string>{"00000011", "00000012"},
+                     std::string("La scadenza del 29/02/2024 della fattura n. 46 non risulta più aperta.")}}) {
+        IncassoDifferito f = esempio();
+        f.voci = voci;
+        f.scadenze = scadenze;
+        auto r = registra_incasso_differito(ctx, f);
+        EXPECT_EQ(r.esito, EsitoDifferito::Rifiutato);
+        ASSERT_TRUE(r.errore);
+        EXPECT_TRUE(r.errore->rielencare);
+        EXPECT_EQ(r.errore->messaggio.substr(0, testo.size()), testo);
+        EXPECT_EQ(stato_archivi(), prima);
+    }
+}
+
+TEST_F(DeferredVat, JournalAnnulmentReopensTheItemsTheGiroLinesName) {
+    auto r = registra_incasso_differito(ctx, esempio());
+    ASSERT_EQ(r.esito, EsitoDifferito::Registrato);
+    ASSERT_EQ(journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, r.numeri[0]),
+              journal::EsitoAnnullamento::Annullata);
+    EXPECT_TRUE(tutti(core::MOV_CONTABILI).empty());
+    EXPECT_EQ(voci_aperte_cliente(ctx, rossi).size(), 3u);
+}
+
+TEST_F(DeferredVat, CollectionDateWithGiroPostsOneGenericPostingPerItem) {
+    const std::string nota = voce(rossi, "000123", "12/02/2024", "-100", "-22");
+    DataIncassoDifferito f{"20/03/2024", "Incasso fattura", true, {"00005003", nota}};
+    auto r = registra_data_incasso(ctx, f);
+    ASSERT_EQ(r.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    EXPECT_EQ(r.numeri, (std::vector<std::string>{"101", "103"}));
+    auto mc = tutti(core::MOV_CONTABILI);
+    ASSERT_EQ(mc.size(), 4u);
+    EXPECT_EQ(mc[0].first, "00000101");
+    const core::RecMovContabile& a = mc[0].second;
+    EXPECT_EQ(a.codice_conto, "00025");
+    EXPECT_EQ(a.importo_dare, 44);
+    EXPECT_EQ(a.numero_documento, "47");
+    EXPECT_EQ(a.data_documento, "20240210");
+    EXPECT_EQ(a.riferimento_partita, "0002520240320000047");
+    EXPECT_EQ(a.chiave_giornale, "20240320000047");
+    EXPECT_EQ(a.tipo_documento, "mg");
+    EXPECT_EQ(a.iva_differita, 0);
+    EXPECT_EQ(a.registro_iva, "");
+    EXPECT_EQ(mc[1].second.codice_conto, "00012");
+    EXPECT_EQ(mc[1].second.importo_avere, 44);
+    EXPECT_EQ(mc[1].second.riferimento_partita, "0001220240320000047");
+    // A credit note mirrors its giro; a six-digit number loses only its zeros.
+    EXPECT_EQ(mc[2].second.numero_registrazione, "103");
+    EXPECT_EQ(mc[2].second.importo_avere, 22);
+    EXPECT_EQ(mc[3].second.importo_dare, 22);
+    EXPECT_EQ(mc[2].second.numero_documento, "123");
+    EXPECT_EQ(mc[2].second.chiave_giornale, "202403200000123");
+
+    auto tt = tutti(core::RIGHE_DOCUMENTO);
+    ASSERT_EQ(tt.size(), 4u);
+    EXPECT_EQ(tt[0].first, " 341");
+    EXPECT_EQ(tt[0].second.numero_registrazione, "101");
+    EXPECT_EQ((std::array{tt[0].second.colonna_1, tt[0].second.colonna_2, tt[0].second.colonna_3,
+                          tt[0].second.colonna_4}),
+              (std::array<std::string, 4>{"Iva ad esigibilità differita", "", " 44", " 0"}));
+    EXPECT_EQ((std::array{tt[1].first, tt[1].second.colonna_1, tt[1].second.colonna_3, tt[1].second.colonna_4}),
+              (std::array<std::string, 4>{" 342", "Iva vendite", " 0", " 44"}));
+    EXPECT_EQ(contatore("mc"), 104);
+    EXPECT_EQ(contatore("dati"), 344);
+    EXPECT_EQ(leggi_voce("00005003").data_incasso, "20240320");
+    EXPECT_EQ(leggi_voce(nota).data_incasso, "20240320");
+}
+
+TEST_F(DeferredVat, CollectionDateWithoutGiroOnlyDatesAndAStaleItemRefusesAll) {
+    const std::string prima = stato_archivi();
+    auto r = registra_data_incasso(ctx, {"20/03/2024", "Incasso fattura", false, {"00005003"}});
+    ASSERT_EQ(r.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    EXPECT_TRUE(tutti(core::MOV_CONTABILI).empty());
+    EXPECT_EQ(contatore("mc"), 100);
+    EXPECT_EQ(leggi_voce("00005003").data_incasso, "20240320");
+    EXPECT_EQ(voci_aperte(ctx).size(), 2u);
+
+    const std::string dopo = stato_archivi();
+    EXPECT_NE(dopo, prima);
+    r = registra_data_incasso(ctx, {"21/03/2024", "Incasso fattura", true, {"00005001", "00005003"}});
+    EXPECT_EQ(r.esito, EsitoDifferito::Rifiutato);
+    EXPECT_EQ(stato_archivi(), dopo);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Deferred-VAT items by hand, their annulment and the situation, without a screen.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "postings/iva_differita_prova.h"
+#include "vat/iva_sospesa_manuale.h"
+#include "vat/registri_manuali.h"
+
+namespace {
+
+using namespace vat;
+using test::euro;
+
+struct ManualDeferredVat : ::testing::Test, test::IvaDifferitaProva {
+    static VoceManuale esempio() {
+        VoceManuale v;
+        v.sezione = "2";
+        v.numero = "123";
+        v.data_documento = "05/03/2024";
+        v.cliente = "ROSSI SPA";
+        v.imponibile = euro("1000");
+        v.codice_iva = "22";
+        v.imposta = euro("220");
+        return v;
+    }
+    std::string contenuto_is() { return test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", "is")); }
+};
+
+TEST_F(ManualDeferredVat, EntryWritesOneOpenItemUnderTheNextNumber) {
+    auto r = registra_voce_manuale(ctx, esempio());
+    ASSERT_EQ(r.esito, EsitoVoce::Registrata) << amb.messaggi.tutto();
+    EXPECT_EQ(r.chiave, "00005004");
+    const core::RecIvaSospesa v = leggi_voce("00005004");
+    EXPECT_EQ(v.chiave_documento, "20012320240305");
+    EXPECT_EQ(v.numero_documento, "123");
+    EXPECT_EQ(v.data_documento, "20240305");
+    EXPECT_EQ(v.registro, "2");
+    EXPECT_EQ(v.codice_conto, rossi);
+    EXPECT_EQ(v.data_incasso, "");
+    EXPECT_EQ(v.imponibile, 1000);
+    EXPECT_EQ(v.imposta, 220);
+    EXPECT_EQ(v.totale_documento, 1220);
+    EXPECT_EQ(contatore("is"), 5004);
+    EXPECT_TRUE(tutti(core::MOV_CONTABILI).empty());
+}
+
+TEST_F(ManualDeferredVat, ATakenKeyPassesOnToTheNextNumber) {
+    imposta("is", 5001);  // the counter behind its file: 00005002 and 00005003 are taken
+    auto r = registra_voce_manuale(ctx, esempio());
+    ASSERT_EQ(r.esito, EsitoVoce::Registrata) << amb.messaggi.tutto();
+    EXPECT_EQ(r.chiave, "00005004");
+    EXPECT_EQ(leggi_voce("00005002").numero_documento, "00046");  // untouched
+    EXPECT_EQ(postings::voci_aperte(ctx).size(), 4u);
+}
+
+TEST_F(ManualDeferredVat, VatIsRoundedToTheCentHalfAwayFromZero) {
+    for (auto [codice, imponibile, iva] : {std::tuple{"22", "33,33", "7,33"}, {"22", "33,35", "7,34"},
+                                           {"10", "10,05", "1,01"}, {"22", "-33,35", "-7,34"}}) {
+        SCOPED_TRACE(imponibile);
+        EXPECT_EQ(iva_voce(ctx, codice, euro(imponibile)), euro(iva));
+    }
+    EXPECT_FALSE(iva_voce(ctx, "ZZ", euro("10")));
+}
+
+TEST_F(ManualDeferredVat, BadInputIsRefusedAndWritesNothing) {
+    struct Caso {
+        const char* nome;
+        std::function<void(VoceManuale&)> cambia;
+        CampoVoce campo;
+        std::string messaggio;  // shown by the check, or returned
+    };
+    const std::vector<Caso> casi = {
+        {"section 0", [](VoceManuale& v) { v.sezione = "0"; }, CampoVoce::Text1, ""},
+        {"section of letters", [](VoceManuale& v) { v.sezione = "a"; }, CampoVoce::Text1, ""},
+        {"no customer", [](VoceManuale& v) { v.cliente.clear(); }, CampoVoce::text5, MSG_NO_CLIENTE_VOCE},
+        {"supplier as customer", [](VoceManuale& v) { v.cliente = "NERI FORNITURE SRL"; }, CampoVoce::text5, ""},
+        {"no date", [](VoceManuale& v) { v.data_documento = "__/__/____"; }, CampoVoce::text3, MSG_NO_DATA},
+        {"30 February", [](VoceManuale& v) { v.data_documento = "30/02/2024"; }, CampoVoce::text3,
+         core::MSG_DATA_NON_VALIDA},
+        {"number 0", [](VoceManuale& v) { v.numero = "0"; }, CampoVoce::text2, MSG_NO_DOCUMENTO},
+        {"number of six digits", [](VoceManuale& v) { v.numero = "123456"; }, CampoVoce::text2, ""},
+        {"taxable 0", [](VoceManuale& v) { v.imponibile = {}; }, CampoVoce::text6, MSG_NO_IMPONIBILE},
+        {"nine integer digits", [](VoceManuale& v) { v.imponibile = euro("100000000"); }, CampoVoce::text6, ""},
+        {"no VAT code", [](VoceManuale& v) { v.codice_iva.clear(); }, CampoVoce::text7, MSG_NO_CODICE_IVA},
+        {"unknown VAT code", [](VoceManuale& v) { v.codice_iva = "ZZ"; }, CampoVoce::text7, ""},
+    };
+    const std::string prima = stato_archivi();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        amb.messaggi.azzera();
+        VoceManuale v = esempio();
+        c.cambia(v);
+        auto r = registra_voce_manuale(ctx, v);
+        EXPECT_EQ(r.esito, EsitoVoce::Rifiutata);
+        ASSERT_TRUE(r.errore);
+        EXPECT_EQ(r.errore->campo, c.campo);
+        const std::string mostrato = r.errore->mostrato ? amb.messaggi.tutto() : r.errore->messaggio;
+        if (c.messaggio.empty()) EXPECT_TRUE(mostrato.empty()) << mostrato;
+        else EXPECT_NE(mostrato.find(c.messaggio), std::string::npos) << mostrato;
+        EXPECT_EQ(stato_archivi(), prima);
+    }
+    EXPECT_EQ(contatore("is"), 5003);
+}
+
+TEST_F(ManualDeferredVat, AnnulmentListsByStateAndDeletesOnlyTheItem) {
+    ASSERT_EQ(postings::registra_data_incasso(ctx, {"20/03/2024", "Incasso fattura", true, {"00005003"}}).esito,
+              postings::EsitoDifferito::Registrato);
+    voce("00999", "8", "01/03/2024", "10", "2,2");  // a customer no longer in the chart
+
+    auto sospese = righe_annullamento(ctx, false);
+    ASSERT_EQ(sospese.size(), 3u);
+    EXPECT_EQ(sospese[0],
+              "1    45  01/02/2024              ROSSI SPA                            1.220,00                    00005001");
+    EXPECT_EQ(core::lunghezza_utf8(sospese[0]), 106u);
+    EXPECT_EQ(sospese[2].substr(41, 31), std::string(31, ' '));
+    auto incassate = righe_annullamento(ctx, true);
+    ASSERT_EQ(incassate.size(), 1u);
+    EXPECT_EQ(incassate[0].substr(0, 31), "1    47  10/02/2024  20/03/2024");
+
+    const std::string giornale = test::contenuto(amb.store, core::NomeArchivio::di_anno("2024", "AB", "mc"));
+    EXPECT_EQ(annulla_voce(ctx, "00005003"), core::STATO_OK);
+    EXPECT_TRUE(righe_annullamento(ctx, true).empty());
+    EXPECT_EQ(test::contenuto(amb.store, core::NomeArchivio::di_anno("2024", "AB", "mc")), giornale);
+
+    const std::string prima = contenuto_is();
+    amb.messaggi.azzera();
+    EXPECT_NE(annulla_voce(ctx, "00005003"), core::STATO_OK);
+    EXPECT_NE(amb.messaggi.tutto().find("23456"), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_EQ(contenuto_is(), prima);
+}
+
+TEST_F(ManualDeferredVat, AFailedDeleteIsReportedAndDeletesNothing) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(amb.store.percorso_database(core::Ambito::Azienda, "AB").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER no_delete BEFORE DELETE ON \"is\" BEGIN SELECT RAISE(ABORT, 'x'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string prima = contenuto_is();
+    amb.messaggi.azzera();
+    EXPECT_NE(annulla_voce(ctx, "00005001"), core::STATO_OK);
+    EXPECT_NE(amb.messaggi.tutto().find("cancellazione dati"), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_EQ(contenuto_is(), prima);
+}
+
+TEST_F(ManualDeferredVat, SituationFiltersByStateAndFromDate) {
+    ASSERT_EQ(postings::registra_data_incasso(ctx, {"20/03/2024", "Incasso fattura", false, {"00005003"}}).esito,
+              postings::EsitoDifferito::Registrato);
+    auto tutte = situazione_iva_sospesa(ctx, "20240101", FiltroSituazione::Tutte);
+    ASSERT_EQ(tutte.size(), 3u);
+    EXPECT_EQ(tutte[0], (RigaSituazione{"01/02/2024", "1", "45", "", "ROSSI SPA", "220,00", "1.220,00", ""}));
+    EXPECT_EQ(tutte[2][3], "20/03/2024");
+    EXPECT_EQ(situazione_iva_sospesa(ctx, "20240101", FiltroSituazione::Sospese).size(), 2u);
+    auto incassate = situazione_iva_sospesa(ctx, "20240101", FiltroSituazione::Incassate);
+    ASSERT_EQ(incassate.size(), 1u);
+    EXPECT_EQ(incassate[0][2], "47");
+    // The from-date itself is listed, the day before is not.
+    EXPECT_EQ(situazione_iva_sospesa(ctx, "20240205", FiltroSituazione::Tutte).size(), 2u);
+    EXPECT_EQ(situazione_iva_sospesa(ctx, "20240206", FiltroSituazione::Tutte).size(), 1u);
+}
+
+}  // namespace
