@@ -4,16 +4,15 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
-#include <QListWidget>
 #include <QPushButton>
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
 #include "core/store/file_dati.h"
-#include "journal/forms/amc.h"
 #include "journal/movimento_generico.h"
 #include "postings/forms/mcca.h"
 #include "postings/forms/mcfa.h"
+#include "postings/forms/varia.h"
 #include "postings/incassi.h"
 #include "postings/revisione_acquisti.h"
 #include "shell/azienda_prova.h"
@@ -99,22 +98,8 @@ protected:
         for (const core::RecMovContabile& r : mc.scorri()) v.push_back(r);
         return v;
     }
-    // "b2", the posting chosen in the list of the whole year, "&Varia"; `revisione` runs inside the revision form.
     void varia(const std::string& posting, std::function<void(QWidget*)> revisione) {
-        test::quando_modale(w.get(), [&](QWidget* m) {
-            auto* a = qobject_cast<journal::forms::AMC*>(m);
-            ASSERT_NE(a, nullptr);
-            a->Text1->setText(QString::fromStdString("01/01/" + anno));
-            a->text2->setText(QString::fromStdString("31/12/" + anno));
-            ASSERT_TRUE(a->elenca_registrazioni());
-            for (int i = 0; i < a->List1->count(); ++i)
-                if (a->List1->item(i)->data(Qt::UserRole).toString().toStdString() == posting)
-                    a->List1->setCurrentRow(i);
-            test::quando_modale(a, revisione);
-            a->Command2->click();
-            if (a->isVisible()) a->reject();
-        });
-        w->esegui_voce_menu("b2");
+        test::varia(w.get(), anno, posting, std::move(revisione));
     }
 };
 
