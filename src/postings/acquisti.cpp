@@ -18,6 +18,7 @@
 #include "duedates/scadenze.h"
 #include "journal/movimenti.h"
 #include "postings/comuni.h"
+#include "postings/revisione_acquisti.h"
 #include "vat/codici_iva.h"
 
 namespace postings {
@@ -75,9 +76,9 @@ bool fattura_registrata(Contesto& ctx, const std::string& riferimento) {
 }
 
 // The first protocol after `protocollo` that the section has not used; 0 when none fits five digits.
-long protocollo_libero(Contesto& ctx, const std::string& sezione, long protocollo) {
+long protocollo_libero(Contesto& ctx, const std::string& sezione, long protocollo, const std::string& propria) {
     while (++protocollo <= PROTOCOLLO_MASSIMO)
-        if (!protocollo_registrato(ctx, sezione, std::to_string(protocollo))) return protocollo;
+        if (!protocollo_registrato(ctx, sezione, std::to_string(protocollo), propria)) return protocollo;
     return 0;
 }
 
@@ -91,10 +92,17 @@ struct Preparata {
 
 bool indetraibile(const RecCodiceIva& c) { return c.percentuale_indetraibile > 0; }
 
+// A revision's names come from the stored posting: one renamed or removed in the chart since is told by name,
+// without a beep and without blaming a field.
+ErroreAcquisto nome_scomparso(const std::string& nome) {
+    return ErroreAcquisto{messaggio_sottoconto_mancante(nome), MSG_ATTENZIONE, "", CampoAcquisto::Nessuno, -1, false};
+}
+
 // The supplier, every counter-account and every VAT code resolved before anything is written.
-std::optional<ErroreAcquisto> prepara(Contesto& ctx, const DocumentoAcquisto& d, Preparata& p) {
+std::optional<ErroreAcquisto> prepara(Contesto& ctx, const DocumentoAcquisto& d, Preparata& p, bool revisione) {
     p.nota = d.tipo == TipoAcquisto::NotaCredito;
     auto fornitore = accounts::cerca_voce(ctx, d.fornitore);
+    if (!fornitore && revisione) return nome_scomparso(d.fornitore);
     if (!fornitore || !tipo_fornitore(fornitore->voce)) return solo_beep(CampoAcquisto::fornitore);
     p.fornitore_codice = fornitore->codice;
     p.fornitore_con_condizioni = !fornitore->voce.condizione_pagamento.empty();
@@ -103,6 +111,7 @@ std::optional<ErroreAcquisto> prepara(Contesto& ctx, const DocumentoAcquisto& d,
         const int riga = static_cast<int>(i);
         if (!r.controp.empty() && !p.conti.count(r.controp)) {
             auto voce = accounts::cerca_voce(ctx, r.controp);
+            if (!voce && revisione) return nome_scomparso(r.controp);
             if (!voce) return errore(messaggio_sottoconto_mancante(r.controp), "", CampoAcquisto::controp, riga);
             const std::string& t = voce->voce.tipo_conto;
             if (t != "s" && t != "f" && t != "ag") return solo_beep(CampoAcquisto::controp, riga);
@@ -242,7 +251,9 @@ std::string chiave_registro_protocollo(const std::string& sezione, const std::st
     return sezione + numero_zeri(protocollo, CIFRE_PROTOCOLLO);
 }
 
-bool protocollo_registrato(Contesto& ctx, const std::string& sezione, const std::string& protocollo) {
+bool protocollo_registrato(Contesto& ctx, const std::string& sezione, const std::string& protocollo,
+                           const std::string& propria) {
+    if (!propria.empty() && chiave_registro_protocollo(sezione, protocollo) == propria) return false;
     File<RecIvaAcquisti> ia;
     if (apri_iva_acquisti(ctx, ia) != STATO_OK) return false;
     RecIvaAcquisti r;
@@ -275,7 +286,8 @@ bool aggiorna_condizione_fornitore(Contesto& ctx, const std::string& nome, const
 
 // ---- Checks ----
 
-std::optional<ErroreAcquisto> controlla_acquisto(Contesto& ctx, DocumentoAcquisto& d) {
+std::optional<ErroreAcquisto> controlla_acquisto(Contesto& ctx, DocumentoAcquisto& d,
+                                                 const AcquistoRegistrato* originale) {
     using C = CampoAcquisto;
     const bool nota = d.tipo == TipoAcquisto::NotaCredito;
     if (data_vuota(ctx, d.data_documento)) d.data_documento = d.data_registrazione;
@@ -285,7 +297,7 @@ std::optional<ErroreAcquisto> controlla_acquisto(Contesto& ctx, DocumentoAcquist
     auto documento = Data::da_schermo(d.data_documento);
     if (!documento || documento->anno < 1900 || documento->anno > 2099)
         return errore(MSG_DATA_NON_VALIDA, "Errore", C::data_documento);
-    if (*registrazione < *documento) return errore(MSG_DATA_PRECEDENTE, "", C::Nessuno);
+    if (!originale && *registrazione < *documento) return errore(MSG_DATA_PRECEDENTE, "", C::Nessuno);
     if (!sezione_valida(d.sezione)) {
         // The credit note stops without a word; the invoice's section field beeps.
         if (!nota) return solo_beep(C::sezione);
@@ -293,6 +305,7 @@ std::optional<ErroreAcquisto> controlla_acquisto(Contesto& ctx, DocumentoAcquist
     }
     if (d.fornitore.empty()) return errore(MSG_NO_FORNITORE, "Errore", C::fornitore);
     auto fornitore = accounts::cerca_voce(ctx, d.fornitore);
+    if (!fornitore && originale) return nome_scomparso(d.fornitore);
     if (!fornitore || !tipo_fornitore(fornitore->voce)) return solo_beep(C::fornitore);
     if (nota && d.numero.empty()) return errore(MSG_NO_NUMERO, "Errore", C::numero);
     if (lunghezza_utf8(d.numero) > LUNGHEZZA_NUMERO_DOCUMENTO) return solo_beep(C::numero);
@@ -338,19 +351,22 @@ std::optional<ErroreAcquisto> controlla_acquisto(Contesto& ctx, DocumentoAcquist
             return errore(MSG_IVA_SENZA_CODICE, "Errore", C::codiva, riga);
     }
     Preparata p;
-    return prepara(ctx, d, p);
+    return prepara(ctx, d, p, originale != nullptr);
 }
 
 // ---- The save ----
 
-RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d) {
+RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const AcquistoRegistrato* originale) {
     RisultatoAcquisto esito{EsitoAcquisto::Rifiutato, {}, {}};
-    if ((esito.errore = controlla_acquisto(ctx, d))) return esito;
+    if ((esito.errore = controlla_acquisto(ctx, d, originale))) return esito;
     Preparata p;
-    if ((esito.errore = prepara(ctx, d, p))) return esito;
+    if ((esito.errore = prepara(ctx, d, p, originale != nullptr))) return esito;
     const Posizioni& pos = p.nota ? POS_NOTA : POS_FATTURA;
+    // The revised document's own section & protocol are free while it stands.
+    const std::string propria = originale ? originale->chiave_protocollo : std::string{};
 
-    if (!p.nota && fattura_registrata(ctx, p.fornitore_codice + data_a_chiave(d.data_documento) + d.numero)) {
+    if (!p.nota && !originale &&
+        fattura_registrata(ctx, p.fornitore_codice + data_a_chiave(d.data_documento) + d.numero)) {
         ctx.beep();
         if (ctx.messaggio(MSG_DOCUMENTO_REGISTRATO, MSG_DOMANDA_NO, "") != RISPOSTA_SI) {
             esito.errore = rinuncia(CampoAcquisto::Nessuno);
@@ -361,23 +377,25 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d) {
     File<RecIvaAcquisti> ia;
     File<RecIvaSospesa> sospese;
     File<RecUltimeRighe> nx;
+    const bool con_nx = !p.nota && !originale;
     esito.esito = EsitoAcquisto::Fallito;
     if (apri_iva_acquisti(ctx, ia) != STATO_OK) return esito;
     // Creating "if" seeds "isf" and the chart entry 00026, which the journal lines then find.
     if (d.differita && accounts::apri_iva_sospesa_fornitori(ctx, sospese) != STATO_OK) return esito;
-    if (!p.nota && apri_ultime_righe(ctx, nx) != STATO_OK) return esito;
+    if (con_nx && apri_ultime_righe(ctx, nx) != STATO_OK) return esito;
 
     Segnalazioni segnala;
     int s = STATO_OK;
+    bool cambiato = false;
     for (;;) {
-        if (protocollo_registrato(ctx, d.sezione, d.protocollo)) {
+        if (protocollo_registrato(ctx, d.sezione, d.protocollo, propria)) {
             ctx.beep();
             if (ctx.messaggio(MSG_PROTOCOLLO_OCCUPATO, MSG_DOMANDA, "") != RISPOSTA_SI) {
                 esito.esito = EsitoAcquisto::Rifiutato;
                 esito.errore = rinuncia(CampoAcquisto::protocollo);
                 return esito;
             }
-            long libero = protocollo_libero(ctx, d.sezione, valore_protocollo(d.protocollo));
+            long libero = protocollo_libero(ctx, d.sezione, valore_protocollo(d.protocollo), propria);
             if (libero == 0) {
                 esito.esito = EsitoAcquisto::Rifiutato;
                 esito.errore = errore(MSG_PROTOCOLLI_ESAURITI, "Errore", CampoAcquisto::protocollo);
@@ -390,19 +408,27 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d) {
         {
             UnitaDiLavoro unita(ctx.hnd_pr);
             s = unita.stato();
+            journal::PrimaNota prima_nota(ctx);
+            prima_nota.imposta_posizioni(pos.giornale);
+            if (s == STATO_OK) s = prima_nota.stato();
+            // The original goes first, so that the protocol check below meets only other documents.
+            if (s == STATO_OK && originale) {
+                prima_nota.conserva_righe_documento();
+                switch (togli_acquisto(ctx, prima_nota, *originale, segnala)) {
+                    case journal::EsitoMovimento::Fatto: break;
+                    case journal::EsitoMovimento::Cambiato: cambiato = true; break;
+                    case journal::EsitoMovimento::Fallito: s = STATO_ERRORE_DISCO; break;
+                }
+            }
+            if (cambiato) break;
             // Another PC may have taken the protocol since it was looked at: asked again once the unit is gone.
             if (s == STATO_OK) {
                 RecIvaAcquisti r;
                 preso_nel_frattempo = ia.leggi_uguale(chiave_registro_protocollo(d.sezione, d.protocollo), r,
                                                       IndiceIvaAcquisti::ChiaveRegistroProtocollo) == STATO_OK;
             }
-            if (s == STATO_OK && !preso_nel_frattempo) {
-                journal::PrimaNota prima_nota(ctx);
-                prima_nota.imposta_posizioni(pos.giornale);
-                s = prima_nota.stato();
-                if (s == STATO_OK) s = prima_nota.registra(m, esito.numero, &segnala);
-            }
             if (preso_nel_frattempo) continue;
+            if (s == STATO_OK) s = prima_nota.registra(m, esito.numero, &segnala);
             for (const RecIvaAcquisti& r : righe_registro(d, p)) {
                 if (s != STATO_OK) break;
                 int32_t n = 0;
@@ -410,8 +436,8 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d) {
                                        pos.scrittura_ia, n);
                 segnala.errore_archivio(s, 4, ARCHIVIO_IA, pos.riga_ia);
             }
-            // The section counter as it stands now, raised only by a greater protocol.
-            if (s == STATO_OK) {
+            // The section counter as it stands now, raised only by a greater protocol; a revision leaves it.
+            if (s == STATO_OK && !originale) {
                 const std::string chiave = contatore_protocollo(d.sezione);
                 RecContatore c;
                 int letto = ctx.hnd_pr.leggi_uguale(chiave, c);
@@ -426,7 +452,8 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d) {
                 }
             }
             std::vector<Valuta> rate;
-            const bool con_scadenze = p.nota ? p.fornitore_con_condizioni : d.con_pagamento;
+            const bool con_scadenze = originale ? d.scadenze && p.fornitore_con_condizioni
+                                                : (p.nota ? p.fornitore_con_condizioni : d.con_pagamento);
             if (s == STATO_OK && con_scadenze) {
                 ctx.scadenze_generate.fill(0);
                 duedates::EsitoScadenze scadenze;
@@ -448,7 +475,7 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d) {
                     if (s != STATO_OK) break;
                 }
             }
-            if (s == STATO_OK && !p.nota) {
+            if (s == STATO_OK && con_nx) {
                 const std::string chiave = chiave_ultime_righe(ULTIME_FATTURA_ACQUISTO, p.fornitore_codice);
                 RecUltimeRighe u;
                 const bool esiste = nx.leggi_uguale(chiave, u) == STATO_OK;  // the fields not set here stay
@@ -465,15 +492,22 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d) {
         break;
     }
     segnala.mostra(ctx);
+    if (cambiato) {
+        esito.esito = EsitoAcquisto::Rifiutato;
+        esito.errore = errore(journal::MSG_REGISTRAZIONE_MODIFICATA, "Errore", CampoAcquisto::Nessuno);
+        esito.numero.clear();
+        return esito;
+    }
     if (s != STATO_OK) {
         esito.numero.clear();
         return esito;
     }
+    esito.esito = EsitoAcquisto::Registrato;
+    if (originale) return esito;
     if (!descrizione_memorizzata(ctx, d.descrizione)) memorizza_descrizione(ctx, d.descrizione);
     ctx.chiave_immagine = static_cast<double>(valore_protocollo(d.protocollo));
     ctx.protocollo_immagine = static_cast<int16_t>(d.sezione[0] - '0');
     ctx.tipo_documento_immagine = 1;
-    esito.esito = EsitoAcquisto::Registrato;
     return esito;
 }
 

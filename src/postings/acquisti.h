@@ -40,8 +40,10 @@ inline constexpr const char* MSG_PROTOCOLLI_ESAURITI = "Non ci sono altri numeri
 std::string contatore_protocollo(const std::string& sezione);
 // Section digit & protocol with zeros to five digits: index 11 of "ia".
 std::string chiave_registro_protocollo(const std::string& sezione, const std::string& protocollo);
-// Whether section & protocol already stand in "ia".
-bool protocollo_registrato(core::Contesto& ctx, const std::string& sezione, const std::string& protocollo);
+// Whether section & protocol already stand in "ia"; `propria` (a revised document's own section & five-digit
+// protocol) does not count.
+bool protocollo_registrato(core::Contesto& ctx, const std::string& sezione, const std::string& protocollo,
+                           const std::string& propria = {});
 
 // The section counter's value for the protocol proposal; nothing when it cannot be read (reported at
 // `posizione`).
@@ -67,6 +69,7 @@ struct DocumentoAcquisto {
     std::string sezione = "1";       // text8 on invoices, text10 on credit notes
     bool con_pagamento = false;      // invoices: a payment term is shown (Combo1 not empty)
     bool differita = false;          // Check1
+    bool scadenze = true;            // revisions: "Registra anche nello scadenzario" (check2)
     std::string riferimento_numero;  // credit notes: the credited invoice's number (text8)...
     std::string riferimento_data;    // ... and date (Text9)
     std::vector<RigaFattura> righe;  // 16 on invoices, 9 on credit notes
@@ -88,8 +91,13 @@ struct ErroreAcquisto {
     bool operator==(const ErroreAcquisto&) const = default;
 };
 
-// The form's checks in their order, the document date completed first. Nothing shown, nothing written.
-std::optional<ErroreAcquisto> controlla_acquisto(core::Contesto& ctx, DocumentoAcquisto& d);
+struct AcquistoRegistrato;  // revisione_acquisti.h
+
+// The form's checks in their order, the document date completed first. Nothing shown, nothing written. A
+// revision passes its original: a registration date before the document's is accepted, and an account or
+// supplier name no longer in the chart is told by name.
+std::optional<ErroreAcquisto> controlla_acquisto(core::Contesto& ctx, DocumentoAcquisto& d,
+                                                 const AcquistoRegistrato* originale = nullptr);
 
 // ---- The save ----
 
@@ -105,6 +113,11 @@ struct RisultatoAcquisto {
 // asked again), the journal lines and entry rows, the register lines, the section counter raised when the
 // protocol is greater than its value, the due dates, the deferred-VAT items and, on invoices, the supplier's
 // "nx" entry. After the commit the description is remembered and the image offer prepared.
-RisultatoAcquisto registra_acquisto(core::Contesto& ctx, DocumentoAcquisto& d);
+// A revision (`originale` given) first removes the original in the same unit, refused when it changed since it
+// was read; its own protocol counts as free. It asks no duplicate question, makes due dates only with
+// `d.scadenze` and the supplier's stored terms, and leaves the section counter, "nx", the descriptions and the
+// image alone.
+RisultatoAcquisto registra_acquisto(core::Contesto& ctx, DocumentoAcquisto& d,
+                                    const AcquistoRegistrato* originale = nullptr);
 
 }  // namespace postings

@@ -49,28 +49,12 @@ mcca::mcca(core::Contesto& ctx, bool revisione, QWidget* parent)
     testata->addLayout(riferimento, 1, 6, 1, 2);
 
     // The section before the protocol, the reference before the supplier.
-    for (auto [a, b] : {std::pair<QWidget*, QWidget*>{Text1, text10}, {text10, text2}, {text2, text3}, {text3, text4},
-                        {text4, text7}, {text7, text8}, {text8, Text9}, {Text9, text5}})
-        setTabOrder(a, b);
-    righe->ordina_tabulazione(text5);
-
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(testata);
-    l->addLayout(righe->griglia);
-    l->addWidget(Check1);
+    QVBoxLayout* l = impagina(testata, {Text1, text10, text2, text3, text4, text7, text8, Text9, text5});
     if (revisione) {
-        // Every date loaded with the posting; an empty one reads as the bare mask.
-        for (core::forms::CampoData* d : {Text1, text3, Text9}) {
-            d->imposta_prepara(false);
-            d->imposta_testo({});
-        }
+        date_caricate({Text1, text3, Text9});
         text4->setMaxLength(LUNGHEZZA_DESCRIZIONE_REVISIONE);
         text4->imposta_completamento_descrizione(false);
-        text7->imposta_all_ingresso({});
         text7->imposta_seleziona_contenuto();
-        command4->setText("&Elimina");
-        Command2->hide();
-        command3->hide();
         l->addLayout(core::forms::riga_pulsanti({command1, command4}));
     } else {
         Text9->imposta_prepara(true);
@@ -95,6 +79,12 @@ DocumentoAcquisto mcca::documento() const {
     return d;
 }
 
+void mcca::mostra(const DocumentoAcquisto& d) {
+    ModuloAcquisto::mostra(d);
+    text8->setText(QString::fromStdString(d.riferimento_numero));
+    Text9->imposta_testo(QString::fromStdString(d.riferimento_data));
+}
+
 QWidget* mcca::campo(CampoAcquisto c, int riga) const {
     if (c == CampoAcquisto::riferimento_numero) return text8;
     if (c == CampoAcquisto::riferimento_data) return Text9;
@@ -113,6 +103,7 @@ mcca2::mcca2(core::Contesto& ctx, QWidget* parent) : mcca(ctx, true, parent) {
     check2->setChecked(true);
     if (auto* l = qobject_cast<QVBoxLayout*>(layout())) l->insertWidget(l->indexOf(Check1) + 1, check2);
     QWidget::setTabOrder(command4, check2);
+    prepara_revisione(check2);
 }
 
 }  // namespace postings::forms

@@ -19,12 +19,13 @@ protected:
     mcca(core::Contesto& ctx, bool revisione, QWidget* parent);
     void closeEvent(QCloseEvent* e) override;
     DocumentoAcquisto documento() const override;
+    void mostra(const DocumentoAcquisto& d) override;
     QWidget* campo(CampoAcquisto c, int riga) const override;
     void svuota() override;
 };
 
-// The revision's header: dates masked from the start, a longer description, "Registra anche nello scadenzario",
-// "&Elimina". Its loading and re-posting come with the revision.
+// mcca2, "Revisione nota credito fornitore": the credit note posted as ctx.numero_registrazione_revisione; dates
+// masked from the start, a longer description, "Registra anche nello scadenzario", "&Elimina".
 class mcca2 : public mcca {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "accounts/forms/campi.h"
@@ -18,6 +19,7 @@
 #include "core/print/avvisi_stampa.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/store.h"
+#include "journal/movimento_generico.h"
 
 namespace postings::forms {
 
@@ -129,6 +131,27 @@ QGridLayout* ModuloAcquisto::impagina_testata(const QString& didascalia_totale) 
     return testata;
 }
 
+QVBoxLayout* ModuloAcquisto::impagina(QGridLayout* testata, std::initializer_list<QWidget*> catena) {
+    QWidget* precedente = nullptr;
+    for (QWidget* w : catena) {
+        if (precedente) setTabOrder(precedente, w);
+        precedente = w;
+    }
+    righe->ordina_tabulazione(precedente);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(testata);
+    l->addLayout(righe->griglia);
+    l->addWidget(Check1);
+    return l;
+}
+
+void ModuloAcquisto::date_caricate(std::initializer_list<core::forms::CampoData*> date) {
+    for (core::forms::CampoData* d : date) {
+        d->imposta_prepara(false);
+        d->imposta_testo({});
+    }
+}
+
 void ModuloAcquisto::proponi_protocollo() {
     const std::string sezione = sezione_->text().toStdString();
     if (sezione.empty()) return;
@@ -146,7 +169,8 @@ void ModuloAcquisto::proponi_protocollo() {
 
 bool ModuloAcquisto::controlla_protocollo() {
     const std::string sezione = sezione_->text().toStdString();
-    if (protocollo_registrato(ctx_, sezione, text7->text().toStdString())) {
+    const std::string propria = caricata_ ? originale_.chiave_protocollo : std::string{};
+    if (protocollo_registrato(ctx_, sezione, text7->text().toStdString(), propria)) {
         ctx_.beep();
         ctx_.messaggio(MSG_PROTOCOLLO_REGISTRATO, core::MSG_ATTENZIONE, "Errore");
         return false;
@@ -188,8 +212,69 @@ DocumentoAcquisto ModuloAcquisto::documento() const {
     d.protocollo = text7->text().toStdString();
     d.sezione = sezione_->text().toStdString();
     d.differita = Check1->isChecked();
+    d.scadenze = !scadenze_ || scadenze_->isChecked();
     d.righe = righe->righe();
     return d;
+}
+
+void ModuloAcquisto::mostra(const DocumentoAcquisto& d) {
+    Text1->imposta_testo(QString::fromStdString(d.data_registrazione));
+    text2->setText(QString::fromStdString(d.numero));
+    text3->imposta_testo(QString::fromStdString(d.data_documento));
+    text4->setText(QString::fromStdString(d.descrizione));
+    text5->setText(QString::fromStdString(d.fornitore));
+    text7->setText(QString::fromStdString(d.protocollo));
+    sezione_->setText(QString::fromStdString(d.sezione));
+    Check1->setChecked(d.differita);
+    righe->mostra(d.righe);
+    // After the rows, which recompute the total from their cells: the total as posted.
+    text6->imposta_valore(d.totale);
+}
+
+void ModuloAcquisto::prepara_revisione(QCheckBox* scadenze) {
+    revisione_ = true;
+    scadenze_ = scadenze;
+    text7->imposta_all_ingresso({});
+    command4->setText("&Elimina");
+    disconnect(command4, &QPushButton::clicked, this, nullptr);
+    connect(command4, &QPushButton::clicked, this, &ModuloAcquisto::elimina_movimento);
+    Command2->hide();
+    command3->hide();
+    carica_revisione();
+}
+
+// Opening a revision reads the posting and changes nothing; a posting that has gone, or a paid document the
+// user leaves alone, closes the form.
+void ModuloAcquisto::carica_revisione() {
+    const int s = carica_acquisto(ctx_, ctx_.numero_registrazione_revisione, tipo_, originale_);
+    if (s != core::STATO_OK) {
+        if (s == core::STATO_NON_TROVATO) {
+            ctx_.beep();
+            ctx_.messaggio(journal::MSG_REGISTRAZIONE_ASSENTE, core::MSG_ATTENZIONE, "Errore");
+        } else {
+            core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, core::ARCHIVIO_MOV_CONTABILI,
+                                  tipo_ == TipoAcquisto::Fattura ? 566 : 484);
+        }
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    if (originale_.pagato &&
+        ctx_.messaggio(DOMANDA_DOCUMENTO_PAGATO, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI) {
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    caricata_ = true;
+    mostra(originale_.documento);
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+bool ModuloAcquisto::elimina_movimento() {
+    if (!caricata_) return false;
+    ctx_.beep();
+    if (ctx_.messaggio(journal::DOMANDA_ELIMINAZIONE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
+    if (elimina_acquisto(ctx_, originale_) != journal::EsitoMovimento::Fatto) return false;
+    close();
+    return true;
 }
 
 QWidget* ModuloAcquisto::campo(CampoAcquisto c, int riga) const {
@@ -206,9 +291,10 @@ QWidget* ModuloAcquisto::campo(CampoAcquisto c, int riga) const {
 }
 
 bool ModuloAcquisto::registra_movimento() {
+    if (revisione_ && !caricata_) return false;
     DocumentoAcquisto d = documento();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoAcquisto r = registra_acquisto(ctx_, d);
+    RisultatoAcquisto r = registra_acquisto(ctx_, d, revisione_ ? &originale_ : nullptr);
     QApplication::restoreOverrideCursor();
     // The document date the save completed and the protocol it moved to stay on screen.
     if (text3->svuotata() || text3->intatta()) text3->imposta_testo(QString::fromStdString(d.data_documento));
@@ -220,6 +306,10 @@ bool ModuloAcquisto::registra_movimento() {
             if (QWidget* w = campo(r.errore->campo, r.errore->riga)) w->setFocus(Qt::OtherFocusReason);
         }
         return false;
+    }
+    if (revisione_) {
+        close();
+        return true;
     }
     svuota();
     core::forms::proponi_immagine_documento(ctx_);
@@ -260,15 +350,7 @@ MCFA::MCFA(core::Contesto& ctx, QWidget* parent)
     testata->addWidget(command5, 3, 4);
 
     // The section before the protocol, whose proposal depends on it.
-    for (auto [a, b] : {std::pair<QWidget*, QWidget*>{Text1, text8}, {text8, text2}, {text2, text3}, {text3, text4},
-                        {text4, text7}, {text7, text5}, {text5, Combo1}, {Combo1, command5}})
-        setTabOrder(a, b);
-    righe->ordina_tabulazione(command5);
-
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(testata);
-    l->addLayout(righe->griglia);
-    l->addWidget(Check1);
+    QVBoxLayout* l = impagina(testata, {Text1, text8, text2, text3, text4, text7, text5, Combo1, command5});
     l->addLayout(core::forms::riga_pulsanti({command1, Command2, command3, command4}));
 
     text4->setText("Fattura acquisto");
@@ -296,6 +378,28 @@ void MCFA::svuota() {
 void MCFA::fornitore_accettato(const accounts::VoceTrovata& voce) {
     int i = Combo1->findText(QString::fromStdString(voce.voce.condizione_pagamento), Qt::MatchExactly);
     if (i >= 0 && !voce.voce.condizione_pagamento.empty()) Combo1->setCurrentIndex(i);
+}
+
+// ---- The purchase invoice revision ----
+
+MCFA2::MCFA2(core::Contesto& ctx, QWidget* parent)
+    : ModuloAcquisto(ctx, TipoAcquisto::Fattura, RIGHE_FATTURA_ACQUISTO, parent) {
+    setObjectName("MCFA2");
+    setWindowTitle("Revisione fattura acquisto");
+    text8 = new core::forms::CampoTesto(ctx_, this);
+    text8->setObjectName("text8");
+    imposta_sezione(text8);
+    check2 = new QCheckBox("Registra anche nello scadenzario", this);
+    check2->setObjectName("check2");
+    check2->setFocusPolicy(Qt::NoFocus);
+    check2->setChecked(true);
+    date_caricate({Text1, text3});
+    text4->imposta_completamento_descrizione(false);
+
+    QVBoxLayout* l = impagina(impagina_testata("Totale:"), {Text1, text8, text2, text3, text4, text7, text5});
+    l->addWidget(check2);
+    l->addLayout(core::forms::riga_pulsanti({command1, command4}));
+    prepara_revisione(check2);
 }
 
 }  // namespace postings::forms

@@ -1,7 +1,9 @@
 #pragma once
 // MCFA, "Registrazione fattura acquisto": one purchase invoice of up to 16 rows, with its protocol in the chosen
 // register section. After each save the form is ready for the next invoice of the same day and section.
-// `ModuloAcquisto` holds what the purchase forms share: dates, protocol proposal and check, supplier, rows, save.
+// `ModuloAcquisto` holds what the purchase forms share: dates, protocol proposal and check, supplier, rows, save,
+// and the revision of a posted document (MCFA2 here, mcca2 in mcca.h): opening and closing it change nothing;
+// "&Registra" replaces the document, "&Elimina" deletes it after a question, each in one unit of work.
 #include <QWidget>
 
 #include "accounts/voci.h"
@@ -9,12 +11,14 @@
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "postings/acquisti.h"
+#include "postings/revisione_acquisti.h"
 #include "postings/forms/righe_iva.h"
 
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace postings::forms {
 
@@ -35,8 +39,12 @@ public:
     QPushButton* command3;              // "Nuovo &sottoc."
     QPushButton* command4;              // "&Annulla"
 
-    // `registra_movimento`: true when the document was saved and the form cleared.
+    // `registra_movimento`: true when the document was saved and the form cleared (a revision closes).
     bool registra_movimento();
+    // "&Elimina" of the revisions: true when the posting was deleted and the form closed.
+    bool elimina_movimento();
+    // A revision: whether the posting was loaded (otherwise the form closes itself).
+    bool caricata() const { return caricata_; }
 
     // The protocol state of this form: the section counter's key, its value when last proposed, the proposal.
     const std::string& serie_registro() const { return serie_registro_; }
@@ -50,7 +58,15 @@ protected:
     // The three header lines every purchase form shows: dates, section, number; description, protocol;
     // supplier, total.
     QGridLayout* impagina_testata(const QString& didascalia_totale);
+    // The tab order along `catena` and on through the rows; the page: header, rows, Check1 (more to add after).
+    QVBoxLayout* impagina(QGridLayout* testata, std::initializer_list<QWidget*> catena);
+    // Date fields the revision fills from the posting: no entry aid, an empty one reads as the bare mask.
+    static void date_caricate(std::initializer_list<core::forms::CampoData*> date);
     virtual DocumentoAcquisto documento() const;
+    virtual void mostra(const DocumentoAcquisto& d);
+    // Makes this form the revision of ctx.numero_registrazione_revisione: "&Elimina", the due-date box
+    // `scadenze`, and the posting loaded.
+    void prepara_revisione(QCheckBox* scadenze);
     virtual QWidget* campo(CampoAcquisto c, int riga) const;
     virtual void svuota();
     // After the supplier was accepted on leaving its field.
@@ -62,6 +78,7 @@ protected:
     bool revisione_ = false;  // revision forms propose no protocol and give no printed-register warning
 
 private:
+    void carica_revisione();
     void proponi_protocollo();
     bool controlla_protocollo();
     bool controlla_intestatario();
@@ -69,6 +86,9 @@ private:
     std::string serie_registro_;
     int32_t ultimo_protocollo_letto_ = 0;
     int32_t contatore_appoggio_ = 0;
+    QCheckBox* scadenze_ = nullptr;
+    AcquistoRegistrato originale_;
+    bool caricata_ = false;
 };
 
 class MCFA : public ModuloAcquisto {
@@ -85,6 +105,16 @@ protected:
     DocumentoAcquisto documento() const override;
     void svuota() override;
     void fornitore_accettato(const accounts::VoceTrovata& voce) override;
+};
+
+// MCFA2, "Revisione fattura acquisto": the purchase invoice posted as ctx.numero_registrazione_revisione.
+class MCFA2 : public ModuloAcquisto {
+    Q_OBJECT
+public:
+    explicit MCFA2(core::Contesto& ctx, QWidget* parent = nullptr);
+
+    core::forms::CampoTesto* text8;  // register section
+    QCheckBox* check2;               // "Registra anche nello scadenzario"
 };
 
 }  // namespace postings::forms

@@ -34,6 +34,8 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("MCFA", [](core::Contesto& c) -> QWidget* { return new MCFA(c); });
     r.registra("mcca", [](core::Contesto& c) -> QWidget* { return new mcca(c); });
     r.registra("mcco", [](core::Contesto& c) -> QWidget* { return new mcco(c); });
+    r.registra("MCFA2", [](core::Contesto& c) -> QWidget* { return new MCFA2(c); });
+    r.registra("mcca2", [](core::Contesto& c) -> QWidget* { return new mcca2(c); });
 }
 
 }  // namespace postings::forms

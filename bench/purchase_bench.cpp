@@ -1,0 +1,136 @@
+// Deletion of deferred-VAT purchase invoices while the deferred-VAT file holds many other items: a document's items
+// are found through their document date, so the time of a removal should not grow with the file.
+//
+//   purchase_bench [OTHER_INVOICES]   (default 20000, three items each: 60,000)
+// 1,000 deferred invoices of three instalments are read back and deleted as the revision form deletes them, beside
+// OTHER_INVOICES other invoices of the same suppliers: once all of them deferred, once only 200 of them (600
+// items), so that the journal, the register and the due dates are alike and only the deferred-VAT file differs.
+// Target: the time per removal beside the large file within 2x of the small one.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "accounts/parti.h"
+#include "accounts/voci.h"
+#include "core/messaggi.h"
+#include "core/store/file_dati.h"
+#include "postings/acquisti.h"
+#include "postings/revisione_acquisti.h"
+#include "shell/avvio.h"
+#include "shell/scelta.h"
+
+namespace {
+
+using Orologio = std::chrono::steady_clock;
+using core::Valuta;
+
+double secondi(Orologio::time_point a) { return std::chrono::duration<double>(Orologio::now() - a).count(); }
+
+constexpr int DA_ELIMINARE = 1000;
+constexpr int FORNITORI = 50;
+constexpr const char* ANNO = "2026";
+
+struct Azienda {
+    core::RecordStore store;
+    core::MessaggiConsole messaggi;
+    core::Contesto ctx;
+
+    explicit Azienda(const std::string& dir) : store(dir) {
+        ctx.store = &store;
+        ctx.messaggi = &messaggi;
+        ctx.cartella_dati = store.cartella();
+        ctx.data_oggi = "20/03/2026";
+        if (!shell::prepara_dati_avvio(ctx)) std::abort();
+        if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) std::abort();
+        if (core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1) != core::STATO_OK) std::abort();
+        shell::imposta_stato_avvio(ctx);
+        if (shell::apri_scelta(ctx, "Azienda di prova", ANNO) != shell::EsitoConferma::Aperta) std::abort();
+        accounts::DatiNuovaVoce merci{accounts::Livello::Sottoconto, "Merci", "Costi diversi", "", {}};
+        if (accounts::registra_nuova_voce(ctx, merci).esito != accounts::EsitoNuovaVoce::Registrata) std::abort();
+        core::File<core::RecCondizionePagamento> cpag;
+        if (core::apri_condizioni_pagamento(ctx, cpag) != core::STATO_OK) std::abort();
+        core::RecCondizionePagamento c;
+        c.descrizione = "30-60-90 gg df";
+        c.tipo_pagamento = "rd";
+        c.numero_rate = 3;
+        c.intervallo_rate = 1;
+        if (cpag.scrivi("0998", c, core::SCRIVI) != core::STATO_OK) std::abort();
+        for (int i = 0; i < FORNITORI; ++i) {
+            accounts::SchedaParte scheda;
+            scheda.descrizione = "Fornitore " + std::to_string(i);
+            scheda.condizione_pagamento = c.descrizione;
+            if (accounts::registra_parte(ctx, accounts::TipoParte::Fornitore, scheda).esito !=
+                accounts::EsitoRegistrazione::Registrata)
+                std::abort();
+        }
+    }
+
+    // Deferred invoices "PREFIX-1".. of the suppliers in turn, dated over the year, each with the next protocol of
+    // section 1.
+    std::vector<std::string> registra(const std::string& prefisso, int n, int differite, int& protocollo) {
+        std::vector<std::string> numeri;
+        for (int i = 0; i < n; ++i) {
+            postings::DocumentoAcquisto d;
+            d.data_registrazione = "20/03/2026";
+            d.numero = prefisso + "-" + std::to_string(i + 1);
+            const int giorno = i % 28 + 1, mese = i / 28 % 12 + 1;
+            d.data_documento = (giorno < 10 ? "0" : "") + std::to_string(giorno) + (mese < 10 ? "/0" : "/") +
+                               std::to_string(mese) + "/2025";
+            d.descrizione = "Fattura acquisto";
+            d.fornitore = "Fornitore " + std::to_string(i % FORNITORI);
+            d.protocollo = std::to_string(++protocollo);
+            d.con_pagamento = true;
+            d.differita = i < differite;
+            d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
+            Valuta imponibile = Valuta::da_centesimi(10000 + i % 997), iva = Valuta::da_centesimi(2200);
+            d.righe[0] = {"Merci", imponibile, "22", iva, imponibile.formatta(), iva.formatta()};
+            d.totale = postings::ricalcola_totale(d.righe);
+            auto r = postings::registra_acquisto(ctx, d);
+            if (r.esito != postings::EsitoAcquisto::Registrato) {
+                std::fprintf(stderr, "invoice %s refused: %s\n", d.numero.c_str(),
+                             r.errore ? r.errore->messaggio.c_str() : "store failure");
+                std::exit(1);
+            }
+            numeri.push_back(r.numero);
+        }
+        return numeri;
+    }
+};
+
+// Seconds per removal of DA_ELIMINARE invoices beside `altre` other invoices, `differite` of them deferred.
+double per_rimozione(const std::filesystem::path& dir, int altre, int differite) {
+    std::filesystem::create_directories(dir);
+    Azienda a(dir.string() + "/");
+    int protocollo = 0;
+    a.registra("A", altre, differite, protocollo);
+    const std::vector<std::string> numeri = a.registra("E", DA_ELIMINARE, DA_ELIMINARE, protocollo);
+    auto inizio = Orologio::now();
+    for (const std::string& numero : numeri) {
+        postings::AcquistoRegistrato o;
+        if (postings::carica_acquisto(a.ctx, numero, postings::TipoAcquisto::Fattura, o) != core::STATO_OK ||
+            postings::elimina_acquisto(a.ctx, o) != journal::EsitoMovimento::Fatto) {
+            std::fprintf(stderr, "posting %s not deleted\n", numero.c_str());
+            std::exit(1);
+        }
+    }
+    return secondi(inizio) / DA_ELIMINARE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int altre = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const auto base = std::filesystem::temp_directory_path() / ("purchase_bench_" + std::to_string(getpid()));
+    const double piccolo = per_rimozione(base / "piccolo", altre, 200);
+    const double grande = per_rimozione(base / "grande", altre, altre);
+    std::filesystem::remove_all(base);
+    std::printf("deferred purchase invoices deleted: %d per run\n", DA_ELIMINARE);
+    std::printf("beside 600 items: %.2f ms each; beside %d items: %.2f ms each; ratio %.2f (target <= 2)\n",
+                piccolo * 1000, altre * 3, grande * 1000, grande / piccolo);
+    return 0;
+}

@@ -1,0 +1,194 @@
+#include "postings/revisione_acquisti.h"
+
+#include <vector>
+
+#include "accounts/iva_sospesa.h"
+#include "core/controlli.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/piano_conti.h"
+#include "core/store/records/scadenza_fornitore.h"
+
+namespace postings {
+
+using namespace core;
+
+namespace {
+
+constexpr int16_t IVA_DIFFERITA_DOCUMENTO = 2;
+// Report positions of the removal: register lines of an invoice and of a credit note, due dates, items.
+constexpr int POS_CANCELLAZIONE_IA_FATTURA = 572;
+constexpr int POS_CANCELLAZIONE_IA_NOTA = 490;
+constexpr int POS_CANCELLAZIONE_SF = 574;
+constexpr int POS_CANCELLAZIONE_IF = 600;
+
+// The document's records outside the journal, by key.
+struct Collegati {
+    File<RecIvaAcquisti> ia;
+    File<RecScadenzaFornitore> sf;
+    File<RecIvaSospesa> sospese;
+    std::vector<std::string> chiavi_ia, chiavi_sf, chiavi_if;
+    bool pagato = false;
+};
+
+// Finds them: the register lines of section & protocol; the supplier's due dates of this number and document
+// date, never another document's of the same number; the deferred-VAT items of that date, number and supplier.
+int trova_collegati(Contesto& ctx, const AcquistoRegistrato& o, Collegati& c) {
+    int s = apri_iva_acquisti(ctx, c.ia);
+    if (s == STATO_OK) s = apri_scadenze_fornitori(ctx, c.sf);
+    // A company that never had deferred VAT has no items to find: opening must not create their file.
+    const bool con_sospese = o.differita && ctx.store->esiste(nome_file(ctx, IVA_SOSPESA_FORNITORI));
+    if (s == STATO_OK && con_sospese) s = accounts::apri_iva_sospesa_fornitori(ctx, c.sospese);
+    if (s != STATO_OK) return s;
+
+    auto scorri_ia = c.ia.scorri_da(o.chiave_protocollo, IndiceIvaAcquisti::ChiaveRegistroProtocollo);
+    for (const RecIvaAcquisti& r : scorri_ia) {
+        if (r.chiave_registro_protocollo != o.chiave_protocollo) break;
+        c.chiavi_ia.push_back(c.ia.chiave_record());
+    }
+    if (scorri_ia.stato() != STATO_OK) return scorri_ia.stato();
+
+    auto scorri_sf = c.sf.scorri_da(o.codice_fornitore, IndiceScadenzaFornitore::CodiceFornitore);
+    for (const RecScadenzaFornitore& r : scorri_sf) {
+        if (r.codice_fornitore != o.codice_fornitore) break;
+        if (r.numero_documento != o.numero || r.data_documento != o.data_documento) continue;
+        c.chiavi_sf.push_back(c.sf.chiave_record());
+        c.pagato = c.pagato || !r.riferimento_pagamento.empty();
+    }
+    if (scorri_sf.stato() != STATO_OK) return scorri_sf.stato();
+
+    if (con_sospese) {
+        auto scorri_if = c.sospese.scorri_da(o.data_documento, IndiceIvaSospesa::DataDocumento);
+        for (const RecIvaSospesa& r : scorri_if) {
+            if (r.data_documento != o.data_documento) break;
+            if (r.numero_documento != o.numero || r.codice_conto != o.codice_fornitore) continue;
+            c.chiavi_if.push_back(c.sospese.chiave_record());
+            c.pagato = c.pagato || !r.data_incasso.empty();
+        }
+        if (scorri_if.stato() != STATO_OK) return scorri_if.stato();
+    }
+    return STATO_OK;
+}
+
+template <class R>
+int cancella_tutte(File<R>& h, const std::vector<std::string>& chiavi, int archivio, int posizione, Segnalazioni& s) {
+    for (const std::string& k : chiavi) {
+        int st = h.cancella(k);
+        if (st != STATO_OK) {
+            s.errore_archivio(st, OP_CANCELLAZIONE_DATI, archivio, posizione);
+            return st;
+        }
+    }
+    return STATO_OK;
+}
+
+// "#####": leading zeros dropped, "00000" empty.
+std::string protocollo_a_schermo(const std::string& protocollo) {
+    auto i = protocollo.find_first_not_of('0');
+    return i == std::string::npos ? std::string{} : protocollo.substr(i);
+}
+
+std::string data_a_schermo(const std::string& chiave) { return chiave.empty() ? chiave : formatta_data(chiave_a_data(chiave)); }
+
+}  // namespace
+
+int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo, AcquistoRegistrato& out) {
+    out = AcquistoRegistrato{};
+    {
+        journal::PrimaNota prima_nota(ctx);
+        int s = prima_nota.leggi(numero, out.movimento);
+        if (s != STATO_OK) return s;
+    }
+    const bool nota = tipo == TipoAcquisto::NotaCredito;
+    const RecMovContabile& prima = out.movimento.righe.front().rec;
+    out.chiave_protocollo = prima.registro_iva + prima.numero_protocollo;
+    out.codice_fornitore = prima.codice_conto;
+    out.numero = prima.numero_documento;
+    out.data_documento = prima.data_documento;
+    out.differita = prima.iva_differita == IVA_DIFFERITA_DOCUMENTO;
+
+    DocumentoAcquisto& d = out.documento;
+    d.tipo = tipo;
+    d.data_registrazione = data_a_schermo(prima.data_registrazione);
+    d.numero = prima.numero_documento;
+    d.data_documento = data_a_schermo(prima.data_documento);
+    d.descrizione = prima.descrizione;
+    RecPianoConti fornitore;
+    // A supplier no longer in the chart leaves the field empty: the save then asks for one.
+    if (ctx.hnd_pc.leggi_uguale(prima.codice_conto, fornitore) == STATO_OK) d.fornitore = fornitore.descrizione;
+    d.totale = Valuta::da_double(nota ? prima.importo_dare : prima.importo_avere);
+    d.protocollo = protocollo_a_schermo(prima.numero_protocollo);
+    d.sezione = prima.registro_iva;
+    d.differita = out.differita;
+    if (nota) {
+        // Supplier code (5) & credited invoice's date (8) & its number.
+        const std::string& rif = prima.riferimento_partita;
+        d.riferimento_numero = rif.size() > 13 ? rif.substr(13, LUNGHEZZA_NUMERO_DOCUMENTO) : std::string{};
+        d.riferimento_data = rif.size() >= 13 ? data_a_schermo(rif.substr(5, 8)) : std::string{};
+    }
+
+    // Packed from row 0: the first row always, then every row with a counter-account.
+    d.righe.assign(nota ? RIGHE_NOTA_CREDITO_FORNITORE : RIGHE_FATTURA_ACQUISTO, {});
+    std::size_t n = 0;
+    for (const journal::RigaDocumento& t : out.movimento.righe_documento) {
+        if (n > 0 && t[0].empty()) continue;
+        if (n == d.righe.size()) break;
+        RigaFattura& r = d.righe[n++];
+        r.controp = t[0];
+        r.imponibile = journal::importo_da_riga(t[1]);
+        r.codiva = t[2];
+        r.importoiva = journal::importo_da_riga(t[3]);
+        r.testo_imponibile = t[1].empty() ? std::string{} : r.imponibile.formatta();
+        r.testo_iva = t[3].empty() ? std::string{} : r.importoiva.formatta();
+    }
+
+    Collegati c;
+    int s = trova_collegati(ctx, out, c);
+    if (s != STATO_OK) return s;
+    out.pagato = c.pagato;
+    return STATO_OK;
+}
+
+journal::EsitoMovimento togli_acquisto(Contesto& ctx, journal::PrimaNota& prima_nota, const AcquistoRegistrato& o,
+                                       Segnalazioni& s) {
+    journal::EsitoMovimento esito = prima_nota.elimina(o.movimento, &s);
+    if (esito != journal::EsitoMovimento::Fatto) return esito;
+    const int pos_ia =
+        o.documento.tipo == TipoAcquisto::NotaCredito ? POS_CANCELLAZIONE_IA_NOTA : POS_CANCELLAZIONE_IA_FATTURA;
+    Collegati c;
+    int st = trova_collegati(ctx, o, c);
+    if (st != STATO_OK) {
+        s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_IVA_ACQUISTI, pos_ia);
+        return journal::EsitoMovimento::Fallito;
+    }
+    if (cancella_tutte(c.ia, c.chiavi_ia, ARCHIVIO_IVA_ACQUISTI, pos_ia, s) != STATO_OK ||
+        cancella_tutte(c.sf, c.chiavi_sf, ARCHIVIO_SCADENZE_FORNITORI, POS_CANCELLAZIONE_SF, s) != STATO_OK ||
+        cancella_tutte(c.sospese, c.chiavi_if, ARCHIVIO_IVA_SOSPESA_FORNITORI, POS_CANCELLAZIONE_IF, s) != STATO_OK)
+        return journal::EsitoMovimento::Fallito;
+    return journal::EsitoMovimento::Fatto;
+}
+
+journal::EsitoMovimento elimina_acquisto(Contesto& ctx, const AcquistoRegistrato& o) {
+    Segnalazioni s;
+    journal::EsitoMovimento esito = journal::EsitoMovimento::Fallito;
+    {
+        journal::PrimaNota prima_nota(ctx);
+        prima_nota.conserva_righe_documento();
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        int st = unita.stato();
+        if (prima_nota.stato() != STATO_OK) return esito;  // reported when it happened
+        if (st == STATO_OK) {
+            esito = togli_acquisto(ctx, prima_nota, o, s);
+            if (esito == journal::EsitoMovimento::Fatto) st = unita.conferma();
+        }
+        if (st != STATO_OK) {
+            s.errore_archivio(st, OP_CANCELLAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, POS_CANCELLAZIONE_IA_FATTURA);
+            esito = journal::EsitoMovimento::Fallito;
+        }
+    }
+    if (esito == journal::EsitoMovimento::Cambiato)
+        s.messaggio(journal::MSG_REGISTRAZIONE_MODIFICATA, MSG_ATTENZIONE, "Errore");
+    s.mostra(ctx);
+    return esito;
+}
+
+}  // namespace postings

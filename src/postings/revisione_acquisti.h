@@ -1,0 +1,43 @@
+#pragma once
+// Revision and deletion of a posted purchase invoice or supplier credit note. Reading it back changes nothing;
+// its removal (journal lines with their running totals, register lines of its section and protocol, its due
+// dates, its deferred-VAT items) runs inside the unit of work of the re-post or of the deletion, and only while its
+// journal lines are as they were read. Its entry rows stay in "tt" under the old posting number.
+#include <string>
+
+#include "core/contesto.h"
+#include "core/errori.h"
+#include "journal/movimenti.h"
+#include "postings/acquisti.h"
+
+namespace postings {
+
+inline constexpr const char* DOMANDA_DOCUMENTO_PAGATO =
+    "Il documento risulta pagato: la revisione riaprirà scadenze e Iva sospesa. Continuare?";
+
+struct AcquistoRegistrato {
+    journal::MovimentoRegistrato movimento;  // as read
+    DocumentoAcquisto documento;              // the fields of the revision form
+    // What finds the document's records in the other files, from its first journal line.
+    std::string chiave_protocollo;  // section & five-digit protocol: index 11 of "ia"
+    std::string codice_fornitore;
+    std::string numero;             // document number as stored
+    std::string data_documento;     // "yyyymmdd"
+    bool differita = false;         // its deferred-VAT items go with it
+    bool pagato = false;            // a due date paid or a deferred-VAT item with its payment date
+};
+
+// Reads posting `numero` as a document of type `tipo`. STATO_NON_TROVATO when the posting has no line. Nothing is
+// written or shown.
+int carica_acquisto(core::Contesto& ctx, const std::string& numero, TipoAcquisto tipo, AcquistoRegistrato& out);
+
+// Removes the document inside the caller's unit of work, through `prima_nota` (opened by the caller, which keeps
+// entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`.
+journal::EsitoMovimento togli_acquisto(core::Contesto& ctx, journal::PrimaNota& prima_nota,
+                                       const AcquistoRegistrato& o, core::Segnalazioni& s);
+
+// "&Elimina" once confirmed: the removal in one unit of work. A posting changed meanwhile is told
+// (journal::MSG_REGISTRAZIONE_MODIFICATA) and left; store failures are shown.
+journal::EsitoMovimento elimina_acquisto(core::Contesto& ctx, const AcquistoRegistrato& o);
+
+}  // namespace postings
