@@ -7,6 +7,7 @@
 #include "core/store/file_dati.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/records/scadenza_fornitore.h"
+#include "postings/rimozione.h"
 
 namespace postings {
 
@@ -69,24 +70,6 @@ int trova_collegati(Contesto& ctx, const AcquistoRegistrato& o, Collegati& c) {
     return STATO_OK;
 }
 
-template <class R>
-int cancella_tutte(File<R>& h, const std::vector<std::string>& chiavi, int archivio, int posizione, Segnalazioni& s) {
-    for (const std::string& k : chiavi) {
-        int st = h.cancella(k);
-        if (st != STATO_OK) {
-            s.errore_archivio(st, OP_CANCELLAZIONE_DATI, archivio, posizione);
-            return st;
-        }
-    }
-    return STATO_OK;
-}
-
-// "#####": leading zeros dropped, "00000" empty.
-std::string protocollo_a_schermo(const std::string& protocollo) {
-    auto i = protocollo.find_first_not_of('0');
-    return i == std::string::npos ? std::string{} : protocollo.substr(i);
-}
-
 std::string data_a_schermo(const std::string& chiave) { return chiave.empty() ? chiave : formatta_data(chiave_a_data(chiave)); }
 
 }  // namespace
@@ -116,7 +99,7 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
     // A supplier no longer in the chart leaves the field empty: the save then asks for one.
     if (ctx.hnd_pc.leggi_uguale(prima.codice_conto, fornitore) == STATO_OK) d.fornitore = fornitore.descrizione;
     d.totale = Valuta::da_double(nota ? prima.importo_dare : prima.importo_avere);
-    d.protocollo = protocollo_a_schermo(prima.numero_protocollo);
+    d.protocollo = senza_zeri_iniziali(prima.numero_protocollo);
     d.sezione = prima.registro_iva;
     d.differita = out.differita;
     if (nota) {
@@ -168,27 +151,7 @@ journal::EsitoMovimento togli_acquisto(Contesto& ctx, journal::PrimaNota& prima_
 }
 
 journal::EsitoMovimento elimina_acquisto(Contesto& ctx, const AcquistoRegistrato& o) {
-    Segnalazioni s;
-    journal::EsitoMovimento esito = journal::EsitoMovimento::Fallito;
-    {
-        journal::PrimaNota prima_nota(ctx);
-        prima_nota.conserva_righe_documento();
-        UnitaDiLavoro unita(ctx.hnd_pr);
-        int st = unita.stato();
-        if (prima_nota.stato() != STATO_OK) return esito;  // reported when it happened
-        if (st == STATO_OK) {
-            esito = togli_acquisto(ctx, prima_nota, o, s);
-            if (esito == journal::EsitoMovimento::Fatto) st = unita.conferma();
-        }
-        if (st != STATO_OK) {
-            s.errore_archivio(st, OP_CANCELLAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, POS_CANCELLAZIONE_IA_FATTURA);
-            esito = journal::EsitoMovimento::Fallito;
-        }
-    }
-    if (esito == journal::EsitoMovimento::Cambiato)
-        s.messaggio(journal::MSG_REGISTRAZIONE_MODIFICATA, MSG_ATTENZIONE, "Errore");
-    s.mostra(ctx);
-    return esito;
+    return elimina_in_unita(ctx, POS_CANCELLAZIONE_IA_FATTURA, [&](journal::PrimaNota& pn, Segnalazioni& s) { return togli_acquisto(ctx, pn, o, s); });
 }
 
 }  // namespace postings

@@ -3,6 +3,7 @@
 #include "core/controlli.h"
 #include "core/store/records/piano_conti.h"
 #include "postings/comuni.h"
+#include "postings/rimozione.h"
 
 namespace postings {
 
@@ -14,8 +15,7 @@ namespace {
 // text unchanged.
 std::string numero_senza_zeri(const std::string& numero) {
     if (numero.empty() || !solo_cifre(numero)) return numero;
-    const auto i = numero.find_first_not_of('0');
-    return i == std::string::npos ? std::string{} : numero.substr(i);
+    return senza_zeri_iniziali(numero);
 }
 
 std::string nome_conto(Contesto& ctx, const std::string& codice) {

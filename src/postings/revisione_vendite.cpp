@@ -6,6 +6,7 @@
 #include "core/store/records/piano_conti.h"
 #include "core/store/records/scadenza_cliente_rb.h"
 #include "core/store/records/scadenza_cliente_rd.h"
+#include "postings/rimozione.h"
 
 namespace postings {
 
@@ -76,23 +77,6 @@ int trova_collegati(Contesto& ctx, const FatturaRegistrata& f, Collegati& c) {
         c.chiavi_st.push_back(c.st.chiave_record());
     }
     return scorri_st.stato();
-}
-
-template <class R>
-int cancella_tutte(File<R>& h, const std::vector<std::string>& chiavi, int archivio, int posizione, Segnalazioni& s) {
-    for (const std::string& k : chiavi) {
-        int st = h.cancella(k);
-        if (st != STATO_OK) {
-            s.errore_archivio(st, OP_CANCELLAZIONE_DATI, archivio, posizione);
-            return st;
-        }
-    }
-    return STATO_OK;
-}
-
-std::string senza_zeri_iniziali(const std::string& numero) {
-    auto i = numero.find_first_not_of('0');
-    return i == std::string::npos ? std::string{} : numero.substr(i);
 }
 
 }  // namespace
@@ -169,27 +153,7 @@ journal::EsitoMovimento togli_fattura(Contesto& ctx, journal::PrimaNota& prima_n
 }
 
 journal::EsitoMovimento elimina_fattura(Contesto& ctx, const FatturaRegistrata& f) {
-    Segnalazioni s;
-    journal::EsitoMovimento esito = journal::EsitoMovimento::Fallito;
-    {
-        journal::PrimaNota prima_nota(ctx);
-        prima_nota.conserva_righe_documento();
-        UnitaDiLavoro unita(ctx.hnd_pr);
-        int st = unita.stato();
-        if (prima_nota.stato() != STATO_OK) return esito;  // reported when it happened
-        if (st == STATO_OK) {
-            esito = togli_fattura(ctx, prima_nota, f, s);
-            if (esito == journal::EsitoMovimento::Fatto) st = unita.conferma();
-        }
-        if (st != STATO_OK) {
-            s.errore_archivio(st, OP_CANCELLAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, POS_CANCELLAZIONE_IV);
-            esito = journal::EsitoMovimento::Fallito;
-        }
-    }
-    if (esito == journal::EsitoMovimento::Cambiato)
-        s.messaggio(journal::MSG_REGISTRAZIONE_MODIFICATA, MSG_ATTENZIONE, "Errore");
-    s.mostra(ctx);
-    return esito;
+    return elimina_in_unita(ctx, POS_CANCELLAZIONE_IV, [&](journal::PrimaNota& pn, Segnalazioni& s) { return togli_fattura(ctx, pn, f, s); });
 }
 
 }  // namespace postings

@@ -1,0 +1,38 @@
+#include "postings/rimozione.h"
+
+#include "core/messaggi.h"
+
+namespace postings {
+
+using namespace core;
+
+std::string senza_zeri_iniziali(const std::string& numero) {
+    auto i = numero.find_first_not_of('0');
+    return i == std::string::npos ? std::string{} : numero.substr(i);
+}
+
+journal::EsitoMovimento elimina_in_unita(Contesto& ctx, int posizione, const Togli& togli) {
+    Segnalazioni s;
+    journal::EsitoMovimento esito = journal::EsitoMovimento::Fallito;
+    {
+        journal::PrimaNota prima_nota(ctx);
+        prima_nota.conserva_righe_documento();
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        int st = unita.stato();
+        if (prima_nota.stato() != STATO_OK) return esito;  // reported when it happened
+        if (st == STATO_OK) {
+            esito = togli(prima_nota, s);
+            if (esito == journal::EsitoMovimento::Fatto) st = unita.conferma();
+        }
+        if (st != STATO_OK) {
+            s.errore_archivio(st, OP_CANCELLAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, posizione);
+            esito = journal::EsitoMovimento::Fallito;
+        }
+    }
+    if (esito == journal::EsitoMovimento::Cambiato)
+        s.messaggio(journal::MSG_REGISTRAZIONE_MODIFICATA, MSG_ATTENZIONE, "Errore");
+    s.mostra(ctx);
+    return esito;
+}
+
+}  // namespace postings

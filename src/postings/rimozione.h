@@ -1,0 +1,36 @@
+#pragma once
+// What removing a posted document shares, whatever its kind: deleting its linked records by key, and the deletion
+// of "&Elimina" in one unit of work with the posting service keeping the entry rows.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/errori.h"
+#include "core/store/store.h"
+#include "journal/movimenti.h"
+
+namespace postings {
+
+// Deletes every key; the first failure is reported at `posizione` and ends the run.
+template <class R>
+int cancella_tutte(core::File<R>& h, const std::vector<std::string>& chiavi, int archivio, int posizione,
+                   core::Segnalazioni& s) {
+    for (const std::string& k : chiavi) {
+        int st = h.cancella(k);
+        if (st != core::STATO_OK) {
+            s.errore_archivio(st, core::OP_CANCELLAZIONE_DATI, archivio, posizione);
+            return st;
+        }
+    }
+    return core::STATO_OK;
+}
+
+// A stored number as shown: leading zeros dropped, all zeros empty.
+std::string senza_zeri_iniziali(const std::string& numero);
+
+using Togli = std::function<journal::EsitoMovimento(journal::PrimaNota&, core::Segnalazioni&)>;
+// Runs `togli` in one unit of work; a failed unit is reported at `posizione`, a posting changed meanwhile says so.
+journal::EsitoMovimento elimina_in_unita(core::Contesto& ctx, int posizione, const Togli& togli);
+
+}  // namespace postings
