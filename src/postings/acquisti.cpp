@@ -336,20 +336,8 @@ std::optional<ErroreAcquisto> controlla_acquisto(Contesto& ctx, DocumentoAcquist
     }
     Valuta differenza = (d.totale - ricalcola_totale(d.righe)).assoluto().arrotonda_centesimo();
     if (!differenza.zero()) return errore(differenza.formatta_semplice(), TITOLO_SBILANCIO, C::Nessuno);
-    for (std::size_t i = 0; i < d.righe.size(); ++i) {
-        const RigaFattura& r = d.righe[i];
-        const int riga = static_cast<int>(i);
-        if (!r.controp.empty() && r.imponibile.zero())
-            return errore(MSG_CONTROPARTITA_SENZA_IMPONIBILE, "Errore", C::imponibile, riga);
-        if (r.controp.empty() && !r.imponibile.zero())
-            return errore(MSG_IMPONIBILE_SENZA_CONTROPARTITA, "Errore", C::controp, riga);
-        if (!r.imponibile.zero() && r.codiva.empty())
-            return errore(MSG_IMPONIBILE_SENZA_CODICE, "Errore", C::codiva, riga);
-        if (!r.importoiva.zero() && r.controp.empty())
-            return errore(MSG_IVA_SENZA_CONTROPARTITA, "Errore", C::controp, riga);
-        if (!r.importoiva.zero() && r.codiva.empty())
-            return errore(MSG_IVA_SENZA_CODICE, "Errore", C::codiva, riga);
-    }
+    if (auto r = controlla_righe(d.righe))
+        return errore(r->messaggio, "Errore", campo_della_cella<C>(r->cella), r->riga);
     Preparata p;
     return prepara(ctx, d, p, originale != nullptr);
 }

@@ -331,20 +331,8 @@ std::optional<ErroreCorrispettivo> controlla_corrispettivo(Contesto& ctx, Corris
     Valuta differenza = (c.totale - ricalcola_totale(c.righe)).assoluto().arrotonda_centesimo();
     if (!differenza.zero()) return errore(differenza.formatta_semplice(), TITOLO_SBILANCIO, C::Nessuno);
     // Any amount that is not 0, negative too, needs its account and code: the posting must balance.
-    for (std::size_t i = 0; i < c.righe.size(); ++i) {
-        const RigaFattura& r = c.righe[i];
-        const int riga = static_cast<int>(i);
-        if (!r.controp.empty() && r.imponibile.zero())
-            return errore(MSG_CONTROPARTITA_SENZA_IMPONIBILE, "Errore", C::imponibile, riga);
-        if (r.controp.empty() && !r.imponibile.zero())
-            return errore(MSG_IMPONIBILE_SENZA_CONTROPARTITA, "Errore", C::controp, riga);
-        if (!r.imponibile.zero() && r.codiva.empty())
-            return errore(MSG_IMPONIBILE_SENZA_CODICE, "Errore", C::codiva, riga);
-        if (!r.importoiva.zero() && r.controp.empty())
-            return errore(MSG_IVA_SENZA_CONTROPARTITA, "Errore", C::controp, riga);
-        if (!r.importoiva.zero() && r.codiva.empty())
-            return errore(MSG_IVA_SENZA_CODICE, "Errore", C::codiva, riga);
-    }
+    if (auto r = controlla_righe(c.righe))
+        return errore(r->messaggio, "Errore", campo_della_cella<C>(r->cella), r->riga);
     Preparato p;
     return prepara(ctx, c, p);
 }

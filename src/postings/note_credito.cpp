@@ -319,19 +319,8 @@ std::optional<ErroreNota> controlla_nota(Contesto& ctx, NotaCredito& n, ModuloNo
     Valuta differenza = (n.totale - ricalcola_totale(n.righe)).assoluto().arrotonda_centesimo();
     if (!differenza.zero()) return errore(differenza.formatta_semplice(), TITOLO_SBILANCIO, CampoNota::Nessuno);
     // "≠ 0": a negative amount without its account or code would unbalance the posting.
-    for (int i = 0; i < RIGHE_FATTURA; ++i) {
-        const RigaFattura& r = n.righe[i];
-        if (!r.controp.empty() && r.imponibile.zero())
-            return errore(MSG_CONTROPARTITA_SENZA_IMPONIBILE, "Errore", CampoNota::imponibile, i);
-        if (r.controp.empty() && !r.imponibile.zero())
-            return errore(MSG_IMPONIBILE_SENZA_CONTROPARTITA, "Errore", CampoNota::controp, i);
-        if (!r.imponibile.zero() && r.codiva.empty())
-            return errore(MSG_IMPONIBILE_SENZA_CODICE, "Errore", CampoNota::codiva, i);
-        if (!r.importoiva.zero() && r.controp.empty())
-            return errore(MSG_IVA_SENZA_CONTROPARTITA, "Errore", CampoNota::controp, i);
-        if (!r.importoiva.zero() && r.codiva.empty())
-            return errore(MSG_IVA_SENZA_CODICE, "Errore", CampoNota::codiva, i);
-    }
+    if (auto r = controlla_righe(n.righe))
+        return errore(r->messaggio, "Errore", campo_della_cella<CampoNota>(r->cella), r->riga);
     return std::nullopt;
 }
 

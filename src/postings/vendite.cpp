@@ -138,6 +138,24 @@ int leggi_ultime_righe(Contesto& ctx, const std::string& tipo, const std::string
 
 // ---- Sums ----
 
+std::optional<RifiutoRiga> controlla_righe(std::span<const RigaFattura> righe) {
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        const RigaFattura& r = righe[i];
+        const int riga = static_cast<int>(i);
+        if (!r.controp.empty() && r.imponibile.zero())
+            return RifiutoRiga{MSG_CONTROPARTITA_SENZA_IMPONIBILE, CellaRiga::imponibile, riga};
+        if (r.controp.empty() && !r.imponibile.zero())
+            return RifiutoRiga{MSG_IMPONIBILE_SENZA_CONTROPARTITA, CellaRiga::controp, riga};
+        if (!r.imponibile.zero() && r.codiva.empty())
+            return RifiutoRiga{MSG_IMPONIBILE_SENZA_CODICE, CellaRiga::codiva, riga};
+        if (!r.importoiva.zero() && r.controp.empty())
+            return RifiutoRiga{MSG_IVA_SENZA_CONTROPARTITA, CellaRiga::controp, riga};
+        if (!r.importoiva.zero() && r.codiva.empty())
+            return RifiutoRiga{MSG_IVA_SENZA_CODICE, CellaRiga::codiva, riga};
+    }
+    return std::nullopt;
+}
+
 Valuta ricalcola_totale(std::span<const RigaFattura> righe) {
     Valuta t;
     for (const RigaFattura& r : righe) {
@@ -218,19 +236,8 @@ std::optional<ErroreFattura> controlla_fattura(Contesto& ctx, FatturaVendita& f,
     }
     Valuta differenza = (f.totale - ricalcola_totale(f.righe)).assoluto().arrotonda_centesimo();
     if (!differenza.zero()) return errore(differenza.formatta_semplice(), TITOLO_SBILANCIO, Campo::Nessuno);
-    for (int i = 0; i < RIGHE_FATTURA; ++i) {
-        const RigaFattura& r = f.righe[i];
-        if (!r.controp.empty() && r.imponibile.zero())
-            return errore(MSG_CONTROPARTITA_SENZA_IMPONIBILE, "Errore", Campo::imponibile, i);
-        if (r.controp.empty() && !r.imponibile.zero())
-            return errore(MSG_IMPONIBILE_SENZA_CONTROPARTITA, "Errore", Campo::controp, i);
-        if (!r.imponibile.zero() && r.codiva.empty())
-            return errore(MSG_IMPONIBILE_SENZA_CODICE, "Errore", Campo::codiva, i);
-        if (!r.importoiva.zero() && r.controp.empty())
-            return errore(MSG_IVA_SENZA_CONTROPARTITA, "Errore", Campo::controp, i);
-        if (!r.importoiva.zero() && r.codiva.empty())
-            return errore(MSG_IVA_SENZA_CODICE, "Errore", Campo::codiva, i);
-    }
+    if (auto r = controlla_righe(f.righe))
+        return errore(r->messaggio, "Errore", campo_della_cella<Campo>(r->cella), r->riga);
     // What the fields refuse on leaving, refused again: a typed value may have gone from the tables since.
     for (int i = 0; i < RIGHE_FATTURA; ++i) {
         const RigaFattura& r = f.righe[i];

@@ -108,6 +108,26 @@ struct FatturaVendita {
 // The total as the form keeps it: taxable then VAT of every row.
 core::Valuta ricalcola_totale(std::span<const RigaFattura> righe);
 
+// The cell of a row that a row check names; each form maps it onto its own field enum.
+enum class CellaRiga { controp, imponibile, codiva };
+template <class Campo>
+Campo campo_della_cella(CellaRiga c) {
+    switch (c) {
+        case CellaRiga::controp: return Campo::controp;
+        case CellaRiga::imponibile: return Campo::imponibile;
+        case CellaRiga::codiva: return Campo::codiva;
+    }
+    return Campo::controp;
+}
+struct RifiutoRiga {
+    const char* messaggio;
+    CellaRiga cella;
+    int riga;
+};
+// The row checks every VAT document makes: an account without an amount, an amount (negative too) without its
+// account or VAT code; the first row that fails, in order.
+std::optional<RifiutoRiga> controlla_righe(std::span<const RigaFattura> righe);
+
 // Sums by exact text in first-met order; rows with empty text stay out (they are never posted).
 struct Somma {
     std::string testo;
