@@ -109,20 +109,8 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
         d.riferimento_data = rif.size() >= 13 ? data_a_schermo(rif.substr(5, 8)) : std::string{};
     }
 
-    // Packed from row 0: the first row always, then every row with a counter-account.
     d.righe.assign(nota ? RIGHE_NOTA_CREDITO_FORNITORE : RIGHE_FATTURA_ACQUISTO, {});
-    std::size_t n = 0;
-    for (const journal::RigaDocumento& t : out.movimento.righe_documento) {
-        if (n > 0 && t[0].empty()) continue;
-        if (n == d.righe.size()) break;
-        RigaFattura& r = d.righe[n++];
-        r.controp = t[0];
-        r.imponibile = journal::importo_da_riga(t[1]);
-        r.codiva = t[2];
-        r.importoiva = journal::importo_da_riga(t[3]);
-        r.testo_imponibile = t[1].empty() ? std::string{} : r.imponibile.formatta();
-        r.testo_iva = t[3].empty() ? std::string{} : r.importoiva.formatta();
-    }
+    righe_da_documento(out.movimento.righe_documento, d.righe);
 
     Collegati c;
     int s = trova_collegati(ctx, out, c);

@@ -110,22 +110,7 @@ int carica_fattura(Contesto& ctx, const std::string& numero, Variante v, Fattura
     f.sezione = prima.registro_iva;
     f.differita = prima.iva_differita == IVA_DIFFERITA_FATTURA;
 
-    // Packed from row 0: the first row always, then every row with a counter-account.
-    int n = 0;
-    for (const journal::RigaDocumento& t : out.movimento.righe_documento) {
-        if (n > 0 && t[0].empty()) continue;
-        if (n == RIGHE_FATTURA) {
-            out.righe_eccedenti = true;
-            break;
-        }
-        RigaFattura& r = f.righe[n++];
-        r.controp = t[0];
-        r.imponibile = journal::importo_da_riga(t[1]);
-        r.codiva = t[2];
-        r.importoiva = journal::importo_da_riga(t[3]);
-        r.testo_imponibile = t[1].empty() ? std::string{} : r.imponibile.formatta();
-        r.testo_iva = t[3].empty() ? std::string{} : r.importoiva.formatta();
-    }
+    out.righe_eccedenti = !righe_da_documento(out.movimento.righe_documento, f.righe);
 
     Collegati c;
     int s = trova_collegati(ctx, out, c);

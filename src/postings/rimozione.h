@@ -2,6 +2,7 @@
 // What removing a posted document shares, whatever its kind: deleting its linked records by key, and the deletion
 // of "&Elimina" in one unit of work with the posting service keeping the entry rows.
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/errori.h"
 #include "core/store/store.h"
 #include "journal/movimenti.h"
+#include "postings/vendite.h"
 
 namespace postings {
 
@@ -25,6 +27,10 @@ int cancella_tutte(core::File<R>& h, const std::vector<std::string>& chiavi, int
     }
     return core::STATO_OK;
 }
+
+// The entry rows of a posting back in a form's rows, packed from row 0: the first row always, then every row with
+// a counter-account; amounts shown in the Italian format. False when more rows were stored than the form holds.
+bool righe_da_documento(const std::vector<journal::RigaDocumento>& tt, std::span<RigaFattura> righe);
 
 // A stored number as shown: leading zeros dropped, all zeros empty.
 std::string senza_zeri_iniziali(const std::string& numero);
