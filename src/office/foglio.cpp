@@ -382,15 +382,7 @@ void FoglioCalcolo::ricalcola() const {
         }
     auto leggi = [&](int r, int c) -> Valore {
         auto it = celle.find({r, c});
-        if (it == celle.end()) return {};
-        const CellaFoglio& x = it->second;
-        switch (x.tipo) {
-            case CellaFoglio::Tipo::vuota: return {};
-            case CellaFoglio::Tipo::testo: return Valore::di_testo(x.testo);
-            case CellaFoglio::Tipo::numero: return Valore::di_numero(x.numero);
-            case CellaFoglio::Tipo::formula: return x.valore;
-        }
-        return {};
+        return it == celle.end() ? Valore{} : valore_cella(it->second);
     };
     // The formulas a formula reads.
     auto dipendenze = [&](const Posizione& p, std::vector<Posizione>& v) {
