@@ -134,8 +134,11 @@ std::string codice_di_riga(const std::string& riga) { return riga.size() < 5 ? r
 std::vector<std::string> elenca_nominativi(Contesto& ctx, accounts::TipoParte tipo) {
     std::vector<std::string> righe;
     const std::string t = accounts::tipo_conto_di(tipo);
-    for (const RecPianoConti& r : ctx.hnd_pc.scorri(IndicePianoConti::Descrizione))
-        if (r.tipo_conto == t) righe.push_back(riga_nominativo(r, ctx.hnd_pc.chiave_record()));
+    core::Selezione<RecPianoConti> sel;
+    sel.campi(&RecPianoConti::descrizione, &RecPianoConti::indirizzo, &RecPianoConti::citta)
+        .dove(&RecPianoConti::tipo_conto, Confronto::Uguale, t);
+    for (const RecPianoConti& r : ctx.hnd_pc.scorri(IndicePianoConti::Descrizione, sel))
+        righe.push_back(riga_nominativo(r, ctx.hnd_pc.chiave_record()));
     return righe;
 }
 
@@ -159,7 +162,10 @@ std::vector<std::string> prepara_etichette(Contesto& ctx, const std::vector<std:
     ordinati.erase(std::unique(ordinati.begin(), ordinati.end()), ordinati.end());
     std::unordered_map<std::string, std::string> per_codice;
     if (!ordinati.empty()) {
-        for (const RecPianoConti& r : ctx.hnd_pc.scorri_da(ordinati.front())) {
+        core::Selezione<RecPianoConti> sel;
+        sel.campi(&RecPianoConti::descrizione, &RecPianoConti::ragione_sociale_2, &RecPianoConti::indirizzo,
+                  &RecPianoConti::cap, &RecPianoConti::citta, &RecPianoConti::provincia);
+        for (const RecPianoConti& r : ctx.hnd_pc.scorri_da(ordinati.front(), IndicePianoConti::Primaria, sel)) {
             const std::string& codice = ctx.hnd_pc.chiave_record();
             if (codice > ordinati.back()) break;
             if (std::binary_search(ordinati.begin(), ordinati.end(), codice)) per_codice.emplace(codice, testo_etichetta(r));

@@ -22,22 +22,16 @@ std::string in_colonna(const std::string& testo, int larghezza) {
     return accounts::riempi(primi_caratteri(testo, static_cast<std::size_t>(larghezza)), larghezza);
 }
 
+// The stored field of each text column, in the column order.
+constexpr std::array<std::string RecPianoConti::*, COLONNA_SALDO> CAMPI_TESTO{
+    &RecPianoConti::descrizione, &RecPianoConti::ragione_sociale_2, &RecPianoConti::indirizzo,
+    &RecPianoConti::cap,         &RecPianoConti::citta,             &RecPianoConti::provincia,
+    &RecPianoConti::partita_iva, &RecPianoConti::codice_fiscale,    &RecPianoConti::telefono,
+    &RecPianoConti::fax,         &RecPianoConti::cellulare,         &RecPianoConti::email,
+    &RecPianoConti::condizione_pagamento};
+
 const std::string& campo(const RecPianoConti& v, int posizione) {
-    switch (posizione) {
-        case 0: return v.descrizione;
-        case 1: return v.ragione_sociale_2;
-        case 2: return v.indirizzo;
-        case 3: return v.cap;
-        case 4: return v.citta;
-        case 5: return v.provincia;
-        case 6: return v.partita_iva;
-        case 7: return v.codice_fiscale;
-        case 8: return v.telefono;
-        case 9: return v.fax;
-        case 10: return v.cellulare;
-        case 11: return v.email;
-        default: return v.condizione_pagamento;
-    }
+    return v.*CAMPI_TESTO[static_cast<std::size_t>(posizione)];
 }
 
 const char* tipo_di(TipoParte t) { return accounts::tipo_conto_di(t); }
@@ -74,10 +68,19 @@ int larghezza_selezionata(const Selezione& s) {
 
 Valuta scorri_parti(Contesto& ctx, TipoParte tipo, bool solo_saldo_non_zero,
                     const std::function<void(const RecPianoConti&)>& voce) {
+    // Only the entries of the kind, and only the fields a list can print: the chart record has 62 fields and
+    // three tables, and a list of thousands of entries would decode them all.
+    core::Selezione<RecPianoConti> sel;
+    sel.campi(&RecPianoConti::descrizione, &RecPianoConti::ragione_sociale_2, &RecPianoConti::indirizzo,
+              &RecPianoConti::cap, &RecPianoConti::citta, &RecPianoConti::provincia, &RecPianoConti::partita_iva,
+              &RecPianoConti::codice_fiscale, &RecPianoConti::telefono, &RecPianoConti::fax,
+              &RecPianoConti::cellulare, &RecPianoConti::email, &RecPianoConti::condizione_pagamento,
+              &RecPianoConti::saldo_finale)
+        .dove(&RecPianoConti::tipo_conto, Confronto::Uguale, std::string(tipo_di(tipo)));
+    if (solo_saldo_non_zero) sel.dove(&RecPianoConti::saldo_finale, Confronto::Diverso, 0.0);
     Valuta totale;
-    const std::string t = tipo_di(tipo);
-    for (const RecPianoConti& r : ctx.hnd_pc.scorri(IndicePianoConti::Descrizione)) {
-        if (r.tipo_conto != t) continue;
+    for (const RecPianoConti& r : ctx.hnd_pc.scorri(IndicePianoConti::Descrizione, sel)) {
+        // A balance stored as text passes the query's comparison but reads as 0, as it always did.
         if (solo_saldo_non_zero && r.saldo_finale == 0) continue;
         voce(r);
         totale += Valuta::da_double(r.saldo_finale);
@@ -195,10 +198,13 @@ void carica_lista_foglio(Contesto& ctx, office::FoglioCalcolo& f, const OpzioniL
 }
 
 std::vector<RigaRubrica> rubrica(Contesto& ctx, TipoParte tipo) {
+    core::Selezione<RecPianoConti> sel;
+    sel.campi(&RecPianoConti::descrizione, &RecPianoConti::telefono, &RecPianoConti::cellulare,
+              &RecPianoConti::citta, &RecPianoConti::indirizzo, &RecPianoConti::fax)
+        .dove(&RecPianoConti::tipo_conto, Confronto::Uguale, std::string(tipo_di(tipo)));
     std::vector<RigaRubrica> righe;
-    const std::string t = tipo_di(tipo);
-    for (const RecPianoConti& r : ctx.hnd_pc.scorri(IndicePianoConti::Descrizione)) {
-        if (r.tipo_conto != t || (r.telefono.empty() && r.cellulare.empty())) continue;
+    for (const RecPianoConti& r : ctx.hnd_pc.scorri(IndicePianoConti::Descrizione, sel)) {
+        if (r.telefono.empty() && r.cellulare.empty()) continue;
         righe.push_back({r.descrizione, r.telefono, r.cellulare, r.citta, r.indirizzo, r.fax});
     }
     return righe;

@@ -23,6 +23,24 @@ bool nel_foglio(int riga, int colonna) {
     return riga >= 1 && riga <= MASSIMO_RIGHE && colonna >= 1 && colonna <= MASSIMO_COLONNE;
 }
 
+// The value a cell holds, formulas as last computed.
+Valore valore_cella(const CellaFoglio& c) {
+    switch (c.tipo) {
+        case CellaFoglio::Tipo::vuota: return {};
+        case CellaFoglio::Tipo::testo: return Valore::di_testo(c.testo);
+        case CellaFoglio::Tipo::numero: return Valore::di_numero(c.numero);
+        case CellaFoglio::Tipo::formula: return c.valore;
+    }
+    return {};
+}
+
+// The text a cell shows: a number in the cell's format.
+std::string testo_mostrato_cella(const CellaFoglio& c) {
+    Valore v = valore_cella(c);
+    if (v.tipo == Valore::Tipo::numero) return formatta_numero(v.numero, c.formato.empty() ? FORMATO_GENERALE : c.formato);
+    return testo_valore(v);
+}
+
 Area normalizzata(Area a) {
     if (a.prima_riga > a.ultima_riga) std::swap(a.prima_riga, a.ultima_riga);
     if (a.prima_colonna > a.ultima_colonna) std::swap(a.prima_colonna, a.ultima_colonna);
@@ -79,24 +97,14 @@ const CellaFoglio* FoglioCalcolo::trova(int riga, int colonna) const {
 
 Valore FoglioCalcolo::valore(int riga, int colonna) const {
     const CellaFoglio* c = trova(riga, colonna);
-    if (!c) return {};
-    switch (c->tipo) {
-        case CellaFoglio::Tipo::vuota: return {};
-        case CellaFoglio::Tipo::testo: return Valore::di_testo(c->testo);
-        case CellaFoglio::Tipo::numero: return Valore::di_numero(c->numero);
-        case CellaFoglio::Tipo::formula: return c->valore;
-    }
-    return {};
+    return c ? valore_cella(*c) : Valore{};
 }
 
 std::string FoglioCalcolo::testo(int riga, int colonna) const { return testo_valore(valore(riga, colonna)); }
 
 std::string FoglioCalcolo::testo_mostrato(int riga, int colonna) const {
     const CellaFoglio* c = trova(riga, colonna);
-    if (!c) return {};
-    Valore v = valore(riga, colonna);
-    if (v.tipo == Valore::Tipo::numero) return formatta_numero(v.numero, c->formato.empty() ? FORMATO_GENERALE : c->formato);
-    return testo_valore(v);
+    return c ? testo_mostrato_cella(*c) : std::string{};
 }
 
 std::string FoglioCalcolo::testo_modifica(int riga, int colonna) const {
@@ -227,8 +235,16 @@ std::string FoglioCalcolo::riferimento_selezione() const {
 
 template <class F>
 void FoglioCalcolo::per_selezione(F f) {
-    for (int r = selezione_.prima_riga; r <= selezione_.ultima_riga; ++r)
-        for (int c = selezione_.prima_colonna; c <= selezione_.ultima_colonna; ++c) f(cella_scrivibile(r, c));
+    // Row by row along the map, a cell made where there is none: a range of thousands of rows costs one
+    // search per row, not one per cell.
+    for (int r = selezione_.prima_riga; r <= selezione_.ultima_riga; ++r) {
+        auto it = celle_.lower_bound({r, selezione_.prima_colonna});
+        for (int c = selezione_.prima_colonna; c <= selezione_.ultima_colonna; ++c, ++it) {
+            controlla(r, c);
+            if (it == celle_.end() || it->first != Posizione{r, c}) it = celle_.try_emplace(it, Posizione{r, c});
+            f(it->second);
+        }
+    }
     notifica();
 }
 
@@ -328,11 +344,12 @@ void FoglioCalcolo::adatta_colonne(const Area& area) {
     Area a = normalizzata(area);
     // One pass over the area's rows, the longest shown text kept per column.
     std::map<int, std::size_t> massimi;
+    ricalcola();
     for (auto it = celle_.lower_bound({a.prima_riga, 0}); it != celle_.end() && it->first.first <= a.ultima_riga; ++it) {
         const int c = it->first.second;
         if (c < a.prima_colonna || c > a.ultima_colonna) continue;
         std::size_t& m = massimi[c];
-        m = std::max(m, core::lunghezza_utf8(testo_mostrato(it->first.first, c)));
+        m = std::max(m, core::lunghezza_utf8(testo_mostrato_cella(it->second)));
     }
     for (const auto& [c, massimo] : massimi)
         if (massimo > 0) larghezze_[c] = std::min<double>(static_cast<double>(massimo) + 2, MASSIMA_DIMENSIONE);
@@ -365,15 +382,7 @@ void FoglioCalcolo::ricalcola() const {
         }
     auto leggi = [&](int r, int c) -> Valore {
         auto it = celle.find({r, c});
-        if (it == celle.end()) return {};
-        const CellaFoglio& x = it->second;
-        switch (x.tipo) {
-            case CellaFoglio::Tipo::vuota: return {};
-            case CellaFoglio::Tipo::testo: return Valore::di_testo(x.testo);
-            case CellaFoglio::Tipo::numero: return Valore::di_numero(x.numero);
-            case CellaFoglio::Tipo::formula: return x.valore;
-        }
-        return {};
+        return it == celle.end() ? Valore{} : valore_cella(it->second);
     };
     // The formulas a formula reads.
     auto dipendenze = [&](const Posizione& p, std::vector<Posizione>& v) {
