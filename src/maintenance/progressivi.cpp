@@ -80,8 +80,9 @@ EsitoRicostruzione ricostruisci_progressivi(Contesto& ctx,
                 if (!it->second.in_piano) {
                     errore_archivio(ctx, STATO_NON_TROVATO, 5, 1, 1089);
                 } else {
-                    it->second.dare += Valuta::da_double(riga.importo_dare);
-                    it->second.avere += Valuta::da_double(riga.importo_avere);
+                    // A line moves one side: the other's zero needs no conversion.
+                    if (riga.importo_dare != 0) it->second.dare += Valuta::da_double(riga.importo_dare);
+                    if (riga.importo_avere != 0) it->second.avere += Valuta::da_double(riga.importo_avere);
                     ++it->second.righe;
                 }
             }
