@@ -49,8 +49,12 @@ EsitoRicostruzione ricostruisci_progressivi(Contesto& ctx,
 
     std::map<std::string, RecPianoConti> voci;
     {
-        auto scansione = ctx.hnd_pc.scorri();
-        for (const RecPianoConti& r : scansione) voci[ctx.hnd_pc.chiave_record()] = r;
+        // Only what the totals and the balance use: the entries' tables stay unread and unwritten.
+        Selezione<RecPianoConti> sel;
+        sel.campi(&RecPianoConti::codice_mastro, &RecPianoConti::codice_conto, &RecPianoConti::natura,
+                  &RecPianoConti::saldo_iniziale);
+        auto scansione = ctx.hnd_pc.scorri(IndicePianoConti::Primaria, sel);
+        for (const RecPianoConti& r : scansione) voci.emplace_hint(voci.end(), ctx.hnd_pc.chiave_record(), r);
         if (scansione.stato() != STATO_OK) {
             errore_archivio(ctx, scansione.stato(), 5, 1, 1087);
             return EsitoRicostruzione::Fallita;
@@ -65,7 +69,10 @@ EsitoRicostruzione ricostruisci_progressivi(Contesto& ctx,
     std::unordered_map<std::string, RigheConto> per_conto;
     {
         // In stored order, the year's lines picked by date: a plain pass, with no index to follow.
-        auto giornale = mc.scorri();
+        Selezione<RecMovContabile> sel;
+        sel.campi(&RecMovContabile::data_registrazione, &RecMovContabile::codice_conto,
+                  &RecMovContabile::importo_dare, &RecMovContabile::importo_avere);
+        auto giornale = mc.scorri(IndiceMovContabile::Primaria, sel);
         for (const RecMovContabile& riga : giornale) {
             if (riga.data_registrazione.compare(0, 4, ctx.anno_lavoro) == 0) {
                 auto [it, nuovo] = per_conto.try_emplace(riga.codice_conto);
@@ -73,8 +80,9 @@ EsitoRicostruzione ricostruisci_progressivi(Contesto& ctx,
                 if (!it->second.in_piano) {
                     errore_archivio(ctx, STATO_NON_TROVATO, 5, 1, 1089);
                 } else {
-                    it->second.dare += Valuta::da_double(riga.importo_dare);
-                    it->second.avere += Valuta::da_double(riga.importo_avere);
+                    // A line moves one side: the other's zero needs no conversion.
+                    if (riga.importo_dare != 0) it->second.dare += Valuta::da_double(riga.importo_dare);
+                    if (riga.importo_avere != 0) it->second.avere += Valuta::da_double(riga.importo_avere);
                     ++it->second.righe;
                 }
             }
@@ -134,7 +142,8 @@ EsitoRicostruzione ricostruisci_progressivi(Contesto& ctx,
         UnitaDiLavoro unita(ctx.hnd_pc);
         scrittura = unita.stato();
         for (auto it = voci.begin(); scrittura == STATO_OK && it != voci.end(); ++it)
-            scrittura = ctx.hnd_pc.scrivi(it->first, it->second, AGGIORNA);
+            scrittura = ctx.hnd_pc.aggiorna_campi(it->first, it->second, &RecPianoConti::progressivo_dare,
+                                                  &RecPianoConti::progressivo_avere, &RecPianoConti::saldo_finale);
         if (scrittura == STATO_OK) scrittura = unita.conferma();
     }
     if (scrittura != STATO_OK) {

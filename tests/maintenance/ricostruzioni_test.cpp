@@ -107,6 +107,29 @@ TEST_F(RunningTotalsRebuild, LinesOnAnEntryGoneFromTheChartAreReportedAndSkipped
     EXPECT_EQ(totali(iva), "0/22/-62");
 }
 
+TEST_F(RunningTotalsRebuild, OnlyTheTotalsOfTheChartChange) {
+    // Every stored value of every entry but its three totals, as the file holds it.
+    auto resto_del_piano = [&] {
+        std::map<std::string, std::vector<std::tuple<int, int64_t, double, std::string>>> piano;
+        auto voci = f.ctx.hnd_pc.scorri();
+        for (core::RecPianoConti r : voci) {
+            r.progressivo_dare = r.progressivo_avere = r.saldo_finale = 0;
+            core::Riga riga;
+            core::detail::record_in_riga(r, riga);
+            auto& valori = piano[f.ctx.hnd_pc.chiave_record()];
+            for (const auto& v : riga) valori.emplace_back(v.tipo, v.intero, v.reale, v.testo);
+        }
+        EXPECT_EQ(voci.stato(), core::STATO_OK);
+        return piano;
+    };
+    movimenti_dell_anno();
+    const auto prima = resto_del_piano();
+    ASSERT_GT(prima.size(), 6u);
+    ASSERT_EQ(ricostruisci_progressivi(f.ctx), EsitoRicostruzione::Effettuata) << f.amb.messaggi.tutto();
+    EXPECT_EQ(resto_del_piano(), prima);
+    EXPECT_EQ(totali(cassa), "122/0/222");
+}
+
 struct StrumentiFinti : StrumentiIndici {
     std::map<std::string, std::vector<std::pair<int, std::string>>> risposte;  // per file code, in call order
     std::vector<std::string> chiamate;
