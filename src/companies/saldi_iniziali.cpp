@@ -18,8 +18,6 @@ using namespace core;
 
 namespace {
 
-constexpr const char* FLAG_ESEGUITO = "n";
-
 struct SaldoPrecedente {
     std::string codice;
     std::string codice_completo;

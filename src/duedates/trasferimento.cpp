@@ -24,8 +24,6 @@ using namespace core;
 
 namespace {
 
-constexpr const char* FLAG_ESEGUITO = "n";
-
 bool tipo_partita(const std::string& tipo) { return tipo == "c" || tipo == "f" || tipo == "ag"; }
 
 // The previous year's file of `codice`, opened read-only in effect: never created.

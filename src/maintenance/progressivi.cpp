@@ -7,6 +7,7 @@
 #include "companies/comuni.h"
 #include "core/errori.h"
 #include "core/store/file_dati.h"
+#include "core/store/records/controllo_anno.h"
 #include "core/valuta.h"
 
 namespace maintenance {
@@ -14,8 +15,6 @@ namespace maintenance {
 using namespace core;
 
 namespace {
-
-constexpr const char* FLAG_ESEGUITO = "n";
 
 struct Totali {
     Valuta dare, avere;

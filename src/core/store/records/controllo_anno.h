@@ -3,7 +3,9 @@
 
 namespace core {
 
-// Year control, year file "ct": one record, key "1". Each flag is "n" once its step is done.
+// Year control, year file "ct": one record, key "1". Each flag is FLAG_ESEGUITO once its step is done.
+inline constexpr const char* FLAG_ESEGUITO = "n";
+
 struct RecControlloAnno {
     BRIXO_CAMPI(
         (std::string, chiusura_economici),
