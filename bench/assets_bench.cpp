@@ -19,27 +19,18 @@
 #include "assets/calcolo.h"
 #include "assets/registrazione.h"
 #include "assets/riepilogo.h"
-#include "companies/parametri.h"
-#include "core/store/file_dati.h"
 #include "core/store/store.h"
 #include "core/store/tracciato.h"
-#include "shell/avvio.h"
-#include "shell/scelta.h"
+#include "giornale_prova.h"
 
 namespace {
 
-constexpr const char* ANNO = "2026";
 constexpr int ANNO_RUN = 2026;
 constexpr int CATEGORIE = 40;
 
-using Orologio = std::chrono::steady_clock;
-
-double secondi(Orologio::time_point da) { return std::chrono::duration<double>(Orologio::now() - da).count(); }
-
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using banco::mediana;
+using banco::Orologio;
+using banco::secondi;
 
 void esigi(bool ok, const char* cosa) {
     if (!ok) {
@@ -48,20 +39,20 @@ void esigi(bool ok, const char* cosa) {
     }
 }
 
+sqlite3_stmt* prepara(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    esigi(sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK, sqlite3_errmsg(db));
+    return st;
+}
+
 // The raw side: the rows in description order, the year's rows picked as the engine does (disposed skipped),
 // the booked flags of the changed rows rewritten in one transaction. Returns the rows changed.
 int corsa_sql(sqlite3* db, bool registra) {
     esigi(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
-    sqlite3_stmt* q = nullptr;
-    sqlite3_stmt* u = nullptr;
-    esigi(sqlite3_prepare_v2(db,
-                             "SELECT chiave, dismesso, numero_rate, anno_rata, rata_contabilizzata FROM ba "
-                             "ORDER BY ix_descrizione, chiave",
-                             -1, &q, nullptr) == SQLITE_OK,
-          sqlite3_errmsg(db));
-    esigi(sqlite3_prepare_v2(db, "UPDATE ba SET rata_contabilizzata = ?1 WHERE chiave = ?2", -1, &u, nullptr) ==
-              SQLITE_OK,
-          sqlite3_errmsg(db));
+    sqlite3_stmt* q = prepara(db,
+                              "SELECT chiave, dismesso, numero_rate, anno_rata, rata_contabilizzata FROM ba "
+                              "ORDER BY ix_descrizione, chiave");
+    sqlite3_stmt* u = prepara(db, "UPDATE ba SET rata_contabilizzata = ?1 WHERE chiave = ?2");
     const double cercato = registra ? 0 : 1;
     int cambiate = 0;
     std::vector<double> anni, flag;
@@ -94,12 +85,8 @@ int corsa_sql(sqlite3* db, bool registra) {
 
 // The raw summary by category: the year's instalments totalled by upper-cased category.
 std::size_t riepilogo_sql(sqlite3* db) {
-    sqlite3_stmt* q = nullptr;
-    esigi(sqlite3_prepare_v2(db,
-                             "SELECT categoria, numero_rate, anno_rata, quota_totale FROM ba "
-                             "ORDER BY ix_descrizione, chiave",
-                             -1, &q, nullptr) == SQLITE_OK,
-          sqlite3_errmsg(db));
+    sqlite3_stmt* q =
+        prepara(db, "SELECT categoria, numero_rate, anno_rata, quota_totale FROM ba ORDER BY ix_descrizione, chiave");
     std::map<std::string, double> gruppi;
     std::vector<double> anni, quote;
     while (sqlite3_step(q) == SQLITE_ROW) {
@@ -179,18 +166,9 @@ int main(int argc, char** argv) {
     auto dir = std::filesystem::temp_directory_path() / ("assets_bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    core::RecordStore store(dir.string() + "/");
-    core::MessaggiConsole messaggi;
-    core::Contesto ctx;
-    ctx.store = &store;
-    ctx.messaggi = &messaggi;
-    ctx.cartella_dati = store.cartella();
-    ctx.data_oggi = "15/03/2026";
-    esigi(shell::prepara_dati_avvio(ctx), "first start");
-    esigi(core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) == core::STATO_OK, "companies");
-    companies::leggi_parametri(ctx);
-    shell::imposta_stato_avvio(ctx);
-    esigi(shell::apri_scelta(ctx, "Azienda di prova", ANNO) == shell::EsitoConferma::Aperta, "company chosen");
+    // The demo company of the program's first start, chosen for 2026.
+    banco::Azienda az(dir.string() + "/");
+    core::Contesto& ctx = az.ctx;
 
     // 10 % with the first-year option: 11 plan rows. Purchases over 2012-2026, so about three in four plans
     // reach 2026 and the rest have ended.
@@ -224,7 +202,7 @@ int main(int argc, char** argv) {
     std::printf("%d assets registered in %.1f s\n", beni, secondi(t0));
 
     sqlite3* db = nullptr;
-    const std::string file = store.percorso_database(core::Ambito::Azienda, "AB");
+    const std::string file = az.store.percorso_database(core::Ambito::Azienda, "AB");
     esigi(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK, "open");
     sqlite3_busy_timeout(db, 5000);
     // The settings the store's own connections use.
