@@ -8,6 +8,7 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "support/processi.h"
 #include "support/temp_dir.h"
@@ -202,7 +203,7 @@ TEST_F(StoreTest, AScanThatRewritesWhatItReadsMeetsEachRecordInItsPlace) {
     struct Caso {
         const char* cosa;
         int indice;
-        char op;  // A update, I insert, D delete
+        char op;  // A update, C update of name and amount alone, I insert, D delete
         const char* chiave;
         const char* nome;
         double importo;
@@ -221,6 +222,11 @@ TEST_F(StoreTest, AScanThatRewritesWhatItReadsMeetsEachRecordInItsPlace) {
         {"primary: record ahead changed", 0, 'A', "4", "h", 7, "3:f:0 4:h:7 5:j:0"},
         {"primary: inserted ahead", 0, 'I', "3a", "x", 7, "3:f:0 3a:x:7 4:h:0 5:j:0"},
         {"primary: deleted ahead", 0, 'D', "4", "", 0, "3:f:0 5:j:0"},
+        {"fields: current moved ahead", 1, 'C', "2", "i", 7, "3:f:0 4:h:0 2:i:7 5:j:0"},
+        {"fields: record ahead moved behind", 1, 'C', "4", "a", 7, "3:f:0 5:j:0"},
+        {"fields: record ahead changed in place", 1, 'C', "4", "h", 7, "3:f:0 4:h:7 5:j:0"},
+        {"fields: record behind moved ahead", 1, 'C', "1", "g", 7, "3:f:0 1:g:7 4:h:0 5:j:0"},
+        {"primary fields: record ahead changed", 0, 'C', "4", "y", 7, "3:f:0 4:y:7 5:j:0"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.cosa);
@@ -242,6 +248,7 @@ TEST_F(StoreTest, AScanThatRewritesWhatItReadsMeetsEachRecordInItsPlace) {
         nuovo.nome = c.nome;
         nuovo.importo = c.importo;
         int s = c.op == 'A' ? h.scrivi(c.chiave, nuovo, AGGIORNA)
+                : c.op == 'C' ? h.aggiorna_campi(c.chiave, nuovo, &RecProva::nome, &RecProva::importo)
                 : c.op == 'I' ? h.scrivi(c.chiave, nuovo, INSERISCI)
                               : h.cancella(c.chiave);
         ASSERT_EQ(s, STATO_OK);
@@ -253,6 +260,114 @@ TEST_F(StoreTest, AScanThatRewritesWhatItReadsMeetsEachRecordInItsPlace) {
         }
         EXPECT_EQ(seguito, c.seguito);
     }
+}
+
+TEST_F(StoreTest, ASelectionReadsOnlyItsFieldsAndRecords) {
+    File<RecProva> h;
+    ASSERT_EQ(h.apri(store, nome), STATO_OK);
+    carica(h);
+    RecProva r;
+    for (auto [k, importo] : {std::pair{"001", 10.0}, {"002", -5.0}, {"004", 10.0}, {"006", 2.5}}) {
+        ASSERT_EQ(h.leggi_uguale(k, r), STATO_OK);
+        r.importo = importo;
+        r.note = {"x", "y", "z"};
+        ASSERT_EQ(h.scrivi(k, r, AGGIORNA), STATO_OK);
+    }
+    // A record's name, partita and amount by key: 001 rossi 0005120250131 10, 002 Rossi 0005120250228 -5,
+    // 003 "" 0005220250131 0, 004 BIANCHI 0005020250101 10, 005 "verdi  " "" 0, 006 Àlfa 0005220250101 2.5.
+    struct Caso {
+        const char* cosa;
+        int indice;
+        const char* da;  // nullptr: from the first record
+        std::function<void(Selezione<RecProva>&)> scelta;
+        const char* chiavi;
+    };
+    const Caso casi[] = {
+        {"amount equal", 0, nullptr, [](auto& s) { s.dove(&RecProva::importo, Confronto::Uguale, 10); }, "001 004"},
+        {"amount at most 0", 0, nullptr,
+         [](auto& s) { s.dove(&RecProva::importo, Confronto::AlPiu, 0); }, "002 003 005"},
+        {"text compares by bytes", 0, nullptr,
+         [](auto& s) { s.dove(&RecProva::nome, Confronto::Maggiore, "Rossi"); }, "001 005 006"},
+        {"empty text", 0, nullptr, [](auto& s) { s.dove(&RecProva::nome, Confronto::Uguale, ""); }, "003"},
+        {"two conditions by an index", 1, nullptr,
+         [](auto& s) {
+             s.dove(&RecProva::importo, Confronto::Diverso, 0).dove(&RecProva::partita, Confronto::Minore, "00052");
+         },
+         "004 001 002"},
+        {"from a value whose first record fails", 2, "0005120250131",
+         [](auto& s) { s.dove(&RecProva::importo, Confronto::Minore, 10); }, "002 006 003"},
+        {"from a value on the primary key", 0, "003",
+         [](auto& s) { s.dove(&RecProva::importo, Confronto::Maggiore, 0); }, "004 006"},
+        {"none", 0, nullptr, [](auto& s) { s.dove(&RecProva::importo, Confronto::Maggiore, 100); }, ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        Selezione<RecProva> sel;
+        sel.campi(&RecProva::importo);
+        c.scelta(sel);
+        std::string chiavi;
+        auto voci = c.da ? h.scorri_da(c.da, indice(c.indice), sel) : h.scorri(indice(c.indice), sel);
+        for (const RecProva& v : voci) {
+            chiavi += (chiavi.empty() ? "" : " ") + h.chiave_record();
+            // Only the amount and the scan's own index field are read.
+            EXPECT_EQ(v.note[0], "");
+            EXPECT_EQ(v.nome.empty(), c.indice != 1 || h.chiave_record() == "003");
+            if (c.indice == 2) {
+                EXPECT_FALSE(v.partita.empty());
+            }
+        }
+        EXPECT_EQ(voci.stato(), STATO_OK);
+        EXPECT_EQ(chiavi, c.chiavi);
+    }
+    // A plain scan after a filtered one on the same handle reads every record whole.
+    int n = 0;
+    for (const RecProva& v : h.scorri()) n += v.note[0] == "x";
+    EXPECT_EQ(n, 4);
+}
+
+TEST_F(StoreTest, AFilteredScanSeesItsOwnWritesAndUpdatesChangeOnlyTheirFields) {
+    File<RecProva> h;
+    ASSERT_EQ(h.apri(store, nome), STATO_OK);
+    RecProva r;
+    r.note = {"a", "b", "c"};
+    for (int i = 1; i <= 40; ++i) {
+        r.nome = "n" + std::to_string(100 + i);
+        r.importo = i % 2;
+        ASSERT_EQ(h.scrivi(std::to_string(100 + i), r, INSERISCI), STATO_OK);
+    }
+    Selezione<RecProva> aperte;
+    aperte.dove(&RecProva::importo, Confronto::Uguale, 1);
+    // Settling each open record as it is met closes the one two places on and opens the one three places on.
+    std::string visti;
+    UnitaDiLavoro u(h);
+    for (const RecProva& v : h.scorri(IndiceProva::Nome, aperte)) {
+        int k = std::stoi(h.chiave_record());
+        visti += h.chiave_record() + " ";
+        RecProva cambio = v;
+        cambio.importo = 0;
+        cambio.note[0] = "ignored";
+        ASSERT_EQ(h.aggiorna_campi(std::to_string(k), cambio, &RecProva::importo), STATO_OK);
+        if (k + 2 <= 140) {
+            ASSERT_EQ(h.aggiorna_campi(std::to_string(k + 2), cambio, &RecProva::importo), STATO_OK);
+        }
+        cambio.importo = 1;
+        if (k + 3 <= 140) {
+            ASSERT_EQ(h.aggiorna_campi(std::to_string(k + 3), cambio, &RecProva::importo), STATO_OK);
+        }
+    }
+    EXPECT_EQ(visti, "101 104 105 108 109 112 113 116 117 120 121 124 125 128 129 132 133 136 137 140 ");
+    ASSERT_EQ(u.conferma(), STATO_OK);
+    ASSERT_EQ(h.leggi_uguale("104", r), STATO_OK);
+    EXPECT_EQ(r.nome, "n104");
+    EXPECT_EQ(r.note[0], "a");
+    RecProva nuovo;
+    nuovo.nome = "zz";
+    EXPECT_EQ(h.aggiorna_campi("999", nuovo, &RecProva::nome), STATO_NON_TROVATO);
+    // The index follows an updated field.
+    ASSERT_EQ(h.aggiorna_campi("104", nuovo, &RecProva::nome), STATO_OK);
+    ASSERT_EQ(h.leggi_uguale("ZZ", r, IndiceProva::Nome), STATO_OK);
+    EXPECT_EQ(h.chiave_record(), "104");
+    EXPECT_EQ(r.note[1], "b");
 }
 
 TEST_F(StoreTest, APlainOpenOfTheCompanyLetsANewYearBeCreated) {

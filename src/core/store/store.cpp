@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -858,6 +859,11 @@ void RecordStore::fine_uso_esclusivo(const std::string& azienda) {
 
 namespace detail {
 
+uint64_t nuovo_id_filtro() {
+    static std::atomic<uint64_t> ultimo{0};
+    return ++ultimo;
+}
+
 FileRighe::~FileRighe() { chiudi(); }
 
 FileRighe::FileRighe(FileRighe&& a) noexcept { *this = std::move(a); }
@@ -1019,10 +1025,11 @@ bool FileRighe::cache_valida() {
     return true;
 }
 
-int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indice) {
+int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indice, const Filtro* filtro) {
     int col = colonna_indice(indice);
     int lunghezza = col >= 0 ? campi_[col].lunghezza_indice : 0;
-    if (avanti_indice_ == indice && cache_valida()) {
+    uint64_t id_filtro = filtro ? filtro->id : 0;
+    if (avanti_indice_ == indice && avanti_filtro_ == id_filtro && cache_valida()) {
         // A row handed out is never looked at again (only the rows ahead are): its texts move.
         RigaLetta& r = avanti_[avanti_pos_++];
         riga = std::move(r.riga);
@@ -1051,9 +1058,29 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
         if (posizione_.tipo == Posizione::Varco) dove = " WHERE (" + ix + ", chiave) >= (?1, '')";
         ordine = " ORDER BY " + ix + ", chiave";
     }
+    std::string colonne = elenco_colonne();
+    if (id_filtro != 0) {
+        if (!filtro->letti.empty()) {
+            // Fields not asked for come back as NULL, which reads as empty or zero without complaint.
+            colonne = "chiave";
+            for (std::size_t i = 0; i < nomi_.size(); ++i) {
+                bool letto = (i < filtro->letti.size() && filtro->letti[i]) || static_cast<int>(i) == col;
+                colonne += letto ? ", " + virgolette(nomi_[i]) : std::string(", NULL");
+            }
+        }
+        for (std::size_t k = 0; k < filtro->condizioni.size(); ++k) {
+            const auto& cond = filtro->condizioni[k];
+            if (cond.campo >= nomi_.size()) return STATO_NOME_NON_VALIDO;
+            std::string vuoto = cond.valore.tipo == ValoreSql::Testo ? "''" : "0";
+            dove += (dove.empty() ? " WHERE " : " AND ") + std::string("IFNULL(") + virgolette(nomi_[cond.campo]) +
+                    ", " + vuoto + ") " + cond.operatore + " ?" + std::to_string(4 + k);
+        }
+    }
     // Read ahead in growing batches: a scan costs about one query per batch, a short look-up stays cheap.
-    avanti_lotto_ = (avanti_indice_ == indice && avanti_lotto_ > 0) ? std::min(avanti_lotto_ * 2, 512) : 8;
-    Istruzione q(c, "SELECT " + elenco_colonne() + extra + " FROM " + tabella() + dove + ordine + " LIMIT ?3");
+    avanti_lotto_ = (avanti_indice_ == indice && avanti_filtro_ == id_filtro && avanti_lotto_ > 0)
+                        ? std::min(avanti_lotto_ * 2, 512)
+                        : 8;
+    Istruzione q(c, "SELECT " + colonne + extra + " FROM " + tabella() + dove + ordine + " LIMIT ?3");
     if (!q) return stato_da_sqlite(q.rc());
     if (posizione_.tipo == Posizione::SuRecord) {
         if (indice == CHIAVE_PRIMARIA) {
@@ -1066,6 +1093,9 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
         q.testo(1, posizione_.piega);
     }
     q.intero(3, avanti_lotto_);
+    if (id_filtro != 0)
+        for (std::size_t k = 0; k < filtro->condizioni.size(); ++k)
+            q.valore(static_cast<int>(4 + k), filtro->condizioni[k].valore);
     avanti_.clear();
     avanti_pos_ = 0;
     avanti_indice_ = -1;
@@ -1083,6 +1113,7 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     }
     if (avanti_.empty()) return STATO_NON_TROVATO;  // the position stays where it was
     avanti_indice_ = indice;
+    avanti_filtro_ = id_filtro;
     avanti_letti_ = std::chrono::steady_clock::now();
     avanti_modifiche_ = sqlite3_total_changes64(c.db);
     avanti_versione_ = -1;
@@ -1132,7 +1163,7 @@ int FileRighe::leggi_precedente(int indice, Riga& riga, std::string& chiave_indi
     return STATO_OK;
 }
 
-int FileRighe::leggi_riga(int indice, int operazione, std::string& chiave, Riga& riga) {
+int FileRighe::leggi_riga(int indice, int operazione, std::string& chiave, Riga& riga, const Filtro* filtro) {
     if (!store_) return STATO_FILE_NON_APERTO;
     if (indice != CHIAVE_PRIMARIA && colonna_indice(indice) < 0) return STATO_NOME_NON_VALIDO;
     switch (operazione) {
@@ -1145,7 +1176,7 @@ int FileRighe::leggi_riga(int indice, int operazione, std::string& chiave, Riga&
             return s;
         }
         case LEGGI_SUCCESSIVO:
-            return leggi_successivo(indice, riga, chiave);
+            return leggi_successivo(indice, riga, chiave, filtro);
         case LEGGI_PRECEDENTE:
             avanti_.clear();
             avanti_indice_ = -1;
@@ -1163,6 +1194,28 @@ int FileRighe::inizio(int indice) {
     avanti_indice_ = -1;
     return STATO_OK;
 }
+
+int FileRighe::posiziona(int indice, const std::string& valore) {
+    if (!store_) return STATO_FILE_NON_APERTO;
+    int col = colonna_indice(indice);
+    if (indice != CHIAVE_PRIMARIA && col < 0) return STATO_NOME_NON_VALIDO;
+    posizione_ = {Posizione::Varco, indice,
+                  indice == CHIAVE_PRIMARIA ? valore : piega_indice(valore, campi_[col].lunghezza_indice), {}};
+    avanti_.clear();
+    avanti_indice_ = -1;
+    return STATO_OK;
+}
+
+namespace {
+// A field's index value as its index column keeps it; empty values are not indexed.
+std::string piega_campo(const ValoreSql& v, int lunghezza) {
+    std::string testo = v.tipo == ValoreSql::Testo     ? v.testo
+                        : v.tipo == ValoreSql::Intero ? std::to_string(v.intero)
+                        : v.tipo == ValoreSql::Reale  ? detail::numero_in_testo(v.reale)
+                                                      : std::string{};
+    return piega_indice(testo, lunghezza);
+}
+}  // namespace
 
 int FileRighe::scrivi_riga(const std::string& chiave, const Riga& riga, int modo) {
     if (!store_) return STATO_FILE_NON_APERTO;
@@ -1210,12 +1263,7 @@ int FileRighe::scrivi_riga(const std::string& chiave, const Riga& riga, int modo
     std::string piega_avanti;
     for (std::size_t i = 0; i < campi_.size(); ++i) {
         if (campi_[i].lunghezza_indice == 0) continue;
-        const ValoreSql& v = riga[i];
-        std::string testo = v.tipo == ValoreSql::Testo     ? v.testo
-                            : v.tipo == ValoreSql::Intero ? std::to_string(v.intero)
-                            : v.tipo == ValoreSql::Reale  ? detail::numero_in_testo(v.reale)
-                                                          : std::string{};
-        std::string piega = piega_indice(testo, campi_[i].lunghezza_indice);
+        std::string piega = piega_campo(riga[i], campi_[i].lunghezza_indice);
         if (piega.empty()) {
             q.nullo(++p);
         } else {
@@ -1228,6 +1276,49 @@ int FileRighe::scrivi_riga(const std::string& chiave, const Riga& riga, int modo
     if (rc != SQLITE_DONE) return stato_scrittura(rc, c.db);
     if (sqlite3_changes(c.db) == 0) return modo == INSERISCI ? STATO_CHIAVE_ESISTENTE : STATO_NON_TROVATO;
     dopo_scrittura(intatta, chiave, &piega_avanti);
+    return STATO_OK;
+}
+
+int FileRighe::aggiorna_campi(const std::string& chiave, const std::vector<bool>& scelti, const Riga& riga) {
+    if (!store_) return STATO_FILE_NON_APERTO;
+    if (static_cast<int>(lunghezza_utf8(chiave)) > lunghezza_chiave_) return STATO_CHIAVE_TROPPO_LUNGA;
+    if (riga.size() != campi_.size() || scelti.size() != campi_.size()) return STATO_FILE_ESTRANEO;
+    std::string assegna;
+    std::vector<ValoreSql> valori;
+    int col_avanti = avanti_indice_ > 0 ? colonna_indice(avanti_indice_) : -1;
+    std::string piega_avanti;
+    bool indice_toccato = false;
+    for (std::size_t i = 0; i < campi_.size(); ++i) {
+        if (!scelti[i]) continue;
+        assegna += (assegna.empty() ? "" : ", ") + virgolette(nomi_[i]) + " = ?" + std::to_string(valori.size() + 2);
+        valori.push_back(riga[i]);
+        if (campi_[i].lunghezza_indice == 0) continue;
+        std::string piega = piega_campo(riga[i], campi_[i].lunghezza_indice);
+        assegna += ", " + virgolette("ix_" + nomi_[i]) + " = ?" + std::to_string(valori.size() + 2);
+        ValoreSql v;
+        if (!piega.empty()) {
+            v.tipo = ValoreSql::Testo;
+            v.testo = piega;
+        }
+        valori.push_back(std::move(v));
+        if (static_cast<int>(i) == col_avanti) {
+            piega_avanti = std::move(piega);
+            indice_toccato = true;
+        }
+    }
+    if (assegna.empty()) return STATO_OK;
+    Connessione& c = *dove_.connessione;
+    Istruzione q(c, "UPDATE " + tabella() + " SET " + assegna + " WHERE chiave = ?1");
+    if (!q) return stato_da_sqlite(q.rc());
+    q.testo(1, chiave);
+    for (std::size_t k = 0; k < valori.size(); ++k) q.valore(static_cast<int>(k + 2), valori[k]);
+    bool intatta = avanti_intatta();
+    int rc = q.passo();
+    if (rc != SQLITE_DONE) return stato_scrittura(rc, c.db);
+    if (sqlite3_changes(c.db) == 0) return STATO_NON_TROVATO;
+    // A filtered read-ahead may now miss the record or hold it wrongly: it is read again (the change count moved).
+    // Otherwise the record keeps its place unless its index field changed.
+    if (avanti_filtro_ == 0) dopo_scrittura(intatta, chiave, indice_toccato ? &piega_avanti : nullptr);
     return STATO_OK;
 }
 

@@ -189,32 +189,46 @@ bool json_in_tabella_numeri(std::string_view json, std::vector<double>& out);
 // Shortest text that reads back as the same number, whatever the process locale.
 std::string numero_in_testo(double v);
 
+// One field as its column holds it.
+template <class T>
+ValoreSql valore_di(const T& campo) {
+    ValoreSql v;
+    if constexpr (std::is_same_v<T, std::string>) {
+        v.tipo = ValoreSql::Testo;
+        v.testo = campo;
+    } else if constexpr (std::is_same_v<T, double>) {
+        v.tipo = ValoreSql::Reale;
+        v.reale = campo;
+    } else if constexpr (std::is_integral_v<T>) {
+        v.tipo = ValoreSql::Intero;
+        v.intero = campo;
+    } else {
+        using E = typename IsArray<T>::Elemento;
+        v.tipo = ValoreSql::Testo;
+        if constexpr (std::is_same_v<E, std::string>) {
+            v.testo = tabella_in_json(std::vector<std::string>(campo.begin(), campo.end()));
+        } else {
+            v.testo = tabella_numeri_in_json(std::vector<double>(campo.begin(), campo.end()));
+        }
+    }
+    return v;
+}
+
 template <class R>
 void record_in_riga(const R& rec, Riga& riga) {
     riga.clear();
     R& r = const_cast<R&>(rec);  // the visitor only reads here
-    r.campi([&](const char*, auto& campo) {
-        using T = std::decay_t<decltype(campo)>;
-        ValoreSql v;
-        if constexpr (std::is_same_v<T, std::string>) {
-            v.tipo = ValoreSql::Testo;
-            v.testo = campo;
-        } else if constexpr (std::is_same_v<T, double>) {
-            v.tipo = ValoreSql::Reale;
-            v.reale = campo;
-        } else if constexpr (std::is_integral_v<T>) {
-            v.tipo = ValoreSql::Intero;
-            v.intero = campo;
-        } else {
-            using E = typename IsArray<T>::Elemento;
-            v.tipo = ValoreSql::Testo;
-            if constexpr (std::is_same_v<E, std::string>) {
-                v.testo = tabella_in_json(std::vector<std::string>(campo.begin(), campo.end()));
-            } else {
-                v.testo = tabella_numeri_in_json(std::vector<double>(campo.begin(), campo.end()));
-            }
-        }
-        riga.push_back(std::move(v));
+    r.campi([&](const char*, auto& campo) { riga.push_back(valore_di(campo)); });
+}
+
+// Only the fields marked in `scelti`; the others stay NULL.
+template <class R>
+void campi_in_riga(const R& rec, const std::vector<bool>& scelti, Riga& riga) {
+    riga.clear();
+    std::size_t i = 0;
+    const_cast<R&>(rec).campi([&](const char*, auto& campo) {
+        riga.push_back(i < scelti.size() && scelti[i] ? valore_di(campo) : ValoreSql{});
+        ++i;
     });
 }
 
@@ -300,6 +314,35 @@ bool riga_in_record(RigaT&& riga, R& rec, std::vector<std::size_t>* illeggibili 
 }  // namespace detail
 
 namespace detail {
+// What a scan asks of the store beyond the order: which fields to read and which records to hand out.
+struct Filtro {
+    uint64_t id = 0;                // same id, same filter: rows read ahead for it serve it again
+    std::vector<bool> letti;        // by field position; empty means every field
+    struct Condizione {
+        std::size_t campo;
+        std::string operatore;      // SQL comparison
+        ValoreSql valore;
+    };
+    std::vector<Condizione> condizioni;
+};
+uint64_t nuovo_id_filtro();
+
+// Position of a member among the record's fields.
+template <class R, class T>
+std::size_t posizione_campo(T R::*membro) {
+    static const R r{};
+    const void* cercato = &(r.*membro);
+    std::size_t i = 0, trovato = static_cast<std::size_t>(-1);
+    const_cast<R&>(r).campi([&](const char*, auto& campo) {
+        if (static_cast<const void*>(&campo) == cercato) trovato = i;
+        ++i;
+    });
+    return trovato;
+}
+
+}  // namespace detail
+
+namespace detail {
 
 // The row-level handle behind `File<R>`: one open data file, its position kept as key values.
 class FileRighe {
@@ -320,15 +363,20 @@ public:
     bool di_forma(const std::vector<FormaCampo>& forma) const;
 
     // Reads by an index (0 primary, else the 1-based position of an indexed field). On LEGGI_UGUALE `chiave`
-    // is the value sought; on success it receives the index value of the record read.
-    int leggi_riga(int indice, int operazione, std::string& chiave, Riga& riga);
+    // is the value sought; on success it receives the index value of the record read. A filter applies to
+    // LEGGI_SUCCESSIVO: the next record that meets it, with only its chosen fields read.
+    int leggi_riga(int indice, int operazione, std::string& chiave, Riga& riga, const Filtro* filtro = nullptr);
     // Positions before the first record of the index.
     int inizio(int indice);
+    // Positions before the first record whose index value is `valore` or above.
+    int posiziona(int indice, const std::string& valore);
     // Primary key of the last record read.
     const std::string& chiave_record() const { return posizione_.chiave; }
 
     [[nodiscard]] int scrivi_riga(const std::string& chiave, const Riga& riga, int modo);
     [[nodiscard]] int cancella(const std::string& chiave);
+    // Writes only the fields marked in `scelti` of an existing record, from their places in `riga`.
+    [[nodiscard]] int aggiorna_campi(const std::string& chiave, const std::vector<bool>& scelti, const Riga& riga);
 
     void segnala_illeggibili(const std::vector<std::size_t>& campi) const;
 
@@ -341,7 +389,7 @@ private:
     };
     int colonna_indice(int indice) const;  // position in campi_, -1 when not an index
     int prepara_posizione(int indice);
-    int leggi_successivo(int indice, Riga& riga, std::string& chiave_indice);
+    int leggi_successivo(int indice, Riga& riga, std::string& chiave_indice, const Filtro* filtro);
     int leggi_precedente(int indice, Riga& riga, std::string& chiave_indice);
     int leggi_uguale_riga(int indice, const std::string& chiave, Riga& riga, std::string& chiave_indice);
     const std::string& tabella() const { return tabella_; }
@@ -371,6 +419,7 @@ private:
     std::vector<RigaLetta> avanti_;
     std::size_t avanti_pos_ = 0;
     int avanti_indice_ = -1;
+    uint64_t avanti_filtro_ = 0;  // id of the filter the rows ahead were read for
     int avanti_lotto_ = 0;
     int64_t avanti_modifiche_ = -1;
     int64_t avanti_versione_ = -1;
@@ -400,6 +449,41 @@ struct IndiceDi<R> {
 template <class R>
 class Scorrimento;
 
+enum class Confronto { Uguale, Diverso, Minore, AlPiu, Maggiore, AlMeno };
+
+// What a scan reads when not everything is wanted: only some fields, only the records whose stored values meet
+// conditions. The store filters inside its own query, so records left out are never decoded.
+//
+//     Selezione<RecScadenza> sel;
+//     sel.campi(&RecScadenza::conto, &RecScadenza::importo).dove(&RecScadenza::pagata, Confronto::Uguale, "n");
+//     for (const RecScadenza& r : sd.scorri(IndiceScadenza::Data, sel)) ...
+template <class R>
+class Selezione {
+public:
+    // Only these fields are read; the others read as empty or zero. The scan's own index field is always read.
+    template <class... T>
+    Selezione& campi(T R::*... membri) {
+        f_.letti.assign(detail::forma_di<R>().size(), false);
+        ((f_.letti[detail::posizione_campo(membri)] = true), ...);
+        f_.id = detail::nuovo_id_filtro();
+        return *this;
+    }
+    // Only records whose stored field compares so with `valore`; a field never written compares as empty or 0.
+    template <class T, class V>
+    Selezione& dove(T R::*membro, Confronto c, const V& valore) {
+        static_assert(!IsArray<T>::value, "a table field has no single value to compare");
+        static const char* const operatori[] = {"=", "<>", "<", "<=", ">", ">="};
+        f_.condizioni.push_back({detail::posizione_campo(membro), operatori[static_cast<int>(c)],
+                                 detail::valore_di(static_cast<T>(valore))});
+        f_.id = detail::nuovo_id_filtro();
+        return *this;
+    }
+    const detail::Filtro& filtro() const { return f_; }
+
+private:
+    detail::Filtro f_;
+};
+
 // A handle on one open data file of `R` records. Each form or procedure owns its handles: closing one never
 // closes another.
 template <class R>
@@ -423,9 +507,9 @@ public:
     int lunghezza_chiave() const { return righe_.lunghezza_chiave(); }
 
     // On LEGGI_UGUALE `chiave` is the value sought; on success it receives the index value of the record read.
-    int leggi(Indice indice, int operazione, std::string& chiave, R& rec) {
+    int leggi(Indice indice, int operazione, std::string& chiave, R& rec, const detail::Filtro* filtro = nullptr) {
         Riga riga;
-        int s = righe_.leggi_riga(static_cast<int>(indice), operazione, chiave, riga);
+        int s = righe_.leggi_riga(static_cast<int>(indice), operazione, chiave, riga, filtro);
         if (s != STATO_OK) return s;
         std::vector<std::size_t> illeggibili;
         if (!detail::riga_in_record(std::move(riga), rec, &illeggibili)) return STATO_FILE_ESTRANEO;
@@ -446,6 +530,10 @@ public:
     }
     // Positions before the first record of the index.
     int inizio(Indice indice = Indice::Primaria) { return righe_.inizio(static_cast<int>(indice)); }
+    // Positions before the first record whose index value is `valore` or above.
+    int posiziona(const std::string& valore, Indice indice = Indice::Primaria) {
+        return righe_.posiziona(static_cast<int>(indice), valore);
+    }
     // Primary key of the last record read.
     const std::string& chiave_record() const { return righe_.chiave_record(); }
 
@@ -455,12 +543,27 @@ public:
         return righe_.scrivi_riga(chiave, riga, modo);
     }
     [[nodiscard]] int cancella(const std::string& chiave) { return righe_.cancella(chiave); }
+    // Writes only these fields of an existing record (STATO_NON_TROVATO when there is none): a record with
+    // large tables need not be encoded and written whole for a changed total.
+    template <class... T>
+    [[nodiscard]] int aggiorna_campi(const std::string& chiave, const R& rec, T R::*... membri) {
+        std::vector<bool> scelti(detail::forma_di<R>().size(), false);
+        ((scelti[detail::posizione_campo(membri)] = true), ...);
+        Riga riga;
+        detail::campi_in_riga(rec, scelti, riga);
+        return righe_.aggiorna_campi(chiave, scelti, riga);
+    }
 
     // Every record in the order of an index, from its first; or from the first whose index value is `da` or
     // above. The scan moves this handle's position.
     Scorrimento<R> scorri(Indice indice = Indice::Primaria) { return Scorrimento<R>(*this, indice, nullptr); }
     Scorrimento<R> scorri_da(const std::string& da, Indice indice = Indice::Primaria) {
         return Scorrimento<R>(*this, indice, &da);
+    }
+    // The same, reading only what the selection asks for.
+    Scorrimento<R> scorri(Indice indice, const Selezione<R>& sel) { return Scorrimento<R>(*this, indice, nullptr, &sel); }
+    Scorrimento<R> scorri_da(const std::string& da, Indice indice, const Selezione<R>& sel) {
+        return Scorrimento<R>(*this, indice, &da, &sel);
     }
 
     // Records as stored, for copies between files of the same records that must keep every value as it is,
@@ -494,7 +597,7 @@ public:
         const R& operator*() const { return s_->rec_; }
         const R* operator->() const { return &s_->rec_; }
         iterator& operator++() {
-            s_->avanza(s_->file_->successivo(s_->rec_, s_->indice_));
+            s_->avanza(s_->successivo());
             return *this;
         }
         void operator++(int) { ++*this; }
@@ -504,14 +607,20 @@ public:
         Scorrimento* s_ = nullptr;
     };
 
-    Scorrimento(File<R>& file, typename File<R>::Indice indice, const std::string* da)
-        : file_(&file), indice_(indice), da_(da ? *da : std::string{}), dal_valore_(da != nullptr) {}
+    Scorrimento(File<R>& file, typename File<R>::Indice indice, const std::string* da,
+                const Selezione<R>* sel = nullptr)
+        : file_(&file), indice_(indice), da_(da ? *da : std::string{}), dal_valore_(da != nullptr),
+          filtro_(sel ? sel->filtro() : detail::Filtro{}), filtrato_(sel != nullptr) {}
     Scorrimento(const Scorrimento&) = delete;
     Scorrimento& operator=(const Scorrimento&) = delete;
 
     iterator begin() {
         int s;
-        if (dal_valore_) {
+        if (filtrato_) {
+            // The first record at the value may not meet the filter: start from the gap before it.
+            s = dal_valore_ ? file_->posiziona(da_, indice_) : file_->inizio(indice_);
+            if (s == STATO_OK) s = successivo();
+        } else if (dal_valore_) {
             s = file_->leggi_uguale(da_, rec_, indice_);
             if (s == STATO_NON_TROVATO) s = file_->successivo(rec_, indice_);
         } else {
@@ -528,6 +637,10 @@ public:
     int stato() const { return stato_; }
 
 private:
+    int successivo() {
+        std::string k;
+        return file_->leggi(indice_, LEGGI_SUCCESSIVO, k, rec_, filtrato_ ? &filtro_ : nullptr);
+    }
     void avanza(int s) {
         su_record_ = s == STATO_OK;
         stato_ = s == STATO_NON_TROVATO ? STATO_OK : s;
@@ -537,6 +650,8 @@ private:
     typename File<R>::Indice indice_;
     std::string da_;
     bool dal_valore_;
+    detail::Filtro filtro_;
+    bool filtrato_;
     R rec_{};
     bool su_record_ = false;
     int stato_ = STATO_OK;
