@@ -103,56 +103,6 @@ std::size_t riepilogo_sql(sqlite3* db) {
     return gruppi.size();
 }
 
-// Where a run's time goes: the same run as the engine's, taken apart through the store's row-level calls.
-struct Fasi {
-    double lettura = 0, decodifica = 0, scelta = 0, codifica = 0, scrittura = 0, conferma = 0;
-};
-
-Fasi fasi_corsa(core::Contesto& ctx, assets::TipoAmmortamento tipo, const assets::FiltroAmmortamento& filtro) {
-    Fasi f;
-    assets::ArchivioBeni ba(ctx);
-    esigi(ba.stato() == core::STATO_OK, "asset file");
-    assets::FileBeni& h = ba.file();
-    const int16_t nuovo = tipo == assets::TipoAmmortamento::Registrazione ? 1 : 0;
-    core::UnitaDiLavoro unita(h);
-    esigi(unita.stato() == core::STATO_OK, "unit");
-    esigi(h.inizio(assets::IndiceBeni::Descrizione) == core::STATO_OK, "start");
-    core::RecBeneAmmortizzabile rec;
-    for (;;) {
-        auto t = Orologio::now();
-        core::Riga riga;
-        std::string k;
-        const int s = h.leggi_riga(assets::IndiceBeni::Descrizione, core::LEGGI_SUCCESSIVO, k, riga);
-        f.lettura += secondi(t);
-        if (s != core::STATO_OK) break;
-        const std::string chiave = h.chiave_record();
-        t = Orologio::now();
-        esigi(core::detail::riga_in_record(std::move(riga), rec), "decoded");
-        f.decodifica += secondi(t);
-        t = Orologio::now();
-        const std::vector<int> slot = assets::slot_da_cambiare(rec, tipo, filtro);
-        for (int i : slot) rec.rata_contabilizzata[static_cast<std::size_t>(i)] = nuovo;
-        f.scelta += secondi(t);
-        if (slot.empty()) continue;
-        t = Orologio::now();
-        core::Riga nuova;
-        core::detail::record_in_riga(rec, nuova);
-        f.codifica += secondi(t);
-        t = Orologio::now();
-        esigi(h.scrivi_riga(chiave, nuova, core::AGGIORNA) == core::STATO_OK, "rewritten");
-        f.scrittura += secondi(t);
-    }
-    auto t = Orologio::now();
-    esigi(unita.conferma() == core::STATO_OK, "committed");
-    f.conferma = secondi(t);
-    return f;
-}
-
-void stampa_fasi(const char* nome, const Fasi& f) {
-    std::printf("%-11s %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f\n", nome, f.lettura, f.decodifica, f.scelta, f.codifica,
-                f.scrittura, f.conferma);
-}
-
 void riga(const char* nome, double store, double sql) {
     std::printf("%-22s %9.3f %9.3f %7.2fx   3.0x %s\n", nome, store, sql, store / sql, store <= 3 * sql ? "ok" : "OVER");
 }
@@ -252,10 +202,6 @@ int main(int argc, char** argv) {
     riga("annulment", mediana(ann), mediana(ann_sql));
     riga("summary by category", mediana(rie), mediana(rie_sql));
 
-    // One more booking and annulment taken apart into their phases.
-    std::printf("\nphases (s)     read   decode   select   encode    write   commit\n");
-    stampa_fasi("booking", fasi_corsa(ctx, assets::TipoAmmortamento::Registrazione, filtro));
-    stampa_fasi("annulment", fasi_corsa(ctx, assets::TipoAmmortamento::Annullamento, filtro));
     std::filesystem::remove_all(dir);
     return 0;
 }
