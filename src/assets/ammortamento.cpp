@@ -53,12 +53,30 @@ std::vector<int> slot_da_cambiare(const RecBeneAmmortizzabile& rec, TipoAmmortam
     return slot;
 }
 
+namespace {
+
+using R = RecBeneAmmortizzabile;
+
+// The assets a run looks at, read only as far as `slot_da_cambiare` needs them (and `altri`): the plan
+// amounts and notes make up most of a record and a run never reads them. Disposed ones are left out by the
+// store.
+template <class... T>
+core::Selezione<R> beni_da_scorrere(T R::*... altri) {
+    core::Selezione<R> sel;
+    sel.campi(&R::categoria, &R::classe, &R::dismesso, &R::numero_rate, &R::anno_rata, &R::rata_contabilizzata,
+              altri...)
+        .dove(&R::dismesso, core::Confronto::Uguale, 0);
+    return sel;
+}
+
+}  // namespace
+
 std::vector<RigaAmmortamento> elenca_ammortamento(core::Contesto& ctx, TipoAmmortamento tipo,
                                                   const FiltroAmmortamento& filtro) {
     std::vector<RigaAmmortamento> righe;
     ArchivioBeni ba(ctx);
     if (ba.stato() != core::STATO_OK) return righe;
-    for (const auto& rec : ba.scorri())
+    for (const auto& rec : ba.scorri(beni_da_scorrere(&R::quota_totale)))
         for (int i : slot_da_cambiare(rec, tipo, filtro))
             righe.push_back({ba.chiave(), i, rec.descrizione,
                              Valuta::da_double(rec.quota_totale[static_cast<std::size_t>(i)])});
@@ -75,19 +93,30 @@ int esegui_ammortamento(core::Contesto& ctx, TipoAmmortamento tipo, const Filtro
         core::UnitaDiLavoro unita(ba.file());
         s = unita.stato();
         if (s == core::STATO_OK) {
-            auto beni = ba.scorri();
+            // The new flags are gathered first and written once the scan is over: a write in the middle of a
+            // selective scan makes the store read ahead again, which costs far more than the write.
+            struct Flag {
+                std::string chiave;
+                decltype(R::rata_contabilizzata) rate;
+            };
+            std::vector<Flag> nuovi;
+            auto beni = ba.scorri(beni_da_scorrere());
             for (const auto& letto : beni) {
                 const std::vector<int> slot = slot_da_cambiare(letto, tipo, filtro);
                 if (slot.empty()) continue;
-                RecBeneAmmortizzabile rec = letto;
-                for (int i : slot) rec.rata_contabilizzata[static_cast<std::size_t>(i)] = nuovo;
-                s = ba.file().scrivi(ba.chiave(), rec, core::AGGIORNA);
-                if (s != core::STATO_OK) break;
+                nuovi.push_back({ba.chiave(), letto.rata_contabilizzata});
+                for (int i : slot) nuovi.back().rate[static_cast<std::size_t>(i)] = nuovo;
             }
             // A scan stopped by a failed read must not commit half the year.
-            if (s == core::STATO_OK && beni.stato() != core::STATO_OK) {
+            if (beni.stato() != core::STATO_OK) {
                 s = beni.stato();
                 operazione = core::OP_LETTURA_DATI;
+            }
+            RecBeneAmmortizzabile rec;
+            for (std::size_t i = 0; s == core::STATO_OK && i < nuovi.size(); ++i) {
+                rec.rata_contabilizzata = nuovi[i].rate;
+                // Only the flags: the rest of the record was not read.
+                s = ba.file().aggiorna_campi(nuovi[i].chiave, rec, &R::rata_contabilizzata);
             }
             if (s == core::STATO_OK) s = unita.conferma();
         }

@@ -64,6 +64,10 @@ public:
     // Every asset in description order. Rewriting the record just read (aggiorna on chiave()) lets the scan go
     // on with the next one.
     core::Scorrimento<RecBeneAmmortizzabile> scorri() { return h_.scorri(IndiceBeni::Descrizione); }
+    // The same, reading only the fields and assets `sel` asks for.
+    core::Scorrimento<RecBeneAmmortizzabile> scorri(const core::Selezione<RecBeneAmmortizzabile>& sel) {
+        return h_.scorri(IndiceBeni::Descrizione, sel);
+    }
 
     // Writes `rec` under the next number of the counter "ba", read and raised in the same unit of work as the
     // insert. A number already used moves the counter on by 200 and is tried again, until a free one; a number

@@ -13,7 +13,13 @@ std::vector<VoceElenco> seleziona_elenco(core::Contesto& ctx, const FiltroElenco
     std::vector<VoceElenco> voci;
     ArchivioBeni ba(ctx);
     if (ba.stato() != core::STATO_OK) return voci;
-    for (const auto& rec : ba.scorri()) {
+    // What a line shows and sums: the other plan tables make up most of a record.
+    using R = RecBeneAmmortizzabile;
+    core::Selezione<R> sel;
+    sel.campi(&R::categoria, &R::classe, &R::note, &R::dismesso, &R::numero_rate, &R::quota_totale,
+              &R::rata_contabilizzata);
+    if (!filtro.dismessi) sel.dove(&R::dismesso, core::Confronto::Uguale, 0);
+    for (const auto& rec : ba.scorri(sel)) {
         if ((rec.dismesso != 0 && !filtro.dismessi) || !filtro_uguale(filtro.categoria, rec.categoria) ||
             !filtro_uguale(filtro.classe, rec.classe))
             continue;

@@ -24,8 +24,16 @@ std::vector<std::string> calcola_riepilogo(core::Contesto& ctx, const OpzioniRie
     Valuta totale;
     {
         ArchivioBeni ba(ctx);
+        // Only what is summed: the other plan tables make up most of a record.
+        using R = RecBeneAmmortizzabile;
+        core::Selezione<R> sel;
+        if (o.solo_contabilizzate)
+            sel.campi(&R::categoria, &R::classe, &R::numero_rate, &R::anno_rata, &R::quota_totale,
+                      &R::rata_contabilizzata);
+        else
+            sel.campi(&R::categoria, &R::classe, &R::numero_rate, &R::anno_rata, &R::quota_totale);
         if (ba.stato() == core::STATO_OK) {
-            for (const auto& rec : ba.scorri()) {
+            for (const auto& rec : ba.scorri(sel)) {
                 const int ultima = ultima_riga_record(rec);
                 for (int i = 0; i <= ultima; ++i) {
                     const auto k = static_cast<std::size_t>(i);
