@@ -356,6 +356,25 @@ TEST_F(StoreTest, AFilteredScanSeesItsOwnWritesAndUpdatesChangeOnlyTheirFields) 
         }
     }
     EXPECT_EQ(visti, "101 104 105 108 109 112 113 116 117 120 121 124 125 128 129 132 133 136 137 140 ");
+    // A field the filter does not look at, changed on an open record ahead: the scan meets it changed.
+    for (int k : {104, 105, 108}) {
+        RecProva aperta;
+        aperta.importo = 1;
+        ASSERT_EQ(h.aggiorna_campi(std::to_string(k), aperta, &RecProva::importo), STATO_OK);
+    }
+    std::string nomi;
+    for (const RecProva& v : h.scorri(IndiceProva::Primaria, aperte)) {
+        nomi += v.nome + " ";
+        RecProva cambio;
+        cambio.nome = "m" + h.chiave_record();
+        int k = std::stoi(h.chiave_record());
+        for (int dopo : {1, 3}) {
+            if (k + dopo <= 108) {
+                ASSERT_EQ(h.aggiorna_campi(std::to_string(k + dopo), cambio, &RecProva::nome), STATO_OK);
+            }
+        }
+    }
+    EXPECT_EQ(nomi, "n104 m104 m105 ");
     ASSERT_EQ(u.conferma(), STATO_OK);
     ASSERT_EQ(h.leggi_uguale("104", r), STATO_OK);
     EXPECT_EQ(r.nome, "n104");

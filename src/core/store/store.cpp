@@ -1114,6 +1114,9 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     if (avanti_.empty()) return STATO_NON_TROVATO;  // the position stays where it was
     avanti_indice_ = indice;
     avanti_filtro_ = id_filtro;
+    avanti_condizioni_.clear();
+    if (id_filtro != 0)
+        for (const auto& cond : filtro->condizioni) avanti_condizioni_.push_back(cond.campo);
     avanti_letti_ = std::chrono::steady_clock::now();
     avanti_modifiche_ = sqlite3_total_changes64(c.db);
     avanti_versione_ = -1;
@@ -1316,9 +1319,11 @@ int FileRighe::aggiorna_campi(const std::string& chiave, const std::vector<bool>
     int rc = q.passo();
     if (rc != SQLITE_DONE) return stato_scrittura(rc, c.db);
     if (sqlite3_changes(c.db) == 0) return STATO_NON_TROVATO;
-    // A filtered read-ahead may now miss the record or hold it wrongly: it is read again (the change count moved).
-    // Otherwise the record keeps its place unless its index field changed.
-    if (avanti_filtro_ == 0) dopo_scrittura(intatta, chiave, indice_toccato ? &piega_avanti : nullptr);
+    // A field the read-ahead's filter decides on may let the record in or out: the rows are read again (the change
+    // count moved). Otherwise the record keeps its place unless its index field changed.
+    bool filtro_toccato = false;
+    for (std::size_t campo : avanti_condizioni_) filtro_toccato = filtro_toccato || scelti[campo];
+    if (!filtro_toccato) dopo_scrittura(intatta, chiave, indice_toccato ? &piega_avanti : nullptr);
     return STATO_OK;
 }
 

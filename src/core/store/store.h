@@ -420,6 +420,7 @@ private:
     std::size_t avanti_pos_ = 0;
     int avanti_indice_ = -1;
     uint64_t avanti_filtro_ = 0;  // id of the filter the rows ahead were read for
+    std::vector<std::size_t> avanti_condizioni_;  // the fields that filter decides on
     int avanti_lotto_ = 0;
     int64_t avanti_modifiche_ = -1;
     int64_t avanti_versione_ = -1;
