@@ -120,6 +120,24 @@ int main(int argc, char** argv) {
         }
         sqlite3_finalize(st);
     });
+    // The view's lines: the first open instalments from 1 January with their names, as many as the view lists.
+    std::size_t lette_vista = 0;
+    double query_vista = migliore(3, [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT sd.numero_documento, sd.data_documento, pc.descrizione, sd.importo, "
+                           "sd.data_scadenza FROM sd LEFT JOIN pc ON pc.chiave = sd.codice_cliente "
+                           "WHERE COALESCE(sd.riferimento_incasso, '') = '' AND sd.ix_data_scadenza >= '20240101' "
+                           "ORDER BY sd.ix_data_scadenza, sd.chiave LIMIT ?1",
+                           -1, &st, nullptr);
+        sqlite3_bind_int64(st, 1, static_cast<sqlite3_int64>(righe));
+        lette_vista = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c : {0, 1, 2, 4}) lette_vista += static_cast<std::size_t>(sqlite3_column_bytes(st, c));
+            lette_vista += sqlite3_column_double(st, 3) != 0;
+        }
+        sqlite3_finalize(st);
+    });
     // What the walk has to read: every instalment of the period, closed ones included, in due-date order.
     std::size_t lette_tutte = 0;
     double tutte = migliore(3, [&] {
@@ -135,9 +153,11 @@ int main(int argc, char** argv) {
 
     std::printf("SQLite query:     %.3f s (%zu)\n", query, lette);
     std::printf("SQLite, all rows: %.3f s (%zu)\n", tutte, lette_tutte);
-    std::printf("year's print:     %.3f s (%zu pages, %.0f pages/s)  %.1fx\n", stampa, pagine, pagine / stampa,
-                stampa / query);
-    std::printf("view from 1 Jan:  %.3f s (%zu lines)\n", vista, righe);
+    std::printf("SQLite, view rows: %.3f s (%zu)\n", query_vista, lette_vista);
+    std::printf("year's print:     %.3f s (%zu pages, %.0f pages/s)  %.1fx of SQLite (target 2x: %s)\n", stampa,
+                pagine, pagine / stampa, stampa / query, stampa <= 2 * query ? "met" : "missed");
+    std::printf("view from 1 Jan:  %.3f s (%zu lines)  %.1fx of SQLite (target 2x: %s)\n", vista, righe,
+                vista / query_vista, vista <= 2 * query_vista ? "met" : "missed");
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -33,6 +33,31 @@ std::string tipo_pagamento(const RecScadenzaClienteRd&) { return {}; }
 std::string tipo_pagamento(const RecScadenzaClienteRb&) { return {}; }
 std::string tipo_pagamento(const RecScadenzaFornitore& r) { return r.tipo_pagamento; }
 
+// What the lists and the print read of an instalment: the fields of a line and the settlement reference, and only
+// the open ones where the register keeps closed ones. `anche_chiuse`: closed ones too.
+Selezione<RecScadenzaClienteRd> da_leggere(const RecScadenzaClienteRd*, bool anche_chiuse) {
+    using R = RecScadenzaClienteRd;
+    Selezione<R> sel;
+    sel.campi(&R::numero_documento, &R::data_documento, &R::codice_cliente, &R::importo, &R::data_scadenza,
+              &R::riferimento_incasso);
+    if (!anche_chiuse) sel.dove(&R::riferimento_incasso, Confronto::Uguale, "");
+    return sel;
+}
+Selezione<RecScadenzaClienteRb> da_leggere(const RecScadenzaClienteRb*, bool) {
+    using R = RecScadenzaClienteRb;
+    Selezione<R> sel;
+    sel.campi(&R::numero_documento, &R::data_documento, &R::codice_cliente, &R::importo, &R::data_scadenza);
+    return sel;
+}
+Selezione<RecScadenzaFornitore> da_leggere(const RecScadenzaFornitore*, bool anche_chiuse) {
+    using R = RecScadenzaFornitore;
+    Selezione<R> sel;
+    sel.campi(&R::numero_documento, &R::data_documento, &R::codice_fornitore, &R::importo, &R::data_scadenza,
+              &R::tipo_pagamento, &R::riferimento_pagamento);
+    if (!anche_chiuse) sel.dove(&R::riferimento_pagamento, Confronto::Uguale, "");
+    return sel;
+}
+
 // Runs `f(archivio, numero_archivio, posizione_lettura, posizione_scrittura)` for the register.
 template <class F>
 auto con_registro(RegistroScadenze registro, F&& f) {
@@ -122,12 +147,24 @@ std::vector<std::string> elenca(Contesto& ctx, const Archivio<R>& a, bool fornit
     if (apri_registro(ctx, h, a) != STATO_OK) return righe;
     const int massimo = impaginazione == Impaginazione::Vista ? RIGHE_VISTA : RIGHE_VARIAZIONE;
     int contate = 0;
+    // The first entry of the register from the start date, open or not, is not counted when it is due on that
+    // date itself. The scan below reads open entries only, so that entry is found first.
+    std::string primo;
+    {
+        R r;
+        int s = h.leggi_uguale(inizio, r, R::Indice::DataScadenza);
+        if (s == STATO_OK) primo = h.chiave_record();
+        if (s != STATO_OK && s != STATO_NON_TROVATO) {
+            errore_archivio(ctx, s, OP_LETTURA_DATI, a.numero, POSIZIONE_ELENCO);
+            chiudi_file(ctx, h, POSIZIONE_ELENCO);
+            return righe;
+        }
+    }
     bool prima = true;
     NomiParti nomi(ctx);
-    auto scorrimento = h.scorri_da(inizio, R::Indice::DataScadenza);
+    auto scorrimento = h.scorri_da(inizio, R::Indice::DataScadenza, da_leggere(static_cast<const R*>(nullptr), false));
     for (const R& r : scorrimento) {
-        // The instalment due on the start date itself comes first and is not counted.
-        const bool sul_giorno = prima && r.data_scadenza == inizio;
+        const bool sul_giorno = prima && h.chiave_record() == primo;
         prima = false;
         if (!aperta(r)) continue;
         righe.push_back(riga_elenco(nomi, r, h.chiave_record(), fornitori, impaginazione));
@@ -232,7 +269,9 @@ void stampa(Contesto& ctx, ControlloStampa& vsp, const Archivio<R>& a, bool forn
     File<R> h;
     if (apri_registro(ctx, h, a) == STATO_OK) {
         NomiParti nomi(ctx);
-        auto scorrimento = h.scorri_da(inizio, R::Indice::DataScadenza);
+        // A page shorter than its header breaks after every entry read, closed ones included: they are read then.
+        auto scorrimento = h.scorri_da(inizio, R::Indice::DataScadenza,
+                                       da_leggere(static_cast<const R*>(nullptr), ctx.righe_pagina < RIGHE_INTESTAZIONE));
         for (const R& r : scorrimento) {
             if (r.data_scadenza > fine) break;  // the index is in due-date order: nothing later qualifies
             if (aperta(r)) {

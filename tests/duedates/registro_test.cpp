@@ -118,6 +118,9 @@ TEST_F(DueDateRegisters, NamesWithAmpersandAndCapsOnOpenLines) {
     EXPECT_EQ(elenca_scadenze(ctx, RegistroScadenze::ClientiRd, "20240201", Impaginazione::Vista).size(), 501u);
     EXPECT_EQ(elenca_scadenze(ctx, RegistroScadenze::ClientiRd, "20240202", Impaginazione::Vista).size(), 501u);
     EXPECT_EQ(elenca_scadenze(ctx, RegistroScadenze::ClientiRd, "20240101", Impaginazione::Variazione).size(), 601u);
+    // The first entry on the start date is closed: the open ones after it are all counted.
+    chiudi(core::SCADENZE_CLIENTI_RD, core::chiave_con_zeri(1));
+    EXPECT_EQ(elenca_scadenze(ctx, RegistroScadenze::ClientiRd, "20240201", Impaginazione::Vista).size(), 500u);
 }
 
 TEST_F(DueDateRegisters, ChangeRewritesAmountAndDueDateOnly) {
@@ -233,6 +236,20 @@ TEST_F(DueDateRegisters, PrintBreaksPagesAndTotalsOpenItemsOfThePeriod) {
     pagine = vsp.documento().pagine();
     ASSERT_EQ(pagine.size(), 1u);
     EXPECT_EQ(pagine[0].back(), "Totale importo: 0,00");
+}
+
+TEST_F(DueDateRegisters, PageShorterThanItsHeaderBreaksAfterEveryEntryRead) {
+    ctx.righe_pagina = 4;
+    chiudi(core::SCADENZE_CLIENTI_RD,
+           rata(RegistroScadenze::ClientiRd, "ROSSI MARIO SRL", "31", "01/03/2024", "100", "02/04/2024"));
+    rata(RegistroScadenze::ClientiRd, "ROSSI MARIO SRL", "32", "01/03/2024", "100", "03/04/2024");
+    core::ControlloStampa vsp(ctx);
+    vsp.anteprima(true);
+    stampa_scadenzario(ctx, vsp, RegistroScadenze::ClientiRd, "20240401", "20240430", "12/12/2026");
+    auto pagine = vsp.documento().pagine();
+    ASSERT_EQ(pagine.size(), 3u);
+    EXPECT_EQ(pagine[1].size(), 7u);  // header, the open line, rule
+    EXPECT_EQ(pagine[2].back(), "Totale importo: 100,00");
 }
 
 TEST_F(DueDateRegisters, SupplierPrintLine) {
