@@ -238,6 +238,24 @@ TEST_F(DueDateRegisters, PrintBreaksPagesAndTotalsOpenItemsOfThePeriod) {
     EXPECT_EQ(pagine[0].back(), "Totale importo: 0,00");
 }
 
+TEST_F(DueDateRegisters, PrintListsThePeriodByDueDateThenEntry) {
+    ctx.righe_pagina = 65;
+    const std::vector<std::pair<const char*, const char*>> voci = {
+        {"51", "10/04/2024"}, {"52", "05/04/2024"}, {"53", "10/04/2024"},
+        {"54", "31/03/2024"}, {"55", "30/04/2024"}, {"56", "01/04/2024"}, {"57", "01/05/2024"}};
+    for (const auto& [numero, scadenza] : voci)
+        rata(RegistroScadenze::ClientiRd, "ROSSI MARIO SRL", numero, "01/03/2024", "1", scadenza);
+    core::ControlloStampa vsp(ctx);
+    vsp.anteprima(true);
+    stampa_scadenzario(ctx, vsp, RegistroScadenze::ClientiRd, "20240401", "20240430", "12/12/2026");
+    auto pagine = vsp.documento().pagine();
+    ASSERT_EQ(pagine.size(), 1u);
+    std::vector<std::string> numeri;
+    for (std::size_t i = 5; i + 2 < pagine[0].size(); ++i) numeri.push_back(pagine[0][i].substr(0, 6));
+    EXPECT_EQ(numeri, (std::vector<std::string>{"100056", "100052", "100051", "100053", "100055"}));
+    EXPECT_EQ(pagine[0].back(), "Totale importo: 5,00");
+}
+
 TEST_F(DueDateRegisters, PageShorterThanItsHeaderBreaksAfterEveryEntryRead) {
     ctx.righe_pagina = 4;
     chiudi(core::SCADENZE_CLIENTI_RD,
