@@ -52,6 +52,13 @@ protected:
         amb.messaggi.azzera();
     }
     static std::size_t larghezza(const std::string& s) { return core::lunghezza_utf8(s); }
+    // The pages of the "sd" print of April 2024.
+    std::vector<std::vector<std::string>> stampa_aprile() {
+        core::ControlloStampa vsp(ctx);
+        vsp.anteprima(true);
+        stampa_scadenzario(ctx, vsp, RegistroScadenze::ClientiRd, "20240401", "20240430", "12/12/2026");
+        return vsp.documento().pagine();
+    }
 };
 
 TEST_F(DueDateRegisters, ViewListsOpenItemsFromTheStartDate) {
@@ -245,10 +252,7 @@ TEST_F(DueDateRegisters, PrintListsThePeriodByDueDateThenEntry) {
         {"54", "31/03/2024"}, {"55", "30/04/2024"}, {"56", "01/04/2024"}, {"57", "01/05/2024"}};
     for (const auto& [numero, scadenza] : voci)
         rata(RegistroScadenze::ClientiRd, "ROSSI MARIO SRL", numero, "01/03/2024", "1", scadenza);
-    core::ControlloStampa vsp(ctx);
-    vsp.anteprima(true);
-    stampa_scadenzario(ctx, vsp, RegistroScadenze::ClientiRd, "20240401", "20240430", "12/12/2026");
-    auto pagine = vsp.documento().pagine();
+    auto pagine = stampa_aprile();
     ASSERT_EQ(pagine.size(), 1u);
     std::vector<std::string> numeri;
     for (std::size_t i = 5; i + 2 < pagine[0].size(); ++i) numeri.push_back(pagine[0][i].substr(0, 6));
@@ -261,10 +265,7 @@ TEST_F(DueDateRegisters, PageShorterThanItsHeaderBreaksAfterEveryEntryRead) {
     chiudi(core::SCADENZE_CLIENTI_RD,
            rata(RegistroScadenze::ClientiRd, "ROSSI MARIO SRL", "31", "01/03/2024", "100", "02/04/2024"));
     rata(RegistroScadenze::ClientiRd, "ROSSI MARIO SRL", "32", "01/03/2024", "100", "03/04/2024");
-    core::ControlloStampa vsp(ctx);
-    vsp.anteprima(true);
-    stampa_scadenzario(ctx, vsp, RegistroScadenze::ClientiRd, "20240401", "20240430", "12/12/2026");
-    auto pagine = vsp.documento().pagine();
+    auto pagine = stampa_aprile();
     ASSERT_EQ(pagine.size(), 3u);
     EXPECT_EQ(pagine[1].size(), 7u);  // header, the open line, rule
     EXPECT_EQ(pagine[2].back(), "Totale importo: 100,00");
