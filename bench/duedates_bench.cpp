@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     sqlite3* db = nullptr;
     std::string file = store.percorso_database(core::Ambito::Anno, "AB", ANNO);
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 1;
+    sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);  // the store's own page cache
     // Nine in ten collected: what the collections leave in the reference.
     sqlite3_exec(db, "UPDATE sd SET riferimento_incasso = '00000001' WHERE CAST(chiave AS INTEGER) % 10 <> 0", nullptr,
                  nullptr, nullptr);
@@ -104,21 +105,35 @@ int main(int argc, char** argv) {
                     .size();
     });
 
-    std::size_t lette = 0;
-    double query = migliore(3, [&] {
+    // Runs a query of lines (number, date, name, amount, due date; `?1` the limit when it has one) to its end.
+    auto righe_lette = [&](const char* sql, std::size_t limite) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT sd.numero_documento, sd.data_documento, pc.descrizione, sd.importo, "
-                           "sd.data_scadenza FROM sd LEFT JOIN pc ON pc.chiave = sd.codice_cliente "
-                           "WHERE COALESCE(sd.riferimento_incasso, '') = '' AND sd.data_scadenza BETWEEN '20240101' "
-                           "AND '20241231' ORDER BY sd.data_scadenza, sd.chiave",
-                           -1, &st, nullptr);
-        lette = 0;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        if (sqlite3_bind_parameter_count(st) > 0) sqlite3_bind_int64(st, 1, static_cast<sqlite3_int64>(limite));
+        std::size_t n = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c : {0, 1, 2, 4}) lette += static_cast<std::size_t>(sqlite3_column_bytes(st, c));
-            lette += sqlite3_column_double(st, 3) != 0;
+            for (int c : {0, 1, 2, 4}) n += static_cast<std::size_t>(sqlite3_column_bytes(st, c));
+            n += sqlite3_column_double(st, 3) != 0;
         }
         sqlite3_finalize(st);
+        return n;
+    };
+    std::size_t lette = 0;
+    double query = migliore(3, [&] {
+        lette = righe_lette("SELECT sd.numero_documento, sd.data_documento, pc.descrizione, sd.importo, "
+                            "sd.data_scadenza FROM sd LEFT JOIN pc ON pc.chiave = sd.codice_cliente "
+                            "WHERE COALESCE(sd.riferimento_incasso, '') = '' AND sd.data_scadenza BETWEEN '20240101' "
+                            "AND '20241231' ORDER BY sd.data_scadenza, sd.chiave",
+                            0);
+    });
+    // The view's lines: the first open instalments from 1 January with their names, as many as the view lists.
+    std::size_t lette_vista = 0;
+    double query_vista = migliore(3, [&] {
+        lette_vista = righe_lette("SELECT sd.numero_documento, sd.data_documento, pc.descrizione, sd.importo, "
+                                  "sd.data_scadenza FROM sd LEFT JOIN pc ON pc.chiave = sd.codice_cliente "
+                                  "WHERE COALESCE(sd.riferimento_incasso, '') = '' AND sd.ix_data_scadenza >= "
+                                  "'20240101' ORDER BY sd.ix_data_scadenza, sd.chiave LIMIT ?1",
+                                  righe);
     });
     // What the walk has to read: every instalment of the period, closed ones included, in due-date order.
     std::size_t lette_tutte = 0;
@@ -135,9 +150,11 @@ int main(int argc, char** argv) {
 
     std::printf("SQLite query:     %.3f s (%zu)\n", query, lette);
     std::printf("SQLite, all rows: %.3f s (%zu)\n", tutte, lette_tutte);
-    std::printf("year's print:     %.3f s (%zu pages, %.0f pages/s)  %.1fx\n", stampa, pagine, pagine / stampa,
-                stampa / query);
-    std::printf("view from 1 Jan:  %.3f s (%zu lines)\n", vista, righe);
+    std::printf("SQLite, view rows: %.3f s (%zu)\n", query_vista, lette_vista);
+    std::printf("year's print:     %.3f s (%zu pages, %.0f pages/s)  %.1fx of SQLite (target 2x: %s)\n", stampa,
+                pagine, pagine / stampa, stampa / query, stampa <= 2 * query ? "met" : "missed");
+    std::printf("view from 1 Jan:  %.3f s (%zu lines)  %.1fx of SQLite (target 2x: %s)\n", vista, righe,
+                vista / query_vista, vista <= 2 * query_vista ? "met" : "missed");
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "core/controlli.h"
 #include "core/errori.h"
 #include "core/store/file_dati.h"
+#include "core/store/tracciato.h"
 #include "core/testo.h"
 #include "journal/libro_giornale.h"
 
@@ -21,6 +22,7 @@ constexpr int POSIZIONE_NOTE = 1812;
 constexpr int POSIZIONE_ELIMINA_NOTE = 1813;
 constexpr int RIGHE_INTESTAZIONE = 5;
 constexpr const char* MACRON = "\u00AF";
+constexpr int LUNGHEZZA_INDICE_SCADENZA = 8;  // of the registers' due-date index
 
 // What differs between the three registers' records.
 bool aperta(const RecScadenzaClienteRd& r) { return r.riferimento_incasso.empty(); }
@@ -32,6 +34,31 @@ const std::string& codice_parte(const RecScadenzaFornitore& r) { return r.codice
 std::string tipo_pagamento(const RecScadenzaClienteRd&) { return {}; }
 std::string tipo_pagamento(const RecScadenzaClienteRb&) { return {}; }
 std::string tipo_pagamento(const RecScadenzaFornitore& r) { return r.tipo_pagamento; }
+
+// What the lists and the print read of an instalment: the fields of a line and the settlement reference, and only
+// the open ones where the register keeps closed ones. `anche_chiuse`: closed ones too.
+Selezione<RecScadenzaClienteRd> da_leggere(const RecScadenzaClienteRd*, bool anche_chiuse) {
+    using R = RecScadenzaClienteRd;
+    Selezione<R> sel;
+    sel.campi(&R::numero_documento, &R::data_documento, &R::codice_cliente, &R::importo, &R::data_scadenza,
+              &R::riferimento_incasso);
+    if (!anche_chiuse) sel.dove(&R::riferimento_incasso, Confronto::Uguale, "");
+    return sel;
+}
+Selezione<RecScadenzaClienteRb> da_leggere(const RecScadenzaClienteRb*, bool) {
+    using R = RecScadenzaClienteRb;
+    Selezione<R> sel;
+    sel.campi(&R::numero_documento, &R::data_documento, &R::codice_cliente, &R::importo, &R::data_scadenza);
+    return sel;
+}
+Selezione<RecScadenzaFornitore> da_leggere(const RecScadenzaFornitore*, bool anche_chiuse) {
+    using R = RecScadenzaFornitore;
+    Selezione<R> sel;
+    sel.campi(&R::numero_documento, &R::data_documento, &R::codice_fornitore, &R::importo, &R::data_scadenza,
+              &R::tipo_pagamento, &R::riferimento_pagamento);
+    if (!anche_chiuse) sel.dove(&R::riferimento_pagamento, Confronto::Uguale, "");
+    return sel;
+}
 
 // Runs `f(archivio, numero_archivio, posizione_lettura, posizione_scrittura)` for the register.
 template <class F>
@@ -66,7 +93,8 @@ std::string a_destra(const std::string& testo, int larghezza) {
     return n >= larghezza ? testo : std::string(static_cast<std::size_t>(larghezza - n), ' ') + testo;
 }
 
-std::string importo(double v) { return a_destra(Valuta::da_double(v).formatta(), 14); }
+std::string importo(const Valuta& v) { return a_destra(v.formatta(), 14); }
+std::string importo(double v) { return importo(Valuta::da_double(v)); }
 
 std::string data(const std::string& chiave) {
     return chiave.size() == 8 ? formatta_data(chiave_a_data(chiave)) : colonna(chiave, 10);
@@ -83,7 +111,7 @@ std::string numero_formattato(const std::string& numero) {
     return i == std::string::npos ? std::string{} : numero.substr(i);
 }
 
-// The parties' names as one list or print reads them: each party once per run.
+// The parties' names in their 30-character column, as one list or print reads them: each party once per run.
 class NomiParti {
 public:
     explicit NomiParti(Contesto& ctx) : ctx_(ctx) {}
@@ -91,7 +119,7 @@ public:
         auto [it, nuovo] = nomi_.try_emplace(codice);
         if (nuovo) {
             RecPianoConti voce;
-            if (ctx_.hnd_pc.leggi_uguale(codice, voce) == STATO_OK) it->second = voce.descrizione;
+            it->second = colonna(ctx_.hnd_pc.leggi_uguale(codice, voce) == STATO_OK ? voce.descrizione : "", 30);
         }
         return it->second;
     }
@@ -107,7 +135,7 @@ std::string riga_elenco(NomiParti& nomi, const R& r, const std::string& chiave, 
     const bool variazione = impaginazione == Impaginazione::Variazione;
     std::string numero = fornitori ? colonna(r.numero_documento, 16)
                                    : colonna(numero_formattato(r.numero_documento), variazione ? 8 : 6);
-    std::string s = numero + " " + data(r.data_documento) + " " + colonna(nomi(codice_parte(r)), 30) +
+    std::string s = numero + " " + data(r.data_documento) + " " + nomi(codice_parte(r)) +
                     importo(r.importo) + " " + data(r.data_scadenza);
     if (fornitori) s += " " + (variazione ? colonna(tipo_pagamento(r), 2) : tipo_pagamento(r));
     if (variazione) s += std::string(fornitori ? 7 : 9, ' ') + chiave;
@@ -122,12 +150,24 @@ std::vector<std::string> elenca(Contesto& ctx, const Archivio<R>& a, bool fornit
     if (apri_registro(ctx, h, a) != STATO_OK) return righe;
     const int massimo = impaginazione == Impaginazione::Vista ? RIGHE_VISTA : RIGHE_VARIAZIONE;
     int contate = 0;
+    // The first entry of the register from the start date, open or not, is not counted when it is due on that
+    // date itself. The scan below reads open entries only, so that entry is found first.
+    std::string primo;
+    {
+        R r;
+        int s = h.leggi_uguale(inizio, r, R::Indice::DataScadenza);
+        if (s == STATO_OK) primo = h.chiave_record();
+        if (s != STATO_OK && s != STATO_NON_TROVATO) {
+            errore_archivio(ctx, s, OP_LETTURA_DATI, a.numero, POSIZIONE_ELENCO);
+            chiudi_file(ctx, h, POSIZIONE_ELENCO);
+            return righe;
+        }
+    }
     bool prima = true;
     NomiParti nomi(ctx);
-    auto scorrimento = h.scorri_da(inizio, R::Indice::DataScadenza);
+    auto scorrimento = h.scorri_da(inizio, R::Indice::DataScadenza, da_leggere(static_cast<const R*>(nullptr), false));
     for (const R& r : scorrimento) {
-        // The instalment due on the start date itself comes first and is not counted.
-        const bool sul_giorno = prima && r.data_scadenza == inizio;
+        const bool sul_giorno = prima && h.chiave_record() == primo;
         prima = false;
         if (!aperta(r)) continue;
         righe.push_back(riga_elenco(nomi, r, h.chiave_record(), fornitori, impaginazione));
@@ -214,35 +254,67 @@ private:
 };
 
 template <class R>
-std::string riga_stampa(NomiParti& nomi, const R& r, bool fornitori) {
-    std::string numero = fornitori ? colonna(r.numero_documento, 17) : colonna(numero_formattato(r.numero_documento), 6);
-    std::string s = numero + " " + data(r.data_documento) + "  " + colonna(nomi(codice_parte(r)), 30) +
-                    importo(r.importo) + "  " + data(r.data_scadenza);
+std::string riga_stampa(NomiParti& nomi, const R& r, const Valuta& valore, bool fornitori) {
+    std::string s;
+    s.reserve(96);
+    s += fornitori ? colonna(r.numero_documento, 17) : colonna(numero_formattato(r.numero_documento), 6);
+    s += ' ';
+    s += data(r.data_documento);
+    s += "  ";
+    s += nomi(codice_parte(r));
+    s += importo(valore);
+    s += "  ";
+    s += data(r.data_scadenza);
     if (fornitori) s += " " + tipo_pagamento(r);
     return s;
 }
 
+// An entry of the period as the print reads it, before it is put in due-date order.
+struct VoceStampa {
+    std::string scadenza;  // as the due-date index orders it
+    bool aperta;
+    Valuta importo;
+    std::string riga;
+};
+
 template <class R>
 void stampa(Contesto& ctx, ControlloStampa& vsp, const Archivio<R>& a, bool fornitori, const char* titolo,
             const std::string& inizio, const std::string& fine, const std::string& oggi) {
+    // The period's entries are read in the file's own order and sorted here: walking the due-date index costs a
+    // look-up of every entry it passes, closed ones included, several times a sequential read of the file.
+    std::vector<VoceStampa> voci;
+    File<R> h;
+    if (apri_registro(ctx, h, a) == STATO_OK) {
+        NomiParti nomi(ctx);
+        // A page shorter than its header breaks after every entry read, closed ones included: they are read then.
+        auto sel = da_leggere(static_cast<const R*>(nullptr), ctx.righe_pagina < RIGHE_INTESTAZIONE);
+        sel.dove(&R::data_scadenza, Confronto::AlMeno, inizio).dove(&R::data_scadenza, Confronto::AlPiu, fine);
+        auto scorrimento = h.scorri(R::Indice::Primaria, sel);
+        for (const R& r : scorrimento) {
+            VoceStampa v{piega_indice(r.data_scadenza, LUNGHEZZA_INDICE_SCADENZA), aperta(r), {}, {}};
+            if (v.aperta) {
+                v.importo = Valuta::da_double(r.importo);
+                v.riga = riga_stampa(nomi, r, v.importo, fornitori);
+            }
+            voci.push_back(std::move(v));
+        }
+        errore_archivio(ctx, scorrimento.stato(), OP_LETTURA_DATI, a.numero, POSIZIONE_STAMPA);
+        chiudi_file(ctx, h, POSIZIONE_STAMPA);
+    }
+    // Read in entry-key order: on one due date they stay so.
+    std::stable_sort(voci.begin(), voci.end(),
+                     [](const VoceStampa& x, const VoceStampa& y) { return x.scadenza < y.scadenza; });
+
     journal::inizia_stampa(ctx, vsp);
     Pagine pagine(ctx, vsp, fornitori, titolo, oggi);
     pagine.intestazione();
     Valuta totale;
-    File<R> h;
-    if (apri_registro(ctx, h, a) == STATO_OK) {
-        NomiParti nomi(ctx);
-        auto scorrimento = h.scorri_da(inizio, R::Indice::DataScadenza);
-        for (const R& r : scorrimento) {
-            if (r.data_scadenza > fine) break;  // the index is in due-date order: nothing later qualifies
-            if (aperta(r)) {
-                pagine.riga(riga_stampa(nomi, r, fornitori));
-                totale += Valuta::da_double(r.importo);
-            }
-            pagine.controlla_pagina();
+    for (const VoceStampa& v : voci) {
+        if (v.aperta) {
+            pagine.riga(v.riga);
+            totale += v.importo;
         }
-        errore_archivio(ctx, scorrimento.stato(), OP_LETTURA_DATI, a.numero, POSIZIONE_STAMPA);
-        chiudi_file(ctx, h, POSIZIONE_STAMPA);
+        pagine.controlla_pagina();
     }
     vsp.stampa_riga(pagine.regola());
     vsp.stampa_riga("Totale importo: " + totale.formatta());

@@ -75,8 +75,8 @@ inline constexpr const char* MSG_DATA_FINALE_MINORE = "La data finale è minore 
 // `stampa_scadenze_clienti_rd`, `_rb`, `stampa_scadenze_fornitori`: the register's instalments due from `inizio` to
 // `fine` ("yyyymmdd"), open ones only in "sd" and "sf", drawn on `vsp` and ended: five header lines on each page
 // (rule, title with `oggi` and the page number, company, rule, heading), a new page when the line counter passes
-// `ctx.righe_pagina` (the old one ends with the rule), then the rule and the total. The walk stops at the first
-// due date past the end; a read that fails ends it and is reported.
+// `ctx.righe_pagina` (the old one ends with the rule), then the rule and the total. Only the entries due in the
+// period are read; a read that fails ends the reading and is reported, and what was read before it is printed.
 void stampa_scadenzario(core::Contesto& ctx, core::ControlloStampa& vsp, RegistroScadenze registro,
                         const std::string& inizio, const std::string& fine, const std::string& oggi);
 

@@ -52,6 +52,13 @@ protected:
         amb.messaggi.azzera();
     }
     static std::size_t larghezza(const std::string& s) { return core::lunghezza_utf8(s); }
+    // The pages of the "sd" print of April 2024.
+    std::vector<std::vector<std::string>> stampa_aprile() {
+        core::ControlloStampa vsp(ctx);
+        vsp.anteprima(true);
+        stampa_scadenzario(ctx, vsp, RegistroScadenze::ClientiRd, "20240401", "20240430", "12/12/2026");
+        return vsp.documento().pagine();
+    }
 };
 
 TEST_F(DueDateRegisters, ViewListsOpenItemsFromTheStartDate) {
@@ -118,6 +125,9 @@ TEST_F(DueDateRegisters, NamesWithAmpersandAndCapsOnOpenLines) {
     EXPECT_EQ(elenca_scadenze(ctx, RegistroScadenze::ClientiRd, "20240201", Impaginazione::Vista).size(), 501u);
     EXPECT_EQ(elenca_scadenze(ctx, RegistroScadenze::ClientiRd, "20240202", Impaginazione::Vista).size(), 501u);
     EXPECT_EQ(elenca_scadenze(ctx, RegistroScadenze::ClientiRd, "20240101", Impaginazione::Variazione).size(), 601u);
+    // The first entry on the start date is closed: the open ones after it are all counted.
+    chiudi(core::SCADENZE_CLIENTI_RD, core::chiave_con_zeri(1));
+    EXPECT_EQ(elenca_scadenze(ctx, RegistroScadenze::ClientiRd, "20240201", Impaginazione::Vista).size(), 500u);
 }
 
 TEST_F(DueDateRegisters, ChangeRewritesAmountAndDueDateOnly) {
@@ -233,6 +243,32 @@ TEST_F(DueDateRegisters, PrintBreaksPagesAndTotalsOpenItemsOfThePeriod) {
     pagine = vsp.documento().pagine();
     ASSERT_EQ(pagine.size(), 1u);
     EXPECT_EQ(pagine[0].back(), "Totale importo: 0,00");
+}
+
+TEST_F(DueDateRegisters, PrintListsThePeriodByDueDateThenEntry) {
+    ctx.righe_pagina = 65;
+    const std::vector<std::pair<const char*, const char*>> voci = {
+        {"51", "10/04/2024"}, {"52", "05/04/2024"}, {"53", "10/04/2024"},
+        {"54", "31/03/2024"}, {"55", "30/04/2024"}, {"56", "01/04/2024"}, {"57", "01/05/2024"}};
+    for (const auto& [numero, scadenza] : voci)
+        rata(RegistroScadenze::ClientiRd, "ROSSI MARIO SRL", numero, "01/03/2024", "1", scadenza);
+    auto pagine = stampa_aprile();
+    ASSERT_EQ(pagine.size(), 1u);
+    std::vector<std::string> numeri;
+    for (std::size_t i = 5; i + 2 < pagine[0].size(); ++i) numeri.push_back(pagine[0][i].substr(0, 6));
+    EXPECT_EQ(numeri, (std::vector<std::string>{"100056", "100052", "100051", "100053", "100055"}));
+    EXPECT_EQ(pagine[0].back(), "Totale importo: 5,00");
+}
+
+TEST_F(DueDateRegisters, PageShorterThanItsHeaderBreaksAfterEveryEntryRead) {
+    ctx.righe_pagina = 4;
+    chiudi(core::SCADENZE_CLIENTI_RD,
+           rata(RegistroScadenze::ClientiRd, "ROSSI MARIO SRL", "31", "01/03/2024", "100", "02/04/2024"));
+    rata(RegistroScadenze::ClientiRd, "ROSSI MARIO SRL", "32", "01/03/2024", "100", "03/04/2024");
+    auto pagine = stampa_aprile();
+    ASSERT_EQ(pagine.size(), 3u);
+    EXPECT_EQ(pagine[1].size(), 7u);  // header, the open line, rule
+    EXPECT_EQ(pagine[2].back(), "Totale importo: 100,00");
 }
 
 TEST_F(DueDateRegisters, SupplierPrintLine) {
