@@ -128,24 +128,38 @@ void mostra_esito(Contesto& ctx, Segnalazioni& segnala, int stato, int archivio,
 
 // ---- Lists ----
 
-std::vector<VoceSospesa> voci_iva_sospesa(Contesto& ctx, const std::function<bool(const RecIvaSospesa&)>& scegli) {
+std::vector<VoceSospesa> voci_iva_sospesa(Contesto& ctx, const Selezione<RecIvaSospesa>& sel, const std::string& dalla) {
     std::vector<VoceSospesa> voci;
     File<RecIvaSospesa> is;
     if (accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return voci;
-    for (const RecIvaSospesa& r : is.scorri(IndiceIvaSospesa::DataDocumento))
-        if (scegli(r)) voci.push_back({is.chiave_record(), r});
+    for (const RecIvaSospesa& r : is.scorri_da(dalla, IndiceIvaSospesa::DataDocumento, sel))
+        voci.push_back({is.chiave_record(), r});
     return voci;
 }
 
-std::vector<VoceSospesa> voci_aperte_cliente(Contesto& ctx, const std::string& codice_cliente) {
-    return voci_iva_sospesa(ctx, [&](const RecIvaSospesa& r) {
-        return r.data_incasso.empty() && r.codice_conto == codice_cliente;
-    });
+namespace {
+
+// The open items with the fields of their list line: the customer code only where the line names the customer.
+Selezione<RecIvaSospesa> sel_aperte(bool con_cliente) {
+    Selezione<RecIvaSospesa> sel;
+    if (con_cliente)
+        sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::totale_documento,
+                  &RecIvaSospesa::codice_conto);
+    else
+        sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::totale_documento);
+    sel.dove(&RecIvaSospesa::data_incasso, Confronto::Uguale, "");
+    return sel;
 }
 
-std::vector<VoceSospesa> voci_aperte(Contesto& ctx) {
-    return voci_iva_sospesa(ctx, [](const RecIvaSospesa& r) { return r.data_incasso.empty(); });
+}  // namespace
+
+std::vector<VoceSospesa> voci_aperte_cliente(Contesto& ctx, const std::string& codice_cliente) {
+    Selezione<RecIvaSospesa> sel = sel_aperte(false);
+    sel.dove(&RecIvaSospesa::codice_conto, Confronto::Uguale, codice_cliente);
+    return voci_iva_sospesa(ctx, sel);
 }
+
+std::vector<VoceSospesa> voci_aperte(Contesto& ctx) { return voci_iva_sospesa(ctx, sel_aperte(true)); }
 
 std::string numero_cinque(const std::string& numero_documento) {
     const long long v = valore_cifre(numero_documento);

@@ -11,6 +11,7 @@
 
 #include "core/contesto.h"
 #include "core/store/records/iva_sospesa.h"
+#include "core/store/store.h"
 #include "core/valuta.h"
 
 namespace postings {
@@ -34,10 +35,12 @@ struct VoceSospesa {
     core::RecIvaSospesa rec;
 };
 
-// The items in invoice-date order that `scegli` keeps. A failed read ends the list.
-std::vector<VoceSospesa> voci_iva_sospesa(core::Contesto& ctx,
-                                          const std::function<bool(const core::RecIvaSospesa&)>& scegli);
-// The customer's open items; every open item.
+// The items in invoice-date order, from the invoice date `dalla` ("yyyymmdd") on, that `sel` keeps, each with
+// the fields `sel` reads. The store filters: items left out are never decoded. A failed read ends the list.
+std::vector<VoceSospesa> voci_iva_sospesa(core::Contesto& ctx, const core::Selezione<core::RecIvaSospesa>& sel,
+                                          const std::string& dalla = {});
+// The customer's open items; every open item. Each carries only what its list line shows (with the customer
+// code for every open item).
 std::vector<VoceSospesa> voci_aperte_cliente(core::Contesto& ctx, const std::string& codice_cliente);
 std::vector<VoceSospesa> voci_aperte(core::Contesto& ctx);
 
