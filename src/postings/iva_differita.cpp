@@ -1,5 +1,8 @@
 #include "postings/iva_differita.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "accounts/iva_sospesa.h"
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
@@ -128,12 +131,24 @@ void mostra_esito(Contesto& ctx, Segnalazioni& segnala, int stato, int archivio,
 
 // ---- Lists ----
 
-std::vector<VoceSospesa> voci_iva_sospesa(Contesto& ctx, const Selezione<RecIvaSospesa>& sel, const std::string& dalla) {
+std::vector<VoceSospesa> voci_iva_sospesa(Contesto& ctx, Selezione<RecIvaSospesa> sel, const std::string& dalla) {
     std::vector<VoceSospesa> voci;
     File<RecIvaSospesa> is;
     if (accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return voci;
-    for (const RecIvaSospesa& r : is.scorri_da(dalla, IndiceIvaSospesa::DataDocumento, sel))
-        voci.push_back({is.chiave_record(), r});
+    // Read in key order, the file's own, then put in the invoice-date index's (date, key) order by a stable sort
+    // on the date: walking that index would look up every item of the file one by one, however few the
+    // selection keeps. An item without a date is not in the index, so not listed. Positions are sorted, not the
+    // items: moving whole records about costs more than reading them.
+    sel.dove(&RecIvaSospesa::data_documento, dalla.empty() ? Confronto::Diverso : Confronto::AlMeno, dalla);
+    std::vector<VoceSospesa> lette;
+    for (const RecIvaSospesa& r : is.scorri(IndiceIvaSospesa::Primaria, sel)) lette.push_back({is.chiave_record(), r});
+    std::vector<std::size_t> ordine(lette.size());
+    std::iota(ordine.begin(), ordine.end(), std::size_t{0});
+    std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
+        return lette[a].rec.data_documento < lette[b].rec.data_documento;
+    });
+    voci.reserve(lette.size());
+    for (std::size_t i : ordine) voci.push_back(std::move(lette[i]));
     return voci;
 }
 
@@ -143,10 +158,11 @@ namespace {
 Selezione<RecIvaSospesa> sel_aperte(bool con_cliente) {
     Selezione<RecIvaSospesa> sel;
     if (con_cliente)
-        sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::totale_documento,
-                  &RecIvaSospesa::codice_conto);
+        sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
+                  &RecIvaSospesa::totale_documento, &RecIvaSospesa::codice_conto);
     else
-        sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::totale_documento);
+        sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
+                  &RecIvaSospesa::totale_documento);
     sel.dove(&RecIvaSospesa::data_incasso, Confronto::Uguale, "");
     return sel;
 }

@@ -36,8 +36,9 @@ struct VoceSospesa {
 };
 
 // The items in invoice-date order, from the invoice date `dalla` ("yyyymmdd") on, that `sel` keeps, each with
-// the fields `sel` reads. The store filters: items left out are never decoded. A failed read ends the list.
-std::vector<VoceSospesa> voci_iva_sospesa(core::Contesto& ctx, const core::Selezione<core::RecIvaSospesa>& sel,
+// the fields `sel` reads, which must include the invoice date. The store filters: items left out are never
+// decoded. A failed read ends the list.
+std::vector<VoceSospesa> voci_iva_sospesa(core::Contesto& ctx, core::Selezione<core::RecIvaSospesa> sel,
                                           const std::string& dalla = {});
 // The customer's open items; every open item. Each carries only what its list line shows (with the customer
 // code for every open item).

@@ -109,8 +109,8 @@ std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate) {
     std::vector<std::string> righe;
     postings::NomiConti nomi(ctx);
     Selezione<RecIvaSospesa> sel;
-    sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_incasso,
-              &RecIvaSospesa::codice_conto, &RecIvaSospesa::totale_documento)
+    sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
+              &RecIvaSospesa::data_incasso, &RecIvaSospesa::codice_conto, &RecIvaSospesa::totale_documento)
         .dove(&RecIvaSospesa::data_incasso, incassate ? Confronto::Diverso : Confronto::Uguale, "");
     for (const postings::VoceSospesa& v : postings::voci_iva_sospesa(ctx, sel)) {
         const RecIvaSospesa& r = v.rec;
@@ -167,8 +167,9 @@ const std::array<ColonnaSituazione, COLONNE_SITUAZIONE>& colonne_situazione() {
 std::vector<RigaSituazione> situazione_iva_sospesa(Contesto& ctx, const std::string& dalla, FiltroSituazione f) {
     std::vector<RigaSituazione> righe;
     Selezione<RecIvaSospesa> sel;
-    sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_incasso,
-              &RecIvaSospesa::codice_conto, &RecIvaSospesa::imposta, &RecIvaSospesa::totale_documento);
+    sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
+              &RecIvaSospesa::data_incasso, &RecIvaSospesa::codice_conto, &RecIvaSospesa::imposta,
+              &RecIvaSospesa::totale_documento);
     if (f != FiltroSituazione::Tutte)
         sel.dove(&RecIvaSospesa::data_incasso, f == FiltroSituazione::Sospese ? Confronto::Uguale : Confronto::Diverso,
                  "");

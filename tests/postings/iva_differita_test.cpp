@@ -63,6 +63,21 @@ TEST_F(DeferredVat, ListLinesCarryTheKeyLast) {
     EXPECT_TRUE(voci_aperte_cliente(ctx, bianchi).empty());
 }
 
+TEST_F(DeferredVat, ListsFollowTheInvoiceDateThenTheKeyWhateverTheOrderOfEntry) {
+    const std::string gennaio = voce(rossi, "40", "15/01/2024", "100", "22");
+    const std::string stesso_giorno = voce(rossi, "49", "01/02/2024", "100", "22");
+    const std::string altro = voce(bianchi, "50", "20/01/2024", "100", "22");
+    auto chiavi = [](const std::vector<VoceSospesa>& voci) {
+        std::vector<std::string> k;
+        for (const VoceSospesa& v : voci) k.push_back(v.chiave);
+        return k;
+    };
+    EXPECT_EQ(chiavi(voci_aperte_cliente(ctx, rossi)),
+              (std::vector<std::string>{gennaio, "00005001", stesso_giorno, "00005002", "00005003"}));
+    EXPECT_EQ(chiavi(voci_aperte(ctx)),
+              (std::vector<std::string>{gennaio, altro, "00005001", stesso_giorno, "00005002", "00005003"}));
+}
+
 TEST_F(DeferredVat, CollectionPostsTheGiroDatesItemsAndClosesDueDates) {
     auto r = registra_incasso_differito(ctx, esempio());
     ASSERT_EQ(r.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
