@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 #include "accounts/iva_sospesa.h"
 #include "accounts/piano_conti.h"
@@ -188,6 +189,29 @@ std::string nome_conto(Contesto& ctx, const std::string& codice) {
     return c.descrizione;
 }
 
+NomiConti::NomiConti(Contesto& ctx, const std::vector<VoceSospesa>& voci) : ctx_(ctx) {
+    // A look-up costs about as much as reading some tens of chart records: few codes are looked up one by one.
+    constexpr std::size_t LETTURA_UNICA = 64;
+    std::set<std::string> codici;
+    for (const VoceSospesa& v : voci)
+        if (!v.rec.codice_conto.empty()) codici.insert(v.rec.codice_conto);
+    if (codici.size() < LETTURA_UNICA) return;
+    File<RecPianoConti> pc;
+    if (pc.apri(*ctx.store, nome_file(ctx, PIANO_CONTI)) != STATO_OK) return;
+    Selezione<RecPianoConti> sel;
+    sel.campi(&RecPianoConti::descrizione);
+    auto conti = pc.scorri_da(*codici.begin(), IndicePianoConti::Primaria, sel);
+    for (const RecPianoConti& c : conti) {
+        if (pc.chiave_record() > *codici.rbegin()) break;
+        if (codici.count(pc.chiave_record())) nomi_.emplace(pc.chiave_record(), c.descrizione);
+    }
+    if (conti.stato() != STATO_OK) {
+        nomi_.clear();  // looked up one by one
+        return;
+    }
+    for (const std::string& k : codici) nomi_.emplace(k, std::string{});  // not in the chart
+}
+
 const std::string& NomiConti::operator()(const std::string& codice) {
     auto it = nomi_.find(codice);
     if (it == nomi_.end()) it = nomi_.emplace(codice, nome_conto(ctx_, codice)).first;
@@ -208,6 +232,15 @@ std::string riga_voce_con_cliente(const VoceSospesa& v, const std::string& clien
            data_mostrata(r.data_documento) + "  " + a_sinistra(cliente, LARGHEZZA_CLIENTE) +
            a_destra(Valuta::da_double(r.totale_documento).formatta(), LARGHEZZA_IMPORTO) + std::string(20, ' ') +
            v.chiave;
+}
+
+std::vector<std::string> righe_voci_aperte(Contesto& ctx) {
+    const std::vector<VoceSospesa> voci = voci_aperte(ctx);
+    NomiConti nomi(ctx, voci);
+    std::vector<std::string> righe;
+    righe.reserve(voci.size());
+    for (const VoceSospesa& v : voci) righe.push_back(riga_voce_con_cliente(v, nomi(v.rec.codice_conto)));
+    return righe;
 }
 
 std::string chiave_di_riga(const std::string& riga) {

@@ -53,6 +53,9 @@ std::string nome_conto(core::Contesto& ctx, const std::string& codice);
 class NomiConti {
 public:
     explicit NomiConti(core::Contesto& ctx) : ctx_(ctx) {}
+    // With the names of the items' customers read beforehand: many of them in one pass over the chart that
+    // reads the name alone.
+    NomiConti(core::Contesto& ctx, const std::vector<VoceSospesa>& voci);
     const std::string& operator()(const std::string& codice);
 
 private:
@@ -64,6 +67,8 @@ private:
 std::string riga_voce_cliente(const VoceSospesa& v);
 // A line of every open item (93 characters): register, number, date, customer (31), total, the key last.
 std::string riga_voce_con_cliente(const VoceSospesa& v, const std::string& cliente);
+// The lines of every open item, in invoice-date order.
+std::vector<std::string> righe_voci_aperte(core::Contesto& ctx);
 // The key at the end of a list line.
 std::string chiave_di_riga(const std::string& riga);
 

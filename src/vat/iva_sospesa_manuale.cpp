@@ -107,12 +107,13 @@ RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v) {
 
 std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate) {
     std::vector<std::string> righe;
-    postings::NomiConti nomi(ctx);
     Selezione<RecIvaSospesa> sel;
     sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
               &RecIvaSospesa::data_incasso, &RecIvaSospesa::codice_conto, &RecIvaSospesa::totale_documento)
         .dove(&RecIvaSospesa::data_incasso, incassate ? Confronto::Diverso : Confronto::Uguale, "");
-    for (const postings::VoceSospesa& v : postings::voci_iva_sospesa(ctx, sel)) {
+    const auto voci = postings::voci_iva_sospesa(ctx, sel);
+    postings::NomiConti nomi(ctx, voci);
+    for (const postings::VoceSospesa& v : voci) {
         const RecIvaSospesa& r = v.rec;
         std::string cliente = primi_caratteri(nomi(r.codice_conto), 31);
         cliente += std::string(31 - lunghezza_utf8(cliente), ' ');
@@ -175,7 +176,7 @@ std::vector<RigaSituazione> situazione_iva_sospesa(Contesto& ctx, const std::str
                  "");
     auto voci = postings::voci_iva_sospesa(ctx, sel, dalla);
     righe.reserve(voci.size());
-    postings::NomiConti nomi(ctx);
+    postings::NomiConti nomi(ctx, voci);
     for (const postings::VoceSospesa& v : voci) {
         const RecIvaSospesa& r = v.rec;
         std::string numero = postings::numero_cinque(r.numero_documento);
