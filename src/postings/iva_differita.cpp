@@ -1,6 +1,7 @@
 #include "postings/iva_differita.h"
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <set>
 
@@ -141,7 +142,7 @@ std::vector<VoceSospesa> voci_iva_sospesa(Contesto& ctx, Selezione<RecIvaSospesa
     // selection keeps. An item without a date is not in the index, so not listed. Positions are sorted, not the
     // items: moving whole records about costs more than reading them.
     sel.dove(&RecIvaSospesa::data_documento, dalla.empty() ? Confronto::Diverso : Confronto::AlMeno, dalla);
-    std::vector<VoceSospesa> lette;
+    std::deque<VoceSospesa> lette;  // grows without moving what it holds
     for (const RecIvaSospesa& r : is.scorri(IndiceIvaSospesa::Primaria, sel)) lette.push_back({is.chiave_record(), r});
     std::vector<std::size_t> ordine(lette.size());
     std::iota(ordine.begin(), ordine.end(), std::size_t{0});
