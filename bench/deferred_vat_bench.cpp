@@ -123,11 +123,7 @@ int main(int argc, char** argv) {
         n_tutte = vat::situazione_iva_sospesa(ctx, "20220101", vat::FiltroSituazione::Tutte).size();
     });
     const double aperte = migliore(GIRI, [&] {
-        std::vector<std::string> righe;
-        postings::NomiConti nomi(ctx);
-        for (const auto& v : postings::voci_aperte(ctx))
-            righe.push_back(postings::riga_voce_con_cliente(v, nomi(v.rec.codice_conto)));
-        n_aperte = righe.size();
+        n_aperte = postings::righe_voci_aperte(ctx).size();
     });
     const double del_cliente = migliore(GIRI, [&] {
         std::vector<std::string> righe;

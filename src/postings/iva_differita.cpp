@@ -1,5 +1,10 @@
 #include "postings/iva_differita.h"
 
+#include <algorithm>
+#include <deque>
+#include <numeric>
+#include <set>
+
 #include "accounts/iva_sospesa.h"
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
@@ -128,24 +133,51 @@ void mostra_esito(Contesto& ctx, Segnalazioni& segnala, int stato, int archivio,
 
 // ---- Lists ----
 
-std::vector<VoceSospesa> voci_iva_sospesa(Contesto& ctx, const std::function<bool(const RecIvaSospesa&)>& scegli) {
+std::vector<VoceSospesa> voci_iva_sospesa(Contesto& ctx, Selezione<RecIvaSospesa> sel, const std::string& dalla) {
     std::vector<VoceSospesa> voci;
     File<RecIvaSospesa> is;
     if (accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return voci;
-    for (const RecIvaSospesa& r : is.scorri(IndiceIvaSospesa::DataDocumento))
-        if (scegli(r)) voci.push_back({is.chiave_record(), r});
+    // Read in key order, the file's own, then put in the invoice-date index's (date, key) order by a stable sort
+    // on the date: walking that index would look up every item of the file one by one, however few the
+    // selection keeps. An item without a date is not in the index, so not listed. Positions are sorted, not the
+    // items: moving whole records about costs more than reading them.
+    sel.dove(&RecIvaSospesa::data_documento, dalla.empty() ? Confronto::Diverso : Confronto::AlMeno, dalla);
+    std::deque<VoceSospesa> lette;  // grows without moving what it holds
+    for (const RecIvaSospesa& r : is.scorri(IndiceIvaSospesa::Primaria, sel)) lette.push_back({is.chiave_record(), r});
+    std::vector<std::size_t> ordine(lette.size());
+    std::iota(ordine.begin(), ordine.end(), std::size_t{0});
+    std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
+        return lette[a].rec.data_documento < lette[b].rec.data_documento;
+    });
+    voci.reserve(lette.size());
+    for (std::size_t i : ordine) voci.push_back(std::move(lette[i]));
     return voci;
 }
 
-std::vector<VoceSospesa> voci_aperte_cliente(Contesto& ctx, const std::string& codice_cliente) {
-    return voci_iva_sospesa(ctx, [&](const RecIvaSospesa& r) {
-        return r.data_incasso.empty() && r.codice_conto == codice_cliente;
-    });
+namespace {
+
+// The open items with the fields of their list line: the customer code only where the line names the customer.
+Selezione<RecIvaSospesa> sel_aperte(bool con_cliente) {
+    Selezione<RecIvaSospesa> sel;
+    if (con_cliente)
+        sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
+                  &RecIvaSospesa::totale_documento, &RecIvaSospesa::codice_conto);
+    else
+        sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
+                  &RecIvaSospesa::totale_documento);
+    sel.dove(&RecIvaSospesa::data_incasso, Confronto::Uguale, "");
+    return sel;
 }
 
-std::vector<VoceSospesa> voci_aperte(Contesto& ctx) {
-    return voci_iva_sospesa(ctx, [](const RecIvaSospesa& r) { return r.data_incasso.empty(); });
+}  // namespace
+
+std::vector<VoceSospesa> voci_aperte_cliente(Contesto& ctx, const std::string& codice_cliente) {
+    Selezione<RecIvaSospesa> sel = sel_aperte(false);
+    sel.dove(&RecIvaSospesa::codice_conto, Confronto::Uguale, codice_cliente);
+    return voci_iva_sospesa(ctx, sel);
 }
+
+std::vector<VoceSospesa> voci_aperte(Contesto& ctx) { return voci_iva_sospesa(ctx, sel_aperte(true)); }
 
 std::string numero_cinque(const std::string& numero_documento) {
     const long long v = valore_cifre(numero_documento);
@@ -156,6 +188,29 @@ std::string nome_conto(Contesto& ctx, const std::string& codice) {
     RecPianoConti c;
     if (codice.empty() || ctx.hnd_pc.leggi_uguale(codice, c) != STATO_OK) return {};
     return c.descrizione;
+}
+
+NomiConti::NomiConti(Contesto& ctx, const std::vector<VoceSospesa>& voci) : ctx_(ctx) {
+    // A look-up costs about as much as reading some tens of chart records: few codes are looked up one by one.
+    constexpr std::size_t LETTURA_UNICA = 64;
+    std::set<std::string> codici;
+    for (const VoceSospesa& v : voci)
+        if (!v.rec.codice_conto.empty()) codici.insert(v.rec.codice_conto);
+    if (codici.size() < LETTURA_UNICA) return;
+    File<RecPianoConti> pc;
+    if (pc.apri(*ctx.store, nome_file(ctx, PIANO_CONTI)) != STATO_OK) return;
+    Selezione<RecPianoConti> sel;
+    sel.campi(&RecPianoConti::descrizione);
+    auto conti = pc.scorri_da(*codici.begin(), IndicePianoConti::Primaria, sel);
+    for (const RecPianoConti& c : conti) {
+        if (pc.chiave_record() > *codici.rbegin()) break;
+        if (codici.count(pc.chiave_record())) nomi_.emplace(pc.chiave_record(), c.descrizione);
+    }
+    if (conti.stato() != STATO_OK) {
+        nomi_.clear();  // looked up one by one
+        return;
+    }
+    for (const std::string& k : codici) nomi_.emplace(k, std::string{});  // not in the chart
 }
 
 const std::string& NomiConti::operator()(const std::string& codice) {
@@ -178,6 +233,15 @@ std::string riga_voce_con_cliente(const VoceSospesa& v, const std::string& clien
            data_mostrata(r.data_documento) + "  " + a_sinistra(cliente, LARGHEZZA_CLIENTE) +
            a_destra(Valuta::da_double(r.totale_documento).formatta(), LARGHEZZA_IMPORTO) + std::string(20, ' ') +
            v.chiave;
+}
+
+std::vector<std::string> righe_voci_aperte(Contesto& ctx) {
+    const std::vector<VoceSospesa> voci = voci_aperte(ctx);
+    NomiConti nomi(ctx, voci);
+    std::vector<std::string> righe;
+    righe.reserve(voci.size());
+    for (const VoceSospesa& v : voci) righe.push_back(riga_voce_con_cliente(v, nomi(v.rec.codice_conto)));
+    return righe;
 }
 
 std::string chiave_di_riga(const std::string& riga) {

@@ -11,6 +11,7 @@
 
 #include "core/contesto.h"
 #include "core/store/records/iva_sospesa.h"
+#include "core/store/store.h"
 #include "core/valuta.h"
 
 namespace postings {
@@ -34,10 +35,13 @@ struct VoceSospesa {
     core::RecIvaSospesa rec;
 };
 
-// The items in invoice-date order that `scegli` keeps. A failed read ends the list.
-std::vector<VoceSospesa> voci_iva_sospesa(core::Contesto& ctx,
-                                          const std::function<bool(const core::RecIvaSospesa&)>& scegli);
-// The customer's open items; every open item.
+// The items in invoice-date order, from the invoice date `dalla` ("yyyymmdd") on, that `sel` keeps, each with
+// the fields `sel` reads, which must include the invoice date. The store filters: items left out are never
+// decoded. A failed read ends the list.
+std::vector<VoceSospesa> voci_iva_sospesa(core::Contesto& ctx, core::Selezione<core::RecIvaSospesa> sel,
+                                          const std::string& dalla = {});
+// The customer's open items; every open item. Each carries only what its list line shows (with the customer
+// code for every open item).
 std::vector<VoceSospesa> voci_aperte_cliente(core::Contesto& ctx, const std::string& codice_cliente);
 std::vector<VoceSospesa> voci_aperte(core::Contesto& ctx);
 
@@ -49,6 +53,9 @@ std::string nome_conto(core::Contesto& ctx, const std::string& codice);
 class NomiConti {
 public:
     explicit NomiConti(core::Contesto& ctx) : ctx_(ctx) {}
+    // With the names of the items' customers read beforehand: many of them in one pass over the chart that
+    // reads the name alone.
+    NomiConti(core::Contesto& ctx, const std::vector<VoceSospesa>& voci);
     const std::string& operator()(const std::string& codice);
 
 private:
@@ -60,6 +67,8 @@ private:
 std::string riga_voce_cliente(const VoceSospesa& v);
 // A line of every open item (93 characters): register, number, date, customer (31), total, the key last.
 std::string riga_voce_con_cliente(const VoceSospesa& v, const std::string& cliente);
+// The lines of every open item, in invoice-date order.
+std::vector<std::string> righe_voci_aperte(core::Contesto& ctx);
 // The key at the end of a list line.
 std::string chiave_di_riga(const std::string& riga);
 

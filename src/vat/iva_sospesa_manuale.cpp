@@ -107,9 +107,13 @@ RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v) {
 
 std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate) {
     std::vector<std::string> righe;
-    postings::NomiConti nomi(ctx);
-    for (const postings::VoceSospesa& v : postings::voci_iva_sospesa(
-             ctx, [&](const RecIvaSospesa& r) { return r.data_incasso.empty() != incassate; })) {
+    Selezione<RecIvaSospesa> sel;
+    sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
+              &RecIvaSospesa::data_incasso, &RecIvaSospesa::codice_conto, &RecIvaSospesa::totale_documento)
+        .dove(&RecIvaSospesa::data_incasso, incassate ? Confronto::Diverso : Confronto::Uguale, "");
+    const auto voci = postings::voci_iva_sospesa(ctx, sel);
+    postings::NomiConti nomi(ctx, voci);
+    for (const postings::VoceSospesa& v : voci) {
         const RecIvaSospesa& r = v.rec;
         std::string cliente = primi_caratteri(nomi(r.codice_conto), 31);
         cliente += std::string(31 - lunghezza_utf8(cliente), ' ');
@@ -163,14 +167,16 @@ const std::array<ColonnaSituazione, COLONNE_SITUAZIONE>& colonne_situazione() {
 
 std::vector<RigaSituazione> situazione_iva_sospesa(Contesto& ctx, const std::string& dalla, FiltroSituazione f) {
     std::vector<RigaSituazione> righe;
-    auto voci = postings::voci_iva_sospesa(ctx, [&](const RecIvaSospesa& r) {
-        if (r.data_documento < dalla) return false;
-        if (f == FiltroSituazione::Sospese) return r.data_incasso.empty();
-        if (f == FiltroSituazione::Incassate) return !r.data_incasso.empty();
-        return true;
-    });
+    Selezione<RecIvaSospesa> sel;
+    sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
+              &RecIvaSospesa::data_incasso, &RecIvaSospesa::codice_conto, &RecIvaSospesa::imposta,
+              &RecIvaSospesa::totale_documento);
+    if (f != FiltroSituazione::Tutte)
+        sel.dove(&RecIvaSospesa::data_incasso, f == FiltroSituazione::Sospese ? Confronto::Uguale : Confronto::Diverso,
+                 "");
+    auto voci = postings::voci_iva_sospesa(ctx, sel, dalla);
     righe.reserve(voci.size());
-    postings::NomiConti nomi(ctx);
+    postings::NomiConti nomi(ctx, voci);
     for (const postings::VoceSospesa& v : voci) {
         const RecIvaSospesa& r = v.rec;
         std::string numero = postings::numero_cinque(r.numero_documento);

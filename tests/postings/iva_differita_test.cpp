@@ -63,6 +63,35 @@ TEST_F(DeferredVat, ListLinesCarryTheKeyLast) {
     EXPECT_TRUE(voci_aperte_cliente(ctx, bianchi).empty());
 }
 
+TEST_F(DeferredVat, ListsFollowTheInvoiceDateThenTheKeyWhateverTheOrderOfEntry) {
+    const std::string gennaio = voce(rossi, "40", "15/01/2024", "100", "22");
+    const std::string stesso_giorno = voce(rossi, "49", "01/02/2024", "100", "22");
+    const std::string altro = voce(bianchi, "50", "20/01/2024", "100", "22");
+    auto chiavi = [](const std::vector<VoceSospesa>& voci) {
+        std::vector<std::string> k;
+        for (const VoceSospesa& v : voci) k.push_back(v.chiave);
+        return k;
+    };
+    EXPECT_EQ(chiavi(voci_aperte_cliente(ctx, rossi)),
+              (std::vector<std::string>{gennaio, "00005001", stesso_giorno, "00005002", "00005003"}));
+    EXPECT_EQ(chiavi(voci_aperte(ctx)),
+              (std::vector<std::string>{gennaio, altro, "00005001", stesso_giorno, "00005002", "00005003"}));
+}
+
+TEST_F(DeferredVat, ManyCustomersAreNamedAsTheirOwnLookUpNamesThem) {
+    // Enough customers for the names to be read in one pass over the chart.
+    for (int i = 0; i < 70; ++i)
+        voce(cliente("Cliente " + std::to_string(i)), std::to_string(60 + i), "03/02/2024", "10", "2,2");
+    voce("00999", "8", "04/02/2024", "10", "2,2");  // a customer no longer in the chart
+    const auto voci = voci_aperte(ctx);
+    const auto righe = righe_voci_aperte(ctx);
+    ASSERT_EQ(righe.size(), 74u);
+    for (std::size_t i = 0; i < righe.size(); ++i)
+        EXPECT_EQ(righe[i], riga_voce_con_cliente(voci[i], nome_conto(ctx, voci[i].rec.codice_conto))) << i;
+    EXPECT_EQ(righe[1].substr(20, 31), "Cliente 0" + std::string(22, ' '));
+    EXPECT_EQ(righe[71].substr(20, 31), std::string(31, ' '));
+}
+
 TEST_F(DeferredVat, CollectionPostsTheGiroDatesItemsAndClosesDueDates) {
     auto r = registra_incasso_differito(ctx, esempio());
     ASSERT_EQ(r.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();

@@ -70,9 +70,7 @@ MCIF6::MCIF6(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
 
 void MCIF6::elenca_iva_differita() {
     List1->clear();
-    NomiConti nomi(ctx_);
-    for (const VoceSospesa& v : voci_aperte(ctx_))
-        vat::forms::aggiungi_riga(List1, riga_voce_con_cliente(v, nomi(v.rec.codice_conto)));
+    for (const std::string& riga : righe_voci_aperte(ctx_)) vat::forms::aggiungi_riga(List1, riga);
 }
 
 bool MCIF6::registra_movimento() {
