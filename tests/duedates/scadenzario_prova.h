@@ -17,6 +17,8 @@
 #include "shell/azienda_prova.h"
 #include "shell/scelta.h"
 #include "support/ambiente.h"
+#include "support/archivi_prova.h"
+#include "support/parti_prova.h"
 
 namespace test {
 
@@ -43,13 +45,7 @@ struct ScadenzarioProva {
         amb.messaggi.azzera();
     }
 
-    std::string parte(accounts::TipoParte tipo, const std::string& nome) {
-        accounts::SchedaParte scheda;
-        scheda.descrizione = nome;
-        auto r = accounts::registra_parte(ctx, tipo, scheda);
-        EXPECT_EQ(r.esito, accounts::EsitoRegistrazione::Registrata) << amb.messaggi.tutto();
-        return r.codice;
-    }
+    std::string parte(accounts::TipoParte tipo, const std::string& nome) { return registra_parte(amb, tipo, nome); }
 
     int32_t contatore(const std::string& chiave) {
         core::RecContatore c;
@@ -60,11 +56,7 @@ struct ScadenzarioProva {
     // Every record of a file with its key, in key order.
     template <class R>
     std::vector<std::pair<std::string, R>> tutti(const core::Archivio<R>& a) {
-        core::File<R> h;
-        EXPECT_EQ(core::apri_file(ctx, h, a, 1), core::STATO_OK);
-        std::vector<std::pair<std::string, R>> v;
-        for (const R& r : h.scorri()) v.push_back({h.chiave_record(), r});
-        return v;
+        return tutti_i_record(ctx, a);
     }
 
     // The three registers and their counters, for "nothing written" comparisons.

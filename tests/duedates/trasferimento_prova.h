@@ -18,6 +18,7 @@
 #include "shell/azienda_prova.h"
 #include "shell/scelta.h"
 #include "support/ambiente.h"
+#include "support/parti_prova.h"
 
 namespace test {
 
@@ -73,13 +74,7 @@ struct TransferOfOpenItems : ::testing::Test {
         amb.messaggi.azzera();
     }
 
-    std::string parte(accounts::TipoParte tipo, const std::string& nome) {
-        accounts::SchedaParte scheda;
-        scheda.descrizione = nome;
-        auto r = accounts::registra_parte(ctx, tipo, scheda);
-        EXPECT_EQ(r.esito, accounts::EsitoRegistrazione::Registrata) << amb.messaggi.tutto();
-        return r.codice;
-    }
+    std::string parte(accounts::TipoParte tipo, const std::string& nome) { return registra_parte(amb, tipo, nome); }
     static journal::RigaMovimento riga(const std::string& conto, const char* dare, const char* avere,
                                        const char* numero, const char* data) {
         journal::RigaMovimento r;
