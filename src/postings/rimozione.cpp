@@ -11,6 +11,22 @@ std::string senza_zeri_iniziali(const std::string& numero) {
     return i == std::string::npos ? std::string{} : numero.substr(i);
 }
 
+bool righe_registrate(const std::vector<journal::RigaDocumento>& righe_documento, std::span<RigaFattura> righe) {
+    std::size_t n = 0;
+    for (const journal::RigaDocumento& t : righe_documento) {
+        if (n > 0 && t[0].empty()) continue;
+        if (n == righe.size()) return false;
+        RigaFattura& r = righe[n++];
+        r.controp = t[0];
+        r.imponibile = journal::importo_da_riga(t[1]);
+        r.codiva = t[2];
+        r.importoiva = journal::importo_da_riga(t[3]);
+        r.testo_imponibile = t[1].empty() ? std::string{} : r.imponibile.formatta();
+        r.testo_iva = t[3].empty() ? std::string{} : r.importoiva.formatta();
+    }
+    return true;
+}
+
 journal::EsitoMovimento elimina_in_unita(Contesto& ctx, int posizione, const Togli& togli) {
     Segnalazioni s;
     journal::EsitoMovimento esito = journal::EsitoMovimento::Fallito;
