@@ -1,6 +1,7 @@
 #include "duedates/trasferimento.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "accounts/piano_conti.h"
@@ -39,40 +40,37 @@ int leggi_controllo(File<RecControlloAnno>& ct, RecControlloAnno& r, Segnalazion
     return st;
 }
 
-// The journal pass: the lines of kind c/f/ag of each item whose balance is not zero, copied one by one.
-int copia_partite(Contesto& ctx, File<RecMovContabile>& mc_prec, journal::PrimaNota& prima_nota,
-                  Segnalazioni& s) {
+// The journal pass: the lines of kind c/f/ag of each item whose balance is not zero, in item-reference order.
+int partite_aperte(Contesto& ctx, File<RecMovContabile>& mc_prec, std::vector<RecMovContabile>& out,
+                   Segnalazioni& s) {
     std::string riferimento = "0";
     Valuta saldo;
     std::vector<RecMovContabile> raccolte;
     auto chiudi_partita = [&]() {
-        int st = STATO_OK;
-        if (!raccolte.empty() && !saldo.zero()) {
-            for (const RecMovContabile& r : raccolte) {
-                std::string numero;
-                st = prima_nota.registra_riportata(r, numero, &s);
-                if (st != STATO_OK) break;
-            }
-        }
+        if (!saldo.zero()) out.insert(out.end(), raccolte.begin(), raccolte.end());
         raccolte.clear();
         saldo = Valuta{};
-        return st;
     };
+    // The kind of each account, read once: a year's lines use few accounts, and a chart record is a wide read.
+    std::unordered_map<std::string, bool> di_partita;
     auto righe = mc_prec.scorri(IndiceMovContabile::RiferimentoPartita);
     for (const RecMovContabile& r : righe) {
         if (r.riferimento_partita.empty()) continue;  // lines outside any item
         if (r.riferimento_partita != riferimento) {
             riferimento = r.riferimento_partita;
-            if (int st = chiudi_partita(); st != STATO_OK) return st;
+            chiudi_partita();
         }
-        RecPianoConti conto;
-        int st = ctx.hnd_pc.leggi_uguale(r.codice_conto, conto);
-        if (st == STATO_NON_TROVATO) continue;
-        if (st != STATO_OK) {
-            s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, 1079);
-            return st;
+        auto conto = di_partita.find(r.codice_conto);
+        if (conto == di_partita.end()) {
+            RecPianoConti voce;
+            int st = ctx.hnd_pc.leggi_uguale(r.codice_conto, voce);
+            if (st != STATO_OK && st != STATO_NON_TROVATO) {
+                s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, 1079);
+                return st;
+            }
+            conto = di_partita.emplace(r.codice_conto, st == STATO_OK && tipo_partita(voce.tipo_conto)).first;
         }
-        if (!tipo_partita(conto.tipo_conto)) continue;
+        if (!conto->second) continue;
         saldo = saldo + Valuta::da_double(r.importo_dare) - Valuta::da_double(r.importo_avere);
         raccolte.push_back(r);
     }
@@ -80,7 +78,21 @@ int copia_partite(Contesto& ctx, File<RecMovContabile>& mc_prec, journal::PrimaN
         s.errore_archivio(righe.stato(), OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, 1078);
         return righe.stato();
     }
-    return chiudi_partita();
+    chiudi_partita();
+    return STATO_OK;
+}
+
+// The open items' lines copied one by one, after the pass: a write between two reads of the previous year would
+// throw away the rows the scan has read ahead.
+int copia_partite(Contesto& ctx, File<RecMovContabile>& mc_prec, journal::PrimaNota& prima_nota,
+                  Segnalazioni& s) {
+    std::vector<RecMovContabile> da_copiare;
+    int st = partite_aperte(ctx, mc_prec, da_copiare, s);
+    for (std::size_t i = 0; st == STATO_OK && i < da_copiare.size(); ++i) {
+        std::string numero;
+        st = prima_nota.registra_riportata(da_copiare[i], numero, &s);
+    }
+    return st;
 }
 
 bool aperta(const RecScadenzaClienteRd& r) { return r.riferimento_incasso.empty(); }

@@ -13,6 +13,7 @@
 #include "core/store/records/piano_conti.h"
 #include "core/testo.h"
 #include "postings/comuni.h"
+#include "postings/rimozione.h"
 #include "vat/codici_iva.h"
 
 namespace postings {
@@ -381,17 +382,7 @@ int carica_corrispettivo(Contesto& ctx, const std::string& numero, Corrispettivo
     c.totale = Valuta::da_double(prima.importo_dare);
     c.sezione = prima.registro_iva;
     out.chiave = chiave_corrispettivo(c.sezione, c.numero);
-    std::size_t i = 0;
-    for (const journal::RigaDocumento& t : out.movimento.righe_documento) {
-        if (i == c.righe.size()) break;
-        RigaFattura& r = c.righe[i++];
-        r.controp = t[0];
-        r.imponibile = journal::importo_da_riga(t[1]);
-        r.codiva = t[2];
-        r.importoiva = journal::importo_da_riga(t[3]);
-        r.testo_imponibile = t[1].empty() ? std::string{} : r.imponibile.formatta();
-        r.testo_iva = t[3].empty() ? std::string{} : r.importoiva.formatta();
-    }
+    righe_da_documento(out.movimento.righe_documento, c.righe);
     return STATO_OK;
 }
 
@@ -415,6 +406,18 @@ RisultatoCorrispettivo registra_revisione_corrispettivo(Contesto& ctx, const Cor
                      if (s == STATO_OK) s = scrivi_registro(ctx, ic, c, p, POS_REVISIONE, segnala);
                      return s;
                  });
+}
+
+journal::EsitoMovimento elimina_corrispettivo(Contesto& ctx, const CorrispettivoRegistrato& originale) {
+    File<RecIvaCorrispettivi> ic;
+    if (apri_iva_corrispettivi(ctx, ic) != STATO_OK) return journal::EsitoMovimento::Fallito;  // reported
+    return elimina_in_unita(ctx, POS_CANCELLAZIONE_IC, [&](journal::PrimaNota& prima_nota, Segnalazioni& s) {
+        journal::EsitoMovimento esito = prima_nota.elimina(originale.movimento, &s);
+        if (esito != journal::EsitoMovimento::Fatto) return esito;
+        return togli_righe_corrispettivo(ic, originale.chiave, s, POS_CANCELLAZIONE_IC) == STATO_OK
+                   ? journal::EsitoMovimento::Fatto
+                   : journal::EsitoMovimento::Fallito;
+    });
 }
 
 }  // namespace postings

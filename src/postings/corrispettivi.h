@@ -122,4 +122,10 @@ int carica_corrispettivo(core::Contesto& ctx, const std::string& numero, Corrisp
 RisultatoCorrispettivo registra_revisione_corrispettivo(core::Contesto& ctx, const CorrispettivoRegistrato& originale,
                                                         Corrispettivo& c);
 
+// "&Elimina" once confirmed, in one unit of work: the posting read as `originale` leaves the journal (its lines
+// with their running totals) and every register line of its section and number goes, whatever its date. Its
+// entry rows and every counter stay. A posting changed meanwhile is told (journal::MSG_REGISTRAZIONE_MODIFICATA)
+// and left; store failures are shown.
+journal::EsitoMovimento elimina_corrispettivo(core::Contesto& ctx, const CorrispettivoRegistrato& originale);
+
 }  // namespace postings

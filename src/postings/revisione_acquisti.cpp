@@ -101,8 +101,7 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
     }
 
     d.righe.assign(nota ? RIGHE_NOTA_CREDITO_FORNITORE : RIGHE_FATTURA_ACQUISTO, {});
-    // Rows beyond the form's (none were ever posted from it) are left out.
-    righe_registrate(out.movimento.righe_documento, d.righe);
+    righe_da_documento(out.movimento.righe_documento, d.righe);
 
     Collegati c;
     int s = trova_collegati(ctx, out, c);

@@ -101,7 +101,7 @@ int carica_fattura(Contesto& ctx, const std::string& numero, Variante v, Fattura
     f.sezione = prima.registro_iva;
     f.differita = prima.iva_differita == IVA_DIFFERITA_FATTURA;
 
-    out.righe_eccedenti = !righe_registrate(out.movimento.righe_documento, f.righe);
+    out.righe_eccedenti = !righe_da_documento(out.movimento.righe_documento, f.righe);
 
     Collegati c;
     int s = trova_collegati(ctx, out, c);

@@ -11,9 +11,9 @@ std::string senza_zeri_iniziali(const std::string& numero) {
     return i == std::string::npos ? std::string{} : numero.substr(i);
 }
 
-bool righe_registrate(const std::vector<journal::RigaDocumento>& righe_documento, std::span<RigaFattura> righe) {
+bool righe_da_documento(const std::vector<journal::RigaDocumento>& tt, std::span<RigaFattura> righe) {
     std::size_t n = 0;
-    for (const journal::RigaDocumento& t : righe_documento) {
+    for (const journal::RigaDocumento& t : tt) {
         if (n > 0 && t[0].empty()) continue;
         if (n == righe.size()) return false;
         RigaFattura& r = righe[n++];

@@ -15,10 +15,6 @@
 
 namespace postings {
 
-// The grid rows of a posted document from its entry rows, packed from row 0: the first row always, then every row
-// with a counter-account, the amounts as the form shows them. False when rows were left over for want of room.
-bool righe_registrate(const std::vector<journal::RigaDocumento>& righe_documento, std::span<RigaFattura> righe);
-
 // Adds to `chiavi` the key of every record whose `campo` is `valore`, scanned along `indice` (the index on that
 // field), that `scelto` accepts; `scelto` may also note what it sees. Gives the scan's status.
 template <class R, class Indice, class Scelto>
@@ -50,6 +46,10 @@ int cancella_tutte(core::File<R>& h, const std::vector<std::string>& chiavi, int
     }
     return core::STATO_OK;
 }
+
+// The entry rows of a posting back in a form's rows, packed from row 0: the first row always, then every row with
+// a counter-account; amounts shown in the Italian format. False when more rows were stored than the form holds.
+bool righe_da_documento(const std::vector<journal::RigaDocumento>& tt, std::span<RigaFattura> righe);
 
 // A stored number as shown: leading zeros dropped, all zeros empty.
 std::string senza_zeri_iniziali(const std::string& numero);

@@ -5,6 +5,7 @@
 #include "core/controlli.h"
 #include "core/messaggi.h"
 #include "postings/corrispettivi_prova.h"
+#include "postings/rimozione.h"
 
 namespace {
 
@@ -335,6 +336,45 @@ TEST_F(Receipts, RepostDifferences) {
     c.data_registrazione = "10/03/2024";
     ASSERT_EQ(registra_revisione_corrispettivo(ctx, o2, c).esito, EsitoCorrispettivo::Registrato)
         << amb.messaggi.tutto();
+}
+
+TEST_F(Receipts, DeletionOfAPostingChangedMeanwhileWritesNothing) {
+    ASSERT_EQ(registra(esempio()).esito, EsitoCorrispettivo::Registrato);
+    CorrispettivoRegistrato o;
+    ASSERT_EQ(carica_corrispettivo(ctx, "1001", o), core::STATO_OK);
+    Corrispettivo c = o.corrispettivo;
+    ASSERT_EQ(registra_revisione_corrispettivo(ctx, o, c).esito, EsitoCorrispettivo::Registrato);
+    amb.messaggi.azzera();
+    const std::string prima = stato_corrispettivi();
+    EXPECT_EQ(elimina_corrispettivo(ctx, o), journal::EsitoMovimento::Cambiato);
+    EXPECT_EQ(amb.messaggi.tutto(), journal::MSG_REGISTRAZIONE_MODIFICATA);
+    EXPECT_EQ(stato_corrispettivi(), prima);
+}
+
+// Stored rows back in the grid: packed from row 0, a later row without account skipped, the first kept.
+TEST(ReceiptsRows, StoredRowsArePackedFromTheFirst) {
+    struct Caso {
+        std::vector<journal::RigaDocumento> tt;
+        std::vector<std::string> conti;  // the grid's counter-accounts after the load
+        bool entrano;
+    };
+    const Caso casi[] = {
+        {{{"MERCI", "150,00", "01", "33,00"}, {"", "", "", ""}, {"SERVIZI", " 50", "01", " 11"}}, {"MERCI", "SERVIZI"}, true},
+        {{{"", " 5", "", ""}, {"MERCI", " 1", "", ""}}, {"", "MERCI"}, true},
+        {std::vector<journal::RigaDocumento>(3, {"X", " 1", "", ""}), {"X", "X"}, false},
+    };
+    for (const Caso& c : casi) {
+        std::vector<RigaFattura> righe(2);
+        EXPECT_EQ(righe_da_documento(c.tt, righe), c.entrano);
+        EXPECT_EQ(righe[0].controp, c.conti[0]);
+        EXPECT_EQ(righe[1].controp, c.conti[1]);
+    }
+    std::vector<RigaFattura> righe(3);
+    righe_da_documento({{"MERCI", "150,00", "01", "33,00"}, {"", "", "", ""}, {"SERVIZI", " 50", "01", ""}}, righe);
+    EXPECT_EQ(std::tie(righe[1].testo_imponibile, righe[1].importoiva, righe[1].testo_iva),
+              std::make_tuple("50,00", Valuta{}, std::string{}));
+    EXPECT_EQ(righe[0].importoiva, test::euro("33"));
+    EXPECT_TRUE(righe[2].controp.empty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "shell/azienda_prova.h"
 #include "shell/scelta.h"
 #include "support/ambiente.h"
+#include "support/archivi_prova.h"
 
 namespace test {
 
@@ -120,11 +121,7 @@ struct VenditeProva {
 
     template <class R>
     std::vector<std::pair<std::string, R>> tutti(const core::Archivio<R>& a) {
-        core::File<R> h;
-        EXPECT_EQ(core::apri_file(ctx, h, a, 1), core::STATO_OK);
-        std::vector<std::pair<std::string, R>> v;
-        for (const R& r : h.scorri()) v.push_back({h.chiave_record(), r});
-        return v;
+        return tutti_i_record(ctx, a);
     }
     // Everything a save touches, for "nothing written" comparisons.
     std::string stato_archivi() {

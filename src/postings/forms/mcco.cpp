@@ -5,31 +5,38 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "accounts/forms/campi.h"
 #include "accounts/voci.h"
 #include "core/controlli.h"
+#include "core/errori.h"
 #include "core/forms/pulsanti.h"
 #include "core/messaggi.h"
 #include "core/print/avvisi_stampa.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/store.h"
+#include "journal/movimento_generico.h"
 #include "postings/comuni.h"
 
 namespace postings::forms {
 
 namespace {
 
-// Report position of the number proposal.
+// Report positions of the number proposal and of the revision's load.
 constexpr int POS_PROPOSTA = 274;
+constexpr int POS_CARICAMENTO = 510;
 constexpr int LUNGHEZZA_DESCRIZIONE = 25;
 
 }  // namespace
 
-mcco::mcco(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
-    setObjectName("mcco");
-    setWindowTitle("Registrazione corrispettivo");
+mcco::mcco(core::Contesto& ctx, QWidget* parent) : mcco(ctx, false, parent) {}
+
+mcco::mcco(core::Contesto& ctx, bool revisione, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), revisione_(revisione) {
+    setObjectName(revisione ? "mcco2" : "mcco");
+    setWindowTitle(revisione ? "Revisione corrispettivo" : "Registrazione corrispettivo");
     Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     Text1->setObjectName("Text1");
     text7 = new core::forms::CampoTesto(ctx_, this);
@@ -41,23 +48,23 @@ mcco::mcco(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     text2->setObjectName("text2");
     text2->setMaxLength(CIFRE_NUMERO_CORRISPETTIVO);
     text2->imposta_solo_cifre('0');
-    text2->imposta_all_ingresso([this] { proponi_numero(); });
+    // The revision keeps the number it loaded.
+    if (revisione_) text2->imposta_seleziona_contenuto();
+    else text2->imposta_all_ingresso([this] { proponi_numero(); });
     text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     text3->setObjectName("text3");
-    text3->imposta_prepara(true);
-    text3->svuota();
     text4 = new core::forms::CampoTesto(ctx_, this);
     text4->setObjectName("text4");
     text4->setMaxLength(LUNGHEZZA_DESCRIZIONE);
     text4->imposta_seleziona_contenuto();
-    text4->imposta_completamento_descrizione();
+    text4->imposta_completamento_descrizione(!revisione_);
     text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("s"), this);
     text5->setObjectName("text5");
     text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
     text6 = campo_totale(ctx_, this);
     Check1 = new QCheckBox("Scorporo Iva ", this);
     Check1->setObjectName("Check1");
-    Check1->setChecked(true);
+    Check1->setChecked(!revisione_);
     righe = new RigheIva(ctx_, this, text6,
                          {.righe = RIGHE_CORRISPETTIVO,
                           .sempre_al_codice = true,
@@ -79,9 +86,9 @@ mcco::mcco(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     core::forms::controlla_all_uscita(text5, [this] { return controlla_cassa(); });
 
     command1 = core::forms::pulsante(this, "&Registra", "command1");
-    command4 = core::forms::pulsante(this, "&Annulla", "command4");
+    command4 = core::forms::pulsante(this, revisione_ ? "&Elimina" : "&Annulla", "command4");
     connect(command1, &QPushButton::clicked, this, &mcco::registra_movimento);
-    connect(command4, &QPushButton::clicked, this, &QWidget::close);
+    if (!revisione_) connect(command4, &QPushButton::clicked, this, &QWidget::close);
 
     QGridLayout* testata = testata_documento(this, Text1, text7, text2, text3, text4, "Descrizione :");
     testata->addWidget(etichetta(this, "Sottoconto:", "Label5"), 2, 0);
@@ -103,16 +110,20 @@ mcco::mcco(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     l->addWidget(Check1);
     l->addLayout(core::forms::riga_pulsanti({command1, command4}));
 
-    text4->setText("Corrispettivo");
-    text7->setText("1");
-    Text1->azzera();
     core::forms::gestisci_tasti_modulo(this);
+    if (!revisione_) {
+        text3->imposta_prepara(true);
+        text3->svuota();
+        text4->setText("Corrispettivo");
+        text7->setText("1");
+        Text1->azzera();
+    }
     Text1->setFocus(Qt::OtherFocusReason);
 }
 
 bool mcco::controlla_data_registrazione() {
     if (!accetta_data_registrazione(ctx_, Text1, true)) return false;
-    proponi_ultimi_conti();
+    if (!revisione_) proponi_ultimi_conti();
     return true;
 }
 
@@ -145,8 +156,8 @@ void mcco::proponi_numero() {
 }
 
 bool mcco::controlla_numero() {
-    text3->imposta_testo(Text1->testo());
-    if (corrispettivo_registrato(ctx_, text7->text().toStdString(), text2->text().toStdString())) {
+    if (!revisione_) text3->imposta_testo(Text1->testo());
+    if (corrispettivo_registrato(ctx_, text7->text().toStdString(), text2->text().toStdString(), propria_)) {
         ctx_.beep();
         ctx_.messaggio(MSG_CORRISPETTIVO_REGISTRATO, core::MSG_ATTENZIONE, "Errore");
         return false;
@@ -175,7 +186,7 @@ QWidget* mcco::campo(CampoCorrispettivo c, int riga) const {
     }
 }
 
-bool mcco::registra_movimento() {
+Corrispettivo mcco::corrispettivo() const {
     Corrispettivo c;
     c.data_registrazione = Text1->testo().toStdString();
     c.numero = text2->text().toStdString();
@@ -185,25 +196,86 @@ bool mcco::registra_movimento() {
     c.totale = text6->valore();
     c.sezione = text7->text().toStdString();
     righe->leggi(c.righe);
+    return c;
+}
+
+void mcco::mostra(const Corrispettivo& c) {
+    Text1->imposta_testo(QString::fromStdString(c.data_registrazione));
+    text7->setText(QString::fromStdString(c.sezione));
+    text2->setText(QString::fromStdString(c.numero));
+    text3->imposta_testo(QString::fromStdString(c.data_documento));
+    text4->setText(QString::fromStdString(c.descrizione));
+    text5->setText(QString::fromStdString(c.cassa));
+    righe->mostra(c.righe);
+    // The total as posted, not the grid's sum.
+    text6->imposta_valore(c.totale);
+}
+
+bool mcco::esito_salvataggio(const Corrispettivo& c, const RisultatoCorrispettivo& r) {
+    if (text3->svuotata() || text3->intatta()) text3->imposta_testo(QString::fromStdString(c.data_documento));
+    text2->setText(QString::fromStdString(c.numero));
+    if (r.esito == EsitoCorrispettivo::Registrato) return true;
+    if (r.errore) {
+        if (r.errore->beep) ctx_.beep();
+        if (!r.errore->messaggio.empty()) ctx_.messaggio(r.errore->messaggio, r.errore->stile, r.errore->titolo);
+        if (QWidget* w = campo(r.errore->campo, r.errore->riga)) w->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
+}
+
+bool mcco::registra_movimento() {
+    Corrispettivo c = corrispettivo();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RisultatoCorrispettivo r = registra_corrispettivo(ctx_, c);
     QApplication::restoreOverrideCursor();
     // The document date the save completed and the number it moved to stay on screen.
-    if (text3->svuotata() || text3->intatta()) text3->imposta_testo(QString::fromStdString(c.data_documento));
-    text2->setText(QString::fromStdString(c.numero));
-    if (r.esito != EsitoCorrispettivo::Registrato) {
-        if (r.errore) {
-            if (r.errore->beep) ctx_.beep();
-            if (!r.errore->messaggio.empty()) ctx_.messaggio(r.errore->messaggio, r.errore->stile, r.errore->titolo);
-            if (QWidget* w = campo(r.errore->campo, r.errore->riga)) w->setFocus(Qt::OtherFocusReason);
-        }
-        return false;
-    }
+    if (!esito_salvataggio(c, r)) return false;
     text2->clear();
     text3->svuota();
     text5->clear();
     righe->svuota();
     Text1->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// ---- The revision ----
+
+mcco2::mcco2(core::Contesto& ctx, QWidget* parent) : mcco(ctx, true, parent) {
+    connect(command4, &QPushButton::clicked, this, &mcco2::elimina_movimento);
+    const int s = carica_corrispettivo(ctx_, ctx_.numero_registrazione_revisione, originale_);
+    if (s != core::STATO_OK) {
+        if (s == core::STATO_NON_TROVATO) {
+            ctx_.beep();
+            ctx_.messaggio(journal::MSG_REGISTRAZIONE_ASSENTE, core::MSG_ATTENZIONE, "Errore");
+        } else {
+            core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, core::ARCHIVIO_MOV_CONTABILI, POS_CARICAMENTO);
+        }
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    caricata_ = true;
+    propria_ = originale_.chiave;
+    mostra(originale_.corrispettivo);
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+bool mcco2::registra_movimento() {
+    if (!caricata_) return false;
+    Corrispettivo c = corrispettivo();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RisultatoCorrispettivo r = registra_revisione_corrispettivo(ctx_, originale_, c);
+    QApplication::restoreOverrideCursor();
+    if (!esito_salvataggio(c, r)) return false;  // the form keeps what was typed
+    close();
+    return true;
+}
+
+bool mcco2::elimina_movimento() {
+    if (!caricata_) return false;
+    ctx_.beep();
+    if (ctx_.messaggio(journal::DOMANDA_ELIMINAZIONE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
+    if (elimina_corrispettivo(ctx_, originale_) != journal::EsitoMovimento::Fatto) return false;
+    close();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // mcco, "Registrazione corrispettivo": one day's takings of a VAT register section, up to nine rows, the VAT
 // split out of gross amounts while "Scorporo Iva " is ticked. After each save the form is ready for the next
 // day with the same date, description and section; leaving the date proposes the last receipts' accounts.
+// mcco2 shows a posted day with the same fields for its revision.
 #include <QWidget>
 
 #include "core/contesto.h"
@@ -30,15 +31,27 @@ public:
     RigheIva* righe;
     QCheckBox* Check1;                 // "Scorporo Iva "
     QPushButton* command1;             // "&Registra"
-    QPushButton* command4;             // "&Annulla"
+    QPushButton* command4;             // "&Annulla"; "&Elimina" in the revision
 
     // `registra_movimento`: true when the receipts were saved and the form cleared.
-    bool registra_movimento();
+    virtual bool registra_movimento();
 
     // The number state of this form: the section counter's key, its value when last proposed, the proposal.
     const std::string& serie_registro() const { return serie_registro_; }
     int32_t ultimo_protocollo_letto() const { return ultimo_protocollo_letto_; }
     int32_t contatore_appoggio() const { return contatore_appoggio_; }
+
+protected:
+    mcco(core::Contesto& ctx, bool revisione, QWidget* parent);
+    // The receipts as the save reads them from the fields.
+    Corrispettivo corrispettivo() const;
+    void mostra(const Corrispettivo& c);
+    // After a save: the completed document date and the number it moved to shown, a refusal told; true when saved.
+    bool esito_salvataggio(const Corrispettivo& c, const RisultatoCorrispettivo& r);
+
+    core::Contesto& ctx_;
+    // A revised posting's own section & number, which the number check lets pass.
+    std::string propria_;
 
 private:
     bool controlla_data_registrazione();
@@ -48,10 +61,29 @@ private:
     bool controlla_cassa();
     QWidget* campo(CampoCorrispettivo c, int riga) const;
 
-    core::Contesto& ctx_;
+    bool revisione_;
     std::string serie_registro_;
     int32_t ultimo_protocollo_letto_ = 0;
     int32_t contatore_appoggio_ = 0;
+};
+
+// mcco2, "Revisione corrispettivo": the receipts posted as ctx.numero_registrazione_revisione shown for correction.
+// Opening and closing it change nothing; "&Registra" replaces the posting with the corrected one, "&Elimina"
+// removes it after a question; each in one unit of work, refused when the posting changed meanwhile. The amounts
+// come back net, so "Scorporo Iva " starts cleared.
+class mcco2 : public mcco {
+    Q_OBJECT
+public:
+    explicit mcco2(core::Contesto& ctx, QWidget* parent = nullptr);
+
+    // Whether the posting was found when the form loaded (otherwise it closes itself).
+    bool caricata() const { return caricata_; }
+    bool registra_movimento() override;
+    bool elimina_movimento();
+
+private:
+    CorrispettivoRegistrato originale_;
+    bool caricata_ = false;
 };
 
 }  // namespace postings::forms

@@ -36,6 +36,7 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("mcco", [](core::Contesto& c) -> QWidget* { return new mcco(c); });
     r.registra("MCFA2", [](core::Contesto& c) -> QWidget* { return new MCFA2(c); });
     r.registra("mcca2", [](core::Contesto& c) -> QWidget* { return new mcca2(c); });
+    r.registra("mcco2", [](core::Contesto& c) -> QWidget* { return new mcco2(c); });
 }
 
 }  // namespace postings::forms

@@ -3,12 +3,14 @@
 //                                       "ROSSI MARIO SRL" into "sd"
 //   duedates_worker DIR N condizioni    the same company, then the payment terms "T 1".."T N"; a description
 //                                       another process registered first is refused
-// Exit 0 when every instalment or description was registered or refused as registered.
+//   duedates_worker DIR trasferisci     the same company, then the transfer of 2023's open items, confirmed
+// Exit 0 when every instalment or description was registered or refused as registered, or the transfer done.
 #include <string>
 
 #include "core/store/file_dati.h"
 #include "duedates/condizioni.h"
 #include "duedates/manuale.h"
+#include "duedates/trasferimento.h"
 #include "shell/avvio.h"
 #include "shell/scelta.h"
 #include "support/istanza.h"
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
     if (core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1) != core::STATO_OK) return 3;
     shell::imposta_stato_avvio(ctx);
     if (shell::apri_scelta(ctx, "Azienda di prova", "2024") != shell::EsitoConferma::Aperta) return 4;
+    if (std::string(argv[2]) == "trasferisci")
+        return duedates::trasferisci_partite_aperte(ctx) == duedates::EsitoTrasferimento::Fatto ? 0 : 5;
     if (argc > 3 && std::string(argv[3]) == "condizioni") {
         for (int i = 1; i <= std::stoi(argv[2]); ++i) {
             auto e = duedates::registra_condizione(ctx, "T " + std::to_string(i), {});

@@ -122,11 +122,15 @@ TEST_F(JournalRevisionForms, VariaDispatchesByThePostingsFirstLine) {
         f->Command2->click();
         EXPECT_EQ(amb.messaggi.tutto(), MSG_NESSUN_ARTICOLO);
         EXPECT_EQ(amb.messaggi.beeps, 1);
-        // Daily receipts: their revision form is not there yet; nothing changes.
+        // Daily receipts open their own revision form with the posting's number; closed, nothing changes.
         amb.messaggi.azzera();
+        test::quando_modale(f, [&](QWidget* m) {
+            EXPECT_NE(m->findChild<QWidget*>("mcco2"), nullptr);
+            EXPECT_EQ(amb.ctx.numero_registrazione_revisione, corrispettivo);
+            test::chiudi_dalla_cornice(m);
+        });
         scegli(f, corrispettivo);
         f->Command2->click();
-        EXPECT_EQ(amb.messaggi.tutto(), MSG_REVISIONE_NON_DISPONIBILE);
         EXPECT_EQ(amb.ctx.numero_registrazione_revisione, "");
         // The filter lists one type only.
         f->Option[9]->click();

@@ -10,15 +10,14 @@
 #include "core/contesto.h"
 #include "core/store/file_dati.h"
 #include "shell/azienda_prova.h"
+#include "support/archivi_prova.h"
 
 namespace test {
 
 // Every journal line in key order.
 inline std::vector<core::RecMovContabile> righe_giornale(core::Contesto& ctx) {
-    core::File<core::RecMovContabile> mc;
-    EXPECT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
     std::vector<core::RecMovContabile> v;
-    for (const core::RecMovContabile& r : mc.scorri()) v.push_back(r);
+    for (auto& [chiave, r] : tutti_i_record(ctx, core::MOV_CONTABILI)) v.push_back(std::move(r));
     return v;
 }
 
