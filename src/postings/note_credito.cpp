@@ -14,6 +14,7 @@
 #include "core/store/records/piano_conti.h"
 #include "duedates/scadenze.h"
 #include "postings/comuni.h"
+#include "postings/rimozione.h"
 #include "vat/codici_iva.h"
 
 namespace postings {
@@ -82,20 +83,8 @@ std::optional<ErroreNota> prepara(Contesto& ctx, const NotaCredito& n, Preparata
     const std::string numero5 = numero_zeri(n.numero, 5);
     p.chiave_registro = chiave_registro_numero(n.sezione, numero5);
 
-    const std::string numero6 = numero_zeri(n.numero, 6);
-    const std::string data_documento = data_a_chiave(n.data_documento);
-    const int16_t flag = n.differita ? IVA_DIFFERITA_FATTURA : 0;
     auto riga = [&](const std::string& conto, Valuta dare, Valuta avere) {
-        journal::RigaMovimento r;
-        r.codice_conto = conto;
-        r.dare = dare;
-        r.avere = avere;
-        r.descrizione = n.descrizione;
-        r.numero_documento = numero6;
-        r.data_documento = data_documento;
-        r.registro_iva = n.sezione;
-        r.iva_differita = flag;
-        return r;
+        return riga_giornale_vendite(p.testata, n.descrizione, conto, dare, avere);
     };
     // Amounts by sign: a positive one in debit, a negative one in credit of its absolute value.
     auto per_segno = [&](const std::string& conto, Valuta v) {
@@ -157,43 +146,36 @@ int trova_voci(const NotaRegistrata& o, File<RecIvaVendite>& iv, File<RecIvaSosp
                File<RecScadenzaClienteRd>& sd, File<RecScadenzaClienteRb>& st, VociNota& out) {
     const std::string sezione = o.movimento.righe.front().rec.registro_iva;
     const std::string chiave = chiave_registro_numero(sezione, o.numero5);
-    auto scorri_iv = iv.scorri_da(chiave, IndiceIvaVendite::ChiaveRegistroNumero);
-    for (const RecIvaVendite& r : scorri_iv) {
-        if (r.chiave_registro_numero != chiave) break;
-        if (r.codice_cliente == o.codice_cliente) out.iv.push_back(iv.chiave_record());
-    }
-    if (int s = scorri_iv.stato(); s != STATO_OK) return s;
+    int s = raccogli_chiavi(iv, chiave, IndiceIvaVendite::ChiaveRegistroNumero, &RecIvaVendite::chiave_registro_numero,
+                            out.iv, [&](const RecIvaVendite& r) { return r.codice_cliente == o.codice_cliente; });
+    if (s != STATO_OK) return s;
     if (is) {
-        const std::string documento = chiave_documento(sezione, o.numero5, o.data_documento);
-        auto scorri_is = is->scorri_da(documento, IndiceIvaSospesa::ChiaveDocumento);
-        for (const RecIvaSospesa& r : scorri_is) {
-            if (r.chiave_documento != documento) break;
-            // Another customer's document under the same number keeps its item.
-            if (r.numero_documento != o.numero5 || r.registro != sezione || r.data_documento != o.data_documento ||
-                r.codice_conto != o.codice_cliente)
-                continue;
-            out.is.push_back(is->chiave_record());
-            out.incassata = out.incassata || !r.data_incasso.empty();
-        }
-        if (int s = scorri_is.stato(); s != STATO_OK) return s;
+        // Another customer's document under the same number keeps its item.
+        s = raccogli_chiavi(*is, chiave_documento(sezione, o.numero5, o.data_documento),
+                            IndiceIvaSospesa::ChiaveDocumento, &RecIvaSospesa::chiave_documento, out.is,
+                            [&](const RecIvaSospesa& r) {
+                                if (r.numero_documento != o.numero5 || r.registro != sezione ||
+                                    r.data_documento != o.data_documento || r.codice_conto != o.codice_cliente)
+                                    return false;
+                                out.incassata = out.incassata || !r.data_incasso.empty();
+                                return true;
+                            });
+        if (s != STATO_OK) return s;
     }
     // Due dates by customer, number and document date: an older document under the same number keeps its own.
     const std::string numero_scadenze = sezione + o.numero5;
-    auto scorri_sd = sd.scorri_da(o.codice_cliente, IndiceScadenzaClienteRd::CodiceCliente);
-    for (const RecScadenzaClienteRd& r : scorri_sd) {
-        if (r.codice_cliente != o.codice_cliente) break;
-        if (r.numero_documento != numero_scadenze || r.data_documento != o.data_documento) continue;
-        out.sd.push_back(sd.chiave_record());
-        out.incassata = out.incassata || !r.riferimento_incasso.empty();
-    }
-    if (int s = scorri_sd.stato(); s != STATO_OK) return s;
-    auto scorri_st = st.scorri_da(o.codice_cliente, IndiceScadenzaClienteRb::CodiceCliente);
-    for (const RecScadenzaClienteRb& r : scorri_st) {
-        if (r.codice_cliente != o.codice_cliente) break;
-        if (r.numero_documento == numero_scadenze && r.data_documento == o.data_documento)
-            out.st.push_back(st.chiave_record());
-    }
-    return scorri_st.stato();
+    s = raccogli_chiavi(sd, o.codice_cliente, IndiceScadenzaClienteRd::CodiceCliente,
+                        &RecScadenzaClienteRd::codice_cliente, out.sd, [&](const RecScadenzaClienteRd& r) {
+                            if (r.numero_documento != numero_scadenze || r.data_documento != o.data_documento)
+                                return false;
+                            out.incassata = out.incassata || !r.riferimento_incasso.empty();
+                            return true;
+                        });
+    if (s != STATO_OK) return s;
+    return raccogli_chiavi(st, o.codice_cliente, IndiceScadenzaClienteRb::CodiceCliente,
+                           &RecScadenzaClienteRb::codice_cliente, out.st, [&](const RecScadenzaClienteRb& r) {
+                               return r.numero_documento == numero_scadenze && r.data_documento == o.data_documento;
+                           });
 }
 
 // What one save does inside its unit of work.

@@ -41,33 +41,24 @@ int trova_collegati(Contesto& ctx, const AcquistoRegistrato& o, Collegati& c) {
     if (s == STATO_OK && con_sospese) s = accounts::apri_iva_sospesa_fornitori(ctx, c.sospese);
     if (s != STATO_OK) return s;
 
-    auto scorri_ia = c.ia.scorri_da(o.chiave_protocollo, IndiceIvaAcquisti::ChiaveRegistroProtocollo);
-    for (const RecIvaAcquisti& r : scorri_ia) {
-        if (r.chiave_registro_protocollo != o.chiave_protocollo) break;
-        c.chiavi_ia.push_back(c.ia.chiave_record());
-    }
-    if (scorri_ia.stato() != STATO_OK) return scorri_ia.stato();
+    s = raccogli_chiavi(c.ia, o.chiave_protocollo, IndiceIvaAcquisti::ChiaveRegistroProtocollo,
+                        &RecIvaAcquisti::chiave_registro_protocollo, c.chiavi_ia);
+    if (s != STATO_OK) return s;
 
-    auto scorri_sf = c.sf.scorri_da(o.codice_fornitore, IndiceScadenzaFornitore::CodiceFornitore);
-    for (const RecScadenzaFornitore& r : scorri_sf) {
-        if (r.codice_fornitore != o.codice_fornitore) break;
-        if (r.numero_documento != o.numero || r.data_documento != o.data_documento) continue;
-        c.chiavi_sf.push_back(c.sf.chiave_record());
-        c.pagato = c.pagato || !r.riferimento_pagamento.empty();
-    }
-    if (scorri_sf.stato() != STATO_OK) return scorri_sf.stato();
+    s = raccogli_chiavi(c.sf, o.codice_fornitore, IndiceScadenzaFornitore::CodiceFornitore,
+                        &RecScadenzaFornitore::codice_fornitore, c.chiavi_sf, [&](const RecScadenzaFornitore& r) {
+                            if (r.numero_documento != o.numero || r.data_documento != o.data_documento) return false;
+                            c.pagato = c.pagato || !r.riferimento_pagamento.empty();
+                            return true;
+                        });
+    if (s != STATO_OK || !con_sospese) return s;
 
-    if (con_sospese) {
-        auto scorri_if = c.sospese.scorri_da(o.data_documento, IndiceIvaSospesa::DataDocumento);
-        for (const RecIvaSospesa& r : scorri_if) {
-            if (r.data_documento != o.data_documento) break;
-            if (r.numero_documento != o.numero || r.codice_conto != o.codice_fornitore) continue;
-            c.chiavi_if.push_back(c.sospese.chiave_record());
-            c.pagato = c.pagato || !r.data_incasso.empty();
-        }
-        if (scorri_if.stato() != STATO_OK) return scorri_if.stato();
-    }
-    return STATO_OK;
+    return raccogli_chiavi(c.sospese, o.data_documento, IndiceIvaSospesa::DataDocumento, &RecIvaSospesa::data_documento,
+                           c.chiavi_if, [&](const RecIvaSospesa& r) {
+                               if (r.numero_documento != o.numero || r.codice_conto != o.codice_fornitore) return false;
+                               c.pagato = c.pagato || !r.data_incasso.empty();
+                               return true;
+                           });
 }
 
 std::string data_a_schermo(const std::string& chiave) { return chiave.empty() ? chiave : formatta_data(chiave_a_data(chiave)); }

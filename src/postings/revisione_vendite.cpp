@@ -42,41 +42,32 @@ int trova_collegati(Contesto& ctx, const FatturaRegistrata& f, Collegati& c) {
     if (s == STATO_OK && con_sospese) s = accounts::apri_iva_sospesa(ctx, c.is);
     if (s != STATO_OK) return s;
 
-    const std::string registro = chiave_propria(f);
-    auto scorri_iv = c.iv.scorri_da(registro, IndiceIvaVendite::ChiaveRegistroNumero);
-    for (const RecIvaVendite& r : scorri_iv) {
-        if (r.chiave_registro_numero != registro) break;
-        c.chiavi_iv.push_back(c.iv.chiave_record());
-    }
-    if (scorri_iv.stato() != STATO_OK) return scorri_iv.stato();
+    s = raccogli_chiavi(c.iv, chiave_propria(f), IndiceIvaVendite::ChiaveRegistroNumero,
+                        &RecIvaVendite::chiave_registro_numero, c.chiavi_iv);
+    if (s != STATO_OK) return s;
 
     if (con_sospese) {
-        auto scorri_is = c.is.scorri_da(f.data_documento, IndiceIvaSospesa::DataDocumento);
-        for (const RecIvaSospesa& r : scorri_is) {
-            if (r.data_documento != f.data_documento) break;
-            if (r.numero_documento != f.numero5 || r.registro != f.sezione) continue;
-            c.chiavi_is.push_back(c.is.chiave_record());
-            c.incassata = c.incassata || !r.data_incasso.empty();
-        }
-        if (scorri_is.stato() != STATO_OK) return scorri_is.stato();
+        s = raccogli_chiavi(c.is, f.data_documento, IndiceIvaSospesa::DataDocumento, &RecIvaSospesa::data_documento,
+                            c.chiavi_is, [&](const RecIvaSospesa& r) {
+                                if (r.numero_documento != f.numero5 || r.registro != f.sezione) return false;
+                                c.incassata = c.incassata || !r.data_incasso.empty();
+                                return true;
+                            });
+        if (s != STATO_OK) return s;
     }
 
     const std::string documento = f.sezione + f.numero5;
-    auto scorri_sd = c.sd.scorri_da(f.codice_cliente, IndiceScadenzaClienteRd::CodiceCliente);
-    for (const RecScadenzaClienteRd& r : scorri_sd) {
-        if (r.codice_cliente != f.codice_cliente) break;
-        if (r.numero_documento != documento || r.data_documento != f.data_documento) continue;
-        c.chiavi_sd.push_back(c.sd.chiave_record());
-        c.incassata = c.incassata || !r.riferimento_incasso.empty();
-    }
-    if (scorri_sd.stato() != STATO_OK) return scorri_sd.stato();
-    auto scorri_st = c.st.scorri_da(f.codice_cliente, IndiceScadenzaClienteRb::CodiceCliente);
-    for (const RecScadenzaClienteRb& r : scorri_st) {
-        if (r.codice_cliente != f.codice_cliente) break;
-        if (r.numero_documento != documento || r.data_documento != f.data_documento) continue;
-        c.chiavi_st.push_back(c.st.chiave_record());
-    }
-    return scorri_st.stato();
+    s = raccogli_chiavi(c.sd, f.codice_cliente, IndiceScadenzaClienteRd::CodiceCliente,
+                        &RecScadenzaClienteRd::codice_cliente, c.chiavi_sd, [&](const RecScadenzaClienteRd& r) {
+                            if (r.numero_documento != documento || r.data_documento != f.data_documento) return false;
+                            c.incassata = c.incassata || !r.riferimento_incasso.empty();
+                            return true;
+                        });
+    if (s != STATO_OK) return s;
+    return raccogli_chiavi(c.st, f.codice_cliente, IndiceScadenzaClienteRb::CodiceCliente,
+                           &RecScadenzaClienteRb::codice_cliente, c.chiavi_st, [&](const RecScadenzaClienteRb& r) {
+                               return r.numero_documento == documento && r.data_documento == f.data_documento;
+                           });
 }
 
 }  // namespace

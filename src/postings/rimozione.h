@@ -1,6 +1,7 @@
 #pragma once
-// What removing a posted document shares, whatever its kind: deleting its linked records by key, and the deletion
-// of "&Elimina" in one unit of work with the posting service keeping the entry rows.
+// What revising and removing a posted document share, whatever its kind: its grid rows read back, finding and
+// deleting its linked records by key, and the deletion of "&Elimina" in one unit of work with the posting service
+// keeping the entry rows.
 #include <functional>
 #include <span>
 #include <string>
@@ -13,6 +14,24 @@
 #include "postings/vendite.h"
 
 namespace postings {
+
+// Adds to `chiavi` the key of every record whose `campo` is `valore`, scanned along `indice` (the index on that
+// field), that `scelto` accepts; `scelto` may also note what it sees. Gives the scan's status.
+template <class R, class Indice, class Scelto>
+int raccogli_chiavi(core::File<R>& h, const std::string& valore, Indice indice, std::string R::*campo,
+                    std::vector<std::string>& chiavi, Scelto scelto) {
+    auto scorri = h.scorri_da(valore, indice);
+    for (const R& r : scorri) {
+        if (r.*campo != valore) break;
+        if (scelto(r)) chiavi.push_back(h.chiave_record());
+    }
+    return scorri.stato();
+}
+template <class R, class Indice>
+int raccogli_chiavi(core::File<R>& h, const std::string& valore, Indice indice, std::string R::*campo,
+                    std::vector<std::string>& chiavi) {
+    return raccogli_chiavi(h, valore, indice, campo, chiavi, [](const R&) { return true; });
+}
 
 // Deletes every key; the first failure is reported at `posizione` and ends the run.
 template <class R>

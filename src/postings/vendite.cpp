@@ -114,6 +114,20 @@ RecIvaVendite riga_iva_vendite(const TestataVendita& t, const std::string& codic
     return r;
 }
 
+journal::RigaMovimento riga_giornale_vendite(const TestataVendita& t, const std::string& descrizione,
+                                             const std::string& conto, Valuta dare, Valuta avere) {
+    journal::RigaMovimento r;
+    r.codice_conto = conto;
+    r.dare = dare;
+    r.avere = avere;
+    r.descrizione = descrizione;
+    r.numero_documento = numero_zeri(t.numero, 6);
+    r.data_documento = data_a_chiave(t.data_documento);
+    r.registro_iva = t.sezione;
+    r.iva_differita = t.differita ? IVA_DIFFERITA_FATTURA : 0;
+    return r;
+}
+
 RecIvaSospesa voce_iva_sospesa(const TestataVendita& t, Valuta imponibile, Valuta imposta, Valuta totale) {
     RecIvaSospesa r;
     const std::string numero5 = numero_zeri(t.numero, 5);
@@ -279,20 +293,8 @@ std::optional<ErroreFattura> prepara(Contesto& ctx, const FatturaVendita& f, Pre
     p.con_condizioni = !cliente->voce.condizione_pagamento.empty();
     p.testata = {f.data_registrazione, f.data_documento, f.numero, f.sezione, cliente->codice, f.differita};
 
-    const std::string numero6 = numero_zeri(f.numero, 6);
-    const std::string data_documento = data_a_chiave(f.data_documento);
-    const int16_t flag = f.differita ? IVA_DIFFERITA_FATTURA : 0;
     auto riga = [&](const std::string& conto, Valuta dare, Valuta avere) {
-        journal::RigaMovimento r;
-        r.codice_conto = conto;
-        r.dare = dare;
-        r.avere = avere;
-        r.descrizione = f.descrizione;
-        r.numero_documento = numero6;
-        r.data_documento = data_documento;
-        r.registro_iva = f.sezione;
-        r.iva_differita = flag;
-        return r;
+        return riga_giornale_vendite(p.testata, f.descrizione, conto, dare, avere);
     };
     journal::Movimento& m = p.movimento;
     m.data_registrazione = data_a_chiave(f.data_registrazione);

@@ -13,6 +13,7 @@
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/ultime_righe.h"
 #include "core/valuta.h"
+#include "journal/movimenti.h"
 
 namespace postings {
 
@@ -73,6 +74,10 @@ struct TestataVendita {
 
 core::RecIvaVendite riga_iva_vendite(const TestataVendita& t, const std::string& codice_iva, double aliquota,
                                      core::Valuta imponibile, core::Valuta imposta);
+// A journal line of a sales document: the account and its amounts, with `descrizione` and the header's six-digit
+// number, document date, section and deferral mark.
+journal::RigaMovimento riga_giornale_vendite(const TestataVendita& t, const std::string& descrizione,
+                                             const std::string& conto, core::Valuta dare, core::Valuta avere);
 core::RecIvaSospesa voce_iva_sospesa(const TestataVendita& t, core::Valuta imponibile, core::Valuta imposta,
                                      core::Valuta totale);
 

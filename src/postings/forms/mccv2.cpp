@@ -63,9 +63,7 @@ bool mccv2::registra_movimento() {
 }
 
 bool mccv2::elimina_movimento() {
-    if (!caricata_) return false;
-    ctx_.beep();
-    if (ctx_.messaggio(journal::DOMANDA_ELIMINAZIONE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
+    if (!caricata_ || !conferma_eliminazione(ctx_)) return false;
     if (elimina_nota_credito(ctx_, originale_).esito != EsitoNota::Registrata) return false;
     close();
     return true;

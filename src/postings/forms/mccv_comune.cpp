@@ -199,9 +199,7 @@ QWidget* ModuloNotaCredito::campo(CampoNota c, int riga) const {
 }
 
 void ModuloNotaCredito::mostra_errore(const ErroreNota& e) {
-    if (e.beep) ctx_.beep();
-    if (!e.messaggio.empty()) ctx_.messaggio(e.messaggio, e.stile, e.titolo);
-    if (QWidget* w = campo(e.campo, e.riga)) w->setFocus(Qt::OtherFocusReason);
+    mostra_rifiuto(ctx_, e, [this](CampoNota c, int riga) { return campo(c, riga); });
 }
 
 void ModuloNotaCredito::svuota() {

@@ -111,17 +111,7 @@ void ModuloAcquisto::imposta_sezione(core::forms::CampoTesto* sezione) {
 }
 
 QGridLayout* ModuloAcquisto::impagina_testata(const QString& didascalia_totale) {
-    auto* testata = new QGridLayout;
-    testata->addWidget(etichetta(this, "Data reg.:", "Label1"), 0, 0);
-    testata->addWidget(Text1, 0, 1);
-    testata->addWidget(etichetta(this, "Registro:", "Label11"), 0, 2);
-    testata->addWidget(sezione_, 0, 3);
-    testata->addWidget(etichetta(this, "N. doc.:", "Label2"), 0, 4);
-    testata->addWidget(text2, 0, 5);
-    testata->addWidget(etichetta(this, "Data doc.:", "Label3"), 0, 6);
-    testata->addWidget(text3, 0, 7);
-    testata->addWidget(etichetta(this, "Descrizione:", "Label4"), 1, 0);
-    testata->addWidget(text4, 1, 1, 1, 3);
+    QGridLayout* testata = testata_documento(this, Text1, sezione_, text2, text3, text4);
     testata->addWidget(etichetta(this, "Protocollo:", "Label12"), 1, 4);
     testata->addWidget(text7, 1, 5);
     testata->addWidget(etichetta(this, "Fornitore:", "Label5"), 2, 0);
@@ -248,13 +238,7 @@ void ModuloAcquisto::prepara_revisione(QCheckBox* scadenze) {
 void ModuloAcquisto::carica_revisione() {
     const int s = carica_acquisto(ctx_, ctx_.numero_registrazione_revisione, tipo_, originale_);
     if (s != core::STATO_OK) {
-        if (s == core::STATO_NON_TROVATO) {
-            ctx_.beep();
-            ctx_.messaggio(journal::MSG_REGISTRAZIONE_ASSENTE, core::MSG_ATTENZIONE, "Errore");
-        } else {
-            core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, core::ARCHIVIO_MOV_CONTABILI,
-                                  tipo_ == TipoAcquisto::Fattura ? 566 : 484);
-        }
+        segnala_revisione_non_letta(ctx_, s, tipo_ == TipoAcquisto::Fattura ? 566 : 484);
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
@@ -269,9 +253,7 @@ void ModuloAcquisto::carica_revisione() {
 }
 
 bool ModuloAcquisto::elimina_movimento() {
-    if (!caricata_) return false;
-    ctx_.beep();
-    if (ctx_.messaggio(journal::DOMANDA_ELIMINAZIONE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
+    if (!caricata_ || !conferma_eliminazione(ctx_)) return false;
     if (elimina_acquisto(ctx_, originale_) != journal::EsitoMovimento::Fatto) return false;
     close();
     return true;
@@ -300,11 +282,7 @@ bool ModuloAcquisto::registra_movimento() {
     if (text3->svuotata() || text3->intatta()) text3->imposta_testo(QString::fromStdString(d.data_documento));
     text7->setText(QString::fromStdString(d.protocollo));
     if (r.esito != EsitoAcquisto::Registrato) {
-        if (r.errore) {
-            if (r.errore->beep) ctx_.beep();
-            if (!r.errore->messaggio.empty()) ctx_.messaggio(r.errore->messaggio, r.errore->stile, r.errore->titolo);
-            if (QWidget* w = campo(r.errore->campo, r.errore->riga)) w->setFocus(Qt::OtherFocusReason);
-        }
+        if (r.errore) mostra_rifiuto(ctx_, *r.errore, [this](CampoAcquisto c, int riga) { return campo(c, riga); });
         return false;
     }
     if (revisione_) {

@@ -211,11 +211,7 @@ bool mcfv::registra_movimento() {
     // The document date the save completed stays on screen, as when a check fails.
     if (text3->svuotata() || text3->intatta()) text3->imposta_testo(QString::fromStdString(f.data_documento));
     if (r.esito != EsitoVendita::Registrata) {
-        if (r.errore) {
-            if (r.errore->beep) beep(ctx_);
-            if (!r.errore->messaggio.empty()) ctx_.messaggio(r.errore->messaggio, r.errore->stile, r.errore->titolo);
-            if (QWidget* w = campo(r.errore->campo, r.errore->riga)) w->setFocus(Qt::OtherFocusReason);
-        }
+        if (r.errore) mostra_rifiuto(ctx_, *r.errore, [this](Campo c, int riga) { return campo(c, riga); });
         return false;
     }
     if (rivede) {
@@ -237,9 +233,7 @@ void mcfv::svuota() {
 }
 
 bool mcfv::elimina_movimento() {
-    if (!caricata_) return false;
-    beep(ctx_);
-    if (ctx_.messaggio(journal::DOMANDA_ELIMINAZIONE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
+    if (!caricata_ || !conferma_eliminazione(ctx_)) return false;
     if (elimina_fattura(ctx_, originale_) != journal::EsitoMovimento::Fatto) return false;
     close();
     return true;
@@ -250,12 +244,7 @@ bool mcfv::elimina_movimento() {
 void mcfv::carica_revisione() {
     const int s = carica_fattura(ctx_, ctx_.numero_registrazione_revisione, variante_, originale_);
     if (s != core::STATO_OK) {
-        if (s == core::STATO_NON_TROVATO) {
-            beep(ctx_);
-            ctx_.messaggio(journal::MSG_REGISTRAZIONE_ASSENTE, core::MSG_ATTENZIONE, "Errore");
-        } else {
-            core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, core::ARCHIVIO_MOV_CONTABILI, 593);
-        }
+        segnala_revisione_non_letta(ctx_, s, 593);
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }

@@ -12,8 +12,10 @@
 #include "core/store/records/piano_conti.h"
 #include "core/store/store.h"
 #include "core/controlli.h"
+#include "core/errori.h"
 #include "core/messaggi.h"
 #include "core/print/avvisi_stampa.h"
+#include "journal/movimento_generico.h"
 #include "postings/corrispettivi.h"
 #include "vat/codici_iva.h"
 
@@ -256,6 +258,20 @@ bool RigheIva::controlla_contropartita(int i) {
     }
     ctx_.beep();
     return false;
+}
+
+bool conferma_eliminazione(core::Contesto& ctx) {
+    ctx.beep();
+    return ctx.messaggio(journal::DOMANDA_ELIMINAZIONE, core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI;
+}
+
+void segnala_revisione_non_letta(core::Contesto& ctx, int stato, int posizione) {
+    if (stato == core::STATO_NON_TROVATO) {
+        ctx.beep();
+        ctx.messaggio(journal::MSG_REGISTRAZIONE_ASSENTE, core::MSG_ATTENZIONE, "Errore");
+    } else {
+        core::errore_archivio(ctx, stato, core::OP_LETTURA_DATI, core::ARCHIVIO_MOV_CONTABILI, posizione);
+    }
 }
 
 }  // namespace postings::forms

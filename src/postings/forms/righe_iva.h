@@ -3,6 +3,7 @@
 // the VAT computed on leaving the code, the VAT cell locked and grey until the user unlocks it, the total kept
 // on the header's field. Sales invoices, customer credit notes and the purchase forms share them.
 #include <QObject>
+#include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
@@ -108,6 +109,21 @@ QGridLayout* testata_documento(QWidget* modulo, QWidget* data, QWidget* registro
 // The registration date on leaving: untouched (or, with `maschera_vale_oggi`, still the year's mask) it takes today;
 // it must fall in the working year, and a date the printed journal book already covers is warned about.
 bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* campo, bool maschera_vale_oggi);
+
+// A save's refusal on a document form: its beep, its message, then the focus on the field it names, which
+// `campo(e.campo, e.riga)` finds (none: the focus stays).
+template <class Errore, class Trova>
+void mostra_rifiuto(core::Contesto& ctx, const Errore& e, const Trova& campo) {
+    if (e.beep) ctx.beep();
+    if (!e.messaggio.empty()) ctx.messaggio(e.messaggio, e.stile, e.titolo);
+    if (QWidget* w = campo(e.campo, e.riga)) w->setFocus(Qt::OtherFocusReason);
+}
+
+// "&Elimina" of a revision form: the beep and the question; true when the user answers Si.
+bool conferma_eliminazione(core::Contesto& ctx);
+
+// A revision whose posting could not be read: gone is told as such, any other failure is reported at `posizione`.
+void segnala_revisione_non_letta(core::Contesto& ctx, int stato, int posizione);
 
 // Copies the row widgets into a form's fixed arrays, which its callers and tests address by index.
 template <class T, std::size_t N>

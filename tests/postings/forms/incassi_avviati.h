@@ -12,6 +12,7 @@
 #include "accounts/voci.h"
 #include "duedates/scadenze.h"
 #include "postings/condizioni_prova.h"
+#include "postings/forms/archivi_anno.h"
 #include "postings/forms/vendite_avviate.h"
 #include "shell/azienda_prova.h"
 
@@ -58,12 +59,7 @@ protected:
         QApplication::processEvents();
     }
     // Everything a collection, payment or advance may touch, for "nothing written" comparisons.
-    std::string archivi() {
-        std::string s;
-        for (const char* f : {"mc", "tt", "pc", "pr", "sd", "sf"})
-            s += contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", f));
-        return s;
-    }
+    std::string archivi() { return archivi_anno(amb.store, anno, {"mc", "tt", "pc", "pr", "sd", "sf"}); }
 };
 
 }  // namespace test

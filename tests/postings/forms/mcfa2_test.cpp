@@ -10,6 +10,7 @@
 #include "accounts/voci.h"
 #include "core/store/file_dati.h"
 #include "journal/movimento_generico.h"
+#include "postings/forms/archivi_anno.h"
 #include "postings/forms/mcca.h"
 #include "postings/forms/mcfa.h"
 #include "postings/forms/varia.h"
@@ -85,19 +86,8 @@ protected:
         amb.messaggi.azzera();
         return r.numero;
     }
-    std::string archivi() {
-        std::string s;
-        for (const char* f : {"mc", "tt", "pc", "pr", "ia", "sf"})
-            s += test::contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", f));
-        return s;
-    }
-    std::vector<core::RecMovContabile> giornale() {
-        core::File<core::RecMovContabile> mc;
-        EXPECT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
-        std::vector<core::RecMovContabile> v;
-        for (const core::RecMovContabile& r : mc.scorri()) v.push_back(r);
-        return v;
-    }
+    std::string archivi() { return test::archivi_anno(amb.store, anno, {"mc", "tt", "pc", "pr", "ia", "sf"}); }
+    std::vector<core::RecMovContabile> giornale() { return test::righe_giornale(ctx); }
     void varia(const std::string& posting, std::function<void(QWidget*)> revisione) {
         test::varia(w.get(), anno, posting, std::move(revisione));
     }

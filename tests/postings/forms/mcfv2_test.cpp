@@ -13,6 +13,7 @@
 #include "core/store/file_dati.h"
 #include "journal/forms/amc.h"
 #include "journal/movimento_generico.h"
+#include "postings/forms/archivi_anno.h"
 #include "postings/forms/mcfv2.h"
 #include "postings/forms/mcfv5.h"
 #include "postings/forms/mcfv52.h"
@@ -61,12 +62,7 @@ protected:
         f->totale = ricalcola_totale(f->righe);
         return f;
     }
-    std::string archivi() {
-        std::string s;
-        for (const char* f : {"mc", "tt", "pc", "pr", "iv", "sd", "st"})
-            s += test::contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", f));
-        return s;
-    }
+    std::string archivi() { return test::archivi_anno(amb.store, anno, {"mc", "tt", "pc", "pr", "iv", "sd", "st"}); }
     void varia(const std::string& posting, std::function<void(QWidget*)> revisione) {
         test::varia(w.get(), anno, posting, std::move(revisione));
     }

@@ -9,6 +9,7 @@
 #include "accounts/parti.h"
 #include "accounts/voci.h"
 #include "core/store/file_dati.h"
+#include "postings/forms/archivi_anno.h"
 #include "support/forms/programma.h"
 
 namespace test {
@@ -33,13 +34,7 @@ protected:
         amb.messaggi.azzera();
     }
     // Every journal line in key order.
-    std::vector<core::RecMovContabile> giornale() {
-        core::File<core::RecMovContabile> mc;
-        EXPECT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
-        std::vector<core::RecMovContabile> v;
-        for (const core::RecMovContabile& r : mc.scorri()) v.push_back(r);
-        return v;
-    }
+    std::vector<core::RecMovContabile> giornale() { return righe_giornale(ctx); }
 };
 
 }  // namespace test
