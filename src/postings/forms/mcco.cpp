@@ -215,11 +215,7 @@ bool mcco::esito_salvataggio(const Corrispettivo& c, const RisultatoCorrispettiv
     if (text3->svuotata() || text3->intatta()) text3->imposta_testo(QString::fromStdString(c.data_documento));
     text2->setText(QString::fromStdString(c.numero));
     if (r.esito == EsitoCorrispettivo::Registrato) return true;
-    if (r.errore) {
-        if (r.errore->beep) ctx_.beep();
-        if (!r.errore->messaggio.empty()) ctx_.messaggio(r.errore->messaggio, r.errore->stile, r.errore->titolo);
-        if (QWidget* w = campo(r.errore->campo, r.errore->riga)) w->setFocus(Qt::OtherFocusReason);
-    }
+    if (r.errore) mostra_rifiuto(ctx_, *r.errore, [this](CampoCorrispettivo c, int riga) { return campo(c, riga); });
     return false;
 }
 
@@ -244,12 +240,7 @@ mcco2::mcco2(core::Contesto& ctx, QWidget* parent) : mcco(ctx, true, parent) {
     connect(command4, &QPushButton::clicked, this, &mcco2::elimina_movimento);
     const int s = carica_corrispettivo(ctx_, ctx_.numero_registrazione_revisione, originale_);
     if (s != core::STATO_OK) {
-        if (s == core::STATO_NON_TROVATO) {
-            ctx_.beep();
-            ctx_.messaggio(journal::MSG_REGISTRAZIONE_ASSENTE, core::MSG_ATTENZIONE, "Errore");
-        } else {
-            core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, core::ARCHIVIO_MOV_CONTABILI, POS_CARICAMENTO);
-        }
+        segnala_revisione_non_letta(ctx_, s, POS_CARICAMENTO);
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
@@ -272,8 +263,7 @@ bool mcco2::registra_movimento() {
 
 bool mcco2::elimina_movimento() {
     if (!caricata_) return false;
-    ctx_.beep();
-    if (ctx_.messaggio(journal::DOMANDA_ELIMINAZIONE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
+    if (!conferma_eliminazione(ctx_)) return false;
     if (elimina_corrispettivo(ctx_, originale_) != journal::EsitoMovimento::Fatto) return false;
     close();
     return true;
