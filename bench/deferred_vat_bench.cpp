@@ -22,8 +22,7 @@
 #include "postings/incassi.h"
 #include "postings/iva_differita.h"
 #include "postings/vendite.h"
-#include "shell/avvio.h"
-#include "shell/scelta.h"
+#include "giornale_prova.h"
 #include "vat/iva_sospesa_manuale.h"
 
 namespace {
@@ -31,20 +30,8 @@ namespace {
 constexpr const char* ANNO = "2026";
 constexpr int CLIENTI = 2000, VOCI = 50000, GIRI = 5;
 
-double secondi(std::chrono::steady_clock::time_point a) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-}
-
-template <class F>
-double migliore(int volte, F f) {
-    double m = 1e9;
-    for (int i = 0; i < volte; ++i) {
-        auto a = std::chrono::steady_clock::now();
-        f();
-        m = std::min(m, secondi(a));
-    }
-    return m;
-}
+using banco::migliore;
+using banco::secondi;
 
 void esigi(bool ok, const char* cosa) {
     if (ok) return;
@@ -75,17 +62,9 @@ int main(int argc, char** argv) {
     auto dir = std::filesystem::temp_directory_path() / "deferred_vat_bench";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    core::RecordStore store(dir.string() + "/");
-    core::MessaggiConsole messaggi;
-    core::Contesto ctx;
-    ctx.store = &store;
-    ctx.messaggi = &messaggi;
-    ctx.cartella_dati = store.cartella();
-    ctx.data_oggi = "12/12/2026";
-    esigi(shell::prepara_dati_avvio(ctx), "start-up data");
-    esigi(core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) == core::STATO_OK, "companies");
-    shell::imposta_stato_avvio(ctx);
-    esigi(shell::apri_scelta(ctx, "Azienda di prova", ANNO) == shell::EsitoConferma::Aperta, "company choice");
+    banco::AziendaScelta az(dir.string() + "/", ANNO, "12/12/2026");
+    core::RecordStore& store = az.store;
+    core::Contesto& ctx = az.ctx;
 
     auto t0 = std::chrono::steady_clock::now();
     std::vector<std::string> clienti;

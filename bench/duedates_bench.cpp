@@ -16,27 +16,14 @@
 #include "core/store/file_dati.h"
 #include "core/store/store.h"
 #include "duedates/registro.h"
-#include "shell/avvio.h"
-#include "shell/scelta.h"
+#include "giornale_prova.h"
 
 namespace {
 
 constexpr const char* ANNO = "2024";
 
-double secondi(std::chrono::steady_clock::time_point da) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - da).count();
-}
-
-template <class F>
-double migliore(int volte, F f) {
-    double t = 1e9;
-    for (int i = 0; i < volte; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        f();
-        t = std::min(t, secondi(t0));
-    }
-    return t;
-}
+using banco::migliore;
+using banco::secondi;
 
 }  // namespace
 
@@ -45,17 +32,9 @@ int main(int argc, char** argv) {
     auto dir = std::filesystem::temp_directory_path() / "duedates_bench";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    core::RecordStore store(dir.string() + "/");
-    core::MessaggiConsole messaggi;
-    core::Contesto ctx;
-    ctx.store = &store;
-    ctx.messaggi = &messaggi;
-    ctx.cartella_dati = store.cartella();
-    ctx.data_oggi = "12/12/2024";
-    if (!shell::prepara_dati_avvio(ctx)) return 1;
-    if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 1;
-    shell::imposta_stato_avvio(ctx);
-    if (shell::apri_scelta(ctx, "Azienda di prova", ANNO) != shell::EsitoConferma::Aperta) return 1;
+    banco::AziendaScelta az(dir.string() + "/", ANNO, "12/12/2024");
+    core::RecordStore& store = az.store;
+    core::Contesto& ctx = az.ctx;
     ctx.righe_pagina = 65;
 
     std::vector<std::string> clienti;

@@ -37,27 +37,50 @@ inline double mediana(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The shortest of `volte` runs of `f`.
+template <class F>
+double migliore(int volte, F f) {
+    double t = 1e9;
+    for (int i = 0; i < volte; ++i) {
+        auto t0 = Orologio::now();
+        f();
+        t = std::min(t, secondi(t0));
+    }
+    return t;
+}
+
 constexpr int CONTI = 12;
 constexpr const char* ANNO = "2026";
 
-// The program's first start on `dir` (demo company "AB"), the company chosen, `CONTI` sub-accounts registered.
-struct Azienda {
+// The program's first start on `dir` (demo company "AB") as on a working day `oggi`, then the company chosen for
+// `anno`.
+struct AziendaScelta {
     core::RecordStore store;
     core::MessaggiConsole messaggi;
     core::Contesto ctx;
-    std::vector<std::string> codici, nomi;
 
-    explicit Azienda(const std::string& dir) : store(dir) {
+    explicit AziendaScelta(const std::string& dir, const char* anno = ANNO, const char* oggi = "15/03/2026")
+        : store(dir) {
         ctx.store = &store;
         ctx.messaggi = &messaggi;
         ctx.cartella_dati = store.cartella();
-        ctx.data_oggi = "15/03/2026";
+        ctx.data_oggi = oggi;
         if (!shell::prepara_dati_avvio(ctx)) std::abort();
         if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) std::abort();
+        // The VAT codes stay open from the start-up on.
+        if (core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1) != core::STATO_OK) std::abort();
         // The print settings (lines per page among them) come from the parameters, as at the program's start.
         companies::leggi_parametri(ctx);
         shell::imposta_stato_avvio(ctx);
-        if (shell::apri_scelta(ctx, "Azienda di prova", ANNO) != shell::EsitoConferma::Aperta) std::abort();
+        if (shell::apri_scelta(ctx, "Azienda di prova", anno) != shell::EsitoConferma::Aperta) std::abort();
+    }
+};
+
+// The same with `CONTI` sub-accounts registered.
+struct Azienda : AziendaScelta {
+    std::vector<std::string> codici, nomi;
+
+    explicit Azienda(const std::string& dir) : AziendaScelta(dir) {
         for (int i = 0; i < CONTI; ++i) {
             std::string nome = "Conto prova " + std::to_string(i);
             accounts::DatiNuovaVoce d{accounts::Livello::Sottoconto, nome, i % 2 ? "Costi diversi" : "Ricavi diversi",

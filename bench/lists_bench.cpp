@@ -19,27 +19,14 @@
 #include "core/store/file_dati.h"
 #include "core/store/store.h"
 #include "office/foglio.h"
-#include "shell/avvio.h"
-#include "shell/scelta.h"
+#include "giornale_prova.h"
 
 namespace {
 
 constexpr const char* ANNO = "2026";
 
-double secondi(std::chrono::steady_clock::time_point da) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - da).count();
-}
-
-template <class F>
-double migliore(int volte, F f) {
-    double t = 1e9;
-    for (int i = 0; i < volte; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        f();
-        t = std::min(t, secondi(t0));
-    }
-    return t;
-}
+using banco::migliore;
+using banco::secondi;
 
 }  // namespace
 
@@ -49,19 +36,9 @@ int main(int argc, char** argv) {
     auto dir = std::filesystem::temp_directory_path() / ("lists_bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    core::RecordStore store(dir.string() + "/");
-    core::MessaggiConsole messaggi;
-    core::Contesto ctx;
-    ctx.store = &store;
-    ctx.messaggi = &messaggi;
-    ctx.cartella_dati = store.cartella();
-    ctx.data_oggi = "12/12/2026";
-    if (!shell::prepara_dati_avvio(ctx)) return 1;
-    if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 1;
-    // The print settings (lines per page among them) come from the parameters, as at the program's start.
-    companies::leggi_parametri(ctx);
-    shell::imposta_stato_avvio(ctx);
-    if (shell::apri_scelta(ctx, "Azienda di prova", ANNO) != shell::EsitoConferma::Aperta) return 1;
+    banco::AziendaScelta az(dir.string() + "/", ANNO, "12/12/2026");
+    core::RecordStore& store = az.store;
+    core::Contesto& ctx = az.ctx;
 
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < clienti; ++i) {

@@ -21,35 +21,20 @@
 #include "core/store/file_dati.h"
 #include "postings/acquisti.h"
 #include "postings/revisione_acquisti.h"
-#include "shell/avvio.h"
-#include "shell/scelta.h"
+#include "giornale_prova.h"
 
 namespace {
 
-using Orologio = std::chrono::steady_clock;
+using banco::Orologio;
+using banco::secondi;
 using core::Valuta;
-
-double secondi(Orologio::time_point a) { return std::chrono::duration<double>(Orologio::now() - a).count(); }
 
 constexpr int DA_ELIMINARE = 1000;
 constexpr int FORNITORI = 50;
 constexpr const char* ANNO = "2026";
 
-struct Azienda {
-    core::RecordStore store;
-    core::MessaggiConsole messaggi;
-    core::Contesto ctx;
-
-    explicit Azienda(const std::string& dir) : store(dir) {
-        ctx.store = &store;
-        ctx.messaggi = &messaggi;
-        ctx.cartella_dati = store.cartella();
-        ctx.data_oggi = "20/03/2026";
-        if (!shell::prepara_dati_avvio(ctx)) std::abort();
-        if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) std::abort();
-        if (core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1) != core::STATO_OK) std::abort();
-        shell::imposta_stato_avvio(ctx);
-        if (shell::apri_scelta(ctx, "Azienda di prova", ANNO) != shell::EsitoConferma::Aperta) std::abort();
+struct Azienda : banco::AziendaScelta {
+    explicit Azienda(const std::string& dir) : AziendaScelta(dir, ANNO, "20/03/2026") {
         accounts::DatiNuovaVoce merci{accounts::Livello::Sottoconto, "Merci", "Costi diversi", "", {}};
         if (accounts::registra_nuova_voce(ctx, merci).esito != accounts::EsitoNuovaVoce::Registrata) std::abort();
         core::File<core::RecCondizionePagamento> cpag;
