@@ -80,16 +80,14 @@ int partite_aperte(Contesto& ctx, File<RecMovContabile>& mc_prec, std::vector<Re
     return STATO_OK;
 }
 
-// The open items' lines copied one by one, after the pass: a write between two reads of the previous year would
-// throw away the rows the scan has read ahead.
+// The open items' lines written as postings of their own after the pass: a write between two reads of the
+// previous year would throw away the rows the scan has read ahead.
 int copia_partite(Contesto& ctx, File<RecMovContabile>& mc_prec, journal::PrimaNota& prima_nota,
                   Segnalazioni& s) {
     std::vector<RecMovContabile> da_copiare;
     int st = partite_aperte(ctx, mc_prec, da_copiare, s);
-    for (std::size_t i = 0; st == STATO_OK && i < da_copiare.size(); ++i) {
-        std::string numero;
-        st = prima_nota.registra_riportata(da_copiare[i], numero, &s);
-    }
+    std::string ultimo;
+    if (st == STATO_OK) st = prima_nota.registra_riportate(da_copiare, ultimo, &s);
     return st;
 }
 

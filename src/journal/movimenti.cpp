@@ -138,8 +138,9 @@ int PrimaNota::registra(const Movimento& m, std::string& numero, Segnalazioni* r
     return esegui(numero, rinvio, [&](Segnalazioni& s) { return scrivi(m, numero, s); });
 }
 
-int PrimaNota::registra_riportata(const RecMovContabile& riga, std::string& numero, Segnalazioni* rinvio) {
-    return esegui(numero, rinvio, [&](Segnalazioni& s) { return scrivi_riportata(riga, numero, s); });
+int PrimaNota::registra_riportate(const std::vector<RecMovContabile>& righe, std::string& numero,
+                                  Segnalazioni* rinvio) {
+    return esegui(numero, rinvio, [&](Segnalazioni& s) { return scrivi_riportate(righe, numero, s); });
 }
 
 int PrimaNota::esegui(std::string& numero, Segnalazioni* rinvio, const std::function<int(Segnalazioni&)>& scrittura) {
@@ -234,7 +235,8 @@ int PrimaNota::scrivi(const Movimento& m, std::string& numero, Segnalazioni& s) 
     return st;
 }
 
-int PrimaNota::scrivi_riportata(const RecMovContabile& riga, std::string& numero, Segnalazioni& s) {
+int PrimaNota::scrivi_riportate(const std::vector<RecMovContabile>& righe, std::string& numero, Segnalazioni& s) {
+    if (righe.empty()) return STATO_OK;
     RecContatore cmc;
     int st = ctx_.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_MC, cmc);
     if (st != STATO_OK) {
@@ -242,19 +244,22 @@ int PrimaNota::scrivi_riportata(const RecMovContabile& riga, std::string& numero
         return st;
     }
     int64_t ultimo = cmc.valore;
-    // One line, one posting: its number must be free both as a line key and as a posting number.
-    do {
-        ++ultimo;
-        if (!numero_nella_chiave(ultimo, FormatoChiave::Zeri8)) return contatore_esaurito(s, CHIAVE_CONTATORE_MC);
-    } while (!numero_libero(static_cast<int32_t>(ultimo)));
-    numero = std::to_string(ultimo);
-    RecMovContabile rec = riga;
-    rec.numero_registrazione = numero;
-    st = mc_.scrivi(chiave_con_zeri(ultimo), rec, INSERISCI);
-    if (st != STATO_OK) {
-        s.errore_archivio(st, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, posizioni_.scrittura_riga);
-        return st;
+    for (const RecMovContabile& riga : righe) {
+        // One line, one posting: its number must be free both as a line key and as a posting number.
+        do {
+            ++ultimo;
+            if (!numero_nella_chiave(ultimo, FormatoChiave::Zeri8)) return contatore_esaurito(s, CHIAVE_CONTATORE_MC);
+        } while (!numero_libero(static_cast<int32_t>(ultimo)));
+        numero = std::to_string(ultimo);
+        RecMovContabile rec = riga;
+        rec.numero_registrazione = numero;
+        st = mc_.scrivi(chiave_con_zeri(ultimo), rec, INSERISCI);
+        if (st != STATO_OK) {
+            s.errore_archivio(st, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, posizioni_.scrittura_riga);
+            return st;
+        }
     }
+    // The counter once, after the last line: the unit of work keeps it and the lines together.
     cmc.valore = static_cast<int32_t>(ultimo);
     st = ctx_.hnd_pr.scrivi(CHIAVE_CONTATORE_MC, cmc, SCRIVI);
     if (st != STATO_OK)

@@ -143,9 +143,10 @@ public:
     // rows go to "tt" under the counter "dati". A posting without lines writes nothing and leaves `numero` empty.
     int registra(const Movimento& m, std::string& numero, core::Segnalazioni* rinvio = nullptr);
 
-    // Writes a line carried over from another year as a posting of its own: every field as given but the posting
-    // number, which is the line's new number; running totals untouched. Joins the caller's unit of work.
-    int registra_riportata(const core::RecMovContabile& riga, std::string& numero,
+    // Writes lines carried over from another year, each as a posting of its own: every field as given but the
+    // posting number, which is the line's new number; running totals untouched. `numero` gets the last line's
+    // number. Joins the caller's unit of work.
+    int registra_riportate(const std::vector<core::RecMovContabile>& righe, std::string& numero,
                            core::Segnalazioni* rinvio = nullptr);
 
     // Reads posting `numero`: STATO_NON_TROVATO when it has no line.
@@ -162,7 +163,8 @@ public:
 
 private:
     int scrivi(const Movimento& m, std::string& numero, core::Segnalazioni& s);
-    int scrivi_riportata(const core::RecMovContabile& riga, std::string& numero, core::Segnalazioni& s);
+    int scrivi_riportate(const std::vector<core::RecMovContabile>& righe, std::string& numero,
+                         core::Segnalazioni& s);
     int esegui(std::string& numero, core::Segnalazioni* rinvio,
                const std::function<int(core::Segnalazioni&)>& scrittura);
     EsitoMovimento togli(const MovimentoRegistrato& letto, core::Segnalazioni& s,
