@@ -337,10 +337,14 @@ TEST_F(StoreTest, AFilteredScanSeesItsOwnWritesAndUpdatesChangeOnlyTheirFields) 
     }
     Selezione<RecProva> aperte;
     aperte.dove(&RecProva::importo, Confronto::Uguale, 1);
-    // Settling each open record as it is met closes the one two places on and opens the one three places on.
+    // Settling each open record as it is met closes the one two places on and opens the one three places on. Read
+    // through the name index with only the amount, the open records are read at once and sorted: each settlement
+    // makes the scan read again from where it stands.
+    Selezione<RecProva> importi_aperti = aperte;
+    importi_aperti.campi(&RecProva::importo);
     std::string visti;
     UnitaDiLavoro u(h);
-    for (const RecProva& v : h.scorri(IndiceProva::Nome, aperte)) {
+    for (const RecProva& v : h.scorri(IndiceProva::Nome, importi_aperti)) {
         int k = std::stoi(h.chiave_record());
         visti += h.chiave_record() + " ";
         RecProva cambio = v;

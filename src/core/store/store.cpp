@@ -1025,24 +1025,37 @@ bool FileRighe::cache_valida() {
     return true;
 }
 
+void FileRighe::consegna(Riga& riga) {
+    // A row handed out is never looked at again (only the rows ahead are): its texts move.
+    RigaLetta& r = avanti_[avanti_pos_++];
+    if (avanti_mappa_.empty()) {
+        riga = std::move(r.riga);
+    } else {
+        riga.assign(nomi_.size(), ValoreSql{});
+        for (std::size_t j = 0; j < avanti_mappa_.size(); ++j) riga[avanti_mappa_[j]] = std::move(r.riga[j]);
+    }
+    posizione_.tipo = Posizione::SuRecord;
+    posizione_.piega = std::move(r.piega);
+    posizione_.chiave = std::move(r.chiave);
+}
+
 int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indice, const Filtro* filtro) {
     int col = colonna_indice(indice);
     int lunghezza = col >= 0 ? campi_[col].lunghezza_indice : 0;
     uint64_t id_filtro = filtro ? filtro->id : 0;
     if (avanti_indice_ == indice && avanti_filtro_ == id_filtro && cache_valida()) {
-        // A row handed out is never looked at again (only the rows ahead are): its texts move.
-        RigaLetta& r = avanti_[avanti_pos_++];
-        riga = std::move(r.riga);
-        chiave_indice = valore_indice(riga, col, lunghezza, r.chiave);
-        posizione_.tipo = Posizione::SuRecord;
+        consegna(riga);
         posizione_.indice = indice;
-        posizione_.piega = std::move(r.piega);
-        posizione_.chiave = std::move(r.chiave);
+        chiave_indice = valore_indice(riga, col, lunghezza, posizione_.chiave);
         return STATO_OK;
     }
     int s = prepara_posizione(indice);
     if (s != STATO_OK) return s;
     Connessione& c = *dove_.connessione;
+    // A partial read through a secondary index reads the table in its own order and sorts what passes as the index
+    // sorts it ("+" keeps SQLite off the index): walking the index would look every entry up in the table by its
+    // text key, the entries the selection leaves out too, at several times the cost of the sort.
+    const bool in_blocco = id_filtro != 0 && !filtro->letti.empty() && indice != CHIAVE_PRIMARIA;
     std::string dove;
     std::string ordine;
     std::string extra;
@@ -1053,19 +1066,24 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     } else {
         std::string ix = virgolette("ix_" + nomi_[col]);
         extra = ", " + ix;
+        if (in_blocco) ix = "+" + ix;
         if (posizione_.tipo == Posizione::Inizio) dove = " WHERE " + ix + " IS NOT NULL";
         if (posizione_.tipo == Posizione::SuRecord) dove = " WHERE (" + ix + ", chiave) > (?1, ?2)";
         if (posizione_.tipo == Posizione::Varco) dove = " WHERE (" + ix + ", chiave) >= (?1, '')";
         ordine = " ORDER BY " + ix + ", chiave";
     }
     std::string colonne = elenco_colonne();
+    avanti_mappa_.clear();
     if (id_filtro != 0) {
         if (!filtro->letti.empty()) {
-            // Fields not asked for come back as NULL, which reads as empty or zero without complaint.
+            // Only the fields asked for are read and kept; the others are handed out as NULL, which reads as empty
+            // or zero without complaint.
             colonne = "chiave";
             for (std::size_t i = 0; i < nomi_.size(); ++i) {
-                bool letto = (i < filtro->letti.size() && filtro->letti[i]) || static_cast<int>(i) == col;
-                colonne += letto ? ", " + virgolette(nomi_[i]) : std::string(", NULL");
+                if ((i < filtro->letti.size() && filtro->letti[i]) || static_cast<int>(i) == col) {
+                    colonne += ", " + virgolette(nomi_[i]);
+                    avanti_mappa_.push_back(i);
+                }
             }
         }
         for (std::size_t k = 0; k < filtro->condizioni.size(); ++k) {
@@ -1076,8 +1094,10 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
                     ", " + vuoto + ") " + cond.operatore + " ?" + std::to_string(4 + k);
         }
     }
-    // Read ahead in growing batches: a scan costs about one query per batch, a short look-up stays cheap.
-    avanti_lotto_ = (avanti_indice_ == indice && avanti_filtro_ == id_filtro && avanti_lotto_ > 0)
+    // Read ahead in growing batches: a scan costs about one query per batch, a short look-up stays cheap. A sorted
+    // read costs the whole table each time, so it takes every row that passes at once.
+    avanti_lotto_ = in_blocco ? -1
+                    : (avanti_indice_ == indice && avanti_filtro_ == id_filtro && avanti_lotto_ > 0)
                         ? std::min(avanti_lotto_ * 2, 512)
                         : 8;
     Istruzione q(c, "SELECT " + colonne + extra + " FROM " + tabella() + dove + ordine + " LIMIT ?3");
@@ -1100,7 +1120,7 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     avanti_pos_ = 0;
     avanti_indice_ = -1;
     int rc;
-    std::size_t n = nomi_.size();
+    std::size_t n = avanti_mappa_.empty() ? nomi_.size() : avanti_mappa_.size();
     while ((rc = q.passo()) == SQLITE_ROW) {
         RigaLetta r;
         prendi_riga(q, n, r.riga, r.chiave);
@@ -1124,13 +1144,9 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
         Istruzione v(c, "PRAGMA " + virgolette(dove_.schema) + ".data_version");
         if (v && v.passo() == SQLITE_ROW) avanti_versione_ = sqlite3_column_int64(v.get(), 0);
     }
-    RigaLetta& r = avanti_[avanti_pos_++];
-    riga = std::move(r.riga);
-    chiave_indice = valore_indice(riga, col, lunghezza, r.chiave);
-    posizione_.tipo = Posizione::SuRecord;
+    consegna(riga);
     posizione_.indice = indice;
-    posizione_.piega = std::move(r.piega);
-    posizione_.chiave = std::move(r.chiave);
+    chiave_indice = valore_indice(riga, col, lunghezza, posizione_.chiave);
     return STATO_OK;
 }
 

@@ -390,6 +390,7 @@ private:
     int colonna_indice(int indice) const;  // position in campi_, -1 when not an index
     int prepara_posizione(int indice);
     int leggi_successivo(int indice, Riga& riga, std::string& chiave_indice, const Filtro* filtro);
+    void consegna(Riga& riga);  // the next row read ahead, whole
     int leggi_precedente(int indice, Riga& riga, std::string& chiave_indice);
     int leggi_uguale_riga(int indice, const std::string& chiave, Riga& riga, std::string& chiave_indice);
     const std::string& tabella() const { return tabella_; }
@@ -421,6 +422,7 @@ private:
     int avanti_indice_ = -1;
     uint64_t avanti_filtro_ = 0;  // id of the filter the rows ahead were read for
     std::vector<std::size_t> avanti_condizioni_;  // the fields that filter decides on
+    std::vector<std::size_t> avanti_mappa_;       // a partial read's fields, by their place in the row read
     int avanti_lotto_ = 0;
     int64_t avanti_modifiche_ = -1;
     int64_t avanti_versione_ = -1;
