@@ -1052,10 +1052,13 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     int s = prepara_posizione(indice);
     if (s != STATO_OK) return s;
     Connessione& c = *dove_.connessione;
-    // A partial read through a secondary index reads the table in its own order and sorts what passes as the index
-    // sorts it ("+" keeps SQLite off the index): walking the index would look every entry up in the table by its
-    // text key, the entries the selection leaves out too, at several times the cost of the sort.
-    const bool in_blocco = id_filtro != 0 && !filtro->letti.empty() && indice != CHIAVE_PRIMARIA;
+    // A partial read of a secondary index from its first entry reads the table in its own order and sorts what
+    // passes as the index sorts it ("+" keeps SQLite off the index): walking the index would look every entry up
+    // in the table by its text key, the entries the selection leaves out too, at several times the cost of the
+    // sort. A read from a value walks the index: it may want only a few entries of a large file.
+    const bool in_blocco = id_filtro != 0 && !filtro->letti.empty() && indice != CHIAVE_PRIMARIA &&
+                           (posizione_.tipo == Posizione::Inizio ||
+                            (avanti_lotto_ < 0 && avanti_indice_ == indice && avanti_filtro_ == id_filtro));
     std::string dove;
     std::string ordine;
     std::string extra;
