@@ -14,8 +14,12 @@ TEST(Password, StoredFormIsASaltedHashThatChecksTheTrimmedText) {
     auto h2 = shell::cifra_password("abc");
     ASSERT_TRUE(h1 && h2);
     EXPECT_NE(*h1, *h2);  // salted
-    // Neither the password nor the old shifted form of it.
-    for (const char* rivelatore : {"abc", "def", "cba"}) EXPECT_EQ(h1->find(rivelatore), std::string::npos);
+    // Neither the password nor the old shifted form of it (letters three on, or reversed). A long password: a
+    // short one could turn up by chance in the random salt and hash.
+    auto h3 = shell::cifra_password("segretissima");
+    ASSERT_TRUE(h3);
+    for (const char* rivelatore : {"segretissima", "vhjuhwlvvlpd", "amissiterges"})
+        EXPECT_EQ(h3->find(rivelatore), std::string::npos) << rivelatore;
 
     for (const char* giusta : {"abc", " abc ", "  abc"}) EXPECT_TRUE(shell::password_corretta(*h1, giusta)) << giusta;
     for (const char* sbagliata : {"ABC", "ab", "abcd", "a bc", ""})
