@@ -212,7 +212,7 @@ void mcco::mostra(const Corrispettivo& c) {
 }
 
 bool mcco::esito_salvataggio(const Corrispettivo& c, const RisultatoCorrispettivo& r) {
-    if (text3->svuotata() || text3->intatta()) text3->imposta_testo(QString::fromStdString(c.data_documento));
+    mostra_data_completata(text3, c.data_documento);
     text2->setText(QString::fromStdString(c.numero));
     if (r.esito == EsitoCorrispettivo::Registrato) return true;
     if (r.errore) mostra_rifiuto(ctx_, *r.errore, [this](CampoCorrispettivo c, int riga) { return campo(c, riga); });

@@ -38,7 +38,7 @@ bool mccv::registra_movimento() {
     RisultatoNota r = registra_nota_credito(ctx_, n);
     QApplication::restoreOverrideCursor();
     // The document date the save completed stays on screen, also when a check then refused the note.
-    if (text3->svuotata() || text3->intatta()) text3->imposta_testo(QString::fromStdString(n.data_documento));
+    mostra_data_completata(text3, n.data_documento);
     if (r.esito != EsitoNota::Registrata) {
         if (r.errore) mostra_errore(*r.errore);
         return false;

@@ -279,7 +279,7 @@ bool ModuloAcquisto::registra_movimento() {
     RisultatoAcquisto r = registra_acquisto(ctx_, d, revisione_ ? &originale_ : nullptr);
     QApplication::restoreOverrideCursor();
     // The document date the save completed and the protocol it moved to stay on screen.
-    if (text3->svuotata() || text3->intatta()) text3->imposta_testo(QString::fromStdString(d.data_documento));
+    mostra_data_completata(text3, d.data_documento);
     text7->setText(QString::fromStdString(d.protocollo));
     if (r.esito != EsitoAcquisto::Registrato) {
         if (r.errore) mostra_rifiuto(ctx_, *r.errore, [this](CampoAcquisto c, int riga) { return campo(c, riga); });

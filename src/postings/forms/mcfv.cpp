@@ -209,7 +209,7 @@ bool mcfv::registra_movimento() {
     RisultatoVendita r = registra_fattura(ctx_, f, variante_, rivede ? &originale_ : nullptr);
     QApplication::restoreOverrideCursor();
     // The document date the save completed stays on screen, as when a check fails.
-    if (text3->svuotata() || text3->intatta()) text3->imposta_testo(QString::fromStdString(f.data_documento));
+    mostra_data_completata(text3, f.data_documento);
     if (r.esito != EsitoVendita::Registrata) {
         if (r.errore) mostra_rifiuto(ctx_, *r.errore, [this](Campo c, int riga) { return campo(c, riga); });
         return false;

@@ -233,7 +233,7 @@ bool MCIF::registra_movimento() {
     RisultatoIncasso r = registra_incasso(ctx_, lato_, f, lato_.revisione ? &originale_.movimento : nullptr);
     QApplication::restoreOverrideCursor();
     // The document date the save completed stays on screen, also when a later check failed.
-    if (text3->svuotata() || text3->intatta()) text3->imposta_testo(q(f.data_documento));
+    mostra_data_completata(text3, f.data_documento);
     if (r.esito != EsitoIncasso::Registrato) {
         if (r.errore) mostra_rifiuto(ctx_, *r.errore, campo(r.errore->campo, r.errore->riga));
         return false;

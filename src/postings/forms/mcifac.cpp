@@ -150,7 +150,7 @@ bool MCIFAC::registra_movimento() {
     RisultatoIncasso r = registra_acconto(ctx_, lato_, f);
     QApplication::restoreOverrideCursor();
     // The document date the save completed stays on screen, also when a later check failed.
-    if (text3->svuotata() || text3->intatta()) text3->imposta_testo(q(f.data_documento));
+    mostra_data_completata(text3, f.data_documento);
     if (r.esito != EsitoIncasso::Registrato) {
         if (r.errore) mostra_rifiuto(ctx_, *r.errore, campo(r.errore->campo));
         if (r.partita_cambiata) elenca_partite();  // to be chosen again as it stands now

@@ -260,6 +260,10 @@ bool RigheIva::controlla_contropartita(int i) {
     return false;
 }
 
+void mostra_data_completata(core::forms::CampoData* campo, const std::string& data) {
+    if (campo->svuotata() || campo->intatta()) campo->imposta_testo(QString::fromStdString(data));
+}
+
 bool conferma_eliminazione(core::Contesto& ctx) {
     ctx.beep();
     return ctx.messaggio(journal::DOMANDA_ELIMINAZIONE, core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI;

@@ -119,6 +119,9 @@ void mostra_rifiuto(core::Contesto& ctx, const Errore& e, const Trova& campo) {
     if (QWidget* w = campo(e.campo, e.riga)) w->setFocus(Qt::OtherFocusReason);
 }
 
+// After a save, refused too: a document date left empty or untouched shows the date the save completed it with.
+void mostra_data_completata(core::forms::CampoData* campo, const std::string& data);
+
 // "&Elimina" of a revision form: the beep and the question; true when the user answers Si.
 bool conferma_eliminazione(core::Contesto& ctx);
 
