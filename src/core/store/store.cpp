@@ -1025,15 +1025,17 @@ bool FileRighe::cache_valida() {
     return true;
 }
 
+int FileRighe::posto_in_riga(int col) const {
+    if (col < 0 || !riga_parziale_) return col;
+    auto it = std::lower_bound(avanti_mappa_.begin(), avanti_mappa_.end(), static_cast<std::size_t>(col));
+    return static_cast<int>(it - avanti_mappa_.begin());
+}
+
 void FileRighe::consegna(Riga& riga) {
     // A row handed out is never looked at again (only the rows ahead are): its texts move.
     RigaLetta& r = avanti_[avanti_pos_++];
-    if (avanti_mappa_.empty()) {
-        riga = std::move(r.riga);
-    } else {
-        riga.assign(nomi_.size(), ValoreSql{});
-        for (std::size_t j = 0; j < avanti_mappa_.size(); ++j) riga[avanti_mappa_[j]] = std::move(r.riga[j]);
-    }
+    riga = std::move(r.riga);
+    riga_parziale_ = !avanti_mappa_.empty();
     posizione_.tipo = Posizione::SuRecord;
     posizione_.piega = std::move(r.piega);
     posizione_.chiave = std::move(r.chiave);
@@ -1046,7 +1048,7 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     if (avanti_indice_ == indice && avanti_filtro_ == id_filtro && cache_valida()) {
         consegna(riga);
         posizione_.indice = indice;
-        chiave_indice = valore_indice(riga, col, lunghezza, posizione_.chiave);
+        chiave_indice = valore_indice(riga, posto_in_riga(col), lunghezza, posizione_.chiave);
         return STATO_OK;
     }
     int s = prepara_posizione(indice);
@@ -1103,7 +1105,10 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
                     : (avanti_indice_ == indice && avanti_filtro_ == id_filtro && avanti_lotto_ > 0)
                         ? std::min(avanti_lotto_ * 2, 512)
                         : 8;
-    Istruzione q(c, "SELECT " + colonne + extra + " FROM " + tabella() + dove + ordine + " LIMIT ?3");
+    // No LIMIT on a read at once: with one SQLite keeps the rows in a b-tree of the best so far, several times
+    // the cost of its sorter.
+    Istruzione q(c, "SELECT " + colonne + extra + " FROM " + tabella() + dove + ordine +
+                        (in_blocco ? std::string{} : " LIMIT ?3"));
     if (!q) return stato_da_sqlite(q.rc());
     if (posizione_.tipo == Posizione::SuRecord) {
         if (indice == CHIAVE_PRIMARIA) {
@@ -1115,7 +1120,7 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     } else if (posizione_.tipo == Posizione::Varco) {
         q.testo(1, posizione_.piega);
     }
-    q.intero(3, avanti_lotto_);
+    if (!in_blocco) q.intero(3, avanti_lotto_);
     if (id_filtro != 0)
         for (std::size_t k = 0; k < filtro->condizioni.size(); ++k)
             q.valore(static_cast<int>(4 + k), filtro->condizioni[k].valore);
@@ -1149,7 +1154,7 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     }
     consegna(riga);
     posizione_.indice = indice;
-    chiave_indice = valore_indice(riga, col, lunghezza, posizione_.chiave);
+    chiave_indice = valore_indice(riga, posto_in_riga(col), lunghezza, posizione_.chiave);
     return STATO_OK;
 }
 
@@ -1188,6 +1193,7 @@ int FileRighe::leggi_precedente(int indice, Riga& riga, std::string& chiave_indi
 int FileRighe::leggi_riga(int indice, int operazione, std::string& chiave, Riga& riga, const Filtro* filtro) {
     if (!store_) return STATO_FILE_NON_APERTO;
     if (indice != CHIAVE_PRIMARIA && colonna_indice(indice) < 0) return STATO_NOME_NON_VALIDO;
+    riga_parziale_ = false;
     switch (operazione) {
         case LEGGI_UGUALE: {
             avanti_.clear();

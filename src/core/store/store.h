@@ -311,6 +311,36 @@ bool riga_in_record(RigaT&& riga, R& rec, std::vector<std::size_t>* illeggibili 
     });
     return ok && i == riga.size();
 }
+
+inline void svuota(std::string& campo) { campo.clear(); }
+template <class T>
+    requires std::is_arithmetic_v<T>
+void svuota(T& campo) {
+    campo = T{};
+}
+template <class E, std::size_t N>
+void svuota(std::array<E, N>& campo) {
+    for (E& e : campo) svuota(e);
+}
+
+// The same from a row of only some fields, `mappa` giving each one's position among the record's fields in
+// ascending order; the other fields read as empty or zero.
+template <class R>
+bool riga_parziale_in_record(Riga&& riga, const std::vector<std::size_t>& mappa, R& rec,
+                             std::vector<std::size_t>* illeggibili = nullptr) {
+    if (riga.size() != mappa.size()) return false;
+    std::size_t i = 0, j = 0;
+    rec.campi([&](const char*, auto& campo) {
+        if (j < mappa.size() && mappa[j] == i) {
+            if (!decodifica(std::move(riga[j]), campo) && illeggibili) illeggibili->push_back(i);
+            ++j;
+        } else {
+            svuota(campo);
+        }
+        ++i;
+    });
+    return j == mappa.size();
+}
 }  // namespace detail
 
 namespace detail {
@@ -366,6 +396,9 @@ public:
     // is the value sought; on success it receives the index value of the record read. A filter applies to
     // LEGGI_SUCCESSIVO: the next record that meets it, with only its chosen fields read.
     int leggi_riga(int indice, int operazione, std::string& chiave, Riga& riga, const Filtro* filtro = nullptr);
+    // After a read with a filter that chose fields: the row holds only those, at these positions among the
+    // record's fields (ascending). nullptr when the row read is whole.
+    const std::vector<std::size_t>* mappa_riga() const { return riga_parziale_ ? &avanti_mappa_ : nullptr; }
     // Positions before the first record of the index.
     int inizio(int indice);
     // Positions before the first record whose index value is `valore` or above.
@@ -390,7 +423,8 @@ private:
     int colonna_indice(int indice) const;  // position in campi_, -1 when not an index
     int prepara_posizione(int indice);
     int leggi_successivo(int indice, Riga& riga, std::string& chiave_indice, const Filtro* filtro);
-    void consegna(Riga& riga);  // the next row read ahead, whole
+    void consegna(Riga& riga);  // the next row read ahead, as it was read
+    int posto_in_riga(int col) const;  // a field's position in the row handed out last
     int leggi_precedente(int indice, Riga& riga, std::string& chiave_indice);
     int leggi_uguale_riga(int indice, const std::string& chiave, Riga& riga, std::string& chiave_indice);
     const std::string& tabella() const { return tabella_; }
@@ -423,6 +457,7 @@ private:
     uint64_t avanti_filtro_ = 0;  // id of the filter the rows ahead were read for
     std::vector<std::size_t> avanti_condizioni_;  // the fields that filter decides on
     std::vector<std::size_t> avanti_mappa_;       // a partial read's fields, by their place in the row read
+    bool riga_parziale_ = false;                  // the last row handed out holds only avanti_mappa_'s fields
     int avanti_lotto_ = 0;
     int64_t avanti_modifiche_ = -1;
     int64_t avanti_versione_ = -1;
@@ -515,7 +550,10 @@ public:
         int s = righe_.leggi_riga(static_cast<int>(indice), operazione, chiave, riga, filtro);
         if (s != STATO_OK) return s;
         std::vector<std::size_t> illeggibili;
-        if (!detail::riga_in_record(std::move(riga), rec, &illeggibili)) return STATO_FILE_ESTRANEO;
+        const std::vector<std::size_t>* mappa = righe_.mappa_riga();
+        if (mappa ? !detail::riga_parziale_in_record(std::move(riga), *mappa, rec, &illeggibili)
+                  : !detail::riga_in_record(std::move(riga), rec, &illeggibili))
+            return STATO_FILE_ESTRANEO;
         if (!illeggibili.empty()) righe_.segnala_illeggibili(illeggibili);
         return s;
     }
