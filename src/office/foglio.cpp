@@ -29,16 +29,9 @@ Valore valore_cella(const CellaFoglio& c) {
         case CellaFoglio::Tipo::vuota: return {};
         case CellaFoglio::Tipo::testo: return Valore::di_testo(c.testo);
         case CellaFoglio::Tipo::numero: return Valore::di_numero(c.numero);
-        case CellaFoglio::Tipo::formula: return c.valore;
+        case CellaFoglio::Tipo::formula: return c.calcolo->valore;
     }
     return {};
-}
-
-// The text a cell shows: a number in the cell's format.
-std::string testo_mostrato_cella(const CellaFoglio& c) {
-    Valore v = valore_cella(c);
-    if (v.tipo == Valore::Tipo::numero) return formatta_numero(v.numero, c.formato.empty() ? FORMATO_GENERALE : c.formato);
-    return testo_valore(v);
 }
 
 Area normalizzata(Area a) {
@@ -48,11 +41,6 @@ Area normalizzata(Area a) {
 }
 
 }  // namespace
-
-bool CellaFoglio::senza_formato() const {
-    return formato.empty() && carattere == Carattere{} && !riempimento && bordi == Bordi{} &&
-           allineamento == ALLINEA_GENERALE;
-}
 
 std::string testo_valore(const Valore& v) {
     switch (v.tipo) {
@@ -70,29 +58,84 @@ void FoglioCalcolo::controlla(int riga, int colonna) const {
     if (!nel_foglio(riga, colonna)) throw std::invalid_argument("cella fuori dal foglio");
 }
 
+namespace {
+
+bool prima_colonna(const std::pair<int, CellaFoglio>& x, int colonna) { return x.first < colonna; }
+
+bool usata(const CellaFoglio& c) { return c.tipo != CellaFoglio::Tipo::vuota || !c.senza_formato(); }
+
+}  // namespace
+
+const CellaFoglio* FoglioCalcolo::cerca(int riga, int colonna) const {
+    auto r = righe_.find(riga);
+    if (r == righe_.end()) return nullptr;
+    auto it = std::lower_bound(r->second.begin(), r->second.end(), colonna, prima_colonna);
+    return it == r->second.end() || it->first != colonna ? nullptr : &it->second;
+}
+
+CellaFoglio* FoglioCalcolo::cerca(int riga, int colonna) {
+    return const_cast<CellaFoglio*>(std::as_const(*this).cerca(riga, colonna));
+}
+
 CellaFoglio& FoglioCalcolo::cella_scrivibile(int riga, int colonna) {
     controlla(riga, colonna);
-    return celle_[{riga, colonna}];
+    // A sheet is mostly filled row by row, left to right: the last row's end is looked at first.
+    RigaCelle* pr;
+    if (!righe_.empty() && righe_.rbegin()->first == riga) {
+        pr = &righe_.rbegin()->second;
+    } else {
+        auto sopra = righe_.empty() ? righe_.end() : std::prev(righe_.end());
+        pr = &righe_[riga];
+        // A new row below the last one is likely to grow as long: room made once, not at each cell.
+        if (pr->empty() && sopra != righe_.end() && sopra->first == riga - 1) pr->reserve(sopra->second.size());
+    }
+    RigaCelle& r = *pr;
+    if (r.empty() || r.back().first < colonna) return r.emplace_back(colonna, CellaFoglio{}).second;
+    auto it = std::lower_bound(r.begin(), r.end(), colonna, prima_colonna);
+    if (it == r.end() || it->first != colonna) it = r.emplace(it, colonna, CellaFoglio{});
+    return it->second;
 }
 
 int FoglioCalcolo::ultima_riga() const {
-    int n = 0;
-    for (const auto& [p, c] : celle_)
-        if (c.tipo != CellaFoglio::Tipo::vuota || !c.senza_formato()) n = std::max(n, p.first);
-    return n;
+    for (auto r = righe_.rbegin(); r != righe_.rend(); ++r)
+        for (const auto& [colonna, c] : r->second)
+            if (usata(c)) return r->first;
+    return 0;
 }
 
 int FoglioCalcolo::ultima_colonna() const {
     int n = 0;
-    for (const auto& [p, c] : celle_)
-        if (c.tipo != CellaFoglio::Tipo::vuota || !c.senza_formato()) n = std::max(n, p.second);
+    for (const auto& [riga, celle] : righe_)
+        for (auto it = celle.rbegin(); it != celle.rend() && it->first > n; ++it)
+            if (usata(it->second)) n = it->first;
     return n;
 }
 
 const CellaFoglio* FoglioCalcolo::trova(int riga, int colonna) const {
     ricalcola();
-    auto it = celle_.find({riga, colonna});
-    return it == celle_.end() ? nullptr : &it->second;
+    return cerca(riga, colonna);
+}
+
+const FormatoCella& FoglioCalcolo::formato_cella(int riga, int colonna) const {
+    const CellaFoglio* c = cerca(riga, colonna);
+    return formati_[c ? c->formato : 0];
+}
+
+// The text a cell shows: a number in the cell's format.
+std::string FoglioCalcolo::mostrato(const CellaFoglio& c) const {
+    Valore v = valore_cella(c);
+    if (v.tipo == Valore::Tipo::numero) {
+        const std::string& f = formati_[c.formato].formato;
+        return formatta_numero(v.numero, f.empty() ? FORMATO_GENERALE : f);
+    }
+    return testo_valore(v);
+}
+
+uint32_t FoglioCalcolo::numero_formato(const FormatoCella& f) {
+    auto it = std::find(formati_.begin(), formati_.end(), f);
+    if (it != formati_.end()) return static_cast<uint32_t>(it - formati_.begin());
+    formati_.push_back(f);
+    return static_cast<uint32_t>(formati_.size() - 1);
 }
 
 Valore FoglioCalcolo::valore(int riga, int colonna) const {
@@ -104,34 +147,35 @@ std::string FoglioCalcolo::testo(int riga, int colonna) const { return testo_val
 
 std::string FoglioCalcolo::testo_mostrato(int riga, int colonna) const {
     const CellaFoglio* c = trova(riga, colonna);
-    return c ? testo_mostrato_cella(*c) : std::string{};
+    return c ? mostrato(*c) : std::string{};
 }
 
 std::string FoglioCalcolo::testo_modifica(int riga, int colonna) const {
     const CellaFoglio* c = trova(riga, colonna);
     if (!c) return {};
     switch (c->tipo) {
-        case CellaFoglio::Tipo::formula: return "=" + c->formula.testo();
+        case CellaFoglio::Tipo::formula: return "=" + c->calcolo->formula.testo();
         case CellaFoglio::Tipo::numero: return formatta_numero(c->numero, FORMATO_GENERALE);
         default: return c->testo;
     }
 }
 
 std::string FoglioCalcolo::formula(int riga, int colonna) const {
-    auto it = celle_.find({riga, colonna});
-    if (it == celle_.end() || it->second.tipo != CellaFoglio::Tipo::formula) return {};
-    return it->second.formula.testo();
+    const CellaFoglio* c = cerca(riga, colonna);
+    if (!c || c->tipo != CellaFoglio::Tipo::formula) return {};
+    return c->calcolo->formula.testo();
 }
 
 core::Cella FoglioCalcolo::cella(int riga, int colonna) const {
     core::Cella x;
     const CellaFoglio* c = trova(riga, colonna);
     if (!c) return x;
-    x.formato = c->formato;
-    x.grassetto = c->carattere.grassetto;
-    x.carattere = c->carattere.nome;
-    x.dimensione = c->carattere.dimensione;
-    x.bordo_superiore = c->bordi.superiore != 0;
+    const FormatoCella& f = formati_[c->formato];
+    x.formato = f.formato;
+    x.grassetto = f.carattere.grassetto;
+    x.carattere = f.carattere.nome;
+    x.dimensione = f.carattere.dimensione;
+    x.bordo_superiore = f.bordi.superiore != 0;
     switch (c->tipo) {
         case CellaFoglio::Tipo::vuota: break;
         case CellaFoglio::Tipo::testo:
@@ -144,12 +188,12 @@ core::Cella FoglioCalcolo::cella(int riga, int colonna) const {
             break;
         case CellaFoglio::Tipo::formula:
             x.tipo = core::Cella::Tipo::formula;
-            x.formula = c->formula.testo();
-            if (c->valore.tipo == Valore::Tipo::numero) {
-                x.numero = c->valore.numero;
+            x.formula = c->calcolo->formula.testo();
+            if (c->calcolo->valore.tipo == Valore::Tipo::numero) {
+                x.numero = c->calcolo->valore.numero;
             } else {
                 x.risultato_testo = true;
-                x.testo = c->valore.testo;
+                x.testo = c->calcolo->valore.testo;
             }
             break;
     }
@@ -162,7 +206,7 @@ void FoglioCalcolo::imposta_numero(int riga, int colonna, double valore) {
     c.tipo = CellaFoglio::Tipo::numero;
     c.numero = valore;
     c.testo.clear();
-    c.formula = Formula();
+    c.calcolo.reset();
     cambiato();
 }
 
@@ -170,7 +214,7 @@ void FoglioCalcolo::imposta_testo(int riga, int colonna, const std::string& test
     CellaFoglio& c = cella_scrivibile(riga, colonna);
     c.tipo = testo.empty() ? CellaFoglio::Tipo::vuota : CellaFoglio::Tipo::testo;
     c.testo = testo;
-    c.formula = Formula();
+    c.calcolo.reset();
     cambiato();
 }
 
@@ -180,8 +224,9 @@ void FoglioCalcolo::imposta_formula(int riga, int colonna, const std::string& fo
     Formula f = Formula::analizza(formula);  // throws before anything changes
     CellaFoglio& c = cella_scrivibile(riga, colonna);
     c.tipo = CellaFoglio::Tipo::formula;
-    c.formula = std::move(f);
+    c.calcolo = std::make_unique<FormulaCella>(FormulaCella{std::move(f), {}});
     c.testo.clear();
+    formule_ = true;
     cambiato();
 }
 
@@ -196,7 +241,9 @@ void FoglioCalcolo::imposta_da_utente(int riga, int colonna, const std::string& 
 }
 
 void FoglioCalcolo::svuota_celle() {
-    celle_.clear();
+    righe_.clear();
+    formati_.resize(1);
+    formule_ = false;
     larghezze_.clear();
     altezze_.clear();
     cambiato();
@@ -233,32 +280,62 @@ std::string FoglioCalcolo::riferimento_selezione() const {
     return a == b ? a : a + ":" + b;
 }
 
-template <class F>
-void FoglioCalcolo::per_selezione(F f) {
-    // Row by row along the map, a cell made where there is none: a range of thousands of rows costs one
-    // search per row, not one per cell.
+// `formato` changes a format, `cella` gets each selected cell with its column; a cell is made where there is
+// none. Each row is merged with the selected columns in one pass, and each format the selection holds is
+// changed once.
+template <class F, class G>
+void FoglioCalcolo::per_selezione(F formato, G cella) {
+    controlla(selezione_.prima_riga, selezione_.prima_colonna);
+    controlla(selezione_.ultima_riga, selezione_.ultima_colonna);
+    std::vector<uint32_t> cambiati;  // by old format number, the new one plus 1; 0 not met yet
+    auto nuovo_formato = [&](uint32_t vecchio) {
+        if (cambiati.size() <= vecchio) cambiati.resize(vecchio + 1, 0);
+        if (cambiati[vecchio] == 0) {
+            FormatoCella f = formati_[vecchio];
+            formato(f);
+            cambiati[vecchio] = numero_formato(f) + 1;
+        }
+        return cambiati[vecchio] - 1;
+    };
+    const int c1 = selezione_.prima_colonna, c2 = selezione_.ultima_colonna;
     for (int r = selezione_.prima_riga; r <= selezione_.ultima_riga; ++r) {
-        auto it = celle_.lower_bound({r, selezione_.prima_colonna});
-        for (int c = selezione_.prima_colonna; c <= selezione_.ultima_colonna; ++c, ++it) {
-            controlla(r, c);
-            if (it == celle_.end() || it->first != Posizione{r, c}) it = celle_.try_emplace(it, Posizione{r, c});
-            f(it->second);
+        RigaCelle& riga = righe_[r];
+        auto da = std::lower_bound(riga.begin(), riga.end(), c1, prima_colonna);
+        auto a = std::lower_bound(da, riga.end(), c2 + 1, prima_colonna);
+        const std::size_t mancanti = static_cast<std::size_t>(c2 - c1 + 1) - static_cast<std::size_t>(a - da);
+        if (mancanti > 0) {
+            // The missing cells are made by merging from the end, each cell moved once.
+            const std::size_t inizio = static_cast<std::size_t>(da - riga.begin());
+            std::size_t vecchie = riga.size();
+            std::size_t fine = static_cast<std::size_t>(a - riga.begin());
+            riga.resize(vecchie + mancanti);
+            std::size_t w = riga.size();
+            while (vecchie > fine) riga[--w] = std::move(riga[--vecchie]);
+            for (int c = c2; c >= c1 && w > vecchie; --c) {  // w == vecchie: the rest is in place
+                if (vecchie > inizio && riga[vecchie - 1].first == c) riga[--w] = std::move(riga[--vecchie]);
+                else riga[--w] = {c, CellaFoglio{}};
+            }
+            da = riga.begin() + static_cast<std::ptrdiff_t>(inizio);
+            a = da + (c2 - c1 + 1);
+        }
+        for (auto it = da; it != a; ++it) {
+            it->second.formato = nuovo_formato(it->second.formato);
+            cella(it->second, it->first);
         }
     }
     notifica();
 }
 
 std::string FoglioCalcolo::formato_selezione() const {
-    auto it = celle_.find({selezione_.prima_riga, selezione_.prima_colonna});
-    if (it == celle_.end() || it->second.formato.empty()) return FORMATO_GENERALE;
-    return it->second.formato;
+    const std::string& f = formato_cella(selezione_.prima_riga, selezione_.prima_colonna).formato;
+    return f.empty() ? FORMATO_GENERALE : f;
 }
 
 void FoglioCalcolo::imposta_formato_selezione(const std::string& formato) {
     if (!formato_valido(formato)) throw std::invalid_argument("formato non valido: " + formato);
     std::string f = formato;
     if (f.size() == 7 && maiuscolo(f) == "GENERAL") f.clear();
-    per_selezione([&](CellaFoglio& c) { c.formato = f; });
+    per_selezione([&](FormatoCella& c) { c.formato = f; });
 }
 
 void FoglioCalcolo::imposta_bordi_selezione(int sinistro, int destro, int superiore, int inferiore,
@@ -270,7 +347,7 @@ void FoglioCalcolo::imposta_bordi_selezione(int sinistro, int destro, int superi
     auto colore = [](int32_t& dove, int32_t valore) {
         if (valore >= 0) dove = valore;
     };
-    per_selezione([&](CellaFoglio& c) {
+    per_selezione([&](FormatoCella& c) {
         imposta(c.bordi.sinistro, sinistro);
         imposta(c.bordi.destro, destro);
         imposta(c.bordi.superiore, superiore);
@@ -284,11 +361,11 @@ void FoglioCalcolo::imposta_bordi_selezione(int sinistro, int destro, int superi
 
 void FoglioCalcolo::imposta_carattere_selezione(const Carattere& carattere) {
     if (carattere.dimensione < 0) throw std::invalid_argument("dimensione non valida");
-    per_selezione([&](CellaFoglio& c) { c.carattere = carattere; });
+    per_selezione([&](FormatoCella& c) { c.carattere = carattere; });
 }
 
 void FoglioCalcolo::imposta_riempimento_selezione(int32_t colore) {
-    per_selezione([&](CellaFoglio& c) {
+    per_selezione([&](FormatoCella& c) {
         c.riempimento = true;
         c.colore_sfondo = colore & 0xFFFFFF;
     });
@@ -298,14 +375,12 @@ void FoglioCalcolo::imposta_allineamento_selezione(int orizzontale) {
     if (orizzontale != ALLINEA_GENERALE && orizzontale != ALLINEA_SINISTRA && orizzontale != ALLINEA_CENTRO &&
         orizzontale != ALLINEA_DESTRA && orizzontale != ALLINEA_CENTRO_CELLE)
         throw std::invalid_argument("allineamento non valido");
-    int colonne = selezione_.ultima_colonna - selezione_.prima_colonna + 1;
-    per_selezione([&](CellaFoglio& c) {
-        c.allineamento = orizzontale;
-        c.colonne_centrate = 1;
-    });
-    if (orizzontale == ALLINEA_CENTRO_CELLE)
-        for (int r = selezione_.prima_riga; r <= selezione_.ultima_riga; ++r)
-            celle_[{r, selezione_.prima_colonna}].colonne_centrate = colonne;
+    const int colonne = selezione_.ultima_colonna - selezione_.prima_colonna + 1;
+    const bool centrate = orizzontale == ALLINEA_CENTRO_CELLE;
+    per_selezione([&](FormatoCella& c) { c.allineamento = orizzontale; },
+                  [&](CellaFoglio& c, int colonna) {
+                      c.colonne_centrate = centrate && colonna == selezione_.prima_colonna ? colonne : 1;
+                  });
 }
 
 void FoglioCalcolo::imposta_carattere_predefinito(const std::string& nome, double dimensione) {
@@ -343,16 +418,23 @@ void FoglioCalcolo::imposta_altezze(int prima, int ultima, double altezza) {
 void FoglioCalcolo::adatta_colonne(const Area& area) {
     Area a = normalizzata(area);
     // One pass over the area's rows, the longest shown text kept per column.
-    std::map<int, std::size_t> massimi;
+    a.prima_colonna = std::max(a.prima_colonna, 1);
+    a.ultima_colonna = std::min(a.ultima_colonna, MASSIMO_COLONNE);
+    if (a.prima_colonna > a.ultima_colonna) return;
+    std::vector<std::size_t> massimi(static_cast<std::size_t>(a.ultima_colonna - a.prima_colonna + 1), 0);
     ricalcola();
-    for (auto it = celle_.lower_bound({a.prima_riga, 0}); it != celle_.end() && it->first.first <= a.ultima_riga; ++it) {
-        const int c = it->first.second;
-        if (c < a.prima_colonna || c > a.ultima_colonna) continue;
-        std::size_t& m = massimi[c];
-        m = std::max(m, core::lunghezza_utf8(testo_mostrato_cella(it->second)));
-    }
-    for (const auto& [c, massimo] : massimi)
-        if (massimo > 0) larghezze_[c] = std::min<double>(static_cast<double>(massimo) + 2, MASSIMA_DIMENSIONE);
+    for (auto r = righe_.lower_bound(a.prima_riga); r != righe_.end() && r->first <= a.ultima_riga; ++r)
+        for (auto it = std::lower_bound(r->second.begin(), r->second.end(), a.prima_colonna, prima_colonna);
+             it != r->second.end() && it->first <= a.ultima_colonna; ++it) {
+            const CellaFoglio& x = it->second;
+            if (x.tipo == CellaFoglio::Tipo::vuota) continue;
+            std::size_t& m = massimi[static_cast<std::size_t>(it->first - a.prima_colonna)];
+            m = std::max(m, core::lunghezza_utf8(x.tipo == CellaFoglio::Tipo::testo ? x.testo : mostrato(x)));
+        }
+    for (std::size_t i = 0; i < massimi.size(); ++i)
+        if (massimi[i] > 0)
+            larghezze_[a.prima_colonna + static_cast<int>(i)] =
+                std::min<double>(static_cast<double>(massimi[i]) + 2, MASSIMA_DIMENSIONE);
     notifica();
 }
 
@@ -371,23 +453,26 @@ void FoglioCalcolo::imposta_nome(const std::string& nome) {
 void FoglioCalcolo::ricalcola() const {
     if (!da_calcolare_) return;
     da_calcolare_ = false;
-    auto& celle = const_cast<std::map<Posizione, CellaFoglio>&>(celle_);
+    if (!formule_) return;
+    auto& foglio = const_cast<FoglioCalcolo&>(*this);
+    auto cella = [&](const Posizione& p) -> CellaFoglio& { return *foglio.cerca(p.first, p.second); };
     enum Stato : unsigned char { nuova, in_corso, fatta };
     std::map<Posizione, Stato> stato;
     std::vector<Posizione> formule;
-    for (auto& [p, c] : celle)
-        if (c.tipo == CellaFoglio::Tipo::formula) {
-            stato[p] = nuova;
-            formule.push_back(p);
-        }
+    for (const auto& [r, celle] : righe_)
+        for (const auto& [c, x] : celle)
+            if (x.tipo == CellaFoglio::Tipo::formula) {
+                stato[{r, c}] = nuova;
+                formule.push_back({r, c});
+            }
     auto leggi = [&](int r, int c) -> Valore {
-        auto it = celle.find({r, c});
-        return it == celle.end() ? Valore{} : valore_cella(it->second);
+        const CellaFoglio* x = cerca(r, c);
+        return x ? valore_cella(*x) : Valore{};
     };
     // The formulas a formula reads.
     auto dipendenze = [&](const Posizione& p, std::vector<Posizione>& v) {
         v.clear();
-        for (const auto& a : celle.at(p).formula.aree()) {
+        for (const auto& a : cella(p).calcolo->formula.aree()) {
             int r1 = std::min(a.inizio.riga, a.fine.riga), r2 = std::max(a.inizio.riga, a.fine.riga);
             int c1 = std::min(a.inizio.colonna, a.fine.colonna), c2 = std::max(a.inizio.colonna, a.fine.colonna);
             double celle_area = double(r2 - r1 + 1) * double(c2 - c1 + 1);
@@ -422,8 +507,9 @@ void FoglioCalcolo::ricalcola() const {
                 }
             } else {
                 pila.pop_back();
-                CellaFoglio& c = celle.at(p);
-                c.valore = ciclica.count(p) ? Valore::di_errore(ERRORE_VALORE) : c.formula.calcola(leggi);
+                CellaFoglio& c = cella(p);
+                c.calcolo->valore =
+                    ciclica.count(p) ? Valore::di_errore(ERRORE_VALORE) : c.calcolo->formula.calcola(leggi);
                 s = fatta;
             }
         }
@@ -432,18 +518,23 @@ void FoglioCalcolo::ricalcola() const {
     if (!ciclica.empty()) {
         for (int giro = 0; giro < 2; ++giro)
             for (const auto& f : formule) {
-                CellaFoglio& c = celle.at(f);
-                Valore v = c.formula.calcola(leggi);
-                if (v.errore()) c.valore = v;
+                CellaFoglio& c = cella(f);
+                Valore v = c.calcolo->formula.calcola(leggi);
+                if (v.errore()) c.calcolo->valore = v;
             }
     }
 }
 
 void FoglioCalcolo::sposta(const Spostamento& s) {
-    std::map<Posizione, CellaFoglio> nuove;
+    struct Spostata {
+        int riga, colonna;
+        CellaFoglio cella;
+    };
+    std::vector<Spostata> nuove;
     int n = s.a - s.da + 1;
-    for (auto& [p, c] : celle_) {
-        int riga = p.first, colonna = p.second;
+    for (auto& [r, celle] : righe_)
+        for (auto& [col, c] : celle) {
+        int riga = r, colonna = col;
         int& lungo = s.righe ? riga : colonna;
         int fuori = s.righe ? colonna : riga;
         if (fuori >= s.limite_da && fuori <= s.limite_a) {
@@ -456,11 +547,14 @@ void FoglioCalcolo::sposta(const Spostamento& s) {
             }
         }
         if (!nel_foglio(riga, colonna)) continue;  // pushed off the sheet
-        nuove.emplace(Posizione{riga, colonna}, std::move(c));
+        if (c.tipo == CellaFoglio::Tipo::formula) c.calcolo->formula.sposta(s);
+        nuove.push_back({riga, colonna, std::move(c)});
     }
-    for (auto& [p, c] : nuove)
-        if (c.tipo == CellaFoglio::Tipo::formula) c.formula.sposta(s);
-    celle_ = std::move(nuove);
+    std::sort(nuove.begin(), nuove.end(), [](const Spostata& x, const Spostata& y) {
+        return x.riga != y.riga ? x.riga < y.riga : x.colonna < y.colonna;
+    });
+    righe_.clear();
+    for (Spostata& x : nuove) righe_[x.riga].emplace_back(x.colonna, std::move(x.cella));
     // Whole rows or columns take their sizes with them.
     if (s.limite_da <= 1 && s.limite_a >= (s.righe ? MASSIMO_COLONNE : MASSIMO_RIGHE)) {
         auto& dimensioni = s.righe ? altezze_ : larghezze_;
@@ -524,11 +618,13 @@ void FoglioCalcolo::ordina(const Area& area, bool per_righe, int chiave) {
         Linea linea;
         linea.chiave = per_righe ? valore(l, k) : valore(k, l);
         for (int x = primo; x <= ultimo; ++x) {
-            Posizione p = per_righe ? Posizione{l, x} : Posizione{x, l};
-            auto it = celle_.find(p);
-            if (it != celle_.end()) {
+            const int riga = per_righe ? l : x, colonna = per_righe ? x : l;
+            auto r = righe_.find(riga);
+            if (r == righe_.end()) continue;
+            auto it = std::lower_bound(r->second.begin(), r->second.end(), colonna, prima_colonna);
+            if (it != r->second.end() && it->first == colonna) {
                 linea.celle.emplace_back(x, std::move(it->second));
-                celle_.erase(it);
+                r->second.erase(it);
             }
         }
         linee.push_back(std::move(linea));
@@ -558,7 +654,7 @@ void FoglioCalcolo::ordina(const Area& area, bool per_righe, int chiave) {
     for (int i = 0; i < static_cast<int>(linee.size()); ++i) {
         int l = linee_da + i;
         for (auto& [x, c] : linee[static_cast<std::size_t>(i)].celle)
-            celle_[per_righe ? Posizione{l, x} : Posizione{x, l}] = std::move(c);
+            cella_scrivibile(per_righe ? l : x, per_righe ? x : l) = std::move(c);
     }
     cambiato();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,23 +40,34 @@ struct Carattere {
 inline constexpr int ALLINEA_GENERALE = 0, ALLINEA_SINISTRA = 2, ALLINEA_CENTRO = 3, ALLINEA_DESTRA = 4,
                      ALLINEA_CENTRO_CELLE = 7;
 
-struct CellaFoglio {
-    enum class Tipo { vuota, testo, numero, formula };
-    Tipo tipo = Tipo::vuota;
-    std::string testo;
-    double numero = 0;
-    Formula formula;
-    Valore valore;  // a formula's computed value
+// A cell's format. The sheet keeps each different format once and cells refer to it by number: a format set
+// on a range of thousands of cells costs a number per cell.
+struct FormatoCella {
     std::string formato;  // empty: general
     Carattere carattere;
     bool riempimento = false;
     int32_t colore_sfondo = 0xFFFFFF;
     Bordi bordi;
     int allineamento = ALLINEA_GENERALE;
+    bool operator==(const FormatoCella&) const = default;
+};
+
+struct FormulaCella {
+    Formula formula;
+    Valore valore;  // as last computed
+};
+
+struct CellaFoglio {
+    enum class Tipo : uint8_t { vuota, testo, numero, formula };
+    Tipo tipo = Tipo::vuota;
     // The span of a "centred across the cells" alignment, set on its first cell.
     int colonne_centrate = 1;
+    uint32_t formato = 0;  // the sheet's format number; 0 the default (no format)
+    double numero = 0;
+    std::string testo;
+    std::unique_ptr<FormulaCella> calcolo;  // set exactly when the cell holds a formula
 
-    bool senza_formato() const;
+    bool senza_formato() const { return formato == 0; }
 };
 
 inline constexpr double LARGHEZZA_PREDEFINITA = 10;  // characters
@@ -92,6 +104,8 @@ public:
     std::string formula(int riga, int colonna) const;  // canonical, "" when the cell holds no formula
     Valore valore(int riga, int colonna) const;
     const CellaFoglio* trova(int riga, int colonna) const;
+    // The cell's format, the default one for a cell never formatted.
+    const FormatoCella& formato_cella(int riga, int colonna) const;
     void svuota_celle();  // every value and format (clear "everything")
 
     // Selection.
@@ -142,7 +156,14 @@ public:
     bool griglia_stampa = true;
 
 private:
+    // A row's cells in column order, only those that exist.
+    using RigaCelle = std::vector<std::pair<int, CellaFoglio>>;
+
+    CellaFoglio* cerca(int riga, int colonna);
+    const CellaFoglio* cerca(int riga, int colonna) const;
     CellaFoglio& cella_scrivibile(int riga, int colonna);
+    std::string mostrato(const CellaFoglio& c) const;
+    uint32_t numero_formato(const FormatoCella& f);
     void controlla(int riga, int colonna) const;
     void cambiato() {
         da_calcolare_ = true;
@@ -153,10 +174,16 @@ private:
     }
     void ricalcola() const;
     void sposta(const Spostamento& s);
+    template <class F, class G>
+    void per_selezione(F formato, G cella);
     template <class F>
-    void per_selezione(F f);
+    void per_selezione(F formato) {
+        per_selezione(formato, [](CellaFoglio&, int) {});
+    }
 
-    std::map<std::pair<int, int>, CellaFoglio> celle_;
+    std::map<int, RigaCelle> righe_;
+    std::vector<FormatoCella> formati_{FormatoCella{}};  // [0] the default
+    bool formule_ = false;  // false: no cell holds a formula
     std::map<int, double> larghezze_, altezze_;
     std::string nome_ = "Foglio1";
     std::string titolo_ = "Foglio1";

@@ -160,8 +160,16 @@ bool formato_valido(const std::string& formato) {
 
 std::string formatta_numero(double valore, const std::string& formato) {
     if (!std::isfinite(valore)) return "#NUM!";
-    std::vector<Sezione> v;
-    if (generale(formato) || formato.empty() || !leggi_sezioni(formato, v)) return generale_numero(valore);
+    // A column of numbers is shown in one format: it is read once.
+    thread_local std::string letto;
+    thread_local std::vector<Sezione> v;
+    thread_local bool valido = false;
+    if (formato != letto) {
+        letto = formato;
+        v.clear();
+        valido = !generale(formato) && !formato.empty() && leggi_sezioni(formato, v);
+    }
+    if (!valido) return generale_numero(valore);
     if (valore == 0 && v.size() == 3) return applica(0, v[2]);
     if (valore < 0 && v.size() >= 2) return applica(-valore, v[1]);
     std::string s = applica(valore, v[0]);

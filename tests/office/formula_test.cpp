@@ -188,16 +188,21 @@ TEST_F(FormulaValue, SizesAndFormatsRefuseBadValuesAndKeepThePrevious) {
 }
 
 TEST_F(FormulaValue, ARangeFormatReachesEveryCellBetweenExistingOnesAndFittingShowsFormattedFormulas) {
+    f.imposta_testo(1, 1, "Codice");
     f.imposta_testo(1, 2, "Nome");
     f.imposta_numero(2, 1, 1234.5);
+    f.imposta_testo(2, 5, "Dopo");
     f.imposta_formula(3, 3, "A2*1000");
     f.seleziona({1, 1, 3, 3});
     f.imposta_formato_selezione("#.##0,00");
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 3; ++c) EXPECT_EQ(f.cella(r, c).formato, "#.##0,00") << r << "," << c;
     EXPECT_EQ(f.cella(4, 1).formato, "");
+    EXPECT_EQ(f.testo(1, 1), "Codice");
     EXPECT_EQ(f.testo(1, 2), "Nome");
     EXPECT_EQ(mostra(2, 1), "1.234,50");
+    EXPECT_EQ(f.testo(2, 5), "Dopo");
+    EXPECT_EQ(f.cella(2, 5).formato, "");
     f.adatta_colonne({1, 1, 3, 3});
     EXPECT_EQ(f.larghezza_colonna(3), 12 + 2);  // "1.234.500,00"
     EXPECT_EQ(f.larghezza_colonna(1), 8 + 2);

@@ -74,31 +74,28 @@ void ModelloFoglio::aggiorna() {
 QVariant ModelloFoglio::data(const QModelIndex& i, int ruolo) const {
     if (!i.isValid()) return {};
     int r = i.row() + 1, c = i.column() + 1;
-    const CellaFoglio* cella = foglio_.trova(r, c);
+    const FormatoCella& cella = foglio_.formato_cella(r, c);
     switch (ruolo) {
         case Qt::DisplayRole: return QString::fromStdString(foglio_.testo_mostrato(r, c));
         case Qt::EditRole: return QString::fromStdString(foglio_.testo_modifica(r, c));
         case Qt::FontRole: {
-            QFont f(QString::fromStdString(cella && !cella->carattere.nome.empty() ? cella->carattere.nome
-                                                                                  : foglio_.carattere_predefinito()));
-            double d = cella && cella->carattere.dimensione > 0 ? cella->carattere.dimensione : foglio_.dimensione_predefinita();
-            f.setPointSizeF(d);
-            if (cella) {
-                f.setBold(cella->carattere.grassetto);
-                f.setItalic(cella->carattere.corsivo);
-                f.setUnderline(cella->carattere.sottolineato);
-                f.setStrikeOut(cella->carattere.barrato);
-            }
+            const Carattere& k = cella.carattere;
+            QFont f(QString::fromStdString(!k.nome.empty() ? k.nome : foglio_.carattere_predefinito()));
+            f.setPointSizeF(k.dimensione > 0 ? k.dimensione : foglio_.dimensione_predefinita());
+            f.setBold(k.grassetto);
+            f.setItalic(k.corsivo);
+            f.setUnderline(k.sottolineato);
+            f.setStrikeOut(k.barrato);
             return f;
         }
         case Qt::ForegroundRole:
-            if (cella && cella->carattere.colore) return QBrush(colore_rgb(cella->carattere.colore));
+            if (cella.carattere.colore) return QBrush(colore_rgb(cella.carattere.colore));
             return {};
         case Qt::BackgroundRole:
-            if (cella && cella->riempimento) return QBrush(colore_rgb(cella->colore_sfondo));
+            if (cella.riempimento) return QBrush(colore_rgb(cella.colore_sfondo));
             return {};
         case Qt::TextAlignmentRole: {
-            int a = cella ? cella->allineamento : ALLINEA_GENERALE;
+            int a = cella.allineamento;
             Qt::Alignment h = a == ALLINEA_SINISTRA ? Qt::AlignLeft
                             : a == ALLINEA_CENTRO || a == ALLINEA_CENTRO_CELLE ? Qt::AlignHCenter
                             : a == ALLINEA_DESTRA ? Qt::AlignRight
@@ -137,8 +134,8 @@ QVariant ModelloFoglio::headerData(int sezione, Qt::Orientation o, int ruolo) co
 
 void DelegatoFoglio::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
     QStyledItemDelegate::paint(p, o, i);
-    const CellaFoglio* c = foglio_.trova(i.row() + 1, i.column() + 1);
-    if (!c || c->bordi == Bordi{}) return;
+    const Bordi& b = foglio_.formato_cella(i.row() + 1, i.column() + 1).bordi;
+    if (b == Bordi{}) return;
     auto linea = [&](int stile, int32_t colore, QPoint a, QPoint b) {
         if (stile <= 0) return;
         QPen penna(colore_rgb(colore));
@@ -149,12 +146,12 @@ void DelegatoFoglio::paint(QPainter* p, const QStyleOptionViewItem& o, const QMo
     };
     QRect r = o.rect.adjusted(0, 0, -1, -1);
     p->save();
-    linea(c->bordi.sinistro, c->bordi.colore_sinistro, r.topLeft(), r.bottomLeft());
-    linea(c->bordi.destro, c->bordi.colore_destro, r.topRight(), r.bottomRight());
-    linea(c->bordi.superiore, c->bordi.colore_superiore, r.topLeft(), r.topRight());
-    linea(c->bordi.inferiore, c->bordi.colore_inferiore, r.bottomLeft(), r.bottomRight());
-    if (c->bordi.inferiore == 6) linea(1, c->bordi.colore_inferiore, r.bottomLeft() - QPoint(0, 3), r.bottomRight() - QPoint(0, 3));
-    if (c->bordi.superiore == 6) linea(1, c->bordi.colore_superiore, r.topLeft() + QPoint(0, 3), r.topRight() + QPoint(0, 3));
+    linea(b.sinistro, b.colore_sinistro, r.topLeft(), r.bottomLeft());
+    linea(b.destro, b.colore_destro, r.topRight(), r.bottomRight());
+    linea(b.superiore, b.colore_superiore, r.topLeft(), r.topRight());
+    linea(b.inferiore, b.colore_inferiore, r.bottomLeft(), r.bottomRight());
+    if (b.inferiore == 6) linea(1, b.colore_inferiore, r.bottomLeft() - QPoint(0, 3), r.bottomRight() - QPoint(0, 3));
+    if (b.superiore == 6) linea(1, b.colore_superiore, r.topLeft() + QPoint(0, 3), r.topRight() + QPoint(0, 3));
     p->restore();
 }
 

@@ -94,9 +94,9 @@ TEST_F(SheetForms, FreshWindowFromMenuAndToolBarButton) {
     EXPECT_TRUE(f->pannello_bordi->isVisible());
     seleziona(f, {2, 2, 2, 2});
     f->bordo[11]->click();
-    EXPECT_EQ(f->sheet().trova(2, 2)->bordi.inferiore, 4);
+    EXPECT_EQ(f->sheet().formato_cella(2, 2).bordi.inferiore, 4);
     f->bordo[0]->click();
-    const Bordi& b = f->sheet().trova(2, 2)->bordi;
+    const Bordi& b = f->sheet().formato_cella(2, 2).bordi;
     EXPECT_EQ(std::vector<int>({b.sinistro, b.destro, b.superiore, b.inferiore}), std::vector<int>(4, 0));
     f->Combo1->setCurrentText("200");
     EXPECT_EQ(f->zoom(), 200);
