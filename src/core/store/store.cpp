@@ -1033,8 +1033,11 @@ int FileRighe::posto_in_riga(int col) const {
 
 void FileRighe::consegna(Riga& riga) {
     // A row handed out is never looked at again (only the rows ahead are): its texts move.
-    RigaLetta& r = avanti_[avanti_pos_++];
-    riga = std::move(r.riga);
+    RigaLetta& r = avanti_[avanti_pos_];
+    auto da = avanti_valori_.begin() + static_cast<std::ptrdiff_t>(avanti_pos_ * avanti_larghezza_);
+    riga.resize(avanti_larghezza_);
+    std::move(da, da + static_cast<std::ptrdiff_t>(avanti_larghezza_), riga.begin());
+    ++avanti_pos_;
     riga_parziale_ = !avanti_mappa_.empty();
     posizione_.tipo = Posizione::SuRecord;
     posizione_.piega = std::move(r.piega);
@@ -1125,13 +1128,16 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
         for (std::size_t k = 0; k < filtro->condizioni.size(); ++k)
             q.valore(static_cast<int>(4 + k), filtro->condizioni[k].valore);
     avanti_.clear();
+    avanti_valori_.clear();
     avanti_pos_ = 0;
     avanti_indice_ = -1;
     int rc;
-    std::size_t n = avanti_mappa_.empty() ? nomi_.size() : avanti_mappa_.size();
+    const std::size_t n = avanti_mappa_.empty() ? nomi_.size() : avanti_mappa_.size();
+    avanti_larghezza_ = n;
     while ((rc = q.passo()) == SQLITE_ROW) {
         RigaLetta r;
-        prendi_riga(q, n, r.riga, r.chiave);
+        r.chiave = q.colonna_testo(0);
+        for (std::size_t i = 0; i < n; ++i) avanti_valori_.push_back(q.colonna(static_cast<int>(i + 1)));
         if (col >= 0) r.piega = q.colonna_testo(static_cast<int>(n + 1));
         avanti_.push_back(std::move(r));
     }

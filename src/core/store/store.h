@@ -445,13 +445,15 @@ private:
     std::string tabella_, colonne_;
     Posizione posizione_;
 
-    // Rows read ahead by a forward scan, valid while nobody wrote.
+    // Rows read ahead by a forward scan, valid while nobody wrote. Their values lie one row after another in
+    // one vector: a read of thousands of rows makes no vector per row.
     struct RigaLetta {
-        Riga riga;
         std::string chiave;
         std::string piega;
     };
     std::vector<RigaLetta> avanti_;
+    std::vector<ValoreSql> avanti_valori_;
+    std::size_t avanti_larghezza_ = 0;  // values per row
     std::size_t avanti_pos_ = 0;
     int avanti_indice_ = -1;
     uint64_t avanti_filtro_ = 0;  // id of the filter the rows ahead were read for
@@ -546,7 +548,7 @@ public:
 
     // On LEGGI_UGUALE `chiave` is the value sought; on success it receives the index value of the record read.
     int leggi(Indice indice, int operazione, std::string& chiave, R& rec, const detail::Filtro* filtro = nullptr) {
-        Riga riga;
+        Riga& riga = lettura_;  // kept between reads: a scan makes no row per record
         int s = righe_.leggi_riga(static_cast<int>(indice), operazione, chiave, riga, filtro);
         if (s != STATO_OK) return s;
         std::vector<std::size_t> illeggibili;
@@ -618,6 +620,7 @@ public:
 
 private:
     detail::FileRighe righe_;
+    Riga lettura_;
     friend class UnitaDiLavoro;
 };
 
