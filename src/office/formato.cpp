@@ -134,10 +134,9 @@ std::string applica(double v, const Sezione& s) {
     auto fine = std::to_chars(buf, buf + 64, std::fabs(v) * scala, std::chars_format::general, 15).ptr;
     double scalato = 0;
     std::from_chars(buf, fine, scalato);
-    std::snprintf(buf, sizeof buf, "%.*f", decimali, std::round(scalato) / scala);
-    std::string t = buf;
-    for (char& c : t)
-        if (c == ',') c = '.';
+    auto scritto = std::to_chars(buf, buf + sizeof buf, std::round(scalato) / scala, std::chars_format::fixed, decimali);
+    if (scritto.ec != std::errc{}) return "#NUM!";
+    std::string t(buf, scritto.ptr);
     std::size_t punto = t.find('.');
     std::string intera = t.substr(0, punto);
     std::string frazione = punto == std::string::npos ? "" : t.substr(punto + 1);
