@@ -10,6 +10,8 @@
 #include <unordered_map>
 
 #include "accounts/ricerca.h"
+#include "core/errori.h"
+#include "core/store/archivi.h"
 #include "core/store/store.h"
 #include "core/testo.h"
 
@@ -18,6 +20,9 @@ namespace contacts {
 using namespace core;
 
 namespace {
+
+constexpr int POS_LETTURA_NOMINATIVI = 2203;
+constexpr int POS_LETTURA_ETICHETTE = 2204;
 
 double punti(double twips) { return twips / TWIP_PER_PUNTO; }
 
@@ -137,8 +142,12 @@ std::vector<std::string> elenca_nominativi(Contesto& ctx, accounts::TipoParte ti
     core::Selezione<RecPianoConti> sel;
     sel.campi(&RecPianoConti::descrizione, &RecPianoConti::indirizzo, &RecPianoConti::citta)
         .dove(&RecPianoConti::tipo_conto, Confronto::Uguale, t);
-    for (const RecPianoConti& r : ctx.hnd_pc.scorri(IndicePianoConti::Descrizione, sel))
-        righe.push_back(riga_nominativo(r, ctx.hnd_pc.chiave_record()));
+    auto voci = ctx.hnd_pc.scorri(IndicePianoConti::Descrizione, sel);
+    for (const RecPianoConti& r : voci) righe.push_back(riga_nominativo(r, ctx.hnd_pc.chiave_record()));
+    if (voci.stato() != STATO_OK) {
+        errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POS_LETTURA_NOMINATIVI);
+        return {};
+    }
     return righe;
 }
 
@@ -165,10 +174,15 @@ std::vector<std::string> prepara_etichette(Contesto& ctx, const std::vector<std:
         core::Selezione<RecPianoConti> sel;
         sel.campi(&RecPianoConti::descrizione, &RecPianoConti::ragione_sociale_2, &RecPianoConti::indirizzo,
                   &RecPianoConti::cap, &RecPianoConti::citta, &RecPianoConti::provincia);
-        for (const RecPianoConti& r : ctx.hnd_pc.scorri_da(ordinati.front(), IndicePianoConti::Primaria, sel)) {
+        auto voci = ctx.hnd_pc.scorri_da(ordinati.front(), IndicePianoConti::Primaria, sel);
+        for (const RecPianoConti& r : voci) {
             const std::string& codice = ctx.hnd_pc.chiave_record();
             if (codice > ordinati.back()) break;
             if (std::binary_search(ordinati.begin(), ordinati.end(), codice)) per_codice.emplace(codice, testo_etichetta(r));
+        }
+        if (voci.stato() != STATO_OK) {
+            errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POS_LETTURA_ETICHETTE);
+            return {};
         }
     }
     std::vector<std::string> testi;

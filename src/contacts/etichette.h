@@ -67,13 +67,14 @@ const char* controlla_impostazioni(const ImpostazioniEtichette& e);
 // the line always ends with the code.
 std::string riga_nominativo(const core::RecPianoConti& voce, const std::string& codice);
 std::string codice_di_riga(const std::string& riga);  // its last five characters
-// Every entry of the kind in name order.
+// Every entry of the kind in name order; none when the chart could not be read (reported).
 std::vector<std::string> elenca_nominativi(core::Contesto& ctx, accounts::TipoParte tipo);
 
 // Lines joined by "\r": name, second name line when not empty, address, "cap citta provincia".
 std::string testo_etichetta(const core::RecPianoConti& voce);
 std::string testo_manuale(const ImpostazioniEtichette& e);
-// `copie` texts for each selected line in order; a line whose entry cannot be read gives none.
+// `copie` texts for each selected line in order; a line whose entry is not found gives none, and a chart that
+// could not be read none at all (reported).
 std::vector<std::string> prepara_etichette(core::Contesto& ctx, const std::vector<std::string>& righe_scelte,
                                            int copie);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "accounts/ricerca.h"
+#include "core/errori.h"
+#include "core/store/archivi.h"
 #include "core/store/store.h"
 #include "core/testo.h"
 #include "office/foglio.h"
@@ -14,6 +16,8 @@ using namespace core;
 namespace {
 
 constexpr int RIGHE_INTESTAZIONE = 5;
+constexpr int POS_LETTURA_LISTA = 2201;
+constexpr int POS_LETTURA_RUBRICA = 2202;
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(0, n)), ' '); }
 
@@ -66,8 +70,8 @@ int larghezza_selezionata(const Selezione& s) {
     return w;
 }
 
-Valuta scorri_parti(Contesto& ctx, TipoParte tipo, bool solo_saldo_non_zero,
-                    const std::function<void(const RecPianoConti&)>& voce) {
+std::optional<Valuta> scorri_parti(Contesto& ctx, TipoParte tipo, bool solo_saldo_non_zero,
+                                   const std::function<void(const RecPianoConti&)>& voce) {
     // Only the entries of the kind, and only the fields a list can print: the chart record has 62 fields and
     // three tables, and a list of thousands of entries would decode them all.
     core::Selezione<RecPianoConti> sel;
@@ -79,11 +83,16 @@ Valuta scorri_parti(Contesto& ctx, TipoParte tipo, bool solo_saldo_non_zero,
         .dove(&RecPianoConti::tipo_conto, Confronto::Uguale, std::string(tipo_di(tipo)));
     if (solo_saldo_non_zero) sel.dove(&RecPianoConti::saldo_finale, Confronto::Diverso, 0.0);
     Valuta totale;
-    for (const RecPianoConti& r : ctx.hnd_pc.scorri(IndicePianoConti::Descrizione, sel)) {
+    auto voci = ctx.hnd_pc.scorri(IndicePianoConti::Descrizione, sel);
+    for (const RecPianoConti& r : voci) {
         // A balance stored as text passes the query's comparison but reads as 0, as it always did.
         if (solo_saldo_non_zero && r.saldo_finale == 0) continue;
         voce(r);
         totale += Valuta::da_double(r.saldo_finale);
+    }
+    if (voci.stato() != STATO_OK) {
+        errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POS_LETTURA_LISTA);
+        return std::nullopt;
     }
     return totale;
 }
@@ -136,7 +145,7 @@ std::string riga_totale(Valuta totale, const Selezione& s) {
     return r;
 }
 
-void stampa_lista(Contesto& ctx, ControlloStampa& vsp, const OpzioniLista& o, const std::string& oggi) {
+bool stampa_lista(Contesto& ctx, ControlloStampa& vsp, const OpzioniLista& o, const std::string& oggi) {
     vsp.margine_sinistro(ctx.margine_sinistro);
     vsp.margine_superiore(ctx.margine_superiore);
     vsp.orientamento(ctx.rec_param_lettura.orientamento);
@@ -158,7 +167,7 @@ void stampa_lista(Contesto& ctx, ControlloStampa& vsp, const OpzioniLista& o, co
         righe = RIGHE_INTESTAZIONE;
     };
     intestazione();
-    const Valuta totale = scorri_parti(ctx, o.tipo, o.solo_saldo_non_zero, [&](const RecPianoConti& v) {
+    const std::optional<Valuta> totale = scorri_parti(ctx, o.tipo, o.solo_saldo_non_zero, [&](const RecPianoConti& v) {
         vsp.stampa_riga(riga_parte(v, o.colonne));
         if (++righe > ctx.righe_pagina) {
             vsp.stampa_riga(linea);
@@ -167,18 +176,23 @@ void stampa_lista(Contesto& ctx, ControlloStampa& vsp, const OpzioniLista& o, co
             intestazione();
         }
     });
+    if (!totale) {
+        vsp.azzera();
+        return false;
+    }
     vsp.stampa_riga(linea);
-    vsp.stampa_riga(riga_totale(totale, o.colonne));
+    vsp.stampa_riga(riga_totale(*totale, o.colonne));
     vsp.fine_documento();
+    return true;
 }
 
-void carica_lista_foglio(Contesto& ctx, office::FoglioCalcolo& f, const OpzioniLista& o) {
+bool carica_lista_foglio(Contesto& ctx, office::FoglioCalcolo& f, const OpzioniLista& o) {
     int c = 0;
     for (int i = 0; i < NUMERO_COLONNE; ++i)
         if (o.colonne[static_cast<std::size_t>(i)])
             f.imposta_testo(2, ++c, colonne_lista()[static_cast<std::size_t>(i)].intestazione_foglio);
     int r = 2;
-    scorri_parti(ctx, o.tipo, o.solo_saldo_non_zero, [&](const RecPianoConti& v) {
+    const bool letta = scorri_parti(ctx, o.tipo, o.solo_saldo_non_zero, [&](const RecPianoConti& v) {
         ++r;
         int k = 0;
         for (int i = 0; i < NUMERO_COLONNE; ++i) {
@@ -190,11 +204,13 @@ void carica_lista_foglio(Contesto& ctx, office::FoglioCalcolo& f, const OpzioniL
                 f.imposta_testo(r, k, campo(v, i));
             }
         }
-    });
+    }).has_value();
+    if (!letta) return false;
     f.seleziona({3, 1, r + 1, c + 1});
     f.imposta_formato_selezione(FORMATO_SALDO_FOGLIO);
     f.adatta_colonne({1, 1, r, std::max(1, c)});
     f.imposta_cella_attiva(1, 1);
+    return true;
 }
 
 std::vector<RigaRubrica> rubrica(Contesto& ctx, TipoParte tipo) {
@@ -203,9 +219,14 @@ std::vector<RigaRubrica> rubrica(Contesto& ctx, TipoParte tipo) {
               &RecPianoConti::citta, &RecPianoConti::indirizzo, &RecPianoConti::fax)
         .dove(&RecPianoConti::tipo_conto, Confronto::Uguale, std::string(tipo_di(tipo)));
     std::vector<RigaRubrica> righe;
-    for (const RecPianoConti& r : ctx.hnd_pc.scorri(IndicePianoConti::Descrizione, sel)) {
+    auto voci = ctx.hnd_pc.scorri(IndicePianoConti::Descrizione, sel);
+    for (const RecPianoConti& r : voci) {
         if (r.telefono.empty() && r.cellulare.empty()) continue;
         righe.push_back({r.descrizione, r.telefono, r.cellulare, r.citta, r.indirizzo, r.fax});
+    }
+    if (voci.stato() != STATO_OK) {
+        errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POS_LETTURA_RUBRICA);
+        return {};
     }
     return righe;
 }

@@ -4,6 +4,7 @@
 // write nothing; a failed read ends the scan like the end of the file.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,9 @@ struct OpzioniLista {
 };
 
 // Hands each entry of the kind to `voce` in name order, as the scan reads it; gives the running total of
-// their final balances.
-core::Valuta scorri_parti(core::Contesto& ctx, TipoParte tipo, bool solo_saldo_non_zero,
-                          const std::function<void(const core::RecPianoConti&)>& voce);
+// their final balances, or nothing when the chart could not be read to its end (the failure is reported).
+std::optional<core::Valuta> scorri_parti(core::Contesto& ctx, TipoParte tipo, bool solo_saldo_non_zero,
+                                         const std::function<void(const core::RecPianoConti&)>& voce);
 
 // Pieces of the printed list. `larghezza` is W: the selected width, at least LARGHEZZA_MINIMA.
 int larghezza_riga(const Selezione& s);
@@ -69,12 +70,13 @@ std::string riga_totale(core::Valuta totale, const Selezione& s);
 std::string importo_colonna(core::Valuta v);
 
 // The printed list on the control (page set-up from the context, pages of `ctx.righe_pagina` lines), ended;
-// preview or printer is the caller's choice through vsp.anteprima(). `oggi` is "dd/mm/yyyy".
-void stampa_lista(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniLista& o, const std::string& oggi);
+// preview or printer is the caller's choice through vsp.anteprima(). `oggi` is "dd/mm/yyyy". False when the
+// chart could not be read: the failure is reported and the document discarded, nothing printed.
+bool stampa_lista(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniLista& o, const std::string& oggi);
 
 // The list into the sheet: headings in row 2, entries from row 3, balances as numbers in "#.##0,00", widths
-// fitted, cell A1 active.
-void carica_lista_foglio(core::Contesto& ctx, office::FoglioCalcolo& foglio, const OpzioniLista& o);
+// fitted, cell A1 active. False when the chart could not be read (reported); the sheet then holds what was read.
+bool carica_lista_foglio(core::Contesto& ctx, office::FoglioCalcolo& foglio, const OpzioniLista& o);
 
 // ---- Address book ----
 
@@ -83,7 +85,8 @@ struct RigaRubrica {
 };
 inline constexpr std::array<const char*, 6> INTESTAZIONI_RUBRICA{"Nominativo", "Tel.",      "Cell.",
                                                                  "Città",      "Indirizzo", "Fax"};
-// Customers or suppliers with a telephone or a mobile number (a fax alone does not count), in name order.
+// Customers or suppliers with a telephone or a mobile number (a fax alone does not count), in name order;
+// none when the chart could not be read (reported).
 std::vector<RigaRubrica> rubrica(core::Contesto& ctx, TipoParte tipo);
 // Headings in row 1, one row per entry from row 2, widths fitted, cell A1 active.
 void carica_rubrica_foglio(office::FoglioCalcolo& foglio, const std::vector<RigaRubrica>& righe);

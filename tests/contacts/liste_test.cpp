@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "accounts/piano_prova.h"
+#include "contacts/etichette.h"
 #include "contacts/liste.h"
 #include "core/testo.h"
 #include "office/foglio.h"
 #include "clienti_prova.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -164,6 +166,30 @@ TEST_F(Lists, AddressBookListsEntriesWithTelephoneOrMobile) {
     EXPECT_EQ(f.testo(3, 3), "333 1234");
     EXPECT_EQ(f.ultima_riga(), 3);
     EXPECT_EQ(f.cella_attiva(), std::make_pair(1, 1));
+}
+
+TEST_F(Lists, AChartThatCannotBeReadIsReportedAndNothingIsPrintedOrListed) {
+    const std::vector<std::string> nominativi = elenca_nominativi(ctx, TipoParte::Cliente);
+    ASSERT_EQ(nominativi.size(), 3u);
+    test::esegui_sql(p.amb.store.percorso_database(core::Ambito::Anno, "AB", "2025"), "DROP TABLE pc");
+    const OpzioniLista o{TipoParte::Cliente, colonne({0, COLONNA_SALDO}), false};
+    office::FoglioCalcolo f;
+    const std::vector<std::pair<const char*, std::function<bool()>>> letture{
+        {"print", [&] {
+             vsp.anteprima(true);
+             return !stampa_lista(ctx, vsp, o, "12/12/2026") && vsp.documento().operazioni.empty() && !vsp.in_corso();
+         }},
+        {"sheet", [&] { return !carica_lista_foglio(ctx, f, o); }},
+        {"address book", [&] { return rubrica(ctx, TipoParte::Cliente).empty(); }},
+        {"label names", [&] { return elenca_nominativi(ctx, TipoParte::Cliente).empty(); }},
+        {"label texts", [&] { return prepara_etichette(ctx, nominativi, 1).empty(); }},
+    };
+    for (const auto& [nome, leggi] : letture) {
+        p.amb.messaggi.azzera();
+        EXPECT_TRUE(leggi()) << nome;
+        ASSERT_EQ(p.amb.messaggi.chiamate.size(), 1u) << nome << ": " << p.amb.messaggi.tutto();
+        EXPECT_EQ(p.amb.messaggi.chiamate[0].titolo, "Errore durante operazione sugli archivi") << nome;
+    }
 }
 
 }  // namespace

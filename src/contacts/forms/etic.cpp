@@ -348,7 +348,7 @@ void ETIC::stampa() {
     std::vector<std::string> testi = manuale ? std::vector<std::string>(static_cast<std::size_t>(numero),
                                                                         testo_manuale(e))
                                              : prepara_etichette(ctx_, scelte, numero);
-    stampa_etichette(vsp_, e, testi);
+    if (!testi.empty()) stampa_etichette(vsp_, e, testi);
     QApplication::restoreOverrideCursor();
 }
 

@@ -95,8 +95,9 @@ void sps::stampa() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool anteprima = Check1->isChecked();
     vsp_.anteprima(anteprima);
-    stampa_lista(ctx_, vsp_, opzioni(), ctx_.data_oggi);
+    const bool stampata = stampa_lista(ctx_, vsp_, opzioni(), ctx_.data_oggi);
     QApplication::restoreOverrideCursor();
+    if (!stampata) return;
     if (anteprima) {
         core::forms::mostra_anteprima(ctx_, vsp_, this);
     } else {
@@ -109,9 +110,9 @@ void sps::foglio() {
     if (!finestra) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        if (auto* f = dynamic_cast<office::FoglioCalcolo*>(&core::inizia_esportazione(ctx_, *finestra)))
-            carica_lista_foglio(ctx_, *f, opzioni());
-        core::concludi_esportazione(ctx_, *finestra, *office::forms::Foglio::avviatore());
+        auto* f = dynamic_cast<office::FoglioCalcolo*>(&core::inizia_esportazione(ctx_, *finestra));
+        if (!f || carica_lista_foglio(ctx_, *f, opzioni()))
+            core::concludi_esportazione(ctx_, *finestra, *office::forms::Foglio::avviatore());
     } catch (const std::exception&) {
     }
     QApplication::restoreOverrideCursor();
