@@ -12,6 +12,10 @@
 
 namespace postings::forms {
 
+namespace {
+constexpr int POS_CARICAMENTO = 540;
+}  // namespace
+
 mccv2::mccv2(core::Contesto& ctx, QWidget* parent) : ModuloNotaCredito(ctx, ModuloNota::Revisione, parent) {
     setObjectName("mccv2");
     setWindowTitle("Revisione nota credito cliente");
@@ -26,10 +30,10 @@ mccv2::mccv2(core::Contesto& ctx, QWidget* parent) : ModuloNotaCredito(ctx, Modu
     connect(command1, &QPushButton::clicked, this, &mccv2::registra_movimento);
     connect(command4, &QPushButton::clicked, this, &mccv2::elimina_movimento);
 
-    caricata_ = carica_nota_credito(ctx_, ctx_.numero_registrazione_revisione, originale_) == core::STATO_OK;
+    const int s = carica_nota_credito(ctx_, ctx_.numero_registrazione_revisione, originale_);
+    caricata_ = s == core::STATO_OK;
     if (!caricata_) {
-        ctx_.beep();
-        ctx_.messaggio(journal::MSG_REGISTRAZIONE_ASSENTE, core::MSG_ATTENZIONE, "Errore");
+        segnala_revisione_non_letta(ctx_, s, POS_CARICAMENTO);
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }

@@ -11,12 +11,15 @@
 #include "accounts/parti.h"
 #include "accounts/voci.h"
 #include "core/store/file_dati.h"
+#include "core/forms/principale.h"
 #include "journal/forms/amc.h"
+#include "journal/movimento_generico.h"
 #include "postings/forms/mccv.h"
 #include "postings/forms/mccv2.h"
 #include "postings/vendite.h"
 #include "support/forms/finestre.h"
 #include "support/forms/programma.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -250,6 +253,20 @@ TEST_F(CreditNoteForm, RevisionFromTheJournalRepostsOrDeletes) {
         EXPECT_FALSE(r->isVisible());
     });
     EXPECT_TRUE(giornale().empty()) << amb.messaggi.tutto();
+}
+
+// The revision tells a posting that has gone from a journal it cannot read, and closes either way.
+TEST_F(CreditNoteForm, ARevisionThatCannotReadItsPostingSaysWhyAndCloses) {
+    ctx.numero_registrazione_revisione = "0000042";
+    ASSERT_TRUE(core::forms::principale()->mostra_form("mccv2", true));
+    EXPECT_EQ(amb.messaggi.tutto(), journal::MSG_REGISTRAZIONE_ASSENTE);
+
+    amb.messaggi.azzera();
+    test::esegui_sql(amb.store.percorso_database(core::Ambito::Anno, ctx.codice_azienda, anno), "DROP TABLE mc");
+    ASSERT_TRUE(core::forms::principale()->mostra_form("mccv2", true));
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore durante operazione sugli archivi");
+    EXPECT_TRUE(w->area()->findChildren<mccv2*>().isEmpty());
 }
 
 }  // namespace
