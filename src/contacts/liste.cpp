@@ -205,7 +205,10 @@ bool carica_lista_foglio(Contesto& ctx, office::FoglioCalcolo& f, const OpzioniL
             }
         }
     }).has_value();
-    if (!letta) return false;
+    if (!letta) {
+        f.svuota_celle();  // a part of the list would pass for all of it
+        return false;
+    }
     f.seleziona({3, 1, r + 1, c + 1});
     f.imposta_formato_selezione(FORMATO_SALDO_FOGLIO);
     f.adatta_colonne({1, 1, r, std::max(1, c)});

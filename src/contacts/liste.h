@@ -75,7 +75,7 @@ std::string importo_colonna(core::Valuta v);
 bool stampa_lista(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniLista& o, const std::string& oggi);
 
 // The list into the sheet: headings in row 2, entries from row 3, balances as numbers in "#.##0,00", widths
-// fitted, cell A1 active. False when the chart could not be read (reported); the sheet then holds what was read.
+// fitted, cell A1 active. False when the chart could not be read (reported); the sheet is then left empty.
 bool carica_lista_foglio(core::Contesto& ctx, office::FoglioCalcolo& foglio, const OpzioniLista& o);
 
 // ---- Address book ----

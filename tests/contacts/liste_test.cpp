@@ -179,7 +179,7 @@ TEST_F(Lists, AChartThatCannotBeReadIsReportedAndNothingIsPrintedOrListed) {
              vsp.anteprima(true);
              return !stampa_lista(ctx, vsp, o, "12/12/2026") && vsp.documento().operazioni.empty() && !vsp.in_corso();
          }},
-        {"sheet", [&] { return !carica_lista_foglio(ctx, f, o); }},
+        {"sheet", [&] { return !carica_lista_foglio(ctx, f, o) && f.ultima_riga() == 0; }},
         {"address book", [&] { return rubrica(ctx, TipoParte::Cliente).empty(); }},
         {"label names", [&] { return elenca_nominativi(ctx, TipoParte::Cliente).empty(); }},
         {"label texts", [&] { return prepara_etichette(ctx, nominativi, 1).empty(); }},
