@@ -144,10 +144,8 @@ std::vector<std::string> elenca_nominativi(Contesto& ctx, accounts::TipoParte ti
         .dove(&RecPianoConti::tipo_conto, Confronto::Uguale, t);
     auto voci = ctx.hnd_pc.scorri(IndicePianoConti::Descrizione, sel);
     for (const RecPianoConti& r : voci) righe.push_back(riga_nominativo(r, ctx.hnd_pc.chiave_record()));
-    if (voci.stato() != STATO_OK) {
-        errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POS_LETTURA_NOMINATIVI);
+    if (errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POS_LETTURA_NOMINATIVI) != STATO_OK)
         return {};
-    }
     return righe;
 }
 
@@ -180,10 +178,8 @@ std::vector<std::string> prepara_etichette(Contesto& ctx, const std::vector<std:
             if (codice > ordinati.back()) break;
             if (std::binary_search(ordinati.begin(), ordinati.end(), codice)) per_codice.emplace(codice, testo_etichetta(r));
         }
-        if (voci.stato() != STATO_OK) {
-            errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POS_LETTURA_ETICHETTE);
+        if (errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POS_LETTURA_ETICHETTE) != STATO_OK)
             return {};
-        }
     }
     std::vector<std::string> testi;
     for (const std::string& codice : codici) {

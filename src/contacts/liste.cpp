@@ -90,10 +90,8 @@ std::optional<Valuta> scorri_parti(Contesto& ctx, TipoParte tipo, bool solo_sald
         voce(r);
         totale += Valuta::da_double(r.saldo_finale);
     }
-    if (voci.stato() != STATO_OK) {
-        errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POS_LETTURA_LISTA);
+    if (errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POS_LETTURA_LISTA) != STATO_OK)
         return std::nullopt;
-    }
     return totale;
 }
 
@@ -227,10 +225,8 @@ std::vector<RigaRubrica> rubrica(Contesto& ctx, TipoParte tipo) {
         if (r.telefono.empty() && r.cellulare.empty()) continue;
         righe.push_back({r.descrizione, r.telefono, r.cellulare, r.citta, r.indirizzo, r.fax});
     }
-    if (voci.stato() != STATO_OK) {
-        errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POS_LETTURA_RUBRICA);
+    if (errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POS_LETTURA_RUBRICA) != STATO_OK)
         return {};
-    }
     return righe;
 }
 
