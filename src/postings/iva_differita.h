@@ -6,19 +6,18 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/contesto.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/store.h"
 #include "core/valuta.h"
+#include "vat/voci_sospese.h"
 
 namespace postings {
 
 inline constexpr int16_t IVA_DIFFERITA_INCASSO = 2;
 inline constexpr int ARCHIVIO_IVA_SOSPESA = 49;
-inline constexpr int POS_LETTURA_VOCE = 23456;
 inline constexpr int POS_SCRITTURA_VOCE = 29765;
 
 inline constexpr const char* MSG_NESSUNA_FATTURA = "Non è stata selezionata nessuna fattura";
@@ -29,39 +28,19 @@ inline constexpr const char* DOMANDA_DATA_INCASSO =
     "Gli importi selezionati saranno considerati incassati e rientreranno nella liquidazione Iva della data "
     "indicata. Confermare l'operazione?";
 
-// One item of "is" with its key.
-struct VoceSospesa {
-    std::string chiave;
-    core::RecIvaSospesa rec;
-};
+// Reading the items is the VAT area's: its manual items and situation list them as the collections do.
+using vat::nome_conto;
+using vat::NomiConti;
+using vat::numero_cinque;
+using vat::POS_LETTURA_VOCE;
+using vat::valore_cifre;
+using vat::voci_iva_sospesa;
+using vat::VoceSospesa;
 
-// The items in invoice-date order, from the invoice date `dalla` ("yyyymmdd") on, that `sel` keeps, each with
-// the fields `sel` reads, which must include the invoice date. The store filters: items left out are never
-// decoded. A failed read ends the list.
-std::vector<VoceSospesa> voci_iva_sospesa(core::Contesto& ctx, core::Selezione<core::RecIvaSospesa> sel,
-                                          const std::string& dalla = {});
 // The customer's open items; every open item. Each carries only what its list line shows (with the customer
 // code for every open item).
 std::vector<VoceSospesa> voci_aperte_cliente(core::Contesto& ctx, const std::string& codice_cliente);
 std::vector<VoceSospesa> voci_aperte(core::Contesto& ctx);
-
-// The invoice number as the lists show it: its value right-aligned in five characters, blanks for 0 or no number.
-std::string numero_cinque(const std::string& numero_documento);
-// The chart name of a code; empty when the code is not in the chart.
-std::string nome_conto(core::Contesto& ctx, const std::string& codice);
-// The same for the lines of one list: each code is read once.
-class NomiConti {
-public:
-    explicit NomiConti(core::Contesto& ctx) : ctx_(ctx) {}
-    // With the names of the items' customers read beforehand: many of them in one pass over the chart that
-    // reads the name alone.
-    NomiConti(core::Contesto& ctx, const std::vector<VoceSospesa>& voci);
-    const std::string& operator()(const std::string& codice);
-
-private:
-    core::Contesto& ctx_;
-    std::unordered_map<std::string, std::string> nomi_;
-};
 
 // A line of the customer's items (60 characters): register, number, date, total, the key last.
 std::string riga_voce_cliente(const VoceSospesa& v);

@@ -14,15 +14,13 @@
 #include "core/store/records/ultime_righe.h"
 #include "core/valuta.h"
 #include "journal/movimenti.h"
+#include "vat/registro_vendite.h"
 
 namespace postings {
 
 inline constexpr int RIGHE_FATTURA = 9;
 inline constexpr const char* CONTO_IVA_VENDITE = "00012";
 inline constexpr const char* CONTO_IVA_ESIGIBILITA_DIFFERITA = "00025";
-inline constexpr const char* SUFFISSO_IVA_DIFFERITA = "x";
-inline constexpr const char* CHIAVE_CONTATORE_IV = "iv";
-inline constexpr const char* CHIAVE_CONTATORE_IS = "is";
 inline constexpr int16_t IVA_DIFFERITA_FATTURA = 2;
 inline constexpr int RATE_MASSIME = 4;
 
@@ -51,35 +49,25 @@ std::string messaggio_sottoconto_mancante(const std::string& nome);
 
 // ---- Keys and records ----
 
+// The register lines and deferred-VAT items are the VAT area's: a sales save fills them as a line typed straight
+// into the register is filled.
+using vat::CHIAVE_CONTATORE_IS;
+using vat::CHIAVE_CONTATORE_IV;
+using vat::chiave_documento;
+using vat::chiave_registro_numero;
+using vat::numero_zeri;
+using vat::registro_riga;
+using vat::riga_iva_vendite;
+using vat::SUFFISSO_IVA_DIFFERITA;
+using vat::TestataVendita;
+using vat::voce_iva_sospesa;
+
 // "FV" & "00123": the entry of a party in "nx".
 std::string chiave_ultime_righe(const std::string& tipo, const std::string& codice_parte);
-// Section digit & five-digit number: index 10 of "iv".
-std::string chiave_registro_numero(const std::string& sezione, const std::string& numero5);
-// Section digit & five-digit number & document date "yyyymmdd": index 1 of "is".
-std::string chiave_documento(const std::string& sezione, const std::string& numero5, const std::string& data_chiave);
-// The section with "x" when the invoice's VAT is deferred and this line's VAT is not 0.
-std::string registro_riga(const std::string& sezione, bool differita, core::Valuta imposta);
-// The invoice number with zeros to `cifre` digits.
-std::string numero_zeri(const std::string& numero, int cifre);
-
-// What every record of one invoice shares.
-struct TestataVendita {
-    std::string data_registrazione;  // "dd/mm/yyyy"
-    std::string data_documento;      // "dd/mm/yyyy"
-    std::string numero;              // digits as typed
-    std::string sezione;             // "1".."9"
-    std::string codice_cliente;
-    bool differita = false;          // every deferred line is marked (manual entries too)
-};
-
-core::RecIvaVendite riga_iva_vendite(const TestataVendita& t, const std::string& codice_iva, double aliquota,
-                                     core::Valuta imponibile, core::Valuta imposta);
 // A journal line of a sales document: the account and its amounts, with `descrizione` and the header's six-digit
 // number, document date, section and deferral mark.
 journal::RigaMovimento riga_giornale_vendite(const TestataVendita& t, const std::string& descrizione,
                                              const std::string& conto, core::Valuta dare, core::Valuta avere);
-core::RecIvaSospesa voce_iva_sospesa(const TestataVendita& t, core::Valuta imponibile, core::Valuta imposta,
-                                     core::Valuta totale);
 
 // Reads the entry of a party in "nx"; STATO_NON_TROVATO when it has none. Not reported.
 int leggi_ultime_righe(core::Contesto& ctx, const std::string& tipo, const std::string& codice_parte,

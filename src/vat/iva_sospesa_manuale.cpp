@@ -7,11 +7,11 @@
 #include "core/errori.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/testo.h"
-#include "postings/comuni.h"
-#include "postings/iva_differita.h"
-#include "postings/vendite.h"
+#include "vat/campi_documento.h"
 #include "vat/codici_iva.h"
 #include "vat/registri_manuali.h"
+#include "vat/registro_vendite.h"
+#include "vat/voci_sospese.h"
 
 namespace vat {
 
@@ -50,12 +50,12 @@ std::optional<ErroreVoce> controlla_voce_manuale(Contesto& ctx, const VoceManual
         auto voce = accounts::cerca_voce(ctx, v.cliente);
         if (!voce || voce->voce.tipo_conto != "c") return ErroreVoce{{}, CampoVoce::text5};
     }
-    if (!postings::sezione_valida(v.sezione)) return ErroreVoce{{}, CampoVoce::Text1};
+    if (!sezione_valida(v.sezione)) return ErroreVoce{{}, CampoVoce::Text1};
     if (v.cliente.empty()) return ErroreVoce{MSG_NO_CLIENTE_VOCE, CampoVoce::text5};
-    if (postings::data_vuota(ctx, v.data_documento)) return ErroreVoce{MSG_NO_DATA, CampoVoce::text3};
-    if (!postings::solo_cifre(v.numero) || v.numero.size() > CIFRE_NUMERO_VOCE)
+    if (data_vuota(ctx, v.data_documento)) return ErroreVoce{MSG_NO_DATA, CampoVoce::text3};
+    if (!solo_cifre(v.numero) || v.numero.size() > CIFRE_NUMERO_VOCE)
         return ErroreVoce{{}, CampoVoce::text2};
-    if (postings::valore_numero(v.numero) == 0) return ErroreVoce{MSG_NO_DOCUMENTO, CampoVoce::text2};
+    if (valore_numero(v.numero) == 0) return ErroreVoce{MSG_NO_DOCUMENTO, CampoVoce::text2};
     if (v.imponibile.zero()) return ErroreVoce{MSG_NO_IMPONIBILE, CampoVoce::text6};
     if (v.codice_iva.empty()) return ErroreVoce{MSG_NO_CODICE_IVA, CampoVoce::text7};
     std::string data = v.data_documento;
@@ -71,9 +71,9 @@ RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v) {
     if (esito.errore) return esito;
     esito.esito = EsitoVoce::Fallita;
     const std::string cliente = accounts::cerca_voce(ctx, v.cliente)->codice;
-    const std::string numero = std::to_string(postings::valore_numero(v.numero));
-    const postings::TestataVendita t{{}, v.data_documento, numero, v.sezione, cliente, true};
-    RecIvaSospesa rec = postings::voce_iva_sospesa(t, v.imponibile, v.imposta, v.imponibile + v.imposta);
+    const std::string numero = std::to_string(valore_numero(v.numero));
+    const TestataVendita t{{}, v.data_documento, numero, v.sezione, cliente, true};
+    RecIvaSospesa rec = voce_iva_sospesa(t, v.imponibile, v.imposta, v.imponibile + v.imposta);
     rec.numero_documento = numero;  // by hand the number stays as typed, without zeros
 
     File<RecIvaSospesa> is;
@@ -85,14 +85,14 @@ RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v) {
         s = unita.stato();
         int32_t n = 0;
         if (s == STATO_OK) {
-            s = inserisci_numerato(ctx, ctx.hnd_pr, is, postings::CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8, rec,
+            s = inserisci_numerato(ctx, ctx.hnd_pr, is, CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8, rec,
                                    POS_CONTATORE_LETTURA, POS_CONTATORE_SCRITTURA, n);
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, postings::ARCHIVIO_IVA_SOSPESA, POS_VOCE);
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_SOSPESA, POS_VOCE);
         }
         if (s == STATO_OK) s = unita.conferma();
         if (s == STATO_OK) esito.chiave = chiave_con_zeri(n);
         if (s != STATO_OK && segnala.vuota())
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, postings::ARCHIVIO_IVA_SOSPESA, POS_VOCE);
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_SOSPESA, POS_VOCE);
     }
     segnala.mostra(ctx);
     if (s != STATO_OK) {
@@ -111,13 +111,13 @@ std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate) {
     sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
               &RecIvaSospesa::data_incasso, &RecIvaSospesa::codice_conto, &RecIvaSospesa::totale_documento)
         .dove(&RecIvaSospesa::data_incasso, incassate ? Confronto::Diverso : Confronto::Uguale, "");
-    const auto voci = postings::voci_iva_sospesa(ctx, sel);
-    postings::NomiConti nomi(ctx, voci);
-    for (const postings::VoceSospesa& v : voci) {
+    const auto voci = voci_iva_sospesa(ctx, sel);
+    NomiConti nomi(ctx, voci);
+    for (const VoceSospesa& v : voci) {
         const RecIvaSospesa& r = v.rec;
         std::string cliente = primi_caratteri(nomi(r.codice_conto), 31);
         cliente += std::string(31 - lunghezza_utf8(cliente), ' ');
-        righe.push_back(primi_caratteri(r.registro, 1) + " " + postings::numero_cinque(r.numero_documento) + "  " +
+        righe.push_back(primi_caratteri(r.registro, 1) + " " + numero_cinque(r.numero_documento) + "  " +
                         formatta_data(chiave_a_data(r.data_documento)) + "  " +
                         (incassate ? formatta_data(chiave_a_data(r.data_incasso)) : std::string(10, ' ')) + "  " +
                         cliente + importo_colonna(r.totale_documento) + std::string(20, ' ') + v.chiave);
@@ -136,15 +136,15 @@ int annulla_voce(Contesto& ctx, const std::string& chiave) {
         RecIvaSospesa r;
         if (s == STATO_OK) {
             s = is.leggi_uguale(chiave, r);
-            segnala.errore_archivio(s, OP_LETTURA_DATI, postings::ARCHIVIO_IVA_SOSPESA, postings::POS_LETTURA_VOCE);
+            segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_IVA_SOSPESA, POS_LETTURA_VOCE);
         }
         if (s == STATO_OK) {
             s = is.cancella(chiave);
-            segnala.errore_archivio(s, OP_CANCELLAZIONE_DATI, postings::ARCHIVIO_IVA_SOSPESA, POS_CANCELLAZIONE_VOCE);
+            segnala.errore_archivio(s, OP_CANCELLAZIONE_DATI, ARCHIVIO_IVA_SOSPESA, POS_CANCELLAZIONE_VOCE);
         }
         if (s == STATO_OK) {
             s = unita.conferma();
-            segnala.errore_archivio(s, OP_CANCELLAZIONE_DATI, postings::ARCHIVIO_IVA_SOSPESA, POS_CANCELLAZIONE_VOCE);
+            segnala.errore_archivio(s, OP_CANCELLAZIONE_DATI, ARCHIVIO_IVA_SOSPESA, POS_CANCELLAZIONE_VOCE);
         }
     }
     segnala.mostra(ctx);
@@ -174,12 +174,12 @@ std::vector<RigaSituazione> situazione_iva_sospesa(Contesto& ctx, const std::str
     if (f != FiltroSituazione::Tutte)
         sel.dove(&RecIvaSospesa::data_incasso, f == FiltroSituazione::Sospese ? Confronto::Uguale : Confronto::Diverso,
                  "");
-    auto voci = postings::voci_iva_sospesa(ctx, sel, dalla);
+    auto voci = voci_iva_sospesa(ctx, sel, dalla);
     righe.reserve(voci.size());
-    postings::NomiConti nomi(ctx, voci);
-    for (const postings::VoceSospesa& v : voci) {
+    NomiConti nomi(ctx, voci);
+    for (const VoceSospesa& v : voci) {
         const RecIvaSospesa& r = v.rec;
-        std::string numero = postings::numero_cinque(r.numero_documento);
+        std::string numero = numero_cinque(r.numero_documento);
         numero.erase(0, numero.find_first_not_of(' '));
         righe.push_back({formatta_data(chiave_a_data(r.data_documento)), r.registro, numero,
                          data_o_vuota(r.data_incasso), nomi(r.codice_conto),

@@ -12,8 +12,9 @@
 #include "core/store/file_dati.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/testo.h"
-#include "postings/vendite.h"
+#include "vat/campi_documento.h"
 #include "vat/codici_iva.h"
+#include "vat/registro_vendite.h"
 
 namespace vat {
 
@@ -33,16 +34,10 @@ constexpr int POS_CANCELLA_ANNULLA = 1915;
 ErroreRegistro messaggio(const char* testo, CampoRegistro campo) { return {testo, TITOLO_ERRORE, campo}; }
 ErroreRegistro solo_beep(CampoRegistro campo) { return {{}, {}, campo}; }
 
-bool data_mascherata(const Contesto& ctx, const std::string& data) {
-    return data.empty() || data == "__/__/____" || data == ctx.maschera_data_anno;
-}
-
-bool sezione_valida(const std::string& s) { return s.size() == 1 && s[0] >= '1' && s[0] <= '9'; }
-
 // The value of a typed number: 0 when empty, nothing when it is not a number of at most five digits.
-std::optional<long> valore_numero(const std::string& s) {
+std::optional<long> numero_digitato(const std::string& s) {
     if (s.size() > CIFRE_NUMERO_REGISTRO) return std::nullopt;
-    if (!std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    if (!solo_cifre(s)) return std::nullopt;
     return s.empty() ? 0 : std::stol(s);
 }
 
@@ -64,9 +59,9 @@ bool intestatario_ammesso(Registro registro, const std::string& tipo_conto) {
 }
 
 std::string numero_registro(const std::string& numero) {
-    auto v = valore_numero(numero);
+    auto v = numero_digitato(numero);
     if (!v || *v == 0) return {};
-    return postings::numero_zeri(std::to_string(*v), CIFRE_NUMERO_REGISTRO);
+    return numero_zeri(std::to_string(*v), CIFRE_NUMERO_REGISTRO);
 }
 
 // ---- Manual entry ----
@@ -79,7 +74,7 @@ std::optional<ErroreRegistro> controlla_riga_manuale(Contesto& ctx, const RigaMa
     }
     if (!sezione_valida(r.sezione)) return solo_beep(CampoRegistro::Text1);
     if (con_intestatario && r.intestatario.empty()) return messaggio(MSG_NO_INTESTATARIO, CampoRegistro::text5);
-    if (data_mascherata(ctx, r.data_registrazione)) return messaggio(MSG_NO_DATA, CampoRegistro::Text9);
+    if (data_vuota(ctx, r.data_registrazione)) return messaggio(MSG_NO_DATA, CampoRegistro::Text9);
     const int anno = std::atoi(ctx.anno_lavoro.c_str());
     if (!data_accettata(r.data_registrazione, anno, anno)) return messaggio(MSG_DATA_NON_VALIDA, CampoRegistro::Text9);
     if (r.data_documento.empty() || r.data_documento == "__/__/____")
@@ -87,11 +82,11 @@ std::optional<ErroreRegistro> controlla_riga_manuale(Contesto& ctx, const RigaMa
     if (!data_documento_valida(r.data_documento)) return messaggio(MSG_DATA_NON_VALIDA, CampoRegistro::text3);
     if (r.registro == Registro::Acquisti) {
         if (lunghezza_utf8(r.documento_fornitore) > LUNGHEZZA_DOCUMENTO_FORNITORE) return solo_beep(CampoRegistro::text2F);
-        auto protocollo = valore_numero(r.protocollo);
+        auto protocollo = numero_digitato(r.protocollo);
         if (!protocollo) return solo_beep(CampoRegistro::text4);
         if (*protocollo == 0) return messaggio(MSG_NO_PROTOCOLLO, CampoRegistro::text4);
     } else {
-        auto numero = valore_numero(r.numero);
+        auto numero = numero_digitato(r.numero);
         if (!numero) return solo_beep(CampoRegistro::text2);
         if (*numero == 0) return messaggio(MSG_NO_DOCUMENTO, CampoRegistro::text2);
     }
@@ -173,17 +168,17 @@ RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
                                  POS_IA_CONTATORE_SCRITTURA, POS_IA_RIGA, IVA_ACQUISTI.numero, esito.chiave);
         }
         if (s == STATO_OK && r.registro == Registro::Vendite) {
-            const postings::TestataVendita t{r.data_registrazione, r.data_documento, numero_registro(r.numero),
+            const TestataVendita t{r.data_registrazione, r.data_documento, numero_registro(r.numero),
                                              r.sezione, codice_parte, r.differita};
-            RecIvaVendite riga = postings::riga_iva_vendite(t, r.codice_iva, codice->aliquota, r.imponibile, r.imposta);
+            RecIvaVendite riga = riga_iva_vendite(t, r.codice_iva, codice->aliquota, r.imponibile, r.imposta);
             // A line entered as deferred is marked even when its VAT is 0: its item is written all the same.
-            if (r.differita) riga.registro = r.sezione + postings::SUFFISSO_IVA_DIFFERITA;
-            s = scrivi.inserisci(iv, postings::CHIAVE_CONTATORE_IV, FormatoChiave::Spazio, riga,
+            if (r.differita) riga.registro = r.sezione + SUFFISSO_IVA_DIFFERITA;
+            s = scrivi.inserisci(iv, CHIAVE_CONTATORE_IV, FormatoChiave::Spazio, riga,
                                  POS_IV_CONTATORE_LETTURA, POS_IV_CONTATORE_SCRITTURA, POS_IV_RIGA,
                                  IVA_VENDITE.numero, esito.chiave);
             if (s == STATO_OK && r.differita)
-                s = scrivi.inserisci(is, postings::CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8,
-                                     postings::voce_iva_sospesa(t, r.imponibile, r.imposta, r.imponibile + r.imposta),
+                s = scrivi.inserisci(is, CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8,
+                                     voce_iva_sospesa(t, r.imponibile, r.imposta, r.imponibile + r.imposta),
                                      POS_IS_CONTATORE_LETTURA, POS_IS_CONTATORE_SCRITTURA, POS_IS_VOCE,
                                      IVA_SOSPESA.numero, esito.chiave_sospesa);
         }
@@ -256,7 +251,7 @@ std::string testo_conferma_annullamento(int righe, bool sospesa) {
 namespace {
 
 std::string chiave_sospesa(const DocumentoRegistro& d) {
-    return postings::chiave_documento(d.sezione, numero_registro(d.numero), data_a_chiave(d.data_fattura));
+    return chiave_documento(d.sezione, numero_registro(d.numero), data_a_chiave(d.data_fattura));
 }
 
 int posizione_lettura(Registro r) { return POS_LETTURA_ANNULLA + indice_registro(r); }

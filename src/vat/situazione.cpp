@@ -13,6 +13,7 @@
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/iva_vendite.h"
 #include "vat/codici_iva.h"
+#include "vat/registro_vendite.h"
 
 namespace vat {
 

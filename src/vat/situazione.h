@@ -17,8 +17,6 @@ enum class TipoPeriodo { Mensile, Trimestrale };
 
 // Field 13 of the balances record: the previous year's credit.
 inline constexpr int CAMPO_CREDITO_ANNO_PRECEDENTE = 13;
-// Section mark of a register line whose VAT is deferred.
-inline constexpr char SUFFISSO_IVA_DIFFERITA = 'x';
 
 // Where reads are reported.
 inline constexpr int POSIZIONE_LETTURA_SALDI = 447;
