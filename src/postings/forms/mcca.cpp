@@ -21,13 +21,10 @@ constexpr int LUNGHEZZA_DESCRIZIONE_REVISIONE = 30;
 mcca::mcca(core::Contesto& ctx, QWidget* parent) : mcca(ctx, false, parent) {}
 
 mcca::mcca(core::Contesto& ctx, bool revisione, QWidget* parent)
-    : ModuloAcquisto(ctx, TipoAcquisto::NotaCredito, RIGHE_NOTA_CREDITO_FORNITORE, parent) {
-    revisione_ = revisione;
+    : ModuloAcquisto(ctx, TipoAcquisto::NotaCredito, RIGHE_NOTA_CREDITO_FORNITORE, "text10", revisione, parent) {
     setObjectName(revisione ? "mcca2" : "mcca");
     setWindowTitle(revisione ? "Revisione nota credito fornitore" : "Registrazione nota credito fornitore");
-    text10 = new core::forms::CampoTesto(ctx_, this);
-    text10->setObjectName("text10");
-    imposta_sezione(text10);
+    text10 = sezione_;
     text8 = new core::forms::CampoTesto(ctx_, this);
     text8->setObjectName("text8");
     text8->setMaxLength(LUNGHEZZA_NUMERO_DOCUMENTO);
@@ -53,7 +50,6 @@ mcca::mcca(core::Contesto& ctx, bool revisione, QWidget* parent)
     if (revisione) {
         date_caricate({Text1, text3, Text9});
         text4->setMaxLength(LUNGHEZZA_DESCRIZIONE_REVISIONE);
-        text4->imposta_completamento_descrizione(false);
         text7->imposta_seleziona_contenuto();
         l->addLayout(core::forms::riga_pulsanti({command1, command4}));
     } else {

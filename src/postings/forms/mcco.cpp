@@ -1,11 +1,9 @@
 #include "postings/forms/mcco.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "accounts/forms/campi.h"
@@ -27,41 +25,29 @@ namespace {
 // Report positions of the number proposal and of the revision's load.
 constexpr int POS_PROPOSTA = 274;
 constexpr int POS_CARICAMENTO = 510;
-constexpr int LUNGHEZZA_DESCRIZIONE = 25;
 
 }  // namespace
 
 mcco::mcco(core::Contesto& ctx, QWidget* parent) : mcco(ctx, false, parent) {}
 
 mcco::mcco(core::Contesto& ctx, bool revisione, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), revisione_(revisione) {
+    : ModuloDocumentoIva(ctx,
+                         {.sezione = "text7",
+                          .sezione_zero_vale_uno = false,
+                          .cifre_numero = CIFRE_NUMERO_CORRISPETTIVO,
+                          .intestatario = "s",
+                          .revisione = revisione,
+                          .documento_nell_esercizio = true,
+                          .proponi_immagine = false},
+                         parent) {
     setObjectName(revisione ? "mcco2" : "mcco");
     setWindowTitle(revisione ? "Revisione corrispettivo" : "Registrazione corrispettivo");
-    Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
-    Text1->setObjectName("Text1");
-    text7 = new core::forms::CampoTesto(ctx_, this);
-    text7->setObjectName("text7");
-    text7->setMaxLength(1);
-    text7->imposta_solo_cifre('1');
-    text7->imposta_seleziona_contenuto();
-    text2 = new core::forms::CampoTesto(ctx_, this);
-    text2->setObjectName("text2");
-    text2->setMaxLength(CIFRE_NUMERO_CORRISPETTIVO);
-    text2->imposta_solo_cifre('0');
-    // The revision keeps the number it loaded.
-    if (revisione_) text2->imposta_seleziona_contenuto();
-    else text2->imposta_all_ingresso([this] { proponi_numero(); });
-    text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
-    text3->setObjectName("text3");
-    text4 = new core::forms::CampoTesto(ctx_, this);
-    text4->setObjectName("text4");
-    text4->setMaxLength(LUNGHEZZA_DESCRIZIONE);
-    text4->imposta_seleziona_contenuto();
-    text4->imposta_completamento_descrizione(!revisione_);
-    text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("s"), this);
-    text5->setObjectName("text5");
-    text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
-    text6 = campo_totale(ctx_, this);
+    text7 = sezione_;
+    // The revision keeps the number it loaded; a new one proposes the next.
+    if (!revisione_) {
+        text2->imposta_seleziona_contenuto(false);
+        text2->imposta_all_ingresso([this] { proponi_numero(); });
+    }
     Check1 = new QCheckBox("Scorporo Iva ", this);
     Check1->setObjectName("Check1");
     Check1->setChecked(!revisione_);
@@ -72,18 +58,7 @@ mcco::mcco(core::Contesto& ctx, bool revisione, QWidget* parent)
                           .sblocca_dopo_calcolo = true,
                           .scorporo = [this] { return Check1->isChecked(); }});
 
-    core::forms::controlla_all_uscita(Text1, [this] { return controlla_data_registrazione(); });
-    core::forms::controlla_all_uscita(text7, [this] {
-        if (text7->text().isEmpty()) text7->setText("1");
-        return true;
-    });
     core::forms::controlla_all_uscita(text2, [this] { return controlla_numero(); });
-    core::forms::controlla_all_uscita(text3, [this] {
-        if (text3->intatta()) text3->imposta_testo(Text1->testo());
-        std::string data = text3->testo().toStdString();
-        return core::controlla_data_esercizio(ctx_, data);
-    });
-    core::forms::controlla_all_uscita(text5, [this] { return controlla_cassa(); });
 
     command1 = core::forms::pulsante(this, "&Registra", "command1");
     command4 = core::forms::pulsante(this, revisione_ ? "&Elimina" : "&Annulla", "command4");
@@ -112,8 +87,6 @@ mcco::mcco(core::Contesto& ctx, bool revisione, QWidget* parent)
 
     core::forms::gestisci_tasti_modulo(this);
     if (!revisione_) {
-        text3->imposta_prepara(true);
-        text3->svuota();
         text4->setText("Corrispettivo");
         text7->setText("1");
         Text1->azzera();
@@ -121,10 +94,8 @@ mcco::mcco(core::Contesto& ctx, bool revisione, QWidget* parent)
     Text1->setFocus(Qt::OtherFocusReason);
 }
 
-bool mcco::controlla_data_registrazione() {
-    if (!accetta_data_registrazione(ctx_, Text1, true)) return false;
+void mcco::data_registrazione_accettata() {
     if (!revisione_) proponi_ultimi_conti();
-    return true;
 }
 
 // The accounts and code of the last receipts, every time the date is accepted; a chart entry gone since leaves
@@ -165,16 +136,6 @@ bool mcco::controlla_numero() {
     return true;
 }
 
-bool mcco::controlla_cassa() {
-    core::forms::pulisci_barra_stato();
-    const std::string nome = text5->text().toStdString();
-    if (nome.empty()) return true;
-    auto voce = accounts::cerca_voce(ctx_, nome);
-    if (voce && voce->voce.tipo_conto == "s") return true;
-    ctx_.beep();
-    return false;
-}
-
 QWidget* mcco::campo(CampoCorrispettivo c, int riga) const {
     switch (c) {
         case CampoCorrispettivo::Text1: return Text1;
@@ -212,38 +173,23 @@ void mcco::mostra(const Corrispettivo& c) {
 }
 
 bool mcco::esito_salvataggio(const Corrispettivo& c, const RisultatoCorrispettivo& r) {
-    mostra_data_completata(text3, c.data_documento);
     text2->setText(QString::fromStdString(c.numero));
-    if (r.esito == EsitoCorrispettivo::Registrato) return true;
-    if (r.errore) mostra_rifiuto(ctx_, *r.errore, [this](CampoCorrispettivo c, int riga) { return campo(c, riga); });
-    return false;
+    return concludi_salvataggio(r.esito == EsitoCorrispettivo::Registrato, r.errore, c.data_documento,
+                                [this](CampoCorrispettivo c, int riga) { return campo(c, riga); });
 }
 
 bool mcco::registra_movimento() {
     Corrispettivo c = corrispettivo();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoCorrispettivo r = registra_corrispettivo(ctx_, c);
-    QApplication::restoreOverrideCursor();
-    // The document date the save completed and the number it moved to stay on screen.
-    if (!esito_salvataggio(c, r)) return false;
-    text2->clear();
-    text3->svuota();
-    text5->clear();
-    righe->svuota();
-    Text1->setFocus(Qt::OtherFocusReason);
-    return true;
+    RisultatoCorrispettivo r = in_attesa([&] { return registra_corrispettivo(ctx_, c); });
+    return esito_salvataggio(c, r);
 }
 
 // ---- The revision ----
 
 mcco2::mcco2(core::Contesto& ctx, QWidget* parent) : mcco(ctx, true, parent) {
     connect(command4, &QPushButton::clicked, this, &mcco2::elimina_movimento);
-    const int s = carica_corrispettivo(ctx_, ctx_.numero_registrazione_revisione, originale_);
-    if (s != core::STATO_OK) {
-        segnala_revisione_non_letta(ctx_, s, POS_CARICAMENTO);
-        QTimer::singleShot(0, this, &QWidget::close);
+    if (!revisione_letta(carica_corrispettivo(ctx_, ctx_.numero_registrazione_revisione, originale_), POS_CARICAMENTO))
         return;
-    }
     caricata_ = true;
     propria_ = originale_.chiave;
     mostra(originale_.corrispettivo);
@@ -253,20 +199,12 @@ mcco2::mcco2(core::Contesto& ctx, QWidget* parent) : mcco(ctx, true, parent) {
 bool mcco2::registra_movimento() {
     if (!caricata_) return false;
     Corrispettivo c = corrispettivo();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoCorrispettivo r = registra_revisione_corrispettivo(ctx_, originale_, c);
-    QApplication::restoreOverrideCursor();
-    if (!esito_salvataggio(c, r)) return false;  // the form keeps what was typed
-    close();
-    return true;
+    RisultatoCorrispettivo r = in_attesa([&] { return registra_revisione_corrispettivo(ctx_, originale_, c); });
+    return esito_salvataggio(c, r);  // refused, the form keeps what was typed
 }
 
 bool mcco2::elimina_movimento() {
-    if (!caricata_) return false;
-    if (!conferma_eliminazione(ctx_)) return false;
-    if (elimina_corrispettivo(ctx_, originale_) != journal::EsitoMovimento::Fatto) return false;
-    close();
-    return true;
+    return elimina_revisione([this] { return elimina_corrispettivo(ctx_, originale_) == journal::EsitoMovimento::Fatto; });
 }
 
 }  // namespace postings::forms

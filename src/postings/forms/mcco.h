@@ -9,6 +9,7 @@
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "postings/corrispettivi.h"
+#include "postings/forms/documento_iva.h"
 #include "postings/forms/righe_iva.h"
 
 class QCheckBox;
@@ -16,19 +17,12 @@ class QPushButton;
 
 namespace postings::forms {
 
-class mcco : public QWidget {
+class mcco : public ModuloDocumentoIva {
     Q_OBJECT
 public:
     explicit mcco(core::Contesto& ctx, QWidget* parent = nullptr);
 
-    core::forms::CampoData* Text1;     // registration date
     core::forms::CampoTesto* text7;    // register section
-    core::forms::CampoTesto* text2;    // receipts number
-    core::forms::CampoData* text3;     // document date
-    core::forms::CampoTesto* text4;    // description
-    core::forms::CampoConto* text5;    // cash or bank sub-account
-    core::forms::CampoImporto* text6;  // total
-    RigheIva* righe;
     QCheckBox* Check1;                 // "Scorporo Iva "
     QPushButton* command1;             // "&Registra"
     QPushButton* command4;             // "&Annulla"; "&Elimina" in the revision
@@ -46,22 +40,20 @@ protected:
     // The receipts as the save reads them from the fields.
     Corrispettivo corrispettivo() const;
     void mostra(const Corrispettivo& c);
-    // After a save: the completed document date and the number it moved to shown, a refusal told; true when saved.
+    // After a save: the number it moved to shown, then the tail every document form shares; true when saved.
     bool esito_salvataggio(const Corrispettivo& c, const RisultatoCorrispettivo& r);
+    // Leaving the date proposes the last receipts' accounts (not in the revision).
+    void data_registrazione_accettata() override;
 
-    core::Contesto& ctx_;
     // A revised posting's own section & number, which the number check lets pass.
     std::string propria_;
 
 private:
-    bool controlla_data_registrazione();
     void proponi_ultimi_conti();
     void proponi_numero();
     bool controlla_numero();
-    bool controlla_cassa();
     QWidget* campo(CampoCorrispettivo c, int riga) const;
 
-    bool revisione_;
     std::string serie_registro_;
     int32_t ultimo_protocollo_letto_ = 0;
     int32_t contatore_appoggio_ = 0;
@@ -76,14 +68,11 @@ class mcco2 : public mcco {
 public:
     explicit mcco2(core::Contesto& ctx, QWidget* parent = nullptr);
 
-    // Whether the posting was found when the form loaded (otherwise it closes itself).
-    bool caricata() const { return caricata_; }
     bool registra_movimento() override;
     bool elimina_movimento();
 
 private:
     CorrispettivoRegistrato originale_;
-    bool caricata_ = false;
 };
 
 }  // namespace postings::forms

@@ -1,6 +1,5 @@
 #include "postings/forms/mccv.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QPushButton>
 
@@ -34,19 +33,9 @@ mccv::mccv(core::Contesto& ctx, QWidget* parent) : ModuloNotaCredito(ctx, Modulo
 
 bool mccv::registra_movimento() {
     NotaCredito n = nota();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoNota r = registra_nota_credito(ctx_, n);
-    QApplication::restoreOverrideCursor();
-    // The document date the save completed stays on screen, also when a check then refused the note.
-    mostra_data_completata(text3, n.data_documento);
-    if (r.esito != EsitoNota::Registrata) {
-        if (r.errore) mostra_errore(*r.errore);
-        return false;
-    }
-    svuota();
-    core::forms::proponi_immagine_documento(ctx_);
-    Text1->setFocus(Qt::OtherFocusReason);
-    return true;
+    RisultatoNota r = in_attesa([&] { return registra_nota_credito(ctx_, n); });
+    return concludi_salvataggio(r.esito == EsitoNota::Registrata, r.errore, n.data_documento,
+                                [this](CampoNota c, int riga) { return campo(c, riga); });
 }
 
 }  // namespace postings::forms

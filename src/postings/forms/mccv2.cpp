@@ -1,10 +1,8 @@
 #include "postings/forms/mccv2.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QPushButton>
-#include <QTimer>
 
 #include "core/forms/pulsanti.h"
 #include "core/messaggi.h"
@@ -30,19 +28,15 @@ mccv2::mccv2(core::Contesto& ctx, QWidget* parent) : ModuloNotaCredito(ctx, Modu
     connect(command1, &QPushButton::clicked, this, &mccv2::registra_movimento);
     connect(command4, &QPushButton::clicked, this, &mccv2::elimina_movimento);
 
-    const int s = carica_nota_credito(ctx_, ctx_.numero_registrazione_revisione, originale_);
-    caricata_ = s == core::STATO_OK;
-    if (!caricata_) {
-        segnala_revisione_non_letta(ctx_, s, POS_CARICAMENTO);
-        QTimer::singleShot(0, this, &QWidget::close);
-        return;
-    }
+    caricata_ = revisione_letta(carica_nota_credito(ctx_, ctx_.numero_registrazione_revisione, originale_),
+                                POS_CARICAMENTO);
+    if (!caricata_) return;
     mostra_nota(originale_.nota);
     if (originale_.incassata) {
         ctx_.beep();
         if (ctx_.messaggio(DOMANDA_NOTA_INCASSATA, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) {
             caricata_ = false;
-            QTimer::singleShot(0, this, &QWidget::close);
+            chiudi_appena_mostrato();
         }
     }
 }
@@ -54,23 +48,15 @@ bool mccv2::numero_occupato(const std::string& sezione, const std::string& numer
 bool mccv2::registra_movimento() {
     if (!caricata_) return false;
     NotaCredito n = nota();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoNota r = registra_revisione_nota(ctx_, originale_, n, Check2->isChecked());
-    QApplication::restoreOverrideCursor();
-    if (text3->intatta()) text3->imposta_testo(QString::fromStdString(n.data_documento));
-    if (r.esito != EsitoNota::Registrata) {  // the form keeps what was typed
-        if (r.errore) mostra_errore(*r.errore);
-        return false;
-    }
-    close();
-    return true;
+    RisultatoNota r = in_attesa([&] { return registra_revisione_nota(ctx_, originale_, n, Check2->isChecked()); });
+    // Refused, the form keeps what was typed.
+    return concludi_salvataggio(r.esito == EsitoNota::Registrata, r.errore, n.data_documento,
+                                [this](CampoNota c, int riga) { return campo(c, riga); });
 }
 
 bool mccv2::elimina_movimento() {
-    if (!caricata_ || !conferma_eliminazione(ctx_)) return false;
-    if (elimina_nota_credito(ctx_, originale_).esito != EsitoNota::Registrata) return false;
-    close();
-    return true;
+    return elimina_revisione(
+        [this] { return elimina_nota_credito(ctx_, originale_).esito == EsitoNota::Registrata; });
 }
 
 }  // namespace postings::forms

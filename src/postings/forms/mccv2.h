@@ -15,8 +15,6 @@ public:
     QPushButton* command1;  // "&Registra"
     QPushButton* command4;  // "&Elimina"
 
-    // Whether the note was found when the form loaded (otherwise it closes itself).
-    bool caricata() const { return caricata_; }
     bool registra_movimento();
     bool elimina_movimento();
 
@@ -25,7 +23,6 @@ protected:
 
 private:
     NotaRegistrata originale_;
-    bool caricata_ = false;
 };
 
 }  // namespace postings::forms

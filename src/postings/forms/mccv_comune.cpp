@@ -5,7 +5,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "accounts/forms/campi.h"
@@ -19,64 +18,31 @@
 
 namespace postings::forms {
 
-namespace {
-
-core::forms::CampoTesto* testo(core::Contesto& ctx, QWidget* padre, const char* nome, int lunghezza) {
-    auto* t = new core::forms::CampoTesto(ctx, padre);
-    t->setObjectName(nome);
-    t->setMaxLength(lunghezza);
-    t->imposta_seleziona_contenuto();
-    return t;
-}
-
-}  // namespace
-
 ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), modulo_(modulo) {
+    : ModuloDocumentoIva(ctx,
+                         {.sezione = "Text9",
+                          .revisione = modulo != ModuloNota::Registrazione,
+                          .oggi_da_maschera = false},
+                         parent),
+      modulo_(modulo) {
     const bool nuova = modulo == ModuloNota::Registrazione;
-    Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
-    Text1->setObjectName("Text1");
-    Text9 = testo(ctx_, this, "Text9", 1);
-    Text9->imposta_solo_cifre('1');
-    text2 = testo(ctx_, this, "text2", 5);
-    text2->imposta_solo_cifre('0');
-    text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
-    text3->setObjectName("text3");
-    text4 = testo(ctx_, this, "text4", 25);
-    text7 = testo(ctx_, this, "text7", 5);
+    Text9 = sezione_;
+    text5->imposta_seleziona_contenuto();
+    text7 = campo_testo(ctx_, this, "text7", 5);
     text7->imposta_solo_cifre('0');
     text8 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     text8->setObjectName("text8");
     if (nuova) {
-        text3->imposta_prepara(true);
         text8->imposta_prepara(true);
-        text3->svuota();
         text8->svuota();
-        text4->imposta_completamento_descrizione();
     }
-    text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("c"), this);
-    text5->setObjectName("text5");
-    text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
-    text5->imposta_seleziona_contenuto();
-    text6 = campo_totale(ctx_, this);
 
-    core::forms::controlla_all_uscita(Text1, [this] { return accetta_data_registrazione(ctx_, Text1, false); });
-    core::forms::controlla_all_uscita(Text9, [this] {
-        if (Text9->text().isEmpty() || Text9->text().toInt() == 0) Text9->setText("1");
-        return true;
-    });
     core::forms::controlla_all_uscita(text2, [this] { return controlla_numero_documento(); });
-    core::forms::controlla_all_uscita(text3, [this] {
-        if (text3->intatta()) text3->imposta_testo(Text1->testo());
-        std::string data = text3->testo().toStdString();
-        return core::controlla_data(ctx_, data);
-    });
     // No default: once entered, the invoice's date must be typed.
     core::forms::controlla_all_uscita(text8, [this] {
         std::string data = text8->testo().toStdString();
         return core::controlla_data(ctx_, data);
     });
-    core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
 
     QGridLayout* testata = testata_documento(this, Text1, Text9, text2, text3, text4);
     testata->addWidget(etichetta(this, "Riferimento partita", "Label12"), 1, 4, 1, 4);
@@ -102,12 +68,12 @@ ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWi
     setTabOrder(text4, text7);
     setTabOrder(text7, text8);
     setTabOrder(text8, text5);
-    righe_ = new RigheIva(ctx_, this, text6, {.sempre_al_codice = true, .seleziona_contropartita = !nuova});
-    righe_->ordina_tabulazione(text5);
-    copia_righe(controp, righe_->controp);
-    copia_righe(imponibile, righe_->imponibile);
-    copia_righe(codiva, righe_->codiva);
-    copia_righe(importoiva, righe_->importoiva);
+    righe = new RigheIva(ctx_, this, text6, {.sempre_al_codice = true, .seleziona_contropartita = !nuova});
+    righe->ordina_tabulazione(text5);
+    copia_righe(controp, righe->controp);
+    copia_righe(imponibile, righe->imponibile);
+    copia_righe(codiva, righe->codiva);
+    copia_righe(importoiva, righe->importoiva);
 
     Check1 = new QCheckBox("Iva ad esigibilità differita", this);
     Check1->setObjectName("Check1");
@@ -117,24 +83,15 @@ ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWi
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(testata);
-    l->addLayout(righe_->griglia);
+    l->addLayout(righe->griglia);
     l->addLayout(piede_);
     core::forms::gestisci_tasti_modulo(this);
 }
 
-bool ModuloNotaCredito::controlla_intestatario() {
-    core::forms::pulisci_barra_stato();
-    const std::string nome = text5->text().toStdString();
-    if (nome.empty()) return true;
-    auto voce = accounts::cerca_voce(ctx_, nome);
-    if (!voce || voce->voce.tipo_conto != "c") {
-        ctx_.beep();
-        return false;
-    }
-    if (modulo_ != ModuloNota::Registrazione) return true;
+void ModuloNotaCredito::intestatario_accettato(const accounts::VoceTrovata& voce) {
+    if (modulo_ != ModuloNota::Registrazione) return;
     // Row 0 from the customer's last sales invoice.
-    righe_->proponi_prima_riga(ULTIME_FATTURA_VENDITA, voce->codice);
-    return true;
+    righe->proponi_prima_riga(ULTIME_FATTURA_VENDITA, voce.codice);
 }
 
 bool ModuloNotaCredito::numero_occupato(const std::string& sezione, const std::string& numero) {
@@ -162,7 +119,7 @@ NotaCredito ModuloNotaCredito::nota() const {
     n.cliente = text5->text().toStdString();
     n.totale = text6->valore();
     n.differita = Check1->isChecked();
-    righe_->leggi(n.righe);
+    righe->leggi(n.righe);
     return n;
 }
 
@@ -177,7 +134,7 @@ void ModuloNotaCredito::mostra_nota(const NotaCredito& n) {
     text5->setText(QString::fromStdString(n.cliente));
     text6->imposta_valore(n.totale);
     Check1->setChecked(n.differita);
-    righe_->mostra(n.righe);
+    righe->mostra(n.righe);
 }
 
 QWidget* ModuloNotaCredito::campo(CampoNota c, int riga) const {
@@ -198,18 +155,10 @@ QWidget* ModuloNotaCredito::campo(CampoNota c, int riga) const {
     return nullptr;
 }
 
-void ModuloNotaCredito::mostra_errore(const ErroreNota& e) {
-    mostra_rifiuto(ctx_, e, [this](CampoNota c, int riga) { return campo(c, riga); });
-}
-
 void ModuloNotaCredito::svuota() {
-    text2->clear();
-    text3->svuota();
-    text5->clear();
-    text6->azzera();
+    ModuloDocumentoIva::svuota();
     text7->clear();
     text8->svuota();
-    righe_->svuota();
 }
 
 }  // namespace postings::forms

@@ -1,13 +1,11 @@
 #include "postings/forms/mcfa.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "accounts/forms/campi.h"
@@ -34,51 +32,26 @@ constexpr int POS_PROPOSTA_NOTA = 343;
 
 // ---- What the purchase forms share ----
 
-ModuloAcquisto::ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int n_righe, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), tipo_(tipo) {
-    Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
-    Text1->setObjectName("Text1");
-    text2 = new core::forms::CampoTesto(ctx_, this);
-    text2->setObjectName("text2");
-    text2->setMaxLength(LUNGHEZZA_NUMERO_DOCUMENTO);
-    text2->imposta_seleziona_contenuto();
-    text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
-    text3->setObjectName("text3");
-    text3->imposta_prepara(true);
-    text3->svuota();
-    text4 = new core::forms::CampoTesto(ctx_, this);
-    text4->setObjectName("text4");
-    text4->setMaxLength(25);
-    text4->imposta_seleziona_contenuto();
-    text4->imposta_completamento_descrizione();
+ModuloAcquisto::ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int n_righe, const char* sezione,
+                               bool revisione, QWidget* parent)
+    : ModuloDocumentoIva(ctx,
+                         {.sezione = sezione,
+                          .cifre_numero = LUNGHEZZA_NUMERO_DOCUMENTO,
+                          .numero_solo_cifre = false,
+                          .intestatario = "f",
+                          .revisione = revisione},
+                         parent),
+      tipo_(tipo) {
+    sezione_->setText("1");
     text7 = new core::forms::CampoTesto(ctx_, this);
     text7->setObjectName("text7");
     text7->setMaxLength(CIFRE_PROTOCOLLO);
     text7->imposta_solo_cifre('0');
     text7->imposta_all_ingresso([this] { proponi_protocollo(); });
-    text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("f"), this);
-    text5->setObjectName("text5");
-    text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
-    text6 = campo_totale(ctx_, this);
     righe = new RigheIva(ctx_, this, text6,
                          {.righe = n_righe, .sblocca_al_clic = true, .sempre_al_codice = true, .acquisti = true});
 
-    core::forms::controlla_all_uscita(Text1, [this] {
-        if (Text1->testo() == QString::fromStdString(ctx_.maschera_data_anno) || Text1->intatta())
-            Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
-        std::string data = Text1->testo().toStdString();
-        std::string copia = data;
-        if (!core::controlla_data_esercizio(ctx_, copia)) return false;
-        core::controlla_stampa_giornale(ctx_, ctx_.hnd_pr, data);
-        return true;
-    });
-    core::forms::controlla_all_uscita(text3, [this] {
-        if (text3->intatta()) text3->imposta_testo(Text1->testo());
-        std::string data = text3->testo().toStdString();
-        return core::controlla_data(ctx_, data);
-    });
     core::forms::controlla_all_uscita(text7, [this] { return controlla_protocollo(); });
-    core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
 
     Check1 = new QCheckBox("Iva a detraibilità differita", this);
     Check1->setObjectName("Check1");
@@ -96,18 +69,6 @@ ModuloAcquisto::ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int n_rig
     });
     connect(command4, &QPushButton::clicked, this, &QWidget::close);
     core::forms::gestisci_tasti_modulo(this);
-}
-
-void ModuloAcquisto::imposta_sezione(core::forms::CampoTesto* sezione) {
-    sezione_ = sezione;
-    sezione_->setMaxLength(1);
-    sezione_->imposta_solo_cifre('1');
-    sezione_->imposta_seleziona_contenuto();
-    sezione_->setText("1");
-    core::forms::controlla_all_uscita(sezione_, [this] {
-        if (sezione_->text().isEmpty() || sezione_->text() == "0") sezione_->setText("1");
-        return true;
-    });
 }
 
 QGridLayout* ModuloAcquisto::impagina_testata(const QString& didascalia_totale) {
@@ -173,22 +134,9 @@ bool ModuloAcquisto::controlla_protocollo() {
     return true;
 }
 
-bool ModuloAcquisto::controlla_intestatario() {
-    core::forms::pulisci_barra_stato();
-    const std::string nome = text5->text().toStdString();
-    if (nome.empty()) return true;
-    auto voce = accounts::cerca_voce(ctx_, nome);
-    if (!voce || (voce->voce.tipo_conto != "f" && voce->voce.tipo_conto != "ag")) {
-        ctx_.beep();
-        return false;
-    }
-    fornitore_accettato(*voce);
-    // Row 1 as on the supplier's last invoice; its VAT is computed when its code is left.
-    righe->proponi_prima_riga(ULTIME_FATTURA_ACQUISTO, voce->codice);
-    return true;
+void ModuloAcquisto::intestatario_accettato(const accounts::VoceTrovata& voce) {
+    righe->proponi_prima_riga(ULTIME_FATTURA_ACQUISTO, voce.codice);
 }
-
-void ModuloAcquisto::fornitore_accettato(const accounts::VoceTrovata&) {}
 
 DocumentoAcquisto ModuloAcquisto::documento() const {
     DocumentoAcquisto d;
@@ -222,7 +170,6 @@ void ModuloAcquisto::mostra(const DocumentoAcquisto& d) {
 }
 
 void ModuloAcquisto::prepara_revisione(QCheckBox* scadenze) {
-    revisione_ = true;
     scadenze_ = scadenze;
     text7->imposta_all_ingresso({});
     command4->setText("&Elimina");
@@ -237,14 +184,10 @@ void ModuloAcquisto::prepara_revisione(QCheckBox* scadenze) {
 // user leaves alone, closes the form.
 void ModuloAcquisto::carica_revisione() {
     const int s = carica_acquisto(ctx_, ctx_.numero_registrazione_revisione, tipo_, originale_);
-    if (s != core::STATO_OK) {
-        segnala_revisione_non_letta(ctx_, s, tipo_ == TipoAcquisto::Fattura ? 566 : 484);
-        QTimer::singleShot(0, this, &QWidget::close);
-        return;
-    }
+    if (!revisione_letta(s, tipo_ == TipoAcquisto::Fattura ? 566 : 484)) return;
     if (originale_.pagato &&
         ctx_.messaggio(DOMANDA_DOCUMENTO_PAGATO, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI) {
-        QTimer::singleShot(0, this, &QWidget::close);
+        chiudi_appena_mostrato();
         return;
     }
     caricata_ = true;
@@ -253,10 +196,7 @@ void ModuloAcquisto::carica_revisione() {
 }
 
 bool ModuloAcquisto::elimina_movimento() {
-    if (!caricata_ || !conferma_eliminazione(ctx_)) return false;
-    if (elimina_acquisto(ctx_, originale_) != journal::EsitoMovimento::Fatto) return false;
-    close();
-    return true;
+    return elimina_revisione([this] { return elimina_acquisto(ctx_, originale_) == journal::EsitoMovimento::Fatto; });
 }
 
 QWidget* ModuloAcquisto::campo(CampoAcquisto c, int riga) const {
@@ -275,43 +215,25 @@ QWidget* ModuloAcquisto::campo(CampoAcquisto c, int riga) const {
 bool ModuloAcquisto::registra_movimento() {
     if (revisione_ && !caricata_) return false;
     DocumentoAcquisto d = documento();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoAcquisto r = registra_acquisto(ctx_, d, revisione_ ? &originale_ : nullptr);
-    QApplication::restoreOverrideCursor();
-    // The document date the save completed and the protocol it moved to stay on screen.
-    mostra_data_completata(text3, d.data_documento);
+    RisultatoAcquisto r = in_attesa([&] { return registra_acquisto(ctx_, d, revisione_ ? &originale_ : nullptr); });
+    // The protocol the save moved to stays on screen.
     text7->setText(QString::fromStdString(d.protocollo));
-    if (r.esito != EsitoAcquisto::Registrato) {
-        if (r.errore) mostra_rifiuto(ctx_, *r.errore, [this](CampoAcquisto c, int riga) { return campo(c, riga); });
-        return false;
-    }
-    if (revisione_) {
-        close();
-        return true;
-    }
-    svuota();
-    core::forms::proponi_immagine_documento(ctx_);
-    Text1->setFocus(Qt::OtherFocusReason);
-    return true;
+    return concludi_salvataggio(r.esito == EsitoAcquisto::Registrato, r.errore, d.data_documento,
+                                [this](CampoAcquisto c, int riga) { return campo(c, riga); });
 }
 
 void ModuloAcquisto::svuota() {
-    text2->clear();
-    text3->svuota();
-    text5->clear();
+    ModuloDocumentoIva::svuota();
     text7->clear();
-    righe->svuota();
 }
 
 // ---- The purchase invoice ----
 
 MCFA::MCFA(core::Contesto& ctx, QWidget* parent)
-    : ModuloAcquisto(ctx, TipoAcquisto::Fattura, RIGHE_FATTURA_ACQUISTO, parent) {
+    : ModuloAcquisto(ctx, TipoAcquisto::Fattura, RIGHE_FATTURA_ACQUISTO, "text8", false, parent) {
     setObjectName("MCFA");
     setWindowTitle("Registrazione fattura acquisto");
-    text8 = new core::forms::CampoTesto(ctx_, this);
-    text8->setObjectName("text8");
-    imposta_sezione(text8);
+    text8 = sezione_;
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
     for (const std::string& c : accounts::condizioni_pagamento(ctx_)) Combo1->addItem(QString::fromStdString(c));
@@ -353,26 +275,24 @@ void MCFA::svuota() {
     Combo1->setCurrentIndex(-1);
 }
 
-void MCFA::fornitore_accettato(const accounts::VoceTrovata& voce) {
+void MCFA::intestatario_accettato(const accounts::VoceTrovata& voce) {
     int i = Combo1->findText(QString::fromStdString(voce.voce.condizione_pagamento), Qt::MatchExactly);
     if (i >= 0 && !voce.voce.condizione_pagamento.empty()) Combo1->setCurrentIndex(i);
+    ModuloAcquisto::intestatario_accettato(voce);
 }
 
 // ---- The purchase invoice revision ----
 
 MCFA2::MCFA2(core::Contesto& ctx, QWidget* parent)
-    : ModuloAcquisto(ctx, TipoAcquisto::Fattura, RIGHE_FATTURA_ACQUISTO, parent) {
+    : ModuloAcquisto(ctx, TipoAcquisto::Fattura, RIGHE_FATTURA_ACQUISTO, "text8", true, parent) {
     setObjectName("MCFA2");
     setWindowTitle("Revisione fattura acquisto");
-    text8 = new core::forms::CampoTesto(ctx_, this);
-    text8->setObjectName("text8");
-    imposta_sezione(text8);
+    text8 = sezione_;
     check2 = new QCheckBox("Registra anche nello scadenzario", this);
     check2->setObjectName("check2");
     check2->setFocusPolicy(Qt::NoFocus);
     check2->setChecked(true);
     date_caricate({Text1, text3});
-    text4->imposta_completamento_descrizione(false);
 
     QVBoxLayout* l = impagina(impagina_testata("Totale:"), {Text1, text8, text2, text3, text4, text7, text5});
     l->addWidget(check2);

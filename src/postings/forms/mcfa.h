@@ -1,8 +1,8 @@
 #pragma once
 // MCFA, "Registrazione fattura acquisto": one purchase invoice of up to 16 rows, with its protocol in the chosen
 // register section. After each save the form is ready for the next invoice of the same day and section.
-// `ModuloAcquisto` holds what the purchase forms share: dates, protocol proposal and check, supplier, rows, save,
-// and the revision of a posted document (MCFA2 here, mcca2 in mcca.h): opening and closing it change nothing;
+// `ModuloAcquisto` holds what the purchase forms add to every VAT document form: the protocol proposal and
+// check, the supplier's rows, the save, and the revision of a posted document (MCFA2 here, mcca2 in mcca.h): opening and closing it change nothing;
 // "&Registra" replaces the document, "&Elimina" deletes it after a question, each in one unit of work.
 #include <QWidget>
 
@@ -12,6 +12,7 @@
 #include "core/forms/campi_conto.h"
 #include "postings/acquisti.h"
 #include "postings/revisione_acquisti.h"
+#include "postings/forms/documento_iva.h"
 #include "postings/forms/righe_iva.h"
 
 class QCheckBox;
@@ -22,17 +23,10 @@ class QVBoxLayout;
 
 namespace postings::forms {
 
-class ModuloAcquisto : public QWidget {
+class ModuloAcquisto : public ModuloDocumentoIva {
     Q_OBJECT
 public:
-    core::forms::CampoData* Text1;      // registration date
-    core::forms::CampoTesto* text2;     // document number
-    core::forms::CampoData* text3;      // document date
-    core::forms::CampoTesto* text4;     // description
-    core::forms::CampoConto* text5;     // supplier
-    core::forms::CampoImporto* text6;   // total
     core::forms::CampoTesto* text7;     // protocol
-    RigheIva* righe;
     QCheckBox* Check1;                  // deferred VAT
     QPushButton* command1;              // "&Registra"
     QPushButton* Command2;              // "Nuovo &fornitore"
@@ -43,8 +37,6 @@ public:
     bool registra_movimento();
     // "&Elimina" of the revisions: true when the posting was deleted and the form closed.
     bool elimina_movimento();
-    // A revision: whether the posting was loaded (otherwise the form closes itself).
-    bool caricata() const { return caricata_; }
 
     // The protocol state of this form: the section counter's key, its value when last proposed, the proposal.
     const std::string& serie_registro() const { return serie_registro_; }
@@ -52,9 +44,9 @@ public:
     int32_t contatore_appoggio() const { return contatore_appoggio_; }
 
 protected:
-    ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int righe, QWidget* parent);
-    // The section field, made by the form under its own name.
-    void imposta_sezione(core::forms::CampoTesto* sezione);
+    // The section field goes under the form's own name `sezione`.
+    ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int righe, const char* sezione, bool revisione,
+                   QWidget* parent);
     // The three header lines every purchase form shows: dates, section, number; description, protocol;
     // supplier, total.
     QGridLayout* impagina_testata(const QString& didascalia_totale);
@@ -68,27 +60,23 @@ protected:
     // `scadenze`, and the posting loaded.
     void prepara_revisione(QCheckBox* scadenze);
     virtual QWidget* campo(CampoAcquisto c, int riga) const;
-    virtual void svuota();
-    // After the supplier was accepted on leaving its field.
-    virtual void fornitore_accettato(const accounts::VoceTrovata& voce);
+    void svuota() override;
+    // Row 1 as on the supplier's last invoice; its VAT is computed when its code is left. A form may first take
+    // more from the supplier.
+    void intestatario_accettato(const accounts::VoceTrovata& voce) override;
 
-    core::Contesto& ctx_;
     TipoAcquisto tipo_;
-    core::forms::CampoTesto* sezione_ = nullptr;
-    bool revisione_ = false;  // revision forms propose no protocol and give no printed-register warning
 
 private:
     void carica_revisione();
     void proponi_protocollo();
     bool controlla_protocollo();
-    bool controlla_intestatario();
 
     std::string serie_registro_;
     int32_t ultimo_protocollo_letto_ = 0;
     int32_t contatore_appoggio_ = 0;
     QCheckBox* scadenze_ = nullptr;
     AcquistoRegistrato originale_;
-    bool caricata_ = false;
 };
 
 class MCFA : public ModuloAcquisto {
@@ -104,7 +92,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     DocumentoAcquisto documento() const override;
     void svuota() override;
-    void fornitore_accettato(const accounts::VoceTrovata& voce) override;
+    void intestatario_accettato(const accounts::VoceTrovata& voce) override;
 };
 
 // MCFA2, "Revisione fattura acquisto": the purchase invoice posted as ctx.numero_registrazione_revisione.

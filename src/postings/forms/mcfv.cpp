@@ -1,13 +1,11 @@
 #include "postings/forms/mcfv.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -25,59 +23,18 @@
 
 namespace postings::forms {
 
-namespace {
-
-void beep(core::Contesto& ctx) { ctx.beep(); }
-
-}  // namespace
-
 mcfv::mcfv(core::Contesto& ctx, QWidget* parent)
     : mcfv(ctx, Variante::Fattura, "mcfv", "Registrazione fattura vendita", parent) {}
 
 mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char* titolo, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), variante_(variante) {
+    : ModuloDocumentoIva(ctx, {.sezione = "text7", .revisione = revisione(variante)}, parent), variante_(variante) {
     setObjectName(nome);
     setWindowTitle(titolo);
     const bool rivede = revisione(variante_);
-
-    Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
-    Text1->setObjectName("Text1");
-    text7 = new core::forms::CampoTesto(ctx_, this);
-    text7->setObjectName("text7");
-    text7->setMaxLength(1);
-    text7->imposta_solo_cifre('1');
-    text7->imposta_seleziona_contenuto();
-    text2 = new core::forms::CampoTesto(ctx_, this);
-    text2->setObjectName("text2");
-    text2->setMaxLength(5);
-    text2->imposta_solo_cifre('0');
-    text2->imposta_seleziona_contenuto();
-    text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
-    text3->setObjectName("text3");
-    text3->imposta_prepara(!rivede);
-    text3->svuota();
-    text4 = new core::forms::CampoTesto(ctx_, this);
-    text4->setObjectName("text4");
-    text4->setMaxLength(25);
-    text4->imposta_seleziona_contenuto();
-    text4->imposta_completamento_descrizione(!rivede);
-    text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("c"), this);
-    text5->setObjectName("text5");
-    text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
-    text6 = campo_totale(ctx_, this);
-
-    core::forms::controlla_all_uscita(Text1, [this] { return accetta_data_registrazione(ctx_, Text1, true); });
-    core::forms::controlla_all_uscita(text7, [this] {
-        if (text7->text().isEmpty() || text7->text() == "0") text7->setText("1");
-        return true;
-    });
+    text7 = sezione_;
+    // The revision's invoice date stays empty until the posting is shown.
+    if (rivede) text3->svuota();
     core::forms::controlla_all_uscita(text2, [this] { return controlla_numero_documento(); });
-    core::forms::controlla_all_uscita(text3, [this] {
-        if (text3->intatta()) text3->imposta_testo(Text1->testo());
-        std::string data = text3->testo().toStdString();
-        return core::controlla_data(ctx_, data);
-    });
-    core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
 
     QGridLayout* testata = testata_documento(this, Text1, text7, text2, text3, text4);
     testata->addWidget(etichetta(this, "Cliente:", "Label5"), 2, 0);
@@ -85,13 +42,13 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
     testata->addWidget(etichetta(this, "Totale:", "Label6"), 2, 4);
     testata->addWidget(text6, 2, 5);
 
-    righe_ = new RigheIva(ctx_, this, text6,
-                          {.sblocca_al_clic = true, .seleziona_contropartita = variante_ != Variante::RevisioneDifferita});
-    righe_->ordina_tabulazione(text5);
-    copia_righe(controp, righe_->controp);
-    copia_righe(imponibile, righe_->imponibile);
-    copia_righe(codiva, righe_->codiva);
-    copia_righe(importoiva, righe_->importoiva);
+    righe = new RigheIva(ctx_, this, text6,
+                         {.sblocca_al_clic = true, .seleziona_contropartita = variante_ != Variante::RevisioneDifferita});
+    righe->ordina_tabulazione(text5);
+    copia_righe(controp, righe->controp);
+    copia_righe(imponibile, righe->imponibile);
+    copia_righe(codiva, righe->codiva);
+    copia_righe(importoiva, righe->importoiva);
 
     auto casella = [this](const char* testo, const char* nome, bool spuntata) {
         auto* c = new QCheckBox(testo, this);
@@ -126,7 +83,7 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(testata);
-    l->addLayout(righe_->griglia);
+    l->addLayout(righe->griglia);
     for (QCheckBox* c : {Check1, Check2})
         if (c) l->addWidget(c);
     auto* riga = core::forms::riga_pulsanti({});
@@ -144,18 +101,9 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
     Text1->setFocus(Qt::OtherFocusReason);
 }
 
-bool mcfv::controlla_intestatario() {
-    core::forms::pulisci_barra_stato();
-    const std::string nome = text5->text().toStdString();
-    if (nome.empty()) return true;
-    auto voce = accounts::cerca_voce(ctx_, nome);
-    if (!voce || voce->voce.tipo_conto != "c") {
-        beep(ctx_);
-        return false;
-    }
-    if (revisione(variante_)) return true;  // the rows stay as loaded
-    righe_->proponi_prima_riga(ULTIME_FATTURA_VENDITA, voce->codice);
-    return true;
+void mcfv::intestatario_accettato(const accounts::VoceTrovata& voce) {
+    if (revisione(variante_)) return;  // the rows stay as loaded
+    righe->proponi_prima_riga(ULTIME_FATTURA_VENDITA, voce.codice);
 }
 
 bool mcfv::controlla_numero_documento() {
@@ -165,7 +113,7 @@ bool mcfv::controlla_numero_documento() {
     if (numero.empty()) return true;
     if (!fattura_registrata(ctx_, text7->text().toStdString(), numero, rivede ? chiave_propria(originale_) : ""))
         return true;
-    beep(ctx_);
+    ctx_.beep();
     ctx_.messaggio(MSG_FATTURA_REGISTRATA, core::MSG_ATTENZIONE, "Errore");
     return false;
 }
@@ -181,7 +129,7 @@ FatturaVendita mcfv::fattura() const {
     f.sezione = text7->text().toStdString();
     f.differita = differita_ && differita_->isChecked();
     f.scadenze = !scadenze_ || scadenze_->isChecked();
-    righe_->leggi(f.righe);
+    righe->leggi(f.righe);
     return f;
 }
 
@@ -205,52 +153,22 @@ bool mcfv::registra_movimento() {
     const bool rivede = revisione(variante_);
     if (rivede && !caricata_) return false;
     FatturaVendita f = fattura();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoVendita r = registra_fattura(ctx_, f, variante_, rivede ? &originale_ : nullptr);
-    QApplication::restoreOverrideCursor();
-    // The document date the save completed stays on screen, as when a check fails.
-    mostra_data_completata(text3, f.data_documento);
-    if (r.esito != EsitoVendita::Registrata) {
-        if (r.errore) mostra_rifiuto(ctx_, *r.errore, [this](Campo c, int riga) { return campo(c, riga); });
-        return false;
-    }
-    if (rivede) {
-        close();
-        return true;
-    }
-    svuota();
-    core::forms::proponi_immagine_documento(ctx_);
-    Text1->setFocus(Qt::OtherFocusReason);
-    return true;
-}
-
-void mcfv::svuota() {
-    text2->clear();
-    text3->svuota();
-    text5->clear();
-    text6->azzera();
-    righe_->svuota();
+    RisultatoVendita r = in_attesa([&] { return registra_fattura(ctx_, f, variante_, rivede ? &originale_ : nullptr); });
+    return concludi_salvataggio(r.esito == EsitoVendita::Registrata, r.errore, f.data_documento,
+                                [this](Campo c, int riga) { return campo(c, riga); });
 }
 
 bool mcfv::elimina_movimento() {
-    if (!caricata_ || !conferma_eliminazione(ctx_)) return false;
-    if (elimina_fattura(ctx_, originale_) != journal::EsitoMovimento::Fatto) return false;
-    close();
-    return true;
+    return elimina_revisione([this] { return elimina_fattura(ctx_, originale_) == journal::EsitoMovimento::Fatto; });
 }
 
 // Opening a revision reads the posting and changes nothing; a posting that has gone, or a collected invoice
 // the user leaves alone, closes the form.
 void mcfv::carica_revisione() {
-    const int s = carica_fattura(ctx_, ctx_.numero_registrazione_revisione, variante_, originale_);
-    if (s != core::STATO_OK) {
-        segnala_revisione_non_letta(ctx_, s, 593);
-        QTimer::singleShot(0, this, &QWidget::close);
-        return;
-    }
+    if (!revisione_letta(carica_fattura(ctx_, ctx_.numero_registrazione_revisione, variante_, originale_), 593)) return;
     if (originale_.incassata &&
         ctx_.messaggio(DOMANDA_FATTURA_INCASSATA, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI) {
-        QTimer::singleShot(0, this, &QWidget::close);
+        chiudi_appena_mostrato();
         return;
     }
     if (originale_.righe_eccedenti) ctx_.messaggio(MSG_RIGHE_ECCEDENTI, core::MSG_ATTENZIONE, "Attenzione");
@@ -268,7 +186,7 @@ void mcfv::mostra(const FatturaVendita& f) {
     text6->imposta_valore(f.totale);
     text7->setText(QString::fromStdString(f.sezione));
     if (differita_) differita_->setChecked(f.differita);
-    righe_->mostra(f.righe);
+    righe->mostra(f.righe);
 }
 
 }  // namespace postings::forms

@@ -8,6 +8,7 @@
 #include "core/contesto.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "postings/forms/documento_iva.h"
 #include "postings/forms/righe_iva.h"
 #include "postings/revisione_vendite.h"
 #include "postings/vendite.h"
@@ -18,17 +19,11 @@ class QPushButton;
 
 namespace postings::forms {
 
-class mcfv : public QWidget {
+class mcfv : public ModuloDocumentoIva {
     Q_OBJECT
 public:
     explicit mcfv(core::Contesto& ctx, QWidget* parent = nullptr);
 
-    core::forms::CampoData* Text1;      // registration date
-    core::forms::CampoTesto* text2;     // invoice number
-    core::forms::CampoData* text3;      // invoice date
-    core::forms::CampoTesto* text4;     // description
-    core::forms::CampoConto* text5;     // customer
-    core::forms::CampoImporto* text6;   // total
     core::forms::CampoTesto* text7;     // register section
     std::array<core::forms::CampoConto*, RIGHE_FATTURA> controp{};
     std::array<core::forms::CampoImporto*, RIGHE_FATTURA> imponibile{};
@@ -45,30 +40,24 @@ public:
     bool registra_movimento();
     // "&Elimina" of the revisions: true when the posting was deleted and the form closed.
     bool elimina_movimento();
-    // A revision: whether the posting was loaded (otherwise the form closes itself).
-    bool caricata() const { return caricata_; }
     // `ripristina_colore_cella`: the VAT cell of row i becomes editable.
-    void sblocca_iva(int i) { righe_->sblocca_iva(i); }
+    void sblocca_iva(int i) { righe->sblocca_iva(i); }
 
 protected:
     mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char* titolo, QWidget* parent);
+    void intestatario_accettato(const accounts::VoceTrovata& voce) override;
 
 private:
     void carica_revisione();
     void mostra(const FatturaVendita& f);
     FatturaVendita fattura() const;
-    bool controlla_intestatario();
     bool controlla_numero_documento();
-    void svuota();
     QWidget* campo(Campo c, int riga) const;
 
-    core::Contesto& ctx_;
     Variante variante_;
-    RigheIva* righe_ = nullptr;
     QCheckBox* differita_ = nullptr;  // the deferred-VAT box, where the form has one
     QCheckBox* scadenze_ = nullptr;   // the revisions' due-date box
     FatturaRegistrata originale_;
-    bool caricata_ = false;
 };
 
 }  // namespace postings::forms

@@ -1,0 +1,100 @@
+#include "postings/forms/documento_iva.h"
+
+#include <QTimer>
+
+#include "accounts/forms/campi.h"
+#include "core/controlli.h"
+
+namespace postings::forms {
+
+namespace {
+
+constexpr int LUNGHEZZA_DESCRIZIONE = 25;
+
+core::forms::CampoData* campo_data(core::Contesto& ctx, QWidget* padre, const char* nome) {
+    auto* d = new core::forms::CampoData(ctx, core::forms::ControlloData::nessuno, padre);
+    d->setObjectName(nome);
+    return d;
+}
+
+}  // namespace
+
+core::forms::CampoTesto* campo_testo(core::Contesto& ctx, QWidget* padre, const char* nome, int lunghezza) {
+    auto* t = new core::forms::CampoTesto(ctx, padre);
+    t->setObjectName(nome);
+    t->setMaxLength(lunghezza);
+    t->imposta_seleziona_contenuto();
+    return t;
+}
+
+ModuloDocumentoIva::ModuloDocumentoIva(core::Contesto& ctx, const OpzioniTestata& o, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), revisione_(o.revisione), intestatario_(o.intestatario),
+      proponi_immagine_(o.proponi_immagine) {
+    Text1 = campo_data(ctx_, this, "Text1");
+    sezione_ = campo_testo(ctx_, this, o.sezione, 1);
+    sezione_->imposta_solo_cifre('1');
+    text2 = campo_testo(ctx_, this, "text2", o.cifre_numero);
+    if (o.numero_solo_cifre) text2->imposta_solo_cifre('0');
+    text3 = campo_data(ctx_, this, "text3");
+    if (!revisione_) {
+        text3->imposta_prepara(true);
+        text3->svuota();
+    }
+    text4 = campo_testo(ctx_, this, "text4", LUNGHEZZA_DESCRIZIONE);
+    text4->imposta_completamento_descrizione(!revisione_);
+    text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo(intestatario_), this);
+    text5->setObjectName("text5");
+    text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
+    text6 = campo_totale(ctx_, this);
+
+    core::forms::controlla_all_uscita(Text1, [this, oggi = o.oggi_da_maschera] {
+        if (!accetta_data_registrazione(ctx_, Text1, oggi)) return false;
+        data_registrazione_accettata();
+        return true;
+    });
+    core::forms::controlla_all_uscita(sezione_, [this, zero = o.sezione_zero_vale_uno] {
+        if (sezione_->text().isEmpty() || (zero && sezione_->text() == "0")) sezione_->setText("1");
+        return true;
+    });
+    core::forms::controlla_all_uscita(text3, [this, esercizio = o.documento_nell_esercizio] {
+        if (text3->intatta()) text3->imposta_testo(Text1->testo());
+        std::string data = text3->testo().toStdString();
+        return esercizio ? core::controlla_data_esercizio(ctx_, data) : core::controlla_data(ctx_, data);
+    });
+    core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
+}
+
+bool ModuloDocumentoIva::controlla_intestatario() {
+    core::forms::pulisci_barra_stato();
+    const std::string nome = text5->text().toStdString();
+    if (nome.empty()) return true;
+    auto voce = accounts::cerca_voce(ctx_, nome);
+    // A supplier's field takes agents too.
+    const std::string tipo = voce ? voce->voce.tipo_conto : std::string{};
+    if (!voce || (tipo != intestatario_ && !(intestatario_ == "f" && tipo == "ag"))) {
+        ctx_.beep();
+        return false;
+    }
+    intestatario_accettato(*voce);
+    return true;
+}
+
+void ModuloDocumentoIva::intestatario_accettato(const accounts::VoceTrovata&) {}
+
+void ModuloDocumentoIva::svuota() {
+    text2->clear();
+    text3->svuota();
+    text5->clear();
+    righe->svuota();
+}
+
+bool ModuloDocumentoIva::revisione_letta(int stato, int posizione) {
+    if (stato == core::STATO_OK) return true;
+    segnala_revisione_non_letta(ctx_, stato, posizione);
+    chiudi_appena_mostrato();
+    return false;
+}
+
+void ModuloDocumentoIva::chiudi_appena_mostrato() { QTimer::singleShot(0, this, &QWidget::close); }
+
+}  // namespace postings::forms

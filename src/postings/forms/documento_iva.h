@@ -1,0 +1,126 @@
+#pragma once
+// What every VAT document form shares (sales invoices, purchase invoices, customer and supplier credit notes,
+// receipts, and the revisions of each): the header fields with their checks, the rows, and the tail of a save
+// and of a revision's delete. Each form configures the header and adds its own fields, rows and buttons.
+#include <QApplication>
+#include <QWidget>
+#include <optional>
+#include <string>
+
+#include "accounts/voci.h"
+#include "core/contesto.h"
+#include "core/forms/campi.h"
+#include "core/forms/campi_conto.h"
+#include "core/forms/principale.h"
+#include "postings/forms/righe_iva.h"
+
+namespace postings::forms {
+
+// A text field of `lunghezza` characters that selects its text on entry.
+core::forms::CampoTesto* campo_testo(core::Contesto& ctx, QWidget* padre, const char* nome, int lunghezza);
+
+struct OpzioniTestata {
+    // The register section's field, under the form's own name (text7, Text9, text8, text10).
+    const char* sezione = "text7";
+    // "0" left in the section becomes "1", as an empty one does (receipts keep it, and their save refuses it).
+    bool sezione_zero_vale_uno = true;
+    // text2: its length, and whether it takes digits only (a supplier's number is free text).
+    int cifre_numero = 5;
+    bool numero_solo_cifre = true;
+    // text5: the kind of account it takes ("c" customers, "f" suppliers and agents, "s" sub-accounts).
+    const char* intestatario = "c";
+    // A revision: the dates are not prepared and the description is not completed.
+    bool revisione = false;
+    // Leaving the registration date while it still shows the year's mask gives today, as an empty one does.
+    bool oggi_da_maschera = true;
+    // The document date must fall in the working year (receipts), not merely be a date.
+    bool documento_nell_esercizio = false;
+    // After a save the document's image is offered (not for receipts).
+    bool proponi_immagine = true;
+};
+
+class ModuloDocumentoIva : public QWidget {
+    Q_OBJECT
+public:
+    core::forms::CampoData* Text1;     // registration date
+    core::forms::CampoTesto* text2;    // document number
+    core::forms::CampoData* text3;     // document date
+    core::forms::CampoTesto* text4;    // description
+    core::forms::CampoConto* text5;    // customer, supplier or cash sub-account
+    core::forms::CampoImporto* text6;  // total
+    RigheIva* righe = nullptr;         // made by the form, under the header
+
+    // A revision: whether the posting was loaded (otherwise the form closes itself).
+    bool caricata() const { return caricata_; }
+
+protected:
+    // Makes Text1, the section, text2, text3, text4, text5 and text6 in this order, with their checks on leaving.
+    ModuloDocumentoIva(core::Contesto& ctx, const OpzioniTestata& opzioni, QWidget* parent);
+
+    // After the registration date was accepted on leaving it.
+    virtual void data_registrazione_accettata() {}
+    // After the party (or cash account) was accepted on leaving text5.
+    virtual void intestatario_accettato(const accounts::VoceTrovata& voce);
+    // Empties the fields for the next document: number, document date, party and rows (with the total).
+    virtual void svuota();
+
+    // Runs a save under the wait cursor.
+    template <class Salva>
+    static auto in_attesa(Salva&& salva) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        auto esito = salva();
+        QApplication::restoreOverrideCursor();
+        return esito;
+    }
+
+    // The tail of every save, refused or not: the document date it completed stays on screen; a refusal is told
+    // and its field (found by `campo(c, riga)`) takes the focus. Once saved, a revision closes, any other form is
+    // emptied for the next document, offers the document's image and puts the focus on the registration date.
+    // True when saved.
+    template <class Errore, class Trova>
+    bool concludi_salvataggio(bool registrato, const std::optional<Errore>& errore, const std::string& data_documento,
+                              const Trova& campo) {
+        mostra_data_completata(text3, data_documento);
+        if (!registrato) {
+            if (errore) mostra_rifiuto(ctx_, *errore, campo);
+            return false;
+        }
+        if (revisione_) {
+            close();
+            return true;
+        }
+        svuota();
+        if (proponi_immagine_) core::forms::proponi_immagine_documento(ctx_);
+        Text1->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
+    // "&Elimina" of a revision: after the question, `elimina()` (true when the posting was deleted) and the form
+    // closed. True when deleted.
+    template <class Elimina>
+    bool elimina_revisione(Elimina&& elimina) {
+        if (!caricata_ || !conferma_eliminazione(ctx_)) return false;
+        if (!elimina()) return false;
+        close();
+        return true;
+    }
+
+    // A revision's posting read with `stato`: a failure is told (at `posizione`) and the form closes once shown.
+    // True when read.
+    bool revisione_letta(int stato, int posizione);
+    // The form closes once shown: a revision the user leaves alone.
+    void chiudi_appena_mostrato();
+
+    core::Contesto& ctx_;
+    core::forms::CampoTesto* sezione_;
+    const bool revisione_;
+    bool caricata_ = false;
+
+private:
+    bool controlla_intestatario();
+
+    std::string intestatario_;
+    bool proponi_immagine_;
+};
+
+}  // namespace postings::forms
