@@ -16,7 +16,6 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
-#include <functional>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTextTable>
@@ -32,6 +31,7 @@
 #include "office/forms/aqwrite.h"
 #include "office/forms/dialoghi_testo.h"
 #include "office/forms/trova.h"
+#include "casella_piena.h"
 #include "stampante_finta.h"
 #include "support/forms/programma.h"
 
@@ -571,11 +571,7 @@ TEST_F(AgendaWindow, FullPageRefusesWhateverWouldPassTheLimitAndKeepsItsText) {
     ASSERT_EQ(prima->testo.size(), static_cast<std::size_t>(CARATTERI_PAGINA_AGENDA));
     amb.messaggi.azzera();
 
-    auto al = [&](int posizione) {
-        QTextCursor c = box->textCursor();
-        c.setPosition(posizione);
-        box->setTextCursor(c);
-    };
+    auto al = [&](int posizione) { test::cursore_a(box, posizione); };
     auto incolla_da = [&](const char* testo) {
         auto* dati = new QMimeData;
         dati->setText(testo);
@@ -589,10 +585,7 @@ TEST_F(AgendaWindow, FullPageRefusesWhateverWouldPassTheLimitAndKeepsItsText) {
         QDropEvent rilascio(QPointF(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(box->viewport(), &rilascio);
     };
-    const struct {
-        const char* come;
-        std::function<void()> fai;
-    } tentativi[] = {
+    const test::Tentativo tentativi[] = {
         {"X at the start", [&] { al(0); QTest::keyClick(box, Qt::Key_X); }},
         {"X in the middle", [&] { al(5000); QTest::keyClick(box, Qt::Key_X); }},
         {"X at the end", [&] { al(CARATTERI_PAGINA_AGENDA); QTest::keyClick(box, Qt::Key_X); }},

@@ -12,13 +12,13 @@
 #include <QMimeData>
 #include <QTextDocumentFragment>
 #include <QToolButton>
-#include <functional>
 
 #include "core/print/stampa.h"
 #include "core/store/file_dati.h"
 #include "office/forms/notes.h"
 #include "office/forms/parnote.h"
 #include "support/forms/programma.h"
+#include "casella_piena.h"
 #include "stampante_finta.h"
 
 namespace {
@@ -100,17 +100,10 @@ TEST_F(Notebook, FullPageRefusesWhateverWouldPassTheLimitAndKeepsItsText) {
     ASSERT_EQ(piena.size(), static_cast<std::size_t>(CARATTERI_PAGINA_NOTEBOOK));
     amb.messaggi.azzera();
 
-    auto al = [&](int posizione) {
-        QTextCursor c = box->textCursor();
-        c.setPosition(posizione);
-        box->setTextCursor(c);
-    };
+    auto al = [&](int posizione) { test::cursore_a(box, posizione); };
     QApplication::clipboard()->setText("XY");
     ctx.foglio_attivo = 2;
-    const struct {
-        const char* come;
-        std::function<void()> fai;
-    } tentativi[] = {
+    const test::Tentativo tentativi[] = {
         {"X at the start", [&] { al(0); QTest::keyClick(box, Qt::Key_X); }},
         {"X in the middle", [&] { al(1500); QTest::keyClick(box, Qt::Key_X); }},
         {"X at the end", [&] { al(CARATTERI_PAGINA_NOTEBOOK); QTest::keyClick(box, Qt::Key_X); }},
