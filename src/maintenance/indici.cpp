@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "accounts/iva_sospesa.h"
 #include "accounts/piano_conti.h"
 #include "companies/comuni.h"
 #include "core/errori.h"
@@ -60,6 +61,12 @@ EsitoIndici ricostruisci_indici(Contesto& ctx, StrumentiIndici& strumenti) {
         apri_o_crea_file(ctx, ra, RITENUTE, 4332, 4333);
         apri_o_crea_file(ctx, bp, BILANCIO_PREVISIONALE, 4334, 4335);
         apri_o_crea_file(ctx, nx, ULTIME_RIGHE, 4336, 4337);
+        // Files of the list that the program makes when first used (the agenda's "gg"; "is" of a company made
+        // before deferred VAT) are made as that first use makes them: a file not yet there is not a fault.
+        File<RecAgenda> gg;
+        File<RecIvaSospesa> is;
+        apri_o_crea_file(ctx, gg, AGENDA, 1290, 1291);
+        accounts::apri_iva_sospesa(ctx, is);
     }
     chiudi_file(ctx, ctx.hnd_dataz, 3701);
     chiudi_file(ctx, ctx.hnd_civa, 3702);

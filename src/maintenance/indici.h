@@ -50,9 +50,10 @@ struct EsitoIndici {
     int errori = 0;
 };
 
-// The full run under exclusive use of the current company: the four optional files made when missing, the kept
-// files closed, every file repaired, the chart copied through "temppc", the closing message, the files
-// reopened, the log entry, the predefined entries put back.
+// The full run under exclusive use of the current company: the four optional files, and the files of the list
+// that the program makes on first use, made when missing; the kept files closed, every file repaired, the chart
+// copied through "temppc", the closing message, the files reopened, the log entry, the predefined entries put
+// back.
 EsitoIndici ricostruisci_indici(core::Contesto& ctx, StrumentiIndici& strumenti);
 
 // The chart copied record by record through the work file "temppc" (opening and final balances to four

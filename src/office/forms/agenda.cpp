@@ -116,7 +116,7 @@ AGENDA::AGENDA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     strumenti->addWidget(Text1);
     XPButton2013 = pulsante("XPButton2013", "Ricerca indietro", "<");
     XPButton2012 = pulsante("XPButton2012", "Ricerca avanti", ">");
-    RichTextBox1 = new QTextEdit(this);
+    RichTextBox1 = new CasellaLimitata(ctx_, CARATTERI_PAGINA_AGENDA, this);
     RichTextBox1->setObjectName("RichTextBox1");
     RichTextBox1->setDocument(new DocumentoTesto(RichTextBox1));
     RichTextBox1->setStyleSheet("background: white");
@@ -139,15 +139,6 @@ AGENDA::AGENDA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
         if (d != CSCalendar1->selectedDate()) CSCalendar1->setSelectedDate(d);
     });
     connect(RichTextBox1, &QTextEdit::textChanged, this, [this] {
-        QString t = RichTextBox1->toPlainText();
-        if (t.size() > CARATTERI_PAGINA_AGENDA) {
-            // Typing beyond the page's size is refused.
-            QTextCursor c = RichTextBox1->textCursor();
-            c.movePosition(QTextCursor::End);
-            c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, static_cast<int>(t.size()) - CARATTERI_PAGINA_AGENDA);
-            c.removeSelectedText();
-            return;
-        }
         if (!caricando_) registragg();
     });
     auto allinea = [this](Qt::Alignment a) {
@@ -218,10 +209,7 @@ void AGENDA::stampa() {
 void AGENDA::carica_pagina() {
     caricando_ = true;
     auto r = agenda_.leggi(giorno_di(CSCalendar1->selectedDate()));
-    if (r)
-        RichTextBox1->setHtml(QString::fromStdString(r->testo_formattato));
-    else
-        RichTextBox1->clear();
+    RichTextBox1->mostra(r ? QString::fromStdString(r->testo_formattato) : QString());
     caricando_ = false;
 }
 

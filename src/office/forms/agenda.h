@@ -8,10 +8,10 @@
 
 #include "core/contesto.h"
 #include "office/agenda.h"
+#include "office/forms/casella_limitata.h"
 
 class QCalendarWidget;
 class QScrollBar;
-class QTextEdit;
 class QLineEdit;
 class QToolButton;
 class QDate;
@@ -32,7 +32,7 @@ public:
 
     QCalendarWidget* CSCalendar1;
     QScrollBar* HPScroll;
-    QTextEdit* RichTextBox1;
+    CasellaLimitata* RichTextBox1;  // at most CARATTERI_PAGINA_AGENDA characters
     QLineEdit* Text1;
     QToolButton *XPButton203, *XPButton201, *XPButton202, *XPButton204, *XPButton206, *XPButton207,
         *XPButton2013, *XPButton2012;

@@ -25,15 +25,6 @@ namespace office::forms {
 
 namespace {
 QColor da_windows(int32_t c) { return QColor::fromRgb(rgb_da_windows(c)); }
-
-// Refuses typing beyond `massimo` characters by cutting what went over at the cursor.
-void limita(QTextEdit* box, int massimo) {
-    const int n = static_cast<int>(box->toPlainText().size());
-    if (n <= massimo) return;
-    QTextCursor c = box->textCursor();
-    c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, n - massimo);
-    c.removeSelectedText();
-}
 }  // namespace
 
 // ---- tab strip ----
@@ -112,8 +103,8 @@ FinestraNotes::FinestraNotes(core::Contesto& ctx, QWidget* parent) : QWidget(par
 
 FinestraNotes::~FinestraNotes() = default;
 
-QTextEdit* FinestraNotes::nuova_casella(const char* nome, int foglio) {
-    auto* box = new QTextEdit(this);
+CasellaLimitata* FinestraNotes::nuova_casella(const char* nome, int foglio, int massimo) {
+    auto* box = new CasellaLimitata(ctx_, massimo, this);
     box->setObjectName(nome);
     box->setDocument(new DocumentoTesto(box));
     box->setAcceptRichText(true);
@@ -156,7 +147,9 @@ void FinestraNotes::esegui_voce_notes(const QString& chiave) {
             cb->setText(c.selectedText().replace(QChar::ParagraphSeparator, '\n'));
             if (chiave == "pop7a" && !attivo->isReadOnly()) c.removeSelectedText();
         } else if (chiave == "pop7c") {
-            if (!attivo->isReadOnly()) attivo->insertPlainText(cb->text());
+            auto* limitata = qobject_cast<CasellaLimitata*>(attivo);
+            if (!attivo->isReadOnly() && (!limitata || limitata->accoglie(cb->text())))
+                attivo->insertPlainText(cb->text());
         } else {
             attivo->selectAll();
         }
@@ -234,8 +227,8 @@ NOTES::NOTES(core::Contesto& ctx, QWidget* parent) : FinestraNotes(ctx, parent) 
     setWindowTitle("Notes");
     setWindowFlag(Qt::FramelessWindowHint);
     vaTabPro1 = new BarraNotes(SCHEDE_NOTEBOOK, true, this);
-    RichTextBox1 = nuova_casella("RichTextBox1", 1);
-    RichTextBox2 = nuova_casella("RichTextBox2", 2);
+    RichTextBox1 = nuova_casella("RichTextBox1", 1, CARATTERI_PAGINA_NOTEBOOK);
+    RichTextBox2 = nuova_casella("RichTextBox2", 2, CARATTERI_PAGINA_NOTEBOOK);
     Indietro = new QToolButton(this);
     Indietro->setObjectName("Indietro");
     Indietro->setText("<");
@@ -298,11 +291,8 @@ void NOTES::carica(int t, int p) {
     caricando_ = true;
     const PagineAperte lette = pagine_lette(t, p), scritte = pagine_scritte(t, p);
     // A box with no page of its own is empty and read-only, so nothing typed there is lost unseen.
-    auto riempi = [this](QTextEdit* box, const std::optional<std::string>& letta, bool scrivibile) {
-        if (letta)
-            box->setHtml(QString::fromStdString(notes_.leggi(*letta)));
-        else
-            box->clear();
+    auto riempi = [this](CasellaLimitata* box, const std::optional<std::string>& letta, bool scrivibile) {
+        box->mostra(letta ? QString::fromStdString(notes_.leggi(*letta)) : QString());
         box->setReadOnly(!scrivibile);
     };
     riempi(RichTextBox1, lette.sinistra, scritte.sinistra.has_value());
@@ -315,9 +305,6 @@ void NOTES::carica(int t, int p) {
 
 void NOTES::scrivi(QTextEdit* box, bool sinistra) {
     if (caricando_) return;
-    caricando_ = true;
-    limita(box, CARATTERI_PAGINA_NOTEBOOK);
-    caricando_ = false;
     const PagineAperte s = pagine_scritte(vaTabPro1->scheda(), vaTabPro1->pagina());
     const auto& chiave = sinistra ? s.sinistra : s.destra;
     if (chiave) notes_.scrivi(*chiave, box->toHtml().toStdString());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "office/forms/casella_limitata.h"
 #include "office/notes.h"
 
 class QTextEdit;
@@ -67,7 +68,8 @@ public:
     core::Stampante* stampante = nullptr;
     std::function<QFont(const QFont&)> scegli_font;
 
-    QTextEdit* nuova_casella(const char* nome, int foglio);
+    // A page box of `foglio`, holding at most `massimo` characters (0: no limit).
+    CasellaLimitata* nuova_casella(const char* nome, int foglio, int massimo = 0);
     BarraNotes* vaTabPro1 = nullptr;
 
 protected:
@@ -87,7 +89,7 @@ class NOTES : public FinestraNotes {
     Q_OBJECT
 public:
     explicit NOTES(core::Contesto& ctx, QWidget* parent = nullptr);
-    QTextEdit *RichTextBox1, *RichTextBox2;
+    CasellaLimitata *RichTextBox1, *RichTextBox2;  // at most CARATTERI_PAGINA_NOTEBOOK characters each
     QToolButton *Indietro, *Avanti;
     QTextEdit* casella(int foglio) const override;
     void applica_parametri(const core::RecParametriNotes& p) override;
@@ -107,7 +109,7 @@ class NOTES2 : public FinestraNotes {
     Q_OBJECT
 public:
     explicit NOTES2(core::Contesto& ctx, QWidget* parent = nullptr);
-    QTextEdit* RichTextBox1;
+    CasellaLimitata* RichTextBox1;
     QTextEdit* casella(int foglio) const override;
     void applica_parametri(const core::RecParametriNotes& p) override;
 

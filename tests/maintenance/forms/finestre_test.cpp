@@ -17,6 +17,7 @@
 #include "companies/forms/parges.h"
 #include "maintenance/forms/finestre.h"
 #include "office/forms/scann.h"
+#include "maintenance/indici.h"
 #include "maintenance/ripristino.h"
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
@@ -200,17 +201,24 @@ TEST_F(MaintenanceWindows, RebuildsRunFromTheirMenuEntries) {
     });
     w->esegui_voce_menu("d6");
     EXPECT_TRUE(chiusa);
-    int righe = 0;
+    // On the data directory of the first start, before the agenda was ever opened: every file reads as sound.
+    QStringList righe;
+    chiusa = false;
     test::quando_modale(w.get(), [&](QWidget* m) {
         auto* v = qobject_cast<VALL2*>(m);
         ASSERT_NE(v, nullptr);
         QTest::mouseClick(v->command1, Qt::LeftButton);
-        righe = v->List1->count();
-        if (v->isVisible()) v->reject();
+        for (int i = 0; i < v->List1->count(); ++i) righe << v->List1->item(i)->text();
+        chiusa = !v->isVisible();
+        if (!chiusa) v->reject();
     });
     w->esegui_voce_menu("v18");
-    EXPECT_TRUE(righe == 0 || righe == 22) << righe;  // a clean run closes the window
-    EXPECT_NE(log().find("Effettuata ricostruzione indici"), std::string::npos);
+    ASSERT_EQ(righe.size(), 22);
+    for (const QString& r : righe) EXPECT_TRUE(r.startsWith("OK archivio ")) << r.toStdString();
+    EXPECT_TRUE(chiusa);
+    ASSERT_FALSE(amb.messaggi.chiamate.empty());
+    EXPECT_EQ(amb.messaggi.chiamate.back().prompt, maintenance::TESTO_INDICI_EFFETTUATA) << amb.messaggi.tutto();
+    EXPECT_NE(log().find("Effettuata ricostruzione indici \r\n"), std::string::npos);
     EXPECT_TRUE(ctx.hnd_pc.aperto() && ctx.hnd_dataz.aperto());
 }
 

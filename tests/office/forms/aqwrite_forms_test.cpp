@@ -13,6 +13,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTimer>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTextTable>
@@ -22,11 +25,13 @@
 #include <fstream>
 
 #include "accounts/parti.h"
+#include "core/forms/menu_modifica.h"
 #include "office/documento.h"
 #include "office/forms/agenda.h"
 #include "office/forms/aqwrite.h"
 #include "office/forms/dialoghi_testo.h"
 #include "office/forms/trova.h"
+#include "casella_piena.h"
 #include "stampante_finta.h"
 #include "support/forms/programma.h"
 
@@ -549,6 +554,71 @@ TEST_F(AgendaWindow, PagesWrittenOnChangeEmptiedDeletedAndSearched) {
     office::Agenda ag(ctx);
     ASSERT_EQ(ag.apri(), core::STATO_OK);
     EXPECT_FALSE(ag.leggi(office::numero_giorno(2026, 3, 5)));
+}
+
+TEST_F(AgendaWindow, FullPageRefusesWhateverWouldPassTheLimitAndKeepsItsText) {
+    auto* a = apri<office::forms::AGENDA>("v1");
+    ASSERT_NE(a, nullptr);
+    a->CSCalendar1->setSelectedDate(QDate(2026, 3, 9));
+    auto* box = a->RichTextBox1;
+    box->setFocus();
+    box->insertPlainText(QString(CARATTERI_PAGINA_AGENDA - 1, 'a') + "Z");
+    office::Agenda ag(ctx);
+    ASSERT_EQ(ag.apri(), core::STATO_OK);
+    const long giorno = office::numero_giorno(2026, 3, 9);
+    const auto prima = ag.leggi(giorno);
+    ASSERT_TRUE(prima);
+    ASSERT_EQ(prima->testo.size(), static_cast<std::size_t>(CARATTERI_PAGINA_AGENDA));
+    amb.messaggi.azzera();
+
+    auto al = [&](int posizione) { test::cursore_a(box, posizione); };
+    auto incolla_da = [&](const char* testo) {
+        auto* dati = new QMimeData;
+        dati->setText(testo);
+        QApplication::clipboard()->setMimeData(dati);
+    };
+    auto trascina = [&] {
+        QMimeData dati;
+        dati.setText("trascinato");
+        QDragEnterEvent entrata(QPoint(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &entrata);
+        QDropEvent rilascio(QPointF(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &rilascio);
+    };
+    const test::Tentativo tentativi[] = {
+        {"X at the start", [&] { al(0); QTest::keyClick(box, Qt::Key_X); }},
+        {"X in the middle", [&] { al(5000); QTest::keyClick(box, Qt::Key_X); }},
+        {"X at the end", [&] { al(CARATTERI_PAGINA_AGENDA); QTest::keyClick(box, Qt::Key_X); }},
+        {"Enter", [&] { al(10); QTest::keyClick(box, Qt::Key_Return); }},
+        {"Ctrl+V", [&] { incolla_da("XY"); al(3); QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); }},
+        {"the edit menu's paste", [&] {
+             incolla_da("XY");
+             al(3);
+             core::forms::esegui_voce_modifica(core::forms::VOCE_INCOLLA, box);
+         }},
+        {"a drop", trascina},
+    };
+    for (const auto& t : tentativi) {
+        t.fai();
+        EXPECT_EQ(amb.messaggi.beeps, 1) << t.come;
+        // Compared whole, not printed: the page is ten thousand characters long.
+        EXPECT_TRUE(box->toPlainText().toStdString() == prima->testo) << t.come;
+        const auto dopo = ag.leggi(giorno);
+        ASSERT_TRUE(dopo) << t.come;
+        EXPECT_TRUE(dopo->testo == prima->testo) << t.come;
+        EXPECT_TRUE(dopo->testo_formattato == prima->testo_formattato) << t.come;
+        amb.messaggi.azzera();
+    }
+    // What takes the place of a selection as long fits.
+    al(0);
+    QTextCursor c = box->textCursor();
+    c.setPosition(1, QTextCursor::KeepAnchor);
+    box->setTextCursor(c);
+    QTest::keyClick(box, Qt::Key_X);
+    EXPECT_EQ(amb.messaggi.beeps, 0);
+    const auto cambiata = ag.leggi(giorno);
+    ASSERT_TRUE(cambiata);
+    EXPECT_TRUE(cambiata->testo == "x" + prima->testo.substr(1));
 }
 
 TEST_F(AgendaWindow, PrintsDayHeadingAndPageWithThePrintSettings) {

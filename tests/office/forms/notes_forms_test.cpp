@@ -18,6 +18,7 @@
 #include "office/forms/notes.h"
 #include "office/forms/parnote.h"
 #include "support/forms/programma.h"
+#include "casella_piena.h"
 #include "stampante_finta.h"
 
 namespace {
@@ -79,14 +80,43 @@ TEST_F(Notebook, TypedPagesAreKeptAndBoxesWithoutAPageTakeNothing) {
     EXPECT_EQ(f->RichTextBox1->toPlainText(), "sei");
     EXPECT_EQ(f->RichTextBox2->toPlainText(), "sette");
 
-    // A page cleared is stored empty; a page holds at most 3000 characters.
+    // A page cleared is stored empty.
     f->RichTextBox1->clear();
     EXPECT_EQ(pagina("1206"), "");
-    f->RichTextBox2->setFocus();
-    f->RichTextBox2->insertPlainText(QString(3005, 'a'));
-    EXPECT_EQ(f->RichTextBox2->toPlainText().size(), CARATTERI_PAGINA_NOTEBOOK);
-    EXPECT_EQ(pagina("1207").size(), static_cast<std::size_t>(CARATTERI_PAGINA_NOTEBOOK));
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+}
+
+TEST_F(Notebook, FullPageRefusesWhateverWouldPassTheLimitAndKeepsItsText) {
+    f->vaTabPro1->vai(0, 1);
+    auto* box = f->RichTextBox2;
+    scrivi(box, "prima");
+    // Inserted past the limit: nothing of it stays.
+    box->insertPlainText(QString(CARATTERI_PAGINA_NOTEBOOK, 'a'));
+    EXPECT_EQ(box->toPlainText(), "prima");
+    EXPECT_EQ(pagina("1001"), "prima");
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    box->insertPlainText(QString(CARATTERI_PAGINA_NOTEBOOK - 5, 'a'));
+    const std::string piena = pagina("1001");
+    ASSERT_EQ(piena.size(), static_cast<std::size_t>(CARATTERI_PAGINA_NOTEBOOK));
+    amb.messaggi.azzera();
+
+    auto al = [&](int posizione) { test::cursore_a(box, posizione); };
+    QApplication::clipboard()->setText("XY");
+    ctx.foglio_attivo = 2;
+    const test::Tentativo tentativi[] = {
+        {"X at the start", [&] { al(0); QTest::keyClick(box, Qt::Key_X); }},
+        {"X in the middle", [&] { al(1500); QTest::keyClick(box, Qt::Key_X); }},
+        {"X at the end", [&] { al(CARATTERI_PAGINA_NOTEBOOK); QTest::keyClick(box, Qt::Key_X); }},
+        {"Ctrl+V", [&] { al(3); QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); }},
+        {"the notes menu's paste", [&] { al(3); f->esegui_voce_notes("pop7c"); }},
+    };
+    for (const auto& t : tentativi) {
+        t.fai();
+        EXPECT_EQ(amb.messaggi.beeps, 1) << t.come;
+        EXPECT_TRUE(box->toPlainText().toStdString() == piena) << t.come;  // not printed: 3000 characters
+        EXPECT_TRUE(pagina("1001") == piena) << t.come;
+        amb.messaggi.azzera();
+    }
 }
 
 TEST_F(Notebook, ParametersOkRefreshesTheOpenNotebookAndKeepsTheNotecards) {

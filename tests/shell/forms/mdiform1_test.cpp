@@ -36,7 +36,7 @@ protected:
     int terminazioni = 0;
 
     void SetUp() override {
-        registro.registra("VMC", [](Contesto&) { return new QWidget; });
+        for (const char* f : {"VMC", "RUBRICA"}) registro.registra(f, [](Contesto&) { return new QWidget; });
         registro.registra("STMC", [](Contesto&) -> QWidget* { throw std::runtime_error("  archivio mancante \n"); });
         auto modale = [this](Contesto&) {
             ++modali_aperti;
@@ -44,7 +44,7 @@ protected:
             QTimer::singleShot(0, d, &QDialog::accept);
             return d;
         };
-        for (const char* f : {"AMC", "SCELTA", "APRIAZ", "BACK1"}) registro.registra(f, modale);
+        for (const char* f : {"AMC", "SCELTA", "APRIAZ", "BACK1", "DUPLICA"}) registro.registra(f, modale);
     }
     // The main window on a data directory that has been through the first start.
     void avvia(bool con_scelta = true) {
@@ -137,10 +137,17 @@ TEST_F(MDIForm1Test, UnknownKeysFailedLoadsAndSingleInstances) {
 
 TEST_F(MDIForm1Test, CompanyEntriesRefuseBeforeACompanyIsChosen) {
     avvia();
-    w->esegui_voce_menu("b1");
-    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
-    EXPECT_EQ(amb.messaggi.chiamate[0].stile, 48);
-    EXPECT_TRUE(w->area()->subWindowList().empty());
+    // The address book reads the chart, the duplication copies the current company's files.
+    for (const char* chiave : {"b1", "v9", "v15"}) {
+        amb.messaggi.azzera();
+        w->esegui_voce_menu(chiave);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << chiave;
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt, shell::TESTO_NESSUNA_AZIENDA) << chiave;
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, 48) << chiave;
+        EXPECT_EQ(amb.messaggi.beeps, 1) << chiave;
+        EXPECT_TRUE(w->area()->subWindowList().empty()) << chiave;
+        EXPECT_EQ(modali_aperti, 0) << chiave;
+    }
     amb.messaggi.azzera();
     w->esegui_voce_menu("a1");  // the company choice stays available
     EXPECT_EQ(modali_aperti, 1);
