@@ -132,7 +132,8 @@ ABOUT::ABOUT(core::Contesto& ctx, QWidget* parent)
     Label5 = etichetta(this, "Label5", "   Aggiorna      via Internet  il programma!", 2160, 2760, 1900);
     Label5->setWordWrap(true);
     Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label5->resize(Label5->width(), px(600));
+    // Tall enough for every line the words wrap to, down to the text box below.
+    Label5->resize(Label5->width(), std::max(px(600), Label5->heightForWidth(Label5->width())));
     Label4 = etichetta(this, "Label4", "Invia Suggerimento!", 4320, 2280, 1800);
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName("Text1");
