@@ -456,7 +456,8 @@ bool Foglio::eventFilter(QObject* o, QEvent* e) {
             QApplication::sendEvent(F1Book1, &virgola);
             return true;
         }
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && F1Book1->state() != QAbstractItemView::EditingState) {
+        // The grid itself has the keys only when no cell is being edited.
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             scendi(F1Book1);
             return true;
         }

@@ -299,7 +299,7 @@ TEST_F(SheetForms, EnterMovesDownAndARefusedFormulaStaysInItsEditor) {
     invio();
     EXPECT_EQ(f->sheet().testo(1, 1), "5");
     EXPECT_EQ(v->currentIndex(), f->modello()->index(1, 0));
-    EXPECT_EQ(v->state(), QAbstractItemView::NoState);
+    EXPECT_EQ(QApplication::focusWidget(), v);  // no cell editor open
 
     scrivi("=A1*2");
     invio();
@@ -313,9 +313,9 @@ TEST_F(SheetForms, EnterMovesDownAndARefusedFormulaStaysInItsEditor) {
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
     EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("Formula non valida: formula incompleta"), std::string::npos)
         << amb.messaggi.chiamate[0].prompt;
-    EXPECT_EQ(v->state(), QAbstractItemView::EditingState);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(v->isAncestorOf(editor));
     EXPECT_EQ(editor->text(), "=A1+(");
     EXPECT_EQ(v->currentIndex(), f->modello()->index(2, 0));
     EXPECT_EQ(f->sheet().testo(3, 1), "");

@@ -116,6 +116,11 @@ protected:
                 QTest::mouseClick(b, Qt::LeftButton);
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The company choice has no way back (closed, the program ends): Esc leaves it, a choice ends it.
+            if (a.form == "SCELTA" && f && f->isVisible()) {
+                EXPECT_EQ(terminazioni, 0);
+                test::scegli_azienda_prova(f);
+            }
             const bool rimasta = f && f->isVisible();
             // An "OK" that checks what was typed may keep the window: it is not a way out then.
             if (rimasta && !per_ok) ADD_FAILURE() << "still open after " << modo.toStdString();
@@ -125,7 +130,9 @@ protected:
             }
         };
         if (a.modale) {
-            test::quando_modale(w.get(), chiudi);
+            // The wait ends with this opening: a form that did not show modally leaves nothing pending.
+            QObject attesa;
+            test::quando_modale(&attesa, chiudi);
             apri(a);
         } else {
             const auto prima = w->area()->subWindowList();
