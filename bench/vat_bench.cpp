@@ -48,7 +48,7 @@ void esigi(bool ok, const char* cosa) {
 std::string due(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 std::string data(int i, int anno = 2024) { return std::to_string(anno) + due(1 + i % 12) + due(1 + (i / 12) % 28); }
 
-const char* CODICI[] = {"22", "10", "4", "22I", "E10"};
+const char* CODICI[] = {"22", "10", "4", "I2", "ES"};
 const char* ALIQUOTE[] = {" 22", " 10", " 4", " 22", " 0"};
 
 // Writes a record under the next number of its counter, all of a file in one unit of work.

@@ -10,6 +10,7 @@
 #include "companies/parametri.h"
 #include "core/contesto.h"
 #include "core/errori.h"
+#include "core/forms/applicazione.h"
 #include "core/forms/attesa.h"
 #include "core/forms/menu_modifica.h"
 #include "core/forms/messagg.h"
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("brixo7-dedodurud");
     app.setOrganizationName("brixo7-dedodurud");
+    app.setDesktopFileName("brixo7-dedodurud");
+    app.setWindowIcon(core::forms::icona_programma());
+    core::forms::installa_traduzioni_qt(app);
     core::forms::MenuModifica::installa();
 
     QPointer<QLabel> s = splash();

@@ -55,12 +55,16 @@ public:
         if (p_ < s_.size() && s_[p_] == '=') ++p_;
         auto n = confronto();
         salta();
-        if (p_ != s_.size()) errore();
+        if (p_ != s_.size()) errore(s_[p_] == ')' ? "parentesi chiusa di troppo" : "testo non previsto");
         return n;
     }
 
 private:
-    [[noreturn]] void errore() const { throw ErroreFormula("formula errata: " + s_); }
+    // The reason, and where the formula stopped making sense.
+    [[noreturn]] void errore(const char* perche = "formula errata") const {
+        throw ErroreFormula(std::string(perche) + " (carattere " + std::to_string(std::min(p_, s_.size()) + 1) +
+                            " di \"" + s_ + "\")");
+    }
     void salta() {
         while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t')) ++p_;
     }
@@ -157,7 +161,8 @@ private:
         if (q < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[q])) || s_[q] == '_' || s_[q] == '(' ||
                               s_[q] == '!' || s_[q] == '.'))
             return false;
-        if (riga < 1 || riga > MASSIMO_RIGHE || colonna < 1 || colonna > MASSIMO_COLONNE) errore();
+        if (riga < 1 || riga > MASSIMO_RIGHE || colonna < 1 || colonna > MASSIMO_COLONNE)
+            errore("riferimento fuori dal foglio");
         r.riga = static_cast<int>(riga);
         r.colonna = static_cast<int>(colonna);
         p_ = q;
@@ -166,21 +171,21 @@ private:
 
     std::unique_ptr<Nodo> primario() {
         salta();
-        if (p_ >= s_.size()) errore();
+        if (p_ >= s_.size()) errore("formula incompleta");
         auto n = std::make_unique<Nodo>();
         char c = s_[p_];
         if (c == '(') {
             ++p_;
             n->tipo = Nodo::Tipo::parentesi;
             n->figli.push_back(confronto());
-            if (!prendi(")")) errore();
+            if (!prendi(")")) errore("manca una parentesi chiusa");
             return n;
         }
         if (c == '"') {
             ++p_;
             n->tipo = Nodo::Tipo::testo;
             for (;;) {
-                if (p_ >= s_.size()) errore();
+                if (p_ >= s_.size()) errore("testo senza virgolette di chiusura");
                 if (s_[p_] == '"') {
                     if (p_ + 1 < s_.size() && s_[p_ + 1] == '"') {
                         n->testo += '"';
@@ -205,7 +210,7 @@ private:
                 }
             }
             auto [fine, ec] = std::from_chars(s_.data() + p_, s_.data() + q, n->numero);
-            if (ec != std::errc() || fine != s_.data() + q || !std::isfinite(n->numero)) errore();
+            if (ec != std::errc() || fine != s_.data() + q || !std::isfinite(n->numero)) errore("numero non valido");
             p_ = q;
             n->tipo = Nodo::Tipo::numero;
             return n;
@@ -222,7 +227,7 @@ private:
                 n->tipo = Nodo::Tipo::cella;
                 if (prendi(":")) {
                     salta();
-                    if (!riferimento(n->b)) errore();
+                    if (!riferimento(n->b)) errore("area incompleta");
                     n->tipo = Nodo::Tipo::area;
                 }
                 return n;
@@ -231,23 +236,24 @@ private:
             while (q < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[q])) || s_[q] == '_')) ++q;
             n->testo = maiuscolo(s_.substr(p_, q - p_));
             p_ = q;
-            if (!funzione_nota(n->testo) || !prendi("(")) errore();
+            if (!funzione_nota(n->testo)) errore("funzione o riferimento sconosciuto");
+            if (!prendi("(")) errore("manca la parentesi dopo la funzione");
             n->tipo = Nodo::Tipo::funzione;
             if (prendi(")")) {
-                if (n->testo != "SUM" && n->testo != "MIN" && n->testo != "MAX") errore();
+                if (n->testo != "SUM" && n->testo != "MIN" && n->testo != "MAX") errore("argomenti mancanti");
                 return n;
             }
             do {
                 n->figli.push_back(confronto());
             } while (prendi(",") || prendi(";"));
-            if (!prendi(")")) errore();
+            if (!prendi(")")) errore("manca una parentesi chiusa");
             std::size_t k = n->figli.size();
             if ((n->testo == "ABS" && k != 1) || (n->testo == "ROUND" && k != 2) ||
                 (n->testo == "IF" && (k < 2 || k > 3)))
-                errore();
+                errore("numero di argomenti errato");
             return n;
         }
-        errore();
+        errore("carattere non previsto");
     }
 
     const std::string& s_;

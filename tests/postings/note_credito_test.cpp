@@ -184,7 +184,7 @@ TEST_F(CreditNote, RefusedNotesWriteNothing) {
         {"section 0", [](NotaCredito& n) { n.sezione = "0"; }, {"", 48, "", C::Text9}},
         {"section letter", [](NotaCredito& n) { n.sezione = "A"; }, {"", 48, "", C::Text9}},
         {"code not in the table", [](NotaCredito& n) { n.righe[1].codiva = "09"; }, {"", 48, "", C::codiva, 1}},
-        {"non-deductible code", [](NotaCredito& n) { n.righe[1].codiva = "22I"; }, {"", 48, "", C::codiva, 1}},
+        {"non-deductible code", [](NotaCredito& n) { n.righe[1].codiva = "I2"; }, {"", 48, "", C::codiva, 1}},
         {"supplier as customer", [](NotaCredito& n) { n.cliente = "Neri Forniture"; }, {"", 48, "", C::text5}},
         {"supplier row", [](NotaCredito& n) { n.righe[1].controp = "Neri Forniture"; }, {"", 48, "", C::controp, 1}},
         {"customer gone", [](NotaCredito& n) { n.cliente = "D'ANGELO SRL"; },

@@ -15,6 +15,7 @@
 #include "accounts/forms/campi.h"
 #include "accounts/forms/scheda_anagrafica.h"
 #include "accounts/schede.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/testo.h"
 
@@ -31,7 +32,7 @@ QFont monospazio() {
     return f;
 }
 
-// Esc in a field closes its window.
+// Esc in a field closes its form.
 class EscChiude : public QObject {
 public:
     using QObject::QObject;
@@ -39,7 +40,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) return false;
-        static_cast<QWidget*>(o)->window()->close();
+        core::forms::chiudi_form(static_cast<QWidget*>(o));
         return true;
     }
 };
@@ -333,7 +334,7 @@ bool SchedaVista::carica() {
 
 void SchedaVista::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        core::forms::chiudi_form(this);
         return;
     }
     QWidget::keyPressEvent(e);

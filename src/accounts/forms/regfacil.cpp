@@ -9,6 +9,7 @@
 #include "accounts/forms/campi.h"
 #include "accounts/frequenti.h"
 #include "accounts/voci.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
 
@@ -43,7 +44,7 @@ REGFACIL::REGFACIL(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_
     core::forms::controlla_all_uscita(Text1, [this] { return controlla(); });
     connect(command1, &QPushButton::clicked, this, &REGFACIL::inserisci);
     connect(Command2, &QPushButton::clicked, this, &REGFACIL::elimina);
-    connect(command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 bool REGFACIL::controlla() {

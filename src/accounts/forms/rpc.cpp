@@ -11,6 +11,7 @@
 
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
 #include "core/testo.h"
@@ -78,7 +79,7 @@ RPC::RPC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
             if (attiva) livello_scelto();
         });
     connect(command1, &QPushButton::clicked, this, &RPC::registra);
-    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     Option3->setChecked(true);
 }
 

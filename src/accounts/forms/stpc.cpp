@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/stampa_piano.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/anteprima.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/renderer.h"
@@ -37,7 +38,7 @@ STPC::STPC(core::Contesto& ctx, QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option2, Check1, check2, Check3}) l->addWidget(w);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &STPC::stampa);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 STPC::~STPC() = default;

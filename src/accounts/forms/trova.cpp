@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "accounts/trova.h"
 #include "core/forms/principale.h"
@@ -101,7 +102,7 @@ void TROVA::apri_scheda() {
 
 void TROVA::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        core::forms::chiudi_form(this);
         return;
     }
     QWidget::keyPressEvent(e);

@@ -7,6 +7,7 @@
 
 #include "accounts/forms/campi.h"
 #include "accounts/voci.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
 
@@ -42,7 +43,7 @@ VARPC::VARPC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     // A different search text no longer names the entry looked up.
     connect(text7, &QLineEdit::textChanged, this, &VARPC::dimentica);
     connect(command1, &QPushButton::clicked, this, &VARPC::registra);
-    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 void VARPC::dimentica() {

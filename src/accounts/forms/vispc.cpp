@@ -10,6 +10,7 @@
 #include "accounts/voci.h"
 #include "core/store/catalogo.h"
 #include "core/errori.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/valuta.h"
 
@@ -94,7 +95,7 @@ void VISPC::mostra_voce() {
 
 void VISPC::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        core::forms::chiudi_form(this);
         return;
     }
     QWidget::keyPressEvent(e);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "assets/registrazione.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/pulsanti.h"
@@ -61,7 +62,7 @@ FormAmmortamento::FormAmmortamento(core::Contesto& ctx, TipoAmmortamento tipo, c
     core::forms::gestisci_tasti_modulo(this);
     connect(command3, &QPushButton::clicked, this, &FormAmmortamento::visualizza);
     connect(Command2, &QPushButton::clicked, this, &FormAmmortamento::registra);
-    connect(command1, &QPushButton::clicked, this, &QWidget::close);
+    connect(command1, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 void FormAmmortamento::visualizza() {
@@ -94,7 +95,7 @@ void FormAmmortamento::registra() {
             return;
         case EsitoAmmortamento::Eseguita:
         case EsitoAmmortamento::Fallita:
-            close();
+            core::forms::chiudi_form(this);
             return;
     }
 }

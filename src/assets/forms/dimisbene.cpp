@@ -10,6 +10,7 @@
 #include "assets/forms/campi_bene.h"
 #include "assets/forms/ricercab.h"
 #include "assets/registrazione.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/pulsanti.h"
@@ -49,7 +50,7 @@ DIMISBENE::DIMISBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ct
     controlla_bene_su(ctx_, text17);
     data_oggi_all_uscita(ctx_, text4);
     connect(command1, &QPushButton::clicked, this, &DIMISBENE::registra);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     text17->setFocus();
 }
 

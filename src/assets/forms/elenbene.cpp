@@ -10,6 +10,7 @@
 
 #include "assets/elenco.h"
 #include "assets/registrazione.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/anteprima.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
@@ -78,7 +79,7 @@ ELENBENE::ELENBENE(core::Contesto& ctx, QWidget* parent)
     esclude(Check1, Check3);
     esclude(Check3, Check1);
     connect(command1, &QPushButton::clicked, this, &ELENBENE::ok);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     text2->setFocus();
 }
 

@@ -11,6 +11,7 @@
 #include "assets/griglia.h"
 #include "assets/registrazione.h"
 #include "assets/variazione.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/pulsanti.h"
@@ -50,7 +51,7 @@ PIANOBENE::PIANOBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ct
     connect(command1, &QPushButton::clicked, this, &PIANOBENE::inserisci_riga);
     connect(command4, &QPushButton::clicked, this, &PIANOBENE::elimina_riga);
     connect(Command2, &QPushButton::clicked, this, &PIANOBENE::registra);
-    connect(command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     text17->setFocus();
 }
 

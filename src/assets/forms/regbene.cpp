@@ -8,6 +8,7 @@
 
 #include "assets/calcolo.h"
 #include "assets/forms/griglia_piano.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "core/valuta.h"
 
@@ -44,7 +45,7 @@ REGBENE::REGBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     });
     connect(command1, &QPushButton::clicked, this, &REGBENE::pianifica);
     connect(Command2, &QPushButton::clicked, this, &REGBENE::registra_bene);
-    connect(command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 bool REGBENE::controlla_descrizione() {

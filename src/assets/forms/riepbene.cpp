@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "assets/ammortamento.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/pulsanti.h"
@@ -59,7 +60,7 @@ RIEPBENE::RIEPBENE(core::Contesto& ctx, QWidget* parent)
     core::forms::gestisci_tasti_modulo(this);
     connect(command3, &QPushButton::clicked, this, &RIEPBENE::ok);
     connect(Command2, &QPushButton::clicked, this, &RIEPBENE::stampa);
-    connect(command1, &QPushButton::clicked, this, &QWidget::close);
+    connect(command1, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 RIEPBENE::~RIEPBENE() = default;

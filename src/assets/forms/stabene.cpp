@@ -12,6 +12,7 @@
 #include "assets/forms/ricercab.h"
 #include "assets/registrazione.h"
 #include "assets/schede.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/anteprima.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
@@ -103,7 +104,7 @@ STABENE::STABENE(core::Contesto& ctx, QWidget* parent)
     connect(Check3, &QCheckBox::toggled, this, &STABENE::abilita_numerazione);
     connect(Check4, &QCheckBox::toggled, this, &STABENE::numerazione_cambiata);
     connect(command1, &QPushButton::clicked, this, &STABENE::ok);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 
     Check3->setChecked(true);
     numerazione_cambiata();

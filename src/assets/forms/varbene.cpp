@@ -10,6 +10,7 @@
 #include "assets/beni.h"
 #include "assets/forms/griglia_piano.h"
 #include "assets/forms/ricercab.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 
 namespace assets::forms {
@@ -44,7 +45,7 @@ VARBENE::VARBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     carica_bene_su(ctx_, text17, [this](const auto& rec, const auto& chiave) { carica_bene(rec, chiave); });
     connect(command1, &QPushButton::clicked, this, &VARBENE::pianifica);
     connect(Command2, &QPushButton::clicked, this, &VARBENE::registra);
-    connect(command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     text17->setFocus();
 }
 

@@ -10,6 +10,7 @@
 #include "assets/forms/griglia_piano.h"
 #include "assets/forms/ricercab.h"
 #include "assets/piano.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/valuta.h"
 
@@ -112,7 +113,7 @@ bool VISBENE::mostra_bene() {
 
 void VISBENE::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        core::forms::chiudi_form(this);
         return;
     }
     QWidget::keyPressEvent(e);

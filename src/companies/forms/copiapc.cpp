@@ -10,6 +10,7 @@
 
 #include "companies/copia_archivi.h"
 #include "companies/forms/chiedi_password.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 
 namespace companies::forms {
@@ -53,7 +54,7 @@ copiapc::copiapc(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         check2->setEnabled(si);
     });
     connect(command1, &QPushButton::clicked, this, &copiapc::copia);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 void copiapc::elenca_anni() {
@@ -74,7 +75,7 @@ void copiapc::copia() {
     EsitoCopia e = copia_archivi(ctx_, Combo1->currentText().toStdString(), combo2->currentText().toStdString(), o,
                                  verifica_password_interattiva(this));
     QApplication::restoreOverrideCursor();
-    if (e == EsitoCopia::Copiato || e == EsitoCopia::NonEffettuabile) close();
+    if (e == EsitoCopia::Copiato || e == EsitoCopia::NonEffettuabile) core::forms::chiudi_form(this);
 }
 
 }  // namespace companies::forms

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "companies/numerazione.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/renderer.h"
 
@@ -43,7 +44,7 @@ NUMERAZ::NUMERAZ(core::Contesto& ctx, QWidget* parent)
     l->addWidget(Check1);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &NUMERAZ::stampa);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 NUMERAZ::~NUMERAZ() = default;

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "companies/parametri.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
@@ -302,7 +303,7 @@ Parges::Parges(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     l->addWidget(TabPro1);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &Parges::conferma);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 
     // The tabs take the colour of the background style the program started with.
     double stile = ctx_.rec_param_lettura.immagine_sfondo;
@@ -487,7 +488,7 @@ void Parges::conferma() {
     // The record is written: the main window shows it at once.
     if (auto* finestra = dynamic_cast<QObject*>(core::forms::principale()))
         QMetaObject::invokeMethod(finestra, "applica_parametri_schermo");
-    if (r.esito == EsitoParges::Salvati) close();
+    if (r.esito == EsitoParges::Salvati) core::forms::chiudi_form(this);
 }
 
 }  // namespace companies::forms

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 
 namespace companies::forms {
@@ -26,11 +27,15 @@ PROGRES::PROGRES(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     setWindowTitle("Progressivi contabili");
     letti_ = leggi_progressivi_contabili(ctx_);
 
-    Label1 = new QLabel("Registro    N.protoc.   N.corrisp.         Iva acquisti                Iva vendite       "
-                        "Giornale cont.",
-                        this);
-    Label1->setObjectName("Label1");
+    // Each heading stands over its own column of the grid, whatever the font.
     auto* griglia = new QGridLayout;
+    const char* intestazioni[] = {"Registro", "N.protoc.", "N.corrisp.", "Iva acquisti", "Iva vendite", "Giornale cont."};
+    for (int c = 0; c < 6; ++c) {
+        auto* t = new QLabel(intestazioni[c], this);
+        t->setObjectName(c == 0 ? QString("Label1") : QString("Label1_%1").arg(c));
+        if (c == 0) Label1 = t;
+        griglia->addWidget(t, 0, c);
+    }
     for (int n = 0; n < SEZIONI_REGISTRO; ++n) {
         const QString i = QString::number(n + 1);
         Label3[n] = new QLabel(i, this);
@@ -43,15 +48,14 @@ PROGRES::PROGRES(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         riv[n]->setObjectName("riv" + i);
         int c = 0;
         for (QWidget* w : std::initializer_list<QWidget*>{Label3[n], nprot[n], Ncorr[n], ria[n], riv[n]})
-            griglia->addWidget(w, n, c++);
+            griglia->addWidget(w, n + 1, c++);
     }
     Label2 = new QLabel(QString::fromStdString(letti_.giornale), this);
     Label2->setObjectName("Label2");
-    griglia->addWidget(Label2, 0, 5);
+    griglia->addWidget(Label2, 1, 5);
     command1 = core::forms::pulsante(this, "&Variazione", "command1");
     Command2 = core::forms::pulsante(this, "OK", "Command2");
     auto* l = new QVBoxLayout(this);
-    l->addWidget(Label1);
     l->addLayout(griglia);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &PROGRES::sblocca);
@@ -71,7 +75,7 @@ void PROGRES::sblocca() {
 
 void PROGRES::conferma() {
     if (command1->isEnabled()) {
-        close();
+        core::forms::chiudi_form(this);
         return;
     }
     ProgressiviContabili nuovi = letti_;
@@ -87,7 +91,7 @@ void PROGRES::conferma() {
         }
     }
     scrivi_progressivi_contabili(ctx_, letti_, nuovi);
-    close();
+    core::forms::chiudi_form(this);
 }
 
 }  // namespace companies::forms

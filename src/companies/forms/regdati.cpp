@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "companies/dati_azienda.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
 
@@ -37,7 +38,7 @@ REGDATI::REGDATI(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     l->addLayout(griglia);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &REGDATI::salva);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 
     DatiAzienda d = carica_dati_azienda(ctx_);
     Text1->setText(QString::fromStdString(d.ragione_sociale));
@@ -52,7 +53,7 @@ void REGDATI::salva() {
     switch (salva_dati_azienda(ctx_, d)) {
         case EsitoDatiAzienda::Salvati:
             if (auto* p = core::forms::principale()) p->aggiorna_barra_stato();
-            close();
+            core::forms::chiudi_form(this);
             break;
         case EsitoDatiAzienda::NomeMancante:
             Text1->setFocus();

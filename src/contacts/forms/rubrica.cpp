@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "contacts/liste.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/twips.h"
 #include "core/print/foglio_export.h"
@@ -89,7 +90,7 @@ void RUBRICA::copia() {
 
 void RUBRICA::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        core::forms::chiudi_form(this);
         return;
     }
     QWidget::keyPressEvent(e);

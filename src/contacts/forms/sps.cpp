@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/forms/chiusura.h"
 #include "core/forms/anteprima.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/renderer.h"
@@ -63,7 +64,7 @@ sps::sps(core::Contesto& ctx, accounts::TipoParte tipo, QWidget* parent)
         Check1->setEnabled(!on);
     });
     connect(command1, &QPushButton::clicked, this, &sps::ok);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 sps::~sps() = default;

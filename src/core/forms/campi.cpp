@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <algorithm>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QValidator>
@@ -272,6 +273,14 @@ void CampoData::focusOutEvent(QFocusEvent* e) {
 void CampoData::keyPressEvent(QKeyEvent* e) {
     if (prima_cifra_ && rifiuta_non_cifra(ctx_, e, prima_cifra_)) return;
     QLineEdit::keyPressEvent(e);
+}
+
+void CampoData::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    // A click past what was typed would leave the cursor where the mask takes no digit: typing starts at the
+    // first free place, as after Tab.
+    const qsizetype libero = displayText().indexOf('_');
+    if (libero >= 0 && cursorPosition() > libero && !hasSelectedText()) setCursorPosition(static_cast<int>(libero));
 }
 
 // ---- CampoImporto

@@ -168,7 +168,11 @@ void MESSAGG::closeEvent(QCloseEvent* e) {
 int MessaggiFinestra::messaggio(const std::string& prompt, int stile, const std::string& titolo) {
     try {
         beep();
-        MESSAGG finestra(QString::fromStdString(prompt), stile, QString::fromStdString(titolo));
+        // Over the window it speaks for: a box of its own with no owner would get the window manager's
+        // minimise and maximise buttons.
+        QWidget* padre = QApplication::activeModalWidget();
+        if (!padre) padre = QApplication::activeWindow();
+        MESSAGG finestra(QString::fromStdString(prompt), stile, QString::fromStdString(titolo), padre);
         finestra.exec();
         return finestra.risposta();
     } catch (...) {

@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <initializer_list>
 
+// A form's closing buttons close it through chiudi_form.
+#include "core/forms/chiusura.h"
+
 namespace core::forms {
 
 inline QPushButton* pulsante(QWidget* padre, const QString& testo, const char* nome) {

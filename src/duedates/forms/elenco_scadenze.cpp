@@ -9,10 +9,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/controlli.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "duedates/forms/comune.h"
 
@@ -39,6 +42,11 @@ ElencoScadenze::ElencoScadenze(core::Contesto& ctx, const char* nome, const char
     List1 = new QListWidget(this);
     List1->setObjectName("List1");
     List1->setFont(carattere_fisso());
+    // As wide as the widest heading, so that the last columns show at the window's first size.
+    int larghezza = 0;
+    for (const char* t : {INTESTAZIONE_CLIENTI, INTESTAZIONE_CLIENTI_VARIAZIONE, INTESTAZIONE_FORNITORI})
+        larghezza = std::max(larghezza, QFontMetrics(carattere_fisso()).horizontalAdvance(QString::fromUtf8(t)));
+    List1->setMinimumWidth(larghezza + List1->verticalScrollBar()->sizeHint().width() + 2 * List1->frameWidth() + 8);
     Option1->setChecked(true);
 
     auto* testata = new QGridLayout;
@@ -55,7 +63,7 @@ ElencoScadenze::ElencoScadenze(core::Contesto& ctx, const char* nome, const char
     core::forms::gestisci_tasti_modulo(this);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    connect(esc, &QShortcut::activated, this, [this] { core::forms::chiudi_form(this); });
 }
 
 RegistroScadenze ElencoScadenze::registro() const {
@@ -143,7 +151,7 @@ VARSCA::VARSCA(core::Contesto& ctx, QWidget* parent)
     connect(List1, &QListWidget::itemClicked, this, [this] { scegli_riga(); });
     connect(command1, &QPushButton::clicked, this, [this] { varia(); });
     connect(Command2, &QPushButton::clicked, this, [this] { elimina(); });
-    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     Text1->azzera();
     Text1->setFocus(Qt::OtherFocusReason);
 }

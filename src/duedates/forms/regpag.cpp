@@ -16,6 +16,7 @@
 #include "accounts/parti.h"
 #include "core/errori.h"
 #include "duedates/forms/comune.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "core/messaggi.h"
 
@@ -146,7 +147,7 @@ ModuloCondizioni::ModuloCondizioni(core::Contesto& ctx, const char* nome, bool c
     connect(List1, &QListWidget::itemClicked, this, [this] { mostra_voce(); });
     connect(command1, &QPushButton::clicked, this, [this] { registra(); });
     connect(Command2, &QPushButton::clicked, this, [this] { elimina(); });
-    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 
     tipord->setChecked(true);
     rate1->setChecked(true);

@@ -11,6 +11,7 @@
 
 #include "accounts/forms/campi.h"
 #include "accounts/voci.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "duedates/forms/comune.h"
 
@@ -88,7 +89,7 @@ REGSCA::REGSCA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     command1 = core::forms::pulsante(this, "&Registra", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
     connect(command1, &QPushButton::clicked, this, &REGSCA::registra);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     connect(Option2, &QRadioButton::toggled, this, [this](bool si) { scegli_parti(si); });
 
     auto* g = new QGridLayout;

@@ -11,6 +11,7 @@
 
 #include "core/controlli.h"
 #include "core/errori.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/anteprima.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/renderer.h"
@@ -63,7 +64,7 @@ STSCAD::STSCAD(core::Contesto& ctx, QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option2, Option3, Check1}) l->addWidget(w);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &STSCAD::stampa);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     Text1->azzera();
     Text1->setFocus(Qt::OtherFocusReason);
 }

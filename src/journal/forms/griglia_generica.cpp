@@ -84,6 +84,8 @@ GrigliaGenerica::GrigliaGenerica(core::Contesto& ctx, const char* etichetta_cont
     campi_->addWidget(text4, 1, 1, 1, 3);
 
     auto* griglia = new QGridLayout;
+    // Twenty rows close together: the window fits a 768-pixel screen.
+    griglia->setVerticalSpacing(2);
     griglia->addWidget(etichetta(this, etichetta_conto), 0, 1);
     griglia->addWidget(etichetta(this, "Descr.aggiunt."), 0, 2);
     griglia->addWidget(etichetta(this, "Dare"), 0, 3);

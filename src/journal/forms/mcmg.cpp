@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/principale.h"
@@ -26,7 +27,7 @@ MCMG::MCMG(core::Contesto& ctx, QWidget* parent) : GrigliaGenerica(ctx, "Sottoco
     connect(command3, &QPushButton::clicked, this, [] {
         if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
     });
-    connect(command4, &QPushButton::clicked, this, &QWidget::close);
+    connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     Text1->azzera();
 }
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
 
@@ -24,7 +25,7 @@ MCMG2::MCMG2(core::Contesto& ctx, QWidget* parent) : GrigliaGenerica(ctx, "Conto
     if (!caricata_) {
         ctx_.beep();
         ctx_.messaggio(MSG_REGISTRAZIONE_ASSENTE, core::MSG_ATTENZIONE, "Errore");
-        QTimer::singleShot(0, this, &QWidget::close);
+        QTimer::singleShot(0, this, [this] { core::forms::chiudi_form(this); });
         return;
     }
     originale_ = std::move(r.originale);
@@ -37,7 +38,7 @@ bool MCMG2::registra_movimento() {
     if (!raccogli(g)) return false;
     RisultatoRegistrazione r = registra_revisione(ctx_, originale_, g);
     if (r.esito != EsitoRegistrazione::Registrata) return false;  // the form keeps what was typed
-    close();
+    core::forms::chiudi_form(this);
     return true;
 }
 
@@ -46,7 +47,7 @@ bool MCMG2::elimina_movimento() {
     ctx_.beep();
     if (ctx_.messaggio(DOMANDA_ELIMINAZIONE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
     if (journal::elimina_movimento(ctx_, originale_) != EsitoRegistrazione::Registrata) return false;
-    close();
+    core::forms::chiudi_form(this);
     return true;
 }
 

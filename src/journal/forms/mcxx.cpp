@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/controlli.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "core/print/avvisi_stampa.h"
 
@@ -98,7 +99,7 @@ MCXX::MCXX(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     command3 = core::forms::pulsante(this, "&Annulla", "command3");
     Command5 = core::forms::pulsante(this, "A&zzera", "Command5");
     connect(command1, &QPushButton::clicked, this, &MCXX::registra_movimento);
-    connect(command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     connect(Command5, &QPushButton::clicked, this, [this] {
         pulisci_modulo();
         QApplication::restoreOverrideCursor();
@@ -117,7 +118,7 @@ bool MCXX::eventFilter(QObject* o, QEvent* e) {
     const bool combo = o == Combo1 || o == Combo1->lineEdit();
     if (combo && e->type() == QEvent::FocusOut) carica_causale_automatica();
     if (combo && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        close();
+        core::forms::chiudi_form(this);
         return true;
     }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {

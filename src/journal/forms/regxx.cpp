@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/forms/campi.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
@@ -111,7 +112,7 @@ regxx::regxx(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     connect(command3, &QPushButton::clicked, this, [] {
         if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
     });
-    connect(command4, &QPushButton::clicked, this, &QWidget::close);
+    connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 
     // "&Elimina" acts only on the scheme that was loaded.
     new AlFocus(Text1, [this] { Command2->setEnabled(false); });

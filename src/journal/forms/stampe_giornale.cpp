@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 
 #include "core/controlli.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/anteprima.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/renderer.h"
@@ -56,7 +57,7 @@ void FormStampa::concludi(bool anteprima) {
 
 void FormStampa::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        core::forms::chiudi_form(this);
         return;
     }
     QWidget::keyPressEvent(e);
@@ -120,7 +121,7 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
                                        Command2};
     for (std::size_t i = 1; i < tab.size(); ++i) setTabOrder(tab[i - 1], tab[i]);
     connect(command1, &QPushButton::clicked, this, &STGC::stampa);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 void STGC::stampa() {
@@ -161,7 +162,7 @@ STMC1::STMC1(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     g->addWidget(Check1, 1, 0, 1, 2);
     g->addLayout(core::forms::riga_pulsanti({command1, Command2}), 2, 0, 1, 2);
     connect(command1, &QPushButton::clicked, this, &STMC1::stampa);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 void STMC1::stampa() {
@@ -211,7 +212,7 @@ STMC::STMC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     g->addWidget(Check2, 4, 0, 1, 4);
     g->addLayout(core::forms::riga_pulsanti({command1, Command2}), 5, 0, 1, 4);
     connect(command1, &QPushButton::clicked, this, &STMC::stampa);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 void STMC::stampa() {

@@ -10,6 +10,7 @@
 
 #include "accounts/completamento.h"
 #include "accounts/forms/ricerca.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/pulsanti.h"
@@ -72,7 +73,7 @@ VARRIFP::VARRIFP(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     Text1->installEventFilter(new Filtro(this));
     connect(command1, &QPushButton::clicked, this, &VARRIFP::raggruppa);
     connect(Command3, &QPushButton::clicked, this, &VARRIFP::elimina);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     resize(760, 480);
 }
 

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "journal/verifica.h"
 
@@ -31,7 +32,7 @@ VERPN::VERPN(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     g->addWidget(Label1, 2, 1);
     g->addLayout(core::forms::riga_pulsanti({command1, Command2}), 3, 0, 1, 2);
     connect(command1, &QPushButton::clicked, this, &VERPN::verifica);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 void VERPN::verifica() {
@@ -44,7 +45,7 @@ void VERPN::verifica() {
         ProgressBar1->setValue(riga > massimo ? massimo : static_cast<int>(riga));
     });
     QApplication::restoreOverrideCursor();
-    close();
+    core::forms::chiudi_form(this);
 }
 
 }  // namespace journal::forms

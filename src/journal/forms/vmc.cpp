@@ -7,10 +7,13 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "core/controlli.h"
 #include "core/store/file_dati.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/principale.h"
 #include "journal/forms/date_anno.h"
 #include "journal/vista.h"
@@ -37,15 +40,16 @@ struct Colonna {
     const char* titolo;
     int larghezza;
     bool sinistra;
+    const char* campione;  // what the column must show whole in the list's font ("" none)
 };
-constexpr std::array<Colonna, 8> COLONNE{{{"Data", 75, true},
-                                          {"N. doc.", 120, true},
-                                          {"Data doc.", 75, true},
-                                          {"Prot.", 50, false},
-                                          {"Descrizione", 230, true},
-                                          {"Sottoconto", 230, true},
-                                          {"Dare", 80, false},
-                                          {"Avere", 80, false}}};
+constexpr std::array<Colonna, 8> COLONNE{{{"Data", 75, true, "00/00/0000"},
+                                          {"N. doc.", 120, true, ""},
+                                          {"Data doc.", 75, true, "00/00/0000"},
+                                          {"Prot.", 50, false, ""},
+                                          {"Descrizione", 230, true, ""},
+                                          {"Sottoconto", 230, true, ""},
+                                          {"Dare", 80, false, "9.999.999,99"},
+                                          {"Avere", 80, false, "9.999.999,99"}}};
 
 constexpr const char* FORM_DETTAGLIO = "visched1";
 
@@ -89,8 +93,12 @@ VMC::VMC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     QStringList titoli;
     for (const auto& c : COLONNE) titoli << c.titolo;
     XPLV1->setHeaderLabels(titoli);
+    const QFontMetrics metrica(XPLV1->font());
     for (std::size_t i = 0; i < COLONNE.size(); ++i) {
-        XPLV1->setColumnWidth(static_cast<int>(i), COLONNE[i].larghezza);
+        const int margini = 2 * XPLV1->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, XPLV1) + 8;
+        const int serve = std::max(metrica.horizontalAdvance(QString::fromUtf8(COLONNE[i].campione)),
+                                   metrica.horizontalAdvance(QString::fromUtf8(COLONNE[i].titolo))) + margini;
+        XPLV1->setColumnWidth(static_cast<int>(i), std::max(COLONNE[i].larghezza, serve));
         if (!COLONNE[i].sinistra) XPLV1->headerItem()->setTextAlignment(static_cast<int>(i), Qt::AlignRight);
     }
     g->addWidget(XPLV1, 2, 0, 1, 4);
@@ -161,7 +169,7 @@ void VMC::apri_dettaglio(QTreeWidgetItem* riga) {
 
 void VMC::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        core::forms::chiudi_form(this);
         return;
     }
     QWidget::keyPressEvent(e);

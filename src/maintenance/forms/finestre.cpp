@@ -292,14 +292,15 @@ BACK2::BACK2(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     text2 = nominato(new QLineEdit(this), "text2");
     text2->setEnabled(false);
     Command4 = core::forms::pulsante(this, "S&foglia", "Command4");
-    Check1 = nominato(
-        new QCheckBox("Ripristina dati elenco aziende: questa funzione effettua il ripristino anche dei file delle "
-                      "scelte iniziali relativi a tutte le aziende aperte nel programma. Tale funzione non deve "
-                      "essere selezionata se sono state create o cancellate altre aziende dopo aver eseguito la "
-                      "copia di backup. Per ulteriori informazioni consultare il manuale d'uso.",
-                      this),
-        "Check1");
+    // A check box does not wrap its text: the explanation goes under it, wrapped, so the window fits the screen.
+    Check1 = nominato(new QCheckBox("Ripristina dati elenco aziende:", this), "Check1");
     Check1->setChecked(true);
+    auto* spiegazione = new QLabel(
+        "questa funzione effettua il ripristino anche dei file delle scelte iniziali relativi a tutte le aziende "
+        "aperte nel programma. Tale funzione non deve essere selezionata se sono state create o cancellate altre "
+        "aziende dopo aver eseguito la copia di backup. Per ulteriori informazioni consultare il manuale d'uso.",
+        this);
+    spiegazione->setWordWrap(true);
     auto* Label2 = nominato(new QLabel("Attenzione: gli archivi saranno sostituiti con quelli di backup", this), "Label2");
     ProgressBar1 = nominato(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setRange(0, 100);
@@ -310,7 +311,8 @@ BACK2::BACK2(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     l->addWidget(new QLabel("Unità e nome file di backup", this));
     l->addWidget(text1);
     l->addWidget(Command1);
-    for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option2, text2, Command4, Check1, Label2, ProgressBar1})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Option1, Option2, text2, Command4, Check1, spiegazione, Label2, ProgressBar1})
         l->addWidget(w);
     l->addLayout(core::forms::riga_pulsanti({command2, Command3}));
     connect(Option2, &QRadioButton::toggled, text2, &QWidget::setEnabled);

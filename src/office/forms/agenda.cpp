@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "core/forms/chiusura.h"
 #include "core/forms/renderer.h"
 #include "core/print/stampa.h"
 #include "office/forms/aqwrite.h"
@@ -246,7 +247,7 @@ bool AGENDA::eventFilter(QObject* o, QEvent* e) {
 
 void AGENDA::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        core::forms::chiudi_form(this);
         return;
     }
     QWidget::keyPressEvent(e);

@@ -331,8 +331,13 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     auto* v = new QVBoxLayout(this);
     Picture1 = new QWidget(this);
     Picture1->setObjectName("Picture1");
-    auto* strip = new QHBoxLayout(Picture1);
-    strip->setContentsMargins(0, 0, 0, 0);
+    // Two rows of buttons, so that the window fits a small screen.
+    auto* righe = new QVBoxLayout(Picture1);
+    righe->setContentsMargins(0, 0, 0, 0);
+    auto* prima = new QHBoxLayout;
+    auto* seconda = new QHBoxLayout;
+    righe->addLayout(prima);
+    righe->addLayout(seconda);
     const char* testi[] = {"",       "Nuovo testo", "Apri",    "Salva",        "Stampa",
                            "Anteprima", "Taglia",   "Copia",   "Incolla",      "Annulla",
                            "Ripristina", "Colore testo", "Colore sfondo", "Mostra/Nasconde caratteri di controllo",
@@ -342,18 +347,19 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         CSCmdBtn[i]->setText(testi[i]);
         CSCmdBtn[i]->setObjectName(QString("CSCmdBtn%1").arg(i));
         CSCmdBtn[i]->setToolTip(testi[i]);
-        strip->addWidget(CSCmdBtn[i]);
+        (i <= 8 ? prima : seconda)->addWidget(CSCmdBtn[i]);
     }
+    seconda->addStretch();
     Combo1 = new QComboBox(Picture1);
     Combo1->setObjectName("Combo1");
     Combo1->addItems({"20", "30", "40", "50", "60", "70", "80", "90", "100", "125", "150", "200"});
     Combo1->setCurrentText("100");
-    strip->addWidget(Combo1);
+    prima->addWidget(Combo1);
     Text1 = new core::forms::CampoConto(ctx_, accounts::forms::fonte_campo(accounts::fonte_clienti_fornitori(), 7),
                                         Picture1);
     Text1->setObjectName("Text1");
     Text1->setPlaceholderText("Cliente/Fornitore/Agente");
-    strip->addWidget(Text1, 1);
+    prima->addWidget(Text1, 1);
     v->addWidget(Picture1);
     auto* editor = new EditorTesto(this);
     editor->prima_di_inserire = [this] { cursore_fuori_dai_campi(); };

@@ -132,6 +132,15 @@ QVariant ModelloFoglio::headerData(int sezione, Qt::Orientation o, int ruolo) co
 
 // ---- delegate ----
 
+namespace {
+// Enter moves to the cell below, as in every spreadsheet.
+void scendi(QAbstractItemView* vista) {
+    const QModelIndex i = vista->currentIndex();
+    const QModelIndex sotto = i.sibling(i.row() + 1, i.column());
+    if (sotto.isValid()) vista->setCurrentIndex(sotto);
+}
+}  // namespace
+
 void DelegatoFoglio::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
     QStyledItemDelegate::paint(p, o, i);
     const Bordi& b = foglio_.formato_cella(i.row() + 1, i.column() + 1).bordi;
@@ -162,16 +171,50 @@ QWidget* DelegatoFoglio::createEditor(QWidget* parent, const QStyleOptionViewIte
 }
 
 bool DelegatoFoglio::eventFilter(QObject* o, QEvent* e) {
+    auto* l = qobject_cast<QLineEdit*>(o);
+    // The message about a refused formula takes the focus for a while: the editor stays as it is.
+    if (avvisando_ && e->type() == QEvent::FocusOut) return true;
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if ((k->modifiers() & Qt::KeypadModifier) && (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma)) {
-            if (auto* l = qobject_cast<QLineEdit*>(o)) {
+            if (l) {
                 l->insert(",");
                 return true;
             }
         }
+        const bool invio = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        if (l && (invio || tab) && !accettabile(l)) return true;
+        if (l && invio) {
+            emit commitData(l);
+            emit closeEditor(l, QAbstractItemDelegate::NoHint);
+            if (auto* vista = qobject_cast<QAbstractItemView*>(parent())) scendi(vista);
+            return true;
+        }
+    }
+    if (l && e->type() == QEvent::FocusOut) {
+        // Leaving for another place of the sheet's window checks the formula first; the window closing does not.
+        QWidget* verso = QApplication::focusWidget();
+        auto* vista = qobject_cast<QWidget*>(parent());
+        if (verso && vista && vista->window()->isAncestorOf(verso) && !accettabile(l)) return true;
     }
     return QStyledItemDelegate::eventFilter(o, e);
+}
+
+bool DelegatoFoglio::accettabile(QLineEdit* editor) {
+    const std::string t = editor->text().toStdString();
+    if (t.size() < 2 || t[0] != '=') return true;
+    try {
+        Formula::analizza(t);
+        return true;
+    } catch (const ErroreFormula& errore) {
+        QPointer<QLineEdit> e(editor);
+        avvisando_ = true;
+        if (formula_rifiutata) formula_rifiutata(errore.what());
+        avvisando_ = false;
+        if (e) e->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
 }
 
 // ---- window ----
@@ -251,7 +294,12 @@ Foglio::Foglio(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     F1Book1 = new QTableView(this);
     F1Book1->setObjectName("F1Book1");
     F1Book1->setModel(modello_);
-    F1Book1->setItemDelegate(new DelegatoFoglio(foglio_, F1Book1));
+    auto* delegato = new DelegatoFoglio(foglio_, F1Book1);
+    delegato->formula_rifiutata = [this](const std::string& perche) {
+        ctx_.beep();
+        ctx_.messaggio("Formula non valida: " + perche, core::MSG_ATTENZIONE, "");
+    };
+    F1Book1->setItemDelegate(delegato);
     F1Book1->setContextMenuPolicy(Qt::CustomContextMenu);
     F1Book1->installEventFilter(this);
     connect(F1Book1, &QTableView::customContextMenuRequested, this, [this] { menu_foglio(); });
@@ -406,6 +454,11 @@ bool Foglio::eventFilter(QObject* o, QEvent* e) {
             // The keypad's decimal key starts an edit with ",".
             QKeyEvent virgola(QEvent::KeyPress, Qt::Key_Comma, Qt::NoModifier, ",");
             QApplication::sendEvent(F1Book1, &virgola);
+            return true;
+        }
+        // The grid itself has the keys only when no cell is being edited.
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            scendi(F1Book1);
             return true;
         }
     }

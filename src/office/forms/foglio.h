@@ -55,8 +55,14 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
+    // Told why a formula typed in a cell was refused; the cell editor stays open on it.
+    std::function<void(const std::string& perche)> formula_rifiutata;
+
 private:
+    bool accettabile(QLineEdit* editor);
+
     const FoglioCalcolo& foglio_;
+    bool avvisando_ = false;
 };
 
 // The file dialogs of "Apri" and "Salva", replaceable by tests.

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/forms/chiusura.h"
 #include "core/forms/renderer.h"
 #include "core/forms/twips.h"
 #include "core/print/stampa.h"
@@ -198,7 +199,7 @@ void FinestraNotes::esegui_voce_notes(const QString& chiave) {
 
 void FinestraNotes::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        core::forms::chiudi_form(this);
         return;
     }
     QWidget::keyPressEvent(e);

@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "core/forms/chiusura.h"
+
 namespace office::forms {
 
 TrovaSostituisci::TrovaSostituisci(core::Contesto& ctx, QTextEdit& testo, std::function<bool(int, int)> in_campo,
@@ -41,7 +43,7 @@ TrovaSostituisci::TrovaSostituisci(core::Contesto& ctx, QTextEdit& testo, std::f
     connect(btnTrova, &QPushButton::clicked, this, [this] { trova_successivo(); });
     connect(btnSostituisci, &QPushButton::clicked, this, [this] { sostituisci(); });
     connect(btnTutti, &QPushButton::clicked, this, [this] { sostituisci_tutto(); });
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnChiudi, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     modo(false);
 }
 

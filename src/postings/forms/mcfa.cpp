@@ -67,7 +67,7 @@ ModuloAcquisto::ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int n_rig
     connect(command3, &QPushButton::clicked, this, [] {
         if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
     });
-    connect(command4, &QPushButton::clicked, this, &QWidget::close);
+    connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     core::forms::gestisci_tasti_modulo(this);
 }
 

@@ -78,7 +78,7 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
     }
     command4 = core::forms::pulsante(this, rivede ? "&Elimina" : "&Annulla", "command4");
     if (rivede) connect(command4, &QPushButton::clicked, this, &mcfv::elimina_movimento);
-    else connect(command4, &QPushButton::clicked, this, &QWidget::close);
+    else connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     pulsanti.push_back(command4);
 
     auto* l = new QVBoxLayout(this);

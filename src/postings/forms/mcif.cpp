@@ -107,7 +107,7 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(par
         connect(command3, &QPushButton::clicked, this, [] {
             if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
         });
-        connect(command4, &QPushButton::clicked, this, &QWidget::close);
+        connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
         connect(command5, &QPushButton::clicked, this, [this] { List1->setVisible(!List1->isVisible()); });
         pulsanti.insert(pulsanti.end(), {Command2, command3, command4, command5});
     }

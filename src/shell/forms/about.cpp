@@ -132,11 +132,15 @@ ABOUT::ABOUT(core::Contesto& ctx, QWidget* parent)
     Label5 = etichetta(this, "Label5", "   Aggiorna      via Internet  il programma!", 2160, 2760, 1900);
     Label5->setWordWrap(true);
     Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label5->resize(Label5->width(), px(600));
+    // Tall enough for every line the words wrap to; the text box below gives way to it.
+    Label5->resize(Label5->width(), std::max(px(600), Label5->heightForWidth(Label5->width())));
     Label4 = etichetta(this, "Label4", "Invia Suggerimento!", 4320, 2280, 1800);
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName("Text1");
     Text1->setGeometry(px(120), px(3480), px(6015), px(2655));
+    const int sotto_label5 = Label5->geometry().bottom() + px(60);
+    if (sotto_label5 > Text1->y())
+        Text1->setGeometry(Text1->x(), sotto_label5, Text1->width(), Text1->height() - (sotto_label5 - Text1->y()));
     Text1->setReadOnly(true);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setPlainText(QString::fromUtf8(NOTE_LEGALI));

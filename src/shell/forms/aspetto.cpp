@@ -40,12 +40,4 @@ void colore_sfondo(QWidget* finestra, const QColor& colore) {
     finestra->setAutoFillBackground(true);
 }
 
-void chiudi_finestra(QWidget* finestra) {
-    if (auto* cornice = qobject_cast<QMdiSubWindow*>(finestra->parentWidget())) {
-        cornice->close();
-    } else {
-        finestra->close();
-    }
-}
-
 }  // namespace shell::forms

@@ -21,7 +21,4 @@ void colore_sfondo(QWidget* finestra, const QColor& colore);
 // unloaded by its own code, which `scaricata` tells).
 void termina_se_chiusa(QDialog* finestra, bool& scaricata);
 
-// Closes a form: its frame in the main window when it has one, else the form itself.
-void chiudi_finestra(QWidget* finestra);
-
 }  // namespace shell::forms

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/forms/chiusura.h"
 #include "shell/forms/about.h"
 #include "shell/forms/aspetto.h"
 #include "shell/informazioni.h"
@@ -149,7 +150,7 @@ INFO1::INFO1(core::Contesto&, QWidget* parent) : QWidget(parent) {
     // Esc closes the window from wherever the focus is inside it.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, [this] { chiudi_finestra(this); });
+    connect(esc, &QShortcut::activated, this, [this] { core::forms::chiudi_form(this); });
 }
 
 void INFO1::showEvent(QShowEvent* e) {
@@ -198,7 +199,7 @@ void SUGGER6::keyPressEvent(QKeyEvent* e) {
 
 void SUGGER6::conferma() {
     if (Check1->isChecked()) scrivi_marcatore(percorso_marcatore(ctx_, MARCATORE_SUGGER6));
-    chiudi_finestra(this);
+    core::forms::chiudi_form(this);
 }
 
 // ---- INFO5
@@ -243,7 +244,7 @@ void INFO5::keyPressEvent(QKeyEvent* e) {
 
 void INFO5::conferma() {
     if (Check1->isChecked()) scrivi_marcatore(percorso_marcatore(ctx_, MARCATORE_INFO5));
-    chiudi_finestra(this);
+    core::forms::chiudi_form(this);
 }
 
 }  // namespace shell::forms

@@ -18,6 +18,7 @@
 #include "core/errori.h"
 #include "core/store/file_dati.h"
 #include "core/forms/campi.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/modale.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/twips.h"
@@ -303,6 +304,7 @@ bool MDIForm1::mostra_form(const std::string& nome, bool modale) {
     } else {
         QMdiSubWindow* sotto = mdi_->addSubWindow(w);
         sotto->setAttribute(Qt::WA_DeleteOnClose);
+        core::forms::prepara_cornice(sotto);
         sotto->show();
         w->show();
     }

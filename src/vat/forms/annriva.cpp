@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/pulsanti.h"
@@ -52,7 +53,7 @@ ANNRIVA::ANNRIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     l->addLayout(core::forms::riga_pulsanti({command1, command2}));
 
     connect(command1, &QPushButton::clicked, this, &ANNRIVA::annulla_registrazione_iva);
-    connect(command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 
     imposta_registro();
     ctx_.messaggio(MSG_SOLO_REGISTRO, core::MSG_INFORMAZIONE, "ATTENZIONE");
@@ -93,7 +94,7 @@ bool ANNRIVA::annulla_registrazione_iva() {
                        TITOLO_ATTENZIONE) != core::RISPOSTA_SI)
         return false;
     if (annulla_righe_documento(ctx_, d) != core::STATO_OK) return false;
-    close();
+    core::forms::chiudi_form(this);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/controlli.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
 #include "core/store/store.h"
@@ -31,7 +32,7 @@ ANNRIVA5::ANNRIVA5(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_
     command1 = core::forms::pulsante(this, "&Elimina", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
     connect(command1, &QPushButton::clicked, this, &ANNRIVA5::annulla_iva_differita);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     imposta_dalla_data(ctx_, Text1, {Option1, Option2}, [this] { elenca_iva_differita(); });
 
     auto* testata = new QHBoxLayout;

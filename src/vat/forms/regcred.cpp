@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
 #include "vat/forms/comune.h"
@@ -24,12 +25,12 @@ REGCRED::REGCRED(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     l->addLayout(campi);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &REGCRED::registra);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 void REGCRED::registra() {
     if (!conferma_campo_attivo(this, command1)) return;
-    if (registra_credito_anno_precedente(ctx_, Text1->valore()) == EsitoSaldo::Registrato) close();
+    if (registra_credito_anno_precedente(ctx_, Text1->valore()) == EsitoSaldo::Registrato) core::forms::chiudi_form(this);
 }
 
 }  // namespace vat::forms

@@ -12,6 +12,7 @@
 
 #include "core/controlli.h"
 #include "core/data.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
 #include "vat/forms/comune.h"
@@ -63,7 +64,7 @@ RIEPCORR::RIEPCORR(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_
     Text1->installEventFilter(this);
     text2->installEventFilter(this);
     connect(command1, &QPushButton::clicked, this, &RIEPCORR::calcola);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 bool RIEPCORR::eventFilter(QObject* o, QEvent* e) {

@@ -7,6 +7,7 @@
 #include "accounts/forms/campi.h"
 #include "accounts/voci.h"
 #include "core/controlli.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/pulsanti.h"
@@ -64,7 +65,7 @@ RMIVA5::RMIVA5(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
 
     connect(command1, &QPushButton::clicked, this, &RMIVA5::registra_movimento);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     core::forms::gestisci_tasti_modulo(this);
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/controlli.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
 #include "core/print/foglio_export.h"
@@ -128,7 +129,7 @@ void VISIVAS::copia_situazione_nel_foglio() {
 
 void VISIVAS::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        core::forms::chiudi_form(this);
         return;
     }
     QWidget::keyPressEvent(e);

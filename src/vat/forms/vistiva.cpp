@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "core/forms/chiusura.h"
 #include "vat/forms/comune.h"
 
 namespace vat::forms {
@@ -45,7 +46,7 @@ vistiva::vistiva(core::Contesto& ctx, QWidget* parent) : QWidget(parent) {
 
 void vistiva::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        core::forms::chiudi_form(this);
         return;
     }
     QWidget::keyPressEvent(e);

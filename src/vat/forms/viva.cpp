@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "vat/situazione.h"
 
@@ -47,7 +48,7 @@ VIVA::VIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     // A new choice blanks the values; the result's caption stays as the last computation left it.
     for (QRadioButton* o : opzioni.tutte()) connect(o, &QRadioButton::clicked, this, &VIVA::pulisci);
     connect(command1, &QPushButton::clicked, this, &VIVA::calcola);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
 void VIVA::pulisci() {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTranslator>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <filesystem>
 
 #include "core/contesto.h"
+#include "core/forms/applicazione.h"
 #include "core/forms/renderer.h"
 #include "support/temp_dir.h"
 #include "support/forms/finestre.h"
@@ -228,6 +231,26 @@ TEST_F(PreviewTest, ClosingThePreviewDiscardsTheDocument) {
     mostra_anteprima(ctx, vsp);
     EXPECT_TRUE(vsp.documento().operazioni.empty());
     EXPECT_EQ(stampante.stampe, 0);
+}
+
+// Qt draws the save dialog of "&Crea PDF": with Qt's Italian translations its buttons are Italian too.
+TEST_F(PreviewTest, PdfSaveDialogSpeaksItalian) {
+    std::unique_ptr<QTranslator> traduzione(installa_traduzioni_qt(*QCoreApplication::instance()));
+    if (!traduzione) GTEST_SKIP() << "Qt's Italian translations are not installed";
+    documento(1);
+    auto antep = apri();
+    QStringList pulsanti;
+    test::quando_modale(antep.get(), [&](QWidget* m) {
+        auto* d = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(d, nullptr) << m->metaObject()->className();
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->isVisible()) pulsanti << b->text().remove('&');
+        d->reject();
+    });
+    clic(antep->Commad5);
+    QCoreApplication::removeTranslator(traduzione.get());
+    EXPECT_TRUE(pulsanti.contains("Salva")) << pulsanti.join(",").toStdString();
+    EXPECT_TRUE(pulsanti.contains("Annulla")) << pulsanti.join(",").toStdString();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 
 #include "core/forms/twips.h"
@@ -186,6 +187,25 @@ TEST(MessageBox, ModalMessage) {
     rispondi_con([](MESSAGG* m) { m->close(); });
     EXPECT_EQ(finestra.messaggio("Confermi?", 36, ""), 0);
     EXPECT_EQ(finestra.beeps, 3);
+}
+
+// A message belongs to the window it speaks for, so the window manager gives it a dialog's frame: a title and a
+// close box, no minimise or maximise.
+TEST(MessageBox, OwnedByTheActiveWindowWithoutMinimiseOrMaximise) {
+    QWidget finestra;
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    MessaggiContati messaggi;
+    rispondi_con([&](MESSAGG* m) {
+        EXPECT_EQ(m->parentWidget(), &finestra);
+        ASSERT_NE(m->windowHandle(), nullptr);
+        EXPECT_EQ(m->windowHandle()->transientParent(), finestra.windowHandle());
+        EXPECT_FALSE(m->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(m->windowFlags() & Qt::WindowCloseButtonHint);
+        m->command1->click();
+    });
+    EXPECT_EQ(messaggi.messaggio("Operazione terminata", 64, ""), 1);
 }
 
 }  // namespace

@@ -98,6 +98,22 @@ TEST_F(RegisterWindows, ViewListsFromTodayWhenTheStartIsLeftUntouched) {
     EXPECT_EQ(w->area()->findChild<VISSCA*>(), nullptr);
 }
 
+// Clicked into (at its right end, past the year) and typed, the start date is what was typed; at its first size
+// the view shows every column of the widest heading, the supplier's.
+TEST_F(RegisterWindows, ViewTakesADateTypedAfterAClickAndShowsEveryColumn) {
+    auto* f = apri<VISSCA>("f3");
+    ASSERT_NE(f, nullptr);
+    QTest::mouseClick(f->Text1, Qt::LeftButton, {}, QPoint(f->Text1->width() - 3, f->Text1->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+    QTest::keyClicks(f->Text1, "01042024");
+    f->Option1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f->Text1->testo(), "01/04/2024");
+    ASSERT_EQ(f->List1->count(), 1);
+    EXPECT_NE(f->List1->item(0)->text().indexOf("30/04/2024"), -1);
+    EXPECT_GE(f->List1->viewport()->width(),
+              QFontMetrics(f->List1->font()).horizontalAdvance(duedates::INTESTAZIONE_FORNITORI));
+}
+
 TEST_F(RegisterWindows, ChangeTakesTheChosenLineAndRewritesIt) {
     auto* f = apri<VARSCA>("f2");
     ASSERT_NE(f, nullptr);

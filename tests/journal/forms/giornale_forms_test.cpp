@@ -150,6 +150,13 @@ TEST_F(JournalForms, ViewListsTheRangeAndItsTypeAndASeparatorOpensNothing) {
     EXPECT_EQ(f->text2->testo(), f->Text1->testo());
     ASSERT_EQ(f->XPLV1->topLevelItemCount(), 3);
     EXPECT_EQ(f->XPLV1->topLevelItem(1)->text(1), "45");
+    // The dates show whole in the list's font.
+    for (int c : {0, 2}) {
+        const QString data = f->XPLV1->topLevelItem(1)->text(c);
+        if (c == 2 && data.isEmpty()) continue;  // no document date
+        EXPECT_EQ(data.size(), 10) << data.toStdString();
+        EXPECT_GT(f->XPLV1->columnWidth(c), QFontMetrics(f->XPLV1->font()).horizontalAdvance(data));
+    }
     scrivi(f->text2, QString::fromStdString("31/03/" + anno));
     f->Option[8]->click();  // "Mov. generico"
     ASSERT_EQ(f->XPLV1->topLevelItemCount(), 3);

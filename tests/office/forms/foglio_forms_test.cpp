@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -278,6 +280,50 @@ TEST_F(SheetForms, ExcelButtonWritesNamedFileInTempAndStartsProgram) {
     }
     EXPECT_EQ(aperto(), f);
     EXPECT_TRUE(f->isVisible());
+}
+
+// Typed from the keyboard as in every spreadsheet: Enter ends the entry and moves to the cell below, a formula
+// starts with "=", and a formula that is refused stays in the cell's editor with the reason.
+TEST_F(SheetForms, EnterMovesDownAndARefusedFormulaStaysInItsEditor) {
+    Foglio* f = apri();
+    attiva();
+    QTableView* v = f->F1Book1;
+    v->setFocus();
+    v->setCurrentIndex(f->modello()->index(0, 0));
+    auto scrivi = [&](const QString& t) {
+        for (QChar c : t) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    auto invio = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+
+    scrivi("5");
+    invio();
+    EXPECT_EQ(f->sheet().testo(1, 1), "5");
+    EXPECT_EQ(v->currentIndex(), f->modello()->index(1, 0));
+    EXPECT_EQ(QApplication::focusWidget(), v);  // no cell editor open
+
+    scrivi("=A1*2");
+    invio();
+    EXPECT_FALSE(f->sheet().formula(2, 1).empty());
+    EXPECT_EQ(f->sheet().testo(2, 1), "10");
+    EXPECT_EQ(v->currentIndex(), f->modello()->index(2, 0));
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+
+    scrivi("=A1+(");
+    invio();
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("Formula non valida: formula incompleta"), std::string::npos)
+        << amb.messaggi.chiamate[0].prompt;
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(v->isAncestorOf(editor));
+    EXPECT_EQ(editor->text(), "=A1+(");
+    EXPECT_EQ(v->currentIndex(), f->modello()->index(2, 0));
+    EXPECT_EQ(f->sheet().testo(3, 1), "");
+    // Corrected in place, it goes in.
+    scrivi("1)");
+    invio();
+    EXPECT_EQ(f->sheet().testo(3, 1), "6");
+    EXPECT_EQ(v->currentIndex(), f->modello()->index(3, 0));
 }
 
 TEST_F(SheetForms, NewAndCloseAskOnlyAfterUserEdits) {

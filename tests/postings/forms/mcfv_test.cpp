@@ -12,6 +12,7 @@
 #include "core/store/file_dati.h"
 #include "postings/forms/mcfv.h"
 #include "postings/forms/vendite_avviate.h"
+#include "vat/codici_iva.h"
 
 namespace {
 
@@ -116,6 +117,39 @@ TEST_F(SalesInvoiceForm, RegisteredNumberIsRefusedOnLeavingIt) {
     f->text4->setFocus(Qt::TabFocusReason);
     EXPECT_NE(amb.messaggi.tutto().find("Fattura già registrata"), std::string::npos) << amb.messaggi.tutto();
     EXPECT_EQ(QApplication::focusWidget(), f->text2);
+}
+
+// Every VAT code the first start ships fits the 2-character code cell: a sales row with it saves, and the register
+// line carries its code and rate. Non-deductible codes belong to purchases and are left to them.
+TEST_F(SalesInvoiceForm, EveryShippedVatCodeIsTypedWholeAndSavesWithItsRate) {
+    mcfv* f = apri_mcfv();
+    ASSERT_NE(f, nullptr);
+    std::vector<core::RecCodiceIva> codici;
+    for (auto& [slot, c] : test::tutti_i_record(ctx, core::CODICI_IVA))
+        if (!c.codice_iva.empty() && c.percentuale_indetraibile == 0) codici.push_back(c);
+    ASSERT_GE(codici.size(), 12u);
+    int numero = 100;
+    for (const auto& c : codici) {
+        SCOPED_TRACE(c.codice_iva);
+        scrivi(f->text2, QString::number(numero++));
+        scrivi(f->text5, "Bianchi Srl");
+        scrivi(f->controp[0], "Ricavi vendite");
+        scrivi(f->imponibile[0], "100");
+        scrivi(f->codiva[0], QString::fromStdString(c.codice_iva));
+        EXPECT_EQ(f->codiva[0]->text().toStdString(), c.codice_iva);
+        f->controp[1]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(f->importoiva[0]->valore(), core::Valuta::da_double(c.aliquota));
+        const auto prima = test::tutti_i_record(ctx, core::IVA_VENDITE).size();
+        QTest::mouseClick(f->command1, Qt::LeftButton);
+        auto registro = test::tutti_i_record(ctx, core::IVA_VENDITE);
+        ASSERT_EQ(registro.size(), prima + 1) << amb.messaggi.tutto();
+        const core::RecIvaVendite& r = registro.back().second;
+        EXPECT_EQ(r.codice_iva, c.codice_iva);
+        EXPECT_EQ(r.aliquota, vat::testo_aliquota(c.aliquota));
+        EXPECT_DOUBLE_EQ(r.imposta, c.aliquota);
+        EXPECT_DOUBLE_EQ(r.imponibile, 100);
+    }
 }
 
 }  // namespace

@@ -192,6 +192,24 @@ TEST_F(MainWindows, ToolBarButtonsShowDistinctIconsAndTakeNoFocus) {
     }
 }
 
+// Inside an open menu a letter runs its entry at once only when no other entry of that menu has the same one.
+TEST_F(MainWindows, EveryMenuGivesEachLetterToOneEntry) {
+    int menu = 0;
+    for (QMenu* m : w->findChildren<QMenu*>()) {
+        if (m->actions().isEmpty()) continue;
+        SCOPED_TRACE(m->title().toStdString());
+        ++menu;
+        std::map<int, QString> lettere;
+        for (QAction* a : m->actions()) {
+            QKeySequence k = QKeySequence::mnemonic(a->text());
+            if (k.isEmpty()) continue;
+            auto [it, nuova] = lettere.emplace(QChar(k[0].key()).toLower().unicode(), a->text());
+            EXPECT_TRUE(nuova) << a->text().toStdString() << " and " << it->second.toStdString();
+        }
+    }
+    EXPECT_GE(menu, 12);
+}
+
 TEST_F(MainWindows, MenuBarOpensWithAltAndTheUnderlinedLetterOrF10) {
     attiva();
     std::set<int> lettere;
