@@ -134,6 +134,15 @@ void installa_segnalazioni(Contesto& ctx) {
         registra_log(*c);
         avviso(*c, testo, MSG_ATTENZIONE, "Errore durante operazione sugli archivi");
     });
+    // A write outside a unit of work is a fault of the program: the store has refused it, the log keeps it.
+    ctx.store->imposta_segnalazione_fuori_unita([c](const NomeArchivio& file, bool cancellazione) {
+        std::string testo = "Errore di programma: " +
+                            nome_operazione(cancellazione ? OP_CANCELLAZIONE_DATI : OP_REGISTRAZIONE_DATI) +
+                            " fuori da un'unità di lavoro, archivio " + file.testo() + ". Nulla è stato scritto.";
+        c->testo_log = testo;
+        registra_log(*c);
+        avviso(*c, testo, MSG_CRITICO, "Errore di programma");
+    });
     ctx.store->imposta_fine_scrittura([c] {
         auto& differite = *c->segnalazioni_differite;
         if (!differite.vuota() && !c->store->scrittura_in_corso()) differite.mostra(*c);

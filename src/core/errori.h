@@ -62,7 +62,8 @@ void avviso(Contesto& ctx, const std::string& prompt, int stile, const std::stri
 
 // From now on no report is shown while a write transaction is open (other PCs wait on it): failed store calls
 // and the program's warnings wait until the last one has ended. Stored values that cannot be decoded are written
-// to the activity log at once, naming file and field, and shown the same way. Installs hooks on ctx.store that
+// to the activity log at once, naming file and field, and shown the same way; so is a row write or delete that the
+// store refused for lack of a unit of work (a fault of the program). Installs hooks on ctx.store that
 // keep a pointer to ctx: the context must outlive the store's use.
 void installa_segnalazioni(Contesto& ctx);
 

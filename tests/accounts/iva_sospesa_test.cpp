@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "piano_prova.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ protected:
     // A company from before deferred VAT: no file, no counter, no chart entry.
     void come_azienda_vecchia(const Tipo& t) {
         ASSERT_EQ(p.amb.store.elimina(nome_file(ctx, t.file)), STATO_OK);
-        ASSERT_EQ(ctx.hnd_pr.cancella(t.contatore), STATO_OK);
-        ASSERT_EQ(ctx.hnd_pc.cancella(t.conto), STATO_OK);
+        ASSERT_EQ(test::cancella_da_solo(ctx.hnd_pr, t.contatore), STATO_OK);
+        ASSERT_EQ(test::cancella_da_solo(ctx.hnd_pc, t.conto), STATO_OK);
     }
     bool contatore(const Tipo& t, RecContatore& c) { return ctx.hnd_pr.leggi_uguale(t.contatore, c) == STATO_OK; }
 };
@@ -62,7 +63,7 @@ TEST_F(DeferredVatFiles, CreatingAMissingFileSeedsItsCounterAndChartEntrySilentl
 
         // Only a creation seeds: opening an existing file leaves a missing entry missing.
         ASSERT_EQ(h.chiudi(), STATO_OK);
-        ASSERT_EQ(ctx.hnd_pc.cancella(t.conto), STATO_OK);
+        ASSERT_EQ(test::cancella_da_solo(ctx.hnd_pc, t.conto), STATO_OK);
         EXPECT_EQ(t.apri(ctx, h), STATO_OK);
         EXPECT_FALSE(p.esiste(t.conto));
     }
@@ -73,17 +74,17 @@ TEST_F(DeferredVatFiles, SeedingWritesOnlyWhatIsMissing) {
         SCOPED_TRACE(t.file);
         RecContatore c;
         c.valore = 7;
-        ASSERT_EQ(ctx.hnd_pr.scrivi(t.contatore, c, SCRIVI), STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, t.contatore, c, SCRIVI), STATO_OK);
         RecPianoConti v = p.voce(t.conto);
         v.saldo_finale = 10;
-        ASSERT_EQ(ctx.hnd_pc.scrivi(t.conto, v, SCRIVI), STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pc, t.conto, v, SCRIVI), STATO_OK);
         t.predisponi(ctx);
         ASSERT_TRUE(contatore(t, c));
         EXPECT_EQ(c.valore, 7);
         EXPECT_EQ(p.voce(t.conto).saldo_finale, 10);
 
-        ASSERT_EQ(ctx.hnd_pr.cancella(t.contatore), STATO_OK);
-        ASSERT_EQ(ctx.hnd_pc.cancella(t.conto), STATO_OK);
+        ASSERT_EQ(test::cancella_da_solo(ctx.hnd_pr, t.contatore), STATO_OK);
+        ASSERT_EQ(test::cancella_da_solo(ctx.hnd_pc, t.conto), STATO_OK);
         t.predisponi(ctx);
         ASSERT_TRUE(contatore(t, c));
         EXPECT_EQ(c.valore, 0);

@@ -6,6 +6,7 @@
 #include "accounts/piano_prova.h"
 #include "companies/nuovo_anno.h"
 #include "core/controlli.h"
+#include "support/archivi_prova.h"
 #include "support/sql.h"
 
 namespace {
@@ -91,9 +92,11 @@ TEST_F(Parties, NextYearKeepsItsOwnEntryOfTheSameNameOrCode) {
     {
         core::File<core::RecPianoConti> pc26;
         ASSERT_EQ(pc26.apri(p.amb.store, core::NomeArchivio::di_anno("2026", "AB", "pc")), core::STATO_OK);
-        ASSERT_EQ(pc26.scrivi("00090", nuova_parte(TipoParte::Cliente, "00090", scheda("Gamma Srl")), core::INSERISCI),
+        ASSERT_EQ(test::scrivi_da_solo(pc26, "00090", nuova_parte(TipoParte::Cliente, "00090", scheda("Gamma Srl")),
+                                       core::INSERISCI),
                   core::STATO_OK);
-        ASSERT_EQ(pc26.scrivi("00052", nuova_parte(TipoParte::Cliente, "00052", scheda("Altro")), core::INSERISCI),
+        ASSERT_EQ(test::scrivi_da_solo(pc26, "00052", nuova_parte(TipoParte::Cliente, "00052", scheda("Altro")),
+                                       core::INSERISCI),
                   core::STATO_OK);
     }
     RisultatoRegistrazione gamma = registra_parte(ctx, TipoParte::Cliente, scheda("GAMMA SRL"));

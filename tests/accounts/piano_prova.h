@@ -14,6 +14,7 @@
 #include "shell/avvio.h"
 #include "shell/azienda_prova.h"
 #include "shell/scelta.h"
+#include "support/archivi_prova.h"
 #include "support/ambiente.h"
 
 namespace test {
@@ -68,7 +69,7 @@ struct PianoProva {
     void imposta_contatore(int32_t v) {
         core::RecContatore c;
         c.valore = v;
-        ASSERT_EQ(ctx.hnd_pr.scrivi("conto", c, core::SCRIVI), core::STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, "conto", c, core::SCRIVI), core::STATO_OK);
     }
     void posta(const std::string& codice, double dare, double avere) {
         ASSERT_EQ(accounts::aggiorna_progressivi(ctx, ctx.hnd_pc, codice, core::Valuta::da_double(dare),

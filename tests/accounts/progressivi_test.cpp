@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include "core/store/file_dati.h"
+#include "support/archivi_prova.h"
 #include "support/ambiente.h"
 #include "support/processi.h"
 
@@ -43,7 +44,7 @@ protected:
         scrivi("00101", voce("Bianchi Anna", "c", "00001", "00005"));
     }
     void scrivi(const std::string& codice, const RecPianoConti& r) {
-        ASSERT_EQ(pc.scrivi(codice, r, SCRIVI), STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(pc, codice, r, SCRIVI), STATO_OK);
     }
     RecPianoConti leggi(const std::string& codice) {
         RecPianoConti r;

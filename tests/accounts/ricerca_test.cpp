@@ -5,6 +5,7 @@
 #include "accounts/completamento.h"
 #include "core/descrizioni.h"
 #include "piano_prova.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
         agente.descrizione = "Zorzi Agente";
         agente.tipo_conto = TIPO_AGENTE;
         agente.chiave_tipo = "agZorzi Agente";
-        ASSERT_EQ(p.ctx.hnd_pc.scrivi("00090", agente, core::INSERISCI), core::STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(p.ctx.hnd_pc, "00090", agente, core::INSERISCI), core::STATO_OK);
         p.ctx.rec_param_lettura.max_descrizioni_ricerca = 3;
     }
 };

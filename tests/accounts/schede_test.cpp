@@ -7,6 +7,7 @@
 #include "core/store/records/scadenza_cliente_rd.h"
 #include "core/store/records/scadenza_fornitore.h"
 #include "duedates/scadenze.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ protected:
         while (f.successivo(r) == core::STATO_OK) {
             if (r.numero_documento != numero) continue;
             r.*riferimento = "00000099";
-            ASSERT_EQ(f.scrivi(f.chiave_record(), r, core::AGGIORNA), core::STATO_OK);
+            ASSERT_EQ(test::scrivi_da_solo(f, f.chiave_record(), r, core::AGGIORNA), core::STATO_OK);
         }
     }
 };

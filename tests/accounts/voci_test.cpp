@@ -8,6 +8,7 @@
 
 #include "core/errori.h"
 #include "piano_prova.h"
+#include "support/archivi_prova.h"
 #include "support/processi.h"
 
 namespace {
@@ -92,9 +93,9 @@ TEST_F(NewEntry, InputErrorsComeInTheirOrderAndWriteNothing) {
 TEST_F(NewEntry, CodesAlreadyInTheFileArePassedOverAndTheLastCodeIsNeverCut) {
     p.imposta_contatore(60);
     core::RecPianoConti occupata = nuovo_mastro("00061", "Occupata 61", NATURA_PATRIMONIALE);
-    ASSERT_EQ(p.ctx.hnd_pc.scrivi("00061", occupata, core::INSERISCI), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(p.ctx.hnd_pc, "00061", occupata, core::INSERISCI), core::STATO_OK);
     occupata = nuovo_mastro("00062", "Occupata 62", NATURA_PATRIMONIALE);
-    ASSERT_EQ(p.ctx.hnd_pc.scrivi("00062", occupata, core::INSERISCI), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(p.ctx.hnd_pc, "00062", occupata, core::INSERISCI), core::STATO_OK);
     EXPECT_EQ(p.registra(Livello::Sottoconto, "Cassa", "Costi diversi"), "00063");
     EXPECT_EQ(p.voce("00063").descrizione, "Cassa");
     EXPECT_EQ(p.contatore(), 63);
@@ -269,7 +270,7 @@ TEST_F(EntryDeletion, EntriesWithoutADescriptionStillKeepTheirLedger) {
     core::RecPianoConti r = p.voce(conto);
     r.descrizione.clear();
     aggiorna_chiavi(r);
-    ASSERT_EQ(p.ctx.hnd_pc.scrivi(conto, r, core::AGGIORNA), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(p.ctx.hnd_pc, conto, r, core::AGGIORNA), core::STATO_OK);
     p.amb.messaggi.risposte = {RISPOSTA_SI};
     EXPECT_EQ(cancella_voce(p.ctx, "Banche"), EsitoCancellazione::Rifiutata);
     EXPECT_TRUE(p.esiste(mastro));

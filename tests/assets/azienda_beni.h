@@ -12,6 +12,7 @@
 #include "shell/avvio.h"
 #include "shell/azienda_prova.h"
 #include "shell/scelta.h"
+#include "support/archivi_prova.h"
 #include "support/ambiente.h"
 
 namespace test {
@@ -42,7 +43,7 @@ struct AziendaBeni {
     void imposta_contatore(int32_t v) {
         core::RecContatore c;
         c.valore = v;
-        ASSERT_EQ(ctx.hnd_pr.scrivi(assets::CHIAVE_CONTATORE_BA, c, core::SCRIVI), core::STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, assets::CHIAVE_CONTATORE_BA, c, core::SCRIVI), core::STATO_OK);
     }
 
     // An asset of 1000 at 20 % bought on 15/03/2026, as the registration fills it.

@@ -9,6 +9,7 @@
 #include "assets/beni.h"
 #include "assets/calcolo.h"
 #include "assets/griglia.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(AssetFileNew, DroppedFileIsCreatedSilentlyOnFirstOpenAndNumbersStartAtOne) 
         test::AziendaBeni b;
         ASSERT_EQ(b.amb.store.elimina(b.nome_beni()), core::STATO_OK);
         if (senza_contatore) {
-            ASSERT_EQ(b.ctx.hnd_pr.cancella(CHIAVE_CONTATORE_BA), core::STATO_OK);
+            ASSERT_EQ(test::cancella_da_solo(b.ctx.hnd_pr, CHIAVE_CONTATORE_BA), core::STATO_OK);
         }
         ASSERT_FALSE(b.amb.store.esiste(b.nome_beni()));
         {

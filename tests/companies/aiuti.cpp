@@ -9,6 +9,7 @@
 #include "core/store/file_dati.h"
 #include "core/primo_avvio.h"
 #include "accounts/progressivi.h"
+#include "support/archivi_prova.h"
 #include "support/sql.h"
 
 namespace test {
@@ -54,7 +55,7 @@ std::string registra_voce(Ambiente& a, const std::function<RecPianoConti(const s
     int32_t numero = 0;
     EXPECT_EQ(prendi_numero(a.ctx, pr, "conto", numero), STATO_OK);
     std::string codice = accounts::codice_locale(numero);
-    EXPECT_EQ(pc.scrivi(codice, componi(codice), INSERISCI), STATO_OK);
+    EXPECT_EQ(test::scrivi_da_solo(pc, codice, componi(codice), INSERISCI), STATO_OK);
     return codice;
 }
 

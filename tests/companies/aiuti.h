@@ -36,7 +36,7 @@ int scrivi(core::RecordStore& store, const core::NomeArchivio& nome, const std::
            int modo = core::SCRIVI) {
     core::File<R> h;
     int s = h.apri(store, nome);
-    return s != core::STATO_OK ? s : h.scrivi(chiave, r, modo);
+    return s != core::STATO_OK ? s : core::in_unita(h, [&] { return h.scrivi(chiave, r, modo); });
 }
 
 // Registers a chart entry in the chosen company and year under the next local code of "conto", as the entry

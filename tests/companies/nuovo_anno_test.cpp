@@ -12,6 +12,7 @@
 #include "companies/comuni.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
+#include "support/archivi_prova.h"
 #include "support/processi.h"
 
 namespace {
@@ -47,7 +48,7 @@ struct NewYear : ::testing::Test {
         contatore("mc", 431);
         File<RecContatore> pr;
         ASSERT_EQ(pr.apri(a.store, y("2025", "pr")), STATO_OK);
-        ASSERT_EQ(pr.cancella("is"), STATO_OK);
+        ASSERT_EQ(test::cancella_da_solo(pr, "is"), STATO_OK);
         for (const auto& [codice, usi] :
              std::map<std::string, double>{{v.banca, 4}, {v.costo, 1}, {v.fornitore, 2}}) {
             RecContoFrequente f;
@@ -172,7 +173,7 @@ TEST_F(NewYear, MissingCountersAreSeededWithSoundValues) {
         a.scegli(c.azienda, "2025");
         File<RecContatore> pr;
         ASSERT_EQ(pr.apri(a.store, y("2025", "pr", c.azienda.c_str())), STATO_OK);
-        for (const char* k : {"conto", "destinaz", "magaz"}) ASSERT_EQ(pr.cancella(k), STATO_OK);
+        for (const char* k : {"conto", "destinaz", "magaz"}) ASSERT_EQ(test::cancella_da_solo(pr, k), STATO_OK);
         pr.chiudi();
         a.messaggi.azzera();
         ASSERT_EQ(companies::apri_nuovo_anno(a.ctx), EsitoNuovoAnno::Aperto);

@@ -6,6 +6,7 @@
 #include "aiuti.h"
 #include "companies/parametri.h"
 #include "core/primo_avvio.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(Parameters, FirstStartWritesItsDefaultsOnceAndReadsThemBack) {
 TEST_F(Parameters, AMissingRecordIsReportedAndTheFirstStartWritesAWholeOne) {
     File<RecParametri> h;
     ASSERT_EQ(h.apri(a.store, PARAM), STATO_OK);
-    ASSERT_EQ(h.cancella("1"), STATO_OK);
+    ASSERT_EQ(test::cancella_da_solo(h, "1"), STATO_OK);
     h.chiudi();
     a.ctx.rec_param_lettura = RecParametri{};
     EXPECT_EQ(companies::leggi_parametri(a.ctx), STATO_NON_TROVATO);

@@ -10,6 +10,7 @@
 #include "companies/parametri.h"
 #include "companies/parametri_gestione.h"
 #include "core/primo_avvio.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -373,7 +374,7 @@ TEST_F(PargesSaving, AnUnreadableRecordStopsTheSaveWithNothingWritten) {
     {
         File<RecParametri> h;
         ASSERT_EQ(h.apri(a.store, PARAM), STATO_OK);
-        ASSERT_EQ(h.cancella("1"), STATO_OK);
+        ASSERT_EQ(test::cancella_da_solo(h, "1"), STATO_OK);
     }
     EXPECT_EQ(companies::salva_parges(a.ctx, v, rr).esito, EsitoParges::ParametriIlleggibili);
     EXPECT_NE(a.messaggi.tutto().find("Non è possibile leggere i parametri: nessuna modifica è stata registrata"),

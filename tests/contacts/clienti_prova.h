@@ -11,6 +11,7 @@
 #include "core/store/file_dati.h"
 #include "core/store/records/contatore.h"
 #include "core/valuta.h"
+#include "support/archivi_prova.h"
 
 namespace test {
 
@@ -18,7 +19,7 @@ inline std::string registra_parte_prova(core::Contesto& ctx, accounts::TipoParte
                                         accounts::SchedaParte s, const char* saldo) {
     core::RecContatore c;
     c.valore = codice - 1;
-    EXPECT_EQ(ctx.hnd_pr.scrivi("conto", c, core::SCRIVI), core::STATO_OK);
+    EXPECT_EQ(test::scrivi_da_solo(ctx.hnd_pr, "conto", c, core::SCRIVI), core::STATO_OK);
     s.saldo_iniziale = *core::Valuta::da_testo(saldo);
     auto r = accounts::registra_parte(ctx, tipo, s);
     EXPECT_EQ(r.esito, accounts::EsitoRegistrazione::Registrata) << s.descrizione;

@@ -7,6 +7,7 @@
 #include "core/testo.h"
 #include "office/foglio.h"
 #include "clienti_prova.h"
+#include "support/archivi_prova.h"
 #include "support/sql.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST_F(Lists, AStoredBalanceResidueCountsAsNotZeroAndPrintsAsZero) {
     core::RecPianoConti zeta;
     ASSERT_EQ(ctx.hnd_pc.leggi_uguale("00103", zeta), core::STATO_OK);
     zeta.saldo_finale = 0.0000001;
-    ASSERT_EQ(ctx.hnd_pc.scrivi("00103", zeta, core::SCRIVI), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pc, "00103", zeta, core::SCRIVI), core::STATO_OK);
     auto pagine = stampa({TipoParte::Cliente, colonne({0, COLONNA_SALDO}), true});
     ASSERT_EQ(pagine[0].size(), 10u);
     EXPECT_EQ(pagine[0][7], "Zeta Snc" + bl(23) + "           0,00 ");

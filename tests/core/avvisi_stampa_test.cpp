@@ -4,6 +4,7 @@
 
 #include "core/store/file_dati.h"
 #include "core/store/records/contatore.h"
+#include "support/archivi_prova.h"
 #include "support/ambiente.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
     void testo(const std::string& chiave, const std::string& valore) {
         RecContatore c;
         c.valore_testo = valore;
-        ASSERT_EQ(pr.scrivi(chiave, c, SCRIVI), STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(pr, chiave, c, SCRIVI), STATO_OK);
     }
     // The one warning shown, or "" when none; checks its style, title and beep.
     std::string avviso() {
@@ -85,8 +86,8 @@ TEST_F(PrintNoticesTest, AFailedReadIsReportedAndNeverCompared) {
     amb.ctx.serie_registro = "prot2";
     ASSERT_TRUE(controlla_stampa_registro_acquisti(amb.ctx, pr, "15/03/2013"));
     amb.messaggi.azzera();
-    ASSERT_EQ(pr.cancella("regia2"), STATO_OK);
-    ASSERT_EQ(pr.cancella("giornale"), STATO_OK);
+    ASSERT_EQ(test::cancella_da_solo(pr, "regia2"), STATO_OK);
+    ASSERT_EQ(test::cancella_da_solo(pr, "giornale"), STATO_OK);
 
     EXPECT_FALSE(controlla_stampa_registro_acquisti(amb.ctx, pr, "15/03/2013"));
     EXPECT_FALSE(controlla_stampa_giornale(amb.ctx, pr, "15/03/2013"));

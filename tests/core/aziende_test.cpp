@@ -9,6 +9,7 @@
 #include "core/store/file_dati.h"
 #include "core/primo_avvio.h"
 #include "core/store/records/tutti.h"
+#include "support/archivi_prova.h"
 #include "support/ambiente.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST(CompanyList, RebuildLeavesOnlyDemoAndPlaceholder) {
     r.ragione_sociale = "Rossi Srl";
     r.password = "x";
     r.codice_usato = r.azienda_attiva = 1;
-    ASSERT_EQ(dataz.scrivi("BB", r, SCRIVI), STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(dataz, "BB", r, SCRIVI), STATO_OK);
     ASSERT_EQ(ricrea_elenco_aziende(amb.ctx), STATO_OK);
 
     int stato = -1;
@@ -121,7 +122,7 @@ TEST(FirstStart, MakesTheShippedFilesOnceAndOnlyWhatIsMissing) {
 
     // Again: nothing changes, not even a parameter written meanwhile.
     p.zoom_anteprima = "100";
-    ASSERT_EQ(param.scrivi("1", p, SCRIVI), STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(param, "1", p, SCRIVI), STATO_OK);
     ASSERT_EQ(prepara_cartella_dati(amb.ctx), STATO_OK);
     ASSERT_EQ(param.leggi_uguale("1", p), STATO_OK);
     EXPECT_EQ(p.zoom_anteprima, "100");

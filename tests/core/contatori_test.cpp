@@ -14,6 +14,7 @@
 
 #include "core/store/file_dati.h"
 #include "core/store/records/mov_contabile.h"
+#include "support/archivi_prova.h"
 #include "support/ambiente.h"
 #include "support/processi.h"
 #include "support/sql.h"
@@ -90,11 +91,11 @@ TEST_F(CountersTest, InsertMovesPastNumbersAlreadyInTheFile) {
     ASSERT_EQ(apri_file(amb.ctx, pr, PROGRESSIVI, 1), STATO_OK);
     ASSERT_EQ(apri_file(amb.ctx, mc, MOV_CONTABILI, 1), STATO_OK);
     RecMovContabile m;
-    for (int n = 1; n <= 120; ++n) ASSERT_EQ(mc.scrivi(chiave_con_zeri(n), m, SCRIVI), STATO_OK);
+    for (int n = 1; n <= 120; ++n) ASSERT_EQ(test::scrivi_da_solo(mc, chiave_con_zeri(n), m, SCRIVI), STATO_OK);
     RecContatore c;
     c.valore = 117;
     c.valore_testo = "testo";
-    ASSERT_EQ(pr.scrivi("mc", c, SCRIVI), STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(pr, "mc", c, SCRIVI), STATO_OK);
 
     int32_t numero = 0;
     m.descrizione = "nuovo";
@@ -132,9 +133,9 @@ TEST_F(CountersTest, ANumberThatNoLongerFitsItsKeyIsRefused) {
     ASSERT_EQ(apri_file(amb.ctx, mc, MOV_CONTABILI, 1), STATO_OK);
     RecContatore c;
     c.valore = 9999999;  // the next " 10000000" would be 9 characters
-    ASSERT_EQ(pr.scrivi("iv", c, SCRIVI), STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(pr, "iv", c, SCRIVI), STATO_OK);
     c.valore = 99999999;
-    ASSERT_EQ(pr.scrivi("mc", c, SCRIVI), STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(pr, "mc", c, SCRIVI), STATO_OK);
     int32_t numero = 0;
     EXPECT_EQ(inserisci_numerato(amb.ctx, pr, iv, "iv", FormatoChiave::Spazio, RecIvaVendite{}, 244, 245, numero),
               STATO_CHIAVE_TROPPO_LUNGA);

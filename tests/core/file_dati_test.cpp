@@ -9,6 +9,7 @@
 
 #include "core/errori.h"
 #include "core/store/records/tutti.h"
+#include "support/archivi_prova.h"
 #include "support/ambiente.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST(DataFiles, OpenOrCreateOfAssetsAddsItsMarkerCounterOnce) {
     ASSERT_EQ(ba.chiudi(), STATO_OK);
     ASSERT_EQ(amb.store.elimina(nome_file(amb.ctx, "ba")), STATO_OK);
     c.valore = 7;
-    ASSERT_EQ(pr.scrivi("ba", c, SCRIVI), STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(pr, "ba", c, SCRIVI), STATO_OK);
     EXPECT_EQ(apri_o_crea_file(amb.ctx, ba, BENI, 2339, 9720), STATO_OK);
     ASSERT_EQ(pr.leggi_uguale("ba", c), STATO_OK);
     EXPECT_EQ(c.valore, 7);

@@ -9,13 +9,18 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
+#include "support/archivi_prova.h"
 #include "support/processi.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using namespace core;
+using test::aggiorna_da_solo;
+using test::cancella_da_solo;
+using test::scrivi_da_solo;
 namespace fs = std::filesystem;
 
 enum class IndiceProva : int { Primaria = 0, Nome = 1, Partita = 2 };
@@ -64,7 +69,7 @@ class StoreTest : public ::testing::Test {
             RecProva rec;
             rec.nome = r.nome;
             rec.partita = r.partita;
-            ASSERT_EQ(h.scrivi(r.k, rec, INSERISCI), STATO_OK);
+            ASSERT_EQ(scrivi_da_solo(h, r.k, rec, INSERISCI), STATO_OK);
         }
     }
 };
@@ -121,7 +126,7 @@ TEST_F(StoreTest, CursorFollowsIndexOrderThroughHitsMissesAndDeletes) {
                 s = h.inizio(indice(p.indice));
                 break;
             case 'D':
-                s = h.cancella(p.chiave);
+                s = cancella_da_solo(h, p.chiave);
                 break;
         }
         EXPECT_EQ(s, p.stato);
@@ -140,7 +145,7 @@ TEST_F(StoreTest, LongScanSeesWritesMadeMeanwhile) {
         char k[16];
         std::snprintf(k, sizeof k, "%08d", i * 2);
         rec.nome = "n" + std::to_string(i);
-        ASSERT_EQ(h.scrivi(k, rec, SCRIVI), STATO_OK);
+        ASSERT_EQ(scrivi_da_solo(h, k, rec, SCRIVI), STATO_OK);
     }
     h.inizio();
     int letti = 0;
@@ -150,8 +155,8 @@ TEST_F(StoreTest, LongScanSeesWritesMadeMeanwhile) {
             // Written through another handle while this one scans: the read-ahead must not hide it.
             RecProva nuovo;
             nuovo.nome = "nuovo";
-            ASSERT_EQ(altro.scrivi("00000101", nuovo, SCRIVI), STATO_OK);
-            ASSERT_EQ(altro.cancella("00000200"), STATO_OK);
+            ASSERT_EQ(scrivi_da_solo(altro, "00000101", nuovo, SCRIVI), STATO_OK);
+            ASSERT_EQ(cancella_da_solo(altro, "00000200"), STATO_OK);
         }
     }
     EXPECT_EQ(letti, 300);  // one added ahead, one removed ahead
@@ -194,7 +199,7 @@ TEST_F(StoreTest, ADeclaredFileIsMadeFromItsDeclaration) {
     EXPECT_EQ(h.lunghezza_chiave(), 8);
     RecProva r;
     r.partita = "0005120250131";
-    ASSERT_EQ(h.scrivi("1", r, SCRIVI), STATO_OK);
+    ASSERT_EQ(scrivi_da_solo(h, "1", r, SCRIVI), STATO_OK);
     EXPECT_EQ(h.leggi_uguale("0005120250131", r, IndiceProva::Partita), STATO_OK);
 }
 
@@ -237,7 +242,7 @@ TEST_F(StoreTest, AScanThatRewritesWhatItReadsMeetsEachRecordInItsPlace) {
         RecProva rec;
         for (int i = 0; i < 5; ++i) {
             rec.nome = nomi[i];
-            ASSERT_EQ(h.scrivi(std::to_string(i + 1), rec, SCRIVI), STATO_OK);
+            ASSERT_EQ(scrivi_da_solo(h, std::to_string(i + 1), rec, SCRIVI), STATO_OK);
         }
         UnitaDiLavoro u(h);
         h.inizio(indice(c.indice));
@@ -271,7 +276,7 @@ TEST_F(StoreTest, ASelectionReadsOnlyItsFieldsAndRecords) {
         ASSERT_EQ(h.leggi_uguale(k, r), STATO_OK);
         r.importo = importo;
         r.note = {"x", "y", "z"};
-        ASSERT_EQ(h.scrivi(k, r, AGGIORNA), STATO_OK);
+        ASSERT_EQ(scrivi_da_solo(h, k, r, AGGIORNA), STATO_OK);
     }
     // A record's name, partita and amount by key: 001 rossi 0005120250131 10, 002 Rossi 0005120250228 -5,
     // 003 "" 0005220250131 0, 004 BIANCHI 0005020250101 10, 005 "verdi  " "" 0, 006 Àlfa 0005220250101 2.5.
@@ -333,7 +338,7 @@ TEST_F(StoreTest, AFilteredScanSeesItsOwnWritesAndUpdatesChangeOnlyTheirFields) 
     for (int i = 1; i <= 40; ++i) {
         r.nome = "n" + std::to_string(100 + i);
         r.importo = i % 2;
-        ASSERT_EQ(h.scrivi(std::to_string(100 + i), r, INSERISCI), STATO_OK);
+        ASSERT_EQ(scrivi_da_solo(h, std::to_string(100 + i), r, INSERISCI), STATO_OK);
     }
     Selezione<RecProva> aperte;
     aperte.dove(&RecProva::importo, Confronto::Uguale, 1);
@@ -385,9 +390,9 @@ TEST_F(StoreTest, AFilteredScanSeesItsOwnWritesAndUpdatesChangeOnlyTheirFields) 
     EXPECT_EQ(r.note[0], "a");
     RecProva nuovo;
     nuovo.nome = "zz";
-    EXPECT_EQ(h.aggiorna_campi("999", nuovo, &RecProva::nome), STATO_NON_TROVATO);
+    EXPECT_EQ(aggiorna_da_solo(h, "999", nuovo, &RecProva::nome), STATO_NON_TROVATO);
     // The index follows an updated field.
-    ASSERT_EQ(h.aggiorna_campi("104", nuovo, &RecProva::nome), STATO_OK);
+    ASSERT_EQ(aggiorna_da_solo(h, "104", nuovo, &RecProva::nome), STATO_OK);
     ASSERT_EQ(h.leggi_uguale("ZZ", r, IndiceProva::Nome), STATO_OK);
     EXPECT_EQ(h.chiave_record(), "104");
     EXPECT_EQ(r.note[1], "b");
@@ -409,7 +414,7 @@ TEST_F(StoreTest, CreatingNeverDropsAndReplacingGoesWithTheUnit) {
     File<RecProva> h;
     ASSERT_EQ(h.apri(store, nome), STATO_OK);
     RecProva rec;
-    ASSERT_EQ(h.scrivi("1", rec, SCRIVI), STATO_OK);
+    ASSERT_EQ(scrivi_da_solo(h, "1", rec, SCRIVI), STATO_OK);
     EXPECT_EQ(store.crea(nome, 8, TRACCIATO, NOMI), STATO_CHIAVE_ESISTENTE);
     EXPECT_EQ(h.leggi_uguale("1", rec), STATO_OK);
 
@@ -494,7 +499,7 @@ TEST_F(StoreTest, NumbersDoNotDependOnTheLocale) {
     r.nome = "a";
     r.valore = 1234.56;
     r.tabella = {1.5, 2.25, 1234.56};
-    ASSERT_EQ(h.scrivi("1", r, SCRIVI), STATO_OK);
+    ASSERT_EQ(scrivi_da_solo(h, "1", r, SCRIVI), STATO_OK);
 
     RecNumeri letto;
     ASSERT_EQ(h.leggi_uguale("1", letto), STATO_OK);
@@ -512,6 +517,64 @@ TEST_F(StoreTest, NumbersDoNotDependOnTheLocale) {
     EXPECT_EQ(digitato.valore, 7.25);
 }
 
+TEST_F(StoreTest, RowWritesAndDeletesNeedAUnitOfWorkOnTheirConnection) {
+    std::vector<std::pair<std::string, bool>> segnalate;  // file, delete
+    store.imposta_segnalazione_fuori_unita(
+        [&](const NomeArchivio& f, bool cancellazione) { segnalate.push_back({f.testo(), cancellazione}); });
+    File<RecProva> h;
+    ASSERT_EQ(h.apri(store, nome), STATO_OK);
+    RecProva rec;
+    rec.nome = "presente";
+    ASSERT_EQ(scrivi_da_solo(h, "1", rec, SCRIVI), STATO_OK);
+    ASSERT_TRUE(segnalate.empty());
+
+    // Outside any unit, and inside a unit of another database's connection: refused, reported, nothing written.
+    const NomeArchivio globale = NomeArchivio::globale("nx");
+    ASSERT_EQ(store.crea(globale, 8, TRACCIATO, NOMI), STATO_OK);
+    File<RecProva> g;
+    ASSERT_EQ(g.apri(store, globale), STATO_OK);
+    for (bool in_altra_unita : {false, true}) {
+        SCOPED_TRACE(in_altra_unita ? "unit on the global database" : "no unit");
+        segnalate.clear();
+        std::optional<UnitaDiLavoro> altra;
+        if (in_altra_unita) altra.emplace(g);
+        RecProva nuovo;
+        nuovo.nome = "nuovo";
+        Riga riga;
+        detail::record_in_riga(nuovo, riga);
+        EXPECT_EQ(h.scrivi("2", nuovo, INSERISCI), STATO_FUORI_UNITA);
+        EXPECT_EQ(h.scrivi("1", nuovo, SCRIVI), STATO_FUORI_UNITA);
+        EXPECT_EQ(h.scrivi_riga("2", riga, SCRIVI), STATO_FUORI_UNITA);
+        EXPECT_EQ(h.aggiorna_campi("1", nuovo, &RecProva::nome), STATO_FUORI_UNITA);
+        EXPECT_EQ(h.cancella("1"), STATO_FUORI_UNITA);
+        const std::vector<std::pair<std::string, bool>> attese{
+            {"2025ABsd", false}, {"2025ABsd", false}, {"2025ABsd", false}, {"2025ABsd", false}, {"2025ABsd", true}};
+        EXPECT_EQ(segnalate, attese);
+        altra.reset();
+        RecProva letto;
+        ASSERT_EQ(h.leggi_uguale("1", letto), STATO_OK);
+        EXPECT_EQ(letto.nome, "presente");
+        EXPECT_EQ(h.leggi_uguale("2", letto), STATO_NON_TROVATO);
+    }
+
+    // The same writes inside a unit of the file's own connection go through.
+    segnalate.clear();
+    {
+        UnitaDiLavoro u(h);
+        RecProva nuovo;
+        nuovo.nome = "nuovo";
+        ASSERT_EQ(h.scrivi("2", nuovo, INSERISCI), STATO_OK);
+        ASSERT_EQ(h.aggiorna_campi("2", nuovo, &RecProva::nome), STATO_OK);
+        ASSERT_EQ(h.cancella("1"), STATO_OK);
+        ASSERT_EQ(u.conferma(), STATO_OK);
+    }
+    EXPECT_TRUE(segnalate.empty());
+    RecProva letto;
+    EXPECT_EQ(h.leggi_uguale("1", letto), STATO_NON_TROVATO);
+    ASSERT_EQ(h.leggi_uguale("2", letto), STATO_OK);
+    EXPECT_EQ(letto.nome, "nuovo");
+}
+
 TEST_F(StoreTest, PutModesAndKeyLength) {
     File<RecProva> h;
     ASSERT_EQ(h.apri(store, nome), STATO_OK);
@@ -519,14 +582,14 @@ TEST_F(StoreTest, PutModesAndKeyLength) {
     a.nome = "primo";
     a.importo = 12.5;
     a.note = {"x", "dice \"ciao\"\n", "àè"};
-    ASSERT_EQ(h.scrivi("00000001", a, INSERISCI), STATO_OK);
+    ASSERT_EQ(scrivi_da_solo(h, "00000001", a, INSERISCI), STATO_OK);
 
     RecProva b;
     b.nome = "secondo";
-    EXPECT_EQ(h.scrivi("00000001", b, INSERISCI), STATO_CHIAVE_ESISTENTE);
-    EXPECT_EQ(h.scrivi("00000002", b, AGGIORNA), STATO_NON_TROVATO);
-    EXPECT_EQ(h.scrivi("000000001", b, SCRIVI), STATO_CHIAVE_TROPPO_LUNGA);  // refused, never cut
-    EXPECT_EQ(h.cancella("000000001"), STATO_CHIAVE_TROPPO_LUNGA);
+    EXPECT_EQ(scrivi_da_solo(h, "00000001", b, INSERISCI), STATO_CHIAVE_ESISTENTE);
+    EXPECT_EQ(scrivi_da_solo(h, "00000002", b, AGGIORNA), STATO_NON_TROVATO);
+    EXPECT_EQ(scrivi_da_solo(h, "000000001", b, SCRIVI), STATO_CHIAVE_TROPPO_LUNGA);  // refused, never cut
+    EXPECT_EQ(cancella_da_solo(h, "000000001"), STATO_CHIAVE_TROPPO_LUNGA);
 
     RecProva letto;
     ASSERT_EQ(h.leggi_uguale("00000001", letto), STATO_OK);
@@ -536,14 +599,14 @@ TEST_F(StoreTest, PutModesAndKeyLength) {
     EXPECT_EQ(h.leggi_uguale("00000002", letto), STATO_NON_TROVATO);
     EXPECT_EQ(h.leggi_uguale("00000000001", letto), STATO_CHIAVE_TROPPO_LUNGA);
 
-    ASSERT_EQ(h.scrivi("00000001", b, AGGIORNA), STATO_OK);
+    ASSERT_EQ(scrivi_da_solo(h, "00000001", b, AGGIORNA), STATO_OK);
     ASSERT_EQ(h.leggi_uguale("00000001", letto), STATO_OK);
     EXPECT_EQ(letto.nome, "secondo");
     // An update moves the record in its indexes.
     EXPECT_EQ(h.leggi_uguale("PRIMO", letto, IndiceProva::Nome), STATO_NON_TROVATO);
     EXPECT_EQ(h.leggi_uguale("SECONDO", letto, IndiceProva::Nome), STATO_OK);
     // Key lengths count characters, not bytes.
-    EXPECT_EQ(h.scrivi("àààààààà", b, SCRIVI), STATO_OK);
+    EXPECT_EQ(scrivi_da_solo(h, "àààààààà", b, SCRIVI), STATO_OK);
 }
 
 TEST_F(StoreTest, UnitOfWorkIsAllOrNothingAcrossCompanyAndYear) {
@@ -554,7 +617,7 @@ TEST_F(StoreTest, UnitOfWorkIsAllOrNothingAcrossCompanyAndYear) {
     ASSERT_EQ(az.apri(store, azienda), STATO_OK);
     RecProva rec;
     rec.nome = "prima";
-    ASSERT_EQ(anno.scrivi("00000001", rec, SCRIVI), STATO_OK);
+    ASSERT_EQ(scrivi_da_solo(anno, "00000001", rec, SCRIVI), STATO_OK);
     {
         UnitaDiLavoro u(anno);
         ASSERT_EQ(u.stato(), STATO_OK);
@@ -656,7 +719,7 @@ TEST_F(StoreTest, HandlesAreIndependentAndKillRemovesTheFile) {
     ASSERT_EQ(a.apri(store, nome), STATO_OK);
     ASSERT_EQ(b.apri(store, nome), STATO_OK);
     RecProva rec;
-    ASSERT_EQ(a.scrivi("1", rec, SCRIVI), STATO_OK);
+    ASSERT_EQ(scrivi_da_solo(a, "1", rec, SCRIVI), STATO_OK);
     ASSERT_EQ(a.chiudi(), STATO_OK);
     EXPECT_EQ(b.leggi_uguale("1", rec), STATO_OK);  // closing one window's handle leaves the other open
     b.chiudi();

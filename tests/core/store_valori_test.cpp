@@ -7,6 +7,7 @@
 
 #include "core/errori.h"
 #include "core/store/store.h"
+#include "support/archivi_prova.h"
 #include "support/ambiente.h"
 
 namespace {
@@ -43,7 +44,7 @@ protected:
         buono.numero = 9;
         File<RecV> h;
         ASSERT_EQ(h.apri(amb.store, nome), STATO_OK);
-        ASSERT_EQ(h.scrivi("1", buono, SCRIVI), STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(h, "1", buono, SCRIVI), STATO_OK);
     }
     // Writes a value behind the store's back, as a damaged file or another program would.
     void guasta(const std::string& colonna, const std::string& valore) {
@@ -108,7 +109,7 @@ TEST_F(StoredValuesTest, AValueThatCannotBeDecodedReadsEmptyAndIsReported) {
         EXPECT_EQ(segnalati[0].first, "2025ABva");
         EXPECT_EQ(segnalati[0].second, c.colonna);
         // Mended for the next case.
-        ASSERT_EQ(h.scrivi("1", buono, SCRIVI), STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(h, "1", buono, SCRIVI), STATO_OK);
     }
 
     // Escapes decode to the UTF-8 of their code point, surrogate pairs included.
@@ -121,6 +122,30 @@ TEST_F(StoredValuesTest, AValueThatCannotBeDecodedReadsEmptyAndIsReported) {
     EXPECT_EQ(r.note[0], "\xC3\xA8\t\"");
     EXPECT_EQ(r.note[1], "\xF0\x9F\x98\x80/");
     EXPECT_TRUE(segnalati.empty());
+}
+
+TEST_F(StoredValuesTest, AWriteOutsideAUnitOfWorkIsReportedAsAFaultOfTheProgram) {
+    installa_segnalazioni(amb.ctx);
+    File<RecV> h;
+    ASSERT_EQ(h.apri(amb.store, nome), STATO_OK);
+    RecV altro = buono;
+    altro.nome = "Bianchi";
+    EXPECT_EQ(h.scrivi("1", altro, SCRIVI), STATO_FUORI_UNITA);
+    EXPECT_EQ(h.cancella("1"), STATO_FUORI_UNITA);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u);
+    const std::string coda = " fuori da un'unità di lavoro, archivio 2025ABva. Nulla è stato scritto.";
+    const std::string scrittura = "Errore di programma: registrazione dati" + coda;
+    const std::string cancellazione = "Errore di programma: cancellazione dati" + coda;
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, scrittura);
+    EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore di programma");
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, MSG_CRITICO);
+    EXPECT_EQ(amb.messaggi.chiamate[1].prompt, cancellazione);
+    EXPECT_EQ(amb.messaggi.beeps, 2);
+    EXPECT_NE(log().find(scrittura), std::string::npos);
+    EXPECT_NE(log().find(cancellazione), std::string::npos);
+    RecV r;
+    ASSERT_EQ(h.leggi_uguale("1", r), STATO_OK);
+    EXPECT_EQ(r.nome, "Rossi");
 }
 
 TEST_F(StoredValuesTest, TheReportIsLoggedAtOnceAndShownWhenNoWriteIsOpen) {

@@ -10,6 +10,7 @@
 #include "core/testo.h"
 #include "duedates/manuale.h"
 #include "scadenzario_prova.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
         ASSERT_EQ(h.leggi_uguale(chiave, r), core::STATO_OK);
         if constexpr (std::is_same_v<R, core::RecScadenzaFornitore>) r.riferimento_pagamento = "00000042";
         else r.riferimento_incasso = "00000042";
-        ASSERT_EQ(h.scrivi(chiave, r, core::AGGIORNA), core::STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(h, chiave, r, core::AGGIORNA), core::STATO_OK);
     }
     void cancella_parte(const std::string& nome) {
         amb.messaggi.risposte = {core::RISPOSTA_SI};
@@ -143,7 +144,7 @@ TEST_F(DueDateRegisters, ChangeRewritesAmountAndDueDateOnly) {
         ASSERT_EQ(h.leggi_uguale(st, r), core::STATO_OK);
         r.riservato_6 = "R6";
         r.riservato_7 = "R7";
-        ASSERT_EQ(h.scrivi(st, r, core::AGGIORNA), core::STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(h, st, r, core::AGGIORNA), core::STATO_OK);
     }
     const Valuta nuovo = *Valuta::da_testo("-12,34");
     for (auto [registro, chiave] : {std::pair{RegistroScadenze::ClientiRd, sd}, std::pair{RegistroScadenze::ClientiRb, st},

@@ -9,6 +9,7 @@
 #include "core/store/records/scadenza_cliente_rb.h"
 #include "core/store/records/scadenza_cliente_rd.h"
 #include "core/store/records/scadenza_fornitore.h"
+#include "support/archivi_prova.h"
 #include "support/ambiente.h"
 
 namespace {
@@ -66,11 +67,11 @@ protected:
             c.giorno_scadenza = static_cast<int16_t>(t->giorno);
             c.regola_agosto = static_cast<int16_t>(t->agosto);
             c.salta_agosto = static_cast<int16_t>(t->salta_agosto);
-            EXPECT_EQ(cpag.scrivi(chiave_con_zeri(registrate, 4), c, SCRIVI), STATO_OK);
+            EXPECT_EQ(test::scrivi_da_solo(cpag, chiave_con_zeri(registrate, 4), c, SCRIVI), STATO_OK);
             p.condizione_pagamento = c.descrizione;
         }
         std::string k = chiave_con_zeri(100 + registrate, 5);
-        EXPECT_EQ(pc.scrivi(k, p, SCRIVI), STATO_OK);
+        EXPECT_EQ(test::scrivi_da_solo(pc, k, p, SCRIVI), STATO_OK);
         if (codice) *codice = k;
         return p.descrizione;
     }
@@ -270,7 +271,7 @@ TEST_F(DueDatesTest, TermsNoLongerRegisteredGiveOneEntryAtSightAfterTheMessage) 
     Termini rb{"rb", 3, 1, 30, 0, 0};
     std::string codice;
     std::string nome = parte("c", &rb, &codice);
-    ASSERT_EQ(cpag.cancella(chiave_con_zeri(registrate, 4)), STATO_OK);
+    ASSERT_EQ(test::cancella_da_solo(cpag, chiave_con_zeri(registrate, 4)), STATO_OK);
 
     EsitoScadenze esito;
     EXPECT_EQ(genera_scadenze(amb.ctx, pc, pr, nome, 366, "F7", "20130131", &esito), STATO_OK);
@@ -297,12 +298,12 @@ TEST_F(DueDatesTest, NumbersAlreadyInTheFileAreSkipped) {
     RecContatore c;
     c.valore = 41;
     c.valore_testo = "resta";
-    ASSERT_EQ(pr.scrivi("scaclird", c, SCRIVI), STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(pr, "scaclird", c, SCRIVI), STATO_OK);
     File<RecScadenzaClienteRd> sd;
     ASSERT_EQ(sd.apri(amb.store, nome_file(amb.ctx, "sd")), STATO_OK);
     RecScadenzaClienteRd presente;
     presente.numero_documento = "trasferita";
-    for (int n : {42, 44}) ASSERT_EQ(sd.scrivi(chiave_con_zeri(n), presente, SCRIVI), STATO_OK);
+    for (int n : {42, 44}) ASSERT_EQ(test::scrivi_da_solo(sd, chiave_con_zeri(n), presente, SCRIVI), STATO_OK);
 
     EXPECT_EQ(genera_scadenze(amb.ctx, pc, pr, nome, 90, "F1", "20130131"), STATO_OK);
     auto scritte = voci("F1");
@@ -320,7 +321,7 @@ TEST_F(DueDatesTest, NumbersAlreadyInTheFileAreSkipped) {
 TEST_F(DueDatesTest, AMissingCounterIsReportedAndWritesNothing) {
     Termini rb{"rb", 2, 1, 0, 0, 0};
     std::string nome = parte("c", &rb);
-    ASSERT_EQ(pr.cancella("scaclitr"), STATO_OK);
+    ASSERT_EQ(test::cancella_da_solo(pr, "scaclitr"), STATO_OK);
 
     EXPECT_EQ(genera_scadenze(amb.ctx, pc, pr, nome, 100, "F1", "20130131"), STATO_NON_TROVATO);
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
@@ -334,7 +335,7 @@ TEST_F(DueDatesTest, ACounterAtTheLastNumberRefusesTheDocument) {
     std::string nome = parte("c", &rd);
     RecContatore c;
     c.valore = 99999998;  // room for one entry of the two
-    ASSERT_EQ(pr.scrivi("scaclird", c, SCRIVI), STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(pr, "scaclird", c, SCRIVI), STATO_OK);
 
     EXPECT_EQ(genera_scadenze(amb.ctx, pc, pr, nome, 100, "F1", "20130131"), STATO_CHIAVE_TROPPO_LUNGA);
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);

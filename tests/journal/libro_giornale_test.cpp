@@ -6,6 +6,7 @@
 #include "giornale_prova.h"
 #include "journal/colonne.h"
 #include "journal/libro_giornale.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct JournalBook : ::testing::Test, test::GiornaleProva {
               CAUSALE_FATTURA_ACQUISTO, "A/123", "00012");
         imposta(CHIAVE_CONTATORE_GIORNALE, 120);
         core::RecContatore g{120, "20250228"};
-        EXPECT_EQ(ctx.hnd_pr.scrivi(CHIAVE_CONTATORE_GIORNALE, g, core::SCRIVI), core::STATO_OK);
+        EXPECT_EQ(test::scrivi_da_solo(ctx.hnd_pr, CHIAVE_CONTATORE_GIORNALE, g, core::SCRIVI), core::STATO_OK);
         imposta(CHIAVE_CONTATORE_PAGINA_GIORNALE, 7);
         amb.messaggi.azzera();
     }

@@ -77,6 +77,14 @@ TEST_F(PostingServiceTest, PostingNumberIsItsFirstLineAndTakenNumbersArePassedOv
     EXPECT_EQ(p.contatore("mc"), 18);
 }
 
+TEST_F(PostingServiceTest, FirstStartCompanyCreationChoiceAndAPostingWriteOnlyInsideUnitsOfWork) {
+    // The fixture ran the first start, the company creation, the company choice and three chart entries; the
+    // store refuses and reports any row write outside a unit of work.
+    EXPECT_EQ(registra(movimento(2)), "1");
+    EXPECT_EQ(p.giornale().size(), 2u);
+    EXPECT_TRUE(p.amb.fuori_unita.empty());
+}
+
 TEST_F(PostingServiceTest, StoredLineFollowsThePostingTypeAndSignedAmountsReachTheTotals) {
     struct Caso {
         const char* tipo;

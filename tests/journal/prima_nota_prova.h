@@ -9,6 +9,7 @@
 #include "accounts/piano_prova.h"
 #include "journal/movimenti.h"
 #include "journal/movimento_generico.h"
+#include "support/archivi_prova.h"
 
 namespace test {
 
@@ -30,7 +31,7 @@ struct PrimaNotaProva : PianoProva {
     void imposta(const std::string& chiave, int32_t valore) {
         core::RecContatore c;
         c.valore = valore;
-        ASSERT_EQ(ctx.hnd_pr.scrivi(chiave, c, core::SCRIVI), core::STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, chiave, c, core::SCRIVI), core::STATO_OK);
     }
     // Every journal line, in line-number order.
     std::vector<journal::RigaGiornale> giornale() {

@@ -10,6 +10,7 @@
 #include "core/store/records/controllo_anno.h"
 #include "journal/annullamenti.h"
 #include "prima_nota_prova.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ protected:
         RecControlloAnno ct;
         ASSERT_EQ(p.ctx.hnd_ct.leggi_uguale("1", ct), STATO_OK);
         imposta(ct);
-        ASSERT_EQ(p.ctx.hnd_ct.scrivi("1", ct, AGGIORNA), STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(p.ctx.hnd_ct, "1", ct, AGGIORNA), STATO_OK);
     }
     RecControlloAnno controllo() {
         RecControlloAnno ct;
@@ -269,13 +270,13 @@ TEST_F(DirectAnnulmentTest, DeferredVatCollectionReopensItsItem) {
     item.data_documento = "20250110";
     item.registro = "1";
     item.imposta = 22;
-    ASSERT_EQ(is.scrivi("00000001", item, INSERISCI), STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(is, "00000001", item, INSERISCI), STATO_OK);
     item.imposta = 11;
-    ASSERT_EQ(is.scrivi("00000002", item, INSERISCI), STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(is, "00000002", item, INSERISCI), STATO_OK);
     const std::string prima = archivi();
 
     item.data_incasso = "20250301";
-    ASSERT_EQ(is.scrivi("00000002", item, AGGIORNA), STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(is, "00000002", item, AGGIORNA), STATO_OK);
     Movimento m{"20250301", "if", {riga(p.banca, "61", nullptr), riga(p.fitti, nullptr, "61")}, {}};
     RigaMovimento iva = riga("00025", "11", nullptr);
     iva.numero_documento = "00045";
@@ -301,10 +302,10 @@ TEST_F(DirectAnnulmentTest, DeferredVatPaymentComparesTheWholeSupplierNumber) {
     item.data_documento = "20250110";
     item.registro = "2";
     item.imposta = -8;  // a negative VAT sits on the debit side of the payment
-    ASSERT_EQ(fi.scrivi("00000001", item, INSERISCI), STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(fi, "00000001", item, INSERISCI), STATO_OK);
     const std::string prima = archivi();
     item.data_incasso = "20250401";
-    ASSERT_EQ(fi.scrivi("00000001", item, AGGIORNA), STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(fi, "00000001", item, AGGIORNA), STATO_OK);
     RigaMovimento iva = riga("00026", "8", nullptr);
     iva.numero_documento = "FT-2025/000123";
     iva.data_documento = "20250110";

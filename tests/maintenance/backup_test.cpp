@@ -5,6 +5,7 @@
 
 #include "azienda_backup.h"
 #include "maintenance/ripristino.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST(Backup, AnotherCompanysPasswordIsAskedFirst) {
     core::RecAzienda ac;
     ASSERT_EQ(f.ctx.hnd_dataz.leggi_uguale("AC", ac), core::STATO_OK);
     ac.password = "segreto-memorizzato";
-    ASSERT_EQ(f.ctx.hnd_dataz.scrivi("AC", ac, core::SCRIVI), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(f.ctx.hnd_dataz, "AC", ac, core::SCRIVI), core::STATO_OK);
     auto r = f.richiesta("Seconda");
     r.azienda = "Seconda Srl";
     int chiesto = 0;

@@ -8,6 +8,7 @@
 #include "azienda_backup.h"
 #include "maintenance/indici.h"
 #include "maintenance/progressivi.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(RunningTotalsRebuild, OpeningEntryTakesTheOpeningBalancesBackOut) {
     core::RecControlloAnno ct;
     ASSERT_EQ(f.ctx.hnd_ct.leggi_uguale("1", ct), core::STATO_OK);
     ct.bilancio_apertura = "n";
-    ASSERT_EQ(f.ctx.hnd_ct.scrivi("1", ct, core::SCRIVI), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(f.ctx.hnd_ct, "1", ct, core::SCRIVI), core::STATO_OK);
     posta("20240101", {{cassa, "100", "0"}, {iva, "0", "40"}, {fondo, "0", "100"}, {fondo, "40", "0"}});
     movimenti_dell_anno();
     ASSERT_EQ(ricostruisci_progressivi(f.ctx), EsitoRicostruzione::Effettuata) << f.amb.messaggi.tutto();
@@ -98,7 +99,7 @@ TEST_F(RunningTotalsRebuild, LinesOnAnEntryGoneFromTheChartAreReportedAndSkipped
     movimenti_dell_anno();
     posta("20240120", {{ricavo, "0", "30"}, {cassa, "30", "0"}});
     // The sales entry lost from a damaged chart: its two lines of the year are reported, the rest is summed.
-    ASSERT_EQ(f.ctx.hnd_pc.cancella(ricavo), core::STATO_OK);
+    ASSERT_EQ(test::cancella_da_solo(f.ctx.hnd_pc, ricavo), core::STATO_OK);
     ASSERT_EQ(ricostruisci_progressivi(f.ctx), EsitoRicostruzione::Effettuata);
     int segnalate = 0;
     for (const auto& c : f.amb.messaggi.chiamate) segnalate += c.prompt.find("Posizione:  1089") != std::string::npos;
@@ -224,9 +225,9 @@ TEST(IndexRebuild, ChartCopyRoundsBalancesAndPredefinedEntriesComeBack) {
     r.saldo_iniziale = 100.123456;
     r.saldo_finale = 100.123456;
     r.progressivo_dare = 1.123456;
-    ASSERT_EQ(f.ctx.hnd_pc.scrivi("00001", r, core::SCRIVI), core::STATO_OK);
-    ASSERT_EQ(f.ctx.hnd_pc.cancella("00012"), core::STATO_OK);
-    ASSERT_EQ(f.ctx.hnd_pc.cancella("00026"), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(f.ctx.hnd_pc, "00001", r, core::SCRIVI), core::STATO_OK);
+    ASSERT_EQ(test::cancella_da_solo(f.ctx.hnd_pc, "00012"), core::STATO_OK);
+    ASSERT_EQ(test::cancella_da_solo(f.ctx.hnd_pc, "00026"), core::STATO_OK);
     f.ctx.hnd_pc.chiudi();
     EXPECT_EQ(ricostruisci_piano_conti(f.ctx), core::STATO_OK);
     ASSERT_EQ(core::apri_file(f.ctx, f.ctx.hnd_pc, core::PIANO_CONTI, 1), core::STATO_OK);

@@ -5,6 +5,7 @@
 #include "azienda_backup.h"
 #include "maintenance/ripristino.h"
 #include "shell/password.h"
+#include "support/archivi_prova.h"
 #include "support/processi.h"
 
 namespace {
@@ -160,7 +161,7 @@ TEST_F(Restore, AnotherCompanysWrongPasswordReplacesNothing) {
     core::RecAzienda ac;
     ASSERT_EQ(f.ctx.hnd_dataz.leggi_uguale("AC", ac), core::STATO_OK);
     ac.password = *shell::cifra_password("segreta");
-    ASSERT_EQ(f.ctx.hnd_dataz.scrivi("AC", ac, core::SCRIVI), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(f.ctx.hnd_dataz, "AC", ac, core::SCRIVI), core::STATO_OK);
     auto digita = [](std::string testo) {
         return [testo](const std::string& m) { return shell::password_corretta(m, testo); };
     };

@@ -16,6 +16,7 @@
 #include "core/store/records/tutti.h"
 #include "postings/acquisti.h"
 #include "postings/vendite_prova.h"
+#include "support/archivi_prova.h"
 
 namespace test {
 
@@ -26,11 +27,11 @@ struct AcquistiProva : VenditeProva {
         core::RecCodiceIva venti;
         venti.codice_iva = "20";
         venti.aliquota = 20;
-        EXPECT_EQ(ctx.hnd_civa.scrivi("22", venti, core::SCRIVI), core::STATO_OK);
+        EXPECT_EQ(test::scrivi_da_solo(ctx.hnd_civa, "22", venti, core::SCRIVI), core::STATO_OK);
         core::RecCodiceIva esente;
         esente.codice_iva = "15";
         esente.descrizione = "Esente art. 10";
-        EXPECT_EQ(ctx.hnd_civa.scrivi("23", esente, core::SCRIVI), core::STATO_OK);
+        EXPECT_EQ(test::scrivi_da_solo(ctx.hnd_civa, "23", esente, core::SCRIVI), core::STATO_OK);
 
         core::File<core::RecCondizionePagamento> cpag;
         EXPECT_EQ(core::apri_condizioni_pagamento(ctx, cpag), core::STATO_OK);
@@ -39,7 +40,7 @@ struct AcquistiProva : VenditeProva {
         c.tipo_pagamento = "rd";
         c.numero_rate = 3;
         c.intervallo_rate = 1;
-        EXPECT_EQ(cpag.scrivi("0998", c, core::SCRIVI), core::STATO_OK);
+        EXPECT_EQ(test::scrivi_da_solo(cpag, "0998", c, core::SCRIVI), core::STATO_OK);
 
         imposta("conto", 119);
         rossi = parte(accounts::TipoParte::Fornitore, "Rossi Forniture Srl");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/store/file_dati.h"
+#include "support/archivi_prova.h"
 
 namespace test {
 
@@ -17,7 +18,7 @@ inline void condizione_fine_mese(core::Contesto& ctx, const std::string& chiave,
     c.tipo_pagamento = "rd";
     c.numero_rate = 1;
     c.giorno_scadenza = 30;
-    ASSERT_EQ(cpag.scrivi(chiave, c, core::SCRIVI), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(cpag, chiave, c, core::SCRIVI), core::STATO_OK);
 }
 
 }  // namespace test

@@ -8,6 +8,7 @@
 
 #include "postings/corrispettivi.h"
 #include "postings/vendite_prova.h"
+#include "support/archivi_prova.h"
 
 namespace test {
 
@@ -19,7 +20,7 @@ struct CorrispettiviProva : VenditeProva {
         indetraibile.codice_iva = "31";
         indetraibile.aliquota = 22;
         indetraibile.percentuale_indetraibile = 100;
-        EXPECT_EQ(ctx.hnd_civa.scrivi("31", indetraibile, core::SCRIVI), core::STATO_OK);
+        EXPECT_EQ(test::scrivi_da_solo(ctx.hnd_civa, "31", indetraibile, core::SCRIVI), core::STATO_OK);
         imposta("conto", 49);
         accounts::DatiNuovaVoce d{accounts::Livello::Sottoconto, "Cassa", "Ricavi diversi", accounts::NATURA_ECONOMICA,
                                   {}};

@@ -10,6 +10,7 @@
 #include "journal/movimenti.h"
 #include "postings/revisione_vendite.h"
 #include "postings/vendite_prova.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ TEST_F(SalesRevision, CollectedInvoiceIsToldAtLoad) {
     core::RecScadenzaClienteRd rata;
     ASSERT_EQ(sd.leggi_uguale("00000011", rata), core::STATO_OK);
     rata.riferimento_incasso = "00000777";
-    ASSERT_EQ(sd.scrivi("00000011", rata, core::AGGIORNA), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(sd, "00000011", rata, core::AGGIORNA), core::STATO_OK);
     EXPECT_TRUE(carica(numero).incassata);
 }
 

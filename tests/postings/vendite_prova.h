@@ -45,17 +45,17 @@ struct VenditeProva {
         c.tipo_pagamento = "rd";
         c.numero_rate = 3;
         c.intervallo_rate = 1;
-        EXPECT_EQ(cpag.scrivi("0999", c, core::SCRIVI), core::STATO_OK);
+        EXPECT_EQ(test::scrivi_da_solo(cpag, "0999", c, core::SCRIVI), core::STATO_OK);
 
         // An exempt code and a non-deductible one beside the shipped codes.
         core::RecCodiceIva esente;
         esente.codice_iva = "E";
-        EXPECT_EQ(ctx.hnd_civa.scrivi("20", esente, core::SCRIVI), core::STATO_OK);
+        EXPECT_EQ(test::scrivi_da_solo(ctx.hnd_civa, "20", esente, core::SCRIVI), core::STATO_OK);
         core::RecCodiceIva indetraibile;
         indetraibile.codice_iva = "IN";
         indetraibile.aliquota = 22;
         indetraibile.percentuale_indetraibile = 100;
-        EXPECT_EQ(ctx.hnd_civa.scrivi("21", indetraibile, core::SCRIVI), core::STATO_OK);
+        EXPECT_EQ(test::scrivi_da_solo(ctx.hnd_civa, "21", indetraibile, core::SCRIVI), core::STATO_OK);
 
         imposta("conto", 122);
         bianchi = cliente("Bianchi Srl");
@@ -93,7 +93,7 @@ struct VenditeProva {
     void imposta(const std::string& chiave, int32_t valore) {
         core::RecContatore c;
         c.valore = valore;
-        ASSERT_EQ(ctx.hnd_pr.scrivi(chiave, c, core::SCRIVI), core::STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, chiave, c, core::SCRIVI), core::STATO_OK);
     }
 
     // A row as the form fills it: the cells as shown.

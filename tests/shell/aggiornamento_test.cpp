@@ -8,6 +8,7 @@
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/mov_contabile.h"
 #include "shell/scelta.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ protected:
             r.iva_differita = static_cast<int16_t>(i % 2);
             char chiave[9];
             std::snprintf(chiave, sizeof chiave, "%08d", i);
-            ASSERT_EQ(mc.scrivi(chiave, r, INSERISCI), STATO_OK);
+            ASSERT_EQ(test::scrivi_da_solo(mc, chiave, r, INSERISCI), STATO_OK);
         }
     }
     std::string giornale() { return test::contenuto(amb.store, nome_file(amb.ctx, "mc")); }
@@ -121,7 +122,7 @@ TEST_F(UpgradeTest, VatSlotsAreCompletedOnlyWhenSlot25IsMissing) {
         return s == STATO_OK ? "[" + r.codice_iva + "]" : std::string("-");
     };
     auto togli = [&](int da, int a) {
-        for (int k = da; k <= a; ++k) ASSERT_EQ(civa.cancella(std::to_string(k)), STATO_OK);
+        for (int k = da; k <= a; ++k) ASSERT_EQ(test::cancella_da_solo(civa, std::to_string(k)), STATO_OK);
     };
 
     // A table from before the slots existed gets all of them, empty.
@@ -142,7 +143,7 @@ TEST_F(UpgradeTest, VatSlotsAreCompletedOnlyWhenSlot25IsMissing) {
     RecCodiceIva pieno;
     pieno.codice_iva = "X30";
     pieno.aliquota = 30;
-    ASSERT_EQ(civa.scrivi("30", pieno, SCRIVI), STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(civa, "30", pieno, SCRIVI), STATO_OK);
     shell::aggiungi_codici_iva(amb.ctx);
     EXPECT_EQ(slot("25"), "[]");
     EXPECT_EQ(slot("30"), "[X30]");
@@ -160,8 +161,8 @@ TEST_F(UpgradeTest, SupplierItemsWithoutRegistrationDateTakeTheDocumentDate) {
         senza.chiave_documento = "F12";
         senza.imponibile = 100;
         senza.imposta = 22;
-        ASSERT_EQ(h.scrivi("00000001", con, INSERISCI), STATO_OK);
-        ASSERT_EQ(h.scrivi("00000002", senza, INSERISCI), STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(h, "00000001", con, INSERISCI), STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(h, "00000002", senza, INSERISCI), STATO_OK);
     }
     shell::aggiorna_iva_sospesa_fornitori(amb.ctx);
 

@@ -16,6 +16,7 @@
 #include "core/primo_avvio.h"
 #include "core/store/records/azienda.h"
 #include "core/store/records/tutti.h"
+#include "support/archivi_prova.h"
 #include "support/ambiente.h"
 #include "support/processi.h"
 
@@ -29,8 +30,10 @@ inline void elenco_libero(Ambiente& amb) {
     ASSERT_EQ(core::crea_file(amb.ctx, nome, 1), core::STATO_OK);
     core::File<core::RecAzienda> dataz;
     ASSERT_EQ(dataz.apri(amb.store, nome), core::STATO_OK);
+    core::UnitaDiLavoro u(dataz);
     for (const auto& codice : core::codici_azienda())
         ASSERT_EQ(dataz.scrivi(codice, core::RecAzienda{}, core::SCRIVI), core::STATO_OK);
+    ASSERT_EQ(u.conferma(), core::STATO_OK);
 }
 
 // Creates a company with its first year through the program's creation; returns its code.
@@ -56,15 +59,16 @@ inline void prepara_ab(Ambiente& amb) {
 
 // Data written by an older program: no version, VAT slots up to "24", no deferred-VAT files or accounts.
 inline void rendi_vecchia(Ambiente& amb) {
-    for (int k = 25; k <= 35; ++k) ASSERT_EQ(amb.ctx.hnd_civa.cancella(std::to_string(k)), core::STATO_OK);
+    for (int k = 25; k <= 35; ++k)
+        ASSERT_EQ(test::cancella_da_solo(amb.ctx.hnd_civa, std::to_string(k)), core::STATO_OK);
     for (const char* f : {"is", "if"})
         ASSERT_EQ(amb.store.elimina(core::NomeArchivio::di_azienda("AB", f)), core::STATO_OK);
     core::File<core::RecPianoConti> pc;
     core::File<core::RecContatore> pr;
     ASSERT_EQ(pc.apri(amb.store, core::NomeArchivio::di_anno("2013", "AB", "pc")), core::STATO_OK);
     ASSERT_EQ(pr.apri(amb.store, core::NomeArchivio::di_anno("2013", "AB", "pr")), core::STATO_OK);
-    for (const char* k : {"00025", "00026"}) ASSERT_EQ(pc.cancella(k), core::STATO_OK);
-    for (const char* k : {"is", "isf"}) ASSERT_EQ(pr.cancella(k), core::STATO_OK);
+    for (const char* k : {"00025", "00026"}) ASSERT_EQ(test::cancella_da_solo(pc, k), core::STATO_OK);
+    for (const char* k : {"is", "isf"}) ASSERT_EQ(test::cancella_da_solo(pr, k), core::STATO_OK);
 }
 
 // Every record of a data file, key and fields, one line each: for comparing contents.

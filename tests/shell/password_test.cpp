@@ -4,6 +4,7 @@
 
 #include "azienda_prova.h"
 #include "shell/scelta.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(Password, ChangeKeepsCompanyDataWrittenMeanwhileElsewhere) {
         RecAzienda r;
         ASSERT_EQ(dataz.leggi_uguale("AB", r), STATO_OK);
         r.indirizzo = "Corso Italia 5";
-        ASSERT_EQ(dataz.scrivi("AB", r, AGGIORNA), STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(dataz, "AB", r, AGGIORNA), STATO_OK);
     }
     auto n = shell::prepara_nuova_password("abc", "abc");
     ASSERT_EQ(shell::scrivi_password(amb.ctx, n.memorizzata), STATO_OK);
@@ -103,7 +104,7 @@ TEST(Password, AFailedWriteIsReportedAndLeavesTheSharedRecordAlone) {
     test::prepara_ab(amb);
     ASSERT_EQ(shell::apri_scelta(amb.ctx, test::NOME_AB, "2013"), shell::EsitoConferma::Aperta);
     // The slot has gone meanwhile (a damaged list).
-    ASSERT_EQ(amb.ctx.hnd_dataz.cancella("AB"), STATO_OK);
+    ASSERT_EQ(test::cancella_da_solo(amb.ctx.hnd_dataz, "AB"), STATO_OK);
     EXPECT_EQ(shell::scrivi_password(amb.ctx, *shell::cifra_password("abc")), STATO_NON_TROVATO);
     EXPECT_TRUE(amb.ctx.rec_dataz_lettura.password.empty());
     EXPECT_NE(amb.messaggi.tutto().find("445"), std::string::npos) << amb.messaggi.tutto();

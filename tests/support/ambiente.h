@@ -14,6 +14,9 @@ struct Ambiente {
     core::RecordStore store{dir.dir()};
     core::MessaggiRegistrati messaggi;
     core::Contesto ctx;
+    // Files of the row writes and deletes the store refused for lack of a unit of work; each one also fails the
+    // running test, since every write of the program and of its fixtures belongs in a unit.
+    std::vector<std::string> fuori_unita;
 
     Ambiente();
     // Chooses a company and year for the context (no files are made).

@@ -3,6 +3,7 @@
 
 #include "vat/azienda_iva.h"
 #include "vat/codici_iva.h"
+#include "support/archivi_prova.h"
 #include "support/sql.h"
 
 namespace {
@@ -148,7 +149,7 @@ TEST_F(VatCodes, AFailedWriteLeavesTheWholeTableAsItWas) {
 
 TEST_F(VatCodes, AnUnreadableSlotIsReportedAndShowsAnEmptyRow) {
     ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
-    ASSERT_EQ(ctx.hnd_civa.cancella("03"), core::STATO_OK);
+    ASSERT_EQ(test::cancella_da_solo(ctx.hnd_civa, "03"), core::STATO_OK);
     TabellaIva t = carica_tabella(ctx);
     EXPECT_EQ(t[3].codice, "");  // not the record of slot "02" read before it
     EXPECT_EQ(t[3].descrizione, "");

@@ -8,6 +8,7 @@
 #include "core/controlli.h"
 #include "postings/vendite_prova.h"
 #include "vat/registri_manuali.h"
+#include "support/archivi_prova.h"
 #include "support/sql.h"
 
 namespace {
@@ -328,7 +329,7 @@ TEST_F(RegisterAnnulment, DeferredSalesLineGoesWithItsItem) {
     const std::string chiave = registra(vendita()).chiave;
     core::File<core::RecIvaVendite> iv;
     ASSERT_EQ(core::apri_iva_vendite(ctx, iv), core::STATO_OK);
-    ASSERT_EQ(iv.cancella(chiave), core::STATO_OK);
+    ASSERT_EQ(test::cancella_da_solo(iv, chiave), core::STATO_OK);
     EXPECT_EQ(conta(documento(Registro::Vendite, "3", "12", "10/03/2024"), &sospesa), 0);
     EXPECT_EQ(annulla_righe_documento(ctx, documento(Registro::Vendite, "3", "12", "10/03/2024")), core::STATO_OK);
     EXPECT_EQ(tutti(core::IVA_SOSPESA).size(), 1u);

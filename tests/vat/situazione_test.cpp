@@ -8,6 +8,7 @@
 #include "vat/riepilogo_corrispettivi.h"
 #include "vat/saldi.h"
 #include "vat/situazione.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(VatSituation, UnknownCodesCountNowhereAndAMissingBalanceRecordCountsZeroA
     a.registri.sospesa_vendita("20240301", "20250110", 33);  // collected in a later year
     core::File<core::RecSaldiIva> si;
     ASSERT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
-    ASSERT_EQ(si.cancella("1"), core::STATO_OK);
+    ASSERT_EQ(test::cancella_da_solo(si, "1"), core::STATO_OK);
     a.amb.messaggi.azzera();
 
     SituazioneIva s = calcola(TipoPeriodo::Mensile, 3);
@@ -137,7 +138,7 @@ TEST_F(VatBalances, EachChangeSetsOneFieldAndKeepsTheOthers) {
         ASSERT_EQ(si.apri(altro, core::NomeArchivio::di_anno("2024", "AB", "si")), core::STATO_OK);
         core::RecSaldiIva r;
         for (int n = 1; n <= 13; ++n) campo_saldi(r, n) = n;
-        ASSERT_EQ(si.scrivi("1", r, core::AGGIORNA), core::STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(si, "1", r, core::AGGIORNA), core::STATO_OK);
     }
     struct Caso {
         std::function<EsitoSaldo()> cambia;
@@ -162,7 +163,7 @@ TEST_F(VatBalances, EachChangeSetsOneFieldAndKeepsTheOthers) {
 TEST_F(VatBalances, AMissingRecordIsReportedAndNothingIsWritten) {
     core::File<core::RecSaldiIva> si;
     ASSERT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
-    ASSERT_EQ(si.cancella("1"), core::STATO_OK);
+    ASSERT_EQ(test::cancella_da_solo(si, "1"), core::STATO_OK);
     EXPECT_EQ(varia_saldo_liquidazione(ctx, TipoPeriodo::Mensile, 3, Valuta::da_centesimi(100)), EsitoSaldo::Mancante);
     EXPECT_NE(a.amb.messaggi.tutto().find("Posizione:  994"), std::string::npos) << a.amb.messaggi.tutto();
     a.amb.messaggi.azzera();

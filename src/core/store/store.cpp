@@ -328,6 +328,20 @@ void RecordStore::valore_illeggibile(const NomeArchivio& file, const std::string
     if (segnala_valore_) segnala_valore_(file, campo);
 }
 
+void RecordStore::imposta_segnalazione_fuori_unita(
+    std::function<void(const NomeArchivio& file, bool cancellazione)> f) {
+    segnala_fuori_unita_ = std::move(f);
+}
+
+void RecordStore::scrittura_fuori_unita(const NomeArchivio& file, bool cancellazione) {
+    if (segnala_fuori_unita_) {
+        segnala_fuori_unita_(file, cancellazione);
+    } else {
+        std::fprintf(stderr, "Errore di programma: %s fuori da un'unità di lavoro sull'archivio %s\n",
+                     cancellazione ? "cancellazione" : "scrittura", file.testo().c_str());
+    }
+}
+
 bool RecordStore::scrittura_in_corso() const {
     for (const auto& [chiave, c] : connessioni_)
         if (c->profondita > 0) return true;
@@ -1251,8 +1265,15 @@ std::string piega_campo(const ValoreSql& v, int lunghezza) {
 }
 }  // namespace
 
-int FileRighe::scrivi_riga(const std::string& chiave, const Riga& riga, int modo) {
+int FileRighe::scrittura_ammessa(bool cancellazione) const {
     if (!store_) return STATO_FILE_NON_APERTO;
+    if (dove_.connessione->profondita > 0) return STATO_OK;
+    store_->scrittura_fuori_unita(nome_, cancellazione);
+    return STATO_FUORI_UNITA;
+}
+
+int FileRighe::scrivi_riga(const std::string& chiave, const Riga& riga, int modo) {
+    if (int s = scrittura_ammessa(false); s != STATO_OK) return s;
     if (static_cast<int>(lunghezza_utf8(chiave)) > lunghezza_chiave_) return STATO_CHIAVE_TROPPO_LUNGA;
     if (riga.size() != campi_.size()) return STATO_FILE_ESTRANEO;
     std::string colonne = "chiave";
@@ -1314,7 +1335,7 @@ int FileRighe::scrivi_riga(const std::string& chiave, const Riga& riga, int modo
 }
 
 int FileRighe::aggiorna_campi(const std::string& chiave, const std::vector<bool>& scelti, const Riga& riga) {
-    if (!store_) return STATO_FILE_NON_APERTO;
+    if (int s = scrittura_ammessa(false); s != STATO_OK) return s;
     if (static_cast<int>(lunghezza_utf8(chiave)) > lunghezza_chiave_) return STATO_CHIAVE_TROPPO_LUNGA;
     if (riga.size() != campi_.size() || scelti.size() != campi_.size()) return STATO_FILE_ESTRANEO;
     std::string assegna;
@@ -1388,7 +1409,7 @@ void FileRighe::dopo_scrittura(bool intatta, const std::string& chiave, const st
 }
 
 int FileRighe::cancella(const std::string& chiave) {
-    if (!store_) return STATO_FILE_NON_APERTO;
+    if (int s = scrittura_ammessa(true); s != STATO_OK) return s;
     if (static_cast<int>(lunghezza_utf8(chiave)) > lunghezza_chiave_) return STATO_CHIAVE_TROPPO_LUNGA;
     Connessione& c = *dove_.connessione;
     Istruzione q(c, "DELETE FROM " + tabella() + " WHERE chiave = ?1");

@@ -39,6 +39,7 @@ enum StatoArchivio : int {
     STATO_NOME_NON_VALIDO = 22,       // unknown file code, year outside 1990-2050, company code outside the list
     STATO_FILE_NON_APERTO = 23,       // a call on a handle that is not open
     STATO_SCRITTURA_RIFIUTATA = 25,   // the database refused a write for a reason other than a taken key
+    STATO_FUORI_UNITA = 26,           // a row write or delete outside a unit of work: a fault of the program
 };
 
 enum OperazioneLettura : int { LEGGI_UGUALE = 1, LEGGI_SUCCESSIVO = 2, LEGGI_PRECEDENTE = 4 };
@@ -127,6 +128,9 @@ public:
 
     // Called when a stored value cannot be decoded: the field reads as empty or zero.
     void imposta_segnalazione_valori(std::function<void(const NomeArchivio& file, const std::string& campo)> f);
+    // Called when a row write or delete is refused because no unit of work is open on its connection: a fault of
+    // the program, nothing is written. Without it the refusal goes to standard error.
+    void imposta_segnalazione_fuori_unita(std::function<void(const NomeArchivio& file, bool cancellazione)> f);
     // Whether a write transaction is open on any connection of this store.
     bool scrittura_in_corso() const;
     // Called each time the outermost write transaction of a connection has ended (committed or not).
@@ -150,6 +154,7 @@ public:
     void scollega(const Collocazione& c);
     bool attendi(std::chrono::milliseconds atteso);
     void valore_illeggibile(const NomeArchivio& file, const std::string& campo);
+    void scrittura_fuori_unita(const NomeArchivio& file, bool cancellazione);
     void scrittura_finita();
 
 private:
@@ -172,6 +177,7 @@ private:
     int fd_sessione_ = -1;
     std::map<std::string, int> sessioni_;  // company -> 1 shared, 2 exclusive
     std::function<void(const NomeArchivio&, const std::string&)> segnala_valore_;
+    std::function<void(const NomeArchivio&, bool)> segnala_fuori_unita_;
     std::function<void()> fine_scrittura_;
     friend class detail::FileRighe;
     friend class UnitaDiLavoro;
@@ -406,6 +412,7 @@ public:
     // Primary key of the last record read.
     const std::string& chiave_record() const { return posizione_.chiave; }
 
+    // Row writes and deletes: each needs a unit of work open on the file's connection (STATO_FUORI_UNITA).
     [[nodiscard]] int scrivi_riga(const std::string& chiave, const Riga& riga, int modo);
     [[nodiscard]] int cancella(const std::string& chiave);
     // Writes only the fields marked in `scelti` of an existing record, from their places in `riga`.
@@ -420,6 +427,9 @@ private:
         std::string piega;   // index value (fold) of the record, or the value sought for a gap
         std::string chiave;  // primary key of the record
     };
+    // STATO_OK when the handle is open and a unit of work is open on its connection; otherwise the refusal,
+    // reported as a fault of the program when it is the unit that is missing.
+    int scrittura_ammessa(bool cancellazione) const;
     int colonna_indice(int indice) const;  // position in campi_, -1 when not an index
     int prepara_posizione(int indice);
     int leggi_successivo(int indice, Riga& riga, std::string& chiave_indice, const Filtro* filtro);

@@ -29,6 +29,7 @@
 #include "shell/forms/scelta.h"
 #include "shell/password.h"
 #include "shell/scelta.h"
+#include "support/archivi_prova.h"
 #include "support/ambiente.h"
 #include "support/forms/finestre.h"
 #include "support/forms/programma.h"
@@ -100,7 +101,7 @@ TEST_F(MaintenanceForms, DeletionFromTheMenuAsksThePasswordOfAProtectedCompany) 
     {
         File<RecAzienda> h;
         ASSERT_EQ(h.apri(amb.store, NomeArchivio::globale("dataz")), STATO_OK);
-        ASSERT_EQ(h.scrivi(codice, r, SCRIVI), STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(h, codice, r, SCRIVI), STATO_OK);
     }
     auto elimina = [&](const QString& password) {
         amb.messaggi.risposte = {RISPOSTA_SI, RISPOSTA_SI};

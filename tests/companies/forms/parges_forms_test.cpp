@@ -23,6 +23,7 @@
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
 #include "shell/forms/scelta.h"
+#include "support/archivi_prova.h"
 #include "support/ambiente.h"
 #include "support/forms/finestre.h"
 
@@ -193,7 +194,7 @@ TEST_F(ParametersForm, BadInputAndAnUnreadableRecordWriteNothing) {
     {
         File<RecParametri> h;
         ASSERT_EQ(h.apri(amb.store, PARAM), STATO_OK);
-        ASSERT_EQ(h.cancella("1"), STATO_OK);
+        ASSERT_EQ(test::cancella_da_solo(h, "1"), STATO_OK);
     }
     amb.messaggi.azzera();
     f->text51->setText("66");

@@ -15,6 +15,6 @@ int prova(core::Contesto& ctx) {
 #else
     core::File<core::RecPianoConti> pc;
     if (int s = core::apri_file(ctx, pc, core::PIANO_CONTI, 1)) return s;
-    return pc.scrivi("00001", core::RecPianoConti{}, core::SCRIVI);
+    return core::in_unita(pc, [&] { return pc.scrivi("00001", core::RecPianoConti{}, core::SCRIVI); });
 #endif
 }

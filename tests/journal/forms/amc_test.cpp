@@ -17,6 +17,7 @@
 #include "journal/movimenti.h"
 #include "journal/revisione.h"
 #include "shell/menu.h"
+#include "support/archivi_prova.h"
 #include "support/forms/programma.h"
 
 namespace {
@@ -170,7 +171,7 @@ TEST_F(JournalRevisionForms, VariaDispatchesByThePostingsFirstLine) {
     core::RecControlloAnno ct;
     ASSERT_EQ(amb.ctx.hnd_ct.leggi_uguale("1", ct), core::STATO_OK);
     ct.chiusura_economici = "n";
-    ASSERT_EQ(amb.ctx.hnd_ct.scrivi("1", ct, core::AGGIORNA), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(amb.ctx.hnd_ct, "1", ct, core::AGGIORNA), core::STATO_OK);
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     in_revisione([&](AMC* f) {

@@ -68,7 +68,7 @@ protected:
     void imposta(const char* chiave, int32_t valore) {
         core::RecContatore c;
         c.valore = valore;
-        ASSERT_EQ(ctx.hnd_pr.scrivi(chiave, c, core::SCRIVI), core::STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, chiave, c, core::SCRIVI), core::STATO_OK);
     }
     static RigaFattura riga(const char* conto, const char* imponibile, const char* codice, const char* iva) {
         RigaFattura r{conto, *core::Valuta::da_testo(imponibile), codice, *core::Valuta::da_testo(iva), {}, {}};

@@ -10,6 +10,7 @@
 #include "accounts/voci.h"
 #include "core/store/file_dati.h"
 #include "postings/forms/mcco.h"
+#include "support/archivi_prova.h"
 #include "support/forms/programma.h"
 
 namespace {
@@ -35,11 +36,11 @@ protected:
         indetraibile.codice_iva = "31";
         indetraibile.aliquota = 22;
         indetraibile.percentuale_indetraibile = 100;
-        ASSERT_EQ(ctx.hnd_civa.scrivi("31", indetraibile, core::SCRIVI), core::STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_civa, "31", indetraibile, core::SCRIVI), core::STATO_OK);
         core::RecCodiceIva esente;
         esente.codice_iva = "15";
         esente.descrizione = "Esente art. 10";
-        ASSERT_EQ(ctx.hnd_civa.scrivi("23", esente, core::SCRIVI), core::STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_civa, "23", esente, core::SCRIVI), core::STATO_OK);
         anno = ctx.anno_lavoro;
         ctx.data_oggi = "20/03/" + anno;
         attiva();

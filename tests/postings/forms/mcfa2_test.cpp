@@ -17,6 +17,7 @@
 #include "postings/incassi.h"
 #include "postings/revisione_acquisti.h"
 #include "shell/azienda_prova.h"
+#include "support/archivi_prova.h"
 #include "support/forms/programma.h"
 
 namespace {
@@ -47,7 +48,7 @@ protected:
         c.tipo_pagamento = "rd";
         c.numero_rate = 3;
         c.intervallo_rate = 1;
-        ASSERT_EQ(cpag.scrivi("0999", c, core::SCRIVI), core::STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(cpag, "0999", c, core::SCRIVI), core::STATO_OK);
         auto r = accounts::registra_parte(ctx, accounts::TipoParte::Fornitore, scheda);
         ASSERT_EQ(r.esito, accounts::EsitoRegistrazione::Registrata);
         fornitore = r.codice;

@@ -13,6 +13,7 @@
 #include "core/store/file_dati.h"
 #include "postings/forms/mcca.h"
 #include "postings/forms/mcfa.h"
+#include "support/archivi_prova.h"
 #include "support/forms/programma.h"
 
 namespace {
@@ -44,7 +45,7 @@ protected:
         core::RecCodiceIva esente;
         esente.codice_iva = "15";
         esente.descrizione = "Esente art. 10";
-        ASSERT_EQ(ctx.hnd_civa.scrivi("23", esente, core::SCRIVI), core::STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_civa, "23", esente, core::SCRIVI), core::STATO_OK);
         data = "20/03/" + ctx.anno_lavoro;
         ctx.data_oggi = data;
         attiva();
@@ -215,7 +216,7 @@ TEST_F(PurchaseForms, RegisteredProtocolIsRefusedOnLeavingIt) {
 TEST_F(PurchaseForms, PrintedRegisterMonthIsWarnedAboutAfterTheProtocolCheck) {
     core::RecContatore stampato;
     stampato.valore_testo = "12";
-    ASSERT_EQ(ctx.hnd_pr.scrivi("regia2", stampato, core::SCRIVI), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, "regia2", stampato, core::SCRIVI), core::STATO_OK);
     MCFA* f = apri_mcfa();
     ASSERT_NE(f, nullptr);
     scrivi(f->Text1, "");

@@ -21,6 +21,7 @@
 #include "shell/azienda_prova.h"
 #include "postings/forms/vendite_avviate.h"
 #include "postings/forms/varia.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST_F(SalesRevisionForms, CollectedInvoiceAsksBeforeOpening) {
     c.tipo_pagamento = "rd";
     c.numero_rate = 3;
     c.intervallo_rate = 1;
-    ASSERT_EQ(cpag.scrivi("0999", c, core::SCRIVI), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(cpag, "0999", c, core::SCRIVI), core::STATO_OK);
     ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Cliente, scheda).esito,
               accounts::EsitoRegistrazione::Registrata);
     auto f = fattura_42();
@@ -171,7 +172,7 @@ TEST_F(SalesRevisionForms, CollectedInvoiceAsksBeforeOpening) {
         break;
     }
     rata.riferimento_incasso = "00000777";
-    ASSERT_EQ(sd.scrivi(chiave, rata, core::AGGIORNA), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(sd, chiave, rata, core::AGGIORNA), core::STATO_OK);
     amb.messaggi.azzera();
 
     const std::string prima = archivi();
@@ -191,7 +192,7 @@ TEST_F(SalesRevisionForms, DeferredVatFormRefusesAnInvoiceWithoutVat) {
     core::RecCodiceIva n1;
     n1.codice_iva = "N1";
     n1.descrizione = "Non imponibile";
-    ASSERT_EQ(ctx.hnd_civa.scrivi("20", n1, core::SCRIVI), core::STATO_OK);
+    ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_civa, "20", n1, core::SCRIVI), core::STATO_OK);
     auto* f = apri<mcfv5>("sb12");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), "Registrazione fattura vendita con Iva ad esigibilità differita");

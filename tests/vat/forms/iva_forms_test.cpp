@@ -22,6 +22,7 @@
 #include "shell/forms/registra.h"
 #include "shell/forms/scelta.h"
 #include "shell/menu.h"
+#include "support/archivi_prova.h"
 #include "support/forms/finestre.h"
 #include "vat/forms/regcred.h"
 #include "vat/forms/riepcorr.h"
@@ -286,7 +287,7 @@ TEST_F(VatForms, RegcredAndVarsiReportAMissingRecordAndStayOpen) {
     {
         core::File<core::RecSaldiIva> si;
         ASSERT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
-        ASSERT_EQ(si.cancella("1"), core::STATO_OK);
+        ASSERT_EQ(test::cancella_da_solo(si, "1"), core::STATO_OK);
     }
     REGCRED* f = apri<REGCRED>("e12");
     ASSERT_TRUE(f);

@@ -16,6 +16,7 @@
 #include "core/messaggi.h"
 #include "core/print/foglio_export.h"
 #include "core/store/records/iva_sospesa.h"
+#include "support/archivi_prova.h"
 #include "support/forms/programma.h"
 #include "vat/forms/annriva5.h"
 #include "vat/forms/rmiva5.h"
@@ -46,7 +47,7 @@ protected:
         }
         core::RecContatore c;
         c.valore = 5000;
-        ASSERT_EQ(ctx.hnd_pr.scrivi("is", c, core::SCRIVI), core::STATO_OK);
+        ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, "is", c, core::SCRIVI), core::STATO_OK);
         attiva();
         amb.messaggi.azzera();
     }
