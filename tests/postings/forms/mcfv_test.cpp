@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <set>
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
@@ -140,11 +141,14 @@ TEST_F(SalesInvoiceForm, EveryShippedVatCodeIsTypedWholeAndSavesWithItsRate) {
         f->controp[1]->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         EXPECT_EQ(f->importoiva[0]->valore(), core::Valuta::da_double(c.aliquota));
-        const auto prima = test::tutti_i_record(ctx, core::IVA_VENDITE).size();
+        std::set<std::string> prima;
+        for (auto& [chiave, r] : test::tutti_i_record(ctx, core::IVA_VENDITE)) prima.insert(chiave);
         QTest::mouseClick(f->command1, Qt::LeftButton);
-        auto registro = test::tutti_i_record(ctx, core::IVA_VENDITE);
-        ASSERT_EQ(registro.size(), prima + 1) << amb.messaggi.tutto();
-        const core::RecIvaVendite& r = registro.back().second;
+        std::vector<core::RecIvaVendite> nuove;
+        for (auto& [chiave, r] : test::tutti_i_record(ctx, core::IVA_VENDITE))
+            if (!prima.count(chiave)) nuove.push_back(r);
+        ASSERT_EQ(nuove.size(), 1u) << amb.messaggi.tutto();
+        const core::RecIvaVendite& r = nuove[0];
         EXPECT_EQ(r.codice_iva, c.codice_iva);
         EXPECT_EQ(r.aliquota, vat::testo_aliquota(c.aliquota));
         EXPECT_DOUBLE_EQ(r.imposta, c.aliquota);
