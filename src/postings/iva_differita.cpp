@@ -6,6 +6,7 @@
 #include <set>
 
 #include "accounts/iva_sospesa.h"
+#include "accounts/nomi_conti.h"
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
 #include "core/controlli.h"
@@ -32,6 +33,8 @@ constexpr std::size_t LARGHEZZA_CLIENTE = 31;
 constexpr std::size_t LARGHEZZA_IMPORTO = 14;
 constexpr int ARCHIVIO_SCADENZE_CLIENTI_RD = 17;
 constexpr int POS_SCADENZA = 3639;
+constexpr int POS_LETTURA_VOCI = 23458;
+constexpr int POS_NOMI_GIROCONTO = 23460;
 constexpr const char* TITOLO_ATTENZIONE = "Attenzione";
 constexpr const char* NON_EFFETTUATA = " La registrazione non è stata effettuata.";
 
@@ -143,7 +146,11 @@ std::vector<VoceSospesa> voci_iva_sospesa(Contesto& ctx, Selezione<RecIvaSospesa
     // items: moving whole records about costs more than reading them.
     sel.dove(&RecIvaSospesa::data_documento, dalla.empty() ? Confronto::Diverso : Confronto::AlMeno, dalla);
     std::deque<VoceSospesa> lette;  // grows without moving what it holds
-    for (const RecIvaSospesa& r : is.scorri(IndiceIvaSospesa::Primaria, sel)) lette.push_back({is.chiave_record(), r});
+    auto scansione = is.scorri(IndiceIvaSospesa::Primaria, sel);
+    for (const RecIvaSospesa& r : scansione) lette.push_back({is.chiave_record(), r});
+    // A part of the items would pass for all of them.
+    if (errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, ARCHIVIO_IVA_SOSPESA, POS_LETTURA_VOCI) != STATO_OK)
+        return voci;
     std::vector<std::size_t> ordine(lette.size());
     std::iota(ordine.begin(), ordine.end(), std::size_t{0});
     std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
@@ -184,39 +191,11 @@ std::string numero_cinque(const std::string& numero_documento) {
     return a_destra(v == 0 ? std::string{} : std::to_string(v), 5).substr(0, 5);
 }
 
-std::string nome_conto(Contesto& ctx, const std::string& codice) {
-    RecPianoConti c;
-    if (codice.empty() || ctx.hnd_pc.leggi_uguale(codice, c) != STATO_OK) return {};
-    return c.descrizione;
-}
-
-NomiConti::NomiConti(Contesto& ctx, const std::vector<VoceSospesa>& voci) : ctx_(ctx) {
-    // A look-up costs about as much as reading some tens of chart records: few codes are looked up one by one.
-    constexpr std::size_t LETTURA_UNICA = 64;
+std::set<std::string> clienti_delle_voci(const std::vector<VoceSospesa>& voci) {
     std::set<std::string> codici;
     for (const VoceSospesa& v : voci)
         if (!v.rec.codice_conto.empty()) codici.insert(v.rec.codice_conto);
-    if (codici.size() < LETTURA_UNICA) return;
-    File<RecPianoConti> pc;
-    if (pc.apri(*ctx.store, nome_file(ctx, PIANO_CONTI)) != STATO_OK) return;
-    Selezione<RecPianoConti> sel;
-    sel.campi(&RecPianoConti::descrizione);
-    auto conti = pc.scorri_da(*codici.begin(), IndicePianoConti::Primaria, sel);
-    for (const RecPianoConti& c : conti) {
-        if (pc.chiave_record() > *codici.rbegin()) break;
-        if (codici.count(pc.chiave_record())) nomi_.emplace(pc.chiave_record(), c.descrizione);
-    }
-    if (conti.stato() != STATO_OK) {
-        nomi_.clear();  // looked up one by one
-        return;
-    }
-    for (const std::string& k : codici) nomi_.emplace(k, std::string{});  // not in the chart
-}
-
-const std::string& NomiConti::operator()(const std::string& codice) {
-    auto it = nomi_.find(codice);
-    if (it == nomi_.end()) it = nomi_.emplace(codice, nome_conto(ctx_, codice)).first;
-    return it->second;
+    return codici;
 }
 
 std::string riga_voce_cliente(const VoceSospesa& v) {
@@ -237,10 +216,13 @@ std::string riga_voce_con_cliente(const VoceSospesa& v, const std::string& clien
 
 std::vector<std::string> righe_voci_aperte(Contesto& ctx) {
     const std::vector<VoceSospesa> voci = voci_aperte(ctx);
-    NomiConti nomi(ctx, voci);
+    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, clienti_delle_voci(voci));
     std::vector<std::string> righe;
     righe.reserve(voci.size());
-    for (const VoceSospesa& v : voci) righe.push_back(riga_voce_con_cliente(v, nomi(v.rec.codice_conto)));
+    for (const VoceSospesa& v : voci) {
+        righe.push_back(riga_voce_con_cliente(v, nomi(v.rec.codice_conto)));
+        if (nomi.fallita()) return {};
+    }
     return righe;
 }
 
@@ -248,13 +230,18 @@ std::string chiave_di_riga(const std::string& riga) {
     return riga.size() < LUNGHEZZA_CHIAVE ? std::string{} : riga.substr(riga.size() - LUNGHEZZA_CHIAVE);
 }
 
-Valuta totale_voci(Contesto& ctx, const std::vector<std::string>& chiavi) {
+std::optional<Valuta> totale_voci(Contesto& ctx, const std::vector<std::string>& chiavi) {
     Valuta t;
+    if (chiavi.empty()) return t;
     File<RecIvaSospesa> is;
-    if (chiavi.empty() || accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return t;
+    if (accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return std::nullopt;
     for (const std::string& k : chiavi) {
         RecIvaSospesa r;
-        if (is.leggi_uguale(k, r) == STATO_OK) t += Valuta::da_double(r.totale_documento);
+        const int s = is.leggi_uguale(k, r);
+        if (s == STATO_OK) t += Valuta::da_double(r.totale_documento);
+        if (s != STATO_NON_TROVATO &&
+            errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_IVA_SOSPESA, POS_LETTURA_VOCE) != STATO_OK)
+            return std::nullopt;
     }
     return t;
 }
@@ -430,8 +417,14 @@ RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferi
         prima_nota->imposta_posizioni(pos);
     }
     const std::string r = data_a_chiave(f.data);
-    const std::string nome_differita = nome_conto(ctx, accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA);
-    const std::string nome_vendite = nome_conto(ctx, accounts::CONTO_IVA_VENDITE);
+    // The names go on the giro's document rows: one that cannot be read stops the save, not a blank name.
+    std::optional<std::string> nome_differita, nome_vendite;
+    if (f.giroconto) {
+        nome_differita = accounts::nome_voce(ctx, accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA, POS_NOMI_GIROCONTO);
+        if (!nome_differita) return esito;
+        nome_vendite = accounts::nome_voce(ctx, accounts::CONTO_IVA_VENDITE, POS_NOMI_GIROCONTO);
+        if (!nome_vendite) return esito;
+    }
 
     Segnalazioni segnala;
     std::optional<ErroreDifferito> rifiuto;
@@ -459,7 +452,7 @@ RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferi
                 x.parte_giornale = z;
                 x.riferimento_partita = conto + r + z;
                 su_lato(x, iva, differita);
-                m.righe_documento.push_back({differita ? nome_differita : nome_vendite, "",
+                m.righe_documento.push_back({differita ? *nome_differita : *nome_vendite, "",
                                              journal::testo_importo_riga(x.dare),
                                              journal::testo_importo_riga(x.avere)});
                 m.righe.push_back(std::move(x));

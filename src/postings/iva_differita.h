@@ -5,8 +5,8 @@
 // refuses the whole save.
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/contesto.h"
@@ -37,7 +37,7 @@ struct VoceSospesa {
 
 // The items in invoice-date order, from the invoice date `dalla` ("yyyymmdd") on, that `sel` keeps, each with
 // the fields `sel` reads, which must include the invoice date. The store filters: items left out are never
-// decoded. A failed read ends the list.
+// decoded. None when the file could not be read to its end (reported).
 std::vector<VoceSospesa> voci_iva_sospesa(core::Contesto& ctx, core::Selezione<core::RecIvaSospesa> sel,
                                           const std::string& dalla = {});
 // The customer's open items; every open item. Each carries only what its list line shows (with the customer
@@ -47,33 +47,24 @@ std::vector<VoceSospesa> voci_aperte(core::Contesto& ctx);
 
 // The invoice number as the lists show it: its value right-aligned in five characters, blanks for 0 or no number.
 std::string numero_cinque(const std::string& numero_documento);
-// The chart name of a code; empty when the code is not in the chart.
-std::string nome_conto(core::Contesto& ctx, const std::string& codice);
-// The same for the lines of one list: each code is read once.
-class NomiConti {
-public:
-    explicit NomiConti(core::Contesto& ctx) : ctx_(ctx) {}
-    // With the names of the items' customers read beforehand: many of them in one pass over the chart that
-    // reads the name alone.
-    NomiConti(core::Contesto& ctx, const std::vector<VoceSospesa>& voci);
-    const std::string& operator()(const std::string& codice);
-
-private:
-    core::Contesto& ctx_;
-    std::unordered_map<std::string, std::string> nomi_;
-};
+// Where a failed read of the customers' names is reported.
+inline constexpr int POS_NOMI_VOCI = 23459;
+// The customers of the items, for accounts::NomiConti to read beforehand.
+std::set<std::string> clienti_delle_voci(const std::vector<VoceSospesa>& voci);
 
 // A line of the customer's items (60 characters): register, number, date, total, the key last.
 std::string riga_voce_cliente(const VoceSospesa& v);
 // A line of every open item (93 characters): register, number, date, customer (31), total, the key last.
 std::string riga_voce_con_cliente(const VoceSospesa& v, const std::string& cliente);
-// The lines of every open item, in invoice-date order.
+// The lines of every open item, in invoice-date order; none when the items or their customers' names could not be
+// read (reported).
 std::vector<std::string> righe_voci_aperte(core::Contesto& ctx);
 // The key at the end of a list line.
 std::string chiave_di_riga(const std::string& riga);
 
-// The items' total as stored; keys that cannot be read count nothing.
-core::Valuta totale_voci(core::Contesto& ctx, const std::vector<std::string>& chiavi);
+// The items' total as stored; keys no longer in the file count nothing. Nothing when an item could not be read
+// otherwise (reported).
+std::optional<core::Valuta> totale_voci(core::Contesto& ctx, const std::vector<std::string>& chiavi);
 
 // ---- Collection with the VAT giro ----
 
