@@ -338,7 +338,7 @@ TEST_F(AssetPrints, SheetSumsOneAssetAndWritesZeroForNone) {
     EXPECT_EQ(uno.testo(6, 7), "Tornio a controllo numerico");
 
     test::FoglioProva f;
-    carica_foglio_beni(f, seleziona_elenco(ctx, {"ARREDI", "", true}), false);
+    carica_foglio_beni(f, seleziona_elenco(ctx, {"ARREDI", "", true}).value(), false);
     EXPECT_EQ(f.testo(4, 7), SEGNO_DISMESSO);
     EXPECT_EQ(f.cella(5, 4).formula, "Sum(D4:D4)");
 

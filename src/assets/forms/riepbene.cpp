@@ -88,8 +88,8 @@ void RIEPBENE::ok() {
         case EsitoAnno::Valido:
             break;
     }
-    const OpzioniRiepilogo o = opzioni();
-    auto righe = calcola_riepilogo(ctx_, o);
+    const std::optional<OpzioniRiepilogo> o = opzioni();
+    auto righe = calcola_riepilogo(ctx_, *o);
     if (!righe) return;  // reported: nothing to show or print
     costruito_ = o;
     righe_ = std::move(*righe);

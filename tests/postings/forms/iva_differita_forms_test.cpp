@@ -156,9 +156,16 @@ TEST_F(DeferredVatForms, CollectionOfChosenItemsAndDueDates) {
     EXPECT_EQ(f->List2->count(), 0);
 }
 
-TEST_F(DeferredVatForms, TheTotalHasNoEditMenuAndTheCounterAccountIsSelectedOnEntry) {
+TEST_F(DeferredVatForms, TheCounterAccountIsSelectedOnEntryAndTheTotalHasNoEditMenu) {
     auto* f = apri<MCIF55>("sb13");
     ASSERT_NE(f, nullptr);
+    scrivi(f->text7, "Banca Popolare");
+    lascia(f->text4);
+    f->text7->setFocus(Qt::MouseFocusReason);  // back from another field: a click selects nothing by itself
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f->text7);
+    EXPECT_EQ(f->text7->selectedText(), "Banca Popolare");
+
     core::forms::MenuModifica::installa();
     auto menu_aperto = [](QWidget* campo) {
         QContextMenuEvent richiesta(QContextMenuEvent::Keyboard, QPoint(2, 2), campo->mapToGlobal(QPoint(2, 2)));
@@ -169,12 +176,6 @@ TEST_F(DeferredVatForms, TheTotalHasNoEditMenuAndTheCounterAccountIsSelectedOnEn
     };
     EXPECT_TRUE(menu_aperto(f->text5));
     EXPECT_FALSE(menu_aperto(f->text6));
-
-    f->text7->setText("Banca Popolare");
-    lascia(f->text4);
-    f->text7->setFocus(Qt::MouseFocusReason);  // a click selects nothing by itself
-    QApplication::processEvents();
-    EXPECT_EQ(f->text7->selectedText(), "Banca Popolare");
 }
 
 TEST_F(DeferredVatForms, CollectionDatesAskFirstThenDateAndPostTheGiro) {
