@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
               "annulment");
         ann.push_back(secondi(t0));
         t0 = Orologio::now();
-        righe_riepilogo = assets::calcola_riepilogo(ctx, opzioni).size();
+        righe_riepilogo = assets::calcola_riepilogo(ctx, opzioni).value().size();
         rie.push_back(secondi(t0));
 
         t0 = Orologio::now();

@@ -146,10 +146,10 @@ struct Tempi {
 Tempi misura_store(core::Contesto& ctx) {
     Tempi t;
     auto a = Orologio::now();
-    for (const auto& p : periodi()) t.controllo_situazioni += vat::calcola_situazione(ctx, p).risultato().in_double();
+    for (const auto& p : periodi()) t.controllo_situazioni += vat::calcola_situazione(ctx, p).value().risultato().in_double();
     t.situazioni = secondi(a);
     a = Orologio::now();
-    t.controllo_riepilogo = vat::calcola_riepilogo_corrispettivi(ctx, "20240101", "20241231").totale.in_double();
+    t.controllo_riepilogo = vat::calcola_riepilogo_corrispettivi(ctx, "20240101", "20241231").value().totale.in_double();
     t.riepilogo = secondi(a);
     return t;
 }

@@ -19,6 +19,7 @@ namespace {
 constexpr int LUNGHEZZA_CODICE = 5;
 constexpr int POS_INSERIMENTO = 6001;
 constexpr int POS_CANCELLAZIONE = 6002;
+constexpr int POS_LETTURA_FREQUENTI = 6003;
 
 // "ff" open for the length of one call.
 class FileFrequenti {
@@ -44,13 +45,22 @@ std::vector<ContoFrequente> elenca_conti_frequenti(Contesto& ctx) {
     FileFrequenti ff(ctx);
     if (!ff.aperto()) return out;
     RecContoFrequente f;
-    while ((ctx.stato_archivio = ff.h().successivo(f)) == STATO_OK) {
+    int s;
+    while ((s = ff.h().successivo(f)) == STATO_OK) {
         ContoFrequente c{ff.h().chiave_record(), {}, f.numero_utilizzi};
         RecPianoConti voce;
-        if (ctx.hnd_pc.leggi_uguale(c.codice, voce) != STATO_OK) continue;  // left the chart: not shown
+        const int letta = ctx.hnd_pc.leggi_uguale(c.codice, voce);
+        if (letta == STATO_NON_TROVATO) continue;  // left the chart: not shown
+        if (errore_archivio(ctx, letta, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POS_LETTURA_FREQUENTI) != STATO_OK)
+            return {};
         c.descrizione = voce.descrizione;
         out.push_back(std::move(c));
     }
+    // Some accounts would be missing from the list.
+    if (s != STATO_NON_TROVATO &&
+        errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_CONTI_FREQUENTI, POS_LETTURA_FREQUENTI) != STATO_OK)
+        return {};
+    ctx.stato_archivio = s;
     return out;
 }
 

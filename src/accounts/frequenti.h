@@ -19,8 +19,8 @@ struct ContoFrequente {
     double numero_utilizzi = 0;
 };
 
-// The entries whose account is in the chart, in code order. A file that cannot be opened is reported and
-// gives an empty list; a failed read ends the list.
+// The entries whose account is in the chart, in code order. A file that cannot be opened or read to its end, or
+// a chart read that fails other than "not found", is reported and gives an empty list.
 std::vector<ContoFrequente> elenca_conti_frequenti(core::Contesto& ctx);
 
 // The entry the pop-up selects first: the earliest of the highest count above 0; -1 while every count is 0.

@@ -253,8 +253,12 @@ std::vector<std::string> condizioni_pagamento(Contesto& ctx) {
     std::vector<std::string> out;
     File<RecCondizionePagamento> cpag;
     if (apri_condizioni_pagamento(ctx, cpag) != STATO_OK) return out;
-    for (const RecCondizionePagamento& r : cpag.scorri(IndiceCondizionePagamento::Descrizione))
-        out.push_back(r.descrizione);
+    auto voci = cpag.scorri(IndiceCondizionePagamento::Descrizione);
+    for (const RecCondizionePagamento& r : voci) out.push_back(r.descrizione);
+    constexpr int POSIZIONE_LETTURA_CONDIZIONI = 2115;
+    if (errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_CONDIZIONI_PAGAMENTO,
+                        POSIZIONE_LETTURA_CONDIZIONI) != STATO_OK)
+        out.clear();
     chiudi_condizioni_pagamento(ctx, cpag);
     return out;
 }

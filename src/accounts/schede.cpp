@@ -2,6 +2,7 @@
 
 #include "accounts/ricerca.h"
 #include "core/controlli.h"
+#include "core/errori.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/scadenza_cliente_rb.h"
 #include "core/store/records/scadenza_cliente_rd.h"
@@ -15,6 +16,7 @@ using namespace core;
 namespace {
 
 constexpr int LARGHEZZA_IMPORTO = 14;
+constexpr int POSIZIONE_LETTURA_SCADENZE = 2110;
 
 std::string a_destra(const std::string& testo, int larghezza) {
     int n = static_cast<int>(lunghezza_utf8(testo));
@@ -38,14 +40,18 @@ std::string valore_numerico(const std::string& numero) {
 }
 
 // Reads the entries of `codice` from where the file stands after a find on `indice`, the found one first when the
-// find hit; `prendi` adds one entry to the list or passes it over.
+// find hit; `prendi` adds one entry to the list or passes it over. A read that fails is reported and empties the
+// list: a part of the party's due dates would pass for all of them.
 template <class R, class Prendi>
-void leggi_parte(File<R>& f, typename R::Indice indice, const std::string& codice,
-                 const std::string R::* campo_codice, Prendi prendi) {
-    for (const R& r : f.scorri_da(codice, indice)) {
+void leggi_parte(Contesto& ctx, File<R>& f, const Archivio<R>& archivio, typename R::Indice indice,
+                 const std::string& codice, const std::string R::* campo_codice, ScadenzeAperte& out, Prendi prendi) {
+    auto voci = f.scorri_da(codice, indice);
+    for (const R& r : voci) {
         if (r.*campo_codice != codice) break;
         prendi(r);
     }
+    if (errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, archivio.numero, POSIZIONE_LETTURA_SCADENZE) != STATO_OK)
+        out = {};
 }
 
 }  // namespace
@@ -64,8 +70,8 @@ ScadenzeAperte rimesse_aperte(Contesto& ctx, const std::string& codice) {
     ScadenzeAperte out;
     File<RecScadenzaClienteRd> sd;
     if (apri_scadenze_clienti_rd(ctx, sd) != STATO_OK) return out;
-    leggi_parte(sd, IndiceScadenzaClienteRd::ChiaveClienteScadenza, codice, &RecScadenzaClienteRd::codice_cliente,
-                [&](const RecScadenzaClienteRd& r) {
+    leggi_parte(ctx, sd, SCADENZE_CLIENTI_RD, IndiceScadenzaClienteRd::ChiaveClienteScadenza, codice,
+                &RecScadenzaClienteRd::codice_cliente, out, [&](const RecScadenzaClienteRd& r) {
                     if (!r.riferimento_incasso.empty()) return;  // collected
                     out.righe.push_back(
                         riga_scadenza_cliente(r.numero_documento, r.data_documento, r.importo, r.data_scadenza));
@@ -79,8 +85,8 @@ ScadenzeAperte ricevute_aperte(Contesto& ctx, const std::string& codice, const s
     ScadenzeAperte out;
     File<RecScadenzaClienteRb> st;
     if (apri_scadenze_clienti_rb(ctx, st) != STATO_OK) return out;
-    leggi_parte(st, IndiceScadenzaClienteRb::CodiceCliente, codice, &RecScadenzaClienteRb::codice_cliente,
-                [&](const RecScadenzaClienteRb& r) {
+    leggi_parte(ctx, st, SCADENZE_CLIENTI_RB, IndiceScadenzaClienteRb::CodiceCliente, codice,
+                &RecScadenzaClienteRb::codice_cliente, out, [&](const RecScadenzaClienteRb& r) {
                     if (r.data_scadenza < oggi) return;  // past: no longer open as a receipt
                     out.righe.push_back(
                         riga_scadenza_cliente(r.numero_documento, r.data_documento, r.importo, r.data_scadenza));
@@ -94,8 +100,8 @@ ScadenzeAperte scadenze_fornitore_aperte(Contesto& ctx, const std::string& codic
     ScadenzeAperte out;
     File<RecScadenzaFornitore> sf;
     if (apri_scadenze_fornitori(ctx, sf) != STATO_OK) return out;
-    leggi_parte(sf, IndiceScadenzaFornitore::ChiaveFornitoreScadenza, codice, &RecScadenzaFornitore::codice_fornitore,
-                [&](const RecScadenzaFornitore& r) {
+    leggi_parte(ctx, sf, SCADENZE_FORNITORI, IndiceScadenzaFornitore::ChiaveFornitoreScadenza, codice,
+                &RecScadenzaFornitore::codice_fornitore, out, [&](const RecScadenzaFornitore& r) {
                     if (!r.riferimento_pagamento.empty()) return;  // paid
                     out.righe.push_back(
                         riga_scadenza_fornitore(r.numero_documento, r.data_documento, r.importo, r.data_scadenza));

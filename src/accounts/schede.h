@@ -1,7 +1,8 @@
 #pragma once
 // The customer and supplier cards: the open due dates of a party as the cards list them, with their totals.
 // Customers: direct remittances ("sd") not yet collected, and bank receipts ("st") due today or later. Suppliers:
-// due dates ("sf") not yet paid. The due-date files are only read; each is opened and closed here.
+// due dates ("sf") not yet paid. The due-date files are only read; each is opened and closed here. A file that
+// cannot be read to the party's last entry is reported and lists nothing.
 #include <string>
 #include <vector>
 

@@ -2,6 +2,8 @@
 
 #include "accounts/piano_conti.h"
 #include "accounts/ricerca.h"
+#include "core/errori.h"
+#include "core/store/archivi.h"
 #include "core/testo.h"
 #include "core/valuta.h"
 #include "core/store/store.h"
@@ -13,6 +15,7 @@ using namespace core;
 namespace {
 
 constexpr int RIGHE_INTESTAZIONE = 5;
+constexpr int POSIZIONE_LETTURA_PIANO = 2112;
 
 std::string a_destra(const std::string& testo, int larghezza) {
     int n = static_cast<int>(lunghezza_utf8(testo));
@@ -90,7 +93,7 @@ bool voce_stampata(const std::string& tipo, const OpzioniStampaPiano& o) {
     return false;
 }
 
-void stampa_piano_conti(Contesto& ctx, ControlloStampa& vsp, const OpzioniStampaPiano& opzioni,
+bool stampa_piano_conti(Contesto& ctx, ControlloStampa& vsp, const OpzioniStampaPiano& opzioni,
                         const std::string& oggi) {
     vsp.margine_sinistro(ctx.margine_sinistro);
     vsp.margine_superiore(ctx.margine_superiore);
@@ -102,16 +105,20 @@ void stampa_piano_conti(Contesto& ctx, ControlloStampa& vsp, const OpzioniStampa
     Pagine p(ctx, vsp, oggi);
     p.intestazione();
     File<RecPianoConti>& pc = ctx.hnd_pc;
+    int stato = STATO_OK;
     if (opzioni.ordine == OrdineStampa::Alfabetico) {
-        for (const RecPianoConti& r : pc.scorri(IndicePianoConti::Descrizione)) {
+        auto voci = pc.scorri(IndicePianoConti::Descrizione);
+        for (const RecPianoConti& r : voci) {
             if (voce_stampata(r.tipo_conto, opzioni)) p.riga(riga_stampa_piano(r, OrdineStampa::Alfabetico));
             p.controlla_pagina();
         }
+        stato = voci.stato();
     } else {
         for (const std::string natura : {NATURA_PATRIMONIALE, NATURA_ECONOMICA}) {
             if (natura == NATURA_ECONOMICA) vsp.stampa_riga(" ");  // between the halves, not counted
             std::string mastro = "0";
-            for (const RecPianoConti& r : pc.scorri_da("0", IndicePianoConti::CodiceCompleto)) {
+            auto voci = pc.scorri_da("0", IndicePianoConti::CodiceCompleto);
+            for (const RecPianoConti& r : voci) {
                 if (r.natura != natura) continue;
                 if (r.codice_mastro != mastro) {
                     p.riga(" ");
@@ -120,10 +127,17 @@ void stampa_piano_conti(Contesto& ctx, ControlloStampa& vsp, const OpzioniStampa
                 if (voce_stampata(r.tipo_conto, opzioni)) p.riga(riga_stampa_piano(r, OrdineStampa::PerMastro));
                 p.controlla_pagina();
             }
+            stato = voci.stato();
+            if (stato != STATO_OK) break;
         }
+    }
+    if (errore_archivio(ctx, stato, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POSIZIONE_LETTURA_PIANO) != STATO_OK) {
+        vsp.azzera();  // a part of the chart would pass for all of it
+        return false;
     }
     vsp.stampa_riga(regola_stampa_piano());
     vsp.fine_documento();
+    return true;
 }
 
 }  // namespace accounts

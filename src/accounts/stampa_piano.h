@@ -34,8 +34,9 @@ bool voce_stampata(const std::string& tipo, const OpzioniStampaPiano& opzioni);
 
 // Builds the whole document on `vsp` (page set-up from the context, font, pages) and ends it; `oggi` is the
 // date printed in the title ("dd/mm/yyyy"). Whether it goes to the printer or to the preview is the caller's
-// choice through vsp.anteprima().
-void stampa_piano_conti(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniStampaPiano& opzioni,
+// choice through vsp.anteprima(). False when the chart could not be read to its end: reported, and the document
+// discarded, nothing printed.
+bool stampa_piano_conti(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniStampaPiano& opzioni,
                         const std::string& oggi);
 
 }  // namespace accounts

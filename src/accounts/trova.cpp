@@ -4,6 +4,8 @@
 
 #include "accounts/piano_conti.h"
 #include "accounts/ricerca.h"
+#include "core/errori.h"
+#include "core/store/archivi.h"
 #include "core/store/store.h"
 #include "core/store/tracciato.h"
 #include "core/testo.h"
@@ -147,11 +149,15 @@ std::vector<std::string> trova_parti(Contesto& ctx, TipoParte tipo, const std::s
     if (!m) return out;
     auto adatto = [&](const std::string& campo) { return corrisponde_elementi(punti(maiuscolo(campo)), *m); };
     const std::string tipo_conto = tipo_conto_di(tipo);
-    for (const RecPianoConti& r : ctx.hnd_pc.scorri_da(tipo_conto, IndicePianoConti::TipoConto)) {
+    auto voci = ctx.hnd_pc.scorri_da(tipo_conto, IndicePianoConti::TipoConto);
+    for (const RecPianoConti& r : voci) {
         if (r.tipo_conto != tipo_conto) break;
         if (adatto(r.descrizione) || adatto(r.ragione_sociale_2) || adatto(r.indirizzo) || adatto(r.citta))
             out.push_back(riga_trova(r));
     }
+    constexpr int POSIZIONE_LETTURA_TROVA = 2113;
+    if (errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POSIZIONE_LETTURA_TROVA) != STATO_OK)
+        return {};  // some parties that fit would be missing
     return out;
 }
 

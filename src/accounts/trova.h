@@ -28,7 +28,8 @@ std::string riga_trova(const core::RecPianoConti& voce);
 std::string nominativo_della_riga(const std::string& riga);
 
 // The lines of the parties of kind `tipo` with at least one of the four fields fitting `modello` in capitals, in
-// the order of the kind index. Empty for an empty or malformed pattern.
+// the order of the kind index. Empty for an empty or malformed pattern, and when the chart could not be read
+// (reported).
 std::vector<std::string> trova_parti(core::Contesto& ctx, TipoParte tipo, const std::string& modello);
 
 }  // namespace accounts

@@ -91,8 +91,13 @@ std::optional<VoceTrovata> cerca_voce(Contesto& ctx, const std::string& descrizi
 
 std::vector<std::string> descrizioni_del_tipo(Contesto& ctx, const std::string& tipo) {
     std::vector<std::string> out;
-    for (const RecPianoConti& r : ctx.hnd_pc.scorri(IndicePianoConti::Descrizione))
+    auto voci = ctx.hnd_pc.scorri(IndicePianoConti::Descrizione);
+    for (const RecPianoConti& r : voci)
         if (r.tipo_conto == tipo) out.push_back(r.descrizione);
+    constexpr int POSIZIONE_LETTURA_DESCRIZIONI = 2114;
+    if (errore_archivio(ctx, voci.stato(), OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, POSIZIONE_LETTURA_DESCRIZIONI) !=
+        STATO_OK)
+        return {};
     return out;
 }
 

@@ -88,7 +88,8 @@ struct RisultatoNuovaVoce {
 // over) and the entry inserted. The counter moves only when the entry is stored.
 RisultatoNuovaVoce registra_nuova_voce(core::Contesto& ctx, const DatiNuovaVoce& dati);
 
-// Descriptions of the entries of one kind in description order (the owner lists of the registration form).
+// Descriptions of the entries of one kind in description order (the owner lists of the registration form); none
+// when the chart could not be read (reported).
 std::vector<std::string> descrizioni_del_tipo(core::Contesto& ctx, const std::string& tipo);
 
 // ---- Change ----

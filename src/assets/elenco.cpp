@@ -3,23 +3,26 @@
 #include "assets/ammortamento.h"
 #include "assets/piano.h"
 #include "assets/schede.h"
+#include "core/errori.h"
+#include "core/store/archivi.h"
 #include "core/testo.h"
 
 namespace assets {
 
 using core::Valuta;
 
-std::vector<VoceElenco> seleziona_elenco(core::Contesto& ctx, const FiltroElenco& filtro) {
+std::optional<std::vector<VoceElenco>> seleziona_elenco(core::Contesto& ctx, const FiltroElenco& filtro) {
     std::vector<VoceElenco> voci;
     ArchivioBeni ba(ctx);
-    if (ba.stato() != core::STATO_OK) return voci;
+    if (ba.stato() != core::STATO_OK) return std::nullopt;
     // What a line shows and sums: the other plan tables make up most of a record.
     using R = RecBeneAmmortizzabile;
     core::Selezione<R> sel;
     sel.campi(&R::categoria, &R::classe, &R::note, &R::dismesso, &R::numero_rate, &R::quota_totale,
               &R::rata_contabilizzata);
     if (!filtro.dismessi) sel.dove(&R::dismesso, core::Confronto::Uguale, 0);
-    for (const auto& rec : ba.scorri(sel)) {
+    auto beni = ba.scorri(sel);
+    for (const auto& rec : beni) {
         if ((rec.dismesso != 0 && !filtro.dismessi) || !filtro_uguale(filtro.categoria, rec.categoria) ||
             !filtro_uguale(filtro.classe, rec.classe))
             continue;
@@ -27,6 +30,10 @@ std::vector<VoceElenco> seleziona_elenco(core::Contesto& ctx, const FiltroElenco
         voci.push_back({rec.descrizione, rec.categoria, rec.classe, rec.note, rec.dismesso == 1, somme.piano,
                         somme.ammortizzato});
     }
+    constexpr int POSIZIONE_LETTURA_ELENCO = 1161;
+    if (core::errore_archivio(ctx, beni.stato(), core::OP_LETTURA_DATI, core::ARCHIVIO_BENI,
+                              POSIZIONE_LETTURA_ELENCO) != core::STATO_OK)
+        return std::nullopt;  // a part of the assets would pass for all of them
     return voci;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The asset list: one line per asset with the plan's total, its booked part and the rest, printed or loaded
 // into the spreadsheet.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,9 @@ struct VoceElenco {
     core::Valuta residuo() const { return da_ammortizzare - ammortizzato; }
 };
 
-// The listed assets in description order. A failed read ends the scan silently with what was gathered.
-std::vector<VoceElenco> seleziona_elenco(core::Contesto& ctx, const FiltroElenco& filtro);
+// The listed assets in description order; nothing when the asset file could not be opened or read to its end
+// (reported).
+std::optional<std::vector<VoceElenco>> seleziona_elenco(core::Contesto& ctx, const FiltroElenco& filtro);
 
 // The printed list's lines: `nuova_pagina` marks where a page ends (after the closing rule of a full page).
 struct RigheElenco {

@@ -7,6 +7,8 @@
 #include "assets/beni.h"
 #include "assets/piano.h"
 #include "assets/schede.h"
+#include "core/errori.h"
+#include "core/store/archivi.h"
 #include "core/store/tracciato.h"
 #include "core/valuta.h"
 
@@ -14,7 +16,11 @@ namespace assets {
 
 using core::Valuta;
 
-std::vector<std::string> calcola_riepilogo(core::Contesto& ctx, const OpzioniRiepilogo& o) {
+namespace {
+constexpr int POSIZIONE_LETTURA_RIEPILOGO = 1160;
+}  // namespace
+
+std::optional<std::vector<std::string>> calcola_riepilogo(core::Contesto& ctx, const OpzioniRiepilogo& o) {
     struct Gruppo {
         std::string nome;
         Valuta importo;
@@ -32,24 +38,27 @@ std::vector<std::string> calcola_riepilogo(core::Contesto& ctx, const OpzioniRie
                       &R::rata_contabilizzata);
         else
             sel.campi(&R::categoria, &R::classe, &R::numero_rate, &R::anno_rata, &R::quota_totale);
-        if (ba.stato() == core::STATO_OK) {
-            for (const auto& rec : ba.scorri(sel)) {
-                const int ultima = ultima_riga_record(rec);
-                for (int i = 0; i <= ultima; ++i) {
-                    const auto k = static_cast<std::size_t>(i);
-                    if (rec.anno_rata[k] != o.anno || (o.solo_contabilizzate && rec.rata_contabilizzata[k] != 1))
-                        continue;
-                    const Valuta quota = Valuta::da_double(rec.quota_totale[k]);
-                    totale += quota;
-                    if (o.raggruppamento == RaggruppamentoRiepilogo::Generale) continue;
-                    const std::string& nome =
-                        o.raggruppamento == RaggruppamentoRiepilogo::Categoria ? rec.categoria : rec.classe;
-                    auto [it, nuovo] = posizione.try_emplace(core::maiuscolo(nome), gruppi.size());
-                    if (nuovo) gruppi.push_back({nome, Valuta()});
-                    gruppi[it->second].importo += quota;
-                }
+        if (ba.stato() != core::STATO_OK) return std::nullopt;
+        auto beni = ba.scorri(sel);
+        for (const auto& rec : beni) {
+            const int ultima = ultima_riga_record(rec);
+            for (int i = 0; i <= ultima; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                if (rec.anno_rata[k] != o.anno || (o.solo_contabilizzate && rec.rata_contabilizzata[k] != 1))
+                    continue;
+                const Valuta quota = Valuta::da_double(rec.quota_totale[k]);
+                totale += quota;
+                if (o.raggruppamento == RaggruppamentoRiepilogo::Generale) continue;
+                const std::string& nome =
+                    o.raggruppamento == RaggruppamentoRiepilogo::Categoria ? rec.categoria : rec.classe;
+                auto [it, nuovo] = posizione.try_emplace(core::maiuscolo(nome), gruppi.size());
+                if (nuovo) gruppi.push_back({nome, Valuta()});
+                gruppi[it->second].importo += quota;
             }
         }
+        if (core::errore_archivio(ctx, beni.stato(), core::OP_LETTURA_DATI, core::ARCHIVIO_BENI,
+                                  POSIZIONE_LETTURA_RIEPILOGO) != core::STATO_OK)
+            return std::nullopt;
     }
     std::vector<std::string> righe;
     if (o.raggruppamento == RaggruppamentoRiepilogo::Generale) {

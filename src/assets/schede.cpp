@@ -2,6 +2,8 @@
 
 #include "assets/ammortamento.h"
 #include "assets/piano.h"
+#include "core/errori.h"
+#include "core/store/archivi.h"
 #include "core/testo.h"
 
 namespace assets {
@@ -150,6 +152,8 @@ std::vector<std::string> righe_scheda(const core::Contesto& ctx, const RecBeneAm
 
 namespace {
 
+constexpr int POSIZIONE_LETTURA_SCHEDE = 1162;
+
 void stampa_righe(core::ControlloStampa& vsp, const std::vector<std::string>& righe) {
     for (const auto& riga : righe) vsp.stampa_riga(riga);
 }
@@ -168,10 +172,15 @@ EsitoSchede stampa_schede(core::Contesto& ctx, core::ControlloStampa& vsp, const
         RecBeneAmmortizzabile rec;
         {
             ArchivioBeni ba(ctx);
-            if (ba.stato() != core::STATO_OK || ba.cerca(r.descrizione, rec) != core::STATO_OK) {
+            if (ba.stato() != core::STATO_OK) return EsitoSchede::Fallite;
+            const int s = ba.cerca(r.descrizione, rec);
+            if (s == core::STATO_NON_TROVATO) {
                 ctx.beep();
                 return EsitoSchede::NonTrovato;
             }
+            if (core::errore_archivio(ctx, s, core::OP_LETTURA_DATI, core::ARCHIVIO_BENI, POSIZIONE_LETTURA_SCHEDE) !=
+                core::STATO_OK)
+                return EsitoSchede::Fallite;
         }
         inizia_stampa_beni(ctx, vsp, r.anteprima);
         stampa_righe(vsp, righe_scheda(ctx, rec, ragione_sociale, r.opzioni));
@@ -179,26 +188,31 @@ EsitoSchede stampa_schede(core::Contesto& ctx, core::ControlloStampa& vsp, const
         return EsitoSchede::Stampate;
     }
     int foglio = r.primo_foglio - 1;
-    inizia_stampa_beni(ctx, vsp, r.anteprima);
     {
         ArchivioBeni ba(ctx);
+        if (ba.stato() != core::STATO_OK) return EsitoSchede::Fallite;
+        inizia_stampa_beni(ctx, vsp, r.anteprima);
         bool prima = true;
-        if (ba.stato() == core::STATO_OK) {
-            for (const auto& rec : ba.scorri()) {
-                if (r.giro == GiroSchede::CategoriaClasse &&
-                    (!filtro_uguale(r.categoria, rec.categoria) || !filtro_uguale(r.classe, rec.classe)))
-                    continue;
-                std::string riga_azienda = ragione_sociale;
-                if (r.giro == GiroSchede::Tutti) {
-                    ++foglio;
-                    if (r.numerazione)
-                        riga_azienda = riga_azienda_numerata(ragione_sociale, foglio, r.con_anno ? ctx.anno_lavoro : "");
-                }
-                // Each card on a page of its own, and no empty page after the last.
-                if (!prima) vsp.nuova_pagina();
-                prima = false;
-                stampa_righe(vsp, righe_scheda(ctx, rec, riga_azienda, r.opzioni));
+        auto beni = ba.scorri();
+        for (const auto& rec : beni) {
+            if (r.giro == GiroSchede::CategoriaClasse &&
+                (!filtro_uguale(r.categoria, rec.categoria) || !filtro_uguale(r.classe, rec.classe)))
+                continue;
+            std::string riga_azienda = ragione_sociale;
+            if (r.giro == GiroSchede::Tutti) {
+                ++foglio;
+                if (r.numerazione)
+                    riga_azienda = riga_azienda_numerata(ragione_sociale, foglio, r.con_anno ? ctx.anno_lavoro : "");
             }
+            // Each card on a page of its own, and no empty page after the last.
+            if (!prima) vsp.nuova_pagina();
+            prima = false;
+            stampa_righe(vsp, righe_scheda(ctx, rec, riga_azienda, r.opzioni));
+        }
+        if (core::errore_archivio(ctx, beni.stato(), core::OP_LETTURA_DATI, core::ARCHIVIO_BENI,
+                                  POSIZIONE_LETTURA_SCHEDE) != core::STATO_OK) {
+            vsp.azzera();  // the cards of a part of the assets would pass for all of them
+            return EsitoSchede::Fallite;
         }
     }
     vsp.fine_documento();

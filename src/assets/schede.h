@@ -74,6 +74,7 @@ enum class EsitoSchede {
     Vuoto,            // single run without a description: nothing at all
     NonTrovato,       // single run, unknown description: beeped, no document
     Stampate,         // the document is ended (sent to the printer unless previewing)
+    Fallite,          // the asset file could not be read (reported): no document, nothing printed
 };
 
 // A run on `vsp`. Cards of several assets start each on a page of their own.

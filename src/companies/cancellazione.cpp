@@ -18,7 +18,7 @@ constexpr int POSIZIONE_SLOT = 443;
 std::vector<std::string> aziende_da_cancellare(Contesto& ctx) {
     ElencoAziende elenco(ctx);
     if (errore_archivio(ctx, elenco.stato(), OP_APERTURA_FILE, ARCHIVIO_AZIENDE, 444) != STATO_OK) return {};
-    return nomi_altre_aziende(elenco.file(), ctx.codice_azienda);
+    return nomi_altre_aziende(ctx, elenco.file(), ctx.codice_azienda, 447);
 }
 
 std::vector<std::string> anni_da_cancellare(Contesto& ctx, const std::string& nome, int posizione) {

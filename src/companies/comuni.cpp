@@ -2,6 +2,7 @@
 
 #include "core/aziende.h"
 #include "core/codici.h"
+#include "core/errori.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
 
@@ -45,10 +46,14 @@ int codice_da_nome(core::File<core::RecAzienda>& dataz, const std::string& nome,
     return s;
 }
 
-std::vector<std::string> nomi_altre_aziende(core::File<core::RecAzienda>& dataz, const std::string& escluso) {
+std::vector<std::string> nomi_altre_aziende(core::Contesto& ctx, core::File<core::RecAzienda>& dataz,
+                                            const std::string& escluso, int posizione) {
     std::vector<std::string> nomi;
-    for (const auto& v : core::elenco_aziende(dataz))
+    int stato = core::STATO_OK;
+    for (const auto& v : core::elenco_aziende(dataz, &stato))
         if (v.codice != escluso) nomi.push_back(v.azienda.ragione_sociale);
+    if (core::errore_archivio(ctx, stato, core::OP_LETTURA_DATI, core::ARCHIVIO_AZIENDE, posizione) != core::STATO_OK)
+        return {};  // a company left out could not be chosen
     return nomi;
 }
 

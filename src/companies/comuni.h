@@ -39,8 +39,10 @@ private:
 int codice_da_nome(core::File<core::RecAzienda>& dataz, const std::string& nome, std::string& codice,
                    core::RecAzienda* azienda = nullptr);
 
-// The names of the registered companies in name order, without the one whose code is `escluso`.
-std::vector<std::string> nomi_altre_aziende(core::File<core::RecAzienda>& dataz, const std::string& escluso);
+// The names of the registered companies in name order, without the one whose code is `escluso`; none when the
+// list could not be read to its end (reported at `posizione`).
+std::vector<std::string> nomi_altre_aziende(core::Contesto& ctx, core::File<core::RecAzienda>& dataz,
+                                            const std::string& escluso, int posizione);
 
 // The working years of a company, ascending: every year from 1990 to 2050 whose "ct" exists. Creates nothing.
 std::vector<std::string> anni_azienda(core::RecordStore& store, const std::string& codice);

@@ -101,7 +101,7 @@ int copia_schemi(Contesto& ctx, const std::string& codice) {
 std::vector<std::string> aziende_destinazione(Contesto& ctx) {
     ElencoAziende elenco(ctx);
     if (errore_archivio(ctx, elenco.stato(), OP_APERTURA_FILE, ARCHIVIO_AZIENDE, 1294) != STATO_OK) return {};
-    return nomi_altre_aziende(elenco.file(), ctx.codice_azienda);
+    return nomi_altre_aziende(ctx, elenco.file(), ctx.codice_azienda, 1295);
 }
 
 std::vector<std::string> anni_destinazione(Contesto& ctx, const std::string& nome) {

@@ -1,8 +1,8 @@
 #include "duedates/registro.h"
 
 #include <algorithm>
-#include <map>
 
+#include "accounts/nomi_conti.h"
 #include "core/controlli.h"
 #include "core/errori.h"
 #include "core/store/file_dati.h"
@@ -20,6 +20,7 @@ constexpr int POSIZIONE_ELENCO = 1810;
 constexpr int POSIZIONE_STAMPA = 1811;
 constexpr int POSIZIONE_NOTE = 1812;
 constexpr int POSIZIONE_ELIMINA_NOTE = 1813;
+constexpr int POSIZIONE_NOMI = 1814;
 constexpr int RIGHE_INTESTAZIONE = 5;
 constexpr const char* MACRON = "\u00AF";
 constexpr int LUNGHEZZA_INDICE_SCADENZA = 8;  // of the registers' due-date index
@@ -111,31 +112,16 @@ std::string numero_formattato(const std::string& numero) {
     return i == std::string::npos ? std::string{} : numero.substr(i);
 }
 
-// The parties' names in their 30-character column, as one list or print reads them: each party once per run.
-class NomiParti {
-public:
-    explicit NomiParti(Contesto& ctx) : ctx_(ctx) {}
-    const std::string& operator()(const std::string& codice) {
-        auto [it, nuovo] = nomi_.try_emplace(codice);
-        if (nuovo) {
-            RecPianoConti voce;
-            it->second = colonna(ctx_.hnd_pc.leggi_uguale(codice, voce) == STATO_OK ? voce.descrizione : "", 30);
-        }
-        return it->second;
-    }
-
-private:
-    Contesto& ctx_;
-    std::map<std::string, std::string> nomi_;
-};
+// A party's name in its 30-character column.
+std::string nome_parte(accounts::NomiConti& nomi, const std::string& codice) { return colonna(nomi(codice), 30); }
 
 template <class R>
-std::string riga_elenco(NomiParti& nomi, const R& r, const std::string& chiave, bool fornitori,
+std::string riga_elenco(accounts::NomiConti& nomi, const R& r, const std::string& chiave, bool fornitori,
                         Impaginazione impaginazione) {
     const bool variazione = impaginazione == Impaginazione::Variazione;
     std::string numero = fornitori ? colonna(r.numero_documento, 16)
                                    : colonna(numero_formattato(r.numero_documento), variazione ? 8 : 6);
-    std::string s = numero + " " + data(r.data_documento) + " " + nomi(codice_parte(r)) +
+    std::string s = numero + " " + data(r.data_documento) + " " + nome_parte(nomi, codice_parte(r)) +
                     importo(r.importo) + " " + data(r.data_scadenza);
     if (fornitori) s += " " + (variazione ? colonna(tipo_pagamento(r), 2) : tipo_pagamento(r));
     if (variazione) s += std::string(fornitori ? 7 : 9, ' ') + chiave;
@@ -164,17 +150,22 @@ std::vector<std::string> elenca(Contesto& ctx, const Archivio<R>& a, bool fornit
         }
     }
     bool prima = true;
-    NomiParti nomi(ctx);
+    accounts::NomiConti nomi(ctx, POSIZIONE_NOMI);
     auto scorrimento = h.scorri_da(inizio, R::Indice::DataScadenza, da_leggere(static_cast<const R*>(nullptr), false));
     for (const R& r : scorrimento) {
         const bool sul_giorno = prima && h.chiave_record() == primo;
         prima = false;
         if (!aperta(r)) continue;
         righe.push_back(riga_elenco(nomi, r, h.chiave_record(), fornitori, impaginazione));
+        if (nomi.fallita()) break;
         if (!sul_giorno && ++contate >= massimo) break;
     }
-    errore_archivio(ctx, scorrimento.stato(), OP_LETTURA_DATI, a.numero, POSIZIONE_ELENCO);
+    // A part of the register would pass for all of it.
+    const bool letto =
+        errore_archivio(ctx, scorrimento.stato(), OP_LETTURA_DATI, a.numero, POSIZIONE_ELENCO) == STATO_OK &&
+        !nomi.fallita();
     chiudi_file(ctx, h, POSIZIONE_ELENCO);
+    if (!letto) righe.clear();
     return righe;
 }
 
@@ -254,14 +245,14 @@ private:
 };
 
 template <class R>
-std::string riga_stampa(NomiParti& nomi, const R& r, const Valuta& valore, bool fornitori) {
+std::string riga_stampa(accounts::NomiConti& nomi, const R& r, const Valuta& valore, bool fornitori) {
     std::string s;
     s.reserve(96);
     s += fornitori ? colonna(r.numero_documento, 17) : colonna(numero_formattato(r.numero_documento), 6);
     s += ' ';
     s += data(r.data_documento);
     s += "  ";
-    s += nomi(codice_parte(r));
+    s += nome_parte(nomi, codice_parte(r));
     s += importo(valore);
     s += "  ";
     s += data(r.data_scadenza);
@@ -278,29 +269,33 @@ struct VoceStampa {
 };
 
 template <class R>
-void stampa(Contesto& ctx, ControlloStampa& vsp, const Archivio<R>& a, bool fornitori, const char* titolo,
+bool stampa(Contesto& ctx, ControlloStampa& vsp, const Archivio<R>& a, bool fornitori, const char* titolo,
             const std::string& inizio, const std::string& fine, const std::string& oggi) {
     // The period's entries are read in the file's own order and sorted here: walking the due-date index costs a
     // look-up of every entry it passes, closed ones included, several times a sequential read of the file.
     std::vector<VoceStampa> voci;
     File<R> h;
-    if (apri_registro(ctx, h, a) == STATO_OK) {
-        NomiParti nomi(ctx);
-        // A page shorter than its header breaks after every entry read, closed ones included: they are read then.
-        auto sel = da_leggere(static_cast<const R*>(nullptr), ctx.righe_pagina < RIGHE_INTESTAZIONE);
-        sel.dove(&R::data_scadenza, Confronto::AlMeno, inizio).dove(&R::data_scadenza, Confronto::AlPiu, fine);
-        auto scorrimento = h.scorri(R::Indice::Primaria, sel);
-        for (const R& r : scorrimento) {
-            VoceStampa v{piega_indice(r.data_scadenza, LUNGHEZZA_INDICE_SCADENZA), aperta(r), {}, {}};
-            if (v.aperta) {
-                v.importo = Valuta::da_double(r.importo);
-                v.riga = riga_stampa(nomi, r, v.importo, fornitori);
-            }
-            voci.push_back(std::move(v));
+    if (apri_registro(ctx, h, a) != STATO_OK) return false;
+    accounts::NomiConti nomi(ctx, POSIZIONE_NOMI);
+    // A page shorter than its header breaks after every entry read, closed ones included: they are read then.
+    auto sel = da_leggere(static_cast<const R*>(nullptr), ctx.righe_pagina < RIGHE_INTESTAZIONE);
+    sel.dove(&R::data_scadenza, Confronto::AlMeno, inizio).dove(&R::data_scadenza, Confronto::AlPiu, fine);
+    auto scorrimento = h.scorri(R::Indice::Primaria, sel);
+    for (const R& r : scorrimento) {
+        VoceStampa v{piega_indice(r.data_scadenza, LUNGHEZZA_INDICE_SCADENZA), aperta(r), {}, {}};
+        if (v.aperta) {
+            v.importo = Valuta::da_double(r.importo);
+            v.riga = riga_stampa(nomi, r, v.importo, fornitori);
+            if (nomi.fallita()) break;
         }
-        errore_archivio(ctx, scorrimento.stato(), OP_LETTURA_DATI, a.numero, POSIZIONE_STAMPA);
-        chiudi_file(ctx, h, POSIZIONE_STAMPA);
+        voci.push_back(std::move(v));
     }
+    // Nothing is printed of a register read in part: it would pass for the whole period.
+    const bool letto =
+        errore_archivio(ctx, scorrimento.stato(), OP_LETTURA_DATI, a.numero, POSIZIONE_STAMPA) == STATO_OK &&
+        !nomi.fallita();
+    chiudi_file(ctx, h, POSIZIONE_STAMPA);
+    if (!letto) return false;
     // Read in entry-key order: on one due date they stay so.
     std::stable_sort(voci.begin(), voci.end(),
                      [](const VoceStampa& x, const VoceStampa& y) { return x.scadenza < y.scadenza; });
@@ -319,6 +314,7 @@ void stampa(Contesto& ctx, ControlloStampa& vsp, const Archivio<R>& a, bool forn
     vsp.stampa_riga(pagine.regola());
     vsp.stampa_riga("Totale importo: " + totale.formatta());
     vsp.fine_documento();
+    return true;
 }
 
 template <class R>
@@ -347,7 +343,8 @@ std::vector<std::string> note(Contesto& ctx, const Archivio<R>& a, bool fornitor
         if (codice_parte(r) != codice) break;  // the party's entries stand together in this index
         if (aperta(r) && r.importo < 0) righe.push_back(riga_nota(r, h.chiave_record(), fornitore));
     }
-    errore_archivio(ctx, scorrimento.stato(), OP_LETTURA_DATI, a.numero, POSIZIONE_NOTE);
+    if (errore_archivio(ctx, scorrimento.stato(), OP_LETTURA_DATI, a.numero, POSIZIONE_NOTE) != STATO_OK)
+        righe.clear();  // some notes could be missing: none is offered
     chiudi_file(ctx, h, POSIZIONE_NOTE);
     return righe;
 }
@@ -436,7 +433,7 @@ EsitoModifica elimina_scadenza(Contesto& ctx, RegistroScadenze registro, const s
     });
 }
 
-void stampa_scadenzario(Contesto& ctx, ControlloStampa& vsp, RegistroScadenze registro, const std::string& inizio,
+bool stampa_scadenzario(Contesto& ctx, ControlloStampa& vsp, RegistroScadenze registro, const std::string& inizio,
                         const std::string& fine, const std::string& oggi) {
     switch (registro) {
         case RegistroScadenze::ClientiRd:
@@ -448,6 +445,7 @@ void stampa_scadenzario(Contesto& ctx, ControlloStampa& vsp, RegistroScadenze re
         case RegistroScadenze::Fornitori:
             return stampa(ctx, vsp, SCADENZE_FORNITORI, true, "SCADENZARIO FORNITORI", inizio, fine, oggi);
     }
+    return false;
 }
 
 std::vector<std::string> elenca_note_credito(Contesto& ctx, bool fornitore, const std::string& codice_parte) {

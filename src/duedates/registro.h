@@ -36,7 +36,7 @@ inline constexpr int RIGHE_VARIAZIONE = 1000;
 // `elenca_scadenze_clienti_rd`, `_rb`, `elenca_scadenze_fornitori`: the lines of `registro` due on or after
 // `inizio` ("yyyymmdd"), in due-date order and, on one date, in entry-key order. "sd" and "sf" list open
 // instalments only; the cap counts listed lines after the one due exactly on the start date. A party missing from
-// the chart shows a blank name. A read that fails ends the list and is reported.
+// the chart shows a blank name. A read of the register or the chart that fails is reported and lists nothing.
 std::vector<std::string> elenca_scadenze(core::Contesto& ctx, RegistroScadenze registro, const std::string& inizio,
                                          Impaginazione impaginazione);
 
@@ -76,8 +76,8 @@ inline constexpr const char* MSG_DATA_FINALE_MINORE = "La data finale è minore 
 // `fine` ("yyyymmdd"), open ones only in "sd" and "sf", drawn on `vsp` and ended: five header lines on each page
 // (rule, title with `oggi` and the page number, company, rule, heading), a new page when the line counter passes
 // `ctx.righe_pagina` (the old one ends with the rule), then the rule and the total. Only the entries due in the
-// period are read; a read that fails ends the reading and is reported, and what was read before it is printed.
-void stampa_scadenzario(core::Contesto& ctx, core::ControlloStampa& vsp, RegistroScadenze registro,
+// period are read. False when the register or the chart could not be read: reported, and nothing is printed.
+bool stampa_scadenzario(core::Contesto& ctx, core::ControlloStampa& vsp, RegistroScadenze registro,
                         const std::string& inizio, const std::string& fine, const std::string& oggi);
 
 // ---- Credit notes of one party ----
@@ -93,7 +93,7 @@ inline constexpr const char* INTESTAZIONE_NOTE_CLIENTE = "  N.doc.  Data        
 inline constexpr const char* INTESTAZIONE_NOTE_FORNITORE = "  N.doc.            Data              Importo";
 
 // The party's open instalments with a negative amount, in due-date order, one line each ending with the entry
-// key. `fornitore`: "sf" rather than "sd".
+// key; none when the register could not be read (reported). `fornitore`: "sf" rather than "sd".
 std::vector<std::string> elenca_note_credito(core::Contesto& ctx, bool fornitore, const std::string& codice_parte);
 // Deletes the entries in one unit of work; one already gone is passed over, any other failure undoes them all
 // and is reported. True when the unit was committed.

@@ -31,6 +31,7 @@ constexpr int CIFRE_NUMERO_INCASSO = 6;
 constexpr int ARCHIVIO_SCADENZE_CLIENTI_RD = 17;
 constexpr int ARCHIVIO_SCADENZE_FORNITORI = 19;
 constexpr int ARCHIVIO_ULTIME_RIGHE = 51;
+constexpr int POS_LETTURA_PARTITE = 3641;
 
 // The two due-date files seen alike.
 template <class R>
@@ -252,11 +253,16 @@ std::vector<Partita> voci_partite_aperte(Contesto& ctx, const Lato& lato, const 
         std::vector<Partita> voci;
         File<R> h;
         if (Scadenze<R>::apri(ctx, h) != STATO_OK) return voci;
-        for (const R& r : h.scorri_da(codice_parte, Scadenze<R>::per_scadenza)) {
+        auto scansione = h.scorri_da(codice_parte, Scadenze<R>::per_scadenza);
+        for (const R& r : scansione) {
             if (Scadenze<R>::parte(r) != codice_parte) break;
             Partita p = partita(h.chiave_record(), r);
             if (p.aperta) voci.push_back(std::move(p));
         }
+        // Some of the party's items would pass for all of them.
+        if (errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, lato.archivio_scadenze, POS_LETTURA_PARTITE) !=
+            STATO_OK)
+            voci.clear();
         return voci;
     });
 }
@@ -389,10 +395,12 @@ bool note_credito_aperte(Contesto& ctx, const Lato& lato, const std::string& cod
     return sul_file(lato, [&]<class R>(R) {
         File<R> h;
         if (Scadenze<R>::apri(ctx, h) != STATO_OK) return false;
-        for (const R& r : h.scorri_da(codice_parte, Scadenze<R>::per_scadenza)) {
+        auto scansione = h.scorri_da(codice_parte, Scadenze<R>::per_scadenza);
+        for (const R& r : scansione) {
             if (Scadenze<R>::parte(r) != codice_parte) break;
             if (Scadenze<R>::riferimento(r).empty() && r.importo < 0) return true;
         }
+        errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, lato.archivio_scadenze, POS_LETTURA_PARTITE);
         return false;
     });
 }

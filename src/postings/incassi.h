@@ -82,7 +82,7 @@ std::string numero_documento(const Lato& lato, const std::string& numero);
 // One line of the open-items list: number, invoice date, amount, due date, and the item's key as its last eight
 // characters (64 characters for collections, 74 for payments; a longer number pushes the line, never the key).
 std::string riga_partita(const Lato& lato, const Partita& p);
-// The party's open items in due-date order. A failed read ends the list.
+// The party's open items in due-date order; none when the file could not be read to their end (reported).
 std::vector<Partita> voci_partite_aperte(core::Contesto& ctx, const Lato& lato, const std::string& codice_parte);
 // The same as list lines.
 std::vector<std::string> partite_aperte(core::Contesto& ctx, const Lato& lato, const std::string& codice_parte);
@@ -169,7 +169,8 @@ int salda_scadenze(core::Contesto& ctx, const Lato& lato, const std::string& cod
                    const std::vector<RigaIncasso>& righe, const std::string& data_registrazione,
                    core::Segnalazioni& segnala);
 
-// Whether the party has an open item below zero: a credit note to offer for deletion.
+// Whether the party has an open item below zero: a credit note to offer for deletion. A failed read is reported
+// and offers none.
 bool note_credito_aperte(core::Contesto& ctx, const Lato& lato, const std::string& codice_parte);
 
 // Inside the caller's unit of work: the item `attesa.chiave` rewritten with `importo` and the due date

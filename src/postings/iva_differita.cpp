@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounts/iva_sospesa.h"
+#include "accounts/nomi_conti.h"
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
 #include "core/controlli.h"
@@ -28,6 +29,8 @@ constexpr std::size_t LARGHEZZA_CLIENTE = 31;
 constexpr std::size_t LARGHEZZA_IMPORTO = 14;
 constexpr int ARCHIVIO_SCADENZE_CLIENTI_RD = 17;
 constexpr int POS_SCADENZA = 3639;
+constexpr int POS_LETTURA_VOCI = 23458;
+constexpr int POS_NOMI_GIROCONTO = 23460;
 constexpr const char* TITOLO_ATTENZIONE = "Attenzione";
 constexpr const char* NON_EFFETTUATA = " La registrazione non è stata effettuata.";
 
@@ -162,10 +165,13 @@ std::string riga_voce_con_cliente(const VoceSospesa& v, const std::string& clien
 
 std::vector<std::string> righe_voci_aperte(Contesto& ctx) {
     const std::vector<VoceSospesa> voci = voci_aperte(ctx);
-    NomiConti nomi(ctx, voci);
+    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, clienti_delle_voci(voci));
     std::vector<std::string> righe;
     righe.reserve(voci.size());
-    for (const VoceSospesa& v : voci) righe.push_back(riga_voce_con_cliente(v, nomi(v.rec.codice_conto)));
+    for (const VoceSospesa& v : voci) {
+        righe.push_back(riga_voce_con_cliente(v, nomi(v.rec.codice_conto)));
+        if (nomi.fallita()) return {};
+    }
     return righe;
 }
 
@@ -173,13 +179,18 @@ std::string chiave_di_riga(const std::string& riga) {
     return riga.size() < LUNGHEZZA_CHIAVE ? std::string{} : riga.substr(riga.size() - LUNGHEZZA_CHIAVE);
 }
 
-Valuta totale_voci(Contesto& ctx, const std::vector<std::string>& chiavi) {
+std::optional<Valuta> totale_voci(Contesto& ctx, const std::vector<std::string>& chiavi) {
     Valuta t;
+    if (chiavi.empty()) return t;
     File<RecIvaSospesa> is;
-    if (chiavi.empty() || accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return t;
+    if (accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return std::nullopt;
     for (const std::string& k : chiavi) {
         RecIvaSospesa r;
-        if (is.leggi_uguale(k, r) == STATO_OK) t += Valuta::da_double(r.totale_documento);
+        const int s = is.leggi_uguale(k, r);
+        if (s == STATO_OK) t += Valuta::da_double(r.totale_documento);
+        if (s != STATO_NON_TROVATO &&
+            errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_IVA_SOSPESA, POS_LETTURA_VOCE) != STATO_OK)
+            return std::nullopt;
     }
     return t;
 }
@@ -355,8 +366,14 @@ RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferi
         prima_nota->imposta_posizioni(pos);
     }
     const std::string r = data_a_chiave(f.data);
-    const std::string nome_differita = nome_conto(ctx, accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA);
-    const std::string nome_vendite = nome_conto(ctx, accounts::CONTO_IVA_VENDITE);
+    // The names go on the giro's document rows: one that cannot be read stops the save, not a blank name.
+    std::optional<std::string> nome_differita, nome_vendite;
+    if (f.giroconto) {
+        nome_differita = accounts::nome_voce(ctx, accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA, POS_NOMI_GIROCONTO);
+        if (!nome_differita) return esito;
+        nome_vendite = accounts::nome_voce(ctx, accounts::CONTO_IVA_VENDITE, POS_NOMI_GIROCONTO);
+        if (!nome_vendite) return esito;
+    }
 
     Segnalazioni segnala;
     std::optional<ErroreDifferito> rifiuto;
@@ -384,7 +401,7 @@ RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferi
                 x.parte_giornale = z;
                 x.riferimento_partita = conto + r + z;
                 su_lato(x, iva, differita);
-                m.righe_documento.push_back({differita ? nome_differita : nome_vendite, "",
+                m.righe_documento.push_back({differita ? *nome_differita : *nome_vendite, "",
                                              journal::testo_importo_riga(x.dare),
                                              journal::testo_importo_riga(x.avere)});
                 m.righe.push_back(std::move(x));

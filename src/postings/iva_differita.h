@@ -5,6 +5,7 @@
 // refuses the whole save.
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,10 @@ inline constexpr const char* DOMANDA_DATA_INCASSO =
     "indicata. Confermare l'operazione?";
 
 // Reading the items is the VAT area's: its manual items and situation list them as the collections do.
-using vat::nome_conto;
-using vat::NomiConti;
+using vat::clienti_delle_voci;
 using vat::numero_cinque;
 using vat::POS_LETTURA_VOCE;
+using vat::POS_NOMI_VOCI;
 using vat::valore_cifre;
 using vat::voci_iva_sospesa;
 using vat::VoceSospesa;
@@ -46,13 +47,15 @@ std::vector<VoceSospesa> voci_aperte(core::Contesto& ctx);
 std::string riga_voce_cliente(const VoceSospesa& v);
 // A line of every open item (93 characters): register, number, date, customer (31), total, the key last.
 std::string riga_voce_con_cliente(const VoceSospesa& v, const std::string& cliente);
-// The lines of every open item, in invoice-date order.
+// The lines of every open item, in invoice-date order; none when the items or their customers' names could not be
+// read (reported).
 std::vector<std::string> righe_voci_aperte(core::Contesto& ctx);
 // The key at the end of a list line.
 std::string chiave_di_riga(const std::string& riga);
 
-// The items' total as stored; keys that cannot be read count nothing.
-core::Valuta totale_voci(core::Contesto& ctx, const std::vector<std::string>& chiavi);
+// The items' total as stored; keys no longer in the file count nothing. Nothing when an item could not be read
+// otherwise (reported).
+std::optional<core::Valuta> totale_voci(core::Contesto& ctx, const std::vector<std::string>& chiavi);
 
 // ---- Collection with the VAT giro ----
 

@@ -1,6 +1,7 @@
 #include "vat/iva_sospesa_manuale.h"
 
 #include "accounts/iva_sospesa.h"
+#include "accounts/nomi_conti.h"
 #include "accounts/voci.h"
 #include "core/contatori.h"
 #include "core/controlli.h"
@@ -112,10 +113,11 @@ std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate) {
               &RecIvaSospesa::data_incasso, &RecIvaSospesa::codice_conto, &RecIvaSospesa::totale_documento)
         .dove(&RecIvaSospesa::data_incasso, incassate ? Confronto::Diverso : Confronto::Uguale, "");
     const auto voci = voci_iva_sospesa(ctx, sel);
-    NomiConti nomi(ctx, voci);
+    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, clienti_delle_voci(voci));
     for (const VoceSospesa& v : voci) {
         const RecIvaSospesa& r = v.rec;
         std::string cliente = primi_caratteri(nomi(r.codice_conto), 31);
+        if (nomi.fallita()) return {};
         cliente += std::string(31 - lunghezza_utf8(cliente), ' ');
         righe.push_back(primi_caratteri(r.registro, 1) + " " + numero_cinque(r.numero_documento) + "  " +
                         formatta_data(chiave_a_data(r.data_documento)) + "  " +
@@ -176,13 +178,15 @@ std::vector<RigaSituazione> situazione_iva_sospesa(Contesto& ctx, const std::str
                  "");
     auto voci = voci_iva_sospesa(ctx, sel, dalla);
     righe.reserve(voci.size());
-    NomiConti nomi(ctx, voci);
+    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, clienti_delle_voci(voci));
     for (const VoceSospesa& v : voci) {
         const RecIvaSospesa& r = v.rec;
+        const std::string& cliente = nomi(r.codice_conto);
+        if (nomi.fallita()) return {};
         std::string numero = numero_cinque(r.numero_documento);
         numero.erase(0, numero.find_first_not_of(' '));
         righe.push_back({formatta_data(chiave_a_data(r.data_documento)), r.registro, numero,
-                         data_o_vuota(r.data_incasso), nomi(r.codice_conto),
+                         data_o_vuota(r.data_incasso), cliente,
                          Valuta::da_double(r.imposta).formatta(), Valuta::da_double(r.totale_documento).formatta(),
                          ""});
     }

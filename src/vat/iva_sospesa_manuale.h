@@ -62,7 +62,7 @@ RisultatoVoce registra_voce_manuale(core::Contesto& ctx, const VoceManuale& v);
 // ---- Annulment ----
 
 // A line of the annulment list (106 characters, the key last): section, number, invoice date, collection date,
-// customer, total.
+// customer, total. None when the items or their customers' names could not be read (reported).
 std::vector<std::string> righe_annullamento(core::Contesto& ctx, bool incassate);
 
 // Deletes the item in one unit of work. A failed read deletes nothing (reported, archive 49, position 23456);
@@ -82,7 +82,8 @@ struct ColonnaSituazione {
 };
 const std::array<ColonnaSituazione, COLONNE_SITUAZIONE>& colonne_situazione();
 
-// The items dated from `dalla` ("yyyymmdd") on, in invoice-date order, as the list shows them (names as stored).
+// The items dated from `dalla` ("yyyymmdd") on, in invoice-date order, as the list shows them (names as stored);
+// none when the items or their customers' names could not be read (reported).
 std::vector<RigaSituazione> situazione_iva_sospesa(core::Contesto& ctx, const std::string& dalla, FiltroSituazione f);
 
 }  // namespace vat

@@ -11,10 +11,11 @@ namespace vat {
 
 using namespace core;
 
-RiepilogoCorrispettivi calcola_riepilogo_corrispettivi(Contesto& ctx, const std::string& da, const std::string& a) {
+std::optional<RiepilogoCorrispettivi> calcola_riepilogo_corrispettivi(Contesto& ctx, const std::string& da,
+                                                                      const std::string& a) {
     RiepilogoCorrispettivi out;
     File<RecIvaCorrispettivi> ic;
-    if (apri_iva_corrispettivi(ctx, ic) != STATO_OK) return out;
+    if (apri_iva_corrispettivi(ctx, ic) != STATO_OK) return std::nullopt;
     std::unordered_map<std::string, std::size_t> posto;
     auto scansione = ic.scorri();
     for (const RecIvaCorrispettivi& r : scansione) {
@@ -25,10 +26,10 @@ RiepilogoCorrispettivi calcola_riepilogo_corrispettivi(Contesto& ctx, const std:
         riga.imponibile += Valuta::da_double(r.imponibile);
         riga.iva += Valuta::da_double(r.imposta);
     }
-    if (scansione.stato() != STATO_OK)
-        errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, ARCHIVIO_IVA_CORRISPETTIVI,
-                        POSIZIONE_SCANSIONE_RIEPILOGO);
+    const bool letto = errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, ARCHIVIO_IVA_CORRISPETTIVI,
+                                       POSIZIONE_SCANSIONE_RIEPILOGO) == STATO_OK;
     chiudi_iva_corrispettivi(ctx, ic);
+    if (!letto) return std::nullopt;  // the rates of a part would pass for the period's
     for (const auto& riga : out.righe) out.totale += riga.totale();
     return out;
 }

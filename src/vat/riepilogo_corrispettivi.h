@@ -1,6 +1,7 @@
 #pragma once
 // The receipts register ("ic") of the working year totalled between two dates, one row per rate as the lines
 // store it (" 22"), in the order the rates are first met. Reads only.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ struct RiepilogoCorrispettivi {
 };
 
 // Lines whose document date ("yyyymmdd") lies between `da` and `a`, both included, whatever their section.
-// The scan ends at the first status other than 0 and reports any but 1.
-RiepilogoCorrispettivi calcola_riepilogo_corrispettivi(core::Contesto& ctx, const std::string& da,
-                                                       const std::string& a);
+// Nothing when the register could not be opened or read to its end (reported).
+std::optional<RiepilogoCorrispettivi> calcola_riepilogo_corrispettivi(core::Contesto& ctx, const std::string& da,
+                                                                      const std::string& a);
 
 }  // namespace vat

@@ -24,13 +24,18 @@ namespace {
 // A month as two digits.
 std::string due_cifre(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-// Reads the whole file in key order; ends at the first status other than 0, reporting any but "no more".
+// Opens the file, hands every record to `per_record` in key order and closes it; false when it could not be opened
+// or read to its end (reported).
 template <class R, class F>
-void scorri(Contesto& ctx, File<R>& h, int archivio, int posizione, F&& per_record) {
-    if (!h.aperto()) return;
+bool leggi_tutto(Contesto& ctx, int (*apri)(Contesto&, File<R>&), int (*chiudi)(Contesto&, File<R>&), int archivio,
+                 int posizione, F&& per_record) {
+    File<R> h;
+    if (apri(ctx, h) != STATO_OK) return false;
     auto scansione = h.scorri();
     for (const R& r : scansione) per_record(r);
-    if (scansione.stato() != STATO_OK) errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, archivio, posizione);
+    const bool letto = errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, archivio, posizione) == STATO_OK;
+    chiudi(ctx, h);
+    return letto;
 }
 
 }  // namespace
@@ -76,86 +81,66 @@ bool sospesa_nel_periodo(const PeriodoIva& p, const std::string& data_riferiment
     return !data_incasso.empty() && data_riferimento <= p.fine && data_incasso <= p.fine && data_incasso >= p.inizio;
 }
 
-SituazioneIva calcola_situazione(Contesto& ctx, const PeriodoIva& periodo) {
+std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva& periodo) {
     SituazioneIva out;
+    // Every file is read whole, or nothing is shown: sums of a part would pass for the period's.
+    bool letta = true;
 
     {
         File<RecSaldiIva> si;
-        if (apri_saldi_iva(ctx, si) == STATO_OK) {
+        letta = apri_saldi_iva(ctx, si) == STATO_OK;
+        if (letta) {
             RecSaldiIva saldi;
             int s = si.leggi_uguale("1", saldi);
             if (s == STATO_OK) {
                 out.saldo_precedente = Valuta::da_double(campo_saldi(saldi, periodo.campo_saldo));
             } else {
                 errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_SALDI_IVA, POSIZIONE_LETTURA_SALDI);
+                letta = s == STATO_NON_TROVATO;  // no balances record: nothing carried in
             }
             chiudi_saldi_iva(ctx, si);
         }
     }
 
-    {
-        // One look-up per code met: the table does not change under one computation.
-        std::map<std::string, bool> detraibile;
-        File<RecIvaAcquisti> ia;
-        if (apri_iva_acquisti(ctx, ia) == STATO_OK) {
-            scorri<RecIvaAcquisti>(ctx, ia, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_ACQUISTI,
-                                   [&](const RecIvaAcquisti& r) {
-                                       if (!periodo.comprende_mese(r.mese) || sezione_differita(r.registro)) return;
-                                       auto it = detraibile.find(r.codice_iva);
-                                       if (it == detraibile.end()) {
-                                           auto c = cerca_codice(ctx, r.codice_iva);
-                                           it = detraibile.emplace(r.codice_iva, c && c->percentuale_indetraibile == 0)
-                                                    .first;
-                                       }
-                                       if (it->second) out.iva_acquisti += Valuta::da_double(r.imposta);
-                                   });
-            chiudi_iva_acquisti(ctx, ia);
+    // One look-up per code met: the table does not change under one computation.
+    std::map<std::string, bool> detraibile;
+    auto acquisto = [&](const RecIvaAcquisti& r) {
+        if (!periodo.comprende_mese(r.mese) || sezione_differita(r.registro)) return;
+        auto it = detraibile.find(r.codice_iva);
+        if (it == detraibile.end()) {
+            auto c = cerca_codice(ctx, r.codice_iva);
+            it = detraibile.emplace(r.codice_iva, c && c->percentuale_indetraibile == 0).first;
         }
-        File<RecIvaSospesa> isf;
-        if (accounts::apri_iva_sospesa_fornitori(ctx, isf) == STATO_OK) {
-            scorri<RecIvaSospesa>(
-                ctx, isf, ARCHIVIO_IVA_SOSPESA_FORNITORI, POSIZIONE_SCANSIONE_SOSPESA_FORNITORI,
-                [&](const RecIvaSospesa& r) {
-                    if (sospesa_nel_periodo(periodo, r.data_registrazione, r.data_incasso))
-                        out.iva_acquisti += Valuta::da_double(r.imposta);
-                });
-            accounts::chiudi_iva_sospesa_fornitori(ctx, isf);
-        }
-    }
-
-    {
-        File<RecIvaVendite> iv;
-        if (apri_iva_vendite(ctx, iv) == STATO_OK) {
-            scorri<RecIvaVendite>(ctx, iv, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_VENDITE,
-                                  [&](const RecIvaVendite& r) {
-                                      if (periodo.comprende_mese(r.mese) && !sezione_differita(r.registro))
-                                          out.iva_vendite += Valuta::da_double(r.imposta);
-                                  });
-            chiudi_iva_vendite(ctx, iv);
-        }
-        File<RecIvaSospesa> is;
-        if (accounts::apri_iva_sospesa(ctx, is) == STATO_OK) {
-            scorri<RecIvaSospesa>(ctx, is, ARCHIVIO_IVA_SOSPESA, POSIZIONE_SCANSIONE_SOSPESA,
-                                  [&](const RecIvaSospesa& r) {
-                                      if (sospesa_nel_periodo(periodo, r.data_documento, r.data_incasso))
-                                          out.iva_vendite += Valuta::da_double(r.imposta);
-                                  });
-            accounts::chiudi_iva_sospesa(ctx, is);
-        }
-    }
-
-    {
-        // Receipts lines count by month whatever their section.
-        File<RecIvaCorrispettivi> ic;
-        if (apri_iva_corrispettivi(ctx, ic) == STATO_OK) {
-            scorri<RecIvaCorrispettivi>(ctx, ic, ARCHIVIO_IVA_CORRISPETTIVI, POSIZIONE_SCANSIONE_CORRISPETTIVI,
-                                        [&](const RecIvaCorrispettivi& r) {
-                                            if (periodo.comprende_mese(r.mese))
-                                                out.iva_corrispettivi += Valuta::da_double(r.imposta);
-                                        });
-            chiudi_iva_corrispettivi(ctx, ic);
-        }
-    }
+        if (it->second) out.iva_acquisti += Valuta::da_double(r.imposta);
+    };
+    auto sospesa_acquisto = [&](const RecIvaSospesa& r) {
+        if (sospesa_nel_periodo(periodo, r.data_registrazione, r.data_incasso))
+            out.iva_acquisti += Valuta::da_double(r.imposta);
+    };
+    auto vendita = [&](const RecIvaVendite& r) {
+        if (periodo.comprende_mese(r.mese) && !sezione_differita(r.registro))
+            out.iva_vendite += Valuta::da_double(r.imposta);
+    };
+    auto sospesa_vendita = [&](const RecIvaSospesa& r) {
+        if (sospesa_nel_periodo(periodo, r.data_documento, r.data_incasso))
+            out.iva_vendite += Valuta::da_double(r.imposta);
+    };
+    // Receipts lines count by month whatever their section.
+    auto corrispettivo = [&](const RecIvaCorrispettivi& r) {
+        if (periodo.comprende_mese(r.mese)) out.iva_corrispettivi += Valuta::da_double(r.imposta);
+    };
+    letta = letta &&
+            leggi_tutto(ctx, apri_iva_acquisti, chiudi_iva_acquisti, ARCHIVIO_IVA_ACQUISTI,
+                        POSIZIONE_SCANSIONE_ACQUISTI, acquisto) &&
+            leggi_tutto(ctx, accounts::apri_iva_sospesa_fornitori, accounts::chiudi_iva_sospesa_fornitori,
+                        ARCHIVIO_IVA_SOSPESA_FORNITORI, POSIZIONE_SCANSIONE_SOSPESA_FORNITORI, sospesa_acquisto) &&
+            leggi_tutto(ctx, apri_iva_vendite, chiudi_iva_vendite, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_VENDITE,
+                        vendita) &&
+            leggi_tutto(ctx, accounts::apri_iva_sospesa, accounts::chiudi_iva_sospesa, ARCHIVIO_IVA_SOSPESA,
+                        POSIZIONE_SCANSIONE_SOSPESA, sospesa_vendita) &&
+            leggi_tutto(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi, ARCHIVIO_IVA_CORRISPETTIVI,
+                        POSIZIONE_SCANSIONE_CORRISPETTIVI, corrispettivo);
+    if (!letta) return std::nullopt;
     return out;
 }
 

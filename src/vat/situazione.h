@@ -4,6 +4,7 @@
 //
 // Register lines count by their stored month unless their section carries the deferred mark "x"; deferred VAT
 // counts through its items, in the period whose dates hold the collection (sales) or payment (purchases).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,8 @@ inline constexpr const char* ETICHETTA_CREDITO = "Iva a credito:";
 inline constexpr const char* ETICHETTA_DEBITO = "Iva a debito:";
 
 // Reads "si", "ia", "if", "iv", "is" and "ic" of the current company and year. A purchase line whose code is
-// not in the table counts nowhere; a non-deductible code (100) adds nothing. An unreadable balances record
-// counts as 0 after its report; every scan ends at the first status other than 0 and reports any but 1.
-SituazioneIva calcola_situazione(core::Contesto& ctx, const PeriodoIva& periodo);
+// not in the table counts nowhere; a non-deductible code (100) adds nothing. A missing balances record counts as
+// 0 after its report. Nothing when a file could not be opened or read to its end (reported): no sum of a part.
+std::optional<SituazioneIva> calcola_situazione(core::Contesto& ctx, const PeriodoIva& periodo);
 
 }  // namespace vat

@@ -32,7 +32,11 @@ std::vector<VoceSospesa> voci_iva_sospesa(Contesto& ctx, Selezione<RecIvaSospesa
     // items: moving whole records about costs more than reading them.
     sel.dove(&RecIvaSospesa::data_documento, dalla.empty() ? Confronto::Diverso : Confronto::AlMeno, dalla);
     std::deque<VoceSospesa> lette;  // grows without moving what it holds
-    for (const RecIvaSospesa& r : is.scorri(IndiceIvaSospesa::Primaria, sel)) lette.push_back({is.chiave_record(), r});
+    auto scansione = is.scorri(IndiceIvaSospesa::Primaria, sel);
+    for (const RecIvaSospesa& r : scansione) lette.push_back({is.chiave_record(), r});
+    // A part of the items would pass for all of them.
+    if (errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, ARCHIVIO_IVA_SOSPESA, POS_LETTURA_VOCI) != STATO_OK)
+        return voci;
     std::vector<std::size_t> ordine(lette.size());
     std::iota(ordine.begin(), ordine.end(), std::size_t{0});
     std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
@@ -49,39 +53,11 @@ std::string numero_cinque(const std::string& numero_documento) {
     return t.size() < 5 ? std::string(5 - t.size(), ' ') + t : t.substr(0, 5);
 }
 
-std::string nome_conto(Contesto& ctx, const std::string& codice) {
-    RecPianoConti c;
-    if (codice.empty() || ctx.hnd_pc.leggi_uguale(codice, c) != STATO_OK) return {};
-    return c.descrizione;
-}
-
-NomiConti::NomiConti(Contesto& ctx, const std::vector<VoceSospesa>& voci) : ctx_(ctx) {
-    // A look-up costs about as much as reading some tens of chart records: few codes are looked up one by one.
-    constexpr std::size_t LETTURA_UNICA = 64;
+std::set<std::string> clienti_delle_voci(const std::vector<VoceSospesa>& voci) {
     std::set<std::string> codici;
     for (const VoceSospesa& v : voci)
         if (!v.rec.codice_conto.empty()) codici.insert(v.rec.codice_conto);
-    if (codici.size() < LETTURA_UNICA) return;
-    File<RecPianoConti> pc;
-    if (pc.apri(*ctx.store, nome_file(ctx, PIANO_CONTI)) != STATO_OK) return;
-    Selezione<RecPianoConti> sel;
-    sel.campi(&RecPianoConti::descrizione);
-    auto conti = pc.scorri_da(*codici.begin(), IndicePianoConti::Primaria, sel);
-    for (const RecPianoConti& c : conti) {
-        if (pc.chiave_record() > *codici.rbegin()) break;
-        if (codici.count(pc.chiave_record())) nomi_.emplace(pc.chiave_record(), c.descrizione);
-    }
-    if (conti.stato() != STATO_OK) {
-        nomi_.clear();  // looked up one by one
-        return;
-    }
-    for (const std::string& k : codici) nomi_.emplace(k, std::string{});  // not in the chart
-}
-
-const std::string& NomiConti::operator()(const std::string& codice) {
-    auto it = nomi_.find(codice);
-    if (it == nomi_.end()) it = nomi_.emplace(codice, nome_conto(ctx_, codice)).first;
-    return it->second;
+    return codici;
 }
 
 }  // namespace vat

@@ -92,7 +92,7 @@ TEST(ChartTree, LedgersAccountsAndSubAccountsInAlphabeticalOrder) {
     p.registra(Livello::Sottoconto, "Banca Intesa", "Banche");
     p.parte(true, "Cliente Uno");
 
-    NodoAlbero a = albero_piano_conti(p.ctx);
+    NodoAlbero a = albero_piano_conti(p.ctx).value();
     auto testi = [](const NodoAlbero& n) {
         std::vector<std::string> v;
         for (const auto& f : n.figli) v.push_back(f.testo);

@@ -209,7 +209,7 @@ TEST_F(Workshop, AFailedDisposalWriteIsReportedAndChangesNothing) {
 }
 
 std::vector<std::string> riepilogo(core::Contesto& ctx, int anno, RaggruppamentoRiepilogo g, bool solo = false) {
-    return calcola_riepilogo(ctx, {anno, g, solo});
+    return calcola_riepilogo(ctx, {anno, g, solo}).value();
 }
 
 TEST_F(Workshop, SummaryGroupsFirstMetNamesDisposedAssetsIncluded) {

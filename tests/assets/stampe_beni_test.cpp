@@ -1,13 +1,16 @@
 // Asset cards and the asset list, on the workshop's assets.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "assets/elenco.h"
 #include "assets/officina_prova.h"
+#include "assets/riepilogo.h"
 #include "assets/schede.h"
 #include "core/foglio_prova.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -221,7 +224,7 @@ const std::string TESTATA_ELENCO = "Descrizione                    Da ammortizz.
 TEST_F(AssetPrints, ListShowsPlanTotalsBookedPartAndResidue) {
     ammortizza_2026();
     ctx.righe_pagina = 60;
-    stampa_elenco(ctx, vsp, seleziona_elenco(ctx, {}), false, false);
+    stampa_elenco(ctx, vsp, seleziona_elenco(ctx, {}).value(), false, false);
     ASSERT_EQ(stampante.stampati.size(), 1u);
     const auto pagine = stampante.stampati[0].pagine();
     ASSERT_EQ(pagine.size(), 1u);
@@ -240,13 +243,13 @@ TEST_F(AssetPrints, ListShowsPlanTotalsBookedPartAndResidue) {
     EXPECT_EQ(pagine[0], attese);
     EXPECT_EQ(core::lunghezza_utf8(TESTATA_ELENCO), 76u);
 
-    const auto con_dismessi = righe_elenco("X", seleziona_elenco(ctx, {"", "", true}), false, 60).righe;
+    const auto con_dismessi = righe_elenco("X", seleziona_elenco(ctx, {"", "", true}).value(), false, 60).righe;
     ASSERT_EQ(con_dismessi.size(), 11u);
     EXPECT_EQ(con_dismessi[8], "Scaffalature                          999,99          625,00          374,99 dismesso");
     EXPECT_EQ(con_dismessi[10], spazi(30) + "     29.499,99       10.687,50       18.812,49");
 
     // Notes: a note of blanks prints nothing.
-    std::vector<VoceElenco> voci = seleziona_elenco(ctx, {"macchinari", "", false});
+    std::vector<VoceElenco> voci = seleziona_elenco(ctx, {"macchinari", "", false}).value();
     ASSERT_EQ(voci.size(), 2u);
     voci[0].note = "   ";
     const auto note = righe_elenco("X", voci, true, 60).righe;
@@ -278,7 +281,7 @@ TEST(AssetListPages, PageEndsAfterTheAssetThatPassesTheLineCount) {
 TEST_F(AssetPrints, ListLoadsIntoTheSheetWithSumsAndFormats) {
     ammortizza_2026();
     test::FoglioProva f;
-    carica_foglio_beni(f, seleziona_elenco(ctx, {}), false);
+    carica_foglio_beni(f, seleziona_elenco(ctx, {}).value(), false);
     EXPECT_EQ(f.testo(1, 1), "Elenco beni ammortizzabili");
     const std::vector<std::string> titoli = {"Descrizione",   "Categoria",      "Classe",
                                              "Da ammortizz.", "Già ammortizz.", "Residuo da amm."};
@@ -327,7 +330,7 @@ TEST_F(AssetPrints, ListLoadsIntoTheSheetWithSumsAndFormats) {
 
 TEST_F(AssetPrints, SheetSumsOneAssetAndWritesZeroForNone) {
     test::FoglioProva uno;
-    carica_foglio_beni(uno, seleziona_elenco(ctx, {"", "", true}), true);
+    carica_foglio_beni(uno, seleziona_elenco(ctx, {"", "", true}).value(), true);
     EXPECT_EQ(uno.testo(3, 7), "Note");
     // Disposed ones are marked after the note column.
     EXPECT_EQ(uno.testo(7, 8), SEGNO_DISMESSO);
@@ -335,14 +338,14 @@ TEST_F(AssetPrints, SheetSumsOneAssetAndWritesZeroForNone) {
     EXPECT_EQ(uno.testo(6, 7), "Tornio a controllo numerico");
 
     test::FoglioProva f;
-    carica_foglio_beni(f, seleziona_elenco(ctx, {"ARREDI", "", true}), false);
+    carica_foglio_beni(f, seleziona_elenco(ctx, {"ARREDI", "", true}).value(), false);
     EXPECT_EQ(f.testo(4, 7), SEGNO_DISMESSO);
     EXPECT_EQ(f.cella(5, 4).formula, "Sum(D4:D4)");
 
     // A step the sheet refuses is skipped; the rest is still written.
     test::FoglioProva stretto;
     stretto.limite_colonne = 7;
-    carica_foglio_beni(stretto, seleziona_elenco(ctx, {"", "", true}), true);
+    carica_foglio_beni(stretto, seleziona_elenco(ctx, {"", "", true}).value(), true);
     EXPECT_EQ(stretto.testo(7, 1), "Scaffalature");
     EXPECT_EQ(stretto.cella(7, 8).tipo, core::Cella::Tipo::vuota);
     EXPECT_EQ(stretto.cella(8, 6).formula, "Sum(F4:F7)");
@@ -357,6 +360,28 @@ TEST_F(AssetPrints, SheetSumsOneAssetAndWritesZeroForNone) {
         EXPECT_TRUE(vuoto.cella(4, c).bordo_superiore);
     }
     EXPECT_EQ(messaggi.beeps, 0);
+}
+
+TEST_F(AssetPrints, AnAssetFileThatCannotBeReadIsReportedAndNothingIsListedOrPrinted) {
+    test::guasta_letture(a.amb.dir.dir() + "AB.sqlite", "ba", "");  // every asset fails
+    RichiestaSchede tutte;
+    tutte.giro = GiroSchede::Tutti;
+    RichiestaSchede una;
+    una.descrizione = "Fresatrice CNC";
+    const std::vector<std::pair<const char*, std::function<bool()>>> letture{
+        {"cards", [&] { return stampa(tutte, EsitoSchede::Fallite).empty(); }},
+        {"one card", [&] { return stampa(una, EsitoSchede::Fallite).empty(); }},
+        {"list", [&] { return !seleziona_elenco(ctx, {}).has_value(); }},
+        {"summary", [&] { return !calcola_riepilogo(ctx, {2026, RaggruppamentoRiepilogo::Generale, false}); }},
+    };
+    for (const auto& [nome, nulla] : letture) {
+        SCOPED_TRACE(nome);
+        messaggi.azzera();
+        EXPECT_TRUE(nulla());
+        ASSERT_EQ(messaggi.chiamate.size(), 1u) << messaggi.tutto();
+        EXPECT_EQ(messaggi.chiamate[0].titolo, "Errore durante operazione sugli archivi");
+    }
+    EXPECT_FALSE(vsp.in_corso());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "aiuti.h"
 #include "companies/cancellazione.h"
+#include "companies/copia_archivi.h"
 #include "companies/dati_azienda.h"
 #include "companies/nuovo_anno.h"
 #include "companies/progressivi_contabili.h"
@@ -15,6 +16,7 @@
 #include "shell/password.h"
 #include "shell/scelta.h"
 #include "support/processi.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -93,6 +95,16 @@ TEST_F(Maintenance, DeletionListsOtherCompaniesAndTheirYears) {
     EXPECT_EQ(std::count(nomi.begin(), nomi.end(), "Rossi Srl"), 0);
     EXPECT_EQ(std::count(nomi.begin(), nomi.end(), "Bianchi Spa"), 1);
     EXPECT_EQ(anni_da_cancellare(a.ctx, "Bianchi Spa", 418), (std::vector<std::string>{"2024", "2025"}));
+}
+
+TEST_F(Maintenance, ACompanyListThatCannotBeReadIsReportedAndOffersNoCompany) {
+    test::guasta_letture(a.store.percorso_database(Ambito::Globale, ""), "dataz", "");  // every slot fails
+    for (auto* elenca : {&aziende_da_cancellare, &aziende_destinazione}) {
+        a.messaggi.azzera();
+        EXPECT_TRUE(elenca(a.ctx).empty());
+        ASSERT_EQ(a.messaggi.chiamate.size(), 1u) << a.messaggi.tutto();
+        EXPECT_EQ(a.messaggi.chiamate[0].titolo, "Errore durante operazione sugli archivi");
+    }
 }
 
 TEST_F(Maintenance, DeletingYearsOneByOneFreesTheSlotWithTheLast) {

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/contatori.h"
 #include "core/controlli.h"
 #include "core/testo.h"
 #include "duedates/manuale.h"
 #include "scadenzario_prova.h"
 #include "support/archivi_prova.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -327,6 +330,64 @@ TEST_F(DueDateRegisters, AFailedCreditNoteDeletionUndoesTheSelection) {
     EXPECT_FALSE(elimina_note_credito(ctx, false, {a, b}));
     EXPECT_NE(amb.messaggi.tutto().find("Posizione:  1813"), std::string::npos) << amb.messaggi.tutto();
     EXPECT_EQ(stato_registri(), prima);
+}
+
+// Twelve open instalments of each register, due one a day from 1 April 2024 in entry-key order: a scan hands out
+// the first eight at once and reads on from the ninth.
+TEST_F(DueDateRegisters, ARegisterOrChartReadThatFailsPartWayIsReportedAndNothingIsListedOrPrinted) {
+    {
+        core::UnitaDiLavoro unita(ctx.hnd_pr);
+        core::Segnalazioni segnala;
+        for (int i = 1; i <= 12; ++i) {
+            const std::string scadenza = "202404" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+            ASSERT_EQ(registra_rata(ctx, ctx.hnd_pr, RegistroScadenze::ClientiRd, rossi, "1000" + std::to_string(10 + i),
+                                    "20240301", {Valuta::da_centesimi(-100), scadenza}, "rd", segnala),
+                      core::STATO_OK);
+            ASSERT_EQ(registra_rata(ctx, ctx.hnd_pr, RegistroScadenze::Fornitori, bianchi, "FT " + std::to_string(i),
+                                    "20240301", {Valuta::da_centesimi(100), scadenza}, "rd", segnala),
+                      core::STATO_OK);
+        }
+        ASSERT_EQ(unita.conferma(), core::STATO_OK);
+    }
+    const std::string anno = amb.store.percorso_database(core::Ambito::Anno, "AB", "2024");
+    struct Lettura {
+        const char* nome;
+        bool nomi;                             // shows the parties' names
+        std::function<bool()> nulla_mostrato;  // runs the list or print; true when it lists or prints nothing
+    };
+    const std::vector<Lettura> letture{
+        {"view", true, [&] { return elenca_scadenze(ctx, RegistroScadenze::ClientiRd, "20240101", Impaginazione::Vista).empty(); }},
+        {"change list", true,
+         [&] { return elenca_scadenze(ctx, RegistroScadenze::Fornitori, "20240101", Impaginazione::Variazione).empty(); }},
+        {"print", true,
+         [&] {
+             core::ControlloStampa vsp(ctx);
+             vsp.anteprima(true);
+             return !stampa_scadenzario(ctx, vsp, RegistroScadenze::Fornitori, "20240101", "20241231", "12/12/2026") &&
+                    vsp.documento().operazioni.empty() && !vsp.in_corso();
+         }},
+        {"credit notes", false, [&] { return elenca_note_credito(ctx, false, rossi).empty(); }},
+    };
+    auto prova = [&](const char* guasto, bool solo_nomi) {
+        for (const Lettura& l : letture) {
+            if (solo_nomi && !l.nomi) continue;
+            SCOPED_TRACE(std::string(guasto) + ": " + l.nome);
+            amb.messaggi.azzera();
+            EXPECT_TRUE(l.nulla_mostrato());
+            ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+            EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore durante operazione sugli archivi");
+        }
+    };
+    ASSERT_EQ(elenca_scadenze(ctx, RegistroScadenze::ClientiRd, "20240101", Impaginazione::Vista).size(), 12u);
+    // The chart fails on the parties' entries (not "not found"): no line shows a blank name instead.
+    test::guasta_letture(anno, "pc", std::min(rossi, bianchi));
+    prova("chart", true);
+    test::ripara_letture(anno, "pc");
+    ASSERT_EQ(elenca_scadenze(ctx, RegistroScadenze::Fornitori, "20240101", Impaginazione::Vista).size(), 12u);
+    // Both registers fail from their tenth entry on.
+    test::guasta_letture(anno, "sd", core::chiave_con_zeri(10));
+    test::guasta_letture(anno, "sf", core::chiave_con_zeri(10));
+    prova("registers", false);
 }
 
 }  // namespace

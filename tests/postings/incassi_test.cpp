@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "core/controlli.h"
 #include "core/store/records/descrizione.h"
 #include "journal/movimento_generico.h"
 #include "postings/incassi_prova.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -126,6 +129,22 @@ TEST_F(Collections, OpenItemsAreListedByDueDateWithTheirKeyLast) {
     ASSERT_EQ(pagamenti.size(), 1u);
     EXPECT_EQ(pagamenti[0], "FT 12/A           01/02/2024          80,00   29/02/2024          00000001");
     EXPECT_TRUE(partite_aperte(ctx, lato_pagamento(), rossi).empty());
+}
+
+TEST_F(Collections, OpenItemsThatCannotBeReadAreReportedAndNoneIsListedOrOffered) {
+    // The credit note, "sd" 00000013, fails: the list would show the two invoices alone.
+    test::guasta_letture(amb.store.percorso_database(core::Ambito::Anno, "AB", "2024"), "sd", "00000013");
+    const std::vector<std::pair<const char*, std::function<bool()>>> letture{
+        {"open items", [&] { return partite_aperte(ctx, lato_incasso(), rossi).empty(); }},
+        {"credit notes", [&] { return !note_credito_aperte(ctx, lato_incasso(), rossi); }},
+    };
+    for (const auto& [nome, nulla] : letture) {
+        SCOPED_TRACE(nome);
+        amb.messaggi.azzera();
+        EXPECT_TRUE(nulla());
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore durante operazione sugli archivi");
+    }
 }
 
 TEST_F(Collections, PaymentMirrorsTheCollection) {

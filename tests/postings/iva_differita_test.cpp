@@ -3,8 +3,10 @@
 // write nothing.
 #include <gtest/gtest.h>
 
+#include "accounts/nomi_conti.h"
 #include "journal/annullamenti.h"
 #include "postings/iva_differita_prova.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -55,11 +57,11 @@ TEST_F(DeferredVat, ListLinesCarryTheKeyLast) {
     auto voci = voci_aperte_cliente(ctx, rossi);
     ASSERT_EQ(voci.size(), 3u);
     EXPECT_EQ(riga_voce_cliente(voci[0]), "1    45 01/02/2024      1.220,00                    00005001");
-    const std::string riga = riga_voce_con_cliente(voci[2], nome_conto(ctx, rossi));
+    const std::string riga = riga_voce_con_cliente(voci[2], accounts::nome_voce(ctx, rossi, 0).value());
     EXPECT_EQ(riga, "1    47 10/02/2024  ROSSI SPA                              244,00                    00005003");
     EXPECT_EQ(core::lunghezza_utf8(riga), 93u);
     EXPECT_EQ(chiave_di_riga(riga), "00005003");
-    EXPECT_EQ(totale_voci(ctx, {"00005001", "00005002"}), euro("1830"));
+    EXPECT_EQ(totale_voci(ctx, {"00005001", "00005002", "00005099"}), euro("1830"));  // one gone counts nothing
     EXPECT_TRUE(voci_aperte_cliente(ctx, bianchi).empty());
 }
 
@@ -87,9 +89,37 @@ TEST_F(DeferredVat, ManyCustomersAreNamedAsTheirOwnLookUpNamesThem) {
     const auto righe = righe_voci_aperte(ctx);
     ASSERT_EQ(righe.size(), 74u);
     for (std::size_t i = 0; i < righe.size(); ++i)
-        EXPECT_EQ(righe[i], riga_voce_con_cliente(voci[i], nome_conto(ctx, voci[i].rec.codice_conto))) << i;
+        EXPECT_EQ(righe[i], riga_voce_con_cliente(voci[i], accounts::nome_voce(ctx, voci[i].rec.codice_conto, 0).value()))
+            << i;
     EXPECT_EQ(righe[1].substr(20, 31), "Cliente 0" + std::string(22, ' '));
     EXPECT_EQ(righe[71].substr(20, 31), std::string(31, ' '));
+}
+
+// Eleven items: a scan hands out the first eight at once and reads on from the ninth.
+TEST_F(DeferredVat, ItemsOrNamesThatCannotBeReadAreReportedAndNothingIsListedOrTotalled) {
+    for (int i = 0; i < 8; ++i) voce(rossi, std::to_string(50 + i), "20/02/2024", "10", "2,2");
+    const std::vector<std::string> chiavi{"00005001", "00005010"};
+    ASSERT_EQ(voci_aperte_cliente(ctx, rossi).size(), 11u);
+    ASSERT_EQ(righe_voci_aperte(ctx).size(), 11u);
+    const std::string anno = amb.store.percorso_database(core::Ambito::Anno, "AB", "2024");
+    auto riportato = [&](const char* cosa) {
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << cosa << ": " << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore durante operazione sugli archivi") << cosa;
+        amb.messaggi.azzera();
+    };
+    // A customer's name that cannot be read is not shown blank.
+    test::guasta_letture(anno, "pc", rossi);
+    EXPECT_TRUE(righe_voci_aperte(ctx).empty());
+    riportato("names");
+    test::ripara_letture(anno, "pc");
+
+    test::guasta_letture(amb.store.percorso_database(core::Ambito::Azienda, "AB"), "is", "00005010");
+    EXPECT_TRUE(voci_aperte_cliente(ctx, rossi).empty());
+    riportato("customer's items");
+    EXPECT_TRUE(righe_voci_aperte(ctx).empty());
+    riportato("open items");
+    EXPECT_FALSE(totale_voci(ctx, chiavi).has_value());
+    riportato("total");
 }
 
 TEST_F(DeferredVat, CollectionPostsTheGiroDatesItemsAndClosesDueDates) {

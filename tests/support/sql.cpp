@@ -16,4 +16,17 @@ void esegui_sql(const std::string& percorso, const std::string& sql) {
     ASSERT_EQ(rc, SQLITE_OK) << testo;
 }
 
+void guasta_letture(const std::string& percorso, const std::string& tabella, const std::string& da_chiave) {
+    // json() of a text that is not JSON is an error raised row by row, as the view reaches that row.
+    esegui_sql(percorso, "ALTER TABLE \"" + tabella + "\" RENAME TO \"" + tabella + "_guasta\"; CREATE VIEW \"" +
+                             tabella + "\" AS SELECT * FROM \"" + tabella +
+                             "_guasta\" WHERE json(CASE WHEN chiave >= '" + da_chiave +
+                             "' THEN 'guasta' ELSE '1' END) IS NOT NULL;");
+}
+
+void ripara_letture(const std::string& percorso, const std::string& tabella) {
+    esegui_sql(percorso, "DROP VIEW \"" + tabella + "\"; ALTER TABLE \"" + tabella + "_guasta\" RENAME TO \"" +
+                             tabella + "\";");
+}
+
 }  // namespace test

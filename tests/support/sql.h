@@ -7,4 +7,11 @@ namespace test {
 
 void esegui_sql(const std::string& percorso, const std::string& sql);
 
+// A file whose reads fail part-way: `tabella` is put behind a view of the same name that fails on every record
+// whose key is `da_chiave` or above, so a scan in key order hands out what comes before and then stops on an
+// error. The records stay as they were, under "<tabella>_guasta".
+void guasta_letture(const std::string& percorso, const std::string& tabella, const std::string& da_chiave);
+// Puts the table back in place of the view.
+void ripara_letture(const std::string& percorso, const std::string& tabella);
+
 }  // namespace test

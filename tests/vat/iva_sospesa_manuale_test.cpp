@@ -3,7 +3,10 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "postings/iva_differita_prova.h"
+#include "support/sql.h"
 #include "vat/iva_sospesa_manuale.h"
 #include "vat/registri_manuali.h"
 
@@ -158,6 +161,32 @@ TEST_F(ManualDeferredVat, SituationFiltersByStateAndFromDate) {
     // The from-date itself is listed, the day before is not.
     EXPECT_EQ(situazione_iva_sospesa(ctx, "20240205", FiltroSituazione::Tutte).size(), 2u);
     EXPECT_EQ(situazione_iva_sospesa(ctx, "20240206", FiltroSituazione::Tutte).size(), 1u);
+}
+
+// Eleven items: a scan hands out the first eight at once and reads on from the ninth.
+TEST_F(ManualDeferredVat, AnnulmentListAndSituationShowNothingOfItemsOrNamesThatCannotBeRead) {
+    for (int i = 0; i < 8; ++i) voce(rossi, std::to_string(50 + i), "20/02/2024", "10", "2,2");
+    const std::vector<std::pair<const char*, std::function<bool()>>> liste{
+        {"annulment", [&] { return righe_annullamento(ctx, false).empty(); }},
+        {"situation", [&] { return situazione_iva_sospesa(ctx, "20240101", FiltroSituazione::Tutte).empty(); }},
+    };
+    auto prova = [&](const char* guasto) {
+        for (const auto& [nome, vuota] : liste) {
+            SCOPED_TRACE(std::string(guasto) + ": " + nome);
+            amb.messaggi.azzera();
+            EXPECT_TRUE(vuota());
+            ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+            EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore durante operazione sugli archivi");
+        }
+    };
+    ASSERT_EQ(righe_annullamento(ctx, false).size(), 11u);
+    const std::string anno = amb.store.percorso_database(core::Ambito::Anno, "AB", "2024");
+    test::guasta_letture(anno, "pc", rossi);  // not "not found": no blank name instead
+    prova("names");
+    test::ripara_letture(anno, "pc");
+    ASSERT_EQ(situazione_iva_sospesa(ctx, "20240101", FiltroSituazione::Tutte).size(), 11u);
+    test::guasta_letture(amb.store.percorso_database(core::Ambito::Azienda, "AB"), "is", "00005010");
+    prova("items");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "vat/saldi.h"
 #include "vat/situazione.h"
 #include "support/archivi_prova.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ protected:
     test::AziendaIva a;
     core::Contesto& ctx = a.ctx;
 
-    SituazioneIva calcola(TipoPeriodo tipo, int numero) { return calcola_situazione(ctx, periodo_iva("2024", tipo, numero)); }
+    SituazioneIva calcola(TipoPeriodo tipo, int numero) {
+        return calcola_situazione(ctx, periodo_iva("2024", tipo, numero)).value();
+    }
 };
 
 TEST_F(VatSituation, CountsRegistersByMonthAndDeferredVatByItsCollection) {
@@ -114,6 +117,31 @@ TEST_F(VatSituation, UnknownCodesCountNowhereAndAMissingBalanceRecordCountsZeroA
     EXPECT_EQ(importo(s.iva_acquisti), "250,00");
     EXPECT_EQ(importo(s.iva_vendite), "440,00");
     EXPECT_NE(a.amb.messaggi.tutto().find("Posizione:  447"), std::string::npos) << a.amb.messaggi.tutto();
+}
+
+TEST_F(VatSituation, AFileThatCannotBeReadToItsEndIsReportedAndNoSumIsShown) {
+    a.registri.esempio_situazione();
+    a.amb.messaggi.azzera();
+    const std::string anno = a.amb.store.percorso_database(core::Ambito::Anno, "AB", "2024");
+    const std::string azienda = a.amb.store.percorso_database(core::Ambito::Azienda, "AB");
+    const std::pair<std::string, const char*> file[] = {{anno, "si"}, {anno, "ia"}, {azienda, "if"},
+                                                        {anno, "iv"}, {azienda, "is"}, {anno, "ic"}};
+    for (const auto& [percorso, tabella] : file) {
+        SCOPED_TRACE(tabella);
+        test::guasta_letture(percorso, tabella, "");  // every record fails
+
+        EXPECT_FALSE(calcola_situazione(ctx, periodo_iva("2024", TipoPeriodo::Mensile, 3)).has_value());
+        if (std::string(tabella) == "ic") {
+            EXPECT_FALSE(calcola_riepilogo_corrispettivi(ctx, "20240101", "20241231").has_value());
+            ASSERT_EQ(a.amb.messaggi.chiamate.size(), 2u) << a.amb.messaggi.tutto();
+        } else {
+            ASSERT_EQ(a.amb.messaggi.chiamate.size(), 1u) << a.amb.messaggi.tutto();
+        }
+        EXPECT_EQ(a.amb.messaggi.chiamate[0].titolo, "Errore durante operazione sugli archivi");
+        a.amb.messaggi.azzera();
+        test::ripara_letture(percorso, tabella);
+    }
+    EXPECT_TRUE(calcola_situazione(ctx, periodo_iva("2024", TipoPeriodo::Mensile, 3)).has_value());
 }
 
 class VatBalances : public ::testing::Test {
@@ -187,7 +215,7 @@ TEST_F(ReceiptsSummary, OneRowPerRateTextInTheOrderFirstMet) {
     r.corrispettivo("20240306", " 10", 200, 20);
     r.corrispettivo("20240331", " 4", 0, 0);  // the last day: in, with zero sums
     r.corrispettivo("20240401", " 10", 999, 99);  // the day after
-    RiepilogoCorrispettivi s = calcola_riepilogo_corrispettivi(ctx, "20240301", "20240331");
+    RiepilogoCorrispettivi s = calcola_riepilogo_corrispettivi(ctx, "20240301", "20240331").value();
     ASSERT_EQ(s.righe.size(), 3u);
     struct Atteso {
         const char *aliquota, *imponibile, *iva, *totale;
@@ -201,14 +229,14 @@ TEST_F(ReceiptsSummary, OneRowPerRateTextInTheOrderFirstMet) {
     EXPECT_EQ(importo(s.totale), "403,00");
 
     // One day; a period without lines.
-    EXPECT_EQ(calcola_riepilogo_corrispettivi(ctx, "20240331", "20240331").righe.size(), 1u);
-    EXPECT_TRUE(calcola_riepilogo_corrispettivi(ctx, "20240601", "20240630").totale.zero());
+    EXPECT_EQ(calcola_riepilogo_corrispettivi(ctx, "20240331", "20240331").value().righe.size(), 1u);
+    EXPECT_TRUE(calcola_riepilogo_corrispettivi(ctx, "20240601", "20240630").value().totale.zero());
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
 }
 
 TEST_F(ReceiptsSummary, HasNoLimitOnTheNumberOfRates) {
     for (int i = 0; i < 30; ++i) a.registri.corrispettivo("20240510", testo_aliquota(i + 0.5), 10, 1);
-    RiepilogoCorrispettivi s = calcola_riepilogo_corrispettivi(ctx, "20240501", "20240531");
+    RiepilogoCorrispettivi s = calcola_riepilogo_corrispettivi(ctx, "20240501", "20240531").value();
     ASSERT_EQ(s.righe.size(), 30u);
     std::set<std::string> aliquote;
     for (const auto& r : s.righe) aliquote.insert(r.aliquota);

@@ -25,9 +25,10 @@ LISTAPC::LISTAPC(core::Contesto& ctx, QWidget* parent) : QWidget(parent) {
     auto* l = new QVBoxLayout(this);
     l->addWidget(TreeView1);
 
-    NodoAlbero radice = albero_piano_conti(ctx);
-    auto* r = new QTreeWidgetItem(TreeView1, QStringList{QString::fromStdString(radice.testo)});
-    for (const auto& f : radice.figli) aggiungi(r, f);
+    if (std::optional<NodoAlbero> radice = albero_piano_conti(ctx)) {  // else reported: the tree stays empty
+        auto* r = new QTreeWidgetItem(TreeView1, QStringList{QString::fromStdString(radice->testo)});
+        for (const auto& f : radice->figli) aggiungi(r, f);
+    }
     connect(TreeView1, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* voce) {
         QApplication::clipboard()->clear();
         QApplication::clipboard()->setText(voce->text(0));

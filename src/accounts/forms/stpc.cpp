@@ -51,8 +51,9 @@ void STPC::stampa() {
     o.fornitori = check2->isChecked();
     const bool anteprima = Check3->isChecked();
     vsp_.anteprima(anteprima);
-    stampa_piano_conti(ctx_, vsp_, o, QDate::currentDate().toString("dd/MM/yyyy").toStdString());
+    const bool stampata = stampa_piano_conti(ctx_, vsp_, o, QDate::currentDate().toString("dd/MM/yyyy").toStdString());
     QApplication::restoreOverrideCursor();
+    if (!stampata) return;
     if (anteprima) {
         core::forms::mostra_anteprima(ctx_, vsp_, this);
     } else {

@@ -93,8 +93,10 @@ void ELENBENE::ok() {
     const FiltroElenco filtro{text2->text().toStdString(), text3->text().toStdString(), check2->isChecked()};
     const bool anteprima = Check1->isChecked();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    stampa_elenco(ctx_, vsp_, seleziona_elenco(ctx_, filtro), Check4->isChecked(), anteprima);
+    const auto voci = seleziona_elenco(ctx_, filtro);
+    if (voci) stampa_elenco(ctx_, vsp_, *voci, Check4->isChecked(), anteprima);
     QApplication::restoreOverrideCursor();
+    if (!voci) return;  // reported: nothing printed
     if (anteprima) core::forms::mostra_anteprima(ctx_, vsp_, this);
     vsp_.anteprima(false);
 }
@@ -105,9 +107,12 @@ void ELENBENE::carica_foglio() {
     const FiltroElenco filtro{text2->text().toStdString(), text3->text().toStdString(), check2->isChecked()};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        core::Foglio& foglio = core::inizia_esportazione(ctx_, *finestra);
-        carica_foglio_beni(foglio, seleziona_elenco(ctx_, filtro), Check4->isChecked());
-        core::concludi_esportazione(ctx_, *finestra, *avviatore_);
+        // Read before the sheet is started: a list that could not be read leaves no sheet behind.
+        if (const auto voci = seleziona_elenco(ctx_, filtro)) {
+            core::Foglio& foglio = core::inizia_esportazione(ctx_, *finestra);
+            carica_foglio_beni(foglio, *voci, Check4->isChecked());
+            core::concludi_esportazione(ctx_, *finestra, *avviatore_);
+        }
     } catch (const std::exception&) {
     }
     QApplication::restoreOverrideCursor();

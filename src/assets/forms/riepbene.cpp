@@ -89,8 +89,11 @@ void RIEPBENE::ok() {
         case EsitoAnno::Valido:
             break;
     }
-    costruito_ = opzioni();
-    righe_ = calcola_riepilogo(ctx_, *costruito_);
+    const std::optional<OpzioniRiepilogo> o = opzioni();
+    auto righe = calcola_riepilogo(ctx_, *o);
+    if (!righe) return;  // reported: nothing to show or print
+    costruito_ = o;
+    righe_ = std::move(*righe);
     for (const auto& r : righe_) List1->addItem(QString::fromStdString(r));
 }
 

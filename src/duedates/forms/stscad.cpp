@@ -96,8 +96,10 @@ bool STSCAD::stampa() {
     const bool anteprima = Check1->isChecked();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     vsp_.anteprima(anteprima);
-    stampa_scadenzario(ctx_, vsp_, registro, da, a, QDate::currentDate().toString("dd/MM/yyyy").toStdString());
+    const bool stampata =
+        stampa_scadenzario(ctx_, vsp_, registro, da, a, QDate::currentDate().toString("dd/MM/yyyy").toStdString());
     QApplication::restoreOverrideCursor();
+    if (!stampata) return false;
     if (anteprima) core::forms::mostra_anteprima(ctx_, vsp_, this);
     else vsp_.anteprima(false);
     return true;

@@ -11,6 +11,7 @@
 #include "accounts/forms/campi.h"
 #include "accounts/voci.h"
 #include "core/controlli.h"
+#include "core/forms/menu_modifica.h"
 #include "core/forms/pulsanti.h"
 #include "core/messaggi.h"
 #include "core/print/avvisi_stampa.h"
@@ -58,12 +59,14 @@ MCIF55::MCIF55(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     text7 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("s"), this);
     text7->setObjectName("text7");
     text7->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
+    text7->imposta_seleziona_contenuto();
     // The total follows the chosen items; typing into it would post a sum no item justifies.
     text6 = new core::forms::CampoImporto(ctx_, 10, 2, true, this);
     text6->setObjectName("text6");
     text6->setReadOnly(true);
     text6->setFocusPolicy(Qt::NoFocus);
     text6->setStyleSheet("background: lightgray");
+    core::forms::senza_menu_modifica(text6);
     List1 = vat::forms::lista_fissa(this, "List1");
     List2 = vat::forms::lista_fissa(this, "List2");
     connect(List1, &QListWidget::itemSelectionChanged, this, &MCIF55::scegli_partita_aperta);
@@ -143,7 +146,11 @@ void MCIF55::elenca() {
 
 bool MCIF55::controlla_contropartita() { return vat::forms::conto_del_tipo(ctx_, text7->text(), "s"); }
 
-void MCIF55::scegli_partita_aperta() { text6->imposta_valore(totale_voci(ctx_, vat::forms::chiavi_scelte(List1))); }
+void MCIF55::scegli_partita_aperta() {
+    // A total of the items that could be read would pass for the total of those chosen.
+    if (auto totale = totale_voci(ctx_, vat::forms::chiavi_scelte(List1))) text6->imposta_valore(*totale);
+    else text6->azzera();
+}
 
 IncassoDifferito MCIF55::incasso() const {
     IncassoDifferito f;

@@ -101,8 +101,13 @@ void RIEPCORR::calcola() {
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     pulisci();
-    RiepilogoCorrispettivi r = calcola_riepilogo_corrispettivi(ctx_, core::data_a_chiave(Text1->testo().toStdString()),
-                                                               core::data_a_chiave(text2->testo().toStdString()));
+    auto letto = calcola_riepilogo_corrispettivi(ctx_, core::data_a_chiave(Text1->testo().toStdString()),
+                                                 core::data_a_chiave(text2->testo().toStdString()));
+    if (!letto) {  // reported; the grid stays empty
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    const RiepilogoCorrispettivi& r = *letto;
     Griglia->setRowCount(static_cast<int>(r.righe.size()));
     for (int i = 0; i < static_cast<int>(r.righe.size()); ++i) {
         const RigaRiepilogo& riga = r.righe[static_cast<size_t>(i)];

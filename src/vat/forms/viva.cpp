@@ -58,14 +58,15 @@ void VIVA::pulisci() {
 void VIVA::calcola() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (QLabel* l : {Label6, Label7, Label8, Label9, Label10}) l->clear();
-    SituazioneIva s = calcola_situazione(ctx_, periodo_iva(ctx_.anno_lavoro, opzioni.tipo(), opzioni.numero()));
-    Label6->setText(importo(s.saldo_precedente));
-    Label7->setText(importo(s.iva_acquisti));
-    Label8->setText(importo(s.iva_vendite));
-    Label9->setText(importo(s.iva_corrispettivi));
-    Label10->setText(importo(s.risultato().assoluto()));
-    Label5->setText(s.a_credito() ? ETICHETTA_CREDITO : ETICHETTA_DEBITO);
+    auto s = calcola_situazione(ctx_, periodo_iva(ctx_.anno_lavoro, opzioni.tipo(), opzioni.numero()));
     QApplication::restoreOverrideCursor();
+    if (!s) return;  // reported; the values stay blank
+    Label6->setText(importo(s->saldo_precedente));
+    Label7->setText(importo(s->iva_acquisti));
+    Label8->setText(importo(s->iva_vendite));
+    Label9->setText(importo(s->iva_corrispettivi));
+    Label10->setText(importo(s->risultato().assoluto()));
+    Label5->setText(s->a_credito() ? ETICHETTA_CREDITO : ETICHETTA_DEBITO);
 }
 
 }  // namespace vat::forms

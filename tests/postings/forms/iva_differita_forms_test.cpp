@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include "accounts/parti.h"
 #include "accounts/voci.h"
 #include "core/contatori.h"
+#include "core/forms/menu_modifica.h"
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/scadenza_cliente_rd.h"
@@ -152,6 +154,28 @@ TEST_F(DeferredVatForms, CollectionOfChosenItemsAndDueDates) {
     lascia(f->text7);
     EXPECT_EQ(f->List1->count(), 1);
     EXPECT_EQ(f->List2->count(), 0);
+}
+
+TEST_F(DeferredVatForms, TheCounterAccountIsSelectedOnEntryAndTheTotalHasNoEditMenu) {
+    auto* f = apri<MCIF55>("sb13");
+    ASSERT_NE(f, nullptr);
+    scrivi(f->text7, "Banca Popolare");
+    lascia(f->text4);
+    f->text7->setFocus(Qt::MouseFocusReason);  // back from another field: a click selects nothing by itself
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f->text7);
+    EXPECT_EQ(f->text7->selectedText(), "Banca Popolare");
+
+    core::forms::MenuModifica::installa();
+    auto menu_aperto = [](QWidget* campo) {
+        QContextMenuEvent richiesta(QContextMenuEvent::Keyboard, QPoint(2, 2), campo->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(campo, &richiesta);
+        QWidget* aperto = QApplication::activePopupWidget();
+        if (aperto) aperto->close();
+        return aperto != nullptr;
+    };
+    EXPECT_TRUE(menu_aperto(f->text5));
+    EXPECT_FALSE(menu_aperto(f->text6));
 }
 
 TEST_F(DeferredVatForms, CollectionDatesAskFirstThenDateAndPostTheGiro) {
