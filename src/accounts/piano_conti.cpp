@@ -1,9 +1,9 @@
 #include "accounts/piano_conti.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
+
+#include "core/valuta.h"
 
 namespace accounts {
 
@@ -122,35 +122,9 @@ const std::vector<VocePredefinita>& conti_predefiniti() {
 }
 
 double arrotonda_saldo(double importo) {
-    // Beyond this the double has no digits left at the fourth decimal: nothing to round.
+    // Beyond this the double has no digits left at the fourth decimal: nothing to round (and nothing to clamp).
     if (!std::isfinite(importo) || std::fabs(importo) >= 9.0e14) return importo;
-    char buf[64];
-    auto [fine, err] = std::to_chars(buf, buf + sizeof buf, importo, std::chars_format::fixed);
-    if (err != std::errc()) return importo;
-    // The shortest text that reads back as the double: the decimal value the user meant.
-    const char* p = buf;
-    bool negativo = *p == '-';
-    if (negativo) ++p;
-    int64_t unita = 0;  // ten-thousandths
-    while (p < fine && *p != '.') unita = unita * 10 + (*p++ - '0');
-    if (p < fine) ++p;
-    for (int i = 0; i < 4; ++i) unita = unita * 10 + (p < fine ? *p++ - '0' : 0);
-    // What is left decides: above half up, exactly half to the even digit, below half down.
-    int confronto = 0;
-    if (p < fine) {
-        if (*p > '5') {
-            confronto = 1;
-        } else if (*p == '5') {
-            confronto = 0;
-            for (const char* q = p + 1; q < fine; ++q)
-                if (*q != '0') confronto = 1;
-        } else {
-            confronto = -1;
-        }
-        if (confronto == 1 || (confronto == 0 && unita % 2 == 1)) ++unita;
-    }
-    double v = static_cast<double>(unita) / 10000.0;
-    return negativo && unita != 0 ? -v : v;
+    return core::Valuta::da_double(importo).in_double();
 }
 
 }  // namespace accounts

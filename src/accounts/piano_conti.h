@@ -71,7 +71,8 @@ struct VocePredefinita {
 // The seventeen entries of a new company's chart, in the order they are written.
 const std::vector<VocePredefinita>& conti_predefiniti();
 
-// A balance brought to four decimals, halves to the even digit, on its decimal value (not on binary noise).
+// A balance brought to four decimals as every amount is (core::Valuta::da_double): halves away from zero, on its
+// decimal value (not on binary noise).
 double arrotonda_saldo(double importo);
 
 }  // namespace accounts

@@ -84,10 +84,6 @@ bool controlla_righe_contabili(Contesto& ctx, std::span<const RigaContabile> rig
         ctx.messaggio(prompt, MSG_ATTENZIONE, titolo);
         return false;
     };
-    // Rows beyond the grid would be neither checked nor posted: refuse them rather than drop them.
-    if (righe.size() > RIGHE_CONTABILI)
-        return errore("La registrazione non può avere più di " + std::to_string(RIGHE_CONTABILI) + " righe",
-                      "Errore");
     for (const auto& r : righe)
         if (r.conto.empty() && (r.dare != 0 || r.avere != 0))
             return errore("E' STATO INSERITO UN IMPORTO MA NON IL CONTO", "Errore");

@@ -27,11 +27,11 @@ struct RigaContabile {
     double dare = 0;
     double avere = 0;
 };
-inline constexpr size_t RIGHE_CONTABILI = 20;
 
-// Every row complete and one-sided, debit and credit totals equal to the fourth decimal. Sets ctx.sbilancio to -1
-// (and shows one message) on the first failure, to 0 otherwise; on an imbalance `differenza` receives the
-// difference as shown ("12,50"). Returns true when the grid may be posted.
+// Every row of the grid, however many, complete and one-sided; debit and credit totals equal, each amount brought
+// to four decimals and summed as core::Valuta. Sets ctx.sbilancio to -1 (and shows one message) on the first
+// failure, to 0 otherwise; on an imbalance `differenza` receives the difference as shown ("12,50"). Returns true
+// when the grid may be posted.
 bool controlla_righe_contabili(Contesto& ctx, std::span<const RigaContabile> righe,
                                std::string* differenza = nullptr);
 

@@ -40,6 +40,8 @@ inline constexpr const char* CAUSALE_PAGAMENTO_FATTURA = "pf";
 inline constexpr const char* CAUSALE_CHIUSURA_ECONOMICI = "ce";
 inline constexpr const char* CAUSALE_CHIUSURA_PATRIMONIALI = "cp";
 inline constexpr const char* CAUSALE_BILANCIO_APERTURA = "ap";
+// The type filter of the journal lists and prints meaning every type (never stored).
+inline constexpr const char* FILTRO_TUTTE_LE_CAUSALI = "tt";
 
 // Counters of journal lines and of entry rows.
 inline constexpr const char* CHIAVE_CONTATORE_MC = "mc";

@@ -8,11 +8,10 @@
 
 #include "core/contesto.h"
 #include "core/store/records/mov_contabile.h"
+#include "journal/movimenti.h"  // FILTRO_TUTTE_LE_CAUSALI
 
 namespace journal {
 
-// Document-type filters of the list, in the order of the form's options.
-inline constexpr const char* FILTRO_TUTTE_LE_CAUSALI = "tt";
 inline constexpr std::size_t RIGHE_ELENCO_MASSIME = 10000;
 
 inline constexpr const char* MSG_NESSUN_ARTICOLO = "Non è stato scelto un articolo";

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "journal/movimenti.h"  // FILTRO_TUTTE_LE_CAUSALI
 
 namespace journal {
 
-// The filter value meaning every type (never stored).
-inline constexpr const char* FILTRO_TUTTE_LE_CAUSALI = "tt";
 // Line rows shown at most by one listing (the separators and the row found by the positioning read not counted).
 inline constexpr int MASSIMO_RIGHE_VISTA = 10000;
 

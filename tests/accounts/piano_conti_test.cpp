@@ -49,14 +49,37 @@ TEST(ChartOfAccounts, DerivedFieldsFollowTheKindAndTheParent) {
     EXPECT_EQ(cliente.chiave_nominativo, "cfVerdi & Figli Snc");
 }
 
-TEST(ChartOfAccounts, BalancesRoundToFourDecimalsHalvesToEven) {
+TEST(ChartOfAccounts, BalancesRoundToFourDecimalsHalvesAwayFromZero) {
+    // The rule of every amount: a tie goes away from zero whatever the digit before it, negatives mirrored.
     struct Caso {
         double importo, atteso;
     };
     const Caso casi[] = {
-        {1300.0, 1300.0},     {-350.0, -350.0},     {0.12345, 0.1234},   {0.12355, 0.1236},
-        {-0.12345, -0.1234},  {0.123451, 0.1235},   {100.005, 100.005},  {2.00004999, 2.0},
-        {-0.00004, 0.0},      {1234567.89, 1234567.89}, {0.1 + 0.2, 0.3}, {99999.99995, 100000.0},
+        // Ties.
+        {0.12345, 0.1235},
+        {-0.12345, -0.1235},
+        {2.00025, 2.0003},
+        {-2.00025, -2.0003},
+        {2.00015, 2.0002},
+        {1234.56785, 1234.5679},
+        {-1234.56785, -1234.5679},
+        {0.00005, 0.0001},
+        {-0.00005, -0.0001},
+        {99999.99995, 100000.0},
+        {-99999.99995, -100000.0},
+        // Not ties: the nearest value; the decimal value counts, not the binary one.
+        {0.123451, 0.1235},
+        {-0.1234499, -0.1234},
+        {2.00004999, 2.0},
+        {-0.00004, 0.0},
+        {100.005, 100.005},
+        {0.1 + 0.2, 0.3},
+        {1300.0, 1300.0},
+        {-350.0, -350.0},
+        {1234567.89, 1234567.89},
+        // Beyond the digits a double keeps at the fourth decimal: left as it is.
+        {1.0e15, 1.0e15},
+        {-1.0e15, -1.0e15},
     };
     for (const auto& c : casi) EXPECT_EQ(arrotonda_saldo(c.importo), c.atteso) << c.importo;
 }

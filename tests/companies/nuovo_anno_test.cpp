@@ -233,7 +233,8 @@ TEST(NewYearCarryOver, OpeningFromTheFinalBalanceAndTheWorkFieldsCleared) {
         {"e", 800.0, 0.0},
         {"", 75.5, 75.5},
         {"P", 12.5, 12.5},
-        {"p", 10.00005, 10.0},
+        {"p", 10.00005, 10.0001},  // a tie goes away from zero, as every amount's
+        {"p", -10.00005, -10.0001},
         {"p", 10.00015, 10.0002},
         {"p", -350.123456, -350.1235},
         {"e ", 40.0, 40.0},

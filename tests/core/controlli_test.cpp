@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/contesto.h"
 
 namespace {
@@ -105,6 +108,19 @@ TEST(DateConversions, FixedPositions) {
     EXPECT_EQ(core::data_a_chiave("5/3"), "5/35/");  // short texts give what their positions hold, never throw
 }
 
+// `debiti` debit rows of `importo` on different accounts and one credit row of `totale`.
+std::vector<RigaContabile> griglia(int debiti, double importo, double totale) {
+    std::vector<RigaContabile> righe;
+    for (int i = 0; i < debiti; ++i) righe.push_back({"01010" + std::to_string(10 + i), importo, 0});
+    righe.push_back({"0201001", 0, totale});
+    return righe;
+}
+
+std::vector<RigaContabile> aggiungi(std::vector<RigaContabile> righe, const RigaContabile& riga) {
+    righe.push_back(riga);
+    return righe;
+}
+
 TEST_F(Checks, PostingRows) {
     struct Caso {
         const char* nome;
@@ -141,7 +157,14 @@ TEST_F(Checks, PostingRows) {
          "Errore"},
         {"dare e avere sulla stessa riga", {{"0101001", 10.00, 10.00}},
          "E' STATO INSERITO UN IMPORTO SIA IN DARE CHE IN AVERE", "Errore"},
-        {"ventuno righe", std::vector<RigaContabile>(21), "La registrazione non può avere più di 20 righe",
+        // Every row of the grid given counts, however many: 24 debits of 0,10 against one credit of 2,40 (a sum
+        // of doubles gives 2,4000000000000004), then rows past the twentieth that unbalance the grid or lack an amount.
+        {"venticinque righe in pareggio", griglia(24, 0.1, 2.4), nullptr, nullptr},
+        {"ventuno righe vuote", std::vector<RigaContabile>(21), nullptr, nullptr},
+        {"sbilancio nella venticinquesima riga", aggiungi(griglia(23, 0.1, 2.3), {"0101003", 5.05, 0}), "5,05",
+         "SBILANCIO"},
+        {"conto senza importo nella ventiduesima riga",
+         aggiungi(std::vector<RigaContabile>(21), {"0101003", 0, 0}), "E' STATO INSERITO UN CONTO MA NON L'IMPORTO",
          "Errore"},
     };
     for (const auto& c : casi) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "giornale_prova.h"
+#include "journal/revisione.h"
 #include "journal/vista.h"
 
 namespace {
@@ -80,6 +81,20 @@ TEST_F(JournalView, MissingAccountIsReportedAndLeavesNoCodeAndTheCapCountsLineRo
     ASSERT_EQ(limitate.size(), 5u);
     EXPECT_TRUE(limitate[0].separatore());
     EXPECT_FALSE(limitate[4].separatore());
+}
+
+TEST_F(JournalView, TheViewAndTheRevisionListTakeTheOneAllTypesFilter) {
+    // Both headers in one file, the filter defined once: with it both lists show every line of every type.
+    posta("20250305", {{fitti, "3"}, {banca, "0", "3"}}, CAUSALE_FATTURA_ACQUISTO, "A/1");
+    posta("20250306", {{banca, "2"}, {fitti, "0", "2"}}, CAUSALE_INCASSO_FATTURA, "7");
+    posta("20250307", {{fitti, "1"}, {banca, "0", "1"}});
+    std::size_t vista = 0, revisione = 0;
+    for (const auto& r : elenca_movimenti(ctx, "20250301", "20250331", FILTRO_TUTTE_LE_CAUSALI))
+        vista += r.separatore() ? 0 : 1;
+    for (const auto& r : elenca_registrazioni(ctx, "20250301", "20250331", FILTRO_TUTTE_LE_CAUSALI))
+        revisione += r.numero.empty() ? 0 : 1;
+    EXPECT_EQ(vista, 6u);
+    EXPECT_EQ(revisione, 6u);
 }
 
 }  // namespace

@@ -192,6 +192,10 @@ QFont carattere_stampa(const StileCarattere& stile) {
     f.setUnderline(stile.sottolineato);
     f.setStrikeOut(stile.barrato);
     f.setHintingPreference(QFont::PreferNoHinting);
+    // Printed text is read and searched: no ligature glyph stands for its letters (one glyph for "fi"), whatever
+    // font serves the name. Latin text is not shaped at all (no ligatures, no kerning, on every output alike);
+    // scripts that need shaping keep it.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -23,7 +23,7 @@ namespace core::forms {
 // Idempotent; every function below calls it.
 void registra_sostituzioni_caratteri();
 
-// The font of a style, its size given in points.
+// The font of a style, its size given in points. Not shaped, so that no ligature glyph replaces its letters.
 QFont carattere_stampa(const StileCarattere& stile);
 
 // Measures on the reference device, in points.

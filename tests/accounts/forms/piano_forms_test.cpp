@@ -25,6 +25,7 @@
 #include "core/forms/campi.h"
 #include "core/forms/renderer.h"
 #include "support/processi.h"
+#include "support/testo_pdf.h"
 #include "support/forms/finestre.h"
 
 namespace {
@@ -198,16 +199,9 @@ TEST_F(ChartForms, StpcPrintsAndThePdfHoldsTheSameLines) {
     std::string pdf = p.amb.dir.dir() + "piano.pdf";
     ASSERT_TRUE(core::forms::scrivi_pdf(f.controllo().documento(), QString::fromStdString(pdf)));
     // The PDF's text keeps the words of each line in order; its spacing is the extractor's.
-    auto parole = [](std::string t) {
-        std::string out;
-        for (char c : t)
-            if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
-        return out;
-    };
-    std::string testo = parole(test::esegui_comando("pdftotext -layout '" + pdf + "' -"));
+    std::string testo = test::parole(test::testo_pdf(pdf));
     for (int i : {1, 2, 4, 12, 13})
-        EXPECT_NE(testo.find(parole(pagine[0][i]).substr(pagine[0][i][0] == ' ' ? 1 : 0)), std::string::npos)
-            << pagine[0][i] << "\n" << testo;
+        EXPECT_NE(testo.find(test::parole(pagine[0][i])), std::string::npos) << pagine[0][i] << "\n" << testo;
 }
 
 TEST_F(ChartForms, ListapcShowsTheRootAloneAndCopiesAClickedNode) {

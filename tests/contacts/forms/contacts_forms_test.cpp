@@ -24,6 +24,7 @@
 #include "office/forms/foglio.h"
 #include "support/forms/programma.h"
 #include "support/processi.h"
+#include "support/testo_pdf.h"
 #include "../clienti_prova.h"
 
 namespace {
@@ -285,7 +286,7 @@ TEST_F(LabelForms, CustomerLabelsFollowTheListAndTheLayoutFileRoundTrips) {
         // On paper every label holds its lines, each label twice.
         const std::string pdf = amb.dir.dir() + "etichette.pdf";
         ASSERT_TRUE(core::forms::scrivi_pdf(stampante.stampati[0], QString::fromStdString(pdf)));
-        const std::string testo = test::esegui_comando("pdftotext -layout '" + pdf + "' -");
+        const std::string testo = test::parole(test::testo_pdf(pdf));
         auto volte = [&](const std::string& parola) {
             int n = 0;
             for (std::size_t p = testo.find(parola); p != std::string::npos; p = testo.find(parola, p + 1)) ++n;

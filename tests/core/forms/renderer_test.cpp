@@ -15,15 +15,13 @@
 
 #include "core/contesto.h"
 #include "support/processi.h"
+#include "support/testo_pdf.h"
 #include "support/temp_dir.h"
 
 namespace core::forms {
 namespace {
 
-std::string testo_pdf(const std::string& file, int pagina) {
-    return test::esegui_comando("pdftotext -layout -f " + std::to_string(pagina) + " -l " + std::to_string(pagina) + " '" +
-                  file + "' -");
-}
+using test::testo_pdf;
 
 std::string info_pdf(const std::string& file) { return test::esegui_comando("pdfinfo '" + file + "'"); }
 
@@ -123,7 +121,7 @@ TEST_F(RendererTest, SixtyFiveLinesFitOnAnA4Page) {
     EXPECT_EQ(pagine_pdf(pdf("a.pdf")), 2);
     std::string info = info_pdf(pdf("a.pdf"));
     EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << info;
-    std::string prima = testo_pdf(pdf("a.pdf"), 1);
+    std::string prima = test::parole(testo_pdf(pdf("a.pdf"), 1));
     EXPECT_NE(prima.find("riga 1\n"), std::string::npos);
     EXPECT_NE(prima.find("riga 65"), std::string::npos);
     EXPECT_NE(testo_pdf(pdf("a.pdf"), 2).find("pagina due"), std::string::npos);
@@ -233,12 +231,42 @@ TEST_F(RendererTest, TextBlockTableAndPicture) {
     ASSERT_TRUE(scrivi_pdf(vsp.documento(), QString::fromStdString(pdf("d.pdf"))));
     std::string info = info_pdf(pdf("d.pdf"));
     EXPECT_NE(info.find("595 x 792 pts"), std::string::npos) << info;
-    std::string testo = testo_pdf(pdf("d.pdf"), 1);
+    std::string testo = test::parole(testo_pdf(pdf("d.pdf"), 1));
     for (const char* atteso :
          {"Data: 01/02/2013", "Appunto della giornata", "Rossi Mario", "Via Roma 1", "Bianchi"}) {
         EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << "\n" << testo;
     }
     EXPECT_NE(test::esegui_comando("pdfimages -list '" + pdf("d.pdf") + "'").find("40    20"), std::string::npos);
+}
+
+TEST_F(RendererTest, PrintedTextComesOutOfThePdfAsWrittenWhateverServesTheFont) {
+    // The program's fonts, then families that carry ligatures ("fi", "ff", "ffi", "fl") where they are installed;
+    // one that is not installed is served by another font, which must not ligate either.
+    const char* famiglie[] = {"Courier New", "Arial",       "Times New Roman", "DejaVu Sans", "DejaVu Serif",
+                              "Noto Sans",   "Noto Serif",  "C059",            "P052",        "Nimbus Roman",
+                              "URW Bookman", "Nimbus Sans", "Liberation Serif"};
+    const std::string parole_legate = "differita fiscale affluenza flotta officina";
+    std::vector<std::string> attese;
+    vsp.inizia_documento();
+    for (const char* famiglia : famiglie) {
+        vsp.carattere(famiglia);
+        const std::string nome = std::string(famiglia) + " ";
+        attese.push_back(nome + "riga " + parole_legate);
+        vsp.stampa_riga(attese.back());
+        attese.push_back(nome + "blocco " + parole_legate);
+        vsp.stampa_testo(attese.back());
+        attese.push_back(nome + "ricco differita fiscale");
+        vsp.stampa_testo("<p>" + nome + "ricco <b>differita</b> <i>fiscale</i></p>", true);
+        attese.push_back(nome + "cella " + parole_legate);
+        vsp.inizia_tabella(1, 1, 500, 14, 0);
+        vsp.cella(1, 1, attese.back());
+        vsp.fine_tabella();
+    }
+    vsp.fine_documento();
+    ASSERT_TRUE(scrivi_pdf(vsp.documento(), QString::fromStdString(pdf("legature.pdf"))));
+    const std::string testo = test::parole(test::testo_pdf(pdf("legature.pdf")));
+    EXPECT_EQ(testo.find("\xEF\xAC"), std::string::npos) << "a ligature (U+FB00-U+FB06) in:\n" << testo;
+    for (const auto& riga : attese) EXPECT_NE(testo.find(riga), std::string::npos) << riga << "\n" << testo;
 }
 
 TEST_F(RendererTest, AnUnwritableFolderGivesNoPdf) {

@@ -18,6 +18,7 @@
 #include "duedates/registro.h"
 #include "support/forms/programma.h"
 #include "support/processi.h"
+#include "support/testo_pdf.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST_F(RegisterWindows, PrintRefusesAnEndBeforeTheStartAndPreviewsThePeriod) {
         pagine = f->controllo().documento().pagine();
         if (test::strumento_presente("pdftotext")) {
             const std::string file = amb.dir.dir() + "scadenzario.pdf";
-            if (f->controllo().converti_pdf(file)) pdf = test::esegui_comando("pdftotext -layout " + file + " -");
+            if (f->controllo().converti_pdf(file)) pdf = test::parole(test::testo_pdf(file));
         }
         test::chiudi_dalla_cornice(m);
     });
@@ -195,14 +196,8 @@ TEST_F(RegisterWindows, PrintRefusesAnEndBeforeTheStartAndPreviewsThePeriod) {
     EXPECT_EQ(pagine[0][5], riga);
     EXPECT_EQ(pagine[0][8], "Totale importo: 1.144,50");
     if (test::strumento_presente("pdftotext")) {
-        // The PDF's text, its runs of blanks as the layout reader sees them, carries the same line.
-        auto parole = [](std::string s) {
-            std::string out;
-            for (char c : s)
-                if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
-            return out;
-        };
-        EXPECT_NE(parole(pdf).find(parole(riga)), std::string::npos) << pdf;
+        // The PDF's text, compared by words, carries the same lines.
+        EXPECT_NE(pdf.find(test::parole(riga)), std::string::npos) << pdf;
         EXPECT_NE(pdf.find("Totale importo: 1.144,50"), std::string::npos) << pdf;
     }
 }

@@ -34,6 +34,7 @@
 #include "support/forms/finestre.h"
 #include "support/forms/programma.h"
 #include "support/processi.h"
+#include "support/testo_pdf.h"
 
 namespace {
 
@@ -47,16 +48,6 @@ struct StampanteFinta : core::Stampante {
     bool stampa(const core::DocumentoStampa&) override { return ++stampati, true; }
     bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
 };
-
-// Runs of blanks as one, none at the ends: pdftotext spaces the columns its own way.
-std::string parole(const std::string& t) {
-    std::string out;
-    for (char c : t)
-        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
-    if (!out.empty() && out.front() == ' ') out.erase(0, 1);
-    if (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
-}
 
 class JournalForms : public test::ProgrammaAvviato {
 protected:
@@ -262,9 +253,9 @@ TEST_F(JournalForms, JournalBookDefinitivePrintStoresItsCountersAndThePdfHoldsIt
     if (!test::strumento_presente("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
     std::string pdf = amb.dir.dir() + "giornale.pdf";
     ASSERT_TRUE(core::forms::scrivi_pdf(f->controllo().documento(), QString::fromStdString(pdf)));
-    std::string testo = parole(test::esegui_comando("pdftotext -layout '" + pdf + "' -"));
+    std::string testo = test::parole(test::testo_pdf(pdf));
     for (std::size_t i : {1u, 2u, 10u, 11u, 13u, 15u, 16u, 17u})
-        EXPECT_NE(testo.find(parole(pagine[0][i])), std::string::npos) << pagine[0][i] << "\n" << testo;
+        EXPECT_NE(testo.find(test::parole(pagine[0][i])), std::string::npos) << pagine[0][i] << "\n" << testo;
 }
 
 TEST_F(JournalForms, JournalBookAtTheDefaultFontPrintsEveryLineWholeAndOnceInThePdf) {
@@ -289,21 +280,10 @@ TEST_F(JournalForms, JournalBookAtTheDefaultFontPrintsEveryLineWholeAndOnceInThe
     if (!test::strumento_presente("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
     std::string pdf = amb.dir.dir() + "libro.pdf";
     ASSERT_TRUE(core::forms::scrivi_pdf(documento, QString::fromStdString(pdf)));
-    auto righe_piene = [](const std::string& testo) {
-        std::vector<std::string> righe;
-        std::size_t a = 0;
-        while (a <= testo.size()) {
-            std::size_t b = std::min(testo.find_first_of("\n\f", a), testo.size());
-            std::string r = parole(testo.substr(a, b - a));
-            if (!r.empty()) righe.push_back(r);
-            a = b + 1;
-        }
-        return righe;
-    };
     std::string stampate;
     for (const auto& pagina : documento.pagine())
         for (const auto& riga : pagina) stampate += riga + "\n";
-    EXPECT_EQ(righe_piene(test::esegui_comando("pdftotext -layout '" + pdf + "' -")), righe_piene(stampate));
+    EXPECT_EQ(test::parole(test::testo_pdf(pdf)), test::parole(stampate));
 }
 
 TEST_F(JournalForms, WorkingPrintsFromTheirMenuEntries) {

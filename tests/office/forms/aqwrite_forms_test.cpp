@@ -34,18 +34,15 @@
 #include "casella_piena.h"
 #include "stampante_finta.h"
 #include "support/forms/programma.h"
+#include "support/testo_pdf.h"
 
 namespace {
 
 using namespace office;
 using office::forms::AQWRITE;
 
-std::string testo_pdf(const std::string& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
-    p.waitForFinished();
-    return p.readAllStandardOutput().toStdString();
-}
+// The PDF's text by words: the extractor's spacing depends on the fonts.
+std::string testo_pdf(const std::string& pdf) { return test::parole(test::testo_pdf(pdf)); }
 
 int pagine_pdf(const std::string& pdf) {
     QProcess p;
