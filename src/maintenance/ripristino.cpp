@@ -1,14 +1,13 @@
 #include "maintenance/ripristino.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
-#include <fcntl.h>
-
-#include <cctype>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +15,7 @@
 
 #include "companies/parametri.h"
 #include "core/errori.h"
+#include "core/giornali_orfani.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
 #include "maintenance/backup.h"
@@ -208,15 +208,20 @@ int blocca_appoggio(const std::string& cartella) {
 // does not take it for one left behind. Removed at the end unless the switch is left for the next start.
 class Appoggio {
 public:
-    explicit Appoggio(std::string cartella) : cartella_(std::move(cartella)) {
+    // A folder of its own, made under a name no other run (here or on another PC) has.
+    explicit Appoggio(const std::string& prefisso) {
+        std::string modello = prefisso + "XXXXXX";
+        if (!::mkdtemp(modello.data())) return;
+        cartella_ = modello + "/";
         std::error_code ec;
-        fs::remove_all(cartella_, ec);
+        // As open as the folder it lies in: the next start may be another user's.
+        fs::permissions(modello, fs::status(fs::path(modello).parent_path(), ec).permissions(), ec);
         fs::create_directories(cartella_ + VECCHI, ec);
         fd_ = blocca_appoggio(cartella_);
     }
     ~Appoggio() {
         std::error_code ec;
-        if (!conserva_) fs::remove_all(cartella_, ec);
+        if (!conserva_ && !cartella_.empty()) fs::remove_all(cartella_, ec);
         if (fd_ >= 0) ::close(fd_);
     }
     const std::string& cartella() const { return cartella_; }
@@ -394,15 +399,6 @@ struct Scambio {
     }
 };
 
-// A hot journal beside a database about to be set aside is played back first, while nobody else uses it, so
-// that the old file is whole if the restore goes back.
-void chiudi_transazioni_sospese(RecordStore& store, const std::string& D, const std::string& nome) {
-    std::string azienda;
-    if (!esiste(D + nome + "-journal") || !nome_di_archivio(nome, &azienda) || azienda.empty()) return;
-    bool anno = nome.size() > 4 && std::isdigit(static_cast<unsigned char>(nome[0]));
-    (void)store.stato_database(anno ? Ambito::Anno : Ambito::Azienda, azienda, anno ? nome.substr(0, 4) : "");
-}
-
 }  // namespace
 
 RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& r, const EventiZip& eventi,
@@ -434,10 +430,7 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
 
     // Staged beside its target, so the swap is a rename on one file system.
     fs::create_directories(D + "Temp", ec);
-    static int progressivo = 0;
-    std::string suffisso = std::to_string(::getpid()) + "-" + std::to_string(++progressivo);
-    Appoggio appoggio(r.alternativa ? destinazione + "." + PREFISSO_APPOGGIO + suffisso + "/"
-                                    : D + "Temp/" + PREFISSO_APPOGGIO + suffisso + "/");
+    Appoggio appoggio(r.alternativa ? destinazione + "." + PREFISSO_APPOGGIO : D + "Temp/" + PREFISSO_APPOGGIO);
     if (!appoggio.pronto()) return fallito(out);
     std::string leggere;
     if (unisci_volumi(r.archivio, appoggio.cartella() + "volumi.zip", leggere) != ZIP_OK) return fallito(out);
@@ -527,7 +520,9 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     bool ok = true;
     for (const auto& m : membri) {
         if (!r.alternativa && m.nome == "comuni.sqlite") continue;
-        if (!r.alternativa) chiudi_transazioni_sospese(*ctx.store, D, m.nome);
+        // A hot journal beside a database about to be set aside is played back while nobody else uses it, so
+        // that the old file is whole if the restore goes back.
+        if (!r.alternativa && esiste(D + m.nome + "-journal")) chiudi_giornale_sospeso(*ctx.store, m.nome);
         scambio.file.push_back({m.nome, esiste(destinazione + m.nome)});
     }
     if (!r.alternativa && comuni) {

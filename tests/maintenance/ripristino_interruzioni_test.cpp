@@ -14,6 +14,7 @@
 #include "azienda_backup.h"
 #include "journal/causali_automatiche.h"
 #include "maintenance/ripristino.h"
+#include "support/istanza.h"
 #include "support/processi.h"
 
 namespace {
@@ -72,14 +73,11 @@ std::string differenze(const std::map<std::string, std::string>& a, const std::m
 
 // The program's start on the folder: the messages it showed.
 std::vector<std::string> avvio(const std::string& D) {
-    core::RecordStore store(D);
+    test::IstanzaProva istanza(D);
     core::MessaggiRegistrati messaggi;
-    core::Contesto ctx;
-    ctx.store = &store;
-    ctx.messaggi = &messaggi;
-    ctx.cartella_dati = D;
-    ctx.data_oggi = "12/12/2026";
-    EXPECT_TRUE(shell::prepara_dati_avvio(ctx)) << messaggi.tutto();
+    istanza.ctx.messaggi = &messaggi;
+    istanza.ctx.data_oggi = "12/12/2026";
+    EXPECT_TRUE(shell::prepara_dati_avvio(istanza.ctx)) << messaggi.tutto();
     std::vector<std::string> v;
     for (const auto& c : messaggi.chiamate) v.push_back(c.prompt);
     return v;
