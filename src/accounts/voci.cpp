@@ -3,6 +3,7 @@
 #include <map>
 
 #include "accounts/piano_conti.h"
+#include "core/contatori.h"
 #include "core/store/catalogo.h"
 #include "core/errori.h"
 #include "accounts/progressivi.h"
@@ -73,7 +74,7 @@ int inserisci_con_codice_nuovo(Contesto& ctx, Segnalazioni& segnala, const Posiz
             return s;
         }
         codice = codice_locale(c.valore);
-        s = pc.scrivi(codice, componi(codice), INSERISCI);
+        s = inserimento_verificato(pc, codice, pc.scrivi(codice, componi(codice), INSERISCI));
         if (s == STATO_CHIAVE_ESISTENTE) continue;  // the counter lagged behind the file: next code
         if (s != STATO_OK) segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI, pos.inserimento);
         return s;

@@ -86,7 +86,7 @@ int ArchivioBeni::inserisci(const RecBeneAmmortizzabile& rec, std::string& chiav
             s = pr.scrivi(CHIAVE_CONTATORE_BA, contatore, SCRIVI);
             if (s != STATO_OK) break;
             std::string tentativo = chiave_bene(static_cast<int32_t>(numero));
-            int w = h_.scrivi(tentativo, rec, INSERISCI);
+            int w = inserimento_verificato(h_, tentativo, h_.scrivi(tentativo, rec, INSERISCI));
             if (w == STATO_CHIAVE_ESISTENTE) {
                 numero += SALTO_CHIAVE_OCCUPATA;
                 continue;

@@ -23,6 +23,18 @@ bool numero_nella_chiave(int64_t numero, FormatoChiave formato);
 int prendi_numero(Contesto& ctx, File<RecContatore>& pr, const std::string& chiave, int32_t& numero,
                   int posizione_lettura = 0, int posizione_scrittura = 0);
 
+// The status of an insert-only write under `chiave`, its refusal checked: STATO_CHIAVE_ESISTENTE only when a
+// record is found under the key, so that a loop trying the next number never runs on a write refused for another
+// reason (STATO_SCRITTURA_RIFIUTATA) or on a file it cannot read (the read's status).
+template <class R>
+int inserimento_verificato(File<R>& file, const std::string& chiave, int stato) {
+    if (stato != STATO_CHIAVE_ESISTENTE) return stato;
+    Riga riga;
+    std::string k = chiave;
+    int s = file.leggi_riga(File<R>::Indice::Primaria, LEGGI_UGUALE, k, riga);
+    return s == STATO_OK ? STATO_CHIAVE_ESISTENTE : s == STATO_NON_TROVATO ? STATO_SCRITTURA_RIFIUTATA : s;
+}
+
 namespace detail {
 // `scrivi` inserts the record under a key and answers the write's status.
 int inserisci_numerato(Contesto& ctx, File<RecContatore>& pr, const std::function<int(const std::string&)>& scrivi,
@@ -38,7 +50,11 @@ int inserisci_numerato(Contesto& ctx, File<RecContatore>& pr, File<R>& target, c
                        FormatoChiave formato, const R& rec, int posizione_lettura, int posizione_scrittura,
                        int32_t& numero) {
     return detail::inserisci_numerato(
-        ctx, pr, [&](const std::string& chiave) { return target.scrivi(chiave, rec, INSERISCI); }, contatore,
+        ctx, pr,
+        [&](const std::string& chiave) {
+            return inserimento_verificato(target, chiave, target.scrivi(chiave, rec, INSERISCI));
+        },
+        contatore,
         formato, posizione_lettura, posizione_scrittura, numero);
 }
 

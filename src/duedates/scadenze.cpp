@@ -102,7 +102,8 @@ int inserisci_scadenza(File<RecContatore>& pr, File<R>& file, const Destinazione
             segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, posizioni[1]);
             return s;
         }
-        s = file.scrivi(chiave_con_zeri(numero), rec, INSERISCI);
+        const std::string chiave = chiave_con_zeri(numero);
+        s = inserimento_verificato(file, chiave, file.scrivi(chiave, rec, INSERISCI));
         if (s == STATO_CHIAVE_ESISTENTE)
             continue;  // a number taken without the counter (transfer of open items)
         segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, d.archivio, posizioni[2]);

@@ -27,14 +27,6 @@ bool tipo_chiusura(const std::string& tipo) {
            tipo == CAUSALE_BILANCIO_APERTURA;
 }
 
-// Whether a refused insert met a record under its key: any other refusal must not send the numbering on forever.
-template <class R>
-bool presente(File<R>& h, const std::string& chiave) {
-    Riga riga;
-    std::string k = chiave;
-    return h.leggi_riga(File<R>::Indice::Primaria, LEGGI_UGUALE, k, riga) == STATO_OK;
-}
-
 }  // namespace
 
 std::string parte_giornale(const std::string& tipo_documento, const std::string& numero_documento,
@@ -124,14 +116,34 @@ void PrimaNota::fine(Segnalazioni& proprie, Segnalazioni* rinvio) {
     if (!rinvio) proprie.mostra(ctx_);
 }
 
-// A number under which a posting can start: no line bears it as its key, no line or entry row as its posting.
-bool PrimaNota::numero_libero(int32_t numero) {
+// Whether a posting can start under `numero`: STATO_OK when no line bears it as its key and no line or entry row
+// as its posting, STATO_CHIAVE_ESISTENTE when one is found. Any other status is a read that failed, in the file
+// `archivio`.
+int PrimaNota::numero_libero(int32_t numero, int& archivio) {
+    auto preso = [](int s) { return s == STATO_NON_TROVATO ? STATO_OK : s == STATO_OK ? STATO_CHIAVE_ESISTENTE : s; };
+    archivio = ARCHIVIO_MOV_CONTABILI;
     RecMovContabile m;
-    if (mc_.leggi_uguale(chiave_con_zeri(numero), m) != STATO_NON_TROVATO) return false;
+    int s = preso(mc_.leggi_uguale(chiave_con_zeri(numero), m));
     const std::string n = std::to_string(numero);
-    if (mc_.leggi_uguale(n, m, IndiceMovContabile::NumeroRegistrazione) != STATO_NON_TROVATO) return false;
+    if (s == STATO_OK) s = preso(mc_.leggi_uguale(n, m, IndiceMovContabile::NumeroRegistrazione));
+    if (s != STATO_OK) return s;
+    archivio = ARCHIVIO_RIGHE_DOCUMENTO;
     RecRigaDocumento t;
-    return tt_.leggi_uguale(n, t, IndiceRigaDocumento::NumeroRegistrazione) == STATO_NON_TROVATO;
+    return preso(tt_.leggi_uguale(n, t, IndiceRigaDocumento::NumeroRegistrazione));
+}
+
+// The first number after `ultimo` under which a posting can start, into `ultimo`. Only a line found means a
+// number is taken: a journal that cannot be read stops the posting at once.
+int PrimaNota::prossimo_libero(int64_t& ultimo, Segnalazioni& s) {
+    for (;;) {
+        ++ultimo;
+        if (!numero_nella_chiave(ultimo, FormatoChiave::Zeri8)) return contatore_esaurito(s, CHIAVE_CONTATORE_MC);
+        int archivio = ARCHIVIO_MOV_CONTABILI;
+        int st = numero_libero(static_cast<int32_t>(ultimo), archivio);
+        if (st == STATO_CHIAVE_ESISTENTE) continue;
+        if (st != STATO_OK) s.errore_archivio(st, OP_LETTURA_DATI, archivio, posizioni_.scrittura_riga);
+        return st;
+    }
 }
 
 int PrimaNota::registra(const Movimento& m, std::string& numero, Segnalazioni* rinvio) {
@@ -179,10 +191,8 @@ int PrimaNota::scrivi(const Movimento& m, std::string& numero, Segnalazioni& s) 
     if (st != STATO_OK) return st;
     int64_t ultimo = cmc.valore;
     // The posting number is its first line's number; a counter behind the file must not merge two postings.
-    do {
-        ++ultimo;
-        if (!numero_nella_chiave(ultimo, FormatoChiave::Zeri8)) return esaurito(CHIAVE_CONTATORE_MC);
-    } while (!numero_libero(static_cast<int32_t>(ultimo)));
+    st = prossimo_libero(ultimo, s);
+    if (st != STATO_OK) return st;
     numero = std::to_string(ultimo);
 
     for (std::size_t i = 0; i < m.righe.size(); ++i) {
@@ -191,8 +201,9 @@ int PrimaNota::scrivi(const Movimento& m, std::string& numero, Segnalazioni& s) 
         if (i > 0) ++ultimo;
         for (;;) {
             if (!numero_nella_chiave(ultimo, FormatoChiave::Zeri8)) return esaurito(CHIAVE_CONTATORE_MC);
-            st = mc_.scrivi(chiave_con_zeri(ultimo), rec, INSERISCI);
-            if (st != STATO_CHIAVE_ESISTENTE || !presente(mc_, chiave_con_zeri(ultimo))) break;
+            const std::string chiave = chiave_con_zeri(ultimo);
+            st = inserimento_verificato(mc_, chiave, mc_.scrivi(chiave, rec, INSERISCI));
+            if (st != STATO_CHIAVE_ESISTENTE) break;
             ++ultimo;  // a line number already taken: the line keeps its posting number
         }
         if (st != STATO_OK) {
@@ -221,8 +232,9 @@ int PrimaNota::scrivi(const Movimento& m, std::string& numero, Segnalazioni& s) 
         do {
             ++dati;
             if (!numero_nella_chiave(dati, FormatoChiave::Spazio)) return esaurito(CHIAVE_CONTATORE_DATI);
-            st = tt_.scrivi(chiave_con_spazio(dati), t, INSERISCI);
-        } while (st == STATO_CHIAVE_ESISTENTE && presente(tt_, chiave_con_spazio(dati)));
+            const std::string chiave = chiave_con_spazio(dati);
+            st = inserimento_verificato(tt_, chiave, tt_.scrivi(chiave, t, INSERISCI));
+        } while (st == STATO_CHIAVE_ESISTENTE);
         if (st != STATO_OK) {
             s.errore_archivio(st, OP_REGISTRAZIONE_DATI, ARCHIVIO_RIGHE_DOCUMENTO,
                               posizioni_.scrittura_riga_documento);
@@ -246,10 +258,8 @@ int PrimaNota::scrivi_riportate(const std::vector<RecMovContabile>& righe, std::
     int64_t ultimo = cmc.valore;
     for (const RecMovContabile& riga : righe) {
         // One line, one posting: its number must be free both as a line key and as a posting number.
-        do {
-            ++ultimo;
-            if (!numero_nella_chiave(ultimo, FormatoChiave::Zeri8)) return contatore_esaurito(s, CHIAVE_CONTATORE_MC);
-        } while (!numero_libero(static_cast<int32_t>(ultimo)));
+        st = prossimo_libero(ultimo, s);
+        if (st != STATO_OK) return st;
         numero = std::to_string(ultimo);
         RecMovContabile rec = riga;
         rec.numero_registrazione = numero;

@@ -171,7 +171,8 @@ private:
                const std::function<int(core::Segnalazioni&)>& scrittura);
     EsitoMovimento togli(const MovimentoRegistrato& letto, core::Segnalazioni& s,
                          const std::function<bool(const core::RecMovContabile&)>& con_progressivi);
-    bool numero_libero(int32_t numero);
+    int numero_libero(int32_t numero, int& archivio);
+    int prossimo_libero(int64_t& ultimo, core::Segnalazioni& s);
     void fine(core::Segnalazioni& proprie, core::Segnalazioni* rinvio);
 
     core::Contesto& ctx_;

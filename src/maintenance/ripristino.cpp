@@ -1,10 +1,13 @@
 #include "maintenance/ripristino.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +15,7 @@
 
 #include "companies/parametri.h"
 #include "core/errori.h"
+#include "core/giornali_orfani.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
 #include "maintenance/backup.h"
@@ -20,6 +24,8 @@ namespace maintenance {
 
 namespace fs = std::filesystem;
 using namespace core;
+
+std::function<bool(const std::string& da, const std::string& a)> prova::prima_di_rinominare;
 
 namespace {
 
@@ -57,31 +63,28 @@ std::vector<std::string> colonne(sqlite3* db, const std::string& schema, const s
     return out;
 }
 
-// The archived shared files replace the live ones in one transaction; the company list only when asked.
-// The tables to take come from the catalogue, never from the archive.
-bool sostituisci_comuni(RecordStore& store, const std::string& live, const std::string& archiviato, bool con_dataz) {
-    std::vector<std::string> tabelle;
-    {
-        sqlite3* a = nullptr;
-        bool ok = sqlite3_open_v2(archiviato.c_str(), &a, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-        sqlite3_stmt* q = nullptr;
-        if (ok && sqlite3_prepare_v2(a, "SELECT nome FROM _archivi", -1, &q, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(q) == SQLITE_ROW) {
-                std::string n = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-                const VoceCatalogo* v = voce_catalogo(n);
-                if (!v || v->ambito != Ambito::Globale || (n == "dataz" && !con_dataz)) continue;
-                tabelle.push_back(n);
-            }
-        }
-        sqlite3_finalize(q);
-        sqlite3_close(a);
-        if (!ok) return false;
+// The shared files an archived shared database brings: those of our catalogue that it lists (never what the
+// archive itself names as a table), the company list only when asked.
+bool tabelle_comuni(const std::string& archiviato, bool con_dataz, std::vector<std::string>& tabelle) {
+    tabelle.clear();
+    sqlite3* a = nullptr;
+    bool ok = sqlite3_open_v2(archiviato.c_str(), &a, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    sqlite3_stmt* q = nullptr;
+    ok = ok && sqlite3_prepare_v2(a, "SELECT nome FROM _archivi", -1, &q, nullptr) == SQLITE_OK;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(q)) == SQLITE_ROW) {
+        std::string n = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+        const VoceCatalogo* v = voce_catalogo(n);
+        if (!v || v->ambito != Ambito::Globale || (n == "dataz" && !con_dataz)) continue;
+        tabelle.push_back(n);
     }
-    // A file the live database lacks is made first, with the program's own layout.
-    for (const auto& t : tabelle) {
-        int s = crea_archivio(store, NomeArchivio::globale(t));
-        if (s != STATO_OK && s != STATO_CHIAVE_ESISTENTE) return false;
-    }
+    sqlite3_finalize(q);
+    sqlite3_close(a);
+    return ok && rc == SQLITE_DONE;
+}
+
+// The live shared database takes these tables from `sorgente` in one transaction: all of them or none.
+bool sostituisci_comuni(const std::string& live, const std::string& sorgente, const std::vector<std::string>& tabelle) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(live.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
@@ -89,7 +92,7 @@ bool sostituisci_comuni(RecordStore& store, const std::string& live, const std::
         sqlite3_stmt* at = nullptr;
         rc = sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS archivio", -1, &at, nullptr);
         if (rc == SQLITE_OK) {
-            sqlite3_bind_text(at, 1, archiviato.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(at, 1, sorgente.c_str(), -1, SQLITE_TRANSIENT);
             rc = sqlite3_step(at) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
         }
         sqlite3_finalize(at);
@@ -107,10 +110,27 @@ bool sostituisci_comuni(RecordStore& store, const std::string& live, const std::
     }
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    } else if (db) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    if (rc != SQLITE_OK && db) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (db) sqlite3_exec(db, "DETACH DATABASE archivio", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
+}
+
+// A consistent copy of the live shared database, to put its tables back if the restore has to go back.
+bool copia_comuni(const std::string& live, const std::string& copia) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(live.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* q = nullptr;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 10000);
+        rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &q, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(q, 1, copia.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(q) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    }
+    sqlite3_finalize(q);
     sqlite3_close(db);
     return rc == SQLITE_OK;
 }
@@ -165,21 +185,218 @@ bool estrai(zip_t* z, zip_uint64_t i, const std::string& destinazione) {
     return ok && static_cast<bool>(out);
 }
 
+constexpr const char* PREFISSO_APPOGGIO = "ripristino-";
+constexpr const char* SEGNALE = "scambio.lst";  // the journal of the switch
+constexpr const char* BLOCCO = "in-uso.lck";    // locked while a process works in the folder
+constexpr const char* VECCHI = "vecchi/";       // the replaced files, set aside until the switch is over
+
+// Locks the staging folder's lock file without waiting: -1 when another process holds it.
+int blocca_appoggio(const std::string& cartella) {
+    int fd = ::open((cartella + BLOCCO).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct flock fl{};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_SETLK, &fl) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The staging folder of one run, locked for as long as the run lasts, so that a start of the program meanwhile
+// does not take it for one left behind. Removed at the end unless the switch is left for the next start.
 class Appoggio {
 public:
-    explicit Appoggio(std::string cartella) : cartella_(std::move(cartella)) {
+    // A folder of its own, made under a name no other run (here or on another PC) has.
+    explicit Appoggio(const std::string& prefisso) {
+        std::string modello = prefisso + "XXXXXX";
+        if (!::mkdtemp(modello.data())) return;
+        cartella_ = modello + "/";
         std::error_code ec;
-        fs::remove_all(cartella_, ec);
-        fs::create_directories(cartella_, ec);
+        // As open as the folder it lies in: the next start may be another user's.
+        fs::permissions(modello, fs::status(fs::path(modello).parent_path(), ec).permissions(), ec);
+        fs::create_directories(cartella_ + VECCHI, ec);
+        fd_ = blocca_appoggio(cartella_);
     }
     ~Appoggio() {
         std::error_code ec;
-        fs::remove_all(cartella_, ec);
+        if (!conserva_ && !cartella_.empty()) fs::remove_all(cartella_, ec);
+        if (fd_ >= 0) ::close(fd_);
     }
     const std::string& cartella() const { return cartella_; }
+    bool pronto() const { return fd_ >= 0; }
+    void conserva() { conserva_ = true; }
 
 private:
     std::string cartella_;
+    int fd_ = -1;
+    bool conserva_ = false;
+};
+
+bool esiste(const std::string& percorso) {
+    struct stat st;
+    return ::lstat(percorso.c_str(), &st) == 0;
+}
+
+// Makes a file's (or a folder's) metadata durable: a rename is on disk once its folder is synced.
+bool sincronizza(const std::string& percorso) {
+    int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool rinomina(const std::string& da, const std::string& a) {
+    if (prova::prima_di_rinominare && !prova::prima_di_rinominare(da, a)) return false;
+    return ::rename(da.c_str(), a.c_str()) == 0;
+}
+
+// The replacement of a restore's files, written down before the first file is replaced so that a run cut short
+// can be completed, or undone, by the next start. Each file passes from its staged copy in place (old file
+// beside the target, or no target) to the old file set aside (a file that did not exist is not set aside) to
+// the staged copy in place of the target, the old file set aside; going back runs the same steps backwards.
+struct Scambio {
+    struct Voce {
+        std::string nome;       // the data file's name
+        bool esisteva = false;  // the target was there before the restore
+    };
+    std::string cartella;  // where the targets are, ending in "/"
+    std::string appoggio;  // the staging folder, ending in "/"
+    std::vector<Voce> file;
+    std::vector<std::string> comuni;  // the shared tables the archived shared database brings, in one transaction
+    bool indietro = false;            // the switch goes back: the shared tables were never replaced
+
+    std::string bersaglio(const Voce& v) const { return cartella + v.nome; }
+    std::string nuovo(const Voce& v) const { return appoggio + v.nome; }
+    std::string vecchio(const Voce& v) const { return appoggio + VECCHI + v.nome; }
+    std::string comuni_nuovo() const { return appoggio + "comuni.sqlite"; }
+    std::string comuni_vecchio() const { return appoggio + VECCHI + "comuni.sqlite"; }
+
+    std::string testo() const {
+        std::string t = "ripristino\ncartella\t" + cartella + "\n";
+        for (const auto& v : file)
+            t += "file\t" + v.nome + "\t" + (v.esisteva ? "1" : "0") + "\t" + bersaglio(v) + "\t" + nuovo(v) + "\n";
+        for (const auto& c : comuni) t += "comuni\t" + c + "\n";
+        return t + "fine\n";
+    }
+
+    // Written whole (a copy renamed into place) and synced before anything is replaced.
+    bool scrivi() const {
+        const std::string segnale = appoggio + SEGNALE, provvisorio = segnale + ".tmp";
+        {
+            std::ofstream out(provvisorio, std::ios::binary | std::ios::trunc);
+            out << testo();
+            out.flush();
+            if (!out) return false;
+        }
+        return sincronizza(provvisorio) && ::rename(provvisorio.c_str(), segnale.c_str()) == 0 && sincronizza(appoggio);
+    }
+
+    // From now on the switch goes back, whoever takes it up.
+    bool segna_indietro() {
+        indietro = true;
+        std::ofstream out(appoggio + SEGNALE, std::ios::binary | std::ios::app);
+        out << "indietro\n";
+        out.flush();
+        return static_cast<bool>(out) && sincronizza(appoggio + SEGNALE);
+    }
+
+    void togli() const {
+        sincronizza(cartella);
+        std::error_code ec;
+        fs::remove(appoggio + SEGNALE, ec);
+        sincronizza(appoggio);
+    }
+
+    // Read back from the staging folder of the data directory `D`; false for a journal that is not whole or
+    // names anything but the data directory's own files and their staged copies.
+    bool leggi(const std::string& D, const std::string& cartella_appoggio) {
+        cartella = D;
+        appoggio = cartella_appoggio;
+        file.clear();
+        comuni.clear();
+        indietro = false;
+        std::ifstream in(appoggio + SEGNALE, std::ios::binary);
+        std::string riga;
+        if (!std::getline(in, riga) || riga != "ripristino") return false;
+        bool intero = false;
+        while (std::getline(in, riga)) {
+            std::vector<std::string> parti;
+            std::size_t da = 0, tab;
+            while ((tab = riga.find('\t', da)) != std::string::npos) {
+                parti.push_back(riga.substr(da, tab - da));
+                da = tab + 1;
+            }
+            parti.push_back(riga.substr(da));
+            if (parti[0] == "cartella" && parti.size() == 2) {
+                if (parti[1] != D) return false;
+            } else if (parti[0] == "file" && parti.size() == 5) {
+                Voce v{parti[1], parti[2] == "1"};
+                if (!nome_di_archivio(v.nome) || v.nome == "comuni.sqlite" || parti[3] != bersaglio(v) ||
+                    parti[4] != nuovo(v))
+                    return false;
+                file.push_back(v);
+            } else if (parti[0] == "comuni" && parti.size() == 2) {
+                const VoceCatalogo* voce = voce_catalogo(parti[1]);
+                if (!voce || voce->ambito != Ambito::Globale) return false;
+                comuni.push_back(parti[1]);
+            } else if (parti[0] == "fine") {
+                intero = true;
+            } else if (parti[0] == "indietro" && intero) {
+                indietro = true;
+            } else {
+                return false;
+            }
+        }
+        return intero;
+    }
+
+    // Whether every file has its staged copy in place.
+    bool tutti_scambiati() const {
+        for (const auto& v : file)
+            if (esiste(nuovo(v))) return false;
+        return true;
+    }
+
+    // Every target takes its staged copy, then the shared tables theirs. False at the first step that fails;
+    // what was done stays for `torna_indietro`.
+    bool avanti() const {
+        std::error_code ec;
+        for (const auto& v : file) {
+            if (!esiste(nuovo(v))) {
+                if (esiste(bersaglio(v))) continue;  // already in place
+                return false;
+            }
+            if (esiste(bersaglio(v)) && (esiste(vecchio(v)) || !rinomina(bersaglio(v), vecchio(v)))) return false;
+            // A journal left beside the old database would be played back into the new one.
+            fs::remove(bersaglio(v) + "-journal", ec);
+            if (!rinomina(nuovo(v), bersaglio(v))) return false;
+        }
+        sincronizza(cartella);
+        return comuni.empty() || sostituisci_comuni(cartella + "comuni.sqlite", comuni_nuovo(), comuni);
+    }
+
+    // Every file back as it was; with `con_comuni` the shared tables too, from the copy taken before.
+    bool torna_indietro(bool con_comuni) const {
+        std::error_code ec;
+        bool ok = true;
+        for (auto v = file.rbegin(); v != file.rend(); ++v) {
+            if (!esiste(nuovo(*v)) && esiste(bersaglio(*v))) {
+                fs::remove(bersaglio(*v) + "-journal", ec);
+                if (!rinomina(bersaglio(*v), nuovo(*v))) {
+                    ok = false;
+                    continue;
+                }
+            }
+            if (esiste(vecchio(*v)) && (esiste(bersaglio(*v)) || !rinomina(vecchio(*v), bersaglio(*v)))) ok = false;
+        }
+        sincronizza(cartella);
+        if (ok && con_comuni && !comuni.empty())
+            ok = sostituisci_comuni(cartella + "comuni.sqlite", comuni_vecchio(), comuni);
+        return ok;
+    }
 };
 
 }  // namespace
@@ -213,10 +430,8 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
 
     // Staged beside its target, so the swap is a rename on one file system.
     fs::create_directories(D + "Temp", ec);
-    static int progressivo = 0;
-    std::string suffisso = std::to_string(::getpid()) + "-" + std::to_string(++progressivo);
-    Appoggio appoggio(r.alternativa ? destinazione + ".ripristino-" + suffisso + "/"
-                                    : D + "Temp/ripristino-" + suffisso + "/");
+    Appoggio appoggio(r.alternativa ? destinazione + "." + PREFISSO_APPOGGIO : D + "Temp/" + PREFISSO_APPOGGIO);
+    if (!appoggio.pronto()) return fallito(out);
     std::string leggere;
     if (unisci_volumi(r.archivio, appoggio.cartella() + "volumi.zip", leggere) != ZIP_OK) return fallito(out);
     int errore = 0;
@@ -297,25 +512,41 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     }
     z.reset();
 
+    // The switch: everything is ready; the journal of the switch goes to disk before the first file is replaced.
     chiudi_file_tenuti(ctx);
+    Scambio scambio;
+    scambio.cartella = destinazione;
+    scambio.appoggio = appoggio.cartella();
     bool ok = true;
+    for (const auto& m : membri) {
+        if (!r.alternativa && m.nome == "comuni.sqlite") continue;
+        // A hot journal beside a database about to be set aside is played back while nobody else uses it, so
+        // that the old file is whole if the restore goes back.
+        if (!r.alternativa && esiste(D + m.nome + "-journal")) chiudi_giornale_sospeso(*ctx.store, m.nome);
+        scambio.file.push_back({m.nome, esiste(destinazione + m.nome)});
+    }
     if (!r.alternativa && comuni) {
         salva_elenco_aziende(*ctx.store, D + "comuni.sqlite");
-        ok = sostituisci_comuni(*ctx.store, D + "comuni.sqlite", appoggio.cartella() + "comuni.sqlite", r.con_dataz);
-        if (ok) ++out.ripristinati;
-    }
-    for (const auto& m : membri) {
-        if (!ok) break;
-        if (!r.alternativa && m.nome == "comuni.sqlite") continue;
-        // A journal left beside the old database would be played back into the new one.
-        fs::remove(destinazione + m.nome + "-journal", ec);
-        fs::rename(appoggio.cartella() + m.nome, destinazione + m.nome, ec);
-        if (ec) {
-            ok = false;
-            break;
+        ok = tabelle_comuni(scambio.comuni_nuovo(), r.con_dataz, scambio.comuni);
+        // A file the live database lacks is made first, with the program's own layout.
+        for (std::size_t i = 0; ok && i < scambio.comuni.size(); ++i) {
+            int s = crea_archivio(*ctx.store, NomeArchivio::globale(scambio.comuni[i]));
+            ok = s == STATO_OK || s == STATO_CHIAVE_ESISTENTE;
         }
-        ++out.ripristinati;
+        ok = ok && copia_comuni(D + "comuni.sqlite", scambio.comuni_vecchio());
     }
+    ok = ok && scambio.scrivi();
+    if (ok) {
+        ok = scambio.avanti();
+        if (ok) {
+            scambio.togli();
+        } else if (!scambio.segna_indietro() || !scambio.torna_indietro(false)) {
+            appoggio.conserva();  // the next start puts back what could not be put back now
+        } else {
+            scambio.togli();
+        }
+    }
+    if (ok) out.ripristinati = static_cast<int>(scambio.file.size()) + (scambio.comuni.empty() ? 0 : 1);
     usi.clear();
     riapri_file_tenuti(ctx);
     companies::leggi_parametri(ctx);
@@ -333,6 +564,68 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
                     r.archivio;
     registra_log(ctx);
     return out;
+}
+
+void concludi_ripristini_interrotti(Contesto& ctx) {
+    const std::string& D = ctx.cartella_dati;
+    std::error_code ec;
+    std::vector<std::string> cartelle;
+    for (const auto& e : fs::directory_iterator(D + "Temp", ec)) {
+        std::string n = e.path().filename().string();
+        if (n.rfind(PREFISSO_APPOGGIO, 0) == 0 && e.is_directory(ec)) cartelle.push_back(e.path().string() + "/");
+    }
+    std::sort(cartelle.begin(), cartelle.end());
+    bool riaprire = false, chiusi = false;
+    for (const auto& cartella : cartelle) {
+        int fd = blocca_appoggio(cartella);
+        if (fd < 0) continue;  // a restore at work, here or on another PC
+        std::unique_ptr<int, void (*)(int*)> blocco(&fd, [](int* f) { ::close(*f); });
+        if (!esiste(cartella + SEGNALE)) {
+            // A restore cut short before its switch: it replaced nothing.
+            fs::remove_all(cartella, ec);
+            continue;
+        }
+        Scambio scambio;
+        if (!scambio.leggi(D, cartella)) continue;  // not a journal of ours: left alone
+        std::set<std::string> aziende;
+        for (const auto& v : scambio.file) {
+            std::string a;
+            if (nome_di_archivio(v.nome, &a) && !a.empty()) aziende.insert(a);
+        }
+        std::vector<std::unique_ptr<companies::UsoEsclusivo>> usi;
+        bool liberi = true;
+        for (const auto& a : aziende) {
+            usi.push_back(std::make_unique<companies::UsoEsclusivo>(*ctx.store, a));
+            liberi = liberi && usi.back()->preso();
+        }
+        if (!liberi) continue;  // another instance has one of the companies open: left for a later start
+        if (!chiusi) {
+            riaprire = ctx.hnd_dataz.aperto() || ctx.hnd_civa.aperto();
+            chiudi_file_tenuti(ctx);
+            chiusi = true;
+        }
+        bool completato = false, annullato = false;
+        if (!scambio.indietro) {
+            // The shared tables go last: they may have been replaced only once every file had been.
+            const bool comuni_forse = scambio.tutti_scambiati();
+            completato = scambio.avanti();
+            if (!completato) annullato = scambio.segna_indietro() && scambio.torna_indietro(comuni_forse);
+        } else {
+            annullato = scambio.torna_indietro(false);
+        }
+        if (completato || annullato) {
+            scambio.togli();
+            fs::remove_all(cartella, ec);
+        }
+        if (completato) {
+            ctx.messaggio(TESTO_RIPRISTINO_COMPLETATO, MSG_INFORMAZIONE, "");
+        } else if (annullato) {
+            ctx.messaggio(TESTO_RIPRISTINO_ANNULLATO, MSG_ATTENZIONE, "");
+        } else {
+            ctx.messaggio(TESTO_RIPRISTINO_SOSPESO, MSG_CRITICO, "Errore");
+        }
+    }
+    if (riaprire) riapri_file_tenuti(ctx);
 }
 
 }  // namespace maintenance

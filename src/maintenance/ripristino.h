@@ -1,7 +1,8 @@
 #pragma once
 // The restore window's run: the members of a backup archive that belong to the data directory, checked and
 // extracted to a staging folder, then swapped in whole; the shared database takes the archived tables in one
-// transaction.
+// transaction. The swap is written down first, so that a run cut short is completed or undone by the next start.
+#include <functional>
 #include <string>
 
 #include "companies/comuni.h"
@@ -12,6 +13,12 @@ namespace maintenance {
 
 inline constexpr const char* TESTO_RIPRISTINO_EFFETTUATO = "Ripristino effettuato";
 inline constexpr const char* TESTO_RIPRISTINO_FALLITO = "Il ripristino non è stato effettuato";
+inline constexpr const char* TESTO_RIPRISTINO_COMPLETATO =
+    "Un ripristino interrotto è stato completato: gli archivi sono quelli della copia di backup.";
+inline constexpr const char* TESTO_RIPRISTINO_ANNULLATO =
+    "Un ripristino interrotto non è stato completato: gli archivi sono tornati come erano prima del ripristino.";
+inline constexpr const char* TESTO_RIPRISTINO_SOSPESO =
+    "Un ripristino interrotto non è stato né completato né annullato: sarà ripreso al prossimo avvio.";
 
 struct RichiestaRipristino {
     std::string archivio;     // full path of the archive
@@ -40,7 +47,19 @@ struct RisultatoRipristino {
 // directory takes exclusive use of every company whose files it replaces, after asking `verifica` for another
 // company's password. The kept-open files, the parameters and the company's record are read again whatever
 // the outcome; the log records the run.
+// When a rename fails, what was replaced goes back before "Il ripristino non è stato effettuato".
 RisultatoRipristino esegui_ripristino(core::Contesto& ctx, const RichiestaRipristino& r, const EventiZip& eventi,
                                       const companies::VerificaPassword& verifica);
+
+// The restores of the data directory whose swap was cut short (the program stopped half way): each is completed
+// when the archive's copies are all there and the swap goes through, otherwise every file goes back as it was;
+// a message says which. A restore still at work, or one whose companies another instance has open, is left for
+// a later start.
+void concludi_ripristini_interrotti(core::Contesto& ctx);
+
+namespace prova {
+// Called before every rename of a swap with its source and target; false makes that rename fail. For tests.
+extern std::function<bool(const std::string& da, const std::string& a)> prima_di_rinominare;
+}  // namespace prova
 
 }  // namespace maintenance

@@ -106,9 +106,12 @@ EsitoGiornale rifai_giornale(Contesto& ctx, const AvvisiAggiornamento& avvisi) {
         return EsitoGiornale::InUso;
     }
 
-    // The work copy of the previous run goes; a failure to remove or make it shows in the open below.
+    // The work copy of the previous run goes and an empty one takes its place; a full disk is told as such,
+    // not as a work copy that is missing.
     const NomeArchivio temp = NomeArchivio::globale(MOV_CONTABILI_LAVORO.codice);
-    sostituisci_archivio(store, temp);
+    if (errore_archivio(ctx, sostituisci_archivio(store, temp), OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI,
+                        POSIZIONE_AGGIORNAMENTO) != STATO_OK)
+        return fallito(EsitoGiornale::Fallito);
     File<RecMovContabile> copia, giornale;
     if (errore_archivio(ctx, copia.apri(store, temp), OP_APERTURA_FILE, ARCHIVIO_MOV_CONTABILI,
                         POSIZIONE_AGGIORNAMENTO) != STATO_OK)

@@ -13,6 +13,8 @@
 #include "core/errori.h"
 #include "core/store/file_dati.h"
 #include "core/primo_avvio.h"
+#include "core/giornali_orfani.h"
+#include "maintenance/ripristino.h"
 
 namespace shell {
 
@@ -39,6 +41,9 @@ bool prepara_dati_avvio(core::Contesto& ctx) {
             break;
     }
     core::RecordStore& store = *ctx.store;
+    // A restore cut short is completed or undone before anything looks at the files it was replacing.
+    maintenance::concludi_ripristini_interrotti(ctx);
+    core::rimuovi_super_journal_orfani(store);
     int s = store.stato_database(core::Ambito::Globale, {});
     if (s != core::STATO_OK && s != core::STATO_ERRORE_DOS) {
         ctx.messaggio(core::testo_file_illeggibile(store.percorso_database(core::Ambito::Globale, {}), s),

@@ -5,7 +5,9 @@
 #include "core/store/catalogo.h"
 #include "core/codici.h"
 #include "core/errori.h"
+#include "core/giornali_orfani.h"
 #include "core/store/file_dati.h"
+#include "maintenance/ripristino.h"
 
 namespace shell {
 
@@ -90,6 +92,8 @@ void rileggi_azienda(Contesto& ctx, const std::string& nome, const std::string& 
 
 EsitoConferma apri_scelta(Contesto& ctx, const std::string& nome, const std::string& anno) {
     if (nome.empty() || anno.empty()) return EsitoConferma::Nulla;
+    // Another PC may choose the company before the one whose restore was cut short starts again.
+    maintenance::concludi_ripristini_interrotti(ctx);
     RecAzienda azienda;
     std::string codice;
     // Only a listed year reaches a file name: four digits in range whose "ct" exists.
@@ -121,6 +125,7 @@ EsitoConferma apri_scelta(Contesto& ctx, const std::string& nome, const std::str
         return EsitoConferma::InUso;
     }
     if (!precedente.empty() && precedente != codice) ctx.store->lascia_sessione(precedente);
+    rimuovi_super_journal_orfani(*ctx.store, codice);
 
     // The files of a previous choice are closed by the menu before the window shows; never left dangling.
     ctx.hnd_pc.chiudi();

@@ -20,16 +20,19 @@ struct Restore : ::testing::Test {
     int righe_prima = 0;
 
     // Backup, then a new journal line, AB.sqlite lost and "Nuova Srl" added.
-    void SetUp() override {
+    void SetUp() override { prepara(true); }
+    void prepara(bool perdi_azienda) {
         f.posta("20240110", "00001", "00002", "10");
         righe_prima = f.righe_giornale();
         ASSERT_EQ(esegui_backup(f.ctx, f.richiesta(), {}, {}).esito, EsitoBackup::Effettuato);
         f.posta("20240111", "00001", "00002", "20");
         ASSERT_EQ(f.righe_giornale(), righe_prima + 2);
         ASSERT_EQ(test::nuova_azienda(f.amb, "Nuova Srl", "2024"), "AD");
-        chiudi_file_tenuti(f.ctx);
-        ASSERT_TRUE(fs::remove(f.D + "AB.sqlite"));
-        riapri_file_tenuti(f.ctx);
+        if (perdi_azienda) {
+            chiudi_file_tenuti(f.ctx);
+            ASSERT_TRUE(fs::remove(f.D + "AB.sqlite"));
+            riapri_file_tenuti(f.ctx);
+        }
         f.amb.messaggi.azzera();
     }
     bool registrata(const std::string& nome) {
@@ -134,6 +137,66 @@ TEST_F(Restore, MembersOutsideTheDataDirectoryAreRefusedAndCounted) {
     EXPECT_FALSE(fs::exists(fs::path(f.D).parent_path().parent_path() / "evil.txt"));
     EXPECT_FALSE(fs::exists(f.D + "link"));
     EXPECT_FALSE(fs::exists("/etc/evil"));
+}
+
+// The databases of the company and its year, byte by byte: what a restore that went back must leave as it was.
+std::map<std::string, std::string> senza_comuni(std::map<std::string, std::string> m) {
+    m.erase("comuni.sqlite");
+    return m;
+}
+
+// The same with every file of the company in place.
+struct RestoreSwap : Restore {
+    void SetUp() override { prepara(false); }
+};
+
+TEST_F(RestoreSwap, AFailedRenamePutsBackWhatWasReplacedFirst) {
+    auto prima = senza_comuni(f.database());
+    const std::string log_prima = f.log();
+    // The third rename fails: two files were already in place, and go back.
+    int rinomine = 0;
+    prova::prima_di_rinominare = [&](const std::string&, const std::string&) { return ++rinomine != 3; };
+    auto esito = esegui_ripristino(f.ctx, {zip, false, {}, true}, {}, {});
+    prova::prima_di_rinominare = nullptr;
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonEffettuato);
+    EXPECT_GT(rinomine, 3);
+    EXPECT_EQ(f.amb.messaggi.tutto(), TESTO_RIPRISTINO_FALLITO);
+    EXPECT_EQ(senza_comuni(f.database()), prima);
+    EXPECT_EQ(f.righe_giornale(), righe_prima + 2);
+    EXPECT_TRUE(registrata("Nuova Srl"));  // the shared tables were never replaced
+    EXPECT_EQ(test::byte_del_file(f.D + "2024AB--.isx").substr(0, log_prima.size()), log_prima);
+    // Nothing is left for the next start.
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(f.D + "Temp", ec))
+        EXPECT_FALSE(e.path().filename().string().starts_with("ripristino-")) << e.path();
+}
+
+TEST_F(RestoreSwap, ASwapThatCouldNotGoBackIsUndoneByTheNextStartOnceTheCompanyIsFree) {
+    auto prima = senza_comuni(f.database());
+    // From the third rename on every rename fails: the run can neither finish nor go back.
+    int rinomine = 0;
+    prova::prima_di_rinominare = [&](const std::string&, const std::string&) { return ++rinomine < 3; };
+    EXPECT_EQ(esegui_ripristino(f.ctx, {zip, false, {}, true}, {}, {}).esito, EsitoRipristino::NonEffettuato);
+    prova::prima_di_rinominare = nullptr;
+    EXPECT_NE(senza_comuni(f.database()), prima);
+
+    // Another instance holding the company keeps the start from touching its files.
+    f.amb.messaggi.azzera();
+    {
+        test::AltraIstanza altra(f.D, "AB");
+        ASSERT_TRUE(altra.presa());
+        concludi_ripristini_interrotti(f.ctx);
+        EXPECT_TRUE(f.amb.messaggi.chiamate.empty()) << f.amb.messaggi.tutto();
+        EXPECT_NE(senza_comuni(f.database()), prima);
+    }
+    concludi_ripristini_interrotti(f.ctx);
+    EXPECT_EQ(f.amb.messaggi.tutto(), TESTO_RIPRISTINO_ANNULLATO);
+    EXPECT_EQ(senza_comuni(f.database()), prima);
+    EXPECT_TRUE(registrata("Nuova Srl"));
+    EXPECT_TRUE(f.ctx.hnd_dataz.aperto());
+    f.amb.messaggi.azzera();
+    concludi_ripristini_interrotti(f.ctx);
+    EXPECT_TRUE(f.amb.messaggi.chiamate.empty());
 }
 
 TEST_F(Restore, RefusedWhileAnotherInstanceHoldsTheCompanyWhichABackupIsNot) {

@@ -9,10 +9,14 @@
 #include "core/store/records/mov_contabile.h"
 #include "shell/scelta.h"
 #include "support/archivi_prova.h"
+#include "support/disco_pieno.h"
 
 namespace {
 
 using namespace core;
+
+// Before any connection opens: the full-disk cases below need their file layer under every connection.
+const bool disco_installato = test::installa_disco_pieno();
 
 TEST(DataVersion, StoredVersionSelectsTheConditionalSteps) {
     struct Caso {
@@ -111,6 +115,36 @@ TEST_F(UpgradeTest, JournalStaysWhileAnotherInstanceUsesTheCompany) {
     EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore (aggiorna mc)");
     EXPECT_EQ(amb.messaggi.chiamate[0].stile, 48);
     EXPECT_FALSE(amb.store.esiste(NomeArchivio::globale("tempMC")));
+    EXPECT_EQ(giornale(), prima);
+}
+
+TEST_F(UpgradeTest, FullDiskIsToldAndLeavesTheJournalAsItWas) {
+    ASSERT_TRUE(disco_installato);
+    scrivi_giornale();
+    const std::string prima = giornale();
+    // The work copy cannot be made (shared database), or the rebuilt journal cannot be written (year database).
+    for (const char* pieno : {"comuni.sqlite", "2013AB.sqlite"}) {
+        SCOPED_TRACE(pieno);
+        amb.messaggi.azzera();
+        eventi.clear();
+        {
+            test::DiscoPieno disco(pieno);
+            EXPECT_EQ(shell::aggiorna_mc(amb.ctx, avvisi), shell::EsitoGiornale::Fallito);
+            EXPECT_GT(disco.rifiutate(), 0);
+        }
+        EXPECT_EQ(eventi, (std::vector<std::string>{"inizio", "errore"}));
+        ASSERT_FALSE(amb.messaggi.chiamate.empty());
+        EXPECT_EQ(amb.messaggi.chiamate.front().prompt, "DISCO PIENO") << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.tutto().find("Errore:  13"), std::string::npos) << amb.messaggi.tutto();
+        EXPECT_EQ(giornale(), prima);
+        // The journal answers on its indexes as before, and the next run with room on the disk goes through.
+        File<RecMovContabile> mc;
+        ASSERT_EQ(mc.apri(amb.store, nome_file(amb.ctx, "mc")), STATO_OK);
+        RecMovContabile r;
+        EXPECT_EQ(mc.leggi_uguale("part10", r, IndiceMovContabile::RiferimentoPartita), STATO_OK);
+    }
+    amb.messaggi.azzera();
+    EXPECT_EQ(shell::aggiorna_mc(amb.ctx, avvisi), shell::EsitoGiornale::Rifatto) << amb.messaggi.tutto();
     EXPECT_EQ(giornale(), prima);
 }
 
