@@ -101,7 +101,7 @@ TEST(FirstStart, MakesTheShippedFilesOnceAndOnlyWhatIsMissing) {
     RecCodiceIva iva;
     while (civa.successivo(iva) == STATO_OK) ++slot;
     EXPECT_EQ(slot, 36);
-    for (auto [codice, aliquota] : {std::pair{"22", 22.0}, {"10", 10.0}, {"5", 5.0}, {"4", 4.0}, {"e10", 0.0}}) {
+    for (auto [codice, aliquota] : {std::pair{"22", 22.0}, {"10", 10.0}, {"5", 5.0}, {"4", 4.0}, {"es", 0.0}}) {
         ASSERT_EQ(civa.leggi_uguale(codice, iva, IndiceCodiceIva::CodiceIva), STATO_OK) << codice;
         EXPECT_EQ(iva.aliquota, aliquota);
     }
