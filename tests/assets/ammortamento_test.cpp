@@ -183,7 +183,7 @@ public:
             rec.dismesso = 1;
             rec.data_dismissione = "01/06/2026";
             rec.note_dismissione = "Rottamata";
-            EXPECT_EQ(ba.aggiorna(ba.chiave(), rec, 1), core::STATO_OK);
+            EXPECT_EQ(core::in_unita(ba.file(), [&] { return ba.aggiorna(ba.chiave(), rec, 1); }), core::STATO_OK);
         }
         return MessaggiRegistrati::messaggio(prompt, stile, titolo);
     }

@@ -114,7 +114,7 @@ TEST_F(AssetStore, ScanRewritingEveryAssetVisitsEachOnceInDescriptionOrder) {
             visti.push_back(r.descrizione);
             RecBeneAmmortizzabile nuovo = r;
             nuovo.rata_contabilizzata[0] = 1;  // as the yearly booking marks its row
-            ASSERT_EQ(ba.aggiorna(ba.chiave(), nuovo, 1), core::STATO_OK);
+            ASSERT_EQ(core::in_unita(ba.file(), [&] { return ba.aggiorna(ba.chiave(), nuovo, 1); }), core::STATO_OK);
         }
         EXPECT_EQ(scan.stato(), core::STATO_OK);
     }
@@ -179,7 +179,7 @@ TEST_F(AssetStore, PlanRoundTripsThroughTheFileAndSlotsAboveItAreCleared) {
     RecBeneAmmortizzabile r;
     ASSERT_EQ(ba.leggi(chiave, r), core::STATO_OK);
     ASSERT_TRUE(piano_in_record(piano, r));
-    ASSERT_EQ(ba.aggiorna(chiave, r, 1), core::STATO_OK);
+    ASSERT_EQ(core::in_unita(ba.file(), [&] { return ba.aggiorna(chiave, r, 1); }), core::STATO_OK);
     ASSERT_EQ(ba.leggi(chiave, r), core::STATO_OK);
     EXPECT_EQ(r.numero_rate, 9);
     EXPECT_EQ(piano_da_record(r), piano);
@@ -187,7 +187,7 @@ TEST_F(AssetStore, PlanRoundTripsThroughTheFileAndSlotsAboveItAreCleared) {
     // A shorter plan clears the slots the longer one used.
     while (piano.righe.size() > 3) ASSERT_TRUE(elimina_riga(piano));
     ASSERT_TRUE(piano_in_record(piano, r));
-    ASSERT_EQ(ba.aggiorna(chiave, r, 1), core::STATO_OK);
+    ASSERT_EQ(core::in_unita(ba.file(), [&] { return ba.aggiorna(chiave, r, 1); }), core::STATO_OK);
     ASSERT_EQ(ba.leggi(chiave, r), core::STATO_OK);
     EXPECT_EQ(r.numero_rate, 2);
     EXPECT_EQ(piano_da_record(r), piano);
@@ -212,13 +212,14 @@ TEST_F(AssetStore, PlanRoundTripsThroughTheFileAndSlotsAboveItAreCleared) {
 TEST_F(AssetStore, UpdateAndDeleteReportFailuresWithTheirPosition) {
     std::string chiave = a.registra("Tornio");
     ArchivioBeni ba(ctx);
-    EXPECT_EQ(ba.elimina(chiave, 1157), core::STATO_OK);
+    EXPECT_EQ(core::in_unita(ba.file(), [&] { return ba.elimina(chiave, 1157); }), core::STATO_OK);
     RecBeneAmmortizzabile r;
     EXPECT_EQ(ba.cerca("Tornio", r), core::STATO_NON_TROVATO);
     EXPECT_TRUE(messaggi.chiamate.empty());
 
-    EXPECT_EQ(ba.aggiorna(chiave, test::AziendaBeni::bene("Tornio"), 1159), core::STATO_NON_TROVATO);
-    EXPECT_EQ(ba.elimina(chiave, 1158), core::STATO_NON_TROVATO);
+    EXPECT_EQ(core::in_unita(ba.file(), [&] { return ba.aggiorna(chiave, test::AziendaBeni::bene("Tornio"), 1159); }),
+              core::STATO_NON_TROVATO);
+    EXPECT_EQ(core::in_unita(ba.file(), [&] { return ba.elimina(chiave, 1158); }), core::STATO_NON_TROVATO);
     ASSERT_EQ(messaggi.chiamate.size(), 2u) << messaggi.tutto();
     const char* attesi[][2] = {{"registrazione dati", "1159"}, {"cancellazione dati", "1158"}};
     for (std::size_t i = 0; i < 2; ++i) {

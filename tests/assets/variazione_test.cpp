@@ -58,7 +58,7 @@ TEST_F(AssetChange, SaveKeepsKeyBookedFlagsAndManualMarkFromTheStoredAsset) {
         RecBeneAmmortizzabile rec;
         ASSERT_EQ(ba.leggi("00001", rec), core::STATO_OK);
         rec.piano_manuale = 1;
-        ASSERT_EQ(ba.aggiorna("00001", rec, 1), core::STATO_OK);
+        ASSERT_EQ(core::in_unita(ba.file(), [&] { return ba.aggiorna("00001", rec, 1); }), core::STATO_OK);
     }
     RisultatoRegistrazione r = registra_variazione(ctx, v);
     ASSERT_EQ(r.esito, EsitoRegistrazione::Registrata) << messaggi.tutto();

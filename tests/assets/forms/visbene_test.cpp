@@ -52,7 +52,7 @@ protected:
         ASSERT_EQ(ba.cerca(descrizione, rec), core::STATO_OK);
         std::string chiave = ba.chiave();
         f(rec);
-        ASSERT_EQ(ba.aggiorna(chiave, rec, 1), core::STATO_OK);
+        ASSERT_EQ(core::in_unita(ba.file(), [&] { return ba.aggiorna(chiave, rec, 1); }), core::STATO_OK);
     }
     // F5 in the asset field; `azione` runs on the pop-up.
     void f5(const QString& testo, std::function<void(QWidget*)> azione) {
