@@ -2,12 +2,15 @@
 // account against hledger and ledger reading the same transactions as a plain-text journal.
 //
 //   posting_bench [POSTINGS [RUNS]]      (defaults: 100000 postings, 3 runs; the median run is reported)
-// The journal check, the print by dates and the journal book of the whole year are timed on the same journal.
+// The year's passes are timed on the same journal, each beside a raw SQLite statement doing the same work on the
+// same file (target: within 2x): the year's sums by account and one month's (GROUP BY account), one account's
+// lines (its index in order), the journal check (the day sums in date order), the print by dates and the journal
+// book of the whole year (the print's line query in journal order with the account names).
 //
 // Each posting has 2 to 4 lines and one entry row per line, is written in its own unit of work (one commit, as
 // the posting forms do) on the demo company made by the program's first start. The raw side writes the same
 // journal lines, entry rows, counters and running totals of three levels with prepared statements, one commit per
-// posting, on a company made the same way. Target: the service within 2x of raw SQLite.
+// posting, on a company made the same way. Target: the service within 1.5x of raw SQLite.
 //
 // hledger and ledger are timed only when they are installed (Debian: apt-get install hledger ledger).
 #include <fcntl.h>
@@ -34,6 +37,7 @@
 #include "core/store/tracciato.h"
 #include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
+#include "journal/somme.h"
 #include "journal/stampe.h"
 #include "journal/verifica.h"
 #include "shell/avvio.h"
@@ -45,36 +49,122 @@ namespace {
 
 using namespace banco;
 
+// A pass of the journal and the raw SQLite statement beside it.
+enum Passo { ANNO_CONTI, MESE_CONTI, RIGHE_CONTO, VERIFICA, PER_DATE, LIBRO, PASSI };
+constexpr const char* NOMI_PASSI[PASSI] = {
+    "year's sums by account", "one month's sums by account", "one account's lines of the year",
+    "journal check (VERPN)", "print by dates, whole year (STMC)", "journal book, whole year (STGC)"};
+
 struct Tempi {
-    double servizio = 0, sqlite = 0, anno = 0, hledger = -1, ledger = -1;
-    double verifica = 0, per_date = 0, libro = 0, pagine = 0;
+    double servizio = 0, sqlite = 0, hledger = -1, ledger = -1;
+    double passo[PASSI] = {}, grezzo[PASSI] = {};
+    double pagine = 0, memoria_libro = 0;
 };
 
-// The journal's own year passes on the same company: the day-balance check, the print by dates of the whole year
-// and the journal book (documents built, not printed).
-void misura_passi_giornale(core::Contesto& ctx, Tempi& t) {
-    auto o = Orologio::now();
-    journal::verifica_prima_nota(ctx);
-    t.verifica = secondi(o);
+// Peak resident memory of the process so far, in MB.
+double memoria_massima() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss / 1024.0;
+}
+
+// Runs a raw statement to its end, touching every column of every row as a reader would; gives the rows.
+long esegui_grezzo(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+        std::abort();
+    }
+    long righe = 0;
+    std::size_t byte = 0;
+    double somma = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++righe;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT) {
+                byte += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                    static_cast<std::size_t>(sqlite3_column_bytes(st, c))).size();
+            } else {
+                somma += sqlite3_column_double(st, c);
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    return righe + static_cast<long>(byte == 0 && somma == 0);
+}
+
+// The journal's passes on the company of the posting service and the raw statements on its file.
+void misura_passi_giornale(Azienda& a, Tempi& t) {
+    core::Contesto& ctx = a.ctx;
+    const std::string dal = std::string(ANNO) + "0101", al = std::string(ANNO) + "1231";
+    const std::string marzo = std::string(ANNO) + "0301", fine_marzo = std::string(ANNO) + "0331";
+    const std::string conto = a.codici[3];
+    long righe = 0;
+    journal::SommePeriodo somme;
+    // Each pass and each statement the best of three, on a file that the first has brought into the page cache.
+    t.passo[ANNO_CONTI] = migliore(3, [&] {
+        if (journal::somme_periodo(ctx, {dal, al, {}}, somme, 1) != core::STATO_OK) std::abort();
+    });
+    if (!somme.totale.saldo().zero()) std::fprintf(stderr, "year pass: the journal does not balance\n");
+    std::fprintf(stderr, "year pass: %ld lines, %zu accounts\n", somme.totale.righe, somme.conti.size());
+    t.passo[MESE_CONTI] = migliore(3, [&] {
+        if (journal::somme_periodo(ctx, {marzo, fine_marzo, {}}, somme, 1) != core::STATO_OK) std::abort();
+    });
+    t.passo[RIGHE_CONTO] = migliore(3, [&] {
+        auto conta = [&](const core::RecMovContabile&, const std::string&) { ++righe; };
+        if (journal::righe_conto(ctx, conto, {dal, al, {}}, 1, conta, &core::RecMovContabile::numero_documento,
+                                 &core::RecMovContabile::data_documento, &core::RecMovContabile::descrizione,
+                                 &core::RecMovContabile::importo_dare,
+                                 &core::RecMovContabile::importo_avere) != core::STATO_OK)
+            std::abort();
+    });
+    t.passo[VERIFICA] = migliore(3, [&] { journal::verifica_prima_nota(ctx); });
     core::ControlloStampa vsp(ctx);
-    vsp.anteprima(true);
-    o = Orologio::now();
-    journal::stampa_prima_nota(ctx, vsp, std::string(ANNO) + "0101", std::string(ANNO) + "1231", "tt", "01/01/2000");
-    t.per_date = secondi(o);
+    t.passo[PER_DATE] = migliore(3, [&] {
+        vsp.azzera();
+        vsp.anteprima(true);  // discarding the document turned the preview off
+        journal::stampa_prima_nota(ctx, vsp, dal, al, "tt", "01/01/2000");
+    });
     vsp.azzera();
-    vsp.anteprima(true);  // discarding the document turned the preview off
     journal::OpzioniGiornale g;
-    g.dalla = std::string(ANNO) + "0101";
-    g.alla = std::string(ANNO) + "1231";
-    o = Orologio::now();
-    journal::stampa_giornale(ctx, vsp, g);
-    t.libro = secondi(o);
+    g.dalla = dal;
+    g.alla = al;
+    t.passo[LIBRO] = migliore(3, [&] {
+        vsp.azzera();
+        vsp.anteprima(true);
+        journal::stampa_giornale(ctx, vsp, g);
+    });
     t.pagine = static_cast<double>(vsp.documento().pagine().size());
+    t.memoria_libro = memoria_massima();
     vsp.azzera();
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open(a.store.percorso_database(core::Ambito::Anno, "AB", ANNO).c_str(), &db) != SQLITE_OK) std::abort();
+    sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);  // the store's own page cache
+    auto grezzo = [&](Passo p, const std::string& sql) { t.grezzo[p] = migliore(3, [&] { esegui_grezzo(db, sql); }); };
+    const std::string per_conto = "SELECT codice_conto, SUM(importo_dare), SUM(importo_avere), COUNT(*) FROM mc "
+                                  "WHERE data_registrazione BETWEEN '";
+    grezzo(ANNO_CONTI, per_conto + dal + "' AND '" + al + "' GROUP BY codice_conto");
+    grezzo(MESE_CONTI, per_conto + marzo + "' AND '" + fine_marzo + "' GROUP BY codice_conto");
+    grezzo(RIGHE_CONTO, "SELECT chiave, data_registrazione, tipo_documento, numero_documento, data_documento, "
+                        "descrizione, importo_dare, importo_avere FROM mc WHERE ix_chiave_conto_data BETWEEN '" +
+                            conto + dal + "' AND '" + conto + al + "' ORDER BY ix_chiave_conto_data, chiave");
+    grezzo(VERIFICA, "SELECT data_registrazione, SUM(importo_dare), SUM(importo_avere) FROM mc WHERE "
+                     "data_registrazione >= '" + std::string(ANNO) + "' GROUP BY data_registrazione "
+                     "ORDER BY data_registrazione");
+    // The lines a journal print shows, in journal order, with the names of their accounts.
+    const std::string stampa =
+        "SELECT mc.chiave, mc.data_registrazione, mc.numero_documento, mc.data_documento, mc.numero_protocollo, "
+        "mc.codice_conto, mc.importo_dare, mc.importo_avere, mc.numero_registrazione, mc.descrizione, "
+        "mc.tipo_documento, pc.descrizione FROM mc LEFT JOIN pc ON pc.chiave = mc.codice_conto WHERE "
+        "mc.ix_chiave_giornale >= '" + dal + "' AND mc.data_registrazione <= '" + al +
+        "' ORDER BY mc.ix_chiave_giornale, mc.chiave";
+    grezzo(PER_DATE, stampa);
+    grezzo(LIBRO, stampa);
+    sqlite3_close(db);
 }
 
 double misura_servizio(const std::string& dir, int n, const std::string& giornale_testo, Tempi& tempi) {
-    double& anno = tempi.anno;
     Azienda a(dir);
     journal::PrimaNota pn(a.ctx);
     std::ofstream testo(giornale_testo);
@@ -86,26 +176,7 @@ double misura_servizio(const std::string& dir, int n, const std::string& giornal
     }
     double s = secondi(t);
 
-    // The year pass: every line of the year, summed by account.
-    t = Orologio::now();
-    core::File<core::RecMovContabile> mc;
-    if (core::apri_mov_contabili(a.ctx, mc) != core::STATO_OK) std::abort();
-    std::map<std::string, std::pair<Valuta, Valuta>> saldi;
-    long righe = 0;
-    auto scansione = mc.scorri_da(std::string(ANNO) + "0101", core::IndiceMovContabile::ChiaveGiornale);
-    for (const core::RecMovContabile& r : scansione) {
-        auto& v = saldi[r.codice_conto];
-        v.first += Valuta::da_double(r.importo_dare);
-        v.second += Valuta::da_double(r.importo_avere);
-        ++righe;
-    }
-    if (scansione.stato() != core::STATO_OK) std::abort();
-    anno = secondi(t);
-    Valuta netto;
-    for (const auto& [c, v] : saldi) netto += v.first - v.second;
-    if (!netto.zero()) std::fprintf(stderr, "year pass: the journal does not balance\n");
-    std::fprintf(stderr, "year pass: %ld lines, %zu accounts\n", righe, saldi.size());
-    misura_passi_giornale(a.ctx, tempi);
+    misura_passi_giornale(a, tempi);
 
     // The same transactions as a plain-text journal.
     scrivi_giornale_testo(a, n, testo);
@@ -245,13 +316,25 @@ int main(int argc, char** argv) {
         for (const auto& t : tempi) v.push_back(t.*campo);
         return mediana(v);
     };
-    double servizio = colonna(&Tempi::servizio), sqlite = colonna(&Tempi::sqlite), anno = colonna(&Tempi::anno);
+    auto mediana_passo = [&](double(Tempi::*campo)[PASSI], int p) {
+        std::vector<double> v;
+        for (const auto& t : tempi) v.push_back((t.*campo)[p]);
+        return mediana(v);
+    };
+    double servizio = colonna(&Tempi::servizio), sqlite = colonna(&Tempi::sqlite);
+    const double anno = mediana_passo(&Tempi::passo, ANNO_CONTI);
     std::printf("median of %d runs, %d postings of 2-4 lines, one commit each\n", giri, n);
     std::printf("%-44s %10.3f s %10.0f postings/s\n", "posting service", servizio, n / servizio);
     std::printf("%-44s %10.3f s %10.0f postings/s\n", "raw SQLite, same rows", sqlite, n / sqlite);
-    std::printf("%-44s %10.2f (target: within 2)\n", "ratio service / raw SQLite", servizio / sqlite);
-    std::printf("\nbalance by account over the year's lines\n");
-    std::printf("%-44s %10.3f s\n", "year pass (journal read, sum by account)", anno);
+    std::printf("%-44s %10.2f (target: within 1.5)\n", "ratio service / raw SQLite", servizio / sqlite);
+    std::printf("\nthe year's passes, each beside its raw SQLite statement (target: within 2)\n");
+    for (int p = 0; p < PASSI; ++p) {
+        const double t = mediana_passo(&Tempi::passo, p), g = mediana_passo(&Tempi::grezzo, p);
+        std::printf("%-44s %10.3f s   raw SQLite %8.3f s   ratio %5.2f\n", NOMI_PASSI[p], t, g, t / g);
+    }
+    std::printf("%-44s %10.0f pages/s (%.0f pages)\n", "journal book", colonna(&Tempi::pagine) /
+                mediana_passo(&Tempi::passo, LIBRO), colonna(&Tempi::pagine));
+    std::printf("%-44s %10.1f MB\n", "peak memory after the journal book", colonna(&Tempi::memoria_libro));
     auto confronto = [&](const char* nome, bool c, double Tempi::*campo) {
         if (!c) {
             std::printf("%-44s not installed (apt-get install hledger ledger)\n", nome);
@@ -262,15 +345,8 @@ int main(int argc, char** argv) {
             std::printf("%-44s failed\n", nome);
             return;
         }
-        std::printf("%-44s %10.3f s   year pass / it: %.2f\n", nome, t, anno / t);
+        std::printf("%-44s %10.3f s   year's sums / it: %.2f\n", nome, t, anno / t);
     };
-    std::printf("%-44s %10.3f s\n", "journal check (VERPN)", colonna(&Tempi::verifica));
-    std::printf("%-44s %10.3f s\n", "journal print by dates, whole year (STMC)", colonna(&Tempi::per_date));
-    std::printf("%-44s %10.3f s %10.0f pages/s (%.0f pages)\n", "journal book, whole year (STGC)",
-                colonna(&Tempi::libro), colonna(&Tempi::pagine) / colonna(&Tempi::libro), colonna(&Tempi::pagine));
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    std::printf("%-44s %10.1f MB\n", "peak memory of the process", uso.ru_maxrss / 1024.0);
     confronto("hledger balance", con_hledger, &Tempi::hledger);
     confronto("ledger balance", con_ledger, &Tempi::ledger);
     std::filesystem::remove_all(base);

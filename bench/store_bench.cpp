@@ -1,6 +1,8 @@
 // The record store against raw SQLite prepared statements doing the same work:
-// 100 000 inserts in one transaction, 100 000 primary-key reads, a full scan by a secondary index, a full scan
-// by the primary key that rewrites every record it reads in one transaction.
+// 100 000 inserts in one transaction, 100 000 primary-key reads, a full scan by a secondary index, the same walk
+// from a value reading two fields (the way reports read a period), a scan in stored order of the records that
+// meet a condition reading two fields, a full scan by the primary key that rewrites every record it reads in one
+// transaction.
 // Prints the median times of several runs and the ratios (target: the store within 2x of raw SQLite on each).
 #include <sqlite3.h>
 
@@ -35,7 +37,7 @@ std::string descrizione(int i) { return "Movimento " + std::to_string((i * 7919)
 double secondi(Orologio::time_point a) { return std::chrono::duration<double>(Orologio::now() - a).count(); }
 
 struct Tempi {
-    double inserimenti, letture, scansione, riscrittura;
+    double inserimenti, letture, scansione, parziale_indice, parziale_ordine, riscrittura;
 };
 
 Tempi misura_store(const std::string& dir) {
@@ -76,6 +78,24 @@ Tempi misura_store(const std::string& dir) {
     t.scansione = secondi(a);
     if (n != N || somma <= 0) std::fprintf(stderr, "store: %d records scanned\n", n);
 
+    // Two fields, along the index from a value that every record passes.
+    core::Selezione<Rec> due;
+    due.campi(&Rec::conto, &Rec::importo);
+    a = Orologio::now();
+    n = 0;
+    for (const Rec& letto : h.scorri_da("M", Rec::Indice::Descrizione, due)) n += letto.importo >= 0;
+    t.parziale_indice = secondi(a);
+    if (n != N) std::fprintf(stderr, "store: %d records walked\n", n);
+    // Two fields of the records of one type, in stored order.
+    core::Selezione<Rec> tipo;
+    tipo.campi(&Rec::conto, &Rec::importo).dove(&Rec::tipo, core::Confronto::Uguale, 3);
+    a = Orologio::now();
+    n = 0;
+    for (const Rec& letto : h.scorri(Rec::Indice::Primaria, tipo)) n += letto.importo >= 0;
+    t.parziale_ordine = secondi(a);
+    const int di_un_tipo = (N + 3) / 7;  // i % 7 == 3
+    if (n != di_un_tipo) std::fprintf(stderr, "store: %d records of one type\n", n);
+
     a = Orologio::now();
     int riscritti = 0;
     {
@@ -96,7 +116,8 @@ Tempi misura_sqlite(const std::string& dir) {
     sqlite3* db;
     sqlite3_open((dir + "raw.sqlite").c_str(), &db);
     sqlite3_exec(db,
-                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
+                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;"  // the store's page cache
+                 ""
                  "CREATE TABLE mc(chiave TEXT PRIMARY KEY NOT NULL, descrizione TEXT, ix_descrizione TEXT,"
                  " conto TEXT, importo REAL, tipo INTEGER) WITHOUT ROWID;"
                  "CREATE INDEX mc_ix ON mc(ix_descrizione, chiave);",
@@ -156,6 +177,26 @@ Tempi misura_sqlite(const std::string& dir) {
     }
     t.scansione = secondi(a);
     if (n != N || somma <= 0) std::fprintf(stderr, "sqlite: %d records scanned\n", n);
+
+    auto due_campi = [&](const char* sql) {
+        sqlite3_stmt* st;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        int k = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            r.conto = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            r.importo = sqlite3_column_double(st, 2);
+            k += r.importo >= 0;
+        }
+        sqlite3_finalize(st);
+        return k;
+    };
+    a = Orologio::now();
+    n = due_campi("SELECT chiave, conto, importo FROM mc WHERE ix_descrizione >= 'M' ORDER BY ix_descrizione, chiave");
+    t.parziale_indice = secondi(a);
+    a = Orologio::now();
+    n += due_campi("SELECT chiave, conto, importo FROM mc WHERE tipo = 3 ORDER BY chiave");
+    t.parziale_ordine = secondi(a);
+    if (n != N + (N + 3) / 7) std::fprintf(stderr, "sqlite: %d records of the partial scans\n", n);
 
     // Each row read is written back whole, as the store's update does.
     a = Orologio::now();
@@ -226,6 +267,8 @@ int main() {
     riga("100000 inserts, one unit of work", &Tempi::inserimenti);
     riga("100000 find-equal reads", &Tempi::letture);
     riga("full scan by secondary index", &Tempi::scansione);
+    riga("two fields along the index from a value", &Tempi::parziale_indice);
+    riga("two fields of one type, stored order", &Tempi::parziale_ordine);
     riga("full scan rewriting each record", &Tempi::riscrittura);
     std::filesystem::remove_all(base);
     return 0;

@@ -44,6 +44,13 @@ int aggiorna_progressivi(Contesto& ctx, File<RecPianoConti>& pc, const std::stri
             // The mastro and conto keys come from the posted entry as read, never from an earlier record.
             std::string chiavi[3] = {conto_progressivi, {}, {}};
             std::vector<std::string> aggiornate;
+            // What the totals need of each level: its opening balance and totals, and the entry's levels above.
+            static const Selezione<RecPianoConti> campi = [] {
+                Selezione<RecPianoConti> sel;
+                sel.campi(&RecPianoConti::codice_mastro, &RecPianoConti::codice_conto, &RecPianoConti::saldo_iniziale,
+                          &RecPianoConti::progressivo_dare, &RecPianoConti::progressivo_avere);
+                return sel;
+            }();
             bool scrittura_fallita = false;
             for (int livello = 0; livello < 3 && !scrittura_fallita; ++livello) {
                 const std::string chiave = chiavi[livello];
@@ -52,7 +59,7 @@ int aggiorna_progressivi(Contesto& ctx, File<RecPianoConti>& pc, const std::stri
                     std::find(aggiornate.begin(), aggiornate.end(), chiave) != aggiornate.end())
                     continue;
                 RecPianoConti rec;
-                int s = pc.leggi_uguale(chiave, rec);
+                int s = pc.leggi_uguale(chiave, rec, campi);
                 if (s != STATO_OK) {
                     segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI,
                                             POSIZIONI[livello].lettura);
@@ -67,8 +74,9 @@ int aggiorna_progressivi(Contesto& ctx, File<RecPianoConti>& pc, const std::stri
                 rec.progressivo_dare = somma(rec.progressivo_dare, dare_progressivi);
                 rec.progressivo_avere = somma(rec.progressivo_avere, avere_progressivi);
                 calcola_saldo_finale(rec);
-                // The record goes back whole, as read: no field of an earlier write buffer slips in.
-                s = pc.scrivi(chiave, rec, AGGIORNA);
+                // Only the totals go back: no other field is read or written, so none can slip in stale.
+                s = pc.aggiorna_campi(chiave, rec, &RecPianoConti::progressivo_dare, &RecPianoConti::progressivo_avere,
+                                      &RecPianoConti::saldo_finale);
                 if (s != STATO_OK) {
                     segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PIANO_CONTI,
                                             POSIZIONI[livello].scrittura);

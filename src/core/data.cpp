@@ -53,10 +53,24 @@ bool Data::valida() const {
            giorno <= giorni_del_mese(anno, mese);
 }
 
+namespace {
+// `n` (0 <= n < 10^cifre) as `cifre` digits with leading zeros at `p`.
+void cifre_in(char* p, int n, int cifre) {
+    for (int i = cifre - 1; i >= 0; --i) {
+        p[i] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+}
+int modulo(int n, int m) { return n < 0 ? 0 : n % m; }
+}  // namespace
+
+// Built digit by digit: a year's print shows two dates on every journal line.
 std::string Data::schermo() const {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", giorno % 100, mese % 100, anno % 10000);
-    return buf;
+    std::string s(10, '/');
+    cifre_in(&s[0], modulo(giorno, 100), 2);
+    cifre_in(&s[3], modulo(mese, 100), 2);
+    cifre_in(&s[6], modulo(anno, 10000), 4);
+    return s;
 }
 
 std::string Data::chiave() const {

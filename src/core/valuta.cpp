@@ -19,14 +19,33 @@ int64_t dividi_arrotondando(int64_t a, int64_t b) {
 
 bool cifra(char c) { return c >= '0' && c <= '9'; }
 
-std::string raggruppa(std::string interi) {
-    std::string s;
-    int n = static_cast<int>(interi.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) s += '.';
-        s += interi[static_cast<size_t>(i)];
+// The value rounded to `decimali` (0-4) decimals, half away from zero: "-", the integer digits (grouped by "." in
+// threes with `gruppi`), "," and the decimals. Written from the end into one buffer: prints convert an amount or
+// two on each of their lines.
+std::string testo(int64_t v, int decimali, bool gruppi) {
+    if (decimali < 0) decimali = 0;
+    if (decimali > 4) decimali = 4;
+    int64_t passo = 1;
+    for (int i = decimali; i < 4; ++i) passo *= 10;
+    const int64_t arrotondato = dividi_arrotondando(v, passo);
+    const bool negativo = arrotondato < 0;
+    uint64_t assoluto = negativo ? 0 - static_cast<uint64_t>(arrotondato) : static_cast<uint64_t>(arrotondato);
+    char buf[48];
+    char* p = buf + sizeof buf;
+    for (int i = 0; i < decimali; ++i) {
+        *--p = static_cast<char>('0' + assoluto % 10);
+        assoluto /= 10;
     }
-    return s;
+    if (decimali > 0) *--p = ',';
+    int cifre = 0;
+    do {
+        if (gruppi && cifre > 0 && cifre % 3 == 0) *--p = '.';
+        *--p = static_cast<char>('0' + assoluto % 10);
+        assoluto /= 10;
+        ++cifre;
+    } while (assoluto != 0);
+    if (negativo) *--p = '-';
+    return std::string(p, buf + sizeof buf);
 }
 
 }  // namespace
@@ -117,33 +136,9 @@ Valuta Valuta::arrotonda_centesimo() const { return Valuta(dividi_arrotondando(v
 
 Valuta Valuta::tronca_centesimo() const { return Valuta(v_ / 100 * 100); }
 
-std::string Valuta::formatta_semplice(int decimali) const {
-    if (decimali < 0) decimali = 0;
-    if (decimali > 4) decimali = 4;
-    int64_t passo = 1;
-    for (int i = decimali; i < 4; ++i) passo *= 10;
-    int64_t arrotondato = dividi_arrotondando(v_, passo);
-    bool negativo = arrotondato < 0;
-    uint64_t assoluto = negativo ? 0 - static_cast<uint64_t>(arrotondato) : static_cast<uint64_t>(arrotondato);
-    uint64_t divisore = 1;
-    for (int i = 0; i < decimali; ++i) divisore *= 10;
-    std::string s = std::to_string(assoluto / divisore);
-    if (decimali > 0) {
-        std::string frazione = std::to_string(assoluto % divisore);
-        s += ',' + std::string(static_cast<size_t>(decimali) - frazione.size(), '0') + frazione;
-    }
-    return negativo ? "-" + s : s;
-}
+std::string Valuta::formatta_semplice(int decimali) const { return testo(v_, decimali, false); }
 
-std::string Valuta::formatta(int decimali) const {
-    std::string s = formatta_semplice(decimali);
-    bool negativo = !s.empty() && s.front() == '-';
-    if (negativo) s.erase(0, 1);
-    auto virgola = s.find(',');
-    std::string interi = s.substr(0, virgola);
-    std::string resto = virgola == std::string::npos ? "" : s.substr(virgola);
-    return (negativo ? "-" : "") + raggruppa(interi) + resto;
-}
+std::string Valuta::formatta(int decimali) const { return testo(v_, decimali, true); }
 
 std::vector<Valuta> Valuta::ripartisci(int rate) const {
     if (rate <= 0) return {};

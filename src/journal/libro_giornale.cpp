@@ -7,6 +7,7 @@
 #include "core/store/file_dati.h"
 #include "core/valuta.h"
 #include "journal/colonne.h"
+#include "journal/somme.h"
 
 namespace journal {
 
@@ -90,6 +91,18 @@ std::string prima_riga(int32_t numero, const core::RecMovContabile& r) {
 
 }  // namespace
 
+core::Selezione<core::RecMovContabile>& campi_stampati(core::Selezione<core::RecMovContabile>& sel) {
+    using R = core::RecMovContabile;
+    return sel.campi(&R::data_registrazione, &R::numero_documento, &R::data_documento, &R::numero_protocollo,
+                     &R::codice_conto, &R::importo_dare, &R::importo_avere, &R::numero_registrazione,
+                     &R::descrizione, &R::tipo_documento);
+}
+
+bool stampa_non_riuscita(core::ControlloStampa& vsp) {
+    vsp.azzera();
+    return false;
+}
+
 EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniGiornale& o) {
     EsitoGiornale e;
     e.ultimo_numero = o.numero_iniziale - 1;
@@ -114,26 +127,29 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     };
     intestazione();
 
-    core::Valuta dare, avere;
-    core::File<core::RecMovContabile> mc;
-    if (core::apri_mov_contabili(ctx, mc) == core::STATO_OK) {
-        std::string ultima = "0";
-        NomiConti nomi(ctx, 773);
-        // From the first line of the year: the lines before the first date count in the progressive totals.
-        for (const core::RecMovContabile& r : mc.scorri_da(ctx.anno_lavoro, core::IndiceMovContabile::ChiaveGiornale)) {
-            if (r.data_registrazione > o.alla) break;
-            dare += core::Valuta::da_double(r.importo_dare);
-            avere += core::Valuta::da_double(r.importo_avere);
-            if (r.data_registrazione < o.dalla) continue;
+    // The year's lines before the first date count in the progressive totals.
+    SommePeriodo prima;
+    if (somme_periodo(ctx, prima_del(ctx, o.dalla), prima, POSIZIONE_LETTURA_GIORNALE) != core::STATO_OK) {
+        stampa_non_riuscita(vsp);
+        return e;
+    }
+    core::Valuta dare = prima.totale.dare, avere = prima.totale.avere;
+    std::string ultima = "0";
+    NomiConti nomi(ctx, 773);
+    core::Selezione<core::RecMovContabile> sel;
+    const int letto = detail::righe_giornale(
+        ctx, Periodo{o.dalla, o.alla, {}}, POSIZIONE_LETTURA_GIORNALE, campi_stampati(sel),
+        [&](const core::RecMovContabile& r, const std::string&) {
+            if (r.importo_dare != 0) dare += core::Valuta::da_double(r.importo_dare);
+            if (r.importo_avere != 0) avere += core::Valuta::da_double(r.importo_avere);
             if (r.numero_registrazione != ultima) {
                 vsp.stampa_riga(regola_giornale());
                 ++righe;
                 ultima = r.numero_registrazione;
             }
-            const std::string nome = nomi.nome(r.codice_conto);
             ++e.ultimo_numero;
             vsp.stampa_riga(prima_riga(e.ultimo_numero, r));
-            vsp.stampa_riga(seconda_riga(r, nome));
+            vsp.stampa_riga(seconda_riga(r, nomi.nome(r.codice_conto)));
             righe += 2;
             if (righe > ctx.righe_pagina) {
                 vsp.stampa_riga(regola_giornale());
@@ -141,9 +157,13 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
                 if (o.numera_pagine) ++e.ultima_pagina;
                 intestazione();
             }
-        }
-        core::chiudi_mov_contabili(ctx, mc);
+        });
+    if (letto != core::STATO_OK) {
+        // Nothing printed, and a definitive print stores no counters for a journal it did not read whole.
+        stampa_non_riuscita(vsp);
+        return EsitoGiornale{false, o.numero_iniziale - 1, o.pagina_iniziale, core::STATO_OK};
     }
+    e.stampato = true;
     vsp.stampa_riga(regola_giornale());
     vsp.stampa_riga("Totali progressivi ");
     vsp.stampa_riga("Dare : " + dare.formatta());

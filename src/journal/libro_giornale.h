@@ -11,6 +11,7 @@
 #include "core/contesto.h"
 #include "core/print/stampa.h"
 #include "core/store/records/mov_contabile.h"
+#include "core/store/store.h"
 
 namespace journal {
 
@@ -67,12 +68,20 @@ enum class ErroreGiornale { Nessuno, DataFinale, DataFinaleMinore, PaginaZero };
 ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla_schermo, const OpzioniGiornale& o);
 
 struct EsitoGiornale {
+    bool stampato = false;  // false: the journal could not be read whole (reported), no document, nothing stored
     int32_t ultimo_numero = 0;
     int32_t ultima_pagina = 0;
     int stato = 0;  // of the counters' write (definitive print)
 };
+inline constexpr int POSIZIONE_LETTURA_GIORNALE = 782;  // a failed read of the journal
 // Builds the document on `vsp` and ends it; a definitive print then stores the counters in one unit of work.
 EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniGiornale& o);
+
+// The fields of a journal line that the journal's prints show, chosen on `sel`.
+core::Selezione<core::RecMovContabile>& campi_stampati(core::Selezione<core::RecMovContabile>& sel);
+// A journal print whose read failed (and was reported): the document begun is dropped, neither printed nor
+// previewed. Returns false.
+bool stampa_non_riuscita(core::ControlloStampa& vsp);
 
 // Page set-up, start of the document (its lines fitted to the page width) and the print font, as every journal
 // print begins.

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "core/contatori.h"
+#include "core/errori.h"
 #include "core/store/file_dati.h"
 #include "core/valuta.h"
 #include "journal/colonne.h"
 #include "journal/libro_giornale.h"
+#include "journal/somme.h"
 #include "journal/vista.h"
 
 namespace journal {
@@ -59,37 +61,48 @@ std::string documento(const core::RecMovContabile& r) {
 
 }  // namespace
 
-void stampa_controllo(core::Contesto& ctx, core::ControlloStampa& vsp, int64_t numero_iniziale,
+bool stampa_controllo(core::Contesto& ctx, core::ControlloStampa& vsp, int64_t numero_iniziale,
                       const std::string& oggi) {
     inizia_stampa(ctx, vsp);
     Pagine pagine(ctx, vsp, "Data: " + oggi + std::string(22, ' ') + "CONTROLLO PRIMA NOTA" + std::string(28, ' '),
                   "N.    Data reg.    N. doc.          Data doc.   Prot.",
                   "  Descrizione movimento                Conto                                    Dare         Avere");
     core::File<core::RecMovContabile> mc;
-    if (core::apri_mov_contabili(ctx, mc) == core::STATO_OK) {
+    int s = core::apri_mov_contabili(ctx, mc);  // a failed opening is reported there and prints the frame alone
+    if (s == core::STATO_OK) {
         std::string ultima = "0";
         const int64_t da = std::max<int64_t>(numero_iniziale, 1);
         NomiConti nomi(ctx, 776);
-        for (const core::RecMovContabile& r : mc.scorri_da(core::chiave_con_zeri(da))) {
-            if (r.data_registrazione.substr(0, 4) < ctx.anno_lavoro) continue;
+        // Lines of earlier years (carried over) are left out by the query.
+        core::Selezione<core::RecMovContabile> sel;
+        campi_stampati(sel).dove(&core::RecMovContabile::data_registrazione, core::Confronto::AlMeno,
+                                 ctx.anno_lavoro);
+        auto righe = mc.scorri_da(core::chiave_con_zeri(da), core::IndiceMovContabile::Primaria, sel);
+        for (const core::RecMovContabile& r : righe) {
             if (r.numero_registrazione != ultima) {
                 pagine.riga(regola_giornale());
                 ultima = r.numero_registrazione;
             }
             const std::string& chiave = mc.chiave_record();
-            const std::string nome = nomi.nome(r.codice_conto);
             pagine.riga(chiave.substr(chiave.size() > 6 ? chiave.size() - 6 : 0) + "  " +
                         a_sinistra(data_mostrata(r.data_registrazione), 10) + " " + documento(r));
-            pagine.riga(seconda_riga(r, nome));
+            pagine.riga(seconda_riga(r, nomi.nome(r.codice_conto)));
             pagine.fine_riga_giornale();
         }
+        s = righe.stato();
         core::chiudi_mov_contabili(ctx, mc);
+        if (s != core::STATO_OK) {
+            core::errore_archivio(ctx, s, core::OP_LETTURA_DATI, core::ARCHIVIO_MOV_CONTABILI,
+                                  POSIZIONE_LETTURA_CONTROLLO);
+            return stampa_non_riuscita(vsp);
+        }
     }
     vsp.stampa_riga(regola_giornale());
     vsp.fine_documento();
+    return true;
 }
 
-void stampa_prima_nota(core::Contesto& ctx, core::ControlloStampa& vsp, const std::string& dalla,
+bool stampa_prima_nota(core::Contesto& ctx, core::ControlloStampa& vsp, const std::string& dalla,
                        const std::string& alla, const std::string& filtro, const std::string& oggi) {
     inizia_stampa(ctx, vsp);
     Pagine pagine(ctx, vsp, "Data: " + oggi + std::string(27, ' ') + "PRIMA NOTA" + std::string(33, ' '),
@@ -97,31 +110,35 @@ void stampa_prima_nota(core::Contesto& ctx, core::ControlloStampa& vsp, const st
                   "  Descrizione movimento                Conto                                    Dare          Avere");
     const bool tutti = filtro == FILTRO_TUTTE_LE_CAUSALI;
     core::Valuta dare, avere, dare_periodo, avere_periodo;
-    core::File<core::RecMovContabile> mc;
-    if (core::apri_mov_contabili(ctx, mc) == core::STATO_OK) {
-        std::string ultima = "0";
-        NomiConti nomi(ctx, 653);
-        // All types read the year from its first line, for the progressive totals; one type starts at the date.
-        for (const core::RecMovContabile& r :
-             mc.scorri_da(tutti ? ctx.anno_lavoro : dalla, core::IndiceMovContabile::ChiaveGiornale)) {
-            if (r.data_registrazione > alla) break;
-            if (!tutti && r.tipo_documento != filtro) continue;
-            dare += core::Valuta::da_double(r.importo_dare);
-            avere += core::Valuta::da_double(r.importo_avere);
-            if (r.data_registrazione < dalla) continue;
+    // All types carry the year's lines before the first date in the progressive totals.
+    if (tutti) {
+        SommePeriodo prima;
+        if (somme_periodo(ctx, prima_del(ctx, dalla), prima, POSIZIONE_LETTURA_PER_DATE) != core::STATO_OK)
+            return stampa_non_riuscita(vsp);
+        dare = prima.totale.dare;
+        avere = prima.totale.avere;
+    }
+    Periodo periodo{dalla, alla, {}};
+    if (!tutti) periodo.tipi = {filtro};
+    std::string ultima = "0";
+    NomiConti nomi(ctx, 653);
+    core::Selezione<core::RecMovContabile> sel;
+    const int s = detail::righe_giornale(
+        ctx, periodo, POSIZIONE_LETTURA_PER_DATE, campi_stampati(sel),
+        [&](const core::RecMovContabile& r, const std::string&) {
             if (r.numero_registrazione != ultima) {
                 pagine.riga(regola_giornale());
                 ultima = r.numero_registrazione;
             }
-            const std::string nome = nomi.nome(r.codice_conto);
             pagine.riga(a_sinistra(data_mostrata(r.data_registrazione), 10) + " " + documento(r));
-            pagine.riga(seconda_riga(r, nome));
+            pagine.riga(seconda_riga(r, nomi.nome(r.codice_conto)));
             pagine.fine_riga_giornale();
-            dare_periodo += core::Valuta::da_double(r.importo_dare);
-            avere_periodo += core::Valuta::da_double(r.importo_avere);
-        }
-        core::chiudi_mov_contabili(ctx, mc);
-    }
+            if (r.importo_dare != 0) dare_periodo += core::Valuta::da_double(r.importo_dare);
+            if (r.importo_avere != 0) avere_periodo += core::Valuta::da_double(r.importo_avere);
+        });
+    if (s != core::STATO_OK) return stampa_non_riuscita(vsp);
+    dare += dare_periodo;
+    avere += avere_periodo;
     vsp.stampa_riga(regola_giornale());
     const std::string dp = dare_periodo.formatta();
     if (tutti) {
@@ -135,6 +152,7 @@ void stampa_prima_nota(core::Contesto& ctx, core::ControlloStampa& vsp, const st
     }
     vsp.stampa_riga(regola_giornale());
     vsp.fine_documento();
+    return true;
 }
 
 }  // namespace journal

@@ -13,12 +13,18 @@ namespace journal {
 // The start number takes at most this many digits (the journal's line numbers).
 inline constexpr int CIFRE_NUMERO_CONTROLLO = 8;
 
+// Where a failed read of the journal is reported.
+inline constexpr int POSIZIONE_LETTURA_CONTROLLO = 780;
+inline constexpr int POSIZIONE_LETTURA_PER_DATE = 781;
+
+// Each print gives false when the journal could not be read whole: the failure is reported and the document is
+// dropped, neither printed nor previewed.
 // `numero_iniziale` as typed (0 when empty); `oggi` "dd/mm/yyyy" is printed in every page's title.
-void stampa_controllo(core::Contesto& ctx, core::ControlloStampa& vsp, int64_t numero_iniziale,
+bool stampa_controllo(core::Contesto& ctx, core::ControlloStampa& vsp, int64_t numero_iniziale,
                       const std::string& oggi);
 
 // `dalla`, `alla` "yyyymmdd"; `filtro` a document type or "tt" for all.
-void stampa_prima_nota(core::Contesto& ctx, core::ControlloStampa& vsp, const std::string& dalla,
+bool stampa_prima_nota(core::Contesto& ctx, core::ControlloStampa& vsp, const std::string& dalla,
                        const std::string& alla, const std::string& filtro, const std::string& oggi);
 
 }  // namespace journal

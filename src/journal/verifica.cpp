@@ -1,10 +1,12 @@
 #include "journal/verifica.h"
 
 #include <cstdlib>
+#include <map>
 
 #include "core/store/file_dati.h"
 #include "journal/colonne.h"
 #include "journal/movimenti.h"
+#include "journal/somme.h"
 
 namespace journal {
 
@@ -20,35 +22,36 @@ int32_t massimo_verifica(core::Contesto& ctx) {
 
 int verifica_prima_nota(core::Contesto& ctx,
                         const std::function<void(const std::string& data, int32_t riga)>& avanzamento) {
-    int sbilanci = 0;
-    std::string giorno;
-    core::Valuta saldo;
-    auto chiudi_giorno = [&] {
-        if (saldo.zero()) return;
-        ++sbilanci;
-        ctx.beep();
-        ctx.messaggio(messaggio_sbilancio(saldo, data_mostrata(giorno)), core::MSG_ATTENZIONE,
-                      TITOLO_SBILANCIO_GIORNO);
-    };
-
-    core::File<core::RecMovContabile> mc;
-    if (core::apri_mov_contabili(ctx, mc) == core::STATO_OK) {
-        // Every date of the year sorts after the year's four digits; lines of earlier years are not read.
-        for (const core::RecMovContabile& r : mc.scorri_da(ctx.anno_lavoro, core::IndiceMovContabile::DataRegistrazione)) {
-            if (r.data_registrazione != giorno) {
-                chiudi_giorno();
-                giorno = r.data_registrazione;
-                saldo = {};
+    // Every date from the working year's on: lines carried over from earlier years are not read.
+    const Periodo anno{ctx.anno_lavoro, "99999999", {}};
+    std::map<std::string, core::Valuta> giorni;
+    const std::string* giorno = nullptr;
+    core::Valuta* saldo = nullptr;
+    int s = righe_periodo(
+        ctx, anno, POSIZIONE_LETTURA_VERIFICA,
+        [&](const core::RecMovContabile& r, const std::string& chiave) {
+            if (!giorno || *giorno != r.data_registrazione) {
+                auto it = giorni.try_emplace(r.data_registrazione).first;
+                giorno = &it->first;
+                saldo = &it->second;
             }
-            saldo += core::Valuta::da_double(r.importo_dare);
-            saldo -= core::Valuta::da_double(r.importo_avere);
+            if (r.importo_dare != 0) *saldo += core::Valuta::da_double(r.importo_dare);
+            if (r.importo_avere != 0) *saldo -= core::Valuta::da_double(r.importo_avere);
             if (avanzamento)
                 avanzamento(data_mostrata(r.data_registrazione),
-                            static_cast<int32_t>(std::strtol(mc.chiave_record().c_str(), nullptr, 10)));
-        }
-        core::chiudi_mov_contabili(ctx, mc);
+                            static_cast<int32_t>(std::strtol(chiave.c_str(), nullptr, 10)));
+        },
+        &core::RecMovContabile::importo_dare, &core::RecMovContabile::importo_avere);
+    if (s != core::STATO_OK) return -1;  // reported; no day is shown from a part of the journal
+
+    int sbilanci = 0;
+    for (const auto& [data, differenza] : giorni) {
+        if (differenza.zero()) continue;
+        ++sbilanci;
+        ctx.beep();
+        ctx.messaggio(messaggio_sbilancio(differenza, data_mostrata(data)), core::MSG_ATTENZIONE,
+                      TITOLO_SBILANCIO_GIORNO);
     }
-    chiudi_giorno();
     ctx.messaggio(MSG_OPERAZIONE_EFFETTUATA, core::MSG_INFORMAZIONE, "");
     return sbilanci;
 }

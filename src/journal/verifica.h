@@ -1,7 +1,7 @@
 #pragma once
 // The journal check (`VERPN`): every registration date of the working year must balance, its debits summed in
-// fixed point equal to its credits. One pass over the journal in date order; each unbalanced day is shown as it is
-// met (no tolerance: a difference of a ten-thousandth is reported), then "Operazione effettuata".
+// fixed point equal to its credits. One pass over the journal sums each day; then each unbalanced day is shown in
+// date order (no tolerance: a difference of a ten-thousandth is reported), then "Operazione effettuata".
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,9 +20,12 @@ std::string messaggio_sbilancio(core::Valuta saldo, const std::string& giorno);
 // The progress bar's maximum: the counter "mc" when it is above 0, else 100.
 int32_t massimo_verifica(core::Contesto& ctx);
 
-// Runs the check. `avanzamento` (optional) hears the date of each line read ("dd/mm/yyyy") and its line number.
-// Reads are not reported: a failed read ends the scan as the end of the journal does. Returns the number of
-// unbalanced days shown.
+// Where a failed read of the journal is reported.
+inline constexpr int POSIZIONE_LETTURA_VERIFICA = 779;
+
+// Runs the check. `avanzamento` (optional) hears the date of each line read ("dd/mm/yyyy") and its line number,
+// the lines coming in line-number order. Returns the number of unbalanced days shown; -1 when the journal could
+// not be read whole: the failure is reported and no day is shown, nor "Operazione effettuata".
 int verifica_prima_nota(core::Contesto& ctx,
                         const std::function<void(const std::string& data, int32_t riga)>& avanzamento = {});
 

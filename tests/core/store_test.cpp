@@ -324,6 +324,21 @@ TEST_F(StoreTest, ASelectionReadsOnlyItsFieldsAndRecords) {
         EXPECT_EQ(voci.stato(), STATO_OK);
         EXPECT_EQ(chiavi, c.chiavi);
     }
+    // By the primary key a selection reads its fields alone; the conditions are not looked at.
+    Selezione<RecProva> importo;
+    importo.campi(&RecProva::importo).dove(&RecProva::importo, Confronto::Uguale, 99);
+    r.nome = "resto";
+    ASSERT_EQ(h.leggi_uguale("006", r, importo), STATO_OK);
+    EXPECT_EQ(r.importo, 2.5);
+    EXPECT_EQ(r.nome, "");
+    EXPECT_EQ(r.note[0], "");
+    EXPECT_EQ(h.chiave_record(), "006");
+    EXPECT_EQ(h.leggi_uguale("007", r, importo), STATO_NON_TROVATO);
+    // The position it leaves is the record's: the next read goes on from there, whole.
+    ASSERT_EQ(h.leggi_uguale("004", r, importo), STATO_OK);
+    ASSERT_EQ(h.successivo(r), STATO_OK);
+    EXPECT_EQ(h.chiave_record(), "005");
+    EXPECT_EQ(r.nome, "verdi  ");
     // A plain scan after a filtered one on the same handle reads every record whole.
     int n = 0;
     for (const RecProva& v : h.scorri()) n += v.note[0] == "x";

@@ -129,10 +129,12 @@ void ControlloStampa::fine_documento() {
     if (!anteprima_) stampa_documento();
 }
 
-void ControlloStampa::stampa_riga(const std::string& testo) {
+void ControlloStampa::stampa_riga(const std::string& testo) { stampa_riga(std::string(testo)); }
+
+void ControlloStampa::stampa_riga(std::string&& testo) {
     assicura_documento();
     chiudi_tabella();
-    documento_.operazioni.push_back(OpRiga{testo, stile_});
+    documento_.operazioni.emplace_back(std::in_place_type<OpRiga>, std::move(testo), stile_);
 }
 
 void ControlloStampa::stampa_testo(const std::string& testo, bool ricco) {

@@ -3,6 +3,7 @@
 // A report sets up the page, then adds operations (font, lines, text blocks, new pages, tables, pictures);
 // the document is then previewed, printed or written as PDF by core/forms. Lengths are in points (1/72 inch).
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <variant>
@@ -83,7 +84,8 @@ using Operazione = std::variant<OpRiga, OpBloccoTesto, OpNuovaPagina, OpTabella,
 
 struct DocumentoStampa {
     ImpostazionePagina pagina;
-    std::vector<Operazione> operazioni;
+    // A deque: a report of hundreds of thousands of lines grows without copying what it holds at every doubling.
+    std::deque<Operazione> operazioni;
     // The lines' fonts shrink together (never grow) so that the widest line fits between the margins: a
     // fixed-width report keeps its columns on one line whatever its font size.
     bool righe_adattate = false;
@@ -149,6 +151,7 @@ public:
 
     // Content. Outside a document each of these starts one first.
     void stampa_riga(const std::string& testo);
+    void stampa_riga(std::string&& testo);
     void stampa_testo(const std::string& testo, bool ricco = false);
     void nuova_pagina();
     void inizia_tabella(int righe, int colonne, double larghezza_colonna, double altezza_riga,

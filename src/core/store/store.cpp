@@ -955,24 +955,52 @@ void prendi_riga(const Istruzione& q, std::size_t n, Riga& riga, std::string& ch
     for (std::size_t i = 0; i < n; ++i) riga[i] = q.colonna(static_cast<int>(i + 1));
 }
 
-// The index value a read hands back: the primary key, or the field cut to the index length.
-std::string valore_indice(const Riga& riga, int colonna, int lunghezza, const std::string& chiave) {
-    if (colonna < 0) return chiave;
+// The index value a read hands back: the primary key, or the field cut to the index length. Assigned in place:
+// a scan hands one back on every record, into the same string.
+void valore_indice(const Riga& riga, int colonna, int lunghezza, const std::string& chiave, std::string& out) {
+    if (colonna < 0) {
+        out = chiave;
+        return;
+    }
     const ValoreSql& v = riga[colonna];
-    if (v.tipo != ValoreSql::Testo) return {};
-    return primi_caratteri(v.testo, static_cast<std::size_t>(lunghezza));
+    if (v.tipo != ValoreSql::Testo) {
+        out.clear();
+        return;
+    }
+    // The bytes of the first `lunghezza` characters.
+    std::size_t fine = 0;
+    for (int contati = 0; fine < v.testo.size(); ++fine) {
+        if ((static_cast<unsigned char>(v.testo[fine]) & 0xC0) == 0x80) continue;
+        if (contati++ == lunghezza) break;
+    }
+    out.assign(v.testo, 0, fine);
 }
 }  // namespace
 
-int FileRighe::leggi_uguale_riga(int indice, const std::string& chiave, Riga& riga, std::string& chiave_indice) {
+int FileRighe::leggi_uguale_riga(int indice, const std::string& chiave, Riga& riga, std::string& chiave_indice,
+                                 const Filtro* filtro) {
     Connessione& c = *dove_.connessione;
     int col = colonna_indice(indice);
     std::string sql;
     std::string cercato;
+    // By the primary key a filter's chosen fields are read alone: a running total need not decode a chart entry's
+    // 62 fields and three tables.
+    const bool parziale = indice == CHIAVE_PRIMARIA && filtro && !filtro->letti.empty();
     if (indice == CHIAVE_PRIMARIA) {
         if (static_cast<int>(lunghezza_utf8(chiave)) > lunghezza_chiave_) return STATO_CHIAVE_TROPPO_LUNGA;
         cercato = chiave;
-        sql = "SELECT " + elenco_colonne() + " FROM " + tabella() + " WHERE chiave = ?1";
+        std::string colonne = elenco_colonne();
+        avanti_mappa_.clear();
+        if (parziale) {
+            colonne = "chiave";
+            for (std::size_t i = 0; i < nomi_.size(); ++i) {
+                if (i < filtro->letti.size() && filtro->letti[i]) {
+                    colonne += ", " + virgolette(nomi_[i]);
+                    avanti_mappa_.push_back(i);
+                }
+            }
+        }
+        sql = "SELECT " + colonne + " FROM " + tabella() + " WHERE chiave = ?1";
     } else {
         cercato = piega_indice(chiave, campi_[col].lunghezza_indice);
         std::string ix = virgolette("ix_" + nomi_[col]);
@@ -988,9 +1016,10 @@ int FileRighe::leggi_uguale_riga(int indice, const std::string& chiave, Riga& ri
     if (rc == SQLITE_DONE) return STATO_NON_TROVATO;
     if (rc != SQLITE_ROW) return stato_da_sqlite(rc);
     std::string pk;
-    prendi_riga(q, nomi_.size(), riga, pk);
+    prendi_riga(q, parziale ? avanti_mappa_.size() : nomi_.size(), riga, pk);
+    riga_parziale_ = parziale;
     posizione_ = {Posizione::SuRecord, indice, indice == CHIAVE_PRIMARIA ? std::string{} : cercato, pk};
-    chiave_indice = valore_indice(riga, col, col >= 0 ? campi_[col].lunghezza_indice : 0, pk);
+    valore_indice(riga, col, col >= 0 ? campi_[col].lunghezza_indice : 0, pk, chiave_indice);
     return STATO_OK;
 }
 
@@ -1065,7 +1094,7 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     if (avanti_indice_ == indice && avanti_filtro_ == id_filtro && cache_valida()) {
         consegna(riga);
         posizione_.indice = indice;
-        chiave_indice = valore_indice(riga, posto_in_riga(col), lunghezza, posizione_.chiave);
+        valore_indice(riga, posto_in_riga(col), lunghezza, posizione_.chiave, chiave_indice);
         return STATO_OK;
     }
     int s = prepara_posizione(indice);
@@ -1174,7 +1203,7 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     }
     consegna(riga);
     posizione_.indice = indice;
-    chiave_indice = valore_indice(riga, posto_in_riga(col), lunghezza, posizione_.chiave);
+    valore_indice(riga, posto_in_riga(col), lunghezza, posizione_.chiave, chiave_indice);
     return STATO_OK;
 }
 
@@ -1206,7 +1235,7 @@ int FileRighe::leggi_precedente(int indice, Riga& riga, std::string& chiave_indi
     prendi_riga(q, nomi_.size(), riga, pk);
     std::string piega = col >= 0 ? q.colonna_testo(static_cast<int>(nomi_.size() + 1)) : std::string{};
     posizione_ = {Posizione::SuRecord, indice, piega, pk};
-    chiave_indice = valore_indice(riga, col, col >= 0 ? campi_[col].lunghezza_indice : 0, pk);
+    valore_indice(riga, col, col >= 0 ? campi_[col].lunghezza_indice : 0, pk, chiave_indice);
     return STATO_OK;
 }
 
@@ -1219,7 +1248,7 @@ int FileRighe::leggi_riga(int indice, int operazione, std::string& chiave, Riga&
             avanti_.clear();
             avanti_indice_ = -1;
             std::string out;
-            int s = leggi_uguale_riga(indice, chiave, riga, out);
+            int s = leggi_uguale_riga(indice, chiave, riga, out, filtro);
             if (s == STATO_OK) chiave = out;
             return s;
         }

@@ -400,7 +400,8 @@ public:
 
     // Reads by an index (0 primary, else the 1-based position of an indexed field). On LEGGI_UGUALE `chiave`
     // is the value sought; on success it receives the index value of the record read. A filter applies to
-    // LEGGI_SUCCESSIVO: the next record that meets it, with only its chosen fields read.
+    // LEGGI_SUCCESSIVO: the next record that meets it, with only its chosen fields read; and to LEGGI_UGUALE by the
+    // primary key, which reads only its chosen fields (its conditions do not apply).
     int leggi_riga(int indice, int operazione, std::string& chiave, Riga& riga, const Filtro* filtro = nullptr);
     // After a read with a filter that chose fields: the row holds only those, at these positions among the
     // record's fields (ascending). nullptr when the row read is whole.
@@ -436,7 +437,8 @@ private:
     void consegna(Riga& riga);  // the next row read ahead, as it was read
     int posto_in_riga(int col) const;  // a field's position in the row handed out last
     int leggi_precedente(int indice, Riga& riga, std::string& chiave_indice);
-    int leggi_uguale_riga(int indice, const std::string& chiave, Riga& riga, std::string& chiave_indice);
+    int leggi_uguale_riga(int indice, const std::string& chiave, Riga& riga, std::string& chiave_indice,
+                          const Filtro* filtro);
     const std::string& tabella() const { return tabella_; }
     const std::string& elenco_colonne() const { return colonne_; }
     bool cache_valida();
@@ -573,6 +575,12 @@ public:
         std::string k = chiave;
         return leggi(indice, LEGGI_UGUALE, k, rec);
     }
+    // The record under the primary key `chiave` with only the selection's fields read, the others empty or zero
+    // (the selection's conditions do not apply).
+    int leggi_uguale(const std::string& chiave, R& rec, const Selezione<R>& sel) {
+        std::string k = chiave;
+        return leggi(Indice::Primaria, LEGGI_UGUALE, k, rec, &sel.filtro());
+    }
     int successivo(R& rec, Indice indice = Indice::Primaria) {
         std::string k;
         return leggi(indice, LEGGI_SUCCESSIVO, k, rec);
@@ -692,8 +700,7 @@ public:
 
 private:
     int successivo() {
-        std::string k;
-        return file_->leggi(indice_, LEGGI_SUCCESSIVO, k, rec_, filtrato_ ? &filtro_ : nullptr);
+        return file_->leggi(indice_, LEGGI_SUCCESSIVO, chiave_indice_, rec_, filtrato_ ? &filtro_ : nullptr);
     }
     void avanza(int s) {
         su_record_ = s == STATO_OK;
@@ -707,6 +714,7 @@ private:
     detail::Filtro filtro_;
     bool filtrato_;
     R rec_{};
+    std::string chiave_indice_;  // kept between reads: a scan makes no index value per record
     bool su_record_ = false;
     int stato_ = STATO_OK;
 };

@@ -49,9 +49,9 @@ FormStampa::FormStampa(core::Contesto& ctx, QWidget* parent)
 
 FormStampa::~FormStampa() = default;
 
-void FormStampa::concludi(bool anteprima) {
+void FormStampa::concludi(bool anteprima, bool stampata) {
     QApplication::restoreOverrideCursor();
-    if (anteprima) core::forms::mostra_anteprima(ctx_, vsp_, this);
+    if (anteprima && stampata) core::forms::mostra_anteprima(ctx_, vsp_, this);
     vsp_.anteprima(false);
 }
 
@@ -143,8 +143,7 @@ void STGC::stampa() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool anteprima = Check2->isChecked();
     vsp_.anteprima(anteprima);
-    stampa_giornale(ctx_, vsp_, o);
-    concludi(anteprima);
+    concludi(anteprima, stampa_giornale(ctx_, vsp_, o).stampato);
 }
 
 // ---- STMC1
@@ -169,8 +168,7 @@ void STMC1::stampa() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool anteprima = Check1->isChecked();
     vsp_.anteprima(anteprima);
-    stampa_controllo(ctx_, vsp_, Text1->text().toLongLong(), oggi());
-    concludi(anteprima);
+    concludi(anteprima, stampa_controllo(ctx_, vsp_, Text1->text().toLongLong(), oggi()));
 }
 
 // ---- STMC
@@ -233,8 +231,7 @@ void STMC::stampa() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool anteprima = Check2->isChecked();
     vsp_.anteprima(anteprima);
-    stampa_prima_nota(ctx_, vsp_, chiave_campo(Text1), chiave_campo(text2), filtro, oggi());
-    concludi(anteprima);
+    concludi(anteprima, stampa_prima_nota(ctx_, vsp_, chiave_campo(Text1), chiave_campo(text2), filtro, oggi()));
 }
 
 }  // namespace journal::forms

@@ -25,8 +25,8 @@ public:
     core::ControlloStampa& controllo() { return vsp_; }
 
 protected:
-    // Shows the preview or lets the printed document go.
-    void concludi(bool anteprima);
+    // Shows the preview or lets the printed document go; a print that failed (reported) shows nothing.
+    void concludi(bool anteprima, bool stampata);
     void keyPressEvent(QKeyEvent* e) override;
     core::Contesto& ctx_;
     std::unique_ptr<core::Stampante> stampante_;
