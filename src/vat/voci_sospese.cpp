@@ -6,6 +6,7 @@
 #include <set>
 
 #include "accounts/iva_sospesa.h"
+#include "core/errori.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/piano_conti.h"
 
