@@ -89,7 +89,7 @@ EsitoRegistro stampa_registro_corrispettivi(Contesto& ctx, ControlloStampa& vsp,
             // A register that stops halfway is never printed as if it were whole.
             if (file.stato == STATO_OK)
                 errore_archivio(ctx, stato, OP_LETTURA_DATI, ARCHIVIO_IVA_CORRISPETTIVI,
-                                POSIZIONE_SCANSIONE_CORRISPETTIVI);
+                                POSIZIONE_SCANSIONE_REGISTRO_CORRISPETTIVI);
             return EsitoRegistro::Fallito;
         }
     }

@@ -9,7 +9,7 @@
 namespace vat {
 
 // Report position of a scan of the register that stops on a failure.
-inline constexpr int POSIZIONE_SCANSIONE_CORRISPETTIVI = 863;
+inline constexpr int POSIZIONE_SCANSIONE_REGISTRO_CORRISPETTIVI = 863;
 // Receipts totals start a page of their own only above this count, whatever the page's lines.
 inline constexpr int SOGLIA_RIEPILOGO_CORRISPETTIVI = 50;
 
