@@ -76,8 +76,9 @@ struct Registri {
     }
     // `data` is "yyyymmdd"; the month is taken from it.
     void corrispettivo(const std::string& data, const std::string& aliquota, double imponibile, double imposta,
-                       const std::string& registro = "1") {
+                       const std::string& registro = "1", const std::string& codice = {}) {
         core::RecIvaCorrispettivi r;
+        r.codice_iva = codice;
         r.mese = data.substr(4, 2);
         r.data_documento = data;
         r.aliquota = aliquota;
