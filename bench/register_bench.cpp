@@ -22,20 +22,16 @@
 #include "core/store/records/iva_vendite.h"
 #include "vat/codici_iva.h"
 #include "vat/registro_corrispettivi.h"
+#include "giornale_prova.h"
 
 namespace {
 
-using Orologio = std::chrono::steady_clock;
+using banco::mediana;
+using banco::Orologio;
+using banco::secondi;
 constexpr const char* ANNO = "2024";
 constexpr int VENDITE = 120000, ACQUISTI = 60000, CORRISPETTIVI = 30000;
 constexpr int GIRI = 5;
-
-double secondi(Orologio::time_point a) { return std::chrono::duration<double>(Orologio::now() - a).count(); }
-
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void esigi(bool ok, const char* cosa) {
     if (ok) return;
@@ -60,7 +56,7 @@ void riempi(core::Contesto& ctx, const core::Archivio<R>& archivio, const char* 
         r.aliquota = ALIQUOTE[i % 4];
         r.imponibile = 100 + i % 997;
         r.imposta = r.imponibile * 0.22;
-        r.registro = std::to_string(1 + i % 3);
+        r.registro = std::to_string(1 + (i / 12) % 3);
         int32_t numero = 0;
         esigi(core::inserisci_numerato(ctx, ctx.hnd_pr, h, contatore, core::FormatoChiave::Spazio, r, 0, 0, numero) ==
                   core::STATO_OK,

@@ -63,9 +63,12 @@ EsitoRegistro stampa_registro_corrispettivi(Contesto& ctx, ControlloStampa& vsp,
         FileAperto file(ctx);
         int stato = file.stato;
         if (stato == STATO_OK) {
-            auto scansione = file.ic.scorri(IndiceIvaCorrispettivi::DataDocumento);
+            // The store keeps to the section and month exactly, in date order.
+            Selezione<RecIvaCorrispettivi> sel;
+            sel.dove(&RecIvaCorrispettivi::registro, Confronto::Uguale, o.sezione)
+                .dove(&RecIvaCorrispettivi::mese, Confronto::Uguale, o.mese);
+            auto scansione = file.ic.scorri(IndiceIvaCorrispettivi::DataDocumento, sel);
             for (const RecIvaCorrispettivi& r : scansione) {
-                if (r.registro != o.sezione || r.mese != o.mese) continue;
                 int letto = STATO_OK;
                 auto codice = cerca_codice(ctx, r.codice_iva, &letto);
                 errore_archivio(ctx, letto, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA, f.posizione_codice_riga);

@@ -85,6 +85,9 @@ struct Registri {
         r.imponibile = imponibile;
         r.imposta = imposta;
         r.registro = registro;
+        corrispettivo(r);
+    }
+    void corrispettivo(const core::RecIvaCorrispettivi& r) {
         core::File<core::RecIvaCorrispettivi> h;
         ASSERT_EQ(core::apri_iva_corrispettivi(ctx, h), core::STATO_OK);
         int32_t n = 0;

@@ -40,10 +40,7 @@ protected:
         r.aliquota = aliquota;
         r.imposta = imposta;
         r.registro = sezione;
-        core::File<core::RecIvaCorrispettivi> h;
-        ASSERT_EQ(core::apri_iva_corrispettivi(ctx, h), core::STATO_OK);
-        int32_t n = 0;
-        ASSERT_EQ(core::inserisci_iva_corrispettivi(ctx, ctx.hnd_pr, h, r, n), core::STATO_OK);
+        a.registri.corrispettivo(r);
     }
     void esempio() {
         riga("20120301", "03", 1000, "22", " 22", 220, "1");
