@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <optional>
 
 #include "core/errori.h"
 #include "core/store/catalogo.h"
@@ -68,9 +70,13 @@ EsitoRegistro stampa_registro_corrispettivi(Contesto& ctx, ControlloStampa& vsp,
             sel.dove(&RecIvaCorrispettivi::registro, Confronto::Uguale, o.sezione)
                 .dove(&RecIvaCorrispettivi::mese, Confronto::Uguale, o.mese);
             auto scansione = file.ic.scorri(IndiceIvaCorrispettivi::DataDocumento, sel);
+            std::map<std::string, std::pair<int, std::optional<RecCodiceIva>>> letti;
             for (const RecIvaCorrispettivi& r : scansione) {
-                int letto = STATO_OK;
-                auto codice = cerca_codice(ctx, r.codice_iva, &letto);
+                // One read per code a run meets; a code the table lacks is still reported on every line.
+                auto [trovato, nuovo] = letti.try_emplace(r.codice_iva);
+                if (nuovo) trovato->second.second = cerca_codice(ctx, r.codice_iva, &trovato->second.first);
+                const int letto = trovato->second.first;
+                const std::optional<RecCodiceIva>& codice = trovato->second.second;
                 errore_archivio(ctx, letto, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA, f.posizione_codice_riga);
                 if (letto == STATO_NON_TROVATO)
                     ctx.messaggio(testo_codice_mancante(r.codice_iva), MSG_ATTENZIONE, TITOLO_ERRORE);
