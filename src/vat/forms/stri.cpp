@@ -67,7 +67,7 @@ STRI::STRI(core::Contesto& ctx, TipoRegistro tipo, QWidget* parent)
         Check3 = casella(this, "Intestazione azienda ", "Check3");
     }
     casella_intestazione()->setChecked(true);
-    Check4 = casella(this, "Numerazione fogli dal n.:", "Check4");
+    Check4 = casella(this, "Numerazione &fogli dal n.:", "Check4");
     text10 = campo(this, "text10", "\\d{0,7}", 7);
     text10->setText("0");
     text10->setEnabled(false);
@@ -75,7 +75,7 @@ STRI::STRI(core::Contesto& ctx, TipoRegistro tipo, QWidget* parent)
     Check5 = casella(this, QString::fromStdString("Stampa: " + ctx.anno_lavoro + f_.suffisso_anno_pagina), "Check5");
     Check5->setEnabled(f_.anno_pagina_sempre_attivo);
     if (tipo == TipoRegistro::Vendite) Check9 = casella(this, "Stampa numero fattura/anno", "Check9");
-    Check2 = casella(this, "Anteprima di stampa", "Check2");
+    Check2 = casella(this, "Ante&prima di stampa", "Check2");
     text40 = campo(this, "text40", "\\d{0,2}", 2);
     text40->setText("0");
     text40->setContextMenuPolicy(Qt::NoContextMenu);
