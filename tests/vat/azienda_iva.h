@@ -76,14 +76,18 @@ struct Registri {
     }
     // `data` is "yyyymmdd"; the month is taken from it.
     void corrispettivo(const std::string& data, const std::string& aliquota, double imponibile, double imposta,
-                       const std::string& registro = "1") {
+                       const std::string& registro = "1", const std::string& codice = {}) {
         core::RecIvaCorrispettivi r;
+        r.codice_iva = codice;
         r.mese = data.substr(4, 2);
         r.data_documento = data;
         r.aliquota = aliquota;
         r.imponibile = imponibile;
         r.imposta = imposta;
         r.registro = registro;
+        corrispettivo(r);
+    }
+    void corrispettivo(const core::RecIvaCorrispettivi& r) {
         core::File<core::RecIvaCorrispettivi> h;
         ASSERT_EQ(core::apri_iva_corrispettivi(ctx, h), core::STATO_OK);
         int32_t n = 0;

@@ -7,6 +7,7 @@
 #include "vat/forms/rmiva.h"
 #include "vat/forms/rmiva5.h"
 #include "vat/forms/rtiva.h"
+#include "vat/forms/stri.h"
 #include "vat/forms/varsi.h"
 #include "vat/forms/vistiva.h"
 #include "vat/forms/viva.h"
@@ -26,6 +27,7 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("RMIVA5", [](core::Contesto& c) -> QWidget* { return new RMIVA5(c); });
     r.registra("ANNRIVA5", [](core::Contesto& c) -> QWidget* { return new ANNRIVA5(c); });
     r.registra("VISIVAS", [](core::Contesto& c) -> QWidget* { return new VISIVAS(c); });
+    r.registra("STRIC", [](core::Contesto& c) -> QWidget* { return new STRI(c, TipoRegistro::Corrispettivi); });
 }
 
 }  // namespace vat::forms

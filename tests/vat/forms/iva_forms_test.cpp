@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QFontInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -27,6 +30,10 @@
 #include "vat/forms/regcred.h"
 #include "vat/forms/riepcorr.h"
 #include "vat/forms/rtiva.h"
+#include "vat/forms/stri.h"
+#include "vat/stampa_registri.h"
+#include "core/forms/anteprima.h"
+#include "support/processi.h"
 #include "vat/forms/varsi.h"
 #include "vat/forms/vistiva.h"
 #include "vat/forms/viva.h"
@@ -412,3 +419,120 @@ TEST_F(VatForms, RiepcorrTotalsTheReceiptsByRateAndChecksItsDates) {
 }
 
 }  // namespace
+
+// ---- STRIC, the receipts VAT register print, from "e5"
+
+namespace {
+
+std::string una_spaziatura(const std::string& t) {  // pdftotext spaces columns its own way
+    std::string out;
+    for (char c : t)
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+TEST_F(VatForms, StricPrintsTheMonthInThePreviewAndAsPdfAndStaysOpen) {
+    vat::TabellaIva t{};
+    t[1] = test::riga("22", "22", false, "Iva 22%");
+    t[3] = test::riga("E10", "0", false, "Esente art.10");
+    ASSERT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata);
+    registri.corrispettivo("20240301", " 22", 1000, 220, "1", "22");
+    registri.corrispettivo("20240305", " 22", 80, 17.6, "2", "22");
+    const std::string prima = civa();
+    STRI* f = apri<STRI>("e5");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), "Stampa registro iva corrispettivi");
+    EXPECT_EQ(f->Text1->text(), "1");
+    EXPECT_EQ(f->Label2, nullptr);  // no month printed for good
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_TRUE(f->Check5->isEnabled());
+    EXPECT_FALSE(f->text10->isEnabled());
+    EXPECT_EQ(f->Check5->text().remove(QChar('&')), "Stampa: 2024/numero");
+
+    // The box rules hold when a box is set from code.
+    f->Check4->setChecked(true);
+    f->Check5->setChecked(true);
+    EXPECT_TRUE(f->text10->isEnabled());
+    f->Check1->setChecked(false);
+    EXPECT_FALSE(f->Check4->isChecked());
+    EXPECT_FALSE(f->Check4->isEnabled());
+    EXPECT_FALSE(f->Check5->isChecked());
+    EXPECT_FALSE(f->text10->isEnabled());
+    f->Check1->setChecked(true);
+
+    // Only one digit 1-9 gets in, typed or pasted; an empty field becomes "1" on leaving.
+    digita(f->Text1, "0");
+    EXPECT_EQ(f->Text1->text(), "1");
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    for (const char* incolla : {"0", "a", "12", "1' OR '1'='1"}) {
+        QApplication::clipboard()->setText(incolla);
+        f->Text1->selectAll();
+        f->Text1->paste();
+        EXPECT_EQ(f->Text1->text(), "1") << incolla;
+    }
+    f->Text1->setFocus();
+    QTest::keyClick(f->Text1, Qt::Key_Backspace);
+    f->text40->setFocus();
+    EXPECT_EQ(f->Text1->text(), "1");
+    QTest::keyClicks(f->text40, "a");
+    EXPECT_EQ(f->text40->text(), "0");
+
+    f->mese[2]->click();
+    EXPECT_EQ(f->text50->text(), "REGISTRO IVA CORRISPETTIVI 1   Mese: Marzo  Anno: 2024");
+    f->text50->setText("modificato");
+    f->mese[2]->setChecked(false);
+    f->mese[3]->click();
+    f->mese[2]->click();
+    EXPECT_EQ(f->text50->text(), "REGISTRO IVA CORRISPETTIVI 1   Mese: Marzo  Anno: 2024");
+
+    // Numbering from page 0 is refused before anything starts.
+    f->Check4->setChecked(true);
+    amb.messaggi.azzera();
+    f->command1->click();
+    EXPECT_EQ(amb.messaggi.tutto(), MSG_PAGINA_ZERO);
+    EXPECT_TRUE(f->controllo().documento().operazioni.empty());
+    f->Check4->setChecked(false);
+    amb.messaggi.azzera();
+
+    f->Check2->setChecked(true);
+    std::vector<std::vector<std::string>> pagine;
+    const std::string pdf = amb.dir.dir() + "corrispettivi.pdf";
+    bool vista = false;
+    test::quando_modale(w.get(), [&](QWidget* m) {
+        auto* a = qobject_cast<core::forms::ANTEP*>(m);
+        ASSERT_NE(a, nullptr);
+        vista = true;
+        pagine = f->controllo().documento().pagine();
+        a->scegli_file_pdf = [&] { return QString::fromStdString(pdf); };
+        a->Commad5->click();
+        if (a->isVisible()) a->command3->click();
+    });
+    f->command1->click();
+    ASSERT_TRUE(vista);
+    EXPECT_TRUE(f->isVisible());  // OK leaves the dialog open
+    EXPECT_FALSE(f->controllo().anteprima());
+    ASSERT_EQ(pagine.size(), 1u);
+    ASSERT_GE(pagine[0].size(), 10u);
+    EXPECT_EQ(pagine[0][7], "Data        Imponibile  Aliq.      Imposta     Totale Note");
+    EXPECT_EQ(pagine[0][8], "01/03/2024     1000,00   22         220,00    1220,00 Iva 22%");
+    EXPECT_EQ(pagine[0][9], pagine[0][0]);  // the closing rule
+    EXPECT_EQ(civa(), prima);  // nothing written
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+
+    if (!test::strumento_presente("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+    const std::string testo = una_spaziatura(test::esegui_comando("pdftotext -layout '" + pdf + "' -"));
+    for (std::size_t i : {1u, 2u, 7u, 8u})
+        EXPECT_NE(testo.find(una_spaziatura(pagine[0][i].substr(pagine[0][i].find_first_not_of(' ')))),
+                  std::string::npos)
+            << pagine[0][i] << "\n" << testo;
+}
+
+TEST(VatRegisterFont, ThePrintFontDrawsTheMacronOfTheRules) {
+    core::Contesto ctx;
+    QFont carattere(QString::fromStdString(ctx.carattere_stampa_corrente));
+    carattere.setStyleHint(QFont::Monospace);
+    EXPECT_TRUE(QFontMetrics(carattere).inFont(QChar(0x00AF))) << QFontInfo(carattere).family().toStdString();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// STRIV, STRIA, STRIC: the VAT register print dialogs, one class with the register's kind. The user chooses the
+// section and month, the page options and the title; OK prints and leaves the dialog open.
+#include <QWidget>
+#include <array>
+
+#include "journal/forms/stampe_giornale.h"
+#include "vat/stampa_registri.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vat::forms {
+
+class STRI : public journal::forms::FormStampa {
+    Q_OBJECT
+public:
+    STRI(core::Contesto& ctx, TipoRegistro tipo, QWidget* parent = nullptr);
+
+    QLineEdit* Text1;                 // "Registro:", one digit 1-9
+    QLabel* Label2 = nullptr;         // last month printed for good (sales and purchases)
+    std::array<QRadioButton*, 12> mese;  // mese1 .. mese12
+    QCheckBox* Check1;                // "Stampa definitiva"; in STRIC the company heading box
+    QCheckBox* Check3 = nullptr;      // "Intestazione azienda " (sales and purchases)
+    QCheckBox* Check4;                // "Numerazione fogli dal n.:"
+    QLineEdit* text10;                // first page
+    QCheckBox* Check5;                // year/number
+    QCheckBox* Check9 = nullptr;      // "Stampa numero fattura/anno" (sales)
+    QCheckBox* Check2;                // "Anteprima di stampa"
+    QLineEdit* text40;                // "Salto righe iniziali:"
+    QLineEdit* text50;                // title
+    QPushButton* command1;
+    QPushButton* Command2;
+
+    QCheckBox* casella_intestazione() const;
+    std::string mese_scelto() const;  // "01".."12"
+    void componi_titolo_registro();
+    // What OK hands to the register print.
+    OpzioniRegistro opzioni() const;
+    void stampa();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void mostra_ultimo_mese(int posizione, bool nessuno);
+    const FormatoRegistro& f_;
+};
+
+}  // namespace vat::forms
