@@ -68,6 +68,8 @@ MCIF55::MCIF55(core::Contesto& ctx, const LatoDifferito& lato, QWidget* parent)
     text7->setObjectName("text7");
     text7->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
     text7->imposta_seleziona_contenuto();
+    // On the payment side F9 brings the most-used accounts into an emptied counter-account.
+    if (!lato_.incasso) text7->imposta_conti_frequenti(core::forms::ContiFrequenti::svuota_e_apri);
     // The total follows the chosen items; typing into it would post a sum no item justifies.
     text6 = new core::forms::CampoImporto(ctx_, 10, 2, true, this);
     text6->setObjectName("text6");
