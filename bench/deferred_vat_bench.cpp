@@ -1,6 +1,7 @@
 // The deferred-VAT lists on 50 000 items over five years of 2 000 customers: the situation of every item, the
 // open items of the collection-date window and one customer's items of the collection window, each against one
-// SQL query joining "is" and the chart over the same rows. Prints the best of several runs and the ratios
+// SQL query joining "is" and the chart over the same rows. Then the payment side: 50 000 "if" items of 2 000
+// suppliers with ten due dates each, one supplier's two MCPF55 lists against one query each on "if" and "sf". Prints the best of several runs and the ratios
 // (target: within 3x).
 #include <sqlite3.h>
 
@@ -18,7 +19,9 @@
 #include "core/controlli.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/iva_sospesa.h"
+#include "core/store/records/scadenza_fornitore.h"
 #include "core/store/store.h"
+#include "postings/acquisti.h"
 #include "postings/incassi.h"
 #include "postings/iva_differita.h"
 #include "postings/vendite.h"
@@ -28,7 +31,7 @@
 namespace {
 
 constexpr const char* ANNO = "2026";
-constexpr int CLIENTI = 2000, VOCI = 50000, GIRI = 5;
+constexpr int CLIENTI = 2000, FORNITORI = 2000, VOCI = 50000, GIRI = 5, SCADENZE_FORNITORE = 10;
 
 using banco::migliore;
 using banco::secondi;
@@ -67,14 +70,19 @@ int main(int argc, char** argv) {
     core::Contesto& ctx = az.ctx;
 
     auto t0 = std::chrono::steady_clock::now();
-    std::vector<std::string> clienti;
-    for (int i = 0; i < CLIENTI; ++i) {
-        accounts::SchedaParte s;
-        s.descrizione = "Cliente " + std::to_string(100000 + i * 7919 % CLIENTI);
-        auto r = accounts::registra_parte(ctx, accounts::TipoParte::Cliente, s);
-        esigi(r.esito == accounts::EsitoRegistrazione::Registrata, "customer");
-        clienti.push_back(r.codice);
-    }
+    // `quante` parties of the kind, named in a shuffled order.
+    auto parti = [&](accounts::TipoParte tipo, const char* nome, int quante) {
+        std::vector<std::string> codici;
+        for (int i = 0; i < quante; ++i) {
+            accounts::SchedaParte s;
+            s.descrizione = std::string(nome) + " " + std::to_string(100000 + i * 7919 % quante);
+            auto r = accounts::registra_parte(ctx, tipo, s);
+            esigi(r.esito == accounts::EsitoRegistrazione::Registrata, nome);
+            codici.push_back(r.codice);
+        }
+        return codici;
+    };
+    const std::vector<std::string> clienti = parti(accounts::TipoParte::Cliente, "Cliente", CLIENTI);
     {
         core::File<core::RecIvaSospesa> is;
         esigi(accounts::apri_iva_sospesa(ctx, is) == core::STATO_OK, "is");
@@ -96,6 +104,48 @@ int main(int argc, char** argv) {
     }
     std::printf("%d customers and %d items written in %.1f s\n", CLIENTI, voci, secondi(t0));
 
+    t0 = std::chrono::steady_clock::now();
+    const std::vector<std::string> fornitori = parti(accounts::TipoParte::Fornitore, "Fornitore", FORNITORI);
+    {
+        core::File<core::RecIvaSospesa> h;
+        esigi(accounts::apri_iva_sospesa_fornitori(ctx, h) == core::STATO_OK, "if");
+        core::File<core::RecScadenzaFornitore> sf;
+        esigi(core::apri_scadenze_fornitori(ctx, sf) == core::STATO_OK, "sf");
+        core::UnitaDiLavoro u(ctx.hnd_pr);
+        for (int i = 0; i < voci; ++i) {
+            core::RecIvaSospesa r;
+            r.numero_documento = "FT/" + std::to_string(1 + i % 99999);
+            r.data_documento = std::to_string(2022 + i % 5) + due(1 + i / 28 % 12) + due(1 + i % 28);
+            r.registro = std::to_string(1 + i % 3);
+            r.codice_conto = fornitori[static_cast<std::size_t>(i * 31 % FORNITORI)];
+            r.imponibile = (10000 + i % 50000) / 100.0;
+            r.imposta = (10000 + i % 50000) * 22 / 100 / 100.0;
+            r.totale_documento = r.imponibile + r.imposta;
+            r.numero_protocollo = std::to_string(1 + i % 99999);
+            if (i % 3 == 0) r.data_incasso = r.data_documento;
+            int32_t n = 0;
+            esigi(core::inserisci_numerato(ctx, ctx.hnd_pr, h, postings::CHIAVE_CONTATORE_ISF,
+                                           core::FormatoChiave::Zeri8, r, 0, 0, n) == core::STATO_OK,
+                  "purchase item");
+        }
+        int32_t chiave = 0;
+        for (const std::string& f : fornitori)
+            for (int k = 0; k < SCADENZE_FORNITORE; ++k) {
+                core::RecScadenzaFornitore r;
+                r.numero_documento = "FT/" + std::to_string(k + 1);
+                r.data_documento = std::string(ANNO) + due(1 + k) + "01";
+                r.codice_fornitore = f;
+                r.importo = 100 + k;
+                r.data_scadenza = std::string(ANNO) + due(1 + k) + "28";
+                if (k % 2 == 0) r.riferimento_pagamento = r.data_scadenza;
+                r.chiave_fornitore_scadenza = f + r.data_scadenza;
+                esigi(sf.scrivi(core::chiave_con_zeri(++chiave), r, core::SCRIVI) == core::STATO_OK, "due date");
+            }
+        esigi(u.conferma() == core::STATO_OK, "purchase items");
+    }
+    std::printf("%d suppliers, %d purchase items and their due dates written in %.1f s\n", FORNITORI, voci,
+                secondi(t0));
+
     const std::string cliente = clienti[7];
     std::size_t n_tutte = 0, n_aperte = 0, n_cliente = 0;
     const double tutte = migliore(GIRI, [&] {
@@ -108,6 +158,18 @@ int main(int argc, char** argv) {
         std::vector<std::string> righe;
         for (const auto& v : postings::voci_aperte_cliente(ctx, cliente)) righe.push_back(postings::riga_voce_cliente(v));
         n_cliente = righe.size() + postings::partite_aperte(ctx, postings::lato_incasso(), cliente).size();
+    });
+    const auto& pagamento = postings::differita_pagamento();
+    const std::string fornitore = fornitori[7];
+    std::size_t n_voci_fornitore = 0, n_scadenze_fornitore = 0;
+    const double voci_fornitore = migliore(GIRI, [&] {
+        std::vector<std::string> righe;
+        for (const auto& v : postings::voci_aperte_parte(ctx, pagamento, fornitore))
+            righe.push_back(postings::riga_voce_parte(pagamento, v));
+        n_voci_fornitore = righe.size();
+    });
+    const double scadenze_fornitore = migliore(GIRI, [&] {
+        n_scadenze_fornitore = postings::scadenze_aperte_parte(ctx, pagamento, fornitore).size();
     });
 
     sqlite3* db = nullptr;
@@ -128,10 +190,23 @@ int main(int argc, char** argv) {
     const double s_tutte = migliore(GIRI, [&] { q_tutte = righe_sql(db, sql_tutte.c_str()); });
     const double s_aperte = migliore(GIRI, [&] { q_aperte = righe_sql(db, sql_aperte.c_str()); });
     const double s_cliente = migliore(GIRI, [&] { q_cliente = righe_sql(db, sql_cliente.c_str(), cliente); });
+    std::size_t q_voci_fornitore = 0, q_scadenze_fornitore = 0;
+    const char* sql_voci_fornitore =
+        "SELECT numero_documento, data_documento, totale_documento, chiave FROM az.\"if\" "
+        "WHERE data_incasso = '' AND codice_conto = ?1 ORDER BY data_documento, chiave";
+    const char* sql_scadenze_fornitore =
+        "SELECT numero_documento, data_documento, importo, data_scadenza, chiave FROM sf "
+        "WHERE riferimento_pagamento = '' AND codice_fornitore = ?1 ORDER BY chiave_fornitore_scadenza, chiave";
+    const double s_voci_fornitore =
+        migliore(GIRI, [&] { q_voci_fornitore = righe_sql(db, sql_voci_fornitore, fornitore); });
+    const double s_scadenze_fornitore =
+        migliore(GIRI, [&] { q_scadenze_fornitore = righe_sql(db, sql_scadenze_fornitore, fornitore); });
     sqlite3_close(db);
-    if (n_tutte != q_tutte || n_aperte != q_aperte || n_cliente != q_cliente)
-        std::fprintf(stderr, "deferred_vat_bench: row counts differ: %zu/%zu %zu/%zu %zu/%zu\n", n_tutte, q_tutte,
-                     n_aperte, q_aperte, n_cliente, q_cliente);
+    if (n_tutte != q_tutte || n_aperte != q_aperte || n_cliente != q_cliente ||
+        n_voci_fornitore != q_voci_fornitore || n_scadenze_fornitore != q_scadenze_fornitore)
+        std::fprintf(stderr, "deferred_vat_bench: row counts differ: %zu/%zu %zu/%zu %zu/%zu %zu/%zu %zu/%zu\n",
+                     n_tutte, q_tutte, n_aperte, q_aperte, n_cliente, q_cliente, n_voci_fornitore,
+                     q_voci_fornitore, n_scadenze_fornitore, q_scadenze_fornitore);
 
     std::printf("best of %d runs (target: ratio within 3)\n%-44s %8s %10s %10s %7s\n", GIRI, "", "rows", "store s",
                 "sql s", "ratio");
@@ -141,6 +216,9 @@ int main(int argc, char** argv) {
     riga("situation, every item", n_tutte, tutte, s_tutte);
     riga("open items with their customers", n_aperte, aperte, s_aperte);
     riga("one customer's open items", n_cliente, del_cliente, s_cliente);
+    riga("one supplier's open items (MCPF55 List1)", n_voci_fornitore, voci_fornitore, s_voci_fornitore);
+    riga("one supplier's open due dates (MCPF55 List2)", n_scadenze_fornitore, scadenze_fornitore,
+         s_scadenze_fornitore);
     std::filesystem::remove_all(dir);
     return 0;
 }

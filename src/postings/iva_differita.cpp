@@ -1,6 +1,7 @@
 #include "postings/iva_differita.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "accounts/iva_sospesa.h"
 #include "accounts/nomi_conti.h"
@@ -12,6 +13,7 @@
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/scadenza_cliente_rd.h"
+#include "core/store/records/scadenza_fornitore.h"
 #include "core/testo.h"
 #include "journal/movimenti.h"
 #include "postings/comuni.h"
@@ -27,6 +29,9 @@ namespace {
 constexpr std::size_t LUNGHEZZA_CHIAVE = 8;
 constexpr std::size_t LARGHEZZA_CLIENTE = 31;
 constexpr std::size_t LARGHEZZA_IMPORTO = 14;
+constexpr std::size_t LARGHEZZA_NUMERO_FORNITORE = 16;
+constexpr int ARCHIVIO_SCADENZE_FORNITORI = 19;
+constexpr const char* PARTE_GIORNALE_PAGAMENTO = "99990";
 constexpr int ARCHIVIO_SCADENZE_CLIENTI_RD = 17;
 constexpr int POS_SCADENZA = 3639;
 constexpr int POS_LETTURA_VOCI = 23458;
@@ -54,8 +59,8 @@ void su_lato(journal::RigaMovimento& r, Valuta importo, bool dare_se_positivo) {
 ErroreDifferito cambiato(std::string testo) {
     return {std::move(testo) + NON_EFFETTUATA, TITOLO_ATTENZIONE, CampoDifferito::Nessuno, false, true};
 }
-std::string fattura(const RecIvaSospesa& r) {
-    std::string n = numero_cinque(r.numero_documento);
+std::string fattura(const LatoDifferito& lato, const RecIvaSospesa& r) {
+    std::string n = lato.incasso ? numero_cinque(r.numero_documento) : r.numero_documento;
     n.erase(0, n.find_first_not_of(' '));
     return "La fattura n. " + n + " del " + data_mostrata(r.data_documento);
 }
@@ -84,15 +89,15 @@ std::optional<ErroreDifferito> rileggi(File<R>& h, const std::vector<std::string
 }
 
 // The chosen items, still open and (when given) the customer's.
-std::optional<ErroreDifferito> rileggi_voci(File<RecIvaSospesa>& is, const std::vector<std::string>& chiavi,
-                                            const std::string& cliente, std::vector<VoceSospesa>& out, int& stato,
-                                            Segnalazioni& segnala) {
+std::optional<ErroreDifferito> rileggi_voci(const LatoDifferito& lato, File<RecIvaSospesa>& is,
+                                            const std::vector<std::string>& chiavi, const std::string& cliente,
+                                            std::vector<VoceSospesa>& out, int& stato, Segnalazioni& segnala) {
     std::vector<std::pair<std::string, RecIvaSospesa>> lette;
     auto rifiuto = rileggi<RecIvaSospesa>(
-        is, chiavi, "La fattura", ARCHIVIO_IVA_SOSPESA, POS_LETTURA_VOCE,
+        is, chiavi, "La fattura", lato.archivio_voci, POS_LETTURA_VOCE,
         [&](const RecIvaSospesa& r) -> std::optional<std::string> {
             if (r.data_incasso.empty() && (cliente.empty() || r.codice_conto == cliente)) return std::nullopt;
-            return fattura(r) + " non risulta più in sospeso.";
+            return fattura(lato, r) + " non risulta più in sospeso.";
         },
         lette, stato, segnala);
     for (auto& [k, r] : lette) out.push_back({k, r});
@@ -100,12 +105,12 @@ std::optional<ErroreDifferito> rileggi_voci(File<RecIvaSospesa>& is, const std::
 }
 
 int data_voci(File<RecIvaSospesa>& is, std::vector<VoceSospesa>& voci, const std::string& data,
-              Segnalazioni& segnala) {
+              Segnalazioni& segnala, int archivio = ARCHIVIO_IVA_SOSPESA) {
     for (VoceSospesa& v : voci) {
         v.rec.data_incasso = data;
         int s = is.scrivi(v.chiave, v.rec, AGGIORNA);
         if (s != STATO_OK) {
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_SOSPESA, POS_SCRITTURA_VOCE);
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, archivio, POS_SCRITTURA_VOCE);
             return s;
         }
     }
@@ -119,6 +124,54 @@ void mostra_esito(Contesto& ctx, Segnalazioni& segnala, int stato, int archivio,
 }
 
 }  // namespace
+
+// ---- Sides ----
+
+const LatoDifferito& differita_incasso() {
+    static const LatoDifferito l{true,
+                                 "MCIF55",
+                                 "Registrazione incasso fattura con Iva ad esigibilità differita",
+                                 "Cliente:",
+                                 "Incasso fattura",
+                                 "   Numero  Data             Importo",
+                                 "Iva ad esigibilità differita (selezionare gli importi incassati)",
+                                 "   Numero  Data             Importo    Scadenza",
+                                 "Scadenzario (selezionare le scadenze incassate)",
+                                 {"c"},
+                                 "c",
+                                 MSG_NO_CLIENTE_DIFFERITA,
+                                 accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA,
+                                 accounts::CONTO_IVA_VENDITE,
+                                 journal::CAUSALE_INCASSO_FATTURA,
+                                 ARCHIVIO_IVA_SOSPESA,
+                                 &lato_incasso};
+    return l;
+}
+
+const LatoDifferito& differita_pagamento() {
+    static const LatoDifferito l{false,
+                                 "MCPF55",
+                                 "Registrazione pagamento fattura con Iva a detraibilità differita",
+                                 "Fornitore:",
+                                 "Pagamento fattura",
+                                 "   Numero             Data            Importo",
+                                 "Iva a detraibilità differita (selezionare gli importi pagati)",
+                                 "   Numero             Data            Importo    Scadenza",
+                                 "Scadenzario (selezionare le scadenze pagate)",
+                                 {"f", "ag"},
+                                 "f",
+                                 MSG_NO_FORNITORE_DIFFERITA,
+                                 accounts::CONTO_IVA_DETRAIBILITA_DIFFERITA,
+                                 accounts::CONTO_IVA_ACQUISTI,
+                                 journal::CAUSALE_PAGAMENTO_FATTURA,
+                                 ARCHIVIO_IVA_SOSPESA_FORNITORI,
+                                 &lato_pagamento};
+    return l;
+}
+
+int apri_voci(Contesto& ctx, const LatoDifferito& lato, File<RecIvaSospesa>& h) {
+    return lato.incasso ? accounts::apri_iva_sospesa(ctx, h) : accounts::apri_iva_sospesa_fornitori(ctx, h);
+}
 
 // ---- Lists ----
 
@@ -139,13 +192,25 @@ Selezione<RecIvaSospesa> sel_aperte(bool con_cliente) {
 
 }  // namespace
 
-std::vector<VoceSospesa> voci_aperte_cliente(Contesto& ctx, const std::string& codice_cliente) {
+std::vector<VoceSospesa> voci_aperte(Contesto& ctx) { return voci_iva_sospesa(ctx, sel_aperte(true)); }
+
+std::vector<VoceSospesa> voci_aperte_parte(Contesto& ctx, const LatoDifferito& lato, const std::string& codice_parte) {
     Selezione<RecIvaSospesa> sel = sel_aperte(false);
-    sel.dove(&RecIvaSospesa::codice_conto, Confronto::Uguale, codice_cliente);
-    return voci_iva_sospesa(ctx, sel);
+    sel.dove(&RecIvaSospesa::codice_conto, Confronto::Uguale, codice_parte);
+    return voci_iva_sospesa(ctx, sel, {}, !lato.incasso);
 }
 
-std::vector<VoceSospesa> voci_aperte(Contesto& ctx) { return voci_iva_sospesa(ctx, sel_aperte(true)); }
+std::vector<VoceSospesa> voci_aperte_cliente(Contesto& ctx, const std::string& codice_cliente) {
+    return voci_aperte_parte(ctx, differita_incasso(), codice_cliente);
+}
+
+std::string riga_voce_parte(const LatoDifferito& lato, const VoceSospesa& v) {
+    if (lato.incasso) return riga_voce_cliente(v);
+    const RecIvaSospesa& r = v.rec;
+    return a_sinistra(r.numero_documento, LARGHEZZA_NUMERO_FORNITORE) + "   " + data_mostrata(r.data_documento) +
+           a_destra(Valuta::da_double(r.totale_documento).formatta(), LARGHEZZA_IMPORTO) + std::string(20, ' ') +
+           v.chiave;
+}
 
 std::string riga_voce_cliente(const VoceSospesa& v) {
     const RecIvaSospesa& r = v.rec;
@@ -161,6 +226,21 @@ std::string riga_voce_con_cliente(const VoceSospesa& v, const std::string& clien
            data_mostrata(r.data_documento) + "  " + a_sinistra(cliente, LARGHEZZA_CLIENTE) +
            a_destra(Valuta::da_double(r.totale_documento).formatta(), LARGHEZZA_IMPORTO) + std::string(20, ' ') +
            v.chiave;
+}
+
+std::string riga_scadenza_parte(const LatoDifferito& lato, const Partita& p) {
+    if (lato.incasso) return riga_partita(lato.partite(), p);
+    return a_sinistra(p.numero_documento, LARGHEZZA_NUMERO_FORNITORE) + "   " + data_mostrata(p.data_documento) +
+           a_destra(p.importo.formatta(), LARGHEZZA_IMPORTO) + "   " + data_mostrata(p.data_scadenza) +
+           std::string(10, ' ') + p.chiave;
+}
+
+std::vector<std::string> scadenze_aperte_parte(Contesto& ctx, const LatoDifferito& lato,
+                                               const std::string& codice_parte) {
+    std::vector<std::string> righe;
+    for (const Partita& p : voci_partite_aperte(ctx, lato.partite(), codice_parte))
+        righe.push_back(riga_scadenza_parte(lato, p));
+    return righe;
 }
 
 std::vector<std::string> righe_voci_aperte(Contesto& ctx) {
@@ -179,17 +259,17 @@ std::string chiave_di_riga(const std::string& riga) {
     return riga.size() < LUNGHEZZA_CHIAVE ? std::string{} : riga.substr(riga.size() - LUNGHEZZA_CHIAVE);
 }
 
-std::optional<Valuta> totale_voci(Contesto& ctx, const std::vector<std::string>& chiavi) {
+std::optional<Valuta> totale_voci(Contesto& ctx, const std::vector<std::string>& chiavi, const LatoDifferito& lato) {
     Valuta t;
     if (chiavi.empty()) return t;
     File<RecIvaSospesa> is;
-    if (accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return std::nullopt;
+    if (apri_voci(ctx, lato, is) != STATO_OK) return std::nullopt;
     for (const std::string& k : chiavi) {
         RecIvaSospesa r;
         const int s = is.leggi_uguale(k, r);
         if (s == STATO_OK) t += Valuta::da_double(r.totale_documento);
         if (s != STATO_NON_TROVATO &&
-            errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_IVA_SOSPESA, POS_LETTURA_VOCE) != STATO_OK)
+            errore_archivio(ctx, s, OP_LETTURA_DATI, lato.archivio_voci, POS_LETTURA_VOCE) != STATO_OK)
             return std::nullopt;
     }
     return t;
@@ -197,21 +277,26 @@ std::optional<Valuta> totale_voci(Contesto& ctx, const std::vector<std::string>&
 
 // ---- Collection with the VAT giro ----
 
-std::optional<ErroreDifferito> controlla_incasso_differito(Contesto& ctx, const IncassoDifferito& f) {
+std::optional<ErroreDifferito> controlla_incasso_differito(Contesto& ctx, const IncassoDifferito& f,
+                                                          const LatoDifferito& lato) {
     std::string data = f.data_registrazione;
     if (!controlla_data_esercizio(ctx, data)) return ErroreDifferito{{}, {}, CampoDifferito::Text1, true};
     if (f.voci.empty()) return ErroreDifferito{MSG_NESSUNA_FATTURA, "Errore", CampoDifferito::Nessuno};
-    if (f.cliente.empty()) return ErroreDifferito{MSG_NO_CLIENTE_DIFFERITA, "Errore", CampoDifferito::text5};
+    if (f.cliente.empty()) return ErroreDifferito{lato.msg_no_parte, "Errore", CampoDifferito::text5};
+    // The payment asks for the document date before the counter-account.
+    const bool manca_data = data_vuota(ctx, f.data_documento);
+    if (!lato.incasso && manca_data) return ErroreDifferito{MSG_NO_DATA_DOCUMENTO, "Errore", CampoDifferito::text3};
     if (f.contropartita.empty())
         return ErroreDifferito{MSG_NO_CONTROPARTITA_DIFFERITA, "Errore", CampoDifferito::text7};
-    if (data_vuota(ctx, f.data_documento))
-        return ErroreDifferito{MSG_NO_DATA_DOCUMENTO, "Errore", CampoDifferito::text3};
+    if (manca_data) return ErroreDifferito{MSG_NO_DATA_DOCUMENTO, "Errore", CampoDifferito::text3};
     // What the fields refuse when left, refused again: a field may never have been left, or the chart changed.
     data = f.data_documento;
     if (!controlla_data(ctx, data)) return ErroreDifferito{{}, {}, CampoDifferito::text3, true};
-    if (!solo_cifre(f.numero) || f.numero.size() > 6) return ErroreDifferito{{}, {}, CampoDifferito::text2};
+    if (lato.incasso && (!solo_cifre(f.numero) || f.numero.size() > 6))
+        return ErroreDifferito{{}, {}, CampoDifferito::text2};
     auto cliente = accounts::cerca_voce(ctx, f.cliente);
-    if (!cliente || cliente->voce.tipo_conto != "c") return ErroreDifferito{{}, {}, CampoDifferito::text5};
+    if (!cliente || std::find(lato.tipi.begin(), lato.tipi.end(), cliente->voce.tipo_conto) == lato.tipi.end())
+        return ErroreDifferito{{}, {}, CampoDifferito::text5};
     auto contropartita = accounts::cerca_voce(ctx, f.contropartita);
     if (!contropartita || contropartita->voce.tipo_conto != "s")
         return ErroreDifferito{{}, {}, CampoDifferito::text7};
@@ -220,70 +305,89 @@ std::optional<ErroreDifferito> controlla_incasso_differito(Contesto& ctx, const 
 
 namespace {
 
-journal::Movimento movimento_incasso(const IncassoDifferito& f, const std::string& contropartita, const std::vector<VoceSospesa>& voci) {
+// A collection takes money in: the counter-account in dare, the customer and 00025's release in avere; a payment
+// the other way round. A collection's number is kept with a leading zero and orders the journal by itself; a
+// payment's is kept as typed and its lines carry the items' protocol.
+journal::Movimento movimento_incasso(const LatoDifferito& lato, const IncassoDifferito& f,
+                                     const std::string& contropartita, const std::vector<VoceSospesa>& voci) {
     const std::string r = data_a_chiave(f.data_registrazione);
     const std::string d = data_a_chiave(f.data_documento);
-    const std::string n = "0" + f.numero;
+    const std::string n = lato.incasso ? "0" + f.numero : f.numero;
     journal::Movimento m;
     m.data_registrazione = r;
-    m.tipo_documento = journal::CAUSALE_INCASSO_FATTURA;
+    m.tipo_documento = lato.causale;
     auto riga = [&](const std::string& conto, const std::string& numero, const std::string& data,
-                    std::string riferimento) {
+                    std::string riferimento, const std::string& protocollo) {
         journal::RigaMovimento x;
         x.codice_conto = conto;
         x.descrizione = f.descrizione;
         x.numero_documento = numero;
         x.data_documento = data;
+        if (!lato.incasso) x.numero_protocollo = protocollo;
         x.iva_differita = IVA_DIFFERITA_INCASSO;
-        x.parte_giornale = n;
+        x.parte_giornale = lato.incasso ? n : PARTE_GIORNALE_PAGAMENTO;
         x.riferimento_partita = std::move(riferimento);
         return x;
     };
     Valuta totale;
     for (const VoceSospesa& v : voci) totale += Valuta::da_double(v.rec.totale_documento);
-    auto controp = riga(contropartita, n, d, contropartita + d + n);
-    su_lato(controp, totale, true);
+    auto controp = riga(contropartita, n, d, contropartita + d + n, {});
+    su_lato(controp, totale, lato.incasso);
     m.righe.push_back(std::move(controp));
     for (const VoceSospesa& v : voci) {
         const std::string& numero = f.numero_fattura ? v.rec.numero_documento : n;
         const std::string& data = f.numero_fattura ? v.rec.data_documento : d;
         auto x = riga(v.rec.codice_conto, numero, data,
                       numero_zeri(v.rec.codice_conto, 5) + v.rec.data_documento +
-                          numero_zeri(v.rec.numero_documento, 6));
-        su_lato(x, Valuta::da_double(v.rec.totale_documento), false);
+                          (lato.incasso ? numero_zeri(v.rec.numero_documento, 6) : v.rec.numero_documento),
+                      v.rec.numero_protocollo);
+        su_lato(x, Valuta::da_double(v.rec.totale_documento), !lato.incasso);
         m.righe.push_back(std::move(x));
     }
     for (const VoceSospesa& v : voci) {
         const Valuta iva = Valuta::da_double(v.rec.imposta);
-        for (const char* conto : {accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA, accounts::CONTO_IVA_VENDITE}) {
-            auto x = riga(conto, v.rec.numero_documento, v.rec.data_documento, conto + d + n);
+        for (const char* conto : {lato.conto_differita, lato.conto_iva}) {
+            auto x = riga(conto, v.rec.numero_documento, v.rec.data_documento, conto + d + n,
+                          v.rec.numero_protocollo);
             x.registro_iva = v.rec.registro;
-            su_lato(x, iva, conto == std::string(accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA));
+            su_lato(x, iva, (conto == lato.conto_differita) == lato.incasso);
             m.righe.push_back(std::move(x));
         }
     }
     return m;
 }
 
-// Closes the chosen due dates of the customer; one gone, closed or of another customer refuses the save.
-std::optional<ErroreDifferito> chiudi_scadenze(File<RecScadenzaClienteRd>& sd, const std::vector<std::string>& chiavi,
-                                               const std::string& cliente, const std::string& data, int& stato,
-                                               Segnalazioni& segnala) {
-    std::vector<std::pair<std::string, RecScadenzaClienteRd>> da_chiudere;
-    auto rifiuto = rileggi<RecScadenzaClienteRd>(
-        sd, chiavi, "La scadenza", ARCHIVIO_SCADENZE_CLIENTI_RD, POS_SCADENZA,
-        [&](const RecScadenzaClienteRd& r) -> std::optional<std::string> {
-            if (r.riferimento_incasso.empty() && r.codice_cliente == cliente) return std::nullopt;
+// The customer's or supplier's due date: its party and the reference that closes it.
+std::string& riferimento(RecScadenzaClienteRd& r) { return r.riferimento_incasso; }
+std::string& riferimento(RecScadenzaFornitore& r) { return r.riferimento_pagamento; }
+const std::string& riferimento(const RecScadenzaClienteRd& r) { return r.riferimento_incasso; }
+const std::string& riferimento(const RecScadenzaFornitore& r) { return r.riferimento_pagamento; }
+const std::string& parte(const RecScadenzaClienteRd& r) { return r.codice_cliente; }
+const std::string& parte(const RecScadenzaFornitore& r) { return r.codice_fornitore; }
+int archivio_scadenze(const RecScadenzaClienteRd&) { return ARCHIVIO_SCADENZE_CLIENTI_RD; }
+int archivio_scadenze(const RecScadenzaFornitore&) { return ARCHIVIO_SCADENZE_FORNITORI; }
+
+// Closes the chosen due dates of the party; one gone, closed or of another party refuses the save.
+template <class R>
+std::optional<ErroreDifferito> chiudi_scadenze(const LatoDifferito& lato, File<R>& sd,
+                                               const std::vector<std::string>& chiavi, const std::string& cliente,
+                                               const std::string& data, int& stato, Segnalazioni& segnala) {
+    const int archivio = archivio_scadenze(R{});
+    std::vector<std::pair<std::string, R>> da_chiudere;
+    auto rifiuto = rileggi<R>(
+        sd, chiavi, "La scadenza", archivio, POS_SCADENZA,
+        [&](const R& r) -> std::optional<std::string> {
+            if (riferimento(r).empty() && parte(r) == cliente) return std::nullopt;
             return "La scadenza del " + data_mostrata(r.data_scadenza) + " della fattura n. " +
-                   numero_mostrato(lato_incasso(), r.numero_documento) + " non risulta più aperta.";
+                   numero_mostrato(lato.partite(), r.numero_documento) + " non risulta più aperta.";
         },
         da_chiudere, stato, segnala);
     if (rifiuto || stato != STATO_OK) return rifiuto;
     for (auto& [chiave, r] : da_chiudere) {
-        r.riferimento_incasso = data;
+        riferimento(r) = data;
         int s = sd.scrivi(chiave, r, AGGIORNA);
         if (s != STATO_OK) {
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_SCADENZE_CLIENTI_RD, POS_SCADENZA);
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, archivio, POS_SCADENZA);
             stato = s;
             return std::nullopt;
         }
@@ -293,18 +397,25 @@ std::optional<ErroreDifferito> chiudi_scadenze(File<RecScadenzaClienteRd>& sd, c
 
 }  // namespace
 
-RisultatoDifferito registra_incasso_differito(Contesto& ctx, const IncassoDifferito& f) {
+namespace {
+
+template <class R>
+RisultatoDifferito registra_differito(Contesto& ctx, const IncassoDifferito& f, const LatoDifferito& lato) {
     RisultatoDifferito esito;
     esito.esito = EsitoDifferito::Rifiutato;
-    if ((esito.errore = controlla_incasso_differito(ctx, f))) return esito;
+    if ((esito.errore = controlla_incasso_differito(ctx, f, lato))) return esito;
     const std::string cliente = accounts::cerca_voce(ctx, f.cliente)->codice;
     const std::string contropartita = accounts::cerca_voce(ctx, f.contropartita)->codice;
 
     esito.esito = EsitoDifferito::Fallito;
     File<RecIvaSospesa> is;
-    File<RecScadenzaClienteRd> sd;
-    if (accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return esito;
-    if (apri_scadenze_clienti_rd(ctx, sd) != STATO_OK) return esito;
+    File<R> sd;
+    if (apri_voci(ctx, lato, is) != STATO_OK) return esito;
+    if constexpr (std::is_same_v<R, RecScadenzaClienteRd>) {
+        if (apri_scadenze_clienti_rd(ctx, sd) != STATO_OK) return esito;
+    } else {
+        if (apri_scadenze_fornitori(ctx, sd) != STATO_OK) return esito;
+    }
     journal::PrimaNota prima_nota(ctx);
     if (prima_nota.stato() != STATO_OK) return esito;
     journal::PosizioniErrore pos;
@@ -321,12 +432,12 @@ RisultatoDifferito registra_incasso_differito(Contesto& ctx, const IncassoDiffer
         UnitaDiLavoro unita(ctx.hnd_pr);
         s = unita.stato();
         std::vector<VoceSospesa> voci;
-        if (s == STATO_OK) rifiuto = rileggi_voci(is, f.voci, cliente, voci, s, segnala);
-        if (s == STATO_OK && !rifiuto) rifiuto = chiudi_scadenze(sd, f.scadenze, cliente, r, s, segnala);
+        if (s == STATO_OK) rifiuto = rileggi_voci(lato, is, f.voci, cliente, voci, s, segnala);
+        if (s == STATO_OK && !rifiuto) rifiuto = chiudi_scadenze(lato, sd, f.scadenze, cliente, r, s, segnala);
         std::string numero;
         if (s == STATO_OK && !rifiuto)
-            s = prima_nota.registra(movimento_incasso(f, contropartita, voci), numero, &segnala);
-        if (s == STATO_OK && !rifiuto) s = data_voci(is, voci, r, segnala);
+            s = prima_nota.registra(movimento_incasso(lato, f, contropartita, voci), numero, &segnala);
+        if (s == STATO_OK && !rifiuto) s = data_voci(is, voci, r, segnala, lato.archivio_voci);
         if (s == STATO_OK && !rifiuto) s = unita.conferma();
         if (s == STATO_OK && !rifiuto) esito.numeri.push_back(numero);
     }
@@ -343,6 +454,13 @@ RisultatoDifferito registra_incasso_differito(Contesto& ctx, const IncassoDiffer
     if (!descrizione_memorizzata(ctx, f.descrizione)) memorizza_descrizione(ctx, f.descrizione);
     esito.esito = EsitoDifferito::Registrato;
     return esito;
+}
+
+}  // namespace
+
+RisultatoDifferito registra_incasso_differito(Contesto& ctx, const IncassoDifferito& f, const LatoDifferito& lato) {
+    return lato.incasso ? registra_differito<RecScadenzaClienteRd>(ctx, f, lato)
+                        : registra_differito<RecScadenzaFornitore>(ctx, f, lato);
 }
 
 // ---- Collection date ----
@@ -382,7 +500,7 @@ RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferi
         UnitaDiLavoro unita(ctx.hnd_pr);
         s = unita.stato();
         std::vector<VoceSospesa> voci;
-        if (s == STATO_OK) rifiuto = rileggi_voci(is, f.voci, {}, voci, s, segnala);
+        if (s == STATO_OK) rifiuto = rileggi_voci(differita_incasso(), is, f.voci, {}, voci, s, segnala);
         if (s == STATO_OK && !rifiuto) s = data_voci(is, voci, r, segnala);
         for (std::size_t i = 0; f.giroconto && s == STATO_OK && !rifiuto && i < voci.size(); ++i) {
             const RecIvaSospesa& v = voci[i].rec;

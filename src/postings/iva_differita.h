@@ -1,8 +1,9 @@
 #pragma once
-// Sales VAT due on collection: the collection of a customer's deferred-VAT invoices, which moves their VAT from
-// 00025 to sales VAT and dates their items, and the dating of items collected otherwise, with or without the VAT
-// giro. Items are read again by their key inside the save's unit of work: one gone, or collected meanwhile,
-// refuses the whole save.
+// VAT due on collection or deductible on payment: the collection of a customer's deferred-VAT invoices, which
+// moves their VAT from 00025 to sales VAT, and the payment of a supplier's, which moves it from 00026 to purchase
+// VAT; both date their items and close the chosen due dates, running the same code over a side (`LatoDifferito`).
+// Then the dating of sales items collected otherwise, with or without the VAT giro. Items are read again by their
+// key inside the save's unit of work: one gone, or collected meanwhile, refuses the whole save.
 #include <functional>
 #include <optional>
 #include <set>
@@ -13,6 +14,7 @@
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/store.h"
 #include "core/valuta.h"
+#include "postings/incassi.h"
 #include "vat/voci_sospese.h"
 
 namespace postings {
@@ -23,6 +25,7 @@ inline constexpr int POS_SCRITTURA_VOCE = 29765;
 
 inline constexpr const char* MSG_NESSUNA_FATTURA = "Non è stata selezionata nessuna fattura";
 inline constexpr const char* MSG_NO_CLIENTE_DIFFERITA = "Non è stato inserito il cliente";
+inline constexpr const char* MSG_NO_FORNITORE_DIFFERITA = "Non è stato inserito il fornitore";
 inline constexpr const char* MSG_NO_CONTROPARTITA_DIFFERITA = "Non è stata inserita la contropartita";
 inline constexpr const char* MSG_NO_DATA_DOCUMENTO = "Non è stato inserita la data documento";
 inline constexpr const char* DOMANDA_DATA_INCASSO =
@@ -37,6 +40,46 @@ using vat::POS_NOMI_VOCI;
 using vat::valore_cifre;
 using vat::voci_iva_sospesa;
 using vat::VoceSospesa;
+
+// Everything in which the collection (MCIF55) and the payment (MCPF55) differ.
+struct LatoDifferito {
+    bool incasso;
+    const char* nome_form;
+    const char* titolo;
+    const char* etichetta_parte;         // label of text5
+    const char* descrizione;             // preset of text4
+    const char* intestazione_voci;       // heading over List1
+    const char* titolo_voci;             // title of List1
+    const char* intestazione_scadenze;   // heading over List2
+    const char* titolo_scadenze;         // title of List2
+    std::vector<std::string> tipi;       // kinds accepted as the party
+    const char* tipo_ricerca;            // kind the party field completes
+    const char* msg_no_parte;
+    const char* conto_differita;         // 00025 / 00026
+    const char* conto_iva;               // sales / purchase VAT
+    const char* causale;
+    int archivio_voci;                   // "is" / "if"
+    const Lato& (*partite)();            // the due-date side
+};
+const LatoDifferito& differita_incasso();
+const LatoDifferito& differita_pagamento();
+
+// Opens the side's item file ("is" / "if").
+int apri_voci(core::Contesto& ctx, const LatoDifferito& lato, core::File<core::RecIvaSospesa>& h);
+
+// The party's open items (document-date order), each with what its list line shows.
+std::vector<VoceSospesa> voci_aperte_parte(core::Contesto& ctx, const LatoDifferito& lato,
+                                           const std::string& codice_parte);
+// The list line of a party's item: the customer's (60 characters) or the supplier's (71 characters: number in
+// 16, date, total, the key last).
+std::string riga_voce_parte(const LatoDifferito& lato, const VoceSospesa& v);
+
+// The list line of a party's open due date: the collections' (64 characters) or, for a payment, number in 16,
+// three blanks, date, amount in 14, three blanks, due date, ten blanks, the key last (74 characters).
+std::string riga_scadenza_parte(const LatoDifferito& lato, const Partita& p);
+// The party's open due dates as list lines.
+std::vector<std::string> scadenze_aperte_parte(core::Contesto& ctx, const LatoDifferito& lato,
+                                               const std::string& codice_parte);
 
 // The customer's open items; every open item. Each carries only what its list line shows (with the customer
 // code for every open item).
@@ -55,20 +98,21 @@ std::string chiave_di_riga(const std::string& riga);
 
 // The items' total as stored; keys no longer in the file count nothing. Nothing when an item could not be read
 // otherwise (reported).
-std::optional<core::Valuta> totale_voci(core::Contesto& ctx, const std::vector<std::string>& chiavi);
+std::optional<core::Valuta> totale_voci(core::Contesto& ctx, const std::vector<std::string>& chiavi,
+                                        const LatoDifferito& lato = differita_incasso());
 
 // ---- Collection with the VAT giro ----
 
 struct IncassoDifferito {
     std::string data_registrazione;  // Text1
-    std::string numero;              // text2, digits
+    std::string numero;              // text2: digits for a collection, free text for a payment
     std::string data_documento;      // text3
-    bool numero_fattura = true;      // Check1: customer lines carry each invoice's own number and date
+    bool numero_fattura = true;      // Check1: party lines carry each invoice's own number and date
     std::string descrizione;         // text4
-    std::string cliente;             // text5, a name
+    std::string cliente;             // text5, a name: the customer or the supplier
     std::string contropartita;       // text7, a name
-    std::vector<std::string> voci;       // keys of "is", in list order
-    std::vector<std::string> scadenze;   // keys of "sd", in list order
+    std::vector<std::string> voci;       // keys of "is" / "if", in list order
+    std::vector<std::string> scadenze;   // keys of "sd" / "sf", in list order
 };
 
 enum class CampoDifferito { Nessuno, Text1, text2, text3, text5, text7 };
@@ -89,12 +133,14 @@ struct RisultatoDifferito {
 };
 
 // The save's checks in their order, then those of the fields as they are left. Nothing written.
-std::optional<ErroreDifferito> controlla_incasso_differito(core::Contesto& ctx, const IncassoDifferito& f);
+std::optional<ErroreDifferito> controlla_incasso_differito(core::Contesto& ctx, const IncassoDifferito& f,
+                                                          const LatoDifferito& lato = differita_incasso());
 
 // Checks, then one unit of work: the posting (1 + 3 lines per item, all flagged 2), the items dated, the due
-// dates closed. An item or due date missing, collected or closed meanwhile refuses it all with a message.
+// dates closed. A payment's lines sit on the other sides, carry the items' protocol and as typed the number. An item or due date missing, collected or closed meanwhile refuses it all with a message.
 // The description is remembered after the commit.
-RisultatoDifferito registra_incasso_differito(core::Contesto& ctx, const IncassoDifferito& f);
+RisultatoDifferito registra_incasso_differito(core::Contesto& ctx, const IncassoDifferito& f,
+                                              const LatoDifferito& lato = differita_incasso());
 
 // ---- Collection date of items collected otherwise ----
 

@@ -23,10 +23,12 @@ long long valore_cifre(const std::string& t) {
     return v;
 }
 
-std::vector<VoceSospesa> voci_iva_sospesa(Contesto& ctx, Selezione<RecIvaSospesa> sel, const std::string& dalla) {
+std::vector<VoceSospesa> voci_iva_sospesa(Contesto& ctx, Selezione<RecIvaSospesa> sel, const std::string& dalla,
+                                          bool fornitori) {
     std::vector<VoceSospesa> voci;
     File<RecIvaSospesa> is;
-    if (accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return voci;
+    const int aperto = fornitori ? accounts::apri_iva_sospesa_fornitori(ctx, is) : accounts::apri_iva_sospesa(ctx, is);
+    if (aperto != STATO_OK) return voci;
     // Read in key order, the file's own, then put in the invoice-date index's (date, key) order by a stable sort
     // on the date: walking that index would look up every item of the file one by one, however few the
     // selection keeps. An item without a date is not in the index, so not listed. Positions are sorted, not the
@@ -36,7 +38,8 @@ std::vector<VoceSospesa> voci_iva_sospesa(Contesto& ctx, Selezione<RecIvaSospesa
     auto scansione = is.scorri(IndiceIvaSospesa::Primaria, sel);
     for (const RecIvaSospesa& r : scansione) lette.push_back({is.chiave_record(), r});
     // A part of the items would pass for all of them.
-    if (errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, ARCHIVIO_IVA_SOSPESA, POS_LETTURA_VOCI) != STATO_OK)
+    if (errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI,
+                        fornitori ? ARCHIVIO_IVA_SOSPESA_FORNITORI : ARCHIVIO_IVA_SOSPESA, POS_LETTURA_VOCI) != STATO_OK)
         return voci;
     std::vector<std::size_t> ordine(lette.size());
     std::iota(ordine.begin(), ordine.end(), std::size_t{0});

@@ -1,5 +1,5 @@
 #pragma once
-// The deferred sales-VAT items of "is" as every list of them reads them: the items in invoice-date order, their
+// The deferred-VAT items of "is" (sales) or "if" (purchases) as every list of them reads them: the items in invoice-date order, their
 // number as the lists show it and their customers.
 #include <set>
 #include <string>
@@ -16,7 +16,7 @@ inline constexpr int POS_LETTURA_VOCI = 23458;
 // Where a failed read of the customers' names is reported.
 inline constexpr int POS_NOMI_VOCI = 23459;
 
-// One item of "is" with its key.
+// One item of "is" or "if" with its key.
 struct VoceSospesa {
     std::string chiave;
     core::RecIvaSospesa rec;
@@ -24,9 +24,9 @@ struct VoceSospesa {
 
 // The items in invoice-date order, from the invoice date `dalla` ("yyyymmdd") on, that `sel` keeps, each with
 // the fields `sel` reads, which must include the invoice date. The store filters: items left out are never
-// decoded. None when the file could not be read to its end (reported).
+// decoded. None when the file could not be read to its end (reported). `fornitori` reads "if" in place of "is".
 std::vector<VoceSospesa> voci_iva_sospesa(core::Contesto& ctx, core::Selezione<core::RecIvaSospesa> sel,
-                                          const std::string& dalla = {});
+                                          const std::string& dalla = {}, bool fornitori = false);
 
 // The value of the digits a text begins with, as a number field reads it; 0 when there are none.
 long long valore_cifre(const std::string& t);

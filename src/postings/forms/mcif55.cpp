@@ -1,5 +1,7 @@
 #include "postings/forms/mcif55.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -31,16 +33,22 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-MCIF55::MCIF55(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
-    setObjectName("MCIF55");
-    setWindowTitle("Registrazione incasso fattura con Iva ad esigibilità differita");
+MCIF55::MCIF55(core::Contesto& ctx, QWidget* parent) : MCIF55(ctx, differita_incasso(), parent) {}
+
+MCIF55::MCIF55(core::Contesto& ctx, const LatoDifferito& lato, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), lato_(lato) {
+    setObjectName(lato_.nome_form);
+    setWindowTitle(QString::fromUtf8(lato_.titolo));
 
     Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     Text1->setObjectName("Text1");
     text2 = new core::forms::CampoTesto(ctx_, this);
     text2->setObjectName("text2");
-    text2->setMaxLength(CIFRE_NUMERO);
-    text2->imposta_solo_cifre('0');
+    // A collection's number is a number; a payment's is the supplier's text.
+    if (lato_.incasso) {
+        text2->setMaxLength(CIFRE_NUMERO);
+        text2->imposta_solo_cifre('0');
+    }
     text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     text3->setObjectName("text3");
     text3->imposta_prepara(true);
@@ -53,13 +61,15 @@ MCIF55::MCIF55(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     text4->setObjectName("text4");
     text4->setMaxLength(LUNGHEZZA_DESCRIZIONE);
     text4->imposta_completamento_descrizione();
-    text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("c"), this);
+    text5 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo(lato_.tipo_ricerca), this);
     text5->setObjectName("text5");
     text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
     text7 = new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo("s"), this);
     text7->setObjectName("text7");
     text7->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
     text7->imposta_seleziona_contenuto();
+    // On the payment side F9 brings the most-used accounts into an emptied counter-account.
+    if (!lato_.incasso) text7->imposta_conti_frequenti(core::forms::ContiFrequenti::svuota_e_apri);
     // The total follows the chosen items; typing into it would post a sum no item justifies.
     text6 = new core::forms::CampoImporto(ctx_, 10, 2, true, this);
     text6->setObjectName("text6");
@@ -99,7 +109,7 @@ MCIF55::MCIF55(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     g->addWidget(Check1, 1, 4);
     g->addWidget(vat::forms::etichetta_fissa(this, "Descrizione:", "Label4"), 2, 0);
     g->addWidget(text4, 2, 1, 1, 3);
-    g->addWidget(vat::forms::etichetta_fissa(this, "Cliente:", "Label5"), 3, 0);
+    g->addWidget(vat::forms::etichetta_fissa(this, lato_.etichetta_parte, "Label5"), 3, 0);
     g->addWidget(text5, 3, 1, 1, 3);
     g->addWidget(vat::forms::etichetta_fissa(this, "Contropartita:", "Label7"), 4, 0);
     g->addWidget(text7, 4, 1, 1, 3);
@@ -108,28 +118,35 @@ MCIF55::MCIF55(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(g);
-    l->addWidget(vat::forms::etichetta_fissa(this, "   Numero  Data             Importo", "Label8", true));
-    l->addWidget(vat::forms::etichetta_fissa(this, "Iva ad esigibilità differita (selezionare gli importi incassati)", "Label9"));
+    l->addWidget(vat::forms::etichetta_fissa(this, lato_.intestazione_voci, "Label8", true));
+    l->addWidget(vat::forms::etichetta_fissa(this, lato_.titolo_voci, "Label9"));
     l->addWidget(List1);
-    l->addWidget(vat::forms::etichetta_fissa(this, "   Numero  Data             Importo    Scadenza", "Label10", true));
-    l->addWidget(vat::forms::etichetta_fissa(this, "Scadenzario (selezionare le scadenze incassate)", "Label11"));
+    l->addWidget(vat::forms::etichetta_fissa(this, lato_.intestazione_scadenze, "Label10", true));
+    l->addWidget(vat::forms::etichetta_fissa(this, lato_.titolo_scadenze, "Label11"));
     l->addWidget(List2);
     l->addLayout(core::forms::riga_pulsanti({command1, command4}));
 
     QWidget* ordine[] = {Text1, text2, text3, Check1, text4, text5, text7, List1, command1, command4, List2};
     for (std::size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
     core::forms::gestisci_tasti_modulo(this);
-    text4->setText("Incasso fattura");
+    text4->setText(QString::fromUtf8(lato_.descrizione));
     Text1->azzera();
     Text1->setFocus(Qt::OtherFocusReason);
 }
 
 bool MCIF55::controlla_intestatario() {
     std::string codice;
-    if (!vat::forms::conto_del_tipo(ctx_, text5->text(), "c", &codice)) return false;
+    // A payment takes agents as well as suppliers: the entry's own kind is checked when the side accepts it.
+    std::string tipo = lato_.tipi.front();
+    if (!text5->text().isEmpty()) {
+        auto voce = accounts::cerca_voce(ctx_, text5->text().toStdString());
+        if (voce && std::find(lato_.tipi.begin(), lato_.tipi.end(), voce->voce.tipo_conto) != lato_.tipi.end())
+            tipo = voce->voce.tipo_conto;
+    }
+    if (!vat::forms::conto_del_tipo(ctx_, text5->text(), tipo.c_str(), &codice)) return false;
     if (codice.empty()) return true;
     codice_cliente_ = codice;
-    const std::string proposta = ultima_contropartita(ctx_, lato_incasso(), codice_cliente_);
+    const std::string proposta = ultima_contropartita(ctx_, lato_.partite(), codice_cliente_);
     if (!proposta.empty()) text7->setText(q(proposta));
     elenca();
     return true;
@@ -139,8 +156,9 @@ void MCIF55::elenca() {
     // Emptied here too: a field left twice without being entered again must not list its items twice.
     List1->clear();
     List2->clear();
-    for (const std::string& riga : partite_aperte(ctx_, lato_incasso(), codice_cliente_)) vat::forms::aggiungi_riga(List2, riga);
-    for (const VoceSospesa& v : voci_aperte_cliente(ctx_, codice_cliente_)) vat::forms::aggiungi_riga(List1, riga_voce_cliente(v));
+    for (const std::string& riga : scadenze_aperte_parte(ctx_, lato_, codice_cliente_)) vat::forms::aggiungi_riga(List2, riga);
+    for (const VoceSospesa& v : voci_aperte_parte(ctx_, lato_, codice_cliente_))
+        vat::forms::aggiungi_riga(List1, riga_voce_parte(lato_, v));
     scegli_partita_aperta();
 }
 
@@ -148,7 +166,7 @@ bool MCIF55::controlla_contropartita() { return vat::forms::conto_del_tipo(ctx_,
 
 void MCIF55::scegli_partita_aperta() {
     // A total of the items that could be read would pass for the total of those chosen.
-    if (auto totale = totale_voci(ctx_, vat::forms::chiavi_scelte(List1))) text6->imposta_valore(*totale);
+    if (auto totale = totale_voci(ctx_, vat::forms::chiavi_scelte(List1), lato_)) text6->imposta_valore(*totale);
     else text6->azzera();
 }
 
@@ -181,7 +199,7 @@ QWidget* MCIF55::campo(CampoDifferito c) const {
 bool MCIF55::registra_movimento() {
     if (!vat::forms::conferma_campo_attivo(this, command1)) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoDifferito r = registra_incasso_differito(ctx_, incasso());
+    RisultatoDifferito r = registra_incasso_differito(ctx_, incasso(), lato_);
     QApplication::restoreOverrideCursor();
     if (r.esito != EsitoDifferito::Registrato) {
         if (r.errore) {

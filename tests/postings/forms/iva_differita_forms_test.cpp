@@ -1,4 +1,5 @@
-// The deferred-VAT collection (menu "sb13") and the collection dates (menu "e10b") the way a user reaches them:
+// The deferred-VAT collection (menu "sb13"), payment (menu "sb13xx") and the collection dates (menu "e10b") the way
+// a user reaches them:
 // the program started, the demo company chosen, items clicked in the lists, saved with "&Registra".
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/scadenza_cliente_rd.h"
+#include "core/store/records/scadenza_fornitore.h"
+#include "journal/annullamenti.h"
+#include "postings/acquisti.h"
 #include "duedates/scadenze.h"
 #include "postings/condizioni_prova.h"
 #include "postings/forms/mcif55.h"
@@ -28,6 +32,7 @@ namespace {
 
 using postings::forms::MCIF55;
 using postings::forms::MCIF6;
+using postings::forms::MCPF55;
 
 class DeferredVatForms : public test::ProgrammaAvviato {
 protected:
@@ -203,6 +208,246 @@ TEST_F(DeferredVatForms, CollectionDatesAskFirstThenDateAndPostTheGiro) {
     EXPECT_DOUBLE_EQ(mc[0].importo_dare, 44);
     EXPECT_EQ(mc[0].chiave_giornale, anno + "0320000047");
     EXPECT_EQ(f->List1->count(), 2);
+}
+
+// ---- Payment side ----
+
+// NERI FORNITURE SRL's deferred-VAT purchase items as the purchase save writes them, with their due dates: FT/45
+// (1000 + 210, protocol 00012) and FT/52 (500 + 105, protocol 00031) open, FT/40 paid.
+class DeferredVatPayment : public DeferredVatForms {
+protected:
+    std::string neri;
+    std::vector<std::string> chiavi;
+
+    void SetUp() override {
+        DeferredVatForms::SetUp();
+        if (HasFatalFailure()) return;
+        neri = accounts::cerca_voce(ctx, "NERI FORNITURE SRL")->codice;
+        chiavi.push_back(acquisto("FT/45", "0115", 1000, 210, "00012"));
+        chiavi.push_back(acquisto("FT/52", "0210", 500, 105, "00031"));
+        chiavi.push_back(acquisto("FT/40", "0110", 100, 21, "00005", anno + "0301"));
+        for (auto [importo, numero, data] : {std::tuple{1210.0, "FT/45", "0115"}, {605.0, "FT/52", "0210"}})
+            ASSERT_EQ(duedates::genera_scadenze(ctx, ctx.hnd_pc, ctx.hnd_pr, "NERI FORNITURE SRL", importo, numero,
+                                                anno + data),
+                      core::STATO_OK);
+        amb.messaggi.azzera();
+    }
+
+    std::string acquisto(const std::string& numero, const std::string& mese_giorno, int imponibile, int imposta,
+                         const std::string& protocollo, const std::string& pagata = {}) {
+        core::RecIvaSospesa r;
+        r.numero_documento = numero;
+        r.data_documento = anno + mese_giorno;
+        r.data_registrazione = anno + mese_giorno;
+        r.registro = "1";
+        r.codice_conto = neri;
+        r.imponibile = imponibile;
+        r.imposta = imposta;
+        r.totale_documento = imponibile + imposta;
+        r.numero_protocollo = protocollo;
+        r.data_incasso = pagata;
+        core::File<core::RecIvaSospesa> h;
+        EXPECT_EQ(accounts::apri_iva_sospesa_fornitori(ctx, h), core::STATO_OK);
+        int32_t n = 0;
+        EXPECT_EQ(core::inserisci_numerato(ctx, ctx.hnd_pr, h, postings::CHIAVE_CONTATORE_ISF,
+                                           core::FormatoChiave::Zeri8, r, 0, 0, n),
+                  core::STATO_OK);
+        return core::chiave_con_zeri(n);
+    }
+    core::RecIvaSospesa voce_fornitore(const std::string& chiave) {
+        core::File<core::RecIvaSospesa> h;
+        EXPECT_EQ(accounts::apri_iva_sospesa_fornitori(ctx, h), core::STATO_OK);
+        core::RecIvaSospesa r;
+        EXPECT_EQ(h.leggi_uguale(chiave, r), core::STATO_OK);
+        return r;
+    }
+    std::vector<core::RecScadenzaFornitore> scadenze() {
+        core::File<core::RecScadenzaFornitore> sf;
+        EXPECT_EQ(core::apri_scadenze_fornitori(ctx, sf), core::STATO_OK);
+        std::vector<core::RecScadenzaFornitore> v;
+        for (const auto& r : sf.scorri()) v.push_back(r);
+        return v;
+    }
+    // The form filled for a payment of both open items and both due dates, not yet saved.
+    MCPF55* compilato() {
+        auto* f = apri<MCPF55>("sb13xx");
+        if (!f) return nullptr;
+        scrivi(f->Text1, "15/03/" + QString::fromStdString(anno));
+        scrivi(f->text2, "B123");
+        scrivi(f->text3, "15/03/" + QString::fromStdString(anno));
+        scrivi(f->text5, "NERI FORNITURE SRL");
+        lascia(f->text7);
+        if (f->List1->count() != 2 || f->List2->count() != 2) return f;
+        for (int i : {0, 1}) {
+            click(f->List1, i);
+            click(f->List2, i);
+        }
+        scrivi(f->text7, "Banca Popolare");
+        return f;
+    }
+};
+
+TEST_F(DeferredVatPayment, PaymentPostsMovesTheVatAndClosesItemsAndDueDates) {
+    auto* f = compilato();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Registrazione pagamento fattura con Iva a detraibilità differita");
+    ASSERT_EQ(f->List1->count(), 2);
+    ASSERT_EQ(f->List2->count(), 2);
+    EXPECT_EQ(f->List1->item(0)->text().toStdString(),
+              "FT/45              15/01/" + anno + "      1.210,00                    " + chiavi[0]);
+    EXPECT_EQ(f->List1->item(1)->text().toStdString().substr(0, 43),
+              "FT/52              10/02/" + anno + "        605,00");
+    EXPECT_EQ(f->List2->item(0)->text().toStdString().substr(0, 46),
+              "FT/45              15/01/" + anno + "      1.210,00   ");
+    EXPECT_EQ(f->List2->item(0)->text().size(), 74);
+    EXPECT_EQ(f->text6->text(), "1.815,00");
+    EXPECT_EQ(f->text4->text(), "Pagamento fattura");
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+
+    auto mc = giornale();
+    ASSERT_EQ(mc.size(), 7u) << amb.messaggi.tutto();
+    const std::string r = anno + "0315";
+    struct Attesa {
+        std::string conto;
+        double dare, avere;
+        std::string numero, data, protocollo, registro, riferimento;
+    };
+    const std::vector<Attesa> attese{
+        {banca, 0, 1815, "B123", r, "", "", banca + r + "B123"},
+        {neri, 1210, 0, "FT/45", anno + "0115", "00012", "", neri + anno + "0115FT/45"},
+        {neri, 605, 0, "FT/52", anno + "0210", "00031", "", neri + anno + "0210FT/52"},
+        {"00026", 0, 210, "FT/45", anno + "0115", "00012", "1", "00026" + r + "B123"},
+        {"00011", 210, 0, "FT/45", anno + "0115", "00012", "1", "00011" + r + "B123"},
+        {"00026", 0, 105, "FT/52", anno + "0210", "00031", "1", "00026" + r + "B123"},
+        {"00011", 105, 0, "FT/52", anno + "0210", "00031", "1", "00011" + r + "B123"},
+    };
+    for (std::size_t i = 0; i < attese.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& a = attese[i];
+        EXPECT_EQ(mc[i].codice_conto, a.conto);
+        EXPECT_DOUBLE_EQ(mc[i].importo_dare, a.dare);
+        EXPECT_DOUBLE_EQ(mc[i].importo_avere, a.avere);
+        EXPECT_EQ(mc[i].numero_documento, a.numero);
+        EXPECT_EQ(mc[i].data_documento, a.data);
+        EXPECT_EQ(mc[i].numero_protocollo, a.protocollo);
+        EXPECT_EQ(mc[i].registro_iva, a.registro);
+        EXPECT_EQ(mc[i].riferimento_partita, a.riferimento);
+        EXPECT_EQ(mc[i].chiave_giornale, r + "99990");
+        EXPECT_EQ(mc[i].tipo_documento, "pf");
+        EXPECT_EQ(mc[i].iva_differita, 2);
+        EXPECT_EQ(mc[i].descrizione, "Pagamento fattura");
+        EXPECT_EQ(mc[i].numero_registrazione, mc[0].numero_registrazione);
+    }
+    EXPECT_EQ(voce_fornitore(chiavi[0]).data_incasso, r);
+    EXPECT_EQ(voce_fornitore(chiavi[1]).data_incasso, r);
+    EXPECT_EQ(voce_fornitore(chiavi[2]).data_incasso, anno + "0301");
+    for (const auto& s : scadenze()) EXPECT_EQ(s.riferimento_pagamento, r) << s.numero_documento;
+
+    // Ready for the next payment: kept the date, description, counter-account and Check1.
+    EXPECT_EQ(f->List1->count(), 0);
+    EXPECT_TRUE(f->text5->text().isEmpty());
+    EXPECT_TRUE(f->text2->text().isEmpty());
+    EXPECT_EQ(f->text7->text(), "Banca Popolare");
+    EXPECT_EQ(f->text4->text(), "Pagamento fattura");
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), f->text2);
+
+    // Annulling the payment reopens both items.
+    ASSERT_EQ(journal::annulla_registrazione(ctx, journal::TipoAnnullamento::PagamentoIvaDifferita,
+                                             mc[0].numero_registrazione),
+              journal::EsitoAnnullamento::Annullata)
+        << amb.messaggi.tutto();
+    EXPECT_TRUE(voce_fornitore(chiavi[0]).data_incasso.empty());
+    EXPECT_TRUE(voce_fornitore(chiavi[1]).data_incasso.empty());
+    EXPECT_EQ(voce_fornitore(chiavi[2]).data_incasso, anno + "0301");
+}
+
+TEST_F(DeferredVatPayment, UntickedCheckPutsThePaymentNumberOnTheSupplierLines) {
+    auto* f = compilato();
+    ASSERT_NE(f, nullptr);
+    f->Check1->setChecked(false);
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    auto mc = giornale();
+    ASSERT_EQ(mc.size(), 7u) << amb.messaggi.tutto();
+    for (int i : {1, 2}) {
+        EXPECT_EQ(mc[i].numero_documento, "B123");
+        EXPECT_EQ(mc[i].data_documento, anno + "0315");
+    }
+    EXPECT_EQ(mc[1].riferimento_partita, neri + anno + "0115FT/45");
+    EXPECT_EQ(mc[3].numero_documento, "FT/45");
+}
+
+TEST_F(DeferredVatPayment, AnItemPaidMeanwhileRefusesTheWholeSave) {
+    auto* f = compilato();
+    ASSERT_NE(f, nullptr);
+    core::RecIvaSospesa r = voce_fornitore(chiavi[1]);
+    {
+        core::File<core::RecIvaSospesa> h;
+        ASSERT_EQ(accounts::apri_iva_sospesa_fornitori(ctx, h), core::STATO_OK);
+        r.data_incasso = anno + "0310";
+        core::UnitaDiLavoro u(ctx.hnd_pr);
+        ASSERT_EQ(h.scrivi(chiavi[1], r, core::AGGIORNA), core::STATO_OK);
+        ASSERT_EQ(u.conferma(), core::STATO_OK);
+    }
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_TRUE(giornale().empty());
+    EXPECT_NE(amb.messaggi.tutto().find("La fattura n. FT/52 del 10/02/" + anno + " non risulta più in sospeso."),
+              std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_TRUE(voce_fornitore(chiavi[0]).data_incasso.empty());
+    for (const auto& s : scadenze()) EXPECT_TRUE(s.riferimento_pagamento.empty());
+    EXPECT_EQ(f->List1->count(), 1);  // listed again
+}
+
+TEST_F(DeferredVatPayment, BadInputIsRefusedAndNothingWritten) {
+    auto* f = apri<MCPF55>("sb13xx");
+    ASSERT_NE(f, nullptr);
+    // A customer is not a supplier; names that look like patterns match nothing.
+    for (const char* nome : {"ROSSI SPA", "NERI%", "NERI_FORNITURE SRL", "x' OR '1'='1", "Banca Popolare"}) {
+        SCOPED_TRACE(nome);
+        f->text5->clear();
+        scrivi(f->text5, nome);
+        lascia(f->text7);
+        EXPECT_EQ(QApplication::focusWidget(), f->text5);
+        EXPECT_EQ(f->List1->count(), 0);
+    }
+    f->text5->clear();
+    scrivi(f->text5, "NERI FORNITURE SRL");
+    lascia(f->text7);
+    ASSERT_EQ(f->List1->count(), 2);
+    click(f->List1, 0);
+    // A supplier is no counter-account.
+    f->text7->clear();
+    scrivi(f->text7, "NERI FORNITURE SRL");
+    lascia(f->text4);
+    EXPECT_EQ(QApplication::focusWidget(), f->text7);
+    // Checks of the save, in their order: the supplier missing focuses the supplier.
+    f->text7->clear();
+    scrivi(f->text3, "15/03/" + QString::fromStdString(anno));
+    f->text5->clear();
+    amb.messaggi.azzera();
+    postings::IncassoDifferito d;
+    d.data_registrazione = "15/03/" + anno;
+    d.voci = {chiavi[0]};
+    auto e = postings::controlla_incasso_differito(ctx, d, postings::differita_pagamento());
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->messaggio, postings::MSG_NO_FORNITORE_DIFFERITA);
+    EXPECT_EQ(e->campo, postings::CampoDifferito::text5);
+    d.cliente = "NERI FORNITURE SRL";
+    e = postings::controlla_incasso_differito(ctx, d, postings::differita_pagamento());
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->messaggio, postings::MSG_NO_DATA_DOCUMENTO);
+    d.data_documento = "15/03/" + anno;
+    d.contropartita = "Banca Popolare";
+    for (const std::string& data : std::vector<std::string>{"31/04/" + anno, "15/03/2011"}) {
+        d.data_registrazione = data;
+        e = postings::controlla_incasso_differito(ctx, d, postings::differita_pagamento());
+        ASSERT_TRUE(e) << data;
+        EXPECT_EQ(e->campo, postings::CampoDifferito::Text1);
+    }
+    EXPECT_TRUE(giornale().empty());
 }
 
 }  // namespace
