@@ -214,7 +214,7 @@ void STRI::stampa() {
         ctx_.messaggio(core::MSG_STAMPA_NON_RIUSCITA, core::MSG_ATTENZIONE, TITOLO_ERRORE);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    concludi(e == EsitoRegistro::Stampato && o.anteprima);
+    concludi(o.anteprima, e == EsitoRegistro::Stampato);
 }
 
 }  // namespace vat::forms
