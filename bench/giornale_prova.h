@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "accounts/voci.h"
+#include "companies/azienda_nuova.h"
 #include "companies/parametri.h"
 #include "core/messaggi.h"
+#include "core/primo_avvio.h"
 #include "core/store/file_dati.h"
 #include "journal/movimenti.h"
 #include "shell/avvio.h"
@@ -75,6 +77,18 @@ struct AziendaScelta {
         if (shell::apri_scelta(ctx, "Azienda di prova", anno) != shell::EsitoConferma::Aperta) std::abort();
     }
 };
+
+// A new company "Rossi Srl" for `anno`, made by the company creation on a data directory prepared as at the
+// first start, with its VAT codes and counters open; false when a step failed.
+inline bool crea_azienda_rossi(core::Contesto& ctx, const char* anno) {
+    if (core::prepara_cartella_dati(ctx) != core::STATO_OK) return false;
+    auto c = companies::crea_azienda(ctx, {"Rossi Srl", "Via Roma 1", "Milano", "01234567890", anno});
+    if (c.esito != companies::EsitoCreazione::Creata) return false;
+    ctx.codice_azienda = c.codice;
+    ctx.anno_lavoro = anno;
+    return core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1) == core::STATO_OK &&
+           core::apri_file(ctx, ctx.hnd_pr, core::PROGRESSIVI, 1) == core::STATO_OK;
+}
 
 // The same with `CONTI` sub-accounts registered.
 struct Azienda : AziendaScelta {

@@ -66,14 +66,8 @@ void riempi(core::Contesto& ctx, const core::Archivio<R>& archivio, const char* 
 }
 
 void prepara(core::Contesto& ctx) {
-    esigi(core::prepara_cartella_dati(ctx) == core::STATO_OK, "data directory");
-    auto c = companies::crea_azienda(ctx, {"Rossi Srl", "Via Roma 1", "Milano", "01234567890", ANNO});
-    esigi(c.esito == companies::EsitoCreazione::Creata, "company");
-    ctx.codice_azienda = c.codice;
-    ctx.anno_lavoro = ANNO;
+    esigi(banco::crea_azienda_rossi(ctx, ANNO), "company");
     ctx.rec_dataz_lettura.ragione_sociale = "Rossi Srl";
-    esigi(core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1) == core::STATO_OK, "civa");
-    esigi(core::apri_file(ctx, ctx.hnd_pr, core::PROGRESSIVI, 1) == core::STATO_OK, "pr");
     vat::TabellaIva t{};
     for (int k = 0; k < 4; ++k) {
         t[static_cast<std::size_t>(k + 1)].codice = CODICI[k];

@@ -24,6 +24,7 @@
 #include "vat/codici_iva.h"
 #include "vat/riepilogo_corrispettivi.h"
 #include "vat/situazione.h"
+#include "giornale_prova.h"
 
 namespace {
 
@@ -69,13 +70,7 @@ void riempi(core::Contesto& ctx, const core::Archivio<R>& archivio, const char* 
 }
 
 void prepara(core::Contesto& ctx) {
-    esigi(core::prepara_cartella_dati(ctx) == core::STATO_OK, "data directory");
-    auto c = companies::crea_azienda(ctx, {"Rossi Srl", "Via Roma 1", "Milano", "01234567890", ANNO});
-    esigi(c.esito == companies::EsitoCreazione::Creata, "company");
-    ctx.codice_azienda = c.codice;
-    ctx.anno_lavoro = ANNO;
-    esigi(core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1) == core::STATO_OK, "civa");
-    esigi(core::apri_file(ctx, ctx.hnd_pr, core::PROGRESSIVI, 1) == core::STATO_OK, "pr");
+    esigi(banco::crea_azienda_rossi(ctx, ANNO), "company");
     esigi(core::apri_file(ctx, ctx.hnd_pc, core::PIANO_CONTI, 1) == core::STATO_OK, "pc");
     vat::TabellaIva t{};
     for (int k = 0; k < 5; ++k) {
