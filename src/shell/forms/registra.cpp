@@ -8,6 +8,9 @@
 #include "duedates/forms/registra.h"
 #include "journal/forms/registra.h"
 #include "postings/forms/registra.h"
+#include "reports/forms/registra.h"
+#include "withholding/forms/registra.h"
+#include "communication/forms/registra.h"
 #include "office/forms/registra.h"
 #include "maintenance/forms/finestre.h"
 #include "shell/forms/about.h"
@@ -31,6 +34,9 @@ void registra_tutto(core::forms::RegistroForm& registro) {
     contacts::forms::registra(registro);
     assets::forms::registra(registro);
     duedates::forms::registra(registro);
+    reports::forms::registra(registro);
+    withholding::forms::registra(registro);
+    communication::forms::registra(registro);
     registro.registra("SCELTA", [](core::Contesto& c) { return new SCELTA(c); });
     registro.registra("PASSW", [](core::Contesto& c) { return new PASSW(c); });
     registro.registra("ABOUT", [](core::Contesto& c) { return new ABOUT(c); });
