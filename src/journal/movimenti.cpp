@@ -161,7 +161,9 @@ int PrimaNota::esegui(std::string& numero, Segnalazioni* rinvio, const std::func
     numero.clear();
     int esito = stato_;
     if (esito == STATO_OK) {  // a failed opening was reported when it happened
-        UnitaDiLavoro unita(ctx_.hnd_pr);
+        // A posting writes only year files: locking the company's database too would make every commit a
+        // two-database one.
+        UnitaDiLavoro unita(ctx_.hnd_pr, Estensione::SoloDatabase);
         esito = unita.stato();
         if (esito == STATO_OK) esito = scrittura(s);
         if (esito == STATO_OK) esito = unita.conferma();
@@ -368,7 +370,7 @@ EsitoMovimento PrimaNota::elimina(const MovimentoRegistrato& letto, Segnalazioni
     Segnalazioni& s = rinvio ? *rinvio : proprie;
     EsitoMovimento esito = EsitoMovimento::Fallito;
     if (stato_ == STATO_OK) {  // a failed opening was reported when it happened
-        UnitaDiLavoro unita(ctx_.hnd_pr);
+        UnitaDiLavoro unita(ctx_.hnd_pr, Estensione::SoloDatabase);
         int st = unita.stato();
         if (st == STATO_OK) {
             esito = togli(letto, s, con_progressivi);
@@ -390,7 +392,7 @@ EsitoMovimento PrimaNota::sostituisci(const MovimentoRegistrato& letto, const Mo
     numero.clear();
     EsitoMovimento esito = EsitoMovimento::Fallito;
     if (stato_ == STATO_OK) {  // a failed opening was reported when it happened
-        UnitaDiLavoro unita(ctx_.hnd_pr);
+        UnitaDiLavoro unita(ctx_.hnd_pr, Estensione::SoloDatabase);
         int st = unita.stato();
         if (st == STATO_OK) {
             esito = togli(letto, s, {});

@@ -668,6 +668,59 @@ TEST_F(StoreTest, UnitOfWorkIsAllOrNothingAcrossCompanyAndYear) {
     EXPECT_EQ(anno.leggi_uguale("00000004", letto), STATO_NON_TROVATO);
 }
 
+TEST_F(StoreTest, AOneDatabaseUnitLocksItsYearAloneAndWritesNowhereElse) {
+    NomeArchivio azienda = NomeArchivio::di_azienda("AB", "nx");
+    ASSERT_EQ(store.crea(azienda, 10, TRACCIATO, NOMI), STATO_OK);
+    File<RecProva> anno, az;
+    ASSERT_EQ(anno.apri(store, nome), STATO_OK);
+    ASSERT_EQ(az.apri(store, azienda), STATO_OK);
+    std::vector<std::string> segnalate;
+    store.imposta_segnalazione_fuori_unita([&](const NomeArchivio& f, bool) { segnalate.push_back(f.testo()); });
+
+    // Other PCs, each its own store on the same folder, giving up at once on a busy database: one works on the
+    // company's files alone, one on the year.
+    RecordStore altro(dir.dir()), terzo(dir.dir());
+    for (RecordStore* s : {&altro, &terzo}) s->imposta_attesa({}, [] { return false; }, std::chrono::milliseconds(1));
+    File<RecProva> altro_az, altro_anno;
+    ASSERT_EQ(altro_az.apri(altro, azienda), STATO_OK);
+    ASSERT_EQ(altro_anno.apri(terzo, nome), STATO_OK);
+
+    RecProva rec;
+    rec.nome = "anno";
+    {
+        UnitaDiLavoro u(anno, Estensione::SoloDatabase);
+        ASSERT_EQ(u.stato(), STATO_OK);
+        ASSERT_EQ(anno.scrivi("00000001", rec, SCRIVI), STATO_OK);
+        // The company's database is not locked: the other PC writes there meanwhile...
+        EXPECT_EQ(scrivi_da_solo(altro_az, "k", rec, SCRIVI), STATO_OK);
+        // ...but not in the year this unit holds.
+        EXPECT_EQ(scrivi_da_solo(altro_anno, "00000002", rec, SCRIVI), STATO_IN_USO);
+        // Holding no lock there, the unit itself may not write to the company's database.
+        EXPECT_EQ(az.scrivi("j", rec, SCRIVI), STATO_FUORI_UNITA);
+        EXPECT_EQ(segnalate, std::vector<std::string>{"ABnx"});
+        // A unit opened inside joins the outer one and its limit.
+        {
+            UnitaDiLavoro interna(az);
+            EXPECT_EQ(az.scrivi("j", rec, SCRIVI), STATO_FUORI_UNITA);
+        }
+        ASSERT_EQ(u.conferma(), STATO_OK);
+    }
+    RecProva letto;
+    EXPECT_EQ(anno.leggi_uguale("00000001", letto), STATO_OK);
+    EXPECT_EQ(anno.leggi_uguale("00000002", letto), STATO_NON_TROVATO);
+    EXPECT_EQ(az.leggi_uguale("k", letto), STATO_OK);
+    EXPECT_EQ(az.leggi_uguale("j", letto), STATO_NON_TROVATO);
+
+    // Once it ends, the next unit locks every database again.
+    {
+        UnitaDiLavoro u(anno);
+        ASSERT_EQ(az.scrivi("j", rec, SCRIVI), STATO_OK);
+        EXPECT_EQ(scrivi_da_solo(altro_az, "k", rec, SCRIVI), STATO_IN_USO);
+        ASSERT_EQ(u.conferma(), STATO_OK);
+    }
+    EXPECT_EQ(az.leggi_uguale("j", letto), STATO_OK);
+}
+
 TEST_F(StoreTest, OpeningNeverCreatesAndBadNamesAreRefused) {
     auto elenco = [&] {
         std::vector<std::string> v;

@@ -135,6 +135,7 @@ public:
     std::map<std::string, std::string> schemi;  // schema -> file
     std::map<std::string, int> uso;             // schema -> handles and units using it
     int profondita = 0;
+    std::string schema_unico;  // the one database the open transaction may write, empty for all
     int prossimo_savepoint = 0;
     bool fallita = false;
     int domande = 0;
@@ -174,11 +175,24 @@ public:
 
     int esegui(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
 
-    int inizia() {
+    // With `solo_schema` the write lock is taken on that database alone: BEGIN IMMEDIATE locks every attached
+    // database, and a commit over two databases costs a super-journal and its syncs even when one is untouched.
+    int inizia(const std::string* solo_schema = nullptr) {
         if (profondita == 0) {
-            int rc = esegui("BEGIN IMMEDIATE");
+            int rc;
+            if (solo_schema) {
+                // A write that matches nothing still opens the write transaction, waiting as BEGIN IMMEDIATE does.
+                rc = esegui("BEGIN");
+                if (rc == SQLITE_OK) {
+                    rc = esegui("UPDATE " + virgolette(*solo_schema) + "._archivi SET nome = nome WHERE 0");
+                    if (rc != SQLITE_OK) esegui("ROLLBACK");
+                }
+            } else {
+                rc = esegui("BEGIN IMMEDIATE");
+            }
             if (rc != SQLITE_OK) return stato_da_sqlite(rc);
             fallita = false;
+            schema_unico = solo_schema ? *solo_schema : std::string{};
         }
         ++profondita;
         return STATO_OK;
@@ -190,6 +204,7 @@ public:
         if (profondita > 0 && sqlite3_get_autocommit(db)) fallita = true;  // SQLite rolled back on its own
         if (!conferma) fallita = true;
         if (--profondita > 0) return fallita && conferma ? STATO_ERRORE_DISCO : STATO_OK;
+        schema_unico.clear();
         int s = STATO_OK;
         if (fallita) {
             if (!sqlite3_get_autocommit(db)) esegui("ROLLBACK");
@@ -1296,7 +1311,9 @@ std::string piega_campo(const ValoreSql& v, int lunghezza) {
 
 int FileRighe::scrittura_ammessa(bool cancellazione) const {
     if (!store_) return STATO_FILE_NON_APERTO;
-    if (dove_.connessione->profondita > 0) return STATO_OK;
+    const Connessione& c = *dove_.connessione;
+    // A unit that locked one database alone holds no lock on the others: writing there would race another PC.
+    if (c.profondita > 0 && (c.schema_unico.empty() || c.schema_unico == dove_.schema)) return STATO_OK;
     store_->scrittura_fuori_unita(nome_, cancellazione);
     return STATO_FUORI_UNITA;
 }
@@ -1473,7 +1490,7 @@ bool FileRighe::di_forma(const std::vector<FormaCampo>& forma) const {
 // ---------------------------------------------------------------------------------------------------------------
 // UnitaDiLavoro
 
-UnitaDiLavoro::UnitaDiLavoro(detail::FileRighe& file) {
+UnitaDiLavoro::UnitaDiLavoro(detail::FileRighe& file, Estensione estensione) {
     if (!file.aperto()) {
         stato_ = STATO_FILE_NON_APERTO;
         finita_ = true;
@@ -1482,7 +1499,7 @@ UnitaDiLavoro::UnitaDiLavoro(detail::FileRighe& file) {
     store_ = file.store_;
     dove_ = file.dove_;
     ++dove_.connessione->uso[dove_.schema];
-    inizia();
+    inizia(estensione);
 }
 
 UnitaDiLavoro::UnitaDiLavoro(RecordStore& store, const NomeArchivio& file, bool crea_database) {
@@ -1498,10 +1515,10 @@ UnitaDiLavoro::UnitaDiLavoro(RecordStore& store, const NomeArchivio& file, bool 
 }
 
 // Opens the transaction, or a savepoint inside the one already open; the connection's use is already counted.
-void UnitaDiLavoro::inizia() {
+void UnitaDiLavoro::inizia(Estensione estensione) {
     Connessione& c = *dove_.connessione;
     if (c.profondita == 0) {
-        stato_ = c.inizia();
+        stato_ = c.inizia(estensione == Estensione::SoloDatabase ? &dove_.schema : nullptr);
     } else {
         savepoint_ = "u" + std::to_string(++c.prossimo_savepoint);
         int rc = c.esegui("SAVEPOINT " + savepoint_);

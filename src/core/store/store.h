@@ -721,10 +721,16 @@ private:
 
 // All or nothing: opens (or joins, as a savepoint) a write transaction on a handle's connection; `conferma`
 // commits; leaving the scope without it rolls back.
+// What an outermost unit of work locks: every database of the connection (a company and its years), or only the
+// database of the file it is opened on, for a unit that writes nowhere else (a write elsewhere is refused with
+// STATO_FUORI_UNITA). A unit opened inside another joins it and keeps its lock.
+enum class Estensione { Connessione, SoloDatabase };
+
 class UnitaDiLavoro {
 public:
     template <class R>
-    explicit UnitaDiLavoro(File<R>& file) : UnitaDiLavoro(file.righe_) {}
+    explicit UnitaDiLavoro(File<R>& file, Estensione estensione = Estensione::Connessione)
+        : UnitaDiLavoro(file.righe_, estensione) {}
     // Opens a unit of work on the connection of `file`'s database. With `crea_database` the database file is
     // made (empty) and attached first when missing, so that a caller can create files inside the unit.
     UnitaDiLavoro(RecordStore& store, const NomeArchivio& file, bool crea_database = false);
@@ -736,8 +742,8 @@ public:
     [[nodiscard]] int conferma();
 
 private:
-    explicit UnitaDiLavoro(detail::FileRighe& file);
-    void inizia();
+    UnitaDiLavoro(detail::FileRighe& file, Estensione estensione);
+    void inizia(Estensione estensione = Estensione::Connessione);
 
     RecordStore* store_ = nullptr;
     RecordStore::Collocazione dove_;
