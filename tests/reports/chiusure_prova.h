@@ -5,7 +5,6 @@
 //   Banca c/c 10000, Capitale sociale -12069,75, Alfa Srl 1500,25, Zeta Spa -300 (balance sheet);
 //   Abbuoni su vendite 0,00004 (a stored balance no posting can make); the counter "mc" at 500.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <map>
 #include <string>
@@ -25,6 +24,7 @@
 #include "support/ambiente.h"
 #include "support/archivi_prova.h"
 #include "support/parti_prova.h"
+#include "support/sql.h"
 
 namespace test {
 
@@ -137,12 +137,7 @@ struct AziendaChiusure {
         return s;
     }
     void sql_anno(const std::string& anno, const std::string& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((amb.dir.dir() + anno + "AB.sqlite").c_str(), &db), SQLITE_OK);
-        char* errore = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &errore), SQLITE_OK) << (errore ? errore : "");
-        sqlite3_free(errore);
-        sqlite3_close(db);
+        esegui_sql(amb.dir.dir() + anno + "AB.sqlite", sql);
     }
     static core::Valuta euro(const char* testo) { return *core::Valuta::da_testo(testo); }
 };
