@@ -39,7 +39,8 @@ struct AziendaChiusure {
     AziendaChiusure() {
         elenco_libero(amb);
         EXPECT_EQ(core::prepara_cartella_dati(ctx), core::STATO_OK);
-        auto creata = companies::crea_azienda(ctx, {AZIENDA_CHIUSURE, "Via Roma 1", "20100 Milano", "01234567897", "2024"});
+        auto creata =
+            companies::crea_azienda(ctx, {AZIENDA_CHIUSURE, "Via Roma 1", "20100 Milano", "01234567897", "2024"});
         EXPECT_EQ(creata.esito, companies::EsitoCreazione::Creata) << amb.messaggi.tutto();
         EXPECT_EQ(core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1), core::STATO_OK);
         EXPECT_EQ(core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1), core::STATO_OK);
