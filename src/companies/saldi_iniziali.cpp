@@ -29,6 +29,7 @@ struct SaldoPrecedente {
 
 EsitoSaldiIniziali aggiorna_saldi_iniziali(Contesto& ctx) {
     const std::string precedente = anno_precedente(ctx.anno_lavoro);
+    RecControlloAnno controllo_prec;
     {
         File<RecControlloAnno> ct_prec;
         if (ct_prec.apri(*ctx.store, NomeArchivio::di_anno(precedente, ctx.codice_azienda, "ct")) !=
@@ -37,6 +38,8 @@ EsitoSaldiIniziali aggiorna_saldi_iniziali(Contesto& ctx) {
             ctx.messaggio("Archivi anno precedente non presenti", MSG_ATTENZIONE, "Errore");
             return EsitoSaldiIniziali::AnnoPrecedenteAssente;
         }
+        // Unread, the closing counts as not done: the question is only a warning.
+        ct_prec.leggi_uguale("1", controllo_prec);
     }
 
     // A control record that cannot be read says nothing about the opening entry: nothing is done then.
@@ -55,6 +58,11 @@ EsitoSaldiIniziali aggiorna_saldi_iniziali(Contesto& ctx) {
                       "Errore");
         return EsitoSaldiIniziali::BilancioAperturaEffettuato;
     }
+
+    // The closing of the balance-sheet accounts zeroed the final balances that would be copied.
+    if (controllo_prec.chiusura_patrimoniali == FLAG_ESEGUITO &&
+        ctx.messaggio(MSG_PATRIMONIALI_CHIUSI, MSG_DOMANDA_NO, "Attenzione") != RISPOSTA_SI)
+        return EsitoSaldiIniziali::Annullato;
 
     // Both charts are opened before the unit starts: a year database cannot be attached inside it.
     File<RecPianoConti> pc_prec, pc;

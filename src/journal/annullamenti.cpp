@@ -147,10 +147,10 @@ EsitoAnnullamento annulla_registrazione(Contesto& ctx, TipoAnnullamento tipo, co
         }
         if (st == STATO_OK && !letto.righe.empty()) {
             std::function<bool(const RecMovContabile&)> con_progressivi;
-            // The opening entry is made of pairs: an opening balance that never entered the running totals,
-            // then its counterpart that did. Lines are taken in line-number order, so every second one counts.
+            // The opening entry's account lines never entered the running totals; its transit lines, the only
+            // ones with an item reference, did. Told apart by that, whatever order the lines were read in.
             if (tipo == TipoAnnullamento::BilancioApertura)
-                con_progressivi = [n = 0](const RecMovContabile&) mutable { return n++ % 2 == 1; };
+                con_progressivi = [](const RecMovContabile& r) { return !r.riferimento_partita.empty(); };
             if (prima_nota.elimina(letto, &s, con_progressivi) != EsitoMovimento::Fatto) st = -1;
         }
         const char* conto_iva = incasso ? CONTO_IVA_ESIGIBILITA_DIFFERITA : CONTO_IVA_DETRAIBILITA_DIFFERITA;

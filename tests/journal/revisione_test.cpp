@@ -236,11 +236,14 @@ TEST_F(DirectAnnulmentTest, ClosingAndOpeningEntriesLeaveJournalTotalsAndFlagsAs
     EXPECT_EQ(annulla_registrazione(p.ctx, TipoAnnullamento::ChiusuraEconomici, numero), EsitoAnnullamento::Annullata);
     EXPECT_EQ(archivi(), prima);
 
-    // Opening entry of pairs: the opening balances never entered the totals, their counterparts did.
+    // Opening entry of pairs: the opening balances never entered the totals, their counterparts did; only the
+    // counterparts carry an item reference.
+    RigaMovimento contro_fitti = riga(p.banca, nullptr, "70"), contro_banca = riga(p.fitti, "20", nullptr);
+    contro_fitti.riferimento_partita = p.banca + "20250101";
+    contro_banca.riferimento_partita = p.fitti + "20250101";
     Movimento ap{"20250101",
                  "ap",
-                 {riga(p.fitti, "70", nullptr, true), riga(p.banca, nullptr, "70"), riga(p.banca, nullptr, "20", true),
-                  riga(p.fitti, "20", nullptr)},
+                 {riga(p.fitti, "70", nullptr, true), contro_fitti, riga(p.banca, nullptr, "20", true), contro_banca},
                  {}};
     numero = posta(ap);
     flag([](RecControlloAnno& c) {

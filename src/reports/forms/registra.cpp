@@ -1,9 +1,18 @@
 #include "reports/forms/registra.h"
 
+#include <utility>
+
+#include "reports/forms/chiusure.h"
+
 namespace reports::forms {
 
 void registra(core::forms::RegistroForm& r) {
-    (void)r;
+    // The year-end family: one dialog, one kind each.
+    const std::pair<const char*, TipoChiusura> chiusure[] = {{"CHE", TipoChiusura::ChiusuraEconomici},
+                                                            {"CHP", TipoChiusura::ChiusuraPatrimoniali},
+                                                            {"BAP", TipoChiusura::BilancioApertura}};
+    for (const auto& [nome, tipo] : chiusure)
+        r.registra(nome, [tipo](core::Contesto& c) -> QWidget* { return new ChiusuraAnno(c, tipo); });
 }
 
 }  // namespace reports::forms
