@@ -1,9 +1,11 @@
 #include "reports/forms/registra.h"
 
+#include "reports/forms/schede.h"
+
 namespace reports::forms {
 
 void registra(core::forms::RegistroForm& r) {
-    (void)r;
+    registra_schede(r);
 }
 
 }  // namespace reports::forms
