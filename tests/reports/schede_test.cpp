@@ -7,7 +7,7 @@
 #include "journal/colonne.h"
 #include "core/controlli.h"
 #include "reports/schede.h"
-#include "schede_prova.h"
+#include "reports/schede_prova.h"
 
 namespace {
 
