@@ -148,11 +148,13 @@ void consegna_immagine(core::Contesto& ctx, const ImmagineDocumento& d) {
 
 // ---- The card print
 
-std::string regola_scheda() {
+std::string regola_macron(std::size_t n) {
     std::string s;
-    for (std::size_t i = 0; i < LARGHEZZA_REGOLA; ++i) s += vat::MACRON;
+    for (std::size_t i = 0; i < n; ++i) s += vat::MACRON;
     return s;
 }
+
+std::string regola_scheda() { return regola_macron(LARGHEZZA_REGOLA); }
 
 std::string titolo_scheda(const std::string& oggi, const std::string& dalla_testo, int pagina) {
     return "Data: " + oggi + std::string(22, ' ') + "SCHEDA CONTABILE" + std::string(6, ' ') + "Dalla data: " +

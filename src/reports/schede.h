@@ -86,6 +86,8 @@ struct OpzioniSchede {
     std::string oggi;           // "dd/mm/yyyy", printed in the header
 };
 
+// `n` macrons, the rule of the card and statement prints.
+std::string regola_macron(std::size_t n);
 // 96 macrons.
 std::string regola_scheda();
 // Header line 2 with the page mark ("Pag. 1", then "Pag.  2").

@@ -109,6 +109,14 @@ void apri_scheda_conto(core::Contesto& ctx, const std::string& codice) {
     mostra(ctx, FORM_SCHEDA_CONTO);
 }
 
+void mostra_immagine_riga(core::Contesto& ctx, const std::string& chiave) {
+    auto d = immagine_riga(ctx, chiave);
+    if (!d) return;
+    consegna_immagine(ctx, *d);
+    chiudi_aperta(FORM_IMMAGINE);
+    mostra(ctx, FORM_IMMAGINE);
+}
+
 // ---- VistaScheda
 
 VistaScheda::VistaScheda(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
@@ -202,12 +210,7 @@ void VistaScheda::mostra_movimento(int riga) {
 }
 
 void VistaScheda::mostra_immagine(int riga) {
-    const std::string chiave = modello_->index(riga, 0).data(Qt::UserRole).toString().toStdString();
-    auto d = immagine_riga(ctx_, chiave);
-    if (!d) return;
-    consegna_immagine(ctx_, *d);
-    chiudi_aperta(FORM_IMMAGINE);
-    mostra(ctx_, FORM_IMMAGINE);
+    mostra_immagine_riga(ctx_, modello_->index(riga, 0).data(Qt::UserRole).toString().toStdString());
 }
 
 void VistaScheda::keyPressEvent(QKeyEvent* e) {

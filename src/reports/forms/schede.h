@@ -30,6 +30,9 @@ namespace reports::forms {
 // first, so that it loads for this entry.
 void apri_scheda_conto(core::Contesto& ctx, const std::string& codice);
 
+// The image of the invoice or credit note of journal line `chiave`, in a viewer made afresh; other lines nothing.
+void mostra_immagine_riga(core::Contesto& ctx, const std::string& chiave);
+
 // What both card windows have: the card list, the posting list, the four year figures, the image call.
 class VistaScheda : public QWidget {
     Q_OBJECT
