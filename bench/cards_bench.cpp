@@ -196,20 +196,23 @@ int main(int argc, char** argv) {
         });
         long n = 0;
         const std::string sql_scheda = std::string("SELECT ") + CAMPI_SCHEDA +
-                                       " FROM mc m WHERE m.codice_conto = ?1 ORDER BY m.data_registrazione, m.chiave";
+                                       " FROM mc m WHERE m.ix_chiave_conto_data >= ?1 AND m.ix_chiave_conto_data < ?1 || ':'"
+                                       " ORDER BY m.ix_chiave_conto_data, m.chiave";
         const double card_sql = migliore(3, [&] { n = righe_sql(db, sql_scheda.c_str(), a.codici[0]); });
         riga_confronto("card of the large sub-account", static_cast<long>(scheda.size()), card, n, card_sql);
 
         const std::string sql_storico =
             "SELECT m.chiave, m.numero_documento, m.data_documento, m.descrizione, m.importo_dare, m.importo_avere, "
-            "m.riferimento_partita FROM mc m WHERE m.codice_conto = ?1 AND m.riferimento_partita <> '' "
-            "ORDER BY m.riferimento_partita, m.chiave";
+            "m.riferimento_partita FROM mc m WHERE m.ix_riferimento_partita >= ?1 AND m.ix_riferimento_partita < ?1 || ':' "
+            "AND m.codice_conto = ?1 ORDER BY m.ix_riferimento_partita, m.chiave";
         const std::string sql_aperte =
             "SELECT m.chiave, m.numero_documento, m.data_documento, m.descrizione, m.importo_dare, m.importo_avere, "
-            "m.riferimento_partita FROM mc m WHERE m.codice_conto = ?1 AND m.riferimento_partita IN ("
-            " SELECT riferimento_partita FROM mc WHERE codice_conto = ?1 AND riferimento_partita <> ''"
-            " GROUP BY riferimento_partita HAVING round(sum(importo_dare) - sum(importo_avere), 2) <> 0) "
-            "ORDER BY m.riferimento_partita, m.chiave";
+            "m.riferimento_partita FROM mc m WHERE m.ix_riferimento_partita >= ?1 AND m.ix_riferimento_partita < ?1 || ':' "
+            "AND m.codice_conto = ?1 AND m.riferimento_partita IN ("
+            " SELECT riferimento_partita FROM mc WHERE ix_riferimento_partita >= ?1 AND ix_riferimento_partita < ?1 || ':'"
+            " AND codice_conto = ?1 GROUP BY riferimento_partita"
+            " HAVING round(sum(importo_dare) - sum(importo_avere), 2) <> 0) "
+            "ORDER BY m.ix_riferimento_partita, m.chiave";
         for (auto [modo, nome, sql] : {std::tuple{journal::ModoPartite::Storico, "\"Storico\"", &sql_storico},
                                        std::tuple{journal::ModoPartite::Aperte, "\"Partite aperte\"", &sql_aperte}}) {
             std::vector<reports::RigaEstratto> righe;

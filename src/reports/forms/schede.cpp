@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -56,17 +55,6 @@ QLabel* etichetta(QWidget* padre, const char* nome, const QString& testo = {}) {
     return l;
 }
 
-// Closes the open form `nome`, so that showing it again makes it afresh.
-void chiudi_aperta(const char* nome) {
-    for (QWidget* w : QApplication::allWidgets()) {
-        if (w->objectName() != nome) continue;
-        w->close();
-        QWidget* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        delete (cornice ? cornice : w);
-        return;
-    }
-}
-
 bool mostra(core::Contesto& ctx, const char* nome) {
     auto* p = core::forms::principale();
     if (p && p->mostra_form(nome, false)) return true;
@@ -105,7 +93,7 @@ void apri_scheda_conto(core::Contesto& ctx, const std::string& codice) {
         return;
     }
     ctx.chiave_dettaglio = codice;
-    chiudi_aperta(FORM_SCHEDA_CONTO);
+    core::forms::chiudi_form_aperta(FORM_SCHEDA_CONTO);
     mostra(ctx, FORM_SCHEDA_CONTO);
 }
 
@@ -113,7 +101,7 @@ void mostra_immagine_riga(core::Contesto& ctx, const std::string& chiave) {
     auto d = immagine_riga(ctx, chiave);
     if (!d) return;
     consegna_immagine(ctx, *d);
-    chiudi_aperta(FORM_IMMAGINE);
+    core::forms::chiudi_form_aperta(FORM_IMMAGINE);
     mostra(ctx, FORM_IMMAGINE);
 }
 

@@ -14,8 +14,7 @@
 #include "office/forms/scann.h"
 #include "reports/estratto.h"
 #include "reports/forms/estratto.h"
-#include "reports/schede_prova.h"
-#include "support/forms/programma.h"
+#include "reports/forms/prova_forms.h"
 #include "support/processi.h"
 #include "support/testo_pdf.h"
 
@@ -23,42 +22,12 @@ namespace {
 
 using namespace reports::forms;
 
-struct StampanteFinta : core::Stampante {
-    int stampati = 0;
-    bool disponibile() override { return true; }
-    bool dialogo() override { return true; }
-    bool stampa(const core::DocumentoStampa&) override { return ++stampati, true; }
-    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
-};
-
-class EstrattoForms : public test::ProgrammaAvviato {
+class EstrattoForms : public test::FormsSchede {
 protected:
-    std::string anno;
-    std::unique_ptr<test::AziendaSchede> az;
-
-    void SetUp() override {
-        ProgrammaAvviato::SetUp();
-        if (HasFatalFailure()) return;
-        anno = ctx.anno_lavoro;
-        az = std::make_unique<test::AziendaSchede>(ctx, anno);
-        ctx.data_oggi = "15/04/" + anno;
-        attiva();
-        amb.messaggi.azzera();
-    }
-    static void scrivi(QLineEdit* campo, const QString& testo) {
-        campo->setFocus(Qt::TabFocusReason);
-        campo->setText(testo);
-    }
-    static void esci(QWidget* verso) { verso->setFocus(Qt::TabFocusReason); }
     static QStringList chiavi(const QListWidget* l) {
         QStringList v;
         for (int i = 0; i < l->count(); ++i) v << l->item(i)->data(Qt::UserRole).toString();
         return v;
-    }
-    static void doppio(QListWidget* l, int r) {
-        const QPoint p = l->visualItemRect(l->item(r)).center();
-        QTest::mousePress(l->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
     }
 };
 
@@ -131,7 +100,6 @@ TEST_F(EstrattoForms, DoubleClickOnAnInvoiceLineShowsItsImage) {
 }
 
 TEST_F(EstrattoForms, PrintFromItsMenuEntry) {
-    StampanteFinta stampante;
     auto* f = apri<STEC>("c4");
     ASSERT_NE(f, nullptr);
     f->controllo().imposta_stampante(&stampante);
@@ -140,11 +108,11 @@ TEST_F(EstrattoForms, PrintFromItsMenuEntry) {
     scrivi(f->Text1, "Crediti clienti");
     f->command1->click();
     EXPECT_EQ(amb.messaggi.beeps, 1);
-    EXPECT_EQ(stampante.stampati, 0);
+    EXPECT_EQ(stampante.stampati.size(), 0u);
 
     f->Text1->setText("GAMMA SNC");
     f->command1->click();
-    ASSERT_EQ(stampante.stampati, 1) << amb.messaggi.tutto();
+    ASSERT_EQ(stampante.stampati.size(), 1u) << amb.messaggi.tutto();
     const auto pagine = f->controllo().documento().pagine();
     ASSERT_EQ(pagine.size(), 1u);
     EXPECT_EQ(pagine[0][1], "Data: 15/04/" + anno + "                    ESTRATTO CONTO                            Pag. 1");
@@ -155,7 +123,7 @@ TEST_F(EstrattoForms, PrintFromItsMenuEntry) {
     f->Text1->setText("RICAVI VENDITE");
     f->Option2->setChecked(true);
     f->command1->click();
-    ASSERT_EQ(stampante.stampati, 2);
+    ASSERT_EQ(stampante.stampati.size(), 2u);
     EXPECT_EQ(f->controllo().documento().pagine()[0][3], "Fornitore: RICAVI VENDITE");
 
     f->Text1->setText("GAMMA SNC");

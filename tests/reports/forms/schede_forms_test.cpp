@@ -20,8 +20,7 @@
 #include "office/forms/scann.h"
 #include "reports/forms/schede.h"
 #include "reports/schede.h"
-#include "reports/schede_prova.h"
-#include "support/forms/programma.h"
+#include "reports/forms/prova_forms.h"
 #include "support/processi.h"
 #include "support/testo_pdf.h"
 
@@ -29,33 +28,8 @@ namespace {
 
 using namespace reports::forms;
 
-struct StampanteFinta : core::Stampante {
-    int stampati = 0;
-    bool disponibile() override { return true; }
-    bool dialogo() override { return true; }
-    bool stampa(const core::DocumentoStampa&) override { return ++stampati, true; }
-    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
-};
-
-class SchedeForms : public test::ProgrammaAvviato {
+class SchedeForms : public test::FormsSchede {
 protected:
-    std::string anno;
-    std::unique_ptr<test::AziendaSchede> az;
-
-    void SetUp() override {
-        ProgrammaAvviato::SetUp();
-        if (HasFatalFailure()) return;
-        anno = ctx.anno_lavoro;
-        az = std::make_unique<test::AziendaSchede>(ctx, anno);
-        ctx.data_oggi = "15/04/" + anno;
-        attiva();
-        amb.messaggi.azzera();
-    }
-    static void scrivi(QLineEdit* campo, const QString& testo) {
-        campo->setFocus(Qt::TabFocusReason);
-        campo->setText(testo);
-    }
-    static void esci(QWidget* verso) { verso->setFocus(Qt::TabFocusReason); }
     static QStringList etichette(const VistaScheda* f) {
         return {f->Label8->text(), f->Label9->text(), f->Label10->text(), f->Label11->text()};
     }
@@ -149,18 +123,13 @@ TEST_F(SchedeForms, AClickListsThePostingAndDoubleClicksFollowItsAccounts) {
     EXPECT_TRUE(f->List1->item(2)->text().endsWith(QString::fromStdString(az->iva)));
 
     // Line 2: the card window on RICAVI VENDITE with its year; line 3 replaces it with IVA SU VENDITE.
-    auto doppio = [&](int r) {
-        const QRect q = f->List1->visualItemRect(f->List1->item(r));
-        QTest::mousePress(f->List1->viewport(), Qt::LeftButton, {}, q.center());
-        QTest::mouseDClick(f->List1->viewport(), Qt::LeftButton, {}, q.center());
-    };
-    doppio(1);
+    doppio(f->List1, 1);
     visched1* v = finestra();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->Label2->text(), "RICAVI VENDITE");
     EXPECT_EQ(v->codice(), az->ricavi);
     EXPECT_EQ(v->Label10->text(), "2.500,00");
-    doppio(2);
+    doppio(f->List1, 2);
     QApplication::processEvents();
     ASSERT_EQ(w->area()->findChildren<visched1*>().size(), 1);
     EXPECT_EQ(finestra()->Label2->text(), "IVA SU VENDITE");
@@ -178,9 +147,7 @@ TEST_F(SchedeForms, AClickListsThePostingAndDoubleClicksFollowItsAccounts) {
     // A double click on its posting list does nothing.
     clic(v->XPLV1, 0);
     ASSERT_GT(v->List1->count(), 0);
-    const QPoint p = v->List1->visualItemRect(v->List1->item(0)).center();
-    QTest::mousePress(v->List1->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseDClick(v->List1->viewport(), Qt::LeftButton, {}, p);
+    doppio(v->List1, 0);
     EXPECT_EQ(finestra(), v);
     EXPECT_EQ(v->codice(), az->iva);
 }
@@ -251,7 +218,6 @@ TEST_F(SchedeForms, DoubleClickOnAnInvoiceShowsItsImage) {
 }
 
 TEST_F(SchedeForms, PrintFromItsMenuEntry) {
-    StampanteFinta stampante;
     auto* f = apri<STSCHED>("c2");
     ASSERT_NE(f, nullptr);
     f->controllo().imposta_stampante(&stampante);
@@ -260,7 +226,7 @@ TEST_F(SchedeForms, PrintFromItsMenuEntry) {
     scrivi(f->text3, QString::fromStdString("31/03/" + anno));
     esci(f->Check1);
     f->command1->click();
-    ASSERT_EQ(stampante.stampati, 1) << amb.messaggi.tutto();
+    ASSERT_EQ(stampante.stampati.size(), 1u) << amb.messaggi.tutto();
     const auto pagine = f->controllo().documento().pagine();
     ASSERT_EQ(pagine.size(), 1u);
     EXPECT_EQ(pagine[0][1], "Data: 15/04/" + anno + "                      SCHEDA CONTABILE      Dalla data: 01/02/" +
@@ -276,7 +242,6 @@ TEST_F(SchedeForms, PrintFromItsMenuEntry) {
 }
 
 TEST_F(SchedeForms, PrintRefusesBadInputAndPrintsNothing) {
-    StampanteFinta stampante;
     auto* f = apri<STSCHED>("c2");
     ASSERT_NE(f, nullptr);
     f->controllo().imposta_stampante(&stampante);
@@ -307,14 +272,14 @@ TEST_F(SchedeForms, PrintRefusesBadInputAndPrintsNothing) {
     }
     f->Text1->clear();
     f->command1->click();
-    EXPECT_EQ(stampante.stampati, 0);
+    EXPECT_EQ(stampante.stampati.size(), 0u);
 
     // "Tutti i fornitori", "Solo se movimentati": BETA alone, from its own first page.
     f->Option[3]->click();
     EXPECT_FALSE(f->Text1->isEnabled());
     f->check3->setChecked(true);
     f->command1->click();
-    ASSERT_EQ(stampante.stampati, 1);
+    ASSERT_EQ(stampante.stampati.size(), 1u);
     const auto pagine = f->controllo().documento().pagine();
     ASSERT_EQ(pagine.size(), 1u);
     EXPECT_EQ(pagine[0][3], "Conto: BETA SPA");
