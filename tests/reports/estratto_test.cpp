@@ -143,3 +143,27 @@ TEST_F(Estratto, PrintListsTheLinesTheScreenLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaldoPartita, OpenWhenTheSumRoundedToTheCentIsNotZero) {
+    struct Caso {
+        std::vector<std::pair<double, double>> righe;
+        bool aperta;
+    };
+    const std::vector<Caso> casi{
+        {{{1220, 0}, {0, 1000.10}, {0, 219.90}}, false},  // the double sum leaves -2.8e-14
+        {{{610, 0}, {0, 300}}, true},
+        {{{100.004, 0}, {0, 100}}, false},
+        {{{100.01, 0}, {0, 100}}, true},
+        {{{0, 0.005}}, true},  // half a cent rounds away from zero
+        {{}, false},
+    };
+    for (const auto& c : casi) {
+        journal::SaldoPartita s;
+        for (auto [dare, avere] : c.righe) s.aggiungi(dare, avere);
+        EXPECT_EQ(s.aperta(), c.aperta) << c.righe.size();
+    }
+}
+
+}  // namespace
