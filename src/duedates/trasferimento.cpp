@@ -15,8 +15,8 @@
 #include "core/store/records/piano_conti.h"
 #include "core/store/records/scadenza_cliente_rd.h"
 #include "core/store/records/scadenza_fornitore.h"
-#include "core/valuta.h"
 #include "journal/movimenti.h"
+#include "journal/partite.h"
 
 namespace duedates {
 
@@ -42,12 +42,12 @@ int leggi_controllo(File<RecControlloAnno>& ct, RecControlloAnno& r, Segnalazion
 int partite_aperte(Contesto& ctx, File<RecMovContabile>& mc_prec, std::vector<RecMovContabile>& out,
                    Segnalazioni& s) {
     std::string riferimento = "0";
-    Valuta saldo;
+    journal::SaldoPartita saldo;
     std::vector<RecMovContabile> raccolte;
     auto chiudi_partita = [&]() {
-        if (!saldo.zero()) out.insert(out.end(), raccolte.begin(), raccolte.end());
+        if (saldo.aperta()) out.insert(out.end(), raccolte.begin(), raccolte.end());
         raccolte.clear();
-        saldo = Valuta{};
+        saldo = {};
     };
     // The kind of each account, read once: a year's lines use few accounts, and a chart record is a wide read.
     std::unordered_map<std::string, bool> di_partita;
@@ -69,7 +69,7 @@ int partite_aperte(Contesto& ctx, File<RecMovContabile>& mc_prec, std::vector<Re
             conto = di_partita.emplace(r.codice_conto, st == STATO_OK && tipo_partita(voce.tipo_conto)).first;
         }
         if (!conto->second) continue;
-        saldo = saldo + Valuta::da_double(r.importo_dare) - Valuta::da_double(r.importo_avere);
+        saldo.aggiungi(r.importo_dare, r.importo_avere);
         raccolte.push_back(r);
     }
     if (righe.stato() != STATO_OK) {

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -21,17 +20,6 @@ namespace accounts::forms {
 namespace {
 
 constexpr double PIXEL_PER_MM = 96 / 25.4;
-
-// Closes the open window of a form at once, so that showing it again loads it anew.
-void chiudi_form(const QString& nome) {
-    for (QWidget* w : QApplication::allWidgets()) {
-        if (w->objectName() != nome) continue;
-        w->close();
-        QWidget* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        delete (cornice ? cornice : w);
-        return;
-    }
-}
 
 }  // namespace
 
@@ -96,7 +84,7 @@ void TROVA::apri_scheda() {
     ctx_.nominativo_trovato = nominativo_della_riga(riga->text().toStdString());
     if (ctx_.nominativo_trovato.empty()) return;
     const char* scheda = Option1->isChecked() ? "VISCLI" : "visforn";
-    chiudi_form(scheda);
+    core::forms::chiudi_form_aperta(scheda);
     if (auto* p = core::forms::principale()) p->mostra_form(scheda, false);
 }
 

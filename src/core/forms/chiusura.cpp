@@ -1,5 +1,6 @@
 #include "core/forms/chiusura.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -49,6 +50,16 @@ void prepara_cornice(QMdiSubWindow* cornice) {
     // A form that closes itself another way: its frame follows once the form is gone.
     if (QWidget* form = cornice->widget())
         QObject::connect(form, &QObject::destroyed, cornice, &QWidget::close, Qt::QueuedConnection);
+}
+
+void chiudi_form_aperta(const char* nome) {
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() != nome) continue;
+        w->close();
+        QWidget* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        delete (cornice ? cornice : w);
+        return;
+    }
 }
 
 }  // namespace core::forms

@@ -10,6 +10,10 @@ namespace core::forms {
 // window. False when the form refused to close.
 bool chiudi_form(QWidget* dentro);
 
+// Closes the open form whose objectName is `nome` at once, its frame with it, so that showing the form again makes
+// it afresh (a window that reads what it shows as it loads). Nothing when none is open.
+void chiudi_form_aperta(const char* nome);
+
 // The frame of a form shown in the main window's MDI area: Esc that nothing inside the form took closes the form,
 // as its cancel button does, and the frame goes with its form however the form closes.
 void prepara_cornice(QMdiSubWindow* cornice);

@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -155,13 +154,7 @@ void VMC::apri_dettaglio(QTreeWidgetItem* riga) {
     }
     ctx_.chiave_dettaglio = codice;
     // The detail window reads its account when it loads: an open one is closed first.
-    for (QWidget* w : QApplication::allWidgets()) {
-        if (w->objectName() != FORM_DETTAGLIO) continue;
-        w->close();
-        QWidget* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        delete (cornice ? cornice : w);
-        break;
-    }
+    core::forms::chiudi_form_aperta(FORM_DETTAGLIO);
     auto* p = core::forms::principale();
     if (!p || !p->mostra_form(FORM_DETTAGLIO, false))
         ctx_.messaggio("La scheda del conto non è ancora disponibile", core::MSG_INFORMAZIONE, "");

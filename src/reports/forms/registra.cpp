@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "reports/forms/chiusure.h"
+#include "reports/forms/estratto.h"
+#include "reports/forms/schede.h"
 
 namespace reports::forms {
 
@@ -13,6 +15,8 @@ void registra(core::forms::RegistroForm& r) {
                                                             {"BAP", TipoChiusura::BilancioApertura}};
     for (const auto& [nome, tipo] : chiusure)
         r.registra(nome, [tipo](core::Contesto& c) -> QWidget* { return new ChiusuraAnno(c, tipo); });
+    registra_schede(r);
+    registra_estratti(r);
 }
 
 }  // namespace reports::forms
