@@ -6,8 +6,10 @@
 #include "core/contatori.h"
 #include "core/controlli.h"
 #include "core/testo.h"
+#include "postings/acquisti.h"
 #include "postings/incassi_prova.h"
 #include "postings/iva_differita.h"
+#include "vat/codici_iva.h"
 
 namespace test {
 
@@ -35,6 +37,31 @@ struct IvaDifferitaProva : IncassiProva {
                                            0, 0, n),
                   core::STATO_OK);
         return core::chiave_con_zeri(n);
+    }
+    // A purchase invoice of NERI FORNITURE SRL with deferred VAT, saved as the purchase form saves it: one row of
+    // "Ricavi vendite" at 22 %, the protocol given, its due date at the month's end when `scadenze`. The key of
+    // its item in "if".
+    std::string acquisto_differito(const std::string& numero, const std::string& data, const char* imponibile,
+                                   const std::string& protocollo, bool scadenze = true) {
+        postings::DocumentoAcquisto d;
+        d.data_registrazione = data;
+        d.numero = numero;
+        d.data_documento = data;
+        d.descrizione = "Fattura acquisto";
+        d.fornitore = "NERI FORNITURE SRL";
+        d.protocollo = protocollo;
+        d.con_pagamento = scadenze;
+        d.differita = true;
+        d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
+        d.righe[0] = VenditeProva::riga("Ricavi vendite", imponibile, "22",
+                          vat::iva_riga(euro(imponibile), 22).formatta().c_str());
+        d.totale = postings::ricalcola_totale(d.righe);
+        auto r = postings::registra_acquisto(ctx, d);
+        EXPECT_EQ(r.esito, postings::EsitoAcquisto::Registrato) << numero << amb.messaggi.tutto();
+        for (const auto& [k, v] : tutti(core::IVA_SOSPESA_FORNITORI))
+            if (v.numero_documento == numero) return k;
+        ADD_FAILURE() << "no item for " << numero;
+        return {};
     }
     core::RecIvaSospesa leggi_voce(const std::string& chiave) {
         core::File<core::RecIvaSospesa> is;
