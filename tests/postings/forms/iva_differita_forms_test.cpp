@@ -420,6 +420,57 @@ TEST_F(DeferredVatPayment, LeavingTheSupplierProposesTheCounterAccountOfItsLastP
     EXPECT_EQ(f->List1->count(), 2);
 }
 
+TEST_F(DeferredVatPayment, PaymentDatesAskThenDateTheTickedItemsWithTheGiro) {
+    using postings::forms::MCIF6F;
+    auto* f = apri<MCIF6F>("e10bf");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Registrazione data pagamento fattura con Iva a detraibilità differita");
+    EXPECT_EQ(f->Text1->testo().toStdString(), "15/03/" + anno);
+    EXPECT_EQ(f->text4->text(), "Pagamento fattura");
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_EQ(f->Check1->text().remove(QChar('&')),
+              "Registrazione movimento giroconto Iva a detr. differita/Iva acquisti");
+    ASSERT_EQ(f->List1->count(), 2);
+    EXPECT_EQ(f->List1->item(0)->text().toStdString(),
+              "FT/45              15/01/" + anno + "  NERI FORNITURE SRL" + std::string(13 + 6, ' ') + "1.220,00" +
+                  std::string(20, ' ') + chiavi[0]);
+    EXPECT_EQ(f->List1->item(0)->text().size(), 104);
+
+    click(f->List1, 0);
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_NE(amb.messaggi.tutto().find(postings::DOMANDA_DATA_PAGAMENTO), std::string::npos);
+    EXPECT_TRUE(pagamenti().empty());
+    EXPECT_TRUE(voce_fornitore(chiavi[0]).data_incasso.empty());
+
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    auto mc = pagamenti();
+    ASSERT_EQ(mc.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_EQ(mc[0].codice_conto, "00026");
+    EXPECT_DOUBLE_EQ(mc[0].importo_avere, 220);
+    EXPECT_EQ(mc[1].codice_conto, "00011");
+    EXPECT_DOUBLE_EQ(mc[1].importo_dare, 220);
+    EXPECT_EQ(mc[0].chiave_giornale, anno + "0315FT/45");
+    EXPECT_EQ(mc[0].numero_protocollo, "00012");
+    EXPECT_EQ(voce_fornitore(chiavi[0]).data_incasso, anno + "0315");
+    EXPECT_TRUE(voce_fornitore(chiavi[1]).data_incasso.empty());
+    // The list follows; the date, description and box stay.
+    ASSERT_EQ(f->List1->count(), 1);
+    EXPECT_TRUE(f->List1->item(0)->text().startsWith("FT/52"));
+    EXPECT_EQ(f->Text1->testo().toStdString(), "15/03/" + anno);
+    EXPECT_TRUE(f->Check1->isChecked());
+
+    // Unticked: the date alone.
+    f->Check1->setChecked(false);
+    click(f->List1, 0);
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(pagamenti().size(), 2u);
+    EXPECT_EQ(voce_fornitore(chiavi[1]).data_incasso, anno + "0315");
+    EXPECT_EQ(f->List1->count(), 0);
+}
+
 TEST_F(DeferredVatPayment, UntickedCheckPutsThePaymentNumberOnTheSupplierLines) {
     auto* f = compilato();
     ASSERT_NE(f, nullptr);
