@@ -13,6 +13,27 @@
 
 namespace test {
 
+// A purchase invoice with deferred VAT as the purchase form hands it to the save: one row of `conto` at 22 %, its
+// due dates by the supplier's terms when `scadenze`.
+inline postings::DocumentoAcquisto acquisto_con_differita(const std::string& fornitore, const std::string& numero,
+                                                          const std::string& data, const std::string& conto,
+                                                          const char* imponibile, const std::string& protocollo,
+                                                          bool scadenze) {
+    postings::DocumentoAcquisto d;
+    d.data_registrazione = d.data_documento = data;
+    d.numero = numero;
+    d.descrizione = "Fattura acquisto";
+    d.fornitore = fornitore;
+    d.protocollo = protocollo;
+    d.con_pagamento = scadenze;
+    d.differita = true;
+    d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
+    const core::Valuta i = euro(imponibile), v = vat::iva_riga(i, 22);
+    d.righe[0] = {conto, i, "22", v, i.formatta(), v.formatta()};
+    d.totale = i + v;
+    return d;
+}
+
 struct IvaDifferitaProva : IncassiProva {
     IvaDifferitaProva() {
         imposta("is", 5000);
@@ -43,19 +64,8 @@ struct IvaDifferitaProva : IncassiProva {
     // its item in "if".
     std::string acquisto_differito(const std::string& numero, const std::string& data, const char* imponibile,
                                    const std::string& protocollo, bool scadenze = true) {
-        postings::DocumentoAcquisto d;
-        d.data_registrazione = data;
-        d.numero = numero;
-        d.data_documento = data;
-        d.descrizione = "Fattura acquisto";
-        d.fornitore = "NERI FORNITURE SRL";
-        d.protocollo = protocollo;
-        d.con_pagamento = scadenze;
-        d.differita = true;
-        d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
-        d.righe[0] = VenditeProva::riga("Ricavi vendite", imponibile, "22",
-                          vat::iva_riga(euro(imponibile), 22).formatta().c_str());
-        d.totale = postings::ricalcola_totale(d.righe);
+        postings::DocumentoAcquisto d = acquisto_con_differita("NERI FORNITURE SRL", numero, data, "Ricavi vendite",
+                                                               imponibile, protocollo, scadenze);
         auto r = postings::registra_acquisto(ctx, d);
         EXPECT_EQ(r.esito, postings::EsitoAcquisto::Registrato) << numero << amb.messaggi.tutto();
         for (const auto& [k, v] : tutti(core::IVA_SOSPESA_FORNITORI))

@@ -402,4 +402,23 @@ TEST_F(PurchaseItemLists, AnnulmentListsByStateAndDeletesOnlyTheItem) {
     EXPECT_EQ(test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", "if")), prima);
 }
 
+// Twelve items: a scan hands out the first eight at once and reads on from the ninth.
+TEST_F(PurchaseItemLists, ListsOfItemsThatCannotBeReadToTheEndShowNothingAndAreReportedOnce) {
+    for (int i = 0; i < 8; ++i) voce_manuale("NERI FORNITURE SRL", "X" + std::to_string(i), "20/02/2024", "10", "2,2");
+    ASSERT_EQ(situazione_iva_sospesa(ctx, "20220101", FiltroSituazione::Tutte, acquisti).size(), 12u);
+    test::guasta_letture(amb.store.percorso_database(core::Ambito::Azienda, "AB"), "if", "00000050");
+    const std::vector<std::pair<const char*, std::function<bool()>>> liste{
+        {"situation", [&] { return situazione_iva_sospesa(ctx, "20220101", FiltroSituazione::Tutte, acquisti).empty(); }},
+        {"annulment", [&] { return righe_annullamento(ctx, false, acquisti).empty(); }},
+        {"payment dates", [&] { return postings::righe_voci_aperte(ctx, postings::differita_pagamento()).empty(); }},
+    };
+    for (const auto& [nome, vuota] : liste) {
+        SCOPED_TRACE(nome);
+        amb.messaggi.azzera();
+        EXPECT_TRUE(vuota());
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_NE(amb.messaggi.tutto().find("iva sospesa forn."), std::string::npos) << amb.messaggi.tutto();
+    }
+}
+
 }  // namespace

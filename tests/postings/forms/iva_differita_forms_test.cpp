@@ -22,6 +22,7 @@
 #include "postings/acquisti.h"
 #include "duedates/scadenze.h"
 #include "postings/condizioni_prova.h"
+#include "postings/iva_differita_prova.h"
 #include "postings/forms/mcif55.h"
 #include "postings/forms/mcif6.h"
 #include "postings/iva_differita.h"
@@ -251,18 +252,8 @@ protected:
     // of its item.
     std::string acquisto(const std::string& numero, const std::string& giorno_mese, const char* imponibile,
                          const std::string& protocollo, bool con_scadenze) {
-        postings::DocumentoAcquisto d;
-        d.data_registrazione = d.data_documento = giorno_mese + anno;
-        d.numero = numero;
-        d.descrizione = "Fattura acquisto";
-        d.fornitore = "NERI FORNITURE SRL";
-        d.protocollo = protocollo;
-        d.con_pagamento = con_scadenze;
-        d.differita = true;
-        d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
-        const core::Valuta i = *core::Valuta::da_testo(imponibile), v = vat::iva_riga(i, 22);
-        d.righe[0] = {"Merci c/acquisti", i, "22", v, i.formatta(), v.formatta()};
-        d.totale = i + v;
+        postings::DocumentoAcquisto d = test::acquisto_con_differita(
+            "NERI FORNITURE SRL", numero, giorno_mese + anno, "Merci c/acquisti", imponibile, protocollo, con_scadenze);
         auto r = postings::registra_acquisto(ctx, d);
         EXPECT_EQ(r.esito, postings::EsitoAcquisto::Registrato) << amb.messaggi.tutto();
         core::File<core::RecIvaSospesa> h;
