@@ -257,17 +257,17 @@ std::vector<RigaSituazione> situazione_iva_sospesa(Contesto& ctx, const std::str
         const RecIvaSospesa& r = v.rec;
         const std::string& cliente = nomi(r.codice_conto);
         if (nomi.fallita()) return {};
-        const std::string iva = Valuta::da_double(r.imposta).formatta();
-        const std::string totale = Valuta::da_double(r.totale_documento).formatta();
+        std::string iva = Valuta::da_double(r.imposta).formatta();
+        std::string totale = Valuta::da_double(r.totale_documento).formatta();
         if (lato.fornitori) {
             righe.push_back({formatta_data(chiave_a_data(r.data_documento)), numero_cifre(r.numero_documento),
-                             data_o_vuota(r.data_incasso), cliente, iva, totale, ""});
+                             data_o_vuota(r.data_incasso), cliente, std::move(iva), std::move(totale), ""});
             continue;
         }
         std::string numero = numero_cinque(r.numero_documento);
         numero.erase(0, numero.find_first_not_of(' '));
-        righe.push_back({formatta_data(chiave_a_data(r.data_documento)), r.registro, numero,
-                         data_o_vuota(r.data_incasso), cliente, iva, totale, ""});
+        righe.push_back({formatta_data(chiave_a_data(r.data_documento)), r.registro, std::move(numero),
+                         data_o_vuota(r.data_incasso), cliente, std::move(iva), std::move(totale), ""});
     }
     return righe;
 }

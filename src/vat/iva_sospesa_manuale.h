@@ -105,7 +105,10 @@ int annulla_voce(core::Contesto& ctx, const std::string& chiave, const LatoSospe
 // ---- Situation ----
 
 enum class FiltroSituazione { Tutte, Sospese, Incassate };
-using RigaSituazione = std::vector<std::string>;
+// One cell per column of the side (the purchase situation leaves the eighth empty): a fixed row, so that a list of
+// tens of thousands of items takes no allocation of its own per row.
+inline constexpr int COLONNE_SITUAZIONE = 8;
+using RigaSituazione = std::array<std::string, COLONNE_SITUAZIONE>;
 
 struct ColonnaSituazione {
     const char* intestazione;

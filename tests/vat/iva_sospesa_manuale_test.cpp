@@ -15,6 +15,14 @@ namespace {
 using namespace vat;
 using test::euro;
 
+// A bad input: what it changes, the field refused and the message shown by the check or returned.
+struct Caso {
+    const char* nome;
+    std::function<void(VoceManuale&)> cambia;
+    CampoVoce campo;
+    std::string messaggio;
+};
+
 struct ManualDeferredVat : ::testing::Test, test::IvaDifferitaProva {
     static VoceManuale esempio() {
         VoceManuale v;
@@ -28,6 +36,24 @@ struct ManualDeferredVat : ::testing::Test, test::IvaDifferitaProva {
         return v;
     }
     std::string contenuto_is() { return test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", "is")); }
+    // Each case refused on its field with its message, nothing written.
+    void rifiutate(const std::vector<Caso>& casi, const VoceManuale& base, const LatoSospesa& lato) {
+        const std::string prima = stato_archivi();
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(c.nome);
+            amb.messaggi.azzera();
+            VoceManuale v = base;
+            c.cambia(v);
+            auto r = registra_voce_manuale(ctx, v, lato);
+            EXPECT_EQ(r.esito, EsitoVoce::Rifiutata);
+            ASSERT_TRUE(r.errore);
+            EXPECT_EQ(r.errore->campo, c.campo);
+            const std::string mostrato = r.errore->mostrato ? amb.messaggi.tutto() : r.errore->messaggio;
+            if (c.messaggio.empty()) EXPECT_TRUE(mostrato.empty()) << mostrato;
+            else EXPECT_NE(mostrato.find(c.messaggio), std::string::npos) << mostrato;
+            EXPECT_EQ(stato_archivi(), prima);
+        }
+    }
 };
 
 TEST_F(ManualDeferredVat, EntryWritesOneOpenItemUnderTheNextNumber) {
@@ -67,12 +93,6 @@ TEST_F(ManualDeferredVat, VatIsRoundedToTheCentHalfAwayFromZero) {
 }
 
 TEST_F(ManualDeferredVat, BadInputIsRefusedAndWritesNothing) {
-    struct Caso {
-        const char* nome;
-        std::function<void(VoceManuale&)> cambia;
-        CampoVoce campo;
-        std::string messaggio;  // shown by the check, or returned
-    };
     const std::vector<Caso> casi = {
         {"section 0", [](VoceManuale& v) { v.sezione = "0"; }, CampoVoce::Text1, ""},
         {"section of letters", [](VoceManuale& v) { v.sezione = "a"; }, CampoVoce::Text1, ""},
@@ -88,21 +108,7 @@ TEST_F(ManualDeferredVat, BadInputIsRefusedAndWritesNothing) {
         {"no VAT code", [](VoceManuale& v) { v.codice_iva.clear(); }, CampoVoce::text7, MSG_NO_CODICE_IVA},
         {"unknown VAT code", [](VoceManuale& v) { v.codice_iva = "ZZ"; }, CampoVoce::text7, ""},
     };
-    const std::string prima = stato_archivi();
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        amb.messaggi.azzera();
-        VoceManuale v = esempio();
-        c.cambia(v);
-        auto r = registra_voce_manuale(ctx, v);
-        EXPECT_EQ(r.esito, EsitoVoce::Rifiutata);
-        ASSERT_TRUE(r.errore);
-        EXPECT_EQ(r.errore->campo, c.campo);
-        const std::string mostrato = r.errore->mostrato ? amb.messaggi.tutto() : r.errore->messaggio;
-        if (c.messaggio.empty()) EXPECT_TRUE(mostrato.empty()) << mostrato;
-        else EXPECT_NE(mostrato.find(c.messaggio), std::string::npos) << mostrato;
-        EXPECT_EQ(stato_archivi(), prima);
-    }
+    rifiutate(casi, esempio(), sospese_vendite());
     EXPECT_EQ(contatore("is"), 5003);
 }
 
@@ -271,12 +277,6 @@ TEST_F(ManualPurchaseVat, VatOfTheRowIsRoundedOnTheFixedPointValue) {
 }
 
 TEST_F(ManualPurchaseVat, BadInputIsRefusedInTheOrderOfTheChecksAndWritesNothing) {
-    struct Caso {
-        const char* nome;
-        std::function<void(VoceManuale&)> cambia;
-        CampoVoce campo;
-        std::string messaggio;  // shown by the check, or returned
-    };
     const std::vector<Caso> casi = {
         {"customer as supplier", [](VoceManuale& v) { v.cliente = "ROSSI SPA"; }, CampoVoce::text5, ""},
         {"supplier named by a pattern", [](VoceManuale& v) { v.cliente = "NERI%"; }, CampoVoce::text5, ""},
@@ -305,21 +305,7 @@ TEST_F(ManualPurchaseVat, BadInputIsRefusedInTheOrderOfTheChecksAndWritesNothing
         {"no VAT code", [](VoceManuale& v) { v.codice_iva.clear(); }, CampoVoce::text7, MSG_NO_CODICE_IVA},
         {"unknown VAT code", [](VoceManuale& v) { v.codice_iva = "ZZ"; }, CampoVoce::text7, ""},
     };
-    const std::string prima = stato_archivi();
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        amb.messaggi.azzera();
-        VoceManuale v = fattura();
-        c.cambia(v);
-        auto r = registra_voce_manuale(ctx, v, acquisti);
-        EXPECT_EQ(r.esito, EsitoVoce::Rifiutata);
-        ASSERT_TRUE(r.errore);
-        EXPECT_EQ(r.errore->campo, c.campo);
-        const std::string mostrato = r.errore->mostrato ? amb.messaggi.tutto() : r.errore->messaggio;
-        if (c.messaggio.empty()) EXPECT_TRUE(mostrato.empty()) << mostrato;
-        else EXPECT_NE(mostrato.find(c.messaggio), std::string::npos) << mostrato;
-        EXPECT_EQ(stato_archivi(), prima);
-    }
+    rifiutate(casi, fattura(), acquisti);
     EXPECT_EQ(contatore("isf"), 41);
 }
 

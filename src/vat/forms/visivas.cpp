@@ -106,7 +106,7 @@ void VISIVAS::elenca() {
     for (const RigaSituazione& r : situazione_iva_sospesa(ctx_, core::data_a_chiave(Text1->testo().toStdString()),
                                                           filtro(), lato_)) {
         auto* item = new QTreeWidgetItem;
-        for (std::size_t i = 0; i < r.size(); ++i) {
+        for (std::size_t i = 0; i < colonne_situazione(lato_).size(); ++i) {
             item->setText(static_cast<int>(i), QString::fromStdString(r[i]));
             item->setTextAlignment(static_cast<int>(i), allineamento(colonne_situazione(lato_)[i].allineamento));
         }
