@@ -1,8 +1,9 @@
 // The deferred-VAT lists on 50 000 items over five years of 2 000 customers: the situation of every item, the
 // open items of the collection-date window and one customer's items of the collection window, each against one
 // SQL query joining "is" and the chart over the same rows. Then the payment side: 50 000 "if" items of 2 000
-// suppliers with ten due dates each, one supplier's two MCPF55 lists against one query each on "if" and "sf". Prints the best of several runs and the ratios
-// (target: within 3x).
+// suppliers with ten due dates each, one supplier's two MCPF55 lists against one query each on "if" and "sf", and
+// the situation (VISIVASF "Tutte"), the open items of MCIF6F and the paid items of ANNRIVA5F, each against one
+// query joining "if" and the chart. Prints the best of several runs and the ratios (target: within 3x).
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -171,6 +172,13 @@ int main(int argc, char** argv) {
     const double scadenze_fornitore = migliore(GIRI, [&] {
         n_scadenze_fornitore = postings::scadenze_aperte_parte(ctx, pagamento, fornitore).size();
     });
+    const auto& acquisti = vat::sospese_acquisti();
+    std::size_t n_tutte_f = 0, n_aperte_f = 0, n_pagate_f = 0;
+    const double tutte_f = migliore(GIRI, [&] {
+        n_tutte_f = vat::situazione_iva_sospesa(ctx, "20220101", vat::FiltroSituazione::Tutte, acquisti).size();
+    });
+    const double aperte_f = migliore(GIRI, [&] { n_aperte_f = postings::righe_voci_aperte(ctx, pagamento).size(); });
+    const double pagate_f = migliore(GIRI, [&] { n_pagate_f = vat::righe_annullamento(ctx, true, acquisti).size(); });
 
     sqlite3* db = nullptr;
     esigi(sqlite3_open_v2(store.percorso_database(core::Ambito::Anno, "AB", ANNO).c_str(), &db, SQLITE_OPEN_READONLY,
@@ -201,12 +209,28 @@ int main(int argc, char** argv) {
         migliore(GIRI, [&] { q_voci_fornitore = righe_sql(db, sql_voci_fornitore, fornitore); });
     const double s_scadenze_fornitore =
         migliore(GIRI, [&] { q_scadenze_fornitore = righe_sql(db, sql_scadenze_fornitore, fornitore); });
+    const char* base_f =
+        "SELECT i.data_documento, i.numero_documento, i.data_incasso, p.descrizione, i.imposta, i.totale_documento, "
+        "i.chiave FROM az.\"if\" i LEFT JOIN pc p ON p.chiave = i.codice_conto ";
+    const std::string sql_tutte_f =
+        std::string(base_f) + "WHERE i.data_documento >= '20220101' ORDER BY i.data_documento, i.chiave";
+    const std::string sql_aperte_f = std::string(base_f) + "WHERE i.data_incasso = '' ORDER BY i.data_documento, i.chiave";
+    const std::string sql_pagate_f =
+        std::string(base_f) + "WHERE i.data_incasso <> '' ORDER BY i.data_documento, i.chiave";
+    std::size_t q_tutte_f = 0, q_aperte_f = 0, q_pagate_f = 0;
+    const double s_tutte_f = migliore(GIRI, [&] { q_tutte_f = righe_sql(db, sql_tutte_f.c_str()); });
+    const double s_aperte_f = migliore(GIRI, [&] { q_aperte_f = righe_sql(db, sql_aperte_f.c_str()); });
+    const double s_pagate_f = migliore(GIRI, [&] { q_pagate_f = righe_sql(db, sql_pagate_f.c_str()); });
     sqlite3_close(db);
     if (n_tutte != q_tutte || n_aperte != q_aperte || n_cliente != q_cliente ||
-        n_voci_fornitore != q_voci_fornitore || n_scadenze_fornitore != q_scadenze_fornitore)
-        std::fprintf(stderr, "deferred_vat_bench: row counts differ: %zu/%zu %zu/%zu %zu/%zu %zu/%zu %zu/%zu\n",
+        n_voci_fornitore != q_voci_fornitore || n_scadenze_fornitore != q_scadenze_fornitore ||
+        n_tutte_f != q_tutte_f || n_aperte_f != q_aperte_f || n_pagate_f != q_pagate_f)
+        std::fprintf(stderr,
+                     "deferred_vat_bench: row counts differ: %zu/%zu %zu/%zu %zu/%zu %zu/%zu %zu/%zu %zu/%zu %zu/%zu "
+                     "%zu/%zu\n",
                      n_tutte, q_tutte, n_aperte, q_aperte, n_cliente, q_cliente, n_voci_fornitore,
-                     q_voci_fornitore, n_scadenze_fornitore, q_scadenze_fornitore);
+                     q_voci_fornitore, n_scadenze_fornitore, q_scadenze_fornitore, n_tutte_f, q_tutte_f, n_aperte_f,
+                     q_aperte_f, n_pagate_f, q_pagate_f);
 
     std::printf("best of %d runs (target: ratio within 3)\n%-44s %8s %10s %10s %7s\n", GIRI, "", "rows", "store s",
                 "sql s", "ratio");
@@ -219,6 +243,9 @@ int main(int argc, char** argv) {
     riga("one supplier's open items (MCPF55 List1)", n_voci_fornitore, voci_fornitore, s_voci_fornitore);
     riga("one supplier's open due dates (MCPF55 List2)", n_scadenze_fornitore, scadenze_fornitore,
          s_scadenze_fornitore);
+    riga("purchase situation, every item (VISIVASF)", n_tutte_f, tutte_f, s_tutte_f);
+    riga("open purchase items, suppliers (MCIF6F)", n_aperte_f, aperte_f, s_aperte_f);
+    riga("paid purchase items, suppliers (ANNRIVA5F)", n_pagate_f, pagate_f, s_pagate_f);
     std::filesystem::remove_all(dir);
     return 0;
 }

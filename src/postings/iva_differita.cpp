@@ -192,7 +192,9 @@ Selezione<RecIvaSospesa> sel_aperte(bool con_cliente) {
 
 }  // namespace
 
-std::vector<VoceSospesa> voci_aperte(Contesto& ctx) { return voci_iva_sospesa(ctx, sel_aperte(true)); }
+std::vector<VoceSospesa> voci_aperte(Contesto& ctx, const LatoDifferito& lato) {
+    return voci_iva_sospesa(ctx, sel_aperte(true), {}, !lato.incasso);
+}
 
 std::vector<VoceSospesa> voci_aperte_parte(Contesto& ctx, const LatoDifferito& lato, const std::string& codice_parte) {
     Selezione<RecIvaSospesa> sel = sel_aperte(false);
@@ -228,6 +230,15 @@ std::string riga_voce_con_cliente(const VoceSospesa& v, const std::string& clien
            v.chiave;
 }
 
+std::string riga_voce_con_parte(const LatoDifferito& lato, const VoceSospesa& v, const std::string& nome) {
+    if (lato.incasso) return riga_voce_con_cliente(v, nome);
+    const RecIvaSospesa& r = v.rec;
+    return a_sinistra(r.numero_documento, LARGHEZZA_NUMERO_FORNITORE) + "   " + data_mostrata(r.data_documento) +
+           "  " + a_sinistra(nome, LARGHEZZA_CLIENTE) +
+           a_destra(Valuta::da_double(r.totale_documento).formatta(), LARGHEZZA_IMPORTO) + std::string(20, ' ') +
+           v.chiave;
+}
+
 std::string riga_scadenza_parte(const LatoDifferito& lato, const Partita& p) {
     if (lato.incasso) return riga_partita(lato.partite(), p);
     return a_sinistra(p.numero_documento, LARGHEZZA_NUMERO_FORNITORE) + "   " + data_mostrata(p.data_documento) +
@@ -243,13 +254,13 @@ std::vector<std::string> scadenze_aperte_parte(Contesto& ctx, const LatoDifferit
     return righe;
 }
 
-std::vector<std::string> righe_voci_aperte(Contesto& ctx) {
-    const std::vector<VoceSospesa> voci = voci_aperte(ctx);
+std::vector<std::string> righe_voci_aperte(Contesto& ctx, const LatoDifferito& lato) {
+    const std::vector<VoceSospesa> voci = voci_aperte(ctx, lato);
     accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, clienti_delle_voci(voci));
     std::vector<std::string> righe;
     righe.reserve(voci.size());
     for (const VoceSospesa& v : voci) {
-        righe.push_back(riga_voce_con_cliente(v, nomi(v.rec.codice_conto)));
+        righe.push_back(riga_voce_con_parte(lato, v, nomi(v.rec.codice_conto)));
         if (nomi.fallita()) return {};
     }
     return righe;
@@ -469,10 +480,10 @@ std::string numero_giroconto(const std::string& numero_documento) {
     return std::to_string(valore_cifre(numero_documento));
 }
 
-RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferito& f) {
+RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferito& f, const LatoDifferito& lato) {
     RisultatoDifferito esito;
     File<RecIvaSospesa> is;
-    if (accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return esito;
+    if (apri_voci(ctx, lato, is) != STATO_OK) return esito;
     std::optional<journal::PrimaNota> prima_nota;
     if (f.giroconto) {
         prima_nota.emplace(ctx);
@@ -485,12 +496,12 @@ RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferi
     }
     const std::string r = data_a_chiave(f.data);
     // The names go on the giro's document rows: one that cannot be read stops the save, not a blank name.
-    std::optional<std::string> nome_differita, nome_vendite;
+    std::optional<std::string> nome_differita, nome_iva;
     if (f.giroconto) {
-        nome_differita = accounts::nome_voce(ctx, accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA, POS_NOMI_GIROCONTO);
+        nome_differita = accounts::nome_voce(ctx, lato.conto_differita, POS_NOMI_GIROCONTO);
         if (!nome_differita) return esito;
-        nome_vendite = accounts::nome_voce(ctx, accounts::CONTO_IVA_VENDITE, POS_NOMI_GIROCONTO);
-        if (!nome_vendite) return esito;
+        nome_iva = accounts::nome_voce(ctx, lato.conto_iva, POS_NOMI_GIROCONTO);
+        if (!nome_iva) return esito;
     }
 
     Segnalazioni segnala;
@@ -500,26 +511,30 @@ RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferi
         UnitaDiLavoro unita(ctx.hnd_pr);
         s = unita.stato();
         std::vector<VoceSospesa> voci;
-        if (s == STATO_OK) rifiuto = rileggi_voci(differita_incasso(), is, f.voci, {}, voci, s, segnala);
-        if (s == STATO_OK && !rifiuto) s = data_voci(is, voci, r, segnala);
+        if (s == STATO_OK) rifiuto = rileggi_voci(lato, is, f.voci, {}, voci, s, segnala);
+        if (s == STATO_OK && !rifiuto) s = data_voci(is, voci, r, segnala, lato.archivio_voci);
         for (std::size_t i = 0; f.giroconto && s == STATO_OK && !rifiuto && i < voci.size(); ++i) {
             const RecIvaSospesa& v = voci[i].rec;
-            const std::string z = "0" + v.numero_documento;
+            const Valuta iva = Valuta::da_double(v.imposta);
+            // A purchase item without VAT has nothing to move: dated, no posting of zeros.
+            if (!lato.incasso && iva.zero()) continue;
+            // A sale's giro is ordered and numbered by the item's number as a figure, a purchase's as stored.
+            const std::string z = lato.incasso ? "0" + v.numero_documento : v.numero_documento;
             journal::Movimento m;
             m.data_registrazione = r;
             m.tipo_documento = journal::CAUSALE_MOVIMENTO_GENERICO;
-            const Valuta iva = Valuta::da_double(v.imposta);
-            for (const char* conto : {accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA, accounts::CONTO_IVA_VENDITE}) {
-                const bool differita = conto == std::string(accounts::CONTO_IVA_ESIGIBILITA_DIFFERITA);
+            for (const char* conto : {lato.conto_differita, lato.conto_iva}) {
+                const bool differita = conto == lato.conto_differita;
                 journal::RigaMovimento x;
                 x.codice_conto = conto;
                 x.descrizione = f.descrizione;
-                x.numero_documento = numero_giroconto(v.numero_documento);
+                x.numero_documento = lato.incasso ? numero_giroconto(v.numero_documento) : v.numero_documento;
                 x.data_documento = v.data_documento;
+                if (!lato.incasso) x.numero_protocollo = v.numero_protocollo;
                 x.parte_giornale = z;
                 x.riferimento_partita = conto + r + z;
-                su_lato(x, iva, differita);
-                m.righe_documento.push_back({differita ? *nome_differita : *nome_vendite, "",
+                su_lato(x, iva, differita == lato.incasso);
+                m.righe_documento.push_back({differita ? *nome_differita : *nome_iva, "",
                                              journal::testo_importo_riga(x.dare),
                                              journal::testo_importo_riga(x.avere)});
                 m.righe.push_back(std::move(x));
@@ -536,7 +551,7 @@ RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferi
         esito.numeri.clear();
         return esito;
     }
-    mostra_esito(ctx, segnala, s, ARCHIVIO_IVA_SOSPESA, POS_SCRITTURA_VOCE);
+    mostra_esito(ctx, segnala, s, lato.archivio_voci, POS_SCRITTURA_VOCE);
     if (s != STATO_OK) {
         esito.numeri.clear();
         return esito;

@@ -31,6 +31,9 @@ inline constexpr const char* MSG_NO_DATA_DOCUMENTO = "Non è stato inserita la d
 inline constexpr const char* DOMANDA_DATA_INCASSO =
     "Gli importi selezionati saranno considerati incassati e rientreranno nella liquidazione Iva della data "
     "indicata. Confermare l'operazione?";
+inline constexpr const char* DOMANDA_DATA_PAGAMENTO =
+    "Gli importi selezionati saranno considerati pagati e rientreranno nella liquidazione Iva della data "
+    "indicata. Confermare l'operazione?";
 
 // Reading the items is the VAT area's: its manual items and situation list them as the collections do.
 using vat::clienti_delle_voci;
@@ -81,18 +84,21 @@ std::string riga_scadenza_parte(const LatoDifferito& lato, const Partita& p);
 std::vector<std::string> scadenze_aperte_parte(core::Contesto& ctx, const LatoDifferito& lato,
                                                const std::string& codice_parte);
 
-// The customer's open items; every open item. Each carries only what its list line shows (with the customer
-// code for every open item).
+// The customer's open items; every open item of the side. Each carries only what its list line shows (with the
+// party's code for every open item).
 std::vector<VoceSospesa> voci_aperte_cliente(core::Contesto& ctx, const std::string& codice_cliente);
-std::vector<VoceSospesa> voci_aperte(core::Contesto& ctx);
+std::vector<VoceSospesa> voci_aperte(core::Contesto& ctx, const LatoDifferito& lato = differita_incasso());
 
 // A line of the customer's items (60 characters): register, number, date, total, the key last.
 std::string riga_voce_cliente(const VoceSospesa& v);
 // A line of every open item (93 characters): register, number, date, customer (31), total, the key last.
 std::string riga_voce_con_cliente(const VoceSospesa& v, const std::string& cliente);
-// The lines of every open item, in invoice-date order; none when the items or their customers' names could not be
-// read (reported).
-std::vector<std::string> righe_voci_aperte(core::Contesto& ctx);
+// The same line of the side: the customer's above, or the supplier's (104 characters): number in 16, three
+// blanks, date, two blanks, supplier (31), total, the key last.
+std::string riga_voce_con_parte(const LatoDifferito& lato, const VoceSospesa& v, const std::string& nome);
+// The lines of every open item of the side, in invoice-date order; none when the items or their parties' names
+// could not be read (reported).
+std::vector<std::string> righe_voci_aperte(core::Contesto& ctx, const LatoDifferito& lato = differita_incasso());
 // The key at the end of a list line.
 std::string chiave_di_riga(const std::string& riga);
 
@@ -142,7 +148,7 @@ std::optional<ErroreDifferito> controlla_incasso_differito(core::Contesto& ctx, 
 RisultatoDifferito registra_incasso_differito(core::Contesto& ctx, const IncassoDifferito& f,
                                               const LatoDifferito& lato = differita_incasso());
 
-// ---- Collection date of items collected otherwise ----
+// ---- Collection or payment date of items collected or paid otherwise ----
 
 struct DataIncassoDifferito {
     std::string data;          // Text1, "dd/mm/yyyy", already checked
@@ -151,10 +157,13 @@ struct DataIncassoDifferito {
     std::vector<std::string> voci;
 };
 
-// The journal number of a giro line (the item's number without leading zeros) and its journal-order part.
+// The journal number of a sales giro line (the item's number without leading zeros).
 std::string numero_giroconto(const std::string& numero_documento);
 
-// One unit of work: each item dated and, with the giro, one "mg" posting of two lines and two entry rows per item.
-RisultatoDifferito registra_data_incasso(core::Contesto& ctx, const DataIncassoDifferito& f);
+// One unit of work: each item dated and, with the giro, one "mg" posting of two lines (00025 then sales VAT, or
+// 00026 then purchase VAT) and two entry rows per item. A purchase item's giro carries its number as stored and its
+// protocol; one whose VAT is 0 is dated without a giro.
+RisultatoDifferito registra_data_incasso(core::Contesto& ctx, const DataIncassoDifferito& f,
+                                         const LatoDifferito& lato = differita_incasso());
 
 }  // namespace postings

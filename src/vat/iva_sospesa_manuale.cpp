@@ -24,6 +24,13 @@ constexpr int POS_CONTATORE_LETTURA = 244, POS_CONTATORE_SCRITTURA = 245, POS_VO
 constexpr int POS_CANCELLAZIONE_VOCE = 23457;
 const Valuta LIMITE_IMPORTO = Valuta::da_decimillesimi(100'000'000LL * 10'000);  // nine integer digits
 
+// A number through "#####": all digits show their value, 0 nothing; any other text as stored.
+std::string numero_cifre(const std::string& numero) {
+    if (numero.empty() || !solo_cifre(numero)) return numero;
+    const long long v = valore_cifre(numero);
+    return v == 0 ? std::string{} : std::to_string(v);
+}
+
 bool troppo_grande(Valuta v) { return v.assoluto() >= LIMITE_IMPORTO; }
 
 std::string importo_colonna(double v) {
@@ -36,7 +43,35 @@ std::string data_o_vuota(const std::string& chiave) {
     return chiave.empty() ? std::string{} : formatta_data(chiave_a_data(chiave));
 }
 
+std::string a_sinistra(const std::string& t, std::size_t n) {
+    std::string s = primi_caratteri(t, n);
+    return s + std::string(n - lunghezza_utf8(s), ' ');
+}
+
+// The party of a manual item: the side's kind, or an agent among suppliers.
+bool parte_del_lato(const LatoSospesa& lato, const std::string& tipo) {
+    return tipo == lato.tipo_parte || (lato.fornitori && tipo == "ag");
+}
+
 }  // namespace
+
+// ---- Sides ----
+
+const LatoSospesa& sospese_vendite() {
+    static const LatoSospesa l{false, "c", MSG_NO_CLIENTE_VOCE, DOMANDA_VOCE_MANUALE, DOMANDA_ANNULLA_VOCE,
+                               CHIAVE_CONTATORE_IS, ARCHIVIO_IVA_SOSPESA};
+    return l;
+}
+
+const LatoSospesa& sospese_acquisti() {
+    static const LatoSospesa l{true, "f", MSG_NO_FORNITORE_VOCE, DOMANDA_VOCE_MANUALE_FORNITORI,
+                               DOMANDA_ANNULLA_VOCE_FORNITORI, "isf", ARCHIVIO_IVA_SOSPESA_FORNITORI};
+    return l;
+}
+
+int apri_sospese(Contesto& ctx, const LatoSospesa& lato, File<RecIvaSospesa>& h) {
+    return lato.fornitori ? accounts::apri_iva_sospesa_fornitori(ctx, h) : accounts::apri_iva_sospesa(ctx, h);
+}
 
 // ---- Manual entry ----
 
@@ -46,17 +81,26 @@ std::optional<Valuta> iva_voce(Contesto& ctx, const std::string& codice_iva, Val
     return codice->aliquota == 0 ? Valuta{} : iva_riga(imponibile, codice->aliquota);
 }
 
-std::optional<ErroreVoce> controlla_voce_manuale(Contesto& ctx, const VoceManuale& v) {
+std::optional<ErroreVoce> controlla_voce_manuale(Contesto& ctx, const VoceManuale& v, const LatoSospesa& lato) {
     if (!v.cliente.empty()) {
         auto voce = accounts::cerca_voce(ctx, v.cliente);
-        if (!voce || voce->voce.tipo_conto != "c") return ErroreVoce{{}, CampoVoce::text5};
+        if (!voce || !parte_del_lato(lato, voce->voce.tipo_conto)) return ErroreVoce{{}, CampoVoce::text5};
+    }
+    // A purchase item's registration date is checked again before all else: one never left is no date.
+    if (lato.fornitori) {
+        std::string data = v.data_registrazione;
+        if (!controlla_data_esercizio(ctx, data)) return ErroreVoce{{}, CampoVoce::Text2a, true};
     }
     if (!sezione_valida(v.sezione)) return ErroreVoce{{}, CampoVoce::Text1};
-    if (v.cliente.empty()) return ErroreVoce{MSG_NO_CLIENTE_VOCE, CampoVoce::text5};
+    if (v.cliente.empty()) return ErroreVoce{lato.msg_no_parte, CampoVoce::text5};
     if (data_vuota(ctx, v.data_documento)) return ErroreVoce{MSG_NO_DATA, CampoVoce::text3};
-    if (!solo_cifre(v.numero) || v.numero.size() > CIFRE_NUMERO_VOCE)
-        return ErroreVoce{{}, CampoVoce::text2};
-    if (valore_numero(v.numero) == 0) return ErroreVoce{MSG_NO_DOCUMENTO, CampoVoce::text2};
+    if (lato.fornitori) {
+        if (v.numero.empty()) return ErroreVoce{MSG_NO_DOCUMENTO, CampoVoce::text2};
+        if (lunghezza_utf8(v.numero) > LUNGHEZZA_NUMERO_VOCE_FORNITORE) return ErroreVoce{{}, CampoVoce::text2};
+    } else {
+        if (!solo_cifre(v.numero) || v.numero.size() > CIFRE_NUMERO_VOCE) return ErroreVoce{{}, CampoVoce::text2};
+        if (valore_numero(v.numero) == 0) return ErroreVoce{MSG_NO_DOCUMENTO, CampoVoce::text2};
+    }
     if (v.imponibile.zero()) return ErroreVoce{MSG_NO_IMPONIBILE, CampoVoce::text6};
     if (v.codice_iva.empty()) return ErroreVoce{MSG_NO_CODICE_IVA, CampoVoce::text7};
     std::string data = v.data_documento;
@@ -67,18 +111,35 @@ std::optional<ErroreVoce> controlla_voce_manuale(Contesto& ctx, const VoceManual
     return std::nullopt;
 }
 
-RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v) {
-    RisultatoVoce esito{EsitoVoce::Rifiutata, controlla_voce_manuale(ctx, v), {}};
+RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v, const LatoSospesa& lato) {
+    RisultatoVoce esito{EsitoVoce::Rifiutata, controlla_voce_manuale(ctx, v, lato), {}};
     if (esito.errore) return esito;
     esito.esito = EsitoVoce::Fallita;
     const std::string cliente = accounts::cerca_voce(ctx, v.cliente)->codice;
-    const std::string numero = std::to_string(valore_numero(v.numero));
-    const TestataVendita t{{}, v.data_documento, numero, v.sezione, cliente, true};
-    RecIvaSospesa rec = voce_iva_sospesa(t, v.imponibile, v.imposta, v.imponibile + v.imposta);
-    rec.numero_documento = numero;  // by hand the number stays as typed, without zeros
+    RecIvaSospesa rec;
+    if (lato.fornitori) {
+        // The number as typed; in the key an all-digit one takes five digits at least.
+        const std::string data = data_a_chiave(v.data_documento);
+        const std::string numero5 =
+            solo_cifre(v.numero) ? numero_zeri(std::to_string(valore_cifre(v.numero)), CIFRE_NUMERO_VOCE) : v.numero;
+        rec.chiave_documento = chiave_documento(v.sezione, numero5, data);
+        rec.numero_documento = v.numero;
+        rec.data_documento = data;
+        rec.registro = v.sezione;
+        rec.codice_conto = cliente;
+        rec.imponibile = v.imponibile.in_double();
+        rec.imposta = v.imposta.in_double();
+        rec.totale_documento = (v.imponibile + v.imposta).in_double();
+        rec.data_registrazione = data_a_chiave(v.data_registrazione);
+    } else {
+        const std::string numero = std::to_string(valore_numero(v.numero));
+        const TestataVendita t{{}, v.data_documento, numero, v.sezione, cliente, true};
+        rec = voce_iva_sospesa(t, v.imponibile, v.imposta, v.imponibile + v.imposta);
+        rec.numero_documento = numero;  // by hand the number stays as typed, without zeros
+    }
 
     File<RecIvaSospesa> is;
-    if (accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return esito;
+    if (apri_sospese(ctx, lato, is) != STATO_OK) return esito;
     Segnalazioni segnala;
     int s = STATO_OK;
     {
@@ -86,14 +147,13 @@ RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v) {
         s = unita.stato();
         int32_t n = 0;
         if (s == STATO_OK) {
-            s = inserisci_numerato(ctx, ctx.hnd_pr, is, CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8, rec,
+            s = inserisci_numerato(ctx, ctx.hnd_pr, is, lato.contatore, FormatoChiave::Zeri8, rec,
                                    POS_CONTATORE_LETTURA, POS_CONTATORE_SCRITTURA, n);
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_SOSPESA, POS_VOCE);
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, lato.archivio, POS_VOCE);
         }
         if (s == STATO_OK) s = unita.conferma();
         if (s == STATO_OK) esito.chiave = chiave_con_zeri(n);
-        if (s != STATO_OK && segnala.vuota())
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_SOSPESA, POS_VOCE);
+        if (s != STATO_OK && segnala.vuota()) segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, lato.archivio, POS_VOCE);
     }
     segnala.mostra(ctx);
     if (s != STATO_OK) {
@@ -106,19 +166,25 @@ RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v) {
 
 // ---- Annulment ----
 
-std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate) {
+std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate, const LatoSospesa& lato) {
     std::vector<std::string> righe;
     Selezione<RecIvaSospesa> sel;
     sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
               &RecIvaSospesa::data_incasso, &RecIvaSospesa::codice_conto, &RecIvaSospesa::totale_documento)
         .dove(&RecIvaSospesa::data_incasso, incassate ? Confronto::Diverso : Confronto::Uguale, "");
-    const auto voci = voci_iva_sospesa(ctx, sel);
+    const auto voci = voci_iva_sospesa(ctx, sel, {}, lato.fornitori);
     accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, clienti_delle_voci(voci));
     for (const VoceSospesa& v : voci) {
         const RecIvaSospesa& r = v.rec;
-        std::string cliente = primi_caratteri(nomi(r.codice_conto), 31);
+        const std::string cliente = a_sinistra(nomi(r.codice_conto), 31);
         if (nomi.fallita()) return {};
-        cliente += std::string(31 - lunghezza_utf8(cliente), ' ');
+        const std::string pagata = incassate ? formatta_data(chiave_a_data(r.data_incasso)) : std::string(10, ' ');
+        if (lato.fornitori) {
+            righe.push_back(a_sinistra(r.numero_documento, LUNGHEZZA_NUMERO_VOCE_FORNITORE) + "   " +
+                            formatta_data(chiave_a_data(r.data_documento)) + "  " + pagata + "  " + cliente +
+                            importo_colonna(r.totale_documento) + std::string(20, ' ') + v.chiave);
+            continue;
+        }
         righe.push_back(primi_caratteri(r.registro, 1) + " " + numero_cinque(r.numero_documento) + "  " +
                         formatta_data(chiave_a_data(r.data_documento)) + "  " +
                         (incassate ? formatta_data(chiave_a_data(r.data_incasso)) : std::string(10, ' ')) + "  " +
@@ -127,9 +193,9 @@ std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate) {
     return righe;
 }
 
-int annulla_voce(Contesto& ctx, const std::string& chiave) {
+int annulla_voce(Contesto& ctx, const std::string& chiave, const LatoSospesa& lato) {
     File<RecIvaSospesa> is;
-    int s = accounts::apri_iva_sospesa(ctx, is);
+    int s = apri_sospese(ctx, lato, is);
     if (s != STATO_OK) return s;
     Segnalazioni segnala;
     {
@@ -138,15 +204,15 @@ int annulla_voce(Contesto& ctx, const std::string& chiave) {
         RecIvaSospesa r;
         if (s == STATO_OK) {
             s = is.leggi_uguale(chiave, r);
-            segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_IVA_SOSPESA, POS_LETTURA_VOCE);
+            segnala.errore_archivio(s, OP_LETTURA_DATI, lato.archivio, POS_LETTURA_VOCE);
         }
         if (s == STATO_OK) {
             s = is.cancella(chiave);
-            segnala.errore_archivio(s, OP_CANCELLAZIONE_DATI, ARCHIVIO_IVA_SOSPESA, POS_CANCELLAZIONE_VOCE);
+            segnala.errore_archivio(s, OP_CANCELLAZIONE_DATI, lato.archivio, POS_CANCELLAZIONE_VOCE);
         }
         if (s == STATO_OK) {
             s = unita.conferma();
-            segnala.errore_archivio(s, OP_CANCELLAZIONE_DATI, ARCHIVIO_IVA_SOSPESA, POS_CANCELLAZIONE_VOCE);
+            segnala.errore_archivio(s, OP_CANCELLAZIONE_DATI, lato.archivio, POS_CANCELLAZIONE_VOCE);
         }
     }
     segnala.mostra(ctx);
@@ -155,19 +221,27 @@ int annulla_voce(Contesto& ctx, const std::string& chiave) {
 
 // ---- Situation ----
 
-const std::array<ColonnaSituazione, COLONNE_SITUAZIONE>& colonne_situazione() {
-    static const std::array<ColonnaSituazione, COLONNE_SITUAZIONE> c{{{"Data fatt.", 85, 0},
-                                                                      {"Reg", 50, 2},
-                                                                      {"Num", 50, 1},
-                                                                      {"Data incasso", 90, 0},
-                                                                      {"Cliente", 230, 0},
-                                                                      {"Iva", 100, 1},
-                                                                      {"Totale fatt./Importo rata", 200, 1},
-                                                                      {"", 30, 1}}};
-    return c;
+const std::vector<ColonnaSituazione>& colonne_situazione(const LatoSospesa& lato) {
+    static const std::vector<ColonnaSituazione> vendite{{"Data fatt.", 85, 0},
+                                                        {"Reg", 50, 2},
+                                                        {"Num", 50, 1},
+                                                        {"Data incasso", 90, 0},
+                                                        {"Cliente", 230, 0},
+                                                        {"Iva", 100, 1},
+                                                        {"Totale fatt./Importo rata", 200, 1},
+                                                        {"", 30, 1}};
+    static const std::vector<ColonnaSituazione> acquisti{{"Data fatt.", 85, 0},
+                                                         {"Numero", 100, 0},
+                                                         {"Data pag.", 90, 0},
+                                                         {"Fornitore", 230, 0},
+                                                         {"Iva", 100, 1},
+                                                         {"Totale fatt./Importo rata", 200, 1},
+                                                         {"", 30, 1}};
+    return lato.fornitori ? acquisti : vendite;
 }
 
-std::vector<RigaSituazione> situazione_iva_sospesa(Contesto& ctx, const std::string& dalla, FiltroSituazione f) {
+std::vector<RigaSituazione> situazione_iva_sospesa(Contesto& ctx, const std::string& dalla, FiltroSituazione f,
+                                                   const LatoSospesa& lato) {
     std::vector<RigaSituazione> righe;
     Selezione<RecIvaSospesa> sel;
     sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
@@ -176,19 +250,24 @@ std::vector<RigaSituazione> situazione_iva_sospesa(Contesto& ctx, const std::str
     if (f != FiltroSituazione::Tutte)
         sel.dove(&RecIvaSospesa::data_incasso, f == FiltroSituazione::Sospese ? Confronto::Uguale : Confronto::Diverso,
                  "");
-    auto voci = voci_iva_sospesa(ctx, sel, dalla);
+    auto voci = voci_iva_sospesa(ctx, sel, dalla, lato.fornitori);
     righe.reserve(voci.size());
     accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, clienti_delle_voci(voci));
     for (const VoceSospesa& v : voci) {
         const RecIvaSospesa& r = v.rec;
         const std::string& cliente = nomi(r.codice_conto);
         if (nomi.fallita()) return {};
+        std::string iva = Valuta::da_double(r.imposta).formatta();
+        std::string totale = Valuta::da_double(r.totale_documento).formatta();
+        if (lato.fornitori) {
+            righe.push_back({formatta_data(chiave_a_data(r.data_documento)), numero_cifre(r.numero_documento),
+                             data_o_vuota(r.data_incasso), cliente, std::move(iva), std::move(totale), ""});
+            continue;
+        }
         std::string numero = numero_cinque(r.numero_documento);
         numero.erase(0, numero.find_first_not_of(' '));
-        righe.push_back({formatta_data(chiave_a_data(r.data_documento)), r.registro, numero,
-                         data_o_vuota(r.data_incasso), cliente,
-                         Valuta::da_double(r.imposta).formatta(), Valuta::da_double(r.totale_documento).formatta(),
-                         ""});
+        righe.push_back({formatta_data(chiave_a_data(r.data_documento)), r.registro, std::move(numero),
+                         data_o_vuota(r.data_incasso), cliente, std::move(iva), std::move(totale), ""});
     }
     return righe;
 }

@@ -6,10 +6,33 @@
 #include "core/contatori.h"
 #include "core/controlli.h"
 #include "core/testo.h"
+#include "postings/acquisti.h"
 #include "postings/incassi_prova.h"
 #include "postings/iva_differita.h"
+#include "vat/codici_iva.h"
 
 namespace test {
+
+// A purchase invoice with deferred VAT as the purchase form hands it to the save: one row of `conto` at 22 %, its
+// due dates by the supplier's terms when `scadenze`.
+inline postings::DocumentoAcquisto acquisto_con_differita(const std::string& fornitore, const std::string& numero,
+                                                          const std::string& data, const std::string& conto,
+                                                          const char* imponibile, const std::string& protocollo,
+                                                          bool scadenze) {
+    postings::DocumentoAcquisto d;
+    d.data_registrazione = d.data_documento = data;
+    d.numero = numero;
+    d.descrizione = "Fattura acquisto";
+    d.fornitore = fornitore;
+    d.protocollo = protocollo;
+    d.con_pagamento = scadenze;
+    d.differita = true;
+    d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
+    const core::Valuta i = euro(imponibile), v = vat::iva_riga(i, 22);
+    d.righe[0] = {conto, i, "22", v, i.formatta(), v.formatta()};
+    d.totale = i + v;
+    return d;
+}
 
 struct IvaDifferitaProva : IncassiProva {
     IvaDifferitaProva() {
@@ -35,6 +58,20 @@ struct IvaDifferitaProva : IncassiProva {
                                            0, 0, n),
                   core::STATO_OK);
         return core::chiave_con_zeri(n);
+    }
+    // A purchase invoice of NERI FORNITURE SRL with deferred VAT, saved as the purchase form saves it: one row of
+    // "Ricavi vendite" at 22 %, the protocol given, its due date at the month's end when `scadenze`. The key of
+    // its item in "if".
+    std::string acquisto_differito(const std::string& numero, const std::string& data, const char* imponibile,
+                                   const std::string& protocollo, bool scadenze = true) {
+        postings::DocumentoAcquisto d = acquisto_con_differita("NERI FORNITURE SRL", numero, data, "Ricavi vendite",
+                                                               imponibile, protocollo, scadenze);
+        auto r = postings::registra_acquisto(ctx, d);
+        EXPECT_EQ(r.esito, postings::EsitoAcquisto::Registrato) << numero << amb.messaggi.tutto();
+        for (const auto& [k, v] : tutti(core::IVA_SOSPESA_FORNITORI))
+            if (v.numero_documento == numero) return k;
+        ADD_FAILURE() << "no item for " << numero;
+        return {};
     }
     core::RecIvaSospesa leggi_voce(const std::string& chiave) {
         core::File<core::RecIvaSospesa> is;

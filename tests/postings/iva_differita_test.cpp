@@ -7,6 +7,7 @@
 #include "journal/annullamenti.h"
 #include "postings/iva_differita_prova.h"
 #include "support/sql.h"
+#include "vat/iva_sospesa_manuale.h"
 
 namespace {
 
@@ -292,6 +293,105 @@ TEST_F(DeferredVat, CollectionDateWithoutGiroOnlyDatesAndAStaleItemRefusesAll) {
     r = registra_data_incasso(ctx, {"21/03/2024", "Incasso fattura", true, {"00005001", "00005003"}});
     EXPECT_EQ(r.esito, EsitoDifferito::Rifiutato);
     EXPECT_EQ(stato_archivi(), dopo);
+}
+
+// ---- Payment date of purchase items ----
+
+TEST_F(DeferredVat, PaymentDateWithGiroMovesEachItemsVatFrom00026To00011) {
+    imposta("mc", 2000);
+    imposta("dati", 500);
+    const std::string fattura = acquisto_differito("345", "20/01/2024", "100", "88", false);
+    const std::string nota = acquisto_differito("NC/2", "22/01/2024", "-50", "89", false);
+    const std::string altra = acquisto_differito("346", "25/01/2024", "10", "90", false);
+    // An item without VAT, entered by hand.
+    vat::VoceManuale zero;
+    zero.data_registrazione = "25/01/2024";
+    zero.numero = "347";
+    zero.data_documento = "25/01/2024";
+    zero.cliente = "NERI FORNITURE SRL";
+    zero.imponibile = test::euro("80");
+    zero.codice_iva = "E";
+    const std::string esente = vat::registra_voce_manuale(ctx, zero, vat::sospese_acquisti()).chiave;
+    ASSERT_FALSE(esente.empty()) << amb.messaggi.tutto();
+    const auto& lato = differita_pagamento();
+    const auto righe = righe_voci_aperte(ctx, lato);
+    ASSERT_EQ(righe.size(), 4u);
+    EXPECT_EQ(righe[0], "345                20/01/2024  NERI FORNITURE SRL                     122,00" +
+                            std::string(20, ' ') + fattura);
+    EXPECT_EQ(core::lunghezza_utf8(righe[0]), 104u);
+    EXPECT_TRUE(righe_voci_aperte(ctx).size() == 3u);  // the sales items stay apart
+    const auto mc_prima = tutti(core::MOV_CONTABILI).size();
+    const auto tt_prima = tutti(core::RIGHE_DOCUMENTO).size();
+    core::RecPianoConti c26, c11;
+    ASSERT_EQ(ctx.hnd_pc.leggi_uguale("00026", c26), core::STATO_OK);
+    ASSERT_EQ(ctx.hnd_pc.leggi_uguale("00011", c11), core::STATO_OK);
+    const int mc = contatore("mc"), dati = contatore("dati");
+
+    auto r = registra_data_incasso(ctx, {"31/01/2024", "Pagamento fattura", true, {fattura, nota, esente}}, lato);
+    ASSERT_EQ(r.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    ASSERT_EQ(r.numeri.size(), 2u);  // none for the item without VAT
+    EXPECT_EQ(r.numeri[0], std::to_string(mc + 1));
+    auto giornale = tutti(core::MOV_CONTABILI);
+    ASSERT_EQ(giornale.size(), mc_prima + 4);
+    const core::RecMovContabile& a = giornale[mc_prima].second;
+    const core::RecMovContabile& b = giornale[mc_prima + 1].second;
+    EXPECT_EQ(a.codice_conto, "00026");
+    EXPECT_EQ(a.importo_avere, 22);
+    EXPECT_EQ(a.importo_dare, 0);
+    EXPECT_EQ(b.codice_conto, "00011");
+    EXPECT_EQ(b.importo_dare, 22);
+    for (const core::RecMovContabile* x : {&a, &b}) {
+        EXPECT_EQ(x->numero_registrazione, std::to_string(mc + 1));
+        EXPECT_EQ(x->numero_documento, "345");
+        EXPECT_EQ(x->data_documento, "20240120");
+        EXPECT_EQ(x->numero_protocollo, "00088");
+        EXPECT_EQ(x->descrizione, "Pagamento fattura");
+        EXPECT_EQ(x->chiave_giornale, "20240131345");
+        EXPECT_EQ(x->tipo_documento, "mg");
+        EXPECT_EQ(x->registro_iva, "");
+        EXPECT_EQ(x->iva_differita, 0);
+    }
+    EXPECT_EQ(a.riferimento_partita, "0002620240131345");
+    EXPECT_EQ(b.riferimento_partita, "0001120240131345");
+    // A credit note mirrors its giro.
+    EXPECT_EQ(giornale[mc_prima + 2].second.importo_dare, 11);
+    EXPECT_EQ(giornale[mc_prima + 3].second.importo_avere, 11);
+    EXPECT_EQ(giornale[mc_prima + 2].second.chiave_giornale, "20240131NC/2");
+
+    auto tt = tutti(core::RIGHE_DOCUMENTO);
+    ASSERT_EQ(tt.size(), tt_prima + 4);
+    EXPECT_EQ(tt[tt_prima].first, " " + std::to_string(dati + 1));
+    EXPECT_EQ((std::array{tt[tt_prima].second.numero_registrazione, tt[tt_prima].second.colonna_1,
+                          tt[tt_prima].second.colonna_2, tt[tt_prima].second.colonna_3, tt[tt_prima].second.colonna_4}),
+              (std::array<std::string, 5>{std::to_string(mc + 1), "Iva a detraibilità differita", "", " 0", " 22"}));
+    EXPECT_EQ((std::array{tt[tt_prima + 1].second.colonna_1, tt[tt_prima + 1].second.colonna_3,
+                          tt[tt_prima + 1].second.colonna_4}),
+              (std::array<std::string, 3>{"Iva acquisti", " 22", " 0"}));
+    EXPECT_EQ(contatore("mc"), mc + 4);
+    EXPECT_EQ(contatore("dati"), dati + 4);
+    core::RecPianoConti d26, d11;
+    ASSERT_EQ(ctx.hnd_pc.leggi_uguale("00026", d26), core::STATO_OK);
+    ASSERT_EQ(ctx.hnd_pc.leggi_uguale("00011", d11), core::STATO_OK);
+    EXPECT_EQ(core::Valuta::da_double(d26.progressivo_avere - c26.progressivo_avere), test::euro("22"));
+    EXPECT_EQ(core::Valuta::da_double(d11.progressivo_dare - c11.progressivo_dare), test::euro("22"));
+    const auto voci = per_chiave(core::IVA_SOSPESA_FORNITORI);
+    for (const std::string& k : {fattura, nota, esente}) EXPECT_EQ(voci.at(k).data_incasso, "20240131") << k;
+    ASSERT_EQ(righe_voci_aperte(ctx, lato).size(), 1u);
+    EXPECT_EQ(chiave_di_riga(righe_voci_aperte(ctx, lato)[0]), altra);
+
+    // Without the giro only the date; an item paid meanwhile refuses all.
+    const std::string prima = stato_archivi();
+    r = registra_data_incasso(ctx, {"31/01/2024", "Pagamento fattura", false, {altra, fattura}}, lato);
+    EXPECT_EQ(r.esito, EsitoDifferito::Rifiutato);
+    ASSERT_TRUE(r.errore);
+    EXPECT_EQ(r.errore->messaggio, "La fattura n. 345 del 20/01/2024 non risulta più in sospeso. La registrazione "
+                                   "non è stata effettuata.");
+    EXPECT_EQ(stato_archivi(), prima);
+    r = registra_data_incasso(ctx, {"01/02/2024", "", false, {altra}}, lato);
+    ASSERT_EQ(r.esito, EsitoDifferito::Registrato);
+    EXPECT_EQ(tutti(core::MOV_CONTABILI).size(), mc_prima + 4);
+    EXPECT_EQ(contatore("mc"), mc + 4);
+    EXPECT_TRUE(righe_voci_aperte(ctx, lato).empty());
 }
 
 }  // namespace

@@ -15,6 +15,14 @@ namespace {
 using namespace vat;
 using test::euro;
 
+// A bad input: what it changes, the field refused and the message shown by the check or returned.
+struct Caso {
+    const char* nome;
+    std::function<void(VoceManuale&)> cambia;
+    CampoVoce campo;
+    std::string messaggio;
+};
+
 struct ManualDeferredVat : ::testing::Test, test::IvaDifferitaProva {
     static VoceManuale esempio() {
         VoceManuale v;
@@ -28,6 +36,24 @@ struct ManualDeferredVat : ::testing::Test, test::IvaDifferitaProva {
         return v;
     }
     std::string contenuto_is() { return test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", "is")); }
+    // Each case refused on its field with its message, nothing written.
+    void rifiutate(const std::vector<Caso>& casi, const VoceManuale& base, const LatoSospesa& lato) {
+        const std::string prima = stato_archivi();
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(c.nome);
+            amb.messaggi.azzera();
+            VoceManuale v = base;
+            c.cambia(v);
+            auto r = registra_voce_manuale(ctx, v, lato);
+            EXPECT_EQ(r.esito, EsitoVoce::Rifiutata);
+            ASSERT_TRUE(r.errore);
+            EXPECT_EQ(r.errore->campo, c.campo);
+            const std::string mostrato = r.errore->mostrato ? amb.messaggi.tutto() : r.errore->messaggio;
+            if (c.messaggio.empty()) EXPECT_TRUE(mostrato.empty()) << mostrato;
+            else EXPECT_NE(mostrato.find(c.messaggio), std::string::npos) << mostrato;
+            EXPECT_EQ(stato_archivi(), prima);
+        }
+    }
 };
 
 TEST_F(ManualDeferredVat, EntryWritesOneOpenItemUnderTheNextNumber) {
@@ -67,12 +93,6 @@ TEST_F(ManualDeferredVat, VatIsRoundedToTheCentHalfAwayFromZero) {
 }
 
 TEST_F(ManualDeferredVat, BadInputIsRefusedAndWritesNothing) {
-    struct Caso {
-        const char* nome;
-        std::function<void(VoceManuale&)> cambia;
-        CampoVoce campo;
-        std::string messaggio;  // shown by the check, or returned
-    };
     const std::vector<Caso> casi = {
         {"section 0", [](VoceManuale& v) { v.sezione = "0"; }, CampoVoce::Text1, ""},
         {"section of letters", [](VoceManuale& v) { v.sezione = "a"; }, CampoVoce::Text1, ""},
@@ -88,21 +108,7 @@ TEST_F(ManualDeferredVat, BadInputIsRefusedAndWritesNothing) {
         {"no VAT code", [](VoceManuale& v) { v.codice_iva.clear(); }, CampoVoce::text7, MSG_NO_CODICE_IVA},
         {"unknown VAT code", [](VoceManuale& v) { v.codice_iva = "ZZ"; }, CampoVoce::text7, ""},
     };
-    const std::string prima = stato_archivi();
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        amb.messaggi.azzera();
-        VoceManuale v = esempio();
-        c.cambia(v);
-        auto r = registra_voce_manuale(ctx, v);
-        EXPECT_EQ(r.esito, EsitoVoce::Rifiutata);
-        ASSERT_TRUE(r.errore);
-        EXPECT_EQ(r.errore->campo, c.campo);
-        const std::string mostrato = r.errore->mostrato ? amb.messaggi.tutto() : r.errore->messaggio;
-        if (c.messaggio.empty()) EXPECT_TRUE(mostrato.empty()) << mostrato;
-        else EXPECT_NE(mostrato.find(c.messaggio), std::string::npos) << mostrato;
-        EXPECT_EQ(stato_archivi(), prima);
-    }
+    rifiutate(casi, esempio(), sospese_vendite());
     EXPECT_EQ(contatore("is"), 5003);
 }
 
@@ -187,6 +193,218 @@ TEST_F(ManualDeferredVat, AnnulmentListAndSituationShowNothingOfItemsOrNamesThat
     ASSERT_EQ(situazione_iva_sospesa(ctx, "20240101", FiltroSituazione::Tutte).size(), 11u);
     test::guasta_letture(amb.store.percorso_database(core::Ambito::Azienda, "AB"), "is", "00005010");
     prova("items");
+}
+
+// ---- Purchase side ----
+
+struct ManualPurchaseVat : ManualDeferredVat {
+    const LatoSospesa& acquisti = sospese_acquisti();
+    ManualPurchaseVat() {
+        imposta("isf", 41);
+        ctx.data_oggi = "10/03/2024";
+    }
+    static VoceManuale fattura() {
+        VoceManuale v;
+        v.sezione = "1";
+        v.data_registrazione = "10/03/2024";
+        v.numero = "123";
+        v.data_documento = "15/02/2024";
+        v.cliente = "NERI FORNITURE SRL";
+        v.imponibile = euro("123,45");
+        v.codice_iva = "22";
+        v.imposta = euro("27,16");
+        return v;
+    }
+    core::RecIvaSospesa voce_fornitore(const std::string& chiave) {
+        for (const auto& [k, v] : tutti(core::IVA_SOSPESA_FORNITORI))
+            if (k == chiave) return v;
+        ADD_FAILURE() << chiave;
+        return {};
+    }
+    // A manual purchase item of `fornitore`; its key.
+    std::string voce_manuale(const std::string& fornitore, const std::string& numero, const std::string& data,
+                             const char* imponibile, const char* iva) {
+        VoceManuale v = fattura();
+        v.cliente = fornitore;
+        v.numero = numero;
+        v.data_documento = data;
+        v.imponibile = euro(imponibile);
+        v.imposta = euro(iva);
+        auto r = registra_voce_manuale(ctx, v, acquisti);
+        EXPECT_EQ(r.esito, EsitoVoce::Registrata) << amb.messaggi.tutto();
+        return r.chiave;
+    }
+};
+
+TEST_F(ManualPurchaseVat, EntryWritesOneOpenItemOfTheSupplierUnderIsf) {
+    EXPECT_EQ(iva_voce(ctx, "22", euro("123,45")), euro("27,16"));
+    auto r = registra_voce_manuale(ctx, fattura(), acquisti);
+    ASSERT_EQ(r.esito, EsitoVoce::Registrata) << amb.messaggi.tutto();
+    EXPECT_EQ(r.chiave, "00000042");
+    const core::RecIvaSospesa v = voce_fornitore("00000042");
+    EXPECT_EQ(v.chiave_documento, "10012320240215");
+    EXPECT_EQ(v.numero_documento, "123");
+    EXPECT_EQ(v.data_documento, "20240215");
+    EXPECT_EQ(v.registro, "1");
+    EXPECT_EQ(v.codice_conto, neri);
+    EXPECT_EQ(v.data_incasso, "");
+    EXPECT_DOUBLE_EQ(v.imponibile, 123.45);
+    EXPECT_DOUBLE_EQ(v.imposta, 27.16);
+    EXPECT_DOUBLE_EQ(v.totale_documento, 150.61);
+    EXPECT_EQ(v.numero_protocollo, "");
+    EXPECT_EQ(v.data_registrazione, "20240310");
+    EXPECT_EQ(contatore("isf"), 42);
+    EXPECT_EQ(contatore("is"), 5003);
+    EXPECT_TRUE(tutti(core::MOV_CONTABILI).empty());
+
+    // Any other number goes into the key as typed; the same invoice twice gives two items.
+    VoceManuale a = fattura();
+    a.numero = "12/A";
+    ASSERT_EQ(registra_voce_manuale(ctx, a, acquisti).chiave, "00000043");
+    EXPECT_EQ(voce_fornitore("00000043").chiave_documento, "112/A20240215");
+    ASSERT_EQ(registra_voce_manuale(ctx, a, acquisti).chiave, "00000044");
+    // A key taken meanwhile passes on to the next number.
+    imposta("isf", 43);
+    EXPECT_EQ(registra_voce_manuale(ctx, a, acquisti).chiave, "00000045");
+}
+
+TEST_F(ManualPurchaseVat, VatOfTheRowIsRoundedOnTheFixedPointValue) {
+    for (auto [codice, imponibile, iva] : {std::tuple{"22", "123,45", "27,16"}, {"22", "-123,45", "-27,16"},
+                                           {"4", "1000", "40"}, {"ES", "123,45", "0"}, {"10", "10,25", "1,03"}}) {
+        SCOPED_TRACE(imponibile);
+        EXPECT_EQ(iva_voce(ctx, codice, euro(imponibile)), euro(iva));
+    }
+}
+
+TEST_F(ManualPurchaseVat, BadInputIsRefusedInTheOrderOfTheChecksAndWritesNothing) {
+    const std::vector<Caso> casi = {
+        {"customer as supplier", [](VoceManuale& v) { v.cliente = "ROSSI SPA"; }, CampoVoce::text5, ""},
+        {"supplier named by a pattern", [](VoceManuale& v) { v.cliente = "NERI%"; }, CampoVoce::text5, ""},
+        {"supplier named with quotes", [](VoceManuale& v) { v.cliente = "x' OR '1'='1"; }, CampoVoce::text5, ""},
+        {"section 0", [](VoceManuale& v) { v.sezione = "0"; }, CampoVoce::Text1, ""},
+        {"registration date untouched", [](VoceManuale& v) { v.data_registrazione = "__/__/____"; },
+         CampoVoce::Text2a, core::MSG_DATA_NON_VALIDA},
+        {"registration date of 2011", [](VoceManuale& v) { v.data_registrazione = "10/03/2011"; },
+         CampoVoce::Text2a, core::MSG_DATA_NON_VALIDA},
+        {"31 April", [](VoceManuale& v) { v.data_registrazione = "31/04/2024"; }, CampoVoce::Text2a,
+         core::MSG_DATA_NON_VALIDA},
+        {"registration date before the section",
+         [](VoceManuale& v) {
+             v.data_registrazione = "__/__/2024";
+             v.sezione = "0";
+         },
+         CampoVoce::Text2a, core::MSG_DATA_NON_VALIDA},
+        {"no supplier", [](VoceManuale& v) { v.cliente.clear(); }, CampoVoce::text5, MSG_NO_FORNITORE_VOCE},
+        {"no invoice date", [](VoceManuale& v) { v.data_documento = "__/__/2024"; }, CampoVoce::text3, MSG_NO_DATA},
+        {"30 February", [](VoceManuale& v) { v.data_documento = "30/02/2024"; }, CampoVoce::text3,
+         core::MSG_DATA_NON_VALIDA},
+        {"no number", [](VoceManuale& v) { v.numero.clear(); }, CampoVoce::text2, MSG_NO_DOCUMENTO},
+        {"number of 17 characters", [](VoceManuale& v) { v.numero = std::string(17, 'A'); }, CampoVoce::text2, ""},
+        {"taxable 0", [](VoceManuale& v) { v.imponibile = {}; }, CampoVoce::text6, MSG_NO_IMPONIBILE},
+        {"nine integer digits", [](VoceManuale& v) { v.imponibile = euro("100000000"); }, CampoVoce::text6, ""},
+        {"no VAT code", [](VoceManuale& v) { v.codice_iva.clear(); }, CampoVoce::text7, MSG_NO_CODICE_IVA},
+        {"unknown VAT code", [](VoceManuale& v) { v.codice_iva = "ZZ"; }, CampoVoce::text7, ""},
+    };
+    rifiutate(casi, fattura(), acquisti);
+    EXPECT_EQ(contatore("isf"), 41);
+}
+
+TEST_F(ManualPurchaseVat, ACounterPastEightDigitsIsRefusedWithAMessageAndNothingWritten) {
+    imposta("isf", 99'999'999);
+    const std::string prima = stato_archivi();
+    auto r = registra_voce_manuale(ctx, fattura(), acquisti);
+    EXPECT_EQ(r.esito, EsitoVoce::Fallita);
+    EXPECT_TRUE(r.chiave.empty());
+    EXPECT_FALSE(amb.messaggi.chiamate.empty());
+    EXPECT_EQ(stato_archivi(), prima);
+    EXPECT_EQ(contatore("isf"), 99'999'999);
+}
+
+// A "00123" of 20/05/2023 open, B "77" of 31/12/2022 open, C "FT/9" of 05/01/2024 paid on 20/02/2024 (a credit
+// note), all of "Rossi & Figli"; one of NERI.
+struct PurchaseItemLists : ManualPurchaseVat {
+    std::string a, b, c, d;
+    PurchaseItemLists() {
+        accounts::SchedaParte scheda;
+        scheda.descrizione = "Rossi & Figli";
+        EXPECT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Fornitore, scheda).esito,
+                  accounts::EsitoRegistrazione::Registrata);
+        a = voce_manuale("Rossi & Figli", "00123", "20/05/2023", "1000", "210");
+        b = voce_manuale("Rossi & Figli", "77", "31/12/2022", "100", "22");
+        c = voce_manuale("Rossi & Figli", "FT/9", "05/01/2024", "-100", "-22");
+        d = voce_manuale("NERI FORNITURE SRL", "0", "01/03/2024", "10", "2,2");
+        EXPECT_EQ(postings::registra_data_incasso(ctx, {"20/02/2024", "Pagamento fattura", false, {c}},
+                                                  postings::differita_pagamento())
+                      .esito,
+                  postings::EsitoDifferito::Registrato);
+        amb.messaggi.azzera();
+    }
+};
+
+TEST_F(PurchaseItemLists, SituationShowsTheSupplierColumnsByStateFromTheDate) {
+    EXPECT_EQ(colonne_situazione(acquisti).size(), 7u);
+    EXPECT_STREQ(colonne_situazione(acquisti)[2].intestazione, "Data pag.");
+    auto sospese = situazione_iva_sospesa(ctx, "20230101", FiltroSituazione::Sospese, acquisti);
+    ASSERT_EQ(sospese.size(), 2u);
+    EXPECT_EQ(sospese[0], (RigaSituazione{"20/05/2023", "123", "", "Rossi & Figli", "210,00", "1.210,00", ""}));
+    EXPECT_EQ(sospese[1][1], "");  // the number 0
+    auto pagate = situazione_iva_sospesa(ctx, "20230101", FiltroSituazione::Incassate, acquisti);
+    ASSERT_EQ(pagate.size(), 1u);
+    EXPECT_EQ(pagate[0], (RigaSituazione{"05/01/2024", "FT/9", "20/02/2024", "Rossi & Figli", "-22,00", "-122,00", ""}));
+    auto tutte = situazione_iva_sospesa(ctx, "20230520", FiltroSituazione::Tutte, acquisti);
+    ASSERT_EQ(tutte.size(), 3u);
+    EXPECT_EQ(tutte[0][1], "123");
+    EXPECT_EQ(tutte[1][1], "FT/9");
+    EXPECT_EQ(situazione_iva_sospesa(ctx, "20230521", FiltroSituazione::Tutte, acquisti).size(), 2u);
+    // The sales side sees none of them.
+    EXPECT_EQ(situazione_iva_sospesa(ctx, "20220101", FiltroSituazione::Tutte).size(), 3u);
+}
+
+TEST_F(PurchaseItemLists, AnnulmentListsByStateAndDeletesOnlyTheItem) {
+    auto sospese = righe_annullamento(ctx, false, acquisti);
+    ASSERT_EQ(sospese.size(), 3u);
+    const std::string blanchi = "  " + std::string(10, ' ') + "  ";  // no payment date
+    EXPECT_EQ(sospese[0], "77" + std::string(14, ' ') + "   31/12/2022" + blanchi + "Rossi & Figli" + std::string(18, ' ') +
+                              "        122,00" + std::string(20, ' ') + b);
+    EXPECT_EQ(core::lunghezza_utf8(sospese[0]), 116u);
+    auto pagate = righe_annullamento(ctx, true, acquisti);
+    ASSERT_EQ(pagate.size(), 1u);
+    EXPECT_EQ(pagate[0].substr(0, 43), "FT/9               05/01/2024  20/02/2024  ");
+    EXPECT_EQ(pagate[0].substr(74, 14), "       -122,00");
+
+    const std::string giornale = test::contenuto(amb.store, core::NomeArchivio::di_anno("2024", "AB", "mc"));
+    const std::string vendite = contenuto_is();
+    EXPECT_EQ(annulla_voce(ctx, c, acquisti), core::STATO_OK);
+    EXPECT_TRUE(righe_annullamento(ctx, true, acquisti).empty());
+    EXPECT_EQ(test::contenuto(amb.store, core::NomeArchivio::di_anno("2024", "AB", "mc")), giornale);
+    EXPECT_EQ(contenuto_is(), vendite);
+
+    // Deleted meanwhile elsewhere: reported on "if", nothing deleted.
+    const std::string prima = test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", "if"));
+    amb.messaggi.azzera();
+    EXPECT_NE(annulla_voce(ctx, c, acquisti), core::STATO_OK);
+    EXPECT_NE(amb.messaggi.tutto().find("23456"), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_NE(amb.messaggi.tutto().find("iva sospesa forn."), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_EQ(test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", "if")), prima);
+}
+
+// Twelve items: a scan hands out the first eight at once and reads on from the ninth.
+TEST_F(PurchaseItemLists, ListsOfItemsThatCannotBeReadToTheEndShowNothingAndAreReportedOnce) {
+    for (int i = 0; i < 8; ++i) voce_manuale("NERI FORNITURE SRL", "X" + std::to_string(i), "20/02/2024", "10", "2,2");
+    ASSERT_EQ(situazione_iva_sospesa(ctx, "20220101", FiltroSituazione::Tutte, acquisti).size(), 12u);
+    test::guasta_letture(amb.store.percorso_database(core::Ambito::Azienda, "AB"), "if", "00000050");
+    const std::vector<std::pair<const char*, std::function<bool()>>> liste{
+        {"situation", [&] { return situazione_iva_sospesa(ctx, "20220101", FiltroSituazione::Tutte, acquisti).empty(); }},
+        {"annulment", [&] { return righe_annullamento(ctx, false, acquisti).empty(); }},
+        {"payment dates", [&] { return postings::righe_voci_aperte(ctx, postings::differita_pagamento()).empty(); }},
+    };
+    for (const auto& [nome, vuota] : liste) {
+        SCOPED_TRACE(nome);
+        amb.messaggi.azzera();
+        EXPECT_TRUE(vuota());
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_NE(amb.messaggi.tutto().find("iva sospesa forn."), std::string::npos) << amb.messaggi.tutto();
+    }
 }
 
 }  // namespace

@@ -20,14 +20,21 @@ namespace {
 constexpr int LUNGHEZZA_DESCRIZIONE = 25;
 }
 
-MCIF6::MCIF6(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
-    setObjectName("MCIF6");
-    setWindowTitle("Registrazione data incasso fattura con Iva ad esigibilità differita");
+MCIF6::MCIF6(core::Contesto& ctx, QWidget* parent) : MCIF6(ctx, differita_incasso(), parent) {}
+
+MCIF6::MCIF6(core::Contesto& ctx, const LatoDifferito& lato, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), lato_(lato) {
+    const bool vendite = lato_.incasso;
+    setObjectName(vendite ? "MCIF6" : "MCIF6F");
+    setWindowTitle(vendite ? "Registrazione data incasso fattura con Iva ad esigibilità differita"
+                           : "Registrazione data pagamento fattura con Iva a detraibilità differita");
 
     Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     Text1->setObjectName("Text1");
     List1 = vat::forms::lista_fissa(this, "List1");
-    Check1 = new QCheckBox("Registrazione movimento giroconto Iva ad esig. differita/Iva vendite", this);
+    Check1 = new QCheckBox(vendite ? "Registrazione movimento giroconto Iva ad esig. differita/Iva vendite"
+                                   : "Registrazione movimento giroconto Iva a detr. differita/Iva acquisti",
+                           this);
     Check1->setObjectName("Check1");
     Check1->setChecked(true);
     text4 = new core::forms::CampoTesto(ctx_, this);
@@ -48,14 +55,20 @@ MCIF6::MCIF6(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     auto* testata = new QHBoxLayout;
     testata->addWidget(vat::forms::etichetta_fissa(this, "Data reg.:", "Label1"));
     testata->addWidget(Text1);
-    testata->addWidget(vat::forms::etichetta_fissa(this, "Selezionare gli importi da considerare incassati", "Label2"));
+    testata->addWidget(vat::forms::etichetta_fissa(
+        this,
+        vendite ? "Selezionare gli importi da considerare incassati" : "Selezionare gli importi da considerare pagati",
+        vendite ? "Label2" : "Label9"));
     auto* descrizione = new QHBoxLayout;
     descrizione->addWidget(vat::forms::etichetta_fissa(this, "Descrizione:", "Label4"));
     descrizione->addWidget(text4);
     auto* l = new QVBoxLayout(this);
     l->addLayout(testata);
     l->addWidget(vat::forms::etichetta_fissa(
-        this, "   Numero  Data        Cliente                              Importo", "Label3", true));
+        this,
+        vendite ? "   Numero  Data        Cliente                              Importo"
+                : "   Numero             Data        Fornitore                            Importo",
+        vendite ? "Label3" : "Label8", true));
     l->addWidget(List1, 1);
     l->addWidget(Check1);
     l->addLayout(descrizione);
@@ -63,14 +76,14 @@ MCIF6::MCIF6(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
 
     core::forms::gestisci_tasti_modulo(this);
     Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
-    text4->setText("Incasso fattura");
+    text4->setText(QString::fromUtf8(lato_.descrizione));
     elenca_iva_differita();
     Text1->setFocus(Qt::OtherFocusReason);
 }
 
 void MCIF6::elenca_iva_differita() {
     List1->clear();
-    for (const std::string& riga : righe_voci_aperte(ctx_)) vat::forms::aggiungi_riga(List1, riga);
+    for (const std::string& riga : righe_voci_aperte(ctx_, lato_)) vat::forms::aggiungi_riga(List1, riga);
 }
 
 bool MCIF6::registra_movimento() {
@@ -80,12 +93,14 @@ bool MCIF6::registra_movimento() {
         Text1->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (ctx_.messaggio(DOMANDA_DATA_INCASSO, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI) return false;
+    if (ctx_.messaggio(lato_.incasso ? DOMANDA_DATA_INCASSO : DOMANDA_DATA_PAGAMENTO, core::MSG_DOMANDA_NO,
+                       "Attenzione") != core::RISPOSTA_SI)
+        return false;
     DataIncassoDifferito f{Text1->testo().toStdString(), text4->text().toStdString(), Check1->isChecked(),
                            vat::forms::chiavi_scelte(List1)};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RisultatoDifferito r = f.voci.empty() ? RisultatoDifferito{EsitoDifferito::Registrato, {}, {}}
-                                          : registra_data_incasso(ctx_, f);
+                                          : registra_data_incasso(ctx_, f, lato_);
     QApplication::restoreOverrideCursor();
     if (r.errore) vat::forms::mostra_rifiuto(ctx_, r.errore->messaggio, r.errore->titolo, r.errore->mostrato);
     // The list follows the file: dated items leave it, and a refusal shows what changed meanwhile.

@@ -28,6 +28,7 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("MCIF55", [](core::Contesto& c) -> QWidget* { return new MCIF55(c); });
     r.registra("MCPF55", [](core::Contesto& c) -> QWidget* { return new MCPF55(c); });
     r.registra("MCIF6", [](core::Contesto& c) -> QWidget* { return new MCIF6(c); });
+    r.registra("MCIF6F", [](core::Contesto& c) -> QWidget* { return new MCIF6F(c); });
     r.registra("MCIF2", [](core::Contesto& c) -> QWidget* { return new MCIF2(c); });
     r.registra("MCPF2", [](core::Contesto& c) -> QWidget* { return new MCPF2(c); });
     r.registra("MCIFAC", [](core::Contesto& c) -> QWidget* { return new MCIFAC(c); });

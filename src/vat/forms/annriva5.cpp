@@ -17,15 +17,20 @@
 
 namespace vat::forms {
 
-ANNRIVA5::ANNRIVA5(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
-    setObjectName("ANNRIVA5");
-    setWindowTitle("Annullamento registrazione solo dell'iva ad esigibilità differita");
+ANNRIVA5::ANNRIVA5(core::Contesto& ctx, QWidget* parent) : ANNRIVA5(ctx, sospese_vendite(), parent) {}
+
+ANNRIVA5::ANNRIVA5(core::Contesto& ctx, const LatoSospesa& lato, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), lato_(lato) {
+    const bool acquisti = lato_.fornitori;
+    setObjectName(acquisti ? "ANNRIVA5F" : "ANNRIVA5");
+    setWindowTitle(acquisti ? "Annullamento registrazione solo dell'iva a detraibilità differita"
+                            : "Annullamento registrazione solo dell'iva ad esigibilità differita");
 
     Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     Text1->setObjectName("Text1");
     Option1 = new QRadioButton("Sospese", this);
     Option1->setObjectName("Option1");
-    Option2 = new QRadioButton("Incassate", this);
+    Option2 = new QRadioButton(acquisti ? "Pagate" : "Incassate", this);
     Option2->setObjectName("Option2");
     Option1->setChecked(true);
     List1 = lista_fissa(this, "List1", false);
@@ -43,7 +48,10 @@ ANNRIVA5::ANNRIVA5(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_
     auto* l = new QVBoxLayout(this);
     l->addLayout(testata);
     l->addWidget(etichetta_fissa(
-        this, " Numero   Data fatt.  Data pag.   Cliente                              Importo", "Label4", true));
+        this,
+        acquisti ? " Numero             Data fatt.  Data pag.   Fornitore                            Importo"
+                 : " Numero   Data fatt.  Data pag.   Cliente                              Importo",
+        "Label4", true));
     l->addWidget(List1, 1);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
 
@@ -53,15 +61,15 @@ ANNRIVA5::ANNRIVA5(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_
 
 void ANNRIVA5::elenca_iva_differita() {
     List1->clear();
-    for (const std::string& riga : righe_annullamento(ctx_, Option2->isChecked())) aggiungi_riga(List1, riga);
+    for (const std::string& riga : righe_annullamento(ctx_, Option2->isChecked(), lato_)) aggiungi_riga(List1, riga);
 }
 
 bool ANNRIVA5::annulla_iva_differita() {
     QListWidgetItem* scelta = List1->currentItem();
     if (!scelta || !scelta->isSelected()) return false;
     const std::string chiave = scelta->data(Qt::UserRole).toString().toStdString();
-    if (ctx_.messaggio(DOMANDA_ANNULLA_VOCE, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI) return false;
-    const int s = annulla_voce(ctx_, chiave);
+    if (ctx_.messaggio(lato_.domanda_annulla, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI) return false;
+    const int s = annulla_voce(ctx_, chiave, lato_);
     elenca_iva_differita();
     return s == core::STATO_OK;
 }

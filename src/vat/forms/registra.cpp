@@ -25,8 +25,11 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("RMIVA", [](core::Contesto& c) -> QWidget* { return new RMIVA(c); });
     r.registra("ANNRIVA", [](core::Contesto& c) -> QWidget* { return new ANNRIVA(c); });
     r.registra("RMIVA5", [](core::Contesto& c) -> QWidget* { return new RMIVA5(c); });
+    r.registra("RMIVA5F", [](core::Contesto& c) -> QWidget* { return new RMIVA5F(c); });
     r.registra("ANNRIVA5", [](core::Contesto& c) -> QWidget* { return new ANNRIVA5(c); });
+    r.registra("ANNRIVA5F", [](core::Contesto& c) -> QWidget* { return new ANNRIVA5F(c); });
     r.registra("VISIVAS", [](core::Contesto& c) -> QWidget* { return new VISIVAS(c); });
+    r.registra("VISIVASF", [](core::Contesto& c) -> QWidget* { return new VISIVASF(c); });
     r.registra("STRIC", [](core::Contesto& c) -> QWidget* { return new STRI(c, TipoRegistro::Corrispettivi); });
 }
 

@@ -28,11 +28,24 @@ Qt::Alignment allineamento(int a) {
     return a == 1 ? Qt::AlignRight | Qt::AlignVCenter : a == 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+// The hourglass while a list is built or copied, back to the default whatever way the step ends.
+class CursoreAttesa {
+public:
+    CursoreAttesa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursoreAttesa() { QApplication::restoreOverrideCursor(); }
+    CursoreAttesa(const CursoreAttesa&) = delete;
+    CursoreAttesa& operator=(const CursoreAttesa&) = delete;
+};
+
 }  // namespace
 
-VISIVAS::VISIVAS(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
-    setObjectName("VISIVAS");
-    setWindowTitle("Situazione Iva ad esigibilità differita");
+VISIVAS::VISIVAS(core::Contesto& ctx, QWidget* parent) : VISIVAS(ctx, sospese_vendite(), parent) {}
+
+VISIVAS::VISIVAS(core::Contesto& ctx, const LatoSospesa& lato, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), lato_(lato) {
+    setObjectName(lato_.fornitori ? "VISIVASF" : "VISIVAS");
+    setWindowTitle(lato_.fornitori ? "Situazione Iva a detraibilità differita"
+                                   : "Situazione Iva ad esigibilità differita");
 
     Text1 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     Text1->setObjectName("Text1");
@@ -40,18 +53,19 @@ VISIVAS::VISIVAS(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     Option1->setObjectName("Option1");
     Option2 = new QRadioButton("Sospese", this);
     Option2->setObjectName("Option2");
-    Option3 = new QRadioButton("Incassate", this);
+    Option3 = new QRadioButton(lato_.fornitori ? "Pagate" : "Incassate", this);
     Option3->setObjectName("Option3");
     Option2->setChecked(true);
     XPLV1 = new QTreeWidget(this);
     XPLV1->setObjectName("XPLV1");
     XPLV1->setRootIsDecorated(false);
-    XPLV1->setColumnCount(COLONNE_SITUAZIONE);
+    const auto& colonne = colonne_situazione(lato_);
+    XPLV1->setColumnCount(static_cast<int>(colonne.size()));
     QStringList intestazioni;
-    for (const ColonnaSituazione& c : colonne_situazione()) intestazioni << QString::fromUtf8(c.intestazione);
+    for (const ColonnaSituazione& c : colonne) intestazioni << QString::fromUtf8(c.intestazione);
     XPLV1->setHeaderLabels(intestazioni);
-    for (int i = 0; i < COLONNE_SITUAZIONE; ++i) {
-        const ColonnaSituazione& c = colonne_situazione()[static_cast<std::size_t>(i)];
+    for (int i = 0; i < XPLV1->columnCount(); ++i) {
+        const ColonnaSituazione& c = colonne[static_cast<std::size_t>(i)];
         XPLV1->setColumnWidth(i, c.larghezza);
         XPLV1->headerItem()->setTextAlignment(i, allineamento(c.allineamento));
     }
@@ -85,36 +99,36 @@ FiltroSituazione VISIVAS::filtro() const {
 void VISIVAS::elenca() {
     if (Text1->svuotata() || Text1->intatta() || Text1->testo() == "__/__/____")
         Text1->imposta_testo(QString::fromStdString(ctx_.inizio_anno));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursoreAttesa attesa;
     XPLV1->setUpdatesEnabled(false);
     XPLV1->clear();
     QList<QTreeWidgetItem*> righe;
     for (const RigaSituazione& r : situazione_iva_sospesa(ctx_, core::data_a_chiave(Text1->testo().toStdString()),
-                                                          filtro())) {
+                                                          filtro(), lato_)) {
         auto* item = new QTreeWidgetItem;
-        for (int i = 0; i < COLONNE_SITUAZIONE; ++i) {
-            item->setText(i, QString::fromStdString(r[static_cast<std::size_t>(i)]));
-            item->setTextAlignment(i, allineamento(colonne_situazione()[static_cast<std::size_t>(i)].allineamento));
+        for (std::size_t i = 0; i < colonne_situazione(lato_).size(); ++i) {
+            item->setText(static_cast<int>(i), QString::fromStdString(r[i]));
+            item->setTextAlignment(static_cast<int>(i), allineamento(colonne_situazione(lato_)[i].allineamento));
         }
         righe << item;
     }
     XPLV1->addTopLevelItems(righe);
     XPLV1->setUpdatesEnabled(true);
-    QApplication::restoreOverrideCursor();
 }
 
 void VISIVAS::copia_situazione_nel_foglio() {
     core::FinestraFoglio* finestra = core::finestra_foglio(ctx_);
     if (!finestra) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursoreAttesa attesa;
     try {
         if (auto* f = dynamic_cast<office::FoglioCalcolo*>(&core::inizia_esportazione(ctx_, *finestra))) {
             // Every cell goes as text, amounts too, as the list shows it.
-            for (int c = 0; c < COLONNE_SITUAZIONE; ++c)
+            const int colonne = XPLV1->columnCount();
+            for (int c = 0; c < colonne; ++c)
                 f->imposta_testo(1, c + 1, XPLV1->headerItem()->text(c).toStdString());
             const int n = XPLV1->topLevelItemCount();
             for (int r = 0; r < n; ++r)
-                for (int c = 0; c < COLONNE_SITUAZIONE; ++c) {
+                for (int c = 0; c < colonne; ++c) {
                     const std::string t = XPLV1->topLevelItem(r)->text(c).toStdString();
                     if (!t.empty()) f->imposta_testo(r + 2, c + 1, t);
                 }
@@ -124,7 +138,6 @@ void VISIVAS::copia_situazione_nel_foglio() {
         core::concludi_esportazione(ctx_, *finestra, *office::forms::Foglio::avviatore());
     } catch (const std::exception&) {
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void VISIVAS::keyPressEvent(QKeyEvent* e) {

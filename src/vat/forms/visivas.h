@@ -1,6 +1,7 @@
 #pragma once
 // VISIVAS, "Situazione Iva ad esigibilità differita": the deferred sales-VAT items from a document date, all,
-// open or collected, with a copy into the spreadsheet. A view: it writes nothing.
+// open or collected, with a copy into the spreadsheet. A view: it writes nothing. VISIVASF, "Situazione Iva a
+// detraibilità differita": the same for the purchase items, open or paid.
 #include <QWidget>
 
 #include "core/contesto.h"
@@ -20,11 +21,12 @@ class VISIVAS : public QWidget {
     Q_OBJECT
 public:
     explicit VISIVAS(core::Contesto& ctx, QWidget* parent = nullptr);
+    VISIVAS(core::Contesto& ctx, const LatoSospesa& lato, QWidget* parent = nullptr);
 
     core::forms::CampoData* Text1;  // from-date
     QRadioButton* Option1;          // "Tutte"
     QRadioButton* Option2;          // "Sospese"
-    QRadioButton* Option3;          // "Incassate"
+    QRadioButton* Option3;          // "Incassate" / "Pagate"
     QTreeWidget* XPLV1;
     QPushButton* command1;  // "Copia nel foglio el."
 
@@ -40,6 +42,13 @@ private:
     FiltroSituazione filtro() const;
 
     core::Contesto& ctx_;
+    const LatoSospesa& lato_;
+};
+
+class VISIVASF : public VISIVAS {
+    Q_OBJECT
+public:
+    explicit VISIVASF(core::Contesto& ctx, QWidget* parent = nullptr) : VISIVAS(ctx, sospese_acquisti(), parent) {}
 };
 
 }  // namespace vat::forms

@@ -22,10 +22,12 @@
 #include "postings/acquisti.h"
 #include "duedates/scadenze.h"
 #include "postings/condizioni_prova.h"
+#include "postings/iva_differita_prova.h"
 #include "postings/forms/mcif55.h"
 #include "postings/forms/mcif6.h"
 #include "postings/iva_differita.h"
 #include "postings/vendite.h"
+#include "vat/codici_iva.h"
 #include "support/forms/programma.h"
 
 namespace {
@@ -212,47 +214,60 @@ TEST_F(DeferredVatForms, CollectionDatesAskFirstThenDateAndPostTheGiro) {
 
 // ---- Payment side ----
 
-// NERI FORNITURE SRL's deferred-VAT purchase items as the purchase save writes them, with their due dates: FT/45
-// (1000 + 210, protocol 00012) and FT/52 (500 + 105, protocol 00031) open, FT/40 paid.
+// NERI FORNITURE SRL's deferred-VAT purchase invoices saved by the purchase save, with their due dates by the
+// supplier's terms: FT/45 (1000 + 220, protocol 00012) and FT/52 (500 + 110, protocol 00031) open, FT/40 (no due
+// date) paid on 01/03 through the payment itself.
 class DeferredVatPayment : public DeferredVatForms {
 protected:
     std::string neri;
     std::vector<std::string> chiavi;
+    std::size_t righe_prima = 0;  // journal lines of the fixture
 
     void SetUp() override {
         DeferredVatForms::SetUp();
         if (HasFatalFailure()) return;
         neri = accounts::cerca_voce(ctx, "NERI FORNITURE SRL")->codice;
-        chiavi.push_back(acquisto("FT/45", "0115", 1000, 210, "00012"));
-        chiavi.push_back(acquisto("FT/52", "0210", 500, 105, "00031"));
-        chiavi.push_back(acquisto("FT/40", "0110", 100, 21, "00005", anno + "0301"));
-        for (auto [importo, numero, data] : {std::tuple{1210.0, "FT/45", "0115"}, {605.0, "FT/52", "0210"}})
-            ASSERT_EQ(duedates::genera_scadenze(ctx, ctx.hnd_pc, ctx.hnd_pr, "NERI FORNITURE SRL", importo, numero,
-                                                anno + data),
-                      core::STATO_OK);
+        ASSERT_FALSE(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Merci c/acquisti",
+                                                         "Ricavi diversi", "", {}})
+                         .codice.empty());
+        chiavi.push_back(acquisto("FT/45", "15/01/", "1000", "12", true));
+        chiavi.push_back(acquisto("FT/52", "10/02/", "500", "31", true));
+        chiavi.push_back(acquisto("FT/40", "10/01/", "100", "5", false));
+        postings::IncassoDifferito pagata;
+        pagata.data_registrazione = pagata.data_documento = "01/03/" + anno;
+        pagata.numero = "A1";
+        pagata.descrizione = "Pagamento fattura";
+        pagata.cliente = "NERI FORNITURE SRL";
+        pagata.contropartita = "Banca Popolare";
+        pagata.voci = {chiavi[2]};
+        ASSERT_EQ(postings::registra_incasso_differito(ctx, pagata, postings::differita_pagamento()).esito,
+                  postings::EsitoDifferito::Registrato)
+            << amb.messaggi.tutto();
+        ASSERT_EQ(scadenze().size(), 2u);
+        righe_prima = giornale().size();
         amb.messaggi.azzera();
     }
 
-    std::string acquisto(const std::string& numero, const std::string& mese_giorno, int imponibile, int imposta,
-                         const std::string& protocollo, const std::string& pagata = {}) {
-        core::RecIvaSospesa r;
-        r.numero_documento = numero;
-        r.data_documento = anno + mese_giorno;
-        r.data_registrazione = anno + mese_giorno;
-        r.registro = "1";
-        r.codice_conto = neri;
-        r.imponibile = imponibile;
-        r.imposta = imposta;
-        r.totale_documento = imponibile + imposta;
-        r.numero_protocollo = protocollo;
-        r.data_incasso = pagata;
+    // A purchase invoice with deferred VAT, one row of "Merci c/acquisti" at 22 %, saved as MCFA saves it; the key
+    // of its item.
+    std::string acquisto(const std::string& numero, const std::string& giorno_mese, const char* imponibile,
+                         const std::string& protocollo, bool con_scadenze) {
+        postings::DocumentoAcquisto d = test::acquisto_con_differita(
+            "NERI FORNITURE SRL", numero, giorno_mese + anno, "Merci c/acquisti", imponibile, protocollo, con_scadenze);
+        auto r = postings::registra_acquisto(ctx, d);
+        EXPECT_EQ(r.esito, postings::EsitoAcquisto::Registrato) << amb.messaggi.tutto();
         core::File<core::RecIvaSospesa> h;
         EXPECT_EQ(accounts::apri_iva_sospesa_fornitori(ctx, h), core::STATO_OK);
-        int32_t n = 0;
-        EXPECT_EQ(core::inserisci_numerato(ctx, ctx.hnd_pr, h, postings::CHIAVE_CONTATORE_ISF,
-                                           core::FormatoChiave::Zeri8, r, 0, 0, n),
-                  core::STATO_OK);
-        return core::chiave_con_zeri(n);
+        for (const core::RecIvaSospesa& x : h.scorri())
+            if (x.numero_documento == numero) return h.chiave_record();
+        ADD_FAILURE() << "no item for " << numero;
+        return {};
+    }
+    // The journal lines written since the fixture.
+    std::vector<core::RecMovContabile> pagamenti() {
+        auto mc = giornale();
+        mc.erase(mc.begin(), mc.begin() + static_cast<std::ptrdiff_t>(std::min(righe_prima, mc.size())));
+        return mc;
     }
     core::RecIvaSospesa voce_fornitore(const std::string& chiave) {
         core::File<core::RecIvaSospesa> h;
@@ -294,18 +309,18 @@ TEST_F(DeferredVatPayment, PaymentPostsMovesTheVatAndClosesItemsAndDueDates) {
     ASSERT_EQ(f->List1->count(), 2);
     ASSERT_EQ(f->List2->count(), 2);
     EXPECT_EQ(f->List1->item(0)->text().toStdString(),
-              "FT/45              15/01/" + anno + "      1.210,00                    " + chiavi[0]);
+              "FT/45              15/01/" + anno + "      1.220,00                    " + chiavi[0]);
     EXPECT_EQ(f->List1->item(1)->text().toStdString().substr(0, 43),
-              "FT/52              10/02/" + anno + "        605,00");
+              "FT/52              10/02/" + anno + "        610,00");
     EXPECT_EQ(f->List2->item(0)->text().toStdString().substr(0, 46),
-              "FT/45              15/01/" + anno + "      1.210,00   ");
+              "FT/45              15/01/" + anno + "      1.220,00   ");
     EXPECT_EQ(f->List2->item(0)->text().size(), 74);
-    EXPECT_EQ(f->text6->text(), "1.815,00");
+    EXPECT_EQ(f->text6->text(), "1.830,00");
     EXPECT_EQ(f->text4->text(), "Pagamento fattura");
     amb.messaggi.azzera();
     QTest::mouseClick(f->command1, Qt::LeftButton);
 
-    auto mc = giornale();
+    auto mc = pagamenti();
     ASSERT_EQ(mc.size(), 7u) << amb.messaggi.tutto();
     const std::string r = anno + "0315";
     struct Attesa {
@@ -314,13 +329,13 @@ TEST_F(DeferredVatPayment, PaymentPostsMovesTheVatAndClosesItemsAndDueDates) {
         std::string numero, data, protocollo, registro, riferimento;
     };
     const std::vector<Attesa> attese{
-        {banca, 0, 1815, "B123", r, "", "", banca + r + "B123"},
-        {neri, 1210, 0, "FT/45", anno + "0115", "00012", "", neri + anno + "0115FT/45"},
-        {neri, 605, 0, "FT/52", anno + "0210", "00031", "", neri + anno + "0210FT/52"},
-        {"00026", 0, 210, "FT/45", anno + "0115", "00012", "1", "00026" + r + "B123"},
-        {"00011", 210, 0, "FT/45", anno + "0115", "00012", "1", "00011" + r + "B123"},
-        {"00026", 0, 105, "FT/52", anno + "0210", "00031", "1", "00026" + r + "B123"},
-        {"00011", 105, 0, "FT/52", anno + "0210", "00031", "1", "00011" + r + "B123"},
+        {banca, 0, 1830, "B123", r, "", "", banca + r + "B123"},
+        {neri, 1220, 0, "FT/45", anno + "0115", "00012", "", neri + anno + "0115FT/45"},
+        {neri, 610, 0, "FT/52", anno + "0210", "00031", "", neri + anno + "0210FT/52"},
+        {"00026", 0, 220, "FT/45", anno + "0115", "00012", "1", "00026" + r + "B123"},
+        {"00011", 220, 0, "FT/45", anno + "0115", "00012", "1", "00011" + r + "B123"},
+        {"00026", 0, 110, "FT/52", anno + "0210", "00031", "1", "00026" + r + "B123"},
+        {"00011", 110, 0, "FT/52", anno + "0210", "00031", "1", "00011" + r + "B123"},
     };
     for (std::size_t i = 0; i < attese.size(); ++i) {
         SCOPED_TRACE(i);
@@ -363,12 +378,96 @@ TEST_F(DeferredVatPayment, PaymentPostsMovesTheVatAndClosesItemsAndDueDates) {
     EXPECT_EQ(voce_fornitore(chiavi[2]).data_incasso, anno + "0301");
 }
 
+TEST_F(DeferredVatPayment, LeavingTheSupplierProposesTheCounterAccountOfItsLastPayment) {
+    auto* f = apri<MCPF55>("sb13xx");
+    ASSERT_NE(f, nullptr);
+    // No payment of the supplier yet: nothing proposed (the deferred-VAT payment itself keeps none).
+    scrivi(f->text5, "NERI FORNITURE SRL");
+    lascia(f->text7);
+    EXPECT_TRUE(f->text7->text().isEmpty());
+
+    // A plain payment of FT/40 through "Cassa" remembers its counter-account for the supplier.
+    ASSERT_FALSE(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Cassa contanti",
+                                                     "Ricavi diversi", "", {}})
+                     .codice.empty());
+    const postings::Lato& lato = postings::lato_pagamento();
+    postings::Incasso p;
+    p.data_registrazione = p.data_documento = "05/03/" + anno;
+    p.numero = "C7";
+    p.descrizione = lato.descrizione;
+    p.parte = "NERI FORNITURE SRL";
+    p.importo = core::Valuta::da_centesimi(12200);
+    p.contropartita = "Cassa contanti";
+    p.righe.resize(static_cast<std::size_t>(lato.righe));
+    p.righe[0] = {"FT/40", "10/01/" + anno, p.importo, p.importo.formatta(), {}, {}, {}};
+    ASSERT_EQ(postings::registra_incasso(ctx, lato, p).esito, postings::EsitoIncasso::Registrato)
+        << amb.messaggi.tutto();
+
+    f->text5->setFocus(Qt::TabFocusReason);
+    f->text5->clear();
+    scrivi(f->text5, "NERI FORNITURE SRL");
+    lascia(f->text7);
+    EXPECT_EQ(f->text7->text(), "Cassa contanti");
+    EXPECT_EQ(f->List1->count(), 2);
+}
+
+TEST_F(DeferredVatPayment, PaymentDatesAskThenDateTheTickedItemsWithTheGiro) {
+    using postings::forms::MCIF6F;
+    auto* f = apri<MCIF6F>("e10bf");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Registrazione data pagamento fattura con Iva a detraibilità differita");
+    EXPECT_EQ(f->Text1->testo().toStdString(), "15/03/" + anno);
+    EXPECT_EQ(f->text4->text(), "Pagamento fattura");
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_EQ(f->Check1->text().remove(QChar('&')),
+              "Registrazione movimento giroconto Iva a detr. differita/Iva acquisti");
+    ASSERT_EQ(f->List1->count(), 2);
+    EXPECT_EQ(f->List1->item(0)->text().toStdString(),
+              "FT/45              15/01/" + anno + "  NERI FORNITURE SRL" + std::string(13 + 6, ' ') + "1.220,00" +
+                  std::string(20, ' ') + chiavi[0]);
+    EXPECT_EQ(f->List1->item(0)->text().size(), 104);
+
+    click(f->List1, 0);
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_NE(amb.messaggi.tutto().find(postings::DOMANDA_DATA_PAGAMENTO), std::string::npos);
+    EXPECT_TRUE(pagamenti().empty());
+    EXPECT_TRUE(voce_fornitore(chiavi[0]).data_incasso.empty());
+
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    auto mc = pagamenti();
+    ASSERT_EQ(mc.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_EQ(mc[0].codice_conto, "00026");
+    EXPECT_DOUBLE_EQ(mc[0].importo_avere, 220);
+    EXPECT_EQ(mc[1].codice_conto, "00011");
+    EXPECT_DOUBLE_EQ(mc[1].importo_dare, 220);
+    EXPECT_EQ(mc[0].chiave_giornale, anno + "0315FT/45");
+    EXPECT_EQ(mc[0].numero_protocollo, "00012");
+    EXPECT_EQ(voce_fornitore(chiavi[0]).data_incasso, anno + "0315");
+    EXPECT_TRUE(voce_fornitore(chiavi[1]).data_incasso.empty());
+    // The list follows; the date, description and box stay.
+    ASSERT_EQ(f->List1->count(), 1);
+    EXPECT_TRUE(f->List1->item(0)->text().startsWith("FT/52"));
+    EXPECT_EQ(f->Text1->testo().toStdString(), "15/03/" + anno);
+    EXPECT_TRUE(f->Check1->isChecked());
+
+    // Unticked: the date alone.
+    f->Check1->setChecked(false);
+    click(f->List1, 0);
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(pagamenti().size(), 2u);
+    EXPECT_EQ(voce_fornitore(chiavi[1]).data_incasso, anno + "0315");
+    EXPECT_EQ(f->List1->count(), 0);
+}
+
 TEST_F(DeferredVatPayment, UntickedCheckPutsThePaymentNumberOnTheSupplierLines) {
     auto* f = compilato();
     ASSERT_NE(f, nullptr);
     f->Check1->setChecked(false);
     QTest::mouseClick(f->command1, Qt::LeftButton);
-    auto mc = giornale();
+    auto mc = pagamenti();
     ASSERT_EQ(mc.size(), 7u) << amb.messaggi.tutto();
     for (int i : {1, 2}) {
         EXPECT_EQ(mc[i].numero_documento, "B123");
@@ -392,7 +491,7 @@ TEST_F(DeferredVatPayment, AnItemPaidMeanwhileRefusesTheWholeSave) {
     }
     amb.messaggi.azzera();
     QTest::mouseClick(f->command1, Qt::LeftButton);
-    EXPECT_TRUE(giornale().empty());
+    EXPECT_TRUE(pagamenti().empty());
     EXPECT_NE(amb.messaggi.tutto().find("La fattura n. FT/52 del 10/02/" + anno + " non risulta più in sospeso."),
               std::string::npos)
         << amb.messaggi.tutto();
@@ -447,7 +546,7 @@ TEST_F(DeferredVatPayment, BadInputIsRefusedAndNothingWritten) {
         ASSERT_TRUE(e) << data;
         EXPECT_EQ(e->campo, postings::CampoDifferito::Text1);
     }
-    EXPECT_TRUE(giornale().empty());
+    EXPECT_TRUE(pagamenti().empty());
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 //                               "ROSSI SPA" (01/02/2024, due 29/02/2024), each of 100,00 with a discount of 1,00
 //   collections_worker DIR rivedi N   the same company, then N times its one collection read and saved again
 //                               unchanged, as "&Registra" of its revision does
+//   collections_worker DIR differita N   the same company, then N payments with the VAT giro, each of the first
+//                               open deferred-VAT item of "NERI FORNITURE SRL" and its due date (15/03/2024)
 // Exit 0 when every collection was registered.
 #include <string>
 
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
+#include "accounts/voci.h"
 #include "postings/incassi.h"
+#include "postings/iva_differita.h"
 #include "postings/revisione_incassi.h"
 #include "shell/avvio.h"
 #include "shell/scelta.h"
@@ -36,6 +40,28 @@ int rivedi(core::Contesto& ctx, int volte) {
     return 0;
 }
 
+int paga_differite(core::Contesto& ctx, int volte) {
+    const postings::LatoDifferito& lato = postings::differita_pagamento();
+    const auto neri = accounts::cerca_voce(ctx, "NERI FORNITURE SRL");
+    if (!neri) return 5;
+    for (int i = 0; i < volte; ++i) {
+        const auto voci = postings::voci_aperte_parte(ctx, lato, neri->codice);
+        if (voci.empty()) return 6;
+        postings::IncassoDifferito f;
+        f.data_registrazione = "15/03/2024";
+        f.numero = "B" + std::to_string(i + 1);
+        f.data_documento = "15/03/2024";
+        f.descrizione = lato.descrizione;
+        f.cliente = "NERI FORNITURE SRL";
+        f.contropartita = "Banca Popolare";
+        f.voci = {voci.front().chiave};
+        for (const postings::Partita& p : postings::voci_partite_aperte(ctx, lato.partite(), neri->codice))
+            if (p.numero_documento == voci.front().rec.numero_documento) f.scadenze.push_back(p.chiave);
+        if (postings::registra_incasso_differito(ctx, f, lato).esito != postings::EsitoDifferito::Registrato) return 7;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +73,7 @@ int main(int argc, char** argv) {
     shell::imposta_stato_avvio(ctx);
     if (shell::apri_scelta(ctx, "Rossi Srl", "2024") != shell::EsitoConferma::Aperta) return 4;
     if (argc == 4 && std::string(argv[2]) == "rivedi") return rivedi(ctx, std::stoi(argv[3]));
+    if (argc == 4 && std::string(argv[2]) == "differita") return paga_differite(ctx, std::stoi(argv[3]));
     const postings::Lato& lato = postings::lato_incasso();
     const int n = std::stoi(argv[2]);
     for (int i = 1; i <= n; ++i) {
