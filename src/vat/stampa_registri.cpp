@@ -8,8 +8,10 @@
 #include "core/errori.h"
 #include "core/store/catalogo.h"
 #include "core/store/records/contatore.h"
+#include "core/store/records/piano_conti.h"
 #include "journal/colonne.h"
 #include "journal/libro_giornale.h"
+#include "vat/registro_vendite.h"
 
 namespace vat {
 
@@ -19,17 +21,27 @@ namespace {
 
 const FormatoRegistro FORMATI[] = {
     {TipoRegistro::Vendite, "STRIV", "Stampa registro iva vendite", "REGISTRO IVA VENDITE ", "-", 98, 50, 92, 88,
-     {}, 777, 803, "regiv", 805, false, "/numero foglio"},
+     {"Data reg.   Fatt. Data   ",
+      "                Ragione sociale               Imponibile Aliq.  Imposta     Totale Note      "},
+     "Data reg.   Fatt.      Data   ", 777, 803, 802, 864, "regiv", 805, 804, false, "/numero foglio"},
     {TipoRegistro::Acquisti, "STRIA", "Stampa registro iva acquisti", "REGISTRO IVA ACQUISTI ", MACRON, 91, 50, 88,
-     84, {}, 807, 833, "regia", 835, true, "/numero"},
+     84,
+     {"N.Reg. Data Reg.   N.Fatt.          Data fatt.",
+      "       Ragione sociale                Imponibile Aliq.  Imposta     Totale Note"},
+     "", 807, 833, 832, 865, "regia", 835, 834, true, "/numero"},
     {TipoRegistro::Corrispettivi, "STRIC", "Stampa registro iva corrispettivi", "REGISTRO IVA CORRISPETTIVI ",
-     MACRON, 92, 65, 88, 84, {"Data        Imponibile  Aliq.      Imposta     Totale Note"}, 837, 862, "", 0, true,
-     "/numero"},
+     MACRON, 92, 65, 88, 84, {"Data        Imponibile  Aliq.      Imposta     Totale Note"}, "", 837, 862, 0, 863, "",
+     0, 0, true, "/numero"},
 };
 
 std::string ripeti(const char* c, int volte) {
     std::string s;
     for (int i = 0; i < volte; ++i) s += c;
+    return s;
+}
+
+std::string maiuscolo(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -102,6 +114,12 @@ std::string riga_azienda_registro(const Contesto& ctx, const FormatoRegistro& f,
     return journal::a_sinistra(nome, static_cast<std::size_t>(f.colonna_pagina)) + " " + std::to_string(pagina);
 }
 
+std::vector<std::string> intestazioni_colonne(const FormatoRegistro& f, const OpzioniRegistro& o) {
+    std::vector<std::string> righe = f.intestazioni_colonne;
+    if (o.numero_anno && *f.prima_intestazione_anno) righe[0] = f.prima_intestazione_anno;
+    return righe;
+}
+
 std::string testo_codice_mancante(const std::string& codice) {
     return "Il codice iva " + codice +
            " non risulta più registrato nella tabella iva. Il registro non sarà stampato correttamente.";
@@ -110,6 +128,85 @@ std::string testo_codice_mancante(const std::string& codice) {
 std::string aliquota_semplice(double aliquota) {
     std::string t = testo_aliquota(aliquota);
     return !t.empty() && t[0] == ' ' ? t.substr(1) : t;
+}
+
+std::string numero_semplice(const std::string& numero) {
+    long long n = 0;
+    for (char c : numero) {
+        if (c < '0' || c > '9') break;
+        n = n * 10 + (c - '0');
+        if (n > 999999999999LL) break;  // no stored number comes near; never an overflow
+    }
+    return std::to_string(n);
+}
+
+std::string semplice_o_vuoto(Valuta v) { return v.zero() ? std::string{} : v.formatta_semplice(); }
+
+std::string riga_totali_registro(const std::string& etichetta, const std::vector<Valuta>& importi) {
+    std::string r = journal::a_sinistra(etichetta, 17);
+    for (Valuta v : importi) r += journal::a_destra(v.formatta(), 14);
+    return r;
+}
+
+std::string etichetta_aliquota(const RecCodiceIva& codice) {
+    if (codice.aliquota == 0) return codice.descrizione;
+    return journal::a_sinistra(aliquota_semplice(codice.aliquota), 4) + std::string(13, ' ');
+}
+
+bool riga_differita(const std::string& registro) {
+    return !registro.empty() && registro.back() == SUFFISSO_IVA_DIFFERITA;
+}
+
+void somma_slot(TabellaRegistro& tabella, const std::string& codice_iva, Valuta imponibile, Valuta iva) {
+    const std::string chiave = maiuscolo(codice_iva);
+    for (SlotRegistro& slot : tabella) {
+        if (slot.codice.codice_iva.empty() || maiuscolo(slot.codice.codice_iva) != chiave) continue;
+        slot.imponibile += imponibile;
+        slot.iva += iva;
+    }
+}
+
+std::string CodiciRighe::nota(const std::string& codice_iva) {
+    auto [trovato, nuovo] = letti_.try_emplace(codice_iva);
+    if (nuovo) {
+        auto rec = cerca_codice(ctx_, codice_iva, &trovato->second.first);
+        if (rec) trovato->second.second = rec->descrizione;
+    }
+    const int letto = trovato->second.first;
+    errore_archivio(ctx_, letto, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA, f_.posizione_codice_riga);
+    if (letto == STATO_NON_TROVATO) ctx_.messaggio(testo_codice_mancante(codice_iva), MSG_ATTENZIONE, TITOLO_ERRORE);
+    return letto == STATO_OK ? trovato->second.second : std::string{};
+}
+
+std::string nome_conto_registro(Contesto& ctx, const FormatoRegistro& f, const std::string& codice) {
+    RecPianoConti conto;
+    const int s = ctx.hnd_pc.leggi_uguale(codice, conto);
+    errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, f.posizione_conto);
+    return s == STATO_OK ? conto.descrizione : std::string{};
+}
+
+void controlla_salto(Contesto& ctx, const char* testo, const std::string& precedente, const std::string& attuale) {
+    const long long prima = std::stoll(numero_semplice(precedente));
+    const long long ora = std::stoll(numero_semplice(attuale));
+    if (prima <= 0 || precedente == attuale || prima + 1 == ora) return;
+    ctx.messaggio(std::string(testo) + " " + std::to_string(prima) + "- " + std::to_string(ora), MSG_INFORMAZIONE,
+                  "");
+}
+
+int registra_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o) {
+    const std::string chiave = std::string(f.prefisso_definitiva) + o.sezione;
+    const int s = in_unita(ctx.hnd_pr, [&] {
+        // Read again inside the unit: the number and anything else the record holds stay as they are.
+        RecContatore c;
+        int letto = ctx.hnd_pr.leggi_uguale(chiave, c);
+        if (letto == STATO_NON_TROVATO) c = RecContatore{};
+        else if (letto != STATO_OK) return letto;
+        c.valore_testo = o.mese;
+        return ctx.hnd_pr.scrivi(chiave, c, SCRIVI);
+    });
+    // Reported once the unit is over: no message box while a write is open.
+    errore_archivio(ctx, s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, f.posizione_scrittura_definitiva);
+    return s;
 }
 
 StampaRegistro::StampaRegistro(Contesto& ctx, ControlloStampa& vsp, const FormatoRegistro& f,
@@ -127,7 +224,8 @@ StampaRegistro::~StampaRegistro() {
 
 void StampaRegistro::riga(const std::string& testo) { vsp_.stampa_riga(testo); }
 std::string StampaRegistro::regola() const { return ripeti(f_.carattere_regola, f_.larghezza_regola); }
-std::string StampaRegistro::regola_totali() const { return ripeti(f_.carattere_regola, f_.larghezza_regola_totali); }
+// The totals' rule is the macron in every register, the sales register's dashes notwithstanding.
+std::string StampaRegistro::regola_totali() const { return ripeti(MACRON, f_.larghezza_regola_totali); }
 
 void StampaRegistro::intestazione(bool colonne) {
     for (int i = 0; i < o_.righe_salto; ++i) riga("");
@@ -139,8 +237,9 @@ void StampaRegistro::intestazione(bool colonne) {
     riga(o_.intestazione ? "P.IVA " + ctx_.rec_dataz_lettura.partita_iva : std::string{});
     riga(regola());
     if (!colonne) return;
-    for (const std::string& c : f_.intestazioni_colonne) riga(c);
-    indice = o_.righe_salto + 7 + static_cast<int>(f_.intestazioni_colonne.size());
+    const std::vector<std::string> righe = intestazioni_colonne(f_, o_);
+    for (const std::string& c : righe) riga(c);
+    indice = o_.righe_salto + 7 + static_cast<int>(righe.size());
 }
 
 void StampaRegistro::nuova_pagina() {
@@ -155,6 +254,24 @@ void StampaRegistro::pagina_riepilogo() {
     vsp_.nuova_pagina();
     if (o_.numera_pagine) ++pagina_;
     intestazione(false);
+}
+
+void StampaRegistro::apri_riepilogo() {
+    riga(regola());
+    switch (f_.tipo) {
+    case TipoRegistro::Vendite:
+        if (indice <= ctx_.righe_pagina - SOGLIA_RIEPILOGO_VENDITE) return;
+        pagina_riepilogo();
+        riga("");
+        indice = o_.righe_salto + 9;
+        return;
+    case TipoRegistro::Acquisti:
+        pagina_riepilogo();
+        return;
+    case TipoRegistro::Corrispettivi:
+        if (indice > SOGLIA_RIEPILOGO_CORRISPETTIVI) pagina_riepilogo();
+        return;
+    }
 }
 
 void StampaRegistro::chiudi() {

@@ -27,6 +27,8 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("RMIVA5", [](core::Contesto& c) -> QWidget* { return new RMIVA5(c); });
     r.registra("ANNRIVA5", [](core::Contesto& c) -> QWidget* { return new ANNRIVA5(c); });
     r.registra("VISIVAS", [](core::Contesto& c) -> QWidget* { return new VISIVAS(c); });
+    r.registra("STRIV", [](core::Contesto& c) -> QWidget* { return new STRI(c, TipoRegistro::Vendite); });
+    r.registra("STRIA", [](core::Contesto& c) -> QWidget* { return new STRI(c, TipoRegistro::Acquisti); });
     r.registra("STRIC", [](core::Contesto& c) -> QWidget* { return new STRI(c, TipoRegistro::Corrispettivi); });
 }
 

@@ -18,6 +18,8 @@
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "vat/registro_corrispettivi.h"
+#include "vat/stampa_registro_acquisti.h"
+#include "vat/stampa_registro_vendite.h"
 
 namespace vat::forms {
 
@@ -195,6 +197,8 @@ OpzioniRegistro STRI::opzioni() const {
     o.pagina_iniziale = text10->text().toInt();
     o.righe_salto = text40->text().toInt();
     o.titolo = text50->text().toStdString();
+    o.numero_anno = Check9 && Check9->isChecked();
+    o.definitiva = Check3 && Check1->isChecked();  // Check1 is the company heading box in STRIC
     return o;
 }
 
@@ -202,12 +206,15 @@ void STRI::stampa() {
     // A field the user left empty, or a pasted value the field refused, reads as the field's own default.
     if (Text1->text().isEmpty()) Text1->setText("1");
     const OpzioniRegistro o = opzioni();
-    if (f_.tipo != TipoRegistro::Corrispettivi) return;  // the sales and purchase registers come next
     if (!controlla_opzioni(ctx_, o)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     EsitoRegistro e = EsitoRegistro::Fallito;
     try {
-        e = stampa_registro_corrispettivi(ctx_, vsp_, o);
+        switch (f_.tipo) {
+        case TipoRegistro::Vendite: e = stampa_registro_iva_vendite(ctx_, vsp_, o); break;
+        case TipoRegistro::Acquisti: e = stampa_registro_iva_acquisti(ctx_, vsp_, o); break;
+        case TipoRegistro::Corrispettivi: e = stampa_registro_corrispettivi(ctx_, vsp_, o); break;
+        }
     } catch (const std::exception&) {
         // The run discarded its document on the way out; the failure is said, never a short register.
         QApplication::restoreOverrideCursor();
@@ -215,6 +222,8 @@ void STRI::stampa() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     concludi(o.anteprima, e == EsitoRegistro::Stampato);
+    // Once the preview is closed, whatever the user did there; never after a run that failed.
+    if (o.definitiva && e == EsitoRegistro::Stampato) registra_mese_definitivo(ctx_, f_, o);
 }
 
 }  // namespace vat::forms
