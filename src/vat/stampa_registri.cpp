@@ -178,11 +178,16 @@ std::string CodiciRighe::nota(const std::string& codice_iva) {
     return letto == STATO_OK ? trovato->second.second : std::string{};
 }
 
-std::string nome_conto_registro(Contesto& ctx, const FormatoRegistro& f, const std::string& codice) {
-    RecPianoConti conto;
-    const int s = ctx.hnd_pc.leggi_uguale(codice, conto);
-    errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, f.posizione_conto);
-    return s == STATO_OK ? conto.descrizione : std::string{};
+std::string ContiRighe::nome(const std::string& codice) {
+    auto [trovato, nuovo] = letti_.try_emplace(codice);
+    if (nuovo) {
+        RecPianoConti conto;
+        trovato->second.first = ctx_.hnd_pc.leggi_uguale(codice, conto);
+        if (trovato->second.first == STATO_OK) trovato->second.second = conto.descrizione;
+    }
+    const int letto = trovato->second.first;
+    errore_archivio(ctx_, letto, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, f_.posizione_conto);
+    return letto == STATO_OK ? trovato->second.second : std::string{};
 }
 
 void controlla_salto(Contesto& ctx, const char* testo, const std::string& precedente, const std::string& attuale) {

@@ -181,8 +181,19 @@ private:
     std::map<std::string, std::pair<int, std::string>> letti_;
 };
 
-// The name of a line's party, its read reported with the register's position; blank when it cannot be read.
-std::string nome_conto_registro(core::Contesto& ctx, const FormatoRegistro& f, const std::string& codice);
+// The party of each printed line: the read reported with the register's position on every line. Each party is
+// read once per run.
+class ContiRighe {
+public:
+    ContiRighe(core::Contesto& ctx, const FormatoRegistro& f) : ctx_(ctx), f_(f) {}
+    // The party's name; blank when it cannot be read, never the name of another line.
+    std::string nome(const std::string& codice);
+
+private:
+    core::Contesto& ctx_;
+    const FormatoRegistro& f_;
+    std::map<std::string, std::pair<int, std::string>> letti_;
+};
 
 // The numbering gap warning between two printed documents ("Salto fattura dal numero: 5- 8"); the first of the
 // month (previous "0") and further lines of one document give none.

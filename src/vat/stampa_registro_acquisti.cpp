@@ -67,12 +67,13 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
     {
         FileRegistro<RecIvaAcquisti> ia(ctx, apri_iva_acquisti, chiudi_iva_acquisti);
         CodiciRighe codici(ctx, f);
+        ContiRighe conti(ctx, f);
         std::string ultimo = "0";
         // From the index's first entry: a protocol 00000 is printed too.
         const bool letto = scorri_registro(
             ctx, ia, IndiceIvaAcquisti::NumeroProtocollo, selezione_registro<RecIvaAcquisti>(o.sezione, o.mese),
             ARCHIVIO_IVA_ACQUISTI, f.posizione_scansione, [&](const RecIvaAcquisti& r) {
-                const std::string nome = nome_conto_registro(ctx, f, r.codice_fornitore);
+                const std::string nome = conti.nome(r.codice_fornitore);
                 std::string nota = codici.nota(r.codice_iva);
                 const Valuta imponibile = Valuta::da_double(r.imponibile);
                 const Valuta iva = Valuta::da_double(r.imposta);

@@ -47,12 +47,13 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
         // Opened as the postings open it, which makes it when missing; nothing is read from it.
         FileRegistro<RecIvaSospesa> is(ctx, accounts::apri_iva_sospesa, accounts::chiudi_iva_sospesa);
         CodiciRighe codici(ctx, f);
+        ContiRighe conti(ctx, f);
         std::string ultimo = "0";
         // From the index's first entry: an invoice numbered 00000 is printed too.
         const bool letto = scorri_registro(
             ctx, iv, IndiceIvaVendite::NumeroFattura, selezione_registro<RecIvaVendite>(o.sezione, o.mese),
             ARCHIVIO_IVA_VENDITE, f.posizione_scansione, [&](const RecIvaVendite& r) {
-                const std::string nome = nome_conto_registro(ctx, f, r.codice_cliente);
+                const std::string nome = conti.nome(r.codice_cliente);
                 std::string nota = codici.nota(r.codice_iva);
                 const Valuta imponibile = Valuta::da_double(r.imponibile);
                 const Valuta iva = Valuta::da_double(r.imposta);
