@@ -51,18 +51,17 @@ EsitoRegistro stampa_registro_corrispettivi(Contesto& ctx, ControlloStampa& vsp,
     s.apri_riepilogo();
     s.riga("T O T A L I");
     s.riga("Aliquota             Imponibile       Imposta        Totale");
+    std::vector<std::string> righe;
     Valuta imponibile, iva;
     for (const SlotRegistro& slot : tabella) {
         if (slot.imponibile.zero()) continue;
         const double aliquota = slot.codice.aliquota;
-        s.riga(riga_totali_registro(aliquota != 0 ? aliquota_semplice(aliquota) : slot.codice.descrizione,
-                                    {slot.imponibile, slot.iva, slot.imponibile + slot.iva}));
+        righe.push_back(riga_totali_registro(aliquota != 0 ? aliquota_semplice(aliquota) : slot.codice.descrizione,
+                                             {slot.imponibile, slot.iva, slot.imponibile + slot.iva}));
         imponibile += slot.imponibile;
         iva += slot.iva;
     }
-    s.riga(s.regola_totali());
-    s.riga(riga_totali_registro("", {imponibile, iva, imponibile + iva}));
-    s.riga(s.regola_totali());
+    s.righe_totali(righe, riga_totali_registro("", {imponibile, iva, imponibile + iva}));
     s.chiudi();
     return EsitoRegistro::Stampato;
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cfenv>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/errori.h"
 #include "core/store/catalogo.h"
@@ -157,6 +158,25 @@ bool riga_differita(const std::string& registro) {
     return !registro.empty() && registro.back() == SUFFISSO_IVA_DIFFERITA;
 }
 
+std::string importi_riga(Valuta imponibile, Valuta iva, const std::string& aliquota, std::size_t larghezza_imponibile,
+                         bool aliquota_a_destra, const std::string& nota) {
+    const std::string a = aliquota_semplice(std::strtod(aliquota.c_str(), nullptr));
+    return journal::a_destra(semplice_o_vuoto(imponibile), larghezza_imponibile) + " " +
+           (aliquota_a_destra ? journal::a_destra(a, 4) : journal::a_sinistra(a, 4)) +
+           journal::a_destra(semplice_o_vuoto(iva), 10) + journal::a_destra((imponibile + iva).formatta_semplice(), 11) +
+           " " + nota;
+}
+
+std::string SommeRegistro::aggiungi(CodiciRighe& codici, const std::string& codice_iva, const std::string& registro,
+                                    Valuta imponibile, Valuta iva, const char* nota_differita) {
+    std::string nota = codici.nota(codice_iva);
+    somma_slot(tabella, codice_iva, imponibile, iva);
+    if (!riga_differita(registro)) return nota;
+    imponibile_differita += imponibile;
+    iva_differita += iva;
+    return nota_differita;
+}
+
 void somma_slot(TabellaRegistro& tabella, const std::string& codice_iva, Valuta imponibile, Valuta iva) {
     const std::string chiave = maiuscolo(codice_iva);
     for (SlotRegistro& slot : tabella) {
@@ -253,6 +273,35 @@ void StampaRegistro::nuova_pagina() {
     vsp_.nuova_pagina();
     if (o_.numera_pagine) ++pagina_;
     intestazione(true);
+}
+
+void StampaRegistro::documento(const std::string& numero, const std::string& prima, const std::string& testa,
+                               std::size_t colonne, const std::string& importi, const char* testo_salto) {
+    if (numero != ultimo_numero_) {
+        riga(prima);
+        riga(journal::a_sinistra(testa, colonne) + importi);
+        indice += 2;
+    } else {
+        riga(std::string(colonne, ' ') + importi);
+        ++indice;
+    }
+    controlla_salto(ctx_, testo_salto, ultimo_numero_, numero);
+    ultimo_numero_ = numero;
+    nuova_pagina();
+}
+
+void StampaRegistro::righe_totali(const std::vector<std::string>& righe, const std::string& totale) {
+    for (const std::string& r : righe) riga(r);
+    riga(regola_totali());
+    riga(totale);
+    riga(regola_totali());
+}
+
+void StampaRegistro::quota_differita(const char* etichetta, Valuta imponibile, Valuta iva) {
+    if (iva.zero()) return;
+    riga("");
+    riga(riga_totali_registro(etichetta, {imponibile, iva}));
+    riga(regola_totali());
 }
 
 void StampaRegistro::pagina_riepilogo() {

@@ -131,6 +131,15 @@ public:
     int indice = 0;  // lines counted on the page, header included
     // After each counted block: when the counter is above the page's lines, foot rule, new page, full header.
     void nuova_pagina();
+    // One VAT line of a sales or purchase document numbered `numero`: a new document prints `prima` and
+    // `importi` after `testa` padded to `colonne` (two counted lines), a further line of the same document
+    // `importi` after `colonne` blanks (one); then the gap warning `testo_salto` and the page test.
+    void documento(const std::string& numero, const std::string& prima, const std::string& testa,
+                   std::size_t colonne, const std::string& importi, const char* testo_salto);
+    // Totals rows, then the grand total between two short rules.
+    void righe_totali(const std::vector<std::string>& righe, const std::string& totale);
+    // The deferred share after the totals, only when its VAT is not 0: an empty line, the share, a short rule.
+    void quota_differita(const char* etichetta, core::Valuta imponibile, core::Valuta iva);
     // The totals' own page: blank lines, next number, header without column headings; the counter is kept.
     void pagina_riepilogo();
     // After the last line: the closing rule, then the totals' page when the register's rule asks for one.
@@ -146,6 +155,7 @@ private:
     const OpzioniRegistro& o_;
     int32_t pagina_;
     std::string titolo_;
+    std::string ultimo_numero_ = "0";
     bool chiusa_ = false;
 };
 
@@ -164,6 +174,11 @@ std::string etichetta_aliquota(const core::RecCodiceIva& codice);
 // A register line whose VAT is deferred: its section carries the mark.
 bool riga_differita(const std::string& registro);
 
+// The amount columns of a sales or purchase line: taxable right-aligned in `larghezza_imponibile`, a blank, the
+// rate in four columns (right- or left-aligned), VAT in 10, the line's total in 11, a blank and the note.
+std::string importi_riga(core::Valuta imponibile, core::Valuta iva, const std::string& aliquota,
+                         std::size_t larghezza_imponibile, bool aliquota_a_destra, const std::string& nota);
+
 // Adds a line's amounts to every slot whose code is the line's, letter case ignored.
 void somma_slot(TabellaRegistro& tabella, const std::string& codice_iva, core::Valuta imponibile, core::Valuta iva);
 
@@ -179,6 +194,15 @@ private:
     core::Contesto& ctx_;
     const FormatoRegistro& f_;
     std::map<std::string, std::pair<int, std::string>> letti_;
+};
+
+// What a sales or purchase run adds up: the slots and the deferred share.
+struct SommeRegistro {
+    TabellaRegistro tabella;
+    core::Valuta imponibile_differita, iva_differita;
+    // Adds one line; its note is the code's description, or `nota_differita` for a deferred line.
+    std::string aggiungi(CodiciRighe& codici, const std::string& codice_iva, const std::string& registro,
+                         core::Valuta imponibile, core::Valuta iva, const char* nota_differita);
 };
 
 // The party of each printed line: the read reported with the register's position on every line. Each party is

@@ -49,51 +49,27 @@ std::string riga_documento_acquisto(const RecIvaAcquisti& r) {
            a_sinistra(r.numero_documento, 18) + r.data_documento;
 }
 
-std::string riga_importi_acquisto(const std::string& testa, const RecIvaAcquisti& r, const std::string& nota) {
-    const Valuta imponibile = Valuta::da_double(r.imponibile);
-    const Valuta iva = Valuta::da_double(r.imposta);
-    return a_sinistra(testa, TESTA_ACQUISTO) + a_destra(semplice_o_vuoto(imponibile), 11) + " " +
-           a_sinistra(aliquota_semplice(std::strtod(r.aliquota.c_str(), nullptr)), 4) +
-           a_destra(semplice_o_vuoto(iva), 10) + a_destra((imponibile + iva).formatta_semplice(), 11) + " " + nota;
-}
-
 EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, const OpzioniRegistro& o) {
     if (!controlla_opzioni(ctx, o)) return EsitoRegistro::Rifiutato;
     const FormatoRegistro& f = formato_registro(TipoRegistro::Acquisti);
-    TabellaRegistro tabella = carica_codici_iva(ctx, f);
+    SommeRegistro somme{carica_codici_iva(ctx, f), {}, {}};
     StampaRegistro s(ctx, vsp, f, o);
     s.intestazione(true);
-    Valuta imponibile_differita, iva_differita;
     {
         FileRegistro<RecIvaAcquisti> ia(ctx, apri_iva_acquisti, chiudi_iva_acquisti);
         CodiciRighe codici(ctx, f);
         ContiRighe conti(ctx, f);
-        std::string ultimo = "0";
         // From the index's first entry: a protocol 00000 is printed too.
         const bool letto = scorri_registro(
             ctx, ia, IndiceIvaAcquisti::NumeroProtocollo, selezione_registro<RecIvaAcquisti>(o.sezione, o.mese),
             ARCHIVIO_IVA_ACQUISTI, f.posizione_scansione, [&](const RecIvaAcquisti& r) {
                 const std::string nome = conti.nome(r.codice_fornitore);
-                std::string nota = codici.nota(r.codice_iva);
-                const Valuta imponibile = Valuta::da_double(r.imponibile);
-                const Valuta iva = Valuta::da_double(r.imposta);
-                if (riga_differita(r.registro)) {
-                    nota = NOTA_DETRAIBILITA_DIFFERITA;
-                    imponibile_differita += imponibile;
-                    iva_differita += iva;
-                }
-                somma_slot(tabella, r.codice_iva, imponibile, iva);
-                if (r.numero_protocollo != ultimo) {
-                    s.riga(riga_documento_acquisto(r));
-                    s.riga(riga_importi_acquisto(std::string(7, ' ') + a_sinistra(nome, 30), r, nota));
-                    s.indice += 2;
-                } else {
-                    s.riga(riga_importi_acquisto({}, r, nota));
-                    ++s.indice;
-                }
-                controlla_salto(ctx, MSG_SALTO_PROTOCOLLO, ultimo, r.numero_protocollo);
-                ultimo = r.numero_protocollo;
-                s.nuova_pagina();
+                const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
+                const std::string nota =
+                    somme.aggiungi(codici, r.codice_iva, r.registro, imponibile, iva, NOTA_DETRAIBILITA_DIFFERITA);
+                s.documento(r.numero_protocollo, riga_documento_acquisto(r), std::string(7, ' ') + nome,
+                            TESTA_ACQUISTO, importi_riga(imponibile, iva, r.aliquota, 11, false, nota),
+                            MSG_SALTO_PROTOCOLLO);
             });
         if (!letto) return EsitoRegistro::Fallito;
     }
@@ -108,23 +84,20 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
         prima = false;
         s.riga(sezione.titolo);
         s.riga(sezione.intestazione);
+        std::vector<std::string> righe;
         Valuta imponibile, iva;
-        for (const SlotRegistro& slot : tabella) {
+        for (const SlotRegistro& slot : somme.tabella) {
             if (!sezione.riga(slot)) continue;
-            s.riga(sezione.con_iva ? riga_totali_registro(etichetta_aliquota(slot.codice), {slot.imponibile, slot.iva})
-                                   : riga_totali_registro(slot.codice.descrizione, {slot.imponibile}));
+            righe.push_back(sezione.con_iva
+                                ? riga_totali_registro(etichetta_aliquota(slot.codice), {slot.imponibile, slot.iva})
+                                : riga_totali_registro(slot.codice.descrizione, {slot.imponibile}));
             imponibile += slot.imponibile;
             iva += slot.iva;
         }
-        s.riga(s.regola_totali());
-        s.riga(sezione.con_iva ? riga_totali_registro("", {imponibile, iva}) : riga_totali_registro("", {imponibile}));
-        s.riga(s.regola_totali());
+        s.righe_totali(righe, sezione.con_iva ? riga_totali_registro("", {imponibile, iva})
+                                              : riga_totali_registro("", {imponibile}));
     }
-    if (!iva_differita.zero()) {
-        s.riga("");
-        s.riga(riga_totali_registro(NOTA_DETRAIBILITA_DIFFERITA, {imponibile_differita, iva_differita}));
-        s.riga(s.regola_totali());
-    }
+    s.quota_differita(NOTA_DETRAIBILITA_DIFFERITA, somme.imponibile_differita, somme.iva_differita);
     s.chiudi();
     return EsitoRegistro::Stampato;
 }

@@ -17,8 +17,6 @@ inline constexpr const char* MSG_SALTO_PROTOCOLLO = "Salto protocollo dal numero
 
 // First line of a document: protocol, registration date, document number and date.
 std::string riga_documento_acquisto(const core::RecIvaAcquisti& r);
-// The amounts of one VAT line after `testa` (blanks and the supplier's name, or only blanks for a further line).
-std::string riga_importi_acquisto(const std::string& testa, const core::RecIvaAcquisti& r, const std::string& nota);
 
 // One press of OK of STRIA: the check, the document built and ended on `vsp`.
 EsitoRegistro stampa_registro_iva_acquisti(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniRegistro& o);

@@ -16,8 +16,6 @@ inline constexpr const char* MSG_SALTO_FATTURA = "Salto fattura dal numero:";
 
 // First line of an invoice: registration date, number (with "/" and the year when asked), invoice date.
 std::string prima_riga_vendita(const core::RecIvaVendite& r, const OpzioniRegistro& o, const std::string& anno);
-// The amounts of one VAT line after `testa` (blanks and the customer's name, or only blanks for a further line).
-std::string riga_importi_vendita(const std::string& testa, const core::RecIvaVendite& r, const std::string& nota);
 
 // One press of OK of STRIV: the check, the document built and ended on `vsp`.
 EsitoRegistro stampa_registro_iva_vendite(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniRegistro& o);

@@ -179,7 +179,9 @@ TEST_F(ReceiptsRegister, RefusedOptionsStartNoDocument) {
         EXPECT_FALSE(vsp.in_corso()) << c.nome;
         EXPECT_TRUE(vsp.documento().operazioni.empty()) << c.nome;
         ASSERT_EQ(a.amb.messaggi.chiamate.size(), c.messaggio ? 1u : 0u) << c.nome;
-        if (c.messaggio) EXPECT_EQ(a.amb.messaggi.chiamate[0].prompt, MSG_PAGINA_ZERO);
+        if (c.messaggio) {
+            EXPECT_EQ(a.amb.messaggi.chiamate[0].prompt, MSG_PAGINA_ZERO);
+        }
     }
 }
 
