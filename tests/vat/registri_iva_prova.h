@@ -8,6 +8,13 @@
 
 namespace test {
 
+// `n` times `c` (a rule of a register).
+inline std::string ripeti(const char* c, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += c;
+    return s;
+}
+
 struct PartiRegistri {
     std::string beta, gamma, rossi_forniture, verdi;
 };

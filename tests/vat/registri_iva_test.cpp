@@ -14,11 +14,7 @@ namespace {
 
 using namespace vat;
 
-std::string ripeti(const char* c, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += c;
-    return s;
-}
+using test::ripeti;
 
 class VatRegisters : public ::testing::Test {
 protected:
@@ -58,6 +54,8 @@ protected:
 
 TEST_F(VatRegisters, SalesMonthWithGapDeferredShareAndTotals) {
     test::esempio_vendite(ctx, a.registri, parti);
+    const core::NomeArchivio is = core::NomeArchivio::di_azienda("AB", "is");
+    ASSERT_EQ(a.amb.store.elimina(is), core::STATO_OK);
     a.amb.messaggi.azzera();
     const std::string prima = pr();
     OpzioniRegistro o = marzo("REGISTRO IVA VENDITE 1   Mese: Marzo  Anno: 2012");
@@ -97,6 +95,7 @@ TEST_F(VatRegisters, SalesMonthWithGapDeferredShareAndTotals) {
     EXPECT_EQ(a.amb.messaggi.chiamate[0].stile, core::MSG_INFORMAZIONE);
     EXPECT_EQ(a.amb.messaggi.chiamate[0].titolo, "");
     EXPECT_EQ(pr(), prima);  // the print itself writes nothing
+    EXPECT_EQ(a.amb.store.stato_file(is), core::STATO_OK);  // but makes the deferred-VAT file when missing
 
     // Invoice number with the year.
     o.numera_pagine = false;

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <fstream>
@@ -18,7 +19,9 @@
 #include "shell/forms/scelta.h"
 #include "support/archivi_prova.h"
 #include "support/forms/finestre.h"
+#include "core/forms/anteprima.h"
 #include "vat/azienda_iva.h"
+#include "vat/forms/stri.h"
 
 class VatForms : public ::testing::Test {
 protected:
@@ -96,5 +99,29 @@ protected:
         EXPECT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
         EXPECT_EQ(si.leggi_uguale("1", r), core::STATO_OK);
         return r;
+    }
+
+    // Presses OK of a register dialog with its preview ticked: in the preview `durante` runs, the document is
+    // kept and the PDF written when a file is given; then the preview is closed. The pages previewed.
+    std::vector<std::vector<std::string>> stampa_in_anteprima(vat::forms::STRI* f, const std::string& pdf = {},
+                                                               const std::function<void()>& durante = {}) {
+        std::vector<std::vector<std::string>> pagine;
+        bool vista = false;
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* a = qobject_cast<core::forms::ANTEP*>(m);
+            ASSERT_NE(a, nullptr);
+            vista = true;
+            pagine = f->controllo().documento().pagine();
+            if (durante) durante();
+            if (!pdf.empty()) {
+                a->scegli_file_pdf = [&] { return QString::fromStdString(pdf); };
+                a->Commad5->click();
+            }
+            if (a->isVisible()) a->command3->click();
+        });
+        f->command1->click();
+        EXPECT_TRUE(vista);
+        EXPECT_TRUE(f->isVisible());  // OK leaves the dialog open
+        return pagine;
     }
 };

@@ -424,19 +424,7 @@ TEST_F(VatForms, StricPrintsTheMonthInThePreviewAndAsPdfAndStaysOpen) {
     f->Check2->setChecked(true);
     std::vector<std::vector<std::string>> pagine;
     const std::string pdf = amb.dir.dir() + "corrispettivi.pdf";
-    bool vista = false;
-    test::quando_modale(w.get(), [&](QWidget* m) {
-        auto* a = qobject_cast<core::forms::ANTEP*>(m);
-        ASSERT_NE(a, nullptr);
-        vista = true;
-        pagine = f->controllo().documento().pagine();
-        a->scegli_file_pdf = [&] { return QString::fromStdString(pdf); };
-        a->Commad5->click();
-        if (a->isVisible()) a->command3->click();
-    });
-    f->command1->click();
-    ASSERT_TRUE(vista);
-    EXPECT_TRUE(f->isVisible());  // OK leaves the dialog open
+    pagine = stampa_in_anteprima(f, pdf);
     EXPECT_FALSE(f->controllo().anteprima());
     ASSERT_EQ(pagine.size(), 1u);
     ASSERT_GE(pagine[0].size(), 10u);

@@ -30,27 +30,9 @@ protected:
         EXPECT_EQ(ctx.hnd_pr.leggi_uguale(chiave, c), core::STATO_OK) << chiave;
         return c.valore_testo;
     }
-    // Presses OK with the preview ticked; in the preview the document is kept, the month checked as not yet
-    // stored, and the PDF written when asked for.
-    std::vector<std::vector<std::string>> stampa(STRI* f, const char* chiave, const std::string& pdf = {}) {
-        std::vector<std::vector<std::string>> pagine;
-        bool vista = false;
-        test::quando_modale(w.get(), [&](QWidget* m) {
-            auto* a = qobject_cast<core::forms::ANTEP*>(m);
-            ASSERT_NE(a, nullptr);
-            vista = true;
-            pagine = f->controllo().documento().pagine();
-            EXPECT_EQ(mese_stampato(chiave), "");  // nothing stored while the preview is open
-            if (!pdf.empty()) {
-                a->scegli_file_pdf = [&] { return QString::fromStdString(pdf); };
-                a->Commad5->click();
-            }
-            if (a->isVisible()) a->command3->click();
-        });
-        f->command1->click();
-        EXPECT_TRUE(vista);
-        EXPECT_TRUE(f->isVisible());
-        return pagine;
+    // The print with its preview; nothing is stored while the preview is open.
+    std::vector<std::vector<std::string>> stampa(STRI* f, const char* chiave, const std::string& pdf) {
+        return stampa_in_anteprima(f, pdf, [&] { EXPECT_EQ(mese_stampato(chiave), ""); });
     }
     void leggi_pdf(const std::string& pdf, const std::vector<std::string>& righe) {
         if (!test::strumento_presente("pdftotext")) return;
@@ -158,6 +140,11 @@ TEST_F(VatRegisterForms, ARunThatFailsOrIsRefusedStoresNoMonth) {
     EXPECT_NE(amb.messaggi.tutto().find("Posizione:  865"), std::string::npos) << amb.messaggi.tutto();
     EXPECT_EQ(mese_stampato("regia1"), "");
     test::ripara_letture(db, "ia");
+
+    // A month without lines is stored all the same once its preview is closed.
+    f->mese[4]->click();
+    EXPECT_EQ(stampa(f, "regia1", {}).size(), 2u);
+    EXPECT_EQ(mese_stampato("regia1"), "05");
 }
 
 }  // namespace
