@@ -65,7 +65,7 @@ STRI::STRI(core::Contesto& ctx, TipoRegistro tipo, QWidget* parent)
     } else {
         Label2 = new QLabel(this);
         Label2->setObjectName("Label2");
-        Check1 = casella(this, "Stampa definitiva", "Check1");
+        Check1 = casella(this, "Stampa definiti&va", "Check1");
         Check3 = casella(this, "Intestazione azienda ", "Check3");
     }
     casella_intestazione()->setChecked(true);
@@ -76,7 +76,7 @@ STRI::STRI(core::Contesto& ctx, TipoRegistro tipo, QWidget* parent)
     sfondo_grigio(text10, true);
     Check5 = casella(this, QString::fromStdString("Stampa: " + ctx.anno_lavoro + f_.suffisso_anno_pagina), "Check5");
     Check5->setEnabled(f_.anno_pagina_sempre_attivo);
-    if (tipo == TipoRegistro::Vendite) Check9 = casella(this, "Stampa numero fattura/anno", "Check9");
+    if (tipo == TipoRegistro::Vendite) Check9 = casella(this, "Stampa n&umero fattura/anno", "Check9");
     Check2 = casella(this, "Ante&prima di stampa", "Check2");
     text40 = campo(this, "text40", "\\d{0,2}", 2);
     text40->setText("0");
