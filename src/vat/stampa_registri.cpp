@@ -186,28 +186,38 @@ void somma_slot(TabellaRegistro& tabella, const std::string& codice_iva, Valuta 
     }
 }
 
-std::string CodiciRighe::nota(const std::string& codice_iva) {
-    auto [trovato, nuovo] = letti_.try_emplace(codice_iva);
-    if (nuovo) {
-        auto rec = cerca_codice(ctx_, codice_iva, &trovato->second.first);
-        if (rec) trovato->second.second = rec->descrizione;
-    }
-    const int letto = trovato->second.first;
-    errore_archivio(ctx_, letto, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA, f_.posizione_codice_riga);
-    if (letto == STATO_NON_TROVATO) ctx_.messaggio(testo_codice_mancante(codice_iva), MSG_ATTENZIONE, TITOLO_ERRORE);
-    return letto == STATO_OK ? trovato->second.second : std::string{};
+const std::pair<int, std::string>& LettureRighe::letto(const std::string& chiave,
+                                                      const std::function<int(std::string&)>& leggi) {
+    auto [trovato, nuovo] = letti_.try_emplace(chiave);
+    if (nuovo) trovato->second.first = leggi(trovato->second.second);
+    errore_archivio(ctx_, trovato->second.first, OP_LETTURA_DATI, archivio_, posizione_);
+    return trovato->second;
 }
 
+CodiciRighe::CodiciRighe(Contesto& ctx, const FormatoRegistro& f)
+    : LettureRighe(ctx, ARCHIVIO_CODICI_IVA, f.posizione_codice_riga) {}
+
+std::string CodiciRighe::nota(const std::string& codice_iva) {
+    const auto& [stato, descrizione] = letto(codice_iva, [&](std::string& testo) {
+        int s = STATO_OK;
+        if (auto rec = cerca_codice(ctx_, codice_iva, &s)) testo = rec->descrizione;
+        return s;
+    });
+    if (stato == STATO_NON_TROVATO) ctx_.messaggio(testo_codice_mancante(codice_iva), MSG_ATTENZIONE, TITOLO_ERRORE);
+    return stato == STATO_OK ? descrizione : std::string{};
+}
+
+ContiRighe::ContiRighe(Contesto& ctx, const FormatoRegistro& f)
+    : LettureRighe(ctx, ARCHIVIO_PIANO_CONTI, f.posizione_conto) {}
+
 std::string ContiRighe::nome(const std::string& codice) {
-    auto [trovato, nuovo] = letti_.try_emplace(codice);
-    if (nuovo) {
+    const auto& [stato, nome] = letto(codice, [&](std::string& testo) {
         RecPianoConti conto;
-        trovato->second.first = ctx_.hnd_pc.leggi_uguale(codice, conto);
-        if (trovato->second.first == STATO_OK) trovato->second.second = conto.descrizione;
-    }
-    const int letto = trovato->second.first;
-    errore_archivio(ctx_, letto, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, f_.posizione_conto);
-    return letto == STATO_OK ? trovato->second.second : std::string{};
+        const int s = ctx_.hnd_pc.leggi_uguale(codice, conto);
+        if (s == STATO_OK) testo = conto.descrizione;
+        return s;
+    });
+    return stato == STATO_OK ? nome : std::string{};
 }
 
 void controlla_salto(Contesto& ctx, const char* testo, const std::string& precedente, const std::string& attuale) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -182,18 +183,36 @@ std::string importi_riga(core::Valuta imponibile, core::Valuta iva, const std::s
 // Adds a line's amounts to every slot whose code is the line's, letter case ignored.
 void somma_slot(TabellaRegistro& tabella, const std::string& codice_iva, core::Valuta imponibile, core::Valuta iva);
 
-// The VAT code of each printed line: the read reported with the register's position, a code civa lacks warned
-// of on every line that carries it. Each code is read once per run.
-class CodiciRighe {
-public:
-    CodiciRighe(core::Contesto& ctx, const FormatoRegistro& f) : ctx_(ctx), f_(f) {}
-    // The description of the code; nothing for a code civa lacks, never the note of another line.
-    std::string nota(const std::string& codice_iva);
+// Reads made for each printed line: each key is read once per run, and the read's status is reported on every
+// line that needs it, so that a failure is said as often as the register meets it.
+class LettureRighe {
+protected:
+    LettureRighe(core::Contesto& ctx, int archivio, int posizione)
+        : ctx_(ctx), archivio_(archivio), posizione_(posizione) {}
+    // The status of the read of `chiave` and the text it gave; `leggi` reads it the first time.
+    const std::pair<int, std::string>& letto(const std::string& chiave,
+                                             const std::function<int(std::string&)>& leggi);
+    core::Contesto& ctx_;
 
 private:
-    core::Contesto& ctx_;
-    const FormatoRegistro& f_;
+    int archivio_, posizione_;
     std::map<std::string, std::pair<int, std::string>> letti_;
+};
+
+// The VAT code of each printed line; a code civa lacks is also warned of on every line that carries it.
+class CodiciRighe : LettureRighe {
+public:
+    CodiciRighe(core::Contesto& ctx, const FormatoRegistro& f);
+    // The description of the code; nothing for a code civa lacks, never the note of another line.
+    std::string nota(const std::string& codice_iva);
+};
+
+// The customer or supplier of each printed line.
+class ContiRighe : LettureRighe {
+public:
+    ContiRighe(core::Contesto& ctx, const FormatoRegistro& f);
+    // The party's name; blank when it cannot be read, never the name of another line.
+    std::string nome(const std::string& codice);
 };
 
 // What a sales or purchase run adds up: the slots and the deferred share.
@@ -203,20 +222,6 @@ struct SommeRegistro {
     // Adds one line; its note is the code's description, or `nota_differita` for a deferred line.
     std::string aggiungi(CodiciRighe& codici, const std::string& codice_iva, const std::string& registro,
                          core::Valuta imponibile, core::Valuta iva, const char* nota_differita);
-};
-
-// The party of each printed line: the read reported with the register's position on every line. Each party is
-// read once per run.
-class ContiRighe {
-public:
-    ContiRighe(core::Contesto& ctx, const FormatoRegistro& f) : ctx_(ctx), f_(f) {}
-    // The party's name; blank when it cannot be read, never the name of another line.
-    std::string nome(const std::string& codice);
-
-private:
-    core::Contesto& ctx_;
-    const FormatoRegistro& f_;
-    std::map<std::string, std::pair<int, std::string>> letti_;
 };
 
 // The numbering gap warning between two printed documents ("Salto fattura dal numero: 5- 8"); the first of the
