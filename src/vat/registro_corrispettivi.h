@@ -8,17 +8,6 @@
 
 namespace vat {
 
-// Report position of a scan of the register that stops on a failure.
-inline constexpr int POSIZIONE_SCANSIONE_REGISTRO_CORRISPETTIVI = 863;
-// Receipts totals start a page of their own only above this count, whatever the page's lines.
-inline constexpr int SOGLIA_RIEPILOGO_CORRISPETTIVI = 50;
-
-enum class EsitoRegistro {
-    Stampato,  // the document is ended (and printed, out of preview)
-    Rifiutato,  // the options were refused; nothing started
-    Fallito,    // the register could not be read whole: reported, the document discarded
-};
-
 // The body line of one register line; `note` is the description of its VAT code.
 std::string riga_corrispettivo(const core::RecIvaCorrispettivi& r, const std::string& note);
 

@@ -4,12 +4,15 @@
 #include <cctype>
 #include <cfenv>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/errori.h"
 #include "core/store/catalogo.h"
 #include "core/store/records/contatore.h"
+#include "core/store/records/piano_conti.h"
 #include "journal/colonne.h"
 #include "journal/libro_giornale.h"
+#include "vat/registro_vendite.h"
 
 namespace vat {
 
@@ -19,17 +22,27 @@ namespace {
 
 const FormatoRegistro FORMATI[] = {
     {TipoRegistro::Vendite, "STRIV", "Stampa registro iva vendite", "REGISTRO IVA VENDITE ", "-", 98, 50, 92, 88,
-     {}, 777, 803, "regiv", 805, false, "/numero foglio"},
+     {"Data reg.   Fatt. Data   ",
+      "                Ragione sociale               Imponibile Aliq.  Imposta     Totale Note      "},
+     "Data reg.   Fatt.      Data   ", 777, 803, 802, 864, "regiv", 805, 804, false, "/numero foglio"},
     {TipoRegistro::Acquisti, "STRIA", "Stampa registro iva acquisti", "REGISTRO IVA ACQUISTI ", MACRON, 91, 50, 88,
-     84, {}, 807, 833, "regia", 835, true, "/numero"},
+     84,
+     {"N.Reg. Data Reg.   N.Fatt.          Data fatt.",
+      "       Ragione sociale                Imponibile Aliq.  Imposta     Totale Note"},
+     "", 807, 833, 832, 865, "regia", 835, 834, true, "/numero"},
     {TipoRegistro::Corrispettivi, "STRIC", "Stampa registro iva corrispettivi", "REGISTRO IVA CORRISPETTIVI ",
-     MACRON, 92, 65, 88, 84, {"Data        Imponibile  Aliq.      Imposta     Totale Note"}, 837, 862, "", 0, true,
-     "/numero"},
+     MACRON, 92, 65, 88, 84, {"Data        Imponibile  Aliq.      Imposta     Totale Note"}, "", 837, 862, 0, 863, "",
+     0, 0, true, "/numero"},
 };
 
 std::string ripeti(const char* c, int volte) {
     std::string s;
     for (int i = 0; i < volte; ++i) s += c;
+    return s;
+}
+
+std::string maiuscolo(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -102,6 +115,12 @@ std::string riga_azienda_registro(const Contesto& ctx, const FormatoRegistro& f,
     return journal::a_sinistra(nome, static_cast<std::size_t>(f.colonna_pagina)) + " " + std::to_string(pagina);
 }
 
+std::vector<std::string> intestazioni_colonne(const FormatoRegistro& f, const OpzioniRegistro& o) {
+    std::vector<std::string> righe = f.intestazioni_colonne;
+    if (o.numero_anno && *f.prima_intestazione_anno) righe[0] = f.prima_intestazione_anno;
+    return righe;
+}
+
 std::string testo_codice_mancante(const std::string& codice) {
     return "Il codice iva " + codice +
            " non risulta più registrato nella tabella iva. Il registro non sarà stampato correttamente.";
@@ -110,6 +129,119 @@ std::string testo_codice_mancante(const std::string& codice) {
 std::string aliquota_semplice(double aliquota) {
     std::string t = testo_aliquota(aliquota);
     return !t.empty() && t[0] == ' ' ? t.substr(1) : t;
+}
+
+std::string numero_semplice(const std::string& numero) {
+    long long n = 0;
+    for (char c : numero) {
+        if (c < '0' || c > '9') break;
+        n = n * 10 + (c - '0');
+        if (n > 999999999999LL) break;  // no stored number comes near; never an overflow
+    }
+    return std::to_string(n);
+}
+
+std::string semplice_o_vuoto(Valuta v) { return v.zero() ? std::string{} : v.formatta_semplice(); }
+
+std::string riga_totali_registro(const std::string& etichetta, const std::vector<Valuta>& importi) {
+    std::string r = journal::a_sinistra(etichetta, 17);
+    for (Valuta v : importi) r += journal::a_destra(v.formatta(), 14);
+    return r;
+}
+
+std::string etichetta_aliquota(const RecCodiceIva& codice) {
+    if (codice.aliquota == 0) return codice.descrizione;
+    return journal::a_sinistra(aliquota_semplice(codice.aliquota), 4) + std::string(13, ' ');
+}
+
+bool riga_differita(const std::string& registro) {
+    return !registro.empty() && registro.back() == SUFFISSO_IVA_DIFFERITA;
+}
+
+std::string importi_riga(Valuta imponibile, Valuta iva, const std::string& aliquota, std::size_t larghezza_imponibile,
+                         bool aliquota_a_destra, const std::string& nota) {
+    const std::string a = aliquota_semplice(std::strtod(aliquota.c_str(), nullptr));
+    return journal::a_destra(semplice_o_vuoto(imponibile), larghezza_imponibile) + " " +
+           (aliquota_a_destra ? journal::a_destra(a, 4) : journal::a_sinistra(a, 4)) +
+           journal::a_destra(semplice_o_vuoto(iva), 10) + journal::a_destra((imponibile + iva).formatta_semplice(), 11) +
+           " " + nota;
+}
+
+std::string SommeRegistro::aggiungi(CodiciRighe& codici, const std::string& codice_iva, const std::string& registro,
+                                    Valuta imponibile, Valuta iva, const char* nota_differita) {
+    std::string nota = codici.nota(codice_iva);
+    somma_slot(tabella, codice_iva, imponibile, iva);
+    if (!riga_differita(registro)) return nota;
+    imponibile_differita += imponibile;
+    iva_differita += iva;
+    return nota_differita;
+}
+
+void somma_slot(TabellaRegistro& tabella, const std::string& codice_iva, Valuta imponibile, Valuta iva) {
+    const std::string chiave = maiuscolo(codice_iva);
+    for (SlotRegistro& slot : tabella) {
+        if (slot.codice.codice_iva.empty() || maiuscolo(slot.codice.codice_iva) != chiave) continue;
+        slot.imponibile += imponibile;
+        slot.iva += iva;
+    }
+}
+
+const std::pair<int, std::string>& LettureRighe::letto(const std::string& chiave,
+                                                      const std::function<int(std::string&)>& leggi) {
+    auto [trovato, nuovo] = letti_.try_emplace(chiave);
+    if (nuovo) trovato->second.first = leggi(trovato->second.second);
+    errore_archivio(ctx_, trovato->second.first, OP_LETTURA_DATI, archivio_, posizione_);
+    return trovato->second;
+}
+
+CodiciRighe::CodiciRighe(Contesto& ctx, const FormatoRegistro& f)
+    : LettureRighe(ctx, ARCHIVIO_CODICI_IVA, f.posizione_codice_riga) {}
+
+std::string CodiciRighe::nota(const std::string& codice_iva) {
+    const auto& [stato, descrizione] = letto(codice_iva, [&](std::string& testo) {
+        int s = STATO_OK;
+        if (auto rec = cerca_codice(ctx_, codice_iva, &s)) testo = rec->descrizione;
+        return s;
+    });
+    if (stato == STATO_NON_TROVATO) ctx_.messaggio(testo_codice_mancante(codice_iva), MSG_ATTENZIONE, TITOLO_ERRORE);
+    return stato == STATO_OK ? descrizione : std::string{};
+}
+
+ContiRighe::ContiRighe(Contesto& ctx, const FormatoRegistro& f)
+    : LettureRighe(ctx, ARCHIVIO_PIANO_CONTI, f.posizione_conto) {}
+
+std::string ContiRighe::nome(const std::string& codice) {
+    const auto& [stato, nome] = letto(codice, [&](std::string& testo) {
+        RecPianoConti conto;
+        const int s = ctx_.hnd_pc.leggi_uguale(codice, conto);
+        if (s == STATO_OK) testo = conto.descrizione;
+        return s;
+    });
+    return stato == STATO_OK ? nome : std::string{};
+}
+
+void controlla_salto(Contesto& ctx, const char* testo, const std::string& precedente, const std::string& attuale) {
+    const long long prima = std::stoll(numero_semplice(precedente));
+    const long long ora = std::stoll(numero_semplice(attuale));
+    if (prima <= 0 || precedente == attuale || prima + 1 == ora) return;
+    ctx.messaggio(std::string(testo) + " " + std::to_string(prima) + "- " + std::to_string(ora), MSG_INFORMAZIONE,
+                  "");
+}
+
+int registra_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o) {
+    const std::string chiave = std::string(f.prefisso_definitiva) + o.sezione;
+    const int s = in_unita(ctx.hnd_pr, [&] {
+        // Read again inside the unit: the number and anything else the record holds stay as they are.
+        RecContatore c;
+        int letto = ctx.hnd_pr.leggi_uguale(chiave, c);
+        if (letto == STATO_NON_TROVATO) c = RecContatore{};
+        else if (letto != STATO_OK) return letto;
+        c.valore_testo = o.mese;
+        return ctx.hnd_pr.scrivi(chiave, c, SCRIVI);
+    });
+    // Reported once the unit is over: no message box while a write is open.
+    errore_archivio(ctx, s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, f.posizione_scrittura_definitiva);
+    return s;
 }
 
 StampaRegistro::StampaRegistro(Contesto& ctx, ControlloStampa& vsp, const FormatoRegistro& f,
@@ -127,7 +259,8 @@ StampaRegistro::~StampaRegistro() {
 
 void StampaRegistro::riga(const std::string& testo) { vsp_.stampa_riga(testo); }
 std::string StampaRegistro::regola() const { return ripeti(f_.carattere_regola, f_.larghezza_regola); }
-std::string StampaRegistro::regola_totali() const { return ripeti(f_.carattere_regola, f_.larghezza_regola_totali); }
+// The totals' rule is the macron in every register, the sales register's dashes notwithstanding.
+std::string StampaRegistro::regola_totali() const { return ripeti(MACRON, f_.larghezza_regola_totali); }
 
 void StampaRegistro::intestazione(bool colonne) {
     for (int i = 0; i < o_.righe_salto; ++i) riga("");
@@ -139,8 +272,9 @@ void StampaRegistro::intestazione(bool colonne) {
     riga(o_.intestazione ? "P.IVA " + ctx_.rec_dataz_lettura.partita_iva : std::string{});
     riga(regola());
     if (!colonne) return;
-    for (const std::string& c : f_.intestazioni_colonne) riga(c);
-    indice = o_.righe_salto + 7 + static_cast<int>(f_.intestazioni_colonne.size());
+    const std::vector<std::string> righe = intestazioni_colonne(f_, o_);
+    for (const std::string& c : righe) riga(c);
+    indice = o_.righe_salto + 7 + static_cast<int>(righe.size());
 }
 
 void StampaRegistro::nuova_pagina() {
@@ -151,10 +285,57 @@ void StampaRegistro::nuova_pagina() {
     intestazione(true);
 }
 
+void StampaRegistro::documento(const std::string& numero, const std::string& prima, const std::string& testa,
+                               std::size_t colonne, const std::string& importi, const char* testo_salto) {
+    if (numero != ultimo_numero_) {
+        riga(prima);
+        riga(journal::a_sinistra(testa, colonne) + importi);
+        indice += 2;
+    } else {
+        riga(std::string(colonne, ' ') + importi);
+        ++indice;
+    }
+    controlla_salto(ctx_, testo_salto, ultimo_numero_, numero);
+    ultimo_numero_ = numero;
+    nuova_pagina();
+}
+
+void StampaRegistro::righe_totali(const std::vector<std::string>& righe, const std::string& totale) {
+    for (const std::string& r : righe) riga(r);
+    riga(regola_totali());
+    riga(totale);
+    riga(regola_totali());
+}
+
+void StampaRegistro::quota_differita(const char* etichetta, Valuta imponibile, Valuta iva) {
+    if (iva.zero()) return;
+    riga("");
+    riga(riga_totali_registro(etichetta, {imponibile, iva}));
+    riga(regola_totali());
+}
+
 void StampaRegistro::pagina_riepilogo() {
     vsp_.nuova_pagina();
     if (o_.numera_pagine) ++pagina_;
     intestazione(false);
+}
+
+void StampaRegistro::apri_riepilogo() {
+    riga(regola());
+    switch (f_.tipo) {
+    case TipoRegistro::Vendite:
+        if (indice <= ctx_.righe_pagina - SOGLIA_RIEPILOGO_VENDITE) return;
+        pagina_riepilogo();
+        riga("");
+        indice = o_.righe_salto + 9;
+        return;
+    case TipoRegistro::Acquisti:
+        pagina_riepilogo();
+        return;
+    case TipoRegistro::Corrispettivi:
+        if (indice > SOGLIA_RIEPILOGO_CORRISPETTIVI) pagina_riepilogo();
+        return;
+    }
 }
 
 void StampaRegistro::chiudi() {

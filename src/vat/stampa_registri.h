@@ -3,13 +3,17 @@
 // with its numbering, the new-page rule, the page that opens the totals and the end of the document. What
 // differs between the registers is one row of `FormatoRegistro`.
 #include <array>
+#include <map>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/errori.h"
 #include "core/print/stampa.h"
+#include "core/store/store.h"
 #include "core/store/records/codice_iva.h"
 #include "core/valuta.h"
 #include "vat/codici_iva.h"
@@ -32,10 +36,14 @@ struct FormatoRegistro {
     int colonna_pagina;       // the name padded to it, then " " and the page number
     int colonna_anno_pagina;  // the name padded to it, then year "/" number
     std::vector<std::string> intestazioni_colonne;
+    const char* prima_intestazione_anno;  // first heading when the invoice number carries the year; "" none
     int base_posizione_codici;  // report position of slot 0
     int posizione_codice_riga;  // of the look-up of a line's code
+    int posizione_conto;        // of the read of a line's customer or supplier; 0 none
+    int posizione_scansione;    // of a scan of the register that stops on a failure
     const char* prefisso_definitiva;  // counter of the last month printed for good & section; "" for none
     int posizione_definitiva;         // report position of its read on opening the dialog; +1 on leaving Text1
+    int posizione_scrittura_definitiva;  // report position of its write
     bool anno_pagina_sempre_attivo;  // the year/number box enabled before numbering is ticked
     const char* suffisso_anno_pagina;  // caption of the year/number box after the year
 };
@@ -60,6 +68,11 @@ std::optional<std::string> leggi_ultimo_mese(core::Contesto& ctx, const FormatoR
 // The 36 slots read afresh, each failed read reported with the register's positions and left empty.
 TabellaRegistro carica_codici_iva(core::Contesto& ctx, const FormatoRegistro& f);
 
+// Sales totals take a page of their own when the counter is above the page's lines less this.
+inline constexpr int SOGLIA_RIEPILOGO_VENDITE = 15;
+// Receipts totals start a page of their own only above this count, whatever the page's lines.
+inline constexpr int SOGLIA_RIEPILOGO_CORRISPETTIVI = 50;
+
 // What the dialog hands to a run.
 struct OpzioniRegistro {
     std::string sezione = "1";  // "1".."9"
@@ -71,6 +84,14 @@ struct OpzioniRegistro {
     int32_t pagina_iniziale = 0;
     int righe_salto = 0;  // blank lines at the top of every page
     std::string titolo;
+    bool numero_anno = false;  // sales: the invoice number followed by "/" and the year
+    bool definitiva = false;   // sales, purchases: the month stored as printed for good once the run is over
+};
+
+enum class EsitoRegistro {
+    Stampato,  // the document is ended (and printed, out of preview)
+    Rifiutato,  // the options were refused; nothing started
+    Fallito,    // the register could not be read whole: reported, the document discarded
 };
 
 inline constexpr const char* MSG_PAGINA_ZERO = "Il numero di pagina iniziale non può essere zero";
@@ -87,6 +108,8 @@ std::string titolo_centrato(const std::string& titolo, int larghezza);
 // The company line of a page in the register's form.
 std::string riga_azienda_registro(const core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
                                   int32_t pagina);
+// The column headings of a register page.
+std::vector<std::string> intestazioni_colonne(const FormatoRegistro& f, const OpzioniRegistro& o);
 // "Il codice iva X non risulta più registrato nella tabella iva. Il registro non sarà stampato correttamente."
 std::string testo_codice_mancante(const std::string& codice);
 
@@ -109,8 +132,19 @@ public:
     int indice = 0;  // lines counted on the page, header included
     // After each counted block: when the counter is above the page's lines, foot rule, new page, full header.
     void nuova_pagina();
+    // One VAT line of a sales or purchase document numbered `numero`: a new document prints `prima` and
+    // `importi` after `testa` padded to `colonne` (two counted lines), a further line of the same document
+    // `importi` after `colonne` blanks (one); then the gap warning `testo_salto` and the page test.
+    void documento(const std::string& numero, const std::string& prima, const std::string& testa,
+                   std::size_t colonne, const std::string& importi, const char* testo_salto);
+    // Totals rows, then the grand total between two short rules.
+    void righe_totali(const std::vector<std::string>& righe, const std::string& totale);
+    // The deferred share after the totals, only when its VAT is not 0: an empty line, the share, a short rule.
+    void quota_differita(const char* etichetta, core::Valuta imponibile, core::Valuta iva);
     // The totals' own page: blank lines, next number, header without column headings; the counter is kept.
     void pagina_riepilogo();
+    // After the last line: the closing rule, then the totals' page when the register's rule asks for one.
+    void apri_riepilogo();
     // Ends the document; the caller shows or prints it.
     void chiudi();
     int32_t pagina() const { return pagina_; }
@@ -122,10 +156,123 @@ private:
     const OpzioniRegistro& o_;
     int32_t pagina_;
     std::string titolo_;
+    std::string ultimo_numero_ = "0";
     bool chiusa_ = false;
 };
 
 // The rate written back plainly: 22, 4.5, 0.
 std::string aliquota_semplice(double aliquota);
+// A stored number ("00012") as a whole number without leading zeros ("12"); "0" for zeros or no digits.
+std::string numero_semplice(const std::string& numero);
+// An amount as "######0.00", nothing when it is 0.
+std::string semplice_o_vuoto(core::Valuta v);
+// A totals row: the label padded to 17, then each amount "###,###,##0.00" right-aligned in 14.
+std::string riga_totali_registro(const std::string& etichetta, const std::vector<core::Valuta>& importi);
+
+// The label of a totals row: the slot's rate in four columns and 13 blanks, or its description when the rate is 0.
+std::string etichetta_aliquota(const core::RecCodiceIva& codice);
+
+// A register line whose VAT is deferred: its section carries the mark.
+bool riga_differita(const std::string& registro);
+
+// The amount columns of a sales or purchase line: taxable right-aligned in `larghezza_imponibile`, a blank, the
+// rate in four columns (right- or left-aligned), VAT in 10, the line's total in 11, a blank and the note.
+std::string importi_riga(core::Valuta imponibile, core::Valuta iva, const std::string& aliquota,
+                         std::size_t larghezza_imponibile, bool aliquota_a_destra, const std::string& nota);
+
+// Adds a line's amounts to every slot whose code is the line's, letter case ignored.
+void somma_slot(TabellaRegistro& tabella, const std::string& codice_iva, core::Valuta imponibile, core::Valuta iva);
+
+// Reads made for each printed line: each key is read once per run, and the read's status is reported on every
+// line that needs it, so that a failure is said as often as the register meets it.
+class LettureRighe {
+protected:
+    LettureRighe(core::Contesto& ctx, int archivio, int posizione)
+        : ctx_(ctx), archivio_(archivio), posizione_(posizione) {}
+    // The status of the read of `chiave` and the text it gave; `leggi` reads it the first time.
+    const std::pair<int, std::string>& letto(const std::string& chiave,
+                                             const std::function<int(std::string&)>& leggi);
+    core::Contesto& ctx_;
+
+private:
+    int archivio_, posizione_;
+    std::map<std::string, std::pair<int, std::string>> letti_;
+};
+
+// The VAT code of each printed line; a code civa lacks is also warned of on every line that carries it.
+class CodiciRighe : LettureRighe {
+public:
+    CodiciRighe(core::Contesto& ctx, const FormatoRegistro& f);
+    // The description of the code; nothing for a code civa lacks, never the note of another line.
+    std::string nota(const std::string& codice_iva);
+};
+
+// The customer or supplier of each printed line.
+class ContiRighe : LettureRighe {
+public:
+    ContiRighe(core::Contesto& ctx, const FormatoRegistro& f);
+    // The party's name; blank when it cannot be read, never the name of another line.
+    std::string nome(const std::string& codice);
+};
+
+// What a sales or purchase run adds up: the slots and the deferred share.
+struct SommeRegistro {
+    TabellaRegistro tabella;
+    core::Valuta imponibile_differita, iva_differita;
+    // Adds one line; its note is the code's description, or `nota_differita` for a deferred line.
+    std::string aggiungi(CodiciRighe& codici, const std::string& codice_iva, const std::string& registro,
+                         core::Valuta imponibile, core::Valuta iva, const char* nota_differita);
+};
+
+// The numbering gap warning between two printed documents ("Salto fattura dal numero: 5- 8"); the first of the
+// month (previous "0") and further lines of one document give none.
+void controlla_salto(core::Contesto& ctx, const char* testo, const std::string& precedente,
+                     const std::string& attuale);
+
+// Stores `o.mese` as the month of section `o.sezione` printed for good: one unit of work re-reads the counter
+// and changes only its text. A failed write is reported; its status is returned.
+int registra_mese_definitivo(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o);
+
+// A register file open for one run, closed whichever way the run ends.
+template <class R>
+struct FileRegistro {
+    using Apri = int (*)(core::Contesto&, core::File<R>&);
+    core::Contesto& ctx;
+    Apri chiudi_file;
+    core::File<R> h;
+    int stato;
+    FileRegistro(core::Contesto& c, Apri apri, Apri chiudi) : ctx(c), chiudi_file(chiudi), stato(apri(c, h)) {}
+    ~FileRegistro() {
+        if (stato == core::STATO_OK) chiudi_file(ctx, h);
+    }
+    FileRegistro(const FileRegistro&) = delete;
+    FileRegistro& operator=(const FileRegistro&) = delete;
+};
+
+// Scans the open register in the order of `indice` with `sel`, handing each line to `riga`. False when the file
+// could not be opened (already reported) or the scan stopped on a failure (reported with the register's
+// position): a register read in part is never printed as whole.
+template <class R, class Riga>
+bool scorri_registro(core::Contesto& ctx, FileRegistro<R>& file, typename core::File<R>::Indice indice,
+                     const core::Selezione<R>& sel, int archivio, int posizione, Riga&& riga) {
+    if (file.stato != core::STATO_OK) return false;
+    auto scansione = file.h.scorri(indice, sel);
+    for (const R& r : scansione) riga(r);
+    const int stato = scansione.stato();
+    if (stato == core::STATO_OK || stato == core::STATO_NON_TROVATO) return true;  // 1 is the end of the file
+    core::errore_archivio(ctx, stato, core::OP_LETTURA_DATI, archivio, posizione);
+    return false;
+}
+
+// The lines of section `sezione` (first character of `registro`, a deferred mark after it) and month `mese`.
+template <class R>
+core::Selezione<R> selezione_registro(const std::string& sezione, const std::string& mese) {
+    core::Selezione<R> sel;
+    const std::string dopo(1, static_cast<char>(sezione[0] + 1));
+    sel.dove(&R::registro, core::Confronto::AlMeno, sezione)
+        .dove(&R::registro, core::Confronto::Minore, dopo)
+        .dove(&R::mese, core::Confronto::Uguale, mese);
+    return sel;
+}
 
 }  // namespace vat

@@ -57,6 +57,9 @@ struct Registri {
         r.codice_iva = codice;
         r.imposta = imposta;
         r.registro = registro;
+        acquisto(r);
+    }
+    void acquisto(const core::RecIvaAcquisti& r) {
         core::File<core::RecIvaAcquisti> h;
         ASSERT_EQ(core::apri_iva_acquisti(ctx, h), core::STATO_OK);
         int32_t n = 0;
@@ -69,6 +72,9 @@ struct Registri {
         r.aliquota = " 22";
         r.imposta = imposta;
         r.registro = registro;
+        vendita(r);
+    }
+    void vendita(const core::RecIvaVendite& r) {
         core::File<core::RecIvaVendite> h;
         ASSERT_EQ(core::apri_iva_vendite(ctx, h), core::STATO_OK);
         int32_t n = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vat/azienda_iva.h"
+#include "vat/registri_iva_prova.h"
 #include "vat/registro_corrispettivi.h"
 #include "vat/stampa_registri.h"
 
@@ -10,11 +11,7 @@ namespace {
 
 using namespace vat;
 
-std::string macron(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += MACRON;
-    return s;
-}
+std::string macron(int n) { return test::ripeti(MACRON, n); }
 
 class ReceiptsRegister : public ::testing::Test {
 protected:
@@ -179,7 +176,9 @@ TEST_F(ReceiptsRegister, RefusedOptionsStartNoDocument) {
         EXPECT_FALSE(vsp.in_corso()) << c.nome;
         EXPECT_TRUE(vsp.documento().operazioni.empty()) << c.nome;
         ASSERT_EQ(a.amb.messaggi.chiamate.size(), c.messaggio ? 1u : 0u) << c.nome;
-        if (c.messaggio) EXPECT_EQ(a.amb.messaggi.chiamate[0].prompt, MSG_PAGINA_ZERO);
+        if (c.messaggio) {
+            EXPECT_EQ(a.amb.messaggi.chiamate[0].prompt, MSG_PAGINA_ZERO);
+        }
     }
 }
 

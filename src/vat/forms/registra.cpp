@@ -30,6 +30,8 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("ANNRIVA5F", [](core::Contesto& c) -> QWidget* { return new ANNRIVA5F(c); });
     r.registra("VISIVAS", [](core::Contesto& c) -> QWidget* { return new VISIVAS(c); });
     r.registra("VISIVASF", [](core::Contesto& c) -> QWidget* { return new VISIVASF(c); });
+    r.registra("STRIV", [](core::Contesto& c) -> QWidget* { return new STRI(c, TipoRegistro::Vendite); });
+    r.registra("STRIA", [](core::Contesto& c) -> QWidget* { return new STRI(c, TipoRegistro::Acquisti); });
     r.registra("STRIC", [](core::Contesto& c) -> QWidget* { return new STRI(c, TipoRegistro::Corrispettivi); });
 }
 

@@ -18,6 +18,8 @@
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "vat/registro_corrispettivi.h"
+#include "vat/stampa_registro_acquisti.h"
+#include "vat/stampa_registro_vendite.h"
 
 namespace vat::forms {
 
@@ -63,7 +65,7 @@ STRI::STRI(core::Contesto& ctx, TipoRegistro tipo, QWidget* parent)
     } else {
         Label2 = new QLabel(this);
         Label2->setObjectName("Label2");
-        Check1 = casella(this, "Stampa definitiva", "Check1");
+        Check1 = casella(this, "Stampa definiti&va", "Check1");
         Check3 = casella(this, "Intestazione azienda ", "Check3");
     }
     casella_intestazione()->setChecked(true);
@@ -74,7 +76,7 @@ STRI::STRI(core::Contesto& ctx, TipoRegistro tipo, QWidget* parent)
     sfondo_grigio(text10, true);
     Check5 = casella(this, QString::fromStdString("Stampa: " + ctx.anno_lavoro + f_.suffisso_anno_pagina), "Check5");
     Check5->setEnabled(f_.anno_pagina_sempre_attivo);
-    if (tipo == TipoRegistro::Vendite) Check9 = casella(this, "Stampa numero fattura/anno", "Check9");
+    if (tipo == TipoRegistro::Vendite) Check9 = casella(this, "Stampa n&umero fattura/anno", "Check9");
     Check2 = casella(this, "Ante&prima di stampa", "Check2");
     text40 = campo(this, "text40", "\\d{0,2}", 2);
     text40->setText("0");
@@ -195,6 +197,8 @@ OpzioniRegistro STRI::opzioni() const {
     o.pagina_iniziale = text10->text().toInt();
     o.righe_salto = text40->text().toInt();
     o.titolo = text50->text().toStdString();
+    o.numero_anno = Check9 && Check9->isChecked();
+    o.definitiva = Check3 && Check1->isChecked();  // Check1 is the company heading box in STRIC
     return o;
 }
 
@@ -202,12 +206,15 @@ void STRI::stampa() {
     // A field the user left empty, or a pasted value the field refused, reads as the field's own default.
     if (Text1->text().isEmpty()) Text1->setText("1");
     const OpzioniRegistro o = opzioni();
-    if (f_.tipo != TipoRegistro::Corrispettivi) return;  // the sales and purchase registers come next
     if (!controlla_opzioni(ctx_, o)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     EsitoRegistro e = EsitoRegistro::Fallito;
     try {
-        e = stampa_registro_corrispettivi(ctx_, vsp_, o);
+        switch (f_.tipo) {
+        case TipoRegistro::Vendite: e = stampa_registro_iva_vendite(ctx_, vsp_, o); break;
+        case TipoRegistro::Acquisti: e = stampa_registro_iva_acquisti(ctx_, vsp_, o); break;
+        case TipoRegistro::Corrispettivi: e = stampa_registro_corrispettivi(ctx_, vsp_, o); break;
+        }
     } catch (const std::exception&) {
         // The run discarded its document on the way out; the failure is said, never a short register.
         QApplication::restoreOverrideCursor();
@@ -215,6 +222,8 @@ void STRI::stampa() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     concludi(o.anteprima, e == EsitoRegistro::Stampato);
+    // Once the preview is closed, whatever the user did there; never after a run that failed.
+    if (o.definitiva && e == EsitoRegistro::Stampato) registra_mese_definitivo(ctx_, f_, o);
 }
 
 }  // namespace vat::forms

@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "vat/azienda_iva.h"
+#include "vat/forms/finestre_iva.h"
 #include "core/controlli.h"
 #include "core/forms/campi.h"
 #include "core/store/records/saldi_iva.h"
@@ -43,83 +44,6 @@ namespace {
 using namespace vat;
 using namespace vat::forms;
 using core::Valuta;
-
-class VatForms : public ::testing::Test {
-protected:
-    test::Ambiente amb;
-    core::Contesto& ctx = amb.ctx;
-    test::Registri registri{ctx};
-    core::forms::RegistroForm registro;
-    std::unique_ptr<shell::forms::MDIForm1> w;
-
-    void SetUp() override {
-        test::prepara_rossi(amb, "2024");
-        for (const char* m : {"sugg5.dat", "sugg6.dat"}) std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
-        shell::forms::registra_tutto(registro);
-        w = std::make_unique<shell::forms::MDIForm1>(ctx, registro);
-        w->imposta_terminazione([](int) {});
-        test::quando_modale(w.get(), [](QWidget* m) {
-            auto* s = qobject_cast<shell::forms::SCELTA*>(m);
-            ASSERT_NE(s, nullptr);
-            s->Combo1->setCurrentIndex(s->Combo1->findText(test::NOME_ROSSI));
-            s->elenca_anni_lavoro(true);
-            s->combo2->setCurrentIndex(s->combo2->findText("2024"));
-            QTest::mouseClick(s->command1, Qt::LeftButton);
-        });
-        ASSERT_TRUE(w->carica(amb.dir.dir()));
-        ASSERT_EQ(ctx.anno_lavoro, "2024");
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        amb.messaggi.azzera();
-    }
-    void TearDown() override {
-        if (w) w->area()->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The window a modeless menu entry opened.
-    template <class F>
-    F* apri(const char* chiave) {
-        w->esegui_voce_menu(chiave);
-        F* f = w->findChild<F*>();
-        EXPECT_NE(f, nullptr) << chiave;
-        if (f) {
-            EXPECT_TRUE(f->isVisible());
-        }
-        return f;
-    }
-    // Runs a modal menu entry, acting on its window while it shows; a window left open is closed afterwards.
-    template <class F>
-    void apri_modale(const char* chiave, std::function<void(F*)> azione) {
-        bool vista = false;
-        test::quando_modale(w.get(), [&](QWidget* m) {
-            vista = true;
-            QPointer<QWidget> finestra(m);
-            if (auto* f = qobject_cast<F*>(m)) {
-                azione(f);
-            } else {
-                ADD_FAILURE() << "another window: " << m->objectName().toStdString();
-            }
-            if (finestra && finestra->isVisible()) test::chiudi_dalla_cornice(finestra);
-        });
-        w->esegui_voce_menu(chiave);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(vista) << chiave;
-    }
-    // Types into a field that has the focus, as the user does.
-    void digita(QWidget* campo, const QString& testo) {
-        campo->setFocus();
-        QTest::keyClicks(campo, testo);
-    }
-    std::string civa() { return test::contenuto(amb.store, core::NomeArchivio::globale("civa")); }
-    core::RecSaldiIva saldi() {
-        core::File<core::RecSaldiIva> si;
-        core::RecSaldiIva r;
-        EXPECT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
-        EXPECT_EQ(si.leggi_uguale("1", r), core::STATO_OK);
-        return r;
-    }
-};
 
 TEST_F(VatForms, RtivaRefusesADuplicateThenSavesTheRowsAsShown) {
     const std::string prima = civa();
@@ -500,19 +424,7 @@ TEST_F(VatForms, StricPrintsTheMonthInThePreviewAndAsPdfAndStaysOpen) {
     f->Check2->setChecked(true);
     std::vector<std::vector<std::string>> pagine;
     const std::string pdf = amb.dir.dir() + "corrispettivi.pdf";
-    bool vista = false;
-    test::quando_modale(w.get(), [&](QWidget* m) {
-        auto* a = qobject_cast<core::forms::ANTEP*>(m);
-        ASSERT_NE(a, nullptr);
-        vista = true;
-        pagine = f->controllo().documento().pagine();
-        a->scegli_file_pdf = [&] { return QString::fromStdString(pdf); };
-        a->Commad5->click();
-        if (a->isVisible()) a->command3->click();
-    });
-    f->command1->click();
-    ASSERT_TRUE(vista);
-    EXPECT_TRUE(f->isVisible());  // OK leaves the dialog open
+    pagine = stampa_in_anteprima(f, pdf);
     EXPECT_FALSE(f->controllo().anteprima());
     ASSERT_EQ(pagine.size(), 1u);
     ASSERT_GE(pagine[0].size(), 10u);

@@ -1,0 +1,105 @@
+#include "vat/stampa_registro_acquisti.h"
+
+#include <cstdlib>
+
+#include "core/errori.h"
+#include "core/store/catalogo.h"
+#include "core/store/file_dati.h"
+#include "journal/colonne.h"
+
+namespace vat {
+
+using namespace core;
+using journal::a_destra;
+using journal::a_sinistra;
+
+namespace {
+
+// Supplier name column: 7 blanks and 30 characters.
+constexpr std::size_t TESTA_ACQUISTO = 37;
+
+struct SezioneRiepilogo {
+    const char* titolo;
+    const char* intestazione;
+    bool (*riga)(const SlotRegistro&);
+    bool con_iva;
+};
+
+const SezioneRiepilogo SEZIONI[] = {
+    {"IVA NORMALE", "Aliquota             Imponibile       Imposta",
+     [](const SlotRegistro& s) {
+         return (!s.imponibile.zero() || !s.iva.zero()) && s.codice.aliquota != 0 &&
+                s.codice.percentuale_indetraibile == 0;
+     },
+     true},
+    {"IVA INDETRAIBILE", "Aliquota             Imponibile       Imposta",
+     [](const SlotRegistro& s) {
+         return (!s.imponibile.zero() || !s.iva.zero()) && s.codice.aliquota != 0 &&
+                s.codice.percentuale_indetraibile > 0;
+     },
+     true},
+    {"ESENTE - NON SOGGETTO", "Articolo             Imponibile  ",
+     [](const SlotRegistro& s) { return !s.imponibile.zero() && s.codice.aliquota == 0; }, false},
+};
+
+}  // namespace
+
+std::string riga_documento_acquisto(const RecIvaAcquisti& r) {
+    return a_destra(numero_semplice(r.numero_protocollo), 6) + " " + a_sinistra(r.data_registrazione, 10) + " " +
+           a_sinistra(r.numero_documento, 18) + r.data_documento;
+}
+
+EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, const OpzioniRegistro& o) {
+    if (!controlla_opzioni(ctx, o)) return EsitoRegistro::Rifiutato;
+    const FormatoRegistro& f = formato_registro(TipoRegistro::Acquisti);
+    SommeRegistro somme{carica_codici_iva(ctx, f), {}, {}};
+    StampaRegistro s(ctx, vsp, f, o);
+    s.intestazione(true);
+    {
+        FileRegistro<RecIvaAcquisti> ia(ctx, apri_iva_acquisti, chiudi_iva_acquisti);
+        CodiciRighe codici(ctx, f);
+        ContiRighe conti(ctx, f);
+        // From the index's first entry: a protocol 00000 is printed too.
+        const bool letto = scorri_registro(
+            ctx, ia, IndiceIvaAcquisti::NumeroProtocollo, selezione_registro<RecIvaAcquisti>(o.sezione, o.mese),
+            ARCHIVIO_IVA_ACQUISTI, f.posizione_scansione, [&](const RecIvaAcquisti& r) {
+                const std::string nome = conti.nome(r.codice_fornitore);
+                const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
+                const std::string nota =
+                    somme.aggiungi(codici, r.codice_iva, r.registro, imponibile, iva, NOTA_DETRAIBILITA_DIFFERITA);
+                s.documento(r.numero_protocollo, riga_documento_acquisto(r), std::string(7, ' ') + nome,
+                            TESTA_ACQUISTO, importi_riga(imponibile, iva, r.aliquota, 11, false, nota),
+                            MSG_SALTO_PROTOCOLLO);
+            });
+        if (!letto) return EsitoRegistro::Fallito;
+    }
+    s.apri_riepilogo();
+    s.riga("  ");
+    bool prima = true;
+    for (const SezioneRiepilogo& sezione : SEZIONI) {
+        if (!prima) {
+            s.riga("  ");
+            s.riga("  ");
+        }
+        prima = false;
+        s.riga(sezione.titolo);
+        s.riga(sezione.intestazione);
+        std::vector<std::string> righe;
+        Valuta imponibile, iva;
+        for (const SlotRegistro& slot : somme.tabella) {
+            if (!sezione.riga(slot)) continue;
+            righe.push_back(sezione.con_iva
+                                ? riga_totali_registro(etichetta_aliquota(slot.codice), {slot.imponibile, slot.iva})
+                                : riga_totali_registro(slot.codice.descrizione, {slot.imponibile}));
+            imponibile += slot.imponibile;
+            iva += slot.iva;
+        }
+        s.righe_totali(righe, sezione.con_iva ? riga_totali_registro("", {imponibile, iva})
+                                              : riga_totali_registro("", {imponibile}));
+    }
+    s.quota_differita(NOTA_DETRAIBILITA_DIFFERITA, somme.imponibile_differita, somme.iva_differita);
+    s.chiudi();
+    return EsitoRegistro::Stampato;
+}
+
+}  // namespace vat

@@ -1,0 +1,74 @@
+#include "vat/stampa_registro_vendite.h"
+
+#include <cstdlib>
+
+#include "accounts/iva_sospesa.h"
+#include "core/errori.h"
+#include "core/store/catalogo.h"
+#include "core/store/file_dati.h"
+#include "journal/colonne.h"
+
+namespace vat {
+
+using namespace core;
+using journal::a_destra;
+using journal::a_sinistra;
+
+namespace {
+
+// Customer name column: 16 blanks and 30 characters.
+constexpr std::size_t TESTA_VENDITA = 46;
+
+}  // namespace
+
+std::string prima_riga_vendita(const RecIvaVendite& r, const OpzioniRegistro& o, const std::string& anno) {
+    std::string t =
+        a_sinistra(r.data_registrazione.substr(0, 10), 10) + "  " + a_destra(numero_semplice(r.numero_fattura), 5);
+    if (o.numero_anno) t += "/" + anno;
+    return t + " " + r.data_fattura;
+}
+
+EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, const OpzioniRegistro& o) {
+    if (!controlla_opzioni(ctx, o)) return EsitoRegistro::Rifiutato;
+    const FormatoRegistro& f = formato_registro(TipoRegistro::Vendite);
+    SommeRegistro somme{carica_codici_iva(ctx, f), {}, {}};
+    StampaRegistro s(ctx, vsp, f, o);
+    s.intestazione(true);
+    {
+        FileRegistro<RecIvaVendite> iv(ctx, apri_iva_vendite, chiudi_iva_vendite);
+        // Opened as the postings open it, which makes it when missing; nothing is read from it.
+        FileRegistro<RecIvaSospesa> is(ctx, accounts::apri_iva_sospesa, accounts::chiudi_iva_sospesa);
+        CodiciRighe codici(ctx, f);
+        ContiRighe conti(ctx, f);
+        // From the index's first entry: an invoice numbered 00000 is printed too.
+        const bool letto = scorri_registro(
+            ctx, iv, IndiceIvaVendite::NumeroFattura, selezione_registro<RecIvaVendite>(o.sezione, o.mese),
+            ARCHIVIO_IVA_VENDITE, f.posizione_scansione, [&](const RecIvaVendite& r) {
+                const std::string nome = conti.nome(r.codice_cliente);
+                const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
+                const std::string nota =
+                    somme.aggiungi(codici, r.codice_iva, r.registro, imponibile, iva, NOTA_ESIGIBILITA_DIFFERITA);
+                s.documento(r.numero_fattura, prima_riga_vendita(r, o, ctx.anno_lavoro), std::string(16, ' ') + nome,
+                            TESTA_VENDITA, importi_riga(imponibile, iva, r.aliquota, 10, true, nota),
+                            MSG_SALTO_FATTURA);
+            });
+        if (!letto) return EsitoRegistro::Fallito;
+    }
+    s.apri_riepilogo();
+    s.riga("T O T A L I");
+    s.riga("Aliquota             Imponibile       Imposta");
+    std::vector<std::string> righe;
+    Valuta imponibile, iva;
+    for (const SlotRegistro& slot : somme.tabella) {
+        if (slot.imponibile.zero() && slot.iva.zero()) continue;
+        righe.push_back(riga_totali_registro(etichetta_aliquota(slot.codice), {slot.imponibile, slot.iva}));
+        imponibile += slot.imponibile;
+        iva += slot.iva;
+    }
+    s.righe_totali(righe, riga_totali_registro("", {imponibile, iva}));
+    s.quota_differita(NOTA_ESIGIBILITA_DIFFERITA, somme.imponibile_differita, somme.iva_differita);
+    s.chiudi();
+    return EsitoRegistro::Stampato;
+}
+
+}  // namespace vat

@@ -1,0 +1,127 @@
+#pragma once
+// The VAT windows reached as a user reaches them: a data directory made by the program, "Rossi Srl" chosen in the
+// choice window at start-up for the fixture's year, then each window from its menu entry.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QPointer>
+#include <QTest>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "core/forms/registro.h"
+#include "core/store/records/saldi_iva.h"
+#include "shell/forms/mdiform1.h"
+#include "shell/forms/registra.h"
+#include "shell/forms/scelta.h"
+#include "support/archivi_prova.h"
+#include "support/forms/finestre.h"
+#include "core/forms/anteprima.h"
+#include "vat/azienda_iva.h"
+#include "vat/forms/stri.h"
+
+class VatForms : public ::testing::Test {
+protected:
+    test::Ambiente amb;
+    core::Contesto& ctx = amb.ctx;
+    test::Registri registri{ctx};
+    core::forms::RegistroForm registro;
+    std::unique_ptr<shell::forms::MDIForm1> w;
+
+    std::string anno = "2024";  // a fixture may choose another year before SetUp
+
+    void SetUp() override {
+        test::prepara_rossi(amb, anno);
+        for (const char* m : {"sugg5.dat", "sugg6.dat"}) std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
+        shell::forms::registra_tutto(registro);
+        w = std::make_unique<shell::forms::MDIForm1>(ctx, registro);
+        w->imposta_terminazione([](int) {});
+        test::quando_modale(w.get(), [this](QWidget* m) {
+            auto* s = qobject_cast<shell::forms::SCELTA*>(m);
+            ASSERT_NE(s, nullptr);
+            s->Combo1->setCurrentIndex(s->Combo1->findText(test::NOME_ROSSI));
+            s->elenca_anni_lavoro(true);
+            s->combo2->setCurrentIndex(s->combo2->findText(QString::fromStdString(anno)));
+            QTest::mouseClick(s->command1, Qt::LeftButton);
+        });
+        ASSERT_TRUE(w->carica(amb.dir.dir()));
+        ASSERT_EQ(ctx.anno_lavoro, anno);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        amb.messaggi.azzera();
+    }
+    void TearDown() override {
+        if (w) w->area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The window a modeless menu entry opened.
+    template <class F>
+    F* apri(const char* chiave) {
+        w->esegui_voce_menu(chiave);
+        F* f = w->findChild<F*>();
+        EXPECT_NE(f, nullptr) << chiave;
+        if (f) {
+            EXPECT_TRUE(f->isVisible());
+        }
+        return f;
+    }
+    // Runs a modal menu entry, acting on its window while it shows; a window left open is closed afterwards.
+    template <class F>
+    void apri_modale(const char* chiave, std::function<void(F*)> azione) {
+        bool vista = false;
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            vista = true;
+            QPointer<QWidget> finestra(m);
+            if (auto* f = qobject_cast<F*>(m)) {
+                azione(f);
+            } else {
+                ADD_FAILURE() << "another window: " << m->objectName().toStdString();
+            }
+            if (finestra && finestra->isVisible()) test::chiudi_dalla_cornice(finestra);
+        });
+        w->esegui_voce_menu(chiave);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(vista) << chiave;
+    }
+    // Types into a field that has the focus, as the user does.
+    void digita(QWidget* campo, const QString& testo) {
+        campo->setFocus();
+        QTest::keyClicks(campo, testo);
+    }
+    std::string civa() { return test::contenuto(amb.store, core::NomeArchivio::globale("civa")); }
+    core::RecSaldiIva saldi() {
+        core::File<core::RecSaldiIva> si;
+        core::RecSaldiIva r;
+        EXPECT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
+        EXPECT_EQ(si.leggi_uguale("1", r), core::STATO_OK);
+        return r;
+    }
+
+    // Presses OK of a register dialog with its preview ticked: in the preview `durante` runs, the document is
+    // kept and the PDF written when a file is given; then the preview is closed. The pages previewed.
+    std::vector<std::vector<std::string>> stampa_in_anteprima(vat::forms::STRI* f, const std::string& pdf = {},
+                                                               const std::function<void()>& durante = {}) {
+        std::vector<std::vector<std::string>> pagine;
+        bool vista = false;
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* a = qobject_cast<core::forms::ANTEP*>(m);
+            ASSERT_NE(a, nullptr);
+            vista = true;
+            pagine = f->controllo().documento().pagine();
+            if (durante) durante();
+            if (!pdf.empty()) {
+                a->scegli_file_pdf = [&] { return QString::fromStdString(pdf); };
+                a->Commad5->click();
+            }
+            if (a->isVisible()) a->command3->click();
+        });
+        f->command1->click();
+        EXPECT_TRUE(vista);
+        EXPECT_TRUE(f->isVisible());  // OK leaves the dialog open
+        return pagine;
+    }
+};

@@ -1,0 +1,150 @@
+// The sales and purchase VAT registers printed from their menu entries ("e3", "e4") for "Rossi Srl" 2012: the
+// preview, the PDF read back by words, and the month printed for good stored only once the preview is closed.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/forms/anteprima.h"
+#include "support/processi.h"
+#include "support/sql.h"
+#include "support/testo_pdf.h"
+#include "vat/forms/finestre_iva.h"
+#include "vat/forms/stri.h"
+#include "vat/registri_iva_prova.h"
+#include "vat/stampa_registri.h"
+
+namespace {
+
+using vat::forms::STRI;
+
+class VatRegisterForms : public VatForms {
+protected:
+    VatRegisterForms() { anno = "2012"; }
+
+    std::string mese_stampato(const char* chiave) {
+        core::RecContatore c;
+        EXPECT_EQ(ctx.hnd_pr.leggi_uguale(chiave, c), core::STATO_OK) << chiave;
+        return c.valore_testo;
+    }
+    // The print with its preview; nothing is stored while the preview is open.
+    std::vector<std::vector<std::string>> stampa(STRI* f, const char* chiave, const std::string& pdf) {
+        return stampa_in_anteprima(f, pdf, [&] { EXPECT_EQ(mese_stampato(chiave), ""); });
+    }
+    void leggi_pdf(const std::string& pdf, const std::vector<std::string>& righe) {
+        if (!test::strumento_presente("pdftotext")) return;
+        const std::string testo = test::parole(test::testo_pdf(pdf));
+        for (const std::string& r : righe)
+            EXPECT_NE(testo.find(test::parole(r)), std::string::npos) << r << "\n" << testo;
+    }
+    // Leaves the section field, as the user does after the print.
+    void lascia_sezione(STRI* f) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        f->Text1->setFocus();
+        f->text40->setFocus();
+    }
+    void scegli(STRI* f, bool definitiva) {
+        f->mese[2]->click();
+        f->Check1->setChecked(definitiva);
+        f->Check2->setChecked(true);
+    }
+};
+
+TEST_F(VatRegisterForms, StrivPrintsMarchForGoodThroughE3) {
+    test::PartiRegistri parti = test::registra_parti_registri(amb);
+    test::esempio_vendite(ctx, registri, parti);
+    amb.messaggi.azzera();
+    STRI* f = apri<STRI>("e3");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), "Stampa registro iva vendite");
+    EXPECT_EQ(f->Label2->text(), "(nessuno)");
+    EXPECT_FALSE(f->Check5->isEnabled());
+    scegli(f, true);
+    f->Check4->setChecked(true);
+    f->text10->setText("5");
+    EXPECT_EQ(f->text50->text(), "REGISTRO IVA VENDITE 1   Mese: Marzo  Anno: 2012");
+    const std::string pdf = amb.dir.dir() + "vendite.pdf";
+    auto pagine = stampa(f, "regiv1", pdf);
+    ASSERT_EQ(pagine.size(), 1u);
+    ASSERT_GE(pagine[0].size(), 14u);
+    const std::string& azienda = pagine[0][2];
+    EXPECT_EQ(azienda.substr(azienda.size() - 2), " 5");
+    EXPECT_EQ(azienda.size(), 94u);  // the digit in column 94
+    EXPECT_EQ(pagine[0][11], "12/03/2012      8 12/03/2012");
+    EXPECT_EQ(pagine[0][12],
+              "                Gamma Snc                         500,00   22    110,00     610,00 Esig. Differita");
+    EXPECT_EQ(amb.messaggi.tutto(), "Salto fattura dal numero: 5- 8");
+    EXPECT_EQ(mese_stampato("regiv1"), "03");
+    leggi_pdf(pdf, {pagine[0][1], pagine[0][11], pagine[0][12], pagine[0][13], "22 1.500,00 330,00",
+                    "Esig. Differita 700,00 130,00"});
+
+    // The label shows the stored month once the section field is left again.
+    EXPECT_NE(f->Label2->text(), "Marzo");
+    lascia_sezione(f);
+    EXPECT_EQ(f->Label2->text(), "Marzo");
+}
+
+TEST_F(VatRegisterForms, StriaPrintsMarchForGoodThroughE4) {
+    test::PartiRegistri parti = test::registra_parti_registri(amb);
+    test::esempio_acquisti(ctx, registri, parti);
+    amb.messaggi.azzera();
+    STRI* f = apri<STRI>("e4");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), "Stampa registro iva acquisti");
+    EXPECT_TRUE(f->Check5->isEnabled());
+    scegli(f, true);
+    const std::string pdf = amb.dir.dir() + "acquisti.pdf";
+    auto pagine = stampa(f, "regia1", pdf);
+    ASSERT_EQ(pagine.size(), 2u);
+    ASSERT_GE(pagine[1].size(), 30u);
+    EXPECT_EQ(pagine[1][8], "IVA NORMALE");
+    EXPECT_EQ(pagine[1][10], "22                     1.500,00        330,00");
+    EXPECT_EQ(amb.messaggi.tutto(), "Salto protocollo dal numero: 4- 7");
+    EXPECT_EQ(mese_stampato("regia1"), "03");
+    leggi_pdf(pdf, {"Rossi Forniture srl 1000,00 22 220,00 1220,00 Iva 22%", "100,00 0 100,00 Esente art.10",
+                    "22 300,00 66,00", "Esente art.10 100,00", "Detr. Differita 500,00 110,00"});
+    lascia_sezione(f);
+    EXPECT_EQ(f->Label2->text(), "Marzo");
+    EXPECT_EQ(mese_stampato("regiv1"), "");
+}
+
+TEST_F(VatRegisterForms, ARunThatFailsOrIsRefusedStoresNoMonth) {
+    test::PartiRegistri parti = test::registra_parti_registri(amb);
+    test::esempio_acquisti(ctx, registri, parti);
+    STRI* f = apri<STRI>("e4");
+    ASSERT_TRUE(f);
+    scegli(f, true);
+
+    // Numbering from page 0: refused before anything starts.
+    f->Check4->setChecked(true);
+    amb.messaggi.azzera();
+    f->command1->click();
+    EXPECT_EQ(amb.messaggi.tutto(), vat::MSG_PAGINA_ZERO);
+    f->Check4->setChecked(false);
+
+    // The register stops being readable part-way: reported, no preview, no month.
+    const std::string db = amb.dir.dir() + "2012AB.sqlite";
+    test::guasta_letture(db, "ia", " 3");
+    amb.messaggi.azzera();
+    bool anteprima = false;
+    test::quando_modale(w.get(), [&](QWidget* m) {
+        anteprima = true;
+        m->close();
+    });
+    f->command1->click();
+    EXPECT_FALSE(anteprima);
+    EXPECT_NE(amb.messaggi.tutto().find("Posizione:  865"), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_EQ(mese_stampato("regia1"), "");
+    test::ripara_letture(db, "ia");
+
+    // A month without lines is stored all the same once its preview is closed.
+    f->mese[4]->click();
+    EXPECT_EQ(stampa(f, "regia1", {}).size(), 2u);
+    EXPECT_EQ(mese_stampato("regia1"), "05");
+}
+
+}  // namespace

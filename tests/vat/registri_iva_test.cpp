@@ -1,0 +1,299 @@
+// The sales and purchase VAT registers printed for "Rossi Srl" 2012, with customers, suppliers, VAT codes and
+// register lines written by the program's own saves; the document is read back page by page. Then the month
+// printed for good.
+#include <gtest/gtest.h>
+
+#include "support/sql.h"
+#include "support/archivi_prova.h"
+#include "vat/registri_iva_prova.h"
+#include "vat/stampa_registri.h"
+#include "vat/stampa_registro_acquisti.h"
+#include "vat/stampa_registro_vendite.h"
+
+namespace {
+
+using namespace vat;
+
+using test::ripeti;
+
+class VatRegisters : public ::testing::Test {
+protected:
+    test::AziendaIva a{"2012"};
+    core::Contesto& ctx = a.ctx;
+    core::ControlloStampa vsp{ctx};
+    test::PartiRegistri parti;
+
+    void SetUp() override {
+        parti = test::registra_parti_registri(a.amb);
+        ctx.righe_pagina = 60;
+        a.amb.messaggi.azzera();
+    }
+    OpzioniRegistro marzo(const char* titolo) {
+        OpzioniRegistro o;
+        o.mese = "03";
+        o.anteprima = true;  // held, not sent to a printer
+        o.titolo = titolo;
+        return o;
+    }
+    std::vector<std::string> testa(int larghezza, const char* regola, const OpzioniRegistro& o,
+                                   const std::string& azienda) {
+        return {ripeti(regola, larghezza), titolo_centrato(o.titolo, larghezza),  azienda,
+                ctx.rec_dataz_lettura.indirizzo, ctx.rec_dataz_lettura.citta,
+                "P.IVA " + ctx.rec_dataz_lettura.partita_iva, ripeti(regola, larghezza)};
+    }
+    std::string pr() { return test::contenuto(a.amb.store, core::NomeArchivio::di_anno("2012", "AB", "pr")); }
+    std::string mese_stampato(const char* chiave, int32_t* valore = nullptr) {
+        core::RecContatore c;
+        EXPECT_EQ(ctx.hnd_pr.leggi_uguale(chiave, c), core::STATO_OK) << chiave;
+        if (valore) *valore = c.valore;
+        return c.valore_testo;
+    }
+};
+
+// ---- Sales ----
+
+TEST_F(VatRegisters, SalesMonthWithGapDeferredShareAndTotals) {
+    test::esempio_vendite(ctx, a.registri, parti);
+    const core::NomeArchivio is = core::NomeArchivio::di_azienda("AB", "is");
+    ASSERT_EQ(a.amb.store.elimina(is), core::STATO_OK);
+    a.amb.messaggi.azzera();
+    const std::string prima = pr();
+    OpzioniRegistro o = marzo("REGISTRO IVA VENDITE 1   Mese: Marzo  Anno: 2012");
+    o.numera_pagine = true;
+    o.pagina_iniziale = 5;
+    ASSERT_EQ(stampa_registro_iva_vendite(ctx, vsp, o), EsitoRegistro::Stampato);
+    auto pagine = vsp.documento().pagine();
+    ASSERT_EQ(pagine.size(), 1u);
+    const std::string nome = ctx.rec_dataz_lettura.ragione_sociale;
+    std::vector<std::string> attese = testa(98, "-", o, nome + std::string(92 - nome.size(), ' ') + " 5");
+    const std::string m50 = ripeti(MACRON, 50);
+    for (std::string r : std::initializer_list<std::string>{
+             "Data reg.   Fatt. Data   ",
+             "                Ragione sociale               Imponibile Aliq.  Imposta     Totale Note      ",
+             "05/03/2012      5 05/03/2012",
+             "                Beta Spa                         1000,00   22    220,00    1220,00 Iva 22%",
+             "12/03/2012      8 12/03/2012",
+             "                Gamma Snc                         500,00   22    110,00     610,00 Esig. Differita",
+             "                                                  200,00   10     20,00     220,00 Esig. Differita",
+             std::string(98, '-'),
+             "T O T A L I",
+             "Aliquota             Imponibile       Imposta",
+             "22                     1.500,00        330,00",
+             "10                       200,00         20,00",
+             m50,
+             "                       1.700,00        350,00",
+             m50,
+             "",
+             "Esig. Differita          700,00        130,00",
+             m50,
+         })
+        attese.push_back(r);
+    EXPECT_EQ(pagine[0], attese);
+    EXPECT_EQ(pagine[0][2].find('5'), 93u);  // column 94
+    ASSERT_EQ(a.amb.messaggi.chiamate.size(), 1u) << a.amb.messaggi.tutto();
+    EXPECT_EQ(a.amb.messaggi.chiamate[0].prompt, "Salto fattura dal numero: 5- 8");
+    EXPECT_EQ(a.amb.messaggi.chiamate[0].stile, core::MSG_INFORMAZIONE);
+    EXPECT_EQ(a.amb.messaggi.chiamate[0].titolo, "");
+    EXPECT_EQ(pr(), prima);  // the print itself writes nothing
+    EXPECT_EQ(a.amb.store.stato_file(is), core::STATO_OK);  // but makes the deferred-VAT file when missing
+
+    // Invoice number with the year.
+    o.numera_pagine = false;
+    o.numero_anno = true;
+    ASSERT_EQ(stampa_registro_iva_vendite(ctx, vsp, o), EsitoRegistro::Stampato);
+    auto p = vsp.documento().pagine()[0];
+    EXPECT_EQ(p[7], "Data reg.   Fatt.      Data   ");
+    EXPECT_EQ(p[9], "05/03/2012      5/2012 05/03/2012");
+}
+
+TEST_F(VatRegisters, SalesBadLinesPrintWholeWithoutStaleTextAndWarn) {
+    vat::TabellaIva t{};
+    t[1] = test::riga("22", "22", false, "Iva 22%");
+    t[2] = test::riga("10", "10", false, "Iva 10%");
+    ASSERT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata);
+    const std::string strano = test::registra_parte(a.amb, accounts::TipoParte::Cliente, "Bar & \"Figli\" L'Orto");
+    using test::riga_vendita;
+    a.registri.vendita(riga_vendita("03", "00000", "01/03/2012", "99999", 10, "22", " 22", 2.2, "1"));
+    a.registri.vendita(riga_vendita("03", "00001", "02/03/2012", strano, 9000000, "22", " 22", 1980000, "1"));
+    a.registri.vendita(riga_vendita("03", "00002", "03/03/2012", strano, 10000000, "10", " 5.5", 1000000, "1"));
+    t[2] = {};  // the code goes after its lines were posted
+    ASSERT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata);
+    a.amb.messaggi.azzera();
+    const std::string prima = pr();
+    const OpzioniRegistro o = marzo("x");
+    ASSERT_EQ(stampa_registro_iva_vendite(ctx, vsp, o), EsitoRegistro::Stampato);
+    auto p = vsp.documento().pagine()[0];
+    const std::string blank46(46, ' ');
+    const std::string nome = "                Bar & \"Figli\" L'Orto          ";
+    std::vector<std::string> righe(p.begin() + 9, p.begin() + 15);
+    EXPECT_EQ(righe, (std::vector<std::string>{
+                         "01/03/2012      0 01/03/2012",  // number 00000 printed
+                         blank46 + "     10,00   22      2,20      12,20 Iva 22%",  // unknown customer: no name
+                         "02/03/2012      1 02/03/2012",
+                         nome + "9000000,00   221980000,0010980000,00 Iva 22%",  // nothing cut
+                         "03/03/2012      2 03/03/2012",
+                         nome + "10000000,00  5.51000000,0011000000,00 ",  // a code civa lacks: no note
+                     }));
+    EXPECT_EQ(p[18], "22                 9.000.010,00  1.980.002,20");  // the lost code reaches no slot
+    EXPECT_EQ(p[19], ripeti(MACRON, 50));
+    ASSERT_EQ(a.amb.messaggi.chiamate.size(), 3u) << a.amb.messaggi.tutto();
+    EXPECT_NE(a.amb.messaggi.chiamate[0].prompt.find("Posizione:  802"), std::string::npos)
+        << a.amb.messaggi.chiamate[0].prompt;
+    EXPECT_NE(a.amb.messaggi.chiamate[1].prompt.find("Posizione:  803"), std::string::npos);
+    EXPECT_EQ(a.amb.messaggi.chiamate[2].prompt, testo_codice_mancante("10"));
+    EXPECT_EQ(a.amb.messaggi.chiamate[2].titolo, "Errore");
+    EXPECT_EQ(pr(), prima);
+}
+
+TEST_F(VatRegisters, SalesTotalsTakeANewPageAboveLinesLessFifteen) {
+    ctx.righe_pagina = 65;
+    struct Caso {
+        int salto;
+        std::size_t pagine;
+    } casi[] = {{42, 2u}, {41, 1u}};  // the counter at 51 or 50 after the header
+    for (const Caso& c : casi) {
+        OpzioniRegistro o = marzo("x");
+        o.righe_salto = c.salto;
+        o.numera_pagine = true;
+        o.pagina_iniziale = 1;
+        ASSERT_EQ(stampa_registro_iva_vendite(ctx, vsp, o), EsitoRegistro::Stampato);
+        auto pagine = vsp.documento().pagine();
+        ASSERT_EQ(pagine.size(), c.pagine) << c.salto;
+        const std::vector<std::string>& ultima = pagine.back();
+        const std::size_t t = c.pagine == 2 ? c.salto + 8u : c.salto + 10u;
+        ASSERT_GT(ultima.size(), t);
+        EXPECT_EQ(ultima[t], "T O T A L I") << c.salto;
+        if (c.pagine == 2) {
+            EXPECT_EQ(ultima[c.salto + 2u].substr(ultima[c.salto + 2u].size() - 2), " 2");
+            EXPECT_EQ(ultima[t - 1], "");  // an empty line in place of the column headings
+        }
+        EXPECT_EQ(ultima[t + 3], "                           0,00          0,00");
+        EXPECT_EQ(ultima.size(), t + 5);  // no deferred share
+    }
+}
+
+// ---- Purchases ----
+
+TEST_F(VatRegisters, PurchaseMonthWithGapAndTheSummaryPage) {
+    test::esempio_acquisti(ctx, a.registri, parti);
+    a.amb.messaggi.azzera();
+    const std::string prima = pr();
+    OpzioniRegistro o = marzo("REGISTRO IVA ACQUISTI 1   Mese: Marzo  Anno: 2012");
+    ASSERT_EQ(stampa_registro_iva_acquisti(ctx, vsp, o), EsitoRegistro::Stampato);
+    auto pagine = vsp.documento().pagine();
+    ASSERT_EQ(pagine.size(), 2u);
+    const std::string nome = ctx.rec_dataz_lettura.ragione_sociale;
+    const std::string m50 = ripeti(MACRON, 50);
+    std::vector<std::string> attese = testa(91, MACRON, o, nome);
+    for (std::string r : std::initializer_list<std::string>{
+             "N.Reg. Data Reg.   N.Fatt.          Data fatt.",
+             "       Ragione sociale                Imponibile Aliq.  Imposta     Totale Note",
+             "     3 05/03/2012 A/17              01/03/2012",
+             "       Rossi Forniture srl               1000,00 22      220,00    1220,00 Iva 22%",
+             "     4 08/03/2012 B-9               06/03/2012",
+             "       Verdi Spa                          300,00 22       66,00     366,00 Iva 22% indetraibile",
+             "                                          100,00 0                  100,00 Esente art.10",
+             "     7 20/03/2012 FT/45             15/03/2012",
+             "       Rossi Forniture srl                500,00 22      110,00     610,00 Detr. Differita",
+         })
+        attese.push_back(r);
+    attese.push_back(ripeti(MACRON, 91));
+    EXPECT_EQ(pagine[0], attese);
+
+    attese = testa(91, MACRON, o, nome);
+    for (std::string r : std::initializer_list<std::string>{
+             "  ",
+             "IVA NORMALE",
+             "Aliquota             Imponibile       Imposta",
+             "22                     1.500,00        330,00",
+             m50,
+             "                       1.500,00        330,00",
+             m50,
+             "  ",
+             "  ",
+             "IVA INDETRAIBILE",
+             "Aliquota             Imponibile       Imposta",
+             "22                       300,00         66,00",
+             m50,
+             "                         300,00         66,00",
+             m50,
+             "  ",
+             "  ",
+             "ESENTE - NON SOGGETTO",
+             "Articolo             Imponibile  ",
+             "Esente art.10            100,00",
+             m50,
+             "                         100,00",
+             m50,
+             "",
+             "Detr. Differita          500,00        110,00",
+             m50,
+         })
+        attese.push_back(r);
+    EXPECT_EQ(pagine[1], attese);
+    ASSERT_EQ(a.amb.messaggi.chiamate.size(), 1u) << a.amb.messaggi.tutto();
+    EXPECT_EQ(a.amb.messaggi.chiamate[0].prompt, "Salto protocollo dal numero: 4- 7");
+    EXPECT_EQ(a.amb.messaggi.chiamate[0].stile, core::MSG_INFORMAZIONE);
+    EXPECT_EQ(pr(), prima);
+}
+
+TEST_F(VatRegisters, AnEmptyPurchaseMonthStillHasItsSummaryPage) {
+    test::esempio_acquisti(ctx, a.registri, parti);
+    OpzioniRegistro o = marzo("x");
+    o.mese = "05";
+    ASSERT_EQ(stampa_registro_iva_acquisti(ctx, vsp, o), EsitoRegistro::Stampato);
+    auto pagine = vsp.documento().pagine();
+    ASSERT_EQ(pagine.size(), 2u);
+    EXPECT_EQ(pagine[0].size(), 10u);  // header, headings, closing rule
+    const auto& p = pagine[1];
+    ASSERT_EQ(p.size(), 7u + 1u + 5u + 2u + 5u + 2u + 5u);  // header, "  ", sections without rows
+    EXPECT_EQ(p[8], "IVA NORMALE");
+    EXPECT_EQ(p[11], "                           0,00          0,00");
+    EXPECT_EQ(p[15], "IVA INDETRAIBILE");
+    EXPECT_EQ(p[18], "                           0,00          0,00");
+    EXPECT_EQ(p[22], "ESENTE - NON SOGGETTO");
+    EXPECT_EQ(p[25], "                           0,00");
+    EXPECT_EQ(p.back(), ripeti(MACRON, 50));  // no deferred line
+}
+
+// ---- The month printed for good ----
+
+TEST_F(VatRegisters, TheMonthStoredChangesOnlyTheCounterText) {
+    struct Caso {
+        TipoRegistro tipo;
+        const char* chiave;
+    } casi[] = {{TipoRegistro::Vendite, "regiv3"}, {TipoRegistro::Acquisti, "regia3"}};
+    for (const Caso& c : casi) {
+        const FormatoRegistro& f = formato_registro(c.tipo);
+        OpzioniRegistro o = marzo("x");
+        o.sezione = "3";
+        o.mese = "05";
+        int32_t valore_prima = -1, valore = -2;
+        mese_stampato(c.chiave, &valore_prima);
+        ASSERT_EQ(registra_mese_definitivo(ctx, f, o), core::STATO_OK);
+        EXPECT_EQ(mese_stampato(c.chiave, &valore), "05");
+        EXPECT_EQ(valore, valore_prima);
+        o.mese = "03";  // an earlier month replaces a later one
+        ASSERT_EQ(registra_mese_definitivo(ctx, f, o), core::STATO_OK);
+        EXPECT_EQ(mese_stampato(c.chiave), "03");
+        EXPECT_EQ(mese_stampato(c.tipo == TipoRegistro::Vendite ? "regiv1" : "regia1"), "");
+    }
+    EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
+}
+
+TEST_F(VatRegisters, AFailedWriteOfTheMonthIsReported) {
+    test::esegui_sql(a.amb.dir.dir() + "2012AB.sqlite",
+                     "CREATE TRIGGER blocca_i BEFORE INSERT ON pr WHEN NEW.chiave LIKE 'reg%' BEGIN "
+                     "SELECT RAISE(ABORT, 'no'); END; CREATE TRIGGER blocca_u BEFORE UPDATE ON pr WHEN "
+                     "NEW.chiave LIKE 'reg%' BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    const std::string prima = pr();
+    for (TipoRegistro tipo : {TipoRegistro::Vendite, TipoRegistro::Acquisti}) {
+        a.amb.messaggi.azzera();
+        EXPECT_NE(registra_mese_definitivo(ctx, formato_registro(tipo), marzo("x")), core::STATO_OK);
+        const std::string posizione = tipo == TipoRegistro::Vendite ? "Posizione:  804" : "Posizione:  834";
+        EXPECT_NE(a.amb.messaggi.tutto().find(posizione), std::string::npos) << a.amb.messaggi.tutto();
+    }
+    EXPECT_EQ(pr(), prima);
+}
+
+}  // namespace
