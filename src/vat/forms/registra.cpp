@@ -2,6 +2,7 @@
 
 #include "vat/forms/annriva.h"
 #include "vat/forms/annriva5.h"
+#include "vat/forms/liqiva.h"
 #include "vat/forms/regcred.h"
 #include "vat/forms/riepcorr.h"
 #include "vat/forms/rmiva.h"
@@ -27,6 +28,7 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("RMIVA5", [](core::Contesto& c) -> QWidget* { return new RMIVA5(c); });
     r.registra("ANNRIVA5", [](core::Contesto& c) -> QWidget* { return new ANNRIVA5(c); });
     r.registra("VISIVAS", [](core::Contesto& c) -> QWidget* { return new VISIVAS(c); });
+    r.registra("LIQIVA", [](core::Contesto& c) -> QWidget* { return new LIQIVA(c); });
     r.registra("STRIC", [](core::Contesto& c) -> QWidget* { return new STRI(c, TipoRegistro::Corrispettivi); });
 }
 
