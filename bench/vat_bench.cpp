@@ -1,5 +1,7 @@
-// The VAT situation and the receipts summary on a year of 40 000 sales, 20 000 purchase and 5 000 receipts
-// register lines and 10 000 deferred-VAT items, against one SQL aggregate per period on the same tables.
+// The VAT situation, the receipts summary and the periodic settlement (each month and quarter built as a print
+// document) on a year of 40 000 sales, 20 000 purchase and 5 000 receipts register lines and 10 000 deferred-VAT
+// items, against SQL aggregates per period on the same tables (for the settlement one GROUP BY code per register
+// and the sums of the deferred items).
 // Prints the median times of several runs and the ratios (target: within 3x).
 #include <sqlite3.h>
 
@@ -21,7 +23,9 @@
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/iva_vendite.h"
+#include "core/print/stampa.h"
 #include "vat/codici_iva.h"
+#include "vat/liquidazione.h"
 #include "vat/riepilogo_corrispettivi.h"
 #include "vat/situazione.h"
 #include "giornale_prova.h"
@@ -134,9 +138,21 @@ std::vector<vat::PeriodoIva> periodi() {
 }
 
 struct Tempi {
-    double situazioni = 0, riepilogo = 0;
-    double controllo_situazioni = 0, controllo_riepilogo = 0;  // sums, to compare the two sides
+    double situazioni = 0, riepilogo = 0, liquidazioni = 0;
+    // sums, to compare the two sides
+    double controllo_situazioni = 0, controllo_riepilogo = 0, controllo_liquidazioni = 0;
 };
+
+struct Periodo {
+    vat::TipoPeriodo tipo;
+    int numero;
+};
+std::vector<Periodo> periodi_liquidazione() {
+    std::vector<Periodo> p;
+    for (int m = 1; m <= 12; ++m) p.push_back({vat::TipoPeriodo::Mensile, m});
+    for (int q = 1; q <= 4; ++q) p.push_back({vat::TipoPeriodo::Trimestrale, q});
+    return p;
+}
 
 Tempi misura_store(core::Contesto& ctx) {
     Tempi t;
@@ -146,6 +162,18 @@ Tempi misura_store(core::Contesto& ctx) {
     a = Orologio::now();
     t.controllo_riepilogo = vat::calcola_riepilogo_corrispettivi(ctx, "20240101", "20241231").value().totale.in_double();
     t.riepilogo = secondi(a);
+    core::ControlloStampa vsp(ctx);
+    a = Orologio::now();
+    for (const auto& p : periodi_liquidazione()) {
+        vat::OpzioniLiquidazione o;
+        o.tipo = p.tipo;
+        o.numero = p.numero;
+        o.anteprima = true;  // the document is kept, not printed
+        auto r = vat::liquida_periodo(ctx, vsp, o);
+        esigi(r.esito == vat::EsitoLiquidazione::Stampata, "settlement");
+        t.controllo_liquidazioni += (r.saldo.acquisti - r.saldo.vendite - r.saldo.corrispettivi).in_double();
+    }
+    t.liquidazioni = secondi(a);
     return t;
 }
 
@@ -193,6 +221,47 @@ Tempi misura_sql(const std::string& dir, const std::string& azienda) {
     while (sqlite3_step(st) == SQLITE_ROW) t.controllo_riepilogo += sqlite3_column_double(st, 1) + sqlite3_column_double(st, 2);
     t.riepilogo = secondi(a);
     sqlite3_finalize(st);
+
+    // The settlement: rows by code of each register, then the deferred items of the period and of later periods.
+    // ?1 first month, ?2 last month, ?3 start key, ?4 end key.
+    const char* per_codice =
+        "SELECT 1, a.codice_iva, SUM(a.imponibile), SUM(a.imposta),"
+        "  c.percentuale_indetraibile = 0 AND c.aliquota <> 0 FROM ia a "
+        "  LEFT JOIN g.civa c ON c.codice_iva = a.codice_iva"
+        "  WHERE a.mese BETWEEN ?1 AND ?2 AND substr(a.registro, -1) <> 'x' GROUP BY a.codice_iva "
+        "UNION ALL SELECT 2, v.codice_iva, SUM(v.imponibile), SUM(v.imposta),"
+        "  c.percentuale_indetraibile = 0 AND c.aliquota <> 0 FROM iv v "
+        "  LEFT JOIN g.civa c ON c.codice_iva = v.codice_iva"
+        "  WHERE v.mese BETWEEN ?1 AND ?2 AND substr(v.registro, -1) <> 'x' GROUP BY v.codice_iva "
+        "UNION ALL SELECT 3, codice_iva, SUM(imponibile), SUM(imposta), 1 FROM ic"
+        "  WHERE mese BETWEEN ?1 AND ?2 AND codice_iva <> '' GROUP BY codice_iva "
+        "UNION ALL SELECT 4, '', SUM(CASE WHEN data_incasso BETWEEN ?3 AND ?4 THEN imponibile END),"
+        "  SUM(CASE WHEN data_incasso BETWEEN ?3 AND ?4 THEN imposta END),"
+        "  SUM(CASE WHEN data_registrazione >= ?3 AND NOT (data_incasso BETWEEN ?3 AND ?4) THEN imposta END)"
+        "  FROM az.\"if\" WHERE data_registrazione <= ?4 "
+        "UNION ALL SELECT 5, '', SUM(CASE WHEN data_incasso BETWEEN ?3 AND ?4 THEN imponibile END),"
+        "  SUM(CASE WHEN data_incasso BETWEEN ?3 AND ?4 THEN imposta END),"
+        "  SUM(CASE WHEN data_documento >= ?3 AND NOT (data_incasso BETWEEN ?3 AND ?4) THEN imposta END)"
+        "  FROM az.\"is\" WHERE data_documento <= ?4";
+    esigi(sqlite3_prepare_v2(db, per_codice, -1, &st, nullptr) == SQLITE_OK, sqlite3_errmsg(db));
+    a = Orologio::now();
+    for (const auto& pl : periodi_liquidazione()) {
+        const vat::PeriodoIva p = vat::periodo_iva(ANNO, pl.tipo, pl.numero);
+        sqlite3_bind_text(st, 1, p.mesi.front().c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, p.mesi.back().c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, p.inizio.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, p.fine.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const int parte = sqlite3_column_int(st, 0);
+            const double iva = sqlite3_column_double(st, 3);
+            const bool detraibile = sqlite3_column_int(st, 4) == 1;  // deductible and rated
+            if ((parte == 1 && detraibile) || parte == 4) t.controllo_liquidazioni += iva;
+            if ((parte == 2 && detraibile) || parte == 3 || parte == 5) t.controllo_liquidazioni -= iva;
+        }
+        sqlite3_reset(st);
+    }
+    t.liquidazioni = secondi(a);
+    sqlite3_finalize(st);
     sqlite3_close(db);
     return t;
 }
@@ -220,9 +289,11 @@ int main() {
         q.push_back(misura_sql(dir, ctx.codice_azienda));
     }
     if (std::abs(s[0].controllo_situazioni - q[0].controllo_situazioni) > 0.05 ||
-        std::abs(s[0].controllo_riepilogo - q[0].controllo_riepilogo) > 0.05)
-        std::fprintf(stderr, "vat_bench: results differ: %.2f/%.2f and %.2f/%.2f\n", s[0].controllo_situazioni,
-                     q[0].controllo_situazioni, s[0].controllo_riepilogo, q[0].controllo_riepilogo);
+        std::abs(s[0].controllo_riepilogo - q[0].controllo_riepilogo) > 0.05 ||
+        std::abs(s[0].controllo_liquidazioni - q[0].controllo_liquidazioni) > 0.05)
+        std::fprintf(stderr, "vat_bench: results differ: %.2f/%.2f, %.2f/%.2f and %.2f/%.2f\n",
+                     s[0].controllo_situazioni, q[0].controllo_situazioni, s[0].controllo_riepilogo,
+                     q[0].controllo_riepilogo, s[0].controllo_liquidazioni, q[0].controllo_liquidazioni);
     auto riga = [&](const char* cosa, double Tempi::*campo) {
         std::vector<double> vs, vq;
         for (const auto& t : s) vs.push_back(t.*campo);
@@ -234,6 +305,7 @@ int main() {
                 "ratio");
     riga("situation of 12 months and 4 quarters", &Tempi::situazioni);
     riga("receipts summary of the year", &Tempi::riepilogo);
+    riga("settlement of 12 months and 4 quarters", &Tempi::liquidazioni);
     std::filesystem::remove_all(dir);
     return 0;
 }
