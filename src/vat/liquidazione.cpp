@@ -85,38 +85,53 @@ bool conta_riga(const R& r, const FiltroRegistro& f) {
     return f.sezione.empty() || r.registro == f.sezione || r.registro == f.sezione + "x";
 }
 
-const FormatoRegistro FORMATO_CODICI{.tipo = TipoRegistro::Acquisti,
-                                     .form = "LIQIVA",
-                                     .didascalia = "Liquidazione Iva",
-                                     .titolo_fisso = "",
-                                     .carattere_regola = MACRON,
-                                     .larghezza_regola = LARGHEZZA_RIGA_INTESTAZIONE,
-                                     .larghezza_regola_totali = LARGHEZZA_RIGA_SEZIONE,
-                                     .colonna_pagina = 0,
-                                     .colonna_anno_pagina = 0,
-                                     .intestazioni_colonne = {},
-                                     .base_posizione_codici = POSIZIONE_CODICI_LIQUIDAZIONE,
-                                     .posizione_codice_riga = 0,
-                                     .prefisso_definitiva = "",
-                                     .posizione_definitiva = 0,
-                                     .anno_pagina_sempre_attivo = false,
-                                     .suffisso_anno_pagina = "",
-                                     .rientro_titolo = 28};
+FormatoRegistro formato(const char* form, const char* didascalia, int rientro, int base_codici) {
+    FormatoRegistro f{.tipo = TipoRegistro::Acquisti,
+                      .form = form,
+                      .didascalia = didascalia,
+                      .titolo_fisso = "",
+                      .carattere_regola = MACRON,
+                      .larghezza_regola = LARGHEZZA_RIGA_INTESTAZIONE,
+                      .larghezza_regola_totali = LARGHEZZA_RIGA_SEZIONE,
+                      .colonna_pagina = 0,
+                      .colonna_anno_pagina = 0,
+                      .intestazioni_colonne = {},
+                      .base_posizione_codici = base_codici,
+                      .posizione_codice_riga = 0,
+                      .prefisso_definitiva = "",
+                      .posizione_definitiva = 0,
+                      .anno_pagina_sempre_attivo = false,
+                      .suffisso_anno_pagina = "",
+                      .rientro_titolo = rientro};
+    return f;
+}
+
+const FormatoRegistro FORMATI_LIQUIDAZIONE[] = {
+    formato("LIQIVA", "Liquidazione Iva", 28, POSIZIONE_CODICI_LIQUIDAZIONE),
+    formato("LIQIVA1", "Liquidazione Iva annuale senza iva differita", 35, 1001),
+    formato("LIQIVA2", "Liquidazione Iva annuale con iva differita", 35, 971),
+    formato("LIQIVASR", "Liquidazione iva singolo registro", 22, 1111),
+};
 
 }  // namespace
 
 // ---- Sums ----
 
-bool SommeCodici::aggiungi(const TabellaRegistro& t, const std::string& codice, double imp, double iva) {
+std::optional<std::size_t> slot_codice(const TabellaRegistro& t, const std::string& codice) {
     const std::string chiave = maiuscolo(codice);
     for (std::size_t n = 0; n < t.size(); ++n) {
         const std::string& c = t[n].codice.codice_iva;
-        if (c.empty() || maiuscolo(c) != chiave) continue;
-        imponibile[n] += Valuta::da_double(imp);
-        imposta[n] += Valuta::da_double(iva);
-        return true;
+        if (!c.empty() && maiuscolo(c) == chiave) return n;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool SommeCodici::aggiungi(const TabellaRegistro& t, const std::string& codice, double imp, double iva) {
+    const auto n = slot_codice(t, codice);
+    if (!n) return false;
+    imponibile[*n] += Valuta::da_double(imp);
+    imposta[*n] += Valuta::da_double(iva);
+    return true;
 }
 
 FiltroRegistro filtro_periodo(const PeriodoIva& p, const std::string& sezione) {
@@ -127,23 +142,29 @@ FiltroRegistro filtro_periodo(const PeriodoIva& p, const std::string& sezione) {
     return f;
 }
 
-int somma_acquisti(Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s) {
+int somma_acquisti(Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s,
+                   const std::function<void(const RecIvaAcquisti&)>& ogni_riga) {
     Selezione<RecIvaAcquisti> sel;
     sel.campi(&RecIvaAcquisti::mese, &RecIvaAcquisti::imponibile, &RecIvaAcquisti::codice_iva,
               &RecIvaAcquisti::imposta, &RecIvaAcquisti::registro);
     return scorri_file(ctx, apri_iva_acquisti, chiudi_iva_acquisti, ARCHIVIO_IVA_ACQUISTI,
                        POSIZIONE_SCANSIONE_LIQUIDAZIONE, per_mesi(sel, f), [&](const RecIvaAcquisti& r) {
-                           if (conta_riga(r, f)) s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
+                           if (!conta_riga(r, f)) return;
+                           s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
+                           if (ogni_riga) ogni_riga(r);
                        });
 }
 
-int somma_vendite(Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s) {
+int somma_vendite(Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s,
+                  const std::function<void(const RecIvaVendite&)>& ogni_riga) {
     Selezione<RecIvaVendite> sel;
     sel.campi(&RecIvaVendite::mese, &RecIvaVendite::imponibile, &RecIvaVendite::codice_iva, &RecIvaVendite::imposta,
               &RecIvaVendite::registro);
     return scorri_file(ctx, apri_iva_vendite, chiudi_iva_vendite, ARCHIVIO_IVA_VENDITE,
                        POSIZIONE_SCANSIONE_LIQUIDAZIONE + 2, per_mesi(sel, f), [&](const RecIvaVendite& r) {
-                           if (conta_riga(r, f)) s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
+                           if (!conta_riga(r, f)) return;
+                           s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
+                           if (ogni_riga) ogni_riga(r);
                        });
 }
 
@@ -154,12 +175,16 @@ int somma_corrispettivi(Contesto& ctx, const TabellaRegistro& t, const FiltroReg
     sel.dove(&RecIvaCorrispettivi::codice_iva, Confronto::Diverso, std::string{});
     FiltroRegistro tutte = f;
     tutte.differite = true;  // receipts carry no deferred mark
+    return scorri_corrispettivi(ctx, per_mesi(sel, tutte), [&](const RecIvaCorrispettivi& r) {
+        if (r.codice_iva.empty() || !conta_riga(r, tutte)) return;
+        s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
+    });
+}
+
+int scorri_corrispettivi(Contesto& ctx, const Selezione<RecIvaCorrispettivi>& sel,
+                         const std::function<void(const RecIvaCorrispettivi&)>& per_riga) {
     return scorri_file(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi, ARCHIVIO_IVA_CORRISPETTIVI,
-                       POSIZIONE_SCANSIONE_LIQUIDAZIONE + 4, per_mesi(sel, tutte),
-                       [&](const RecIvaCorrispettivi& r) {
-                           if (r.codice_iva.empty() || !conta_riga(r, tutte)) return;
-                           s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
-                       });
+                       POSIZIONE_SCANSIONE_LIQUIDAZIONE + 4, sel, per_riga);
 }
 
 // ---- Deferred items ----
@@ -170,33 +195,38 @@ ClasseSospesa classifica_sospesa(const PeriodoIva& p, const std::string& riferim
     return ClasseSospesa::Fuori;
 }
 
+int scorri_sospese(Contesto& ctx, LatoSospese lato, const Selezione<RecIvaSospesa>& sel,
+                   const std::function<void(const RecIvaSospesa&)>& per_voce) {
+    const bool acquisti = lato == LatoSospese::Acquisti;
+    return scorri_file(ctx, acquisti ? accounts::apri_iva_sospesa_fornitori : accounts::apri_iva_sospesa,
+                       acquisti ? accounts::chiudi_iva_sospesa_fornitori : accounts::chiudi_iva_sospesa,
+                       acquisti ? ARCHIVIO_IVA_SOSPESA_FORNITORI : ARCHIVIO_IVA_SOSPESA,
+                       POSIZIONE_SCANSIONE_LIQUIDAZIONE + (acquisti ? 1 : 3), sel, per_voce);
+}
+
 int somma_sospese(Contesto& ctx, LatoSospese lato, const PeriodoIva& p, const std::string& sezione,
                   SommeSospese& s) {
-    const bool acquisti = lato == LatoSospese::Acquisti;
-    auto data = acquisti ? &RecIvaSospesa::data_registrazione : &RecIvaSospesa::data_documento;
+    auto data = lato == LatoSospese::Acquisti ? &RecIvaSospesa::data_registrazione : &RecIvaSospesa::data_documento;
     Selezione<RecIvaSospesa> sel;
     sel.campi(data, &RecIvaSospesa::data_incasso, &RecIvaSospesa::imponibile, &RecIvaSospesa::imposta,
               &RecIvaSospesa::registro);
     // Neither class takes an item dated after the period.
     sel.dove(data, Confronto::AlPiu, p.fine);
     if (!sezione.empty()) sel.dove(&RecIvaSospesa::registro, Confronto::Uguale, sezione);
-    return scorri_file(ctx, acquisti ? accounts::apri_iva_sospesa_fornitori : accounts::apri_iva_sospesa,
-                       acquisti ? accounts::chiudi_iva_sospesa_fornitori : accounts::chiudi_iva_sospesa,
-                       acquisti ? ARCHIVIO_IVA_SOSPESA_FORNITORI : ARCHIVIO_IVA_SOSPESA,
-                       POSIZIONE_SCANSIONE_LIQUIDAZIONE + (acquisti ? 1 : 3), sel, [&](const RecIvaSospesa& r) {
-                           switch (classifica_sospesa(p, r.*data, r.data_incasso)) {
-                           case ClasseSospesa::NelPeriodo:
-                               s.imponibile_periodo += Valuta::da_double(r.imponibile);
-                               s.imposta_periodo += Valuta::da_double(r.imposta);
-                               break;
-                           case ClasseSospesa::Successiva:
-                               s.imponibile_successivo += Valuta::da_double(r.imponibile);
-                               s.imposta_successiva += Valuta::da_double(r.imposta);
-                               break;
-                           case ClasseSospesa::Fuori:
-                               break;
-                           }
-                       });
+    return scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
+        switch (classifica_sospesa(p, r.*data, r.data_incasso)) {
+        case ClasseSospesa::NelPeriodo:
+            s.imponibile_periodo += Valuta::da_double(r.imponibile);
+            s.imposta_periodo += Valuta::da_double(r.imposta);
+            break;
+        case ClasseSospesa::Successiva:
+            s.imponibile_successivo += Valuta::da_double(r.imponibile);
+            s.imposta_successiva += Valuta::da_double(r.imposta);
+            break;
+        case ClasseSospesa::Fuori:
+            break;
+        }
+    });
 }
 
 // ---- The print ----
@@ -232,11 +262,13 @@ std::string riga_esente(const std::string& descrizione, Valuta imponibile, int l
     return a_sinistra_tagliato(descrizione, static_cast<std::size_t>(larghezza)) + importo(imponibile);
 }
 
-std::string riga_totale(Valuta imponibile, Valuta imposta) {
-    return std::string(COLONNA_DESCRIZIONE, ' ') + importo(imponibile) + importo(imposta);
+std::string riga_totale(Valuta imponibile, Valuta imposta, const std::string& etichetta) {
+    return a_sinistra(etichetta, COLONNA_DESCRIZIONE) + importo(imponibile) + importo(imposta);
 }
 
-std::string riga_totale_esente(Valuta imponibile) { return std::string(COLONNA_DESCRIZIONE, ' ') + importo(imponibile); }
+const FormatoEsenti ESENTI_PERIODICA{COLONNA_DESCRIZIONE, COLONNA_IMPORTO, "Articolo             Imponibile  ", "", 1};
+const FormatoEsenti ESENTI_ANNUALE{15, COLONNA_IMPORTO, "Articolo           Imponibile  ", "", 2};
+const FormatoEsenti ESENTI_DIFFERITA{25, 16, "Articolo                       Imponibile  ", "Totale", 1};
 
 std::string riga_saldo(const std::string& etichetta, Valuta v) {
     return a_sinistra(etichetta, 19) + a_destra(v.formatta(), COLONNA_SALDO);
@@ -261,26 +293,29 @@ TotaliSezione righe_aliquote(StampaLiquidazione& s, const TabellaRegistro& t, co
     return tot;
 }
 
-TotaliSezione righe_esenti(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme) {
-    TotaliSezione tot;
-    for (std::size_t n = 0; n < t.size(); ++n) {
-        if (somme.imponibile[n].zero() || t[n].codice.aliquota != 0 || t[n].codice.codice_iva.empty()) continue;
-        s.riga(riga_esente(t[n].codice.descrizione, somme.imponibile[n]));
-        tot.imponibile += somme.imponibile[n];
-    }
-    return tot;
-}
+}  // namespace
 
-void sezione_esente(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme) {
+Valuta stampa_esenti(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
+                     const FormatoEsenti& f) {
     s.riga("  ");
     s.riga("ESENTE - NON SOGGETTO");
-    s.riga("Articolo             Imponibile  ");
-    const TotaliSezione tot = righe_esenti(s, t, somme);
+    s.riga(f.intestazione);
+    Valuta totale;
+    for (std::size_t n = 0; n < t.size(); ++n) {
+        if (somme.imponibile[n].zero() || t[n].codice.aliquota != 0 || t[n].codice.codice_iva.empty()) continue;
+        s.riga(a_sinistra_tagliato(t[n].codice.descrizione, static_cast<std::size_t>(f.descrizione)) +
+               a_destra(somme.imponibile[n].formatta(), static_cast<std::size_t>(f.importo)));
+        totale += somme.imponibile[n];
+    }
     s.riga(s.riga_sezione());
-    s.riga(riga_totale_esente(tot.imponibile));
+    s.riga(a_sinistra(f.etichetta_totale, static_cast<std::size_t>(f.descrizione)) +
+           a_destra(totale.formatta(), static_cast<std::size_t>(f.importo)));
     s.riga(s.riga_sezione());
-    s.riga(" ");
+    for (int i = 0; i < f.righe_finali; ++i) s.riga(" ");
+    return totale;
 }
+
+namespace {
 
 // The deferred block under a normal section: its row, the rule, the total with it added.
 void blocco_differito(StampaLiquidazione& s, const char* ultima, Valuta imponibile, Valuta imposta,
@@ -299,7 +334,7 @@ void blocco_differito(StampaLiquidazione& s, const char* ultima, Valuta imponibi
 }  // namespace
 
 Valuta stampa_acquisti(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                       const SommeSospese& sospese) {
+                       const SommeSospese& sospese, const FormatoEsenti& esenti) {
     s.riga("                   IVA ACQUISTI");
     s.riga(s.riga_sezione());
     s.riga("IVA NORMALE");
@@ -325,12 +360,12 @@ Valuta stampa_acquisti(StampaLiquidazione& s, const TabellaRegistro& t, const So
     s.riga(s.riga_sezione());
     s.riga(riga_totale(tot.imponibile, tot.imposta));
     s.riga(s.riga_sezione());
-    sezione_esente(s, t, somme);
+    stampa_esenti(s, t, somme, esenti);
     return iva_acquisti;
 }
 
 Valuta stampa_vendite(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                      const SommeSospese& sospese) {
+                      const SommeSospese& sospese, const FormatoEsenti& esenti) {
     s.riga("                   IVA VENDITE ");
     s.riga(s.riga_sezione());
     s.riga("IVA NORMALE");
@@ -343,12 +378,12 @@ Valuta stampa_vendite(StampaLiquidazione& s, const TabellaRegistro& t, const Som
     if (!sospese.imposta_periodo.zero())
         blocco_differito(s, "esigibile nel", sospese.imponibile_periodo, sospese.imposta_periodo, tot);
     s.riga(s.riga_sezione());
-    sezione_esente(s, t, somme);
-    // The exempt section ends with its own blank line; the sales one has none of its own.
+    stampa_esenti(s, t, somme, esenti);
     return tot.imposta;
 }
 
-Valuta stampa_corrispettivi(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme) {
+Valuta stampa_corrispettivi(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
+                            bool descrizioni) {
     s.riga("                  CORRISPETTIVI");
     s.riga(s.riga_sezione());
     s.riga(INTESTAZIONE_ALIQUOTE);
@@ -359,7 +394,7 @@ Valuta stampa_corrispettivi(StampaLiquidazione& s, const TabellaRegistro& t, con
         std::string r = c.aliquota != 0
                             ? riga_aliquota(c, somme.imponibile[n], somme.imposta[n], false)
                             : riga_esente(c.descrizione, somme.imponibile[n]) + importo(somme.imposta[n]);
-        if (s.descrizioni()) r += "  " + c.descrizione;
+        if (descrizioni) r += "  " + c.descrizione;
         s.riga(r);
         tot.imponibile += somme.imponibile[n];
         tot.imposta += somme.imposta[n];
@@ -420,7 +455,8 @@ std::vector<VoceVentilazione> ripartisci_corrispettivi(const TabellaRegistro& t,
     return voci;
 }
 
-Valuta stampa_ventilazione(StampaLiquidazione& s, const std::vector<VoceVentilazione>& voci, bool acquisti_nulli) {
+Valuta stampa_ventilazione(StampaLiquidazione& s, const std::vector<VoceVentilazione>& voci, bool acquisti_nulli,
+                           int righe_finali) {
     s.riga("           VENTILAZIONE IVA CORRISPETTIVI");
     s.riga(s.riga_sezione());
     s.riga(INTESTAZIONE_ALIQUOTE);
@@ -436,7 +472,7 @@ Valuta stampa_ventilazione(StampaLiquidazione& s, const std::vector<VoceVentilaz
     }
     s.riga(s.riga_sezione());
     s.riga(riga_totale(tot.imponibile, tot.imposta));
-    s.riga(" ");
+    for (int i = 0; i < righe_finali; ++i) s.riga(" ");
     return tot.imposta;
 }
 
@@ -483,7 +519,7 @@ void stampa_saldo(StampaLiquidazione& s, const Saldo& saldo) {
         s.riga("Pro-rata " + p + "%" + a_destra(saldo.detraibile.formatta(), 21));
     }
     s.riga(riga_saldo("Iva vendite:", saldo.vendite));
-    s.riga(riga_saldo("Iva corrispettivi:", saldo.corrispettivi));
+    if (saldo.mostra_corrispettivi) s.riga(riga_saldo("Iva corrispettivi:", saldo.corrispettivi));
     s.riga(s.riga_sezione());
     s.riga(riga_saldo(saldo.saldo >= Valuta() ? ETICHETTA_CREDITO : ETICHETTA_DEBITO, saldo.saldo.assoluto()));
     if (saldo.interessi) {
@@ -520,14 +556,20 @@ void stampa_note(StampaLiquidazione& s, const std::string& nota1, const std::str
         if (!n->empty()) s.riga(core::primi_caratteri(*n, MAX_NOTA));
 }
 
-TabellaRegistro carica_codici_liquidazione(Contesto& ctx) { return carica_codici_iva(ctx, FORMATO_CODICI); }
+const FormatoRegistro& formato_liquidazione(TipoLiquidazione tipo) {
+    return FORMATI_LIQUIDAZIONE[static_cast<int>(tipo)];
+}
 
-RecSaldiIva leggi_saldi_liquidazione(Contesto& ctx) {
+TabellaRegistro carica_codici_liquidazione(Contesto& ctx, TipoLiquidazione tipo) {
+    return carica_codici_iva(ctx, formato_liquidazione(tipo));
+}
+
+RecSaldiIva leggi_saldi_liquidazione(Contesto& ctx, int posizione) {
     RecSaldiIva saldi;
     File<RecSaldiIva> si;
     if (apri_saldi_iva(ctx, si) != STATO_OK) return RecSaldiIva{};
     const int s = si.leggi_uguale(CHIAVE_SALDI_IVA, saldi);
-    errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_SALDI_IVA, POSIZIONE_SALDI_LIQUIDAZIONE);
+    errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_SALDI_IVA, posizione);
     chiudi_saldi_iva(ctx, si);
     return s == STATO_OK ? saldi : RecSaldiIva{};
 }
@@ -541,11 +583,14 @@ std::string titolo_liquidazione(const Contesto& ctx, TipoPeriodo tipo, int numer
     return TITOLO_LIQUIDAZIONE + periodo + "  Anno: " + ctx.anno_lavoro;
 }
 
+bool controlla_importo_ventilazione(Contesto& ctx, bool ventilazione, Valuta importo) {
+    if (!ventilazione || importo > Valuta()) return true;
+    ctx.messaggio(MSG_IMPORTO_MANCANTE, MSG_ATTENZIONE, TITOLO_ERRORE);
+    return false;
+}
+
 bool controlla_liquidazione(Contesto& ctx, const OpzioniLiquidazione& o) {
-    if (o.ventilazione && o.importo_corrispettivi <= Valuta()) {
-        ctx.messaggio(MSG_IMPORTO_MANCANTE, MSG_ATTENZIONE, TITOLO_ERRORE);
-        return false;
-    }
+    if (!controlla_importo_ventilazione(ctx, o.ventilazione, o.importo_corrispettivi)) return false;
     const bool mensile = o.tipo == TipoPeriodo::Mensile;
     return o.numero >= 1 && o.numero <= (mensile ? 12 : 4) && o.righe_salto >= 0 &&
            o.righe_salto <= MAX_RIGHE_SALTO && o.percentuale_pro_rata >= 0 && o.percentuale_pro_rata <= MAX_PRO_RATA &&
@@ -568,7 +613,7 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     r.anteprima = o.anteprima;
     r.righe_salto = o.righe_salto;
     r.titolo = titolo_liquidazione(ctx, o.tipo, o.numero);
-    StampaLiquidazione s(ctx, vsp, FORMATO_CODICI, r,
+    StampaLiquidazione s(ctx, vsp, formato_liquidazione(TipoLiquidazione::Periodica), r,
                          o.descrizioni ? LARGHEZZA_RIGA_SEZIONE_DESCRIZIONI : LARGHEZZA_RIGA_SEZIONE, o.descrizioni);
     s.intestazione();
     RecSaldiIva copia = saldi;
@@ -603,7 +648,7 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     } else {
         SommeCodici corrispettivi;
         if (somma_corrispettivi(ctx, tabella, filtro, corrispettivi) != STATO_OK) return out;
-        d.corrispettivi = stampa_corrispettivi(s, tabella, corrispettivi);
+        d.corrispettivi = stampa_corrispettivi(s, tabella, corrispettivi, o.descrizioni);
     }
 
     d.arrotonda = o.arrotonda;

@@ -4,12 +4,18 @@
 // apportionment and the balance) and the periodic settlement of a month or quarter, which, run as definitive,
 // stores the period's balance in "si" for the next period.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/contesto.h"
 #include "core/print/stampa.h"
+#include "core/store/records/iva_acquisti.h"
+#include "core/store/records/iva_corrispettivi.h"
+#include "core/store/records/iva_sospesa.h"
+#include "core/store/records/iva_vendite.h"
+#include "core/store/store.h"
 #include "core/valuta.h"
 #include "vat/saldi.h"
 #include "vat/situazione.h"
@@ -38,6 +44,9 @@ inline constexpr int POSIZIONE_SALDO_SCRITTURA = 1000;
 
 // ---- Sums by code slot ----
 
+// The first slot whose code equals `codice` whatever the case; a free slot never matches.
+std::optional<std::size_t> slot_codice(const TabellaRegistro& t, const std::string& codice);
+
 struct SommeCodici {
     std::array<core::Valuta, NUMERO_SLOT> imponibile{};
     std::array<core::Valuta, NUMERO_SLOT> imposta{};
@@ -57,8 +66,14 @@ FiltroRegistro filtro_periodo(const PeriodoIva& p, const std::string& sezione = 
 
 // The scans read only the fields they use. Each returns 0, or the status that stopped it, reported (operation
 // 5 on the file's archive, at POSIZIONE_SCANSIONE_LIQUIDAZIONE + n): the caller then prints nothing of it.
-int somma_acquisti(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s);
-int somma_vendite(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s);
+// `ogni_riga`, when given, also sees every line that counts.
+int somma_acquisti(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s,
+                   const std::function<void(const core::RecIvaAcquisti&)>& ogni_riga = {});
+int somma_vendite(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s,
+                  const std::function<void(const core::RecIvaVendite&)>& ogni_riga = {});
+// Every receipts line that `sel` keeps, with the fields it reads.
+int scorri_corrispettivi(core::Contesto& ctx, const core::Selezione<core::RecIvaCorrispettivi>& sel,
+                         const std::function<void(const core::RecIvaCorrispettivi&)>& per_riga);
 // Lines with an empty code are left out.
 int somma_corrispettivi(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s);
 
@@ -78,6 +93,10 @@ struct SommeSospese {
     core::Valuta imponibile_successivo, imposta_successiva;
 };
 enum class LatoSospese { Acquisti, Vendite };
+// Every item of "if" (purchases) or "is" (sales) that `sel` keeps, with the fields it reads; the file is created
+// when missing. 0, or the status that stopped the scan, reported.
+int scorri_sospese(core::Contesto& ctx, LatoSospese lato, const core::Selezione<core::RecIvaSospesa>& sel,
+                   const std::function<void(const core::RecIvaSospesa&)>& per_voce);
 // The items of "if" (by registration date) or "is" (by document date), of one section or of all; the file
 // is created when missing.
 int somma_sospese(core::Contesto& ctx, LatoSospese lato, const PeriodoIva& p, const std::string& sezione,
@@ -109,8 +128,23 @@ private:
 std::string riga_aliquota(const core::RecCodiceIva& codice, core::Valuta imponibile, core::Valuta imposta,
                           bool descrizione);
 std::string riga_esente(const std::string& descrizione, core::Valuta imponibile, int larghezza = COLONNA_DESCRIZIONE);
-std::string riga_totale(core::Valuta imponibile, core::Valuta imposta);
-std::string riga_totale_esente(core::Valuta imponibile);
+// `etichetta` in the 17 columns before the amounts ("Totale" in the annual settlement with deferred VAT).
+std::string riga_totale(core::Valuta imponibile, core::Valuta imposta, const std::string& etichetta = {});
+
+// How a settlement prints its exempt section ("ESENTE - NON SOGGETTO").
+struct FormatoEsenti {
+    int descrizione;           // columns of a row's description
+    int importo;               // columns of its amount
+    const char* intestazione;  // the column heading
+    const char* etichetta_totale;
+    int righe_finali;  // lines of one blank after the section
+};
+extern const FormatoEsenti ESENTI_PERIODICA;  // 17 + 14, one blank line
+extern const FormatoEsenti ESENTI_ANNUALE;    // 15 + 14, two blank lines (also the single section)
+extern const FormatoEsenti ESENTI_DIFFERITA;  // 25 + 16, "Totale"
+// A line of two blanks, the section, the rows of the slots with a taxable amount at rate 0. Returns the total.
+core::Valuta stampa_esenti(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
+                           const FormatoEsenti& f);
 // A label of 19 characters and the amount right-aligned in 15.
 std::string riga_saldo(const std::string& etichetta, core::Valuta importo);
 
@@ -121,13 +155,14 @@ struct TotaliSezione {
 // "IVA ACQUISTI": normal, non-deductible and exempt sections; the deferred VAT deducted now is added to the
 // normal total. Returns the deductible VAT.
 core::Valuta stampa_acquisti(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                             const SommeSospese& sospese);
+                             const SommeSospese& sospese, const FormatoEsenti& esenti = ESENTI_PERIODICA);
 // "IVA VENDITE" with the deferred VAT due now, then the exempt sales. Slots of a non-deductible rated code
 // are left out. Returns the sales VAT.
 core::Valuta stampa_vendite(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                            const SommeSospese& sospese);
-// "CORRISPETTIVI". Returns the receipts VAT.
-core::Valuta stampa_corrispettivi(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme);
+                            const SommeSospese& sospese, const FormatoEsenti& esenti = ESENTI_PERIODICA);
+// "CORRISPETTIVI", the descriptions after the rows when asked. Returns the receipts VAT.
+core::Valuta stampa_corrispettivi(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
+                                  bool descrizioni);
 
 // ---- Receipts apportionment ----
 
@@ -146,7 +181,7 @@ std::vector<VoceVentilazione> ripartisci_corrispettivi(const TabellaRegistro& t,
                                                        core::Valuta importo);
 // "VENTILAZIONE IVA CORRISPETTIVI". Returns the receipts VAT: the sum of the rows' rounded VAT.
 core::Valuta stampa_ventilazione(StampaLiquidazione& s, const std::vector<VoceVentilazione>& voci,
-                                 bool acquisti_nulli);
+                                 bool acquisti_nulli, int righe_finali = 1);
 
 // ---- Balance ----
 
@@ -163,6 +198,7 @@ struct Saldo {
     std::optional<int> pro_rata;
     std::optional<core::Valuta> interessi;  // only on a debit above the minimum
     core::Valuta totale_a_debito;
+    bool mostra_corrispettivi = true;  // the "Iva corrispettivi:" line
 };
 Saldo calcola_saldo(const DatiSaldo& d);
 // Half away from zero.
@@ -176,10 +212,14 @@ void stampa_successive(StampaLiquidazione& s, const SommeSospese& acquisti, cons
 // The two note lines, each when not empty, cut to 80 characters.
 void stampa_note(StampaLiquidazione& s, const std::string& nota1, const std::string& nota2);
 
-// The VAT code slots of a settlement run, each failed read reported at POSIZIONE_CODICI_LIQUIDAZIONE + n.
-TabellaRegistro carica_codici_liquidazione(core::Contesto& ctx);
-// Fields 1-13 of "si" at the start of a run; a failed read is reported and counts as zeros.
-core::RecSaldiIva leggi_saldi_liquidazione(core::Contesto& ctx);
+// The four settlements: their print frame (title indent, report positions of the code table).
+enum class TipoLiquidazione { Periodica, Annuale, AnnualeDifferita, Registro };
+const FormatoRegistro& formato_liquidazione(TipoLiquidazione tipo);
+
+// The VAT code slots of a settlement run, each failed read reported at the settlement's positions.
+TabellaRegistro carica_codici_liquidazione(core::Contesto& ctx, TipoLiquidazione tipo = TipoLiquidazione::Periodica);
+// Fields 1-13 of "si"; a failed read is reported at `posizione` and counts as zeros.
+core::RecSaldiIva leggi_saldi_liquidazione(core::Contesto& ctx, int posizione = POSIZIONE_SALDI_LIQUIDAZIONE);
 
 // ---- The periodic settlement (LIQIVA) ----
 
@@ -219,6 +259,9 @@ struct RisultatoLiquidazione {
 
 // "LIQUIDAZIONE IVA  Mese: Marzo  Anno: 2024" or "LIQUIDAZIONE IVA  1° Trimestre  Anno: 2024".
 std::string titolo_liquidazione(const core::Contesto& ctx, TipoPeriodo tipo, int numero);
+
+// The apportionment without an amount above 0: its message ("Errore"), and false.
+bool controlla_importo_ventilazione(core::Contesto& ctx, bool ventilazione, core::Valuta importo);
 
 // The check of OK: the apportionment without an amount above 0 is refused with its message ("Errore"); values
 // no form can give (period, blank lines, rates out of range) are refused with none.

@@ -1,15 +1,11 @@
 #include "vat/forms/liqiva.h"
 
-#include <exception>
-
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "core/forms/campi.h"
@@ -18,63 +14,37 @@
 
 namespace vat::forms {
 
-namespace {
-
-QCheckBox* casella(QWidget* padre, const QString& testo, const char* nome) {
-    auto* c = new QCheckBox(testo, padre);
-    c->setObjectName(nome);
-    return c;
-}
-
-QLineEdit* campo(QWidget* padre, const char* nome, const QString& ammessi, int lunghezza) {
-    auto* c = new QLineEdit(padre);
-    c->setObjectName(nome);
-    c->setMaxLength(lunghezza);
-    if (!ammessi.isEmpty()) c->setValidator(new QRegularExpressionValidator(QRegularExpression(ammessi), c));
-    return c;
-}
-
-// Disabled fields are light grey, as the settlement forms have always shown them.
-void abilita(QWidget* c, bool on) {
-    c->setEnabled(on);
-    c->setStyleSheet(on ? QString() : QString("background-color: #E0E0E0;"));
-}
-
-}  // namespace
-
 LIQIVA::LIQIVA(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     setObjectName("LIQIVA");
     setWindowTitle("Liquidazione Iva");
     QWidget* opzioni_periodo = periodo.crea(this, ctx.data_oggi);
-    Check1 = casella(this, "Definitiva", "Check1");
-    check2 = casella(this, "Ventilazione Iva", "check2");
-    Check3 = casella(this, "Antepr. di stampa", "Check3");
-    Check4 = casella(this, "Intestaz. azienda", "Check4");
+    Check1 = casella_liquidazione(this, "Definitiva", "Check1");
+    Check3 = casella_liquidazione(this, "Antepr. di stampa", "Check3");
+    Check4 = casella_liquidazione(this, "Intestaz. azienda", "Check4");
     Check4->setChecked(true);
-    Check5 = casella(this, "Interessi versamento trimestrale:", "Check5");
-    Check6 = casella(this, "Totali arrotondati ad un Euro", "Check6");
-    Check7 = casella(this, "Pro-rata:  %", "Check7");
-    Check20 = casella(this, "Stampa anche descrizione codici", "Check20");
-    Label2 = etichetta(this, "Label2", "Importo corrispettivi:");
-    Label3 = etichetta(this, "Label3",
-                       "Codici iva delle registrazioni da non inserire nel calcolo dell'ammontare degli acquisti:");
-    Label3->setWordWrap(true);
-    text3 = new core::forms::CampoImporto(ctx_, 10, 2, false, this);
-    text3->setObjectName("text3");
-    static const char* const NOMI[] = {"text4", "text5", "text6", "text7", "text8"};
-    for (std::size_t i = 0; i < codici.size(); ++i) codici[i] = campo(this, NOMI[i], {}, 2);
-    text40 = campo(this, "text40", "\\d{0,2}", 2);
+    Check5 = casella_liquidazione(this, "Interessi versamento trimestrale:", "Check5");
+    Check6 = casella_liquidazione(this, "Totali arrotondati ad un Euro", "Check6");
+    Check20 = casella_liquidazione(this, "Stampa anche descrizione codici", "Check20");
+    pro_rata.crea(this);
+    Check7 = pro_rata.Check7;
+    text900 = pro_rata.text900;
+    ventilazione.crea(this, ctx_, {"check2", "Ventilazione Iva", "Label2", "Label3",
+                                   {"text4", "text5", "text6", "text7", "text8"}},
+                      pro_rata);
+    check2 = ventilazione.casella;
+    Label2 = ventilazione.etichetta_importo;
+    Label3 = ventilazione.etichetta_codici;
+    text3 = ventilazione.importo;
+    codici = ventilazione.codici;
+    text40 = campo_liquidazione(this, "text40", "\\d{0,2}", 2);
     text40->setText("0");
     text600 = new core::forms::CampoImporto(ctx_, 2, 2, false, this);
     text600->setObjectName("text600");
-    text900 = campo(this, "text900", "100|\\d{0,2}", 3);
-    text900->setText("0");
-    Text1 = campo(this, "Text1", {}, MAX_NOTA);
-    text2 = campo(this, "text2", {}, MAX_NOTA);
+    core::forms::virgola_dal_tastierino(text600);
+    Text1 = campo_liquidazione(this, "Text1", {}, MAX_NOTA);
+    text2 = campo_liquidazione(this, "text2", {}, MAX_NOTA);
     command1 = core::forms::pulsante(this, "OK", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
-    for (QWidget* c : {static_cast<QWidget*>(text3), static_cast<QWidget*>(text600)})
-        core::forms::virgola_dal_tastierino(c);
 
     // `toggled`, not `clicked`: the rules hold also when a box is set from code.
     connect(periodo.Option1, &QRadioButton::toggled, this, [this](bool on) {
@@ -87,21 +57,8 @@ LIQIVA::LIQIVA(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
         if (on) Check5->setEnabled(true);
     });
     connect(Check5, &QCheckBox::toggled, this, [this](bool on) {
-        abilita(text600, on);
+        abilita_grigio(text600, on);
         if (!on) text600->imposta_valore(core::Valuta());
-    });
-    connect(check2, &QCheckBox::toggled, this, [this](bool on) {
-        for (QWidget* c : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label3),
-                           static_cast<QWidget*>(text3)})
-            c->setVisible(on);
-        for (QLineEdit* c : codici) c->setVisible(on);
-        if (on) Check7->setChecked(false);
-        Check7->setEnabled(!on);
-    });
-    connect(Check7, &QCheckBox::toggled, this, [this](bool on) {
-        abilita(text900, on);
-        if (!on) text900->setText("0");
-        check2->setEnabled(!on);
     });
 
     auto* g = new QGridLayout;
@@ -127,13 +84,9 @@ LIQIVA::LIQIVA(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     l->addLayout(g);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
 
-    // The state after loading, through the handlers: monthly, interest off, apportionment fields hidden.
+    // Monthly at load: interest off.
     Check5->setEnabled(false);
-    abilita(text600, false);
-    abilita(text900, false);
-    for (QWidget* c : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label3), static_cast<QWidget*>(text3)})
-        c->setVisible(false);
-    for (QLineEdit* c : codici) c->setVisible(false);
+    abilita_grigio(text600, false);
 
     connect(command1, &QPushButton::clicked, this, &LIQIVA::liquida);
     connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
@@ -152,10 +105,10 @@ OpzioniLiquidazione LIQIVA::opzioni() const {
     o.pro_rata = Check7->isChecked();
     o.descrizioni = Check20->isChecked();
     o.importo_corrispettivi = text3->valore();
-    for (std::size_t i = 0; i < codici.size(); ++i) o.codici_esclusi[i] = codici[i]->text().toStdString();
+    o.codici_esclusi = ventilazione.esclusi();
     o.righe_salto = text40->text().toInt();
     o.tasso_interessi = text600->valore();
-    o.percentuale_pro_rata = text900->text().toInt();
+    o.percentuale_pro_rata = pro_rata.percentuale();
     o.nota1 = Text1->text().toStdString();
     o.nota2 = text2->text().toStdString();
     return o;
@@ -165,17 +118,7 @@ void LIQIVA::liquida() {
     if (!conferma_campo_attivo(this, command1)) return;
     const OpzioniLiquidazione o = opzioni();
     if (!controlla_liquidazione(ctx_, o)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoLiquidazione r;
-    try {
-        r = liquida_periodo(ctx_, vsp_, o);
-    } catch (const std::exception&) {
-        // The run dropped its document on the way out; the failure is said, never a part of a settlement.
-        QApplication::restoreOverrideCursor();
-        ctx_.messaggio(core::MSG_STAMPA_NON_RIUSCITA, core::MSG_ATTENZIONE, TITOLO_ERRORE);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    concludi(o.anteprima, r.esito == EsitoLiquidazione::Stampata);
+    concludi(o.anteprima, esegui_liquidazione(ctx_, [&] { return liquida_periodo(ctx_, vsp_, o); }));
 }
 
 }  // namespace vat::forms

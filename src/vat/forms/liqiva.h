@@ -7,6 +7,7 @@
 
 #include "journal/forms/stampe_giornale.h"
 #include "vat/forms/comune.h"
+#include "vat/forms/liquidazione_campi.h"
 #include "vat/liquidazione.h"
 
 class QCheckBox;
@@ -26,6 +27,8 @@ public:
     explicit LIQIVA(core::Contesto& ctx, QWidget* parent = nullptr);
 
     OpzioniPeriodo periodo;  // Option1, Option2, mese1..mese12, trim1..trim4
+    ProRata pro_rata;        // Check7, text900
+    Ventilazione ventilazione;  // check2, Label2, Label3, text3, text4..text8
     QCheckBox* Check1;   // "Definitiva"
     QCheckBox* check2;   // "Ventilazione Iva"
     QCheckBox* Check3;   // "Antepr. di stampa"

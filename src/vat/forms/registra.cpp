@@ -3,6 +3,8 @@
 #include "vat/forms/annriva.h"
 #include "vat/forms/annriva5.h"
 #include "vat/forms/liqiva.h"
+#include "vat/forms/liqiva1.h"
+#include "vat/forms/liqivasr.h"
 #include "vat/forms/regcred.h"
 #include "vat/forms/riepcorr.h"
 #include "vat/forms/rmiva.h"
@@ -29,6 +31,9 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("ANNRIVA5", [](core::Contesto& c) -> QWidget* { return new ANNRIVA5(c); });
     r.registra("VISIVAS", [](core::Contesto& c) -> QWidget* { return new VISIVAS(c); });
     r.registra("LIQIVA", [](core::Contesto& c) -> QWidget* { return new LIQIVA(c); });
+    r.registra("LIQIVA1", [](core::Contesto& c) -> QWidget* { return new LIQIVA1(c); });
+    r.registra("LIQIVA2", [](core::Contesto& c) -> QWidget* { return new LIQIVA2(c); });
+    r.registra("LIQIVASR", [](core::Contesto& c) -> QWidget* { return new LIQIVASR(c); });
     r.registra("STRIC", [](core::Contesto& c) -> QWidget* { return new STRI(c, TipoRegistro::Corrispettivi); });
 }
 
