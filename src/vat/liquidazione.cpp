@@ -233,7 +233,7 @@ int somma_sospese(Contesto& ctx, LatoSospese lato, const PeriodoIva& p, const st
 
 StampaLiquidazione::StampaLiquidazione(Contesto& ctx, ControlloStampa& vsp, const FormatoRegistro& f,
                                        const OpzioniRegistro& o, int larghezza_sezione, bool descrizioni)
-    : s_(ctx, vsp, f, o), larghezza_sezione_(larghezza_sezione), descrizioni_(descrizioni) {}
+    : o_(o), s_(ctx, vsp, f, o_), larghezza_sezione_(larghezza_sezione), descrizioni_(descrizioni) {}
 
 void StampaLiquidazione::intestazione() {
     s_.intestazione(false);

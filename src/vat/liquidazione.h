@@ -120,6 +120,7 @@ public:
     void chiudi() { s_.chiudi(); }
 
 private:
+    OpzioniRegistro o_;  // the frame keeps a reference: held here for the whole run
     StampaRegistro s_;
     int larghezza_sezione_;
     bool descrizioni_;

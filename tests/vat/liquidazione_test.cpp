@@ -10,6 +10,8 @@
 #include "support/sql.h"
 #include "vat/azienda_iva.h"
 #include "vat/liquidazione.h"
+#include "vat/liquidazione_annuale.h"
+#include "vat/liquidazione_registro.h"
 
 namespace {
 
@@ -292,6 +294,66 @@ TEST_F(VatSettlementRun, AnUnreadableRegisterDropsTheDocumentAndWritesNothing) {
     EXPECT_FALSE(az.amb.messaggi.chiamate.empty());
     EXPECT_TRUE(vsp.documento().operazioni.empty());
     EXPECT_EQ(test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "si")), prima);
+}
+
+TEST(VatSettlementYear, DeferredItemsByTheYearTheyWereMadeAndTheYearTheirVatFallsIn) {
+    struct Caso {
+        const char* documento;
+        const char* incasso;
+        GruppoSospesa gruppo;
+    } casi[] = {
+        {"20240101", "20240315", GruppoSospesa::Anno},
+        {"20231231", "20240110", GruppoSospesa::AnniPrecedenti},
+        {"20240601", "", GruppoSospesa::AnniSuccessivi},
+        {"20240701", "20250105", GruppoSospesa::Nessuno},  // paid next year, date already entered
+        {"20231115", "", GruppoSospesa::Nessuno},          // earlier and still open
+        {"20231115", "20231201", GruppoSospesa::Nessuno},  // paid before the year
+        {"", "20240301", GruppoSospesa::AnniPrecedenti},   // no date compares below the year
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(classifica_sospesa_anno("20240101", "20241231", c.documento, c.incasso), c.gruppo)
+            << c.documento << " " << c.incasso;
+}
+
+TEST_F(VatSettlementRun, AnnualWithDeferredVatCountsAnUnknownCodeNowhereAndSaysSoOnce) {
+    az.registri.acquisto("03", "22", 100, "1");
+    az.registri.acquisto("03", "ZZ", 40, "1");
+    az.registri.acquisto("04", "ZZ", 60, "2");
+    OpzioniLiquidazioneDifferita o;
+    o.anteprima = true;
+    o.descrizioni = false;
+    auto e = liquida_anno_differita(ctx, vsp, o);
+    ASSERT_EQ(e.esito, EsitoLiquidazione::Stampata);
+    EXPECT_EQ(e.saldo.acquisti, euro("100"));
+    EXPECT_EQ(az.amb.messaggi.chiamate.size(), 1u) << az.amb.messaggi.tutto();
+    EXPECT_TRUE(stampata("imposta detraibile          0,00        100,00"));
+}
+
+TEST_F(VatSettlementRun, EverySettlementDropsItsDocumentWhenARegisterStopsHalfway) {
+    az.registri.vendita("03", 300, "1");
+    az.registri.vendita("03", 100, "1");
+    const auto linee = test::tutti_i_record(ctx, core::IVA_VENDITE);
+    ASSERT_EQ(linee.size(), 2u);
+    test::guasta_letture(az.amb.dir.dir() + "2024AB.sqlite", "iv", linee[1].first);
+    OpzioniLiquidazioneAnnuale annuale;
+    annuale.anteprima = true;
+    OpzioniLiquidazioneDifferita differita;
+    differita.anteprima = true;
+    OpzioniLiquidazioneRegistro registro;
+    registro.numero = 3;
+    registro.anteprima = true;
+    const std::vector<std::pair<const char*, std::function<RisultatoLiquidazione()>>> corse{
+        {"annual", [&] { return liquida_anno(ctx, vsp, annuale); }},
+        {"annual with deferred VAT", [&] { return liquida_anno_differita(ctx, vsp, differita); }},
+        {"single section", [&] { return liquida_registro(ctx, vsp, registro); }},
+    };
+    for (const auto& [nome, corsa] : corse) {
+        SCOPED_TRACE(nome);
+        az.amb.messaggi.azzera();
+        EXPECT_EQ(corsa().esito, EsitoLiquidazione::Fallita);
+        EXPECT_FALSE(az.amb.messaggi.chiamate.empty());
+        EXPECT_TRUE(vsp.documento().operazioni.empty());
+    }
 }
 
 }  // namespace

@@ -33,6 +33,8 @@
 #include "support/processi.h"
 #include "vat/codici_iva.h"
 #include "vat/forms/liqiva.h"
+#include "vat/forms/liqiva1.h"
+#include "vat/forms/liqivasr.h"
 #include "vat/liquidazione.h"
 #include "vat/saldi.h"
 #include "vat/azienda_iva.h"
@@ -189,6 +191,28 @@ protected:
         corrispettivo("03", "22", 819.67, 180.33);
         corrispettivo("03", "", 50, 0);
     }
+
+    // The fixture of the annual settlement with deferred VAT: items by document date and payment or collection.
+    void esempio_differito() {
+        vat::TabellaIva t{};
+        t[0] = riga("22", "22", false, "Ordinaria 22%");
+        t[1] = riga("10", "10", false, "Ridotta 10%");
+        t[2] = riga("ND", "22", true, "Indetraibile");
+        t[3] = riga("ES", "0", false, "Esente art.10");
+        ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+        acquisto("03", "22", 1000, 220, "1");
+        acquisto("03", "22", 400, 88, "1x");
+        acquisto("03", "ND", 100, 22, "1");
+        sospesa(true, "20240110", "20240315", 400, 88);
+        sospesa(true, "20231220", "20240110", 200, 44);
+        sospesa(true, "20240601", "", 300, 66);
+        sospesa(true, "20240701", "20250105", 150, 33);
+        vendita("03", "22", 5000, 1100, "1");
+        vendita("03", "22", 1000, 220, "1x");
+        sospesa(false, "20240201", "20240401", 1000, 220);
+        sospesa(false, "20231115", "20240220", 500, 110);
+        sospesa(false, "20241201", "", 2000, 440);
+    }
 };
 
 }  // namespace test
@@ -222,14 +246,21 @@ std::string una_spaziatura(const std::string& t) {  // pdftotext spaces columns 
 
 class VatSettlementForm : public test::ProgrammaAlfa {
 protected:
-    std::vector<std::string> righe(LIQIVA* f) {
+    template <class F>
+    std::vector<std::string> righe(F* f) {
         std::vector<std::string> r;
         for (const auto& p : f->controllo().documento().pagine()) r.insert(r.end(), p.begin(), p.end());
         return r;
     }
-    // OK with the preview ticked: the lines the preview showed; the PDF saved there when `pdf` is given.
+    // OK with the preview ticked (`anteprima`): the lines the preview showed; the PDF saved there when `pdf` is
+    // given. `pagine` receives them page by page.
     std::vector<std::string> liquida(LIQIVA* f, const std::string& pdf = {}) {
-        f->Check3->setChecked(true);
+        return anteprima(f, f->Check3, pdf);
+    }
+    template <class F>
+    std::vector<std::string> anteprima(F* f, QCheckBox* casella, const std::string& pdf = {},
+                                       std::vector<std::vector<std::string>>* pagine = nullptr) {
+        casella->setChecked(true);
         std::vector<std::string> r;
         bool vista = false;
         test::quando_modale(w.get(), [&](QWidget* m) {
@@ -237,6 +268,7 @@ protected:
             ASSERT_NE(a, nullptr);
             vista = true;
             r = righe(f);
+            if (pagine) *pagine = f->controllo().documento().pagine();
             if (!pdf.empty()) {
                 a->scegli_file_pdf = [&] { return QString::fromStdString(pdf); };
                 a->Commad5->click();
@@ -482,6 +514,229 @@ TEST_F(VatSettlementForm, ApportionmentLeavesOutTheTypedCodesExactly) {
     };
     EXPECT_EQ(std::vector<std::string>(inizio, inizio + 8), attese);
     EXPECT_NE(std::find(r.begin(), r.end(), "Iva corrispettivi:          598,91"), r.end());
+}
+
+// ---- The annual and single-section settlements
+
+std::string destra(const std::string& s, std::size_t n) { return std::string(n > s.size() ? n - s.size() : 0, ' ') + s; }
+
+std::vector<std::string> intestazione_annuale() {
+    return {macron(91), std::string(35, ' ') + "LIQUIDAZIONE IVA Anno: 2024", "ALFA SRL", "VIA ROMA 1", "20100 MILANO",
+            "P.IVA 01234567890", macron(91), " "};
+}
+
+TEST_F(VatSettlementForm, AnnualWithDeferredVatOnThreePages) {
+    esempio_differito();
+    ASSERT_EQ(vat::registra_credito_anno_precedente(ctx, core::Valuta::da_centesimi(50000)), vat::EsitoSaldo::Registrato);
+    const std::string si_prima = si();
+    const std::string registri_prima = registri();
+    auto* f = apri<vat::forms::LIQIVA2>("e7x");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Label1->text(), "Dati riepilogativi iva 2024");
+    EXPECT_TRUE(f->Check20->isChecked());
+    EXPECT_TRUE(f->Check3->isChecked());
+    f->Check20->setChecked(false);
+    std::vector<std::vector<std::string>> pagine;
+    anteprima(f, f->Check1, {}, &pagine);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    ASSERT_EQ(pagine.size(), 3u);
+    for (const auto& p : pagine) {
+        ASSERT_GE(p.size(), 8u);
+        for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(p[i], intestazione_annuale()[i]) << i;
+    }
+    const std::string r33 = std::string(17, ' ') + macron(33);
+    const std::string colonne_detraibile = "detraibile nel" + std::string(14, ' ') + "Imp." + std::string(7, ' ') + "Imposta";
+    std::vector<std::string> acquisti = intestazione_annuale();
+    for (const std::string& r : std::vector<std::string>{
+             "                   IVA ACQUISTI", macron(50), "IVA NORMALE  (riepilogo generale registrazioni) ",
+             "Aliquota             Imponibile       Imposta", aliquota("22", "1.400,00", "308,00"), macron(50),
+             aliquota("Totale", "1.400,00", "308,00"), macron(50), "  ", "IVA INDETRAIBILE",
+             "Aliquota             Imponibile       Imposta", aliquota("22", "100,00", "22,00"), macron(50),
+             aliquota("Totale", "100,00", "22,00"), macron(50), "  ", "ESENTE - NON SOGGETTO",
+             "Articolo                       Imponibile  ", macron(50), "Totale" + destra("0,00", 35), macron(50), " ",
+             "Operazioni con iva", "non differita ", "effettuate nell'anno",
+             "corrente e con  " + std::string(12, ' ') + "Imp." + std::string(7, ' ') + "Imposta",
+             "imposta detraibile" + destra("1.000,00", 14) + destra("220,00", 14), r33,
+             "Operazioni con iva", "differita effettuate", "nell'anno corrente", "e con imposta", colonne_detraibile,
+             "corrente anno     " + destra("400,00", 14) + destra("88,00", 14), r33,
+             "Operazioni con iva", "differita effettuate", "in anni precedenti ", "ma con imposta", colonne_detraibile,
+             "corrente anno     " + destra("200,00", 14) + destra("44,00", 14), r33, " ", " "})
+        acquisti.push_back(r);
+    EXPECT_EQ(pagine[0], acquisti);
+
+    const auto& vendite = pagine[1];
+    for (const std::string& r : {aliquota("Totale", "6.000,00", "1.320,00"),
+                                 "imposta esigibile " + destra("5.000,00", 14) + destra("1.100,00", 14),
+                                 "corrente anno     " + destra("1.000,00", 14) + destra("220,00", 14),
+                                 "corrente anno     " + destra("500,00", 14) + destra("110,00", 14),
+                                 std::string("IVA NORMALE (riepilogo generale registrazioni)")})
+        EXPECT_NE(std::find(vendite.begin(), vendite.end(), r), vendite.end()) << r;
+    EXPECT_EQ(std::find(vendite.begin(), vendite.end(), "                  CORRISPETTIVI"), vendite.end());
+
+    std::vector<std::string> saldo = intestazione_annuale();
+    for (const std::string& r : std::vector<std::string>{
+             "Credito precedente:         500,00", "Iva acquisti:               352,00",
+             "Iva vendite:              1.430,00", "Iva corrispettivi:            0,00", macron(50),
+             "Iva a debito:               578,00", macron(50), " ", "Operazioni effettuate ", "nell'anno corrente ma ",
+             "con imposta detraibile   " + std::string(6, ' ') + "Imp." + std::string(7, ' ') + "Imposta",
+             "in anni successivi    " + destra("300,00", 13) + destra("66,00", 14), macron(50), " ",
+             "Operazioni effettuate ", "nell'anno corrente ma ",
+             "con imposta esigibile    " + std::string(6, ' ') + "Imp." + std::string(7, ' ') + "Imposta",
+             "in anni successivi    " + destra("2.000,00", 13) + destra("440,00", 14), macron(50), " "})
+        saldo.push_back(r);
+    EXPECT_EQ(pagine[2], saldo);
+
+    // The year's receipts close the sales page and are subtracted.
+    corrispettivo("06", "22", 819.67, 180.33);
+    const std::string con_corrispettivi = registri();
+    anteprima(f, f->Check1, {}, &pagine);
+    ASSERT_EQ(pagine.size(), 3u);
+    const auto corr = std::find(pagine[1].begin(), pagine[1].end(), "                  CORRISPETTIVI");
+    ASSERT_NE(corr, pagine[1].end());
+    EXPECT_NE(std::find(corr, pagine[1].end(), aliquota("22", "819,67", "180,33")), pagine[1].end());
+    for (const char* r : {"Iva corrispettivi:          180,33", "Iva a debito:               758,33"})
+        EXPECT_NE(std::find(pagine[2].begin(), pagine[2].end(), r), pagine[2].end()) << r;
+    EXPECT_EQ(si(), si_prima);
+    EXPECT_EQ(registri(), con_corrispettivi);
+    EXPECT_NE(con_corrispettivi, registri_prima);
+}
+
+TEST_F(VatSettlementForm, SingleSectionOfMay) {
+    vat::TabellaIva t{};
+    t[0] = test::riga("22", "22", false, "Ordinaria 22%");
+    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+    ASSERT_EQ(vat::varia_saldo_liquidazione(ctx, vat::TipoPeriodo::Mensile, 4, -core::Valuta::da_centesimi(1000)),
+              vat::EsitoSaldo::Registrato);
+    acquisto("05", "22", 1000, 220, "2");
+    acquisto("05", "22", 500, 110, "1");
+    acquisto("05", "22", 150, 33, "2x");
+    sospesa(true, "20240410", "20240520", 300, 66, "2");
+    sospesa(true, "20240515", "", 150, 33, "2");
+    sospesa(true, "20240505", "20240525", 80, 17.6, "1");
+    vendita("05", "22", 2000, 440, "2");
+    sospesa(false, "20240505", "", 500, 110, "2");
+    corrispettivo("05", "22", 227.27, 50, "2");
+    corrispettivo("05", "22", 1000, 220, "1");
+    const std::string si_prima = si();
+    const std::string registri_prima = registri();
+
+    auto* f = apri<vat::forms::LIQIVASR>("e8");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Text3->text(), "1");
+    // One digit 1-9: other keys beep and are dropped; left empty it shows "1" again.
+    f->Text3->setFocus();
+    amb.messaggi.azzera();
+    QTest::keyClicks(f->Text3, "0a");
+    EXPECT_EQ(amb.messaggi.beeps, 2);
+    EXPECT_EQ(f->Text3->text(), "1");
+    QTest::keyClick(f->Text3, Qt::Key_Backspace);
+    f->text40->setFocus();
+    EXPECT_EQ(f->Text3->text(), "1");
+    f->Text3->setFocus();
+    f->Text3->selectAll();
+    QTest::keyClicks(f->Text3, "2");
+    f->periodo.mese[4]->click();
+    f->Check2->setChecked(false);
+    amb.messaggi.azzera();
+    const auto r = anteprima(f, f->Check1);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    ASSERT_GE(r.size(), 9u);
+    EXPECT_EQ(r[1], std::string(22, ' ') + "LIQUIDAZIONE IVA  Mese: Maggio  Anno: 2024  Registro: 2");
+    EXPECT_EQ(std::vector<std::string>(r.begin() + 2, r.begin() + 6), std::vector<std::string>(4, ""));
+    const std::vector<std::string> attese{
+        aliquota("22", "1.000,00", "220,00"),
+        "corrente periodo " + destra("300,00", 14) + destra("66,00", 14),
+        totale("1.300,00", "286,00"),
+        "IVA INDETRAIBILE",
+        "Articolo           Imponibile  ",
+        std::string(15, ' ') + destra("0,00", 14),
+        aliquota("22", "2.000,00", "440,00"),
+        "Debito precedente :          10,00",
+        "Iva acquisti:               286,00",
+        "Iva vendite:                440,00",
+        "Iva corrispettivi:           50,00",
+        "Iva a debito:               214,00",
+        "periodi successivi           150,00         33,00",
+        "periodi successivi           500,00        110,00",
+    };
+    auto da = r.begin();
+    for (const std::string& a : attese) {
+        auto trovata = std::find(da, r.end(), a);
+        EXPECT_NE(trovata, r.end()) << a;
+        if (trovata != r.end()) da = trovata;
+    }
+    EXPECT_EQ(si(), si_prima);
+    EXPECT_EQ(registri(), registri_prima);
+
+    // Without receipts of the section the balance has no receipts line.
+    f->Text3->setFocus();
+    f->Text3->selectAll();
+    QTest::keyClicks(f->Text3, "3");
+    const auto vuota = anteprima(f, f->Check1);
+    EXPECT_EQ(std::find_if(vuota.begin(), vuota.end(),
+                           [](const std::string& l) { return l.rfind("Iva corrispettivi:", 0) == 0; }),
+              vuota.end());
+    EXPECT_NE(std::find(vuota.begin(), vuota.end(), "Iva a debito:                10,00"), vuota.end());
+}
+
+TEST_F(VatSettlementForm, AnnualWithoutDeferredVatCountsEveryLineOfTheYear) {
+    esempio();
+    const std::string si_prima = si();
+    auto* f = apri<vat::forms::LIQIVA1>("e7");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Label1->text(), "Dati riepilogativi Iva 2024");
+    // Apportionment and pro-rata exclude each other.
+    f->pro_rata.Check7->setChecked(true);
+    EXPECT_FALSE(f->ventilazione.casella->isEnabled());
+    f->pro_rata.Check7->setChecked(false);
+    f->ventilazione.casella->setChecked(true);
+    EXPECT_FALSE(f->pro_rata.Check7->isEnabled());
+    EXPECT_TRUE(f->ventilazione.importo->isVisible());
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), vat::MSG_IMPORTO_MANCANTE);
+    EXPECT_TRUE(f->controllo().documento().operazioni.empty());
+    f->ventilazione.casella->setChecked(false);
+
+    amb.messaggi.azzera();
+    auto r = anteprima(f, f->Check1);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    ASSERT_GE(r.size(), 2u);
+    EXPECT_EQ(r[1], std::string(35, ' ') + "LIQUIDAZIONE IVA Anno: 2024");
+    const std::vector<std::string> attese{
+        aliquota("22", "2.699,00", "593,78"),  // February and the deferred line counted
+        "Articolo           Imponibile  ",
+        "Esente art.10  " + destra("300,00", 14),
+        aliquota("22", "4.000,00", "880,00"),
+        aliquota("10", "400,00", "40,00"),
+        "Esente art.10  " + destra("250,00", 14),
+        "                  CORRISPETTIVI",
+        aliquota("22", "819,67", "180,33"),
+        "Credito precedente:       1.000,00",
+        "Iva acquisti:               593,78",
+        "Iva vendite:                920,00",
+        "Iva corrispettivi:          180,33",
+        "Iva a credito:              493,45",
+    };
+    auto da = r.begin();
+    for (const std::string& a : attese) {
+        auto trovata = std::find(da, r.end(), a);
+        EXPECT_NE(trovata, r.end()) << a;
+        if (trovata != r.end()) da = trovata;
+    }
+    EXPECT_EQ(std::find(r.begin(), r.end(), "Operazioni effettuate nel"), r.end());
+
+    // The apportionment over every purchase of the year.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    f->ventilazione.casella->setChecked(true);
+    f->ventilazione.importo->setFocus();
+    QTest::keyClicks(f->ventilazione.importo, "2000");
+    r = anteprima(f, f->Check1);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_NE(std::find(r.begin(), r.end(), aliquota("22", "1.639,34", "360,66")), r.end());
+    EXPECT_NE(std::find(r.begin(), r.end(), "Iva corrispettivi:          360,66"), r.end());
+    EXPECT_EQ(si(), si_prima);
 }
 
 }  // namespace
