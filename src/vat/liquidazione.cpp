@@ -276,24 +276,31 @@ std::string riga_saldo(const std::string& etichetta, Valuta v) {
 
 namespace {
 
-inline constexpr const char* INTESTAZIONE_ALIQUOTE = "Aliquota             Imponibile       Imposta";
-
 bool con_importi(const SommeCodici& s, std::size_t n) { return !s.imponibile[n].zero() || !s.imposta[n].zero(); }
 
-// Rate rows of the slots `scegli` takes, summed.
-template <class F>
-TotaliSezione righe_aliquote(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme, F scegli) {
+}  // namespace
+
+void testata_sezione(StampaLiquidazione& s, const std::string& titolo, const std::string& sottotitolo) {
+    s.riga(titolo);
+    s.riga(s.riga_sezione());
+    s.riga(sottotitolo);
+    s.riga(INTESTAZIONE_ALIQUOTE);
+}
+
+TotaliSezione stampa_aliquote(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
+                              bool indetraibili, const std::string& etichetta_totale) {
     TotaliSezione tot;
     for (std::size_t n = 0; n < t.size(); ++n) {
-        if (!scegli(t[n].codice, n)) continue;
-        s.riga(riga_aliquota(t[n].codice, somme.imponibile[n], somme.imposta[n], s.descrizioni()));
+        const RecCodiceIva& c = t[n].codice;
+        if (!con_importi(somme, n) || c.aliquota == 0 || (c.percentuale_indetraibile > 0) != indetraibili) continue;
+        s.riga(riga_aliquota(c, somme.imponibile[n], somme.imposta[n], s.descrizioni()));
         tot.imponibile += somme.imponibile[n];
         tot.imposta += somme.imposta[n];
     }
+    s.riga(s.riga_sezione());
+    s.riga(riga_totale(tot.imponibile, tot.imposta, etichetta_totale));
     return tot;
 }
-
-}  // namespace
 
 Valuta stampa_esenti(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
                      const FormatoEsenti& f) {
@@ -335,15 +342,8 @@ void blocco_differito(StampaLiquidazione& s, const char* ultima, Valuta imponibi
 
 Valuta stampa_acquisti(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
                        const SommeSospese& sospese, const FormatoEsenti& esenti) {
-    s.riga("                   IVA ACQUISTI");
-    s.riga(s.riga_sezione());
-    s.riga("IVA NORMALE");
-    s.riga(INTESTAZIONE_ALIQUOTE);
-    TotaliSezione tot = righe_aliquote(s, t, somme, [&](const RecCodiceIva& c, std::size_t n) {
-        return con_importi(somme, n) && c.aliquota != 0 && c.percentuale_indetraibile == 0;
-    });
-    s.riga(s.riga_sezione());
-    s.riga(riga_totale(tot.imponibile, tot.imposta));
+    testata_sezione(s, "                   IVA ACQUISTI", "IVA NORMALE");
+    TotaliSezione tot = stampa_aliquote(s, t, somme, false);
     s.riga(s.riga_sezione());
     if (!sospese.imposta_periodo.zero()) {
         blocco_differito(s, "detraibile nel", sospese.imponibile_periodo, sospese.imposta_periodo, tot);
@@ -354,11 +354,7 @@ Valuta stampa_acquisti(StampaLiquidazione& s, const TabellaRegistro& t, const So
     s.riga("  ");
     s.riga("IVA INDETRAIBILE");
     s.riga(INTESTAZIONE_ALIQUOTE);
-    tot = righe_aliquote(s, t, somme, [&](const RecCodiceIva& c, std::size_t n) {
-        return con_importi(somme, n) && c.aliquota != 0 && c.percentuale_indetraibile > 0;
-    });
-    s.riga(s.riga_sezione());
-    s.riga(riga_totale(tot.imponibile, tot.imposta));
+    stampa_aliquote(s, t, somme, true);
     s.riga(s.riga_sezione());
     stampa_esenti(s, t, somme, esenti);
     return iva_acquisti;
@@ -366,15 +362,8 @@ Valuta stampa_acquisti(StampaLiquidazione& s, const TabellaRegistro& t, const So
 
 Valuta stampa_vendite(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
                       const SommeSospese& sospese, const FormatoEsenti& esenti) {
-    s.riga("                   IVA VENDITE ");
-    s.riga(s.riga_sezione());
-    s.riga("IVA NORMALE");
-    s.riga(INTESTAZIONE_ALIQUOTE);
-    TotaliSezione tot = righe_aliquote(s, t, somme, [&](const RecCodiceIva& c, std::size_t n) {
-        return con_importi(somme, n) && c.aliquota != 0 && c.percentuale_indetraibile == 0;
-    });
-    s.riga(s.riga_sezione());
-    s.riga(riga_totale(tot.imponibile, tot.imposta));
+    testata_sezione(s, "                   IVA VENDITE ", "IVA NORMALE");
+    TotaliSezione tot = stampa_aliquote(s, t, somme, false);
     if (!sospese.imposta_periodo.zero())
         blocco_differito(s, "esigibile nel", sospese.imponibile_periodo, sospese.imposta_periodo, tot);
     s.riga(s.riga_sezione());

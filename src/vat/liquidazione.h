@@ -153,6 +153,14 @@ struct TotaliSezione {
     core::Valuta imponibile, imposta;
 };
 
+inline constexpr const char* INTESTAZIONE_ALIQUOTE = "Aliquota             Imponibile       Imposta";
+// A section's title, rule, subtitle and column heading.
+void testata_sezione(StampaLiquidazione& s, const std::string& titolo, const std::string& sottotitolo);
+// The rate rows of the rated slots with amounts, deductible ones or the non-deductible ones, then the rule and
+// the total line. Returns the totals.
+TotaliSezione stampa_aliquote(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
+                              bool indetraibili, const std::string& etichetta_totale = {});
+
 // "IVA ACQUISTI": normal, non-deductible and exempt sections; the deferred VAT deducted now is added to the
 // normal total. Returns the deductible VAT.
 core::Valuta stampa_acquisti(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,

@@ -123,26 +123,6 @@ int gruppi_sospese(Contesto& ctx, LatoSospese lato, const std::string& inizio, c
     });
 }
 
-// A page's normal (and, for purchases, non-deductible) rows with their "Totale" line.
-TotaliSezione righe_normali(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                            bool indetraibili) {
-    TotaliSezione tot;
-    for (std::size_t n = 0; n < t.size(); ++n) {
-        const RecCodiceIva& c = t[n].codice;
-        if ((somme.imponibile[n].zero() && somme.imposta[n].zero()) || c.aliquota == 0 ||
-            (c.percentuale_indetraibile > 0) != indetraibili)
-            continue;
-        s.riga(riga_aliquota(c, somme.imponibile[n], somme.imposta[n], s.descrizioni()));
-        tot.imponibile += somme.imponibile[n];
-        tot.imposta += somme.imposta[n];
-    }
-    s.riga(s.riga_sezione());
-    s.riga(riga_totale(tot.imponibile, tot.imposta, "Totale"));
-    return tot;
-}
-
-inline constexpr const char* INTESTAZIONE_ALIQUOTE = "Aliquota             Imponibile       Imposta";
-
 // A group block: its heading lines, the line with "Imp." and "Imposta" over the amounts, the amounts.
 void blocco_gruppo(StampaLiquidazione& s, std::initializer_list<const char*> righe, const std::string& colonne,
                    const std::string& etichetta, const TotaliSezione& g) {
@@ -221,16 +201,13 @@ RisultatoLiquidazione liquida_anno_differita(Contesto& ctx, ControlloStampa& vsp
         gruppi_sospese(ctx, LatoSospese::Acquisti, inizio, fine, acquisti) != STATO_OK)
         return out;
 
-    s.riga("                   IVA ACQUISTI");
-    s.riga(s.riga_sezione());
-    s.riga("IVA NORMALE  (riepilogo generale registrazioni) ");
-    s.riga(INTESTAZIONE_ALIQUOTE);
-    righe_normali(s, tabella, somme_acquisti, false);
+    testata_sezione(s, "                   IVA ACQUISTI", "IVA NORMALE  (riepilogo generale registrazioni) ");
+    stampa_aliquote(s, tabella, somme_acquisti, false, "Totale");
     s.riga(s.riga_sezione());
     s.riga("  ");
     s.riga("IVA INDETRAIBILE");
     s.riga(INTESTAZIONE_ALIQUOTE);
-    righe_normali(s, tabella, somme_acquisti, true);
+    stampa_aliquote(s, tabella, somme_acquisti, true, "Totale");
     s.riga(s.riga_sezione());
     stampa_esenti(s, tabella, somme_acquisti, ESENTI_DIFFERITA);
     blocchi_gruppi(s, acquisti, true);
@@ -248,11 +225,8 @@ RisultatoLiquidazione liquida_anno_differita(Contesto& ctx, ControlloStampa& vsp
     if (somma_corrispettivi(ctx, tabella, anno, corrispettivi) != STATO_OK) return out;
 
     s.nuova_pagina();
-    s.riga("                   IVA VENDITE ");
-    s.riga(s.riga_sezione());
-    s.riga("IVA NORMALE (riepilogo generale registrazioni)");
-    s.riga(INTESTAZIONE_ALIQUOTE);
-    righe_normali(s, tabella, somme_vendite, false);
+    testata_sezione(s, "                   IVA VENDITE ", "IVA NORMALE (riepilogo generale registrazioni)");
+    stampa_aliquote(s, tabella, somme_vendite, false, "Totale");
     stampa_esenti(s, tabella, somme_vendite, ESENTI_DIFFERITA);
     blocchi_gruppi(s, vendite, false);
     // The year's receipts close the sales page; without any, the page is as before.

@@ -91,66 +91,25 @@ protected:
 
     // ---- Register lines and items, written by the program's numbered inserts
 
-    template <class R, class Apri>
-    void inserisci(Apri apri, const char* contatore, const R& r) {
-        core::File<R> h;
-        ASSERT_EQ(apri(ctx, h), core::STATO_OK);
-        int32_t n = 0;
-        ASSERT_EQ(core::inserisci_numerato(ctx, ctx.hnd_pr, h, contatore, core::FormatoChiave::Zeri8, r, 0, 0, n),
-                  core::STATO_OK);
-    }
+    Registri registri_iva{ctx};
     void acquisto(const char* mese, const char* codice, double imponibile, double imposta, const char* registro) {
-        core::RecIvaAcquisti r;
-        r.mese = mese;
-        r.codice_iva = codice;
-        r.imponibile = imponibile;
-        r.imposta = imposta;
-        r.registro = registro;
-        core::File<core::RecIvaAcquisti> h;
-        ASSERT_EQ(core::apri_iva_acquisti(ctx, h), core::STATO_OK);
-        int32_t n = 0;
-        ASSERT_EQ(core::inserisci_iva_acquisti(ctx, ctx.hnd_pr, h, r, n), core::STATO_OK);
+        registri_iva.acquisto(mese, codice, imponibile, imposta, registro);
     }
     void vendita(const char* mese, const char* codice, double imponibile, double imposta, const char* registro) {
-        core::RecIvaVendite r;
-        r.mese = mese;
-        r.codice_iva = codice;
-        r.imponibile = imponibile;
-        r.imposta = imposta;
-        r.registro = registro;
-        core::File<core::RecIvaVendite> h;
-        ASSERT_EQ(core::apri_iva_vendite(ctx, h), core::STATO_OK);
-        int32_t n = 0;
-        ASSERT_EQ(core::inserisci_iva_vendite(ctx, ctx.hnd_pr, h, r, n), core::STATO_OK);
+        registri_iva.vendita(mese, codice, imponibile, imposta, registro);
     }
     void corrispettivo(const char* mese, const char* codice, double imponibile, double imposta,
                        const char* registro = "1") {
-        core::RecIvaCorrispettivi r;
-        r.mese = mese;
-        r.data_documento = std::string("2024") + mese + "15";
-        r.codice_iva = codice;
-        r.imponibile = imponibile;
-        r.imposta = imposta;
-        r.registro = registro;
-        core::File<core::RecIvaCorrispettivi> h;
-        ASSERT_EQ(core::apri_iva_corrispettivi(ctx, h), core::STATO_OK);
-        int32_t n = 0;
-        ASSERT_EQ(core::inserisci_iva_corrispettivi(ctx, ctx.hnd_pr, h, r, n), core::STATO_OK);
+        registri_iva.corrispettivo(std::string("2024") + mese + "15", "", imponibile, imposta, registro, codice);
     }
-    // Purchase items by registration date, sales items by document date; "" leaves an item open.
+    // Purchase items by registration date (the document dated the same), sales items by document date; ""
+    // leaves an item open.
     void sospesa(bool acquisto, const char* data, const char* incasso, double imponibile, double imposta,
                  const char* registro = "1") {
-        core::RecIvaSospesa r;
-        (acquisto ? r.data_registrazione : r.data_documento) = data;
-        if (acquisto) r.data_documento = data;
-        r.data_incasso = incasso;
-        r.imponibile = imponibile;
-        r.imposta = imposta;
-        r.registro = registro;
         if (acquisto)
-            inserisci<core::RecIvaSospesa>(accounts::apri_iva_sospesa_fornitori, "isf", r);
+            registri_iva.sospesa_acquisto(data, incasso, imposta, imponibile, registro);
         else
-            inserisci<core::RecIvaSospesa>(accounts::apri_iva_sospesa, "is", r);
+            registri_iva.sospesa_vendita(data, incasso, imposta, imponibile, registro);
     }
 
     std::string si() { return contenuto(amb.store, core::NomeArchivio::di_anno("2024", ctx.codice_azienda, "si")); }
