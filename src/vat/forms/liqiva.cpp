@@ -18,17 +18,20 @@ LIQIVA::LIQIVA(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     setObjectName("LIQIVA");
     setWindowTitle("Liquidazione Iva");
     QWidget* opzioni_periodo = periodo.crea(this, ctx.data_oggi);
-    Check1 = casella_liquidazione(this, "Definitiva", "Check1");
-    Check3 = casella_liquidazione(this, "Antepr. di stampa", "Check3");
-    Check4 = casella_liquidazione(this, "Intestaz. azienda", "Check4");
+    Check1 = casella_liquidazione(this, "&Definitiva", "Check1");
+    Check3 = casella_liquidazione(this, "Ant&epr. di stampa", "Check3");
+    Check4 = casella_liquidazione(this, "Intestaz&. azienda", "Check4");
     Check4->setChecked(true);
-    Check5 = casella_liquidazione(this, "Interessi versamento trimestrale:", "Check5");
-    Check6 = casella_liquidazione(this, "Totali arrotondati ad un Euro", "Check6");
-    Check20 = casella_liquidazione(this, "Stampa anche descrizione codici", "Check20");
+    Check5 = casella_liquidazione(this, "Interessi versamento trimestrale&:", "Check5");
+    Check6 = casella_liquidazione(this, "Totali arrotondati ad u&n Euro", "Check6");
+    Check20 = casella_liquidazione(this, "Stampa anc&he descrizione codici", "Check20");
     pro_rata.crea(this);
     Check7 = pro_rata.Check7;
+    // More boxes and options than letters in their captions: the boxes take what the period options leave,
+    // some of them a sign.
+    Check7->setText("Pro&-rata:  %");
     text900 = pro_rata.text900;
-    ventilazione.crea(this, ctx_, {"check2", "Ventilazione Iva", "Label2", "Label3",
+    ventilazione.crea(this, ctx_, {"check2", "Ven&tilazione Iva", "Label2", "Label3",
                                    {"text4", "text5", "text6", "text7", "text8"}},
                       pro_rata);
     check2 = ventilazione.casella;
@@ -43,7 +46,7 @@ LIQIVA::LIQIVA(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     core::forms::virgola_dal_tastierino(text600);
     Text1 = campo_liquidazione(this, "Text1", {}, MAX_NOTA);
     text2 = campo_liquidazione(this, "text2", {}, MAX_NOTA);
-    command1 = core::forms::pulsante(this, "OK", "command1");
+    command1 = core::forms::pulsante(this, "O&K", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
 
     // `toggled`, not `clicked`: the rules hold also when a box is set from code.

@@ -22,12 +22,14 @@ LIQIVASR::LIQIVASR(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, paren
     text40 = campo_liquidazione(this, "text40", "\\d{0,2}", 2);
     text40->setText("0");
     pro_rata.crea(this);
-    Check2 = casella_liquidazione(this, "Intestazione azienda", "Check2");
+    // Letters the period options leave free.
+    pro_rata.Check7->setText("Pr&o-rata:  %");
+    Check2 = casella_liquidazione(this, "Intestazione azien&da", "Check2");
     Check2->setChecked(true);
-    Check1 = casella_liquidazione(this, "Anteprima di stampa", "Check1");
+    Check1 = casella_liquidazione(this, "A&nteprima di stampa", "Check1");
     Text1 = campo_liquidazione(this, "Text1", {}, MAX_NOTA);
     Text2 = campo_liquidazione(this, "Text2", {}, MAX_NOTA);
-    command1 = core::forms::pulsante(this, "OK", "command1");
+    command1 = core::forms::pulsante(this, "O&K", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
     for (QLineEdit* c : {Text1, Text2, Text3}) c->installEventFilter(this);
 
