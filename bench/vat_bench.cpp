@@ -1,5 +1,7 @@
-// The VAT situation and the receipts summary on a year of 40 000 sales, 20 000 purchase and 5 000 receipts
-// register lines and 10 000 deferred-VAT items, against one SQL aggregate per period on the same tables.
+// The VAT situation, the receipts summary and the settlements (the periodic one of each month and quarter, the two
+// annual ones, the single section for every section and month, each built as a print document) on a year of 40 000 sales, 20 000 purchase and 5 000 receipts register lines and 10 000 deferred-VAT
+// items, against SQL aggregates per period on the same tables (for the settlement one GROUP BY code per register
+// and the sums of the deferred items).
 // Prints the median times of several runs and the ratios (target: within 3x).
 #include <sqlite3.h>
 
@@ -21,7 +23,11 @@
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/iva_vendite.h"
+#include "core/print/stampa.h"
 #include "vat/codici_iva.h"
+#include "vat/liquidazione.h"
+#include "vat/liquidazione_annuale.h"
+#include "vat/liquidazione_registro.h"
 #include "vat/riepilogo_corrispettivi.h"
 #include "vat/situazione.h"
 #include "giornale_prova.h"
@@ -134,9 +140,22 @@ std::vector<vat::PeriodoIva> periodi() {
 }
 
 struct Tempi {
-    double situazioni = 0, riepilogo = 0;
-    double controllo_situazioni = 0, controllo_riepilogo = 0;  // sums, to compare the two sides
+    double situazioni = 0, riepilogo = 0, liquidazioni = 0, annuali = 0, registri = 0;
+    // sums, to compare the two sides
+    double controllo_situazioni = 0, controllo_riepilogo = 0, controllo_liquidazioni = 0, controllo_annuali = 0,
+           controllo_registri = 0;
 };
+
+struct Periodo {
+    vat::TipoPeriodo tipo;
+    int numero;
+};
+std::vector<Periodo> periodi_liquidazione() {
+    std::vector<Periodo> p;
+    for (int m = 1; m <= 12; ++m) p.push_back({vat::TipoPeriodo::Mensile, m});
+    for (int q = 1; q <= 4; ++q) p.push_back({vat::TipoPeriodo::Trimestrale, q});
+    return p;
+}
 
 Tempi misura_store(core::Contesto& ctx) {
     Tempi t;
@@ -146,6 +165,44 @@ Tempi misura_store(core::Contesto& ctx) {
     a = Orologio::now();
     t.controllo_riepilogo = vat::calcola_riepilogo_corrispettivi(ctx, "20240101", "20241231").value().totale.in_double();
     t.riepilogo = secondi(a);
+    core::ControlloStampa vsp(ctx);
+    a = Orologio::now();
+    for (const auto& p : periodi_liquidazione()) {
+        vat::OpzioniLiquidazione o;
+        o.tipo = p.tipo;
+        o.numero = p.numero;
+        o.anteprima = true;  // the document is kept, not printed
+        auto r = vat::liquida_periodo(ctx, vsp, o);
+        esigi(r.esito == vat::EsitoLiquidazione::Stampata, "settlement");
+        t.controllo_liquidazioni += (r.saldo.acquisti - r.saldo.vendite - r.saldo.corrispettivi).in_double();
+    }
+    t.liquidazioni = secondi(a);
+
+    a = Orologio::now();
+    vat::OpzioniLiquidazioneAnnuale annuale;
+    annuale.anteprima = true;
+    auto r = vat::liquida_anno(ctx, vsp, annuale);
+    esigi(r.esito == vat::EsitoLiquidazione::Stampata, "annual settlement");
+    t.controllo_annuali += (r.saldo.acquisti - r.saldo.vendite).in_double();
+    vat::OpzioniLiquidazioneDifferita differita;
+    differita.anteprima = true;
+    r = vat::liquida_anno_differita(ctx, vsp, differita);
+    esigi(r.esito == vat::EsitoLiquidazione::Stampata, "annual settlement with deferred VAT");
+    t.controllo_annuali += (r.saldo.acquisti - r.saldo.vendite).in_double();
+    t.annuali = secondi(a);
+
+    a = Orologio::now();
+    for (int sezione = 1; sezione <= 9; ++sezione)
+        for (int m = 1; m <= 12; ++m) {
+            vat::OpzioniLiquidazioneRegistro o;
+            o.sezione = std::to_string(sezione);
+            o.numero = m;
+            o.anteprima = true;
+            r = vat::liquida_registro(ctx, vsp, o);
+            esigi(r.esito == vat::EsitoLiquidazione::Stampata, "single-section settlement");
+            t.controllo_registri += (r.saldo.acquisti - r.saldo.vendite).in_double();
+        }
+    t.registri = secondi(a);
     return t;
 }
 
@@ -193,6 +250,95 @@ Tempi misura_sql(const std::string& dir, const std::string& azienda) {
     while (sqlite3_step(st) == SQLITE_ROW) t.controllo_riepilogo += sqlite3_column_double(st, 1) + sqlite3_column_double(st, 2);
     t.riepilogo = secondi(a);
     sqlite3_finalize(st);
+
+    // The settlement: rows by code of each register, then the deferred items of the period and of later periods.
+    // ?1 first month, ?2 last month, ?3 start key, ?4 end key.
+    // ?5 one section ('' every one), ?6 1 when the lines with the deferred mark count too.
+    const char* per_codice =
+        "SELECT 1, a.codice_iva, SUM(a.imponibile), SUM(a.imposta),"
+        "  c.percentuale_indetraibile = 0 AND c.aliquota <> 0, c.percentuale_indetraibile = 0 FROM ia a "
+        "  LEFT JOIN g.civa c ON c.codice_iva = a.codice_iva"
+        "  WHERE a.mese BETWEEN ?1 AND ?2 AND (?6 = 1 OR substr(a.registro, -1) <> 'x')"
+        "  AND (?5 = '' OR substr(a.registro, 1, 1) = ?5) GROUP BY a.codice_iva "
+        "UNION ALL SELECT 2, v.codice_iva, SUM(v.imponibile), SUM(v.imposta),"
+        "  c.percentuale_indetraibile = 0 AND c.aliquota <> 0, 1 FROM iv v "
+        "  LEFT JOIN g.civa c ON c.codice_iva = v.codice_iva"
+        "  WHERE v.mese BETWEEN ?1 AND ?2 AND (?6 = 1 OR substr(v.registro, -1) <> 'x')"
+        "  AND (?5 = '' OR substr(v.registro, 1, 1) = ?5) GROUP BY v.codice_iva "
+        "UNION ALL SELECT 3, codice_iva, SUM(imponibile), SUM(imposta), 1, 1 FROM ic"
+        "  WHERE mese BETWEEN ?1 AND ?2 AND codice_iva <> '' AND (?5 = '' OR registro = ?5) GROUP BY codice_iva "
+        "UNION ALL SELECT 4, '', SUM(CASE WHEN data_incasso BETWEEN ?3 AND ?4 THEN imponibile END),"
+        "  SUM(CASE WHEN data_incasso BETWEEN ?3 AND ?4 THEN imposta END),"
+        "  SUM(CASE WHEN data_registrazione >= ?3 AND NOT (data_incasso BETWEEN ?3 AND ?4) THEN imposta END), 1"
+        "  FROM az.\"if\" WHERE data_registrazione <= ?4 AND (?5 = '' OR registro = ?5) "
+        "UNION ALL SELECT 5, '', SUM(CASE WHEN data_incasso BETWEEN ?3 AND ?4 THEN imponibile END),"
+        "  SUM(CASE WHEN data_incasso BETWEEN ?3 AND ?4 THEN imposta END),"
+        "  SUM(CASE WHEN data_documento >= ?3 AND NOT (data_incasso BETWEEN ?3 AND ?4) THEN imposta END), 1"
+        "  FROM az.\"is\" WHERE data_documento <= ?4 AND (?5 = '' OR registro = ?5)";
+    // `per_riga` sees part, VAT, the deductible-and-rated flag and the deductible flag of every row.
+    auto esegui = [&](sqlite3_stmt* q, const std::string& da, const std::string& a, const std::string& inizio,
+                      const std::string& fine, const std::string& sezione, int differite, auto&& per_riga) {
+        sqlite3_bind_text(q, 1, da.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(q, 2, a.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(q, 3, inizio.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(q, 4, fine.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(q, 5, sezione.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(q, 6, differite);
+        while (sqlite3_step(q) == SQLITE_ROW)
+            per_riga(sqlite3_column_int(q, 0), sqlite3_column_double(q, 3), sqlite3_column_int(q, 4) == 1,
+                     sqlite3_column_int(q, 5) == 1);
+        sqlite3_reset(q);
+    };
+    esigi(sqlite3_prepare_v2(db, per_codice, -1, &st, nullptr) == SQLITE_OK, sqlite3_errmsg(db));
+    a = Orologio::now();
+    for (const auto& pl : periodi_liquidazione()) {
+        const vat::PeriodoIva p = vat::periodo_iva(ANNO, pl.tipo, pl.numero);
+        esegui(st, p.mesi.front(), p.mesi.back(), p.inizio, p.fine, "", 0, [&](int parte, double iva, bool detraibile, bool) {
+            if ((parte == 1 && detraibile) || parte == 4) t.controllo_liquidazioni += iva;
+            if ((parte == 2 && detraibile) || parte == 3 || parte == 5) t.controllo_liquidazioni -= iva;
+        });
+    }
+    t.liquidazioni = secondi(a);
+
+    // The annual settlements: every line of the year by code; with deferred VAT the lines without the mark and
+    // the items collected or paid in the year.
+    sqlite3_stmt* voci = nullptr;
+    esigi(sqlite3_prepare_v2(db,
+                             "SELECT (SELECT IFNULL(SUM(imposta), 0) FROM az.\"if\" WHERE data_incasso <> '' AND "
+                             "data_incasso BETWEEN ?1 AND ?2 AND data_documento <= ?2) - (SELECT IFNULL(SUM(imposta), 0) "
+                             "FROM az.\"is\" WHERE data_incasso <> '' AND data_incasso BETWEEN ?1 AND ?2 AND "
+                             "data_documento <= ?2)",
+                             -1, &voci, nullptr) == SQLITE_OK,
+          sqlite3_errmsg(db));
+    a = Orologio::now();
+    esegui(st, "01", "12", "", "", "", 1, [&](int parte, double iva, bool detraibile, bool) {
+        if (parte == 1 && detraibile) t.controllo_annuali += iva;
+        if (parte == 2 && detraibile) t.controllo_annuali -= iva;
+    });
+    esegui(st, "01", "12", "", "", "", 0, [&](int parte, double iva, bool, bool senza_indetraibile) {
+        if (parte == 1 && senza_indetraibile) t.controllo_annuali += iva;
+        if (parte == 2) t.controllo_annuali -= iva;
+    });
+    sqlite3_bind_text(voci, 1, "20240101", -1, SQLITE_STATIC);
+    sqlite3_bind_text(voci, 2, "20241231", -1, SQLITE_STATIC);
+    esigi(sqlite3_step(voci) == SQLITE_ROW, "items query");
+    t.controllo_annuali += sqlite3_column_double(voci, 0);
+    sqlite3_finalize(voci);
+    t.annuali = secondi(a);
+
+    // The single section: every section and month.
+    a = Orologio::now();
+    for (int sezione = 1; sezione <= 9; ++sezione)
+        for (int m = 1; m <= 12; ++m) {
+            const vat::PeriodoIva p = vat::periodo_iva(ANNO, vat::TipoPeriodo::Mensile, m);
+            esegui(st, p.mesi.front(), p.mesi.back(), p.inizio, p.fine, std::to_string(sezione), 0,
+                   [&](int parte, double iva, bool detraibile, bool) {
+                       if ((parte == 1 && detraibile) || parte == 4) t.controllo_registri += iva;
+                       if ((parte == 2 && detraibile) || parte == 5) t.controllo_registri -= iva;
+                   });
+        }
+    t.registri = secondi(a);
+    sqlite3_finalize(st);
     sqlite3_close(db);
     return t;
 }
@@ -220,9 +366,15 @@ int main() {
         q.push_back(misura_sql(dir, ctx.codice_azienda));
     }
     if (std::abs(s[0].controllo_situazioni - q[0].controllo_situazioni) > 0.05 ||
-        std::abs(s[0].controllo_riepilogo - q[0].controllo_riepilogo) > 0.05)
-        std::fprintf(stderr, "vat_bench: results differ: %.2f/%.2f and %.2f/%.2f\n", s[0].controllo_situazioni,
-                     q[0].controllo_situazioni, s[0].controllo_riepilogo, q[0].controllo_riepilogo);
+        std::abs(s[0].controllo_riepilogo - q[0].controllo_riepilogo) > 0.05 ||
+        std::abs(s[0].controllo_liquidazioni - q[0].controllo_liquidazioni) > 0.05 ||
+        std::abs(s[0].controllo_annuali - q[0].controllo_annuali) > 0.05 ||
+        std::abs(s[0].controllo_registri - q[0].controllo_registri) > 0.05)
+        std::fprintf(stderr, "vat_bench: results differ: %.2f/%.2f, %.2f/%.2f, %.2f/%.2f, %.2f/%.2f, %.2f/%.2f\n",
+                     s[0].controllo_situazioni, q[0].controllo_situazioni, s[0].controllo_riepilogo,
+                     q[0].controllo_riepilogo, s[0].controllo_liquidazioni, q[0].controllo_liquidazioni,
+                     s[0].controllo_annuali, q[0].controllo_annuali, s[0].controllo_registri,
+                     q[0].controllo_registri);
     auto riga = [&](const char* cosa, double Tempi::*campo) {
         std::vector<double> vs, vq;
         for (const auto& t : s) vs.push_back(t.*campo);
@@ -234,6 +386,9 @@ int main() {
                 "ratio");
     riga("situation of 12 months and 4 quarters", &Tempi::situazioni);
     riga("receipts summary of the year", &Tempi::riepilogo);
+    riga("settlement of 12 months and 4 quarters", &Tempi::liquidazioni);
+    riga("annual settlements without and with deferred", &Tempi::annuali);
+    riga("single section: 9 sections x 12 months", &Tempi::registri);
     std::filesystem::remove_all(dir);
     return 0;
 }

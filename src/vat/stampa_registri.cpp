@@ -250,7 +250,8 @@ StampaRegistro::StampaRegistro(Contesto& ctx, ControlloStampa& vsp, const Format
     // Set on every run: a run without preview never inherits it from the previous one.
     vsp_.anteprima(o.anteprima);
     journal::inizia_stampa(ctx_, vsp_);
-    titolo_ = titolo_centrato(o.titolo, f.larghezza_regola);
+    titolo_ = f.rientro_titolo < 0 ? titolo_centrato(o.titolo, f.larghezza_regola)
+                                   : std::string(static_cast<std::size_t>(f.rientro_titolo), ' ') + o.titolo;
 }
 
 StampaRegistro::~StampaRegistro() {

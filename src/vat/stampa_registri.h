@@ -46,6 +46,7 @@ struct FormatoRegistro {
     int posizione_scrittura_definitiva;  // report position of its write
     bool anno_pagina_sempre_attivo;  // the year/number box enabled before numbering is ticked
     const char* suffisso_anno_pagina;  // caption of the year/number box after the year
+    int rientro_titolo = -1;  // blanks before the title; below 0 the title is centred on the rule
 };
 
 const FormatoRegistro& formato_registro(TipoRegistro tipo);

@@ -52,9 +52,14 @@ struct Registri {
     core::Contesto& ctx;
 
     void acquisto(const std::string& mese, const std::string& codice, double imposta, const std::string& registro) {
+        acquisto(mese, codice, 0, imposta, registro);
+    }
+    void acquisto(const std::string& mese, const std::string& codice, double imponibile, double imposta,
+                  const std::string& registro) {
         core::RecIvaAcquisti r;
         r.mese = mese;
         r.codice_iva = codice;
+        r.imponibile = imponibile;
         r.imposta = imposta;
         r.registro = registro;
         acquisto(r);
@@ -66,10 +71,15 @@ struct Registri {
         ASSERT_EQ(core::inserisci_iva_acquisti(ctx, ctx.hnd_pr, h, r, n), core::STATO_OK);
     }
     void vendita(const std::string& mese, double imposta, const std::string& registro) {
+        vendita(mese, "22", 0, imposta, registro);
+    }
+    void vendita(const std::string& mese, const std::string& codice, double imponibile, double imposta,
+                 const std::string& registro) {
         core::RecIvaVendite r;
         r.mese = mese;
-        r.codice_iva = "22";
+        r.codice_iva = codice;
         r.aliquota = " 22";
+        r.imponibile = imponibile;
         r.imposta = imposta;
         r.registro = registro;
         vendita(r);
@@ -100,22 +110,30 @@ struct Registri {
         ASSERT_EQ(core::inserisci_iva_corrispettivi(ctx, ctx.hnd_pr, h, r, n), core::STATO_OK);
     }
     // Dates "yyyymmdd"; an empty collection date leaves the item open.
-    void sospesa_vendita(const std::string& documento, const std::string& incasso, double imposta) {
+    void sospesa_vendita(const std::string& documento, const std::string& incasso, double imposta,
+                         double imponibile = 0, const std::string& registro = {}) {
         core::RecIvaSospesa r;
         r.data_documento = documento;
         r.data_incasso = incasso;
+        r.imponibile = imponibile;
         r.imposta = imposta;
+        r.registro = registro;
         core::File<core::RecIvaSospesa> h;
         ASSERT_EQ(accounts::apri_iva_sospesa(ctx, h), core::STATO_OK);
         int32_t n = 0;
         ASSERT_EQ(core::inserisci_numerato(ctx, ctx.hnd_pr, h, "is", core::FormatoChiave::Zeri8, r, 0, 0, n),
                   core::STATO_OK);
     }
-    void sospesa_acquisto(const std::string& registrazione, const std::string& pagamento, double imposta) {
+    // The document dated as registered.
+    void sospesa_acquisto(const std::string& registrazione, const std::string& pagamento, double imposta,
+                          double imponibile = 0, const std::string& registro = {}) {
         core::RecIvaSospesa r;
         r.data_registrazione = registrazione;
+        r.data_documento = registrazione;
         r.data_incasso = pagamento;
+        r.imponibile = imponibile;
         r.imposta = imposta;
+        r.registro = registro;
         core::File<core::RecIvaSospesa> h;
         ASSERT_EQ(accounts::apri_iva_sospesa_fornitori(ctx, h), core::STATO_OK);
         int32_t n = 0;

@@ -2,6 +2,9 @@
 
 #include "vat/forms/annriva.h"
 #include "vat/forms/annriva5.h"
+#include "vat/forms/liqiva.h"
+#include "vat/forms/liqiva1.h"
+#include "vat/forms/liqivasr.h"
 #include "vat/forms/regcred.h"
 #include "vat/forms/riepcorr.h"
 #include "vat/forms/rmiva.h"
@@ -32,6 +35,10 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("VISIVASF", [](core::Contesto& c) -> QWidget* { return new VISIVASF(c); });
     r.registra("STRIV", [](core::Contesto& c) -> QWidget* { return new STRI(c, TipoRegistro::Vendite); });
     r.registra("STRIA", [](core::Contesto& c) -> QWidget* { return new STRI(c, TipoRegistro::Acquisti); });
+    r.registra("LIQIVA", [](core::Contesto& c) -> QWidget* { return new LIQIVA(c); });
+    r.registra("LIQIVA1", [](core::Contesto& c) -> QWidget* { return new LIQIVA1(c); });
+    r.registra("LIQIVA2", [](core::Contesto& c) -> QWidget* { return new LIQIVA2(c); });
+    r.registra("LIQIVASR", [](core::Contesto& c) -> QWidget* { return new LIQIVASR(c); });
     r.registra("STRIC", [](core::Contesto& c) -> QWidget* { return new STRI(c, TipoRegistro::Corrispettivi); });
 }
 

@@ -1,6 +1,7 @@
 // Manual sales register lines without a screen, for the test that runs several processes at once:
 //   vat_worker DIR N SECTION FIRST    "Rossi Srl" (2024) chosen on DIR, then N lines of SECTION numbered from
 //                                     FIRST to "Bianchi Srl"
+//   vat_worker DIR credito CENTS      the previous year's VAT credit of "Rossi Srl" (2024) set to CENTS
 // Exit 0 when every line was written.
 #include <string>
 
@@ -8,10 +9,11 @@
 #include "shell/avvio.h"
 #include "shell/scelta.h"
 #include "support/istanza.h"
+#include "vat/saldi.h"
 #include "vat/registri_manuali.h"
 
 int main(int argc, char** argv) {
-    if (argc < 5) return 2;
+    if (argc < 4) return 2;
     test::IstanzaProva istanza(argv[1]);
     core::Contesto& ctx = istanza.ctx;
     ctx.data_oggi = "12/03/2024";
@@ -19,6 +21,12 @@ int main(int argc, char** argv) {
     if (core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1) != core::STATO_OK) return 3;
     shell::imposta_stato_avvio(ctx);
     if (shell::apri_scelta(ctx, "Rossi Srl", "2024") != shell::EsitoConferma::Aperta) return 4;
+    if (std::string(argv[2]) == "credito")
+        return vat::registra_credito_anno_precedente(ctx, core::Valuta::da_centesimi(std::stoll(argv[3]))) ==
+                       vat::EsitoSaldo::Registrato
+                   ? 0
+                   : 5;
+    if (argc < 5) return 2;
     const int n = std::stoi(argv[2]);
     const int primo = std::stoi(argv[4]);
     for (int i = primo; i < primo + n; ++i) {

@@ -1,0 +1,127 @@
+#include "vat/forms/liqiva.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/forms/campi.h"
+#include "core/forms/chiusura.h"
+#include "core/forms/pulsanti.h"
+
+namespace vat::forms {
+
+LIQIVA::LIQIVA(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
+    setObjectName("LIQIVA");
+    setWindowTitle("Liquidazione Iva");
+    QWidget* opzioni_periodo = periodo.crea(this, ctx.data_oggi);
+    Check1 = casella_liquidazione(this, "&Definitiva", "Check1");
+    Check3 = casella_liquidazione(this, "Ant&epr. di stampa", "Check3");
+    Check4 = casella_liquidazione(this, "Intestaz&. azienda", "Check4");
+    Check4->setChecked(true);
+    Check5 = casella_liquidazione(this, "Interessi versamento trimestrale&:", "Check5");
+    Check6 = casella_liquidazione(this, "Totali arrotondati ad u&n Euro", "Check6");
+    Check20 = casella_liquidazione(this, "Stampa anc&he descrizione codici", "Check20");
+    pro_rata.crea(this);
+    Check7 = pro_rata.Check7;
+    // More boxes and options than letters in their captions: the boxes take what the period options leave,
+    // some of them a sign.
+    Check7->setText("Pro&-rata:  %");
+    text900 = pro_rata.text900;
+    ventilazione.crea(this, ctx_, {"check2", "Ven&tilazione Iva", "Label2", "Label3",
+                                   {"text4", "text5", "text6", "text7", "text8"}},
+                      pro_rata);
+    check2 = ventilazione.casella;
+    Label2 = ventilazione.etichetta_importo;
+    Label3 = ventilazione.etichetta_codici;
+    text3 = ventilazione.importo;
+    codici = ventilazione.codici;
+    text40 = campo_liquidazione(this, "text40", "\\d{0,2}", 2);
+    text40->setText("0");
+    text600 = new core::forms::CampoImporto(ctx_, 2, 2, false, this);
+    text600->setObjectName("text600");
+    core::forms::virgola_dal_tastierino(text600);
+    Text1 = campo_liquidazione(this, "Text1", {}, MAX_NOTA);
+    text2 = campo_liquidazione(this, "text2", {}, MAX_NOTA);
+    command1 = core::forms::pulsante(this, "O&K", "command1");
+    Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
+
+    // `toggled`, not `clicked`: the rules hold also when a box is set from code.
+    connect(periodo.Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            Check5->setChecked(false);
+            Check5->setEnabled(false);
+        }
+    });
+    connect(periodo.Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Check5->setEnabled(true);
+    });
+    connect(Check5, &QCheckBox::toggled, this, [this](bool on) {
+        abilita_grigio(text600, on);
+        if (!on) text600->imposta_valore(core::Valuta());
+    });
+
+    auto* g = new QGridLayout;
+    int r = 0;
+    for (QCheckBox* c : {Check1, check2, Check3, Check4, Check6, Check20}) g->addWidget(c, r++, 0, 1, 2);
+    g->addWidget(Check5, r, 0);
+    g->addWidget(text600, r++, 1);
+    g->addWidget(Check7, r, 0);
+    g->addWidget(text900, r++, 1);
+    g->addWidget(new QLabel("Salto righe iniziali:", this), r, 0);
+    g->addWidget(text40, r++, 1);
+    g->addWidget(Label2, r, 0);
+    g->addWidget(text3, r++, 1);
+    g->addWidget(Label3, r++, 0, 1, 2);
+    auto* righe_codici = new QHBoxLayout;
+    for (QLineEdit* c : codici) righe_codici->addWidget(c);
+    g->addLayout(righe_codici, r++, 0, 1, 2);
+    g->addWidget(etichetta(this, "Label1", "Note:"), r++, 0);
+    g->addWidget(Text1, r++, 0, 1, 2);
+    g->addWidget(text2, r++, 0, 1, 2);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(opzioni_periodo);
+    l->addLayout(g);
+    l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
+
+    // Monthly at load: interest off.
+    Check5->setEnabled(false);
+    abilita_grigio(text600, false);
+
+    connect(command1, &QPushButton::clicked, this, &LIQIVA::liquida);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+}
+
+OpzioniLiquidazione LIQIVA::opzioni() const {
+    OpzioniLiquidazione o;
+    o.tipo = periodo.tipo();
+    o.numero = periodo.numero();
+    o.definitiva = Check1->isChecked();
+    o.ventilazione = check2->isChecked();
+    o.anteprima = Check3->isChecked();
+    o.intestazione = Check4->isChecked();
+    o.interessi = Check5->isChecked();
+    o.arrotonda = Check6->isChecked();
+    o.pro_rata = Check7->isChecked();
+    o.descrizioni = Check20->isChecked();
+    o.importo_corrispettivi = text3->valore();
+    o.codici_esclusi = ventilazione.esclusi();
+    o.righe_salto = text40->text().toInt();
+    o.tasso_interessi = text600->valore();
+    o.percentuale_pro_rata = pro_rata.percentuale();
+    o.nota1 = Text1->text().toStdString();
+    o.nota2 = text2->text().toStdString();
+    return o;
+}
+
+void LIQIVA::liquida() {
+    if (!conferma_campo_attivo(this, command1)) return;
+    const OpzioniLiquidazione o = opzioni();
+    if (!controlla_liquidazione(ctx_, o)) return;
+    concludi(o.anteprima, esegui_liquidazione(ctx_, [&] { return liquida_periodo(ctx_, vsp_, o); }));
+}
+
+}  // namespace vat::forms

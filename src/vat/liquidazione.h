@@ -1,0 +1,284 @@
+#pragma once
+// The VAT settlement: the pieces every settlement combines (the code slots of a run, the register scans by
+// months, section and deferred mark, the classifier of deferred items, the printed sections, the receipts
+// apportionment and the balance) and the periodic settlement of a month or quarter, which, run as definitive,
+// stores the period's balance in "si" for the next period.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/print/stampa.h"
+#include "core/store/records/iva_acquisti.h"
+#include "core/store/records/iva_corrispettivi.h"
+#include "core/store/records/iva_sospesa.h"
+#include "core/store/records/iva_vendite.h"
+#include "core/store/store.h"
+#include "core/valuta.h"
+#include "vat/saldi.h"
+#include "vat/situazione.h"
+#include "vat/stampa_registri.h"
+
+namespace vat {
+
+inline constexpr int LARGHEZZA_RIGA_INTESTAZIONE = 91;
+inline constexpr int LARGHEZZA_RIGA_SEZIONE = 50;
+inline constexpr int LARGHEZZA_RIGA_SEZIONE_DESCRIZIONI = 65;  // the periodic settlement with the descriptions
+inline constexpr int COLONNA_DESCRIZIONE = 17;
+inline constexpr int COLONNA_IMPORTO = 14;
+inline constexpr int COLONNA_SALDO = 15;
+
+inline constexpr const char* MSG_IMPORTO_MANCANTE = "Non è stato inserito l'importo";
+inline constexpr const char* MSG_VENTILAZIONE_NULLA = "Totale acquisti per la ventilazione nullo";
+inline constexpr const char* TITOLO_LIQUIDAZIONE = "LIQUIDAZIONE IVA  ";
+
+// Report positions.
+inline constexpr int POSIZIONE_CODICI_LIQUIDAZIONE = 1100;  // slot 0 of the table load
+inline constexpr int POSIZIONE_SALDI_LIQUIDAZIONE = 1090;   // the read of "si" at the start
+inline constexpr int POSIZIONE_SCANSIONE_LIQUIDAZIONE = 1091;  // + 0 ia, 1 if, 2 iv, 3 is, 4 ic
+inline constexpr int POSIZIONE_VENTILAZIONE_MENSILE = 995;     // quarters 996-999
+inline constexpr int POSIZIONE_SALDO_LETTURA = 1001;
+inline constexpr int POSIZIONE_SALDO_SCRITTURA = 1000;
+
+// ---- Sums by code slot ----
+
+// The first slot whose code equals `codice` whatever the case; a free slot never matches.
+std::optional<std::size_t> slot_codice(const TabellaRegistro& t, const std::string& codice);
+
+struct SommeCodici {
+    std::array<core::Valuta, NUMERO_SLOT> imponibile{};
+    std::array<core::Valuta, NUMERO_SLOT> imposta{};
+    // Adds to the first slot whose code equals `codice` whatever the case; a free slot never matches, and a line
+    // counts in one slot at most. False when no slot holds the code.
+    bool aggiungi(const TabellaRegistro& t, const std::string& codice, double imponibile, double imposta);
+};
+
+// Which register lines a scan takes: months by their stored month, both bounds included.
+struct FiltroRegistro {
+    std::string mese_da = "01";
+    std::string mese_a = "12";
+    std::string sezione;     // "" every section; "1".."9" that section alone
+    bool differite = false;  // lines with the deferred mark count too
+};
+FiltroRegistro filtro_periodo(const PeriodoIva& p, const std::string& sezione = {});
+
+// The scans read only the fields they use. Each returns 0, or the status that stopped it, reported (operation
+// 5 on the file's archive, at POSIZIONE_SCANSIONE_LIQUIDAZIONE + n): the caller then prints nothing of it.
+// `ogni_riga`, when given, also sees every line that counts.
+int somma_acquisti(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s,
+                   const std::function<void(const core::RecIvaAcquisti&)>& ogni_riga = {});
+int somma_vendite(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s,
+                  const std::function<void(const core::RecIvaVendite&)>& ogni_riga = {});
+// Every receipts line that `sel` keeps, with the fields it reads.
+int scorri_corrispettivi(core::Contesto& ctx, const core::Selezione<core::RecIvaCorrispettivi>& sel,
+                         const std::function<void(const core::RecIvaCorrispettivi&)>& per_riga);
+// Lines with an empty code are left out.
+int somma_corrispettivi(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s);
+
+// ---- Deferred items ----
+
+enum class ClasseSospesa {
+    Fuori,       // not of this period
+    NelPeriodo,  // collected or paid in the period, dated in it or before
+    Successiva,  // dated in the period, collected or paid after it or not yet
+};
+// `data_riferimento` is the document date of a sales item, the registration date of a purchase item.
+ClasseSospesa classifica_sospesa(const PeriodoIva& p, const std::string& data_riferimento,
+                                 const std::string& data_incasso);
+
+struct SommeSospese {
+    core::Valuta imponibile_periodo, imposta_periodo;
+    core::Valuta imponibile_successivo, imposta_successiva;
+};
+enum class LatoSospese { Acquisti, Vendite };
+// Every item of "if" (purchases) or "is" (sales) that `sel` keeps, with the fields it reads; the file is created
+// when missing. 0, or the status that stopped the scan, reported.
+int scorri_sospese(core::Contesto& ctx, LatoSospese lato, const core::Selezione<core::RecIvaSospesa>& sel,
+                   const std::function<void(const core::RecIvaSospesa&)>& per_voce);
+// The items of "if" (by registration date) or "is" (by document date), of one section or of all; the file
+// is created when missing.
+int somma_sospese(core::Contesto& ctx, LatoSospese lato, const PeriodoIva& p, const std::string& sezione,
+                  SommeSospese& s);
+
+// ---- The print ----
+
+// The settlement's print on the register-print frame: header, rules, the rows of the sections. The document is
+// dropped unless `chiudi` ends it.
+class StampaLiquidazione {
+public:
+    StampaLiquidazione(core::Contesto& ctx, core::ControlloStampa& vsp, const FormatoRegistro& f,
+                       const OpzioniRegistro& o, int larghezza_sezione, bool descrizioni);
+    // The page header and a line of one blank.
+    void intestazione();
+    void riga(const std::string& testo) { s_.riga(testo); }
+    void nuova_pagina();
+    std::string riga_sezione() const;
+    std::string riga_importi() const;
+    bool descrizioni() const { return descrizioni_; }
+    void chiudi() { s_.chiudi(); }
+
+private:
+    OpzioniRegistro o_;  // the frame keeps a reference: held here for the whole run
+    StampaRegistro s_;
+    int larghezza_sezione_;
+    bool descrizioni_;
+};
+
+std::string riga_aliquota(const core::RecCodiceIva& codice, core::Valuta imponibile, core::Valuta imposta,
+                          bool descrizione);
+std::string riga_esente(const std::string& descrizione, core::Valuta imponibile, int larghezza = COLONNA_DESCRIZIONE);
+// `etichetta` in the 17 columns before the amounts ("Totale" in the annual settlement with deferred VAT).
+std::string riga_totale(core::Valuta imponibile, core::Valuta imposta, const std::string& etichetta = {});
+
+// How a settlement prints its exempt section ("ESENTE - NON SOGGETTO").
+struct FormatoEsenti {
+    int descrizione;           // columns of a row's description
+    int importo;               // columns of its amount
+    const char* intestazione;  // the column heading
+    const char* etichetta_totale;
+    int righe_finali;  // lines of one blank after the section
+};
+extern const FormatoEsenti ESENTI_PERIODICA;  // 17 + 14, one blank line
+extern const FormatoEsenti ESENTI_ANNUALE;    // 15 + 14, two blank lines (also the single section)
+extern const FormatoEsenti ESENTI_DIFFERITA;  // 25 + 16, "Totale"
+// A line of two blanks, the section, the rows of the slots with a taxable amount at rate 0. Returns the total.
+core::Valuta stampa_esenti(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
+                           const FormatoEsenti& f);
+// A label of 19 characters and the amount right-aligned in 15.
+std::string riga_saldo(const std::string& etichetta, core::Valuta importo);
+
+struct TotaliSezione {
+    core::Valuta imponibile, imposta;
+};
+
+inline constexpr const char* INTESTAZIONE_ALIQUOTE = "Aliquota             Imponibile       Imposta";
+// A section's title, rule, subtitle and column heading.
+void testata_sezione(StampaLiquidazione& s, const std::string& titolo, const std::string& sottotitolo);
+// The rate rows of the rated slots with amounts, deductible ones or the non-deductible ones, then the rule and
+// the total line. Returns the totals.
+TotaliSezione stampa_aliquote(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
+                              bool indetraibili, const std::string& etichetta_totale = {});
+
+// "IVA ACQUISTI": normal, non-deductible and exempt sections; the deferred VAT deducted now is added to the
+// normal total. Returns the deductible VAT.
+core::Valuta stampa_acquisti(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
+                             const SommeSospese& sospese, const FormatoEsenti& esenti = ESENTI_PERIODICA);
+// "IVA VENDITE" with the deferred VAT due now, then the exempt sales. Slots of a non-deductible rated code
+// are left out. Returns the sales VAT.
+core::Valuta stampa_vendite(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
+                            const SommeSospese& sospese, const FormatoEsenti& esenti = ESENTI_PERIODICA);
+// "CORRISPETTIVI", the descriptions after the rows when asked. Returns the receipts VAT.
+core::Valuta stampa_corrispettivi(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
+                                  bool descrizioni);
+
+// ---- Receipts apportionment ----
+
+struct VoceVentilazione {
+    double aliquota = 0;
+    core::Valuta imponibile;  // four decimals
+    core::Valuta imposta;     // to the cent
+};
+// The purchases of the period's months taken into the apportionment: codes of the table that are deductible
+// and rated, not one of `esclusi` (exact text). The look-up of each code is reported at `posizione`.
+int somma_acquisti_ventilazione(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f,
+                                const std::array<std::string, 5>& esclusi, int posizione, SommeCodici& s);
+// One row per slot with purchases: share = (taxable + VAT) × amount ÷ purchases total, less its VAT at the
+// slot's rate, kept at four decimals; its VAT to the cent. None when the purchases total is not above 0.
+std::vector<VoceVentilazione> ripartisci_corrispettivi(const TabellaRegistro& t, const SommeCodici& acquisti,
+                                                       core::Valuta importo);
+// "VENTILAZIONE IVA CORRISPETTIVI". Returns the receipts VAT: the sum of the rows' rounded VAT.
+core::Valuta stampa_ventilazione(StampaLiquidazione& s, const std::vector<VoceVentilazione>& voci,
+                                 bool acquisti_nulli, int righe_finali = 1);
+
+// ---- Balance ----
+
+struct DatiSaldo {
+    core::Valuta precedente, acquisti, vendite, corrispettivi;
+    bool arrotonda = false;                      // to whole euros
+    std::optional<int> pro_rata;                 // percentage 0-100
+    std::optional<core::Valuta> tasso_interessi; // percentage
+    core::Valuta minimo;                         // importo_minimo_iva
+};
+struct Saldo {
+    core::Valuta precedente, acquisti, detraibile, vendite, corrispettivi;
+    core::Valuta saldo;  // a credit when not negative
+    std::optional<int> pro_rata;
+    std::optional<core::Valuta> interessi;  // only on a debit above the minimum
+    core::Valuta totale_a_debito;
+    bool mostra_corrispettivi = true;  // the "Iva corrispettivi:" line
+};
+Saldo calcola_saldo(const DatiSaldo& d);
+// Half away from zero.
+core::Valuta arrotonda_euro(core::Valuta v);
+// The balance block, its rules and the blank line after it.
+void stampa_saldo(StampaLiquidazione& s, const Saldo& saldo);
+// What a definitive run stores: a credit or a debit below the minimum; 0 otherwise.
+core::Valuta saldo_da_registrare(const Saldo& saldo, core::Valuta minimo);
+// The listing of the period's operations whose VAT falls in later periods.
+void stampa_successive(StampaLiquidazione& s, const SommeSospese& acquisti, const SommeSospese& vendite);
+// The two note lines, each when not empty, cut to 80 characters.
+void stampa_note(StampaLiquidazione& s, const std::string& nota1, const std::string& nota2);
+
+// The four settlements: their print frame (title indent, report positions of the code table).
+enum class TipoLiquidazione { Periodica, Annuale, AnnualeDifferita, Registro };
+const FormatoRegistro& formato_liquidazione(TipoLiquidazione tipo);
+
+// The VAT code slots of a settlement run, each failed read reported at the settlement's positions.
+TabellaRegistro carica_codici_liquidazione(core::Contesto& ctx, TipoLiquidazione tipo = TipoLiquidazione::Periodica);
+// Fields 1-13 of "si"; a failed read is reported at `posizione` and counts as zeros.
+core::RecSaldiIva leggi_saldi_liquidazione(core::Contesto& ctx, int posizione = POSIZIONE_SALDI_LIQUIDAZIONE);
+
+// ---- The periodic settlement (LIQIVA) ----
+
+inline constexpr int MAX_NOTA = 80;
+inline constexpr int MAX_TASSO_INTERESSI_CENTESIMI = 9999;  // 99,99 %
+inline constexpr int MAX_PRO_RATA = 100;
+
+struct OpzioniLiquidazione {
+    TipoPeriodo tipo = TipoPeriodo::Mensile;
+    int numero = 1;  // month 1-12 or quarter 1-4
+    bool definitiva = false;
+    bool ventilazione = false;
+    bool anteprima = false;
+    bool intestazione = true;
+    bool interessi = false;
+    bool arrotonda = false;
+    bool pro_rata = false;
+    bool descrizioni = false;
+    core::Valuta importo_corrispettivi;
+    std::array<std::string, 5> codici_esclusi;
+    int righe_salto = 0;
+    core::Valuta tasso_interessi;
+    int percentuale_pro_rata = 0;
+    std::string nota1, nota2;
+};
+
+enum class EsitoLiquidazione {
+    Stampata,   // the document is ended (printed, out of preview)
+    Rifiutata,  // the check of OK said why; nothing started
+    Fallita,    // a file could not be read whole: reported, the document dropped, nothing written
+};
+struct RisultatoLiquidazione {
+    EsitoLiquidazione esito = EsitoLiquidazione::Fallita;
+    Saldo saldo;
+    std::optional<EsitoSaldo> scrittura;  // the definitive write, when made
+};
+
+// "LIQUIDAZIONE IVA  Mese: Marzo  Anno: 2024" or "LIQUIDAZIONE IVA  1° Trimestre  Anno: 2024".
+std::string titolo_liquidazione(const core::Contesto& ctx, TipoPeriodo tipo, int numero);
+
+// The apportionment without an amount above 0: its message ("Errore"), and false.
+bool controlla_importo_ventilazione(core::Contesto& ctx, bool ventilazione, core::Valuta importo);
+
+// The check of OK: the apportionment without an amount above 0 is refused with its message ("Errore"); values
+// no form can give (period, blank lines, rates out of range) are refused with none.
+bool controlla_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o);
+
+// One press of OK of LIQIVA: the check, the settlement on `vsp`, then on a definitive run the period's field of
+// "si" read again and set in one unit of work (the others as they stand then).
+RisultatoLiquidazione liquida_periodo(core::Contesto& ctx, core::ControlloStampa& vsp,
+                                      const OpzioniLiquidazione& o);
+
+}  // namespace vat

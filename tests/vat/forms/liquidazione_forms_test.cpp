@@ -1,0 +1,701 @@
+// The periodic VAT settlement (menu "e6") as a user reaches it: "ALFA SRL" made by the program, chosen at
+// start-up, its registers and deferred items written by the program's numbered inserts, then the window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <fstream>
+
+#include "accounts/iva_sospesa.h"
+#include "companies/azienda_nuova.h"
+#include "core/contatori.h"
+#include "core/forms/anteprima.h"
+#include "core/forms/campi.h"
+#include "core/primo_avvio.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/iva_acquisti.h"
+#include "core/store/records/iva_corrispettivi.h"
+#include "core/store/records/iva_sospesa.h"
+#include "core/store/records/iva_vendite.h"
+#include "core/store/records/saldi_iva.h"
+#include "shell/azienda_prova.h"
+#include "shell/forms/mdiform1.h"
+#include "shell/forms/registra.h"
+#include "shell/forms/scelta.h"
+#include "support/archivi_prova.h"
+#include "support/forms/finestre.h"
+#include "support/processi.h"
+#include "vat/codici_iva.h"
+#include "vat/forms/liqiva.h"
+#include "vat/forms/liqiva1.h"
+#include "vat/forms/liqivasr.h"
+#include "vat/liquidazione.h"
+#include "vat/saldi.h"
+#include "vat/azienda_iva.h"
+
+namespace test {
+
+inline constexpr const char* NOME_ALFA = "ALFA SRL";
+
+// "ALFA SRL" 2024 made by the program's creation and chosen in the choice window at start-up; the minimum
+// payment 25,82; the window opened from its menu entry.
+class ProgrammaAlfa : public ::testing::Test {
+protected:
+    Ambiente amb;
+    core::Contesto& ctx = amb.ctx;
+    core::forms::RegistroForm registro;
+    std::unique_ptr<shell::forms::MDIForm1> w;
+
+    void SetUp() override {
+        elenco_libero(amb);
+        ASSERT_EQ(core::prepara_cartella_dati(ctx), core::STATO_OK);
+        auto esito = companies::crea_azienda(ctx, {NOME_ALFA, "VIA ROMA 1", "20100 MILANO", "01234567890", "2024"});
+        ASSERT_EQ(esito.esito, companies::EsitoCreazione::Creata) << amb.messaggi.tutto();
+        amb.scegli("", "");
+        for (const char* m : {"sugg5.dat", "sugg6.dat"}) std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
+        shell::forms::registra_tutto(registro);
+        w = std::make_unique<shell::forms::MDIForm1>(ctx, registro);
+        w->imposta_terminazione([](int) {});
+        quando_modale(w.get(), [](QWidget* m) {
+            auto* s = qobject_cast<shell::forms::SCELTA*>(m);
+            ASSERT_NE(s, nullptr);
+            s->Combo1->setCurrentIndex(s->Combo1->findText(NOME_ALFA));
+            s->elenca_anni_lavoro(true);
+            s->combo2->setCurrentIndex(s->combo2->findText("2024"));
+            QTest::mouseClick(s->command1, Qt::LeftButton);
+        });
+        ASSERT_TRUE(w->carica(amb.dir.dir()));
+        ASSERT_EQ(ctx.anno_lavoro, "2024");
+        ctx.rec_param_lettura.importo_minimo_iva = 25.82;
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        amb.messaggi.azzera();
+    }
+    void TearDown() override {
+        if (w) w->area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    template <class F>
+    F* apri(const char* chiave) {
+        w->esegui_voce_menu(chiave);
+        F* f = w->findChild<F*>();
+        EXPECT_NE(f, nullptr) << chiave;
+        return f;
+    }
+
+    // ---- Register lines and items, written by the program's numbered inserts
+
+    Registri registri_iva{ctx};
+    void acquisto(const char* mese, const char* codice, double imponibile, double imposta, const char* registro) {
+        registri_iva.acquisto(mese, codice, imponibile, imposta, registro);
+    }
+    void vendita(const char* mese, const char* codice, double imponibile, double imposta, const char* registro) {
+        registri_iva.vendita(mese, codice, imponibile, imposta, registro);
+    }
+    void corrispettivo(const char* mese, const char* codice, double imponibile, double imposta,
+                       const char* registro = "1") {
+        registri_iva.corrispettivo(std::string("2024") + mese + "15", "", imponibile, imposta, registro, codice);
+    }
+    // Purchase items by registration date (the document dated the same), sales items by document date; ""
+    // leaves an item open.
+    void sospesa(bool acquisto, const char* data, const char* incasso, double imponibile, double imposta,
+                 const char* registro = "1") {
+        if (acquisto)
+            registri_iva.sospesa_acquisto(data, incasso, imposta, imponibile, registro);
+        else
+            registri_iva.sospesa_vendita(data, incasso, imposta, imponibile, registro);
+    }
+
+    std::string si() { return contenuto(amb.store, core::NomeArchivio::di_anno("2024", ctx.codice_azienda, "si")); }
+    std::string registri() {
+        std::string s;
+        for (const char* f : {"ia", "iv", "ic"})
+            s += contenuto(amb.store, core::NomeArchivio::di_anno("2024", ctx.codice_azienda, f));
+        for (const char* f : {"is", "if"}) s += contenuto(amb.store, core::NomeArchivio::di_azienda(ctx.codice_azienda, f));
+        return s;
+    }
+
+    // The fixture of the settlement's acceptance: four codes, balances, every register and item file.
+    void esempio() {
+        vat::TabellaIva t{};
+        t[0] = riga("22", "22", false, "Ordinaria 22%");
+        t[1] = riga("10", "10", false, "Ridotta 10%");
+        t[2] = riga("ND", "22", true, "Indetraibile");
+        t[3] = riga("ES", "0", false, "Esente art.10");
+        ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+        ASSERT_EQ(vat::varia_saldo_liquidazione(ctx, vat::TipoPeriodo::Mensile, 2, core::Valuta::da_centesimi(15000)),
+                  vat::EsitoSaldo::Registrato);
+        ASSERT_EQ(vat::registra_credito_anno_precedente(ctx, core::Valuta::da_centesimi(100000)),
+                  vat::EsitoSaldo::Registrato);
+        acquisto("03", "22", 1000, 220, "1");
+        acquisto("03", "22", 500, 110, "2");
+        acquisto("03", "22", 200, 44, "1x");
+        acquisto("03", "ND", 100, 22, "1");
+        acquisto("03", "ES", 300, 0, "1");
+        acquisto("02", "22", 999, 219.78, "1");
+        sospesa(true, "20240310", "", 200, 44);
+        sospesa(true, "20231215", "20240320", 100, 22);
+        vendita("03", "22", 3000, 660, "1");
+        vendita("03", "22", 1000, 220, "1x");
+        vendita("03", "10", 400, 40, "1");
+        vendita("03", "ES", 250, 0, "1");
+        sospesa(false, "20240305", "", 1000, 220);
+        sospesa(false, "20240115", "20240325", 500, 110);
+        corrispettivo("03", "22", 819.67, 180.33);
+        corrispettivo("03", "", 50, 0);
+    }
+
+    // The fixture of the annual settlement with deferred VAT: items by document date and payment or collection.
+    void esempio_differito() {
+        vat::TabellaIva t{};
+        t[0] = riga("22", "22", false, "Ordinaria 22%");
+        t[1] = riga("10", "10", false, "Ridotta 10%");
+        t[2] = riga("ND", "22", true, "Indetraibile");
+        t[3] = riga("ES", "0", false, "Esente art.10");
+        ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+        acquisto("03", "22", 1000, 220, "1");
+        acquisto("03", "22", 400, 88, "1x");
+        acquisto("03", "ND", 100, 22, "1");
+        sospesa(true, "20240110", "20240315", 400, 88);
+        sospesa(true, "20231220", "20240110", 200, 44);
+        sospesa(true, "20240601", "", 300, 66);
+        sospesa(true, "20240701", "20250105", 150, 33);
+        vendita("03", "22", 5000, 1100, "1");
+        vendita("03", "22", 1000, 220, "1x");
+        sospesa(false, "20240201", "20240401", 1000, 220);
+        sospesa(false, "20231115", "20240220", 500, 110);
+        sospesa(false, "20241201", "", 2000, 440);
+    }
+};
+
+}  // namespace test
+
+namespace {
+
+using vat::forms::LIQIVA;
+
+// The rows of the print, as laid out: rate (or description) in 17, amounts right-aligned in 14.
+std::string aliquota(const std::string& a, const std::string& imp, const std::string& iva) {
+    auto destra = [](const std::string& s) { return std::string(14 - s.size(), ' ') + s; };
+    return a + std::string(17 - a.size(), ' ') + destra(imp) + destra(iva);
+}
+std::string totale(const std::string& imp, const std::string& iva) { return aliquota("", imp, iva); }
+std::string esente(const std::string& d, const std::string& imp) {
+    return d + std::string(17 - d.size(), ' ') + std::string(14 - imp.size(), ' ') + imp;
+}
+std::string macron(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "\xC2\xAF";
+    return s;
+}
+
+std::string una_spaziatura(const std::string& t) {  // pdftotext spaces columns its own way
+    std::string out;
+    for (char c : t)
+        if ((c != ' ' && c != '\n') || (!out.empty() && out.back() != ' ')) out += c == '\n' ? ' ' : c;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+class VatSettlementForm : public test::ProgrammaAlfa {
+protected:
+    template <class F>
+    std::vector<std::string> righe(F* f) {
+        std::vector<std::string> r;
+        for (const auto& p : f->controllo().documento().pagine()) r.insert(r.end(), p.begin(), p.end());
+        return r;
+    }
+    // OK with the preview ticked (`anteprima`): the lines the preview showed; the PDF saved there when `pdf` is
+    // given. `pagine` receives them page by page.
+    std::vector<std::string> liquida(LIQIVA* f, const std::string& pdf = {}) {
+        return anteprima(f, f->Check3, pdf);
+    }
+    template <class F>
+    std::vector<std::string> anteprima(F* f, QCheckBox* casella, const std::string& pdf = {},
+                                       std::vector<std::vector<std::string>>* pagine = nullptr) {
+        casella->setChecked(true);
+        std::vector<std::string> r;
+        bool vista = false;
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* a = qobject_cast<core::forms::ANTEP*>(m);
+            ASSERT_NE(a, nullptr);
+            vista = true;
+            r = righe(f);
+            if (pagine) *pagine = f->controllo().documento().pagine();
+            if (!pdf.empty()) {
+                a->scegli_file_pdf = [&] { return QString::fromStdString(pdf); };
+                a->Commad5->click();
+            }
+            if (a->isVisible()) a->command3->click();
+        });
+        QTest::mouseClick(f->command1, Qt::LeftButton);
+        EXPECT_TRUE(vista);
+        return r;
+    }
+};
+
+TEST_F(VatSettlementForm, MarchDefinitiveThenTheFirstQuarter) {
+    esempio();
+    const std::string si_prima = si();
+    const std::string registri_prima = registri();
+    LIQIVA* f = apri<LIQIVA>("e6");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Liquidazione Iva");
+    f->periodo.mese[2]->click();
+    f->Check1->setChecked(true);
+    f->Text1->setText("Versamento entro il 16/04/2024");
+    const std::string pdf = amb.dir.dir() + "liquidazione.pdf";
+    const auto r = liquida(f, pdf);
+    ASSERT_GE(r.size(), 60u);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_TRUE(f->isVisible());
+
+    const std::vector<std::string> attese = {
+        macron(91),
+        std::string(28, ' ') + "LIQUIDAZIONE IVA  Mese: Marzo  Anno: 2024",
+        "ALFA SRL",
+        "VIA ROMA 1",
+        "20100 MILANO",
+        "P.IVA 01234567890",
+        macron(91),
+        " ",
+        "                   IVA ACQUISTI",
+        macron(50),
+        "IVA NORMALE",
+        "Aliquota             Imponibile       Imposta",
+        aliquota("22", "1.500,00", "330,00"),
+        macron(50),
+        totale("1.500,00", "330,00"),
+        macron(50),
+        "Operazioni con",
+        "iva differita ",
+        "e con imposta",
+        "detraibile nel",
+        "corrente periodo " + aliquota("", "100,00", "22,00").substr(17),
+        std::string(17, ' ') + macron(33),
+        totale("1.600,00", "352,00"),
+        macron(50),
+        "  ",
+        "IVA INDETRAIBILE",
+        "Aliquota             Imponibile       Imposta",
+        aliquota("22", "100,00", "22,00"),
+        macron(50),
+        totale("100,00", "22,00"),
+        macron(50),
+        "  ",
+        "ESENTE - NON SOGGETTO",
+        "Articolo             Imponibile  ",
+        esente("Esente art.10", "300,00"),
+        macron(50),
+        esente("", "300,00"),
+        macron(50),
+        " ",
+        "                   IVA VENDITE ",
+        macron(50),
+        "IVA NORMALE",
+        "Aliquota             Imponibile       Imposta",
+        aliquota("22", "3.000,00", "660,00"),
+        aliquota("10", "400,00", "40,00"),
+        macron(50),
+        totale("3.400,00", "700,00"),
+        "Operazioni con",
+        "iva differita ",
+        "e con imposta",
+        "esigibile nel",
+        "corrente periodo " + aliquota("", "500,00", "110,00").substr(17),
+        std::string(17, ' ') + macron(33),
+        totale("3.900,00", "810,00"),
+        macron(50),
+        "  ",
+        "ESENTE - NON SOGGETTO",
+        "Articolo             Imponibile  ",
+        esente("Esente art.10", "250,00"),
+        macron(50),
+        esente("", "250,00"),
+        macron(50),
+        " ",
+        "                  CORRISPETTIVI",
+        macron(50),
+        "Aliquota             Imponibile       Imposta",
+        aliquota("22", "819,67", "180,33"),
+        macron(50),
+        totale("819,67", "180,33"),
+        macron(50),
+        "  ",
+        "Credito precedente:         150,00",
+        "Iva acquisti:               352,00",
+        "Iva vendite:                810,00",
+        "Iva corrispettivi:          180,33",
+        macron(50),
+        "Iva a debito:               488,33",
+        macron(50),
+        " ",
+        "Operazioni effettuate nel",
+        "periodo corrente ma con",
+        "imposta detraibile nei         Imp.       Imposta",
+        "periodi successivi           200,00         44,00",
+        macron(50),
+        " ",
+        "Operazioni effettuate nel",
+        "periodo corrente ma con",
+        "imposta esigibile nei          Imp.       Imposta",
+        "periodi successivi         1.000,00        220,00",
+        macron(50),
+        "Versamento entro il 16/04/2024",
+    };
+    EXPECT_EQ(r.size(), attese.size());
+    for (std::size_t i = 0; i < std::min(r.size(), attese.size()); ++i) EXPECT_EQ(r[i], attese[i]) << "line " << i;
+    // A debit above the minimum keeps nothing: March's field stays 0; nothing else is written.
+    EXPECT_EQ(si(), si_prima);
+    EXPECT_EQ(registri(), registri_prima);
+
+    if (test::strumento_presente("pdftotext")) {
+        const std::string testo = una_spaziatura(test::esegui_comando("pdftotext -layout '" + pdf + "' -"));
+        for (const char* parole : {"LIQUIDAZIONE IVA Mese: Marzo Anno: 2024", "Iva a debito: 488,33",
+                                   "Credito precedente: 150,00", "corrente periodo 100,00 22,00",
+                                   "Versamento entro il 16/04/2024"})
+            EXPECT_NE(testo.find(parole), std::string::npos) << parole << "\n" << testo;
+    }
+
+    // The first quarter: previous year's credit, February counted.
+    f->periodo.Option2->click();
+    f->periodo.trim[0]->click();
+    f->Check1->setChecked(false);
+    const auto q = liquida(f);
+    ASSERT_GE(q.size(), 13u);
+    EXPECT_EQ(q[1], std::string(28, ' ') + "LIQUIDAZIONE IVA  1° Trimestre  Anno: 2024");
+    EXPECT_EQ(q[12], aliquota("22", "2.499,00", "549,78"));
+    EXPECT_NE(std::find(q.begin(), q.end(), "Credito precedente:       1.000,00"), q.end());
+    EXPECT_EQ(si(), si_prima);
+}
+
+TEST_F(VatSettlementForm, OptionsFollowEachOtherAndBadInputIsRefused) {
+    LIQIVA* f = apri<LIQIVA>("e6");
+    ASSERT_NE(f, nullptr);
+    // Loaded: monthly, interest off; today's month and quarter.
+    EXPECT_TRUE(f->periodo.Option1->isChecked());
+    EXPECT_FALSE(f->Check5->isEnabled());
+    EXPECT_FALSE(f->text600->isEnabled());
+    EXPECT_TRUE(f->Check4->isChecked());
+    EXPECT_FALSE(f->text3->isVisible());
+
+    f->periodo.Option2->setChecked(true);
+    EXPECT_TRUE(f->Check5->isEnabled());
+    EXPECT_FALSE(f->text600->isEnabled());
+    f->Check5->setChecked(true);
+    EXPECT_TRUE(f->text600->isEnabled());
+    f->text600->setFocus();
+    QTest::keyClicks(f->text600, "123");
+    f->text40->setFocus();
+    EXPECT_LE(f->text600->valore(), core::Valuta::da_centesimi(9999));
+    f->periodo.Option1->setChecked(true);
+    EXPECT_FALSE(f->Check5->isChecked());
+    EXPECT_FALSE(f->Check5->isEnabled());
+    EXPECT_EQ(f->text600->valore(), core::Valuta());
+
+    // Pro-rata and apportionment exclude each other, also when set from code.
+    f->Check7->setChecked(true);
+    EXPECT_FALSE(f->check2->isEnabled());
+    EXPECT_TRUE(f->text900->isEnabled());
+    f->text900->selectAll();
+    f->text900->setFocus();
+    QTest::keyClicks(f->text900, "101");
+    EXPECT_EQ(f->text900->text(), "10");
+    f->Check7->setChecked(false);
+    EXPECT_EQ(f->text900->text(), "0");
+    f->Check7->setChecked(true);
+    f->check2->setEnabled(true);
+    f->check2->setChecked(true);
+    EXPECT_FALSE(f->Check7->isChecked());
+    EXPECT_FALSE(f->Check7->isEnabled());
+    EXPECT_TRUE(f->text3->isVisible());
+    EXPECT_TRUE(f->codici[4]->isVisible());
+    f->text40->setFocus();
+    QTest::keyClicks(f->text40, "a123");
+    EXPECT_EQ(f->text40->text().size(), 2);
+
+    // The apportionment without an amount: the message alone, no document.
+    f->text3->setFocus();
+    QTest::keyClicks(f->text3, "abc");
+    f->command1->setFocus();
+    EXPECT_EQ(f->text3->valore(), core::Valuta());
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), vat::MSG_IMPORTO_MANCANTE);
+    EXPECT_TRUE(f->controllo().documento().operazioni.empty());
+}
+
+TEST_F(VatSettlementForm, ApportionmentLeavesOutTheTypedCodesExactly) {
+    vat::TabellaIva t{};
+    t[0] = test::riga("22", "22");
+    t[1] = test::riga("10", "10");
+    t[2] = test::riga("V'", "4");
+    t[3] = test::riga("IN", "22", true);
+    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+    acquisto("01", "22", 1000, 220, "1");
+    acquisto("03", "10", 500, 50, "1x");
+    acquisto("04", "22", 5000, 1100, "1");  // after the period
+    acquisto("02", "V'", 100, 4, "2");
+    acquisto("02", "IN", 100, 22, "1");    // non-deductible
+    corrispettivo("03", "22", 9999, 999);  // not read with the apportionment
+    LIQIVA* f = apri<LIQIVA>("e6");
+    ASSERT_NE(f, nullptr);
+    f->periodo.mese[2]->click();
+    f->check2->setChecked(true);
+    f->text3->setFocus();
+    QTest::keyClicks(f->text3, "3540");
+    // "10" leaves its purchases out; "v'" is not "V'", and "%" matches nothing.
+    f->codici[0]->setText("10");
+    f->codici[1]->setText("v'");
+    f->codici[2]->setText("%");
+    const auto r = liquida(f);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    const auto inizio = std::find(r.begin(), r.end(), "           VENTILAZIONE IVA CORRISPETTIVI");
+    ASSERT_NE(inizio, r.end());
+    ASSERT_GE(r.end() - inizio, 8);
+    EXPECT_EQ(std::find(r.begin(), r.end(), "                  CORRISPETTIVI"), r.end());
+    // 1220 + 104 of purchases share 3540: each share less its VAT at four decimals, the VAT to the cent.
+    const std::vector<std::string> attese{
+        "           VENTILAZIONE IVA CORRISPETTIVI",
+        macron(50),
+        "Aliquota             Imponibile       Imposta",
+        aliquota("22", "2.673,72", "588,22"),
+        aliquota("4", "267,37", "10,69"),
+        macron(50),
+        totale("2.941,09", "598,91"),
+        " ",
+    };
+    EXPECT_EQ(std::vector<std::string>(inizio, inizio + 8), attese);
+    EXPECT_NE(std::find(r.begin(), r.end(), "Iva corrispettivi:          598,91"), r.end());
+}
+
+// ---- The annual and single-section settlements
+
+std::string destra(const std::string& s, std::size_t n) { return std::string(n > s.size() ? n - s.size() : 0, ' ') + s; }
+
+std::vector<std::string> intestazione_annuale() {
+    return {macron(91), std::string(35, ' ') + "LIQUIDAZIONE IVA Anno: 2024", "ALFA SRL", "VIA ROMA 1", "20100 MILANO",
+            "P.IVA 01234567890", macron(91), " "};
+}
+
+TEST_F(VatSettlementForm, AnnualWithDeferredVatOnThreePages) {
+    esempio_differito();
+    ASSERT_EQ(vat::registra_credito_anno_precedente(ctx, core::Valuta::da_centesimi(50000)), vat::EsitoSaldo::Registrato);
+    const std::string si_prima = si();
+    const std::string registri_prima = registri();
+    auto* f = apri<vat::forms::LIQIVA2>("e7x");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Label1->text(), "Dati riepilogativi iva 2024");
+    EXPECT_TRUE(f->Check20->isChecked());
+    EXPECT_TRUE(f->Check3->isChecked());
+    f->Check20->setChecked(false);
+    std::vector<std::vector<std::string>> pagine;
+    anteprima(f, f->Check1, {}, &pagine);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    ASSERT_EQ(pagine.size(), 3u);
+    for (const auto& p : pagine) {
+        ASSERT_GE(p.size(), 8u);
+        for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(p[i], intestazione_annuale()[i]) << i;
+    }
+    const std::string r33 = std::string(17, ' ') + macron(33);
+    const std::string colonne_detraibile = "detraibile nel" + std::string(14, ' ') + "Imp." + std::string(7, ' ') + "Imposta";
+    std::vector<std::string> acquisti = intestazione_annuale();
+    for (const std::string& r : std::vector<std::string>{
+             "                   IVA ACQUISTI", macron(50), "IVA NORMALE  (riepilogo generale registrazioni) ",
+             "Aliquota             Imponibile       Imposta", aliquota("22", "1.400,00", "308,00"), macron(50),
+             aliquota("Totale", "1.400,00", "308,00"), macron(50), "  ", "IVA INDETRAIBILE",
+             "Aliquota             Imponibile       Imposta", aliquota("22", "100,00", "22,00"), macron(50),
+             aliquota("Totale", "100,00", "22,00"), macron(50), "  ", "ESENTE - NON SOGGETTO",
+             "Articolo                       Imponibile  ", macron(50), "Totale" + destra("0,00", 35), macron(50), " ",
+             "Operazioni con iva", "non differita ", "effettuate nell'anno",
+             "corrente e con  " + std::string(12, ' ') + "Imp." + std::string(7, ' ') + "Imposta",
+             "imposta detraibile" + destra("1.000,00", 14) + destra("220,00", 14), r33,
+             "Operazioni con iva", "differita effettuate", "nell'anno corrente", "e con imposta", colonne_detraibile,
+             "corrente anno     " + destra("400,00", 14) + destra("88,00", 14), r33,
+             "Operazioni con iva", "differita effettuate", "in anni precedenti ", "ma con imposta", colonne_detraibile,
+             "corrente anno     " + destra("200,00", 14) + destra("44,00", 14), r33, " ", " "})
+        acquisti.push_back(r);
+    EXPECT_EQ(pagine[0], acquisti);
+
+    const auto& vendite = pagine[1];
+    for (const std::string& r : {aliquota("Totale", "6.000,00", "1.320,00"),
+                                 "imposta esigibile " + destra("5.000,00", 14) + destra("1.100,00", 14),
+                                 "corrente anno     " + destra("1.000,00", 14) + destra("220,00", 14),
+                                 "corrente anno     " + destra("500,00", 14) + destra("110,00", 14),
+                                 std::string("IVA NORMALE (riepilogo generale registrazioni)")})
+        EXPECT_NE(std::find(vendite.begin(), vendite.end(), r), vendite.end()) << r;
+    EXPECT_EQ(std::find(vendite.begin(), vendite.end(), "                  CORRISPETTIVI"), vendite.end());
+
+    std::vector<std::string> saldo = intestazione_annuale();
+    for (const std::string& r : std::vector<std::string>{
+             "Credito precedente:         500,00", "Iva acquisti:               352,00",
+             "Iva vendite:              1.430,00", "Iva corrispettivi:            0,00", macron(50),
+             "Iva a debito:               578,00", macron(50), " ", "Operazioni effettuate ", "nell'anno corrente ma ",
+             "con imposta detraibile   " + std::string(6, ' ') + "Imp." + std::string(7, ' ') + "Imposta",
+             "in anni successivi    " + destra("300,00", 13) + destra("66,00", 14), macron(50), " ",
+             "Operazioni effettuate ", "nell'anno corrente ma ",
+             "con imposta esigibile    " + std::string(6, ' ') + "Imp." + std::string(7, ' ') + "Imposta",
+             "in anni successivi    " + destra("2.000,00", 13) + destra("440,00", 14), macron(50), " "})
+        saldo.push_back(r);
+    EXPECT_EQ(pagine[2], saldo);
+
+    // The year's receipts close the sales page and are subtracted.
+    corrispettivo("06", "22", 819.67, 180.33);
+    const std::string con_corrispettivi = registri();
+    anteprima(f, f->Check1, {}, &pagine);
+    ASSERT_EQ(pagine.size(), 3u);
+    const auto corr = std::find(pagine[1].begin(), pagine[1].end(), "                  CORRISPETTIVI");
+    ASSERT_NE(corr, pagine[1].end());
+    EXPECT_NE(std::find(corr, pagine[1].end(), aliquota("22", "819,67", "180,33")), pagine[1].end());
+    for (const char* r : {"Iva corrispettivi:          180,33", "Iva a debito:               758,33"})
+        EXPECT_NE(std::find(pagine[2].begin(), pagine[2].end(), r), pagine[2].end()) << r;
+    EXPECT_EQ(si(), si_prima);
+    EXPECT_EQ(registri(), con_corrispettivi);
+    EXPECT_NE(con_corrispettivi, registri_prima);
+}
+
+TEST_F(VatSettlementForm, SingleSectionOfMay) {
+    vat::TabellaIva t{};
+    t[0] = test::riga("22", "22", false, "Ordinaria 22%");
+    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+    ASSERT_EQ(vat::varia_saldo_liquidazione(ctx, vat::TipoPeriodo::Mensile, 4, -core::Valuta::da_centesimi(1000)),
+              vat::EsitoSaldo::Registrato);
+    acquisto("05", "22", 1000, 220, "2");
+    acquisto("05", "22", 500, 110, "1");
+    acquisto("05", "22", 150, 33, "2x");
+    sospesa(true, "20240410", "20240520", 300, 66, "2");
+    sospesa(true, "20240515", "", 150, 33, "2");
+    sospesa(true, "20240505", "20240525", 80, 17.6, "1");
+    vendita("05", "22", 2000, 440, "2");
+    sospesa(false, "20240505", "", 500, 110, "2");
+    corrispettivo("05", "22", 227.27, 50, "2");
+    corrispettivo("05", "22", 1000, 220, "1");
+    const std::string si_prima = si();
+    const std::string registri_prima = registri();
+
+    auto* f = apri<vat::forms::LIQIVASR>("e8");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Text3->text(), "1");
+    // One digit 1-9: other keys beep and are dropped; left empty it shows "1" again.
+    f->Text3->setFocus();
+    amb.messaggi.azzera();
+    QTest::keyClicks(f->Text3, "0a");
+    EXPECT_EQ(amb.messaggi.beeps, 2);
+    EXPECT_EQ(f->Text3->text(), "1");
+    QTest::keyClick(f->Text3, Qt::Key_Backspace);
+    f->text40->setFocus();
+    EXPECT_EQ(f->Text3->text(), "1");
+    f->Text3->setFocus();
+    f->Text3->selectAll();
+    QTest::keyClicks(f->Text3, "2");
+    f->periodo.mese[4]->click();
+    f->Check2->setChecked(false);
+    amb.messaggi.azzera();
+    const auto r = anteprima(f, f->Check1);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    ASSERT_GE(r.size(), 9u);
+    EXPECT_EQ(r[1], std::string(22, ' ') + "LIQUIDAZIONE IVA  Mese: Maggio  Anno: 2024  Registro: 2");
+    EXPECT_EQ(std::vector<std::string>(r.begin() + 2, r.begin() + 6), std::vector<std::string>(4, ""));
+    const std::vector<std::string> attese{
+        aliquota("22", "1.000,00", "220,00"),
+        "corrente periodo " + destra("300,00", 14) + destra("66,00", 14),
+        totale("1.300,00", "286,00"),
+        "IVA INDETRAIBILE",
+        "Articolo           Imponibile  ",
+        std::string(15, ' ') + destra("0,00", 14),
+        aliquota("22", "2.000,00", "440,00"),
+        "Debito precedente :          10,00",
+        "Iva acquisti:               286,00",
+        "Iva vendite:                440,00",
+        "Iva corrispettivi:           50,00",
+        "Iva a debito:               214,00",
+        "periodi successivi           150,00         33,00",
+        "periodi successivi           500,00        110,00",
+    };
+    auto da = r.begin();
+    for (const std::string& a : attese) {
+        auto trovata = std::find(da, r.end(), a);
+        EXPECT_NE(trovata, r.end()) << a;
+        if (trovata != r.end()) da = trovata;
+    }
+    EXPECT_EQ(si(), si_prima);
+    EXPECT_EQ(registri(), registri_prima);
+
+    // Without receipts of the section the balance has no receipts line.
+    f->Text3->setFocus();
+    f->Text3->selectAll();
+    QTest::keyClicks(f->Text3, "3");
+    const auto vuota = anteprima(f, f->Check1);
+    EXPECT_EQ(std::find_if(vuota.begin(), vuota.end(),
+                           [](const std::string& l) { return l.rfind("Iva corrispettivi:", 0) == 0; }),
+              vuota.end());
+    EXPECT_NE(std::find(vuota.begin(), vuota.end(), "Iva a debito:                10,00"), vuota.end());
+}
+
+TEST_F(VatSettlementForm, AnnualWithoutDeferredVatCountsEveryLineOfTheYear) {
+    esempio();
+    const std::string si_prima = si();
+    auto* f = apri<vat::forms::LIQIVA1>("e7");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Label1->text(), "Dati riepilogativi Iva 2024");
+    // Apportionment and pro-rata exclude each other.
+    f->pro_rata.Check7->setChecked(true);
+    EXPECT_FALSE(f->ventilazione.casella->isEnabled());
+    f->pro_rata.Check7->setChecked(false);
+    f->ventilazione.casella->setChecked(true);
+    EXPECT_FALSE(f->pro_rata.Check7->isEnabled());
+    EXPECT_TRUE(f->ventilazione.importo->isVisible());
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), vat::MSG_IMPORTO_MANCANTE);
+    EXPECT_TRUE(f->controllo().documento().operazioni.empty());
+    f->ventilazione.casella->setChecked(false);
+
+    amb.messaggi.azzera();
+    auto r = anteprima(f, f->Check1);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    ASSERT_GE(r.size(), 2u);
+    EXPECT_EQ(r[1], std::string(35, ' ') + "LIQUIDAZIONE IVA Anno: 2024");
+    const std::vector<std::string> attese{
+        aliquota("22", "2.699,00", "593,78"),  // February and the deferred line counted
+        "Articolo           Imponibile  ",
+        "Esente art.10  " + destra("300,00", 14),
+        aliquota("22", "4.000,00", "880,00"),
+        aliquota("10", "400,00", "40,00"),
+        "Esente art.10  " + destra("250,00", 14),
+        "                  CORRISPETTIVI",
+        aliquota("22", "819,67", "180,33"),
+        "Credito precedente:       1.000,00",
+        "Iva acquisti:               593,78",
+        "Iva vendite:                920,00",
+        "Iva corrispettivi:          180,33",
+        "Iva a credito:              493,45",
+    };
+    auto da = r.begin();
+    for (const std::string& a : attese) {
+        auto trovata = std::find(da, r.end(), a);
+        EXPECT_NE(trovata, r.end()) << a;
+        if (trovata != r.end()) da = trovata;
+    }
+    EXPECT_EQ(std::find(r.begin(), r.end(), "Operazioni effettuate nel"), r.end());
+
+    // The apportionment over every purchase of the year.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    f->ventilazione.casella->setChecked(true);
+    f->ventilazione.importo->setFocus();
+    QTest::keyClicks(f->ventilazione.importo, "2000");
+    r = anteprima(f, f->Check1);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_NE(std::find(r.begin(), r.end(), aliquota("22", "1.639,34", "360,66")), r.end());
+    EXPECT_NE(std::find(r.begin(), r.end(), "Iva corrispettivi:          360,66"), r.end());
+    EXPECT_EQ(si(), si_prima);
+}
+
+}  // namespace

@@ -1,0 +1,359 @@
+// The settlement engine: the balance rules, the apportionment, the classifier of deferred items, the slot
+// matching, and runs of the periodic settlement on "Rossi Srl" 2024 with their definitive writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/store/records/saldi_iva.h"
+#include "support/archivi_prova.h"
+#include "support/processi.h"
+#include "support/sql.h"
+#include "vat/azienda_iva.h"
+#include "vat/liquidazione.h"
+#include "vat/liquidazione_annuale.h"
+#include "vat/liquidazione_registro.h"
+
+namespace {
+
+using namespace vat;
+using core::Valuta;
+
+Valuta euro(const char* t) { return *Valuta::da_testo(t); }
+
+TEST(VatSettlementBalance, RoundingProRataInterestAndWhatADefinitiveRunKeeps) {
+    struct Caso {
+        const char* nome;
+        DatiSaldo d;
+        const char* saldo;
+        const char* detraibile;
+        const char* interessi;  // "" none
+        const char* registrato;
+    } casi[] = {
+        {"whole euros; the previous balance keeps its cents",
+         {euro("0,37"), euro("1234,49"), euro("1500,50"), euro("0,5"), true, {}, {}, euro("25,82")},
+         "-267,63", "1234", "", "0"},
+        {"pro-rata 33 % to the cent", {{}, euro("1234,56"), {}, {}, false, 33, {}, euro("25,82")}, "407,40",
+         "407,40", "", "407,40"},
+        {"pro-rata on whole euros", {{}, euro("1234,56"), {}, {}, true, 33, {}, euro("25,82")}, "408", "408", "",
+         "408"},
+        {"debit below the minimum is kept", {{}, {}, euro("20"), {}, false, {}, euro("1"), euro("25,82")}, "-20",
+         "0", "", "-20"},
+        {"debit at the minimum: no interest, not kept",
+         {{}, {}, euro("25,82"), {}, false, {}, euro("1"), euro("25,82")}, "-25,82", "0", "", "0"},
+        {"interest on a debit above the minimum", {{}, {}, euro("100"), {}, false, {}, euro("1"), euro("25,82")},
+         "-100", "0", "1", "0"},
+        {"interest to the cent, half away from zero",
+         {{}, {}, euro("100,50"), {}, false, {}, euro("1,5"), euro("25,82")}, "-100,50", "0", "1,51", "0"},
+        {"zero with a minimum is written as 0", {euro("10"), {}, euro("10"), {}, false, {}, {}, euro("25,82")}, "0",
+         "0", "", "0"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const Saldo s = calcola_saldo(c.d);
+        EXPECT_EQ(s.saldo, euro(c.saldo));
+        EXPECT_EQ(s.detraibile, euro(c.detraibile));
+        if (*c.interessi) {
+            ASSERT_TRUE(s.interessi);
+            EXPECT_EQ(*s.interessi, euro(c.interessi));
+            EXPECT_EQ(s.totale_a_debito, *s.interessi + s.saldo.assoluto());
+        } else {
+            EXPECT_FALSE(s.interessi);
+        }
+        EXPECT_EQ(saldo_da_registrare(s, c.d.minimo), euro(c.registrato));
+    }
+}
+
+TEST(VatSettlementApportionment, SharesKeepFourDecimalsAndEachRowsVatIsRoundedToTheCent) {
+    TabellaRegistro t{};
+    t[0].codice.codice_iva = "22";
+    t[0].codice.aliquota = 22;
+    t[3].codice.codice_iva = "10";
+    t[3].codice.aliquota = 10;
+    SommeCodici a;
+    ASSERT_TRUE(a.aggiungi(t, "22", 1000, 220));
+    ASSERT_TRUE(a.aggiungi(t, "10", 500, 50));
+    auto v = ripartisci_corrispettivi(t, a, euro("3540"));
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].imponibile, euro("2000"));
+    EXPECT_EQ(v[0].imposta, euro("440"));
+    EXPECT_EQ(v[1].imponibile, euro("1000"));
+    EXPECT_EQ(v[1].imposta, euro("100"));
+
+    // 100 over one rate of 22: share 81,9672, VAT 18,03 (not 18,0378 + 0,005 kept at four decimals).
+    SommeCodici una;
+    ASSERT_TRUE(una.aggiungi(t, "22", 10, 2.2));
+    v = ripartisci_corrispettivi(t, una, euro("100"));
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].imponibile, euro("81,9672"));
+    EXPECT_EQ(v[0].imposta, euro("18,03"));
+
+    // Purchases that add up to nothing or less give no rows.
+    SommeCodici nulle;
+    ASSERT_TRUE(nulle.aggiungi(t, "22", 100, 22));
+    ASSERT_TRUE(nulle.aggiungi(t, "10", -200, -20));
+    EXPECT_TRUE(ripartisci_corrispettivi(t, nulle, euro("100")).empty());
+}
+
+TEST(VatSettlementSlots, AFreeSlotNeverMatchesAndALineCountsOnce) {
+    TabellaRegistro t{};
+    t[1].codice.codice_iva = "v1";
+    t[2].codice.codice_iva = "V1";
+    SommeCodici s;
+    EXPECT_FALSE(s.aggiungi(t, "", 50, 0));
+    EXPECT_TRUE(s.aggiungi(t, "V1", 100, 22));
+    EXPECT_FALSE(s.aggiungi(t, "V2", 100, 22));
+    EXPECT_EQ(s.imponibile[0], Valuta());
+    EXPECT_EQ(s.imponibile[1], euro("100"));
+    EXPECT_EQ(s.imponibile[2], Valuta());
+}
+
+TEST(VatSettlementDeferred, ItemsOfThePeriodNowOrLater) {
+    const PeriodoIva marzo = periodo_iva("2024", TipoPeriodo::Mensile, 3);
+    struct Caso {
+        const char* data;
+        const char* incasso;
+        ClasseSospesa classe;
+    } casi[] = {
+        {"20240310", "", ClasseSospesa::Successiva},
+        {"20240310", "20240320", ClasseSospesa::NelPeriodo},
+        {"20240310", "20240401", ClasseSospesa::Successiva},
+        {"20231215", "20240320", ClasseSospesa::NelPeriodo},
+        {"20231215", "", ClasseSospesa::Fuori},
+        {"20240215", "20240220", ClasseSospesa::Fuori},
+        {"20240405", "20240320", ClasseSospesa::Fuori},
+        {"20240331", "20240331", ClasseSospesa::NelPeriodo},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(classifica_sospesa(marzo, c.data, c.incasso), c.classe) << c.data << " " << c.incasso;
+}
+
+// ---- Runs on a company
+
+// A printer that lets a test act between the end of the document and the definitive write.
+struct StampanteProva : core::Stampante {
+    std::function<void()> alla_stampa;
+    bool disponibile() override { return true; }
+    bool dialogo() override { return true; }
+    bool stampa(const core::DocumentoStampa&) override {
+        if (alla_stampa) alla_stampa();
+        return true;
+    }
+    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
+};
+
+class VatSettlementRun : public ::testing::Test {
+protected:
+    test::AziendaIva az;
+    core::Contesto& ctx = az.ctx;
+    StampanteProva stampante;
+    core::ControlloStampa vsp{ctx, &stampante};
+
+    void SetUp() override {
+        ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+        ctx.rec_param_lettura.importo_minimo_iva = 25.82;
+        az.amb.messaggi.azzera();
+    }
+    core::RecSaldiIva saldi() {
+        core::RecSaldiIva s;
+        core::File<core::RecSaldiIva> si;
+        EXPECT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
+        EXPECT_EQ(si.leggi_uguale("1", s), core::STATO_OK);
+        core::chiudi_saldi_iva(ctx, si);
+        return s;
+    }
+    std::vector<std::string> righe() {
+        std::vector<std::string> r;
+        for (const auto& p : vsp.documento().pagine()) r.insert(r.end(), p.begin(), p.end());
+        return r;
+    }
+    bool stampata(const std::string& riga) {
+        auto r = righe();
+        return std::find(r.begin(), r.end(), riga) != r.end();
+    }
+    RisultatoLiquidazione liquida(TipoPeriodo tipo, int numero, bool definitiva,
+                                  std::function<void(OpzioniLiquidazione&)> cambia = {}) {
+        OpzioniLiquidazione o;
+        o.tipo = tipo;
+        o.numero = numero;
+        o.definitiva = definitiva;
+        if (cambia) cambia(o);
+        return liquida_periodo(ctx, vsp, o);
+    }
+};
+
+TEST_F(VatSettlementRun, DefinitiveRunsCarryTheBalanceFromPeriodToPeriod) {
+    ASSERT_EQ(registra_credito_anno_precedente(ctx, euro("1000")), EsitoSaldo::Registrato);
+    auto& r = az.registri;
+    r.acquisto("01", "22", 200, "1");
+    r.vendita("01", 1500, "1");
+    r.acquisto("02", "22", 500, "1");
+    r.vendita("02", 480, "1");
+    r.vendita("03", 40, "1");
+    r.vendita("04", 100, "1");
+
+    struct Passo {
+        int mese;
+        bool definitiva;
+        const char* riga;
+        int campo;
+        const char* valore;
+    } passi[] = {
+        {1, true, "Iva a debito:               300,00", 1, "0"},
+        {2, true, "Iva a credito:               20,00", 2, "20"},
+        {3, true, "Iva a debito:                20,00", 3, "-20"},
+        {4, false, "Debito precedente :          20,00", 4, "0"},
+    };
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(p.mese);
+        auto e = liquida(TipoPeriodo::Mensile, p.mese, p.definitiva);
+        ASSERT_EQ(e.esito, EsitoLiquidazione::Stampata) << az.amb.messaggi.tutto();
+        EXPECT_TRUE(stampata(p.riga)) << testing::PrintToString(righe());
+        EXPECT_EQ(e.scrittura.has_value(), p.definitiva);
+        core::RecSaldiIva letti = saldi();
+        EXPECT_EQ(campo_saldi(letti, p.campo), euro(p.valore).in_double());
+    }
+    EXPECT_TRUE(stampata("Iva a debito:               120,00"));
+    EXPECT_EQ(saldi().credito_anno_precedente, 1000);
+
+    // February again with more sales: a debit above the minimum clears the credit written before.
+    r.vendita("02", 120, "1");
+    ASSERT_EQ(liquida(TipoPeriodo::Mensile, 2, true).esito, EsitoLiquidazione::Stampata);
+    EXPECT_TRUE(stampata("Iva a debito:               100,00"));
+    EXPECT_EQ(saldi().saldo_periodo_02, 0);
+    EXPECT_EQ(saldi().saldo_periodo_03, -20);
+
+    // The second quarter carries field 1 and charges interest on a debit above the minimum.
+    auto e = liquida(TipoPeriodo::Trimestrale, 2, false, [](OpzioniLiquidazione& o) {
+        o.interessi = true;
+        o.tasso_interessi = euro("1");
+    });
+    ASSERT_EQ(e.esito, EsitoLiquidazione::Stampata);
+    EXPECT_TRUE(stampata("Credito precedente:           0,00"));
+    EXPECT_TRUE(stampata("Interessi:                    1,00"));
+    EXPECT_TRUE(stampata("Totale a debito:            101,00"));
+    EXPECT_TRUE(az.amb.messaggi.chiamate.empty()) << az.amb.messaggi.tutto();
+}
+
+TEST_F(VatSettlementRun, TheWriteReadsTheRecordAgainAndChangesOnlyThePeriodsField) {
+    az.registri.acquisto("02", "22", 500, "1");
+    az.registri.vendita("02", 480, "1");
+    // Another process stores the previous year's credit once the run has read "si" and printed.
+    stampante.alla_stampa = [&] {
+        const pid_t altro = test::avvia_processo({VAT_WORKER, az.amb.dir.dir(), "credito", "77700"});
+        ASSERT_EQ(test::attendi_processo(altro), 0);
+    };
+    auto e = liquida(TipoPeriodo::Mensile, 2, true);
+    ASSERT_EQ(e.esito, EsitoLiquidazione::Stampata);
+    ASSERT_EQ(e.scrittura, EsitoSaldo::Registrato);
+    EXPECT_EQ(saldi().credito_anno_precedente, 777);
+    EXPECT_EQ(saldi().saldo_periodo_02, 20);
+}
+
+TEST_F(VatSettlementRun, ApportionmentWithoutPurchasesAndRefusedOptions) {
+    az.registri.corrispettivo("20240315", " 22", 81.97, 18.03, "1", "22");
+    // No purchases: no rows, the receipts count nothing.
+    auto e = liquida(TipoPeriodo::Mensile, 3, false, [](OpzioniLiquidazione& o) {
+        o.ventilazione = true;
+        o.importo_corrispettivi = euro("100");
+    });
+    ASSERT_EQ(e.esito, EsitoLiquidazione::Stampata);
+    EXPECT_TRUE(stampata(MSG_VENTILAZIONE_NULLA));
+    EXPECT_FALSE(stampata("                  CORRISPETTIVI"));
+    EXPECT_EQ(e.saldo.corrispettivi, Valuta());
+
+    // An apportionment without an amount: its message, nothing started.
+    vsp.azzera();
+    e = liquida(TipoPeriodo::Mensile, 3, true, [](OpzioniLiquidazione& o) { o.ventilazione = true; });
+    EXPECT_EQ(e.esito, EsitoLiquidazione::Rifiutata);
+    EXPECT_EQ(az.amb.messaggi.tutto(), MSG_IMPORTO_MANCANTE);
+    EXPECT_TRUE(vsp.documento().operazioni.empty());
+    // Values no form gives are refused silently.
+    az.amb.messaggi.azzera();
+    for (auto cambia : std::vector<std::function<void(OpzioniLiquidazione&)>>{
+             [](OpzioniLiquidazione& o) { o.numero = 13; },
+             [](OpzioniLiquidazione& o) { o.percentuale_pro_rata = 101; },
+             [](OpzioniLiquidazione& o) { o.tasso_interessi = euro("100"); },
+             [](OpzioniLiquidazione& o) { o.righe_salto = 100; }}) {
+        EXPECT_EQ(liquida(TipoPeriodo::Mensile, 3, true, cambia).esito, EsitoLiquidazione::Rifiutata);
+    }
+    EXPECT_TRUE(az.amb.messaggi.chiamate.empty());
+    EXPECT_EQ(saldi().saldo_periodo_03, 0);
+}
+
+TEST_F(VatSettlementRun, AnUnreadableRegisterDropsTheDocumentAndWritesNothing) {
+    az.registri.vendita("03", 300, "1");
+    ASSERT_EQ(registra_credito_anno_precedente(ctx, euro("5")), EsitoSaldo::Registrato);
+    const std::string prima = test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "si"));
+    az.registri.vendita("03", 100, "1");
+    // The sales register stops on an error at its second line.
+    const auto linee = test::tutti_i_record(ctx, core::IVA_VENDITE);
+    ASSERT_EQ(linee.size(), 2u);
+    test::guasta_letture(az.amb.dir.dir() + "2024AB.sqlite", "iv", linee[1].first);
+    auto e = liquida(TipoPeriodo::Mensile, 3, true);
+    EXPECT_EQ(e.esito, EsitoLiquidazione::Fallita);
+    EXPECT_FALSE(az.amb.messaggi.chiamate.empty());
+    EXPECT_TRUE(vsp.documento().operazioni.empty());
+    EXPECT_EQ(test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "si")), prima);
+}
+
+TEST(VatSettlementYear, DeferredItemsByTheYearTheyWereMadeAndTheYearTheirVatFallsIn) {
+    struct Caso {
+        const char* documento;
+        const char* incasso;
+        GruppoSospesa gruppo;
+    } casi[] = {
+        {"20240101", "20240315", GruppoSospesa::Anno},
+        {"20231231", "20240110", GruppoSospesa::AnniPrecedenti},
+        {"20240601", "", GruppoSospesa::AnniSuccessivi},
+        {"20240701", "20250105", GruppoSospesa::Nessuno},  // paid next year, date already entered
+        {"20231115", "", GruppoSospesa::Nessuno},          // earlier and still open
+        {"20231115", "20231201", GruppoSospesa::Nessuno},  // paid before the year
+        {"", "20240301", GruppoSospesa::AnniPrecedenti},   // no date compares below the year
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(classifica_sospesa_anno("20240101", "20241231", c.documento, c.incasso), c.gruppo)
+            << c.documento << " " << c.incasso;
+}
+
+TEST_F(VatSettlementRun, AnnualWithDeferredVatCountsAnUnknownCodeNowhereAndSaysSoOnce) {
+    az.registri.acquisto("03", "22", 100, "1");
+    az.registri.acquisto("03", "ZZ", 40, "1");
+    az.registri.acquisto("04", "ZZ", 60, "2");
+    OpzioniLiquidazioneDifferita o;
+    o.anteprima = true;
+    o.descrizioni = false;
+    auto e = liquida_anno_differita(ctx, vsp, o);
+    ASSERT_EQ(e.esito, EsitoLiquidazione::Stampata);
+    EXPECT_EQ(e.saldo.acquisti, euro("100"));
+    EXPECT_EQ(az.amb.messaggi.chiamate.size(), 1u) << az.amb.messaggi.tutto();
+    EXPECT_TRUE(stampata("imposta detraibile          0,00        100,00"));
+}
+
+TEST_F(VatSettlementRun, EverySettlementDropsItsDocumentWhenARegisterStopsHalfway) {
+    az.registri.vendita("03", 300, "1");
+    az.registri.vendita("03", 100, "1");
+    const auto linee = test::tutti_i_record(ctx, core::IVA_VENDITE);
+    ASSERT_EQ(linee.size(), 2u);
+    test::guasta_letture(az.amb.dir.dir() + "2024AB.sqlite", "iv", linee[1].first);
+    OpzioniLiquidazioneAnnuale annuale;
+    annuale.anteprima = true;
+    OpzioniLiquidazioneDifferita differita;
+    differita.anteprima = true;
+    OpzioniLiquidazioneRegistro registro;
+    registro.numero = 3;
+    registro.anteprima = true;
+    const std::vector<std::pair<const char*, std::function<RisultatoLiquidazione()>>> corse{
+        {"annual", [&] { return liquida_anno(ctx, vsp, annuale); }},
+        {"annual with deferred VAT", [&] { return liquida_anno_differita(ctx, vsp, differita); }},
+        {"single section", [&] { return liquida_registro(ctx, vsp, registro); }},
+    };
+    for (const auto& [nome, corsa] : corse) {
+        SCOPED_TRACE(nome);
+        az.amb.messaggi.azzera();
+        EXPECT_EQ(corsa().esito, EsitoLiquidazione::Fallita);
+        EXPECT_FALSE(az.amb.messaggi.chiamate.empty());
+        EXPECT_TRUE(vsp.documento().operazioni.empty());
+    }
+}
+
+}  // namespace
