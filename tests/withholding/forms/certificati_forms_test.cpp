@@ -44,11 +44,8 @@ protected:
     void SetUp() override {
         WithholdingForms::SetUp();
         if (HasFatalFailure()) return;
-        auto* f = apri<test::REGRA>("sc12");
+        auto* f = registra_tre();
         ASSERT_NE(f, nullptr);
-        registra(f, giorno("15/03"), "ROSSI MARIO", "1000", "20", "0", "Compenso marzo");
-        registra(f, giorno("02/01"), "ROSSI MARIO", "333,33", "20", "50", "Compenso gennaio");
-        registra(f, giorno("10/02"), "VERDI ANNA", "500", "20", "0", "Provvigioni");
         registra(f, giorno("20/02"), "NERI SPA", "300", "0", "0", "Rimborso");
         ASSERT_EQ(voci().size(), 4u) << amb.messaggi.tutto();
         w->area()->closeAllSubWindows();

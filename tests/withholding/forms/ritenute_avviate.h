@@ -77,6 +77,17 @@ protected:
         scrivi(f->text6, causale);
         QTest::mouseClick(f->command1, Qt::LeftButton);
     }
+    // REGRA from its menu entry, with fees of January (ROSSI MARIO), February (VERDI ANNA) and March (ROSSI MARIO)
+    // typed into it; the form stays open.
+    REGRA* registra_tre(const char* causale_febbraio = "Provvigioni") {
+        auto* r = apri<REGRA>("sc12");
+        if (!r) return nullptr;
+        registra(r, giorno("02/01"), "ROSSI MARIO", "333,33", "20", "50", "Compenso gennaio");
+        registra(r, giorno("10/02"), "VERDI ANNA", "500", "20", "0", causale_febbraio);
+        registra(r, giorno("15/03"), "ROSSI MARIO", "1000", "20", "0", "Compenso marzo");
+        EXPECT_EQ(voci().size(), 3u) << amb.messaggi.tutto();
+        return r;
+    }
     std::vector<std::pair<std::string, core::RecRitenuta>> voci() { return test::tutti_i_record(ctx, core::RITENUTE); }
     int32_t contatore() {
         core::RecContatore c;

@@ -175,12 +175,7 @@ TEST_F(WithholdingForms, RefusedSavesWriteNothingAndPutTheFocusOnTheFieldInError
 }
 
 TEST_F(WithholdingForms, TheViewListsTheRangeWhenTheEndDateIsLeftAndEscCloses) {
-    auto* r = apri<REGRA>("sc12");
-    ASSERT_NE(r, nullptr);
-    registra(r, giorno("02/01"), "ROSSI MARIO", "333,33", "20", "50", "Compenso gennaio");
-    registra(r, giorno("10/02"), "VERDI ANNA", "500", "20", "0", "Provvigioni & C.");
-    registra(r, giorno("15/03"), "ROSSI MARIO", "1000", "20", "0", "Compenso marzo");
-    ASSERT_EQ(voci().size(), 3u) << amb.messaggi.tutto();
+    ASSERT_NE(registra_tre("Provvigioni & C."), nullptr);
 
     auto* f = apri<VISRA>("sc13");
     ASSERT_NE(f, nullptr);
@@ -213,12 +208,7 @@ TEST_F(WithholdingForms, TheViewListsTheRangeWhenTheEndDateIsLeftAndEscCloses) {
 }
 
 TEST_F(WithholdingForms, AnnulmentOpensOnlyAloneAndDeletesTheSelectedEntry) {
-    auto* r = apri<REGRA>("sc12");
-    ASSERT_NE(r, nullptr);
-    registra(r, giorno("02/01"), "ROSSI MARIO", "333,33", "20", "50", "Compenso gennaio");
-    registra(r, giorno("10/02"), "VERDI ANNA", "500", "20", "0", "Provvigioni");
-    registra(r, giorno("15/03"), "ROSSI MARIO", "1000", "20", "0", "Compenso marzo");
-    ASSERT_EQ(voci().size(), 3u) << amb.messaggi.tutto();
+    ASSERT_NE(registra_tre(), nullptr);
 
     amb.messaggi.azzera();
     w->esegui_voce_menu("sc16");
@@ -228,13 +218,19 @@ TEST_F(WithholdingForms, AnnulmentOpensOnlyAloneAndDeletesTheSelectedEntry) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     amb.messaggi.azzera();
-    amb.messaggi.risposte = {core::RISPOSTA_NO, core::RISPOSTA_SI};
+    amb.messaggi.risposte = {core::RISPOSTA_OK, core::RISPOSTA_NO, core::RISPOSTA_SI};
     const QString dal = giorno("10/02");
-    test::quando_modale(w.get(), [dal](QWidget* m) {
+    const QString sbagliata = giorno("31/04");
+    test::quando_modale(w.get(), [dal, sbagliata](QWidget* m) {
         auto* f = qobject_cast<ANNRA*>(m);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->windowTitle(), "Annullamento registrazione ritenuta d'acconto");
+        // A date that does not exist is refused and lists nothing.
         f->Text1->setFocus(Qt::TabFocusReason);
+        f->Text1->imposta_testo(sbagliata);
+        f->List1->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(f->Text1->hasFocus());
+        EXPECT_EQ(f->List1->count(), 0);
         f->Text1->imposta_testo(dal);
         f->List1->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(f->List1->count(), 2);
@@ -250,10 +246,11 @@ TEST_F(WithholdingForms, AnnulmentOpensOnlyAloneAndDeletesTheSelectedEntry) {
         f->command2->click();
     });
     w->esegui_voce_menu("sc16");
-    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, withholding::DOMANDA_ANNULLAMENTO);
-    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
-    EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Attenzione");
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 3u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, core::MSG_DATA_NON_VALIDA);
+    EXPECT_EQ(amb.messaggi.chiamate[1].prompt, withholding::DOMANDA_ANNULLAMENTO);
+    EXPECT_EQ(amb.messaggi.chiamate[1].stile, core::MSG_DOMANDA_NO);
+    EXPECT_EQ(amb.messaggi.chiamate[1].titolo, "Attenzione");
     auto v = voci();
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0].first, "00000001");
