@@ -58,8 +58,9 @@ int leggi_ritenute(core::Contesto& ctx, core::File<RecRitenuta>& ra, const Filtr
         sel.dove(&RecRitenuta::data_registrazione, Confronto::Minore, anno_successivo(f.anno));
     }
     if (!f.codice_fornitore.empty()) sel.dove(&RecRitenuta::codice_fornitore, Confronto::Uguale, f.codice_fornitore);
-    auto voci = f.dal.empty() ? ra.scorri(core::IndiceRitenuta::DataRegistrazione, sel)
-                              : ra.scorri_da(f.dal, core::IndiceRitenuta::DataRegistrazione, sel);
+    if (f.per_numero && !f.dal.empty()) sel.dove(&RecRitenuta::data_registrazione, Confronto::AlMeno, f.dal);
+    const auto indice = f.per_numero ? core::IndiceRitenuta::Primaria : core::IndiceRitenuta::DataRegistrazione;
+    auto voci = f.dal.empty() || f.per_numero ? ra.scorri(indice, sel) : ra.scorri_da(f.dal, indice, sel);
     for (const RecRitenuta& r : voci) voce(ra.chiave_record(), r);
     return core::errore_archivio(ctx, voci.stato(), core::OP_LETTURA_DATI, core::ARCHIVIO_RITENUTE, POSIZIONE_LETTURA);
 }

@@ -20,9 +20,12 @@ struct FiltroRitenute {
     std::string al;                // "yyyymmdd": up to that date included
     std::string anno;              // the entries whose date begins with these four digits
     std::string codice_fornitore;  // one payee's entries
+    // Date order; a reading whose order does not matter takes the entries by number, with no sorting.
+    bool per_numero = false;
 };
 
-// Hands every entry that passes `filtro` to `voce`, in date order (index 1; entries of one date in key order),
+// Hands every entry that passes `filtro` to `voce`, in date order (index 1; entries of one date in key order) or by
+// number,
 // reading only the fields `campi` names (all of them when it names none). A failed read is reported and its
 // status returned: it never passes for the end of the file. `ra` must be open.
 int leggi_ritenute(core::Contesto& ctx, core::File<core::RecRitenuta>& ra, const FiltroRitenute& filtro,

@@ -44,6 +44,7 @@ std::optional<Riepilogo> riepilogo_ritenute(core::Contesto& ctx) {
                     &RecRitenuta::importo_non_soggetto, &RecRitenuta::importo_soggetto, &RecRitenuta::ritenuta);
         FiltroRitenute filtro;
         filtro.anno = ctx.anno_lavoro;
+        filtro.per_numero = true;  // sums: any order will do
         int s = leggi_ritenute(ctx, ra, filtro, campi, [&](const std::string&, const RecRitenuta& r) {
             TotaliRitenute& t = per_codice[r.codice_fornitore];
             t.corrisposto += Valuta::da_double(r.importo_corrisposto);

@@ -35,6 +35,8 @@ TEST_F(WithholdingLists, TheReaderGoesInDateOrderWithinItsFilter) {
     EXPECT_EQ(chiavi({"20110210", "20110220", {}, {}}), (V{"00000003", "00000004", "00000005"}));
     EXPECT_EQ(chiavi({{}, {}, "2011", a.rossi}), (V{"00000002", "00000005", "00000001"}));
     EXPECT_EQ(chiavi({{}, {}, "2012", {}}), V{});
+    // By number, within the same filter.
+    EXPECT_EQ(chiavi({"20110210", {}, "2011", {}, true}), (V{"00000001", "00000003", "00000004", "00000005"}));
 }
 
 TEST_F(WithholdingLists, TheViewShowsEachEntryWithItsPayeeAndTheTotalWithheld) {
