@@ -24,6 +24,7 @@
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/mov_contabile.h"
 #include "core/store/records/riga_documento.h"
+#include "core/store/records/ritenuta.h"
 #include "core/store/records/ultime_righe.h"
 #include "core/store/store.h"
 
@@ -100,6 +101,9 @@ inline int apri_schemi_bilancio(Contesto& c, File<RecSchemaBilancio>& h) {
     return apri_o_crea_file(c, h, SCHEMI_BILANCIO, 4337, 9721);
 }
 inline int chiudi_schemi_bilancio(Contesto& c, File<RecSchemaBilancio>& h) { return chiudi_file(c, h, 3008); }
+// A missing "ra" is made with its counter "mra" at 0; a counter already there keeps its value.
+inline int apri_ritenute(Contesto& c, File<RecRitenuta>& h) { return apri_o_crea_file(c, h, RITENUTE, 2340, 9721); }
+inline int chiudi_ritenute(Contesto& c, File<RecRitenuta>& h) { return chiudi_file(c, h, 3008); }
 inline int apri_conti_frequenti(Contesto& c, File<RecContoFrequente>& h) {
     return apri_file(c, h, CONTI_FREQUENTI, 19);
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The date fields of the withholding-tax forms: one left untouched (empty, the bare mask or the year mask) takes
+// today's date, then `controllo` runs; false keeps the focus in the field.
+#include <functional>
+
+#include "core/contesto.h"
+#include "core/forms/campi.h"
+
+namespace withholding::forms {
+
+core::forms::CampoData* campo_data_oggi(core::Contesto& ctx, QWidget* padre, const char* nome,
+                                        std::function<bool()> controllo);
+
+}  // namespace withholding::forms

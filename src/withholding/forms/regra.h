@@ -1,0 +1,44 @@
+#pragma once
+// REGRA, "Registrazione ritenuta d'acconto": one fee paid to a supplier or agent with the tax withheld, saved
+// under the next entry number; the form stays open for the next one, keeping date and rate.
+#include <QWidget>
+
+#include "core/contesto.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace core::forms {
+class CampoConto;
+class CampoData;
+class CampoImporto;
+}  // namespace core::forms
+
+namespace withholding::forms {
+
+class REGRA : public QWidget {
+    Q_OBJECT
+public:
+    explicit REGRA(core::Contesto& ctx, QWidget* parent = nullptr);
+
+    core::forms::CampoData* Text1;      // "Data"
+    core::forms::CampoConto* text50;    // "Fornitore"
+    core::forms::CampoImporto* text2;   // "Imp. soggetto a r.a."
+    core::forms::CampoImporto* text4;   // "%"
+    core::forms::CampoImporto* text5;   // "Ritenuta di acconto", computed
+    core::forms::CampoImporto* text3;   // "Non soggetto a r.a."
+    core::forms::CampoImporto* text7;   // "Importo corrisposto", computed
+    QLineEdit* text6;                   // "Causale"
+    QPushButton* command1;              // "&Registra"
+    QPushButton* Command2;              // "&Annulla"
+
+    // `calcola_ritenuta`: the withheld amount and the amount paid from the three amounts typed.
+    void calcola_ritenuta();
+    // `registra_ritenuta`: true when the entry was saved.
+    bool registra_ritenuta();
+
+private:
+    core::Contesto& ctx_;
+};
+
+}  // namespace withholding::forms

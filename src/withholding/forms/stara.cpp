@@ -1,0 +1,40 @@
+#include "withholding/forms/stara.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/forms/pulsanti.h"
+#include "withholding/riepilogo.h"
+
+namespace withholding::forms {
+
+STARA::STARA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName("STARA");
+    setWindowTitle("Riepilogo ritenute d'acconto");
+    command1 = core::forms::pulsante(this, "OK", "command1");
+    Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(new QLabel("I dati vengono caricati nel foglio elettronico", this));
+    l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
+    connect(command1, &QPushButton::clicked, this, &STARA::genera_riepilogo_ritenute);
+    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+}
+
+void STARA::genera_riepilogo_ritenute() {
+    core::FinestraFoglio* finestra = core::finestra_foglio(ctx_);
+    if (!finestra) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        // Read before the sheet is started: a summary that could not be read leaves the sheet as it was.
+        if (const auto r = riepilogo_ritenute(ctx_)) {
+            carica_foglio_riepilogo(core::inizia_esportazione(ctx_, *finestra), *r);
+            core::concludi_esportazione(ctx_, *finestra, *avviatore_);
+        }
+    } catch (const std::exception&) {
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace withholding::forms
