@@ -210,7 +210,7 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     XPButton2015 = pulsante(this, "XPButton2015", "Copia nel foglio elettr.");
     XPButton2017 = pulsante(this, "XPButton2017", "Elimina riga");
     XPButton2018 = pulsante(this, "XPButton2018", "Copia nel foglio elettr.");
-    auto sotto = [&](QWidget* blocco, std::initializer_list<QWidget*> pulsanti) {
+    auto con_pulsanti = [&](QWidget* blocco, std::initializer_list<QWidget*> pulsanti) {
         auto* w = new QWidget(this);
         auto* l = new QVBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
@@ -219,13 +219,13 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
         return w;
     };
     TabPro1->addTab(crea_scheda_elenco(TipoElenco::NonResidenti, nullptr,
-                                       sotto(crea_non_residenti(), {XPButton2011, XPButton2012})),
+                                       con_pulsanti(crea_non_residenti(), {XPButton2011, XPButton2012})),
                     nome_scheda(TipoElenco::NonResidenti));
     TabPro1->addTab(crea_scheda_elenco(TipoElenco::NoteResidenti, nullptr,
-                                       sotto(crea_note_residenti(), {XPButton2014, XPButton2015})),
+                                       con_pulsanti(crea_note_residenti(), {XPButton2014, XPButton2015})),
                     nome_scheda(TipoElenco::NoteResidenti));
     TabPro1->addTab(crea_scheda_elenco(TipoElenco::NoteNonResidenti, nullptr,
-                                       sotto(crea_note_non_residenti(), {XPButton2017, XPButton2018})),
+                                       con_pulsanti(crea_note_non_residenti(), {XPButton2017, XPButton2018})),
                     nome_scheda(TipoElenco::NoteNonResidenti));
 
     auto* generazione = new QWidget(this);
@@ -794,12 +794,10 @@ void ELENCO::cambia_modalita(TipoElenco t, int modo) {
     const int colonna = t == TipoElenco::ResidentiVendite ? 6 : t == TipoElenco::ResidentiAcquisti ? 5 : 4;
     const std::vector<int> scelte = vista(t)->righe_selezionate();
     if (scelte.empty()) return;
-    QItemSelection selezione = vista(t)->selectionModel()->selection();
-    modello(t)->modifica([&](Elenco& e) {
+    // Only cells change: the rows stay selected as they were.
+    modello(t)->modifica_celle([&](Elenco& e) {
         for (int r : scelte) e.imposta_cella(r, colonna, MODALITA_PAGAMENTO[static_cast<std::size_t>(modo)]);
     });
-    // The rows stay selected as they were.
-    vista(t)->selectionModel()->select(selezione, QItemSelectionModel::Select);
 }
 
 void ELENCO::copia(TipoElenco t) {

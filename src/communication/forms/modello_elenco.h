@@ -28,6 +28,13 @@ public:
         endResetModel();
     }
 
+    // A change of cell texts alone: the rows, and the view's selection, stay.
+    template <class F>
+    void modifica_celle(F&& f) {
+        f(elenco_);
+        if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+
 private:
     Elenco& elenco_;
 };

@@ -8,7 +8,7 @@
 #include "accounts/parti.h"
 #include "communication/caricamento.h"
 #include "core/store/file_dati.h"
-#include "communication/forms/spesometro_avviato.h"
+#include "communication/forms/registri_spesometro.h"
 #include "support/sql.h"
 #include "vat/registri_manuali.h"
 
@@ -20,86 +20,9 @@ using communication::forms::ELENCO;
 using core::Valuta;
 using test::leggi_tutto;
 
-const std::string M1 = "1 - Importo non frazionato";
+using test::M1;
 
-class Caricamento : public test::SpesometroAvviato {
-protected:
-    std::string gamma, bianchi, delta, omega, rossi;
-
-    std::string parte(accounts::TipoParte tipo, const std::string& nome, const std::string& piva,
-                      const std::string& cf = {}) {
-        accounts::SchedaParte s;
-        s.descrizione = nome;
-        s.partita_iva = piva;
-        s.codice_fiscale = cf;
-        auto r = accounts::registra_parte(ctx, tipo, s);
-        EXPECT_EQ(r.esito, accounts::EsitoRegistrazione::Registrata) << amb.messaggi.tutto();
-        return r.codice;
-    }
-    void vendita(const std::string& sezione, const std::string& numero, const std::string& cliente,
-                 const char* imponibile, const std::string& codice, const char* imposta, const std::string& data,
-                 bool differita = false) {
-        vat::RigaManuale r;
-        r.registro = vat::Registro::Vendite;
-        r.sezione = sezione;
-        r.numero = numero;
-        r.data_registrazione = data;
-        r.data_documento = data;
-        r.intestatario = cliente;
-        r.imponibile = *Valuta::da_testo(imponibile);
-        r.codice_iva = codice;
-        r.imposta = *Valuta::da_testo(imposta);
-        r.differita = differita;
-        ASSERT_EQ(vat::registra_riga_manuale(ctx, r).esito, vat::EsitoManuale::Registrata) << amb.messaggi.tutto();
-    }
-    void acquisto(const std::string& protocollo, const std::string& fornitore, const std::string& documento,
-                  const char* imponibile, const std::string& codice, const char* imposta, const std::string& data) {
-        vat::RigaManuale r;
-        r.registro = vat::Registro::Acquisti;
-        r.protocollo = protocollo;
-        r.documento_fornitore = documento;
-        r.data_registrazione = data;
-        r.data_documento = data;
-        r.intestatario = fornitore;
-        r.imponibile = *Valuta::da_testo(imponibile);
-        r.codice_iva = codice;
-        r.imposta = *Valuta::da_testo(imposta);
-        ASSERT_EQ(vat::registra_riga_manuale(ctx, r).esito, vat::EsitoManuale::Registrata) << amb.messaggi.tutto();
-    }
-
-    void prepara() override {
-        gamma = parte(accounts::TipoParte::Cliente, "Gamma S.p.A.", "09876543217");
-        bianchi = parte(accounts::TipoParte::Cliente, "Bianchi Luca", "   ", "BNCLCU80A01F205X");
-        delta = parte(accounts::TipoParte::Cliente, "Delta & C. Srl", "11122233346");
-        omega = parte(accounts::TipoParte::Fornitore, "Omega Spa", "55566677781");
-        rossi = parte(accounts::TipoParte::Fornitore, "ROSSI MARIO", "");
-        registri();
-    }
-    virtual void registri() {
-        vendita("1", "1", "Gamma S.p.A.", "2000,30", "20", "400,06", "10/01/2011");
-        vendita("1", "1", "Gamma S.p.A.", "1000,30", "10", "100,03", "10/01/2011");
-        vendita("1", "2", "Gamma S.p.A.", "2999,99", "20", "600", "12/01/2011");
-        vendita("1", "3", "Bianchi Luca", "3000", "20", "600", "15/01/2011");
-        vendita("1", "4", "Gamma S.p.A.", "2500", "20", "500", "20/01/2011");
-        vendita("1", "4", "Gamma S.p.A.", "1000", "e15", "0", "20/01/2011");
-        vendita("1", "5", "Gamma S.p.A.", "-4000", "20", "-800", "25/01/2011");
-        vendita("2", "1", "Delta & C. Srl", "5000", "20", "1000", "05/02/2011", true);
-        acquisto("1", "Omega Spa", "F/123", "4000", "20", "800", "20/04/2011");
-        acquisto("1", "Omega Spa", "F/123", "1000", "10", "100", "20/04/2011");
-        acquisto("2", "ROSSI MARIO", "77", "4000", "20", "800", "20/04/2011");
-    }
-
-    std::vector<std::string> celle(TipoElenco t, int r) {
-        const auto& c = f->elenchi()[t].riga(r).celle;
-        return {c.begin(), c.end() - 1};
-    }
-    std::vector<std::string> colonna(TipoElenco t, int k) {
-        std::vector<std::string> v;
-        for (const Riga& r : f->elenchi()[t].righe()) v.push_back(r.celle[k]);
-        return v;
-    }
-    void escludi_e15() { f->Combo1A[0]->setCurrentIndex(f->Combo1A[0]->findText("E15")); }
-};
+using Caricamento = test::RegistriSpesometro;
 
 TEST_F(Caricamento, SalesAreSummedPerDocumentAndFilteredByThresholdCodeAndParty) {
     escludi_e15();
@@ -314,6 +237,54 @@ TEST_F(SezioniDiverse, ASectionChangeEndsADocument) {
     ASSERT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 2);
     EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 4), (std::vector<std::string>{"1000", "2500"}));
     EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 7), (std::vector<std::string>{" 1", " 2"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The same registers in 2010, when the threshold was 25000.
+class Anno2010 : public Caricamento {
+protected:
+    std::string anno() const override { return "2010"; }
+};
+
+TEST_F(Anno2010, TheThresholdOf2010IsHigher) {
+    escludi_e15();
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 0);
+    f->Check1->setChecked(true);
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 4);
+}
+
+// A line whose customer code the chart does not hold, right after a listed document.
+class ClienteIgnoto : public Caricamento {
+protected:
+    void registri() override {
+        Caricamento::registri();
+        core::RecIvaVendite r;
+        r.mese = "03";
+        r.numero_fattura = "00006";
+        r.data_fattura = "10/03/2011";
+        r.codice_cliente = "09999";
+        r.imponibile = 5000;
+        r.codice_iva = "20";
+        r.imposta = 1000;
+        r.registro = "1";
+        r.chiave_registro_numero = "100006";
+        r.data_registrazione = "10/03/2011";
+        core::File<core::RecIvaVendite> h;
+        ASSERT_EQ(core::apri_iva_vendite(ctx, h), core::STATO_OK);
+        int32_t n = 0;
+        ASSERT_EQ(core::inserisci_iva_vendite(ctx, ctx.hnd_pr, h, r, n), core::STATO_OK);
+    }
+};
+
+TEST_F(ClienteIgnoto, AnUnknownCounterpartyDropsItsDocumentOnly) {
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 3), (std::vector<std::string>{"1", "4", "1"}));
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 4), (std::vector<std::string>{"3000", "3500", "5000"}));
 }
 
 }  // namespace
