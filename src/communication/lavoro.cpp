@@ -65,6 +65,12 @@ std::optional<std::vector<std::string>> leggi_righe(const std::string& percorso,
 
 std::string nome(const std::string& percorso) { return std::filesystem::path(percorso).filename().string(); }
 
+// A file that cannot even be looked at counts as missing.
+bool esiste(const std::string& percorso) {
+    std::error_code ec;
+    return std::filesystem::exists(percorso, ec);
+}
+
 int righe_per_riga(TipoElenco t) { return static_cast<int>(colonne(t).size()) + (ha_chiave(t) ? 2 : 1); }
 
 }  // namespace
@@ -144,7 +150,7 @@ std::optional<std::vector<Riga>> elenco_da_righe(TipoElenco t, const std::vector
 
 bool salva_lavoro(core::Contesto& ctx, const Generale& g, const Elenchi& elenchi) {
     const std::string generale = percorso_lavoro(ctx, "SPG");
-    if (std::filesystem::exists(generale) &&
+    if (esiste(generale) &&
         ctx.messaggio(MSG_SOVRASCRIVERE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
         return false;
     std::vector<std::pair<std::string, std::string>> file{{generale, unisci(righe_generale(g))}};
@@ -181,7 +187,7 @@ bool salva_lavoro(core::Contesto& ctx, const Generale& g, const Elenchi& elenchi
 
 std::optional<Lavoro> apri_lavoro(core::Contesto& ctx) {
     const std::string generale = percorso_lavoro(ctx, "SPG");
-    if (!std::filesystem::exists(generale)) {
+    if (!esiste(generale)) {
         ctx.messaggio(MSG_NESSUN_SALVATAGGIO, core::MSG_ATTENZIONE, "");
         return std::nullopt;
     }
@@ -205,7 +211,7 @@ std::optional<Lavoro> apri_lavoro(core::Contesto& ctx) {
     l.generale = *g;
     for (TipoElenco t : TUTTI_GLI_ELENCHI) {
         const std::string percorso = percorso_lavoro(ctx, prefisso_elenco(t));
-        if (!std::filesystem::exists(percorso)) {
+        if (!esiste(percorso)) {
             l.mancanti.push_back(nome(percorso));
             continue;
         }

@@ -565,39 +565,46 @@ ControparteEstera controparte(std::initializer_list<QLineEdit*> campi) {
     return c;
 }
 
+// The ten counterparty fields of a non-resident block, named from `base` (601 or 801) in column order.
+struct CampiControparte {
+    std::array<QLineEdit**, 9> testi;  // every field but the birth date, in column order
+    core::forms::CampoData** nascita;
+};
+void crea_controparte(core::Contesto& ctx, QWidget* w, Blocco& b, int base, const CampiControparte& c) {
+    static constexpr std::array<const char*, 10> ETICHETTE{
+        "Ragione sociale:", "Indirizzo sede legale:", "Città estera sede legale:", "Codice stato estero:",
+        "Cognome:", "Nome:", "Data di nascita:", "Comune o stato estero di nascita:", "Prov. di nascita:",
+        "Codice stato estero del domicilio:"};
+    std::size_t t = 0;
+    for (int i = 0; i < 10; ++i) {
+        const std::string nome = "Text" + std::to_string(base + i);
+        QWidget* campo_creato;
+        if (i == 6) {
+            *c.nascita = data_libera(ctx, w, nome.c_str());
+            campo_creato = *c.nascita;
+        } else {
+            *c.testi[t] = campo(w, nome.c_str(), 32767);
+            campo_creato = *c.testi[t++];
+        }
+        b.aggiungi(QString::fromUtf8(ETICHETTE[static_cast<std::size_t>(i)]), campo_creato);
+    }
+}
+
 }  // namespace
 
 QWidget* ELENCO::crea_non_residenti() {
     auto* w = new QWidget(this);
     Blocco b(w);
-    auto testo = [&](const char* nome) { return campo(w, nome, 32767); };
-    Text601 = testo("Text601");
-    Text602 = testo("Text602");
-    Text603 = testo("Text603");
-    Text604 = testo("Text604");
-    Text605 = testo("Text605");
-    Text606 = testo("Text606");
-    Text607 = data_libera(ctx_, w, "Text607");
-    Text608 = testo("Text608");
-    Text609 = testo("Text609");
-    Text610 = testo("Text610");
+    crea_controparte(ctx_, w, b, 601,
+                     {{&Text601, &Text602, &Text603, &Text604, &Text605, &Text606, &Text608, &Text609, &Text610},
+                      &Text607});
     Combo600 = scelta(w, "Combo600", TIPOLOGIE);
     Text611 = data_libera(ctx_, w, "Text611");
-    Text612 = testo("Text612");
+    Text612 = campo(w, "Text612", 32767);
     Text613 = importo(ctx_, w, "Text613");
     Text614 = importo(ctx_, w, "Text614");
     Combo601 = scelta(w, "Combo601", MODALITA_PAGAMENTO);
     Command60 = pulsante(w, "Command60", "Inserisci");
-    b.aggiungi("Ragione sociale:", Text601);
-    b.aggiungi("Indirizzo sede legale:", Text602);
-    b.aggiungi("Città estera sede legale:", Text603);
-    b.aggiungi("Codice stato estero:", Text604);
-    b.aggiungi("Cognome:", Text605);
-    b.aggiungi("Nome:", Text606);
-    b.aggiungi("Data di nascita:", Text607);
-    b.aggiungi("Comune o stato estero di nascita:", Text608);
-    b.aggiungi("Prov. di nascita:", Text609);
-    b.aggiungi("Codice stato estero del domicilio:", Text610);
     b.aggiungi("Tipologia dell'operazione:", Combo600);
     b.aggiungi("Data operazione:", Text611);
     b.aggiungi("Numero fattura:", Text612);
@@ -652,16 +659,9 @@ QWidget* ELENCO::crea_note_non_residenti() {
     auto* w = new QWidget(this);
     Blocco b(w);
     auto testo = [&](const char* nome) { return campo(w, nome, 32767); };
-    Text801 = testo("Text801");
-    Text802 = testo("Text802");
-    Text803 = testo("Text803");
-    Text804 = testo("Text804");
-    Text805 = testo("Text805");
-    Text806 = testo("Text806");
-    Text807 = data_libera(ctx_, w, "Text807");
-    Text808 = testo("Text808");
-    Text809 = testo("Text809");
-    Text810 = testo("Text810");
+    crea_controparte(ctx_, w, b, 801,
+                     {{&Text801, &Text802, &Text803, &Text804, &Text805, &Text806, &Text808, &Text809, &Text810},
+                      &Text807});
     Text811 = data_libera(ctx_, w, "Text811");
     Text812 = testo("Text812");
     Text813 = importo(ctx_, w, "Text813");
@@ -670,16 +670,6 @@ QWidget* ELENCO::crea_note_non_residenti() {
     Text816 = testo("Text816");
     Combo800 = scelta(w, "Combo800", VARIAZIONI);
     XPButton2016 = pulsante(w, "XPButton2016", "Inserisci");
-    b.aggiungi("Ragione sociale:", Text801);
-    b.aggiungi("Indirizzo sede legale:", Text802);
-    b.aggiungi("Città estera sede legale:", Text803);
-    b.aggiungi("Codice stato estero:", Text804);
-    b.aggiungi("Cognome:", Text805);
-    b.aggiungi("Nome:", Text806);
-    b.aggiungi("Data di nascita:", Text807);
-    b.aggiungi("Comune o stato estero di nascita:", Text808);
-    b.aggiungi("Prov. di nascita:", Text809);
-    b.aggiungi("Codice stato estero del domicilio:", Text810);
     b.aggiungi("Data nota variazione:", Text811);
     b.aggiungi("Numero nota:", Text812);
     b.aggiungi("Imponibile:", Text813);

@@ -23,35 +23,32 @@ protected:
         EXPECT_EQ(r.esito, accounts::EsitoRegistrazione::Registrata) << amb.messaggi.tutto();
         return r.codice;
     }
+    void registra(vat::Registro registro, const std::string& intestatario, const char* imponibile,
+                  const std::string& codice, const char* imposta, const std::string& data, vat::RigaManuale r) {
+        r.registro = registro;
+        r.intestatario = intestatario;
+        r.data_registrazione = data;
+        r.data_documento = data;
+        r.imponibile = *core::Valuta::da_testo(imponibile);
+        r.codice_iva = codice;
+        r.imposta = *core::Valuta::da_testo(imposta);
+        ASSERT_EQ(vat::registra_riga_manuale(ctx, r).esito, vat::EsitoManuale::Registrata) << amb.messaggi.tutto();
+    }
     void vendita(const std::string& sezione, const std::string& numero, const std::string& cliente,
                  const char* imponibile, const std::string& codice, const char* imposta, const std::string& data,
                  bool differita = false) {
         vat::RigaManuale r;
-        r.registro = vat::Registro::Vendite;
         r.sezione = sezione;
         r.numero = numero;
-        r.data_registrazione = data;
-        r.data_documento = data;
-        r.intestatario = cliente;
-        r.imponibile = *core::Valuta::da_testo(imponibile);
-        r.codice_iva = codice;
-        r.imposta = *core::Valuta::da_testo(imposta);
         r.differita = differita;
-        ASSERT_EQ(vat::registra_riga_manuale(ctx, r).esito, vat::EsitoManuale::Registrata) << amb.messaggi.tutto();
+        registra(vat::Registro::Vendite, cliente, imponibile, codice, imposta, data, r);
     }
     void acquisto(const std::string& protocollo, const std::string& fornitore, const std::string& documento,
                   const char* imponibile, const std::string& codice, const char* imposta, const std::string& data) {
         vat::RigaManuale r;
-        r.registro = vat::Registro::Acquisti;
         r.protocollo = protocollo;
         r.documento_fornitore = documento;
-        r.data_registrazione = data;
-        r.data_documento = data;
-        r.intestatario = fornitore;
-        r.imponibile = *core::Valuta::da_testo(imponibile);
-        r.codice_iva = codice;
-        r.imposta = *core::Valuta::da_testo(imposta);
-        ASSERT_EQ(vat::registra_riga_manuale(ctx, r).esito, vat::EsitoManuale::Registrata) << amb.messaggi.tutto();
+        registra(vat::Registro::Acquisti, fornitore, imponibile, codice, imposta, data, r);
     }
 
     void prepara() override {
