@@ -150,46 +150,51 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     TabPro1->addTab(crea_parametri(), "Parametri Iva");
 
     // Residents with a VAT number, sales.
-    Check1 = new QCheckBox("Includi anche fatture < 3000 euro", this);
+    Check1 = new QCheckBox("&Includi anche fatture < 3000 euro", this);
     Check1->setObjectName("Check1");
-    Command2 = pulsante(this, "Command2", "Carica dati");
-    command3 = pulsante(this, "command3", "Inserimento dati manuale");
-    command4 = pulsante(this, "command4", "Elimina riga");
-    XPButton201 = pulsante(this, "XPButton201", "Copia nel foglio elettr.");
-    Command110 = pulsante(this, "Command110", "Cambia le righe selezionate come Importo frazionato");
-    Command111 = pulsante(this, "Command111", "Cambia le righe selezionate come Corrispettivi periodici");
+    Command2 = pulsante(this, "Command2", "Carica &dati");
+    command3 = pulsante(this, "command3", "Inserime&nto dati manuale");
+    command4 = pulsante(this, "command4", "&Elimina riga");
+    XPButton201 = pulsante(this, "XPButton201", "C&opia nel foglio elettr.");
+    Command110 = pulsante(this, "Command110", "Cambia le righe selezionate come Importo f&razionato");
+    Command111 = pulsante(this, "Command111", "Cambia le righe selezionate come Corris&pettivi periodici");
+    // Buttons three to a line, so the form fits a small screen.
     auto riga = [this](std::initializer_list<QWidget*> w) {
         auto* r = new QWidget(this);
-        auto* l = new QHBoxLayout(r);
+        auto* l = new QGridLayout(r);
         l->setContentsMargins(0, 0, 0, 0);
-        for (QWidget* x : w) l->addWidget(x);
-        l->addStretch();
+        int n = 0;
+        for (QWidget* x : w) {
+            l->addWidget(x, n / 3, n % 3);
+            ++n;
+        }
+        l->setColumnStretch(3, 1);
         return r;
     };
     TabPro1->addTab(crea_scheda_elenco(TipoElenco::ResidentiVendite, riga({Check1, Command2}),
                                        riga({command3, command4, XPButton201, Command110, Command111})),
                     nome_scheda(TipoElenco::ResidentiVendite));
 
-    check2 = new QCheckBox("Includi anche fatture < 3000 euro", this);
+    check2 = new QCheckBox("&Includi anche fatture < 3000 euro", this);
     check2->setObjectName("check2");
-    command10 = pulsante(this, "command10", "Carica dati");
-    command11 = pulsante(this, "command11", "Inserimento dati manuale");
-    command12 = pulsante(this, "command12", "Elimina riga");
-    command13 = pulsante(this, "command13", "Copia nel foglio elettr.");
-    XPButton202 = pulsante(this, "XPButton202", "Cambia le righe selezionate come Importo frazionato");
-    XPButton203 = pulsante(this, "XPButton203", "Cambia le righe selezionate come Corrispettivi periodici");
+    command10 = pulsante(this, "command10", "Carica &dati");
+    command11 = pulsante(this, "command11", "Inserime&nto dati manuale");
+    command12 = pulsante(this, "command12", "&Elimina riga");
+    command13 = pulsante(this, "command13", "C&opia nel foglio elettr.");
+    XPButton202 = pulsante(this, "XPButton202", "Cambia le righe selezionate come Importo f&razionato");
+    XPButton203 = pulsante(this, "XPButton203", "Cambia le righe selezionate come Corris&pettivi periodici");
     TabPro1->addTab(crea_scheda_elenco(TipoElenco::ResidentiAcquisti, riga({check2, command10}),
                                        riga({command11, command12, command13, XPButton202, XPButton203})),
                     nome_scheda(TipoElenco::ResidentiAcquisti));
 
-    Check3 = new QCheckBox("Includi anche fatture < 3000 euro", this);
+    Check3 = new QCheckBox("&Includi anche fatture < 3000 euro", this);
     Check3->setObjectName("Check3");
-    XPButton204 = pulsante(this, "XPButton204", "Carica dati ");
-    XPButton205 = pulsante(this, "XPButton205", "Elimina riga");
-    XPButton206 = pulsante(this, "XPButton206", "Inserimento dati manuale");
-    XPButton207 = pulsante(this, "XPButton207", "Copia nel foglio elettr.");
-    XPButton209 = pulsante(this, "XPButton209", "Cambia le righe selezionate come Importo frazionato");
-    XPButton2010 = pulsante(this, "XPButton2010", "Cambia le righe selezionate come Corrispettivi periodici");
+    XPButton204 = pulsante(this, "XPButton204", "Carica &dati ");
+    XPButton205 = pulsante(this, "XPButton205", "&Elimina riga");
+    XPButton206 = pulsante(this, "XPButton206", "Inserime&nto dati manuale");
+    XPButton207 = pulsante(this, "XPButton207", "C&opia nel foglio elettr.");
+    XPButton209 = pulsante(this, "XPButton209", "Cambia le righe selezionate come Importo f&razionato");
+    XPButton2010 = pulsante(this, "XPButton2010", "Cambia le righe selezionate come Corris&pettivi periodici");
     auto* nota = new QLabel(
         "(Sono caricate le fatture vendita registrate nel registro iva vendite, relative a clienti senza p.iva "
         "registrata e con codice fiscale registrato)",
@@ -204,12 +209,12 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
                                        riga({XPButton206, XPButton205, XPButton207, XPButton209, XPButton2010})),
                     nome_scheda(TipoElenco::SenzaPartitaIva));
 
-    XPButton2011 = pulsante(this, "XPButton2011", "Elimina riga");
-    XPButton2012 = pulsante(this, "XPButton2012", "Copia nel foglio elettr.");
-    XPButton2014 = pulsante(this, "XPButton2014", "Elimina riga");
-    XPButton2015 = pulsante(this, "XPButton2015", "Copia nel foglio elettr.");
-    XPButton2017 = pulsante(this, "XPButton2017", "Elimina riga");
-    XPButton2018 = pulsante(this, "XPButton2018", "Copia nel foglio elettr.");
+    XPButton2011 = pulsante(this, "XPButton2011", "&Elimina riga");
+    XPButton2012 = pulsante(this, "XPButton2012", "C&opia nel foglio elettr.");
+    XPButton2014 = pulsante(this, "XPButton2014", "&Elimina riga");
+    XPButton2015 = pulsante(this, "XPButton2015", "C&opia nel foglio elettr.");
+    XPButton2017 = pulsante(this, "XPButton2017", "&Elimina riga");
+    XPButton2018 = pulsante(this, "XPButton2018", "C&opia nel foglio elettr.");
     auto con_pulsanti = [&](QWidget* blocco, std::initializer_list<QWidget*> pulsanti) {
         auto* w = new QWidget(this);
         auto* l = new QVBoxLayout(w);
@@ -230,7 +235,7 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
 
     auto* generazione = new QWidget(this);
     auto* lg = new QVBoxLayout(generazione);
-    Command50 = pulsante(generazione, "Command50", "Generazione file");
+    Command50 = pulsante(generazione, "Command50", "&Generazione file");
     Label5 = new QLabel(generazione);
     Label5->setObjectName("Label5");
     Label5->setWordWrap(true);
@@ -247,9 +252,9 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     TabPro1->addTab(Text1ww, "Guida");
 
     avviatore_ = std::make_unique<core::AvviatoreSistema>();
-    command51 = pulsante(this, "command51", "Apri");
-    command52 = pulsante(this, "command52", "Salva");
-    command1 = pulsante(this, "command1", "Chiudi");
+    command51 = pulsante(this, "command51", "&Apri");
+    command52 = pulsante(this, "command52", "&Salva");
+    command1 = pulsante(this, "command1", "&Chiudi");
     auto* l = new QVBoxLayout(this);
     l->addWidget(TabPro1);
     auto* sotto = new QHBoxLayout;
@@ -302,9 +307,9 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
 QWidget* ELENCO::crea_contribuente() {
     auto* w = new QWidget(this);
     auto* f = new QFormLayout(w);
-    Option1 = new QRadioButton("Persona giuridica", w);
+    Option1 = new QRadioButton("Persona &giuridica", w);
     Option1->setObjectName("Option1");
-    Option2 = new QRadioButton("Persona fisica", w);
+    Option2 = new QRadioButton("Persona &fisica", w);
     Option2->setObjectName("Option2");
     Option1->setChecked(true);
     auto* opzioni = new QHBoxLayout;
@@ -547,7 +552,9 @@ class Blocco {
 public:
     explicit Blocco(QWidget* w) : g_(new QGridLayout(w)) { g_->setContentsMargins(0, 0, 0, 0); }
     void aggiungi(const QString& etichetta, QWidget* campo) {
-        g_->addWidget(new QLabel(etichetta), n_ / 2, (n_ % 2) * 2);
+        auto* l = new QLabel(etichetta);
+        l->setWordWrap(true);
+        g_->addWidget(l, n_ / 2, (n_ % 2) * 2);
         g_->addWidget(campo, n_ / 2, (n_ % 2) * 2 + 1);
         ++n_;
     }
@@ -604,7 +611,7 @@ QWidget* ELENCO::crea_non_residenti() {
     Text613 = importo(ctx_, w, "Text613");
     Text614 = importo(ctx_, w, "Text614");
     Combo601 = scelta(w, "Combo601", MODALITA_PAGAMENTO);
-    Command60 = pulsante(w, "Command60", "Inserisci");
+    Command60 = pulsante(w, "Command60", "&Inserisci");
     b.aggiungi("Tipologia dell'operazione:", Combo600);
     b.aggiungi("Data operazione:", Text611);
     b.aggiungi("Numero fattura:", Text612);
@@ -632,7 +639,7 @@ QWidget* ELENCO::crea_note_residenti() {
     Combo700 = scelta(w, "Combo700", VARIAZIONI);
     Text707 = data_libera(ctx_, w, "Text707");
     Text708 = campo(w, "Text708", 32767);
-    XPButton2013 = pulsante(w, "XPButton2013", "Inserisci");
+    XPButton2013 = pulsante(w, "XPButton2013", "&Inserisci");
     b.aggiungi("Nominativo: (Non viene inserito nella comunicazione. Ricerca con F5 se registrato)", Text700);
     b.aggiungi("Partita IVA:", Text701);
     b.aggiungi("Codice fiscale:", Text702);
@@ -669,7 +676,7 @@ QWidget* ELENCO::crea_note_non_residenti() {
     Text815 = data_libera(ctx_, w, "Text815");
     Text816 = testo("Text816");
     Combo800 = scelta(w, "Combo800", VARIAZIONI);
-    XPButton2016 = pulsante(w, "XPButton2016", "Inserisci");
+    XPButton2016 = pulsante(w, "XPButton2016", "&Inserisci");
     b.aggiungi("Data nota variazione:", Text811);
     b.aggiungi("Numero nota:", Text812);
     b.aggiungi("Imponibile:", Text813);
