@@ -4,6 +4,21 @@ namespace core {
 
 namespace {
 bool inizio_carattere(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+// Bytes 0x80-0x9F; 0 where the code page leaves the byte undefined (kept as the same code point).
+constexpr char16_t CP1252_ALTI[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E,
+    0x0178};
+
+// The byte of one code point, or '?' when the code page lacks it.
+char byte_cp1252(char32_t u) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<char>(u);
+    if (u <= 0x9F) return CP1252_ALTI[u - 0x80] == 0 ? static_cast<char>(u) : '?';
+    for (int i = 0; i < 32; ++i)
+        if (CP1252_ALTI[i] == u) return static_cast<char>(0x80 + i);
+    return '?';
+}
 }  // namespace
 
 std::string senza_spazi(std::string_view testo, std::string_view togliere) {
@@ -45,6 +60,44 @@ void aggiungi_utf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+std::string cp1252_in_utf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        char32_t u = c;
+        if (c >= 0x80 && c <= 0x9F && CP1252_ALTI[c - 0x80]) u = CP1252_ALTI[c - 0x80];
+        aggiungi_utf8(out, u);
+    }
+    return out;
+}
+
+std::string utf8_in_cp1252(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int seguono = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        char32_t u = seguono == 1 ? (b & 0x1F) : seguono == 2 ? (b & 0x0F) : seguono == 3 ? (b & 0x07) : b;
+        bool valido = seguono >= 0 && i + static_cast<std::size_t>(seguono) < s.size();
+        for (int k = 1; valido && k <= seguono; ++k) {
+            auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0) != 0x80) valido = false;
+            u = (u << 6) | (c & 0x3F);
+        }
+        if (!valido) {
+            // A stray byte is one character: the text after it keeps its own.
+            out += '?';
+            ++i;
+            continue;
+        }
+        out += byte_cp1252(u);
+        i += static_cast<std::size_t>(seguono) + 1;
+    }
+    return out;
 }
 
 }  // namespace core

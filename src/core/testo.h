@@ -1,5 +1,6 @@
 #pragma once
-// Small helpers on UTF-8 text: trimming, lengths in characters, leading characters.
+// Small helpers on UTF-8 text: trimming, lengths in characters, leading characters, and the Windows-1252
+// conversions for the files that must be written (or are read) one byte per character.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,5 +19,11 @@ std::string primi_caratteri(std::string_view testo, std::size_t n);
 
 // Appends the UTF-8 bytes of one code point.
 void aggiungi_utf8(std::string& out, char32_t c);
+
+// Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined keep their own code point.
+std::string cp1252_in_utf8(std::string_view s);
+// UTF-8 as Windows-1252, one byte per character, through the same table: a character the code page lacks, or a
+// byte that is not UTF-8, becomes one "?".
+std::string utf8_in_cp1252(std::string_view s);
 
 }  // namespace core

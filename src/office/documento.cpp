@@ -203,26 +203,9 @@ bool utf8_valido(std::string_view s) {
     return true;
 }
 
-std::string cp1252_in_utf8(std::string_view s) {
-    // 0x80-0x9F; 0 where cp1252 leaves the byte undefined (kept as the same code point).
-    static constexpr char16_t alti[32] = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-        0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E,
-        0x0178};
-    std::string out;
-    out.reserve(s.size());
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
-        char32_t u = c;
-        if (c >= 0x80 && c <= 0x9F && alti[c - 0x80]) u = alti[c - 0x80];
-        core::aggiungi_utf8(out, u);
-    }
-    return out;
-}
-
 std::string testo_da_file(std::string_view dati) {
     if (utf8_valido(dati)) return std::string(dati);
-    return cp1252_in_utf8(dati);
+    return core::cp1252_in_utf8(dati);
 }
 
 std::string meta_pagina(const PaginaDocumento& p) {

@@ -80,7 +80,6 @@ int riconosci_formato_carta(int32_t larghezza, int32_t altezza);
 
 // Text files: UTF-8 as it is, anything else read as cp1252.
 bool utf8_valido(std::string_view s);
-std::string cp1252_in_utf8(std::string_view s);
 std::string testo_da_file(std::string_view dati);
 
 // The page settings an HTML file carries in a <meta name="brixo-pagina"> of its own.

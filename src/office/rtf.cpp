@@ -252,7 +252,7 @@ private:
             return;
         }
         if (st_.dest != Destinazione::Testo) return;
-        std::string s = cp1252_in_utf8(std::string_view(reinterpret_cast<const char*>(&b), 1));
+        std::string s = core::cp1252_in_utf8(std::string_view(reinterpret_cast<const char*>(&b), 1));
         aggiungi(s);
     }
 

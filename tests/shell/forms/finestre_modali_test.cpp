@@ -18,6 +18,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 #include "core/forms/messagg.h"
 #include "shell/avvio.h"
@@ -34,17 +36,35 @@ namespace {
 
 using shell::forms::MDIForm1;
 
-// Every push button, check box and option button of a window opens with Alt and a letter of its own.
+// The tab page a widget stands on, or nothing: a page's letters work only while the page is in front.
+QWidget* pagina_di(QWidget* w, QWidget* finestra) {
+    for (QWidget* p = w->parentWidget(); p && p != finestra; p = p->parentWidget()) {
+        QWidget* pila = p->parentWidget();
+        if (pila && qobject_cast<QStackedWidget*>(pila) && qobject_cast<QTabWidget*>(pila->parentWidget())) return p;
+    }
+    return nullptr;
+}
+
+// Every push button, check box and option button of a window opens with Alt and a letter of its own (on a tab
+// page: of its own among the page's buttons and those outside every page).
 void controlla_mnemonici(QWidget* finestra) {
-    std::map<QChar, QString> lettere;
+    std::map<QWidget*, std::map<QChar, QString>> lettere;  // by page; nullptr: outside every page
+    std::vector<std::pair<QWidget*, std::pair<QChar, QString>>> su_pagine;
     for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>()) {
         if (qobject_cast<QToolButton*>(b) || b->text().isEmpty()) continue;
         QKeySequence k = QKeySequence::mnemonic(b->text());
         EXPECT_FALSE(k.isEmpty()) << "no mnemonic: " << b->text().toStdString();
         if (k.isEmpty()) continue;
         QChar c = QChar(k[0].key()).toLower();
-        auto [it, nuova] = lettere.emplace(c, b->text());
+        QWidget* pagina = pagina_di(b, finestra);
+        if (pagina) su_pagine.push_back({pagina, {c, b->text()}});
+        auto [it, nuova] = lettere[pagina].emplace(c, b->text());
         EXPECT_TRUE(nuova) << b->text().toStdString() << " and " << it->second.toStdString();
+    }
+    for (const auto& [pagina, lettera] : su_pagine) {
+        auto it = lettere[nullptr].find(lettera.first);
+        EXPECT_TRUE(it == lettere[nullptr].end())
+            << lettera.second.toStdString() << " and " << it->second.toStdString();
     }
 }
 

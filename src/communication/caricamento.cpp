@@ -1,0 +1,180 @@
+#include "communication/caricamento.h"
+
+#include "communication/file_spesometro.h"
+#include "core/errori.h"
+#include "core/store/file_dati.h"
+#include "core/testo.h"
+#include "vat/codici_iva.h"
+
+namespace communication {
+
+namespace {
+
+using core::Valuta;
+
+// One register line, as the loaders need it.
+struct Linea {
+    std::string numero;  // the grouping number: invoice or protocol
+    std::string sezione;
+    std::string data;
+    std::string controparte;
+    std::string documento;  // the supplier's own number (purchases)
+    std::string codice_iva;
+    double imponibile = 0;
+    double imposta = 0;
+};
+
+Linea linea(const core::RecIvaVendite& r) {
+    return {r.numero_fattura, r.registro.substr(0, 1), r.data_registrazione, r.codice_cliente, {}, r.codice_iva,
+            r.imponibile, r.imposta};
+}
+Linea linea(const core::RecIvaAcquisti& r) {
+    return {r.numero_protocollo, r.registro.substr(0, 1), r.data_registrazione, r.codice_fornitore,
+            r.numero_documento, r.codice_iva, r.imponibile, r.imposta};
+}
+
+struct Documento {
+    long long numero = 0;
+    Linea ultima;  // the values of its last line stand for the document
+    Valuta imponibile;
+    Valuta imposta;
+};
+
+class Caricatore {
+public:
+    Caricatore(core::Contesto& ctx, TipoElenco elenco, const OpzioniCaricamento& o)
+        : ctx_(ctx), elenco_(elenco), soglia_(Valuta::da_centesimi(100LL * soglia(ctx.anno_lavoro, o.anche_piccole))) {
+        for (const std::string& c : o.esclusi) {
+            std::string p = vat::codice_piegato(c);
+            if (!p.empty()) esclusi_.push_back(p);
+        }
+    }
+
+    // False on a failed read of the chart (reported).
+    bool prendi(const Linea& l) {
+        const std::string& anno = ctx_.anno_lavoro;
+        if (l.data.size() < anno.size() || l.data.compare(l.data.size() - anno.size(), anno.size(), anno) != 0)
+            return true;
+        const std::string codice = vat::codice_piegato(l.codice_iva);
+        for (const std::string& e : esclusi_)
+            if (e == codice) return true;
+        const long long numero = numero_iniziale(l.numero).value_or(0);
+        // A new number or a new register section is a new document.
+        if (documento_ && (numero != documento_->numero || l.sezione != documento_->ultima.sezione)) {
+            if (!emetti()) return false;
+        }
+        if (!documento_) documento_ = Documento{numero, {}, {}, {}};
+        documento_->ultima = l;
+        documento_->imponibile += Valuta::da_double(l.imponibile);
+        documento_->imposta += Valuta::da_double(l.imposta);
+        return true;
+    }
+
+    bool fine() { return !documento_ || emetti(); }
+
+    std::vector<Riga> righe;
+
+private:
+    bool emetti() {
+        Documento d = *documento_;
+        documento_.reset();
+        if (d.imponibile.decimillesimi() < soglia_.decimillesimi()) return true;
+        core::RecPianoConti pc;
+        int s = ctx_.hnd_pc.leggi_uguale(d.ultima.controparte, pc);
+        // A counterparty the chart lacks drops its document: never another party's data.
+        if (s == core::STATO_NON_TROVATO) return true;
+        if (s != core::STATO_OK) {
+            core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, core::PIANO_CONTI.numero,
+                                  POSIZIONE_LETTURA_CONTROPARTE);
+            return false;
+        }
+        const bool con_partita_iva = !core::senza_spazi(pc.partita_iva).empty();
+        const std::string numero = std::to_string(d.numero);
+        const std::string registro = " " + d.ultima.sezione;
+        const std::string modo = MODALITA_PAGAMENTO[0];
+        Riga r;
+        r.chiave = d.ultima.controparte;
+        const std::string nome = nome_per_elenco(pc.descrizione);
+        switch (elenco_) {
+            case TipoElenco::ResidentiVendite:
+                if (!con_partita_iva) return true;
+                r.celle = {nome,   pc.partita_iva, d.ultima.data, numero, euro_interi(d.imponibile),
+                           euro_interi(d.imposta), modo, registro, ""};
+                break;
+            case TipoElenco::ResidentiAcquisti:
+                if (!con_partita_iva) return true;
+                r.celle = {nome, pc.partita_iva, d.ultima.data, euro_interi(d.imponibile), euro_interi(d.imposta),
+                           modo, numero, d.ultima.documento, registro, ""};
+                break;
+            default:
+                if (con_partita_iva || core::senza_spazi(pc.codice_fiscale).empty()) return true;
+                r.celle = {nome, pc.codice_fiscale, d.ultima.data, euro_interi(d.imponibile + d.imposta),
+                           modo, numero, registro, ""};
+                break;
+        }
+        righe.push_back(std::move(r));
+        return true;
+    }
+
+    core::Contesto& ctx_;
+    TipoElenco elenco_;
+    Valuta soglia_;
+    std::vector<std::string> esclusi_;
+    std::optional<Documento> documento_;
+};
+
+template <class R, class Apri, class Chiudi, class... Campi>
+std::optional<std::vector<Riga>> scandisci(core::Contesto& ctx, Caricatore& c, Apri apri, Chiudi chiudi,
+                                           typename R::Indice indice, int archivio, int posizione, Campi... campi) {
+    core::File<R> h;
+    if (apri(ctx, h) != core::STATO_OK) return std::nullopt;
+    core::Selezione<R> sel;
+    sel.campi(campi...);
+    auto scansione = h.scorri(indice, sel);
+    bool letto = true;
+    for (const R& r : scansione)
+        if (!(letto = c.prendi(linea(r)))) break;
+    const int stato = scansione.stato();
+    chiudi(ctx, h);
+    if (!letto) return std::nullopt;
+    if (stato != core::STATO_OK) {
+        // A register that stops halfway never replaces the list.
+        core::errore_archivio(ctx, stato, core::OP_LETTURA_DATI, archivio, posizione);
+        return std::nullopt;
+    }
+    if (!c.fine()) return std::nullopt;
+    return std::move(c.righe);
+}
+
+}  // namespace
+
+int soglia(const std::string& anno, bool anche_piccole) {
+    if (anche_piccole) return SOGLIA_MINIMA;
+    return anno == "2010" ? SOGLIA_FATTURE_2010 : SOGLIA_FATTURE;
+}
+
+std::string euro_interi(Valuta v) {
+    int64_t d = v.decimillesimi();
+    int64_t q = d / Valuta::SCALA;
+    if (d % Valuta::SCALA != 0 && d < 0) --q;
+    return std::to_string(q);
+}
+
+std::optional<std::vector<Riga>> carica_righe(core::Contesto& ctx, TipoElenco elenco, const OpzioniCaricamento& o) {
+    Caricatore c(ctx, elenco, o);
+    if (elenco == TipoElenco::ResidentiAcquisti) {
+        using R = core::RecIvaAcquisti;
+        return scandisci<R>(ctx, c, core::apri_iva_acquisti, core::chiudi_iva_acquisti,
+                            core::IndiceIvaAcquisti::ChiaveRegistroProtocollo, core::IVA_ACQUISTI.numero,
+                            POSIZIONE_SCANSIONE_ACQUISTI, &R::numero_protocollo, &R::numero_documento,
+                            &R::codice_fornitore, &R::imponibile, &R::codice_iva, &R::imposta, &R::registro,
+                            &R::data_registrazione);
+    }
+    using R = core::RecIvaVendite;
+    return scandisci<R>(ctx, c, core::apri_iva_vendite, core::chiudi_iva_vendite,
+                        core::IndiceIvaVendite::ChiaveRegistroNumero, core::IVA_VENDITE.numero,
+                        POSIZIONE_SCANSIONE_VENDITE, &R::numero_fattura, &R::codice_cliente, &R::imponibile,
+                        &R::codice_iva, &R::imposta, &R::registro, &R::data_registrazione);
+}
+
+}  // namespace communication

@@ -1,0 +1,94 @@
+#pragma once
+// The six transaction lists of the communication: their columns and their rows of text cells. A row holds column 0
+// (its own text) to the last column, plus one cell past the last column that only the working files and the copy
+// to the spreadsheet touch; rows of the three resident lists also carry a hidden key (the party's chart code).
+#include <array>
+#include <string>
+#include <vector>
+
+namespace communication {
+
+enum class TipoElenco {
+    ResidentiVendite,   // XPLV1
+    ResidentiAcquisti,  // FXPLV1
+    SenzaPartitaIva,    // XPLV2
+    NonResidenti,       // XPLV6
+    NoteResidenti,      // XPLV7
+    NoteNonResidenti,   // XPLV8
+};
+inline constexpr int NUMERO_ELENCHI = 6;
+inline constexpr std::array<TipoElenco, NUMERO_ELENCHI> TUTTI_GLI_ELENCHI{
+    TipoElenco::ResidentiVendite, TipoElenco::ResidentiAcquisti, TipoElenco::SenzaPartitaIva,
+    TipoElenco::NonResidenti,     TipoElenco::NoteResidenti,     TipoElenco::NoteNonResidenti};
+
+struct Colonna {
+    const char* intestazione;
+    int larghezza;  // pixels; 0 hides the column
+    bool importo;   // right-aligned amount
+};
+
+const std::vector<Colonna>& colonne(TipoElenco tipo);
+// The caption of the list's tab, as messages name it.
+const char* nome_scheda(TipoElenco tipo);
+// The three resident lists: a hidden key per row and several rows selectable at once.
+bool ha_chiave(TipoElenco tipo);
+
+// Payment modes, kinds of operation and variations: the full entry is stored, its first character is the code.
+inline constexpr std::array<const char*, 3> MODALITA_PAGAMENTO{
+    "1 - Importo non frazionato", "2 - Importo frazionato", "3 - Corrispettivi periodici"};
+inline constexpr std::array<const char*, 2> TIPOLOGIE{"1 - Cessione", "2 - Acquisto"};
+inline constexpr std::array<const char*, 2> VARIAZIONI{"C - Credito", "D - Debito"};
+
+struct Riga {
+    std::vector<std::string> celle;  // column 0 .. number of columns (the last one past the columns)
+    std::string chiave;              // resident lists only
+};
+
+class Elenco {
+public:
+    explicit Elenco(TipoElenco tipo);
+
+    TipoElenco tipo() const { return tipo_; }
+    int numero_colonne() const { return static_cast<int>(colonne(tipo_).size()); }
+    int numero_righe() const { return static_cast<int>(righe_.size()); }
+
+    // Rows are counted from 0; column from 0 to numero_colonne() (the one past the last column).
+    const Riga& riga(int r) const { return righe_.at(static_cast<std::size_t>(r)); }
+    const std::string& cella(int r, int colonna) const { return riga(r).celle.at(static_cast<std::size_t>(colonna)); }
+    void imposta_cella(int r, int colonna, std::string testo);
+    void imposta_chiave(int r, std::string chiave) { righe_.at(static_cast<std::size_t>(r)).chiave = std::move(chiave); }
+
+    // A new row at the end, its cells empty but column 0; returns its position.
+    int aggiungi(std::string testo);
+    // A whole row; a row with fewer cells is completed with empty ones, extra cells are dropped.
+    int aggiungi(Riga riga);
+    void rimuovi(int r) { righe_.erase(righe_.begin() + r); }
+    void svuota() { righe_.clear(); }
+    // Every row at once: what a load or a reload built aside.
+    void sostituisci(std::vector<Riga> righe);
+
+    const std::vector<Riga>& righe() const { return righe_; }
+
+private:
+    void completa(Riga& riga) const;
+
+    TipoElenco tipo_;
+    std::vector<Riga> righe_;
+};
+
+// The six lists, one per TipoElenco.
+struct Elenchi {
+    std::array<Elenco, NUMERO_ELENCHI> elenchi{
+        Elenco(TipoElenco::ResidentiVendite), Elenco(TipoElenco::ResidentiAcquisti),
+        Elenco(TipoElenco::SenzaPartitaIva),  Elenco(TipoElenco::NonResidenti),
+        Elenco(TipoElenco::NoteResidenti),    Elenco(TipoElenco::NoteNonResidenti)};
+    Elenco& operator[](TipoElenco t) { return elenchi[static_cast<std::size_t>(t)]; }
+    const Elenco& operator[](TipoElenco t) const { return elenchi[static_cast<std::size_t>(t)]; }
+};
+
+// A name as the lists hold it: every "&" doubled, so that the list shows one.
+std::string nome_per_elenco(const std::string& nome);
+// The name as shown: every "&&" back to one "&".
+std::string nome_da_elenco(const std::string& testo);
+
+}  // namespace communication

@@ -1,0 +1,813 @@
+#include "communication/forms/elenco.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QApplication>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QGridLayout>
+#include <QVBoxLayout>
+#include <tuple>
+
+#include "accounts/completamento.h"
+#include "accounts/forms/campi.h"
+#include "accounts/voci.h"
+#include "communication/caricamento.h"
+#include "communication/copia_foglio.h"
+#include "communication/forms/elenco_manuale.h"
+#include "communication/righe_manuali.h"
+#include "core/forms/campi_conto.h"
+#include "core/controlli.h"
+#include "core/forms/campi.h"
+#include "core/forms/chiusura.h"
+#include "core/testo.h"
+#include "vat/codici_iva.h"
+
+namespace communication::forms {
+
+namespace {
+
+// Where a failed read of a VAT-code slot is reported from.
+constexpr int POSIZIONE_CODICI_ESCLUSI = 1264;
+
+const char* const TESTO_GUIDA =
+    "La procedura genera il file per la trasmissione telematica secondo le specifiche tecniche\n"
+    "rilasciate dall'agenzia delle entrate.\n\n"
+    "Gli elenchi vengono compilati, dove possibile, con le registrazioni effettuate con la procedura e vanno "
+    "completati manualmente. La procedura non può verificare la coerenza delle registrazioni, i codici IVA errati, "
+    "i contratti con corrispettivi periodici le cui fatture nel complesso superano la soglia, i pagamenti con "
+    "strumenti che escludono l'operazione, i dati già comunicati con altre dichiarazioni, né quali note di credito e "
+    "di debito vadano comunicate.\n"
+    "L'UTENTE E' TENUTO A CONTROLLARE L'ESATTEZZA E LA CORRISPONDENZA DEI DATI INSERITI.\n\n"
+    "Residenti con P.IVA: il pulsante \"Carica dati\" carica le fatture dei registri IVA vendite e acquisti, "
+    "escluse quelle registrate con i codici IVA indicati in \"Parametri Iva\" e quelle dei nominativi senza partita "
+    "iva, con imponibile di almeno 25000 euro per l'anno 2010 e di 3000 euro per gli anni successivi, tutte come "
+    "\"Importo non frazionato\", da modificare manualmente dove necessario.\n"
+    "Residenti senza P.IVA: sono caricate le fatture vendita dei clienti con codice fiscale registrato e senza "
+    "partita iva, con le stesse soglie.\n"
+    "Non residenti e note di variazione: si inseriscono solo manualmente.\n\n"
+    "Il file viene generato nel percorso indicato, con il nome formato dal codice fiscale e dall'anno, e viene "
+    "sovrascritto da una nuova generazione; va controllato con il software di controllo dell'agenzia delle "
+    "entrate.\n"
+    "\"Salva\" conserva i dati come sono visualizzati e \"Apri\" li ricarica. Il salvataggio dei dati NON "
+    "corrisponde alla generazione del file da trasmettere.";
+
+QPushButton* pulsante(QWidget* padre, const char* nome, const QString& testo) {
+    auto* b = new QPushButton(testo, padre);
+    b->setObjectName(nome);
+    return b;
+}
+
+QLineEdit* campo(QWidget* padre, const char* nome, int massimo) {
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(nome);
+    e->setMaxLength(massimo);
+    return e;
+}
+
+QComboBox* scelta(QWidget* padre, const char* nome, std::initializer_list<const char*> voci) {
+    auto* c = new QComboBox(padre);
+    c->setObjectName(nome);
+    for (const char* v : voci) c->addItem(QString::fromUtf8(v));
+    return c;
+}
+
+template <std::size_t N>
+QComboBox* scelta(QWidget* padre, const char* nome, const std::array<const char*, N>& voci) {
+    auto* c = new QComboBox(padre);
+    c->setObjectName(nome);
+    for (const char* v : voci) c->addItem(QString::fromUtf8(v));
+    return c;
+}
+
+// Only digits and backspace reach the field; anything else beeps.
+class SoloCifre : public QObject {
+public:
+    SoloCifre(core::Contesto& ctx, QObject* padre) : QObject(padre), ctx_(ctx) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && core::forms::rifiuta_non_cifra(ctx_, static_cast<QKeyEvent*>(e), '0'))
+            return true;
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    core::Contesto& ctx_;
+};
+
+// The Delete key clears the choice of an excluded-code list.
+class CancellaScelta : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+            static_cast<QComboBox*>(o)->setCurrentIndex(-1);
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+std::string testo(const QLineEdit* e) { return e->text().toStdString(); }
+
+}  // namespace
+
+ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName("ELENCO");
+    setWindowTitle("Comunicazione Operazioni IVA Spesometro");
+    for (TipoElenco t : TUTTI_GLI_ELENCHI) {
+        auto i = static_cast<std::size_t>(t);
+        modelli_[i] = new ModelloElenco(elenchi_[t], this);
+    }
+    static constexpr std::array<const char*, NUMERO_ELENCHI> NOMI_VISTE{"XPLV1", "FXPLV1", "XPLV2",
+                                                                        "XPLV6", "XPLV7",  "XPLV8"};
+    for (TipoElenco t : TUTTI_GLI_ELENCHI) {
+        auto i = static_cast<std::size_t>(t);
+        viste_[i] = new VistaElenco(modelli_[i], NOMI_VISTE[i], this);
+    }
+    XPLV1 = vista(TipoElenco::ResidentiVendite);
+    FXPLV1 = vista(TipoElenco::ResidentiAcquisti);
+    XPLV2 = vista(TipoElenco::SenzaPartitaIva);
+    XPLV6 = vista(TipoElenco::NonResidenti);
+    XPLV7 = vista(TipoElenco::NoteResidenti);
+    XPLV8 = vista(TipoElenco::NoteNonResidenti);
+
+    TabPro1 = new QTabWidget(this);
+    TabPro1->setObjectName("TabPro1");
+    TabPro1->addTab(crea_contribuente(), "Dati contribuente");
+    TabPro1->addTab(crea_parametri(), "Parametri Iva");
+
+    // Residents with a VAT number, sales.
+    Check1 = new QCheckBox("&Includi anche fatture < 3000 euro", this);
+    Check1->setObjectName("Check1");
+    Command2 = pulsante(this, "Command2", "Carica &dati");
+    command3 = pulsante(this, "command3", "Inserime&nto dati manuale");
+    command4 = pulsante(this, "command4", "&Elimina riga");
+    XPButton201 = pulsante(this, "XPButton201", "C&opia nel foglio elettr.");
+    Command110 = pulsante(this, "Command110", "Cambia le righe selezionate come Importo f&razionato");
+    Command111 = pulsante(this, "Command111", "Cambia le righe selezionate come Corris&pettivi periodici");
+    // Buttons three to a line, so the form fits a small screen.
+    auto riga = [this](std::initializer_list<QWidget*> w) {
+        auto* r = new QWidget(this);
+        auto* l = new QGridLayout(r);
+        l->setContentsMargins(0, 0, 0, 0);
+        int n = 0;
+        for (QWidget* x : w) {
+            l->addWidget(x, n / 3, n % 3);
+            ++n;
+        }
+        l->setColumnStretch(3, 1);
+        return r;
+    };
+    TabPro1->addTab(crea_scheda_elenco(TipoElenco::ResidentiVendite, riga({Check1, Command2}),
+                                       riga({command3, command4, XPButton201, Command110, Command111})),
+                    nome_scheda(TipoElenco::ResidentiVendite));
+
+    check2 = new QCheckBox("&Includi anche fatture < 3000 euro", this);
+    check2->setObjectName("check2");
+    command10 = pulsante(this, "command10", "Carica &dati");
+    command11 = pulsante(this, "command11", "Inserime&nto dati manuale");
+    command12 = pulsante(this, "command12", "&Elimina riga");
+    command13 = pulsante(this, "command13", "C&opia nel foglio elettr.");
+    XPButton202 = pulsante(this, "XPButton202", "Cambia le righe selezionate come Importo f&razionato");
+    XPButton203 = pulsante(this, "XPButton203", "Cambia le righe selezionate come Corris&pettivi periodici");
+    TabPro1->addTab(crea_scheda_elenco(TipoElenco::ResidentiAcquisti, riga({check2, command10}),
+                                       riga({command11, command12, command13, XPButton202, XPButton203})),
+                    nome_scheda(TipoElenco::ResidentiAcquisti));
+
+    Check3 = new QCheckBox("&Includi anche fatture < 3000 euro", this);
+    Check3->setObjectName("Check3");
+    XPButton204 = pulsante(this, "XPButton204", "Carica &dati ");
+    XPButton205 = pulsante(this, "XPButton205", "&Elimina riga");
+    XPButton206 = pulsante(this, "XPButton206", "Inserime&nto dati manuale");
+    XPButton207 = pulsante(this, "XPButton207", "C&opia nel foglio elettr.");
+    XPButton209 = pulsante(this, "XPButton209", "Cambia le righe selezionate come Importo f&razionato");
+    XPButton2010 = pulsante(this, "XPButton2010", "Cambia le righe selezionate come Corris&pettivi periodici");
+    auto* nota = new QLabel(
+        "(Sono caricate le fatture vendita registrate nel registro iva vendite, relative a clienti senza p.iva "
+        "registrata e con codice fiscale registrato)",
+        this);
+    nota->setWordWrap(true);
+    auto* sopra_senza = new QWidget(this);
+    auto* ls = new QVBoxLayout(sopra_senza);
+    ls->setContentsMargins(0, 0, 0, 0);
+    ls->addWidget(nota);
+    ls->addWidget(riga({Check3, XPButton204}));
+    TabPro1->addTab(crea_scheda_elenco(TipoElenco::SenzaPartitaIva, sopra_senza,
+                                       riga({XPButton206, XPButton205, XPButton207, XPButton209, XPButton2010})),
+                    nome_scheda(TipoElenco::SenzaPartitaIva));
+
+    XPButton2011 = pulsante(this, "XPButton2011", "&Elimina riga");
+    XPButton2012 = pulsante(this, "XPButton2012", "C&opia nel foglio elettr.");
+    XPButton2014 = pulsante(this, "XPButton2014", "&Elimina riga");
+    XPButton2015 = pulsante(this, "XPButton2015", "C&opia nel foglio elettr.");
+    XPButton2017 = pulsante(this, "XPButton2017", "&Elimina riga");
+    XPButton2018 = pulsante(this, "XPButton2018", "C&opia nel foglio elettr.");
+    auto con_pulsanti = [&](QWidget* blocco, std::initializer_list<QWidget*> pulsanti) {
+        auto* w = new QWidget(this);
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(blocco);
+        l->addWidget(riga(pulsanti));
+        return w;
+    };
+    TabPro1->addTab(crea_scheda_elenco(TipoElenco::NonResidenti, nullptr,
+                                       con_pulsanti(crea_non_residenti(), {XPButton2011, XPButton2012})),
+                    nome_scheda(TipoElenco::NonResidenti));
+    TabPro1->addTab(crea_scheda_elenco(TipoElenco::NoteResidenti, nullptr,
+                                       con_pulsanti(crea_note_residenti(), {XPButton2014, XPButton2015})),
+                    nome_scheda(TipoElenco::NoteResidenti));
+    TabPro1->addTab(crea_scheda_elenco(TipoElenco::NoteNonResidenti, nullptr,
+                                       con_pulsanti(crea_note_non_residenti(), {XPButton2017, XPButton2018})),
+                    nome_scheda(TipoElenco::NoteNonResidenti));
+
+    auto* generazione = new QWidget(this);
+    auto* lg = new QVBoxLayout(generazione);
+    Command50 = pulsante(generazione, "Command50", "&Generazione file");
+    Label5 = new QLabel(generazione);
+    Label5->setObjectName("Label5");
+    Label5->setWordWrap(true);
+    Label5->setVisible(false);
+    lg->addWidget(Command50, 0, Qt::AlignLeft);
+    lg->addWidget(Label5);
+    lg->addStretch();
+    TabPro1->addTab(generazione, "Generazione file");
+
+    Text1ww = new QPlainTextEdit(this);
+    Text1ww->setObjectName("Text1ww");
+    Text1ww->setReadOnly(true);
+    Text1ww->setPlainText(QString::fromUtf8(TESTO_GUIDA));
+    TabPro1->addTab(Text1ww, "Guida");
+
+    avviatore_ = std::make_unique<core::AvviatoreSistema>();
+    command51 = pulsante(this, "command51", "&Apri");
+    command52 = pulsante(this, "command52", "&Salva");
+    command1 = pulsante(this, "command1", "&Chiudi");
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(TabPro1);
+    auto* sotto = new QHBoxLayout;
+    sotto->addWidget(command51);
+    sotto->addWidget(command52);
+    sotto->addStretch();
+    sotto->addWidget(command1);
+    l->addLayout(sotto);
+
+    // The year of the communication is always the working year.
+    text10->setText(QString::fromStdString(ctx_.anno_lavoro));
+    for (const auto& s : vat::codici_usati(ctx_, POSIZIONE_CODICI_ESCLUSI))
+        for (QComboBox* c : Combo1A) c->addItem(QString::fromStdString(s.codice.codice_iva));
+    for (QComboBox* c : Combo1A) c->setCurrentIndex(-1);
+    TabPro1->setCurrentIndex(SchedaGuida);
+
+    connect(command1, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    connect(Command50, &QPushButton::clicked, this, [this] { genera(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { carica(TipoElenco::ResidentiVendite, Command2, Check1); });
+    connect(command10, &QPushButton::clicked, this,
+            [this] { carica(TipoElenco::ResidentiAcquisti, command10, check2); });
+    connect(XPButton204, &QPushButton::clicked, this,
+            [this] { carica(TipoElenco::SenzaPartitaIva, XPButton204, Check3); });
+    connect(command52, &QPushButton::clicked, this, [this] { salva(); });
+    connect(command3, &QPushButton::clicked, this, [this] { inserimento_manuale(TipoElenco::ResidentiVendite); });
+    connect(command11, &QPushButton::clicked, this, [this] { inserimento_manuale(TipoElenco::ResidentiAcquisti); });
+    connect(XPButton206, &QPushButton::clicked, this, [this] { inserimento_manuale(TipoElenco::SenzaPartitaIva); });
+    const std::vector<std::pair<QPushButton*, TipoElenco>> elimina{
+        {command4, TipoElenco::ResidentiVendite}, {command12, TipoElenco::ResidentiAcquisti},
+        {XPButton205, TipoElenco::SenzaPartitaIva}, {XPButton2011, TipoElenco::NonResidenti},
+        {XPButton2014, TipoElenco::NoteResidenti},  {XPButton2017, TipoElenco::NoteNonResidenti}};
+    for (auto [b, t] : elimina) connect(b, &QPushButton::clicked, this, [this, t = t] { elimina_riga(t); });
+    const std::vector<std::pair<QPushButton*, TipoElenco>> copie{
+        {XPButton201, TipoElenco::ResidentiVendite}, {command13, TipoElenco::ResidentiAcquisti},
+        {XPButton207, TipoElenco::SenzaPartitaIva},  {XPButton2012, TipoElenco::NonResidenti},
+        {XPButton2015, TipoElenco::NoteResidenti},   {XPButton2018, TipoElenco::NoteNonResidenti}};
+    for (auto [b, t] : copie) connect(b, &QPushButton::clicked, this, [this, t = t] { copia(t); });
+    const std::vector<std::tuple<QPushButton*, TipoElenco, int>> modi{
+        {Command110, TipoElenco::ResidentiVendite, 1}, {Command111, TipoElenco::ResidentiVendite, 2},
+        {XPButton202, TipoElenco::ResidentiAcquisti, 1}, {XPButton203, TipoElenco::ResidentiAcquisti, 2},
+        {XPButton209, TipoElenco::SenzaPartitaIva, 1}, {XPButton2010, TipoElenco::SenzaPartitaIva, 2}};
+    for (auto [b, t, m] : modi) connect(b, &QPushButton::clicked, this, [this, t = t, m = m] { cambia_modalita(t, m); });
+    connect(Command60, &QPushButton::clicked, this, [this] { inserisci_non_residente(); });
+    connect(XPButton2013, &QPushButton::clicked, this, [this] { inserisci_nota_residente(); });
+    connect(XPButton2016, &QPushButton::clicked, this, [this] { inserisci_nota_non_residente(); });
+    connect(command51, &QPushButton::clicked, this, [this] { apri(); });
+    resize(1000, 640);
+}
+
+QWidget* ELENCO::crea_contribuente() {
+    auto* w = new QWidget(this);
+    auto* f = new QFormLayout(w);
+    Option1 = new QRadioButton("Persona &giuridica", w);
+    Option1->setObjectName("Option1");
+    Option2 = new QRadioButton("Persona &fisica", w);
+    Option2->setObjectName("Option2");
+    Option1->setChecked(true);
+    auto* opzioni = new QHBoxLayout;
+    opzioni->addWidget(Option1);
+    opzioni->addWidget(Option2);
+    opzioni->addStretch();
+    f->addRow(opzioni);
+    Text1 = campo(w, "Text1", 16);
+    text2 = campo(w, "text2", 11);
+    text3 = campo(w, "text3", 60);
+    text4 = campo(w, "text4", 40);
+    text5 = campo(w, "text5", 2);
+    text500 = campo(w, "text500", 24);
+    text501 = campo(w, "text501", 20);
+    text502 = new core::forms::CampoData(ctx_, core::forms::ControlloData::generale, w);
+    text502->setObjectName("text502");
+    text502->imposta_facoltativa(true);
+    text502->imposta_testo(QString());
+    text503 = campo(w, "text503", 40);
+    text504 = campo(w, "text504", 2);
+    Combo500 = scelta(w, "Combo500", {"M", "F"});
+    text7 = campo(w, "text7", 16);
+    text8 = campo(w, "text8", 5);
+    combo2 = scelta(w, "combo2",
+                    {"Comunicazione predisposta dal contribuente", "Comunicazione predisposta da chi effettua l'invio"});
+    combo2->setCurrentIndex(-1);
+    Text9 = new core::forms::CampoData(ctx_, core::forms::ControlloData::generale, w);
+    Text9->setObjectName("Text9");
+    Text9->imposta_facoltativa(true);
+    // The field takes its mask when it is first entered.
+    Text9->svuota();
+    text10 = campo(w, "text10", 4);
+    text10->setVisible(false);
+
+    f->addRow("Codice fiscale:", Text1);
+    f->addRow("Partita IVA:", text2);
+    f->addRow("Denominazione:", text3);
+    f->addRow("Comune della sede legale:", text4);
+    f->addRow("Provincia della sede legale:", text5);
+    f->addRow("Cognome:", text500);
+    f->addRow("Nome:", text501);
+    f->addRow("Data di nascita:", text502);
+    f->addRow("Comune di nascita:", text503);
+    f->addRow("Prov. di nascita:", text504);
+    f->addRow("Sesso:", Combo500);
+    auto* titolo = new QLabel("IMPEGNO ALLA TRASMISSIONE TELEMATICA", w);
+    f->addRow(titolo);
+    f->addRow("Codice fiscale dell'intermediario che presenta la dichiarazione:", text7);
+    f->addRow("Numero di iscrizione all'albo del C.A.F.:", text8);
+    f->addRow("Impegno a trasmettere in via telematica la comunicazione:", combo2);
+    f->addRow("Data dell'impegno:", Text9);
+
+    for (QLineEdit* e : {text2, text8}) e->installEventFilter(new SoloCifre(ctx_, e));
+    core::forms::controlla_all_uscita(text2, [this] {
+        core::controlla_partita_iva(ctx_, testo(text2));
+        return true;
+    });
+    core::forms::controlla_all_uscita(Text1, [this] {
+        aggiorna_destinazione();
+        return true;
+    });
+    connect(Option1, &QRadioButton::clicked, this, [this] { stato_persona(false); });
+    connect(Option2, &QRadioButton::clicked, this, [this] { stato_persona(true); });
+    stato_persona(false);
+    return w;
+}
+
+QWidget* ELENCO::crea_parametri() {
+    auto* w = new QWidget(this);
+    auto* l = new QVBoxLayout(w);
+    auto* testa = new QLabel(
+        "Escludere le registrazioni effettuate con i seguenti codici IVA. (Per cancellare un codice selezionato: "
+        "tasto canc)",
+        w);
+    testa->setWordWrap(true);
+    l->addWidget(testa);
+    auto* griglia = new QHBoxLayout;
+    for (std::size_t i = 0; i < Combo1A.size(); ++i) {
+        Combo1A[i] = new QComboBox(w);
+        Combo1A[i]->setObjectName(QString("Combo1A(%1)").arg(i + 1));
+        Combo1A[i]->installEventFilter(new CancellaScelta(Combo1A[i]));
+        griglia->addWidget(Combo1A[i]);
+    }
+    l->addLayout(griglia);
+    l->addStretch();
+    return w;
+}
+
+QWidget* ELENCO::crea_scheda_elenco(TipoElenco t, QWidget* sopra, QWidget* sotto) {
+    auto* w = new QWidget(this);
+    auto* l = new QVBoxLayout(w);
+    if (sopra) l->addWidget(sopra);
+    l->addWidget(vista(t), 1);
+    if (sotto) l->addWidget(sotto);
+    return w;
+}
+
+void ELENCO::stato_persona(bool fisica) {
+    const QString grigio = "background-color: rgb(224, 224, 224);";
+    for (QWidget* c : std::initializer_list<QWidget*>{text500, text501, text502, text503, text504, Combo500}) {
+        c->setEnabled(fisica);
+        c->setStyleSheet(fisica ? QString() : grigio);
+    }
+    for (QWidget* c : std::initializer_list<QWidget*>{text3, text4, text5}) {
+        c->setEnabled(!fisica);
+        c->setStyleSheet(fisica ? grigio : QString());
+    }
+}
+
+void ELENCO::aggiorna_destinazione() {
+    if (Text1->text().isEmpty()) {
+        Label5->setVisible(false);
+        return;
+    }
+    Label5->setText("Il file sarà salvato nella cartella: " +
+                    QString::fromStdString(percorso_file(ctx_.cartella_dati, contribuente())));
+    Label5->setVisible(true);
+}
+
+std::array<std::string, 12> ELENCO::codici_esclusi() const {
+    std::array<std::string, 12> codici;
+    for (std::size_t i = 0; i < Combo1A.size(); ++i)
+        if (Combo1A[i]->currentIndex() >= 0) codici[i] = Combo1A[i]->currentText().toStdString();
+    return codici;
+}
+
+Contribuente ELENCO::contribuente() const {
+    Contribuente c;
+    c.persona_fisica = Option2->isChecked();
+    c.codice_fiscale = testo(Text1);
+    c.partita_iva = testo(text2);
+    c.denominazione = testo(text3);
+    c.comune_sede = testo(text4);
+    c.provincia_sede = testo(text5);
+    c.cognome = testo(text500);
+    c.nome = testo(text501);
+    c.data_nascita = text502->testo().toStdString();
+    c.comune_nascita = testo(text503);
+    c.provincia_nascita = testo(text504);
+    c.sesso = Combo500->currentText().toStdString();
+    c.intermediario = testo(text7);
+    c.numero_caf = testo(text8);
+    c.impegno = combo2->currentIndex() + 1;
+    c.data_impegno = Text9->testo().toStdString();
+    c.anno = testo(text10);
+    return c;
+}
+
+void ELENCO::genera() { genera_file(ctx_, contribuente(), elenchi_); }
+
+void ELENCO::carica(TipoElenco t, QPushButton* pulsante, QCheckBox* tutte) {
+    if (elenchi_[t].numero_righe() > 0 &&
+        ctx_.messaggio(MSG_SOSTITUIRE_CARICATI, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
+        return;
+    OpzioniCaricamento o{codici_esclusi(), tutte->isChecked()};
+    // While the load runs its button takes no second click; waiting window events run once before the scan.
+    pulsante->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    auto righe = carica_righe(ctx_, t, o);
+    QApplication::restoreOverrideCursor();
+    pulsante->setEnabled(true);
+    // A failed scan was reported; the list keeps its rows.
+    if (righe) modello(t)->modifica([&](Elenco& e) { e.sostituisci(std::move(*righe)); });
+}
+
+Generale ELENCO::generale() const {
+    Generale g;
+    g.contribuente = contribuente();
+    g.sesso = Combo500->currentIndex();
+    g.impegno = combo2->currentIndex();
+    for (std::size_t i = 0; i < Combo1A.size(); ++i) g.esclusi[i] = Combo1A[i]->currentIndex();
+    return g;
+}
+
+void ELENCO::applica(const Generale& g) {
+    const Contribuente& c = g.contribuente;
+    (c.persona_fisica ? Option2 : Option1)->setChecked(true);
+    stato_persona(c.persona_fisica);
+    auto testo = [](QLineEdit* e, const std::string& s) { e->setText(QString::fromStdString(s)); };
+    testo(Text1, c.codice_fiscale);
+    testo(text2, c.partita_iva);
+    testo(text3, c.denominazione);
+    testo(text4, c.comune_sede);
+    testo(text5, c.provincia_sede);
+    testo(text500, c.cognome);
+    testo(text501, c.nome);
+    text502->imposta_testo(QString::fromStdString(c.data_nascita));
+    testo(text503, c.comune_nascita);
+    testo(text504, c.provincia_nascita);
+    testo(text7, c.intermediario);
+    testo(text8, c.numero_caf);
+    if (c.data_impegno.empty()) Text9->svuota();
+    else Text9->imposta_testo(QString::fromStdString(c.data_impegno));
+    // A position the combo does not have leaves it as it was.
+    auto posizione = [](QComboBox* b, int p) {
+        if (p >= -1 && p < b->count()) b->setCurrentIndex(p);
+    };
+    posizione(Combo500, g.sesso);
+    posizione(combo2, g.impegno);
+    for (std::size_t i = 0; i < Combo1A.size(); ++i) posizione(Combo1A[i], g.esclusi[i]);
+}
+
+void ELENCO::salva() { salva_lavoro(ctx_, generale(), elenchi_); }
+
+void ELENCO::apri() {
+    auto lavoro = apri_lavoro(ctx_);
+    if (!lavoro) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    applica(lavoro->generale);
+    for (TipoElenco t : TUTTI_GLI_ELENCHI)
+        modello(t)->modifica(
+            [&](Elenco& e) { e.sostituisci(std::move(lavoro->righe[static_cast<std::size_t>(t)])); });
+    aggiorna_destinazione();
+    QApplication::restoreOverrideCursor();
+    if (!lavoro->mancanti.empty()) ctx_.messaggio(testo_mancanti(lavoro->mancanti), core::MSG_ATTENZIONE, "");
+}
+
+}  // namespace communication::forms
+
+namespace communication::forms {
+
+namespace {
+
+core::forms::CampoData* data_libera(core::Contesto& ctx, QWidget* padre, const char* nome) {
+    auto* d = new core::forms::CampoData(ctx, core::forms::ControlloData::nessuno, padre);
+    d->setObjectName(nome);
+    d->imposta_testo(QString());
+    return d;
+}
+
+core::forms::CampoImporto* importo(core::Contesto& ctx, QWidget* padre, const char* nome) {
+    auto* i = new core::forms::CampoImporto(ctx, 10, 2, true, padre);
+    i->setObjectName(nome);
+    return i;
+}
+
+// Fields of an entry block laid out two pairs to a line.
+class Blocco {
+public:
+    explicit Blocco(QWidget* w) : g_(new QGridLayout(w)) { g_->setContentsMargins(0, 0, 0, 0); }
+    void aggiungi(const QString& etichetta, QWidget* campo) {
+        auto* l = new QLabel(etichetta);
+        l->setWordWrap(true);
+        g_->addWidget(l, n_ / 2, (n_ % 2) * 2);
+        g_->addWidget(campo, n_ / 2, (n_ % 2) * 2 + 1);
+        ++n_;
+    }
+
+private:
+    QGridLayout* g_;
+    int n_ = 0;
+};
+
+// The counterparty fields of both non-resident blocks, in column order.
+ControparteEstera controparte(std::initializer_list<QLineEdit*> campi) {
+    ControparteEstera c;
+    std::size_t i = 0;
+    for (QLineEdit* e : campi) c[i++] = e->displayText().toStdString();
+    return c;
+}
+
+// The ten counterparty fields of a non-resident block, named from `base` (601 or 801) in column order.
+struct CampiControparte {
+    std::array<QLineEdit**, 9> testi;  // every field but the birth date, in column order
+    core::forms::CampoData** nascita;
+};
+void crea_controparte(core::Contesto& ctx, QWidget* w, Blocco& b, int base, const CampiControparte& c) {
+    static constexpr std::array<const char*, 10> ETICHETTE{
+        "Ragione sociale:", "Indirizzo sede legale:", "Città estera sede legale:", "Codice stato estero:",
+        "Cognome:", "Nome:", "Data di nascita:", "Comune o stato estero di nascita:", "Prov. di nascita:",
+        "Codice stato estero del domicilio:"};
+    std::size_t t = 0;
+    for (int i = 0; i < 10; ++i) {
+        const std::string nome = "Text" + std::to_string(base + i);
+        QWidget* campo_creato;
+        if (i == 6) {
+            *c.nascita = data_libera(ctx, w, nome.c_str());
+            campo_creato = *c.nascita;
+        } else {
+            *c.testi[t] = campo(w, nome.c_str(), 32767);
+            campo_creato = *c.testi[t++];
+        }
+        b.aggiungi(QString::fromUtf8(ETICHETTE[static_cast<std::size_t>(i)]), campo_creato);
+    }
+}
+
+}  // namespace
+
+QWidget* ELENCO::crea_non_residenti() {
+    auto* w = new QWidget(this);
+    Blocco b(w);
+    crea_controparte(ctx_, w, b, 601,
+                     {{&Text601, &Text602, &Text603, &Text604, &Text605, &Text606, &Text608, &Text609, &Text610},
+                      &Text607});
+    Combo600 = scelta(w, "Combo600", TIPOLOGIE);
+    Text611 = data_libera(ctx_, w, "Text611");
+    Text612 = campo(w, "Text612", 32767);
+    Text613 = importo(ctx_, w, "Text613");
+    Text614 = importo(ctx_, w, "Text614");
+    Combo601 = scelta(w, "Combo601", MODALITA_PAGAMENTO);
+    Command60 = pulsante(w, "Command60", "&Inserisci");
+    b.aggiungi("Tipologia dell'operazione:", Combo600);
+    b.aggiungi("Data operazione:", Text611);
+    b.aggiungi("Numero fattura:", Text612);
+    b.aggiungi("Imponibile:", Text613);
+    b.aggiungi("Imposta", Text614);
+    b.aggiungi("Modalità di pagamento:", Combo601);
+    b.aggiungi({}, Command60);
+    return w;
+}
+
+QWidget* ELENCO::crea_note_residenti() {
+    auto* w = new QWidget(this);
+    Blocco b(w);
+    Text700 = new core::forms::CampoConto(
+        ctx_, accounts::forms::fonte_campo(accounts::fonte_clienti_fornitori(), 7), w);
+    Text700->setObjectName("Text700");
+    Text700->imposta_seleziona_contenuto();
+    Text700->imposta_conti_frequenti(core::forms::ContiFrequenti::nessuno);
+    Text701 = campo(w, "Text701", 32767);
+    Text702 = campo(w, "Text702", 32767);
+    Text703 = data_libera(ctx_, w, "Text703");
+    Text704 = campo(w, "Text704", 32767);
+    Text705 = importo(ctx_, w, "Text705");
+    Text706 = importo(ctx_, w, "Text706");
+    Combo700 = scelta(w, "Combo700", VARIAZIONI);
+    Text707 = data_libera(ctx_, w, "Text707");
+    Text708 = campo(w, "Text708", 32767);
+    XPButton2013 = pulsante(w, "XPButton2013", "&Inserisci");
+    b.aggiungi("Nominativo: (Non viene inserito nella comunicazione. Ricerca con F5 se registrato)", Text700);
+    b.aggiungi("Partita IVA:", Text701);
+    b.aggiungi("Codice fiscale:", Text702);
+    b.aggiungi("Data nota variaz.:", Text703);
+    b.aggiungi("Numero nota var.:", Text704);
+    b.aggiungi("Imponibile:", Text705);
+    b.aggiungi("Imposta", Text706);
+    b.aggiungi("Variazione a:", Combo700);
+    b.aggiungi("Data fattura: (Dato obbligatorio. In caso di variazione di più fatture relative allo stesso anno "
+               "ovvero quando nella nota non è presente il numero di fattura, inserire nel campo il valore "
+               "'31/12/AAAA'",
+               Text707);
+    b.aggiungi("Numero fattura: (Non obbligatorio)", Text708);
+    b.aggiungi({}, XPButton2013);
+    core::forms::controlla_all_uscita(Text700, [this] {
+        cerca_nota_residente();
+        return true;
+    });
+    Text700->imposta_dopo_ricerca([this] { cerca_nota_residente(); });
+    return w;
+}
+
+QWidget* ELENCO::crea_note_non_residenti() {
+    auto* w = new QWidget(this);
+    Blocco b(w);
+    auto testo = [&](const char* nome) { return campo(w, nome, 32767); };
+    crea_controparte(ctx_, w, b, 801,
+                     {{&Text801, &Text802, &Text803, &Text804, &Text805, &Text806, &Text808, &Text809, &Text810},
+                      &Text807});
+    Text811 = data_libera(ctx_, w, "Text811");
+    Text812 = testo("Text812");
+    Text813 = importo(ctx_, w, "Text813");
+    Text814 = importo(ctx_, w, "Text814");
+    Text815 = data_libera(ctx_, w, "Text815");
+    Text816 = testo("Text816");
+    Combo800 = scelta(w, "Combo800", VARIAZIONI);
+    XPButton2016 = pulsante(w, "XPButton2016", "&Inserisci");
+    b.aggiungi("Data nota variazione:", Text811);
+    b.aggiungi("Numero nota:", Text812);
+    b.aggiungi("Imponibile:", Text813);
+    b.aggiungi("Imposta", Text814);
+    b.aggiungi("Data fattura:", Text815);
+    b.aggiungi("Numero fattura: (Non obbligatorio)", Text816);
+    b.aggiungi("Variazione a:", Combo800);
+    b.aggiungi({}, XPButton2016);
+    return w;
+}
+
+void ELENCO::cerca_nota_residente() {
+    core::forms::pulisci_barra_stato();
+    const std::string nome = Text700->text().toStdString();
+    if (nome.empty()) return;
+    // Any kind of entry: the note may be of a customer or of a supplier.
+    if (auto v = accounts::cerca_voce(ctx_, nome)) {
+        Text701->setText(QString::fromStdString(v->voce.partita_iva));
+        Text702->setText(QString::fromStdString(v->voce.codice_fiscale));
+    }
+}
+
+namespace {
+
+// A date the entry block requires: controlla_data shows its own message, the field takes the focus.
+bool data_accettata(core::Contesto& ctx, core::forms::CampoData* campo) {
+    std::string d = campo->testo().toStdString();
+    if (core::controlla_data(ctx, d)) return true;
+    campo->setFocus();
+    return false;
+}
+
+// A birth date may stay as the bare mask.
+bool nascita_accettata(core::Contesto& ctx, core::forms::CampoData* campo) {
+    return campo->testo() == MASCHERA_DATA_VUOTA || data_accettata(ctx, campo);
+}
+
+std::string t(const QLineEdit* e) { return e->displayText().toStdString(); }
+
+}  // namespace
+
+void ELENCO::inserisci_non_residente() {
+    if (Text613->valore().zero()) {
+        ctx_.messaggio(MSG_NO_IMPONIBILE, core::MSG_ATTENZIONE, "");
+        return;
+    }
+    if (!data_accettata(ctx_, Text611) || !nascita_accettata(ctx_, Text607)) return;
+    Riga r = riga_non_residente(
+        controparte({Text601, Text602, Text603, Text604, Text605, Text606, Text607, Text608, Text609, Text610}),
+        Combo600->currentText().toStdString(), t(Text611), t(Text612), Text613->valore(), Text614->valore(),
+        Combo601->currentText().toStdString());
+    modello(TipoElenco::NonResidenti)->modifica([&](Elenco& e) { e.aggiungi(std::move(r)); });
+    for (QLineEdit* e : {Text601, Text602, Text603, Text604, Text605, Text606, Text608, Text609, Text610, Text612})
+        e->clear();
+    for (auto* d : {Text607, Text611}) d->imposta_testo(QString());
+    for (auto* i : {Text613, Text614}) i->azzera();
+    Text601->setFocus();
+}
+
+void ELENCO::inserisci_nota_residente() {
+    if (Text705->valore().zero()) {
+        ctx_.messaggio(MSG_NO_IMPONIBILE, core::MSG_ATTENZIONE, "");
+        return;
+    }
+    if (!data_accettata(ctx_, Text703) || !data_accettata(ctx_, Text707)) return;
+    Riga r = riga_nota_residente(t(Text700), t(Text701), t(Text702), t(Text703), t(Text704), Text705->valore(),
+                                 Text706->valore(), Combo700->currentText().toStdString(), t(Text707), t(Text708));
+    modello(TipoElenco::NoteResidenti)->modifica([&](Elenco& e) { e.aggiungi(std::move(r)); });
+    for (QLineEdit* e : {Text701, Text702, Text704, Text708, static_cast<QLineEdit*>(Text700)}) e->clear();
+    for (auto* d : {Text703, Text707}) d->imposta_testo(QString());
+    for (auto* i : {Text705, Text706}) i->azzera();
+    Text700->setFocus();
+}
+
+void ELENCO::inserisci_nota_non_residente() {
+    if (Text813->valore().zero()) {
+        ctx_.messaggio(MSG_NO_IMPONIBILE, core::MSG_ATTENZIONE, "");
+        return;
+    }
+    if (!data_accettata(ctx_, Text811) || !data_accettata(ctx_, Text815) || !nascita_accettata(ctx_, Text807))
+        return;
+    Riga r = riga_nota_non_residente(
+        controparte({Text801, Text802, Text803, Text804, Text805, Text806, Text807, Text808, Text809, Text810}),
+        t(Text811), t(Text812), Text813->valore(), Text814->valore(), t(Text815), t(Text816),
+        Combo800->currentText().toStdString());
+    modello(TipoElenco::NoteNonResidenti)->modifica([&](Elenco& e) { e.aggiungi(std::move(r)); });
+    for (QLineEdit* e : {Text801, Text802, Text803, Text804, Text805, Text806, Text808, Text809, Text810, Text812,
+                         Text816})
+        e->clear();
+    for (auto* d : {Text807, Text811, Text815}) d->imposta_testo(QString());
+    for (auto* i : {Text813, Text814}) i->azzera();
+    Text801->setFocus();
+}
+
+void ELENCO::inserimento_manuale(TipoElenco t) {
+    ElencoManuale d(ctx_, modello(t), this);
+    d.exec();
+}
+
+void ELENCO::elimina_riga(TipoElenco t) {
+    // The question comes first, also with no row selected.
+    if (ctx_.messaggio("Eliminare dall'elenco la riga selezionata? ", core::MSG_DOMANDA_NO, "Attenzione") !=
+        core::RISPOSTA_SI)
+        return;
+    const std::vector<int> scelte = vista(t)->righe_selezionate();
+    if (scelte.empty()) return;
+    modello(t)->modifica([&](Elenco& e) { e.rimuovi(scelte.front()); });
+}
+
+void ELENCO::cambia_modalita(TipoElenco t, int modo) {
+    // The payment-mode column: 6 on sales, 5 on purchases, 4 without VAT number.
+    const int colonna = t == TipoElenco::ResidentiVendite ? 6 : t == TipoElenco::ResidentiAcquisti ? 5 : 4;
+    const std::vector<int> scelte = vista(t)->righe_selezionate();
+    if (scelte.empty()) return;
+    // Only cells change: the rows stay selected as they were.
+    modello(t)->modifica_celle([&](Elenco& e) {
+        for (int r : scelte) e.imposta_cella(r, colonna, MODALITA_PAGAMENTO[static_cast<std::size_t>(modo)]);
+    });
+}
+
+void ELENCO::copia(TipoElenco t) {
+    core::FinestraFoglio* finestra = core::finestra_foglio(ctx_);
+    if (!finestra) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        copia_nel_foglio(elenchi_[t], core::inizia_esportazione(ctx_, *finestra));
+        core::concludi_esportazione(ctx_, *finestra, *avviatore_);
+    } catch (const std::exception&) {
+        // A step the grid cannot take is skipped, as every other failure of the copy.
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace communication::forms

@@ -1,0 +1,233 @@
+#include "communication/lavoro.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/messaggi.h"
+#include "core/testo.h"
+
+namespace communication {
+
+namespace {
+
+const char* vero_falso(bool v) { return v ? "True" : "False"; }
+
+// " 3" and "-1": the number as the conversion writes it, a blank in place of a plus sign.
+std::string posizione(int n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+
+std::optional<int> posizione_da(const std::string& riga) {
+    std::string t = core::senza_spazi(riga);
+    std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (i == t.size() || t.size() > 6 || t.find_first_not_of("0123456789", i) != std::string::npos)
+        return std::nullopt;
+    return std::stoi(t);
+}
+
+std::string unisci(const std::vector<std::string>& righe) {
+    std::string out;
+    for (const std::string& r : righe) out += r + "\r\n";
+    return core::utf8_in_cp1252(out);
+}
+
+std::vector<std::string> dividi(const std::string& dati) {
+    std::vector<std::string> righe;
+    std::size_t inizio = 0;
+    while (inizio < dati.size()) {
+        std::size_t fine = dati.find('\n', inizio);
+        std::string r = dati.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
+        if (!r.empty() && r.back() == '\r') r.pop_back();
+        righe.push_back(core::cp1252_in_utf8(r));
+        if (fine == std::string::npos) break;
+        inizio = fine + 1;
+    }
+    return righe;
+}
+
+// The lines of a file; nothing when it cannot be read, with the reason.
+std::optional<std::vector<std::string>> leggi_righe(const std::string& percorso, std::string& errore) {
+    std::ifstream f(percorso, std::ios::binary);
+    if (!f) {
+        errore = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::ostringstream s;
+    s << f.rdbuf();
+    if (f.bad()) {
+        errore = std::strerror(errno);
+        return std::nullopt;
+    }
+    return dividi(s.str());
+}
+
+std::string nome(const std::string& percorso) { return std::filesystem::path(percorso).filename().string(); }
+
+// A file that cannot even be looked at counts as missing.
+bool esiste(const std::string& percorso) {
+    std::error_code ec;
+    return std::filesystem::exists(percorso, ec);
+}
+
+int righe_per_riga(TipoElenco t) { return static_cast<int>(colonne(t).size()) + (ha_chiave(t) ? 2 : 1); }
+
+}  // namespace
+
+std::string percorso_lavoro(const core::Contesto& ctx, const std::string& prefisso) {
+    return ctx.cartella_dati + prefisso + ctx.anno_lavoro + ctx.codice_azienda + ".dat";
+}
+
+std::string prefisso_elenco(TipoElenco t) { return "SP" + std::to_string(static_cast<int>(t) + 1); }
+
+std::vector<std::string> righe_generale(const Generale& g) {
+    const Contribuente& c = g.contribuente;
+    std::vector<std::string> r{vero_falso(!c.persona_fisica), vero_falso(c.persona_fisica), c.codice_fiscale,
+                               c.partita_iva, c.denominazione, c.comune_sede, c.provincia_sede, c.cognome, c.nome,
+                               c.data_nascita, c.comune_nascita, c.provincia_nascita, std::to_string(g.sesso),
+                               c.intermediario, c.numero_caf, c.data_impegno, std::to_string(g.impegno)};
+    for (int e : g.esclusi) r.push_back(posizione(e));
+    return r;
+}
+
+std::optional<Generale> generale_da_righe(const std::vector<std::string>& r) {
+    if (static_cast<int>(r.size()) != RIGHE_GENERALE) return std::nullopt;
+    // Exactly one of the two options is selected.
+    if (!((r[0] == "True" && r[1] == "False") || (r[0] == "False" && r[1] == "True"))) return std::nullopt;
+    Generale g;
+    Contribuente& c = g.contribuente;
+    c.persona_fisica = r[1] == "True";
+    c.codice_fiscale = r[2];
+    c.partita_iva = r[3];
+    c.denominazione = r[4];
+    c.comune_sede = r[5];
+    c.provincia_sede = r[6];
+    c.cognome = r[7];
+    c.nome = r[8];
+    c.data_nascita = r[9];
+    c.comune_nascita = r[10];
+    c.provincia_nascita = r[11];
+    c.intermediario = r[13];
+    c.numero_caf = r[14];
+    c.data_impegno = r[15];
+    auto sesso = posizione_da(r[12]);
+    auto impegno = posizione_da(r[16]);
+    if (!sesso || !impegno) return std::nullopt;
+    g.sesso = *sesso;
+    g.impegno = *impegno;
+    for (std::size_t i = 0; i < g.esclusi.size(); ++i) {
+        auto p = posizione_da(r[17 + i]);
+        if (!p) return std::nullopt;
+        g.esclusi[i] = *p;
+    }
+    return g;
+}
+
+std::vector<std::string> righe_elenco(const Elenco& e) {
+    std::vector<std::string> out;
+    for (const Riga& r : e.righe()) {
+        if (ha_chiave(e.tipo())) out.push_back(r.chiave);
+        out.insert(out.end(), r.celle.begin(), r.celle.end());
+    }
+    return out;
+}
+
+std::optional<std::vector<Riga>> elenco_da_righe(TipoElenco t, const std::vector<std::string>& righe) {
+    const std::size_t passo = static_cast<std::size_t>(righe_per_riga(t));
+    if (righe.size() % passo != 0) return std::nullopt;
+    std::vector<Riga> out;
+    for (std::size_t i = 0; i < righe.size(); i += passo) {
+        Riga r;
+        std::size_t da = i;
+        if (ha_chiave(t)) r.chiave = righe[da++];
+        r.celle.assign(righe.begin() + static_cast<std::ptrdiff_t>(da),
+                       righe.begin() + static_cast<std::ptrdiff_t>(i + passo));
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+bool salva_lavoro(core::Contesto& ctx, const Generale& g, const Elenchi& elenchi) {
+    const std::string generale = percorso_lavoro(ctx, "SPG");
+    if (esiste(generale) &&
+        ctx.messaggio(MSG_SOVRASCRIVERE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
+        return false;
+    std::vector<std::pair<std::string, std::string>> file{{generale, unisci(righe_generale(g))}};
+    for (TipoElenco t : TUTTI_GLI_ELENCHI)
+        file.emplace_back(percorso_lavoro(ctx, prefisso_elenco(t)), unisci(righe_elenco(elenchi[t])));
+    std::vector<std::string> provvisori;
+    auto scarta = [&] {
+        for (const std::string& p : provvisori) std::remove(p.c_str());
+    };
+    for (const auto& [percorso, dati] : file) {
+        std::string errore;
+        auto p = scrivi_provvisorio(percorso, dati, errore);
+        if (!p) {
+            scarta();
+            ctx.beep();
+            ctx.messaggio(nome(percorso) + ": " + errore, core::MSG_ATTENZIONE, "Errore");
+            return false;
+        }
+        provvisori.push_back(*p);
+    }
+    // Every file is written: only now does the set replace the old one.
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        if (std::rename(provvisori[i].c_str(), file[i].first.c_str()) != 0) {
+            std::string errore = std::strerror(errno);
+            for (std::size_t k = i; k < provvisori.size(); ++k) std::remove(provvisori[k].c_str());
+            ctx.beep();
+            ctx.messaggio(nome(file[i].first) + ": " + errore, core::MSG_ATTENZIONE, "Errore");
+            return false;
+        }
+    }
+    ctx.messaggio(MSG_OPERAZIONE_EFFETTUATA, core::MSG_INFORMAZIONE, "");
+    return true;
+}
+
+std::optional<Lavoro> apri_lavoro(core::Contesto& ctx) {
+    const std::string generale = percorso_lavoro(ctx, "SPG");
+    if (!esiste(generale)) {
+        ctx.messaggio(MSG_NESSUN_SALVATAGGIO, core::MSG_ATTENZIONE, "");
+        return std::nullopt;
+    }
+    if (ctx.messaggio(MSG_CONFERMA_APRI, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return std::nullopt;
+    auto danneggiato = [&](const std::string& percorso) {
+        ctx.beep();
+        ctx.messaggio("I dati salvati sono danneggiati (" + nome(percorso) + ")", core::MSG_ATTENZIONE, "");
+        return std::nullopt;
+    };
+    auto illeggibile = [&](const std::string& percorso, const std::string& errore) {
+        ctx.beep();
+        ctx.messaggio(nome(percorso) + ": " + errore, core::MSG_ATTENZIONE, "Errore");
+        return std::nullopt;
+    };
+    Lavoro l;
+    std::string errore;
+    auto righe = leggi_righe(generale, errore);
+    if (!righe) return illeggibile(generale, errore);
+    auto g = generale_da_righe(*righe);
+    if (!g) return danneggiato(generale);
+    l.generale = *g;
+    for (TipoElenco t : TUTTI_GLI_ELENCHI) {
+        const std::string percorso = percorso_lavoro(ctx, prefisso_elenco(t));
+        if (!esiste(percorso)) {
+            l.mancanti.push_back(nome(percorso));
+            continue;
+        }
+        auto r = leggi_righe(percorso, errore);
+        if (!r) return illeggibile(percorso, errore);
+        auto e = elenco_da_righe(t, *r);
+        if (!e) return danneggiato(percorso);
+        l.righe[static_cast<std::size_t>(t)] = std::move(*e);
+    }
+    return l;
+}
+
+std::string testo_mancanti(const std::vector<std::string>& mancanti) {
+    std::string elenco;
+    for (const std::string& m : mancanti) elenco += (elenco.empty() ? "" : ", ") + m;
+    return "Mancano i dati salvati di alcuni elenchi, che restano vuoti: " + elenco;
+}
+
+}  // namespace communication

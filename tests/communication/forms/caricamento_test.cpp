@@ -1,0 +1,290 @@
+// "Carica dati", "Salva" and "Apri" on the communication form, on registers written by the program's own
+// manual register entry and parties registered through the chart's own procedure.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <unistd.h>
+
+#include "accounts/parti.h"
+#include "communication/caricamento.h"
+#include "core/store/file_dati.h"
+#include "communication/forms/registri_spesometro.h"
+#include "support/sql.h"
+#include "vat/registri_manuali.h"
+
+namespace {
+
+using communication::Riga;
+using communication::TipoElenco;
+using communication::forms::ELENCO;
+using core::Valuta;
+using test::leggi_tutto;
+
+using test::M1;
+
+using Caricamento = test::RegistriSpesometro;
+
+TEST_F(Caricamento, SalesAreSummedPerDocumentAndFilteredByThresholdCodeAndParty) {
+    escludi_e15();
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    const auto& e = f->elenchi()[TipoElenco::ResidentiVendite];
+    ASSERT_EQ(e.numero_righe(), 2);
+    EXPECT_EQ(celle(TipoElenco::ResidentiVendite, 0),
+              (std::vector<std::string>{"Gamma S.p.A.", "09876543217", "10/01/2011", "1", "3000", "500", M1, " 1", ""}));
+    EXPECT_EQ(e.riga(0).chiave, gamma);
+    EXPECT_EQ(celle(TipoElenco::ResidentiVendite, 1),
+              (std::vector<std::string>{"Delta && C. Srl", "11122233346", "05/02/2011", "1", "5000", "1000", M1, " 2",
+                                        ""}));
+    EXPECT_EQ(e.riga(1).chiave, delta);
+
+    // Box ticked: every document of at least 1, the credit note never.
+    f->Check1->setChecked(true);
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), communication::MSG_SOSTITUIRE_CARICATI);
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 3), (std::vector<std::string>{"1", "2", "4", "1"}));
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 4), (std::vector<std::string>{"3000", "2999", "2500", "5000"}));
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 5), (std::vector<std::string>{"500", "600", "500", "1000"}));
+
+    // No exclusion: document 4 has both its lines.
+    f->Check1->setChecked(false);
+    f->Combo1A[0]->setCurrentIndex(-1);
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 3), (std::vector<std::string>{"1", "4", "1"}));
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 4), (std::vector<std::string>{"3000", "3500", "5000"}));
+
+    // Answered No: every row stays.
+    f->Check1->setChecked(true);
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 3);
+    EXPECT_TRUE(f->Command2->isEnabled());
+}
+
+TEST_F(Caricamento, PurchasesAndSalesWithoutVatNumber) {
+    escludi_e15();
+    QTest::mouseClick(f->command10, Qt::LeftButton);
+    ASSERT_EQ(f->elenchi()[TipoElenco::ResidentiAcquisti].numero_righe(), 1);
+    EXPECT_EQ(celle(TipoElenco::ResidentiAcquisti, 0),
+              (std::vector<std::string>{"Omega Spa", "55566677781", "20/04/2011", "5000", "900", M1, "1", "F/123", " 1",
+                                        ""}));
+    EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiAcquisti].riga(0).chiave, omega);
+
+    QTest::mouseClick(f->XPButton204, Qt::LeftButton);
+    ASSERT_EQ(f->elenchi()[TipoElenco::SenzaPartitaIva].numero_righe(), 1);
+    EXPECT_EQ(celle(TipoElenco::SenzaPartitaIva, 0),
+              (std::vector<std::string>{"Bianchi Luca", "BNCLCU80A01F205X", "15/01/2011", "3600", M1, "3", " 1", ""}));
+    EXPECT_EQ(f->elenchi()[TipoElenco::SenzaPartitaIva].riga(0).chiave, bianchi);
+}
+
+TEST_F(Caricamento, AFailingRegisterIsReportedAndTheRowsStay) {
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    ASSERT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 3);
+    // The register fails from its third line on: the scan stops halfway.
+    test::guasta_letture(amb.store.percorso_database(core::Ambito::Anno, "AB", "2011"), "iv", " 3");
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_GE(amb.messaggi.chiamate.size(), 2u);
+    EXPECT_NE(amb.messaggi.tutto().find("iva vendite"), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 3);
+    EXPECT_TRUE(f->Command2->isEnabled());
+    test::ripara_letture(amb.store.percorso_database(core::Ambito::Anno, "AB", "2011"), "iv");
+}
+
+TEST_F(Caricamento, SaveAndOpenGiveBackTheSameFile) {
+    contribuente_t();
+    f->TabPro1->setCurrentIndex(ELENCO::SchedaParametri);
+    escludi_e15();
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    QTest::mouseClick(f->command10, Qt::LeftButton);
+    QTest::mouseClick(f->XPButton204, Qt::LeftButton);
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->command52, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), communication::MSG_OPERAZIONE_EFFETTUATA);
+    const std::string spg = leggi_tutto(amb.dir.dir() + "SPG2011AB.dat");
+    std::string atteso = "True\r\nFalse\r\n01234567897\r\n01234567897\r\nAlfa & Beta S.r.l.\r\nMilano\r\nmi\r\n\r\n\r\n"
+                         "__/__/____\r\n\r\n\r\n0\r\n\r\n\r\n\r\n-1\r\n 3\r\n";
+    for (int i = 0; i < 11; ++i) atteso += "-1\r\n";
+    EXPECT_EQ(spg, atteso);
+    const std::string sp1 = leggi_tutto(amb.dir.dir() + "SP12011AB.dat");
+    EXPECT_EQ(std::count(sp1.begin(), sp1.end(), '\n'), 22);
+    EXPECT_EQ(sp1.substr(0, gamma.size() + 2 + 14), gamma + "\r\nGamma S.p.A.\r\n");
+    genera();
+    const std::string file = leggi_tutto(file_t());
+    ASSERT_EQ(file.size(), 6u * 1800);
+
+    // A second form, opened afresh: "Apri" puts everything back.
+    w->area()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f = apri_elenco();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 0);
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->command51, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), communication::MSG_CONFERMA_APRI);
+    EXPECT_EQ(f->Combo1A[0]->currentText(), "E15");
+    EXPECT_EQ(f->text3->text(), "Alfa & Beta S.r.l.");
+    EXPECT_TRUE(!f->Label5->isHidden());
+    EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].riga(1).celle[0], "Delta && C. Srl");
+    EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].riga(1).chiave, delta);
+    std::remove(file_t().c_str());
+    amb.messaggi.azzera();
+    genera();
+    EXPECT_EQ(leggi_tutto(file_t()), file);
+
+    // Saving again asks first; No changes nothing.
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    f->text3->setText("Altro");
+    QTest::mouseClick(f->command52, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), communication::MSG_SOVRASCRIVERE);
+    EXPECT_EQ(leggi_tutto(amb.dir.dir() + "SPG2011AB.dat"), spg);
+}
+
+TEST_F(Caricamento, DamagedOrMissingFilesChangeNothing) {
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->command51, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), communication::MSG_NESSUN_SALVATAGGIO);
+
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    contribuente_t();
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->command52, Qt::LeftButton);
+    const std::string sp1 = amb.dir.dir() + "SP12011AB.dat";
+    const std::string spg = amb.dir.dir() + "SPG2011AB.dat";
+    const std::string righe_sp1 = leggi_tutto(sp1);
+    const std::string righe_spg = leggi_tutto(spg);
+    f->text3->setText("Cambiato");
+
+    struct Caso {
+        std::string file;
+        std::string contenuto;
+        std::string messaggio;
+    };
+    const std::vector<Caso> casi{
+        {sp1, righe_sp1 + "x\r\n", "I dati salvati sono danneggiati (SP12011AB.dat)"},
+        {spg, righe_spg + "x\r\n", "I dati salvati sono danneggiati (SPG2011AB.dat)"},
+        {spg, righe_spg.substr(0, righe_spg.size() - 4) + "a\r\n", "I dati salvati sono danneggiati (SPG2011AB.dat)"},
+    };
+    for (const auto& c : casi) {
+        std::ofstream(c.file, std::ios::binary | std::ios::trunc) << c.contenuto;
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        QTest::mouseClick(f->command51, Qt::LeftButton);
+        EXPECT_EQ(amb.messaggi.chiamate.back().prompt, c.messaggio);
+        EXPECT_EQ(f->text3->text(), "Cambiato");
+        EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 3);
+        std::ofstream(sp1, std::ios::binary | std::ios::trunc) << righe_sp1;
+        std::ofstream(spg, std::ios::binary | std::ios::trunc) << righe_spg;
+    }
+    // A missing list file empties its list and is named.
+    std::remove((amb.dir.dir() + "SP22011AB.dat").c_str());
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->command51, Qt::LeftButton);
+    EXPECT_NE(amb.messaggi.tutto().find("SP22011AB.dat"), std::string::npos);
+    EXPECT_EQ(f->text3->text(), "Alfa & Beta S.r.l.");
+
+    // A data directory the program may not write into: the old set stays whole.
+    if (::geteuid() != 0) {
+        f->text3->setText("Cambiato");
+        std::filesystem::permissions(amb.dir.dir(), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        QTest::mouseClick(f->command52, Qt::LeftButton);
+        std::filesystem::permissions(amb.dir.dir(), std::filesystem::perms::owner_all);
+        EXPECT_EQ(amb.messaggi.chiamate.back().titolo, "Errore");
+        EXPECT_EQ(leggi_tutto(spg), righe_spg);
+    }
+}
+
+TEST(CaricamentoRighe, ListFilesHoldWholeRows) {
+    std::vector<std::string> righe(33, "x");
+    auto r = communication::elenco_da_righe(TipoElenco::ResidentiVendite, righe);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->size(), 3u);
+    righe.push_back("y");
+    EXPECT_FALSE(communication::elenco_da_righe(TipoElenco::ResidentiVendite, righe));
+    EXPECT_EQ(communication::euro_interi(Valuta::da_testo("2999,99").value()), "2999");
+    EXPECT_EQ(communication::euro_interi(Valuta::da_testo("-0,5").value()), "-1");
+    EXPECT_EQ(communication::euro_interi(Valuta::da_testo("-3").value()), "-3");
+    EXPECT_EQ(communication::soglia("2010", false), 25000);
+    EXPECT_EQ(communication::soglia("2011", false), 3000);
+    EXPECT_EQ(communication::soglia("2010", true), 1);
+}
+
+// Only two invoices numbered 1 in two sections: never summed as one.
+class SezioniDiverse : public Caricamento {
+protected:
+    void registri() override {
+        vendita("1", "1", "Gamma S.p.A.", "1000", "20", "200", "10/01/2011");
+        vendita("2", "1", "Delta & C. Srl", "2500", "20", "500", "05/02/2011");
+    }
+};
+
+TEST_F(SezioniDiverse, ASectionChangeEndsADocument) {
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 0);
+    f->Check1->setChecked(true);
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    ASSERT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 2);
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 4), (std::vector<std::string>{"1000", "2500"}));
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 7), (std::vector<std::string>{" 1", " 2"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The same registers in 2010, when the threshold was 25000.
+class Anno2010 : public Caricamento {
+protected:
+    std::string anno() const override { return "2010"; }
+};
+
+TEST_F(Anno2010, TheThresholdOf2010IsHigher) {
+    escludi_e15();
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 0);
+    f->Check1->setChecked(true);
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 4);
+}
+
+// A line whose customer code the chart does not hold, right after a listed document.
+class ClienteIgnoto : public Caricamento {
+protected:
+    void registri() override {
+        Caricamento::registri();
+        core::RecIvaVendite r;
+        r.mese = "03";
+        r.numero_fattura = "00006";
+        r.data_fattura = "10/03/2011";
+        r.codice_cliente = "09999";
+        r.imponibile = 5000;
+        r.codice_iva = "20";
+        r.imposta = 1000;
+        r.registro = "1";
+        r.chiave_registro_numero = "100006";
+        r.data_registrazione = "10/03/2011";
+        core::File<core::RecIvaVendite> h;
+        ASSERT_EQ(core::apri_iva_vendite(ctx, h), core::STATO_OK);
+        int32_t n = 0;
+        ASSERT_EQ(core::inserisci_iva_vendite(ctx, ctx.hnd_pr, h, r, n), core::STATO_OK);
+    }
+};
+
+TEST_F(ClienteIgnoto, AnUnknownCounterpartyDropsItsDocumentOnly) {
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 3), (std::vector<std::string>{"1", "4", "1"}));
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 4), (std::vector<std::string>{"3000", "3500", "5000"}));
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#pragma once
+// The program started on "Rossi Srl" (code AB) 2011, made by the program's own creation and chosen in the choice
+// window; VAT slots "01"-"04" hold "20", "10", "4" and "E15". The communication form comes from its menu entry.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "communication/forms/elenco.h"
+#include "core/forms/campi.h"
+#include "shell/forms/mdiform1.h"
+#include "shell/forms/registra.h"
+#include "shell/forms/scelta.h"
+#include "support/forms/finestre.h"
+#include "vat/azienda_iva.h"
+
+namespace test {
+
+inline std::string leggi_tutto(const std::string& percorso) {
+    std::ifstream f(percorso, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+inline std::string sha256(const std::string& dati) {
+    return QCryptographicHash::hash(QByteArray::fromStdString(dati), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+class SpesometroAvviato : public ::testing::Test {
+protected:
+    Ambiente amb;
+    core::Contesto& ctx = amb.ctx;
+    core::forms::RegistroForm registro;
+    std::unique_ptr<shell::forms::MDIForm1> w;
+    communication::forms::ELENCO* f = nullptr;
+
+    virtual std::string anno() const { return "2011"; }
+    // What the company holds before the program starts (its chart, its registers).
+    virtual void prepara() {}
+
+    void SetUp() override {
+        prepara_rossi(amb, anno());
+        for (const char* m : {"sugg5.dat", "sugg6.dat"})
+            std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
+        shell::forms::registra_tutto(registro);
+        w = std::make_unique<shell::forms::MDIForm1>(ctx, registro);
+        w->imposta_terminazione([](int) {});
+        quando_modale(w.get(), [this](QWidget* m) {
+            auto* s = qobject_cast<shell::forms::SCELTA*>(m);
+            ASSERT_NE(s, nullptr);
+            s->Combo1->setCurrentIndex(s->Combo1->findText(NOME_ROSSI));
+            s->elenca_anni_lavoro(true);
+            s->combo2->setCurrentIndex(s->combo2->findText(QString::fromStdString(anno())));
+            QTest::mouseClick(s->command1, Qt::LeftButton);
+        });
+        ASSERT_TRUE(w->carica(amb.dir.dir()));
+        ASSERT_EQ(ctx.anno_lavoro, anno());
+        ASSERT_EQ(ctx.codice_azienda, "AB");
+        vat::TabellaIva t{};
+        t[1] = riga("20", "20");
+        t[2] = riga("10", "10");
+        t[3] = riga("4", "4");
+        t[4] = riga("E15", "0");
+        ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata) << amb.messaggi.tutto();
+        prepara();
+        if (HasFatalFailure()) return;
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        amb.messaggi.azzera();
+        f = apri_elenco();
+        ASSERT_NE(f, nullptr);
+    }
+    void TearDown() override {
+        if (w) w->area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    communication::forms::ELENCO* apri_elenco() {
+        w->esegui_voce_menu("e14");
+        auto* e = w->findChild<communication::forms::ELENCO*>();
+        if (e) e->activateWindow();
+        return e;
+    }
+
+    // Types into a field as the user does, then leaves it with Tab.
+    void digita(QWidget* campo, const QString& testo) {
+        f->TabPro1->setCurrentWidget(f->TabPro1->widget(0));
+        campo->setFocus();
+        QTest::keyClicks(campo, testo);
+    }
+    void lascia(QWidget* campo) {
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_Tab);
+    }
+
+    // The taxpayer T: a legal person.
+    void contribuente_t() {
+        f->TabPro1->setCurrentIndex(communication::forms::ELENCO::SchedaContribuente);
+        f->Option1->click();
+        f->Text1->setText("01234567897");
+        f->aggiorna_destinazione();
+        f->text2->setText("01234567897");
+        f->text3->setText("Alfa & Beta S.r.l.");
+        f->text4->setText("Milano");
+        f->text5->setText("mi");
+    }
+
+    std::string file_t() const { return amb.dir.dir() + "Spesometro/01234567897-2011.spe"; }
+
+    void genera() { QTest::mouseClick(f->Command50, Qt::LeftButton); }
+};
+
+}  // namespace test
