@@ -5,6 +5,7 @@
 #include "core/contesto.h"
 #include "core/store/archivi.h"
 #include "core/store/records/azienda.h"
+#include "core/store/records/bilancio_previsionale.h"
 #include "core/store/records/codice_iva.h"
 #include "core/store/records/condizione_pagamento.h"
 #include "core/store/records/contatore.h"
@@ -100,6 +101,12 @@ inline int apri_schemi_bilancio(Contesto& c, File<RecSchemaBilancio>& h) {
     return apri_o_crea_file(c, h, SCHEMI_BILANCIO, 4337, 9721);
 }
 inline int chiudi_schemi_bilancio(Contesto& c, File<RecSchemaBilancio>& h) { return chiudi_file(c, h, 3008); }
+inline int apri_bilancio_previsionale(Contesto& c, File<RecBilancioPrevisionale>& h) {
+    return apri_o_crea_file(c, h, BILANCIO_PREVISIONALE, 21340, 21721);
+}
+inline int chiudi_bilancio_previsionale(Contesto& c, File<RecBilancioPrevisionale>& h) {
+    return chiudi_file(c, h, 3008);
+}
 inline int apri_conti_frequenti(Contesto& c, File<RecContoFrequente>& h) {
     return apri_file(c, h, CONTI_FREQUENTI, 19);
 }

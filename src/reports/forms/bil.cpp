@@ -11,6 +11,8 @@
 #include <QRegularExpressionValidator>
 
 #include "core/forms/pulsanti.h"
+#include "office/forms/foglio.h"
+#include "reports/foglio_bilancio.h"
 
 namespace reports::forms {
 
@@ -131,8 +133,17 @@ void BIL::ok() {
         case ErroreBilancio::DataStampa: text3->setFocus(Qt::OtherFocusReason); return;
         case ErroreBilancio::PaginaZero: return;
     }
-    if (o.foglio_elettronico) return;  // the spreadsheet load is not built yet
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (o.foglio_elettronico) {
+        if (core::FinestraFoglio* finestra = core::finestra_foglio(ctx_)) {
+            try {
+                carica_bilancio_foglio(ctx_, o, *finestra, *office::forms::Foglio::avviatore());
+            } catch (const std::exception&) {
+            }
+        }
+        QApplication::restoreOverrideCursor();
+        return;
+    }
     const bool anteprima = check2->isChecked();
     vsp_.anteprima(anteprima);
     concludi(anteprima, stampa_bilancio(ctx_, vsp_, o));
