@@ -4,8 +4,9 @@
 // POSTINGS postings of 2 to 4 lines over ACCOUNTS sub-accounts (incomes, costs and VAT accounts in turn), made by
 // the journal's posting service on the demo company of the program's first start. Timed, best of three: the
 // balance sheet from the journal for the year and for a quarter (both statements: chart read, journal read, line
-// tables, sections and the print document) and from the chart; beside them one SQLite GROUP BY summing the same
-// lines by account (target: within 2x). hledger and ledger, when installed, sum the same transactions by account.
+// tables, sections and the print document) and from the chart, the year's balance sheet into a sheet and the
+// forecast balance sheet; beside them one SQLite GROUP BY summing the same lines by account (target: within 2x
+// for the print, 3x for the sheets). hledger and ledger, when installed, sum the same transactions by account.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@
 #include <string>
 
 #include "core/print/stampa.h"
+#include "office/foglio.h"
+#include "reports/foglio_bilancio.h"
 #include "reports/stampa_bilancio.h"
 
 #include "giornale_prova.h"
@@ -78,10 +81,40 @@ int main(int argc, char** argv) {
                 if (!reports::stampa_bilancio(a.ctx, vsp, o)) std::abort();
             });
         };
+        {
+            reports::PianoBilancio piano;
+            const double t_piano = migliore(3, [&] { piano.leggi(a.ctx, 1); });
+            journal::SommePeriodo somme;
+            const double t_anno = migliore(3, [&] { reports::somme_bilancio(a.ctx, "20260101", "20261231", somme, 1); });
+            const double t_trim = migliore(3, [&] { reports::somme_bilancio(a.ctx, "20260101", "20260331", somme, 1); });
+            std::printf("parts: chart %.3f s, journal year %.3f s, quarter %.3f s\n", t_piano, t_anno, t_trim);
+        }
         const double anno = bilancio(reports::Origine::Movimenti, "01/01/2026", "31/12/2026");
         const std::size_t pagine = vsp.documento().pagine().size();
         const double trimestre = bilancio(reports::Origine::Movimenti, "01/01/2026", "31/03/2026");
         const double piano = bilancio(reports::Origine::PianoConti, "01/01/2026", "31/12/2026");
+        // The sheet load and the forecast balance sheet, each on a fresh sheet.
+        reports::OpzioniBilancio o;
+        o.origine = reports::Origine::Movimenti;
+        o.dalla = "01/01/2026";
+        o.alla = "31/12/2026";
+        o.data_stampa = "15/03/2026";
+        const double foglio = migliore(3, [&] {
+            office::FoglioCalcolo f;
+            reports::Bilancio b;
+            if (reports::prepara_bilancio(a.ctx, o.origine, "20260101", "20261231", b) != core::STATO_OK) std::abort();
+            reports::scrivi_bilancio_foglio(a.ctx, o, b, f);
+        });
+        const double previsionale = migliore(3, [&] {
+            office::FoglioCalcolo f;
+            reports::Bilancio b;
+            if (reports::prepara_bilancio(a.ctx, reports::Origine::Movimenti, "20260101", "20261231", b) !=
+                core::STATO_OK)
+                std::abort();
+            auto previsioni = reports::leggi_previsioni(a.ctx, 3);
+            if (!previsioni) std::abort();
+            reports::scrivi_bilancio_previsionale(b, *previsioni, f);
+        });
 
         sqlite3* db = nullptr;
         if (sqlite3_open(a.store.percorso_database(core::Ambito::Anno, "AB", ANNO).c_str(), &db) != SQLITE_OK)
@@ -96,6 +129,10 @@ int main(int argc, char** argv) {
         std::printf("balance sheet from the journal, quarter: %.3f s; raw SQLite GROUP BY %.3f s; ratio %.2fx "
                     "(target 2x)\n", trimestre, trimestre_sqlite, trimestre / trimestre_sqlite);
         std::printf("balance sheet from the chart: %.3f s\n", piano);
+        std::printf("balance sheet into the sheet, year: %.3f s; ratio %.2fx (target 3x)\n", foglio,
+                    foglio / anno_sqlite);
+        std::printf("forecast balance sheet, year: %.3f s; ratio %.2fx (target 3x)\n", previsionale,
+                    previsionale / anno_sqlite);
 
         const std::string testo = (base / "giornale.journal").string();
         {
