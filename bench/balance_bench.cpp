@@ -85,8 +85,11 @@ int main(int argc, char** argv) {
             reports::PianoBilancio piano;
             const double t_piano = migliore(3, [&] { piano.leggi(a.ctx, 1); });
             journal::SommePeriodo somme;
-            const double t_anno = migliore(3, [&] { reports::somme_bilancio(a.ctx, "20260101", "20261231", somme, 1); });
-            const double t_trim = migliore(3, [&] { reports::somme_bilancio(a.ctx, "20260101", "20260331", somme, 1); });
+            auto somme_di = [&](const char* dalla, const char* alla) {
+                return migliore(3, [&] { reports::somme_bilancio(a.ctx, dalla, alla, somme, 1); });
+            };
+            const double t_anno = somme_di("20260101", "20261231");
+            const double t_trim = somme_di("20260101", "20260331");
             std::printf("parts: chart %.3f s, journal year %.3f s, quarter %.3f s\n", t_piano, t_anno, t_trim);
         }
         const double anno = bilancio(reports::Origine::Movimenti, "01/01/2026", "31/12/2026");

@@ -1,6 +1,7 @@
 #include "reports/schemi_bilancio.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "core/errori.h"
 #include "core/store/file_dati.h"
@@ -119,18 +120,33 @@ int cancella_grafie(core::File<core::RecSchemaBilancio>& cx, const std::vector<s
 
 }  // namespace
 
-int registra_schema(core::Contesto& ctx, const std::string& nome_digitato, Schema schema) {
-    std::string nome = nome_schema(nome_digitato);
-    schema.resize(RIGHE_SCHEMA);
-    schema.back().formula.clear();  // the editor's scratch cell
+namespace {
+
+// `passo` on the scheme file inside one unit of work: all of it is written or none; a failure is reported.
+int in_unita(core::Contesto& ctx, int operazione,
+             const std::function<int(core::File<core::RecSchemaBilancio>&)>& passo) {
     core::File<core::RecSchemaBilancio> cx;
     int s = core::apri_schemi_bilancio(ctx, cx);
-    if (s != core::STATO_OK) return s;
+    if (s != core::STATO_OK) return s;  // reported
     {
         core::UnitaDiLavoro unita(cx);
         s = unita.stato();
+        if (s == core::STATO_OK) s = passo(cx);
+        if (s == core::STATO_OK) s = unita.conferma();
+    }
+    core::chiudi_schemi_bilancio(ctx, cx);
+    return riporta(ctx, s, operazione, POSIZIONE_SCRITTURA_SCHEMA);
+}
+
+}  // namespace
+
+int registra_schema(core::Contesto& ctx, const std::string& nome_digitato, Schema schema) {
+    schema.resize(RIGHE_SCHEMA);
+    schema.back().formula.clear();  // the editor's scratch cell
+    return in_unita(ctx, core::OP_REGISTRAZIONE_DATI, [&](core::File<core::RecSchemaBilancio>& cx) {
+        std::string nome = nome_schema(nome_digitato);
         std::vector<std::string> presenti;
-        if (s == core::STATO_OK) s = grafie(cx, nome, presenti);
+        int s = grafie(cx, nome, presenti);
         // A listed name in another case keeps its spelling; every spelling's rows go, then the new ones come.
         if (s == core::STATO_OK && !presenti.empty()) nome = presenti.front();
         if (s == core::STATO_OK) s = cancella_grafie(cx, presenti);
@@ -143,26 +159,16 @@ int registra_schema(core::Contesto& ctx, const std::string& nome_digitato, Schem
                 r.conti[i + 1] = std::string(1, riga.conti[i].segno) + riga.conti[i].codice;
             s = cx.scrivi(chiave_schema(n, nome), r, core::SCRIVI);
         }
-        if (s == core::STATO_OK) s = unita.conferma();
-    }
-    core::chiudi_schemi_bilancio(ctx, cx);
-    return riporta(ctx, s, core::OP_REGISTRAZIONE_DATI, POSIZIONE_SCRITTURA_SCHEMA);
+        return s;
+    });
 }
 
 int elimina_schema(core::Contesto& ctx, const std::string& nome) {
-    core::File<core::RecSchemaBilancio> cx;
-    int s = core::apri_schemi_bilancio(ctx, cx);
-    if (s != core::STATO_OK) return s;
-    {
-        core::UnitaDiLavoro unita(cx);
-        s = unita.stato();
+    return in_unita(ctx, core::OP_CANCELLAZIONE_DATI, [&](core::File<core::RecSchemaBilancio>& cx) {
         std::vector<std::string> presenti;
-        if (s == core::STATO_OK) s = grafie(cx, nome_schema(nome), presenti);
-        if (s == core::STATO_OK) s = cancella_grafie(cx, presenti);
-        if (s == core::STATO_OK) s = unita.conferma();
-    }
-    core::chiudi_schemi_bilancio(ctx, cx);
-    return riporta(ctx, s, core::OP_CANCELLAZIONE_DATI, POSIZIONE_SCRITTURA_SCHEMA);
+        int s = grafie(cx, nome_schema(nome), presenti);
+        return s == core::STATO_OK ? cancella_grafie(cx, presenti) : s;
+    });
 }
 
 }  // namespace reports

@@ -41,7 +41,8 @@ std::string titolo_pagina(const OpzioniBilancio& o, Prospetto p, int pagina, boo
         return inizio + std::string(20, ' ') + (patrimoniale ? "SITUAZIONE PATRIMONIALE" : "PROFITTI E PERDITE");
     const std::string numero = "Pag. " + std::to_string(pagina);
     if (o.origine == Origine::PianoConti) {
-        if (patrimoniale) return inizio + std::string(20, ' ') + "SITUAZIONE PATRIMONIALE" + std::string(29, ' ') + numero;
+        if (patrimoniale)
+            return inizio + std::string(20, ' ') + "SITUAZIONE PATRIMONIALE" + std::string(29, ' ') + numero;
         return inizio + std::string(primo_costi ? 24 : 25, ' ') + "PROFITTI E PERDITE" + std::string(29, ' ') + numero;
     }
     const std::string periodo = "(" + o.dalla + "-" + o.alla + ")";
@@ -54,7 +55,8 @@ std::string riga_azienda(const core::Contesto& ctx, const OpzioniBilancio& o, in
     const std::string& nome = ctx.rec_dataz_lettura.ragione_sociale;
     if (!o.numera_fogli) return nome;
     if (o.anno_foglio)
-        return journal::a_sinistra(nome, 87) + ctx.anno_lavoro + "/" + core::formato_intero(static_cast<double>(foglio));
+        return journal::a_sinistra(nome, 87) + ctx.anno_lavoro + "/" +
+               core::formato_intero(static_cast<double>(foglio));
     return journal::a_sinistra(nome, 91) + " " + std::to_string(foglio);
 }
 

@@ -113,6 +113,13 @@ TEST_F(BilancioForms, OkChecksItsFieldsInOrderAndPrintsNothingOnBadInput) {
     f->command1->click();
     EXPECT_EQ(amb.messaggi.tutto(), MSG_PAGINA_ZERO);
     EXPECT_EQ(stampante.stampati, 0);
+    // Into the spreadsheet the page number is not examined.
+    amb.messaggi.azzera();
+    f->Check30->setChecked(true);
+    f->command1->click();
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    EXPECT_EQ(stampante.stampati, 0);
+    f->Check30->setChecked(false);
     f->text10->setText("1");
     f->command1->click();
     EXPECT_EQ(stampante.stampati, 1);

@@ -106,7 +106,8 @@ protected:
         if (f) f->controllo().imposta_stampante(&stampante);
         return f;
     }
-    static void date(reports::forms::BIL* f, const std::string& dalla, const std::string& alla, const std::string& stampa) {
+    static void date(reports::forms::BIL* f, const std::string& dalla, const std::string& alla,
+                     const std::string& stampa) {
         f->Text1->imposta_testo(QString::fromStdString(dalla));
         f->text2->imposta_testo(QString::fromStdString(alla));
         f->text3->imposta_testo(QString::fromStdString(stampa));
