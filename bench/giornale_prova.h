@@ -90,15 +90,17 @@ inline bool crea_azienda_rossi(core::Contesto& ctx, const char* anno) {
            core::apri_file(ctx, ctx.hnd_pr, core::PROGRESSIVI, 1) == core::STATO_OK;
 }
 
-// The same with `CONTI` sub-accounts registered.
+// The same with `conti` sub-accounts registered, under each of `proprietari` in turn.
 struct Azienda : AziendaScelta {
     std::vector<std::string> codici, nomi;
 
-    explicit Azienda(const std::string& dir) : AziendaScelta(dir) {
-        for (int i = 0; i < CONTI; ++i) {
+    explicit Azienda(const std::string& dir, int conti = CONTI,
+                     const std::vector<const char*>& proprietari = {"Ricavi diversi", "Costi diversi"})
+        : AziendaScelta(dir) {
+        for (int i = 0; i < conti; ++i) {
             std::string nome = "Conto prova " + std::to_string(i);
-            accounts::DatiNuovaVoce d{accounts::Livello::Sottoconto, nome, i % 2 ? "Costi diversi" : "Ricavi diversi",
-                                      "", {}};
+            accounts::DatiNuovaVoce d{accounts::Livello::Sottoconto, nome,
+                                      proprietari[static_cast<std::size_t>(i) % proprietari.size()], "", {}};
             auto r = accounts::registra_nuova_voce(ctx, d);
             if (r.esito != accounts::EsitoNuovaVoce::Registrata) std::abort();
             codici.push_back(r.codice);
@@ -115,10 +117,11 @@ inline journal::Movimento movimento(const Azienda& a, int i) {
     m.data_registrazione = data;
     m.tipo_documento = journal::CAUSALE_MOVIMENTO_GENERICO;
     int righe = 2 + i % 3;
+    const int conti = static_cast<int>(a.codici.size());
     Valuta totale;
     for (int r = 0; r < righe; ++r) {
         journal::RigaMovimento riga;
-        riga.codice_conto = a.codici[(i * 7 + r * 5) % CONTI];
+        riga.codice_conto = a.codici[static_cast<std::size_t>((i * 7 + r * 5) % conti)];
         riga.descrizione = "Movimento " + std::to_string(i);
         riga.numero_documento = std::to_string(i % 1000);
         riga.data_documento = data;
@@ -129,7 +132,7 @@ inline journal::Movimento movimento(const Azienda& a, int i) {
             riga.avere = totale;
         }
         m.righe.push_back(riga);
-        m.righe_documento.push_back({a.nomi[(i * 7 + r * 5) % CONTI], "", journal::testo_importo_riga(riga.dare),
+        m.righe_documento.push_back({a.nomi[static_cast<std::size_t>((i * 7 + r * 5) % conti)], "", journal::testo_importo_riga(riga.dare),
                                      journal::testo_importo_riga(riga.avere)});
     }
     return m;
@@ -170,7 +173,7 @@ inline bool presente(const char* programma) {
 // Postings 0 to n-1 as a plain-text journal that hledger and ledger read.
 inline void scrivi_giornale_testo(const Azienda& a, int n, std::ostream& testo) {
     std::map<std::string, std::string> nome;
-    for (int i = 0; i < CONTI; ++i) nome[a.codici[static_cast<std::size_t>(i)]] = a.nomi[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < a.codici.size(); ++i) nome[a.codici[i]] = a.nomi[i];
     for (int i = 0; i < n; ++i) {
         journal::Movimento m = movimento(a, i);
         const std::string& d = m.data_registrazione;

@@ -519,6 +519,14 @@ void sposta_nodo(Nodo& n, const Spostamento& s) {
     for (auto& f : n.figli) sposta_nodo(*f, s);
 }
 
+void sposta_colonna_nodo(Nodo& n, int da, int a) {
+    if (n.tipo == Nodo::Tipo::cella || n.tipo == Nodo::Tipo::area) {
+        if (n.a.valido && n.a.colonna == da) n.a.colonna = a;
+        if (n.tipo == Nodo::Tipo::area && n.b.valido && n.b.colonna == da) n.b.colonna = a;
+    }
+    for (auto& f : n.figli) sposta_colonna_nodo(*f, da, a);
+}
+
 }  // namespace
 
 std::string lettere_colonna(int colonna) {
@@ -580,6 +588,10 @@ Valore Formula::calcola(const LettoreCella& leggi) const {
 
 void Formula::sposta(const Spostamento& s) {
     if (radice_) sposta_nodo(*radice_, s);
+}
+
+void Formula::sposta_colonna(int da, int a) {
+    if (radice_) sposta_colonna_nodo(*radice_, da, a);
 }
 
 }  // namespace office

@@ -87,6 +87,9 @@ public:
 
     // Moves the references as the cells move; a reference into deleted cells becomes "#REF!".
     void sposta(const Spostamento& s);
+    // Every reference, and every end of a range, in column `da` (with or without "$") to column `a`, the row
+    // kept: the previous year's column of a custom balance sheet computes as its period's column. Texts stay.
+    void sposta_colonna(int da, int a);
 
 private:
     std::unique_ptr<Nodo> radice_;

@@ -93,11 +93,11 @@ protected:
 };
 
 TEST_F(SheetExportTest, ExportWritesSheet1AndOpensItInTheExternalProgram) {
-    Foglio& f = inizia_esportazione(ctx, finestra);
+    Foglio& f = *inizia_esportazione(ctx, finestra);
     riempi(f);
     concludi_esportazione(ctx, finestra, avviatore);
 
-    std::string file = dati.dir() + "Temp/Foglio1.XLS";
+    std::string file = dati.dir() + "Temp/Foglio1.xlsx";
     EXPECT_EQ(file_esportazione(ctx), file);
     EXPECT_TRUE(fs::exists(file));
     ASSERT_EQ(avviatore.avviati.size(), 1u);
@@ -109,7 +109,7 @@ TEST_F(SheetExportTest, ExportWritesSheet1AndOpensItInTheExternalProgram) {
 
 TEST_F(SheetExportTest, AThreeColumnTableReadsBack) {
     if (!test::strumento_presente("unzip")) GTEST_SKIP() << "unzip missing";
-    auto& g = static_cast<FoglioProva&>(inizia_esportazione(ctx, finestra));
+    auto& g = static_cast<FoglioProva&>(*inizia_esportazione(ctx, finestra));
     const char* intestazioni[] = {"Conto", "Descrizione", "Saldo"};
     for (int c = 1; c <= 3; ++c) g.testo_in(1, c, intestazioni[c - 1]);
     g.testo_in(2, 1, "01.001");
@@ -134,20 +134,28 @@ TEST_F(SheetExportTest, AThreeColumnTableReadsBack) {
         {"C3", "n:-20.25"},
         {"C4", "f:SUM(C2:C3)=1214.25"},
     };
-    EXPECT_EQ(leggi_celle(dati.dir() + "Temp/Foglio1.XLS"), attese);
+    EXPECT_EQ(leggi_celle(dati.dir() + "Temp/Foglio1.xlsx"), attese);
     ASSERT_EQ(avviatore.avviati.size(), 1u);
-    EXPECT_EQ(avviatore.avviati[0].second, std::vector<std::string>{dati.dir() + "Temp/Foglio1.XLS"});
+    EXPECT_EQ(avviatore.avviati[0].second, std::vector<std::string>{dati.dir() + "Temp/Foglio1.xlsx"});
 }
 
 TEST_F(SheetExportTest, WithoutTheSpreadsheetProgramTheSheetStaysOnScreen) {
     ctx.rec_param_lettura.usa_excel = 0;
     finestra.mostrata = false;
-    Foglio& f = inizia_esportazione(ctx, finestra);
+    Foglio& f = *inizia_esportazione(ctx, finestra);
     riempi(f);
     concludi_esportazione(ctx, finestra, avviatore);
     EXPECT_TRUE(finestra.chiamate.empty());
     EXPECT_TRUE(avviatore.avviati.empty());
     EXPECT_FALSE(fs::exists(file_esportazione(ctx)));
+}
+
+TEST_F(SheetExportTest, ASheetTheUserKeepsIsNotHandedBackToBeWrittenOver) {
+    finestra.tenuta = true;
+    finestra.grid.testo_in(1, 1, "Mio");
+    EXPECT_EQ(inizia_esportazione(ctx, finestra), nullptr);
+    EXPECT_EQ(finestra.chiamate, std::vector<std::string>{"scarica"});
+    EXPECT_EQ(finestra.grid.testo(1, 1), "Mio");
 }
 
 TEST_F(SheetExportTest, ExportingTwiceOverwritesTheSameFile) {
@@ -159,7 +167,7 @@ TEST_F(SheetExportTest, ExportingTwiceOverwritesTheSameFile) {
     std::vector<std::string> presenti;
     for (const auto& e : fs::directory_iterator(dati.path() / "Temp"))
         presenti.push_back(e.path().filename());
-    EXPECT_EQ(presenti, std::vector<std::string>{"Foglio1.XLS"});
+    EXPECT_EQ(presenti, std::vector<std::string>{"Foglio1.xlsx"});
     if (!test::strumento_presente("unzip")) GTEST_SKIP() << "unzip missing";
     std::string testi = membro_zip(file_esportazione(ctx), "xl/sharedStrings.xml");
     EXPECT_NE(testi.find("Banca"), std::string::npos);
@@ -198,7 +206,7 @@ TEST_F(SheetExportTest, SavingTheSheetUsesItsName) {
     riempi(finestra.grid);
     finestra.nome_campo = "  Conto economico ";
     salva_foglio_xls(ctx, finestra, avviatore);
-    std::string file = dati.dir() + "Temp/Conto_economico.XLS";
+    std::string file = dati.dir() + "Temp/Conto_economico.xlsx";
     EXPECT_TRUE(fs::exists(file));
     ASSERT_EQ(avviatore.avviati.size(), 1u);
     EXPECT_EQ(avviatore.avviati[0].second, std::vector<std::string>{file});
@@ -206,7 +214,7 @@ TEST_F(SheetExportTest, SavingTheSheetUsesItsName) {
 
     finestra.nome_campo = "";
     salva_foglio_xls(ctx, finestra, avviatore);
-    EXPECT_TRUE(fs::exists(dati.dir() + "Temp/.XLS"));
+    EXPECT_TRUE(fs::exists(dati.dir() + "Temp/.xlsx"));
 }
 
 TEST_F(SheetExportTest, SavingTheSheetIgnoresFailures) {
@@ -221,13 +229,13 @@ TEST_F(SheetExportTest, SavingTheSheetIgnoresFailures) {
 }
 
 TEST(SheetFileName, OnlySafeCharacters) {
-    EXPECT_EQ(nome_file_foglio("Conto economico"), "Conto_economico.XLS");
-    EXPECT_EQ(nome_file_foglio(""), ".XLS");
-    EXPECT_EQ(nome_file_foglio("../../etc/passwd"), ".._.._etc_passwd.XLS");
-    EXPECT_EQ(nome_file_foglio("Attività 2013"), "Attività_2013.XLS");
-    EXPECT_EQ(nome_file_foglio("a:b*c"), "a_b_c.XLS");
-    EXPECT_EQ(nome_file_foglio("Costi € 2×3"), "Costi___2_3.XLS");
-    EXPECT_EQ(nome_file_foglio("a\\b"), "a_b.XLS");
+    EXPECT_EQ(nome_file_foglio("Conto economico"), "Conto_economico.xlsx");
+    EXPECT_EQ(nome_file_foglio(""), ".xlsx");
+    EXPECT_EQ(nome_file_foglio("../../etc/passwd"), ".._.._etc_passwd.xlsx");
+    EXPECT_EQ(nome_file_foglio("Attività 2013"), "Attività_2013.xlsx");
+    EXPECT_EQ(nome_file_foglio("a:b*c"), "a_b_c.xlsx");
+    EXPECT_EQ(nome_file_foglio("Costi € 2×3"), "Costi___2_3.xlsx");
+    EXPECT_EQ(nome_file_foglio("a\\b"), "a_b.xlsx");
 }
 
 TEST(XlsxNumberFormat, FromTheItalianNotation) {
@@ -385,7 +393,7 @@ TEST(SheetAutoSum, AGridFaultBeeps) {
 
 TEST(SystemLauncher, StartsWithoutAShellAndPassesTheFileAsOneArgument) {
     test::TempDir dir;
-    std::string file = dir.dir() + "nome con spazi; e \"virgolette\".XLS";
+    std::string file = dir.dir() + "nome con spazi; e \"virgolette\".xlsx";
     AvviatoreSistema avviatore;
     ASSERT_TRUE(avviatore.avvia("/usr/bin/touch", {file}));
     for (int i = 0; i < 200 && !fs::exists(file); ++i)

@@ -154,11 +154,13 @@ public:
     FoglioProva grid;
     std::string nome_campo = "Foglio1";
     bool mostrata = true;
+    bool tenuta = false;  // the user answers No to "Uscire senza registrare il foglio ": the window stays
     std::vector<std::string> chiamate;
 
     bool visibile() const override { return mostrata; }
     void scarica() override {
         chiamate.push_back("scarica");
+        if (tenuta) return;
         mostrata = false;
         grid = FoglioProva{};
     }

@@ -109,9 +109,11 @@ void ELENBENE::carica_foglio() {
     try {
         // Read before the sheet is started: a list that could not be read leaves no sheet behind.
         if (const auto voci = seleziona_elenco(ctx_, filtro)) {
-            core::Foglio& foglio = core::inizia_esportazione(ctx_, *finestra);
-            carica_foglio_beni(foglio, *voci, Check4->isChecked());
-            core::concludi_esportazione(ctx_, *finestra, *avviatore_);
+            // A changed sheet the user kept is left as it is.
+            if (core::Foglio* foglio = core::inizia_esportazione(ctx_, *finestra)) {
+                carica_foglio_beni(*foglio, *voci, Check4->isChecked());
+                core::concludi_esportazione(ctx_, *finestra, *avviatore_);
+            }
         }
     } catch (const std::exception&) {
     }

@@ -80,9 +80,11 @@ void RUBRICA::copia() {
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        if (auto* f = dynamic_cast<office::FoglioCalcolo*>(&core::inizia_esportazione(ctx_, *finestra)))
-            carica_rubrica_foglio(*f, righe);
-        core::concludi_esportazione(ctx_, *finestra, *office::forms::Foglio::avviatore());
+        // A changed sheet the user kept is left as it is.
+        if (core::Foglio* g = core::inizia_esportazione(ctx_, *finestra)) {
+            if (auto* f = dynamic_cast<office::FoglioCalcolo*>(g)) carica_rubrica_foglio(*f, righe);
+            core::concludi_esportazione(ctx_, *finestra, *office::forms::Foglio::avviatore());
+        }
     } catch (const std::exception&) {
     }
     QApplication::restoreOverrideCursor();

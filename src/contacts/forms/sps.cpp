@@ -111,9 +111,12 @@ void sps::foglio() {
     if (!finestra) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        auto* f = dynamic_cast<office::FoglioCalcolo*>(&core::inizia_esportazione(ctx_, *finestra));
-        if (!f || carica_lista_foglio(ctx_, *f, opzioni()))
-            core::concludi_esportazione(ctx_, *finestra, *office::forms::Foglio::avviatore());
+        // A changed sheet the user kept is left as it is.
+        if (core::Foglio* g = core::inizia_esportazione(ctx_, *finestra)) {
+            auto* f = dynamic_cast<office::FoglioCalcolo*>(g);
+            if (!f || carica_lista_foglio(ctx_, *f, opzioni()))
+                core::concludi_esportazione(ctx_, *finestra, *office::forms::Foglio::avviatore());
+        }
     } catch (const std::exception&) {
     }
     QApplication::restoreOverrideCursor();

@@ -284,10 +284,13 @@ bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file) {
     return true;
 }
 
-Foglio& inizia_esportazione(const Contesto& ctx, FinestraFoglio& finestra) {
-    if (finestra.visibile()) finestra.scarica();
+Foglio* inizia_esportazione(const Contesto& ctx, FinestraFoglio& finestra) {
+    if (finestra.visibile()) {
+        finestra.scarica();
+        if (finestra.visibile()) return nullptr;  // the user kept the sheet
+    }
     if (usa_excel(ctx)) finestra.nascondi();
-    return finestra.foglio();
+    return &finestra.foglio();
 }
 
 void concludi_esportazione(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore) {

@@ -103,10 +103,10 @@ public:
 };
 
 inline constexpr const char* CARTELLA_TEMP = "Temp/";
-inline constexpr const char* ESTENSIONE_FOGLIO = ".XLS";  // the content is an xlsx workbook
+inline constexpr const char* ESTENSIONE_FOGLIO = ".xlsx";
 inline constexpr const char* NOME_FILE_ESPORTAZIONE = "Foglio1";
 
-// cartella_dati & "Temp/Foglio1.XLS": the workbook that every export writes.
+// cartella_dati & "Temp/Foglio1.xlsx": the workbook that every export writes.
 std::string file_esportazione(const Contesto& ctx);
 // The file name (without folder) under which `salva_foglio_xls` saves a sheet: the name field trimmed, every
 // blank turned into "_", any character that is not a letter (Latin, accented ones included), a digit, "_",
@@ -122,14 +122,15 @@ std::string formato_numero_xlsx(const std::string& formato);
 
 // Export protocol of a report: `inizia_esportazione` unloads a visible window (a fresh sheet) and, with
 // `usa_excel` at 1, hides it; the report fills the sheet it returns; `concludi_esportazione` then exports it
-// with `usa_excel` at 1 and otherwise leaves it on screen.
-Foglio& inizia_esportazione(const Contesto& ctx, FinestraFoglio& finestra);
+// with `usa_excel` at 1 and otherwise leaves it on screen. When the user keeps a changed sheet (No to the
+// window's question), nothing is returned: the report stops, writing nothing over that sheet.
+Foglio* inizia_esportazione(const Contesto& ctx, FinestraFoglio& finestra);
 void concludi_esportazione(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore);
 
 // Writes the sheet to `file_esportazione`, opens it with `percorso_excel` and unloads the window. On any
 // failure the window is shown again instead, without a message. True when the program was started.
 bool esporta_foglio_excel(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore);
-// The window's "Excel" button: saves the sheet as cartella_dati & "Temp/" & name & ".XLS" and opens it with
+// The window's "Excel" button: saves the sheet as cartella_dati & "Temp/" & name & ".xlsx" and opens it with
 // `percorso_excel`; the window stays; failures pass silently.
 void salva_foglio_xls(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore);
 

@@ -5,6 +5,7 @@
 #include "core/contesto.h"
 #include "core/store/archivi.h"
 #include "core/store/records/azienda.h"
+#include "core/store/records/bilancio_previsionale.h"
 #include "core/store/records/codice_iva.h"
 #include "core/store/records/condizione_pagamento.h"
 #include "core/store/records/contatore.h"
@@ -104,6 +105,12 @@ inline int chiudi_schemi_bilancio(Contesto& c, File<RecSchemaBilancio>& h) { ret
 // A missing "ra" is made with its counter "mra" at 0; a counter already there keeps its value.
 inline int apri_ritenute(Contesto& c, File<RecRitenuta>& h) { return apri_o_crea_file(c, h, RITENUTE, 2340, 9721); }
 inline int chiudi_ritenute(Contesto& c, File<RecRitenuta>& h) { return chiudi_file(c, h, 3008); }
+inline int apri_bilancio_previsionale(Contesto& c, File<RecBilancioPrevisionale>& h) {
+    return apri_o_crea_file(c, h, BILANCIO_PREVISIONALE, 21340, 21721);
+}
+inline int chiudi_bilancio_previsionale(Contesto& c, File<RecBilancioPrevisionale>& h) {
+    return chiudi_file(c, h, 3008);
+}
 inline int apri_conti_frequenti(Contesto& c, File<RecContoFrequente>& h) {
     return apri_file(c, h, CONTI_FREQUENTI, 19);
 }

@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include "reports/forms/bil.h"
+#include "reports/forms/bil2.h"
 #include "reports/forms/chiusure.h"
 #include "reports/forms/estratto.h"
+#include "reports/forms/regbp.h"
 #include "reports/forms/schede.h"
 
 namespace reports::forms {
@@ -17,6 +20,9 @@ void registra(core::forms::RegistroForm& r) {
         r.registra(nome, [tipo](core::Contesto& c) -> QWidget* { return new ChiusuraAnno(c, tipo); });
     registra_schede(r);
     registra_estratti(r);
+    r.registra("BIL", [](core::Contesto& c) -> QWidget* { return new BIL(c); });
+    r.registra("BIL2", [](core::Contesto& c) -> QWidget* { return new BIL2(c); });
+    r.registra("REGBP", [](core::Contesto& c) -> QWidget* { return new REGBP(c); });
 }
 
 }  // namespace reports::forms

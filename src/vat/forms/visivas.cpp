@@ -121,7 +121,12 @@ void VISIVAS::copia_situazione_nel_foglio() {
     if (!finestra) return;
     CursoreAttesa attesa;
     try {
-        if (auto* f = dynamic_cast<office::FoglioCalcolo*>(&core::inizia_esportazione(ctx_, *finestra))) {
+        core::Foglio* g = core::inizia_esportazione(ctx_, *finestra);
+        if (!g) {  // a changed sheet the user kept is left as it is
+            QApplication::restoreOverrideCursor();
+            return;
+        }
+        if (auto* f = dynamic_cast<office::FoglioCalcolo*>(g)) {
             // Every cell goes as text, amounts too, as the list shows it.
             const int colonne = XPLV1->columnCount();
             for (int c = 0; c < colonne; ++c)

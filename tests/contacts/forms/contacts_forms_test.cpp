@@ -128,7 +128,7 @@ TEST_F(ContactsForms, CustomerListPreviewAndSheet) {
     ctx.rec_param_lettura.usa_excel = 1;
     ctx.rec_param_lettura.percorso_excel = "/usr/bin/foglio-esterno";
     f->command1->click();
-    const std::string file = amb.dir.dir() + "Temp/Foglio1.XLS";
+    const std::string file = amb.dir.dir() + "Temp/Foglio1.xlsx";
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(avviatore.file, std::vector<std::string>{file});
 }

@@ -268,7 +268,7 @@ TEST_F(SheetForms, ExcelButtonWritesNamedFileInTempAndStartsProgram) {
         const char* nome;
         const char* file;
     };
-    for (const Caso& c : {Caso{"Conto economico 2024", "Conto_economico_2024.XLS"}, Caso{"../../x", ".._.._x.XLS"}}) {
+    for (const Caso& c : {Caso{"Conto economico 2024", "Conto_economico_2024.xlsx"}, Caso{"../../x", ".._.._x.xlsx"}}) {
         avviatore.avviati.clear();
         f->TEXT1->setText(c.nome);
         f->esegui_pulsante("p19");
@@ -383,7 +383,7 @@ TEST_F(SheetForms, ReportExportClosesWindowUnaskedOrShowsItWithoutProgram) {
     ctx.rec_param_lettura.percorso_excel = "/usr/bin/foglio-esterno";
     core::FinestraFoglio* finestra = core::finestra_foglio(ctx);
     ASSERT_NE(finestra, nullptr);
-    core::Foglio& g = core::inizia_esportazione(ctx, *finestra);
+    core::Foglio& g = *core::inizia_esportazione(ctx, *finestra);
     g.imposta_numero(1, 1, 5);
     g.imposta_formula(2, 1, "A1*2");
     EXPECT_EQ(aperto()->modificato, 0);
@@ -391,11 +391,11 @@ TEST_F(SheetForms, ReportExportClosesWindowUnaskedOrShowsItWithoutProgram) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
     EXPECT_EQ(aperto(), nullptr);
-    EXPECT_TRUE(fs::exists(amb.dir.dir() + "Temp/Foglio1.XLS"));
+    EXPECT_TRUE(fs::exists(amb.dir.dir() + "Temp/Foglio1.xlsx"));
     ASSERT_EQ(avviatore.avviati.size(), 1u);
 
     ctx.rec_param_lettura.percorso_excel = "";
-    core::Foglio& h = core::inizia_esportazione(ctx, *finestra);
+    core::Foglio& h = *core::inizia_esportazione(ctx, *finestra);
     h.imposta_numero(1, 1, 7);
     core::concludi_esportazione(ctx, *finestra, avviatore);
     Foglio* f = aperto();
