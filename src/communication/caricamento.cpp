@@ -1,5 +1,7 @@
 #include "communication/caricamento.h"
 
+#include <unordered_map>
+
 #include "communication/file_spesometro.h"
 #include "core/errori.h"
 #include "core/store/file_dati.h"
@@ -32,6 +34,13 @@ Linea linea(const core::RecIvaAcquisti& r) {
     return {r.numero_protocollo, r.registro.substr(0, 1), r.data_registrazione, r.codice_fornitore,
             r.numero_documento, r.codice_iva, r.imponibile, r.imposta};
 }
+
+// What a row takes from the counterparty's chart entry.
+struct Controparte {
+    std::string descrizione;
+    std::string partita_iva;
+    std::string codice_fiscale;
+};
 
 struct Documento {
     long long numero = 0;
@@ -79,15 +88,22 @@ private:
         Documento d = *documento_;
         documento_.reset();
         if (d.imponibile.decimillesimi() < soglia_.decimillesimi()) return true;
-        core::RecPianoConti pc;
-        int s = ctx_.hnd_pc.leggi_uguale(d.ultima.controparte, pc);
-        // A counterparty the chart lacks drops its document: never another party's data.
-        if (s == core::STATO_NON_TROVATO) return true;
-        if (s != core::STATO_OK) {
-            core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, core::PIANO_CONTI.numero,
-                                  POSIZIONE_LETTURA_CONTROPARTE);
-            return false;
+        auto trovata = parti_.find(d.ultima.controparte);
+        if (trovata == parti_.end()) {
+            core::RecPianoConti voce;
+            int s = ctx_.hnd_pc.leggi_uguale(d.ultima.controparte, voce);
+            std::optional<Controparte> letta;
+            if (s == core::STATO_OK) letta = Controparte{voce.descrizione, voce.partita_iva, voce.codice_fiscale};
+            else if (s != core::STATO_NON_TROVATO) {
+                core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, core::PIANO_CONTI.numero,
+                                      POSIZIONE_LETTURA_CONTROPARTE);
+                return false;
+            }
+            trovata = parti_.emplace(d.ultima.controparte, std::move(letta)).first;
         }
+        // A counterparty the chart lacks drops its document: never another party's data.
+        if (!trovata->second) return true;
+        const Controparte& pc = *trovata->second;
         const bool con_partita_iva = !core::senza_spazi(pc.partita_iva).empty();
         const std::string numero = std::to_string(d.numero);
         const std::string registro = " " + d.ultima.sezione;
@@ -121,6 +137,9 @@ private:
     Valuta soglia_;
     std::vector<std::string> esclusi_;
     std::optional<Documento> documento_;
+    // Each party read from the chart once a load (nothing: not in the chart): a year's documents come back to
+    // the same parties many times.
+    std::unordered_map<std::string, std::optional<Controparte>> parti_;
 };
 
 template <class R, class Apri, class Chiudi, class... Campi>
