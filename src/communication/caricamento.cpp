@@ -57,6 +57,8 @@ public:
             std::string p = vat::codice_piegato(c);
             if (!p.empty()) esclusi_.push_back(p);
         }
+        campi_parte_.campi(&core::RecPianoConti::descrizione, &core::RecPianoConti::partita_iva,
+                           &core::RecPianoConti::codice_fiscale);
     }
 
     // False on a failed read of the chart (reported).
@@ -91,7 +93,7 @@ private:
         auto trovata = parti_.find(d.ultima.controparte);
         if (trovata == parti_.end()) {
             core::RecPianoConti voce;
-            int s = ctx_.hnd_pc.leggi_uguale(d.ultima.controparte, voce);
+            int s = ctx_.hnd_pc.leggi_uguale(d.ultima.controparte, voce, campi_parte_);
             std::optional<Controparte> letta;
             if (s == core::STATO_OK) letta = Controparte{voce.descrizione, voce.partita_iva, voce.codice_fiscale};
             else if (s != core::STATO_NON_TROVATO) {
@@ -140,6 +142,7 @@ private:
     // Each party read from the chart once a load (nothing: not in the chart): a year's documents come back to
     // the same parties many times.
     std::unordered_map<std::string, std::optional<Controparte>> parti_;
+    core::Selezione<core::RecPianoConti> campi_parte_;
 };
 
 template <class R, class Apri, class Chiudi, class... Campi>

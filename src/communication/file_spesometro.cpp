@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -79,6 +80,9 @@ std::string per_tratti(std::string_view s, Converti converti) {
     auto alto = [&](std::size_t i) { return static_cast<unsigned char>(s[i]) >= 0x80; };
     for (std::size_t i = 0; i < s.size();) {
         std::size_t j = i;
+        // Eight bytes at a time while none has its high bit set.
+        for (uint64_t w; j + 8 <= s.size() && (std::memcpy(&w, s.data() + j, 8), (w & 0x8080808080808080ULL) == 0);)
+            j += 8;
         while (j < s.size() && !alto(j)) ++j;
         out.append(s, i, j - i);
         for (i = j; j < s.size() && alto(j);) ++j;
@@ -290,7 +294,11 @@ std::string in_cp1252(std::string_view utf8) { return per_tratti(utf8, core::utf
 std::string da_cp1252(std::string_view cp1252) { return per_tratti(cp1252, core::cp1252_in_utf8); }
 
 std::string contenuto_file(const Contribuente& c, const Elenchi& elenchi) {
-    std::string utf8 = record_testata(c, '0');
+    std::size_t record = 2;
+    for (const Elenco& e : elenchi.elenchi) record += e.righe().size();
+    std::string utf8;
+    utf8.reserve(record * LUNGHEZZA_RECORD);
+    utf8 += record_testata(c, '0');
     for (TipoElenco t : ORDINE_FILE)
         for (const Riga& r : elenchi[t].righe()) utf8 += record_riga(t, r);
     utf8 += record_testata(c, '9');
