@@ -1,7 +1,8 @@
 // The VAT transactions communication on a year of 100 000 sales and purchase register lines (3 per document) of
 // 5 000 parties, written by the manual register entry: the three loads from the registers against one SQLite
 // GROUP BY each on the same rows (target: within 3x), then "Salva", "Apri" and the yearly file against stdio
-// writing or reading the same bytes, flushed to disk and renamed as the program does (target: within 2x).
+// writing the same bytes, flushed to disk and renamed as the program does, or reading them back line by line
+// (target: within 2x).
 // Prints the best of several runs and the ratios. An argument gives another number of lines (one party every 20).
 #include <sqlite3.h>
 #include <unistd.h>
@@ -154,17 +155,23 @@ void scrivi_stdio(const std::vector<std::pair<std::string, std::string>>& file) 
     }
 }
 
+// The same files read back line by line, each line without its CR LF, as "Apri" hands them on.
 std::size_t leggi_stdio(const std::vector<std::pair<std::string, std::string>>& file) {
     std::size_t letti = 0;
-    std::vector<char> buffer(1 << 16);
+    char* linea = nullptr;
+    std::size_t spazio = 0;
     for (const auto& [percorso, dati] : file) {
         std::FILE* f = std::fopen(percorso.c_str(), "rb");
         esigi(f != nullptr, "stdio read");
-        std::string tutto;
-        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0;) tutto.append(buffer.data(), n);
+        std::vector<std::string> righe;
+        for (ssize_t n; (n = ::getline(&linea, &spazio, f)) > 0;) {
+            letti += static_cast<std::size_t>(n);
+            while (n > 0 && (linea[n - 1] == '\n' || linea[n - 1] == '\r')) --n;
+            righe.emplace_back(linea, static_cast<std::size_t>(n));
+        }
         std::fclose(f);
-        letti += tutto.size();
     }
+    std::free(linea);
     return letti;
 }
 
@@ -192,7 +199,12 @@ int main(int argc, char** argv) {
     auto t0 = banco::Orologio::now();
     std::vector<std::string> clienti, fornitori;
     const int parti = std::max(10, righe / RIGHE_PARTE);
-    registra_parti(ctx, parti, clienti, fornitori);
+    {
+        // One unit of work that each registration joins: the chart is not what is timed.
+        core::UnitaDiLavoro u(ctx.hnd_pr);
+        registra_parti(ctx, parti, clienti, fornitori);
+        esigi(u.conferma() == core::STATO_OK, "parties");
+    }
     std::printf("%d parties registered in %.1f s\n", parti, banco::secondi(t0));
     t0 = banco::Orologio::now();
     registra_righe(ctx, righe, clienti, fornitori);

@@ -296,13 +296,14 @@ std::string da_cp1252(std::string_view cp1252) { return per_tratti(cp1252, core:
 std::string contenuto_file(const Contribuente& c, const Elenchi& elenchi) {
     std::size_t record = 2;
     for (const Elenco& e : elenchi.elenchi) record += e.righe().size();
-    std::string utf8;
-    utf8.reserve(record * LUNGHEZZA_RECORD);
-    utf8 += record_testata(c, '0');
+    // Each record converted as it is made: the whole file is held once, in its own code page.
+    std::string file;
+    file.reserve(record * LUNGHEZZA_RECORD);
+    file += in_cp1252(record_testata(c, '0'));
     for (TipoElenco t : ORDINE_FILE)
-        for (const Riga& r : elenchi[t].righe()) utf8 += record_riga(t, r);
-    utf8 += record_testata(c, '9');
-    return in_cp1252(utf8);
+        for (const Riga& r : elenchi[t].righe()) file += in_cp1252(record_riga(t, r));
+    file += in_cp1252(record_testata(c, '9'));
+    return file;
 }
 
 std::optional<std::string> scrivi_provvisorio(const std::string& percorso, const std::string& dati,
