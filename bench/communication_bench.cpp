@@ -21,7 +21,6 @@
 #include "communication/caricamento.h"
 #include "communication/file_spesometro.h"
 #include "communication/lavoro.h"
-#include "vat/codici_iva.h"
 #include "vat/registri_manuali.h"
 #include "giornale_prova.h"
 
@@ -32,7 +31,7 @@ using communication::TipoElenco;
 constexpr const char* ANNO = "2026";
 constexpr int RIGHE = 100000, RIGHE_PARTE = 20, RIGHE_DOCUMENTO = 3, GIRI = 3;
 const char* CODICI[] = {"22", "10", "4", "ES"};
-const char* ALIQUOTE[] = {"22", "10", "4", "0"};
+const int ALIQUOTE[] = {22, 10, 4, 0};
 const char* ESCLUSO = "ES";
 
 void esigi(bool ok, const char* cosa) {
@@ -96,7 +95,7 @@ void registra_righe(core::Contesto& ctx, int righe, const std::vector<std::strin
             const int codice = i % 5 == 4 ? 3 : i % 3;
             r.codice_iva = CODICI[codice];
             r.imponibile = core::Valuta::da_centesimi(10000 + i * 7919LL % 300000);
-            r.imposta = core::Valuta::da_centesimi((10000 + i * 7919LL % 300000) * std::atoi(ALIQUOTE[codice]) / 100);
+            r.imposta = core::Valuta::da_centesimi((10000 + i * 7919LL % 300000) * ALIQUOTE[codice] / 100);
             auto esito = vat::registra_riga_manuale(ctx, r);
             esigi(esito.esito == vat::EsitoManuale::Registrata, "register line");
         }
@@ -131,15 +130,14 @@ std::vector<Query> query() {
                  "WHERE trim(p.partita_iva) = '' AND trim(p.codice_fiscale) <> '' ORDER BY 4, 5"}};
 }
 
+// The rows of one query, every column handed over as text.
 std::size_t righe_sql(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* st = nullptr;
-    esigi(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK, sqlite3_errmsg(db));
     std::size_t n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++n;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
-    }
-    sqlite3_finalize(st);
+    auto conta = [](void* righe, int, char**, char**) {
+        ++*static_cast<std::size_t*>(righe);
+        return 0;
+    };
+    esigi(sqlite3_exec(db, sql.c_str(), conta, &n, nullptr) == SQLITE_OK, sqlite3_errmsg(db));
     return n;
 }
 
@@ -188,14 +186,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir / "stdio");
     banco::AziendaScelta az(dir.string() + "/", ANNO, "31/12/2026");
     core::Contesto& ctx = az.ctx;
-    vat::TabellaIva t{};
-    for (int k = 0; k < 4; ++k) {
-        t[static_cast<std::size_t>(k + 1)].codice = CODICI[k];
-        t[static_cast<std::size_t>(k + 1)].aliquota = core::Valuta::da_double(std::atof(ALIQUOTE[k]));
-        t[static_cast<std::size_t>(k + 1)].descrizione = std::string("Aliquota ") + CODICI[k];
-    }
-    esigi(vat::registra_tabella(ctx, t) == vat::EsitoTabella::Registrata, "VAT table");
-
+    // The codes 22, 10, 4 and ES are among those the program ships.
     auto t0 = banco::Orologio::now();
     std::vector<std::string> clienti, fornitori;
     const int parti = std::max(10, righe / RIGHE_PARTE);
