@@ -1,5 +1,8 @@
 #include "communication/caricamento.h"
 
+#include <cmath>
+#include <unordered_map>
+
 #include "communication/file_spesometro.h"
 #include "core/errori.h"
 #include "core/store/file_dati.h"
@@ -33,6 +36,24 @@ Linea linea(const core::RecIvaAcquisti& r) {
             r.numero_documento, r.codice_iva, r.imponibile, r.imposta};
 }
 
+// What a row takes from the counterparty's chart entry.
+struct Controparte {
+    std::string descrizione;
+    std::string partita_iva;
+    std::string codice_fiscale;
+};
+
+// Valuta::da_double without its text round trip when the stored number is one of four decimals exactly, as an
+// amount written from a Valuta is: at these sizes no two such values share a double. Anything else goes the
+// long way.
+Valuta importo(double v) {
+    if (std::fabs(v) < 1e11) {
+        const Valuta r = Valuta::da_decimillesimi(std::llround(v * Valuta::SCALA));
+        if (r.in_double() == v) return r;
+    }
+    return Valuta::da_double(v);
+}
+
 struct Documento {
     long long numero = 0;
     Linea ultima;  // the values of its last line stand for the document
@@ -48,6 +69,8 @@ public:
             std::string p = vat::codice_piegato(c);
             if (!p.empty()) esclusi_.push_back(p);
         }
+        campi_parte_.campi(&core::RecPianoConti::descrizione, &core::RecPianoConti::partita_iva,
+                           &core::RecPianoConti::codice_fiscale);
     }
 
     // False on a failed read of the chart (reported).
@@ -65,8 +88,8 @@ public:
         }
         if (!documento_) documento_ = Documento{numero, {}, {}, {}};
         documento_->ultima = l;
-        documento_->imponibile += Valuta::da_double(l.imponibile);
-        documento_->imposta += Valuta::da_double(l.imposta);
+        documento_->imponibile += importo(l.imponibile);
+        documento_->imposta += importo(l.imposta);
         return true;
     }
 
@@ -79,15 +102,22 @@ private:
         Documento d = *documento_;
         documento_.reset();
         if (d.imponibile.decimillesimi() < soglia_.decimillesimi()) return true;
-        core::RecPianoConti pc;
-        int s = ctx_.hnd_pc.leggi_uguale(d.ultima.controparte, pc);
-        // A counterparty the chart lacks drops its document: never another party's data.
-        if (s == core::STATO_NON_TROVATO) return true;
-        if (s != core::STATO_OK) {
-            core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, core::PIANO_CONTI.numero,
-                                  POSIZIONE_LETTURA_CONTROPARTE);
-            return false;
+        auto trovata = parti_.find(d.ultima.controparte);
+        if (trovata == parti_.end()) {
+            core::RecPianoConti voce;
+            int s = ctx_.hnd_pc.leggi_uguale(d.ultima.controparte, voce, campi_parte_);
+            std::optional<Controparte> letta;
+            if (s == core::STATO_OK) letta = Controparte{voce.descrizione, voce.partita_iva, voce.codice_fiscale};
+            else if (s != core::STATO_NON_TROVATO) {
+                core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, core::PIANO_CONTI.numero,
+                                      POSIZIONE_LETTURA_CONTROPARTE);
+                return false;
+            }
+            trovata = parti_.emplace(d.ultima.controparte, std::move(letta)).first;
         }
+        // A counterparty the chart lacks drops its document: never another party's data.
+        if (!trovata->second) return true;
+        const Controparte& pc = *trovata->second;
         const bool con_partita_iva = !core::senza_spazi(pc.partita_iva).empty();
         const std::string numero = std::to_string(d.numero);
         const std::string registro = " " + d.ultima.sezione;
@@ -121,6 +151,10 @@ private:
     Valuta soglia_;
     std::vector<std::string> esclusi_;
     std::optional<Documento> documento_;
+    // Each party read from the chart once a load (nothing: not in the chart): a year's documents come back to
+    // the same parties many times.
+    std::unordered_map<std::string, std::optional<Controparte>> parti_;
+    core::Selezione<core::RecPianoConti> campi_parte_;
 };
 
 template <class R, class Apri, class Chiudi, class... Campi>

@@ -4,6 +4,7 @@
 // before writing, and the generation itself (written aside, renamed at the end).
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "communication/elenchi.h"
 #include "core/contesto.h"
@@ -74,6 +75,12 @@ bool codice_valido_per_nome(const std::string& codice_fiscale);
 std::optional<std::string> controlla_valori(const Contribuente& c, const Elenchi& elenchi);
 
 // ---- The file ----
+
+// The core's Windows-1252 encoder and decoder with the ASCII runs, which both sides share, copied whole: the same
+// bytes, at a fraction of the cost on files of records that are nearly all ASCII.
+std::string in_cp1252(std::string_view utf8);
+std::string da_cp1252(std::string_view cp1252);
+
 
 // "<data directory>Spesometro/<trimmed fiscal code>-<year>.spe".
 std::string percorso_file(const std::string& cartella_dati, const Contribuente& c);

@@ -30,17 +30,18 @@ std::optional<int> posizione_da(const std::string& riga) {
 std::string unisci(const std::vector<std::string>& righe) {
     std::string out;
     for (const std::string& r : righe) out += r + "\r\n";
-    return core::utf8_in_cp1252(out);
+    return in_cp1252(out);
 }
 
 std::vector<std::string> dividi(const std::string& dati) {
     std::vector<std::string> righe;
+    const std::string_view testo(dati);
     std::size_t inizio = 0;
     while (inizio < dati.size()) {
         std::size_t fine = dati.find('\n', inizio);
-        std::string r = dati.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
-        if (!r.empty() && r.back() == '\r') r.pop_back();
-        righe.push_back(core::cp1252_in_utf8(r));
+        std::string_view r = testo.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
+        if (!r.empty() && r.back() == '\r') r.remove_suffix(1);
+        righe.push_back(da_cp1252(r));
         if (fine == std::string::npos) break;
         inizio = fine + 1;
     }
