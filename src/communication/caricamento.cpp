@@ -1,6 +1,5 @@
 #include "communication/caricamento.h"
 
-#include <cmath>
 #include <unordered_map>
 
 #include "communication/file_spesometro.h"
@@ -43,17 +42,6 @@ struct Controparte {
     std::string codice_fiscale;
 };
 
-// Valuta::da_double without its text round trip when the stored number is one of four decimals exactly, as an
-// amount written from a Valuta is: at these sizes no two such values share a double. Anything else goes the
-// long way.
-Valuta importo(double v) {
-    if (std::fabs(v) < 1e11) {
-        const Valuta r = Valuta::da_decimillesimi(std::llround(v * Valuta::SCALA));
-        if (r.in_double() == v) return r;
-    }
-    return Valuta::da_double(v);
-}
-
 struct Documento {
     long long numero = 0;
     Linea ultima;  // the values of its last line stand for the document
@@ -88,8 +76,8 @@ public:
         }
         if (!documento_) documento_ = Documento{numero, {}, {}, {}};
         documento_->ultima = l;
-        documento_->imponibile += importo(l.imponibile);
-        documento_->imposta += importo(l.imposta);
+        documento_->imponibile += Valuta::da_double(l.imponibile);
+        documento_->imposta += Valuta::da_double(l.imposta);
         return true;
     }
 

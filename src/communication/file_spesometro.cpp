@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -69,27 +68,6 @@ CelleControllate celle_controllate(TipoElenco t) {
 bool importo_accettabile(const std::string& testo) {
     auto n = numero_iniziale(testo);
     return n && *n >= 0 && *n < 1000000000LL;
-}
-
-// `converti` on each run of bytes from 0x80 up, the ASCII between copied as it stands. A run holds whole UTF-8
-// sequences (and any stray byte), so the result is what `converti` gives on the whole text.
-template <class Converti>
-std::string per_tratti(std::string_view s, Converti converti) {
-    std::string out;
-    out.reserve(s.size());
-    auto alto = [&](std::size_t i) { return static_cast<unsigned char>(s[i]) >= 0x80; };
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t j = i;
-        // Eight bytes at a time while none has its high bit set.
-        for (uint64_t w; j + 8 <= s.size() && (std::memcpy(&w, s.data() + j, 8), (w & 0x8080808080808080ULL) == 0);)
-            j += 8;
-        while (j < s.size() && !alto(j)) ++j;
-        out.append(s, i, j - i);
-        for (i = j; j < s.size() && alto(j);) ++j;
-        if (j > i) out += converti(s.substr(i, j - i));
-        i = j;
-    }
-    return out;
 }
 
 // The order the file takes the lists in.
@@ -290,19 +268,16 @@ std::string percorso_file(const std::string& cartella_dati, const Contribuente& 
     return cartella_dati + CARTELLA_SPESOMETRO + "/" + senza_spazi(c.codice_fiscale) + "-" + c.anno + ".spe";
 }
 
-std::string in_cp1252(std::string_view utf8) { return per_tratti(utf8, core::utf8_in_cp1252); }
-std::string da_cp1252(std::string_view cp1252) { return per_tratti(cp1252, core::cp1252_in_utf8); }
-
 std::string contenuto_file(const Contribuente& c, const Elenchi& elenchi) {
     std::size_t record = 2;
     for (const Elenco& e : elenchi.elenchi) record += e.righe().size();
     // Each record converted as it is made: the whole file is held once, in its own code page.
     std::string file;
     file.reserve(record * LUNGHEZZA_RECORD);
-    file += in_cp1252(record_testata(c, '0'));
+    file += core::utf8_in_cp1252(record_testata(c, '0'));
     for (TipoElenco t : ORDINE_FILE)
-        for (const Riga& r : elenchi[t].righe()) file += in_cp1252(record_riga(t, r));
-    file += in_cp1252(record_testata(c, '9'));
+        for (const Riga& r : elenchi[t].righe()) file += core::utf8_in_cp1252(record_riga(t, r));
+    file += core::utf8_in_cp1252(record_testata(c, '9'));
     return file;
 }
 

@@ -76,12 +76,6 @@ std::optional<std::string> controlla_valori(const Contribuente& c, const Elenchi
 
 // ---- The file ----
 
-// The core's Windows-1252 encoder and decoder with the ASCII runs, which both sides share, copied whole: the same
-// bytes, at a fraction of the cost on files of records that are nearly all ASCII.
-std::string in_cp1252(std::string_view utf8);
-std::string da_cp1252(std::string_view cp1252);
-
-
 // "<data directory>Spesometro/<trimmed fiscal code>-<year>.spe".
 std::string percorso_file(const std::string& cartella_dati, const Contribuente& c);
 // Every record of the file, in Windows-1252.

@@ -30,7 +30,7 @@ std::optional<int> posizione_da(const std::string& riga) {
 std::string unisci(const std::vector<std::string>& righe) {
     std::string out;
     for (const std::string& r : righe) out += r + "\r\n";
-    return in_cp1252(out);
+    return core::utf8_in_cp1252(out);
 }
 
 std::vector<std::string> dividi(const std::string& dati) {
@@ -41,7 +41,7 @@ std::vector<std::string> dividi(const std::string& dati) {
         std::size_t fine = dati.find('\n', inizio);
         std::string_view r = testo.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
         if (!r.empty() && r.back() == '\r') r.remove_suffix(1);
-        righe.push_back(da_cp1252(r));
+        righe.push_back(core::cp1252_in_utf8(r));
         if (fine == std::string::npos) break;
         inizio = fine + 1;
     }

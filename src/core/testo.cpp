@@ -1,5 +1,8 @@
 #include "core/testo.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace core {
 
 namespace {
@@ -62,7 +65,9 @@ void aggiungi_utf8(std::string& out, char32_t c) {
     }
 }
 
-std::string cp1252_in_utf8(std::string_view s) {
+namespace {
+
+std::string cp1252_in_utf8_tratto(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (char ch : s) {
@@ -74,7 +79,7 @@ std::string cp1252_in_utf8(std::string_view s) {
     return out;
 }
 
-std::string utf8_in_cp1252(std::string_view s) {
+std::string utf8_in_cp1252_tratto(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     std::size_t i = 0;
@@ -99,5 +104,32 @@ std::string utf8_in_cp1252(std::string_view s) {
     }
     return out;
 }
+
+// `converti` on each run of bytes from 0x80 up, the ASCII between copied as it stands. A run holds whole UTF-8
+// sequences (and any stray byte), so the result is what `converti` gives on the whole text, at a fraction of the
+// cost on texts that are nearly all ASCII.
+template <class Converti>
+std::string per_tratti(std::string_view s, Converti converti) {
+    std::string out;
+    out.reserve(s.size());
+    auto alto = [&](std::size_t i) { return static_cast<unsigned char>(s[i]) >= 0x80; };
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t j = i;
+        // Eight bytes at a time while none has its high bit set.
+        for (uint64_t w; j + 8 <= s.size() && (std::memcpy(&w, s.data() + j, 8), (w & 0x8080808080808080ULL) == 0);)
+            j += 8;
+        while (j < s.size() && !alto(j)) ++j;
+        out.append(s, i, j - i);
+        for (i = j; j < s.size() && alto(j);) ++j;
+        if (j > i) out += converti(s.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string cp1252_in_utf8(std::string_view s) { return per_tratti(s, cp1252_in_utf8_tratto); }
+std::string utf8_in_cp1252(std::string_view s) { return per_tratti(s, utf8_in_cp1252_tratto); }
 
 }  // namespace core

@@ -52,6 +52,12 @@ std::string testo(int64_t v, int decimali, bool gruppi) {
 
 Valuta Valuta::da_double(double v) {
     if (!std::isfinite(v)) return Valuta();
+    // A stored amount is nearly always a number of four decimals exactly, as a Valuta writes it: below 1e11 no
+    // two such numbers share a double, so the nearest one is the value and the text round trip can be skipped.
+    if (std::fabs(v) < 1e11) {
+        const Valuta r(std::llround(v * SCALA));
+        if (r.in_double() == v) return r;
+    }
     constexpr double limite = 9.0e14;  // stays well inside int64 at four decimals
     if (v > limite) v = limite;
     if (v < -limite) v = -limite;

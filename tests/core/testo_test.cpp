@@ -43,4 +43,23 @@ TEST(Text, CodePointsEncodeAsUtf8) {
     EXPECT_EQ(out, "Aè€\xF0\x9F\x98\x80");
 }
 
+TEST(Text, Cp1252RoundTripsWhateverTheRunsOfPlainText) {
+    struct Caso {
+        std::string utf8;
+        std::string cp1252;
+    } casi[] = {
+        {"", ""},
+        {"abcdefghijklmnop", "abcdefghijklmnop"},  // runs of eight and more plain bytes
+        {"Società Àlfa & C. \u20ac 1.000,00 \u2014 fine", "Societ\xe0 \xc0lfa & C. \x80 1.000,00 \x97 fine"},
+        {"abcdefgh\u00e8\u20acabcdefgh\u00e8", "abcdefgh\xe8\x80" "abcdefgh\xe8"},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(utf8_in_cp1252(c.utf8), c.cp1252) << c.utf8;
+        EXPECT_EQ(cp1252_in_utf8(c.cp1252), c.utf8) << c.utf8;
+    }
+    // A stray byte is one "?" wherever it stands among plain text; a character outside the code page too.
+    EXPECT_EQ(utf8_in_cp1252(std::string("abcdefgh\xc3" "abcdefgh\xff", 18)), "abcdefgh?abcdefgh?");
+    EXPECT_EQ(utf8_in_cp1252("0123456789\u4e2d0123456789"), "0123456789?0123456789");
+}
+
 }  // namespace

@@ -63,6 +63,9 @@ TEST(Amount, FromDoubleRoundsToTheFourthDecimalWithoutBinaryNoise) {
     } casi[] = {
         {100.005, 1000050}, {0.1 + 0.2, 3000}, {1.00005, 10001},  {-1.00005, -10001}, {0.00001, 0},
         {0.00005, 1},       {57.39, 573900},   {-87.5, -875000}, {0, 0},             {1234567.89, 12345678900},
+        // Either side of the short way taken for numbers of four decimals exactly below 1e11.
+        {-0.0001, -1},      {99999999999.9999, 999999999999999}, {123456789012.3456, 1234567890123456},
+        {12.34565, 123457}, {-12.34565, -123457},
     };
     for (const auto& c : casi) EXPECT_EQ(Valuta::da_double(c.valore).decimillesimi(), c.decimillesimi) << c.valore;
     EXPECT_DOUBLE_EQ(euro("1.234,56").in_double(), 1234.56);

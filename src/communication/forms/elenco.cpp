@@ -802,8 +802,11 @@ void ELENCO::copia(TipoElenco t) {
     if (!finestra) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        copia_nel_foglio(elenchi_[t], core::inizia_esportazione(ctx_, *finestra));
-        core::concludi_esportazione(ctx_, *finestra, *avviatore_);
+        // A changed sheet the user keeps is left as it is.
+        if (core::Foglio* foglio = core::inizia_esportazione(ctx_, *finestra)) {
+            copia_nel_foglio(elenchi_[t], *foglio);
+            core::concludi_esportazione(ctx_, *finestra, *avviatore_);
+        }
     } catch (const std::exception&) {
         // A step the grid cannot take is skipped, as every other failure of the copy.
     }

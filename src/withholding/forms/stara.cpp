@@ -28,8 +28,11 @@ void STARA::genera_riepilogo_ritenute() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         // Read before the sheet is started: a summary that could not be read leaves the sheet as it was.
-        if (const auto r = riepilogo_ritenute(ctx_)) {
-            carica_foglio_riepilogo(core::inizia_esportazione(ctx_, *finestra), *r);
+        // A changed sheet the user keeps is left as it is.
+        const auto r = riepilogo_ritenute(ctx_);
+        core::Foglio* foglio = r ? core::inizia_esportazione(ctx_, *finestra) : nullptr;
+        if (foglio) {
+            carica_foglio_riepilogo(*foglio, *r);
             core::concludi_esportazione(ctx_, *finestra, *avviatore_);
         }
     } catch (const std::exception&) {

@@ -357,7 +357,7 @@ TEST_F(PurchaseDeferredVatItemForms, WithTheExternalProgramTheWorkbookOpensThere
     s->Option1->click();
     QTest::mouseClick(s->command1, Qt::LeftButton);
     office::forms::Foglio::avviatore() = prima;
-    const std::string file = amb.dir.dir() + "Temp/Foglio1.XLS";
+    const std::string file = amb.dir.dir() + "Temp/Foglio1.xlsx";
     ASSERT_EQ(avviatore.avviati.size(), 1u);
     EXPECT_EQ(avviatore.avviati[0].first, "/usr/bin/foglio-esterno");
     EXPECT_EQ(avviatore.avviati[0].second, std::vector<std::string>{file});
