@@ -802,8 +802,10 @@ void ELENCO::copia(TipoElenco t) {
     if (!finestra) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        copia_nel_foglio(elenchi_[t], core::inizia_esportazione(ctx_, *finestra));
-        core::concludi_esportazione(ctx_, *finestra, *avviatore_);
+        if (core::Foglio* f = core::inizia_esportazione(ctx_, *finestra)) {
+            copia_nel_foglio(elenchi_[t], *f);
+            core::concludi_esportazione(ctx_, *finestra, *avviatore_);
+        }
     } catch (const std::exception&) {
         // A step the grid cannot take is skipped, as every other failure of the copy.
     }

@@ -29,8 +29,10 @@ void STARA::genera_riepilogo_ritenute() {
     try {
         // Read before the sheet is started: a summary that could not be read leaves the sheet as it was.
         if (const auto r = riepilogo_ritenute(ctx_)) {
-            carica_foglio_riepilogo(core::inizia_esportazione(ctx_, *finestra), *r);
-            core::concludi_esportazione(ctx_, *finestra, *avviatore_);
+            if (core::Foglio* f = core::inizia_esportazione(ctx_, *finestra)) {
+                carica_foglio_riepilogo(*f, *r);
+                core::concludi_esportazione(ctx_, *finestra, *avviatore_);
+            }
         }
     } catch (const std::exception&) {
     }
