@@ -94,3 +94,26 @@ TEST_F(AnnoPrecedente, AMissingPreviousYearIsReportedOnceAndNotCreated) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new company lists the supplied scheme, and the scheme runs over the predefined chart without a missing account.
+TEST(SchemaFornito, ANewCompanyComputesTheSuppliedScheme) {
+    AziendaChiusure a;
+    const auto nomi = reports::elenca_schemi(a.ctx);
+    ASSERT_TRUE(nomi.has_value());
+    ASSERT_EQ(*nomi, std::vector<std::string>{"Bilancio riclassificato"});
+    a.amb.messaggi.azzera();
+    FinestraProva finestra;
+    AvviatoreMuto avviatore;
+    reports::OpzioniPersonalizzato o{"Bilancio riclassificato", "01/01/2024", "31/12/2024"};
+    ASSERT_EQ(reports::carica_bilancio_personalizzato(a.ctx, o, finestra, avviatore), reports::EsitoFoglio::Caricato);
+    EXPECT_EQ(a.amb.messaggi.tutto(), "");
+    const office::FoglioCalcolo& g = finestra.sheet;
+    EXPECT_EQ(g.testo(10, 1), "A) Valore della produzione");
+    EXPECT_EQ(g.valore(10, 2).numero, 331);  // 250,50 of sales and 80 of discounts, each whole euro half up
+    EXPECT_EQ(g.formula(12, 2), "B10-B11");
+    EXPECT_EQ(g.valore(3, 2).numero, 1500);  // 1500,25 from the customer
+}
+
+}  // namespace
