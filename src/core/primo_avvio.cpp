@@ -139,6 +139,20 @@ int prepara_cartella_dati(Contesto& ctx) {
             if (r.size() >= 2) imposta_campo(p, r[0], r[1]);
         return h.scrivi("1", p, SCRIVI);
     });
+        // The supplied balance-sheet schemes, which every new company copies into its "cx".
+        crea_se_manca(store, SCHEMI_FORNITI, segnala, primo, [](File<RecSchemaBilancio>& h) {
+        for (const auto& r : righe_tsv(semi::WWCX)) {
+            if (r.size() < 5 || r[0].size() != 3) continue;
+            RecSchemaBilancio c;
+            c.descrizione_voce = r[2];
+            c.formula = r[3];
+            std::istringstream conti(r[4]);
+            std::string conto;
+            for (std::size_t i = 1; i < c.conti.size() && conti >> conto; ++i) c.conti[i] = conto;
+            if (int s = h.scrivi(r[0] + r[1], c, SCRIVI)) return s;
+        }
+        return static_cast<int>(STATO_OK);
+    });
         crea_se_manca(store, PARAMETRI_NOTES, segnala, primo, [](File<RecParametriNotes>& h) {
         RecParametriNotes p;
         for (int i = 1; i <= 5; ++i) {

@@ -92,8 +92,11 @@ TEST_F(CompanyCreation, MakesTheCompanyWithEveryFileAndWhatItStartsWith) {
     si.campi([](const char*, double v) { EXPECT_EQ(v, 0.0); });
     for (const char* vuoto : {"iv", "ia", "ic", "tt", "mc", "sd", "st", "sf", "ff", "ra", "bp"})
         EXPECT_TRUE(chiavi(a.store, y(vuoto)).empty()) << vuoto;
-    for (const char* vuoto : {"ax", "ce", "ba", "is", "if", "cx", "nx"})
+    for (const char* vuoto : {"ax", "ce", "ba", "is", "if", "nx"})
         EXPECT_TRUE(chiavi(a.store, NomeArchivio::di_azienda("AC", vuoto)).empty()) << vuoto;
+    // The schemes shipped with the program, copied from "wwcx".
+    EXPECT_EQ(chiavi(a.store, NomeArchivio::di_azienda("AC", "cx")), chiavi(a.store, NomeArchivio::globale("wwcx")));
+    EXPECT_FALSE(chiavi(a.store, NomeArchivio::di_azienda("AC", "cx")).empty());
 
     struct Riga {
         const char *codice, *completo, *descrizione, *tipo, *natura, *mastro, *conto;
@@ -239,9 +242,10 @@ TEST_F(CompanyCreation, AReusedCodeStartsWithoutTheFilesLeftBehind) {
 }
 
 TEST_F(CompanyCreation, CopiesTheSuppliedBalanceSheetSchemes) {
-    const VoceCatalogo* cx = voce_catalogo("cx");
+    // The first start wrote the shipped scheme; two rows more go beside it.
     NomeArchivio ww = NomeArchivio::globale("wwcx");
-    ASSERT_EQ(a.store.crea(ww, cx->lunghezza_chiave, cx->tracciato, cx->nomi_campi), STATO_OK);
+    const std::vector<std::string> forniti = chiavi(a.store, ww);
+    ASSERT_FALSE(forniti.empty());
     RecSchemaBilancio riga;
     riga.descrizione_voce = "Totale attivo";
     riga.conti[1] = "+00005";
@@ -250,7 +254,9 @@ TEST_F(CompanyCreation, CopiesTheSuppliedBalanceSheetSchemes) {
 
     ASSERT_EQ(crea("Rossi Srl").esito, EsitoCreazione::Creata);
     NomeArchivio nuovo = NomeArchivio::di_azienda("AC", "cx");
-    EXPECT_EQ(chiavi(a.store, nuovo), (std::vector<std::string>{"Standard001", "Standard002"}));
+    std::vector<std::string> attese = forniti;
+    attese.insert(attese.end(), {"Standard001", "Standard002"});
+    EXPECT_EQ(chiavi(a.store, nuovo), attese);
     auto letta = leggi<RecSchemaBilancio>(a.store, nuovo, "Standard001");
     EXPECT_EQ(letta.descrizione_voce, "Totale attivo");
     EXPECT_EQ(letta.conti[1], "+00005");

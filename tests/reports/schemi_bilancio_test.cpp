@@ -10,6 +10,8 @@ namespace {
 using namespace reports;
 
 struct SchemiBilancio : ::testing::Test, test::PianoProva {
+    // From an empty file: the supplied scheme that the company was made with goes through the program's delete.
+    void SetUp() override { ASSERT_EQ(elimina_schema(ctx, "Bilancio riclassificato"), core::STATO_OK); }
     Schema ridotto() {
         Schema s(RIGHE_SCHEMA);
         s[0] = {"Ricavi", "", {{'+', "00051"}}};

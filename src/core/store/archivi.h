@@ -52,6 +52,7 @@ constexpr Archivio<R> copia_di(const Archivio<R>& originale, const char* codice,
     FILE(DESCRIZIONI, RecDescrizione, "dx", Globale, 52, "DX", "X50$,#", 50, 0, false)                         \
     COPIA(MOV_CONTABILI_LAVORO, "tempMC", Globale, MOV_CONTABILI)                                             \
     COPIA(PIANO_CONTI_LAVORO, "temppc", Globale, PIANO_CONTI)                                                 \
+    COPIA(SCHEMI_FORNITI, "wwcx", Globale, SCHEMI_BILANCIO)                                                   \
     /* Company files. */                                                                                       \
     FILE(CAUSALI_AUTOMATICHE, RecCausaleAutomatica, "ax", Azienda, 10, "auto prima nota",                      \
          "$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$", 30, 8, false)                                           \

@@ -4,6 +4,7 @@
 
 #include "reports/forms/bil.h"
 #include "reports/forms/bil2.h"
+#include "reports/forms/bilxx.h"
 #include "reports/forms/chiusure.h"
 #include "reports/forms/estratto.h"
 #include "reports/forms/regbp.h"
@@ -22,6 +23,7 @@ void registra(core::forms::RegistroForm& r) {
     registra_estratti(r);
     r.registra("BIL", [](core::Contesto& c) -> QWidget* { return new BIL(c); });
     r.registra("BIL2", [](core::Contesto& c) -> QWidget* { return new BIL2(c); });
+    r.registra("BILXX", [](core::Contesto& c) -> QWidget* { return new BILXX(c); });
     r.registra("REGBP", [](core::Contesto& c) -> QWidget* { return new REGBP(c); });
 }
 
