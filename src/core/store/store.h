@@ -719,13 +719,13 @@ private:
     int stato_ = STATO_OK;
 };
 
-// All or nothing: opens (or joins, as a savepoint) a write transaction on a handle's connection; `conferma`
-// commits; leaving the scope without it rolls back.
 // What an outermost unit of work locks: every database of the connection (a company and its years), or only the
 // database of the file it is opened on, for a unit that writes nowhere else (a write elsewhere is refused with
 // STATO_FUORI_UNITA). A unit opened inside another joins it and keeps its lock.
 enum class Estensione { Connessione, SoloDatabase };
 
+// All or nothing: opens (or joins, as a savepoint) a write transaction on a handle's connection; `conferma`
+// commits; leaving the scope without it rolls back.
 class UnitaDiLavoro {
 public:
     template <class R>
