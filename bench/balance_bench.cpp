@@ -28,7 +28,6 @@ namespace {
 using namespace banco;
 namespace fs = std::filesystem;
 
-constexpr int POSTINGS_PER_UNITA = 1000;
 
 double somma_sqlite(sqlite3* db, const std::string& dal, const std::string& al) {
     const std::string sql = "SELECT codice_conto, SUM(importo_dare), SUM(importo_avere) FROM mc "
@@ -57,16 +56,7 @@ int main(int argc, char** argv) {
         auto t = Orologio::now();
         Azienda a(D, conti, {"Ricavi diversi", "Costi diversi", "Imposta Valore Aggiunto"});
         std::printf("chart: %d sub-accounts in %.1f s\n", conti, secondi(t));
-        t = Orologio::now();
-        journal::PrimaNota pn(a.ctx);
-        std::string numero;
-        for (int inizio = 0; inizio < postings; inizio += POSTINGS_PER_UNITA) {
-            core::UnitaDiLavoro unita(a.ctx.hnd_pr);
-            for (int i = inizio; i < std::min(postings, inizio + POSTINGS_PER_UNITA); ++i)
-                if (pn.registra(movimento(a, i), numero) != core::STATO_OK) std::abort();
-            if (unita.conferma() != core::STATO_OK) std::abort();
-        }
-        std::printf("journal: %d postings in %.1f s\n", postings, secondi(t));
+        registra_giornale(a, postings);
 
         core::ControlloStampa vsp(a.ctx);
         auto bilancio = [&](reports::Origine origine, const char* dalla, const char* alla) {

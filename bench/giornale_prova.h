@@ -138,6 +138,22 @@ inline journal::Movimento movimento(const Azienda& a, int i) {
     return m;
 }
 
+// The year's journal for a report bench: `postings` postings through the posting service, a thousand to a unit of
+// work (setting up, not measured).
+inline void registra_giornale(Azienda& a, int postings) {
+    constexpr int POSTINGS_PER_UNITA = 1000;
+    auto t = Orologio::now();
+    journal::PrimaNota pn(a.ctx);
+    std::string numero;
+    for (int inizio = 0; inizio < postings; inizio += POSTINGS_PER_UNITA) {
+        core::UnitaDiLavoro unita(a.ctx.hnd_pr);
+        for (int i = inizio; i < std::min(postings, inizio + POSTINGS_PER_UNITA); ++i)
+            if (pn.registra(movimento(a, i), numero) != core::STATO_OK) std::abort();
+        if (unita.conferma() != core::STATO_OK) std::abort();
+    }
+    std::printf("journal: %d postings in %.1f s\n", postings, secondi(t));
+}
+
 // Wall time of a program run with its output thrown away; -1 when it cannot run.
 inline double misura_programma(const std::vector<std::string>& argomenti) {
     std::vector<char*> argv;
