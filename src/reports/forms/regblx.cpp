@@ -127,8 +127,8 @@ REGBLX::REGBLX(core::Contesto& ctx, QWidget* parent)
     F1Book2 = new QTableView(this);
     F1Book2->setObjectName("F1Book2");
     F1Book2->setModel(modello_);
-    F1Book2->setColumnWidth(0, 300);
-    F1Book2->setColumnWidth(1, 140);
+    F1Book2->setColumnWidth(0, 250);
+    F1Book2->setColumnWidth(1, 110);
     F1Book2->setColumnWidth(2, 320);
     F1Book2->verticalHeader()->setDefaultSectionSize(20);
     F1Book2->installEventFilter(this);
