@@ -143,15 +143,16 @@ REGBLX::REGBLX(core::Contesto& ctx, QWidget* parent)
     connect(F1Book2->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { mostra_riga(); });
 
     List1 = lista(this, "List1");
-    Option = {opzione(this, "Tutti", "Option1"), opzione(this, "Mastri", "Option2"), opzione(this, "Conti", "Option3"),
-              opzione(this, "Sottoc.", "Option4")};
+    // Letters chosen so that every button of the window has its own.
+    Option = {opzione(this, "T&utti", "Option1"), opzione(this, "&Mastri", "Option2"),
+              opzione(this, "Co&nti", "Option3"), opzione(this, "S&ottoc.", "Option4")};
     List2 = lista(this, "List2");
     Label1 = new QLabel("Voci inserite nella riga:", this);
     Label1->setObjectName("Label1");
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
-    Command7 = core::forms::pulsante(this, ">> + (somma)", "Command7");
-    Command8 = core::forms::pulsante(this, ">> - (sottrae)  ", "Command8");
+    Command7 = core::forms::pulsante(this, ">> + (&somma)", "Command7");
+    Command8 = core::forms::pulsante(this, ">> - (so&ttrae)  ", "Command8");
     Command9 = core::forms::pulsante(this, "<< (elimina) ", "Command9");
     Command4 = core::forms::pulsante(this, "&Inserisci riga", "Command4");
     Command5 = core::forms::pulsante(this, "&Cancella riga", "Command5");
