@@ -121,15 +121,21 @@ private:
         while (prendi("^")) x = binario("^", std::move(x), unario());
         return x;
     }
+    // Every nesting (parentheses, arguments, signs) passes here: a depth no sheet formula needs is refused before
+    // the recursion can exhaust the stack.
     std::unique_ptr<Nodo> unario() {
+        if (++profondita_ > MASSIMA_PROFONDITA) errore("formula troppo annidata");
+        std::unique_ptr<Nodo> n;
         if (prendi("-") || prendi("+")) {
-            auto n = std::make_unique<Nodo>();
+            n = std::make_unique<Nodo>();
             n->tipo = Nodo::Tipo::unario;
             n->testo = s_[p_ - 1];
             n->figli.push_back(unario());
-            return n;
+        } else {
+            n = primario();
         }
-        return primario();
+        --profondita_;
+        return n;
     }
 
     // "$B$5" at the position, or false (the position unchanged).
@@ -256,8 +262,11 @@ private:
         errore("carattere non previsto");
     }
 
+    static constexpr int MASSIMA_PROFONDITA = 100;
+
     const std::string& s_;
     std::size_t p_ = 0;
+    int profondita_ = 0;
 };
 
 std::string testo_riferimento(const Riferimento& r) {

@@ -22,7 +22,7 @@ using core::Valuta;
 
 namespace {
 
-using Sommati = std::map<std::string, journal::Somme>;
+using Sommati = TotaliLivelli;
 
 // Every entry of `pc` gets its total of `somme` (0 when it has none) in `importo_periodo`, the entries re-read
 // inside one unit of work; only that field is written. `out` receives the totals of the chart's entries.
@@ -64,15 +64,24 @@ int riporta(core::Contesto& ctx, int stato, int operazione, int archivio, int po
 
 }  // namespace
 
-int importi_periodo(core::Contesto& ctx, const std::string& dalla, const std::string& alla, ImportiPeriodo& out) {
+int calcola_importi_periodo(core::Contesto& ctx, const std::string& dalla, const std::string& alla,
+                            TotaliLivelli& out) {
+    out.clear();
     journal::SommePeriodo somme;
-    int s = somme_bilancio(ctx, dalla, alla, somme, POSIZIONE_IMPORTI_PERIODO);
+    const int s = somme_bilancio(ctx, dalla, alla, somme, POSIZIONE_IMPORTI_PERIODO);
     if (s != core::STATO_OK) return s;  // reported
-    Sommati livelli;
-    s = journal::somme_per_livello(ctx, somme, livelli, POSIZIONE_IMPORTI_PERIODO);
-    if (s != core::STATO_OK) return s;
-    return riporta(ctx, scrivi_importi(ctx.hnd_pc, livelli, out), core::OP_REGISTRAZIONE_DATI,
+    return journal::somme_per_livello(ctx, somme, out, POSIZIONE_IMPORTI_PERIODO);
+}
+
+int scrivi_importi_periodo(core::Contesto& ctx, const TotaliLivelli& totali, ImportiPeriodo& out) {
+    return riporta(ctx, scrivi_importi(ctx.hnd_pc, totali, out), core::OP_REGISTRAZIONE_DATI,
                    core::ARCHIVIO_PIANO_CONTI, POSIZIONE_IMPORTI_PERIODO);
+}
+
+int importi_periodo(core::Contesto& ctx, const std::string& dalla, const std::string& alla, ImportiPeriodo& out) {
+    TotaliLivelli totali;
+    const int s = calcola_importi_periodo(ctx, dalla, alla, totali);
+    return s != core::STATO_OK ? s : scrivi_importi_periodo(ctx, totali, out);
 }
 
 bool anno_precedente_presente(core::Contesto& ctx) {
@@ -283,15 +292,22 @@ private:
 EsitoFoglio carica_bilancio_personalizzato(core::Contesto& ctx, const OpzioniPersonalizzato& o,
                                            core::FinestraFoglio& finestra, core::Avviatore& avviatore,
                                            std::string* titolo_out) {
+    if (nome_schema(o.nome).empty()) return EsitoFoglio::LetturaFallita;
+    ImportiPeriodo importi;
+    if (importi_periodo(ctx, core::data_a_chiave(o.dalla), core::data_a_chiave(o.alla), importi) != core::STATO_OK)
+        return EsitoFoglio::LetturaFallita;
+    return carica_bilancio_personalizzato(ctx, o, importi, finestra, avviatore, titolo_out);
+}
+
+EsitoFoglio carica_bilancio_personalizzato(core::Contesto& ctx, const OpzioniPersonalizzato& o,
+                                           const ImportiPeriodo& importi, core::FinestraFoglio& finestra,
+                                           core::Avviatore& avviatore, std::string* titolo_out) {
     std::string nome = nome_schema(o.nome);
     if (nome.empty()) return EsitoFoglio::LetturaFallita;
     // Names are one whatever their letter case: the listed spelling is the one stored.
     if (auto nomi = elenca_schemi(ctx))
         for (const std::string& n : *nomi)
             if (core::maiuscolo(n) == core::maiuscolo(nome)) nome = n;
-    ImportiPeriodo importi;
-    if (importi_periodo(ctx, core::data_a_chiave(o.dalla), core::data_a_chiave(o.alla), importi) != core::STATO_OK)
-        return EsitoFoglio::LetturaFallita;
     const std::optional<Schema> schema = leggi_schema(ctx, nome, false);
     if (!schema) return EsitoFoglio::LetturaFallita;  // reported
     std::optional<ImportiPeriodo> precedenti;

@@ -13,6 +13,7 @@
 #include "core/contesto.h"
 #include "core/print/foglio_export.h"
 #include "core/valuta.h"
+#include "journal/somme.h"
 #include "reports/foglio_bilancio.h"
 
 namespace reports {
@@ -23,8 +24,17 @@ inline constexpr int POSIZIONE_IMPORTI_PERIODO = 963;
 // The period total of every chart entry, by code (0 for an entry without lines).
 using ImportiPeriodo = std::map<std::string, core::Valuta>;
 
-// The working year's lines from `dalla` to `alla` ("yyyymmdd"), by account, mastro and conto, written into the
-// chart's `importo_periodo`. A failure is reported and returned; nothing is written then.
+// The sums of the period's lines by account, mastro and conto, before they are written.
+using TotaliLivelli = std::map<std::string, journal::Somme>;
+
+// The run's two steps, which the form takes in turn: the working year's lines from `dalla` to `alla`
+// ("yyyymmdd") summed by account, mastro and conto (nothing written); then those totals written into the
+// chart's `importo_periodo` alone, every entry re-read in one unit of work, so that a posting made in between
+// keeps its running totals. A failure is reported and returned; nothing is written then.
+int calcola_importi_periodo(core::Contesto& ctx, const std::string& dalla, const std::string& alla,
+                            TotaliLivelli& out);
+int scrivi_importi_periodo(core::Contesto& ctx, const TotaliLivelli& totali, ImportiPeriodo& out);
+// Both steps.
 int importi_periodo(core::Contesto& ctx, const std::string& dalla, const std::string& alla, ImportiPeriodo& out);
 // The same over the whole previous year, on that year's chart and journal (opened, never created). Nothing when
 // a file could not be opened or read (reported once).
@@ -53,5 +63,9 @@ struct OpzioniPersonalizzato {
 EsitoFoglio carica_bilancio_personalizzato(core::Contesto& ctx, const OpzioniPersonalizzato& o,
                                            core::FinestraFoglio& finestra, core::Avviatore& avviatore,
                                            std::string* titolo = nullptr);
+// The sheet over the period totals already written.
+EsitoFoglio carica_bilancio_personalizzato(core::Contesto& ctx, const OpzioniPersonalizzato& o,
+                                           const ImportiPeriodo& importi, core::FinestraFoglio& finestra,
+                                           core::Avviatore& avviatore, std::string* titolo = nullptr);
 
 }  // namespace reports

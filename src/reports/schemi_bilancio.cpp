@@ -7,6 +7,9 @@
 #include "core/store/file_dati.h"
 #include "core/store/tracciato.h"
 #include "core/testo.h"
+#include "accounts/piano_conti.h"
+#include "accounts/ricerca.h"
+#include "office/formula.h"
 
 namespace reports {
 
@@ -169,6 +172,46 @@ int elimina_schema(core::Contesto& ctx, const std::string& nome) {
         int s = grafie(cx, nome_schema(nome), presenti);
         return s == core::STATO_OK ? cancella_grafie(cx, presenti) : s;
     });
+}
+
+std::optional<std::vector<VoceElenco>> elenca_voci_schema(core::Contesto& ctx, LivelloVoci livello) {
+    auto tenuto = [livello](const std::string& tipo) {
+        switch (livello) {
+            case LivelloVoci::Mastri: return tipo == accounts::TIPO_MASTRO;
+            case LivelloVoci::Conti: return tipo == accounts::TIPO_CONTO;
+            case LivelloVoci::Sottoconti: return tipo == accounts::TIPO_SOTTOCONTO;
+            case LivelloVoci::Tutti: break;
+        }
+        return tipo == accounts::TIPO_MASTRO || tipo == accounts::TIPO_CONTO || tipo == accounts::TIPO_SOTTOCONTO;
+    };
+    std::vector<VoceElenco> out;
+    core::Selezione<core::RecPianoConti> sel;
+    sel.campi(&core::RecPianoConti::descrizione, &core::RecPianoConti::tipo_conto);
+    auto voci = ctx.hnd_pc.scorri(core::IndicePianoConti::Descrizione, sel);
+    for (const core::RecPianoConti& v : voci)
+        if (tenuto(v.tipo_conto)) out.push_back({ctx.hnd_pc.chiave_record(), v.descrizione});
+    if (voci.stato() != core::STATO_OK) {
+        core::errore_archivio(ctx, voci.stato(), core::OP_LETTURA_DATI, core::ARCHIVIO_PIANO_CONTI,
+                              POSIZIONE_ELENCO_VOCI);
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::string testo_voce(char segno, const std::string& descrizione) {
+    return std::string(1, segno) + " " + accounts::riempi(core::primi_caratteri(descrizione, LARGHEZZA_VOCE), LARGHEZZA_VOCE);
+}
+
+int riga_formula_errata(const Schema& schema) {
+    for (std::size_t i = 0; i < schema.size() && i + 1 < RIGHE_SCHEMA; ++i) {
+        if (core::senza_spazi(schema[i].formula).empty()) continue;
+        try {
+            office::Formula::analizza(schema[i].formula);
+        } catch (const office::ErroreFormula&) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
 }
 
 }  // namespace reports

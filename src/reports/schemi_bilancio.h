@@ -52,4 +52,21 @@ int registra_schema(core::Contesto& ctx, const std::string& nome, Schema schema)
 // Removes every row of `nome`, in every letter case, in one unit of work.
 int elimina_schema(core::Contesto& ctx, const std::string& nome);
 
+// The scheme editor's chart list: mastri, conti and sottoconti (all of them or one level), in description order;
+// customers, suppliers and agents are never offered. Nothing when the chart could not be read (reported).
+enum class LivelloVoci { Tutti, Mastri, Conti, Sottoconti };
+struct VoceElenco {
+    std::string codice, descrizione;
+};
+inline constexpr int POSIZIONE_ELENCO_VOCI = 1105;
+std::optional<std::vector<VoceElenco>> elenca_voci_schema(core::Contesto& ctx, LivelloVoci livello);
+
+// A row's account as the editor lists it: the sign, a blank, the description cut or filled to 30 characters.
+inline constexpr int LARGHEZZA_VOCE = 30;
+std::string testo_voce(char segno, const std::string& descrizione);
+
+// The first of rows 1 to 998 whose formula the sheet's engine refuses, 0 when there is none (row 999 loses its
+// formula at save, whatever it holds).
+int riga_formula_errata(const Schema& schema);
+
 }  // namespace reports

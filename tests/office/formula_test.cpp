@@ -21,9 +21,15 @@ TEST(FormulaText, ReadsBackInOneCanonicalText) {
 
 TEST(FormulaText, RefusesWhatItCannotCompute) {
     for (const char* f : {"B1+", "SUM(", "SUM(B1", "FOO(A1)", "A1 B1", "Sheet2!A1", "[1]Foglio1!A1", "\"aperta",
-                          "ROUND(A1)", "", "=", "A0", "XFE1"}) {
+                          "ROUND(A1)", "", "=", "A0", "XFE1", "HYPERLINK(\"http://x\",\"x\")"}) {
         EXPECT_THROW(Formula::analizza(f), ErroreFormula) << f;
     }
+    // Nesting deep enough to exhaust the stack is refused; the depth a real formula uses is not.
+    const std::string n(10000, '(');
+    EXPECT_THROW(Formula::analizza(n + "1" + std::string(10000, ')')), ErroreFormula);
+    EXPECT_THROW(Formula::analizza(std::string(10000, '-') + "1"), ErroreFormula);
+    EXPECT_EQ(Formula::analizza(n.substr(0, 50) + "B1" + std::string(50, ')')).testo(),
+              n.substr(0, 50) + "B1" + std::string(50, ')'));
 }
 
 class FormulaValue : public ::testing::Test {

@@ -7,6 +7,9 @@
 #include "reports/bilancio_personalizzato.h"
 #include "reports/chiusure_prova.h"
 #include "reports/schemi_bilancio.h"
+#include "shell/avvio.h"
+#include "shell/scelta.h"
+#include "support/istanza.h"
 
 namespace {
 
@@ -114,6 +117,47 @@ TEST(SchemaFornito, ANewCompanyComputesTheSuppliedScheme) {
     EXPECT_EQ(g.valore(10, 2).numero, 331);  // 250,50 of sales and 80 of discounts, each whole euro half up
     EXPECT_EQ(g.formula(12, 2), "B10-B11");
     EXPECT_EQ(g.valore(3, 2).numero, 1500);  // 1500,25 from the customer
+}
+
+}  // namespace
+
+namespace {
+
+// Another PC posts on the bank between the run's computation of the period totals and their writing: the
+// posting keeps its running totals, and the period totals are the run's own.
+TEST(PeriodoConcorrente, APostingByAnotherStoreDuringARunKeepsItsTotals) {
+    AziendaChiusure a;
+    core::Contesto& ctx = a.ctx;
+    const std::string banca = a.c.at("Banca c/c"), banche = a.c.at("Banche");
+    reports::TotaliLivelli totali;
+    ASSERT_EQ(reports::calcola_importi_periodo(ctx, "20240101", "20241231", totali), core::STATO_OK);
+
+    {
+        test::IstanzaProva altro(a.amb.dir.dir());
+        core::MessaggiRegistrati messaggi;
+        altro.ctx.messaggi = &messaggi;
+        ASSERT_EQ(core::apri_file(altro.ctx, altro.ctx.hnd_dataz, core::AZIENDE, 1), core::STATO_OK);
+        shell::imposta_stato_avvio(altro.ctx);
+        ASSERT_EQ(shell::apri_scelta(altro.ctx, test::AZIENDA_CHIUSURE, "2024"), shell::EsitoConferma::Aperta)
+            << messaggi.tutto();
+        journal::RigaMovimento dare = a.riga("Banca c/c", "100", "0"), avere = a.riga("Capitale sociale", "0", "100");
+        for (auto* r : {&dare, &avere}) r->data_documento = "20240601";
+        journal::PrimaNota pn(altro.ctx);
+        std::string numero;
+        ASSERT_EQ(pn.registra({"20240601", journal::CAUSALE_MOVIMENTO_GENERICO, {dare, avere}, {}}, numero),
+                  core::STATO_OK)
+            << messaggi.tutto();
+    }
+
+    reports::ImportiPeriodo importi;
+    ASSERT_EQ(reports::scrivi_importi_periodo(ctx, totali, importi), core::STATO_OK) << a.amb.messaggi.tutto();
+    const core::RecPianoConti r = a.conto(banca);
+    EXPECT_DOUBLE_EQ(r.progressivo_dare, 10969.50);  // 10869,50 and the other PC's 100
+    EXPECT_DOUBLE_EQ(r.saldo_finale, 10100);
+    EXPECT_DOUBLE_EQ(a.conto(banche).saldo_finale, 10100);
+    EXPECT_DOUBLE_EQ(r.importo_periodo, 10000);  // the run's figure
+    EXPECT_EQ(importi.at(banca), core::Valuta::da_centesimi(1000000));
+    EXPECT_DOUBLE_EQ(a.conto(banche).importo_periodo, 10000);
 }
 
 }  // namespace

@@ -56,11 +56,19 @@ ModelloFoglio::ModelloFoglio(FoglioCalcolo& foglio, QObject* parent) : QAbstract
     colonne_ = COLONNE_IN_PIU;
 }
 
+void ModelloFoglio::fissa_estensione(int righe, int colonne) {
+    righe_fisse_ = righe;
+    colonne_fisse_ = colonne;
+    aggiorna();
+}
+
 void ModelloFoglio::aggiorna() {
     int righe = std::min(foglio_.ultima_riga() + RIGHE_IN_PIU, MASSIMO_RIGHE);
     int colonne = std::min(foglio_.ultima_colonna() + COLONNE_IN_PIU, MASSIMO_COLONNE);
     righe = std::max(righe, foglio_.selezione().ultima_riga);
     colonne = std::max(colonne, foglio_.selezione().ultima_colonna);
+    if (righe_fisse_ > 0) righe = righe_fisse_;
+    if (colonne_fisse_ > 0) colonne = colonne_fisse_;
     if (righe != righe_ || colonne != colonne_) {
         beginResetModel();
         righe_ = righe;

@@ -37,6 +37,8 @@ public:
     QVariant headerData(int sezione, Qt::Orientation o, int ruolo) const override;
     // After the sheet changed: extent, values and formats shown again.
     void aggiorna();
+    // A grid of fixed size that no longer follows the sheet's extent (the scheme editor's 999 rows by 3).
+    void fissa_estensione(int righe, int colonne);
     // A cell the user typed into; the window sets its modified flag from here.
     std::function<void()> modificato_da_utente;
     std::function<void(const std::string&)> errore_immissione;
@@ -44,6 +46,7 @@ public:
 private:
     FoglioCalcolo& foglio_;
     int righe_ = 0, colonne_ = 0;
+    int righe_fisse_ = 0, colonne_fisse_ = 0;
 };
 
 // Paints fills and borders; the cell editor types "," for the keypad's decimal key.

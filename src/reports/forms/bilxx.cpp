@@ -102,9 +102,15 @@ void BILXX::ok() {
     o.grassetto = Check3->isChecked();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        // The period totals are computed, then written, then the scheme is computed over them.
+        TotaliLivelli totali;
+        ImportiPeriodo importi;
         std::string titolo;
-        if (carica_bilancio_personalizzato(ctx_, o, *finestra, *office::forms::Foglio::avviatore(), &titolo) ==
-            EsitoFoglio::Caricato)
+        if (calcola_importi_periodo(ctx_, core::data_a_chiave(dalla), core::data_a_chiave(alla), totali) ==
+                core::STATO_OK &&
+            scrivi_importi_periodo(ctx_, totali, importi) == core::STATO_OK &&
+            carica_bilancio_personalizzato(ctx_, o, importi, *finestra, *office::forms::Foglio::avviatore(),
+                                           &titolo) == EsitoFoglio::Caricato)
             for (QWidget* w : QApplication::allWidgets())
                 if (auto* f = qobject_cast<office::forms::Foglio*>(w)) f->TEXT1->setText(QString::fromStdString(titolo));
     } catch (const std::exception&) {

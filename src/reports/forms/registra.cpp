@@ -7,6 +7,7 @@
 #include "reports/forms/bilxx.h"
 #include "reports/forms/chiusure.h"
 #include "reports/forms/estratto.h"
+#include "reports/forms/regblx.h"
 #include "reports/forms/regbp.h"
 #include "reports/forms/schede.h"
 
@@ -24,6 +25,7 @@ void registra(core::forms::RegistroForm& r) {
     r.registra("BIL", [](core::Contesto& c) -> QWidget* { return new BIL(c); });
     r.registra("BIL2", [](core::Contesto& c) -> QWidget* { return new BIL2(c); });
     r.registra("BILXX", [](core::Contesto& c) -> QWidget* { return new BILXX(c); });
+    r.registra("REGBLX", [](core::Contesto& c) -> QWidget* { return new REGBLX(c); });
     r.registra("REGBP", [](core::Contesto& c) -> QWidget* { return new REGBP(c); });
 }
 
