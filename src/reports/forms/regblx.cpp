@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "accounts/nomi_conti.h"
+#include "core/forms/attesa.h"
 #include "core/forms/pulsanti.h"
 #include "core/store/store.h"
 #include "core/testo.h"
@@ -29,14 +30,6 @@ constexpr int COLONNE = 3;
 constexpr int32_t GRIGIO = 0xC0C0C0;  // RGB 192, 192, 192
 constexpr const char* CARATTERE = "Courier New";
 constexpr const char* INTESTAZIONI[COLONNE] = {"A  -  Descrizione", "B  -  Formula", "C  -  Piano dei conti"};
-
-class Clessidra {
-public:
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-};
 
 // The scheme's grid: 999 rows by 3 under their headings. Column A keeps what is typed as text (also "=..."),
 // column B takes it as the row's formula (kept as typed when the engine refuses it, so that the save names the
@@ -319,7 +312,7 @@ void REGBLX::togli() {
 // `righe` rows of the grid and of the accounts inserted (or deleted) at `da`; what is pushed past row 999 leaves
 // the scheme, what is pulled up from below it is empty.
 void REGBLX::sposta_righe(int da, int righe, bool inserisci) {
-    Clessidra c;
+    core::forms::CursoreAttesa c;
     try {
         foglio_.seleziona({da, 1, da + righe - 1, COLONNE});
         if (inserisci) {
@@ -362,7 +355,7 @@ void REGBLX::carica() {
     vai_a(1, 1);
     const std::optional<Schema> schema = leggi_schema(ctx_, nome, true);
     if (!schema) return;  // no row "001": the grid stays as it was
-    Clessidra c;
+    core::forms::CursoreAttesa c;
     svuota();
     accounts::NomiConti nomi(ctx_, POSIZIONE_ELENCO_VOCI);
     for (int r = 1; r <= RIGHE_SCHEMA; ++r) {
@@ -414,7 +407,7 @@ void REGBLX::registra() {
         return;
     }
     {
-        Clessidra c;
+        core::forms::CursoreAttesa c;
         if (registra_schema(ctx_, nome, schema) != core::STATO_OK) return;  // reported; the editor keeps it all
         svuota();
         elenca_schemi_in_lista();
@@ -429,7 +422,7 @@ void REGBLX::elimina() {
         core::RISPOSTA_SI)
         return;
     {
-        Clessidra c;
+        core::forms::CursoreAttesa c;
         if (elimina_schema(ctx_, nome) != core::STATO_OK) return;  // reported
         elenca_schemi_in_lista();
         svuota();

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
@@ -29,14 +30,6 @@ Qt::Alignment allineamento(int a) {
 }
 
 // The hourglass while a list is built or copied, back to the default whatever way the step ends.
-class CursoreAttesa {
-public:
-    CursoreAttesa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursoreAttesa() { QApplication::restoreOverrideCursor(); }
-    CursoreAttesa(const CursoreAttesa&) = delete;
-    CursoreAttesa& operator=(const CursoreAttesa&) = delete;
-};
-
 }  // namespace
 
 VISIVAS::VISIVAS(core::Contesto& ctx, QWidget* parent) : VISIVAS(ctx, sospese_vendite(), parent) {}
@@ -99,7 +92,7 @@ FiltroSituazione VISIVAS::filtro() const {
 void VISIVAS::elenca() {
     if (Text1->svuotata() || Text1->intatta() || Text1->testo() == "__/__/____")
         Text1->imposta_testo(QString::fromStdString(ctx_.inizio_anno));
-    CursoreAttesa attesa;
+    core::forms::CursoreAttesa attesa;
     XPLV1->setUpdatesEnabled(false);
     XPLV1->clear();
     QList<QTreeWidgetItem*> righe;
@@ -119,7 +112,7 @@ void VISIVAS::elenca() {
 void VISIVAS::copia_situazione_nel_foglio() {
     core::FinestraFoglio* finestra = core::finestra_foglio(ctx_);
     if (!finestra) return;
-    CursoreAttesa attesa;
+    core::forms::CursoreAttesa attesa;
     try {
         core::Foglio* g = core::inizia_esportazione(ctx_, *finestra);
         if (!g) {  // a changed sheet the user kept is left as it is
