@@ -169,7 +169,7 @@ REGBLX::REGBLX(core::Contesto& ctx, QWidget* parent)
     destra->addWidget(List2, 2);
     auto* centro = new QHBoxLayout;
     centro->addWidget(F1Book2, 3);
-    centro->addLayout(destra, 2);
+    centro->addLayout(destra, 1);
     auto* basso = new QHBoxLayout;
     for (QPushButton* b : {Command4, Command5, Command10}) basso->addWidget(b);
     basso->addStretch();
