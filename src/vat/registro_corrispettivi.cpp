@@ -33,9 +33,12 @@ EsitoRegistro stampa_registro_corrispettivi(Contesto& ctx, ControlloStampa& vsp,
     s.intestazione(true);
     {
         FileRegistro<RecIvaCorrispettivi> file(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi);
-        // The store keeps to the section and month exactly, in date order.
+        // The store keeps to the section and month exactly, in date order, and reads only what a line prints
+        // and sums: the year's file is then read once and sorted, not walked by its date index record by record.
         Selezione<RecIvaCorrispettivi> sel;
-        sel.dove(&RecIvaCorrispettivi::registro, Confronto::Uguale, o.sezione)
+        sel.campi(&RecIvaCorrispettivi::data_documento, &RecIvaCorrispettivi::imponibile,
+                  &RecIvaCorrispettivi::codice_iva, &RecIvaCorrispettivi::aliquota, &RecIvaCorrispettivi::imposta)
+            .dove(&RecIvaCorrispettivi::registro, Confronto::Uguale, o.sezione)
             .dove(&RecIvaCorrispettivi::mese, Confronto::Uguale, o.mese);
         CodiciRighe codici(ctx, f);
         const bool letto = scorri_registro(

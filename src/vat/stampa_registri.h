@@ -265,12 +265,16 @@ bool scorri_registro(core::Contesto& ctx, FileRegistro<R>& file, typename core::
     return false;
 }
 
-// The lines of section `sezione` (first character of `registro`, a deferred mark after it) and month `mese`.
-template <class R>
-core::Selezione<R> selezione_registro(const std::string& sezione, const std::string& mese) {
+// The lines of section `sezione` (first character of `registro`, a deferred mark after it) and month `mese`,
+// reading only `campi`: a scan that reads some fields reads the year's file once and sorts the month's lines,
+// where a whole-record scan walks the index and looks up every line of the year.
+template <class R, class... T>
+core::Selezione<R> selezione_registro(const std::string& sezione, const std::string& mese, T R::*... campi) {
+    static_assert(sizeof...(T) > 0, "name the fields the register reads");
     core::Selezione<R> sel;
     const std::string dopo(1, static_cast<char>(sezione[0] + 1));
-    sel.dove(&R::registro, core::Confronto::AlMeno, sezione)
+    sel.campi(campi...)
+        .dove(&R::registro, core::Confronto::AlMeno, sezione)
         .dove(&R::registro, core::Confronto::Minore, dopo)
         .dove(&R::mese, core::Confronto::Uguale, mese);
     return sel;

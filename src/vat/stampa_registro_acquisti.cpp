@@ -61,7 +61,12 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
         ContiRighe conti(ctx, f);
         // From the index's first entry: a protocol 00000 is printed too.
         const bool letto = scorri_registro(
-            ctx, ia, IndiceIvaAcquisti::NumeroProtocollo, selezione_registro<RecIvaAcquisti>(o.sezione, o.mese),
+            ctx, ia, IndiceIvaAcquisti::NumeroProtocollo,
+            selezione_registro(o.sezione, o.mese, &RecIvaAcquisti::numero_protocollo,
+                               &RecIvaAcquisti::numero_documento, &RecIvaAcquisti::data_documento,
+                               &RecIvaAcquisti::codice_fornitore, &RecIvaAcquisti::imponibile,
+                               &RecIvaAcquisti::codice_iva, &RecIvaAcquisti::aliquota, &RecIvaAcquisti::imposta,
+                               &RecIvaAcquisti::registro, &RecIvaAcquisti::data_registrazione),
             ARCHIVIO_IVA_ACQUISTI, f.posizione_scansione, [&](const RecIvaAcquisti& r) {
                 const std::string nome = conti.nome(r.codice_fornitore);
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);

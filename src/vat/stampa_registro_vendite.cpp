@@ -42,7 +42,11 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
         ContiRighe conti(ctx, f);
         // From the index's first entry: an invoice numbered 00000 is printed too.
         const bool letto = scorri_registro(
-            ctx, iv, IndiceIvaVendite::NumeroFattura, selezione_registro<RecIvaVendite>(o.sezione, o.mese),
+            ctx, iv, IndiceIvaVendite::NumeroFattura,
+            selezione_registro(o.sezione, o.mese, &RecIvaVendite::numero_fattura, &RecIvaVendite::data_fattura,
+                               &RecIvaVendite::codice_cliente, &RecIvaVendite::imponibile, &RecIvaVendite::codice_iva,
+                               &RecIvaVendite::aliquota, &RecIvaVendite::imposta, &RecIvaVendite::registro,
+                               &RecIvaVendite::data_registrazione),
             ARCHIVIO_IVA_VENDITE, f.posizione_scansione, [&](const RecIvaVendite& r) {
                 const std::string nome = conti.nome(r.codice_cliente);
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);

@@ -131,11 +131,15 @@ TEST_F(VatRegisterForms, ARunThatFailsOrIsRefusedStoresNoMonth) {
     test::guasta_letture(db, "ia", " 3");
     amb.messaggi.azzera();
     bool anteprima = false;
-    test::quando_modale(w.get(), [&](QWidget* m) {
-        anteprima = true;
-        m->close();
-    });
-    f->command1->click();
+    {
+        // The watch ends with this press: left running, it would close the next step's preview.
+        QObject passo;
+        test::quando_modale(&passo, [&](QWidget* m) {
+            anteprima = true;
+            m->close();
+        });
+        f->command1->click();
+    }
     EXPECT_FALSE(anteprima);
     EXPECT_NE(amb.messaggi.tutto().find("Posizione:  865"), std::string::npos) << amb.messaggi.tutto();
     EXPECT_EQ(mese_stampato("regia1"), "");
