@@ -448,12 +448,7 @@ ScritturaProvvisoria::~ScritturaProvvisoria() {
     if (!consegnato_) ::unlink(provvisorio_.c_str());
 }
 
-void ScritturaProvvisoria::scrivi(std::string_view dati) {
-    if (fd_ < 0 || errore_ != 0) return;
-    if (buffer_.size() + dati.size() <= BUFFER) {
-        buffer_ += dati;
-        return;
-    }
+void ScritturaProvvisoria::scrivi_oltre(std::string_view dati) {
     scarica(buffer_);
     buffer_.clear();
     // A block as large as the buffer goes straight to the file.
@@ -462,7 +457,7 @@ void ScritturaProvvisoria::scrivi(std::string_view dati) {
 }
 
 void ScritturaProvvisoria::scarica(std::string_view dati) {
-    while (errore_ == 0 && !dati.empty()) {
+    while (fd_ >= 0 && errore_ == 0 && !dati.empty()) {
         ssize_t n = ::write(fd_, dati.data(), dati.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) errore_ = n < 0 ? errno : EIO;
@@ -490,13 +485,6 @@ std::optional<std::string> ScritturaProvvisoria::concludi(std::string& errore) {
     }
     // The name is the caller's now, to rename or remove.
     return provvisorio_;
-}
-
-std::optional<std::string> scrivi_provvisorio(const std::string& percorso, const std::string& dati,
-                                              std::string& errore) {
-    ScritturaProvvisoria f(percorso);
-    f.scrivi(dati);
-    return f.concludi(errore);
 }
 
 namespace {

@@ -97,13 +97,17 @@ public:
     ScritturaProvvisoria(const ScritturaProvvisoria&) = delete;
     ScritturaProvvisoria& operator=(const ScritturaProvvisoria&) = delete;
 
-    void scrivi(std::string_view dati);
+    void scrivi(std::string_view dati) {
+        if (buffer_.size() + dati.size() <= BUFFER) buffer_ += dati;
+        else scrivi_oltre(dati);
+    }
     // Everything written, flushed to disk and closed: the temporary name, or nothing with the system's text in
     // `errore` (the file already removed).
     std::optional<std::string> concludi(std::string& errore);
 
 private:
     static constexpr std::size_t BUFFER = 1 << 18;
+    void scrivi_oltre(std::string_view dati);
     void scarica(std::string_view dati);
 
     std::string provvisorio_;
@@ -112,10 +116,5 @@ private:
     bool consegnato_ = false;
     std::string buffer_;
 };
-
-// Writes `dati` next to `percorso` under a temporary name, flushed to disk; the name written, or nothing with
-// the system's text in `errore` (no partial file left).
-std::optional<std::string> scrivi_provvisorio(const std::string& percorso, const std::string& dati,
-                                              std::string& errore);
 
 }  // namespace communication

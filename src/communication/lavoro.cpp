@@ -27,10 +27,13 @@ std::optional<int> posizione_da(const std::string& riga) {
     return std::stoi(t);
 }
 
-std::string unisci(const std::vector<std::string>& righe) {
-    std::string out;
-    for (const std::string& r : righe) out += r + "\r\n";
-    return core::utf8_in_cp1252(out);
+// One line in Windows-1252 and its CR LF; a line of plain ASCII goes as it is.
+void scrivi_riga(ScritturaProvvisoria& f, std::string_view riga) {
+    unsigned char bit_alti = 0;
+    for (char c : riga) bit_alti |= static_cast<unsigned char>(c);
+    if (bit_alti < 0x80) f.scrivi(riga);
+    else f.scrivi(core::utf8_in_cp1252(riga));
+    f.scrivi("\r\n");
 }
 
 std::vector<std::string> dividi(const std::string& dati) {
@@ -125,13 +128,11 @@ std::optional<Generale> generale_da_righe(const std::vector<std::string>& r) {
     return g;
 }
 
-std::vector<std::string> righe_elenco(const Elenco& e) {
-    std::vector<std::string> out;
+void scrivi_elenco(ScritturaProvvisoria& f, const Elenco& e) {
     for (const Riga& r : e.righe()) {
-        if (ha_chiave(e.tipo())) out.push_back(r.chiave);
-        out.insert(out.end(), r.celle.begin(), r.celle.end());
+        if (ha_chiave(e.tipo())) scrivi_riga(f, r.chiave);
+        for (const std::string& c : r.celle) scrivi_riga(f, c);
     }
-    return out;
 }
 
 std::optional<std::vector<Riga>> elenco_da_righe(TipoElenco t, const std::vector<std::string>& righe) {
@@ -154,31 +155,35 @@ bool salva_lavoro(core::Contesto& ctx, const Generale& g, const Elenchi& elenchi
     if (esiste(generale) &&
         ctx.messaggio(MSG_SOVRASCRIVERE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
         return false;
-    std::vector<std::pair<std::string, std::string>> file{{generale, unisci(righe_generale(g))}};
-    for (TipoElenco t : TUTTI_GLI_ELENCHI)
-        file.emplace_back(percorso_lavoro(ctx, prefisso_elenco(t)), unisci(righe_elenco(elenchi[t])));
+    std::vector<std::string> percorsi{generale};
+    for (TipoElenco t : TUTTI_GLI_ELENCHI) percorsi.push_back(percorso_lavoro(ctx, prefisso_elenco(t)));
     std::vector<std::string> provvisori;
     auto scarta = [&] {
         for (const std::string& p : provvisori) std::remove(p.c_str());
     };
-    for (const auto& [percorso, dati] : file) {
+    for (std::size_t i = 0; i < percorsi.size(); ++i) {
+        ScritturaProvvisoria f(percorsi[i]);
+        if (i == 0)
+            for (const std::string& r : righe_generale(g)) scrivi_riga(f, r);
+        else
+            scrivi_elenco(f, elenchi[TUTTI_GLI_ELENCHI[i - 1]]);
         std::string errore;
-        auto p = scrivi_provvisorio(percorso, dati, errore);
+        auto p = f.concludi(errore);
         if (!p) {
             scarta();
             ctx.beep();
-            ctx.messaggio(nome(percorso) + ": " + errore, core::MSG_ATTENZIONE, "Errore");
+            ctx.messaggio(nome(percorsi[i]) + ": " + errore, core::MSG_ATTENZIONE, "Errore");
             return false;
         }
         provvisori.push_back(*p);
     }
     // Every file is written: only now does the set replace the old one.
-    for (std::size_t i = 0; i < file.size(); ++i) {
-        if (std::rename(provvisori[i].c_str(), file[i].first.c_str()) != 0) {
+    for (std::size_t i = 0; i < percorsi.size(); ++i) {
+        if (std::rename(provvisori[i].c_str(), percorsi[i].c_str()) != 0) {
             std::string errore = std::strerror(errno);
             for (std::size_t k = i; k < provvisori.size(); ++k) std::remove(provvisori[k].c_str());
             ctx.beep();
-            ctx.messaggio(nome(file[i].first) + ": " + errore, core::MSG_ATTENZIONE, "Errore");
+            ctx.messaggio(nome(percorsi[i]) + ": " + errore, core::MSG_ATTENZIONE, "Errore");
             return false;
         }
     }
