@@ -5,10 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <sys/resource.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include "communication/forms/spesometro_avviato.h"
 
@@ -337,8 +334,8 @@ TEST_F(Elenco, BadInputIsRefusedAndNoFileIsWritten) {
     EXPECT_EQ(leggi_tutto(file_t()).size(), 3600u);
 }
 
-// A write that fails part way (a file size limit stands in for a full disk, and holds for root too): the
-// system's reason under "Errore", the earlier file whole, no temporary file left.
+// A write that fails part way (a full disk): the system's reason under "Errore", the earlier file whole, no
+// temporary file left.
 TEST_F(Elenco, AWriteFailingPartWayKeepsTheEarlierFile) {
     contribuente_t();
     genera();
@@ -349,16 +346,11 @@ TEST_F(Elenco, AWriteFailingPartWayKeepsTheEarlierFile) {
             e.aggiungi(communication::Riga{
                 {"Gamma S.p.A.", "09876543217", "10/01/2011", "1", "3000", "500", M1, " 1", ""}, ""});
     });
-    rlimit limite{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limite), 0);
-    rlimit ridotto = limite;
-    ridotto.rlim_cur = 1 << 20;
-    auto segnale = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &ridotto), 0);
     amb.messaggi.azzera();
-    genera();
-    ::setrlimit(RLIMIT_FSIZE, &limite);
-    std::signal(SIGXFSZ, segnale);
+    {
+        test::LimiteFile limite(1 << 20);
+        genera();
+    }
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
     EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore");
     EXPECT_EQ(amb.messaggi.chiamate[0].prompt, std::strerror(EFBIG));
