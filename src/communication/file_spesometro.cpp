@@ -271,6 +271,20 @@ void componi_testata(Record& r, const Contribuente& c, char tipo) {
     r.chiudi(1498);
 }
 
+// The note's date and number (cells `nota` and the next), its taxable amount and VAT (the two after), the date and
+// number of the invoice it varies (cells `fattura` and the next), and the variation's code, twice.
+void dati_nota(Record& r, const std::vector<std::string>& c, std::size_t nota, std::size_t fattura,
+               std::size_t variazione) {
+    r.data(c[nota]);
+    r.maiuscolo(c[nota + 1], 15);
+    r.numero(c[nota + 2]);
+    r.numero(c[nota + 3]);
+    r.data(c[fattura]);
+    r.maiuscolo(c[fattura + 1], 15);
+    r.codice(c[variazione]);
+    r.codice(c[variazione]);
+}
+
 void componi_riga(Record& r, TipoElenco elenco, const Riga& riga) {
     const auto& c = riga.celle;
     switch (elenco) {
@@ -319,27 +333,13 @@ void componi_riga(Record& r, TipoElenco elenco, const Riga& riga) {
             r.fisso('4');
             r.maiuscolo(c[1], 11);
             r.maiuscolo(c[2], 16);
-            r.data(c[3]);
-            r.maiuscolo(c[4], 15);
-            r.numero(c[5]);
-            r.numero(c[6]);
-            r.data(c[8]);
-            r.maiuscolo(c[9], 15);
-            r.codice(c[7]);
-            r.codice(c[7]);
+            dati_nota(r, c, 3, 8, 7);
             r.chiudi(1703);
             return;
         case TipoElenco::NoteNonResidenti:
             r.fisso('5');
             controparte_estera(r, riga);
-            r.data(c[10]);
-            r.maiuscolo(c[11], 15);
-            r.numero(c[12]);
-            r.numero(c[13]);
-            r.data(c[14]);
-            r.maiuscolo(c[15], 15);
-            r.codice(c[16]);
-            r.codice(c[16]);
+            dati_nota(r, c, 10, 14, 16);
             r.chiudi(1490);
             return;
     }
