@@ -27,11 +27,16 @@ std::optional<int> posizione_da(const std::string& riga) {
     return std::stoi(t);
 }
 
+// The same bytes in UTF-8 and in Windows-1252.
+bool ascii(std::string_view testo) {
+    unsigned char bit_alti = 0;
+    for (char c : testo) bit_alti |= static_cast<unsigned char>(c);
+    return bit_alti < 0x80;
+}
+
 // One line in Windows-1252 and its CR LF; a line of plain ASCII goes as it is.
 void scrivi_riga(ScritturaProvvisoria& f, std::string_view riga) {
-    unsigned char bit_alti = 0;
-    for (char c : riga) bit_alti |= static_cast<unsigned char>(c);
-    if (bit_alti < 0x80) f.scrivi(riga);
+    if (ascii(riga)) f.scrivi(riga);
     else f.scrivi(core::utf8_in_cp1252(riga));
     f.scrivi("\r\n");
 }
@@ -44,7 +49,8 @@ std::vector<std::string> dividi(const std::string& dati) {
         std::size_t fine = dati.find('\n', inizio);
         std::string_view r = testo.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
         if (!r.empty() && r.back() == '\r') r.remove_suffix(1);
-        righe.push_back(core::cp1252_in_utf8(r));
+        if (ascii(r)) righe.emplace_back(r);
+        else righe.push_back(core::cp1252_in_utf8(r));
         if (fine == std::string::npos) break;
         inizio = fine + 1;
     }
@@ -135,16 +141,17 @@ void scrivi_elenco(ScritturaProvvisoria& f, const Elenco& e) {
     }
 }
 
-std::optional<std::vector<Riga>> elenco_da_righe(TipoElenco t, const std::vector<std::string>& righe) {
+std::optional<std::vector<Riga>> elenco_da_righe(TipoElenco t, std::vector<std::string> righe) {
     const std::size_t passo = static_cast<std::size_t>(righe_per_riga(t));
     if (righe.size() % passo != 0) return std::nullopt;
     std::vector<Riga> out;
+    out.reserve(righe.size() / passo);
     for (std::size_t i = 0; i < righe.size(); i += passo) {
         Riga r;
         std::size_t da = i;
-        if (ha_chiave(t)) r.chiave = righe[da++];
-        r.celle.assign(righe.begin() + static_cast<std::ptrdiff_t>(da),
-                       righe.begin() + static_cast<std::ptrdiff_t>(i + passo));
+        if (ha_chiave(t)) r.chiave = std::move(righe[da++]);
+        r.celle.assign(std::make_move_iterator(righe.begin() + static_cast<std::ptrdiff_t>(da)),
+                       std::make_move_iterator(righe.begin() + static_cast<std::ptrdiff_t>(i + passo)));
         out.push_back(std::move(r));
     }
     return out;
@@ -223,7 +230,7 @@ std::optional<Lavoro> apri_lavoro(core::Contesto& ctx) {
         }
         auto r = leggi_righe(percorso, errore);
         if (!r) return illeggibile(percorso, errore);
-        auto e = elenco_da_righe(t, *r);
+        auto e = elenco_da_righe(t, std::move(*r));
         if (!e) return danneggiato(percorso);
         l.righe[static_cast<std::size_t>(t)] = std::move(*e);
     }

@@ -39,7 +39,7 @@ std::vector<std::string> righe_generale(const Generale& g);
 std::optional<Generale> generale_da_righe(const std::vector<std::string>& righe);
 // Nothing when the lines are not whole rows (N + 2 lines a row on the resident lists, the hidden key first; N + 1
 // on the others).
-std::optional<std::vector<Riga>> elenco_da_righe(TipoElenco t, const std::vector<std::string>& righe);
+std::optional<std::vector<Riga>> elenco_da_righe(TipoElenco t, std::vector<std::string> righe);
 
 // `command52` "Salva": the question when a set exists, then the seven files. Shows every message; true when the
 // set was written.
