@@ -440,7 +440,6 @@ ScritturaProvvisoria::ScritturaProvvisoria(const std::string& percorso)
     : provvisorio_(percorso + ".tmp" + std::to_string(::getpid())) {
     fd_ = ::open(provvisorio_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) errore_ = errno;
-    else buffer_.reserve(BUFFER);
 }
 
 ScritturaProvvisoria::~ScritturaProvvisoria() {
@@ -449,11 +448,11 @@ ScritturaProvvisoria::~ScritturaProvvisoria() {
 }
 
 void ScritturaProvvisoria::scrivi_oltre(std::string_view dati) {
-    scarica(buffer_);
-    buffer_.clear();
+    scarica({buffer_.get(), usati_});
+    usati_ = 0;
     // A block as large as the buffer goes straight to the file.
     if (dati.size() >= BUFFER) scarica(dati);
-    else buffer_ += dati;
+    else scrivi(dati);
 }
 
 void ScritturaProvvisoria::scarica(std::string_view dati) {
@@ -471,8 +470,8 @@ std::optional<std::string> ScritturaProvvisoria::concludi(std::string& errore) {
         return std::nullopt;
     }
     if (fd_ >= 0) {
-        scarica(buffer_);
-        buffer_.clear();
+        scarica({buffer_.get(), usati_});
+        usati_ = 0;
         if (errore_ == 0 && ::fsync(fd_) != 0) errore_ = errno;
         if (::close(fd_) != 0 && errore_ == 0) errore_ = errno;
         fd_ = -1;

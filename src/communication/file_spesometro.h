@@ -2,6 +2,8 @@
 // The yearly file of VAT-relevant transactions: fixed records of 1,800 bytes in Windows-1252, a header, one record
 // per list row in a fixed order, and a trailer. The field kinds, one builder per record type, the checks made
 // before writing, and the generation itself (written aside, renamed at the end).
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,8 +100,9 @@ public:
     ScritturaProvvisoria& operator=(const ScritturaProvvisoria&) = delete;
 
     void scrivi(std::string_view dati) {
-        if (buffer_.size() + dati.size() <= BUFFER) buffer_ += dati;
-        else scrivi_oltre(dati);
+        if (dati.size() > BUFFER - usati_) return scrivi_oltre(dati);
+        std::memcpy(buffer_.get() + usati_, dati.data(), dati.size());
+        usati_ += dati.size();
     }
     // Everything written, flushed to disk and closed: the temporary name, or nothing with the system's text in
     // `errore` (the file already removed).
@@ -114,7 +117,8 @@ private:
     int fd_ = -1;
     int errore_ = 0;
     bool consegnato_ = false;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(BUFFER);
+    std::size_t usati_ = 0;
 };
 
 }  // namespace communication
