@@ -27,7 +27,7 @@ std::optional<int> posizione_da(const std::string& riga) {
     return std::stoi(t);
 }
 
-// The same bytes in UTF-8 and in Windows-1252.
+// Plain ASCII: the same bytes in UTF-8 and in Windows-1252.
 bool ascii(std::string_view testo) {
     unsigned char bit_alti = 0;
     for (char c : testo) bit_alti |= static_cast<unsigned char>(c);
@@ -39,6 +39,14 @@ void scrivi_riga(ScritturaProvvisoria& f, std::string_view riga) {
     if (ascii(riga)) f.scrivi(riga);
     else f.scrivi(core::utf8_in_cp1252(riga));
     f.scrivi("\r\n");
+}
+
+// N + 2 lines a row on the resident lists (the hidden key first), N + 1 on the others.
+void scrivi_elenco(ScritturaProvvisoria& f, const Elenco& e) {
+    for (const Riga& r : e.righe()) {
+        if (ha_chiave(e.tipo())) scrivi_riga(f, r.chiave);
+        for (const std::string& c : r.celle) scrivi_riga(f, c);
+    }
 }
 
 std::vector<std::string> dividi(const std::string& dati) {
@@ -132,13 +140,6 @@ std::optional<Generale> generale_da_righe(const std::vector<std::string>& r) {
         g.esclusi[i] = *p;
     }
     return g;
-}
-
-void scrivi_elenco(ScritturaProvvisoria& f, const Elenco& e) {
-    for (const Riga& r : e.righe()) {
-        if (ha_chiave(e.tipo())) scrivi_riga(f, r.chiave);
-        for (const std::string& c : r.celle) scrivi_riga(f, c);
-    }
 }
 
 std::optional<std::vector<Riga>> elenco_da_righe(TipoElenco t, std::vector<std::string> righe) {
