@@ -3,7 +3,8 @@
 // GROUP BY each on the same rows (target: within 3x), then "Salva", "Apri" and the yearly file against stdio
 // writing the same bytes, flushed to disk and renamed as the program does, or reading them back line by line
 // (target: within 2x).
-// Prints the best of several runs and the ratios. An argument gives another number of lines (one party every 20).
+// Prints the best of several runs and the ratios. An argument gives another number of lines (one party every 20); a
+// second one a folder where the yearly file and the working files are copied, to compare them across versions.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -267,6 +268,17 @@ int main(int argc, char** argv) {
     const std::vector<std::pair<std::string, std::string>> file_stdio{
         {(dir / "stdio" / std::filesystem::path(percorso_file).filename()).string(), leggi(percorso_file)}};
     const double s_file = migliore(GIRI, [&] { scrivi_stdio(file_stdio); });
+    if (argc > 2) {
+        std::filesystem::create_directories(argv[2]);
+        auto copie = lavoro;
+        copie.push_back(file_stdio[0]);
+        for (const auto& [percorso, dati] : copie) {
+            std::ofstream copia(std::filesystem::path(argv[2]) / std::filesystem::path(percorso).filename(),
+                                std::ios::binary);
+            copia << dati;
+            esigi(copia.flush().good(), "copy of a file");
+        }
+    }
 
     std::printf("rows loaded: %zu sales, %zu purchases, %zu without P.IVA; %zu rows reopened, %zu bytes of working "
                 "files, %zu bytes of yearly file\n",

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 
@@ -17,13 +19,103 @@ namespace {
 
 using core::senza_spazi;
 
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
+bool inizio_carattere(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
-// Characters 1-2, 4-5 and 7-10 of a screen date.
-std::string cifre_data(const std::string& data) {
-    auto parte = [&](std::size_t da, std::size_t n) { return da < data.size() ? data.substr(da, n) : std::string(); };
-    return parte(0, 2) + parte(3, 2) + parte(6, 4);
+// The bytes of the first `n` characters of UTF-8 text, and how many characters they hold.
+std::string_view primi(std::string_view testo, std::size_t n, std::size_t& contati) {
+    contati = 0;
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        if (!inizio_carattere(testo[i])) continue;
+        if (contati == n) return testo.substr(0, i);
+        ++contati;
+    }
+    return testo;
 }
+
+// Characters 1-2, 4-5 and 7-10 of a screen date, written to `out` (8 bytes at most); their length.
+std::size_t cifre_data(std::string_view data, char* out) {
+    std::size_t n = 0;
+    for (auto [da, quanti] : {std::pair<std::size_t, std::size_t>{0, 2}, {3, 2}, {6, 4}}) {
+        if (da >= data.size()) continue;
+        std::string_view parte = data.substr(da, quanti);
+        parte.copy(out + n, parte.size());
+        n += parte.size();
+    }
+    return n;
+}
+
+// One record built field by field in UTF-8, in a buffer that keeps its room from one record to the next.
+class Record {
+public:
+    Record() { r_.reserve(LUNGHEZZA_RECORD + 64); }
+
+    void azzera() {
+        r_.clear();
+        alto_ = false;
+    }
+    void fisso(std::string_view s) { aggiungi(s); }
+    void fisso(char c) { r_ += c; }
+    void spazi(std::size_t n) { r_.append(n, ' '); }
+
+    void testo(std::string_view s, std::size_t larghezza) {
+        std::size_t contati = 0;
+        aggiungi(primi(s, larghezza, contati));
+        spazi(larghezza - contati);
+    }
+    // Plain letters go up in place; the rest of a text with accents through the core's upper case.
+    void maiuscolo(std::string_view s, std::size_t larghezza) {
+        std::size_t contati = 0, i = 0;
+        for (; i < s.size() && contati < larghezza && static_cast<unsigned char>(s[i]) < 0x80; ++i, ++contati)
+            r_ += s[i] >= 'a' && s[i] <= 'z' ? static_cast<char>(s[i] - 32) : s[i];
+        if (i < s.size() && contati < larghezza) {
+            const std::string resto = core::maiuscolo(s.substr(i), static_cast<int>(larghezza - contati));
+            aggiungi(resto);
+            contati += core::lunghezza_utf8(resto);
+        }
+        spazi(larghezza - contati);
+    }
+    void data(std::string_view s) {
+        char cifre[8];
+        testo(std::string_view(cifre, cifre_data(s, cifre)), 8);
+    }
+    void codice(std::string_view s) {
+        std::size_t contati = 0;
+        if (s.empty()) fisso(' ');
+        else aggiungi(primi(s, 1, contati));
+    }
+    void numero(const std::string& s, int cifre = 9) {
+        long long n = numero_iniziale(s).value_or(0);
+        char buf[24];
+        auto fine = std::to_chars(buf, buf + sizeof buf, n < 0 ? -n : n).ptr;
+        const auto scritte = static_cast<int>(fine - buf);
+        if (n < 0) fisso('-');
+        if (scritte < cifre) r_.append(static_cast<std::size_t>(cifre - scritte), '0');
+        r_.append(buf, fine);
+    }
+    // The blanks that fill the record, then "A" CR LF.
+    void chiudi(std::size_t riempimento) {
+        spazi(riempimento);
+        r_ += "A\r\n";
+    }
+
+    std::string& utf8() { return r_; }
+    // The record in Windows-1252: converted only when a byte past ASCII went in.
+    std::string_view cp1252() {
+        if (!alto_) return r_;
+        convertito_ = core::utf8_in_cp1252(r_);
+        return convertito_;
+    }
+
+private:
+    void aggiungi(std::string_view s) {
+        for (char c : s) alto_ = alto_ || static_cast<unsigned char>(c) >= 0x80;
+        r_ += s;
+    }
+
+    std::string r_;
+    bool alto_ = false;
+    std::string convertito_;
+};
 
 // A complete date that controlla_data would take: "dd/mm/yyyy", a calendar day, years 1900-2099.
 bool data_valida(const std::string& data) {
@@ -37,14 +129,19 @@ bool data_completa(const std::string& data) {
     return t.size() == 10 && t.find('_') == std::string::npos;
 }
 
-std::string controparte_estera(const Riga& r) {
+void controparte_estera(Record& rec, const Riga& r) {
     const auto& c = r.celle;
-    return campo_maiuscolo(c[4], 24) + campo_maiuscolo(c[5], 20) + campo_data(c[6]) + campo_maiuscolo(c[7], 40) +
-           campo_maiuscolo(c[8], 2) + campo_maiuscolo(c[9], 3) + campo_maiuscolo(nome_da_elenco(c[0]), 60) +
-           campo_maiuscolo(c[2], 40) + campo_maiuscolo(c[3], 3) + campo_maiuscolo(c[1], 40);
+    rec.maiuscolo(c[4], 24);
+    rec.maiuscolo(c[5], 20);
+    rec.data(c[6]);
+    rec.maiuscolo(c[7], 40);
+    rec.maiuscolo(c[8], 2);
+    rec.maiuscolo(c[9], 3);
+    rec.maiuscolo(nome_da_elenco(c[0]), 60);
+    rec.maiuscolo(c[2], 40);
+    rec.maiuscolo(c[3], 3);
+    rec.maiuscolo(c[1], 40);
 }
-
-std::string chiudi_record(std::string dati, std::size_t riempimento) { return dati + blanks(riempimento) + "A\r\n"; }
 
 struct CelleControllate {
     std::vector<int> date_obbligatorie;
@@ -77,21 +174,30 @@ constexpr std::array<TipoElenco, NUMERO_ELENCHI> ORDINE_FILE{
 
 }  // namespace
 
+namespace {
+// One field alone, as the record would hold it.
+template <class Scrivi>
+std::string campo(Scrivi scrivi) {
+    Record r;
+    scrivi(r);
+    return std::move(r.utf8());
+}
+}  // namespace
+
 std::string campo_testo(const std::string& testo, std::size_t larghezza) {
-    std::string out = core::primi_caratteri(testo, larghezza);
-    std::size_t n = core::lunghezza_utf8(out);
-    if (n < larghezza) out += blanks(larghezza - n);
-    return out;
+    return campo([&](Record& r) { r.testo(testo, larghezza); });
 }
 
 std::string campo_maiuscolo(const std::string& testo, std::size_t larghezza) {
-    return campo_testo(core::maiuscolo(testo), larghezza);
+    return campo([&](Record& r) { r.maiuscolo(testo, larghezza); });
 }
 
-std::string campo_data(const std::string& data) { return campo_testo(cifre_data(data), 8); }
+std::string campo_data(const std::string& data) {
+    return campo([&](Record& r) { r.data(data); });
+}
 
 std::string campo_codice(const std::string& testo) {
-    return testo.empty() ? std::string(" ") : core::primi_caratteri(testo, 1);
+    return campo([&](Record& r) { r.codice(testo); });
 }
 
 std::optional<long long> numero_iniziale(const std::string& testo) {
@@ -124,67 +230,129 @@ std::optional<long long> numero_iniziale(const std::string& testo) {
 }
 
 std::string campo_numero(const std::string& testo, int cifre) {
-    long long n = numero_iniziale(testo).value_or(0);
-    std::string s = std::to_string(n < 0 ? -n : n);
-    if (static_cast<int>(s.size()) < cifre) s.insert(0, static_cast<std::size_t>(cifre) - s.size(), '0');
-    return n < 0 ? "-" + s : s;
+    return campo([&](Record& r) { r.numero(testo, cifre); });
 }
 
-std::string record_testata(const Contribuente& c, char tipo) {
+namespace {
+
+void componi_testata(Record& r, const Contribuente& c, char tipo) {
     auto t = [](const std::string& s) { return senza_spazi(s); };
-    std::string r = std::string(1, tipo) + "ART2147" + "0" + blanks(23) + campo_maiuscolo(t(c.codice_fiscale), 16) +
-                    campo_testo(t(c.partita_iva), 11);
+    r.fisso(tipo);
+    r.fisso("ART2147");
+    r.fisso('0');
+    r.spazi(23);
+    r.maiuscolo(t(c.codice_fiscale), 16);
+    r.testo(t(c.partita_iva), 11);
     if (c.persona_fisica) {
-        r += blanks(102) + campo_maiuscolo(t(c.cognome), 24) + campo_maiuscolo(t(c.nome), 20) +
-             campo_codice(t(c.sesso)) + campo_data(t(c.data_nascita)) + campo_maiuscolo(t(c.comune_nascita), 40) +
-             campo_maiuscolo(t(c.provincia_nascita), 2);
+        r.spazi(102);
+        r.maiuscolo(t(c.cognome), 24);
+        r.maiuscolo(t(c.nome), 20);
+        r.codice(t(c.sesso));
+        r.data(t(c.data_nascita));
+        r.maiuscolo(t(c.comune_nascita), 40);
+        r.maiuscolo(t(c.provincia_nascita), 2);
     } else {
-        r += campo_maiuscolo(t(c.denominazione), 60) + campo_maiuscolo(t(c.comune_sede), 40) +
-             campo_maiuscolo(t(c.provincia_sede), 2) + blanks(95);
+        r.maiuscolo(t(c.denominazione), 60);
+        r.maiuscolo(t(c.comune_sede), 40);
+        r.maiuscolo(t(c.provincia_sede), 2);
+        r.spazi(95);
     }
-    r += t(c.anno) + "0" + "00010001";
+    r.fisso(t(c.anno));
+    r.fisso('0');
+    r.fisso("00010001");
     if (!t(c.intermediario).empty()) {
-        r += campo_maiuscolo(t(c.intermediario), 16) + campo_numero(t(c.numero_caf), 5) +
-             (c.impegno == 2 ? "2" : "1") + campo_data(t(c.data_impegno));
+        r.maiuscolo(t(c.intermediario), 16);
+        r.numero(t(c.numero_caf), 5);
+        r.fisso(c.impegno == 2 ? '2' : '1');
+        r.data(t(c.data_impegno));
     } else {
-        r += blanks(30);
+        r.spazi(30);
     }
-    return chiudi_record(std::move(r), 1498);
+    r.chiudi(1498);
 }
 
-std::string record_riga(TipoElenco elenco, const Riga& riga) {
+// The note's date and number (cells `nota` and the next), its taxable amount and VAT (the two after), the date and
+// number of the invoice it varies (cells `fattura` and the next), and the variation's code, twice.
+void dati_nota(Record& r, const std::vector<std::string>& c, std::size_t nota, std::size_t fattura,
+               std::size_t variazione) {
+    r.data(c[nota]);
+    r.maiuscolo(c[nota + 1], 15);
+    r.numero(c[nota + 2]);
+    r.numero(c[nota + 3]);
+    r.data(c[fattura]);
+    r.maiuscolo(c[fattura + 1], 15);
+    r.codice(c[variazione]);
+    r.codice(c[variazione]);
+}
+
+void componi_riga(Record& r, TipoElenco elenco, const Riga& riga) {
     const auto& c = riga.celle;
     switch (elenco) {
         case TipoElenco::SenzaPartitaIva:
-            return chiudi_record("1" + campo_testo(c[1], 16) + campo_data(c[2]) + campo_codice(c[4]) +
-                                     campo_numero(c[3]),
-                                 1762);
+            r.fisso('1');
+            r.testo(c[1], 16);
+            r.data(c[2]);
+            r.codice(c[4]);
+            r.numero(c[3]);
+            r.chiudi(1762);
+            return;
         case TipoElenco::ResidentiVendite:
-            return chiudi_record("2" + campo_testo(c[1], 11) + campo_data(c[2]) + campo_testo(c[3], 15) +
-                                     campo_codice(c[6]) + campo_numero(c[4]) + campo_numero(c[5]) + "1",
-                                 1742);
+            r.fisso('2');
+            r.testo(c[1], 11);
+            r.data(c[2]);
+            r.testo(c[3], 15);
+            r.codice(c[6]);
+            r.numero(c[4]);
+            r.numero(c[5]);
+            r.fisso('1');
+            r.chiudi(1742);
+            return;
         case TipoElenco::ResidentiAcquisti:
-            return chiudi_record("2" + campo_testo(c[1], 11) + campo_data(c[2]) + blanks(15) + campo_codice(c[5]) +
-                                     campo_numero(c[3]) + campo_numero(c[4]) + "2",
-                                 1742);
+            r.fisso('2');
+            r.testo(c[1], 11);
+            r.data(c[2]);
+            r.spazi(15);
+            r.codice(c[5]);
+            r.numero(c[3]);
+            r.numero(c[4]);
+            r.fisso('2');
+            r.chiudi(1742);
+            return;
         case TipoElenco::NonResidenti:
-            return chiudi_record("3" + controparte_estera(riga) + campo_data(c[11]) + campo_maiuscolo(c[12], 15) +
-                                     campo_codice(c[15]) + campo_numero(c[13]) + campo_numero(c[14]) +
-                                     campo_codice(c[10]),
-                                 1513);
+            r.fisso('3');
+            controparte_estera(r, riga);
+            r.data(c[11]);
+            r.maiuscolo(c[12], 15);
+            r.codice(c[15]);
+            r.numero(c[13]);
+            r.numero(c[14]);
+            r.codice(c[10]);
+            r.chiudi(1513);
+            return;
         case TipoElenco::NoteResidenti:
-            return chiudi_record("4" + campo_maiuscolo(c[1], 11) + campo_maiuscolo(c[2], 16) + campo_data(c[3]) +
-                                     campo_maiuscolo(c[4], 15) + campo_numero(c[5]) + campo_numero(c[6]) +
-                                     campo_data(c[8]) + campo_maiuscolo(c[9], 15) + campo_codice(c[7]) +
-                                     campo_codice(c[7]),
-                                 1703);
+            r.fisso('4');
+            r.maiuscolo(c[1], 11);
+            r.maiuscolo(c[2], 16);
+            dati_nota(r, c, 3, 8, 7);
+            r.chiudi(1703);
+            return;
         case TipoElenco::NoteNonResidenti:
-            return chiudi_record("5" + controparte_estera(riga) + campo_data(c[10]) + campo_maiuscolo(c[11], 15) +
-                                     campo_numero(c[12]) + campo_numero(c[13]) + campo_data(c[14]) +
-                                     campo_maiuscolo(c[15], 15) + campo_codice(c[16]) + campo_codice(c[16]),
-                                 1490);
+            r.fisso('5');
+            controparte_estera(r, riga);
+            dati_nota(r, c, 10, 14, 16);
+            r.chiudi(1490);
+            return;
     }
-    return {};
+}
+
+}  // namespace
+
+std::string record_testata(const Contribuente& c, char tipo) {
+    return campo([&](Record& r) { componi_testata(r, c, tipo); });
+}
+
+std::string record_riga(TipoElenco elenco, const Riga& riga) {
+    return campo([&](Record& r) { componi_riga(r, elenco, riga); });
 }
 
 std::optional<std::string> controlla_contribuente(const Contribuente& c) {
@@ -268,47 +436,77 @@ std::string percorso_file(const std::string& cartella_dati, const Contribuente& 
     return cartella_dati + CARTELLA_SPESOMETRO + "/" + senza_spazi(c.codice_fiscale) + "-" + c.anno + ".spe";
 }
 
-std::string contenuto_file(const Contribuente& c, const Elenchi& elenchi) {
-    std::size_t record = 2;
-    for (const Elenco& e : elenchi.elenchi) record += e.righe().size();
-    // Each record converted as it is made: the whole file is held once, in its own code page.
-    std::string file;
-    file.reserve(record * LUNGHEZZA_RECORD);
-    file += core::utf8_in_cp1252(record_testata(c, '0'));
-    for (TipoElenco t : ORDINE_FILE)
-        for (const Riga& r : elenchi[t].righe()) file += core::utf8_in_cp1252(record_riga(t, r));
-    file += core::utf8_in_cp1252(record_testata(c, '9'));
-    return file;
+ScritturaProvvisoria::ScritturaProvvisoria(const std::string& percorso)
+    : provvisorio_(percorso + ".tmp" + std::to_string(::getpid())) {
+    fd_ = ::open(provvisorio_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) errore_ = errno;
 }
 
-std::optional<std::string> scrivi_provvisorio(const std::string& percorso, const std::string& dati,
-                                              std::string& errore) {
-    std::string provvisorio = percorso + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(provvisorio.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        errore = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::size_t scritti = 0;
-    bool ok = true;
-    while (ok && scritti < dati.size()) {
-        ssize_t n = ::write(fd, dati.data() + scritti, dati.size() - scritti);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else scritti += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (!ok) errore = std::strerror(errno);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        errore = std::strerror(errno);
-    }
-    if (!ok) {
-        ::unlink(provvisorio.c_str());
-        return std::nullopt;
-    }
-    return provvisorio;
+ScritturaProvvisoria::~ScritturaProvvisoria() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!consegnato_) ::unlink(provvisorio_.c_str());
 }
+
+void ScritturaProvvisoria::scrivi_oltre(std::string_view dati) {
+    scarica({buffer_.get(), usati_});
+    usati_ = 0;
+    // A block as large as the buffer goes straight to the file.
+    if (dati.size() >= BUFFER) scarica(dati);
+    else scrivi(dati);
+}
+
+void ScritturaProvvisoria::scarica(std::string_view dati) {
+    while (fd_ >= 0 && errore_ == 0 && !dati.empty()) {
+        ssize_t n = ::write(fd_, dati.data(), dati.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) errore_ = n < 0 ? errno : EIO;
+        else dati.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+std::optional<std::string> ScritturaProvvisoria::concludi(std::string& errore) {
+    if (consegnato_) {
+        errore = std::strerror(EINVAL);
+        return std::nullopt;
+    }
+    if (fd_ >= 0) {
+        scarica({buffer_.get(), usati_});
+        usati_ = 0;
+        if (errore_ == 0 && ::fsync(fd_) != 0) errore_ = errno;
+        if (::close(fd_) != 0 && errore_ == 0) errore_ = errno;
+        fd_ = -1;
+    }
+    consegnato_ = true;
+    if (errore_ != 0) {
+        ::unlink(provvisorio_.c_str());
+        errore = std::strerror(errore_);
+        return std::nullopt;
+    }
+    // The name is the caller's now, to rename or remove.
+    return provvisorio_;
+}
+
+namespace {
+
+// Every record of the file, in Windows-1252, written as it is made.
+void scrivi_record(ScritturaProvvisoria& f, const Contribuente& c, const Elenchi& elenchi) {
+    Record r;
+    auto emetti = [&] {
+        f.scrivi(r.cp1252());
+        r.azzera();
+    };
+    componi_testata(r, c, '0');
+    emetti();
+    for (TipoElenco t : ORDINE_FILE)
+        for (const Riga& riga : elenchi[t].righe()) {
+            componi_riga(r, t, riga);
+            emetti();
+        }
+    componi_testata(r, c, '9');
+    emetti();
+}
+
+}  // namespace
 
 EsitoGenerazione genera_file(core::Contesto& ctx, const Contribuente& c, const Elenchi& elenchi) {
     auto rifiuta = [&](const std::string& messaggio) {
@@ -328,7 +526,9 @@ EsitoGenerazione genera_file(core::Contesto& ctx, const Contribuente& c, const E
     std::filesystem::create_directory(ctx.cartella_dati + CARTELLA_SPESOMETRO, ec);
     const std::string percorso = percorso_file(ctx.cartella_dati, c);
     std::string errore;
-    auto provvisorio = scrivi_provvisorio(percorso, contenuto_file(c, elenchi), errore);
+    ScritturaProvvisoria f(percorso);
+    scrivi_record(f, c, elenchi);
+    auto provvisorio = f.concludi(errore);
     if (!provvisorio) return fallito(errore);
     if (::rename(provvisorio->c_str(), percorso.c_str()) != 0) {
         errore = std::strerror(errno);

@@ -2,6 +2,8 @@
 // The yearly file of VAT-relevant transactions: fixed records of 1,800 bytes in Windows-1252, a header, one record
 // per list row in a fixed order, and a trailer. The field kinds, one builder per record type, the checks made
 // before writing, and the generation itself (written aside, renamed at the end).
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,21 +80,45 @@ std::optional<std::string> controlla_valori(const Contribuente& c, const Elenchi
 
 // "<data directory>Spesometro/<trimmed fiscal code>-<year>.spe".
 std::string percorso_file(const std::string& cartella_dati, const Contribuente& c);
-// Every record of the file, in Windows-1252.
-std::string contenuto_file(const Contribuente& c, const Elenchi& elenchi);
-
 enum class EsitoGenerazione {
     Generato,   // success message shown
     Rifiutato,  // a check's message shown; nothing written
     Fallito,    // "Errore" with the system's text; an earlier file is left whole
 };
-// `Command50` "Generazione file": the checks, then the whole file written under a temporary name in the data
-// directory's "Spesometro" (made again when missing) and renamed over any earlier one. Shows every message.
+// `Command50` "Generazione file": the checks, then the file written record by record under a temporary name in
+// the data directory's "Spesometro" (made again when missing) and renamed over any earlier one. Shows every
+// message.
 EsitoGenerazione genera_file(core::Contesto& ctx, const Contribuente& c, const Elenchi& elenchi);
 
-// Writes `dati` next to `percorso` under a temporary name, flushed to disk; the name written, or nothing with
-// the system's text in `errore` (no partial file left).
-std::optional<std::string> scrivi_provvisorio(const std::string& percorso, const std::string& dati,
-                                              std::string& errore);
+// A file written next to `percorso` under a temporary name, through a buffer. The first failure (open or write)
+// is kept and later writes are dropped; the temporary file is removed unless concludi hands it over.
+class ScritturaProvvisoria {
+public:
+    explicit ScritturaProvvisoria(const std::string& percorso);
+    ~ScritturaProvvisoria();
+    ScritturaProvvisoria(const ScritturaProvvisoria&) = delete;
+    ScritturaProvvisoria& operator=(const ScritturaProvvisoria&) = delete;
+
+    void scrivi(std::string_view dati) {
+        if (dati.size() > BUFFER - usati_) return scrivi_oltre(dati);
+        std::memcpy(buffer_.get() + usati_, dati.data(), dati.size());
+        usati_ += dati.size();
+    }
+    // Everything written, flushed to disk and closed: the temporary name, or nothing with the system's text in
+    // `errore` (the file already removed).
+    std::optional<std::string> concludi(std::string& errore);
+
+private:
+    static constexpr std::size_t BUFFER = 1 << 18;
+    void scrivi_oltre(std::string_view dati);
+    void scarica(std::string_view dati);
+
+    std::string provvisorio_;
+    int fd_ = -1;
+    int errore_ = 0;
+    bool consegnato_ = false;
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(BUFFER);
+    std::size_t usati_ = 0;
+};
 
 }  // namespace communication

@@ -27,10 +27,26 @@ std::optional<int> posizione_da(const std::string& riga) {
     return std::stoi(t);
 }
 
-std::string unisci(const std::vector<std::string>& righe) {
-    std::string out;
-    for (const std::string& r : righe) out += r + "\r\n";
-    return core::utf8_in_cp1252(out);
+// Plain ASCII: the same bytes in UTF-8 and in Windows-1252.
+bool ascii(std::string_view testo) {
+    unsigned char bit_alti = 0;
+    for (char c : testo) bit_alti |= static_cast<unsigned char>(c);
+    return bit_alti < 0x80;
+}
+
+// One line in Windows-1252 and its CR LF; a line of plain ASCII goes as it is.
+void scrivi_riga(ScritturaProvvisoria& f, std::string_view riga) {
+    if (ascii(riga)) f.scrivi(riga);
+    else f.scrivi(core::utf8_in_cp1252(riga));
+    f.scrivi("\r\n");
+}
+
+// N + 2 lines a row on the resident lists (the hidden key first), N + 1 on the others.
+void scrivi_elenco(ScritturaProvvisoria& f, const Elenco& e) {
+    for (const Riga& r : e.righe()) {
+        if (ha_chiave(e.tipo())) scrivi_riga(f, r.chiave);
+        for (const std::string& c : r.celle) scrivi_riga(f, c);
+    }
 }
 
 std::vector<std::string> dividi(const std::string& dati) {
@@ -41,7 +57,8 @@ std::vector<std::string> dividi(const std::string& dati) {
         std::size_t fine = dati.find('\n', inizio);
         std::string_view r = testo.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
         if (!r.empty() && r.back() == '\r') r.remove_suffix(1);
-        righe.push_back(core::cp1252_in_utf8(r));
+        if (ascii(r)) righe.emplace_back(r);
+        else righe.push_back(core::cp1252_in_utf8(r));
         if (fine == std::string::npos) break;
         inizio = fine + 1;
     }
@@ -125,25 +142,17 @@ std::optional<Generale> generale_da_righe(const std::vector<std::string>& r) {
     return g;
 }
 
-std::vector<std::string> righe_elenco(const Elenco& e) {
-    std::vector<std::string> out;
-    for (const Riga& r : e.righe()) {
-        if (ha_chiave(e.tipo())) out.push_back(r.chiave);
-        out.insert(out.end(), r.celle.begin(), r.celle.end());
-    }
-    return out;
-}
-
-std::optional<std::vector<Riga>> elenco_da_righe(TipoElenco t, const std::vector<std::string>& righe) {
+std::optional<std::vector<Riga>> elenco_da_righe(TipoElenco t, std::vector<std::string> righe) {
     const std::size_t passo = static_cast<std::size_t>(righe_per_riga(t));
     if (righe.size() % passo != 0) return std::nullopt;
     std::vector<Riga> out;
+    out.reserve(righe.size() / passo);
     for (std::size_t i = 0; i < righe.size(); i += passo) {
         Riga r;
         std::size_t da = i;
-        if (ha_chiave(t)) r.chiave = righe[da++];
-        r.celle.assign(righe.begin() + static_cast<std::ptrdiff_t>(da),
-                       righe.begin() + static_cast<std::ptrdiff_t>(i + passo));
+        if (ha_chiave(t)) r.chiave = std::move(righe[da++]);
+        r.celle.assign(std::make_move_iterator(righe.begin() + static_cast<std::ptrdiff_t>(da)),
+                       std::make_move_iterator(righe.begin() + static_cast<std::ptrdiff_t>(i + passo)));
         out.push_back(std::move(r));
     }
     return out;
@@ -154,31 +163,35 @@ bool salva_lavoro(core::Contesto& ctx, const Generale& g, const Elenchi& elenchi
     if (esiste(generale) &&
         ctx.messaggio(MSG_SOVRASCRIVERE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
         return false;
-    std::vector<std::pair<std::string, std::string>> file{{generale, unisci(righe_generale(g))}};
-    for (TipoElenco t : TUTTI_GLI_ELENCHI)
-        file.emplace_back(percorso_lavoro(ctx, prefisso_elenco(t)), unisci(righe_elenco(elenchi[t])));
+    std::vector<std::string> percorsi{generale};
+    for (TipoElenco t : TUTTI_GLI_ELENCHI) percorsi.push_back(percorso_lavoro(ctx, prefisso_elenco(t)));
     std::vector<std::string> provvisori;
     auto scarta = [&] {
         for (const std::string& p : provvisori) std::remove(p.c_str());
     };
-    for (const auto& [percorso, dati] : file) {
+    for (std::size_t i = 0; i < percorsi.size(); ++i) {
+        ScritturaProvvisoria f(percorsi[i]);
+        if (i == 0)
+            for (const std::string& r : righe_generale(g)) scrivi_riga(f, r);
+        else
+            scrivi_elenco(f, elenchi[TUTTI_GLI_ELENCHI[i - 1]]);
         std::string errore;
-        auto p = scrivi_provvisorio(percorso, dati, errore);
+        auto p = f.concludi(errore);
         if (!p) {
             scarta();
             ctx.beep();
-            ctx.messaggio(nome(percorso) + ": " + errore, core::MSG_ATTENZIONE, "Errore");
+            ctx.messaggio(nome(percorsi[i]) + ": " + errore, core::MSG_ATTENZIONE, "Errore");
             return false;
         }
         provvisori.push_back(*p);
     }
     // Every file is written: only now does the set replace the old one.
-    for (std::size_t i = 0; i < file.size(); ++i) {
-        if (std::rename(provvisori[i].c_str(), file[i].first.c_str()) != 0) {
+    for (std::size_t i = 0; i < percorsi.size(); ++i) {
+        if (std::rename(provvisori[i].c_str(), percorsi[i].c_str()) != 0) {
             std::string errore = std::strerror(errno);
             for (std::size_t k = i; k < provvisori.size(); ++k) std::remove(provvisori[k].c_str());
             ctx.beep();
-            ctx.messaggio(nome(file[i].first) + ": " + errore, core::MSG_ATTENZIONE, "Errore");
+            ctx.messaggio(nome(percorsi[i]) + ": " + errore, core::MSG_ATTENZIONE, "Errore");
             return false;
         }
     }
@@ -218,7 +231,7 @@ std::optional<Lavoro> apri_lavoro(core::Contesto& ctx) {
         }
         auto r = leggi_righe(percorso, errore);
         if (!r) return illeggibile(percorso, errore);
-        auto e = elenco_da_righe(t, *r);
+        auto e = elenco_da_righe(t, std::move(*r));
         if (!e) return danneggiato(percorso);
         l.righe[static_cast<std::size_t>(t)] = std::move(*e);
     }

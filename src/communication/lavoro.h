@@ -37,10 +37,9 @@ std::string prefisso_elenco(TipoElenco t);
 std::vector<std::string> righe_generale(const Generale& g);
 // Nothing when the lines are not 29 or a position is not a whole number.
 std::optional<Generale> generale_da_righe(const std::vector<std::string>& righe);
-// N + 2 lines a row on the resident lists (the hidden key first), N + 1 on the others.
-std::vector<std::string> righe_elenco(const Elenco& e);
-// Nothing when the lines are not whole rows.
-std::optional<std::vector<Riga>> elenco_da_righe(TipoElenco t, const std::vector<std::string>& righe);
+// Nothing when the lines are not whole rows (N + 2 lines a row on the resident lists, the hidden key first; N + 1
+// on the others).
+std::optional<std::vector<Riga>> elenco_da_righe(TipoElenco t, std::vector<std::string> righe);
 
 // `command52` "Salva": the question when a set exists, then the seven files. Shows every message; true when the
 // set was written.

@@ -205,6 +205,33 @@ TEST_F(Caricamento, DamagedOrMissingFilesChangeNothing) {
     }
 }
 
+// A disk that fills while the set is written: the file and the reason under "Errore", the old set whole, no
+// temporary file left.
+TEST_F(Caricamento, ASaveFailingPartWayKeepsTheOldSet) {
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    contribuente_t();
+    QTest::mouseClick(f->command52, Qt::LeftButton);
+    const std::string spg = leggi_tutto(amb.dir.dir() + "SPG2011AB.dat");
+    const std::string sp1 = leggi_tutto(amb.dir.dir() + "SP12011AB.dat");
+    // Room for the taxpayer's file, not for the first list's.
+    const std::size_t limite = spg.size() + 40;
+    ASSERT_GT(sp1.size(), limite);
+    f->text3->setText("Cambiato");
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    {
+        test::LimiteFile l(limite);
+        QTest::mouseClick(f->command52, Qt::LeftButton);
+    }
+    EXPECT_EQ(amb.messaggi.chiamate.back().titolo, "Errore");
+    EXPECT_EQ(amb.messaggi.chiamate.back().prompt, std::string("SP12011AB.dat: ") + std::strerror(EFBIG));
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    EXPECT_EQ(leggi_tutto(amb.dir.dir() + "SPG2011AB.dat"), spg);
+    EXPECT_EQ(leggi_tutto(amb.dir.dir() + "SP12011AB.dat"), sp1);
+    for (const auto& voce : std::filesystem::directory_iterator(amb.dir.dir()))
+        EXPECT_EQ(voce.path().string().find(".tmp"), std::string::npos) << voce.path();
+}
+
 TEST(CaricamentoRighe, ListFilesHoldWholeRows) {
     std::vector<std::string> righe(33, "x");
     auto r = communication::elenco_da_righe(TipoElenco::ResidentiVendite, righe);

@@ -334,4 +334,36 @@ TEST_F(Elenco, BadInputIsRefusedAndNoFileIsWritten) {
     EXPECT_EQ(leggi_tutto(file_t()).size(), 3600u);
 }
 
+// A write that fails part way (a full disk): the system's reason under "Errore", the earlier file whole, no
+// temporary file left.
+TEST_F(Elenco, AWriteFailingPartWayKeepsTheEarlierFile) {
+    contribuente_t();
+    genera();
+    const std::string prima = leggi_tutto(file_t());
+    ASSERT_EQ(prima.size(), 3600u);
+    f->modello(TipoElenco::ResidentiVendite)->modifica([](communication::Elenco& e) {
+        for (int i = 0; i < 1000; ++i)
+            e.aggiungi(communication::Riga{
+                {"Gamma S.p.A.", "09876543217", "10/01/2011", "1", "3000", "500", M1, " 1", ""}, ""});
+    });
+    amb.messaggi.azzera();
+    {
+        test::LimiteFile limite(1 << 20);
+        genera();
+    }
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore");
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, std::strerror(EFBIG));
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    EXPECT_EQ(leggi_tutto(file_t()), prima);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(amb.dir.dir() + "Spesometro"),
+                            std::filesystem::directory_iterator{}),
+              1);
+    // Under the limit again, the same rows give the whole file.
+    amb.messaggi.azzera();
+    genera();
+    EXPECT_EQ(amb.messaggi.tutto(), communication::MSG_GENERAZIONE_OK);
+    EXPECT_EQ(leggi_tutto(file_t()).size(), 1002u * communication::LUNGHEZZA_RECORD);
+}
+
 }  // namespace

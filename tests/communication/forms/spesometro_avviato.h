@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,6 +40,28 @@ inline std::string sha256(const std::string& dati) {
         .toHex()
         .toStdString();
 }
+
+// While it lives, no file may grow past `byte`: a full disk that holds for root too. The signal that goes with it
+// is ignored, so that the write fails with EFBIG.
+class LimiteFile {
+public:
+    explicit LimiteFile(rlim_t byte) : segnale_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &prima_);
+        rlimit ridotto = prima_;
+        ridotto.rlim_cur = byte;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &ridotto), 0);
+    }
+    ~LimiteFile() {
+        ::setrlimit(RLIMIT_FSIZE, &prima_);
+        std::signal(SIGXFSZ, segnale_);
+    }
+    LimiteFile(const LimiteFile&) = delete;
+    LimiteFile& operator=(const LimiteFile&) = delete;
+
+private:
+    rlimit prima_{};
+    void (*segnale_)(int);
+};
 
 class SpesometroAvviato : public ::testing::Test {
 protected:
