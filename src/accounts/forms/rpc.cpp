@@ -19,11 +19,7 @@
 namespace accounts::forms {
 
 namespace {
-QRadioButton* opzione(QWidget* padre, const char* testo, const char* nome) {
-    auto* o = new QRadioButton(testo, padre);
-    o->setObjectName(nome);
-    return o;
-}
+using core::forms::opzione;
 QListWidget* elenco(QWidget* padre, const char* nome, const std::vector<std::string>& voci) {
     auto* l = new QListWidget(padre);
     l->setObjectName(nome);

@@ -35,11 +35,7 @@ QLineEdit* campo(QWidget* padre, const char* nome, const char* modello) {
     return e;
 }
 
-QRadioButton* opzione(QWidget* padre, const char* testo, const char* nome) {
-    auto* o = new QRadioButton(QString::fromUtf8(testo), padre);
-    o->setObjectName(nome);
-    return o;
-}
+using core::forms::opzione;
 
 int intero(const QLineEdit* e) { return e->text().toInt(); }
 int decimi(const QLineEdit* e) { return std::max(0, decimi_da_mm(e->text().toStdString())); }

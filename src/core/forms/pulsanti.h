@@ -1,7 +1,8 @@
 #pragma once
-// Push buttons of the forms: named as the forms name them, in a row aligned to the right.
+// Push and option buttons of the forms: named as the forms name them, push buttons in a row aligned to the right.
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <initializer_list>
 
 // A form's closing buttons close it through chiudi_form.
@@ -13,6 +14,12 @@ inline QPushButton* pulsante(QWidget* padre, const QString& testo, const char* n
     auto* b = new QPushButton(testo, padre);
     b->setObjectName(nome);
     return b;
+}
+
+inline QRadioButton* opzione(QWidget* padre, const QString& testo, const char* nome) {
+    auto* o = new QRadioButton(testo, padre);
+    o->setObjectName(nome);
+    return o;
 }
 
 // Gives every push button, check box and option button of a window that has no mnemonic one of its own: the

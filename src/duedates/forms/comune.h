@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "core/forms/pulsanti.h"
+
 namespace duedates::forms {
 
 // The fixed-pitch font the lists, headings and fields rely on for their columns.
@@ -13,11 +15,7 @@ inline QFont carattere_fisso() {
     return f;
 }
 
-inline QRadioButton* opzione(QWidget* padre, const QString& testo, const char* nome) {
-    auto* o = new QRadioButton(testo, padre);
-    o->setObjectName(nome);
-    return o;
-}
+using core::forms::opzione;
 
 inline QLabel* etichetta(QWidget* padre, const QString& testo, const char* nome) {
     auto* l = new QLabel(testo, padre);

@@ -35,11 +35,7 @@ core::forms::CampoConto* campo_parte(core::Contesto& ctx, QWidget* padre) {
     return c;
 }
 
-QRadioButton* opzione(QWidget* padre, const char* testo, const char* nome) {
-    auto* o = new QRadioButton(testo, padre);
-    o->setObjectName(nome);
-    return o;
-}
+using core::forms::opzione;
 
 }  // namespace
 

@@ -88,11 +88,7 @@ private:
     std::function<void()> rifiuta_;
 };
 
-QRadioButton* opzione(QWidget* padre, const char* testo, const char* nome) {
-    auto* o = new QRadioButton(testo, padre);
-    o->setObjectName(nome);
-    return o;
-}
+using core::forms::opzione;
 
 QListWidget* lista(QWidget* padre, const char* nome) {
     auto* l = new QListWidget(padre);
