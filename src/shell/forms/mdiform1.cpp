@@ -302,14 +302,18 @@ bool MDIForm1::mostra_form(const std::string& nome, bool modale) {
         // A dialog form deletes itself when exec() returns (it is deleted on close).
         dialogo->exec();
     } else {
-        // The frame sizes itself to the form's hint: a form that chose its own size keeps it.
+        // The frame sizes itself to the form's hint: a form that chose its own size keeps it, as far as the area
+        // shows it.
         const QSize voluta = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
         QMdiSubWindow* sotto = mdi_->addSubWindow(w);
         sotto->setAttribute(Qt::WA_DeleteOnClose);
         core::forms::prepara_cornice(sotto);
         sotto->show();
         w->show();
-        if (voluta.isValid()) sotto->resize(sotto->size() - w->size() + voluta);
+        if (voluta.isValid()) {
+            const QSize area = mdi_->viewport()->size().expandedTo(sotto->size());
+            sotto->resize((sotto->size() - w->size() + voluta).boundedTo(area));
+        }
     }
     return true;
 }
