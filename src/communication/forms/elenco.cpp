@@ -29,6 +29,7 @@
 #include "core/controlli.h"
 #include "core/forms/campi.h"
 #include "core/forms/chiusura.h"
+#include "core/forms/pulsanti.h"
 #include "core/testo.h"
 #include "vat/codici_iva.h"
 
@@ -61,11 +62,7 @@ const char* const TESTO_GUIDA =
     "\"Salva\" conserva i dati come sono visualizzati e \"Apri\" li ricarica. Il salvataggio dei dati NON "
     "corrisponde alla generazione del file da trasmettere.";
 
-QPushButton* pulsante(QWidget* padre, const char* nome, const QString& testo) {
-    auto* b = new QPushButton(testo, padre);
-    b->setObjectName(nome);
-    return b;
-}
+using core::forms::pulsante;
 
 QLineEdit* campo(QWidget* padre, const char* nome, int massimo) {
     auto* e = new QLineEdit(padre);
@@ -152,12 +149,12 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     // Residents with a VAT number, sales.
     Check1 = new QCheckBox("&Includi anche fatture < 3000 euro", this);
     Check1->setObjectName("Check1");
-    Command2 = pulsante(this, "Command2", "Carica &dati");
-    command3 = pulsante(this, "command3", "Inserime&nto dati manuale");
-    command4 = pulsante(this, "command4", "&Elimina riga");
-    XPButton201 = pulsante(this, "XPButton201", "C&opia nel foglio elettr.");
-    Command110 = pulsante(this, "Command110", "Cambia le righe selezionate come Importo f&razionato");
-    Command111 = pulsante(this, "Command111", "Cambia le righe selezionate come Corris&pettivi periodici");
+    Command2 = pulsante(this, "Carica &dati", "Command2");
+    command3 = pulsante(this, "Inserime&nto dati manuale", "command3");
+    command4 = pulsante(this, "&Elimina riga", "command4");
+    XPButton201 = pulsante(this, "C&opia nel foglio elettr.", "XPButton201");
+    Command110 = pulsante(this, "Cambia le righe selezionate come Importo f&razionato", "Command110");
+    Command111 = pulsante(this, "Cambia le righe selezionate come Corris&pettivi periodici", "Command111");
     // Buttons three to a line, so the form fits a small screen.
     auto riga = [this](std::initializer_list<QWidget*> w) {
         auto* r = new QWidget(this);
@@ -177,24 +174,24 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
 
     check2 = new QCheckBox("&Includi anche fatture < 3000 euro", this);
     check2->setObjectName("check2");
-    command10 = pulsante(this, "command10", "Carica &dati");
-    command11 = pulsante(this, "command11", "Inserime&nto dati manuale");
-    command12 = pulsante(this, "command12", "&Elimina riga");
-    command13 = pulsante(this, "command13", "C&opia nel foglio elettr.");
-    XPButton202 = pulsante(this, "XPButton202", "Cambia le righe selezionate come Importo f&razionato");
-    XPButton203 = pulsante(this, "XPButton203", "Cambia le righe selezionate come Corris&pettivi periodici");
+    command10 = pulsante(this, "Carica &dati", "command10");
+    command11 = pulsante(this, "Inserime&nto dati manuale", "command11");
+    command12 = pulsante(this, "&Elimina riga", "command12");
+    command13 = pulsante(this, "C&opia nel foglio elettr.", "command13");
+    XPButton202 = pulsante(this, "Cambia le righe selezionate come Importo f&razionato", "XPButton202");
+    XPButton203 = pulsante(this, "Cambia le righe selezionate come Corris&pettivi periodici", "XPButton203");
     TabPro1->addTab(crea_scheda_elenco(TipoElenco::ResidentiAcquisti, riga({check2, command10}),
                                        riga({command11, command12, command13, XPButton202, XPButton203})),
                     nome_scheda(TipoElenco::ResidentiAcquisti));
 
     Check3 = new QCheckBox("&Includi anche fatture < 3000 euro", this);
     Check3->setObjectName("Check3");
-    XPButton204 = pulsante(this, "XPButton204", "Carica &dati ");
-    XPButton205 = pulsante(this, "XPButton205", "&Elimina riga");
-    XPButton206 = pulsante(this, "XPButton206", "Inserime&nto dati manuale");
-    XPButton207 = pulsante(this, "XPButton207", "C&opia nel foglio elettr.");
-    XPButton209 = pulsante(this, "XPButton209", "Cambia le righe selezionate come Importo f&razionato");
-    XPButton2010 = pulsante(this, "XPButton2010", "Cambia le righe selezionate come Corris&pettivi periodici");
+    XPButton204 = pulsante(this, "Carica &dati ", "XPButton204");
+    XPButton205 = pulsante(this, "&Elimina riga", "XPButton205");
+    XPButton206 = pulsante(this, "Inserime&nto dati manuale", "XPButton206");
+    XPButton207 = pulsante(this, "C&opia nel foglio elettr.", "XPButton207");
+    XPButton209 = pulsante(this, "Cambia le righe selezionate come Importo f&razionato", "XPButton209");
+    XPButton2010 = pulsante(this, "Cambia le righe selezionate come Corris&pettivi periodici", "XPButton2010");
     auto* nota = new QLabel(
         "(Sono caricate le fatture vendita registrate nel registro iva vendite, relative a clienti senza p.iva "
         "registrata e con codice fiscale registrato)",
@@ -209,12 +206,12 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
                                        riga({XPButton206, XPButton205, XPButton207, XPButton209, XPButton2010})),
                     nome_scheda(TipoElenco::SenzaPartitaIva));
 
-    XPButton2011 = pulsante(this, "XPButton2011", "&Elimina riga");
-    XPButton2012 = pulsante(this, "XPButton2012", "C&opia nel foglio elettr.");
-    XPButton2014 = pulsante(this, "XPButton2014", "&Elimina riga");
-    XPButton2015 = pulsante(this, "XPButton2015", "C&opia nel foglio elettr.");
-    XPButton2017 = pulsante(this, "XPButton2017", "&Elimina riga");
-    XPButton2018 = pulsante(this, "XPButton2018", "C&opia nel foglio elettr.");
+    XPButton2011 = pulsante(this, "&Elimina riga", "XPButton2011");
+    XPButton2012 = pulsante(this, "C&opia nel foglio elettr.", "XPButton2012");
+    XPButton2014 = pulsante(this, "&Elimina riga", "XPButton2014");
+    XPButton2015 = pulsante(this, "C&opia nel foglio elettr.", "XPButton2015");
+    XPButton2017 = pulsante(this, "&Elimina riga", "XPButton2017");
+    XPButton2018 = pulsante(this, "C&opia nel foglio elettr.", "XPButton2018");
     auto con_pulsanti = [&](QWidget* blocco, std::initializer_list<QWidget*> pulsanti) {
         auto* w = new QWidget(this);
         auto* l = new QVBoxLayout(w);
@@ -235,7 +232,7 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
 
     auto* generazione = new QWidget(this);
     auto* lg = new QVBoxLayout(generazione);
-    Command50 = pulsante(generazione, "Command50", "&Generazione file");
+    Command50 = pulsante(generazione, "&Generazione file", "Command50");
     Label5 = new QLabel(generazione);
     Label5->setObjectName("Label5");
     Label5->setWordWrap(true);
@@ -252,9 +249,9 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     TabPro1->addTab(Text1ww, "Guida");
 
     avviatore_ = std::make_unique<core::AvviatoreSistema>();
-    command51 = pulsante(this, "command51", "&Apri");
-    command52 = pulsante(this, "command52", "&Salva");
-    command1 = pulsante(this, "command1", "&Chiudi");
+    command51 = pulsante(this, "&Apri", "command51");
+    command52 = pulsante(this, "&Salva", "command52");
+    command1 = pulsante(this, "&Chiudi", "command1");
     auto* l = new QVBoxLayout(this);
     l->addWidget(TabPro1);
     auto* sotto = new QHBoxLayout;
@@ -611,7 +608,7 @@ QWidget* ELENCO::crea_non_residenti() {
     Text613 = importo(ctx_, w, "Text613");
     Text614 = importo(ctx_, w, "Text614");
     Combo601 = scelta(w, "Combo601", MODALITA_PAGAMENTO);
-    Command60 = pulsante(w, "Command60", "&Inserisci");
+    Command60 = pulsante(w, "&Inserisci", "Command60");
     b.aggiungi("Tipologia dell'operazione:", Combo600);
     b.aggiungi("Data operazione:", Text611);
     b.aggiungi("Numero fattura:", Text612);
@@ -639,7 +636,7 @@ QWidget* ELENCO::crea_note_residenti() {
     Combo700 = scelta(w, "Combo700", VARIAZIONI);
     Text707 = data_libera(ctx_, w, "Text707");
     Text708 = campo(w, "Text708", 32767);
-    XPButton2013 = pulsante(w, "XPButton2013", "&Inserisci");
+    XPButton2013 = pulsante(w, "&Inserisci", "XPButton2013");
     b.aggiungi("Nominativo: (Non viene inserito nella comunicazione. Ricerca con F5 se registrato)", Text700);
     b.aggiungi("Partita IVA:", Text701);
     b.aggiungi("Codice fiscale:", Text702);
@@ -676,7 +673,7 @@ QWidget* ELENCO::crea_note_non_residenti() {
     Text815 = data_libera(ctx_, w, "Text815");
     Text816 = testo("Text816");
     Combo800 = scelta(w, "Combo800", VARIAZIONI);
-    XPButton2016 = pulsante(w, "XPButton2016", "&Inserisci");
+    XPButton2016 = pulsante(w, "&Inserisci", "XPButton2016");
     b.aggiungi("Data nota variazione:", Text811);
     b.aggiungi("Numero nota:", Text812);
     b.aggiungi("Imponibile:", Text813);

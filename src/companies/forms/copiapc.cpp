@@ -16,12 +16,7 @@
 namespace companies::forms {
 
 namespace {
-QCheckBox* casella(QWidget* padre, const char* testo, const char* nome, bool spuntata) {
-    auto* c = new QCheckBox(testo, padre);
-    c->setObjectName(nome);
-    c->setChecked(spuntata);
-    return c;
-}
+using core::forms::casella;
 }  // namespace
 
 copiapc::copiapc(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {

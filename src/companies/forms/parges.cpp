@@ -47,11 +47,7 @@ QRadioButton* opzione(QWidget* padre, const char* testo, const char* nome, QButt
     return o;
 }
 
-QCheckBox* casella(QWidget* padre, const char* testo, const char* nome) {
-    auto* c = new QCheckBox(QString::fromUtf8(testo), padre);
-    c->setObjectName(nome);
-    return c;
-}
+using core::forms::casella;
 
 // The small buttons that open a chooser beside what they fill in.
 QToolButton* sfoglia(QWidget* padre, const char* testo, const char* nome) {

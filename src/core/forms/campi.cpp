@@ -82,6 +82,20 @@ private:
     std::function<bool()> controllo_;
 };
 
+class FiltroIngresso : public QObject {
+public:
+    FiltroIngresso(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) f_();
+        return false;
+    }
+
+private:
+    std::function<void()> f_;
+};
+
 class FiltroAiutoRicerca : public QObject {
 public:
     using QObject::QObject;
@@ -151,6 +165,10 @@ bool controllo_all_uscita(QWidget* campo, QFocusEvent* e, const std::function<bo
 
 void controlla_all_uscita(QWidget* campo, std::function<bool()> controllo) {
     campo->installEventFilter(new FiltroUscita(campo, std::move(controllo)));
+}
+
+void al_focus(QWidget* campo, std::function<void()> f) {
+    campo->installEventFilter(new FiltroIngresso(campo, std::move(f)));
 }
 
 // ---- Entry aids and key filters

@@ -21,6 +21,9 @@ bool controllo_all_uscita(QWidget* campo, QFocusEvent* e, const std::function<bo
 // The same for a plain widget, through an event filter owned by the widget.
 void controlla_all_uscita(QWidget* campo, std::function<bool()> controllo);
 
+// Runs `f` whenever the widget takes the focus, for whatever reason, through an event filter owned by it.
+void al_focus(QWidget* campo, std::function<void()> f);
+
 // When the entry aids of a field run: when it is entered from another field (Tab, a click, the form moving the
 // focus), not when the focus comes back to it from its own refused check, a message box, a menu or a pop-up, so
 // that a refused value stays on screen for correction.

@@ -1,5 +1,7 @@
 #pragma once
-// Push and option buttons of the forms: named as the forms name them, push buttons in a row aligned to the right.
+// Push, option and check buttons of the forms: named as the forms name them, push buttons in a row aligned to
+// the right.
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +22,13 @@ inline QRadioButton* opzione(QWidget* padre, const QString& testo, const char* n
     auto* o = new QRadioButton(testo, padre);
     o->setObjectName(nome);
     return o;
+}
+
+inline QCheckBox* casella(QWidget* padre, const QString& testo, const char* nome, bool spuntata = false) {
+    auto* c = new QCheckBox(testo, padre);
+    c->setObjectName(nome);
+    c->setChecked(spuntata);
+    return c;
 }
 
 // Gives every push button, check box and option button of a window that has no mnemonic one of its own: the

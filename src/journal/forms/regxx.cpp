@@ -21,21 +21,6 @@ namespace journal::forms {
 
 namespace {
 
-// Runs `f` whenever `w` gets the focus.
-class AlFocus : public QObject {
-public:
-    AlFocus(QWidget* w, std::function<void()> f) : QObject(w), f_(std::move(f)) { w->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) f_();
-        return false;
-    }
-
-private:
-    std::function<void()> f_;
-};
-
 // Unchecks both options of a row (exclusive buttons cannot be unchecked one by one).
 void nessun_lato(QToolButton* dare, QToolButton* avere) {
     for (QToolButton* b : {dare, avere}) {
@@ -115,7 +100,7 @@ regxx::regxx(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 
     // "&Elimina" acts only on the scheme that was loaded.
-    new AlFocus(Text1, [this] { Command2->setEnabled(false); });
+    core::forms::al_focus(Text1, [this] { Command2->setEnabled(false); });
     connect(Text1, &QLineEdit::editingFinished, this, &regxx::carica_causale);
     Command2->setEnabled(false);
 

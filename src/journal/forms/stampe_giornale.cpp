@@ -35,11 +35,7 @@ QLineEdit* campo_cifre(QWidget* padre, const char* nome, int cifre) {
     return c;
 }
 
-QCheckBox* casella(QWidget* padre, const QString& testo, const char* nome) {
-    auto* c = new QCheckBox(testo, padre);
-    c->setObjectName(nome);
-    return c;
-}
+using core::forms::casella;
 
 }  // namespace
 

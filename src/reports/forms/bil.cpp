@@ -18,11 +18,7 @@ namespace reports::forms {
 
 namespace {
 
-QCheckBox* casella(QWidget* padre, const QString& testo, const char* nome) {
-    auto* c = new QCheckBox(testo, padre);
-    c->setObjectName(nome);
-    return c;
-}
+using core::forms::casella;
 
 core::forms::CampoData* campo_data(core::Contesto& ctx, QWidget* padre, const char* nome, const std::string& data) {
     // Checked by OK, in its order: leaving the field checks nothing.

@@ -19,12 +19,7 @@
 namespace reports::forms {
 
 namespace {
-QCheckBox* casella(QWidget* padre, const char* testo, const char* nome, bool spuntata) {
-    auto* c = new QCheckBox(QString::fromUtf8(testo), padre);
-    c->setObjectName(nome);
-    c->setChecked(spuntata);
-    return c;
-}
+using core::forms::casella;
 }  // namespace
 
 BILXX::BILXX(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {

@@ -16,6 +16,7 @@
 #include "accounts/forms/campi.h"
 #include "core/controlli.h"
 #include "core/errori.h"
+#include "core/forms/campi.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
@@ -62,26 +63,7 @@ bool mostra(core::Contesto& ctx, const char* nome) {
     return false;
 }
 
-// Runs `ingresso` when the field takes the focus, before its own handling.
-class AllIngresso : public QObject {
-public:
-    AllIngresso(QWidget* campo, std::function<void()> f) : QObject(campo), f_(std::move(f)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) f_();
-        return false;
-    }
-
-private:
-    std::function<void()> f_;
-};
-
-QCheckBox* casella(QWidget* padre, const QString& testo, const char* nome) {
-    auto* c = new QCheckBox(testo, padre);
-    c->setObjectName(nome);
-    return c;
-}
+using core::forms::casella;
 
 }  // namespace
 
@@ -264,7 +246,7 @@ visched1::visched1(core::Contesto& ctx, QWidget* parent) : VistaScheda(ctx, pare
     Text1->setFont(carattere_fisso());
     // The date typed stays when the field is entered again: leaving it refills from the same day.
     Text1->imposta_prepara(true);
-    Text1->installEventFilter(new AllIngresso(Text1, [this] { modello()->removeRows(0, modello()->rowCount()); }));
+    core::forms::al_focus(Text1, [this] { modello()->removeRows(0, modello()->rowCount()); });
     core::forms::controlla_all_uscita(Text1, [this] { return riempi(Text1); });
 
     core::RecPianoConti voce;

@@ -18,13 +18,13 @@ LIQIVA::LIQIVA(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     setObjectName("LIQIVA");
     setWindowTitle("Liquidazione Iva");
     QWidget* opzioni_periodo = periodo.crea(this, ctx.data_oggi);
-    Check1 = casella_liquidazione(this, "&Definitiva", "Check1");
-    Check3 = casella_liquidazione(this, "Ant&epr. di stampa", "Check3");
-    Check4 = casella_liquidazione(this, "Intestaz&. azienda", "Check4");
+    Check1 = core::forms::casella(this, "&Definitiva", "Check1");
+    Check3 = core::forms::casella(this, "Ant&epr. di stampa", "Check3");
+    Check4 = core::forms::casella(this, "Intestaz&. azienda", "Check4");
     Check4->setChecked(true);
-    Check5 = casella_liquidazione(this, "Interessi versamento trimestrale&:", "Check5");
-    Check6 = casella_liquidazione(this, "Totali arrotondati ad u&n Euro", "Check6");
-    Check20 = casella_liquidazione(this, "Stampa anc&he descrizione codici", "Check20");
+    Check5 = core::forms::casella(this, "Interessi versamento trimestrale&:", "Check5");
+    Check6 = core::forms::casella(this, "Totali arrotondati ad u&n Euro", "Check6");
+    Check20 = core::forms::casella(this, "Stampa anc&he descrizione codici", "Check20");
     pro_rata.crea(this);
     Check7 = pro_rata.Check7;
     // More boxes and options than letters in their captions: the boxes take what the period options leave,

@@ -30,11 +30,11 @@ LIQIVA1::LIQIVA1(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent)
     ventilazione.crea(this, ctx_, {"Check2", "Ventilazione iva ", "Label3", "Label4",
                                    {"Text4", "Text5", "Text6", "Text7", "Text8"}},
                       pro_rata);
-    Check6 = casella_liquidazione(this, "Totali arrotondati ad un Euro", "Check6");
-    Check20 = casella_liquidazione(this, "Stampa anche descrizione codici", "Check20");
-    Check3 = casella_liquidazione(this, "Intestazione azienda", "Check3");
+    Check6 = core::forms::casella(this, "Totali arrotondati ad un Euro", "Check6");
+    Check20 = core::forms::casella(this, "Stampa anche descrizione codici", "Check20");
+    Check3 = core::forms::casella(this, "Intestazione azienda", "Check3");
     Check3->setChecked(true);
-    Check1 = casella_liquidazione(this, "Anteprima di stampa", "Check1");
+    Check1 = core::forms::casella(this, "Anteprima di stampa", "Check1");
     command1 = core::forms::pulsante(this, "OK", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
 
@@ -85,12 +85,12 @@ LIQIVA2::LIQIVA2(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent)
     setObjectName("LIQIVA2");
     setWindowTitle("Liquidazione Iva annuale con iva differita");
     Label1 = titolo_anno(this, ctx, "Dati riepilogativi iva ");
-    Check3 = casella_liquidazione(this, "Intestazione azienda", "Check3");
+    Check3 = core::forms::casella(this, "Intestazione azienda", "Check3");
     Check3->setChecked(true);
-    Check1 = casella_liquidazione(this, "Anteprima di stampa", "Check1");
-    Check6 = casella_liquidazione(this, "Totali arrotondati ad un Euro", "Check6");
+    Check1 = core::forms::casella(this, "Anteprima di stampa", "Check1");
+    Check6 = core::forms::casella(this, "Totali arrotondati ad un Euro", "Check6");
     pro_rata.crea(this);
-    Check20 = casella_liquidazione(this, "Stampa anche descrizione codici", "Check20");
+    Check20 = core::forms::casella(this, "Stampa anche descrizione codici", "Check20");
     Check20->setChecked(true);
     command1 = core::forms::pulsante(this, "OK", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");

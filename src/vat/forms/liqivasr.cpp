@@ -24,9 +24,9 @@ LIQIVASR::LIQIVASR(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, paren
     pro_rata.crea(this);
     // Letters the period options leave free.
     pro_rata.Check7->setText("Pr&o-rata:  %");
-    Check2 = casella_liquidazione(this, "Intestazione azien&da", "Check2");
+    Check2 = core::forms::casella(this, "Intestazione azien&da", "Check2");
     Check2->setChecked(true);
-    Check1 = casella_liquidazione(this, "A&nteprima di stampa", "Check1");
+    Check1 = core::forms::casella(this, "A&nteprima di stampa", "Check1");
     Text1 = campo_liquidazione(this, "Text1", {}, MAX_NOTA);
     Text2 = campo_liquidazione(this, "Text2", {}, MAX_NOTA);
     command1 = core::forms::pulsante(this, "O&K", "command1");

@@ -5,14 +5,9 @@
 #include <exception>
 
 #include "core/forms/campi.h"
+#include "core/forms/pulsanti.h"
 
 namespace vat::forms {
-
-QCheckBox* casella_liquidazione(QWidget* padre, const QString& testo, const char* nome) {
-    auto* c = new QCheckBox(testo, padre);
-    c->setObjectName(nome);
-    return c;
-}
 
 QLineEdit* campo_liquidazione(QWidget* padre, const char* nome, const QString& ammessi, int lunghezza) {
     auto* c = new QLineEdit(padre);
@@ -29,7 +24,7 @@ void abilita_grigio(QWidget* c, bool on) {
 }
 
 void ProRata::crea(QWidget* padre) {
-    Check7 = casella_liquidazione(padre, "Pro-rata:  %", "Check7");
+    Check7 = core::forms::casella(padre, "Pro-rata:  %", "Check7");
     text900 = campo_liquidazione(padre, "text900", "100|\\d{0,2}", 3);
     text900->setText("0");
     abilita_grigio(text900, false);
@@ -43,7 +38,7 @@ void ProRata::crea(QWidget* padre) {
 int ProRata::percentuale() const { return text900->text().toInt(); }
 
 void Ventilazione::crea(QWidget* padre, core::Contesto& ctx, const Nomi& n, ProRata& pro_rata) {
-    casella = casella_liquidazione(padre, n.testo, n.casella);
+    casella = core::forms::casella(padre, n.testo, n.casella);
     etichetta_importo = new QLabel("Importo corrispettivi:", padre);
     etichetta_importo->setObjectName(n.etichetta_importo);
     etichetta_codici = new QLabel(

@@ -1,5 +1,5 @@
 #pragma once
-// What the settlement windows share: named boxes and fields, the light grey of a disabled field, and the
+// What the settlement windows share: named fields, the light grey of a disabled field, and the
 // pro-rata box with its percentage (ticked: the field enabled; unticked: greyed and set to 0).
 #include <QCheckBox>
 #include <QLabel>
@@ -17,7 +17,6 @@ class CampoImporto;
 
 namespace vat::forms {
 
-QCheckBox* casella_liquidazione(QWidget* padre, const QString& testo, const char* nome);
 // A text field of at most `lunghezza` characters; `ammessi`, when given, is the pattern its whole text must match.
 QLineEdit* campo_liquidazione(QWidget* padre, const char* nome, const QString& ammessi, int lunghezza);
 void abilita_grigio(QWidget* campo, bool on);

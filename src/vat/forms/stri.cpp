@@ -34,11 +34,7 @@ QLineEdit* campo(QWidget* padre, const char* nome, const QString& ammessi, int l
     return c;
 }
 
-QCheckBox* casella(QWidget* padre, const QString& testo, const char* nome) {
-    auto* c = new QCheckBox(testo, padre);
-    c->setObjectName(nome);
-    return c;
-}
+using core::forms::casella;
 
 void sfondo_grigio(QLineEdit* c, bool grigio) {
     c->setStyleSheet(grigio ? "QLineEdit { background-color: #E0E0E0; }" : QString());
