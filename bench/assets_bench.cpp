@@ -112,12 +112,9 @@ void riga(const char* nome, double store, double sql) {
 int main(int argc, char** argv) {
     const int beni = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int corse = argc > 2 ? std::atoi(argv[2]) : 5;
-    // One folder per run: a second run started meanwhile must not remove this one's files.
-    auto dir = std::filesystem::temp_directory_path() / ("assets_bench-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const banco::CartellaBanco cartella("assets_bench");
     // The demo company of the program's first start, chosen for 2026.
-    banco::Azienda az(dir.string() + "/");
+    banco::Azienda az(cartella.dati);
     core::Contesto& ctx = az.ctx;
 
     // 10 % with the first-year option: 11 plan rows. Purchases over 2012-2026, so about three in four plans
@@ -202,6 +199,5 @@ int main(int argc, char** argv) {
     riga("annulment", mediana(ann), mediana(ann_sql));
     riga("summary by category", mediana(rie), mediana(rie_sql));
 
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -48,10 +48,9 @@ int main(int argc, char** argv) {
     const int postings = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int conti = argc > 2 ? std::atoi(argv[2]) : 2000;
     if (postings <= 0 || conti <= 0) return 2;
-    const fs::path base = fs::temp_directory_path() / ("brixo-balance-bench-" + std::to_string(getpid()));
-    fs::remove_all(base);
-    fs::create_directories(base / "dati");
-    const std::string D = (base / "dati").string() + "/";
+    const CartellaBanco cartella("brixo-balance-bench");
+    const fs::path& base = cartella.base;
+    const std::string& D = cartella.dati;
     {
         auto t = Orologio::now();
         Azienda a(D, conti, {"Ricavi diversi", "Costi diversi", "Imposta Valore Aggiunto"});
@@ -145,6 +144,5 @@ int main(int argc, char** argv) {
                             programma, anno / s);
         }
     }
-    fs::remove_all(base);
     return 0;
 }

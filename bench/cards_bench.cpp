@@ -118,10 +118,9 @@ long righe_documento(const core::ControlloStampa& vsp) {
 int main(int argc, char** argv) {
     const int postings = argc > 1 ? std::atoi(argv[1]) : 100000;
     if (postings <= 0) return 2;
-    const fs::path base = fs::temp_directory_path() / ("brixo-cards-bench-" + std::to_string(getpid()));
-    fs::remove_all(base);
-    fs::create_directories(base / "dati");
-    const std::string D = (base / "dati").string() + "/";
+    const CartellaBanco cartella("brixo-cards-bench");
+    const fs::path& base = cartella.base;
+    const std::string& D = cartella.dati;
     {
         Azienda a(D);
         std::vector<std::string> clienti;
@@ -254,6 +253,5 @@ int main(int argc, char** argv) {
             std::printf("%s register of the large sub-account: %.3f s\n", programma, s);
         }
     }
-    fs::remove_all(base);
     return 0;
 }

@@ -66,10 +66,8 @@ int main(int argc, char** argv) {
     const int postings = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int conti = argc > 2 ? std::atoi(argv[2]) : 2000;
     if (postings <= 0 || conti <= 0) return 2;
-    const fs::path base = fs::temp_directory_path() / ("brixo-custom-balance-bench-" + std::to_string(getpid()));
-    fs::remove_all(base);
-    fs::create_directories(base / "dati");
-    const std::string D = (base / "dati").string() + "/";
+    const CartellaBanco cartella("brixo-custom-balance-bench");
+    const std::string& D = cartella.dati;
     {
         auto t = Orologio::now();
         Azienda a(D, conti, {"Ricavi diversi", "Costi diversi", "Imposta Valore Aggiunto"});
@@ -111,6 +109,5 @@ int main(int argc, char** argv) {
         std::printf("custom balance sheet, year, 999 rows: %.3f s; raw SQLite by account, mastro and conto %.3f s; "
                     "ratio %.2fx (target 3x)\n", bilancio, sqlite, bilancio / sqlite);
     }
-    fs::remove_all(base);
     return 0;
 }

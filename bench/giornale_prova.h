@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
@@ -31,6 +32,25 @@ namespace banco {
 
 using Orologio = std::chrono::steady_clock;
 using core::Valuta;
+
+// One folder per run, removed when the bench ends: a second run started meanwhile must not remove this one's
+// files. The data directory is its "dati".
+struct CartellaBanco {
+    std::filesystem::path base;
+    std::string dati;
+    explicit CartellaBanco(const std::string& nome)
+        : base(std::filesystem::temp_directory_path() / (nome + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(base);
+        std::filesystem::create_directories(base / "dati");
+        dati = (base / "dati").string() + "/";
+    }
+    ~CartellaBanco() {
+        std::error_code e;
+        std::filesystem::remove_all(base, e);
+    }
+    CartellaBanco(const CartellaBanco&) = delete;
+    CartellaBanco& operator=(const CartellaBanco&) = delete;
+};
 
 inline double secondi(Orologio::time_point a) { return std::chrono::duration<double>(Orologio::now() - a).count(); }
 

@@ -32,11 +32,8 @@ using banco::secondi;
 
 int main(int argc, char** argv) {
     const int clienti = argc > 1 ? std::atoi(argv[1]) : 20000;
-    // One folder per run: a second run started meanwhile must not remove this one's files.
-    auto dir = std::filesystem::temp_directory_path() / ("lists_bench-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    banco::AziendaScelta az(dir.string() + "/", ANNO, "12/12/2026");
+    const banco::CartellaBanco cartella("lists_bench");
+    banco::AziendaScelta az(cartella.dati, ANNO, "12/12/2026");
     core::RecordStore& store = az.store;
     core::Contesto& ctx = az.ctx;
 
@@ -103,6 +100,5 @@ int main(int argc, char** argv) {
     std::printf("print document:        %.3f s (%zu operations)  %.1fx\n", stampa, righe, stampa / query);
     std::printf("sheet:                 %.3f s  %.1fx\n", foglio, foglio / query);
     std::printf("labels, one each:      %.3f s  %.1fx\n", etichette, etichette / query);
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -155,10 +155,9 @@ long righe_giornale(core::Contesto& ctx) {
 int main(int argc, char** argv) {
     const int postings = argc > 1 ? std::atoi(argv[1]) : 100000;
     if (postings <= 0) return 2;
-    const fs::path base = fs::temp_directory_path() / ("brixo-transfer-bench-" + std::to_string(getpid()));
-    fs::remove_all(base);
-    fs::create_directories(base / "dati");
-    const std::string D = (base / "dati").string() + "/";
+    const CartellaBanco cartella("brixo-transfer-bench");
+    const fs::path& base = cartella.base;
+    const std::string& D = cartella.dati;
     {
         Azienda a(D);
         std::vector<std::string> clienti;
@@ -193,6 +192,5 @@ int main(int argc, char** argv) {
         std::printf("raw SQLite: %ld lines in %.3f s, %.0f lines/s\n", righe_sqlite, sqlite, righe_sqlite / sqlite);
         std::printf("ratio: %.2fx (target 3x)\n", servizio / sqlite);
     }
-    fs::remove_all(base);
     return 0;
 }

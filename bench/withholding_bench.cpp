@@ -66,11 +66,8 @@ int main(int argc, char** argv) {
     const int voci = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int fornitori = argc > 2 ? std::atoi(argv[2]) : 2000;
     const int corse = argc > 3 ? std::atoi(argv[3]) : 5;
-    // One folder per run: a second run started meanwhile must not remove this one's files.
-    auto dir = std::filesystem::temp_directory_path() / ("withholding_bench-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    banco::AziendaScelta az(dir.string() + "/");
+    const banco::CartellaBanco cartella("withholding_bench");
+    banco::AziendaScelta az(cartella.dati);
     core::Contesto& ctx = az.ctx;
 
     // Setting up, not measured: payees through their cards, fees through the registration, in batches of one
@@ -170,6 +167,5 @@ int main(int argc, char** argv) {
     riga("VISRA year list", mediana(vista), mediana(ordine_sql));
     riga("summary cells", mediana(riepilogo), mediana(gruppi_sql));
     riga("all certificates", mediana(certificati), mediana(ordine_sql));
-    std::filesystem::remove_all(dir);
     return 0;
 }
