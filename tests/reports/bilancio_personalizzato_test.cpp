@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "companies/nuovo_anno.h"
+#include "core/foglio_prova.h"
 #include "office/foglio.h"
 #include "reports/bilancio_personalizzato.h"
 #include "reports/chiusure_prova.h"
@@ -24,16 +25,13 @@ struct FinestraProva : core::FinestraFoglio {
     std::string nome() const override { return sheet.nome(); }
     core::Foglio& foglio() override { return sheet; }
 };
-struct AvviatoreMuto : core::Avviatore {
-    bool avvia(const std::string&, const std::vector<std::string>&) override { return true; }
-};
 
 class AnnoPrecedente : public ::testing::Test {
 protected:
     AziendaChiusure a;
     core::Contesto& ctx = a.ctx;
     FinestraProva finestra;
-    AvviatoreMuto avviatore;
+    test::AvviatoreRegistrato avviatore;
 
     void registra() {
         reports::Schema s(reports::RIGHE_SCHEMA);
@@ -108,7 +106,7 @@ TEST(SchemaFornito, ANewCompanyComputesTheSuppliedScheme) {
     ASSERT_EQ(*nomi, std::vector<std::string>{"Bilancio riclassificato"});
     a.amb.messaggi.azzera();
     FinestraProva finestra;
-    AvviatoreMuto avviatore;
+    test::AvviatoreRegistrato avviatore;
     reports::OpzioniPersonalizzato o{"Bilancio riclassificato", "01/01/2024", "31/12/2024"};
     ASSERT_EQ(reports::carica_bilancio_personalizzato(a.ctx, o, finestra, avviatore), reports::EsitoFoglio::Caricato);
     EXPECT_EQ(a.amb.messaggi.tutto(), "");

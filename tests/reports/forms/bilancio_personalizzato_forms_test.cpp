@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "bilancio_prova.h"
+#include "core/foglio_prova.h"
 #include "core/store/file_dati.h"
 #include "office/forms/foglio.h"
 #include "reports/bilancio_personalizzato.h"
@@ -18,13 +19,9 @@ namespace {
 
 using reports::forms::BILXX;
 
-struct AvviatoreMuto : core::Avviatore {
-    bool avvia(const std::string&, const std::vector<std::string>&) override { return true; }
-};
-
 class BilancioPersonalizzato : public test::BilancioForms {
 protected:
-    AvviatoreMuto avviatore;
+    test::AvviatoreRegistrato avviatore;
     core::Avviatore* avviatore_prima = nullptr;
 
     void SetUp() override {

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "bilancio_prova.h"
+#include "core/foglio_prova.h"
 #include "core/print/foglio_export.h"
 #include "core/store/file_dati.h"
 #include "office/forms/foglio.h"
@@ -29,15 +30,6 @@ using reports::forms::BIL;
 using reports::forms::BIL2;
 using reports::forms::REGBP;
 namespace fs = std::filesystem;
-
-struct AvviatoreRegistrato : core::Avviatore {
-    std::vector<std::pair<std::string, std::vector<std::string>>> avviati;
-    bool riesce = true;
-    bool avvia(const std::string& programma, const std::vector<std::string>& argomenti) override {
-        avviati.emplace_back(programma, argomenti);
-        return riesce;
-    }
-};
 
 // A row of the sheet as "A|B|D|E", numbers in plain digits, empty cells empty.
 std::string riga_foglio(const core::Foglio& f, int r, int ultima_colonna = 2) {
@@ -59,7 +51,7 @@ std::string riga_foglio(const core::Foglio& f, int r, int ultima_colonna = 2) {
 
 class FoglioBilancio : public test::BilancioForms {
 protected:
-    AvviatoreRegistrato avviatore;
+    test::AvviatoreRegistrato avviatore;
     core::Avviatore* avviatore_prima = nullptr;
 
     void SetUp() override {

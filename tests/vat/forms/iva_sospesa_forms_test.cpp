@@ -13,6 +13,7 @@
 #include "accounts/iva_sospesa.h"
 #include "accounts/parti.h"
 #include "core/contatori.h"
+#include "core/foglio_prova.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/messaggi.h"
@@ -341,13 +342,7 @@ TEST_F(PurchaseDeferredVatItemForms, SituationListsFromTheDateByStateAndCopiesEv
 }
 
 TEST_F(PurchaseDeferredVatItemForms, WithTheExternalProgramTheWorkbookOpensThereAndHoldsText) {
-    struct Avviatore : core::Avviatore {
-        std::vector<std::pair<std::string, std::vector<std::string>>> avviati;
-        bool avvia(const std::string& p, const std::vector<std::string>& a) override {
-            avviati.push_back({p, a});
-            return true;
-        }
-    } avviatore;
+    test::AvviatoreRegistrato avviatore;
     core::Avviatore* prima = office::forms::Foglio::avviatore();
     office::forms::Foglio::avviatore() = &avviatore;
     ctx.rec_param_lettura.usa_excel = 1;

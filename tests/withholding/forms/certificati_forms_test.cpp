@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "core/foglio_prova.h"
 #include "core/forms/anteprima.h"
 #include "core/print/foglio_export.h"
 #include "office/foglio.h"
@@ -19,15 +20,6 @@ namespace {
 
 using withholding::forms::STARA;
 using withholding::forms::STARA2;
-
-class AvviatoreRegistrato : public core::Avviatore {
-public:
-    std::vector<std::pair<std::string, std::vector<std::string>>> avvii;
-    bool avvia(const std::string& programma, const std::vector<std::string>& a) override {
-        avvii.push_back({programma, a});
-        return true;
-    }
-};
 
 class StampanteFinta : public core::Stampante {
 public:
@@ -172,7 +164,7 @@ TEST_F(WithholdingYearForms, AnEmptyOrUnknownSupplierPrintsNothing) {
 }
 
 TEST_F(WithholdingYearForms, TheSummaryGoesToTheSpreadsheetAndOnToTheSpreadsheetProgram) {
-    AvviatoreRegistrato avviatore;
+    test::AvviatoreRegistrato avviatore;
     auto* f = apri<STARA>("sc14");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), "Riepilogo ritenute d'acconto");
@@ -189,7 +181,7 @@ TEST_F(WithholdingYearForms, TheSummaryGoesToTheSpreadsheetAndOnToTheSpreadsheet
     EXPECT_EQ(s->cella(3, 12).numero, 266.67);
     EXPECT_EQ(s->testo(4, 2), "VERDI ANNA");
     EXPECT_EQ(s->cella(5, 12).numero, 366.67);
-    EXPECT_TRUE(avviatore.avvii.empty());
+    EXPECT_TRUE(avviatore.avviati.empty());
 
     // On to the spreadsheet program: the workbook written and handed over as one argument.
     ctx.rec_param_lettura.usa_excel = 1;
@@ -197,9 +189,9 @@ TEST_F(WithholdingYearForms, TheSummaryGoesToTheSpreadsheetAndOnToTheSpreadsheet
     const std::string file = core::file_esportazione(ctx);
     std::filesystem::remove(file);
     f->command1->click();
-    ASSERT_EQ(avviatore.avvii.size(), 1u);
-    EXPECT_EQ(avviatore.avvii[0].first, "/usr/bin/true");
-    EXPECT_EQ(avviatore.avvii[0].second, std::vector<std::string>{file});
+    ASSERT_EQ(avviatore.avviati.size(), 1u);
+    EXPECT_EQ(avviatore.avviati[0].first, "/usr/bin/true");
+    EXPECT_EQ(avviatore.avviati[0].second, std::vector<std::string>{file});
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
