@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "core/forms/registro.h"
@@ -19,18 +20,22 @@
 
 namespace test {
 
-// Chooses the demo company with its proposed year in the choice window.
-inline void scegli_azienda_prova(QWidget* m) {
+// Chooses company `nome` in the choice window, with year `anno` or, when empty, the year the window proposes.
+inline void scegli_azienda(QWidget* m, const QString& nome, const QString& anno = {}) {
     auto* s = qobject_cast<shell::forms::SCELTA*>(m);
     ASSERT_NE(s, nullptr);
-    s->Combo1->setCurrentIndex(s->Combo1->findText("Azienda di prova"));
+    s->Combo1->setCurrentIndex(s->Combo1->findText(nome));
     s->elenca_anni_lavoro(true);
+    if (!anno.isEmpty()) s->combo2->setCurrentIndex(s->combo2->findText(anno));
     QTest::mouseClick(s->command1, Qt::LeftButton);
     if (s->isVisible()) {
         ADD_FAILURE() << "the choice did not go through";
         s->done(QDialog::Rejected);
     }
 }
+
+// Chooses the demo company with its proposed year.
+inline void scegli_azienda_prova(QWidget* m) { scegli_azienda(m, "Azienda di prova"); }
 
 class ProgrammaAvviato : public ::testing::Test {
 protected:
@@ -41,16 +46,22 @@ protected:
     int terminazioni = 0;
 
     void SetUp() override {
+        avvia(scegli_azienda_prova);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(ctx.codice_azienda, "AB");
+        amb.messaggi.azzera();
+    }
+
+    // The main window started on the data directory, its choice window answered by `scelta`.
+    void avvia(const std::function<void(QWidget*)>& scelta) {
         shell::forms::registra_tutto(registro);
         // The product-information windows were dismissed for good: the start-up shows only the choice.
         for (const char* m : {"sugg5.dat", "sugg6.dat"})
             std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
         w = std::make_unique<shell::forms::MDIForm1>(ctx, registro);
         w->imposta_terminazione([this](int) { ++terminazioni; });
-        quando_modale(w.get(), scegli_azienda_prova);
+        quando_modale(w.get(), scelta);
         ASSERT_TRUE(w->carica(amb.dir.dir()));
-        ASSERT_EQ(ctx.codice_azienda, "AB");
-        amb.messaggi.azzera();
     }
 
     void attiva() {

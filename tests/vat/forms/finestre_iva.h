@@ -19,38 +19,23 @@
 #include "shell/forms/scelta.h"
 #include "support/archivi_prova.h"
 #include "support/forms/finestre.h"
+#include "support/forms/programma.h"
 #include "core/forms/anteprima.h"
 #include "vat/azienda_iva.h"
 #include "vat/forms/stri.h"
 
-class VatForms : public ::testing::Test {
+class VatForms : public test::ProgrammaAvviato {
 protected:
-    test::Ambiente amb;
-    core::Contesto& ctx = amb.ctx;
     test::Registri registri{ctx};
-    core::forms::RegistroForm registro;
-    std::unique_ptr<shell::forms::MDIForm1> w;
 
     std::string anno = "2024";  // a fixture may choose another year before SetUp
 
     void SetUp() override {
         test::prepara_rossi(amb, anno);
-        for (const char* m : {"sugg5.dat", "sugg6.dat"}) std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
-        shell::forms::registra_tutto(registro);
-        w = std::make_unique<shell::forms::MDIForm1>(ctx, registro);
-        w->imposta_terminazione([](int) {});
-        test::quando_modale(w.get(), [this](QWidget* m) {
-            auto* s = qobject_cast<shell::forms::SCELTA*>(m);
-            ASSERT_NE(s, nullptr);
-            s->Combo1->setCurrentIndex(s->Combo1->findText(test::NOME_ROSSI));
-            s->elenca_anni_lavoro(true);
-            s->combo2->setCurrentIndex(s->combo2->findText(QString::fromStdString(anno)));
-            QTest::mouseClick(s->command1, Qt::LeftButton);
-        });
-        ASSERT_TRUE(w->carica(amb.dir.dir()));
+        avvia([this](QWidget* m) { test::scegli_azienda(m, test::NOME_ROSSI, QString::fromStdString(anno)); });
+        if (HasFatalFailure()) return;
         ASSERT_EQ(ctx.anno_lavoro, anno);
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        attiva();
         amb.messaggi.azzera();
     }
     void TearDown() override {

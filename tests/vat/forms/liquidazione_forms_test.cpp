@@ -30,6 +30,7 @@
 #include "shell/forms/scelta.h"
 #include "support/archivi_prova.h"
 #include "support/forms/finestre.h"
+#include "support/forms/programma.h"
 #include "support/processi.h"
 #include "vat/codici_iva.h"
 #include "vat/forms/liqiva.h"
@@ -45,36 +46,19 @@ inline constexpr const char* NOME_ALFA = "ALFA SRL";
 
 // "ALFA SRL" 2024 made by the program's creation and chosen in the choice window at start-up; the minimum
 // payment 25,82; the window opened from its menu entry.
-class ProgrammaAlfa : public ::testing::Test {
+class ProgrammaAlfa : public ProgrammaAvviato {
 protected:
-    Ambiente amb;
-    core::Contesto& ctx = amb.ctx;
-    core::forms::RegistroForm registro;
-    std::unique_ptr<shell::forms::MDIForm1> w;
-
     void SetUp() override {
         elenco_libero(amb);
         ASSERT_EQ(core::prepara_cartella_dati(ctx), core::STATO_OK);
         auto esito = companies::crea_azienda(ctx, {NOME_ALFA, "VIA ROMA 1", "20100 MILANO", "01234567890", "2024"});
         ASSERT_EQ(esito.esito, companies::EsitoCreazione::Creata) << amb.messaggi.tutto();
         amb.scegli("", "");
-        for (const char* m : {"sugg5.dat", "sugg6.dat"}) std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
-        shell::forms::registra_tutto(registro);
-        w = std::make_unique<shell::forms::MDIForm1>(ctx, registro);
-        w->imposta_terminazione([](int) {});
-        quando_modale(w.get(), [](QWidget* m) {
-            auto* s = qobject_cast<shell::forms::SCELTA*>(m);
-            ASSERT_NE(s, nullptr);
-            s->Combo1->setCurrentIndex(s->Combo1->findText(NOME_ALFA));
-            s->elenca_anni_lavoro(true);
-            s->combo2->setCurrentIndex(s->combo2->findText("2024"));
-            QTest::mouseClick(s->command1, Qt::LeftButton);
-        });
-        ASSERT_TRUE(w->carica(amb.dir.dir()));
+        avvia([](QWidget* m) { scegli_azienda(m, NOME_ALFA, "2024"); });
+        if (HasFatalFailure()) return;
         ASSERT_EQ(ctx.anno_lavoro, "2024");
         ctx.rec_param_lettura.importo_minimo_iva = 25.82;
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        attiva();
         amb.messaggi.azzera();
     }
     void TearDown() override {
