@@ -24,6 +24,7 @@
 #include "shell/forms/registra.h"
 #include "shell/forms/scelta.h"
 #include "support/forms/finestre.h"
+#include "support/forms/programma.h"
 #include "vat/azienda_iva.h"
 
 namespace test {
@@ -63,12 +64,8 @@ private:
     void (*segnale_)(int);
 };
 
-class SpesometroAvviato : public ::testing::Test {
+class SpesometroAvviato : public ProgrammaAvviato {
 protected:
-    Ambiente amb;
-    core::Contesto& ctx = amb.ctx;
-    core::forms::RegistroForm registro;
-    std::unique_ptr<shell::forms::MDIForm1> w;
     communication::forms::ELENCO* f = nullptr;
 
     virtual std::string anno() const { return "2011"; }
@@ -77,20 +74,8 @@ protected:
 
     void SetUp() override {
         prepara_rossi(amb, anno());
-        for (const char* m : {"sugg5.dat", "sugg6.dat"})
-            std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
-        shell::forms::registra_tutto(registro);
-        w = std::make_unique<shell::forms::MDIForm1>(ctx, registro);
-        w->imposta_terminazione([](int) {});
-        quando_modale(w.get(), [this](QWidget* m) {
-            auto* s = qobject_cast<shell::forms::SCELTA*>(m);
-            ASSERT_NE(s, nullptr);
-            s->Combo1->setCurrentIndex(s->Combo1->findText(NOME_ROSSI));
-            s->elenca_anni_lavoro(true);
-            s->combo2->setCurrentIndex(s->combo2->findText(QString::fromStdString(anno())));
-            QTest::mouseClick(s->command1, Qt::LeftButton);
-        });
-        ASSERT_TRUE(w->carica(amb.dir.dir()));
+        avvia([this](QWidget* m) { scegli_azienda(m, NOME_ROSSI, QString::fromStdString(anno())); });
+        if (HasFatalFailure()) return;
         ASSERT_EQ(ctx.anno_lavoro, anno());
         ASSERT_EQ(ctx.codice_azienda, "AB");
         vat::TabellaIva t{};
@@ -101,8 +86,8 @@ protected:
         ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata) << amb.messaggi.tutto();
         prepara();
         if (HasFatalFailure()) return;
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        attiva();
+        if (HasFatalFailure()) return;
         amb.messaggi.azzera();
         f = apri_elenco();
         ASSERT_NE(f, nullptr);
