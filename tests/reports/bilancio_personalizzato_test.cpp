@@ -8,8 +8,6 @@
 #include "reports/bilancio_personalizzato.h"
 #include "reports/chiusure_prova.h"
 #include "reports/schemi_bilancio.h"
-#include "shell/avvio.h"
-#include "shell/scelta.h"
 #include "support/istanza.h"
 
 namespace {
@@ -134,10 +132,7 @@ TEST(PeriodoConcorrente, APostingByAnotherStoreDuringARunKeepsItsTotals) {
         test::IstanzaProva altro(a.amb.dir.dir());
         core::MessaggiRegistrati messaggi;
         altro.ctx.messaggi = &messaggi;
-        ASSERT_EQ(core::apri_file(altro.ctx, altro.ctx.hnd_dataz, core::AZIENDE, 1), core::STATO_OK);
-        shell::imposta_stato_avvio(altro.ctx);
-        ASSERT_EQ(shell::apri_scelta(altro.ctx, test::AZIENDA_CHIUSURE, "2024"), shell::EsitoConferma::Aperta)
-            << messaggi.tutto();
+        ASSERT_EQ(altro.scegli(test::AZIENDA_CHIUSURE, "2024"), 0) << messaggi.tutto();
         journal::RigaMovimento dare = a.riga("Banca c/c", "100", "0"), avere = a.riga("Capitale sociale", "0", "100");
         for (auto* r : {&dare, &avere}) r->data_documento = "20240601";
         journal::PrimaNota pn(altro.ctx);

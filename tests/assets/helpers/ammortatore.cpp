@@ -14,9 +14,7 @@ int main(int argc, char** argv) {
     if (argc < 3) return 2;
     test::IstanzaProva istanza(argv[1]);
     core::Contesto& ctx = istanza.ctx;
-    if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 3;
-    shell::imposta_stato_avvio(ctx);
-    if (shell::apri_scelta(ctx, "Rossi Srl", "2026") != shell::EsitoConferma::Aperta) return 4;
+    if (const int e = istanza.scegli("Rossi Srl", "2026")) return e;
     const int n = std::stoi(argv[2]);
     for (int i = 0; i < n; ++i) {
         auto tipo = i % 2 == 0 ? assets::TipoAmmortamento::Registrazione : assets::TipoAmmortamento::Annullamento;

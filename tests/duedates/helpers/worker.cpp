@@ -20,10 +20,7 @@ int main(int argc, char** argv) {
     test::IstanzaProva istanza(argv[1]);
     core::Contesto& ctx = istanza.ctx;
     ctx.data_oggi = "20/03/2024";
-    if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 3;
-    if (core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1) != core::STATO_OK) return 3;
-    shell::imposta_stato_avvio(ctx);
-    if (shell::apri_scelta(ctx, "Azienda di prova", "2024") != shell::EsitoConferma::Aperta) return 4;
+    if (const int e = istanza.scegli("Azienda di prova", "2024")) return e;
     if (std::string(argv[2]) == "trasferisci")
         return duedates::trasferisci_partite_aperte(ctx) == duedates::EsitoTrasferimento::Fatto ? 0 : 5;
     if (argc > 3 && std::string(argv[3]) == "condizioni") {

@@ -21,9 +21,7 @@ int main(int argc, char** argv) {
     test::IstanzaProva istanza(argv[1]);
     core::Contesto& ctx = istanza.ctx;
     ctx.data_oggi = "31/12/2025";
-    if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 3;
-    shell::imposta_stato_avvio(ctx);
-    if (shell::apri_scelta(ctx, "Rossi Srl", "2025") != shell::EsitoConferma::Aperta) return 4;
+    if (const int e = istanza.scegli("Rossi Srl", "2025")) return e;
     auto fitti = accounts::cerca_voce(ctx, "Fitti passivi");
     auto banca = accounts::cerca_voce(ctx, "Banca c/c");
     if (!fitti || !banca) return 5;

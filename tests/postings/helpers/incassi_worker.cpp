@@ -69,9 +69,7 @@ int main(int argc, char** argv) {
     test::IstanzaProva istanza(argv[1]);
     core::Contesto& ctx = istanza.ctx;
     ctx.data_oggi = "15/03/2024";
-    if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 3;
-    shell::imposta_stato_avvio(ctx);
-    if (shell::apri_scelta(ctx, "Rossi Srl", "2024") != shell::EsitoConferma::Aperta) return 4;
+    if (const int e = istanza.scegli("Rossi Srl", "2024")) return e;
     if (argc == 4 && std::string(argv[2]) == "rivedi") return rivedi(ctx, std::stoi(argv[3]));
     if (argc == 4 && std::string(argv[2]) == "differita") return paga_differite(ctx, std::stoi(argv[3]));
     const postings::Lato& lato = postings::lato_incasso();

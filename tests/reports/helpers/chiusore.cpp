@@ -36,9 +36,7 @@ int main(int argc, char** argv) {
     // The runs' own messages ("L'operazione successiva...") are not wanted on the test's output.
     core::MessaggiRegistrati silenzio;
     ctx.messaggi = &silenzio;
-    if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 3;
-    shell::imposta_stato_avvio(ctx);
-    if (shell::apri_scelta(ctx, "Azienda di prova", "2024") != shell::EsitoConferma::Aperta) return 4;
+    if (const int e = istanza.scegli("Azienda di prova", "2024")) return e;
     const int n = std::stoi(argv[2]);
     for (int i = 0; i < n; ++i) {
         if (reports::gia_effettuata(ctx, reports::TipoChiusura::ChiusuraEconomici)) {

@@ -17,10 +17,7 @@ int main(int argc, char** argv) {
     test::IstanzaProva istanza(argv[1]);
     core::Contesto& ctx = istanza.ctx;
     ctx.data_oggi = "12/03/2024";
-    if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 3;
-    if (core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1) != core::STATO_OK) return 3;
-    shell::imposta_stato_avvio(ctx);
-    if (shell::apri_scelta(ctx, "Rossi Srl", "2024") != shell::EsitoConferma::Aperta) return 4;
+    if (const int e = istanza.scegli("Rossi Srl", "2024")) return e;
     if (std::string(argv[2]) == "credito")
         return vat::registra_credito_anno_precedente(ctx, core::Valuta::da_centesimi(std::stoll(argv[3]))) ==
                        vat::EsitoSaldo::Registrato

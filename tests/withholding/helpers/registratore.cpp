@@ -13,9 +13,7 @@ int main(int argc, char** argv) {
     if (argc < 3) return 2;
     test::IstanzaProva istanza(argv[1]);
     core::Contesto& ctx = istanza.ctx;
-    if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1) != core::STATO_OK) return 3;
-    shell::imposta_stato_avvio(ctx);
-    if (shell::apri_scelta(ctx, "Alfa & Beta S.r.l.", "2011") != shell::EsitoConferma::Aperta) return 4;
+    if (const int e = istanza.scegli("Alfa & Beta S.r.l.", "2011")) return e;
     const int n = std::stoi(argv[2]);
     withholding::DatiRitenuta d;
     d.data = "15/03/2011";
