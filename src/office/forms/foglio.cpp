@@ -40,6 +40,14 @@ int32_t rgb_colore(const QColor& c) { return c.red() | (c.green() << 8) | (c.blu
 int pixel_colonna(double larghezza, double zoom) { return std::clamp(int(std::lround((larghezza * 7 + 5) * zoom / 100)), 2, 4000); }
 int pixel_riga(double altezza, double zoom) { return std::clamp(int(std::lround(altezza * 4 / 3 * zoom / 100)), 2, 4000); }
 
+// The tool bar gives way to the window: the buttons that do not fit go in its drop-down list, so that the window
+// never asks for more room than the screen has, however wide the captions of buttons without a picture come out.
+class BarraRiducibile : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+    QSize sizeHint() const override { return {minimumSizeHint().width(), QToolBar::sizeHint().height()}; }
+};
+
 QPointer<Foglio>& istanza() {
     static QPointer<Foglio> f;
     return f;
@@ -248,7 +256,7 @@ Foglio::Foglio(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     istanza() = this;
     proxy_contesto(ctx);
 
-    Toolbar1 = new QToolBar(this);
+    Toolbar1 = new BarraRiducibile(this);
     Toolbar1->setObjectName("Toolbar1");
     struct P {
         const char* chiave;
@@ -257,8 +265,8 @@ Foglio::Foglio(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     };
     for (const P& p : {P{"p1", "Nuovo", "document-new"}, P{"p2", "Apri", "document-open"}, P{"p3", "Salva", "document-save"},
                        P{"p4", "Stampa", "document-print"}, P{"p5", "Taglia", "edit-cut"}, P{"p6", "Copia", "edit-copy"},
-                       P{"p7", "Incolla", "edit-paste"}, P{"p8", "Ordina", "view-sort-ascending"},
-                       P{"p9", "Ordina", "view-sort-descending"}, P{"p10", "Font", "preferences-desktop-font"},
+                       P{"p7", "Incolla", "edit-paste"}, P{"p8", "Ordina crescente", "view-sort-ascending"},
+                       P{"p9", "Ordina decrescente", "view-sort-descending"}, P{"p10", "Font", "preferences-desktop-font"},
                        P{"p11", "Colore sfondo", "format-fill-color"}, P{"p12", "Allinea a sinistra", "format-justify-left"},
                        P{"p13", "Centra", "format-justify-center"}, P{"p14", "Allinea a destra", "format-justify-right"},
                        P{"p15", "Centra fra le celle", "format-justify-fill"}, P{"p16", "Griglia", "view-grid"},
@@ -313,10 +321,6 @@ Foglio::Foglio(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     connect(F1Book1, &QTableView::customContextMenuRequested, this, [this] { menu_foglio(); });
     connect(F1Book1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { segui_selezione(); });
     connect(F1Book1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { segui_selezione(); });
-    connect(modello_, &QAbstractItemModel::modelReset, this, [this] {
-        connect(F1Book1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { segui_selezione(); },
-                Qt::UniqueConnection);
-    });
 
     auto* alto = new QHBoxLayout;
     alto->addWidget(Toolbar1, 1);

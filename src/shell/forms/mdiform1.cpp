@@ -25,6 +25,7 @@
 #include "companies/parametri.h"
 #include "core/store/records/parametri.h"
 #include "core/testo.h"
+#include "shell/forms/mnemonici.h"
 #include "shell/menu.h"
 
 namespace shell::forms {
@@ -98,6 +99,8 @@ MDIForm1::MDIForm1(core::Contesto& ctx, const core::forms::RegistroForm& registr
     setCentralWidget(centro);
 
     costruisci_menu();
+    // The menu bar's letters count for the whole main window: a form's own letters come first.
+    new MnemoniciForm(mdi_);
     costruisci_barra_strumenti();
     costruisci_barra_stato();
     layout->addWidget(XPPanel3);
@@ -314,6 +317,12 @@ bool MDIForm1::mostra_form(const std::string& nome, bool modale) {
             const QSize area = mdi_->viewport()->size().expandedTo(sotto->size());
             sotto->resize((sotto->size() - w->size() + voluta).boundedTo(area));
         }
+        // Placed beside the windows already open, a window can reach past the area's bottom or right edge,
+        // where the area shows no scroll bar: it is moved back inside, as far as its size allows.
+        const QSize vista = mdi_->viewport()->size();
+        const QRect g = sotto->geometry();
+        sotto->move(std::max(0, std::min(g.x(), vista.width() - g.width())),
+                    std::max(0, std::min(g.y(), vista.height() - g.height())));
     }
     return true;
 }

@@ -404,4 +404,35 @@ TEST_F(SheetForms, ReportExportClosesWindowUnaskedOrShowsItWithoutProgram) {
     EXPECT_EQ(f->sheet().testo(1, 1), "7");
 }
 
+// The grid grows as the user types past its last row; the window follows the selection all the same, and Qt is
+// asked for no connection it refuses.
+TEST_F(SheetForms, GridGrowingPastItsLastRowKeepsFollowingTheSelection) {
+    static QStringList avvisi;
+    avvisi.clear();
+    const QtMessageHandler prima = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        avvisi << m;
+    });
+    Foglio* f = apri();
+    const int righe = f->modello()->rowCount();
+    digita(f, righe, 1, "5");
+    QCoreApplication::processEvents();
+    EXPECT_GT(f->modello()->rowCount(), righe);
+    f->F1Book1->selectionModel()->select(f->modello()->index(righe + 2, 1),
+                                         QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(f->sheet().selezione().prima_riga, righe + 3);
+    EXPECT_EQ(f->sheet().selezione().prima_colonna, 2);
+    digita(f, f->modello()->rowCount(), 1, "6");
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(prima);
+    for (const QString& a : avvisi)
+        if (a.contains("connection", Qt::CaseInsensitive)) ADD_FAILURE() << a.toStdString();
+}
+
+// The two sort buttons say which way they sort.
+TEST_F(SheetForms, SortButtonsSayTheirOrder) {
+    Foglio* f = apri();
+    EXPECT_EQ(f->pulsante("p8")->toolTip(), "Ordina crescente");
+    EXPECT_EQ(f->pulsante("p9")->toolTip(), "Ordina decrescente");
+}
+
 }  // namespace

@@ -3,30 +3,21 @@
 // leaving the main window open and nothing behind, without the question that ends the program.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
-#include <QDialog>
-#include <QMdiSubWindow>
-#include <QPointer>
+#include <QFontDatabase>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
-#include <functional>
 #include <iostream>
-#include <set>
 
-#include "core/forms/modale.h"
-#include "shell/menu.h"
-#include "support/forms/finestre.h"
-#include "support/forms/programma.h"
+#include "form_registrate.h"
 
 namespace {
+
+using test::senza_mnemonico;
 
 constexpr int SCHERMO_L = 1366;
 constexpr int SCHERMO_A = 768;
 constexpr const char* DOMANDA_USCITA = "Le finestre non risultano tutte chiuse";
-
-QString senza_mnemonico(QString t) { return t.remove('&').trimmed(); }
 
 // The buttons that take the user back without doing anything: the cancelling ones, else a lone "OK" of a window
 // that only shows.
@@ -41,13 +32,6 @@ QStringList pulsanti_di_chiusura(QWidget* form) {
     return annulla.isEmpty() ? ok : annulla;
 }
 
-// The form inside what a menu entry opened: the widget of a sub-window, or the form in a modal frame.
-QWidget* form_in(QWidget* finestra) {
-    if (auto* s = qobject_cast<QMdiSubWindow*>(finestra)) return s->widget();
-    if (auto* c = qobject_cast<core::forms::CorniceModale*>(finestra)) return c->form();
-    return finestra;
-}
-
 QSize ingombro(QWidget* finestra) {
     QSize s = finestra->size().expandedTo(finestra->minimumSize());
     if (finestra->sizeHint().isValid()) s = s.expandedTo(finestra->sizeHint());
@@ -55,50 +39,14 @@ QSize ingombro(QWidget* finestra) {
     return s;
 }
 
-class FormChiuse : public test::ProgrammaAvviato {
+class FormChiuse : public test::FormRegistrate {
 protected:
-    // One way of opening a form: its menu entry, or (for the forms other windows open) the registry.
-    struct Apertura {
-        std::string form;
-        std::string chiave;  // menu key; empty: opened by name
-        bool modale = false;
-    };
-
-    std::vector<Apertura> aperture() {
-        std::vector<Apertura> a;
-        std::set<std::string> dal_menu;
-        for (const auto& voce : shell::azioni_menu()) {
-            QAction* azione = w->azione(voce.chiave);
-            if (!azione || !azione->isEnabled()) continue;
-            const std::string form = shell::form_della_voce(voce, ctx.rec_param_lettura);
-            if (form.empty() || !registro.registrata(form)) continue;
-            a.push_back({form, voce.chiave, voce.mostra == shell::Mostra::Modale});
-            dal_menu.insert(form);
-        }
-        // Shown modeless from the menu under another parameter (payment terms, notes), modal from elsewhere.
-        const std::set<std::string> non_modali{"REGPAG", "REGPAG2", "NOTES", "NOTES2", "Foglio"};
-        for (const auto& n : registro.nomi())
-            if (!dal_menu.count(n)) a.push_back({n, "", !non_modali.count(n)});
-        return a;
-    }
-
-    void apri(const Apertura& a) {
-        if (a.chiave.empty()) {
-            w->mostra_form(a.form, a.modale);
-        } else {
-            w->azione(a.chiave)->trigger();
-        }
-    }
-
-    // Opens the form and closes it in the given way; returns the closing buttons it found, empty when the form
+    // Opens the form and closes it in the given way; returns the closing buttons it found, {"-"} when the form
     // did not open. `modo`: a button's object name, or "Esc".
     QStringList apri_e_chiudi(const Apertura& a, const QString& modo, bool misura) {
         QStringList pulsanti;
-        bool aperta = false;
         auto chiudi = [&](QWidget* finestra) {
-            QWidget* form = form_in(finestra);
-            if (!form) return;
-            aperta = true;
+            QWidget* form = test::form_in(finestra);
             pulsanti = pulsanti_di_chiusura(form);
             if (misura) {
                 const QSize s = ingombro(finestra);
@@ -124,25 +72,8 @@ protected:
             const bool rimasta = f && f->isVisible();
             // An "OK" that checks what was typed may keep the window: it is not a way out then.
             if (rimasta && !per_ok) ADD_FAILURE() << "still open after " << modo.toStdString();
-            if (f && f->isVisible()) {
-                if (auto* d = qobject_cast<QDialog*>(f.data())) d->done(QDialog::Rejected);
-                else if (auto* s = qobject_cast<QMdiSubWindow*>(f.data())) s->close();
-            }
         };
-        if (a.modale) {
-            // The wait ends with this opening: a form that did not show modally leaves nothing pending.
-            QObject attesa;
-            test::quando_modale(&attesa, chiudi);
-            apri(a);
-        } else {
-            const auto prima = w->area()->subWindowList();
-            apri(a);
-            for (QMdiSubWindow* s : w->area()->subWindowList())
-                if (!prima.contains(s)) chiudi(s);
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool aperta = con_form(a, chiudi);
 
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(w->terminato());
@@ -155,16 +86,21 @@ protected:
                 ADD_FAILURE() << "window left: " << t->objectName().toStdString() << " "
                               << t->metaObject()->className();
         EXPECT_EQ(w->conta_finestre_visibili(), 1);
-        // Whatever is left is cleared, so that one failure does not spill over the next form.
-        w->area()->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        amb.messaggi.azzera();
-        terminazioni = 0;
+        pulisci();
         return aperta ? pulsanti : QStringList{"-"};
     }
 };
 
 TEST_F(FormChiuse, EveryFormFitsTheScreenAndClosesByItsButtonsAndByEsc) {
+    // Run under a font configuration of its own, the sizes are measured with its fonts only.
+    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE")) {
+        const QStringList generiche{"Sans Serif", "Serif", "Monospace"};
+        for (const QString& famiglia : QFontDatabase::families()) {
+            EXPECT_TRUE(famiglia.startsWith("DejaVu") || famiglia.startsWith("Liberation") ||
+                        generiche.contains(famiglia))
+                << famiglia.toStdString();
+        }
+    }
     int aperte = 0, chiusure = 0;
     std::vector<std::string> mai_aperte;
     for (const Apertura& a : aperture()) {

@@ -1,0 +1,23 @@
+#pragma once
+// Alt and a letter inside a window of the main window's MDI area: the window's own control with that underlined
+// letter takes it before the menu bar, whose letters count for the whole main window. Dialogs are windows of their
+// own, where the menu bar's letters do not reach.
+#include <QObject>
+
+class QMdiArea;
+
+namespace shell::forms {
+
+// Watches the application's key events for the windows of one MDI area.
+class MnemoniciForm : public QObject {
+public:
+    explicit MnemoniciForm(QMdiArea* area);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QMdiArea* area_;
+};
+
+}  // namespace shell::forms

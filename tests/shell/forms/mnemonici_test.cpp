@@ -1,0 +1,154 @@
+// Alt and a button's underlined letter, typed in a form of the real main window: the form's button is pressed, the
+// menu bar (whose letters count for the whole main window) opens nothing. The rest of the menu bar's keys stay.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <iostream>
+
+#include "form_registrate.h"
+
+namespace {
+
+// A button of a form, found again in a fresh opening of the same form by its place among the form's buttons.
+struct Pulsante {
+    qsizetype indice;
+    QString testo;
+    QKeySequence tasto;
+};
+
+QList<QAbstractButton*> pulsanti_di(QWidget* finestra) {
+    return test::form_in(finestra)->findChildren<QAbstractButton*>();
+}
+
+class Mnemonici : public test::FormRegistrate {
+protected:
+    void SetUp() override {
+        FormRegistrate::SetUp();
+        if (HasFatalFailure()) return;
+        attiva();
+    }
+
+    // The window active, the focus inside it, as after the user clicked it.
+    void metti_in_primo_piano(QWidget* finestra) {
+        QWidget* cornice = finestra->window();
+        if (!cornice->isActiveWindow()) {
+            cornice->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(cornice));
+        }
+        if (auto* s = qobject_cast<QMdiSubWindow*>(finestra)) w->area()->setActiveSubWindow(s);
+        QWidget* fuoco = QApplication::focusWidget();
+        if (!fuoco || !finestra->isAncestorOf(fuoco)) test::form_in(finestra)->setFocus(Qt::OtherFocusReason);
+        fuoco = QApplication::focusWidget();
+        if (!fuoco || !finestra->isAncestorOf(fuoco))
+            for (QWidget* c : test::form_in(finestra)->findChildren<QWidget*>())
+                if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) {
+                    c->setFocus(Qt::OtherFocusReason);
+                    break;
+                }
+    }
+
+    // Types Alt and the letter in the form: true when the button was pressed; no menu may open.
+    bool premuto_da_tastiera(QWidget* finestra, QAbstractButton* b, const QKeySequence& tasto) {
+        bool premuto = false;
+        QObject::connect(b, &QAbstractButton::pressed, b, [&premuto] { premuto = true; });
+        // A window the press opens over the form is closed: only the press counts here.
+        QObject attesa;
+        test::quando_modale(&attesa, [finestra](QWidget* m) {
+            if (m != finestra) test::chiudi_finestra(m);
+        });
+        QWidget* fuoco = QApplication::focusWidget();
+        QTest::keyClick(fuoco ? fuoco : finestra, tasto[0].key(), tasto[0].keyboardModifiers());
+        EXPECT_EQ(w->menuBar()->activeAction(), nullptr) << "a menu of the menu bar took it";
+        if (QWidget* p = QApplication::activePopupWidget()) {
+            ADD_FAILURE() << "a menu opened: " << p->objectName().toStdString();
+            p->close();
+        }
+        w->menuBar()->setActiveAction(nullptr);
+        return premuto;
+    }
+};
+
+TEST_F(Mnemonici, EachButtonOfEveryFormIsPressedByItsLetterAndNoMenuOpens) {
+    int provati = 0;
+    for (const Apertura& a : aperture()) {
+        SCOPED_TRACE(a.form + (a.chiave.empty() ? "" : " from " + a.chiave));
+        std::vector<Pulsante> pulsanti;
+        const bool aperta = con_form(a, [&](QWidget* finestra) {
+            const auto tutti = pulsanti_di(finestra);
+            for (qsizetype i = 0; i < tutti.size(); ++i) {
+                QAbstractButton* b = tutti[i];
+                const QKeySequence tasto = QKeySequence::mnemonic(b->text());
+                if (b->isVisible() && b->isEnabled() && !tasto.isEmpty()) pulsanti.push_back({i, b->text(), tasto});
+            }
+        });
+        pulisci();
+        if (!aperta) continue;
+        for (const Pulsante& p : pulsanti) {
+            SCOPED_TRACE(p.testo.toStdString());
+            con_form(a, [&](QWidget* finestra) {
+                const auto tutti = pulsanti_di(finestra);
+                ASSERT_GT(tutti.size(), p.indice);
+                QAbstractButton* b = tutti[p.indice];
+                ASSERT_EQ(b->text(), p.testo);
+                metti_in_primo_piano(finestra);
+                if (HasFatalFailure()) return;
+                EXPECT_TRUE(premuto_da_tastiera(finestra, b, p.tasto)) << "not pressed by its letter";
+            });
+            pulisci();
+            ++provati;
+            if (HasFatalFailure()) return;
+        }
+    }
+    std::cout << "buttons pressed by their letter: " << provati << "\n";
+    EXPECT_GE(provati, 150);
+}
+
+// "Clienti" > "Registrazione": Alt+A does what "&Annulla" does, the form closes and no menu opens.
+TEST_F(Mnemonici, AltAClosesTheCustomerFormAsItsCancelButtonDoes) {
+    const auto prima = w->area()->subWindowList();
+    w->azione("g2")->trigger();
+    ASSERT_EQ(w->area()->subWindowList().size(), prima.size() + 1);
+    QMdiSubWindow* s = w->area()->subWindowList().back();
+    auto* annulla = s->findChild<QPushButton*>("Command2");
+    ASSERT_NE(annulla, nullptr);
+    ASSERT_EQ(annulla->text(), "&Annulla");
+    QPointer<QMdiSubWindow> finestra(s);
+    metti_in_primo_piano(s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!finestra || !finestra->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(w->menuBar()->activeAction(), nullptr);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+}
+
+// With a form active, a letter no control of the form has opens its menu, and so do F10 and Alt alone.
+TEST_F(Mnemonici, MenuBarKeepsTheLettersTheFormHasNotAndF10) {
+    w->azione("g2")->trigger();
+    QMdiSubWindow* s = w->area()->activeSubWindow();
+    ASSERT_NE(s, nullptr);
+    metti_in_primo_piano(s);
+    ASSERT_TRUE(s->findChildren<QAbstractButton*>().size() > 0);
+    for (QAction* menu : w->menuBar()->actions()) {
+        const QKeySequence tasto = QKeySequence::mnemonic(menu->text());
+        bool del_form = false;
+        for (QAbstractButton* b : s->findChildren<QAbstractButton*>())
+            del_form = del_form || (b->isVisible() && QKeySequence::mnemonic(b->text()) == tasto);
+        if (del_form) continue;
+        SCOPED_TRACE(menu->text().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), tasto[0].key(), tasto[0].keyboardModifiers());
+        EXPECT_EQ(QApplication::activePopupWidget(), menu->menu());
+        if (QWidget* p = QApplication::activePopupWidget()) p->close();
+        metti_in_primo_piano(s);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    EXPECT_EQ(QApplication::activePopupWidget(), w->menuBar()->actions().first()->menu());
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    EXPECT_TRUE(s->isVisible());
+}
+
+}  // namespace
