@@ -435,4 +435,22 @@ TEST_F(SheetForms, SortButtonsSayTheirOrder) {
     EXPECT_EQ(f->pulsante("p9")->toolTip(), "Ordina decrescente");
 }
 
+// Opened by a report while its option window shows, the sheet's window lies inside the main window's area, its
+// bottom edge in sight.
+TEST_F(SheetForms, WindowOpenedBesideAReportFormLiesInsideTheArea) {
+    w->esegui_voce_menu("c9");
+    ASSERT_FALSE(w->area()->subWindowList().isEmpty());
+    core::FinestraFoglio* finestra = core::finestra_foglio(ctx);
+    ASSERT_NE(finestra, nullptr);
+    finestra->foglio();
+    Foglio* f = aperto();
+    ASSERT_NE(f, nullptr);
+    auto* cornice = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(cornice, nullptr);
+    const QRect vista = w->area()->viewport()->rect();
+    EXPECT_TRUE(vista.contains(cornice->geometry()))
+        << cornice->geometry().x() << "," << cornice->geometry().y() << " " << cornice->width() << "x"
+        << cornice->height() << " in " << vista.width() << "x" << vista.height();
+}
+
 }  // namespace
