@@ -10,6 +10,7 @@
 #include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "core/forms/misure.h"
 #include "core/forms/pulsanti.h"
 
 namespace assets::forms {
@@ -18,11 +19,18 @@ namespace {
 constexpr int CIFRE_ANNO = 4;
 }  // namespace
 
+QString riga_piu_larga() {
+    // The widest amount the line's column holds: 14 characters.
+    const auto importo = core::Valuta::da_centesimi(-9'999'999'999);
+    return QString::fromStdString(riga_importo(std::string(LARGHEZZA_ETICHETTA_RIGA, 'M'), importo));
+}
+
 FormAmmortamento::FormAmmortamento(core::Contesto& ctx, TipoAmmortamento tipo, const char* nome,
                                    const char* titolo, QWidget* parent)
     : QWidget(parent), ctx_(ctx), tipo_(tipo) {
     setObjectName(nome);
     setWindowTitle(titolo);
+    core::forms::adatta_al_titolo(this);
     Text1 = new core::forms::CampoTesto(ctx, this);
     Text1->setObjectName("Text1");
     Text1->imposta_solo_cifre();
@@ -42,6 +50,7 @@ FormAmmortamento::FormAmmortamento(core::Contesto& ctx, TipoAmmortamento tipo, c
     List1 = new QListWidget(this);
     List1->setObjectName("List1");
     List1->setFont(fisso);
+    core::forms::adatta_elenco(List1, riga_piu_larga());
     command3 = core::forms::pulsante(this, "&Visualizza", "command3");
     Command2 = core::forms::pulsante(this, "&Registra", "Command2");
     command1 = core::forms::pulsante(this, "&Annulla", "command1");

@@ -40,6 +40,9 @@ private:
     TipoAmmortamento tipo_;
 };
 
+// The widest line of the depreciation lists: a full label and the widest amount, as riga_importo lays them out.
+QString riga_piu_larga();
+
 class AMMBENE : public FormAmmortamento {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@
 #include "core/forms/anteprima.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "core/forms/misure.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/renderer.h"
 
@@ -31,6 +32,7 @@ ELENBENE::ELENBENE(core::Contesto& ctx, QWidget* parent)
       vsp_(ctx, stampante_.get()) {
     setObjectName("ELENBENE");
     setWindowTitle("Stampa elenco beni ammortizzabili");
+    core::forms::adatta_al_titolo(this);
     auto testo = [&](const char* nome) {
         auto* t = new core::forms::CampoTesto(ctx, this);
         t->setObjectName(nome);

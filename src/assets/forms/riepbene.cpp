@@ -9,9 +9,11 @@
 #include <QVBoxLayout>
 
 #include "assets/ammortamento.h"
+#include "assets/forms/ammbene.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "core/forms/misure.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/renderer.h"
 
@@ -41,6 +43,7 @@ RIEPBENE::RIEPBENE(core::Contesto& ctx, QWidget* parent)
     QFont fisso("Courier New");
     fisso.setStyleHint(QFont::Monospace);
     List1->setFont(fisso);
+    core::forms::adatta_elenco(List1, riga_piu_larga());
     command3 = core::forms::pulsante(this, "OK", "command3");
     Command2 = core::forms::pulsante(this, "&Stampa", "Command2");
     command1 = core::forms::pulsante(this, "&Annulla", "command1");

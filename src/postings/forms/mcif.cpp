@@ -12,6 +12,7 @@
 
 #include "core/controlli.h"
 #include "core/errori.h"
+#include "core/forms/misure.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
 #include "core/messaggi.h"
@@ -108,7 +109,11 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(par
             if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
         });
         connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
-        connect(command5, &QPushButton::clicked, this, [this] { List1->setVisible(!List1->isVisible()); });
+        connect(command5, &QPushButton::clicked, this, [this] {
+            List1->setVisible(!List1->isVisible());
+            // The rows keep their height: the window grows for the list.
+            if (List1->isVisible()) core::forms::fai_posto(this);
+        });
         pulsanti.insert(pulsanti.end(), {Command2, command3, command4, command5});
     }
 

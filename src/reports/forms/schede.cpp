@@ -18,6 +18,7 @@
 #include "core/errori.h"
 #include "core/forms/campi.h"
 #include "core/forms/chiusura.h"
+#include "core/forms/misure.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
 #include "journal/forms/date_anno.h"
@@ -31,18 +32,23 @@ namespace {
 constexpr const char* FORM_SCHEDA_CONTO = "visched1";
 constexpr const char* FORM_IMMAGINE = "SCANN1";
 
+// The widest text of a date or amount column: the columns are widened to it in the list's font.
+constexpr const char* CAMPIONE_DATA = "00/00/0000";
+constexpr const char* CAMPIONE_IMPORTO = "-99.999.999,99";
+
 struct Colonna {
     const char* titolo;
     int larghezza;
     bool destra;
+    const char* campione;
 };
-constexpr std::array<Colonna, 7> COLONNE{{{"Data", 75, false},
-                                          {"N. doc.", 120, false},
-                                          {"Data doc.", 75, false},
-                                          {"Prot.", 40, true},
-                                          {"Descrizione", 270, false},
-                                          {"Dare", 100, true},
-                                          {"Avere", 100, true}}};
+constexpr std::array<Colonna, 7> COLONNE{{{"Data", 75, false, CAMPIONE_DATA},
+                                          {"N. doc.", 120, false, ""},
+                                          {"Data doc.", 75, false, CAMPIONE_DATA},
+                                          {"Prot.", 40, true, ""},
+                                          {"Descrizione", 270, false, ""},
+                                          {"Dare", 100, true, CAMPIONE_IMPORTO},
+                                          {"Avere", 100, true, CAMPIONE_IMPORTO}}};
 
 QFont carattere_fisso() {
     QFont f("Courier New");
@@ -110,6 +116,7 @@ VistaScheda::VistaScheda(core::Contesto& ctx, QWidget* parent) : QWidget(parent)
         modello_->setHeaderData(c, Qt::Horizontal, COLONNE[i].titolo);
         if (COLONNE[i].destra) modello_->setHeaderData(c, Qt::Horizontal, int(Qt::AlignRight), Qt::TextAlignmentRole);
         XPLV1->setColumnWidth(c, COLONNE[i].larghezza);
+        core::forms::adatta_colonna(XPLV1, c, COLONNE[i].campione);
     }
     List1 = new QListWidget(this);
     List1->setObjectName("List1");

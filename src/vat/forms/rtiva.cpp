@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include "core/forms/campi.h"
@@ -19,6 +20,24 @@ namespace {
 constexpr int RIGHE_PER_COLONNA = 18;
 // Slots 25-35 came later: the tab order takes them one row at a time after the first 25.
 constexpr int SLOT_ORIGINALI = 25;
+// What the posting forms' code boxes take: a longer code could never be typed there.
+constexpr int LUNGHEZZA_CODICE_DIGITATO = 2;
+
+// Typing stops at LUNGHEZZA_CODICE_DIGITATO characters, refusing what goes past it rather than cutting it. A longer
+// code read from an older table stays whole and can only be shortened.
+class LimiteCodice : public QValidator {
+public:
+    explicit LimiteCodice(QLineEdit* campo) : QValidator(campo), attuale_(campo->text()) {
+        connect(campo, &QLineEdit::textChanged, this, [this](const QString& t) { attuale_ = t; });
+    }
+    State validate(QString& testo, int&) const override {
+        const bool corto = testo.size() <= LUNGHEZZA_CODICE_DIGITATO;
+        return corto || testo == attuale_ || testo.size() < attuale_.size() ? Acceptable : Invalid;
+    }
+
+private:
+    QString attuale_;
+};
 }  // namespace
 
 rtiva::rtiva(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
@@ -40,7 +59,7 @@ rtiva::rtiva(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
         const QString i = QString("(%1)").arg(n);
         Text1[n] = new QLineEdit(QString::fromStdString(t[n].codice), this);
         Text1[n]->setObjectName("Text1" + i);
-        Text1[n]->setMaxLength(lunghezza_codice());
+        Text1[n]->setValidator(new LimiteCodice(Text1[n]));
         Text1[n]->installEventFilter(this);
         text2[n] = new core::forms::CampoImporto(ctx_, 2, 1, false, this);
         text2[n]->setObjectName("text2" + i);

@@ -7,7 +7,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 
 #include "assets/forms/ammbene.h"
 #include "assets/forms/dimisbene.h"
@@ -76,6 +78,32 @@ TEST_F(AssetYearForms, BookingShowsTheRowsThenBooksThemAndCloses) {
     anno(n, "2026");
     QTest::mouseClick(n->command3, Qt::LeftButton);
     EXPECT_EQ(righe(n->List1), RIGHE_2026);
+}
+
+// Every line shows whole in the window as it opens, the amount's last digit included, in the booking list and in
+// the summary.
+TEST_F(AssetYearForms, ListsShowTheirLinesWhole) {
+    test::registra_bene_prova(ctx, "Pressa idraulica", "MACCHINARI", "A", "10/02/2025", 300000, 10);
+    auto* f = apri<AMMBENE>("sc6");
+    ASSERT_NE(f, nullptr);
+    anno(f, "2026");
+    QTest::mouseClick(f->command3, Qt::LeftButton);
+    auto* r = apri<RIEPBENE>("sc8");
+    ASSERT_NE(r, nullptr);
+    r->Text1->setText("2026");
+    QTest::mouseClick(r->command3, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const auto lista = righe(f->List1);
+    EXPECT_NE(std::find(lista.begin(), lista.end(), "Pressa idraulica" + std::string(23, ' ') + "300,00"), lista.end());
+    for (QListWidget* l : {f->List1, r->List1}) {
+        SCOPED_TRACE(l->parentWidget()->objectName().toStdString());
+        ASSERT_GE(l->count(), 1);
+        EXPECT_LE(l->sizeHintForColumn(0), l->viewport()->width());
+        EXPECT_FALSE(l->horizontalScrollBar()->isVisible());
+        const QFontMetrics m(l->font());
+        for (int i = 0; i < l->count(); ++i)
+            EXPECT_LE(m.horizontalAdvance(l->item(i)->text()), l->visualItemRect(l->item(i)).width()) << i;
+    }
 }
 
 TEST_F(AssetYearForms, AnnulmentAsksTwiceBeforeClearingTheFlags) {

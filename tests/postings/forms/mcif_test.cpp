@@ -2,8 +2,10 @@
 // menu entries "sb7" and "sb8", items chosen from the open-items list with double clicks, saved with "&Registra".
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -124,6 +126,36 @@ TEST_F(CollectionForm, ItemsChosenFromTheListArePostedAndClosed) {
     ASSERT_EQ(f->List1->count(), 1);
     EXPECT_TRUE(f->List1->item(0)->text().startsWith("50 "));
     EXPECT_EQ(f->text7->text(), "Banca Popolare");
+}
+
+// Opening the due-date list makes room for it: on a laptop's screen the ten rows keep their height and the window
+// stays inside the main window's area.
+TEST_F(CollectionForm, RowsKeepTheirHeightWhenTheDueDateListOpens) {
+    w->resize(1366, 738);
+    QApplication::processEvents();
+    auto* f = apri<MCIF>("sb7");
+    ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    auto righe = [f] {
+        std::vector<QWidget*> v;
+        for (std::size_t i = 0; i < f->nfatt.size(); ++i)
+            v.insert(v.end(), {f->nfatt[i], f->dfatt[i], f->impfatt[i], f->abbuono[i], f->dscad[i]});
+        return v;
+    };
+    std::vector<int> prima;
+    for (QWidget* c : righe()) prima.push_back(c->height());
+    QTest::mouseClick(f->command5, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(f->List1->isVisible());
+    EXPECT_GT(f->List1->height(), f->nfatt[0]->height());
+    std::size_t k = 0;
+    for (QWidget* c : righe()) {
+        EXPECT_EQ(c->height(), prima[k++]) << c->objectName().toStdString();
+        EXPECT_GE(c->height(), c->sizeHint().height()) << c->objectName().toStdString();
+    }
+    auto* s = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(w->area()->viewport()->rect().contains(s->geometry()));
 }
 
 TEST_F(CollectionForm, WrongInputIsRefusedWhereItIsTyped) {

@@ -82,6 +82,24 @@ TEST_F(SchedeForms, CardShowsTheStoredYearAndTheLinesFromTheDate) {
     EXPECT_TRUE(amb.messaggi.tutto().empty()) << amb.messaggi.tutto();
 }
 
+// The dates and amounts show whole whatever the list's font: each column is as wide as its cells need.
+TEST_F(SchedeForms, DatesAndAmountsShowWhole) {
+    visched* f = apri_scheda("GAMMA SNC");
+    ASSERT_NE(f, nullptr);
+    esci(f->XPLV1);
+    ASSERT_EQ(f->modello()->rowCount(), 7);
+    const QFontMetrics m(f->XPLV1->font());
+    const QAbstractItemView* vista = f->XPLV1;  // the cells' own measure, by their delegate
+    for (int c : {0, 2, 5, 6}) {
+        EXPECT_GE(f->XPLV1->columnWidth(c), vista->sizeHintForColumn(c)) << c;
+        for (int r = 0; r < f->modello()->rowCount(); ++r) {
+            const QString testo = f->modello()->index(r, c).data().toString();
+            EXPECT_GE(f->XPLV1->columnWidth(c), m.horizontalAdvance(testo)) << r << " " << c;
+        }
+    }
+    EXPECT_EQ(f->modello()->index(0, 0).data().toString().size(), 10);
+}
+
 TEST_F(SchedeForms, BadDatesAndNamesAreRefused) {
     visched* f = apri_scheda("GAMMA SNC");
     ASSERT_NE(f, nullptr);

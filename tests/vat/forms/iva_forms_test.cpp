@@ -105,6 +105,46 @@ TEST_F(VatForms, RtivaRefusesADuplicateThenSavesTheRowsAsShown) {
     EXPECT_EQ(cerca_codice(ctx, "22")->descrizione, "Ordinaria 22%");
 }
 
+// A code box takes two characters, as the posting forms' code boxes do; a longer code that an older table holds is
+// shown whole, can be shortened but not lengthened, and is written back as it stands when left alone.
+TEST_F(VatForms, RtivaCodesTakeTwoCharactersAndAnOlderLongerCodeStaysWhole) {
+    TabellaIva vecchia = test::tabella_esempio();
+    vecchia[5] = test::riga("E10", "0", false, "Esente art.10");
+    vecchia[6] = test::riga("NI8", "0", false, "Non imponibile");
+    ASSERT_EQ(registra_tabella(ctx, vecchia), EsitoTabella::Registrata);
+    apri_modale<rtiva>("e1", [&](rtiva* f) {
+        EXPECT_EQ(f->Text1[5]->text(), "E10");
+        EXPECT_EQ(f->Text1[6]->text(), "NI8");
+        digita(f->Text1[7], "X10");
+        EXPECT_EQ(f->Text1[7]->text(), "X1");
+        // Pasted or typed over, a text past two characters is refused whole, never cut.
+        f->Text1[8]->setFocus();
+        f->Text1[8]->insert("ABC");
+        EXPECT_EQ(f->Text1[8]->text(), "");
+
+        QLineEdit* lunga = f->Text1[5];
+        lunga->setFocus();
+        lunga->end(false);
+        QTest::keyClicks(lunga, "5");
+        EXPECT_EQ(lunga->text(), "E10");
+        lunga->home(false);
+        QTest::keyClick(lunga, Qt::Key_Delete);
+        EXPECT_EQ(lunga->text(), "10");
+        QTest::keyClicks(lunga, "E");
+        EXPECT_EQ(lunga->text(), "10");
+        QTest::keyClicks(lunga, "1");
+        EXPECT_EQ(lunga->text(), "10");
+        lunga->clear();
+        QTest::keyClicks(lunga, "E1");
+        EXPECT_EQ(lunga->text(), "E1");
+        f->command1->click();
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(cerca_codice(ctx, "E1"));
+    EXPECT_TRUE(cerca_codice(ctx, "X1"));
+    EXPECT_EQ(cerca_codice(ctx, "NI8")->descrizione, "Non imponibile");
+}
+
 TEST_F(VatForms, ModalEntriesWaitUntilEveryOtherWindowIsClosed) {
     apri<vistiva>("e2");
     for (const char* chiave : {"e1", "e17"}) {

@@ -1,0 +1,129 @@
+#include "core/forms/misure.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTreeView>
+#include <algorithm>
+
+namespace core::forms {
+
+namespace {
+
+// Rounding of text widths to whole pixels, which the item views and the title bars measure in fractions.
+constexpr int ARROTONDAMENTO = 2;
+// The buttons a window manager puts beside a window's title (close, maximise, minimise), each about as wide as
+// the title bar is high, and the free space it keeps at both ends.
+constexpr int PULSANTI_CORNICE = 3;
+constexpr int MARGINI_CORNICE = 24;
+
+QWidget* cornice_di(const QWidget* form) {
+    if (auto* s = qobject_cast<QMdiSubWindow*>(form->parentWidget())) return s;
+    return const_cast<QWidget*>(form)->window();
+}
+
+// The title as the sub-window's title bar measures it: what the style leaves beside the label, plus the title.
+int larghezza_titolo_sottofinestra(const QMdiSubWindow* s, const QString& titolo) {
+    QStyleOptionTitleBar o;
+    o.initFrom(s);
+    o.titleBarFlags = s->windowFlags();
+    o.titleBarState = s->windowState();
+    o.text = titolo;
+    const bool bordo = !s->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &o, s);
+    const int b = bordo ? 4 : 0;
+    const int altezza = s->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, s);
+    o.rect = QRect(b, b, s->width() - 2 * b, altezza);
+    const int etichetta = s->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, s).width();
+    const QFontMetrics m(QApplication::font("QMdiSubWindowTitleBar"));
+    return s->width() - etichetta + m.horizontalAdvance(titolo) + ARROTONDAMENTO;
+}
+
+// A window of its own has the window manager's title bar, whose font is not ours to know: the title bar's font in
+// bold, as the managers draw it, with room for their buttons.
+int larghezza_titolo_finestra(const QWidget* w, const QString& titolo) {
+    QFont f = QApplication::font("QMdiSubWindowTitleBar");
+    f.setBold(true);
+    const int pulsante = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+    return QFontMetrics(f).horizontalAdvance(titolo) + PULSANTI_CORNICE * pulsante + 2 * MARGINI_CORNICE;
+}
+
+class AlTitolo : public QObject {
+public:
+    explicit AlTitolo(QWidget* form) : QObject(form), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == form_ && (e->type() == QEvent::Show || e->type() == QEvent::WindowTitleChange)) adatta();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    void adatta() {
+        QWidget* c = cornice_di(form_);
+        int serve = larghezza_per_titolo(form_);
+        // Never wider than the screen: a title longer than that is cut rather than the window.
+        if (const QScreen* schermo = c->screen()) serve = std::min(serve, schermo->availableGeometry().width());
+        if (auto* s = qobject_cast<QMdiSubWindow*>(c); s && s->mdiArea())
+            serve = std::min(serve, s->mdiArea()->viewport()->width());
+        if (c->minimumWidth() < serve) c->setMinimumWidth(serve);
+        if (c->width() < serve) c->resize(serve, c->height());
+    }
+
+    QWidget* form_;
+};
+
+}  // namespace
+
+int larghezza_cella(const QAbstractItemView* vista, const QString& testo) {
+    const int margine = vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
+    return QFontMetrics(vista->font()).horizontalAdvance(testo) + 2 * margine + ARROTONDAMENTO;
+}
+
+void adatta_colonna(QTreeView* vista, int colonna, const QString& campione) {
+    const QHeaderView* h = vista->header();
+    const QString titolo = vista->model() ? vista->model()->headerData(colonna, Qt::Horizontal).toString() : QString();
+    const int testata = QFontMetrics(h->font()).horizontalAdvance(titolo) +
+                        2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + ARROTONDAMENTO;
+    const int serve = std::max(larghezza_cella(vista, campione), testata);
+    if (vista->columnWidth(colonna) < serve) vista->setColumnWidth(colonna, serve);
+}
+
+void adatta_elenco(QListView* elenco, const QString& campione) {
+    const int serve = larghezza_cella(elenco, campione) + 2 * elenco->frameWidth() +
+                      elenco->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, elenco);
+    elenco->setMinimumWidth(std::max(elenco->minimumWidth(), serve));
+}
+
+int larghezza_per_titolo(const QWidget* form) {
+    const QWidget* c = cornice_di(form);
+    if (auto* s = qobject_cast<const QMdiSubWindow*>(c)) return larghezza_titolo_sottofinestra(s, form->windowTitle());
+    return larghezza_titolo_finestra(c, c->windowTitle());
+}
+
+void adatta_al_titolo(QWidget* form) { form->installEventFilter(new AlTitolo(form)); }
+
+void fai_posto(QWidget* form) {
+    QWidget* c = cornice_di(form);
+    if (c->isMaximized() || c->isMinimized() || c->isFullScreen()) return;
+    QRect area;
+    if (auto* s = qobject_cast<QMdiSubWindow*>(c); s && s->mdiArea()) area = s->mdiArea()->viewport()->rect();
+    else if (const QScreen* schermo = c->screen()) area = schermo->availableGeometry();
+    int altezza = std::max(c->height(), c->sizeHint().height());
+    int y = c->y();
+    if (area.isValid()) {
+        altezza = std::min(altezza, area.height());
+        y = std::max(area.top(), std::min(y, area.bottom() + 1 - altezza));
+    }
+    c->setGeometry(c->x(), y, c->width(), altezza);
+}
+
+}  // namespace core::forms
