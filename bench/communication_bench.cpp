@@ -74,6 +74,9 @@ void registra_righe(core::Contesto& ctx, int righe, const std::vector<std::strin
                     const std::vector<std::string>& fornitori) {
     core::UnitaDiLavoro u(ctx.hnd_pr);
     int vendite = 0, acquisti = 0;
+    // Numbers have five digits: a year larger than the default spreads its documents over nine sections.
+    const bool grande = righe > RIGHE;
+    const int sezioni = grande ? 9 : 2;
     for (int d = 0; d * RIGHE_DOCUMENTO < righe; ++d) {
         const bool acquisto = d % 3 == 2;
         const int n = acquisto ? acquisti++ : vendite++;
@@ -82,13 +85,14 @@ void registra_righe(core::Contesto& ctx, int righe, const std::vector<std::strin
         r.data_registrazione = r.data_documento = data;
         if (acquisto) {
             r.registro = vat::Registro::Acquisti;
-            r.protocollo = std::to_string(1 + n);
+            if (grande) r.sezione = std::to_string(1 + n % sezioni);
+            r.protocollo = std::to_string(1 + (grande ? n / sezioni : n));
             r.documento_fornitore = "F/" + std::to_string(1 + n);
             r.intestatario = fornitori[static_cast<std::size_t>(n * 17) % fornitori.size()];
         } else {
             r.registro = vat::Registro::Vendite;
-            r.sezione = std::to_string(1 + n % 2);
-            r.numero = std::to_string(1 + n / 2);
+            r.sezione = std::to_string(1 + n % sezioni);
+            r.numero = std::to_string(1 + n / sezioni);
             r.intestatario = clienti[static_cast<std::size_t>(n * 31) % clienti.size()];
         }
         for (int k = 0; k < RIGHE_DOCUMENTO && d * RIGHE_DOCUMENTO + k < righe; ++k) {
@@ -209,6 +213,7 @@ int main(int argc, char** argv) {
     const std::array<TipoElenco, 3> caricate{TipoElenco::ResidentiVendite, TipoElenco::ResidentiAcquisti,
                                              TipoElenco::SenzaPartitaIva};
     communication::Elenchi elenchi;
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak from here on: the loads, not the set-up
     std::array<double, 3> t_caricamento{}, t_sql{};
     std::array<std::size_t, 3> n_caricate{}, n_sql{};
     for (std::size_t k = 0; k < caricate.size(); ++k)
@@ -218,6 +223,14 @@ int main(int argc, char** argv) {
             n_caricate[k] = r->size();
             elenchi[caricate[k]].sostituisci(std::move(*r));
         });
+
+    // The peak of the loads, before the files and their copies kept here for the comparisons.
+    std::size_t picco_kb = 0;
+    {
+        std::ifstream stato("/proc/self/status");
+        for (std::string riga; std::getline(stato, riga);)
+            if (riga.rfind("VmHWM:", 0) == 0) picco_kb = std::strtoull(riga.c_str() + 6, nullptr, 10);
+    }
 
     sqlite3* db = nullptr;
     esigi(sqlite3_open_v2(az.store.percorso_database(core::Ambito::Anno, ctx.codice_azienda, ANNO).c_str(), &db,
@@ -283,6 +296,7 @@ int main(int argc, char** argv) {
     std::printf("rows loaded: %zu sales, %zu purchases, %zu without P.IVA; %zu rows reopened, %zu bytes of working "
                 "files, %zu bytes of yearly file\n",
                 n_caricate[0], n_caricate[1], n_caricate[2], righe_aperte, letti, file_stdio[0].second.size());
+    std::printf("peak memory through the loads: %zu kB\n", picco_kb);
     std::printf("best of %d runs (target: ratio within 3 for the loads, 2 for the files)\n%-40s %10s %10s %7s\n", GIRI,
                 "", "program s", "other s", "ratio");
     for (std::size_t k = 0; k < q.size(); ++k) stampa(q[k].nome, t_caricamento[k], t_sql[k]);

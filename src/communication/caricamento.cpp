@@ -1,12 +1,15 @@
 #include "communication/caricamento.h"
 
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "communication/file_spesometro.h"
 #include "core/errori.h"
 #include "core/store/file_dati.h"
 #include "core/testo.h"
 #include "vat/codici_iva.h"
+#include "vat/registri_iva.h"
 
 namespace communication {
 
@@ -14,26 +17,34 @@ namespace {
 
 using core::Valuta;
 
-// One register line, as the loaders need it.
+// One register line, as the loaders need it: the record's own texts, nothing copied.
 struct Linea {
-    std::string numero;  // the grouping number: invoice or protocol
-    std::string sezione;
-    std::string data;
-    std::string controparte;
-    std::string documento;  // the supplier's own number (purchases)
-    std::string codice_iva;
+    std::string_view numero;  // the grouping number: invoice or protocol
+    std::string_view sezione;
+    std::string_view data;
+    std::string_view controparte;
+    std::string_view documento;  // the supplier's own number (purchases)
+    std::string_view codice_iva;
     double imponibile = 0;
     double imposta = 0;
 };
 
 Linea linea(const core::RecIvaVendite& r) {
-    return {r.numero_fattura, r.registro.substr(0, 1), r.data_registrazione, r.codice_cliente, {}, r.codice_iva,
-            r.imponibile, r.imposta};
+    return {r.numero_fattura, std::string_view(r.registro).substr(0, 1), r.data_registrazione, r.codice_cliente, {},
+            r.codice_iva, r.imponibile, r.imposta};
 }
 Linea linea(const core::RecIvaAcquisti& r) {
-    return {r.numero_protocollo, r.registro.substr(0, 1), r.data_registrazione, r.codice_fornitore,
+    return {r.numero_protocollo, std::string_view(r.registro).substr(0, 1), r.data_registrazione, r.codice_fornitore,
             r.numero_documento, r.codice_iva, r.imponibile, r.imposta};
 }
+
+// What the last line of a document leaves for its row.
+struct Ultima {
+    std::string sezione;
+    std::string data;
+    std::string controparte;
+    std::string documento;
+};
 
 // What a row takes from the counterparty's chart entry.
 struct Controparte {
@@ -44,7 +55,7 @@ struct Controparte {
 
 struct Documento {
     long long numero = 0;
-    Linea ultima;  // the values of its last line stand for the document
+    Ultima ultima;  // the values of its last line stand for the document
     Valuta imponibile;
     Valuta imposta;
 };
@@ -63,19 +74,19 @@ public:
 
     // False on a failed read of the chart (reported).
     bool prendi(const Linea& l) {
-        const std::string& anno = ctx_.anno_lavoro;
-        if (l.data.size() < anno.size() || l.data.compare(l.data.size() - anno.size(), anno.size(), anno) != 0)
-            return true;
-        const std::string codice = vat::codice_piegato(l.codice_iva);
-        for (const std::string& e : esclusi_)
-            if (e == codice) return true;
-        const long long numero = numero_iniziale(l.numero).value_or(0);
+        if (!l.data.ends_with(ctx_.anno_lavoro)) return true;
+        if (escluso(l.codice_iva)) return true;
+        const long long numero = numero_iniziale(std::string(l.numero)).value_or(0);
         // A new number or a new register section is a new document.
         if (documento_ && (numero != documento_->numero || l.sezione != documento_->ultima.sezione)) {
             if (!emetti()) return false;
         }
         if (!documento_) documento_ = Documento{numero, {}, {}, {}};
-        documento_->ultima = l;
+        Ultima& u = documento_->ultima;
+        u.sezione.assign(l.sezione);
+        u.data.assign(l.data);
+        u.controparte.assign(l.controparte);
+        u.documento.assign(l.documento);
         documento_->imponibile += Valuta::da_double(l.imponibile);
         documento_->imposta += Valuta::da_double(l.imposta);
         return true;
@@ -86,6 +97,18 @@ public:
     std::vector<Riga> righe;
 
 private:
+    // Whether a line's code is one of the excluded: each code met is folded once a load.
+    bool escluso(std::string_view codice) {
+        if (esclusi_.empty()) return false;
+        for (const auto& [c, e] : codici_)
+            if (c == codice) return e;
+        const std::string piegato = vat::codice_piegato(std::string(codice));
+        bool e = false;
+        for (const std::string& x : esclusi_) e = e || x == piegato;
+        codici_.emplace_back(codice, e);
+        return e;
+    }
+
     bool emetti() {
         Documento d = *documento_;
         documento_.reset();
@@ -138,6 +161,7 @@ private:
     TipoElenco elenco_;
     Valuta soglia_;
     std::vector<std::string> esclusi_;
+    std::vector<std::pair<std::string, bool>> codici_;  // codes met, and whether each is excluded
     std::optional<Documento> documento_;
     // Each party read from the chart once a load (nothing: not in the chart): a year's documents come back to
     // the same parties many times.
@@ -145,26 +169,18 @@ private:
     core::Selezione<core::RecPianoConti> campi_parte_;
 };
 
-template <class R, class Apri, class Chiudi, class... Campi>
-std::optional<std::vector<Riga>> scandisci(core::Contesto& ctx, Caricatore& c, Apri apri, Chiudi chiudi,
-                                           typename R::Indice indice, int archivio, int posizione, Campi... campi) {
-    core::File<R> h;
-    if (apri(ctx, h) != core::STATO_OK) return std::nullopt;
+template <class R, class... Campi>
+std::optional<std::vector<Riga>> scandisci(core::Contesto& ctx, Caricatore& c,
+                                           typename vat::FileRegistro<R>::Apri apri,
+                                           typename vat::FileRegistro<R>::Apri chiudi, typename R::Indice indice,
+                                           int archivio, int posizione, Campi... campi) {
     core::Selezione<R> sel;
     sel.campi(campi...);
-    auto scansione = h.scorri(indice, sel);
     bool letto = true;
-    for (const R& r : scansione)
-        if (!(letto = c.prendi(linea(r)))) break;
-    const int stato = scansione.stato();
-    chiudi(ctx, h);
-    if (!letto) return std::nullopt;
-    if (stato != core::STATO_OK) {
-        // A register that stops halfway never replaces the list.
-        core::errore_archivio(ctx, stato, core::OP_LETTURA_DATI, archivio, posizione);
-        return std::nullopt;
-    }
-    if (!c.fine()) return std::nullopt;
+    // A register that stops halfway never replaces the list.
+    const int stato = vat::scorri_registro<R>(ctx, apri, chiudi, indice, sel, archivio, posizione,
+                                              [&](const R& r) { return letto = c.prendi(linea(r)); });
+    if (stato != core::STATO_OK || !letto || !c.fine()) return std::nullopt;
     return std::move(c.righe);
 }
 

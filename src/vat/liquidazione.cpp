@@ -16,6 +16,7 @@
 #include "core/testo.h"
 #include "journal/colonne.h"
 #include "vat/codici_iva.h"
+#include "vat/registri_iva.h"
 
 namespace vat {
 
@@ -48,42 +49,7 @@ int64_t dividi_arrotondando(__int128 n, __int128 d) {
     return static_cast<int64_t>(negativo ? -q : q);
 }
 
-// Opens with `apri`, hands every selected record to `per_record`, closes; the status that stopped the scan,
-// reported, or 0.
-template <class R, class F>
-int scorri_file(Contesto& ctx, int (*apri)(Contesto&, File<R>&), int (*chiudi)(Contesto&, File<R>&), int archivio,
-                int posizione, const Selezione<R>& sel, F&& per_record) {
-    File<R> h;
-    int s = apri(ctx, h);
-    if (s != STATO_OK) return s;  // reported by the open
-    {
-        auto scansione = h.scorri(File<R>::Indice::Primaria, sel);
-        for (const R& r : scansione) per_record(r);
-        s = errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, archivio, posizione);
-    }
-    chiudi(ctx, h);
-    return s;
-}
-
-// Register lines of the filter's months (and section, when given).
-template <class R>
-Selezione<R>& per_mesi(Selezione<R>& sel, const FiltroRegistro& f) {
-    sel.dove(&R::mese, Confronto::AlMeno, f.mese_da).dove(&R::mese, Confronto::AlPiu, f.mese_a);
-    if (!f.sezione.empty()) {
-        if (f.differite)
-            sel.dove(&R::registro, Confronto::AlMeno, f.sezione).dove(&R::registro, Confronto::AlPiu, f.sezione + "x");
-        else
-            sel.dove(&R::registro, Confronto::Uguale, f.sezione);
-    }
-    return sel;
-}
-
-template <class R>
-bool conta_riga(const R& r, const FiltroRegistro& f) {
-    if (!f.differite && sezione_differita(r.registro)) return false;
-    // The bounds above take "1" to "1x"; only those two are the section's.
-    return f.sezione.empty() || r.registro == f.sezione || r.registro == f.sezione + "x";
-}
+RigheRegistro righe(const FiltroRegistro& f) { return {f.mese_da, f.mese_a, f.sezione, f.differite}; }
 
 FormatoRegistro formato(const char* form, const char* didascalia, int rientro, int base_codici) {
     FormatoRegistro f{.tipo = TipoRegistro::Acquisti,
@@ -144,47 +110,45 @@ FiltroRegistro filtro_periodo(const PeriodoIva& p, const std::string& sezione) {
 
 int somma_acquisti(Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s,
                    const std::function<void(const RecIvaAcquisti&)>& ogni_riga) {
-    Selezione<RecIvaAcquisti> sel;
-    sel.campi(&RecIvaAcquisti::mese, &RecIvaAcquisti::imponibile, &RecIvaAcquisti::codice_iva,
-              &RecIvaAcquisti::imposta, &RecIvaAcquisti::registro);
-    return scorri_file(ctx, apri_iva_acquisti, chiudi_iva_acquisti, ARCHIVIO_IVA_ACQUISTI,
-                       POSIZIONE_SCANSIONE_LIQUIDAZIONE, per_mesi(sel, f), [&](const RecIvaAcquisti& r) {
-                           if (!conta_riga(r, f)) return;
-                           s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
-                           if (ogni_riga) ogni_riga(r);
-                       });
+    using R = RecIvaAcquisti;
+    const RigheRegistro quali = righe(f);
+    return scorri_righe<R>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, R::Indice::Primaria,
+                           selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::imposta), quali,
+                           ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE, [&](const R& r) {
+                               s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
+                               if (ogni_riga) ogni_riga(r);
+                           });
 }
 
 int somma_vendite(Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s,
                   const std::function<void(const RecIvaVendite&)>& ogni_riga) {
-    Selezione<RecIvaVendite> sel;
-    sel.campi(&RecIvaVendite::mese, &RecIvaVendite::imponibile, &RecIvaVendite::codice_iva, &RecIvaVendite::imposta,
-              &RecIvaVendite::registro);
-    return scorri_file(ctx, apri_iva_vendite, chiudi_iva_vendite, ARCHIVIO_IVA_VENDITE,
-                       POSIZIONE_SCANSIONE_LIQUIDAZIONE + 2, per_mesi(sel, f), [&](const RecIvaVendite& r) {
-                           if (!conta_riga(r, f)) return;
-                           s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
-                           if (ogni_riga) ogni_riga(r);
-                       });
+    using R = RecIvaVendite;
+    const RigheRegistro quali = righe(f);
+    return scorri_righe<R>(ctx, apri_iva_vendite, chiudi_iva_vendite, R::Indice::Primaria,
+                           selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::imposta), quali,
+                           ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 2, [&](const R& r) {
+                               s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
+                               if (ogni_riga) ogni_riga(r);
+                           });
 }
 
 int somma_corrispettivi(Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s) {
-    Selezione<RecIvaCorrispettivi> sel;
-    sel.campi(&RecIvaCorrispettivi::mese, &RecIvaCorrispettivi::imponibile, &RecIvaCorrispettivi::codice_iva,
-              &RecIvaCorrispettivi::imposta, &RecIvaCorrispettivi::registro);
-    sel.dove(&RecIvaCorrispettivi::codice_iva, Confronto::Diverso, std::string{});
-    FiltroRegistro tutte = f;
-    tutte.differite = true;  // receipts carry no deferred mark
-    return scorri_corrispettivi(ctx, per_mesi(sel, tutte), [&](const RecIvaCorrispettivi& r) {
-        if (r.codice_iva.empty() || !conta_riga(r, tutte)) return;
-        s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
-    });
+    using R = RecIvaCorrispettivi;
+    RigheRegistro quali = righe(f);
+    quali.con_differite = true;  // receipts carry no deferred mark
+    auto sel = selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::imposta);
+    sel.dove(&R::codice_iva, Confronto::Diverso, std::string{});
+    return scorri_righe<R>(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi, R::Indice::Primaria, sel, quali,
+                           ARCHIVIO_IVA_CORRISPETTIVI, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 4, [&](const R& r) {
+                               if (!r.codice_iva.empty()) s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
+                           });
 }
 
 int scorri_corrispettivi(Contesto& ctx, const Selezione<RecIvaCorrispettivi>& sel,
                          const std::function<void(const RecIvaCorrispettivi&)>& per_riga) {
-    return scorri_file(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi, ARCHIVIO_IVA_CORRISPETTIVI,
-                       POSIZIONE_SCANSIONE_LIQUIDAZIONE + 4, sel, per_riga);
+    return scorri_registro<RecIvaCorrispettivi>(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi,
+                                                IndiceIvaCorrispettivi::Primaria, sel, ARCHIVIO_IVA_CORRISPETTIVI,
+                                                POSIZIONE_SCANSIONE_LIQUIDAZIONE + 4, per_riga);
 }
 
 // ---- Deferred items ----
@@ -198,10 +162,11 @@ ClasseSospesa classifica_sospesa(const PeriodoIva& p, const std::string& riferim
 int scorri_sospese(Contesto& ctx, LatoSospese lato, const Selezione<RecIvaSospesa>& sel,
                    const std::function<void(const RecIvaSospesa&)>& per_voce) {
     const bool acquisti = lato == LatoSospese::Acquisti;
-    return scorri_file(ctx, acquisti ? accounts::apri_iva_sospesa_fornitori : accounts::apri_iva_sospesa,
-                       acquisti ? accounts::chiudi_iva_sospesa_fornitori : accounts::chiudi_iva_sospesa,
-                       acquisti ? ARCHIVIO_IVA_SOSPESA_FORNITORI : ARCHIVIO_IVA_SOSPESA,
-                       POSIZIONE_SCANSIONE_LIQUIDAZIONE + (acquisti ? 1 : 3), sel, per_voce);
+    return scorri_registro<RecIvaSospesa>(
+        ctx, acquisti ? accounts::apri_iva_sospesa_fornitori : accounts::apri_iva_sospesa,
+        acquisti ? accounts::chiudi_iva_sospesa_fornitori : accounts::chiudi_iva_sospesa, IndiceIvaSospesa::Primaria,
+        sel, acquisti ? ARCHIVIO_IVA_SOSPESA_FORNITORI : ARCHIVIO_IVA_SOSPESA,
+        POSIZIONE_SCANSIONE_LIQUIDAZIONE + (acquisti ? 1 : 3), per_voce);
 }
 
 int somma_sospese(Contesto& ctx, LatoSospese lato, const PeriodoIva& p, const std::string& sezione,
@@ -399,15 +364,14 @@ Valuta stampa_corrispettivi(StampaLiquidazione& s, const TabellaRegistro& t, con
 
 int somma_acquisti_ventilazione(Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f,
                                 const std::array<std::string, 5>& esclusi, int posizione, SommeCodici& s) {
-    Selezione<RecIvaAcquisti> sel;
-    sel.campi(&RecIvaAcquisti::mese, &RecIvaAcquisti::imponibile, &RecIvaAcquisti::codice_iva,
-              &RecIvaAcquisti::imposta, &RecIvaAcquisti::registro);
-    FiltroRegistro tutte = f;
-    tutte.differite = true;  // neither section nor deferred mark is looked at
+    using R = RecIvaAcquisti;
+    RigheRegistro quali = righe(f);
+    quali.con_differite = true;  // the deferred mark is not looked at
     // One look-up per code met, reported once: the table does not change under a run.
     std::map<std::string, bool> conta;
-    return scorri_file(ctx, apri_iva_acquisti, chiudi_iva_acquisti, ARCHIVIO_IVA_ACQUISTI,
-                       POSIZIONE_SCANSIONE_LIQUIDAZIONE, per_mesi(sel, tutte), [&](const RecIvaAcquisti& r) {
+    return scorri_righe<R>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, R::Indice::Primaria,
+                           selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::imposta), quali,
+                           ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE, [&](const R& r) {
                            auto [it, nuovo] = conta.try_emplace(r.codice_iva, false);
                            if (nuovo) {
                                int stato = STATO_OK;

@@ -33,23 +33,21 @@ EsitoRegistro stampa_registro_corrispettivi(Contesto& ctx, ControlloStampa& vsp,
     s.intestazione(true);
     {
         FileRegistro<RecIvaCorrispettivi> file(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi);
-        // The store keeps to the section and month exactly, in date order, and reads only what a line prints
-        // and sums: the year's file is then read once and sorted, not walked by its date index record by record.
-        Selezione<RecIvaCorrispettivi> sel;
-        sel.campi(&RecIvaCorrispettivi::data_documento, &RecIvaCorrispettivi::imponibile,
-                  &RecIvaCorrispettivi::codice_iva, &RecIvaCorrispettivi::aliquota, &RecIvaCorrispettivi::imposta)
-            .dove(&RecIvaCorrispettivi::registro, Confronto::Uguale, o.sezione)
-            .dove(&RecIvaCorrispettivi::mese, Confronto::Uguale, o.mese);
+        // The section exactly (receipts carry no deferred mark) and the month, in date order, reading only what
+        // a line prints and sums.
+        using R = RecIvaCorrispettivi;
+        const RigheRegistro quali{o.mese, o.mese, o.sezione, false};
         CodiciRighe codici(ctx, f);
-        const bool letto = scorri_registro(
-            ctx, file, IndiceIvaCorrispettivi::DataDocumento, sel, ARCHIVIO_IVA_CORRISPETTIVI, f.posizione_scansione,
-            [&](const RecIvaCorrispettivi& r) {
+        const int letto = scorri_righe(
+            ctx, file, IndiceIvaCorrispettivi::DataDocumento,
+            selezione_registro(quali, &R::data_documento, &R::imponibile, &R::codice_iva, &R::aliquota, &R::imposta),
+            quali, ARCHIVIO_IVA_CORRISPETTIVI, f.posizione_scansione, [&](const R& r) {
                 s.riga(riga_corrispettivo(r, codici.nota(r.codice_iva)));
                 somma_slot(tabella, r.codice_iva, Valuta::da_double(r.imponibile), Valuta::da_double(r.imposta));
                 ++s.indice;
                 s.nuova_pagina();
             });
-        if (!letto) return EsitoRegistro::Fallito;
+        if (letto != STATO_OK) return EsitoRegistro::Fallito;
     }
     s.apri_riepilogo();
     s.riga("T O T A L I");

@@ -24,20 +24,6 @@ namespace {
 // A month as two digits.
 std::string due_cifre(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-// Opens the file, hands every record to `per_record` in key order and closes it; false when it could not be opened
-// or read to its end (reported).
-template <class R, class F>
-bool leggi_tutto(Contesto& ctx, int (*apri)(Contesto&, File<R>&), int (*chiudi)(Contesto&, File<R>&), int archivio,
-                 int posizione, F&& per_record) {
-    File<R> h;
-    if (apri(ctx, h) != STATO_OK) return false;
-    auto scansione = h.scorri();
-    for (const R& r : scansione) per_record(r);
-    const bool letto = errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, archivio, posizione) == STATO_OK;
-    chiudi(ctx, h);
-    return letto;
-}
-
 }  // namespace
 
 bool PeriodoIva::comprende_mese(const std::string& mese) const {
@@ -73,10 +59,6 @@ double& campo_saldi(RecSaldiIva& s, int n) {
     return *campi[n >= 1 && n <= 13 ? n - 1 : 12];
 }
 
-bool sezione_differita(const std::string& registro) {
-    return !registro.empty() && registro.back() == SUFFISSO_IVA_DIFFERITA;
-}
-
 bool sospesa_nel_periodo(const PeriodoIva& p, const std::string& data_riferimento, const std::string& data_incasso) {
     return !data_incasso.empty() && data_riferimento <= p.fine && data_incasso <= p.fine && data_incasso >= p.inizio;
 }
@@ -102,10 +84,11 @@ std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva&
         }
     }
 
+    // The period's lines: every section, without the deferred mark, which counts through its items.
+    const RigheRegistro periodo_righe{periodo.mesi.front(), periodo.mesi.back(), {}, false};
     // One look-up per code met: the table does not change under one computation.
     std::map<std::string, bool> detraibile;
     auto acquisto = [&](const RecIvaAcquisti& r) {
-        if (!periodo.comprende_mese(r.mese) || sezione_differita(r.registro)) return;
         auto it = detraibile.find(r.codice_iva);
         if (it == detraibile.end()) {
             auto c = cerca_codice(ctx, r.codice_iva);
@@ -117,29 +100,38 @@ std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva&
         if (sospesa_nel_periodo(periodo, r.data_registrazione, r.data_incasso))
             out.iva_acquisti += Valuta::da_double(r.imposta);
     };
-    auto vendita = [&](const RecIvaVendite& r) {
-        if (periodo.comprende_mese(r.mese) && !sezione_differita(r.registro))
-            out.iva_vendite += Valuta::da_double(r.imposta);
-    };
+    auto vendita = [&](const RecIvaVendite& r) { out.iva_vendite += Valuta::da_double(r.imposta); };
     auto sospesa_vendita = [&](const RecIvaSospesa& r) {
         if (sospesa_nel_periodo(periodo, r.data_documento, r.data_incasso))
             out.iva_vendite += Valuta::da_double(r.imposta);
     };
     // Receipts lines count by month whatever their section.
-    auto corrispettivo = [&](const RecIvaCorrispettivi& r) {
-        if (periodo.comprende_mese(r.mese)) out.iva_corrispettivi += Valuta::da_double(r.imposta);
-    };
+    RigheRegistro ricevute = periodo_righe;
+    ricevute.con_differite = true;
+    auto corrispettivo = [&](const RecIvaCorrispettivi& r) { out.iva_corrispettivi += Valuta::da_double(r.imposta); };
+    Selezione<RecIvaSospesa> voci;
+    voci.campi(&RecIvaSospesa::data_registrazione, &RecIvaSospesa::data_documento, &RecIvaSospesa::data_incasso,
+               &RecIvaSospesa::imposta);
+    using IA = RecIvaAcquisti;
+    using IV = RecIvaVendite;
+    using IC = RecIvaCorrispettivi;
     letta = letta &&
-            leggi_tutto(ctx, apri_iva_acquisti, chiudi_iva_acquisti, ARCHIVIO_IVA_ACQUISTI,
-                        POSIZIONE_SCANSIONE_ACQUISTI, acquisto) &&
-            leggi_tutto(ctx, accounts::apri_iva_sospesa_fornitori, accounts::chiudi_iva_sospesa_fornitori,
-                        ARCHIVIO_IVA_SOSPESA_FORNITORI, POSIZIONE_SCANSIONE_SOSPESA_FORNITORI, sospesa_acquisto) &&
-            leggi_tutto(ctx, apri_iva_vendite, chiudi_iva_vendite, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_VENDITE,
-                        vendita) &&
-            leggi_tutto(ctx, accounts::apri_iva_sospesa, accounts::chiudi_iva_sospesa, ARCHIVIO_IVA_SOSPESA,
-                        POSIZIONE_SCANSIONE_SOSPESA, sospesa_vendita) &&
-            leggi_tutto(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi, ARCHIVIO_IVA_CORRISPETTIVI,
-                        POSIZIONE_SCANSIONE_CORRISPETTIVI, corrispettivo);
+            scorri_righe<IA>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, IA::Indice::Primaria,
+                             selezione_registro(periodo_righe, &IA::codice_iva, &IA::imposta), periodo_righe,
+                             ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_ACQUISTI, acquisto) == STATO_OK &&
+            scorri_registro<RecIvaSospesa>(ctx, accounts::apri_iva_sospesa_fornitori,
+                                           accounts::chiudi_iva_sospesa_fornitori, IndiceIvaSospesa::Primaria, voci,
+                                           ARCHIVIO_IVA_SOSPESA_FORNITORI, POSIZIONE_SCANSIONE_SOSPESA_FORNITORI,
+                                           sospesa_acquisto) == STATO_OK &&
+            scorri_righe<IV>(ctx, apri_iva_vendite, chiudi_iva_vendite, IV::Indice::Primaria,
+                             selezione_registro(periodo_righe, &IV::imposta), periodo_righe, ARCHIVIO_IVA_VENDITE,
+                             POSIZIONE_SCANSIONE_VENDITE, vendita) == STATO_OK &&
+            scorri_registro<RecIvaSospesa>(ctx, accounts::apri_iva_sospesa, accounts::chiudi_iva_sospesa,
+                                           IndiceIvaSospesa::Primaria, voci, ARCHIVIO_IVA_SOSPESA,
+                                           POSIZIONE_SCANSIONE_SOSPESA, sospesa_vendita) == STATO_OK &&
+            scorri_righe<IC>(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi, IC::Indice::Primaria,
+                             selezione_registro(ricevute, &IC::imposta), ricevute, ARCHIVIO_IVA_CORRISPETTIVI,
+                             POSIZIONE_SCANSIONE_CORRISPETTIVI, corrispettivo) == STATO_OK;
     if (!letta) return std::nullopt;
     return out;
 }

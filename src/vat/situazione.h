@@ -11,6 +11,7 @@
 #include "core/contesto.h"
 #include "core/store/records/saldi_iva.h"
 #include "core/valuta.h"
+#include "vat/registri_iva.h"
 
 namespace vat {
 
@@ -45,8 +46,6 @@ int trimestre_del_mese(int mese);
 // Field n (1-13) of the balances record: 1-12 the periods' balances, 13 the previous year's credit.
 double& campo_saldi(core::RecSaldiIva& saldi, int n);
 
-// Whether a register section carries the deferred mark (last character exactly "x").
-bool sezione_differita(const std::string& registro);
 // Whether a deferred item counts in the period: collected or paid within it, and its document date (sales) or
 // registration date (purchases) not after its end. An open item (no date) never counts.
 bool sospesa_nel_periodo(const PeriodoIva& periodo, const std::string& data_riferimento,

@@ -154,10 +154,6 @@ std::string etichetta_aliquota(const RecCodiceIva& codice) {
     return journal::a_sinistra(aliquota_semplice(codice.aliquota), 4) + std::string(13, ' ');
 }
 
-bool riga_differita(const std::string& registro) {
-    return !registro.empty() && registro.back() == SUFFISSO_IVA_DIFFERITA;
-}
-
 std::string importi_riga(Valuta imponibile, Valuta iva, const std::string& aliquota, std::size_t larghezza_imponibile,
                          bool aliquota_a_destra, const std::string& nota) {
     const std::string a = aliquota_semplice(std::strtod(aliquota.c_str(), nullptr));
@@ -171,7 +167,7 @@ std::string SommeRegistro::aggiungi(CodiciRighe& codici, const std::string& codi
                                     Valuta imponibile, Valuta iva, const char* nota_differita) {
     std::string nota = codici.nota(codice_iva);
     somma_slot(tabella, codice_iva, imponibile, iva);
-    if (!riga_differita(registro)) return nota;
+    if (!sezione_differita(registro)) return nota;
     imponibile_differita += imponibile;
     iva_differita += iva;
     return nota_differita;

@@ -17,6 +17,7 @@
 #include "core/store/records/codice_iva.h"
 #include "core/valuta.h"
 #include "vat/codici_iva.h"
+#include "vat/registri_iva.h"
 
 namespace vat {
 
@@ -173,9 +174,6 @@ std::string riga_totali_registro(const std::string& etichetta, const std::vector
 // The label of a totals row: the slot's rate in four columns and 13 blanks, or its description when the rate is 0.
 std::string etichetta_aliquota(const core::RecCodiceIva& codice);
 
-// A register line whose VAT is deferred: its section carries the mark.
-bool riga_differita(const std::string& registro);
-
 // The amount columns of a sales or purchase line: taxable right-aligned in `larghezza_imponibile`, a blank, the
 // rate in four columns (right- or left-aligned), VAT in 10, the line's total in 11, a blank and the note.
 std::string importi_riga(core::Valuta imponibile, core::Valuta iva, const std::string& aliquota,
@@ -233,51 +231,5 @@ void controlla_salto(core::Contesto& ctx, const char* testo, const std::string& 
 // Stores `o.mese` as the month of section `o.sezione` printed for good: one unit of work re-reads the counter
 // and changes only its text. A failed write is reported; its status is returned.
 int registra_mese_definitivo(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o);
-
-// A register file open for one run, closed whichever way the run ends.
-template <class R>
-struct FileRegistro {
-    using Apri = int (*)(core::Contesto&, core::File<R>&);
-    core::Contesto& ctx;
-    Apri chiudi_file;
-    core::File<R> h;
-    int stato;
-    FileRegistro(core::Contesto& c, Apri apri, Apri chiudi) : ctx(c), chiudi_file(chiudi), stato(apri(c, h)) {}
-    ~FileRegistro() {
-        if (stato == core::STATO_OK) chiudi_file(ctx, h);
-    }
-    FileRegistro(const FileRegistro&) = delete;
-    FileRegistro& operator=(const FileRegistro&) = delete;
-};
-
-// Scans the open register in the order of `indice` with `sel`, handing each line to `riga`. False when the file
-// could not be opened (already reported) or the scan stopped on a failure (reported with the register's
-// position): a register read in part is never printed as whole.
-template <class R, class Riga>
-bool scorri_registro(core::Contesto& ctx, FileRegistro<R>& file, typename core::File<R>::Indice indice,
-                     const core::Selezione<R>& sel, int archivio, int posizione, Riga&& riga) {
-    if (file.stato != core::STATO_OK) return false;
-    auto scansione = file.h.scorri(indice, sel);
-    for (const R& r : scansione) riga(r);
-    const int stato = scansione.stato();
-    if (stato == core::STATO_OK || stato == core::STATO_NON_TROVATO) return true;  // 1 is the end of the file
-    core::errore_archivio(ctx, stato, core::OP_LETTURA_DATI, archivio, posizione);
-    return false;
-}
-
-// The lines of section `sezione` (first character of `registro`, a deferred mark after it) and month `mese`,
-// reading only `campi`: a scan that reads some fields reads the year's file once and sorts the month's lines,
-// where a whole-record scan walks the index and looks up every line of the year.
-template <class R, class... T>
-core::Selezione<R> selezione_registro(const std::string& sezione, const std::string& mese, T R::*... campi) {
-    static_assert(sizeof...(T) > 0, "name the fields the register reads");
-    core::Selezione<R> sel;
-    const std::string dopo(1, static_cast<char>(sezione[0] + 1));
-    sel.campi(campi...)
-        .dove(&R::registro, core::Confronto::AlMeno, sezione)
-        .dove(&R::registro, core::Confronto::Minore, dopo)
-        .dove(&R::mese, core::Confronto::Uguale, mese);
-    return sel;
-}
 
 }  // namespace vat

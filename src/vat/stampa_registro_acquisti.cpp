@@ -60,14 +60,14 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
         CodiciRighe codici(ctx, f);
         ContiRighe conti(ctx, f);
         // From the index's first entry: a protocol 00000 is printed too.
-        const bool letto = scorri_registro(
+        using R = RecIvaAcquisti;
+        const RigheRegistro quali{o.mese, o.mese, o.sezione, true};
+        const int letto = scorri_righe(
             ctx, ia, IndiceIvaAcquisti::NumeroProtocollo,
-            selezione_registro(o.sezione, o.mese, &RecIvaAcquisti::numero_protocollo,
-                               &RecIvaAcquisti::numero_documento, &RecIvaAcquisti::data_documento,
-                               &RecIvaAcquisti::codice_fornitore, &RecIvaAcquisti::imponibile,
-                               &RecIvaAcquisti::codice_iva, &RecIvaAcquisti::aliquota, &RecIvaAcquisti::imposta,
-                               &RecIvaAcquisti::registro, &RecIvaAcquisti::data_registrazione),
-            ARCHIVIO_IVA_ACQUISTI, f.posizione_scansione, [&](const RecIvaAcquisti& r) {
+            selezione_registro(quali, &R::numero_protocollo, &R::numero_documento, &R::data_documento,
+                               &R::codice_fornitore, &R::imponibile, &R::codice_iva, &R::aliquota, &R::imposta,
+                               &R::data_registrazione),
+            quali, ARCHIVIO_IVA_ACQUISTI, f.posizione_scansione, [&](const R& r) {
                 const std::string nome = conti.nome(r.codice_fornitore);
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
                 const std::string nota =
@@ -76,7 +76,7 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
                             TESTA_ACQUISTO, importi_riga(imponibile, iva, r.aliquota, 11, false, nota),
                             MSG_SALTO_PROTOCOLLO);
             });
-        if (!letto) return EsitoRegistro::Fallito;
+        if (letto != STATO_OK) return EsitoRegistro::Fallito;
     }
     s.apri_riepilogo();
     s.riga("  ");

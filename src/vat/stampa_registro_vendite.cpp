@@ -41,13 +41,13 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
         CodiciRighe codici(ctx, f);
         ContiRighe conti(ctx, f);
         // From the index's first entry: an invoice numbered 00000 is printed too.
-        const bool letto = scorri_registro(
+        using R = RecIvaVendite;
+        const RigheRegistro quali{o.mese, o.mese, o.sezione, true};
+        const int letto = scorri_righe(
             ctx, iv, IndiceIvaVendite::NumeroFattura,
-            selezione_registro(o.sezione, o.mese, &RecIvaVendite::numero_fattura, &RecIvaVendite::data_fattura,
-                               &RecIvaVendite::codice_cliente, &RecIvaVendite::imponibile, &RecIvaVendite::codice_iva,
-                               &RecIvaVendite::aliquota, &RecIvaVendite::imposta, &RecIvaVendite::registro,
-                               &RecIvaVendite::data_registrazione),
-            ARCHIVIO_IVA_VENDITE, f.posizione_scansione, [&](const RecIvaVendite& r) {
+            selezione_registro(quali, &R::numero_fattura, &R::data_fattura, &R::codice_cliente, &R::imponibile,
+                               &R::codice_iva, &R::aliquota, &R::imposta, &R::data_registrazione),
+            quali, ARCHIVIO_IVA_VENDITE, f.posizione_scansione, [&](const R& r) {
                 const std::string nome = conti.nome(r.codice_cliente);
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
                 const std::string nota =
@@ -56,7 +56,7 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
                             TESTA_VENDITA, importi_riga(imponibile, iva, r.aliquota, 10, true, nota),
                             MSG_SALTO_FATTURA);
             });
-        if (!letto) return EsitoRegistro::Fallito;
+        if (letto != STATO_OK) return EsitoRegistro::Fallito;
     }
     s.apri_riepilogo();
     s.riga("T O T A L I");

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -411,6 +413,94 @@ TEST_F(StoreTest, AFilteredScanSeesItsOwnWritesAndUpdatesChangeOnlyTheirFields) 
     ASSERT_EQ(h.leggi_uguale("ZZ", r, IndiceProva::Nome), STATO_OK);
     EXPECT_EQ(h.chiave_record(), "104");
     EXPECT_EQ(r.note[1], "b");
+}
+
+TEST_F(StoreTest, AReadThroughASecondaryIndexGoesInIndexOrderWhateverHowManyRecordsPass) {
+    File<RecProva> h;
+    ASSERT_EQ(h.apri(store, nome), STATO_OK);
+    // More records than the store reads ahead at once, keys in an order unlike the names', folds shared by several
+    // records (case, trailing blanks), every seventh name empty and so not in the index.
+    constexpr int N = 24000;
+    struct Voce {
+        std::string piega, chiave;
+        bool aperta;
+        auto operator<=>(const Voce&) const = default;
+    };
+    std::vector<Voce> voci;
+    {
+        UnitaDiLavoro u(h);
+        RecProva r;
+        for (int i = 0; i < N; ++i) {
+            char chiave[9];
+            std::snprintf(chiave, sizeof chiave, "%06d", (i * 7919) % N);
+            const std::string n = std::to_string(i / 3 % 2000);
+            r.nome = i % 7 == 0 ? "" : (i % 2 ? "n" : "N") + n + (i % 3 ? "  " : "");
+            r.importo = i % 5 == 0 ? 1 : 0;
+            ASSERT_EQ(h.scrivi(chiave, r, INSERISCI), STATO_OK);
+            if (!r.nome.empty()) voci.push_back({"N" + n, chiave, r.importo == 1});
+        }
+        ASSERT_EQ(u.conferma(), STATO_OK);
+    }
+    std::sort(voci.begin(), voci.end());
+    struct Caso {
+        const char* cosa;
+        std::function<void(Selezione<RecProva>&)> scelta;
+        bool solo_aperte;
+    };
+    const Caso casi[] = {
+        {"every field", nullptr, false},
+        {"some fields", [](auto& s) { s.campi(&RecProva::importo); }, false},
+        {"a condition that most records pass",
+         [](auto& s) { s.campi(&RecProva::importo).dove(&RecProva::importo, Confronto::AlMeno, 0); }, false},
+        {"a condition that few records pass",
+         [](auto& s) { s.campi(&RecProva::importo).dove(&RecProva::importo, Confronto::Uguale, 1); }, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        std::vector<std::string> attese, lette;
+        for (const Voce& v : voci)
+            if (!c.solo_aperte || v.aperta) attese.push_back(v.chiave);
+        Selezione<RecProva> sel;
+        if (c.scelta) c.scelta(sel);
+        auto scansione = c.scelta ? h.scorri(IndiceProva::Nome, sel) : h.scorri(IndiceProva::Nome);
+        for (const RecProva& r : scansione) {
+            lette.push_back(h.chiave_record());
+            ASSERT_FALSE(r.nome.empty());  // the scan's own index field is always read
+        }
+        EXPECT_EQ(scansione.stato(), STATO_OK);
+        EXPECT_EQ(lette, attese);
+    }
+}
+
+TEST_F(StoreTest, AScanThatReachedTheEndOfItsIndexStillMeetsARecordWrittenPastIt) {
+    File<RecProva> h, altro;
+    ASSERT_EQ(h.apri(store, nome), STATO_OK);
+    ASSERT_EQ(altro.apri(store, nome), STATO_OK);
+    carica(h);
+    Selezione<RecProva> sel;
+    sel.campi(&RecProva::importo).dove(&RecProva::importo, Confronto::Uguale, 0);
+    RecProva r;
+    std::string k;
+    auto successivo = [&] { return h.leggi(IndiceProva::Nome, LEGGI_SUCCESSIVO, k, r, &sel.filtro()); };
+    UnitaDiLavoro u(h);
+    ASSERT_EQ(h.inizio(IndiceProva::Nome), STATO_OK);
+    ASSERT_EQ(successivo(), STATO_OK);
+    EXPECT_EQ(h.chiave_record(), "004");
+    // Written by the scanning handle past every row it has read ahead, then by another handle once it is at the end.
+    RecProva nuovo;
+    nuovo.nome = "Ùltimo";  // after "Àlfa" in byte order
+    ASSERT_EQ(h.scrivi("007", nuovo, INSERISCI), STATO_OK);
+    std::string chiavi;
+    int s;
+    while ((s = successivo()) == STATO_OK) chiavi += h.chiave_record() + " ";
+    EXPECT_EQ(s, STATO_NON_TROVATO);
+    EXPECT_EQ(chiavi, "001 002 005 006 007 ");
+    nuovo.nome = "Ùz";
+    ASSERT_EQ(altro.scrivi("008", nuovo, INSERISCI), STATO_OK);
+    ASSERT_EQ(successivo(), STATO_OK);
+    EXPECT_EQ(h.chiave_record(), "008");
+    EXPECT_EQ(successivo(), STATO_NON_TROVATO);
+    ASSERT_EQ(u.conferma(), STATO_OK);
 }
 
 TEST_F(StoreTest, APlainOpenOfTheCompanyLetsANewYearBeCreated) {

@@ -5,6 +5,7 @@
 
 #include "support/sql.h"
 #include "support/archivi_prova.h"
+#include "vat/registri_iva.h"
 #include "vat/registri_iva_prova.h"
 #include "vat/stampa_registri.h"
 #include "vat/stampa_registro_acquisti.h"
@@ -49,6 +50,23 @@ protected:
         return c.valore_testo;
     }
 };
+
+// The one rule every report reads a register's sections by: the section, and the section with the deferred mark.
+TEST(VatRegisterSections, ASectionTakesItsDeferredMarkAndNothingElse) {
+    struct Caso {
+        const char* registro;
+        const char* sezione;
+        bool con_differite, presa;
+    };
+    const Caso casi[] = {
+        {"1", "1", true, true},   {"1x", "1", true, true},  {"1x", "1", false, false}, {"2", "1", true, false},
+        {"2x", "1", true, false}, {"1y", "1", true, false}, {"x", "", true, true},     {"1x", "", false, false},
+        {"2", "", false, true},   {"", "", false, true},    {"", "1", true, false},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(della_sezione(c.registro, c.sezione, c.con_differite), c.presa)
+            << c.registro << " / " << c.sezione << " / " << c.con_differite;
+}
 
 // ---- Sales ----
 

@@ -957,6 +957,13 @@ int FileRighe::chiudi() {
     return STATO_OK;
 }
 
+namespace {
+// Rows a forward read takes at most at once, in its own order and sorted by the store's SQL: memory stays bounded
+// whatever the file's size.
+constexpr int LOTTO_MASSIMO = 512;
+constexpr int LOTTO_ORDINATO = 16384;
+}  // namespace
+
 int FileRighe::colonna_indice(int indice) const {
     if (indice < 1 || indice > static_cast<int>(campi_.size())) return -1;
     return campi_[indice - 1].lunghezza_indice > 0 ? indice - 1 : -1;
@@ -1068,8 +1075,7 @@ int FileRighe::prepara_posizione(int indice) {
     return STATO_OK;
 }
 
-bool FileRighe::cache_valida() {
-    if (avanti_pos_ >= avanti_.size()) return false;
+bool FileRighe::avanti_valida() {
     Connessione& c = *dove_.connessione;
     if (sqlite3_total_changes64(c.db) != avanti_modifiche_) return false;
     if (c.profondita > 0) return true;  // inside our write transaction nobody else can write
@@ -1082,6 +1088,8 @@ bool FileRighe::cache_valida() {
     avanti_letti_ = adesso;
     return true;
 }
+
+bool FileRighe::cache_valida() { return avanti_pos_ < avanti_.size() && avanti_valida(); }
 
 int FileRighe::posto_in_riga(int col) const {
     if (col < 0 || !riga_parziale_) return col;
@@ -1106,22 +1114,26 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     int col = colonna_indice(indice);
     int lunghezza = col >= 0 ? campi_[col].lunghezza_indice : 0;
     uint64_t id_filtro = filtro ? filtro->id : 0;
-    if (avanti_indice_ == indice && avanti_filtro_ == id_filtro && cache_valida()) {
+    const bool stessa = avanti_indice_ == indice && avanti_filtro_ == id_filtro;
+    if (stessa && cache_valida()) {
         consegna(riga);
         posizione_.indice = indice;
         valore_indice(riga, posto_in_riga(col), lunghezza, posizione_.chiave, chiave_indice);
         return STATO_OK;
     }
+    // The last batch reached the end of the index and nothing changed since: no query finds more.
+    if (stessa && avanti_fine_ && avanti_pos_ >= avanti_.size() && avanti_valida()) return STATO_NON_TROVATO;
     int s = prepara_posizione(indice);
     if (s != STATO_OK) return s;
     Connessione& c = *dove_.connessione;
-    // A partial read of a secondary index from its first entry reads the table in its own order and sorts what
-    // passes as the index sorts it ("+" keeps SQLite off the index): walking the index would look every entry up
-    // in the table by its text key, the entries the selection leaves out too, at several times the cost of the
-    // sort. A read from a value walks the index: it may want only a few entries of a large file.
-    const bool in_blocco = id_filtro != 0 && !filtro->letti.empty() && indice != CHIAVE_PRIMARIA &&
-                           (posizione_.tipo == Posizione::Inizio ||
-                            (avanti_lotto_ < 0 && avanti_indice_ == indice && avanti_filtro_ == id_filtro));
+    // A partial read of a secondary index whose conditions may pass few records starts by reading the table in its
+    // own order and sorting what passes ("+" keeps SQLite off the index), one bounded batch: walking the index would
+    // look every entry up in the table by its text key, the entries the conditions leave out too. When more records
+    // pass than one batch holds, the rest walks the index in batches like any other read, so memory stays bounded
+    // whatever the file's size. A read that hands out every record walks the index from the start.
+    const bool ordinato = id_filtro != 0 && !filtro->letti.empty() && !filtro->condizioni.empty() &&
+                          indice != CHIAVE_PRIMARIA &&
+                          (posizione_.tipo == Posizione::Inizio || (stessa && avanti_ordinato_ && avanti_fine_));
     std::string dove;
     std::string ordine;
     std::string extra;
@@ -1132,7 +1144,7 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     } else {
         std::string ix = virgolette("ix_" + nomi_[col]);
         extra = ", " + ix;
-        if (in_blocco) ix = "+" + ix;
+        if (ordinato) ix = "+" + ix;
         if (posizione_.tipo == Posizione::Inizio) dove = " WHERE " + ix + " IS NOT NULL";
         if (posizione_.tipo == Posizione::SuRecord) dove = " WHERE (" + ix + ", chiave) > (?1, ?2)";
         if (posizione_.tipo == Posizione::Varco) dove = " WHERE (" + ix + ", chiave) >= (?1, '')";
@@ -1161,15 +1173,14 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
         }
     }
     // Read ahead in growing batches: a scan costs about one query per batch, a short look-up stays cheap. A sorted
-    // read costs the whole table each time, so it takes every row that passes at once.
-    avanti_lotto_ = in_blocco ? -1
-                    : (avanti_indice_ == indice && avanti_filtro_ == id_filtro && avanti_lotto_ > 0)
-                        ? std::min(avanti_lotto_ * 2, 512)
-                        : 8;
-    // No LIMIT on a read at once: with one SQLite keeps the rows in a b-tree of the best so far, several times
-    // the cost of its sorter.
-    Istruzione q(c, "SELECT " + colonne + extra + " FROM " + tabella() + dove + ordine +
-                        (in_blocco ? std::string{} : " LIMIT ?3"));
+    // read costs the whole table each time, so it takes one large batch; the walk after it goes on at full size.
+    int lotto = 8;
+    if (ordinato) lotto = LOTTO_ORDINATO;
+    else if (stessa && avanti_ordinato_) lotto = LOTTO_MASSIMO;
+    else if (stessa && avanti_lotto_ > 0) lotto = std::min(avanti_lotto_ * 2, LOTTO_MASSIMO);
+    avanti_lotto_ = lotto;
+    avanti_ordinato_ = ordinato;
+    Istruzione q(c, "SELECT " + colonne + extra + " FROM " + tabella() + dove + ordine + " LIMIT ?3");
     if (!q) return stato_da_sqlite(q.rc());
     if (posizione_.tipo == Posizione::SuRecord) {
         if (indice == CHIAVE_PRIMARIA) {
@@ -1181,7 +1192,7 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     } else if (posizione_.tipo == Posizione::Varco) {
         q.testo(1, posizione_.piega);
     }
-    if (!in_blocco) q.intero(3, avanti_lotto_);
+    q.intero(3, lotto);
     if (id_filtro != 0)
         for (std::size_t k = 0; k < filtro->condizioni.size(); ++k)
             q.valore(static_cast<int>(4 + k), filtro->condizioni[k].valore);
@@ -1204,6 +1215,7 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
         return stato_da_sqlite(rc);
     }
     if (avanti_.empty()) return STATO_NON_TROVATO;  // the position stays where it was
+    avanti_fine_ = static_cast<int>(avanti_.size()) < lotto;
     avanti_indice_ = indice;
     avanti_filtro_ = id_filtro;
     avanti_condizioni_.clear();
@@ -1432,6 +1444,8 @@ bool FileRighe::avanti_intatta() const {
 
 void FileRighe::dopo_scrittura(bool intatta, const std::string& chiave, const std::string* nuova_piega) {
     if (!intatta) return;  // nothing kept, or already out of date: the next read sees to it
+    // A record written may now stand past the last row read: the end is looked for again.
+    if (nuova_piega) avanti_fine_ = false;
     bool tocca = false;
     // The record's old entry is one of the rows still ahead.
     for (std::size_t i = avanti_pos_; i < avanti_.size() && !tocca; ++i) tocca = avanti_[i].chiave == chiave;

@@ -441,7 +441,8 @@ private:
                           const Filtro* filtro);
     const std::string& tabella() const { return tabella_; }
     const std::string& elenco_colonne() const { return colonne_; }
-    bool cache_valida();
+    bool avanti_valida();  // the rows read ahead still stand as the file is
+    bool cache_valida();   // and some are left
     bool avanti_intatta() const;
     // Keeps the read-ahead past this handle's own write of `chiave` when the write leaves the rows ahead as they
     // were read; `nuova_piega` is the record's new index value (nullptr for a delete).
@@ -473,6 +474,8 @@ private:
     std::vector<std::size_t> avanti_mappa_;       // a partial read's fields, by their place in the row read
     bool riga_parziale_ = false;                  // the last row handed out holds only avanti_mappa_'s fields
     int avanti_lotto_ = 0;
+    bool avanti_ordinato_ = false;  // the last batch was read in the table's order and sorted
+    bool avanti_fine_ = false;      // the last batch reached the end of what its read hands out
     int64_t avanti_modifiche_ = -1;
     int64_t avanti_versione_ = -1;
     std::chrono::steady_clock::time_point avanti_letti_;
