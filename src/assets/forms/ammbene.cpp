@@ -30,7 +30,6 @@ FormAmmortamento::FormAmmortamento(core::Contesto& ctx, TipoAmmortamento tipo, c
     : QWidget(parent), ctx_(ctx), tipo_(tipo) {
     setObjectName(nome);
     setWindowTitle(titolo);
-    core::forms::adatta_al_titolo(this);
     Text1 = new core::forms::CampoTesto(ctx, this);
     Text1->setObjectName("Text1");
     Text1->imposta_solo_cifre();

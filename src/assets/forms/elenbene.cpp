@@ -32,7 +32,6 @@ ELENBENE::ELENBENE(core::Contesto& ctx, QWidget* parent)
       vsp_(ctx, stampante_.get()) {
     setObjectName("ELENBENE");
     setWindowTitle("Stampa elenco beni ammortizzabili");
-    core::forms::adatta_al_titolo(this);
     auto testo = [&](const char* nome) {
         auto* t = new core::forms::CampoTesto(ctx, this);
         t->setObjectName(nome);

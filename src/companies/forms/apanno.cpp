@@ -8,7 +8,6 @@
 
 #include "companies/comuni.h"
 #include "companies/nuovo_anno.h"
-#include "core/forms/misure.h"
 #include "core/forms/pulsanti.h"
 
 namespace companies::forms {
@@ -16,7 +15,6 @@ namespace companies::forms {
 APANNO::APANNO(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName("APANNO");
     setWindowTitle("Apertura archivi nuovo anno");
-    core::forms::adatta_al_titolo(this);
     setModal(true);
 
     Label1 =

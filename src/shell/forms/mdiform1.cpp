@@ -18,6 +18,7 @@
 #include "core/errori.h"
 #include "core/store/file_dati.h"
 #include "core/forms/campi.h"
+#include "core/forms/misure.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/modale.h"
 #include "core/forms/pulsanti.h"
@@ -292,6 +293,7 @@ bool MDIForm1::mostra_form(const std::string& nome, bool modale) {
         w->setAutoFillBackground(true);
     }
     core::forms::completa_mnemonici(w);
+    core::forms::adatta_al_titolo(w);
     aperte_[nome] = w;
     if (modale) {
         auto* dialogo = qobject_cast<QDialog*>(w);

@@ -12,7 +12,6 @@
 #include "core/controlli.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
-#include "core/forms/misure.h"
 #include "core/forms/pulsanti.h"
 #include "withholding/forms/campi.h"
 #include "withholding/registrazione.h"
@@ -57,7 +56,6 @@ W* nomina(W* w, const char* nome) {
 REGRA::REGRA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName("REGRA");
     setWindowTitle("Registrazione ritenuta d'acconto");
-    core::forms::adatta_al_titolo(this);
     auto ricalcola = [this] { calcola_ritenuta(); };
 
     Text1 = campo_data_oggi(ctx_, this, "Text1", [this] {

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <iostream>
 
@@ -18,6 +21,8 @@ using test::senza_mnemonico;
 constexpr int SCHERMO_L = 1366;
 constexpr int SCHERMO_A = 768;
 constexpr const char* DOMANDA_USCITA = "Le finestre non risultano tutte chiuse";
+// What Qt's message boxes leave beside their title for the window manager: a title bar's own measure.
+constexpr int SPAZIO_CORNICE = 50;
 
 // The buttons that take the user back without doing anything: the cancelling ones, else a lone "OK" of a window
 // that only shows.
@@ -30,6 +35,32 @@ QStringList pulsanti_di_chiusura(QWidget* form) {
         if (t == "OK" || t == "Ok") ok << b->objectName();
     }
     return annulla.isEmpty() ? ok : annulla;
+}
+
+// The title as the sub-window's title bar draws it, cut where the style's label ends.
+QString titolo_mostrato(QMdiSubWindow* s) {
+    QStyleOptionTitleBar o;
+    o.initFrom(s);
+    o.titleBarFlags = s->windowFlags();
+    o.titleBarState = s->windowState();
+    const int b = s->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &o, s) ? 0 : 4;
+    o.rect = QRect(b, b, s->width() - 2 * b, s->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, s));
+    const int etichetta = s->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, s).width();
+    const QFontMetrics m(QApplication::font("QMdiSubWindowTitleBar"));
+    return m.elidedText(s->windowTitle(), Qt::ElideRight, etichetta);
+}
+
+// A window shows its title whole: a sub-window's title bar does not cut it, and a window of its own leaves room
+// beside it for the window manager's buttons.
+void titolo_intero(QWidget* finestra) {
+    if (finestra->windowFlags() & Qt::FramelessWindowHint) return;  // no title bar: the notes draw their own
+    if (auto* s = qobject_cast<QMdiSubWindow*>(finestra)) {
+        EXPECT_EQ(titolo_mostrato(s), s->windowTitle());
+    } else {
+        const QFontMetrics m(QApplication::font("QMdiSubWindowTitleBar"));
+        EXPECT_GE(finestra->width(), m.horizontalAdvance(finestra->windowTitle()) + SPAZIO_CORNICE)
+            << finestra->windowTitle().toStdString();
+    }
 }
 
 QSize ingombro(QWidget* finestra) {
@@ -52,6 +83,7 @@ protected:
                 const QSize s = ingombro(finestra);
                 EXPECT_LE(s.width(), SCHERMO_L) << "wide " << s.width();
                 EXPECT_LE(s.height(), SCHERMO_A) << "high " << s.height();
+                titolo_intero(finestra);
             }
             QPointer<QWidget> f(finestra);
             auto* b = modo == "Esc" ? nullptr : form->findChild<QPushButton*>(modo);
