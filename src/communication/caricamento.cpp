@@ -191,12 +191,7 @@ int soglia(const std::string& anno, bool anche_piccole) {
     return anno == "2010" ? SOGLIA_FATTURE_2010 : SOGLIA_FATTURE;
 }
 
-std::string euro_interi(Valuta v) {
-    int64_t d = v.decimillesimi();
-    int64_t q = d / Valuta::SCALA;
-    if (d % Valuta::SCALA != 0 && d < 0) --q;
-    return std::to_string(q);
-}
+std::string euro_interi(Valuta v) { return v.arrotonda_euro().formatta_semplice(0); }
 
 std::optional<std::vector<Riga>> carica_righe(core::Contesto& ctx, TipoElenco elenco, const OpzioniCaricamento& o) {
     Caricatore c(ctx, elenco, o);

@@ -32,7 +32,7 @@ struct OpzioniCaricamento {
 // The least taxable amount of a listed document: 25000 in 2010, 3000 otherwise, 1 with the box ticked.
 int soglia(const std::string& anno, bool anche_piccole);
 
-// A sum in whole euros, rounded down (2999.99 is 2999, -0.5 is -1), as the loaded cells show it.
+// A sum in whole euros, half away from zero (1145,50 is 1146, 2999,49 is 2999), as the loaded cells show it.
 std::string euro_interi(core::Valuta v);
 
 // The rows of one of the three resident lists, in the order of the register's section and number; nothing when

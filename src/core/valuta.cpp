@@ -4,18 +4,22 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 namespace core {
 
 namespace {
 
-// a / b rounded half away from zero (b > 0).
-int64_t dividi_arrotondando(int64_t a, int64_t b) {
-    int64_t q = a / b;
-    int64_t r = a % b;
+// a / b rounded half away from zero (b > 0). Products of two amounts are divided in 128 bits.
+template <class T>
+T dividi_arrotondando(T a, std::type_identity_t<T> b) {
+    T q = a / b;
+    T r = a % b;
     if (2 * (r < 0 ? -r : r) >= b) q += a < 0 ? -1 : 1;
     return q;
 }
+
+using Prodotto = __int128;
 
 bool cifra(char c) { return c >= '0' && c <= '9'; }
 
@@ -141,6 +145,26 @@ std::optional<Valuta> Valuta::da_testo(std::string_view t) {
 Valuta Valuta::arrotonda_centesimo() const { return Valuta(dividi_arrotondando(v_, 100) * 100); }
 
 Valuta Valuta::tronca_centesimo() const { return Valuta(v_ / 100 * 100); }
+
+Valuta Valuta::arrotonda_euro() const { return Valuta(dividi_arrotondando(v_, SCALA) * SCALA); }
+
+Valuta Valuta::percentuale_al_centesimo(Valuta aliquota) const {
+    // ten-thousandths of a euro times ten-thousandths of a percent: 1e8 of them make a cent
+    constexpr Prodotto per_centesimo = 100 * SCALA * 100;
+    const Prodotto prodotto = static_cast<Prodotto>(v_) * aliquota.v_;
+    return da_centesimi(static_cast<int64_t>(dividi_arrotondando(prodotto, per_centesimo)));
+}
+
+Valuta Valuta::quota_scorporata(Valuta parte, Valuta totale, Valuta aliquota) const {
+    Prodotto numeratore = static_cast<Prodotto>(v_) * parte.v_ * (100 * SCALA);
+    Prodotto divisore = static_cast<Prodotto>(totale.v_) * (100 * SCALA + aliquota.v_);
+    if (divisore == 0) return Valuta();
+    if (divisore < 0) {
+        numeratore = -numeratore;
+        divisore = -divisore;
+    }
+    return Valuta(static_cast<int64_t>(dividi_arrotondando(numeratore, divisore)));
+}
 
 std::string Valuta::formatta_semplice(int decimali) const { return testo(v_, decimali, false); }
 

@@ -34,6 +34,15 @@ public:
     Valuta arrotonda_centesimo() const;
     // To the cent, towards zero.
     Valuta tronca_centesimo() const;
+    // To whole euros, half away from zero (1.145,50 gives 1.146, -0,50 gives -1, -0,49 gives 0).
+    Valuta arrotonda_euro() const;
+    // `aliquota` percent of the amount (the rate with up to four decimals: 22, 22,5, a pro-rata of 60), to the
+    // cent, half away from zero, on the exact product.
+    Valuta percentuale_al_centesimo(Valuta aliquota) const;
+    // The taxable part of the share `parte` / `totale` of this amount, the share including VAT at `aliquota`
+    // percent: amount × parte / totale × 100 / (100 + aliquota), to four decimals, half away from zero, rounded
+    // once. Zero when the divisor is zero.
+    Valuta quota_scorporata(Valuta parte, Valuta totale, Valuta aliquota) const;
     constexpr Valuta assoluto() const { return Valuta(v_ < 0 ? -v_ : v_); }
 
     // "###,###,##0.00": thousands grouped by ".", decimal ",", rounded half away from zero ("1.234,56").

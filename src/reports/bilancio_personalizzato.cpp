@@ -151,14 +151,6 @@ std::optional<ImportiPeriodo> importi_anno_precedente(core::Contesto& ctx) {
     return out;
 }
 
-Valuta arrotonda_euro(Valuta v) {
-    const int64_t scala = Valuta::SCALA;
-    const int64_t d = v.decimillesimi();
-    const int64_t a = d < 0 ? -d : d;
-    const int64_t interi = (a + scala / 2) / scala * scala;
-    return Valuta::da_decimillesimi(d < 0 ? -interi : interi);
-}
-
 std::string titolo_bilancio(const std::string& nome, const std::string& dalla, const std::string& alla) {
     std::string t = nome + " Periodo dal " + dalla + " al " + alla;
     for (char& c : t) {
@@ -278,7 +270,7 @@ private:
             if (c.segno == '+') totale += it->second.assoluto();
             if (c.segno == '-') totale -= it->second.assoluto();
         }
-        return o_.arrotonda ? arrotonda_euro(totale) : totale;
+        return o_.arrotonda ? totale.arrotonda_euro() : totale;
     }
 
     core::Contesto& ctx_;

@@ -42,8 +42,6 @@ std::optional<ImportiPeriodo> importi_anno_precedente(core::Contesto& ctx);
 // Whether the previous year's control file exists: the previous-year column can be asked for.
 bool anno_precedente_presente(core::Contesto& ctx);
 
-// To whole euros, half away from zero.
-core::Valuta arrotonda_euro(core::Valuta v);
 // `titolo_bilancio`: name & " Periodo dal " & dalla & " al " & alla, "/" as "-" and ":" as " ".
 std::string titolo_bilancio(const std::string& nome, const std::string& dalla, const std::string& alla);
 // The title as sheet 1 can be named: without `[ ] : * ? / \`, trimmed, its first 31 characters.

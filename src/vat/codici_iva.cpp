@@ -171,14 +171,7 @@ std::string testo_aliquota(double aliquota) {
 std::string aliquota_generale(double aliquota) { return decimale_breve(aliquota, ','); }
 
 Valuta iva_riga(Valuta imponibile, double aliquota) {
-    // imponibile in 1e-4 euro times the rate in 1e-4 percent: the VAT in cents is the product over 1e8.
-    const __int128 prodotto =
-        static_cast<__int128>(imponibile.decimillesimi()) * Valuta::da_double(aliquota).decimillesimi();
-    constexpr __int128 divisore = 100000000;
-    __int128 centesimi = prodotto / divisore;
-    __int128 resto = prodotto % divisore;
-    if (2 * (resto < 0 ? -resto : resto) >= divisore) centesimi += prodotto < 0 ? -1 : 1;
-    return Valuta::da_centesimi(static_cast<int64_t>(centesimi));
+    return imponibile.percentuale_al_centesimo(Valuta::da_double(aliquota));
 }
 
 }  // namespace vat

@@ -40,15 +40,6 @@ std::string ripeti(const char* c, int volte) {
 
 std::string importo(Valuta v) { return a_destra(v.formatta(), COLONNA_IMPORTO); }
 
-// A quotient rounded half away from zero.
-int64_t dividi_arrotondando(__int128 n, __int128 d) {
-    const bool negativo = (n < 0) != (d < 0);
-    if (n < 0) n = -n;
-    if (d < 0) d = -d;
-    const __int128 q = (n + d / 2) / d;
-    return static_cast<int64_t>(negativo ? -q : q);
-}
-
 RigheRegistro righe(const FiltroRegistro& f) { return {f.mese_da, f.mese_a, f.sezione, f.differite}; }
 
 FormatoRegistro formato(const char* form, const char* didascalia, int rientro, int base_codici) {
@@ -394,14 +385,11 @@ std::vector<VoceVentilazione> ripartisci_corrispettivi(const TabellaRegistro& t,
     for (std::size_t n = 0; n < t.size(); ++n) {
         if (acquisti.imponibile[n] <= Valuta()) continue;
         const double aliquota = t[n].codice.aliquota;
-        // (taxable + VAT) × amount ÷ total, then less its VAT: ÷ (100 + rate) × 100; kept at four decimals.
-        const __int128 quota = static_cast<__int128>((acquisti.imponibile[n] + acquisti.imposta[n]).decimillesimi()) *
-                               importo_corrispettivi.decimillesimi();
-        const int64_t aliquota_d = Valuta::da_double(aliquota).decimillesimi();
-        const __int128 divisore = static_cast<__int128>(totale.decimillesimi()) * (100 * Valuta::SCALA + aliquota_d);
+        // (taxable + VAT) × amount ÷ total, then less its VAT; kept at four decimals.
         VoceVentilazione v;
         v.aliquota = aliquota;
-        v.imponibile = Valuta::da_decimillesimi(dividi_arrotondando(quota * 100 * Valuta::SCALA, divisore));
+        v.imponibile = importo_corrispettivi.quota_scorporata(acquisti.imponibile[n] + acquisti.imposta[n], totale,
+                                                              Valuta::da_double(aliquota));
         v.imposta = iva_riga(v.imponibile, aliquota);
         voci.push_back(v);
     }
@@ -431,31 +419,23 @@ Valuta stampa_ventilazione(StampaLiquidazione& s, const std::vector<VoceVentilaz
 
 // ---- Balance ----
 
-Valuta arrotonda_euro(Valuta v) {
-    return Valuta::da_decimillesimi(dividi_arrotondando(v.decimillesimi(), Valuta::SCALA) * Valuta::SCALA);
-}
-
 Saldo calcola_saldo(const DatiSaldo& d) {
     Saldo s;
     s.precedente = d.precedente;
-    s.acquisti = d.arrotonda ? arrotonda_euro(d.acquisti) : d.acquisti;
-    s.vendite = d.arrotonda ? arrotonda_euro(d.vendite) : d.vendite;
-    s.corrispettivi = d.arrotonda ? arrotonda_euro(d.corrispettivi) : d.corrispettivi;
+    s.acquisti = d.arrotonda ? d.acquisti.arrotonda_euro() : d.acquisti;
+    s.vendite = d.arrotonda ? d.vendite.arrotonda_euro() : d.vendite;
+    s.corrispettivi = d.arrotonda ? d.corrispettivi.arrotonda_euro() : d.corrispettivi;
     s.detraibile = s.acquisti;
     s.pro_rata = d.pro_rata;
     if (d.pro_rata) {
-        // percentage × VAT ÷ 100, to the cent
-        s.detraibile = Valuta::da_centesimi(
-            dividi_arrotondando(static_cast<__int128>(s.acquisti.decimillesimi()) * *d.pro_rata, 100 * 100));
-        if (d.arrotonda) s.detraibile = arrotonda_euro(s.detraibile);
+        // the whole percentage as a fixed-point rate: p % is p × 100 cents
+        s.detraibile = s.acquisti.percentuale_al_centesimo(Valuta::da_centesimi(100LL * *d.pro_rata));
+        if (d.arrotonda) s.detraibile = s.detraibile.arrotonda_euro();
     }
     s.saldo = s.precedente + s.detraibile - s.vendite - s.corrispettivi;
     if (d.tasso_interessi && *d.tasso_interessi > Valuta() && s.saldo < Valuta() && s.saldo.assoluto() > d.minimo) {
         const Valuta debito = s.saldo.assoluto();
-        // rate (1/10000 %) × debit (1/10000 €) ÷ 100, to the cent
-        s.interessi = Valuta::da_centesimi(dividi_arrotondando(
-            static_cast<__int128>(debito.decimillesimi()) * d.tasso_interessi->decimillesimi(),
-            static_cast<__int128>(100) * Valuta::SCALA * 100));
+        s.interessi = debito.percentuale_al_centesimo(*d.tasso_interessi);
         s.totale_a_debito = *s.interessi + debito;
     }
     return s;

@@ -210,8 +210,6 @@ struct Saldo {
     bool mostra_corrispettivi = true;  // the "Iva corrispettivi:" line
 };
 Saldo calcola_saldo(const DatiSaldo& d);
-// Half away from zero.
-core::Valuta arrotonda_euro(core::Valuta v);
 // The balance block, its rules and the blank line after it.
 void stampa_saldo(StampaLiquidazione& s, const Saldo& saldo);
 // What a definitive run stores: a credit or a debit below the minimum; 0 otherwise.

@@ -7,7 +7,6 @@
 #include "core/errori.h"
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
-#include "vat/codici_iva.h"
 
 namespace withholding {
 
@@ -22,7 +21,7 @@ constexpr int POSIZIONE_LETTURA_FORNITORE = 8853;
 
 Calcolo calcola_ritenuta(Valuta soggetto, Valuta non_soggetto, Valuta aliquota) {
     Calcolo c;
-    c.ritenuta = vat::iva_riga(soggetto, aliquota.in_double());
+    c.ritenuta = soggetto.percentuale_al_centesimo(aliquota);
     c.corrisposto = soggetto + non_soggetto - c.ritenuta;
     return c;
 }

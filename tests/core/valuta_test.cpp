@@ -79,6 +79,54 @@ TEST(Amount, RoundsAndCutsToTheCent) {
     EXPECT_EQ(Valuta::da_decimillesimi(-10099).tronca_centesimo(), euro("-1"));
 }
 
+TEST(Amount, RoundsToWholeEurosHalfAwayFromZero) {
+    const std::pair<const char*, const char*> casi[] = {
+        {"1.145,50", "1146"}, {"210,55", "211"}, {"2999,49", "2999"}, {"2999,50", "3000"}, {"-0,50", "-1"},
+        {"-0,49", "0"},       {"2,4999", "2"},   {"-2,6", "-3"},      {"0", "0"},          {"-1.234,5", "-1235"},
+    };
+    for (const auto& [da, a] : casi) EXPECT_EQ(euro(da).arrotonda_euro(), euro(a)) << da;
+}
+
+TEST(Amount, PercentageToTheCentOnTheExactProduct) {
+    struct Caso {
+        const char* importo;
+        const char* aliquota;
+        const char* atteso;
+    } casi[] = {
+        {"4,75", "22", "1,05"},         // 1,045 exactly: the half goes up
+        {"-4,75", "22", "-1,05"},       // a credit note mirrors its invoice
+        {"4,7499", "22", "1,04"},
+        {"1.000", "22,5", "225"},
+        {"1.234,56", "60", "740,74"},   // a pro-rata of 60
+        {"1.000", "0,375", "3,75"},     // an interest rate with decimals
+        {"100", "0", "0"},
+        // The product of the two fixed-point values leaves int64 far behind.
+        {"99.999.999.999.999,9999", "22", "22.000.000.000.000"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(euro(c.importo).percentuale_al_centesimo(euro(c.aliquota)), euro(c.atteso))
+            << c.importo << " al " << c.aliquota;
+}
+
+TEST(Amount, TaxableShareOfAVatInclusiveAmountIsRoundedOnce) {
+    struct Caso {
+        const char* importo;
+        const char* parte;
+        const char* totale;
+        const char* aliquota;
+        const char* atteso;
+    } casi[] = {
+        {"3540", "1220", "1770", "22", "2000"},
+        {"3540", "550", "1770", "10", "1000"},
+        {"100", "4", "9", "22", "36,4299"},  // the share rounded first (44,4444) would give 36,4298
+        {"-100", "1", "3", "0", "-33,3333"},
+        {"100", "1", "0", "22", "0"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(euro(c.importo).quota_scorporata(euro(c.parte), euro(c.totale), euro(c.aliquota)), euro(c.atteso))
+            << c.importo << " " << c.parte << "/" << c.totale << " al " << c.aliquota;
+}
+
 TEST(Amount, SplitsCutToTheCentWithTheRemainderOnTheFirst) {
     struct Caso {
         const char* totale;

@@ -119,6 +119,34 @@ protected:
 
 std::string testo(const QLineEdit* e) { return e->text().toStdString(); }
 
+// The taxpayer fields "Apri" fills, in the order it fills them, each with what the working file holds for it.
+std::vector<std::pair<QLineEdit*, const std::string*>> campi_salvati(const ELENCO& f, const Contribuente& c) {
+    return {{f.Text1, &c.codice_fiscale}, {f.text2, &c.partita_iva},       {f.text3, &c.denominazione},
+            {f.text4, &c.comune_sede},    {f.text5, &c.provincia_sede},    {f.text500, &c.cognome},
+            {f.text501, &c.nome},         {f.text502, &c.data_nascita},    {f.text503, &c.comune_nascita},
+            {f.text504, &c.provincia_nascita}, {f.text7, &c.intermediario}, {f.text8, &c.numero_caf},
+            {f.Text9, &c.data_impegno}};
+}
+
+// The caption of a field on its tab, as messages name it.
+QString didascalia(QWidget* campo) {
+    auto* griglia = campo->parentWidget() ? qobject_cast<QFormLayout*>(campo->parentWidget()->layout()) : nullptr;
+    auto* etichetta = griglia ? qobject_cast<QLabel*>(griglia->labelForField(campo)) : nullptr;
+    return etichetta ? etichetta->text() : campo->objectName();
+}
+
+// The first field whose saved value is longer than the field takes: the field would cut it, and the file would
+// carry a value nobody typed.
+QWidget* campo_troppo_corto(const ELENCO& f, const Contribuente& c) {
+    for (auto [campo, valore] : campi_salvati(f, c)) {
+        const qsizetype larghezza = qobject_cast<core::forms::CampoData*>(campo)
+                                        ? QString(MASCHERA_DATA_VUOTA).size()
+                                        : campo->maxLength();
+        if (QString::fromStdString(*valore).size() > larghezza) return campo;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
@@ -486,21 +514,12 @@ void ELENCO::applica(const Generale& g) {
     const Contribuente& c = g.contribuente;
     (c.persona_fisica ? Option2 : Option1)->setChecked(true);
     stato_persona(c.persona_fisica);
-    auto testo = [](QLineEdit* e, const std::string& s) { e->setText(QString::fromStdString(s)); };
-    testo(Text1, c.codice_fiscale);
-    testo(text2, c.partita_iva);
-    testo(text3, c.denominazione);
-    testo(text4, c.comune_sede);
-    testo(text5, c.provincia_sede);
-    testo(text500, c.cognome);
-    testo(text501, c.nome);
-    text502->imposta_testo(QString::fromStdString(c.data_nascita));
-    testo(text503, c.comune_nascita);
-    testo(text504, c.provincia_nascita);
-    testo(text7, c.intermediario);
-    testo(text8, c.numero_caf);
-    if (c.data_impegno.empty()) Text9->svuota();
-    else Text9->imposta_testo(QString::fromStdString(c.data_impegno));
+    for (auto [campo, valore] : campi_salvati(*this, c)) {
+        const QString v = QString::fromStdString(*valore);
+        if (campo == Text9 && v.isEmpty()) Text9->svuota();
+        else if (auto* data = qobject_cast<core::forms::CampoData*>(campo)) data->imposta_testo(v);
+        else campo->setText(v);
+    }
     // A position the combo does not have leaves it as it was.
     auto posizione = [](QComboBox* b, int p) {
         if (p >= -1 && p < b->count()) b->setCurrentIndex(p);
@@ -515,6 +534,11 @@ void ELENCO::salva() { salva_lavoro(ctx_, generale(), elenchi_); }
 void ELENCO::apri() {
     auto lavoro = apri_lavoro(ctx_);
     if (!lavoro) return;
+    if (QWidget* campo = campo_troppo_corto(*this, lavoro->generale.contribuente)) {
+        ctx_.messaggio("Dati salvati: valore troppo lungo (" + didascalia(campo).toStdString() + ")",
+                       core::MSG_ATTENZIONE, "");
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     applica(lavoro->generale);
     for (TipoElenco t : TUTTI_GLI_ELENCHI)

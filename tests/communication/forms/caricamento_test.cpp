@@ -31,7 +31,7 @@ TEST_F(Caricamento, SalesAreSummedPerDocumentAndFilteredByThresholdCodeAndParty)
     const auto& e = f->elenchi()[TipoElenco::ResidentiVendite];
     ASSERT_EQ(e.numero_righe(), 2);
     EXPECT_EQ(celle(TipoElenco::ResidentiVendite, 0),
-              (std::vector<std::string>{"Gamma S.p.A.", "09876543217", "10/01/2011", "1", "3000", "500", M1, " 1", ""}));
+              (std::vector<std::string>{"Gamma S.p.A.", "09876543217", "10/01/2011", "1", "3001", "500", M1, " 1", ""}));
     EXPECT_EQ(e.riga(0).chiave, gamma);
     EXPECT_EQ(celle(TipoElenco::ResidentiVendite, 1),
               (std::vector<std::string>{"Delta && C. Srl", "11122233346", "05/02/2011", "1", "5000", "1000", M1, " 2",
@@ -44,7 +44,7 @@ TEST_F(Caricamento, SalesAreSummedPerDocumentAndFilteredByThresholdCodeAndParty)
     QTest::mouseClick(f->Command2, Qt::LeftButton);
     EXPECT_EQ(amb.messaggi.tutto(), communication::MSG_SOSTITUIRE_CARICATI);
     EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 3), (std::vector<std::string>{"1", "2", "4", "1"}));
-    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 4), (std::vector<std::string>{"3000", "2999", "2500", "5000"}));
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 4), (std::vector<std::string>{"3001", "3000", "2500", "5000"}));
     EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 5), (std::vector<std::string>{"500", "600", "500", "1000"}));
 
     // No exclusion: document 4 has both its lines.
@@ -54,7 +54,7 @@ TEST_F(Caricamento, SalesAreSummedPerDocumentAndFilteredByThresholdCodeAndParty)
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     QTest::mouseClick(f->Command2, Qt::LeftButton);
     EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 3), (std::vector<std::string>{"1", "4", "1"}));
-    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 4), (std::vector<std::string>{"3000", "3500", "5000"}));
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 4), (std::vector<std::string>{"3001", "3500", "5000"}));
 
     // Answered No: every row stays.
     f->Check1->setChecked(true);
@@ -239,12 +239,135 @@ TEST(CaricamentoRighe, ListFilesHoldWholeRows) {
     EXPECT_EQ(r->size(), 3u);
     righe.push_back("y");
     EXPECT_FALSE(communication::elenco_da_righe(TipoElenco::ResidentiVendite, righe));
-    EXPECT_EQ(communication::euro_interi(Valuta::da_testo("2999,99").value()), "2999");
-    EXPECT_EQ(communication::euro_interi(Valuta::da_testo("-0,5").value()), "-1");
+    EXPECT_EQ(communication::euro_interi(Valuta::da_testo("2999,99").value()), "3000");
+    EXPECT_EQ(communication::euro_interi(Valuta::da_testo("-0,49").value()), "0");
     EXPECT_EQ(communication::euro_interi(Valuta::da_testo("-3").value()), "-3");
     EXPECT_EQ(communication::soglia("2010", false), 25000);
     EXPECT_EQ(communication::soglia("2011", false), 3000);
     EXPECT_EQ(communication::soglia("2010", true), 1);
+}
+
+// A working file edited by hand to hold values longer than their fields: "Apri" names the field and the form keeps
+// what it showed, so no yearly file carries a value nobody typed.
+TEST_F(Caricamento, OpenRefusesASavedValueLongerThanItsField) {
+    contribuente_t();
+    f->text7->setText("RSSMRA80A01F205X");
+    f->text8->setText("12345");
+    f->combo2->setCurrentIndex(0);
+    f->Text9->imposta_testo("01/02/2012");
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    genera();
+    ASSERT_EQ(amb.messaggi.tutto(), communication::MSG_GENERAZIONE_OK);
+    const std::string generato = leggi_tutto(file_t());
+    QTest::mouseClick(f->command52, Qt::LeftButton);
+    const std::string percorso_spg = amb.dir.dir() + "SPG2011AB.dat";
+    const std::string spg = leggi_tutto(percorso_spg);
+
+    // The user comes back to the work in a form opened afresh and types a name before "Apri".
+    w->area()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f = apri_elenco();
+    ASSERT_NE(f, nullptr);
+    f->text3->setText("Mostrato");
+    struct Caso {
+        std::size_t riga;  // of the taxpayer file, from 0
+        std::string valore;
+        std::string campo;
+    };
+    const std::vector<Caso> casi{
+        {14, "123456", "Numero di iscrizione all'albo del C.A.F.:"},
+        {6, "MIL", "Provincia della sede legale:"},
+        {2, "01234567897012345", "Codice fiscale:"},
+        {15, "01/02/20120", "Data dell'impegno:"},
+    };
+    for (const Caso& c : casi) {
+        std::vector<std::string> righe;
+        for (std::size_t inizio = 0; inizio < spg.size();) {
+            const std::size_t fine = spg.find("\r\n", inizio);
+            righe.push_back(spg.substr(inizio, fine - inizio));
+            inizio = fine + 2;
+        }
+        ASSERT_EQ(righe.size(), 29u);
+        righe[c.riga] = c.valore;
+        std::string modificato;
+        for (const std::string& r : righe) modificato += r + "\r\n";
+        std::ofstream(percorso_spg, std::ios::binary | std::ios::trunc) << modificato;
+
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        QTest::mouseClick(f->command51, Qt::LeftButton);
+        EXPECT_EQ(amb.messaggi.chiamate.back().prompt, "Dati salvati: valore troppo lungo (" + c.campo + ")");
+        EXPECT_EQ(amb.messaggi.chiamate.back().stile, core::MSG_ATTENZIONE);
+        EXPECT_EQ(f->text3->text(), "Mostrato");
+        EXPECT_EQ(f->Text1->text(), "");
+        EXPECT_EQ(f->text8->text(), "");
+        EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 0);
+    }
+    amb.messaggi.azzera();
+    genera();
+    EXPECT_EQ(amb.messaggi.tutto(), "Non è stato inserito il codice fiscale");
+    EXPECT_EQ(leggi_tutto(file_t()), generato);
+
+    // Values that fill their fields exactly come back whole.
+    std::ofstream(percorso_spg, std::ios::binary | std::ios::trunc) << spg;
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->command51, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), communication::MSG_CONFERMA_APRI);
+    EXPECT_EQ(f->text8->text(), "12345");
+    EXPECT_EQ(f->text7->text(), "RSSMRA80A01F205X");
+    EXPECT_EQ(f->Text9->testo(), "01/02/2012");
+    EXPECT_EQ(f->text3->text(), "Alfa & Beta S.r.l.");
+    EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 3);
+}
+
+// Documents whose sums fall either side of half a euro: the lists and the file take them to whole euros, half
+// away from zero.
+class CentesimiArrotondati : public Caricamento {
+protected:
+    void registri() override {
+        vendita("1", "1", "Gamma S.p.A.", "960", "20", "192", d("10/01"));
+        vendita("1", "1", "Gamma S.p.A.", "185,50", "10", "18,55", d("10/01"));  // 1.145,50 and 210,55
+        vendita("1", "2", "Delta & C. Srl", "2999,49", "20", "599,90", d("12/01"));
+        vendita("1", "3", "Gamma S.p.A.", "2999,50", "20", "599,90", d("15/01"));
+        vendita("1", "4", "Bianchi Luca", "1000,45", "20", "200,09", d("20/01"));  // 1.200,54 in all
+        acquisto("1", "Omega Spa", "F/9", "4000,50", "20", "800,10", d("20/04"));
+    }
+};
+
+TEST_F(CentesimiArrotondati, ListsAndFileCarryTheRegistersSumsInWholeEuros) {
+    contribuente_t();
+    for (QCheckBox* tutte : {f->Check1, f->check2, f->Check3}) tutte->setChecked(true);
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    QTest::mouseClick(f->command10, Qt::LeftButton);
+    QTest::mouseClick(f->XPButton204, Qt::LeftButton);
+    EXPECT_EQ(celle(TipoElenco::ResidentiVendite, 0),
+              (std::vector<std::string>{"Gamma S.p.A.", "09876543217", "10/01/2011", "1", "1146", "211", M1, " 1", ""}));
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 4), (std::vector<std::string>{"1146", "2999", "3000"}));
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 5), (std::vector<std::string>{"211", "600", "600"}));
+    EXPECT_EQ(colonna(TipoElenco::ResidentiAcquisti, 3), (std::vector<std::string>{"4001"}));
+    EXPECT_EQ(colonna(TipoElenco::SenzaPartitaIva, 3), (std::vector<std::string>{"1201"}));
+    amb.messaggi.azzera();
+    genera();
+    ASSERT_EQ(amb.messaggi.tutto(), communication::MSG_GENERAZIONE_OK);
+
+    // The amounts of the file's records summed by kind: header, one without VAT number, three sales, one
+    // purchase, trailer.
+    const std::string file = leggi_tutto(file_t());
+    ASSERT_EQ(file.size(), 7u * 1800);
+    long long senza_partita_iva = 0, vendite = 0, iva_vendite = 0, acquisti = 0, iva_acquisti = 0;
+    for (std::size_t r = 1; r + 1 < file.size() / 1800; ++r) {
+        const std::string rec = file.substr(r * 1800, 1800);
+        if (rec[0] == '1') senza_partita_iva += std::stoll(rec.substr(26, 9));
+        if (rec[0] != '2') continue;
+        (rec[54] == '1' ? vendite : acquisti) += std::stoll(rec.substr(36, 9));
+        (rec[54] == '1' ? iva_vendite : iva_acquisti) += std::stoll(rec.substr(45, 9));
+    }
+    EXPECT_EQ(senza_partita_iva, 1201);       // 1.200,54
+    EXPECT_EQ(vendite, 1146 + 2999 + 3000);   // 1.145,50, 2.999,49, 2.999,50
+    EXPECT_EQ(iva_vendite, 211 + 600 + 600);  // 210,55, 599,90, 599,90
+    EXPECT_EQ(acquisti, 4001);                // 4.000,50
+    EXPECT_EQ(iva_acquisti, 800);             // 800,10
 }
 
 // Only two invoices numbered 1 in two sections: never summed as one.
@@ -311,7 +434,7 @@ protected:
 TEST_F(ClienteIgnoto, AnUnknownCounterpartyDropsItsDocumentOnly) {
     QTest::mouseClick(f->Command2, Qt::LeftButton);
     EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 3), (std::vector<std::string>{"1", "4", "1"}));
-    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 4), (std::vector<std::string>{"3000", "3500", "5000"}));
+    EXPECT_EQ(colonna(TipoElenco::ResidentiVendite, 4), (std::vector<std::string>{"3001", "3500", "5000"}));
 }
 
 }  // namespace

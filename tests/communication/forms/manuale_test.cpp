@@ -117,7 +117,7 @@ TEST_F(Manuale, PurchasesAndNoVatNumberForms) {
     });
     ASSERT_EQ(f->elenchi()[TipoElenco::ResidentiAcquisti].numero_righe(), 1);
     EXPECT_EQ(celle(TipoElenco::ResidentiAcquisti, 0),
-              (std::vector<std::string>{"Omega Spa", "55566677781", "30/04/2011", "1234", "-51", M1, "", "", "", ""}));
+              (std::vector<std::string>{"Omega Spa", "55566677781", "30/04/2011", "1235", "-50", M1, "", "", "", ""}));
     EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiAcquisti].riga(0).chiave, omega);
 
     f->TabPro1->setCurrentIndex(ELENCO::SchedaSenzaPartitaIva);
@@ -245,7 +245,7 @@ TEST_F(Manuale, CopyWritesHeadingsAndTextCellsIntoTheSheet) {
     EXPECT_EQ(sheet.testo(1, 8), "");
     EXPECT_EQ(sheet.testo(4, 1), "Delta & C. Srl");
     EXPECT_EQ(sheet.cella(2, 5).tipo, core::Cella::Tipo::testo);
-    EXPECT_EQ(sheet.testo(2, 5), "3000");
+    EXPECT_EQ(sheet.testo(2, 5), "3001");
     EXPECT_EQ(sheet.testo(2, 8), "");  // "Registro" is not copied
     EXPECT_EQ(sheet.selezione(), (core::Area{1, 1, 1, 1}));
 
@@ -331,7 +331,10 @@ TEST_F(Manuale, TheWholeCommunicationThroughTheForm) {
             << communication::nome_scheda(t);
     const std::string dati = test::leggi_tutto(file_t());
     ASSERT_EQ(dati.size(), 16200u);
-    EXPECT_EQ(test::sha256(dati), "3167459c39b0086480a83c2a47139cae093018e8d8a2b38e756184913bb047f5");
+    // The file of the hand-typed rows (the form tests' known file) but for Gamma's first invoice: 3.000,60 in the
+    // registers, 3001 here where those rows have 3000.
+    EXPECT_EQ(dati.substr(2 * 1800 + 36, 9), "000003001");
+    EXPECT_EQ(test::sha256(dati), "41ec339fb521692c66010e958e88c4bf8c0d89188da146fe32691127c7f30adc");
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST(BilancioPersonalizzatoCalcoli, RoundingTitleSheetNameAndColumnC) {
     const std::pair<const char*, const char*> arrotondati[] = {
         {"2,5", "3"}, {"-2,5", "-3"}, {"-2,6", "-3"}, {"2,4999", "2"}, {"1234,5", "1235"}, {"0", "0"}};
     for (const auto& [da, a] : arrotondati)
-        EXPECT_EQ(reports::arrotonda_euro(*Valuta::da_testo(da)), *Valuta::da_testo(a)) << da;
+        EXPECT_EQ(Valuta::da_testo(da)->arrotonda_euro(), *Valuta::da_testo(a)) << da;
     EXPECT_EQ(reports::titolo_bilancio("A:b", "01/01/2025", "31/03/2025"), "A b Periodo dal 01-01-2025 al 31-03-2025");
     EXPECT_EQ(reports::nome_foglio_bilancio("[x]*?/\\:Conto economico annuale e trimestrale"),
               "xConto economico annuale e trim");
