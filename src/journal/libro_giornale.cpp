@@ -107,6 +107,8 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     EsitoGiornale e;
     e.ultimo_numero = o.numero_iniziale - 1;
     e.ultima_pagina = o.pagina_iniziale;
+    // Held for the caller: the counters follow only a document that went out.
+    if (o.definitiva) vsp.anteprima(true);
     inizia_stampa(ctx, vsp);
     int righe = 0;
     auto intestazione = [&] {
@@ -161,7 +163,7 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     if (letto != core::STATO_OK) {
         // Nothing printed, and a definitive print stores no counters for a journal it did not read whole.
         stampa_non_riuscita(vsp);
-        return EsitoGiornale{false, o.numero_iniziale - 1, o.pagina_iniziale, core::STATO_OK};
+        return EsitoGiornale{false, o.numero_iniziale - 1, o.pagina_iniziale};
     }
     e.stampato = true;
     vsp.stampa_riga(regola_giornale());
@@ -170,24 +172,25 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     vsp.stampa_riga("Avere: " + avere.formatta());
     vsp.stampa_riga(regola_giornale());
     vsp.fine_documento();
-
-    if (o.definitiva) {
-        core::Segnalazioni s;
-        e.stato = core::in_unita(ctx.hnd_pr, [&] {
-            core::RecContatore g{e.ultimo_numero, o.alla};
-            int st = ctx.hnd_pr.scrivi(CHIAVE_CONTATORE_GIORNALE, g, core::SCRIVI);
-            s.errore_archivio(st, core::OP_REGISTRAZIONE_DATI, 4, 774);
-            if (st == core::STATO_OK && o.numera_pagine) {
-                core::RecContatore p{e.ultima_pagina, {}};
-                st = ctx.hnd_pr.scrivi(CHIAVE_CONTATORE_PAGINA_GIORNALE, p, core::SCRIVI);
-                s.errore_archivio(st, core::OP_REGISTRAZIONE_DATI, 4, 775);
-            }
-            return st;
-        });
-        if (e.stato != core::STATO_OK && s.vuota()) s.errore_archivio(e.stato, core::OP_REGISTRAZIONE_DATI, 4, 774);
-        s.mostra(ctx);
-    }
     return e;
+}
+
+int registra_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const EsitoGiornale& e) {
+    core::Segnalazioni s;
+    const int stato = core::in_unita(ctx.hnd_pr, [&] {
+        core::RecContatore g{e.ultimo_numero, o.alla};
+        int st = ctx.hnd_pr.scrivi(CHIAVE_CONTATORE_GIORNALE, g, core::SCRIVI);
+        s.errore_archivio(st, core::OP_REGISTRAZIONE_DATI, 4, 774);
+        if (st == core::STATO_OK && o.numera_pagine) {
+            core::RecContatore p{e.ultima_pagina, {}};
+            st = ctx.hnd_pr.scrivi(CHIAVE_CONTATORE_PAGINA_GIORNALE, p, core::SCRIVI);
+            s.errore_archivio(st, core::OP_REGISTRAZIONE_DATI, 4, 775);
+        }
+        return st;
+    });
+    if (stato != core::STATO_OK && s.vuota()) s.errore_archivio(stato, core::OP_REGISTRAZIONE_DATI, 4, 774);
+    s.mostra(ctx);
+    return stato;
 }
 
 }  // namespace journal

@@ -2,7 +2,8 @@
 // The journal book (`STGC`): the working year's journal lines between two dates in journal order, each under a
 // seven-digit progressive number, the postings between rules, the optional company header and page numbers, and
 // the year's progressive totals up to the final date. A definitive print stores the final date, the last number
-// ("giornale") and the last page ("paggiorn"), taken from the same pass that built the document.
+// ("giornale") and the last page ("paggiorn"), taken from the same pass that built the document, once the
+// document went out.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -68,14 +69,17 @@ enum class ErroreGiornale { Nessuno, DataFinale, DataFinaleMinore, PaginaZero };
 ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla_schermo, const OpzioniGiornale& o);
 
 struct EsitoGiornale {
-    bool stampato = false;  // false: the journal could not be read whole (reported), no document, nothing stored
+    bool stampato = false;  // false: the journal could not be read whole (reported), no document
     int32_t ultimo_numero = 0;
     int32_t ultima_pagina = 0;
-    int stato = 0;  // of the counters' write (definitive print)
 };
 inline constexpr int POSIZIONE_LETTURA_GIORNALE = 782;  // a failed read of the journal
-// Builds the document on `vsp` and ends it; a definitive print then stores the counters in one unit of work.
+// Builds the document on `vsp` and ends it. A definitive print ends it held, not printed: its caller sends it
+// out and, once it went out, stores the counters with `registra_giornale`. Nothing is stored here.
 EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniGiornale& o);
+// The counters of a definitive print that went out, in one unit of work: "giornale" (last number and final
+// date) and, when pages are numbered, "paggiorn". A failed write is reported; its status is returned.
+int registra_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const EsitoGiornale& e);
 
 // The fields of a journal line that the journal's prints show, chosen on `sel`.
 core::Selezione<core::RecMovContabile>& campi_stampati(core::Selezione<core::RecMovContabile>& sel);

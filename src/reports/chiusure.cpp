@@ -147,6 +147,34 @@ std::string conto_transitorio(Contesto& ctx, const std::string& descrizione) {
     return trovata->codice;
 }
 
+std::string testo_transitorio_mancante(const std::string& descrizione) {
+    return "Il conto transitorio \"" + descrizione + "\" non esiste nel piano dei conti";
+}
+
+std::string testo_transitorio_non_sottoconto(const std::string& descrizione) {
+    return "Il conto transitorio \"" + descrizione + "\" non è un sottoconto";
+}
+
+std::optional<EsitoChiusura> rifiuta_transitorio(Contesto& ctx, TipoChiusura tipo, const std::string& descrizione) {
+    std::string motivo;
+    if (descrizione.empty()) {
+        motivo = MSG_TRANSITORIO_VUOTO;
+    } else if (auto trovata = accounts::cerca_voce(ctx, descrizione)) {
+        if (trovata->voce.tipo_conto == accounts::TIPO_SOTTOCONTO) return std::nullopt;
+        motivo = testo_transitorio_non_sottoconto(descrizione);
+    } else if (ctx.stato_archivio == STATO_NON_TROVATO || ctx.stato_archivio == STATO_CHIAVE_TROPPO_LUNGA) {
+        motivo = testo_transitorio_mancante(descrizione);
+    } else {
+        // Not a missing account: the chart could not be read.
+        errore_archivio(ctx, ctx.stato_archivio, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI,
+                        voce_chiusura(tipo).posizione + RICERCA_TRANSITORIO);
+        return EsitoChiusura::Fallita;
+    }
+    ctx.beep();
+    ctx.messaggio(motivo, MSG_ATTENZIONE, "Errore");
+    return EsitoChiusura::ContoNonValido;
+}
+
 bool gia_effettuata(Contesto& ctx, TipoChiusura tipo) {
     Segnalazioni s;
     RecControlloAnno ct;
@@ -170,10 +198,7 @@ EsitoChiusura registra_chiusura(Contesto& ctx, TipoChiusura tipo, const DatiChiu
         if (st != STATO_OK) return EsitoChiusura::Fallita;
         if (flag_di(ct, tipo) == FLAG_ESEGUITO) return gia();
     }
-    if (conto_transitorio(ctx, dati.conto_transitorio).empty()) {
-        ctx.beep();
-        return EsitoChiusura::ContoNonValido;
-    }
+    if (auto rifiuto = rifiuta_transitorio(ctx, tipo, dati.conto_transitorio)) return *rifiuto;
     std::string data = dati.data;
     if (!controlla_data_esercizio(ctx, data)) return EsitoChiusura::DataNonValida;
     const std::string data_chiave = data_a_chiave(data);

@@ -5,6 +5,7 @@
 //
 //   reports::DatiChiusura d{"31/12/2024", "CH1", "Profitti e perdite"};
 //   switch (reports::registra_chiusura(ctx, reports::TipoChiusura::ChiusuraEconomici, d)) ...
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ inline constexpr const char* MSG_AVVISO_PATRIMONIALI =
     "Solo dopo essere sicuri di avere i saldi iniziali del nuovo anno contabile aggiornati, confermare "
     "l'operazione. ";
 inline constexpr const char* TITOLO_AVVISO_PATRIMONIALI = "CHIUSURA CONTI PATRIMONIALI";
+inline constexpr const char* MSG_TRANSITORIO_VUOTO = "Indicare il conto transitorio";
+// "Il conto transitorio "Profitti e perdite" non esiste nel piano dei conti".
+std::string testo_transitorio_mancante(const std::string& descrizione);
+// "Il conto transitorio "Crediti" non è un sottoconto".
+std::string testo_transitorio_non_sottoconto(const std::string& descrizione);
 
 struct DatiChiusura {
     std::string data;                // "dd/mm/yyyy" as typed
@@ -69,17 +75,23 @@ bool gia_effettuata(core::Contesto& ctx, TipoChiusura tipo);
 enum class EsitoChiusura {
     Registrata,      // posted; the closing of the income-statement accounts also told the next step
     GiaEffettuata,   // "Operazione già effettuata"
-    ContoNonValido,  // the transit account: a beep, no message
+    ContoNonValido,  // the transit account: a beep and why
     DataNonValida,   // "La data inserita non è valida"
     InUso,           // another instance uses the company: nothing written
     NessunConto,     // no entry with a balance: nothing posted, no message
     Fallita,         // a store failure, reported: nothing written
 };
 
-// The run. Checks in this order the flag, the transit account and the date; then, holding exclusive use of the
-// company, in one unit of work: the flag again, the chart scanned in description order, one posting written
-// through the journal's posting service and the flag (with the opening entry's date) set in "ct", leaving its
-// other fields as they stand.
+// Refuses a transit account a run cannot use, saying why: an empty text, a description the chart lacks or an
+// entry that is not an ordinary sub-account get a beep and their message ("Errore"), naming the account
+// (ContoNonValido); a look-up that failed is reported (Fallita). Nothing when the account can be used.
+std::optional<EsitoChiusura> rifiuta_transitorio(core::Contesto& ctx, TipoChiusura tipo,
+                                                 const std::string& descrizione);
+
+// The run. Checks in this order the flag, the transit account (`rifiuta_transitorio`) and the date; then,
+// holding exclusive use of the company, in one unit of work: the flag again, the chart scanned in description
+// order, one posting written through the journal's posting service and the flag (with the opening entry's date)
+// set in "ct", leaving its other fields as they stand.
 EsitoChiusura registra_chiusura(core::Contesto& ctx, TipoChiusura tipo, const DatiChiusura& dati,
                                 std::string* numero = nullptr);
 

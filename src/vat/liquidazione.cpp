@@ -493,18 +493,32 @@ const FormatoRegistro& formato_liquidazione(TipoLiquidazione tipo) {
     return FORMATI_LIQUIDAZIONE[static_cast<int>(tipo)];
 }
 
-TabellaRegistro carica_codici_liquidazione(Contesto& ctx, TipoLiquidazione tipo) {
-    return carica_codici_iva(ctx, formato_liquidazione(tipo));
+std::optional<TabellaRegistro> carica_codici_liquidazione(Contesto& ctx, TipoLiquidazione tipo) {
+    const FormatoRegistro& f = formato_liquidazione(tipo);
+    TabellaRegistro t{};
+    for (int n = 0; n < NUMERO_SLOT; ++n) {
+        RecCodiceIva rec;
+        const int s = leggi_slot(ctx, n, rec);
+        if (s != STATO_OK) {
+            // A slot taken for empty would leave its lines out of the totals.
+            errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA,
+                            posizione_slot_registro(f.base_posizione_codici, n));
+            return std::nullopt;
+        }
+        if (!rec.codice_iva.empty()) t[static_cast<std::size_t>(n)].codice = std::move(rec);
+    }
+    return t;
 }
 
-RecSaldiIva leggi_saldi_liquidazione(Contesto& ctx, int posizione) {
+std::optional<RecSaldiIva> leggi_saldi_liquidazione(Contesto& ctx, int posizione) {
     RecSaldiIva saldi;
     File<RecSaldiIva> si;
-    if (apri_saldi_iva(ctx, si) != STATO_OK) return RecSaldiIva{};
+    if (apri_saldi_iva(ctx, si) != STATO_OK) return std::nullopt;  // reported by the opening
     const int s = si.leggi_uguale(CHIAVE_SALDI_IVA, saldi);
     errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_SALDI_IVA, posizione);
     chiudi_saldi_iva(ctx, si);
-    return s == STATO_OK ? saldi : RecSaldiIva{};
+    if (s != STATO_OK) return std::nullopt;
+    return saldi;
 }
 
 // ---- The periodic settlement ----
@@ -537,19 +551,23 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
         return out;
     }
     const bool mensile = o.tipo == TipoPeriodo::Mensile;
-    const TabellaRegistro tabella = carica_codici_liquidazione(ctx);
-    const RecSaldiIva saldi = leggi_saldi_liquidazione(ctx);
+    const std::optional<TabellaRegistro> codici = carica_codici_liquidazione(ctx);
+    if (!codici) return out;
+    const TabellaRegistro& tabella = *codici;
+    const std::optional<RecSaldiIva> saldi = leggi_saldi_liquidazione(ctx);
+    if (!saldi) return out;
     const PeriodoIva periodo = periodo_iva(ctx.anno_lavoro, o.tipo, o.numero);
 
     OpzioniRegistro r;
     r.intestazione = o.intestazione;
-    r.anteprima = o.anteprima;
+    // A definitive run holds its document: the balance is stored only once it went out.
+    r.anteprima = o.anteprima || o.definitiva;
     r.righe_salto = o.righe_salto;
     r.titolo = titolo_liquidazione(ctx, o.tipo, o.numero);
     StampaLiquidazione s(ctx, vsp, formato_liquidazione(TipoLiquidazione::Periodica), r,
                          o.descrizioni ? LARGHEZZA_RIGA_SEZIONE_DESCRIZIONI : LARGHEZZA_RIGA_SEZIONE, o.descrizioni);
     s.intestazione();
-    RecSaldiIva copia = saldi;
+    RecSaldiIva copia = *saldi;
     DatiSaldo d;
     d.precedente = Valuta::da_double(campo_saldi(copia, periodo.campo_saldo));
     d.minimo = Valuta::da_double(ctx.rec_param_lettura.importo_minimo_iva);
@@ -593,12 +611,13 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     stampa_note(s, o.nota1, o.nota2);
     s.chiudi();
     out.esito = EsitoLiquidazione::Stampata;
-
-    if (o.definitiva)
-        out.scrittura = imposta_saldo_iva(ctx, campo_del_periodo(o.tipo, o.numero),
-                                          saldo_da_registrare(out.saldo, d.minimo), POSIZIONE_SALDO_LETTURA,
-                                          POSIZIONE_SALDO_SCRITTURA);
+    out.da_registrare = saldo_da_registrare(out.saldo, d.minimo);
     return out;
+}
+
+EsitoSaldo registra_liquidazione(Contesto& ctx, const OpzioniLiquidazione& o, const RisultatoLiquidazione& r) {
+    return imposta_saldo_iva(ctx, campo_del_periodo(o.tipo, o.numero), r.da_registrare, POSIZIONE_SALDO_LETTURA,
+                             POSIZIONE_SALDO_SCRITTURA);
 }
 
 }  // namespace vat

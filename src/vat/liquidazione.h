@@ -2,7 +2,7 @@
 // The VAT settlement: the pieces every settlement combines (the code slots of a run, the register scans by
 // months, section and deferred mark, the classifier of deferred items, the printed sections, the receipts
 // apportionment and the balance) and the periodic settlement of a month or quarter, which, run as definitive,
-// stores the period's balance in "si" for the next period.
+// stores the period's balance in "si" for the next period once its document went out.
 #include <array>
 #include <functional>
 #include <optional>
@@ -223,10 +223,14 @@ void stampa_note(StampaLiquidazione& s, const std::string& nota1, const std::str
 enum class TipoLiquidazione { Periodica, Annuale, AnnualeDifferita, Registro };
 const FormatoRegistro& formato_liquidazione(TipoLiquidazione tipo);
 
-// The VAT code slots of a settlement run, each failed read reported at the settlement's positions.
-TabellaRegistro carica_codici_liquidazione(core::Contesto& ctx, TipoLiquidazione tipo = TipoLiquidazione::Periodica);
-// Fields 1-13 of "si"; a failed read is reported at `posizione` and counts as zeros.
-core::RecSaldiIva leggi_saldi_liquidazione(core::Contesto& ctx, int posizione = POSIZIONE_SALDI_LIQUIDAZIONE);
+// The VAT code slots of a settlement run. A failed read stops the load: reported once (at the slot's position),
+// nothing returned, and the run prints nothing.
+std::optional<TabellaRegistro> carica_codici_liquidazione(core::Contesto& ctx,
+                                                          TipoLiquidazione tipo = TipoLiquidazione::Periodica);
+// Fields 1-13 of "si". A failed read (the record missing included) is reported once, at `posizione`, and
+// gives nothing: never zeros, which would drop a previous credit.
+std::optional<core::RecSaldiIva> leggi_saldi_liquidazione(core::Contesto& ctx,
+                                                          int posizione = POSIZIONE_SALDI_LIQUIDAZIONE);
 
 // ---- The periodic settlement (LIQIVA) ----
 
@@ -254,14 +258,14 @@ struct OpzioniLiquidazione {
 };
 
 enum class EsitoLiquidazione {
-    Stampata,   // the document is ended (printed, out of preview)
+    Stampata,   // the document is ended (printed, out of preview; held when definitive)
     Rifiutata,  // the check of OK said why; nothing started
     Fallita,    // a file could not be read whole: reported, the document dropped, nothing written
 };
 struct RisultatoLiquidazione {
     EsitoLiquidazione esito = EsitoLiquidazione::Fallita;
     Saldo saldo;
-    std::optional<EsitoSaldo> scrittura;  // the definitive write, when made
+    core::Valuta da_registrare;  // the periodic settlement: what a definitive run stores
 };
 
 // "LIQUIDAZIONE IVA  Mese: Marzo  Anno: 2024" or "LIQUIDAZIONE IVA  1° Trimestre  Anno: 2024".
@@ -274,9 +278,13 @@ bool controlla_importo_ventilazione(core::Contesto& ctx, bool ventilazione, core
 // no form can give (period, blank lines, rates out of range) are refused with none.
 bool controlla_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o);
 
-// One press of OK of LIQIVA: the check, the settlement on `vsp`, then on a definitive run the period's field of
-// "si" read again and set in one unit of work (the others as they stand then).
+// One press of OK of LIQIVA: the check, then the settlement on `vsp`. A definitive run ends its document held,
+// not printed, and stores nothing: its caller sends the document out and, once it went out, stores the balance
+// with `registra_liquidazione`.
 RisultatoLiquidazione liquida_periodo(core::Contesto& ctx, core::ControlloStampa& vsp,
                                       const OpzioniLiquidazione& o);
+// The store of a definitive run whose document went out: the period's field of "si" read again and set in one
+// unit of work (the others as they stand then). Failures are reported.
+EsitoSaldo registra_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o, const RisultatoLiquidazione& r);
 
 }  // namespace vat

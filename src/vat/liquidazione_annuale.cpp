@@ -43,7 +43,9 @@ RisultatoLiquidazione liquida_anno(Contesto& ctx, ControlloStampa& vsp, const Op
         out.esito = EsitoLiquidazione::Rifiutata;
         return out;
     }
-    const TabellaRegistro tabella = carica_codici_liquidazione(ctx, TipoLiquidazione::Annuale);
+    const std::optional<TabellaRegistro> codici = carica_codici_liquidazione(ctx, TipoLiquidazione::Annuale);
+    if (!codici) return out;
+    const TabellaRegistro& tabella = *codici;
     StampaLiquidazione s(ctx, vsp, formato_liquidazione(TipoLiquidazione::Annuale),
                          opzioni_stampa(ctx, o.intestazione, o.anteprima),
                          o.descrizioni ? LARGHEZZA_RIGA_SEZIONE_DESCRIZIONI : LARGHEZZA_RIGA_SEZIONE, o.descrizioni);
@@ -68,9 +70,10 @@ RisultatoLiquidazione liquida_anno(Contesto& ctx, ControlloStampa& vsp, const Op
         if (somma_corrispettivi(ctx, tabella, anno, corrispettivi) != STATO_OK) return out;
         d.corrispettivi = stampa_corrispettivi(s, tabella, corrispettivi, o.descrizioni);
     }
-    // The previous year's credit, read just before the balance.
-    RecSaldiIva saldi = leggi_saldi_liquidazione(ctx, POSIZIONE_SALDI_ANNUALE);
-    d.precedente = Valuta::da_double(saldi.credito_anno_precedente);
+    // The previous year's credit, read just before the balance; a failed read drops the document.
+    const std::optional<RecSaldiIva> saldi = leggi_saldi_liquidazione(ctx, POSIZIONE_SALDI_ANNUALE);
+    if (!saldi) return out;
+    d.precedente = Valuta::da_double(saldi->credito_anno_precedente);
     d.arrotonda = o.arrotonda;
     if (o.pro_rata) d.pro_rata = o.percentuale_pro_rata;
     out.saldo = calcola_saldo(d);
@@ -173,7 +176,10 @@ RisultatoLiquidazione liquida_anno_differita(Contesto& ctx, ControlloStampa& vsp
         out.esito = EsitoLiquidazione::Rifiutata;
         return out;
     }
-    const TabellaRegistro tabella = carica_codici_liquidazione(ctx, TipoLiquidazione::AnnualeDifferita);
+    const std::optional<TabellaRegistro> codici =
+        carica_codici_liquidazione(ctx, TipoLiquidazione::AnnualeDifferita);
+    if (!codici) return out;
+    const TabellaRegistro& tabella = *codici;
     const std::string inizio = ctx.anno_lavoro + "0101";
     const std::string fine = ctx.anno_lavoro + "1231";
     StampaLiquidazione s(ctx, vsp, formato_liquidazione(TipoLiquidazione::AnnualeDifferita),
@@ -241,8 +247,9 @@ RisultatoLiquidazione liquida_anno_differita(Contesto& ctx, ControlloStampa& vsp
     d.arrotonda = o.arrotonda;
     if (o.pro_rata) d.pro_rata = o.percentuale_pro_rata;
     s.nuova_pagina();
-    const RecSaldiIva saldi = leggi_saldi_liquidazione(ctx, POSIZIONE_SALDI_ANNUALE);
-    d.precedente = Valuta::da_double(saldi.credito_anno_precedente);
+    const std::optional<RecSaldiIva> saldi = leggi_saldi_liquidazione(ctx, POSIZIONE_SALDI_ANNUALE);
+    if (!saldi) return out;
+    d.precedente = Valuta::da_double(saldi->credito_anno_precedente);
     out.saldo = calcola_saldo(d);
     stampa_saldo(s, out.saldo);
     blocco_anni_successivi(s, acquisti.successivi, "con imposta detraibile   ");

@@ -35,8 +35,11 @@ RisultatoLiquidazione liquida_registro(Contesto& ctx, ControlloStampa& vsp, cons
         out.esito = EsitoLiquidazione::Rifiutata;
         return out;
     }
-    const TabellaRegistro tabella = carica_codici_liquidazione(ctx, TipoLiquidazione::Registro);
-    RecSaldiIva saldi = leggi_saldi_liquidazione(ctx, POSIZIONE_SALDI_REGISTRO);
+    const std::optional<TabellaRegistro> codici = carica_codici_liquidazione(ctx, TipoLiquidazione::Registro);
+    if (!codici) return out;
+    const TabellaRegistro& tabella = *codici;
+    std::optional<RecSaldiIva> saldi = leggi_saldi_liquidazione(ctx, POSIZIONE_SALDI_REGISTRO);
+    if (!saldi) return out;
     const PeriodoIva periodo = periodo_iva(ctx.anno_lavoro, o.tipo, o.numero);
 
     OpzioniRegistro r;
@@ -49,7 +52,7 @@ RisultatoLiquidazione liquida_registro(Contesto& ctx, ControlloStampa& vsp, cons
     s.intestazione();
 
     DatiSaldo d;
-    d.precedente = Valuta::da_double(campo_saldi(saldi, periodo.campo_saldo));
+    d.precedente = Valuta::da_double(campo_saldi(*saldi, periodo.campo_saldo));
     const FiltroRegistro filtro = filtro_periodo(periodo, o.sezione);
     SommeCodici acquisti;
     SommeSospese sospese_acquisti;

@@ -66,8 +66,11 @@ TEST_F(JournalBook, DefinitivePrintGivesThePageAndStoresTheCountersThatTheNextOp
     OpzioniGiornale o = marzo();
     ASSERT_EQ(controlla_opzioni_giornale(ctx, "31/03/2025", o), ErroreGiornale::Nessuno);
     EsitoGiornale e = stampa_giornale(ctx, vsp, o);
-    EXPECT_EQ(e.stato, core::STATO_OK);
-    EXPECT_EQ(stampante.stampati, 1);
+    // Held for its caller, nothing stored until it went out.
+    EXPECT_EQ(stampante.stampati, 0);
+    EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore, 120);
+    ASSERT_TRUE(vsp.stampa_documento());
+    EXPECT_EQ(registra_giornale(ctx, o, e), core::STATO_OK);
     auto pagine = vsp.documento().pagine();
     ASSERT_EQ(pagine.size(), 1u);
     const std::string amm = "    1.234,50";
@@ -165,6 +168,7 @@ TEST_F(JournalBook, ChecksOfOkAndAnEmptyPeriod) {
     ASSERT_EQ(pagine[0].size(), 14u);
     EXPECT_EQ(pagine[0][11], "Dare : 1.334,50");
     EXPECT_EQ(e.ultimo_numero, 120);
+    EXPECT_EQ(registra_giornale(ctx, o, e), core::STATO_OK);
     EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore_testo, "20250316");
 }
 

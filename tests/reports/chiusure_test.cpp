@@ -160,10 +160,13 @@ TEST_F(YearEndClosing, RefusedInputWritesNothing) {
         std::string messaggio;
     };
     const std::vector<Caso> casi = {
-        {{"31/12/2024", "", ""}, EsitoChiusura::ContoNonValido, ""},
-        {{"31/12/2024", "", "Crediti"}, EsitoChiusura::ContoNonValido, ""},   // a mastro
-        {{"31/12/2024", "", "Alfa Srl"}, EsitoChiusura::ContoNonValido, ""},  // a customer
-        {{"31/12/2024", "", "Nessuno"}, EsitoChiusura::ContoNonValido, ""},
+        {{"31/12/2024", "", ""}, EsitoChiusura::ContoNonValido, reports::MSG_TRANSITORIO_VUOTO},
+        {{"31/12/2024", "", "Crediti"}, EsitoChiusura::ContoNonValido,  // a mastro
+         reports::testo_transitorio_non_sottoconto("Crediti")},
+        {{"31/12/2024", "", "Alfa Srl"}, EsitoChiusura::ContoNonValido,  // a customer
+         reports::testo_transitorio_non_sottoconto("Alfa Srl")},
+        {{"31/12/2024", "", "Nessuno"}, EsitoChiusura::ContoNonValido,
+         reports::testo_transitorio_mancante("Nessuno")},
         {{"31/02/2024", "", "Profitti e perdite"}, EsitoChiusura::DataNonValida, core::MSG_DATA_NON_VALIDA},
         {{"00/12/2024", "", "Profitti e perdite"}, EsitoChiusura::DataNonValida, core::MSG_DATA_NON_VALIDA},
         {{"ab/cd/efgh", "", "Profitti e perdite"}, EsitoChiusura::DataNonValida, core::MSG_DATA_NON_VALIDA},

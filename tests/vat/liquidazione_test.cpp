@@ -170,6 +170,7 @@ protected:
         auto r = righe();
         return std::find(r.begin(), r.end(), riga) != r.end();
     }
+    // A run; a definitive one is then printed and stored as the window does (the store's outcome in `scrittura`).
     RisultatoLiquidazione liquida(TipoPeriodo tipo, int numero, bool definitiva,
                                   std::function<void(OpzioniLiquidazione&)> cambia = {}) {
         OpzioniLiquidazione o;
@@ -177,8 +178,13 @@ protected:
         o.numero = numero;
         o.definitiva = definitiva;
         if (cambia) cambia(o);
-        return liquida_periodo(ctx, vsp, o);
+        scrittura.reset();
+        RisultatoLiquidazione r = liquida_periodo(ctx, vsp, o);
+        if (definitiva && r.esito == EsitoLiquidazione::Stampata && vsp.stampa_documento())
+            scrittura = registra_liquidazione(ctx, o, r);
+        return r;
     }
+    std::optional<EsitoSaldo> scrittura;
 };
 
 TEST_F(VatSettlementRun, DefinitiveRunsCarryTheBalanceFromPeriodToPeriod) {
@@ -208,7 +214,7 @@ TEST_F(VatSettlementRun, DefinitiveRunsCarryTheBalanceFromPeriodToPeriod) {
         auto e = liquida(TipoPeriodo::Mensile, p.mese, p.definitiva);
         ASSERT_EQ(e.esito, EsitoLiquidazione::Stampata) << az.amb.messaggi.tutto();
         EXPECT_TRUE(stampata(p.riga)) << testing::PrintToString(righe());
-        EXPECT_EQ(e.scrittura.has_value(), p.definitiva);
+        EXPECT_EQ(scrittura.has_value(), p.definitiva);
         core::RecSaldiIva letti = saldi();
         EXPECT_EQ(campo_saldi(letti, p.campo), euro(p.valore).in_double());
     }
@@ -244,7 +250,7 @@ TEST_F(VatSettlementRun, TheWriteReadsTheRecordAgainAndChangesOnlyThePeriodsFiel
     };
     auto e = liquida(TipoPeriodo::Mensile, 2, true);
     ASSERT_EQ(e.esito, EsitoLiquidazione::Stampata);
-    ASSERT_EQ(e.scrittura, EsitoSaldo::Registrato);
+    ASSERT_EQ(scrittura, EsitoSaldo::Registrato);
     EXPECT_EQ(saldi().credito_anno_precedente, 777);
     EXPECT_EQ(saldi().saldo_periodo_02, 20);
 }

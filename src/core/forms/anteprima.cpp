@@ -168,16 +168,20 @@ void ANTEP::showEvent(QShowEvent* event) {
 }
 
 void ANTEP::stampa() {
-    if (controllo_.stampa_documento()) accept();
+    if (!controllo_.stampa_documento()) return;
+    emesso_ = true;
+    accept();
 }
 
 void ANTEP::stampante() {
-    if (controllo_.dialogo_stampante() && controllo_.stampa_documento()) accept();
+    if (!controllo_.dialogo_stampante() || !controllo_.stampa_documento()) return;
+    emesso_ = true;
+    accept();
 }
 
 void ANTEP::crea_pdf() {
     QString file = scegli_file_pdf ? scegli_file_pdf() : QString();
-    if (!file.isEmpty()) controllo_.converti_pdf(file.toStdString());
+    if (!file.isEmpty() && controllo_.converti_pdf(file.toStdString())) emesso_ = true;
 }
 
 QString ANTEP::dialogo_salva_pdf() {
@@ -190,12 +194,15 @@ QString ANTEP::dialogo_salva_pdf() {
     return dialogo.selectedFiles().first();
 }
 
-void mostra_anteprima(Contesto& ctx, ControlloStampa& controllo, QWidget* parent) {
+bool mostra_anteprima(Contesto& ctx, ControlloStampa& controllo, QWidget* parent) {
+    bool emesso = false;
     {
         ANTEP antep(ctx, controllo, parent);
         antep.exec();
+        emesso = antep.emesso();
     }
     controllo.azzera();
+    return emesso;
 }
 
 }  // namespace core::forms

@@ -1,7 +1,8 @@
 #pragma once
 // ANTEP, "Anteprima di stampa": the modal preview of the document held by the print control. The user pages
 // through it, zooms, prints it (on the current printer or on one chosen in the printer dialog), saves it as
-// PDF, or closes it. Closing it, however, discards the document.
+// PDF, or closes it. Closing it, however, discards the document. It tells whether the document went out, so that
+// a run that stores a state for its print (a definitive register, settlement or journal) stores it only then.
 #include <QDialog>
 #include <QPrinter>
 #include <QString>
@@ -47,6 +48,8 @@ public:
 
     double zoom() const;  // the preview's zoom read back, in percent
     int conta_pagine() const;
+    // Whether the document was printed or written as PDF while the preview showed.
+    bool emesso() const { return emesso_; }
 
     QLabel* Label2;
     FrecceSpin* Spin2;
@@ -79,9 +82,11 @@ private:
     QPrinter stampante_anteprima_;
     std::vector<PaginaImpaginata> pagine_;
     bool centrata_ = false;
+    bool emesso_ = false;
 };
 
 // Shows the preview of the control's document modally; when the preview closes the document is discarded.
-void mostra_anteprima(Contesto& ctx, ControlloStampa& controllo, QWidget* parent = nullptr);
+// True when the document was printed or written as PDF from the preview.
+bool mostra_anteprima(Contesto& ctx, ControlloStampa& controllo, QWidget* parent = nullptr);
 
 }  // namespace core::forms

@@ -51,6 +51,14 @@ void FormStampa::concludi(bool anteprima, bool stampata) {
     vsp_.anteprima(false);
 }
 
+bool FormStampa::emetti(bool anteprima, bool pronto) {
+    QApplication::restoreOverrideCursor();
+    bool emesso = false;
+    if (pronto) emesso = anteprima ? core::forms::mostra_anteprima(ctx_, vsp_, this) : vsp_.stampa_documento();
+    vsp_.anteprima(false);
+    return emesso;
+}
+
 void FormStampa::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         core::forms::chiudi_form(this);
@@ -139,7 +147,13 @@ void STGC::stampa() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool anteprima = Check2->isChecked();
     vsp_.anteprima(anteprima);
-    concludi(anteprima, stampa_giornale(ctx_, vsp_, o).stampato);
+    const EsitoGiornale e = stampa_giornale(ctx_, vsp_, o);
+    if (!o.definitiva) {
+        concludi(anteprima, e.stampato);
+        return;
+    }
+    // The counters only for a book that went out: printed, or saved as PDF from the preview.
+    if (emetti(anteprima, e.stampato)) registra_giornale(ctx_, o, e);
 }
 
 // ---- STMC1

@@ -79,10 +79,9 @@ bool ChiusuraAnno::controlla_data() {
 
 bool ChiusuraAnno::controlla_contropartita() {
     core::forms::pulisci_barra_stato();
+    // An empty field is left to "OK"; an account the run cannot use is refused with why.
     const std::string testo = text2->text().toStdString();
-    if (testo.empty() || !conto_transitorio(ctx_, testo).empty()) return true;
-    ctx_.beep();
-    return false;
+    return testo.empty() || !rifiuta_transitorio(ctx_, tipo_, testo);
 }
 
 void ChiusuraAnno::registra_chiusura() {

@@ -121,7 +121,14 @@ void LIQIVA::liquida() {
     if (!conferma_campo_attivo(this, command1)) return;
     const OpzioniLiquidazione o = opzioni();
     if (!controlla_liquidazione(ctx_, o)) return;
-    concludi(o.anteprima, esegui_liquidazione(ctx_, [&] { return liquida_periodo(ctx_, vsp_, o); }));
+    RisultatoLiquidazione r;
+    const bool pronta = esegui_liquidazione(ctx_, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
+    if (!o.definitiva) {
+        concludi(o.anteprima, pronta);
+        return;
+    }
+    // The balance only for a settlement that went out: printed, or saved as PDF from the preview.
+    if (emetti(o.anteprima, pronta)) registra_liquidazione(ctx_, o, r);
 }
 
 }  // namespace vat::forms

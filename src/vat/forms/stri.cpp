@@ -203,13 +203,17 @@ void STRI::stampa() {
     if (Text1->text().isEmpty()) Text1->setText("1");
     const OpzioniRegistro o = opzioni();
     if (!controlla_opzioni(ctx_, o)) return;
+    // A definitive register is held, not printed, at the end of the run: its month is stored only once the
+    // document went out.
+    OpzioniRegistro corsa = o;
+    corsa.anteprima = o.anteprima || o.definitiva;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     EsitoRegistro e = EsitoRegistro::Fallito;
     try {
         switch (f_.tipo) {
-        case TipoRegistro::Vendite: e = stampa_registro_iva_vendite(ctx_, vsp_, o); break;
-        case TipoRegistro::Acquisti: e = stampa_registro_iva_acquisti(ctx_, vsp_, o); break;
-        case TipoRegistro::Corrispettivi: e = stampa_registro_corrispettivi(ctx_, vsp_, o); break;
+        case TipoRegistro::Vendite: e = stampa_registro_iva_vendite(ctx_, vsp_, corsa); break;
+        case TipoRegistro::Acquisti: e = stampa_registro_iva_acquisti(ctx_, vsp_, corsa); break;
+        case TipoRegistro::Corrispettivi: e = stampa_registro_corrispettivi(ctx_, vsp_, corsa); break;
         }
     } catch (const std::exception&) {
         // The run discarded its document on the way out; the failure is said, never a short register.
@@ -217,9 +221,12 @@ void STRI::stampa() {
         ctx_.messaggio(core::MSG_STAMPA_NON_RIUSCITA, core::MSG_ATTENZIONE, TITOLO_ERRORE);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    concludi(o.anteprima, e == EsitoRegistro::Stampato);
-    // Once the preview is closed, whatever the user did there; never after a run that failed.
-    if (o.definitiva && e == EsitoRegistro::Stampato) registra_mese_definitivo(ctx_, f_, o);
+    if (!o.definitiva) {
+        concludi(o.anteprima, e == EsitoRegistro::Stampato);
+        return;
+    }
+    // Printed, or saved as PDF from the preview; never after a run that failed or a preview closed unprinted.
+    if (emetti(o.anteprima, e == EsitoRegistro::Stampato)) registra_mese_definitivo(ctx_, f_, o);
 }
 
 }  // namespace vat::forms

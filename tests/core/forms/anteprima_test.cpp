@@ -155,10 +155,12 @@ TEST_F(PreviewTest, BrowsingAThreePageDocument) {
 TEST_F(PreviewTest, PrintPrintsAndCloses) {
     documento(3);
     auto antep = apri();
+    EXPECT_FALSE(antep->emesso());
     clic(antep->command1);
     EXPECT_EQ(stampante.stampe, 1);
     EXPECT_FALSE(antep->isVisible());
     EXPECT_EQ(antep->result(), QDialog::Accepted);
+    EXPECT_TRUE(antep->emesso());
 }
 
 TEST_F(PreviewTest, WithoutAPrinterAMessageAndThePreviewStaysOpen) {
@@ -170,6 +172,7 @@ TEST_F(PreviewTest, WithoutAPrinterAMessageAndThePreviewStaysOpen) {
     EXPECT_EQ(messaggi.tutto(), MSG_NESSUNA_STAMPANTE);
     EXPECT_TRUE(antep->isVisible());
     EXPECT_EQ(vsp.documento().pagine()[0].size(), 3u) << "the document is kept";
+    EXPECT_FALSE(antep->emesso());
 }
 
 TEST_F(PreviewTest, AnUnconfirmedPrinterLeavesItOpen) {
@@ -180,10 +183,12 @@ TEST_F(PreviewTest, AnUnconfirmedPrinterLeavesItOpen) {
     EXPECT_EQ(stampante.dialoghi, 1);
     EXPECT_EQ(stampante.stampe, 0);
     EXPECT_TRUE(antep->isVisible());
+    EXPECT_FALSE(antep->emesso());
     stampante.conferma_dialogo = true;
     clic(antep->Command2);
     EXPECT_EQ(stampante.stampe, 1);
     EXPECT_FALSE(antep->isVisible());
+    EXPECT_TRUE(antep->emesso());
 }
 
 TEST_F(PreviewTest, CreatePdfLeavesThePreviewOpenAndPrintingStillWorks) {
@@ -196,6 +201,7 @@ TEST_F(PreviewTest, CreatePdfLeavesThePreviewOpenAndPrintingStillWorks) {
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_TRUE(antep->isVisible());
     EXPECT_TRUE(messaggi.chiamate.empty());
+    EXPECT_TRUE(antep->emesso());
     clic(antep->command1);
     EXPECT_EQ(stampante.stampe, 1);
 }
@@ -207,6 +213,7 @@ TEST_F(PreviewTest, ACancelledCreatePdfSaysNothing) {
     clic(antep->Commad5);
     EXPECT_TRUE(antep->isVisible());
     EXPECT_TRUE(messaggi.chiamate.empty());
+    EXPECT_FALSE(antep->emesso());
 }
 
 TEST_F(PreviewTest, AnUnwritablePdfIsNamed) {
@@ -219,6 +226,7 @@ TEST_F(PreviewTest, AnUnwritablePdfIsNamed) {
     EXPECT_TRUE(antep->isVisible());
     EXPECT_EQ(messaggi.tutto(), MSG_PDF_NON_RIUSCITO + file);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_FALSE(antep->emesso());
 }
 
 TEST_F(PreviewTest, ClosingThePreviewDiscardsTheDocument) {
@@ -228,7 +236,7 @@ TEST_F(PreviewTest, ClosingThePreviewDiscardsTheDocument) {
         ASSERT_NE(antep, nullptr);
         antep->command3->click();
     });
-    mostra_anteprima(ctx, vsp);
+    EXPECT_FALSE(mostra_anteprima(ctx, vsp));
     EXPECT_TRUE(vsp.documento().operazioni.empty());
     EXPECT_EQ(stampante.stampe, 0);
 }

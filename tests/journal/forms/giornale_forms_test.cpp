@@ -22,11 +22,13 @@
 #include "journal/annullamento_riga.h"
 #include "journal/forms/annsr.h"
 #include "journal/forms/stampe_giornale.h"
+#include "journal/forms/uscite_prova.h"
 #include "journal/forms/varrifp.h"
 #include "journal/forms/verpn.h"
 #include "journal/forms/vmc.h"
 #include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
+#include "shell/azienda_prova.h"
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
 #include "shell/forms/scelta.h"
@@ -256,6 +258,37 @@ TEST_F(JournalForms, JournalBookDefinitivePrintStoresItsCountersAndThePdfHoldsIt
     std::string testo = test::parole(test::testo_pdf(pdf));
     for (std::size_t i : {1u, 2u, 10u, 11u, 13u, 15u, 16u, 17u})
         EXPECT_NE(testo.find(test::parole(pagine[0][i])), std::string::npos) << pagine[0][i] << "\n" << testo;
+}
+
+TEST_F(JournalForms, TheBookStoresItsCountersOnlyOnceItWentOut) {
+    posta("0315", {{fitti, "100", "0"}, {banca, "0", "100"}});
+    test::StampanteUscite stampante;
+    STGC* f = apri_stampa<STGC>("c6", stampante, "01/03/", "31/03/");
+    ASSERT_NE(f, nullptr);
+    f->Check4->setChecked(true);
+    f->text10->setText("8");
+    f->Check1->setChecked(true);
+    auto progressivi = [&] { return test::contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", "pr")); };
+    for (const test::CasoUscita& c : test::CASI_USCITA) {
+        SCOPED_TRACE(c.nome);
+        OpzioniGiornale mai;
+        mai.numera_pagine = true;
+        ASSERT_EQ(registra_giornale(amb.ctx, mai, EsitoGiornale{true, 0, 0}), core::STATO_OK);
+        const std::string prima = progressivi();
+        amb.messaggi.azzera();
+        test::fai_uscire(f, f->command1, f->Check2, c.uscita, stampante, amb.dir.dir() + "libro.pdf");
+        if (c.emesso) {
+            core::RecContatore g, p;
+            ASSERT_EQ(amb.ctx.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_GIORNALE, g), core::STATO_OK);
+            ASSERT_EQ(amb.ctx.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_PAGINA_GIORNALE, p), core::STATO_OK);
+            EXPECT_EQ(g.valore, 2);
+            EXPECT_EQ(g.valore_testo, anno + "0331");
+            EXPECT_EQ(p.valore, 8);
+        } else {
+            EXPECT_EQ(progressivi(), prima);
+        }
+        EXPECT_EQ(amb.messaggi.tutto(), c.uscita == test::Uscita::SenzaStampante ? core::MSG_NESSUNA_STAMPANTE : "");
+    }
 }
 
 TEST_F(JournalForms, JournalBookAtTheDefaultFontPrintsEveryLineWholeAndOnceInThePdf) {

@@ -137,15 +137,31 @@ TEST_F(YearEndForms, IncomeStatementClosingPostsOnceThenRefuses) {
     EXPECT_EQ(stato_anno(), prima);
 }
 
-TEST_F(YearEndForms, UnknownTransitAccountBeepsAndKeepsTheFormOnIt) {
+TEST_F(YearEndForms, AnUnusableTransitAccountIsNamedAndKeepsTheFormOnIt) {
     const std::string prima = stato_anno();
-    for (const char* testo : {"Crediti", "Nessuno", ""}) {
-        SCOPED_TRACE(testo);
+    struct Caso {
+        const char* testo;
+        bool digitato;  // typed with the focus in the field, then "OK" clicked
+        std::string messaggio;
+    } casi[] = {
+        {"Nessuno", false, reports::testo_transitorio_mancante("Nessuno")},
+        {"Nessuno", true, reports::testo_transitorio_mancante("Nessuno")},
+        {"Crediti", false, reports::testo_transitorio_non_sottoconto("Crediti")},  // a mastro
+        {"", false, reports::MSG_TRANSITORIO_VUOTO},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.testo) + (c.digitato ? " typed" : ""));
         amb.messaggi.azzera();
         bool aperto = false, sul_conto = false;
         esegui("sv3", [&](ChiusuraAnno* f) {
             f->Text1->imposta_testo(QString::fromStdString("31/12/" + anno));
-            f->text2->setText(testo);
+            if (c.digitato) {
+                f->text2->setFocus();
+                f->text2->selectAll();
+                QTest::keyClicks(f->text2, c.testo);
+            } else {
+                f->text2->setText(c.testo);
+            }
             ok(f);
             aperto = f->isVisible();
             sul_conto = QApplication::focusWidget() == f->text2;
@@ -153,7 +169,10 @@ TEST_F(YearEndForms, UnknownTransitAccountBeepsAndKeepsTheFormOnIt) {
         EXPECT_TRUE(aperto);
         EXPECT_TRUE(sul_conto);
         EXPECT_EQ(amb.messaggi.beeps, 1);
-        EXPECT_EQ(amb.messaggi.tutto(), "");
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt, c.messaggio);
+        EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore");
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
     }
     EXPECT_EQ(stato_anno(), prima);
 }

@@ -24,6 +24,7 @@
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/saldi_iva.h"
+#include "journal/forms/uscite_prova.h"
 #include "shell/azienda_prova.h"
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
@@ -32,6 +33,7 @@
 #include "support/forms/finestre.h"
 #include "support/forms/programma.h"
 #include "support/processi.h"
+#include "support/sql.h"
 #include "vat/codici_iva.h"
 #include "vat/forms/liqiva.h"
 #include "vat/forms/liqiva1.h"
@@ -97,6 +99,14 @@ protected:
     }
 
     std::string si() { return contenuto(amb.store, core::NomeArchivio::di_anno("2024", ctx.codice_azienda, "si")); }
+    core::RecSaldiIva saldi() {
+        core::File<core::RecSaldiIva> f;
+        core::RecSaldiIva r;
+        EXPECT_EQ(core::apri_saldi_iva(ctx, f), core::STATO_OK);
+        EXPECT_EQ(f.leggi_uguale(vat::CHIAVE_SALDI_IVA, r), core::STATO_OK);
+        core::chiudi_saldi_iva(ctx, f);
+        return r;
+    }
     std::string registri() {
         std::string s;
         for (const char* f : {"ia", "iv", "ic"})
@@ -679,6 +689,97 @@ TEST_F(VatSettlementForm, AnnualWithoutDeferredVatCountsEveryLineOfTheYear) {
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
     EXPECT_NE(std::find(r.begin(), r.end(), aliquota("22", "1.639,34", "360,66")), r.end());
     EXPECT_NE(std::find(r.begin(), r.end(), "Iva corrispettivi:          360,66"), r.end());
+    EXPECT_EQ(si(), si_prima);
+}
+
+TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut) {
+    vat::TabellaIva t{};
+    t[0] = test::riga("22", "22", false, "Ordinaria 22%");
+    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+    acquisto("03", "22", 1000, 220, "1");  // March closes on a credit of 220
+    LIQIVA* f = apri<LIQIVA>("e6");
+    ASSERT_NE(f, nullptr);
+    f->periodo.mese[2]->click();
+    f->Check1->setChecked(true);
+    test::StampanteUscite stampante;
+    for (const test::CasoUscita& c : test::CASI_USCITA) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(vat::varia_saldo_liquidazione(ctx, vat::TipoPeriodo::Mensile, 3, core::Valuta()),
+                  vat::EsitoSaldo::Registrato);
+        const std::string prima = si();
+        amb.messaggi.azzera();
+        test::fai_uscire(f, f->command1, f->Check3, c.uscita, stampante, amb.dir.dir() + "marzo.pdf");
+        if (c.emesso) {
+            EXPECT_EQ(saldi().saldo_periodo_03, 220);
+        } else {
+            EXPECT_EQ(si(), prima);
+        }
+        EXPECT_EQ(amb.messaggi.tutto(), c.uscita == test::Uscita::SenzaStampante ? core::MSG_NESSUNA_STAMPANTE : "");
+    }
+
+    // Printed, but the store fails: said, and "si" as it was.
+    ASSERT_EQ(vat::varia_saldo_liquidazione(ctx, vat::TipoPeriodo::Mensile, 3, core::Valuta()),
+              vat::EsitoSaldo::Registrato);
+    const std::string prima = si();
+    test::esegui_sql(amb.dir.dir() + "2024" + ctx.codice_azienda + ".sqlite",
+                     "CREATE TRIGGER blocca BEFORE UPDATE ON si BEGIN SELECT RAISE(ABORT, 'no'); END;"
+                     "CREATE TRIGGER blocca_nuovi BEFORE INSERT ON si BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    amb.messaggi.azzera();
+    test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore durante operazione sugli archivi");
+    EXPECT_EQ(si(), prima);
+}
+
+TEST_F(VatSettlementForm, AFailedReadOfTheBalancesStopsEverySettlement) {
+    esempio();
+    const std::string si_prima = si();
+    const std::string db = amb.dir.dir() + "2024" + ctx.codice_azienda + ".sqlite";
+    auto* periodica = apri<LIQIVA>("e6");
+    ASSERT_NE(periodica, nullptr);
+    periodica->periodo.mese[2]->click();
+    periodica->Check1->setChecked(true);
+    auto* annuale = apri<vat::forms::LIQIVA1>("e7");
+    ASSERT_NE(annuale, nullptr);
+    auto* differita = apri<vat::forms::LIQIVA2>("e7x");
+    ASSERT_NE(differita, nullptr);
+    test::StampanteUscite stampante;
+    struct Corsa {
+        const char* nome;
+        journal::forms::FormStampa* f;
+        QPushButton* ok;
+        QCheckBox* anteprima;
+    } corse[] = {
+        {"periodic, definitive", periodica, periodica->command1, periodica->Check3},
+        {"annual", annuale, annuale->command1, annuale->Check1},
+        {"annual with deferred VAT", differita, differita->command1, differita->Check1},
+    };
+    test::guasta_letture(db, "si", vat::CHIAVE_SALDI_IVA);
+    for (const Corsa& c : corse) {
+        for (bool anteprima : {true, false}) {
+            SCOPED_TRACE(std::string(c.nome) + (anteprima ? ", preview" : ", printer"));
+            amb.messaggi.azzera();
+            stampante.stampe = 0;
+            c.f->controllo().imposta_stampante(&stampante);
+            c.anteprima->setChecked(anteprima);
+            bool vista = false;
+            {
+                QObject passo;
+                test::quando_modale(&passo, [&](QWidget* m) {
+                    vista = true;
+                    m->close();
+                });
+                QTest::mouseClick(c.ok, Qt::LeftButton);
+            }
+            EXPECT_FALSE(vista);
+            EXPECT_EQ(stampante.stampe, 0);
+            EXPECT_TRUE(c.f->controllo().documento().operazioni.empty());
+            std::size_t errori = 0;
+            for (const auto& m : amb.messaggi.chiamate) errori += m.titolo == "Errore durante operazione sugli archivi";
+            EXPECT_EQ(errori, 1u) << amb.messaggi.tutto();
+        }
+    }
+    test::ripara_letture(db, "si");
     EXPECT_EQ(si(), si_prima);
 }
 

@@ -1,5 +1,5 @@
 // The sales and purchase VAT registers printed from their menu entries ("e3", "e4") for "Rossi Srl" 2012: the
-// preview, the PDF read back by words, and the month printed for good stored only once the preview is closed.
+// preview, the PDF read back by words, and the month printed for good stored only once the register went out.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "core/forms/anteprima.h"
+#include "journal/forms/uscite_prova.h"
 #include "support/processi.h"
 #include "support/sql.h"
 #include "support/testo_pdf.h"
@@ -25,6 +26,7 @@ class VatRegisterForms : public VatForms {
 protected:
     VatRegisterForms() { anno = "2012"; }
 
+    std::string progressivi() { return test::contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", "pr")); }
     std::string mese_stampato(const char* chiave) {
         core::RecContatore c;
         EXPECT_EQ(ctx.hnd_pr.leggi_uguale(chiave, c), core::STATO_OK) << chiave;
@@ -145,10 +147,48 @@ TEST_F(VatRegisterForms, ARunThatFailsOrIsRefusedStoresNoMonth) {
     EXPECT_EQ(mese_stampato("regia1"), "");
     test::ripara_letture(db, "ia");
 
-    // A month without lines is stored all the same once its preview is closed.
+    // A month without lines is stored all the same once it went out.
     f->mese[4]->click();
-    EXPECT_EQ(stampa(f, "regia1", {}).size(), 2u);
+    EXPECT_EQ(stampa(f, "regia1", amb.dir.dir() + "maggio.pdf").size(), 2u);
     EXPECT_EQ(mese_stampato("regia1"), "05");
+}
+
+TEST_F(VatRegisterForms, TheMonthIsStoredOnlyOnceTheRegisterWentOut) {
+    test::PartiRegistri parti = test::registra_parti_registri(amb);
+    test::esempio_vendite(ctx, registri, parti);
+    test::esempio_acquisti(ctx, registri, parti);
+    test::StampanteUscite stampante;
+    const struct {
+        const char* voce;
+        const char* form;
+        const char* chiave;
+        vat::TipoRegistro tipo;
+    } registri_definitivi[] = {{"e3", "STRIV", "regiv1", vat::TipoRegistro::Vendite},
+                               {"e4", "STRIA", "regia1", vat::TipoRegistro::Acquisti}};
+    for (const auto& r : registri_definitivi) {
+        w->esegui_voce_menu(r.voce);
+        STRI* f = w->findChild<STRI*>(r.form);
+        ASSERT_TRUE(f) << r.voce;
+        scegli(f, true);
+        for (const test::CasoUscita& c : test::CASI_USCITA) {
+            SCOPED_TRACE(std::string(r.voce) + ", " + c.nome);
+            // Section 1 never printed for good.
+            vat::OpzioniRegistro mai;
+            mai.mese = "";
+            ASSERT_EQ(vat::registra_mese_definitivo(ctx, vat::formato_registro(r.tipo), mai), core::STATO_OK);
+            const std::string prima = progressivi();
+            amb.messaggi.azzera();
+            test::fai_uscire(f, f->command1, f->Check2, c.uscita, stampante, amb.dir.dir() + "registro.pdf");
+            if (c.emesso) {
+                EXPECT_EQ(mese_stampato(r.chiave), "03");
+            } else {
+                EXPECT_EQ(progressivi(), prima);
+            }
+            if (c.uscita == test::Uscita::SenzaStampante) {
+                EXPECT_NE(amb.messaggi.tutto().find(core::MSG_NESSUNA_STAMPANTE), std::string::npos);
+            }
+        }
+    }
 }
 
 }  // namespace
