@@ -38,12 +38,12 @@ int leggi_controllo(File<RecControlloAnno>& ct, RecControlloAnno& r, Segnalazion
     return st;
 }
 
-// The journal pass: the keys of the lines of kind c/f/ag of each item whose balance is not zero, in
-// item-reference order. It reads only what the balance needs, the store sorting the lines by their item.
-int partite_aperte(Contesto& ctx, File<RecMovContabile>& mc_prec, std::vector<std::string>& out, Segnalazioni& s) {
+// The journal pass: the lines of kind c/f/ag of each item whose balance is not zero, in item-reference order.
+int partite_aperte(Contesto& ctx, File<RecMovContabile>& mc_prec, std::vector<RecMovContabile>& out,
+                   Segnalazioni& s) {
     std::string riferimento = "0";
     journal::SaldoPartita saldo;
-    std::vector<std::string> raccolte;
+    std::vector<RecMovContabile> raccolte;
     auto chiudi_partita = [&]() {
         if (saldo.aperta()) out.insert(out.end(), raccolte.begin(), raccolte.end());
         raccolte.clear();
@@ -51,12 +51,9 @@ int partite_aperte(Contesto& ctx, File<RecMovContabile>& mc_prec, std::vector<st
     };
     // The kind of each account, read once: a year's lines use few accounts, and a chart record is a wide read.
     std::unordered_map<std::string, bool> di_partita;
-    Selezione<RecMovContabile> sel;
-    sel.campi(&RecMovContabile::riferimento_partita, &RecMovContabile::codice_conto, &RecMovContabile::importo_dare,
-              &RecMovContabile::importo_avere)
-        .dove(&RecMovContabile::riferimento_partita, Confronto::Diverso, "");  // lines outside any item
-    auto righe = mc_prec.scorri(IndiceMovContabile::RiferimentoPartita, sel);
+    auto righe = mc_prec.scorri(IndiceMovContabile::RiferimentoPartita);
     for (const RecMovContabile& r : righe) {
+        if (r.riferimento_partita.empty()) continue;  // lines outside any item
         if (r.riferimento_partita != riferimento) {
             riferimento = r.riferimento_partita;
             chiudi_partita();
@@ -73,7 +70,7 @@ int partite_aperte(Contesto& ctx, File<RecMovContabile>& mc_prec, std::vector<st
         }
         if (!conto->second) continue;
         saldo.aggiungi(r.importo_dare, r.importo_avere);
-        raccolte.push_back(mc_prec.chiave_record());
+        raccolte.push_back(r);
     }
     if (righe.stato() != STATO_OK) {
         s.errore_archivio(righe.stato(), OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, 1078);
@@ -83,17 +80,12 @@ int partite_aperte(Contesto& ctx, File<RecMovContabile>& mc_prec, std::vector<st
     return STATO_OK;
 }
 
-// The open items' lines, read whole by their keys, written as postings of their own after the pass: a write
-// between two reads of the previous year would throw away the rows the scan has read ahead.
+// The open items' lines written as postings of their own after the pass: a write between two reads of the
+// previous year would throw away the rows the scan has read ahead.
 int copia_partite(Contesto& ctx, File<RecMovContabile>& mc_prec, journal::PrimaNota& prima_nota,
                   Segnalazioni& s) {
-    std::vector<std::string> chiavi;
-    int st = partite_aperte(ctx, mc_prec, chiavi, s);
-    std::vector<RecMovContabile> da_copiare(chiavi.size());
-    for (std::size_t i = 0; st == STATO_OK && i < chiavi.size(); ++i) {
-        st = mc_prec.leggi_uguale(chiavi[i], da_copiare[i]);
-        if (st != STATO_OK) s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, 1078);
-    }
+    std::vector<RecMovContabile> da_copiare;
+    int st = partite_aperte(ctx, mc_prec, da_copiare, s);
     std::string ultimo;
     if (st == STATO_OK) st = prima_nota.registra_riportate(da_copiare, ultimo, &s);
     return st;
