@@ -118,15 +118,18 @@ long righe_documento(const core::ControlloStampa& vsp) {
 int main(int argc, char** argv) {
     const int postings = argc > 1 ? std::atoi(argv[1]) : 100000;
     if (postings <= 0) return 2;
+    // The default size's shares of customers and of the large customer's items, kept by a smaller run.
+    const int parti = std::clamp(postings / 50, 2, PARTI);
+    const int partite_grandi = std::clamp(postings / 20, 1, PARTITE_GRANDI);
     const CartellaBanco cartella("brixo-cards-bench");
     const fs::path& base = cartella.base;
     const std::string& D = cartella.dati;
     {
         Azienda a(D);
         std::vector<std::string> clienti;
-        for (int i = 0; i <= PARTI; ++i) {
+        for (int i = 0; i <= parti; ++i) {
             accounts::SchedaParte scheda;
-            scheda.descrizione = (i == PARTI ? "Cliente grande" : "Cliente prova " + std::to_string(i));
+            scheda.descrizione = (i == parti ? "Cliente grande" : "Cliente prova " + std::to_string(i));
             auto r = accounts::registra_parte(a.ctx, accounts::TipoParte::Cliente, scheda);
             if (r.esito != accounts::EsitoRegistrazione::Registrata) std::abort();
             clienti.push_back(r.codice);
@@ -139,12 +142,12 @@ int main(int argc, char** argv) {
             const Valuta v = Valuta::da_centesimi(1000 + i % 90000);
             const std::string n = std::to_string(i + 1);
             journal::Movimento m{d, journal::CAUSALE_MOVIMENTO_GENERICO, {}, {}};
-            m.righe = {riga(clienti[static_cast<std::size_t>(i % PARTI)], v, {}, n, d),
+            m.righe = {riga(clienti[static_cast<std::size_t>(i % parti)], v, {}, n, d),
                        riga(a.codici[static_cast<std::size_t>(i % 5)], {}, v, n, d)};
             return m;
         });
         // The large customer: item k is invoice k and three collections of it.
-        posta(a, PARTITE_GRANDI * 4, [&](int i) {
+        posta(a, partite_grandi * 4, [&](int i) {
             const int k = i / 4;
             const std::string d = data_di(k);
             const std::string n = std::to_string(k + 1);
@@ -163,7 +166,7 @@ int main(int argc, char** argv) {
             return m;
         });
         std::printf("journal: %d postings over %d customers, and %d lines in %d items of one customer, in %.1f s\n",
-                    postings, PARTI, PARTITE_GRANDI * 4, PARTITE_GRANDI, secondi(t));
+                    postings, parti, partite_grandi * 4, partite_grandi, secondi(t));
 
         sqlite3* db = nullptr;
         const std::string anno = a.store.percorso_database(core::Ambito::Anno, "AB", ANNO);
@@ -240,7 +243,7 @@ int main(int argc, char** argv) {
                 for (char& c : importo)
                     if (c == ',') c = '.';
                 f << d.substr(0, 4) << '/' << d.substr(4, 2) << '/' << d.substr(6, 2) << " Documento " << i + 1
-                  << "\n    Clienti:Cliente prova " << i % PARTI << "  " << importo << "\n    Conti:Conto prova "
+                  << "\n    Clienti:Cliente prova " << i % parti << "  " << importo << "\n    Conti:Conto prova "
                   << i % 5 << "  -" << importo << "\n\n";
             }
         }

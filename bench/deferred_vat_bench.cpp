@@ -1,9 +1,10 @@
-// The deferred-VAT lists on 50 000 items over five years of 2 000 customers: the situation of every item, the
-// open items of the collection-date window and one customer's items of the collection window, each against one
-// SQL query joining "is" and the chart over the same rows. Then the payment side: 50 000 "if" items of 2 000
-// suppliers with ten due dates each, one supplier's two MCPF55 lists against one query each on "if" and "sf", and
-// the situation (VISIVASF "Tutte"), the open items of MCIF6F and the paid items of ANNRIVA5F, each against one
-// query joining "if" and the chart. Prints the best of several runs and the ratios (target: within 3x).
+// The deferred-VAT lists on 50 000 items (the first argument) over five years of 2 000 customers (one for 25
+// items): the situation of every item, the open items of the collection-date window and one customer's items of
+// the collection window, each against one SQL query joining "is" and the chart over the same rows. Then the
+// payment side: 50 000 "if" items of 2 000 suppliers with ten due dates each, one supplier's two MCPF55 lists
+// against one query each on "if" and "sf", and the situation (VISIVASF "Tutte"), the open items of MCIF6F and the
+// paid items of ANNRIVA5F, each against one query joining "if" and the chart. Prints the best of several runs
+// and the ratios (target: within 3x).
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -32,7 +33,7 @@
 namespace {
 
 constexpr const char* ANNO = "2026";
-constexpr int CLIENTI = 2000, FORNITORI = 2000, VOCI = 50000, GIRI = 5, SCADENZE_FORNITORE = 10;
+constexpr int PARTI = 2000, VOCI = 50000, GIRI = 5, SCADENZE_FORNITORE = 10;
 
 using banco::migliore;
 using banco::secondi;
@@ -63,10 +64,11 @@ std::size_t righe_sql(sqlite3* db, const char* sql, const std::string& parametro
 
 int main(int argc, char** argv) {
     const int voci = argc > 1 ? std::atoi(argv[1]) : VOCI;
-    auto dir = std::filesystem::temp_directory_path() / "deferred_vat_bench";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    banco::AziendaScelta az(dir.string() + "/", ANNO, "12/12/2026");
+    if (voci <= 0) return 2;
+    // 25 items a party at the default size; a small run keeps that share.
+    const int n_parti = std::clamp(voci / 25, 8, PARTI);  // customers, and as many suppliers
+    const banco::CartellaBanco cartella("deferred_vat_bench");
+    banco::AziendaScelta az(cartella.dati, ANNO, "12/12/2026");
     core::RecordStore& store = az.store;
     core::Contesto& ctx = az.ctx;
 
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
         }
         return codici;
     };
-    const std::vector<std::string> clienti = parti(accounts::TipoParte::Cliente, "Cliente", CLIENTI);
+    const std::vector<std::string> clienti = parti(accounts::TipoParte::Cliente, "Cliente", n_parti);
     {
         core::File<core::RecIvaSospesa> is;
         esigi(accounts::apri_iva_sospesa(ctx, is) == core::STATO_OK, "is");
@@ -91,7 +93,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < voci; ++i) {
             const std::string data = due(1 + i % 28) + "/" + due(1 + i / 28 % 12) + "/" + std::to_string(2022 + i % 5);
             const postings::TestataVendita t{data, data, std::to_string(1 + i % 99999), std::to_string(1 + i % 3),
-                                             clienti[static_cast<std::size_t>(i * 31 % CLIENTI)], true};
+                                             clienti[static_cast<std::size_t>(i * 31 % n_parti)], true};
             const auto imponibile = core::Valuta::da_centesimi(10000 + i % 50000);
             const auto iva = core::Valuta::da_centesimi((10000 + i % 50000) * 22 / 100);
             core::RecIvaSospesa r = postings::voce_iva_sospesa(t, imponibile, iva, imponibile + iva);
@@ -103,10 +105,10 @@ int main(int argc, char** argv) {
         }
         esigi(u.conferma() == core::STATO_OK, "items");
     }
-    std::printf("%d customers and %d items written in %.1f s\n", CLIENTI, voci, secondi(t0));
+    std::printf("%d customers and %d items written in %.1f s\n", n_parti, voci, secondi(t0));
 
     t0 = std::chrono::steady_clock::now();
-    const std::vector<std::string> fornitori = parti(accounts::TipoParte::Fornitore, "Fornitore", FORNITORI);
+    const std::vector<std::string> fornitori = parti(accounts::TipoParte::Fornitore, "Fornitore", n_parti);
     {
         core::File<core::RecIvaSospesa> h;
         esigi(accounts::apri_iva_sospesa_fornitori(ctx, h) == core::STATO_OK, "if");
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
             r.numero_documento = "FT/" + std::to_string(1 + i % 99999);
             r.data_documento = std::to_string(2022 + i % 5) + due(1 + i / 28 % 12) + due(1 + i % 28);
             r.registro = std::to_string(1 + i % 3);
-            r.codice_conto = fornitori[static_cast<std::size_t>(i * 31 % FORNITORI)];
+            r.codice_conto = fornitori[static_cast<std::size_t>(i * 31 % n_parti)];
             r.imponibile = (10000 + i % 50000) / 100.0;
             r.imposta = (10000 + i % 50000) * 22 / 100 / 100.0;
             r.totale_documento = r.imponibile + r.imposta;
@@ -144,14 +146,20 @@ int main(int argc, char** argv) {
             }
         esigi(u.conferma() == core::STATO_OK, "purchase items");
     }
-    std::printf("%d suppliers, %d purchase items and their due dates written in %.1f s\n", FORNITORI, voci,
+    std::printf("%d suppliers, %d purchase items and their due dates written in %.1f s\n", n_parti, voci,
                 secondi(t0));
 
     const std::string cliente = clienti[7];
     std::size_t n_tutte = 0, n_aperte = 0, n_cliente = 0;
-    const double tutte = migliore(GIRI, [&] {
-        n_tutte = vat::situazione_iva_sospesa(ctx, "20220101", vat::FiltroSituazione::Tutte).size();
-    });
+    // The situation's rows as they are made, as the query's rows are stepped: each counted, none kept.
+    auto situazione = [&](const vat::LatoSospesa& lato) {
+        std::size_t n = 0;
+        esigi(vat::scorri_situazione_iva_sospesa(ctx, "20220101", vat::FiltroSituazione::Tutte, lato,
+                                                 [&](const vat::RigaSituazione&) { ++n; }),
+              "situation");
+        return n;
+    };
+    const double tutte = migliore(GIRI, [&] { n_tutte = situazione(vat::sospese_vendite()); });
     const double aperte = migliore(GIRI, [&] {
         n_aperte = postings::righe_voci_aperte(ctx).size();
     });
@@ -174,9 +182,7 @@ int main(int argc, char** argv) {
     });
     const auto& acquisti = vat::sospese_acquisti();
     std::size_t n_tutte_f = 0, n_aperte_f = 0, n_pagate_f = 0;
-    const double tutte_f = migliore(GIRI, [&] {
-        n_tutte_f = vat::situazione_iva_sospesa(ctx, "20220101", vat::FiltroSituazione::Tutte, acquisti).size();
-    });
+    const double tutte_f = migliore(GIRI, [&] { n_tutte_f = situazione(acquisti); });
     const double aperte_f = migliore(GIRI, [&] { n_aperte_f = postings::righe_voci_aperte(ctx, pagamento).size(); });
     const double pagate_f = migliore(GIRI, [&] { n_pagate_f = vat::righe_annullamento(ctx, true, acquisti).size(); });
 
@@ -246,6 +252,5 @@ int main(int argc, char** argv) {
     riga("purchase situation, every item (VISIVASF)", n_tutte_f, tutte_f, s_tutte_f);
     riga("open purchase items, suppliers (MCIF6F)", n_aperte_f, aperte_f, s_aperte_f);
     riga("paid purchase items, suppliers (ANNRIVA5F)", n_pagate_f, pagate_f, s_pagate_f);
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -8,6 +8,7 @@
 // Target: the time per removal beside the large file within 2x of the small one.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,7 @@ using banco::Orologio;
 using banco::secondi;
 using core::Valuta;
 
-constexpr int DA_ELIMINARE = 1000;
+constexpr int DA_ELIMINARE = 1000;  // fewer when fewer other invoices are asked for
 constexpr int FORNITORI = 50;
 constexpr const char* ANNO = "2026";
 
@@ -44,7 +45,8 @@ struct Azienda : banco::AziendaScelta {
         c.tipo_pagamento = "rd";
         c.numero_rate = 3;
         c.intervallo_rate = 1;
-        if (cpag.scrivi("0998", c, core::SCRIVI) != core::STATO_OK) std::abort();
+        // A write of the global file, in a unit of work of its own as every write must be.
+        if (core::in_unita(cpag, [&] { return cpag.scrivi("0998", c, core::SCRIVI); }) != core::STATO_OK) std::abort();
         for (int i = 0; i < FORNITORI; ++i) {
             accounts::SchedaParte scheda;
             scheda.descrizione = "Fornitore " + std::to_string(i);
@@ -87,13 +89,13 @@ struct Azienda : banco::AziendaScelta {
     }
 };
 
-// Seconds per removal of DA_ELIMINARE invoices beside `altre` other invoices, `differite` of them deferred.
-double per_rimozione(const std::filesystem::path& dir, int altre, int differite) {
+// Seconds per removal of `eliminate` invoices beside `altre` other invoices, `differite` of them deferred.
+double per_rimozione(const std::filesystem::path& dir, int altre, int differite, int eliminate) {
     std::filesystem::create_directories(dir);
     Azienda a(dir.string() + "/");
     int protocollo = 0;
     a.registra("A", altre, differite, protocollo);
-    const std::vector<std::string> numeri = a.registra("E", DA_ELIMINARE, DA_ELIMINARE, protocollo);
+    const std::vector<std::string> numeri = a.registra("E", eliminate, eliminate, protocollo);
     auto inizio = Orologio::now();
     for (const std::string& numero : numeri) {
         postings::AcquistoRegistrato o;
@@ -103,19 +105,21 @@ double per_rimozione(const std::filesystem::path& dir, int altre, int differite)
             std::exit(1);
         }
     }
-    return secondi(inizio) / DA_ELIMINARE;
+    return secondi(inizio) / eliminate;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int altre = argc > 1 ? std::atoi(argv[1]) : 20000;
+    if (altre <= 0) return 2;
+    const int eliminate = std::min(DA_ELIMINARE, altre);
     const auto base = std::filesystem::temp_directory_path() / ("purchase_bench_" + std::to_string(getpid()));
-    const double piccolo = per_rimozione(base / "piccolo", altre, 200);
-    const double grande = per_rimozione(base / "grande", altre, altre);
+    const double piccolo = per_rimozione(base / "piccolo", altre, std::min(200, altre), eliminate);
+    const double grande = per_rimozione(base / "grande", altre, altre, eliminate);
     std::filesystem::remove_all(base);
-    std::printf("deferred purchase invoices deleted: %d per run\n", DA_ELIMINARE);
-    std::printf("beside 600 items: %.2f ms each; beside %d items: %.2f ms each; ratio %.2f (target <= 2)\n",
-                piccolo * 1000, altre * 3, grande * 1000, grande / piccolo);
+    std::printf("deferred purchase invoices deleted: %d per run\n", eliminate);
+    std::printf("beside %d items: %.2f ms each; beside %d items: %.2f ms each; ratio %.2f (target <= 2)\n",
+                std::min(200, altre) * 3, piccolo * 1000, altre * 3, grande * 1000, grande / piccolo);
     return 0;
 }

@@ -34,7 +34,7 @@ using banco::mediana;
 using banco::Orologio;
 using banco::secondi;
 constexpr const char* ANNO = "2024";
-constexpr int VENDITE = 120000, ACQUISTI = 60000, CORRISPETTIVI = 30000;
+int VENDITE = 120000, ACQUISTI = 60000, CORRISPETTIVI = 30000;  // the first argument gives the sales lines
 constexpr int GIRI = 5;
 
 void esigi(bool ok, const char* cosa) {
@@ -174,6 +174,11 @@ int query(sqlite3* db, const char* sql, double* somma) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc > 1) {
+        VENDITE = std::max(24, std::atoi(argv[1]));
+        ACQUISTI = VENDITE / 2;
+        CORRISPETTIVI = VENDITE / 4;
+    }
     std::string dir = (std::filesystem::temp_directory_path() / "brixo-register-bench").string() + "/";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

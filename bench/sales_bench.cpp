@@ -101,10 +101,8 @@ journal::Movimento movimento(const postings::FatturaVendita& f, const std::strin
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 20000;
-    if (n < 2 * BLOCCO) {
-        std::fprintf(stderr, "at least %d invoices\n", 2 * BLOCCO);
-        return 2;
-    }
+    if (n < 2) return 2;
+    const int lotto = std::min(BLOCCO, n / 2);  // a small run compares smaller blocks
     const auto base = std::filesystem::temp_directory_path() / ("sales_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(base / "vendite");
     std::filesystem::create_directories(base / "servizio");
@@ -123,10 +121,10 @@ int main(int argc, char** argv) {
                              r.errore ? static_cast<int>(r.errore->campo) : -1);
                 return 1;
             }
-            if (i + 1 == BLOCCO) primo = BLOCCO / secondi(blocco);
-            if (i + 1 == n - BLOCCO) blocco = Orologio::now();
+            if (i + 1 == lotto) primo = lotto / secondi(blocco);
+            if (i + 1 == n - lotto) blocco = Orologio::now();
         }
-        ultimo = BLOCCO / secondi(blocco);
+        ultimo = lotto / secondi(blocco);
         totale_vendite = n / secondi(inizio);
     }
     double servizio = 0;
@@ -148,7 +146,7 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(base);
     std::printf("sales invoices: %d, %.0f/s overall\n", n, totale_vendite);
-    std::printf("first %d: %.0f/s, last %d: %.0f/s, ratio %.2f (target <= 1.5)\n", BLOCCO, primo, BLOCCO, ultimo,
+    std::printf("first %d: %.0f/s, last %d: %.0f/s, ratio %.2f (target <= 1.5)\n", lotto, primo, lotto, ultimo,
                 primo / ultimo);
     std::printf("posting service alone: %.0f/s, ratio %.2f (target <= 2)\n", servizio, servizio / totale_vendite);
     return 0;

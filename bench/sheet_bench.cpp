@@ -1,10 +1,12 @@
-// The spreadsheet on a large export: 20,000 rows x 6 columns filled as a report fills the sheet (texts,
+// The spreadsheet on a large export: 20,000 rows (or the first argument) x 6 columns filled as a report fills the sheet (texts,
 // numbers, a SUM per row, a grand total), computed and written as a workbook, against libxlsxwriter writing
 // the same values straight away (target: within 3x). Then the time of one cell change read back.
 #include <xlsxwriter.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,7 +15,7 @@
 
 namespace {
 
-constexpr int RIGHE = 20000;
+int RIGHE = 20000;  // the first argument, when given
 
 double secondi(std::chrono::steady_clock::time_point da) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - da).count();
@@ -23,7 +25,8 @@ double valore(int r, int c) { return r * 1.25 + c; }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) RIGHE = std::max(2, std::atoi(argv[1]));
     auto cartella = std::filesystem::temp_directory_path() / "sheet_bench";
     std::filesystem::create_directories(cartella);
     std::string nostro = (cartella / "foglio.xlsx").string();

@@ -30,7 +30,7 @@ struct Rec {
         (int16_t, tipo))
 };
 
-constexpr int N = 100000;
+int N = 100000;  // the first argument, when given
 
 std::string descrizione(int i) { return "Movimento " + std::to_string((i * 7919) % N); }
 
@@ -243,7 +243,8 @@ double mediana(std::vector<double> v) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) N = std::max(7, std::atoi(argv[1]));
     constexpr int GIRI = 5;
     std::string base = (std::filesystem::temp_directory_path() / "brixo-bench").string();
     std::filesystem::remove_all(base);
@@ -263,9 +264,9 @@ int main() {
         double ms = mediana(s), mq = mediana(q);
         std::printf("%-40s %10.3f %10.3f %7.2f\n", cosa, ms, mq, ms / mq);
     };
-    std::printf("median of %d runs\n%-40s %10s %10s %7s\n", GIRI, "", "store s", "sqlite s", "ratio");
-    riga("100000 inserts, one unit of work", &Tempi::inserimenti);
-    riga("100000 find-equal reads", &Tempi::letture);
+    std::printf("median of %d runs, %d records\n%-40s %10s %10s %7s\n", GIRI, N, "", "store s", "sqlite s", "ratio");
+    riga("inserts, one unit of work", &Tempi::inserimenti);
+    riga("find-equal reads", &Tempi::letture);
     riga("full scan by secondary index", &Tempi::scansione);
     riga("two fields along the index from a value", &Tempi::parziale_indice);
     riga("two fields of one type, stored order", &Tempi::parziale_ordine);

@@ -1,7 +1,10 @@
 // The VAT situation, the receipts summary and the settlements (the periodic one of each month and quarter, the two
-// annual ones, the single section for every section and month, each built as a print document) on a year of 40 000 sales, 20 000 purchase and 5 000 receipts register lines and 10 000 deferred-VAT
-// items, against SQL aggregates per period on the same tables (for the settlement one GROUP BY code per register
-// and the sums of the deferred items).
+// annual ones, the single section for every section and month, each built as a print document) on a year of
+// register lines, against SQL aggregates per period on the same tables (for the settlement one GROUP BY code per
+// register and the sums of the deferred items).
+//
+//   vat_bench [LINES]   (default 100000: 60% sales, 30% purchases, 10% receipts, and LINES/20 deferred-VAT items
+//                        of each side)
 // Prints the median times of several runs and the ratios (target: within 3x).
 #include <sqlite3.h>
 
@@ -36,7 +39,7 @@ namespace {
 
 using Orologio = std::chrono::steady_clock;
 constexpr const char* ANNO = "2024";
-constexpr int VENDITE = 40000, ACQUISTI = 20000, CORRISPETTIVI = 5000, SOSPESE = 5000;  // items: sales and purchases
+int VENDITE = 60000, ACQUISTI = 30000, CORRISPETTIVI = 10000, SOSPESE = 5000;  // items: sales and purchases each
 constexpr int GIRI = 5;
 
 double secondi(Orologio::time_point a) { return std::chrono::duration<double>(Orologio::now() - a).count(); }
@@ -345,10 +348,16 @@ Tempi misura_sql(const std::string& dir, const std::string& azienda) {
 
 }  // namespace
 
-int main() {
-    std::string dir = (std::filesystem::temp_directory_path() / "brixo-vat-bench").string() + "/";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        const int righe = std::max(20, std::atoi(argv[1]));
+        VENDITE = righe * 6 / 10;
+        ACQUISTI = righe * 3 / 10;
+        CORRISPETTIVI = righe - VENDITE - ACQUISTI;
+        SOSPESE = righe / 20;
+    }
+    const banco::CartellaBanco cartella("brixo-vat-bench");
+    const std::string& dir = cartella.dati;
     core::RecordStore store(dir);
     core::MessaggiConsole messaggi;
     core::Contesto ctx;
@@ -375,6 +384,8 @@ int main() {
                      q[0].controllo_riepilogo, s[0].controllo_liquidazioni, q[0].controllo_liquidazioni,
                      s[0].controllo_annuali, q[0].controllo_annuali, s[0].controllo_registri,
                      q[0].controllo_registri);
+    std::printf("%d register lines, %d deferred-VAT items of each side\n", VENDITE + ACQUISTI + CORRISPETTIVI,
+                SOSPESE);
     auto riga = [&](const char* cosa, double Tempi::*campo) {
         std::vector<double> vs, vq;
         for (const auto& t : s) vs.push_back(t.*campo);
@@ -389,6 +400,5 @@ int main() {
     riga("settlement of 12 months and 4 quarters", &Tempi::liquidazioni);
     riga("annual settlements without and with deferred", &Tempi::annuali);
     riga("single section: 9 sections x 12 months", &Tempi::registri);
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -240,9 +240,8 @@ const std::vector<ColonnaSituazione>& colonne_situazione(const LatoSospesa& lato
     return lato.fornitori ? acquisti : vendite;
 }
 
-std::vector<RigaSituazione> situazione_iva_sospesa(Contesto& ctx, const std::string& dalla, FiltroSituazione f,
-                                                   const LatoSospesa& lato) {
-    std::vector<RigaSituazione> righe;
+bool scorri_situazione_iva_sospesa(Contesto& ctx, const std::string& dalla, FiltroSituazione f,
+                                   const LatoSospesa& lato, const std::function<void(const RigaSituazione&)>& per_riga) {
     Selezione<RecIvaSospesa> sel;
     sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
               &RecIvaSospesa::data_incasso, &RecIvaSospesa::codice_conto, &RecIvaSospesa::imposta,
@@ -250,25 +249,36 @@ std::vector<RigaSituazione> situazione_iva_sospesa(Contesto& ctx, const std::str
     if (f != FiltroSituazione::Tutte)
         sel.dove(&RecIvaSospesa::data_incasso, f == FiltroSituazione::Sospese ? Confronto::Uguale : Confronto::Diverso,
                  "");
-    auto voci = voci_iva_sospesa(ctx, sel, dalla, lato.fornitori);
-    righe.reserve(voci.size());
-    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, clienti_delle_voci(voci));
-    for (const VoceSospesa& v : voci) {
-        const RecIvaSospesa& r = v.rec;
+    // Each party's name read once, when its first item comes: a list has far fewer parties than items.
+    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI);
+    RigaSituazione riga;
+    return scorri_voci_iva_sospesa(ctx, sel, dalla, lato.fornitori, [&](const std::string&, const RecIvaSospesa& r) {
         const std::string& cliente = nomi(r.codice_conto);
-        if (nomi.fallita()) return {};
-        std::string iva = Valuta::da_double(r.imposta).formatta();
-        std::string totale = Valuta::da_double(r.totale_documento).formatta();
+        if (nomi.fallita()) return false;
+        std::size_t c = 0;
+        riga[c++] = formatta_data(chiave_a_data(r.data_documento));
         if (lato.fornitori) {
-            righe.push_back({formatta_data(chiave_a_data(r.data_documento)), numero_cifre(r.numero_documento),
-                             data_o_vuota(r.data_incasso), cliente, std::move(iva), std::move(totale), ""});
-            continue;
+            riga[c++] = numero_cifre(r.numero_documento);
+        } else {
+            riga[c++] = r.registro;
+            std::string& numero = riga[c++] = numero_cinque(r.numero_documento);
+            numero.erase(0, numero.find_first_not_of(' '));
         }
-        std::string numero = numero_cinque(r.numero_documento);
-        numero.erase(0, numero.find_first_not_of(' '));
-        righe.push_back({formatta_data(chiave_a_data(r.data_documento)), r.registro, std::move(numero),
-                         data_o_vuota(r.data_incasso), cliente, std::move(iva), std::move(totale), ""});
-    }
+        riga[c++] = data_o_vuota(r.data_incasso);
+        riga[c++] = cliente;
+        riga[c++] = Valuta::da_double(r.imposta).formatta();
+        riga[c++] = Valuta::da_double(r.totale_documento).formatta();
+        while (c < riga.size()) riga[c++].clear();
+        per_riga(riga);
+        return true;
+    });
+}
+
+std::vector<RigaSituazione> situazione_iva_sospesa(Contesto& ctx, const std::string& dalla, FiltroSituazione f,
+                                                   const LatoSospesa& lato) {
+    std::vector<RigaSituazione> righe;
+    if (!scorri_situazione_iva_sospesa(ctx, dalla, f, lato, [&](const RigaSituazione& r) { righe.push_back(r); }))
+        righe.clear();
     return righe;
 }
 

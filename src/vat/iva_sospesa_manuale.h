@@ -3,6 +3,7 @@
 // posting or register line, the deletion of any item, and the situation of the items from a date. None of it
 // touches the journal or the due dates.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,5 +123,10 @@ const std::vector<ColonnaSituazione>& colonne_situazione(const LatoSospesa& lato
 // one cell per column of the side; none when the items or their parties' names could not be read (reported).
 std::vector<RigaSituazione> situazione_iva_sospesa(core::Contesto& ctx, const std::string& dalla, FiltroSituazione f,
                                                    const LatoSospesa& lato = sospese_vendite());
+// The same rows handed one by one to `per_riga` as they are made, none kept (the row is reused for the next).
+// False when the items or their parties' names could not be read (reported): the rows handed out so far are not
+// to be shown.
+bool scorri_situazione_iva_sospesa(core::Contesto& ctx, const std::string& dalla, FiltroSituazione f,
+                                   const LatoSospesa& lato, const std::function<void(const RigaSituazione&)>& per_riga);
 
 }  // namespace vat

@@ -23,12 +23,36 @@ long long valore_cifre(const std::string& t) {
     return v;
 }
 
+namespace {
+
+int apri_voci(Contesto& ctx, File<RecIvaSospesa>& is, bool fornitori) {
+    return fornitori ? accounts::apri_iva_sospesa_fornitori(ctx, is) : accounts::apri_iva_sospesa(ctx, is);
+}
+
+}  // namespace
+
+bool scorri_voci_iva_sospesa(Contesto& ctx, Selezione<RecIvaSospesa> sel, const std::string& dalla, bool fornitori,
+                             const std::function<bool(const std::string&, const RecIvaSospesa&)>& per_voce) {
+    File<RecIvaSospesa> is;
+    if (apri_voci(ctx, is, fornitori) != STATO_OK) return false;
+    // The store hands the items out in the invoice-date index's (date, key) order, walking it from the first
+    // date wanted a batch at a time: what is held does not grow with the file. An item without a date is not in
+    // the index, so not listed.
+    if (dalla.empty()) sel.dove(&RecIvaSospesa::data_documento, Confronto::Diverso, "");
+    auto scansione = is.scorri_da(dalla, IndiceIvaSospesa::DataDocumento, sel);
+    for (const RecIvaSospesa& r : scansione)
+        if (!per_voce(is.chiave_record(), r)) return false;
+    // A part of the items would pass for all of them.
+    return errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI,
+                           fornitori ? ARCHIVIO_IVA_SOSPESA_FORNITORI : ARCHIVIO_IVA_SOSPESA,
+                           POS_LETTURA_VOCI) == STATO_OK;
+}
+
 std::vector<VoceSospesa> voci_iva_sospesa(Contesto& ctx, Selezione<RecIvaSospesa> sel, const std::string& dalla,
                                           bool fornitori) {
     std::vector<VoceSospesa> voci;
     File<RecIvaSospesa> is;
-    const int aperto = fornitori ? accounts::apri_iva_sospesa_fornitori(ctx, is) : accounts::apri_iva_sospesa(ctx, is);
-    if (aperto != STATO_OK) return voci;
+    if (apri_voci(ctx, is, fornitori) != STATO_OK) return voci;
     // Read in key order, the file's own, then put in the invoice-date index's (date, key) order by a stable sort
     // on the date: walking that index would look up every item of the file one by one, however few the
     // selection keeps. An item without a date is not in the index, so not listed. Positions are sorted, not the

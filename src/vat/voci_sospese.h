@@ -1,6 +1,7 @@
 #pragma once
 // The deferred-VAT items of "is" (sales) or "if" (purchases) as every list of them reads them: the items in invoice-date order, their
 // number as the lists show it and their customers.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,13 @@ struct VoceSospesa {
 // decoded. None when the file could not be read to its end (reported). `fornitori` reads "if" in place of "is".
 std::vector<VoceSospesa> voci_iva_sospesa(core::Contesto& ctx, core::Selezione<core::RecIvaSospesa> sel,
                                           const std::string& dalla = {}, bool fornitori = false);
+// The same items handed one by one to `per_voce` (key, record) as they are read along the invoice-date index,
+// none kept, for a list of most of the items: every entry of the index from `dalla` on is looked up, those the
+// selection leaves out too. `per_voce` returns false to stop. False when the file could not be read to its end
+// (reported) or `per_voce` stopped.
+bool scorri_voci_iva_sospesa(
+    core::Contesto& ctx, core::Selezione<core::RecIvaSospesa> sel, const std::string& dalla, bool fornitori,
+    const std::function<bool(const std::string& chiave, const core::RecIvaSospesa& rec)>& per_voce);
 
 // The value of the digits a text begins with, as a number field reads it; 0 when there are none.
 long long valore_cifre(const std::string& t);

@@ -169,6 +169,26 @@ TEST_F(ManualDeferredVat, SituationFiltersByStateAndFromDate) {
     EXPECT_EQ(situazione_iva_sospesa(ctx, "20240206", FiltroSituazione::Tutte).size(), 1u);
 }
 
+// Items entered out of date order come by invoice date, those of one date in the order they were entered; the
+// rows handed out one by one are the list's.
+TEST_F(ManualDeferredVat, SituationComesByDateThenByEntry) {
+    voce(rossi, "60", "10/02/2024", "10", "2,2");
+    voce(rossi, "61", "03/01/2024", "10", "2,2");
+    voce(rossi, "62", "10/02/2024", "10", "2,2");
+    std::vector<std::string> ordine;
+    for (const RigaSituazione& r : situazione_iva_sospesa(ctx, "20240101", FiltroSituazione::Tutte))
+        ordine.push_back(r[0] + " " + r[2]);
+    EXPECT_EQ(ordine, (std::vector<std::string>{"03/01/2024 61", "01/02/2024 45", "05/02/2024 46", "10/02/2024 47",
+                                                "10/02/2024 60", "10/02/2024 62"}));
+    std::size_t n = 0;
+    EXPECT_TRUE(scorri_situazione_iva_sospesa(ctx, "20240205", FiltroSituazione::Tutte, sospese_vendite(),
+                                              [&](const RigaSituazione& r) {
+                                                  EXPECT_EQ(r[0] + " " + r[2], ordine[2 + n]);
+                                                  ++n;
+                                              }));
+    EXPECT_EQ(n, 4u);
+}
+
 // Eleven items: a scan hands out the first eight at once and reads on from the ninth.
 TEST_F(ManualDeferredVat, AnnulmentListAndSituationShowNothingOfItemsOrNamesThatCannotBeRead) {
     for (int i = 0; i < 8; ++i) voce(rossi, std::to_string(50 + i), "20/02/2024", "10", "2,2");
