@@ -24,6 +24,7 @@
 #include "communication/copia_foglio.h"
 #include "communication/forms/elenco_manuale.h"
 #include "communication/righe_manuali.h"
+#include "core/forms/attesa.h"
 #include "core/forms/campi_conto.h"
 #include "core/controlli.h"
 #include "core/forms/campi.h"
@@ -487,10 +488,10 @@ void ELENCO::carica(TipoElenco t, QPushButton* pulsante, QCheckBox* tutte) {
     OpzioniCaricamento o{codici_esclusi(), tutte->isChecked()};
     // While the load runs its button takes no second click; waiting window events run once before the scan.
     pulsante->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     auto righe = carica_righe(ctx_, t, o);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     pulsante->setEnabled(true);
     // A failed scan was reported; the list keeps its rows.
     if (righe) modello(t)->modifica([&](Elenco& e) { e.sostituisci(std::move(*righe)); });
@@ -820,7 +821,7 @@ void ELENCO::cambia_modalita(TipoElenco t, int modo) {
 void ELENCO::copia(TipoElenco t) {
     core::FinestraFoglio* finestra = core::finestra_foglio(ctx_);
     if (!finestra) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     try {
         // A changed sheet the user keeps is left as it is.
         if (core::Foglio* foglio = core::inizia_esportazione(ctx_, *finestra)) {
@@ -830,7 +831,6 @@ void ELENCO::copia(TipoElenco t) {
     } catch (const std::exception&) {
         // A step the grid cannot take is skipped, as every other failure of the copy.
     }
-    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace communication::forms

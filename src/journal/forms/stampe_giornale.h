@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/contesto.h"
+#include "core/forms/attesa.h"
 #include "core/forms/campi.h"
 #include "core/print/stampa.h"
 
@@ -25,8 +26,9 @@ public:
     core::ControlloStampa& controllo() { return vsp_; }
 
 protected:
-    // Shows the preview or lets the printed document go; a print that failed (reported) shows nothing.
-    void concludi(bool anteprima, bool stampata);
+    // Ends the print's hourglass, then shows the preview or lets the printed document go; a print that failed
+    // (reported) shows nothing.
+    void concludi(core::forms::CursoreAttesa& attesa, bool anteprima, bool stampata);
     void keyPressEvent(QKeyEvent* e) override;
     core::Contesto& ctx_;
     std::unique_ptr<core::Stampante> stampante_;

@@ -121,7 +121,9 @@ void LIQIVA::liquida() {
     if (!conferma_campo_attivo(this, command1)) return;
     const OpzioniLiquidazione o = opzioni();
     if (!controlla_liquidazione(ctx_, o)) return;
-    concludi(o.anteprima, esegui_liquidazione(ctx_, [&] { return liquida_periodo(ctx_, vsp_, o); }));
+    core::forms::CursoreAttesa attesa;
+    concludi(attesa, o.anteprima,
+             esegui_liquidazione(ctx_, attesa, [&] { return liquida_periodo(ctx_, vsp_, o); }));
 }
 
 }  // namespace vat::forms

@@ -15,6 +15,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "vat/registro_corrispettivi.h"
@@ -203,7 +204,7 @@ void STRI::stampa() {
     if (Text1->text().isEmpty()) Text1->setText("1");
     const OpzioniRegistro o = opzioni();
     if (!controlla_opzioni(ctx_, o)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     EsitoRegistro e = EsitoRegistro::Fallito;
     try {
         switch (f_.tipo) {
@@ -213,11 +214,11 @@ void STRI::stampa() {
         }
     } catch (const std::exception&) {
         // The run discarded its document on the way out; the failure is said, never a short register.
-        QApplication::restoreOverrideCursor();
+        attesa.fine();
         ctx_.messaggio(core::MSG_STAMPA_NON_RIUSCITA, core::MSG_ATTENZIONE, TITOLO_ERRORE);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        attesa.riprendi();
     }
-    concludi(o.anteprima, e == EsitoRegistro::Stampato);
+    concludi(attesa, o.anteprima, e == EsitoRegistro::Stampato);
     // Once the preview is closed, whatever the user did there; never after a run that failed.
     if (o.definitiva && e == EsitoRegistro::Stampato) registra_mese_definitivo(ctx_, f_, o);
 }
