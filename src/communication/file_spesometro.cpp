@@ -92,10 +92,12 @@ public:
         if (scritte < cifre) r_.append(static_cast<std::size_t>(cifre - scritte), '0');
         r_.append(buf, fine);
     }
-    // The blanks that fill the record, then "A" CR LF.
-    void chiudi(std::size_t riempimento) {
-        spazi(riempimento);
-        r_ += "A\r\n";
+    // The blanks that fill the record to its length, then "A" CR LF.
+    void chiudi() {
+        static constexpr std::string_view CODA = "A\r\n";
+        const std::size_t scritti = alto_ ? core::lunghezza_utf8(r_) : r_.size();
+        if (scritti + CODA.size() < LUNGHEZZA_RECORD) spazi(LUNGHEZZA_RECORD - CODA.size() - scritti);
+        r_ += CODA;
     }
 
     std::string& utf8() { return r_; }
@@ -129,18 +131,48 @@ bool data_completa(const std::string& data) {
     return t.size() == 10 && t.find('_') == std::string::npos;
 }
 
-void controparte_estera(Record& rec, const Riga& r) {
-    const auto& c = r.celle;
-    rec.maiuscolo(c[4], 24);
-    rec.maiuscolo(c[5], 20);
-    rec.data(c[6]);
-    rec.maiuscolo(c[7], 40);
-    rec.maiuscolo(c[8], 2);
-    rec.maiuscolo(c[9], 3);
-    rec.maiuscolo(nome_da_elenco(c[0]), 60);
-    rec.maiuscolo(c[2], 40);
-    rec.maiuscolo(c[3], 3);
-    rec.maiuscolo(c[1], 40);
+// The cells of a row of each list, in the order of its columns.
+struct Vendite {
+    enum { Nominativo, PartitaIva, Data, NumeroFattura, Imponibile, Imposta, Modalita, Registro };
+};
+struct Acquisti {
+    enum { Nominativo, PartitaIva, Data, Imponibile, Imposta, Modalita, Protocollo, NumeroFattura, Registro };
+};
+struct SenzaPartitaIva {
+    enum { Nominativo, CodiceFiscale, Data, Importo, Modalita, NumeroDocumento };
+};
+// Cells 0-9 of both non-resident lists: the counterparty.
+struct Controparte {
+    enum {
+        RagioneSociale, Indirizzo, CittaSede, CodiceStato, Cognome, Nome, DataNascita, ComuneNascita,
+        ProvinciaNascita, StatoDomicilio, Fine
+    };
+};
+struct NonResidenti : Controparte {
+    enum { Tipologia = Controparte::Fine, DataOperazione, Numero, Imponibile, Imposta, Modalita };
+};
+struct NoteResidenti {
+    enum {
+        Nominativo, PartitaIva, CodiceFiscale, Data, Numero, Imponibile, Imposta, Variazione, DataFattura,
+        NumeroFattura
+    };
+};
+struct NoteNonResidenti : Controparte {
+    enum { Data = Controparte::Fine, Numero, Imponibile, Imposta, DataFattura, NumeroFattura, Variazione };
+};
+
+void controparte_estera(Record& rec, const std::vector<std::string>& c) {
+    using C = Controparte;
+    rec.maiuscolo(c[C::Cognome], 24);
+    rec.maiuscolo(c[C::Nome], 20);
+    rec.data(c[C::DataNascita]);
+    rec.maiuscolo(c[C::ComuneNascita], 40);
+    rec.maiuscolo(c[C::ProvinciaNascita], 2);
+    rec.maiuscolo(c[C::StatoDomicilio], 3);
+    rec.maiuscolo(nome_da_elenco(c[C::RagioneSociale]), 60);
+    rec.maiuscolo(c[C::CittaSede], 40);
+    rec.maiuscolo(c[C::CodiceStato], 3);
+    rec.maiuscolo(c[C::Indirizzo], 40);
 }
 
 struct CelleControllate {
@@ -152,12 +184,19 @@ struct CelleControllate {
 // The cells each record takes as a date or a code (amounts are the lists' right-aligned columns).
 CelleControllate celle_controllate(TipoElenco t) {
     switch (t) {
-        case TipoElenco::ResidentiVendite: return {{2}, {}, {6}};
-        case TipoElenco::ResidentiAcquisti: return {{2}, {}, {5}};
-        case TipoElenco::SenzaPartitaIva: return {{2}, {}, {4}};
-        case TipoElenco::NonResidenti: return {{11}, {6}, {15, 10}};
-        case TipoElenco::NoteResidenti: return {{3}, {8}, {7}};
-        case TipoElenco::NoteNonResidenti: return {{10}, {6, 14}, {16}};
+        case TipoElenco::ResidentiVendite: return {{Vendite::Data}, {}, {Vendite::Modalita}};
+        case TipoElenco::ResidentiAcquisti: return {{Acquisti::Data}, {}, {Acquisti::Modalita}};
+        case TipoElenco::SenzaPartitaIva: return {{SenzaPartitaIva::Data}, {}, {SenzaPartitaIva::Modalita}};
+        case TipoElenco::NonResidenti:
+            return {{NonResidenti::DataOperazione},
+                    {NonResidenti::DataNascita},
+                    {NonResidenti::Modalita, NonResidenti::Tipologia}};
+        case TipoElenco::NoteResidenti:
+            return {{NoteResidenti::Data}, {NoteResidenti::DataFattura}, {NoteResidenti::Variazione}};
+        case TipoElenco::NoteNonResidenti:
+            return {{NoteNonResidenti::Data},
+                    {NoteNonResidenti::DataNascita, NoteNonResidenti::DataFattura},
+                    {NoteNonResidenti::Variazione}};
     }
     return {};
 }
@@ -268,21 +307,21 @@ void componi_testata(Record& r, const Contribuente& c, char tipo) {
     } else {
         r.spazi(30);
     }
-    r.chiudi(1498);
+    r.chiudi();
 }
 
-// The note's date and number (cells `nota` and the next), its taxable amount and VAT (the two after), the date and
-// number of the invoice it varies (cells `fattura` and the next), and the variation's code, twice.
-void dati_nota(Record& r, const std::vector<std::string>& c, std::size_t nota, std::size_t fattura,
-               std::size_t variazione) {
-    r.data(c[nota]);
-    r.maiuscolo(c[nota + 1], 15);
-    r.numero(c[nota + 2]);
-    r.numero(c[nota + 3]);
-    r.data(c[fattura]);
-    r.maiuscolo(c[fattura + 1], 15);
-    r.codice(c[variazione]);
-    r.codice(c[variazione]);
+// The note's date and number, its taxable amount and VAT, the date and number of the invoice it varies, and
+// the variation's code, twice.
+template <class Nota>
+void dati_nota(Record& r, const std::vector<std::string>& c) {
+    r.data(c[Nota::Data]);
+    r.maiuscolo(c[Nota::Numero], 15);
+    r.numero(c[Nota::Imponibile]);
+    r.numero(c[Nota::Imposta]);
+    r.data(c[Nota::DataFattura]);
+    r.maiuscolo(c[Nota::NumeroFattura], 15);
+    r.codice(c[Nota::Variazione]);
+    r.codice(c[Nota::Variazione]);
 }
 
 void componi_riga(Record& r, TipoElenco elenco, const Riga& riga) {
@@ -290,59 +329,54 @@ void componi_riga(Record& r, TipoElenco elenco, const Riga& riga) {
     switch (elenco) {
         case TipoElenco::SenzaPartitaIva:
             r.fisso('1');
-            r.testo(c[1], 16);
-            r.data(c[2]);
-            r.codice(c[4]);
-            r.numero(c[3]);
-            r.chiudi(1762);
-            return;
+            r.testo(c[SenzaPartitaIva::CodiceFiscale], 16);
+            r.data(c[SenzaPartitaIva::Data]);
+            r.codice(c[SenzaPartitaIva::Modalita]);
+            r.numero(c[SenzaPartitaIva::Importo]);
+            break;
         case TipoElenco::ResidentiVendite:
             r.fisso('2');
-            r.testo(c[1], 11);
-            r.data(c[2]);
-            r.testo(c[3], 15);
-            r.codice(c[6]);
-            r.numero(c[4]);
-            r.numero(c[5]);
+            r.testo(c[Vendite::PartitaIva], 11);
+            r.data(c[Vendite::Data]);
+            r.testo(c[Vendite::NumeroFattura], 15);
+            r.codice(c[Vendite::Modalita]);
+            r.numero(c[Vendite::Imponibile]);
+            r.numero(c[Vendite::Imposta]);
             r.fisso('1');
-            r.chiudi(1742);
-            return;
+            break;
         case TipoElenco::ResidentiAcquisti:
             r.fisso('2');
-            r.testo(c[1], 11);
-            r.data(c[2]);
-            r.spazi(15);
-            r.codice(c[5]);
-            r.numero(c[3]);
-            r.numero(c[4]);
+            r.testo(c[Acquisti::PartitaIva], 11);
+            r.data(c[Acquisti::Data]);
+            r.spazi(15);  // a purchase's invoice number is not written
+            r.codice(c[Acquisti::Modalita]);
+            r.numero(c[Acquisti::Imponibile]);
+            r.numero(c[Acquisti::Imposta]);
             r.fisso('2');
-            r.chiudi(1742);
-            return;
+            break;
         case TipoElenco::NonResidenti:
             r.fisso('3');
-            controparte_estera(r, riga);
-            r.data(c[11]);
-            r.maiuscolo(c[12], 15);
-            r.codice(c[15]);
-            r.numero(c[13]);
-            r.numero(c[14]);
-            r.codice(c[10]);
-            r.chiudi(1513);
-            return;
+            controparte_estera(r, c);
+            r.data(c[NonResidenti::DataOperazione]);
+            r.maiuscolo(c[NonResidenti::Numero], 15);
+            r.codice(c[NonResidenti::Modalita]);
+            r.numero(c[NonResidenti::Imponibile]);
+            r.numero(c[NonResidenti::Imposta]);
+            r.codice(c[NonResidenti::Tipologia]);
+            break;
         case TipoElenco::NoteResidenti:
             r.fisso('4');
-            r.maiuscolo(c[1], 11);
-            r.maiuscolo(c[2], 16);
-            dati_nota(r, c, 3, 8, 7);
-            r.chiudi(1703);
-            return;
+            r.maiuscolo(c[NoteResidenti::PartitaIva], 11);
+            r.maiuscolo(c[NoteResidenti::CodiceFiscale], 16);
+            dati_nota<NoteResidenti>(r, c);
+            break;
         case TipoElenco::NoteNonResidenti:
             r.fisso('5');
-            controparte_estera(r, riga);
-            dati_nota(r, c, 10, 14, 16);
-            r.chiudi(1490);
-            return;
+            controparte_estera(r, c);
+            dati_nota<NoteNonResidenti>(r, c);
+            break;
     }
+    r.chiudi();
 }
 
 }  // namespace

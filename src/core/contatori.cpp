@@ -61,10 +61,9 @@ int prendi_numero(Contesto& ctx, File<RecContatore>& pr, const std::string& chia
                            operazione == OP_LETTURA_DATI ? posizione_lettura : posizione_scrittura);
 }
 
-int detail::inserisci_numerato(Contesto& ctx, File<RecContatore>& pr,
-                               const std::function<int(const std::string&)>& scrivi, const std::string& contatore,
-                               FormatoChiave formato, int posizione_lettura, int posizione_scrittura,
-                               int32_t& numero) {
+int inserisci_numerato(Contesto& ctx, File<RecContatore>& pr, const std::function<int(const std::string&)>& scrivi,
+                       const std::string& contatore, FormatoChiave formato, int posizione_lettura,
+                       int posizione_scrittura, int32_t& numero) {
     int operazione = OP_REGISTRAZIONE_DATI;
     int s;
     bool esaurito = false;

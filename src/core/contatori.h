@@ -35,12 +35,11 @@ int inserimento_verificato(File<R>& file, const std::string& chiave, int stato) 
     return s == STATO_OK ? STATO_CHIAVE_ESISTENTE : s == STATO_NON_TROVATO ? STATO_SCRITTURA_RIFIUTATA : s;
 }
 
-namespace detail {
-// `scrivi` inserts the record under a key and answers the write's status.
+// The same with a write of the caller's own: `scrivi` inserts the record under a key and answers the write's
+// status through inserimento_verificato, so that a key already taken moves on to the next number.
 int inserisci_numerato(Contesto& ctx, File<RecContatore>& pr, const std::function<int(const std::string&)>& scrivi,
                        const std::string& contatore, FormatoChiave formato, int posizione_lettura,
                        int posizione_scrittura, int32_t& numero);
-}  // namespace detail
 
 // Writes `rec` into `target` under the next number of `contatore`, moving past numbers already used in the
 // file (a counter lagging behind its file). The target write's status is returned unreported: the caller
@@ -49,7 +48,7 @@ template <class R>
 int inserisci_numerato(Contesto& ctx, File<RecContatore>& pr, File<R>& target, const std::string& contatore,
                        FormatoChiave formato, const R& rec, int posizione_lettura, int posizione_scrittura,
                        int32_t& numero) {
-    return detail::inserisci_numerato(
+    return inserisci_numerato(
         ctx, pr,
         [&](const std::string& chiave) {
             return inserimento_verificato(target, chiave, target.scrivi(chiave, rec, INSERISCI));

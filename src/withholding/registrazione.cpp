@@ -79,7 +79,7 @@ RisultatoRitenuta registra_ritenuta(core::Contesto& ctx, const DatiRitenuta& d) 
     int32_t numero = 0;
     constexpr int NESSUNA_SCRITTURA = -1;
     int stato_inserimento = NESSUNA_SCRITTURA;
-    int s = core::detail::inserisci_numerato(
+    int s = core::inserisci_numerato(
         ctx, ctx.hnd_pr,
         [&](const std::string& chiave) {
             stato_inserimento = core::inserimento_verificato(ra, chiave, ra.scrivi(chiave, rec, core::INSERISCI));

@@ -76,6 +76,26 @@ TEST(RecordSpesometro, EveryRecordIs1800CharactersEndingInACrLf) {
     EXPECT_EQ(rec.substr(0, 55), "25556667778120042011" + std::string(15, ' ') + "2000005000000000900" + "2");
 }
 
+// The fill of a record follows the characters its fields took, not their bytes.
+TEST(RecordSpesometro, AccentedLettersCountOneCharacterEach) {
+    Elenchi e;
+    for (TipoElenco t : TUTTI_GLI_ELENCHI) {
+        Riga r;
+        r.celle.assign(static_cast<std::size_t>(e[t].numero_colonne()) + 1, "à");
+        const std::string rec = record_riga(t, r);
+        EXPECT_EQ(core::lunghezza_utf8(rec), LUNGHEZZA_RECORD) << nome_scheda(t);
+        EXPECT_EQ(core::utf8_in_cp1252(rec).size(), LUNGHEZZA_RECORD) << nome_scheda(t);
+        EXPECT_EQ(rec.substr(rec.size() - 3), "A\r\n");
+    }
+    Contribuente c = contribuente_t();
+    c.denominazione = "Società Più";
+    c.comune_sede = "Forlì";
+    const std::string h = record_testata(c, '9');
+    EXPECT_EQ(core::lunghezza_utf8(h), LUNGHEZZA_RECORD);
+    const std::string nome = "SOCIETÀ PIÙ";
+    EXPECT_EQ(h.substr(59, nome.size()), nome);
+}
+
 TEST(ControlliSpesometro, ValuesThatWouldNotFitAreNamedByTabRowAndColumn) {
     Contribuente c = contribuente_t();
     auto riga = [](TipoElenco t, std::vector<std::string> celle) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/stampa_piano.h"
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/anteprima.h"
 #include "core/forms/pulsanti.h"
@@ -44,7 +45,7 @@ STPC::STPC(core::Contesto& ctx, QWidget* parent)
 STPC::~STPC() = default;
 
 void STPC::stampa() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     OpzioniStampaPiano o;
     o.ordine = Option1->isChecked() ? OrdineStampa::Alfabetico : OrdineStampa::PerMastro;
     o.clienti = Check1->isChecked();
@@ -52,7 +53,7 @@ void STPC::stampa() {
     const bool anteprima = Check3->isChecked();
     vsp_.anteprima(anteprima);
     const bool stampata = stampa_piano_conti(ctx_, vsp_, o, QDate::currentDate().toString("dd/MM/yyyy").toStdString());
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     if (!stampata) return;
     if (anteprima) {
         core::forms::mostra_anteprima(ctx_, vsp_, this);

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "accounts/trova.h"
@@ -69,13 +70,12 @@ void TROVA::cerca() {
     List1->clear();
     const std::string modello = Text1->text().toStdString();
     if (modello.empty()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     List1->setUpdatesEnabled(false);
     for (const auto& r : trova_parti(ctx_, Option1->isChecked() ? TipoParte::Cliente : TipoParte::Fornitore, modello))
         List1->addItem(QString::fromStdString(r));
     List1->setUpdatesEnabled(true);
     List1->setCurrentRow(-1);
-    QApplication::restoreOverrideCursor();
 }
 
 void TROVA::apri_scheda() {

@@ -10,6 +10,7 @@
 
 #include "assets/elenco.h"
 #include "assets/registrazione.h"
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/anteprima.h"
 #include "core/forms/campi.h"
@@ -93,10 +94,10 @@ void ELENBENE::ok() {
     }
     const FiltroElenco filtro{text2->text().toStdString(), text3->text().toStdString(), check2->isChecked()};
     const bool anteprima = Check1->isChecked();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     const auto voci = seleziona_elenco(ctx_, filtro);
     if (voci) stampa_elenco(ctx_, vsp_, *voci, Check4->isChecked(), anteprima);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     if (!voci) return;  // reported: nothing printed
     if (anteprima) core::forms::mostra_anteprima(ctx_, vsp_, this);
     vsp_.anteprima(false);
@@ -106,7 +107,7 @@ void ELENBENE::carica_foglio() {
     core::FinestraFoglio* finestra = core::finestra_foglio(ctx_);
     if (!finestra) return;
     const FiltroElenco filtro{text2->text().toStdString(), text3->text().toStdString(), check2->isChecked()};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     try {
         // Read before the sheet is started: a list that could not be read leaves no sheet behind.
         if (const auto voci = seleziona_elenco(ctx_, filtro)) {
@@ -118,7 +119,6 @@ void ELENBENE::carica_foglio() {
         }
     } catch (const std::exception&) {
     }
-    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace assets::forms

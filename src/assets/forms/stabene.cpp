@@ -12,6 +12,7 @@
 #include "assets/forms/ricercab.h"
 #include "assets/registrazione.h"
 #include "assets/schede.h"
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/anteprima.h"
 #include "core/forms/campi.h"
@@ -163,9 +164,9 @@ void STABENE::ok() {
     r.con_anno = Check5->isChecked();
     r.primo_foglio = text10->text().toInt();
     r.anteprima = Check1->isChecked();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     const EsitoSchede e = stampa_schede(ctx_, vsp_, r);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     if (e == EsitoSchede::Stampate && r.anteprima) core::forms::mostra_anteprima(ctx_, vsp_, this);
     vsp_.anteprima(false);
 }

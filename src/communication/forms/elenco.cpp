@@ -16,7 +16,6 @@
 #include <QTabWidget>
 #include <QGridLayout>
 #include <QVBoxLayout>
-#include <tuple>
 
 #include "accounts/completamento.h"
 #include "accounts/forms/campi.h"
@@ -25,6 +24,7 @@
 #include "communication/copia_foglio.h"
 #include "communication/forms/elenco_manuale.h"
 #include "communication/righe_manuali.h"
+#include "core/forms/attesa.h"
 #include "core/forms/campi_conto.h"
 #include "core/controlli.h"
 #include "core/forms/campi.h"
@@ -174,17 +174,102 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     TabPro1->addTab(crea_contribuente(), "Dati contribuente");
     TabPro1->addTab(crea_parametri(), "Parametri Iva");
 
-    // Residents with a VAT number, sales.
-    Check1 = new QCheckBox("&Includi anche fatture < 3000 euro", this);
-    Check1->setObjectName("Check1");
-    Command2 = pulsante(this, "Carica &dati", "Command2");
-    command3 = pulsante(this, "Inserime&nto dati manuale", "command3");
-    command4 = pulsante(this, "&Elimina riga", "command4");
-    XPButton201 = pulsante(this, "C&opia nel foglio elettr.", "XPButton201");
-    Command110 = pulsante(this, "Cambia le righe selezionate come Importo f&razionato", "Command110");
-    Command111 = pulsante(this, "Cambia le righe selezionate come Corris&pettivi periodici", "Command111");
+    // The operations of the list tabs. A tab lays its buttons out in the order of their operations; they are
+    // made, and so take the focus, in the order listed.
+    enum Operazione { Manuale, Elimina, Copia, Frazionato, Periodici };
+    static constexpr std::array<const char*, 5> DICITURE{
+        "Inserime&nto dati manuale", "&Elimina riga", "C&opia nel foglio elettr.",
+        "Cambia le righe selezionate come Importo f&razionato",
+        "Cambia le righe selezionate come Corris&pettivi periodici"};
+    struct Pulsante {
+        QPushButton* ELENCO::*membro;
+        const char* nome;
+        Operazione operazione;
+    };
+    struct Scheda {
+        TipoElenco tipo;
+        std::vector<Pulsante> pulsanti;
+        // The resident lists' load: its box for the smaller invoices and its button, with a note above them.
+        QCheckBox* ELENCO::*tutte = nullptr;
+        const char* nome_tutte = nullptr;
+        QPushButton* ELENCO::*carica = nullptr;
+        const char* nome_carica = nullptr;
+        const char* dicitura_carica = nullptr;
+        const char* nota = nullptr;
+        // The other lists' entry block, above the buttons.
+        QWidget* (ELENCO::*blocco)() = nullptr;
+    };
+    using T = TipoElenco;
+    static const std::array<Scheda, NUMERO_ELENCHI> SCHEDE{{
+        {.tipo = T::ResidentiVendite,
+         .pulsanti = {{&ELENCO::command3, "command3", Manuale}, {&ELENCO::command4, "command4", Elimina},
+                      {&ELENCO::XPButton201, "XPButton201", Copia},
+                      {&ELENCO::Command110, "Command110", Frazionato},
+                      {&ELENCO::Command111, "Command111", Periodici}},
+         .tutte = &ELENCO::Check1,
+         .nome_tutte = "Check1",
+         .carica = &ELENCO::Command2,
+         .nome_carica = "Command2",
+         .dicitura_carica = "Carica &dati"},
+        {.tipo = T::ResidentiAcquisti,
+         .pulsanti = {{&ELENCO::command11, "command11", Manuale}, {&ELENCO::command12, "command12", Elimina},
+                      {&ELENCO::command13, "command13", Copia},
+                      {&ELENCO::XPButton202, "XPButton202", Frazionato},
+                      {&ELENCO::XPButton203, "XPButton203", Periodici}},
+         .tutte = &ELENCO::check2,
+         .nome_tutte = "check2",
+         .carica = &ELENCO::command10,
+         .nome_carica = "command10",
+         .dicitura_carica = "Carica &dati"},
+        {.tipo = T::SenzaPartitaIva,
+         .pulsanti = {{&ELENCO::XPButton205, "XPButton205", Elimina},
+                      {&ELENCO::XPButton206, "XPButton206", Manuale},
+                      {&ELENCO::XPButton207, "XPButton207", Copia},
+                      {&ELENCO::XPButton209, "XPButton209", Frazionato},
+                      {&ELENCO::XPButton2010, "XPButton2010", Periodici}},
+         .tutte = &ELENCO::Check3,
+         .nome_tutte = "Check3",
+         .carica = &ELENCO::XPButton204,
+         .nome_carica = "XPButton204",
+         .dicitura_carica = "Carica &dati ",
+         .nota = "(Sono caricate le fatture vendita registrate nel registro iva vendite, relative a clienti "
+                 "senza p.iva registrata e con codice fiscale registrato)"},
+        {.tipo = T::NonResidenti,
+         .pulsanti = {{&ELENCO::XPButton2011, "XPButton2011", Elimina},
+                      {&ELENCO::XPButton2012, "XPButton2012", Copia}},
+         .blocco = &ELENCO::crea_non_residenti},
+        {.tipo = T::NoteResidenti,
+         .pulsanti = {{&ELENCO::XPButton2014, "XPButton2014", Elimina},
+                      {&ELENCO::XPButton2015, "XPButton2015", Copia}},
+         .blocco = &ELENCO::crea_note_residenti},
+        {.tipo = T::NoteNonResidenti,
+         .pulsanti = {{&ELENCO::XPButton2017, "XPButton2017", Elimina},
+                      {&ELENCO::XPButton2018, "XPButton2018", Copia}},
+         .blocco = &ELENCO::crea_note_non_residenti},
+    }};
+    for (const Scheda& s : SCHEDE) {
+        if (s.carica) {
+            this->*s.tutte = new QCheckBox("&Includi anche fatture < 3000 euro", this);
+            (this->*s.tutte)->setObjectName(s.nome_tutte);
+            QPushButton* b = this->*s.carica = pulsante(this, s.dicitura_carica, s.nome_carica);
+            connect(b, &QPushButton::clicked, this,
+                    [this, t = s.tipo, b, c = this->*s.tutte] { carica(t, b, c); });
+        }
+        for (const Pulsante& p : s.pulsanti) {
+            this->*p.membro = pulsante(this, DICITURE[p.operazione], p.nome);
+            connect(this->*p.membro, &QPushButton::clicked, this, [this, t = s.tipo, o = p.operazione] {
+                switch (o) {
+                    case Manuale: inserimento_manuale(t); break;
+                    case Elimina: elimina_riga(t); break;
+                    case Copia: copia(t); break;
+                    case Frazionato: cambia_modalita(t, 1); break;
+                    case Periodici: cambia_modalita(t, 2); break;
+                }
+            });
+        }
+    }
     // Buttons three to a line, so the form fits a small screen.
-    auto riga = [this](std::initializer_list<QWidget*> w) {
+    auto riga = [this](const std::vector<QWidget*>& w) {
         auto* r = new QWidget(this);
         auto* l = new QGridLayout(r);
         l->setContentsMargins(0, 0, 0, 0);
@@ -196,67 +281,29 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
         l->setColumnStretch(3, 1);
         return r;
     };
-    TabPro1->addTab(crea_scheda_elenco(TipoElenco::ResidentiVendite, riga({Check1, Command2}),
-                                       riga({command3, command4, XPButton201, Command110, Command111})),
-                    nome_scheda(TipoElenco::ResidentiVendite));
-
-    check2 = new QCheckBox("&Includi anche fatture < 3000 euro", this);
-    check2->setObjectName("check2");
-    command10 = pulsante(this, "Carica &dati", "command10");
-    command11 = pulsante(this, "Inserime&nto dati manuale", "command11");
-    command12 = pulsante(this, "&Elimina riga", "command12");
-    command13 = pulsante(this, "C&opia nel foglio elettr.", "command13");
-    XPButton202 = pulsante(this, "Cambia le righe selezionate come Importo f&razionato", "XPButton202");
-    XPButton203 = pulsante(this, "Cambia le righe selezionate come Corris&pettivi periodici", "XPButton203");
-    TabPro1->addTab(crea_scheda_elenco(TipoElenco::ResidentiAcquisti, riga({check2, command10}),
-                                       riga({command11, command12, command13, XPButton202, XPButton203})),
-                    nome_scheda(TipoElenco::ResidentiAcquisti));
-
-    Check3 = new QCheckBox("&Includi anche fatture < 3000 euro", this);
-    Check3->setObjectName("Check3");
-    XPButton204 = pulsante(this, "Carica &dati ", "XPButton204");
-    XPButton205 = pulsante(this, "&Elimina riga", "XPButton205");
-    XPButton206 = pulsante(this, "Inserime&nto dati manuale", "XPButton206");
-    XPButton207 = pulsante(this, "C&opia nel foglio elettr.", "XPButton207");
-    XPButton209 = pulsante(this, "Cambia le righe selezionate come Importo f&razionato", "XPButton209");
-    XPButton2010 = pulsante(this, "Cambia le righe selezionate come Corris&pettivi periodici", "XPButton2010");
-    auto* nota = new QLabel(
-        "(Sono caricate le fatture vendita registrate nel registro iva vendite, relative a clienti senza p.iva "
-        "registrata e con codice fiscale registrato)",
-        this);
-    nota->setWordWrap(true);
-    auto* sopra_senza = new QWidget(this);
-    auto* ls = new QVBoxLayout(sopra_senza);
-    ls->setContentsMargins(0, 0, 0, 0);
-    ls->addWidget(nota);
-    ls->addWidget(riga({Check3, XPButton204}));
-    TabPro1->addTab(crea_scheda_elenco(TipoElenco::SenzaPartitaIva, sopra_senza,
-                                       riga({XPButton206, XPButton205, XPButton207, XPButton209, XPButton2010})),
-                    nome_scheda(TipoElenco::SenzaPartitaIva));
-
-    XPButton2011 = pulsante(this, "&Elimina riga", "XPButton2011");
-    XPButton2012 = pulsante(this, "C&opia nel foglio elettr.", "XPButton2012");
-    XPButton2014 = pulsante(this, "&Elimina riga", "XPButton2014");
-    XPButton2015 = pulsante(this, "C&opia nel foglio elettr.", "XPButton2015");
-    XPButton2017 = pulsante(this, "&Elimina riga", "XPButton2017");
-    XPButton2018 = pulsante(this, "C&opia nel foglio elettr.", "XPButton2018");
-    auto con_pulsanti = [&](QWidget* blocco, std::initializer_list<QWidget*> pulsanti) {
-        auto* w = new QWidget(this);
-        auto* l = new QVBoxLayout(w);
+    auto colonna = [this](std::initializer_list<QWidget*> w) {
+        auto* c = new QWidget(this);
+        auto* l = new QVBoxLayout(c);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(blocco);
-        l->addWidget(riga(pulsanti));
-        return w;
+        for (QWidget* x : w) l->addWidget(x);
+        return c;
     };
-    TabPro1->addTab(crea_scheda_elenco(TipoElenco::NonResidenti, nullptr,
-                                       con_pulsanti(crea_non_residenti(), {XPButton2011, XPButton2012})),
-                    nome_scheda(TipoElenco::NonResidenti));
-    TabPro1->addTab(crea_scheda_elenco(TipoElenco::NoteResidenti, nullptr,
-                                       con_pulsanti(crea_note_residenti(), {XPButton2014, XPButton2015})),
-                    nome_scheda(TipoElenco::NoteResidenti));
-    TabPro1->addTab(crea_scheda_elenco(TipoElenco::NoteNonResidenti, nullptr,
-                                       con_pulsanti(crea_note_non_residenti(), {XPButton2017, XPButton2018})),
-                    nome_scheda(TipoElenco::NoteNonResidenti));
+    for (const Scheda& s : SCHEDE) {
+        QWidget* sopra = nullptr;
+        if (s.carica) sopra = riga({this->*s.tutte, this->*s.carica});
+        if (s.nota) {
+            auto* nota = new QLabel(s.nota, this);
+            nota->setWordWrap(true);
+            sopra = colonna({nota, sopra});
+        }
+        std::vector<QWidget*> pulsanti;
+        for (int o = Manuale; o <= Periodici; ++o)
+            for (const Pulsante& p : s.pulsanti)
+                if (p.operazione == o) pulsanti.push_back(this->*p.membro);
+        QWidget* sotto = riga(pulsanti);
+        if (s.blocco) sotto = colonna({(this->*s.blocco)(), sotto});
+        TabPro1->addTab(crea_scheda_elenco(s.tipo, sopra, sotto), nome_scheda(s.tipo));
+    }
 
     auto* generazione = new QWidget(this);
     auto* lg = new QVBoxLayout(generazione);
@@ -298,30 +345,7 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
 
     connect(command1, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     connect(Command50, &QPushButton::clicked, this, [this] { genera(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { carica(TipoElenco::ResidentiVendite, Command2, Check1); });
-    connect(command10, &QPushButton::clicked, this,
-            [this] { carica(TipoElenco::ResidentiAcquisti, command10, check2); });
-    connect(XPButton204, &QPushButton::clicked, this,
-            [this] { carica(TipoElenco::SenzaPartitaIva, XPButton204, Check3); });
     connect(command52, &QPushButton::clicked, this, [this] { salva(); });
-    connect(command3, &QPushButton::clicked, this, [this] { inserimento_manuale(TipoElenco::ResidentiVendite); });
-    connect(command11, &QPushButton::clicked, this, [this] { inserimento_manuale(TipoElenco::ResidentiAcquisti); });
-    connect(XPButton206, &QPushButton::clicked, this, [this] { inserimento_manuale(TipoElenco::SenzaPartitaIva); });
-    const std::vector<std::pair<QPushButton*, TipoElenco>> elimina{
-        {command4, TipoElenco::ResidentiVendite}, {command12, TipoElenco::ResidentiAcquisti},
-        {XPButton205, TipoElenco::SenzaPartitaIva}, {XPButton2011, TipoElenco::NonResidenti},
-        {XPButton2014, TipoElenco::NoteResidenti},  {XPButton2017, TipoElenco::NoteNonResidenti}};
-    for (auto [b, t] : elimina) connect(b, &QPushButton::clicked, this, [this, t = t] { elimina_riga(t); });
-    const std::vector<std::pair<QPushButton*, TipoElenco>> copie{
-        {XPButton201, TipoElenco::ResidentiVendite}, {command13, TipoElenco::ResidentiAcquisti},
-        {XPButton207, TipoElenco::SenzaPartitaIva},  {XPButton2012, TipoElenco::NonResidenti},
-        {XPButton2015, TipoElenco::NoteResidenti},   {XPButton2018, TipoElenco::NoteNonResidenti}};
-    for (auto [b, t] : copie) connect(b, &QPushButton::clicked, this, [this, t = t] { copia(t); });
-    const std::vector<std::tuple<QPushButton*, TipoElenco, int>> modi{
-        {Command110, TipoElenco::ResidentiVendite, 1}, {Command111, TipoElenco::ResidentiVendite, 2},
-        {XPButton202, TipoElenco::ResidentiAcquisti, 1}, {XPButton203, TipoElenco::ResidentiAcquisti, 2},
-        {XPButton209, TipoElenco::SenzaPartitaIva, 1}, {XPButton2010, TipoElenco::SenzaPartitaIva, 2}};
-    for (auto [b, t, m] : modi) connect(b, &QPushButton::clicked, this, [this, t = t, m = m] { cambia_modalita(t, m); });
     connect(Command60, &QPushButton::clicked, this, [this] { inserisci_non_residente(); });
     connect(XPButton2013, &QPushButton::clicked, this, [this] { inserisci_nota_residente(); });
     connect(XPButton2016, &QPushButton::clicked, this, [this] { inserisci_nota_non_residente(); });
@@ -492,10 +516,10 @@ void ELENCO::carica(TipoElenco t, QPushButton* pulsante, QCheckBox* tutte) {
     OpzioniCaricamento o{codici_esclusi(), tutte->isChecked()};
     // While the load runs its button takes no second click; waiting window events run once before the scan.
     pulsante->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     auto righe = carica_righe(ctx_, t, o);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     pulsante->setEnabled(true);
     // A failed scan was reported; the list keeps its rows.
     if (righe) modello(t)->modifica([&](Elenco& e) { e.sostituisci(std::move(*righe)); });
@@ -821,7 +845,7 @@ void ELENCO::cambia_modalita(TipoElenco t, int modo) {
 void ELENCO::copia(TipoElenco t) {
     core::FinestraFoglio* finestra = core::finestra_foglio(ctx_);
     if (!finestra) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     try {
         // A changed sheet the user keeps is left as it is.
         if (core::Foglio* foglio = core::inizia_esportazione(ctx_, *finestra)) {
@@ -831,7 +855,6 @@ void ELENCO::copia(TipoElenco t) {
     } catch (const std::exception&) {
         // A step the grid cannot take is skipped, as every other failure of the copy.
     }
-    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace communication::forms

@@ -8,6 +8,7 @@
 
 #include "companies/comuni.h"
 #include "companies/saldi_iniziali.h"
+#include "core/forms/attesa.h"
 
 namespace companies::forms {
 
@@ -52,9 +53,9 @@ agg::agg(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
 }
 
 void agg::aggiorna() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     EsitoSaldiIniziali esito = aggiorna_saldi_iniziali(ctx_);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     if (esito == EsitoSaldiIniziali::Aggiornati) {
         accept();
     } else {

@@ -8,6 +8,7 @@
 
 #include "companies/comuni.h"
 #include "companies/nuovo_anno.h"
+#include "core/forms/attesa.h"
 #include "core/forms/pulsanti.h"
 
 namespace companies::forms {
@@ -32,9 +33,9 @@ APANNO::APANNO(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
 }
 
 void APANNO::apri() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     EsitoNuovoAnno esito = apri_nuovo_anno(ctx_);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     // The window closes whatever the outcome: what went wrong has been said.
     if (esito == EsitoNuovoAnno::Aperto) {
         accept();

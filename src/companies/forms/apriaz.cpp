@@ -13,6 +13,7 @@
 #include "companies/azienda_nuova.h"
 #include "companies/comuni.h"
 #include "core/codici.h"
+#include "core/forms/attesa.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
 
@@ -97,9 +98,9 @@ void APRIAZ::crea() {
     DatiNuovaAzienda dati{Text1->text().toStdString(), text2->text().toStdString(),
                           text3->text().toStdString(), text4->text().toStdString(),
                           text5->text().toStdString()};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     RisultatoCreazione r = crea_azienda(ctx_, dati);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     switch (r.esito) {
         case EsitoCreazione::Creata:
             accept();

@@ -10,6 +10,7 @@
 
 #include "companies/copia_archivi.h"
 #include "companies/forms/chiedi_password.h"
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 
@@ -66,10 +67,10 @@ void copiapc::copia() {
     o.clienti = o.piano && Check1->isChecked();
     o.fornitori = o.piano && check2->isChecked();
     o.schemi = Check9->isChecked();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     EsitoCopia e = copia_archivi(ctx_, Combo1->currentText().toStdString(), combo2->currentText().toStdString(), o,
                                  verifica_password_interattiva(this));
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     if (e == EsitoCopia::Copiato || e == EsitoCopia::NonEffettuabile) core::forms::chiudi_form(this);
 }
 

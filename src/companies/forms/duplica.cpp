@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "companies/duplicazione.h"
+#include "core/forms/attesa.h"
 #include "core/forms/pulsanti.h"
 
 namespace companies::forms {
@@ -36,9 +37,9 @@ DUPLICA::DUPLICA(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(c
 }
 
 void DUPLICA::duplica() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     RisultatoDuplicazione r = duplica_azienda(ctx_, Text1->text().toStdString());
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     if (r.esito == EsitoDuplicazione::Duplicata) {
         accept();
     } else if (r.esito == EsitoDuplicazione::DescrizioneMancante) {

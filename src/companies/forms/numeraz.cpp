@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "companies/numerazione.h"
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/renderer.h"
@@ -58,9 +59,8 @@ void NUMERAZ::stampa() {
     n.colonna = text20->text().toStdString();
     n.salto = text21->text().toStdString();
     n.con_anno = Check1->isChecked();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     stampa_numerazione(ctx_, vsp_, n);
-    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace companies::forms

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/renderer.h"
@@ -340,13 +341,12 @@ void ETIC::stampa() {
         }
     }
     if (!vsp_.dialogo_stampante()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     vsp_.anteprima(false);
     std::vector<std::string> testi = manuale ? std::vector<std::string>(static_cast<std::size_t>(numero),
                                                                         testo_manuale(e))
                                              : prepara_etichette(ctx_, scelte, numero);
     if (!testi.empty()) stampa_etichette(vsp_, e, testi);
-    QApplication::restoreOverrideCursor();
 }
 
 void ETIC::salva() {

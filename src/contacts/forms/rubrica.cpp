@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "contacts/liste.h"
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/twips.h"
@@ -56,7 +57,7 @@ RUBRICA::RUBRICA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
 }
 
 void RUBRICA::riempi() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     XPLV1->clear();
     for (const RigaRubrica& r :
          rubrica(ctx_, Option2->isChecked() ? accounts::TipoParte::Fornitore : accounts::TipoParte::Cliente)) {
@@ -65,7 +66,6 @@ void RUBRICA::riempi() {
             celle << QString::fromStdString(*t);
         XPLV1->addTopLevelItem(new QTreeWidgetItem(celle));
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void RUBRICA::copia() {
@@ -78,7 +78,7 @@ void RUBRICA::copia() {
         auto t = [it](int c) { return it->text(c).toStdString(); };
         righe.push_back({t(0), t(1), t(2), t(3), t(4), t(5)});
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     try {
         // A changed sheet the user kept is left as it is.
         if (core::Foglio* g = core::inizia_esportazione(ctx_, *finestra)) {
@@ -87,7 +87,6 @@ void RUBRICA::copia() {
         }
     } catch (const std::exception&) {
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void RUBRICA::keyPressEvent(QKeyEvent* e) {

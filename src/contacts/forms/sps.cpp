@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/anteprima.h"
 #include "core/forms/pulsanti.h"
@@ -93,11 +94,11 @@ void sps::ok() {
 }
 
 void sps::stampa() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     const bool anteprima = Check1->isChecked();
     vsp_.anteprima(anteprima);
     const bool stampata = stampa_lista(ctx_, vsp_, opzioni(), ctx_.data_oggi);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     if (!stampata) return;
     if (anteprima) {
         core::forms::mostra_anteprima(ctx_, vsp_, this);
@@ -109,7 +110,7 @@ void sps::stampa() {
 void sps::foglio() {
     core::FinestraFoglio* finestra = core::finestra_foglio(ctx_);
     if (!finestra) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     try {
         // A changed sheet the user kept is left as it is.
         if (core::Foglio* g = core::inizia_esportazione(ctx_, *finestra)) {
@@ -119,7 +120,6 @@ void sps::foglio() {
         }
     } catch (const std::exception&) {
     }
-    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace contacts::forms

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "duedates/forms/comune.h"
@@ -73,14 +74,13 @@ RegistroScadenze ElencoScadenze::registro() const {
 }
 
 void ElencoScadenze::riempi_elenco() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     List1->setUpdatesEnabled(false);
     List1->clear();
     for (const std::string& r : elenca_scadenze(ctx_, registro(), core::data_a_chiave(Text1->testo().toStdString()),
                                                 impaginazione_))
         List1->addItem(QString::fromStdString(r));
     List1->setUpdatesEnabled(true);
-    QApplication::restoreOverrideCursor();
 }
 
 VISSCA::VISSCA(core::Contesto& ctx, QWidget* parent)

@@ -11,6 +11,7 @@
 
 #include "core/controlli.h"
 #include "core/errori.h"
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/anteprima.h"
 #include "core/forms/pulsanti.h"
@@ -94,11 +95,11 @@ bool STSCAD::stampa() {
                                 : Option3->isChecked() ? RegistroScadenze::Fornitori
                                                        : RegistroScadenze::ClientiRd;
     const bool anteprima = Check1->isChecked();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     vsp_.anteprima(anteprima);
     const bool stampata =
         stampa_scadenzario(ctx_, vsp_, registro, da, a, QDate::currentDate().toString("dd/MM/yyyy").toStdString());
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     if (!stampata) return false;
     if (anteprima) core::forms::mostra_anteprima(ctx_, vsp_, this);
     else vsp_.anteprima(false);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "companies/comuni.h"
+#include "core/forms/attesa.h"
 #include "core/forms/pulsanti.h"
 #include "duedates/trasferimento.h"
 
@@ -50,9 +51,9 @@ TRAPA::TRAPA(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
 }
 
 void TRAPA::trasferisci() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     EsitoTrasferimento esito = trasferisci_partite_aperte(ctx_);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     if (esito == EsitoTrasferimento::Annullato) return;  // the form stays open
     if (esito == EsitoTrasferimento::Fatto)
         accept();

@@ -10,6 +10,7 @@
 
 #include "core/controlli.h"
 #include "core/errori.h"
+#include "core/forms/attesa.h"
 #include "core/store/store.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
@@ -103,7 +104,7 @@ bool AMC::elenca_registrazioni() {
         text2->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     List1->setUpdatesEnabled(false);
     List1->clear();
     for (const RigaElenco& r : journal::elenca_registrazioni(ctx_, chiave_campo(Text1), chiave_campo(text2), filtro())) {
@@ -111,7 +112,6 @@ bool AMC::elenca_registrazioni() {
         item->setData(Qt::UserRole, QString::fromStdString(r.numero));
     }
     List1->setUpdatesEnabled(true);
-    QApplication::restoreOverrideCursor();
     return true;
 }
 

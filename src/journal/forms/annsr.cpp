@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/store/file_dati.h"
 #include "core/forms/pulsanti.h"
 #include "journal/annullamento_riga.h"
@@ -49,7 +50,7 @@ annsr::annsr(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
 
 bool annsr::elenca() {
     if (!controlla_campo(Text1, core::controlla_data_esercizio, ctx_)) return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     List1->setUpdatesEnabled(false);
     List1->clear();
     for (const RigaAnnullamento& r : elenca_righe_annullabili(ctx_, chiave_campo(Text1))) {
@@ -57,7 +58,6 @@ bool annsr::elenca() {
         item->setData(Qt::UserRole, QString::fromStdString(r.chiave));
     }
     List1->setUpdatesEnabled(true);
-    QApplication::restoreOverrideCursor();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
@@ -34,9 +35,9 @@ MCMG::MCMG(core::Contesto& ctx, QWidget* parent) : GrigliaGenerica(ctx, "Sottoco
 bool MCMG::registra_movimento() {
     MovimentoGenerico g;
     if (!raccogli(g)) return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     RisultatoRegistrazione r = registra_movimento_generico(ctx_, g);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     if (r.esito != EsitoRegistrazione::Registrata) return false;  // the form keeps what was typed
     svuota();
     Text1->setFocus(Qt::OtherFocusReason);

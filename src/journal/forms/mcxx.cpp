@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "core/print/avvisi_stampa.h"
@@ -178,9 +179,9 @@ bool MCXX::registra_movimento() {
         if (dare[r]->isVisibleTo(this)) g.righe[r].dare = dare[r]->valore();
         if (avere[r]->isVisibleTo(this)) g.righe[r].avere = avere[r]->valore();
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     RisultatoRegistrazione esito = registra_da_causale(ctx_, g);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     if (esito.esito != EsitoRegistrazione::Registrata) return false;  // the form keeps what was typed
     pulisci_modulo();
     return true;

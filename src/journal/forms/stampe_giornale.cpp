@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/anteprima.h"
 #include "core/forms/pulsanti.h"
@@ -45,14 +46,14 @@ FormStampa::FormStampa(core::Contesto& ctx, QWidget* parent)
 
 FormStampa::~FormStampa() = default;
 
-void FormStampa::concludi(bool anteprima, bool stampata) {
-    QApplication::restoreOverrideCursor();
+void FormStampa::concludi(core::forms::CursoreAttesa& attesa, bool anteprima, bool stampata) {
+    attesa.fine();
     if (anteprima && stampata) core::forms::mostra_anteprima(ctx_, vsp_, this);
     vsp_.anteprima(false);
 }
 
-bool FormStampa::emetti(bool anteprima, bool pronto) {
-    QApplication::restoreOverrideCursor();
+bool FormStampa::emetti(core::forms::CursoreAttesa& attesa, bool anteprima, bool pronto) {
+    attesa.fine();
     bool emesso = false;
     if (pronto) emesso = anteprima ? core::forms::mostra_anteprima(ctx_, vsp_, this) : vsp_.stampa_documento();
     vsp_.anteprima(false);
@@ -144,16 +145,16 @@ void STGC::stampa() {
         case ErroreGiornale::PaginaZero: return;
     }
     o.alla = chiave_campo(text2);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     const bool anteprima = Check2->isChecked();
     vsp_.anteprima(anteprima);
     const EsitoGiornale e = stampa_giornale(ctx_, vsp_, o);
     if (!o.definitiva) {
-        concludi(anteprima, e.stampato);
+        concludi(attesa, anteprima, e.stampato);
         return;
     }
     // The counters only for a book that went out: printed, or saved as PDF from the preview.
-    if (emetti(anteprima, e.stampato)) registra_giornale(ctx_, o, e);
+    if (emetti(attesa, anteprima, e.stampato)) registra_giornale(ctx_, o, e);
 }
 
 // ---- STMC1
@@ -175,10 +176,10 @@ STMC1::STMC1(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
 }
 
 void STMC1::stampa() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     const bool anteprima = Check1->isChecked();
     vsp_.anteprima(anteprima);
-    concludi(anteprima, stampa_controllo(ctx_, vsp_, Text1->text().toLongLong(), oggi()));
+    concludi(attesa, anteprima, stampa_controllo(ctx_, vsp_, Text1->text().toLongLong(), oggi()));
 }
 
 // ---- STMC
@@ -238,10 +239,11 @@ void STMC::stampa() {
     std::string filtro = FILTRO_TUTTE_LE_CAUSALI;
     for (auto* o : Option)
         if (o->isChecked()) filtro = o->property("filtro").toString().toStdString();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     const bool anteprima = Check2->isChecked();
     vsp_.anteprima(anteprima);
-    concludi(anteprima, stampa_prima_nota(ctx_, vsp_, chiave_campo(Text1), chiave_campo(text2), filtro, oggi()));
+    concludi(attesa, anteprima,
+             stampa_prima_nota(ctx_, vsp_, chiave_campo(Text1), chiave_campo(text2), filtro, oggi()));
 }
 
 }  // namespace journal::forms

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/contesto.h"
+#include "core/forms/attesa.h"
 #include "core/forms/campi.h"
 #include "core/print/stampa.h"
 
@@ -25,12 +26,13 @@ public:
     core::ControlloStampa& controllo() { return vsp_; }
 
 protected:
-    // Shows the preview or lets the printed document go; a print that failed (reported) shows nothing.
-    void concludi(bool anteprima, bool stampata);
-    // For a run that stores a state for its print: the document it ended and held (`pronto`) goes to the preview
-    // or, without one, to the printer. True once printed, or written as PDF from the preview; closing the preview
-    // unprinted, or a print that failed (reported), gives false.
-    bool emetti(bool anteprima, bool pronto);
+    // Ends the print's hourglass, then shows the preview or lets the printed document go; a print that failed
+    // (reported) shows nothing.
+    void concludi(core::forms::CursoreAttesa& attesa, bool anteprima, bool stampata);
+    // For a run that stores a state for its print: ends the hourglass, then the document it ended and held
+    // (`pronto`) goes to the preview or, without one, to the printer. True once printed, or written as PDF from the
+    // preview; closing the preview unprinted, or a print that failed (reported), gives false.
+    bool emetti(core::forms::CursoreAttesa& attesa, bool anteprima, bool pronto);
     void keyPressEvent(QKeyEvent* e) override;
     core::Contesto& ctx_;
     std::unique_ptr<core::Stampante> stampante_;

@@ -10,6 +10,7 @@
 
 #include "accounts/completamento.h"
 #include "accounts/forms/ricerca.h"
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
@@ -87,14 +88,13 @@ bool VARRIFP::elenca() {
         return false;
     }
     ctx_.codice_conto_scelto = codice;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     List1->setUpdatesEnabled(false);
     for (const RigaPartita& r : elenca_partite(ctx_, codice)) {
         auto* item = new QListWidgetItem(QString::fromStdString(r.testo), List1);
         item->setData(Qt::UserRole, QString::fromStdString(r.chiave));
     }
     List1->setUpdatesEnabled(true);
-    QApplication::restoreOverrideCursor();
     return true;
 }
 

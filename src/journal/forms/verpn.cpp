@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "journal/verifica.h"
@@ -36,7 +37,7 @@ VERPN::VERPN(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
 }
 
 void VERPN::verifica() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     ProgressBar1->setMaximum(static_cast<int>(massimo_verifica(ctx_)));
     const int massimo = ProgressBar1->maximum();
     verifica_prima_nota(ctx_, [this, massimo](const std::string& data, int32_t riga) {
@@ -44,7 +45,7 @@ void VERPN::verifica() {
         // A line numbered above the counter (one that fell behind) leaves the bar full.
         ProgressBar1->setValue(riga > massimo ? massimo : static_cast<int>(riga));
     });
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     core::forms::chiudi_form(this);
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/store/file_dati.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/principale.h"
@@ -124,7 +125,7 @@ bool VMC::elenca_movimenti() {
         text2->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     XPLV1->setUpdatesEnabled(false);
     XPLV1->clear();
     QList<QTreeWidgetItem*> righe;
@@ -139,7 +140,6 @@ bool VMC::elenca_movimenti() {
     }
     XPLV1->addTopLevelItems(righe);
     XPLV1->setUpdatesEnabled(true);
-    QApplication::restoreOverrideCursor();
     return true;
 }
 

@@ -20,6 +20,7 @@
 
 #include "companies/comuni.h"
 #include "companies/forms/chiedi_password.h"
+#include "core/forms/attesa.h"
 #include "core/forms/pulsanti.h"
 #include "maintenance/backup.h"
 #include "maintenance/forms/cartelle.h"
@@ -219,10 +220,10 @@ void BACK1::esegui() {
         repaint();
     }
     r.multivolume = Check1->isChecked();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     auto esito = esegui_backup(ctx_, r, eventi_finestra(this, ProgressBar1, ctx_),
                                companies::forms::verifica_password_interattiva(this));
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     ProgressBar1->setValue(0);
     Label50->clear();
     if (esito.esito == EsitoBackup::NomeMancante || esito.esito == EsitoBackup::NomeNonValido) Text1->setFocus();
@@ -331,10 +332,10 @@ BACK2::BACK2(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
 void BACK2::esegui() {
     RichiestaRipristino r{text1->text().toStdString(), Option2->isChecked(), text2->text().toStdString(),
                           Check1->isChecked()};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     auto esito = esegui_ripristino(ctx_, r, eventi_finestra(this, ProgressBar1, ctx_),
                                    companies::forms::verifica_password_interattiva(this));
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     switch (esito.esito) {
         case EsitoRipristino::ArchivioMancante:
             text1->setFocus();
@@ -370,10 +371,10 @@ VALL2::VALL2(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
 
 void VALL2::esegui() {
     List1->clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     StrumentiStore strumenti(*ctx_.store);
     auto esito = ricostruisci_indici(ctx_, strumenti);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     for (const auto& r : esito.righe) List1->addItem(q(r));
     if (esito.eseguita && esito.errori == 0) accept();
 }
@@ -396,12 +397,12 @@ RICO::RICO(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
 }
 
 void RICO::esegui() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     ricostruisci_progressivi(ctx_, [this](double valore, double massimo) {
         if (massimo > 0) ProgressBar1->setMaximum(static_cast<int>(massimo));
         ProgressBar1->setValue(std::min(static_cast<int>(valore), ProgressBar1->maximum()));
     });
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     accept();
 }
 

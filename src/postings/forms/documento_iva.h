@@ -2,7 +2,6 @@
 // What every VAT document form shares (sales invoices, purchase invoices, customer and supplier credit notes,
 // receipts, and the revisions of each): the header fields with their checks, the rows, and the tail of a save
 // and of a revision's delete. Each form configures the header and adds its own fields, rows and buttons.
-#include <QApplication>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -10,11 +9,16 @@
 #include "accounts/voci.h"
 #include "core/contesto.h"
 #include "core/forms/campi.h"
+#include "core/forms/attesa.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/principale.h"
 #include "postings/forms/righe_iva.h"
+#include "postings/forms/salvataggio.h"
 
 namespace postings::forms {
+
+// A save runs under the hourglass.
+using core::forms::in_attesa;
 
 // A text field of `lunghezza` characters that selects its text on entry.
 core::forms::CampoTesto* campo_testo(core::Contesto& ctx, QWidget* padre, const char* nome, int lunghezza);
@@ -64,15 +68,6 @@ protected:
     // Empties the fields for the next document: number, document date, party and rows (with the total).
     virtual void svuota();
 
-    // Runs a save under the wait cursor.
-    template <class Salva>
-    static auto in_attesa(Salva&& salva) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        auto esito = salva();
-        QApplication::restoreOverrideCursor();
-        return esito;
-    }
-
     // The tail of every save, refused or not: the document date it completed stays on screen; a refusal is told
     // and its field (found by `campo(c, riga)`) takes the focus. Once saved, a revision closes, any other form is
     // emptied for the next document, offers the document's image and puts the focus on the registration date.
@@ -81,18 +76,16 @@ protected:
     bool concludi_salvataggio(bool registrato, const std::optional<Errore>& errore, const std::string& data_documento,
                               const Trova& campo) {
         mostra_data_completata(text3, data_documento);
-        if (!registrato) {
-            if (errore) mostra_rifiuto(ctx_, *errore, campo);
-            return false;
-        }
-        if (revisione_) {
-            close();
-            return true;
-        }
-        svuota();
-        if (proponi_immagine_) core::forms::proponi_immagine_documento(ctx_);
-        Text1->setFocus(Qt::OtherFocusReason);
-        return true;
+        return concludi_registrazione(
+            this, registrato, revisione_,
+            [&] {
+                if (errore) mostra_rifiuto(ctx_, *errore, campo);
+            },
+            [&] {
+                svuota();
+                if (proponi_immagine_) core::forms::proponi_immagine_documento(ctx_);
+            },
+            Text1);
     }
 
     // "&Elimina" of a revision: after the question, `elimina()` (true when the posting was deleted) and the form

@@ -1,6 +1,5 @@
 #include "postings/forms/mcif.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -12,6 +11,7 @@
 
 #include "core/controlli.h"
 #include "core/errori.h"
+#include "core/forms/attesa.h"
 #include "core/forms/misure.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
@@ -19,6 +19,7 @@
 #include "journal/movimento_generico.h"
 #include "postings/forms/mcif_comune.h"
 #include "postings/forms/righe_iva.h"
+#include "postings/forms/salvataggio.h"
 
 namespace postings::forms {
 
@@ -234,23 +235,20 @@ bool MCIF::registra_movimento() {
     if (lato_.revisione && !caricata_) return false;
     if (!lascia_campo_attivo(this, command1)) return false;
     Incasso f = incasso();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoIncasso r = registra_incasso(ctx_, lato_, f, lato_.revisione ? &originale_.movimento : nullptr);
-    QApplication::restoreOverrideCursor();
+    const RisultatoIncasso r = core::forms::in_attesa(
+        [&] { return registra_incasso(ctx_, lato_, f, lato_.revisione ? &originale_.movimento : nullptr); });
     // The document date the save completed stays on screen, also when a later check failed.
     mostra_data_completata(text3, f.data_documento);
-    if (r.esito != EsitoIncasso::Registrato) {
-        if (r.errore) mostra_rifiuto(ctx_, *r.errore, campo(r.errore->campo, r.errore->riga));
-        return false;
-    }
-    if (lato_.revisione) {
-        close();
-        return true;
-    }
-    if (r.note_credito) proponi_note_credito(r.codice_parte);
-    svuota();
-    Text1->setFocus(Qt::OtherFocusReason);
-    return true;
+    return concludi_registrazione(
+        this, r.esito == EsitoIncasso::Registrato, lato_.revisione,
+        [&] {
+            if (r.errore) mostra_rifiuto(ctx_, *r.errore, campo(r.errore->campo, r.errore->riga));
+        },
+        [&] {
+            if (r.note_credito) proponi_note_credito(r.codice_parte);
+            svuota();
+        },
+        Text1);
 }
 
 bool MCIF::elimina_movimento() {

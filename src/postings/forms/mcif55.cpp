@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include "accounts/forms/campi.h"
 #include "accounts/voci.h"
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/forms/menu_modifica.h"
 #include "core/forms/pulsanti.h"
 #include "core/messaggi.h"
@@ -20,6 +20,7 @@
 #include "vat/forms/comune.h"
 #include "vat/forms/liste_sospese.h"
 #include "postings/forms/righe_iva.h"
+#include "postings/forms/salvataggio.h"
 #include "postings/incassi.h"
 
 namespace postings::forms {
@@ -198,26 +199,26 @@ QWidget* MCIF55::campo(CampoDifferito c) const {
 
 bool MCIF55::registra_movimento() {
     if (!vat::forms::conferma_campo_attivo(this, command1)) return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoDifferito r = registra_incasso_differito(ctx_, incasso(), lato_);
-    QApplication::restoreOverrideCursor();
-    if (r.esito != EsitoDifferito::Registrato) {
-        if (r.errore) {
+    const RisultatoDifferito r =
+        core::forms::in_attesa([&] { return registra_incasso_differito(ctx_, incasso(), lato_); });
+    return concludi_registrazione(
+        this, r.esito == EsitoDifferito::Registrato, false,
+        [&] {
+            if (!r.errore) return;
             vat::forms::mostra_rifiuto(ctx_, r.errore->messaggio, r.errore->titolo, r.errore->mostrato);
             if (r.errore->rielencare) elenca();
             if (QWidget* w = campo(r.errore->campo)) w->setFocus(Qt::OtherFocusReason);
-        }
-        return false;
-    }
-    text2->clear();
-    text3->svuota();
-    text5->clear();
-    text6->azzera();
-    List1->clear();
-    List2->clear();
-    codice_cliente_.clear();
-    text2->setFocus(Qt::OtherFocusReason);
-    return true;
+        },
+        [&] {
+            text2->clear();
+            text3->svuota();
+            text5->clear();
+            text6->azzera();
+            List1->clear();
+            List2->clear();
+            codice_cliente_.clear();
+        },
+        text2);
 }
 
 }  // namespace postings::forms

@@ -1,6 +1,5 @@
 #include "postings/forms/mcif6.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -8,8 +7,10 @@
 #include <QVBoxLayout>
 
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/forms/pulsanti.h"
 #include "core/messaggi.h"
+#include "postings/forms/salvataggio.h"
 #include "postings/iva_differita.h"
 #include "vat/forms/comune.h"
 #include "vat/forms/liste_sospese.h"
@@ -98,14 +99,20 @@ bool MCIF6::registra_movimento() {
         return false;
     DataIncassoDifferito f{Text1->testo().toStdString(), text4->text().toStdString(), Check1->isChecked(),
                            vat::forms::chiavi_scelte(List1)};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoDifferito r = f.voci.empty() ? RisultatoDifferito{EsitoDifferito::Registrato, {}, {}}
-                                          : registra_data_incasso(ctx_, f, lato_);
-    QApplication::restoreOverrideCursor();
-    if (r.errore) vat::forms::mostra_rifiuto(ctx_, r.errore->messaggio, r.errore->titolo, r.errore->mostrato);
-    // The list follows the file: dated items leave it, and a refusal shows what changed meanwhile.
-    if (r.esito == EsitoDifferito::Registrato || (r.errore && r.errore->rielencare)) elenca_iva_differita();
-    return r.esito == EsitoDifferito::Registrato;
+    const RisultatoDifferito r = core::forms::in_attesa([&] {
+        return f.voci.empty() ? RisultatoDifferito{EsitoDifferito::Registrato, {}, {}}
+                              : registra_data_incasso(ctx_, f, lato_);
+    });
+    // The list follows the file: dated items leave it, and a refusal shows what changed meanwhile. The form
+    // stays as it is otherwise.
+    return concludi_registrazione(
+        this, r.esito == EsitoDifferito::Registrato, false,
+        [&] {
+            if (!r.errore) return;
+            vat::forms::mostra_rifiuto(ctx_, r.errore->messaggio, r.errore->titolo, r.errore->mostrato);
+            if (r.errore->rielencare) elenca_iva_differita();
+        },
+        [&] { elenca_iva_differita(); }, nullptr);
 }
 
 }  // namespace postings::forms

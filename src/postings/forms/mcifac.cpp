@@ -1,6 +1,5 @@
 #include "postings/forms/mcifac.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -8,10 +7,12 @@
 #include <QVBoxLayout>
 
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
 #include "postings/forms/mcif_comune.h"
 #include "postings/forms/righe_iva.h"
+#include "postings/forms/salvataggio.h"
 
 namespace postings::forms {
 
@@ -146,19 +147,16 @@ QWidget* MCIFAC::campo(CampoIncasso c) const {
 bool MCIFAC::registra_movimento() {
     if (!lascia_campo_attivo(this, command1)) return false;
     Acconto f = acconto();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    RisultatoIncasso r = registra_acconto(ctx_, lato_, f);
-    QApplication::restoreOverrideCursor();
+    const RisultatoIncasso r = core::forms::in_attesa([&] { return registra_acconto(ctx_, lato_, f); });
     // The document date the save completed stays on screen, also when a later check failed.
     mostra_data_completata(text3, f.data_documento);
-    if (r.esito != EsitoIncasso::Registrato) {
-        if (r.errore) mostra_rifiuto(ctx_, *r.errore, campo(r.errore->campo));
-        if (r.partita_cambiata) elenca_partite();  // to be chosen again as it stands now
-        return false;
-    }
-    svuota();
-    Text1->setFocus(Qt::OtherFocusReason);
-    return true;
+    return concludi_registrazione(
+        this, r.esito == EsitoIncasso::Registrato, false,
+        [&] {
+            if (r.errore) mostra_rifiuto(ctx_, *r.errore, campo(r.errore->campo));
+            if (r.partita_cambiata) elenca_partite();  // to be chosen again as it stands now
+        },
+        [&] { svuota(); }, Text1);
 }
 
 void MCIFAC::svuota() {

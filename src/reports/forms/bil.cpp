@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include "core/forms/attesa.h"
 #include "core/forms/pulsanti.h"
 #include "office/forms/foglio.h"
 #include "reports/foglio_bilancio.h"
@@ -129,7 +130,7 @@ void BIL::ok() {
         case ErroreBilancio::DataStampa: text3->setFocus(Qt::OtherFocusReason); return;
         case ErroreBilancio::PaginaZero: return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     if (o.foglio_elettronico) {
         if (core::FinestraFoglio* finestra = core::finestra_foglio(ctx_)) {
             try {
@@ -137,12 +138,11 @@ void BIL::ok() {
             } catch (const std::exception&) {
             }
         }
-        QApplication::restoreOverrideCursor();
         return;
     }
     const bool anteprima = check2->isChecked();
     vsp_.anteprima(anteprima);
-    concludi(anteprima, stampa_bilancio(ctx_, vsp_, o));
+    concludi(attesa, anteprima, stampa_bilancio(ctx_, vsp_, o));
 }
 
 }  // namespace reports::forms

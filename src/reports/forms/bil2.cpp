@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/forms/pulsanti.h"
 #include "office/forms/foglio.h"
 #include "reports/foglio_bilancio.h"
@@ -53,13 +54,12 @@ void BIL2::ok() {
     }
     core::FinestraFoglio* finestra = core::finestra_foglio(ctx_);
     if (!finestra) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     try {
         carica_bilancio_previsionale(ctx_, core::data_a_chiave(data), Combo1->currentIndex() + 1, *finestra,
                                      *office::forms::Foglio::avviatore());
     } catch (const std::exception&) {
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void BIL2::keyPressEvent(QKeyEvent* e) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/forms/pulsanti.h"
 #include "office/forms/foglio.h"
 #include "reports/bilancio_personalizzato.h"
@@ -95,7 +96,7 @@ void BILXX::ok() {
     o.anno_precedente = check2->isEnabled() && check2->isChecked();
     o.arrotonda = Check5->isChecked();
     o.grassetto = Check3->isChecked();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     try {
         // The period totals are computed, then written, then the scheme is computed over them.
         TotaliLivelli totali;
@@ -110,7 +111,6 @@ void BILXX::ok() {
                 if (auto* f = qobject_cast<office::forms::Foglio*>(w)) f->TEXT1->setText(QString::fromStdString(titolo));
     } catch (const std::exception&) {
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void BILXX::keyPressEvent(QKeyEvent* e) {

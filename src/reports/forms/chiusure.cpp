@@ -10,6 +10,7 @@
 #include "accounts/forms/campi.h"
 #include "accounts/piano_conti.h"
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/pulsanti.h"
@@ -95,9 +96,9 @@ void ChiusuraAnno::registra_chiusura() {
         Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
     DatiChiusura dati{Text1->testo().toStdString(), text3->text().toStdString(), text2->text().toStdString()};
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     const EsitoChiusura esito = reports::registra_chiusura(ctx_, tipo_, dati);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     switch (esito) {
         case EsitoChiusura::Registrata:
         case EsitoChiusura::NessunConto: accept(); break;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/forms/attesa.h"
 #include "core/forms/campi.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
@@ -100,7 +101,7 @@ bool vec::carica_estratto_conto() {
     ctx_.codice_conto_scelto = v->codice;
     Label5->setText(QString::fromStdString(core::Valuta::da_double(v->voce.saldo_finale).formatta()));
     List1->clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     std::vector<RigaEstratto> righe;
     righe_estratto(ctx_, v->codice, Option2->isChecked() ? journal::ModoPartite::Storico : journal::ModoPartite::Aperte,
                    righe);  // a failure is reported: no line
@@ -111,7 +112,6 @@ bool vec::carica_estratto_conto() {
         List1->addItem(i);
     }
     List1->setUpdatesEnabled(true);
-    QApplication::restoreOverrideCursor();
     return true;
 }
 
@@ -163,10 +163,10 @@ void STEC::stampa() {
         return;
     }
     ctx_.codice_conto_scelto = v->codice;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     const bool anteprima = Check2->isChecked();
     vsp_.anteprima(anteprima);
-    concludi(anteprima, stampa_estratto(ctx_, vsp_, v->codice, v->voce,
+    concludi(attesa, anteprima, stampa_estratto(ctx_, vsp_, v->codice, v->voce,
                                         Option2->isChecked() ? journal::ModoPartite::Storico
                                                              : journal::ModoPartite::Aperte,
                                         ctx_.data_oggi));

@@ -16,6 +16,7 @@
 #include "accounts/forms/campi.h"
 #include "core/controlli.h"
 #include "core/errori.h"
+#include "core/forms/attesa.h"
 #include "core/forms/campi.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/misure.h"
@@ -164,7 +165,7 @@ bool VistaScheda::riempi(core::forms::CampoData* campo) {
     List1->clear();
     modello_->removeRows(0, modello_->rowCount());
     if (codice_.empty()) return true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     std::vector<RigaScheda> righe;
     righe_scheda(ctx_, codice_, journal::forms::chiave_campo(campo), righe);  // a failure is reported: no row
     modello_->setRowCount(static_cast<int>(righe.size()));
@@ -176,7 +177,6 @@ bool VistaScheda::riempi(core::forms::CampoData* campo) {
             modello_->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
     }
-    QApplication::restoreOverrideCursor();
     return true;
 }
 
@@ -378,10 +378,10 @@ void STSCHED::stampa() {
     o.solo_saldo_non_zero = Check1->isChecked();
     o.solo_movimentati = check3->isChecked();
     o.oggi = ctx_.data_oggi;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     const bool anteprima = Check2->isChecked();
     vsp_.anteprima(anteprima);
-    concludi(anteprima, stampa_schede(ctx_, vsp_, o));
+    concludi(attesa, anteprima, stampa_schede(ctx_, vsp_, o));
 }
 
 void registra_schede(core::forms::RegistroForm& r) {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/errori.h"
+#include "core/forms/attesa.h"
 #include "core/store/file_dati.h"
 #include "core/forms/campi.h"
 #include "core/forms/misure.h"
@@ -342,11 +343,11 @@ bool MDIForm1::guardia_finestre(const std::string& rifiuto) {
 }
 
 void MDIForm1::scelta_azienda() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     core::chiudi_file(ctx_, ctx_.hnd_pc, 106);
     core::chiudi_file(ctx_, ctx_.hnd_pr, 107);
     core::chiudi_file(ctx_, ctx_.hnd_ct, 108);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     mostra_form("SCELTA", true);
     aggiorna_barra_stato();
     mdi_->setFocus();
@@ -373,9 +374,8 @@ void MDIForm1::esegui_voce_menu(const std::string& chiave) {
     if (chiave == "c12") ctx_.modo_nota_integrativa = 1;
     if (chiave == "g1" || chiave == "g3") ctx_.nominativo_trovato.clear();
     bool occupato = chiave == "c8" || chiave == "c9";
-    if (occupato) QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa(occupato);
     mostra_form(form, a->mostra == Mostra::Modale);
-    if (occupato && QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 void MDIForm1::premi_pulsante(int indice) {
@@ -436,9 +436,9 @@ bool MDIForm1::esci_dal_programma() {
     promemoria_backup();
     if (ctx_.resta_nel_programma == 1) return false;
     chiudi_finestre_figlie();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     chiudi_archivi_uscita(ctx_);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     if (ctx_.store && ctx_.azienda_scelta()) ctx_.store->lascia_sessione(ctx_.codice_azienda);
     termina_programma();
     return true;
@@ -477,13 +477,13 @@ void MDIForm1::verifica_carattere_stampa() {
 bool MDIForm1::carica(const std::string& cartella_dati) {
     ctx_.sistema_operativo = "Linux";
     ctx_.cartella_dati = cartella_dati;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     ctx_.data_oggi = data_di_oggi();
     // A new data directory gets the files the program ships (the company list among them) and the demo
     // company's files for this year, so that a first user has a company to choose.
     bool pronti = prepara_dati_avvio(ctx_);
     if (!pronti || core::apri_file(ctx_, ctx_.hnd_dataz, core::AZIENDE, 113) != core::STATO_OK) {
-        QApplication::restoreOverrideCursor();
+        attesa.fine();
         ctx_.messaggio(TESTO_DATAZ, core::MSG_CRITICO, "");
         termina_programma();
         return false;
@@ -494,7 +494,7 @@ bool MDIForm1::carica(const std::string& cartella_dati) {
     applica_parametri_schermo();
     imposta_stato_avvio(ctx_);
     crea_cartelle(ctx_.cartella_dati);
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     for (const char* k : {"v2", "v6"}) abilita_voce(k, true);
     show();
     for (QWidget* t : QApplication::topLevelWidgets())
@@ -515,9 +515,9 @@ bool MDIForm1::carica(const std::string& cartella_dati) {
         mdi_->setFocus();
     }
     if (ctx_.rec_param_lettura.agenda_all_avvio == 1 && registro_.registrata("AGENDA")) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        attesa.riprendi();
         mostra_form("AGENDA", false);
-        QApplication::restoreOverrideCursor();
+        attesa.fine();
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/forms/attesa.h"
 #include "core/forms/campi.h"
 #include "core/forms/principale.h"
 #include "shell/aggiornamento.h"
@@ -126,15 +127,16 @@ void SCELTA::conferma_scelta() {
     }
 
     AvvisiAggiornamento avvisi;
-    avvisi.inizio_giornale = [this] {
+    core::forms::CursoreAttesa attesa(false);
+    avvisi.inizio_giornale = [this, &attesa] {
         Label3->show();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        attesa.riprendi();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    avvisi.fine_giornale = [] { QApplication::restoreOverrideCursor(); };
-    avvisi.errore_giornale = [this] {
+    avvisi.fine_giornale = [&attesa] { attesa.fine(); };
+    avvisi.errore_giornale = [this, &attesa] {
         Label3->hide();
-        QApplication::restoreOverrideCursor();
+        attesa.fine();
     };
     aggiorna_archivi(ctx_, avvisi);
 

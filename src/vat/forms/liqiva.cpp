@@ -121,14 +121,15 @@ void LIQIVA::liquida() {
     if (!conferma_campo_attivo(this, command1)) return;
     const OpzioniLiquidazione o = opzioni();
     if (!controlla_liquidazione(ctx_, o)) return;
+    core::forms::CursoreAttesa attesa;
     RisultatoLiquidazione r;
-    const bool pronta = esegui_liquidazione(ctx_, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
+    const bool pronta = esegui_liquidazione(ctx_, attesa, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
     if (!o.definitiva) {
-        concludi(o.anteprima, pronta);
+        concludi(attesa, o.anteprima, pronta);
         return;
     }
     // The balance only for a settlement that went out: printed, or saved as PDF from the preview.
-    if (emetti(o.anteprima, pronta)) registra_liquidazione(ctx_, o, r);
+    if (emetti(attesa, o.anteprima, pronta)) registra_liquidazione(ctx_, o, r);
 }
 
 }  // namespace vat::forms

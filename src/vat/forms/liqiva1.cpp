@@ -76,7 +76,9 @@ void LIQIVA1::liquida() {
     if (!conferma_campo_attivo(this, command1)) return;
     const OpzioniLiquidazioneAnnuale o = opzioni();
     if (!controlla_importo_ventilazione(ctx_, o.ventilazione, o.importo_corrispettivi)) return;
-    concludi(o.anteprima, esegui_liquidazione(ctx_, [&] { return liquida_anno(ctx_, vsp_, o); }));
+    core::forms::CursoreAttesa attesa;
+    concludi(attesa, o.anteprima,
+             esegui_liquidazione(ctx_, attesa, [&] { return liquida_anno(ctx_, vsp_, o); }));
 }
 
 // ---- LIQIVA2
@@ -123,7 +125,9 @@ OpzioniLiquidazioneDifferita LIQIVA2::opzioni() const {
 void LIQIVA2::liquida() {
     if (!conferma_campo_attivo(this, command1)) return;
     const OpzioniLiquidazioneDifferita o = opzioni();
-    concludi(o.anteprima, esegui_liquidazione(ctx_, [&] { return liquida_anno_differita(ctx_, vsp_, o); }));
+    core::forms::CursoreAttesa attesa;
+    concludi(attesa, o.anteprima,
+             esegui_liquidazione(ctx_, attesa, [&] { return liquida_anno_differita(ctx_, vsp_, o); }));
 }
 
 }  // namespace vat::forms

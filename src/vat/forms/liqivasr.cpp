@@ -92,7 +92,9 @@ void LIQIVASR::liquida() {
     }
     if (!conferma_campo_attivo(this, command1)) return;
     const OpzioniLiquidazioneRegistro o = opzioni();
-    concludi(o.anteprima, esegui_liquidazione(ctx_, [&] { return liquida_registro(ctx_, vsp_, o); }));
+    core::forms::CursoreAttesa attesa;
+    concludi(attesa, o.anteprima,
+             esegui_liquidazione(ctx_, attesa, [&] { return liquida_registro(ctx_, vsp_, o); }));
 }
 
 }  // namespace vat::forms

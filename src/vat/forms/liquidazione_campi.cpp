@@ -4,6 +4,7 @@
 #include <QRegularExpressionValidator>
 #include <exception>
 
+#include "core/forms/attesa.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
 
@@ -72,14 +73,14 @@ std::array<std::string, 5> Ventilazione::esclusi() const {
     return e;
 }
 
-bool esegui_liquidazione(core::Contesto& ctx, const std::function<RisultatoLiquidazione()>& esegui) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+bool esegui_liquidazione(core::Contesto& ctx, core::forms::CursoreAttesa& attesa,
+                         const std::function<RisultatoLiquidazione()>& esegui) {
     try {
         return esegui().esito == EsitoLiquidazione::Stampata;
     } catch (const std::exception&) {
-        QApplication::restoreOverrideCursor();
+        attesa.fine();
         ctx.messaggio(core::MSG_STAMPA_NON_RIUSCITA, core::MSG_ATTENZIONE, TITOLO_ERRORE);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        attesa.riprendi();
         return false;
     }
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/contesto.h"
+#include "core/forms/attesa.h"
 #include "vat/liquidazione.h"
 
 namespace core::forms {
@@ -47,8 +48,9 @@ struct Ventilazione {
     std::array<std::string, 5> esclusi() const;
 };
 
-// Runs a settlement under the hourglass (the caller's conclusion restores the pointer); an exception, after which
-// the run has dropped its document, is told. Whether the document was ended.
-bool esegui_liquidazione(core::Contesto& ctx, const std::function<RisultatoLiquidazione()>& esegui);
+// Runs a settlement under the caller's hourglass (its conclusion ends it); an exception, after which the run
+// has dropped its document, is told. Whether the document was ended.
+bool esegui_liquidazione(core::Contesto& ctx, core::forms::CursoreAttesa& attesa,
+                         const std::function<RisultatoLiquidazione()>& esegui);
 
 }  // namespace vat::forms

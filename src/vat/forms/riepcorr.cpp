@@ -12,6 +12,7 @@
 
 #include "core/controlli.h"
 #include "core/data.h"
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
@@ -99,14 +100,11 @@ void RIEPCORR::calcola() {
             return;
         }
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     pulisci();
     auto letto = calcola_riepilogo_corrispettivi(ctx_, core::data_a_chiave(Text1->testo().toStdString()),
                                                  core::data_a_chiave(text2->testo().toStdString()));
-    if (!letto) {  // reported; the grid stays empty
-        QApplication::restoreOverrideCursor();
-        return;
-    }
+    if (!letto) return;  // reported; the grid stays empty
     const RiepilogoCorrispettivi& r = *letto;
     Griglia->setRowCount(static_cast<int>(r.righe.size()));
     for (int i = 0; i < static_cast<int>(r.righe.size()); ++i) {
@@ -122,7 +120,6 @@ void RIEPCORR::calcola() {
         cella(COL_IVA, importo_o_niente(riga.iva), Qt::AlignRight);
     }
     Label3->setText(QString::fromStdString(r.totale.formatta()));
-    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace vat::forms

@@ -15,6 +15,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "vat/registro_corrispettivi.h"
@@ -207,7 +208,7 @@ void STRI::stampa() {
     // document went out.
     OpzioniRegistro corsa = o;
     corsa.anteprima = o.anteprima || o.definitiva;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     EsitoRegistro e = EsitoRegistro::Fallito;
     try {
         switch (f_.tipo) {
@@ -217,16 +218,16 @@ void STRI::stampa() {
         }
     } catch (const std::exception&) {
         // The run discarded its document on the way out; the failure is said, never a short register.
-        QApplication::restoreOverrideCursor();
+        attesa.fine();
         ctx_.messaggio(core::MSG_STAMPA_NON_RIUSCITA, core::MSG_ATTENZIONE, TITOLO_ERRORE);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        attesa.riprendi();
     }
     if (!o.definitiva) {
-        concludi(o.anteprima, e == EsitoRegistro::Stampato);
+        concludi(attesa, o.anteprima, e == EsitoRegistro::Stampato);
         return;
     }
     // Printed, or saved as PDF from the preview; never after a run that failed or a preview closed unprinted.
-    if (emetti(o.anteprima, e == EsitoRegistro::Stampato)) registra_mese_definitivo(ctx_, f_, o);
+    if (emetti(attesa, o.anteprima, e == EsitoRegistro::Stampato)) registra_mese_definitivo(ctx_, f_, o);
 }
 
 }  // namespace vat::forms

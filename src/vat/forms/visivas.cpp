@@ -115,10 +115,7 @@ void VISIVAS::copia_situazione_nel_foglio() {
     core::forms::CursoreAttesa attesa;
     try {
         core::Foglio* g = core::inizia_esportazione(ctx_, *finestra);
-        if (!g) {  // a changed sheet the user kept is left as it is
-            QApplication::restoreOverrideCursor();
-            return;
-        }
+        if (!g) return;  // a changed sheet the user kept is left as it is
         if (auto* f = dynamic_cast<office::FoglioCalcolo*>(g)) {
             // Every cell goes as text, amounts too, as the list shows it.
             const int colonne = XPLV1->columnCount();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "vat/situazione.h"
@@ -56,10 +57,10 @@ void VIVA::pulisci() {
 }
 
 void VIVA::calcola() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     for (QLabel* l : {Label6, Label7, Label8, Label9, Label10}) l->clear();
     auto s = calcola_situazione(ctx_, periodo_iva(ctx_.anno_lavoro, opzioni.tipo(), opzioni.numero()));
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     if (!s) return;  // reported; the values stay blank
     Label6->setText(importo(s->saldo_precedente));
     Label7->setText(importo(s->iva_acquisti));

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/forms/pulsanti.h"
 #include "core/messaggi.h"
 #include "withholding/elenco.h"
@@ -50,7 +51,7 @@ ANNRA::ANNRA(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
 }
 
 void ANNRA::carica_elenco_annullamento() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     List1->setUpdatesEnabled(false);
     List1->clear();
     if (auto righe = elenco_annullamento(ctx_, core::data_a_chiave(Text1->testo().toStdString())))
@@ -59,7 +60,6 @@ void ANNRA::carica_elenco_annullamento() {
             item->setData(Qt::UserRole, QString::fromStdString(r.chiave));
         }
     List1->setUpdatesEnabled(true);
-    QApplication::restoreOverrideCursor();
 }
 
 bool ANNRA::annulla_ritenuta() {

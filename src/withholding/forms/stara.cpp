@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/forms/attesa.h"
 #include "core/forms/pulsanti.h"
 #include "withholding/riepilogo.h"
 
@@ -25,7 +26,7 @@ STARA::STARA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
 void STARA::genera_riepilogo_ritenute() {
     core::FinestraFoglio* finestra = core::finestra_foglio(ctx_);
     if (!finestra) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     try {
         // Read before the sheet is started: a summary that could not be read leaves the sheet as it was.
         // A changed sheet the user keeps is left as it is.
@@ -37,7 +38,6 @@ void STARA::genera_riepilogo_ritenute() {
         }
     } catch (const std::exception&) {
     }
-    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace withholding::forms

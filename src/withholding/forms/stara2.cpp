@@ -12,6 +12,7 @@
 #include "accounts/forms/campi.h"
 #include "accounts/piano_conti.h"
 #include "core/forms/anteprima.h"
+#include "core/forms/attesa.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/pulsanti.h"
@@ -90,17 +91,17 @@ void STARA2::ok() {
     o.intestazione = Check2->isChecked();
     for (int i = 0; i < RIGHE_NOTE; ++i) o.note[static_cast<std::size_t>(i)] = text2[static_cast<std::size_t>(i)]->text().toStdString();
     const bool anteprima = Check1->isChecked();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     certificati_ritenute(ctx_, singolo ? nome : std::string{}, o, [&](const std::vector<std::string>& righe) {
         if (!stampa_certificato(ctx_, vsp_, righe, anteprima)) return false;
         if (anteprima) {
-            QApplication::restoreOverrideCursor();
+            attesa.fine();
             core::forms::mostra_anteprima(ctx_, vsp_, this);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            attesa.riprendi();
         }
         return true;
     });
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     vsp_.anteprima(false);
 }
 

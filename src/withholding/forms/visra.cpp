@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "withholding/elenco.h"
 #include "withholding/forms/campi.h"
@@ -74,12 +75,12 @@ VISRA::VISRA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
 }
 
 void VISRA::carica_registrazioni_ritenute() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::forms::CursoreAttesa attesa;
     XPLV1->clear();
     Label3->clear();
     auto v = registrazioni_ritenute(ctx_, core::data_a_chiave(Text1->testo().toStdString()),
                                     core::data_a_chiave(text2->testo().toStdString()));
-    QApplication::restoreOverrideCursor();
+    attesa.fine();
     if (!v) return;
     QList<QTreeWidgetItem*> righe;
     for (const auto& r : v->righe) {

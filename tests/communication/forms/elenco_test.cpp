@@ -1,5 +1,6 @@
 // The communication form from its menu entry: its opening state, the taxpayer checks and the yearly file.
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -109,6 +110,60 @@ TEST_F(Elenco, OpensOnTheHelpWithEmptyListsAndTheUsedCodesOffered) {
                                                  : QAbstractItemView::SingleSelection);
         EXPECT_EQ(v->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
+}
+
+// Each list tab holds its own buttons, laid out three to a line in the order of their operations.
+TEST_F(Elenco, EachListTabHoldsItsButtonsInOrder) {
+    const char* const MANUALE = "Inserime&nto dati manuale";
+    const char* const ELIMINA = "&Elimina riga";
+    const char* const COPIA = "C&opia nel foglio elettr.";
+    const char* const FRAZIONATO = "Cambia le righe selezionate come Importo f&razionato";
+    const char* const PERIODICI = "Cambia le righe selezionate come Corris&pettivi periodici";
+    struct Pulsante {
+        const char* nome;
+        const char* dicitura;
+        int posto;  // in its line of buttons; -1 for the entry block's own
+    };
+    const std::vector<std::pair<int, std::vector<Pulsante>>> attesi{
+        {ELENCO::SchedaVendite,
+         {{"Command2", "Carica &dati", 1}, {"command3", MANUALE, 0}, {"command4", ELIMINA, 1},
+          {"XPButton201", COPIA, 2}, {"Command110", FRAZIONATO, 3}, {"Command111", PERIODICI, 4}}},
+        {ELENCO::SchedaAcquisti,
+         {{"command10", "Carica &dati", 1}, {"command11", MANUALE, 0}, {"command12", ELIMINA, 1},
+          {"command13", COPIA, 2}, {"XPButton202", FRAZIONATO, 3}, {"XPButton203", PERIODICI, 4}}},
+        {ELENCO::SchedaSenzaPartitaIva,
+         {{"XPButton204", "Carica &dati ", 1}, {"XPButton206", MANUALE, 0}, {"XPButton205", ELIMINA, 1},
+          {"XPButton207", COPIA, 2}, {"XPButton209", FRAZIONATO, 3}, {"XPButton2010", PERIODICI, 4}}},
+        {ELENCO::SchedaNonResidenti,
+         {{"Command60", "&Inserisci", -1}, {"XPButton2011", ELIMINA, 0}, {"XPButton2012", COPIA, 1}}},
+        {ELENCO::SchedaNoteResidenti,
+         {{"XPButton2013", "&Inserisci", -1}, {"XPButton2014", ELIMINA, 0}, {"XPButton2015", COPIA, 1}}},
+        {ELENCO::SchedaNoteNonResidenti,
+         {{"XPButton2016", "&Inserisci", -1}, {"XPButton2017", ELIMINA, 0}, {"XPButton2018", COPIA, 1}}},
+    };
+    for (const auto& [scheda, pulsanti] : attesi) {
+        QWidget* w = f->TabPro1->widget(scheda);
+        EXPECT_EQ(w->findChildren<QPushButton*>().size(), static_cast<qsizetype>(pulsanti.size())) << scheda;
+        for (const Pulsante& p : pulsanti) {
+            auto* b = w->findChild<QPushButton*>(p.nome);
+            ASSERT_NE(b, nullptr) << p.nome;
+            EXPECT_EQ(b->text(), QString::fromUtf8(p.dicitura)) << p.nome;
+            if (p.posto < 0) continue;
+            auto* g = qobject_cast<QGridLayout*>(b->parentWidget()->layout());
+            ASSERT_NE(g, nullptr) << p.nome;
+            int riga = 0, colonna = 0, righe = 0, colonne = 0;
+            g->getItemPosition(g->indexOf(b), &riga, &colonna, &righe, &colonne);
+            EXPECT_EQ(riga * 3 + colonna, p.posto) << p.nome;
+        }
+    }
+    for (auto [scheda, c] : {std::pair{ELENCO::SchedaVendite, f->Check1}, {ELENCO::SchedaAcquisti, f->check2},
+                             {ELENCO::SchedaSenzaPartitaIva, f->Check3}}) {
+        EXPECT_TRUE(f->TabPro1->widget(scheda)->isAncestorOf(c)) << c->objectName().toStdString();
+        EXPECT_EQ(c->text(), "&Includi anche fatture < 3000 euro");
+    }
+    // The buttons are made, and take the focus, in the order the form has always made them.
+    EXPECT_EQ(f->XPButton205->nextInFocusChain(), f->XPButton206);
+    EXPECT_EQ(f->XPButton2012->nextInFocusChain(), f->XPButton2014);
 }
 
 TEST_F(Elenco, PersonStatesKeepWhatWasTypedAndDigitFieldsBeepOnLetters) {
