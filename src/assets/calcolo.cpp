@@ -11,17 +11,6 @@ namespace {
 
 constexpr Valuta CENTO = Valuta::da_centesimi(10000);  // 100 %
 
-// importo × percentuale / 100 to the cent, half away from zero, on the exact product.
-Valuta quota_al_centesimo(Valuta importo, Valuta percentuale) {
-    // ten-thousandths × ten-thousandths = 1e-8 €·%, so 1e8 of them make a cent of the instalment
-    __int128 prodotto = static_cast<__int128>(importo.decimillesimi()) * percentuale.decimillesimi();
-    const __int128 divisore = 100000000;
-    bool negativo = prodotto < 0;
-    if (negativo) prodotto = -prodotto;
-    __int128 centesimi = (prodotto + divisore / 2) / divisore;
-    return Valuta::da_centesimi(static_cast<int64_t>(negativo ? -centesimi : centesimi));
-}
-
 bool data_accettata(const std::string& data) {
     auto d = core::Data::da_schermo(data);
     return d && d->anno >= 1900 && d->anno <= 2099;
@@ -103,7 +92,7 @@ std::optional<Piano> calcola_piano(Valuta importo, Valuta aliquota, int anno, bo
         riga.percentuale_dedodurud = percentuali[i].in_double();
         riga.percentuale_totale = riga.percentuale_dedodurud;
         riga.quota_dedodurud = riga.costo_rata * riga.percentuale_totale / 100;
-        Valuta quota = quota_al_centesimo(importo, percentuali[i]);
+        Valuta quota = importo.percentuale_al_centesimo(percentuali[i]);
         totale += quota;
         riga.quota_totale = quota.in_double();
         piano.righe.push_back(std::move(riga));

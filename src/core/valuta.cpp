@@ -155,6 +155,18 @@ Valuta Valuta::percentuale_al_centesimo(Valuta aliquota) const {
     return da_centesimi(static_cast<int64_t>(dividi_arrotondando(prodotto, per_centesimo)));
 }
 
+Valuta Valuta::quota_al_centesimo(Valuta parte, Valuta totale) const {
+    // ten-thousandths × parte / totale stay ten-thousandths of a euro: 100 of them make a cent
+    Prodotto numeratore = static_cast<Prodotto>(v_) * parte.v_;
+    Prodotto divisore = static_cast<Prodotto>(totale.v_) * 100;
+    if (divisore == 0) return Valuta();
+    if (divisore < 0) {
+        numeratore = -numeratore;
+        divisore = -divisore;
+    }
+    return da_centesimi(static_cast<int64_t>(dividi_arrotondando(numeratore, divisore)));
+}
+
 Valuta Valuta::quota_scorporata(Valuta parte, Valuta totale, Valuta aliquota) const {
     Prodotto numeratore = static_cast<Prodotto>(v_) * parte.v_ * (100 * SCALA);
     Prodotto divisore = static_cast<Prodotto>(totale.v_) * (100 * SCALA + aliquota.v_);

@@ -39,6 +39,9 @@ public:
     // `aliquota` percent of the amount (the rate with up to four decimals: 22, 22,5, a pro-rata of 60), to the
     // cent, half away from zero, on the exact product.
     Valuta percentuale_al_centesimo(Valuta aliquota) const;
+    // This amount × parte / totale, to the cent, half away from zero, on the exact product (a share of a total
+    // split in proportion; a gross amount less its VAT, as × 100 / (100 + rate)). Zero when `totale` is zero.
+    Valuta quota_al_centesimo(Valuta parte, Valuta totale) const;
     // The taxable part of the share `parte` / `totale` of this amount, the share including VAT at `aliquota`
     // percent: amount × parte / totale × 100 / (100 + aliquota), to four decimals, half away from zero, rounded
     // once. Zero when the divisor is zero.

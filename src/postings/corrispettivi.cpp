@@ -302,13 +302,9 @@ Scorporo scorpora_iva(Valuta lordo, double aliquota) {
         Scorporo s = scorpora_iva(-lordo, aliquota);
         return {-s.imponibile, -s.imposta};
     }
-    // lordo / (1 + aliquota / 100), in ten-thousandths, to the cent halves away from zero.
-    const __int128 numeratore = static_cast<__int128>(lordo.decimillesimi()) * 100 * Valuta::SCALA;
-    const __int128 divisore = 100 * Valuta::SCALA + Valuta::da_double(aliquota).decimillesimi();
-    const __int128 cent = 100;  // ten-thousandths in a cent
-    __int128 centesimi = numeratore / (divisore * cent);
-    if (2 * (numeratore % (divisore * cent)) >= divisore * cent) ++centesimi;
-    const Valuta netto = Valuta::da_centesimi(static_cast<int64_t>(centesimi));
+    // lordo / (1 + aliquota / 100), to the cent
+    constexpr Valuta cento = Valuta::da_centesimi(10000);
+    const Valuta netto = lordo.quota_al_centesimo(cento, cento + Valuta::da_double(aliquota));
     const Valuta iva_netto = vat::iva_riga(netto, aliquota);
     if (netto + iva_netto - lordo == Valuta::da_centesimi(1)) return {lordo - iva_netto, iva_netto};
     return {netto, lordo - netto};

@@ -54,19 +54,6 @@ std::vector<Somma> somma_per(std::span<const RigaFattura> righe, Chiave chiave) 
     return v;
 }
 
-// a × b / c to the cent, halves away from zero, without passing through a double.
-Valuta quota(Valuta a, Valuta b, Valuta c) {
-    __int128 n = static_cast<__int128>(a.decimillesimi()) * b.decimillesimi() * 100;  // in millionths of cents
-    __int128 d = static_cast<__int128>(c.decimillesimi()) * 100;
-    bool negativo = (n < 0) != (d < 0);
-    if (n < 0) n = -n;
-    if (d < 0) d = -d;
-    // Result in cents: n / d / 100 ten-thousandths -> cents = n / (d * 100).
-    __int128 den = d * 100;
-    __int128 centesimi = (2 * n + den) / (2 * den);
-    return Valuta::da_centesimi(static_cast<int64_t>(negativo ? -centesimi : centesimi));
-}
-
 }  // namespace
 
 std::string messaggio_sottoconto_mancante(const std::string& nome) {
@@ -144,7 +131,7 @@ std::vector<QuotaSospesa> quote_sospese(Valuta imponibile, Valuta imposta, Valut
     } else {
         Valuta resto_imponibile = imponibile, resto_imposta = imposta;
         for (Valuta r : rate) {
-            QuotaSospesa v{quota(imponibile, r, totale), quota(imposta, r, totale), r};
+            QuotaSospesa v{imponibile.quota_al_centesimo(r, totale), imposta.quota_al_centesimo(r, totale), r};
             resto_imponibile -= v.imponibile;
             resto_imposta -= v.imposta;
             q.push_back(v);

@@ -127,6 +127,28 @@ TEST(Amount, TaxableShareOfAVatInclusiveAmountIsRoundedOnce) {
             << c.importo << " " << c.parte << "/" << c.totale << " al " << c.aliquota;
 }
 
+TEST(Amount, ProportionalShareToTheCentOnTheExactProduct) {
+    struct Caso {
+        const char* importo;
+        const char* parte;
+        const char* totale;
+        const char* atteso;
+    } casi[] = {
+        {"100", "1", "3", "33,33"},
+        {"200", "1", "3", "66,67"},
+        {"0,05", "1", "2", "0,03"},     // 0,025: the half goes away from zero
+        {"-0,05", "1", "2", "-0,03"},
+        {"0,05", "-1", "2", "-0,03"},
+        {"0,05", "1", "-2", "-0,03"},  // the sign of the total counts too
+        {"122", "100", "122", "100"},   // a gross amount less its VAT at 22 %
+        {"10", "100", "104", "9,62"},   // at 4 %: 9,615...
+        {"100", "1", "0", "0"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(euro(c.importo).quota_al_centesimo(euro(c.parte), euro(c.totale)), euro(c.atteso))
+            << c.importo << " " << c.parte << "/" << c.totale;
+}
+
 TEST(Amount, SplitsCutToTheCentWithTheRemainderOnTheFirst) {
     struct Caso {
         const char* totale;
