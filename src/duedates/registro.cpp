@@ -5,10 +5,10 @@
 #include "accounts/nomi_conti.h"
 #include "core/controlli.h"
 #include "core/errori.h"
+#include "core/print/colonne.h"
 #include "core/store/file_dati.h"
 #include "core/store/tracciato.h"
 #include "core/testo.h"
-#include "journal/libro_giornale.h"
 
 namespace duedates {
 
@@ -300,7 +300,7 @@ bool stampa(Contesto& ctx, ControlloStampa& vsp, const Archivio<R>& a, bool forn
     std::stable_sort(voci.begin(), voci.end(),
                      [](const VoceStampa& x, const VoceStampa& y) { return x.scadenza < y.scadenza; });
 
-    journal::inizia_stampa(ctx, vsp);
+    core::inizia_stampa(ctx, vsp);
     Pagine pagine(ctx, vsp, fornitori, titolo, oggi);
     pagine.intestazione();
     Valuta totale;

@@ -1,9 +1,15 @@
 #include "journal/annullamento_riga.h"
 
+#include "core/print/colonne.h"
 #include "core/store/file_dati.h"
 #include "journal/colonne.h"
 
 namespace journal {
+
+using core::a_destra;
+using core::a_sinistra;
+using core::a_sinistra_tagliato;
+using core::importo_semplice;
 
 namespace {
 

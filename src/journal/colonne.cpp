@@ -4,7 +4,6 @@
 
 #include "core/data.h"
 #include "core/testo.h"
-#include "core/valuta.h"
 
 namespace journal {
 
@@ -39,30 +38,6 @@ std::string data_mostrata(const std::string& chiave) {
 std::string protocollo_mostrato(const std::string& p) {
     std::string v = valore_numerico(p);
     return v == "0" ? std::string{} : v;
-}
-
-std::string importo_mostrato(double importo) {
-    core::Valuta v = core::Valuta::da_double(importo);
-    return v.zero() ? std::string{} : v.formatta();
-}
-
-std::string importo_semplice(double importo) {
-    core::Valuta v = core::Valuta::da_double(importo);
-    return v.zero() ? std::string{} : v.formatta_semplice();
-}
-
-std::string a_sinistra(const std::string& testo, std::size_t larghezza) {
-    std::size_t n = core::lunghezza_utf8(testo);
-    return n >= larghezza ? testo : testo + std::string(larghezza - n, ' ');
-}
-
-std::string a_sinistra_tagliato(const std::string& testo, std::size_t larghezza) {
-    return a_sinistra(core::primi_caratteri(testo, larghezza), larghezza);
-}
-
-std::string a_destra(const std::string& testo, std::size_t larghezza) {
-    std::size_t n = core::lunghezza_utf8(testo);
-    return n >= larghezza ? testo : std::string(larghezza - n, ' ') + testo;
 }
 
 }  // namespace journal

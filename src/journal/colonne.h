@@ -1,7 +1,6 @@
 #pragma once
-// Columns shared by the journal's lists and prints: how a journal line's document number, dates, protocol and
-// amounts are shown, and fixed-width padding that counts characters.
-#include <cstddef>
+// Columns shared by the journal's lists and prints: how a journal line's document number, dates and protocol are
+// shown. Padding and amounts are the text prints' own (core/print/colonne.h).
 #include <string>
 
 #include "core/store/records/mov_contabile.h"
@@ -17,16 +16,5 @@ std::string numero_documento_mostrato(const std::string& tipo_documento, const s
 std::string data_mostrata(const std::string& chiave);
 // The protocol as a whole number without leading zeros; nothing when it is empty or 0.
 std::string protocollo_mostrato(const std::string& numero_protocollo);
-// "##,###,##0.00" (1.234,50); nothing for 0.
-std::string importo_mostrato(double importo);
-// "0.00" (1234,50); nothing for 0.
-std::string importo_semplice(double importo);
-
-// `testo` padded with blanks to `larghezza` characters; a longer text stays whole.
-std::string a_sinistra(const std::string& testo, std::size_t larghezza);
-// The same, cut to `larghezza` characters when longer.
-std::string a_sinistra_tagliato(const std::string& testo, std::size_t larghezza);
-// Right-aligned in `larghezza` characters; a longer text stays whole (an amount is never cut).
-std::string a_destra(const std::string& testo, std::size_t larghezza);
 
 }  // namespace journal

@@ -4,12 +4,18 @@
 
 #include "core/controlli.h"
 #include "core/errori.h"
+#include "core/print/colonne.h"
 #include "core/store/file_dati.h"
 #include "core/valuta.h"
 #include "journal/colonne.h"
 #include "journal/somme.h"
 
 namespace journal {
+
+using core::a_destra;
+using core::a_sinistra;
+using core::a_sinistra_tagliato;
+using core::importo_mostrato;
 
 std::string regola_giornale() { return std::string(LARGHEZZA_RIGA, '-'); }
 
@@ -67,17 +73,6 @@ ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla,
     return ErroreGiornale::Nessuno;
 }
 
-void inizia_stampa(core::Contesto& ctx, core::ControlloStampa& vsp) {
-    vsp.margine_sinistro(ctx.margine_sinistro);
-    vsp.margine_superiore(ctx.margine_superiore);
-    vsp.orientamento(ctx.rec_param_lettura.orientamento);
-    vsp.inizia_documento();
-    // 99 columns do not fit a portrait sheet at 10 points: the lines shrink rather than wrap.
-    vsp.adatta_righe(true);
-    vsp.carattere(ctx.carattere_stampa_corrente);
-    vsp.dimensione_carattere(ctx.dimensione_carattere_stampa);
-}
-
 namespace {
 
 std::string prima_riga(int32_t numero, const core::RecMovContabile& r) {
@@ -96,11 +91,6 @@ core::Selezione<core::RecMovContabile>& campi_stampati(core::Selezione<core::Rec
     return sel.campi(&R::data_registrazione, &R::numero_documento, &R::data_documento, &R::numero_protocollo,
                      &R::codice_conto, &R::importo_dare, &R::importo_avere, &R::numero_registrazione,
                      &R::descrizione, &R::tipo_documento);
-}
-
-bool stampa_non_riuscita(core::ControlloStampa& vsp) {
-    vsp.azzera();
-    return false;
 }
 
 EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniGiornale& o) {

@@ -83,12 +83,5 @@ int registra_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const Esito
 
 // The fields of a journal line that the journal's prints show, chosen on `sel`.
 core::Selezione<core::RecMovContabile>& campi_stampati(core::Selezione<core::RecMovContabile>& sel);
-// A journal print whose read failed (and was reported): the document begun is dropped, neither printed nor
-// previewed. Returns false.
-bool stampa_non_riuscita(core::ControlloStampa& vsp);
-
-// Page set-up, start of the document (its lines fitted to the page width) and the print font, as every journal
-// print begins.
-void inizia_stampa(core::Contesto& ctx, core::ControlloStampa& vsp);
 
 }  // namespace journal

@@ -3,11 +3,16 @@
 #include <optional>
 
 #include "core/errori.h"
+#include "core/print/colonne.h"
 #include "core/store/file_dati.h"
 #include "journal/colonne.h"
 #include "journal/movimento_generico.h"
 
 namespace journal {
+
+using core::a_destra;
+using core::a_sinistra;
+using core::importo_mostrato;
 
 std::string codice_parte(core::Contesto& ctx, const std::string& nome) {
     if (nome.empty()) return {};

@@ -23,6 +23,40 @@ int fallita(Contesto& ctx, int stato, int archivio, int posizione) {
     return stato;
 }
 
+// The period's lines of `mc` in stored order: a plain pass over the table, the dates decided by the query.
+int scorri_periodo(File<RecMovContabile>& mc, const Periodo& p, Selezione<RecMovContabile>& sel,
+                   const LetturaRiga& riga) {
+    sel.dove(&RecMovContabile::data_registrazione, Confronto::AlMeno, p.dalla)
+        .dove(&RecMovContabile::data_registrazione, Confronto::AlPiu, p.alla);
+    // One type goes to the query; several are picked here (the query's conditions all hold together).
+    if (p.tipi.size() == 1) sel.dove(&RecMovContabile::tipo_documento, Confronto::Uguale, p.tipi.front());
+    auto righe = mc.scorri(IndiceMovContabile::Primaria, sel);
+    for (const RecMovContabile& r : righe)
+        if (p.tipi.size() == 1 || fra_i_tipi(p, r.tipo_documento)) riga(r, mc.chiave_record());
+    return righe.stato();
+}
+
+// The same along the date index (index 1) from the first day, as far as the last: the lines of other days are
+// never looked up. The last day stays out of the query: the store would walk on to the index's end looking for
+// lines that pass. The types are picked here for the same reason.
+int scorri_per_data(File<RecMovContabile>& mc, const Periodo& p, Selezione<RecMovContabile>& sel,
+                    const LetturaRiga& riga) {
+    auto righe = mc.scorri_da(p.dalla, IndiceMovContabile::DataRegistrazione, sel);
+    for (const RecMovContabile& r : righe) {
+        if (r.data_registrazione > p.alla) break;
+        if (fra_i_tipi(p, r.tipo_documento)) riga(r, mc.chiave_record());
+    }
+    return righe.stato();
+}
+
+// Whether the period is shorter than a month. Each line found along the date index is then looked up in the
+// table by its key, at several times the cost of passing a line in a plain pass: the index pays off for a short
+// period only (measured: a day costs a tenth of the pass, a month about the same, a quarter twice).
+bool breve(const Periodo& p) {
+    auto d = Data::da_chiave(p.dalla);
+    return d && p.alla < d->aggiungi_mesi(1).chiave();
+}
+
 }  // namespace
 
 namespace detail {
@@ -33,17 +67,7 @@ int righe_periodo(Contesto& ctx, const Periodo& p, int posizione, Selezione<RecM
     File<RecMovContabile> mc;
     int s = apri_mov_contabili(ctx, mc);  // a failed opening is reported there
     if (s != STATO_OK) return s;
-    // In stored order with the dates decided by the query: a plain pass over the table, no index to follow.
-    sel.dove(&RecMovContabile::data_registrazione, Confronto::AlMeno, p.dalla)
-        .dove(&RecMovContabile::data_registrazione, Confronto::AlPiu, p.alla);
-    // One type goes to the query; several are picked here (the query's conditions all hold together).
-    if (p.tipi.size() == 1) sel.dove(&RecMovContabile::tipo_documento, Confronto::Uguale, p.tipi.front());
-    {
-        auto righe = mc.scorri(IndiceMovContabile::Primaria, sel);
-        for (const RecMovContabile& r : righe)
-            if (p.tipi.size() == 1 || fra_i_tipi(p, r.tipo_documento)) riga(r, mc.chiave_record());
-        s = righe.stato();
-    }
+    s = scorri_periodo(mc, p, sel, riga);
     chiudi_mov_contabili(ctx, mc);
     return fallita(ctx, s, ARCHIVIO_MOV_CONTABILI, posizione);
 }
@@ -112,23 +136,40 @@ Periodo prima_del(const Contesto& ctx, const std::string& dalla) {
 
 int somme_periodo(Contesto& ctx, const Periodo& p, SommePeriodo& out, int posizione) {
     out = {};
+    if (p.alla < p.dalla) return STATO_OK;  // no day: nothing to read
+    File<RecMovContabile> mc;
+    int s = apri_mov_contabili(ctx, mc);  // a failed opening is reported there
+    if (s != STATO_OK) return s;
+    s = somme_periodo(ctx, mc, p, out, posizione);
+    chiudi_mov_contabili(ctx, mc);
+    return s;
+}
+
+int somme_periodo(Contesto& ctx, File<RecMovContabile>& mc, const Periodo& p, SommePeriodo& out, int posizione) {
+    out = {};
+    if (p.alla < p.dalla) return STATO_OK;
+    // Only what is summed, and the type when types are picked.
+    Selezione<RecMovContabile> sel;
+    if (p.tipi.empty())
+        sel.campi(&RecMovContabile::codice_conto, &RecMovContabile::importo_dare, &RecMovContabile::importo_avere);
+    else
+        sel.campi(&RecMovContabile::tipo_documento, &RecMovContabile::codice_conto, &RecMovContabile::importo_dare,
+                  &RecMovContabile::importo_avere);
     // Summed by account in a hash table while reading, then handed out in code order.
     std::unordered_map<std::string, Somme> conti;
     const std::string* ultimo_codice = nullptr;
     Somme* ultime = nullptr;
-    int s = righe_periodo(
-        ctx, p, posizione,
-        [&](const RecMovContabile& r, const std::string&) {
-            // Consecutive lines often share their account (the lines of a posting rarely do; a card's always).
-            if (!ultimo_codice || *ultimo_codice != r.codice_conto) {
-                auto it = conti.try_emplace(r.codice_conto).first;
-                ultimo_codice = &it->first;
-                ultime = &it->second;
-            }
-            ultime->aggiungi(r.importo_dare, r.importo_avere);
-        },
-        &RecMovContabile::codice_conto, &RecMovContabile::importo_dare, &RecMovContabile::importo_avere);
-    if (s != STATO_OK) return s;
+    auto somma = [&](const RecMovContabile& r, const std::string&) {
+        // Consecutive lines often share their account (the lines of a posting rarely do; a card's always).
+        if (!ultimo_codice || *ultimo_codice != r.codice_conto) {
+            auto it = conti.try_emplace(r.codice_conto).first;
+            ultimo_codice = &it->first;
+            ultime = &it->second;
+        }
+        ultime->aggiungi(r.importo_dare, r.importo_avere);
+    };
+    const int s = breve(p) ? scorri_per_data(mc, p, sel, somma) : scorri_periodo(mc, p, sel, somma);
+    if (s != STATO_OK) return fallita(ctx, s, ARCHIVIO_MOV_CONTABILI, posizione);
     for (auto& [codice, somme] : conti) {
         out.totale.aggiungi(somme);
         out.conti.emplace(codice, somme);
@@ -137,13 +178,18 @@ int somme_periodo(Contesto& ctx, const Periodo& p, SommePeriodo& out, int posizi
 }
 
 int somme_per_livello(Contesto& ctx, const SommePeriodo& somme, std::map<std::string, Somme>& out, int posizione) {
+    return somme_per_livello(ctx, ctx.hnd_pc, somme, out, posizione);
+}
+
+int somme_per_livello(Contesto& ctx, File<RecPianoConti>& pc, const SommePeriodo& somme,
+                      std::map<std::string, Somme>& out, int posizione) {
     out.clear();
     // The levels above each entry: only the two codes are read of the chart's 62 fields.
     std::unordered_map<std::string, std::pair<std::string, std::string>> superiori;
     Selezione<RecPianoConti> sel;
     sel.campi(&RecPianoConti::codice_mastro, &RecPianoConti::codice_conto);
-    auto voci = ctx.hnd_pc.scorri(IndicePianoConti::Primaria, sel);
-    for (const RecPianoConti& v : voci) superiori.emplace(ctx.hnd_pc.chiave_record(), std::pair{v.codice_mastro, v.codice_conto});
+    auto voci = pc.scorri(IndicePianoConti::Primaria, sel);
+    for (const RecPianoConti& v : voci) superiori.emplace(pc.chiave_record(), std::pair{v.codice_mastro, v.codice_conto});
     if (voci.stato() != STATO_OK) return fallita(ctx, voci.stato(), ARCHIVIO_PIANO_CONTI, posizione);
     for (const auto& [codice, proprie] : somme.conti) {
         out[codice].aggiungi(proprie);

@@ -17,6 +17,9 @@
 //   std::map<std::string, journal::Somme> voci;
 //   if (journal::somme_per_livello(ctx, somme, voci, POSIZIONE) != core::STATO_OK) return;
 //   voci["00004"].avere ...                                        // each account, conto and mastro
+//   // Another year's: its journal and chart opened by the caller.
+//   journal::somme_periodo(ctx, mc_2025, {"20250101", "20251231", {}}, somme, POSIZIONE);
+//   journal::somme_per_livello(ctx, pc_2025, somme, voci, POSIZIONE);
 //
 //   // Lines in stored (line-number) order, reading the named fields besides date and type:
 //   journal::righe_periodo(ctx, p, POSIZIONE, [&](const core::RecMovContabile& r, const std::string& chiave) {...},
@@ -115,13 +118,21 @@ int righe_conto(core::Contesto& ctx, const std::string& codice, const Periodo& p
     return detail::righe_conto(ctx, codice, p, posizione, sel, riga);
 }
 
-// The sums of the period's lines by the account posted. On a failure `out` is left empty.
+// The sums of the period's lines of the working year's journal by the account posted, reading only the fields
+// summed: a period shorter than a month along the date index, a longer one in a plain pass over the table with
+// the dates in the query (cheaper than looking its lines up one by one). On a failure `out` is left empty.
 int somme_periodo(core::Contesto& ctx, const Periodo& p, SommePeriodo& out, int posizione);
+// The same from `mc`, the journal of any year, open.
+int somme_periodo(core::Contesto& ctx, core::File<core::RecMovContabile>& mc, const Periodo& p, SommePeriodo& out,
+                  int posizione);
 
 // The sums of every chart entry: each account posted with its own lines, each conto and mastro with the lines of
 // the accounts below it (as the running totals add them: a line posted to a conto or mastro counts there once).
 // An account that the chart lacks keeps its own sums and adds to no level. On a failed chart read `out` is empty.
 int somme_per_livello(core::Contesto& ctx, const SommePeriodo& somme, std::map<std::string, Somme>& out,
                       int posizione);
+// The same over `pc`, the chart of any year, open.
+int somme_per_livello(core::Contesto& ctx, core::File<core::RecPianoConti>& pc, const SommePeriodo& somme,
+                      std::map<std::string, Somme>& out, int posizione);
 
 }  // namespace journal

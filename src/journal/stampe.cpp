@@ -4,6 +4,7 @@
 
 #include "core/contatori.h"
 #include "core/errori.h"
+#include "core/print/colonne.h"
 #include "core/store/file_dati.h"
 #include "core/valuta.h"
 #include "journal/colonne.h"
@@ -12,6 +13,9 @@
 #include "journal/vista.h"
 
 namespace journal {
+
+using core::a_destra;
+using core::a_sinistra;
 
 namespace {
 

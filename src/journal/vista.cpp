@@ -1,10 +1,13 @@
 #include "journal/vista.h"
 
 #include "core/errori.h"
+#include "core/print/colonne.h"
 #include "core/store/file_dati.h"
 #include "journal/colonne.h"
 
 namespace journal {
+
+using core::importo_mostrato;
 
 namespace {
 

@@ -1,8 +1,6 @@
 #include "reports/bilancio_personalizzato.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "companies/comuni.h"
@@ -103,45 +101,14 @@ std::optional<ImportiPeriodo> importi_anno_precedente(core::Contesto& ctx) {
         riporta(ctx, s, core::OP_APERTURA_FILE, core::ARCHIVIO_MOV_CONTABILI, POSIZIONE_ANNO_PRECEDENTE);
         return std::nullopt;
     }
-    // The whole year: the lines whose date begins with the year.
-    Sommati conti;
-    {
-        core::Selezione<core::RecMovContabile> sel;
-        sel.campi(&core::RecMovContabile::codice_conto, &core::RecMovContabile::importo_dare,
-                  &core::RecMovContabile::importo_avere)
-            .dove(&core::RecMovContabile::data_registrazione, core::Confronto::AlMeno, anno)
-            .dove(&core::RecMovContabile::data_registrazione, core::Confronto::AlPiu, anno + "9999");
-        auto righe = mc.scorri(core::IndiceMovContabile::Primaria, sel);
-        for (const core::RecMovContabile& r : righe) conti[r.codice_conto].aggiungi(r.importo_dare, r.importo_avere);
-        s = righe.stato();
-    }
+    // The whole year, each line to its account, its mastro and its conto, as the working year's totals.
+    journal::SommePeriodo somme;
+    s = journal::somme_periodo(ctx, mc, {anno + "0101", anno + "1231", {}}, somme, POSIZIONE_ANNO_PRECEDENTE);
     mc.chiudi();
-    if (riporta(ctx, s, core::OP_LETTURA_DATI, core::ARCHIVIO_MOV_CONTABILI, POSIZIONE_ANNO_PRECEDENTE) !=
-        core::STATO_OK)
-        return std::nullopt;
-    // Each line to its account, its mastro and its conto, each level once, as the working year's totals.
+    if (s != core::STATO_OK) return std::nullopt;  // reported
     Sommati livelli;
-    {
-        core::Selezione<core::RecPianoConti> sel;
-        sel.campi(&core::RecPianoConti::codice_mastro, &core::RecPianoConti::codice_conto);
-        std::unordered_map<std::string, std::pair<std::string, std::string>> superiori;
-        auto voci = pc.scorri(core::IndicePianoConti::Primaria, sel);
-        for (const core::RecPianoConti& v : voci) superiori.emplace(pc.chiave_record(), std::pair{v.codice_mastro, v.codice_conto});
-        s = voci.stato();
-        for (const auto& [codice, proprie] : conti) {
-            livelli[codice].aggiungi(proprie);
-            auto it = superiori.find(codice);
-            if (it == superiori.end()) continue;
-            const auto& [mastro, conto] = it->second;
-            for (const std::string* livello : {&mastro, &conto}) {
-                if (livello->empty() || *livello == codice || (livello == &conto && conto == mastro)) continue;
-                livelli[*livello].aggiungi(proprie);
-            }
-        }
-    }
-    if (riporta(ctx, s, core::OP_LETTURA_DATI, core::ARCHIVIO_PIANO_CONTI, POSIZIONE_ANNO_PRECEDENTE) !=
-        core::STATO_OK)
-        return std::nullopt;
+    if (journal::somme_per_livello(ctx, pc, somme, livelli, POSIZIONE_ANNO_PRECEDENTE) != core::STATO_OK)
+        return std::nullopt;  // reported
     ImportiPeriodo out;
     s = scrivi_importi(pc, livelli, out);
     pc.chiudi();

@@ -1,15 +1,16 @@
 #include "reports/estratto.h"
 
+#include "core/print/colonne.h"
+#include "core/store/store.h"
 #include "core/valuta.h"
 #include "journal/colonne.h"
-#include "journal/libro_giornale.h"
 #include "reports/schede.h"
 
 namespace reports {
 
-using journal::a_destra;
-using journal::a_sinistra;
-using journal::a_sinistra_tagliato;
+using core::a_destra;
+using core::a_sinistra;
+using core::a_sinistra_tagliato;
 
 namespace {
 
@@ -31,8 +32,8 @@ std::optional<accounts::VoceTrovata> parte_estratto(core::Contesto& ctx, const s
 std::string riga_estratto(const core::RecMovContabile& r, const std::string& chiave) {
     return a_sinistra_tagliato(journal::numero_documento_mostrato(r.tipo_documento, r.numero_documento), 17) +
            a_sinistra(journal::data_mostrata(r.data_documento), 10) + " " + a_sinistra_tagliato(r.descrizione, 36) +
-           a_destra(journal::importo_mostrato(r.importo_dare), 14) +
-           a_destra(journal::importo_mostrato(r.importo_avere), 14) + std::string(9, ' ') + chiave;
+           a_destra(core::importo_mostrato(r.importo_dare), 14) +
+           a_destra(core::importo_mostrato(r.importo_avere), 14) + std::string(9, ' ') + chiave;
 }
 
 int righe_estratto(core::Contesto& ctx, const std::string& codice, journal::ModoPartite modo,
@@ -52,7 +53,7 @@ std::string regola_estratto() { return regola_macron(LARGHEZZA_REGOLA); }
 
 bool stampa_estratto(core::Contesto& ctx, core::ControlloStampa& vsp, const std::string& codice,
                      const core::RecPianoConti& voce, journal::ModoPartite modo, const std::string& oggi) {
-    journal::inizia_stampa(ctx, vsp);
+    core::inizia_stampa(ctx, vsp);
     int pagina = 1;
     int righe = 0;
     auto intestazione = [&] {
@@ -84,7 +85,7 @@ bool stampa_estratto(core::Contesto& ctx, core::ControlloStampa& vsp, const std:
                 }
             }
         });
-    if (s != core::STATO_OK) return journal::stampa_non_riuscita(vsp);
+    if (s != core::STATO_OK) return core::stampa_non_riuscita(vsp);
     auto importo = [](double v) { return a_destra(core::Valuta::da_double(v).formatta(), 15); };
     vsp.stampa_riga(regola_estratto());
     vsp.stampa_riga("Saldo iniz. : " + importo(voce.saldo_iniziale));

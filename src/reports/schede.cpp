@@ -5,10 +5,10 @@
 
 #include "accounts/nomi_conti.h"
 #include "core/errori.h"
+#include "core/print/colonne.h"
 #include "core/store/file_dati.h"
 #include "core/testo.h"
 #include "journal/colonne.h"
-#include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
 #include "journal/somme.h"
 #include "vat/stampa_registri.h"
@@ -17,9 +17,9 @@ namespace reports {
 
 using core::RecMovContabile;
 using core::Valuta;
-using journal::a_destra;
-using journal::a_sinistra;
-using journal::a_sinistra_tagliato;
+using core::a_destra;
+using core::a_sinistra;
+using core::a_sinistra_tagliato;
 
 namespace {
 
@@ -56,8 +56,8 @@ std::array<std::string, 7> celle_scheda(const RecMovContabile& r) {
             journal::data_mostrata(r.data_documento),
             journal::protocollo_mostrato(r.numero_protocollo),
             r.descrizione,
-            journal::importo_mostrato(r.importo_dare),
-            journal::importo_mostrato(r.importo_avere)};
+            core::importo_mostrato(r.importo_dare),
+            core::importo_mostrato(r.importo_avere)};
 }
 
 int righe_scheda(core::Contesto& ctx, const std::string& codice, const std::string& dalla,
@@ -73,8 +73,8 @@ int righe_scheda(core::Contesto& ctx, const std::string& codice, const std::stri
 }
 
 std::string riga_movimento(const std::string& nome, double dare, double avere, const std::string& codice) {
-    return a_sinistra_tagliato(nome, 30) + a_destra(journal::importo_mostrato(dare), 14) +
-           a_destra(journal::importo_mostrato(avere), 14) + std::string(10, ' ') + codice;
+    return a_sinistra_tagliato(nome, 30) + a_destra(core::importo_mostrato(dare), 14) +
+           a_destra(core::importo_mostrato(avere), 14) + std::string(10, ' ') + codice;
 }
 
 std::string codice_riga_movimento(const std::string& riga) {
@@ -168,8 +168,8 @@ std::array<std::string, 2> righe_stampa_scheda(const RecMovContabile& r, Valuta 
                 a_sinistra(journal::data_mostrata(r.data_documento), 10) + " " +
                 a_sinistra(p.empty() ? std::string{} : " " + p, 6),
             std::string(11, ' ') + a_sinistra_tagliato(r.descrizione, 36) +
-                a_destra(journal::importo_mostrato(r.importo_dare), 15) +
-                a_destra(journal::importo_mostrato(r.importo_avere), 15) + a_destra(importo_stampa(saldo), 16)};
+                a_destra(core::importo_mostrato(r.importo_dare), 15) +
+                a_destra(core::importo_mostrato(r.importo_avere), 15) + a_destra(importo_stampa(saldo), 16)};
 }
 
 std::array<std::string, 4> totali_scheda(Valuta dare, Valuta avere, const core::RecPianoConti& voce) {
@@ -271,16 +271,16 @@ bool del_gruppo(SchedeDaStampare quali, const std::string& tipo) {
 }  // namespace
 
 bool stampa_schede(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniSchede& o) {
-    journal::inizia_stampa(ctx, vsp);
+    core::inizia_stampa(ctx, vsp);
     StampaSchede stampa(ctx, vsp, o);
     if (o.quali == SchedeDaStampare::Uno) {
         core::RecPianoConti voce;
         const int s = ctx.hnd_pc.leggi_uguale(o.codice, voce);
         if (s != core::STATO_OK) {
             core::errore_archivio(ctx, s, core::OP_LETTURA_DATI, core::ARCHIVIO_PIANO_CONTI, POSIZIONE_LETTURA_SCHEDA);
-            return journal::stampa_non_riuscita(vsp);
+            return core::stampa_non_riuscita(vsp);
         }
-        if (!stampa.scheda(o.codice, voce)) return journal::stampa_non_riuscita(vsp);
+        if (!stampa.scheda(o.codice, voce)) return core::stampa_non_riuscita(vsp);
         vsp.fine_documento();
         return true;
     }
@@ -306,13 +306,13 @@ bool stampa_schede(core::Contesto& ctx, core::ControlloStampa& vsp, const Opzion
         if (voci.stato() != core::STATO_OK) {
             core::errore_archivio(ctx, voci.stato(), core::OP_LETTURA_DATI, core::ARCHIVIO_PIANO_CONTI,
                                   POSIZIONE_LETTURA_SCHEDA);
-            return journal::stampa_non_riuscita(vsp);
+            return core::stampa_non_riuscita(vsp);
         }
     }
     for (std::size_t i = 0; i < scelte.size(); ++i) {
         // Each card starts a page of its own; the last leaves no empty page behind.
         if (i > 0) vsp.nuova_pagina();
-        if (!stampa.scheda(scelte[i].codice, scelte[i].voce)) return journal::stampa_non_riuscita(vsp);
+        if (!stampa.scheda(scelte[i].codice, scelte[i].voce)) return core::stampa_non_riuscita(vsp);
     }
     vsp.fine_documento();
     return true;

@@ -2,9 +2,8 @@
 
 #include "core/controlli.h"
 #include "core/messaggi.h"
+#include "core/print/colonne.h"
 #include "core/testo.h"
-#include "journal/colonne.h"
-#include "journal/libro_giornale.h"
 
 namespace reports {
 
@@ -55,13 +54,13 @@ std::string riga_azienda(const core::Contesto& ctx, const OpzioniBilancio& o, in
     const std::string& nome = ctx.rec_dataz_lettura.ragione_sociale;
     if (!o.numera_fogli) return nome;
     if (o.anno_foglio)
-        return journal::a_sinistra(nome, 87) + ctx.anno_lavoro + "/" +
+        return core::a_sinistra(nome, 87) + ctx.anno_lavoro + "/" +
                core::formato_intero(static_cast<double>(foglio));
-    return journal::a_sinistra(nome, 91) + " " + std::to_string(foglio);
+    return core::a_sinistra(nome, 91) + " " + std::to_string(foglio);
 }
 
 std::string riga_importo(const std::string& testo, Valuta importo) {
-    return journal::a_sinistra_tagliato(testo, 30) + journal::a_destra(importo.zero() ? "" : importo.formatta(), 15);
+    return core::a_sinistra_tagliato(testo, 30) + core::a_destra(importo.zero() ? "" : importo.formatta(), 15);
 }
 
 namespace {
@@ -149,8 +148,8 @@ bool stampa_bilancio(core::Contesto& ctx, core::ControlloStampa& vsp, const Opzi
     Bilancio b;
     if (prepara_bilancio(ctx, o.origine, core::data_a_chiave(o.dalla), core::data_a_chiave(o.alla), b) !=
         core::STATO_OK)
-        return journal::stampa_non_riuscita(vsp);
-    journal::inizia_stampa(ctx, vsp);
+        return core::stampa_non_riuscita(vsp);
+    core::inizia_stampa(ctx, vsp);
     StampaBilancio s(ctx, vsp, o);
     bool prima = true;
     for (Sezione sez : SEZIONI) {

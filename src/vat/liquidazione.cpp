@@ -6,6 +6,7 @@
 #include "accounts/iva_sospesa.h"
 #include "core/errori.h"
 #include "core/messaggi.h"
+#include "core/print/colonne.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/iva_acquisti.h"
@@ -14,16 +15,15 @@
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/saldi_iva.h"
 #include "core/testo.h"
-#include "journal/colonne.h"
 #include "vat/codici_iva.h"
 #include "vat/registri_iva.h"
 
 namespace vat {
 
 using namespace core;
-using journal::a_destra;
-using journal::a_sinistra;
-using journal::a_sinistra_tagliato;
+using core::a_destra;
+using core::a_sinistra;
+using core::a_sinistra_tagliato;
 
 namespace {
 

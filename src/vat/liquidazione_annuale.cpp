@@ -1,13 +1,13 @@
 #include "vat/liquidazione_annuale.h"
 
 #include "core/errori.h"
+#include "core/print/colonne.h"
 #include "core/store/catalogo.h"
-#include "journal/colonne.h"
 
 namespace vat {
 
 using namespace core;
-using journal::a_destra;
+using core::a_destra;
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <cstdlib>
 
 #include "core/errori.h"
+#include "core/print/colonne.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
-#include "journal/colonne.h"
 
 namespace vat {
 
 using namespace core;
-using journal::a_destra;
-using journal::a_sinistra;
+using core::a_destra;
+using core::a_sinistra;
 
 std::string riga_corrispettivo(const RecIvaCorrispettivi& r, const std::string& note) {
     const Valuta imponibile = Valuta::da_double(r.imponibile);

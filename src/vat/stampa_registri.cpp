@@ -7,11 +7,10 @@
 #include <cstdlib>
 
 #include "core/errori.h"
+#include "core/print/colonne.h"
 #include "core/store/catalogo.h"
 #include "core/store/records/contatore.h"
 #include "core/store/records/piano_conti.h"
-#include "journal/colonne.h"
-#include "journal/libro_giornale.h"
 #include "vat/registro_vendite.h"
 
 namespace vat {
@@ -110,9 +109,9 @@ std::string riga_azienda_registro(const Contesto& ctx, const FormatoRegistro& f,
     const std::string& nome = ctx.rec_dataz_lettura.ragione_sociale;
     if (!o.numera_pagine) return nome;
     if (o.anno_pagina)
-        return journal::a_sinistra(nome, static_cast<std::size_t>(f.colonna_anno_pagina)) + ctx.anno_lavoro + "/" +
+        return core::a_sinistra(nome, static_cast<std::size_t>(f.colonna_anno_pagina)) + ctx.anno_lavoro + "/" +
                formato_intero(pagina);
-    return journal::a_sinistra(nome, static_cast<std::size_t>(f.colonna_pagina)) + " " + std::to_string(pagina);
+    return core::a_sinistra(nome, static_cast<std::size_t>(f.colonna_pagina)) + " " + std::to_string(pagina);
 }
 
 std::vector<std::string> intestazioni_colonne(const FormatoRegistro& f, const OpzioniRegistro& o) {
@@ -144,22 +143,22 @@ std::string numero_semplice(const std::string& numero) {
 std::string semplice_o_vuoto(Valuta v) { return v.zero() ? std::string{} : v.formatta_semplice(); }
 
 std::string riga_totali_registro(const std::string& etichetta, const std::vector<Valuta>& importi) {
-    std::string r = journal::a_sinistra(etichetta, 17);
-    for (Valuta v : importi) r += journal::a_destra(v.formatta(), 14);
+    std::string r = core::a_sinistra(etichetta, 17);
+    for (Valuta v : importi) r += core::a_destra(v.formatta(), 14);
     return r;
 }
 
 std::string etichetta_aliquota(const RecCodiceIva& codice) {
     if (codice.aliquota == 0) return codice.descrizione;
-    return journal::a_sinistra(aliquota_semplice(codice.aliquota), 4) + std::string(13, ' ');
+    return core::a_sinistra(aliquota_semplice(codice.aliquota), 4) + std::string(13, ' ');
 }
 
 std::string importi_riga(Valuta imponibile, Valuta iva, const std::string& aliquota, std::size_t larghezza_imponibile,
                          bool aliquota_a_destra, const std::string& nota) {
     const std::string a = aliquota_semplice(std::strtod(aliquota.c_str(), nullptr));
-    return journal::a_destra(semplice_o_vuoto(imponibile), larghezza_imponibile) + " " +
-           (aliquota_a_destra ? journal::a_destra(a, 4) : journal::a_sinistra(a, 4)) +
-           journal::a_destra(semplice_o_vuoto(iva), 10) + journal::a_destra((imponibile + iva).formatta_semplice(), 11) +
+    return core::a_destra(semplice_o_vuoto(imponibile), larghezza_imponibile) + " " +
+           (aliquota_a_destra ? core::a_destra(a, 4) : core::a_sinistra(a, 4)) +
+           core::a_destra(semplice_o_vuoto(iva), 10) + core::a_destra((imponibile + iva).formatta_semplice(), 11) +
            " " + nota;
 }
 
@@ -245,7 +244,7 @@ StampaRegistro::StampaRegistro(Contesto& ctx, ControlloStampa& vsp, const Format
     : ctx_(ctx), vsp_(vsp), f_(f), o_(o), pagina_(o.pagina_iniziale) {
     // Set on every run: a run without preview never inherits it from the previous one.
     vsp_.anteprima(o.anteprima);
-    journal::inizia_stampa(ctx_, vsp_);
+    core::inizia_stampa(ctx_, vsp_);
     titolo_ = f.rientro_titolo < 0 ? titolo_centrato(o.titolo, f.larghezza_regola)
                                    : std::string(static_cast<std::size_t>(f.rientro_titolo), ' ') + o.titolo;
 }
@@ -286,7 +285,7 @@ void StampaRegistro::documento(const std::string& numero, const std::string& pri
                                std::size_t colonne, const std::string& importi, const char* testo_salto) {
     if (numero != ultimo_numero_) {
         riga(prima);
-        riga(journal::a_sinistra(testa, colonne) + importi);
+        riga(core::a_sinistra(testa, colonne) + importi);
         indice += 2;
     } else {
         riga(std::string(colonne, ' ') + importi);

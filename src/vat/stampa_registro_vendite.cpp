@@ -4,15 +4,15 @@
 
 #include "accounts/iva_sospesa.h"
 #include "core/errori.h"
+#include "core/print/colonne.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
-#include "journal/colonne.h"
 
 namespace vat {
 
 using namespace core;
-using journal::a_destra;
-using journal::a_sinistra;
+using core::a_destra;
+using core::a_sinistra;
 
 namespace {
 

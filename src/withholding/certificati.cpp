@@ -7,9 +7,9 @@
 #include "accounts/voci.h"
 #include "core/controlli.h"
 #include "core/errori.h"
+#include "core/print/colonne.h"
 #include "core/store/file_dati.h"
 #include "core/valuta.h"
-#include "journal/colonne.h"
 #include "withholding/elenco.h"
 
 namespace withholding {
@@ -17,7 +17,7 @@ namespace withholding {
 using core::RecPianoConti;
 using core::RecRitenuta;
 using core::Valuta;
-using journal::a_destra;
+using core::a_destra;
 
 namespace {
 
@@ -35,7 +35,7 @@ std::string importo(double v) { return Valuta::da_double(v).formatta(); }
 
 std::string riga_voce_certificato(const RecRitenuta& v) {
     return core::formatta_data(core::chiave_a_data(v.data_registrazione)) + " " +
-           journal::a_sinistra_tagliato(v.causale, 30) + " " + a_destra(importo(v.importo_soggetto), 12) + "  " +
+           core::a_sinistra_tagliato(v.causale, 30) + " " + a_destra(importo(v.importo_soggetto), 12) + "  " +
            a_destra(Valuta::da_double(v.aliquota).formatta_semplice(), 5) + a_destra(importo(v.ritenuta), 11) + " " +
            a_destra(importo(v.importo_non_soggetto), 12) + " " + a_destra(importo(v.importo_corrisposto), 12);
 }

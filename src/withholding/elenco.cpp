@@ -5,8 +5,8 @@
 #include "accounts/nomi_conti.h"
 #include "core/controlli.h"
 #include "core/errori.h"
+#include "core/print/colonne.h"
 #include "core/store/file_dati.h"
-#include "journal/colonne.h"
 
 namespace withholding {
 
@@ -102,8 +102,8 @@ std::optional<Visualizzazione> registrazioni_ritenute(core::Contesto& ctx, const
 
 std::string riga_annullamento(const std::string& data_registrazione, const std::string& nome, Valuta ritenuta,
                               const std::string& chiave) {
-    return core::formatta_data(core::chiave_a_data(data_registrazione)) + " " + journal::a_sinistra(nome, 30) +
-           journal::a_destra(ritenuta.formatta(), 13) + std::string(30, ' ') + chiave;
+    return core::formatta_data(core::chiave_a_data(data_registrazione)) + " " + core::a_sinistra(nome, 30) +
+           core::a_destra(ritenuta.formatta(), 13) + std::string(30, ' ') + chiave;
 }
 
 std::optional<std::vector<RigaAnnullamento>> elenco_annullamento(core::Contesto& ctx, const std::string& dal) {

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "core/print/avvisi_stampa.h"
+#include "core/print/colonne.h"
 #include "giornale_prova.h"
-#include "journal/colonne.h"
 #include "journal/libro_giornale.h"
 #include "support/archivi_prova.h"
 
 namespace {
 
 using namespace journal;
+using core::a_sinistra;
 
 struct Stampante : core::Stampante {
     int stampati = 0;

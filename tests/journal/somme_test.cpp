@@ -93,6 +93,8 @@ TEST_F(JournalSums, PeriodSumsEqualAPlainSqlSumOfTheStoredLines) {
         {"one type", {"20250101", "20251231", {CAUSALE_FATTURA_ACQUISTO}}, 2},
         {"two types", {"20250101", "20251231", {CAUSALE_PAGAMENTO_FATTURA, CAUSALE_FATTURA_VENDITA}}, 3},
         {"the year before", {"20240101", "20241231", {}}, 2},
+        {"one type in a month", {"20250201", "20250228", {CAUSALE_FATTURA_ACQUISTO}}, 2},
+        {"two types in under a month", {"20250215", "20250314", {CAUSALE_PAGAMENTO_FATTURA, CAUSALE_FATTURA_VENDITA}}, 3},
     };
     for (const auto& c : casi) {
         SommePeriodo s;
@@ -217,6 +219,23 @@ TEST_F(DamagedJournal, EveryPassReportsTheFailedReadAndPrintsOrShowsNothing) {
     EXPECT_NE(somme_periodo(ctx, {"20250101", "20251231", {}}, somme, 1), core::STATO_OK);
     EXPECT_TRUE(somme.conti.empty());
     errore_archivio_solo();
+    // A short period is read along the date index: the month whose lines lie on the page fails the same way.
+    int fallite = 0;
+    for (int mese = 1; mese <= 10; ++mese) {
+        char dalla[9], alla[9];
+        std::snprintf(dalla, sizeof dalla, "2025%02d01", mese);
+        std::snprintf(alla, sizeof alla, "2025%02d20", mese);
+        if (somme_periodo(ctx, {dalla, alla, {}}, somme, 1) == core::STATO_OK) {
+            EXPECT_EQ(somme.totale.righe, 40) << dalla;
+            EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+            continue;
+        }
+        ++fallite;
+        EXPECT_TRUE(somme.conti.empty()) << dalla;
+        errore_archivio_solo();
+    }
+    EXPECT_GE(fallite, 1);
+    EXPECT_LT(fallite, 10);  // the other months never touch the page
 
     EXPECT_EQ(verifica_prima_nota(ctx), -1);  // no "Operazione effettuata"
     errore_archivio_solo();

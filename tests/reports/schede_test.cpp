@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "accounts/piano_prova.h"
+#include "core/print/colonne.h"
 #include "core/print/stampa.h"
-#include "journal/colonne.h"
 #include "core/controlli.h"
 #include "reports/schede.h"
 #include "reports/schede_prova.h"
@@ -82,8 +82,8 @@ TEST_F(Schede, NoCapOnTheLinesOfACard) {
 TEST_F(Schede, PostingLinesNameEachAccountAndEndWithItsCode) {
     const auto righe = righe_movimento(ctx, az.riga[50]);
     ASSERT_EQ(righe.size(), 3u);
-    EXPECT_EQ(righe[0], journal::a_sinistra("GAMMA SNC", 30) + "      1.220,00" + std::string(24, ' ') + az.gamma);
-    EXPECT_EQ(righe[1], journal::a_sinistra("RICAVI VENDITE", 30) + std::string(14, ' ') + "      1.000,00" +
+    EXPECT_EQ(righe[0], core::a_sinistra("GAMMA SNC", 30) + "      1.220,00" + std::string(24, ' ') + az.gamma);
+    EXPECT_EQ(righe[1], core::a_sinistra("RICAVI VENDITE", 30) + std::string(14, ' ') + "      1.000,00" +
                             std::string(10, ' ') + az.ricavi);
     EXPECT_EQ(righe[2].size(), 73u);
     EXPECT_EQ(codice_riga_movimento(righe[2]), az.iva);
@@ -114,10 +114,10 @@ TEST_F(Schede, PrintOfASupplierCarriesTheBalanceAndTakesTheOpeningEntryOffOnce) 
     ASSERT_EQ(r.size(), 8u + 4 + 6);
     EXPECT_EQ(r[0], regola_scheda());
     EXPECT_EQ(r[1], "Data: 15/04/2025                      SCHEDA CONTABILE      Dalla data: 01/02/2025      Pag. 1");
-    EXPECT_EQ(r[2], journal::a_sinistra("Rossi Srl", 40) + std::string(20, ' ') + "Alla  data: 31/03/2025");
+    EXPECT_EQ(r[2], core::a_sinistra("Rossi Srl", 40) + std::string(20, ' ') + "Alla  data: 31/03/2025");
     EXPECT_EQ(r[3], "Conto: BETA SPA");
     EXPECT_EQ(r[8], "20/02/2025 7/A              12/01/2025       ");
-    EXPECT_EQ(r[9], std::string(11, ' ') + journal::a_sinistra("Pagamento 7/A", 36) + "         200,00" +
+    EXPECT_EQ(r[9], std::string(11, ' ') + core::a_sinistra("Pagamento 7/A", 36) + "         200,00" +
                         std::string(15, ' ') + "       -1.300,00");
     EXPECT_EQ(r[10], "10/03/2025 9                05/03/2025  52   ");
     EXPECT_EQ(r[11].substr(r[11].size() - 16), "       -1.400,00");
