@@ -31,7 +31,9 @@ void controlla(test::IvaDifferitaProva& p) {
     EXPECT_EQ(pagate.size(), righe.size());
     for (const auto& [k, v] : p.tutti(core::IVA_SOSPESA_FORNITORI)) {
         EXPECT_EQ(!v.data_incasso.empty(), pagate.count(v.numero_documento) > 0) << v.numero_documento;
-        if (!v.data_incasso.empty()) EXPECT_EQ(v.data_incasso, "20240315");
+        if (!v.data_incasso.empty()) {
+            EXPECT_EQ(v.data_incasso, "20240315");
+        }
     }
     for (const auto& [k, s] : p.tutti(core::SCADENZE_FORNITORI))
         EXPECT_EQ(!s.riferimento_pagamento.empty(), pagate.count(s.numero_documento) > 0) << s.numero_documento;
