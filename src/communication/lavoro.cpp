@@ -1,11 +1,11 @@
 #include "communication/lavoro.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "core/messaggi.h"
 #include "core/testo.h"
@@ -51,6 +51,8 @@ void scrivi_elenco(ScritturaProvvisoria& f, const Elenco& e) {
 
 std::vector<std::string> dividi(const std::string& dati) {
     std::vector<std::string> righe;
+    // Sized once: a list of growing copies would ask the system for fresh pages at every step.
+    righe.reserve(static_cast<std::size_t>(std::count(dati.begin(), dati.end(), '\n')) + 1);
     const std::string_view testo(dati);
     std::size_t inizio = 0;
     while (inizio < dati.size()) {
@@ -67,18 +69,19 @@ std::vector<std::string> dividi(const std::string& dati) {
 
 // The lines of a file; nothing when it cannot be read, with the reason.
 std::optional<std::vector<std::string>> leggi_righe(const std::string& percorso, std::string& errore) {
-    std::ifstream f(percorso, std::ios::binary);
+    std::ifstream f(percorso, std::ios::binary | std::ios::ate);
     if (!f) {
         errore = std::strerror(errno);
         return std::nullopt;
     }
-    std::ostringstream s;
-    s << f.rdbuf();
-    if (f.bad()) {
+    // Read whole in one buffer of the file's size.
+    std::string dati(static_cast<std::size_t>(std::max<std::streamoff>(f.tellg(), 0)), '\0');
+    f.seekg(0);
+    if (!f.read(dati.data(), static_cast<std::streamsize>(dati.size()))) {
         errore = std::strerror(errno);
         return std::nullopt;
     }
-    return dividi(s.str());
+    return dividi(dati);
 }
 
 std::string nome(const std::string& percorso) { return std::filesystem::path(percorso).filename().string(); }
