@@ -1,6 +1,8 @@
 #include "duedates/trasferimento.h"
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -45,7 +47,8 @@ int partite_aperte(Contesto& ctx, File<RecMovContabile>& mc_prec, std::vector<Re
     journal::SaldoPartita saldo;
     std::vector<RecMovContabile> raccolte;
     auto chiudi_partita = [&]() {
-        if (saldo.aperta()) out.insert(out.end(), raccolte.begin(), raccolte.end());
+        if (saldo.aperta())
+            out.insert(out.end(), std::make_move_iterator(raccolte.begin()), std::make_move_iterator(raccolte.end()));
         raccolte.clear();
         saldo = {};
     };
@@ -87,7 +90,7 @@ int copia_partite(Contesto& ctx, File<RecMovContabile>& mc_prec, journal::PrimaN
     std::vector<RecMovContabile> da_copiare;
     int st = partite_aperte(ctx, mc_prec, da_copiare, s);
     std::string ultimo;
-    if (st == STATO_OK) st = prima_nota.registra_riportate(da_copiare, ultimo, &s);
+    if (st == STATO_OK) st = prima_nota.registra_riportate(std::move(da_copiare), ultimo, &s);
     return st;
 }
 

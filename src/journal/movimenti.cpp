@@ -150,7 +150,7 @@ int PrimaNota::registra(const Movimento& m, std::string& numero, Segnalazioni* r
     return esegui(numero, rinvio, [&](Segnalazioni& s) { return scrivi(m, numero, s); });
 }
 
-int PrimaNota::registra_riportate(const std::vector<RecMovContabile>& righe, std::string& numero,
+int PrimaNota::registra_riportate(std::vector<RecMovContabile> righe, std::string& numero,
                                   Segnalazioni* rinvio) {
     return esegui(numero, rinvio, [&](Segnalazioni& s) { return scrivi_riportate(righe, numero, s); });
 }
@@ -249,7 +249,7 @@ int PrimaNota::scrivi(const Movimento& m, std::string& numero, Segnalazioni& s) 
     return st;
 }
 
-int PrimaNota::scrivi_riportate(const std::vector<RecMovContabile>& righe, std::string& numero, Segnalazioni& s) {
+int PrimaNota::scrivi_riportate(std::vector<RecMovContabile>& righe, std::string& numero, Segnalazioni& s) {
     if (righe.empty()) return STATO_OK;
     RecContatore cmc;
     int st = ctx_.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_MC, cmc);
@@ -258,12 +258,11 @@ int PrimaNota::scrivi_riportate(const std::vector<RecMovContabile>& righe, std::
         return st;
     }
     int64_t ultimo = cmc.valore;
-    for (const RecMovContabile& riga : righe) {
+    for (RecMovContabile& rec : righe) {
         // One line, one posting: its number must be free both as a line key and as a posting number.
         st = prossimo_libero(ultimo, s);
         if (st != STATO_OK) return st;
         numero = std::to_string(ultimo);
-        RecMovContabile rec = riga;
         rec.numero_registrazione = numero;
         st = mc_.scrivi(chiave_con_zeri(ultimo), rec, INSERISCI);
         if (st != STATO_OK) {

@@ -148,7 +148,8 @@ public:
     // Writes lines carried over from another year, each as a posting of its own: every field as given but the
     // posting number, which is the line's new number; running totals untouched. `numero` gets the last line's
     // number. Joins the caller's unit of work.
-    int registra_riportate(const std::vector<core::RecMovContabile>& righe, std::string& numero,
+    // The lines are taken, not copied: a transfer hands over every open line of a year.
+    int registra_riportate(std::vector<core::RecMovContabile> righe, std::string& numero,
                            core::Segnalazioni* rinvio = nullptr);
 
     // Reads posting `numero`: STATO_NON_TROVATO when it has no line.
@@ -165,8 +166,7 @@ public:
 
 private:
     int scrivi(const Movimento& m, std::string& numero, core::Segnalazioni& s);
-    int scrivi_riportate(const std::vector<core::RecMovContabile>& righe, std::string& numero,
-                         core::Segnalazioni& s);
+    int scrivi_riportate(std::vector<core::RecMovContabile>& righe, std::string& numero, core::Segnalazioni& s);
     int esegui(std::string& numero, core::Segnalazioni* rinvio,
                const std::function<int(core::Segnalazioni&)>& scrittura);
     EsitoMovimento togli(const MovimentoRegistrato& letto, core::Segnalazioni& s,

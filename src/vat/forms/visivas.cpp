@@ -96,14 +96,20 @@ void VISIVAS::elenca() {
     XPLV1->setUpdatesEnabled(false);
     XPLV1->clear();
     QList<QTreeWidgetItem*> righe;
-    for (const RigaSituazione& r : situazione_iva_sospesa(ctx_, core::data_a_chiave(Text1->testo().toStdString()),
-                                                          filtro(), lato_)) {
-        auto* item = new QTreeWidgetItem;
-        for (std::size_t i = 0; i < colonne_situazione(lato_).size(); ++i) {
-            item->setText(static_cast<int>(i), QString::fromStdString(r[i]));
-            item->setTextAlignment(static_cast<int>(i), allineamento(colonne_situazione(lato_)[i].allineamento));
-        }
-        righe << item;
+    const auto& colonne = colonne_situazione(lato_);
+    // Rows become items as they are read: no list of the whole file is kept beside what is shown.
+    const bool letta = scorri_situazione_iva_sospesa(
+        ctx_, core::data_a_chiave(Text1->testo().toStdString()), filtro(), lato_, [&](const RigaSituazione& r) {
+            auto* item = new QTreeWidgetItem;
+            for (std::size_t i = 0; i < colonne.size(); ++i) {
+                item->setText(static_cast<int>(i), QString::fromStdString(r[i]));
+                item->setTextAlignment(static_cast<int>(i), allineamento(colonne[i].allineamento));
+            }
+            righe << item;
+        });
+    if (!letta) {
+        qDeleteAll(righe);
+        righe.clear();
     }
     XPLV1->addTopLevelItems(righe);
     XPLV1->setUpdatesEnabled(true);
