@@ -26,12 +26,6 @@ std::string due_cifre(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
 
-bool PeriodoIva::comprende_mese(const std::string& mese) const {
-    for (const auto& m : mesi)
-        if (m == mese) return true;
-    return false;
-}
-
 PeriodoIva periodo_iva(const std::string& anno, TipoPeriodo tipo, int numero) {
     PeriodoIva p;
     int primo, ultimo;

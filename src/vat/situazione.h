@@ -33,8 +33,6 @@ struct PeriodoIva {
     std::string inizio;             // yyyymmdd
     std::string fine;               // yyyymm"31", whatever the month's length: as a text bound it takes every day
     int campo_saldo = 0;            // field of the balances record holding the balance carried in (1-13)
-
-    bool comprende_mese(const std::string& mese) const;
 };
 
 // Month 1-12 or quarter 1-4 of a year ("2024"). January and the first quarter take the previous year's credit
