@@ -164,6 +164,42 @@ TEST_F(StoreTest, LongScanSeesWritesMadeMeanwhile) {
     EXPECT_EQ(letti, 300);  // one added ahead, one removed ahead
 }
 
+TEST_F(StoreTest, AScanKeepsItsRowsAcrossWritesElsewhereButNotAcrossAnUndoneWrite) {
+    NomeArchivio azienda = NomeArchivio::di_azienda("AB", "nx");
+    ASSERT_EQ(store.crea(azienda, 10, TRACCIATO, NOMI), STATO_OK);
+    File<RecProva> h, az;
+    ASSERT_EQ(h.apri(store, nome), STATO_OK);
+    ASSERT_EQ(az.apri(store, azienda), STATO_OK);
+    RecProva rec;
+    for (int i = 1; i <= 40; ++i) {
+        char k[16];
+        std::snprintf(k, sizeof k, "%08d", i * 2);
+        rec.nome = "n" + std::to_string(i);
+        ASSERT_EQ(scrivi_da_solo(h, k, rec, SCRIVI), STATO_OK);
+    }
+    UnitaDiLavoro u(h);
+    ASSERT_EQ(u.stato(), STATO_OK);
+    std::string letti;
+    {
+        UnitaDiLavoro interna(h);
+        rec.nome = "annullato";
+        ASSERT_EQ(h.scrivi("00000003", rec, SCRIVI), STATO_OK);
+        h.inizio();
+        ASSERT_EQ(h.successivo(rec), STATO_OK);  // the rows read ahead hold the record written above
+        letti += h.chiave_record() + " ";
+    }  // and the inner unit takes it back
+    int n = 1;
+    while (h.successivo(rec) == STATO_OK) {
+        letti += h.chiave_record() + " ";
+        // Every record written to the company's database on the way: the year's scan goes on unchanged.
+        rec.nome = "scritto";
+        ASSERT_EQ(az.scrivi("k" + std::to_string(n++), rec, SCRIVI), STATO_OK);
+    }
+    EXPECT_EQ(letti.find("00000003"), std::string::npos) << letti;
+    EXPECT_EQ(n, 40);
+    ASSERT_EQ(u.conferma(), STATO_OK);
+}
+
 TEST_F(StoreTest, AScanIsARangeThatTellsWhyItStopped) {
     File<RecProva> h;
     ASSERT_EQ(h.apri(store, nome), STATO_OK);

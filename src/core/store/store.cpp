@@ -141,6 +141,12 @@ public:
     int domande = 0;
     std::chrono::steady_clock::time_point inizio_attesa;
     std::unordered_map<std::string, sqlite3_stmt*> istruzioni;
+    // Rows changed by the record writes, per database, and the rollbacks: a read-ahead of one database stays good
+    // while another is written (the transfer reads last year as it writes this one). A change made any other way
+    // counts for every database.
+    std::unordered_map<std::string, int64_t> scritte;
+    int64_t scritte_tutte = 0;
+    int64_t annullamenti = 0;
 
     ~Connessione() {
         for (auto& [sql, st] : istruzioni) sqlite3_finalize(st);
@@ -175,6 +181,23 @@ public:
 
     int esegui(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
 
+    // A number that moves whenever rows of `schema` may have changed on this connection.
+    int64_t modifiche(const std::string& schema) const {
+        auto it = scritte.find(schema);
+        const int64_t proprie = it == scritte.end() ? 0 : it->second;
+        return sqlite3_total_changes64(db) - (scritte_tutte - proprie) + annullamenti;
+    }
+    // After a record write to `schema` that started when the connection's count stood at `prima`.
+    void conta_scrittura(const std::string& schema, int64_t prima) {
+        const int64_t n = sqlite3_total_changes64(db) - prima;
+        scritte[schema] += n;
+        scritte_tutte += n;
+    }
+    int annulla(const std::string& sql) {
+        ++annullamenti;
+        return esegui(sql);
+    }
+
     // With `solo_schema` the write lock is taken on that database alone: BEGIN IMMEDIATE locks every attached
     // database, and a commit over two databases costs a super-journal and its syncs even when one is untouched.
     int inizia(const std::string* solo_schema = nullptr) {
@@ -207,12 +230,14 @@ public:
         schema_unico.clear();
         int s = STATO_OK;
         if (fallita) {
+            ++annullamenti;  // also when SQLite has already rolled back on its own
             if (!sqlite3_get_autocommit(db)) esegui("ROLLBACK");
             fallita = false;
             if (conferma) s = STATO_ERRORE_DISCO;
         } else {
             int rc = esegui("COMMIT");
             if (rc != SQLITE_OK) {
+                ++annullamenti;
                 if (!sqlite3_get_autocommit(db)) esegui("ROLLBACK");
                 s = stato_da_sqlite(rc);
             }
@@ -615,7 +640,7 @@ int RecordStore::crea_tabella(const NomeArchivio& nome, int lunghezza_chiave, st
             int r2 = c.esegui("RELEASE " + sp);
             if (r2 != SQLITE_OK) rc = r2;
         } else {
-            c.esegui("ROLLBACK TO " + sp);
+            c.annulla("ROLLBACK TO " + sp);
             c.esegui("RELEASE " + sp);
         }
     }
@@ -647,7 +672,7 @@ int RecordStore::elimina(const NomeArchivio& nome) {
         if (rc == SQLITE_OK) {
             rc = c.esegui("RELEASE elimina");
         } else {
-            c.esegui("ROLLBACK TO elimina; RELEASE elimina");
+            c.annulla("ROLLBACK TO elimina; RELEASE elimina");
         }
         s = stato_da_sqlite(rc);
     }
@@ -1077,7 +1102,7 @@ int FileRighe::prepara_posizione(int indice) {
 
 bool FileRighe::avanti_valida() {
     Connessione& c = *dove_.connessione;
-    if (sqlite3_total_changes64(c.db) != avanti_modifiche_) return false;
+    if (c.modifiche(dove_.schema) != avanti_modifiche_) return false;
     if (c.profondita > 0) return true;  // inside our write transaction nobody else can write
     // Rows read a moment ago are as good as rows read now: a commit on another PC a few milliseconds later
     // would look the same. Older rows are used only when no other connection has committed since.
@@ -1222,7 +1247,7 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     if (id_filtro != 0)
         for (const auto& cond : filtro->condizioni) avanti_condizioni_.push_back(cond.campo);
     avanti_letti_ = std::chrono::steady_clock::now();
-    avanti_modifiche_ = sqlite3_total_changes64(c.db);
+    avanti_modifiche_ = c.modifiche(dove_.schema);
     avanti_versione_ = -1;
     if (c.profondita == 0) {
         Istruzione v(c, "PRAGMA " + virgolette(dove_.schema) + ".data_version");
@@ -1385,7 +1410,9 @@ int FileRighe::scrivi_riga(const std::string& chiave, const Riga& riga, int modo
         if (static_cast<int>(i) == col_avanti) piega_avanti = std::move(piega);
     }
     bool intatta = avanti_intatta();
+    const int64_t prima = sqlite3_total_changes64(c.db);
     int rc = q.passo();
+    c.conta_scrittura(dove_.schema, prima);
     if (rc != SQLITE_DONE) return stato_scrittura(rc, c.db);
     if (sqlite3_changes(c.db) == 0) return modo == INSERISCI ? STATO_CHIAVE_ESISTENTE : STATO_NON_TROVATO;
     dopo_scrittura(intatta, chiave, &piega_avanti);
@@ -1426,7 +1453,9 @@ int FileRighe::aggiorna_campi(const std::string& chiave, const std::vector<bool>
     q.testo(1, chiave);
     for (std::size_t k = 0; k < valori.size(); ++k) q.valore(static_cast<int>(k + 2), valori[k]);
     bool intatta = avanti_intatta();
+    const int64_t prima = sqlite3_total_changes64(c.db);
     int rc = q.passo();
+    c.conta_scrittura(dove_.schema, prima);
     if (rc != SQLITE_DONE) return stato_scrittura(rc, c.db);
     if (sqlite3_changes(c.db) == 0) return STATO_NON_TROVATO;
     // A field the read-ahead's filter decides on may let the record in or out: the rows are read again (the change
@@ -1439,7 +1468,7 @@ int FileRighe::aggiorna_campi(const std::string& chiave, const std::vector<bool>
 
 bool FileRighe::avanti_intatta() const {
     return avanti_indice_ >= 0 && avanti_pos_ < avanti_.size() &&
-           sqlite3_total_changes64(dove_.connessione->db) == avanti_modifiche_;
+           dove_.connessione->modifiche(dove_.schema) == avanti_modifiche_;
 }
 
 void FileRighe::dopo_scrittura(bool intatta, const std::string& chiave, const std::string* nuova_piega) {
@@ -1464,7 +1493,7 @@ void FileRighe::dopo_scrittura(bool intatta, const std::string& chiave, const st
         avanti_.clear();
         avanti_pos_ = 0;
     } else {
-        avanti_modifiche_ = sqlite3_total_changes64(dove_.connessione->db);
+        avanti_modifiche_ = dove_.connessione->modifiche(dove_.schema);
     }
 }
 
@@ -1476,7 +1505,9 @@ int FileRighe::cancella(const std::string& chiave) {
     if (!q) return stato_da_sqlite(q.rc());
     q.testo(1, chiave);
     bool intatta = avanti_intatta();
+    const int64_t prima = sqlite3_total_changes64(c.db);
     int rc = q.passo();
+    c.conta_scrittura(dove_.schema, prima);
     if (rc != SQLITE_DONE) return stato_scrittura(rc, c.db);
     if (sqlite3_changes(c.db) == 0) return STATO_NON_TROVATO;
     dopo_scrittura(intatta, chiave, nullptr);
@@ -1572,7 +1603,7 @@ UnitaDiLavoro::~UnitaDiLavoro() {
         c.termina(false);
     } else {
         if (!sqlite3_get_autocommit(c.db)) {
-            c.esegui("ROLLBACK TO " + savepoint_ + "; RELEASE " + savepoint_);
+            c.annulla("ROLLBACK TO " + savepoint_ + "; RELEASE " + savepoint_);
         } else {
             c.fallita = true;
         }
