@@ -1,6 +1,5 @@
 #include "duedates/trasferimento.h"
 
-#include <iterator>
 #include <string>
 #include <utility>
 #include <unordered_map>
@@ -40,26 +39,54 @@ int leggi_controllo(File<RecControlloAnno>& ct, RecControlloAnno& r, Segnalazion
     return st;
 }
 
-// The journal pass: the lines of kind c/f/ag of each item whose balance is not zero, in item-reference order.
-int partite_aperte(Contesto& ctx, File<RecMovContabile>& mc_prec, std::vector<RecMovContabile>& out,
-                   Segnalazioni& s) {
+// Lines of open items gathered before they are written: enough for a few queries' worth per commit point, few
+// enough that memory stays the same whatever the year's size.
+constexpr std::size_t RIGHE_PER_SCRITTURA = 512;
+
+// The journal pass: the lines of kind c/f/ag of each item whose balance is not zero, in item-reference order,
+// written as postings of their own as the pass goes. The pass reads only what decides an item; an open item's
+// lines are then read whole through `intere`, a second handle, so the pass keeps its place.
+int copia_partite(Contesto& ctx, File<RecMovContabile>& mc_prec, File<RecMovContabile>& intere,
+                  journal::PrimaNota& prima_nota, Segnalazioni& s) {
     std::string riferimento = "0";
     journal::SaldoPartita saldo;
-    std::vector<RecMovContabile> raccolte;
+    std::vector<std::string> chiavi;  // the current item's lines of kind c/f/ag
+    std::vector<RecMovContabile> da_scrivere;
+    std::string ultimo;
+    auto scrivi = [&]() {
+        int st = prima_nota.registra_riportate(std::move(da_scrivere), ultimo, &s);
+        da_scrivere.clear();
+        return st;
+    };
     auto chiudi_partita = [&]() {
-        if (saldo.aperta())
-            out.insert(out.end(), std::make_move_iterator(raccolte.begin()), std::make_move_iterator(raccolte.end()));
-        raccolte.clear();
+        int st = STATO_OK;
+        if (saldo.aperta()) {
+            for (const std::string& k : chiavi) {
+                RecMovContabile r;
+                st = intere.leggi_uguale(k, r);
+                if (st != STATO_OK) {
+                    s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, 1078);
+                    return st;
+                }
+                da_scrivere.push_back(std::move(r));
+            }
+            if (da_scrivere.size() >= RIGHE_PER_SCRITTURA) st = scrivi();
+        }
+        chiavi.clear();
         saldo = {};
+        return st;
     };
     // The kind of each account, read once: a year's lines use few accounts, and a chart record is a wide read.
     std::unordered_map<std::string, bool> di_partita;
-    auto righe = mc_prec.scorri(IndiceMovContabile::RiferimentoPartita);
+    Selezione<RecMovContabile> sel;
+    sel.campi(&RecMovContabile::riferimento_partita, &RecMovContabile::codice_conto, &RecMovContabile::importo_dare,
+              &RecMovContabile::importo_avere);
+    auto righe = mc_prec.scorri(IndiceMovContabile::RiferimentoPartita, sel);
     for (const RecMovContabile& r : righe) {
         if (r.riferimento_partita.empty()) continue;  // lines outside any item
         if (r.riferimento_partita != riferimento) {
             riferimento = r.riferimento_partita;
-            chiudi_partita();
+            if (int st = chiudi_partita(); st != STATO_OK) return st;
         }
         auto conto = di_partita.find(r.codice_conto);
         if (conto == di_partita.end()) {
@@ -73,25 +100,14 @@ int partite_aperte(Contesto& ctx, File<RecMovContabile>& mc_prec, std::vector<Re
         }
         if (!conto->second) continue;
         saldo.aggiungi(r.importo_dare, r.importo_avere);
-        raccolte.push_back(r);
+        chiavi.push_back(mc_prec.chiave_record());
     }
     if (righe.stato() != STATO_OK) {
         s.errore_archivio(righe.stato(), OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, 1078);
         return righe.stato();
     }
-    chiudi_partita();
-    return STATO_OK;
-}
-
-// The open items' lines written as postings of their own after the pass: a write between two reads of the
-// previous year would throw away the rows the scan has read ahead.
-int copia_partite(Contesto& ctx, File<RecMovContabile>& mc_prec, journal::PrimaNota& prima_nota,
-                  Segnalazioni& s) {
-    std::vector<RecMovContabile> da_copiare;
-    int st = partite_aperte(ctx, mc_prec, da_copiare, s);
-    std::string ultimo;
-    if (st == STATO_OK) st = prima_nota.registra_riportate(std::move(da_copiare), ultimo, &s);
-    return st;
+    if (int st = chiudi_partita(); st != STATO_OK) return st;
+    return scrivi();
 }
 
 bool aperta(const RecScadenzaClienteRd& r) { return r.riferimento_incasso.empty(); }
@@ -156,7 +172,7 @@ EsitoTrasferimento trasferisci_partite_aperte(Contesto& ctx) {
 
     // Every file is opened before the unit starts: a year database cannot be attached inside it.
     Segnalazioni s;
-    File<RecMovContabile> mc_prec;
+    File<RecMovContabile> mc_prec, mc_intere;
     File<RecScadenzaClienteRd> sd_prec, sd;
     File<RecScadenzaFornitore> sf_prec, sf;
     auto apri = [&](int st, int archivio, int posizione) {
@@ -164,6 +180,7 @@ EsitoTrasferimento trasferisci_partite_aperte(Contesto& ctx) {
         return st == STATO_OK;
     };
     bool aperti = apri(apri_precedente(ctx, mc_prec, precedente, "mc"), ARCHIVIO_MOV_CONTABILI, 1078) &&
+                  apri(apri_precedente(ctx, mc_intere, precedente, "mc"), ARCHIVIO_MOV_CONTABILI, 1078) &&
                   apri_scadenze_clienti_rd(ctx, sd) == STATO_OK && apri_scadenze_fornitori(ctx, sf) == STATO_OK;
     // A previous year without one of the instalment files carries the rest.
     const bool con_sd = apri(apri_precedente(ctx, sd_prec, precedente, "sd"), ARCHIVIO_SCADENZE_CLIENTI_RD, 2221);
@@ -189,7 +206,7 @@ EsitoTrasferimento trasferisci_partite_aperte(Contesto& ctx) {
         // Another workstation may have run it since the question.
         if (st == STATO_OK) st = leggi_controllo(*ct, controllo, s);
         if (st == STATO_OK && controllo.trasferimento_partite == FLAG_ESEGUITO) gia = true;
-        if (st == STATO_OK && !gia) st = copia_partite(ctx, mc_prec, prima_nota, s);
+        if (st == STATO_OK && !gia) st = copia_partite(ctx, mc_prec, mc_intere, prima_nota, s);
         if (st == STATO_OK && !gia && con_sd)
             st = copia_scadenze(ctx, sd_prec, sd, "scaclird", ARCHIVIO_SCADENZE_CLIENTI_RD, POSIZIONI_SD, s);
         if (st == STATO_OK && !gia && con_sf)

@@ -148,7 +148,7 @@ public:
     // Writes lines carried over from another year, each as a posting of its own: every field as given but the
     // posting number, which is the line's new number; running totals untouched. `numero` gets the last line's
     // number. Joins the caller's unit of work.
-    // The lines are taken, not copied: a transfer hands over every open line of a year.
+    // The lines are taken, not copied.
     int registra_riportate(std::vector<core::RecMovContabile> righe, std::string& numero,
                            core::Segnalazioni* rinvio = nullptr);
 

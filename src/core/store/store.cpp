@@ -933,6 +933,7 @@ FileRighe& FileRighe::operator=(FileRighe&& a) noexcept {
         nomi_ = std::move(a.nomi_);
         tabella_ = std::move(a.tabella_);
         colonne_ = std::move(a.colonne_);
+        scritture_ = std::move(a.scritture_);
         posizione_ = std::move(a.posizione_);
         a.store_ = nullptr;
         a.dove_ = {};
@@ -966,10 +967,31 @@ int FileRighe::apri(RecordStore& store, const NomeArchivio& nome) {
     tabella_ = virgolette(dove_.schema) + "." + virgolette(nome_.codice);
     colonne_ = "chiave";
     for (const auto& n : nomi_) colonne_ += ", " + virgolette(n);
+    prepara_scritture();
     posizione_ = {};
     avanti_.clear();
     avanti_indice_ = -1;
     return STATO_OK;
+}
+
+// The three writes of a whole record (SCRIVI, INSERISCI, AGGIORNA): the key, the fields, then the index values.
+void FileRighe::prepara_scritture() {
+    std::string colonne = "chiave";
+    std::string segnaposto = "?1";
+    std::string assegna;
+    int n = 1;
+    auto aggiungi = [&](const std::string& nome) {
+        colonne += ", " + nome;
+        segnaposto += ", ?" + std::to_string(++n);
+        assegna += (assegna.empty() ? "" : ", ") + nome + " = ?" + std::to_string(n);
+    };
+    for (const auto& nome : nomi_) aggiungi(virgolette(nome));
+    for (std::size_t i = 0; i < nomi_.size(); ++i)
+        if (campi_[i].lunghezza_indice > 0) aggiungi(virgolette("ix_" + nomi_[i]));
+    scritture_[SCRIVI] = "INSERT OR REPLACE INTO " + tabella_ + "(" + colonne + ") VALUES (" + segnaposto + ")";
+    scritture_[INSERISCI] =
+        "INSERT INTO " + tabella_ + "(" + colonne + ") VALUES (" + segnaposto + ") ON CONFLICT(chiave) DO NOTHING";
+    scritture_[AGGIORNA] = "UPDATE " + tabella_ + " SET " + assegna + " WHERE chiave = ?1";
 }
 
 int FileRighe::chiudi() {
@@ -1359,38 +1381,8 @@ int FileRighe::scrivi_riga(const std::string& chiave, const Riga& riga, int modo
     if (int s = scrittura_ammessa(false); s != STATO_OK) return s;
     if (static_cast<int>(lunghezza_utf8(chiave)) > lunghezza_chiave_) return STATO_CHIAVE_TROPPO_LUNGA;
     if (riga.size() != campi_.size()) return STATO_FILE_ESTRANEO;
-    std::string colonne = "chiave";
-    std::string segnaposto = "?1";
-    std::string assegna;
-    int n = 1;
-    for (std::size_t i = 0; i < nomi_.size(); ++i) {
-        std::string nome = virgolette(nomi_[i]);
-        colonne += ", " + nome;
-        segnaposto += ", ?" + std::to_string(++n);
-        assegna += (assegna.empty() ? "" : ", ") + nome + " = ?" + std::to_string(n);
-    }
-    for (std::size_t i = 0; i < nomi_.size(); ++i) {
-        if (campi_[i].lunghezza_indice == 0) continue;
-        std::string nome = virgolette("ix_" + nomi_[i]);
-        colonne += ", " + nome;
-        segnaposto += ", ?" + std::to_string(++n);
-        assegna += ", " + nome + " = ?" + std::to_string(n);
-    }
-    std::string sql;
-    switch (modo) {
-        case SCRIVI:
-            sql = "INSERT OR REPLACE INTO " + tabella() + "(" + colonne + ") VALUES (" + segnaposto + ")";
-            break;
-        case INSERISCI:
-            sql = "INSERT INTO " + tabella() + "(" + colonne + ") VALUES (" + segnaposto +
-                  ") ON CONFLICT(chiave) DO NOTHING";
-            break;
-        case AGGIORNA:
-            sql = "UPDATE " + tabella() + " SET " + assegna + " WHERE chiave = ?1";
-            break;
-        default:
-            return STATO_NOME_NON_VALIDO;
-    }
+    if (modo < SCRIVI || modo > AGGIORNA) return STATO_NOME_NON_VALIDO;
+    const std::string& sql = scritture_[static_cast<std::size_t>(modo)];
     Connessione& c = *dove_.connessione;
     Istruzione q(c, sql);
     if (!q) return stato_da_sqlite(q.rc());

@@ -454,8 +454,10 @@ private:
     int lunghezza_chiave_ = 0;
     std::vector<CampoTracciato> campi_;
     std::vector<std::string> nomi_;
-    // The table and its column list as the reads' SQL names them, made once at opening.
+    // The table and its column list as the reads' SQL names them, and the writes' SQL, made once at opening.
     std::string tabella_, colonne_;
+    std::array<std::string, 3> scritture_;
+    void prepara_scritture();
     Posizione posizione_;
 
     // Rows read ahead by a forward scan, valid while nobody wrote. Their values lie one row after another in
