@@ -14,8 +14,9 @@ namespace {
 using namespace core;
 namespace fs = std::filesystem;
 
-// Open items beside the fixture's own, so that a kill can land inside the journal pass.
-constexpr int PARTITE_IN_PIU = 150;
+// Open items beside the fixture's own, so that a kill can land inside the journal pass, between two of the
+// batches it writes as it goes.
+constexpr int PARTITE_IN_PIU = 600;
 
 struct TransferInterruptions : test::TransferOfOpenItems {
     test::TempDir lavoro;  // the workers' data directory, put back to `amb.dir` after every round
@@ -27,7 +28,7 @@ struct TransferInterruptions : test::TransferOfOpenItems {
         ASSERT_EQ(shell::apri_scelta(ctx, test::AZIENDA, "2023"), shell::EsitoConferma::Aperta);
         std::vector<journal::RigaMovimento> righe;
         for (int i = 1; i <= PARTITE_IN_PIU; ++i) righe.push_back(riga(rossi, "10", "0", std::to_string(i + 100).c_str(), "20230801"));
-        righe.push_back(riga(ricavi, "0", "1500", "100", "20230801"));
+        righe.push_back(riga(ricavi, "0", std::to_string(PARTITE_IN_PIU * 10).c_str(), "100", "20230801"));
         posta("fv", "20230801", std::move(righe));
         ASSERT_EQ(shell::apri_scelta(ctx, test::AZIENDA, "2024"), shell::EsitoConferma::Aperta);
         mc = contatore("mc");
