@@ -144,7 +144,7 @@ public:
     // Rows changed by the record writes, per database, and the rollbacks: a read-ahead of one database stays good
     // while another is written (the transfer reads last year as it writes this one). A change made any other way
     // counts for every database.
-    std::unordered_map<std::string, int64_t> scritte;
+    std::unordered_map<std::string, int64_t> scritte;  // handles keep pointers: entries stay put, never erased
     int64_t scritte_tutte = 0;
     int64_t annullamenti = 0;
 
@@ -181,16 +181,15 @@ public:
 
     int esegui(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
 
-    // A number that moves whenever rows of `schema` may have changed on this connection.
-    int64_t modifiche(const std::string& schema) const {
-        auto it = scritte.find(schema);
-        const int64_t proprie = it == scritte.end() ? 0 : it->second;
+    // A number that moves whenever rows of a database may have changed on this connection; `proprie` is that
+    // database's entry of `scritte`.
+    int64_t modifiche(int64_t proprie) const {
         return sqlite3_total_changes64(db) - (scritte_tutte - proprie) + annullamenti;
     }
-    // After a record write to `schema` that started when the connection's count stood at `prima`.
-    void conta_scrittura(const std::string& schema, int64_t prima) {
+    // After a record write that started when the connection's count stood at `prima`.
+    void conta_scrittura(int64_t& proprie, int64_t prima) {
         const int64_t n = sqlite3_total_changes64(db) - prima;
-        scritte[schema] += n;
+        proprie += n;
         scritte_tutte += n;
     }
     int annulla(const std::string& sql) {
@@ -927,6 +926,7 @@ FileRighe& FileRighe::operator=(FileRighe&& a) noexcept {
         chiudi();
         store_ = a.store_;
         dove_ = a.dove_;
+        scritte_ = a.scritte_;
         nome_ = std::move(a.nome_);
         lunghezza_chiave_ = a.lunghezza_chiave_;
         campi_ = std::move(a.campi_);
@@ -964,6 +964,7 @@ int FileRighe::apri(RecordStore& store, const NomeArchivio& nome) {
     lunghezza_chiave_ = lunghezza;
     campi_ = std::move(*forma);
     nomi_ = std::move(nomi);
+    scritte_ = &dove_.connessione->scritte[dove_.schema];
     tabella_ = virgolette(dove_.schema) + "." + virgolette(nome_.codice);
     colonne_ = "chiave";
     for (const auto& n : nomi_) colonne_ += ", " + virgolette(n);
@@ -1124,7 +1125,7 @@ int FileRighe::prepara_posizione(int indice) {
 
 bool FileRighe::avanti_valida() {
     Connessione& c = *dove_.connessione;
-    if (c.modifiche(dove_.schema) != avanti_modifiche_) return false;
+    if (c.modifiche(*scritte_) != avanti_modifiche_) return false;
     if (c.profondita > 0) return true;  // inside our write transaction nobody else can write
     // Rows read a moment ago are as good as rows read now: a commit on another PC a few milliseconds later
     // would look the same. Older rows are used only when no other connection has committed since.
@@ -1269,7 +1270,7 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     if (id_filtro != 0)
         for (const auto& cond : filtro->condizioni) avanti_condizioni_.push_back(cond.campo);
     avanti_letti_ = std::chrono::steady_clock::now();
-    avanti_modifiche_ = c.modifiche(dove_.schema);
+    avanti_modifiche_ = c.modifiche(*scritte_);
     avanti_versione_ = -1;
     if (c.profondita == 0) {
         Istruzione v(c, "PRAGMA " + virgolette(dove_.schema) + ".data_version");
@@ -1404,7 +1405,7 @@ int FileRighe::scrivi_riga(const std::string& chiave, const Riga& riga, int modo
     bool intatta = avanti_intatta();
     const int64_t prima = sqlite3_total_changes64(c.db);
     int rc = q.passo();
-    c.conta_scrittura(dove_.schema, prima);
+    c.conta_scrittura(*scritte_, prima);
     if (rc != SQLITE_DONE) return stato_scrittura(rc, c.db);
     if (sqlite3_changes(c.db) == 0) return modo == INSERISCI ? STATO_CHIAVE_ESISTENTE : STATO_NON_TROVATO;
     dopo_scrittura(intatta, chiave, &piega_avanti);
@@ -1447,7 +1448,7 @@ int FileRighe::aggiorna_campi(const std::string& chiave, const std::vector<bool>
     bool intatta = avanti_intatta();
     const int64_t prima = sqlite3_total_changes64(c.db);
     int rc = q.passo();
-    c.conta_scrittura(dove_.schema, prima);
+    c.conta_scrittura(*scritte_, prima);
     if (rc != SQLITE_DONE) return stato_scrittura(rc, c.db);
     if (sqlite3_changes(c.db) == 0) return STATO_NON_TROVATO;
     // A field the read-ahead's filter decides on may let the record in or out: the rows are read again (the change
@@ -1460,7 +1461,7 @@ int FileRighe::aggiorna_campi(const std::string& chiave, const std::vector<bool>
 
 bool FileRighe::avanti_intatta() const {
     return avanti_indice_ >= 0 && avanti_pos_ < avanti_.size() &&
-           dove_.connessione->modifiche(dove_.schema) == avanti_modifiche_;
+           dove_.connessione->modifiche(*scritte_) == avanti_modifiche_;
 }
 
 void FileRighe::dopo_scrittura(bool intatta, const std::string& chiave, const std::string* nuova_piega) {
@@ -1485,7 +1486,7 @@ void FileRighe::dopo_scrittura(bool intatta, const std::string& chiave, const st
         avanti_.clear();
         avanti_pos_ = 0;
     } else {
-        avanti_modifiche_ = dove_.connessione->modifiche(dove_.schema);
+        avanti_modifiche_ = dove_.connessione->modifiche(*scritte_);
     }
 }
 
@@ -1499,7 +1500,7 @@ int FileRighe::cancella(const std::string& chiave) {
     bool intatta = avanti_intatta();
     const int64_t prima = sqlite3_total_changes64(c.db);
     int rc = q.passo();
-    c.conta_scrittura(dove_.schema, prima);
+    c.conta_scrittura(*scritte_, prima);
     if (rc != SQLITE_DONE) return stato_scrittura(rc, c.db);
     if (sqlite3_changes(c.db) == 0) return STATO_NON_TROVATO;
     dopo_scrittura(intatta, chiave, nullptr);

@@ -450,6 +450,7 @@ private:
 
     RecordStore* store_ = nullptr;
     RecordStore::Collocazione dove_;
+    int64_t* scritte_ = nullptr;  // the rows this connection's record writes changed in the handle's database
     NomeArchivio nome_;
     int lunghezza_chiave_ = 0;
     std::vector<CampoTracciato> campi_;
@@ -752,6 +753,7 @@ private:
 
     RecordStore* store_ = nullptr;
     RecordStore::Collocazione dove_;
+    int64_t* scritte_ = nullptr;  // the rows this connection's record writes changed in the handle's database
     std::string savepoint_;
     int stato_ = STATO_OK;
     bool finita_ = false;
