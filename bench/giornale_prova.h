@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <string>
@@ -53,6 +54,16 @@ struct CartellaBanco {
 };
 
 inline double secondi(Orologio::time_point a) { return std::chrono::duration<double>(Orologio::now() - a).count(); }
+
+// The process's memory in kB, as /proc tells it: "VmRSS:" now, "VmHWM:" the peak since azzera_picco (the set-up
+// before it left out).
+inline std::size_t memoria_kb(const std::string& voce) {
+    std::ifstream stato("/proc/self/status");
+    for (std::string riga; std::getline(stato, riga);)
+        if (riga.rfind(voce, 0) == 0) return std::strtoull(riga.c_str() + voce.size(), nullptr, 10);
+    return 0;
+}
+inline void azzera_picco() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 inline double mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());

@@ -178,9 +178,12 @@ int main(int argc, char** argv) {
         const std::string copia = (base / "nuovo_sqlite.sqlite").string();
         fs::copy_file(nuovo, copia);
 
+        azzera_picco();
+        const std::size_t prima = memoria_kb("VmRSS:");
         t = Orologio::now();
         if (duedates::trasferisci_partite_aperte(a.ctx) != duedates::EsitoTrasferimento::Fatto) std::abort();
         const double servizio = secondi(t);
+        const std::size_t picco = memoria_kb("VmHWM:");
         const long righe = righe_giornale(a.ctx);
 
         t = Orologio::now();
@@ -188,7 +191,8 @@ int main(int argc, char** argv) {
         const double sqlite = secondi(t);
 
         if (righe != righe_sqlite) std::printf("the two sides copied %ld and %ld lines\n", righe, righe_sqlite);
-        std::printf("transfer: %ld lines in %.3f s, %.0f lines/s\n", righe, servizio, righe / servizio);
+        std::printf("transfer: %ld lines in %.3f s, %.0f lines/s; memory %zu kB before, peak %zu kB\n", righe,
+                    servizio, righe / servizio, prima, picco);
         std::printf("raw SQLite: %ld lines in %.3f s, %.0f lines/s\n", righe_sqlite, sqlite, righe_sqlite / sqlite);
         std::printf("ratio: %.2fx (target 3x)\n", servizio / sqlite);
     }
