@@ -255,15 +255,12 @@ std::vector<std::string> scadenze_aperte_parte(Contesto& ctx, const LatoDifferit
 }
 
 std::vector<std::string> righe_voci_aperte(Contesto& ctx, const LatoDifferito& lato) {
-    const std::vector<VoceSospesa> voci = voci_aperte(ctx, lato);
-    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, clienti_delle_voci(voci));
-    std::vector<std::string> righe;
-    righe.reserve(voci.size());
-    for (const VoceSospesa& v : voci) {
-        righe.push_back(riga_voce_con_parte(lato, v, nomi(v.rec.codice_conto)));
-        if (nomi.fallita()) return {};
-    }
-    return righe;
+    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, accounts::NomiConti::DaLista{});
+    return vat::righe_voci_iva_sospesa(ctx, sel_aperte(true), !lato.incasso,
+                                       [&](const VoceSospesa& v, std::string& riga) {
+                                           riga = riga_voce_con_parte(lato, v, nomi(v.rec.codice_conto));
+                                           return !nomi.fallita();
+                                       });
 }
 
 std::string chiave_di_riga(const std::string& riga) {

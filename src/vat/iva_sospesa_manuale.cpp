@@ -167,30 +167,26 @@ RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v, const L
 // ---- Annulment ----
 
 std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate, const LatoSospesa& lato) {
-    std::vector<std::string> righe;
     Selezione<RecIvaSospesa> sel;
     sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
               &RecIvaSospesa::data_incasso, &RecIvaSospesa::codice_conto, &RecIvaSospesa::totale_documento)
         .dove(&RecIvaSospesa::data_incasso, incassate ? Confronto::Diverso : Confronto::Uguale, "");
-    const auto voci = voci_iva_sospesa(ctx, sel, {}, lato.fornitori);
-    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, clienti_delle_voci(voci));
-    for (const VoceSospesa& v : voci) {
+    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, accounts::NomiConti::DaLista{});
+    return righe_voci_iva_sospesa(ctx, sel, lato.fornitori, [&](const VoceSospesa& v, std::string& riga) {
         const RecIvaSospesa& r = v.rec;
         const std::string cliente = a_sinistra(nomi(r.codice_conto), 31);
-        if (nomi.fallita()) return {};
+        if (nomi.fallita()) return false;
         const std::string pagata = incassate ? formatta_data(chiave_a_data(r.data_incasso)) : std::string(10, ' ');
-        if (lato.fornitori) {
-            righe.push_back(a_sinistra(r.numero_documento, LUNGHEZZA_NUMERO_VOCE_FORNITORE) + "   " +
-                            formatta_data(chiave_a_data(r.data_documento)) + "  " + pagata + "  " + cliente +
-                            importo_colonna(r.totale_documento) + std::string(20, ' ') + v.chiave);
-            continue;
-        }
-        righe.push_back(primi_caratteri(r.registro, 1) + " " + numero_cinque(r.numero_documento) + "  " +
-                        formatta_data(chiave_a_data(r.data_documento)) + "  " +
-                        (incassate ? formatta_data(chiave_a_data(r.data_incasso)) : std::string(10, ' ')) + "  " +
-                        cliente + importo_colonna(r.totale_documento) + std::string(20, ' ') + v.chiave);
-    }
-    return righe;
+        if (lato.fornitori)
+            riga = a_sinistra(r.numero_documento, LUNGHEZZA_NUMERO_VOCE_FORNITORE) + "   " +
+                   formatta_data(chiave_a_data(r.data_documento)) + "  " + pagata + "  " + cliente +
+                   importo_colonna(r.totale_documento) + std::string(20, ' ') + v.chiave;
+        else
+            riga = primi_caratteri(r.registro, 1) + " " + numero_cinque(r.numero_documento) + "  " +
+                   formatta_data(chiave_a_data(r.data_documento)) + "  " + pagata + "  " + cliente +
+                   importo_colonna(r.totale_documento) + std::string(20, ' ') + v.chiave;
+        return true;
+    });
 }
 
 int annulla_voce(Contesto& ctx, const std::string& chiave, const LatoSospesa& lato) {
@@ -249,8 +245,9 @@ bool scorri_situazione_iva_sospesa(Contesto& ctx, const std::string& dalla, Filt
     if (f != FiltroSituazione::Tutte)
         sel.dove(&RecIvaSospesa::data_incasso, f == FiltroSituazione::Sospese ? Confronto::Uguale : Confronto::Diverso,
                  "");
-    // Each party's name read once, when its first item comes: a list has far fewer parties than items.
-    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI);
+    // Each party's name read once, when its first item comes: a list has far fewer parties than items, and once
+    // there are many of them the whole chart's names are read at once.
+    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, accounts::NomiConti::DaLista{});
     RigaSituazione riga;
     return scorri_voci_iva_sospesa(ctx, sel, dalla, lato.fornitori, [&](const std::string&, const RecIvaSospesa& r) {
         const std::string& cliente = nomi(r.codice_conto);
