@@ -16,24 +16,39 @@ std::optional<std::string> nome_voce(Contesto& ctx, const std::string& codice, i
     return std::move(c.descrizione);
 }
 
+namespace {
+// A look-up costs about as much as reading some tens of chart records by a pass that reads the name alone.
+constexpr std::size_t LETTURA_UNICA = 64;
+}  // namespace
+
 NomiConti::NomiConti(Contesto& ctx, int posizione, const std::set<std::string>& codici) : NomiConti(ctx, posizione) {
-    // A look-up costs about as much as reading some tens of chart records: few codes are looked up one by one.
-    constexpr std::size_t LETTURA_UNICA = 64;
+    // Few codes are looked up one by one.
     if (codici.size() < LETTURA_UNICA) return;
-    File<RecPianoConti> pc;
-    if (pc.apri(*ctx.store, nome_file(ctx, PIANO_CONTI)) != STATO_OK) return;
-    Selezione<RecPianoConti> sel;
-    sel.campi(&RecPianoConti::descrizione);
-    auto conti = pc.scorri_da(*codici.begin(), IndicePianoConti::Primaria, sel);
-    for (const RecPianoConti& c : conti) {
-        if (pc.chiave_record() > *codici.rbegin()) break;
-        if (codici.count(pc.chiave_record())) nomi_.emplace(pc.chiave_record(), c.descrizione);
-    }
-    if (conti.stato() != STATO_OK) {
+    if (!leggi_piano(&codici)) {
         nomi_.clear();  // looked up one by one, where a failure is reported
         return;
     }
     for (const std::string& k : codici) nomi_.emplace(k, std::string{});  // not in the chart
+}
+
+NomiConti::NomiConti(Contesto& ctx, int posizione, DaLista) : NomiConti(ctx, posizione) { da_lista_ = true; }
+
+bool NomiConti::leggi_piano(const std::set<std::string>* codici) {
+    File<RecPianoConti> pc;
+    if (pc.apri(*ctx_.store, nome_file(ctx_, PIANO_CONTI)) != STATO_OK) return false;
+    Selezione<RecPianoConti> sel;
+    sel.campi(&RecPianoConti::descrizione);
+    const std::string da = codici ? *codici->begin() : std::string{};
+    auto conti = pc.scorri_da(da, IndicePianoConti::Primaria, sel);
+    for (const RecPianoConti& c : conti) {
+        if (!codici) {
+            nomi_.emplace(pc.chiave_record(), c.descrizione);
+            continue;
+        }
+        if (pc.chiave_record() > *codici->rbegin()) break;
+        if (codici->count(pc.chiave_record())) nomi_.emplace(pc.chiave_record(), c.descrizione);
+    }
+    return conti.stato() == STATO_OK;
 }
 
 const std::string& NomiConti::operator()(const std::string& codice) {
@@ -41,6 +56,14 @@ const std::string& NomiConti::operator()(const std::string& codice) {
     if (fallita_) return vuoto;
     auto it = nomi_.find(codice);
     if (it != nomi_.end()) return it->second;
+    if (piano_letto_) return vuoto;  // not in the chart
+    if (da_lista_ && ++letti_uno_a_uno_ > LETTURA_UNICA) {
+        da_lista_ = false;  // one pass at most: after a failed one the codes are read one by one
+        piano_letto_ = leggi_piano(nullptr);
+        it = nomi_.find(codice);
+        if (it != nomi_.end()) return it->second;
+        if (piano_letto_) return vuoto;
+    }
     std::optional<std::string> nome = nome_voce(ctx_, codice, posizione_);
     if (!nome) {
         fallita_ = true;

@@ -206,37 +206,49 @@ std::vector<VoceSospesa> voci_aperte_cliente(Contesto& ctx, const std::string& c
     return voci_aperte_parte(ctx, differita_incasso(), codice_cliente);
 }
 
-std::string riga_voce_parte(const LatoDifferito& lato, const VoceSospesa& v) {
-    if (lato.incasso) return riga_voce_cliente(v);
+namespace {
+
+// An item's list line: its register and number (a sale) or its number in 16 (a purchase), its date, the party's
+// name when given, its total, the key last. Made in one text with room for any line, then copied at its size: a
+// list holds thousands of lines.
+std::string riga_voce(bool incasso, const VoceSospesa& v, const std::string* nome) {
     const RecIvaSospesa& r = v.rec;
-    return a_sinistra(r.numero_documento, LARGHEZZA_NUMERO_FORNITORE) + "   " + data_mostrata(r.data_documento) +
-           a_destra(Valuta::da_double(r.totale_documento).formatta(), LARGHEZZA_IMPORTO) + std::string(20, ' ') +
-           v.chiave;
+    std::string riga;
+    riga.reserve(256);
+    if (incasso) {
+        riga += primi_caratteri(r.registro, 1);
+        riga += ' ';
+        riga += numero_cinque(r.numero_documento);
+        riga += ' ';
+    } else {
+        vat::accoda_a_sinistra(riga, r.numero_documento, LARGHEZZA_NUMERO_FORNITORE);
+        riga += "   ";
+    }
+    riga += data_mostrata(r.data_documento);
+    if (nome) {
+        riga += "  ";
+        vat::accoda_a_sinistra(riga, *nome, LARGHEZZA_CLIENTE);
+    }
+    vat::accoda_a_destra(riga, Valuta::da_double(r.totale_documento).formatta(), LARGHEZZA_IMPORTO);
+    riga.append(20, ' ');
+    riga += v.chiave;
+    return std::string(riga);
 }
 
-std::string riga_voce_cliente(const VoceSospesa& v) {
-    const RecIvaSospesa& r = v.rec;
-    return primi_caratteri(r.registro, 1) + " " + numero_cinque(r.numero_documento) + " " +
-           data_mostrata(r.data_documento) +
-           a_destra(Valuta::da_double(r.totale_documento).formatta(), LARGHEZZA_IMPORTO) + std::string(20, ' ') +
-           v.chiave;
+}  // namespace
+
+std::string riga_voce_parte(const LatoDifferito& lato, const VoceSospesa& v) {
+    return riga_voce(lato.incasso, v, nullptr);
 }
+
+std::string riga_voce_cliente(const VoceSospesa& v) { return riga_voce(true, v, nullptr); }
 
 std::string riga_voce_con_cliente(const VoceSospesa& v, const std::string& cliente) {
-    const RecIvaSospesa& r = v.rec;
-    return primi_caratteri(r.registro, 1) + " " + numero_cinque(r.numero_documento) + " " +
-           data_mostrata(r.data_documento) + "  " + a_sinistra(cliente, LARGHEZZA_CLIENTE) +
-           a_destra(Valuta::da_double(r.totale_documento).formatta(), LARGHEZZA_IMPORTO) + std::string(20, ' ') +
-           v.chiave;
+    return riga_voce(true, v, &cliente);
 }
 
 std::string riga_voce_con_parte(const LatoDifferito& lato, const VoceSospesa& v, const std::string& nome) {
-    if (lato.incasso) return riga_voce_con_cliente(v, nome);
-    const RecIvaSospesa& r = v.rec;
-    return a_sinistra(r.numero_documento, LARGHEZZA_NUMERO_FORNITORE) + "   " + data_mostrata(r.data_documento) +
-           "  " + a_sinistra(nome, LARGHEZZA_CLIENTE) +
-           a_destra(Valuta::da_double(r.totale_documento).formatta(), LARGHEZZA_IMPORTO) + std::string(20, ' ') +
-           v.chiave;
+    return riga_voce(lato.incasso, v, &nome);
 }
 
 std::string riga_scadenza_parte(const LatoDifferito& lato, const Partita& p) {
@@ -255,15 +267,12 @@ std::vector<std::string> scadenze_aperte_parte(Contesto& ctx, const LatoDifferit
 }
 
 std::vector<std::string> righe_voci_aperte(Contesto& ctx, const LatoDifferito& lato) {
-    const std::vector<VoceSospesa> voci = voci_aperte(ctx, lato);
-    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, clienti_delle_voci(voci));
-    std::vector<std::string> righe;
-    righe.reserve(voci.size());
-    for (const VoceSospesa& v : voci) {
-        righe.push_back(riga_voce_con_parte(lato, v, nomi(v.rec.codice_conto)));
-        if (nomi.fallita()) return {};
-    }
-    return righe;
+    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, accounts::NomiConti::DaLista{});
+    return vat::righe_voci_iva_sospesa(ctx, sel_aperte(true), !lato.incasso,
+                                       [&](const VoceSospesa& v, std::string& riga) {
+                                           riga = riga_voce_con_parte(lato, v, nomi(v.rec.codice_conto));
+                                           return !nomi.fallita();
+                                       });
 }
 
 std::string chiave_di_riga(const std::string& riga) {

@@ -36,7 +36,6 @@ inline constexpr const char* DOMANDA_DATA_PAGAMENTO =
     "indicata. Confermare l'operazione?";
 
 // Reading the items is the VAT area's: its manual items and situation list them as the collections do.
-using vat::clienti_delle_voci;
 using vat::numero_cinque;
 using vat::POS_LETTURA_VOCE;
 using vat::POS_NOMI_VOCI;

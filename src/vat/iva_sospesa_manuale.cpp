@@ -33,20 +33,11 @@ std::string numero_cifre(const std::string& numero) {
 
 bool troppo_grande(Valuta v) { return v.assoluto() >= LIMITE_IMPORTO; }
 
-std::string importo_colonna(double v) {
-    std::string t = Valuta::da_double(v).formatta();
-    const std::size_t l = lunghezza_utf8(t);
-    return l < 14 ? std::string(14 - l, ' ') + t : t;  // a wider amount pushes the line, never cut
-}
 
 std::string data_o_vuota(const std::string& chiave) {
     return chiave.empty() ? std::string{} : formatta_data(chiave_a_data(chiave));
 }
 
-std::string a_sinistra(const std::string& t, std::size_t n) {
-    std::string s = primi_caratteri(t, n);
-    return s + std::string(n - lunghezza_utf8(s), ' ');
-}
 
 // The party of a manual item: the side's kind, or an agent among suppliers.
 bool parte_del_lato(const LatoSospesa& lato, const std::string& tipo) {
@@ -167,30 +158,38 @@ RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v, const L
 // ---- Annulment ----
 
 std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate, const LatoSospesa& lato) {
-    std::vector<std::string> righe;
     Selezione<RecIvaSospesa> sel;
     sel.campi(&RecIvaSospesa::registro, &RecIvaSospesa::numero_documento, &RecIvaSospesa::data_documento,
               &RecIvaSospesa::data_incasso, &RecIvaSospesa::codice_conto, &RecIvaSospesa::totale_documento)
         .dove(&RecIvaSospesa::data_incasso, incassate ? Confronto::Diverso : Confronto::Uguale, "");
-    const auto voci = voci_iva_sospesa(ctx, sel, {}, lato.fornitori);
-    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, clienti_delle_voci(voci));
-    for (const VoceSospesa& v : voci) {
+    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, accounts::NomiConti::DaLista{});
+    std::string fatta;  // each line made here, then copied at its size: the list holds thousands of them
+    return righe_voci_iva_sospesa(ctx, sel, lato.fornitori, [&](const VoceSospesa& v, std::string& riga) {
         const RecIvaSospesa& r = v.rec;
-        const std::string cliente = a_sinistra(nomi(r.codice_conto), 31);
-        if (nomi.fallita()) return {};
-        const std::string pagata = incassate ? formatta_data(chiave_a_data(r.data_incasso)) : std::string(10, ' ');
+        const std::string& cliente = nomi(r.codice_conto);
+        if (nomi.fallita()) return false;
+        fatta.clear();
         if (lato.fornitori) {
-            righe.push_back(a_sinistra(r.numero_documento, LUNGHEZZA_NUMERO_VOCE_FORNITORE) + "   " +
-                            formatta_data(chiave_a_data(r.data_documento)) + "  " + pagata + "  " + cliente +
-                            importo_colonna(r.totale_documento) + std::string(20, ' ') + v.chiave);
-            continue;
+            accoda_a_sinistra(fatta, r.numero_documento, LUNGHEZZA_NUMERO_VOCE_FORNITORE);
+            fatta += "   ";
+        } else {
+            fatta += primi_caratteri(r.registro, 1);
+            fatta += ' ';
+            fatta += numero_cinque(r.numero_documento);
+            fatta += "  ";
         }
-        righe.push_back(primi_caratteri(r.registro, 1) + " " + numero_cinque(r.numero_documento) + "  " +
-                        formatta_data(chiave_a_data(r.data_documento)) + "  " +
-                        (incassate ? formatta_data(chiave_a_data(r.data_incasso)) : std::string(10, ' ')) + "  " +
-                        cliente + importo_colonna(r.totale_documento) + std::string(20, ' ') + v.chiave);
-    }
-    return righe;
+        fatta += formatta_data(chiave_a_data(r.data_documento));
+        fatta += "  ";
+        if (incassate) fatta += formatta_data(chiave_a_data(r.data_incasso));
+        else fatta.append(10, ' ');
+        fatta += "  ";
+        accoda_a_sinistra(fatta, cliente, 31);
+        accoda_a_destra(fatta, Valuta::da_double(r.totale_documento).formatta(), 14);  // never cut
+        fatta.append(20, ' ');
+        fatta += v.chiave;
+        riga = fatta;
+        return true;
+    });
 }
 
 int annulla_voce(Contesto& ctx, const std::string& chiave, const LatoSospesa& lato) {
@@ -249,8 +248,9 @@ bool scorri_situazione_iva_sospesa(Contesto& ctx, const std::string& dalla, Filt
     if (f != FiltroSituazione::Tutte)
         sel.dove(&RecIvaSospesa::data_incasso, f == FiltroSituazione::Sospese ? Confronto::Uguale : Confronto::Diverso,
                  "");
-    // Each party's name read once, when its first item comes: a list has far fewer parties than items.
-    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI);
+    // Each party's name read once, when its first item comes: a list has far fewer parties than items, and once
+    // there are many of them the whole chart's names are read at once.
+    accounts::NomiConti nomi(ctx, POS_NOMI_VOCI, accounts::NomiConti::DaLista{});
     RigaSituazione riga;
     return scorri_voci_iva_sospesa(ctx, sel, dalla, lato.fornitori, [&](const std::string&, const RecIvaSospesa& r) {
         const std::string& cliente = nomi(r.codice_conto);

@@ -1,9 +1,9 @@
 #pragma once
-// The deferred-VAT items of "is" (sales) or "if" (purchases) as every list of them reads them: the items in invoice-date order, their
-// number as the lists show it and their customers.
+// The deferred-VAT items of "is" (sales) or "if" (purchases) as every list of them reads them: the items, or the
+// lines made of them, in invoice-date order, and their number as the lists show it.
 #include <functional>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/contesto.h"
@@ -28,6 +28,11 @@ struct VoceSospesa {
 // decoded. None when the file could not be read to its end (reported). `fornitori` reads "if" in place of "is".
 std::vector<VoceSospesa> voci_iva_sospesa(core::Contesto& ctx, core::Selezione<core::RecIvaSospesa> sel,
                                           const std::string& dalla = {}, bool fornitori = false);
+// The lines of the same items (all dates), each made by `riga` from its item as it is read: only the lines are
+// kept, not the items. None when the file could not be read to its end (reported) or `riga` returned false.
+std::vector<std::string> righe_voci_iva_sospesa(
+    core::Contesto& ctx, core::Selezione<core::RecIvaSospesa> sel, bool fornitori,
+    const std::function<bool(const VoceSospesa& voce, std::string& riga)>& riga);
 // The same items handed one by one to `per_voce` (key, record) as they are read along the invoice-date index,
 // none kept, for a list of most of the items: every entry of the index from `dalla` on is looked up, those the
 // selection leaves out too. `per_voce` returns false to stop. False when the file could not be read to its end
@@ -36,11 +41,15 @@ bool scorri_voci_iva_sospesa(
     core::Contesto& ctx, core::Selezione<core::RecIvaSospesa> sel, const std::string& dalla, bool fornitori,
     const std::function<bool(const std::string& chiave, const core::RecIvaSospesa& rec)>& per_voce);
 
+// A column of a list line added to `riga`: `testo` cut to `larghezza` characters and padded with blanks to them; or
+// right-aligned in `larghezza`, a longer text (an amount) whole. A line made so is one text sized as it grows,
+// not a text per column.
+void accoda_a_sinistra(std::string& riga, std::string_view testo, std::size_t larghezza);
+void accoda_a_destra(std::string& riga, std::string_view testo, std::size_t larghezza);
+
 // The value of the digits a text begins with, as a number field reads it; 0 when there are none.
 long long valore_cifre(const std::string& t);
 // The invoice number as the lists show it: its value right-aligned in five characters, blanks for 0 or no number.
 std::string numero_cinque(const std::string& numero_documento);
-// The customers of the items, for accounts::NomiConti to read beforehand.
-std::set<std::string> clienti_delle_voci(const std::vector<VoceSospesa>& voci);
 
 }  // namespace vat

@@ -215,6 +215,66 @@ TEST_F(ManualDeferredVat, AnnulmentListAndSituationShowNothingOfItemsOrNamesThat
     prova("items");
 }
 
+// Enough customers for the lists to read the names of the whole chart at once after the first ones: each is still
+// named as its own look-up names it, a code not in the chart blank. A chart that cannot be read from one of them on
+// shows no list, reported once.
+TEST_F(ManualDeferredVat, ListsOfManyCustomersNameEachAsItsOwnLookUp) {
+    std::vector<std::string> codici;
+    for (int i = 0; i < 70; ++i) {
+        codici.push_back(cliente("Cliente " + std::to_string(i)));
+        voce(codici.back(), std::to_string(60 + i), "03/02/2024", "10", "2,2");
+    }
+    voce("00999", "8", "04/02/2024", "10", "2,2");
+    const auto tutte = situazione_iva_sospesa(ctx, "20240101", FiltroSituazione::Tutte);
+    const auto sospese = righe_annullamento(ctx, false);
+    ASSERT_EQ(tutte.size(), 74u);
+    ASSERT_EQ(sospese.size(), 74u);
+    for (std::size_t i = 0; i < 72; ++i) {
+        SCOPED_TRACE(i);
+        const std::string nome = i == 0 ? "ROSSI SPA" : i <= 70 ? "Cliente " + std::to_string(i - 1) : "";
+        EXPECT_EQ(tutte[i][4], nome);
+        EXPECT_EQ(sospese[i].substr(33, 31), nome + std::string(31 - nome.size(), ' '));
+    }
+    EXPECT_EQ(tutte[73][4], "ROSSI SPA");
+
+    test::guasta_letture(amb.store.percorso_database(core::Ambito::Anno, "AB", "2024"), "pc", codici[66]);
+    const std::vector<std::pair<const char*, std::function<bool()>>> liste{
+        {"situation", [&] { return situazione_iva_sospesa(ctx, "20240101", FiltroSituazione::Tutte).empty(); }},
+        {"annulment", [&] { return righe_annullamento(ctx, false).empty(); }},
+    };
+    for (const auto& [nome, vuota] : liste) {
+        SCOPED_TRACE(nome);
+        amb.messaggi.azzera();
+        EXPECT_TRUE(vuota());
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore durante operazione sugli archivi");
+    }
+}
+
+// More items than the lists read in one block, entered in nearly the reverse of their dates, two to a date: the
+// lines come by date, those of one date in the order of entry.
+TEST_F(ManualDeferredVat, ALongListComesByDateThenByEntry) {
+    std::vector<std::pair<std::string, std::string>> attese;  // (date key, item key)
+    for (const auto& [k, v] : tutti(core::IVA_SOSPESA)) attese.emplace_back(v.data_documento, k);
+    auto due = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    {
+        core::UnitaDiLavoro u(ctx.hnd_pr);
+        for (int i = 0; i < 1100; ++i) {
+            const int giorno = (1099 - i) / 2;
+            const std::string data =
+                due(1 + giorno % 28) + "/" + due(1 + giorno / 28 % 12) + "/" + std::to_string(2021 + giorno / 336);
+            attese.emplace_back(core::data_a_chiave(data), voce(rossi, std::to_string(100 + i), data, "10", "2,2"));
+        }
+        ASSERT_EQ(u.conferma(), core::STATO_OK);
+    }
+    std::stable_sort(attese.begin(), attese.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> chiavi;
+    for (const std::string& riga : righe_annullamento(ctx, false)) chiavi.push_back(riga.substr(riga.size() - 8));
+    std::vector<std::string> chiavi_attese;
+    for (const auto& a : attese) chiavi_attese.push_back(a.second);
+    EXPECT_EQ(chiavi, chiavi_attese);
+}
+
 // ---- Purchase side ----
 
 struct ManualPurchaseVat : ManualDeferredVat {
