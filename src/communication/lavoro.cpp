@@ -74,12 +74,12 @@ void scrivi_elenco(ScritturaProvvisoria& f, const Elenco& e) {
     const std::vector<Riga>& righe = e.righe();
     // A row's cells, and the text of a long cell, live apart from the row: they are asked of memory some rows
     // ahead (the cells first, then the texts they point to), so that the copy does not wait for each in turn.
-    constexpr std::size_t CELLE_AVANTI = 48, TESTI_AVANTI = 16;
+    constexpr std::size_t CELLE_AVANTI = 48, TESTI_AVANTI = 16, LINEA = 64;
     for (std::size_t i = 0; i < righe.size(); ++i) {
         if (i + CELLE_AVANTI < righe.size()) {
             const std::vector<std::string>& celle = righe[i + CELLE_AVANTI].celle;
             const char* p = reinterpret_cast<const char*>(celle.data());
-            for (std::size_t b = 0; b < celle.size() * sizeof(std::string); b += 64) __builtin_prefetch(p + b);
+            for (std::size_t b = 0; b < celle.size() * sizeof(std::string); b += LINEA) __builtin_prefetch(p + b);
         }
         if (i + TESTI_AVANTI < righe.size())
             for (const std::string& c : righe[i + TESTI_AVANTI].celle) __builtin_prefetch(c.data());
