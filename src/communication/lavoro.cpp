@@ -47,6 +47,23 @@ void scrivi_riga(ScritturaProvvisoria& f, std::string_view riga) {
     f.scrivi("\r\n");
 }
 
+// Most cells are a few bytes: copied in place as two overlapping words, not through a call.
+void copia_breve(char* a, const char* da, std::size_t n) {
+    if (n > 16) {
+        std::memcpy(a, da, n);
+    } else if (n >= 8) {
+        std::memcpy(a, da, 8);
+        std::memcpy(a + n - 8, da + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(a, da, 4);
+        std::memcpy(a + n - 4, da + n - 4, 4);
+    } else if (n > 0) {
+        a[0] = da[0];
+        a[n / 2] = da[n / 2];
+        a[n - 1] = da[n - 1];
+    }
+}
+
 // The lines of a row (the hidden key first on the resident lists), copied straight into the buffer with their
 // CR LF and tested once; a row that is not plain ASCII goes again, line by line through the conversion.
 void scrivi_righe(ScritturaProvvisoria& f, const Riga& r, bool chiave) {
@@ -55,7 +72,7 @@ void scrivi_righe(ScritturaProvvisoria& f, const Riga& r, bool chiave) {
     if (char* inizio = f.spazio(n)) {
         char* p = inizio;
         auto copia = [&p](const std::string& s) {
-            std::memcpy(p, s.data(), s.size());
+            copia_breve(p, s.data(), s.size());
             p += s.size();
             *p++ = '\r';
             *p++ = '\n';
