@@ -272,11 +272,13 @@ TEST_F(Caricamento, OpenThenSaveWritesBackTheSameBytes) {
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     QTest::mouseClick(f->command51, Qt::LeftButton);
-    for (TipoElenco t : communication::TUTTI_GLI_ELENCHI)
+    for (TipoElenco t : communication::TUTTI_GLI_ELENCHI) {
+        ASSERT_EQ(f->elenchi()[t].numero_righe(), 2000);
         for (int r = 0; r < 2000; ++r) {
             ASSERT_EQ(f->elenchi()[t].riga(r).celle, aperti[t].riga(r).celle) << r;
             ASSERT_EQ(f->elenchi()[t].riga(r).chiave, aperti[t].riga(r).chiave) << r;
         }
+    }
 }
 
 TEST(CaricamentoRighe, ListFilesHoldWholeRows) {
