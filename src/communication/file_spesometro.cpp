@@ -481,9 +481,13 @@ ScritturaProvvisoria::~ScritturaProvvisoria() {
     if (!consegnato_) ::unlink(provvisorio_.c_str());
 }
 
-void ScritturaProvvisoria::scrivi_oltre(std::string_view dati) {
+void ScritturaProvvisoria::svuota() {
     scarica({buffer_.get(), usati_});
     usati_ = 0;
+}
+
+void ScritturaProvvisoria::scrivi_oltre(std::string_view dati) {
+    svuota();
     // A block as large as the buffer goes straight to the file.
     if (dati.size() >= BUFFER) scarica(dati);
     else scrivi(dati);
@@ -504,8 +508,7 @@ std::optional<std::string> ScritturaProvvisoria::concludi(std::string& errore) {
         return std::nullopt;
     }
     if (fd_ >= 0) {
-        scarica({buffer_.get(), usati_});
-        usati_ = 0;
+        svuota();
         if (errore_ == 0 && ::fsync(fd_) != 0) errore_ = errno;
         if (::close(fd_) != 0 && errore_ == 0) errore_ = errno;
         fd_ = -1;

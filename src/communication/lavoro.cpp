@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -27,11 +28,16 @@ std::optional<int> posizione_da(const std::string& riga) {
     return std::stoi(t);
 }
 
-// Plain ASCII: the same bytes in UTF-8 and in Windows-1252.
+// Plain ASCII, the same bytes in UTF-8 and in Windows-1252: tested eight bytes at a time.
 bool ascii(std::string_view testo) {
-    unsigned char bit_alti = 0;
-    for (char c : testo) bit_alti |= static_cast<unsigned char>(c);
-    return bit_alti < 0x80;
+    std::uint64_t alti = 0;
+    std::size_t i = 0;
+    for (std::uint64_t w; i + 8 <= testo.size(); i += 8) {
+        std::memcpy(&w, testo.data() + i, 8);
+        alti |= w;
+    }
+    for (; i < testo.size(); ++i) alti |= static_cast<unsigned char>(testo[i]);
+    return (alti & 0x8080808080808080ULL) == 0;
 }
 
 // One line in Windows-1252 and its CR LF; a line of plain ASCII goes as it is.
@@ -41,11 +47,60 @@ void scrivi_riga(ScritturaProvvisoria& f, std::string_view riga) {
     f.scrivi("\r\n");
 }
 
-// N + 2 lines a row on the resident lists (the hidden key first), N + 1 on the others.
+// Most cells are a few bytes: copied in place as two overlapping words, not through a call.
+void copia_breve(char* a, const char* da, std::size_t n) {
+    if (n > 16) {
+        std::memcpy(a, da, n);
+    } else if (n >= 8) {
+        std::memcpy(a, da, 8);
+        std::memcpy(a + n - 8, da + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(a, da, 4);
+        std::memcpy(a + n - 4, da + n - 4, 4);
+    } else if (n > 0) {
+        a[0] = da[0];
+        a[n / 2] = da[n / 2];
+        a[n - 1] = da[n - 1];
+    }
+}
+
+// The lines of a row (the hidden key first on the resident lists), copied straight into the buffer with their
+// CR LF and tested once; a row that is not plain ASCII goes again, line by line through the conversion.
+void scrivi_righe(ScritturaProvvisoria& f, const Riga& r, bool chiave) {
+    std::size_t n = chiave ? r.chiave.size() + 2 : 0;
+    for (const std::string& c : r.celle) n += c.size() + 2;
+    if (char* inizio = f.spazio(n)) {
+        char* p = inizio;
+        auto copia = [&p](const std::string& s) {
+            copia_breve(p, s.data(), s.size());
+            p += s.size();
+            *p++ = '\r';
+            *p++ = '\n';
+        };
+        if (chiave) copia(r.chiave);
+        for (const std::string& c : r.celle) copia(c);
+        if (ascii({inizio, n})) return f.avanza(n);
+    }
+    if (chiave) scrivi_riga(f, r.chiave);
+    for (const std::string& c : r.celle) scrivi_riga(f, c);
+}
+
+// N + 2 lines a row on the resident lists, N + 1 on the others.
 void scrivi_elenco(ScritturaProvvisoria& f, const Elenco& e) {
-    for (const Riga& r : e.righe()) {
-        if (ha_chiave(e.tipo())) scrivi_riga(f, r.chiave);
-        for (const std::string& c : r.celle) scrivi_riga(f, c);
+    const bool chiave = ha_chiave(e.tipo());
+    const std::vector<Riga>& righe = e.righe();
+    // A row's cells, and the text of a long cell, live apart from the row: they are asked of memory some rows
+    // ahead (the cells first, then the texts they point to), so that the copy does not wait for each in turn.
+    constexpr std::size_t CELLE_AVANTI = 48, TESTI_AVANTI = 16, LINEA = 64;
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        if (i + CELLE_AVANTI < righe.size()) {
+            const std::vector<std::string>& celle = righe[i + CELLE_AVANTI].celle;
+            const char* p = reinterpret_cast<const char*>(celle.data());
+            for (std::size_t b = 0; b < celle.size() * sizeof(std::string); b += LINEA) __builtin_prefetch(p + b);
+        }
+        if (i + TESTI_AVANTI < righe.size())
+            for (const std::string& c : righe[i + TESTI_AVANTI].celle) __builtin_prefetch(c.data());
+        scrivi_righe(f, righe[i], chiave);
     }
 }
 

@@ -232,6 +232,55 @@ TEST_F(Caricamento, ASaveFailingPartWayKeepsTheOldSet) {
         EXPECT_EQ(voce.path().string().find(".tmp"), std::string::npos) << voce.path();
 }
 
+// Working files edited by hand: cells of every length with a letter of the code page at every place, rows far
+// larger than any write buffer, empty cells. "Apri" then "Salva" write back the very same bytes, and "Apri" of
+// what was saved gives the same lists.
+TEST_F(Caricamento, OpenThenSaveWritesBackTheSameBytes) {
+    contribuente_t();
+    QTest::mouseClick(f->command52, Qt::LeftButton);
+    ASSERT_EQ(amb.messaggi.tutto(), communication::MSG_OPERAZIONE_EFFETTUATA);
+    std::vector<std::pair<std::string, std::string>> file;
+    for (TipoElenco t : communication::TUTTI_GLI_ELENCHI) {
+        const std::size_t per_riga = communication::colonne(t).size() + (communication::ha_chiave(t) ? 2 : 1);
+        std::string dati;
+        for (std::size_t r = 0; r < 2000; ++r)
+            for (std::size_t k = 0; k < per_riga; ++k) {
+                std::string cella(r * 7 % 41 + k, static_cast<char>('a' + k));
+                if (r % 3 == 1 && !cella.empty()) cella[r * 5 % cella.size()] = "\xe0\xf9\x80\x81"[r % 4];
+                if (r == 700 + k) cella.assign(300000 + k, 'z');
+                if (r % 11 == 0 && k == 1) cella.clear();
+                dati += cella + "\r\n";
+            }
+        file.emplace_back(amb.dir.dir() + communication::prefisso_elenco(t) + "2011AB.dat", dati);
+    }
+    for (const auto& [percorso, dati] : file) std::ofstream(percorso, std::ios::binary | std::ios::trunc) << dati;
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->command51, Qt::LeftButton);
+    ASSERT_EQ(amb.messaggi.tutto(), communication::MSG_CONFERMA_APRI);
+    const communication::Elenchi aperti = f->elenchi();
+    EXPECT_EQ(aperti[TipoElenco::NonResidenti].numero_righe(), 2000);
+    EXPECT_EQ(aperti[TipoElenco::ResidentiVendite].riga(1).chiave, "aaaaa\u00f9a");
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->command52, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), std::string(communication::MSG_SOVRASCRIVERE) + "\n" +
+                                        communication::MSG_OPERAZIONE_EFFETTUATA);
+    for (const auto& [percorso, dati] : file) EXPECT_TRUE(leggi_tutto(percorso) == dati) << percorso;
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->command51, Qt::LeftButton);
+    for (TipoElenco t : communication::TUTTI_GLI_ELENCHI) {
+        ASSERT_EQ(f->elenchi()[t].numero_righe(), 2000);
+        for (int r = 0; r < 2000; ++r) {
+            ASSERT_EQ(f->elenchi()[t].riga(r).celle, aperti[t].riga(r).celle) << r;
+            ASSERT_EQ(f->elenchi()[t].riga(r).chiave, aperti[t].riga(r).chiave) << r;
+        }
+    }
+}
+
 TEST(CaricamentoRighe, ListFilesHoldWholeRows) {
     std::vector<std::string> righe(33, "x");
     auto r = communication::elenco_da_righe(TipoElenco::ResidentiVendite, righe);
