@@ -10,6 +10,7 @@
 #include "core/controlli.h"
 #include "core/descrizioni.h"
 #include "core/errori.h"
+#include "core/print/colonne.h"
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/scadenza_cliente_rd.h"
@@ -221,15 +222,15 @@ std::string riga_voce(bool incasso, const VoceSospesa& v, const std::string* nom
         riga += numero_cinque(r.numero_documento);
         riga += ' ';
     } else {
-        vat::accoda_a_sinistra(riga, r.numero_documento, LARGHEZZA_NUMERO_FORNITORE);
+        accoda_a_sinistra_tagliato(riga, r.numero_documento, LARGHEZZA_NUMERO_FORNITORE);
         riga += "   ";
     }
     riga += data_mostrata(r.data_documento);
     if (nome) {
         riga += "  ";
-        vat::accoda_a_sinistra(riga, *nome, LARGHEZZA_CLIENTE);
+        accoda_a_sinistra_tagliato(riga, *nome, LARGHEZZA_CLIENTE);
     }
-    vat::accoda_a_destra(riga, Valuta::da_double(r.totale_documento).formatta(), LARGHEZZA_IMPORTO);
+    accoda_a_destra(riga, Valuta::da_double(r.totale_documento).formatta(), LARGHEZZA_IMPORTO);
     riga.append(20, ' ');
     riga += v.chiave;
     return std::string(riga);

@@ -6,6 +6,7 @@
 #include "core/contatori.h"
 #include "core/controlli.h"
 #include "core/errori.h"
+#include "core/print/colonne.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/testo.h"
 #include "vat/campi_documento.h"
@@ -170,7 +171,7 @@ std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate, const
         if (nomi.fallita()) return false;
         fatta.clear();
         if (lato.fornitori) {
-            accoda_a_sinistra(fatta, r.numero_documento, LUNGHEZZA_NUMERO_VOCE_FORNITORE);
+            accoda_a_sinistra_tagliato(fatta, r.numero_documento, LUNGHEZZA_NUMERO_VOCE_FORNITORE);
             fatta += "   ";
         } else {
             fatta += primi_caratteri(r.registro, 1);
@@ -183,7 +184,7 @@ std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate, const
         if (incassate) fatta += formatta_data(chiave_a_data(r.data_incasso));
         else fatta.append(10, ' ');
         fatta += "  ";
-        accoda_a_sinistra(fatta, cliente, 31);
+        accoda_a_sinistra_tagliato(fatta, cliente, 31);
         accoda_a_destra(fatta, Valuta::da_double(r.totale_documento).formatta(), 14);  // never cut
         fatta.append(20, ' ');
         fatta += v.chiave;

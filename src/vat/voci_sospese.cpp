@@ -118,26 +118,6 @@ std::vector<std::string> righe_voci_iva_sospesa(Contesto& ctx, Selezione<RecIvaS
     return righe;
 }
 
-void accoda_a_sinistra(std::string& riga, std::string_view testo, std::size_t larghezza) {
-    std::size_t contati = 0, fine = testo.size();
-    for (std::size_t i = 0; i < testo.size(); ++i) {
-        if ((static_cast<unsigned char>(testo[i]) & 0xC0) == 0x80) continue;  // inside a character
-        if (contati == larghezza) {
-            fine = i;
-            break;
-        }
-        ++contati;
-    }
-    riga.append(testo.substr(0, fine));
-    riga.append(larghezza - contati, ' ');
-}
-
-void accoda_a_destra(std::string& riga, std::string_view testo, std::size_t larghezza) {
-    const std::size_t l = lunghezza_utf8(testo);
-    if (l < larghezza) riga.append(larghezza - l, ' ');
-    riga.append(testo);
-}
-
 std::string numero_cinque(const std::string& numero_documento) {
     const long long v = valore_cifre(numero_documento);
     const std::string t = v == 0 ? std::string{} : std::to_string(v);

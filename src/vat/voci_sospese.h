@@ -41,12 +41,6 @@ bool scorri_voci_iva_sospesa(
     core::Contesto& ctx, core::Selezione<core::RecIvaSospesa> sel, const std::string& dalla, bool fornitori,
     const std::function<bool(const std::string& chiave, const core::RecIvaSospesa& rec)>& per_voce);
 
-// A column of a list line added to `riga`: `testo` cut to `larghezza` characters and padded with blanks to them; or
-// right-aligned in `larghezza`, a longer text (an amount) whole. A line made so is one text sized as it grows,
-// not a text per column.
-void accoda_a_sinistra(std::string& riga, std::string_view testo, std::size_t larghezza);
-void accoda_a_destra(std::string& riga, std::string_view testo, std::size_t larghezza);
-
 // The value of the digits a text begins with, as a number field reads it; 0 when there are none.
 long long valore_cifre(const std::string& t);
 // The invoice number as the lists show it: its value right-aligned in five characters, blanks for 0 or no number.

@@ -13,12 +13,35 @@ std::string a_sinistra(const std::string& testo, std::size_t larghezza) {
 }
 
 std::string a_sinistra_tagliato(const std::string& testo, std::size_t larghezza) {
-    return a_sinistra(primi_caratteri(testo, larghezza), larghezza);
+    std::string r;
+    accoda_a_sinistra_tagliato(r, testo, larghezza);
+    return r;
 }
 
 std::string a_destra(const std::string& testo, std::size_t larghezza) {
-    std::size_t n = lunghezza_utf8(testo);
-    return n >= larghezza ? testo : std::string(larghezza - n, ' ') + testo;
+    std::string r;
+    accoda_a_destra(r, testo, larghezza);
+    return r;
+}
+
+void accoda_a_sinistra_tagliato(std::string& riga, std::string_view testo, std::size_t larghezza) {
+    std::size_t contati = 0, fine = testo.size();
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        if ((static_cast<unsigned char>(testo[i]) & 0xC0) == 0x80) continue;  // inside a character
+        if (contati == larghezza) {
+            fine = i;
+            break;
+        }
+        ++contati;
+    }
+    riga.append(testo.substr(0, fine));
+    riga.append(larghezza - contati, ' ');
+}
+
+void accoda_a_destra(std::string& riga, std::string_view testo, std::size_t larghezza) {
+    const std::size_t n = lunghezza_utf8(testo);
+    if (n < larghezza) riga.append(larghezza - n, ' ');
+    riga.append(testo);
 }
 
 std::string importo_mostrato(double importo) {

@@ -3,6 +3,7 @@
 // the start and the failure of a print.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -15,6 +16,9 @@ std::string a_sinistra(const std::string& testo, std::size_t larghezza);
 std::string a_sinistra_tagliato(const std::string& testo, std::size_t larghezza);
 // Right-aligned in `larghezza` characters; a longer text stays whole (an amount is never cut).
 std::string a_destra(const std::string& testo, std::size_t larghezza);
+// The same two added to the end of `riga`: a line made column by column is then one text, not a text per column.
+void accoda_a_sinistra_tagliato(std::string& riga, std::string_view testo, std::size_t larghezza);
+void accoda_a_destra(std::string& riga, std::string_view testo, std::size_t larghezza);
 
 // "##,###,##0.00" (1.234,50); nothing for 0.
 std::string importo_mostrato(double importo);
