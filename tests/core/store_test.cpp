@@ -53,6 +53,13 @@ class StoreTest : public ::testing::Test {
     NomeArchivio nome = NomeArchivio::di_anno("2025", "AB", "sd");
 
     void SetUp() override { ASSERT_EQ(store.crea(nome, 8, TRACCIATO, NOMI), STATO_OK); }
+    // The year's file and `azienda_nx` of the company's database beside it, both opened.
+    NomeArchivio azienda_nx = NomeArchivio::di_azienda("AB", "nx");
+    void apri_anno_e_azienda(File<RecProva>& anno, File<RecProva>& az) {
+        ASSERT_EQ(store.crea(azienda_nx, 10, TRACCIATO, NOMI), STATO_OK);
+        ASSERT_EQ(anno.apri(store, nome), STATO_OK);
+        ASSERT_EQ(az.apri(store, azienda_nx), STATO_OK);
+    }
     void carica(File<RecProva>& h) {
         struct R {
             const char* k;
@@ -165,11 +172,9 @@ TEST_F(StoreTest, LongScanSeesWritesMadeMeanwhile) {
 }
 
 TEST_F(StoreTest, AScanKeepsItsRowsAcrossWritesElsewhereButNotAcrossAnUndoneWrite) {
-    NomeArchivio azienda = NomeArchivio::di_azienda("AB", "nx");
-    ASSERT_EQ(store.crea(azienda, 10, TRACCIATO, NOMI), STATO_OK);
     File<RecProva> h, az;
-    ASSERT_EQ(h.apri(store, nome), STATO_OK);
-    ASSERT_EQ(az.apri(store, azienda), STATO_OK);
+    apri_anno_e_azienda(h, az);
+    if (HasFatalFailure()) return;
     RecProva rec;
     for (int i = 1; i <= 40; ++i) {
         char k[16];
@@ -751,11 +756,9 @@ TEST_F(StoreTest, PutModesAndKeyLength) {
 }
 
 TEST_F(StoreTest, UnitOfWorkIsAllOrNothingAcrossCompanyAndYear) {
-    NomeArchivio azienda = NomeArchivio::di_azienda("AB", "nx");
-    ASSERT_EQ(store.crea(azienda, 10, TRACCIATO, NOMI), STATO_OK);
     File<RecProva> anno, az;
-    ASSERT_EQ(anno.apri(store, nome), STATO_OK);
-    ASSERT_EQ(az.apri(store, azienda), STATO_OK);
+    apri_anno_e_azienda(anno, az);
+    if (HasFatalFailure()) return;
     RecProva rec;
     rec.nome = "prima";
     ASSERT_EQ(scrivi_da_solo(anno, "00000001", rec, SCRIVI), STATO_OK);
@@ -795,11 +798,9 @@ TEST_F(StoreTest, UnitOfWorkIsAllOrNothingAcrossCompanyAndYear) {
 }
 
 TEST_F(StoreTest, AOneDatabaseUnitLocksItsYearAloneAndWritesNowhereElse) {
-    NomeArchivio azienda = NomeArchivio::di_azienda("AB", "nx");
-    ASSERT_EQ(store.crea(azienda, 10, TRACCIATO, NOMI), STATO_OK);
     File<RecProva> anno, az;
-    ASSERT_EQ(anno.apri(store, nome), STATO_OK);
-    ASSERT_EQ(az.apri(store, azienda), STATO_OK);
+    apri_anno_e_azienda(anno, az);
+    if (HasFatalFailure()) return;
     std::vector<std::string> segnalate;
     store.imposta_segnalazione_fuori_unita([&](const NomeArchivio& f, bool) { segnalate.push_back(f.testo()); });
 
@@ -808,7 +809,7 @@ TEST_F(StoreTest, AOneDatabaseUnitLocksItsYearAloneAndWritesNowhereElse) {
     RecordStore altro(dir.dir()), terzo(dir.dir());
     for (RecordStore* s : {&altro, &terzo}) s->imposta_attesa({}, [] { return false; }, std::chrono::milliseconds(1));
     File<RecProva> altro_az, altro_anno;
-    ASSERT_EQ(altro_az.apri(altro, azienda), STATO_OK);
+    ASSERT_EQ(altro_az.apri(altro, azienda_nx), STATO_OK);
     ASSERT_EQ(altro_anno.apri(terzo, nome), STATO_OK);
 
     RecProva rec;
