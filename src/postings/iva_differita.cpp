@@ -40,15 +40,6 @@ constexpr int POS_NOMI_GIROCONTO = 23460;
 constexpr const char* TITOLO_ATTENZIONE = "Attenzione";
 constexpr const char* NON_EFFETTUATA = " La registrazione non è stata effettuata.";
 
-std::string a_destra(const std::string& t, std::size_t n) {
-    std::size_t l = lunghezza_utf8(t);
-    return l < n ? std::string(n - l, ' ') + t : t;
-}
-std::string a_sinistra(const std::string& t, std::size_t n) {
-    std::string s = primi_caratteri(t, n);
-    std::size_t l = lunghezza_utf8(s);
-    return l < n ? s + std::string(n - l, ' ') : s;
-}
 std::string data_mostrata(const std::string& chiave) { return formatta_data(chiave_a_data(chiave)); }
 
 // The amount on its side: `dare` when positive, the other side (as a positive amount) when negative.
@@ -254,9 +245,9 @@ std::string riga_voce_con_parte(const LatoDifferito& lato, const VoceSospesa& v,
 
 std::string riga_scadenza_parte(const LatoDifferito& lato, const Partita& p) {
     if (lato.incasso) return riga_partita(lato.partite(), p);
-    return a_sinistra(p.numero_documento, LARGHEZZA_NUMERO_FORNITORE) + "   " + data_mostrata(p.data_documento) +
-           a_destra(p.importo.formatta(), LARGHEZZA_IMPORTO) + "   " + data_mostrata(p.data_scadenza) +
-           std::string(10, ' ') + p.chiave;
+    return a_sinistra_tagliato(p.numero_documento, LARGHEZZA_NUMERO_FORNITORE) + "   " +
+           data_mostrata(p.data_documento) + a_destra(p.importo.formatta(), LARGHEZZA_IMPORTO) + "   " +
+           data_mostrata(p.data_scadenza) + std::string(10, ' ') + p.chiave;
 }
 
 std::vector<std::string> scadenze_aperte_parte(Contesto& ctx, const LatoDifferito& lato,
