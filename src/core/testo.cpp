@@ -37,15 +37,17 @@ std::size_t lunghezza_utf8(std::string_view testo) {
     return n;
 }
 
-std::string primi_caratteri(std::string_view testo, std::size_t n) {
+std::string_view inizio_testo(std::string_view testo, std::size_t n) {
     std::size_t contati = 0;
     for (std::size_t i = 0; i < testo.size(); ++i) {
         if (!inizio_carattere(testo[i])) continue;
-        if (contati == n) return std::string(testo.substr(0, i));
+        if (contati == n) return testo.substr(0, i);
         ++contati;
     }
-    return std::string(testo);
+    return testo;
 }
+
+std::string primi_caratteri(std::string_view testo, std::size_t n) { return std::string(inizio_testo(testo, n)); }
 
 void aggiungi_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {

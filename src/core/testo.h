@@ -16,6 +16,8 @@ std::size_t lunghezza_utf8(std::string_view testo);
 
 // The first `n` characters of UTF-8 text (all of it when it is shorter).
 std::string primi_caratteri(std::string_view testo, std::size_t n);
+// The same, as a view into `testo`.
+std::string_view inizio_testo(std::string_view testo, std::size_t n);
 
 // Appends the UTF-8 bytes of one code point.
 void aggiungi_utf8(std::string& out, char32_t c);

@@ -39,8 +39,8 @@ int leggi_controllo(File<RecControlloAnno>& ct, RecControlloAnno& r, Segnalazion
     return st;
 }
 
-// Lines of open items gathered before they are written: enough for a few queries' worth per commit point, few
-// enough that memory stays the same whatever the year's size.
+// Lines of open items gathered before they are written: each batch costs a savepoint and a counter write, and
+// memory stays the same whatever the year's size.
 constexpr std::size_t RIGHE_PER_SCRITTURA = 512;
 
 // The journal pass: the lines of kind c/f/ag of each item whose balance is not zero, in item-reference order,

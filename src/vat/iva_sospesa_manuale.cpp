@@ -34,11 +34,9 @@ std::string numero_cifre(const std::string& numero) {
 
 bool troppo_grande(Valuta v) { return v.assoluto() >= LIMITE_IMPORTO; }
 
-
 std::string data_o_vuota(const std::string& chiave) {
     return chiave.empty() ? std::string{} : formatta_data(chiave_a_data(chiave));
 }
-
 
 // The party of a manual item: the side's kind, or an agent among suppliers.
 bool parte_del_lato(const LatoSospesa& lato, const std::string& tipo) {

@@ -25,17 +25,9 @@ std::string a_destra(const std::string& testo, std::size_t larghezza) {
 }
 
 void accoda_a_sinistra_tagliato(std::string& riga, std::string_view testo, std::size_t larghezza) {
-    std::size_t contati = 0, fine = testo.size();
-    for (std::size_t i = 0; i < testo.size(); ++i) {
-        if ((static_cast<unsigned char>(testo[i]) & 0xC0) == 0x80) continue;  // inside a character
-        if (contati == larghezza) {
-            fine = i;
-            break;
-        }
-        ++contati;
-    }
-    riga.append(testo.substr(0, fine));
-    riga.append(larghezza - contati, ' ');
+    const std::string_view parte = inizio_testo(testo, larghezza);
+    riga.append(parte);
+    riga.append(larghezza - lunghezza_utf8(parte), ' ');
 }
 
 void accoda_a_destra(std::string& riga, std::string_view testo, std::size_t larghezza) {
