@@ -99,6 +99,10 @@ long trasferisci_sqlite(const std::string& nuovo, const std::string& precedente)
                                   " WHERE p2.tipo_conto IN ('c', 'f', 'ag') AND m2.riferimento_partita <> ''"
                                   " GROUP BY m2.riferimento_partita"
                                   " HAVING round(sum(m2.importo_dare) - sum(m2.importo_avere), 4) <> 0) "
+                                  // A term on a field the item index does not carry: SQLite then reads the lines
+                                  // in the table's order and sorts them, its fastest way, instead of walking that
+                                  // index and looking each line up.
+                                  "AND m.descrizione IS NOT NULL "
                                   "ORDER BY m.riferimento_partita, m.chiave");
     const int colonne = sqlite3_column_count(righe);
     std::string segnaposti;

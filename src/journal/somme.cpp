@@ -49,10 +49,12 @@ int scorri_per_data(File<RecMovContabile>& mc, const Periodo& p, Selezione<RecMo
     return righe.stato();
 }
 
-// Whether the period is shorter than a month. Each line found along the date index is then looked up in the
-// table by its key, at several times the cost of passing a line in a plain pass: the index pays off for a short
-// period only (measured: a day costs a tenth of the pass, a month about the same, a quarter twice).
-bool breve(const Periodo& p) {
+// Whether the period's lines are best read along the date index. When its entries carry what is read, always: a
+// quarter costs a quarter of the year. Otherwise each line found there is looked up in the table by its key, at
+// several times the cost of passing a line in a plain pass, and the index pays off for a period shorter than a
+// month only (measured: a day costs a tenth of the pass, a month about the same, a quarter twice).
+bool per_data(File<RecMovContabile>& mc, const Periodo& p, const Selezione<RecMovContabile>& sel) {
+    if (mc.porta(IndiceMovContabile::DataRegistrazione, sel)) return true;
     auto d = Data::da_chiave(p.dalla);
     return d && p.alla < d->aggiungi_mesi(1).chiave();
 }
@@ -168,7 +170,7 @@ int somme_periodo(Contesto& ctx, File<RecMovContabile>& mc, const Periodo& p, So
         }
         ultime->aggiungi(r.importo_dare, r.importo_avere);
     };
-    const int s = breve(p) ? scorri_per_data(mc, p, sel, somma) : scorri_periodo(mc, p, sel, somma);
+    const int s = per_data(mc, p, sel) ? scorri_per_data(mc, p, sel, somma) : scorri_periodo(mc, p, sel, somma);
     if (s != STATO_OK) return fallita(ctx, s, ARCHIVIO_MOV_CONTABILI, posizione);
     for (auto& [codice, somme] : conti) {
         out.totale.aggiungi(somme);

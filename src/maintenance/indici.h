@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/store/catalogo.h"
 #include "core/store/store.h"
 
 namespace maintenance {
@@ -21,7 +22,9 @@ class StrumentiStore : public StrumentiIndici {
 public:
     explicit StrumentiStore(core::RecordStore& store) : store_(store) {}
     int ricostruisci(const core::NomeArchivio& nome, bool mappa, std::string& testo) override {
-        return store_.ricostruisci_indici(nome, mappa, testo);
+        // A catalogue file's indexes made again carry what a new file's carry.
+        const core::VoceCatalogo* v = core::voce_catalogo(nome.codice);
+        return store_.ricostruisci_indici(nome, mappa, testo, v ? std::string_view(v->coperture) : std::string_view{});
     }
 
 private:

@@ -457,8 +457,12 @@ TEST_F(StoreTest, AFilteredScanSeesItsOwnWritesAndUpdatesChangeOnlyTheirFields) 
 }
 
 TEST_F(StoreTest, AReadThroughASecondaryIndexGoesInIndexOrderWhateverHowManyRecordsPass) {
-    File<RecProva> h;
+    // The same records in a file whose name index carries the amount: the reads that want no more stay in it.
+    const NomeArchivio coperto = NomeArchivio::di_anno("2025", "AB", "cv");
+    ASSERT_EQ(store.crea(coperto, 8, TRACCIATO, NOMI, "nome=importo"), STATO_OK);
+    File<RecProva> h, hc;
     ASSERT_EQ(h.apri(store, nome), STATO_OK);
+    ASSERT_EQ(hc.apri(store, coperto), STATO_OK);
     // More records than the store reads ahead at once, keys in an order unlike the names', folds shared by several
     // records (case, trailing blanks), every seventh name empty and so not in the index.
     constexpr int N = 24000;
@@ -478,6 +482,7 @@ TEST_F(StoreTest, AReadThroughASecondaryIndexGoesInIndexOrderWhateverHowManyReco
             r.nome = i % 7 == 0 ? "" : (i % 2 ? "n" : "N") + n + (i % 3 ? "  " : "");
             r.importo = i % 5 == 0 ? 1 : 0;
             ASSERT_EQ(h.scrivi(chiave, r, INSERISCI), STATO_OK);
+            ASSERT_EQ(hc.scrivi(chiave, r, INSERISCI), STATO_OK);
             if (!r.nome.empty()) voci.push_back({"N" + n, chiave, r.importo == 1});
         }
         ASSERT_EQ(u.conferma(), STATO_OK);
@@ -487,30 +492,63 @@ TEST_F(StoreTest, AReadThroughASecondaryIndexGoesInIndexOrderWhateverHowManyReco
         const char* cosa;
         std::function<void(Selezione<RecProva>&)> scelta;
         bool solo_aperte;
+        bool nel_solo_indice;  // of the file whose index carries the amount
     };
     const Caso casi[] = {
-        {"every field", nullptr, false},
-        {"some fields", [](auto& s) { s.campi(&RecProva::importo); }, false},
+        {"every field", nullptr, false, false},
+        {"some fields", [](auto& s) { s.campi(&RecProva::importo); }, false, true},
+        {"a field the index does not carry", [](auto& s) { s.campi(&RecProva::importo, &RecProva::partita); }, false,
+         false},
         {"a condition that most records pass",
-         [](auto& s) { s.campi(&RecProva::importo).dove(&RecProva::importo, Confronto::AlMeno, 0); }, false},
+         [](auto& s) { s.campi(&RecProva::importo).dove(&RecProva::importo, Confronto::AlMeno, 0); }, false, true},
         {"a condition that few records pass",
-         [](auto& s) { s.campi(&RecProva::importo).dove(&RecProva::importo, Confronto::Uguale, 1); }, true},
+         [](auto& s) { s.campi(&RecProva::importo).dove(&RecProva::importo, Confronto::Uguale, 1); }, true, true},
+        {"a condition on a field the index does not carry",
+         [](auto& s) { s.campi(&RecProva::importo).dove(&RecProva::partita, Confronto::Uguale, ""); }, false, false},
     };
-    for (const auto& c : casi) {
-        SCOPED_TRACE(c.cosa);
-        std::vector<std::string> attese, lette;
-        for (const Voce& v : voci)
-            if (!c.solo_aperte || v.aperta) attese.push_back(v.chiave);
-        Selezione<RecProva> sel;
-        if (c.scelta) c.scelta(sel);
-        auto scansione = c.scelta ? h.scorri(IndiceProva::Nome, sel) : h.scorri(IndiceProva::Nome);
-        for (const RecProva& r : scansione) {
-            lette.push_back(h.chiave_record());
-            ASSERT_FALSE(r.nome.empty());  // the scan's own index field is always read
+    for (File<RecProva>* f : {&h, &hc}) {
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(c.cosa) + (f == &hc ? ", index carrying the amount" : ""));
+            std::vector<std::string> attese, lette;
+            for (const Voce& v : voci)
+                if (!c.solo_aperte || v.aperta) attese.push_back(v.chiave + (v.aperta ? "=1" : "=0"));
+            Selezione<RecProva> sel;
+            if (c.scelta) c.scelta(sel);
+            EXPECT_EQ(f->porta(IndiceProva::Nome, sel), f == &hc && c.nel_solo_indice);
+            EXPECT_FALSE(f->porta(IndiceProva::Partita, sel));
+            auto scansione = c.scelta ? f->scorri(IndiceProva::Nome, sel) : f->scorri(IndiceProva::Nome);
+            for (const RecProva& r : scansione) {
+                lette.push_back(f->chiave_record() + (r.importo == 1 ? "=1" : "=0"));
+                ASSERT_FALSE(r.nome.empty());  // the scan's own index field is always read
+            }
+            EXPECT_EQ(scansione.stato(), STATO_OK);
+            EXPECT_EQ(lette, attese);
         }
-        EXPECT_EQ(scansione.stato(), STATO_OK);
-        EXPECT_EQ(lette, attese);
     }
+}
+
+TEST_F(StoreTest, WhatAnIndexCarriesIsCheckedAndARebuildMakesItAgain) {
+    for (const char* coperture : {"zz=importo", "importo=nome", "nome=zz", "nome"})
+        EXPECT_EQ(store.crea(NomeArchivio::di_anno("2025", "AB", "cv"), 8, TRACCIATO, NOMI, coperture),
+                  STATO_NOME_NON_VALIDO)
+            << coperture;
+    EXPECT_FALSE(store.esiste(NomeArchivio::di_anno("2025", "AB", "cv")));
+
+    Selezione<RecProva> sel;
+    sel.campi(&RecProva::importo);
+    auto porta = [&] {
+        File<RecProva> h;
+        EXPECT_EQ(h.apri(store, nome), STATO_OK);
+        return h.porta(IndiceProva::Nome, sel);
+    };
+    ASSERT_FALSE(porta());
+    // A file made before its index carried anything gets it from a rebuild of its indexes, and loses it again.
+    std::string testo;
+    ASSERT_EQ(store.ricostruisci_indici(nome, true, testo, "nome=importo;partita=nome"), STATO_OK);
+    EXPECT_EQ(testo, "-EOF-,");
+    EXPECT_TRUE(porta());
+    ASSERT_EQ(store.ricostruisci_indici(nome, true, testo), STATO_OK);
+    EXPECT_FALSE(porta());
 }
 
 TEST_F(StoreTest, AScanThatReachedTheEndOfItsIndexStillMeetsARecordWrittenPastIt) {

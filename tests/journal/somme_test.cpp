@@ -158,8 +158,8 @@ TEST_F(JournalSums, LinesOfAnAccountAndOfTheJournalComeInTheirIndexOrder) {
                                                 "FROM mc WHERE " + periodo + " ORDER BY chiave_giornale, chiave"));
 }
 
-// A journal long enough to be read in several batches, then a page of its table in the middle overwritten: a
-// read from the start gets the lines before the page, then fails.
+// A journal long enough to be read in several batches, then a page in the middle of its table and one of its date
+// index overwritten: a read from the start gets the lines before the page, then fails.
 struct DamagedJournal : ::testing::Test, test::GiornaleProva {
     core::ControlloStampa vsp{ctx};
 
@@ -171,15 +171,16 @@ struct DamagedJournal : ::testing::Test, test::GiornaleProva {
             posta(data, {{fitti, "10", "0", "Affitto del mese con una descrizione lunga"}, {banca, "0", "10"}});
         }
         EXPECT_EQ(unita.conferma(), core::STATO_OK);
-        guasta_pagina();
+        guasta_pagina("mc");
+        guasta_pagina("mc__ix_data_registrazione");
         amb.messaggi.azzera();
         vsp.anteprima(true);
     }
 
-    void guasta_pagina() {
-        auto pagine = righe_sql(percorso_anno(),
-                                "SELECT pageno FROM dbstat WHERE name = 'mc' AND pagetype = 'leaf' ORDER BY path");
-        ASSERT_GT(pagine.size(), 6u);
+    void guasta_pagina(const std::string& albero) {
+        auto pagine = righe_sql(percorso_anno(), "SELECT pageno FROM dbstat WHERE name = '" + albero +
+                                                     "' AND pagetype = 'leaf' ORDER BY path");
+        ASSERT_GT(pagine.size(), 2u) << albero;
         const long pagina = std::stol(pagine[pagine.size() * 2 / 3]);
         const long dimensione = std::stol(righe_sql(percorso_anno(), "PRAGMA page_size").at(0));
         std::FILE* f = std::fopen(percorso_anno().c_str(), "r+b");
@@ -219,7 +220,7 @@ TEST_F(DamagedJournal, EveryPassReportsTheFailedReadAndPrintsOrShowsNothing) {
     EXPECT_NE(somme_periodo(ctx, {"20250101", "20251231", {}}, somme, 1), core::STATO_OK);
     EXPECT_TRUE(somme.conti.empty());
     errore_archivio_solo();
-    // A short period is read along the date index: the month whose lines lie on the page fails the same way.
+    // A period is read along the date index: the month whose entries lie on its page fails the same way.
     int fallite = 0;
     for (int mese = 1; mese <= 10; ++mese) {
         char dalla[9], alla[9];

@@ -198,7 +198,7 @@ TEST(IndexRebuild, ErrorsAreCountedAndLogged) {
     EXPECT_NE(f.log().find("Effettuata ricostruzione indici (errori)"), std::string::npos);
 }
 
-TEST(IndexRebuild, StoreMendsDamagedFoldsAndReportsMissingFiles) {
+TEST(IndexRebuild, StoreMendsFoldsRemakesWhatIndexesCarryAndReportsMissingFiles) {
     AziendaBackup f;
     // A fold written wrong by hand: the name index no longer finds the company.
     sqlite3* db = nullptr;
@@ -215,6 +215,23 @@ TEST(IndexRebuild, StoreMendsDamagedFoldsAndReportsMissingFiles) {
     EXPECT_EQ(codice, "AB");
     EXPECT_EQ(f.amb.store.ricostruisci_indici(core::NomeArchivio::di_anno("2024", "AB", "zz"), false, testo),
               core::STATO_ERRORE_DOS);
+
+    // A journal whose indexes carry nothing, as an older file's, gets from the rebuild what a new one carries.
+    const auto mc = core::NomeArchivio::di_anno("2024", "AB", "mc");
+    ASSERT_EQ(f.amb.store.ricostruisci_indici(mc, true, testo), core::STATO_OK);
+    core::Selezione<core::RecMovContabile> somme;
+    somme.campi(&core::RecMovContabile::codice_conto, &core::RecMovContabile::importo_dare,
+                &core::RecMovContabile::importo_avere);
+    auto porta = [&] {
+        core::File<core::RecMovContabile> h;
+        EXPECT_EQ(h.apri(f.amb.store, mc), core::STATO_OK);
+        return h.porta(core::IndiceMovContabile::DataRegistrazione, somme);
+    };
+    EXPECT_FALSE(porta());
+    StrumentiStore strumenti(f.amb.store);
+    ASSERT_EQ(strumenti.ricostruisci(mc, true, testo), core::STATO_OK);
+    EXPECT_EQ(testo, "-EOF-,");
+    EXPECT_TRUE(porta());
 }
 
 TEST(IndexRebuild, ChartCopyRoundsBalancesAndPredefinedEntriesComeBack) {

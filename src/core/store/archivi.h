@@ -19,6 +19,8 @@ struct Archivio {
     int lunghezza_chiave;
     int ordine_creazione = 0;  // place among the files a new company makes; 0: a new company does not make it
     bool anno_nuovo = false;   // a new year makes it again
+    // What the entries of some indexes carry, for the reads along them that want no more (RecordStore::crea).
+    const char* coperture = "";
 };
 
 // A work copy of a file under another code and scope.
@@ -79,7 +81,9 @@ constexpr Archivio<R> copia_di(const Archivio<R>& originale, const char* codice,
     FILE(IVA_CORRISPETTIVI, RecIvaCorrispettivi, "ic", Anno, 7, "iva corrisp.", "$,x5$,x8$,#,$,$,#,$,$,x6$,$,#", \
          8, 5, true)                                                                                           \
     FILE(MOV_CONTABILI, RecMovContabile, "mc", Anno, 8, "mov. contabili",                                      \
-         "x8$,$,$,$,$,#,#,x8$,$,x39$,x13$,x34$,$,$,%,$", 8, 7, true)                                            \
+         "x8$,$,$,$,$,#,#,x8$,$,x39$,x13$,x34$,$,$,%,$", 8, 7, true,                                            \
+         "data_registrazione=codice_conto,importo_dare,importo_avere,tipo_documento;"                           \
+         "riferimento_partita=codice_conto,importo_dare,importo_avere")                                        \
     FILE(SALDI_IVA, RecSaldiIva, "si", Anno, 11, "saldi iva", "#############", 1, 9, true)                      \
     FILE(SCADENZE_CLIENTI_RD, RecScadenzaClienteRd, "sd", Anno, 17, "scad. clienti rd",                        \
          "$,$,x5$,#,x8$,$,x13$,$,$,$,$,#,#", 8, 10, true)                                                       \

@@ -51,13 +51,13 @@ const std::vector<std::string>& file_anno() {
 int crea_archivio(RecordStore& store, const NomeArchivio& nome) {
     const VoceCatalogo* v = voce_catalogo(nome.codice);
     if (!v || v->ambito != nome.ambito) return STATO_NOME_NON_VALIDO;
-    return store.crea(nome, v->lunghezza_chiave, v->tracciato, v->nomi_campi);
+    return store.crea(nome, v->lunghezza_chiave, v->tracciato, v->nomi_campi, v->coperture);
 }
 
 int sostituisci_archivio(RecordStore& store, const NomeArchivio& nome) {
     const VoceCatalogo* v = voce_catalogo(nome.codice);
     if (!v || v->ambito != nome.ambito) return STATO_NOME_NON_VALIDO;
-    return store.sostituisci(nome, v->lunghezza_chiave, v->tracciato, v->nomi_campi);
+    return store.sostituisci(nome, v->lunghezza_chiave, v->tracciato, v->nomi_campi, v->coperture);
 }
 
 }  // namespace core

@@ -23,12 +23,14 @@ struct VoceCatalogo {
     bool anno_nuovo;
     std::vector<FormaCampo> forma;  // the record type's fields
     std::vector<std::string> nomi_campi;
+    std::string coperture;  // what some indexes' entries carry
 };
 
 template <class R>
 VoceCatalogo voce_di(const Archivio<R>& a) {
-    VoceCatalogo v{a.codice,           a.ambito,           a.numero,     a.nome, a.tracciato,
-                   a.lunghezza_chiave, a.ordine_creazione, a.anno_nuovo, forma_record<R>(), {}};
+    VoceCatalogo v{a.codice,           a.ambito,           a.numero,     a.nome,            a.tracciato,
+                   a.lunghezza_chiave, a.ordine_creazione, a.anno_nuovo, forma_record<R>(), {},
+                   a.coperture};
     for (const auto& f : v.forma) v.nomi_campi.push_back(f.nome);
     return v;
 }
@@ -49,7 +51,7 @@ int sostituisci_archivio(RecordStore& store, const NomeArchivio& nome);
 template <class R>
 int crea_archivio(RecordStore& store, const Archivio<R>& a, const NomeArchivio& nome) {
     if (nome.ambito != a.ambito) return STATO_NOME_NON_VALIDO;
-    return store.crea(nome, a.lunghezza_chiave, a.tracciato, voce_di(a).nomi_campi);
+    return store.crea(nome, a.lunghezza_chiave, a.tracciato, voce_di(a).nomi_campi, a.coperture);
 }
 
 // Order in which a new company's files are made ("pr" last, once "pc" holds its entries).

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -117,6 +119,47 @@ std::vector<std::string> dividi(const std::string& s) {
 }
 
 std::string schema_anno(const std::string& anno) { return "y" + anno; }
+
+// What the entries of each index carry beside its fold and the key, from a list such as
+// "riferimento_partita=codice_conto,importo_dare;data_registrazione=importo_dare": the indexed field itself first,
+// since a read along its index hands it out too. nullopt when the list names a field the file does not have, or
+// an index it does not have.
+using Coperture = std::map<std::string, std::vector<std::string>>;
+std::optional<Coperture> analizza_coperture(std::string_view testo, const std::vector<std::string>& nomi,
+                                            const std::vector<CampoTracciato>& campi) {
+    Coperture out;
+    auto campo = [&](std::string_view n) {
+        auto it = std::find(nomi.begin(), nomi.end(), n);
+        return it == nomi.end() ? -1 : static_cast<int>(it - nomi.begin());
+    };
+    while (!testo.empty()) {
+        std::string_view voce = testo.substr(0, testo.find(';'));
+        testo.remove_prefix(std::min(testo.size(), voce.size() + 1));
+        const std::size_t uguale = voce.find('=');
+        if (uguale == std::string_view::npos) return std::nullopt;
+        const std::string_view indicizzato = voce.substr(0, uguale);
+        const int i = campo(indicizzato);
+        if (i < 0 || campi[static_cast<std::size_t>(i)].lunghezza_indice == 0) return std::nullopt;
+        std::vector<std::string> portati{std::string(indicizzato)};
+        for (const std::string& n : dividi(std::string(voce.substr(uguale + 1)))) {
+            if (campo(n) < 0) return std::nullopt;
+            if (std::find(portati.begin(), portati.end(), n) == portati.end()) portati.push_back(n);
+        }
+        out[portati.front()] = std::move(portati);
+    }
+    return out;
+}
+
+// The statement that makes a field's index: the fold, then the key, then what its entries carry.
+std::string sql_indice(const std::string& schema, const std::string& codice, const std::string& campo,
+                       const Coperture& coperture) {
+    std::string sql = "CREATE INDEX " + schema + "." + virgolette(codice + "__ix_" + campo) + " ON " +
+                      virgolette(codice) + "(" + virgolette("ix_" + campo) + ", chiave";
+    if (auto it = coperture.find(campo); it != coperture.end())
+        for (const std::string& n : it->second) sql += ", " + virgolette(n);
+    return sql + ");";
+}
+
 
 constexpr int CHIAVE_PRIMARIA = 0;
 
@@ -566,21 +609,24 @@ void RecordStore::chiudi_se_inutile(Connessione* c) {
 }
 
 int RecordStore::crea(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
-                      const std::vector<std::string>& nomi_campi) {
-    return crea_tabella(nome, lunghezza_chiave, tracciato, nomi_campi, false);
+                      const std::vector<std::string>& nomi_campi, std::string_view coperture) {
+    return crea_tabella(nome, lunghezza_chiave, tracciato, nomi_campi, coperture, false);
 }
 
 int RecordStore::sostituisci(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
-                             const std::vector<std::string>& nomi_campi) {
-    return crea_tabella(nome, lunghezza_chiave, tracciato, nomi_campi, true);
+                             const std::vector<std::string>& nomi_campi, std::string_view coperture) {
+    return crea_tabella(nome, lunghezza_chiave, tracciato, nomi_campi, coperture, true);
 }
 
 int RecordStore::crea_tabella(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
-                              const std::vector<std::string>& nomi_campi, bool sostituisci) {
+                              const std::vector<std::string>& nomi_campi, std::string_view coperture,
+                              bool sostituisci) {
     auto campi = analizza_tracciato(tracciato);
     if (!campi || campi->size() != nomi_campi.size() || lunghezza_chiave <= 0) return STATO_NOME_NON_VALIDO;
     for (const auto& n : nomi_campi)
         if (!identificatore_valido(n) || n == "chiave") return STATO_NOME_NON_VALIDO;
+    auto portati = analizza_coperture(coperture, nomi_campi, *campi);
+    if (!portati) return STATO_NOME_NON_VALIDO;
     Collocazione dove;
     int s = collega(nome, true, dove);
     if (s != STATO_OK) return s;
@@ -610,9 +656,7 @@ int RecordStore::crea_tabella(const NomeArchivio& nome, int lunghezza_chiave, st
     }
     sql += ") WITHOUT ROWID;";
     for (std::size_t i = 0; i < campi->size(); ++i) {
-        if ((*campi)[i].lunghezza_indice == 0) continue;
-        sql += "CREATE INDEX " + sc + "." + virgolette(nome.codice + "__ix_" + nomi_campi[i]) + " ON " +
-               virgolette(nome.codice) + "(" + virgolette("ix_" + nomi_campi[i]) + ", chiave);";
+        if ((*campi)[i].lunghezza_indice > 0) sql += sql_indice(sc, nome.codice, nomi_campi[i], *portati);
     }
     // The table and its catalogue row appear together or not at all.
     bool propria = c.profondita == 0;
@@ -681,7 +725,8 @@ int RecordStore::elimina(const NomeArchivio& nome) {
 
 bool RecordStore::esiste(const NomeArchivio& nome) { return stato_file(nome) == STATO_OK; }
 
-int RecordStore::ricostruisci_indici(const NomeArchivio& nome, bool mappa, std::string& testo) {
+int RecordStore::ricostruisci_indici(const NomeArchivio& nome, bool mappa, std::string& testo,
+                                     std::string_view coperture) {
     testo.clear();
     Collocazione dove;
     int s = collega(nome, false, dove);
@@ -693,6 +738,8 @@ int RecordStore::ricostruisci_indici(const NomeArchivio& nome, bool mappa, std::
     auto campi = s == STATO_OK ? analizza_tracciato(tracciato) : std::nullopt;
     std::vector<std::string> nomi = dividi(elenco);
     if (s == STATO_OK && (!campi || campi->size() != nomi.size())) s = STATO_FILE_ESTRANEO;
+    std::optional<Coperture> portati;
+    if (s == STATO_OK && !(portati = analizza_coperture(coperture, nomi, *campi))) s = STATO_NOME_NON_VALIDO;
     if (s != STATO_OK) {
         scollega(dove);
         return s;
@@ -710,8 +757,7 @@ int RecordStore::ricostruisci_indici(const NomeArchivio& nome, bool mappa, std::
         if (mappa) {
             for (std::size_t i : indicizzati) {
                 std::string ix = virgolette(nome.codice + "__ix_" + nomi[i]);
-                rc = c.esegui("DROP INDEX IF EXISTS " + sc + "." + ix + "; CREATE INDEX " + sc + "." + ix + " ON " +
-                              virgolette(nome.codice) + "(" + virgolette("ix_" + nomi[i]) + ", chiave);");
+                rc = c.esegui("DROP INDEX IF EXISTS " + sc + "." + ix + ";" + sql_indice(sc, nome.codice, nomi[i], *portati));
                 if (rc != SQLITE_OK) break;
             }
         }
@@ -969,10 +1015,32 @@ int FileRighe::apri(RecordStore& store, const NomeArchivio& nome) {
     colonne_ = "chiave";
     for (const auto& n : nomi_) colonne_ += ", " + virgolette(n);
     prepara_scritture();
+    portati_.assign(campi_.size(), {});
     posizione_ = {};
     avanti_.clear();
     avanti_indice_ = -1;
     return STATO_OK;
+}
+
+bool FileRighe::porta(int indice, const Filtro& filtro) {
+    const int col = colonna_indice(indice);
+    if (!store_ || col < 0 || filtro.letti.empty()) return false;
+    std::vector<bool>& portati = portati_[static_cast<std::size_t>(col)];
+    if (portati.empty()) {
+        portati.assign(nomi_.size() + 1, false);  // the last place only marks the answer as known
+        portati.back() = true;
+        Istruzione q(*dove_.connessione, "PRAGMA " + virgolette(dove_.schema) + ".index_info(" +
+                                             virgolette(nome_.codice + "__ix_" + nomi_[col]) + ")");
+        while (q && q.passo() == SQLITE_ROW) {
+            auto it = std::find(nomi_.begin(), nomi_.end(), q.colonna_testo(2));
+            if (it != nomi_.end()) portati[static_cast<std::size_t>(it - nomi_.begin())] = true;
+        }
+    }
+    for (std::size_t i = 0; i < filtro.letti.size() && i < nomi_.size(); ++i)
+        if (filtro.letti[i] && !portati[i]) return false;
+    for (const auto& cond : filtro.condizioni)
+        if (cond.campo >= nomi_.size() || !portati[cond.campo]) return false;
+    return portati[static_cast<std::size_t>(col)];
 }
 
 // The three writes of a whole record (SCRIVI, INSERISCI, AGGIORNA): the key, the fields, then the index values.
@@ -1178,9 +1246,10 @@ int FileRighe::leggi_successivo(int indice, Riga& riga, std::string& chiave_indi
     // own order and sorting what passes ("+" keeps SQLite off the index), one bounded batch: walking the index would
     // look every entry up in the table by its text key, the entries the conditions leave out too. When more records
     // pass than one batch holds, the rest walks the index in batches like any other read, so memory stays bounded
-    // whatever the file's size. A read that hands out every record walks the index from the start.
+    // whatever the file's size. A read that hands out every record, or one whose index carries what it reads,
+    // walks the index from the start.
     const bool ordinato = id_filtro != 0 && !filtro->letti.empty() && !filtro->condizioni.empty() &&
-                          indice != CHIAVE_PRIMARIA &&
+                          indice != CHIAVE_PRIMARIA && !porta(indice, *filtro) &&
                           (posizione_.tipo == Posizione::Inizio || (stessa && avanti_ordinato_ && avanti_fine_));
     std::string dove;
     std::string ordine;

@@ -89,12 +89,14 @@ public:
     const std::string& cartella() const { return cartella_; }
 
     // Creates the file empty, creating its database file when needed; a file that exists stays as it is
-    // (STATO_CHIAVE_ESISTENTE). Inside an open unit of work it is part of the unit.
+    // (STATO_CHIAVE_ESISTENTE). Inside an open unit of work it is part of the unit. `coperture` names what the
+    // entries of some indexes carry ("campo=portato,portato;campo=portato"): a read along such an index that wants
+    // only those fields never looks its records up in the table.
     [[nodiscard]] int crea(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
-             const std::vector<std::string>& nomi_campi);
+                           const std::vector<std::string>& nomi_campi, std::string_view coperture = {});
     // Creates the file empty, dropping one that exists (its table and catalogue row go together).
     [[nodiscard]] int sostituisci(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
-                    const std::vector<std::string>& nomi_campi);
+                                  const std::vector<std::string>& nomi_campi, std::string_view coperture = {});
     // Removes the file (its table); the database file stays.
     int elimina(const NomeArchivio& nome);
     // STATO_OK: the file is there. STATO_ERRORE_DOS: it is not (no database file, an empty one, or a database
@@ -106,11 +108,12 @@ public:
     // not ours; STATO_IN_USO busy and the user gave up waiting. A company or year outside the naming rule has no
     // file: STATO_ERRORE_DOS. Neither function creates anything.
     [[nodiscard]] int stato_database(Ambito ambito, const std::string& azienda, const std::string& anno = {});
-    // Repair of one file's indexes: with `mappa` its indexes are first made again from its template; then every
+    // Repair of one file's indexes: with `mappa` its indexes are first made again from its template and
+    // `coperture` (as `crea` takes it); then every
     // stored fold is recomputed from its field, the indexes are rebuilt and the file's integrity is checked.
     // `testo` gets "-EOF-," when the file is sound, else what the check found. 13 for a file that is not there;
     // nothing is created.
-    int ricostruisci_indici(const NomeArchivio& nome, bool mappa, std::string& testo);
+    int ricostruisci_indici(const NomeArchivio& nome, bool mappa, std::string& testo, std::string_view coperture = {});
     // Whether the file exists; creates nothing.
     bool esiste(const NomeArchivio& nome);
     // Whether the database file of a company or of a company's year exists.
@@ -163,7 +166,7 @@ private:
     int connessione_per(const std::string& chiave, const std::string& percorso, bool crea, Connessione*& out);
     void chiudi_se_inutile(Connessione* c);
     int crea_tabella(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
-                     const std::vector<std::string>& nomi_campi, bool sostituisci);
+                     const std::vector<std::string>& nomi_campi, std::string_view coperture, bool sostituisci);
     // Runs `esame` on the database of a scope: on this process's connection when it has the database open,
     // otherwise on a connection of its own that can create nothing.
     int esamina_database(Ambito ambito, const std::string& azienda, const std::string& anno,
@@ -412,6 +415,9 @@ public:
     int posiziona(int indice, const std::string& valore);
     // Primary key of the last record read.
     const std::string& chiave_record() const { return posizione_.chiave; }
+    // Whether the entries of a secondary index carry every field the filter reads and compares: a read along it
+    // then never looks a record up in the table. False for a read of whole records.
+    bool porta(int indice, const Filtro& filtro);
 
     // Row writes and deletes: each needs a unit of work open on the file's connection (STATO_FUORI_UNITA).
     [[nodiscard]] int scrivi_riga(const std::string& chiave, const Riga& riga, int modo);
@@ -459,6 +465,8 @@ private:
     std::string tabella_, colonne_;
     std::array<std::string, 3> scritture_;
     void prepara_scritture();
+    // Per index, the fields its entries carry (asked of the database the first time): empty when not yet asked.
+    std::vector<std::vector<bool>> portati_;
     Posizione posizione_;
 
     // Rows read ahead by a forward scan, valid while nobody wrote. Their values lie one row after another in
@@ -603,6 +611,8 @@ public:
     }
     // Primary key of the last record read.
     const std::string& chiave_record() const { return righe_.chiave_record(); }
+    // Whether a scan along the index with this selection reads the index alone, never the table.
+    bool porta(Indice indice, const Selezione<R>& sel) { return righe_.porta(static_cast<int>(indice), sel.filtro()); }
 
     [[nodiscard]] int scrivi(const std::string& chiave, const R& rec, int modo) {
         Riga riga;
