@@ -69,7 +69,7 @@ int righe_periodo(Contesto& ctx, const Periodo& p, int posizione, Selezione<RecM
     File<RecMovContabile> mc;
     int s = apri_mov_contabili(ctx, mc);  // a failed opening is reported there
     if (s != STATO_OK) return s;
-    s = scorri_periodo(mc, p, sel, riga);
+    s = per_data(mc, p, sel) ? scorri_per_data(mc, p, sel, riga) : scorri_periodo(mc, p, sel, riga);
     chiudi_mov_contabili(ctx, mc);
     return fallita(ctx, s, ARCHIVIO_MOV_CONTABILI, posizione);
 }

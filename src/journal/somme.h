@@ -21,7 +21,7 @@
 //   journal::somme_periodo(ctx, mc_2025, {"20250101", "20251231", {}}, somme, POSIZIONE);
 //   journal::somme_per_livello(ctx, pc_2025, somme, voci, POSIZIONE);
 //
-//   // Lines in stored (line-number) order, reading the named fields besides date and type:
+//   // Lines by date or in line-number order, whichever reads less, with the named fields besides date and type:
 //   journal::righe_periodo(ctx, p, POSIZIONE, [&](const core::RecMovContabile& r, const std::string& chiave) {...},
 //                          &core::RecMovContabile::codice_conto, &core::RecMovContabile::importo_dare);
 //   // Lines in journal order (index 12: date, the type's number part, line number), as the journal prints them:
@@ -87,8 +87,9 @@ int righe_conto(core::Contesto& ctx, const std::string& codice, const Periodo& p
 // totals. Its range is empty when `dalla` is the year's first day or not a date.
 Periodo prima_del(const core::Contesto& ctx, const std::string& dalla);
 
-// Every line of the period in line-number order, with `campi` read besides `data_registrazione` and
-// `tipo_documento` (the other fields read as empty or zero).
+// Every line of the period, with `campi` read besides `data_registrazione` and `tipo_documento` (the other fields
+// read as empty or zero): by date then line number when that is the cheaper read (as for the sums), otherwise in
+// line-number order.
 template <class... T>
 int righe_periodo(core::Contesto& ctx, const Periodo& p, int posizione, const LetturaRiga& riga,
                   T core::RecMovContabile::*... campi) {

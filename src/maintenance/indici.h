@@ -24,7 +24,8 @@ public:
     int ricostruisci(const core::NomeArchivio& nome, bool mappa, std::string& testo) override {
         // A catalogue file's indexes made again carry what a new file's carry.
         const core::VoceCatalogo* v = core::voce_catalogo(nome.codice);
-        return store_.ricostruisci_indici(nome, mappa, testo, v ? std::string_view(v->coperture) : std::string_view{});
+        return store_.ricostruisci_indici(nome, mappa, testo,
+                                          v ? std::string_view(v->coperture) : std::string_view{});
     }
 
 private:

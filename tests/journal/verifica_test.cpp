@@ -21,6 +21,8 @@ TEST_F(JournalCheck, ReportsEachUnbalancedDayOnceInDateOrderWithoutTolerance) {
     posta("20250320", {{banca, "0", "7"}});
     // The last day of the journal, a ten-thousandth off: reported with an amount that shows as zero.
     posta("20251231", {{fitti, "1,0001"}, {banca, "0", "1"}});
+    // Entered last, dated first: the check goes by date, as its progress shows.
+    posta("20250105", {{fitti, "3"}, {banca, "0", "3"}});
     amb.messaggi.azzera();
 
     std::vector<std::string> visti;
@@ -34,8 +36,10 @@ TEST_F(JournalCheck, ReportsEachUnbalancedDayOnceInDateOrderWithoutTolerance) {
     EXPECT_EQ(amb.messaggi.chiamate[3].prompt, "Operazione effettuata");
     EXPECT_EQ(amb.messaggi.chiamate[3].stile, core::MSG_INFORMAZIONE);
     EXPECT_EQ(amb.messaggi.beeps, 3);
-    EXPECT_EQ(visti.size(), 12u);
-    EXPECT_EQ(massimo_verifica(ctx), 12);
+    ASSERT_EQ(visti.size(), 14u);
+    EXPECT_EQ(visti.front(), "05/01/2025");
+    EXPECT_EQ(visti.back(), "31/12/2025");
+    EXPECT_EQ(massimo_verifica(ctx), 14);
 }
 
 TEST_F(JournalCheck, EmptyJournalAndLinesOfEarlierYearsGiveOnlyTheClosingMessage) {

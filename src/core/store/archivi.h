@@ -37,6 +37,9 @@ constexpr Archivio<R> copia_di(const Archivio<R>& originale, const char* codice,
 // so any two codes they can type stay apart); "cpag" index 1 keeps 30, the length of a payment-terms
 // description. The work copies of the journal re-layout and of the index rebuild take the rest from the file
 // they copy.
+// The deferred-VAT situation's columns, carried by the document-date index of both sides.
+#define SITUAZIONE_IVA_SOSPESA \
+    "data_documento=registro,numero_documento,data_incasso,codice_conto,imposta,totale_documento"
 // clang-format off
 #define BRIXO_ARCHIVI(FILE, COPIA)                                                                              \
     /* Global files. */                                                                                        \
@@ -63,12 +66,12 @@ constexpr Archivio<R> copia_di(const Archivio<R>& originale, const char* codice,
          "X30$,$,$,#,$,$,#,#,#,%,$,%,%,%,$,$,A61%,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61$,A61%,$,$,$,#,#,#", \
          5, 15, false)                                                                                         \
     FILE(IVA_SOSPESA, RecIvaSospesa, "is", Azienda, 49, "iva sospesa", "X20$,$,X8$,$,$,$,#,#,#,$,#,$,$,#,#", 8, \
-         16, false)                                                                                            \
+         16, false, SITUAZIONE_IVA_SOSPESA)                                                                     \
     FILE(SCHEMI_BILANCIO, RecSchemaBilancio, "cx", Azienda, 50, "bilancio pers.", "$,$,A51$,$,$,#,#", 50, 18,  \
          false)                                                                                                \
     FILE(ULTIME_RIGHE, RecUltimeRighe, "nx", Azienda, 51, "NX", "$,$,$,$,#,#", 10, 19, false)                  \
     FILE(IVA_SOSPESA_FORNITORI, RecIvaSospesa, "if", Azienda, 53, "iva sospesa forn.",                         \
-         "X50$,$,X8$,$,$,$,#,#,#,$,#,$,$,#,#", 8, 17, false)                                                   \
+         "X50$,$,X8$,$,$,$,#,#,#,$,#,$,$,#,#", 8, 17, false, SITUAZIONE_IVA_SOSPESA)                           \
     /* Year files. */                                                                                          \
     FILE(PIANO_CONTI, RecPianoConti, "pc", Anno, 1, "piano conti",                                             \
          "x30$,$,$,X16$,$,$,x2$,$,#,#,#,#,$,$,X10$,X5$,$,X15$,$,x2$,$,$,$,$,$,$,$,$,#,%,%,%,%,%,%,%,$,#,$,$,#,%,$" \

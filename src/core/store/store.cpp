@@ -160,7 +160,6 @@ std::string sql_indice(const std::string& schema, const std::string& codice, con
     return sql + ");";
 }
 
-
 constexpr int CHIAVE_PRIMARIA = 0;
 
 // A scan by a secondary index visits the table's pages out of order: with SQLite's default 2 MB of cache a
@@ -757,7 +756,8 @@ int RecordStore::ricostruisci_indici(const NomeArchivio& nome, bool mappa, std::
         if (mappa) {
             for (std::size_t i : indicizzati) {
                 std::string ix = virgolette(nome.codice + "__ix_" + nomi[i]);
-                rc = c.esegui("DROP INDEX IF EXISTS " + sc + "." + ix + ";" + sql_indice(sc, nome.codice, nomi[i], *portati));
+                rc = c.esegui("DROP INDEX IF EXISTS " + sc + "." + ix + ";" +
+                              sql_indice(sc, nome.codice, nomi[i], *portati));
                 if (rc != SQLITE_OK) break;
             }
         }
