@@ -539,7 +539,8 @@ TEST_F(StoreTest, WhatAnIndexCarriesIsCheckedAndARebuildMakesItAgain) {
     auto porta = [&] {
         File<RecProva> h;
         EXPECT_EQ(h.apri(store, nome), STATO_OK);
-        return h.porta(IndiceProva::Nome, sel);
+        File<RecProva> mossa = std::move(h);  // a handle moved keeps what it knows of its indexes
+        return mossa.porta(IndiceProva::Nome, sel);
     };
     ASSERT_FALSE(porta());
     // A file made before its index carried anything gets it from a rebuild of its indexes, and loses it again.

@@ -150,10 +150,13 @@ std::optional<Coperture> analizza_coperture(std::string_view testo, const std::v
     return out;
 }
 
+// The name of a field's index in the file's database.
+std::string nome_indice(const std::string& codice, const std::string& campo) { return codice + "__ix_" + campo; }
+
 // The statement that makes a field's index: the fold, then the key, then what its entries carry.
 std::string sql_indice(const std::string& schema, const std::string& codice, const std::string& campo,
                        const Coperture& coperture) {
-    std::string sql = "CREATE INDEX " + schema + "." + virgolette(codice + "__ix_" + campo) + " ON " +
+    std::string sql = "CREATE INDEX " + schema + "." + virgolette(nome_indice(codice, campo)) + " ON " +
                       virgolette(codice) + "(" + virgolette("ix_" + campo) + ", chiave";
     if (auto it = coperture.find(campo); it != coperture.end())
         for (const std::string& n : it->second) sql += ", " + virgolette(n);
@@ -755,7 +758,7 @@ int RecordStore::ricostruisci_indici(const NomeArchivio& nome, bool mappa, std::
         int rc = SQLITE_OK;
         if (mappa) {
             for (std::size_t i : indicizzati) {
-                std::string ix = virgolette(nome.codice + "__ix_" + nomi[i]);
+                std::string ix = virgolette(nome_indice(nome.codice, nomi[i]));
                 rc = c.esegui("DROP INDEX IF EXISTS " + sc + "." + ix + ";" +
                               sql_indice(sc, nome.codice, nomi[i], *portati));
                 if (rc != SQLITE_OK) break;
@@ -980,6 +983,7 @@ FileRighe& FileRighe::operator=(FileRighe&& a) noexcept {
         tabella_ = std::move(a.tabella_);
         colonne_ = std::move(a.colonne_);
         scritture_ = std::move(a.scritture_);
+        portati_ = std::move(a.portati_);
         posizione_ = std::move(a.posizione_);
         a.store_ = nullptr;
         a.dove_ = {};
@@ -1030,7 +1034,7 @@ bool FileRighe::porta(int indice, const Filtro& filtro) {
         portati.assign(nomi_.size() + 1, false);  // the last place only marks the answer as known
         portati.back() = true;
         Istruzione q(*dove_.connessione, "PRAGMA " + virgolette(dove_.schema) + ".index_info(" +
-                                             virgolette(nome_.codice + "__ix_" + nomi_[col]) + ")");
+                                             virgolette(nome_indice(nome_.codice, nomi_[col])) + ")");
         while (q && q.passo() == SQLITE_ROW) {
             auto it = std::find(nomi_.begin(), nomi_.end(), q.colonna_testo(2));
             if (it != nomi_.end()) portati[static_cast<std::size_t>(it - nomi_.begin())] = true;
