@@ -76,7 +76,7 @@ public:
     bool prendi(const Linea& l) {
         if (!l.data.ends_with(ctx_.anno_lavoro)) return true;
         if (escluso(l.codice_iva)) return true;
-        const long long numero = numero_iniziale(std::string(l.numero)).value_or(0);
+        const long long numero = numero_iniziale(l.numero).value_or(0);
         // A new number or a new register section is a new document.
         if (documento_ && (numero != documento_->numero || l.sezione != documento_->ultima.sezione)) {
             if (!emetti()) return false;

@@ -14,7 +14,7 @@ void copia_nel_foglio(const Elenco& elenco, core::Foglio& foglio) {
     for (int c = 1; c <= f.intestazioni; ++c) foglio.imposta_testo(1, c, col[static_cast<std::size_t>(c - 1)].intestazione);
     for (int r = 0; r < elenco.numero_righe(); ++r) {
         foglio.imposta_testo(r + 2, 1, nome_da_elenco(elenco.cella(r, 0)));
-        for (int k = 1; k <= f.celle; ++k) foglio.imposta_testo(r + 2, k + 1, elenco.cella(r, k));
+        for (int k = 1; k <= f.celle; ++k) foglio.imposta_testo(r + 2, k + 1, std::string(elenco.cella(r, k)));
     }
     foglio.adatta_colonne({1, 1, elenco.numero_righe() + 1, f.ultima_larghezza});
     foglio.imposta_cella_attiva(1, 1);

@@ -1,6 +1,7 @@
 #include "communication/elenchi.h"
 
 #include <initializer_list>
+#include <stdexcept>
 
 namespace communication {
 
@@ -78,15 +79,58 @@ bool ha_chiave(TipoElenco tipo) {
            tipo == TipoElenco::SenzaPartitaIva;
 }
 
-Elenco::Elenco(TipoElenco tipo) : tipo_(tipo) {}
+Elenco::Elenco(TipoElenco tipo)
+    : tipo_(tipo), con_chiave_(ha_chiave(tipo)),
+      linee_per_riga_(colonne(tipo).size() + 1 + (ha_chiave(tipo) ? 1 : 0)) {}
 
-void Elenco::completa(Riga& riga) const {
-    riga.celle.resize(static_cast<std::size_t>(numero_colonne()) + 1);
-    if (!ha_chiave(tipo_)) riga.chiave.clear();
+std::size_t Elenco::indice(int r, std::size_t linea) const {
+    if (r < 0 || r >= numero_righe() || linea >= linee_per_riga_) throw std::out_of_range("Elenco: riga o colonna");
+    return static_cast<std::size_t>(r) * linee_per_riga_ + linea;
+}
+
+Riga Elenco::riga(int r) const {
+    Riga out;
+    const std::size_t primo = indice(r, 0), celle = con_chiave_ ? 1 : 0;
+    if (con_chiave_) out.chiave = linea(primo);
+    for (std::size_t k = celle; k < linee_per_riga_; ++k) out.celle.emplace_back(linea(primo + k));
+    return out;
+}
+
+std::string_view Elenco::cella(int r, int colonna) const {
+    return linea(indice(r, static_cast<std::size_t>(colonna) + (con_chiave_ ? 1 : 0)));
+}
+
+std::string_view Elenco::chiave(int r) const {
+    const std::size_t i = indice(r, 0);
+    return con_chiave_ ? linea(i) : std::string_view{};
+}
+
+void Elenco::imposta_linea(std::size_t i, std::string_view testo) {
+    const std::size_t da = inizi_[i], lunghezza = inizi_[i + 1] - 2 - da;
+    testo_.replace(da, lunghezza, testo);
+    // Every later line moves by the difference (unsigned arithmetic wraps back when the text is shorter).
+    const std::size_t differenza = testo.size() - lunghezza;
+    for (std::size_t k = i + 1; k < inizi_.size(); ++k) inizi_[k] += differenza;
 }
 
 void Elenco::imposta_cella(int r, int colonna, std::string testo) {
-    righe_.at(static_cast<std::size_t>(r)).celle.at(static_cast<std::size_t>(colonna)) = std::move(testo);
+    imposta_linea(indice(r, static_cast<std::size_t>(colonna) + (con_chiave_ ? 1 : 0)), testo);
+}
+
+void Elenco::imposta_chiave(int r, std::string chiave) {
+    if (con_chiave_) imposta_linea(indice(r, 0), chiave);
+}
+
+void Elenco::accoda(const Riga& riga) {
+    auto aggiungi_linea = [this](std::string_view t) {
+        testo_ += t;
+        testo_ += "\r\n";
+        inizi_.push_back(testo_.size());
+    };
+    if (con_chiave_) aggiungi_linea(riga.chiave);
+    // A row with fewer cells is completed with empty ones, extra cells are dropped.
+    const std::size_t celle = linee_per_riga_ - (con_chiave_ ? 1 : 0);
+    for (std::size_t k = 0; k < celle; ++k) aggiungi_linea(k < riga.celle.size() ? riga.celle[k] : std::string_view{});
 }
 
 int Elenco::aggiungi(std::string testo) {
@@ -96,14 +140,34 @@ int Elenco::aggiungi(std::string testo) {
 }
 
 int Elenco::aggiungi(Riga riga) {
-    completa(riga);
-    righe_.push_back(std::move(riga));
+    accoda(riga);
     return numero_righe() - 1;
 }
 
+void Elenco::rimuovi(int r) {
+    const std::size_t primo = indice(r, 0), oltre = primo + linee_per_riga_;
+    const std::size_t da = inizi_[primo], lunghezza = inizi_[oltre] - da;
+    testo_.erase(da, lunghezza);
+    inizi_.erase(inizi_.begin() + static_cast<std::ptrdiff_t>(primo),
+                 inizi_.begin() + static_cast<std::ptrdiff_t>(oltre));
+    for (std::size_t k = primo; k < inizi_.size(); ++k) inizi_[k] -= lunghezza;
+}
+
+void Elenco::svuota() {
+    testo_.clear();
+    inizi_.assign(1, 0);
+}
+
 void Elenco::sostituisci(std::vector<Riga> righe) {
-    for (auto& r : righe) completa(r);
-    righe_ = std::move(righe);
+    std::size_t byte = 0;
+    for (const Riga& r : righe) {
+        byte += r.chiave.size() + 2 * linee_per_riga_;
+        for (const std::string& c : r.celle) byte += c.size();
+    }
+    svuota();
+    testo_.reserve(byte);
+    inizi_.reserve(righe.size() * linee_per_riga_ + 1);
+    for (const Riga& r : righe) accoda(r);
 }
 
 std::string nome_per_elenco(const std::string& nome) {
@@ -116,7 +180,7 @@ std::string nome_per_elenco(const std::string& nome) {
     return out;
 }
 
-std::string nome_da_elenco(const std::string& testo) {
+std::string nome_da_elenco(std::string_view testo) {
     std::string out;
     out.reserve(testo.size());
     for (std::size_t i = 0; i < testo.size(); ++i) {

@@ -4,6 +4,7 @@
 // to the spreadsheet touch; rows of the three resident lists also carry a hidden key (the party's chart code).
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace communication {
@@ -39,41 +40,56 @@ inline constexpr std::array<const char*, 3> MODALITA_PAGAMENTO{
 inline constexpr std::array<const char*, 2> TIPOLOGIE{"1 - Cessione", "2 - Acquisto"};
 inline constexpr std::array<const char*, 2> VARIAZIONI{"C - Credito", "D - Debito"};
 
+// A row as it is built and handed to a list.
 struct Riga {
     std::vector<std::string> celle;  // column 0 .. number of columns (the last one past the columns)
     std::string chiave;              // resident lists only
 };
 
+// The rows are kept as the working file holds them: each row's lines one after another (the key first on the
+// resident lists, then every cell), each line ending in CR LF, in one text. A row is then a few bytes next to
+// the one before it, not a dozen allocations apart, and "Salva" writes the text as it stands.
 class Elenco {
 public:
     explicit Elenco(TipoElenco tipo);
 
     TipoElenco tipo() const { return tipo_; }
     int numero_colonne() const { return static_cast<int>(colonne(tipo_).size()); }
-    int numero_righe() const { return static_cast<int>(righe_.size()); }
+    int numero_righe() const { return static_cast<int>((inizi_.size() - 1) / linee_per_riga_); }
+    // The lines a row takes: the cells of columns 0 .. numero_colonne(), and the key on the resident lists.
+    std::size_t linee_per_riga() const { return linee_per_riga_; }
 
-    // Rows are counted from 0; column from 0 to numero_colonne() (the one past the last column).
-    const Riga& riga(int r) const { return righe_.at(static_cast<std::size_t>(r)); }
-    const std::string& cella(int r, int colonna) const { return riga(r).celle.at(static_cast<std::size_t>(colonna)); }
+    // Rows are counted from 0; column from 0 to numero_colonne() (the one past the last column). A view lasts
+    // until the list changes.
+    Riga riga(int r) const;
+    std::string_view cella(int r, int colonna) const;
+    std::string_view chiave(int r) const;
     void imposta_cella(int r, int colonna, std::string testo);
-    void imposta_chiave(int r, std::string chiave) { righe_.at(static_cast<std::size_t>(r)).chiave = std::move(chiave); }
+    void imposta_chiave(int r, std::string chiave);
 
     // A new row at the end, its cells empty but column 0; returns its position.
     int aggiungi(std::string testo);
     // A whole row; a row with fewer cells is completed with empty ones, extra cells are dropped.
     int aggiungi(Riga riga);
-    void rimuovi(int r) { righe_.erase(righe_.begin() + r); }
-    void svuota() { righe_.clear(); }
+    void rimuovi(int r);
+    void svuota();
     // Every row at once: what a load or a reload built aside.
     void sostituisci(std::vector<Riga> righe);
 
-    const std::vector<Riga>& righe() const { return righe_; }
+    // Every line of every row, each ending in CR LF: the working file's text, in UTF-8.
+    std::string_view linee() const { return testo_; }
 
 private:
-    void completa(Riga& riga) const;
+    std::size_t indice(int r, std::size_t linea) const;
+    std::string_view linea(std::size_t i) const { return {testo_.data() + inizi_[i], inizi_[i + 1] - inizi_[i] - 2}; }
+    void imposta_linea(std::size_t i, std::string_view testo);
+    void accoda(const Riga& riga);
 
     TipoElenco tipo_;
-    std::vector<Riga> righe_;
+    bool con_chiave_;
+    std::size_t linee_per_riga_;
+    std::string testo_;
+    std::vector<std::size_t> inizi_{0};  // where each line starts, and past the last one where the text ends
 };
 
 // The six lists, one per TipoElenco.
@@ -89,6 +105,6 @@ struct Elenchi {
 // A name as the lists hold it: every "&" doubled, so that the list shows one.
 std::string nome_per_elenco(const std::string& nome);
 // The name as shown: every "&&" back to one "&".
-std::string nome_da_elenco(const std::string& testo);
+std::string nome_da_elenco(std::string_view testo);
 
 }  // namespace communication

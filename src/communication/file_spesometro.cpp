@@ -83,7 +83,7 @@ public:
         if (s.empty()) fisso(' ');
         else aggiungi(primi(s, 1, contati));
     }
-    void numero(const std::string& s, int cifre = 9) {
+    void numero(std::string_view s, int cifre = 9) {
         long long n = numero_iniziale(s).value_or(0);
         char buf[24];
         auto fine = std::to_chars(buf, buf + sizeof buf, n < 0 ? -n : n).ptr;
@@ -120,7 +120,7 @@ private:
 };
 
 // A complete date that controlla_data would take: "dd/mm/yyyy", a calendar day, years 1900-2099.
-bool data_valida(const std::string& data) {
+bool data_valida(std::string_view data) {
     auto d = core::Data::da_schermo(data);
     return d && d->anno >= 1900 && d->anno <= 2099;
 }
@@ -161,7 +161,8 @@ struct NoteNonResidenti : Controparte {
     enum { Data = Controparte::Fine, Numero, Imponibile, Imposta, DataFattura, NumeroFattura, Variazione };
 };
 
-void controparte_estera(Record& rec, const std::vector<std::string>& c) {
+template <class Celle>
+void controparte_estera(Record& rec, const Celle& c) {
     using C = Controparte;
     rec.maiuscolo(c[C::Cognome], 24);
     rec.maiuscolo(c[C::Nome], 20);
@@ -201,7 +202,7 @@ CelleControllate celle_controllate(TipoElenco t) {
     return {};
 }
 
-bool importo_accettabile(const std::string& testo) {
+bool importo_accettabile(std::string_view testo) {
     auto n = numero_iniziale(testo);
     return n && *n >= 0 && *n < 1000000000LL;
 }
@@ -239,7 +240,7 @@ std::string campo_codice(const std::string& testo) {
     return campo([&](Record& r) { r.codice(testo); });
 }
 
-std::optional<long long> numero_iniziale(const std::string& testo) {
+std::optional<long long> numero_iniziale(std::string_view testo) {
     bool negativo = false, segno = false, punto = false, cifre = false;
     long long intero = 0;
     int intere = 0;
@@ -312,8 +313,8 @@ void componi_testata(Record& r, const Contribuente& c, char tipo) {
 
 // The note's date and number, its taxable amount and VAT, the date and number of the invoice it varies, and
 // the variation's code, twice.
-template <class Nota>
-void dati_nota(Record& r, const std::vector<std::string>& c) {
+template <class Nota, class Celle>
+void dati_nota(Record& r, const Celle& c) {
     r.data(c[Nota::Data]);
     r.maiuscolo(c[Nota::Numero], 15);
     r.numero(c[Nota::Imponibile]);
@@ -324,8 +325,9 @@ void dati_nota(Record& r, const std::vector<std::string>& c) {
     r.codice(c[Nota::Variazione]);
 }
 
-void componi_riga(Record& r, TipoElenco elenco, const Riga& riga) {
-    const auto& c = riga.celle;
+// `c[k]` is the text of column k: a row's cells as built, or as a list holds them.
+template <class Celle>
+void componi_riga(Record& r, TipoElenco elenco, const Celle& c) {
     switch (elenco) {
         case TipoElenco::SenzaPartitaIva:
             r.fisso('1');
@@ -386,7 +388,7 @@ std::string record_testata(const Contribuente& c, char tipo) {
 }
 
 std::string record_riga(TipoElenco elenco, const Riga& riga) {
-    return campo([&](Record& r) { componi_riga(r, elenco, riga); });
+    return campo([&](Record& r) { componi_riga(r, elenco, riga.celle); });
 }
 
 std::optional<std::string> controlla_contribuente(const Contribuente& c) {
@@ -525,6 +527,13 @@ std::optional<std::string> ScritturaProvvisoria::concludi(std::string& errore) {
 
 namespace {
 
+// The cells of a row, read where the list keeps them.
+struct CelleInElenco {
+    const Elenco& elenco;
+    int riga;
+    std::string_view operator[](int colonna) const { return elenco.cella(riga, colonna); }
+};
+
 // Every record of the file, in Windows-1252, written as it is made.
 void scrivi_record(ScritturaProvvisoria& f, const Contribuente& c, const Elenchi& elenchi) {
     Record r;
@@ -535,8 +544,8 @@ void scrivi_record(ScritturaProvvisoria& f, const Contribuente& c, const Elenchi
     componi_testata(r, c, '0');
     emetti();
     for (TipoElenco t : ORDINE_FILE)
-        for (const Riga& riga : elenchi[t].righe()) {
-            componi_riga(r, t, riga);
+        for (int k = 0; k < elenchi[t].numero_righe(); ++k) {
+            componi_riga(r, t, CelleInElenco{elenchi[t], k});
             emetti();
         }
     componi_testata(r, c, '9');

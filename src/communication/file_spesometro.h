@@ -54,7 +54,7 @@ std::string campo_codice(const std::string& testo);
 // The number a text starts with: blanks anywhere skipped, an optional sign, digits, a point and decimals; it ends
 // at the first other character ("1234,56" is 1234); nothing is 0. Rounded to a whole number, halves away from zero.
 // Nothing when the whole number has more than 18 digits.
-std::optional<long long> numero_iniziale(const std::string& testo);
+std::optional<long long> numero_iniziale(std::string_view testo);
 // The rounded number with leading zeros to `cifre` digits (nine for an amount).
 std::string campo_numero(const std::string& testo, int cifre = 9);
 

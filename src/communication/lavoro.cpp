@@ -47,61 +47,12 @@ void scrivi_riga(ScritturaProvvisoria& f, std::string_view riga) {
     f.scrivi("\r\n");
 }
 
-// Most cells are a few bytes: copied in place as two overlapping words, not through a call.
-void copia_breve(char* a, const char* da, std::size_t n) {
-    if (n > 16) {
-        std::memcpy(a, da, n);
-    } else if (n >= 8) {
-        std::memcpy(a, da, 8);
-        std::memcpy(a + n - 8, da + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(a, da, 4);
-        std::memcpy(a + n - 4, da + n - 4, 4);
-    } else if (n > 0) {
-        a[0] = da[0];
-        a[n / 2] = da[n / 2];
-        a[n - 1] = da[n - 1];
-    }
-}
-
-// The lines of a row (the hidden key first on the resident lists), copied straight into the buffer with their
-// CR LF and tested once; a row that is not plain ASCII goes again, line by line through the conversion.
-void scrivi_righe(ScritturaProvvisoria& f, const Riga& r, bool chiave) {
-    std::size_t n = chiave ? r.chiave.size() + 2 : 0;
-    for (const std::string& c : r.celle) n += c.size() + 2;
-    if (char* inizio = f.spazio(n)) {
-        char* p = inizio;
-        auto copia = [&p](const std::string& s) {
-            copia_breve(p, s.data(), s.size());
-            p += s.size();
-            *p++ = '\r';
-            *p++ = '\n';
-        };
-        if (chiave) copia(r.chiave);
-        for (const std::string& c : r.celle) copia(c);
-        if (ascii({inizio, n})) return f.avanza(n);
-    }
-    if (chiave) scrivi_riga(f, r.chiave);
-    for (const std::string& c : r.celle) scrivi_riga(f, c);
-}
-
-// N + 2 lines a row on the resident lists, N + 1 on the others.
+// A list's working file is its text as the list keeps it, in Windows-1252: a list of plain ASCII goes as it is.
+// The conversion touches only runs of bytes from 0x80 up, so the whole text converts as its lines would one by one.
 void scrivi_elenco(ScritturaProvvisoria& f, const Elenco& e) {
-    const bool chiave = ha_chiave(e.tipo());
-    const std::vector<Riga>& righe = e.righe();
-    // A row's cells, and the text of a long cell, live apart from the row: they are asked of memory some rows
-    // ahead (the cells first, then the texts they point to), so that the copy does not wait for each in turn.
-    constexpr std::size_t CELLE_AVANTI = 48, TESTI_AVANTI = 16, LINEA = 64;
-    for (std::size_t i = 0; i < righe.size(); ++i) {
-        if (i + CELLE_AVANTI < righe.size()) {
-            const std::vector<std::string>& celle = righe[i + CELLE_AVANTI].celle;
-            const char* p = reinterpret_cast<const char*>(celle.data());
-            for (std::size_t b = 0; b < celle.size() * sizeof(std::string); b += LINEA) __builtin_prefetch(p + b);
-        }
-        if (i + TESTI_AVANTI < righe.size())
-            for (const std::string& c : righe[i + TESTI_AVANTI].celle) __builtin_prefetch(c.data());
-        scrivi_righe(f, righe[i], chiave);
-    }
+    const std::string_view linee = e.linee();
+    if (ascii(linee)) f.scrivi(linee);
+    else f.scrivi(core::utf8_in_cp1252(linee));
 }
 
 std::vector<std::string> dividi(const std::string& dati) {
@@ -147,7 +98,6 @@ bool esiste(const std::string& percorso) {
     return std::filesystem::exists(percorso, ec);
 }
 
-int righe_per_riga(TipoElenco t) { return static_cast<int>(colonne(t).size()) + (ha_chiave(t) ? 2 : 1); }
 
 }  // namespace
 
@@ -201,7 +151,7 @@ std::optional<Generale> generale_da_righe(const std::vector<std::string>& r) {
 }
 
 std::optional<std::vector<Riga>> elenco_da_righe(TipoElenco t, std::vector<std::string> righe) {
-    const std::size_t passo = static_cast<std::size_t>(righe_per_riga(t));
+    const std::size_t passo = Elenco(t).linee_per_riga();
     if (righe.size() % passo != 0) return std::nullopt;
     std::vector<Riga> out;
     out.reserve(righe.size() / passo);

@@ -19,9 +19,10 @@ QVariant ModelloElenco::data(const QModelIndex& indice, int ruolo) const {
     if (!indice.isValid()) return {};
     const Colonna& c = colonne(elenco_.tipo())[static_cast<std::size_t>(indice.column())];
     if (ruolo == Qt::DisplayRole) {
-        const std::string& testo = elenco_.cella(indice.row(), indice.column());
+        const std::string_view testo = elenco_.cella(indice.row(), indice.column());
         // Names are kept with "&" doubled; the list shows one.
-        return QString::fromStdString(indice.column() == 0 ? nome_da_elenco(testo) : testo);
+        if (indice.column() == 0) return QString::fromStdString(nome_da_elenco(testo));
+        return QString::fromUtf8(testo.data(), static_cast<qsizetype>(testo.size()));
     }
     if (ruolo == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter | (c.importo ? Qt::AlignRight : Qt::AlignLeft));

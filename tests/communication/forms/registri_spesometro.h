@@ -76,12 +76,14 @@ protected:
     }
 
     std::vector<std::string> celle(communication::TipoElenco t, int r) {
-        const auto& c = f->elenchi()[t].riga(r).celle;
-        return {c.begin(), c.end() - 1};
+        std::vector<std::string> c = f->elenchi()[t].riga(r).celle;
+        c.pop_back();
+        return c;
     }
     std::vector<std::string> colonna(communication::TipoElenco t, int k) {
         std::vector<std::string> v;
-        for (const communication::Riga& r : f->elenchi()[t].righe()) v.push_back(r.celle[k]);
+        const communication::Elenco& e = f->elenchi()[t];
+        for (int r = 0; r < e.numero_righe(); ++r) v.emplace_back(e.cella(r, k));
         return v;
     }
     void escludi_e15() { f->Combo1A[0]->setCurrentIndex(f->Combo1A[0]->findText("E15")); }
