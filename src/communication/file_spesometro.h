@@ -104,14 +104,6 @@ public:
         std::memcpy(buffer_.get() + usati_, dati.data(), dati.size());
         usati_ += dati.size();
     }
-    // Room for `n` bytes in the buffer, to fill and then take with `avanza`; nothing when `n` is larger than the
-    // buffer. Asking again without `avanza` drops what was filled.
-    char* spazio(std::size_t n) {
-        if (n > BUFFER) return nullptr;
-        if (n > BUFFER - usati_) svuota();
-        return buffer_.get() + usati_;
-    }
-    void avanza(std::size_t n) { usati_ += n; }
     // Everything written, flushed to disk and closed: the temporary name, or nothing with the system's text in
     // `errore` (the file already removed).
     std::optional<std::string> concludi(std::string& errore);
