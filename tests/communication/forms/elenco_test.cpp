@@ -327,6 +327,8 @@ TEST_F(Elenco, RowsOfEveryListGiveTheKnownFile) {
     aggiungi(TipoElenco::NoteNonResidenti,
              {"31/10/2011", "7", "200", "0", "31/12/2011", "", "D - Debito", ""}, nr);
     EXPECT_EQ(f->XPLV1->model()->data(f->XPLV1->model()->index(1, 0)).toString(), "Delta & C. Srl");
+    EXPECT_EQ(f->XPLV1->model()->data(f->XPLV1->model()->index(1, 6)).toString(), QString::fromUtf8(M3));
+    EXPECT_EQ(f->XPLV1->model()->data(f->XPLV1->model()->index(0, 4)).toString(), "3000");
     genera();
     ASSERT_EQ(amb.messaggi.tutto(), communication::MSG_GENERAZIONE_OK);
     std::string dati = leggi_tutto(file_t());
