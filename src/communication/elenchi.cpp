@@ -118,7 +118,9 @@ void Elenco::imposta_cella(int r, int colonna, std::string testo) {
 }
 
 void Elenco::imposta_chiave(int r, std::string chiave) {
-    if (con_chiave_) imposta_linea(indice(r, 0), chiave);
+    const std::size_t i = indice(r, 0);
+    // A list without keys has no line to hold one: its working file has none either.
+    if (con_chiave_) imposta_linea(i, chiave);
 }
 
 void Elenco::accoda(const Riga& riga) {

@@ -77,6 +77,7 @@ TEST(Elenchi, EditsKeepEveryOtherRowAndTheTextMatchesTheRows) {
         EXPECT_THROW(e.cella(3, 0), std::out_of_range);
         EXPECT_THROW(e.cella(0, static_cast<int>(n)), std::out_of_range);
         EXPECT_THROW(e.rimuovi(-1), std::out_of_range);
+        EXPECT_THROW(e.imposta_chiave(3, "x"), std::out_of_range);
 
         e.sostituisci(std::vector<Riga>(attese.rbegin(), attese.rend()));
         confronta(e, {attese.rbegin(), attese.rend()}, "replaced");
