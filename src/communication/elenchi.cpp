@@ -79,9 +79,7 @@ bool ha_chiave(TipoElenco tipo) {
            tipo == TipoElenco::SenzaPartitaIva;
 }
 
-Elenco::Elenco(TipoElenco tipo)
-    : tipo_(tipo), con_chiave_(ha_chiave(tipo)),
-      linee_per_riga_(colonne(tipo).size() + 1 + (ha_chiave(tipo) ? 1 : 0)) {}
+Elenco::Elenco(TipoElenco tipo) : tipo_(tipo), linee_per_riga_(prima_cella() + colonne(tipo).size() + 1) {}
 
 std::size_t Elenco::indice(int r, std::size_t linea) const {
     if (r < 0 || r >= numero_righe() || linea >= linee_per_riga_) throw std::out_of_range("Elenco: riga o colonna");
@@ -90,19 +88,19 @@ std::size_t Elenco::indice(int r, std::size_t linea) const {
 
 Riga Elenco::riga(int r) const {
     Riga out;
-    const std::size_t primo = indice(r, 0), celle = con_chiave_ ? 1 : 0;
-    if (con_chiave_) out.chiave = linea(primo);
-    for (std::size_t k = celle; k < linee_per_riga_; ++k) out.celle.emplace_back(linea(primo + k));
+    const std::size_t primo = indice(r, 0);
+    if (prima_cella() > 0) out.chiave = linea(primo);
+    for (std::size_t k = prima_cella(); k < linee_per_riga_; ++k) out.celle.emplace_back(linea(primo + k));
     return out;
 }
 
 std::string_view Elenco::cella(int r, int colonna) const {
-    return linea(indice(r, static_cast<std::size_t>(colonna) + (con_chiave_ ? 1 : 0)));
+    return linea(indice(r, prima_cella() + static_cast<std::size_t>(colonna)));
 }
 
 std::string_view Elenco::chiave(int r) const {
     const std::size_t i = indice(r, 0);
-    return con_chiave_ ? linea(i) : std::string_view{};
+    return prima_cella() > 0 ? linea(i) : std::string_view{};
 }
 
 void Elenco::imposta_linea(std::size_t i, std::string_view testo) {
@@ -114,13 +112,13 @@ void Elenco::imposta_linea(std::size_t i, std::string_view testo) {
 }
 
 void Elenco::imposta_cella(int r, int colonna, std::string testo) {
-    imposta_linea(indice(r, static_cast<std::size_t>(colonna) + (con_chiave_ ? 1 : 0)), testo);
+    imposta_linea(indice(r, prima_cella() + static_cast<std::size_t>(colonna)), testo);
 }
 
 void Elenco::imposta_chiave(int r, std::string chiave) {
     const std::size_t i = indice(r, 0);
     // A list without keys has no line to hold one: its working file has none either.
-    if (con_chiave_) imposta_linea(i, chiave);
+    if (prima_cella() > 0) imposta_linea(i, chiave);
 }
 
 void Elenco::accoda(const Riga& riga) {
@@ -129,9 +127,9 @@ void Elenco::accoda(const Riga& riga) {
         testo_ += "\r\n";
         inizi_.push_back(testo_.size());
     };
-    if (con_chiave_) aggiungi_linea(riga.chiave);
+    if (prima_cella() > 0) aggiungi_linea(riga.chiave);
     // A row with fewer cells is completed with empty ones, extra cells are dropped.
-    const std::size_t celle = linee_per_riga_ - (con_chiave_ ? 1 : 0);
+    const std::size_t celle = linee_per_riga_ - prima_cella();
     for (std::size_t k = 0; k < celle; ++k) aggiungi_linea(k < riga.celle.size() ? riga.celle[k] : std::string_view{});
 }
 

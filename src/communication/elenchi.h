@@ -80,13 +80,14 @@ public:
     std::string_view linee() const { return testo_; }
 
 private:
+    // The line of a row's column 0: 1 on the resident lists, past the key.
+    std::size_t prima_cella() const { return ha_chiave(tipo_) ? 1 : 0; }
     std::size_t indice(int r, std::size_t linea) const;
     std::string_view linea(std::size_t i) const { return {testo_.data() + inizi_[i], inizi_[i + 1] - inizi_[i] - 2}; }
     void imposta_linea(std::size_t i, std::string_view testo);
     void accoda(const Riga& riga);
 
     TipoElenco tipo_;
-    bool con_chiave_;
     std::size_t linee_per_riga_;
     std::string testo_;
     std::vector<std::size_t> inizi_{0};  // where each line starts, and past the last one where the text ends

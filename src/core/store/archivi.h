@@ -29,17 +29,19 @@ constexpr Archivio<R> copia_di(const Archivio<R>& originale, const char* codice,
     return {codice, ambito, originale.numero, originale.nome, originale.tracciato, originale.lunghezza_chiave};
 }
 
+// The deferred-VAT situation's columns, carried by the document-date index of both sides.
+#define SITUAZIONE_IVA_SOSPESA \
+    "data_documento=registro,numero_documento,data_incasso,codice_conto,imposta,totale_documento"
+
 // One row per file: declaration, record, code, scope, archive number and name, template, key length, place in
-// a new company's creation ("pr" last, once "pc" holds its entries), made again by a new year.
+// a new company's creation ("pr" last, once "pc" holds its entries), made again by a new year, and what some of
+// its indexes carry.
 //
 // "civa", "param", "parnot", "cpag" and "nn" are shipped, never created by the program: their templates
 // follow their record layouts. "civa" index 1 keeps 10 characters (the posting forms take 2-character codes,
 // so any two codes they can type stay apart); "cpag" index 1 keeps 30, the length of a payment-terms
 // description. The work copies of the journal re-layout and of the index rebuild take the rest from the file
 // they copy.
-// The deferred-VAT situation's columns, carried by the document-date index of both sides.
-#define SITUAZIONE_IVA_SOSPESA \
-    "data_documento=registro,numero_documento,data_incasso,codice_conto,imposta,totale_documento"
 // clang-format off
 #define BRIXO_ARCHIVI(FILE, COPIA)                                                                              \
     /* Global files. */                                                                                        \

@@ -109,8 +109,8 @@ public:
     // file: STATO_ERRORE_DOS. Neither function creates anything.
     [[nodiscard]] int stato_database(Ambito ambito, const std::string& azienda, const std::string& anno = {});
     // Repair of one file's indexes: with `mappa` its indexes are first made again from its template and
-    // `coperture` (as `crea` takes it); then every
-    // stored fold is recomputed from its field, the indexes are rebuilt and the file's integrity is checked.
+    // `coperture` (as `crea` takes it); then every stored fold is recomputed from its field, the indexes are
+    // rebuilt and the file's integrity is checked.
     // `testo` gets "-EOF-," when the file is sound, else what the check found. 13 for a file that is not there;
     // nothing is created.
     int ricostruisci_indici(const NomeArchivio& nome, bool mappa, std::string& testo, std::string_view coperture = {});
