@@ -7,13 +7,17 @@
 
 namespace office {
 
+// The parser never builds a tree deeper than its nesting limit: copying, printing, evaluating and freeing a
+// tree recurse once per level.
 struct Nodo {
-    enum class Tipo { numero, testo, cella, area, errore_rif, unario, binario, funzione, parentesi };
+    enum class Tipo { numero, testo, cella, area, errore_rif, unario, catena, funzione, parentesi };
     Tipo tipo = Tipo::numero;
     double numero = 0;
-    std::string testo;  // text literal, operator, function name
+    std::string testo;  // text literal, sign, function name
     Riferimento a, b;
     std::vector<std::unique_ptr<Nodo>> figli;
+    // A chain, left to right: figli[0] operatori[0] figli[1] operatori[1] figli[2] ...
+    std::vector<std::string> operatori;
 
     std::unique_ptr<Nodo> copia() const {
         auto n = std::make_unique<Nodo>();
@@ -22,6 +26,7 @@ struct Nodo {
         n->testo = testo;
         n->a = a;
         n->b = b;
+        n->operatori = operatori;
         for (const auto& f : figli) n->figli.push_back(f->copia());
         return n;
     }
@@ -77,65 +82,60 @@ private:
         }
         return false;
     }
-    static std::unique_ptr<Nodo> binario(std::string op, std::unique_ptr<Nodo> x, std::unique_ptr<Nodo> y) {
-        auto n = std::make_unique<Nodo>();
-        n->tipo = Nodo::Tipo::binario;
-        n->testo = std::move(op);
-        n->figli.push_back(std::move(x));
-        n->figli.push_back(std::move(y));
-        return n;
-    }
+    // Every parsing call that can nest counts one level, and a node's children come from deeper calls: the
+    // tree is never deeper than MASSIMA_PROFONDITA, and a depth no sheet formula needs is refused before any
+    // recursion can exhaust the stack.
+    class Livello {
+    public:
+        explicit Livello(Analizzatore& a) : a_(a) {
+            if (++a_.profondita_ > MASSIMA_PROFONDITA) a_.errore("formula troppo annidata");
+        }
+        ~Livello() { --a_.profondita_; }
+        Livello(const Livello&) = delete;
+        Livello& operator=(const Livello&) = delete;
 
-    std::unique_ptr<Nodo> confronto() {
-        auto x = somma();
+    private:
+        Analizzatore& a_;
+    };
+
+    // Operands of one precedence joined by its operators, left to right, in one flat node however many.
+    std::unique_ptr<Nodo> catena(std::initializer_list<const char*> operatori,
+                                 std::unique_ptr<Nodo> (Analizzatore::*operando)()) {
+        Livello livello(*this);
+        auto x = (this->*operando)();
+        std::unique_ptr<Nodo> n;
         for (;;) {
             const char* op = nullptr;
-            for (const char* o : {"<=", ">=", "<>", "=", "<", ">"}) {
+            for (const char* o : operatori) {
                 if (prendi(o)) {
                     op = o;
                     break;
                 }
             }
-            if (!op) return x;
-            x = binario(op, std::move(x), somma());
+            if (!op) return n ? std::move(n) : std::move(x);
+            if (!n) {
+                n = std::make_unique<Nodo>();
+                n->tipo = Nodo::Tipo::catena;
+                n->figli.push_back(std::move(x));
+            }
+            n->operatori.emplace_back(op);
+            n->figli.push_back((this->*operando)());
         }
     }
-    std::unique_ptr<Nodo> somma() {
-        auto x = prodotto();
-        for (;;) {
-            if (prendi("+")) x = binario("+", std::move(x), prodotto());
-            else if (prendi("-")) x = binario("-", std::move(x), prodotto());
-            else return x;
-        }
-    }
-    std::unique_ptr<Nodo> prodotto() {
-        auto x = potenza();
-        for (;;) {
-            if (prendi("*")) x = binario("*", std::move(x), potenza());
-            else if (prendi("/")) x = binario("/", std::move(x), potenza());
-            else return x;
-        }
-    }
-    std::unique_ptr<Nodo> potenza() {
-        auto x = unario();
-        while (prendi("^")) x = binario("^", std::move(x), unario());
-        return x;
-    }
-    // Every nesting (parentheses, arguments, signs) passes here: a depth no sheet formula needs is refused before
-    // the recursion can exhaust the stack.
+    std::unique_ptr<Nodo> confronto() { return catena({"<=", ">=", "<>", "=", "<", ">"}, &Analizzatore::somma); }
+    std::unique_ptr<Nodo> somma() { return catena({"+", "-"}, &Analizzatore::prodotto); }
+    std::unique_ptr<Nodo> prodotto() { return catena({"*", "/"}, &Analizzatore::potenza); }
+    std::unique_ptr<Nodo> potenza() { return catena({"^"}, &Analizzatore::unario); }
     std::unique_ptr<Nodo> unario() {
-        if (++profondita_ > MASSIMA_PROFONDITA) errore("formula troppo annidata");
-        std::unique_ptr<Nodo> n;
+        Livello livello(*this);
         if (prendi("-") || prendi("+")) {
-            n = std::make_unique<Nodo>();
+            auto n = std::make_unique<Nodo>();
             n->tipo = Nodo::Tipo::unario;
             n->testo = s_[p_ - 1];
             n->figli.push_back(unario());
-        } else {
-            n = primario();
+            return n;
         }
-        --profondita_;
-        return n;
+        return primario();
     }
 
     // "$B$5" at the position, or false (the position unchanged).
@@ -176,6 +176,7 @@ private:
     }
 
     std::unique_ptr<Nodo> primario() {
+        Livello livello(*this);
         salta();
         if (p_ >= s_.size()) errore("formula incompleta");
         auto n = std::make_unique<Nodo>();
@@ -262,7 +263,8 @@ private:
         errore("carattere non previsto");
     }
 
-    static constexpr int MASSIMA_PROFONDITA = 100;
+    // Six levels a bracket or an argument: about a hundred nested brackets.
+    static constexpr int MASSIMA_PROFONDITA = 600;
 
     const std::string& s_;
     std::size_t p_ = 0;
@@ -294,10 +296,11 @@ void stampa(const Nodo& n, std::string& s) {
             s += n.testo;
             stampa(*n.figli[0], s);
             break;
-        case Nodo::Tipo::binario:
-            stampa(*n.figli[0], s);
-            s += n.testo;
-            stampa(*n.figli[1], s);
+        case Nodo::Tipo::catena:
+            for (std::size_t i = 0; i < n.figli.size(); ++i) {
+                if (i) s += n.operatori[i - 1];
+                stampa(*n.figli[i], s);
+            }
             break;
         case Nodo::Tipo::parentesi:
             s += '(';
@@ -342,7 +345,7 @@ double arrotonda(double v, int cifre) {
 
 class Valutatore {
 public:
-    explicit Valutatore(const Formula::LettoreCella& leggi) : leggi_(leggi) {}
+    explicit Valutatore(const LettoreCelle& leggi) : leggi_(leggi) {}
 
     Valore valuta(const Nodo& n) {
         switch (n.tipo) {
@@ -351,10 +354,10 @@ public:
             case Nodo::Tipo::errore_rif: return Valore::di_errore(ERRORE_RIFERIMENTO);
             case Nodo::Tipo::cella:
                 if (!n.a.valido) return Valore::di_errore(ERRORE_RIFERIMENTO);
-                return leggi_(n.a.riga, n.a.colonna);
+                return leggi_.cella(n.a.riga, n.a.colonna);
             case Nodo::Tipo::area: {
                 if (!n.a.valido || !n.b.valido) return Valore::di_errore(ERRORE_RIFERIMENTO);
-                if (n.a.riga == n.b.riga && n.a.colonna == n.b.colonna) return leggi_(n.a.riga, n.a.colonna);
+                if (n.a.riga == n.b.riga && n.a.colonna == n.b.colonna) return leggi_.cella(n.a.riga, n.a.colonna);
                 return Valore::di_errore(ERRORE_VALORE);  // a range where one value is wanted
             }
             case Nodo::Tipo::parentesi: return valuta(*n.figli[0]);
@@ -365,17 +368,22 @@ public:
                 if (!come_numero(v, x, e)) return e;
                 return Valore::di_numero(n.testo == "-" ? -x : x);
             }
-            case Nodo::Tipo::binario: return binario(n);
+            case Nodo::Tipo::catena: return catena(n);
             case Nodo::Tipo::funzione: return funzione(n);
         }
         return Valore::di_errore(ERRORE_VALORE);
     }
 
 private:
-    Valore binario(const Nodo& n) {
-        Valore va = valuta(*n.figli[0]);
-        Valore vb = valuta(*n.figli[1]);
-        const std::string& op = n.testo;
+    // Left to right, whatever the length; the first error met is the result.
+    Valore catena(const Nodo& n) {
+        Valore v = valuta(*n.figli[0]);
+        for (std::size_t i = 1; i < n.figli.size() && !v.errore(); ++i)
+            v = binario(n.operatori[i - 1], v, valuta(*n.figli[i]));
+        return v;
+    }
+
+    static Valore binario(const std::string& op, const Valore& va, const Valore& vb) {
         if (va.errore()) return va;
         if (vb.errore()) return vb;
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
@@ -419,16 +427,17 @@ private:
                 Riferimento b = f->tipo == Nodo::Tipo::area ? f->b : f->a;
                 int r1 = std::min(f->a.riga, b.riga), r2 = std::max(f->a.riga, b.riga);
                 int c1 = std::min(f->a.colonna, b.colonna), c2 = std::max(f->a.colonna, b.colonna);
-                for (int r = r1; r <= r2; ++r) {
-                    for (int c = c1; c <= c2; ++c) {
-                        Valore v = leggi_(r, c);
-                        if (v.errore()) {
-                            errore = v;
-                            return false;
-                        }
-                        if (v.tipo == Valore::Tipo::numero) numeri.push_back(v.numero);
+                bool riuscita = true;
+                leggi_.area(r1, c1, r2, c2, [&](const Valore& v) {
+                    if (v.errore()) {
+                        errore = v;
+                        riuscita = false;
+                    } else if (v.tipo == Valore::Tipo::numero) {
+                        numeri.push_back(v.numero);
                     }
-                }
+                    return riuscita;
+                });
+                if (!riuscita) return false;
             } else {
                 Valore v = valuta(*f);
                 double x = 0;
@@ -478,26 +487,13 @@ private:
                                             : *std::max_element(numeri.begin(), numeri.end()));
     }
 
-    const Formula::LettoreCella& leggi_;
+    const LettoreCelle& leggi_;
 };
 
 void aree_di(const Nodo& n, std::vector<Formula::Area>& v) {
     if (n.tipo == Nodo::Tipo::cella && n.a.valido) v.push_back({n.a, n.a});
     if (n.tipo == Nodo::Tipo::area && n.a.valido && n.b.valido) v.push_back({n.a, n.b});
     for (const auto& f : n.figli) aree_di(*f, v);
-}
-
-// Where one coordinate goes: `lungo` is the coordinate along the move, `fuori` the other one. Gives false
-// when the coordinate is deleted.
-bool sposta_coordinata(int& lungo, const Spostamento& s) {
-    int n = s.a - s.da + 1;
-    if (s.inserisci) {
-        if (lungo >= s.da) lungo += n;
-        return true;
-    }
-    if (lungo > s.a) lungo -= n;
-    else if (lungo >= s.da) return false;
-    return true;
 }
 
 void sposta_nodo(Nodo& n, const Spostamento& s) {
@@ -513,8 +509,8 @@ void sposta_nodo(Nodo& n, const Spostamento& s) {
             Riferimento& ultimo = &primo == &n.a ? n.b : n.a;
             int x1 = lungo(primo), x2 = lungo(ultimo);
             if (s.inserisci) {
-                sposta_coordinata(lungo(primo), s);
-                sposta_coordinata(lungo(ultimo), s);
+                if (!sposta_coordinata(lungo(primo), s)) n.a.valido = n.b.valido = false;
+                else if (!sposta_coordinata(lungo(ultimo), s)) lungo(ultimo) = s.righe ? MASSIMO_RIGHE : MASSIMO_COLONNE;
             } else if (x1 >= s.da && x2 <= s.a) {
                 n.a.valido = n.b.valido = false;  // the whole range was deleted
             } else {
@@ -560,6 +556,19 @@ bool leggi_nome_cella(const std::string& testo, int& riga, int& colonna) {
     }
 }
 
+bool sposta_coordinata(int& lungo, const Spostamento& s) {
+    const int n = s.a - s.da + 1;
+    if (s.inserisci) {
+        if (lungo < s.da) return true;
+        if (lungo > (s.righe ? MASSIMO_RIGHE : MASSIMO_COLONNE) - n) return false;
+        lungo += n;
+        return true;
+    }
+    if (lungo > s.a) lungo -= n;
+    else if (lungo >= s.da) return false;
+    return true;
+}
+
 Formula::Formula() = default;
 Formula::~Formula() = default;
 Formula::Formula(Formula&&) noexcept = default;
@@ -588,7 +597,7 @@ std::vector<Formula::Area> Formula::aree() const {
     return v;
 }
 
-Valore Formula::calcola(const LettoreCella& leggi) const {
+Valore Formula::calcola(const LettoreCelle& leggi) const {
     if (!radice_) return {};
     Valore v = Valutatore(leggi).valuta(*radice_);
     if (v.tipo == Valore::Tipo::vuoto) return Valore::di_numero(0);  // "=A9" on an empty cell shows 0

@@ -53,6 +53,17 @@ bool leggi_nome_cella(const std::string& testo, int& riga, int& colonna);
 
 struct Nodo;
 
+// What a formula reads: one cell's value, and the cells of a range that hold something, row by row (a range
+// costs the cells it holds, not its size).
+class LettoreCelle {
+public:
+    virtual ~LettoreCelle() = default;
+    virtual Valore cella(int riga, int colonna) const = 0;
+    // Calls `visita` on the value of each stored cell within rows [r1, r2] and columns [c1, c2], row by row and
+    // left to right within a row, until it returns false. Cells never written may be left out.
+    virtual void area(int r1, int c1, int r2, int c2, const std::function<bool(const Valore&)>& visita) const = 0;
+};
+
 // How an insertion or deletion moves the cells behind it: the cells of rows [riga_da, riga_a] x columns
 // [colonna_da, colonna_a] (a band of whole rows or columns for modes 3 and 4) and the cells beyond them in the
 // direction of the move.
@@ -63,6 +74,10 @@ struct Spostamento {
     int limite_da = 1, limite_a = MASSIMO_COLONNE;  // the columns (or rows) that move
 };
 
+// Where a row (a column, for a move along the columns) of the moving cells goes. Gives false, the coordinate
+// unchanged, when it is deleted or pushed past the sheet's last row or column.
+bool sposta_coordinata(int& lungo, const Spostamento& s);
+
 class Formula {
 public:
     Formula();
@@ -72,7 +87,9 @@ public:
     Formula(const Formula&);
     Formula& operator=(const Formula&);
 
-    // Parses a formula with or without the leading "="; throws ErroreFormula.
+    // Parses a formula with or without the leading "="; throws ErroreFormula. Chains of operators of one
+    // precedence are kept flat, of any length; nesting (parentheses, arguments, signs, the precedence levels)
+    // is refused past a fixed depth, so nothing that walks a formula recurses with its length.
     static Formula analizza(const std::string& testo);
 
     std::string testo() const;  // canonical
@@ -82,10 +99,10 @@ public:
     };
     std::vector<Area> aree() const;
 
-    using LettoreCella = std::function<Valore(int riga, int colonna)>;
-    Valore calcola(const LettoreCella& leggi) const;
+    Valore calcola(const LettoreCelle& leggi) const;
 
-    // Moves the references as the cells move; a reference into deleted cells becomes "#REF!".
+    // Moves the references as the cells move; a reference into deleted cells, or pushed past the sheet's last
+    // row or column, becomes "#REF!" (a range whose far end is pushed off ends at the last row or column).
     void sposta(const Spostamento& s);
     // Every reference, and every end of a range, in column `da` (with or without "$") to column `a`, the row
     // kept: the previous year's column of a custom balance sheet computes as its period's column. Texts stay.
