@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 #include "core/testo.h"
@@ -465,10 +467,24 @@ void FoglioCalcolo::ricalcola() const {
                 stato[{r, c}] = nuova;
                 formule.push_back({r, c});
             }
-    auto leggi = [&](int r, int c) -> Valore {
-        const CellaFoglio* x = cerca(r, c);
-        return x ? valore_cella(*x) : Valore{};
-    };
+    // A range walks the stored cells within it, not its size.
+    class Lettore : public LettoreCelle {
+    public:
+        explicit Lettore(const FoglioCalcolo& f) : f_(f) {}
+        Valore cella(int r, int c) const override {
+            const CellaFoglio* x = f_.cerca(r, c);
+            return x ? valore_cella(*x) : Valore{};
+        }
+        void area(int r1, int c1, int r2, int c2, const std::function<bool(const Valore&)>& visita) const override {
+            for (auto r = f_.righe_.lower_bound(r1); r != f_.righe_.end() && r->first <= r2; ++r)
+                for (auto it = std::lower_bound(r->second.begin(), r->second.end(), c1, prima_colonna);
+                     it != r->second.end() && it->first <= c2; ++it)
+                    if (!visita(valore_cella(it->second))) return;
+        }
+
+    private:
+        const FoglioCalcolo& f_;
+    } leggi(*this);
     // The formulas a formula reads.
     auto dipendenze = [&](const Posizione& p, std::vector<Posizione>& v) {
         v.clear();
@@ -530,26 +546,29 @@ void FoglioCalcolo::sposta(const Spostamento& s) {
         int riga, colonna;
         CellaFoglio cella;
     };
+    auto nella_fascia = [&](int riga, int colonna) {
+        const int fuori = s.righe ? colonna : riga;
+        return fuori >= s.limite_da && fuori <= s.limite_a;
+    };
+    // An insertion that would push a value past the last row or column is refused, before anything moves; a
+    // cell with only a format pushed off goes.
+    if (s.inserisci)
+        for (const auto& [r, celle] : righe_)
+            for (const auto& [col, c] : celle) {
+                int lungo = s.righe ? r : col;
+                if (c.tipo != CellaFoglio::Tipo::vuota && nella_fascia(r, col) && !sposta_coordinata(lungo, s))
+                    throw std::invalid_argument("Impossibile inserire: la cella " + nome_cella(r, col) +
+                                                " non è vuota e uscirebbe dal foglio");
+            }
     std::vector<Spostata> nuove;
-    int n = s.a - s.da + 1;
     for (auto& [r, celle] : righe_)
         for (auto& [col, c] : celle) {
-        int riga = r, colonna = col;
-        int& lungo = s.righe ? riga : colonna;
-        int fuori = s.righe ? colonna : riga;
-        if (fuori >= s.limite_da && fuori <= s.limite_a) {
-            if (s.inserisci) {
-                if (lungo >= s.da) lungo += n;
-            } else if (lungo > s.a) {
-                lungo -= n;
-            } else if (lungo >= s.da) {
-                continue;  // deleted
-            }
+            int riga = r, colonna = col;
+            if (nella_fascia(riga, colonna) && !sposta_coordinata(s.righe ? riga : colonna, s))
+                continue;  // deleted, or a format pushed off the sheet
+            if (c.tipo == CellaFoglio::Tipo::formula) c.calcolo->formula.sposta(s);
+            nuove.push_back({riga, colonna, std::move(c)});
         }
-        if (!nel_foglio(riga, colonna)) continue;  // pushed off the sheet
-        if (c.tipo == CellaFoglio::Tipo::formula) c.calcolo->formula.sposta(s);
-        nuove.push_back({riga, colonna, std::move(c)});
-    }
     std::sort(nuove.begin(), nuove.end(), [](const Spostata& x, const Spostata& y) {
         return x.riga != y.riga ? x.riga < y.riga : x.colonna < y.colonna;
     });
@@ -561,14 +580,7 @@ void FoglioCalcolo::sposta(const Spostamento& s) {
         std::map<int, double> nuove_dim;
         for (const auto& [indice, v] : dimensioni) {
             int i = indice;
-            if (s.inserisci) {
-                if (i >= s.da) i += n;
-            } else if (i > s.a) {
-                i -= n;
-            } else if (i >= s.da) {
-                continue;
-            }
-            nuove_dim[i] = v;
+            if (sposta_coordinata(i, s)) nuove_dim[i] = v;
         }
         dimensioni = std::move(nuove_dim);
     }
@@ -600,36 +612,38 @@ void FoglioCalcolo::ordina(const Area& area, bool per_righe, int chiave) {
     controlla(a.prima_riga, a.prima_colonna);
     controlla(a.ultima_riga, a.ultima_colonna);
     if (chiave == 0) throw std::invalid_argument("chiave non valida");
-    bool decrescente = chiave < 0;
-    int k = std::abs(chiave);
-    int primo = per_righe ? a.prima_colonna : a.prima_riga;
-    int ultimo = per_righe ? a.ultima_colonna : a.ultima_riga;
-    if (k < primo) k = primo + k - 1;  // counted from the range's first column (row)
+    const bool decrescente = chiave < 0;
+    const long chiave_assoluta = std::labs(static_cast<long>(chiave));
+    const int primo = per_righe ? a.prima_colonna : a.prima_riga;
+    const int ultimo = per_righe ? a.ultima_colonna : a.ultima_riga;
+    // Counted from the range's first column (row) when it lies before it.
+    const long k = chiave_assoluta < primo ? primo + chiave_assoluta - 1 : chiave_assoluta;
     if (k < primo || k > ultimo) throw std::invalid_argument("chiave fuori dall'area");
+    const int linee_da = per_righe ? a.prima_riga : a.prima_colonna;
 
-    int linee_da = per_righe ? a.prima_riga : a.prima_colonna;
-    int linee_a = per_righe ? a.ultima_riga : a.ultima_colonna;
+    // The lines (rows, or columns) holding cells within the area, their cells taken out of the sheet: a sort
+    // costs the cells it moves, not the area's size.
+    ricalcola();
     struct Linea {
         Valore chiave;
-        std::vector<std::pair<int, CellaFoglio>> celle;  // offset across the line, cell
+        std::vector<std::pair<int, CellaFoglio>> celle;  // across the line, cell
+        int posizione = 0;
     };
-    std::vector<Linea> linee;
-    for (int l = linee_da; l <= linee_a; ++l) {
-        Linea linea;
-        linea.chiave = per_righe ? valore(l, k) : valore(k, l);
-        for (int x = primo; x <= ultimo; ++x) {
-            const int riga = per_righe ? l : x, colonna = per_righe ? x : l;
-            auto r = righe_.find(riga);
-            if (r == righe_.end()) continue;
-            auto it = std::lower_bound(r->second.begin(), r->second.end(), colonna, prima_colonna);
-            if (it != r->second.end() && it->first == colonna) {
-                linea.celle.emplace_back(x, std::move(it->second));
-                r->second.erase(it);
-            }
+    std::map<int, Linea> linee;
+    for (auto r = righe_.lower_bound(a.prima_riga); r != righe_.end() && r->first <= a.ultima_riga; ++r) {
+        RigaCelle& riga = r->second;
+        auto da = std::lower_bound(riga.begin(), riga.end(), a.prima_colonna, prima_colonna);
+        auto fino = std::lower_bound(da, riga.end(), a.ultima_colonna + 1, prima_colonna);
+        for (auto it = da; it != fino; ++it) {
+            const int l = per_righe ? r->first : it->first, x = per_righe ? it->first : r->first;
+            Linea& linea = linee[l];
+            if (x == k) linea.chiave = valore_cella(it->second);
+            linea.celle.emplace_back(x, std::move(it->second));
         }
-        linee.push_back(std::move(linea));
+        riga.erase(da, fino);
     }
-    // Numbers, then texts (case ignored), then errors; empty cells always last.
+    // Numbers, then texts (case ignored), then errors, in the order asked; lines with an empty key stay last in
+    // their order, the empty lines among them counted.
     auto classe = [](const Valore& v) {
         switch (v.tipo) {
             case Valore::Tipo::numero: return 0;
@@ -639,22 +653,48 @@ void FoglioCalcolo::ordina(const Area& area, bool per_righe, int chiave) {
         }
         return 3;
     };
-    std::stable_sort(linee.begin(), linee.end(), [&](const Linea& x, const Linea& y) {
-        int cx = classe(x.chiave), cy = classe(y.chiave);
-        if (cx == 3 || cy == 3) return cx < cy;
+    std::vector<Linea*> con_chiave;
+    std::vector<std::pair<int, Linea*>> senza_chiave;  // lines before it with an empty key, line
+    for (auto& [l, linea] : linee) {
+        if (classe(linea.chiave) != 3) con_chiave.push_back(&linea);
+        else senza_chiave.emplace_back(l - linee_da - static_cast<int>(con_chiave.size()), &linea);
+    }
+    std::stable_sort(con_chiave.begin(), con_chiave.end(), [&](const Linea* x, const Linea* y) {
+        const int cx = classe(x->chiave), cy = classe(y->chiave);
         int cmp = 0;
-        if (cx != cy) cmp = cx < cy ? -1 : 1;
-        else if (cx == 0) cmp = x.chiave.numero < y.chiave.numero ? -1 : x.chiave.numero > y.chiave.numero ? 1 : 0;
-        else {
-            std::string tx = maiuscolo(x.chiave.testo), ty = maiuscolo(y.chiave.testo);
+        if (cx != cy) {
+            cmp = cx < cy ? -1 : 1;
+        } else if (cx == 0) {
+            cmp = x->chiave.numero < y->chiave.numero ? -1 : x->chiave.numero > y->chiave.numero ? 1 : 0;
+        } else {
+            const std::string tx = maiuscolo(x->chiave.testo), ty = maiuscolo(y->chiave.testo);
             cmp = tx < ty ? -1 : tx > ty ? 1 : 0;
         }
         return decrescente ? cmp > 0 : cmp < 0;
     });
-    for (int i = 0; i < static_cast<int>(linee.size()); ++i) {
-        int l = linee_da + i;
-        for (auto& [x, c] : linee[static_cast<std::size_t>(i)].celle)
-            cella_scrivibile(per_righe ? l : x, per_righe ? x : l) = std::move(c);
+    const int piene = static_cast<int>(con_chiave.size());
+    for (int i = 0; i < piene; ++i) con_chiave[static_cast<std::size_t>(i)]->posizione = linee_da + i;
+    for (auto& [prima, linea] : senza_chiave) linea->posizione = linee_da + piene + prima;
+
+    // Back in, each row's cells as one block where the area's columns were.
+    struct Posata {
+        int riga;
+        std::pair<int, CellaFoglio> cella;
+    };
+    std::vector<Posata> posate;
+    for (auto& [l, linea] : linee)
+        for (auto& [x, c] : linea.celle)
+            posate.push_back({per_righe ? linea.posizione : x, {per_righe ? x : linea.posizione, std::move(c)}});
+    std::sort(posate.begin(), posate.end(), [](const Posata& x, const Posata& y) {
+        return x.riga != y.riga ? x.riga < y.riga : x.cella.first < y.cella.first;
+    });
+    for (std::size_t i = 0; i < posate.size();) {
+        const int r = posate[i].riga;
+        RigaCelle blocco;
+        for (; i < posate.size() && posate[i].riga == r; ++i) blocco.push_back(std::move(posate[i].cella));
+        RigaCelle& riga = righe_[r];
+        auto dove = std::lower_bound(riga.begin(), riga.end(), a.prima_colonna, prima_colonna);
+        riga.insert(dove, std::make_move_iterator(blocco.begin()), std::make_move_iterator(blocco.end()));
     }
     cambiato();
 }

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <stdexcept>
 
 #include "accounts/forms/ricerca.h"
 #include "core/forms/principale.h"
@@ -643,7 +644,15 @@ void Foglio::esegui_voce(const QString& k) {
         static const char* inserisci[] = {"pop3a", "pop3b", "pop3c", "pop3d"};
         static const char* elimina[] = {"pop3e", "pop3f", "pop3g", "pop3h"};
         for (int m = 0; m < 4; ++m) {
-            if (k == inserisci[m]) return foglio_.inserisci_celle(m + 1);
+            if (k == inserisci[m]) {
+                try {
+                    foglio_.inserisci_celle(m + 1);
+                } catch (const std::invalid_argument& e) {  // a value would leave the sheet
+                    ctx_.beep();
+                    ctx_.messaggio(e.what(), core::MSG_ATTENZIONE, "");
+                }
+                return;
+            }
             if (k == elimina[m]) return foglio_.elimina_celle(m + 1);
         }
         if (k == "pop3i" || k == "pop3l") {
