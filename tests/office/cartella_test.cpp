@@ -73,6 +73,31 @@ TEST_F(Workbook, WrittenWorkbookReadsBackWithFormulasAndCachedValues) {
     EXPECT_EQ(f.testo(6, 1), "Perdita d'esercizio");
 }
 
+// A formula of thirty thousand terms, a range over the whole sheet and a reference pushed off the sheet by an
+// insertion: written, they read back and compute.
+TEST_F(Workbook, LongChainsWholeSheetRangesAndPushedOffReferencesReadBack) {
+    FoglioCalcolo s;
+    std::string catena = "1";
+    for (int i = 0; i < 30000; ++i) catena += "+1";
+    s.imposta_formula(1, 1, catena);
+    s.imposta_numero(1, 2, 1);
+    s.imposta_formula(2, 1, "SUM(B1:XFD1048576)");
+    s.imposta_formula(3, 1, "A1048576*2");
+    s.seleziona({4, 1, 4, 1});
+    s.inserisci_celle(3);
+    ASSERT_EQ(s.formula(3, 1), "#REF!*2");
+    const std::string xlsx = file("bordi.xlsx");
+    ASSERT_TRUE(scrivi_cartella(s, xlsx, TipoFile::xlsx));
+
+    const EsitoLettura esito = leggi_cartella(xlsx, f);
+    ASSERT_TRUE(esito.riuscita) << esito.errore;
+    EXPECT_EQ(f.formula(1, 1), catena);
+    EXPECT_EQ(f.testo(1, 1), "30001");
+    EXPECT_EQ(f.testo(2, 1), "1");
+    EXPECT_EQ(f.formula(3, 1), "#REF!*2");
+    EXPECT_EQ(f.testo_mostrato(3, 1), "#REF!");
+}
+
 TEST_F(Workbook, CsvReadsAndWrites) {
     std::ofstream(file("a.csv")) << "Conto;Saldo\r\n\"Rossi; Mario\";1.234,5\n\"=1+1\";\"detto \"\"x\"\"\"\n";
     ASSERT_TRUE(leggi_cartella(file("a.csv"), f).riuscita);

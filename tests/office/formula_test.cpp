@@ -32,6 +32,43 @@ TEST(FormulaText, RefusesWhatItCannotCompute) {
               n.substr(0, 50) + "B1" + std::string(50, ')'));
 }
 
+// Chains of operators compute at any length; nesting that uses every level of the grammar is bounded, and a
+// formula at the bound still copies, prints and computes.
+TEST(FormulaText, ChainsOfAnyLengthComputeAndNestingIsBounded) {
+    struct Caso {
+        const char* primo;
+        const char* termine;
+        const char* valore;
+    };
+    for (const Caso& c : {Caso{"1", "+1", "30001"}, Caso{"1", "-1", "-29999"}, Caso{"2", "*1", "2"},
+                          Caso{"8", "/1", "8"}, Caso{"1", "^1", "1"}, Caso{"1", "=1", "1"},
+                          Caso{"SUM(1", "+1", "30001"}}) {
+        std::string formula = "=" + std::string(c.primo);
+        for (int i = 0; i < 30000; ++i) formula += c.termine;
+        if (formula.find('(') != std::string::npos) formula += ")";
+        FoglioCalcolo f;
+        f.imposta_da_utente(1, 1, formula);
+        EXPECT_EQ(f.testo(1, 1), c.valore) << c.termine;
+        EXPECT_EQ("=" + f.formula(1, 1), formula);
+        const Formula copia = Formula::analizza(formula);
+        EXPECT_EQ(Formula(copia).testo(), formula.substr(1));
+    }
+
+    auto annidata = [](int livelli) {
+        std::string s;
+        for (int i = 0; i < livelli; ++i) s += "1=1+1*1^-(";
+        return s + "1" + std::string(static_cast<std::size_t>(livelli), ')');
+    };
+    FoglioCalcolo f;
+    f.imposta_formula(1, 1, annidata(64));
+    EXPECT_EQ(f.formula(1, 1), annidata(64));
+    EXPECT_EQ(f.testo(1, 1), "0");
+    for (const std::string& troppo : {annidata(10000), std::string(10000, '(') + "1" + std::string(10000, ')'),
+                                      "SUM(" + annidata(500) + ")"})
+        EXPECT_THROW(f.imposta_da_utente(1, 1, "=" + troppo), ErroreFormula);
+    EXPECT_EQ(f.formula(1, 1), annidata(64));
+}
+
 class FormulaValue : public ::testing::Test {
 protected:
     FoglioCalcolo f;
@@ -149,6 +186,30 @@ TEST_F(FormulaValue, RangeShrinksWhenPartlyDeletedAndDiesWhenWhollyDeleted) {
     EXPECT_EQ(f.formula(1, 3), "SUM(#REF!)");
 }
 
+// A range over the whole sheet reads the cells it holds, in order: its values, its first error, and again
+// after an edit.
+TEST_F(FormulaValue, ARangeOverTheWholeSheetComputes) {
+    f.imposta_numero(1, 2, 1);                             // B1
+    f.imposta_numero(MASSIMO_RIGHE, MASSIMO_COLONNE, 2);  // XFD1048576
+    f.imposta_testo(MASSIMO_RIGHE, 2, "testo");
+    struct Caso {
+        const char* formula;
+        const char* valore;
+    };
+    for (const Caso& c : {Caso{"SUM(B1:XFD1048576)", "3"}, Caso{"MIN(XFD1048576:B1)", "1"},
+                          Caso{"MAX(B1:XFD1048576,5)", "5"}, Caso{"AVERAGE(B1:XFD1048576)", "1,5"},
+                          Caso{"SUM(C1:XFD1048575)", "0"}}) {
+        f.imposta_formula(1, 1, c.formula);
+        EXPECT_EQ(f.testo(1, 1), c.valore) << c.formula;
+    }
+    f.imposta_formula(1, 1, "SUM(B1:XFD1048576)");
+    f.imposta_numero(1, 2, 5);
+    EXPECT_EQ(f.testo(1, 1), "7");
+    f.imposta_formula(70000, 3, "1/0");
+    f.imposta_formula(80000, 3, "XFD1+#REF!");
+    EXPECT_EQ(f.testo(1, 1), "#DIV/0!");
+}
+
 // Sort on a signed key; empty keys stay last.
 TEST_F(FormulaValue, SortsRowsAndColumnsOnASignedKey) {
     const double valori[][2] = {{3, 30}, {1, 10}, {2, 20}};
@@ -175,6 +236,91 @@ TEST_F(FormulaValue, SortsRowsAndColumnsOnASignedKey) {
     g.ordina({1, 1, 1, 3}, false, 1);
     EXPECT_EQ(g.testo(1, 1), "A");
     EXPECT_EQ(g.testo(1, 3), "c");
+}
+
+// Lines with an empty key keep their order after the sorted ones, empty lines counted; cells outside the
+// range stay; a range over the whole sheet sorts what it holds.
+TEST_F(FormulaValue, SortKeepsEmptyKeyLinesInPlaceOrderAndCellsOutsideTheRange) {
+    f.imposta_testo(2, 3, "k");  // row 2: empty key
+    f.imposta_numero(4, 2, 2);   // row 3 empty
+    f.imposta_numero(4, 3, 20);
+    f.imposta_testo(5, 3, "m");
+    f.imposta_numero(6, 2, 1);
+    f.imposta_testo(4, 1, "fuori");
+    f.imposta_testo(5, 4, "fuori");
+    f.ordina({2, 2, 7, 3}, true, 2);
+    const std::vector<std::vector<std::string>> attese = {
+        {"", "1", ""}, {"", "2", "20"}, {"fuori", "", "k"}, {"", "", ""}, {"", "", "m"}, {"", "", ""}};
+    for (int r = 2; r <= 7; ++r)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(f.testo(r, c), attese[static_cast<std::size_t>(r - 2)][static_cast<std::size_t>(c - 1)])
+                << nome_cella(r, c);
+    EXPECT_EQ(f.testo(5, 4), "fuori");
+
+    FoglioCalcolo g;
+    g.imposta_numero(MASSIMO_RIGHE, 2, 1);
+    g.imposta_numero(1, 2, 2);
+    g.imposta_numero(1, MASSIMO_COLONNE, 3);
+    g.ordina({1, 1, MASSIMO_RIGHE, MASSIMO_COLONNE}, true, -2);
+    EXPECT_EQ(g.testo(1, 2), "2");
+    EXPECT_EQ(g.testo(1, MASSIMO_COLONNE), "3");
+    EXPECT_EQ(g.testo(2, 2), "1");
+    EXPECT_EQ(g.ultima_riga(), 2);
+}
+
+// A reference pushed past the last row or column becomes #REF!, a range's far end stops at the edge; a value
+// that would be pushed off refuses the insertion and nothing moves, a cell with only a format goes.
+TEST_F(FormulaValue, InsertionPushingPastTheEdgeGivesRefOrIsRefused) {
+    f.imposta_formula(1, 1, "A1048576+1");
+    f.imposta_formula(1, 2, "SUM(A5:A1048576)");
+    f.imposta_formula(1, 3, "SUM($A$1048575:A1048576)");
+    f.imposta_formula(1, 4, "XFD1*2");
+    f.imposta_numero(5, 1, 4);
+    f.seleziona({2, 1, 3, 1});
+    f.inserisci_celle(3);  // rows 2 and 3
+    EXPECT_EQ(f.formula(1, 1), "#REF!+1");
+    EXPECT_EQ(f.testo_mostrato(1, 1), "#REF!");
+    EXPECT_EQ(f.formula(1, 2), "SUM(A7:A1048576)");
+    EXPECT_EQ(f.testo(1, 2), "4");
+    EXPECT_EQ(f.formula(1, 3), "SUM(#REF!)");
+    f.seleziona({1, 2, 1, 2});
+    f.inserisci_celle(4);  // column B
+    EXPECT_EQ(f.formula(1, 5), "#REF!*2");
+    for (int c : {1, 5}) EXPECT_NO_THROW(Formula::analizza(f.formula(1, c)));
+
+    FoglioCalcolo g;
+    g.imposta_numero(MASSIMO_RIGHE, 2, 7);  // B1048576
+    g.imposta_formula(1, 1, "B1048576");
+    for (int modo : {2, 3}) {
+        g.seleziona({1, 2, 1, 2});
+        EXPECT_THROW(g.inserisci_celle(modo), std::invalid_argument) << modo;
+        EXPECT_EQ(g.testo(MASSIMO_RIGHE, 2), "7");
+        EXPECT_EQ(g.formula(1, 1), "B1048576");
+    }
+    g.seleziona({1, 3, 1, 3});
+    g.inserisci_celle(2);  // cells down in column C only: B stays
+    g.seleziona({1, 1, 1, 1});
+    g.inserisci_celle(4);
+    EXPECT_EQ(g.testo(MASSIMO_RIGHE, 3), "7");
+    EXPECT_EQ(g.formula(1, 2), "C1048576");
+    g.imposta_numero(3, MASSIMO_COLONNE, 1);  // XFD3
+    EXPECT_NO_THROW(g.inserisci_celle(1));    // row 1 moves right, row 3 stays
+    for (int modo : {1, 4}) {
+        g.seleziona({3, 1, 3, 1});
+        EXPECT_THROW(g.inserisci_celle(modo), std::invalid_argument) << modo;
+    }
+    EXPECT_EQ(g.testo(3, MASSIMO_COLONNE), "1");
+
+    FoglioCalcolo h;
+    h.seleziona({MASSIMO_RIGHE, 1, MASSIMO_RIGHE, 1});
+    h.imposta_formato_selezione("0,00");
+    h.imposta_altezze(MASSIMO_RIGHE, MASSIMO_RIGHE, 30);
+    h.imposta_numero(2, 1, 1);
+    h.seleziona({1, 1, 1, 1});
+    h.inserisci_celle(3);
+    EXPECT_EQ(h.testo(3, 1), "1");
+    EXPECT_EQ(h.formato_cella(MASSIMO_RIGHE, 1).formato, "");
+    EXPECT_EQ(h.altezza_riga(MASSIMO_RIGHE), ALTEZZA_PREDEFINITA);
 }
 
 TEST_F(FormulaValue, SizesAndFormatsRefuseBadValuesAndKeepThePrevious) {

@@ -326,6 +326,39 @@ TEST_F(SheetForms, EnterMovesDownAndARefusedFormulaStaysInItsEditor) {
     EXPECT_EQ(v->currentIndex(), f->modello()->index(3, 0));
 }
 
+// Typed, a formula of thirty thousand terms and a range over the whole sheet compute; inserting rows that would
+// push a value past the last row is refused with a message and moves nothing, a reference pushed off shows #REF!.
+TEST_F(SheetForms, LongFormulasComputeAndAnInsertionPushingAValueOffIsRefused) {
+    Foglio* f = apri();
+    QString catena = "=1";
+    for (int i = 0; i < 30000; ++i) catena += "+1";
+    digita(f, 1, 1, catena);
+    digita(f, 1, 2, "=SUM(A1:XFD1048576)");
+    digita(f, 2, 1, "=B1048576");
+    EXPECT_EQ(f->modello()->data(f->modello()->index(0, 0), Qt::DisplayRole).toString(), "30001");
+    EXPECT_EQ(f->modello()->data(f->modello()->index(0, 1), Qt::DisplayRole).toString(), "#VALUE!");  // reads itself
+    digita(f, 1, 2, "=SUM(A1:A1048576)");
+    EXPECT_EQ(f->sheet().testo(1, 2), "30001");
+
+    f->sheet().imposta_numero(MASSIMO_RIGHE, 1, 4);  // A1048576
+    amb.messaggi.azzera();
+    seleziona(f, {3, 1, 3, 1});
+    f->PopMenu3()->findChild<QAction*>("pop3c")->trigger();  // insert rows
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("A1048576"), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    EXPECT_EQ(f->sheet().testo(MASSIMO_RIGHE, 1), "4");
+    EXPECT_EQ(f->sheet().formula(2, 1), "B1048576");
+
+    f->sheet().imposta_da_utente(MASSIMO_RIGHE, 1, "");
+    amb.messaggi.azzera();
+    f->esegui_voce("pop3c");
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(f->sheet().formula(2, 1), "#REF!");
+    EXPECT_EQ(f->modello()->data(f->modello()->index(1, 0), Qt::DisplayRole).toString(), "#REF!");
+    EXPECT_EQ(f->sheet().formula(1, 2), "SUM(A1:A1048576)");
+}
+
 TEST_F(SheetForms, NewAndCloseAskOnlyAfterUserEdits) {
     Foglio* f = apri();
     digita(f, 1, 1, "x");
