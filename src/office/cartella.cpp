@@ -3,6 +3,7 @@
 #include <expat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -240,7 +241,9 @@ EsitoLettura leggi_xlsx(const std::string& file, FoglioCalcolo& foglio) {
     x = LettoreXml();
     x.apertura = [&](const std::string& n, const Attributi& a) {
         if (n == "row") {
-            riga_corrente = a.count("r") ? std::atoi(a.at("r").c_str()) : riga_corrente + 1;
+            // A row without its number follows the previous one; past the sheet it stays past it, refused.
+            riga_corrente =
+                a.count("r") ? std::atoi(a.at("r").c_str()) : std::min(riga_corrente, MASSIMO_RIGHE) + 1;
             c.colonna = 0;
         } else if (n == "c") {
             int colonna_precedente = c.colonna;
@@ -326,9 +329,19 @@ EsitoLettura leggi_csv(const std::string& file, FoglioCalcolo& foglio) {
     std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) return rifiuto("impossibile leggere il file");
     if (s.compare(0, 3, "\xEF\xBB\xBF") == 0) s.erase(0, 3);
-    std::size_t fine_prima = s.find('\n');
-    std::string prima = s.substr(0, fine_prima);
-    char separatore = prima.find(';') != std::string::npos ? ';' : ',';
+    // The first record decides, read as records are: a line break or a ";" inside quotes does not count.
+    char separatore = ',';
+    bool tra_virgolette = false;
+    for (char ch : s) {
+        if (ch == '"') {
+            tra_virgolette = !tra_virgolette;
+        } else if (!tra_virgolette && ch == ';') {
+            separatore = ';';
+            break;
+        } else if (!tra_virgolette && (ch == '\n' || ch == '\r')) {
+            break;
+        }
+    }
 
     FoglioCalcolo nuovo;
     int riga = 1, colonna = 1;

@@ -23,7 +23,7 @@ struct EsitoLettura {
 // Reads by content: a zip is an xlsx workbook, anything else CSV (".csv" names only).
 EsitoLettura leggi_cartella(const std::string& file, FoglioCalcolo& foglio);
 EsitoLettura leggi_xlsx(const std::string& file, FoglioCalcolo& foglio);
-// CSV with "," or ";" between fields (the first line decides), fields in double quotes with "" inside.
+// CSV with "," or ";" between fields (the first record decides), fields in double quotes with "" inside.
 EsitoLettura leggi_csv(const std::string& file, FoglioCalcolo& foglio);
 
 bool scrivi_cartella(const FoglioCalcolo& foglio, const std::string& file, TipoFile tipo);

@@ -110,6 +110,15 @@ TEST_F(Workbook, CsvReadsAndWrites) {
     ASSERT_TRUE(leggi_csv(file("b.csv"), g).riuscita);
     EXPECT_EQ(g.testo(2, 1), "Rossi; Mario");
     EXPECT_EQ(g.valore(2, 2).numero, 1234.5);
+
+    // A line break quoted in the first field does not hide the separator after it.
+    FoglioCalcolo h;
+    h.imposta_testo(1, 1, "prima\nseconda");
+    h.imposta_testo(1, 2, "a,b");
+    ASSERT_TRUE(scrivi_csv(h, file("c.csv")));
+    ASSERT_TRUE(leggi_csv(file("c.csv"), g).riuscita);
+    EXPECT_EQ(g.testo(1, 1), "prima\nseconda");
+    EXPECT_EQ(g.testo(1, 2), "a,b");
 }
 
 // Each bad file gives a reason and changes nothing.
