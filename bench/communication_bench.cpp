@@ -209,7 +209,7 @@ void cambia_modalita(communication::Elenco& e, std::array<double, 2>& tempi) {
 }
 
 void stampa(const char* cosa, double programma, double altro) {
-    std::printf("%-40s %10.3f %10.3f %7.2f\n", cosa, programma, altro, programma / altro);
+    std::printf("%-40s %10.4f %10.4f %7.2f\n", cosa, programma, altro, programma / altro);
 }
 
 }  // namespace
@@ -342,7 +342,7 @@ int main(int argc, char** argv) {
                 "files, %zu bytes of yearly file\n",
                 n_caricate[0], n_caricate[1], n_caricate[2], righe_aperte, letti, file_stdio[0].second.size());
     std::printf("peak memory through the loads: %zu kB\n", picco_kb);
-    std::printf("best of %d runs (target: ratio within 3 for the loads, 2 for the files)\n%-40s %10s %10s %7s\n", GIRI,
+    std::printf("best of %d runs (target: ratio within 3 for the loads, 2 for the files and the mode change)\n%-40s %10s %10s %7s\n", GIRI,
                 "", "program s", "other s", "ratio");
     for (std::size_t k = 0; k < q.size(); ++k) stampa(q[k].nome, t_caricamento[k], t_sql[k]);
     stampa("Salva (7 files)", t_salva, s_salva);
