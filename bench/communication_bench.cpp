@@ -2,7 +2,8 @@
 // 5 000 parties, written by the manual register entry: the three loads from the registers against one SQLite
 // GROUP BY each on the same rows (target: within 3x), then "Salva", "Apri" and the yearly file against stdio
 // writing the same bytes, flushed to disk and renamed as the program does, or reading them back line by line
-// (target: within 2x).
+// (target: within 2x). Last, the payment mode changed on every sales row at once, on the list as loaded and on ten
+// copies of its rows, against rewriting the list's text once (target: within 2x).
 // Prints the best of several runs and the ratios. An argument gives another number of lines (one party every 20); a
 // second one a folder where the yearly file and the working files are copied, to compare them across versions.
 #include <sqlite3.h>
@@ -178,8 +179,37 @@ std::size_t leggi_stdio(const std::vector<std::pair<std::string, std::string>>& 
     return letti;
 }
 
+// The payment mode of every row of a list changed at once, against rewriting the list's text once: each line
+// copied to a new text, found by its CR LF, the mode's line replaced. Both give the same text.
+void cambia_modalita(communication::Elenco& e, std::array<double, 2>& tempi) {
+    const int colonna = 6;  // the mode on the sales list
+    std::vector<int> tutte(static_cast<std::size_t>(e.numero_righe()));
+    for (int r = 0; r < e.numero_righe(); ++r) tutte[static_cast<std::size_t>(r)] = r;
+    const std::size_t linea_modo = 1 + colonna, per_riga = e.linee_per_riga();
+    std::string riscritto;
+    int giro = 0;
+    tempi[0] = migliore(GIRI, [&] {
+        e.imposta_colonna(tutte, colonna, communication::MODALITA_PAGAMENTO[static_cast<std::size_t>(giro++ % 3)]);
+    });
+    giro = 0;
+    tempi[1] = migliore(GIRI, [&] {
+        const std::string_view testo = e.linee(), modo = communication::MODALITA_PAGAMENTO[static_cast<std::size_t>(giro++ % 3)];
+        std::string nuovo;
+        nuovo.reserve(testo.size() + static_cast<std::size_t>(e.numero_righe()) * modo.size());
+        std::size_t linea = 0;
+        for (std::size_t da = 0; da < testo.size(); ++linea) {
+            const std::size_t fine = testo.find("\r\n", da);
+            nuovo.append(linea % per_riga == linea_modo ? modo : testo.substr(da, fine - da));
+            nuovo.append("\r\n");
+            da = fine + 2;
+        }
+        riscritto = std::move(nuovo);
+    });
+    esigi(riscritto == e.linee(), "mode change");
+}
+
 void stampa(const char* cosa, double programma, double altro) {
-    std::printf("%-40s %10.3f %10.3f %7.2f\n", cosa, programma, altro, programma / altro);
+    std::printf("%-40s %10.4f %10.4f %7.2f\n", cosa, programma, altro, programma / altro);
 }
 
 }  // namespace
@@ -293,16 +323,35 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The mode of every sales row changed at once, on the list as loaded and on ten copies of its rows: after the
+    // files, which keep the modes as loaded.
+    std::array<double, 2> t_modo{}, t_modo_10{};
+    communication::Elenco& vendite = elenchi[TipoElenco::ResidentiVendite];
+    communication::Elenco dieci(TipoElenco::ResidentiVendite);
+    {
+        std::vector<communication::Riga> copie;
+        copie.reserve(static_cast<std::size_t>(vendite.numero_righe()) * 10);
+        for (int volta = 0; volta < 10; ++volta)
+            for (int r = 0; r < vendite.numero_righe(); ++r) copie.push_back(vendite.riga(r));
+        dieci.sostituisci(std::move(copie));
+    }
+    cambia_modalita(vendite, t_modo);
+    cambia_modalita(dieci, t_modo_10);
+
     std::printf("rows loaded: %zu sales, %zu purchases, %zu without P.IVA; %zu rows reopened, %zu bytes of working "
                 "files, %zu bytes of yearly file\n",
                 n_caricate[0], n_caricate[1], n_caricate[2], righe_aperte, letti, file_stdio[0].second.size());
     std::printf("peak memory through the loads: %zu kB\n", picco_kb);
-    std::printf("best of %d runs (target: ratio within 3 for the loads, 2 for the files)\n%-40s %10s %10s %7s\n", GIRI,
+    std::printf("best of %d runs (target: ratio within 3 for the loads, 2 for the files and the mode change)\n%-40s %10s %10s %7s\n", GIRI,
                 "", "program s", "other s", "ratio");
     for (std::size_t k = 0; k < q.size(); ++k) stampa(q[k].nome, t_caricamento[k], t_sql[k]);
     stampa("Salva (7 files)", t_salva, s_salva);
     stampa("Apri (7 files)", t_apri, s_apri);
     stampa("yearly file generation", t_file, s_file);
+    const std::string modo = "mode on every row (" + std::to_string(vendite.numero_righe()) + ")",
+                      modo_10 = "mode on every row (" + std::to_string(dieci.numero_righe()) + ")";
+    stampa(modo.c_str(), t_modo[0], t_modo[1]);
+    stampa(modo_10.c_str(), t_modo_10[0], t_modo_10[1]);
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "communication/elenchi.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -113,6 +114,31 @@ void Elenco::imposta_linea(std::size_t i, std::string_view testo) {
 
 void Elenco::imposta_cella(int r, int colonna, std::string testo) {
     imposta_linea(indice(r, prima_cella() + static_cast<std::size_t>(colonna)), testo);
+}
+
+void Elenco::imposta_colonna(std::vector<int> righe, int colonna, std::string_view testo) {
+    std::sort(righe.begin(), righe.end());
+    righe.erase(std::unique(righe.begin(), righe.end()), righe.end());
+    if (righe.empty()) return;
+    if (colonna < 0) throw std::out_of_range("Elenco: colonna");  // not the key's line
+    const std::size_t linea_cella = prima_cella() + static_cast<std::size_t>(colonna);
+    for (int r : righe) indice(r, linea_cella);  // every row checked before anything changes
+    std::string nuovo;
+    nuovo.reserve(testo_.size() + righe.size() * testo.size());
+    // The text between two changed cells goes over whole; the line starts move by what the cells before them
+    // grew (unsigned arithmetic wraps back when they shrank).
+    std::size_t copiato = 0, differenza = 0, k = 0;
+    for (int r : righe) {
+        const std::size_t i = indice(r, linea_cella), da = inizi_[i], a = inizi_[i + 1] - 2;
+        nuovo.append(testo_, copiato, da - copiato);
+        nuovo.append(testo);
+        copiato = a;
+        for (; k <= i; ++k) inizi_[k] += differenza;
+        differenza += testo.size() - (a - da);
+    }
+    nuovo.append(testo_, copiato);
+    for (; k < inizi_.size(); ++k) inizi_[k] += differenza;
+    testo_ = std::move(nuovo);
 }
 
 void Elenco::imposta_chiave(int r, std::string chiave) {

@@ -66,6 +66,9 @@ public:
     std::string_view chiave(int r) const;
     void imposta_cella(int r, int colonna, std::string testo);
     void imposta_chiave(int r, std::string chiave);
+    // One text in the same cell of many rows (in any order, repeats allowed), in one pass over the list's text
+    // however many rows change. A row that is not there changes nothing at all.
+    void imposta_colonna(std::vector<int> righe, int colonna, std::string_view testo);
 
     // A new row at the end, its cells empty but column 0; returns its position.
     int aggiungi(std::string testo);

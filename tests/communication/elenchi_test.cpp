@@ -62,6 +62,18 @@ TEST(Elenchi, EditsKeepEveryOtherRowAndTheTextMatchesTheRows) {
         if (chiave) attese[3].chiave = "a longer key";
         confronta(e, attese, "cells and keys changed");
 
+        // One text in a cell of many rows: rows in any order and repeated, longer and shorter than before.
+        e.imposta_colonna({4, 0, 2, 0}, 1, "2 - Importo frazionato");
+        for (int r : {0, 2, 4}) attese[static_cast<std::size_t>(r)].celle[1] = "2 - Importo frazionato";
+        confronta(e, attese, "one cell of several rows changed");
+        e.imposta_colonna({3, 2}, static_cast<int>(n) - 1, "");
+        attese[3].celle[n - 1] = attese[2].celle[n - 1] = "";
+        e.imposta_colonna({}, 0, "nothing");
+        confronta(e, attese, "cells emptied");
+        EXPECT_THROW(e.imposta_colonna({1, 5}, 0, "x"), std::out_of_range);
+        EXPECT_THROW(e.imposta_colonna({1}, static_cast<int>(n), "x"), std::out_of_range);
+        confronta(e, attese, "a refused change changes nothing");
+
         for (int r : {2, 0, 2}) {
             e.rimuovi(r);
             attese.erase(attese.begin() + r);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/ricerca.h"
+#include "core/forms/scelta.h"
 
 namespace accounts::forms {
 
@@ -40,7 +41,7 @@ void ricerca::prepara(const std::vector<std::string>& righe, int selezionata, bo
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(List1);
-    connect(List1, &QListWidget::itemDoubleClicked, this, &ricerca::scegli);
+    core::forms::alla_scelta(List1, [this](QListWidgetItem*) { scegli(); });
 }
 
 void ricerca::scegli() {

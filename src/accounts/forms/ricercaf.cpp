@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/frequenti.h"
+#include "core/forms/scelta.h"
 
 namespace accounts::forms {
 
@@ -30,7 +31,7 @@ RICERCAF::RICERCAF(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(List1);
-    connect(List1, &QListWidget::itemDoubleClicked, this, &RICERCAF::scegli);
+    core::forms::alla_scelta(List1, [this](QListWidgetItem*) { scegli(); });
 }
 
 void RICERCAF::scegli() {

@@ -15,6 +15,7 @@
 #include "core/forms/campi.h"
 #include "accounts/trova.h"
 #include "core/forms/principale.h"
+#include "core/forms/scelta.h"
 
 namespace accounts::forms {
 
@@ -63,7 +64,7 @@ TROVA::TROVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
 
     Text1->installEventFilter(this);
     for (auto* o : {Option1, Option2}) connect(o, &QRadioButton::clicked, List1, &QListWidget::clear);
-    connect(List1, &QListWidget::itemDoubleClicked, this, &TROVA::apri_scheda);
+    core::forms::alla_scelta(List1, [this](QListWidgetItem*) { apri_scheda(); });
 }
 
 void TROVA::cerca() {

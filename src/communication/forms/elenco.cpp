@@ -837,9 +837,8 @@ void ELENCO::cambia_modalita(TipoElenco t, int modo) {
     const std::vector<int> scelte = vista(t)->righe_selezionate();
     if (scelte.empty()) return;
     // Only cells change: the rows stay selected as they were.
-    modello(t)->modifica_celle([&](Elenco& e) {
-        for (int r : scelte) e.imposta_cella(r, colonna, MODALITA_PAGAMENTO[static_cast<std::size_t>(modo)]);
-    });
+    modello(t)->modifica_celle(
+        [&](Elenco& e) { e.imposta_colonna(scelte, colonna, MODALITA_PAGAMENTO[static_cast<std::size_t>(modo)]); });
 }
 
 void ELENCO::copia(TipoElenco t) {

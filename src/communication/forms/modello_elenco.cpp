@@ -60,7 +60,9 @@ VistaElenco::VistaElenco(ModelloElenco* modello, const QString& nome, QWidget* p
 std::vector<int> VistaElenco::righe_selezionate() const {
     std::vector<int> righe;
     if (!selectionModel()) return righe;
-    for (const QModelIndex& i : selectionModel()->selectedIndexes()) righe.push_back(i.row());
+    // By ranges, not by cells: a whole list selected is one range, not rows times columns of indexes.
+    for (const QItemSelectionRange& s : selectionModel()->selection())
+        for (int r = s.top(); r <= s.bottom(); ++r) righe.push_back(r);
     std::sort(righe.begin(), righe.end());
     righe.erase(std::unique(righe.begin(), righe.end()), righe.end());
     return righe;

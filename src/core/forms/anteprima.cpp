@@ -1,12 +1,16 @@
 #include "core/forms/anteprima.h"
 
+#include <QAbstractScrollArea>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -91,6 +95,11 @@ ANTEP::ANTEP(Contesto& ctx, ControlloStampa& controllo, QWidget* parent)
     VSPrinter = new QPrintPreviewWidget(&stampante_anteprima_, this);
     VSPrinter->setObjectName("VSPrinter");
     VSPrinter->setViewMode(QPrintPreviewWidget::SinglePageView);
+    vista_ = VSPrinter->findChild<QAbstractScrollArea*>();
+    if (vista_) {
+        vista_->setFocusPolicy(Qt::StrongFocus);
+        vista_->installEventFilter(this);
+    }
 
     auto* colonna = new QGridLayout;
     colonna->setContentsMargins(0, 0, 0, 0);
@@ -161,10 +170,55 @@ void ANTEP::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (centrata_) return;
     centrata_ = true;
+    // The page view takes the keys from the start: it is what a preview is opened to read.
+    if (vista_) vista_->setFocus(Qt::OtherFocusReason);
     if (QScreen* schermo = screen()) {
         QRect area = schermo->availableGeometry();
         move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
     }
+}
+
+bool ANTEP::eventFilter(QObject* o, QEvent* e) {
+    if (o == vista_ && e->type() == QEvent::KeyPress && tasto_pagina(static_cast<QKeyEvent*>(e))) return true;
+    return QDialog::eventFilter(o, e);
+}
+
+void ANTEP::keyPressEvent(QKeyEvent* event) {
+    if (!tasto_pagina(event)) QDialog::keyPressEvent(event);
+}
+
+bool ANTEP::tasto_pagina(const QKeyEvent* e) {
+    if (!vista_) return false;
+    const Qt::KeyboardModifiers modificatori = e->modifiers() & ~Qt::KeypadModifier;
+    if (modificatori == Qt::ControlModifier) {
+        // Ctrl+plus is Ctrl+"=" on keyboards where plus needs Shift.
+        if (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal) imposta_zoom(passo_zoom(zoom(), true));
+        else if (e->key() == Qt::Key_Minus) imposta_zoom(passo_zoom(zoom(), false));
+        else return false;
+        return true;
+    }
+    if (modificatori != Qt::NoModifier) return false;
+    QScrollBar* v = vista_->verticalScrollBar();
+    QScrollBar* h = vista_->horizontalScrollBar();
+    switch (e->key()) {
+        case Qt::Key_PageDown: v->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+        case Qt::Key_PageUp: v->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+        case Qt::Key_Down: v->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case Qt::Key_Up: v->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case Qt::Key_Right: h->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case Qt::Key_Left: h->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case Qt::Key_Home:
+            v->setValue(v->minimum());
+            h->setValue(h->minimum());
+            break;
+        case Qt::Key_End: v->setValue(v->maximum()); break;
+        default: return false;
+    }
+    // The page counter follows the page the view now shows most of, without moving the view again.
+    const QSignalBlocker fermo(Spin);
+    Spin->setValue(VSPrinter->currentPage());
+    Label1->setText(testo_qt(formato_intero(Spin->value())));
+    return true;
 }
 
 void ANTEP::stampa() {

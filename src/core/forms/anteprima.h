@@ -11,6 +11,8 @@
 
 #include "core/print/stampa.h"
 
+class QAbstractScrollArea;
+class QKeyEvent;
 class QLabel;
 class QPrintPreviewWidget;
 class QPushButton;
@@ -67,8 +69,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The page view's keys: PgUp/PgDn and the arrows scroll it, Home and End go to the document's top and
+    // bottom, Ctrl+plus and Ctrl+minus zoom. In the page view and wherever the focused control leaves them.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    bool tasto_pagina(const QKeyEvent* e);
     void imposta_zoom(double zoom);
     void pagina_cambiata();
     void anteprima_cambiata();
@@ -81,6 +88,7 @@ private:
     ControlloStampa& controllo_;
     QPrinter stampante_anteprima_;
     std::vector<PaginaImpaginata> pagine_;
+    QAbstractScrollArea* vista_ = nullptr;  // the scrolling page view inside VSPrinter
     bool centrata_ = false;
     bool emesso_ = false;
 };

@@ -25,6 +25,10 @@ constexpr int ARROTONDAMENTO = 2;
 // the title bar is high, and the free space it keeps at both ends.
 constexpr int PULSANTI_CORNICE = 3;
 constexpr int MARGINI_CORNICE = 24;
+// What a sub-window's title bar keeps free inside its label, where the title is cut.
+constexpr int MARGINE_ETICHETTA = 14;
+// The frame's height before fai_posto grew it, kept on the frame for togli_posto.
+constexpr const char* ALTEZZA_PRIMA = "altezza_prima_di_fai_posto";
 
 QWidget* cornice_di(const QWidget* form) {
     if (auto* s = qobject_cast<QMdiSubWindow*>(form->parentWidget())) return s;
@@ -43,8 +47,12 @@ int larghezza_titolo_sottofinestra(const QMdiSubWindow* s, const QString& titolo
     const int altezza = s->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, s);
     o.rect = QRect(b, b, s->width() - 2 * b, altezza);
     const int etichetta = s->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, s).width();
-    const QFontMetrics m(QApplication::font("QMdiSubWindowTitleBar"));
-    return s->width() - etichetta + m.horizontalAdvance(titolo) + ARROTONDAMENTO;
+    // The styles draw the title of the active window in bold and cut it short of the label's end.
+    QFont f = QApplication::font("QMdiSubWindowTitleBar");
+    f.setBold(true);
+    const int testo = std::max(QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(titolo),
+                               QFontMetrics(f).horizontalAdvance(titolo));
+    return s->width() - etichetta + testo + MARGINE_ETICHETTA + ARROTONDAMENTO;
 }
 
 // A window of its own has the window manager's title bar, whose font is not ours to know: the title bar's font in
@@ -114,6 +122,7 @@ void adatta_al_titolo(QWidget* form) { form->installEventFilter(new AlTitolo(for
 void fai_posto(QWidget* form) {
     QWidget* c = cornice_di(form);
     if (c->isMaximized() || c->isMinimized() || c->isFullScreen()) return;
+    if (!c->property(ALTEZZA_PRIMA).isValid()) c->setProperty(ALTEZZA_PRIMA, c->height());
     QRect area;
     if (auto* s = qobject_cast<QMdiSubWindow*>(c); s && s->mdiArea()) area = s->mdiArea()->viewport()->rect();
     else if (const QScreen* schermo = c->screen()) area = schermo->availableGeometry();
@@ -124,6 +133,15 @@ void fai_posto(QWidget* form) {
         y = std::max(area.top(), std::min(y, area.bottom() + 1 - altezza));
     }
     c->setGeometry(c->x(), y, c->width(), altezza);
+}
+
+void togli_posto(QWidget* form) {
+    QWidget* c = cornice_di(form);
+    const QVariant prima = c->property(ALTEZZA_PRIMA);
+    if (!prima.isValid()) return;
+    c->setProperty(ALTEZZA_PRIMA, QVariant());
+    if (c->isMaximized() || c->isMinimized() || c->isFullScreen()) return;
+    if (prima.toInt() < c->height()) c->resize(c->width(), prima.toInt());
 }
 
 }  // namespace core::forms

@@ -31,5 +31,8 @@ void adatta_al_titolo(QWidget* form);
 // the frame stands in lets it, moving it up where its bottom would leave the area. Fields of a fixed height then
 // keep it, and what may shrink gives way when the area is too short.
 void fai_posto(QWidget* form);
+// The part shown for fai_posto hidden again: the frame goes back to the height it had before it grew, so that
+// the rest of the form closes up. A frame that did not grow, or that is maximised, stays as it is.
+void togli_posto(QWidget* form);
 
 }  // namespace core::forms

@@ -15,7 +15,7 @@ namespace duedates::forms {
 NoteCredito::NoteCredito(core::Contesto& ctx, bool fornitore, const std::string& codice_parte, QWidget* parent)
     : QDialog(parent), ctx_(ctx), fornitore_(fornitore) {
     setObjectName(fornitore ? "SCADNC1" : "SCADNC2");
-    setWindowTitle(" ");
+    setWindowTitle("Eliminazione note di credito");
     const QFont fisso = carattere_fisso();
     Label1 = etichetta(this, fornitore ? TESTO_NOTE_FORNITORE : TESTO_NOTE_CLIENTE, "Label1");
     Label1->setWordWrap(true);

@@ -15,6 +15,7 @@
 #include "core/store/file_dati.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/principale.h"
+#include "core/forms/scelta.h"
 #include "journal/forms/date_anno.h"
 #include "journal/vista.h"
 
@@ -102,7 +103,7 @@ VMC::VMC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
         if (!COLONNE[i].sinistra) XPLV1->headerItem()->setTextAlignment(static_cast<int>(i), Qt::AlignRight);
     }
     g->addWidget(XPLV1, 2, 0, 1, 4);
-    connect(XPLV1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* r) { apri_dettaglio(r); });
+    core::forms::alla_scelta(XPLV1, [this](QTreeWidgetItem* r) { apri_dettaglio(r); });
     resize(1000, 600);
 }
 

@@ -15,6 +15,7 @@
 #include "core/forms/misure.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/scelta.h"
 #include "core/messaggi.h"
 #include "journal/movimento_generico.h"
 #include "postings/forms/mcif_comune.h"
@@ -42,7 +43,7 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(par
 
     List1 = lista_partite(this);
     List1->hide();
-    connect(List1, &QListWidget::itemDoubleClicked, this, &MCIF::scegli_partita_aperta);
+    core::forms::alla_scelta(List1, [this](QListWidgetItem* r) { scegli_partita_aperta(r); });
     // The revisions list no items: entering the party selects it instead.
     if (rivede) text5->imposta_seleziona_contenuto();
     else text5->imposta_all_ingresso([this] { List1->clear(); });
@@ -112,8 +113,9 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(par
         connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
         connect(command5, &QPushButton::clicked, this, [this] {
             List1->setVisible(!List1->isVisible());
-            // The rows keep their height: the window grows for the list.
+            // The rows keep their height: the window grows for the list, and closes up again without it.
             if (List1->isVisible()) core::forms::fai_posto(this);
+            else core::forms::togli_posto(this);
         });
         pulsanti.insert(pulsanti.end(), {Command2, command3, command4, command5});
     }
@@ -121,10 +123,13 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(par
     auto* l = new QVBoxLayout(this);
     l->addLayout(griglia_testata(*this, lato_, this));
     l->addLayout(griglia);
-    if (!rivede) l->addWidget(List1);
+    // The list takes the room the window has beyond the fields; without it, that room stays below the buttons
+    // rather than opening gaps between the rows.
+    if (!rivede) l->addWidget(List1, 1);
     auto* riga = core::forms::riga_pulsanti({});
     for (QPushButton* b : pulsanti) riga->addWidget(b);
     l->addLayout(riga);
+    l->addStretch();
 
     if (rivede) {
         core::forms::gestisci_tasti_modulo(this);  // no F6 total in the revisions
@@ -321,6 +326,7 @@ void MCIF::svuota() {
     codice_intestatario_.clear();
     List1->clear();
     List1->hide();
+    core::forms::togli_posto(this);
 }
 
 }  // namespace postings::forms

@@ -13,6 +13,7 @@
 #include "core/forms/campi.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/scelta.h"
 #include "reports/estratto.h"
 #include "reports/forms/schede.h"
 
@@ -72,7 +73,7 @@ vec::vec(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
         connect(o, &QRadioButton::clicked, this, [this] {
             if (!carica_estratto_conto()) Text1->setFocus(Qt::OtherFocusReason);
         });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) {
+    core::forms::alla_scelta(List1, [this](QListWidgetItem* i) {
         if (i) mostra_immagine_riga(ctx_, i->data(Qt::UserRole).toString().toStdString());
     });
     core::forms::gestisci_tasti_modulo(this);

@@ -18,6 +18,7 @@
 #include "accounts/nomi_conti.h"
 #include "core/forms/attesa.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/scelta.h"
 #include "core/store/store.h"
 #include "core/testo.h"
 #include "office/forms/foglio.h"
@@ -181,7 +182,7 @@ REGBLX::REGBLX(core::Contesto& ctx, QWidget* parent)
             if (acceso) elenca(l);
         });
     connect(Combo1, &QComboBox::activated, this, [this] { carica(); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { aggiungi('+'); });
+    core::forms::alla_scelta(List1, [this](QListWidgetItem*) { aggiungi('+'); });
     connect(Command7, &QPushButton::clicked, this, [this] { aggiungi('+'); });
     connect(Command8, &QPushButton::clicked, this, [this] { aggiungi('-'); });
     connect(Command9, &QPushButton::clicked, this, &REGBLX::togli);

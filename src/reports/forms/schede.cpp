@@ -22,6 +22,7 @@
 #include "core/forms/misure.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/scelta.h"
 #include "journal/forms/date_anno.h"
 #include "journal/libro_giornale.h"
 #include "reports/schede.h"
@@ -131,7 +132,7 @@ VistaScheda::VistaScheda(core::Contesto& ctx, QWidget* parent) : QWidget(parent)
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     connect(XPLV1, &QTreeView::clicked, this, [this](const QModelIndex& i) { mostra_movimento(i.row()); });
-    connect(XPLV1, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) { mostra_immagine(i.row()); });
+    core::forms::alla_scelta(XPLV1, [this](const QModelIndex& i) { mostra_immagine(i.row()); });
     core::forms::gestisci_tasti_modulo(this);
     resize(840, 480);
 }
@@ -210,7 +211,7 @@ visched::visched(core::Contesto& ctx, QWidget* parent) : VistaScheda(ctx, parent
         [this] { modello()->removeRows(0, modello()->rowCount()); });
     Text1->setFont(carattere_fisso());
     core::forms::controlla_all_uscita(text2, [this] { return accetta_conto(); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) {
+    core::forms::alla_scelta(List1, [this](QListWidgetItem* i) {
         if (i) apri_scheda_conto(ctx_, codice_riga_movimento(i->text().toStdString()));
     });
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFileDialog>
 #include <QTranslator>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -150,6 +152,50 @@ TEST_F(PreviewTest, BrowsingAThreePageDocument) {
     clic(antep->Spin3->freccia_su());
     EXPECT_EQ(antep->Label1->text(), "3");
     EXPECT_EQ(antep->VSPrinter->currentPage(), 3);
+}
+
+// The page view takes the keys from the start, and keeps them where a button has the focus: PgDn and the arrows
+// scroll, End reaches the last page and Home the first, the page counter following; Ctrl+plus and Ctrl+minus zoom.
+TEST_F(PreviewTest, TheKeysScrollAndZoomThePageView) {
+    documento(150);
+    auto antep = apri();
+    auto* vista = antep->VSPrinter->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(vista, nullptr);
+    QScrollBar* v = vista->verticalScrollBar();
+    EXPECT_EQ(antep->focusWidget(), vista);
+    ASSERT_GT(v->maximum(), v->pageStep()) << "three pages do not fit the view";
+
+    for (QWidget* fuoco : {static_cast<QWidget*>(vista), static_cast<QWidget*>(antep->command1)}) {
+        SCOPED_TRACE(fuoco->objectName().toStdString());
+        fuoco->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(antep->focusWidget(), fuoco);
+        auto tasto = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(antep->focusWidget(), k, m); };
+        tasto(Qt::Key_Home);
+        ASSERT_EQ(v->value(), v->minimum());
+        tasto(Qt::Key_PageDown);
+        const int dopo_pagina = v->value();
+        EXPECT_GT(dopo_pagina, v->minimum());
+        tasto(Qt::Key_PageUp);
+        EXPECT_EQ(v->value(), v->minimum());
+        tasto(Qt::Key_End);
+        EXPECT_EQ(v->value(), v->maximum());
+        EXPECT_EQ(antep->VSPrinter->currentPage(), 3);
+        EXPECT_EQ(antep->Label1->text(), "3");
+        EXPECT_EQ(antep->Spin->value(), 3);
+        tasto(Qt::Key_Home);
+        EXPECT_EQ(v->value(), v->minimum());
+        EXPECT_EQ(antep->VSPrinter->currentPage(), 1);
+        EXPECT_EQ(antep->Label1->text(), "1");
+        tasto(Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_EQ(antep->Label3->text(), "85");
+        tasto(Qt::Key_Minus, Qt::ControlModifier);
+        EXPECT_EQ(antep->Label3->text(), "80");
+    }
+    // In the page view the arrows scroll it too.
+    vista->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(vista, Qt::Key_Down);
+    EXPECT_GT(v->value(), v->minimum());
+    EXPECT_TRUE(antep->isVisible());
 }
 
 TEST_F(PreviewTest, PrintPrintsAndCloses) {

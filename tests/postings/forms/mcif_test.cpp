@@ -1,5 +1,6 @@
 // The collection and payment forms the way a user reaches them: the program started, the demo company chosen, the
-// menu entries "sb7" and "sb8", items chosen from the open-items list with double clicks, saved with "&Registra".
+// menu entries "sb7" and "sb8", items chosen from the open-items list with double clicks or Enter, saved with
+// "&Registra".
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -156,6 +157,51 @@ TEST_F(CollectionForm, RowsKeepTheirHeightWhenTheDueDateListOpens) {
     auto* s = qobject_cast<QMdiSubWindow*>(f->parentWidget());
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(w->area()->viewport()->rect().contains(s->geometry()));
+}
+
+// By keys alone: the list shown by its button's letter, the customer typed, Tab to the list, Down, Enter: the
+// line fills a row as its double click does. After the save the window closes up to its height before the list.
+TEST_F(CollectionForm, AnOpenItemIsChosenByKeys) {
+    note_credito("SCADNC2");
+    w->resize(1366, 738);
+    QApplication::processEvents();
+    auto* f = apri<MCIF>("sb7");
+    ASSERT_NE(f, nullptr);
+    auto* s = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(s, nullptr);
+    QApplication::processEvents();
+    const int altezza = s->height(), passo = f->nfatt[1]->y() - f->nfatt[0]->y();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);  // "S&cadenzario"
+    ASSERT_TRUE(f->List1->isVisible());
+    EXPECT_GT(s->height(), altezza);
+    scrivi(f->text5, "ROSSI SPA");
+    for (int i = 0; i < 10 && QApplication::focusWidget() != f->List1; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->List1);
+    ASSERT_EQ(f->List1->count(), 3);
+    EXPECT_EQ(f->List1->currentRow(), 0);  // the credit note, which Enter would not choose
+    QTest::keyClick(f->List1, Qt::Key_Down);
+    QTest::keyClick(f->List1, Qt::Key_Return);
+    EXPECT_EQ(f->nfatt[0]->text(), "45");
+    EXPECT_EQ(f->dfatt[0]->testo().toStdString(), "01/02/" + anno);
+    EXPECT_EQ(f->impfatt[0]->text(), "1.000,00");
+    EXPECT_EQ(f->text6->text(), "1.000,00");
+    QTest::keyClick(f->List1, Qt::Key_Down);
+    QTest::keyClick(f->List1, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(f->nfatt[1]->text(), "46");
+    EXPECT_EQ(f->text6->text(), "1.500,00");
+    EXPECT_EQ(QApplication::focusWidget(), f->List1);
+    EXPECT_TRUE(giornale().empty()) << "Enter chooses, it does not save";
+
+    scrivi(f->text7, "Banca Popolare");
+    f->command1->click();
+    ASSERT_EQ(giornale().size(), 3u) << amb.messaggi.tutto();
+    attiva();
+    QApplication::processEvents();
+    EXPECT_FALSE(f->List1->isVisible());
+    EXPECT_EQ(s->height(), altezza);
+    EXPECT_EQ(f->nfatt[1]->y() - f->nfatt[0]->y(), passo);
 }
 
 TEST_F(CollectionForm, WrongInputIsRefusedWhereItIsTyped) {

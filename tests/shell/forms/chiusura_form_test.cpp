@@ -37,7 +37,8 @@ QStringList pulsanti_di_chiusura(QWidget* form) {
     return annulla.isEmpty() ? ok : annulla;
 }
 
-// The title as the sub-window's title bar draws it, cut where the style's label ends.
+// The title as the sub-window's title bar draws it: in bold when the window is active, cut 14 pixels short of the
+// end of the style's label, as the styles draw it.
 QString titolo_mostrato(QMdiSubWindow* s) {
     QStyleOptionTitleBar o;
     o.initFrom(s);
@@ -46,8 +47,9 @@ QString titolo_mostrato(QMdiSubWindow* s) {
     const int b = s->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &o, s) ? 0 : 4;
     o.rect = QRect(b, b, s->width() - 2 * b, s->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, s));
     const int etichetta = s->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, s).width();
-    const QFontMetrics m(QApplication::font("QMdiSubWindowTitleBar"));
-    return m.elidedText(s->windowTitle(), Qt::ElideRight, etichetta);
+    QFont f = QApplication::font("QMdiSubWindowTitleBar");
+    f.setBold(true);
+    return QFontMetrics(f).elidedText(s->windowTitle(), Qt::ElideRight, etichetta - 14);
 }
 
 // A window shows its title whole: a sub-window's title bar does not cut it, and a window of its own leaves room
@@ -55,7 +57,7 @@ QString titolo_mostrato(QMdiSubWindow* s) {
 void titolo_intero(QWidget* finestra) {
     if (finestra->windowFlags() & Qt::FramelessWindowHint) return;  // no title bar: the notes draw their own
     if (auto* s = qobject_cast<QMdiSubWindow*>(finestra)) {
-        EXPECT_EQ(titolo_mostrato(s), s->windowTitle());
+        EXPECT_EQ(titolo_mostrato(s).toStdString(), s->windowTitle().toStdString());
     } else {
         const QFontMetrics m(QApplication::font("QMdiSubWindowTitleBar"));
         EXPECT_GE(finestra->width(), m.horizontalAdvance(finestra->windowTitle()) + SPAZIO_CORNICE)
