@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "companies/parametri.h"
@@ -35,20 +36,25 @@ std::string identificatore(const std::string& n) {
     return id + "\"";
 }
 
+// The first column of a statement's first row; nothing when it has no row or cannot run. The statement is
+// finalised here, once, whatever the outcome.
+std::optional<std::string> prima_cella(sqlite3* db, const char* sql) {
+    sqlite3_stmt* q = nullptr;
+    std::optional<std::string> out;
+    if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(q, 0);
+        out = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    sqlite3_finalize(q);
+    return out;
+}
+
 // A staged database must open, pass SQLite's check and carry our catalogue.
 bool database_sano(const std::string& percorso) {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(percorso.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-    if (ok) {
-        sqlite3_stmt* q = nullptr;
-        ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &q, nullptr) == SQLITE_OK &&
-             sqlite3_step(q) == SQLITE_ROW &&
-             std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) == "ok";
-        sqlite3_finalize(q);
-        ok = ok && sqlite3_prepare_v2(db, "SELECT count(*) FROM _archivi", -1, &q, nullptr) == SQLITE_OK &&
-             sqlite3_step(q) == SQLITE_ROW;
-        sqlite3_finalize(q);
-    }
+    ok = ok && prima_cella(db, "PRAGMA quick_check") == "ok" &&
+         prima_cella(db, "SELECT count(*) FROM _archivi").has_value();
     sqlite3_close(db);
     return ok;
 }
@@ -73,7 +79,9 @@ bool tabelle_comuni(const std::string& archiviato, bool con_dataz, std::vector<s
     ok = ok && sqlite3_prepare_v2(a, "SELECT nome FROM _archivi", -1, &q, nullptr) == SQLITE_OK;
     int rc = SQLITE_DONE;
     while (ok && (rc = sqlite3_step(q)) == SQLITE_ROW) {
-        std::string n = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+        const unsigned char* t = sqlite3_column_text(q, 0);
+        if (!t) continue;
+        std::string n = reinterpret_cast<const char*>(t);
         const VoceCatalogo* v = voce_catalogo(n);
         if (!v || v->ambito != Ambito::Globale || (n == "dataz" && !con_dataz)) continue;
         tabelle.push_back(n);
@@ -401,6 +409,10 @@ struct Scambio {
 
 }  // namespace
 
+std::string testo_archivio_danneggiato(const std::string& file) {
+    return std::string(TESTO_RIPRISTINO_FALLITO) + ": l'archivio " + file + " della copia di backup è danneggiato";
+}
+
 RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& r, const EventiZip& eventi,
                                       const companies::VerificaPassword& verifica) {
     RisultatoRipristino out;
@@ -419,9 +431,10 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     std::string destinazione = r.alternativa ? r.cartella_alternativa : D;
     if (destinazione.back() != '/') destinazione += '/';
 
-    auto fallito = [&](RisultatoRipristino& esito) -> RisultatoRipristino& {
+    auto fallito = [&](RisultatoRipristino& esito, const std::string& testo = TESTO_RIPRISTINO_FALLITO)
+        -> RisultatoRipristino& {
         ctx.beep();
-        ctx.messaggio(TESTO_RIPRISTINO_FALLITO, MSG_ATTENZIONE, "");
+        ctx.messaggio(testo, MSG_ATTENZIONE, "");
         ctx.testo_log = "Ripristino dati non effettuato " + r.archivio;
         registra_log(ctx);
         esito.esito = EsitoRipristino::NonEffettuato;
@@ -506,7 +519,7 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
         if (!estrai(z.get(), m.indice, appoggio.cartella() + m.nome)) return fallito(out);
         if (m.nome.size() > 7 && m.nome.compare(m.nome.size() - 7, 7, ".sqlite") == 0 &&
             !database_sano(appoggio.cartella() + m.nome))
-            return fallito(out);
+            return fallito(out, testo_archivio_danneggiato(m.nome));
         fatti += m.dimensione;
         if (eventi.avanzamento && totale > 0) eventi.avanzamento(static_cast<int>(fatti * 100 / totale));
     }

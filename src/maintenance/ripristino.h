@@ -41,9 +41,13 @@ struct RisultatoRipristino {
     int rifiutati = 0;     // members refused: outside the data directory, not its files, not regular files
 };
 
+// The refusal of an archive one of whose databases does not pass SQLite's check or is not ours; `file` is the
+// data file's name ("2024AB.sqlite").
+std::string testo_archivio_danneggiato(const std::string& file);
+
 // Takes only members named <data directory less "/">/<a data file's name> that are regular files; the others
 // are refused and counted. The archive (joined from its volumes when split) is read whole into a staging folder
-// with every CRC checked and every database checked before anything is replaced. Restoring into the data
+// with every CRC checked and every database checked before anything is replaced; a damaged database is named. Restoring into the data
 // directory takes exclusive use of every company whose files it replaces, after asking `verifica` for another
 // company's password. The kept-open files, the parameters and the company's record are read again whatever
 // the outcome; the log records the run.

@@ -86,7 +86,9 @@ TEST_F(PostingSchemeTest, SaveChecksInOrderAndARefusalWritesNothing) {
         p.amb.messaggi.azzera();
         ErroreCausale e;
         EXPECT_EQ(registra_causale(p.ctx, caso.codice, c, &e), EsitoCausale::Rifiutata);
-        EXPECT_EQ(e, caso.errore);
+        // The texts, not their addresses: a constant's literal may stand at another address in each unit.
+        EXPECT_STREQ(e.messaggio, caso.errore.messaggio);
+        EXPECT_EQ(e.riga, caso.errore.riga);
         ASSERT_EQ(p.amb.messaggi.chiamate.size(), 1u);
         EXPECT_EQ(p.amb.messaggi.chiamate[0].prompt, caso.errore.messaggio);
         EXPECT_EQ(p.amb.messaggi.chiamate[0].titolo, "Errore");

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "azienda_backup.h"
+#include "database_danneggiato.h"
 #include "maintenance/ripristino.h"
 #include "shell/password.h"
 #include "support/archivi_prova.h"
@@ -106,14 +107,24 @@ TEST_F(Restore, BadArchivesReplaceNothing) {
     test::scrivi_archivio(altrove, {{"home/x/Dati/2024AB.sqlite", db}, {"home/x/Dati/AB.sqlite", db}});
     std::string nonzip = f.out + "testo.zip";
     { std::ofstream(nonzip) << "non sono un archivio"; }
+    std::string estraneo = f.out + "estraneo.zip";
+    test::scrivi_archivio(estraneo, {{p + "2024AB.sqlite", std::string(4096, 'z')}});
+    // A database SQLite opens but its check rejects, behind a sound one.
     std::string danneggiato = f.out + "danneggiato.zip";
-    test::scrivi_archivio(danneggiato, {{p + "2024AB.sqlite", std::string(4096, 'z')}});
+    test::scrivi_archivio(danneggiato, {{p + "2024AB.sqlite", db}, {p + "AB.sqlite", test::database_danneggiato()}});
 
-    for (const auto& a : {crc, altrove, nonzip, danneggiato}) {
+    const std::pair<std::string, std::string> casi[] = {
+        {crc, TESTO_RIPRISTINO_FALLITO},
+        {altrove, TESTO_RIPRISTINO_FALLITO},
+        {nonzip, TESTO_RIPRISTINO_FALLITO},
+        {estraneo, testo_archivio_danneggiato("2024AB.sqlite")},
+        {danneggiato, testo_archivio_danneggiato("AB.sqlite")},
+    };
+    for (const auto& [a, messaggio] : casi) {
         auto prima = f.database();
         f.amb.messaggi.azzera();
         EXPECT_EQ(esegui_ripristino(f.ctx, {a, false, {}, true}, {}, {}).esito, EsitoRipristino::NonEffettuato) << a;
-        EXPECT_EQ(f.amb.messaggi.tutto(), TESTO_RIPRISTINO_FALLITO) << a;
+        EXPECT_EQ(f.amb.messaggi.tutto(), messaggio) << a;
         EXPECT_EQ(f.database(), prima) << a;
         EXPECT_NE(f.log().find("Ripristino dati non effettuato " + a), std::string::npos) << a;
     }

@@ -85,7 +85,6 @@ RigheIva::RigheIva(core::Contesto& ctx, QWidget* modulo, core::forms::CampoImpor
         core::forms::controlla_all_uscita(c, [this, i] { return controlla_contropartita(i); });
         auto* imp = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, modulo);
         imp->setObjectName(QString("imponibile_%1").arg(i));
-        imp->installEventFilter(this);
         // A typed amount is a new gross amount.
         connect(imp, &QLineEdit::textEdited, this, [this, i] { lordi_[i].reset(); });
         auto* cod = new core::forms::CampoTesto(ctx_, modulo);
@@ -96,16 +95,20 @@ RigheIva::RigheIva(core::Contesto& ctx, QWidget* modulo, core::forms::CampoImpor
         core::forms::controlla_all_uscita(cod, [this, i] { return calcola_iva_riga(i); });
         auto* iva = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, modulo);
         iva->setObjectName(QString("importoiva_%1").arg(i));
-        iva->installEventFilter(this);
         controp.push_back(c);
         imponibile.push_back(imp);
         codiva.push_back(cod);
         importoiva.push_back(iva);
-        blocca_iva(i);
         griglia->addWidget(c, i + 1, 0);
         griglia->addWidget(imp, i + 1, 1);
         griglia->addWidget(cod, i + 1, 2);
         griglia->addWidget(iva, i + 1, 3);
+    }
+    // Locking a cell sends it events: the filter goes on only once every row it walks is there.
+    for (int i = 0; i < opzioni_.righe; ++i) {
+        imponibile[i]->installEventFilter(this);
+        importoiva[i]->installEventFilter(this);
+        blocca_iva(i);
     }
 }
 
@@ -120,7 +123,7 @@ QWidget* RigheIva::ordina_tabulazione(QWidget* precedente) {
 }
 
 bool RigheIva::eventFilter(QObject* o, QEvent* e) {
-    for (int i = 0; i < opzioni_.righe; ++i) {
+    for (int i = 0; i < static_cast<int>(importoiva.size()); ++i) {
         const bool clic = e->type() == QEvent::MouseButtonDblClick ||
                           (opzioni_.sblocca_al_clic && e->type() == QEvent::MouseButtonPress);
         if (o == importoiva[i] && importoiva[i]->isReadOnly() && clic) {

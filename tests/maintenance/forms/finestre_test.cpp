@@ -10,13 +10,16 @@
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include "core/forms/registro.h"
 #include "companies/forms/parges.h"
 #include "maintenance/forms/finestre.h"
 #include "office/forms/scann.h"
+#include "maintenance/archivio.h"
 #include "maintenance/indici.h"
 #include "maintenance/ripristino.h"
 #include "shell/forms/mdiform1.h"
@@ -24,6 +27,7 @@
 #include "shell/forms/scelta.h"
 #include "support/ambiente.h"
 #include "support/forms/finestre.h"
+#include "../database_danneggiato.h"
 #include "../disco_iso.h"
 
 namespace {
@@ -102,6 +106,57 @@ TEST_F(MaintenanceWindows, BackupAndRestoreFromTheirMenuEntries) {
     EXPECT_TRUE(chiusa);
     EXPECT_EQ(amb.messaggi.tutto(), maintenance::TESTO_RIPRISTINO_EFFETTUATO);
     EXPECT_NE(log().find("Effettuato ripristino dati (senza dataz) " + zip), std::string::npos);
+    EXPECT_TRUE(ctx.hnd_pc.aperto());
+}
+
+// Every file under the data directory with its bytes.
+std::map<std::string, std::string> file_della_cartella(const std::string& D) {
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::recursive_directory_iterator(D)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        m[fs::relative(e.path(), D).string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return m;
+}
+
+TEST_F(MaintenanceWindows, ABackupOfADamagedDatabaseIsRefusedByTheRestoreNamingItAndReplacesNothing) {
+    // The company's database was already damaged when the backup was taken.
+    std::string zip = backup();
+    ASSERT_TRUE(fs::exists(zip)) << amb.messaggi.tutto();
+    {
+        const std::string danneggiato = test::database_danneggiato();  // read by zip_close
+        int e = 0;
+        zip_t* z = zip_open(zip.c_str(), 0, &e);
+        ASSERT_NE(z, nullptr);
+        const std::string membro = maintenance::nome_membro(amb.dir.dir(), "AB.sqlite");
+        const zip_int64_t i = zip_name_locate(z, membro.c_str(), 0);
+        ASSERT_GE(i, 0) << membro;
+        zip_source_t* s = zip_source_buffer(z, danneggiato.data(), danneggiato.size(), 0);
+        ASSERT_EQ(zip_file_replace(z, static_cast<zip_uint64_t>(i), s, 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    const std::string nome_log = ctx.anno_lavoro + "AB--.isx";
+    auto prima = file_della_cartella(amb.dir.dir());
+    const std::string log_prima = prima[nome_log];
+    prima.erase(nome_log);
+
+    amb.messaggi.azzera();
+    test::quando_modale(w.get(), [&](QWidget* m) {
+        auto* b = qobject_cast<BACK2*>(m);
+        ASSERT_NE(b, nullptr);
+        b->text1->setText(QString::fromStdString(zip));
+        QTest::mouseClick(b->command2, Qt::LeftButton);
+        if (b->isVisible()) b->reject();
+    });
+    w->esegui_voce_menu("v17");
+    EXPECT_EQ(amb.messaggi.tutto(), maintenance::testo_archivio_danneggiato("AB.sqlite"));
+    auto dopo = file_della_cartella(amb.dir.dir());
+    // The log alone gains the failed run's entry.
+    EXPECT_EQ(dopo[nome_log].substr(0, log_prima.size()), log_prima);
+    EXPECT_NE(dopo[nome_log].find("Ripristino dati non effettuato " + zip, log_prima.size()), std::string::npos);
+    dopo.erase(nome_log);
+    EXPECT_EQ(dopo, prima);
     EXPECT_TRUE(ctx.hnd_pc.aperto());
 }
 

@@ -1,0 +1,210 @@
+// The restore of a backup archive: the input is the archive file, restored with the company list into a data
+// directory the program made for itself (the demo company chosen, as after the start-up). Every run starts from
+// that directory as it was made. A restore that is not done must leave the company and year databases as they were.
+//
+// An archive names its members after the data directory's absolute path, so the directory is always the same one,
+// /dev/shm/brixo-fuzz-ripristino/Dati/ (the corpus's archives name it); a lock lets one process at a time use it.
+// In memory, because the restore syncs every file it writes and a disk would make a run last seconds.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/messaggi.h"
+#include "core/store/file_dati.h"
+#include "core/store/store.h"
+#include "maintenance/ripristino.h"
+#include "shell/avvio.h"
+#include "shell/scelta.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string BASE = "/dev/shm/brixo-fuzz-ripristino/";
+const std::string DATI = BASE + "Dati/";
+const std::string MODELLO = BASE + "modello/";
+const std::string ARCHIVIO = BASE + "archivio.zip";
+constexpr const char* AZIENDA = "Azienda di prova";
+constexpr const char* OGGI = "12/12/2026";
+
+struct Programma {
+    core::RecordStore store{DATI};
+    core::MessaggiRegistrati messaggi;
+    core::Contesto ctx;
+
+    Programma() {
+        ctx.store = &store;
+        ctx.messaggi = &messaggi;
+        ctx.cartella_dati = DATI;
+        ctx.data_oggi = OGGI;
+    }
+    // The company chosen as the start-up chooses it.
+    bool scegli() {
+        if (core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 113) != core::STATO_OK) return false;
+        if (core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 112) != core::STATO_OK) return false;
+        shell::imposta_stato_avvio(ctx);
+        return shell::apri_scelta(ctx, AZIENDA, "2026") == shell::EsitoConferma::Aperta;
+    }
+};
+
+[[noreturn]] void esci(const char* motivo) {
+    std::fprintf(stderr, "fuzz_ripristino: %s\n", motivo);
+    std::exit(2);
+}
+
+std::string leggi(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The company and year databases of a folder with their bytes; the shared one keeps the saved company list of
+// every restore, done or not.
+std::map<std::string, std::string> database_azienda(const std::string& cartella) {
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::directory_iterator(cartella)) {
+        const std::string n = e.path().filename().string();
+        if (n.size() > 7 && n.ends_with(".sqlite") && n != "comuni.sqlite") m[n] = leggi(e.path());
+    }
+    return m;
+}
+
+void prepara() {
+    fs::create_directories(BASE);
+    // Held until the process ends.
+    const int blocco = ::open((BASE.substr(0, BASE.size() - 1) + ".lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (blocco < 0 || ::flock(blocco, LOCK_EX) != 0) esci("cannot lock the data directory");
+    std::error_code ec;
+    fs::remove_all(DATI, ec);
+    fs::remove_all(MODELLO, ec);
+    fs::create_directories(DATI);
+    {
+        Programma p;
+        if (!shell::prepara_dati_avvio(p.ctx)) esci("the start-up could not prepare the data directory");
+        shell::crea_cartelle(DATI);
+        if (!p.scegli()) esci("the demo company could not be chosen");
+    }
+    fs::copy(DATI, MODELLO, fs::copy_options::recursive);
+}
+
+}  // namespace
+
+// libFuzzer's own mutation; absent from the replay build, which never mutates.
+extern "C" __attribute__((weak)) std::size_t LLVMFuzzerMutate(std::uint8_t* dati, std::size_t dimensione,
+                                                             std::size_t massimo);
+
+namespace {
+
+// A member's bytes mutated and the archive written again with its CRC right: otherwise almost every change to a
+// database inside an archive is refused by the CRC check, and the databases' readers are never reached.
+// Nothing when `dati` is not an archive whose members can be read or the new one does not fit `massimo`.
+std::optional<std::vector<std::uint8_t>> muta_membro(const std::uint8_t* dati, std::size_t dimensione,
+                                                     std::size_t massimo, unsigned seme) {
+    // The archive in a buffer that libzip writes the new archive into when it closes. Both buffers are libzip's
+    // to free (malloc'ed), whichever way it goes.
+    auto copia = [](const void* da, std::size_t n, std::size_t spazio) {
+        auto* p = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(spazio, 1)));
+        if (p && n) std::memcpy(p, da, n);
+        return p;
+    };
+    zip_error_t errore;
+    zip_error_init(&errore);
+    std::uint8_t* originale = copia(dati, dimensione, dimensione);
+    zip_source_t* sorgente = originale ? zip_source_buffer_create(originale, dimensione, 1, &errore) : nullptr;
+    if (!sorgente) {
+        std::free(originale);
+        return std::nullopt;
+    }
+    zip_t* z = zip_open_from_source(sorgente, 0, &errore);
+    zip_error_fini(&errore);
+    if (!z) {
+        zip_source_free(sorgente);
+        return std::nullopt;
+    }
+    zip_source_keep(sorgente);
+    bool cambiato = false;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    zip_stat_t st;
+    const zip_uint64_t i = n > 0 ? std::mt19937(seme)() % static_cast<zip_uint64_t>(n) : 0;
+    zip_file_t* f = n > 0 && zip_stat_index(z, i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size < (1u << 20)
+                        ? zip_fopen_index(z, i, 0)
+                        : nullptr;
+    if (f) {
+        const std::size_t spazio = static_cast<std::size_t>(st.size) + 4096;
+        std::uint8_t* byte = copia(nullptr, 0, spazio);
+        const zip_int64_t letti = byte ? zip_fread(f, byte, st.size) : -1;
+        zip_fclose(f);
+        zip_source_t* nuovo = nullptr;
+        if (letti == static_cast<zip_int64_t>(st.size)) {
+            const std::size_t lunghezza = LLVMFuzzerMutate(byte, static_cast<std::size_t>(st.size), spazio);
+            nuovo = zip_source_buffer(z, byte, lunghezza, 1);
+        }
+        if (!nuovo) std::free(byte);
+        cambiato = nuovo && zip_file_replace(z, i, nuovo, 0) == 0;
+        if (nuovo && !cambiato) zip_source_free(nuovo);
+    }
+    std::optional<std::vector<std::uint8_t>> out;
+    if (!cambiato || zip_close(z) != 0) {
+        zip_discard(z);
+    } else if (zip_source_stat(sorgente, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > 0 &&
+               st.size <= massimo && zip_source_open(sorgente) == 0) {
+        std::vector<std::uint8_t> v(static_cast<std::size_t>(st.size));
+        if (zip_source_read(sorgente, v.data(), v.size()) == static_cast<zip_int64_t>(v.size())) out = std::move(v);
+        zip_source_close(sorgente);
+    }
+    zip_source_free(sorgente);
+    return out;
+}
+
+}  // namespace
+
+// Half the time a member's bytes, the other half the archive's own.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* dati, std::size_t dimensione, std::size_t massimo,
+                                               unsigned seme) {
+    if (seme % 2 == 0) {
+        if (auto nuovo = muta_membro(dati, dimensione, massimo, seme / 2)) {
+            std::memcpy(dati, nuovo->data(), nuovo->size());
+            return nuovo->size();
+        }
+    }
+    return LLVMFuzzerMutate(dati, dimensione, massimo);
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    prepara();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
+    // The data directory as the start-up left it.
+    fs::remove_all(DATI);
+    fs::copy(MODELLO, DATI, fs::copy_options::recursive);
+    {
+        std::ofstream out(ARCHIVIO, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(dati), static_cast<std::streamsize>(dimensione));
+    }
+    Programma p;
+    if (!p.scegli()) esci("the demo company could not be chosen");
+    const auto prima = database_azienda(DATI);
+    const auto esito = maintenance::esegui_ripristino(p.ctx, {ARCHIVIO, false, {}, true}, {}, {}).esito;
+    if (esito != maintenance::EsitoRipristino::Effettuato && database_azienda(DATI) != prima) {
+        std::fprintf(stderr, "fuzz_ripristino: a restore not done changed the company's databases\n");
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs one fuzz target under libFuzzer: scripts/fuzz.sh NAME [SECONDS]. Builds fuzz/NAME.cpp with clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz/, then fuzzes a scratch copy of
+# fuzz/corpus/NAME/ for SECONDS (600 by default). The checked-in corpus is never written: new inputs and crashes
+# stay in the scratch folder, printed at the end; an input worth keeping is copied into fuzz/corpus/NAME/ by hand.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+NAME="${1:?usage: scripts/fuzz.sh NAME [SECONDS]}"
+DURATA="${2:-600}"
+[ -f "fuzz/$NAME.cpp" ] || { echo "no fuzz target fuzz/$NAME.cpp" >&2; exit 2; }
+bash scripts/install-deps.sh
+# clang and its runtime, which holds libFuzzer and the sanitizers. Clang 16 at least: the code initialises
+# aggregates with parentheses (emplace_back of a plain struct), which clang 14 refuses.
+missing=()
+for p in clang-16 libclang-rt-16-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+cmake -S . -B build-fuzz -G Ninja -DBRIXO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target "fuzz_$NAME"
+
+SCRATCH="$(mktemp -d "${TMPDIR:-/tmp}/fuzz-$NAME.XXXXXX")"
+mkdir -p "$SCRATCH/corpus" "$SCRATCH/crash"
+cp -r "fuzz/corpus/$NAME/." "$SCRATCH/corpus/" 2>/dev/null || true
+prima=$(find "$SCRATCH/corpus" -type f | wc -l)
+export QT_QPA_PLATFORM=offscreen
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+stato=0
+"build-fuzz/fuzz/fuzz_$NAME" -max_total_time="$DURATA" -rss_limit_mb=2048 -timeout=25 \
+  -artifact_prefix="$SCRATCH/crash/" -print_final_stats=1 "$SCRATCH/corpus" || stato=$?
+dopo=$(find "$SCRATCH/corpus" -type f | wc -l)
+echo "fuzz_$NAME: corpus $prima -> $dopo inputs, new ones in $SCRATCH/corpus"
+if [ -n "$(ls -A "$SCRATCH/crash")" ]; then
+  echo "fuzz_$NAME: failing inputs in $SCRATCH/crash:"
+  ls -l "$SCRATCH/crash"
+fi
+exit "$stato"
