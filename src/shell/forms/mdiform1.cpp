@@ -293,7 +293,14 @@ bool MDIForm1::mostra_form(const std::string& nome, bool modale) {
         w->setPalette(pal);
         w->setAutoFillBackground(true);
     }
-    core::forms::completa_mnemonici(w);
+    // Inside the main window the menu bar's letters reach the form too: they are kept for the menus where the form
+    // has a choice.
+    QString lettere_menu;
+    if (!modale)
+        for (QAction* m : menuBar()->actions())
+            if (const QKeySequence k = QKeySequence::mnemonic(m->text()); !k.isEmpty())
+                lettere_menu += QKeySequence(k[0].key()).toString().toLower();
+    core::forms::completa_mnemonici(w, lettere_menu);
     core::forms::adatta_al_titolo(w);
     aperte_[nome] = w;
     if (modale) {
