@@ -12,7 +12,9 @@
 #include <QProcess>
 #include <QSettings>
 #include <QShortcut>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/errori.h"
@@ -23,6 +25,7 @@
 #include "core/forms/chiusura.h"
 #include "core/forms/modale.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/tastiera.h"
 #include "core/forms/twips.h"
 #include "companies/parametri.h"
 #include "core/store/records/parametri.h"
@@ -103,6 +106,7 @@ MDIForm1::MDIForm1(core::Contesto& ctx, const core::forms::RegistroForm& registr
     costruisci_menu();
     // The menu bar's letters count for the whole main window: a form's own letters come first.
     new MnemoniciForm(mdi_);
+    core::forms::TastiSchede::installa();
     costruisci_barra_strumenti();
     costruisci_barra_stato();
     layout->addWidget(XPPanel3);
@@ -312,6 +316,8 @@ bool MDIForm1::mostra_form(const std::string& nome, bool modale) {
             dialogo = cornice.get();
         }
         dialogo->setParent(this, core::forms::CORNICE_MODALE);
+        // Once shown, after what the form's own showing does with the focus.
+        QTimer::singleShot(0, w, [w] { core::forms::fuoco_al_primo_campo(w); });
         // A dialog form deletes itself when exec() returns (it is deleted on close).
         dialogo->exec();
     } else {
@@ -333,6 +339,8 @@ bool MDIForm1::mostra_form(const std::string& nome, bool modale) {
         const QRect g = sotto->geometry();
         sotto->move(std::max(0, std::min(g.x(), vista.width() - g.width())),
                     std::max(0, std::min(g.y(), vista.height() - g.height())));
+        core::forms::fuoco_al_primo_campo(w);
+        core::forms::TastiSchede::installa();
     }
     return true;
 }
