@@ -40,6 +40,9 @@ namespace {
 using core::forms::px;
 using core::forms::twips;
 
+// Where the main window's size and place are kept between runs.
+constexpr const char* CHIAVE_GEOMETRIA = "finestra_principale/geometria";
+
 constexpr const char* TESTO_DATAZ =
     "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete verificare il "
     "percorso, inserito nei parametri, della directory di Brixo sul server e verificare che sia stata effettuata "
@@ -448,6 +451,8 @@ bool MDIForm1::esci_dal_programma() {
             core::RISPOSTA_SI)
             return false;
     }
+    // Before the backup reminder, which shows the window maximised.
+    QSettings().setValue(CHIAVE_GEOMETRIA, saveGeometry());
     promemoria_backup();
     if (ctx_.resta_nel_programma == 1) return false;
     chiudi_finestre_figlie();
@@ -472,6 +477,14 @@ void MDIForm1::applica_parametri_schermo() {
     } else {
         mdi_->setBackground(colore);
     }
+}
+
+void MDIForm1::ripristina_geometria() {
+    const QByteArray salvata = QSettings().value(CHIAVE_GEOMETRIA).toByteArray();
+    if (!salvata.isEmpty() && restoreGeometry(salvata)) return;
+    // The first start fills the screen.
+    if (QScreen* schermo = screen()) setGeometry(schermo->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MDIForm1::verifica_carattere_stampa() {
@@ -511,6 +524,7 @@ bool MDIForm1::carica(const std::string& cartella_dati) {
     crea_cartelle(ctx_.cartella_dati);
     attesa.fine();
     for (const char* k : {"v2", "v6"}) abilita_voce(k, true);
+    ripristina_geometria();
     show();
     for (QWidget* t : QApplication::topLevelWidgets())
         if (t->objectName() == "Splash") t->close();
