@@ -1,9 +1,13 @@
 #include "core/forms/pulsanti.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSet>
+#include <QTabBar>
 
 namespace core::forms {
 
@@ -23,9 +27,26 @@ bool con_mnemonico(QAbstractButton* b) {
     return qobject_cast<QPushButton*>(b) || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
 }
 
+// The set an option or a check box belongs to: its button group, else the options (or the check boxes) of
+// its container.
+const QObject* insieme(QAbstractButton* b) {
+    if (b->group()) return b->group();
+    return b->parentWidget();
+}
+
+// Start of each word of a caption, then every other letter or digit of it.
+QList<qsizetype> candidati(const QString& testo) {
+    QList<qsizetype> iniziali, altre;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (!testo[i].isLetterOrNumber()) continue;
+        (i == 0 || !testo[i - 1].isLetterOrNumber() ? iniziali : altre) << i;
+    }
+    return iniziali + altre;
+}
+
 }  // namespace
 
-void completa_mnemonici(QWidget* finestra) {
+void completa_mnemonici(QWidget* finestra, const QString& riservate) {
     QSet<QChar> usate;
     auto segna = [&](const QString& testo) {
         qsizetype i = posizione_mnemonico(testo);
@@ -33,29 +54,64 @@ void completa_mnemonici(QWidget* finestra) {
     };
     for (QLabel* l : finestra->findChildren<QLabel*>())
         if (l->buddy()) segna(l->text());
-    QList<QAbstractButton*> senza;
-    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>()) {
+    for (QGroupBox* g : finestra->findChildren<QGroupBox*>()) segna(g->title());
+    for (QTabBar* t : finestra->findChildren<QTabBar*>())
+        for (int i = 0; i < t->count(); ++i) segna(t->tabText(i));
+
+    // Options and check boxes of a long set (the twelve months) are picked with the arrows or the mouse: a
+    // letter each would take the letters of the buttons and of the menus.
+    const QList<QAbstractButton*> tutti = finestra->findChildren<QAbstractButton*>();
+    QHash<QPair<const QObject*, bool>, int> dimensioni;
+    auto chiave = [](QAbstractButton* b) { return qMakePair(insieme(b), qobject_cast<QRadioButton*>(b) != nullptr); };
+    for (QAbstractButton* b : tutti)
+        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) ++dimensioni[chiave(b)];
+
+    QList<QAbstractButton*> comandi, altri;
+    for (QAbstractButton* b : tutti) {
         if (!con_mnemonico(b) || b->text().isEmpty()) continue;
-        if (posizione_mnemonico(b->text()) >= 0) {
+        const qsizetype i = posizione_mnemonico(b->text());
+        if (!qobject_cast<QPushButton*>(b) && dimensioni.value(chiave(b)) > 6) {
+            if (i >= 0) b->setText(b->text().remove(i - 1, 1));
+            continue;
+        }
+        if (i >= 0) {
             segna(b->text());
         } else {
-            senza << b;
+            (qobject_cast<QPushButton*>(b) ? comandi : altri) << b;
         }
     }
-    for (QAbstractButton* b : senza) {
+
+    auto assegna = [&](QAbstractButton* b, qsizetype i) {
         const QString testo = b->text();
-        QList<qsizetype> candidati;
-        for (qsizetype i = 0; i < testo.size(); ++i)
-            if (testo[i].isLetterOrNumber() && (i == 0 || !testo[i - 1].isLetterOrNumber())) candidati << i;
-        for (qsizetype i = 0; i < testo.size(); ++i)
-            if (testo[i].isLetterOrNumber()) candidati << i;
-        for (qsizetype i : candidati) {
-            if (usate.contains(testo[i].toLower())) continue;
-            usate.insert(testo[i].toLower());
-            b->setText(testo.left(i) + '&' + testo.mid(i));
-            break;
+        usate.insert(testo[i].toLower());
+        b->setText(testo.left(i) + '&' + testo.mid(i));
+    };
+    // The menu bar keeps its letters, but for the initial of a word of a command button: a form's command comes
+    // before the menu.
+    auto completa = [&](QAbstractButton* b) {
+        const QString testo = b->text();
+        const bool comando = qobject_cast<QPushButton*>(b);
+        for (qsizetype i : candidati(testo)) {
+            const QChar c = testo[i].toLower();
+            const bool iniziale = i == 0 || !testo[i - 1].isLetterOrNumber();
+            if (usate.contains(c) || (!(comando && iniziale) && riservate.contains(c, Qt::CaseInsensitive)))
+                continue;
+            assegna(b, i);
+            return;
+        }
+    };
+    // Command buttons first, each by the initial of its caption where free ("OK", "Annulla", "Stampa"), then
+    // by any other letter; options and check boxes take what is left.
+    QList<QAbstractButton*> restanti;
+    for (QAbstractButton* b : comandi) {
+        const QList<qsizetype> posizioni = candidati(b->text());
+        if (!posizioni.isEmpty() && !usate.contains(b->text()[posizioni.front()].toLower())) {
+            assegna(b, posizioni.front());
+        } else {
+            restanti << b;
         }
     }
+    for (QAbstractButton* b : restanti + altri) completa(b);
 }
 
 }  // namespace core::forms

@@ -12,7 +12,9 @@
 #include <QProcess>
 #include <QSettings>
 #include <QShortcut>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/errori.h"
@@ -23,6 +25,7 @@
 #include "core/forms/chiusura.h"
 #include "core/forms/modale.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/tastiera.h"
 #include "core/forms/twips.h"
 #include "companies/parametri.h"
 #include "core/store/records/parametri.h"
@@ -36,6 +39,9 @@ namespace {
 
 using core::forms::px;
 using core::forms::twips;
+
+// Where the main window's size and place are kept between runs.
+constexpr const char* CHIAVE_GEOMETRIA = "finestra_principale/geometria";
 
 constexpr const char* TESTO_DATAZ =
     "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete verificare il "
@@ -103,6 +109,7 @@ MDIForm1::MDIForm1(core::Contesto& ctx, const core::forms::RegistroForm& registr
     costruisci_menu();
     // The menu bar's letters count for the whole main window: a form's own letters come first.
     new MnemoniciForm(mdi_);
+    core::forms::TastiSchede::installa();
     costruisci_barra_strumenti();
     costruisci_barra_stato();
     layout->addWidget(XPPanel3);
@@ -293,7 +300,14 @@ bool MDIForm1::mostra_form(const std::string& nome, bool modale) {
         w->setPalette(pal);
         w->setAutoFillBackground(true);
     }
-    core::forms::completa_mnemonici(w);
+    // Inside the main window the menu bar's letters reach the form too: they are kept for the menus where the form
+    // has a choice.
+    QString lettere_menu;
+    if (!modale)
+        for (QAction* m : menuBar()->actions())
+            if (const QKeySequence k = QKeySequence::mnemonic(m->text()); !k.isEmpty())
+                lettere_menu += QKeySequence(k[0].key()).toString().toLower();
+    core::forms::completa_mnemonici(w, lettere_menu);
     core::forms::adatta_al_titolo(w);
     aperte_[nome] = w;
     if (modale) {
@@ -305,6 +319,8 @@ bool MDIForm1::mostra_form(const std::string& nome, bool modale) {
             dialogo = cornice.get();
         }
         dialogo->setParent(this, core::forms::CORNICE_MODALE);
+        // Once shown, after what the form's own showing does with the focus.
+        QTimer::singleShot(0, w, [w] { core::forms::fuoco_al_primo_campo(w); });
         // A dialog form deletes itself when exec() returns (it is deleted on close).
         dialogo->exec();
     } else {
@@ -326,6 +342,8 @@ bool MDIForm1::mostra_form(const std::string& nome, bool modale) {
         const QRect g = sotto->geometry();
         sotto->move(std::max(0, std::min(g.x(), vista.width() - g.width())),
                     std::max(0, std::min(g.y(), vista.height() - g.height())));
+        core::forms::fuoco_al_primo_campo(w);
+        core::forms::TastiSchede::installa();
     }
     return true;
 }
@@ -433,6 +451,8 @@ bool MDIForm1::esci_dal_programma() {
             core::RISPOSTA_SI)
             return false;
     }
+    // Before the backup reminder, which shows the window maximised.
+    QSettings().setValue(CHIAVE_GEOMETRIA, saveGeometry());
     promemoria_backup();
     if (ctx_.resta_nel_programma == 1) return false;
     chiudi_finestre_figlie();
@@ -457,6 +477,14 @@ void MDIForm1::applica_parametri_schermo() {
     } else {
         mdi_->setBackground(colore);
     }
+}
+
+void MDIForm1::ripristina_geometria() {
+    const QByteArray salvata = QSettings().value(CHIAVE_GEOMETRIA).toByteArray();
+    if (!salvata.isEmpty() && restoreGeometry(salvata)) return;
+    // The first start fills the screen.
+    if (QScreen* schermo = screen()) setGeometry(schermo->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MDIForm1::verifica_carattere_stampa() {
@@ -496,6 +524,7 @@ bool MDIForm1::carica(const std::string& cartella_dati) {
     crea_cartelle(ctx_.cartella_dati);
     attesa.fine();
     for (const char* k : {"v2", "v6"}) abilita_voce(k, true);
+    ripristina_geometria();
     show();
     for (QWidget* t : QApplication::topLevelWidgets())
         if (t->objectName() == "Splash") t->close();

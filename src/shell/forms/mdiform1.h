@@ -61,6 +61,8 @@ private:
     void costruisci_barra_strumenti();
     void costruisci_barra_stato();
     void verifica_carattere_stampa();
+    // The size and place of the last run (kept in the settings at the exit); on the first start, maximised.
+    void ripristina_geometria();
     void disponi_barra_stato();
     bool guardia_finestre(const std::string& rifiuto);
     void scelta_azienda();

@@ -104,6 +104,13 @@ bool MnemoniciForm::eventFilter(QObject* o, QEvent* e) {
     if (!o->isWidgetType()) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+    // A held letter presses its button once, in any window: the repeats the keyboard sends reach neither a
+    // control nor the shortcuts nor the menu bar.
+    if (k->isAutoRepeat() && ((k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) ||
+                              (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9))) {
+        e->accept();
+        return true;
+    }
     // The window of the widget the key was sent to, inside this area; the active one when the focus is on the
     // main window itself.
     QMdiSubWindow* finestra = nullptr;

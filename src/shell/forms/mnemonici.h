@@ -1,7 +1,7 @@
 #pragma once
 // Alt and a letter inside a window of the main window's MDI area: the window's own control with that underlined
 // letter takes it before the menu bar, whose letters count for the whole main window. Dialogs are windows of their
-// own, where the menu bar's letters do not reach.
+// own, where the menu bar's letters do not reach. A held Alt and letter acts once, in every window.
 #include <QObject>
 
 class QMdiArea;

@@ -46,7 +46,7 @@ LIQIVA::LIQIVA(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     core::forms::virgola_dal_tastierino(text600);
     Text1 = campo_liquidazione(this, "Text1", {}, MAX_NOTA);
     text2 = campo_liquidazione(this, "text2", {}, MAX_NOTA);
-    command1 = core::forms::pulsante(this, "O&K", "command1");
+    command1 = core::forms::pulsante(this, "OK", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
 
     // `toggled`, not `clicked`: the rules hold also when a box is set from code.

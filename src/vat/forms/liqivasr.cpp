@@ -29,7 +29,7 @@ LIQIVASR::LIQIVASR(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, paren
     Check1 = core::forms::casella(this, "A&nteprima di stampa", "Check1");
     Text1 = campo_liquidazione(this, "Text1", {}, MAX_NOTA);
     Text2 = campo_liquidazione(this, "Text2", {}, MAX_NOTA);
-    command1 = core::forms::pulsante(this, "O&K", "command1");
+    command1 = core::forms::pulsante(this, "OK", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
     for (QLineEdit* c : {Text1, Text2, Text3}) c->installEventFilter(this);
 

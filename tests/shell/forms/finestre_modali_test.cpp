@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QMdiSubWindow>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,16 +47,36 @@ QWidget* pagina_di(QWidget* w, QWidget* finestra) {
     return nullptr;
 }
 
+// Options and check boxes of a set of more than six: those of a button group, else those of one container.
+bool di_un_insieme_lungo(QAbstractButton* b, QWidget* finestra) {
+    const bool opzione = qobject_cast<QRadioButton*>(b);
+    if (!opzione && !qobject_cast<QCheckBox*>(b)) return false;
+    int n = 0;
+    for (QAbstractButton* altro : finestra->findChildren<QAbstractButton*>()) {
+        if (opzione ? !qobject_cast<QRadioButton*>(altro) : !qobject_cast<QCheckBox*>(altro)) continue;
+        if (b->group() ? altro->group() == b->group() : !altro->group() && altro->parent() == b->parent()) ++n;
+    }
+    return n > 6;
+}
+
 // Every push button, check box and option button of a window opens with Alt and a letter of its own (on a tab
-// page: of its own among the page's buttons and those outside every page).
+// page: of its own among the page's buttons and those outside every page), "OK" with Alt+O; the options and check
+// boxes of a long set (the months) have none.
 void controlla_mnemonici(QWidget* finestra) {
     std::map<QWidget*, std::map<QChar, QString>> lettere;  // by page; nullptr: outside every page
     std::vector<std::pair<QWidget*, std::pair<QChar, QString>>> su_pagine;
     for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>()) {
         if (qobject_cast<QToolButton*>(b) || b->text().isEmpty()) continue;
         QKeySequence k = QKeySequence::mnemonic(b->text());
+        if (di_un_insieme_lungo(b, finestra)) {
+            EXPECT_TRUE(k.isEmpty()) << "a letter in a long set: " << b->text().toStdString();
+            continue;
+        }
         EXPECT_FALSE(k.isEmpty()) << "no mnemonic: " << b->text().toStdString();
         if (k.isEmpty()) continue;
+        if (QString(b->text()).remove(QChar('&')).trimmed() == "OK") {
+            EXPECT_EQ(k, QKeySequence(Qt::ALT | Qt::Key_O)) << b->text().toStdString();
+        }
         QChar c = QChar(k[0].key()).toLower();
         QWidget* pagina = pagina_di(b, finestra);
         if (pagina) su_pagine.push_back({pagina, {c, b->text()}});

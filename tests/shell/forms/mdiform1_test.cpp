@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +211,34 @@ TEST_F(MDIForm1Test, ExitWithWindowsOpenAsksFirst) {
     EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Le finestre non risultano tutte chiuse. Terminare Brixo");
     EXPECT_EQ(amb.messaggi.chiamate[0].stile, 292);
     EXPECT_EQ(terminazioni, 0);
+}
+
+// The first start fills the screen; a later one shows the window as the last run left it.
+TEST_F(MDIForm1Test, MainWindowFillsTheScreenFirstAndComesBackAsItWasLeft) {
+    QSettings().clear();
+    // Ends the program with nothing to ask, and starts it again.
+    auto riavvia = [this] {
+        scegli_azienda();
+        amb.ctx.rec_param_lettura.giorni_segnalazione_backup = 7;
+        std::ofstream(shell::percorso_bk(amb.ctx), std::ios::binary) << amb.ctx.data_oggi << "\r\n";
+        ASSERT_TRUE(w->esci_dal_programma());
+        w.reset();
+        avvia();
+    };
+    avvia();
+    const QRect schermo = w->screen()->availableGeometry();
+    EXPECT_TRUE(w->isMaximized());
+    EXPECT_EQ(w->frameGeometry().size(), schermo.size());
+
+    riavvia();
+    EXPECT_TRUE(w->isMaximized());
+
+    w->showNormal();
+    const QRect lasciata(schermo.topLeft() + QPoint(40, 30), QSize(640, 480));
+    w->setGeometry(lasciata);
+    riavvia();
+    EXPECT_FALSE(w->isMaximized());
+    EXPECT_EQ(w->geometry(), lasciata);
 }
 
 TEST_F(MDIForm1Test, FirstStartMakesTheShippedFilesAndWritesTheDisplayDefaults) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <iostream>
 
@@ -124,6 +125,44 @@ TEST_F(Mnemonici, AltAClosesTheCustomerFormAsItsCancelButtonDoes) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(w->menuBar()->activeAction(), nullptr);
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+}
+
+// The register and settlement windows have the twelve months as options: Alt+O presses "OK" and leaves the month
+// chosen as it was; Alt+I opens the "Iva" menu, not a month with an "i".
+TEST_F(Mnemonici, PeriodWindowsKeepTheMonthAndLeaveTheMenuTheirLetters) {
+    QMenu* iva = nullptr;
+    for (QAction* m : w->menuBar()->actions())
+        if (m->text() == "&Iva") iva = m->menu();
+    ASSERT_NE(iva, nullptr);
+    for (const char* chiave : {"e3", "e6"}) {
+        SCOPED_TRACE(chiave);
+        w->azione(chiave)->trigger();
+        QPointer<QMdiSubWindow> s = w->area()->activeSubWindow();
+        ASSERT_NE(s, nullptr);
+        auto scelte = [&s] {
+            QStringList v;
+            for (QRadioButton* o : s->findChildren<QRadioButton*>())
+                if (o->isChecked()) v << o->objectName();
+            return v;
+        };
+        const QStringList prima = scelte();
+        ASSERT_FALSE(prima.isEmpty());
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : s->findChildren<QPushButton*>())
+            if (test::senza_mnemonico(b->text()) == "OK") ok = b;
+        ASSERT_NE(ok, nullptr);
+        metti_in_primo_piano(s);
+        EXPECT_TRUE(premuto_da_tastiera(s, ok, QKeySequence(Qt::ALT | Qt::Key_O)));
+        ASSERT_TRUE(s && s->isVisible());
+        EXPECT_EQ(scelte(), prima);
+
+        metti_in_primo_piano(s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), iva);
+        if (QWidget* p = QApplication::activePopupWidget()) p->close();
+        EXPECT_EQ(scelte(), prima);
+        pulisci();
+    }
 }
 
 // With a form active, a letter no control of the form has opens its menu, and so do F10 and Alt alone.
