@@ -1,5 +1,6 @@
 #include "office/documento.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -201,6 +202,22 @@ bool utf8_valido(std::string_view s) {
         i += static_cast<std::size_t>(n) + 1;
     }
     return true;
+}
+
+bool testo_entro_i_limiti(std::string_view testo) {
+    // A paragraph ends where the text control starts a new one: "\n", "\r\n", a lone "\r", and the paragraph
+    // and frame separators (U+2029, U+FDD0, U+FDD1).
+    std::size_t righe = 0;
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        if (testo[i] == '\n' || (testo[i] == '\r' && (i + 1 == testo.size() || testo[i + 1] != '\n'))) ++righe;
+        std::string_view tre = testo.substr(i, 3);
+        if (tre == "\xE2\x80\xA9" || tre == "\xEF\xB7\x90" || tre == "\xEF\xB7\x91") ++righe;
+    }
+    return righe < PARAGRAFI_MASSIMI;
+}
+
+bool html_entro_i_limiti(std::string_view html) {
+    return static_cast<std::size_t>(std::count(html.begin(), html.end(), '<')) <= TAG_MASSIMI;
 }
 
 std::string testo_da_file(std::string_view dati) {

@@ -78,6 +78,13 @@ bool valida_formato(const std::optional<int32_t>& sx, const std::optional<int32_
 // The first paper size within 4 twips on both sides, else the custom one.
 int riconosci_formato_carta(int32_t larghezza, int32_t altezza);
 
+// What a document may hold, whatever its kind: the text control costs about a hundred bytes for each paragraph
+// and its HTML reader about a kilobyte for each tag, many times what the file spends on them.
+inline constexpr std::size_t PARAGRAFI_MASSIMI = 50000;
+inline constexpr std::size_t TAG_MASSIMI = 2 * PARAGRAFI_MASSIMI;
+bool testo_entro_i_limiti(std::string_view testo);  // its lines
+bool html_entro_i_limiti(std::string_view html);    // its tags
+
 // Text files: UTF-8 as it is, anything else read as cp1252.
 bool utf8_valido(std::string_view s);
 std::string testo_da_file(std::string_view dati);

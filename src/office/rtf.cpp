@@ -47,7 +47,7 @@ public:
             return esito;
         }
         pos_ = inizio;
-        while (pos_ < d_.size()) {
+        while (pos_ < d_.size() && errore_.empty()) {
             char c = d_[pos_];
             if (c == '{') {
                 ++pos_;
@@ -78,6 +78,10 @@ public:
             carattere_byte(static_cast<unsigned char>(c));
         }
         fine_paragrafo(true);
+        if (!errore_.empty()) {
+            esito.errore = errore_;
+            return esito;
+        }
         esito.documento = std::move(doc_);
         return esito;
     }
@@ -178,21 +182,16 @@ private:
             return;
         }
         Carattere& c = st_.carattere;
-        Paragrafo& p = corrente_;
+        Impostazioni& p = impostazioni_;
         long v = ha_num ? n : 1;
         if (w == "par") fine_paragrafo(false);
         else if (w == "line") testo_u('\n');
         else if (w == "tab") testo_u('\t');
         else if (w == "page") {
-            if (!corrente_.segmenti.empty()) fine_paragrafo(false);
-            corrente_.pagina_prima = true;
-        } else if (w == "pard") {
-            bool pagina = p.pagina_prima;
-            auto segmenti = std::move(p.segmenti);
-            p = Paragrafo{};
-            p.pagina_prima = pagina;
-            p.segmenti = std::move(segmenti);
-        } else if (w == "ql") p.allineamento = Allineamento::Sinistra;
+            if (!segmenti_.empty()) fine_paragrafo(false);
+            pagina_prima_ = true;
+        } else if (w == "pard") p = Impostazioni{};
+        else if (w == "ql") p.allineamento = Allineamento::Sinistra;
         else if (w == "qc") p.allineamento = Allineamento::Centro;
         else if (w == "qr") p.allineamento = Allineamento::Destra;
         else if (w == "qj") p.allineamento = Allineamento::Giustificato;
@@ -251,7 +250,7 @@ private:
             }
             return;
         }
-        if (st_.dest != Destinazione::Testo) return;
+        if (st_.dest != Destinazione::Testo || b == '\r') return;
         std::string s = core::cp1252_in_utf8(std::string_view(reinterpret_cast<const char*>(&b), 1));
         aggiungi(s);
     }
@@ -267,24 +266,32 @@ private:
             u = 0x10000 + ((alto_ - 0xD800) << 10) + (u - 0xDC00);
             alto_ = 0;
         }
+        // Only "\par" ends a paragraph: what the text control would take for a paragraph's end is a line break.
+        if (u == '\r' || u == 0xFDD0 || u == 0xFDD1) return;
+        if (u == 0x2029) u = '\n';
         std::string s;
         core::aggiungi_utf8(s, u);
         aggiungi(s);
     }
 
     void aggiungi(const std::string& s) {
-        auto& seg = corrente_.segmenti;
+        auto& seg = segmenti_;
         if (seg.empty() || !(seg.back().carattere == st_.carattere)) seg.push_back({"", st_.carattere});
         seg.back().testo += s;
     }
 
+    // The paragraph ends; the next one starts with the same settings.
     void fine_paragrafo(bool ultimo) {
-        if (ultimo && corrente_.segmenti.empty()) return;
-        Paragrafo nuovo = corrente_;
-        nuovo.segmenti.clear();
-        nuovo.pagina_prima = false;
-        doc_.paragrafi.push_back(std::move(corrente_));
-        corrente_ = std::move(nuovo);
+        if (ultimo && segmenti_.empty()) return;
+        if (doc_.paragrafi.size() >= office::PARAGRAFI_MASSIMI) {
+            errore_ = "Il file RTF ha troppi paragrafi";
+            return;
+        }
+        Paragrafo& p = doc_.aggiungi(impostazioni_);
+        p.pagina_prima = pagina_prima_;
+        p.segmenti = std::move(segmenti_);
+        segmenti_.clear();
+        pagina_prima_ = false;
     }
 
     std::string_view d_;
@@ -295,7 +302,11 @@ private:
     int salta_ = 0;
     char32_t alto_ = 0;
     Documento doc_;
-    Paragrafo corrente_;
+    // The paragraph being read.
+    Impostazioni impostazioni_;
+    bool pagina_prima_ = false;
+    std::vector<Segmento> segmenti_;
+    std::string errore_;
     std::map<long, std::string> font_;
     long numero_font_ = 0;
     std::string nome_font_;
@@ -332,6 +343,20 @@ void testo_rtf(std::string& out, std::string_view utf8) {
 
 }  // namespace
 
+const std::shared_ptr<const Impostazioni>& impostazioni_predefinite() {
+    static const auto predefinite = std::make_shared<const Impostazioni>();
+    return predefinite;
+}
+
+Paragrafo& Documento::aggiungi(const Impostazioni& i) {
+    Paragrafo& p = paragrafi.emplace_back();
+    if (paragrafi.size() > 1 && *paragrafi[paragrafi.size() - 2].impostazioni == i)
+        p.impostazioni = paragrafi[paragrafi.size() - 2].impostazioni;
+    else if (!(i == *p.impostazioni))
+        p.impostazioni = std::make_shared<const Impostazioni>(i);
+    return p;
+}
+
 Lettura leggi(std::string_view dati) { return Lettore(dati).esegui(); }
 
 std::string scrivi(const Documento& doc) {
@@ -367,18 +392,19 @@ std::string scrivi(const Documento& doc) {
     parola("margb", pg.margine_basso);
     out += "\n";
     for (const auto& p : doc.paragrafi) {
+        const Impostazioni& i = p.imp();
         if (p.pagina_prima) out += "\\page";
         out += "\\pard";
-        switch (p.allineamento) {
+        switch (i.allineamento) {
         case Allineamento::Sinistra: out += "\\ql"; break;
         case Allineamento::Centro: out += "\\qc"; break;
         case Allineamento::Destra: out += "\\qr"; break;
         case Allineamento::Giustificato: out += "\\qj"; break;
         }
-        if (p.rientro_sx) out += "\\li" + std::to_string(p.rientro_sx);
-        if (p.rientro_dx) out += "\\ri" + std::to_string(p.rientro_dx);
-        if (p.prima_riga) out += "\\fi" + std::to_string(p.prima_riga);
-        for (int t : p.tabulazioni) out += "\\tx" + std::to_string(t);
+        if (i.rientro_sx) out += "\\li" + std::to_string(i.rientro_sx);
+        if (i.rientro_dx) out += "\\ri" + std::to_string(i.rientro_dx);
+        if (i.prima_riga) out += "\\fi" + std::to_string(i.prima_riga);
+        for (int t : i.tabulazioni) out += "\\tx" + std::to_string(t);
         out += " ";
         for (const auto& s : p.segmenti) {
             const Carattere& c = s.carattere;

@@ -2,8 +2,10 @@
 // Our RTF reader and writer over a small model: paragraphs with alignment, indents and tab stops, runs of text
 // with their character format, line and page breaks, and the page size and margins. Text is UTF-8. Reading is
 // bounded (group depth, file size) and keeps only text: embedded objects, pictures and field instructions are
-// skipped, nothing outside the file is ever looked at.
+// skipped, nothing outside the file is ever looked at; a file of more than PARAGRAFI_MASSIMI paragraphs
+// (office/documento.h) is refused.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,13 +36,27 @@ struct Segmento {
     bool operator==(const Segmento&) const = default;
 };
 
-struct Paragrafo {
+// A paragraph's settings, which most files give once for many paragraphs.
+struct Impostazioni {
     Allineamento allineamento = Allineamento::Sinistra;
     int rientro_sx = 0, rientro_dx = 0, prima_riga = 0;  // twips
-    std::vector<int> tabulazioni;                         // twips
-    bool pagina_prima = false;                            // starts on a new page
+    std::vector<int> tabulazioni;                         // twips, at most 64
+    bool operator==(const Impostazioni&) const = default;
+};
+
+// The default settings, one object for every paragraph that has them.
+const std::shared_ptr<const Impostazioni>& impostazioni_predefinite();
+
+struct Paragrafo {
+    // Shared, never changed in place, by a run of paragraphs with equal settings: a file of many paragraphs
+    // holds its settings once for each change, not once for each paragraph.
+    std::shared_ptr<const Impostazioni> impostazioni = impostazioni_predefinite();
+    bool pagina_prima = false;  // starts on a new page
     std::vector<Segmento> segmenti;
-    bool operator==(const Paragrafo&) const = default;
+    const Impostazioni& imp() const { return *impostazioni; }
+    bool operator==(const Paragrafo& o) const {
+        return *impostazioni == *o.impostazioni && pagina_prima == o.pagina_prima && segmenti == o.segmenti;
+    }
 };
 
 // The six page words; 0 where the file does not give one.
@@ -53,6 +69,8 @@ struct Documento {
     Pagina pagina;
     std::vector<Paragrafo> paragrafi;
     bool operator==(const Documento&) const = default;
+    // Appends a paragraph with settings `i`, sharing them with the paragraph before when they are equal.
+    Paragrafo& aggiungi(const Impostazioni& i);
 };
 
 struct Lettura {

@@ -96,19 +96,19 @@ TEST(TextFiles, Utf8KeptCp1252Converted) {
 TEST(Rtf, RoundTripKeepsParagraphsFormatsAndPage) {
     rtf::Documento d;
     d.pagina = {12240, 15840, 720, 720, 720, 720};
-    rtf::Paragrafo p;
-    p.allineamento = rtf::Allineamento::Centro;
-    p.rientro_sx = 567;
-    p.tabulazioni = {1440};
+    rtf::Impostazioni centro;
+    centro.allineamento = rtf::Allineamento::Centro;
+    centro.rientro_sx = 567;
+    centro.tabulazioni = {1440};
+    rtf::Paragrafo& p = d.aggiungi(centro);
     rtf::Carattere grassetto;
     grassetto.grassetto = true;
     grassetto.font = "Arial";
     grassetto.colore = 0xFF0000;
     p.segmenti = {{"Città {x}\\ \t€ 😀", grassetto}, {"normale\nriga", {}}};
-    rtf::Paragrafo q;
+    rtf::Paragrafo& q = d.aggiungi({});
     q.pagina_prima = true;
     q.segmenti = {{"pagina due", {}}};
-    d.paragrafi = {p, q};
     std::string s = rtf::scrivi(d);
     EXPECT_NE(s.find("\\paperw12240\\paperh15840\\margl720\\margr720\\margt720\\margb720"), std::string::npos);
     auto l = rtf::leggi(s);
@@ -124,7 +124,7 @@ TEST(Rtf, ReadsForeignText) {
     ASSERT_TRUE(l.documento) << l.errore;
     const auto& ps = l.documento->paragrafi;
     ASSERT_EQ(ps.size(), 2u);
-    EXPECT_EQ(ps[0].allineamento, rtf::Allineamento::Destra);
+    EXPECT_EQ(ps[0].imp().allineamento, rtf::Allineamento::Destra);
     EXPECT_EQ(ps[0].segmenti[0].testo, "Cafè ");
     EXPECT_EQ(ps[0].segmenti[0].carattere.font, "Arial");
     EXPECT_EQ(ps[0].segmenti[0].carattere.colore, 0x0000FFu);
@@ -142,6 +142,84 @@ TEST(Rtf, BadInputIsBounded) {
     ASSERT_TRUE(oggetto.documento);
     ASSERT_EQ(oggetto.documento->paragrafi.size(), 1u);
     EXPECT_EQ(oggetto.documento->paragrafi[0].segmenti[0].testo, "ab");
+}
+
+// Paragraphs take the settings of the one before; a run of them holds one copy, however long, and a change
+// makes a new copy without touching the run's.
+TEST(Rtf, ParagraphsShareTheirSettingsUntilOneChangesThem) {
+    std::string tabulazioni;
+    for (int t = 1; t <= 64; ++t) tabulazioni += "\\tx" + std::to_string(t * 100);
+    std::string rtf = "{\\rtf1\\pard\\qc\\li300" + tabulazioni + " a\\par";
+    for (int i = 0; i < 5000; ++i) rtf += "\\par";
+    rtf += "\\qr b\\par c\\par\\pard d\\par\\pard\\qc\\li300" + tabulazioni + " e\\par}";
+    auto l = rtf::leggi(rtf);
+    ASSERT_TRUE(l.documento) << l.errore;
+    const auto& ps = l.documento->paragrafi;
+    ASSERT_EQ(ps.size(), 5005u);
+    const auto& corsa = ps[0].impostazioni;
+    EXPECT_EQ(corsa->allineamento, rtf::Allineamento::Centro);
+    EXPECT_EQ(corsa->rientro_sx, 300);
+    EXPECT_EQ(corsa->tabulazioni.size(), 64u);
+    for (std::size_t i = 1; i <= 5000; ++i) ASSERT_EQ(ps[i].impostazioni, corsa) << i;
+    EXPECT_EQ(corsa.use_count(), 5001);  // one object for the run: not a copy per paragraph
+
+    // "\\qr" in the paragraph of "b": its own settings, which "c" then shares; the run's stay as they were.
+    ASSERT_NE(ps[5001].impostazioni, corsa);
+    EXPECT_EQ(ps[5001].imp().allineamento, rtf::Allineamento::Destra);
+    EXPECT_EQ(ps[5001].imp().tabulazioni, corsa->tabulazioni);
+    EXPECT_EQ(corsa->allineamento, rtf::Allineamento::Centro);
+    EXPECT_EQ(ps[5002].impostazioni, ps[5001].impostazioni);
+    EXPECT_EQ(ps[5003].impostazioni, rtf::impostazioni_predefinite());
+    // Equal to the first run's settings again: equal by value, a paragraph of its own.
+    EXPECT_EQ(ps[5004].imp(), *corsa);
+    EXPECT_EQ(ps[5004].segmenti[0].testo, "e");
+
+    // Our writer gives every paragraph its settings; reading the file back shares them again.
+    auto riletto = rtf::leggi(rtf::scrivi(*l.documento));
+    ASSERT_TRUE(riletto.documento) << riletto.errore;
+    EXPECT_EQ(*riletto.documento, *l.documento);
+    EXPECT_EQ(riletto.documento->paragrafi[1].impostazioni.use_count(), 5001);
+}
+
+TEST(Rtf, ParagraphsAreBoundedAndOnlyParEndsOne) {
+    std::string pieno = "{\\rtf1\\tx100\\tx200 ";
+    for (std::size_t i = 0; i < PARAGRAFI_MASSIMI; ++i) pieno += "\\par";
+    auto l = rtf::leggi(pieno + "}");
+    ASSERT_TRUE(l.documento) << l.errore;
+    EXPECT_EQ(l.documento->paragrafi.size(), PARAGRAFI_MASSIMI);
+    auto oltre = rtf::leggi(pieno + " x\\par}");
+    EXPECT_FALSE(oltre.documento);
+    EXPECT_EQ(oltre.errore, "Il file RTF ha troppi paragrafi");
+
+    // What the text control would take for a paragraph's end stays inside the paragraph.
+    auto altri = rtf::leggi("{\\rtf1 a\\'0db\\'0ac\\u8233?d\\u-560?\\u-559?e\\line f\\par}");
+    ASSERT_TRUE(altri.documento) << altri.errore;
+    ASSERT_EQ(altri.documento->paragrafi.size(), 1u);
+    EXPECT_EQ(altri.documento->paragrafi[0].segmenti[0].testo, "ab\nc\nde\nf");
+}
+
+TEST(WordProcessorLimits, TextLinesAndHtmlTags) {
+    const std::size_t n = PARAGRAFI_MASSIMI;
+    auto ripeti = [](std::string_view s, std::size_t volte) {
+        std::string r;
+        for (std::size_t i = 0; i < volte; ++i) r += s;
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        std::string testo;
+        bool entro;
+    } casi[] = {
+        {"righe sotto il limite", ripeti("\n", n - 1), true},
+        {"righe al limite", ripeti("\n", n), false},
+        {"CR LF come una", ripeti("a\r\n", n - 1), true},
+        {"CR da solo", ripeti("\r", n), false},
+        {"separatori di paragrafo", ripeti("\xE2\x80\xA9", n), false},
+        {"separatori di cornice", ripeti("\xEF\xB7\x90\xEF\xB7\x91", n / 2), false},
+    };
+    for (const auto& c : casi) EXPECT_EQ(testo_entro_i_limiti(c.testo), c.entro) << c.nome;
+    EXPECT_TRUE(html_entro_i_limiti(ripeti("<", TAG_MASSIMI)));
+    EXPECT_FALSE(html_entro_i_limiti(ripeti("<", TAG_MASSIMI + 1)));
 }
 
 TEST(Placeholders, MergeByExactText) {

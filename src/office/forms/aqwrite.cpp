@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextTable>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -140,17 +141,18 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
     rtf::Documento d;
     d.pagina = {pg.larghezza, pg.altezza, pg.margine_sx, pg.margine_dx, pg.margine_alto, pg.margine_basso};
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        rtf::Paragrafo p;
+        rtf::Impostazioni i;
         QTextBlockFormat bf = b.blockFormat();
         Qt::Alignment a = bf.alignment();
-        p.allineamento = a & Qt::AlignHCenter  ? rtf::Allineamento::Centro
+        i.allineamento = a & Qt::AlignHCenter  ? rtf::Allineamento::Centro
                          : a & Qt::AlignRight  ? rtf::Allineamento::Destra
                          : a & Qt::AlignJustify ? rtf::Allineamento::Giustificato
                                                 : rtf::Allineamento::Sinistra;
-        p.rientro_sx = static_cast<int>(bf.leftMargin() * 15);
-        p.rientro_dx = static_cast<int>(bf.rightMargin() * 15);
-        p.prima_riga = static_cast<int>(bf.textIndent() * 15);
-        for (const auto& t : bf.tabPositions()) p.tabulazioni.push_back(static_cast<int>(t.position * 15));
+        i.rientro_sx = static_cast<int>(bf.leftMargin() * 15);
+        i.rientro_dx = static_cast<int>(bf.rightMargin() * 15);
+        i.prima_riga = static_cast<int>(bf.textIndent() * 15);
+        for (const auto& t : bf.tabPositions()) i.tabulazioni.push_back(static_cast<int>(t.position * 15));
+        rtf::Paragrafo& p = d.aggiungi(i);
         p.pagina_prima = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             QTextFragment f = it.fragment();
@@ -168,25 +170,37 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
             t.replace(QChar::LineSeparator, '\n').replace(QChar::ObjectReplacementCharacter, "").remove(VUOTO_CAMPO);
             p.segmenti.push_back({t.toStdString(), c});
         }
-        d.paragrafi.push_back(std::move(p));
     }
     return d;
 }
 
+QTextBlockFormat formato_paragrafo(const rtf::Impostazioni& i) {
+    QTextBlockFormat bf;
+    bf.setAlignment(i.allineamento == rtf::Allineamento::Centro         ? Qt::AlignHCenter
+                    : i.allineamento == rtf::Allineamento::Destra       ? Qt::AlignRight
+                    : i.allineamento == rtf::Allineamento::Giustificato ? Qt::AlignJustify
+                                                                        : Qt::AlignLeft);
+    bf.setLeftMargin(i.rientro_sx / 15.0);
+    bf.setRightMargin(i.rientro_dx / 15.0);
+    bf.setTextIndent(i.prima_riga / 15.0);
+    QList<QTextOption::Tab> tabs;
+    for (int t : i.tabulazioni) tabs.append(QTextOption::Tab(t / 15.0, QTextOption::LeftTab));
+    bf.setTabPositions(tabs);
+    return bf;
+}
+
+// One edit: the text lays itself out once, and an insertion undoes in one step.
 void da_rtf(const rtf::Documento& d, QTextCursor& c) {
+    c.beginEditBlock();
     bool primo = true;
+    const rtf::Impostazioni* ultime = nullptr;
+    QTextBlockFormat formato;
     for (const auto& p : d.paragrafi) {
-        QTextBlockFormat bf;
-        bf.setAlignment(p.allineamento == rtf::Allineamento::Centro   ? Qt::AlignHCenter
-                        : p.allineamento == rtf::Allineamento::Destra ? Qt::AlignRight
-                        : p.allineamento == rtf::Allineamento::Giustificato ? Qt::AlignJustify
-                                                                           : Qt::AlignLeft);
-        bf.setLeftMargin(p.rientro_sx / 15.0);
-        bf.setRightMargin(p.rientro_dx / 15.0);
-        bf.setTextIndent(p.prima_riga / 15.0);
-        QList<QTextOption::Tab> tabs;
-        for (int t : p.tabulazioni) tabs.append(QTextOption::Tab(t / 15.0, QTextOption::LeftTab));
-        bf.setTabPositions(tabs);
+        if (p.impostazioni.get() != ultime) {  // a run of paragraphs shares its settings
+            ultime = p.impostazioni.get();
+            formato = formato_paragrafo(*ultime);
+        }
+        QTextBlockFormat bf = formato;
         if (p.pagina_prima) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         if (primo)
             c.setBlockFormat(bf);
@@ -207,6 +221,7 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
             c.insertText(t, cf);
         }
     }
+    c.endEditBlock();
 }
 
 QString html_con_pagina(const QTextDocument& doc, const PaginaDocumento& p) {
@@ -252,10 +267,75 @@ QVariant DocumentoTesto::loadResource(int type, const QUrl& name) {
 std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc) {
     auto r = std::make_unique<DocumentoTesto>();
     r->setDefaultFont(doc.defaultFont());
-    // Resources embedded by name travel with the copy.
-    r->setHtml(doc.toHtml());
-    campi_senza_sottolineatura(*r);
+    r->setUndoRedoEnabled(false);
+    // Copied as the text control holds it, not through HTML, which costs many times the text; images are named by
+    // their "data:" URLs, which the copy reads for itself.
+    if (!doc.isEmpty()) QTextCursor(r.get()).insertFragment(QTextDocumentFragment(&doc));
+    r->rootFrame()->setFrameFormat(doc.rootFrame()->frameFormat());
     return r;
+}
+
+Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, PaginaDocumento& pagina) {
+    const char* illeggibile = "Impossibile caricare il file: ";
+    Caricamento esito;
+    if (dati.size() > DIMENSIONE_MASSIMA_FILE) {
+        esito.errore = illeggibile;
+        return esito;
+    }
+    auto html = [&doc](std::string_view testo) {
+        doc.setHtml(q(std::string(testo)));
+        campi_senza_sottolineatura(doc);
+    };
+    if (formato == FORMATO_AQW) {
+        auto h = leggi_intestazione_aqw(dati);
+        if (!h) {
+            esito.errore = "Wrong file type: ";
+            return esito;
+        }
+        std::string_view corpo = dati.substr(h->inizio_corpo);
+        if (!utf8_valido(corpo) || !html_entro_i_limiti(corpo)) {
+            esito.errore = illeggibile;
+            return esito;
+        }
+        pagina = h->pagina ? *h->pagina : pagina_vecchio_tipo();
+        esito.pagina_aqw = h->pagina.has_value();
+        html(corpo);
+        return esito;
+    }
+    if (formato == FORMATO_RTF) {
+        auto l = rtf::leggi(dati);
+        if (!l.documento) {
+            esito.errore = illeggibile;
+            return esito;
+        }
+        // Loading is no edit to undo, as with the other kinds.
+        bool annulla = doc.isUndoRedoEnabled();
+        doc.setUndoRedoEnabled(false);
+        doc.clear();
+        QTextCursor c(&doc);
+        da_rtf(*l.documento, c);
+        doc.setUndoRedoEnabled(annulla);
+        pagina = applica_se_positivi(pagina, l.documento->pagina);
+        return esito;
+    }
+    std::string testo = testo_da_file(dati);
+    if (formato == FORMATO_HTML) {
+        if (!html_entro_i_limiti(testo)) {
+            esito.errore = illeggibile;
+            return esito;
+        }
+        html(testo);
+        if (auto p = pagina_da_html(testo))
+            pagina = applica_se_positivi(pagina, {p->larghezza, p->altezza, p->margine_sx, p->margine_dx,
+                                                  p->margine_alto, p->margine_basso});
+        return esito;
+    }
+    if (!testo_entro_i_limiti(testo)) {
+        esito.errore = illeggibile;
+        return esito;
+    }
+    doc.setPlainText(q(testo));
+    return esito;
 }
 
 // ---- printing ----
@@ -505,46 +585,12 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
         avviso("Impossibile aprire il file: ");
         return false;
     }
-    if (formato == FORMATO_AQW) {
-        auto h = leggi_intestazione_aqw(*dati);
-        if (!h) {
-            avviso("Wrong file type: ");
-            return false;
-        }
-        PaginaDocumento p = h->pagina ? *h->pagina : pagina_vecchio_tipo();
-        if (h->pagina) pagina_documento() = *h->pagina;
-        pagina_ = p;
-        std::string_view corpo = std::string_view(*dati).substr(h->inizio_corpo);
-        if (!utf8_valido(corpo)) {
-            avviso("Impossibile caricare il file: ");
-            return false;
-        }
-        doc_->setHtml(q(std::string(corpo)));
-        campi_senza_sottolineatura(*doc_);
-        return fine(true);
+    Caricamento l = carica_dati(*dati, formato, *doc_, pagina_);
+    if (l.errore) {
+        avviso(l.errore);
+        return false;
     }
-    if (formato == FORMATO_RTF) {
-        auto l = rtf::leggi(*dati);
-        if (!l.documento) {
-            avviso("Impossibile caricare il file: ");
-            return false;
-        }
-        doc_->clear();
-        QTextCursor c(doc_);
-        da_rtf(*l.documento, c);
-        pagina_ = applica_se_positivi(pagina_, l.documento->pagina);
-        return fine(true);
-    }
-    std::string testo = testo_da_file(*dati);
-    if (formato == FORMATO_HTML) {
-        doc_->setHtml(q(testo));
-        campi_senza_sottolineatura(*doc_);
-        if (auto p = pagina_da_html(testo))
-            pagina_ = applica_se_positivi(pagina_, {p->larghezza, p->altezza, p->margine_sx, p->margine_dx,
-                                                    p->margine_alto, p->margine_basso});
-        return fine(true);
-    }
-    doc_->setPlainText(q(testo));
+    if (l.pagina_aqw) pagina_documento() = pagina_;
     return fine(true);
 }
 
@@ -852,7 +898,7 @@ void AQWRITE::inserisci_testo_da(const QString& file) {
             da_rtf(*l.documento, c);
             return;
         }
-    } else if (dati) {
+    } else if (dati && testo_entro_i_limiti(*dati)) {
         c.insertText(q(testo_da_file(*dati)));
         return;
     }

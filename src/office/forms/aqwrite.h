@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/contesto.h"
@@ -38,6 +39,14 @@ public:
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
 };
+
+// What "Apri" makes of a file's bytes of kind `formato` (FORMATO_*): the text into `doc`, the page settings the
+// file carries into `pagina`. On a refusal neither changes.
+struct Caricamento {
+    const char* errore = nullptr;  // the message's opening, followed by the path; nothing when loaded
+    bool pagina_aqw = false;       // the page came from an ".aqw" header
+};
+Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, PaginaDocumento& pagina);
 
 // A copy to lay out on its own (print, preview), fields looking as in the text.
 std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc);

@@ -143,9 +143,18 @@ TEST_F(WordProcessor, WrongKindsAndBadFilesLeaveTheText) {
     scrivi("resta");
     struct Caso {
         std::string nome, dati, messaggio;
-    } casi[] = {{"x.aqw", std::string("\x05\0\0\0", 4) + std::string(40, 'a'), "Wrong file type: "},
+    };
+    std::vector<Caso> casi = {{"x.aqw", std::string("\x05\0\0\0", 4) + std::string(40, 'a'), "Wrong file type: "},
                 {"corto.aqw", intestazione_aqw(pagina_vecchio_tipo()).substr(0, 20), "Wrong file type: "},
-                {"p.rtf", "{\\rtf1 " + std::string(10000, '{'), "Impossibile caricare il file: "}};
+                {"p.rtf", "{\\rtf1 " + std::string(10000, '{'), "Impossibile caricare il file: "},
+                // Past what the text control holds at a reasonable cost: refused, not opened for minutes.
+                {"righe.txt", std::string(PARAGRAFI_MASSIMI, '\n'), "Impossibile caricare il file: "},
+                {"tag.htm", std::string(TAG_MASSIMI + 1, '<'), "Impossibile caricare il file: "},
+                {"tag.aqw", intestazione_aqw(pagina_vecchio_tipo()) + std::string(TAG_MASSIMI + 1, '<'),
+                 "Impossibile caricare il file: "}};
+    std::string paragrafi = "{\\rtf1\\tx100 ";
+    for (std::size_t i = 0; i <= PARAGRAFI_MASSIMI; ++i) paragrafi += "\\par";
+    casi.push_back({"paragrafi.rtf", paragrafi + "}", "Impossibile caricare il file: "});
     for (const auto& c : casi) {
         std::string p = cartella + c.nome;
         std::ofstream(p, std::ios::binary) << c.dati;
@@ -190,6 +199,7 @@ TEST_F(WordProcessor, RtfKeepsBoldAlignmentAndPage) {
     f->apri_documento(r);
     EXPECT_EQ(f->pagina(), p);
     QTextDocument* d = f->VisualWriter1->document();
+    EXPECT_FALSE(d->isUndoAvailable());  // opening is no edit to undo
     EXPECT_EQ(d->toPlainText(), "grassetto\ncentrato");
     EXPECT_EQ(d->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ(d->begin().next().blockFormat().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
