@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/testo.h"
+
 namespace office {
 
 // The parser never builds a tree deeper than its nesting limit: copying, printing, evaluating and freeing a
@@ -65,10 +67,14 @@ public:
     }
 
 private:
-    // The reason, and where the formula stopped making sense.
+    // The reason, and where the formula stopped making sense; a long formula is quoted by its start, so that
+    // the message stays readable.
     [[noreturn]] void errore(const char* perche = "formula errata") const {
+        constexpr std::size_t CITATI = 80;
+        std::string citata = core::primi_caratteri(s_, CITATI);
+        if (citata.size() < s_.size()) citata += "...";
         throw ErroreFormula(std::string(perche) + " (carattere " + std::to_string(std::min(p_, s_.size()) + 1) +
-                            " di \"" + s_ + "\")");
+                            " di \"" + citata + "\")");
     }
     void salta() {
         while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t')) ++p_;

@@ -64,8 +64,14 @@ TEST(FormulaText, ChainsOfAnyLengthComputeAndNestingIsBounded) {
     EXPECT_EQ(f.formula(1, 1), annidata(64));
     EXPECT_EQ(f.testo(1, 1), "0");
     for (const std::string& troppo : {annidata(10000), std::string(10000, '(') + "1" + std::string(10000, ')'),
-                                      "SUM(" + annidata(500) + ")"})
-        EXPECT_THROW(f.imposta_da_utente(1, 1, "=" + troppo), ErroreFormula);
+                                      "SUM(" + annidata(500) + ")"}) {
+        try {
+            f.imposta_da_utente(1, 1, "=" + troppo);
+            ADD_FAILURE() << "accepted";
+        } catch (const ErroreFormula& e) {
+            EXPECT_LT(std::string(e.what()).size(), 200u) << "the message quotes the formula's start only";
+        }
+    }
     EXPECT_EQ(f.formula(1, 1), annidata(64));
 }
 
