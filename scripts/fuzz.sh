@@ -8,19 +8,9 @@ cd "$(dirname "$0")/.."
 NAME="${1:?usage: scripts/fuzz.sh NAME [SECONDS]}"
 DURATA="${2:-600}"
 [ -f "fuzz/$NAME.cpp" ] || { echo "no fuzz target fuzz/$NAME.cpp" >&2; exit 2; }
-bash scripts/install-deps.sh
 # clang and its runtime, which holds libFuzzer and the sanitizers. Clang 16 at least: the code initialises
 # aggregates with parentheses (emplace_back of a plain struct), which clang 14 refuses.
-missing=()
-for p in clang-16 libclang-rt-16-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-deps.sh clang-16 libclang-rt-16-dev
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 cmake -S . -B build-fuzz -G Ninja -DBRIXO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need, only when some are missing.
+# Installs the Debian packages the build, the program and the tests need, only when some are missing; packages
+# named on the command line (what a script of its own needs) too.
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
@@ -12,6 +13,7 @@ PACKAGES=(
   adwaita-icon-theme
   xvfb xauth
   locales
+  "$@"
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
