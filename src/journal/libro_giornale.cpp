@@ -27,26 +27,81 @@ std::string seconda_riga(const core::RecMovContabile& r, const std::string& nome
 std::string NomiConti::nome(const std::string& codice) {
     auto it = letti_.find(codice);
     if (it != letti_.end()) return it->second;
+    if (fallita_) return {};
     core::RecPianoConti conto;
     int s = ctx_.hnd_pc.leggi_uguale(codice, conto);
     if (s != core::STATO_OK) {
         core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, 1, posizione_);
+        fallita_ = ferma_;
         return {};
     }
     return letti_.emplace(codice, conto.descrizione).first->second;
 }
 
-StatoGiornale leggi_stato_giornale(core::Contesto& ctx) {
+namespace {
+
+struct Letture {
+    int giornale = core::STATO_OK;
+    int pagina = core::STATO_OK;
+};
+
+Letture leggi_contatori(core::Contesto& ctx, ContatoriGiornale& c) {
+    c = {};
+    Letture l;
+    core::RecContatore g, p;
+    l.giornale = ctx.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_GIORNALE, g);
+    if (l.giornale == core::STATO_OK) {
+        c.ultimo_numero = g.valore;
+        c.ultima_data = g.valore_testo;
+    }
+    l.pagina = ctx.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_PAGINA_GIORNALE, p);
+    if (l.pagina == core::STATO_OK) c.ultima_pagina = p.valore;
+    return l;
+}
+
+// The counters as they stand, for the checks: a missing record is a counter never stored, any other failed
+// read is returned.
+int rileggi_contatori(core::Contesto& ctx, ContatoriGiornale& c) {
+    const Letture l = leggi_contatori(ctx, c);
+    for (int s : {l.giornale, l.pagina})
+        if (s != core::STATO_OK && s != core::STATO_NON_TROVATO) return s;
+    return core::STATO_OK;
+}
+
+}  // namespace
+
+StatoGiornale proposta_giornale(const ContatoriGiornale& c) {
     StatoGiornale st;
-    core::RecContatore c;
-    int s = ctx.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_GIORNALE, c);
-    core::errore_archivio(ctx, s, core::OP_LETTURA_DATI, 4, 775);
-    if (s != core::STATO_OK) c = {};
-    st.ultima_stampa = c.valore_testo.empty() ? "00/00/0000" : data_mostrata(c.valore_testo);
-    st.numero_proposto = c.valore + 1;
-    core::RecContatore p;
-    if (ctx.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_PAGINA_GIORNALE, p) == core::STATO_OK) st.pagina_proposta = p.valore + 1;
+    st.ultima_stampa = c.ultima_data.empty() ? std::string{} : data_mostrata(c.ultima_data);
+    st.numero_proposto = c.ultimo_numero + 1;
+    if (c.ultima_pagina) st.pagina_proposta = *c.ultima_pagina + 1;
+    st.letti = c;
     return st;
+}
+
+StatoGiornale leggi_stato_giornale(core::Contesto& ctx) {
+    ContatoriGiornale c;
+    const Letture l = leggi_contatori(ctx, c);
+    core::errore_archivio(ctx, l.giornale, core::OP_LETTURA_DATI, 4, POSIZIONE_RILETTURA_GIORNALE);
+    return proposta_giornale(c);
+}
+
+std::string testo_giornale_stampato_altrove(const ContatoriGiornale& ora) {
+    return "Il giornale è stato stampato in definitivo da un'altra postazione fino al " +
+           data_mostrata(ora.ultima_data) + ": ripetere la stampa";
+}
+
+EsitoDefinitiva controlla_contatori_giornale(core::Contesto& ctx, const ContatoriGiornale& letti,
+                                             ContatoriGiornale& ora) {
+    const int s = rileggi_contatori(ctx, ora);
+    if (s != core::STATO_OK) {
+        core::errore_archivio(ctx, s, core::OP_LETTURA_DATI, 4, POSIZIONE_RILETTURA_GIORNALE);
+        return EsitoDefinitiva::Fallita;
+    }
+    if (ora == letti) return EsitoDefinitiva::Valida;
+    ctx.beep();
+    ctx.messaggio(testo_giornale_stampato_altrove(ora), core::MSG_ATTENZIONE, "Errore");
+    return EsitoDefinitiva::Superata;
 }
 
 std::string riga_azienda(const core::Contesto& ctx, const OpzioniGiornale& o, int32_t pagina) {
@@ -127,11 +182,12 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     }
     core::Valuta dare = prima.totale.dare, avere = prima.totale.avere;
     std::string ultima = "0";
-    NomiConti nomi(ctx, 773);
+    NomiConti nomi(ctx, 773, o.definitiva);
     core::Selezione<core::RecMovContabile> sel;
     const int letto = detail::righe_giornale(
         ctx, Periodo{o.dalla, o.alla, {}}, POSIZIONE_LETTURA_GIORNALE, campi_stampati(sel),
         [&](const core::RecMovContabile& r, const std::string&) {
+            if (nomi.fallita()) return;  // the book is dropped: the rest of the scan prints nothing
             if (r.importo_dare != 0) dare += core::Valuta::da_double(r.importo_dare);
             if (r.importo_avere != 0) avere += core::Valuta::da_double(r.importo_avere);
             if (r.numero_registrazione != ultima) {
@@ -150,7 +206,7 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
                 intestazione();
             }
         });
-    if (letto != core::STATO_OK) {
+    if (letto != core::STATO_OK || nomi.fallita()) {
         // Nothing printed, and a definitive print stores no counters for a journal it did not read whole.
         stampa_non_riuscita(vsp);
         return EsitoGiornale{false, o.numero_iniziale - 1, o.pagina_iniziale};
@@ -165,11 +221,22 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     return e;
 }
 
-int registra_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const EsitoGiornale& e) {
+EsitoDefinitiva registra_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const EsitoGiornale& e,
+                                  const ContatoriGiornale& letti, ContatoriGiornale& ora) {
     core::Segnalazioni s;
+    bool superata = false;
     const int stato = core::in_unita(ctx.hnd_pr, [&] {
+        int st = rileggi_contatori(ctx, ora);
+        if (st != core::STATO_OK) {
+            s.errore_archivio(st, core::OP_LETTURA_DATI, 4, POSIZIONE_RILETTURA_GIORNALE);
+            return st;
+        }
+        if (ora != letti) {
+            superata = true;
+            return static_cast<int>(core::STATO_SILENZIOSO);  // the unit ends with nothing written
+        }
         core::RecContatore g{e.ultimo_numero, o.alla};
-        int st = ctx.hnd_pr.scrivi(CHIAVE_CONTATORE_GIORNALE, g, core::SCRIVI);
+        st = ctx.hnd_pr.scrivi(CHIAVE_CONTATORE_GIORNALE, g, core::SCRIVI);
         s.errore_archivio(st, core::OP_REGISTRAZIONE_DATI, 4, 774);
         if (st == core::STATO_OK && o.numera_pagine) {
             core::RecContatore p{e.ultima_pagina, {}};
@@ -178,9 +245,21 @@ int registra_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const Esito
         }
         return st;
     });
+    if (superata) {
+        s.messaggio(testo_giornale_stampato_altrove(ora), core::MSG_ATTENZIONE, "Errore");
+        s.mostra(ctx);
+        return EsitoDefinitiva::Superata;
+    }
     if (stato != core::STATO_OK && s.vuota()) s.errore_archivio(stato, core::OP_REGISTRAZIONE_DATI, 4, 774);
     s.mostra(ctx);
-    return stato;
+    if (stato != core::STATO_OK) {
+        ora = letti;
+        return EsitoDefinitiva::Fallita;
+    }
+    ora.ultimo_numero = e.ultimo_numero;
+    ora.ultima_data = o.alla;
+    if (o.numera_pagine) ora.ultima_pagina = e.ultima_pagina;
+    return EsitoDefinitiva::Valida;
 }
 
 }  // namespace journal

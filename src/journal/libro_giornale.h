@@ -3,7 +3,8 @@
 // seven-digit progressive number, the postings between rules, the optional company header and page numbers, and
 // the year's progressive totals up to the final date. A definitive print stores the final date, the last number
 // ("giornale") and the last page ("paggiorn"), taken from the same pass that built the document, once the
-// document went out.
+// document went out, and only while the counters still stand as the window proposed from: another PC may have
+// printed the book for good meanwhile.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,25 +30,56 @@ std::string regola_giornale();
 std::string seconda_riga(const core::RecMovContabile& r, const std::string& nome_conto);
 // The names of a print's accounts, each read once: a year's journal names the same few hundred accounts on
 // thousands of lines. A chart entry that cannot be read gives an empty name and is reported (with `posizione`)
-// on every line that names it: a failed read is not kept.
+// on every line that names it: a failed read is not kept. With `ferma` the first failure is reported alone and
+// ends the names: `fallita` tells the print to stop.
 class NomiConti {
 public:
-    NomiConti(core::Contesto& ctx, int posizione) : ctx_(ctx), posizione_(posizione) {}
+    NomiConti(core::Contesto& ctx, int posizione, bool ferma = false)
+        : ctx_(ctx), posizione_(posizione), ferma_(ferma) {}
     std::string nome(const std::string& codice);
+    bool fallita() const { return fallita_; }
 
 private:
     core::Contesto& ctx_;
     int posizione_;
+    bool ferma_;
+    bool fallita_ = false;
     std::unordered_map<std::string, std::string> letti_;
 };
 
-// What the form proposes when it opens.
+// The counters a definitive print numbers on from, as stored.
+struct ContatoriGiornale {
+    int32_t ultimo_numero = 0;
+    std::string ultima_data;                 // "yyyymmdd"; empty before the first definitive print
+    std::optional<int32_t> ultima_pagina;    // "paggiorn", when stored
+    bool operator==(const ContatoriGiornale&) const = default;
+};
+
+// What the form proposes, and the counters it proposes from.
 struct StatoGiornale {
-    std::string ultima_stampa;       // "dd/mm/yyyy"; "00/00/0000" before the first definitive print
+    std::string ultima_stampa;       // "dd/mm/yyyy"; empty before the first definitive print
     int32_t numero_proposto = 1;      // last number printed + 1
     std::optional<int32_t> pagina_proposta;  // last page printed + 1, when "paggiorn" was read
+    ContatoriGiornale letti;
 };
+StatoGiornale proposta_giornale(const ContatoriGiornale& c);
+// The counters read when the form opens: a failed read of "giornale" is reported and proposes from nothing
+// printed, one of "paggiorn" is silent.
 StatoGiornale leggi_stato_giornale(core::Contesto& ctx);
+
+inline constexpr int POSIZIONE_RILETTURA_GIORNALE = 775;
+// "Il giornale è stato stampato in definitivo da un'altra postazione fino al dd/mm/yyyy: ripetere la stampa"
+std::string testo_giornale_stampato_altrove(const ContatoriGiornale& ora);
+
+enum class EsitoDefinitiva {
+    Valida,    // the counters stand as read; after the store: stored
+    Superata,  // another PC stored others: said, nothing stored
+    Fallita,   // a read or write failed: reported, nothing stored
+};
+// Before a definitive book is made: whether the counters still stand as `letti`. Otherwise the message, and
+// the counters as they stand now in `ora`.
+EsitoDefinitiva controlla_contatori_giornale(core::Contesto& ctx, const ContatoriGiornale& letti,
+                                             ContatoriGiornale& ora);
 
 struct OpzioniGiornale {
     std::string dalla;  // "yyyymmdd"
@@ -75,11 +107,16 @@ struct EsitoGiornale {
 };
 inline constexpr int POSIZIONE_LETTURA_GIORNALE = 782;  // a failed read of the journal
 // Builds the document on `vsp` and ends it. A definitive print ends it held, not printed: its caller sends it
-// out and, once it went out, stores the counters with `registra_giornale`. Nothing is stored here.
+// out and, once it went out, stores the counters with `registra_giornale`. Nothing is stored here. A journal
+// that cannot be read whole gives no document; so does a chart entry that cannot be read in a definitive print,
+// which would leave a line of the legal book without its account's name.
 EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniGiornale& o);
 // The counters of a definitive print that went out, in one unit of work: "giornale" (last number and final
-// date) and, when pages are numbered, "paggiorn". A failed write is reported; its status is returned.
-int registra_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const EsitoGiornale& e);
+// date) and, when pages are numbered, "paggiorn", once the unit has read them again and found them as `letti`.
+// `ora` gets the counters as they then stand: those stored, or another PC's (said, nothing stored). A failure
+// is reported.
+EsitoDefinitiva registra_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const EsitoGiornale& e,
+                                  const ContatoriGiornale& letti, ContatoriGiornale& ora);
 
 // The fields of a journal line that the journal's prints show, chosen on `sel`.
 core::Selezione<core::RecMovContabile>& campi_stampati(core::Selezione<core::RecMovContabile>& sel);

@@ -575,6 +575,9 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     DatiSaldo d;
     d.precedente = Valuta::da_double(campo_saldi(copia, periodo.campo_saldo));
     d.minimo = Valuta::da_double(ctx.rec_param_lettura.importo_minimo_iva);
+    const int campo = campo_del_periodo(o.tipo, o.numero);
+    out.saldi_letti = {{periodo.campo_saldo, campo_saldi(copia, periodo.campo_saldo)},
+                       {campo, campo_saldi(copia, campo)}};
 
     const FiltroRegistro filtro = filtro_periodo(periodo);
     SommeCodici acquisti;
@@ -621,7 +624,7 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
 
 EsitoSaldo registra_liquidazione(Contesto& ctx, const OpzioniLiquidazione& o, const RisultatoLiquidazione& r) {
     return imposta_saldo_iva(ctx, campo_del_periodo(o.tipo, o.numero), r.da_registrare, POSIZIONE_SALDO_LETTURA,
-                             POSIZIONE_SALDO_SCRITTURA);
+                             POSIZIONE_SALDO_SCRITTURA, r.saldi_letti);
 }
 
 }  // namespace vat

@@ -266,6 +266,9 @@ struct RisultatoLiquidazione {
     EsitoLiquidazione esito = EsitoLiquidazione::Fallita;
     Saldo saldo;
     core::Valuta da_registrare;  // the periodic settlement: what a definitive run stores
+    // The fields of "si" the run carried in and settles, as it read them: its store goes on only while they
+    // still hold these.
+    std::vector<CampoLetto> saldi_letti;
 };
 
 // "LIQUIDAZIONE IVA  Mese: Marzo  Anno: 2024" or "LIQUIDAZIONE IVA  1° Trimestre  Anno: 2024".
@@ -284,7 +287,9 @@ bool controlla_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o);
 RisultatoLiquidazione liquida_periodo(core::Contesto& ctx, core::ControlloStampa& vsp,
                                       const OpzioniLiquidazione& o);
 // The store of a definitive run whose document went out: the period's field of "si" read again and set in one
-// unit of work (the others as they stand then). Failures are reported.
+// unit of work (the others as they stand then), unless another PC stored the field carried in or the period's
+// own since the run read them (said: the document printed is not the settlement of what is stored). Failures
+// are reported.
 EsitoSaldo registra_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o, const RisultatoLiquidazione& r);
 
 }  // namespace vat

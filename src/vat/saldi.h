@@ -1,6 +1,8 @@
 #pragma once
 // The VAT balances record ("si", key "1") changed by hand: the previous year's credit and a period's
 // settlement balance. One field is set; the others stay as stored.
+#include <vector>
+
 #include "core/contesto.h"
 #include "core/valuta.h"
 #include "vat/situazione.h"
@@ -22,13 +24,24 @@ enum class EsitoSaldo {
     Registrato,
     Mancante,  // no record "1": reported, nothing written
     Fallito,   // a store failure: reported, nothing written
+    Cambiato,  // a field the caller read was stored anew meanwhile: said, nothing written
+};
+
+inline constexpr const char* MSG_SALDI_CAMBIATI =
+    "I saldi iva della liquidazione sono stati registrati da un'altra postazione: ripetere la stampa";
+
+// A field of the balances record as the caller read it.
+struct CampoLetto {
+    int campo;  // 1-13
+    double valore;
 };
 
 // Sets field `campo` (1-13) of the balances record to `importo`. The record is read and rewritten in one unit
-// of work, so a settlement saved meanwhile on another PC keeps its other fields. Failures are reported (archive
-// 11) after the unit has ended.
+// of work, so a settlement saved meanwhile on another PC keeps its other fields; while any of `letti` no
+// longer holds what the caller read, nothing is written and MSG_SALDI_CAMBIATI is shown. Failures are reported
+// (archive 11) after the unit has ended.
 EsitoSaldo imposta_saldo_iva(core::Contesto& ctx, int campo, core::Valuta importo, int posizione_lettura,
-                             int posizione_scrittura);
+                             int posizione_scrittura, const std::vector<CampoLetto>& letti = {});
 
 // The field a settlement balance goes to: month m in field m, quarter q in field q.
 int campo_del_periodo(TipoPeriodo tipo, int numero);

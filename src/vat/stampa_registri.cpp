@@ -66,6 +66,7 @@ std::optional<std::string> leggi_ultimo_mese(Contesto& ctx, const FormatoRegistr
     RecContatore c;
     const int s = ctx.hnd_pr.leggi_uguale(std::string(f.prefisso_definitiva) + sezione, c);
     errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, posizione);
+    if (s == STATO_NON_TROVATO) return std::string{};
     if (s != STATO_OK) return std::nullopt;
     return c.valore_testo;
 }
@@ -223,20 +224,75 @@ void controlla_salto(Contesto& ctx, const char* testo, const std::string& preced
                   "");
 }
 
-int registra_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o) {
+namespace {
+
+// The counter of the section's month as it stands: a missing record is a month never stored.
+int rileggi_mese(Contesto& ctx, const std::string& chiave, RecContatore& c) {
+    const int s = ctx.hnd_pr.leggi_uguale(chiave, c);
+    if (s == STATO_NON_TROVATO) c = RecContatore{};
+    return s == STATO_NON_TROVATO ? STATO_OK : s;
+}
+
+}  // namespace
+
+std::string testo_registro_stampato_altrove(const Contesto& ctx, const std::string& mese) {
+    const int n = mese.size() == 2 && std::isdigit(static_cast<unsigned char>(mese[0])) &&
+                          std::isdigit(static_cast<unsigned char>(mese[1]))
+                      ? std::stoi(mese)
+                      : 0;
+    const std::string nome = n >= 1 && n <= 12 ? ctx.nomi_mesi[static_cast<std::size_t>(n)] : std::string{};
+    return "Il registro è stato stampato in definitivo da un'altra postazione" +
+           (nome.empty() ? std::string{} : " fino al mese di " + nome) + ": ripetere la stampa";
+}
+
+EsitoMese controlla_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
+                                    const std::string& letto, std::string& ora) {
+    RecContatore c;
+    const int s = rileggi_mese(ctx, std::string(f.prefisso_definitiva) + o.sezione, c);
+    if (s != STATO_OK) {
+        errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, f.posizione_definitiva + 1);
+        return EsitoMese::Fallito;
+    }
+    ora = c.valore_testo;
+    if (ora == letto) return EsitoMese::Valido;
+    ctx.beep();
+    ctx.messaggio(testo_registro_stampato_altrove(ctx, ora), MSG_ATTENZIONE, TITOLO_ERRORE);
+    return EsitoMese::Superato;
+}
+
+EsitoMese registra_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
+                                   const std::string& letto, std::string& ora) {
     const std::string chiave = std::string(f.prefisso_definitiva) + o.sezione;
+    bool superato = false;
+    int lettura = STATO_OK;
+    ora = letto;
     const int s = in_unita(ctx.hnd_pr, [&] {
         // Read again inside the unit: the number and anything else the record holds stay as they are.
         RecContatore c;
-        int letto = ctx.hnd_pr.leggi_uguale(chiave, c);
-        if (letto == STATO_NON_TROVATO) c = RecContatore{};
-        else if (letto != STATO_OK) return letto;
+        lettura = rileggi_mese(ctx, chiave, c);
+        if (lettura != STATO_OK) return lettura;
+        if (c.valore_testo != letto) {
+            superato = true;
+            ora = c.valore_testo;
+            return static_cast<int>(STATO_SILENZIOSO);  // the unit ends with nothing written
+        }
         c.valore_testo = o.mese;
         return ctx.hnd_pr.scrivi(chiave, c, SCRIVI);
     });
     // Reported once the unit is over: no message box while a write is open.
+    if (superato) {
+        ctx.beep();
+        ctx.messaggio(testo_registro_stampato_altrove(ctx, ora), MSG_ATTENZIONE, TITOLO_ERRORE);
+        return EsitoMese::Superato;
+    }
+    if (lettura != STATO_OK) {
+        errore_archivio(ctx, lettura, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, f.posizione_definitiva + 1);
+        return EsitoMese::Fallito;
+    }
     errore_archivio(ctx, s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, f.posizione_scrittura_definitiva);
-    return s;
+    if (s != STATO_OK) return EsitoMese::Fallito;
+    ora = o.mese;
+    return EsitoMese::Valido;
 }
 
 StampaRegistro::StampaRegistro(Contesto& ctx, ControlloStampa& vsp, const FormatoRegistro& f,

@@ -63,7 +63,8 @@ struct SlotRegistro {
 using TabellaRegistro = std::array<SlotRegistro, NUMERO_SLOT>;
 
 // The last month printed for good in `sezione` ("01".."12", "" when never); the read is reported with
-// `posizione` and nothing is returned when it fails. Only for the registers that have such a month.
+// `posizione`, and nothing is returned when it fails other than by a missing record (a month never stored).
+// Only for the registers that have such a month.
 std::optional<std::string> leggi_ultimo_mese(core::Contesto& ctx, const FormatoRegistro& f,
                                              const std::string& sezione, int posizione);
 
@@ -228,8 +229,21 @@ struct SommeRegistro {
 void controlla_salto(core::Contesto& ctx, const char* testo, const std::string& precedente,
                      const std::string& attuale);
 
-// Stores `o.mese` as the month of section `o.sezione` printed for good: one unit of work re-reads the counter
-// and changes only its text. A failed write is reported; its status is returned.
-int registra_mese_definitivo(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o);
+// "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di Marzo: ripetere la stampa"
+std::string testo_registro_stampato_altrove(const core::Contesto& ctx, const std::string& mese);
+
+enum class EsitoMese {
+    Valido,    // the month stands as the window read it; after the store: stored
+    Superato,  // another PC stored another month since: said, nothing stored
+    Fallito,   // a read or write failed: reported, nothing stored
+};
+// Before a definitive register is made: whether the month of section `o.sezione` still stands as `letto`, the
+// month the window showed. Otherwise the message, and the month stored now in `ora`.
+EsitoMese controlla_mese_definitivo(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
+                                    const std::string& letto, std::string& ora);
+// Stores `o.mese` as the month of section `o.sezione` printed for good: one unit of work re-reads the counter,
+// goes on only while it still holds `letto`, and changes only its text. `ora` gets the month as it then stands.
+EsitoMese registra_mese_definitivo(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
+                                   const std::string& letto, std::string& ora);
 
 }  // namespace vat

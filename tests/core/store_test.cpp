@@ -205,6 +205,47 @@ TEST_F(StoreTest, AScanKeepsItsRowsAcrossWritesElsewhereButNotAcrossAnUndoneWrit
     ASSERT_EQ(u.conferma(), STATO_OK);
 }
 
+// A handle reads its first rows before a unit begins, another PC commits a change to a row ahead, then the
+// handle reads on inside the unit: the row comes with the other PC's change, and writing it back keeps it. The
+// same when the unit locks only the company's database beside the year being read.
+TEST_F(StoreTest, RowsReadAheadBeforeAUnitAreReadAgainInsideIt) {
+    File<RecProva> h, az;
+    apri_anno_e_azienda(h, az);
+    if (HasFatalFailure()) return;
+    RecordStore altro_pc(dir.dir());
+    File<RecProva> altro;
+    ASSERT_EQ(altro.apri(altro_pc, nome), STATO_OK);
+    for (bool solo_azienda : {false, true}) {
+        SCOPED_TRACE(solo_azienda ? "unit on the company's database" : "unit on the year");
+        RecProva rec;
+        for (int i = 1; i <= 5; ++i) {
+            rec.nome = "n" + std::to_string(i);
+            rec.importo = 0;
+            ASSERT_EQ(scrivi_da_solo(h, "0000000" + std::to_string(i), rec, SCRIVI), STATO_OK);
+        }
+        h.inizio();
+        ASSERT_EQ(h.successivo(rec), STATO_OK);  // the five rows are read ahead
+        rec.nome = "altro PC";
+        ASSERT_EQ(scrivi_da_solo(altro, "00000003", rec, SCRIVI), STATO_OK);
+        {
+            UnitaDiLavoro u = solo_azienda ? UnitaDiLavoro(az, Estensione::SoloDatabase) : UnitaDiLavoro(h);
+            ASSERT_EQ(u.stato(), STATO_OK);
+            ASSERT_EQ(h.successivo(rec), STATO_OK);
+            ASSERT_EQ(h.successivo(rec), STATO_OK);
+            ASSERT_EQ(h.chiave_record(), "00000003");
+            EXPECT_EQ(rec.nome, "altro PC");
+            if (!solo_azienda) {
+                rec.importo = 5;
+                ASSERT_EQ(h.scrivi("00000003", rec, AGGIORNA), STATO_OK);
+            }
+            ASSERT_EQ(u.conferma(), STATO_OK);
+        }
+        ASSERT_EQ(altro.leggi_uguale("00000003", rec), STATO_OK);
+        EXPECT_EQ(rec.nome, "altro PC");
+        EXPECT_EQ(rec.importo, solo_azienda ? 0 : 5);
+    }
+}
+
 TEST_F(StoreTest, AScanIsARangeThatTellsWhyItStopped) {
     File<RecProva> h;
     ASSERT_EQ(h.apri(store, nome), STATO_OK);

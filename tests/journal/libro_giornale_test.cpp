@@ -2,11 +2,15 @@
 // definitive print stores; the posting forms' warning once the book is printed up to a date.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/print/avvisi_stampa.h"
 #include "core/print/colonne.h"
+#include "altra_postazione.h"
 #include "giornale_prova.h"
 #include "journal/libro_giornale.h"
 #include "support/archivi_prova.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -39,8 +43,10 @@ struct JournalBook : ::testing::Test, test::GiornaleProva {
         imposta(CHIAVE_CONTATORE_PAGINA_GIORNALE, 7);
         amb.messaggi.azzera();
     }
+    ContatoriGiornale letti;  // what the last `marzo` proposed from, as a window opened then
     OpzioniGiornale marzo() {
         StatoGiornale st = leggi_stato_giornale(ctx);
+        letti = st.letti;
         OpzioniGiornale o;
         o.dalla = "20250301";
         o.alla = "20250331";
@@ -71,7 +77,9 @@ TEST_F(JournalBook, DefinitivePrintGivesThePageAndStoresTheCountersThatTheNextOp
     EXPECT_EQ(stampante.stampati, 0);
     EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore, 120);
     ASSERT_TRUE(vsp.stampa_documento());
-    EXPECT_EQ(registra_giornale(ctx, o, e), core::STATO_OK);
+    ContatoriGiornale ora;
+    EXPECT_EQ(registra_giornale(ctx, o, e, letti, ora), EsitoDefinitiva::Valida);
+    EXPECT_EQ(ora, (ContatoriGiornale{122, "20250331", 8}));
     auto pagine = vsp.documento().pagine();
     ASSERT_EQ(pagine.size(), 1u);
     const std::string amm = "    1.234,50";
@@ -169,8 +177,67 @@ TEST_F(JournalBook, ChecksOfOkAndAnEmptyPeriod) {
     ASSERT_EQ(pagine[0].size(), 14u);
     EXPECT_EQ(pagine[0][11], "Dare : 1.334,50");
     EXPECT_EQ(e.ultimo_numero, 120);
-    EXPECT_EQ(registra_giornale(ctx, o, e), core::STATO_OK);
+    ContatoriGiornale ora;
+    EXPECT_EQ(registra_giornale(ctx, o, e, letti, ora), EsitoDefinitiva::Valida);
     EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore_testo, "20250316");
+}
+
+// A chart entry that cannot be read in a definitive book, its record unreadable or gone: one report, no
+// document, the counters as they were.
+TEST_F(JournalBook, AChartEntryThatCannotBeReadStopsTheDefinitiveBook) {
+    const std::string guasto = registra(accounts::Livello::Sottoconto, "Conto guasto", "Costi diversi");
+    const std::string tolto = registra(accounts::Livello::Sottoconto, "Conto tolto", "Costi diversi");
+    posta("20250320", {{fitti, "5"}, {guasto, "0", "5"}});
+    posta("20250321", {{tolto, "7"}, {fitti, "0", "7"}});
+    posta("20250322", {{guasto, "9"}, {tolto, "0", "9"}});
+    const struct {
+        const char* nome;
+        std::function<void()> guasta, ripara;
+    } casi[] = {
+        {"unreadable", [&] { test::guasta_letture(percorso_anno(), "pc", guasto); },
+         [&] { test::ripara_letture(percorso_anno(), "pc"); }},
+        {"gone", [&] { sql("DELETE FROM pc WHERE chiave = '" + tolto + "';"); }, [] {}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.guasta();
+        const std::string prima = test::contenuto(amb.store, core::NomeArchivio::di_anno("2025", "AB", "pr"));
+        amb.messaggi.azzera();
+        EsitoGiornale e = stampa_giornale(ctx, vsp, marzo());
+        EXPECT_FALSE(e.stampato);
+        EXPECT_TRUE(vsp.documento().operazioni.empty());
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_NE(amb.messaggi.tutto().find("773"), std::string::npos) << amb.messaggi.tutto();
+        EXPECT_EQ(test::contenuto(amb.store, core::NomeArchivio::di_anno("2025", "AB", "pr")), prima);
+        c.ripara();
+    }
+}
+
+// Another PC prints the book for good while this PC's definitive book is out: the unit that stores finds the
+// counters changed and stores nothing; the check before a book refuses the stale counters and passes the new.
+TEST_F(JournalBook, CountersStoredByAnotherPcSinceTheWindowReadThemAreNeverOverwritten) {
+    OpzioniGiornale o = marzo();
+    EsitoGiornale e = stampa_giornale(ctx, vsp, o);
+    ASSERT_TRUE(e.stampato && vsp.stampa_documento());
+    const ContatoriGiornale altrove = test::giornale_stampato_altrove(amb.store.cartella(), "Rossi Srl", "2025",
+                                                                      "20250301", "20250331");
+    EXPECT_EQ(altrove.ultimo_numero, 122);
+    EXPECT_EQ(altrove.ultima_data, "20250331");
+    EXPECT_EQ(altrove, leggi_stato_giornale(ctx).letti);
+    const std::string dopo = test::contenuto(amb.store, core::NomeArchivio::di_anno("2025", "AB", "pr"));
+    amb.messaggi.azzera();
+    ContatoriGiornale ora;
+    EXPECT_EQ(registra_giornale(ctx, o, e, letti, ora), EsitoDefinitiva::Superata);
+    EXPECT_EQ(ora, altrove);
+    EXPECT_EQ(amb.messaggi.tutto(), "Il giornale è stato stampato in definitivo da un'altra postazione fino al "
+                                    "31/03/2025: ripetere la stampa");
+    EXPECT_EQ(test::contenuto(amb.store, core::NomeArchivio::di_anno("2025", "AB", "pr")), dopo);
+
+    amb.messaggi.azzera();
+    EXPECT_EQ(controlla_contatori_giornale(ctx, letti, ora), EsitoDefinitiva::Superata);
+    EXPECT_EQ(ora, altrove);
+    EXPECT_EQ(controlla_contatori_giornale(ctx, altrove, ora), EsitoDefinitiva::Valida);
+    EXPECT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
 }
 
 }  // namespace

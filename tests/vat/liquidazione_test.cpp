@@ -255,6 +255,35 @@ TEST_F(VatSettlementRun, TheWriteReadsTheRecordAgainAndChangesOnlyThePeriodsFiel
     EXPECT_EQ(saldi().saldo_periodo_02, 20);
 }
 
+// Another process stores the balance the run carried in, or the period's own, once the run has read "si" and
+// printed: the store writes nothing and says so, the document being no settlement of what is stored.
+TEST_F(VatSettlementRun, ABalanceAnotherPcStoredSinceTheRunReadItIsNeverOverwritten) {
+    az.registri.acquisto("01", "22", 500, "1");
+    az.registri.acquisto("02", "22", 500, "1");
+    const struct {
+        int mese;
+        std::vector<std::string> altro;
+    } casi[] = {
+        {1, {"credito", "77700"}},    // January carries the previous year's credit
+        {2, {"saldo", "2", "5000"}},  // February's own field
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.mese);
+        std::string prima;
+        stampante.alla_stampa = [&] {
+            std::vector<std::string> comando{VAT_WORKER, az.amb.dir.dir()};
+            comando.insert(comando.end(), c.altro.begin(), c.altro.end());
+            ASSERT_EQ(test::attendi_processo(test::avvia_processo(comando)), 0);
+            prima = test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "si"));
+        };
+        az.amb.messaggi.azzera();
+        ASSERT_EQ(liquida(TipoPeriodo::Mensile, c.mese, true).esito, EsitoLiquidazione::Stampata);
+        EXPECT_EQ(scrittura, EsitoSaldo::Cambiato);
+        EXPECT_EQ(az.amb.messaggi.tutto(), MSG_SALDI_CAMBIATI);
+        EXPECT_EQ(test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "si")), prima);
+    }
+}
+
 TEST_F(VatSettlementRun, ApportionmentWithoutPurchasesAndRefusedOptions) {
     az.registri.corrispettivo("20240315", " 22", 81.97, 18.03, "1", "22");
     // No purchases: no rows, the receipts count nothing.

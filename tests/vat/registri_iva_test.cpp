@@ -287,15 +287,40 @@ TEST_F(VatRegisters, TheMonthStoredChangesOnlyTheCounterText) {
         o.sezione = "3";
         o.mese = "05";
         int32_t valore_prima = -1, valore = -2;
-        mese_stampato(c.chiave, &valore_prima);
-        ASSERT_EQ(registra_mese_definitivo(ctx, f, o), core::STATO_OK);
+        std::string ora;
+        ASSERT_EQ(registra_mese_definitivo(ctx, f, o, mese_stampato(c.chiave, &valore_prima), ora), EsitoMese::Valido);
+        EXPECT_EQ(ora, "05");
         EXPECT_EQ(mese_stampato(c.chiave, &valore), "05");
         EXPECT_EQ(valore, valore_prima);
         o.mese = "03";  // an earlier month replaces a later one
-        ASSERT_EQ(registra_mese_definitivo(ctx, f, o), core::STATO_OK);
+        ASSERT_EQ(registra_mese_definitivo(ctx, f, o, "05", ora), EsitoMese::Valido);
         EXPECT_EQ(mese_stampato(c.chiave), "03");
         EXPECT_EQ(mese_stampato(c.tipo == TipoRegistro::Vendite ? "regiv1" : "regia1"), "");
     }
+    EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
+}
+
+// A month stored since the dialog read it, as another PC stores it: the check before the register and the unit
+// that stores both refuse, say so and give the month stored; nothing is written.
+TEST_F(VatRegisters, AMonthStoredSinceTheDialogReadItIsNeverOverwritten) {
+    const FormatoRegistro& f = formato_registro(TipoRegistro::Acquisti);
+    OpzioniRegistro o = marzo("x");
+    std::string ora;
+    ASSERT_EQ(registra_mese_definitivo(ctx, f, o, "", ora), EsitoMese::Valido);
+    const std::string prima = pr();
+    o.mese = "04";
+    for (auto prova : {controlla_mese_definitivo, registra_mese_definitivo}) {
+        a.amb.messaggi.azzera();
+        ora.clear();
+        EXPECT_EQ(prova(ctx, f, o, "02", ora), EsitoMese::Superato);
+        EXPECT_EQ(ora, "03");
+        EXPECT_EQ(a.amb.messaggi.tutto(),
+                  "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di Marzo: "
+                  "ripetere la stampa");
+        EXPECT_EQ(pr(), prima);
+    }
+    a.amb.messaggi.azzera();
+    EXPECT_EQ(controlla_mese_definitivo(ctx, f, o, "03", ora), EsitoMese::Valido);
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
 }
 
@@ -307,7 +332,8 @@ TEST_F(VatRegisters, AFailedWriteOfTheMonthIsReported) {
     const std::string prima = pr();
     for (TipoRegistro tipo : {TipoRegistro::Vendite, TipoRegistro::Acquisti}) {
         a.amb.messaggi.azzera();
-        EXPECT_NE(registra_mese_definitivo(ctx, formato_registro(tipo), marzo("x")), core::STATO_OK);
+        std::string ora;
+        EXPECT_EQ(registra_mese_definitivo(ctx, formato_registro(tipo), marzo("x"), "", ora), EsitoMese::Fallito);
         const std::string posizione = tipo == TipoRegistro::Vendite ? "Posizione:  804" : "Posizione:  834";
         EXPECT_NE(a.amb.messaggi.tutto().find(posizione), std::string::npos) << a.amb.messaggi.tutto();
     }

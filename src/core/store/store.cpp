@@ -192,6 +192,9 @@ public:
     std::unordered_map<std::string, int64_t> scritte;  // handles keep pointers: entries stay put, never erased
     int64_t scritte_tutte = 0;
     int64_t annullamenti = 0;
+    // Outermost units begun. Rows read ahead before a unit may predate another PC's commit made just before it
+    // began: trusted inside the unit, a write of them would undo that commit.
+    int64_t unita_iniziate = 0;
 
     ~Connessione() {
         for (auto& [sql, st] : istruzioni) sqlite3_finalize(st);
@@ -229,7 +232,7 @@ public:
     // A number that moves whenever rows of a database may have changed on this connection; `proprie` is that
     // database's entry of `scritte`.
     int64_t modifiche(int64_t proprie) const {
-        return sqlite3_total_changes64(db) - (scritte_tutte - proprie) + annullamenti;
+        return sqlite3_total_changes64(db) - (scritte_tutte - proprie) + annullamenti + unita_iniziate;
     }
     // After a record write that started when the connection's count stood at `prima`.
     void conta_scrittura(int64_t& proprie, int64_t prima) {
@@ -258,6 +261,7 @@ public:
                 rc = esegui("BEGIN IMMEDIATE");
             }
             if (rc != SQLITE_OK) return stato_da_sqlite(rc);
+            ++unita_iniziate;
             fallita = false;
             schema_unico = solo_schema ? *solo_schema : std::string{};
         }
@@ -1198,7 +1202,9 @@ int FileRighe::prepara_posizione(int indice) {
 bool FileRighe::avanti_valida() {
     Connessione& c = *dove_.connessione;
     if (c.modifiche(*scritte_) != avanti_modifiche_) return false;
-    if (c.profondita > 0) return true;  // inside our write transaction nobody else can write
+    // Read inside the open unit (the count moved when it began): the unit's locks keep every other PC from
+    // committing to a database it has read, also one it does not write.
+    if (c.profondita > 0) return true;
     // Rows read a moment ago are as good as rows read now: a commit on another PC a few milliseconds later
     // would look the same. Older rows are used only when no other connection has committed since.
     auto adesso = std::chrono::steady_clock::now();

@@ -92,10 +92,7 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     text10->setEnabled(false);
     Check5->setEnabled(false);
 
-    StatoGiornale st = leggi_stato_giornale(ctx);
-    Label4->setText(QString::fromStdString(st.ultima_stampa));
-    text3->setText(QString::number(st.numero_proposto));
-    if (st.pagina_proposta) text10->setText(QString::number(*st.pagina_proposta));
+    proponi(leggi_stato_giornale(ctx).letti);
 
     connect(Check3, &QCheckBox::toggled, this, [this](bool on) {
         if (!on) Check4->setChecked(false);
@@ -129,6 +126,14 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
 }
 
+void STGC::proponi(const ContatoriGiornale& c) {
+    const StatoGiornale st = proposta_giornale(c);
+    Label4->setText(QString::fromStdString(st.ultima_stampa));
+    text3->setText(QString::number(st.numero_proposto));
+    if (st.pagina_proposta) text10->setText(QString::number(*st.pagina_proposta));
+    letti_ = c;
+}
+
 void STGC::stampa() {
     OpzioniGiornale o;
     o.dalla = chiave_campo(Text1);
@@ -145,6 +150,15 @@ void STGC::stampa() {
         case ErroreGiornale::PaginaZero: return;
     }
     o.alla = chiave_campo(text2);
+    ContatoriGiornale ora;
+    if (o.definitiva) {
+        // A window left open while another PC printed the book for good would number its lines again.
+        switch (controlla_contatori_giornale(ctx_, letti_, ora)) {
+            case EsitoDefinitiva::Valida: break;
+            case EsitoDefinitiva::Superata: proponi(ora); return;
+            case EsitoDefinitiva::Fallita: return;
+        }
+    }
     core::forms::CursoreAttesa attesa;
     const bool anteprima = Check2->isChecked();
     vsp_.anteprima(anteprima);
@@ -154,7 +168,9 @@ void STGC::stampa() {
         return;
     }
     // The counters only for a book that went out: printed, or saved as PDF from the preview.
-    if (emetti(attesa, anteprima, e.stampato)) registra_giornale(ctx_, o, e);
+    if (!emetti(attesa, anteprima, e.stampato)) return;
+    // The next definitive print numbers on from what is stored now: this print's counters or another PC's.
+    if (registra_giornale(ctx_, o, e, letti_, ora) != EsitoDefinitiva::Fallita) proponi(ora);
 }
 
 // ---- STMC1

@@ -9,6 +9,7 @@
 #include "core/forms/attesa.h"
 #include "core/forms/campi.h"
 #include "core/print/stampa.h"
+#include "journal/libro_giornale.h"
 
 class QCheckBox;
 class QLabel;
@@ -56,6 +57,11 @@ public:
     QPushButton* command1;
     QPushButton* Command2;
     void stampa();
+
+private:
+    // Shows what `c` proposes and keeps `c`: a definitive print stores only while the counters stand so.
+    void proponi(const ContatoriGiornale& c);
+    ContatoriGiornale letti_;
 };
 
 class STMC1 : public FormStampa {

@@ -154,7 +154,12 @@ void STRI::componi_titolo_registro() {
 }
 
 void STRI::mostra_ultimo_mese(int posizione, bool nessuno) {
-    auto letto = leggi_ultimo_mese(ctx_, f_, Text1->text().toStdString(), posizione);
+    sezione_letta_ = Text1->text().toStdString();
+    mese_letto_ = leggi_ultimo_mese(ctx_, f_, sezione_letta_, posizione);
+    mostra_mese(mese_letto_, nessuno);
+}
+
+void STRI::mostra_mese(const std::optional<std::string>& letto, bool nessuno) {
     int n = 0;
     if (letto && !letto->empty()) n = std::atoi(letto->c_str());
     std::string nome = n >= 1 && n <= 12 ? ctx_.nomi_mesi[static_cast<std::size_t>(n)] : std::string{};
@@ -199,11 +204,30 @@ OpzioniRegistro STRI::opzioni() const {
     return o;
 }
 
+std::optional<std::string> STRI::controlla_mese(const OpzioniRegistro& o) {
+    // A section whose month the window has not shown, or could not read, is read now.
+    if (sezione_letta_ != o.sezione || !mese_letto_) mostra_ultimo_mese(f_.posizione_definitiva + 1, false);
+    if (!mese_letto_) return std::nullopt;  // reported
+    std::string ora;
+    switch (controlla_mese_definitivo(ctx_, f_, o, *mese_letto_, ora)) {
+        case EsitoMese::Valido: return mese_letto_;
+        case EsitoMese::Superato:
+            mese_letto_ = ora;
+            mostra_mese(mese_letto_, false);
+            break;
+        case EsitoMese::Fallito: break;
+    }
+    return std::nullopt;
+}
+
 void STRI::stampa() {
     // A field the user left empty, or a pasted value the field refused, reads as the field's own default.
     if (Text1->text().isEmpty()) Text1->setText("1");
     const OpzioniRegistro o = opzioni();
     if (!controlla_opzioni(ctx_, o)) return;
+    // Kept apart from the label's month, which leaving the section field reads again.
+    std::optional<std::string> letto;
+    if (o.definitiva && !(letto = controlla_mese(o))) return;
     // A definitive register is held, not printed, at the end of the run: its month is stored only once the
     // document went out.
     OpzioniRegistro corsa = o;
@@ -227,7 +251,17 @@ void STRI::stampa() {
         return;
     }
     // Printed, or saved as PDF from the preview; never after a run that failed or a preview closed unprinted.
-    if (emetti(attesa, o.anteprima, e == EsitoRegistro::Stampato)) registra_mese_definitivo(ctx_, f_, o);
+    if (!emetti(attesa, o.anteprima, e == EsitoRegistro::Stampato)) return;
+    std::string ora;
+    switch (registra_mese_definitivo(ctx_, f_, o, *letto, ora)) {
+        // The label keeps the month it showed until the section is left again; the next print stores over this.
+        case EsitoMese::Valido: mese_letto_ = ora; break;
+        case EsitoMese::Superato:
+            mese_letto_ = ora;
+            mostra_mese(mese_letto_, false);
+            break;
+        case EsitoMese::Fallito: break;
+    }
 }
 
 }  // namespace vat::forms

@@ -3,6 +3,8 @@
 // section and month, the page options and the title; OK prints and leaves the dialog open.
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "journal/forms/stampe_giornale.h"
 #include "vat/stampa_registri.h"
@@ -47,7 +49,13 @@ protected:
 
 private:
     void mostra_ultimo_mese(int posizione, bool nessuno);
+    void mostra_mese(const std::optional<std::string>& mese, bool nessuno);
+    // The month a definitive print stores over, as the window read it; nothing when another PC has stored
+    // another since (said, and shown) or the read failed.
+    std::optional<std::string> controlla_mese(const OpzioniRegistro& o);
     const FormatoRegistro& f_;
+    std::string sezione_letta_;                // the section whose month the label shows
+    std::optional<std::string> mese_letto_;    // its month as read; nothing when the read failed
 };
 
 }  // namespace vat::forms

@@ -14,9 +14,11 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <fstream>
+#include <functional>
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/renderer.h"
 #include "core/store/file_dati.h"
 #include "journal/annullamento_riga.h"
@@ -32,7 +34,9 @@
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
 #include "shell/forms/scelta.h"
+#include "journal/altra_postazione.h"
 #include "support/ambiente.h"
+#include "support/archivi_prova.h"
 #include "support/forms/finestre.h"
 #include "support/forms/programma.h"
 #include "support/processi.h"
@@ -45,9 +49,13 @@ using namespace journal::forms;
 
 struct StampanteFinta : core::Stampante {
     int stampati = 0;
+    std::function<void()> alla_stampa;  // what happens elsewhere while the document goes out
     bool disponibile() override { return true; }
     bool dialogo() override { return true; }
-    bool stampa(const core::DocumentoStampa&) override { return ++stampati, true; }
+    bool stampa(const core::DocumentoStampa&) override {
+        if (alla_stampa) alla_stampa();
+        return ++stampati, true;
+    }
     bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
 };
 
@@ -110,6 +118,20 @@ protected:
         scrivi(f->text2, QString::fromStdString(alla + anno));
         return f;
     }
+    // A posting in February and one in March, two lines each, and the book's window set to print February for
+    // good, pages numbered from 1.
+    STGC* febbraio_definitivo(core::Stampante& stampante) {
+        posta("0215", {{fitti, "100", "0"}, {banca, "0", "100"}});
+        posta("0315", {{fitti, "200", "0"}, {banca, "0", "200"}});
+        STGC* f = apri_stampa<STGC>("c6", stampante, "01/02/", "28/02/");
+        if (!f) return nullptr;
+        f->Check4->setChecked(true);
+        f->text10->setText("1");
+        f->Check1->setChecked(true);
+        return f;
+    }
+    std::string progressivi() { return test::contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", "pr")); }
+    ContatoriGiornale contatori() { return leggi_stato_giornale(amb.ctx).letti; }
     std::vector<core::RecMovContabile> giornale() {
         core::File<core::RecMovContabile> mc;
         EXPECT_EQ(core::apri_mov_contabili(amb.ctx, mc), core::STATO_OK);
@@ -229,7 +251,7 @@ TEST_F(JournalForms, JournalBookDefinitivePrintStoresItsCountersAndThePdfHoldsIt
     ASSERT_NE(f, nullptr);
     StampanteFinta stampante;
     f->controllo().imposta_stampante(&stampante);
-    EXPECT_EQ(f->Label4->text(), "00/00/0000");
+    EXPECT_EQ(f->Label4->text(), "");  // never printed for good
     EXPECT_EQ(f->text3->text(), "1");
     EXPECT_FALSE(f->text10->isEnabled());
     scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
@@ -263,17 +285,17 @@ TEST_F(JournalForms, JournalBookDefinitivePrintStoresItsCountersAndThePdfHoldsIt
 TEST_F(JournalForms, TheBookStoresItsCountersOnlyOnceItWentOut) {
     posta("0315", {{fitti, "100", "0"}, {banca, "0", "100"}});
     test::StampanteUscite stampante;
-    STGC* f = apri_stampa<STGC>("c6", stampante, "01/03/", "31/03/");
-    ASSERT_NE(f, nullptr);
-    f->Check4->setChecked(true);
-    f->text10->setText("8");
-    f->Check1->setChecked(true);
-    auto progressivi = [&] { return test::contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", "pr")); };
     for (const test::CasoUscita& c : test::CASI_USCITA) {
         SCOPED_TRACE(c.nome);
-        OpzioniGiornale mai;
-        mai.numera_pagine = true;
-        ASSERT_EQ(registra_giornale(amb.ctx, mai, EsitoGiornale{true, 0, 0}), core::STATO_OK);
+        // The book never printed for good, and a window opened on that.
+        for (const char* k : {CHIAVE_CONTATORE_GIORNALE, CHIAVE_CONTATORE_PAGINA_GIORNALE})
+            ASSERT_EQ(test::scrivi_da_solo(amb.ctx.hnd_pr, k, core::RecContatore{}, core::SCRIVI), core::STATO_OK);
+        core::forms::chiudi_form_aperta("STGC");
+        STGC* f = apri_stampa<STGC>("c6", stampante, "01/03/", "31/03/");
+        ASSERT_NE(f, nullptr);
+        f->Check4->setChecked(true);
+        f->text10->setText("8");
+        f->Check1->setChecked(true);
         const std::string prima = progressivi();
         amb.messaggi.azzera();
         test::fai_uscire(f, f->command1, f->Check2, c.uscita, stampante, amb.dir.dir() + "libro.pdf");
@@ -289,6 +311,81 @@ TEST_F(JournalForms, TheBookStoresItsCountersOnlyOnceItWentOut) {
         }
         EXPECT_EQ(amb.messaggi.tutto(), c.uscita == test::Uscita::SenzaStampante ? core::MSG_NESSUNA_STAMPANTE : "");
     }
+}
+
+// One PC alone: a second definitive print from the same window numbers its lines and pages on from the first,
+// as a window opened afresh does.
+TEST_F(JournalForms, ASecondDefinitivePrintNumbersOnFromTheFirst) {
+    StampanteFinta stampante;
+    STGC* f = febbraio_definitivo(stampante);
+    ASSERT_NE(f, nullptr);
+    f->command1->click();
+    EXPECT_EQ(contatori(), (ContatoriGiornale{2, anno + "0228", 1}));
+    EXPECT_EQ(f->Label4->text().toStdString(), "28/02/" + anno);
+    EXPECT_EQ(f->text3->text(), "3");
+    EXPECT_EQ(f->text10->text(), "2");
+    scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
+    scrivi(f->text2, QString::fromStdString("31/03/" + anno));
+    f->command1->click();
+    EXPECT_EQ(stampante.stampati, 2);
+    const auto pagine = f->controllo().documento().pagine();
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_EQ(pagine[0][2].substr(94), " 2");
+    EXPECT_EQ(pagine[0][10].substr(0, 7), "0000003");
+    EXPECT_EQ(pagine[0][12].substr(0, 7), "0000004");
+    EXPECT_EQ(contatori(), (ContatoriGiornale{4, anno + "0331", 2}));
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    core::forms::chiudi_form_aperta("STGC");
+    f = apri<STGC>("c6");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->text3->text(), "5");
+    EXPECT_EQ(f->text10->text(), "3");
+}
+
+// The window left open while another PC prints the book for good: before the book is made, and again when its
+// counters are stored once it went out, the window stores nothing, says so and proposes what is stored.
+TEST_F(JournalForms, AWindowLeftOpenNeverStoresOverAnotherPcsDefinitiveBook) {
+    StampanteFinta stampante;
+    STGC* f = febbraio_definitivo(stampante);
+    ASSERT_NE(f, nullptr);
+    auto altrove = [&](const char* dalla, const char* alla) {
+        return test::giornale_stampato_altrove(amb.dir.dir(), "Azienda di prova", anno, anno + dalla, anno + alla);
+    };
+    const ContatoriGiornale febbraio = altrove("0201", "0228");
+    ASSERT_EQ(febbraio.ultimo_numero, 2);
+    ASSERT_TRUE(febbraio.ultima_pagina);
+    std::string prima = progressivi();
+    amb.messaggi.azzera();
+    f->command1->click();
+    EXPECT_EQ(stampante.stampati, 0);
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "Il giornale è stato stampato in definitivo da un'altra postazione fino al 28/02/" + anno +
+                  ": ripetere la stampa");
+    EXPECT_EQ(progressivi(), prima);
+    EXPECT_EQ(f->Label4->text().toStdString(), "28/02/" + anno);
+    EXPECT_EQ(f->text3->text(), "3");
+    EXPECT_EQ(f->text10->text().toInt(), *febbraio.ultima_pagina + 1);
+
+    // March, from what it proposes; the other PC prints March too while this book goes to the printer.
+    scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
+    scrivi(f->text2, QString::fromStdString("31/03/" + anno));
+    ContatoriGiornale marzo;
+    stampante.alla_stampa = [&] {
+        marzo = altrove("0301", "0331");
+        prima = progressivi();
+    };
+    amb.messaggi.azzera();
+    f->command1->click();
+    EXPECT_EQ(stampante.stampati, 1);
+    EXPECT_EQ(marzo.ultimo_numero, 4);
+    EXPECT_EQ(marzo.ultima_data, anno + "0331");
+    ASSERT_TRUE(marzo.ultima_pagina);
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "Il giornale è stato stampato in definitivo da un'altra postazione fino al 31/03/" + anno +
+                  ": ripetere la stampa");
+    EXPECT_EQ(progressivi(), prima);
+    EXPECT_EQ(f->text3->text(), "5");
+    EXPECT_EQ(f->text10->text().toInt(), *marzo.ultima_pagina + 1);
 }
 
 TEST_F(JournalForms, JournalBookAtTheDefaultFontPrintsEveryLineWholeAndOnceInThePdf) {

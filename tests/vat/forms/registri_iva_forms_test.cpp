@@ -10,6 +10,7 @@
 
 #include "core/forms/anteprima.h"
 #include "journal/forms/uscite_prova.h"
+#include "support/istanza.h"
 #include "support/processi.h"
 #include "support/sql.h"
 #include "support/testo_pdf.h"
@@ -48,6 +49,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         f->Text1->setFocus();
         f->text40->setFocus();
+    }
+    // Presses OK; whether a preview showed (closed at once).
+    bool ok_apre_anteprima(STRI* f) {
+        bool anteprima = false;
+        // The watch ends with this press: left running, it would close the next step's preview.
+        QObject passo;
+        test::quando_modale(&passo, [&](QWidget* m) {
+            anteprima = true;
+            m->close();
+        });
+        f->command1->click();
+        return anteprima;
     }
     void scegli(STRI* f, bool definitiva) {
         f->mese[2]->click();
@@ -132,17 +145,7 @@ TEST_F(VatRegisterForms, ARunThatFailsOrIsRefusedStoresNoMonth) {
     const std::string db = amb.dir.dir() + "2012AB.sqlite";
     test::guasta_letture(db, "ia", " 3");
     amb.messaggi.azzera();
-    bool anteprima = false;
-    {
-        // The watch ends with this press: left running, it would close the next step's preview.
-        QObject passo;
-        test::quando_modale(&passo, [&](QWidget* m) {
-            anteprima = true;
-            m->close();
-        });
-        f->command1->click();
-    }
-    EXPECT_FALSE(anteprima);
+    EXPECT_FALSE(ok_apre_anteprima(f));
     EXPECT_NE(amb.messaggi.tutto().find("Posizione:  865"), std::string::npos) << amb.messaggi.tutto();
     EXPECT_EQ(mese_stampato("regia1"), "");
     test::ripara_letture(db, "ia");
@@ -172,10 +175,12 @@ TEST_F(VatRegisterForms, TheMonthIsStoredOnlyOnceTheRegisterWentOut) {
         scegli(f, true);
         for (const test::CasoUscita& c : test::CASI_USCITA) {
             SCOPED_TRACE(std::string(r.voce) + ", " + c.nome);
-            // Section 1 never printed for good.
-            vat::OpzioniRegistro mai;
-            mai.mese = "";
-            ASSERT_EQ(vat::registra_mese_definitivo(ctx, vat::formato_registro(r.tipo), mai), core::STATO_OK);
+            // Section 1 never printed for good, and the dialog shown that.
+            core::RecContatore mai;
+            ASSERT_EQ(ctx.hnd_pr.leggi_uguale(r.chiave, mai), core::STATO_OK);
+            mai.valore_testo.clear();
+            ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, r.chiave, mai, core::SCRIVI), core::STATO_OK);
+            lascia_sezione(f);
             const std::string prima = progressivi();
             amb.messaggi.azzera();
             test::fai_uscire(f, f->command1, f->Check2, c.uscita, stampante, amb.dir.dir() + "registro.pdf");
@@ -189,6 +194,56 @@ TEST_F(VatRegisterForms, TheMonthIsStoredOnlyOnceTheRegisterWentOut) {
             }
         }
     }
+}
+
+// The sales dialog left open while another PC prints section 1 for good: before the register is made, and again
+// when its month is stored once it went out, the dialog stores nothing, says so and shows the month stored.
+TEST_F(VatRegisterForms, ADialogLeftOpenNeverStoresOverAnotherPcsMonth) {
+    test::PartiRegistri parti = test::registra_parti_registri(amb);
+    test::esempio_vendite(ctx, registri, parti);
+    STRI* f = apri<STRI>("e3");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Label2->text(), "(nessuno)");
+    scegli(f, true);
+    const vat::FormatoRegistro& formato = vat::formato_registro(vat::TipoRegistro::Vendite);
+    auto altrove = [&](const char* mese) {
+        test::IstanzaProva altro(amb.dir.dir());
+        core::MessaggiRegistrati messaggi;
+        altro.ctx.messaggi = &messaggi;
+        ASSERT_EQ(altro.scegli(test::NOME_ROSSI, anno), 0) << messaggi.tutto();
+        const auto letto = vat::leggi_ultimo_mese(altro.ctx, formato, "1", formato.posizione_definitiva);
+        ASSERT_TRUE(letto);
+        vat::OpzioniRegistro o;
+        o.mese = mese;
+        std::string ora;
+        ASSERT_EQ(vat::registra_mese_definitivo(altro.ctx, formato, o, *letto, ora), vat::EsitoMese::Valido);
+    };
+    auto testo = [](const char* nome) {
+        return "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di " +
+               std::string(nome) + ": ripetere la stampa";
+    };
+    altrove("02");
+    std::string prima = progressivi();
+    amb.messaggi.azzera();
+    EXPECT_FALSE(ok_apre_anteprima(f));
+    EXPECT_EQ(amb.messaggi.tutto(), testo("Febbraio"));
+    EXPECT_EQ(progressivi(), prima);
+    EXPECT_EQ(f->Label2->text(), "Febbraio");
+
+    // The other PC stores April while this PC's March is in the preview.
+    amb.messaggi.azzera();
+    stampa_in_anteprima(f, amb.dir.dir() + "marzo.pdf", [&] {
+        altrove("04");
+        prima = progressivi();
+    });
+    EXPECT_NE(amb.messaggi.tutto().find(testo("Aprile")), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_EQ(progressivi(), prima);
+    EXPECT_EQ(mese_stampato("regiv1"), "04");
+    EXPECT_EQ(f->Label2->text(), "Aprile");
+
+    // Printed again over the month it now shows, March is stored.
+    stampa_in_anteprima(f, amb.dir.dir() + "ancora.pdf");
+    EXPECT_EQ(mese_stampato("regiv1"), "03");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 //   vat_worker DIR N SECTION FIRST    "Rossi Srl" (2024) chosen on DIR, then N lines of SECTION numbered from
 //                                     FIRST to "Bianchi Srl"
 //   vat_worker DIR credito CENTS      the previous year's VAT credit of "Rossi Srl" (2024) set to CENTS
+//   vat_worker DIR saldo M CENTS      the balance carried out of month M set to CENTS
 // Exit 0 when every line was written.
 #include <string>
 
@@ -24,6 +25,12 @@ int main(int argc, char** argv) {
                    ? 0
                    : 5;
     if (argc < 5) return 2;
+    if (std::string(argv[2]) == "saldo")
+        return vat::varia_saldo_liquidazione(ctx, vat::TipoPeriodo::Mensile, std::stoi(argv[3]),
+                                             core::Valuta::da_centesimi(std::stoll(argv[4]))) ==
+                       vat::EsitoSaldo::Registrato
+                   ? 0
+                   : 5;
     const int n = std::stoi(argv[2]);
     const int primo = std::stoi(argv[4]);
     for (int i = primo; i < primo + n; ++i) {
