@@ -86,18 +86,21 @@ void completa_mnemonici(QWidget* finestra, const QString& riservate) {
         usate.insert(testo[i].toLower());
         b->setText(testo.left(i) + '&' + testo.mid(i));
     };
-    // The menu bar keeps its letters, but for the initial of a word of a command button: a form's command comes
-    // before the menu.
+    // The menu bar keeps its letters, but for the initial of a word of a command button (a form's command comes
+    // before the menu) and for a control that has no other letter left.
     auto completa = [&](QAbstractButton* b) {
         const QString testo = b->text();
         const bool comando = qobject_cast<QPushButton*>(b);
-        for (qsizetype i : candidati(testo)) {
-            const QChar c = testo[i].toLower();
-            const bool iniziale = i == 0 || !testo[i - 1].isLetterOrNumber();
-            if (usate.contains(c) || (!(comando && iniziale) && riservate.contains(c, Qt::CaseInsensitive)))
-                continue;
-            assegna(b, i);
-            return;
+        const QList<qsizetype> posizioni = candidati(testo);
+        for (bool anche_riservate : {false, true}) {
+            for (qsizetype i : posizioni) {
+                const QChar c = testo[i].toLower();
+                const bool iniziale = i == 0 || !testo[i - 1].isLetterOrNumber();
+                if (usate.contains(c)) continue;
+                if (!anche_riservate && !(comando && iniziale) && riservate.contains(c, Qt::CaseInsensitive)) continue;
+                assegna(b, i);
+                return;
+            }
         }
     };
     // Command buttons first, each by the initial of its caption where free ("OK", "Annulla", "Stampa"), then

@@ -32,8 +32,9 @@ inline QCheckBox* casella(QWidget* padre, const QString& testo, const char* nome
 }
 
 // Gives every push button, check box and option button of a window that has no mnemonic one of its own: the
-// initial of a word of its caption where free, else another letter of it. Push buttons choose first, and only
-// their initials may be among `riservate` (the menu bar's letters, for a window inside the main window). Letters already taken in the window (by
+// initial of a word of its caption where free, else another letter of it. Push buttons choose first. Letters among
+// `riservate` (the menu bar's, for a window inside the main window) go only to a push button's initials, or to a
+// control that has no other letter left. Letters already taken in the window (by
 // captions that carry their "&", labels with a buddy, group boxes, tabs) are left to them. Options and check
 // boxes of a set of more than six (a button group, else those of one container) get no letter and lose theirs.
 void completa_mnemonici(QWidget* finestra, const QString& riservate = {});

@@ -22,8 +22,6 @@ LIQIVASR::LIQIVASR(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, paren
     text40 = campo_liquidazione(this, "text40", "\\d{0,2}", 2);
     text40->setText("0");
     pro_rata.crea(this);
-    // Letters the period options leave free.
-    pro_rata.Check7->setText("Pr&o-rata:  %");
     Check2 = core::forms::casella(this, "Intestazione azien&da", "Check2");
     Check2->setChecked(true);
     Check1 = core::forms::casella(this, "A&nteprima di stampa", "Check1");

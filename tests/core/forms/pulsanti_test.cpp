@@ -56,7 +56,8 @@ TEST(LettersOfAForm, CommandButtonsChooseFirstAndLongSetsGetNone) {
     EXPECT_EQ(tutte.size(), 11) << "a letter given twice";
 }
 
-// The menu bar keeps its letters but for a command button's initials; letters the form set itself stay.
+// The menu bar keeps its letters but for a command button's initials and a control with no other letter left;
+// letters the form set itself stay.
 TEST(LettersOfAForm, TheMenuBarsLettersGoOnlyToTheInitialsOfCommands) {
     struct Caso {
         QStringList testi;
@@ -68,10 +69,11 @@ TEST(LettersOfAForm, TheMenuBarsLettersGoOnlyToTheInitialsOfCommands) {
         {{"Mese", "Mare"}, false, "a", "mr"},
         {{"Mese", "Mare"}, false, "ar", "me"},
         {{"Iva", "Ieri"}, false, "iv", "ie"},
-        {{"Mi", "Mim"}, false, "i", "m "},
+        {{"Mi", "Mim"}, false, "i", "mi"},
+        {{"Mi", "Mim", "Im"}, false, "i", "m i"},
         {{"&Iva", "Ieri"}, false, "i", "ie"},
         {{"Intestazione azienda"}, true, "ian", "t"},
-        {{"Iva"}, true, "iva", " "},
+        {{"Iva"}, true, "iva", "i"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE((c.testi.join('/') + " riservate " + c.riservate).toStdString());

@@ -115,6 +115,7 @@ TEST(FirstUse, NewYearFromTheMenuAfterTheCompanyChoice) {
         int i = s->Combo1->findText("Azienda di prova");
         s->Combo1->setCurrentIndex(i);
         s->elenca_anni_lavoro(true);
+        s->combo2->setFocus(Qt::MouseFocusReason);  // as a click on it; leaving the company lists its years again
         int anno_nuovo = s->combo2->findText(QString::fromStdString(prossimo));
         ASSERT_GE(anno_nuovo, 0);
         s->combo2->setCurrentIndex(anno_nuovo);

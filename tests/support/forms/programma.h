@@ -26,7 +26,11 @@ inline void scegli_azienda(QWidget* m, const QString& nome, const QString& anno 
     ASSERT_NE(s, nullptr);
     s->Combo1->setCurrentIndex(s->Combo1->findText(nome));
     s->elenca_anni_lavoro(true);
-    if (!anno.isEmpty()) s->combo2->setCurrentIndex(s->combo2->findText(anno));
+    if (!anno.isEmpty()) {
+        // The year list takes the focus first, as a click on it does: leaving the company lists its years again.
+        s->combo2->setFocus(Qt::MouseFocusReason);
+        s->combo2->setCurrentIndex(s->combo2->findText(anno));
+    }
     QTest::mouseClick(s->command1, Qt::LeftButton);
     if (s->isVisible()) {
         ADD_FAILURE() << "the choice did not go through";
