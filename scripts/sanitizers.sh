@@ -16,5 +16,7 @@ cmake --build build-asan -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}"
+# Leaks are reported, but for those of system libraries named in the file, each with its reason.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 cd build-asan
 ctest --output-on-failure --timeout 1800 -j"$(nproc)" "$@"

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTabBar>
+#include <algorithm>
 
 namespace core::forms {
 
@@ -114,6 +115,16 @@ void completa_mnemonici(QWidget* finestra, const QString& riservate) {
             restanti << b;
         }
     }
+    // The fewer letters a caption has ("1", "Iva"), the sooner it chooses, so that a long caption does not take
+    // the only letter of a short one.
+    auto lettere = [](const QAbstractButton* b) {
+        QSet<QChar> l;
+        for (QChar c : b->text())
+            if (c.isLetterOrNumber()) l.insert(c.toLower());
+        return l.size();
+    };
+    std::stable_sort(altri.begin(), altri.end(),
+                     [&](const QAbstractButton* a, const QAbstractButton* b) { return lettere(a) < lettere(b); });
     for (QAbstractButton* b : restanti + altri) completa(b);
 }
 

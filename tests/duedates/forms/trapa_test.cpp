@@ -60,6 +60,7 @@ protected:
         quando_appare<shell::forms::SCELTA>(w.get(), [&](auto* s) {
             s->Combo1->setCurrentIndex(s->Combo1->findText("Azienda di prova"));
             s->elenca_anni_lavoro(true);
+            s->combo2->setFocus(Qt::MouseFocusReason);  // as a click on it; leaving the company lists its years
             s->combo2->setCurrentIndex(s->combo2->findText(QString::fromStdString(anno_nuovo)));
             QTest::mouseClick(s->command1, Qt::LeftButton);
         });
