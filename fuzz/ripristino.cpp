@@ -93,6 +93,13 @@ void prepara() {
     fs::remove_all(DATI, ec);
     fs::remove_all(MODELLO, ec);
     fs::create_directories(DATI);
+    // Nothing left in memory once the process ends; the lock goes after this.
+    std::atexit([] {
+        std::error_code e;
+        fs::remove_all(DATI, e);
+        fs::remove_all(MODELLO, e);
+        fs::remove(ARCHIVIO, e);
+    });
     {
         Programma p;
         if (!shell::prepara_dati_avvio(p.ctx)) esci("the start-up could not prepare the data directory");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -204,20 +205,47 @@ bool utf8_valido(std::string_view s) {
     return true;
 }
 
-bool testo_entro_i_limiti(std::string_view testo) {
-    // A paragraph ends where the text control starts a new one: "\n", "\r\n", a lone "\r", and the paragraph
-    // and frame separators (U+2029, U+FDD0, U+FDD1).
-    std::size_t righe = 0;
-    for (std::size_t i = 0; i < testo.size(); ++i) {
-        if (testo[i] == '\n' || (testo[i] == '\r' && (i + 1 == testo.size() || testo[i + 1] != '\n'))) ++righe;
-        std::string_view tre = testo.substr(i, 3);
-        if (tre == "\xE2\x80\xA9" || tre == "\xEF\xB7\x90" || tre == "\xEF\xB7\x91") ++righe;
+namespace {
+
+// The paragraph and frame separators (U+2029, U+FDD0, U+FDD1): the text control starts a paragraph at each.
+bool separatore(char32_t c) { return c == 0x2029 || c == 0xFDD0 || c == 0xFDD1; }
+
+std::size_t separatori_utf8(std::string_view s) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 3 <= s.size(); ++i) {
+        std::string_view tre = s.substr(i, 3);
+        if (tre == "\xE2\x80\xA9" || tre == "\xEF\xB7\x90" || tre == "\xEF\xB7\x91") ++n;
     }
+    return n;
+}
+
+}  // namespace
+
+bool testo_entro_i_limiti(std::string_view testo) {
+    // A paragraph ends at "\n", "\r\n", a lone "\r" or a separator, as the text control reads it.
+    std::size_t righe = separatori_utf8(testo);
+    for (std::size_t i = 0; i < testo.size(); ++i)
+        if (testo[i] == '\n' || (testo[i] == '\r' && (i + 1 == testo.size() || testo[i + 1] != '\n'))) ++righe;
     return righe < PARAGRAFI_MASSIMI;
 }
 
 bool html_entro_i_limiti(std::string_view html) {
-    return static_cast<std::size_t>(std::count(html.begin(), html.end(), '<')) <= TAG_MASSIMI;
+    // Tags, and the separators the text carries, as they are or as character references ("&#8233;", "&#x2029;").
+    std::size_t n = static_cast<std::size_t>(std::count(html.begin(), html.end(), '<')) + separatori_utf8(html);
+    for (auto i = html.find("&#"); i != std::string_view::npos; i = html.find("&#", i + 2)) {
+        std::size_t k = i + 2;
+        bool esa = k < html.size() && (html[k] == 'x' || html[k] == 'X');
+        if (esa) ++k;
+        char32_t c = 0;
+        for (; k < html.size() && std::isxdigit(static_cast<unsigned char>(html[k])) && c <= 0x10FFFF; ++k) {
+            if (!esa && !std::isdigit(static_cast<unsigned char>(html[k]))) break;
+            int cifra = std::isdigit(static_cast<unsigned char>(html[k])) ? html[k] - '0'
+                                                                          : (html[k] | 0x20) - 'a' + 10;
+            c = c * (esa ? 16 : 10) + static_cast<char32_t>(cifra);
+        }
+        if (separatore(c)) ++n;
+    }
+    return n <= TAG_MASSIMI;
 }
 
 std::string testo_da_file(std::string_view dati) {

@@ -83,7 +83,7 @@ int riconosci_formato_carta(int32_t larghezza, int32_t altezza);
 inline constexpr std::size_t PARAGRAFI_MASSIMI = 50000;
 inline constexpr std::size_t TAG_MASSIMI = 2 * PARAGRAFI_MASSIMI;
 bool testo_entro_i_limiti(std::string_view testo);  // its lines
-bool html_entro_i_limiti(std::string_view html);    // its tags
+bool html_entro_i_limiti(std::string_view html);    // its tags and the paragraphs its text starts
 
 // Text files: UTF-8 as it is, anything else read as cp1252.
 bool utf8_valido(std::string_view s);

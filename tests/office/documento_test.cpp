@@ -218,8 +218,15 @@ TEST(WordProcessorLimits, TextLinesAndHtmlTags) {
         {"separatori di cornice", ripeti("\xEF\xB7\x90\xEF\xB7\x91", n / 2), false},
     };
     for (const auto& c : casi) EXPECT_EQ(testo_entro_i_limiti(c.testo), c.entro) << c.nome;
-    EXPECT_TRUE(html_entro_i_limiti(ripeti("<", TAG_MASSIMI)));
-    EXPECT_FALSE(html_entro_i_limiti(ripeti("<", TAG_MASSIMI + 1)));
+    // HTML: its tags, and the paragraphs its text starts with separators, written or referred to.
+    Caso html[] = {
+        {"tag al limite", ripeti("<", TAG_MASSIMI), true},
+        {"un tag di troppo", ripeti("<", TAG_MASSIMI + 1), false},
+        {"riferimenti ai separatori", ripeti("&#8233;&#x2029;&#XFDD0;", TAG_MASSIMI / 2), false},
+        {"separatori nel testo", ripeti("\xEF\xB7\x91", TAG_MASSIMI + 1), false},
+        {"altri riferimenti", ripeti("&#8217;&#x2028;&#;&#x;", TAG_MASSIMI), true},
+    };
+    for (const auto& c : html) EXPECT_EQ(html_entro_i_limiti(c.testo), c.entro) << c.nome;
 }
 
 TEST(Placeholders, MergeByExactText) {

@@ -259,9 +259,21 @@ QVariant DocumentoTesto::loadResource(int type, const QUrl& name) {
     int virgola = s.indexOf(',');
     if (virgola < 0 || !s.left(virgola).endsWith(";base64")) return {};
     QByteArray dati = QByteArray::fromBase64(s.mid(virgola + 1).toLatin1());
+    // The size from the header, before decoding: a few bytes may promise gigabytes of pixels.
+    QBuffer b(&dati);
+    QImageReader lettore(&b);
+    QSize dimensione = lettore.size();
+    qint64 pixel = qint64(dimensione.width()) * dimensione.height();
+    if (!dimensione.isValid() || pixel > PIXEL_MASSIMI - pixel_) return {};
     QImage img;
-    if (!img.loadFromData(dati)) return {};
+    if (!lettore.read(&img)) return {};
+    pixel_ += pixel;
     return img;
+}
+
+void DocumentoTesto::clear() {
+    QTextDocument::clear();
+    pixel_ = 0;
 }
 
 std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc) {

@@ -31,13 +31,19 @@ PaginaDocumento& pagina_documento();
 std::string& nome_documento();
 
 // A document that never fetches a resource: images come only from "data:" URLs inside it.
+// Its pictures together hold at most PIXEL_MASSIMI pixels, whatever their headers promise.
 class DocumentoTesto : public QTextDocument {
     Q_OBJECT
 public:
     using QTextDocument::QTextDocument;
+    static constexpr qint64 PIXEL_MASSIMI = 32 * 1024 * 1024;  // 128 MB, what Qt allows one picture
+    void clear() override;
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    qint64 pixel_ = 0;
 };
 
 // What "Apri" makes of a file's bytes of kind `formato` (FORMATO_*): the text into `doc`, the page settings the

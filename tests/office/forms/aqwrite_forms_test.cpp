@@ -1,4 +1,6 @@
 #include <QPushButton>
+#include <QBuffer>
+#include <QImage>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
@@ -184,6 +186,35 @@ TEST_F(WordProcessor, HtmlNeverLoadsOutsideImagesAndKeepsPage) {
     f->imposta_pagina(pagina_vecchio_tipo());
     f->apri_documento(h);
     EXPECT_EQ(f->pagina(), p);
+}
+
+// A picture is decoded only within the document's allowance of pixels, read from its header first.
+TEST_F(WordProcessor, PicturesPastThePixelAllowanceAreNotDecoded) {
+    auto url = [](const QImage& img) {
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "PNG");
+        return QString("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    };
+    auto immagine = [](int lato, int colore) {
+        QImage i(lato, lato, QImage::Format_Mono);
+        i.fill(colore);
+        return i;
+    };
+    const int lato = 5000;  // 25 million pixels: one fits the allowance, two do not
+    ASSERT_GT(2LL * lato * lato, office::forms::DocumentoTesto::PIXEL_MASSIMI);
+    QString piccola = url(immagine(4, 1)), prima = url(immagine(lato, 0)), seconda = url(immagine(lato, 1));
+    std::string h = "<p><img src=\"" + (piccola + "\"><img src=\"" + prima + "\"><img src=\"" + seconda).toStdString() +
+                    "\"></p>";
+    office::forms::DocumentoTesto d;
+    PaginaDocumento p = pagina_vecchio_tipo();
+    ASSERT_FALSE(office::forms::carica_dati(h, FORMATO_HTML, d, p).errore);
+    EXPECT_EQ(d.resource(QTextDocument::ImageResource, QUrl(piccola)).value<QImage>().size(), QSize(4, 4));
+    EXPECT_EQ(d.resource(QTextDocument::ImageResource, QUrl(prima)).value<QImage>().size(), QSize(lato, lato));
+    EXPECT_TRUE(d.resource(QTextDocument::ImageResource, QUrl(seconda)).isNull());
+    d.clear();  // a new text has the whole allowance again
+    EXPECT_FALSE(d.resource(QTextDocument::ImageResource, QUrl(seconda)).isNull());
 }
 
 TEST_F(WordProcessor, RtfKeepsBoldAlignmentAndPage) {
