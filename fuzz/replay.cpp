@@ -20,6 +20,19 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 
 namespace {
 
+// A sanitizer's shadow memory and quarantine multiply what a process holds: the limit speaks of a plain build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MEMORIA_MISURABILE = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool MEMORIA_MISURABILE = false;
+#else
+constexpr bool MEMORIA_MISURABILE = true;
+#endif
+#else
+constexpr bool MEMORIA_MISURABILE = true;
+#endif
+
 // The input being run, named on a crash: the signal handler may only write() it.
 char input_corrente[4096];
 
@@ -47,7 +60,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--max-rss-mb=", 0) == 0) {
-      massimo_mb = std::atol(arg.c_str() + 13);
+      if (MEMORIA_MISURABILE) massimo_mb = std::atol(arg.c_str() + 13);
     } else if (std::filesystem::is_directory(arg)) {
       std::vector<std::filesystem::path> cartella;
       for (const auto& voce : std::filesystem::directory_iterator(arg))
