@@ -23,6 +23,8 @@ cp -r "fuzz/corpus/$NAME/." "$SCRATCH/corpus/" 2>/dev/null || true
 prima=$(find "$SCRATCH/corpus" -type f | wc -l)
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# Leaks of system libraries named in the file (each with its reason) are not reported.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 stato=0
 "build-fuzz/fuzz/fuzz_$NAME" -max_total_time="$DURATA" -rss_limit_mb=2048 -timeout=25 \
   -artifact_prefix="$SCRATCH/crash/" -print_final_stats=1 "$SCRATCH/corpus" || stato=$?
