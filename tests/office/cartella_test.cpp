@@ -169,5 +169,32 @@ TEST(SheetPrint, HeaderAndFooterNameTheSheetAndPage) {
     EXPECT_EQ(testo_intestazione("&A - p. &P && co.", "X", 3), "X - p. 3 & co.");
 }
 
+// An ordinary sheet prints as columns of their widths: numbers to the right, long texts cut, an empty row and
+// empty cells as blanks, a formatted empty cell widening the grid, trailing blanks dropped.
+TEST(SheetPrint, LinesKeepTheColumnsOfAnOrdinarySheet) {
+    FoglioCalcolo f;
+    f.imposta_testo(1, 1, "Conto");
+    f.imposta_numero(1, 2, 1234.5);
+    f.imposta_cella_attiva(1, 2);
+    f.imposta_formato_selezione("#.##0,00");
+    f.imposta_testo(1, 4, "una descrizione lunga");
+    f.imposta_numero(3, 1, 123456789012);
+    f.imposta_testo(3, 3, "x");
+    f.imposta_larghezze(3, 3, 4);
+    f.seleziona({4, 5, 4, 5});
+    f.imposta_riempimento_selezione(0xFF);
+    auto corpo = [&](bool griglia) {
+        f.griglia_stampa = griglia;
+        auto pagina = documento_foglio(f).pagine().at(0);
+        return std::vector<std::string>(pagina.begin() + 2, pagina.begin() + 6);
+    };
+    EXPECT_EQ(corpo(true), (std::vector<std::string>{"Conto     |  1.234,50|    |una descri|",
+                                                     "          |          |    |          |",
+                                                     "1,23456789E+11|          |x   |          |",
+                                                     "          |          |    |          |"}));
+    EXPECT_EQ(corpo(false), (std::vector<std::string>{"Conto        1.234,50      una descri", "",
+                                                      "1,23456789E+11            x", ""}));
+}
+
 }  // namespace
 }  // namespace office
