@@ -102,7 +102,8 @@ CellaFoglio& FoglioCalcolo::cella_scrivibile(int riga, int colonna) {
 template <class F>
 void FoglioCalcolo::per_memorizzate(const Area& area, F visita) const {
     for (auto r = righe_.lower_bound(area.prima_riga); r != righe_.end() && r->first <= area.ultima_riga; ++r)
-        for (auto it = std::lower_bound(r->second.begin(), r->second.end(), area.prima_colonna, prima_colonna);
+        for (auto it =
+                 std::lower_bound(r->second.begin(), r->second.end(), area.prima_colonna, prima_colonna);
              it != r->second.end() && it->first <= area.ultima_colonna; ++it)
             if (!visita(r->first, it->first, it->second)) return;
 }

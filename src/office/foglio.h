@@ -167,9 +167,9 @@ private:
     using RigaCelle = std::vector<std::pair<int, CellaFoglio>>;
 
     CellaFoglio* cerca(int riga, int colonna);
+    const CellaFoglio* cerca(int riga, int colonna) const;
     template <class F>
     void per_memorizzate(const Area& area, F visita) const;
-    const CellaFoglio* cerca(int riga, int colonna) const;
     CellaFoglio& cella_scrivibile(int riga, int colonna);
     std::string mostrato(const CellaFoglio& c) const;
     uint32_t numero_formato(const FormatoCella& f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "core/testo.h"
@@ -62,11 +63,13 @@ core::DocumentoStampa documento_foglio(const FoglioCalcolo& foglio) {
     std::vector<std::size_t> larghezze;
     double caratteri_riga = 0;
     for (int c = 1; c <= ultima_colonna; ++c) {
-        larghezze.push_back(static_cast<std::size_t>(std::clamp(std::lround(foglio.larghezza_colonna(c)), 1L, 200L)));
+        larghezze.push_back(
+            static_cast<std::size_t>(std::clamp(std::lround(foglio.larghezza_colonna(c)), 1L, 200L)));
         caratteri_riga += static_cast<double>(larghezze.back()) + (c > 1 ? 1 : 0);
     }
     // Every row prints as wide as the used columns: one far cell would make billions of blanks.
-    if (caratteri_riga * ultima_riga > MASSIMO_CARATTERI_STAMPA) throw std::length_error(STAMPA_TROPPO_GRANDE);
+    if (caratteri_riga * ultima_riga > MASSIMO_CARATTERI_STAMPA)
+        throw std::length_error(STAMPA_TROPPO_GRANDE);
 
     // Only the kept cells are looked at; the columns between them print as blanks of their widths.
     int scritta = 0;  // the last column in the line
@@ -77,21 +80,19 @@ core::DocumentoStampa documento_foglio(const FoglioCalcolo& foglio) {
         }
         scritta = std::max(scritta, ultima);
     };
-    std::vector<std::string> corpo;
     std::string linea;
-    auto chiudi = [&] {
+    auto chiusa = [&] {  // the line to the last column, without the blanks at its end
         fino_a(linea, ultima_colonna);
         while (!linea.empty() && linea.back() == ' ') linea.pop_back();
-        corpo.push_back(std::move(linea));
-        linea.clear();
         scritta = 0;
+        return std::exchange(linea, {});
     };
-    chiudi();
-    const std::string vuota = std::move(corpo.back());
-    corpo.clear();
+    const std::string vuota = chiusa();
+    std::vector<std::string> corpo;
     foglio.per_celle({1, 1, ultima_riga, ultima_colonna}, [&](int r, int c) {
+        // A new row: the one begun ends, the empty ones between follow.
         if (static_cast<std::size_t>(r) > corpo.size() + 1) {
-            if (scritta > 0) chiudi();
+            if (scritta > 0) corpo.push_back(chiusa());
             corpo.resize(static_cast<std::size_t>(r - 1), vuota);
         }
         fino_a(linea, c - 1);
@@ -101,7 +102,7 @@ core::DocumentoStampa documento_foglio(const FoglioCalcolo& foglio) {
         scritta = c;
         return true;
     });
-    if (scritta > 0) chiudi();
+    if (scritta > 0) corpo.push_back(chiusa());
     corpo.resize(static_cast<std::size_t>(ultima_riga), vuota);
     int pagine = std::max(1, static_cast<int>((corpo.size() + static_cast<std::size_t>(righe_corpo) - 1) /
                                               static_cast<std::size_t>(righe_corpo)));

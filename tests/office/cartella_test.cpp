@@ -154,9 +154,10 @@ TEST_F(Workbook, AFarCellWritesAndReadsBackAndIsNotPrinted) {
         for (int i = 0; i < n; ++i) t += "\r\n";
         return t;
     };
-    const std::string atteso = "\"inizio\"" + std::string(MASSIMO_COLONNE - 1, ';') + "\r\n" + righe_vuote(meta_r - 2) + std::string(meta_c - 1, ';') + "2,5\r\n" +
-                               righe_vuote(MASSIMO_RIGHE - meta_r - 1) + std::string(MASSIMO_COLONNE - 1, ';') +
-                               "2,5\r\n";
+    const std::string atteso = "\"inizio\"" + std::string(MASSIMO_COLONNE - 1, ';') + "\r\n" +
+                               righe_vuote(meta_r - 2) + std::string(meta_c - 1, ';') + "2,5\r\n" +
+                               righe_vuote(MASSIMO_RIGHE - meta_r - 1) +
+                               std::string(MASSIMO_COLONNE - 1, ';') + "2,5\r\n";
     std::ifstream in(file("lontana.csv"), std::ios::binary);
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == atteso);
     FoglioCalcolo g;

@@ -554,7 +554,9 @@ void Foglio::salva() {
 void Foglio::copia(bool taglia) {
     const Area a = foglio_.selezione();
     // The text holds a tab or a line break for every selected cell, filled or not.
-    if (double(a.ultima_riga - a.prima_riga + 1) * double(a.ultima_colonna - a.prima_colonna + 1) > MASSIMO_CELLE_COPIA) {
+    const double celle = static_cast<double>(a.ultima_riga - a.prima_riga + 1) *
+                         static_cast<double>(a.ultima_colonna - a.prima_colonna + 1);
+    if (celle > MASSIMO_CELLE_COPIA) {
         ctx_.beep();
         ctx_.messaggio(COPIA_TROPPO_GRANDE, core::MSG_ATTENZIONE, "");
         return;

@@ -462,8 +462,8 @@ TEST_F(SheetForms, GridGrowingPastItsLastRowKeepsFollowingTheSelection) {
         if (a.contains("connection", Qt::CaseInsensitive)) ADD_FAILURE() << a.toStdString();
 }
 
-// "Copia" puts the selection on the clipboard as rows of tab-separated cells, empty ones included, as the user
-// edits them; "Taglia" does the same and empties the cells.
+// "Copia" puts the selection on the clipboard as rows of tab-separated cells, empty ones included, as the
+// user edits them; "Taglia" does the same and empties the cells.
 TEST_F(SheetForms, CopyAndCutTakeTheSelectionAsTabbedRows) {
     Foglio* f = apri();
     digita(f, 1, 1, "a");
@@ -485,10 +485,10 @@ TEST_F(SheetForms, CopyAndCutTakeTheSelectionAsTabbedRows) {
     EXPECT_EQ(f->modificato, 1);
 }
 
-// A workbook received with one cell in the sheet's last one (XFD1048576) and one in the middle: the grid spans
-// the whole sheet, yet selecting it all costs no more than its cells. Copying or cutting billions of empty cells
-// and printing billions of blanks are refused with a message and change nothing; a whole row or column copies
-// and cuts at once.
+// A workbook received with one cell in the sheet's last one (XFD1048576) and one in the middle: the grid
+// spans the whole sheet, yet selecting it all costs no more than its cells. Copying or cutting billions of
+// empty cells and printing billions of blanks are refused with a message and change nothing; a whole row or
+// column copies and cuts at once.
 TEST_F(SheetForms, AFarCellCopiesCutsAndPrintsByTheCellsKept) {
     const int meta_r = MASSIMO_RIGHE / 2, meta_c = MASSIMO_COLONNE / 2;
     const std::string lontana = amb.dir.dir() + "lontana.xlsx";
@@ -515,7 +515,8 @@ TEST_F(SheetForms, AFarCellCopiesCutsAndPrintsByTheCellsKept) {
         amb.messaggi.azzera();
         f->esegui_pulsante(pulsante);
         ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << pulsante;
-        EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("10.000.000"), std::string::npos) << amb.messaggi.tutto();
+        EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("10.000.000"), std::string::npos)
+            << amb.messaggi.tutto();
         EXPECT_EQ(amb.messaggi.beeps, 1);
         EXPECT_EQ(QApplication::clipboard()->text(), "prima");
         EXPECT_EQ(f->sheet().testo(1, 1), "inizio");
@@ -525,7 +526,8 @@ TEST_F(SheetForms, AFarCellCopiesCutsAndPrintsByTheCellsKept) {
 
     seleziona(f, {MASSIMO_RIGHE, 1, MASSIMO_RIGHE, MASSIMO_COLONNE});
     f->pulsante("p6")->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(), QString(MASSIMO_COLONNE - 1, '\t') + "=SUM(A1:XFD1048575)\n");
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QString(MASSIMO_COLONNE - 1, '\t') + "=SUM(A1:XFD1048575)\n");
     seleziona(f, {1, meta_c, MASSIMO_RIGHE, meta_c});
     f->pulsante("p5")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(),
