@@ -407,27 +407,48 @@ EsitoLettura leggi_cartella(const std::string& file, FoglioCalcolo& foglio) {
     return rifiuto(DANNEGGIATO);
 }
 
+namespace {
+
+// A value as a CSV field: numbers in Italian notation, texts quoted, "" for nothing.
+std::string campo_csv(const Valore& v) {
+    std::string t = v.tipo == Valore::Tipo::numero ? testo_valore(v) : v.testo;
+    if (v.tipo == Valore::Tipo::testo && t.empty()) return t;
+    if (t.find_first_of(";\"\r\n") == std::string::npos && v.tipo != Valore::Tipo::testo) return t;
+    std::string q = "\"";
+    for (char ch : t) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return q + "\"";
+}
+
+}  // namespace
+
 bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file) {
     std::string provvisorio = file + ".scrittura";
     {
         std::ofstream out(provvisorio, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        int righe = foglio.ultima_riga(), colonne = foglio.ultima_colonna();
-        for (int r = 1; r <= righe; ++r) {
-            for (int c = 1; c <= colonne; ++c) {
-                if (c > 1) out << ';';
-                Valore v = foglio.valore(r, c);
-                std::string t = v.tipo == Valore::Tipo::numero ? testo_valore(v) : v.testo;
-                if (t.find_first_of(";\"\r\n") != std::string::npos || v.tipo == Valore::Tipo::testo) {
-                    std::string q = "\"";
-                    for (char ch : t) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-                    t = q + "\"";
-                    if (v.tipo == Valore::Tipo::testo && v.testo.empty()) t.clear();
-                }
-                out << t;
-            }
+        // Only the kept cells are visited: a row ends at its last field that says something, an empty row is
+        // an empty line. The first row keeps all its fields, for a reader takes the separator from it.
+        const int righe = foglio.ultima_riga(), colonne = foglio.ultima_colonna();
+        int riga = 1, scritta = 0;  // the row being written and its last field written
+        auto separatori = [&](int fino_a) {
+            out << std::string(static_cast<std::size_t>(fino_a - std::max(scritta, 1)), ';');
+        };
+        auto a_capo = [&] {
+            if (riga == 1) separatori(colonne);
             out << "\r\n";
-        }
+            ++riga;
+            scritta = 0;
+        };
+        foglio.per_celle({1, 1, righe, colonne}, [&](int r, int c) {
+            while (riga < r) a_capo();
+            std::string t = campo_csv(foglio.valore(r, c));
+            if (t.empty()) return true;
+            separatori(c);
+            out << t;
+            scritta = c;
+            return true;
+        });
+        while (riga <= righe) a_capo();
         if (!out.flush()) {
             std::remove(provvisorio.c_str());
             return false;

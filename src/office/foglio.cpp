@@ -98,6 +98,20 @@ CellaFoglio& FoglioCalcolo::cella_scrivibile(int riga, int colonna) {
     return it->second;
 }
 
+// `visita(riga, colonna, cella)` on the stored cells of the area, in order, while it returns true.
+template <class F>
+void FoglioCalcolo::per_memorizzate(const Area& area, F visita) const {
+    for (auto r = righe_.lower_bound(area.prima_riga); r != righe_.end() && r->first <= area.ultima_riga; ++r)
+        for (auto it =
+                 std::lower_bound(r->second.begin(), r->second.end(), area.prima_colonna, prima_colonna);
+             it != r->second.end() && it->first <= area.ultima_colonna; ++it)
+            if (!visita(r->first, it->first, it->second)) return;
+}
+
+void FoglioCalcolo::per_celle(const Area& area, const std::function<bool(int, int)>& visita) const {
+    per_memorizzate(normalizzata(area), [&](int r, int c, const CellaFoglio&) { return visita(r, c); });
+}
+
 int FoglioCalcolo::ultima_riga() const {
     for (auto r = righe_.rbegin(); r != righe_.rend(); ++r)
         for (const auto& [colonna, c] : r->second)
@@ -425,14 +439,12 @@ void FoglioCalcolo::adatta_colonne(const Area& area) {
     if (a.prima_colonna > a.ultima_colonna) return;
     std::vector<std::size_t> massimi(static_cast<std::size_t>(a.ultima_colonna - a.prima_colonna + 1), 0);
     ricalcola();
-    for (auto r = righe_.lower_bound(a.prima_riga); r != righe_.end() && r->first <= a.ultima_riga; ++r)
-        for (auto it = std::lower_bound(r->second.begin(), r->second.end(), a.prima_colonna, prima_colonna);
-             it != r->second.end() && it->first <= a.ultima_colonna; ++it) {
-            const CellaFoglio& x = it->second;
-            if (x.tipo == CellaFoglio::Tipo::vuota) continue;
-            std::size_t& m = massimi[static_cast<std::size_t>(it->first - a.prima_colonna)];
-            m = std::max(m, core::lunghezza_utf8(x.tipo == CellaFoglio::Tipo::testo ? x.testo : mostrato(x)));
-        }
+    per_memorizzate(a, [&](int, int colonna, const CellaFoglio& x) {
+        if (x.tipo == CellaFoglio::Tipo::vuota) return true;
+        std::size_t& m = massimi[static_cast<std::size_t>(colonna - a.prima_colonna)];
+        m = std::max(m, core::lunghezza_utf8(x.tipo == CellaFoglio::Tipo::testo ? x.testo : mostrato(x)));
+        return true;
+    });
     for (std::size_t i = 0; i < massimi.size(); ++i)
         if (massimi[i] > 0)
             larghezze_[a.prima_colonna + static_cast<int>(i)] =
@@ -476,10 +488,8 @@ void FoglioCalcolo::ricalcola() const {
             return x ? valore_cella(*x) : Valore{};
         }
         void area(int r1, int c1, int r2, int c2, const std::function<bool(const Valore&)>& visita) const override {
-            for (auto r = f_.righe_.lower_bound(r1); r != f_.righe_.end() && r->first <= r2; ++r)
-                for (auto it = std::lower_bound(r->second.begin(), r->second.end(), c1, prima_colonna);
-                     it != r->second.end() && it->first <= c2; ++it)
-                    if (!visita(valore_cella(it->second))) return;
+            f_.per_memorizzate({r1, c1, r2, c2},
+                               [&](int, int, const CellaFoglio& x) { return visita(valore_cella(x)); });
         }
 
     private:

@@ -104,6 +104,13 @@ public:
     std::string formula(int riga, int colonna) const;  // canonical, "" when the cell holds no formula
     Valore valore(int riga, int colonna) const;
     const CellaFoglio* trova(int riga, int colonna) const;
+    // The cells the sheet keeps within the area, row by row and left to right, until `visita` returns false:
+    // every cell that holds something or has a format is among them, and so may be a few emptied ones. What
+    // is far apart costs nothing in between. `visita` must not change the sheet.
+    void per_celle(const Area& area, const std::function<bool(int riga, int colonna)>& visita) const;
+    void per_celle(const std::function<bool(int riga, int colonna)>& visita) const override {
+        per_celle({1, 1, MASSIMO_RIGHE, MASSIMO_COLONNE}, visita);
+    }
     // The cell's format, the default one for a cell never formatted.
     const FormatoCella& formato_cella(int riga, int colonna) const;
     void svuota_celle();  // every value and format (clear "everything")
@@ -161,6 +168,8 @@ private:
 
     CellaFoglio* cerca(int riga, int colonna);
     const CellaFoglio* cerca(int riga, int colonna) const;
+    template <class F>
+    void per_memorizzate(const Area& area, F visita) const;
     CellaFoglio& cella_scrivibile(int riga, int colonna);
     std::string mostrato(const CellaFoglio& c) const;
     uint32_t numero_formato(const FormatoCella& f);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "core/testo.h"
 
@@ -55,20 +58,52 @@ core::DocumentoStampa documento_foglio(const FoglioCalcolo& foglio) {
     int righe_pagina = std::max(5, static_cast<int>(utile / interlinea));
     int righe_corpo = righe_pagina - 4;  // header, blank line, blank line, footer
 
-    std::vector<std::string> corpo;
-    int ultima_riga = foglio.ultima_riga(), ultima_colonna = foglio.ultima_colonna();
-    std::string separatore = foglio.griglia_stampa ? "|" : " ";
-    for (int r = 1; r <= ultima_riga; ++r) {
-        std::string linea;
-        for (int c = 1; c <= ultima_colonna; ++c) {
-            auto larghezza = static_cast<std::size_t>(std::clamp(std::lround(foglio.larghezza_colonna(c)), 1L, 200L));
-            Valore v = foglio.valore(r, c);
-            if (c > 1) linea += separatore;
-            linea += colonna(foglio.testo_mostrato(r, c), larghezza, v.tipo == Valore::Tipo::numero);
-        }
-        while (!linea.empty() && linea.back() == ' ') linea.pop_back();
-        corpo.push_back(linea);
+    const int ultima_riga = foglio.ultima_riga(), ultima_colonna = foglio.ultima_colonna();
+    const std::string separatore = foglio.griglia_stampa ? "|" : " ";
+    std::vector<std::size_t> larghezze;
+    double caratteri_riga = 0;
+    for (int c = 1; c <= ultima_colonna; ++c) {
+        larghezze.push_back(
+            static_cast<std::size_t>(std::clamp(std::lround(foglio.larghezza_colonna(c)), 1L, 200L)));
+        caratteri_riga += static_cast<double>(larghezze.back()) + (c > 1 ? 1 : 0);
     }
+    // Every row prints as wide as the used columns: one far cell would make billions of blanks.
+    if (caratteri_riga * ultima_riga > MASSIMO_CARATTERI_STAMPA)
+        throw std::length_error(STAMPA_TROPPO_GRANDE);
+
+    // Only the kept cells are looked at; the columns between them print as blanks of their widths.
+    int scritta = 0;  // the last column in the line
+    auto fino_a = [&](std::string& linea, int ultima) {
+        for (int c = scritta + 1; c <= ultima; ++c) {
+            if (c > 1) linea += separatore;
+            linea.append(larghezze[static_cast<std::size_t>(c - 1)], ' ');
+        }
+        scritta = std::max(scritta, ultima);
+    };
+    std::string linea;
+    auto chiusa = [&] {  // the line to the last column, without the blanks at its end
+        fino_a(linea, ultima_colonna);
+        while (!linea.empty() && linea.back() == ' ') linea.pop_back();
+        scritta = 0;
+        return std::exchange(linea, {});
+    };
+    const std::string vuota = chiusa();
+    std::vector<std::string> corpo;
+    foglio.per_celle({1, 1, ultima_riga, ultima_colonna}, [&](int r, int c) {
+        // A new row: the one begun ends, the empty ones between follow.
+        if (static_cast<std::size_t>(r) > corpo.size() + 1) {
+            if (scritta > 0) corpo.push_back(chiusa());
+            corpo.resize(static_cast<std::size_t>(r - 1), vuota);
+        }
+        fino_a(linea, c - 1);
+        if (c > 1) linea += separatore;
+        linea += colonna(foglio.testo_mostrato(r, c), larghezze[static_cast<std::size_t>(c - 1)],
+                         foglio.valore(r, c).tipo == Valore::Tipo::numero);
+        scritta = c;
+        return true;
+    });
+    if (scritta > 0) corpo.push_back(chiusa());
+    corpo.resize(static_cast<std::size_t>(ultima_riga), vuota);
     int pagine = std::max(1, static_cast<int>((corpo.size() + static_cast<std::size_t>(righe_corpo) - 1) /
                                               static_cast<std::size_t>(righe_corpo)));
     for (int p = 1; p <= pagine; ++p) {

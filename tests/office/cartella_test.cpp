@@ -106,6 +106,9 @@ TEST_F(Workbook, CsvReadsAndWrites) {
     EXPECT_EQ(f.formula(3, 1), "");  // a quoted "=" stays text
     EXPECT_EQ(f.testo(3, 2), "detto \"x\"");
     ASSERT_TRUE(scrivi_csv(f, file("b.csv")));
+    std::ifstream scritto(file("b.csv"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(scritto), {}),
+              "\"Conto\";\"Saldo\"\r\n\"Rossi; Mario\";1234,5\r\n\"=1+1\";\"detto \"\"x\"\"\"\r\n");
     FoglioCalcolo g;
     ASSERT_TRUE(leggi_csv(file("b.csv"), g).riuscita);
     EXPECT_EQ(g.testo(2, 1), "Rossi; Mario");
@@ -119,6 +122,54 @@ TEST_F(Workbook, CsvReadsAndWrites) {
     ASSERT_TRUE(leggi_csv(file("c.csv"), g).riuscita);
     EXPECT_EQ(g.testo(1, 1), "prima\nseconda");
     EXPECT_EQ(g.testo(1, 2), "a,b");
+}
+
+// One cell in the sheet's middle and one in its last (XFD1048576): the workbook and the CSV file hold those
+// cells and the rows, not the billions of empty cells between, and read back the same; the print, as wide as
+// the used columns on every row, is refused.
+TEST_F(Workbook, AFarCellWritesAndReadsBackAndIsNotPrinted) {
+    const int meta_r = MASSIMO_RIGHE / 2, meta_c = MASSIMO_COLONNE / 2;
+    FoglioCalcolo s;
+    s.imposta_testo(1, 1, "inizio");
+    s.imposta_numero(meta_r, meta_c, 2.5);
+    s.imposta_formula(MASSIMO_RIGHE, MASSIMO_COLONNE, "SUM(A1:XFD1048575)");
+    auto stesse_celle = [&](const FoglioCalcolo& g) {
+        EXPECT_EQ(g.ultima_riga(), MASSIMO_RIGHE);
+        EXPECT_EQ(g.ultima_colonna(), MASSIMO_COLONNE);
+        EXPECT_EQ(g.testo(1, 1), "inizio");
+        EXPECT_EQ(g.valore(meta_r, meta_c).numero, 2.5);
+        EXPECT_EQ(g.valore(MASSIMO_RIGHE, MASSIMO_COLONNE).numero, 2.5);
+    };
+
+    ASSERT_TRUE(scrivi_cartella(s, file("lontana.xlsx"), TipoFile::xlsx));
+    ASSERT_TRUE(leggi_cartella(file("lontana.xlsx"), f).riuscita);
+    stesse_celle(f);
+    EXPECT_EQ(f.formula(MASSIMO_RIGHE, MASSIMO_COLONNE), "SUM(A1:XFD1048575)");
+
+    // A row ends at its last filled cell, but for the first, which shows the separator; an empty row is an
+    // empty line.
+    ASSERT_TRUE(scrivi_cartella(s, file("lontana.csv"), TipoFile::csv));
+    auto righe_vuote = [](int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += "\r\n";
+        return t;
+    };
+    const std::string atteso = "\"inizio\"" + std::string(MASSIMO_COLONNE - 1, ';') + "\r\n" +
+                               righe_vuote(meta_r - 2) + std::string(meta_c - 1, ';') + "2,5\r\n" +
+                               righe_vuote(MASSIMO_RIGHE - meta_r - 1) +
+                               std::string(MASSIMO_COLONNE - 1, ';') + "2,5\r\n";
+    std::ifstream in(file("lontana.csv"), std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == atteso);
+    FoglioCalcolo g;
+    ASSERT_TRUE(leggi_csv(file("lontana.csv"), g).riuscita);
+    stesse_celle(g);
+
+    try {
+        documento_foglio(s);
+        ADD_FAILURE() << "printed";
+    } catch (const std::length_error& e) {
+        EXPECT_STREQ(e.what(), STAMPA_TROPPO_GRANDE);
+    }
 }
 
 // Each bad file gives a reason and changes nothing.
@@ -167,6 +218,33 @@ TEST(SheetPrint, HeaderAndFooterNameTheSheetAndPage) {
     EXPECT_EQ(pagine[0].front(), "Clienti");
     EXPECT_EQ(pagine[1].back(), "Pag. 2");
     EXPECT_EQ(testo_intestazione("&A - p. &P && co.", "X", 3), "X - p. 3 & co.");
+}
+
+// An ordinary sheet prints as columns of their widths: numbers to the right, long texts cut, an empty row and
+// empty cells as blanks, a formatted empty cell widening the grid, trailing blanks dropped.
+TEST(SheetPrint, LinesKeepTheColumnsOfAnOrdinarySheet) {
+    FoglioCalcolo f;
+    f.imposta_testo(1, 1, "Conto");
+    f.imposta_numero(1, 2, 1234.5);
+    f.imposta_cella_attiva(1, 2);
+    f.imposta_formato_selezione("#.##0,00");
+    f.imposta_testo(1, 4, "una descrizione lunga");
+    f.imposta_numero(3, 1, 123456789012);
+    f.imposta_testo(3, 3, "x");
+    f.imposta_larghezze(3, 3, 4);
+    f.seleziona({4, 5, 4, 5});
+    f.imposta_riempimento_selezione(0xFF);
+    auto corpo = [&](bool griglia) {
+        f.griglia_stampa = griglia;
+        auto pagina = documento_foglio(f).pagine().at(0);
+        return std::vector<std::string>(pagina.begin() + 2, pagina.begin() + 6);
+    };
+    EXPECT_EQ(corpo(true), (std::vector<std::string>{"Conto     |  1.234,50|    |una descri|",
+                                                     "          |          |    |          |",
+                                                     "1,23456789E+11|          |x   |          |",
+                                                     "          |          |    |          |"}));
+    EXPECT_EQ(corpo(false), (std::vector<std::string>{"Conto        1.234,50      una descri", "",
+                                                      "1,23456789E+11            x", ""}));
 }
 
 }  // namespace

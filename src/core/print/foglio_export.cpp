@@ -107,12 +107,9 @@ public:
             auto col = static_cast<lxw_col_t>(c - 1);
             if (larghezza > 0 && worksheet_set_column(ws, col, col, larghezza, nullptr) != LXW_NO_ERROR) return false;
         }
-        for (int r = 1; r <= righe; ++r) {
-            for (int c = 1; c <= colonne; ++c) {
-                if (!scrivi_cella(ws, r, c, foglio.cella(r, c))) return false;
-            }
-        }
-        return true;
+        bool scritte = true;
+        foglio.per_celle([&](int r, int c) { return scritte = scrivi_cella(ws, r, c, foglio.cella(r, c)); });
+        return scritte;
     }
 
     bool chiudi() {
@@ -192,6 +189,13 @@ FornitoreFinestraFoglio& fornitore_finestra() {
 void imposta_finestra_foglio(FornitoreFinestraFoglio fornitore) { fornitore_finestra() = std::move(fornitore); }
 
 FinestraFoglio* finestra_foglio(Contesto& ctx) { return fornitore_finestra() ? fornitore_finestra()(ctx) : nullptr; }
+
+void Foglio::per_celle(const std::function<bool(int, int)>& visita) const {
+    const int righe = ultima_riga(), colonne = ultima_colonna();
+    for (int r = 1; r <= righe; ++r)
+        for (int c = 1; c <= colonne; ++c)
+            if (!visita(r, c)) return;
+}
 
 std::string lettere_colonna(int colonna) {
     std::string s;

@@ -64,6 +64,9 @@ public:
     virtual void adatta_colonne(const Area& area) = 0;
     // In characters; 0 when the column keeps the sheet's default.
     virtual double larghezza_colonna(int colonna) const = 0;
+    // Each cell that may hold something, row by row and left to right, until `visita` returns false: every
+    // cell of the used extent unless the grid knows which ones it keeps.
+    virtual void per_celle(const std::function<bool(int riga, int colonna)>& visita) const;
 };
 
 // "A" for 1, "AB" for 28.

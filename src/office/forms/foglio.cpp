@@ -33,6 +33,8 @@ namespace office::forms {
 namespace {
 
 constexpr int RIGHE_IN_PIU = 200, COLONNE_IN_PIU = 26;
+constexpr double MASSIMO_CELLE_COPIA = 10'000'000;
+constexpr const char* COPIA_TROPPO_GRANDE = "Impossibile copiare: la selezione supera 10.000.000 di celle";
 
 QColor colore_rgb(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 int32_t rgb_colore(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
@@ -399,17 +401,18 @@ void Foglio::aggiorna_vista() {
 
 void Foglio::segui_selezione() {
     if (sincronizza_) return;
-    QModelIndexList scelte = F1Book1->selectionModel()->selectedIndexes();
+    // The selection's ranges, not its cells: a whole sheet selected is one range of billions of cells.
+    const QItemSelection scelte = F1Book1->selectionModel()->selection();
     QModelIndex corrente = F1Book1->currentIndex();
     if (scelte.isEmpty() && !corrente.isValid()) return;
     Area a{corrente.row() + 1, corrente.column() + 1, corrente.row() + 1, corrente.column() + 1};
     if (!scelte.isEmpty()) {
-        a = {scelte[0].row() + 1, scelte[0].column() + 1, scelte[0].row() + 1, scelte[0].column() + 1};
-        for (const auto& i : scelte) {
-            a.prima_riga = std::min(a.prima_riga, i.row() + 1);
-            a.ultima_riga = std::max(a.ultima_riga, i.row() + 1);
-            a.prima_colonna = std::min(a.prima_colonna, i.column() + 1);
-            a.ultima_colonna = std::max(a.ultima_colonna, i.column() + 1);
+        a = {scelte[0].top() + 1, scelte[0].left() + 1, scelte[0].bottom() + 1, scelte[0].right() + 1};
+        for (const QItemSelectionRange& i : scelte) {
+            a.prima_riga = std::min(a.prima_riga, i.top() + 1);
+            a.ultima_riga = std::max(a.ultima_riga, i.bottom() + 1);
+            a.prima_colonna = std::min(a.prima_colonna, i.left() + 1);
+            a.ultima_colonna = std::max(a.ultima_colonna, i.right() + 1);
         }
     }
     auto al_cambio = std::move(foglio_.al_cambio);
@@ -549,19 +552,35 @@ void Foglio::salva() {
 }
 
 void Foglio::copia(bool taglia) {
-    Area a = foglio_.selezione();
-    QString testo;
-    for (int r = a.prima_riga; r <= a.ultima_riga; ++r) {
-        for (int c = a.prima_colonna; c <= a.ultima_colonna; ++c) {
-            if (c > a.prima_colonna) testo += '\t';
-            testo += QString::fromStdString(foglio_.testo_modifica(r, c));
-        }
-        testo += '\n';
+    const Area a = foglio_.selezione();
+    // The text holds a tab or a line break for every selected cell, filled or not.
+    const double celle = static_cast<double>(a.ultima_riga - a.prima_riga + 1) *
+                         static_cast<double>(a.ultima_colonna - a.prima_colonna + 1);
+    if (celle > MASSIMO_CELLE_COPIA) {
+        ctx_.beep();
+        ctx_.messaggio(COPIA_TROPPO_GRANDE, core::MSG_ATTENZIONE, "");
+        return;
     }
+    // Only the kept cells are read (and emptied by a cut); the cells between them are tabs and line breaks.
+    QString testo;
+    std::vector<std::pair<int, int>> tenute;
+    int riga = a.prima_riga, colonna = a.prima_colonna;  // where the text has got to
+    auto a_capo = [&] {
+        testo += QString(a.ultima_colonna - colonna, '\t') + '\n';
+        ++riga;
+        colonna = a.prima_colonna;
+    };
+    foglio_.per_celle(a, [&](int r, int c) {
+        while (riga < r) a_capo();
+        testo += QString(c - colonna, '\t') + QString::fromStdString(foglio_.testo_modifica(r, c));
+        colonna = c;
+        tenute.emplace_back(r, c);
+        return true;
+    });
+    while (riga <= a.ultima_riga) a_capo();
     QApplication::clipboard()->setText(testo);
     if (taglia) {
-        for (int r = a.prima_riga; r <= a.ultima_riga; ++r)
-            for (int c = a.prima_colonna; c <= a.ultima_colonna; ++c) foglio_.imposta_testo(r, c, "");
+        for (auto [r, c] : tenute) foglio_.imposta_testo(r, c, "");
         modificato = 1;
     }
 }
@@ -590,8 +609,16 @@ void Foglio::esegui_pulsante(const QString& k) {
         else if (k == "p2") apri();
         else if (k == "p3") salva();
         else if (k == "p4") {
+            core::DocumentoStampa documento;
+            try {
+                documento = documento_foglio(foglio_);
+            } catch (const std::length_error& e) {
+                ctx_.beep();
+                ctx_.messaggio(e.what(), core::MSG_ATTENZIONE, "");
+                return;
+            }
             core::forms::StampanteQt stampante(this);
-            if (stampante.dialogo()) stampante.stampa(documento_foglio(foglio_));
+            if (stampante.dialogo()) stampante.stampa(documento);
         } else if (k == "p5" || k == "p6") {
             copia(k == "p5");
             F1Book1->setFocus();

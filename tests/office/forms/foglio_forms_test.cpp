@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -459,6 +460,81 @@ TEST_F(SheetForms, GridGrowingPastItsLastRowKeepsFollowingTheSelection) {
     qInstallMessageHandler(prima);
     for (const QString& a : avvisi)
         if (a.contains("connection", Qt::CaseInsensitive)) ADD_FAILURE() << a.toStdString();
+}
+
+// "Copia" puts the selection on the clipboard as rows of tab-separated cells, empty ones included, as the
+// user edits them; "Taglia" does the same and empties the cells.
+TEST_F(SheetForms, CopyAndCutTakeTheSelectionAsTabbedRows) {
+    Foglio* f = apri();
+    digita(f, 1, 1, "a");
+    digita(f, 1, 3, "=1+1");
+    digita(f, 3, 2, "2,5");
+    digita(f, 4, 1, "fuori");
+    seleziona(f, {1, 1, 3, 3});
+    f->pulsante("p6")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "a\t\t=1+1\n\t\t\n\t2,5\t\n");
+    EXPECT_EQ(f->sheet().testo(1, 1), "a");
+
+    seleziona(f, {1, 2, 4, 3});
+    f->pulsante("p5")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "\t=1+1\n\t\n2,5\t\n\t\n");
+    EXPECT_EQ(f->sheet().testo(1, 3), "");
+    EXPECT_EQ(f->sheet().testo(3, 2), "");
+    EXPECT_EQ(f->sheet().testo(1, 1), "a");
+    EXPECT_EQ(f->sheet().testo(4, 1), "fuori");
+    EXPECT_EQ(f->modificato, 1);
+}
+
+// A workbook received with one cell in the sheet's last one (XFD1048576) and one in the middle: the grid
+// spans the whole sheet, yet selecting it all costs no more than its cells. Copying or cutting billions of
+// empty cells and printing billions of blanks are refused with a message and change nothing; a whole row or
+// column copies and cuts at once.
+TEST_F(SheetForms, AFarCellCopiesCutsAndPrintsByTheCellsKept) {
+    const int meta_r = MASSIMO_RIGHE / 2, meta_c = MASSIMO_COLONNE / 2;
+    const std::string lontana = amb.dir.dir() + "lontana.xlsx";
+    {
+        FoglioCalcolo s;
+        s.imposta_testo(1, 1, "inizio");
+        s.imposta_numero(meta_r, meta_c, 2.5);
+        s.imposta_formula(MASSIMO_RIGHE, MASSIMO_COLONNE, "SUM(A1:XFD1048575)");
+        ASSERT_TRUE(scrivi_cartella(s, lontana, TipoFile::xlsx));
+    }
+    Foglio* f = apri();
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(lontana); };
+    f->esegui_pulsante("p2");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->sheet().testo(MASSIMO_RIGHE, MASSIMO_COLONNE), "2,5");
+    ASSERT_EQ(f->modello()->rowCount(), MASSIMO_RIGHE);
+    ASSERT_EQ(f->modello()->columnCount(), MASSIMO_COLONNE);
+
+    f->F1Book1->setFocus();
+    QTest::keyClick(f->F1Book1, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(f->sheet().selezione(), (Area{1, 1, MASSIMO_RIGHE, MASSIMO_COLONNE}));
+    for (const char* pulsante : {"p5", "p6", "p4"}) {
+        QApplication::clipboard()->setText("prima");
+        amb.messaggi.azzera();
+        f->esegui_pulsante(pulsante);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << pulsante;
+        EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("10.000.000"), std::string::npos)
+            << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.beeps, 1);
+        EXPECT_EQ(QApplication::clipboard()->text(), "prima");
+        EXPECT_EQ(f->sheet().testo(1, 1), "inizio");
+        EXPECT_EQ(f->sheet().testo(meta_r, meta_c), "2,5");
+    }
+    EXPECT_EQ(f->modificato, 0);
+
+    seleziona(f, {MASSIMO_RIGHE, 1, MASSIMO_RIGHE, MASSIMO_COLONNE});
+    f->pulsante("p6")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QString(MASSIMO_COLONNE - 1, '\t') + "=SUM(A1:XFD1048575)\n");
+    seleziona(f, {1, meta_c, MASSIMO_RIGHE, meta_c});
+    f->pulsante("p5")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QString(meta_r - 1, '\n') + "2,5" + QString(MASSIMO_RIGHE - meta_r + 1, '\n'));
+    EXPECT_EQ(f->sheet().testo(meta_r, meta_c), "");
+    EXPECT_EQ(f->sheet().testo(MASSIMO_RIGHE, MASSIMO_COLONNE), "0");
+    EXPECT_EQ(f->sheet().testo(1, 1), "inizio");
 }
 
 // The two sort buttons say which way they sort.
