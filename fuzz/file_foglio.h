@@ -44,7 +44,8 @@ inline bool leggi_come_file(const std::uint8_t* dati, std::size_t dimensione, co
     return office::leggi_cartella(file.percorso(), foglio).riuscita;
 }
 
-// Past this many cells a sheet is not written back: the writers walk the whole used rectangle.
+// Past this many cells a sheet is not written back here: a far cell's CSV holds a line for every row up to it,
+// which would slow every run; the sheets with far cells have tests of their own.
 inline bool rettangolo_piccolo(const office::FoglioCalcolo& foglio) {
     return static_cast<long>(foglio.ultima_riga()) * foglio.ultima_colonna() <= 4096;
 }
