@@ -71,9 +71,11 @@ inline constexpr int POSIZIONE_RILETTURA_GIORNALE = 775;
 // "Il giornale è stato stampato in definitivo da un'altra postazione fino al dd/mm/yyyy: ripetere la stampa"
 std::string testo_giornale_stampato_altrove(const ContatoriGiornale& ora);
 
+// What a definitive print stores over (the book's counters, a register's month) checked against what the window
+// read.
 enum class EsitoDefinitiva {
-    Valida,    // the counters stand as read; after the store: stored
-    Superata,  // another PC stored others: said, nothing stored
+    Valida,    // it stands as read; after the store: stored
+    Superata,  // another PC stored another since: said, nothing stored
     Fallita,   // a read or write failed: reported, nothing stored
 };
 // Before a definitive book is made: whether the counters still stand as `letti`. Otherwise the message, and

@@ -16,6 +16,7 @@
 namespace vat {
 
 using namespace core;
+using journal::EsitoDefinitiva;
 
 namespace {
 
@@ -245,23 +246,23 @@ std::string testo_registro_stampato_altrove(const Contesto& ctx, const std::stri
            (nome.empty() ? std::string{} : " fino al mese di " + nome) + ": ripetere la stampa";
 }
 
-EsitoMese controlla_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
-                                    const std::string& letto, std::string& ora) {
+EsitoDefinitiva controlla_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
+                                          const std::string& letto, std::string& ora) {
     RecContatore c;
     const int s = rileggi_mese(ctx, std::string(f.prefisso_definitiva) + o.sezione, c);
     if (s != STATO_OK) {
         errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, f.posizione_definitiva + 1);
-        return EsitoMese::Fallito;
+        return EsitoDefinitiva::Fallita;
     }
     ora = c.valore_testo;
-    if (ora == letto) return EsitoMese::Valido;
+    if (ora == letto) return EsitoDefinitiva::Valida;
     ctx.beep();
     ctx.messaggio(testo_registro_stampato_altrove(ctx, ora), MSG_ATTENZIONE, TITOLO_ERRORE);
-    return EsitoMese::Superato;
+    return EsitoDefinitiva::Superata;
 }
 
-EsitoMese registra_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
-                                   const std::string& letto, std::string& ora) {
+EsitoDefinitiva registra_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
+                                         const std::string& letto, std::string& ora) {
     const std::string chiave = std::string(f.prefisso_definitiva) + o.sezione;
     bool superato = false;
     int lettura = STATO_OK;
@@ -283,16 +284,16 @@ EsitoMese registra_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, cons
     if (superato) {
         ctx.beep();
         ctx.messaggio(testo_registro_stampato_altrove(ctx, ora), MSG_ATTENZIONE, TITOLO_ERRORE);
-        return EsitoMese::Superato;
+        return EsitoDefinitiva::Superata;
     }
     if (lettura != STATO_OK) {
         errore_archivio(ctx, lettura, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, f.posizione_definitiva + 1);
-        return EsitoMese::Fallito;
+        return EsitoDefinitiva::Fallita;
     }
     errore_archivio(ctx, s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, f.posizione_scrittura_definitiva);
-    if (s != STATO_OK) return EsitoMese::Fallito;
+    if (s != STATO_OK) return EsitoDefinitiva::Fallita;
     ora = o.mese;
-    return EsitoMese::Valido;
+    return EsitoDefinitiva::Valida;
 }
 
 StampaRegistro::StampaRegistro(Contesto& ctx, ControlloStampa& vsp, const FormatoRegistro& f,

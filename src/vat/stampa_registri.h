@@ -16,6 +16,7 @@
 #include "core/store/store.h"
 #include "core/store/records/codice_iva.h"
 #include "core/valuta.h"
+#include "journal/libro_giornale.h"
 #include "vat/codici_iva.h"
 #include "vat/registri_iva.h"
 
@@ -232,18 +233,15 @@ void controlla_salto(core::Contesto& ctx, const char* testo, const std::string& 
 // "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di Marzo: ripetere la stampa"
 std::string testo_registro_stampato_altrove(const core::Contesto& ctx, const std::string& mese);
 
-enum class EsitoMese {
-    Valido,    // the month stands as the window read it; after the store: stored
-    Superato,  // another PC stored another month since: said, nothing stored
-    Fallito,   // a read or write failed: reported, nothing stored
-};
 // Before a definitive register is made: whether the month of section `o.sezione` still stands as `letto`, the
 // month the window showed. Otherwise the message, and the month stored now in `ora`.
-EsitoMese controlla_mese_definitivo(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
-                                    const std::string& letto, std::string& ora);
+journal::EsitoDefinitiva controlla_mese_definitivo(core::Contesto& ctx, const FormatoRegistro& f,
+                                                   const OpzioniRegistro& o, const std::string& letto,
+                                                   std::string& ora);
 // Stores `o.mese` as the month of section `o.sezione` printed for good: one unit of work re-reads the counter,
 // goes on only while it still holds `letto`, and changes only its text. `ora` gets the month as it then stands.
-EsitoMese registra_mese_definitivo(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
-                                   const std::string& letto, std::string& ora);
+journal::EsitoDefinitiva registra_mese_definitivo(core::Contesto& ctx, const FormatoRegistro& f,
+                                                  const OpzioniRegistro& o, const std::string& letto,
+                                                  std::string& ora);
 
 }  // namespace vat

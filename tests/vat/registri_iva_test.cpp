@@ -14,6 +14,7 @@
 namespace {
 
 using namespace vat;
+using journal::EsitoDefinitiva;
 
 using test::ripeti;
 
@@ -288,12 +289,13 @@ TEST_F(VatRegisters, TheMonthStoredChangesOnlyTheCounterText) {
         o.mese = "05";
         int32_t valore_prima = -1, valore = -2;
         std::string ora;
-        ASSERT_EQ(registra_mese_definitivo(ctx, f, o, mese_stampato(c.chiave, &valore_prima), ora), EsitoMese::Valido);
+        ASSERT_EQ(registra_mese_definitivo(ctx, f, o, mese_stampato(c.chiave, &valore_prima), ora),
+                  EsitoDefinitiva::Valida);
         EXPECT_EQ(ora, "05");
         EXPECT_EQ(mese_stampato(c.chiave, &valore), "05");
         EXPECT_EQ(valore, valore_prima);
         o.mese = "03";  // an earlier month replaces a later one
-        ASSERT_EQ(registra_mese_definitivo(ctx, f, o, "05", ora), EsitoMese::Valido);
+        ASSERT_EQ(registra_mese_definitivo(ctx, f, o, "05", ora), EsitoDefinitiva::Valida);
         EXPECT_EQ(mese_stampato(c.chiave), "03");
         EXPECT_EQ(mese_stampato(c.tipo == TipoRegistro::Vendite ? "regiv1" : "regia1"), "");
     }
@@ -306,13 +308,13 @@ TEST_F(VatRegisters, AMonthStoredSinceTheDialogReadItIsNeverOverwritten) {
     const FormatoRegistro& f = formato_registro(TipoRegistro::Acquisti);
     OpzioniRegistro o = marzo("x");
     std::string ora;
-    ASSERT_EQ(registra_mese_definitivo(ctx, f, o, "", ora), EsitoMese::Valido);
+    ASSERT_EQ(registra_mese_definitivo(ctx, f, o, "", ora), EsitoDefinitiva::Valida);
     const std::string prima = pr();
     o.mese = "04";
     for (auto prova : {controlla_mese_definitivo, registra_mese_definitivo}) {
         a.amb.messaggi.azzera();
         ora.clear();
-        EXPECT_EQ(prova(ctx, f, o, "02", ora), EsitoMese::Superato);
+        EXPECT_EQ(prova(ctx, f, o, "02", ora), EsitoDefinitiva::Superata);
         EXPECT_EQ(ora, "03");
         EXPECT_EQ(a.amb.messaggi.tutto(),
                   "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di Marzo: "
@@ -320,7 +322,7 @@ TEST_F(VatRegisters, AMonthStoredSinceTheDialogReadItIsNeverOverwritten) {
         EXPECT_EQ(pr(), prima);
     }
     a.amb.messaggi.azzera();
-    EXPECT_EQ(controlla_mese_definitivo(ctx, f, o, "03", ora), EsitoMese::Valido);
+    EXPECT_EQ(controlla_mese_definitivo(ctx, f, o, "03", ora), EsitoDefinitiva::Valida);
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
 }
 
@@ -333,7 +335,7 @@ TEST_F(VatRegisters, AFailedWriteOfTheMonthIsReported) {
     for (TipoRegistro tipo : {TipoRegistro::Vendite, TipoRegistro::Acquisti}) {
         a.amb.messaggi.azzera();
         std::string ora;
-        EXPECT_EQ(registra_mese_definitivo(ctx, formato_registro(tipo), marzo("x"), "", ora), EsitoMese::Fallito);
+        EXPECT_EQ(registra_mese_definitivo(ctx, formato_registro(tipo), marzo("x"), "", ora), EsitoDefinitiva::Fallita);
         const std::string posizione = tipo == TipoRegistro::Vendite ? "Posizione:  804" : "Posizione:  834";
         EXPECT_NE(a.amb.messaggi.tutto().find(posizione), std::string::npos) << a.amb.messaggi.tutto();
     }

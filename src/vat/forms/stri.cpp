@@ -36,6 +36,7 @@ QLineEdit* campo(QWidget* padre, const char* nome, const QString& ammessi, int l
 }
 
 using core::forms::casella;
+using journal::EsitoDefinitiva;
 
 void sfondo_grigio(QLineEdit* c, bool grigio) {
     c->setStyleSheet(grigio ? "QLineEdit { background-color: #E0E0E0; }" : QString());
@@ -210,12 +211,12 @@ std::optional<std::string> STRI::controlla_mese(const OpzioniRegistro& o) {
     if (!mese_letto_) return std::nullopt;  // reported
     std::string ora;
     switch (controlla_mese_definitivo(ctx_, f_, o, *mese_letto_, ora)) {
-        case EsitoMese::Valido: return mese_letto_;
-        case EsitoMese::Superato:
+        case EsitoDefinitiva::Valida: return mese_letto_;
+        case EsitoDefinitiva::Superata:
             mese_letto_ = ora;
             mostra_mese(mese_letto_, false);
             break;
-        case EsitoMese::Fallito: break;
+        case EsitoDefinitiva::Fallita: break;
     }
     return std::nullopt;
 }
@@ -255,12 +256,12 @@ void STRI::stampa() {
     std::string ora;
     switch (registra_mese_definitivo(ctx_, f_, o, *letto, ora)) {
         // The label keeps the month it showed until the section is left again; the next print stores over this.
-        case EsitoMese::Valido: mese_letto_ = ora; break;
-        case EsitoMese::Superato:
+        case EsitoDefinitiva::Valida: mese_letto_ = ora; break;
+        case EsitoDefinitiva::Superata:
             mese_letto_ = ora;
             mostra_mese(mese_letto_, false);
             break;
-        case EsitoMese::Fallito: break;
+        case EsitoDefinitiva::Fallita: break;
     }
 }
 

@@ -216,7 +216,7 @@ TEST_F(VatRegisterForms, ADialogLeftOpenNeverStoresOverAnotherPcsMonth) {
         vat::OpzioniRegistro o;
         o.mese = mese;
         std::string ora;
-        ASSERT_EQ(vat::registra_mese_definitivo(altro.ctx, formato, o, *letto, ora), vat::EsitoMese::Valido);
+        ASSERT_EQ(vat::registra_mese_definitivo(altro.ctx, formato, o, *letto, ora), journal::EsitoDefinitiva::Valida);
     };
     auto testo = [](const char* nome) {
         return "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di " +
