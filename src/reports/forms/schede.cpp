@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -131,7 +132,10 @@ VistaScheda::VistaScheda(core::Contesto& ctx, QWidget* parent) : QWidget(parent)
         l->setFont(f);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    connect(XPLV1, &QTreeView::clicked, this, [this](const QModelIndex& i) { mostra_movimento(i.row()); });
+    // The current row, moved by a click or by the arrow keys, lists its posting.
+    connect(XPLV1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid()) mostra_movimento(i.row());
+    });
     core::forms::alla_scelta(XPLV1, [this](const QModelIndex& i) { mostra_immagine(i.row()); });
     core::forms::gestisci_tasti_modulo(this);
     resize(840, 480);

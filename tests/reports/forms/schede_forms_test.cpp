@@ -170,6 +170,41 @@ TEST_F(SchedeForms, AClickListsThePostingAndDoubleClicksFollowItsAccounts) {
     EXPECT_EQ(v->codice(), az->iva);
 }
 
+// Whatever a click on a card line lists, the keys list too: Tab to the card's lines, then Down and Up move the
+// current line and its posting follows it.
+TEST_F(SchedeForms, TheArrowKeysListThePostingOfTheCurrentLine) {
+    visched* f = apri_scheda("GAMMA SNC");
+    ASSERT_NE(f, nullptr);
+    auto mostrate = [f] {
+        std::vector<std::string> v;
+        for (int i = 0; i < f->List1->count(); ++i) v.push_back(f->List1->item(i)->text().toStdString());
+        return v;
+    };
+    scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
+    for (int i = 0; i < 10 && QApplication::focusWidget() != f->XPLV1; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->XPLV1);
+    const int righe = f->modello()->rowCount();
+    ASSERT_EQ(righe, 4);
+    std::vector<std::vector<std::string>> da_tastiera;
+    QTest::keyClick(f->XPLV1, Qt::Key_Home);
+    da_tastiera.push_back(mostrate());
+    for (int r = 1; r < righe; ++r) {
+        QTest::keyClick(f->XPLV1, Qt::Key_Down);
+        EXPECT_EQ(f->XPLV1->currentIndex().row(), r);
+        da_tastiera.push_back(mostrate());
+    }
+    QTest::keyClick(f->XPLV1, Qt::Key_Up);
+    EXPECT_EQ(mostrate(), da_tastiera[static_cast<std::size_t>(righe - 2)]);
+
+    EXPECT_NE(da_tastiera[0], da_tastiera[1]);
+    for (int r = 0; r < righe; ++r) {
+        clic(f->XPLV1, r);
+        EXPECT_FALSE(mostrate().empty()) << r;
+        EXPECT_EQ(mostrate(), da_tastiera[static_cast<std::size_t>(r)]) << r;
+    }
+}
+
 TEST_F(SchedeForms, TheJournalViewOpensTheCardWindowOnItsAccount) {
     apri_scheda("GAMMA SNC");
     ctx.chiave_dettaglio = az->gamma;
