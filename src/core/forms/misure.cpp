@@ -111,6 +111,14 @@ void adatta_elenco(QListView* elenco, const QString& campione) {
     elenco->setMinimumWidth(std::max(elenco->minimumWidth(), serve));
 }
 
+void adatta_alle_colonne(QTreeView* vista) {
+    int colonne = 0;
+    for (int c = 0; c < vista->header()->count(); ++c) colonne += vista->columnWidth(c);
+    const int serve = colonne + 2 * vista->frameWidth() +
+                      vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista) + ARROTONDAMENTO;
+    vista->setMinimumWidth(std::max(vista->minimumWidth(), serve));
+}
+
 int larghezza_per_titolo(const QWidget* form) {
     const QWidget* c = cornice_di(form);
     if (auto* s = qobject_cast<const QMdiSubWindow*>(c)) return larghezza_titolo_sottofinestra(s, form->windowTitle());

@@ -20,6 +20,10 @@ void adatta_colonna(QTreeView* vista, int colonna, const QString& campione);
 // Keeps `elenco` at least as wide as a line like `campione` needs: the line, the frame and the vertical scroll bar.
 void adatta_elenco(QListView* elenco, const QString& campione);
 
+// Keeps `vista` at least as wide as its columns at their present widths, its frame and its vertical scroll bar
+// need, so that the window shows the last column whole at its first size.
+void adatta_alle_colonne(QTreeView* vista);
+
 // The width the frame holding `form` (its sub-window, or the form itself when it is a window of its own) needs
 // for its title to show whole: the title in the title bar's font and what the title bar puts beside it.
 int larghezza_per_titolo(const QWidget* form);

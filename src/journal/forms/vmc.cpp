@@ -14,6 +14,7 @@
 #include "core/forms/attesa.h"
 #include "core/store/file_dati.h"
 #include "core/forms/chiusura.h"
+#include "core/forms/misure.h"
 #include "core/forms/principale.h"
 #include "core/forms/scelta.h"
 #include "journal/forms/date_anno.h"
@@ -102,6 +103,7 @@ VMC::VMC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
         XPLV1->setColumnWidth(static_cast<int>(i), std::max(COLONNE[i].larghezza, serve));
         if (!COLONNE[i].sinistra) XPLV1->headerItem()->setTextAlignment(static_cast<int>(i), Qt::AlignRight);
     }
+    core::forms::adatta_alle_colonne(XPLV1);
     g->addWidget(XPLV1, 2, 0, 1, 4);
     core::forms::alla_scelta(XPLV1, [this](QTreeWidgetItem* r) { apri_dettaglio(r); });
     resize(1000, 600);

@@ -121,6 +121,7 @@ VistaScheda::VistaScheda(core::Contesto& ctx, QWidget* parent) : QWidget(parent)
         XPLV1->setColumnWidth(c, COLONNE[i].larghezza);
         core::forms::adatta_colonna(XPLV1, c, COLONNE[i].campione);
     }
+    core::forms::adatta_alle_colonne(XPLV1);
     List1 = new QListWidget(this);
     List1->setObjectName("List1");
     List1->setFont(f);

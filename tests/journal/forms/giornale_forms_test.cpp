@@ -6,11 +6,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <fstream>
@@ -179,6 +183,34 @@ TEST_F(JournalForms, ViewListsTheRangeAndItsTypeAndASeparatorOpensNothing) {
     amb.messaggi.azzera();
     f->apri_dettaglio(f->XPLV1->topLevelItem(0));
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
+}
+
+// On a laptop's screen the view opens wide enough for every column whole, the widest amount included: the list
+// scrolls only downwards and the window stays inside the main window's area. CTest runs it once more with only the
+// fonts of a freshly installed machine.
+TEST_F(JournalForms, ViewShowsEveryColumnWholeOnALaptopScreen) {
+    test::controlla_caratteri_di_base();
+    posta("0310", {{fitti, "9999999,99", "0"}, {banca, "0", "9999999,99"}}, CAUSALE_MOVIMENTO_GENERICO, "X-1");
+    w->resize(1366, 738);
+    QApplication::processEvents();
+    VMC* f = apri<VMC>("b1");
+    ASSERT_NE(f, nullptr);
+    scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
+    scrivi(f->text2, QString::fromStdString("31/03/" + anno));
+    f->Option[0]->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(f->XPLV1->topLevelItemCount(), 3);  // the separator and the posting's two lines
+    EXPECT_EQ(f->XPLV1->topLevelItem(1)->text(6), "9.999.999,99");
+    EXPECT_EQ(f->XPLV1->topLevelItem(2)->text(7), "9.999.999,99");
+    QApplication::processEvents();
+    auto* s = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(w->area()->viewport()->rect().contains(s->geometry()));
+    EXPECT_EQ(f->XPLV1->horizontalScrollBar()->maximum(), 0);
+    const QAbstractItemView* vista = f->XPLV1;
+    for (int c = 0; c < f->XPLV1->columnCount(); ++c) {
+        EXPECT_GE(f->XPLV1->columnWidth(c), vista->sizeHintForColumn(c)) << c;
+        EXPECT_GE(f->XPLV1->columnWidth(c), f->XPLV1->header()->sectionSizeHint(c)) << c;
+    }
 }
 
 TEST_F(JournalForms, ItemReferencesRegroupTheSelectedLinesOfTheNamedParty) {

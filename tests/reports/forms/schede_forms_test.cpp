@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -82,7 +83,8 @@ TEST_F(SchedeForms, CardShowsTheStoredYearAndTheLinesFromTheDate) {
     EXPECT_TRUE(amb.messaggi.tutto().empty()) << amb.messaggi.tutto();
 }
 
-// The dates and amounts show whole whatever the list's font: each column is as wide as its cells need.
+// The dates and amounts show whole whatever the list's font: each column is as wide as its cells need, and the
+// window opens as wide as its columns.
 TEST_F(SchedeForms, DatesAndAmountsShowWhole) {
     visched* f = apri_scheda("GAMMA SNC");
     ASSERT_NE(f, nullptr);
@@ -98,6 +100,8 @@ TEST_F(SchedeForms, DatesAndAmountsShowWhole) {
         }
     }
     EXPECT_EQ(f->modello()->index(0, 0).data().toString().size(), 10);
+    QApplication::processEvents();
+    EXPECT_EQ(f->XPLV1->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(SchedeForms, BadDatesAndNamesAreRefused) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
@@ -127,14 +126,7 @@ protected:
 
 TEST_F(FormChiuse, EveryFormFitsTheScreenAndClosesByItsButtonsAndByEsc) {
     // Run under a font configuration of its own, the sizes are measured with its fonts only.
-    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE")) {
-        const QStringList generiche{"Sans Serif", "Serif", "Monospace"};
-        for (const QString& famiglia : QFontDatabase::families()) {
-            EXPECT_TRUE(famiglia.startsWith("DejaVu") || famiglia.startsWith("Liberation") ||
-                        generiche.contains(famiglia))
-                << famiglia.toStdString();
-        }
-    }
+    test::controlla_caratteri_di_base();
     int aperte = 0, chiusure = 0;
     std::vector<std::string> mai_aperte;
     for (const Apertura& a : aperture()) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +94,14 @@ void chiudi_dalla_cornice(QWidget* finestra) {
     } else {
         w->close();
     }
+}
+
+void controlla_caratteri_di_base() {
+    if (!qEnvironmentVariableIsSet("FONTCONFIG_FILE")) return;
+    const QStringList generiche{"Sans Serif", "Serif", "Monospace"};
+    for (const QString& famiglia : QFontDatabase::families())
+        EXPECT_TRUE(famiglia.startsWith("DejaVu") || famiglia.startsWith("Liberation") || generiche.contains(famiglia))
+            << famiglia.toStdString();
 }
 
 }  // namespace test

@@ -13,4 +13,8 @@ void quando_modale(QObject* padrone, std::function<void(QWidget*)> azione);
 // Closes a top-level window the way the window manager does when its close box is clicked.
 void chiudi_dalla_cornice(QWidget* finestra);
 
+// Under a font configuration of its own (FONTCONFIG_FILE, as the tests of window sizes with only the fonts of a
+// freshly installed machine run), fails for each font family the machine offers beyond DejaVu and Liberation.
+void controlla_caratteri_di_base();
+
 }  // namespace test
