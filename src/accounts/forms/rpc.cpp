@@ -77,6 +77,8 @@ RPC::RPC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     connect(command1, &QPushButton::clicked, this, &RPC::registra);
     connect(Command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
     Option3->setChecked(true);
+    // Not the first option: a Space there would tick "Mastro".
+    Text1->setFocus();
 }
 
 void RPC::livello_scelto() {

@@ -27,6 +27,7 @@
 #include "support/processi.h"
 #include "support/testo_pdf.h"
 #include "support/forms/finestre.h"
+#include "support/forms/programma.h"
 
 namespace {
 
@@ -74,6 +75,28 @@ TEST_F(ChartForms, RpcRegistersLevelsAndItsOwnerListsGrowAtOnce) {
     f.command1->click();
     EXPECT_TRUE(righe(f.List2).contains("Conti correnti"));
     EXPECT_EQ(p.voce("00052").codice_completo, "000510005200000");
+}
+
+// From its menu entry the registration opens on the description: a Space typed at once is text there, and the level
+// stays "Sottoconto" rather than turning to "Mastro".
+class ChartMenu : public test::ProgrammaAvviato {
+protected:
+    void SetUp() override {
+        ProgrammaAvviato::SetUp();
+        if (HasFatalFailure()) return;
+        attiva();
+    }
+};
+
+TEST_F(ChartMenu, RegistrationOpensOnTheDescription) {
+    auto* f = apri<RPC>("d1");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(f->Text1->text(), " ");
+    EXPECT_TRUE(f->Option3->isChecked());
+    EXPECT_FALSE(f->Option1->isChecked());
+    EXPECT_TRUE(f->List2->isVisible());
 }
 
 TEST_F(ChartForms, F5OnAFieldHandsTheChoiceBackAndEscLeavesItEmpty) {
