@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "core/forms/attesa.h"
 #include "core/forms/campi.h"
@@ -75,6 +76,10 @@ SCELTA::SCELTA(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
         return true;
     });
     connect(command1, &QPushButton::clicked, this, &SCELTA::conferma_scelta);
+    // Enter presses "OK" wherever the focus is: in a list whose text is selected, the list's inline completion
+    // would take it for itself.
+    for (Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(tasto, this), &QShortcut::activated, this, &SCELTA::premi_ok);
 
     // Company names by the name index, and the company of the last exit preselected with its years.
     std::vector<std::string> nomi;
@@ -144,6 +149,11 @@ void SCELTA::conferma_scelta() {
     mostra_informazione("INFO5", MARCATORE_INFO5);
     scrivi_versione(ctx_);
     scarica(QDialog::Accepted);
+}
+
+void SCELTA::premi_ok() {
+    command1->setFocus(Qt::OtherFocusReason);
+    command1->click();
 }
 
 void SCELTA::mostra_informazione(const char* form, const char* marcatore) {

@@ -33,10 +33,13 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    // Esc does not close the window: there is nothing to go back to.
-    void reject() override {}
+    // Esc does what the window's one button does: there is nothing to go back to, and a close ends the program.
+    void reject() override { premi_ok(); }
 
 private:
+    // "OK" pressed from the keyboard, as a click presses it: the focus moves to it first, so that the list it
+    // leaves does what leaving it does.
+    void premi_ok();
     void mostra_informazione(const char* form, const char* marcatore);
     void scarica(int risultato);
 

@@ -1,11 +1,14 @@
 // The choice of company in the real main window: at start-up and from the menu.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <memory>
 
 #include "shell/avvio.h"
 #include "shell/azienda_prova.h"
@@ -33,34 +36,87 @@ void alla_scelta(QWidget* principale, std::function<void(SCELTA*)> azione) {
     t->start();
 }
 
-TEST(CompanyChoiceInTheProgram, StartUpChoiceSetsTheStatusBarAndClosingItFromTheMenuEnds) {
+// The main window on a data directory holding company AB (years 2012 and 2013), named as the company of the last
+// exit, the information windows dismissed for good; the program's end is counted, not done.
+class SceltaNelProgramma : public ::testing::Test {
+protected:
     test::Ambiente amb;
-    test::prepara_ab(amb);
-    amb.ctx.hnd_dataz.chiudi();
-    amb.ctx.hnd_civa.chiudi();
-    const std::string www = shell::percorso_www(amb.ctx);
-    std::ofstream(www, std::ios::binary) << test::NOME_AB << "\r\n";
-    for (const char* m : {"sugg5.dat", "sugg6.dat"}) std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
-
+    std::string www;
     core::forms::RegistroForm registro;
-    shell::forms::registra_tutto(registro);
-    shell::forms::MDIForm1 w(amb.ctx, registro);
+    std::unique_ptr<shell::forms::MDIForm1> w;
     int terminazioni = 0;
-    w.imposta_terminazione([&](int) { ++terminazioni; });
 
-    alla_scelta(&w, [](SCELTA* s) { QTest::mouseClick(s->command1, Qt::LeftButton); });
-    ASSERT_TRUE(w.carica(amb.dir.dir()));
+    void SetUp() override {
+        test::prepara_ab(amb);
+        amb.ctx.hnd_dataz.chiudi();
+        amb.ctx.hnd_civa.chiudi();
+        www = shell::percorso_www(amb.ctx);
+        std::ofstream(www, std::ios::binary) << test::NOME_AB << "\r\n";
+        for (const char* m : {"sugg5.dat", "sugg6.dat"})
+            std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
+        shell::forms::registra_tutto(registro);
+        w = std::make_unique<shell::forms::MDIForm1>(amb.ctx, registro);
+        w->imposta_terminazione([this](int) { ++terminazioni; });
+    }
+    QString anno_mostrato() const { return w->findChild<QLabel*>("Label3")->text(); }
+};
+
+TEST_F(SceltaNelProgramma, StartUpChoiceSetsTheStatusBarAndClosingItFromTheMenuEnds) {
+    alla_scelta(w.get(), [](SCELTA* s) { QTest::mouseClick(s->command1, Qt::LeftButton); });
+    ASSERT_TRUE(w->carica(amb.dir.dir()));
     EXPECT_EQ(amb.ctx.codice_azienda, "AB");
     EXPECT_EQ(amb.ctx.anno_lavoro, "2013");
-    EXPECT_EQ(w.findChild<QLabel*>("Label3")->text(), "2013");
-    EXPECT_EQ(w.findChild<QLabel*>("Label4")->text().toStdString(), test::NOME_AB);
+    EXPECT_EQ(anno_mostrato(), "2013");
+    EXPECT_EQ(w->findChild<QLabel*>("Label4")->text().toStdString(), test::NOME_AB);
     EXPECT_EQ(terminazioni, 0);
 
-    alla_scelta(&w, [](SCELTA* s) { s->close(); });
-    w.esegui_voce_menu("a1");
+    alla_scelta(w.get(), [](SCELTA* s) { s->close(); });
+    w->esegui_voce_menu("a1");
     EXPECT_EQ(terminazioni, 1);
-    EXPECT_TRUE(w.terminato());
+    EXPECT_TRUE(w->terminato());
     EXPECT_EQ(test::byte_del_file(www), std::string(test::NOME_AB) + "\r\n");
+}
+
+// Enter and Esc do what "OK", the window's one button, does: at start-up from the company list; from the menu,
+// from the year list after a year was picked by the arrows.
+TEST_F(SceltaNelProgramma, EnterAndEscDoWhatOkDoes) {
+    alla_scelta(w.get(), [](SCELTA* s) {
+        s->Combo1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s->Combo1, Qt::Key_Return);
+    });
+    ASSERT_TRUE(w->carica(amb.dir.dir()));
+    EXPECT_EQ(amb.ctx.codice_azienda, "AB");
+    EXPECT_EQ(amb.ctx.anno_lavoro, "2013");
+
+    struct Caso {
+        Qt::Key tasto;
+        Qt::KeyboardModifier modificatore;
+        Qt::Key freccia;
+        const char* anno;
+    };
+    for (const Caso& c : {Caso{Qt::Key_Escape, Qt::NoModifier, Qt::Key_Up, "2012"},
+                          Caso{Qt::Key_Enter, Qt::KeypadModifier, Qt::Key_Down, "2013"},
+                          Caso{Qt::Key_Return, Qt::NoModifier, Qt::Key_Up, "2012"}}) {
+        SCOPED_TRACE(QKeySequence(c.tasto).toString().toStdString());
+        bool vista = false;
+        alla_scelta(w.get(), [&](SCELTA* s) {
+            vista = true;
+            s->combo2->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(s->combo2, c.freccia);
+            EXPECT_EQ(s->combo2->currentText(), c.anno);
+            QTest::keyClick(s->combo2, c.tasto, c.modificatore);
+            if (s->isVisible()) {
+                ADD_FAILURE() << "the key did not choose";
+                QTest::mouseClick(s->command1, Qt::LeftButton);
+            }
+        });
+        w->esegui_voce_menu("a1");
+        EXPECT_TRUE(vista);
+        EXPECT_EQ(amb.ctx.anno_lavoro, c.anno);
+        EXPECT_EQ(anno_mostrato(), c.anno);
+    }
+    EXPECT_EQ(terminazioni, 0);
+    EXPECT_FALSE(w->terminato());
 }
 
 }  // namespace

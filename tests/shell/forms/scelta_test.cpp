@@ -108,12 +108,9 @@ TEST_F(CompanyChoiceForm, InformationWindowsFollowTheirMarkers) {
     }
 }
 
-TEST_F(CompanyChoiceForm, ClosingEndsTheProgramEscDoesNot) {
+TEST_F(CompanyChoiceForm, ClosingEndsTheProgram) {
     SCELTA s(amb.ctx);
     s.show();
-    QTest::keyClick(&s, Qt::Key_Escape);
-    EXPECT_TRUE(s.isVisible());
-    EXPECT_EQ(principale.terminazioni, 0);
     s.close();
     EXPECT_FALSE(s.isVisible());
     EXPECT_EQ(principale.terminazioni, 1);
