@@ -1,7 +1,9 @@
 #include "core/forms/anteprima.h"
 
 #include <QAbstractScrollArea>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/contesto.h"
+#include "core/forms/campi.h"
 #include "core/forms/renderer.h"
 #include "core/forms/twips.h"
 
@@ -235,7 +238,10 @@ void ANTEP::stampante() {
 
 void ANTEP::crea_pdf() {
     QString file = scegli_file_pdf ? scegli_file_pdf() : QString();
-    if (!file.isEmpty() && controllo_.converti_pdf(file.toStdString())) emesso_ = true;
+    if (file.isEmpty() || !controllo_.converti_pdf(file.toStdString())) return;
+    emesso_ = true;
+    BarraStato::istanza().mostra(QString::fromUtf8(MSG_PDF_CREATO) +
+                                 QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
 }
 
 QString ANTEP::dialogo_salva_pdf() {

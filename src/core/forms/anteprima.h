@@ -40,6 +40,9 @@ private:
     QWidget* giu_;
 };
 
+// The status line after "&Crea PDF", followed by the file's full path.
+inline constexpr const char* MSG_PDF_CREATO = "File PDF creato: ";
+
 class ANTEP : public QDialog {
     Q_OBJECT
 public:

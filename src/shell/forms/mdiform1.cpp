@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/errori.h"
 #include "core/forms/attesa.h"
@@ -47,6 +48,10 @@ constexpr const char* TESTO_DATAZ =
     "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete verificare il "
     "percorso, inserito nei parametri, della directory di Brixo sul server e verificare che sia stata effettuata "
     "la condivisione e che il disco rigido del server sia connesso alla rete.";
+
+// The hints' label, in twips: its design width, and the gap it keeps before the first separator when it grows.
+constexpr int LARGHEZZA_SUGGERIMENTI = 4455;
+constexpr int DISTACCO_SEPARATORE = 120;
 
 // Windows colour values keep red in the low byte.
 QColor colore_windows(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
@@ -200,7 +205,7 @@ void MDIForm1::costruisci_barra_stato() {
         l->setAlignment(allinea | Qt::AlignVCenter);
         return l;
     };
-    Label1 = etichetta("Label1", 4455, Qt::AlignLeft);
+    Label1 = etichetta("Label1", LARGHEZZA_SUGGERIMENTI, Qt::AlignLeft);
     Label1->move(px(240), px(15));
     Label2 = etichetta("Label2", 735, Qt::AlignHCenter);
     Label3 = etichetta("Label3", 735, Qt::AlignHCenter);
@@ -228,6 +233,9 @@ void MDIForm1::disponi_barra_stato() {
     Label2->move(px(d.label2), Label2->y());
     Label3->move(px(d.label3), Label3->y());
     Label4->move(px(d.label4), Label4->y());
+    // Up to the first separator, so that a longer line (the path of a file just written) shows whole.
+    const int fino_al_separatore = px(d.linea1 - DISTACCO_SEPARATORE) - Label1->x();
+    Label1->resize(std::max(px(LARGHEZZA_SUGGERIMENTI), fino_al_separatore), Label1->height());
 }
 
 void MDIForm1::resizeEvent(QResizeEvent* e) {

@@ -18,8 +18,16 @@ LIQIVA::LIQIVA(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     setObjectName("LIQIVA");
     setWindowTitle("Liquidazione Iva");
     QWidget* opzioni_periodo = periodo.crea(this, ctx.data_oggi);
-    Check1 = core::forms::casella(this, "&Definitiva", "Check1");
-    Check3 = core::forms::casella(this, "Ant&epr. di stampa", "Check3");
+    // The run's two choices in a row of their own: eight boxes of one container would be a long set, which
+    // loses its letters as the months do.
+    auto* esecuzione = new QWidget(this);
+    Check1 = core::forms::casella(esecuzione, "&Definitiva", "Check1");
+    Check3 = core::forms::casella(esecuzione, "Ant&epr. di stampa", "Check3");
+    auto* riga_esecuzione = new QHBoxLayout(esecuzione);
+    riga_esecuzione->setContentsMargins(0, 0, 0, 0);
+    riga_esecuzione->addWidget(Check1);
+    riga_esecuzione->addWidget(Check3);
+    riga_esecuzione->addStretch();
     Check4 = core::forms::casella(this, "Intestaz&. azienda", "Check4");
     Check4->setChecked(true);
     Check5 = core::forms::casella(this, "Interessi versamento trimestrale&:", "Check5");
@@ -66,7 +74,7 @@ LIQIVA::LIQIVA(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
 
     auto* g = new QGridLayout;
     int r = 0;
-    for (QCheckBox* c : {Check1, check2, Check3, Check4, Check6, Check20}) g->addWidget(c, r++, 0, 1, 2);
+    for (QCheckBox* c : {check2, Check4, Check6, Check20}) g->addWidget(c, r++, 0, 1, 2);
     g->addWidget(Check5, r, 0);
     g->addWidget(text600, r++, 1);
     g->addWidget(Check7, r, 0);
@@ -84,6 +92,7 @@ LIQIVA::LIQIVA(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     g->addWidget(text2, r++, 0, 1, 2);
     auto* l = new QVBoxLayout(this);
     l->addWidget(opzioni_periodo);
+    l->addWidget(esecuzione);
     l->addLayout(g);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
 

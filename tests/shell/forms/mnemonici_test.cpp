@@ -4,13 +4,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <iostream>
 
+#include "core/forms/anteprima.h"
 #include "form_registrate.h"
+#include "vat/forms/liqiva.h"
 
 namespace {
 
@@ -163,6 +170,55 @@ TEST_F(Mnemonici, PeriodWindowsKeepTheMonthAndLeaveTheMenuTheirLetters) {
         EXPECT_EQ(scelte(), prima);
         pulisci();
     }
+}
+
+// The settlement by keys: "Definitiva" and "Antepr. di stampa" tick and untick by their letters, Alt+O runs it into
+// the preview, and after "Crea PDF" the status bar names the file written, with its whole path.
+TEST_F(Mnemonici, SettlementBoxesTakeTheirLettersAndTheStatusBarNamesThePdf) {
+    w->resize(1366, 738);
+    w->azione("e6")->trigger();
+    QPointer<QMdiSubWindow> s = w->area()->activeSubWindow();
+    ASSERT_NE(s, nullptr);
+    auto* f = qobject_cast<vat::forms::LIQIVA*>(s->widget());
+    ASSERT_NE(f, nullptr);
+    metti_in_primo_piano(s);
+    for (QCheckBox* c : {f->Check1, f->Check3}) {
+        SCOPED_TRACE(c->text().toStdString());
+        const QKeySequence tasto = QKeySequence::mnemonic(c->text());
+        ASSERT_FALSE(tasto.isEmpty());
+        for (bool spuntata : {true, false}) {
+            QTest::keyClick(QApplication::focusWidget(), tasto[0].key(), Qt::AltModifier);
+            EXPECT_EQ(c->isChecked(), spuntata);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        }
+    }
+    QTest::keyClick(QApplication::focusWidget(), QKeySequence::mnemonic(f->Check3->text())[0].key(),
+                    Qt::AltModifier);
+    ASSERT_TRUE(f->Check3->isChecked());
+
+    const QString pdf = QString::fromStdString(amb.dir.dir() + "liquidazione.pdf");
+    bool anteprima = false;
+    test::quando_modale(w.get(), [&](QWidget* m) {
+        auto* a = qobject_cast<core::forms::ANTEP*>(m);
+        ASSERT_NE(a, nullptr);
+        anteprima = true;
+        a->scegli_file_pdf = [&] { return pdf; };
+        // A dialog's letter clicks its button a moment later, as the button shows itself pressed.
+        QSignalSpy premuto(a->Commad5, &QPushButton::clicked);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);  // "&Crea PDF"
+        EXPECT_TRUE(premuto.wait(5000));
+        EXPECT_TRUE(QFileInfo::exists(pdf));
+        EXPECT_TRUE(a->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    ASSERT_TRUE(anteprima);
+    auto* stato = w->findChild<QWidget*>("XPPanel3")->findChild<QLabel*>("Label1");
+    ASSERT_NE(stato, nullptr);
+    const QString atteso = QString::fromUtf8(core::forms::MSG_PDF_CREATO) + QDir::toNativeSeparators(pdf);
+    EXPECT_EQ(stato->text(), atteso);
+    EXPECT_GE(stato->width(), stato->fontMetrics().horizontalAdvance(atteso));
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
 // With a form active, a letter no control of the form has opens its menu, and so do F10 and Alt alone.
