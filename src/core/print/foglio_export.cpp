@@ -337,26 +337,41 @@ void salva_foglio_xls(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& 
 void inserisci_saldi_foglio(const Contesto& ctx, Foglio& foglio, const CercaSaldoConto& saldo_conto) {
     int ultima_riga = 0;
     int ultima_colonna = 0;
+    // The cells that may hold a text, in order; the others are empty and skipped, at no cost.
+    std::vector<std::pair<int, int>> celle;
     try {
         ultima_riga = foglio.ultima_riga();
         ultima_colonna = foglio.ultima_colonna();
+        foglio.per_celle([&](int r, int c) {
+            if (r > ultima_riga) return false;
+            if (c <= ultima_colonna) celle.emplace_back(r, c);
+            return true;
+        });
     } catch (const std::exception&) {
         return;
     }
     const char* formato = ctx.modo_euro == 1 ? "###.##0,00" : "###.##0";
-    for (int r = 1; r <= ultima_riga; ++r) {
-        for (int c = 1; c <= ultima_colonna; ++c) {
-            try {
-                std::string testo = foglio.testo(r, c);
-                if (testo.empty()) continue;
-                auto saldo = saldo_conto(testo);
-                if (!saldo) continue;
-                foglio.imposta_numero(r, c + 1, *saldo);
-                foglio.imposta_cella_attiva(r, c + 1);
-                foglio.imposta_formato_selezione(formato);
-            } catch (const std::exception&) {
-            }
+    // True when the balance went into the next cell.
+    auto saldo_accanto = [&](int r, int c) {
+        try {
+            std::string testo = foglio.testo(r, c);
+            if (testo.empty()) return false;
+            auto saldo = saldo_conto(testo);
+            if (!saldo) return false;
+            foglio.imposta_numero(r, c + 1, *saldo);
+            foglio.imposta_cella_attiva(r, c + 1);
+            foglio.imposta_formato_selezione(formato);
+            return true;
+        } catch (const std::exception&) {
+            return false;
         }
+    };
+    for (std::size_t i = 0; i < celle.size(); ++i) {
+        auto [r, c] = celle[i];
+        // A balance written into a cell that was empty is read in its turn, as every cell of the used area is.
+        while (saldo_accanto(r, c) && c < ultima_colonna &&
+               (i + 1 == celle.size() || celle[i + 1] != std::pair{r, c + 1}))
+            ++c;
     }
 }
 
