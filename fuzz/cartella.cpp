@@ -1,25 +1,72 @@
-// The workbook reader: the bytes as an .xlsx file opened from the spreadsheet. A workbook read shows its
-// cells; a small one written back through our own writer reads again, with the same formulas.
+// The workbook reader: the bytes as an .xlsx file opened from the spreadsheet. Bytes that start as a zip go as
+// they are; otherwise they are the archive's parts, each after a line "==> name" (the seeds *.parti), zipped
+// here, so that mutations reach the XML readers instead of breaking the zip. A workbook read, written back
+// through our own writer, reads again with the same cells, by value.
+#include <zip.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "file_foglio.h"
 
+namespace {
+
+// The parts: "==> name" and a line break, then the part up to the line break before the next "==> ".
+std::vector<std::pair<std::string, std::string_view>> parti(std::string_view dati) {
+    constexpr std::string_view INIZIO = "==> ";
+    std::vector<std::pair<std::string, std::string_view>> v;
+    for (std::size_t i = 0; i < dati.size() && dati.substr(i, INIZIO.size()) == INIZIO;) {
+        std::size_t a_capo = dati.find('\n', i);
+        if (a_capo == std::string_view::npos) a_capo = dati.size();
+        std::size_t prossima = dati.find("\n==> ", a_capo);
+        if (prossima == std::string_view::npos) prossima = dati.size();
+        v.emplace_back(std::string(dati.substr(i + INIZIO.size(), a_capo - i - INIZIO.size())),
+                       prossima > a_capo ? dati.substr(a_capo + 1, prossima - a_capo - 1) : std::string_view{});
+        i = prossima + 1;
+    }
+    return v;
+}
+
+// The workbook as the file `nome`: the parts stored uncompressed, or the bytes themselves.
+bool leggi_cartella_di_prova(std::string_view dati, const std::string& nome, office::FoglioCalcolo& foglio) {
+    const auto membri = parti(dati);
+    if (membri.empty())
+        return fuzz::leggi_come_file(reinterpret_cast<const std::uint8_t*>(dati.data()), dati.size(), nome, foglio);
+    const fuzz::FileProvvisorio file(nome);
+    int errore = 0;
+    zip_t* z = zip_open(file.percorso().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+    if (!z) return false;
+    for (const auto& [membro, contenuto] : membri) {
+        zip_source_t* s = zip_source_buffer(z, contenuto.data(), contenuto.size(), 0);
+        const zip_int64_t i = s ? zip_file_add(z, membro.c_str(), s, ZIP_FL_OVERWRITE) : -1;
+        if (i < 0) {
+            if (s) zip_source_free(s);
+            zip_discard(z);
+            return false;
+        }
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
+    }
+    if (zip_close(z) != 0) {
+        zip_discard(z);
+        return false;
+    }
+    return office::leggi_cartella(file.percorso(), foglio).riuscita;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
     office::FoglioCalcolo foglio;
-    if (!fuzz::leggi_come_file(dati, dimensione, "cartella.xlsx", foglio)) return 0;
-    const int righe = foglio.ultima_riga(), colonne = foglio.ultima_colonna();
-    foglio.testo_mostrato(righe > 0 ? righe : 1, colonne > 0 ? colonne : 1);  // every formula computed
-    if (!fuzz::rettangolo_piccolo(foglio)) return 0;
-    for (int r = 1; r <= righe; ++r)
-        for (int c = 1; c <= colonne; ++c) foglio.testo_mostrato(r, c);
-
+    if (!leggi_cartella_di_prova({reinterpret_cast<const char*>(dati), dimensione}, "cartella.xlsx", foglio))
+        return 0;
     const fuzz::FileProvvisorio scritto("scritto.xlsx");
-    if (!office::scrivi_cartella(foglio, scritto.percorso(), office::TipoFile::xlsx)) return 0;
+    if (!office::scrivi_cartella(foglio, scritto.percorso(), office::TipoFile::xlsx)) std::abort();
     office::FoglioCalcolo riletto;
     if (!office::leggi_cartella(scritto.percorso(), riletto).riuscita) std::abort();  // refuses what we wrote
-    for (int r = 1; r <= righe; ++r)
-        for (int c = 1; c <= colonne; ++c)
-            if (riletto.formula(r, c) != foglio.formula(r, c)) std::abort();
+    if (!fuzz::stesse_celle(foglio, riletto)) std::abort();
     return 0;
 }

@@ -1,5 +1,6 @@
-// The CSV reader: the bytes as a .csv file opened from the spreadsheet. A small sheet read, written back
-// through our own CSV writer, reads again with the same texts.
+// The CSV reader: the bytes as a .csv file opened from the spreadsheet. The sheet read, written back through
+// our own CSV writer, reads again with the same cells, by value. A sheet read from CSV spans no more rows or
+// columns than the bytes had, so every one goes round.
 #include <cstdint>
 #include <cstdlib>
 
@@ -7,16 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
     office::FoglioCalcolo foglio;
-    if (!fuzz::leggi_come_file(dati, dimensione, "dati.csv", foglio) || !fuzz::rettangolo_piccolo(foglio))
-        return 0;
+    if (!fuzz::leggi_come_file(dati, dimensione, "dati.csv", foglio)) return 0;
     const fuzz::FileProvvisorio scritto("scritto.csv");
-    if (!office::scrivi_csv(foglio, scritto.percorso())) return 0;
+    if (!office::scrivi_csv(foglio, scritto.percorso())) std::abort();
     office::FoglioCalcolo riletto;
     if (!office::leggi_csv(scritto.percorso(), riletto).riuscita) std::abort();  // refuses what we wrote
-    for (int r = 1; r <= foglio.ultima_riga(); ++r)
-        for (int c = 1; c <= foglio.ultima_colonna(); ++c)
-            if (foglio.valore(r, c).tipo == office::Valore::Tipo::testo &&
-                riletto.testo(r, c) != foglio.testo(r, c))
-                std::abort();
+    if (!fuzz::stesse_celle(foglio, riletto)) std::abort();
     return 0;
 }

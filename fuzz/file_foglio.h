@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,10 +45,19 @@ inline bool leggi_come_file(const std::uint8_t* dati, std::size_t dimensione, co
     return office::leggi_cartella(file.percorso(), foglio).riuscita;
 }
 
-// Past this many cells a sheet is not written back here: a far cell's CSV holds a line for every row up to it,
-// which would slow every run; the sheets with far cells have tests of their own.
-inline bool rettangolo_piccolo(const office::FoglioCalcolo& foglio) {
-    return static_cast<long>(foglio.ultima_riga()) * foglio.ultima_colonna() <= 4096;
+// The same cells by value, kept ones of either sheet: value (kind, number, text), formula, number format.
+inline bool stesse_celle(const office::FoglioCalcolo& a, const office::FoglioCalcolo& b) {
+    bool uguali = true;
+    auto confronta = [&](int r, int c) {
+        const office::Valore x = a.valore(r, c), y = b.valore(r, c);
+        uguali = x.tipo == y.tipo && x.numero == y.numero && x.testo == y.testo &&
+                 a.formula(r, c) == b.formula(r, c) && a.formato_cella(r, c).formato == b.formato_cella(r, c).formato;
+        if (!uguali) std::fprintf(stderr, "the cell at row %d, column %d reads back otherwise\n", r, c);
+        return uguali;
+    };
+    a.per_celle(confronta);
+    if (uguali) b.per_celle(confronta);
+    return uguali;
 }
 
 }  // namespace fuzz

@@ -8,6 +8,12 @@ cd "$(dirname "$0")/.."
 NAME="${1:?usage: scripts/fuzz.sh NAME [SECONDS]}"
 DURATA="${2:-600}"
 [ -f "fuzz/$NAME.cpp" ] || { echo "no fuzz target fuzz/$NAME.cpp" >&2; exit 2; }
+# The longest input each target is given. Without it libFuzzer mutates up to the corpus's longest input, and one
+# long seed (the faults' 60 KB formula, the 1 MB RTF) makes every mutation of its target that long and slow.
+# Longer corpus inputs are cut to this when read; the CTest replay still runs them whole.
+declare -A LUNGHEZZA=([campi]=4096 [csv]=4096 [formula]=8192 [celle]=8192 [documento]=8192 [elenchi]=8192
+  [cartella]=16384 [ripristino]=32768)
+MAX_LEN="${LUNGHEZZA[$NAME]:?scripts/fuzz.sh gives no maximum length for $NAME}"
 # clang and its runtime, which holds libFuzzer and the sanitizers. Clang 16 at least: the code initialises
 # aggregates with parentheses (emplace_back of a plain struct), which clang 14 refuses.
 bash scripts/install-deps.sh clang-16 libclang-rt-16-dev
@@ -26,7 +32,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Leaks of system libraries named in the file (each with its reason) are not reported.
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 stato=0
-"build-fuzz/fuzz/fuzz_$NAME" -max_total_time="$DURATA" -rss_limit_mb=2048 -timeout=25 \
+"build-fuzz/fuzz/fuzz_$NAME" -max_total_time="$DURATA" -max_len="$MAX_LEN" -rss_limit_mb=2048 -timeout=25 \
   -artifact_prefix="$SCRATCH/crash/" -print_final_stats=1 "$SCRATCH/corpus" || stato=$?
 dopo=$(find "$SCRATCH/corpus" -type f | wc -l)
 echo "fuzz_$NAME: corpus $prima -> $dopo inputs, new ones in $SCRATCH/corpus"

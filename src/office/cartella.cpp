@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -192,7 +193,10 @@ EsitoLettura leggi_xlsx(const std::string& file, FoglioCalcolo& foglio) {
             }
         };
         x.chiusura = [&](const std::string& n) {
-            if (n == "si") in_si = false;
+            if (n == "si" && in_si) {
+                in_si = false;
+                stringhe.back() = core::testo_da_xlsx(stringhe.back());
+            }
             if (n == "rPh") fonetica = false;
             if (n == "t") in_t = false;
         };
@@ -288,7 +292,9 @@ EsitoLettura leggi_xlsx(const std::string& file, FoglioCalcolo& foglio) {
                     auto i = static_cast<std::size_t>(std::atoll(c.valore.c_str()));
                     if (c.valore.empty() || i >= stringhe.size()) throw std::invalid_argument(DANNEGGIATO);
                     nuovo.imposta_testo(c.riga, c.colonna, stringhe[i]);
-                } else if (c.tipo == "inlineStr" || c.tipo == "str" || c.tipo == "e") {
+                } else if (c.tipo == "inlineStr" || c.tipo == "str") {
+                    nuovo.imposta_testo(c.riga, c.colonna, core::testo_da_xlsx(c.valore));
+                } else if (c.tipo == "e") {
                     nuovo.imposta_testo(c.riga, c.colonna, c.valore);
                 } else if (!c.valore.empty()) {
                     double v = 0;
@@ -409,9 +415,22 @@ EsitoLettura leggi_cartella(const std::string& file, FoglioCalcolo& foglio) {
 
 namespace {
 
-// A value as a CSV field: numbers in Italian notation, texts quoted, "" for nothing.
+// A number in Italian notation with every digit the reader needs to get the same number back, never in
+// exponent form (which reads as a text): 1234,75, 0,30000000000000004, 100000000000000000000.
+std::string numero_csv(double n) {
+    if (n == 0 || !std::isfinite(n)) return testo_valore(Valore::di_numero(n));
+    char buf[400];  // the longest: the smallest subnormal, some 330 characters
+    auto [fine, ec] = std::to_chars(buf, buf + sizeof buf, n, std::chars_format::fixed);
+    if (ec != std::errc()) return testo_valore(Valore::di_numero(n));
+    std::string t(buf, fine);
+    std::replace(t.begin(), t.end(), '.', ',');
+    return t;
+}
+
+// A value as a CSV field: numbers as above, texts quoted, "" for nothing.
 std::string campo_csv(const Valore& v) {
-    std::string t = v.tipo == Valore::Tipo::numero ? testo_valore(v) : v.testo;
+    if (v.tipo == Valore::Tipo::numero) return numero_csv(v.numero);
+    const std::string& t = v.testo;
     if (v.tipo == Valore::Tipo::testo && t.empty()) return t;
     if (t.find_first_of(";\"\r\n") == std::string::npos && v.tipo != Valore::Tipo::testo) return t;
     std::string q = "\"";
@@ -427,14 +446,15 @@ bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file) {
         std::ofstream out(provvisorio, std::ios::binary | std::ios::trunc);
         if (!out) return false;
         // Only the kept cells are visited: a row ends at its last field that says something, an empty row is
-        // an empty line. The first row keeps all its fields, for a reader takes the separator from it.
+        // an empty line. The first row keeps all its fields, and two at least: the reader takes the separator
+        // from it, and a lone "1,5" would read as two fields.
         const int righe = foglio.ultima_riga(), colonne = foglio.ultima_colonna();
         int riga = 1, scritta = 0;  // the row being written and its last field written
         auto separatori = [&](int fino_a) {
             out << std::string(static_cast<std::size_t>(fino_a - std::max(scritta, 1)), ';');
         };
         auto a_capo = [&] {
-            if (riga == 1) separatori(colonne);
+            if (riga == 1) separatori(std::max(colonne, 2));
             out << "\r\n";
             ++riga;
             scritta = 0;
@@ -460,8 +480,87 @@ bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file) {
     return !ec;
 }
 
+namespace {
+
+// The workbook library writes numbers with 16 significant digits, one short of what tells every number apart:
+// 0,30000000000000004 would come back as 0,3. The numbers that need more are put right in the sheet's XML once
+// it is written: cell reference, the number's shortest exact text.
+using NumeroEsatto = std::pair<std::string, std::string>;
+
+std::vector<NumeroEsatto> numeri_oltre_sedici_cifre(const FoglioCalcolo& foglio) {
+    std::vector<NumeroEsatto> numeri;
+    foglio.per_celle([&](int r, int c) {
+        const CellaFoglio* x = foglio.trova(r, c);
+        if (!x || x->tipo != CellaFoglio::Tipo::numero) return true;
+        char buf[64];
+        auto fine = std::to_chars(buf, buf + sizeof buf, x->numero, std::chars_format::general, 16).ptr;
+        double letto = 0;
+        std::from_chars(buf, fine, letto);
+        if (letto != x->numero) {
+            fine = std::to_chars(buf, buf + sizeof buf, x->numero).ptr;
+            numeri.emplace_back(nome_cella(r, c), std::string(buf, fine));
+        }
+        return true;
+    });
+    return numeri;
+}
+
+bool correggi_numeri(const std::string& file, const std::vector<NumeroEsatto>& numeri) {
+    const char* const MEMBRO = "xl/worksheets/sheet1.xml";
+    int errore = 0;
+    zip_t* z = zip_open(file.c_str(), 0, &errore);
+    if (!z) return false;
+    std::string xml, nuovo;
+    bool riuscita = false;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(z, MEMBRO, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+        if (zip_file_t* f = zip_fopen(z, MEMBRO, 0)) {
+            xml.assign(static_cast<std::size_t>(st.size), '\0');
+            riuscita = zip_fread(f, xml.data(), st.size) == static_cast<zip_int64_t>(st.size);
+            zip_fclose(f);
+        }
+    }
+    // The cells come in the sheet's order, each number as the only <v> of its <c>.
+    std::size_t da = 0;
+    for (const auto& [riferimento, testo] : numeri) {
+        if (!riuscita) break;
+        const std::size_t cella = xml.find("<c r=\"" + riferimento + "\"", da);
+        const std::size_t v = cella == std::string::npos ? cella : xml.find("<v>", cella);
+        const std::size_t fine = v == std::string::npos ? v : xml.find("</v>", v);
+        if (fine == std::string::npos) {
+            riuscita = false;
+        } else {
+            nuovo.append(xml, da, v + 3 - da).append(testo);
+            da = fine;
+        }
+    }
+    if (riuscita) {
+        nuovo.append(xml, da);
+        zip_source_t* s = zip_source_buffer(z, nuovo.data(), nuovo.size(), 0);
+        riuscita = s && zip_file_add(z, MEMBRO, s, ZIP_FL_OVERWRITE) >= 0;
+        if (s && !riuscita) zip_source_free(s);
+        if (riuscita && zip_close(z) == 0) return true;
+    }
+    zip_discard(z);
+    return false;
+}
+
+}  // namespace
+
 bool scrivi_cartella(const FoglioCalcolo& foglio, const std::string& file, TipoFile tipo) {
-    return tipo == TipoFile::csv ? scrivi_csv(foglio, file) : core::scrivi_cartella_xlsx(foglio, file);
+    if (tipo == TipoFile::csv) return scrivi_csv(foglio, file);
+    const std::vector<NumeroEsatto> numeri = numeri_oltre_sedici_cifre(foglio);
+    if (numeri.empty()) return core::scrivi_cartella_xlsx(foglio, file);
+    // Put right before it takes the place of the previous file.
+    const std::string provvisorio = file + ".numeri";
+    std::error_code ec;
+    if (core::scrivi_cartella_xlsx(foglio, provvisorio) && correggi_numeri(provvisorio, numeri)) {
+        std::filesystem::rename(provvisorio, file, ec);
+        if (!ec) return true;
+    }
+    std::filesystem::remove(provvisorio, ec);
+    return false;
 }
 
 }  // namespace office

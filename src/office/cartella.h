@@ -27,7 +27,8 @@ EsitoLettura leggi_xlsx(const std::string& file, FoglioCalcolo& foglio);
 EsitoLettura leggi_csv(const std::string& file, FoglioCalcolo& foglio);
 
 bool scrivi_cartella(const FoglioCalcolo& foglio, const std::string& file, TipoFile tipo);
-// CSV as the sheet shows its values (";" between fields, "," decimals), texts quoted when they need it.
+// CSV of the sheet's values that `leggi_csv` reads back cell for cell: ";" between fields, numbers in Italian
+// notation with all their digits, texts quoted.
 bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file);
 
 }  // namespace office

@@ -66,6 +66,15 @@ bool prima_colonna(const std::pair<int, CellaFoglio>& x, int colonna) { return x
 
 bool usata(const CellaFoglio& c) { return c.tipo != CellaFoglio::Tipo::vuota || !c.senza_formato(); }
 
+// `visita(riga, colonna, cella)` on the stored cells of the area, in order, while it returns true.
+template <class Righe, class F>
+void memorizzate(Righe& righe, const Area& area, F visita) {
+    for (auto r = righe.lower_bound(area.prima_riga); r != righe.end() && r->first <= area.ultima_riga; ++r)
+        for (auto it = std::lower_bound(r->second.begin(), r->second.end(), area.prima_colonna, prima_colonna);
+             it != r->second.end() && it->first <= area.ultima_colonna; ++it)
+            if (!visita(r->first, it->first, it->second)) return;
+}
+
 }  // namespace
 
 const CellaFoglio* FoglioCalcolo::cerca(int riga, int colonna) const {
@@ -98,14 +107,9 @@ CellaFoglio& FoglioCalcolo::cella_scrivibile(int riga, int colonna) {
     return it->second;
 }
 
-// `visita(riga, colonna, cella)` on the stored cells of the area, in order, while it returns true.
 template <class F>
 void FoglioCalcolo::per_memorizzate(const Area& area, F visita) const {
-    for (auto r = righe_.lower_bound(area.prima_riga); r != righe_.end() && r->first <= area.ultima_riga; ++r)
-        for (auto it =
-                 std::lower_bound(r->second.begin(), r->second.end(), area.prima_colonna, prima_colonna);
-             it != r->second.end() && it->first <= area.ultima_colonna; ++it)
-            if (!visita(r->first, it->first, it->second)) return;
+    memorizzate(righe_, area, visita);
 }
 
 void FoglioCalcolo::per_celle(const Area& area, const std::function<bool(int, int)>& visita) const {
@@ -256,6 +260,32 @@ void FoglioCalcolo::imposta_da_utente(int riga, int colonna, const std::string& 
     }
 }
 
+void FoglioCalcolo::incolla(int riga, int colonna, const std::string& testo) {
+    if (testo.empty()) return;
+    const std::size_t fine = testo.back() == '\n' ? testo.size() - 1 : testo.size();  // no row after the last break
+    int r = riga, c = colonna;
+    for (std::size_t i = 0, inizio = 0; i <= fine; ++i) {
+        if (i < fine && testo[i] != '\t' && testo[i] != '\n') continue;
+        const std::string campo = testo.substr(inizio, i - inizio);
+        if (!campo.empty()) {
+            try {
+                imposta_da_utente(r, c, campo);
+            } catch (const std::exception&) {
+                imposta_testo(r, c, campo);
+            }
+        } else if (const CellaFoglio* x = cerca(r, c); x && x->tipo != CellaFoglio::Tipo::vuota) {
+            imposta_testo(r, c, "");
+        }
+        inizio = i + 1;
+        if (i < fine && testo[i] == '\n') {
+            ++r;
+            c = colonna;
+        } else {
+            ++c;
+        }
+    }
+}
+
 void FoglioCalcolo::svuota_celle() {
     righe_.clear();
     formati_.resize(1);
@@ -296,8 +326,10 @@ std::string FoglioCalcolo::riferimento_selezione() const {
     return a == b ? a : a + ":" + b;
 }
 
-// `formato` changes a format, `cella` gets each selected cell with its column; a cell is made where there is
-// none. Each row is merged with the selected columns in one pass, and each format the selection holds is
+// `formato` changes a format, `cella` gets each selected cell with its column. In a selection of up to
+// MASSIMO_CELLE_FORMATO cells a cell is made where there is none, so that what is typed there later shows the
+// format; in a larger one (a whole row, column or sheet) only the cells that hold something or have a format
+// change. Each row is merged with the selected columns in one pass, and each format the selection holds is
 // changed once.
 template <class F, class G>
 void FoglioCalcolo::per_selezione(F formato, G cella) {
@@ -313,7 +345,20 @@ void FoglioCalcolo::per_selezione(F formato, G cella) {
         }
         return cambiati[vecchio] - 1;
     };
+    auto applica = [&](CellaFoglio& x, int colonna) {
+        x.formato = nuovo_formato(x.formato);
+        cella(x, colonna);
+    };
     const int c1 = selezione_.prima_colonna, c2 = selezione_.ultima_colonna;
+    const double celle = double(selezione_.ultima_riga - selezione_.prima_riga + 1) * double(c2 - c1 + 1);
+    if (celle > MASSIMO_CELLE_FORMATO) {
+        memorizzate(righe_, selezione_, [&](int, int colonna, CellaFoglio& x) {
+            if (usata(x)) applica(x, colonna);
+            return true;
+        });
+        notifica();
+        return;
+    }
     for (int r = selezione_.prima_riga; r <= selezione_.ultima_riga; ++r) {
         RigaCelle& riga = righe_[r];
         auto da = std::lower_bound(riga.begin(), riga.end(), c1, prima_colonna);
@@ -334,10 +379,7 @@ void FoglioCalcolo::per_selezione(F formato, G cella) {
             da = riga.begin() + static_cast<std::ptrdiff_t>(inizio);
             a = da + (c2 - c1 + 1);
         }
-        for (auto it = da; it != a; ++it) {
-            it->second.formato = nuovo_formato(it->second.formato);
-            cella(it->second, it->first);
-        }
+        for (auto it = da; it != a; ++it) applica(it->second, it->first);
     }
     notifica();
 }

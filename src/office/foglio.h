@@ -70,6 +70,10 @@ struct CellaFoglio {
     bool senza_formato() const { return formato == 0; }
 };
 
+// A format set on a selection of more cells than this reaches only the cells the sheet keeps: a whole sheet
+// holds 17 billion.
+inline constexpr double MASSIMO_CELLE_FORMATO = 1'000'000;
+
 inline constexpr double LARGHEZZA_PREDEFINITA = 10;  // characters
 inline constexpr double ALTEZZA_PREDEFINITA = 15;    // points
 inline constexpr double MASSIMA_DIMENSIONE = 32000;
@@ -97,6 +101,10 @@ public:
     void imposta_testo(int riga, int colonna, const std::string& testo) override;  // also one starting with "="
     // What the user typed: "=..." a formula, a number in Italian notation, else a text; "" empties the cell.
     void imposta_da_utente(int riga, int colonna, const std::string& immesso);
+    // The clipboard's text, rows of tab-separated fields, from the given cell on: each field as the user types
+    // it, a formula the sheet refuses as a text. An empty field empties a cell that holds something and makes
+    // none. A field outside the sheet throws, the fields before it pasted.
+    void incolla(int riga, int colonna, const std::string& testo);
     // As the cell shows it: the value in its number format.
     std::string testo_mostrato(int riga, int colonna) const;
     // What the user edits: "=" and the formula, the number in Italian notation, the text.
@@ -121,7 +129,7 @@ public:
     void imposta_bordo_superiore(const Area& area) override;
     std::pair<int, int> cella_attiva() const { return attiva_; }
 
-    // Formats of the selected cells.
+    // Formats of the selected cells; of a selection beyond MASSIMO_CELLE_FORMATO, only of those kept.
     std::string formato_selezione() const;  // the first selected cell's
     void imposta_bordi_selezione(int sinistro, int destro, int superiore, int inferiore, int32_t colore_sinistro,
                                  int32_t colore_destro, int32_t colore_superiore, int32_t colore_inferiore);

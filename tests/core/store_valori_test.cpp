@@ -21,7 +21,9 @@ struct RecV {
         (double, importo),
         (std::array<std::string, 2>, note),
         (std::array<double, 2>, cifre),
-        (int32_t, numero))
+        (int32_t, numero),
+        (std::array<int16_t, 2>, colori),
+        (int16_t, piccolo))
 };
 
 class StoredValuesTest : public ::testing::Test {
@@ -33,8 +35,8 @@ protected:
 
     void SetUp() override {
         amb.scegli("AB", "2025");
-        ASSERT_EQ(amb.store.crea(nome, 8, "x10$,$,#,A2$,A2#,&",
-                                 {"nome", "partita", "importo", "note", "cifre", "numero"}),
+        ASSERT_EQ(amb.store.crea(nome, 8, "x10$,$,#,A2$,A2#,&,A2%,%",
+                                 {"nome", "partita", "importo", "note", "cifre", "numero", "colori", "piccolo"}),
                   STATO_OK);
         buono.nome = "Rossi";
         buono.partita = "P1";
@@ -42,6 +44,8 @@ protected:
         buono.note = {"x", "y"};
         buono.cifre = {1, 2};
         buono.numero = 9;
+        buono.colori = {3, -4};
+        buono.piccolo = 5;
         File<RecV> h;
         ASSERT_EQ(h.apri(amb.store, nome), STATO_OK);
         ASSERT_EQ(test::scrivi_da_solo(h, "1", buono, SCRIVI), STATO_OK);
@@ -83,6 +87,13 @@ TEST_F(StoredValuesTest, AValueThatCannotBeDecodedReadsEmptyAndIsReported) {
         {"texts where numbers go", "cifre", R"('["1","2"]')"},
         {"a blob", "nome", "X'414243'"},
         {"a blob in an array column", "note", "X'5B5D'"},
+        // Numbers a field cannot hold: converting them would be undefined or wrap.
+        {"a real past a 16-bit array", "colori", R"('[1e10,2]')"},
+        {"a whole number past a 16-bit array", "colori", R"('[1,40000]')"},
+        {"NaN in a 16-bit array", "colori", R"('[nan,2]')"},
+        {"a real past an INTEGER column", "numero", "1e10"},
+        {"a whole number past a 16-bit column", "piccolo", "40000"},
+        {"a real past a 16-bit column", "piccolo", "-32769.0"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.cosa);
@@ -99,12 +110,16 @@ TEST_F(StoredValuesTest, AValueThatCannotBeDecodedReadsEmptyAndIsReported) {
         if (col == "note") atteso.note = {};
         if (col == "cifre") atteso.cifre = {};
         if (col == "numero") atteso.numero = 0;
+        if (col == "colori") atteso.colori = {};
+        if (col == "piccolo") atteso.piccolo = 0;
         EXPECT_EQ(r.nome, atteso.nome);
         EXPECT_EQ(r.partita, atteso.partita);
         EXPECT_EQ(r.importo, atteso.importo);
         EXPECT_EQ(r.note, atteso.note);
         EXPECT_EQ(r.cifre, atteso.cifre);
         EXPECT_EQ(r.numero, atteso.numero);
+        EXPECT_EQ(r.colori, atteso.colori);
+        EXPECT_EQ(r.piccolo, atteso.piccolo);
         ASSERT_EQ(segnalati.size(), 1u);
         EXPECT_EQ(segnalati[0].first, "2025ABva");
         EXPECT_EQ(segnalati[0].second, c.colonna);
@@ -121,6 +136,14 @@ TEST_F(StoredValuesTest, AValueThatCannotBeDecodedReadsEmptyAndIsReported) {
     ASSERT_EQ(h.leggi_uguale("1", r), STATO_OK);
     EXPECT_EQ(r.note[0], "\xC3\xA8\t\"");
     EXPECT_EQ(r.note[1], "\xF0\x9F\x98\x80/");
+    EXPECT_TRUE(segnalati.empty());
+
+    // The ends of a 16-bit field read as they are.
+    guasta("colori", R"('[32767,-32768]')");
+    guasta("piccolo", "-32768.0");
+    ASSERT_EQ(h.leggi_uguale("1", r), STATO_OK);
+    EXPECT_EQ(r.colori, (std::array<int16_t, 2>{32767, -32768}));
+    EXPECT_EQ(r.piccolo, -32768);
     EXPECT_TRUE(segnalati.empty());
 }
 

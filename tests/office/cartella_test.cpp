@@ -124,6 +124,51 @@ TEST_F(Workbook, CsvReadsAndWrites) {
     EXPECT_EQ(g.testo(1, 2), "a,b");
 }
 
+// What the program writes, as CSV or as a workbook, reads back cell for cell: a one-column sheet of amounts
+// (whose first line must still tell the separator), texts holding the separators, numbers that need every
+// digit or would show in exponent form, texts with characters the workbook format escapes.
+TEST_F(Workbook, OwnFilesReadBackByValue) {
+    FoglioCalcolo s;
+    const double numeri[] = {1.5, 1234.75, 0.1 + 0.2, 1e20, -123456789012.25, 1e-7, 5e-324};
+    int riga = 0;
+    for (double n : numeri) s.imposta_numero(++riga, 1, n);
+    for (const std::string& t : {std::string("a;b"), std::string("a,b"), std::string("12,5"),
+                                 std::string("riga\r\nnuova\x01\t"), std::string("nul\0dentro", 10),
+                                 std::string("_x000D_ e _xD800_ scritti cos\u00ec")})
+        s.imposta_testo(++riga, 1, t);
+    for (TipoFile tipo : {TipoFile::csv, TipoFile::xlsx}) {
+        const std::string nome = file(tipo == TipoFile::csv ? "colonna.csv" : "colonna.xlsx");
+        ASSERT_TRUE(scrivi_cartella(s, nome, tipo));
+        FoglioCalcolo g;
+        const EsitoLettura e = leggi_cartella(nome, g);
+        ASSERT_TRUE(e.riuscita) << e.errore;
+        EXPECT_EQ(g.ultima_colonna(), 1) << nome;
+        EXPECT_EQ(g.ultima_riga(), riga) << nome;
+        for (int r = 1; r <= riga; ++r) {
+            const Valore a = s.valore(r, 1), b = g.valore(r, 1);
+            EXPECT_EQ(a.tipo, b.tipo) << nome << " " << r;
+            EXPECT_EQ(a.numero, b.numero) << nome << " " << r;
+            EXPECT_EQ(a.testo, b.testo) << nome << " " << r;
+        }
+    }
+    std::ifstream in(file("colonna.csv"), std::ios::binary);
+    const std::string csv(std::istreambuf_iterator<char>(in), {});
+    const std::string atteso = "1,5;\r\n1234,75\r\n0,30000000000000004\r\n100000000000000000000\r\n";
+    EXPECT_EQ(csv.substr(0, atteso.size()), atteso);
+
+    // A workbook from elsewhere: its escapes read as the characters they stand for.
+    scrivi_zip(file("escape.xlsx"),
+               {{"xl/workbook.xml", WORKBOOK},
+                {"xl/_rels/workbook.xml.rels", RELS},
+                {"xl/sharedStrings.xml", "<sst><si><t>a_x000d_b_xD83D__xDE00_ _x005F_x0041_</t></si></sst>"},
+                {"xl/worksheets/sheet1.xml",
+                 "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" "
+                 "t=\"inlineStr\"><is><t>_x0009_</t></is></c></row></sheetData></worksheet>"}});
+    ASSERT_TRUE(leggi_cartella(file("escape.xlsx"), f).riuscita);
+    EXPECT_EQ(f.testo(1, 1), "a\rb\U0001F600 _x0041_");
+    EXPECT_EQ(f.testo(1, 2), "\t");
+}
+
 // One cell in the sheet's middle and one in its last (XFD1048576): the workbook and the CSV file hold those
 // cells and the rows, not the billions of empty cells between, and read back the same; the print, as wide as
 // the used columns on every row, is refused.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -57,6 +58,39 @@ std::string formula_xlsx(const std::string& formula) {
 }
 
 constexpr std::size_t MASSIMO_TESTO_CELLA = 32767;
+
+// The code of the escape "_xHHHH_" (four hexadecimal digits) starting at `i`, by which the format writes a
+// character XML cannot hold; -1 when none starts there.
+int codice_escape(std::string_view t, std::size_t i) {
+    if (i + 7 > t.size() || t[i] != '_' || t[i + 1] != 'x' || t[i + 6] != '_') return -1;
+    for (std::size_t k = i + 2; k < i + 6; ++k)
+        if (!std::isxdigit(static_cast<unsigned char>(t[k]))) return -1;
+    int codice = 0;
+    std::from_chars(t.data() + i + 2, t.data() + i + 6, codice, 16);
+    return codice;
+}
+
+// A text as the workbook keeps it, within the longest a cell holds. A "_" that would start an escape is
+// escaped itself ("_x005F_"), so that the text reads back as written, and so is NUL, where the library would
+// end the text; the library escapes the other control characters.
+std::string testo_xlsx(std::string_view testo) {
+    auto con_escape = [](std::string_view t) {
+        std::string s;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '\0') s += "_x0000_";
+            else if (codice_escape(t, i) >= 0) s += "_x005F_";
+            else s += t[i];
+        }
+        return s;
+    };
+    std::size_t n = MASSIMO_TESTO_CELLA;
+    std::string s = con_escape(inizio_testo(testo, n));
+    for (std::size_t l = lunghezza_utf8(s); l > MASSIMO_TESTO_CELLA; l = lunghezza_utf8(s)) {
+        n -= l - MASSIMO_TESTO_CELLA;
+        s = con_escape(inizio_testo(testo, n));
+    }
+    return s;
+}
 
 // The workbook library writes numbers with printf, which follows LC_NUMERIC: under an Italian locale
 // 1.5 would reach the file as "1,5", which no spreadsheet reads. While this lives, the thread formats
@@ -132,8 +166,7 @@ private:
                 if (cella.testo.empty()) {
                     if (f) esito = worksheet_write_blank(ws, r, c, f);
                 } else {
-                    esito = worksheet_write_string(
-                        ws, r, c, primi_caratteri(cella.testo, MASSIMO_TESTO_CELLA).c_str(), f);
+                    esito = worksheet_write_string(ws, r, c, testo_xlsx(cella.testo).c_str(), f);
                 }
                 break;
             case Cella::Tipo::numero:
@@ -142,9 +175,8 @@ private:
             case Cella::Tipo::formula: {
                 std::string testo_formula = formula_xlsx(cella.formula);
                 if (cella.risultato_testo) {
-                    esito = worksheet_write_formula_str(
-                        ws, r, c, testo_formula.c_str(), f,
-                        primi_caratteri(cella.testo, MASSIMO_TESTO_CELLA).c_str());
+                    esito = worksheet_write_formula_str(ws, r, c, testo_formula.c_str(), f,
+                                                        testo_xlsx(cella.testo).c_str());
                 } else {
                     double valore = std::isfinite(cella.numero) ? cella.numero : 0;
                     esito = worksheet_write_formula_num(ws, r, c, testo_formula.c_str(), f, valore);
@@ -185,6 +217,25 @@ FornitoreFinestraFoglio& fornitore_finestra() {
     return f;
 }
 }  // namespace
+
+std::string testo_da_xlsx(const std::string& testo) {
+    if (testo.find("_x") == std::string::npos) return testo;
+    std::string s;
+    for (std::size_t i = 0; i < testo.size();) {
+        const int u = codice_escape(testo, i);
+        const int basso = u >= 0xD800 && u < 0xDC00 ? codice_escape(testo, i + 7) : -1;
+        if (basso >= 0xDC00 && basso < 0xE000) {
+            aggiungi_utf8(s, static_cast<char32_t>(0x10000 + ((u - 0xD800) << 10) + (basso - 0xDC00)));
+            i += 14;
+        } else if (u >= 0 && (u < 0xD800 || u >= 0xE000)) {
+            aggiungi_utf8(s, static_cast<char32_t>(u));
+            i += 7;
+        } else {
+            s += testo[i++];  // no escape, or a lone surrogate: as written
+        }
+    }
+    return s;
+}
 
 void imposta_finestra_foglio(FornitoreFinestraFoglio fornitore) { fornitore_finestra() = std::move(fornitore); }
 
@@ -337,26 +388,41 @@ void salva_foglio_xls(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& 
 void inserisci_saldi_foglio(const Contesto& ctx, Foglio& foglio, const CercaSaldoConto& saldo_conto) {
     int ultima_riga = 0;
     int ultima_colonna = 0;
+    // The cells that may hold a text, in order; the others are empty and skipped, at no cost.
+    std::vector<std::pair<int, int>> celle;
     try {
         ultima_riga = foglio.ultima_riga();
         ultima_colonna = foglio.ultima_colonna();
+        foglio.per_celle([&](int r, int c) {
+            if (r > ultima_riga) return false;
+            if (c <= ultima_colonna) celle.emplace_back(r, c);
+            return true;
+        });
     } catch (const std::exception&) {
         return;
     }
     const char* formato = ctx.modo_euro == 1 ? "###.##0,00" : "###.##0";
-    for (int r = 1; r <= ultima_riga; ++r) {
-        for (int c = 1; c <= ultima_colonna; ++c) {
-            try {
-                std::string testo = foglio.testo(r, c);
-                if (testo.empty()) continue;
-                auto saldo = saldo_conto(testo);
-                if (!saldo) continue;
-                foglio.imposta_numero(r, c + 1, *saldo);
-                foglio.imposta_cella_attiva(r, c + 1);
-                foglio.imposta_formato_selezione(formato);
-            } catch (const std::exception&) {
-            }
+    // True when the balance went into the next cell.
+    auto saldo_accanto = [&](int r, int c) {
+        try {
+            std::string testo = foglio.testo(r, c);
+            if (testo.empty()) return false;
+            auto saldo = saldo_conto(testo);
+            if (!saldo) return false;
+            foglio.imposta_numero(r, c + 1, *saldo);
+            foglio.imposta_cella_attiva(r, c + 1);
+            foglio.imposta_formato_selezione(formato);
+            return true;
+        } catch (const std::exception&) {
+            return false;
         }
+    };
+    for (std::size_t i = 0; i < celle.size(); ++i) {
+        auto [r, c] = celle[i];
+        // A balance written into a cell that was empty is read in its turn, as every cell of the used area is.
+        while (saldo_accanto(r, c) && c < ultima_colonna &&
+               (i + 1 == celle.size() || celle[i + 1] != std::pair{r, c + 1}))
+            ++c;
     }
 }
 

@@ -119,6 +119,10 @@ std::string nome_file_foglio(const std::string& nome_campo);
 // Writes the sheet as an Excel workbook, replacing the file. Texts are written as texts, numbers as numbers,
 // formulas with their computed values. False when the file could not be written (it is then left as it was).
 bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file);
+// A text read from a workbook with the format's escapes of characters XML cannot hold undone ("_x000D_" a
+// carriage return, "_x005F_" a "_"). The writer escapes whatever this would undo, so texts read back as
+// written.
+std::string testo_da_xlsx(const std::string& testo);
 // A number format in the grid's notation ("." thousands, "," decimals) in the workbook's (the other way
 // round).
 std::string formato_numero_xlsx(const std::string& formato);

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/store/archivi.h"
@@ -244,8 +246,25 @@ void campi_in_riga(const R& rec, const std::vector<bool>& scelti, Riga& riga) {
 inline double come_reale(const ValoreSql& v) {
     return v.tipo == ValoreSql::Reale ? v.reale : v.tipo == ValoreSql::Intero ? static_cast<double>(v.intero) : 0;
 }
-inline int64_t come_intero(const ValoreSql& v) {
-    return v.tipo == ValoreSql::Intero ? v.intero : v.tipo == ValoreSql::Reale ? static_cast<int64_t>(v.reale) : 0;
+
+// A stored number into an integer field, cut toward zero; false (and the field zero) when the field cannot hold
+// it: a real past the field's range or NaN would be undefined to convert, an integer past its width would wrap.
+template <class T>
+    requires std::is_integral_v<T>
+bool numero_in_campo(double v, T& campo) {
+    if (!(v > static_cast<double>(std::numeric_limits<T>::min()) - 1 &&
+          v < static_cast<double>(std::numeric_limits<T>::max()) + 1)) {
+        campo = 0;
+        return false;
+    }
+    campo = static_cast<T>(v);
+    return true;
+}
+template <class T>
+    requires std::is_integral_v<T>
+bool numero_in_campo(int64_t v, T& campo) {
+    campo = std::in_range<T>(v) ? static_cast<T>(v) : T{};
+    return std::in_range<T>(v);
 }
 
 // One field from its column; false (and the field empty or zero) when the value does not decode as the field's
@@ -270,13 +289,10 @@ inline bool decodifica(const ValoreSql& v, double& campo) {
 template <class T>
     requires std::is_integral_v<T>
 bool decodifica(const ValoreSql& v, T& campo) {
-    // A real too large for the column's integer would be undefined to convert.
-    if (v.tipo == ValoreSql::Reale && !(v.reale > -9.2e18 && v.reale < 9.2e18)) {
-        campo = 0;
-        return false;
-    }
-    campo = static_cast<T>(come_intero(v));
-    return v.tipo != ValoreSql::Testo && v.tipo != ValoreSql::Blob;
+    if (v.tipo == ValoreSql::Intero) return numero_in_campo(v.intero, campo);
+    if (v.tipo == ValoreSql::Reale) return numero_in_campo(v.reale, campo);
+    campo = 0;
+    return v.tipo == ValoreSql::Nullo;
 }
 template <class E, std::size_t N>
 bool decodifica(const ValoreSql& v, std::array<E, N>& campo) {
@@ -291,7 +307,16 @@ bool decodifica(const ValoreSql& v, std::array<E, N>& campo) {
     } else {
         std::vector<double> valori;
         if (!json_in_tabella_numeri(v.testo, valori)) return false;
-        for (std::size_t k = 0; k < N && k < valori.size(); ++k) campo[k] = static_cast<E>(valori[k]);
+        for (std::size_t k = 0; k < N && k < valori.size(); ++k) {
+            if constexpr (std::is_integral_v<E>) {
+                if (!numero_in_campo(valori[k], campo[k])) {
+                    campo = {};
+                    return false;
+                }
+            } else {
+                campo[k] = static_cast<E>(valori[k]);
+            }
+        }
     }
     return true;
 }

@@ -587,19 +587,10 @@ void Foglio::copia(bool taglia) {
 
 void Foglio::incolla() {
     auto [r0, c0] = foglio_.cella_attiva();
-    QStringList righe = QApplication::clipboard()->text().split('\n');
-    if (!righe.isEmpty() && righe.back().isEmpty()) righe.pop_back();
-    for (int i = 0; i < righe.size(); ++i) {
-        QStringList campi = righe[i].split('\t');
-        for (int j = 0; j < campi.size(); ++j) {
-            try {
-                foglio_.imposta_da_utente(r0 + i, c0 + j, campi[j].toStdString());
-            } catch (const std::exception&) {
-                foglio_.imposta_testo(r0 + i, c0 + j, campi[j].toStdString());
-            }
-        }
-    }
-    if (!righe.isEmpty()) modificato = 1;
+    const QString testo = QApplication::clipboard()->text();
+    if (testo.isEmpty()) return;
+    modificato = 1;
+    foglio_.incolla(r0, c0, testo.toStdString());
 }
 
 void Foglio::esegui_pulsante(const QString& k) {

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -535,6 +537,88 @@ TEST_F(SheetForms, AFarCellCopiesCutsAndPrintsByTheCellsKept) {
     EXPECT_EQ(f->sheet().testo(meta_r, meta_c), "");
     EXPECT_EQ(f->sheet().testo(MASSIMO_RIGHE, MASSIMO_COLONNE), "0");
     EXPECT_EQ(f->sheet().testo(1, 1), "inizio");
+}
+
+// A workbook with an account's name in A1 and a number in XFD1048576, opened through "Apri" and selected whole
+// with Ctrl+A: the alignment, the font and fill dialogs, a border, "Aggiorna dati" and the paste of a
+// million-row column work on the cells kept and make no others. A small block of empty cells formatted
+// afterwards shows the format on what is typed there.
+TEST_F(SheetForms, AFarCellTakesWholeSheetFormatsBalancesAndPasteByTheCellsKept) {
+    auto voce = accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Rossi Mario", "Costi diversi", {}, {}});
+    ASSERT_FALSE(voce.codice.empty());
+    ASSERT_EQ(accounts::aggiorna_progressivi(ctx, ctx.hnd_pc, voce.codice, core::Valuta::da_double(1234.5), core::Valuta{}), 0);
+    const std::string lontana = amb.dir.dir() + "lontana.xlsx";
+    {
+        FoglioCalcolo s;
+        s.imposta_testo(1, 1, "Rossi Mario");
+        s.imposta_numero(MASSIMO_RIGHE, MASSIMO_COLONNE, 2.5);
+        ASSERT_TRUE(scrivi_cartella(s, lontana, TipoFile::xlsx));
+    }
+    Foglio* f = apri();
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(lontana); };
+    f->esegui_pulsante("p2");
+    QCoreApplication::processEvents();
+    auto tenute = [&] {
+        std::vector<std::pair<int, int>> v;
+        f->sheet().per_celle([&](int r, int c) {
+            v.emplace_back(r, c);
+            return true;
+        });
+        return v;
+    };
+    ASSERT_EQ(tenute().size(), 2u);
+
+    f->F1Book1->setFocus();
+    QTest::keyClick(f->F1Book1, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(f->sheet().selezione(), (Area{1, 1, MASSIMO_RIGHE, MASSIMO_COLONNE}));
+    f->pulsante("p13")->trigger();
+    test::quando_modale(f, [](QWidget* d) {
+        ASSERT_TRUE(qobject_cast<QFontDialog*>(d));
+        QFont carattere("Liberation Mono");
+        carattere.setPointSize(14);
+        carattere.setBold(true);
+        static_cast<QFontDialog*>(d)->setCurrentFont(carattere);
+        QTest::keyClick(d, Qt::Key_Return);
+    });
+    f->pulsante("p10")->trigger();
+    test::quando_modale(f, [](QWidget* d) {
+        ASSERT_TRUE(qobject_cast<QColorDialog*>(d));
+        static_cast<QColorDialog*>(d)->setCurrentColor(QColor(255, 255, 0));
+        QTest::keyClick(d, Qt::Key_Return);
+    });
+    f->pulsante("p11")->trigger();
+    f->esegui_pulsante("p17");
+    f->bordo[8]->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tenute().size(), 2u);
+    for (auto [r, c] : tenute()) {
+        const FormatoCella& x = f->sheet().formato_cella(r, c);
+        EXPECT_EQ(x.allineamento, ALLINEA_CENTRO);
+        EXPECT_TRUE(x.carattere.grassetto);
+        EXPECT_EQ(x.carattere.dimensione, 14);
+        EXPECT_EQ(x.colore_sfondo, 0x00FFFF);
+        EXPECT_EQ(x.bordi.inferiore, 2);
+    }
+
+    f->PopMenu3()->findChild<QAction*>("pop3q")->trigger();
+    EXPECT_EQ(f->sheet().valore(1, 2).numero, 1234.5);
+    EXPECT_EQ(f->sheet().testo_mostrato(1, 2), "1.234,50");
+
+    QApplication::clipboard()->setText("inizio" + QString(MASSIMO_RIGHE - 1, '\n') + "fine\n");
+    seleziona(f, {1, 3, 1, 3});
+    f->pulsante("p7")->trigger();
+    EXPECT_EQ(f->sheet().testo(1, 3), "inizio");
+    EXPECT_EQ(f->sheet().testo(MASSIMO_RIGHE, 3), "fine");
+    EXPECT_EQ(tenute().size(), 5u);
+    EXPECT_EQ(f->modificato, 1);
+
+    seleziona(f, {2, 2, 3, 3});
+    f->pulsante("p14")->trigger();
+    digita(f, 3, 3, "7");
+    EXPECT_EQ(f->sheet().formato_cella(3, 3).allineamento, ALLINEA_DESTRA);
+    EXPECT_EQ(f->modello()->data(f->modello()->index(2, 2), Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                  Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
 }
 
 // The two sort buttons say which way they sort.
