@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/controlli.h"
+#include "core/data.h"
 #include "core/errori.h"
 #include "core/print/colonne.h"
 #include "core/store/file_dati.h"
@@ -86,22 +87,63 @@ StatoGiornale leggi_stato_giornale(core::Contesto& ctx) {
     return proposta_giornale(c);
 }
 
+std::optional<std::string> prima_data_da_stampare(const ContatoriGiornale& c) {
+    const std::optional<core::Data> d = core::Data::da_chiave(c.ultima_data);
+    if (!d) return std::nullopt;
+    core::Data dopo = *d;
+    if (dopo.giorno < core::Data::giorni_del_mese(dopo.anno, dopo.mese)) {
+        ++dopo.giorno;
+    } else if (dopo.mese < 12) {
+        ++dopo.mese;
+        dopo.giorno = 1;
+    } else {
+        return std::nullopt;
+    }
+    return dopo.chiave();
+}
+
 std::string testo_giornale_stampato_altrove(const ContatoriGiornale& ora) {
-    return "Il giornale è stato stampato in definitivo da un'altra postazione fino al " +
-           data_mostrata(ora.ultima_data) + ": ripetere la stampa";
+    const std::string testo = "Il giornale è stato stampato in definitivo da un'altra postazione fino al " +
+                              data_mostrata(ora.ultima_data);
+    const std::optional<std::string> da = prima_data_da_stampare(ora);
+    return da ? testo + ": ripetere la stampa dal " + data_mostrata(*da) : testo;
+}
+
+GiornaleDefinitivo::GiornaleDefinitivo(core::Contesto& ctx, const OpzioniGiornale& o,
+                                       const ContatoriGiornale& mostrati)
+    : core::Definitiva(core::ARCHIVIO_PROGRESSIVI, POSIZIONE_RILETTURA_GIORNALE, POSIZIONE_SCRITTURA_GIORNALE),
+      ctx_(ctx), o_(o), mostrati_(mostrati), ora_(mostrati) {}
+
+int GiornaleDefinitivo::rileggi() { return rileggi_contatori(ctx_, ora_); }
+
+std::string GiornaleDefinitivo::domanda_ristampa() const {
+    if (mostrati_.ultima_data.empty() || o_.dalla > mostrati_.ultima_data) return {};
+    return "Il giornale è già stampato in definitivo fino al " + data_mostrata(mostrati_.ultima_data) +
+           ": stampare di nuovo in definitivo?";
+}
+
+int GiornaleDefinitivo::scrivi(core::Segnalazioni& s) {
+    core::RecContatore g{libro.ultimo_numero, o_.alla};
+    int st = ctx_.hnd_pr.scrivi(CHIAVE_CONTATORE_GIORNALE, g, core::SCRIVI);
+    s.errore_archivio(st, core::OP_REGISTRAZIONE_DATI, archivio(), POSIZIONE_SCRITTURA_GIORNALE);
+    if (st == core::STATO_OK && o_.numera_pagine) {
+        core::RecContatore p{libro.ultima_pagina, {}};
+        st = ctx_.hnd_pr.scrivi(CHIAVE_CONTATORE_PAGINA_GIORNALE, p, core::SCRIVI);
+        s.errore_archivio(st, core::OP_REGISTRAZIONE_DATI, archivio(), POSIZIONE_SCRITTURA_PAGINA_GIORNALE);
+    }
+    if (st != core::STATO_OK) return st;
+    ora_.ultimo_numero = libro.ultimo_numero;
+    ora_.ultima_data = o_.alla;
+    if (o_.numera_pagine) ora_.ultima_pagina = libro.ultima_pagina;
+    return st;
 }
 
 EsitoDefinitiva controlla_contatori_giornale(core::Contesto& ctx, const ContatoriGiornale& letti,
                                              ContatoriGiornale& ora) {
-    const int s = rileggi_contatori(ctx, ora);
-    if (s != core::STATO_OK) {
-        core::errore_archivio(ctx, s, core::OP_LETTURA_DATI, 4, POSIZIONE_RILETTURA_GIORNALE);
-        return EsitoDefinitiva::Fallita;
-    }
-    if (ora == letti) return EsitoDefinitiva::Valida;
-    ctx.beep();
-    ctx.messaggio(testo_giornale_stampato_altrove(ora), core::MSG_ATTENZIONE, "Errore");
-    return EsitoDefinitiva::Superata;
+    GiornaleDefinitivo d(ctx, OpzioniGiornale{}, letti);
+    const EsitoDefinitiva e = core::controlla_definitiva(ctx, d);
+    ora = d.ora();
+    return e;
 }
 
 std::string riga_azienda(const core::Contesto& ctx, const OpzioniGiornale& o, int32_t pagina) {
@@ -223,43 +265,11 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
 
 EsitoDefinitiva registra_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const EsitoGiornale& e,
                                   const ContatoriGiornale& letti, ContatoriGiornale& ora) {
-    core::Segnalazioni s;
-    bool superata = false;
-    const int stato = core::in_unita(ctx.hnd_pr, [&] {
-        int st = rileggi_contatori(ctx, ora);
-        if (st != core::STATO_OK) {
-            s.errore_archivio(st, core::OP_LETTURA_DATI, 4, POSIZIONE_RILETTURA_GIORNALE);
-            return st;
-        }
-        if (ora != letti) {
-            superata = true;
-            return static_cast<int>(core::STATO_SILENZIOSO);  // the unit ends with nothing written
-        }
-        core::RecContatore g{e.ultimo_numero, o.alla};
-        st = ctx.hnd_pr.scrivi(CHIAVE_CONTATORE_GIORNALE, g, core::SCRIVI);
-        s.errore_archivio(st, core::OP_REGISTRAZIONE_DATI, 4, 774);
-        if (st == core::STATO_OK && o.numera_pagine) {
-            core::RecContatore p{e.ultima_pagina, {}};
-            st = ctx.hnd_pr.scrivi(CHIAVE_CONTATORE_PAGINA_GIORNALE, p, core::SCRIVI);
-            s.errore_archivio(st, core::OP_REGISTRAZIONE_DATI, 4, 775);
-        }
-        return st;
-    });
-    if (superata) {
-        s.messaggio(testo_giornale_stampato_altrove(ora), core::MSG_ATTENZIONE, "Errore");
-        s.mostra(ctx);
-        return EsitoDefinitiva::Superata;
-    }
-    if (stato != core::STATO_OK && s.vuota()) s.errore_archivio(stato, core::OP_REGISTRAZIONE_DATI, 4, 774);
-    s.mostra(ctx);
-    if (stato != core::STATO_OK) {
-        ora = letti;
-        return EsitoDefinitiva::Fallita;
-    }
-    ora.ultimo_numero = e.ultimo_numero;
-    ora.ultima_data = o.alla;
-    if (o.numera_pagine) ora.ultima_pagina = e.ultima_pagina;
-    return EsitoDefinitiva::Valida;
+    GiornaleDefinitivo d(ctx, o, letti);
+    d.libro = e;
+    const EsitoDefinitiva esito = core::registra_definitiva(ctx, d);
+    ora = esito == EsitoDefinitiva::Fallita ? letti : d.ora();
+    return esito;
 }
 
 }  // namespace journal

@@ -6,11 +6,13 @@
 // document went out, and only while the counters still stand as the window proposed from: another PC may have
 // printed the book for good meanwhile.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "core/contesto.h"
+#include "core/definitiva.h"
 #include "core/print/stampa.h"
 #include "core/store/records/mov_contabile.h"
 #include "core/store/store.h"
@@ -68,20 +70,15 @@ StatoGiornale proposta_giornale(const ContatoriGiornale& c);
 StatoGiornale leggi_stato_giornale(core::Contesto& ctx);
 
 inline constexpr int POSIZIONE_RILETTURA_GIORNALE = 775;
-// "Il giornale è stato stampato in definitivo da un'altra postazione fino al dd/mm/yyyy: ripetere la stampa"
+inline constexpr int POSIZIONE_SCRITTURA_GIORNALE = 774;
+inline constexpr int POSIZIONE_SCRITTURA_PAGINA_GIORNALE = 775;
+// "Il giornale è stato stampato in definitivo da un'altra postazione fino al dd/mm/yyyy: ripetere la stampa dal
+// dd/mm/yyyy", the day after; a book printed to the end of the year has nothing left to print again.
 std::string testo_giornale_stampato_altrove(const ContatoriGiornale& ora);
+// The first date a definitive print goes on from: the day after the stored final date, when the year has one.
+std::optional<std::string> prima_data_da_stampare(const ContatoriGiornale& c);
 
-// What a definitive print stores over (the book's counters, a register's month) checked against what the window
-// read.
-enum class EsitoDefinitiva {
-    Valida,    // it stands as read; after the store: stored
-    Superata,  // another PC stored another since: said, nothing stored
-    Fallita,   // a read or write failed: reported, nothing stored
-};
-// Before a definitive book is made: whether the counters still stand as `letti`. Otherwise the message, and
-// the counters as they stand now in `ora`.
-EsitoDefinitiva controlla_contatori_giornale(core::Contesto& ctx, const ContatoriGiornale& letti,
-                                             ContatoriGiornale& ora);
+using core::EsitoDefinitiva;
 
 struct OpzioniGiornale {
     std::string dalla;  // "yyyymmdd"
@@ -113,10 +110,36 @@ inline constexpr int POSIZIONE_LETTURA_GIORNALE = 782;  // a failed read of the 
 // that cannot be read whole gives no document; so does a chart entry that cannot be read in a definitive print,
 // which would leave a line of the legal book without its account's name.
 EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniGiornale& o);
-// The counters of a definitive print that went out, in one unit of work: "giornale" (last number and final
-// date) and, when pages are numbered, "paggiorn", once the unit has read them again and found them as `letti`.
-// `ora` gets the counters as they then stand: those stored, or another PC's (said, nothing stored). A failure
-// is reported.
+// The book's counters as a definitive print stores them, through core::stampa_definitiva: "giornale" (last
+// number and final date) and, when pages are numbered, "paggiorn", over the counters the window proposed from.
+// A book from a date on or before the stored final date asks first.
+class GiornaleDefinitivo : public core::Definitiva {
+public:
+    GiornaleDefinitivo(core::Contesto& ctx, const OpzioniGiornale& o, const ContatoriGiornale& mostrati);
+    EsitoGiornale libro;  // the book, once made: the last number and page it printed
+    // The counters as they stand: read again, or stored by this print.
+    const ContatoriGiornale& ora() const { return ora_; }
+
+    int rileggi() override;
+    bool come_mostrato() const override { return ora_ == mostrati_; }
+    std::string testo_superata() const override { return testo_giornale_stampato_altrove(ora_); }
+    std::string domanda_ristampa() const override;
+    int scrivi(core::Segnalazioni& s) override;
+    int in_unita(const std::function<int()>& lavoro) override { return core::in_unita(ctx_.hnd_pr, lavoro); }
+
+private:
+    core::Contesto& ctx_;
+    OpzioniGiornale o_;
+    ContatoriGiornale mostrati_, ora_;
+};
+
+// Before a definitive book is made: whether the counters still stand as `letti`. Otherwise the message, and
+// the counters as they stand now in `ora`.
+EsitoDefinitiva controlla_contatori_giornale(core::Contesto& ctx, const ContatoriGiornale& letti,
+                                             ContatoriGiornale& ora);
+// The counters of a definitive print that went out, in one unit of work, once it has read them again and found
+// them as `letti`. `ora` gets the counters as they then stand: those stored, or another PC's (said, nothing
+// stored); `letti` after a failure, which is reported.
 EsitoDefinitiva registra_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const EsitoGiornale& e,
                                   const ContatoriGiornale& letti, ContatoriGiornale& ora);
 

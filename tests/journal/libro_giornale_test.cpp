@@ -213,6 +213,27 @@ TEST_F(JournalBook, AChartEntryThatCannotBeReadStopsTheDefinitiveBook) {
     }
 }
 
+// What the book asks and says around the stored final date (28/02/2025 here): a book from that date or before
+// asks, one from the day after does not; another PC's book is gone on from the day after, none after 31/12.
+TEST_F(JournalBook, TheQuestionAndTheMessageFollowTheStoredFinalDate) {
+    const ContatoriGiornale letti = leggi_stato_giornale(ctx).letti;
+    ASSERT_EQ(letti.ultima_data, "20250228");
+    const std::string domanda =
+        "Il giornale è già stampato in definitivo fino al 28/02/2025: stampare di nuovo in definitivo?";
+    for (auto [dalla, attesa] : {std::pair{"20250101", domanda}, std::pair{"20250228", domanda},
+                                 std::pair{"20250301", std::string{}}}) {
+        OpzioniGiornale o = marzo();
+        o.dalla = dalla;
+        EXPECT_EQ(GiornaleDefinitivo(ctx, o, letti).domanda_ristampa(), attesa) << dalla;
+        EXPECT_EQ(GiornaleDefinitivo(ctx, o, ContatoriGiornale{}).domanda_ristampa(), "") << dalla;
+    }
+    for (auto [data, dopo] : {std::pair{"20240228", "20240229"}, std::pair{"20250228", "20250301"},
+                              std::pair{"20251130", "20251201"}, std::pair{"20251231", ""}, std::pair{"", ""}})
+        EXPECT_EQ(prima_data_da_stampare(ContatoriGiornale{1, data, {}}).value_or(""), dopo) << data;
+    EXPECT_EQ(testo_giornale_stampato_altrove(ContatoriGiornale{9, "20251231", {}}),
+              "Il giornale è stato stampato in definitivo da un'altra postazione fino al 31/12/2025");
+}
+
 // Another PC prints the book for good while this PC's definitive book is out: the unit that stores finds the
 // counters changed and stores nothing; the check before a book refuses the stale counters and passes the new.
 TEST_F(JournalBook, CountersStoredByAnotherPcSinceTheWindowReadThemAreNeverOverwritten) {
@@ -230,7 +251,7 @@ TEST_F(JournalBook, CountersStoredByAnotherPcSinceTheWindowReadThemAreNeverOverw
     EXPECT_EQ(registra_giornale(ctx, o, e, letti, ora), EsitoDefinitiva::Superata);
     EXPECT_EQ(ora, altrove);
     EXPECT_EQ(amb.messaggi.tutto(), "Il giornale è stato stampato in definitivo da un'altra postazione fino al "
-                                    "31/03/2025: ripetere la stampa");
+                                    "31/03/2025: ripetere la stampa dal 01/04/2025");
     EXPECT_EQ(test::contenuto(amb.store, core::NomeArchivio::di_anno("2025", "AB", "pr")), dopo);
 
     amb.messaggi.azzera();

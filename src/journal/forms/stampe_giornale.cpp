@@ -17,6 +17,7 @@
 #include "core/forms/anteprima.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/renderer.h"
+#include "journal/colonne.h"
 #include "journal/forms/date_anno.h"
 #include "journal/libro_giornale.h"
 #include "journal/stampe.h"
@@ -150,27 +151,32 @@ void STGC::stampa() {
         case ErroreGiornale::PaginaZero: return;
     }
     o.alla = chiave_campo(text2);
-    ContatoriGiornale ora;
-    if (o.definitiva) {
-        // A window left open while another PC printed the book for good would number its lines again.
-        switch (controlla_contatori_giornale(ctx_, letti_, ora)) {
-            case EsitoDefinitiva::Valida: break;
-            case EsitoDefinitiva::Superata: proponi(ora); return;
-            case EsitoDefinitiva::Fallita: return;
-        }
-    }
-    core::forms::CursoreAttesa attesa;
     const bool anteprima = Check2->isChecked();
-    vsp_.anteprima(anteprima);
-    const EsitoGiornale e = stampa_giornale(ctx_, vsp_, o);
     if (!o.definitiva) {
-        concludi(attesa, anteprima, e.stampato);
+        core::forms::CursoreAttesa attesa;
+        vsp_.anteprima(anteprima);
+        concludi(attesa, anteprima, stampa_giornale(ctx_, vsp_, o).stampato);
         return;
     }
-    // The counters only for a book that went out: printed, or saved as PDF from the preview.
-    if (!emetti(attesa, anteprima, e.stampato)) return;
-    // The next definitive print numbers on from what is stored now: this print's counters or another PC's.
-    if (registra_giornale(ctx_, o, e, letti_, ora) != EsitoDefinitiva::Fallita) proponi(ora);
+    GiornaleDefinitivo d(ctx_, o, letti_);
+    const EsitoDefinitiva esito = core::stampa_definitiva(ctx_, d, [&] {
+        core::forms::CursoreAttesa attesa;
+        vsp_.anteprima(anteprima);
+        d.libro = stampa_giornale(ctx_, vsp_, o);
+        return emetti(attesa, anteprima, d.libro.stampato);
+    });
+    switch (esito) {
+        // The next definitive print numbers on from what is stored now: this print's counters or another PC's.
+        case EsitoDefinitiva::Valida: proponi(d.ora()); break;
+        case EsitoDefinitiva::Superata:
+            proponi(d.ora());
+            // Where the other PC's book ends, this one goes on.
+            if (const auto da = prima_data_da_stampare(d.ora()))
+                Text1->imposta_testo(QString::fromStdString(data_mostrata(*da)));
+            break;
+        case EsitoDefinitiva::Fallita:
+        case EsitoDefinitiva::Annullata: break;
+    }
 }
 
 // ---- STMC1

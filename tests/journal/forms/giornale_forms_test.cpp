@@ -392,7 +392,7 @@ TEST_F(JournalForms, AWindowLeftOpenNeverStoresOverAnotherPcsDefinitiveBook) {
     EXPECT_EQ(stampante.stampati, 0);
     EXPECT_EQ(amb.messaggi.tutto(),
               "Il giornale è stato stampato in definitivo da un'altra postazione fino al 28/02/" + anno +
-                  ": ripetere la stampa");
+                  ": ripetere la stampa dal 01/03/" + anno);
     EXPECT_EQ(progressivi(), prima);
     EXPECT_EQ(f->Label4->text().toStdString(), "28/02/" + anno);
     EXPECT_EQ(f->text3->text(), "3");
@@ -414,10 +414,71 @@ TEST_F(JournalForms, AWindowLeftOpenNeverStoresOverAnotherPcsDefinitiveBook) {
     ASSERT_TRUE(marzo.ultima_pagina);
     EXPECT_EQ(amb.messaggi.tutto(),
               "Il giornale è stato stampato in definitivo da un'altra postazione fino al 31/03/" + anno +
-                  ": ripetere la stampa");
+                  ": ripetere la stampa dal 01/04/" + anno);
     EXPECT_EQ(progressivi(), prima);
     EXPECT_EQ(f->text3->text(), "5");
     EXPECT_EQ(f->text10->text().toInt(), *marzo.ultima_pagina + 1);
+}
+
+// Another PC prints part of the period for good while the window is open: after the refusal the window goes on
+// from the day after the other PC's book, so pressing OK again never prints those postings a second time.
+TEST_F(JournalForms, AfterARefusalTheSecondOkGoesOnWhereTheOtherPcsBookEnds) {
+    StampanteFinta stampante;
+    STGC* f = febbraio_definitivo(stampante);
+    ASSERT_NE(f, nullptr);
+    posta("0220", {{fitti, "50", "0"}, {banca, "0", "50"}});
+    const ContatoriGiornale altrove = test::giornale_stampato_altrove(amb.dir.dir(), "Azienda di prova", anno,
+                                                                      anno + "0201", anno + "0215");
+    ASSERT_EQ(altrove.ultimo_numero, 2);
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(stampante.stampati, 0);
+    EXPECT_EQ(amb.messaggi.tutto(), "Il giornale è stato stampato in definitivo da un'altra postazione fino al 15/02/" +
+                                        anno + ": ripetere la stampa dal 16/02/" + anno);
+    EXPECT_EQ(f->Text1->testo().toStdString(), "16/02/" + anno);
+
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    ASSERT_EQ(stampante.stampati, 1);
+    std::vector<std::string> numeri;
+    for (const auto& pagina : f->controllo().documento().pagine())
+        for (const auto& riga : pagina)
+            if (riga.size() > 18 && riga.compare(0, 4, "0000") == 0) numeri.push_back(riga.substr(0, 18));
+    // Only the posting of the 20th, numbered on from the other PC's book.
+    EXPECT_EQ(numeri, (std::vector<std::string>{"0000003 20/02/" + anno, "0000004 20/02/" + anno}));
+    EXPECT_EQ(contatori(), (ContatoriGiornale{4, anno + "0228", altrove.ultima_pagina.value_or(0) + 1}));
+}
+
+// One PC: a book from a date already printed for good asks first, No the default. No prints and stores
+// nothing; Yes prints as before, so a jammed page can be printed again.
+TEST_F(JournalForms, ABookFromADatePrintedForGoodAlreadyAsksFirst) {
+    StampanteFinta stampante;
+    STGC* f = febbraio_definitivo(stampante);
+    ASSERT_NE(f, nullptr);
+    QTest::mouseClick(f->command1, Qt::LeftButton);  // never printed: no question
+    ASSERT_EQ(stampante.stampati, 1);
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    const std::string stampato = progressivi();
+    const std::string domanda =
+        "Il giornale è già stampato in definitivo fino al 28/02/" + anno + ": stampare di nuovo in definitivo?";
+
+    scrivi(f->Text1, QString::fromStdString("01/02/" + anno));
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, domanda);
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+    EXPECT_EQ(stampante.stampati, 1);
+    EXPECT_EQ(progressivi(), stampato);
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), domanda);
+    EXPECT_EQ(stampante.stampati, 2);
+    EXPECT_EQ(f->controllo().documento().pagine()[0][10].substr(0, 7), "0000003");
+    EXPECT_EQ(contatori(), (ContatoriGiornale{4, anno + "0228", 2}));
 }
 
 TEST_F(JournalForms, JournalBookAtTheDefaultFontPrintsEveryLineWholeAndOnceInThePdf) {
