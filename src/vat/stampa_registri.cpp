@@ -16,7 +16,6 @@
 namespace vat {
 
 using namespace core;
-using journal::EsitoDefinitiva;
 
 namespace {
 
@@ -225,75 +224,80 @@ void controlla_salto(Contesto& ctx, const char* testo, const std::string& preced
                   "");
 }
 
-namespace {
-
-// The counter of the section's month as it stands: a missing record is a month never stored.
-int rileggi_mese(Contesto& ctx, const std::string& chiave, RecContatore& c) {
-    const int s = ctx.hnd_pr.leggi_uguale(chiave, c);
-    if (s == STATO_NON_TROVATO) c = RecContatore{};
-    return s == STATO_NON_TROVATO ? STATO_OK : s;
+int numero_mese(const std::string& testo) {
+    const long n = std::strtol(testo.c_str(), nullptr, 10);
+    return n >= 1 && n <= 12 ? static_cast<int>(n) : 0;
 }
 
-}  // namespace
+std::string nome_mese(const Contesto& ctx, const std::string& testo) {
+    const int n = numero_mese(testo);
+    return n ? ctx.nomi_mesi[static_cast<std::size_t>(n)] : std::string{};
+}
+
+std::optional<std::string> mese_successivo(const std::string& mese) {
+    const int n = numero_mese(mese);
+    if (n < 1 || n > 11) return std::nullopt;
+    const std::string dopo = std::to_string(n + 1);
+    return dopo.size() < 2 ? "0" + dopo : dopo;
+}
 
 std::string testo_registro_stampato_altrove(const Contesto& ctx, const std::string& mese) {
-    const int n = mese.size() == 2 && std::isdigit(static_cast<unsigned char>(mese[0])) &&
-                          std::isdigit(static_cast<unsigned char>(mese[1]))
-                      ? std::stoi(mese)
-                      : 0;
-    const std::string nome = n >= 1 && n <= 12 ? ctx.nomi_mesi[static_cast<std::size_t>(n)] : std::string{};
-    return "Il registro è stato stampato in definitivo da un'altra postazione" +
-           (nome.empty() ? std::string{} : " fino al mese di " + nome) + ": ripetere la stampa";
+    const std::string nome = nome_mese(ctx, mese);
+    std::string testo = "Il registro è stato stampato in definitivo da un'altra postazione";
+    if (nome.empty()) return testo + ": ripetere la stampa";
+    testo += " fino al mese di " + nome;
+    const std::optional<std::string> dopo = mese_successivo(mese);
+    return dopo ? testo + ": ripetere la stampa da " + nome_mese(ctx, *dopo) : testo;
+}
+
+MeseDefinitivo::MeseDefinitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
+                               const std::string& mostrato)
+    : Definitiva(ARCHIVIO_PROGRESSIVI, f.posizione_definitiva + 1, f.posizione_scrittura_definitiva), ctx_(ctx),
+      f_(f), o_(o), chiave_(std::string(f.prefisso_definitiva) + o.sezione), mostrato_(mostrato), ora_(mostrato) {}
+
+int MeseDefinitivo::rileggi() {
+    const int s = ctx_.hnd_pr.leggi_uguale(chiave_, letto_);
+    if (s == STATO_NON_TROVATO) letto_ = RecContatore{};  // a month never stored
+    if (s != STATO_OK && s != STATO_NON_TROVATO) return s;
+    ora_ = letto_.valore_testo;
+    return STATO_OK;
+}
+
+std::string MeseDefinitivo::domanda_ristampa() const {
+    const int stampato = numero_mese(mostrato_);
+    if (!stampato || numero_mese(o_.mese) > stampato) return {};
+    // "REGISTRO IVA VENDITE " names the register in the question as its title does.
+    std::string registro = f_.titolo_fisso;
+    for (char& c : registro) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string nome = nome_mese(ctx_, mostrato_);
+    const bool vocale = std::string("AEIOU").find(nome.front()) != std::string::npos;
+    return "Il " + registro + "(sezione " + o_.sezione + ") è già stampato in definitivo fino " +
+           (vocale ? "ad " : "a ") + nome + ": stampare di nuovo in definitivo?";
+}
+
+int MeseDefinitivo::scrivi(Segnalazioni& s) {
+    RecContatore c = letto_;
+    c.valore_testo = o_.mese;
+    const int st = ctx_.hnd_pr.scrivi(chiave_, c, SCRIVI);
+    s.errore_archivio(st, OP_REGISTRAZIONE_DATI, archivio(), f_.posizione_scrittura_definitiva);
+    if (st == STATO_OK) ora_ = o_.mese;
+    return st;
 }
 
 EsitoDefinitiva controlla_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
                                           const std::string& letto, std::string& ora) {
-    RecContatore c;
-    const int s = rileggi_mese(ctx, std::string(f.prefisso_definitiva) + o.sezione, c);
-    if (s != STATO_OK) {
-        errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, f.posizione_definitiva + 1);
-        return EsitoDefinitiva::Fallita;
-    }
-    ora = c.valore_testo;
-    if (ora == letto) return EsitoDefinitiva::Valida;
-    ctx.beep();
-    ctx.messaggio(testo_registro_stampato_altrove(ctx, ora), MSG_ATTENZIONE, TITOLO_ERRORE);
-    return EsitoDefinitiva::Superata;
+    MeseDefinitivo d(ctx, f, o, letto);
+    const EsitoDefinitiva e = controlla_definitiva(ctx, d);
+    ora = d.ora();
+    return e;
 }
 
 EsitoDefinitiva registra_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
                                          const std::string& letto, std::string& ora) {
-    const std::string chiave = std::string(f.prefisso_definitiva) + o.sezione;
-    bool superato = false;
-    int lettura = STATO_OK;
-    ora = letto;
-    const int s = in_unita(ctx.hnd_pr, [&] {
-        // Read again inside the unit: the number and anything else the record holds stay as they are.
-        RecContatore c;
-        lettura = rileggi_mese(ctx, chiave, c);
-        if (lettura != STATO_OK) return lettura;
-        if (c.valore_testo != letto) {
-            superato = true;
-            ora = c.valore_testo;
-            return static_cast<int>(STATO_SILENZIOSO);  // the unit ends with nothing written
-        }
-        c.valore_testo = o.mese;
-        return ctx.hnd_pr.scrivi(chiave, c, SCRIVI);
-    });
-    // Reported once the unit is over: no message box while a write is open.
-    if (superato) {
-        ctx.beep();
-        ctx.messaggio(testo_registro_stampato_altrove(ctx, ora), MSG_ATTENZIONE, TITOLO_ERRORE);
-        return EsitoDefinitiva::Superata;
-    }
-    if (lettura != STATO_OK) {
-        errore_archivio(ctx, lettura, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, f.posizione_definitiva + 1);
-        return EsitoDefinitiva::Fallita;
-    }
-    errore_archivio(ctx, s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, f.posizione_scrittura_definitiva);
-    if (s != STATO_OK) return EsitoDefinitiva::Fallita;
-    ora = o.mese;
-    return EsitoDefinitiva::Valida;
+    MeseDefinitivo d(ctx, f, o, letto);
+    const EsitoDefinitiva e = registra_definitiva(ctx, d);
+    ora = e == EsitoDefinitiva::Fallita ? letto : d.ora();
+    return e;
 }
 
 StampaRegistro::StampaRegistro(Contesto& ctx, ControlloStampa& vsp, const FormatoRegistro& f,

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/definitiva.h"
 #include "core/errori.h"
 #include "core/print/stampa.h"
+#include "core/store/records/contatore.h"
 #include "core/store/store.h"
 #include "core/store/records/codice_iva.h"
 #include "core/valuta.h"
-#include "journal/libro_giornale.h"
 #include "vat/codici_iva.h"
 #include "vat/registri_iva.h"
 
@@ -230,18 +231,52 @@ struct SommeRegistro {
 void controlla_salto(core::Contesto& ctx, const char* testo, const std::string& precedente,
                      const std::string& attuale);
 
-// "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di Marzo: ripetere la stampa"
+// The month a counter's text names, read as a number as the dialog reads it: 1-12, 0 for none.
+int numero_mese(const std::string& testo);
+// Its name ("Marzo"); empty for none.
+std::string nome_mese(const core::Contesto& ctx, const std::string& testo);
+// The month after `mese` ("01".."12"); none after December or for a text that names no month.
+std::optional<std::string> mese_successivo(const std::string& mese);
+
+// "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di Marzo: ripetere la stampa
+// da Aprile"; a register printed to December has nothing left to print again.
 std::string testo_registro_stampato_altrove(const core::Contesto& ctx, const std::string& mese);
+
+// A section's month as a definitive register print stores it, through core::stampa_definitiva: the counter's
+// text, read again and written in one unit of work over the month the dialog showed, the number and anything
+// else the record holds kept. A month not later than the one shown asks first.
+class MeseDefinitivo : public core::Definitiva {
+public:
+    MeseDefinitivo(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
+                   const std::string& mostrato);
+    // The month as it stands: read again, or stored by this print.
+    const std::string& ora() const { return ora_; }
+
+    int rileggi() override;
+    bool come_mostrato() const override { return ora_ == mostrato_; }
+    std::string testo_superata() const override { return testo_registro_stampato_altrove(ctx_, ora_); }
+    std::string domanda_ristampa() const override;
+    int scrivi(core::Segnalazioni& s) override;
+    int in_unita(const std::function<int()>& lavoro) override { return core::in_unita(ctx_.hnd_pr, lavoro); }
+
+private:
+    core::Contesto& ctx_;
+    const FormatoRegistro& f_;
+    OpzioniRegistro o_;
+    std::string chiave_, mostrato_, ora_;
+    core::RecContatore letto_;  // written back with its text alone changed
+};
 
 // Before a definitive register is made: whether the month of section `o.sezione` still stands as `letto`, the
 // month the window showed. Otherwise the message, and the month stored now in `ora`.
-journal::EsitoDefinitiva controlla_mese_definitivo(core::Contesto& ctx, const FormatoRegistro& f,
-                                                   const OpzioniRegistro& o, const std::string& letto,
-                                                   std::string& ora);
-// Stores `o.mese` as the month of section `o.sezione` printed for good: one unit of work re-reads the counter,
-// goes on only while it still holds `letto`, and changes only its text. `ora` gets the month as it then stands.
-journal::EsitoDefinitiva registra_mese_definitivo(core::Contesto& ctx, const FormatoRegistro& f,
-                                                  const OpzioniRegistro& o, const std::string& letto,
-                                                  std::string& ora);
+core::EsitoDefinitiva controlla_mese_definitivo(core::Contesto& ctx, const FormatoRegistro& f,
+                                                const OpzioniRegistro& o, const std::string& letto,
+                                                std::string& ora);
+// Stores `o.mese` as the month of section `o.sezione` printed for good, while the counter still holds `letto`.
+// `ora` gets the month as it then stands: this one, or another PC's (said, nothing stored); `letto` after a
+// failure, which is reported.
+core::EsitoDefinitiva registra_mese_definitivo(core::Contesto& ctx, const FormatoRegistro& f,
+                                               const OpzioniRegistro& o, const std::string& letto,
+                                               std::string& ora);
 
 }  // namespace vat

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace vat;
-using journal::EsitoDefinitiva;
+using core::EsitoDefinitiva;
 
 using test::ripeti;
 
@@ -318,12 +318,40 @@ TEST_F(VatRegisters, AMonthStoredSinceTheDialogReadItIsNeverOverwritten) {
         EXPECT_EQ(ora, "03");
         EXPECT_EQ(a.amb.messaggi.tutto(),
                   "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di Marzo: "
-                  "ripetere la stampa");
+                  "ripetere la stampa da Aprile");
         EXPECT_EQ(pr(), prima);
     }
     a.amb.messaggi.azzera();
     EXPECT_EQ(controlla_mese_definitivo(ctx, f, o, "03", ora), EsitoDefinitiva::Valida);
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
+}
+
+// The question before a month not later than the one printed for good, and where another PC's register is gone
+// on from: none after December.
+TEST_F(VatRegisters, TheQuestionAndTheMessageFollowTheMonthShown) {
+    const FormatoRegistro& f = formato_registro(TipoRegistro::Vendite);
+    struct Caso {
+        const char* mostrato;
+        const char* mese;
+        const char* domanda;
+    } casi[] = {
+        {"", "01", ""},
+        {"03", "04", ""},
+        {"03", "03", "Il registro iva vendite (sezione 2) è già stampato in definitivo fino a Marzo: stampare di "
+                     "nuovo in definitivo?"},
+        {"08", "01", "Il registro iva vendite (sezione 2) è già stampato in definitivo fino ad Agosto: stampare di "
+                     "nuovo in definitivo?"},
+    };
+    for (const Caso& c : casi) {
+        OpzioniRegistro o = marzo("x");
+        o.sezione = "2";
+        o.mese = c.mese;
+        EXPECT_EQ(MeseDefinitivo(ctx, f, o, c.mostrato).domanda_ristampa(), c.domanda) << c.mostrato << c.mese;
+    }
+    EXPECT_EQ(testo_registro_stampato_altrove(ctx, "12"),
+              "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di Dicembre");
+    EXPECT_EQ(mese_successivo("09"), "10");
+    EXPECT_EQ(mese_successivo("12"), std::nullopt);
 }
 
 TEST_F(VatRegisters, AFailedWriteOfTheMonthIsReported) {

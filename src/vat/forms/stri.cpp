@@ -36,7 +36,7 @@ QLineEdit* campo(QWidget* padre, const char* nome, const QString& ammessi, int l
 }
 
 using core::forms::casella;
-using journal::EsitoDefinitiva;
+using core::EsitoDefinitiva;
 
 void sfondo_grigio(QLineEdit* c, bool grigio) {
     c->setStyleSheet(grigio ? "QLineEdit { background-color: #E0E0E0; }" : QString());
@@ -155,15 +155,19 @@ void STRI::componi_titolo_registro() {
 }
 
 void STRI::mostra_ultimo_mese(int posizione, bool nessuno) {
-    sezione_letta_ = Text1->text().toStdString();
-    mese_letto_ = leggi_ultimo_mese(ctx_, f_, sezione_letta_, posizione);
-    mostra_mese(mese_letto_, nessuno);
+    const std::string sezione = Text1->text().toStdString();
+    const std::optional<std::string> letto = leggi_ultimo_mese(ctx_, f_, sezione, posizione);
+    mostra_mese(letto, nessuno);
+    // Leaving the field (a click on a month, on OK) never makes another PC's month the one a definitive print
+    // stores over: that stays the month shown before, until another section is shown.
+    if (sezione != sezione_letta_ || !mese_letto_) {
+        sezione_letta_ = sezione;
+        mese_letto_ = letto;
+    }
 }
 
 void STRI::mostra_mese(const std::optional<std::string>& letto, bool nessuno) {
-    int n = 0;
-    if (letto && !letto->empty()) n = std::atoi(letto->c_str());
-    std::string nome = n >= 1 && n <= 12 ? ctx_.nomi_mesi[static_cast<std::size_t>(n)] : std::string{};
+    std::string nome = letto ? nome_mese(ctx_, *letto) : std::string{};
     // Never the month of another section: a failed read shows nothing read.
     if (nome.empty() && nessuno) nome = "(nessuno)";
     Label2->setText(QString::fromStdString(nome));
@@ -205,41 +209,12 @@ OpzioniRegistro STRI::opzioni() const {
     return o;
 }
 
-std::optional<std::string> STRI::controlla_mese(const OpzioniRegistro& o) {
-    // A section whose month the window has not shown, or could not read, is read now.
-    if (sezione_letta_ != o.sezione || !mese_letto_) mostra_ultimo_mese(f_.posizione_definitiva + 1, false);
-    if (!mese_letto_) return std::nullopt;  // reported
-    std::string ora;
-    switch (controlla_mese_definitivo(ctx_, f_, o, *mese_letto_, ora)) {
-        case EsitoDefinitiva::Valida: return mese_letto_;
-        case EsitoDefinitiva::Superata:
-            mese_letto_ = ora;
-            mostra_mese(mese_letto_, false);
-            break;
-        case EsitoDefinitiva::Fallita: break;
-    }
-    return std::nullopt;
-}
-
-void STRI::stampa() {
-    // A field the user left empty, or a pasted value the field refused, reads as the field's own default.
-    if (Text1->text().isEmpty()) Text1->setText("1");
-    const OpzioniRegistro o = opzioni();
-    if (!controlla_opzioni(ctx_, o)) return;
-    // Kept apart from the label's month, which leaving the section field reads again.
-    std::optional<std::string> letto;
-    if (o.definitiva && !(letto = controlla_mese(o))) return;
-    // A definitive register is held, not printed, at the end of the run: its month is stored only once the
-    // document went out.
-    OpzioniRegistro corsa = o;
-    corsa.anteprima = o.anteprima || o.definitiva;
-    core::forms::CursoreAttesa attesa;
-    EsitoRegistro e = EsitoRegistro::Fallito;
+EsitoRegistro STRI::esegui(const OpzioniRegistro& o, core::forms::CursoreAttesa& attesa) {
     try {
         switch (f_.tipo) {
-        case TipoRegistro::Vendite: e = stampa_registro_iva_vendite(ctx_, vsp_, corsa); break;
-        case TipoRegistro::Acquisti: e = stampa_registro_iva_acquisti(ctx_, vsp_, corsa); break;
-        case TipoRegistro::Corrispettivi: e = stampa_registro_corrispettivi(ctx_, vsp_, corsa); break;
+        case TipoRegistro::Vendite: return stampa_registro_iva_vendite(ctx_, vsp_, o);
+        case TipoRegistro::Acquisti: return stampa_registro_iva_acquisti(ctx_, vsp_, o);
+        case TipoRegistro::Corrispettivi: return stampa_registro_corrispettivi(ctx_, vsp_, o);
         }
     } catch (const std::exception&) {
         // The run discarded its document on the way out; the failure is said, never a short register.
@@ -247,21 +222,42 @@ void STRI::stampa() {
         ctx_.messaggio(core::MSG_STAMPA_NON_RIUSCITA, core::MSG_ATTENZIONE, TITOLO_ERRORE);
         attesa.riprendi();
     }
+    return EsitoRegistro::Fallito;
+}
+
+void STRI::stampa() {
+    // A field the user left empty, or a pasted value the field refused, reads as the field's own default.
+    if (Text1->text().isEmpty()) Text1->setText("1");
+    const OpzioniRegistro o = opzioni();
+    if (!controlla_opzioni(ctx_, o)) return;
     if (!o.definitiva) {
-        concludi(attesa, o.anteprima, e == EsitoRegistro::Stampato);
+        core::forms::CursoreAttesa attesa;
+        concludi(attesa, o.anteprima, esegui(o, attesa) == EsitoRegistro::Stampato);
         return;
     }
-    // Printed, or saved as PDF from the preview; never after a run that failed or a preview closed unprinted.
-    if (!emetti(attesa, o.anteprima, e == EsitoRegistro::Stampato)) return;
-    std::string ora;
-    switch (registra_mese_definitivo(ctx_, f_, o, *letto, ora)) {
+    // A section whose month the window has not shown, or could not read, is read now.
+    if (sezione_letta_ != o.sezione || !mese_letto_) mostra_ultimo_mese(f_.posizione_definitiva + 1, false);
+    if (!mese_letto_) return;  // reported
+    MeseDefinitivo d(ctx_, f_, o, *mese_letto_);
+    const EsitoDefinitiva esito = core::stampa_definitiva(ctx_, d, [&] {
+        // Held, not printed, at the end of the run: the month is stored only once the document went out.
+        OpzioniRegistro corsa = o;
+        corsa.anteprima = true;
+        core::forms::CursoreAttesa attesa;
+        return emetti(attesa, o.anteprima, esegui(corsa, attesa) == EsitoRegistro::Stampato);
+    });
+    switch (esito) {
         // The label keeps the month it showed until the section is left again; the next print stores over this.
-        case EsitoDefinitiva::Valida: mese_letto_ = ora; break;
+        case EsitoDefinitiva::Valida: mese_letto_ = d.ora(); break;
         case EsitoDefinitiva::Superata:
-            mese_letto_ = ora;
+            mese_letto_ = d.ora();
             mostra_mese(mese_letto_, false);
+            // Where the other PC's register ends, this one goes on.
+            if (const auto dopo = mese_successivo(d.ora()))
+                mese[static_cast<std::size_t>(numero_mese(*dopo) - 1)]->setChecked(true);
             break;
-        case EsitoDefinitiva::Fallita: break;
+        case EsitoDefinitiva::Fallita:
+        case EsitoDefinitiva::Annullata: break;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/forms/attesa.h"
 #include "journal/forms/stampe_giornale.h"
 #include "vat/stampa_registri.h"
 
@@ -50,12 +51,11 @@ protected:
 private:
     void mostra_ultimo_mese(int posizione, bool nessuno);
     void mostra_mese(const std::optional<std::string>& mese, bool nessuno);
-    // The month a definitive print stores over, as the window read it; nothing when another PC has stored
-    // another since (said, and shown) or the read failed.
-    std::optional<std::string> controlla_mese(const OpzioniRegistro& o);
+    // The register's run on `o`; an exception is told, after the run has dropped its document.
+    EsitoRegistro esegui(const OpzioniRegistro& o, core::forms::CursoreAttesa& attesa);
     const FormatoRegistro& f_;
-    std::string sezione_letta_;                // the section whose month the label shows
-    std::optional<std::string> mese_letto_;    // its month as read; nothing when the read failed
+    std::string sezione_letta_;              // the section whose month a definitive print stores over
+    std::optional<std::string> mese_letto_;  // that month as shown; nothing when the read failed
 };
 
 }  // namespace vat::forms

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "core/forms/anteprima.h"
+#include "core/forms/chiusura.h"
 #include "journal/forms/uscite_prova.h"
 #include "support/istanza.h"
 #include "support/processi.h"
@@ -61,6 +62,35 @@ protected:
         });
         f->command1->click();
         return anteprima;
+    }
+    // The example of the register registered ("e3" sales, "e4" purchases), and its dialog opened on section 1,
+    // never printed for good.
+    STRI* apri_con_esempio(const char* voce) {
+        test::PartiRegistri parti = test::registra_parti_registri(amb);
+        if (std::string(voce) == "e3") {
+            test::esempio_vendite(ctx, registri, parti);
+        } else {
+            test::esempio_acquisti(ctx, registri, parti);
+        }
+        STRI* f = apri<STRI>(voce);
+        if (f) {
+            EXPECT_EQ(f->Label2->text(), "(nessuno)");
+        }
+        return f;
+    }
+    // Another PC on the data directory prints section 1 of the sales register for good up to `mese`.
+    void vendite_stampate_altrove(const char* mese) {
+        const vat::FormatoRegistro& formato = vat::formato_registro(vat::TipoRegistro::Vendite);
+        test::IstanzaProva altro(amb.dir.dir());
+        core::MessaggiRegistrati messaggi;
+        altro.ctx.messaggi = &messaggi;
+        ASSERT_EQ(altro.scegli(test::NOME_ROSSI, anno), 0) << messaggi.tutto();
+        const auto letto = vat::leggi_ultimo_mese(altro.ctx, formato, "1", formato.posizione_definitiva);
+        ASSERT_TRUE(letto);
+        vat::OpzioniRegistro o;
+        o.mese = mese;
+        std::string ora;
+        ASSERT_EQ(vat::registra_mese_definitivo(altro.ctx, formato, o, *letto, ora), core::EsitoDefinitiva::Valida);
     }
     void scegli(STRI* f, bool definitiva) {
         f->mese[2]->click();
@@ -169,18 +199,18 @@ TEST_F(VatRegisterForms, TheMonthIsStoredOnlyOnceTheRegisterWentOut) {
     } registri_definitivi[] = {{"e3", "STRIV", "regiv1", vat::TipoRegistro::Vendite},
                                {"e4", "STRIA", "regia1", vat::TipoRegistro::Acquisti}};
     for (const auto& r : registri_definitivi) {
-        w->esegui_voce_menu(r.voce);
-        STRI* f = w->findChild<STRI*>(r.form);
-        ASSERT_TRUE(f) << r.voce;
-        scegli(f, true);
         for (const test::CasoUscita& c : test::CASI_USCITA) {
             SCOPED_TRACE(std::string(r.voce) + ", " + c.nome);
-            // Section 1 never printed for good, and the dialog shown that.
+            // Section 1 never printed for good, and a dialog opened on that.
             core::RecContatore mai;
             ASSERT_EQ(ctx.hnd_pr.leggi_uguale(r.chiave, mai), core::STATO_OK);
             mai.valore_testo.clear();
             ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, r.chiave, mai, core::SCRIVI), core::STATO_OK);
-            lascia_sezione(f);
+            core::forms::chiudi_form_aperta(r.form);
+            w->esegui_voce_menu(r.voce);
+            STRI* f = w->findChild<STRI*>(r.form);
+            ASSERT_TRUE(f) << r.voce;
+            scegli(f, true);
             const std::string prima = progressivi();
             amb.messaggi.azzera();
             test::fai_uscire(f, f->command1, f->Check2, c.uscita, stampante, amb.dir.dir() + "registro.pdf");
@@ -199,51 +229,100 @@ TEST_F(VatRegisterForms, TheMonthIsStoredOnlyOnceTheRegisterWentOut) {
 // The sales dialog left open while another PC prints section 1 for good: before the register is made, and again
 // when its month is stored once it went out, the dialog stores nothing, says so and shows the month stored.
 TEST_F(VatRegisterForms, ADialogLeftOpenNeverStoresOverAnotherPcsMonth) {
-    test::PartiRegistri parti = test::registra_parti_registri(amb);
-    test::esempio_vendite(ctx, registri, parti);
-    STRI* f = apri<STRI>("e3");
+    STRI* f = apri_con_esempio("e3");
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->Label2->text(), "(nessuno)");
     scegli(f, true);
-    const vat::FormatoRegistro& formato = vat::formato_registro(vat::TipoRegistro::Vendite);
-    auto altrove = [&](const char* mese) {
-        test::IstanzaProva altro(amb.dir.dir());
-        core::MessaggiRegistrati messaggi;
-        altro.ctx.messaggi = &messaggi;
-        ASSERT_EQ(altro.scegli(test::NOME_ROSSI, anno), 0) << messaggi.tutto();
-        const auto letto = vat::leggi_ultimo_mese(altro.ctx, formato, "1", formato.posizione_definitiva);
-        ASSERT_TRUE(letto);
-        vat::OpzioniRegistro o;
-        o.mese = mese;
-        std::string ora;
-        ASSERT_EQ(vat::registra_mese_definitivo(altro.ctx, formato, o, *letto, ora), journal::EsitoDefinitiva::Valida);
-    };
-    auto testo = [](const char* nome) {
+    auto testo = [](const char* nome, const char* dopo) {
         return "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di " +
-               std::string(nome) + ": ripetere la stampa";
+               std::string(nome) + ": ripetere la stampa da " + dopo;
     };
-    altrove("02");
+    vendite_stampate_altrove("02");
     std::string prima = progressivi();
     amb.messaggi.azzera();
     EXPECT_FALSE(ok_apre_anteprima(f));
-    EXPECT_EQ(amb.messaggi.tutto(), testo("Febbraio"));
+    EXPECT_EQ(amb.messaggi.tutto(), testo("Febbraio", "Marzo"));
     EXPECT_EQ(progressivi(), prima);
     EXPECT_EQ(f->Label2->text(), "Febbraio");
 
     // The other PC stores April while this PC's March is in the preview.
     amb.messaggi.azzera();
     stampa_in_anteprima(f, amb.dir.dir() + "marzo.pdf", [&] {
-        altrove("04");
+        vendite_stampate_altrove("04");
         prima = progressivi();
     });
-    EXPECT_NE(amb.messaggi.tutto().find(testo("Aprile")), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_NE(amb.messaggi.tutto().find(testo("Aprile", "Maggio")), std::string::npos) << amb.messaggi.tutto();
     EXPECT_EQ(progressivi(), prima);
     EXPECT_EQ(mese_stampato("regiv1"), "04");
     EXPECT_EQ(f->Label2->text(), "Aprile");
 
-    // Printed again over the month it now shows, March is stored.
+    EXPECT_TRUE(f->mese[4]->isChecked());  // where the other PC's register ends, this one goes on
+
+    // March chosen again over the month it now shows: asked first, then stored.
+    f->mese[2]->click();
+    amb.messaggi.azzera();
     stampa_in_anteprima(f, amb.dir.dir() + "ancora.pdf");
+    EXPECT_EQ(amb.messaggi.chiamate.at(0).prompt,
+              "Il registro iva vendite (sezione 1) è già stampato in definitivo fino ad Aprile: stampare di nuovo in "
+              "definitivo?");
     EXPECT_EQ(mese_stampato("regiv1"), "03");
+}
+
+// The dialog opens with the focus in "Registro:"; another PC prints January for good meanwhile. A mouse click on
+// a month leaves the field, which then shows January: OK still refuses, says so and ticks February, which the
+// second OK prints.
+TEST_F(VatRegisterForms, LeavingTheSectionFieldNeverMakesAnotherPcsMonthThisPrintsOwn) {
+    STRI* f = apri_con_esempio("e3");
+    ASSERT_TRUE(f);
+    f->Text1->setFocus();
+    ASSERT_TRUE(f->Text1->hasFocus());
+    vendite_stampate_altrove("01");
+    QTest::mouseClick(f->mese[0], Qt::LeftButton);
+    EXPECT_FALSE(f->Text1->hasFocus());
+    EXPECT_EQ(f->Label2->text(), "Gennaio");
+    f->Check1->setChecked(true);
+    f->Check2->setChecked(true);
+    const std::string prima = progressivi();
+    amb.messaggi.azzera();
+    EXPECT_FALSE(ok_apre_anteprima(f));
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di Gennaio: ripetere la "
+              "stampa da Febbraio");
+    EXPECT_EQ(progressivi(), prima);
+    EXPECT_TRUE(f->mese[1]->isChecked());
+
+    amb.messaggi.azzera();
+    stampa_in_anteprima(f, amb.dir.dir() + "febbraio.pdf");
+    EXPECT_EQ(mese_stampato("regiv1"), "02");
+    EXPECT_EQ(amb.messaggi.tutto().find("già stampato"), std::string::npos) << amb.messaggi.tutto();
+}
+
+// One PC: a month not later than the one printed for good asks first, No the default. No prints and stores
+// nothing; Yes prints and stores as before.
+TEST_F(VatRegisterForms, AMonthPrintedForGoodAlreadyAsksFirst) {
+    STRI* f = apri_con_esempio("e4");
+    ASSERT_TRUE(f);
+    scegli(f, true);
+    stampa(f, "regia1", amb.dir.dir() + "marzo.pdf");  // never printed for good: no question
+    ASSERT_EQ(mese_stampato("regia1"), "03");
+    EXPECT_EQ(amb.messaggi.tutto().find("già stampato"), std::string::npos) << amb.messaggi.tutto();
+    const std::string domanda =
+        "Il registro iva acquisti (sezione 1) è già stampato in definitivo fino a Marzo: stampare di nuovo in "
+        "definitivo?";
+
+    const std::string stampato = progressivi();
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    EXPECT_FALSE(ok_apre_anteprima(f));
+    EXPECT_EQ(amb.messaggi.tutto(), domanda);
+    EXPECT_EQ(amb.messaggi.chiamate.at(0).stile, core::MSG_DOMANDA_NO);
+    EXPECT_EQ(progressivi(), stampato);
+
+    f->mese[1]->click();
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    stampa_in_anteprima(f, amb.dir.dir() + "febbraio.pdf");
+    EXPECT_EQ(amb.messaggi.chiamate.at(0).prompt, domanda);
+    EXPECT_EQ(mese_stampato("regia1"), "02");
 }
 
 }  // namespace
