@@ -622,9 +622,18 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     return out;
 }
 
+SaldoLiquidazione::SaldoLiquidazione(Contesto& ctx, const OpzioniLiquidazione& o)
+    : SaldoIva(ctx, campo_del_periodo(o.tipo, o.numero), POSIZIONE_SALDO_LETTURA, POSIZIONE_SALDO_SCRITTURA) {}
+
+void SaldoLiquidazione::da_liquidazione(const RisultatoLiquidazione& r) {
+    importo = r.da_registrare;
+    letti = r.saldi_letti;
+}
+
 EsitoSaldo registra_liquidazione(Contesto& ctx, const OpzioniLiquidazione& o, const RisultatoLiquidazione& r) {
-    return imposta_saldo_iva(ctx, campo_del_periodo(o.tipo, o.numero), r.da_registrare, POSIZIONE_SALDO_LETTURA,
-                             POSIZIONE_SALDO_SCRITTURA, r.saldi_letti);
+    SaldoLiquidazione d(ctx, o);
+    d.da_liquidazione(r);
+    return esito_saldo(d, registra_definitiva(ctx, d));
 }
 
 }  // namespace vat

@@ -286,10 +286,16 @@ bool controlla_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o);
 // with `registra_liquidazione`.
 RisultatoLiquidazione liquida_periodo(core::Contesto& ctx, core::ControlloStampa& vsp,
                                       const OpzioniLiquidazione& o);
-// The store of a definitive run whose document went out: the period's field of "si" read again and set in one
-// unit of work (the others as they stand then), unless another PC stored the field carried in or the period's
-// own since the run read them (said: the document printed is not the settlement of what is stored). Failures
-// are reported.
+// What a definitive run stores, for core::stampa_definitiva: the period's field of "si", set from the run once
+// the run has made its document. The fields the run carried in and settles are checked in the unit that stores:
+// another PC that stored either since (said: the document printed is not the settlement of what is stored)
+// leaves the record as it is.
+class SaldoLiquidazione : public SaldoIva {
+public:
+    SaldoLiquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o);
+    void da_liquidazione(const RisultatoLiquidazione& r);
+};
+// The store of a definitive run whose document went out, as SaldoLiquidazione says. Failures are reported.
 EsitoSaldo registra_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o, const RisultatoLiquidazione& r);
 
 }  // namespace vat

@@ -12,40 +12,56 @@ using namespace core;
 
 int campo_del_periodo(TipoPeriodo, int numero) { return numero; }
 
+SaldoIva::SaldoIva(Contesto& ctx, int campo, int posizione_lettura, int posizione_scrittura)
+    : Definitiva(ARCHIVIO_SALDI_IVA, posizione_lettura, posizione_scrittura), ctx_(ctx), campo_(campo) {}
+
+int SaldoIva::in_unita(const std::function<int()>& lavoro) {
+    File<RecSaldiIva> si;
+    if (apri_saldi_iva(ctx_, si) != STATO_OK) return STATO_SILENZIOSO;  // reported by the opening
+    si_ = &si;
+    const int s = core::in_unita(si, lavoro);
+    si_ = nullptr;
+    chiudi_saldi_iva(ctx_, si);
+    return s;
+}
+
+int SaldoIva::rileggi() {
+    stato_lettura_ = si_ ? si_->leggi_uguale(CHIAVE_SALDI_IVA, saldi_) : STATO_ERRORE_DOS;
+    return stato_lettura_;
+}
+
+bool SaldoIva::come_mostrato() const {
+    RecSaldiIva ora = saldi_;
+    for (const CampoLetto& l : letti)
+        if (campo_saldi(ora, l.campo) != l.valore) return false;
+    return true;
+}
+
+int SaldoIva::scrivi(Segnalazioni& s) {
+    RecSaldiIva nuovi = saldi_;
+    campo_saldi(nuovi, campo_) = importo.in_double();
+    const int st = si_->scrivi(CHIAVE_SALDI_IVA, nuovi, AGGIORNA);
+    s.errore_archivio(st, OP_REGISTRAZIONE_DATI, archivio(), posizione_scrittura());
+    if (st == STATO_OK) saldi_ = nuovi;
+    return st;
+}
+
+EsitoSaldo esito_saldo(const SaldoIva& d, EsitoDefinitiva e) {
+    switch (e) {
+        case EsitoDefinitiva::Valida: return EsitoSaldo::Registrato;
+        case EsitoDefinitiva::Superata: return EsitoSaldo::Cambiato;
+        case EsitoDefinitiva::Fallita:
+        case EsitoDefinitiva::Annullata: break;
+    }
+    return d.mancante() ? EsitoSaldo::Mancante : EsitoSaldo::Fallito;
+}
+
 EsitoSaldo imposta_saldo_iva(Contesto& ctx, int campo, Valuta importo, int posizione_lettura,
                              int posizione_scrittura, const std::vector<CampoLetto>& letti) {
-    File<RecSaldiIva> si;
-    if (apri_saldi_iva(ctx, si) != STATO_OK) return EsitoSaldo::Fallito;
-    int stato_lettura = STATO_OK;
-    int stato_scrittura = STATO_OK;
-    bool cambiato = false;
-    {
-        UnitaDiLavoro unita(si);
-        stato_scrittura = unita.stato();
-        RecSaldiIva saldi;
-        if (stato_scrittura == STATO_OK) stato_lettura = si.leggi_uguale(CHIAVE_SALDI_IVA, saldi);
-        if (stato_scrittura == STATO_OK && stato_lettura == STATO_OK)
-            for (const CampoLetto& l : letti) cambiato = cambiato || campo_saldi(saldi, l.campo) != l.valore;
-        if (stato_scrittura == STATO_OK && stato_lettura == STATO_OK && !cambiato) {
-            campo_saldi(saldi, campo) = importo.in_double();
-            stato_scrittura = si.scrivi(CHIAVE_SALDI_IVA, saldi, AGGIORNA);
-            if (stato_scrittura == STATO_OK) stato_scrittura = unita.conferma();
-        }
-    }
-    EsitoSaldo esito = EsitoSaldo::Registrato;
-    if (cambiato) {
-        ctx.beep();
-        ctx.messaggio(MSG_SALDI_CAMBIATI, MSG_ATTENZIONE, TITOLO_ERRORE);
-        esito = EsitoSaldo::Cambiato;
-    } else if (stato_lettura != STATO_OK) {
-        errore_archivio(ctx, stato_lettura, OP_LETTURA_DATI, ARCHIVIO_SALDI_IVA, posizione_lettura);
-        esito = stato_lettura == STATO_NON_TROVATO ? EsitoSaldo::Mancante : EsitoSaldo::Fallito;
-    } else if (stato_scrittura != STATO_OK) {
-        errore_archivio(ctx, stato_scrittura, OP_REGISTRAZIONE_DATI, ARCHIVIO_SALDI_IVA, posizione_scrittura);
-        esito = EsitoSaldo::Fallito;
-    }
-    chiudi_saldi_iva(ctx, si);
-    return esito;
+    SaldoIva d(ctx, campo, posizione_lettura, posizione_scrittura);
+    d.importo = importo;
+    d.letti = letti;
+    return esito_saldo(d, registra_definitiva(ctx, d));
 }
 
 }  // namespace vat

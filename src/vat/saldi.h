@@ -1,9 +1,13 @@
 #pragma once
 // The VAT balances record ("si", key "1") changed by hand: the previous year's credit and a period's
 // settlement balance. One field is set; the others stay as stored.
+#include <functional>
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/definitiva.h"
+#include "core/store/records/saldi_iva.h"
+#include "core/store/store.h"
 #include "core/valuta.h"
 #include "vat/situazione.h"
 
@@ -36,10 +40,38 @@ struct CampoLetto {
     double valore;
 };
 
-// Sets field `campo` (1-13) of the balances record to `importo`. The record is read and rewritten in one unit
-// of work, so a settlement saved meanwhile on another PC keeps its other fields; while any of `letti` no
-// longer holds what the caller read, nothing is written and MSG_SALDI_CAMBIATI is shown. Failures are reported
-// (archive 11) after the unit has ended.
+// Field `campo` (1-13) of the balances record set to `importo`, through core::registra_definitiva: the record is
+// read again and rewritten in one unit of work, so a settlement saved meanwhile on another PC keeps its other
+// fields; while any of `letti` no longer holds what the caller read, nothing is written and MSG_SALDI_CAMBIATI
+// is said. Failures are reported on archive 11.
+class SaldoIva : public core::Definitiva {
+public:
+    SaldoIva(core::Contesto& ctx, int campo, int posizione_lettura, int posizione_scrittura);
+    core::Valuta importo;
+    std::vector<CampoLetto> letti;
+    // The record "1" was missing at the last read.
+    bool mancante() const { return stato_lettura_ == core::STATO_NON_TROVATO; }
+
+    int rileggi() override;
+    bool come_mostrato() const override;
+    std::string testo_superata() const override { return MSG_SALDI_CAMBIATI; }
+    int scrivi(core::Segnalazioni& s) override;
+    int in_unita(const std::function<int()>& lavoro) override;
+    // No window shows the balances: what the caller read is checked in the unit that stores.
+    bool mostrato_prima() const override { return false; }
+
+private:
+    core::Contesto& ctx_;
+    int campo_;
+    core::File<core::RecSaldiIva>* si_ = nullptr;  // open while a unit runs
+    core::RecSaldiIva saldi_;
+    int stato_lettura_ = core::STATO_OK;
+};
+
+// The outcome of a store through SaldoIva.
+EsitoSaldo esito_saldo(const SaldoIva& d, core::EsitoDefinitiva e);
+
+// Sets field `campo` of the balances record to `importo` as SaldoIva says, and gives its outcome.
 EsitoSaldo imposta_saldo_iva(core::Contesto& ctx, int campo, core::Valuta importo, int posizione_lettura,
                              int posizione_scrittura, const std::vector<CampoLetto>& letti = {});
 

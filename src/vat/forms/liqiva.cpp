@@ -130,15 +130,21 @@ void LIQIVA::liquida() {
     if (!conferma_campo_attivo(this, command1)) return;
     const OpzioniLiquidazione o = opzioni();
     if (!controlla_liquidazione(ctx_, o)) return;
-    core::forms::CursoreAttesa attesa;
-    RisultatoLiquidazione r;
-    const bool pronta = esegui_liquidazione(ctx_, attesa, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
     if (!o.definitiva) {
+        core::forms::CursoreAttesa attesa;
+        const bool pronta = esegui_liquidazione(ctx_, attesa, [&] { return liquida_periodo(ctx_, vsp_, o); });
         concludi(attesa, o.anteprima, pronta);
         return;
     }
-    // The balance only for a settlement that went out: printed, or saved as PDF from the preview.
-    if (emetti(attesa, o.anteprima, pronta)) registra_liquidazione(ctx_, o, r);
+    SaldoLiquidazione d(ctx_, o);
+    core::stampa_definitiva(ctx_, d, [&] {
+        core::forms::CursoreAttesa attesa;
+        RisultatoLiquidazione r;
+        const bool pronta = esegui_liquidazione(ctx_, attesa, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
+        d.da_liquidazione(r);
+        // The balance only for a settlement that went out: printed, or saved as PDF from the preview.
+        return emetti(attesa, o.anteprima, pronta);
+    });
 }
 
 }  // namespace vat::forms
