@@ -98,13 +98,6 @@ EsitoGiornale rifai_giornale(Contesto& ctx, const AvvisiAggiornamento& avvisi) {
         return esito;
     };
     RecordStore& store = *ctx.store;
-    // Replacing the journal under another instance that has the company open would pull it from under it.
-    companies::UsoEsclusivo uso(store, ctx.codice_azienda);
-    if (!uso.preso()) {
-        if (avvisi.errore_giornale) avvisi.errore_giornale();
-        ctx.messaggio(companies::MESSAGGIO_ARCHIVI_IN_USO, MSG_ATTENZIONE, TITOLO_ERRORE_GIORNALE);
-        return EsitoGiornale::InUso;
-    }
 
     // The work copy of the previous run goes and an empty one takes its place; a full disk is told as such,
     // not as a work copy that is missing.
@@ -170,13 +163,19 @@ EsitoGiornale rifai_giornale(Contesto& ctx, const AvvisiAggiornamento& avvisi) {
 }  // namespace
 
 EsitoGiornale aggiorna_mc(Contesto& ctx, const AvvisiAggiornamento& avvisi) {
+    // Replacing the journal under another instance that has the company open would pull it from under it. That
+    // instance opened the company through its own choice: nothing is wrong, and a later choice does the rebuild.
+    companies::UsoEsclusivo uso(*ctx.store, ctx.codice_azienda);
+    if (!uso.preso()) return EsitoGiornale::InUso;
     if (avvisi.inizio_giornale) avvisi.inizio_giornale();
     try {
         return rifai_giornale(ctx, avvisi);
     } catch (const std::exception& e) {
         // The units of work have rolled back by now: the journal is as it was.
         if (avvisi.errore_giornale) avvisi.errore_giornale();
-        ctx.messaggio(e.what(), MSG_ATTENZIONE, TITOLO_ERRORE_GIORNALE);
+        ctx.messaggio(std::string("L'aggiornamento del giornale non è riuscito, il giornale è rimasto com'era: ") +
+                          e.what(),
+                      MSG_ATTENZIONE, TITOLO_APPLICAZIONE);
         return EsitoGiornale::Fallito;
     }
 }
@@ -232,7 +231,7 @@ void aggiorna_iva_sospesa_fornitori(Contesto& ctx) {
 
 PassiAggiornamento aggiorna_archivi(Contesto& ctx, const AvvisiAggiornamento& avvisi) {
     PassiAggiornamento passi = passi_aggiornamento(leggi_versione(ctx));
-    if (passi.giornale) aggiorna_mc(ctx, avvisi);
+    if (passi.giornale) passi.giornale_rinviato = aggiorna_mc(ctx, avvisi) == EsitoGiornale::InUso;
     aggiungi_codici_iva(ctx);
     {
         File<RecIvaSospesa> h;

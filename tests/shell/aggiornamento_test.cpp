@@ -109,11 +109,10 @@ TEST_F(UpgradeTest, JournalStaysWhileAnotherInstanceUsesTheCompany) {
     test::AltraIstanza altra(amb.dir.dir(), "AB");
     ASSERT_TRUE(altra.presa());
 
+    // Nothing went wrong: nothing is shown, and the rebuild waits for a choice with the company free.
     EXPECT_EQ(shell::aggiorna_mc(amb.ctx, avvisi), shell::EsitoGiornale::InUso);
-    EXPECT_EQ(eventi, (std::vector<std::string>{"inizio", "errore"}));
-    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
-    EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore (aggiorna mc)");
-    EXPECT_EQ(amb.messaggi.chiamate[0].stile, 48);
+    EXPECT_TRUE(eventi.empty());
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
     EXPECT_FALSE(amb.store.esiste(NomeArchivio::globale("tempMC")));
     EXPECT_EQ(giornale(), prima);
 }

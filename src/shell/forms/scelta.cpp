@@ -143,11 +143,11 @@ void SCELTA::conferma_scelta() {
         Label3->hide();
         attesa.fine();
     };
-    aggiorna_archivi(ctx_, avvisi);
+    const PassiAggiornamento passi = aggiorna_archivi(ctx_, avvisi);
 
     mostra_informazione("SUGGER6", MARCATORE_SUGGER6);
     mostra_informazione("INFO5", MARCATORE_INFO5);
-    scrivi_versione(ctx_);
+    if (!passi.giornale_rinviato) scrivi_versione(ctx_);
     scarica(QDialog::Accepted);
 }
 

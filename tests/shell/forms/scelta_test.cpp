@@ -19,6 +19,7 @@
 #include "shell/forms/pass.h"
 #include "shell/forms/passw.h"
 #include "shell/password.h"
+#include "support/processi.h"
 
 namespace {
 
@@ -89,6 +90,30 @@ TEST_F(CompanyChoiceForm, OkChoosesThePreselectedCompanyAndUpgradesItsYear) {
     // No markers yet: both information windows, modally.
     EXPECT_EQ(principale.mostrate,
               (std::vector<std::pair<std::string, bool>>{{"SUGGER6", true}, {"INFO5", true}}));
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+}
+
+// A second PC chooses a company whose year still calls for the journal re-layout while the first PC has it open:
+// the company opens without a word, and the version is left for the first choice made with the company free,
+// which rebuilds the journal.
+TEST_F(CompanyChoiceForm, AChoiceWhileAnotherPcHasTheCompanyOpenSaysNothingAndLeavesTheRebuild) {
+    test::rendi_vecchia(amb);
+    {
+        test::AltraIstanza altra(amb.dir.dir(), "AB");
+        ASSERT_TRUE(altra.presa());
+        SCELTA s(amb.ctx);
+        conferma(s);
+        EXPECT_EQ(s.result(), QDialog::Accepted);
+        EXPECT_EQ(amb.ctx.codice_azienda, "AB");
+        EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+        EXPECT_FALSE(s.Label3->isVisibleTo(&s));
+        EXPECT_EQ(shell::leggi_versione(amb.ctx), "");
+    }
+    SCELTA s(amb.ctx);
+    conferma(s);
+    EXPECT_EQ(s.result(), QDialog::Accepted);
+    EXPECT_TRUE(s.Label3->isVisibleTo(&s));  // the journal was rebuilt
+    EXPECT_EQ(shell::leggi_versione(amb.ctx), "7.0.14");
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
