@@ -9,6 +9,7 @@
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/tutti.h"
+#include "maintenance/in_uso.h"
 
 namespace maintenance {
 
@@ -48,7 +49,7 @@ EsitoIndici ricostruisci_indici(Contesto& ctx, StrumentiIndici& strumenti) {
     companies::UsoEsclusivo uso(*ctx.store, ctx.codice_azienda);
     if (!uso.preso()) {
         ctx.beep();
-        ctx.messaggio(companies::MESSAGGIO_ARCHIVI_IN_USO, MSG_ATTENZIONE, "Errore");
+        ctx.messaggio(MESSAGGIO_ARCHIVI_IN_USO, MSG_ATTENZIONE, "Errore");
         return out;
     }
     out.eseguita = true;

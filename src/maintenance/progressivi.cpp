@@ -9,6 +9,7 @@
 #include "core/store/file_dati.h"
 #include "core/store/records/controllo_anno.h"
 #include "core/valuta.h"
+#include "maintenance/in_uso.h"
 
 namespace maintenance {
 
@@ -34,7 +35,7 @@ EsitoRicostruzione ricostruisci_progressivi(Contesto& ctx,
     companies::UsoEsclusivo uso(*ctx.store, ctx.codice_azienda);
     if (!uso.preso()) {
         ctx.beep();
-        ctx.messaggio(companies::MESSAGGIO_ARCHIVI_IN_USO, MSG_ATTENZIONE, "Errore");
+        ctx.messaggio(MESSAGGIO_ARCHIVI_IN_USO, MSG_ATTENZIONE, "Errore");
         return EsitoRicostruzione::InUso;
     }
     RecContatore contatore;

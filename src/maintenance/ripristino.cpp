@@ -20,6 +20,7 @@
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
 #include "maintenance/backup.h"
+#include "maintenance/in_uso.h"
 
 namespace maintenance {
 
@@ -506,7 +507,7 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
             usi.push_back(std::make_unique<companies::UsoEsclusivo>(*ctx.store, codice));
             if (!usi.back()->preso()) {
                 ctx.beep();
-                ctx.messaggio(companies::MESSAGGIO_ARCHIVI_IN_USO, MSG_ATTENZIONE, "Errore");
+                ctx.messaggio(MESSAGGIO_ARCHIVI_IN_USO, MSG_ATTENZIONE, "Errore");
                 out.esito = EsitoRipristino::Rifiutato;
                 return out;
             }

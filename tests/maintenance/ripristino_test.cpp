@@ -4,6 +4,7 @@
 
 #include "azienda_backup.h"
 #include "database_danneggiato.h"
+#include "maintenance/in_uso.h"
 #include "maintenance/ripristino.h"
 #include "shell/password.h"
 #include "support/archivi_prova.h"
@@ -219,7 +220,7 @@ TEST_F(Restore, RefusedWhileAnotherInstanceHoldsTheCompanyWhichABackupIsNot) {
         EXPECT_EQ(esegui_backup(f.ctx, f.richiesta("Durante"), {}, {}).esito, EsitoBackup::Effettuato);
         f.amb.messaggi.azzera();
         EXPECT_EQ(esegui_ripristino(f.ctx, {zip, false, {}, true}, {}, {}).esito, EsitoRipristino::Rifiutato);
-        EXPECT_NE(f.amb.messaggi.tutto().find(companies::MESSAGGIO_ARCHIVI_IN_USO), std::string::npos);
+        EXPECT_NE(f.amb.messaggi.tutto().find(maintenance::MESSAGGIO_ARCHIVI_IN_USO), std::string::npos);
         EXPECT_EQ(f.database(), prima);
         EXPECT_TRUE(f.ctx.hnd_dataz.aperto());
     }

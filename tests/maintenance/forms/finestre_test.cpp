@@ -20,6 +20,7 @@
 #include "maintenance/forms/finestre.h"
 #include "office/forms/scann.h"
 #include "maintenance/archivio.h"
+#include "maintenance/in_uso.h"
 #include "maintenance/indici.h"
 #include "maintenance/ripristino.h"
 #include "shell/forms/mdiform1.h"
@@ -27,6 +28,7 @@
 #include "shell/forms/scelta.h"
 #include "support/ambiente.h"
 #include "support/forms/finestre.h"
+#include "support/processi.h"
 #include "../database_danneggiato.h"
 #include "../disco_iso.h"
 
@@ -275,6 +277,24 @@ TEST_F(MaintenanceWindows, RebuildsRunFromTheirMenuEntries) {
     EXPECT_EQ(amb.messaggi.chiamate.back().prompt, maintenance::TESTO_INDICI_EFFETTUATA) << amb.messaggi.tutto();
     EXPECT_NE(log().find("Effettuata ricostruzione indici \r\n"), std::string::npos);
     EXPECT_TRUE(ctx.hnd_pc.aperto() && ctx.hnd_dataz.aperto());
+}
+
+// The index rebuild needs the company to itself: with another PC in it, the message says what to do there.
+TEST_F(MaintenanceWindows, IndexRebuildWhileAnotherPcHasTheCompanyOpenSaysToCloseItThere) {
+    test::AltraIstanza altra(amb.dir.dir(), "AB");
+    ASSERT_TRUE(altra.presa());
+    int righe = -1;
+    test::quando_modale(w.get(), [&](QWidget* m) {
+        auto* v = qobject_cast<VALL2*>(m);
+        ASSERT_NE(v, nullptr);
+        QTest::mouseClick(v->command1, Qt::LeftButton);
+        righe = v->List1->count();
+        if (v->isVisible()) v->reject();
+    });
+    w->esegui_voce_menu("v18");
+    EXPECT_EQ(righe, 0);
+    EXPECT_EQ(amb.messaggi.tutto(), maintenance::MESSAGGIO_ARCHIVI_IN_USO);
+    EXPECT_EQ(log().find("ricostruzione indici"), std::string::npos);
 }
 
 TEST_F(MaintenanceWindows, FolderChooserReturnsTheFolderOrNothing) {
