@@ -427,6 +427,10 @@ void Foglio::segui_selezione() {
 void Foglio::applica_dimensioni() {
     QHeaderView* o = F1Book1->horizontalHeader();
     QHeaderView* v = F1Book1->verticalHeader();
+    // A header that draws itself finds the section's place after each resize, at the cost of all the sections
+    // before it: a million rows resized one by one would take minutes.
+    o->setUpdatesEnabled(false);
+    v->setUpdatesEnabled(false);
     o->setDefaultSectionSize(pixel_colonna(LARGHEZZA_PREDEFINITA, zoom_));
     v->setDefaultSectionSize(pixel_riga(ALTEZZA_PREDEFINITA, zoom_));
     for (int c = 0; c < modello_->columnCount(); ++c) {
@@ -439,6 +443,8 @@ void Foglio::applica_dimensioni() {
         double h = foglio_.altezza_riga(r + 1);
         if (h != ALTEZZA_PREDEFINITA || v->sectionSize(r) != v->defaultSectionSize()) v->resizeSection(r, pixel_riga(h, zoom_));
     }
+    o->setUpdatesEnabled(true);
+    v->setUpdatesEnabled(true);
 }
 
 void Foglio::imposta_zoom(double percento) {

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -541,9 +542,9 @@ TEST_F(SheetForms, AFarCellCopiesCutsAndPrintsByTheCellsKept) {
 
 // A workbook with an account's name in A1 and a number in XFD1048576, opened through "Apri" and selected whole
 // with Ctrl+A: the alignment, the font and fill dialogs, a border, "Aggiorna dati" and the paste of a
-// million-row column work on the cells kept and make no others. A small block of empty cells formatted
-// afterwards shows the format on what is typed there.
-TEST_F(SheetForms, AFarCellTakesWholeSheetFormatsBalancesAndPasteByTheCellsKept) {
+// million-row column work on the cells kept and make no others; every row takes the height asked. A small
+// block of empty cells formatted afterwards shows the format on what is typed there.
+TEST_F(SheetForms, AFarCellTakesWholeSheetFormatsHeightsBalancesAndPasteByTheCellsKept) {
     auto voce = accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Rossi Mario", "Costi diversi", {}, {}});
     ASSERT_FALSE(voce.codice.empty());
     ASSERT_EQ(accounts::aggiorna_progressivi(ctx, ctx.hnd_pc, voce.codice, core::Valuta::da_double(1234.5), core::Valuta{}), 0);
@@ -599,6 +600,18 @@ TEST_F(SheetForms, AFarCellTakesWholeSheetFormatsBalancesAndPasteByTheCellsKept)
         EXPECT_EQ(x.colore_sfondo, 0x00FFFF);
         EXPECT_EQ(x.bordi.inferiore, 2);
     }
+    test::quando_modale(f, [](QWidget* m) {
+        auto* d = qobject_cast<fogliod1*>(m);
+        ASSERT_NE(d, nullptr);
+        d->Text1->setText("20");
+        d->command1->click();
+    });
+    f->esegui_voce("pop3i");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->sheet().altezza_riga(MASSIMO_RIGHE), 20);
+    QHeaderView* righe = f->F1Book1->verticalHeader();
+    EXPECT_NE(righe->sectionSize(0), righe->defaultSectionSize());
+    EXPECT_EQ(righe->sectionSize(MASSIMO_RIGHE - 1), righe->sectionSize(0));
 
     f->PopMenu3()->findChild<QAction*>("pop3q")->trigger();
     EXPECT_EQ(f->sheet().valore(1, 2).numero, 1234.5);
