@@ -300,6 +300,33 @@ Valuta totale_righe(const std::vector<RigaIncasso>& righe) {
     return t;
 }
 
+SceltaPartita scegli_partita(Contesto& ctx, const Lato& lato, const std::string& chiave,
+                             const std::vector<RigaIncasso>& righe) {
+    SceltaPartita s;
+    auto p = leggi_partita(ctx, lato, chiave);
+    if (!p || !p->aperta) return s;
+    s.partita = std::move(*p);
+    if (s.partita.importo <= Valuta{}) {
+        s.esito = EsitoScelta::NotaCredito;
+        return s;
+    }
+    // Twice in one posting the item would be paid twice, and closed once.
+    auto con_importo = [](const RigaIncasso& r) { return !r.impfatt.zero(); };
+    auto nomina = [&](const RigaIncasso& r) { return con_importo(r) && stessa_partita(lato, s.partita, r); };
+    if (std::any_of(righe.begin(), righe.end(), nomina)) {
+        s.esito = EsitoScelta::GiaInRiga;
+        return s;
+    }
+    auto libera = std::find_if_not(righe.begin(), righe.end(), con_importo);
+    if (libera == righe.end()) {
+        s.esito = EsitoScelta::RigheComplete;
+        return s;
+    }
+    s.esito = EsitoScelta::Scelta;
+    s.riga = static_cast<int>(libera - righe.begin());
+    return s;
+}
+
 void completa_data_documento(const Contesto& ctx, const Lato& lato, Incasso& f) {
     // The revision fills only the bare mask: an emptied date is refused by its check instead.
     if (lato.revisione ? f.data_documento == "__/__/____" : data_vuota(ctx, f.data_documento))

@@ -119,6 +119,30 @@ struct Incasso {
 // The rows' amounts; discounts stay out.
 core::Valuta totale_righe(const std::vector<RigaIncasso>& righe);
 
+inline constexpr const char* MSG_PARTITA_GIA_IN_RIGA = "La scadenza scelta è già inserita in una riga";
+inline constexpr const char* MSG_NOTA_CREDITO_NON_SCELTA =
+    "Le note di credito non si scelgono qui: dopo la registrazione ne viene proposta l'eliminazione";
+
+// What choosing a line of the open-items list does to the rows.
+enum class EsitoScelta {
+    Scelta,         // the item goes into `riga`
+    NonAperta,      // the item could not be read, or is no longer open
+    NotaCredito,    // an item of 0 or less is not chosen
+    GiaInRiga,      // a row with an amount names the item already
+    RigheComplete,  // every row holds an amount
+};
+struct SceltaPartita {
+    EsitoScelta esito = EsitoScelta::NonAperta;
+    Partita partita;  // as read now
+    int riga = -1;
+};
+
+// `scegli_partita_aperta`: the item `chiave` read again and judged against the rows as they stand, in the order of
+// EsitoScelta. A row names an item by number, invoice date and due date, as the save closes it; a row is free
+// while its amount is 0. Nothing is written; only a due-date file that cannot be opened is reported.
+SceltaPartita scegli_partita(core::Contesto& ctx, const Lato& lato, const std::string& chiave,
+                             const std::vector<RigaIncasso>& righe);
+
 enum class CampoIncasso {
     Nessuno, Text1, text2, text3, text5, text6, text7, nfatt, dfatt, impfatt, abbuono, dscad, text10, text11
 };

@@ -25,6 +25,14 @@ struct Collections : ::testing::Test, test::IncassiProva {
         scadenza("ROSSI SPA", "500", "100046", "20240205");
         scadenza("ROSSI SPA", "-200", "100050", "20240210");
     }
+    // Closes the customer's item of that invoice and due date, as a collection of 01/02/2024 does.
+    void chiudi_prima(const std::string& numero, const std::string& data, const std::string& scadenza) {
+        core::Segnalazioni s;
+        core::UnitaDiLavoro u(ctx.hnd_pr);
+        const RigaIncasso r = riga(numero, data, "1", "", scadenza);
+        ASSERT_EQ(salda_scadenze(ctx, lato_incasso(), rossi, {r}, "20240201", s), core::STATO_OK);
+        ASSERT_EQ(u.conferma(), core::STATO_OK);
+    }
     Incasso esempio() {
         Incasso f = movimento(lato_incasso(), "ROSSI SPA", "1500");
         f.righe[0] = riga("45", "01/02/2024", "1000", "2", "29/02/2024");
@@ -192,14 +200,7 @@ TEST_F(Collections, PaymentMirrorsTheCollection) {
 TEST_F(Collections, RowsCloseTheItemsTheyNameWhateverTheyPay) {
     scadenza("ROSSI SPA", "300", "000047", "20240105");  // 14: closed beforehand
     scadenza("ROSSI SPA", "300", "100048", "20240105");  // 15: the row names another due date
-    {
-        core::Segnalazioni s;
-        core::UnitaDiLavoro u(ctx.hnd_pr);
-        ASSERT_EQ(salda_scadenze(ctx, lato_incasso(), rossi, {riga("47", "05/01/2024", "1", "", "31/01/2024")},
-                                 "20240201", s),
-                  core::STATO_OK);
-        ASSERT_EQ(u.conferma(), core::STATO_OK);
-    }
+    chiudi_prima("47", "05/01/2024", "31/01/2024");
     const std::vector<RigaIncasso> righe = {
         riga("45", "01/02/2024", "300", "", "29/02/2024"),     // 300 of 1.000,00: closes all the same
         riga("000046", "05/02/2024", "", "", "29/02/2024"),    // no amount: closes too
@@ -221,6 +222,60 @@ TEST_F(Collections, RowsCloseTheItemsTheyNameWhateverTheyPay) {
     EXPECT_EQ(sd["00000014"].riferimento_incasso, "20240201");
     EXPECT_EQ(sd["00000015"].riferimento_incasso, "");
     EXPECT_TRUE(s.vuota());
+}
+
+// Choosing from the list: one open item goes into one row, once; a credit note, an item no longer open and a full
+// set of rows choose nothing.
+TEST_F(Collections, AnOpenItemIsChosenIntoOneRowOnly) {
+    scadenza("ROSSI SPA", "300", "000047", "20240105");  // 14: closed beforehand
+    scadenza("NERI FORNITURE SRL", "366,31", "FT 12/A", "20240201");
+    chiudi_prima("47", "05/01/2024", "31/01/2024");
+    using Righe = std::vector<RigaIncasso>;
+    auto in_riga = [](std::size_t i, RigaIncasso r) { return [i, r](Righe& righe) { righe[i] = r; }; };
+    auto piene = [](Righe& r) {
+        for (std::size_t i = 0; i < r.size(); ++i)
+            r[i] = riga(std::to_string(60 + i), "01/01/2024", "1", "", "");
+    };
+    struct Caso {
+        const char* nome;
+        const Lato& lato;
+        const char* chiave;
+        std::function<void(Righe&)> righe;
+        EsitoScelta esito;
+        int riga = -1;
+    };
+    const std::vector<Caso> casi = {
+        {"empty rows", lato_incasso(), "00000011", [](Righe&) {}, EsitoScelta::Scelta, 0},
+        {"a row naming it without an amount is free", lato_incasso(), "00000011",
+         in_riga(0, riga("45", "01/02/2024", "", "", "29/02/2024")), EsitoScelta::Scelta, 0},
+        {"another due date is another item", lato_incasso(), "00000011",
+         in_riga(0, riga("45", "01/02/2024", "1000", "", "31/03/2024")), EsitoScelta::Scelta, 1},
+        {"in a row, paid in part", lato_incasso(), "00000011",
+         in_riga(3, riga("45", "01/02/2024", "300", "", "29/02/2024")), EsitoScelta::GiaInRiga},
+        {"in a row, its number typed with zeros", lato_incasso(), "00000011",
+         in_riga(0, riga("000045", "01/02/2024", "1000", "", "29/02/2024")), EsitoScelta::GiaInRiga},
+        {"a supplier's invoice in a row", lato_pagamento(), "00000001",
+         in_riga(0, riga("FT 12/A", "01/02/2024", "366,31", "", "29/02/2024")), EsitoScelta::GiaInRiga},
+        {"credit note", lato_incasso(), "00000013", [](Righe&) {}, EsitoScelta::NotaCredito},
+        {"closed", lato_incasso(), "00000014", [](Righe&) {}, EsitoScelta::NonAperta},
+        {"not in the file", lato_incasso(), "00000099", [](Righe&) {}, EsitoScelta::NonAperta},
+        {"every row holds an amount", lato_incasso(), "00000011", piene, EsitoScelta::RigheComplete},
+    };
+    const std::string prima = archivi();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Righe righe(static_cast<std::size_t>(c.lato.righe));
+        c.righe(righe);
+        amb.messaggi.azzera();
+        const SceltaPartita s = scegli_partita(ctx, c.lato, c.chiave, righe);
+        EXPECT_EQ(s.esito, c.esito);
+        EXPECT_EQ(s.riga, c.riga);
+        if (c.esito == EsitoScelta::Scelta) {
+            EXPECT_EQ(s.partita.chiave, c.chiave);
+        }
+        EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    }
+    EXPECT_EQ(archivi(), prima);
 }
 
 TEST_F(Collections, RefusedPostingsWriteNothing) {

@@ -1,5 +1,6 @@
 #include "postings/forms/mcfv.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -34,7 +35,14 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
     text7 = sezione_;
     // The revision's invoice date stays empty until the posting is shown.
     if (rivede) text3->svuota();
-    core::forms::controlla_all_uscita(text2, [this] { return controlla_numero_documento(); });
+    core::forms::controlla_all_uscita(text2, [this] {
+        // Leaving for "&Annulla" or for the window's frame (its close box) is leaving the invoice: a refusal
+        // there would keep the user in the form. The save checks the number again.
+        const QWidget* verso = QApplication::focusWidget();
+        const bool annulla = verso && verso == command4 && !revisione(variante_);
+        const bool cornice = verso && !isAncestorOf(verso) && verso->isAncestorOf(this);
+        return annulla || cornice || controlla_numero_documento();
+    });
 
     QGridLayout* testata = testata_documento(this, Text1, text7, text2, text3, text4);
     testata->addWidget(etichetta(this, "Cliente:", "Label5"), 2, 0);

@@ -114,8 +114,12 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(par
         connect(command5, &QPushButton::clicked, this, [this] {
             List1->setVisible(!List1->isVisible());
             // The rows keep their height: the window grows for the list, and closes up again without it.
-            if (List1->isVisible()) core::forms::fai_posto(this);
-            else core::forms::togli_posto(this);
+            if (!List1->isVisible()) {
+                core::forms::togli_posto(this);
+                return;
+            }
+            core::forms::fai_posto(this);
+            List1->setFocus(Qt::OtherFocusReason);  // the list opened is where the next keys go
         });
         pulsanti.insert(pulsanti.end(), {Command2, command3, command4, command5});
     }
@@ -190,20 +194,29 @@ bool MCIF::controlla_intestatario() {
 }
 
 void MCIF::scegli_partita_aperta(QListWidgetItem* riga) {
-    if (riga) {
-        for (int i = 0; i < lato_.righe; ++i) {
-            if (!impfatt[i]->valore().zero()) continue;
-            // An item of 0 or less (a credit note) is listed but never chosen.
-            auto p = leggi_partita(ctx_, lato_, riga->data(Qt::UserRole).toString().toStdString());
-            if (p && p->importo > core::Valuta{}) {
-                nfatt[i]->setText(q(numero_mostrato(lato_, p->numero_documento)));
-                dfatt[i]->imposta_testo(q(core::formatta_data(core::chiave_a_data(p->data_documento))));
-                impfatt[i]->imposta_valore(p->importo);
-                if (!dscad.empty()) dscad[i]->imposta_testo(q(core::formatta_data(core::chiave_a_data(p->data_scadenza))));
-            }
-            break;
-        }
+    if (!riga) return;
+    const SceltaPartita s =
+        scegli_partita(ctx_, lato_, riga->data(Qt::UserRole).toString().toStdString(), incasso().righe);
+    // Nothing chosen leaves every field as it is, the total typed included.
+    switch (s.esito) {
+        case EsitoScelta::Scelta: break;
+        case EsitoScelta::NotaCredito:
+            ctx_.beep();
+            ctx_.messaggio(MSG_NOTA_CREDITO_NON_SCELTA, core::MSG_INFORMAZIONE, "");
+            return;
+        case EsitoScelta::GiaInRiga:
+            ctx_.beep();
+            ctx_.messaggio(MSG_PARTITA_GIA_IN_RIGA, core::MSG_ATTENZIONE, "Attenzione");
+            return;
+        case EsitoScelta::NonAperta:
+        case EsitoScelta::RigheComplete: ctx_.beep(); return;
     }
+    const Partita& p = s.partita;
+    const auto i = static_cast<std::size_t>(s.riga);
+    nfatt[i]->setText(q(numero_mostrato(lato_, p.numero_documento)));
+    dfatt[i]->imposta_testo(q(core::formatta_data(core::chiave_a_data(p.data_documento))));
+    impfatt[i]->imposta_valore(p.importo);
+    if (!dscad.empty()) dscad[i]->imposta_testo(q(core::formatta_data(core::chiave_a_data(p.data_scadenza))));
     ricalcola_totale();
 }
 

@@ -48,7 +48,8 @@ public:
     bool elimina_movimento();
     // A revision: whether the posting was loaded (otherwise the form closes itself).
     bool caricata() const { return caricata_; }
-    // `scegli_partita_aperta`: the item of a list line fills the first free row it can.
+    // `scegli_partita_aperta`: the item of a list line fills the first free row, once. When it is not chosen
+    // nothing changes but a beep, with a message for a credit note and for an item already in a row.
     void scegli_partita_aperta(QListWidgetItem* riga);
     void ricalcola_totale();
 

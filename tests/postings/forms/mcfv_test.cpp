@@ -4,13 +4,22 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
+#include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
+#include "core/forms/messagg.h"
 #include "core/store/file_dati.h"
+#include "postings/forms/coi_tasti.h"
 #include "postings/forms/mcfv.h"
 #include "postings/forms/vendite_avviate.h"
 #include "vat/codici_iva.h"
@@ -19,8 +28,44 @@ namespace {
 
 using postings::forms::mcfv;
 
+// The program's message box in place of the recorded one while it lives, every prompt noted.
+struct MessaggiVeri : core::Messaggi {
+    explicit MessaggiVeri(core::Contesto& ctx) : ctx_(ctx), prima_(ctx.messaggi) { ctx.messaggi = this; }
+    ~MessaggiVeri() override { ctx_.messaggi = prima_; }
+    core::Contesto& ctx_;
+    core::Messaggi* prima_;
+    core::forms::MessaggiFinestra finestra;
+    std::vector<std::string> visti;
+    int messaggio(const std::string& p, int stile, const std::string& titolo) override {
+        visti.push_back(p);
+        return finestra.messaggio(p, stile, titolo);
+    }
+    void beep() override {}
+    // Runs `azione`; a box it shows is answered with Enter.
+    static void con_invio(const std::function<void()>& azione) {
+        QObject attesa;
+        test::quando_modale(&attesa, [](QWidget* m) {
+            QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Return);
+        });
+        azione();
+    }
+};
+
 class SalesInvoiceForm : public test::VenditeAvviate {
 protected:
+    // The middle of the close button of a sub-window's title bar, where the style draws it.
+    static QPoint pulsante_chiusura(QMdiSubWindow* s) {
+        QStyleOptionTitleBar o;
+        o.initFrom(s);
+        o.subControls = QStyle::SC_All;
+        o.titleBarFlags = s->windowFlags();
+        o.titleBarState = s->windowState() | Qt::WindowActive;
+        o.state |= QStyle::State_Active;
+        const int b = s->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &o, s) ? 0 : 4;
+        o.rect = QRect(b, b, s->width() - 2 * b, s->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, s));
+        return s->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarCloseButton, s)
+            .center();
+    }
     mcfv* apri_mcfv() {
         w->esegui_voce_menu("sb2");
         auto* f = w->findChild<mcfv*>();
@@ -118,6 +163,60 @@ TEST_F(SalesInvoiceForm, RegisteredNumberIsRefusedOnLeavingIt) {
     f->text4->setFocus(Qt::TabFocusReason);
     EXPECT_NE(amb.messaggi.tutto().find("Fattura già registrata"), std::string::npos) << amb.messaggi.tutto();
     EXPECT_EQ(QApplication::focusWidget(), f->text2);
+}
+
+// After "Fattura già registrata" the number stays for correction; "&Annulla", by its letter or by a click, and the
+// window's close box still close the form: the number is not checked again and nothing is written. The message
+// box is the program's own, which takes the activation while it shows as it does for the user.
+TEST_F(SalesInvoiceForm, CancelClosesTheFormAfterTheNumberWasRefused) {
+    mcfv* f = test::apri_coi_tasti<mcfv>(w.get(), "sb2");
+    ASSERT_NE(f, nullptr);
+    compila(f, "42");
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    ASSERT_EQ(giornale().size(), 3u) << amb.messaggi.tutto();
+    QTest::keyClick(f->command1, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(w->area()->subWindowList().isEmpty());
+
+    const std::vector<std::pair<const char*, std::function<void(mcfv*, QMdiSubWindow*)>>> modi{
+        {"Alt+A", [](mcfv* f, QMdiSubWindow*) { QTest::keyClick(f->text2, Qt::Key_A, Qt::AltModifier); }},
+        {"click on Annulla", [](mcfv* f, QMdiSubWindow*) { QTest::mouseClick(f->command4, Qt::LeftButton); }},
+        {"close box",
+         [](mcfv*, QMdiSubWindow* s) {
+             // The title bar acts on the button the mouse is over: it moves there first.
+             QTest::mouseMove(s, pulsante_chiusura(s));
+             QTest::mouseClick(s, Qt::LeftButton, {}, pulsante_chiusura(s));
+         }},
+    };
+    MessaggiVeri veri(ctx);
+    for (const auto& [nome, chiudi] : modi) {
+        SCOPED_TRACE(nome);
+        f = test::apri_coi_tasti<mcfv>(w.get(), "sb2");
+        ASSERT_NE(f, nullptr);
+        QPointer<QMdiSubWindow> s = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), f->text2);
+        QTest::keyClicks(f->text2, "42");
+        veri.visti.clear();
+        veri.con_invio([&] { QTest::keyClick(f->text2, Qt::Key_Tab); });
+        ASSERT_EQ(veri.visti, std::vector<std::string>{"Fattura già registrata"});
+        attiva();  // the window manager gives the activation back
+        ASSERT_EQ(QApplication::focusWidget(), f->text2);
+
+        veri.visti.clear();
+        veri.con_invio([&] {
+            chiudi(f, s);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        EXPECT_TRUE(!s || !s->isVisible());
+        EXPECT_TRUE(veri.visti.empty()) << veri.visti.front();
+        EXPECT_EQ(giornale().size(), 3u);
+        if (s) s->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Every VAT code the first start ships fits the 2-character code cell: a sales row with it saves, and the register

@@ -14,8 +14,10 @@
 #include "core/data.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/scadenza_cliente_rd.h"
+#include "postings/forms/coi_tasti.h"
 #include "postings/forms/incassi_avviati.h"
 #include "postings/forms/mcif.h"
+#include "postings/incassi.h"
 
 namespace {
 
@@ -202,6 +204,59 @@ TEST_F(CollectionForm, AnOpenItemIsChosenByKeys) {
     EXPECT_FALSE(f->List1->isVisible());
     EXPECT_EQ(s->height(), altezza);
     EXPECT_EQ(f->nfatt[1]->y() - f->nfatt[0]->y(), passo);
+}
+
+// By keys, from the menu bar: "S&cadenzario" puts the focus in the list; Enter on the credit note chooses nothing
+// and leaves the amount typed; Enter twice on one invoice fills one row and says why not the second. The posting
+// pays the invoice once.
+TEST_F(CollectionForm, AnOpenItemIsPaidOnceAndACreditNoteChoosesNothing) {
+    note_credito("SCADNC1");
+    scadenza("NERI FORNITURE SRL", 366.31, "FT 12/A", "0201");
+    scadenza("NERI FORNITURE SRL", -50, "NC 7", "0210");
+    auto* f = test::apri_coi_tasti<MCPF>(w.get(), "sb8");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+    scrivi(f->text5, "NERI FORNITURE SRL");
+    QTest::keyClick(f->text5, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "366,31");
+    ASSERT_EQ(QApplication::focusWidget(), f->text6);
+    QTest::keyClick(f->text6, Qt::Key_C, Qt::AltModifier);  // "S&cadenzario"
+    ASSERT_TRUE(f->List1->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), f->List1);
+    ASSERT_EQ(f->List1->count(), 2);
+    ASSERT_TRUE(f->List1->item(0)->text().startsWith("NC 7 "));
+    EXPECT_EQ(f->text6->text(), "366,31");
+
+    amb.messaggi.azzera();
+    QTest::keyClick(f->List1, Qt::Key_Home);
+    QTest::keyClick(f->List1, Qt::Key_Return);
+    EXPECT_TRUE(f->nfatt[0]->text().isEmpty());
+    EXPECT_EQ(f->text6->text(), "366,31");
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    EXPECT_NE(amb.messaggi.tutto().find(postings::MSG_NOTA_CREDITO_NON_SCELTA), std::string::npos)
+        << amb.messaggi.tutto();
+
+    amb.messaggi.azzera();
+    QTest::keyClick(f->List1, Qt::Key_Down);
+    QTest::keyClick(f->List1, Qt::Key_Return);
+    QTest::keyClick(f->List1, Qt::Key_Return);
+    EXPECT_EQ(f->nfatt[0]->text(), "FT 12/A");
+    EXPECT_EQ(f->impfatt[0]->text(), "366,31");
+    EXPECT_TRUE(f->nfatt[1]->text().isEmpty());
+    EXPECT_TRUE(f->impfatt[1]->valore().zero());
+    EXPECT_EQ(f->text6->text(), "366,31");
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, postings::MSG_PARTITA_GIA_IN_RIGA);
+    EXPECT_EQ(QApplication::focusWidget(), f->List1);
+
+    scrivi(f->text7, "Banca Popolare");
+    QTest::keyClick(f->text7, Qt::Key_R, Qt::AltModifier);  // "&Registra"
+    auto mc = giornale();
+    ASSERT_EQ(mc.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_DOUBLE_EQ(mc[0].importo_avere, 366.31);
+    EXPECT_DOUBLE_EQ(mc[1].importo_dare, 366.31);
+    EXPECT_EQ(mc[1].codice_conto, neri);
 }
 
 TEST_F(CollectionForm, WrongInputIsRefusedWhereItIsTyped) {
