@@ -1,7 +1,7 @@
 // "Apri" of the communication's working files. The input is the set of seven files, "SPG" then "SP1"-"SP6", each
 // ended by a byte 0x1E (a file whose part is absent is missing; the bytes after the seventh end are ignored). What
-// opens goes into the lists as the window puts it there, every row is read back, and "Salva" then "Apri" again
-// must give the same data.
+// opens goes into the lists as the window puts it there, and "Salva" then "Apri" again must give the same values:
+// every field of "SPG", every cell and key of every row.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "communication/elenchi.h"
 #include "communication/lavoro.h"
@@ -31,6 +33,25 @@ Elenchi in_elenchi(Lavoro& l) {
     Elenchi e;
     for (TipoElenco t : TUTTI_GLI_ELENCHI) e[t].sostituisci(std::move(l.righe[static_cast<std::size_t>(t)]));
     return e;
+}
+
+// Every field "SPG" keeps, by value.
+auto valori(const Generale& g) {
+    const Contribuente& c = g.contribuente;
+    return std::tie(c.persona_fisica, c.codice_fiscale, c.partita_iva, c.denominazione, c.comune_sede,
+                    c.provincia_sede, c.cognome, c.nome, c.data_nascita, c.comune_nascita, c.provincia_nascita,
+                    c.sesso, c.intermediario, c.numero_caf, c.impegno, c.data_impegno, c.anno, g.sesso, g.impegno,
+                    g.esclusi);
+}
+
+bool stesse_righe(const Elenco& e, const std::vector<Riga>& righe) {
+    if (static_cast<std::size_t>(e.numero_righe()) != righe.size()) return false;
+    for (int r = 0; r < e.numero_righe(); ++r) {
+        const Riga a = e.riga(r);
+        const Riga& b = righe[static_cast<std::size_t>(r)];
+        if (a.celle != b.celle || a.chiave != b.chiave) return false;
+    }
+    return true;
 }
 
 void riletto_male(const char* cosa) {
@@ -78,17 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     auto lavoro = apri_lavoro(ctx);
     if (!lavoro) return 0;
     testo_mancanti(lavoro->mancanti);
-    const auto generale = righe_generale(lavoro->generale);
     Elenchi elenchi = in_elenchi(*lavoro);
-    for (const Elenco& e : elenchi.elenchi)
-        for (int r = 0; r < e.numero_righe(); ++r) e.riga(r);
 
+    // Saved and opened again: the same values in every field and every cell of every row.
     if (!salva_lavoro(ctx, lavoro->generale, elenchi)) return 0;
     auto di_nuovo = apri_lavoro(ctx);
     if (!di_nuovo || !di_nuovo->mancanti.empty()) riletto_male("the set");
-    if (righe_generale(di_nuovo->generale) != generale) riletto_male("SPG");
-    Elenchi riaperti = in_elenchi(*di_nuovo);
+    if (valori(di_nuovo->generale) != valori(lavoro->generale)) riletto_male("SPG");
     for (TipoElenco t : TUTTI_GLI_ELENCHI)
-        if (riaperti[t].linee() != elenchi[t].linee()) riletto_male(prefisso_elenco(t).c_str());
+        if (!stesse_righe(elenchi[t], di_nuovo->righe[static_cast<std::size_t>(t)]))
+            riletto_male(prefisso_elenco(t).c_str());
     return 0;
 }

@@ -259,15 +259,26 @@ std::string meta_pagina(const PaginaDocumento& p) {
            std::to_string(p.margine_dx) + "," + std::to_string(p.margine_basso) + "\">";
 }
 
-std::optional<PaginaDocumento> pagina_da_html(std::string_view html) {
-    auto pos = html.find("name=\"brixo-pagina\"");
+namespace {
+
+// The content of a <meta name="..."> of ours.
+std::optional<std::string_view> contenuto_meta(std::string_view html, std::string_view nome) {
+    auto pos = html.find("name=\"" + std::string(nome) + "\"");
     if (pos == std::string_view::npos) return std::nullopt;
     auto c = html.find("content=\"", pos);
     if (c == std::string_view::npos || c > pos + 40) return std::nullopt;
     c += 9;
     auto fine = html.find('"', c);
     if (fine == std::string_view::npos) return std::nullopt;
-    std::string_view v = html.substr(c, fine - c);
+    return html.substr(c, fine - c);
+}
+
+}  // namespace
+
+std::optional<PaginaDocumento> pagina_da_html(std::string_view html) {
+    auto contenuto = contenuto_meta(html, "brixo-pagina");
+    if (!contenuto) return std::nullopt;
+    std::string_view v = *contenuto;
     int32_t n[6] = {};
     std::size_t i = 0;
     for (int k = 0; k < 6; ++k) {
@@ -287,6 +298,50 @@ std::optional<PaginaDocumento> pagina_da_html(std::string_view html) {
     p.margine_dx = n[4];
     p.margine_basso = n[5];
     return p;
+}
+
+std::string meta_tabulazioni(const std::vector<TabulazioniParagrafi>& runs) {
+    std::string c;
+    for (const auto& r : runs) {
+        if (r.posizioni.empty()) continue;
+        if (!c.empty()) c += ';';
+        c += std::to_string(r.da) + "-" + std::to_string(r.a) + ":";
+        for (std::size_t k = 0; k < r.posizioni.size(); ++k) {
+            std::array<char, 32> buf{};
+            auto fine = std::to_chars(buf.data(), buf.data() + buf.size(), r.posizioni[k]).ptr;  // reads back the same
+            c.append(k ? "," : "").append(buf.data(), fine);
+        }
+    }
+    return c.empty() ? c : "<meta name=\"brixo-tabulazioni\" content=\"" + c + "\">";
+}
+
+void leggi_tabulazioni(std::string_view html, const std::function<bool(const TabulazioniParagrafi&)>& applica) {
+    auto contenuto = contenuto_meta(html, "brixo-tabulazioni");
+    if (!contenuto) return;
+    const char* p = contenuto->data();
+    const char* const fine = p + contenuto->size();
+    auto numero = [&](auto& v) {
+        auto r = std::from_chars(p, fine, v);
+        p = r.ptr;
+        return r.ec == std::errc();
+    };
+    int dopo = 0;  // the first paragraph a run may start at
+    TabulazioniParagrafi run;
+    while (p < fine) {
+        run.posizioni.clear();
+        if (!numero(run.da) || p == fine || *p++ != '-' || !numero(run.a) || p == fine || *p++ != ':') return;
+        if (run.da < dopo || run.a < run.da) return;
+        for (;;) {
+            double v = 0;
+            if (!numero(v) || !std::isfinite(v)) return;
+            if (run.posizioni.size() < TABULAZIONI_MASSIME) run.posizioni.push_back(v);
+            if (p == fine || *p != ',') break;
+            ++p;
+        }
+        if (p != fine && *p++ != ';') return;
+        if (!applica(run) || run.a == std::numeric_limits<int>::max()) return;
+        dopo = run.a + 1;
+    }
 }
 
 }  // namespace office

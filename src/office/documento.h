@@ -2,9 +2,11 @@
 // Word-processor documents: the page settings, the ".aqw" header, the format a file name chooses, the
 // centimetre conversions of the page-format dialog, and the text helpers for plain-text and HTML files.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace office {
 
@@ -79,9 +81,11 @@ bool valida_formato(const std::optional<int32_t>& sx, const std::optional<int32_
 int riconosci_formato_carta(int32_t larghezza, int32_t altezza);
 
 // What a document may hold, whatever its kind: the text control costs about a hundred bytes for each paragraph
-// and its HTML reader about a kilobyte for each tag, many times what the file spends on them.
-inline constexpr std::size_t PARAGRAFI_MASSIMI = 50000;
-inline constexpr std::size_t TAG_MASSIMI = 2 * PARAGRAFI_MASSIMI;
+// and its HTML reader about a kilobyte for each tag, many times what the file spends on them. Set where the
+// documents a user makes fit, a paragraph of the program's own ".aqw" taking two tags and two more for each run
+// of another format; "Salva" refuses what would pass them.
+inline constexpr std::size_t PARAGRAFI_MASSIMI = 100000;
+inline constexpr std::size_t TAG_MASSIMI = 4 * PARAGRAFI_MASSIMI;
 bool testo_entro_i_limiti(std::string_view testo);  // its lines
 bool html_entro_i_limiti(std::string_view html);    // its tags and the paragraphs its text starts
 
@@ -92,5 +96,19 @@ std::string testo_da_file(std::string_view dati);
 // The page settings an HTML file carries in a <meta name="brixo-pagina"> of its own.
 std::string meta_pagina(const PaginaDocumento& p);
 std::optional<PaginaDocumento> pagina_da_html(std::string_view html);
+
+// Tab stops, which the text control's HTML leaves out, travel in a <meta name="brixo-tabulazioni"> of ours: runs of
+// paragraphs (numbered from 0) with the same stops, in pixels ("0-4:12,24.5;9-9:40").
+inline constexpr std::size_t TABULAZIONI_MASSIME = 64;  // of a paragraph, as RTF files hold them
+struct TabulazioniParagrafi {
+    int da = 0, a = 0;  // both included
+    std::vector<double> posizioni;
+    bool operator==(const TabulazioniParagrafi&) const = default;
+};
+// Nothing when no run has stops.
+std::string meta_tabulazioni(const std::vector<TabulazioniParagrafi>& runs);
+// The runs the meta lists, each given to `applica` in order; reading ends at the first run that does not read, that
+// does not follow the one before, or that `applica` refuses. A run's stops past TABULAZIONI_MASSIME are dropped.
+void leggi_tabulazioni(std::string_view html, const std::function<bool(const TabulazioniParagrafi&)>& applica);
 
 }  // namespace office

@@ -80,6 +80,7 @@ public:
         fine_paragrafo(true);
         if (!errore_.empty()) {
             esito.errore = errore_;
+            esito.troppi_paragrafi = troppi_paragrafi_;
             return esito;
         }
         esito.documento = std::move(doc_);
@@ -89,15 +90,9 @@ public:
 private:
     void chiudi_gruppo_speciale() {
         if (st_.dest == Destinazione::Font && !nome_font_.empty()) {
-            font_[numero_font_] = pulisci_nome(nome_font_);
+            font_[numero_font_] = nome_font(nome_font_);
             nome_font_.clear();
         }
-    }
-
-    static std::string pulisci_nome(std::string n) {
-        while (!n.empty() && (n.back() == ';' || n.back() == ' ')) n.pop_back();
-        while (!n.empty() && n.front() == ' ') n.erase(n.begin());
-        return n;
     }
 
     void parola() {
@@ -167,8 +162,9 @@ private:
         }
         if (st_.dest == Destinazione::Salta) return;
         if (st_.dest == Destinazione::Font) {
+            if (w == "u" && ha_num) unicode(n);
             if (w == "f" && ha_num) {
-                if (!nome_font_.empty()) font_[numero_font_] = pulisci_nome(nome_font_);
+                if (!nome_font_.empty()) font_[numero_font_] = nome_font(nome_font_);
                 nome_font_.clear();
                 numero_font_ = n;
             }
@@ -199,7 +195,7 @@ private:
         else if (w == "ri") p.rientro_dx = static_cast<int>(n);
         else if (w == "fi") p.prima_riga = static_cast<int>(n);
         else if (w == "tx" && ha_num) {
-            if (p.tabulazioni.size() < 64) p.tabulazioni.push_back(static_cast<int>(n));
+            if (p.tabulazioni.size() < office::TABULAZIONI_MASSIME) p.tabulazioni.push_back(static_cast<int>(n));
         } else if (w == "plain") {
             c = Carattere{};
         } else if (w == "b") c.grassetto = v != 0;
@@ -207,7 +203,7 @@ private:
         else if (w == "ul") c.sottolineato = v != 0;
         else if (w == "ulnone") c.sottolineato = false;
         else if (w == "strike") c.barrato = v != 0;
-        else if (w == "fs" && ha_num && n > 0 && n <= 3276) c.mezzi_punti = static_cast<int>(n);
+        else if (w == "fs" && ha_num && n > 0 && n <= MEZZI_PUNTI_MASSIMI) c.mezzi_punti = static_cast<int>(n);
         else if (w == "f" && ha_num) {
             auto it = font_.find(n);
             c.font = it == font_.end() ? "" : it->second;
@@ -215,11 +211,8 @@ private:
             if (n > 0 && static_cast<std::size_t>(n) < colori_.size()) c.colore = colori_[static_cast<std::size_t>(n)];
             else c.colore.reset();
         } else if (w == "uc" && ha_num) st_.uc = static_cast<int>(std::clamp(n, 0L, 10L));
-        else if (w == "u" && ha_num) {
-            long u = n < 0 ? n + 65536 : n;
-            testo_u(static_cast<char32_t>(u));
-            salta_ = st_.uc;
-        } else if (w == "paperw") doc_.pagina.larghezza = static_cast<int>(n);
+        else if (w == "u" && ha_num) unicode(n);
+        else if (w == "paperw") doc_.pagina.larghezza = static_cast<int>(n);
         else if (w == "paperh") doc_.pagina.altezza = static_cast<int>(n);
         else if (w == "margl") doc_.pagina.margine_sx = static_cast<int>(n);
         else if (w == "margr") doc_.pagina.margine_dx = static_cast<int>(n);
@@ -234,13 +227,19 @@ private:
         else if (w == "bullet") testo_u(0x2022);
     }
 
+    // "\uN": the character, then the uc characters standing in for it are skipped.
+    void unicode(long n) {
+        testo_u(static_cast<char32_t>(n < 0 ? n + 65536 : n));
+        salta_ = st_.uc;
+    }
+
     void carattere_byte(unsigned char b) {
         if (salta_ > 0) {
             --salta_;
             return;
         }
         if (st_.dest == Destinazione::Font) {
-            nome_font_.push_back(static_cast<char>(b));
+            nome_font_ += core::cp1252_in_utf8(std::string_view(reinterpret_cast<const char*>(&b), 1));
             return;
         }
         if (st_.dest == Destinazione::Colori) {
@@ -256,7 +255,7 @@ private:
     }
 
     void testo_u(char32_t u) {
-        if (st_.dest != Destinazione::Testo) return;
+        if (st_.dest != Destinazione::Testo && st_.dest != Destinazione::Font) return;
         if (u >= 0xD800 && u <= 0xDBFF) {
             alto_ = u;
             return;
@@ -265,6 +264,10 @@ private:
             if (!alto_) return;
             u = 0x10000 + ((alto_ - 0xD800) << 10) + (u - 0xDC00);
             alto_ = 0;
+        }
+        if (st_.dest == Destinazione::Font) {
+            core::aggiungi_utf8(nome_font_, u);
+            return;
         }
         // Only "\par" ends a paragraph: what the text control would take for a paragraph's end is a line break.
         if (u == '\r' || u == 0xFDD0 || u == 0xFDD1) return;
@@ -285,6 +288,7 @@ private:
         if (ultimo && segmenti_.empty()) return;
         if (doc_.paragrafi.size() >= office::PARAGRAFI_MASSIMI) {
             errore_ = "Il file RTF ha troppi paragrafi";
+            troppi_paragrafi_ = true;
             return;
         }
         Paragrafo& p = doc_.aggiungi(impostazioni_);
@@ -307,6 +311,7 @@ private:
     bool pagina_prima_ = false;
     std::vector<Segmento> segmenti_;
     std::string errore_;
+    bool troppi_paragrafi_ = false;
     std::map<long, std::string> font_;
     long numero_font_ = 0;
     std::string nome_font_;
@@ -342,6 +347,14 @@ void testo_rtf(std::string& out, std::string_view utf8) {
 }
 
 }  // namespace
+
+std::string nome_font(std::string_view nome) {
+    std::string n(nome);
+    for (char& c : n)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    const auto inizio = n.find_first_not_of(" ;"), fine = n.find_last_not_of(" ;");
+    return inizio == std::string::npos ? std::string() : n.substr(inizio, fine - inizio + 1);
+}
 
 const std::shared_ptr<const Impostazioni>& impostazioni_predefinite() {
     static const auto predefinite = std::make_shared<const Impostazioni>();

@@ -18,6 +18,9 @@ inline constexpr int PROFONDITA_MASSIMA = 100;
 
 enum class Allineamento { Sinistra, Centro, Destra, Giustificato };
 
+// The font sizes a file may give, in half points.
+inline constexpr int MEZZI_PUNTI_MASSIMI = 3276;
+
 struct Carattere {
     bool grassetto = false;
     bool corsivo = false;
@@ -40,7 +43,7 @@ struct Segmento {
 struct Impostazioni {
     Allineamento allineamento = Allineamento::Sinistra;
     int rientro_sx = 0, rientro_dx = 0, prima_riga = 0;  // twips
-    std::vector<int> tabulazioni;                         // twips, at most 64
+    std::vector<int> tabulazioni;                         // twips, at most TABULAZIONI_MASSIME
     bool operator==(const Impostazioni&) const = default;
 };
 
@@ -73,9 +76,13 @@ struct Documento {
     Paragrafo& aggiungi(const Impostazioni& i);
 };
 
+// A font name as a file carries it: control characters as blanks, no blank or ";" at either end.
+std::string nome_font(std::string_view nome);
+
 struct Lettura {
     std::optional<Documento> documento;
-    std::string errore;  // why not, when there is no document
+    std::string errore;              // why not, when there is no document
+    bool troppi_paragrafi = false;  // the reason was PARAGRAFI_MASSIMI
 };
 
 Lettura leggi(std::string_view dati);

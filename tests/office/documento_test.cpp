@@ -93,6 +93,39 @@ TEST(TextFiles, Utf8KeptCp1252Converted) {
     EXPECT_FALSE(pagina_da_html("<html></html>"));
 }
 
+TEST(TextFiles, TabStopsTravelInAMetaOfOurs) {
+    const std::vector<TabulazioniParagrafi> runs = {{0, 4, {12, 24.5}}, {9, 9, {1.0 / 3, -2}}};
+    std::string html = "<html><head>" + meta_tabulazioni(runs) + "</head><body></body></html>";
+    auto letti = [](std::string_view h) {
+        std::vector<TabulazioniParagrafi> r;
+        leggi_tabulazioni(h, [&](const TabulazioniParagrafi& t) {
+            r.push_back(t);
+            return true;
+        });
+        return r;
+    };
+    EXPECT_EQ(letti(html), runs);
+    EXPECT_EQ(meta_tabulazioni({}), "");
+    EXPECT_EQ(meta_tabulazioni({{3, 3, {}}}), "");
+    // Reading ends at the first run that does not read or does not follow the one before; a run keeps at most
+    // TABULAZIONI_MASSIME stops.
+    auto meta = [](const std::string& c) { return "<meta name=\"brixo-tabulazioni\" content=\"" + c + "\">"; };
+    EXPECT_EQ(letti(meta("0-1:5;2-3:x;4-4:6")), (std::vector<TabulazioniParagrafi>{{0, 1, {5}}}));
+    EXPECT_EQ(letti(meta("3-4:5;2-2:6")), (std::vector<TabulazioniParagrafi>{{3, 4, {5}}}));
+    EXPECT_EQ(letti(meta("1-0:5")), std::vector<TabulazioniParagrafi>{});
+    EXPECT_EQ(letti(meta("-1-0:5")), std::vector<TabulazioniParagrafi>{});
+    EXPECT_EQ(letti(meta("0-0:nan;1-1:2")), std::vector<TabulazioniParagrafi>{});
+    std::string molte = "0-0:1";
+    for (std::size_t i = 0; i < TABULAZIONI_MASSIME; ++i) molte += ",2";
+    auto l = letti(meta(molte));
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].posizioni.size(), TABULAZIONI_MASSIME);
+    // Whoever applies them stops the reading where the text ends.
+    int chiamate = 0;
+    leggi_tabulazioni(meta("0-0:1;1-1:2;2-2:3"), [&](const TabulazioniParagrafi&) { return ++chiamate < 2; });
+    EXPECT_EQ(chiamate, 2);
+}
+
 TEST(Rtf, RoundTripKeepsParagraphsFormatsAndPage) {
     rtf::Documento d;
     d.pagina = {12240, 15840, 720, 720, 720, 720};

@@ -106,8 +106,6 @@ std::pair<int, int> con_campi_interi(const std::vector<PosizioneCampo>& pos, int
 
 // A field read back from HTML comes with the underline of a link: fields are never underlined.
 void campi_senza_sottolineatura(QTextDocument& doc) {
-    bool annulla = doc.isUndoRedoEnabled();
-    doc.setUndoRedoEnabled(false);
     QTextCharFormat f;
     f.setFontUnderline(false);
     for (const auto& p : posizioni_campi(doc)) {
@@ -116,7 +114,6 @@ void campi_senza_sottolineatura(QTextDocument& doc) {
         c.setPosition(p.fine, QTextCursor::KeepAnchor);
         c.mergeCharFormat(f);
     }
-    doc.setUndoRedoEnabled(annulla);
 }
 
 // The text control: what is pasted or dropped lands beside a field, never inside one.
@@ -135,11 +132,15 @@ protected:
     }
 };
 
+}  // namespace
+
 // ---- Qt document <-> RTF model ----
 
 rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
     rtf::Documento d;
     d.pagina = {pg.larghezza, pg.altezza, pg.margine_sx, pg.margine_dx, pg.margine_alto, pg.margine_basso};
+    // Pixels to twips, within what the file's numbers hold.
+    auto twips = [](double pixel) { return static_cast<int>(std::clamp(pixel * 15, -1e9, 1e9)); };
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         rtf::Impostazioni i;
         QTextBlockFormat bf = b.blockFormat();
@@ -148,10 +149,10 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
                          : a & Qt::AlignRight  ? rtf::Allineamento::Destra
                          : a & Qt::AlignJustify ? rtf::Allineamento::Giustificato
                                                 : rtf::Allineamento::Sinistra;
-        i.rientro_sx = static_cast<int>(bf.leftMargin() * 15);
-        i.rientro_dx = static_cast<int>(bf.rightMargin() * 15);
-        i.prima_riga = static_cast<int>(bf.textIndent() * 15);
-        for (const auto& t : bf.tabPositions()) i.tabulazioni.push_back(static_cast<int>(t.position * 15));
+        i.rientro_sx = twips(bf.leftMargin());
+        i.rientro_dx = twips(bf.rightMargin());
+        i.prima_riga = twips(bf.textIndent());
+        for (const auto& t : bf.tabPositions()) i.tabulazioni.push_back(twips(t.position));
         rtf::Paragrafo& p = d.aggiungi(i);
         p.pagina_prima = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -162,9 +163,13 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
             c.corsivo = cf.fontItalic();
             c.sottolineato = cf.fontUnderline();
             c.barrato = cf.fontStrikeOut();
-            if (cf.fontPointSize() > 0) c.mezzi_punti = static_cast<int>(cf.fontPointSize() * 2 + 0.5);
-            QStringList famiglie = cf.fontFamilies().toStringList();
-            if (!famiglie.isEmpty()) c.font = famiglie.front().toStdString();
+            // The font the text shows, its own or the document's: a reader of the file knows no other.
+            const QFont font = cf.font().resolve(doc.defaultFont());
+            const double punti = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+            if (punti > 0)
+                c.mezzi_punti = static_cast<int>(std::clamp(punti * 2 + 0.5, 1.0, double(rtf::MEZZI_PUNTI_MASSIMI)));
+            c.font = rtf::nome_font(font.family().toStdString());
+            if (c.font.empty()) c.font = rtf::nome_font(doc.defaultFont().family().toStdString());
             if (cf.hasProperty(QTextFormat::ForegroundBrush)) c.colore = cf.foreground().color().rgb() & 0xFFFFFF;
             QString t = f.text();
             t.replace(QChar::LineSeparator, '\n').replace(QChar::ObjectReplacementCharacter, "").remove(VUOTO_CAMPO);
@@ -174,15 +179,18 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
     return d;
 }
 
+namespace {
+
 QTextBlockFormat formato_paragrafo(const rtf::Impostazioni& i) {
     QTextBlockFormat bf;
     bf.setAlignment(i.allineamento == rtf::Allineamento::Centro         ? Qt::AlignHCenter
                     : i.allineamento == rtf::Allineamento::Destra       ? Qt::AlignRight
                     : i.allineamento == rtf::Allineamento::Giustificato ? Qt::AlignJustify
                                                                         : Qt::AlignLeft);
-    bf.setLeftMargin(i.rientro_sx / 15.0);
-    bf.setRightMargin(i.rientro_dx / 15.0);
-    bf.setTextIndent(i.prima_riga / 15.0);
+    // Whole pixels, as the text control's HTML keeps indents: every kind of file then carries the same.
+    bf.setLeftMargin(std::round(i.rientro_sx / 15.0));
+    bf.setRightMargin(std::round(i.rientro_dx / 15.0));
+    bf.setTextIndent(std::round(i.prima_riga / 15.0));
     QList<QTextOption::Tab> tabs;
     for (int t : i.tabulazioni) tabs.append(QTextOption::Tab(t / 15.0, QTextOption::LeftTab));
     bf.setTabPositions(tabs);
@@ -224,11 +232,61 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
     c.endEditBlock();
 }
 
-QString html_con_pagina(const QTextDocument& doc, const PaginaDocumento& p) {
+// The document's HTML, with what Qt's HTML leaves out in <meta> elements of ours: the tab stops, and the page
+// when one is given.
+QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina) {
+    std::vector<TabulazioniParagrafi> runs;
+    int n = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++n) {
+        std::vector<double> posizioni;
+        for (const auto& t : b.blockFormat().tabPositions()) posizioni.push_back(t.position);
+        if (posizioni.empty()) continue;
+        if (!runs.empty() && runs.back().a == n - 1 && runs.back().posizioni == posizioni)
+            runs.back().a = n;
+        else
+            runs.push_back({n, n, std::move(posizioni)});
+    }
+    std::string meta = meta_tabulazioni(runs) + (pagina ? meta_pagina(*pagina) : std::string());
     QString h = doc.toHtml();
     int i = h.indexOf("<head>");
-    if (i >= 0) h.insert(i + 6, q(meta_pagina(p)));
+    if (i >= 0 && !meta.empty()) h.insert(i + 6, q(meta));
     return h;
+}
+
+void applica_tabulazioni(QTextDocument& doc, std::string_view html) {
+    leggi_tabulazioni(html, [&doc](const TabulazioniParagrafi& run) {
+        QTextBlock da = doc.findBlockByNumber(run.da), a = doc.findBlockByNumber(run.a);
+        if (!da.isValid() || !a.isValid()) return false;
+        QList<QTextOption::Tab> tabs;
+        for (double p : run.posizioni) tabs.append(QTextOption::Tab(p, QTextOption::LeftTab));
+        QTextBlockFormat f;
+        f.setTabPositions(tabs);
+        QTextCursor c(da);
+        c.setPosition(a.position(), QTextCursor::KeepAnchor);
+        c.mergeBlockFormat(f);
+        return true;
+    });
+}
+
+// U+FFFC stands for a picture in the text control. Coming as a character of a file's text it stands for nothing,
+// and Qt's HTML would drop the whole run that holds it: it goes when the file is read.
+void senza_sostituti_orfani(QTextDocument& doc) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (!b.text().contains(QChar::ObjectReplacementCharacter)) continue;
+        std::vector<int> posizioni;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            QTextFragment f = it.fragment();
+            if (f.charFormat().objectType() != QTextFormat::NoObject) continue;
+            const QString t = f.text();
+            for (int k = 0; k < t.size(); ++k)
+                if (t[k] == QChar::ObjectReplacementCharacter) posizioni.push_back(f.position() + k);
+        }
+        for (auto p = posizioni.rbegin(); p != posizioni.rend(); ++p) {
+            QTextCursor c(&doc);
+            c.setPosition(*p);
+            c.deleteChar();
+        }
+    }
 }
 
 PaginaDocumento applica_se_positivi(PaginaDocumento p, const rtf::Pagina& r) {
@@ -255,6 +313,10 @@ std::string& nome_documento() {
 
 QVariant DocumentoTesto::loadResource(int type, const QUrl& name) {
     if (type != QTextDocument::ImageResource || name.scheme() != QLatin1String("data")) return {};
+    // Qt asks at every layout and drawing: the picture is decoded, and counted, at the first ask alone.
+    auto tenuta = immagini_.constFind(name);
+    if (tenuta != immagini_.constEnd()) return tenuta->isNull() ? QVariant() : QVariant(*tenuta);
+    QImage& img = immagini_[name];
     QString s = name.toString();
     int virgola = s.indexOf(',');
     if (virgola < 0 || !s.left(virgola).endsWith(";base64")) return {};
@@ -264,90 +326,149 @@ QVariant DocumentoTesto::loadResource(int type, const QUrl& name) {
     QImageReader lettore(&b);
     QSize dimensione = lettore.size();
     qint64 pixel = qint64(dimensione.width()) * dimensione.height();
-    if (!dimensione.isValid() || pixel > PIXEL_MASSIMI - pixel_) return {};
-    QImage img;
-    if (!lettore.read(&img)) return {};
+    if (!dimensione.isValid() || pixel > PIXEL_MASSIMI - pixel_ || !lettore.read(&img)) {
+        img = QImage();
+        return {};
+    }
     pixel_ += pixel;
     return img;
 }
 
 void DocumentoTesto::clear() {
     QTextDocument::clear();
+    immagini_.clear();
     pixel_ = 0;
+}
+
+void DocumentoTesto::prendi_immagini(const DocumentoTesto& altro) {
+    immagini_ = altro.immagini_;
+    pixel_ = altro.pixel_;
 }
 
 std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc) {
     auto r = std::make_unique<DocumentoTesto>();
+    if (auto* d = qobject_cast<const DocumentoTesto*>(&doc)) r->prendi_immagini(*d);
     r->setDefaultFont(doc.defaultFont());
     r->setUndoRedoEnabled(false);
     // Copied as the text control holds it, not through HTML, which costs many times the text; images are named by
-    // their "data:" URLs, which the copy reads for itself.
+    // their "data:" URLs, which the copy reads for itself when the text has not decoded them yet.
     if (!doc.isEmpty()) QTextCursor(r.get()).insertFragment(QTextDocumentFragment(&doc));
     r->rootFrame()->setFrameFormat(doc.rootFrame()->frameFormat());
     return r;
 }
 
-Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, PaginaDocumento& pagina) {
-    const char* illeggibile = "Impossibile caricare il file: ";
-    Caricamento esito;
+namespace {
+
+// What keeps a file's bytes from opening.
+enum class Ostacolo { Nessuno, TipoErrato, Illeggibile, Dimensione, Paragrafi, Elementi };
+
+// A file's bytes checked against what the reader takes, before the text is touched.
+struct Esame {
+    Ostacolo ostacolo = Ostacolo::Nessuno;
+    std::optional<IntestazioneLetta> intestazione;  // ".aqw"
+    std::string testo;                               // the HTML or the plain text
+    std::optional<rtf::Documento> rtf;
+};
+
+// 200000 as "200.000".
+std::string in_migliaia(std::size_t n) {
+    std::string s = std::to_string(n);
+    for (auto i = static_cast<std::ptrdiff_t>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ".");
+    return s;
+}
+
+Esame esamina(std::string_view dati, int formato) {
+    Esame e;
     if (dati.size() > DIMENSIONE_MASSIMA_FILE) {
-        esito.errore = illeggibile;
-        return esito;
+        e.ostacolo = Ostacolo::Dimensione;
+        return e;
     }
-    auto html = [&doc](std::string_view testo) {
-        doc.setHtml(q(std::string(testo)));
-        campi_senza_sottolineatura(doc);
-    };
     if (formato == FORMATO_AQW) {
-        auto h = leggi_intestazione_aqw(dati);
-        if (!h) {
-            esito.errore = "Wrong file type: ";
-            return esito;
+        e.intestazione = leggi_intestazione_aqw(dati);
+        if (!e.intestazione) {
+            e.ostacolo = Ostacolo::TipoErrato;
+            return e;
         }
-        std::string_view corpo = dati.substr(h->inizio_corpo);
-        if (!utf8_valido(corpo) || !html_entro_i_limiti(corpo)) {
-            esito.errore = illeggibile;
-            return esito;
-        }
-        pagina = h->pagina ? *h->pagina : pagina_vecchio_tipo();
-        esito.pagina_aqw = h->pagina.has_value();
-        html(corpo);
-        return esito;
+        std::string_view corpo = dati.substr(e.intestazione->inizio_corpo);
+        if (!utf8_valido(corpo))
+            e.ostacolo = Ostacolo::Illeggibile;
+        else if (!html_entro_i_limiti(corpo))
+            e.ostacolo = Ostacolo::Elementi;
+        else
+            e.testo = corpo;
+        return e;
     }
     if (formato == FORMATO_RTF) {
         auto l = rtf::leggi(dati);
-        if (!l.documento) {
-            esito.errore = illeggibile;
-            return esito;
-        }
-        // Loading is no edit to undo, as with the other kinds.
-        bool annulla = doc.isUndoRedoEnabled();
-        doc.setUndoRedoEnabled(false);
-        doc.clear();
-        QTextCursor c(&doc);
-        da_rtf(*l.documento, c);
-        doc.setUndoRedoEnabled(annulla);
-        pagina = applica_se_positivi(pagina, l.documento->pagina);
+        if (!l.documento) e.ostacolo = l.troppi_paragrafi ? Ostacolo::Paragrafi : Ostacolo::Illeggibile;
+        e.rtf = std::move(l.documento);
+        return e;
+    }
+    e.testo = testo_da_file(dati);
+    if (formato == FORMATO_HTML ? !html_entro_i_limiti(e.testo) : !testo_entro_i_limiti(e.testo))
+        e.ostacolo = formato == FORMATO_HTML ? Ostacolo::Elementi : Ostacolo::Paragrafi;
+    return e;
+}
+
+}  // namespace
+
+Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, PaginaDocumento& pagina) {
+    Esame e = esamina(dati, formato);
+    Caricamento esito;
+    if (e.ostacolo != Ostacolo::Nessuno) {
+        esito.errore = e.ostacolo == Ostacolo::TipoErrato ? "Wrong file type: " : "Impossibile caricare il file: ";
         return esito;
     }
-    std::string testo = testo_da_file(dati);
-    if (formato == FORMATO_HTML) {
-        if (!html_entro_i_limiti(testo)) {
-            esito.errore = illeggibile;
-            return esito;
-        }
-        html(testo);
-        if (auto p = pagina_da_html(testo))
+    // Every kind goes into an emptied text, its pictures counted afresh; loading is no edit to undo.
+    bool annulla = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    doc.clear();
+    if (formato == FORMATO_RTF) {
+        QTextCursor c(&doc);
+        da_rtf(*e.rtf, c);
+        pagina = applica_se_positivi(pagina, e.rtf->pagina);
+    } else if (formato == FORMATO_TESTO) {
+        doc.setPlainText(q(e.testo));
+    } else {
+        doc.setHtml(q(e.testo));
+        campi_senza_sottolineatura(doc);
+        applica_tabulazioni(doc, e.testo);
+        if (formato == FORMATO_AQW) {
+            pagina = e.intestazione->pagina ? *e.intestazione->pagina : pagina_vecchio_tipo();
+            esito.pagina_aqw = e.intestazione->pagina.has_value();
+        } else if (auto p = pagina_da_html(e.testo)) {
             pagina = applica_se_positivi(pagina, {p->larghezza, p->altezza, p->margine_sx, p->margine_dx,
                                                   p->margine_alto, p->margine_basso});
-        return esito;
+        }
     }
-    if (!testo_entro_i_limiti(testo)) {
-        esito.errore = illeggibile;
-        return esito;
-    }
-    doc.setPlainText(q(testo));
+    senza_sostituti_orfani(doc);
+    doc.setUndoRedoEnabled(annulla);
     return esito;
+}
+
+std::string dati_documento(const QTextDocument& doc, const PaginaDocumento& pagina, int formato) {
+    switch (formato) {
+    // Text alone: pictures have no place in it.
+    case FORMATO_TESTO:
+        return doc.toPlainText().remove(VUOTO_CAMPO).remove(QChar::ObjectReplacementCharacter).toStdString();
+    case FORMATO_RTF: return rtf::scrivi(in_rtf(doc, pagina));
+    case FORMATO_HTML: return html_documento(doc, &pagina).toStdString();
+    default: return intestazione_aqw(pagina) + html_documento(doc, nullptr).toStdString();
+    }
+}
+
+std::optional<std::string> non_riapribile(std::string_view dati, int formato) {
+    switch (esamina(dati, formato).ostacolo) {
+    case Ostacolo::Nessuno: return std::nullopt;
+    case Ostacolo::Dimensione:
+        return "il file supererebbe i " + std::to_string(DIMENSIONE_MASSIMA_FILE / (1024 * 1024)) + " MB";
+    case Ostacolo::Paragrafi:
+        return "il documento ha più di " + in_migliaia(PARAGRAFI_MASSIMI) + " paragrafi";
+    case Ostacolo::Elementi:
+        return "il documento ha più di " + in_migliaia(TAG_MASSIMI) +
+               " elementi (paragrafi, celle, cambi di carattere)";
+    default: return "il file non si leggerebbe";
+    }
 }
 
 // ---- printing ----
@@ -619,12 +740,13 @@ bool AQWRITE::salva() {
 }
 
 bool AQWRITE::salva_in(const std::string& nome) {
-    std::string dati;
-    switch (formato_salvataggio(nome)) {
-    case FORMATO_TESTO: dati = doc_->toPlainText().remove(VUOTO_CAMPO).toStdString(); break;
-    case FORMATO_RTF: dati = rtf::scrivi(in_rtf(*doc_, pagina_)); break;
-    case FORMATO_HTML: dati = html_con_pagina(*doc_, pagina_).toStdString(); break;
-    default: dati = intestazione_aqw(pagina_) + doc_->toHtml().toStdString(); break;
+    const int formato = formato_salvataggio(nome);
+    std::string dati = dati_documento(*doc_, pagina_, formato);
+    // What "Apri" would refuse is not written: the old file stays, and the text stays open to be cut.
+    if (auto perche = non_riapribile(dati, formato)) {
+        ctx_.messaggio("Impossibile salvare il file: " + nome + "\n" + *perche + ": non si potrebbe riaprire.",
+                       core::MSG_ATTENZIONE, "");
+        return false;
     }
     if (!scrivi_file_intero(nome, dati)) {
         ctx_.messaggio("Impossibile salvare il file: " + nome, core::MSG_ATTENZIONE, "");

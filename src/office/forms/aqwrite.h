@@ -3,24 +3,28 @@
 // text with its images embedded), RTF, HTML or plain text. Placeholders are anchors "campo:N" of the text kept
 // whole by the editor (the caret never stops inside one, deleting takes it all, typing never joins it); field N is
 // the N-th of them in the text.
+#include <QHash>
+#include <QImage>
 #include <QToolButton>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/contesto.h"
 #include "office/documento.h"
+#include "office/rtf.h"
 
 class QComboBox;
 class QLineEdit;
 class QLabel;
 class QPagedPaintDevice;
-class QImage;
 class QKeyEvent;
 class QTimer;
 
@@ -31,18 +35,22 @@ PaginaDocumento& pagina_documento();
 std::string& nome_documento();
 
 // A document that never fetches a resource: images come only from "data:" URLs inside it.
-// Its pictures together hold at most PIXEL_MASSIMI pixels, whatever their headers promise.
+// Each picture is decoded once, at its first drawing, and kept until the text is cleared or another file opened;
+// together they hold at most PIXEL_MASSIMI pixels, whatever their headers promise.
 class DocumentoTesto : public QTextDocument {
     Q_OBJECT
 public:
     using QTextDocument::QTextDocument;
     static constexpr qint64 PIXEL_MASSIMI = 32 * 1024 * 1024;  // 128 MB, what Qt allows one picture
     void clear() override;
+    // The pictures `altro` decoded, with its allowance: a copy to lay out draws them without decoding them again.
+    void prendi_immagini(const DocumentoTesto& altro);
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
+    QHash<QUrl, QImage> immagini_;  // a null one was refused
     qint64 pixel_ = 0;
 };
 
@@ -53,6 +61,12 @@ struct Caricamento {
     bool pagina_aqw = false;       // the page came from an ".aqw" header
 };
 Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, PaginaDocumento& pagina);
+// The document as the RTF writer takes it: paragraphs, their settings and runs of formatted text.
+rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pagina);
+// What "Salva" writes of `doc` as a file of kind `formato`.
+std::string dati_documento(const QTextDocument& doc, const PaginaDocumento& pagina, int formato);
+// Why carica_dati would refuse the bytes of a file of kind `formato`, for the user; nothing when it takes them.
+std::optional<std::string> non_riapribile(std::string_view dati, int formato);
 
 // A copy to lay out on its own (print, preview), fields looking as in the text.
 std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc);

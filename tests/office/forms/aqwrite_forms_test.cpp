@@ -25,6 +25,8 @@
 #include <QTextCursor>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "accounts/parti.h"
 #include "core/forms/menu_modifica.h"
@@ -36,6 +38,7 @@
 #include "casella_piena.h"
 #include "stampante_finta.h"
 #include "support/forms/programma.h"
+#include "support/processi.h"
 #include "support/testo_pdf.h"
 
 namespace {
@@ -188,15 +191,18 @@ TEST_F(WordProcessor, HtmlNeverLoadsOutsideImagesAndKeepsPage) {
     EXPECT_EQ(f->pagina(), p);
 }
 
-// A picture is decoded only within the document's allowance of pixels, read from its header first.
+// A picture as a document's HTML names it: PNG bytes in a "data:" URL.
+QString url_immagine(const QImage& img) {
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return QString("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+// A picture is decoded only within the document's allowance of pixels, read from its header first; each picture
+// counts once however often it is drawn, and another file opened has the whole allowance again.
 TEST_F(WordProcessor, PicturesPastThePixelAllowanceAreNotDecoded) {
-    auto url = [](const QImage& img) {
-        QByteArray png;
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        img.save(&b, "PNG");
-        return QString("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-    };
     auto immagine = [](int lato, int colore) {
         QImage i(lato, lato, QImage::Format_Mono);
         i.fill(colore);
@@ -204,21 +210,163 @@ TEST_F(WordProcessor, PicturesPastThePixelAllowanceAreNotDecoded) {
     };
     const int lato = 5000;  // 25 million pixels: one fits the allowance, two do not
     ASSERT_GT(2LL * lato * lato, office::forms::DocumentoTesto::PIXEL_MASSIMI);
-    QString piccola = url(immagine(4, 1)), prima = url(immagine(lato, 0)), seconda = url(immagine(lato, 1));
-    std::string h = "<p><img src=\"" + (piccola + "\"><img src=\"" + prima + "\"><img src=\"" + seconda).toStdString() +
-                    "\"></p>";
+    QString piccola = url_immagine(immagine(4, 1)), prima = url_immagine(immagine(lato, 0)),
+            seconda = url_immagine(immagine(lato, 1));
+    auto html = [](const QStringList& immagini) {
+        std::string h = "<p>";
+        for (const QString& i : immagini) h += "<img src=\"" + i.toStdString() + "\">";
+        return h + "</p>";
+    };
     office::forms::DocumentoTesto d;
     PaginaDocumento p = pagina_vecchio_tipo();
-    ASSERT_FALSE(office::forms::carica_dati(h, FORMATO_HTML, d, p).errore);
-    EXPECT_EQ(d.resource(QTextDocument::ImageResource, QUrl(piccola)).value<QImage>().size(), QSize(4, 4));
-    EXPECT_EQ(d.resource(QTextDocument::ImageResource, QUrl(prima)).value<QImage>().size(), QSize(lato, lato));
+    ASSERT_FALSE(office::forms::carica_dati(html({piccola, prima, seconda}), FORMATO_HTML, d, p).errore);
+    auto dimensione = [&](const QString& i) {
+        return d.resource(QTextDocument::ImageResource, QUrl(i)).value<QImage>().size();
+    };
+    for (int volta = 0; volta < 5; ++volta) {  // as every layout and drawing asks
+        EXPECT_EQ(dimensione(piccola), QSize(4, 4));
+        EXPECT_EQ(dimensione(prima), QSize(lato, lato));
+    }
     EXPECT_TRUE(d.resource(QTextDocument::ImageResource, QUrl(seconda)).isNull());
-    d.clear();  // a new text has the whole allowance again
-    EXPECT_FALSE(d.resource(QTextDocument::ImageResource, QUrl(seconda)).isNull());
+    ASSERT_FALSE(office::forms::carica_dati(html({seconda}), FORMATO_HTML, d, p).errore);
+    EXPECT_EQ(dimensione(seconda), QSize(lato, lato));
+    std::string aqw = intestazione_aqw(p) + html({prima});
+    ASSERT_FALSE(office::forms::carica_dati(aqw, FORMATO_AQW, d, p).errore);
+    EXPECT_EQ(dimensione(prima), QSize(lato, lato));
 }
 
-TEST_F(WordProcessor, RtfKeepsBoldAlignmentAndPage) {
+// A document whose pictures hold ten million pixels, opened by "Apri": they are in every drawing of the window and
+// in the PDF of "Stampa", none replaced by the picture Qt draws for a missing one.
+TEST_F(WordProcessor, PicturesOfAnOpenedDocumentStayInEveryDrawingAndInThePdf) {
+    auto immagine = [](int lato, QColor colore) {
+        QImage i(lato, lato, QImage::Format_RGB32);
+        i.fill(colore);
+        return url_immagine(i);
+    };
+    const QColor rosso(220, 0, 0), verde(0, 160, 0);
+    // Drawn smaller than they are, side by side, so that both are in sight.
+    std::string p = cartella + "foto.aqw";
+    std::ofstream(p, std::ios::binary) << intestazione_aqw(pagina_vecchio_tipo()) << "<p><img src=\""
+                                       << immagine(1000, rosso).toStdString()
+                                       << "\" width=\"200\" height=\"200\"><img src=\""
+                                       << immagine(3000, verde).toStdString()
+                                       << "\" width=\"300\" height=\"300\"></p>";
+    f->dialogo_apri = [&] { return QString::fromStdString(p); };
+    QTest::mouseClick(f->CSCmdBtn[2], Qt::LeftButton);
+    ASSERT_EQ(f->windowTitle().toStdString(), "BrixoWrite (" + p + ")");
+
+    auto punti = [](const QImage& img, QColor colore) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == colore;
+        return n;
+    };
+    for (int volta = 0; volta < 30; ++volta) {
+        QImage vista = f->VisualWriter1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_GT(punti(vista, rosso), 150 * 150) << "drawing " << volta;
+        ASSERT_GT(punti(vista, verde), 250 * 250) << "drawing " << volta;
+    }
+
+    QTest::mouseClick(f->CSCmdBtn[4], Qt::LeftButton);
+    ASSERT_EQ(lavori.size(), 1u);
+    // "pdfimages -list": a line per picture, its width and height the fourth and fifth words.
+    std::set<std::pair<int, int>> dimensioni;
+    std::istringstream elenco(test::esegui_comando("pdfimages -list '" + lavori[0] + "'"));
+    std::string riga;
+    while (std::getline(elenco, riga)) {
+        std::istringstream parole(riga);
+        std::string pagina, numero, tipo;
+        int larghezza = 0, altezza = 0;
+        if (parole >> pagina >> numero >> tipo >> larghezza >> altezza) dimensioni.insert({larghezza, altezza});
+    }
+    EXPECT_EQ(dimensioni, (std::set<std::pair<int, int>>{{1000, 1000}, {3000, 3000}}));
+}
+
+// A long document made in the window: whatever kind "Salva" writes it in, "Apri" reads it back the same.
+TEST_F(WordProcessor, LongDocumentSavedInEveryKindOpensAgainTheSame) {
+    const int n = 60000;
+    QString testo;
+    for (int i = 0; i < n; ++i) testo += QString(i ? "\nParagrafo %1 della relazione" : "Paragrafo %1").arg(i);
+    scrivi(testo + "\n");
     grassetto_e_centrato();
+    QTextDocument* d = f->VisualWriter1->document();
+    ASSERT_EQ(d->blockCount(), n + 2);
+    for (const char* estensione : {".aqw", ".rtf", ".htm", ".txt"}) {
+        SCOPED_TRACE(estensione);
+        // Compared whole, not printed: the text is megabytes long.
+        const QString scritto = formato_salvataggio(estensione) == FORMATO_TESTO ? d->toPlainText() : d->toHtml();
+        const auto modello = office::forms::in_rtf(*d, f->pagina());
+        const std::string p = cartella + "lungo" + estensione;
+        f->dialogo_salva = [&](const QString&) { return QString::fromStdString(p); };
+        amb.messaggi.azzera();
+        QTest::mouseClick(f->CSCmdBtn[3], Qt::LeftButton);
+        ASSERT_EQ(amb.messaggi.tutto(), "");
+        ASSERT_TRUE(std::filesystem::exists(p));
+        f->VisualWriter1->clear();
+        f->dialogo_apri = [&] { return QString::fromStdString(p); };
+        QTest::mouseClick(f->CSCmdBtn[2], Qt::LeftButton);
+        ASSERT_EQ(amb.messaggi.tutto(), "");
+        ASSERT_EQ(f->windowTitle().toStdString(), "BrixoWrite (" + p + ")");
+        EXPECT_EQ(d->blockCount(), n + 2);
+        switch (formato_salvataggio(estensione)) {
+        case FORMATO_TESTO: EXPECT_TRUE(d->toPlainText() == scritto); break;
+        // RTF carries the paragraphs' settings and the runs' formats, not the text control's own.
+        case FORMATO_RTF: EXPECT_TRUE(office::forms::in_rtf(*d, f->pagina()) == modello); break;
+        default: EXPECT_TRUE(d->toHtml() == scritto); break;
+        }
+    }
+}
+
+// What "Apri" would refuse, "Salva" does not write: it says why, the file keeps its old bytes and the text stays
+// as it was, changed.
+TEST_F(WordProcessor, SaveRefusesWhatWouldNotOpenAgain) {
+    const std::string vecchio = "vecchio contenuto";
+    auto rifiutato = [&](const char* nome, const std::string& perche) {
+        SCOPED_TRACE(nome);
+        const std::string p = cartella + nome;
+        std::ofstream(p, std::ios::binary) << vecchio;
+        const QString prima = f->VisualWriter1->document()->toHtml();
+        const QString titolo = f->windowTitle();
+        f->dialogo_salva = [&](const QString&) { return QString::fromStdString(p); };
+        amb.messaggi.azzera();
+        QTest::mouseClick(f->CSCmdBtn[3], Qt::LeftButton);
+        EXPECT_EQ(amb.messaggi.tutto(),
+                  "Impossibile salvare il file: " + p + "\n" + perche + ": non si potrebbe riaprire.");
+        EXPECT_EQ(*leggi_file(p, 1 << 20), vecchio);
+        EXPECT_TRUE(f->VisualWriter1->document()->toHtml() == prima);
+        EXPECT_EQ(f->windowTitle(), titolo);
+        EXPECT_EQ(f->testo_variato, 1);
+    };
+    // Past the paragraphs that text and RTF are read with (HTML counts its tags instead).
+    scrivi(QString(PARAGRAFI_MASSIMI, '\n'));
+    ASSERT_EQ(f->VisualWriter1->document()->blockCount(), static_cast<int>(PARAGRAFI_MASSIMI) + 1);
+    rifiutato("righe.txt", "il documento ha più di 100.000 paragrafi");
+    rifiutato("righe.rtf", "il documento ha più di 100.000 paragrafi");
+
+    // A photo whose file fits what "Inserisci immagine" reads, and whose document is past what "Apri" reads.
+    f->VisualWriter1->clear();
+    QImage foto(2500, 2500, QImage::Format_RGB32);
+    quint32 caso = 1;
+    for (int y = 0; y < foto.height(); ++y) {
+        auto* riga = reinterpret_cast<QRgb*>(foto.scanLine(y));
+        for (int x = 0; x < foto.width(); ++x) riga[x] = (caso = caso * 1664525u + 1013904223u) >> 8;
+    }
+    const std::string png = cartella + "foto.png";
+    ASSERT_TRUE(foto.save(QString::fromStdString(png)));
+    amb.messaggi.azzera();
+    f->inserisci_immagine(QString::fromStdString(png));
+    ASSERT_EQ(amb.messaggi.tutto(), "");
+    rifiutato("foto.aqw", "il file supererebbe i 20 MB");
+
+    EXPECT_EQ(office::forms::non_riapribile(std::string(TAG_MASSIMI + 1, '<'), FORMATO_HTML),
+              "il documento ha più di 400.000 elementi (paragrafi, celle, cambi di carattere)");
+}
+
+TEST_F(WordProcessor, RtfKeepsBoldAlignmentFontAndPage) {
+    grassetto_e_centrato();
+    // Typed in the text's own font: the file says which, so that it comes back in it.
+    QTextDocument* d = f->VisualWriter1->document();
+    const QFont mostrato = d->lastBlock().begin().fragment().charFormat().font().resolve(d->defaultFont());
     PaginaDocumento p{720, 720, 720, 720, 15840, 12240, 0};
     f->imposta_pagina(p);
     std::string r = cartella + "a.rtf";
@@ -229,8 +377,10 @@ TEST_F(WordProcessor, RtfKeepsBoldAlignmentAndPage) {
     f->imposta_pagina(pagina_vecchio_tipo());
     f->apri_documento(r);
     EXPECT_EQ(f->pagina(), p);
-    QTextDocument* d = f->VisualWriter1->document();
     EXPECT_FALSE(d->isUndoAvailable());  // opening is no edit to undo
+    const QFont riaperto = d->lastBlock().begin().fragment().charFormat().font().resolve(d->defaultFont());
+    EXPECT_EQ(riaperto.pointSizeF(), mostrato.pointSizeF());
+    EXPECT_EQ(riaperto.family(), mostrato.family());
     EXPECT_EQ(d->toPlainText(), "grassetto\ncentrato");
     EXPECT_EQ(d->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ(d->begin().next().blockFormat().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
@@ -494,8 +644,14 @@ TEST_F(WordProcessor, KeypadCommaZoomAndPagePanel) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return f->VWStatusBar1->text().startsWith("Pag. 1/3"); }));
 }
 
-TEST_F(WordProcessor, AqwKeepsBoldCentringTablePictureAndPlaceholders) {
+TEST_F(WordProcessor, AqwKeepsBoldCentringTabStopsTablePictureAndPlaceholders) {
     QTextCursor c = grassetto_e_centrato();
+    // Tab stops, as an RTF file brings them: Qt's own HTML would leave them out.
+    const QList<QTextOption::Tab> tabulazioni = {QTextOption::Tab(40, QTextOption::LeftTab),
+                                                  QTextOption::Tab(100.5, QTextOption::LeftTab)};
+    QTextBlockFormat con_tabulazioni;
+    con_tabulazioni.setTabPositions(tabulazioni);
+    c.mergeBlockFormat(con_tabulazioni);
     c.insertBlock(QTextBlockFormat());
     f->VisualWriter1->setTextCursor(c);
     ASSERT_TRUE(f->inserisci_tabella(2, 3));
@@ -519,6 +675,8 @@ TEST_F(WordProcessor, AqwKeepsBoldCentringTablePictureAndPlaceholders) {
     QTextDocument* d = f->VisualWriter1->document();
     EXPECT_EQ(d->toHtml().toStdString(), prima.toStdString());
     EXPECT_EQ(f->campi(), campi);
+    EXPECT_EQ(d->findBlockByNumber(1).blockFormat().tabPositions(), tabulazioni);
+    EXPECT_TRUE(d->findBlockByNumber(0).blockFormat().tabPositions().isEmpty());
     QTextTable* t = nullptr;
     for (QTextFrame* fr : d->rootFrame()->childFrames()) t = t ? t : qobject_cast<QTextTable*>(fr);
     ASSERT_NE(t, nullptr);
