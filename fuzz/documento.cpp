@@ -121,8 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
         forms::DocumentoTesto riaperto;
         PaginaDocumento pagina_riaperta = pagina;
         if (forms::carica_dati(salvato, scritto, riaperto, pagina_riaperta).errore) {
-            // Only what "Salva" refuses, saying why, before writing anything.
-            if (!forms::non_riapribile(salvato, scritto)) riletto_male(scritto, "opening");
+            // Only what passes a bound, which "Salva" names before writing anything: never bytes that do not read.
+            const auto perche = forms::non_riapribile(salvato, scritto);
+            if (!perche || perche->find("non si leggerebbe") != std::string::npos) riletto_male(scritto, "opening");
             continue;
         }
         if (!stessa_pagina(pagina_riaperta, pagina)) riletto_male(scritto, "the page");

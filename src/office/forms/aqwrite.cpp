@@ -340,6 +340,15 @@ void DocumentoTesto::clear() {
     pixel_ = 0;
 }
 
+bool DocumentoTesto::aggiungi_immagine(const QUrl& nome, const QImage& img) {
+    if (immagini_.contains(nome)) return !immagini_.value(nome).isNull();
+    const qint64 pixel = qint64(img.width()) * img.height();
+    if (pixel > PIXEL_MASSIMI - pixel_) return false;
+    immagini_.insert(nome, img);
+    pixel_ += pixel;
+    return true;
+}
+
 void DocumentoTesto::prendi_immagini(const DocumentoTesto& altro) {
     immagini_ = altro.immagini_;
     pixel_ = altro.pixel_;
@@ -1006,7 +1015,12 @@ void AQWRITE::inserisci_immagine(const QString& file) {
     b.open(QIODevice::WriteOnly);
     img.save(&b, "PNG");
     QUrl nome(QString("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
-    doc_->addResource(QTextDocument::ImageResource, nome, img);
+    // Within the allowance a reopened document reads its pictures with.
+    if (!doc_->aggiungi_immagine(nome, img)) {
+        ctx_.messaggio("Immagine troppo grande per il documento, non inserita: " + file.toStdString(),
+                       core::MSG_ATTENZIONE, "");
+        return;
+    }
     QTextImageFormat f;
     f.setName(nome.toString());
     f.setWidth(img.width());

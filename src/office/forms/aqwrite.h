@@ -43,6 +43,9 @@ public:
     using QTextDocument::QTextDocument;
     static constexpr qint64 PIXEL_MASSIMI = 32 * 1024 * 1024;  // 128 MB, what Qt allows one picture
     void clear() override;
+    // A picture decoded already ("Inserisci immagine"), kept and counted as one the text names; false, and nothing
+    // kept, when it does not fit what is left of the allowance.
+    bool aggiungi_immagine(const QUrl& nome, const QImage& img);
     // The pictures `altro` decoded, with its allowance: a copy to lay out draws them without decoding them again.
     void prendi_immagini(const DocumentoTesto& altro);
 

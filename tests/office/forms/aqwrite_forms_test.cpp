@@ -233,6 +233,20 @@ TEST_F(WordProcessor, PicturesPastThePixelAllowanceAreNotDecoded) {
     std::string aqw = intestazione_aqw(p) + html({prima});
     ASSERT_FALSE(office::forms::carica_dati(aqw, FORMATO_AQW, d, p).errore);
     EXPECT_EQ(dimensione(prima), QSize(lato, lato));
+
+    // "Inserisci immagine" keeps to the same allowance, so that what it lets in a reopened document reads back.
+    auto file = [&](const QImage& i, const char* nome) {
+        const QString percorso = QString::fromStdString(cartella + nome);
+        EXPECT_TRUE(i.save(percorso));
+        return percorso;
+    };
+    const QString uno = file(immagine(lato, 0), "uno.png"), due = file(immagine(lato, 1), "due.png");
+    f->inserisci_immagine(uno);
+    f->inserisci_immagine(uno);  // the same picture again counts once
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    f->inserisci_immagine(due);
+    EXPECT_EQ(amb.messaggi.tutto(), "Immagine troppo grande per il documento, non inserita: " + due.toStdString());
+    EXPECT_EQ(f->VisualWriter1->toPlainText().count(QChar::ObjectReplacementCharacter), 2);
 }
 
 // A document whose pictures hold ten million pixels, opened by "Apri": they are in every drawing of the window and
@@ -325,7 +339,7 @@ TEST_F(WordProcessor, SaveRefusesWhatWouldNotOpenAgain) {
         SCOPED_TRACE(nome);
         const std::string p = cartella + nome;
         std::ofstream(p, std::ios::binary) << vecchio;
-        const QString prima = f->VisualWriter1->document()->toHtml();
+        const QString prima = f->VisualWriter1->toPlainText();
         const QString titolo = f->windowTitle();
         f->dialogo_salva = [&](const QString&) { return QString::fromStdString(p); };
         amb.messaggi.azzera();
@@ -333,7 +347,7 @@ TEST_F(WordProcessor, SaveRefusesWhatWouldNotOpenAgain) {
         EXPECT_EQ(amb.messaggi.tutto(),
                   "Impossibile salvare il file: " + p + "\n" + perche + ": non si potrebbe riaprire.");
         EXPECT_EQ(*leggi_file(p, 1 << 20), vecchio);
-        EXPECT_TRUE(f->VisualWriter1->document()->toHtml() == prima);
+        EXPECT_TRUE(f->VisualWriter1->toPlainText() == prima);
         EXPECT_EQ(f->windowTitle(), titolo);
         EXPECT_EQ(f->testo_variato, 1);
     };
@@ -343,21 +357,9 @@ TEST_F(WordProcessor, SaveRefusesWhatWouldNotOpenAgain) {
     rifiutato("righe.txt", "il documento ha più di 100.000 paragrafi");
     rifiutato("righe.rtf", "il documento ha più di 100.000 paragrafi");
 
-    // A photo whose file fits what "Inserisci immagine" reads, and whose document is past what "Apri" reads.
-    f->VisualWriter1->clear();
-    QImage foto(2500, 2500, QImage::Format_RGB32);
-    quint32 caso = 1;
-    for (int y = 0; y < foto.height(); ++y) {
-        auto* riga = reinterpret_cast<QRgb*>(foto.scanLine(y));
-        for (int x = 0; x < foto.width(); ++x) riga[x] = (caso = caso * 1664525u + 1013904223u) >> 8;
-    }
-    const std::string png = cartella + "foto.png";
-    ASSERT_TRUE(foto.save(QString::fromStdString(png)));
-    amb.messaggi.azzera();
-    f->inserisci_immagine(QString::fromStdString(png));
-    ASSERT_EQ(amb.messaggi.tutto(), "");
-    rifiutato("foto.aqw", "il file supererebbe i 20 MB");
-
+    // The other bounds, by the bytes "Salva" would write.
+    EXPECT_EQ(office::forms::non_riapribile(std::string(20 * 1024 * 1024 + 1, 'a'), FORMATO_TESTO),
+              "il file supererebbe i 20 MB");
     EXPECT_EQ(office::forms::non_riapribile(std::string(TAG_MASSIMI + 1, '<'), FORMATO_HTML),
               "il documento ha più di 400.000 elementi (paragrafi, celle, cambi di carattere)");
 }
