@@ -1,5 +1,12 @@
 #include "core/definitiva.h"
 
+#include <unistd.h>
+
+#include <ctime>
+#include <utility>
+
+#include "core/store/catalogo.h"
+#include "core/store/file_dati.h"
 #include "core/store/store.h"
 
 namespace core {
@@ -7,7 +14,376 @@ namespace core {
 namespace {
 constexpr const char* TITOLO_SUPERATA = "Errore";
 constexpr const char* TITOLO_RISTAMPA = "Attenzione";
+constexpr int POSIZIONE_STAMPE_CREAZIONE = 4344;
+constexpr int POSIZIONE_STAMPE_APERTURA = 4345;
+constexpr int POSIZIONE_STAMPE_LETTURA = 4346;
+constexpr int POSIZIONE_STAMPE_SCRITTURA = 4347;
+
+std::string adesso() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    char testo[32] = "";
+    if (localtime_r(&t, &tm)) std::strftime(testo, sizeof testo, "%d/%m/%Y %H:%M:%S", &tm);
+    return testo;
+}
+
+using Voci = std::vector<std::pair<std::string, RecStampaDefinitiva>>;
 }  // namespace
+
+std::string nome_postazione() {
+    char nome[256] = "";
+    if (gethostname(nome, sizeof nome - 1) != 0) return "?";
+    return nome;
+}
+
+std::string testo_documento_nullo(const std::string& testo) {
+    return testo + ". Il documento appena stampato è nullo: non va conservato nel libro.";
+}
+
+int apri_stampe_definitive(Contesto& ctx, File<RecStampaDefinitiva>& h) {
+    const NomeArchivio nome = nome_file(ctx, STAMPE_DEFINITIVE);
+    int s = h.apri(*ctx.store, nome);
+    if (s == STATO_ERRORE_DOS) {
+        // A year made before prints were recorded has no such file: the first print makes it, inside a unit so
+        // that two PCs doing it at once make it once.
+        int c;
+        {
+            UnitaDiLavoro unita(*ctx.store, nome);
+            c = unita.stato();
+            if (c == STATO_OK) c = crea_archivio(*ctx.store, STAMPE_DEFINITIVE, nome);
+            if (c == STATO_OK) c = unita.conferma();
+        }
+        s = h.apri(*ctx.store, nome);
+        if (s == STATO_ERRORE_DOS && c != STATO_OK && c != STATO_CHIAVE_ESISTENTE)
+            return errore_archivio(ctx, c, OP_CREAZIONE_ARCHIVI, ARCHIVIO_STAMPE_DEFINITIVE,
+                                   POSIZIONE_STAMPE_CREAZIONE);
+    }
+    return esito_apertura(ctx, s, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_APERTURA);
+}
+
+// One definitive print from the unfinished prints to the store, with the record of its book.
+class SequenzaDefinitiva {
+public:
+    SequenzaDefinitiva(Contesto& ctx, Definitiva& d) : ctx_(ctx), d_(d) {}
+    EsitoDefinitiva esegui(const std::function<bool()>& prepara, const std::function<bool()>& emetti);
+    EsitoDefinitiva registra();
+
+private:
+    bool con_registro() const { return !d_.nome_libro().empty(); }
+    // This book's records in key order; the status of the scan, unreported.
+    int leggi_libro(Voci& voci);
+    std::string chiave_nuova(const Voci& voci) const;
+    RecStampaDefinitiva nuovo_record(const char* stato) const;
+    // The prints of this book left "in corso": each asked about and settled. Valida when nothing changed.
+    EsitoDefinitiva sospese();
+    // The record "in corso", in one unit that finds the state as shown.
+    EsitoDefinitiva inizia();
+    // The document did not go out: its record says so.
+    void non_uscita();
+
+    Contesto& ctx_;
+    Definitiva& d_;
+    File<RecStampaDefinitiva> registro_;
+};
+
+int SequenzaDefinitiva::leggi_libro(Voci& voci) {
+    voci.clear();
+    const std::string prefisso = d_.nome_libro() + "/";
+    auto scorri = registro_.scorri_da(prefisso);
+    for (const RecStampaDefinitiva& r : scorri) {
+        const std::string& chiave = registro_.chiave_record();
+        if (chiave.compare(0, prefisso.size(), prefisso) != 0) break;
+        voci.emplace_back(chiave, r);
+    }
+    return scorri.stato();
+}
+
+std::string SequenzaDefinitiva::chiave_nuova(const Voci& voci) const {
+    int stesso = 0;
+    for (const auto& v : voci)
+        if (v.second.periodo == d_.periodo()) ++stesso;
+    const std::string n = std::to_string(stesso);
+    return d_.nome_libro() + "/" + d_.periodo() + "/" + (n.size() < 2 ? "0" + n : n);
+}
+
+RecStampaDefinitiva SequenzaDefinitiva::nuovo_record(const char* stato) const {
+    RecStampaDefinitiva r;
+    r.libro = d_.nome_libro();
+    r.periodo = d_.periodo();
+    r.stato = stato;
+    r.prima_riga = d_.numeri_[0];
+    r.ultima_riga = d_.numeri_[1];
+    r.prima_pagina = d_.numeri_[2];
+    r.ultima_pagina = d_.numeri_[3];
+    r.quando = adesso();
+    r.postazione = nome_postazione();
+    r.stato_prima = d_.testo_ora();
+    r.stato_dopo = d_.ristampa() && !d_.ristampa_registra() ? r.stato_prima : d_.testo_stampa();
+    return r;
+}
+
+EsitoDefinitiva SequenzaDefinitiva::sospese() {
+    Voci voci;
+    if (const int s = leggi_libro(voci); s != STATO_OK) {
+        errore_archivio(ctx_, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_LETTURA);
+        return EsitoDefinitiva::Fallita;
+    }
+    bool registrata = false;
+    for (const auto& [chiave, trovata] : voci) {
+        if (trovata.stato != STAMPA_IN_CORSO) continue;
+        const std::string stampa = "La stampa in definitivo " + d_.descrizione(trovata.periodo);
+        // No the default: a print said not to have gone out is printed again with the same numbers, where one
+        // said to have gone out would leave its period out of the book.
+        const bool uscita =
+            ctx_.messaggio(stampa + ", iniziata il " + trovata.quando + " sulla postazione " + trovata.postazione +
+                               ", non risulta registrata: il documento è stato stampato?",
+                           MSG_DOMANDA_NO, TITOLO_RISTAMPA) == RISPOSTA_SI;
+        Segnalazioni s;
+        bool scritta = false;
+        const int stato = d_.in_unita([&] {
+            RecStampaDefinitiva r;
+            int x = registro_.leggi_uguale(chiave, r);
+            if (x != STATO_OK) {
+                s.errore_archivio(x, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_LETTURA);
+                return x;
+            }
+            if (r.stato != STAMPA_IN_CORSO) return static_cast<int>(STATO_OK);  // settled meanwhile elsewhere
+            if (!uscita) {
+                r.stato = STAMPA_NON_USCITA;
+            } else {
+                x = d_.rileggi();
+                if (x != STATO_OK) {
+                    s.errore_archivio(x, OP_LETTURA_DATI, d_.archivio(), d_.posizione_lettura());
+                    return x;
+                }
+                const std::string ora = d_.testo_ora();
+                if (ora == r.stato_dopo || r.stato_prima == r.stato_dopo) {
+                    r.stato = STAMPA_FATTA;
+                } else if (ora == r.stato_prima) {
+                    x = d_.scrivi_testo(s, r.stato_dopo);
+                    if (x != STATO_OK) return x;
+                    r.stato = STAMPA_FATTA;
+                    scritta = true;
+                } else {
+                    // Another print was stored after it began: its document cannot go into the book.
+                    r.stato = STAMPA_NULLA;
+                    s.messaggio(stampa + " non può essere registrata: il libro è stato stampato in definitivo "
+                                         "dopo di essa. Il suo documento è nullo: non va conservato nel libro.",
+                                MSG_ATTENZIONE, TITOLO_SUPERATA);
+                }
+            }
+            x = registro_.scrivi(chiave, r, AGGIORNA);
+            s.errore_archivio(x, OP_REGISTRAZIONE_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_SCRITTURA);
+            return x;
+        });
+        if (stato != STATO_OK && stato != STATO_SILENZIOSO && s.vuota())
+            s.errore_archivio(stato, OP_REGISTRAZIONE_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_SCRITTURA);
+        s.mostra(ctx_);
+        if (stato != STATO_OK) return EsitoDefinitiva::Fallita;
+        if (scritta) {
+            registrata = true;
+            avviso(ctx_, stampa + " è stata registrata: controllare il periodo proposto e ripetere la stampa.",
+                   MSG_INFORMAZIONE, TITOLO_RISTAMPA);
+        }
+    }
+    return registrata ? EsitoDefinitiva::Superata : EsitoDefinitiva::Valida;
+}
+
+EsitoDefinitiva SequenzaDefinitiva::inizia() {
+    Segnalazioni s;
+    int lettura = STATO_OK;
+    bool superata = false;
+    std::string in_corso;
+    std::string chiave;
+    const int stato = d_.in_unita([&] {
+        lettura = d_.rileggi();
+        if (lettura != STATO_OK) return lettura;
+        // A reprint numbers as its first print, whatever was printed since.
+        if ((!d_.ristampa() || d_.ristampa_registra()) && !d_.come_mostrato()) {
+            superata = true;
+            return static_cast<int>(STATO_SILENZIOSO);
+        }
+        Voci voci;
+        int x = leggi_libro(voci);
+        if (x != STATO_OK) {
+            s.errore_archivio(x, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_LETTURA);
+            return x;
+        }
+        for (const auto& v : voci) {
+            if (v.second.stato != STAMPA_IN_CORSO) continue;
+            in_corso = "È in corso la stampa in definitivo " + d_.descrizione(v.second.periodo) +
+                       " sulla postazione " + v.second.postazione + ", iniziata il " + v.second.quando +
+                       ": ripetere la stampa quando sarà conclusa";
+            return static_cast<int>(STATO_SILENZIOSO);
+        }
+        chiave = chiave_nuova(voci);
+        x = registro_.scrivi(chiave, nuovo_record(STAMPA_IN_CORSO), INSERISCI);
+        s.errore_archivio(x, OP_REGISTRAZIONE_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_SCRITTURA);
+        return x;
+    });
+    if (superata) {
+        s.messaggio(d_.testo_superata(), MSG_ATTENZIONE, TITOLO_SUPERATA);
+        s.mostra(ctx_);
+        return EsitoDefinitiva::Superata;
+    }
+    if (!in_corso.empty()) {
+        s.messaggio(in_corso, MSG_ATTENZIONE, TITOLO_SUPERATA);
+        s.mostra(ctx_);
+        return EsitoDefinitiva::Annullata;
+    }
+    if (lettura != STATO_OK) {
+        s.errore_archivio(lettura, OP_LETTURA_DATI, d_.archivio(), d_.posizione_lettura());
+    } else if (stato != STATO_OK && stato != STATO_SILENZIOSO && s.vuota()) {
+        s.errore_archivio(stato, OP_REGISTRAZIONE_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_SCRITTURA);
+    }
+    s.mostra(ctx_);
+    if (stato != STATO_OK) return EsitoDefinitiva::Fallita;
+    d_.chiave_ = chiave;
+    return EsitoDefinitiva::Valida;
+}
+
+void SequenzaDefinitiva::non_uscita() {
+    Segnalazioni s;
+    const int stato = d_.in_unita([&] {
+        RecStampaDefinitiva r;
+        int x = registro_.leggi_uguale(d_.chiave_, r);
+        if (x == STATO_OK && r.stato == STAMPA_IN_CORSO) {
+            r.stato = STAMPA_NON_USCITA;
+            x = registro_.scrivi(d_.chiave_, r, AGGIORNA);
+        }
+        return x;
+    });
+    // Left "in corso", the next print asks about it.
+    if (stato != STATO_SILENZIOSO)
+        s.errore_archivio(stato, OP_REGISTRAZIONE_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_SCRITTURA);
+    s.mostra(ctx_);
+}
+
+EsitoDefinitiva SequenzaDefinitiva::registra() {
+    const bool registro = con_registro() && (registro_.aperto() || apri_stampe_definitive(ctx_, registro_) == STATO_OK);
+    const bool scrive = !d_.ristampa() || d_.ristampa_registra();
+    Segnalazioni s;
+    int lettura = STATO_OK;
+    bool superata = false;
+    std::string tolta;  // the record settled elsewhere while the document went out
+    const int stato = d_.in_unita([&] {
+        lettura = d_.rileggi();
+        if (lettura != STATO_OK) return lettura;
+        RecStampaDefinitiva r;
+        std::string chiave = d_.chiave_;
+        if (registro && !chiave.empty()) {
+            int x = registro_.leggi_uguale(chiave, r);
+            if (x != STATO_OK) {
+                s.errore_archivio(x, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_LETTURA);
+                return x;
+            }
+            // Said to have gone out by another PC's question: stored there.
+            if (r.stato == STAMPA_FATTA) return static_cast<int>(STATO_OK);
+            if (r.stato != STAMPA_IN_CORSO) {
+                tolta = r.stato;
+                return static_cast<int>(STATO_SILENZIOSO);
+            }
+        } else if (registro) {
+            Voci voci;
+            const int x = leggi_libro(voci);
+            if (x != STATO_OK) {
+                s.errore_archivio(x, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_LETTURA);
+                return x;
+            }
+            chiave = chiave_nuova(voci);
+            r = nuovo_record(STAMPA_FATTA);
+        }
+        if (scrive && !d_.come_mostrato()) {
+            superata = true;
+            if (!registro || d_.chiave_.empty()) return static_cast<int>(STATO_SILENZIOSO);
+            // The record says why this print stored nothing.
+            r.stato = STAMPA_NULLA;
+        } else {
+            if (scrive) {
+                const int x = d_.scrivi(s);
+                if (x != STATO_OK) return x;
+            }
+            r.stato = STAMPA_FATTA;
+        }
+        if (!registro) return static_cast<int>(STATO_OK);
+        const int x = registro_.scrivi(chiave, r, d_.chiave_.empty() ? INSERISCI : AGGIORNA);
+        s.errore_archivio(x, OP_REGISTRAZIONE_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_SCRITTURA);
+        return x;
+    });
+    const bool documento = !d_.chiave_.empty();  // a document went out under a record
+    if (superata && (stato == STATO_OK || stato == STATO_SILENZIOSO)) {
+        const std::string testo = d_.testo_superata();
+        s.messaggio(documento ? testo_documento_nullo(testo) : testo, MSG_ATTENZIONE, TITOLO_SUPERATA);
+        s.mostra(ctx_);
+        return EsitoDefinitiva::Superata;
+    }
+    if (!tolta.empty()) {
+        s.messaggio(testo_documento_nullo("La stampa in definitivo " + d_.descrizione(d_.periodo()) +
+                                          " è stata data per non stampata su un'altra postazione"),
+                    MSG_ATTENZIONE, TITOLO_SUPERATA);
+        s.mostra(ctx_);
+        return EsitoDefinitiva::Superata;
+    }
+    if (lettura != STATO_OK) {
+        s.errore_archivio(lettura, OP_LETTURA_DATI, d_.archivio(), d_.posizione_lettura());
+    } else if (stato != STATO_OK && stato != STATO_SILENZIOSO && s.vuota()) {
+        // The unit could not start or commit.
+        s.errore_archivio(stato, OP_REGISTRAZIONE_DATI, d_.archivio(), d_.posizione_scrittura());
+    }
+    if (stato != STATO_OK && documento)
+        s.messaggio("La stampa in definitivo " + d_.descrizione(d_.periodo()) +
+                        " è uscita ma non è stata registrata: la prossima stampa in definitivo chiederà se il "
+                        "documento è stato stampato.",
+                    MSG_ATTENZIONE, TITOLO_SUPERATA);
+    if (stato == STATO_OK && d_.ristampa()) {
+        const std::string dopo = d_.dopo_ristampa();
+        if (!dopo.empty()) s.messaggio(dopo, MSG_INFORMAZIONE, TITOLO_RISTAMPA);
+    }
+    s.mostra(ctx_);
+    return stato == STATO_OK ? EsitoDefinitiva::Valida : EsitoDefinitiva::Fallita;
+}
+
+EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
+                                           const std::function<bool()>& emetti) {
+    if (con_registro()) {
+        if (apri_stampe_definitive(ctx_, registro_) != STATO_OK) return EsitoDefinitiva::Fallita;
+        const EsitoDefinitiva e = sospese();
+        if (e != EsitoDefinitiva::Valida) return e;
+        Voci voci;
+        if (const int s = leggi_libro(voci); s != STATO_OK) {
+            errore_archivio(ctx_, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_LETTURA);
+            return EsitoDefinitiva::Fallita;
+        }
+        d_.stampate_.clear();
+        for (auto& v : voci)
+            if (v.second.stato == STAMPA_FATTA) d_.stampate_.push_back(std::move(v.second));
+    }
+    if (d_.mostrato_prima()) {
+        const EsitoDefinitiva e = controlla_definitiva(ctx_, d_);
+        if (e != EsitoDefinitiva::Valida) return e;
+    }
+    if (!d_.domanda_ristampa().empty()) {
+        if (con_registro()) {
+            const std::string no = d_.come_prima(d_.stampate_);
+            if (!no.empty()) {
+                avviso(ctx_, no, MSG_ATTENZIONE, TITOLO_RISTAMPA);
+                return EsitoDefinitiva::Annullata;
+            }
+        }
+        if (!conferma_ristampa(ctx_, d_)) return EsitoDefinitiva::Annullata;
+        d_.ristampa_ = true;
+    }
+    if (!prepara()) return EsitoDefinitiva::Annullata;
+    if (con_registro()) {
+        const EsitoDefinitiva e = inizia();
+        if (e != EsitoDefinitiva::Valida) return e;
+    }
+    if (!emetti()) {
+        if (con_registro()) non_uscita();
+        return EsitoDefinitiva::Annullata;
+    }
+    return registra();
+}
 
 EsitoDefinitiva controlla_definitiva(Contesto& ctx, Definitiva& d) {
     const int s = d.rileggi();
@@ -25,42 +401,11 @@ bool conferma_ristampa(Contesto& ctx, const Definitiva& d) {
     return domanda.empty() || ctx.messaggio(domanda, MSG_DOMANDA_NO, TITOLO_RISTAMPA) == RISPOSTA_SI;
 }
 
-EsitoDefinitiva registra_definitiva(Contesto& ctx, Definitiva& d) {
-    Segnalazioni s;
-    int lettura = STATO_OK;
-    bool superata = false;
-    const int stato = d.in_unita([&] {
-        lettura = d.rileggi();
-        if (lettura != STATO_OK) return lettura;
-        if (!d.come_mostrato()) {
-            superata = true;
-            return static_cast<int>(STATO_SILENZIOSO);  // the unit ends with nothing written
-        }
-        return d.scrivi(s);
-    });
-    if (superata) {
-        s.messaggio(d.testo_superata(), MSG_ATTENZIONE, TITOLO_SUPERATA);
-        s.mostra(ctx);
-        return EsitoDefinitiva::Superata;
-    }
-    if (lettura != STATO_OK) {
-        s.errore_archivio(lettura, OP_LETTURA_DATI, d.archivio(), d.posizione_lettura());
-    } else if (stato != STATO_OK && stato != STATO_SILENZIOSO && s.vuota()) {
-        // The unit could not start or commit.
-        s.errore_archivio(stato, OP_REGISTRAZIONE_DATI, d.archivio(), d.posizione_scrittura());
-    }
-    s.mostra(ctx);
-    return stato == STATO_OK ? EsitoDefinitiva::Valida : EsitoDefinitiva::Fallita;
-}
+EsitoDefinitiva registra_definitiva(Contesto& ctx, Definitiva& d) { return SequenzaDefinitiva(ctx, d).registra(); }
 
-EsitoDefinitiva stampa_definitiva(Contesto& ctx, Definitiva& d, const std::function<bool()>& documento) {
-    if (d.mostrato_prima()) {
-        const EsitoDefinitiva e = controlla_definitiva(ctx, d);
-        if (e != EsitoDefinitiva::Valida) return e;
-        if (!conferma_ristampa(ctx, d)) return EsitoDefinitiva::Annullata;
-    }
-    if (!documento()) return EsitoDefinitiva::Annullata;
-    return registra_definitiva(ctx, d);
+EsitoDefinitiva stampa_definitiva(Contesto& ctx, Definitiva& d, const std::function<bool()>& prepara,
+                                  const std::function<bool()>& emetti) {
+    return SequenzaDefinitiva(ctx, d).esegui(prepara, emetti);
 }
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "journal/libro_giornale.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/controlli.h"
 #include "core/data.h"
@@ -102,6 +103,15 @@ std::optional<std::string> prima_data_da_stampare(const ContatoriGiornale& c) {
     return dopo.chiave();
 }
 
+std::optional<std::pair<std::string, std::string>> periodo_dopo(const ContatoriGiornale& ora, const std::string& alla) {
+    const std::optional<std::string> da = prima_data_da_stampare(ora);
+    if (!da) return std::nullopt;
+    if (alla >= *da) return std::pair{*da, alla};
+    core::Data fine = *core::Data::da_chiave(*da);
+    fine.giorno = core::Data::giorni_del_mese(fine.anno, fine.mese);
+    return std::pair{*da, fine.chiave()};
+}
+
 std::string testo_giornale_stampato_altrove(const ContatoriGiornale& ora) {
     const std::string testo = "Il giornale è stato stampato in definitivo da un'altra postazione fino al " +
                               data_mostrata(ora.ultima_data);
@@ -122,20 +132,78 @@ std::string GiornaleDefinitivo::domanda_ristampa() const {
            ": stampare di nuovo in definitivo?";
 }
 
-int GiornaleDefinitivo::scrivi(core::Segnalazioni& s) {
-    core::RecContatore g{libro.ultimo_numero, o_.alla};
+void GiornaleDefinitivo::fatto(const EsitoGiornale& e) {
+    libro = e;
+    numeri(o_.numero_iniziale, e.ultimo_numero, o_.numera_pagine ? o_.pagina_iniziale : 0,
+           o_.numera_pagine ? e.ultima_pagina : 0);
+}
+
+std::string GiornaleDefinitivo::testo_contatori(const ContatoriGiornale& c) {
+    return std::to_string(c.ultimo_numero) + ";" + c.ultima_data + ";" +
+           (c.ultima_pagina ? std::to_string(*c.ultima_pagina) : std::string{});
+}
+
+ContatoriGiornale GiornaleDefinitivo::da_testo(const std::string& testo) {
+    ContatoriGiornale c;
+    const std::size_t a = testo.find(';');
+    const std::size_t b = a == std::string::npos ? a : testo.find(';', a + 1);
+    if (b == std::string::npos) return c;
+    c.ultimo_numero = static_cast<int32_t>(std::strtol(testo.c_str(), nullptr, 10));
+    c.ultima_data = testo.substr(a + 1, b - a - 1);
+    if (b + 1 < testo.size()) c.ultima_pagina = static_cast<int32_t>(std::strtol(testo.c_str() + b + 1, nullptr, 10));
+    return c;
+}
+
+std::string GiornaleDefinitivo::descrizione(const std::string& periodo) const {
+    const std::size_t t = periodo.find('-');
+    if (t == std::string::npos) return "del giornale";
+    return "del giornale dal " + data_mostrata(periodo.substr(0, t)) + " al " + data_mostrata(periodo.substr(t + 1));
+}
+
+std::string GiornaleDefinitivo::testo_stampa() const {
+    ContatoriGiornale c = mostrati_;
+    c.ultimo_numero = libro.ultimo_numero;
+    c.ultima_data = o_.alla;
+    if (o_.numera_pagine) c.ultima_pagina = libro.ultima_pagina;
+    return testo_contatori(c);
+}
+
+int GiornaleDefinitivo::scrivi_testo(core::Segnalazioni& s, const std::string& testo) {
+    const ContatoriGiornale c = da_testo(testo);
+    core::RecContatore g{c.ultimo_numero, c.ultima_data};
     int st = ctx_.hnd_pr.scrivi(CHIAVE_CONTATORE_GIORNALE, g, core::SCRIVI);
     s.errore_archivio(st, core::OP_REGISTRAZIONE_DATI, archivio(), POSIZIONE_SCRITTURA_GIORNALE);
-    if (st == core::STATO_OK && o_.numera_pagine) {
-        core::RecContatore p{libro.ultima_pagina, {}};
+    if (st == core::STATO_OK && c.ultima_pagina && c.ultima_pagina != ora_.ultima_pagina) {
+        core::RecContatore p{*c.ultima_pagina, {}};
         st = ctx_.hnd_pr.scrivi(CHIAVE_CONTATORE_PAGINA_GIORNALE, p, core::SCRIVI);
         s.errore_archivio(st, core::OP_REGISTRAZIONE_DATI, archivio(), POSIZIONE_SCRITTURA_PAGINA_GIORNALE);
     }
-    if (st != core::STATO_OK) return st;
-    ora_.ultimo_numero = libro.ultimo_numero;
-    ora_.ultima_data = o_.alla;
-    if (o_.numera_pagine) ora_.ultima_pagina = libro.ultima_pagina;
+    if (st == core::STATO_OK) ora_ = c;
     return st;
+}
+
+int GiornaleDefinitivo::scrivi(core::Segnalazioni& s) { return scrivi_testo(s, testo_stampa()); }
+
+std::string GiornaleDefinitivo::come_prima(const std::vector<core::RecStampaDefinitiva>& stampate) {
+    for (const core::RecStampaDefinitiva& r : stampate) {
+        if (r.periodo != periodo()) continue;
+        // The first print of the period gives the numbers; pages as it numbered them.
+        o_.numero_iniziale = r.prima_riga;
+        o_.numera_pagine = r.prima_pagina > 0;
+        if (o_.numera_pagine) o_.pagina_iniziale = r.prima_pagina;
+        return {};
+    }
+    const std::string da = data_mostrata(o_.dalla);
+    for (const core::RecStampaDefinitiva& r : stampate) {
+        const std::size_t t = r.periodo.find('-');
+        if (t == std::string::npos || r.periodo.substr(0, t) > o_.dalla || r.periodo.substr(t + 1) < o_.dalla)
+            continue;
+        stampato_ = std::pair{r.periodo.substr(0, t), r.periodo.substr(t + 1)};
+        return "Il " + da + " è nella stampa in definitivo " + descrizione(r.periodo) +
+               ": una ristampa in definitivo ripete quel periodo, con i suoi numeri e le sue pagine";
+    }
+    return "Per il giornale dal " + da + " non è registrata una stampa in definitivo: non si può ristampare in "
+           "definitivo";
 }
 
 EsitoDefinitiva controlla_contatori_giornale(core::Contesto& ctx, const ContatoriGiornale& letti,
@@ -266,7 +334,7 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
 EsitoDefinitiva registra_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const EsitoGiornale& e,
                                   const ContatoriGiornale& letti, ContatoriGiornale& ora) {
     GiornaleDefinitivo d(ctx, o, letti);
-    d.libro = e;
+    d.fatto(e);
     const EsitoDefinitiva esito = core::registra_definitiva(ctx, d);
     ora = esito == EsitoDefinitiva::Fallita ? letti : d.ora();
     return esito;

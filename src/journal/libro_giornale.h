@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/contesto.h"
 #include "core/definitiva.h"
@@ -112,13 +114,21 @@ inline constexpr int POSIZIONE_LETTURA_GIORNALE = 782;  // a failed read of the 
 EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniGiornale& o);
 // The book's counters as a definitive print stores them, through core::stampa_definitiva: "giornale" (last
 // number and final date) and, when pages are numbered, "paggiorn", over the counters the window proposed from.
-// A book from a date on or before the stored final date asks first.
+// A book from a date on or before the stored final date asks first, and is printed again only as a period
+// printed for good before (the same first and final date): from its first number and page, the counters left
+// as they stand.
 class GiornaleDefinitivo : public core::Definitiva {
 public:
     GiornaleDefinitivo(core::Contesto& ctx, const OpzioniGiornale& o, const ContatoriGiornale& mostrati);
     EsitoGiornale libro;  // the book, once made: the last number and page it printed
     // The counters as they stand: read again, or stored by this print.
     const ContatoriGiornale& ora() const { return ora_; }
+    // What the book is made with: the window's, or a period printed again numbered as its first print.
+    const OpzioniGiornale& opzioni() const { return o_; }
+    // Once the book is made: its numbers for the print's record.
+    void fatto(const EsitoGiornale& e);
+    // The period printed for good that holds the first date of a reprint refused for its dates ("yyyymmdd").
+    const std::optional<std::pair<std::string, std::string>>& periodo_stampato() const { return stampato_; }
 
     int rileggi() override;
     bool come_mostrato() const override { return ora_ == mostrati_; }
@@ -126,12 +136,28 @@ public:
     std::string domanda_ristampa() const override;
     int scrivi(core::Segnalazioni& s) override;
     int in_unita(const std::function<int()>& lavoro) override { return core::in_unita(ctx_.hnd_pr, lavoro); }
+    std::string nome_libro() const override { return "giornale"; }
+    std::string periodo() const override { return o_.dalla + "-" + o_.alla; }
+    std::string descrizione(const std::string& periodo) const override;
+    std::string testo_ora() const override { return testo_contatori(ora_); }
+    std::string testo_stampa() const override;
+    int scrivi_testo(core::Segnalazioni& s, const std::string& testo) override;
+    std::string come_prima(const std::vector<core::RecStampaDefinitiva>& stampate) override;
+
+    // The counters as a print's record keeps them, and back.
+    static std::string testo_contatori(const ContatoriGiornale& c);
+    static ContatoriGiornale da_testo(const std::string& testo);
 
 private:
     core::Contesto& ctx_;
     OpzioniGiornale o_;
     ContatoriGiornale mostrati_, ora_;
+    std::optional<std::pair<std::string, std::string>> stampato_;
 };
+
+// After another PC's book: the whole period to go on with, from the day after its final date to `alla`, or to
+// the end of that day's month when `alla` comes before it ("yyyymmdd"); none after 31/12.
+std::optional<std::pair<std::string, std::string>> periodo_dopo(const ContatoriGiornale& ora, const std::string& alla);
 
 // Before a definitive book is made: whether the counters still stand as `letti`. Otherwise the message, and
 // the counters as they stand now in `ora`.

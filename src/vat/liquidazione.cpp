@@ -1,6 +1,8 @@
 #include "vat/liquidazione.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 
 #include "accounts/iva_sospesa.h"
@@ -623,7 +625,52 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
 }
 
 SaldoLiquidazione::SaldoLiquidazione(Contesto& ctx, const OpzioniLiquidazione& o)
-    : SaldoIva(ctx, campo_del_periodo(o.tipo, o.numero), POSIZIONE_SALDO_LETTURA, POSIZIONE_SALDO_SCRITTURA) {}
+    : SaldoIva(ctx, campo_del_periodo(o.tipo, o.numero), POSIZIONE_SALDO_LETTURA, POSIZIONE_SALDO_SCRITTURA),
+      ctx_(ctx), o_(o) {}
+
+std::string SaldoLiquidazione::periodo() const {
+    const std::string n = std::to_string(o_.numero);
+    return o_.tipo == TipoPeriodo::Mensile ? "M" + std::string(n.size() < 2 ? "0" : "") + n : "T" + n;
+}
+
+std::string SaldoLiquidazione::nome_periodo(const std::string& periodo) const {
+    const int n = periodo.size() > 1 ? std::atoi(periodo.c_str() + 1) : 0;
+    if (periodo.starts_with("T")) return std::to_string(n) + "° trimestre";
+    return n >= 1 && n <= 12 ? ctx_.nomi_mesi[static_cast<std::size_t>(n)] : periodo;
+}
+
+std::string SaldoLiquidazione::descrizione(const std::string& periodo) const {
+    return std::string("della liquidazione iva ") + (periodo.starts_with("T") ? "del " : "di ") +
+           nome_periodo(periodo);
+}
+
+std::string SaldoLiquidazione::domanda_ristampa() const {
+    for (const RecStampaDefinitiva& r : stampate())
+        if (r.periodo == periodo())
+            return "La liquidazione iva " + std::string(o_.tipo == TipoPeriodo::Mensile ? "di " : "del ") +
+                   nome_periodo(periodo()) + " è già stampata in definitivo: stampare di nuovo in definitivo?";
+    return {};
+}
+
+std::string SaldoLiquidazione::dopo_ristampa() const {
+    if (prima() == importo.in_double()) return {};
+    // The later periods of the same kind settled for good carried the balance stored before.
+    std::vector<std::string> dopo;
+    for (const RecStampaDefinitiva& r : stampate())
+        if (r.periodo.front() == periodo().front() && r.periodo > periodo() &&
+            std::find(dopo.begin(), dopo.end(), r.periodo) == dopo.end())
+            dopo.push_back(r.periodo);
+    if (dopo.empty()) return {};
+    std::string nomi;
+    for (std::size_t i = 0; i < dopo.size(); ++i)
+        nomi += (i == 0 ? "" : i + 1 == dopo.size() ? " e " : ", ") + nome_periodo(dopo[i]);
+    const std::string di = o_.tipo == TipoPeriodo::Mensile ? "di " : "del ";
+    if (dopo.size() == 1)
+        return "La liquidazione in definitivo " + di + nomi + " è calcolata sul saldo precedente di " +
+               nome_periodo(periodo()) + ", ora cambiato: va ripetuta in definitivo";
+    return "Le liquidazioni in definitivo " + di + nomi + " sono calcolate sul saldo precedente di " +
+           nome_periodo(periodo()) + ", ora cambiato: vanno ripetute in definitivo";
+}
 
 void SaldoLiquidazione::da_liquidazione(const RisultatoLiquidazione& r) {
     importo = r.da_registrare;

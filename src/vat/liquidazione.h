@@ -290,10 +290,26 @@ RisultatoLiquidazione liquida_periodo(core::Contesto& ctx, core::ControlloStampa
 // the run has made its document. The fields the run carried in and settles are checked in the unit that stores:
 // another PC that stored either since (said: the document printed is not the settlement of what is stored)
 // leaves the record as it is.
+// A period settled for good already asks first; settled again, its balance is stored anew and the later periods
+// settled for good on the old one are named.
 class SaldoLiquidazione : public SaldoIva {
 public:
     SaldoLiquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o);
     void da_liquidazione(const RisultatoLiquidazione& r);
+
+    std::string nome_libro() const override { return "liquidazione"; }
+    // "M01".."M12", "T1".."T4"
+    std::string periodo() const override;
+    std::string descrizione(const std::string& periodo) const override;
+    std::string domanda_ristampa() const override;
+    bool ristampa_registra() const override { return true; }
+    std::string dopo_ristampa() const override;
+
+private:
+    // "Gennaio", "1° trimestre"
+    std::string nome_periodo(const std::string& periodo) const;
+    core::Contesto& ctx_;
+    OpzioniLiquidazione o_;
 };
 // The store of a definitive run whose document went out, as SaldoLiquidazione says. Failures are reported.
 EsitoSaldo registra_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o, const RisultatoLiquidazione& r);

@@ -1,5 +1,7 @@
 #include "vat/saldi.h"
 
+#include <charconv>
+
 #include "core/errori.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
@@ -37,9 +39,19 @@ bool SaldoIva::come_mostrato() const {
     return true;
 }
 
-int SaldoIva::scrivi(Segnalazioni& s) {
+std::string SaldoIva::testo_ora() const {
+    RecSaldiIva ora = saldi_;
+    return detail::numero_in_testo(campo_saldi(ora, campo_));
+}
+
+std::string SaldoIva::testo_stampa() const { return detail::numero_in_testo(importo.in_double()); }
+
+int SaldoIva::scrivi_testo(Segnalazioni& s, const std::string& testo) {
+    double valore = 0;
+    std::from_chars(testo.data(), testo.data() + testo.size(), valore);
     RecSaldiIva nuovi = saldi_;
-    campo_saldi(nuovi, campo_) = importo.in_double();
+    prima_ = campo_saldi(nuovi, campo_);
+    campo_saldi(nuovi, campo_) = valore;
     const int st = si_->scrivi(CHIAVE_SALDI_IVA, nuovi, AGGIORNA);
     s.errore_archivio(st, OP_REGISTRAZIONE_DATI, archivio(), posizione_scrittura());
     if (st == STATO_OK) saldi_ = nuovi;

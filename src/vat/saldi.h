@@ -55,10 +55,18 @@ public:
     int rileggi() override;
     bool come_mostrato() const override;
     std::string testo_superata() const override { return MSG_SALDI_CAMBIATI; }
-    int scrivi(core::Segnalazioni& s) override;
+    int scrivi(core::Segnalazioni& s) override { return scrivi_testo(s, testo_stampa()); }
     int in_unita(const std::function<int()>& lavoro) override;
     // No window shows the balances: what the caller read is checked in the unit that stores.
     bool mostrato_prima() const override { return false; }
+    // The field as read now and as this store sets it, as a print's record keeps them.
+    std::string testo_ora() const override;
+    std::string testo_stampa() const override;
+    int scrivi_testo(core::Segnalazioni& s, const std::string& testo) override;
+
+protected:
+    // The field as it was before this store wrote it.
+    double prima() const { return prima_; }
 
 private:
     core::Contesto& ctx_;
@@ -66,6 +74,7 @@ private:
     core::File<core::RecSaldiIva>* si_ = nullptr;  // open while a unit runs
     core::RecSaldiIva saldi_;
     int stato_lettura_ = core::STATO_OK;
+    double prima_ = 0;
 };
 
 // The outcome of a store through SaldoIva.

@@ -263,25 +263,50 @@ int MeseDefinitivo::rileggi() {
     return STATO_OK;
 }
 
+std::string MeseDefinitivo::registro() const {
+    // "REGISTRO IVA VENDITE " names the register as its title does.
+    std::string registro = f_.titolo_fisso;
+    for (char& c : registro) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return registro + "(sezione " + o_.sezione + ")";
+}
+
 std::string MeseDefinitivo::domanda_ristampa() const {
     const int stampato = numero_mese(mostrato_);
     if (!stampato || numero_mese(o_.mese) > stampato) return {};
-    // "REGISTRO IVA VENDITE " names the register in the question as its title does.
-    std::string registro = f_.titolo_fisso;
-    for (char& c : registro) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string nome = nome_mese(ctx_, mostrato_);
     const bool vocale = std::string("AEIOU").find(nome.front()) != std::string::npos;
-    return "Il " + registro + "(sezione " + o_.sezione + ") è già stampato in definitivo fino " +
-           (vocale ? "ad " : "a ") + nome + ": stampare di nuovo in definitivo?";
+    return "Il " + registro() + " è già stampato in definitivo fino " + (vocale ? "ad " : "a ") + nome +
+           ": stampare di nuovo in definitivo?";
 }
 
-int MeseDefinitivo::scrivi(Segnalazioni& s) {
+std::string MeseDefinitivo::descrizione(const std::string& mese) const {
+    return "del " + registro() + " di " + nome_mese(ctx_, mese);
+}
+
+void MeseDefinitivo::fatto(std::size_t pagine) {
+    const int32_t ultima = o_.pagina_iniziale + static_cast<int32_t>(pagine > 0 ? pagine - 1 : 0);
+    numeri(0, 0, o_.numera_pagine ? o_.pagina_iniziale : 0, o_.numera_pagine ? ultima : 0);
+}
+
+int MeseDefinitivo::scrivi_testo(Segnalazioni& s, const std::string& mese) {
     RecContatore c = letto_;
-    c.valore_testo = o_.mese;
+    c.valore_testo = mese;
     const int st = ctx_.hnd_pr.scrivi(chiave_, c, SCRIVI);
     s.errore_archivio(st, OP_REGISTRAZIONE_DATI, archivio(), f_.posizione_scrittura_definitiva);
-    if (st == STATO_OK) ora_ = o_.mese;
+    if (st == STATO_OK) ora_ = mese;
     return st;
+}
+
+std::string MeseDefinitivo::come_prima(const std::vector<RecStampaDefinitiva>& stampate) {
+    for (const RecStampaDefinitiva& r : stampate) {
+        if (r.periodo != o_.mese) continue;
+        // The first print of the month gives the pages.
+        o_.numera_pagine = r.prima_pagina > 0;
+        if (o_.numera_pagine) o_.pagina_iniziale = r.prima_pagina;
+        return {};
+    }
+    return "Per il " + registro() + " il mese di " + nome_mese(ctx_, o_.mese) +
+           " non risulta in una stampa in definitivo registrata: non si può ristampare in definitivo";
 }
 
 EsitoDefinitiva controlla_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,

@@ -244,22 +244,36 @@ std::string testo_registro_stampato_altrove(const core::Contesto& ctx, const std
 
 // A section's month as a definitive register print stores it, through core::stampa_definitiva: the counter's
 // text, read again and written in one unit of work over the month the dialog showed, the number and anything
-// else the record holds kept. A month not later than the one shown asks first.
+// else the record holds kept. A month not later than the one shown asks first, and is printed again from the
+// first page its first print numbered, the stored month left as it stands.
 class MeseDefinitivo : public core::Definitiva {
 public:
     MeseDefinitivo(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
                    const std::string& mostrato);
     // The month as it stands: read again, or stored by this print.
     const std::string& ora() const { return ora_; }
+    // What the register is made with: the dialog's, or a month printed again numbered as its first print.
+    const OpzioniRegistro& opzioni() const { return o_; }
+    // Once the register is made: the pages of its document, for the print's record.
+    void fatto(std::size_t pagine);
 
     int rileggi() override;
     bool come_mostrato() const override { return ora_ == mostrato_; }
     std::string testo_superata() const override { return testo_registro_stampato_altrove(ctx_, ora_); }
     std::string domanda_ristampa() const override;
-    int scrivi(core::Segnalazioni& s) override;
+    int scrivi(core::Segnalazioni& s) override { return scrivi_testo(s, o_.mese); }
     int in_unita(const std::function<int()>& lavoro) override { return core::in_unita(ctx_.hnd_pr, lavoro); }
+    std::string nome_libro() const override { return chiave_; }
+    std::string periodo() const override { return o_.mese; }
+    std::string descrizione(const std::string& mese) const override;
+    std::string testo_ora() const override { return ora_; }
+    std::string testo_stampa() const override { return o_.mese; }
+    int scrivi_testo(core::Segnalazioni& s, const std::string& mese) override;
+    std::string come_prima(const std::vector<core::RecStampaDefinitiva>& stampate) override;
 
 private:
+    // "registro iva vendite (sezione 1)"
+    std::string registro() const;
     core::Contesto& ctx_;
     const FormatoRegistro& f_;
     OpzioniRegistro o_;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/store/file_dati.h"
 #include "support/ambiente.h"
@@ -22,9 +23,9 @@ constexpr const char* CHIAVE = "prova";
 // the window showed.
 class MeseProva : public Definitiva {
 public:
-    MeseProva(File<RecContatore>& pr, std::string mostrato, std::string stampa)
+    MeseProva(File<RecContatore>& pr, std::string mostrato, std::string stampa, std::string libro = {})
         : Definitiva(ARCHIVIO_PROGRESSIVI, 11, 12), pr_(pr), mostrato_(std::move(mostrato)),
-          stampa_(std::move(stampa)), ora_(mostrato_) {}
+          stampa_(std::move(stampa)), ora_(mostrato_), libro_(std::move(libro)) {}
     const std::string& ora() const { return ora_; }
 
     int rileggi() override {
@@ -39,17 +40,23 @@ public:
     std::string domanda_ristampa() const override {
         return !mostrato_.empty() && stampa_ <= mostrato_ ? "già stampato fino a " + mostrato_ : std::string{};
     }
-    int scrivi(Segnalazioni& s) override {
-        const int st = pr_.scrivi(CHIAVE, RecContatore{0, stampa_}, SCRIVI);
+    int scrivi(Segnalazioni& s) override { return scrivi_testo(s, stampa_); }
+    int in_unita(const std::function<int()>& lavoro) override { return core::in_unita(pr_, lavoro); }
+    std::string nome_libro() const override { return libro_; }
+    std::string periodo() const override { return stampa_; }
+    std::string descrizione(const std::string& mese) const override { return "del mese " + mese; }
+    std::string testo_ora() const override { return ora_; }
+    std::string testo_stampa() const override { return stampa_; }
+    int scrivi_testo(Segnalazioni& s, const std::string& mese) override {
+        const int st = pr_.scrivi(CHIAVE, RecContatore{0, mese}, SCRIVI);
         s.errore_archivio(st, OP_REGISTRAZIONE_DATI, archivio(), posizione_scrittura());
-        if (st == STATO_OK) ora_ = stampa_;
+        if (st == STATO_OK) ora_ = mese;
         return st;
     }
-    int in_unita(const std::function<int()>& lavoro) override { return core::in_unita(pr_, lavoro); }
 
 private:
     File<RecContatore>& pr_;
-    std::string mostrato_, stampa_, ora_;
+    std::string mostrato_, stampa_, ora_, libro_;
 };
 
 // Records, with every message, whether a write transaction was open on the store when it showed.
@@ -110,8 +117,9 @@ TEST_F(DefinitivePrint, TheSequenceStoresOnlyWhatWentOutOverTheStateShown) {
          "stampato altrove fino a 05"},
         {"a month printed already, No", "03", nullptr, RISPOSTA_NO, true, nullptr, EsitoDefinitiva::Annullata, false,
          "03", "già stampato fino a 03"},
+        // Printed again, the stored month stays the latest.
         {"a month printed already, Yes", "02", nullptr, RISPOSTA_SI, true, nullptr, EsitoDefinitiva::Valida, true,
-         "02", "già stampato fino a 03"},
+         "03", "già stampato fino a 03"},
         {"the document did not go out", "04", nullptr, {}, false, nullptr, EsitoDefinitiva::Annullata, true, "03",
          ""},
     };
@@ -123,12 +131,12 @@ TEST_F(DefinitivePrint, TheSequenceStoresOnlyWhatWentOutOverTheStateShown) {
         if (c.altrove_prima) stampa_altrove(c.altrove_prima);
         MeseProva d(pr, "03", c.stampa);
         bool stampato = false;
-        EXPECT_EQ(stampa_definitiva(amb.ctx, d,
-                                    [&] {
-                                        stampato = true;
-                                        if (c.altrove_uscendo) stampa_altrove(c.altrove_uscendo);
-                                        return c.esce;
-                                    }),
+        EXPECT_EQ(stampa_definitiva(
+                      amb.ctx, d, [&] { return stampato = true; },
+                      [&] {
+                          if (c.altrove_uscendo) stampa_altrove(c.altrove_uscendo);
+                          return c.esce;
+                      }),
                   c.esito);
         EXPECT_EQ(stampato, c.stampato);
         EXPECT_EQ(stored(), c.memorizzato);
@@ -152,10 +160,183 @@ TEST_F(DefinitivePrint, AFailedWriteStoresNothingAndIsReportedAfterTheUnit) {
                      "SELECT RAISE(ABORT, 'no'); END; CREATE TRIGGER blocca_u BEFORE UPDATE ON pr WHEN "
                      "NEW.chiave = 'prova' BEGIN SELECT RAISE(ABORT, 'no'); END;");
     MeseProva d(pr, "03", "04");
-    EXPECT_EQ(stampa_definitiva(amb.ctx, d, [] { return true; }), EsitoDefinitiva::Fallita);
+    EXPECT_EQ(stampa_definitiva(amb.ctx, d, [] { return true; }, [] { return true; }), EsitoDefinitiva::Fallita);
     EXPECT_EQ(stored(), "03");
     EXPECT_NE(messaggi.tutto().find("Posizione:  12"), std::string::npos) << messaggi.tutto();
     EXPECT_EQ(messaggi.durante_scrittura, 0);
+}
+
+// The other PC of a recorded book: its own store, state and messages on the same data directory.
+struct AltroPc {
+    Contesto ctx;
+    MessaggiRegistrati messaggi;
+    File<RecContatore> pr;
+    AltroPc(RecordStore& store) {
+        ctx.store = &store;
+        ctx.messaggi = &messaggi;
+        ctx.codice_azienda = "AB";
+        ctx.anno_lavoro = "2025";
+        EXPECT_EQ(pr.apri(store, nome_file(ctx, "pr")), STATO_OK);
+    }
+};
+
+// Each print's record as "period state", in key order.
+std::vector<std::string> registrate(Contesto& ctx) {
+    File<RecStampaDefinitiva> sp;
+    std::vector<std::string> v;
+    if (apri_stampe_definitive(ctx, sp) != STATO_OK) return v;
+    for (const RecStampaDefinitiva& r : sp.scorri()) v.push_back(r.periodo + " " + r.stato);
+    return v;
+}
+
+constexpr const char* DOMANDA_SOSPESA = "non risulta registrata: il documento è stato stampato?";
+
+// A store that fails once the document went out (the wait for a busy file given up, the state's read again
+// failing, the write refused) says so in plain words and leaves the print "in corso"; the next print of the
+// book, on either PC, asks whether it went out: Yes stores it without printing anything, No sets it aside and
+// the period is printed (and numbered) once.
+TEST_F(DefinitivePrint, AStoreThatFailsAfterTheDocumentIsAskedAboutByTheNextPrintOnEitherPc) {
+    const std::string anno = amb.dir.dir() + "2025AB.sqlite";
+    struct Guasto {
+        const char* nome;
+        std::function<void()> guasta, ripara;
+    };
+    std::optional<UnitaDiLavoro> occupa;  // the other PC's write, under way
+    const Guasto guasti[] = {
+        {"busy given up",
+         [&] {
+             amb.store.imposta_attesa(nullptr, [] { return false; }, std::chrono::milliseconds(1));
+             occupa.emplace(pr_altrove);
+         },
+         [&] {
+             occupa.reset();
+             amb.store.imposta_attesa(nullptr, [] { return true; });
+         }},
+        {"read again failed", [&] { test::guasta_letture(anno, "pr", CHIAVE); },
+         [&] { test::ripara_letture(anno, "pr"); }},
+        {"write refused",
+         [&] {
+             test::esegui_sql(anno, "CREATE TRIGGER blocca_i BEFORE INSERT ON pr WHEN NEW.chiave = 'prova' BEGIN "
+                                    "SELECT RAISE(ABORT, 'no'); END; CREATE TRIGGER blocca_u BEFORE UPDATE ON pr "
+                                    "WHEN NEW.chiave = 'prova' BEGIN SELECT RAISE(ABORT, 'no'); END;");
+         },
+         [&] { test::esegui_sql(anno, "DROP TRIGGER blocca_i; DROP TRIGGER blocca_u;"); }},
+    };
+    AltroPc altro(altro_pc);
+    int giro = 0;
+    for (const Guasto& g : guasti) {
+        for (const int risposta : {RISPOSTA_SI, RISPOSTA_NO}) {
+            SCOPED_TRACE(std::string(g.nome) + (risposta == RISPOSTA_SI ? ", Yes" : ", No"));
+            const std::string prima = "0" + std::to_string(++giro);  // the month shown, stored before the print
+            const std::string mese = "0" + std::to_string(giro + 1);
+            ASSERT_EQ(test::scrivi_da_solo(pr, CHIAVE, RecContatore{0, prima}, SCRIVI), STATO_OK);
+            messaggi.azzera();
+            MeseProva d(pr, prima, mese, "prova");
+            EXPECT_EQ(stampa_definitiva(amb.ctx, d, [] { return true; },
+                                        [&] {
+                                            g.guasta();
+                                            return true;
+                                        }),
+                      EsitoDefinitiva::Fallita);
+            g.ripara();
+            EXPECT_NE(messaggi.tutto().find("La stampa in definitivo del mese " + mese +
+                                            " è uscita ma non è stata registrata"),
+                      std::string::npos)
+                << messaggi.tutto();
+            EXPECT_EQ(messaggi.durante_scrittura, 0);
+            EXPECT_EQ(stored(), prima);
+            EXPECT_EQ(registrate(amb.ctx).back(), mese + " in corso");
+
+            // The next print of the book, on this PC and on the other in turn.
+            const bool qui = giro / 2 % 2 == 0;
+            Contesto& ctx = qui ? amb.ctx : altro.ctx;
+            MessaggiRegistrati& detto = qui ? messaggi : altro.messaggi;
+            detto.azzera();
+            detto.risposte = {risposta};
+            MeseProva di_nuovo(qui ? pr : altro.pr, prima, mese, "prova");
+            int fatti = 0;
+            const EsitoDefinitiva e =
+                stampa_definitiva(ctx, di_nuovo, [&] { return ++fatti, true; }, [] { return true; });
+            ASSERT_FALSE(detto.chiamate.empty());
+            EXPECT_NE(detto.chiamate[0].prompt.find(DOMANDA_SOSPESA), std::string::npos) << detto.tutto();
+            EXPECT_EQ(detto.chiamate[0].stile, MSG_DOMANDA_NO);
+            EXPECT_EQ(stored(), mese);
+            const std::vector<std::string> r = registrate(amb.ctx);
+            if (risposta == RISPOSTA_SI) {
+                // Stored as it went out; nothing printed again.
+                EXPECT_EQ(e, EsitoDefinitiva::Superata);
+                EXPECT_EQ(fatti, 0);
+                EXPECT_EQ(r.back(), mese + " stampata");
+            } else {
+                EXPECT_EQ(e, EsitoDefinitiva::Valida) << detto.tutto();
+                EXPECT_EQ(fatti, 1);
+                ASSERT_GE(r.size(), 2u);
+                EXPECT_EQ(r[r.size() - 2], mese + " non stampata");
+                EXPECT_EQ(r.back(), mese + " stampata");
+            }
+            // Settled: the print after asks nothing.
+            detto.azzera();
+            MeseProva dopo(qui ? pr : altro.pr, mese, mese + "x", "prova");
+            EXPECT_EQ(stampa_definitiva(ctx, dopo, [] { return true; }, [] { return false; }),
+                      EsitoDefinitiva::Annullata);
+            EXPECT_EQ(detto.tutto(), "");
+        }
+    }
+}
+
+// Another PC stores while this one's document goes out: the document is said to be void, its record too; a
+// print whose record another PC set aside meanwhile stores nothing either.
+TEST_F(DefinitivePrint, TheDocumentOfAPrintOvertakenByAnotherIsSaidToBeVoid) {
+    AltroPc altro(altro_pc);
+    MeseProva d(pr, "03", "04", "prova");
+    EXPECT_EQ(stampa_definitiva(amb.ctx, d, [] { return true; },
+                                [&] {
+                                    stampa_altrove("04");
+                                    return true;
+                                }),
+              EsitoDefinitiva::Superata);
+    EXPECT_EQ(messaggi.tutto(), "stampato altrove fino a 04. Il documento appena stampato è nullo: non va "
+                                "conservato nel libro.");
+    EXPECT_EQ(registrate(amb.ctx), std::vector<std::string>{"04 nulla"});
+
+    // While this PC's document is out, the other PC finds its print unfinished and is told it did not go out.
+    messaggi.azzera();
+    MeseProva e(pr, "04", "05", "prova");
+    EXPECT_EQ(stampa_definitiva(amb.ctx, e, [] { return true; },
+                                [&] {
+                                    altro.messaggi.risposte = {RISPOSTA_NO};
+                                    MeseProva l(altro.pr, "04", "05", "prova");
+                                    EXPECT_EQ(stampa_definitiva(altro.ctx, l, [] { return true; },
+                                                                [] { return false; }),
+                                              EsitoDefinitiva::Annullata);
+                                    return true;
+                                }),
+              EsitoDefinitiva::Superata);
+    EXPECT_NE(messaggi.tutto().find("data per non stampata su un'altra postazione. Il documento appena stampato è "
+                                    "nullo"),
+              std::string::npos)
+        << messaggi.tutto();
+    EXPECT_EQ(stored(), "04");
+}
+
+// A year made before prints were recorded gets the record file at its first definitive print, and the other
+// PC sees it at once.
+TEST_F(DefinitivePrint, TheRecordFileIsMadeByTheFirstPrintAndSeenByTheOtherPc) {
+    const NomeArchivio sp = nome_file(amb.ctx, "sp");
+    ASSERT_FALSE(amb.store.esiste(sp));
+    MeseProva d(pr, "03", "04", "prova");
+    EXPECT_EQ(stampa_definitiva(amb.ctx, d, [] { return true; }, [] { return true; }), EsitoDefinitiva::Valida);
+    EXPECT_EQ(messaggi.tutto(), "");
+    AltroPc altro(altro_pc);
+    EXPECT_EQ(registrate(altro.ctx), std::vector<std::string>{"04 stampata"});
+    File<RecStampaDefinitiva> h;
+    ASSERT_EQ(apri_stampe_definitive(amb.ctx, h), STATO_OK);
+    RecStampaDefinitiva r;
+    ASSERT_EQ(h.leggi_uguale("prova/04/00", r), STATO_OK);
+    EXPECT_EQ(r.postazione, nome_postazione());
+    EXPECT_EQ(r.stato_prima, "03");
+    EXPECT_EQ(r.stato_dopo, "04");
+    EXPECT_EQ(r.quando.size(), 19u);
 }
 
 }  // namespace

@@ -101,7 +101,9 @@ constexpr Archivio<R> copia_di(const Archivio<R>& originale, const char* codice,
     FILE(RITENUTE, RecRitenuta, "ra", Anno, 35, "ritenute acconto", "x8$,x5$,x13$,#,#,#,#,#,$,#,$,$,$,#,#,#,#", \
          8, 20, true)                                                                                          \
     FILE(BILANCIO_PREVISIONALE, RecBilancioPrevisionale, "bp", Anno, 36, "bilancio prev.", "$,A13#", 5, 21,    \
-         true)
+         true)                                                                                                 \
+    FILE(STAMPE_DEFINITIVE, RecStampaDefinitiva, "sp", Anno, 54, "stampe definitive", "$,$,$,&,&,&,&,$,$,$,$", \
+         40)
 // clang-format on
 
 #define BRIXO_NIENTE_(...)

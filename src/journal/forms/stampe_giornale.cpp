@@ -159,23 +159,38 @@ void STGC::stampa() {
         return;
     }
     GiornaleDefinitivo d(ctx_, o, letti_);
-    const EsitoDefinitiva esito = core::stampa_definitiva(ctx_, d, [&] {
-        core::forms::CursoreAttesa attesa;
-        vsp_.anteprima(anteprima);
-        d.libro = stampa_giornale(ctx_, vsp_, o);
-        return emetti(attesa, anteprima, d.libro.stampato);
-    });
+    const EsitoDefinitiva esito = core::stampa_definitiva(
+        ctx_, d,
+        [&] {
+            core::forms::CursoreAttesa attesa;
+            vsp_.anteprima(anteprima);
+            d.fatto(stampa_giornale(ctx_, vsp_, d.opzioni()));
+            if (!d.libro.stampato) vsp_.anteprima(false);
+            return d.libro.stampato;
+        },
+        [&] {
+            core::forms::CursoreAttesa attesa(false);
+            return emetti(attesa, anteprima, true);
+        });
+    // A document made and left unsent (its record refused it) goes no further.
+    vsp_.anteprima(false);
+    auto mostra_periodo = [this](const std::pair<std::string, std::string>& p) {
+        Text1->imposta_testo(QString::fromStdString(data_mostrata(p.first)));
+        text2->imposta_testo(QString::fromStdString(data_mostrata(p.second)));
+    };
     switch (esito) {
         // The next definitive print numbers on from what is stored now: this print's counters or another PC's.
         case EsitoDefinitiva::Valida: proponi(d.ora()); break;
         case EsitoDefinitiva::Superata:
             proponi(d.ora());
-            // Where the other PC's book ends, this one goes on.
-            if (const auto da = prima_data_da_stampare(d.ora()))
-                Text1->imposta_testo(QString::fromStdString(data_mostrata(*da)));
+            // Where the other PC's book ends, this one goes on, with a final date not before it.
+            if (const auto p = periodo_dopo(d.ora(), o.alla)) mostra_periodo(*p);
             break;
-        case EsitoDefinitiva::Fallita:
-        case EsitoDefinitiva::Annullata: break;
+        case EsitoDefinitiva::Annullata:
+            // A reprint refused for its dates: the period printed for good that holds its first date.
+            if (d.periodo_stampato()) mostra_periodo(*d.periodo_stampato());
+            break;
+        case EsitoDefinitiva::Fallita: break;
     }
 }
 

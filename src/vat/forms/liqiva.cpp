@@ -137,14 +137,24 @@ void LIQIVA::liquida() {
         return;
     }
     SaldoLiquidazione d(ctx_, o);
-    core::stampa_definitiva(ctx_, d, [&] {
-        core::forms::CursoreAttesa attesa;
-        RisultatoLiquidazione r;
-        const bool pronta = esegui_liquidazione(ctx_, attesa, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
-        d.da_liquidazione(r);
+    bool pronta = false;
+    core::stampa_definitiva(
+        ctx_, d,
+        [&] {
+            core::forms::CursoreAttesa attesa;
+            RisultatoLiquidazione r;
+            pronta = esegui_liquidazione(ctx_, attesa, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
+            d.da_liquidazione(r);
+            if (!pronta) vsp_.anteprima(false);
+            return pronta;
+        },
         // The balance only for a settlement that went out: printed, or saved as PDF from the preview.
-        return emetti(attesa, o.anteprima, pronta);
-    });
+        [&] {
+            core::forms::CursoreAttesa attesa(false);
+            return emetti(attesa, o.anteprima, true);
+        });
+    // What the sequence said is all there is to say: the window keeps its choices for the next run.
+    vsp_.anteprima(false);
 }
 
 }  // namespace vat::forms

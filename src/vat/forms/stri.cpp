@@ -239,19 +239,35 @@ void STRI::stampa() {
     if (sezione_letta_ != o.sezione || !mese_letto_) mostra_ultimo_mese(f_.posizione_definitiva + 1, false);
     if (!mese_letto_) return;  // reported
     MeseDefinitivo d(ctx_, f_, o, *mese_letto_);
-    const EsitoDefinitiva esito = core::stampa_definitiva(ctx_, d, [&] {
-        // Held, not printed, at the end of the run: the month is stored only once the document went out.
-        OpzioniRegistro corsa = o;
-        corsa.anteprima = true;
-        core::forms::CursoreAttesa attesa;
-        return emetti(attesa, o.anteprima, esegui(corsa, attesa) == EsitoRegistro::Stampato);
-    });
+    const EsitoDefinitiva esito = core::stampa_definitiva(
+        ctx_, d,
+        [&] {
+            // Held, not printed, at the end of the run: the month is stored only once the document went out.
+            OpzioniRegistro corsa = d.opzioni();
+            corsa.anteprima = true;
+            core::forms::CursoreAttesa attesa;
+            if (esegui(corsa, attesa) != EsitoRegistro::Stampato) {
+                vsp_.anteprima(false);
+                return false;
+            }
+            d.fatto(vsp_.documento().pagine().size());
+            return true;
+        },
+        [&] {
+            core::forms::CursoreAttesa attesa(false);
+            return emetti(attesa, o.anteprima, true);
+        });
+    // A document made and left unsent (its record refused it) goes no further.
+    vsp_.anteprima(false);
     switch (esito) {
-        // The label keeps the month it showed until the section is left again; the next print stores over this.
-        case EsitoDefinitiva::Valida: mese_letto_ = d.ora(); break;
+        // What the label shows is what is stored: this print's month, a reprint's untouched one, or another PC's.
+        case EsitoDefinitiva::Valida:
+            mese_letto_ = d.ora();
+            mostra_mese(mese_letto_, true);
+            break;
         case EsitoDefinitiva::Superata:
             mese_letto_ = d.ora();
-            mostra_mese(mese_letto_, false);
+            mostra_mese(mese_letto_, true);
             // Where the other PC's register ends, this one goes on.
             if (const auto dopo = mese_successivo(d.ora()))
                 mese[static_cast<std::size_t>(numero_mese(*dopo) - 1)]->setChecked(true);

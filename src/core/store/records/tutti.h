@@ -28,6 +28,7 @@
 #include "core/store/records/scadenza_cliente_rd.h"
 #include "core/store/records/scadenza_fornitore.h"
 #include "core/store/records/schema_bilancio.h"
+#include "core/store/records/stampa_definitiva.h"
 #include "core/store/records/ultime_righe.h"
 
 #include <string_view>
