@@ -2,7 +2,12 @@
 // definitive print stores; the posting forms' warning once the book is printed up to a date.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "core/print/avvisi_stampa.h"
 #include "core/print/colonne.h"
@@ -10,6 +15,8 @@
 #include "giornale_prova.h"
 #include "journal/libro_giornale.h"
 #include "support/archivi_prova.h"
+#include "support/istanza.h"
+#include "support/processi.h"
 #include "support/sql.h"
 
 namespace {
@@ -56,6 +63,37 @@ struct JournalBook : ::testing::Test, test::GiornaleProva {
         o.anno_pagina = true;
         o.definitiva = true;
         return o;
+    }
+    // A definitive book from `dalla` to `alla` as its window prints it, numbered on from the counters as they
+    // stand; the pages it printed, when it printed any.
+    struct Libro {
+        EsitoDefinitiva esito;
+        std::vector<std::vector<std::string>> pagine;
+        std::optional<std::pair<std::string, std::string>> periodo_stampato;
+    };
+    Libro definitivo(core::Contesto& c, const std::string& dalla, const std::string& alla) {
+        const StatoGiornale st = leggi_stato_giornale(c);
+        OpzioniGiornale o;
+        o.dalla = dalla;
+        o.alla = alla;
+        o.numero_iniziale = st.numero_proposto;
+        o.numera_pagine = true;
+        o.pagina_iniziale = st.pagina_proposta.value_or(1);
+        o.definitiva = true;
+        Stampante s;
+        core::ControlloStampa v(c, &s);
+        GiornaleDefinitivo d(c, o, st.letti);
+        Libro l;
+        l.esito = core::stampa_definitiva(
+            c, d,
+            [&] {
+                d.fatto(stampa_giornale(c, v, d.opzioni()));
+                return d.libro.stampato;
+            },
+            [&] { return v.stampa_documento(); });
+        if (s.stampati) l.pagine = v.documento().pagine();
+        l.periodo_stampato = d.periodo_stampato();
+        return l;
     }
     core::RecContatore contatore_pr(const char* k) {
         core::RecContatore c;
@@ -259,6 +297,122 @@ TEST_F(JournalBook, CountersStoredByAnotherPcSinceTheWindowReadThemAreNeverOverw
     EXPECT_EQ(ora, altrove);
     EXPECT_EQ(controlla_contatori_giornale(ctx, altrove, ora), EsitoDefinitiva::Valida);
     EXPECT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+}
+
+// March printed for good, then April; March printed again after the question comes out with its own numbers
+// and page, April's counters still stored. A reprint from a date inside a printed period, or of a period
+// printed before prints were recorded, is refused and names the period to print again.
+TEST_F(JournalBook, APeriodPrintedAgainComesOutAsFirstPrintedAndLeavesTheLatestCountersStored) {
+    posta("20250410", {{fitti, "50"}, {banca, "0", "50"}});
+    const Libro marzo = definitivo(ctx, "20250301", "20250331");
+    ASSERT_EQ(marzo.esito, EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    ASSERT_EQ(marzo.pagine.size(), 1u);
+    EXPECT_EQ(marzo.pagine[0][2], a_sinistra("Rossi Srl", 94) + " 8");
+    EXPECT_EQ(marzo.pagine[0][10].substr(0, 7), "0000121");
+    ASSERT_EQ(definitivo(ctx, "20250401", "20250430").esito, EsitoDefinitiva::Valida);
+    const ContatoriGiornale aprile{124, "20250430", 9};
+    ASSERT_EQ(leggi_stato_giornale(ctx).letti, aprile);
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    const Libro di_nuovo = definitivo(ctx, "20250301", "20250331");
+    EXPECT_EQ(di_nuovo.esito, EsitoDefinitiva::Valida);
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "Il giornale è già stampato in definitivo fino al 30/04/2025: stampare di nuovo in definitivo?");
+    EXPECT_EQ(di_nuovo.pagine, marzo.pagine);
+    EXPECT_EQ(leggi_stato_giornale(ctx).letti, aprile);
+
+    // No: nothing printed, nothing stored.
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    EXPECT_EQ(definitivo(ctx, "20250301", "20250331").esito, EsitoDefinitiva::Annullata);
+    EXPECT_EQ(leggi_stato_giornale(ctx).letti, aprile);
+
+    const struct {
+        const char* dalla;
+        const char* alla;
+        const char* detto;
+        std::optional<std::pair<std::string, std::string>> periodo;
+    } rifiutate[] = {
+        {"20250315", "20250331",
+         "Il 15/03/2025 è nella stampa in definitivo del giornale dal 01/03/2025 al 31/03/2025: una ristampa in "
+         "definitivo ripete quel periodo, con i suoi numeri e le sue pagine",
+         std::pair{std::string("20250301"), std::string("20250331")}},
+        {"20250301", "20250430",
+         "Il 01/03/2025 è nella stampa in definitivo del giornale dal 01/03/2025 al 31/03/2025: una ristampa in "
+         "definitivo ripete quel periodo, con i suoi numeri e le sue pagine",
+         std::pair{std::string("20250301"), std::string("20250331")}},
+        {"20250201", "20250228",
+         "Per il giornale dal 01/02/2025 non è registrata una stampa in definitivo: non si può ristampare in "
+         "definitivo",
+         std::nullopt},
+    };
+    for (const auto& r : rifiutate) {
+        SCOPED_TRACE(r.dalla);
+        amb.messaggi.azzera();
+        const Libro l = definitivo(ctx, r.dalla, r.alla);
+        EXPECT_EQ(l.esito, EsitoDefinitiva::Annullata);
+        EXPECT_EQ(amb.messaggi.tutto(), r.detto);
+        EXPECT_TRUE(l.pagine.empty());
+        EXPECT_EQ(l.periodo_stampato, r.periodo);
+        EXPECT_EQ(leggi_stato_giornale(ctx).letti, aprile);
+    }
+}
+
+// A PC killed with its definitive book out, before the store: the next book, on this PC or the other, asks
+// whether it went out. No prints the period again with the same numbers and stores it once; Yes stores it as it
+// went out and prints nothing.
+TEST_F(JournalBook, ABookWhosePcWasKilledAfterTheDocumentIsAskedAboutOnEitherPc) {
+    posta("20250410", {{fitti, "50"}, {banca, "0", "50"}});
+    auto uccisa = [&](const char* dalla, const char* alla) {
+        const std::string segnale = amb.dir.dir() + "uscita" + dalla;
+        const pid_t pid = test::avvia_processo({JOURNAL_WORKER, "definitiva", amb.dir.dir(), dalla, alla, segnale});
+        for (int i = 0; i < 1000 && !std::filesystem::exists(segnale); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(std::filesystem::exists(segnale));
+        kill(pid, SIGKILL);
+        test::attendi_processo(pid);
+    };
+    const ContatoriGiornale febbraio = leggi_stato_giornale(ctx).letti;
+
+    // This PC: No.
+    uccisa("20250301", "20250331");
+    EXPECT_EQ(leggi_stato_giornale(ctx).letti, febbraio);
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    const Libro marzo = definitivo(ctx, "20250301", "20250331");
+    EXPECT_EQ(marzo.esito, EsitoDefinitiva::Valida);
+    ASSERT_FALSE(amb.messaggi.chiamate.empty());
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("La stampa in definitivo del giornale dal 01/03/2025 al "
+                                                   "31/03/2025, iniziata il "),
+              std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("non risulta registrata: il documento è stato stampato?"),
+              std::string::npos);
+    ASSERT_EQ(marzo.pagine.size(), 1u);
+    EXPECT_EQ(marzo.pagine[0][10].substr(0, 7), "0000121");
+    EXPECT_EQ(leggi_stato_giornale(ctx).letti, (ContatoriGiornale{122, "20250331", 8}));
+
+    // The other PC: Yes.
+    uccisa("20250401", "20250430");
+    test::IstanzaProva altro(amb.dir.dir());
+    core::MessaggiRegistrati detto;
+    altro.ctx.messaggi = &detto;
+    ASSERT_EQ(altro.scegli("Rossi Srl", "2025"), 0);
+    detto.risposte = {core::RISPOSTA_SI};
+    const Libro aprile = definitivo(altro.ctx, "20250401", "20250430");
+    EXPECT_EQ(aprile.esito, EsitoDefinitiva::Superata);
+    EXPECT_TRUE(aprile.pagine.empty());
+    EXPECT_NE(detto.tutto().find("non risulta registrata"), std::string::npos) << detto.tutto();
+    // As the killed PC printed it, from page 9 on its own page length.
+    const ContatoriGiornale aprile_stampato = leggi_stato_giornale(ctx).letti;
+    EXPECT_EQ(aprile_stampato.ultimo_numero, 124);
+    EXPECT_EQ(aprile_stampato.ultima_data, "20250430");
+    EXPECT_GE(aprile_stampato.ultima_pagina.value_or(0), 9);
+    // Settled: nothing more to ask on either PC.
+    amb.messaggi.azzera();
+    EXPECT_EQ(definitivo(ctx, "20250501", "20250531").esito, EsitoDefinitiva::Valida);
+    EXPECT_EQ(amb.messaggi.tutto(), "");
 }
 
 }  // namespace

@@ -414,8 +414,12 @@ TEST_F(JournalForms, AWindowLeftOpenNeverStoresOverAnotherPcsDefinitiveBook) {
     ASSERT_TRUE(marzo.ultima_pagina);
     EXPECT_EQ(amb.messaggi.tutto(),
               "Il giornale è stato stampato in definitivo da un'altra postazione fino al 31/03/" + anno +
-                  ": ripetere la stampa dal 01/04/" + anno);
+                  ": ripetere la stampa dal 01/04/" + anno +
+                  ". Il documento appena stampato è nullo: non va conservato nel libro.");
     EXPECT_EQ(progressivi(), prima);
+    // A whole period proposed: April, its final date not before its first.
+    EXPECT_EQ(f->Text1->testo().toStdString(), "01/04/" + anno);
+    EXPECT_EQ(f->text2->testo().toStdString(), "30/04/" + anno);
     EXPECT_EQ(f->text3->text(), "5");
     EXPECT_EQ(f->text10->text().toInt(), *marzo.ultima_pagina + 1);
 }
@@ -451,34 +455,67 @@ TEST_F(JournalForms, AfterARefusalTheSecondOkGoesOnWhereTheOtherPcsBookEnds) {
 }
 
 // One PC: a book from a date already printed for good asks first, No the default. No prints and stores
-// nothing; Yes prints as before, so a jammed page can be printed again.
-TEST_F(JournalForms, ABookFromADatePrintedForGoodAlreadyAsksFirst) {
+// nothing; Yes prints February again as it first came out (a jammed page printed again), lines 1-2 on page 1,
+// while March's counters stay stored and shown. OK pressed from the keyboard.
+TEST_F(JournalForms, ABookPrintedAgainAsksFirstAndComesOutAsFirstPrinted) {
     StampanteFinta stampante;
     STGC* f = febbraio_definitivo(stampante);
     ASSERT_NE(f, nullptr);
-    QTest::mouseClick(f->command1, Qt::LeftButton);  // never printed: no question
+    auto ok = [&] {
+        f->command1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->command1, Qt::Key_Space);
+    };
+    ok();  // never printed: no question
     ASSERT_EQ(stampante.stampati, 1);
     EXPECT_EQ(amb.messaggi.tutto(), "");
+    const auto febbraio = f->controllo().documento().pagine();
+    scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
+    scrivi(f->text2, QString::fromStdString("31/03/" + anno));
+    ok();
+    ASSERT_EQ(stampante.stampati, 2);
+    const ContatoriGiornale marzo{4, anno + "0331", 2};
+    ASSERT_EQ(contatori(), marzo);
     const std::string stampato = progressivi();
     const std::string domanda =
-        "Il giornale è già stampato in definitivo fino al 28/02/" + anno + ": stampare di nuovo in definitivo?";
+        "Il giornale è già stampato in definitivo fino al 31/03/" + anno + ": stampare di nuovo in definitivo?";
 
     scrivi(f->Text1, QString::fromStdString("01/02/" + anno));
+    scrivi(f->text2, QString::fromStdString("28/02/" + anno));
     amb.messaggi.risposte = {core::RISPOSTA_NO};
-    QTest::mouseClick(f->command1, Qt::LeftButton);
+    ok();
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
     EXPECT_EQ(amb.messaggi.chiamate[0].prompt, domanda);
     EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
-    EXPECT_EQ(stampante.stampati, 1);
+    EXPECT_EQ(stampante.stampati, 2);
     EXPECT_EQ(progressivi(), stampato);
 
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
-    QTest::mouseClick(f->command1, Qt::LeftButton);
+    ok();
     EXPECT_EQ(amb.messaggi.tutto(), domanda);
-    EXPECT_EQ(stampante.stampati, 2);
-    EXPECT_EQ(f->controllo().documento().pagine()[0][10].substr(0, 7), "0000003");
-    EXPECT_EQ(contatori(), (ContatoriGiornale{4, anno + "0228", 2}));
+    ASSERT_EQ(stampante.stampati, 3);
+    const auto di_nuovo = f->controllo().documento().pagine();
+    EXPECT_EQ(di_nuovo, febbraio);
+    ASSERT_FALSE(di_nuovo.empty());
+    EXPECT_EQ(di_nuovo[0][2].substr(94), " 1");
+    EXPECT_EQ(di_nuovo[0][10].substr(0, 7), "0000001");
+    EXPECT_EQ(contatori(), marzo);
+    EXPECT_EQ(progressivi(), stampato);
+    EXPECT_EQ(f->Label4->text().toStdString(), "31/03/" + anno);
+    EXPECT_EQ(f->text3->text(), "5");
+    EXPECT_EQ(f->text10->text(), "3");
+
+    // From a date inside February: refused, the window proposes February whole.
+    amb.messaggi.azzera();
+    scrivi(f->Text1, QString::fromStdString("10/02/" + anno));
+    ok();
+    EXPECT_EQ(stampante.stampati, 3);
+    EXPECT_EQ(amb.messaggi.tutto(), "Il 10/02/" + anno + " è nella stampa in definitivo del giornale dal 01/02/" +
+                                        anno + " al 28/02/" + anno +
+                                        ": una ristampa in definitivo ripete quel periodo, con i suoi numeri e le "
+                                        "sue pagine");
+    EXPECT_EQ(f->Text1->testo().toStdString(), "01/02/" + anno);
+    EXPECT_EQ(f->text2->testo().toStdString(), "28/02/" + anno);
 }
 
 TEST_F(JournalForms, JournalBookAtTheDefaultFontPrintsEveryLineWholeAndOnceInThePdf) {

@@ -1,6 +1,9 @@
 // Postings and revisions without a screen, for the tests that kill them half way:
 //   journal_worker DIR N    "Rossi Srl" (2025) chosen on DIR, then N operations: even ones post a generic
 //                           posting of three rows, odd ones revise the posting just made with new amounts
+//   journal_worker definitiva DIR DALLA ALLA SIGNAL
+//                           the journal book from DALLA to ALLA ("yyyymmdd") printed for good, pages numbered:
+//                           once its document is out, SIGNAL is written and the worker waits to be killed
 // Exit 0 when every operation completed.
 #include <sqlite3.h>
 
@@ -11,6 +14,7 @@
 
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
+#include "journal/libro_giornale.h"
 #include "journal/movimento_generico.h"
 #include "shell/avvio.h"
 #include "shell/scelta.h"
@@ -31,10 +35,50 @@ journal::MovimentoGenerico movimento(int i) {
     return g;
 }
 
+struct Stampante : core::Stampante {
+    bool disponibile() override { return true; }
+    bool dialogo() override { return true; }
+    bool stampa(const core::DocumentoStampa&) override { return true; }
+    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
+};
+
+// A definitive book whose PC stops with its document out, before the store.
+int definitiva(const std::string& cartella, const std::string& dalla, const std::string& alla,
+               const std::string& segnale) {
+    test::IstanzaProva istanza(cartella);
+    core::Contesto& ctx = istanza.ctx;
+    if (const int e = istanza.scegli("Rossi Srl", "2025")) return e;
+    const journal::StatoGiornale st = journal::leggi_stato_giornale(ctx);
+    journal::OpzioniGiornale o;
+    o.dalla = dalla;
+    o.alla = alla;
+    o.numero_iniziale = st.numero_proposto;
+    o.numera_pagine = true;
+    o.pagina_iniziale = st.pagina_proposta.value_or(1);
+    o.definitiva = true;
+    Stampante stampante;
+    core::ControlloStampa vsp(ctx, &stampante);
+    journal::GiornaleDefinitivo d(ctx, o, st.letti);
+    core::stampa_definitiva(
+        ctx, d,
+        [&] {
+            d.fatto(journal::stampa_giornale(ctx, vsp, d.opzioni()));
+            return d.libro.stampato;
+        },
+        [&] {
+            if (!vsp.stampa_documento()) return false;
+            std::ofstream(segnale) << "ok";
+            for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+            return true;
+        });
+    return 8;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
+    if (std::string(argv[1]) == "definitiva" && argc >= 6) return definitiva(argv[2], argv[3], argv[4], argv[5]);
     if (std::string(argv[1]) == "blocca" && argc >= 4) {
         sqlite3* db = nullptr;
         if (sqlite3_open(argv[2], &db) != SQLITE_OK) return 6;

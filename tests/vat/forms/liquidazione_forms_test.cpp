@@ -702,6 +702,10 @@ TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut
     f->periodo.mese[2]->click();
     f->Check1->setChecked(true);
     test::StampanteUscite stampante;
+    // Once March went out for good, each further run asks first (answered Yes here).
+    const std::string domanda = "La liquidazione iva di Marzo è già stampata in definitivo: stampare di nuovo in "
+                                "definitivo?";
+    bool liquidato = false;
     for (const test::CasoUscita& c : test::CASI_USCITA) {
         SCOPED_TRACE(c.nome);
         ASSERT_EQ(vat::varia_saldo_liquidazione(ctx, vat::TipoPeriodo::Mensile, 3, core::Valuta()),
@@ -714,10 +718,14 @@ TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut
         } else {
             EXPECT_EQ(si(), prima);
         }
-        EXPECT_EQ(amb.messaggi.tutto(), c.uscita == test::Uscita::SenzaStampante ? core::MSG_NESSUNA_STAMPANTE : "");
+        std::string detto = liquidato ? domanda : "";
+        if (c.uscita == test::Uscita::SenzaStampante) detto += (detto.empty() ? "" : "\n") + std::string(core::MSG_NESSUNA_STAMPANTE);
+        EXPECT_EQ(amb.messaggi.tutto(), detto);
+        liquidato = liquidato || c.emesso;
     }
 
-    // Printed, but the store fails: said, and "si" as it was.
+    // Printed, but the store fails: said in plain words, and "si" as it was; the next run asks whether it went
+    // out.
     ASSERT_EQ(vat::varia_saldo_liquidazione(ctx, vat::TipoPeriodo::Mensile, 3, core::Valuta()),
               vat::EsitoSaldo::Registrato);
     const std::string prima = si();
@@ -726,9 +734,67 @@ TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut
                      "CREATE TRIGGER blocca_nuovi BEFORE INSERT ON si BEGIN SELECT RAISE(ABORT, 'no'); END;");
     amb.messaggi.azzera();
     test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
-    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
-    EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore durante operazione sugli archivi");
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 3u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, domanda);
+    EXPECT_EQ(amb.messaggi.chiamate[1].titolo, "Errore durante operazione sugli archivi");
+    EXPECT_EQ(amb.messaggi.chiamate[2].prompt,
+              "La stampa in definitivo della liquidazione iva di Marzo è uscita ma non è stata registrata: la "
+              "prossima stampa in definitivo chiederà se il documento è stato stampato.");
     EXPECT_EQ(si(), prima);
+    test::esegui_sql(amb.dir.dir() + "2024" + ctx.codice_azienda + ".sqlite",
+                     "DROP TRIGGER blocca; DROP TRIGGER blocca_nuovi;");
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    const int stampe = stampante.stampe;
+    test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    ASSERT_FALSE(amb.messaggi.chiamate.empty());
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("La stampa in definitivo della liquidazione iva di Marzo, "
+                                                   "iniziata il "),
+              std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(stampante.stampe, stampe);
+    EXPECT_EQ(saldi().saldo_periodo_03, 220);
+}
+
+// January settled for good, then February on January's credit. January settled again asks first; Yes stores its
+// new balance, leaves February's as it is, and names February as settled on the old one.
+TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndNamesTheLaterMonthsItLeavesStale) {
+    vat::TabellaIva t{};
+    t[0] = test::riga("22", "22", false, "Ordinaria 22%");
+    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+    acquisto("01", "22", 1000, 220, "1");
+    LIQIVA* f = apri<LIQIVA>("e6");
+    ASSERT_NE(f, nullptr);
+    test::StampanteUscite stampante;
+    f->Check1->setChecked(true);
+    f->periodo.mese[0]->click();
+    test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    f->periodo.mese[1]->click();
+    test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    ASSERT_EQ(amb.messaggi.tutto(), "");
+    ASSERT_EQ(saldi().saldo_periodo_01, 220);
+    ASSERT_EQ(saldi().saldo_periodo_02, 220);
+    const std::string domanda = "La liquidazione iva di Gennaio è già stampata in definitivo: stampare di nuovo in "
+                                "definitivo?";
+
+    acquisto("01", "22", 500, 110, "2");
+    f->periodo.mese[0]->click();
+    const std::string prima = si();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    EXPECT_EQ(amb.messaggi.tutto(), domanda);
+    EXPECT_EQ(amb.messaggi.chiamate.at(0).stile, core::MSG_DOMANDA_NO);
+    EXPECT_EQ(stampante.stampe, 2);
+    EXPECT_EQ(si(), prima);
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    EXPECT_EQ(stampante.stampe, 3);
+    EXPECT_EQ(saldi().saldo_periodo_01, 330);
+    EXPECT_EQ(saldi().saldo_periodo_02, 220);
+    EXPECT_EQ(amb.messaggi.tutto(), domanda + "\nLa liquidazione in definitivo di Febbraio è calcolata sul saldo "
+                                              "precedente di Gennaio, ora cambiato: va ripetuta in definitivo");
 }
 
 TEST_F(VatSettlementForm, AFailedReadOfTheBalancesStopsEverySettlement) {

@@ -257,14 +257,16 @@ TEST_F(VatRegisterForms, ADialogLeftOpenNeverStoresOverAnotherPcsMonth) {
 
     EXPECT_TRUE(f->mese[4]->isChecked());  // where the other PC's register ends, this one goes on
 
-    // March chosen again over the month it now shows: asked first, then stored.
+    // The document of March is void, and March was never printed for good: it cannot be printed again as
+    // such, and April stays stored.
+    EXPECT_NE(amb.messaggi.tutto().find("Il documento appena stampato è nullo"), std::string::npos)
+        << amb.messaggi.tutto();
     f->mese[2]->click();
     amb.messaggi.azzera();
-    stampa_in_anteprima(f, amb.dir.dir() + "ancora.pdf");
-    EXPECT_EQ(amb.messaggi.chiamate.at(0).prompt,
-              "Il registro iva vendite (sezione 1) è già stampato in definitivo fino ad Aprile: stampare di nuovo in "
-              "definitivo?");
-    EXPECT_EQ(mese_stampato("regiv1"), "03");
+    EXPECT_FALSE(ok_apre_anteprima(f));
+    EXPECT_EQ(amb.messaggi.tutto(), "Per il registro iva vendite (sezione 1) il mese di Marzo non risulta in una "
+                                    "stampa in definitivo registrata: non si può ristampare in definitivo");
+    EXPECT_EQ(mese_stampato("regiv1"), "04");
 }
 
 // The dialog opens with the focus in "Registro:"; another PC prints January for good meanwhile. A mouse click on
@@ -297,18 +299,29 @@ TEST_F(VatRegisterForms, LeavingTheSectionFieldNeverMakesAnotherPcsMonthThisPrin
 }
 
 // One PC: a month not later than the one printed for good asks first, No the default. No prints and stores
-// nothing; Yes prints and stores as before.
-TEST_F(VatRegisterForms, AMonthPrintedForGoodAlreadyAsksFirst) {
+// nothing; Yes prints March again from the pages it first had, April still stored and shown.
+TEST_F(VatRegisterForms, AMonthPrintedAgainAsksFirstAndComesOutAsFirstPrinted) {
     STRI* f = apri_con_esempio("e4");
     ASSERT_TRUE(f);
     scegli(f, true);
-    stampa(f, "regia1", amb.dir.dir() + "marzo.pdf");  // never printed for good: no question
+    f->Check4->setChecked(true);
+    f->text10->setText("5");
+    const auto marzo = stampa(f, "regia1", amb.dir.dir() + "marzo.pdf");  // never printed for good: no question
     ASSERT_EQ(mese_stampato("regia1"), "03");
+    ASSERT_FALSE(marzo.empty());
     EXPECT_EQ(amb.messaggi.tutto().find("già stampato"), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_EQ(f->Label2->text(), "Marzo");
+    f->mese[3]->click();
+    f->text10->setText(QString::number(5 + static_cast<int>(marzo.size())));
+    amb.messaggi.azzera();
+    stampa_in_anteprima(f, amb.dir.dir() + "aprile.pdf");
+    ASSERT_EQ(mese_stampato("regia1"), "04");
+    EXPECT_EQ(f->Label2->text(), "Aprile");
     const std::string domanda =
-        "Il registro iva acquisti (sezione 1) è già stampato in definitivo fino a Marzo: stampare di nuovo in "
+        "Il registro iva acquisti (sezione 1) è già stampato in definitivo fino ad Aprile: stampare di nuovo in "
         "definitivo?";
 
+    f->mese[2]->click();
     const std::string stampato = progressivi();
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_NO};
@@ -317,12 +330,15 @@ TEST_F(VatRegisterForms, AMonthPrintedForGoodAlreadyAsksFirst) {
     EXPECT_EQ(amb.messaggi.chiamate.at(0).stile, core::MSG_DOMANDA_NO);
     EXPECT_EQ(progressivi(), stampato);
 
-    f->mese[1]->click();
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
-    stampa_in_anteprima(f, amb.dir.dir() + "febbraio.pdf");
+    f->text10->setText("77");
+    const auto di_nuovo = stampa_in_anteprima(f, amb.dir.dir() + "ancora.pdf");
     EXPECT_EQ(amb.messaggi.chiamate.at(0).prompt, domanda);
-    EXPECT_EQ(mese_stampato("regia1"), "02");
+    EXPECT_EQ(di_nuovo, marzo);
+    EXPECT_EQ(mese_stampato("regia1"), "04");
+    EXPECT_EQ(progressivi(), stampato);
+    EXPECT_EQ(f->Label2->text(), "Aprile");
 }
 
 }  // namespace
