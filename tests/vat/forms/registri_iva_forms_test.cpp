@@ -127,8 +127,8 @@ TEST_F(VatRegisterForms, StrivPrintsMarchForGoodThroughE3) {
     leggi_pdf(pdf, {pagine[0][1], pagine[0][11], pagine[0][12], pagine[0][13], "22 1.500,00 330,00",
                     "Esig. Differita 700,00 130,00"});
 
-    // The label shows the stored month once the section field is left again.
-    EXPECT_NE(f->Label2->text(), "Marzo");
+    // The label shows the stored month at once, and still once the section field is left again.
+    EXPECT_EQ(f->Label2->text(), "Marzo");
     lascia_sezione(f);
     EXPECT_EQ(f->Label2->text(), "Marzo");
 }
