@@ -156,7 +156,7 @@ EsitoDefinitiva SequenzaDefinitiva::sospese() {
                     s.errore_archivio(x, OP_LETTURA_DATI, d_.archivio(), d_.posizione_lettura());
                     return x;
                 }
-                const std::string ora = d_.testo_ora();
+                const std::string ora = d_.testo_ora_come(r.stato_prima);
                 if (ora == r.stato_dopo || r.stato_prima == r.stato_dopo) {
                     r.stato = STAMPA_FATTA;
                 } else if (ora == r.stato_prima) {

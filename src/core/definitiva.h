@@ -76,6 +76,12 @@ public:
     // The state read now, and the one this print stores, as the record keeps them.
     virtual std::string testo_ora() const { return {}; }
     virtual std::string testo_stampa() const { return {}; }
+    // The state read now in the form of `registrato`, the state a print of this book recorded (a book whose
+    // periods are stored apart compares the part that print stored).
+    virtual std::string testo_ora_come(const std::string& registrato) const {
+        (void)registrato;
+        return testo_ora();
+    }
     // Inside the unit: writes a state as the record keeps it (an unfinished print said to have gone out).
     virtual int scrivi_testo(Segnalazioni& s, const std::string& testo) {
         (void)s;

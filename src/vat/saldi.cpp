@@ -39,19 +39,40 @@ bool SaldoIva::come_mostrato() const {
     return true;
 }
 
-std::string SaldoIva::testo_ora() const {
-    RecSaldiIva ora = saldi_;
-    return detail::numero_in_testo(campo_saldi(ora, campo_));
+namespace {
+
+std::string testo_campo(int campo, double valore) { return std::to_string(campo) + ":" + detail::numero_in_testo(valore); }
+
+// The field a text names; `altrimenti` for a text that names none.
+int campo_di(const std::string& testo, int altrimenti) {
+    int campo = 0;
+    const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), campo);
+    return errore == std::errc{} && fine != testo.data() + testo.size() && *fine == ':' && campo >= 1 && campo <= 13
+               ? campo
+               : altrimenti;
 }
 
-std::string SaldoIva::testo_stampa() const { return detail::numero_in_testo(importo.in_double()); }
+}  // namespace
+
+std::string SaldoIva::testo_ora() const { return testo_ora_come(std::to_string(campo_) + ":"); }
+
+std::string SaldoIva::testo_stampa() const { return testo_campo(campo_, importo.in_double()); }
+
+std::string SaldoIva::testo_ora_come(const std::string& registrato) const {
+    RecSaldiIva ora = saldi_;
+    const int campo = campo_di(registrato, campo_);
+    return testo_campo(campo, campo_saldi(ora, campo));
+}
 
 int SaldoIva::scrivi_testo(Segnalazioni& s, const std::string& testo) {
+    const int campo = campo_di(testo, campo_);
+    const std::size_t due_punti = testo.find(':');
+    const std::size_t da = due_punti == std::string::npos ? 0 : due_punti + 1;
     double valore = 0;
-    std::from_chars(testo.data(), testo.data() + testo.size(), valore);
+    std::from_chars(testo.data() + da, testo.data() + testo.size(), valore);
     RecSaldiIva nuovi = saldi_;
-    prima_ = campo_saldi(nuovi, campo_);
-    campo_saldi(nuovi, campo_) = valore;
+    if (campo == campo_) prima_ = campo_saldi(nuovi, campo);
+    campo_saldi(nuovi, campo) = valore;
     const int st = si_->scrivi(CHIAVE_SALDI_IVA, nuovi, AGGIORNA);
     s.errore_archivio(st, OP_REGISTRAZIONE_DATI, archivio(), posizione_scrittura());
     if (st == STATO_OK) saldi_ = nuovi;

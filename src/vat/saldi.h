@@ -59,13 +59,14 @@ public:
     int in_unita(const std::function<int()>& lavoro) override;
     // No window shows the balances: what the caller read is checked in the unit that stores.
     bool mostrato_prima() const override { return false; }
-    // The field as read now and as this store sets it, as a print's record keeps them.
+    // The field as read now and as this store sets it, as a print's record keeps them: "field:value".
     std::string testo_ora() const override;
     std::string testo_stampa() const override;
+    std::string testo_ora_come(const std::string& registrato) const override;
     int scrivi_testo(core::Segnalazioni& s, const std::string& testo) override;
 
 protected:
-    // The field as it was before this store wrote it.
+    // This store's field as it was before it wrote it.
     double prima() const { return prima_; }
 
 private:

@@ -743,6 +743,8 @@ TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut
     EXPECT_EQ(si(), prima);
     test::esegui_sql(amb.dir.dir() + "2024" + ctx.codice_azienda + ".sqlite",
                      "DROP TRIGGER blocca; DROP TRIGGER blocca_nuovi;");
+    // Asked by the next definitive settlement, here April's: Yes stores March's balance, April's stays.
+    f->periodo.mese[3]->click();
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     const int stampe = stampante.stampe;
@@ -754,6 +756,7 @@ TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut
         << amb.messaggi.tutto();
     EXPECT_EQ(stampante.stampe, stampe);
     EXPECT_EQ(saldi().saldo_periodo_03, 220);
+    EXPECT_EQ(saldi().saldo_periodo_04, 0);
 }
 
 // January settled for good, then February on January's credit. January settled again asks first; Yes stores its
