@@ -26,6 +26,7 @@ std::optional<ErroreIncasso> controlla_acconto(Contesto& ctx, const Lato& lato, 
     if (f.parte.empty()) return rifiuto(lato.msg_no_parte, CampoIncasso::text5);
     auto fattura = [&]() -> std::optional<ErroreIncasso> {
         if (!f.partita) return rifiuto(MSG_NO_FATTURA, CampoIncasso::Nessuno);
+        if (f.partita->importo <= Valuta{}) return rifiuto(messaggio_nota_credito(lato), CampoIncasso::Nessuno);
         return std::nullopt;
     };
     auto importo = [&]() -> std::optional<ErroreIncasso> {
@@ -33,7 +34,7 @@ std::optional<ErroreIncasso> controlla_acconto(Contesto& ctx, const Lato& lato, 
         return std::nullopt;
     };
     auto residuo = [&]() -> std::optional<ErroreIncasso> {
-        if (f.residuo <= Valuta{}) return rifiuto(MSG_NO_RESIDUO, CampoIncasso::Nessuno);
+        if (f.residuo <= Valuta{}) return rifiuto(messaggio_no_residuo(lato), CampoIncasso::Nessuno);
         return std::nullopt;
     };
     auto contropartita = [&]() -> std::optional<ErroreIncasso> {
@@ -79,6 +80,28 @@ journal::Movimento prepara(const Lato& lato, const Acconto& f, const std::string
 
 Valuta residuo_proposto(const Partita& p, Valuta importo) { return p.importo - importo; }
 
+std::string messaggio_no_residuo(const Lato& lato) {
+    return std::string(MSG_NO_RESIDUO) +
+           "\nScrivere l'importo dell'acconto, minore della scadenza, poi scegliere la scadenza nell'elenco (Invio "
+           "sulla riga, o un clic): ne viene proposto il residuo. Una scadenza " +
+           (lato.incasso ? "incassata per intero si registra con \"Incasso fattura\"."
+                         : "pagata per intero si registra con \"Pagamento fattura\".");
+}
+
+std::string messaggio_nota_credito(const Lato& lato) {
+    return std::string("Le note di credito non si scelgono qui: ne viene proposta l'eliminazione dopo la "
+                       "registrazione di un ") +
+           (lato.incasso ? "\"Incasso fattura\"" : "\"Pagamento fattura\"");
+}
+
+SceltaAcconto scegli_partita_acconto(Contesto& ctx, const Lato& lato, const std::string& chiave, Valuta importo) {
+    // As one free row of a collection would take it.
+    const SceltaPartita s = scegli_partita(ctx, lato, chiave, std::vector<RigaIncasso>(1));
+    SceltaAcconto a{s.esito, s.partita, {}};
+    if (a.esito == EsitoScelta::Scelta) a.residuo = residuo_proposto(a.partita, importo);
+    return a;
+}
+
 RisultatoIncasso registra_acconto(Contesto& ctx, const Lato& lato, Acconto& f) {
     RisultatoIncasso esito;
     esito.esito = EsitoIncasso::Rifiutato;
@@ -91,17 +114,34 @@ RisultatoIncasso registra_acconto(Contesto& ctx, const Lato& lato, Acconto& f) {
     esito.esito = EsitoIncasso::Fallito;
     Partita attesa = *f.partita;
     attesa.codice_parte = parte;  // an item of another party is not the one listed
-    const int s = registra_unita(ctx, lato, m, parte, contropartita, f.descrizione, esito.numero,
+    // Read again inside the unit: another PC may have changed or closed the item since it was listed.
+    bool chiedere = false, chiusa = false;
+    auto verifica = [&](Segnalazioni& segnala) -> int {
+        Partita ora;
+        const int s = rileggi_partita(ctx, lato, attesa.chiave, ora, segnala);
+        if (s != STATO_OK) return s;
+        if (ora.codice_parte != attesa.codice_parte) return STATO_NON_TROVATO;
+        if (ora.aperta) return ora.importo == attesa.importo ? STATO_OK : STATO_NON_TROVATO;
+        chiusa = true;
+        esito.avvisi = {{ora, {}}};
+        chiedere = da_confermare(esito.avvisi, f.confermati);
+        return chiedere ? STATO_SILENZIOSO : STATO_OK;  // the unit ends with nothing written
+    };
+    const int s = registra_unita(ctx, lato, m, parte, contropartita, f.descrizione, esito.numero, verifica,
                                  [&](Segnalazioni& segnala) {
+                                     if (chiusa) return static_cast<int>(STATO_OK);  // confirmed: left closed
                                      return lascia_residuo(ctx, lato, attesa, f.residuo, data_a_chiave(f.scadenza),
                                                            segnala);
                                  });
-    if (s == STATO_NON_TROVATO) {
+    if (chiedere) {
+        esito.esito = EsitoIncasso::DaConfermare;
+    } else if (s == STATO_NON_TROVATO) {
         esito.esito = EsitoIncasso::Rifiutato;
         esito.partita_cambiata = true;
         esito.errore = rifiuto(MSG_PARTITA_CAMBIATA, CampoIncasso::Nessuno);
     } else if (s == STATO_OK) {
         esito.esito = EsitoIncasso::Registrato;
+        esito.avvisi.clear();
     }
     return esito;
 }

@@ -11,7 +11,8 @@
 
 namespace postings {
 
-inline constexpr const char* MSG_NO_FATTURA = "NON E' STATA SELEZIONATA LA FATTURA";
+inline constexpr const char* MSG_NO_FATTURA =
+    "NON E' STATA SELEZIONATA LA FATTURA\nScegliere la scadenza nell'elenco: Invio sulla riga, o un clic.";
 inline constexpr const char* MSG_NO_RESIDUO = "NON ESISTE IMPORTO RESIDUO DA INCASSARE";
 inline constexpr const char* MSG_PARTITA_CAMBIATA =
     "La scadenza scelta è stata modificata da un altro utente: sceglierla di nuovo dall'elenco";
@@ -27,10 +28,26 @@ struct Acconto : Incasso {
 // The residue that choosing an item proposes: the item's amount less the amount typed.
 core::Valuta residuo_proposto(const Partita& p, core::Valuta importo);
 
+// The refusal of an advance that leaves no residue, with what to do instead.
+std::string messaggio_no_residuo(const Lato& lato);
+// Why a credit note is not chosen for an advance: the collection forms offer it for deletion.
+std::string messaggio_nota_credito(const Lato& lato);
+
+// Choosing an item of the list for an advance: `chiave` read again; a credit note or an item no longer open is
+// not chosen. Chosen, `partita` is the item as it is now and `residuo` its amount less `importo`.
+struct SceltaAcconto {
+    EsitoScelta esito = EsitoScelta::NonAperta;  // Scelta, NotaCredito or NonAperta
+    Partita partita;
+    core::Valuta residuo;
+};
+SceltaAcconto scegli_partita_acconto(core::Contesto& ctx, const Lato& lato, const std::string& chiave,
+                                     core::Valuta importo);
+
 // Checks in the side's order, the leave checks again and the new due date; then one unit of work: the item read
-// again (gone, closed or changed since it was listed: refused, `partita_cambiata` set), the two journal lines
-// and the entry row through the posting service, the item rewritten with the residue and the new due date, the
-// party's last counter-account. After the commit the description is remembered.
+// again (gone or changed since it was listed: refused, `partita_cambiata` set; closed and not confirmed in
+// `confermati`: nothing stored, DaConfermare), the two journal lines and the entry row through the posting
+// service, the item rewritten with the residue and the new due date (a closed item confirmed stays as it is),
+// the party's last counter-account. After the commit the description is remembered.
 RisultatoIncasso registra_acconto(core::Contesto& ctx, const Lato& lato, Acconto& f);
 
 }  // namespace postings

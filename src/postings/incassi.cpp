@@ -84,7 +84,8 @@ Partita partita(const std::string& chiave, R r) {
             Scadenze<R>::parte(r),
             Valuta::da_double(r.importo),
             r.data_scadenza,
-            Scadenze<R>::riferimento(r).empty()};
+            Scadenze<R>::riferimento(r).empty(),
+            Scadenze<R>::riferimento(r)};
 }
 
 // The value of the digits a text begins with (blanks before them skipped); 0 when there are none.
@@ -418,6 +419,76 @@ int salda_scadenze(Contesto& ctx, const Lato& lato, const std::string& codice_pa
     });
 }
 
+int partite_da_confermare(Contesto& ctx, const Lato& lato, const std::string& codice_parte,
+                          const std::vector<RigaIncasso>& righe, std::vector<AvvisoPartita>& avvisi,
+                          Segnalazioni& segnala) {
+    avvisi.clear();
+    return sul_file(lato, [&]<class R>(R) -> int {
+        File<R> h;
+        const int s = apri_in_unita(ctx, lato, h, segnala);
+        if (s != STATO_OK) return s;
+        std::vector<AvvisoPartita> voci;  // every item of the party, with its closing
+        auto scansione = h.scorri_da(codice_parte, Scadenze<R>::per_parte);
+        for (const R& r : scansione) {
+            if (Scadenze<R>::parte(r) != codice_parte) break;
+            voci.push_back({partita(h.chiave_record(), r), {}});
+        }
+        if (scansione.stato() != STATO_OK) {
+            segnala.errore_archivio(scansione.stato(), OP_LETTURA_DATI, lato.archivio_scadenze, lato.pos_scadenza);
+            return scansione.stato();
+        }
+        // An open item before a closed one, the latest closing of several: the one the row is about.
+        auto prima = [](const AvvisoPartita& a, const AvvisoPartita& b) {
+            if (a.partita.aperta != b.partita.aperta) return a.partita.aperta;
+            return a.partita.chiusa_il > b.partita.chiusa_il;
+        };
+        for (std::size_t i = 0; i < righe.size(); ++i) {
+            if (righe[i].impfatt.zero()) continue;  // pays nothing
+            AvvisoPartita* nominata = nullptr;
+            for (AvvisoPartita& v : voci)
+                if (stessa_partita(lato, v.partita, righe[i]) && (!nominata || prima(v, *nominata))) nominata = &v;
+            if (nominata) nominata->righe.push_back(static_cast<int>(i));
+        }
+        for (AvvisoPartita& v : voci)
+            if (!v.righe.empty() && (!v.partita.aperta || v.righe.size() > 1)) avvisi.push_back(std::move(v));
+        std::sort(avvisi.begin(), avvisi.end(),
+                  [](const AvvisoPartita& a, const AvvisoPartita& b) { return a.righe.front() < b.righe.front(); });
+        return STATO_OK;
+    });
+}
+
+bool da_confermare(const std::vector<AvvisoPartita>& avvisi, const std::vector<AvvisoPartita>& confermati) {
+    return std::any_of(avvisi.begin(), avvisi.end(), [&](const AvvisoPartita& a) {
+        return std::find(confermati.begin(), confermati.end(), a) == confermati.end();
+    });
+}
+
+std::string domanda_avvisi(const Lato& lato, const std::vector<AvvisoPartita>& avvisi) {
+    auto data = [](const std::string& chiave) { return formatta_data(chiave_a_data(chiave)); };
+    const char* fatto = lato.incasso ? "incassata" : "pagata";
+    std::string t;
+    for (const AvvisoPartita& a : avvisi) {
+        const Partita& p = a.partita;
+        t += "La scadenza del " + data(p.data_scadenza) + " della fattura " +
+             numero_mostrato(lato, p.numero_documento) + " del " + data(p.data_documento);
+        if (!p.aperta) t += std::string(" risulta già ") + fatto + " il " + data(p.chiusa_il);
+        if (a.righe.size() > 1) {
+            t += p.aperta ? " è" : " ed è";
+            t += " nelle righe ";
+            for (std::size_t i = 0; i < a.righe.size(); ++i) {
+                if (i > 0) t += i + 1 == a.righe.size() ? " e " : ", ";
+                t += std::to_string(a.righe[i] + 1);
+            }
+            t += std::string(": sarebbe ") + fatto + " " +
+                 (a.righe.size() == 2 ? std::string("due") : std::to_string(a.righe.size())) + " volte";
+        }
+        t += ".\n";
+    }
+    if (lato.acconto)
+        return t + "La scadenza resta com'è. Registrare comunque l'acconto?";
+    return t + (lato.incasso ? "Registrare comunque l'incasso?" : "Registrare comunque il pagamento?");
+}
+
 bool note_credito_aperte(Contesto& ctx, const Lato& lato, const std::string& codice_parte) {
     return sul_file(lato, [&]<class R>(R) {
         File<R> h;
@@ -483,6 +554,20 @@ Preparato prepara(const Lato& lato, const Incasso& f, const std::string& parte, 
 
 }  // namespace
 
+int rileggi_partita(Contesto& ctx, const Lato& lato, const std::string& chiave, Partita& p, Segnalazioni& segnala) {
+    return sul_file(lato, [&]<class R>(R) -> int {
+        File<R> h;
+        int s = apri_in_unita(ctx, lato, h, segnala);
+        if (s != STATO_OK) return s;
+        R r;
+        s = h.leggi_uguale(chiave, r);
+        if (s == STATO_OK) p = partita(chiave, r);
+        else if (s != STATO_NON_TROVATO)
+            segnala.errore_archivio(s, OP_LETTURA_DATI, lato.archivio_scadenze, lato.pos_scadenza);
+        return s;
+    });
+}
+
 int lascia_residuo(Contesto& ctx, const Lato& lato, const Partita& attesa, Valuta importo,
                    const std::string& scadenza, Segnalazioni& segnala) {
     return sul_file(lato, [&]<class R>(R) -> int {
@@ -522,6 +607,7 @@ int memorizza_contropartita(const Lato& lato, File<RecUltimeRighe>& nx, const st
 
 int registra_unita(Contesto& ctx, const Lato& lato, const journal::Movimento& m, const std::string& parte,
                   const std::string& contropartita, const std::string& descrizione, std::string& numero,
+                  const std::function<int(Segnalazioni&)>& verifica,
                   const std::function<int(Segnalazioni&)>& scadenze) {
     numero.clear();
     File<RecUltimeRighe> nx;  // opened, and made when missing, before the unit of work
@@ -534,11 +620,12 @@ int registra_unita(Contesto& ctx, const Lato& lato, const journal::Movimento& m,
     {
         UnitaDiLavoro unita(ctx.hnd_pr);
         s = unita.stato();
+        if (s == STATO_OK) s = verifica(segnala);
         if (s == STATO_OK) s = prima_nota.registra(m, numero, &segnala);
         if (s == STATO_OK) s = scadenze(segnala);
         if (s == STATO_OK) s = memorizza_contropartita(lato, nx, parte, contropartita, segnala);
         if (s == STATO_OK) s = unita.conferma();
-        if (s != STATO_OK && s != STATO_NON_TROVATO && segnala.vuota())
+        if (s != STATO_OK && s != STATO_NON_TROVATO && s != STATO_SILENZIOSO && segnala.vuota())
             segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, lato.pos_riga);
     }
     segnala.mostra(ctx);
@@ -588,12 +675,22 @@ RisultatoIncasso registra_incasso(Contesto& ctx, const Lato& lato, Incasso& f,
     esito.codice_parte = parte;
 
     esito.esito = EsitoIncasso::Fallito;
-    const int s = registra_unita(ctx, lato, p.movimento, parte, contropartita, f.descrizione, esito.numero,
+    // Read again inside the unit: another PC may have closed an item since the form listed it.
+    bool chiedere = false;
+    auto verifica = [&](Segnalazioni& segnala) -> int {
+        const int s = partite_da_confermare(ctx, lato, parte, f.righe, esito.avvisi, segnala);
+        if (s != STATO_OK) return s;
+        chiedere = da_confermare(esito.avvisi, f.confermati);
+        return chiedere ? STATO_SILENZIOSO : STATO_OK;  // the unit ends with nothing written
+    };
+    const int s = registra_unita(ctx, lato, p.movimento, parte, contropartita, f.descrizione, esito.numero, verifica,
                                  [&](Segnalazioni& segnala) {
                                      return salda_scadenze(ctx, lato, parte, f.righe,
                                                            p.movimento.data_registrazione, segnala);
                                  });
+    if (chiedere) esito.esito = EsitoIncasso::DaConfermare;
     if (s != STATO_OK) return esito;
+    esito.avvisi.clear();
     esito.note_credito = note_credito_aperte(ctx, lato, parte);
     esito.esito = EsitoIncasso::Registrato;
     return esito;

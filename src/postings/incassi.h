@@ -72,7 +72,22 @@ struct Partita {
     core::Valuta importo;
     std::string data_scadenza;   // "yyyymmdd"
     bool aperta = true;
+    std::string chiusa_il;  // "yyyymmdd" of the posting that closed it; empty while it is open
+    bool operator==(const Partita&) const = default;
 };
+
+// An item that a posting would pay again: closed already (by another posting, maybe on another PC since the form
+// listed it), or named by more than one row of the posting. The save says so before anything is stored and posts
+// it only once the user has confirmed it as it stands.
+struct AvvisoPartita {
+    Partita partita;         // as read inside the save's unit of work
+    std::vector<int> righe;  // the rows naming it (from 0); none for an advance
+    bool operator==(const AvvisoPartita&) const = default;
+};
+
+// What the user is asked: each item by due date, number and date of its invoice, when it was closed or which rows
+// name it, then whether to post all the same.
+std::string domanda_avvisi(const Lato& lato, const std::vector<AvvisoPartita>& avvisi);
 
 // The number of an item as the form shows it: for collections the value of the stored number's last five
 // characters, for payments the stored number.
@@ -114,6 +129,7 @@ struct Incasso {
     bool importo_vuoto = false;      // text6 shows nothing
     std::string contropartita;       // text7
     std::vector<RigaIncasso> righe;  // as many as the side has
+    std::vector<AvvisoPartita> confermati;  // items the user chose to post all the same
 };
 
 // The rows' amounts; discounts stay out.
@@ -167,7 +183,9 @@ std::optional<ErroreIncasso> ricontrolla_testata(core::Contesto& ctx, const Lato
 
 // ---- The save ----
 
-enum class EsitoIncasso { Registrato, Rifiutato, Fallito };
+// DaConfermare: items to pay again were found and nothing was stored; saved again with them in `confermati`, the
+// posting is stored if the items are still as they were confirmed.
+enum class EsitoIncasso { Registrato, Rifiutato, Fallito, DaConfermare };
 struct RisultatoIncasso {
     EsitoIncasso esito = EsitoIncasso::Fallito;
     std::optional<ErroreIncasso> errore;  // Rifiutato: what to show and where
@@ -175,9 +193,11 @@ struct RisultatoIncasso {
     std::string codice_parte;
     bool note_credito = false;            // the party has open credit notes to offer
     bool partita_cambiata = false;        // an advance's item is no longer as listed: the list is to be rebuilt
+    std::vector<AvvisoPartita> avvisi;    // DaConfermare: what to ask
 };
 
-// Checks, then one unit of work: journal lines, running totals and entry rows through the posting service, the
+// Checks, then one unit of work: the rows' items read again (closed or named twice and not confirmed: nothing
+// stored, DaConfermare), journal lines, running totals and entry rows through the posting service, the
 // closing of the paid due-date items and the party's last counter-account. After the commit the description
 // is remembered. Store failures are shown after the unit; nothing of the posting stays.
 // A revision (`originale` given, a revision side) replaces the posting read instead, in one unit of work and
@@ -186,9 +206,18 @@ struct RisultatoIncasso {
 RisultatoIncasso registra_incasso(core::Contesto& ctx, const Lato& lato, Incasso& f,
                                   const journal::MovimentoRegistrato* originale = nullptr);
 
+// Inside the caller's unit of work: the party's items that rows with an amount name, read again, and those the
+// posting would pay again (closed, or named by two rows) into `avvisi`, in the rows' order. A row naming an open
+// item and a closed one names the open one. Returns the first failed status (reported to `segnala`).
+int partite_da_confermare(core::Contesto& ctx, const Lato& lato, const std::string& codice_parte,
+                          const std::vector<RigaIncasso>& righe, std::vector<AvvisoPartita>& avvisi,
+                          core::Segnalazioni& segnala);
+// Whether `avvisi` holds anything the user has not confirmed as it stands now.
+bool da_confermare(const std::vector<AvvisoPartita>& avvisi, const std::vector<AvvisoPartita>& confermati);
+
 // `salda_scadenze`, inside the caller's unit of work: closes with `data_registrazione` ("yyyymmdd") every open
-// item of the party that a row names by number, invoice date and due date, whatever the amounts. Returns the
-// first failed status (reported to `segnala`).
+// item of the party that a row names by number, invoice date and due date, whatever the amounts; an item closed
+// already keeps its closing. Returns the first failed status (reported to `segnala`).
 int salda_scadenze(core::Contesto& ctx, const Lato& lato, const std::string& codice_parte,
                    const std::vector<RigaIncasso>& righe, const std::string& data_registrazione,
                    core::Segnalazioni& segnala);
@@ -196,6 +225,11 @@ int salda_scadenze(core::Contesto& ctx, const Lato& lato, const std::string& cod
 // Whether the party has an open item below zero: a credit note to offer for deletion. A failed read is reported
 // and offers none.
 bool note_credito_aperte(core::Contesto& ctx, const Lato& lato, const std::string& codice_parte);
+
+// Inside the caller's unit of work: the item `chiave` read again into `p`. STATO_NON_TROVATO, unreported, when it
+// is gone; other failures go to `segnala`.
+int rileggi_partita(core::Contesto& ctx, const Lato& lato, const std::string& chiave, Partita& p,
+                    core::Segnalazioni& segnala);
 
 // Inside the caller's unit of work: the item `attesa.chiave` rewritten with `importo` and the due date
 // `scadenza` ("yyyymmdd", its party-and-due-date key with it), left open. STATO_NON_TROVATO, writing nothing,
@@ -207,12 +241,14 @@ int lascia_residuo(core::Contesto& ctx, const Lato& lato, const Partita& attesa,
 int memorizza_contropartita(const Lato& lato, core::File<core::RecUltimeRighe>& nx, const std::string& codice_parte,
                             const std::string& codice_contropartita, core::Segnalazioni& segnala);
 
-// One unit of work for a collection, payment or advance: the posting through the posting service, `scadenze`
-// (the due-date work, inside the same unit), the party's last counter-account; the description remembered after
-// the commit. Any failed status rolls everything back; store failures are shown after the unit, and a
-// STATO_NON_TROVATO from `scadenze` is the caller's to tell.
+// One unit of work for a collection, payment or advance: `verifica` first (the items read again), then the posting
+// through the posting service, `scadenze` (the due-date work, inside the same unit), the party's last
+// counter-account; the description remembered after the commit. Any failed status rolls everything back; store
+// failures are shown after the unit, and a STATO_NON_TROVATO or STATO_SILENZIOSO (stopped to ask the user) from
+// `verifica` or `scadenze` is the caller's to tell.
 int registra_unita(core::Contesto& ctx, const Lato& lato, const journal::Movimento& m, const std::string& parte,
                    const std::string& contropartita, const std::string& descrizione, std::string& numero,
+                   const std::function<int(core::Segnalazioni&)>& verifica,
                    const std::function<int(core::Segnalazioni&)>& scadenze);
 
 // Where the posting service reports failures of the side's save.

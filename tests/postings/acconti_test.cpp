@@ -152,9 +152,11 @@ TEST_F(Advances, RefusedAdvancesWriteNothing) {
         {"no amount", i, [](Acconto& f) { f.importo = {}; },
          {MSG_NO_IMPORTO_INCASSATO, "Errore", CampoIncasso::text6}},
         {"amount taking the whole item", i, [](Acconto& f) { f.residuo = {}; },
-         {MSG_NO_RESIDUO, "Errore", CampoIncasso::Nessuno}},
+         {messaggio_no_residuo(i), "Errore", CampoIncasso::Nessuno}},
         {"negative residue", i, [](Acconto& f) { f.residuo = euro("-1"); },
-         {MSG_NO_RESIDUO, "Errore", CampoIncasso::Nessuno}},
+         {messaggio_no_residuo(i), "Errore", CampoIncasso::Nessuno}},
+        {"a credit note", i, [](Acconto& f) { f.partita->importo = euro("-200"); },
+         {messaggio_nota_credito(i), "Errore", CampoIncasso::Nessuno}},
         {"untouched due date", i, [](Acconto& f) { f.scadenza = "__/__/____"; }, data_mostrata},
         {"impossible due date", i, [](Acconto& f) { f.scadenza = "31/04/2024"; }, data_mostrata},
         {"supplier as the customer", i, [](Acconto& f) { f.parte = "NERI FORNITURE SRL"; },
@@ -178,26 +180,47 @@ TEST_F(Advances, RefusedAdvancesWriteNothing) {
     }
 }
 
-TEST_F(Advances, ItemChangedSinceItWasListedIsRefused) {
-    Acconto prima = acconto(lato_acconto_incasso(), "ROSSI SPA", "00000011");
+// Another user takes an advance on the first item and collects the second one whole. The first is refused, to be
+// chosen again; the second is asked about, naming when it was collected, and posted only once confirmed, the item
+// left as the collection closed it.
+TEST_F(Advances, ItemChangedSinceItWasListedIsRefusedAndOneClosedIsAskedAbout) {
+    Acconto cambiata = acconto(lato_acconto_incasso(), "ROSSI SPA", "00000011");
     Acconto chiusa = acconto(lato_acconto_incasso(), "ROSSI SPA", "00000012");
-    // Another user takes an advance on the first item and collects the second one whole.
     Acconto altro = acconto(lato_acconto_incasso(), "ROSSI SPA", "00000011", "100");
     ASSERT_EQ(registra_acconto(ctx, lato_acconto_incasso(), altro).esito, EsitoIncasso::Registrato);
     Incasso incasso = movimento(lato_incasso(), "ROSSI SPA", "500");
+    incasso.data_registrazione = "14/03/2024";
     incasso.righe[0] = riga("46", "05/02/2024", "500", "", "29/02/2024");
     ASSERT_EQ(registra_incasso(ctx, lato_incasso(), incasso).esito, EsitoIncasso::Registrato);
     const std::string dopo = archivi();
-    for (Acconto* f : {&prima, &chiusa}) {
-        amb.messaggi.azzera();
-        auto r = registra_acconto(ctx, lato_acconto_incasso(), *f);
-        EXPECT_EQ(r.esito, EsitoIncasso::Rifiutato);
-        EXPECT_TRUE(r.partita_cambiata);
-        ASSERT_TRUE(r.errore);
-        EXPECT_EQ(r.errore->messaggio, MSG_PARTITA_CAMBIATA);
-        EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
-        EXPECT_EQ(archivi(), dopo);
-    }
+    amb.messaggi.azzera();
+
+    auto r = registra_acconto(ctx, lato_acconto_incasso(), cambiata);
+    EXPECT_EQ(r.esito, EsitoIncasso::Rifiutato);
+    EXPECT_TRUE(r.partita_cambiata);
+    ASSERT_TRUE(r.errore);
+    EXPECT_EQ(r.errore->messaggio, MSG_PARTITA_CAMBIATA);
+
+    r = registra_acconto(ctx, lato_acconto_incasso(), chiusa);
+    EXPECT_EQ(r.esito, EsitoIncasso::DaConfermare);
+    EXPECT_FALSE(r.partita_cambiata);
+    EXPECT_EQ(domanda_avvisi(lato_acconto_incasso(), r.avvisi),
+              "La scadenza del 29/02/2024 della fattura 46 del 05/02/2024 risulta già incassata il 14/03/2024.\n"
+              "La scadenza resta com'è. Registrare comunque l'acconto?");
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(archivi(), dopo);
+
+    chiusa.confermati = r.avvisi;
+    r = registra_acconto(ctx, lato_acconto_incasso(), chiusa);
+    ASSERT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    int accrediti = 0;
+    for (const auto& [k, l] : tutti(core::MOV_CONTABILI))
+        accrediti += l.numero_registrazione == r.numero && l.codice_conto == rossi && l.importo_avere == 300;
+    EXPECT_EQ(accrediti, 1);
+    auto sd = per_chiave(core::SCADENZE_CLIENTI_RD);
+    EXPECT_DOUBLE_EQ(sd["00000012"].importo, 500);
+    EXPECT_EQ(sd["00000012"].data_scadenza, "20240229");
+    EXPECT_EQ(sd["00000012"].riferimento_incasso, "20240314");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/store/records/descrizione.h"
 #include "journal/movimento_generico.h"
 #include "postings/incassi_prova.h"
+#include "support/istanza.h"
 #include "support/sql.h"
 
 namespace {
@@ -276,6 +277,61 @@ TEST_F(Collections, AnOpenItemIsChosenIntoOneRowOnly) {
         EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
     }
     EXPECT_EQ(archivi(), prima);
+}
+
+// An item the posting would pay again is said before anything is stored: one another PC collected after this one
+// listed it, one named by two rows. Confirmed as they stand, they are posted and keep the closing they had; a
+// change since the confirmation is asked about again.
+TEST_F(Collections, AnItemPaidAgainIsAskedAboutBeforeAnythingIsStored) {
+    test::IstanzaProva altro(amb.dir.dir());
+    core::MessaggiRegistrati messaggi_altro;
+    altro.ctx.messaggi = &messaggi_altro;
+    ASSERT_EQ(altro.scegli("Rossi Srl", "2024"), 0) << messaggi_altro.tutto();
+    auto incassa_altrove = [&](const std::string& numero, const std::string& data, const char* importo,
+                               const std::string& il) {
+        Incasso g = movimento(lato_incasso(), "ROSSI SPA", importo);
+        g.data_registrazione = il;
+        g.righe[0] = riga(numero, data, importo, "", "29/02/2024");
+        ASSERT_EQ(registra_incasso(altro.ctx, lato_incasso(), g).esito, EsitoIncasso::Registrato)
+            << messaggi_altro.tutto();
+    };
+
+    Incasso f = movimento(lato_incasso(), "ROSSI SPA", "2000");
+    f.righe[0] = riga("45", "01/02/2024", "1000", "", "29/02/2024");
+    f.righe[1] = riga("46", "05/02/2024", "500", "", "29/02/2024");
+    f.righe[3] = riga("000046", "05/02/2024", "500", "", "29/02/2024");
+    incassa_altrove("45", "01/02/2024", "1000", "14/03/2024");
+    const std::string prima = archivi();
+    auto r = registra_incasso(ctx, lato_incasso(), f);
+    EXPECT_EQ(r.esito, EsitoIncasso::DaConfermare);
+    EXPECT_TRUE(r.numero.empty());
+    EXPECT_EQ(domanda_avvisi(lato_incasso(), r.avvisi),
+              "La scadenza del 29/02/2024 della fattura 45 del 01/02/2024 risulta già incassata il 14/03/2024.\n"
+              "La scadenza del 29/02/2024 della fattura 46 del 05/02/2024 è nelle righe 2 e 4: sarebbe incassata "
+              "due volte.\nRegistrare comunque l'incasso?");
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(archivi(), prima);
+
+    // Confirmed; meanwhile the other PC collects 46 too.
+    f.confermati = r.avvisi;
+    incassa_altrove("46", "05/02/2024", "500", "15/03/2024");
+    r = registra_incasso(ctx, lato_incasso(), f);
+    EXPECT_EQ(r.esito, EsitoIncasso::DaConfermare);
+    ASSERT_EQ(r.avvisi.size(), 2u);
+    EXPECT_EQ(r.avvisi[1].partita.chiusa_il, "20240315");
+    EXPECT_EQ(r.avvisi[1].righe, (std::vector<int>{1, 3}));
+
+    f.confermati = r.avvisi;
+    r = registra_incasso(ctx, lato_incasso(), f);
+    ASSERT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    EXPECT_TRUE(r.avvisi.empty());
+    int accrediti = 0;
+    for (const auto& [k, l] : tutti(core::MOV_CONTABILI))
+        accrediti += l.numero_registrazione == r.numero && l.codice_conto == rossi;
+    EXPECT_EQ(accrediti, 3);
+    auto sd = per_chiave(core::SCADENZE_CLIENTI_RD);
+    EXPECT_EQ(sd["00000011"].riferimento_incasso, "20240314");
+    EXPECT_EQ(sd["00000012"].riferimento_incasso, "20240315");
 }
 
 TEST_F(Collections, RefusedPostingsWriteNothing) {

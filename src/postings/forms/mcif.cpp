@@ -11,7 +11,6 @@
 
 #include "core/controlli.h"
 #include "core/errori.h"
-#include "core/forms/attesa.h"
 #include "core/forms/misure.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
@@ -253,8 +252,9 @@ bool MCIF::registra_movimento() {
     if (lato_.revisione && !caricata_) return false;
     if (!lascia_campo_attivo(this, command1)) return false;
     Incasso f = incasso();
-    const RisultatoIncasso r = core::forms::in_attesa(
-        [&] { return registra_incasso(ctx_, lato_, f, lato_.revisione ? &originale_.movimento : nullptr); });
+    const journal::MovimentoRegistrato* originale = lato_.revisione ? &originale_.movimento : nullptr;
+    const RisultatoIncasso r =
+        registra_chiedendo(ctx_, lato_, f, [&] { return registra_incasso(ctx_, lato_, f, originale); });
     // The document date the save completed stays on screen, also when a later check failed.
     mostra_data_completata(text3, f.data_documento);
     return concludi_registrazione(

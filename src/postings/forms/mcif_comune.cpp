@@ -11,6 +11,7 @@
 #include "accounts/forms/campi.h"
 #include "accounts/voci.h"
 #include "core/controlli.h"
+#include "core/forms/attesa.h"
 #include "core/messaggi.h"
 #include "core/print/avvisi_stampa.h"
 #include "postings/forms/righe_iva.h"
@@ -178,6 +179,18 @@ void mostra_rifiuto(core::Contesto& ctx, const ErroreIncasso& e, QWidget* campo)
         if (!e.messaggio.empty()) ctx.messaggio(e.messaggio, core::MSG_ATTENZIONE, e.titolo);
     }
     if (campo) campo->setFocus(Qt::OtherFocusReason);
+}
+
+RisultatoIncasso registra_chiedendo(core::Contesto& ctx, const Lato& lato, Incasso& f,
+                                    const std::function<RisultatoIncasso()>& registra) {
+    for (;;) {
+        RisultatoIncasso r = core::forms::in_attesa(registra);
+        if (r.esito != EsitoIncasso::DaConfermare) return r;
+        ctx.beep();
+        if (ctx.messaggio(domanda_avvisi(lato, r.avvisi), core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI)
+            return r;
+        f.confermati = r.avvisi;
+    }
 }
 
 }  // namespace postings::forms

@@ -2,6 +2,7 @@
 // What the collection and payment windows share: the header fields with their typing aids and the checks run
 // when they are left, the party check, and how a refused save is shown.
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -55,5 +56,11 @@ void senza_segno(core::Contesto& ctx, QWidget* campo);
 
 // A refused save: the beep and the message (unless the check has shown them), then the focus on `campo`.
 void mostra_rifiuto(core::Contesto& ctx, const ErroreIncasso& e, QWidget* campo);
+
+// `registra()` run under the hourglass; when it stops at items it would pay again (its unit of work already
+// ended), the user is asked, "No" the default. "Sì" runs it again with those items confirmed in `f`, and that
+// save reads them again. The last result is returned: DaConfermare when the user said no.
+RisultatoIncasso registra_chiedendo(core::Contesto& ctx, const Lato& lato, Incasso& f,
+                                    const std::function<RisultatoIncasso()>& registra);
 
 }  // namespace postings::forms

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "core/controlli.h"
-#include "core/forms/attesa.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/scelta.h"
 #include "postings/forms/mcif_comune.h"
 #include "postings/forms/righe_iva.h"
 #include "postings/forms/salvataggio.h"
@@ -37,6 +37,9 @@ MCIFAC::MCIFAC(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget
 
     List1 = lista_partite(this);
     connect(List1, &QListWidget::itemClicked, this, &MCIFAC::scegli_partita_aperta);
+    core::forms::alla_scelta(List1, [this](QListWidgetItem* r) { scegli_partita_aperta(r); });
+    // The save takes the item whose line is shown as chosen, never one left behind.
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { scelta_.reset(); });
 
     // What follows from the party goes when the party field is entered.
     text5->imposta_all_ingresso([this] {
@@ -83,9 +86,9 @@ MCIFAC::MCIFAC(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget
     l->addLayout(residuo);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2, command3, command4}));
 
-    // The list comes last, after the buttons.
-    QWidget* ordine[] = {Text1, text2, text3, text4, text5, text6, text7, text10, text11,
-                         command1, Command2, command3, command4, List1};
+    // The list follows the counter-account, so that by keys the item is chosen before its residue is looked at.
+    QWidget* ordine[] = {Text1, text2, text3, text4, text5, text6, text7, List1, text10, text11,
+                         command1, Command2, command3, command4};
     for (std::size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 
     core::forms::gestisci_tasti_modulo(this);
@@ -119,18 +122,26 @@ void MCIFAC::scegli_partita_aperta(QListWidgetItem* riga) {
     const int n = riga ? List1->row(riga) : -1;
     if (n < 0 || n >= static_cast<int>(partite_.size())) return;
     // Read again: the residue is the item's amount now, less the amount typed so far.
-    auto p = leggi_partita(ctx_, lato_, partite_[static_cast<std::size_t>(n)].chiave);
-    if (!p) return;
-    text10->imposta_valore(residuo_proposto(*p, text6->valore()));
-    text11->imposta_testo(q(core::formatta_data(core::chiave_a_data(p->data_scadenza))));
+    const SceltaAcconto s =
+        scegli_partita_acconto(ctx_, lato_, partite_[static_cast<std::size_t>(n)].chiave, text6->valore());
+    switch (s.esito) {
+        case EsitoScelta::Scelta: break;
+        case EsitoScelta::NotaCredito:
+            ctx_.beep();
+            ctx_.messaggio(messaggio_nota_credito(lato_), core::MSG_INFORMAZIONE, "");
+            return;
+        default: ctx_.beep(); return;
+    }
+    List1->setCurrentRow(n);
+    scelta_ = s.partita;
+    text10->imposta_valore(s.residuo);
+    text11->imposta_testo(q(core::formatta_data(core::chiave_a_data(s.partita.data_scadenza))));
 }
 
 Acconto MCIFAC::acconto() const {
     Acconto f;
     leggi_testata(*this, f);
-    const int n = List1->currentRow();
-    if (n >= 0 && n < static_cast<int>(partite_.size()) && List1->item(n)->isSelected())
-        f.partita = partite_[static_cast<std::size_t>(n)];
+    f.partita = scelta_;
     f.residuo = text10->valore();
     f.scadenza = text11->testo().toStdString();
     return f;
@@ -147,7 +158,7 @@ QWidget* MCIFAC::campo(CampoIncasso c) const {
 bool MCIFAC::registra_movimento() {
     if (!lascia_campo_attivo(this, command1)) return false;
     Acconto f = acconto();
-    const RisultatoIncasso r = core::forms::in_attesa([&] { return registra_acconto(ctx_, lato_, f); });
+    const RisultatoIncasso r = registra_chiedendo(ctx_, lato_, f, [&] { return registra_acconto(ctx_, lato_, f); });
     // The document date the save completed stays on screen, also when a later check failed.
     mostra_data_completata(text3, f.data_documento);
     return concludi_registrazione(
@@ -166,6 +177,7 @@ void MCIFAC::svuota() {
     text11->imposta_testo({});
     codice_intestatario_.clear();
     partite_.clear();
+    scelta_.reset();
     List1->clear();
 }
 

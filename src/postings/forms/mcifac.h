@@ -1,9 +1,10 @@
 #pragma once
 // MCIFAC, "Registrazione incasso acconto su fattura", and MCPFAC, "Registrazione pagamento acconto su fattura
-// fornitore": an advance on one open item of a customer, or of a supplier or agent. A click on the item proposes
-// the residue and its due date; the save leaves the item open with the residue under the new due date. After each
-// save the window is ready for the next advance.
+// fornitore": an advance on one open item of a customer, or of a supplier or agent. Enter or a click on the item
+// proposes the residue and its due date; the save leaves the item open with the residue under the new due date.
+// After each save the window is ready for the next advance.
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,9 @@ public:
     const Lato& lato() const { return lato_; }
     // `registra_movimento`: true when the advance was saved and the form cleared.
     bool registra_movimento();
-    // `scegli_partita_aperta`: the clicked item's residue, computed from the amount typed, and its due date.
+    // `scegli_partita_aperta`: the item of a list line chosen, its residue computed from the amount typed and its
+    // due date proposed. A credit note, or an item no longer open, is not chosen: a beep, and a message for the
+    // credit note. Moving to another line drops the choice.
     void scegli_partita_aperta(QListWidgetItem* riga);
 
 protected:
@@ -52,6 +55,7 @@ private:
     const Lato& lato_;
     std::string codice_intestatario_;
     std::vector<Partita> partite_;  // as listed, in the list's order
+    std::optional<Partita> scelta_;  // the item chosen, as read then; its line is the list's current one
 };
 
 class MCPFAC : public MCIFAC {

@@ -18,6 +18,7 @@
 #include "postings/forms/incassi_avviati.h"
 #include "postings/forms/mcif.h"
 #include "postings/incassi.h"
+#include "support/istanza.h"
 
 namespace {
 
@@ -257,6 +258,73 @@ TEST_F(CollectionForm, AnOpenItemIsPaidOnceAndACreditNoteChoosesNothing) {
     EXPECT_DOUBLE_EQ(mc[0].importo_avere, 366.31);
     EXPECT_DOUBLE_EQ(mc[1].importo_dare, 366.31);
     EXPECT_EQ(mc[1].codice_conto, neri);
+}
+
+// Another PC collects invoice 45 after this window listed it, and invoice 46 is typed again into a row of its
+// own: the save names both, with the day 45 was collected, before storing anything. "No" stores nothing and keeps
+// what was typed; "Sì" posts it all, 45 keeping the other PC's closing.
+TEST_F(CollectionForm, AnItemCollectedElsewhereOrTypedTwiceIsAskedAboutFirst) {
+    note_credito("SCADNC2");
+    auto* f = test::apri_coi_tasti<MCIF>(w.get(), "sb7");
+    ASSERT_NE(f, nullptr);
+    scrivi(f->text5, "ROSSI SPA");
+    QTest::keyClick(f->text5, Qt::Key_C, Qt::AltModifier);  // "S&cadenzario"
+    ASSERT_EQ(QApplication::focusWidget(), f->List1);
+    ASSERT_EQ(f->List1->count(), 3);
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(f->List1, Qt::Key_Down);
+        QTest::keyClick(f->List1, Qt::Key_Return);
+    }
+    ASSERT_EQ(f->nfatt[1]->text(), "46");
+    scrivi(f->nfatt[2], "46");
+    scrivi(f->dfatt[2], "05/02/" + QString::fromStdString(anno));
+    scrivi(f->impfatt[2], "500");
+    lascia(f->dscad[2]);  // the total follows the row
+    QTest::keyClicks(f->dscad[2], f->dscad[1]->testo());
+    scrivi(f->text7, "Banca Popolare");
+
+    test::IstanzaProva altro(amb.dir.dir());
+    core::MessaggiRegistrati messaggi_altro;
+    altro.ctx.messaggi = &messaggi_altro;
+    ASSERT_EQ(altro.scegli("Azienda di prova", anno), 0) << messaggi_altro.tutto();
+    postings::Incasso g{"14/03/" + anno, "9", "14/03/" + anno, "Incasso fattura", "ROSSI SPA",
+                        core::Valuta::da_centesimi(100000), false, "Banca Popolare", {}, {}};
+    g.righe.resize(10);
+    g.righe[0] = {"45", "01/02/" + anno, g.importo, "1.000,00", {}, "", f->dscad[0]->testo().toStdString()};
+    ASSERT_EQ(postings::registra_incasso(altro.ctx, postings::lato_incasso(), g).esito,
+              postings::EsitoIncasso::Registrato)
+        << messaggi_altro.tutto();
+
+    const std::string prima = archivi();
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    QTest::keyClick(f->text7, Qt::Key_R, Qt::AltModifier);  // "&Registra"
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    const std::string domanda = amb.messaggi.chiamate[0].prompt;
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+    EXPECT_NE(domanda.find("fattura 45 del 01/02/" + anno + " risulta già incassata il 14/03/" + anno),
+              std::string::npos)
+        << domanda;
+    EXPECT_NE(domanda.find("fattura 46 del 05/02/" + anno + " è nelle righe 2 e 3"), std::string::npos) << domanda;
+    EXPECT_EQ(archivi(), prima);
+    EXPECT_EQ(f->nfatt[2]->text(), "46");
+    EXPECT_EQ(f->text6->text(), "2.000,00");
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::keyClick(f->command1, Qt::Key_R, Qt::AltModifier);  // where the refused save left the focus
+    EXPECT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(giornale().size(), 2u + 4u);
+    EXPECT_TRUE(f->nfatt[0]->text().isEmpty());
+    core::File<core::RecScadenzaClienteRd> sd;
+    ASSERT_EQ(core::apri_scadenze_clienti_rd(ctx, sd), core::STATO_OK);
+    for (const auto& r : sd.scorri()) {
+        if (r.numero_documento == "100045") {
+            EXPECT_EQ(r.riferimento_incasso, anno + "0314");
+        } else if (r.numero_documento == "100046") {
+            EXPECT_EQ(r.riferimento_incasso, anno + "0315");
+        }
+    }
 }
 
 TEST_F(CollectionForm, WrongInputIsRefusedWhereItIsTyped) {

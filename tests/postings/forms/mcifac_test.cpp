@@ -5,10 +5,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 #include "core/data.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/scadenza_cliente_rd.h"
+#include "postings/forms/coi_tasti.h"
 #include "postings/forms/incassi_avviati.h"
 #include "postings/forms/mcifac.h"
 
@@ -113,7 +115,7 @@ TEST_F(AdvanceForm, BadInputIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(f->text10->text(), "0,00");
     amb.messaggi.azzera();
     QTest::mouseClick(f->command1, Qt::LeftButton);
-    EXPECT_EQ(amb.messaggi.tutto(), postings::MSG_NO_RESIDUO);
+    EXPECT_EQ(amb.messaggi.tutto(), postings::messaggio_no_residuo(f->lato()));
     // A due date that is no date.
     f->text10->imposta_valore(core::Valuta::da_centesimi(10000));
     f->text11->imposta_testo({});
@@ -137,7 +139,7 @@ TEST_F(AdvanceForm, ItemChangedSinceItWasListedIsListedAgain) {
     // Meanwhile another user collects an advance of 100 on the same item.
     postings::Acconto altro;
     static_cast<postings::Incasso&>(altro) = {oggi, "8", oggi, "Incasso fattura", "ROSSI SPA",
-                                              core::Valuta::da_centesimi(10000), false, "Banca Popolare", {}};
+                                              core::Valuta::da_centesimi(10000), false, "Banca Popolare", {}, {}};
     altro.partita = postings::voci_partite_aperte(ctx, f->lato(), rossi).at(0);
     altro.residuo = core::Valuta::da_centesimi(90000);
     altro.scadenza = "31/03/" + anno;
@@ -151,6 +153,66 @@ TEST_F(AdvanceForm, ItemChangedSinceItWasListedIsListedAgain) {
     ASSERT_EQ(f->List1->count(), 2);
     EXPECT_TRUE(f->List1->selectedItems().isEmpty());
     EXPECT_TRUE(f->List1->item(1)->text().contains("900,00"));  // due later now
+}
+
+// By keys alone, from the menu bar, on either side: the party, the amount and the counter-account typed, Tab on
+// to the list. Enter on the credit note chooses nothing and says why; Down and Enter choose the invoice and
+// propose its residue; moving off the line drops the choice, so the save asks for one; Alt+R saves the advance.
+TEST_F(AdvanceForm, AnItemIsChosenByKeysAndACreditNoteIsNot) {
+    scadenza("ROSSI SPA", -200, "100050", "0210");
+    scadenza("NERI FORNITURE SRL", -50, "NC 7", "0210");
+    auto prova = [&](MCIFAC* f, const char* parte, const std::string& codice, const char* residuo) {
+        ASSERT_NE(f, nullptr);
+        const std::size_t righe = giornale().size();
+        ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+        scrivi(f->text5, parte);
+        QTest::keyClick(f->text5, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), f->text6);
+        QTest::keyClicks(f->text6, "300");
+        QTest::keyClick(f->text6, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), f->text7);
+        QTest::keyClicks(f->text7, "Banca Popolare");
+        QTest::keyClick(f->text7, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), f->List1);
+        ASSERT_GE(f->List1->count(), 2);
+        ASSERT_TRUE(f->List1->item(0)->text().contains("-"));  // the credit note, due first
+
+        amb.messaggi.azzera();
+        QTest::keyClick(f->List1, Qt::Key_Home);
+        QTest::keyClick(f->List1, Qt::Key_Return);
+        EXPECT_EQ(amb.messaggi.beeps, 1);
+        EXPECT_EQ(amb.messaggi.tutto(), postings::messaggio_nota_credito(f->lato()));
+        EXPECT_TRUE(amb.messaggi.tutto().starts_with("Le note di credito non si scelgono qui: "));
+        EXPECT_TRUE(f->text10->valore().zero());
+
+        QTest::keyClick(f->List1, Qt::Key_Down);
+        QTest::keyClick(f->List1, Qt::Key_Return);
+        EXPECT_EQ(f->text10->text(), residuo);
+        EXPECT_EQ(f->text11->testo().toStdString(), fine_febbraio);
+        EXPECT_EQ(giornale().size(), righe) << "Enter chooses, it does not save";
+        // Off the chosen line, nothing is chosen.
+        QTest::keyClick(f->List1, Qt::Key_Home);
+        amb.messaggi.azzera();
+        QTest::keyClick(f->List1, Qt::Key_R, Qt::AltModifier);
+        EXPECT_EQ(amb.messaggi.tutto(), postings::MSG_NO_FATTURA);
+        EXPECT_EQ(giornale().size(), righe);
+
+        f->List1->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(f->List1, Qt::Key_Down);
+        QTest::keyClick(f->List1, Qt::Key_Return);
+        QTest::keyClick(f->List1, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), f->text10);
+        amb.messaggi.azzera();
+        QTest::keyClick(f->text10, Qt::Key_R, Qt::AltModifier);
+        EXPECT_EQ(giornale().size(), righe + 2) << amb.messaggi.tutto();
+        const auto voci = postings::voci_partite_aperte(ctx, f->lato(), codice);
+        EXPECT_EQ(std::count_if(voci.begin(), voci.end(),
+                                [&](const postings::Partita& p) { return p.importo.formatta() == residuo; }),
+                  1);
+    };
+    prova(test::apri_coi_tasti<MCIFAC>(w.get(), "sb10"), "ROSSI SPA", rossi, "700,00");
+    if (HasFatalFailure()) return;
+    prova(test::apri_coi_tasti<MCPFAC>(w.get(), "sb11"), "NERI FORNITURE SRL", neri, "100,00");
 }
 
 TEST_F(AdvanceForm, PaymentAsksForTheCounterAccountBeforeTheInvoice) {
