@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTableView>
 #include <QTreeView>
 #include <algorithm>
 
@@ -89,6 +90,13 @@ private:
     QWidget* form_;
 };
 
+// The header of a tree's or a table's columns.
+QHeaderView* testata(QAbstractItemView* vista) {
+    if (auto* albero = qobject_cast<QTreeView*>(vista)) return albero->header();
+    if (auto* tabella = qobject_cast<QTableView*>(vista)) return tabella->horizontalHeader();
+    return nullptr;
+}
+
 }  // namespace
 
 int larghezza_cella(const QAbstractItemView* vista, const QString& testo) {
@@ -96,13 +104,18 @@ int larghezza_cella(const QAbstractItemView* vista, const QString& testo) {
     return QFontMetrics(vista->font()).horizontalAdvance(testo) + 2 * margine + ARROTONDAMENTO;
 }
 
-void adatta_colonna(QTreeView* vista, int colonna, const QString& campione) {
-    const QHeaderView* h = vista->header();
+void adatta_colonna(QAbstractItemView* vista, int colonna, const QString& campione) {
+    QHeaderView* h = testata(vista);
+    if (!h) return;
     const QString titolo = vista->model() ? vista->model()->headerData(colonna, Qt::Horizontal).toString() : QString();
     const int testata = QFontMetrics(h->font()).horizontalAdvance(titolo) +
                         2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + ARROTONDAMENTO;
     const int serve = std::max(larghezza_cella(vista, campione), testata);
-    if (vista->columnWidth(colonna) < serve) vista->setColumnWidth(colonna, serve);
+    if (h->sectionSize(colonna) < serve) h->resizeSection(colonna, serve);
+}
+
+void adatta_colonna_importo(QAbstractItemView* vista, int colonna) {
+    adatta_colonna(vista, colonna, QString::fromLatin1(CAMPIONE_IMPORTO));
 }
 
 void adatta_elenco(QListView* elenco, const QString& campione) {
@@ -111,9 +124,10 @@ void adatta_elenco(QListView* elenco, const QString& campione) {
     elenco->setMinimumWidth(std::max(elenco->minimumWidth(), serve));
 }
 
-void adatta_alle_colonne(QTreeView* vista) {
-    int colonne = 0;
-    for (int c = 0; c < vista->header()->count(); ++c) colonne += vista->columnWidth(c);
+void adatta_alle_colonne(QAbstractItemView* vista) {
+    const QHeaderView* h = testata(vista);
+    if (!h) return;
+    const int colonne = h->length();
     const int serve = colonne + 2 * vista->frameWidth() +
                       vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista) + ARROTONDAMENTO;
     vista->setMinimumWidth(std::max(vista->minimumWidth(), serve));
@@ -123,6 +137,11 @@ int larghezza_per_titolo(const QWidget* form) {
     const QWidget* c = cornice_di(form);
     if (auto* s = qobject_cast<const QMdiSubWindow*>(c)) return larghezza_titolo_sottofinestra(s, form->windowTitle());
     return larghezza_titolo_finestra(c, c->windowTitle());
+}
+
+void cresci_al_minimo(QWidget* form) {
+    const QSize minimo = form->minimumSizeHint();
+    if (minimo.isValid()) form->resize(form->size().expandedTo(minimo));
 }
 
 void adatta_al_titolo(QWidget* form) { form->installEventFilter(new AlTitolo(form)); }

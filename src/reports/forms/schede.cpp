@@ -37,7 +37,7 @@ constexpr const char* FORM_IMMAGINE = "SCANN1";
 
 // The widest text of a date or amount column: the columns are widened to it in the list's font.
 constexpr const char* CAMPIONE_DATA = "00/00/0000";
-constexpr const char* CAMPIONE_IMPORTO = "-99.999.999,99";
+using core::forms::CAMPIONE_IMPORTO;
 
 struct Colonna {
     const char* titolo;
@@ -154,6 +154,7 @@ void VistaScheda::disponi(QGridLayout* g) {
     }
     g->addLayout(saldi, 2, 0, 1, 3);
     g->addWidget(List1, 2, 3, 1, 3);
+    core::forms::cresci_al_minimo(this);
 }
 
 void VistaScheda::mostra_saldi(const core::RecPianoConti* voce) {
