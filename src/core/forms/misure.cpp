@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QHeaderView>
+#include <QLayout>
 #include <QListView>
+#include <QTabWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -97,6 +100,14 @@ QHeaderView* testata(QAbstractItemView* vista) {
     return nullptr;
 }
 
+// The width `vista` needs for its columns side by side: the columns, its frame and its vertical scroll bar.
+int larghezza_colonne(QAbstractItemView* vista) {
+    const QHeaderView* h = testata(vista);
+    const int colonne = h ? h->length() : 0;
+    return colonne + 2 * vista->frameWidth() +
+           vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista) + ARROTONDAMENTO;
+}
+
 }  // namespace
 
 int larghezza_cella(const QAbstractItemView* vista, const QString& testo) {
@@ -125,12 +136,31 @@ void adatta_elenco(QListView* elenco, const QString& campione) {
 }
 
 void adatta_alle_colonne(QAbstractItemView* vista) {
-    const QHeaderView* h = testata(vista);
-    if (!h) return;
-    const int colonne = h->length();
-    const int serve = colonne + 2 * vista->frameWidth() +
-                      vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista) + ARROTONDAMENTO;
-    vista->setMinimumWidth(std::max(vista->minimumWidth(), serve));
+    vista->setMinimumWidth(std::max(vista->minimumWidth(), larghezza_colonne(vista)));
+}
+
+void allarga_alle_colonne(QWidget* form, const QList<QAbstractItemView*>& viste) {
+    if (viste.isEmpty()) return;
+    // What the form puts beside a list that fills its width (the lists stand alike, one a page): the margins
+    // and frames around it up to the form, and the widest list a frame in the main window can then hold.
+    int attorno = 0;
+    for (QWidget* w = viste.front()->parentWidget(); w; w = w->parentWidget()) {
+        if (const QLayout* l = w->layout()) attorno += l->contentsMargins().left() + l->contentsMargins().right();
+        if (const auto* f = qobject_cast<QFrame*>(w)) attorno += 2 * f->frameWidth();
+        if (qobject_cast<QTabWidget*>(w))
+            attorno += 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
+        if (w == form) break;
+    }
+    const QScreen* schermo = form->screen();
+    const int massimo = schermo ? schermo->availableGeometry().width() - attorno -
+                                      2 * form->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, form)
+                                : 0;
+    for (QAbstractItemView* v : viste) {
+        int serve = larghezza_colonne(v);
+        if (schermo) serve = std::min(serve, massimo);
+        v->setMinimumWidth(std::max(v->minimumWidth(), serve));
+    }
+    cresci_al_minimo(form);
 }
 
 int larghezza_per_titolo(const QWidget* form) {

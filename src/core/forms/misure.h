@@ -1,6 +1,7 @@
 #pragma once
 // Widths measured in the fonts the machine has, so that what a list or a title holds shows whole: list columns
 // and lines from a sample of the widest text they hold, windows from their title.
+#include <QList>
 #include <QString>
 
 class QAbstractItemView;
@@ -32,6 +33,10 @@ void adatta_alle_colonne(QAbstractItemView* vista);
 // The width the frame holding `form` (its sub-window, or the form itself when it is a window of its own) needs
 // for its title to show whole: the title in the title bar's font and what the title bar puts beside it.
 int larghezza_per_titolo(const QWidget* form);
+
+// Widens `form`, before it shows, so that each of `viste` (lists standing alike, one a page) shows its columns
+// side by side, as far as the screen's width lets the form grow: a list wider than that keeps its scroll bar.
+void allarga_alle_colonne(QWidget* form, const QList<QAbstractItemView*>& viste);
 
 // Grows `form`, before it shows, to the size its layout asks for at least: the frame in the main window takes the
 // size the form was given, and a form given less would cut what it holds (a list's last column, a button).

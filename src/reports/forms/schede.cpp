@@ -125,6 +125,9 @@ VistaScheda::VistaScheda(core::Contesto& ctx, QWidget* parent) : QWidget(parent)
     List1 = new QListWidget(this);
     List1->setObjectName("List1");
     List1->setFont(f);
+    // Its widest line: a name of thirty characters, the widest amount on both sides, the code.
+    const double grande = core::Valuta::da_testo(CAMPIONE_IMPORTO)->in_double();
+    core::forms::adatta_elenco(List1, QString::fromStdString(riga_movimento(std::string(30, 'M'), grande, grande, "00000")));
     Label8 = etichetta(this, "Label8");
     Label9 = etichetta(this, "Label9");
     Label10 = etichetta(this, "Label10");

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -26,6 +27,8 @@
 #include "reports/forms/schede.h"
 
 namespace {
+
+using test::senza_mnemonico;
 
 constexpr const char* GRANDE = "99999999999,99";  // eleven integer digits, the most an amount field takes
 constexpr const char* GRANDE_MOSTRATO = "99.999.999.999,99";
@@ -185,6 +188,11 @@ TEST_F(Schermate, EveryMenuFormFitsTheScreenWithItsListsWhole) {
         const bool aperta = con_form(a, [&](QWidget* finestra) {
             if (!finestra->isWindow()) w->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(finestra));
             EXPECT_TRUE(QTest::qWaitForWindowExposed(finestra->window()));
+            // The window manager frames a window of its own a moment after it shows.
+            QTest::qWaitFor([&] {
+                const QRect g = finestra->frameGeometry();
+                return g.width() > 1 && g.width() >= finestra->width() && g.height() >= finestra->height();
+            });
             QWidget* form = test::form_in(finestra);
             riempi(form);
             QTest::qWait(150);
@@ -192,6 +200,19 @@ TEST_F(Schermate, EveryMenuFormFitsTheScreenWithItsListsWhole) {
             dentro_lo_schermo(finestra);
             intera_nella_cornice(form);
             elenchi_interi(form);
+            // The other pages of a tab widget, each with its own lists.
+            for (QTabWidget* t : form->findChildren<QTabWidget*>()) {
+                if (!t->isVisible()) continue;
+                const int prima = t->currentIndex();
+                for (int i = 0; i < t->count(); ++i) {
+                    if (i == prima || !t->isTabEnabled(i)) continue;
+                    SCOPED_TRACE(senza_mnemonico(t->tabText(i)).toStdString());
+                    t->setCurrentIndex(i);
+                    fotografa(QString("%1_%2").arg(nome).arg(i));
+                    elenchi_interi(form);
+                }
+                t->setCurrentIndex(prima);
+            }
             std::cout << nome.toStdString() << " " << finestra->frameGeometry().width() << "x"
                       << finestra->frameGeometry().height() << "\n";
             // The company choice is answered: closed without a choice, it leaves no company for the next forms.
