@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QValidator>
 
+#include "core/forms/misure.h"
 #include "core/forms/twips.h"
 
 namespace assets::forms {
@@ -181,6 +182,8 @@ GrigliaPiano::GrigliaPiano(core::Contesto& ctx, VarianteGriglia variante, QWidge
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int c = 0; c < COLONNE_PIANO; ++c) setColumnWidth(c, core::forms::px(LARGHEZZE[c]));
+    for (int c : {COL_COSTO, COL_QUOTA_ORDINARIA, COL_QUOTA_ANTICIPATA, COL_QUOTA_TOTALE})
+        core::forms::adatta_colonna_importo(this, c);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     // The left pane: the same rows, columns 0 and 1, drawn over the main view's first two columns.

@@ -29,6 +29,7 @@
 #include "core/controlli.h"
 #include "core/forms/campi.h"
 #include "core/forms/chiusura.h"
+#include "core/forms/misure.h"
 #include "core/forms/pulsanti.h"
 #include "core/testo.h"
 #include "vat/codici_iva.h"
@@ -351,6 +352,7 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     connect(XPButton2016, &QPushButton::clicked, this, [this] { inserisci_nota_non_residente(); });
     connect(command51, &QPushButton::clicked, this, [this] { apri(); });
     resize(1000, 640);
+    core::forms::allarga_alle_colonne(this, QList<QAbstractItemView*>(viste_.begin(), viste_.end()));
 }
 
 QWidget* ELENCO::crea_contribuente() {

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <algorithm>
 
+#include "core/forms/misure.h"
+
 namespace communication::forms {
 
 ModelloElenco::ModelloElenco(Elenco& elenco, QObject* parent) : QAbstractTableModel(parent), elenco_(elenco) {}
@@ -52,8 +54,12 @@ VistaElenco::VistaElenco(ModelloElenco* modello, const QString& nome, QWidget* p
     const auto& col = colonne(modello->elenco().tipo());
     for (int k = 0; k < static_cast<int>(col.size()); ++k) {
         const Colonna& c = col[static_cast<std::size_t>(k)];
-        if (c.larghezza == 0) setColumnHidden(k, true);
-        else setColumnWidth(k, c.larghezza);
+        if (c.larghezza == 0) {
+            setColumnHidden(k, true);
+            continue;
+        }
+        setColumnWidth(k, c.larghezza);
+        if (c.importo) core::forms::adatta_colonna_importo(this, k);
     }
 }
 

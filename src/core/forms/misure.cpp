@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QHeaderView>
+#include <QLayout>
 #include <QListView>
+#include <QTabWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -12,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTableView>
 #include <QTreeView>
 #include <algorithm>
 
@@ -89,6 +93,21 @@ private:
     QWidget* form_;
 };
 
+// The header of a tree's or a table's columns.
+QHeaderView* testata(QAbstractItemView* vista) {
+    if (auto* albero = qobject_cast<QTreeView*>(vista)) return albero->header();
+    if (auto* tabella = qobject_cast<QTableView*>(vista)) return tabella->horizontalHeader();
+    return nullptr;
+}
+
+// The width `vista` needs for its columns side by side: the columns, its frame and its vertical scroll bar.
+int larghezza_colonne(QAbstractItemView* vista) {
+    const QHeaderView* h = testata(vista);
+    const int colonne = h ? h->length() : 0;
+    return colonne + 2 * vista->frameWidth() +
+           vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista) + ARROTONDAMENTO;
+}
+
 }  // namespace
 
 int larghezza_cella(const QAbstractItemView* vista, const QString& testo) {
@@ -96,13 +115,18 @@ int larghezza_cella(const QAbstractItemView* vista, const QString& testo) {
     return QFontMetrics(vista->font()).horizontalAdvance(testo) + 2 * margine + ARROTONDAMENTO;
 }
 
-void adatta_colonna(QTreeView* vista, int colonna, const QString& campione) {
-    const QHeaderView* h = vista->header();
+void adatta_colonna(QAbstractItemView* vista, int colonna, const QString& campione) {
+    QHeaderView* h = testata(vista);
+    if (!h) return;
     const QString titolo = vista->model() ? vista->model()->headerData(colonna, Qt::Horizontal).toString() : QString();
     const int testata = QFontMetrics(h->font()).horizontalAdvance(titolo) +
                         2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + ARROTONDAMENTO;
     const int serve = std::max(larghezza_cella(vista, campione), testata);
-    if (vista->columnWidth(colonna) < serve) vista->setColumnWidth(colonna, serve);
+    if (h->sectionSize(colonna) < serve) h->resizeSection(colonna, serve);
+}
+
+void adatta_colonna_importo(QAbstractItemView* vista, int colonna) {
+    adatta_colonna(vista, colonna, QString::fromLatin1(CAMPIONE_IMPORTO));
 }
 
 void adatta_elenco(QListView* elenco, const QString& campione) {
@@ -111,18 +135,43 @@ void adatta_elenco(QListView* elenco, const QString& campione) {
     elenco->setMinimumWidth(std::max(elenco->minimumWidth(), serve));
 }
 
-void adatta_alle_colonne(QTreeView* vista) {
-    int colonne = 0;
-    for (int c = 0; c < vista->header()->count(); ++c) colonne += vista->columnWidth(c);
-    const int serve = colonne + 2 * vista->frameWidth() +
-                      vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista) + ARROTONDAMENTO;
-    vista->setMinimumWidth(std::max(vista->minimumWidth(), serve));
+void adatta_alle_colonne(QAbstractItemView* vista) {
+    vista->setMinimumWidth(std::max(vista->minimumWidth(), larghezza_colonne(vista)));
+}
+
+void allarga_alle_colonne(QWidget* form, const QList<QAbstractItemView*>& viste) {
+    if (viste.isEmpty()) return;
+    // What the form puts beside a list that fills its width (the lists stand alike, one a page): the margins
+    // and frames around it up to the form, and the widest list a frame in the main window can then hold.
+    int attorno = 0;
+    for (QWidget* w = viste.front()->parentWidget(); w; w = w->parentWidget()) {
+        if (const QLayout* l = w->layout()) attorno += l->contentsMargins().left() + l->contentsMargins().right();
+        if (const auto* f = qobject_cast<QFrame*>(w)) attorno += 2 * f->frameWidth();
+        if (qobject_cast<QTabWidget*>(w))
+            attorno += 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
+        if (w == form) break;
+    }
+    const QScreen* schermo = form->screen();
+    const int massimo = schermo ? schermo->availableGeometry().width() - attorno -
+                                      2 * form->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, form)
+                                : 0;
+    for (QAbstractItemView* v : viste) {
+        int serve = larghezza_colonne(v);
+        if (schermo) serve = std::min(serve, massimo);
+        v->setMinimumWidth(std::max(v->minimumWidth(), serve));
+    }
+    cresci_al_minimo(form);
 }
 
 int larghezza_per_titolo(const QWidget* form) {
     const QWidget* c = cornice_di(form);
     if (auto* s = qobject_cast<const QMdiSubWindow*>(c)) return larghezza_titolo_sottofinestra(s, form->windowTitle());
     return larghezza_titolo_finestra(c, c->windowTitle());
+}
+
+void cresci_al_minimo(QWidget* form) {
+    const QSize minimo = form->minimumSizeHint();
+    if (minimo.isValid()) form->resize(form->size().expandedTo(minimo));
 }
 
 void adatta_al_titolo(QWidget* form) { form->installEventFilter(new AlTitolo(form)); }

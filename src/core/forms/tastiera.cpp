@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -67,6 +68,51 @@ QTabWidget* schede_di(QWidget* w) {
     return nullptr;
 }
 
+// The checkable buttons `b` is chosen among, one at a time: its exclusive button group, else the auto-exclusive
+// buttons of its container that are in no group. Empty when `b` is not one of such a set.
+QList<QAbstractButton*> insieme_esclusivo(QAbstractButton* b) {
+    if (!b->isCheckable()) return {};
+    if (QButtonGroup* g = b->group()) return g->exclusive() ? g->buttons() : QList<QAbstractButton*>{};
+    if (!b->autoExclusive() || !b->parentWidget()) return {};
+    QList<QAbstractButton*> insieme;
+    for (QAbstractButton* a : b->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (a->isCheckable() && a->autoExclusive() && !a->group()) insieme << a;
+    return insieme;
+}
+
+QAbstractButton* scelto_fra(const QList<QAbstractButton*>& insieme) {
+    for (QAbstractButton* a : insieme)
+        if (a->isChecked()) return a;
+    return nullptr;
+}
+
+bool freccia(const QKeyEvent* k) {
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    return k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right;
+}
+
+// An option set shows its choice where the focus is, so that what the window shows is what it will do. The focus
+// enters a set on the option chosen (a focus put on another by Tab or by code moves to it); the arrows choose as
+// they move, also from an option that has the focus without being chosen (Qt moves the choice only from a chosen
+// one). A click or an option's letter chooses it as it takes the focus, and is left alone. True when the event was
+// taken.
+bool opzione_con_il_fuoco(QWidget* w, QEvent* e) {
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    if (!b || b->isChecked()) return false;
+    if (e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+        if (motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason) return false;
+        QAbstractButton* scelto = scelto_fra(insieme_esclusivo(b));
+        if (!scelto || !scelto->isEnabled() || !scelto->isVisible()) return false;
+        scelto->setFocus(motivo);
+        return scelto->hasFocus();
+    }
+    if (e->type() == QEvent::KeyPress && freccia(static_cast<QKeyEvent*>(e)) && b->hasFocus() &&
+        !insieme_esclusivo(b).isEmpty())
+        b->setChecked(true);  // then Qt moves on from it, choosing as it goes
+    return false;
+}
+
 }  // namespace
 
 TastiSchede& TastiSchede::installa() {
@@ -78,8 +124,9 @@ TastiSchede& TastiSchede::installa() {
 }
 
 bool TastiSchede::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
     if (!o->isWidgetType()) return false;
+    if (opzione_con_il_fuoco(static_cast<QWidget*>(o), e)) return true;
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     const int passo = passo_pagina(k);
     if (passo == 0) return false;

@@ -1,6 +1,7 @@
 #pragma once
-// What every form does by keys alike: it opens on its first field, and a tab widget changes page by Ctrl+Tab and
-// Ctrl+PgDn (Ctrl+Shift+Tab and Ctrl+PgUp back), wherever the focus is on the page.
+// What every form does by keys alike: it opens on its first field, a tab widget changes page by Ctrl+Tab and
+// Ctrl+PgDn (Ctrl+Shift+Tab and Ctrl+PgUp back), wherever the focus is on the page, and in a set of options the
+// focus enters on the option chosen and the arrows move the choice with the focus.
 #include <QObject>
 
 class QWidget;
@@ -18,7 +19,7 @@ QWidget* primo_campo(QWidget* contenitore);
 // one keeps it). A form without fields is left as it is.
 void fuoco_al_primo_campo(QWidget* form);
 
-// The application's page keys for tab widgets, made at the first call and put before every other application
+// The application's page keys for tab widgets and its keys of option sets, made at the first call and put before every other application
 // filter at each call (a window that shows an MDI area's windows calls it once they show).
 class TastiSchede : public QObject {
 public:

@@ -50,8 +50,8 @@ constexpr std::array<Colonna, 8> COLONNE{{{"Data", 75, true, "00/00/0000"},
                                           {"Prot.", 50, false, ""},
                                           {"Descrizione", 230, true, ""},
                                           {"Sottoconto", 230, true, ""},
-                                          {"Dare", 80, false, "9.999.999,99"},
-                                          {"Avere", 80, false, "9.999.999,99"}}};
+                                          {"Dare", 80, false, core::forms::CAMPIONE_IMPORTO},
+                                          {"Avere", 80, false, core::forms::CAMPIONE_IMPORTO}}};
 
 constexpr const char* FORM_DETTAGLIO = "visched1";
 
@@ -61,7 +61,12 @@ VMC::VMC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName("VMC");
     setWindowTitle("Prima Nota");
     auto oggi = [&ctx] { return ctx.data_oggi; };
-    Text1 = campo_data_anno(ctx, this, "Text1", oggi);
+    // The list shows the dates it was made from: a start date changed and left empties it, as entering the end
+    // date does.
+    Text1 = campo_data_anno(ctx, this, "Text1", oggi, [this] {
+        if (chiave_campo(Text1) != elencata_dal_) XPLV1->clear();
+        return true;
+    });
     text2 = campo_data_anno(ctx, this, "text2", oggi, [this] {
         elenca_movimenti();
         return true;
@@ -95,18 +100,17 @@ VMC::VMC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     QStringList titoli;
     for (const auto& c : COLONNE) titoli << c.titolo;
     XPLV1->setHeaderLabels(titoli);
-    const QFontMetrics metrica(XPLV1->font());
     for (std::size_t i = 0; i < COLONNE.size(); ++i) {
-        const int margini = 2 * XPLV1->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, XPLV1) + 8;
-        const int serve = std::max(metrica.horizontalAdvance(QString::fromUtf8(COLONNE[i].campione)),
-                                   metrica.horizontalAdvance(QString::fromUtf8(COLONNE[i].titolo))) + margini;
-        XPLV1->setColumnWidth(static_cast<int>(i), std::max(COLONNE[i].larghezza, serve));
-        if (!COLONNE[i].sinistra) XPLV1->headerItem()->setTextAlignment(static_cast<int>(i), Qt::AlignRight);
+        const int c = static_cast<int>(i);
+        XPLV1->setColumnWidth(c, COLONNE[i].larghezza);
+        core::forms::adatta_colonna(XPLV1, c, QString::fromUtf8(COLONNE[i].campione));
+        if (!COLONNE[i].sinistra) XPLV1->headerItem()->setTextAlignment(c, Qt::AlignRight);
     }
     core::forms::adatta_alle_colonne(XPLV1);
     g->addWidget(XPLV1, 2, 0, 1, 4);
     core::forms::alla_scelta(XPLV1, [this](QTreeWidgetItem* r) { apri_dettaglio(r); });
     resize(1000, 600);
+    core::forms::cresci_al_minimo(this);  // as wide as the columns
 }
 
 std::string VMC::filtro() const {
@@ -142,6 +146,7 @@ bool VMC::elenca_movimenti() {
         righe << item;
     }
     XPLV1->addTopLevelItems(righe);
+    elencata_dal_ = dalla;
     XPLV1->setUpdatesEnabled(true);
     return true;
 }

@@ -33,6 +33,7 @@ protected:
 private:
     std::string filtro() const;
     core::Contesto& ctx_;
+    std::string elencata_dal_;  // the start date ("yyyymmdd") of the rows shown
 };
 
 }  // namespace journal::forms

@@ -30,6 +30,7 @@
 #include "accounts/forms/ricerca.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "core/forms/misure.h"
 #include "office/forms/dialoghi_testo.h"
 #include "office/forms/trova.h"
 #include "office/rtf.h"
@@ -680,6 +681,7 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     core::forms::gestisci_tasti_modulo(this);
 
     resize(11000 / 15, 500);
+    core::forms::cresci_al_minimo(this);
     aggiorna_stato();
     carica_nota_integrativa();
 }

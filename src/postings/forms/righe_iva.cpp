@@ -72,6 +72,8 @@ RigheIva::RigheIva(core::Contesto& ctx, QWidget* modulo, core::forms::CampoImpor
                    const OpzioniRigheIva& opzioni)
     : QObject(modulo), griglia(new QGridLayout), ctx_(ctx), totale_(totale), opzioni_(opzioni),
       lordi_(opzioni.righe) {
+    // Rows packed a little closer than the style's spacing: sixteen of them fit a laptop's screen.
+    griglia->setVerticalSpacing(4);
     griglia->addWidget(etichetta(modulo, "Contropartita", "Label7"), 0, 0);
     griglia->addWidget(etichetta(modulo, "Imponibile", "Label8"), 0, 1);
     griglia->addWidget(etichetta(modulo, "Codice iva", "Label9"), 0, 2);

@@ -37,7 +37,7 @@ constexpr const char* FORM_IMMAGINE = "SCANN1";
 
 // The widest text of a date or amount column: the columns are widened to it in the list's font.
 constexpr const char* CAMPIONE_DATA = "00/00/0000";
-constexpr const char* CAMPIONE_IMPORTO = "-99.999.999,99";
+using core::forms::CAMPIONE_IMPORTO;
 
 struct Colonna {
     const char* titolo;
@@ -125,6 +125,9 @@ VistaScheda::VistaScheda(core::Contesto& ctx, QWidget* parent) : QWidget(parent)
     List1 = new QListWidget(this);
     List1->setObjectName("List1");
     List1->setFont(f);
+    // Its widest line: a name of thirty characters, the widest amount on both sides, the code.
+    const double grande = core::Valuta::da_testo(CAMPIONE_IMPORTO)->in_double();
+    core::forms::adatta_elenco(List1, QString::fromStdString(riga_movimento(std::string(30, 'M'), grande, grande, "00000")));
     Label8 = etichetta(this, "Label8");
     Label9 = etichetta(this, "Label9");
     Label10 = etichetta(this, "Label10");
@@ -154,6 +157,7 @@ void VistaScheda::disponi(QGridLayout* g) {
     }
     g->addLayout(saldi, 2, 0, 1, 3);
     g->addWidget(List1, 2, 3, 1, 3);
+    core::forms::cresci_al_minimo(this);
 }
 
 void VistaScheda::mostra_saldi(const core::RecPianoConti* voce) {

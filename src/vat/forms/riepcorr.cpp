@@ -15,6 +15,7 @@
 #include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
+#include "core/forms/misure.h"
 #include "core/forms/pulsanti.h"
 #include "vat/forms/comune.h"
 #include "vat/riepilogo_corrispettivi.h"
@@ -46,7 +47,9 @@ RIEPCORR::RIEPCORR(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_
     Griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Griglia->setSelectionMode(QAbstractItemView::NoSelection);
     Griglia->setFocusPolicy(Qt::NoFocus);
-    Griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    Griglia->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 1; c < Griglia->columnCount(); ++c) core::forms::adatta_colonna_importo(Griglia, c);
+    core::forms::adatta_alle_colonne(Griglia);
     Label3 = etichetta(this, "Label3");
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

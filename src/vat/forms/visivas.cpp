@@ -12,6 +12,7 @@
 #include "core/controlli.h"
 #include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
+#include "core/forms/misure.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
 #include "core/print/foglio_export.h"
@@ -62,6 +63,9 @@ VISIVAS::VISIVAS(core::Contesto& ctx, const LatoSospesa& lato, QWidget* parent)
         XPLV1->setColumnWidth(i, c.larghezza);
         XPLV1->headerItem()->setTextAlignment(i, allineamento(c.allineamento));
     }
+    // The VAT and the total stand before the last column, the mark of an item collected or paid.
+    for (int i : {XPLV1->columnCount() - 3, XPLV1->columnCount() - 2}) core::forms::adatta_colonna_importo(XPLV1, i);
+    core::forms::adatta_alle_colonne(XPLV1);
     command1 = core::forms::pulsante(this, "Copia nel foglio el.", "command1");
     connect(command1, &QPushButton::clicked, this, &VISIVAS::copia_situazione_nel_foglio);
     imposta_dalla_data(ctx_, Text1, {Option1, Option2, Option3}, [this] { elenca(); });

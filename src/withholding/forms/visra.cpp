@@ -10,6 +10,7 @@
 #include "core/controlli.h"
 #include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
+#include "core/forms/misure.h"
 #include "withholding/elenco.h"
 #include "withholding/forms/campi.h"
 
@@ -45,8 +46,10 @@ VISRA::VISRA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     for (int i = 0; i < COLONNE_VISUALIZZAZIONE; ++i) {
         const ColonnaVisualizzazione& c = colonne_visualizzazione()[static_cast<std::size_t>(i)];
         XPLV1->setColumnWidth(i, c.larghezza);
+        if (c.allineamento == 2) core::forms::adatta_colonna_importo(XPLV1, i);
         XPLV1->headerItem()->setTextAlignment(i, allineamento(c.allineamento));
     }
+    core::forms::adatta_alle_colonne(XPLV1);
     auto* Label2 = new QLabel("Totale rit.acconto:", this);
     Label2->setObjectName("Label2");
     Label3 = new QLabel(this);
@@ -71,6 +74,7 @@ VISRA::VISRA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     Text1->imposta_testo(QString::fromStdString(ctx_.inizio_anno));
     text2->svuota();
     resize(1100, 500);
+    core::forms::cresci_al_minimo(this);
     Text1->setFocus();
 }
 

@@ -190,7 +190,7 @@ TEST_F(JournalForms, ViewListsTheRangeAndItsTypeAndASeparatorOpensNothing) {
 // fonts of a freshly installed machine.
 TEST_F(JournalForms, ViewShowsEveryColumnWholeOnALaptopScreen) {
     test::controlla_caratteri_di_base();
-    posta("0310", {{fitti, "9999999,99", "0"}, {banca, "0", "9999999,99"}}, CAUSALE_MOVIMENTO_GENERICO, "X-1");
+    posta("0310", {{fitti, "99999999999,99", "0"}, {banca, "0", "99999999999,99"}}, CAUSALE_MOVIMENTO_GENERICO, "X-1");
     w->resize(1366, 738);
     QApplication::processEvents();
     VMC* f = apri<VMC>("b1");
@@ -199,18 +199,47 @@ TEST_F(JournalForms, ViewShowsEveryColumnWholeOnALaptopScreen) {
     scrivi(f->text2, QString::fromStdString("31/03/" + anno));
     f->Option[0]->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(f->XPLV1->topLevelItemCount(), 3);  // the separator and the posting's two lines
-    EXPECT_EQ(f->XPLV1->topLevelItem(1)->text(6), "9.999.999,99");
-    EXPECT_EQ(f->XPLV1->topLevelItem(2)->text(7), "9.999.999,99");
+    EXPECT_EQ(f->XPLV1->topLevelItem(1)->text(6), "99.999.999.999,99");
+    EXPECT_EQ(f->XPLV1->topLevelItem(2)->text(7), "99.999.999.999,99");
     QApplication::processEvents();
     auto* s = qobject_cast<QMdiSubWindow*>(f->parentWidget());
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(w->area()->viewport()->rect().contains(s->geometry()));
+    // The list inside the window: a window narrower than the list cuts its last column with no scroll bar.
+    EXPECT_TRUE(f->rect().contains(f->XPLV1->geometry())) << f->width() << " " << f->XPLV1->geometry().right();
     EXPECT_EQ(f->XPLV1->horizontalScrollBar()->maximum(), 0);
     const QAbstractItemView* vista = f->XPLV1;
     for (int c = 0; c < f->XPLV1->columnCount(); ++c) {
         EXPECT_GE(f->XPLV1->columnWidth(c), vista->sizeHintForColumn(c)) << c;
         EXPECT_GE(f->XPLV1->columnWidth(c), f->XPLV1->header()->sectionSizeHint(c)) << c;
     }
+}
+
+// The rows shown are those of the dates shown: a start date left changed (emptied, it becomes today's) empties
+// the list, one left as it was keeps it.
+TEST_F(JournalForms, ViewNeverShowsRowsOfAnotherStartDate) {
+    posta("0302", {{fitti, "10", "0"}, {banca, "0", "10"}});
+    VMC* f = apri<VMC>("b1");
+    ASSERT_NE(f, nullptr);
+    struct Caso {
+        const char* nome;
+        std::function<void()> digita;  // with the start date's mask "__/__/yyyy" in the field
+        int righe;
+    } casi[] = {{"left as it was listed", [&] { f->Text1->setText(QString::fromStdString("01/03/" + anno)); }, 3},
+                {"emptied", [] {}, 0},
+                {"another date", [&] { f->Text1->setText(QString::fromStdString("02/03/" + anno)); }, 0}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
+        scrivi(f->text2, QString::fromStdString("31/03/" + anno));
+        f->Option[0]->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(f->XPLV1->topLevelItemCount(), 3);
+        f->Text1->setFocus(Qt::TabFocusReason);
+        c.digita();
+        f->Option[0]->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(f->XPLV1->topLevelItemCount(), c.righe) << f->Text1->testo().toStdString();
+    }
+    EXPECT_EQ(f->Text1->testo().toStdString(), "02/03/" + anno);
 }
 
 TEST_F(JournalForms, ItemReferencesRegroupTheSelectedLinesOfTheNamedParty) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -135,6 +137,47 @@ TEST_F(Tastiera, TabWidgetsChangePageByCtrlTabAndCtrlPageDown) {
         }
         pulisci();
     }
+}
+
+// In every set of options of every form the focus shows the choice: the focus put on another option by Tab goes
+// to the one chosen, and the arrows move the choice with the focus.
+TEST_F(Tastiera, InEveryOptionSetTheFocusIsOnTheChoice) {
+    int insiemi = 0;
+    for (const Apertura& a : aperture()) {
+        SCOPED_TRACE(a.form + (a.chiave.empty() ? "" : " from " + a.chiave));
+        con_form(a, [&](QWidget* finestra) {
+            if (auto* s = qobject_cast<QMdiSubWindow*>(finestra)) w->area()->setActiveSubWindow(s);
+            finestra->window()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(finestra->window()));
+            QMap<QObject*, QList<QRadioButton*>> per_insieme;
+            for (QRadioButton* o : test::form_in(finestra)->findChildren<QRadioButton*>())
+                if (o->isVisible() && o->isEnabled())
+                    per_insieme[o->group() ? static_cast<QObject*>(o->group()) : o->parentWidget()] << o;
+            for (const QList<QRadioButton*>& opzioni : per_insieme) {
+                QRadioButton* scelta = nullptr;
+                for (QRadioButton* o : opzioni)
+                    if (o->isChecked()) scelta = o;
+                if (opzioni.size() < 2 || !scelta) continue;
+                ++insiemi;
+                SCOPED_TRACE(scelta->objectName().toStdString());
+                QRadioButton* altra = opzioni.front() == scelta ? opzioni.back() : opzioni.front();
+                auto fuoco = [] { return QApplication::focusWidget(); };
+                altra->setFocus(Qt::TabFocusReason);
+                EXPECT_EQ(fuoco(), scelta);
+                for (Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}) {
+                    if (!opzioni.contains(fuoco())) break;  // the choice changed the form
+                    QTest::keyClick(fuoco(), k);
+                    auto* o = qobject_cast<QRadioButton*>(fuoco());
+                    if (o && opzioni.contains(o)) {
+                        EXPECT_TRUE(o->isChecked()) << o->objectName().toStdString();
+                    }
+                }
+            }
+        });
+        pulisci();
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GE(insiemi, 20);
 }
 
 // A form of a test with one button that counts its presses, shown in the main window or modally.

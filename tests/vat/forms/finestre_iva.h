@@ -3,8 +3,10 @@
 // choice window at start-up for the fixture's year, then each window from its menu entry.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
@@ -76,6 +78,19 @@ protected:
     void digita(QWidget* campo, const QString& testo) {
         campo->setFocus();
         QTest::keyClicks(campo, testo);
+    }
+    // From whichever month has the focus to "Marzo" by the arrows (the months stand in two columns of six): after
+    // every key the month with the focus is the month chosen.
+    void frecce_fino_a_marzo() {
+        const Qt::Key tasti[] = {Qt::Key_Left, Qt::Key_Up,   Qt::Key_Up,   Qt::Key_Up,
+                                 Qt::Key_Up,   Qt::Key_Up,   Qt::Key_Down, Qt::Key_Down};
+        for (Qt::Key k : tasti) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            auto* mese = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+            ASSERT_NE(mese, nullptr);
+            EXPECT_TRUE(mese->isChecked()) << mese->text().toStdString();
+        }
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "mese3");
     }
     std::string civa() { return test::contenuto(amb.store, core::NomeArchivio::globale("civa")); }
     core::RecSaldiIva saldi() {

@@ -218,6 +218,22 @@ TEST_F(VatForms, VivaShowsTheMonthAndTheQuarterAndBlanksOnANewChoice) {
     EXPECT_EQ(w->conta_finestre_visibili(), 1);
 }
 
+// By keys only: Tab enters the months on the one chosen, the arrows choose as they move, OK shows that month.
+TEST_F(VatForms, VivaShowsTheMonthTheArrowsChose) {
+    registri.esempio_situazione();
+    ctx.data_oggi = "15/11/2026";
+    VIVA* f = apri<VIVA>("e9");
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->opzioni.Option1->hasFocus());
+    QTest::keyClick(f->opzioni.Option1, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->opzioni.mese[10]);  // "Novembre", not "Gennaio"
+    frecce_fino_a_marzo();
+    EXPECT_FALSE(f->opzioni.mese[10]->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);  // "&OK"
+    EXPECT_EQ(f->Label6->text(), "150,00");
+    EXPECT_EQ(f->Label10->text(), "120,00");
+}
+
 TEST_F(VatForms, RegcredStoresTheCreditAloneAndRefusesWhatIsNotAnAmount) {
     ASSERT_EQ(varia_saldo_liquidazione(ctx, TipoPeriodo::Mensile, 5, Valuta::da_centesimi(777)), EsitoSaldo::Registrato);
     REGCRED* f = apri<REGCRED>("e12");

@@ -2,6 +2,7 @@
 // preview, the PDF read back by words, and the month printed for good stored only once the register went out.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,25 @@ TEST_F(VatRegisterForms, StrivPrintsMarchForGoodThroughE3) {
     EXPECT_EQ(f->Label2->text(), "Marzo");
     lascia_sezione(f);
     EXPECT_EQ(f->Label2->text(), "Marzo");
+}
+
+// By keys only, from today's month whichever it is: the month the arrows left chosen is the month printed.
+TEST_F(VatRegisterForms, TheMonthTheArrowsChoseIsTheMonthPrinted) {
+    STRI* f = apri_con_esempio("e3");
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->Text1->hasFocus());
+    QTest::keyClick(f->Text1, Qt::Key_Tab);
+    auto* oggi = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+    ASSERT_NE(oggi, nullptr);
+    EXPECT_TRUE(oggi->isChecked()) << oggi->text().toStdString();
+    frecce_fino_a_marzo();
+    EXPECT_EQ(f->text50->text(), "REGISTRO IVA VENDITE 1   Mese: Marzo  Anno: 2012");
+    f->Check2->setChecked(true);
+    const auto pagine = stampa_in_anteprima(f);
+    ASSERT_EQ(pagine.size(), 1u);
+    ASSERT_GE(pagine[0].size(), 12u);
+    EXPECT_NE(pagine[0][1].find("Mese: Marzo"), std::string::npos) << pagine[0][1];
+    EXPECT_EQ(pagine[0][11], "12/03/2012      8 12/03/2012");
 }
 
 TEST_F(VatRegisterForms, StriaPrintsMarchForGoodThroughE4) {

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Every menu form on a real X display with a window manager: Xvfb at 1366x768 with openbox, only the fonts of a
+# freshly installed machine (DejaVu, Liberation). Takes a screenshot of each form into a folder (first argument,
+# "schermate" by default) with a contact sheet of them all, and fails where a form leaves the screen or cuts a
+# list's columns (test Schermate.* of the shell's form tests, skipped in the ordinary suite).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh openbox x11-utils imagemagick
+[ -f build/build.ninja ] || bash scripts/build.sh
+cmake --build build -j"${JOBS:-$(nproc)}" --target shell_forms_tests
+
+cartella="$(realpath -m "${1:-schermate}")"
+rm -rf "$cartella"
+mkdir -p "$cartella"
+export BRIXO_SCHERMATE="$cartella"
+export QT_QPA_PLATFORM=xcb
+export FONTCONFIG_FILE="$PWD/tests/shell/caratteri_base.conf"
+esito=0
+xvfb-run -a -s '-screen 0 1366x768x24' bash -c '
+  openbox & wm=$!
+  # The forms are measured in their frames: the window manager must be up first.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+  esito=0
+  build/tests/shell/shell_forms_tests --gtest_filter="Schermate.*" || esito=$?
+  kill "$wm"
+  exit "$esito"' || esito=$?
+shopt -s nullglob
+schermate=("$cartella"/[0-9]*.png)
+if [ ${#schermate[@]} -gt 0 ]; then
+  montage -label '%t' -pointsize 10 -geometry 341x192+4+4 -tile 6x "${schermate[@]}" "$cartella/indice.png" || true
+fi
+echo "${#schermate[@]} screenshots in $cartella"
+exit "$esito"
