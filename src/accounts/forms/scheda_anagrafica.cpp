@@ -197,7 +197,7 @@ SchedaAnagrafica::SchedaAnagrafica(core::Contesto& ctx, TipoParte tipo, QWidget*
     connect(XPButton202, &QPushButton::clicked, this, [this] { RichTextBox1->setAlignment(Qt::AlignHCenter); });
     connect(XPButton204, &QPushButton::clicked, this, [this] { RichTextBox1->setAlignment(Qt::AlignRight); });
     connect(XPButton203, &QPushButton::clicked, this, &SchedaAnagrafica::font_e_colore);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 
     riempi_condizioni();
     svuota();

@@ -67,7 +67,8 @@ ModuloAcquisto::ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int n_rig
     connect(command3, &QPushButton::clicked, this, [] {
         if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
     });
-    connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    // A revision's command4 is "&Elimina" (prepara_revisione).
+    if (!revisione) core::forms::pulsante_uscita(command4, this);
     core::forms::gestisci_tasti_modulo(this);
 }
 
@@ -173,7 +174,6 @@ void ModuloAcquisto::prepara_revisione(QCheckBox* scadenze) {
     scadenze_ = scadenze;
     text7->imposta_all_ingresso({});
     command4->setText("&Elimina");
-    disconnect(command4, &QPushButton::clicked, this, nullptr);
     connect(command4, &QPushButton::clicked, this, &ModuloAcquisto::elimina_movimento);
     Command2->hide();
     command3->hide();
