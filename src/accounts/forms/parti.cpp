@@ -61,6 +61,7 @@ RegistrazioneParte::RegistrazioneParte(core::Contesto& ctx, TipoParte tipo, QWid
 }
 
 void RegistrazioneParte::registra() {
+    if (!scheda->conferma_senza_condizioni()) return;
     RisultatoRegistrazione r = registra_parte(ctx_, tipo_, scheda->leggi());
     if (r.esito == EsitoRegistrazione::Rifiutata && !core::senza_spazi(scheda->Text1->text().toStdString()).empty()) {
         scheda->TabPro1->setCurrentIndex(0);
@@ -116,6 +117,7 @@ bool VariazioneParte::carica() {
 }
 
 void VariazioneParte::registra() {
+    if (!codice_.empty() && !scheda->conferma_senza_condizioni()) return;
     EsitoVariazione e = varia_parte(ctx_, tipo_, codice_, nome_, scheda->leggi());
     if (e == EsitoVariazione::Rifiutata) {
         scheda->TabPro1->setCurrentIndex(0);

@@ -44,7 +44,7 @@ REGFACIL::REGFACIL(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_
     core::forms::controlla_all_uscita(Text1, [this] { return controlla(); });
     connect(command1, &QPushButton::clicked, this, &REGFACIL::inserisci);
     connect(Command2, &QPushButton::clicked, this, &REGFACIL::elimina);
-    connect(command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command3, this);
 }
 
 bool REGFACIL::controlla() {

@@ -75,7 +75,7 @@ RPC::RPC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
             if (attiva) livello_scelto();
         });
     connect(command1, &QPushButton::clicked, this, &RPC::registra);
-    connect(Command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command3, this);
     Option3->setChecked(true);
     // Not the first option: a Space there would tick "Mastro".
     Text1->setFocus();

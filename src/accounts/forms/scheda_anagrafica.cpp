@@ -17,6 +17,8 @@
 #include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
+#include "core/messaggi.h"
+#include "core/testo.h"
 
 namespace accounts::forms {
 
@@ -132,7 +134,7 @@ SchedaAnagrafica::SchedaAnagrafica(core::Contesto& ctx, TipoParte tipo, QWidget*
     fa->addRow("Cellulare", text20);
     fa->addRow("e-mail", text30);
     fa->addRow("Saldo iniziale", saldoiniz);
-    fa->addRow("Condizioni di pagamento", List1);
+    fa->addRow("Condizioni &di pagamento", List1);
     TabPro1->addTab(anagrafica, "Anagrafica");
 
     auto* note = new QWidget;
@@ -197,10 +199,23 @@ SchedaAnagrafica::SchedaAnagrafica(core::Contesto& ctx, TipoParte tipo, QWidget*
     connect(XPButton202, &QPushButton::clicked, this, [this] { RichTextBox1->setAlignment(Qt::AlignHCenter); });
     connect(XPButton204, &QPushButton::clicked, this, [this] { RichTextBox1->setAlignment(Qt::AlignRight); });
     connect(XPButton203, &QPushButton::clicked, this, &SchedaAnagrafica::font_e_colore);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 
     riempi_condizioni();
     svuota();
+}
+
+bool SchedaAnagrafica::conferma_senza_condizioni() {
+    QListWidgetItem* c = List1->currentItem();
+    if ((c && c->isSelected()) || core::senza_spazi(s(Text1)).empty()) return true;
+    const std::string chi = tipo_ == TipoParte::Cliente ? "questo cliente" : "questo fornitore";
+    if (ctx_.messaggio("Nessuna condizione di pagamento scelta: le fatture di " + chi +
+                           " non avranno scadenze. Registrare comunque?",
+                       core::MSG_DOMANDA, "ATTENZIONE") == core::RISPOSTA_SI)
+        return true;
+    TabPro1->setCurrentIndex(0);
+    List1->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void SchedaAnagrafica::riempi_condizioni() {

@@ -69,6 +69,9 @@ public:
     void mostra(const SchedaParte& s);
     // Every field and the notes empty, no payment terms selected, the first tab shown.
     void svuota();
+    // Before a save: a party without payment terms gets no due dates on its invoices. True when terms are chosen
+    // or the user saves all the same; otherwise the terms list takes the focus.
+    bool conferma_senza_condizioni();
     // The payment-terms list read again from the file; nothing selected.
     void riempi_condizioni();
     // The font dialog, then the colour dialog, for the notes' selection; each dialog's Cancel leaves its part as it was.

@@ -39,7 +39,7 @@ STPC::STPC(core::Contesto& ctx, QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option2, Check1, check2, Check3}) l->addWidget(w);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &STPC::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 STPC::~STPC() = default;

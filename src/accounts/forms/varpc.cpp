@@ -43,7 +43,7 @@ VARPC::VARPC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     // A different search text no longer names the entry looked up.
     connect(text7, &QLineEdit::textChanged, this, &VARPC::dimentica);
     connect(command1, &QPushButton::clicked, this, &VARPC::registra);
-    connect(Command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command3, this);
 }
 
 void VARPC::dimentica() {

@@ -70,7 +70,7 @@ FormAmmortamento::FormAmmortamento(core::Contesto& ctx, TipoAmmortamento tipo, c
     core::forms::gestisci_tasti_modulo(this);
     connect(command3, &QPushButton::clicked, this, &FormAmmortamento::visualizza);
     connect(Command2, &QPushButton::clicked, this, &FormAmmortamento::registra);
-    connect(command1, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command1, this);
 }
 
 void FormAmmortamento::visualizza() {

@@ -34,6 +34,7 @@ ANNBENE::ANNBENE(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(c
     controlla_bene_su(ctx_, text17);
     connect(command1, &QPushButton::clicked, this, &ANNBENE::elimina);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command2);
     text17->setFocus();
 }
 

@@ -50,7 +50,7 @@ DIMISBENE::DIMISBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ct
     controlla_bene_su(ctx_, text17);
     data_oggi_all_uscita(ctx_, text4);
     connect(command1, &QPushButton::clicked, this, &DIMISBENE::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
     text17->setFocus();
 }
 

@@ -81,7 +81,7 @@ ELENBENE::ELENBENE(core::Contesto& ctx, QWidget* parent)
     esclude(Check1, Check3);
     esclude(Check3, Check1);
     connect(command1, &QPushButton::clicked, this, &ELENBENE::ok);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
     text2->setFocus();
 }
 

@@ -51,7 +51,7 @@ PIANOBENE::PIANOBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ct
     connect(command1, &QPushButton::clicked, this, &PIANOBENE::inserisci_riga);
     connect(command4, &QPushButton::clicked, this, &PIANOBENE::elimina_riga);
     connect(Command2, &QPushButton::clicked, this, &PIANOBENE::registra);
-    connect(command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command3, this);
     text17->setFocus();
 }
 

@@ -45,7 +45,7 @@ REGBENE::REGBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     });
     connect(command1, &QPushButton::clicked, this, &REGBENE::pianifica);
     connect(Command2, &QPushButton::clicked, this, &REGBENE::registra_bene);
-    connect(command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command3, this);
 }
 
 bool REGBENE::controlla_descrizione() {

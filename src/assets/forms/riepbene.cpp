@@ -63,7 +63,7 @@ RIEPBENE::RIEPBENE(core::Contesto& ctx, QWidget* parent)
     core::forms::gestisci_tasti_modulo(this);
     connect(command3, &QPushButton::clicked, this, &RIEPBENE::ok);
     connect(Command2, &QPushButton::clicked, this, &RIEPBENE::stampa);
-    connect(command1, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command1, this);
 }
 
 RIEPBENE::~RIEPBENE() = default;

@@ -105,7 +105,7 @@ STABENE::STABENE(core::Contesto& ctx, QWidget* parent)
     connect(Check3, &QCheckBox::toggled, this, &STABENE::abilita_numerazione);
     connect(Check4, &QCheckBox::toggled, this, &STABENE::numerazione_cambiata);
     connect(command1, &QPushButton::clicked, this, &STABENE::ok);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 
     Check3->setChecked(true);
     numerazione_cambiata();

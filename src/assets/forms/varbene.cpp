@@ -45,7 +45,7 @@ VARBENE::VARBENE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     carica_bene_su(ctx_, text17, [this](const auto& rec, const auto& chiave) { carica_bene(rec, chiave); });
     connect(command1, &QPushButton::clicked, this, &VARBENE::pianifica);
     connect(Command2, &QPushButton::clicked, this, &VARBENE::registra);
-    connect(command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command3, this);
     text17->setFocus();
 }
 

@@ -344,7 +344,7 @@ ELENCO::ELENCO(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     for (QComboBox* c : Combo1A) c->setCurrentIndex(-1);
     TabPro1->setCurrentIndex(SchedaGuida);
 
-    connect(command1, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command1, this);
     connect(Command50, &QPushButton::clicked, this, [this] { genera(); });
     connect(command52, &QPushButton::clicked, this, [this] { salva(); });
     connect(Command60, &QPushButton::clicked, this, [this] { inserisci_non_residente(); });

@@ -14,6 +14,7 @@
 #include "core/controlli.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "core/forms/chiusura.h"
 #include "core/testo.h"
 
 namespace communication::forms {
@@ -84,6 +85,7 @@ ElencoManuale::ElencoManuale(core::Contesto& ctx, ModelloElenco* modello, QWidge
     Text1->imposta_dopo_ricerca([this] { cerca_nominativo(); });
     connect(command1, &QPushButton::clicked, this, [this] { inserisci(); });
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command2);
 }
 
 bool ElencoManuale::senza_partita_iva() const { return tipo_ == TipoElenco::SenzaPartitaIva; }

@@ -9,6 +9,7 @@
 #include "companies/comuni.h"
 #include "companies/saldi_iniziali.h"
 #include "core/forms/attesa.h"
+#include "core/forms/chiusura.h"
 
 namespace companies::forms {
 
@@ -50,6 +51,7 @@ agg::agg(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
 
     connect(command1, &QPushButton::clicked, this, &agg::aggiorna);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command2);
 }
 
 void agg::aggiorna() {

@@ -30,6 +30,7 @@ APANNO::APANNO(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
 
     connect(command1, &QPushButton::clicked, this, &APANNO::apri);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command2);
 }
 
 void APANNO::apri() {

@@ -68,6 +68,7 @@ APRIAZ::APRIAZ(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
 
     connect(command1, &QPushButton::clicked, this, &APRIAZ::crea);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command2);
 
     // The field beeps on a year outside the handled range and keeps the focus; the save checks again.
     core::forms::controlla_all_uscita(text5, [this] {

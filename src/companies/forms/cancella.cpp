@@ -33,6 +33,7 @@ cancella::cancella(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_
     connect(Combo1, &QComboBox::currentIndexChanged, this, &cancella::elenca_anni);
     connect(command1, &QPushButton::clicked, this, &cancella::conferma);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command2);
 }
 
 void cancella::elenca_anni() {

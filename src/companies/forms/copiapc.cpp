@@ -50,7 +50,7 @@ copiapc::copiapc(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         check2->setEnabled(si);
     });
     connect(command1, &QPushButton::clicked, this, &copiapc::copia);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 void copiapc::elenca_anni() {

@@ -45,7 +45,7 @@ NUMERAZ::NUMERAZ(core::Contesto& ctx, QWidget* parent)
     l->addWidget(Check1);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &NUMERAZ::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 NUMERAZ::~NUMERAZ() = default;

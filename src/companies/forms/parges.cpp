@@ -299,7 +299,7 @@ Parges::Parges(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     l->addWidget(TabPro1);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &Parges::conferma);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 
     // The tabs take the colour of the background style the program started with.
     double stile = ctx_.rec_param_lettura.immagine_sfondo;

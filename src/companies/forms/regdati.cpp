@@ -38,7 +38,7 @@ REGDATI::REGDATI(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     l->addLayout(griglia);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &REGDATI::salva);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 
     DatiAzienda d = carica_dati_azienda(ctx_);
     Text1->setText(QString::fromStdString(d.ragione_sociale));

@@ -205,7 +205,7 @@ ETIC::ETIC(core::Contesto& ctx, QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, &ETIC::salva);
     connect(Command3, &QPushButton::clicked, this, &ETIC::apri);
     connect(Command4, &QPushButton::clicked, this, &ETIC::stampa);
-    connect(Command5, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command5, this);
     connect(Command6, &QPushButton::clicked, this, &ETIC::seleziona_tutti);
     connect(TabPro1, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 2) mostra_anteprima();

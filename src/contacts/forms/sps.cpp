@@ -65,7 +65,7 @@ sps::sps(core::Contesto& ctx, accounts::TipoParte tipo, QWidget* parent)
         Check1->setEnabled(!on);
     });
     connect(command1, &QPushButton::clicked, this, &sps::ok);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 sps::~sps() = default;

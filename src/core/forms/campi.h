@@ -14,7 +14,8 @@ namespace core::forms {
 
 // Runs `controllo` for a field that is losing the focus. Skipped when the loss comes from another window taking
 // over (the message box of a check, a menu, another program) or while another field's check runs, so a message
-// never starts a second check. When the check fails the field takes the focus back and the result is false:
+// never starts a second check; skipped too when the focus leaves the form (esce_dal_form), so that a refused
+// value never keeps the user in. When the check fails the field takes the focus back and the result is false:
 // the caller then leaves its base focus-out handling out.
 bool controllo_all_uscita(QWidget* campo, QFocusEvent* e, const std::function<bool()>& controllo);
 

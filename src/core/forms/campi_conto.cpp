@@ -130,9 +130,12 @@ void CampoConto::keyPressEvent(QKeyEvent* e) {
 bool CampoConto::apri_ricerca_conto(int tasto) {
     const ServiziCampi& s = servizi();
     QPointer<CampoConto> campo(this);
+    // The search left without a choice (Esc, the close box) gives back nothing: the name typed stays.
+    QString digitato;
     if (tasto == Qt::Key_F5) {
         if (!s.apri_ricerca) return true;
-        ctx_.chiave_ricerca = text().toStdString();
+        digitato = text();
+        ctx_.chiave_ricerca = digitato.toStdString();
         clear();
         s.apri_ricerca(ctx_, fonte_.ricerca, window());
     } else if (tasto == Qt::Key_F9) {
@@ -143,6 +146,10 @@ bool CampoConto::apri_ricerca_conto(int tasto) {
         return false;
     }
     if (!campo) return true;  // the form went away meanwhile
+    if (tasto == Qt::Key_F5 && ctx_.risultato_ricerca.empty()) {
+        setText(digitato);
+        return true;
+    }
     imposta_se_entra(ctx_.risultato_ricerca);
     if (dopo_ricerca_) dopo_ricerca_();
     return true;

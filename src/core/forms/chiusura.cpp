@@ -1,5 +1,6 @@
 #include "core/forms/chiusura.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -10,6 +11,15 @@
 namespace core::forms {
 
 namespace {
+
+constexpr const char* PROPRIETA_USCITA = "uscita_form";
+
+// The frame a form stands in: its MDI sub-window, its modal frame, or its own window.
+const QWidget* cornice_di(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w) || qobject_cast<const CorniceModale*>(w)) return w;
+    return nullptr;
+}
 
 // Sees the keys the form let through to its frame.
 class EscChiude : public QObject {
@@ -43,6 +53,20 @@ bool chiudi_form(QWidget* dentro) {
         return !guardia || form->isHidden();
     }
     return form->close();
+}
+
+void segna_uscita(QAbstractButton* b) { b->setProperty(PROPRIETA_USCITA, true); }
+
+void pulsante_uscita(QAbstractButton* b, QWidget* form) {
+    segna_uscita(b);
+    QObject::connect(b, &QAbstractButton::clicked, form, [form] { chiudi_form(form); });
+}
+
+bool esce_dal_form(const QWidget* campo, const QWidget* verso) {
+    if (!campo || !verso || verso == campo) return false;
+    const QWidget* cornice = cornice_di(campo);
+    if (verso == cornice) return true;
+    return verso->property(PROPRIETA_USCITA).toBool() && cornice_di(verso) == cornice;
 }
 
 void prepara_cornice(QMdiSubWindow* cornice) {

@@ -1,6 +1,7 @@
 #pragma once
 // Closing a form: the window it stands in goes with it (its sub-window in the main window's MDI area, the
 // dialog that frames it), never the main window around it.
+class QAbstractButton;
 class QMdiSubWindow;
 class QWidget;
 
@@ -9,6 +10,17 @@ namespace core::forms {
 // Closes the form that `dentro` is (or stands inside): its MDI sub-window, its modal frame, or the form's own
 // window. False when the form refused to close.
 bool chiudi_form(QWidget* dentro);
+
+// The way out of a form: a click on `b` closes `form` through chiudi_form, and so does Alt and its letter.
+// Leaving a field for it runs no check (see esce_dal_form).
+void pulsante_uscita(QAbstractButton* b, QWidget* form);
+// Marks a button that closes its form another way (a dialog's reject) as its way out.
+void segna_uscita(QAbstractButton* b);
+
+// Whether the focus, leaving `campo` for `verso`, leaves the form: `verso` is a way-out button of the same
+// form or the frame around the form (its title bar, its close box). A refused value must not keep the user in a
+// form they are leaving; what the form saves is checked again by the save.
+bool esce_dal_form(const QWidget* campo, const QWidget* verso);
 
 // Closes the open form whose objectName is `nome` at once, its frame with it, so that showing the form again makes
 // it afresh (a window that reads what it shows as it loads). Nothing when none is open.

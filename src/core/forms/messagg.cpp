@@ -157,7 +157,11 @@ void MESSAGG::rispondi(int risposta) {
 }
 
 void MESSAGG::reject() {
-    if (!command1->isHidden()) command1->click();
+    if (!command1->isHidden()) {
+        command1->click();
+    } else if (!command3->isHidden()) {
+        command3->click();
+    }
 }
 
 void MESSAGG::closeEvent(QCloseEvent* e) {

@@ -44,7 +44,7 @@ public:
     QPushButton* command3;
 
 protected:
-    // Esc presses "OK" when it is shown, and does nothing while the user must answer "SI" or "NO".
+    // Esc presses "OK" when it is shown, else "NO": leaving a question by Esc never answers yes.
     void reject() override;
     // Closed by other means than a button: the answer stays 0.
     void closeEvent(QCloseEvent* e) override;

@@ -28,8 +28,15 @@ bool con_mnemonico(QAbstractButton* b) {
     return qobject_cast<QPushButton*>(b) || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
 }
 
-// The set an option or a check box belongs to: its button group, else the options (or the check boxes) of
-// its container.
+// One choice among several: an option button, or a check box of an exclusive group. Check boxes that each say
+// yes or no on their own are no such set, however many a window has.
+bool scelta_esclusiva(QAbstractButton* b) {
+    if (qobject_cast<QPushButton*>(b)) return false;
+    if (b->group()) return b->group()->exclusive();
+    return qobject_cast<QRadioButton*>(b) && b->autoExclusive();
+}
+
+// The set such a choice belongs to: its button group, else the options of its container.
 const QObject* insieme(QAbstractButton* b) {
     if (b->group()) return b->group();
     return b->parentWidget();
@@ -59,19 +66,18 @@ void completa_mnemonici(QWidget* finestra, const QString& riservate) {
     for (QTabBar* t : finestra->findChildren<QTabBar*>())
         for (int i = 0; i < t->count(); ++i) segna(t->tabText(i));
 
-    // Options and check boxes of a long set (the twelve months) are picked with the arrows or the mouse: a
-    // letter each would take the letters of the buttons and of the menus.
+    // The options of a long set (the twelve months) are picked with the arrows or the mouse: a letter each would
+    // take the letters of the buttons and of the menus.
     const QList<QAbstractButton*> tutti = finestra->findChildren<QAbstractButton*>();
-    QHash<QPair<const QObject*, bool>, int> dimensioni;
-    auto chiave = [](QAbstractButton* b) { return qMakePair(insieme(b), qobject_cast<QRadioButton*>(b) != nullptr); };
+    QHash<const QObject*, int> dimensioni;
     for (QAbstractButton* b : tutti)
-        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) ++dimensioni[chiave(b)];
+        if (scelta_esclusiva(b)) ++dimensioni[insieme(b)];
 
     QList<QAbstractButton*> comandi, altri;
     for (QAbstractButton* b : tutti) {
         if (!con_mnemonico(b) || b->text().isEmpty()) continue;
         const qsizetype i = posizione_mnemonico(b->text());
-        if (!qobject_cast<QPushButton*>(b) && dimensioni.value(chiave(b)) > 6) {
+        if (scelta_esclusiva(b) && dimensioni.value(insieme(b)) > 6) {
             if (i >= 0) b->setText(b->text().remove(i - 1, 1));
             continue;
         }

@@ -35,8 +35,9 @@ inline QCheckBox* casella(QWidget* padre, const QString& testo, const char* nome
 // initial of a word of its caption where free, else another letter of it. Push buttons choose first. Letters among
 // `riservate` (the menu bar's, for a window inside the main window) go only to a push button's initials, or to a
 // control that has no other letter left. Letters already taken in the window (by
-// captions that carry their "&", labels with a buddy, group boxes, tabs) are left to them. Options and check
-// boxes of a set of more than six (a button group, else those of one container) get no letter and lose theirs.
+// captions that carry their "&", labels with a buddy, group boxes, tabs) are left to them. The options of a set of
+// more than six (an exclusive button group, else the option buttons of one container) get no letter and lose
+// theirs; check boxes, each a choice of its own, are never such a set.
 void completa_mnemonici(QWidget* finestra, const QString& riservate = {});
 
 inline QHBoxLayout* riga_pulsanti(std::initializer_list<QPushButton*> pulsanti) {

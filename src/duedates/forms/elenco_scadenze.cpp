@@ -151,7 +151,7 @@ VARSCA::VARSCA(core::Contesto& ctx, QWidget* parent)
     connect(List1, &QListWidget::itemClicked, this, [this] { scegli_riga(); });
     connect(command1, &QPushButton::clicked, this, [this] { varia(); });
     connect(Command2, &QPushButton::clicked, this, [this] { elimina(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command3, this);
     Text1->azzera();
     Text1->setFocus(Qt::OtherFocusReason);
 }

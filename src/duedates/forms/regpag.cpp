@@ -147,7 +147,7 @@ ModuloCondizioni::ModuloCondizioni(core::Contesto& ctx, const char* nome, bool c
     connect(List1, &QListWidget::itemClicked, this, [this] { mostra_voce(); });
     connect(command1, &QPushButton::clicked, this, [this] { registra(); });
     connect(Command2, &QPushButton::clicked, this, [this] { elimina(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command3, this);
 
     tipord->setChecked(true);
     rate1->setChecked(true);

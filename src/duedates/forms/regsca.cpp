@@ -89,7 +89,7 @@ REGSCA::REGSCA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     command1 = core::forms::pulsante(this, "&Registra", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
     connect(command1, &QPushButton::clicked, this, &REGSCA::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
     connect(Option2, &QRadioButton::toggled, this, [this](bool si) { scegli_parti(si); });
 
     auto* g = new QGridLayout;

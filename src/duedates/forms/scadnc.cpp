@@ -35,6 +35,7 @@ NoteCredito::NoteCredito(core::Contesto& ctx, bool fornitore, const std::string&
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, [this] { elimina(); });
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command2);
     for (const std::string& r : elenca_note_credito(ctx_, fornitore, codice_parte))
         List1->addItem(QString::fromStdString(r));
 }

@@ -65,7 +65,7 @@ STSCAD::STSCAD(core::Contesto& ctx, QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option2, Option3, Check1}) l->addWidget(w);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &STSCAD::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
     Text1->azzera();
     Text1->setFocus(Qt::OtherFocusReason);
 }

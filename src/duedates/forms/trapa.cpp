@@ -48,6 +48,7 @@ TRAPA::TRAPA(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
 
     connect(command1, &QPushButton::clicked, this, &TRAPA::trasferisci);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command2);
 }
 
 void TRAPA::trasferisci() {

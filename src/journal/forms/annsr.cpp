@@ -44,6 +44,7 @@ annsr::annsr(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     l->addLayout(core::forms::riga_pulsanti({Command2, command1}));
     connect(Command2, &QPushButton::clicked, this, &annsr::elimina);
     connect(command1, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(command1);
     resize(1000, 500);
     ctx.messaggio(AVVISO_ANNULLAMENTO_RIGA, core::MSG_INFORMAZIONE, "ATTENZIONE");
 }

@@ -28,7 +28,7 @@ MCMG::MCMG(core::Contesto& ctx, QWidget* parent) : GrigliaGenerica(ctx, "Sottoco
     connect(command3, &QPushButton::clicked, this, [] {
         if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
     });
-    connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command4, this);
     Text1->azzera();
 }
 

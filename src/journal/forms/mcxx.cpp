@@ -100,7 +100,7 @@ MCXX::MCXX(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     command3 = core::forms::pulsante(this, "&Annulla", "command3");
     Command5 = core::forms::pulsante(this, "A&zzera", "Command5");
     connect(command1, &QPushButton::clicked, this, &MCXX::registra_movimento);
-    connect(command3, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command3, this);
     connect(Command5, &QPushButton::clicked, this, [this] {
         pulisci_modulo();
         QApplication::restoreOverrideCursor();

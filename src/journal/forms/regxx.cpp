@@ -97,7 +97,7 @@ regxx::regxx(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     connect(command3, &QPushButton::clicked, this, [] {
         if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
     });
-    connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command4, this);
 
     // "&Elimina" acts only on the scheme that was loaded.
     core::forms::al_focus(Text1, [this] { Command2->setEnabled(false); });

@@ -124,7 +124,7 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
                                        Command2};
     for (std::size_t i = 1; i < tab.size(); ++i) setTabOrder(tab[i - 1], tab[i]);
     connect(command1, &QPushButton::clicked, this, &STGC::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 void STGC::proponi(const ContatoriGiornale& c) {
@@ -209,7 +209,7 @@ STMC1::STMC1(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     g->addWidget(Check1, 1, 0, 1, 2);
     g->addLayout(core::forms::riga_pulsanti({command1, Command2}), 2, 0, 1, 2);
     connect(command1, &QPushButton::clicked, this, &STMC1::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 void STMC1::stampa() {
@@ -258,7 +258,7 @@ STMC::STMC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     g->addWidget(Check2, 4, 0, 1, 4);
     g->addLayout(core::forms::riga_pulsanti({command1, Command2}), 5, 0, 1, 4);
     connect(command1, &QPushButton::clicked, this, &STMC::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 void STMC::stampa() {

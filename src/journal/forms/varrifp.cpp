@@ -74,7 +74,7 @@ VARRIFP::VARRIFP(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     Text1->installEventFilter(new Filtro(this));
     connect(command1, &QPushButton::clicked, this, &VARRIFP::raggruppa);
     connect(Command3, &QPushButton::clicked, this, &VARRIFP::elimina);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
     resize(760, 480);
 }
 

@@ -33,7 +33,7 @@ VERPN::VERPN(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     g->addWidget(Label1, 2, 1);
     g->addLayout(core::forms::riga_pulsanti({command1, Command2}), 3, 0, 1, 2);
     connect(command1, &QPushButton::clicked, this, &VERPN::verifica);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 void VERPN::verifica() {

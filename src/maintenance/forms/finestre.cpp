@@ -129,6 +129,7 @@ BACK1::BACK1(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     connect(cboDevices, &QComboBox::activated, this, &BACK1::scegli_masterizzatore);
     connect(command1, &QPushButton::clicked, this, &BACK1::esegui);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command2);
     int corrente = Combo1->findText(q(ctx_.rec_dataz_lettura.ragione_sociale));
     if (corrente >= 0) {
         Combo1->setCurrentIndex(corrente);
@@ -327,6 +328,7 @@ BACK2::BACK2(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     });
     connect(command2, &QPushButton::clicked, this, &BACK2::esegui);
     connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command3);
 }
 
 void BACK2::esegui() {
@@ -367,6 +369,7 @@ VALL2::VALL2(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &VALL2::esegui);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command2);
 }
 
 void VALL2::esegui() {
@@ -394,6 +397,7 @@ RICO::RICO(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &RICO::esegui);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command2);
 }
 
 void RICO::esegui() {

@@ -351,7 +351,7 @@ SCANN1::SCANN1(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     resize(640, 600);
 
     connect(Command2, &QPushButton::clicked, this, &SCANN1::ok);
-    connect(Command1, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command1, this);
     connect(Command4, &QPushButton::clicked, this, &SCANN1::stampa);
     connect(Command3, &QPushButton::clicked, this, [this] {
         QString f = scegli_file ? scegli_file() : [this] {

@@ -43,7 +43,7 @@ TrovaSostituisci::TrovaSostituisci(core::Contesto& ctx, QTextEdit& testo, std::f
     connect(btnTrova, &QPushButton::clicked, this, [this] { trova_successivo(); });
     connect(btnSostituisci, &QPushButton::clicked, this, [this] { sostituisci(); });
     connect(btnTutti, &QPushButton::clicked, this, [this] { sostituisci_tutto(); });
-    connect(btnChiudi, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(btnChiudi, this);
     modo(false);
 }
 

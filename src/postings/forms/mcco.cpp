@@ -63,7 +63,7 @@ mcco::mcco(core::Contesto& ctx, bool revisione, QWidget* parent)
     command1 = core::forms::pulsante(this, "&Registra", "command1");
     command4 = core::forms::pulsante(this, revisione_ ? "&Elimina" : "&Annulla", "command4");
     connect(command1, &QPushButton::clicked, this, &mcco::registra_movimento);
-    if (!revisione_) connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    if (!revisione_) core::forms::pulsante_uscita(command4, this);
 
     QGridLayout* testata = testata_documento(this, Text1, text7, text2, text3, text4, "Descrizione :");
     testata->addWidget(etichetta(this, "Sottoconto:", "Label5"), 2, 0);

@@ -23,7 +23,7 @@ mccv::mccv(core::Contesto& ctx, QWidget* parent) : ModuloNotaCredito(ctx, Modulo
     connect(command3, &QPushButton::clicked, this, [] {
         if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
     });
-    connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command4, this);
 
     text4->setText("Nota credito");
     Text9->setText("1");

@@ -67,7 +67,8 @@ ModuloAcquisto::ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int n_rig
     connect(command3, &QPushButton::clicked, this, [] {
         if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
     });
-    connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    // A revision's command4 is "&Elimina" (prepara_revisione).
+    if (!revisione) core::forms::pulsante_uscita(command4, this);
     core::forms::gestisci_tasti_modulo(this);
 }
 
@@ -173,7 +174,6 @@ void ModuloAcquisto::prepara_revisione(QCheckBox* scadenze) {
     scadenze_ = scadenze;
     text7->imposta_all_ingresso({});
     command4->setText("&Elimina");
-    disconnect(command4, &QPushButton::clicked, this, nullptr);
     connect(command4, &QPushButton::clicked, this, &ModuloAcquisto::elimina_movimento);
     Command2->hide();
     command3->hide();
@@ -249,8 +249,10 @@ MCFA::MCFA(core::Contesto& ctx, QWidget* parent)
     testata->addWidget(Combo1, 3, 1, 1, 3);
     testata->addWidget(command5, 3, 4);
 
-    // The section before the protocol, whose proposal depends on it.
-    QVBoxLayout* l = impagina(testata, {Text1, text8, text2, text3, text4, text7, text5, Combo1, command5});
+    // The section before the protocol, whose proposal depends on it. Tab goes on from the terms to the rows:
+    // "Aggiorna scheda" stands after them, out of the way of a Space typed as the entry goes on.
+    QVBoxLayout* l = impagina(testata, {Text1, text8, text2, text3, text4, text7, text5, Combo1});
+    setTabOrder(righe->codiva.back(), command5);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2, command3, command4}));
 
     text4->setText("Fattura acquisto");

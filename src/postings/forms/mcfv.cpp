@@ -1,6 +1,5 @@
 #include "postings/forms/mcfv.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -35,14 +34,7 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
     text7 = sezione_;
     // The revision's invoice date stays empty until the posting is shown.
     if (rivede) text3->svuota();
-    core::forms::controlla_all_uscita(text2, [this] {
-        // Leaving for "&Annulla" or for the window's frame (its close box) is leaving the invoice: a refusal
-        // there would keep the user in the form. The save checks the number again.
-        const QWidget* verso = QApplication::focusWidget();
-        const bool annulla = verso && verso == command4 && !revisione(variante_);
-        const bool cornice = verso && !isAncestorOf(verso) && verso->isAncestorOf(this);
-        return annulla || cornice || controlla_numero_documento();
-    });
+    core::forms::controlla_all_uscita(text2, [this] { return controlla_numero_documento(); });
 
     QGridLayout* testata = testata_documento(this, Text1, text7, text2, text3, text4);
     testata->addWidget(etichetta(this, "Cliente:", "Label5"), 2, 0);
@@ -86,7 +78,7 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
     }
     command4 = core::forms::pulsante(this, rivede ? "&Elimina" : "&Annulla", "command4");
     if (rivede) connect(command4, &QPushButton::clicked, this, &mcfv::elimina_movimento);
-    else connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    else core::forms::pulsante_uscita(command4, this);
     pulsanti.push_back(command4);
 
     auto* l = new QVBoxLayout(this);

@@ -109,7 +109,7 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(par
         connect(command3, &QPushButton::clicked, this, [] {
             if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
         });
-        connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+        core::forms::pulsante_uscita(command4, this);
         connect(command5, &QPushButton::clicked, this, [this] {
             List1->setVisible(!List1->isVisible());
             // The rows keep their height: the window grows for the list, and closes up again without it.

@@ -98,7 +98,7 @@ MCIF55::MCIF55(core::Contesto& ctx, const LatoDifferito& lato, QWidget* parent)
     command1 = core::forms::pulsante(this, "&Registra", "command1");
     command4 = core::forms::pulsante(this, "&Annulla", "command4");
     connect(command1, &QPushButton::clicked, this, &MCIF55::registra_movimento);
-    connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command4, this);
 
     auto* g = new QGridLayout;
     g->addWidget(vat::forms::etichetta_fissa(this, "Data reg.:", "Label1"), 0, 0);

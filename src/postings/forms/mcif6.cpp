@@ -45,7 +45,7 @@ MCIF6::MCIF6(core::Contesto& ctx, const LatoDifferito& lato, QWidget* parent)
     command1 = core::forms::pulsante(this, "&Registra", "command1");
     command4 = core::forms::pulsante(this, "&Annulla", "command4");
     connect(command1, &QPushButton::clicked, this, &MCIF6::registra_movimento);
-    connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command4, this);
 
     core::forms::controlla_all_uscita(Text1, [this] {
         if (Text1->intatta()) Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));

@@ -67,7 +67,7 @@ MCIFAC::MCIFAC(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget
     connect(command3, &QPushButton::clicked, this, [] {
         if (auto* p = core::forms::principale()) p->mostra_form("RPC", false);
     });
-    connect(command4, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command4, this);
 
     auto* intestazioni = new QHBoxLayout;
     const bool incasso = lato_.incasso;

@@ -103,7 +103,7 @@ BIL::BIL(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
                          Check5, check2, Check30, command1, Command2};
     for (std::size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
     connect(command1, &QPushButton::clicked, this, &BIL::ok);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 OpzioniBilancio BIL::opzioni() const {

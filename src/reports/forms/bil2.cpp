@@ -43,7 +43,7 @@ BIL2::BIL2(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     g->addWidget(Combo1, 1, 1);
     g->addLayout(core::forms::riga_pulsanti({command1, Command2}), 2, 0, 1, 2);
     connect(command1, &QPushButton::clicked, this, &BIL2::ok);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 void BIL2::ok() {

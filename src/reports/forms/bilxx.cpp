@@ -66,7 +66,7 @@ BILXX::BILXX(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     setTabOrder(command1, Command2);
     setTabOrder(Command2, Check5);
     connect(command1, &QPushButton::clicked, this, &BILXX::ok);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
     Combo1->setFocus(Qt::OtherFocusReason);
 }
 

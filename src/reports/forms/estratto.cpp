@@ -152,7 +152,7 @@ STEC::STEC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     g->addWidget(Check2, 2, 0, 1, 2);
     g->addLayout(core::forms::riga_pulsanti({command1, Command2}), 3, 0, 1, 3);
     connect(command1, &QPushButton::clicked, this, &STEC::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 void STEC::stampa() {

@@ -191,7 +191,7 @@ REGBLX::REGBLX(core::Contesto& ctx, QWidget* parent)
     connect(Command10, &QPushButton::clicked, this, &REGBLX::intestazione);
     connect(Command1, &QPushButton::clicked, this, &REGBLX::registra);
     connect(Command3, &QPushButton::clicked, this, &REGBLX::elimina);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 
     elenca_schemi_in_lista();
     grigio();

@@ -56,7 +56,7 @@ REGBP::REGBP(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     setTabOrder(command1, Command2);
 
     connect(command1, &QPushButton::clicked, this, &REGBP::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
     core::forms::gestisci_tasti_modulo(this);
     text5->setFocus(Qt::OtherFocusReason);
     azzera_importi();

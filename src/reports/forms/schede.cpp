@@ -334,7 +334,7 @@ STSCHED::STSCHED(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent)
     const std::array<QWidget*, 8> tab{Text1, text2, text3, Check1, check3, Check2, command1, Command2};
     for (std::size_t i = 1; i < tab.size(); ++i) setTabOrder(tab[i - 1], tab[i]);
     connect(command1, &QPushButton::clicked, this, &STSCHED::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 bool STSCHED::controlla_nome() {

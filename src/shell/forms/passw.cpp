@@ -7,6 +7,7 @@
 #include <QRegularExpressionValidator>
 
 #include "core/forms/campi.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/modale.h"
 #include "shell/forms/aspetto.h"
 #include "shell/password.h"
@@ -76,6 +77,7 @@ PASSW::PASSW(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     core::forms::controlla_all_uscita(Text1, [this] { return verifica_attuale(); });
     connect(command1, &QPushButton::clicked, this, &PASSW::conferma);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command2);
 }
 
 void PASSW::showEvent(QShowEvent* e) {

@@ -53,7 +53,7 @@ ANNRIVA::ANNRIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     l->addLayout(core::forms::riga_pulsanti({command1, command2}));
 
     connect(command1, &QPushButton::clicked, this, &ANNRIVA::annulla_registrazione_iva);
-    connect(command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(command2, this);
 
     imposta_registro();
     ctx_.messaggio(MSG_SOLO_REGISTRO, core::MSG_INFORMAZIONE, "ATTENZIONE");

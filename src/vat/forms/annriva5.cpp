@@ -37,7 +37,7 @@ ANNRIVA5::ANNRIVA5(core::Contesto& ctx, const LatoSospesa& lato, QWidget* parent
     command1 = core::forms::pulsante(this, "&Elimina", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
     connect(command1, &QPushButton::clicked, this, &ANNRIVA5::annulla_iva_differita);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
     imposta_dalla_data(ctx_, Text1, {Option1, Option2}, [this] { elenca_iva_differita(); });
 
     auto* testata = new QHBoxLayout;

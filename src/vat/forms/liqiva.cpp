@@ -101,7 +101,7 @@ LIQIVA::LIQIVA(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     abilita_grigio(text600, false);
 
     connect(command1, &QPushButton::clicked, this, &LIQIVA::liquida);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 OpzioniLiquidazione LIQIVA::opzioni() const {

@@ -55,7 +55,7 @@ LIQIVA1::LIQIVA1(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent)
     l->addLayout(g);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &LIQIVA1::liquida);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 OpzioniLiquidazioneAnnuale LIQIVA1::opzioni() const {
@@ -108,7 +108,7 @@ LIQIVA2::LIQIVA2(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent)
     l->addLayout(g);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &LIQIVA2::liquida);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 OpzioniLiquidazioneDifferita LIQIVA2::opzioni() const {

@@ -49,7 +49,7 @@ LIQIVASR::LIQIVASR(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, paren
     l->addLayout(g);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &LIQIVASR::liquida);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 bool LIQIVASR::eventFilter(QObject* o, QEvent* e) {

@@ -25,7 +25,7 @@ REGCRED::REGCRED(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     l->addLayout(campi);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &REGCRED::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 void REGCRED::registra() {

@@ -68,7 +68,7 @@ RIEPCORR::RIEPCORR(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_
     Text1->installEventFilter(this);
     text2->installEventFilter(this);
     connect(command1, &QPushButton::clicked, this, &RIEPCORR::calcola);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 bool RIEPCORR::eventFilter(QObject* o, QEvent* e) {

@@ -126,7 +126,7 @@ RMIVA::RMIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     for (std::size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 
     connect(command1, &QPushButton::clicked, this, &RMIVA::registra_movimento);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
     core::forms::gestisci_tasti_modulo(this);
 
     imposta_tipo_intestatario();

@@ -121,7 +121,7 @@ RMIVA5::RMIVA5(core::Contesto& ctx, const LatoSospesa& lato, QWidget* parent)
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
 
     connect(command1, &QPushButton::clicked, this, &RMIVA5::registra_movimento);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
     core::forms::gestisci_tasti_modulo(this);
 }
 

@@ -94,6 +94,7 @@ rtiva::rtiva(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
 
     connect(command1, &QPushButton::clicked, this, &rtiva::registra);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command2);
 }
 
 TabellaIva rtiva::tabella() const {

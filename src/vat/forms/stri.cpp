@@ -136,7 +136,7 @@ STRI::STRI(core::Contesto& ctx, TipoRegistro tipo, QWidget* parent)
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
 
     connect(command1, &QPushButton::clicked, this, &STRI::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 QCheckBox* STRI::casella_intestazione() const { return Check3 ? Check3 : Check1; }

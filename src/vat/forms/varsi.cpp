@@ -28,6 +28,7 @@ varsi::varsi(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &varsi::registra);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    core::forms::segna_uscita(Command2);
 }
 
 void varsi::registra() {

@@ -49,7 +49,7 @@ VIVA::VIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     // A new choice blanks the values; the result's caption stays as the last computation left it.
     for (QRadioButton* o : opzioni.tutte()) connect(o, &QRadioButton::clicked, this, &VIVA::pulisci);
     connect(command1, &QPushButton::clicked, this, &VIVA::calcola);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 void VIVA::pulisci() {

@@ -113,7 +113,7 @@ REGRA::REGRA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
         return true;
     });
     connect(command1, &QPushButton::clicked, this, &REGRA::registra_ritenuta);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 
     Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
     for (auto* c : {text2, text5, text3, text7}) c->imposta_valore(Valuta());

@@ -20,7 +20,7 @@ STARA::STARA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     l->addWidget(new QLabel("I dati vengono caricati nel foglio elettronico", this));
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &STARA::genera_riepilogo_ritenute);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
 }
 
 void STARA::genera_riepilogo_ritenute() {

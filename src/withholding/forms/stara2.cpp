@@ -76,7 +76,7 @@ STARA2::STARA2(core::Contesto& ctx, QWidget* parent)
         text50->setEnabled(singolo);
     });
     connect(command1, &QPushButton::clicked, this, &STARA2::ok);
-    connect(Command2, &QPushButton::clicked, this, [this] { core::forms::chiudi_form(this); });
+    core::forms::pulsante_uscita(Command2, this);
     Option1->setChecked(true);
     text50->setFocus();
 }

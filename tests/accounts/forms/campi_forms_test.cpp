@@ -177,14 +177,14 @@ TEST_F(AccountFields, F5HandsTheKeyOverEmptiesTheFieldAndTakesTheChoice) {
     EXPECT_EQ(QApplication::focusWidget(), f->text7);
     EXPECT_EQ(p.amb.messaggi.beeps, 0);
 
-    // Shift+F5 is F5; Esc leaves the field empty.
+    // Shift+F5 is F5; Esc chooses nothing and the field keeps what was typed.
     entra(f->text5, "ROS");
     test::quando_modale(f.get(), [](QWidget* m) {
         EXPECT_EQ(m->objectName(), "ricerca2");
         QTest::keyClick(m->findChild<QListWidget*>("List1"), Qt::Key_Escape);
     });
     QTest::keyClick(f->text5, Qt::Key_F5, Qt::ShiftModifier);
-    EXPECT_EQ(f->text5->text(), "");
+    EXPECT_EQ(f->text5->text(), "ROS");
 }
 
 TEST_F(AccountFields, F9VariantsAndEntryAidsThatDoNotRunAgainAfterThePopUp) {

@@ -28,7 +28,9 @@
 #include "shell/forms/registra.h"
 #include "shell/forms/scelta.h"
 #include "support/ambiente.h"
+#include "postings/forms/coi_tasti.h"
 #include "support/forms/finestre.h"
+#include "support/forms/messaggi_veri.h"
 #include "support/forms/programma.h"
 
 namespace {
@@ -51,7 +53,52 @@ protected:
         QTest::keyClick(campo, Qt::Key_Tab);
     }
     std::optional<ParteTrovata> parte(TipoParte t, const std::string& nome) { return cerca_parte(ctx, t, nome); }
+    static std::string senza_condizioni(const std::string& chi) {
+        return "Nessuna condizione di pagamento scelta: le fatture di " + chi +
+               " non avranno scadenze. Registrare comunque?";
+    }
 };
+
+// By keys in the customer card: Alt+D reaches the payment terms, Down chooses one; a card saved without
+// terms asks first, Esc answers no (nothing saved, the terms list takes the focus), Enter saves it all the same.
+TEST_F(PartyForms, TermsListByItsLetterAndASaveWithoutTermsAsksFirst) {
+    auto* f = test::apri_coi_tasti<RCLIENTE>(w.get(), "g2");
+    ASSERT_NE(f, nullptr);
+    SchedaAnagrafica* s = f->scheda;
+    ASSERT_EQ(QApplication::focusWidget(), s->Text1);
+    ASSERT_GT(s->List1->count(), 0);
+    QTest::keyClicks(s->Text1, "Gamma Spa");
+    QTest::keyClick(s->Text1, Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), s->List1);
+    QTest::keyClick(s->List1, Qt::Key_Down);
+    ASSERT_NE(s->List1->currentItem(), nullptr);
+    ASSERT_TRUE(s->List1->currentItem()->isSelected());
+    const std::string scelta = s->List1->currentItem()->text().toStdString();
+    QTest::keyClick(s->List1, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    auto gamma = parte(TipoParte::Cliente, "Gamma Spa");
+    ASSERT_TRUE(gamma);
+    EXPECT_EQ(gamma->voce.condizione_pagamento, scelta);
+
+    test::MessaggiVeri veri(ctx);
+    ASSERT_EQ(QApplication::focusWidget(), s->Text1);
+    QTest::keyClicks(s->Text1, "Delta Srl");
+    veri.con_tasto(Qt::Key_Escape, [&] { QTest::keyClick(s->Text1, Qt::Key_R, Qt::AltModifier); });
+    EXPECT_EQ(veri.visti, std::vector<std::string>{senza_condizioni("questo cliente")});
+    EXPECT_EQ(veri.risposte, std::vector<int>{core::RISPOSTA_NO});
+    EXPECT_FALSE(parte(TipoParte::Cliente, "Delta Srl"));
+    attiva();
+    EXPECT_EQ(s->TabPro1->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), s->List1);
+    EXPECT_EQ(s->Text1->text(), "Delta Srl");
+
+    veri.visti.clear();
+    veri.con_invio([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier); });
+    EXPECT_EQ(veri.visti.size(), 1u);
+    auto delta = parte(TipoParte::Cliente, "Delta Srl");
+    ASSERT_TRUE(delta);
+    EXPECT_EQ(delta->voce.condizione_pagamento, "");
+}
 
 TEST_F(PartyForms, RegistrationFromTheMenusSavesTheCardAndEmptiesIt) {
     auto* f = apri<RCLIENTE>("g2");
@@ -100,8 +147,8 @@ TEST_F(PartyForms, RegistrationFromTheMenusSavesTheCardAndEmptiesIt) {
     EXPECT_EQ(amb.messaggi.tutto(), MSG_GIA_REGISTRATO);
     EXPECT_TRUE(s->Text1->hasFocus());
     amb.messaggi.azzera();
-    s->command1->click();
-    EXPECT_EQ(amb.messaggi.tutto(), MSG_GIA_REGISTRATO);
+    s->command1->click();  // no terms chosen: asked first, answered yes
+    EXPECT_EQ(amb.messaggi.tutto(), senza_condizioni("questo cliente") + "\n" + MSG_GIA_REGISTRATO);
     EXPECT_EQ(s->Text1->text(), "alfa costruzioni");  // kept for correction
     s->Text1->clear();
 
@@ -124,8 +171,8 @@ TEST_F(PartyForms, RegistrationFromTheMenusSavesTheCardAndEmptiesIt) {
     QTest::keyClicks(t->text201, "01021970");
     QTest::keyClick(t->text201, Qt::Key_Tab);
     amb.messaggi.azzera();
-    t->command1->click();
-    EXPECT_EQ(amb.messaggi.chiamate.size(), 0u) << amb.messaggi.tutto();
+    t->command1->click();  // without payment terms: asked, answered yes
+    EXPECT_EQ(amb.messaggi.tutto(), senza_condizioni("questo fornitore"));
     EXPECT_EQ(t->TabPro1->currentIndex(), 0);
     EXPECT_EQ(t->text201->testo(), "__/__/____");
     auto beta = parte(TipoParte::Fornitore, "Beta Forniture");
@@ -161,15 +208,16 @@ TEST_F(PartyForms, ChangeLoadsSavesAndForgetsTheParty) {
     EXPECT_TRUE(v->scheda->RichTextBox1->toHtml().contains("#ff0000"));
 
     v->scheda->saldoiniz->imposta_valore(core::Valuta::da_centesimi(10000));
+    // Verdi has no payment terms: each save asks first (answered yes here).
     v->scheda->Text1->setText("Rossi Forniture");
     amb.messaggi.azzera();
     v->scheda->command1->click();
-    EXPECT_EQ(amb.messaggi.tutto(), MSG_DESCRIZIONE_GIA_REGISTRATA);
+    EXPECT_EQ(amb.messaggi.tutto(), senza_condizioni("questo cliente") + "\n" + MSG_DESCRIZIONE_GIA_REGISTRATA);
     v->scheda->Text1->setText("Verdi Snc");
     amb.messaggi.azzera();
     const std::string codice = v->codice();
     v->scheda->command1->click();
-    EXPECT_EQ(amb.messaggi.chiamate.size(), 0u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.tutto(), senza_condizioni("questo cliente"));
     EXPECT_EQ(parte(TipoParte::Cliente, "Verdi Snc")->voce.saldo_finale, 100);
     EXPECT_EQ(v->codice(), "");
     EXPECT_EQ(v->scheda->Text1->text(), "");

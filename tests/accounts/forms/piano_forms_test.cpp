@@ -99,7 +99,7 @@ TEST_F(ChartMenu, RegistrationOpensOnTheDescription) {
     EXPECT_TRUE(f->List2->isVisible());
 }
 
-TEST_F(ChartForms, F5OnAFieldHandsTheChoiceBackAndEscLeavesItEmpty) {
+TEST_F(ChartForms, F5OnAFieldHandsTheChoiceBackAndEscKeepsTheText) {
     p.parte(true, "Beta & C. Snc", "Roma");
     core::forms::CampoConto campo(p.ctx, campo_di_tipo(TIPO_CLIENTE));
     campo.setMaxLength(30);
@@ -115,9 +115,11 @@ TEST_F(ChartForms, F5OnAFieldHandsTheChoiceBackAndEscLeavesItEmpty) {
     QTest::keyClick(&campo, Qt::Key_F5);
     EXPECT_EQ(campo.text().toStdString(), riempi("Beta & C. Snc", 30));
 
+    // Esc chooses nothing: what the field held stays.
+    campo.setText("Bet");
     nella_finestra_modale([](QWidget* w) { QTest::keyClick(w->findChild<QListWidget*>("List1"), Qt::Key_Escape); });
     QTest::keyClick(&campo, Qt::Key_F5);
-    EXPECT_EQ(campo.text(), "");
+    EXPECT_EQ(campo.text(), "Bet");
 }
 
 TEST_F(ChartForms, CompletionProposesWhileTypingOnlyWhenTheParameterAsks) {

@@ -60,17 +60,16 @@ TEST(MessageBox, ButtonsFocusAndIconByStyle) {
     }
 }
 
+// Enter presses the button with the focus; Esc presses "OK", or "NO" in a question: it never answers yes.
 TEST(MessageBox, EnterAndEsc) {
     struct Caso {
         int stile;
         Qt::Key tasto;
         int risposta;
-        bool chiusa;
     } casi[] = {
-        {48, Qt::Key_Return, 1, true}, {48, Qt::Key_Escape, 1, true}, {16, Qt::Key_Enter, 1, true},
-        {64, Qt::Key_Escape, 1, true}, {36, Qt::Key_Return, 6, true}, {4, Qt::Key_Return, 6, true},
-        {292, Qt::Key_Return, 7, true}, {308, Qt::Key_Return, 7, true}, {36, Qt::Key_Escape, 0, false},
-        {292, Qt::Key_Escape, 0, false}, {308, Qt::Key_Escape, 0, false},
+        {48, Qt::Key_Return, 1}, {48, Qt::Key_Escape, 1}, {16, Qt::Key_Enter, 1},  {64, Qt::Key_Escape, 1},
+        {36, Qt::Key_Return, 6}, {4, Qt::Key_Return, 6},  {292, Qt::Key_Return, 7}, {308, Qt::Key_Return, 7},
+        {36, Qt::Key_Escape, 7}, {4, Qt::Key_Escape, 7},  {292, Qt::Key_Escape, 7}, {308, Qt::Key_Escape, 7},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::to_string(c.stile) + " " + std::to_string(c.tasto));
@@ -78,13 +77,7 @@ TEST(MessageBox, EnterAndEsc) {
         mostra(m);
         QTest::keyClick(QApplication::focusWidget(), c.tasto);
         EXPECT_EQ(m.risposta(), c.risposta);
-        EXPECT_EQ(m.isVisible(), !c.chiusa);
-        if (!c.chiusa) {
-            // still waiting for an answer, and the buttons still give it
-            m.Command2->click();
-            EXPECT_EQ(m.risposta(), 6);
-            EXPECT_FALSE(m.isVisible());
-        }
+        EXPECT_FALSE(m.isVisible());
     }
     // Tab runs over the visible buttons from "NO" to "SI".
     MESSAGG m("Confermi?", 292, "");

@@ -56,6 +56,35 @@ TEST(LettersOfAForm, CommandButtonsChooseFirstAndLongSetsGetNone) {
     EXPECT_EQ(tutte.size(), 11) << "a letter given twice";
 }
 
+// Eight check boxes of one container each say yes or no on their own: each gets a letter of its own. Made one
+// choice by an exclusive group, they are a long set like the months and get none.
+TEST(LettersOfAForm, CheckBoxesAreASetOnlyInAnExclusiveGroup) {
+    const char* testi[] = {"Ventilazione", "Pro-rata", "Totali arrotondati", "Stampa descrizioni",
+                           "Intestazione azienda", "Anteprima di stampa", "Definitiva", "Riepilogo"};
+    for (bool esclusive : {false, true}) {
+        SCOPED_TRACE(esclusive ? "exclusive group" : "one container");
+        QWidget f;
+        auto* gruppo = new QButtonGroup(&f);
+        gruppo->setExclusive(esclusive);
+        QList<QCheckBox*> caselle;
+        for (const char* t : testi) {
+            caselle << casella(&f, t, t);
+            if (esclusive) gruppo->addButton(caselle.back());
+        }
+        auto* ok = pulsante(&f, "OK", "ok");
+        completa_mnemonici(&f, "aclpris");
+        QSet<QChar> lettere{lettera(ok)};
+        for (QCheckBox* c : caselle) {
+            SCOPED_TRACE(c->text().toStdString());
+            EXPECT_EQ(lettera(c).isNull(), esclusive);
+            if (!esclusive) {
+                EXPECT_FALSE(lettere.contains(lettera(c))) << "a letter given twice";
+                lettere.insert(lettera(c));
+            }
+        }
+    }
+}
+
 // The menu bar keeps its letters but for a command button's initials and a control with no other letter left;
 // letters the form set itself stay.
 TEST(LettersOfAForm, TheMenuBarsLettersGoOnlyToTheInitialsOfCommands) {

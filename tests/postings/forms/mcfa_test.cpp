@@ -5,12 +5,15 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
 #include "core/store/file_dati.h"
+#include "postings/forms/coi_tasti.h"
 #include "postings/forms/mcca.h"
 #include "postings/forms/mcfa.h"
 #include "support/archivi_prova.h"
@@ -270,6 +273,25 @@ TEST_F(PurchaseForms, UpdateCardStoresThePaymentTermOnly) {
     EXPECT_EQ(dopo.tipo_conto, prima.tipo_conto);
     EXPECT_DOUBLE_EQ(dopo.progressivo_dare, prima.progressivo_dare);
     EXPECT_DOUBLE_EQ(dopo.progressivo_avere, prima.progressivo_avere);
+}
+
+// By keys: Tab from "Pagamento:" goes on to the first row, so a Space typed as the entry goes on lands in a cell
+// and never presses "Aggiorna scheda"; the button still comes by Tab after the rows, and by its letter.
+TEST_F(PurchaseForms, TabFromThePaymentTermsGoesOnToTheRows) {
+    MCFA* f = test::apri_coi_tasti<MCFA>(w.get(), "sb3");
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 12 && QApplication::focusWidget() != f->Combo1; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->Combo1) << amb.messaggi.tutto();
+    QSignalSpy premuto(f->command5, &QPushButton::clicked);
+    QTest::keyClick(f->Combo1, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->righe->controp[0]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(premuto.count(), 0);
+    QWidget* dopo_le_righe = f->righe->codiva.back();
+    while (dopo_le_righe->nextInFocusChain() && !(dopo_le_righe->nextInFocusChain()->focusPolicy() & Qt::TabFocus))
+        dopo_le_righe = dopo_le_righe->nextInFocusChain();
+    EXPECT_EQ(dopo_le_righe->nextInFocusChain(), f->command5);
 }
 
 // The supplier credit note, from "sb6".

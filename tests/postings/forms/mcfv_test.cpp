@@ -7,8 +7,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <functional>
 #include <set>
@@ -17,55 +15,19 @@
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
-#include "core/forms/messagg.h"
 #include "core/store/file_dati.h"
 #include "postings/forms/coi_tasti.h"
 #include "postings/forms/mcfv.h"
 #include "postings/forms/vendite_avviate.h"
+#include "support/forms/messaggi_veri.h"
 #include "vat/codici_iva.h"
 
 namespace {
 
 using postings::forms::mcfv;
 
-// The program's message box in place of the recorded one while it lives, every prompt noted.
-struct MessaggiVeri : core::Messaggi {
-    explicit MessaggiVeri(core::Contesto& ctx) : ctx_(ctx), prima_(ctx.messaggi) { ctx.messaggi = this; }
-    ~MessaggiVeri() override { ctx_.messaggi = prima_; }
-    core::Contesto& ctx_;
-    core::Messaggi* prima_;
-    core::forms::MessaggiFinestra finestra;
-    std::vector<std::string> visti;
-    int messaggio(const std::string& p, int stile, const std::string& titolo) override {
-        visti.push_back(p);
-        return finestra.messaggio(p, stile, titolo);
-    }
-    void beep() override {}
-    // Runs `azione`; a box it shows is answered with Enter.
-    static void con_invio(const std::function<void()>& azione) {
-        QObject attesa;
-        test::quando_modale(&attesa, [](QWidget* m) {
-            QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Return);
-        });
-        azione();
-    }
-};
-
 class SalesInvoiceForm : public test::VenditeAvviate {
 protected:
-    // The middle of the close button of a sub-window's title bar, where the style draws it.
-    static QPoint pulsante_chiusura(QMdiSubWindow* s) {
-        QStyleOptionTitleBar o;
-        o.initFrom(s);
-        o.subControls = QStyle::SC_All;
-        o.titleBarFlags = s->windowFlags();
-        o.titleBarState = s->windowState() | Qt::WindowActive;
-        o.state |= QStyle::State_Active;
-        const int b = s->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &o, s) ? 0 : 4;
-        o.rect = QRect(b, b, s->width() - 2 * b, s->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, s));
-        return s->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarCloseButton, s)
-            .center();
-    }
     mcfv* apri_mcfv() {
         w->esegui_voce_menu("sb2");
         auto* f = w->findChild<mcfv*>();
@@ -181,14 +143,9 @@ TEST_F(SalesInvoiceForm, CancelClosesTheFormAfterTheNumberWasRefused) {
     const std::vector<std::pair<const char*, std::function<void(mcfv*, QMdiSubWindow*)>>> modi{
         {"Alt+A", [](mcfv* f, QMdiSubWindow*) { QTest::keyClick(f->text2, Qt::Key_A, Qt::AltModifier); }},
         {"click on Annulla", [](mcfv* f, QMdiSubWindow*) { QTest::mouseClick(f->command4, Qt::LeftButton); }},
-        {"close box",
-         [](mcfv*, QMdiSubWindow* s) {
-             // The title bar acts on the button the mouse is over: it moves there first.
-             QTest::mouseMove(s, pulsante_chiusura(s));
-             QTest::mouseClick(s, Qt::LeftButton, {}, pulsante_chiusura(s));
-         }},
+        {"close box", [](mcfv*, QMdiSubWindow* s) { test::clic_chiusura(s); }},
     };
-    MessaggiVeri veri(ctx);
+    test::MessaggiVeri veri(ctx);
     for (const auto& [nome, chiudi] : modi) {
         SCOPED_TRACE(nome);
         f = test::apri_coi_tasti<mcfv>(w.get(), "sb2");

@@ -4,16 +4,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 #include <iostream>
+#include <map>
 
 #include "core/forms/anteprima.h"
 #include "form_registrate.h"
@@ -113,6 +117,77 @@ TEST_F(Mnemonici, EachButtonOfEveryFormIsPressedByItsLetterAndNoMenuOpens) {
     }
     std::cout << "buttons pressed by their letter: " << provati << "\n";
     EXPECT_GE(provati, 150);
+}
+
+// Every letter of a form, as Qt counts them (visible, enabled): buttons, labels with a buddy, group boxes, tabs.
+std::multimap<QChar, QString> lettere_di(QWidget* form) {
+    std::multimap<QChar, QString> l;
+    auto segna = [&](const QString& testo) {
+        const QKeySequence k = QKeySequence::mnemonic(testo);
+        if (!k.isEmpty()) l.emplace(QChar(k[0].key()).toLower(), testo);
+    };
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled()) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) segna(b->text());
+        if (auto* e = qobject_cast<QLabel*>(w); e && e->buddy()) segna(e->text());
+        if (auto* g = qobject_cast<QGroupBox*>(w)) segna(g->title());
+        if (auto* t = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < t->count(); ++i) segna(t->tabText(i));
+    }
+    return l;
+}
+
+// No form gives one letter to two controls (Alt and that letter would only move the focus between them), and every
+// check box with a caption that is not one choice of an exclusive group has a letter, however many boxes its window
+// holds.
+TEST_F(Mnemonici, EveryCheckBoxHasALetterAndNoFormGivesOneTwice) {
+    for (const Apertura& a : aperture()) {
+        SCOPED_TRACE(a.form + (a.chiave.empty() ? "" : " from " + a.chiave));
+        con_form(a, [&](QWidget* finestra) {
+            for (QCheckBox* c : test::form_in(finestra)->findChildren<QCheckBox*>()) {
+                const bool scelta = c->group() && c->group()->exclusive();
+                if (c->isVisible() && c->isEnabled() && !c->text().isEmpty() && !scelta)
+                    EXPECT_FALSE(QKeySequence::mnemonic(c->text()).isEmpty()) << c->text().toStdString();
+            }
+            const auto lettere = lettere_di(test::form_in(finestra));
+            for (auto it = lettere.begin(); it != lettere.end(); it = lettere.upper_bound(it->first)) {
+                if (lettere.count(it->first) < 2) continue;
+                QStringList testi;
+                for (auto [da, a] = lettere.equal_range(it->first); da != a; ++da) testi << da->second;
+                ADD_FAILURE() << "letter " << QString(it->first).toStdString() << ": "
+                              << testi.join(", ").toStdString();
+            }
+        });
+        pulisci();
+    }
+}
+
+// The annual settlements: each check box says yes or no on its own and so has a letter, which ticks it and
+// unticks it again.
+TEST_F(Mnemonici, AnnualSettlementBoxesTakeTheirLetters) {
+    for (const char* chiave : {"e7", "e7x"}) {
+        SCOPED_TRACE(chiave);
+        w->azione(chiave)->trigger();
+        QPointer<QMdiSubWindow> s = w->area()->activeSubWindow();
+        ASSERT_NE(s, nullptr);
+        int caselle = 0;
+        for (QCheckBox* c : s->findChildren<QCheckBox*>()) {
+            if (!c->isVisible() || !c->isEnabled()) continue;
+            SCOPED_TRACE(c->text().toStdString());
+            ++caselle;
+            const QKeySequence tasto = QKeySequence::mnemonic(c->text());
+            ASSERT_FALSE(tasto.isEmpty()) << "no letter";
+            metti_in_primo_piano(s);
+            const bool prima = c->isChecked();
+            for (bool spuntata : {!prima, prima}) {
+                QTest::keyClick(QApplication::focusWidget(), tasto[0].key(), Qt::AltModifier);
+                EXPECT_EQ(c->isChecked(), spuntata);
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            }
+        }
+        EXPECT_GE(caselle, 4);
+        pulisci();
+    }
 }
 
 // "Clienti" > "Registrazione": Alt+A does what "&Annulla" does, the form closes and no menu opens.
