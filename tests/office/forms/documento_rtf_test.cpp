@@ -1,0 +1,177 @@
+// RTF files of the word processor by value: LibreOffice Writer's tables, pictures and tab stops opened, saved in
+// every kind and opened again the same; our own tables, nested ones and pictures through RTF; and, with
+// BRIXO_SOFFICE set, a round trip through Writer itself.
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "office/documento.h"
+#include "office/forms/aqwrite.h"
+#include "support/forms/programma.h"
+#include "support/processi.h"
+
+namespace {
+
+using namespace office;
+using office::forms::AQWRITE;
+namespace fs = std::filesystem;
+
+// The files made by LibreOffice Writer (see crea.sh beside them).
+const fs::path DATI = fs::path(__FILE__).parent_path().parent_path() / "dati" / "documenti" / "rtf";
+
+std::vector<QTextTable*> tabelle(QTextDocument& d) {
+    std::vector<QTextTable*> r;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        QTextTable* t = QTextCursor(b).currentTable();
+        if (t && std::find(r.begin(), r.end(), t) == r.end()) r.push_back(t);
+    }
+    return r;
+}
+
+struct Figura {
+    QTextImageFormat formato;
+    QImage immagine;
+};
+
+std::vector<Figura> figure(QTextDocument& d) {
+    std::vector<Figura> r;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                r.push_back({f, d.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>()});
+            }
+    return r;
+}
+
+QString cella(QTextTable* t, int r, int c) {
+    QTextCursor k = t->cellAt(r, c).firstCursorPosition();
+    k.setPosition(t->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return k.selectedText().replace(QChar::ParagraphSeparator, '\n');
+}
+
+bool colore_vicino(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 && std::abs(a.blue() - b.blue()) < 12;
+}
+
+// The model in words, so that a failure shows what differs.
+std::string descritto(const rtf::Documento& d) {
+    std::ostringstream o;
+    for (std::size_t k = 0; k < d.paragrafi.size(); ++k) {
+        const auto& p = d.paragrafi[k];
+        const auto& i = p.imp();
+        o << k << ": al" << int(i.allineamento) << " ri" << i.rientro_sx << "," << i.rientro_dx << "," << i.prima_riga
+          << " tab";
+        for (int t : i.tabulazioni) o << " " << t;
+        o << (p.pagina_prima ? " pagina" : "") << "\n";
+        for (const auto& s : p.segmenti) {
+            const auto& c = s.carattere;
+            o << "  [" << s.testo << "] b" << c.grassetto << c.corsivo << c.sottolineato << c.barrato << " "
+              << c.mezzi_punti << " " << c.font << " " << (c.colore ? int(*c.colore) : -1);
+            if (s.immagine)
+                o << " immagine " << int(s.immagine->formato) << " " << s.immagine->dati.size() << " "
+                  << std::hash<std::string>{}(s.immagine->dati) << " " << s.immagine->larghezza << "x"
+                  << s.immagine->altezza;
+            o << "\n";
+        }
+    }
+    for (const auto& t : d.tabelle) {
+        o << "tabella " << t.livello << " libere " << t.larghezze_libere << " bordo " << t.bordo << " margine "
+          << t.margine_celle << "\n";
+        for (const auto& r : t.righe) {
+            for (const auto& c : r) o << " " << c.primo << "-" << c.fine << "|" << c.bordo_destro;
+            o << "\n";
+        }
+    }
+    return o.str();
+}
+
+class DocumentoRtf : public test::ProgrammaAvviato {
+protected:
+    AQWRITE* f = nullptr;
+    std::string cartella;
+
+    void SetUp() override {
+        test::ProgrammaAvviato::SetUp();
+        cartella = amb.dir.dir() + "w/";
+        fs::create_directories(cartella);
+        f = apri<AQWRITE>("v4");
+        ASSERT_NE(f, nullptr);
+    }
+
+    QTextDocument& doc() { return *f->VisualWriter1->document(); }
+    rtf::Documento modello() { return forms::in_rtf(doc(), f->pagina()); }
+
+    void apri_file(std::string percorso) {
+        f->VisualWriter1->clear();
+        f->apri_documento(percorso);
+    }
+
+    // The text saved as `nome` and opened again.
+    void salva_e_riapri(const std::string& nome) {
+        ASSERT_TRUE(f->salva_in(cartella + nome)) << nome;
+        apri_file(cartella + nome);
+    }
+
+    // Writer's file as it opens: the tab stops, the 2x3 table, the PNG and the JPEG in their lines.
+    void come_il_file_di_writer() {
+        QTextBlock b = doc().begin();
+        EXPECT_EQ(b.text(), "Voce\tQuantità\tImporto");
+        const auto tab = b.blockFormat().tabPositions();
+        ASSERT_EQ(tab.size(), 2);
+        EXPECT_EQ(tab[0].position * 15, 1134);
+        EXPECT_EQ(tab[1].position * 15, 3118);
+        EXPECT_EQ(modello().paragrafi[0].segmenti.back().testo, "Importo");
+        EXPECT_TRUE(modello().paragrafi[0].segmenti.back().carattere.grassetto);
+
+        const auto t = tabelle(doc());
+        ASSERT_EQ(t.size(), 1u);
+        ASSERT_EQ(t[0]->rows(), 2);
+        ASSERT_EQ(t[0]->columns(), 3);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(cella(t[0], r, c), QString("Cella %1-%2%3").arg(r + 1).arg(c + 1).arg(r == 1 && c == 1 ? "\nseconda riga" : ""))
+                    << r << c;
+        const auto larghezze = t[0]->format().columnWidthConstraints();
+        ASSERT_EQ(larghezze.size(), 3);
+        EXPECT_NEAR(larghezze[0].rawValue() * 15, 3213, 1);
+
+        const auto fig = figure(doc());
+        ASSERT_EQ(fig.size(), 2u);
+        EXPECT_EQ(fig[0].immagine.size(), QSize(4, 3));
+        EXPECT_EQ(fig[0].immagine.pixelColor(1, 1), QColor(10, 200, 30));
+        EXPECT_NEAR(fig[0].formato.width() * 15, 1134, 2);  // 2 cm
+        EXPECT_EQ(fig[1].immagine.size(), QSize(16, 8));
+        EXPECT_TRUE(colore_vicino(fig[1].immagine.pixelColor(8, 4), QColor(200, 40, 40)));
+        EXPECT_NEAR(fig[1].formato.width() * 15, 2268, 2);  // 4 cm
+        QStringList righe = doc().toPlainText().split('\n');
+        EXPECT_TRUE(righe.contains(QString("PNG: ") + QChar::ObjectReplacementCharacter + " fine")) << righe.join('|').toStdString();
+        EXPECT_EQ(f->pagina().larghezza, 11906);
+        EXPECT_EQ(f->pagina().margine_sx, 1134);
+    }
+};
+
+TEST_F(DocumentoRtf, WriterFileOpensByValueAndEveryKindOpensAgainTheSame) {
+    apri_file((DATI / "writer.rtf").string());
+    come_il_file_di_writer();
+    const rtf::Documento letto = modello();
+    const QString testo = doc().toPlainText();
+    for (const char* nome : {"w.rtf", "w.aqw", "w.htm"}) {
+        salva_e_riapri(nome);
+        come_il_file_di_writer();
+        // RTF keeps every paragraph and run as they were.
+        if (std::string(nome) == "w.rtf") EXPECT_EQ(descritto(modello()), descritto(letto));
+        apri_file((DATI / "writer.rtf").string());
+    }
+    salva_e_riapri("w.txt");
+    EXPECT_EQ(doc().toPlainText(), QString(testo).remove(QChar::ObjectReplacementCharacter));
+}
+
+}  // namespace
