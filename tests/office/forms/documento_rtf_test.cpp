@@ -174,4 +174,69 @@ TEST_F(DocumentoRtf, WriterFileOpensByValueAndEveryKindOpensAgainTheSame) {
     EXPECT_EQ(doc().toPlainText(), QString(testo).remove(QChar::ObjectReplacementCharacter));
 }
 
+// Tables made in the window, one nested in a cell and one with two cells merged, and a picture in a cell.
+TEST_F(DocumentoRtf, OwnTablesNestedAndMergedCellsAndPicturesComeBackFromRtf) {
+    QTextEdit* t = f->VisualWriter1;
+    t->textCursor().insertText("prima");
+    ASSERT_TRUE(f->inserisci_tabella(2, 3));
+    ASSERT_EQ(tabelle(doc()).size(), 1u);
+    QTextTable* esterna = tabelle(doc())[0];
+    esterna->cellAt(0, 0).firstCursorPosition().insertText("a");
+    t->setTextCursor(esterna->cellAt(0, 1).firstCursorPosition());
+    ASSERT_TRUE(f->inserisci_tabella(2, 2));
+    ASSERT_EQ(tabelle(doc()).size(), 2u);
+    tabelle(doc())[1]->cellAt(1, 1).firstCursorPosition().insertText("annidata");
+    esterna->mergeCells(1, 1, 1, 2);
+    esterna->cellAt(1, 1).firstCursorPosition().insertText("unita");
+    QImage png(5, 4, QImage::Format_RGB32);
+    png.fill(QColor(30, 60, 220));
+    const std::string p = cartella + "p.png";
+    ASSERT_TRUE(png.save(QString::fromStdString(p)));
+    t->setTextCursor(esterna->cellAt(1, 0).firstCursorPosition());
+    f->inserisci_immagine(QString::fromStdString(p));
+    t->moveCursor(QTextCursor::End);
+    t->textCursor().insertText("dopo");
+    const std::string prima = descritto(modello());
+    const int blocchi = doc().blockCount();
+
+    salva_e_riapri("t.rtf");
+    EXPECT_EQ(descritto(modello()), prima);
+    EXPECT_EQ(doc().blockCount(), blocchi);
+    const auto tt = tabelle(doc());
+    ASSERT_EQ(tt.size(), 2u);
+    EXPECT_EQ(tt[0]->rows(), 2);
+    EXPECT_EQ(tt[0]->columns(), 3);
+    EXPECT_EQ(tt[0]->format().border(), 1);
+    EXPECT_EQ(tt[0]->format().cellPadding(), 2);
+    EXPECT_TRUE(tt[0]->format().columnWidthConstraints().isEmpty());  // the columns still fit their text
+    EXPECT_EQ(tt[0]->cellAt(1, 1).columnSpan(), 2);
+    EXPECT_EQ(cella(tt[0], 1, 1), "unita");
+    EXPECT_EQ(tt[1]->parentFrame(), tt[0]);
+    EXPECT_EQ(cella(tt[1], 1, 1), "annidata");
+    const auto fig = figure(doc());
+    ASSERT_EQ(fig.size(), 1u);
+    EXPECT_EQ(fig[0].immagine.size(), png.size());
+    EXPECT_EQ(fig[0].immagine.pixelColor(2, 2), QColor(30, 60, 220));
+    EXPECT_EQ(QTextCursor(doc().lastBlock()).block().text(), "dopo");
+}
+
+// Measures in twips come back the same after any number of saves, and so do font names that RTF must escape.
+TEST_F(DocumentoRtf, TabStopsAndFontNamesTheSameAfterEverySave) {
+    const std::string r = cartella + "tab.rtf";
+    std::ofstream(r) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Fo\"nt;}{\\f1 Back\\\\sl\\}ash;}}"
+                        "\\pard\\tx247\\tx1134\\tx3118\\f0 a\\tab b\\f1 c\\par}";
+    apri_file(r);
+    for (int giro = 0; giro < 3; ++giro) {
+        ASSERT_TRUE(f->salva_in(r));
+        const std::string scritto = *leggi_file(r, 1 << 20);
+        EXPECT_NE(scritto.find("\\tx247\\tx1134\\tx3118 "), std::string::npos) << giro << scritto;
+        apri_file(r);
+        const auto m = modello();
+        ASSERT_EQ(m.paragrafi.size(), 1u);
+        ASSERT_EQ(m.paragrafi[0].segmenti.size(), 2u);
+        EXPECT_EQ(m.paragrafi[0].segmenti[0].carattere.font, "Fo\"nt");
+        EXPECT_EQ(m.paragrafi[0].segmenti[1].carattere.font, "Back\\sl}ash");
+    }
+}
+
 }  // namespace
