@@ -239,4 +239,59 @@ TEST_F(DocumentoRtf, TabStopsAndFontNamesTheSameAfterEverySave) {
     }
 }
 
+// Through LibreOffice Writer itself: our RTF with tab stops, a table and a picture converted by soffice to ODF
+// text and back to RTF reads back with the same cells, picture and stops. Run by scripts/libreoffice.sh.
+class DocumentoRtfLibreOffice : public DocumentoRtf {
+protected:
+    // `file` converted by soffice to `tipo` in `uscita`; false when it did not.
+    bool converti(const std::string& file, const char* tipo, const std::string& uscita) {
+        fs::create_directories(uscita);
+        const pid_t p = test::avvia_processo({std::getenv("BRIXO_SOFFICE"), "--headless",
+                                              "-env:UserInstallation=file://" + amb.dir.dir() + "profilo",
+                                              "--convert-to", tipo, "--outdir", uscita, file});
+        return p > 0 && test::attendi_processo(p) == 0;
+    }
+};
+
+TEST_F(DocumentoRtfLibreOffice, TableAndPictureComeBackThroughWriter) {
+    if (!std::getenv("BRIXO_SOFFICE")) GTEST_SKIP() << "BRIXO_SOFFICE not set";
+    const std::string r = cartella + "lo.rtf";
+    std::ofstream(r) << "{\\rtf1\\ansi\\pard\\tx1134\\tx3118 Voce\\tab Quantit\\'e0\\tab Importo\\par}";
+    apri_file(r);
+    QTextEdit* t = f->VisualWriter1;
+    t->moveCursor(QTextCursor::End);
+    ASSERT_TRUE(f->inserisci_tabella(2, 3));
+    QTextTable* tabella = tabelle(doc()).at(0);
+    for (int riga = 0; riga < 2; ++riga)
+        for (int c = 0; c < 3; ++c)
+            tabella->cellAt(riga, c).firstCursorPosition().insertText(QString("Cella %1-%2").arg(riga + 1).arg(c + 1));
+    t->moveCursor(QTextCursor::End);
+    t->textCursor().insertText("PNG: ");
+    QImage png(4, 3, QImage::Format_RGB32);
+    png.fill(QColor(10, 200, 30));
+    ASSERT_TRUE(png.save(QString::fromStdString(cartella + "p.png")));
+    f->inserisci_immagine(QString::fromStdString(cartella + "p.png"));
+    ASSERT_TRUE(f->salva_in(r));
+
+    ASSERT_TRUE(converti(r, "odt", cartella + "odt"));
+    ASSERT_TRUE(converti(cartella + "odt/lo.odt", "rtf", cartella + "ritorno"));
+    apri_file(cartella + "ritorno/lo.rtf");
+    const auto tab = doc().begin().blockFormat().tabPositions();
+    ASSERT_EQ(tab.size(), 2);
+    EXPECT_EQ(tab[0].position * 15, 1134);
+    EXPECT_EQ(tab[1].position * 15, 3118);
+    EXPECT_EQ(doc().begin().text(), "Voce\tQuantità\tImporto");
+    const auto tt = tabelle(doc());
+    ASSERT_EQ(tt.size(), 1u);
+    ASSERT_EQ(tt[0]->rows(), 2);
+    ASSERT_EQ(tt[0]->columns(), 3);
+    for (int riga = 0; riga < 2; ++riga)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(cella(tt[0], riga, c), QString("Cella %1-%2").arg(riga + 1).arg(c + 1));
+    const auto fig = figure(doc());
+    ASSERT_EQ(fig.size(), 1u);
+    EXPECT_EQ(fig[0].immagine.size(), png.size());
+    EXPECT_EQ(fig[0].immagine.pixelColor(1, 1), QColor(10, 200, 30));
+    EXPECT_NEAR(fig[0].formato.width(), 4, 0.5);
+}
+
 }  // namespace
