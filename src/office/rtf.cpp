@@ -470,7 +470,7 @@ private:
         const int l = static_cast<int>(aperte_.size());
         chiudi_cella(l);
         Tabella& t = doc_.tabelle[aperte_.back().tabella];
-        std::size_t colonne = 0;
+        std::size_t colonne = bordi_colonne(t).size();
         for (const auto& r : t.righe) colonne = std::max(colonne, r.size());
         celle_ += t.righe.size() * colonne;
         if (celle_ > CELLE_MASSIME) oltre("Il file RTF ha tabelle troppo grandi");
@@ -615,6 +615,22 @@ Paragrafo& Documento::aggiungi(const Impostazioni& i) {
     else if (!(i == *p.impostazioni))
         p.impostazioni = std::make_shared<const Impostazioni>(i);
     return p;
+}
+
+std::vector<int> bordi_colonne(const Tabella& t) {
+    std::vector<int> tutti;
+    for (const auto& r : t.righe) {
+        int prima = 0;
+        for (const Cella& c : r) {
+            if (c.bordo_destro <= prima) return {};
+            tutti.push_back(prima = c.bordo_destro);
+        }
+    }
+    std::sort(tutti.begin(), tutti.end());
+    std::vector<int> r;
+    for (int b : tutti)
+        if (r.empty() || b > r.back() + ARROTONDAMENTO_BORDI) r.push_back(b);
+    return r;
 }
 
 Lettura leggi(std::string_view dati) { return Lettore(dati).esegui(); }

@@ -104,6 +104,11 @@ struct Tabella {
     bool operator==(const Tabella&) const = default;
 };
 
+// The right edges of a table's columns: those of all its cells, edges closer than ARROTONDAMENTO_BORDI taken as
+// one; nothing when a row's edges do not rise from the table's left edge.
+inline constexpr int ARROTONDAMENTO_BORDI = 20;
+std::vector<int> bordi_colonne(const Tabella& t);
+
 struct Documento {
     Pagina pagina;
     std::vector<Paragrafo> paragrafi;

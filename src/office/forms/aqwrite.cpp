@@ -306,19 +306,15 @@ QTextBlockFormat formato_paragrafo(const rtf::Impostazioni& i) {
     return bf;
 }
 
-// A table of the model placed at the cursor, its cells empty. Its columns are those of its fullest row; a row of
-// fewer cells spans them by the cells' right edges, its last cell reaching the table's end. `colonne` gets each
-// cell's first column.
+// A table of the model placed at the cursor, its cells empty. Its columns are those its cells' edges give, else
+// those of its fullest row; a cell spans the columns up to its right edge, a row's last cell reaching the table's
+// end. `colonne` gets each cell's first column.
 QTextTable* apri_tabella(QTextCursor& c, const rtf::Tabella& t, std::vector<std::vector<int>>& colonne) {
-    const std::vector<rtf::Cella>* piena = &t.righe.front();
-    for (const auto& r : t.righe)
-        if (r.size() > piena->size()) piena = &r;
-    const int n = static_cast<int>(piena->size());
-    // The edges of the fullest row, when they rise from the table's left edge.
-    std::vector<int> bordi;
-    for (const rtf::Cella& cella : *piena)
-        if (cella.bordo_destro > (bordi.empty() ? 0 : bordi.back())) bordi.push_back(cella.bordo_destro);
-    const bool fisse = !t.larghezze_libere && static_cast<int>(bordi.size()) == n;
+    const std::vector<int> bordi = rtf::bordi_colonne(t);
+    std::size_t piena = 0;
+    for (const auto& r : t.righe) piena = std::max(piena, r.size());
+    const int n = static_cast<int>(std::max(piena, bordi.size()));
+    const bool per_bordi = static_cast<int>(bordi.size()) == n;
     QTextTableFormat f;
     f.setTopMargin(0);
     f.setBottomMargin(0);
@@ -326,9 +322,10 @@ QTextTable* apri_tabella(QTextCursor& c, const rtf::Tabella& t, std::vector<std:
     f.setRightMargin(0);
     f.setBorder(t.bordo / 15.0);
     f.setCellPadding(t.margine_celle / 15.0);
-    if (fisse) {
+    if (per_bordi && !t.larghezze_libere) {
         QList<QTextLength> larghezze;
-        for (int k = 0; k < n; ++k) larghezze.append(QTextLength(QTextLength::FixedLength, (bordi[k] - (k ? bordi[k - 1] : 0)) / 15.0));
+        for (int k = 0; k < n; ++k)
+            larghezze.append(QTextLength(QTextLength::FixedLength, (bordi[k] - (k ? bordi[k - 1] : 0)) / 15.0));
         f.setColumnWidthConstraints(larghezze);
     }
     QTextTable* tabella = c.insertTable(static_cast<int>(t.righe.size()), n, f);
@@ -340,9 +337,9 @@ QTextTable* apri_tabella(QTextCursor& c, const rtf::Tabella& t, std::vector<std:
         for (int k = 0; k < m; ++k) {
             int fine = inizio;
             if (k == m - 1) fine = n - 1;
-            else if (fisse)
-                // 20 twips of leeway: other writers round their edges.
-                while (fine + 1 < n - (m - 1 - k) && bordi[fine] + 20 < riga[k].bordo_destro) ++fine;
+            else if (per_bordi)
+                while (fine + 1 < n - (m - 1 - k) && bordi[fine] + rtf::ARROTONDAMENTO_BORDI < riga[k].bordo_destro)
+                    ++fine;
             if (fine > inizio) tabella->mergeCells(static_cast<int>(r), inizio, 1, fine - inizio + 1);
             colonne[r].push_back(inizio);
             inizio = fine + 1;

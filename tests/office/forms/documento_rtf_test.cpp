@@ -220,6 +220,37 @@ TEST_F(DocumentoRtf, OwnTablesNestedAndMergedCellsAndPicturesComeBackFromRtf) {
     EXPECT_EQ(QTextCursor(doc().lastBlock()).block().text(), "dopo");
 }
 
+// Tables from HTML, with cells across columns and rows and a GIF picture, which RTF carries as PNG.
+TEST_F(DocumentoRtf, HtmlTablesWithSpansAndAGifComeBackFromRtf) {
+    const std::string h = cartella + "t.htm";
+    std::ofstream(h) << "<html><body><p>prima</p><table border=\"1\"><tr><td colspan=\"2\">a</td>"
+                        "<td rowspan=\"2\">r</td></tr><tr><td>b</td><td>c<table><tr><td>n1</td><td>n2</td></tr>"
+                        "</table>dopo n</td></tr><tr><td colspan=\"3\"><img src=\"data:image/gif;base64,"
+                        "R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs=\" width=\"20\" height=\"10\"></td></tr>"
+                        "</table><p>fine</p></body></html>";
+    apri_file(h);
+    // A cell across rows is not kept: the row below fills its place, a cell taking its column.
+    auto senza_bordi = [](rtf::Documento d) {
+        for (auto& t : d.tabelle)
+            for (auto& r : t.righe)
+                for (auto& c : r) c.bordo_destro = 0;
+        return descritto(d);
+    };
+    const std::string prima = senza_bordi(modello());
+    const int blocchi = doc().blockCount();
+    salva_e_riapri("t.rtf");
+    EXPECT_EQ(senza_bordi(modello()), prima);
+    EXPECT_EQ(doc().blockCount(), blocchi);
+    const auto tt = tabelle(doc());
+    ASSERT_EQ(tt.size(), 2u);
+    EXPECT_EQ(tt[0]->cellAt(0, 0).columnSpan(), 2);
+    EXPECT_EQ(cella(tt[1], 0, 1), "n2");
+    const auto fig = figure(doc());
+    ASSERT_EQ(fig.size(), 1u);
+    EXPECT_EQ(fig[0].immagine.size(), QSize(1, 1));
+    EXPECT_EQ(fig[0].formato.width(), 20);
+}
+
 // Measures in twips come back the same after any number of saves, and so do font names that RTF must escape.
 TEST_F(DocumentoRtf, TabStopsAndFontNamesTheSameAfterEverySave) {
     const std::string r = cartella + "tab.rtf";
