@@ -84,7 +84,8 @@ struct Pagina {
 
 // Tables lie over the paragraphs, as in a text control: Documento::paragrafi holds every paragraph in text order,
 // those of cells included, and a cell names its run of them.
-inline constexpr int TABELLE_ANNIDATE_MASSIME = 16;
+// Laying out a nested table costs the text control about twice the table it is in: deeper nesting would stall it.
+inline constexpr int TABELLE_ANNIDATE_MASSIME = 8;
 // Cells of a table's grid (rows by the most cells of a row), all tables together.
 inline constexpr std::size_t CELLE_MASSIME = 100000;
 

@@ -105,7 +105,7 @@ TEST(RtfTabelle, BoundsRefuseWithTheirReason) {
     struct Caso {
         std::string rtf;
         bool tabelle, paragrafi;
-    } casi[] = {{annidate + "\\pard\\intbl\\itap17 oltre\\par}", true, false},
+    } casi[] = {{annidate + "\\pard\\intbl\\itap" + std::to_string(rtf::TABELLE_ANNIDATE_MASSIME + 1) + " oltre\\par}", true, false},
                 {larga + "}", true, false},
                 {tante + "}", false, true}};
     for (const auto& c : casi) {

@@ -251,6 +251,21 @@ TEST_F(DocumentoRtf, HtmlTablesWithSpansAndAGifComeBackFromRtf) {
     EXPECT_EQ(fig[0].formato.width(), 20);
 }
 
+// Tables nested deeper than RTF is read are not saved as RTF, with the reason; the other kinds keep them.
+TEST_F(DocumentoRtf, TablesNestedPastTheLimitAreNotSavedAsRtf) {
+    for (int l = 0; l <= rtf::TABELLE_ANNIDATE_MASSIME; ++l) {
+        ASSERT_TRUE(f->inserisci_tabella(2, 2));
+        f->VisualWriter1->setTextCursor(tabelle(doc()).back()->cellAt(0, 0).firstCursorPosition());
+    }
+    amb.messaggi.azzera();
+    EXPECT_FALSE(f->salva_in(cartella + "n.rtf"));
+    EXPECT_FALSE(fs::exists(cartella + "n.rtf"));
+    EXPECT_NE(amb.messaggi.tutto().find("il documento ha tabelle annidate su più di 8 livelli o più di 100.000 celle"),
+              std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_TRUE(f->salva_in(cartella + "n.aqw"));
+}
+
 // Measures in twips come back the same after any number of saves, and so do font names that RTF must escape.
 TEST_F(DocumentoRtf, TabStopsAndFontNamesTheSameAfterEverySave) {
     const std::string r = cartella + "tab.rtf";
