@@ -202,7 +202,7 @@ private:
             st_.apre_immagine = true;
             immagine_ = Immagine{};
             formato_noto_ = false;
-            meta_byte_ = -1;
+            prima_cifra_ = -1;
             goal_l_ = goal_a_ = 0;
             scala_x_ = scala_y_ = 100;
             return;
@@ -317,11 +317,11 @@ private:
             const int v = std::isdigit(b) ? b - '0' : (b >= 'a' && b <= 'f') ? b - 'a' + 10
                                                       : (b >= 'A' && b <= 'F') ? b - 'A' + 10 : -1;
             if (v < 0) return;
-            if (meta_byte_ < 0) {
-                meta_byte_ = v;
+            if (prima_cifra_ < 0) {
+                prima_cifra_ = v;
             } else {
-                immagine_.dati += static_cast<char>(meta_byte_ << 4 | v);
-                meta_byte_ = -1;
+                immagine_.dati += static_cast<char>(prima_cifra_ << 4 | v);
+                prima_cifra_ = -1;
             }
             return;
         }
@@ -518,7 +518,7 @@ private:
     // The picture being read.
     Immagine immagine_;
     bool formato_noto_ = false;
-    int meta_byte_ = -1;  // the first hex digit of a byte
+    int prima_cifra_ = -1;  // the first hex digit of a byte
     long goal_l_ = 0, goal_a_ = 0, scala_x_ = 100, scala_y_ = 100;
     // Tables: the open ones from level 1, the row definitions of level 1 and of nested tables.
     struct Aperta {
