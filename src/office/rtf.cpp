@@ -13,20 +13,36 @@ namespace office::rtf {
 
 namespace {
 
-enum class Destinazione { Testo, Salta, Font, Colori };
+enum class Destinazione { Testo, Salta, Font, Colori, Immagine };
 
 struct Stato {
     Carattere carattere;
     Destinazione dest = Destinazione::Testo;
     int uc = 1;
+    bool apre_immagine = false;      // the group of a "\pict": its end ends the picture
+    bool proprieta_annidate = false;  // inside "\*\nesttableprops": row words are a nested table's
 };
+
+// A row's definition ("\trowd" to the cells' "\cellx"), which a file gives before or after the row's cells.
+struct DefinizioneRiga {
+    std::vector<int> bordi;
+    int bordo = 0;
+    int margine = 0;
+    bool libera = false;
+    bool lato_cella = false;    // after a "\clbrdr" word: the border words that follow are a cell's
+    bool senza_linea = false;  // that side's line is "\brdrnone"
+};
+
+// Cells a row definition keeps: far more than a row of any text control.
+constexpr std::size_t CELLE_PER_RIGA = 1000;
 
 const std::set<std::string, std::less<>>& destinazioni_saltate() {
     static const std::set<std::string, std::less<>> s = {
-        "stylesheet", "info", "pict", "object", "objdata", "fldinst", "header", "footer", "headerl", "headerr",
+        "stylesheet", "info", "object", "objdata", "fldinst", "header", "footer", "headerl", "headerr",
         "headerf", "footerl", "footerr", "footerf", "footnote", "listtable", "listoverridetable", "rsidtbl",
         "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "generator", "filetbl",
-        "revtbl", "bkmkstart", "bkmkend", "shp", "shpinst", "nonshppict", "template", "userprops", "result"};
+        "revtbl", "bkmkstart", "bkmkend", "shp", "shpinst", "nonshppict", "template", "userprops", "result",
+        "nonesttables", "blipuid", "picprop"};
     return s;
 }
 
@@ -56,6 +72,7 @@ public:
                     return esito;
                 }
                 pila_.push_back(st_);
+                st_.apre_immagine = false;
                 primo_del_gruppo_ = true;
                 continue;
             }
@@ -78,9 +95,11 @@ public:
             carattere_byte(static_cast<unsigned char>(c));
         }
         fine_paragrafo(true);
+        while (!aperte_.empty() && errore_.empty()) chiudi_tabella();
         if (!errore_.empty()) {
             esito.errore = errore_;
             esito.troppi_paragrafi = troppi_paragrafi_;
+            esito.tabelle_oltre = tabelle_oltre_;
             return esito;
         }
         esito.documento = std::move(doc_);
@@ -93,6 +112,7 @@ private:
             font_[numero_font_] = nome_font(nome_font_);
             nome_font_.clear();
         }
+        if (st_.apre_immagine) fine_immagine();
     }
 
     void parola() {
@@ -117,7 +137,10 @@ private:
             }
             switch (c) {
             case '*':
-                if (primo) st_.dest = Destinazione::Salta;
+                if (primo) {
+                    st_.dest = Destinazione::Salta;
+                    asterisco_ = true;
+                }
                 return;
             case '~': testo_u(0xA0); return;
             case '_': testo_u(0x2011); return;
@@ -143,12 +166,55 @@ private:
             }
         }
         if (pos_ < d_.size() && d_[pos_] == ' ') ++pos_;
+        if (w == "bin") {
+            binario(ha_num ? num : 0);
+            return;
+        }
+        const bool asterisco = asterisco_;
+        asterisco_ = false;
+        // Destinations an old reader skips that hold what we read: the picture, a nested table's row.
+        if (asterisco && (w == "shppict" || w == "nesttableprops")) {
+            st_.dest = pila_.empty() ? Destinazione::Testo : pila_.back().dest;
+            if (w == "nesttableprops") st_.proprieta_annidate = true;
+            return;
+        }
         esegui_parola(w, ha_num, num, primo);
+    }
+
+    // "\binN": N bytes as they are, the picture's or skipped.
+    void binario(long n) {
+        const std::size_t k = std::min<std::size_t>(n > 0 ? static_cast<std::size_t>(n) : 0, d_.size() - pos_);
+        if (st_.dest == Destinazione::Immagine) immagine_.dati.append(d_.substr(pos_, k));
+        pos_ += k;
     }
 
     void esegui_parola(const std::string& w, bool ha_num, long n, bool primo) {
         if (primo && destinazioni_saltate().count(w)) {
             st_.dest = Destinazione::Salta;
+            return;
+        }
+        if (primo && w == "pict") {
+            if (st_.dest != Destinazione::Testo) {
+                st_.dest = Destinazione::Salta;
+                return;
+            }
+            st_.dest = Destinazione::Immagine;
+            st_.apre_immagine = true;
+            immagine_ = Immagine{};
+            formato_noto_ = false;
+            prima_cifra_ = -1;
+            goal_l_ = goal_a_ = 0;
+            scala_x_ = scala_y_ = 100;
+            return;
+        }
+        if (st_.dest == Destinazione::Immagine) {
+            if (w == "pngblip" || w == "jpegblip") {
+                immagine_.formato = w == "pngblip" ? FormatoImmagine::Png : FormatoImmagine::Jpeg;
+                formato_noto_ = true;
+            } else if (w == "picwgoal") goal_l_ = n;
+            else if (w == "pichgoal") goal_a_ = n;
+            else if (w == "picscalex" && ha_num) scala_x_ = n;
+            else if (w == "picscaley" && ha_num) scala_y_ = n;
             return;
         }
         if (w == "fonttbl") {
@@ -180,13 +246,18 @@ private:
         Carattere& c = st_.carattere;
         Impostazioni& p = impostazioni_;
         long v = ha_num ? n : 1;
+        if (parola_tabella(w, ha_num, n)) return;
         if (w == "par") fine_paragrafo(false);
         else if (w == "line") testo_u('\n');
         else if (w == "tab") testo_u('\t');
         else if (w == "page") {
             if (!segmenti_.empty()) fine_paragrafo(false);
             pagina_prima_ = true;
-        } else if (w == "pard") p = Impostazioni{};
+        } else if (w == "pard") {
+            p = Impostazioni{};
+            in_tabella_ = false;
+            itap_ = 0;
+        }
         else if (w == "ql") p.allineamento = Allineamento::Sinistra;
         else if (w == "qc") p.allineamento = Allineamento::Centro;
         else if (w == "qr") p.allineamento = Allineamento::Destra;
@@ -242,6 +313,18 @@ private:
             nome_font_ += core::cp1252_in_utf8(std::string_view(reinterpret_cast<const char*>(&b), 1));
             return;
         }
+        if (st_.dest == Destinazione::Immagine) {
+            const int v = std::isdigit(b) ? b - '0' : (b >= 'a' && b <= 'f') ? b - 'a' + 10
+                                                      : (b >= 'A' && b <= 'F') ? b - 'A' + 10 : -1;
+            if (v < 0) return;
+            if (prima_cifra_ < 0) {
+                prima_cifra_ = v;
+            } else {
+                immagine_.dati += static_cast<char>(prima_cifra_ << 4 | v);
+                prima_cifra_ = -1;
+            }
+            return;
+        }
         if (st_.dest == Destinazione::Colori) {
             if (b == ';') {
                 colori_.push_back(colore_);
@@ -279,14 +362,128 @@ private:
 
     void aggiungi(const std::string& s) {
         auto& seg = segmenti_;
-        if (seg.empty() || !(seg.back().carattere == st_.carattere)) seg.push_back({"", st_.carattere});
+        if (seg.empty() || seg.back().immagine || !(seg.back().carattere == st_.carattere))
+            seg.push_back({"", st_.carattere, {}});
         seg.back().testo += s;
     }
 
-    // The paragraph ends; the next one starts with the same settings.
-    void fine_paragrafo(bool ultimo) {
+    // The "\pict" group ends: a PNG or JPEG picture joins the text, shown at the size the file asks.
+    void fine_immagine() {
+        if (!formato_noto_ || immagine_.dati.empty()) return;
+        auto lato = [](long goal, long scala) {
+            const long long t = static_cast<long long>(std::clamp(goal, 0L, long(LATO_IMMAGINE_MASSIMO))) *
+                                std::clamp(scala, 1L, 10000L) / 100;
+            return static_cast<int>(std::min<long long>(t, LATO_IMMAGINE_MASSIMO));
+        };
+        immagine_.larghezza = lato(goal_l_, scala_x_);
+        immagine_.altezza = lato(goal_a_, scala_y_);
+        segmenti_.push_back({"", {}, std::move(immagine_)});  // a picture has no character format
+        immagine_ = Immagine{};
+    }
+
+    // ---- tables ----
+
+    // The table level of the paragraph being read: "\itapN", or 1 for "\intbl" alone.
+    int livello() const { return itap_ > 0 ? itap_ : in_tabella_ ? 1 : 0; }
+
+    void oltre(const std::string& perche) {
+        if (!errore_.empty()) return;
+        errore_ = perche;
+        tabelle_oltre_ = true;
+    }
+
+    bool parola_tabella(const std::string& w, bool ha_num, long n) {
+        DefinizioneRiga& r = definizione_[st_.proprieta_annidate ? 1 : 0];
+        if (w == "intbl") in_tabella_ = true;
+        else if (w == "itap" && ha_num) {
+            if (n > TABELLE_ANNIDATE_MASSIME) oltre("Il file RTF ha tabelle annidate su troppi livelli");
+            itap_ = static_cast<int>(std::clamp(n, 0L, long(TABELLE_ANNIDATE_MASSIME)));
+        } else if (w == "cell" || w == "nestcell") {
+            const int l = w == "cell" ? 1 : std::max(2, livello());
+            fine_paragrafo(false, l);
+            chiudi_cella(l);
+        } else if (w == "row" || w == "nestrow") {
+            const int l = w == "row" ? 1 : static_cast<int>(aperte_.size());
+            if (l < 1 || (w == "nestrow" && l < 2)) return true;
+            if (!segmenti_.empty()) {  // text not ended by a "\cell": the cell's last paragraph
+                fine_paragrafo(false, l);
+                chiudi_cella(l);
+            }
+            chiudi_riga(l, definizione_[w == "row" ? 0 : 1]);
+        } else if (w == "trowd") r = DefinizioneRiga{};
+        else if (w == "cellx" && ha_num) {
+            if (r.bordi.size() < CELLE_PER_RIGA) r.bordi.push_back(static_cast<int>(std::clamp(n, 0L, 1000000000L)));
+            r.lato_cella = false;
+        } else if (w == "trpaddl" && ha_num) r.margine = static_cast<int>(std::clamp(n, 0L, 31680L));
+        else if (w == "trautofit") r.libera = !ha_num || n != 0;
+        else if (w.starts_with("clbrdr")) {
+            r.lato_cella = true;
+            r.senza_linea = false;
+        } else if (w == "brdrnone" || w == "brdrnil") r.senza_linea = true;
+        else if (w == "brdrw" && ha_num && r.lato_cella && !r.senza_linea)
+            r.bordo = std::max(r.bordo, static_cast<int>(std::clamp(n, 0L, 1000L)));
+        else return false;
+        return true;
+    }
+
+    // The tables open from level 1 to `l`, each in an open row and cell, those deeper closed.
+    void sistema_tabelle(int l) {
+        while (static_cast<int>(aperte_.size()) > l && errore_.empty()) chiudi_tabella();
+        while (static_cast<int>(aperte_.size()) < l) {
+            doc_.tabelle.push_back({});
+            doc_.tabelle.back().livello = static_cast<int>(aperte_.size()) + 1;
+            aperte_.push_back({doc_.tabelle.size() - 1});
+        }
+        const std::size_t i = doc_.paragrafi.size();
+        for (Aperta& a : aperte_) {
+            Tabella& t = doc_.tabelle[a.tabella];
+            if (!a.riga) t.righe.emplace_back();
+            if (!a.cella) t.righe.back().push_back({i, i, 0});
+            a.riga = a.cella = true;
+        }
+    }
+
+    void chiudi_cella(int l) {
+        if (l < 1 || l > static_cast<int>(aperte_.size())) return;
+        Aperta& a = aperte_[static_cast<std::size_t>(l - 1)];
+        if (a.cella) doc_.tabelle[a.tabella].righe.back().back().fine = doc_.paragrafi.size();
+        a.cella = false;
+    }
+
+    void chiudi_riga(int l, const DefinizioneRiga& d) {
+        while (static_cast<int>(aperte_.size()) > l && errore_.empty()) chiudi_tabella();
+        chiudi_cella(l);
+        Aperta& a = aperte_[static_cast<std::size_t>(l - 1)];
+        Tabella& t = doc_.tabelle[a.tabella];
+        if (!a.riga) return;
+        a.riga = false;
+        auto& riga = t.righe.back();
+        for (std::size_t k = 0; k < riga.size(); ++k) riga[k].bordo_destro = k < d.bordi.size() ? d.bordi[k] : 0;
+        if (t.righe.size() == 1) {
+            t.bordo = d.bordo;
+            t.margine_celle = d.margine;
+            t.larghezze_libere = d.libera;
+        }
+    }
+
+    void chiudi_tabella() {
+        const int l = static_cast<int>(aperte_.size());
+        chiudi_cella(l);
+        Tabella& t = doc_.tabelle[aperte_.back().tabella];
+        std::size_t colonne = bordi_colonne(t).size();
+        for (const auto& r : t.righe) colonne = std::max(colonne, r.size());
+        celle_ += t.righe.size() * colonne;
+        if (celle_ > CELLE_MASSIME) oltre("Il file RTF ha tabelle troppo grandi");
+        aperte_.pop_back();
+    }
+
+    // The paragraph ends; the next one starts with the same settings. `l`: its table level, when not the one its
+    // words gave.
+    void fine_paragrafo(bool ultimo, int l = -1) {
         if (ultimo && segmenti_.empty()) return;
-        if (doc_.paragrafi.size() >= office::PARAGRAFI_MASSIMI) {
+        sistema_tabelle(l >= 0 ? l : livello());
+        // A text control keeps a paragraph before and after every table: those count as well.
+        if (doc_.paragrafi.size() + 2 * doc_.tabelle.size() >= office::PARAGRAFI_MASSIMI) {
             errore_ = "Il file RTF ha troppi paragrafi";
             troppi_paragrafi_ = true;
             return;
@@ -317,6 +514,23 @@ private:
     std::string nome_font_;
     std::vector<uint32_t> colori_;  // entry 0 is the default colour
     uint32_t colore_ = 0;
+    bool asterisco_ = false;  // "\*" opened the group just now
+    // The picture being read.
+    Immagine immagine_;
+    bool formato_noto_ = false;
+    int prima_cifra_ = -1;  // the first hex digit of a byte
+    long goal_l_ = 0, goal_a_ = 0, scala_x_ = 100, scala_y_ = 100;
+    // Tables: the open ones from level 1, the row definitions of level 1 and of nested tables.
+    struct Aperta {
+        std::size_t tabella = 0;
+        bool riga = false, cella = false;
+    };
+    std::vector<Aperta> aperte_;
+    DefinizioneRiga definizione_[2];
+    bool in_tabella_ = false;
+    int itap_ = 0;
+    std::size_t celle_ = 0;
+    bool tabelle_oltre_ = false;
 };
 
 void testo_rtf(std::string& out, std::string_view utf8) {
@@ -346,6 +560,39 @@ void testo_rtf(std::string& out, std::string_view utf8) {
     }
 }
 
+// A row's definition: the table's margins and lines, then each cell's lines and right edge.
+void definizione_riga(std::string& out, const Tabella& t, const std::vector<Cella>& riga) {
+    out += "\\trowd";
+    if (t.margine_celle > 0)
+        for (const char* lato : {"l", "r", "t", "b"})
+            out += std::string("\\trpadd") + lato + std::to_string(t.margine_celle) + "\\trpaddf" + lato + "3";
+    if (t.larghezze_libere) out += "\\trautofit1";
+    int ultimo = 0;
+    for (const Cella& c : riga) {
+        if (t.bordo > 0)
+            for (const char* lato : {"t", "l", "b", "r"})
+                out += std::string("\\clbrdr") + lato + "\\brdrs\\brdrw" + std::to_string(t.bordo);
+        // A reader needs every edge, each past the one before.
+        ultimo = c.bordo_destro > ultimo ? c.bordo_destro : ultimo + 1440;
+        out += "\\cellx" + std::to_string(ultimo);
+    }
+}
+
+void immagine_rtf(std::string& out, const Immagine& im) {
+    out += "{\\pict";
+    if (im.larghezza > 0) out += "\\picscalex100\\picwgoal" + std::to_string(im.larghezza);
+    if (im.altezza > 0) out += "\\picscaley100\\pichgoal" + std::to_string(im.altezza);
+    out += im.formato == FormatoImmagine::Png ? "\\pngblip" : "\\jpegblip";
+    static const char cifre[] = "0123456789abcdef";
+    for (std::size_t k = 0; k < im.dati.size(); ++k) {
+        if (k % 64 == 0) out += '\n';
+        const auto b = static_cast<unsigned char>(im.dati[k]);
+        out += cifre[b >> 4];
+        out += cifre[b & 15];
+    }
+    out += "}";
+}
+
 }  // namespace
 
 std::string nome_font(std::string_view nome) {
@@ -368,6 +615,22 @@ Paragrafo& Documento::aggiungi(const Impostazioni& i) {
     else if (!(i == *p.impostazioni))
         p.impostazioni = std::make_shared<const Impostazioni>(i);
     return p;
+}
+
+std::vector<int> bordi_colonne(const Tabella& t) {
+    std::vector<int> tutti;
+    for (const auto& r : t.righe) {
+        int prima = 0;
+        for (const Cella& c : r) {
+            if (c.bordo_destro <= prima) return {};
+            tutti.push_back(prima = c.bordo_destro);
+        }
+    }
+    std::sort(tutti.begin(), tutti.end());
+    std::vector<int> r;
+    for (int b : tutti)
+        if (r.empty() || b > r.back() + ARROTONDAMENTO_BORDI) r.push_back(b);
+    return r;
 }
 
 Lettura leggi(std::string_view dati) { return Lettore(dati).esegui(); }
@@ -404,10 +667,35 @@ std::string scrivi(const Documento& doc) {
     parola("margt", pg.margine_alto);
     parola("margb", pg.margine_basso);
     out += "\n";
-    for (const auto& p : doc.paragrafi) {
+    // Where the tables lie: each paragraph's level, the rows that start and the cells and rows that end with it.
+    const std::size_t n = doc.paragrafi.size();
+    std::vector<int> livello(n + 1, 0);
+    std::vector<char> fine_cella(n, 0);
+    std::vector<std::pair<const Tabella*, const std::vector<Cella>*>> inizio_riga(n), fine_riga(n);
+    for (const Tabella& t : doc.tabelle) {
+        if (t.righe.empty() || t.righe.front().empty() || t.righe.back().empty()) continue;
+        const std::size_t da = std::min(t.righe.front().front().primo, n), a = std::min(t.righe.back().back().fine, n);
+        if (da >= a) continue;
+        ++livello[da];
+        --livello[a];
+        for (const auto& riga : t.righe) {
+            if (riga.empty()) continue;
+            if (t.livello == 1 && riga.front().primo < n) inizio_riga[riga.front().primo] = {&t, &riga};
+            for (const Cella& c : riga)
+                if (c.fine > c.primo && c.fine <= n) fine_cella[c.fine - 1] = 1;
+            if (riga.back().fine > 0 && riga.back().fine <= n) fine_riga[riga.back().fine - 1] = {&t, &riga};
+        }
+    }
+    for (std::size_t k = 1; k < n; ++k) livello[k] += livello[k - 1];
+    for (std::size_t k = 0; k < n; ++k) {
+        const Paragrafo& p = doc.paragrafi[k];
+        const int l = livello[k];
         const Impostazioni& i = p.imp();
+        if (inizio_riga[k].first) definizione_riga(out, *inizio_riga[k].first, *inizio_riga[k].second);
         if (p.pagina_prima) out += "\\page";
         out += "\\pard";
+        if (l >= 1) out += "\\intbl";
+        if (l >= 2) out += "\\itap" + std::to_string(l);
         switch (i.allineamento) {
         case Allineamento::Sinistra: out += "\\ql"; break;
         case Allineamento::Centro: out += "\\qc"; break;
@@ -433,9 +721,20 @@ std::string scrivi(const Documento& doc) {
                 out += "\\cf" + std::to_string(std::find(colori.begin(), colori.end(), *c.colore) - colori.begin() + 1);
             out += " ";
             testo_rtf(out, s.testo);
+            if (s.immagine) immagine_rtf(out, *s.immagine);
             out += "}";
         }
-        out += "\\par\n";
+        out += !fine_cella[k] ? "\\par" : l <= 1 ? "\\cell" : "\\nestcell";
+        if (const auto [t, riga] = fine_riga[k]; t) {
+            if (l <= 1) {
+                out += "\\row";
+            } else {
+                out += "{\\*\\nesttableprops";
+                definizione_riga(out, *t, *riga);
+                out += "\\nestrow}{\\nonesttables\\par}";
+            }
+        }
+        out += "\n";
     }
     out += "}\n";
     return out;

@@ -1,9 +1,11 @@
 #pragma once
 // Our RTF reader and writer over a small model: paragraphs with alignment, indents and tab stops, runs of text
-// with their character format, line and page breaks, and the page size and margins. Text is UTF-8. Reading is
-// bounded (group depth, file size) and keeps only text: embedded objects, pictures and field instructions are
-// skipped, nothing outside the file is ever looked at; a file of more than PARAGRAFI_MASSIMI paragraphs
-// (office/documento.h) is refused.
+// with their character format, line and page breaks, PNG and JPEG pictures in the text, tables (rows of cells
+// holding paragraphs, tables nested in cells up to TABELLE_ANNIDATE_MASSIME levels) and the page size and margins.
+// Text is UTF-8. Reading is bounded (group depth, file size, table nesting and size) and never recurses on the
+// input: embedded objects, pictures of other kinds and field instructions are skipped, nothing outside the file is
+// ever looked at; a file of more than PARAGRAFI_MASSIMI paragraphs (office/documento.h), counting the empty ones a
+// text control needs around each table, is refused.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,10 +34,22 @@ struct Carattere {
     bool operator==(const Carattere&) const = default;
 };
 
-// A run of text; "\t" a tab, "\n" a line break inside the paragraph.
+// A picture in the text: the bytes of a PNG or JPEG file as they are, decoded only by whoever shows them.
+enum class FormatoImmagine { Png, Jpeg };
+// The largest size a picture is shown at, in twips (the largest page).
+inline constexpr int LATO_IMMAGINE_MASSIMO = 31680;
+struct Immagine {
+    FormatoImmagine formato = FormatoImmagine::Png;
+    std::string dati;
+    int larghezza = 0, altezza = 0;  // shown size in twips; 0 the picture's own
+    bool operator==(const Immagine&) const = default;
+};
+
+// A run of text; "\t" a tab, "\n" a line break inside the paragraph. A picture is a run of its own, with no text.
 struct Segmento {
     std::string testo;
     Carattere carattere;
+    std::optional<Immagine> immagine;
     bool operator==(const Segmento&) const = default;
 };
 
@@ -68,9 +82,38 @@ struct Pagina {
     bool operator==(const Pagina&) const = default;
 };
 
+// Tables lie over the paragraphs, as in a text control: Documento::paragrafi holds every paragraph in text order,
+// those of cells included, and a cell names its run of them.
+// Laying out a nested table costs the text control about twice the table it is in: deeper nesting would stall it.
+inline constexpr int TABELLE_ANNIDATE_MASSIME = 8;
+// Cells of a table's grid (rows by the most cells of a row), all tables together.
+inline constexpr std::size_t CELLE_MASSIME = 100000;
+
+struct Cella {
+    // Paragraphs [primo, fine), those of tables nested in the cell included; the last one is the cell's own.
+    std::size_t primo = 0, fine = 0;
+    int bordo_destro = 0;  // twips from the table's left edge; 0 not given
+    bool operator==(const Cella&) const = default;
+};
+
+struct Tabella {
+    int livello = 1;  // 1 in the body, 2 in a cell of a table of level 1, and so on
+    std::vector<std::vector<Cella>> righe;  // every row holds a cell at least
+    bool larghezze_libere = false;  // the columns fit their text; else the cells' right edges give them
+    int bordo = 0;                  // width of the cells' lines in twips; 0 none
+    int margine_celle = 0;          // twips between a cell's lines and its text
+    bool operator==(const Tabella&) const = default;
+};
+
+// The right edges of a table's columns: those of all its cells, edges closer than ARROTONDAMENTO_BORDI taken as
+// one; nothing when a row's edges do not rise from the table's left edge.
+inline constexpr int ARROTONDAMENTO_BORDI = 20;
+std::vector<int> bordi_colonne(const Tabella& t);
+
 struct Documento {
     Pagina pagina;
     std::vector<Paragrafo> paragrafi;
+    std::vector<Tabella> tabelle;  // by their first paragraph; a table before those nested in it
     bool operator==(const Documento&) const = default;
     // Appends a paragraph with settings `i`, sharing them with the paragraph before when they are equal.
     Paragrafo& aggiungi(const Impostazioni& i);
@@ -83,6 +126,7 @@ struct Lettura {
     std::optional<Documento> documento;
     std::string errore;              // why not, when there is no document
     bool troppi_paragrafi = false;  // the reason was PARAGRAFI_MASSIMI
+    bool tabelle_oltre = false;     // the reason was TABELLE_ANNIDATE_MASSIME or CELLE_MASSIME
 };
 
 Lettura leggi(std::string_view dati);

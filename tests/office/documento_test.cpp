@@ -171,7 +171,7 @@ TEST(Rtf, BadInputIsBounded) {
     EXPECT_FALSE(rtf::leggi(profondo).documento);
     EXPECT_FALSE(rtf::leggi(std::string(rtf::DIMENSIONE_MASSIMA + 1, ' ')).documento);
     EXPECT_FALSE(rtf::leggi("not rtf").documento);
-    auto oggetto = rtf::leggi("{\\rtf1 a{\\object{\\*\\objdata 0102 secret}}{\\pict\\pngblip 89504e47}b\\par}");
+    auto oggetto = rtf::leggi("{\\rtf1 a{\\object{\\*\\objdata 0102 secret}}{\\pict\\wmetafile8 0102}b\\par}");
     ASSERT_TRUE(oggetto.documento);
     ASSERT_EQ(oggetto.documento->paragrafi.size(), 1u);
     EXPECT_EQ(oggetto.documento->paragrafi[0].segmenti[0].testo, "ab");

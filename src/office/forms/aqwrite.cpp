@@ -137,12 +137,113 @@ protected:
 
 // ---- Qt document <-> RTF model ----
 
+namespace {
+
+// Pixels to twips, rounded: a measure read in twips and written again is the same measure.
+int twips(double pixel) { return static_cast<int>(std::lround(std::clamp(pixel * 15, -1e9, 1e9))); }
+
+QString url_immagine(const rtf::Immagine& im) {
+    return QString(im.formato == rtf::FormatoImmagine::Png ? "data:image/png;base64," : "data:image/jpeg;base64,") +
+           QString::fromLatin1(QByteArray::fromStdString(im.dati).toBase64());
+}
+
+// A picture of the text as RTF carries it: PNG and JPEG bytes as they are, any other kind decoded within the
+// document's allowance and written as PNG; nothing when it does not decode.
+std::optional<rtf::Immagine> immagine_rtf(const QTextDocument& doc, const QTextImageFormat& f) {
+    rtf::Immagine im;
+    const QString nome = f.name();
+    const int virgola = nome.indexOf(',');
+    if (nome.startsWith("data:") && virgola > 0 && nome.left(virgola).endsWith(";base64")) {
+        const QByteArray b = QByteArray::fromBase64(nome.mid(virgola + 1).toLatin1());
+        if (b.startsWith("\x89PNG\r\n\x1a\n") || b.startsWith("\xFF\xD8\xFF")) {
+            im.formato = b.startsWith("\x89PNG") ? rtf::FormatoImmagine::Png : rtf::FormatoImmagine::Jpeg;
+            im.dati = b.toStdString();
+        }
+    }
+    if (im.dati.empty()) {
+        const QImage img = doc.resource(QTextDocument::ImageResource, QUrl(nome)).value<QImage>();
+        if (img.isNull()) return std::nullopt;
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "PNG");
+        im.dati = png.toStdString();
+    }
+    if (f.width() > 0) im.larghezza = std::min(twips(f.width()), rtf::LATO_IMMAGINE_MASSIMO);
+    if (f.height() > 0) im.altezza = std::min(twips(f.height()), rtf::LATO_IMMAGINE_MASSIMO);
+    return im;
+}
+
+// A table of the text as the model holds it, without cells yet; `bordi` gets the columns' right edges in twips
+// (from 0): the fixed widths, else the text's width in equal parts.
+rtf::Tabella tabella_rtf(const QTextTable& t, const PaginaDocumento& pg, std::vector<int>& bordi) {
+    rtf::Tabella r;
+    const QTextTableFormat f = t.format();
+    const auto vincoli = f.columnWidthConstraints();
+    const int colonne = t.columns();
+    r.larghezze_libere = vincoli.size() != colonne ||
+                         std::any_of(vincoli.begin(), vincoli.end(),
+                                     [](const QTextLength& l) { return l.type() != QTextLength::FixedLength; });
+    const int testo = pg.larghezza - pg.margine_sx - pg.margine_dx > 0 ? pg.larghezza - pg.margine_sx - pg.margine_dx
+                                                                        : 9638;
+    bordi.assign(static_cast<std::size_t>(colonne) + 1, 0);
+    double somma = 0;
+    for (int k = 0; k < colonne; ++k) {
+        somma += r.larghezze_libere ? 0 : vincoli[k].rawValue();
+        bordi[static_cast<std::size_t>(k) + 1] =
+            r.larghezze_libere ? static_cast<int>(std::lround(double(testo) * (k + 1) / colonne)) : twips(somma);
+    }
+    r.bordo = f.border() > 0 ? twips(f.border()) : 0;
+    r.margine_celle = std::max(0, twips(f.cellPadding()));
+    return r;
+}
+
+}  // namespace
+
 rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
     rtf::Documento d;
     d.pagina = {pg.larghezza, pg.altezza, pg.margine_sx, pg.margine_dx, pg.margine_alto, pg.margine_basso};
-    // Pixels to twips, within what the file's numbers hold.
-    auto twips = [](double pixel) { return static_cast<int>(std::clamp(pixel * 15, -1e9, 1e9)); };
+    // The tables open at the block being read, from the outermost; a cell's end is known at the next cell.
+    struct Aperta {
+        const QTextTable* tabella;
+        std::size_t indice;
+        int riga = -1, colonna = -1;
+        std::vector<int> bordi;
+    };
+    std::vector<Aperta> aperte;
+    auto chiudi = [&] {
+        d.tabelle[aperte.back().indice].righe.back().back().fine = d.paragrafi.size();
+        aperte.pop_back();
+    };
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (const QTextTable* t = QTextCursor(b).currentTable()) {
+            auto aperta = std::find_if(aperte.begin(), aperte.end(), [t](const Aperta& a) { return a.tabella == t; });
+            if (aperta != aperte.end()) {
+                while (aperte.back().tabella != t) chiudi();
+            } else {
+                // A new table: the one around it, if any, is open, its cell's first block being before it.
+                const QTextFrame* f = t->parentFrame();
+                while (f && !qobject_cast<const QTextTable*>(f)) f = f->parentFrame();
+                while (!aperte.empty() && aperte.back().tabella != f) chiudi();
+                Aperta a{t, d.tabelle.size(), -1, -1, {}};
+                d.tabelle.push_back(tabella_rtf(*t, pg, a.bordi));
+                d.tabelle.back().livello = static_cast<int>(aperte.size()) + 1;
+                aperte.push_back(std::move(a));
+            }
+            Aperta& a = aperte.back();
+            const QTextTableCell cella = t->cellAt(b.position());
+            if (cella.row() != a.riga || cella.column() != a.colonna) {
+                rtf::Tabella& tab = d.tabelle[a.indice];
+                if (a.riga >= 0) tab.righe.back().back().fine = d.paragrafi.size();
+                if (cella.row() != a.riga) tab.righe.emplace_back();
+                const auto bordo = static_cast<std::size_t>(std::clamp(cella.column() + cella.columnSpan(), 0, t->columns()));
+                tab.righe.back().push_back({d.paragrafi.size(), d.paragrafi.size(), a.bordi[bordo]});
+                a.riga = cella.row();
+                a.colonna = cella.column();
+            }
+        } else {
+            while (!aperte.empty()) chiudi();
+        }
         rtf::Impostazioni i;
         QTextBlockFormat bf = b.blockFormat();
         Qt::Alignment a = bf.alignment();
@@ -172,11 +273,19 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
             c.font = rtf::nome_font(font.family().toStdString());
             if (c.font.empty()) c.font = rtf::nome_font(doc.defaultFont().family().toStdString());
             if (cf.hasProperty(QTextFormat::ForegroundBrush)) c.colore = cf.foreground().color().rgb() & 0xFFFFFF;
+            if (cf.isImageFormat()) {
+                // One picture for each character of the fragment: equal pictures side by side share one. A
+                // picture has no character format.
+                if (auto im = immagine_rtf(doc, cf.toImageFormat()))
+                    for (int k = 0; k < f.length(); ++k) p.segmenti.push_back({"", {}, im});
+                continue;
+            }
             QString t = f.text();
             t.replace(QChar::LineSeparator, '\n').replace(QChar::ObjectReplacementCharacter, "").remove(VUOTO_CAMPO);
-            p.segmenti.push_back({t.toStdString(), c});
+            p.segmenti.push_back({t.toStdString(), c, {}});
         }
     }
+    while (!aperte.empty()) chiudi();
     return d;
 }
 
@@ -198,24 +307,108 @@ QTextBlockFormat formato_paragrafo(const rtf::Impostazioni& i) {
     return bf;
 }
 
+// A table of the model placed at the cursor, its cells empty. Its columns are those its cells' edges give, else
+// those of its fullest row; a cell spans the columns up to its right edge, a row's last cell reaching the table's
+// end. `colonne` gets each cell's first column.
+QTextTable* apri_tabella(QTextCursor& c, const rtf::Tabella& t, std::vector<std::vector<int>>& colonne) {
+    const std::vector<int> bordi = rtf::bordi_colonne(t);
+    std::size_t piena = 0;
+    for (const auto& r : t.righe) piena = std::max(piena, r.size());
+    const int n = static_cast<int>(std::max(piena, bordi.size()));
+    const bool per_bordi = static_cast<int>(bordi.size()) == n;
+    QTextTableFormat f;
+    f.setTopMargin(0);
+    f.setBottomMargin(0);
+    f.setLeftMargin(0);
+    f.setRightMargin(0);
+    f.setBorder(t.bordo / 15.0);
+    f.setCellPadding(t.margine_celle / 15.0);
+    if (per_bordi && !t.larghezze_libere) {
+        QList<QTextLength> larghezze;
+        for (int k = 0; k < n; ++k)
+            larghezze.append(QTextLength(QTextLength::FixedLength, (bordi[k] - (k ? bordi[k - 1] : 0)) / 15.0));
+        f.setColumnWidthConstraints(larghezze);
+    }
+    QTextTable* tabella = c.insertTable(static_cast<int>(t.righe.size()), n, f);
+    colonne.assign(t.righe.size(), {});
+    for (std::size_t r = 0; r < t.righe.size(); ++r) {
+        const auto& riga = t.righe[r];
+        const int m = static_cast<int>(riga.size());
+        int inizio = 0;
+        for (int k = 0; k < m; ++k) {
+            int fine = inizio;
+            if (k == m - 1) fine = n - 1;
+            else if (per_bordi)
+                while (fine + 1 < n - (m - 1 - k) && bordi[fine] + rtf::ARROTONDAMENTO_BORDI < riga[k].bordo_destro)
+                    ++fine;
+            if (fine > inizio) tabella->mergeCells(static_cast<int>(r), inizio, 1, fine - inizio + 1);
+            colonne[r].push_back(inizio);
+            inizio = fine + 1;
+        }
+    }
+    return tabella;
+}
+
 // One edit: the text lays itself out once, and an insertion undoes in one step.
 void da_rtf(const rtf::Documento& d, QTextCursor& c) {
     c.beginEditBlock();
-    bool primo = true;
+    // The tables being filled, from the outermost, with the cell being filled.
+    struct Aperta {
+        QTextTable* tabella;
+        const rtf::Tabella* modello;
+        std::vector<std::vector<int>> colonne;
+        std::size_t riga = 0, cella = 0;
+    };
+    std::vector<Aperta> aperte;
+    std::size_t prossima = 0;  // the next table of the model
+    // The cursor's block takes the next paragraph: the first, a cell's first, the one after a table.
+    bool pronto = true;
     const rtf::Impostazioni* ultime = nullptr;
     QTextBlockFormat formato;
-    for (const auto& p : d.paragrafi) {
+    for (std::size_t i = 0; i < d.paragrafi.size(); ++i) {
+        // The cells, and tables, that ended before this paragraph.
+        while (!aperte.empty()) {
+            Aperta& a = aperte.back();
+            const auto& righe = a.modello->righe;
+            if (i < righe[a.riga][a.cella].fine) break;
+            if (++a.cella == righe[a.riga].size()) {
+                a.cella = 0;
+                ++a.riga;
+            }
+            if (a.riga < righe.size()) {
+                c = a.tabella->cellAt(static_cast<int>(a.riga), a.colonne[a.riga][a.cella]).firstCursorPosition();
+            } else {
+                c.setPosition(a.tabella->lastPosition() + 1);
+                aperte.pop_back();
+            }
+            pronto = true;
+        }
+        // The tables that start with this paragraph, from the outermost.
+        for (; prossima < d.tabelle.size(); ++prossima) {
+            const rtf::Tabella& t = d.tabelle[prossima];
+            const bool valida = !t.righe.empty() && std::none_of(t.righe.begin(), t.righe.end(),
+                                                                 [](const auto& r) { return r.empty(); });
+            if (valida && t.righe.front().front().primo > i) break;
+            if (!valida || t.righe.front().front().primo < i || t.livello != static_cast<int>(aperte.size()) + 1)
+                continue;  // not where the paragraphs put it
+            Aperta a{nullptr, &t, {}};
+            a.tabella = apri_tabella(c, t, a.colonne);
+            c = a.tabella->cellAt(0, 0).firstCursorPosition();
+            aperte.push_back(std::move(a));
+            pronto = true;
+        }
+        const rtf::Paragrafo& p = d.paragrafi[i];
         if (p.impostazioni.get() != ultime) {  // a run of paragraphs shares its settings
             ultime = p.impostazioni.get();
             formato = formato_paragrafo(*ultime);
         }
         QTextBlockFormat bf = formato;
         if (p.pagina_prima) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        if (primo)
+        if (pronto)
             c.setBlockFormat(bf);
         else
             c.insertBlock(bf);
-        primo = false;
+        pronto = false;
         for (const auto& s : p.segmenti) {
             QTextCharFormat cf;
             cf.setFontWeight(s.carattere.grassetto ? QFont::Bold : QFont::Normal);
@@ -225,11 +418,21 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
             cf.setFontPointSize(s.carattere.mezzi_punti / 2.0);
             if (!s.carattere.font.empty()) cf.setFontFamilies({q(s.carattere.font)});
             if (s.carattere.colore) cf.setForeground(QColor::fromRgb(*s.carattere.colore));
+            if (s.immagine) {
+                // Decoded when first drawn, within the document's allowance for pictures.
+                QTextImageFormat f;
+                f.setName(url_immagine(*s.immagine));
+                if (s.immagine->larghezza > 0) f.setWidth(s.immagine->larghezza / 15.0);
+                if (s.immagine->altezza > 0) f.setHeight(s.immagine->altezza / 15.0);
+                c.insertImage(f);
+                continue;
+            }
             QString t = q(s.testo);
             t.replace('\n', QChar::LineSeparator);
             c.insertText(t, cf);
         }
     }
+    if (!aperte.empty()) c.setPosition(aperte.front().tabella->lastPosition() + 1);
     c.endEditBlock();
 }
 
@@ -370,7 +573,7 @@ std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc) {
 namespace {
 
 // What keeps a file's bytes from opening.
-enum class Ostacolo { Nessuno, TipoErrato, Illeggibile, Dimensione, Paragrafi, Elementi };
+enum class Ostacolo { Nessuno, TipoErrato, Illeggibile, Dimensione, Paragrafi, Elementi, Tabelle };
 
 // A file's bytes checked against what the reader takes, before the text is touched.
 struct Esame {
@@ -410,7 +613,10 @@ Esame esamina(std::string_view dati, int formato) {
     }
     if (formato == FORMATO_RTF) {
         auto l = rtf::leggi(dati);
-        if (!l.documento) e.ostacolo = l.troppi_paragrafi ? Ostacolo::Paragrafi : Ostacolo::Illeggibile;
+        if (!l.documento)
+            e.ostacolo = l.troppi_paragrafi ? Ostacolo::Paragrafi
+                         : l.tabelle_oltre  ? Ostacolo::Tabelle
+                                            : Ostacolo::Illeggibile;
         e.rtf = std::move(l.documento);
         return e;
     }
@@ -477,6 +683,9 @@ std::optional<std::string> non_riapribile(std::string_view dati, int formato) {
     case Ostacolo::Elementi:
         return "il documento ha più di " + in_migliaia(TAG_MASSIMI) +
                " elementi (paragrafi, celle, cambi di carattere)";
+    case Ostacolo::Tabelle:
+        return "il documento ha tabelle annidate su più di " + std::to_string(rtf::TABELLE_ANNIDATE_MASSIME) +
+               " livelli o più di " + in_migliaia(rtf::CELLE_MASSIME) + " celle";
     default: return "il file non si leggerebbe";
     }
 }

@@ -64,7 +64,8 @@ struct Caricamento {
     bool pagina_aqw = false;       // the page came from an ".aqw" header
 };
 Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, PaginaDocumento& pagina);
-// The document as the RTF writer takes it: paragraphs, their settings and runs of formatted text.
+// The document as the RTF writer takes it: paragraphs, their settings and runs of formatted text and pictures,
+// and the tables over them.
 rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pagina);
 // What "Salva" writes of `doc` as a file of kind `formato`.
 std::string dati_documento(const QTextDocument& doc, const PaginaDocumento& pagina, int formato);

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Makes the RTF files of the word processor's tests with LibreOffice Writer: a flat ODF text written here by hand
+# (a paragraph with tab stops, a 2x3 table, a PNG and a JPEG picture) converted by `soffice --convert-to rtf`.
+# Run again only to remake them: the tests read the files checked in beside this script.
+set -euo pipefail
+cd "$(dirname "$0")"
+lavoro="$(mktemp -d)"
+trap 'rm -rf "$lavoro"' EXIT
+# Pictures of one colour each, so that a test can check a pixel after decoding (JPEG within a tolerance).
+convert -size 4x3 xc:'rgb(10,200,30)' "$lavoro/verde.png"
+convert -size 16x8 xc:'rgb(200,40,40)' -quality 95 "$lavoro/rosso.jpg"
+png="$(base64 -w0 "$lavoro/verde.png")"
+jpg="$(base64 -w0 "$lavoro/rosso.jpg")"
+cat > writer.fodt <<FODT
+<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:xlink="http://www.w3.org/1999/xlink"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:automatic-styles>
+  <style:style style:name="P1" style:family="paragraph">
+   <style:paragraph-properties>
+    <style:tab-stops>
+     <style:tab-stop style:position="2cm"/>
+     <style:tab-stop style:position="5.5cm"/>
+    </style:tab-stops>
+   </style:paragraph-properties>
+  </style:style>
+  <style:style style:name="T1" style:family="text">
+   <style:text-properties fo:font-weight="bold"/>
+  </style:style>
+ </office:automatic-styles>
+ <office:body>
+  <office:text>
+   <text:p text:style-name="P1">Voce<text:tab/>Quantità<text:tab/><text:span text:style-name="T1">Importo</text:span></text:p>
+   <table:table table:name="Tabella1">
+    <table:table-column table:number-columns-repeated="3"/>
+    <table:table-row>
+     <table:table-cell office:value-type="string"><text:p>Cella 1-1</text:p></table:table-cell>
+     <table:table-cell office:value-type="string"><text:p>Cella 1-2</text:p></table:table-cell>
+     <table:table-cell office:value-type="string"><text:p>Cella 1-3</text:p></table:table-cell>
+    </table:table-row>
+    <table:table-row>
+     <table:table-cell office:value-type="string"><text:p>Cella 2-1</text:p></table:table-cell>
+     <table:table-cell office:value-type="string"><text:p>Cella 2-2</text:p><text:p>seconda riga</text:p></table:table-cell>
+     <table:table-cell office:value-type="string"><text:p>Cella 2-3</text:p></table:table-cell>
+    </table:table-row>
+   </table:table>
+   <text:p>PNG: <draw:frame draw:name="verde" text:anchor-type="as-char" svg:width="2cm" svg:height="1.5cm"><draw:image><office:binary-data>$png</office:binary-data></draw:image></draw:frame> fine</text:p>
+   <text:p>JPEG: <draw:frame draw:name="rosso" text:anchor-type="as-char" svg:width="4cm" svg:height="2cm"><draw:image><office:binary-data>$jpg</office:binary-data></draw:image></draw:frame></text:p>
+  </office:text>
+ </office:body>
+</office:document>
+FODT
+soffice --headless "-env:UserInstallation=file://$lavoro/profilo" --convert-to rtf --outdir . writer.fodt >/dev/null

@@ -1,0 +1,343 @@
+// RTF files of the word processor by value: LibreOffice Writer's tables, pictures and tab stops opened, saved in
+// every kind and opened again the same; our own tables, nested ones and pictures through RTF; and, with
+// BRIXO_SOFFICE set, a round trip through Writer itself.
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "office/documento.h"
+#include "office/forms/aqwrite.h"
+#include "support/forms/programma.h"
+#include "support/processi.h"
+
+namespace {
+
+using namespace office;
+using office::forms::AQWRITE;
+namespace fs = std::filesystem;
+
+// The files made by LibreOffice Writer (see crea.sh beside them).
+const fs::path DATI = fs::path(__FILE__).parent_path().parent_path() / "dati" / "documenti" / "rtf";
+
+std::vector<QTextTable*> tabelle(QTextDocument& d) {
+    std::vector<QTextTable*> r;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        QTextTable* t = QTextCursor(b).currentTable();
+        if (t && std::find(r.begin(), r.end(), t) == r.end()) r.push_back(t);
+    }
+    return r;
+}
+
+struct Figura {
+    QTextImageFormat formato;
+    QImage immagine;
+};
+
+std::vector<Figura> figure(QTextDocument& d) {
+    std::vector<Figura> r;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                r.push_back({f, d.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>()});
+            }
+    return r;
+}
+
+QString cella(QTextTable* t, int r, int c) {
+    QTextCursor k = t->cellAt(r, c).firstCursorPosition();
+    k.setPosition(t->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return k.selectedText().replace(QChar::ParagraphSeparator, '\n');
+}
+
+bool colore_vicino(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 && std::abs(a.blue() - b.blue()) < 12;
+}
+
+// The model in words, so that a failure shows what differs.
+std::string descritto(const rtf::Documento& d) {
+    std::ostringstream o;
+    for (std::size_t k = 0; k < d.paragrafi.size(); ++k) {
+        const auto& p = d.paragrafi[k];
+        const auto& i = p.imp();
+        o << k << ": al" << int(i.allineamento) << " ri" << i.rientro_sx << "," << i.rientro_dx << "," << i.prima_riga
+          << " tab";
+        for (int t : i.tabulazioni) o << " " << t;
+        o << (p.pagina_prima ? " pagina" : "") << "\n";
+        for (const auto& s : p.segmenti) {
+            const auto& c = s.carattere;
+            o << "  [" << s.testo << "] b" << c.grassetto << c.corsivo << c.sottolineato << c.barrato << " "
+              << c.mezzi_punti << " " << c.font << " " << (c.colore ? int(*c.colore) : -1);
+            if (s.immagine)
+                o << " immagine " << int(s.immagine->formato) << " " << s.immagine->dati.size() << " "
+                  << std::hash<std::string>{}(s.immagine->dati) << " " << s.immagine->larghezza << "x"
+                  << s.immagine->altezza;
+            o << "\n";
+        }
+    }
+    for (const auto& t : d.tabelle) {
+        o << "tabella " << t.livello << " libere " << t.larghezze_libere << " bordo " << t.bordo << " margine "
+          << t.margine_celle << "\n";
+        for (const auto& r : t.righe) {
+            for (const auto& c : r) o << " " << c.primo << "-" << c.fine << "|" << c.bordo_destro;
+            o << "\n";
+        }
+    }
+    return o.str();
+}
+
+class DocumentoRtf : public test::ProgrammaAvviato {
+protected:
+    AQWRITE* f = nullptr;
+    std::string cartella;
+
+    void SetUp() override {
+        test::ProgrammaAvviato::SetUp();
+        cartella = amb.dir.dir() + "w/";
+        fs::create_directories(cartella);
+        f = apri<AQWRITE>("v4");
+        ASSERT_NE(f, nullptr);
+    }
+
+    QTextDocument& doc() { return *f->VisualWriter1->document(); }
+    rtf::Documento modello() { return forms::in_rtf(doc(), f->pagina()); }
+
+    void apri_file(std::string percorso) {
+        f->VisualWriter1->clear();
+        f->apri_documento(percorso);
+    }
+
+    // The text saved as `nome` and opened again.
+    void salva_e_riapri(const std::string& nome) {
+        ASSERT_TRUE(f->salva_in(cartella + nome)) << nome;
+        apri_file(cartella + nome);
+    }
+
+    // Writer's file as it opens: the tab stops, the 2x3 table, the PNG and the JPEG in their lines.
+    void come_il_file_di_writer() {
+        QTextBlock b = doc().begin();
+        EXPECT_EQ(b.text(), "Voce\tQuantità\tImporto");
+        const auto tab = b.blockFormat().tabPositions();
+        ASSERT_EQ(tab.size(), 2);
+        EXPECT_EQ(tab[0].position * 15, 1134);
+        EXPECT_EQ(tab[1].position * 15, 3118);
+        EXPECT_EQ(modello().paragrafi[0].segmenti.back().testo, "Importo");
+        EXPECT_TRUE(modello().paragrafi[0].segmenti.back().carattere.grassetto);
+
+        const auto t = tabelle(doc());
+        ASSERT_EQ(t.size(), 1u);
+        ASSERT_EQ(t[0]->rows(), 2);
+        ASSERT_EQ(t[0]->columns(), 3);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(cella(t[0], r, c), QString("Cella %1-%2%3").arg(r + 1).arg(c + 1).arg(r == 1 && c == 1 ? "\nseconda riga" : ""))
+                    << r << c;
+        const auto larghezze = t[0]->format().columnWidthConstraints();
+        ASSERT_EQ(larghezze.size(), 3);
+        EXPECT_NEAR(larghezze[0].rawValue() * 15, 3213, 1);
+
+        const auto fig = figure(doc());
+        ASSERT_EQ(fig.size(), 2u);
+        EXPECT_EQ(fig[0].immagine.size(), QSize(4, 3));
+        EXPECT_EQ(fig[0].immagine.pixelColor(1, 1), QColor(10, 200, 30));
+        EXPECT_NEAR(fig[0].formato.width() * 15, 1134, 2);  // 2 cm
+        EXPECT_EQ(fig[1].immagine.size(), QSize(16, 8));
+        EXPECT_TRUE(colore_vicino(fig[1].immagine.pixelColor(8, 4), QColor(200, 40, 40)));
+        EXPECT_NEAR(fig[1].formato.width() * 15, 2268, 2);  // 4 cm
+        QStringList righe = doc().toPlainText().split('\n');
+        EXPECT_TRUE(righe.contains(QString("PNG: ") + QChar::ObjectReplacementCharacter + " fine")) << righe.join('|').toStdString();
+        EXPECT_EQ(f->pagina().larghezza, 11906);
+        EXPECT_EQ(f->pagina().margine_sx, 1134);
+    }
+};
+
+TEST_F(DocumentoRtf, WriterFileOpensByValueAndEveryKindOpensAgainTheSame) {
+    apri_file((DATI / "writer.rtf").string());
+    come_il_file_di_writer();
+    const rtf::Documento letto = modello();
+    const QString testo = doc().toPlainText();
+    for (const char* nome : {"w.rtf", "w.aqw", "w.htm"}) {
+        salva_e_riapri(nome);
+        come_il_file_di_writer();
+        // RTF keeps every paragraph and run as they were.
+        if (std::string(nome) == "w.rtf") EXPECT_EQ(descritto(modello()), descritto(letto));
+        apri_file((DATI / "writer.rtf").string());
+    }
+    salva_e_riapri("w.txt");
+    EXPECT_EQ(doc().toPlainText(), QString(testo).remove(QChar::ObjectReplacementCharacter));
+}
+
+// Tables made in the window, one nested in a cell and one with two cells merged, and a picture in a cell.
+TEST_F(DocumentoRtf, OwnTablesNestedAndMergedCellsAndPicturesComeBackFromRtf) {
+    QTextEdit* t = f->VisualWriter1;
+    t->textCursor().insertText("prima");
+    ASSERT_TRUE(f->inserisci_tabella(2, 3));
+    ASSERT_EQ(tabelle(doc()).size(), 1u);
+    QTextTable* esterna = tabelle(doc())[0];
+    esterna->cellAt(0, 0).firstCursorPosition().insertText("a");
+    t->setTextCursor(esterna->cellAt(0, 1).firstCursorPosition());
+    ASSERT_TRUE(f->inserisci_tabella(2, 2));
+    ASSERT_EQ(tabelle(doc()).size(), 2u);
+    tabelle(doc())[1]->cellAt(1, 1).firstCursorPosition().insertText("annidata");
+    esterna->mergeCells(1, 1, 1, 2);
+    esterna->cellAt(1, 1).firstCursorPosition().insertText("unita");
+    QImage png(5, 4, QImage::Format_RGB32);
+    png.fill(QColor(30, 60, 220));
+    const std::string p = cartella + "p.png";
+    ASSERT_TRUE(png.save(QString::fromStdString(p)));
+    t->setTextCursor(esterna->cellAt(1, 0).firstCursorPosition());
+    f->inserisci_immagine(QString::fromStdString(p));
+    t->moveCursor(QTextCursor::End);
+    t->textCursor().insertText("dopo");
+    const std::string prima = descritto(modello());
+    const int blocchi = doc().blockCount();
+
+    salva_e_riapri("t.rtf");
+    EXPECT_EQ(descritto(modello()), prima);
+    EXPECT_EQ(doc().blockCount(), blocchi);
+    const auto tt = tabelle(doc());
+    ASSERT_EQ(tt.size(), 2u);
+    EXPECT_EQ(tt[0]->rows(), 2);
+    EXPECT_EQ(tt[0]->columns(), 3);
+    EXPECT_EQ(tt[0]->format().border(), 1);
+    EXPECT_EQ(tt[0]->format().cellPadding(), 2);
+    EXPECT_TRUE(tt[0]->format().columnWidthConstraints().isEmpty());  // the columns still fit their text
+    EXPECT_EQ(tt[0]->cellAt(1, 1).columnSpan(), 2);
+    EXPECT_EQ(cella(tt[0], 1, 1), "unita");
+    EXPECT_EQ(tt[1]->parentFrame(), tt[0]);
+    EXPECT_EQ(cella(tt[1], 1, 1), "annidata");
+    const auto fig = figure(doc());
+    ASSERT_EQ(fig.size(), 1u);
+    EXPECT_EQ(fig[0].immagine.size(), png.size());
+    EXPECT_EQ(fig[0].immagine.pixelColor(2, 2), QColor(30, 60, 220));
+    EXPECT_EQ(QTextCursor(doc().lastBlock()).block().text(), "dopo");
+}
+
+// Tables from HTML, with cells across columns and rows and a GIF picture, which RTF carries as PNG.
+TEST_F(DocumentoRtf, HtmlTablesWithSpansAndAGifComeBackFromRtf) {
+    const std::string h = cartella + "t.htm";
+    std::ofstream(h) << "<html><body><p>prima</p><table border=\"1\"><tr><td colspan=\"2\">a</td>"
+                        "<td rowspan=\"2\">r</td></tr><tr><td>b</td><td>c<table><tr><td>n1</td><td>n2</td></tr>"
+                        "</table>dopo n</td></tr><tr><td colspan=\"3\"><img src=\"data:image/gif;base64,"
+                        "R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs=\" width=\"20\" height=\"10\"></td></tr>"
+                        "</table><p>fine</p></body></html>";
+    apri_file(h);
+    // A cell across rows is not kept: the row below fills its place, a cell taking its column.
+    auto senza_bordi = [](rtf::Documento d) {
+        for (auto& t : d.tabelle)
+            for (auto& r : t.righe)
+                for (auto& c : r) c.bordo_destro = 0;
+        return descritto(d);
+    };
+    const std::string prima = senza_bordi(modello());
+    const int blocchi = doc().blockCount();
+    salva_e_riapri("t.rtf");
+    EXPECT_EQ(senza_bordi(modello()), prima);
+    EXPECT_EQ(doc().blockCount(), blocchi);
+    const auto tt = tabelle(doc());
+    ASSERT_EQ(tt.size(), 2u);
+    EXPECT_EQ(tt[0]->cellAt(0, 0).columnSpan(), 2);
+    EXPECT_EQ(cella(tt[1], 0, 1), "n2");
+    const auto fig = figure(doc());
+    ASSERT_EQ(fig.size(), 1u);
+    EXPECT_EQ(fig[0].immagine.size(), QSize(1, 1));
+    EXPECT_EQ(fig[0].formato.width(), 20);
+}
+
+// Tables nested deeper than RTF is read are not saved as RTF, with the reason; the other kinds keep them.
+TEST_F(DocumentoRtf, TablesNestedPastTheLimitAreNotSavedAsRtf) {
+    for (int l = 0; l <= rtf::TABELLE_ANNIDATE_MASSIME; ++l) {
+        ASSERT_TRUE(f->inserisci_tabella(2, 2));
+        f->VisualWriter1->setTextCursor(tabelle(doc()).back()->cellAt(0, 0).firstCursorPosition());
+    }
+    amb.messaggi.azzera();
+    EXPECT_FALSE(f->salva_in(cartella + "n.rtf"));
+    EXPECT_FALSE(fs::exists(cartella + "n.rtf"));
+    EXPECT_NE(amb.messaggi.tutto().find("il documento ha tabelle annidate su più di 8 livelli o più di 100.000 celle"),
+              std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_TRUE(f->salva_in(cartella + "n.aqw"));
+}
+
+// Measures in twips come back the same after any number of saves, and so do font names that RTF must escape.
+TEST_F(DocumentoRtf, TabStopsAndFontNamesTheSameAfterEverySave) {
+    const std::string r = cartella + "tab.rtf";
+    std::ofstream(r) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Fo\"nt;}{\\f1 Back\\\\sl\\}ash;}}"
+                        "\\pard\\tx247\\tx1134\\tx3118\\f0 a\\tab b\\f1 c\\par}";
+    apri_file(r);
+    for (int giro = 0; giro < 3; ++giro) {
+        ASSERT_TRUE(f->salva_in(r));
+        const std::string scritto = *leggi_file(r, 1 << 20);
+        EXPECT_NE(scritto.find("\\tx247\\tx1134\\tx3118 "), std::string::npos) << giro << scritto;
+        apri_file(r);
+        const auto m = modello();
+        ASSERT_EQ(m.paragrafi.size(), 1u);
+        ASSERT_EQ(m.paragrafi[0].segmenti.size(), 2u);
+        EXPECT_EQ(m.paragrafi[0].segmenti[0].carattere.font, "Fo\"nt");
+        EXPECT_EQ(m.paragrafi[0].segmenti[1].carattere.font, "Back\\sl}ash");
+    }
+}
+
+// Through LibreOffice Writer itself: our RTF with tab stops, a table and a picture converted by soffice to ODF
+// text and back to RTF reads back with the same cells, picture and stops. Run by scripts/libreoffice.sh.
+class DocumentoRtfLibreOffice : public DocumentoRtf {
+protected:
+    // `file` converted by soffice to `tipo` in `uscita`; false when it did not.
+    bool converti(const std::string& file, const char* tipo, const std::string& uscita) {
+        fs::create_directories(uscita);
+        const pid_t p = test::avvia_processo({std::getenv("BRIXO_SOFFICE"), "--headless",
+                                              "-env:UserInstallation=file://" + amb.dir.dir() + "profilo",
+                                              "--convert-to", tipo, "--outdir", uscita, file});
+        return p > 0 && test::attendi_processo(p) == 0;
+    }
+};
+
+TEST_F(DocumentoRtfLibreOffice, TableAndPictureComeBackThroughWriter) {
+    if (!std::getenv("BRIXO_SOFFICE")) GTEST_SKIP() << "BRIXO_SOFFICE not set";
+    const std::string r = cartella + "lo.rtf";
+    std::ofstream(r) << "{\\rtf1\\ansi\\pard\\tx1134\\tx3118 Voce\\tab Quantit\\'e0\\tab Importo\\par}";
+    apri_file(r);
+    QTextEdit* t = f->VisualWriter1;
+    t->moveCursor(QTextCursor::End);
+    ASSERT_TRUE(f->inserisci_tabella(2, 3));
+    QTextTable* tabella = tabelle(doc()).at(0);
+    for (int riga = 0; riga < 2; ++riga)
+        for (int c = 0; c < 3; ++c)
+            tabella->cellAt(riga, c).firstCursorPosition().insertText(QString("Cella %1-%2").arg(riga + 1).arg(c + 1));
+    t->moveCursor(QTextCursor::End);
+    t->textCursor().insertText("PNG: ");
+    QImage png(4, 3, QImage::Format_RGB32);
+    png.fill(QColor(10, 200, 30));
+    ASSERT_TRUE(png.save(QString::fromStdString(cartella + "p.png")));
+    f->inserisci_immagine(QString::fromStdString(cartella + "p.png"));
+    ASSERT_TRUE(f->salva_in(r));
+
+    ASSERT_TRUE(converti(r, "odt", cartella + "odt"));
+    ASSERT_TRUE(converti(cartella + "odt/lo.odt", "rtf", cartella + "ritorno"));
+    apri_file(cartella + "ritorno/lo.rtf");
+    const auto tab = doc().begin().blockFormat().tabPositions();
+    ASSERT_EQ(tab.size(), 2);
+    EXPECT_EQ(tab[0].position * 15, 1134);
+    EXPECT_EQ(tab[1].position * 15, 3118);
+    EXPECT_EQ(doc().begin().text(), "Voce\tQuantità\tImporto");
+    const auto tt = tabelle(doc());
+    ASSERT_EQ(tt.size(), 1u);
+    ASSERT_EQ(tt[0]->rows(), 2);
+    ASSERT_EQ(tt[0]->columns(), 3);
+    for (int riga = 0; riga < 2; ++riga)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(cella(tt[0], riga, c), QString("Cella %1-%2").arg(riga + 1).arg(c + 1));
+    const auto fig = figure(doc());
+    ASSERT_EQ(fig.size(), 1u);
+    EXPECT_EQ(fig[0].immagine.size(), png.size());
+    EXPECT_EQ(fig[0].immagine.pixelColor(1, 1), QColor(10, 200, 30));
+    EXPECT_NEAR(fig[0].formato.width(), 4, 0.5);
+}
+
+}  // namespace

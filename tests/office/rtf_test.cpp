@@ -1,0 +1,119 @@
+// RTF tables and pictures in the model: what we write reads back the same, the forms other writers use read the
+// same way, and the bounds hold whatever the file says.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "office/documento.h"
+#include "office/rtf.h"
+
+namespace {
+
+using namespace office;
+
+rtf::Paragrafo& testo(rtf::Documento& d, const std::string& t) {
+    rtf::Paragrafo& p = d.aggiungi({});
+    p.segmenti = {{t, {}, {}}};
+    return p;
+}
+
+TEST(RtfTabelle, TablesNestedAndPicturesReadBackTheSame) {
+    rtf::Documento d;
+    testo(d, "prima");
+    rtf::Immagine png{rtf::FormatoImmagine::Png, std::string("\x89PNG\r\n\x1a\n\0\xff", 10), 1134, 850};
+    rtf::Immagine jpeg{rtf::FormatoImmagine::Jpeg, "\xff\xd8\xff\xe0", 0, 0};
+    // Row 1: "a" | "b", a nested 1x2 table, "c" | "d"; row 2: a picture in one cell across the row.
+    testo(d, "a");
+    testo(d, "b");
+    testo(d, "x");
+    testo(d, "y");
+    testo(d, "c");
+    testo(d, "d");
+    rtf::Paragrafo& figura = d.aggiungi({});
+    figura.segmenti = {{"foto ", {}, {}}, {"", {}, png}, {"", {}, jpeg}};
+    testo(d, "dopo");
+    rtf::Tabella esterna;
+    esterna.bordo = 15;
+    esterna.margine_celle = 30;
+    esterna.righe = {{{1, 2, 3000}, {2, 6, 6000}, {6, 7, 9000}}, {{7, 8, 9000}}};
+    rtf::Tabella annidata;
+    annidata.livello = 2;
+    annidata.larghezze_libere = true;
+    annidata.righe = {{{3, 4, 1000}, {4, 5, 2000}}};
+    d.tabelle = {esterna, annidata};
+    const std::string s = rtf::scrivi(d);
+    auto l = rtf::leggi(s);
+    ASSERT_TRUE(l.documento) << l.errore;
+    EXPECT_EQ(l.documento->paragrafi, d.paragrafi);
+    EXPECT_EQ(l.documento->tabelle, d.tabelle);
+}
+
+// Writer gives a row's definition before its cells, Word repeats it before "\row" and puts a nested table's in
+// "\*\nesttableprops"; pictures come as hex or "\bin", with a copy for old readers that is not read twice.
+TEST(RtfTabelle, ReadsTheFormsOtherWritersUse) {
+    auto l = rtf::leggi(
+        "{\\rtf1 intro\\par"
+        "\\trowd\\cellx1000\\cellx2000"
+        "\\pard\\intbl a\\cell\\pard\\intbl\\itap2 x\\nestcell y\\nestcell"
+        "{\\*\\nesttableprops\\trowd\\cellx400\\cellx800\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap1 b\\cell"
+        "\\trowd\\trpaddl55\\trpaddfl3\\clbrdrt\\brdrs\\brdrw10\\cellx1000\\clbrdrt\\brdrnone\\cellx2000\\row"
+        "\\pard{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn x}{\\sv 00}}}\\picscalex200\\picwgoal60\\pichgoal45"
+        "\\pngblip 89504e47\n0d0a}}{\\nonshppict{\\pict\\wmetafile8 0102}}"
+        "{\\pict\\jpegblip\\bin3 \xff\xd8}}\\par}");
+    ASSERT_TRUE(l.documento) << l.errore;
+    const auto& d = *l.documento;
+    ASSERT_EQ(d.paragrafi.size(), 6u);
+    EXPECT_EQ(d.paragrafi[1].segmenti[0].testo, "a");
+    EXPECT_EQ(d.paragrafi[4].segmenti[0].testo, "b");
+    ASSERT_EQ(d.tabelle.size(), 2u);
+    const rtf::Tabella& t = d.tabelle[0];
+    EXPECT_EQ(t.livello, 1);
+    EXPECT_EQ(t.bordo, 10);
+    EXPECT_EQ(t.margine_celle, 55);
+    ASSERT_EQ(t.righe.size(), 1u);
+    EXPECT_EQ(t.righe[0], (std::vector<rtf::Cella>{{1, 2, 1000}, {2, 5, 2000}}));
+    EXPECT_EQ(d.tabelle[1].livello, 2);
+    EXPECT_EQ(d.tabelle[1].righe, (std::vector<std::vector<rtf::Cella>>{{{2, 3, 400}, {3, 4, 800}}}));
+    const auto& figure = d.paragrafi[5].segmenti;
+    ASSERT_EQ(figure.size(), 2u);
+    ASSERT_TRUE(figure[0].immagine && figure[1].immagine);
+    EXPECT_EQ(figure[0].immagine->dati, "\x89PNG\r\n");
+    EXPECT_EQ(figure[0].immagine->larghezza, 120);  // 60 twips at 200 %
+    EXPECT_EQ(figure[0].immagine->altezza, 45);
+    EXPECT_EQ(figure[1].immagine->formato, rtf::FormatoImmagine::Jpeg);
+    EXPECT_EQ(figure[1].immagine->dati, "\xff\xd8}");
+}
+
+TEST(RtfTabelle, BoundsRefuseWithTheirReason) {
+    std::string annidate = "{\\rtf1 ";
+    for (int l = 1; l <= rtf::TABELLE_ANNIDATE_MASSIME; ++l)
+        annidate += "\\pard\\intbl\\itap" + std::to_string(l) + " x\\par";
+    auto al_limite = rtf::leggi(annidate + "}");
+    ASSERT_TRUE(al_limite.documento) << al_limite.errore;
+    EXPECT_EQ(al_limite.documento->tabelle.size(), std::size_t(rtf::TABELLE_ANNIDATE_MASSIME));
+    EXPECT_EQ(al_limite.documento->tabelle.back().livello, rtf::TABELLE_ANNIDATE_MASSIME);
+
+    // A grid of one wide row over many short ones.
+    std::string larga = "{\\rtf1 ";
+    for (int c = 0; c < 1000; ++c) larga += "\\intbl\\cell";
+    larga += "\\row";
+    for (std::size_t r = 0; r < rtf::CELLE_MASSIME / 1000; ++r) larga += "\\intbl\\cell\\row";
+    // Tables each cost the two paragraphs a text control puts around them.
+    std::string tante = "{\\rtf1 ";
+    for (std::size_t t = 0; t < PARAGRAFI_MASSIMI / 3; ++t) tante += "\\intbl\\cell\\row\\pard\\par";
+    struct Caso {
+        std::string rtf;
+        bool tabelle, paragrafi;
+    } casi[] = {{annidate + "\\pard\\intbl\\itap" + std::to_string(rtf::TABELLE_ANNIDATE_MASSIME + 1) + " oltre\\par}", true, false},
+                {larga + "}", true, false},
+                {tante + "}", false, true}};
+    for (const auto& c : casi) {
+        auto l = rtf::leggi(c.rtf);
+        EXPECT_FALSE(l.documento);
+        EXPECT_EQ(l.tabelle_oltre, c.tabelle) << l.errore;
+        EXPECT_EQ(l.troppi_paragrafi, c.paragrafi) << l.errore;
+    }
+}
+
+}  // namespace
