@@ -421,13 +421,36 @@ std::string tabulazioni_in_entita(std::string_view html) {
     return r;
 }
 
-std::string tabulazioni_conservate(std::string_view html) {
+namespace {
+
+// The name of the tag that starts at `i` ("<p", "</td"), lower case; empty for none.
+std::string nome_tag(std::string_view html, std::size_t i) {
+    std::string n;
+    if (i < html.size() && html[i] == '<') ++i;
+    if (i < html.size() && html[i] == '/') ++i;
+    for (; i < html.size() && std::isalnum(static_cast<unsigned char>(html[i])); ++i)
+        n.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(html[i]))));
+    return n;
+}
+
+bool tag_di_blocco(const std::string& n) {
+    static constexpr std::string_view blocchi[] = {"p",       "div",   "table", "tr",  "td", "th", "thead", "tbody",
+                                                  "tfoot",   "col",   "colgroup", "caption", "ul", "ol", "li", "dl",
+                                                  "dt",      "dd",    "h1",    "h2",  "h3", "h4", "h5",    "h6",
+                                                  "body",    "html",  "head",  "hr",  "blockquote", "pre", "center"};
+    return std::find(std::begin(blocchi), std::end(blocchi), n) != std::end(blocchi);
+}
+
+}  // namespace
+
+std::string html_da_leggere(std::string_view html) {
     static constexpr std::string_view TAB = "<span style=\"white-space:pre\">\t</span>";
     std::string r;
     std::size_t i = trova_senza_maiuscole(html, "<body", 0);
     if (i == std::string_view::npos) i = 0;
     r.reserve(html.size());
     r.append(html.substr(0, i));
+    std::string tag_prima;  // the tag before the text
     while (i < html.size()) {
         if (html[i] == '<') {
             // A tag, a comment, or an element whose content is no text of the document: copied as it is.
@@ -436,15 +459,12 @@ std::string tabulazioni_conservate(std::string_view html) {
                 fine = html.find("-->", i + 4);
                 fine = fine == std::string_view::npos ? html.size() : fine + 3;
             } else {
+                tag_prima = nome_tag(html, i);
                 fine = html.find('>', i);
                 fine = fine == std::string_view::npos ? html.size() : fine + 1;
-                for (std::string_view nome : {"style", "script", "title"}) {
-                    const std::string apre = "<" + std::string(nome);
-                    if (trova_senza_maiuscole(html.substr(i, apre.size() + 1), apre, 0) == 0 &&
-                        (i + apre.size() >= html.size() || !std::isalnum(static_cast<unsigned char>(html[i + apre.size()])))) {
-                        const std::size_t chiude = trova_senza_maiuscole(html, "</" + std::string(nome), fine);
-                        fine = chiude == std::string_view::npos ? html.size() : chiude;
-                    }
+                if (html[i + 1] != '/' && (tag_prima == "style" || tag_prima == "script" || tag_prima == "title")) {
+                    const std::size_t chiude = trova_senza_maiuscole(html, "</" + tag_prima, fine);
+                    fine = chiude == std::string_view::npos ? html.size() : chiude;
                 }
             }
             r.append(html.substr(i, fine - i));
@@ -456,6 +476,8 @@ std::string tabulazioni_conservate(std::string_view html) {
         const std::string_view testo = html.substr(i, fine - i);
         const bool indentazione = testo.find_first_not_of(" \t\r\n\f") == std::string_view::npos &&
                                   testo.find_first_of("\r\n") != std::string_view::npos;
+        i = fine;
+        if (indentazione && (tag_di_blocco(tag_prima) || tag_di_blocco(nome_tag(html, fine)))) continue;
         for (std::size_t k = 0; k < testo.size();) {
             std::size_t n = testo[k] == '\t' ? (indentazione ? 0 : 1) : riferimento_tabulazione(testo, k);
             if (n) {
@@ -465,7 +487,6 @@ std::string tabulazioni_conservate(std::string_view html) {
                 r.push_back(testo[k++]);
             }
         }
-        i = fine;
     }
     return r;
 }

@@ -121,11 +121,12 @@ std::string meta_tabulazioni(const std::vector<TabulazioniParagrafi>& runs);
 // does not follow the one before, or that `applica` refuses. A run's stops past TABULAZIONI_MASSIME are dropped.
 void leggi_tabulazioni(std::string_view html, const std::function<bool(const TabulazioniParagrafi&)>& applica);
 
-// Tabs of an HTML's text. Other programs' readers take a tab character as a blank, as the text control does where
-// no style keeps it: we write each as "&#9;", and on reading keep as tabs both "&#9;" and the tab characters of a
-// text, all but those of the source's indentation (a text of blanks alone that spans lines).
+// Blanks of an HTML's text. Other programs' readers take a tab character for a blank, as the text control does
+// where no style keeps it: we write each tab as "&#9;". On reading, both "&#9;" and the tab characters of a text
+// are kept as tabs, and the source's indentation (a text of blanks alone that spans lines, beside a paragraph,
+// table, row, cell or list tag), which the text control would add as a blank to the paragraph before, goes.
 std::string tabulazioni_in_entita(std::string_view html);
-std::string tabulazioni_conservate(std::string_view html);
+std::string html_da_leggere(std::string_view html);
 
 // The file that the relative address of a picture in an HTML file names, in the HTML's folder `cartella` or below
 // it; nothing for a URL, an absolute path, a path that leaves the folder (also through a link) or no file.

@@ -363,10 +363,10 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
             runs.push_back({n, n, std::move(posizioni)});
     }
     const bool tabelle = !doc.rootFrame()->childFrames().isEmpty();
-    std::unique_ptr<DocumentoTesto> copia;
+    std::unique_ptr<QTextDocument> copia;
     std::vector<std::string> nomi;
     if (tabelle || nomi_da_sostituire) {
-        copia = copia_documento(doc);
+        copia.reset(doc.clone());
         copia->setUndoRedoEnabled(false);
         if (nomi_da_sostituire) {
             std::vector<QString> visti;
@@ -504,7 +504,17 @@ std::string& nome_documento() {
 }
 
 QVariant DocumentoTesto::loadResource(int type, const QUrl& name) {
-    if (type != QTextDocument::ImageResource || name.scheme() != QLatin1String("data")) return {};
+    if (type != QTextDocument::ImageResource) return {};
+    if (name.scheme() != QLatin1String("data")) {
+        // Qt reads a picture that a path names by itself, from wherever it points, when it gets none: it gets an
+        // empty one. Pictures beside an HTML file are read into "data:" URLs when it opens.
+        static const QImage vuota = [] {
+            QImage i(1, 1, QImage::Format_ARGB32);
+            i.fill(Qt::transparent);
+            return i;
+        }();
+        return vuota;
+    }
     // Qt asks at every layout and drawing: the picture is decoded, and counted, at the first ask alone.
     auto tenuta = immagini_.constFind(name);
     if (tenuta != immagini_.constEnd()) return tenuta->isNull() ? QVariant() : QVariant(*tenuta);
@@ -574,7 +584,7 @@ enum class Ostacolo { Nessuno, TipoErrato, Illeggibile, Dimensione, Paragrafi, E
 struct Esame {
     Ostacolo ostacolo = Ostacolo::Nessuno;
     std::optional<IntestazioneLetta> intestazione;  // ".aqw"
-    std::string testo;                               // the HTML (its tabs kept) or the plain text
+    std::string testo;                               // the HTML (its blanks as they read) or the plain text
     std::optional<rtf::Documento> rtf;
 };
 
@@ -618,7 +628,7 @@ Esame esamina(std::string_view dati, int formato) {
         return e;
     }
     e.testo = testo_da_file(dati);
-    if (formato == FORMATO_HTML) e.testo = tabulazioni_conservate(e.testo);
+    if (formato == FORMATO_HTML) e.testo = html_da_leggere(e.testo);
     if (formato == FORMATO_HTML ? !html_entro_i_limiti(e.testo) : !testo_entro_i_limiti(e.testo))
         e.ostacolo = formato == FORMATO_HTML ? Ostacolo::Elementi : Ostacolo::Paragrafi;
     return e;
@@ -690,7 +700,7 @@ std::optional<std::string> non_riapribile(std::string_view dati, int formato) {
         return "il documento ha più di " + in_migliaia(PARAGRAFI_MASSIMI) + " paragrafi";
     case Ostacolo::Elementi:
         return "il documento ha più di " + in_migliaia(TAG_MASSIMI) +
-               " elementi (paragrafi, celle, cambi di carattere, tabulazioni)";
+               " elementi (paragrafi, celle, cambi di carattere)";
     case Ostacolo::AltroProgramma: return "il file comincerebbe come un documento di un altro programma";
     default: return "il file non si leggerebbe";
     }

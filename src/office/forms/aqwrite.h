@@ -34,7 +34,8 @@ namespace office::forms {
 PaginaDocumento& pagina_documento();
 std::string& nome_documento();
 
-// A document that never fetches a resource: images come only from "data:" URLs inside it.
+// A document that never fetches a resource: images come only from "data:" URLs inside it; a picture named otherwise
+// shows empty.
 // Each picture is decoded once, at its first drawing, and kept until the text is cleared or another file opened;
 // together they hold at most PIXEL_MASSIMI pixels, whatever their headers promise.
 class DocumentoTesto : public QTextDocument {
