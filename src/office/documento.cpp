@@ -451,6 +451,8 @@ std::string html_da_leggere(std::string_view html) {
     r.reserve(html.size());
     r.append(html.substr(0, i));
     std::string tag_prima;  // the tag before the text
+    // How deep tables and lists nest: a writer indents each line of the source by as many tabs.
+    int livello = 0;
     while (i < html.size()) {
         if (html[i] == '<') {
             // A tag, a comment, or an element whose content is no text of the document: copied as it is.
@@ -462,6 +464,10 @@ std::string html_da_leggere(std::string_view html) {
                 tag_prima = nome_tag(html, i);
                 fine = html.find('>', i);
                 fine = fine == std::string_view::npos ? html.size() : fine + 1;
+                static constexpr std::string_view annidati[] = {"table", "tr", "td", "th", "ul", "ol", "li"};
+                if (std::find(std::begin(annidati), std::end(annidati), tag_prima) != std::end(annidati) &&
+                    html[fine - 2] != '/')
+                    livello = std::max(0, livello + (html[i + 1] == '/' ? -1 : 1));
                 if (html[i + 1] != '/' && (tag_prima == "style" || tag_prima == "script" || tag_prima == "title")) {
                     const std::size_t chiude = trova_senza_maiuscole(html, "</" + tag_prima, fine);
                     fine = chiude == std::string_view::npos ? html.size() : chiude;
@@ -479,6 +485,12 @@ std::string html_da_leggere(std::string_view html) {
         i = fine;
         if (indentazione && (tag_di_blocco(tag_prima) || tag_di_blocco(nome_tag(html, fine)))) continue;
         for (std::size_t k = 0; k < testo.size();) {
+            if (testo[k] == '\n' || testo[k] == '\r') {
+                // A new line of the source: its indentation is no text.
+                r.push_back(testo[k++]);
+                for (int t = 0; t < livello && k < testo.size() && testo[k] == '\t'; ++t) ++k;
+                continue;
+            }
             std::size_t n = testo[k] == '\t' ? (indentazione ? 0 : 1) : riferimento_tabulazione(testo, k);
             if (n) {
                 r += TAB;

@@ -123,8 +123,9 @@ void leggi_tabulazioni(std::string_view html, const std::function<bool(const Tab
 
 // Blanks of an HTML's text. Other programs' readers take a tab character for a blank, as the text control does
 // where no style keeps it: we write each tab as "&#9;". On reading, both "&#9;" and the tab characters of a text
-// are kept as tabs, and the source's indentation (a text of blanks alone that spans lines, beside a paragraph,
-// table, row, cell or list tag), which the text control would add as a blank to the paragraph before, goes.
+// are kept as tabs, and the source's indentation goes: a text of blanks alone that spans lines, beside a
+// paragraph, table, row, cell or list tag, which the text control would add as a blank to the paragraph before,
+// and at the start of each line as many tabs as tables and lists are open there.
 std::string tabulazioni_in_entita(std::string_view html);
 std::string html_da_leggere(std::string_view html);
 
