@@ -68,7 +68,7 @@ public:
     virtual bool mostrato_prima() const { return true; }
 
     // ---- The record of each print. A print with no book keeps none (a balance changed by hand).
-    // The book ("giornale", "iv1") and the period this print covers, as the record names them.
+    // The book ("giornale", "regiv1") and the period this print covers, as the record names them.
     virtual std::string nome_libro() const { return {}; }
     virtual std::string periodo() const { return {}; }
     // A period in words, after "La stampa in definitivo": "del giornale dal 01/01/2025 al 31/01/2025".

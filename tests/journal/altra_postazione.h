@@ -7,6 +7,7 @@
 
 #include "core/messaggi.h"
 #include "journal/libro_giornale.h"
+#include "libro_numerato.h"
 #include "support/istanza.h"
 
 namespace test {
@@ -28,13 +29,7 @@ inline journal::ContatoriGiornale giornale_stampato_altrove(const std::string& c
     journal::ContatoriGiornale ora;
     EXPECT_EQ(altro.scegli(azienda, anno), 0) << messaggi.tutto();
     const journal::StatoGiornale st = journal::leggi_stato_giornale(altro.ctx);
-    journal::OpzioniGiornale o;
-    o.dalla = dalla;
-    o.alla = alla;
-    o.numero_iniziale = st.numero_proposto;
-    o.numera_pagine = true;
-    o.pagina_iniziale = st.pagina_proposta.value_or(1);
-    o.definitiva = true;
+    const journal::OpzioniGiornale o = test::libro_numerato(st, dalla, alla);
     StampanteAltrove stampante;
     core::ControlloStampa vsp(altro.ctx, &stampante);
     const journal::EsitoGiornale e = journal::stampa_giornale(altro.ctx, vsp, o);

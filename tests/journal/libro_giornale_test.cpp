@@ -73,16 +73,9 @@ struct JournalBook : ::testing::Test, test::GiornaleProva {
     };
     Libro definitivo(core::Contesto& c, const std::string& dalla, const std::string& alla) {
         const StatoGiornale st = leggi_stato_giornale(c);
-        OpzioniGiornale o;
-        o.dalla = dalla;
-        o.alla = alla;
-        o.numero_iniziale = st.numero_proposto;
-        o.numera_pagine = true;
-        o.pagina_iniziale = st.pagina_proposta.value_or(1);
-        o.definitiva = true;
         Stampante s;
         core::ControlloStampa v(c, &s);
-        GiornaleDefinitivo d(c, o, st.letti);
+        GiornaleDefinitivo d(c, test::libro_numerato(st, dalla, alla), st.letti);
         Libro l;
         l.esito = core::stampa_definitiva(
             c, d,

@@ -3,6 +3,7 @@
 // printed for good.
 #include <gtest/gtest.h>
 
+#include "support/istanza.h"
 #include "support/sql.h"
 #include "support/archivi_prova.h"
 #include "vat/registri_iva.h"
@@ -368,6 +369,58 @@ TEST_F(VatRegisters, AFailedWriteOfTheMonthIsReported) {
         EXPECT_NE(a.amb.messaggi.tutto().find(posizione), std::string::npos) << a.amb.messaggi.tutto();
     }
     EXPECT_EQ(pr(), prima);
+}
+
+// A sales register of March that went out while its store was refused: said in plain words, nothing stored; the
+// other PC's next definitive March asks whether it went out, No prints it and stores it once, and this PC's
+// dialog, showing no month yet, is then told March is printed.
+TEST_F(VatRegisters, ARegisterWhoseStoreFailedIsAskedAboutOnTheOtherPc) {
+    test::esempio_vendite(ctx, a.registri, parti);
+    const FormatoRegistro& f = formato_registro(TipoRegistro::Vendite);
+    const std::string anno = a.amb.dir.dir() + "2012AB.sqlite";
+    auto definitiva = [&](core::Contesto& c, const std::function<bool()>& emetti) {
+        core::ControlloStampa v{c};
+        MeseDefinitivo d(c, f, marzo("x"), "");
+        return core::stampa_definitiva(
+            c, d,
+            [&] {
+                if (stampa_registro_iva_vendite(c, v, d.opzioni()) != EsitoRegistro::Stampato) return false;
+                d.fatto(v.documento().pagine().size());
+                return true;
+            },
+            emetti);
+    };
+    EXPECT_EQ(definitiva(ctx,
+                         [&] {
+                             test::esegui_sql(anno, "CREATE TRIGGER blocca BEFORE INSERT ON pr WHEN NEW.chiave = "
+                                                    "'regiv1' BEGIN SELECT RAISE(ABORT, 'no'); END;");
+                             return true;
+                         }),
+              EsitoDefinitiva::Fallita);
+    EXPECT_NE(a.amb.messaggi.tutto().find("La stampa in definitivo del registro iva vendite (sezione 1) di Marzo "
+                                          "è uscita ma non è stata registrata"),
+              std::string::npos)
+        << a.amb.messaggi.tutto();
+    EXPECT_EQ(mese_stampato("regiv1"), "");
+    test::esegui_sql(anno, "DROP TRIGGER blocca;");
+
+    test::IstanzaProva altro(a.amb.dir.dir());
+    core::MessaggiRegistrati detto;
+    altro.ctx.messaggi = &detto;
+    ASSERT_EQ(altro.scegli(test::NOME_ROSSI, "2012"), 0);
+    detto.risposte = {core::RISPOSTA_NO};
+    EXPECT_EQ(definitiva(altro.ctx, [] { return true; }), EsitoDefinitiva::Valida) << detto.tutto();
+    ASSERT_FALSE(detto.chiamate.empty());
+    EXPECT_NE(detto.chiamate[0].prompt.find("La stampa in definitivo del registro iva vendite (sezione 1) di Marzo, "
+                                            "iniziata il "),
+              std::string::npos)
+        << detto.tutto();
+    EXPECT_EQ(mese_stampato("regiv1"), "03");
+
+    a.amb.messaggi.azzera();
+    EXPECT_EQ(definitiva(ctx, [] { return true; }), EsitoDefinitiva::Superata);
+    EXPECT_EQ(a.amb.messaggi.tutto(), "Il registro è stato stampato in definitivo da un'altra postazione fino al mese "
+                                      "di Marzo: ripetere la stampa da Aprile");
 }
 
 }  // namespace

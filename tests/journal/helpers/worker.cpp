@@ -16,6 +16,7 @@
 #include "core/store/file_dati.h"
 #include "journal/libro_giornale.h"
 #include "journal/movimento_generico.h"
+#include "../libro_numerato.h"
 #include "shell/avvio.h"
 #include "shell/scelta.h"
 #include "support/istanza.h"
@@ -49,13 +50,7 @@ int definitiva(const std::string& cartella, const std::string& dalla, const std:
     core::Contesto& ctx = istanza.ctx;
     if (const int e = istanza.scegli("Rossi Srl", "2025")) return e;
     const journal::StatoGiornale st = journal::leggi_stato_giornale(ctx);
-    journal::OpzioniGiornale o;
-    o.dalla = dalla;
-    o.alla = alla;
-    o.numero_iniziale = st.numero_proposto;
-    o.numera_pagine = true;
-    o.pagina_iniziale = st.pagina_proposta.value_or(1);
-    o.definitiva = true;
+    const journal::OpzioniGiornale o = test::libro_numerato(st, dalla, alla);
     Stampante stampante;
     core::ControlloStampa vsp(ctx, &stampante);
     journal::GiornaleDefinitivo d(ctx, o, st.letti);

@@ -7,7 +7,7 @@ namespace core {
 // and completed once what it prints for good is stored. Key: book & "/" & period & "/" & a two-digit number.
 struct RecStampaDefinitiva {
     BRIXO_CAMPI(
-        (std::string, libro),        // "giornale", a register and section ("iv1"), "liquidazione"
+        (std::string, libro),        // "giornale", a register and section ("regiv1"), "liquidazione"
         (std::string, periodo),      // "yyyymmdd-yyyymmdd", a month "01".."12", a settlement "M01" or "T1"
         (std::string, stato),        // "in corso", "stampata", "nulla", "non stampata"
         (int32_t, prima_riga),
