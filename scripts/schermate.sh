@@ -30,7 +30,10 @@ xvfb-run -a -s '-screen 0 1366x768x24' bash -c '
 shopt -s nullglob
 schermate=("$cartella"/[0-9]*.png)
 if [ ${#schermate[@]} -gt 0 ]; then
-  montage -label '%t' -pointsize 10 -geometry 341x192+4+4 -tile 6x "${schermate[@]}" "$cartella/indice.png" || true
+  # Thumbnails first: the full screenshots at once exceed ImageMagick's memory allowance.
+  mkdir -p "$cartella/miniature"
+  for s in "${schermate[@]}"; do convert "$s" -thumbnail 341x192 "$cartella/miniature/$(basename "$s")"; done
+  montage -label '%t' -pointsize 10 -geometry +4+4 -tile 6x "$cartella"/miniature/*.png "$cartella/indice.png" || true
 fi
 echo "${#schermate[@]} screenshots in $cartella"
 exit "$esito"

@@ -22,6 +22,7 @@
 #include "accounts/voci.h"
 #include "core/forms/misure.h"
 #include "form_registrate.h"
+#include "journal/forms/amc.h"
 #include "journal/forms/vmc.h"
 #include "journal/movimenti.h"
 #include "reports/forms/schede.h"
@@ -95,14 +96,18 @@ protected:
         ASSERT_EQ(pn.registra(m, n), core::STATO_OK);
     }
 
-    // What the user does first in the forms whose lists stay empty until asked: the journal view and the account
-    // card list the posting.
+    // What the user does first in the forms whose lists stay empty until asked: the journal view, the journal
+    // revision and the account card list the posting.
     void riempi(QWidget* form) {
         const QString marzo = QString::fromStdString("10/03/" + anno);
         if (auto* v = qobject_cast<journal::forms::VMC*>(form)) {
             v->Text1->setText(marzo);
             v->text2->setText(marzo);
             v->elenca_movimenti();
+        } else if (auto* r = qobject_cast<journal::forms::AMC*>(form)) {
+            r->Text1->setText(marzo);
+            r->text2->setText(marzo);
+            r->elenca_registrazioni();
         } else if (auto* s = qobject_cast<reports::forms::visched*>(form)) {
             s->text2->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(s->text2, "Fitti passivi");
