@@ -144,7 +144,7 @@ bool controllo_all_uscita(QWidget* campo, QFocusEvent* e, const std::function<bo
     if (controllo_in_corso) return true;
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return true;
     if (!campo->isVisible()) return true;
-    if (esce_dal_form(campo, QApplication::focusWidget())) return true;
+    if (esce_dal_form(campo, QApplication::focusWidget(), e->reason())) return true;
     QPointer<QWidget> guardato(campo);
     controllo_in_corso = true;
     bool ok = true;

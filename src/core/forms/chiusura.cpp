@@ -62,8 +62,10 @@ void pulsante_uscita(QAbstractButton* b, QWidget* form) {
     QObject::connect(b, &QAbstractButton::clicked, form, [form] { chiudi_form(form); });
 }
 
-bool esce_dal_form(const QWidget* campo, const QWidget* verso) {
-    if (!campo || !verso || verso == campo) return false;
+bool esce_dal_form(const QWidget* campo, const QWidget* verso, Qt::FocusReason motivo) {
+    // Tab moves through the form, even where it passes by the frame or stops on the way out.
+    if (!campo || !verso || verso == campo || motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason)
+        return false;
     const QWidget* cornice = cornice_di(campo);
     if (verso == cornice) return true;
     return verso->property(PROPRIETA_USCITA).toBool() && cornice_di(verso) == cornice;

@@ -1,6 +1,8 @@
 #pragma once
 // Closing a form: the window it stands in goes with it (its sub-window in the main window's MDI area, the
 // dialog that frames it), never the main window around it.
+#include <Qt>
+
 class QAbstractButton;
 class QMdiSubWindow;
 class QWidget;
@@ -17,10 +19,10 @@ void pulsante_uscita(QAbstractButton* b, QWidget* form);
 // Marks a button that closes its form another way (a dialog's reject) as its way out.
 void segna_uscita(QAbstractButton* b);
 
-// Whether the focus, leaving `campo` for `verso`, leaves the form: `verso` is a way-out button of the same
-// form or the frame around the form (its title bar, its close box). A refused value must not keep the user in a
-// form they are leaving; what the form saves is checked again by the save.
-bool esce_dal_form(const QWidget* campo, const QWidget* verso);
+// Whether the focus, leaving `campo` for `verso` by a click or a letter, leaves the form: `verso` is the frame
+// around the form (its title bar, its close box) or a way-out button of the same form. Tab is moving through the
+// form, wherever it goes. A refused value must not keep the user in a form they are leaving.
+bool esce_dal_form(const QWidget* campo, const QWidget* verso, Qt::FocusReason motivo);
 
 // Closes the open form whose objectName is `nome` at once, its frame with it, so that showing the form again makes
 // it afresh (a window that reads what it shows as it loads). Nothing when none is open.

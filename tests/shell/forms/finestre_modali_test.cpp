@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -47,13 +48,17 @@ QWidget* pagina_di(QWidget* w, QWidget* finestra) {
     return nullptr;
 }
 
-// Options and check boxes of a set of more than six: those of a button group, else those of one container.
+// The options of one choice of more than six: those of an exclusive button group, else the option buttons of one
+// container. Check boxes, each a choice of its own, make no such set.
 bool di_un_insieme_lungo(QAbstractButton* b, QWidget* finestra) {
-    const bool opzione = qobject_cast<QRadioButton*>(b);
-    if (!opzione && !qobject_cast<QCheckBox*>(b)) return false;
+    auto scelta = [](QAbstractButton* x) {
+        if (qobject_cast<QPushButton*>(x)) return false;
+        return x->group() ? x->group()->exclusive() : qobject_cast<QRadioButton*>(x) != nullptr;
+    };
+    if (!scelta(b)) return false;
     int n = 0;
     for (QAbstractButton* altro : finestra->findChildren<QAbstractButton*>()) {
-        if (opzione ? !qobject_cast<QRadioButton*>(altro) : !qobject_cast<QCheckBox*>(altro)) continue;
+        if (!scelta(altro)) continue;
         if (b->group() ? altro->group() == b->group() : !altro->group() && altro->parent() == b->parent()) ++n;
     }
     return n > 6;
@@ -110,16 +115,19 @@ TEST_F(MainWindows, EveryModalWindowClosesByItsFrameAndOpensAgain) {
         if (registro.registrata(n))
             aperture.push_back({n, [this, n] { ASSERT_TRUE(w->mostra_form(n, true)); }});
     ASSERT_GE(aperture.size(), 7u);
-    aperture.push_back({"MESSAGG", [] {
+    // A question left by its frame answers nothing, by Esc "NO".
+    bool con_esc = false;
+    aperture.push_back({"MESSAGG", [&con_esc] {
                             core::forms::MessaggiFinestra m;
                             EXPECT_EQ(m.messaggio("Continuare?", core::MSG_DOMANDA, ""),
-                                      core::RISPOSTA_NESSUNA);
+                                      con_esc ? core::RISPOSTA_NO : core::RISPOSTA_NESSUNA);
                         }});
     aperture.push_back({"PASS", [this] { shell::forms::PASS(amb.ctx, w.get()).exec(); }});
 
     for (const auto& a : aperture) {
         for (bool esc : {false, true}) {
             SCOPED_TRACE(a.nome + (esc ? " Esc" : " cornice"));
+            con_esc = esc;
             QString visto;
             test::quando_modale(w.get(), [&](QWidget* m) {
                 const Qt::WindowFlags f = m->windowFlags();
