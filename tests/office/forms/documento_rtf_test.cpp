@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "office/documento.h"
@@ -120,6 +121,15 @@ protected:
         apri_file(cartella + nome);
     }
 
+    // The text saved as RTF and opened again: the same model, as `come` describes it, in as many paragraphs.
+    void uguale_dopo_rtf(const std::function<std::string(const rtf::Documento&)>& come = descritto) {
+        const std::string prima = come(modello());
+        const int blocchi = doc().blockCount();
+        salva_e_riapri("t.rtf");
+        EXPECT_EQ(come(modello()), prima);
+        EXPECT_EQ(doc().blockCount(), blocchi);
+    }
+
     // Writer's file as it opens: the tab stops, the 2x3 table, the PNG and the JPEG in their lines.
     void come_il_file_di_writer() {
         QTextBlock b = doc().begin();
@@ -196,12 +206,7 @@ TEST_F(DocumentoRtf, OwnTablesNestedAndMergedCellsAndPicturesComeBackFromRtf) {
     f->inserisci_immagine(QString::fromStdString(p));
     t->moveCursor(QTextCursor::End);
     t->textCursor().insertText("dopo");
-    const std::string prima = descritto(modello());
-    const int blocchi = doc().blockCount();
-
-    salva_e_riapri("t.rtf");
-    EXPECT_EQ(descritto(modello()), prima);
-    EXPECT_EQ(doc().blockCount(), blocchi);
+    uguale_dopo_rtf();
     const auto tt = tabelle(doc());
     ASSERT_EQ(tt.size(), 2u);
     EXPECT_EQ(tt[0]->rows(), 2);
@@ -230,17 +235,12 @@ TEST_F(DocumentoRtf, HtmlTablesWithSpansAndAGifComeBackFromRtf) {
                         "</table><p>fine</p></body></html>";
     apri_file(h);
     // A cell across rows is not kept: the row below fills its place, a cell taking its column.
-    auto senza_bordi = [](rtf::Documento d) {
+    uguale_dopo_rtf([](rtf::Documento d) {
         for (auto& t : d.tabelle)
             for (auto& r : t.righe)
                 for (auto& c : r) c.bordo_destro = 0;
         return descritto(d);
-    };
-    const std::string prima = senza_bordi(modello());
-    const int blocchi = doc().blockCount();
-    salva_e_riapri("t.rtf");
-    EXPECT_EQ(senza_bordi(modello()), prima);
-    EXPECT_EQ(doc().blockCount(), blocchi);
+    });
     const auto tt = tabelle(doc());
     ASSERT_EQ(tt.size(), 2u);
     EXPECT_EQ(tt[0]->cellAt(0, 0).columnSpan(), 2);
