@@ -115,6 +115,7 @@ std::vector<Paragrafo> paragrafi(const QTextDocument& doc) {
             const QTextCharFormat cf = f.charFormat();
             Segmento s{f.text(), carattere(doc, cf), cf.isAnchor() ? cf.anchorHref() : QString(), {}, {}};
             if (cf.isImageFormat()) {
+                s.carattere = {};  // a picture shows no font nor colour, and HTML writes none for it
                 const QTextImageFormat img = cf.toImageFormat();
                 s.immagine = doc.resource(QTextDocument::ImageResource, QUrl(img.name())).value<QImage>().size();
                 s.mostrata = QSize(qRound(img.width()), qRound(img.height()));
