@@ -103,7 +103,8 @@ std::vector<Paragrafo> paragrafi(const QTextDocument& doc) {
             p.colonna = cella.column();
         }
         const QTextBlockFormat bf = b.blockFormat();
-        p.allineamento = static_cast<int>(bf.alignment() & Qt::AlignHorizontal_Mask);
+        // Qt's HTML reads "right" back as absolute: the same for text written left to right.
+        p.allineamento = static_cast<int>(bf.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute);
         p.sx = bf.leftMargin();
         p.dx = bf.rightMargin();
         p.prima = bf.textIndent();
