@@ -103,7 +103,8 @@ std::vector<Paragrafo> paragrafi(const QTextDocument& doc) {
             p.colonna = cella.column();
         }
         const QTextBlockFormat bf = b.blockFormat();
-        p.allineamento = static_cast<int>(bf.alignment() & Qt::AlignHorizontal_Mask);
+        // Qt's HTML reads "right" back as absolute: the same for text written left to right.
+        p.allineamento = static_cast<int>(bf.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute);
         p.sx = bf.leftMargin();
         p.dx = bf.rightMargin();
         p.prima = bf.textIndent();
@@ -115,6 +116,7 @@ std::vector<Paragrafo> paragrafi(const QTextDocument& doc) {
             const QTextCharFormat cf = f.charFormat();
             Segmento s{f.text(), carattere(doc, cf), cf.isAnchor() ? cf.anchorHref() : QString(), {}, {}};
             if (cf.isImageFormat()) {
+                s.carattere = {};  // a picture shows no font nor colour, and HTML writes none for it
                 const QTextImageFormat img = cf.toImageFormat();
                 s.immagine = doc.resource(QTextDocument::ImageResource, QUrl(img.name())).value<QImage>().size();
                 s.mostrata = QSize(qRound(img.width()), qRound(img.height()));
