@@ -177,7 +177,9 @@ TEST_F(DocumentoRtf, WriterFileOpensByValueAndEveryKindOpensAgainTheSame) {
         salva_e_riapri(nome);
         come_il_file_di_writer();
         // RTF keeps every paragraph and run as they were.
-        if (std::string(nome) == "w.rtf") EXPECT_EQ(descritto(modello()), descritto(letto));
+        if (std::string(nome) == "w.rtf") {
+            EXPECT_EQ(descritto(modello()), descritto(letto));
+        }
         apri_file((DATI / "writer.rtf").string());
     }
     salva_e_riapri("w.txt");

@@ -146,8 +146,9 @@ TEST_F(Mnemonici, EveryCheckBoxHasALetterAndNoFormGivesOneTwice) {
         con_form(a, [&](QWidget* finestra) {
             for (QCheckBox* c : test::form_in(finestra)->findChildren<QCheckBox*>()) {
                 const bool scelta = c->group() && c->group()->exclusive();
-                if (c->isVisible() && c->isEnabled() && !c->text().isEmpty() && !scelta)
+                if (c->isVisible() && c->isEnabled() && !c->text().isEmpty() && !scelta) {
                     EXPECT_FALSE(QKeySequence::mnemonic(c->text()).isEmpty()) << c->text().toStdString();
+                }
             }
             const auto lettere = lettere_di(test::form_in(finestra));
             for (auto it = lettere.begin(); it != lettere.end(); it = lettere.upper_bound(it->first)) {

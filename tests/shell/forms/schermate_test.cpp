@@ -194,7 +194,7 @@ TEST_F(Schermate, EveryMenuFormFitsTheScreenWithItsListsWhole) {
             if (!finestra->isWindow()) w->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(finestra));
             EXPECT_TRUE(QTest::qWaitForWindowExposed(finestra->window()));
             // The window manager frames a window of its own a moment after it shows.
-            QTest::qWaitFor([&] {
+            (void)QTest::qWaitFor([&] {
                 const QRect g = finestra->frameGeometry();
                 return g.width() > 1 && g.width() >= finestra->width() && g.height() >= finestra->height();
             });
