@@ -12,6 +12,7 @@ namespace office {
 
 inline constexpr std::size_t MASSIMO_CELLE_LETTE = 1000000;
 inline constexpr std::size_t MASSIMO_BYTE_SCOMPATTATI = 50u * 1024 * 1024;
+inline constexpr const char* FILE_TROPPO_GRANDE = "il file supera i limiti del foglio (1.000.000 di celle, 50 MB)";
 
 enum class TipoFile { xlsx, csv };
 
@@ -23,12 +24,11 @@ struct EsitoLettura {
 // Reads by content: a zip is an xlsx workbook, anything else CSV (".csv" names only).
 EsitoLettura leggi_cartella(const std::string& file, FoglioCalcolo& foglio);
 EsitoLettura leggi_xlsx(const std::string& file, FoglioCalcolo& foglio);
-// CSV with "," or ";" between fields (the first record decides), fields in double quotes with "" inside.
-EsitoLettura leggi_csv(const std::string& file, FoglioCalcolo& foglio);
 
 bool scrivi_cartella(const FoglioCalcolo& foglio, const std::string& file, TipoFile tipo);
-// CSV of the sheet's values that `leggi_csv` reads back cell for cell: ";" between fields, numbers in Italian
-// notation with all their digits, texts quoted.
-bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file);
+// The sheet takes a file read whole; the window's link to it stays.
+void sostituisci_foglio(FoglioCalcolo& foglio, FoglioCalcolo& nuovo);
 
 }  // namespace office
+
+#include "office/csv.h"  // the CSV reader and writer, which the callers of the workbook files reach from here
