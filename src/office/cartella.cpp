@@ -279,7 +279,7 @@ EsitoLettura leggi_xlsx(const std::string& file, FoglioCalcolo& foglio) {
                 if (c.ha_formula) {
                     if (c.formula.empty())  // a formula shared from another cell
                         throw ErroreFormula(c.condivisa ? "formula condivisa" : "formula vuota");
-                    nuovo.imposta_formula(c.riga, c.colonna, c.formula);
+                    nuovo.imposta_formula(c.riga, c.colonna, core::testo_da_xlsx(c.formula));
                 } else if (c.tipo == "s") {
                     auto i = static_cast<std::size_t>(std::atoll(c.valore.c_str()));
                     if (c.valore.empty() || i >= stringhe.size()) throw std::invalid_argument(DANNEGGIATO);

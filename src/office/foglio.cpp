@@ -175,7 +175,7 @@ std::string FoglioCalcolo::testo_modifica(int riga, int colonna) const {
     if (!c) return {};
     switch (c->tipo) {
         case CellaFoglio::Tipo::formula: return "=" + c->calcolo->formula.testo();
-        case CellaFoglio::Tipo::numero: return formatta_numero(c->numero, FORMATO_GENERALE);
+        case CellaFoglio::Tipo::numero: return testo_numero_esatto(c->numero);
         default: return c->testo;
     }
 }
@@ -233,7 +233,7 @@ void FoglioCalcolo::imposta_numero(int riga, int colonna, double valore) {
 void FoglioCalcolo::imposta_testo(int riga, int colonna, const std::string& testo) {
     CellaFoglio& c = cella_scrivibile(riga, colonna);
     c.tipo = testo.empty() ? CellaFoglio::Tipo::vuota : CellaFoglio::Tipo::testo;
-    c.testo = testo;
+    c.testo = core::testo_da_file(testo);
     c.calcolo.reset();
     cambiato();
 }
@@ -241,7 +241,7 @@ void FoglioCalcolo::imposta_testo(int riga, int colonna, const std::string& test
 void FoglioCalcolo::imposta_formula(int riga, int colonna, const std::string& formula) {
     if (core::senza_spazi(formula).empty()) return;
     controlla(riga, colonna);
-    Formula f = Formula::analizza(formula);  // throws before anything changes
+    Formula f = Formula::analizza(core::testo_da_file(formula));  // throws before anything changes
     CellaFoglio& c = cella_scrivibile(riga, colonna);
     c.tipo = CellaFoglio::Tipo::formula;
     c.calcolo = std::make_unique<FormulaCella>(FormulaCella{std::move(f), {}});
@@ -263,6 +263,11 @@ void FoglioCalcolo::imposta_da_utente(int riga, int colonna, const std::string& 
 void FoglioCalcolo::incolla(int riga, int colonna, const std::string& testo) {
     if (testo.empty()) return;
     const std::size_t fine = testo.back() == '\n' ? testo.size() - 1 : testo.size();  // no row after the last break
+    // The fields that make a cell are counted first: a paste past the cap changes nothing.
+    std::size_t pieni = 0;
+    for (std::size_t i = 0; i < fine; ++i)
+        if (testo[i] != '\t' && testo[i] != '\n' && (i + 1 == fine || testo[i + 1] == '\t' || testo[i + 1] == '\n')) ++pieni;
+    if (pieni > MASSIMO_CELLE_INCOLLA) throw std::length_error(INCOLLA_TROPPO_GRANDE);
     int r = riga, c = colonna;
     for (std::size_t i = 0, inizio = 0; i <= fine; ++i) {
         if (i < fine && testo[i] != '\t' && testo[i] != '\n') continue;

@@ -111,7 +111,7 @@ std::string con_migliaia(const std::string& cifre) {
 std::string generale_numero(double v) {
     if (v == 0) return "0";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10G", v);  // '.' or ',' by locale: normalised below
+    std::snprintf(buf, sizeof buf, "%.15G", v);  // '.' or ',' by locale: normalised below
     std::string s = buf;
     for (char& c : s)
         if (c == '.' || c == ',') c = ',';
@@ -179,6 +179,59 @@ std::string formatta_numero(double valore, const std::string& formato) {
         if (cifre_non_zero) s = "-" + s;
     }
     return s;
+}
+
+std::string testo_numero_esatto(double n) {
+    if (n == 0 || !std::isfinite(n)) return generale_numero(n);
+    char buf[400];  // the longest: the smallest subnormal, some 330 characters
+    auto [fine, ec] = std::to_chars(buf, buf + sizeof buf, n, std::chars_format::fixed);
+    if (ec != std::errc()) return generale_numero(n);
+    std::string t(buf, fine);
+    std::replace(t.begin(), t.end(), '.', ',');
+    return t;
+}
+
+std::optional<double> leggi_numero_file(std::string_view testo, char decimale) {
+    const char migliaia = decimale == ',' ? '.' : ',';
+    std::size_t i = 0;
+    std::string normale;
+    if (i < testo.size() && (testo[i] == '-' || testo[i] == '+')) normale += testo[i++];
+    auto cifre = [&](std::size_t& k) {
+        const std::size_t da = k;
+        while (k < testo.size() && std::isdigit(static_cast<unsigned char>(testo[k]))) ++k;
+        return k - da;
+    };
+    std::size_t k = i;
+    const std::size_t intere = cifre(k);
+    if (intere == 0) return std::nullopt;
+    normale.append(testo.substr(i, intere));
+    if (k < testo.size() && testo[k] == migliaia) {
+        // Groups of three after one to three digits, each after its mark: "1.234.567".
+        if (intere > 3 || testo[i] == '0') return std::nullopt;
+        while (k < testo.size() && testo[k] == migliaia) {
+            const std::size_t inizio = ++k;
+            if (cifre(k) != 3) return std::nullopt;
+            normale.append(testo.substr(inizio, 3));
+        }
+    }
+    if (k < testo.size() && testo[k] == decimale) {
+        const std::size_t inizio = ++k;
+        if (cifre(k) == 0) return std::nullopt;
+        normale.append(".").append(testo.substr(inizio, k - inizio));
+    }
+    if (k < testo.size() && (testo[k] == 'E' || testo[k] == 'e')) {
+        normale += 'e';
+        if (++k < testo.size() && (testo[k] == '-' || testo[k] == '+')) normale += testo[k++];
+        const std::size_t inizio = k;
+        if (cifre(k) == 0) return std::nullopt;
+        normale.append(testo.substr(inizio, k - inizio));
+    }
+    if (k != testo.size()) return std::nullopt;
+    const char* da = normale.data() + (normale[0] == '+' ? 1 : 0);
+    double v = 0;
+    auto [fine, ec] = std::from_chars(da, normale.data() + normale.size(), v);
+    if (ec != std::errc() || fine != normale.data() + normale.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 std::optional<double> leggi_numero_italiano(const std::string& testo) {

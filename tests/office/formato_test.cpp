@@ -18,7 +18,11 @@ TEST(NumberFormat, ShowsValuesInItalianNotation) {
                           Caso{0, "#.##0", "0"}, Caso{0.5, "#", "1"}, Caso{12.25, "0,0", "12,3"},
                           Caso{3, "0,000", "3,000"}, Caso{1.5, "0,00", "1,50"}, Caso{0.25, "0%", "25%"},
                           Caso{5, "\"€ \"#.##0,00", "€ 5,00"}, Caso{-5, "0;(0)", "(5)"}, Caso{0, "0;-0;\"zero\"", "zero"},
-                          Caso{-0.001, "0,00", "0,00"}, Caso{1e12, "General", "1E+12"}, Caso{0.1 + 0.2, "general", "0,3"}}) {
+                          Caso{-0.001, "0,00", "0,00"}, Caso{0.1 + 0.2, "general", "0,3"},
+                          // General: the amount whole up to fifteen significant digits, as spreadsheets show it.
+                          Caso{123456789.12, "general", "123456789,12"}, Caso{9999999999.99, "General", "9999999999,99"},
+                          Caso{1e12, "General", "1000000000000"}, Caso{123456789012345.6, "general", "123456789012346"},
+                          Caso{1e15, "general", "1E+15"}, Caso{0.0001, "general", "0,0001"}, Caso{-0.00001, "general", "-1E-05"}}) {
         EXPECT_EQ(formatta_numero(c.valore, c.formato), c.testo) << c.valore << " " << c.formato;
     }
 }
@@ -40,6 +44,16 @@ TEST(TypedNumber, ItalianNotationAndPlainDecimals) {
                           Caso{"", std::nullopt}, Caso{"-", std::nullopt}, Caso{"1e5", std::nullopt}}) {
         EXPECT_EQ(leggi_numero_italiano(c.testo), c.valore) << c.testo;
     }
+}
+
+// The text a number is copied and edited as reads back as the same number, and is never in exponent form.
+TEST(TypedNumber, ExactTextReadsBackTheSameNumber) {
+    for (double n : {9999999999.99, 1234567890.12, 123456789.12, 0.1 + 0.2, 1.125, -1e20, 5e-324, 0.0, 1e-7}) {
+        const std::string t = testo_numero_esatto(n);
+        EXPECT_EQ(t.find('E'), std::string::npos) << t;
+        EXPECT_EQ(leggi_numero_italiano(t), n) << t;
+    }
+    EXPECT_EQ(testo_numero_esatto(9999999999.99), "9999999999,99");
 }
 
 }  // namespace

@@ -57,8 +57,6 @@ std::string formula_xlsx(const std::string& formula) {
     return s;
 }
 
-constexpr std::size_t MASSIMO_TESTO_CELLA = 32767;
-
 // The code of the escape "_xHHHH_" (four hexadecimal digits) starting at `i`, by which the format writes a
 // character XML cannot hold; -1 when none starts there.
 int codice_escape(std::string_view t, std::size_t i) {
@@ -70,24 +68,29 @@ int codice_escape(std::string_view t, std::size_t i) {
     return codice;
 }
 
-// A text as the workbook keeps it, within the longest a cell holds. A "_" that would start an escape is
-// escaped itself ("_x005F_"), so that the text reads back as written, and so is NUL, where the library would
-// end the text; the library escapes the other control characters.
+// A text, or a formula, as the workbook keeps it: every character XML cannot hold (control characters but tab
+// and line feed, U+FFFE, U+FFFF), the carriage return (which XML reads as a line feed) and a "_" that would start
+// an escape are written as escapes "_xHHHH_", which `testo_da_xlsx` undoes. Bytes that are not UTF-8 are read
+// as Windows-1252 first, so that the file stays well-formed.
 std::string testo_xlsx(std::string_view testo) {
-    auto con_escape = [](std::string_view t) {
-        std::string s;
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            if (t[i] == '\0') s += "_x0000_";
-            else if (codice_escape(t, i) >= 0) s += "_x005F_";
-            else s += t[i];
-        }
-        return s;
+    const std::string t = testo_da_file(testo);
+    std::string s;
+    s.reserve(t.size());
+    char escape[8];
+    auto scrivi_escape = [&](unsigned codice) {
+        std::snprintf(escape, sizeof escape, "_x%04X_", codice);
+        s += escape;
     };
-    std::size_t n = MASSIMO_TESTO_CELLA;
-    std::string s = con_escape(inizio_testo(testo, n));
-    for (std::size_t l = lunghezza_utf8(s); l > MASSIMO_TESTO_CELLA; l = lunghezza_utf8(s)) {
-        n -= l - MASSIMO_TESTO_CELLA;
-        s = con_escape(inizio_testo(testo, n));
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n') || codice_escape(t, i) >= 0) {
+            scrivi_escape(c);
+        } else if (c == 0xEF && i + 2 < t.size() && t[i + 1] == '\xBF' && (t[i + 2] == '\xBE' || t[i + 2] == '\xBF')) {
+            scrivi_escape(t[i + 2] == '\xBE' ? 0xFFFE : 0xFFFF);
+            i += 2;
+        } else {
+            s += t[i];
+        }
     }
     return s;
 }
@@ -165,6 +168,8 @@ private:
             case Cella::Tipo::testo:
                 if (cella.testo.empty()) {
                     if (f) esito = worksheet_write_blank(ws, r, c, f);
+                } else if (!entro_il_limite(cella.testo)) {
+                    esito = LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
                 } else {
                     esito = worksheet_write_string(ws, r, c, testo_xlsx(cella.testo).c_str(), f);
                 }
@@ -173,8 +178,10 @@ private:
                 if (std::isfinite(cella.numero)) esito = worksheet_write_number(ws, r, c, cella.numero, f);
                 break;
             case Cella::Tipo::formula: {
-                std::string testo_formula = formula_xlsx(cella.formula);
-                if (cella.risultato_testo) {
+                std::string testo_formula = testo_xlsx(formula_xlsx(cella.formula));
+                if (cella.risultato_testo && !entro_il_limite(cella.testo)) {
+                    esito = LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
+                } else if (cella.risultato_testo) {
                     esito = worksheet_write_formula_str(ws, r, c, testo_formula.c_str(), f,
                                                         testo_xlsx(cella.testo).c_str());
                 } else {
@@ -217,6 +224,8 @@ FornitoreFinestraFoglio& fornitore_finestra() {
     return f;
 }
 }  // namespace
+
+bool entro_il_limite(std::string_view testo) { return lunghezza_utf8(testo_da_file(testo)) <= MASSIMO_TESTO_CELLA; }
 
 std::string testo_da_xlsx(const std::string& testo) {
     if (testo.find("_x") == std::string::npos) return testo;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -116,8 +117,13 @@ std::string file_esportazione(const Contesto& ctx);
 // "-" or "." turned into "_", so that the file stays in "Temp".
 std::string nome_file_foglio(const std::string& nome_campo);
 
+// The most characters a workbook's cell holds, the escapes of the format not counted.
+inline constexpr std::size_t MASSIMO_TESTO_CELLA = 32767;
+bool entro_il_limite(std::string_view testo);
+
 // Writes the sheet as an Excel workbook, replacing the file. Texts are written as texts, numbers as numbers,
-// formulas with their computed values. False when the file could not be written (it is then left as it was).
+// formulas with their computed values; every text reads back as it was. False when the file could not be
+// written (it is then left as it was), a text longer than MASSIMO_TESTO_CELLA among the reasons.
 bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file);
 // A text read from a workbook with the format's escapes of characters XML cannot hold undone ("_x000D_" a
 // carriage return, "_x005F_" a "_"). The writer escapes whatever this would undo, so texts read back as

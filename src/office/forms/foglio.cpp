@@ -23,8 +23,10 @@
 #include "core/forms/principale.h"
 #include "core/forms/twips.h"
 #include "office/forms/dialoghi.h"
+#include "office/forms/importa_testo.h"
 #include "office/formato.h"
 #include "office/saldi.h"
+#include "office/salvataggio.h"
 #include "office/stampa_foglio.h"
 #include "core/forms/renderer.h"
 
@@ -538,7 +540,24 @@ void Foglio::nuovo() {
 void Foglio::apri() {
     QString file = dialoghi().apri(this);
     if (file.isEmpty()) return;
-    EsitoLettura e = leggi_cartella(file.toStdString(), foglio_);
+    EsitoLettura e;
+    if (file_csv(file.toStdString())) {
+        // A CSV file that leaves its separator or decimal mark open is read as the user chooses.
+        std::string dati;
+        e = carica_csv(file.toStdString(), dati);
+        if (e.riuscita) {
+            const AnalisiCsv analisi = analizza_csv(dati);
+            OpzioniCsv opzioni = analisi.opzioni;
+            if (analisi.dubbia()) {
+                ImportaTesto d(dati, analisi, this);
+                if (d.exec() != QDialog::Accepted) return;
+                opzioni = d.opzioni();
+            }
+            e = leggi_dati_csv(dati, opzioni, foglio_);
+        }
+    } else {
+        e = leggi_cartella(file.toStdString(), foglio_);
+    }
     if (!e.riuscita) {
         ctx_.messaggio("Impossibile aprire il file " + file.toStdString() + ": " + e.errore, core::MSG_ATTENZIONE, "");
         return;
@@ -554,7 +573,11 @@ void Foglio::salva() {
     QString file = dialoghi().salva(this, TEXT1->text());
     if (file.isEmpty()) return;
     TipoFile tipo = file.endsWith(".csv", Qt::CaseInsensitive) ? TipoFile::csv : TipoFile::xlsx;
-    scrivi_cartella(foglio_, file.toStdString(), tipo);
+    const EsitoScrittura e = salva_foglio(foglio_, file.toStdString(), tipo);
+    if (!e.riuscita) {
+        ctx_.beep();
+        ctx_.messaggio("Impossibile salvare il file " + file.toStdString() + ": " + e.errore, core::MSG_ATTENZIONE, "");
+    }
 }
 
 void Foglio::copia(bool taglia) {
@@ -595,8 +618,15 @@ void Foglio::incolla() {
     auto [r0, c0] = foglio_.cella_attiva();
     const QString testo = QApplication::clipboard()->text();
     if (testo.isEmpty()) return;
+    const int prima = modificato;
     modificato = 1;
-    foglio_.incolla(r0, c0, testo.toStdString());
+    try {
+        foglio_.incolla(r0, c0, testo.toStdString());
+    } catch (const std::length_error& e) {  // refused whole: nothing changed
+        modificato = prima;
+        ctx_.beep();
+        ctx_.messaggio(e.what(), core::MSG_ATTENZIONE, "");
+    }
 }
 
 void Foglio::esegui_pulsante(const QString& k) {
