@@ -1,7 +1,7 @@
 // The workbook reader: the bytes as an .xlsx file opened from the spreadsheet. Bytes that start as a zip go as
 // they are; otherwise they are the archive's parts, each after a line "==> name" (the seeds *.parti), zipped
-// here, so that mutations reach the XML readers instead of breaking the zip. A workbook read, written back
-// through our own writer, reads again with the same cells, by value.
+// here, so that mutations reach the XML readers instead of breaking the zip. A workbook read, saved with
+// "Salva", reads again with the same cells, by value; so do the bytes as texts of cells.
 #include <zip.h>
 
 #include <cstdint>
@@ -61,12 +61,11 @@ bool leggi_cartella_di_prova(std::string_view dati, const std::string& nome, off
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
     office::FoglioCalcolo foglio;
-    if (!leggi_cartella_di_prova({reinterpret_cast<const char*>(dati), dimensione}, "cartella.xlsx", foglio))
-        return 0;
-    const fuzz::FileProvvisorio scritto("scritto.xlsx");
-    if (!office::scrivi_cartella(foglio, scritto.percorso(), office::TipoFile::xlsx)) std::abort();
-    office::FoglioCalcolo riletto;
-    if (!office::leggi_cartella(scritto.percorso(), riletto).riuscita) std::abort();  // refuses what we wrote
-    if (!fuzz::stesse_celle(foglio, riletto)) std::abort();
+    if (leggi_cartella_di_prova({reinterpret_cast<const char*>(dati), dimensione}, "cartella.xlsx", foglio) &&
+        !fuzz::salva_e_riapri(foglio, office::TipoFile::xlsx, "scritto.xlsx"))
+        std::abort();
+    // The bytes as texts of cells: a workbook holds every one of them.
+    if (!fuzz::salva_e_riapri(fuzz::testi_di_prova(dati, dimensione, true), office::TipoFile::xlsx, "testi.xlsx"))
+        std::abort();
     return 0;
 }

@@ -357,44 +357,20 @@ std::vector<NumeroEsatto> numeri_oltre_sedici_cifre(const FoglioCalcolo& foglio)
 }
 
 bool correggi_numeri(const std::string& file, const std::vector<NumeroEsatto>& numeri) {
-    const char* const MEMBRO = "xl/worksheets/sheet1.xml";
-    int errore = 0;
-    zip_t* z = zip_open(file.c_str(), 0, &errore);
-    if (!z) return false;
-    std::string xml, nuovo;
-    bool riuscita = false;
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(z, MEMBRO, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
-        if (zip_file_t* f = zip_fopen(z, MEMBRO, 0)) {
-            xml.assign(static_cast<std::size_t>(st.size), '\0');
-            riuscita = zip_fread(f, xml.data(), st.size) == static_cast<zip_int64_t>(st.size);
-            zip_fclose(f);
-        }
-    }
     // The cells come in the sheet's order, each number as the only <v> of its <c>.
-    std::size_t da = 0;
-    for (const auto& [riferimento, testo] : numeri) {
-        if (!riuscita) break;
-        const std::size_t cella = xml.find("<c r=\"" + riferimento + "\"", da);
-        const std::size_t v = cella == std::string::npos ? cella : xml.find("<v>", cella);
-        const std::size_t fine = v == std::string::npos ? v : xml.find("</v>", v);
-        if (fine == std::string::npos) {
-            riuscita = false;
-        } else {
+    return core::riscrivi_foglio_xlsx(file, [&](const std::string& xml, std::string& nuovo) {
+        std::size_t da = 0;
+        for (const auto& [riferimento, testo] : numeri) {
+            const std::size_t cella = xml.find("<c r=\"" + riferimento + "\"", da);
+            const std::size_t v = cella == std::string::npos ? cella : xml.find("<v>", cella);
+            const std::size_t fine = v == std::string::npos ? v : xml.find("</v>", v);
+            if (fine == std::string::npos) return false;
             nuovo.append(xml, da, v + 3 - da).append(testo);
             da = fine;
         }
-    }
-    if (riuscita) {
         nuovo.append(xml, da);
-        zip_source_t* s = zip_source_buffer(z, nuovo.data(), nuovo.size(), 0);
-        riuscita = s && zip_file_add(z, MEMBRO, s, ZIP_FL_OVERWRITE) >= 0;
-        if (s && !riuscita) zip_source_free(s);
-        if (riuscita && zip_close(z) == 0) return true;
-    }
-    zip_discard(z);
-    return false;
+        return true;
+    });
 }
 
 }  // namespace

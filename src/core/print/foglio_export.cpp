@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <thread>
 #include <tuple>
@@ -155,6 +157,9 @@ public:
         return esito == LXW_NO_ERROR;
     }
 
+    // Texts whose escapes take them past what the library writes: cell reference and text, escaped.
+    std::vector<std::pair<std::string, std::string>> in_linea_;
+
 private:
     bool scrivi_cella(lxw_worksheet* ws, int riga, int colonna, const Cella& cella) {
         auto r = static_cast<lxw_row_t>(riga - 1);
@@ -170,8 +175,12 @@ private:
                     if (f) esito = worksheet_write_blank(ws, r, c, f);
                 } else if (!entro_il_limite(cella.testo)) {
                     esito = LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
+                } else if (std::string t = testo_xlsx(cella.testo); lunghezza_utf8(t) > MASSIMO_TESTO_CELLA) {
+                    // The library counts the escapes against the cell's limit: a mark now, the text afterwards.
+                    in_linea_.push_back({lettere_colonna(colonna) + std::to_string(riga), std::move(t)});
+                    esito = worksheet_write_string(ws, r, c, "#", f);
                 } else {
-                    esito = worksheet_write_string(ws, r, c, testo_xlsx(cella.testo).c_str(), f);
+                    esito = worksheet_write_string(ws, r, c, t.c_str(), f);
                 }
                 break;
             case Cella::Tipo::numero:
@@ -321,6 +330,67 @@ std::string formato_numero_xlsx(const std::string& formato) {
     return s;
 }
 
+bool riscrivi_foglio_xlsx(const std::string& file,
+                          const std::function<bool(const std::string& xml, std::string& nuovo)>& riscrivi) {
+    const char* const MEMBRO = "xl/worksheets/sheet1.xml";
+    int errore = 0;
+    zip_t* z = zip_open(file.c_str(), 0, &errore);
+    if (!z) return false;
+    std::string xml, nuovo;
+    bool riuscita = false;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(z, MEMBRO, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+        if (zip_file_t* f = zip_fopen(z, MEMBRO, 0)) {
+            xml.assign(static_cast<std::size_t>(st.size), '\0');
+            riuscita = zip_fread(f, xml.data(), st.size) == static_cast<zip_int64_t>(st.size);
+            zip_fclose(f);
+        }
+    }
+    if (riuscita && riscrivi(xml, nuovo)) {
+        zip_source_t* s = zip_source_buffer(z, nuovo.data(), nuovo.size(), 0);
+        riuscita = s && zip_file_add(z, MEMBRO, s, ZIP_FL_OVERWRITE) >= 0;
+        if (s && !riuscita) zip_source_free(s);
+        if (riuscita && zip_close(z) == 0) return true;
+    }
+    zip_discard(z);
+    return false;
+}
+
+namespace {
+
+// Puts each text of `testi` into its cell of the first sheet as an inline string, in place of the library's
+// mark: the cells come in the sheet's order, each written as <c r="A1" [s="n"] t="s"><v>k</v></c>.
+bool metti_testi_in_linea(const std::string& file, const std::vector<std::pair<std::string, std::string>>& testi) {
+    return riscrivi_foglio_xlsx(file, [&](const std::string& xml, std::string& nuovo) {
+        std::size_t da = 0;
+        for (const auto& [riferimento, testo] : testi) {
+            const std::string apertura = "<c r=\"" + riferimento + "\"";
+            const std::size_t cella = xml.find(apertura, da);
+            const std::size_t chiusa = cella == std::string::npos ? cella : xml.find('>', cella);
+            const std::size_t fine = chiusa == std::string::npos ? chiusa : xml.find("</c>", chiusa);
+            if (fine == std::string::npos) return false;
+            const std::string attributi = xml.substr(cella + apertura.size(), chiusa - cella - apertura.size());
+            const std::size_t stile = attributi.find(" s=\"");
+            nuovo.append(xml, da, cella - da).append(apertura);
+            if (stile != std::string::npos) nuovo.append(attributi, stile, attributi.find('"', stile + 4) + 1 - stile);
+            nuovo.append(" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
+            for (char ch : testo) {
+                if (ch == '&') nuovo += "&amp;";
+                else if (ch == '<') nuovo += "&lt;";
+                else if (ch == '>') nuovo += "&gt;";
+                else nuovo += ch;
+            }
+            nuovo.append("</t></is></c>");
+            da = fine + 4;
+        }
+        nuovo.append(xml, da);
+        return true;
+    });
+}
+
+}  // namespace
+
 bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file) {
     namespace fs = std::filesystem;
     // Written beside the target and moved over it, so that a failure leaves an earlier file untouched.
@@ -337,6 +407,7 @@ bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file) {
         ScrittoreXlsx scrittore(provvisorio);
         riuscito = scrittore.scrivi(foglio);
         riuscito = scrittore.chiudi() && riuscito;
+        if (riuscito && !scrittore.in_linea_.empty()) riuscito = metti_testi_in_linea(provvisorio, scrittore.in_linea_);
     } catch (const std::exception&) {
         riuscito = false;
     }

@@ -125,6 +125,10 @@ bool entro_il_limite(std::string_view testo);
 // formulas with their computed values; every text reads back as it was. False when the file could not be
 // written (it is then left as it was), a text longer than MASSIMO_TESTO_CELLA among the reasons.
 bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file);
+// Rewrites the first sheet's XML of a workbook `scrivi_cartella_xlsx` wrote, for what the workbook library
+// cannot write: `riscrivi` gets the XML and makes the new one, false when it cannot. False when nothing changed.
+bool riscrivi_foglio_xlsx(const std::string& file,
+                          const std::function<bool(const std::string& xml, std::string& nuovo)>& riscrivi);
 // A text read from a workbook with the format's escapes of characters XML cannot hold undone ("_x000D_" a
 // carriage return, "_x005F_" a "_"). The writer escapes whatever this would undo, so texts read back as
 // written.

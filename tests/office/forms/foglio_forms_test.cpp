@@ -21,6 +21,7 @@
 #include "core/store/file_dati.h"
 #include "office/forms/dialoghi.h"
 #include "office/forms/foglio.h"
+#include "office/forms/importa_testo.h"
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
 #include "shell/forms/scelta.h"
@@ -486,6 +487,116 @@ TEST_F(SheetForms, CopyAndCutTakeTheSelectionAsTabbedRows) {
     EXPECT_EQ(f->sheet().testo(1, 1), "a");
     EXPECT_EQ(f->sheet().testo(4, 1), "fuori");
     EXPECT_EQ(f->modificato, 1);
+}
+
+// Amounts show whole up to fifteen digits and copy with every digit: pasted back, here or in another
+// spreadsheet, they are the same numbers.
+TEST_F(SheetForms, CopyAndPasteGiveBackTheSameAmounts) {
+    Foglio* f = apri();
+    const QStringList importi = {"9999999999,99", "1234567890,12", "123456789,12"};
+    for (int c = 1; c <= importi.size(); ++c) digita(f, 1, c, importi[c - 1]);
+    f->sheet().imposta_numero(1, 4, 0.1 + 0.2);
+    auto mostrato = [&](int r, int c) { return f->modello()->data(f->modello()->index(r - 1, c - 1), Qt::DisplayRole).toString(); };
+    EXPECT_EQ(mostrato(1, 1), "9999999999,99");
+    EXPECT_EQ(mostrato(1, 3), "123456789,12");
+    EXPECT_EQ(mostrato(1, 4), "0,3");
+    f->sheet().imposta_formula(1, 5, "A1*1");  // a formula's number copies as its formula
+    seleziona(f, {1, 1, 1, 5});
+    f->pulsante("p6")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "9999999999,99\t1234567890,12\t123456789,12\t0,30000000000000004\t=A1*1\n");
+    // The values themselves, as another program copies them.
+    QApplication::clipboard()->setText("9999999999,99\t1234567890,12\t0,30000000000000004\n");
+    seleziona(f, {3, 1, 3, 1});
+    f->pulsante("p7")->trigger();
+    EXPECT_EQ(f->sheet().valore(3, 1).numero, 9999999999.99);
+    EXPECT_EQ(f->sheet().valore(3, 2).numero, 1234567890.12);
+    EXPECT_EQ(f->sheet().valore(3, 3).numero, 0.1 + 0.2);
+    seleziona(f, {3, 1, 3, 3});
+    f->pulsante("p6")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "9999999999,99\t1234567890,12\t0,30000000000000004\n");
+
+    // A paste past the cells a file holds is refused whole.
+    amb.messaggi.azzera();
+    f->modificato = 0;
+    QApplication::clipboard()->setText(QString("7\n").repeated(static_cast<int>(MASSIMO_CELLE_INCOLLA) + 1));
+    seleziona(f, {5, 1, 5, 1});
+    f->pulsante("p7")->trigger();
+    EXPECT_EQ(amb.messaggi.tutto().find(INCOLLA_TROPPO_GRANDE) != std::string::npos, true) << amb.messaggi.tutto();
+    EXPECT_EQ(f->sheet().ultima_riga(), 3);
+    EXPECT_EQ(f->modificato, 0);
+}
+
+// "Salva" says what it cannot write, and writes nothing: a cell longer than a workbook's, a folder that is not
+// there. CSV holds the long cell, and "Apri" gives it back.
+TEST_F(SheetForms, SaveSaysWhyNothingWasWritten) {
+    Foglio* f = apri();
+    digita(f, 1, 1, QString(40000, 'y'));
+    std::string file = amb.dir.dir() + "lungo.xlsx";
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&) { return QString::fromStdString(file); };
+    f->pulsante("p3")->trigger();
+    EXPECT_NE(amb.messaggi.tutto().find("Impossibile salvare il file " + file +
+                                        ": la cella A1 contiene 40.000 caratteri"),
+              std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    EXPECT_FALSE(fs::exists(file));
+
+    amb.messaggi.azzera();
+    file = amb.dir.dir() + "manca/lungo.csv";
+    f->pulsante("p3")->trigger();
+    EXPECT_NE(amb.messaggi.tutto().find(": impossibile scrivere il file"), std::string::npos) << amb.messaggi.tutto();
+
+    amb.messaggi.azzera();
+    file = amb.dir.dir() + "lungo.csv";
+    f->pulsante("p3")->trigger();
+    EXPECT_EQ(amb.messaggi.chiamate.size(), 0u);
+    digita(f, 1, 1, "");
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+    f->pulsante("p2")->trigger();
+    EXPECT_EQ(f->sheet().testo(1, 1), std::string(40000, 'y'));
+}
+
+// "Apri" asks how to read a CSV file only when the file leaves it open: the user chooses the decimal point from
+// the keyboard and sees the preview change. A file that settles everything opens at once.
+TEST_F(SheetForms, OpenAsksForWhatTheCsvFileLeavesOpen) {
+    Foglio* f = apri();
+    const std::string dubbio = amb.dir.dir() + "dubbio.csv";
+    std::ofstream(dubbio) << "Voce;Tasso\nSconto;1.125\n";
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(dubbio); };
+    QString prima, dopo;
+    test::quando_modale(f, [&](QWidget* m) {
+        auto* d = qobject_cast<ImportaTesto*>(m);
+        ASSERT_NE(d, nullptr);
+        prima = d->anteprima->item(1, 1)->text();
+        QTest::keyClick(m, Qt::Key_D, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), d->decimale);
+        QTest::keyClick(d->decimale, Qt::Key_Down);
+        dopo = d->anteprima->item(1, 1)->text();
+        QTest::keyClick(d->decimale, Qt::Key_Return);
+    });
+    f->pulsante("p2")->trigger();
+    EXPECT_EQ(prima, "1125");
+    EXPECT_EQ(dopo, "1,125");
+    EXPECT_EQ(f->sheet().valore(2, 2).numero, 1.125);
+
+    // Annulla leaves the sheet as it was.
+    digita(f, 5, 5, "resta");
+    test::quando_modale(f, [&](QWidget* m) { QTest::keyClick(m, Qt::Key_Escape); });
+    f->pulsante("p2")->trigger();
+    EXPECT_EQ(f->sheet().testo(5, 5), "resta");
+
+    const std::string chiaro = amb.dir.dir() + "chiaro.csv";
+    std::ofstream(chiaro) << "Voce;Tasso\nSconto;1,125\nAffitto;1234,5\n";
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(chiaro); };
+    bool chiesto = false;
+    test::quando_modale(f, [&](QWidget* m) {
+        chiesto = true;
+        qobject_cast<QDialog*>(m)->reject();
+    });
+    f->pulsante("p2")->trigger();
+    EXPECT_FALSE(chiesto);
+    EXPECT_EQ(f->sheet().valore(2, 2).numero, 1.125);
+    EXPECT_EQ(f->sheet().valore(3, 2).numero, 1234.5);
 }
 
 // A workbook received with one cell in the sheet's last one (XFD1048576) and one in the middle: the grid
