@@ -95,8 +95,9 @@ inline office::FoglioCalcolo testi_di_prova(const std::uint8_t* dati, std::size_
         f.imposta_formula(1, 3, "A1");
     }
     if (!f.testo(1, 1).empty()) {
+        const std::string t = f.testo(1, 1);
         std::string lungo;
-        while (core::lunghezza_utf8(lungo) < core::MASSIMO_TESTO_CELLA) lungo += f.testo(1, 1);
+        for (std::size_t n = 0; n < core::MASSIMO_TESTO_CELLA; n += core::lunghezza_utf8(t)) lungo += t;
         f.imposta_testo(2, 1, core::primi_caratteri(lungo, core::MASSIMO_TESTO_CELLA));
     }
     return f;

@@ -32,6 +32,7 @@ std::string in_utf8(std::string_view dati, CodificaCsv codifica) {
 struct Campo {
     std::string testo;
     bool citato = false;
+    bool dopo_virgolette = false;  // text after the closing quote: a sign of the wrong separator
 };
 
 // Each field of each record, in order: `campo(riga, colonna, campo)` until it returns false. A double quote
@@ -69,6 +70,7 @@ bool per_campi(std::string_view s, char separatore, F campo) {
             ++riga;
             colonna = 1;
         } else {
+            c.dopo_virgolette = c.citato;
             c.testo += ch;
         }
     }
@@ -108,18 +110,25 @@ Indizio indizio_decimale(const std::string& t) {
     return Indizio::nessuno;
 }
 
-// Separators outside quotes in each of the first records, empty lines left out.
+// Separators outside quotes in each of the first records, empty lines left out. Nothing when a quoted field
+// goes on after its closing quote: the separator would be wrong.
 std::vector<int> separatori_per_record(std::string_view s, char separatore) {
     std::vector<int> conti;
     int ultima = 0;
+    bool pulito = true;
     per_campi(s, separatore, [&](int riga, int colonna, const Campo& c) {
         if (riga > RECORD_ESAMINATI) return false;
+        if (c.dopo_virgolette) {
+            pulito = false;
+            return false;
+        }
         if (colonna == 1 && c.testo.empty() && !c.citato) return true;  // the line may go on
         if (riga != ultima) conti.push_back(0);
         ultima = riga;
         conti.back() = colonna - 1;
         return true;
     });
+    if (!pulito) conti.clear();
     return conti;
 }
 

@@ -55,6 +55,8 @@ TEST(Csv, TheFileSettlesWhatItCanAndLeavesTheRestOpen) {
              // A ";" in the first record's text, while "," splits every record alike.
              {"Nome;Cognome,Eta,Citta\nRossi Mario,40,Roma\n", ',', ',', false, true},
              {"Titolo\n\na;b\n", ';', ',', true, true},
+             // "," splits these records alike, but through their quoted fields.
+             {"\"a\";\"b\";-0,375\n\"c\";\"1,5\";\"x\"\n\"d\";\"1,5\"\n", ';', ',', true, true},
              {"", ';', ',', true, true}}) {
         const AnalisiCsv a = analizza_csv(c.dati);
         EXPECT_EQ(a.opzioni.separatore, c.separatore) << c.dati;

@@ -54,7 +54,7 @@ TEST_F(Salva, EveryTextTheSheetHoldsReopens) {
     FoglioCalcolo s;
     int r = 0;
     for (const std::string& t : {controlli, std::string("a\0b", 3), std::string("riga\r\nnuova\rvecchia\n"),
-                                 std::string("\xEF\xBF\xBE e \xEF\xBF\xBF"), std::string("_x0041_ _x005F_ _xFFFE_ _x"),
+                                 std::string("\xEF\xBF\xBE e \xEF\xBF\xBF"), std::string("_x0041_ _x005F_ _xFFFE_ _x"), std::string("_x0041\0 _x0042\x01", 15),
                                  std::string("\xF0\x9F\x98\x80 \xE2\x82\xAC")})
         s.imposta_testo(++r, 1, t);
     // Bytes that are not UTF-8 enter the sheet as Windows-1252, and so reopen.

@@ -59,19 +59,25 @@ std::string formula_xlsx(const std::string& formula) {
     return s;
 }
 
-// The code of the escape "_xHHHH_" (four hexadecimal digits) starting at `i`, by which the format writes a
-// character XML cannot hold; -1 when none starts there.
-int codice_escape(std::string_view t, std::size_t i) {
-    if (i + 7 > t.size() || t[i] != '_' || t[i + 1] != 'x' || t[i + 6] != '_') return -1;
+// Whether "_xHHHH" (four hexadecimal digits) starts at `i`: with a "_" after it, the escape by which the format
+// writes a character XML cannot hold.
+bool inizio_escape(std::string_view t, std::size_t i) {
+    if (i + 6 > t.size() || t[i] != '_' || t[i + 1] != 'x') return false;
     for (std::size_t k = i + 2; k < i + 6; ++k)
-        if (!std::isxdigit(static_cast<unsigned char>(t[k]))) return -1;
+        if (!std::isxdigit(static_cast<unsigned char>(t[k]))) return false;
+    return true;
+}
+
+// The code of the escape "_xHHHH_" starting at `i`; -1 when none starts there.
+int codice_escape(std::string_view t, std::size_t i) {
+    if (!inizio_escape(t, i) || i + 7 > t.size() || t[i + 6] != '_') return -1;
     int codice = 0;
     std::from_chars(t.data() + i + 2, t.data() + i + 6, codice, 16);
     return codice;
 }
 
 // A text, or a formula, as the workbook keeps it: every character XML cannot hold (control characters but tab
-// and line feed, U+FFFE, U+FFFF), the carriage return (which XML reads as a line feed) and a "_" that would start
+// and line feed, U+FFFE, U+FFFF), the carriage return (which XML reads as a line feed) and a "_" that could start
 // an escape are written as escapes "_xHHHH_", which `testo_da_xlsx` undoes. Bytes that are not UTF-8 are read
 // as Windows-1252 first, so that the file stays well-formed.
 std::string testo_xlsx(std::string_view testo) {
@@ -85,7 +91,8 @@ std::string testo_xlsx(std::string_view testo) {
     };
     for (std::size_t i = 0; i < t.size(); ++i) {
         const auto c = static_cast<unsigned char>(t[i]);
-        if ((c < 0x20 && c != '\t' && c != '\n') || codice_escape(t, i) >= 0) {
+        // A "_xHHHH" is escaped whatever follows it: the "_" that follows may be an escape's own.
+        if ((c < 0x20 && c != '\t' && c != '\n') || inizio_escape(t, i)) {
             scrivi_escape(c);
         } else if (c == 0xEF && i + 2 < t.size() && t[i + 1] == '\xBF' && (t[i + 2] == '\xBE' || t[i + 2] == '\xBF')) {
             scrivi_escape(t[i + 2] == '\xBE' ? 0xFFFE : 0xFFFF);
