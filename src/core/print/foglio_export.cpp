@@ -133,6 +133,15 @@ public:
         if (!cartella_) return false;
         lxw_worksheet* ws = workbook_add_worksheet(cartella_, nome_foglio_xlsx(foglio.nome()).c_str());
         if (!ws) return false;
+        // Merged first: the library writes a blank into each merged area, which the cells then overwrite.
+        for (const Area& a : foglio.celle_unite()) {
+            if (a.ultima_riga > LXW_ROW_MAX || a.ultima_colonna > LXW_COL_MAX) return false;
+            if (worksheet_merge_range(ws, static_cast<lxw_row_t>(a.prima_riga - 1),
+                                      static_cast<lxw_col_t>(a.prima_colonna - 1),
+                                      static_cast<lxw_row_t>(a.ultima_riga - 1),
+                                      static_cast<lxw_col_t>(a.ultima_colonna - 1), "", nullptr) != LXW_NO_ERROR)
+                return false;
+        }
         int righe = foglio.ultima_riga();
         int colonne = foglio.ultima_colonna();
         if (righe > LXW_ROW_MAX || colonne > LXW_COL_MAX) return false;
@@ -313,6 +322,10 @@ std::string formato_numero_xlsx(const std::string& formato) {
 }
 
 bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file) {
+    return scrivi_cartella_xlsx(std::vector<const Foglio*>{&foglio}, file);
+}
+
+bool scrivi_cartella_xlsx(const std::vector<const Foglio*>& fogli, const std::string& file) {
     namespace fs = std::filesystem;
     // Written beside the target and moved over it, so that a failure leaves an earlier file untouched.
     std::string provvisorio = file + ".scrittura";
@@ -326,7 +339,8 @@ bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file) {
     try {
         NumeriComeC numeri_c;
         ScrittoreXlsx scrittore(provvisorio);
-        riuscito = scrittore.scrivi(foglio);
+        riuscito = !fogli.empty();
+        for (const Foglio* f : fogli) riuscito = riuscito && scrittore.scrivi(*f);
         riuscito = scrittore.chiudi() && riuscito;
     } catch (const std::exception&) {
         riuscito = false;

@@ -67,6 +67,8 @@ public:
     // Each cell that may hold something, row by row and left to right, until `visita` returns false: every
     // cell of the used extent unless the grid knows which ones it keeps.
     virtual void per_celle(const std::function<bool(int riga, int colonna)>& visita) const;
+    // The merged areas, each shown as its first cell; none unless the grid merges cells.
+    virtual std::vector<Area> celle_unite() const { return {}; }
 };
 
 // "A" for 1, "AB" for 28.
@@ -119,6 +121,8 @@ std::string nome_file_foglio(const std::string& nome_campo);
 // Writes the sheet as an Excel workbook, replacing the file. Texts are written as texts, numbers as numbers,
 // formulas with their computed values. False when the file could not be written (it is then left as it was).
 bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file);
+// The same with several sheets, in order, each under its own name (names must differ), with merged areas.
+bool scrivi_cartella_xlsx(const std::vector<const Foglio*>& fogli, const std::string& file);
 // A text read from a workbook with the format's escapes of characters XML cannot hold undone ("_x000D_" a
 // carriage return, "_x005F_" a "_"). The writer escapes whatever this would undo, so texts read back as
 // written.
