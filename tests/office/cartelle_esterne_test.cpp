@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "office/cartella.h"
+#include "support/processi.h"
 #include "support/temp_dir.h"
 
 namespace office {
@@ -176,6 +178,46 @@ TEST(OutsideWorkbooks, WhatIsNotReadIsNamed) {
     ASSERT_TRUE(leggi_cartella(con_grafico, c).riuscita);
     EXPECT_EQ(c.non_lette, (std::vector<std::string>{"grafici", "immagini"}));
     EXPECT_EQ(c.fogli.size(), 3u);
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+// Calc itself opens what "Salva" wrote and saves it again, as .ods and as .xlsx: every sheet, merged area,
+// formula and format comes back. Run by scripts/libreoffice.sh (BRIXO_SOFFICE names the program).
+TEST(LibreOfficeWorkbooks, CalcReopensEverySheetSavedAndSavesItBack) {
+    const char* soffice = std::getenv("BRIXO_SOFFICE");
+    if (!soffice) GTEST_SKIP() << "BRIXO_SOFFICE not set: run scripts/libreoffice.sh";
+    test::TempDir dir;
+    Cartella c;
+    ASSERT_TRUE(leggi_cartella(dati("tre_fogli.ods"), c).riuscita);
+    const std::string nostro = dir.dir() + "nostro.xlsx";
+    ASSERT_TRUE(scrivi_cartella(tutti(c), nostro, TipoFile::xlsx));
+    for (const char* tipo : {"ods", "xlsx"}) {
+        const std::string uscita = dir.dir() + tipo + "/";
+        std::filesystem::create_directories(uscita);
+        const pid_t pid = test::avvia_processo({soffice, "-env:UserInstallation=file://" + dir.dir() + "profilo",
+                                                "--headless", "--convert-to", tipo, "--outdir", uscita, nostro});
+        ASSERT_EQ(test::attendi_processo(pid), 0) << tipo;
+        Cartella riletta;
+        const EsitoLettura e = leggi_cartella(uscita + "nostro." + tipo, riletta);
+        ASSERT_TRUE(e.riuscita) << tipo << ": " << e.errore;
+        EXPECT_EQ(nomi(riletta), nomi(c)) << tipo;
+        for (std::size_t i = 0; i < c.fogli.size(); ++i)
+            EXPECT_EQ(riletta.fogli[i].celle_unite(), c.fogli[i].celle_unite()) << tipo << " " << c.fogli[i].nome();
+        come_mostrate(riletta,
+                      {{"Fatture", "A3", "15/03/2025", ""},
+                       {"Fatture", "B3", "9.999.999.999,99", ""},
+                       {"Fatture", "B4", "€ 1.234,50", ""},
+                       {"Fatture", "C4", "€ 10.000.001.234,49", "SUM(B3:B4)"},
+                       {"Aliquote", "B1", "12,50%", ""},
+                       {"Aliquote", "A4", "0,25", "B1*2"},
+                       {"Note e testi", "A1", "Perché sì: «virgolette» & €", ""}},
+                      tipo);
+    }
 }
 
 }  // namespace
