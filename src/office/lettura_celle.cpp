@@ -109,6 +109,9 @@ std::vector<FoglioCalcolo> fogli_nominati(std::vector<FoglioLetto>& letti) {
     for (std::size_t i = 0; i < letti.size(); ++i) {
         FoglioCalcolo& f = letti[i].foglio;
         auto prova = [&](const std::string& nome) {
+            // Control characters (a line break written as "&#10;") would not come back from the writer.
+            for (char ch : nome)
+                if (static_cast<unsigned char>(ch) < 0x20) return false;
             try {
                 f.imposta_nome(core::senza_spazi(nome));  // as the writer writes it
             } catch (const std::exception&) {
