@@ -62,6 +62,32 @@ bool leggi_parentesi(const std::string& dentro, std::string& letterale) {
     return false;
 }
 
+// The literal parts every kind of section has at s[i]: "text", \c, [...] (see above), _c (the room of a
+// character: a blank), *c (a fill: nothing). 1 when one was read (i then at its last character, its text in
+// `testo`), 0 when none starts there, -1 when it is unreadable.
+int leggi_letterale(const std::string& s, std::size_t& i, std::string& testo) {
+    const char c = s[i];
+    testo.clear();
+    if (c == '"') {
+        const std::size_t fine = s.find('"', i + 1);
+        if (fine == std::string::npos) return -1;
+        testo = s.substr(i + 1, fine - i - 1);
+        i = fine;
+    } else if (c == '\\' || c == '_' || c == '*') {
+        if (i + 1 >= s.size()) return -1;
+        ++i;
+        if (c == '\\') testo = std::string(1, s[i]);
+        else if (c == '_') testo = " ";
+    } else if (c == '[') {
+        const std::size_t fine = s.find(']', i);
+        if (fine == std::string::npos || !leggi_parentesi(s.substr(i + 1, fine - i - 1), testo)) return -1;
+        i = fine;
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
 bool lettera_data(char c) {
     return std::string_view("dmyhsDMYHS").find(c) != std::string_view::npos;
 }
@@ -75,26 +101,12 @@ bool leggi_sezione_data(const std::string& s, Sezione& sez) {
         if (v.empty() || v.back().tipo != PezzoData::Tipo::letterale) v.push_back({});
         v.back().testo += t;
     };
+    std::string testo;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
-        if (c == '"') {
-            std::size_t fine = s.find('"', i + 1);
-            if (fine == std::string::npos) return false;
-            letterale(s.substr(i + 1, fine - i - 1));
-            i = fine;
-        } else if (c == '\\') {
-            if (i + 1 >= s.size()) return false;
-            letterale(std::string(1, s[++i]));
-        } else if (c == '[') {
-            std::size_t fine = s.find(']', i);
-            std::string l;
-            if (fine == std::string::npos || !leggi_parentesi(s.substr(i + 1, fine - i - 1), l)) return false;
-            letterale(l);
-            i = fine;
-        } else if (c == '_' || c == '*') {
-            if (i + 1 >= s.size()) return false;
-            if (c == '_') letterale(" ");
-            ++i;
+        if (const int l = leggi_letterale(s, i, testo); l != 0) {
+            if (l < 0) return false;
+            letterale(testo);
         } else if (lettera_data(c)) {
             const char minuscola = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             std::size_t fine = i;
@@ -159,33 +171,17 @@ bool leggi_sezione(const std::string& s, Sezione& sez) {
     if (sezione_data(s)) return leggi_sezione_data(s, sez);
     bool dopo_cifre = false, in_decimali = false;
     auto letterale = [&](const std::string& t) { (sez.cifre ? sez.dopo : sez.prima) += t; };
+    std::string testo;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
-        if (c == '[') {
-            std::size_t fine = s.find(']', i);
-            std::string l;
-            if (fine == std::string::npos || !leggi_parentesi(s.substr(i + 1, fine - i - 1), l)) return false;
-            letterale(l);
-            if (sez.cifre && !l.empty()) dopo_cifre = true;
-            i = fine;
-        } else if (c == '_' || c == '*') {
-            // "_x" the room of an "x", "*x" the cell filled with "x": a blank, nothing.
-            if (i + 1 >= s.size()) return false;
-            if (c == '_') letterale(" ");
-            ++i;
+        if (const int l = leggi_letterale(s, i, testo); l != 0) {
+            if (l < 0) return false;
+            letterale(testo);
         } else if (c == '@' || (s.size() - i >= 7 && generale(s.substr(i, 7)))) {
             // The value in general notation, with the section's texts around it ("[$-410]General").
             if (sez.cifre) return false;
             sez.testo = true;
             if (c != '@') i += 6;
-        } else if (c == '"') {
-            std::size_t fine = s.find('"', i + 1);
-            if (fine == std::string::npos) return false;
-            letterale(s.substr(i + 1, fine - i - 1));
-            i = fine;
-        } else if (c == '\\') {
-            if (i + 1 >= s.size()) return false;
-            letterale(std::string(1, s[++i]));
         } else if (c == '#' || c == '0') {
             if (dopo_cifre) return false;  // digits split by a literal text
             sez.cifre = true;

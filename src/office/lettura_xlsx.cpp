@@ -58,14 +58,24 @@ std::string formato_integrato(int id) {
 
 int intero(const std::string& t) { return std::atoi(t.c_str()); }
 
+// A member of the archive, "" when it may be missing and is; false with the reason otherwise.
+bool membro(ArchivioZip& zip, const std::string& nome, std::string& xml, bool obbligatorio, std::string& errore) {
+    if (zip.leggi(nome, xml, obbligatorio)) return true;
+    errore = zip.errore();
+    return false;
+}
+
+bool letto(LettoreXml& x, const std::string& xml, std::string& errore) {
+    if (x.leggi(xml)) return true;
+    errore = x.errore();
+    return false;
+}
+
 }  // namespace
 
 bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, std::string& errore) {
     std::string xml;
-    if (!zip.leggi("xl/workbook.xml", xml, true)) {
-        errore = zip.errore();
-        return false;
-    }
+    if (!membro(zip, "xl/workbook.xml", xml, true, errore)) return false;
     std::vector<std::pair<std::string, std::string>> nomi_id;
     LettoreXml x;
     x.apertura = [&](const std::string& n, const Attributi& a) {
@@ -77,19 +87,13 @@ bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, std::s
         errore = x.errore().empty() ? DANNEGGIATO : x.errore();
         return false;
     }
-    if (!zip.leggi("xl/_rels/workbook.xml.rels", xml, true)) {
-        errore = zip.errore();
-        return false;
-    }
+    if (!membro(zip, "xl/_rels/workbook.xml.rels", xml, true, errore)) return false;
     std::map<std::string, std::string> percorsi;
     LettoreXml r;
     r.apertura = [&](const std::string& n, const Attributi& a) {
         if (n == "Relationship") percorsi[attributo(a, "Id")] = attributo(a, "Target");
     };
-    if (!r.leggi(xml)) {
-        errore = r.errore();
-        return false;
-    }
+    if (!letto(r, xml, errore)) return false;
     for (const auto& [nome, id] : nomi_id) {
         auto it = percorsi.find(id);
         if (id.empty() || it == percorsi.end() || it->second.empty()) {
@@ -104,10 +108,7 @@ bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, std::s
 
 bool leggi_stringhe_condivise(ArchivioZip& zip, std::vector<std::string>& stringhe, std::string& errore) {
     std::string xml;
-    if (!zip.leggi("xl/sharedStrings.xml", xml, false)) {
-        errore = zip.errore();
-        return false;
-    }
+    if (!membro(zip, "xl/sharedStrings.xml", xml, false, errore)) return false;
     if (xml.empty()) return true;
     bool in_si = false, in_t = false, fonetica = false;
     LettoreXml x;
@@ -132,19 +133,12 @@ bool leggi_stringhe_condivise(ArchivioZip& zip, std::vector<std::string>& string
     x.testo = [&](const char* s, int k) {
         if (in_t) stringhe.back().append(s, static_cast<std::size_t>(k));
     };
-    if (!x.leggi(xml)) {
-        errore = x.errore();
-        return false;
-    }
-    return true;
+    return letto(x, xml, errore);
 }
 
 bool leggi_formati_stile(ArchivioZip& zip, std::vector<std::string>& formati, std::string& errore) {
     std::string xml;
-    if (!zip.leggi("xl/styles.xml", xml, false)) {
-        errore = zip.errore();
-        return false;
-    }
+    if (!membro(zip, "xl/styles.xml", xml, false, errore)) return false;
     if (xml.empty()) return true;
     std::map<int, std::string> personali;
     std::map<int, std::string> per_grid;  // each format read once, whatever the number of styles using it
@@ -167,11 +161,7 @@ bool leggi_formati_stile(ArchivioZip& zip, std::vector<std::string>& formati, st
     x.chiusura = [&](const std::string& n) {
         if (n == "cellXfs") in_xfs = false;
     };
-    if (!x.leggi(xml)) {
-        errore = x.errore();
-        return false;
-    }
-    return true;
+    return letto(x, xml, errore);
 }
 
 bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& stringhe,
@@ -278,11 +268,7 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
         }
         if (!foglio.poni(l, errore)) x.ferma(errore);
     };
-    if (!x.leggi(xml)) {
-        errore = x.errore();
-        return false;
-    }
-    return true;
+    return letto(x, xml, errore);
 }
 
 EsitoLettura leggi_cartella_xlsx(const std::string& file, Cartella& cartella) {
