@@ -14,6 +14,8 @@ namespace office {
 inline constexpr std::size_t MASSIMO_CELLE_LETTE = 1000000;
 inline constexpr std::size_t MASSIMO_BYTE_SCOMPATTATI = 50u * 1024 * 1024;
 inline constexpr std::size_t MASSIMO_FOGLI = 256;
+// Of those, the cells an .ods file makes by repeating a cell or a row ("the next 1000 rows alike").
+inline constexpr std::size_t MASSIMO_CELLE_RIPETUTE = 100000;
 
 enum class TipoFile { xlsx, csv };
 

@@ -258,6 +258,13 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
     std::vector<Area> unioni;                 // merged areas starting in the row
     CellaLetta c;
     long long ripeti_cella = 1;
+    // Cells made by repeating others: a few bytes must not become the million cells the sheet takes from a
+    // file of that size.
+    std::size_t ripetute = 0;
+    auto ripeti = [&](std::size_t n) {
+        ripetute += n;
+        return ripetute <= MASSIMO_CELLE_RIPETUTE;
+    };
     bool in_cella = false, ha_valore = false, in_p = false, primo_p = true;
     int in_nota = 0;  // inside an annotation: its text is not the cell's
     std::string stringa;
@@ -375,7 +382,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             if (ha_valore) {
                 if (c.tipo == CellaLetta::Tipo::testo) c.testo = stringa;
                 for (long long k = 0; k < ripeti_cella; ++k) {
-                    if (riga_letta.size() >= MASSIMO_CELLE_LETTE) return x.ferma(TROPPO_GRANDE);
+                    if (riga_letta.size() >= MASSIMO_CELLE_LETTE || (k > 0 && !ripeti(1))) return x.ferma(TROPPO_GRANDE);
                     c.colonna = static_cast<int>(std::min<long long>(colonna + k, MASSIMO_COLONNE + 1LL));
                     riga_letta.push_back(c);
                 }
@@ -386,6 +393,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             const long long volte = riga_letta.empty() ? std::min(ripeti_riga, 1LL) : ripeti_riga;
             for (long long k = 0; k < volte; ++k) {
                 const long long r = riga + k;
+                if (k > 0 && !ripeti(riga_letta.size())) return x.ferma(TROPPO_GRANDE);
                 for (CellaLetta& l : riga_letta) {
                     l.riga = static_cast<int>(std::min<long long>(r, MASSIMO_RIGHE + 1LL));
                     if (!fogli.back().poni(l, errore)) return x.ferma(errore);
