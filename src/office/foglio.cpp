@@ -293,6 +293,7 @@ void FoglioCalcolo::incolla(int riga, int colonna, const std::string& testo) {
 
 void FoglioCalcolo::svuota_celle() {
     righe_.clear();
+    unite_.clear();
     formati_.resize(1);
     formule_ = false;
     larghezze_.clear();
@@ -499,6 +500,21 @@ void FoglioCalcolo::adatta_colonne(const Area& area) {
     notifica();
 }
 
+void FoglioCalcolo::unisci(const Area& area) {
+    const Area a = normalizzata(area);
+    controlla(a.prima_riga, a.prima_colonna);
+    controlla(a.ultima_riga, a.ultima_colonna);
+    if (a.prima_riga == a.ultima_riga && a.prima_colonna == a.ultima_colonna)
+        throw std::invalid_argument("una cella sola non si unisce");
+    if (unite_.size() >= MASSIMO_UNIONI) throw std::invalid_argument("troppe celle unite");
+    for (const Area& u : unite_)
+        if (u.prima_riga <= a.ultima_riga && a.prima_riga <= u.ultima_riga && u.prima_colonna <= a.ultima_colonna &&
+            a.prima_colonna <= u.ultima_colonna)
+            throw std::invalid_argument("celle unite sovrapposte: " + core::riferimento_area(a));
+    unite_.push_back(a);
+    notifica();
+}
+
 void FoglioCalcolo::imposta_nome(const std::string& nome) {
     std::string n = core::senza_spazi(nome);
     if (n.empty() || core::lunghezza_utf8(n) > 31 || n.find_first_of("[]:*?/\\") != std::string::npos ||
@@ -631,6 +647,21 @@ void FoglioCalcolo::sposta(const Spostamento& s) {
     });
     righe_.clear();
     for (Spostata& x : nuove) righe_[x.riga].emplace_back(x.colonna, std::move(x.cella));
+    // A merged area outside the moving band stays; one within it moves with its corners; one the band cuts
+    // through stays only if the move leaves it where it is.
+    std::vector<Area> unite;
+    for (const Area& a : unite_) {
+        const int fuori_da = s.righe ? a.prima_colonna : a.prima_riga;
+        const int fuori_a = s.righe ? a.ultima_colonna : a.ultima_riga;
+        Area b = a;
+        const bool spostata = sposta_coordinata(s.righe ? b.prima_riga : b.prima_colonna, s) &&
+                              sposta_coordinata(s.righe ? b.ultima_riga : b.ultima_colonna, s);
+        if (fuori_a < s.limite_da || fuori_da > s.limite_a) unite.push_back(a);
+        else if (spostata && (b == a || (fuori_da >= s.limite_da && fuori_a <= s.limite_a)) &&
+                 (b.prima_riga != b.ultima_riga || b.prima_colonna != b.ultima_colonna))
+            unite.push_back(b);
+    }
+    unite_ = std::move(unite);
     // Whole rows or columns take their sizes with them.
     if (s.limite_da <= 1 && s.limite_a >= (s.righe ? MASSIMO_COLONNE : MASSIMO_RIGHE)) {
         auto& dimensioni = s.righe ? altezze_ : larghezze_;

@@ -78,6 +78,8 @@ inline constexpr double MASSIMO_CELLE_FORMATO = 1'000'000;
 // a sheet that "Salva" must refuse.
 inline constexpr std::size_t MASSIMO_CELLE_INCOLLA = 1'000'000;
 inline constexpr const char* INCOLLA_TROPPO_GRANDE = "Impossibile incollare: il testo supera 1.000.000 di celle";
+// Each new merged area is checked against every other one: the bound keeps that quick.
+inline constexpr std::size_t MASSIMO_UNIONI = 10000;
 
 inline constexpr double LARGHEZZA_PREDEFINITA = 10;  // characters
 inline constexpr double ALTEZZA_PREDEFINITA = 15;    // points
@@ -165,6 +167,12 @@ public:
     // positive key sorts ascending, a negative one descending; empty cells stay last.
     void ordina(const Area& area, bool per_righe, int chiave);
 
+    // Merged cells: an area shown as its first cell. Refused: a single cell, an area outside the sheet or
+    // overlapping one already merged, more than MASSIMO_UNIONI areas. Insertions and deletions move an area
+    // with its cells; one that loses a corner, or that a moving band cuts through, is no longer merged.
+    void unisci(const Area& area);
+    std::vector<Area> celle_unite() const override { return unite_; }
+
     // Sheet and print settings.
     void imposta_nome(const std::string& nome);  // refused when empty or not a valid sheet name
     std::string titolo() const { return titolo_; }
@@ -209,6 +217,7 @@ private:
     std::vector<FormatoCella> formati_{FormatoCella{}};  // [0] the default
     bool formule_ = false;  // false: no cell holds a formula
     std::map<int, double> larghezze_, altezze_;
+    std::vector<Area> unite_;
     std::string nome_ = "Foglio1";
     std::string titolo_ = "Foglio1";
     std::string carattere_predefinito_ = "arial";

@@ -3,6 +3,7 @@
 // hold is refused with its reason before the file is touched: more cells than the readers take, a text longer
 // than a workbook's cell holds, a file past the readers' size. A failed write is reported likewise.
 #include <string>
+#include <vector>
 
 #include "office/cartella.h"
 
@@ -14,5 +15,7 @@ struct EsitoScrittura {
 };
 
 EsitoScrittura salva_foglio(const FoglioCalcolo& foglio, const std::string& file, TipoFile tipo);
+// Every sheet, in order: an xlsx workbook; CSV takes one sheet only.
+EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo);
 
 }  // namespace office

@@ -30,7 +30,38 @@ TEST(NumberFormat, ShowsValuesInItalianNotation) {
 TEST(NumberFormat, UnreadableFormatsAreRefused) {
     for (const char* f : {"general", "#", "0,0", "0,00", "0,000", "#.###", "#.##0,0", "#.##0,00", "0%", "\"x\"0"})
         EXPECT_TRUE(formato_valido(f)) << f;
-    for (const char* f : {"", "abc", "0,00;0;0;0", "\"aperta", "0 E+00", "yyyy"}) EXPECT_FALSE(formato_valido(f)) << f;
+    for (const char* f : {"", "abc", "0,00;0;0;0", "\"aperta", "0 E+00", "[<0]0", "[h]:mm", "dd/mm/yyyy 0", "[$€-410"})
+        EXPECT_FALSE(formato_valido(f)) << f;
+}
+
+// Formats of workbooks made elsewhere, in the grid's notation (the workbook's "." and "," swapped): locale
+// and currency parts, colours, blanks of a character's width, fills, dates and times, as Calc shows them.
+TEST(NumberFormat, LocaleCurrencyAndDateFormatsShowAsCalcShowsThem) {
+    struct Caso {
+        double valore;
+        const char* formato;
+        const char* testo;
+    };
+    for (const Caso& c : {Caso{9999999999.99, "[$-410]#.##0,00", "9.999.999.999,99"},
+                          Caso{1234.5, "[$€-410]\\ #.##0,00", "€ 1.234,50"},
+                          Caso{-1234.5, "#.##0,00\\ [$€-410];[Red]\\-#.##0,00\\ [$€-410]", "-1.234,50 €"},
+                          Caso{0.125, "[$-410]0,00%", "12,50%"},
+                          Caso{1234.5, "_-* #.##0,00_-", " 1.234,50 "},
+                          Caso{5, "[$-410]General", "5"},
+                          Caso{5, "@", "5"},
+                          Caso{45731, "[$-410]dd/mm/yyyy", "15/03/2025"},
+                          Caso{45351, "d/m/yy", "29/2/24"},
+                          Caso{45731, "dd,mm,yyyy", "15.03.2025"},
+                          Caso{45731, "dddd d mmmm yyyy", "sabato 15 marzo 2025"},
+                          Caso{45731, "ddd d mmm", "sab 15 mar"},
+                          Caso{45731.75, "dd/mm/yyyy hh:mm:ss", "15/03/2025 18:00:00"},
+                          Caso{0.75, "h:mm AM/PM", "6:00 PM"},
+                          Caso{0.0416666666666667, "hh:mm", "01:00"},
+                          Caso{1, "dd/mm/yyyy", "31/12/1899"},
+                          Caso{-1, "dd/mm/yyyy", "###"}}) {
+        EXPECT_TRUE(formato_valido(c.formato)) << c.formato;
+        EXPECT_EQ(formatta_numero(c.valore, c.formato), c.testo) << c.valore << " " << c.formato;
+    }
 }
 
 TEST(TypedNumber, ItalianNotationAndPlainDecimals) {

@@ -145,6 +145,16 @@ public:
         if (!cartella_) return false;
         lxw_worksheet* ws = workbook_add_worksheet(cartella_, nome_foglio_xlsx(foglio.nome()).c_str());
         if (!ws) return false;
+        in_linea_.emplace_back();
+        // Merged first: the library writes a blank into each merged area, which the cells then overwrite.
+        for (const Area& a : foglio.celle_unite()) {
+            if (a.ultima_riga > LXW_ROW_MAX || a.ultima_colonna > LXW_COL_MAX) return false;
+            if (worksheet_merge_range(ws, static_cast<lxw_row_t>(a.prima_riga - 1),
+                                      static_cast<lxw_col_t>(a.prima_colonna - 1),
+                                      static_cast<lxw_row_t>(a.ultima_riga - 1),
+                                      static_cast<lxw_col_t>(a.ultima_colonna - 1), "", nullptr) != LXW_NO_ERROR)
+                return false;
+        }
         int righe = foglio.ultima_riga();
         int colonne = foglio.ultima_colonna();
         if (righe > LXW_ROW_MAX || colonne > LXW_COL_MAX) return false;
@@ -164,8 +174,9 @@ public:
         return esito == LXW_NO_ERROR;
     }
 
-    // Texts whose escapes take them past what the library writes: cell reference and text, escaped.
-    std::vector<std::pair<std::string, std::string>> in_linea_;
+    // Texts whose escapes take them past what the library writes, for each sheet in order: cell reference and
+    // text, escaped.
+    std::vector<std::vector<std::pair<std::string, std::string>>> in_linea_;
 
 private:
     bool scrivi_cella(lxw_worksheet* ws, int riga, int colonna, const Cella& cella) {
@@ -184,7 +195,7 @@ private:
                     esito = LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
                 } else if (std::string t = testo_xlsx(cella.testo); lunghezza_utf8(t) > MASSIMO_TESTO_CELLA) {
                     // The library counts the escapes against the cell's limit: a mark now, the text afterwards.
-                    in_linea_.push_back({lettere_colonna(colonna) + std::to_string(riga), std::move(t)});
+                    in_linea_.back().push_back({lettere_colonna(colonna) + std::to_string(riga), std::move(t)});
                     esito = worksheet_write_string(ws, r, c, "#", f);
                 } else {
                     esito = worksheet_write_string(ws, r, c, t.c_str(), f);
@@ -337,9 +348,11 @@ std::string formato_numero_xlsx(const std::string& formato) {
     return s;
 }
 
-bool riscrivi_foglio_xlsx(const std::string& file,
+bool riscrivi_foglio_xlsx(const std::string& file, std::size_t numero,
                           const std::function<bool(const std::string& xml, std::string& nuovo)>& riscrivi) {
-    const char* const MEMBRO = "xl/worksheets/sheet1.xml";
+    // The library names the sheets' members by their place.
+    const std::string membro = "xl/worksheets/sheet" + std::to_string(numero) + ".xml";
+    const char* const MEMBRO = membro.c_str();
     int errore = 0;
     zip_t* z = zip_open(file.c_str(), 0, &errore);
     if (!z) return false;
@@ -366,10 +379,11 @@ bool riscrivi_foglio_xlsx(const std::string& file,
 
 namespace {
 
-// Puts each text of `testi` into its cell of the first sheet as an inline string, in place of the library's
+// Puts each text of `testi` into its cell of sheet `numero` as an inline string, in place of the library's
 // mark: the cells come in the sheet's order, each written as <c r="A1" [s="n"] t="s"><v>k</v></c>.
-bool metti_testi_in_linea(const std::string& file, const std::vector<std::pair<std::string, std::string>>& testi) {
-    return riscrivi_foglio_xlsx(file, [&](const std::string& xml, std::string& nuovo) {
+bool metti_testi_in_linea(const std::string& file, std::size_t numero,
+                          const std::vector<std::pair<std::string, std::string>>& testi) {
+    return riscrivi_foglio_xlsx(file, numero, [&](const std::string& xml, std::string& nuovo) {
         std::size_t da = 0;
         for (const auto& [riferimento, testo] : testi) {
             const std::string apertura = "<c r=\"" + riferimento + "\"";
@@ -399,6 +413,10 @@ bool metti_testi_in_linea(const std::string& file, const std::vector<std::pair<s
 }  // namespace
 
 bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file) {
+    return scrivi_cartella_xlsx(std::vector<const Foglio*>{&foglio}, file);
+}
+
+bool scrivi_cartella_xlsx(const std::vector<const Foglio*>& fogli, const std::string& file) {
     namespace fs = std::filesystem;
     // Written beside the target and moved over it, so that a failure leaves an earlier file untouched.
     std::string provvisorio = file + ".scrittura";
@@ -412,9 +430,12 @@ bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file) {
     try {
         NumeriComeC numeri_c;
         ScrittoreXlsx scrittore(provvisorio);
-        riuscito = scrittore.scrivi(foglio);
+        riuscito = !fogli.empty();
+        for (const Foglio* f : fogli) riuscito = riuscito && scrittore.scrivi(*f);
         riuscito = scrittore.chiudi() && riuscito;
-        if (riuscito && !scrittore.in_linea_.empty()) riuscito = metti_testi_in_linea(provvisorio, scrittore.in_linea_);
+        for (std::size_t i = 0; riuscito && i < scrittore.in_linea_.size(); ++i)
+            if (!scrittore.in_linea_[i].empty())
+                riuscito = metti_testi_in_linea(provvisorio, i + 1, scrittore.in_linea_[i]);
     } catch (const std::exception&) {
         riuscito = false;
     }

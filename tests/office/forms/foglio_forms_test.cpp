@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
+#include <zip.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -414,6 +416,94 @@ TEST_F(SheetForms, NewAndCloseAskOnlyAfterUserEdits) {
     f->esegui_pulsante("p2");
     EXPECT_EQ(f->sheet().testo(1, 1), "x");
     EXPECT_EQ(f->TEXT1->text(), "Foglio1");
+}
+
+// A workbook of three sheets made by Calc: "Apri" shows the first with a tab for each, Ctrl+PgDown the next,
+// and "Salva" over the file writes every sheet, which opens again as it was with what was typed.
+TEST_F(SheetForms, WorkbookOfThreeSheetsOpensSwitchesSavesAndReopens) {
+    Foglio* f = apri();
+    const std::string copia = amb.dir.dir() + "tre_fogli.xlsx";
+    fs::copy_file(CARTELLA_FOGLI "tre_fogli.xlsx", copia);
+    auto mostrato = [&](int r, int c) {
+        return f->modello()->data(f->modello()->index(r - 1, c - 1), Qt::DisplayRole).toString();
+    };
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(copia); };
+    f->pulsante("p2")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    ASSERT_EQ(f->schede->count(), 3);
+    EXPECT_EQ(f->schede->tabText(2), "Note e testi");
+    EXPECT_EQ(f->TEXT1->text(), "Fatture");
+    EXPECT_EQ(mostrato(3, 1), "15/03/2025");
+    EXPECT_EQ(mostrato(3, 2), "9.999.999.999,99");
+    EXPECT_EQ(f->F1Book1->columnSpan(0, 0), 3);
+
+    f->F1Book1->setFocus();
+    QTest::keyClick(f->F1Book1, Qt::Key_PageDown, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->schede->currentIndex(), 1);
+    EXPECT_EQ(f->TEXT1->text(), "Aliquote");
+    EXPECT_EQ(mostrato(1, 2), "12,50%");
+    EXPECT_EQ(f->F1Book1->rowSpan(1, 0), 2);
+    EXPECT_EQ(f->F1Book1->columnSpan(0, 0), 1);
+    digita(f, 6, 1, "=B1*4");
+
+    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) {
+        EXPECT_EQ(proposto.toStdString(), copia);
+        return proposto;
+    };
+    f->pulsante("p3")->trigger();
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    QTest::keyClick(f->F1Book1, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(f->TEXT1->text(), "Fatture");
+
+    f->modificato = 0;
+    f->pulsante("p1")->trigger();  // a new sheet: one tab
+    EXPECT_EQ(f->schede->count(), 1);
+    f->pulsante("p2")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->schede->count(), 3);
+    EXPECT_EQ(mostrato(3, 1), "15/03/2025");
+    EXPECT_EQ(mostrato(4, 2), "€ 1.234,50");
+    f->schede->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->sheet().formula(6, 1), "B1*4");
+    EXPECT_EQ(mostrato(6, 1), "0,5");
+    EXPECT_EQ(f->F1Book1->rowSpan(1, 0), 2);
+}
+
+// A workbook holding a chart: "Apri" says it is not shown, and "Salva" over that file asks first.
+TEST_F(SheetForms, ChartsNotHeldAreNamedAndSavingOverAsks) {
+    Foglio* f = apri();
+    const std::string file = amb.dir.dir() + "con_grafico.xlsx";
+    fs::copy_file(CARTELLA_FOGLI "tre_fogli.xlsx", file);
+    int errore = 0;
+    zip_t* z = zip_open(file.c_str(), 0, &errore);
+    ASSERT_NE(z, nullptr);
+    ASSERT_GE(zip_file_add(z, "xl/charts/chart1.xml", zip_source_buffer(z, "x", 1, 0), 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    const auto prima = fs::file_size(file);
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+    f->pulsante("p2")->trigger();
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("grafici"), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_EQ(f->schede->count(), 3);
+
+    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) { return proposto; };
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    f->pulsante("p3")->trigger();
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("grafici"), std::string::npos);
+    EXPECT_EQ(fs::file_size(file), prima);
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    f->pulsante("p3")->trigger();
+    EXPECT_NE(fs::file_size(file), prima);
+    Cartella riletta;
+    ASSERT_TRUE(leggi_cartella(file, riletta).riuscita);
+    EXPECT_EQ(riletta.fogli.size(), 3u);
+    EXPECT_TRUE(riletta.non_lette.empty());
 }
 
 TEST_F(SheetForms, ReportExportClosesWindowUnaskedOrShowsItWithoutProgram) {
