@@ -356,6 +356,7 @@ std::string applica(double v, const Sezione& s) {
 }  // namespace
 
 bool formato_valido(const std::string& formato) {
+    if (formato.size() > MASSIMA_LUNGHEZZA_FORMATO) return false;
     if (generale(formato)) return true;
     std::vector<Sezione> v;
     return leggi_sezioni(formato, v);

@@ -2,6 +2,7 @@
 // Number formats in Italian notation ("." between thousands, "," before the decimals): "general", "#", "0,00",
 // "#.##0,00", "###.##0", with literal texts in double quotes or after "\", "%", and up to three sections
 // (positive; negative; zero) separated by ";".
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,10 @@ namespace office {
 
 inline constexpr const char* FORMATO_GENERALE = "general";
 
-// Whether the sheet can show numbers in that format (letters outside quotes, other than "general", are not).
+// The longest format, in bytes, that the workbook writer keeps whole.
+inline constexpr std::size_t MASSIMA_LUNGHEZZA_FORMATO = 127;
+
+// Whether the sheet can show numbers in that format, and save it: within MASSIMA_LUNGHEZZA_FORMATO.
 bool formato_valido(const std::string& formato);
 // The number as the format shows it; "general" (or an unreadable format) shows up to fifteen significant digits,
 // as spreadsheet programs do, in exponent form from 1E+15 and below 1E-04.

@@ -261,9 +261,11 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
     // Cells made by repeating others: a few bytes must not become the million cells the sheet takes from a
     // file of that size.
     std::size_t ripetute = 0;
-    auto ripeti = [&](std::size_t n) {
-        ripetute += n;
-        return ripetute <= MASSIMO_CELLE_RIPETUTE;
+    auto ripeti = [&](long long volte, std::size_t celle) {  // checked before any is made
+        const double n = static_cast<double>(volte) * static_cast<double>(celle);
+        if (n > static_cast<double>(MASSIMO_CELLE_RIPETUTE - ripetute)) return false;
+        ripetute += static_cast<std::size_t>(n);
+        return true;
     };
     bool in_cella = false, ha_valore = false, in_p = false, primo_p = true;
     int in_nota = 0;  // inside an annotation: its text is not the cell's
@@ -381,8 +383,9 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             in_cella = false;
             if (ha_valore) {
                 if (c.tipo == CellaLetta::Tipo::testo) c.testo = stringa;
+                if (!ripeti(ripeti_cella - 1, 1)) return x.ferma(TROPPO_GRANDE);
                 for (long long k = 0; k < ripeti_cella; ++k) {
-                    if (riga_letta.size() >= MASSIMO_CELLE_LETTE || (k > 0 && !ripeti(1))) return x.ferma(TROPPO_GRANDE);
+                    if (riga_letta.size() >= MASSIMO_CELLE_LETTE) return x.ferma(TROPPO_GRANDE);
                     c.colonna = static_cast<int>(std::min<long long>(colonna + k, MASSIMO_COLONNE + 1LL));
                     riga_letta.push_back(c);
                 }
@@ -391,9 +394,9 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
         } else if (n == "table-row") {
             // A row with cells repeats them; empty rows, however many, only count.
             const long long volte = riga_letta.empty() ? std::min(ripeti_riga, 1LL) : ripeti_riga;
+            if (!ripeti(volte - 1, riga_letta.size())) return x.ferma(TROPPO_GRANDE);
             for (long long k = 0; k < volte; ++k) {
                 const long long r = riga + k;
-                if (k > 0 && !ripeti(riga_letta.size())) return x.ferma(TROPPO_GRANDE);
                 for (CellaLetta& l : riga_letta) {
                     l.riga = static_cast<int>(std::min<long long>(r, MASSIMO_RIGHE + 1LL));
                     if (!fogli.back().poni(l, errore)) return x.ferma(errore);

@@ -30,7 +30,10 @@ TEST(NumberFormat, ShowsValuesInItalianNotation) {
 TEST(NumberFormat, UnreadableFormatsAreRefused) {
     for (const char* f : {"general", "#", "0,0", "0,00", "0,000", "#.###", "#.##0,0", "#.##0,00", "0%", "\"x\"0"})
         EXPECT_TRUE(formato_valido(f)) << f;
-    for (const char* f : {"", "abc", "0,00;0;0;0", "\"aperta", "0 E+00", "[<0]0", "[h]:mm", "dd/mm/yyyy 0", "[$€-410"})
+    const std::string lungo = "\"" + std::string(121, 'x') + "\"#.##0";  // past what a saved workbook keeps
+    for (const std::string& f : {std::string(""), std::string("abc"), std::string("0,00;0;0;0"), std::string("\"aperta"),
+                                 std::string("0 E+00"), std::string("[<0]0"), std::string("[h]:mm"),
+                                 std::string("dd/mm/yyyy 0"), std::string("[$€-410"), lungo})
         EXPECT_FALSE(formato_valido(f)) << f;
 }
 
