@@ -26,8 +26,6 @@ namespace {
 
 EsitoLettura rifiuto(const std::string& perche) { return {false, perche}; }
 
-using lettura::TROPPO_GRANDE;
-
 // The first sheet of a workbook read whole.
 EsitoLettura primo_foglio(const EsitoLettura& e, Cartella& c, FoglioCalcolo& foglio) {
     if (e.riuscita) sostituisci_foglio(foglio, c.fogli.front());
@@ -64,9 +62,7 @@ EsitoLettura leggi_cartella(const std::string& file, Cartella& cartella) {
     if (letta == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
         return rifiuto("il file è una cartella di Excel 97-2003 (.xls), che il foglio non legge: salvarla come "
                        ".xlsx o .ods nel programma che l'ha creata (Excel o LibreOffice Calc) e aprire quella");
-    std::string estensione = std::filesystem::path(file).extension().string();
-    for (char& ch : estensione) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (estensione == ".csv" || estensione == ".txt") {
+    if (file_csv(file)) {
         Cartella c;
         c.fogli.emplace_back();
         EsitoLettura e = leggi_csv(file, c.fogli.front());
