@@ -1,10 +1,14 @@
-// The workbook reader: the bytes as an .xlsx file opened from the spreadsheet. Bytes that start as a zip go as
-// they are; otherwise they are the archive's parts, each after a line "==> name" (the seeds *.parti), zipped
-// here, so that mutations reach the XML readers instead of breaking the zip. A workbook read, written back
-// through our own writer, reads again with the same cells, by value.
+// The workbook reader: the bytes as an .xlsx or .ods file opened from the spreadsheet. Bytes that start as a
+// zip go as they are; otherwise they are the archive's parts, each after a line "==> name" (the seeds *.parti),
+// zipped here, so that mutations reach the XML readers instead of breaking the zip (an .ods seed starts with
+// its "mimetype" part). A workbook read, written back through our own writer, reads again with every sheet
+// the same: its name, its merged areas and its cells, by value; so do the bytes as texts of cells.
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <tuple>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -32,11 +36,16 @@ std::vector<std::pair<std::string, std::string_view>> parti(std::string_view dat
 }
 
 // The workbook as the file `nome`: the parts stored uncompressed, or the bytes themselves.
-bool leggi_cartella_di_prova(std::string_view dati, const std::string& nome, office::FoglioCalcolo& foglio) {
+bool leggi_cartella_di_prova(std::string_view dati, const std::string& nome, office::Cartella& cartella) {
     const auto membri = parti(dati);
-    if (membri.empty())
-        return fuzz::leggi_come_file(reinterpret_cast<const std::uint8_t*>(dati.data()), dati.size(), nome, foglio);
     const fuzz::FileProvvisorio file(nome);
+    if (membri.empty()) {
+        {
+            std::ofstream out(file.percorso(), std::ios::binary | std::ios::trunc);
+            out.write(dati.data(), static_cast<std::streamsize>(dati.size()));
+        }
+        return office::leggi_cartella(file.percorso(), cartella).riuscita;
+    }
     int errore = 0;
     zip_t* z = zip_open(file.percorso().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
     if (!z) return false;
@@ -54,19 +63,46 @@ bool leggi_cartella_di_prova(std::string_view dati, const std::string& nome, off
         zip_discard(z);
         return false;
     }
-    return office::leggi_cartella(file.percorso(), foglio).riuscita;
+    return office::leggi_cartella(file.percorso(), cartella).riuscita;
+}
+
+bool stesse_unioni(const office::FoglioCalcolo& a, const office::FoglioCalcolo& b) {
+    auto x = a.celle_unite(), y = b.celle_unite();
+    auto ordine = [](const core::Area& p, const core::Area& q) {
+        return std::tie(p.prima_riga, p.prima_colonna) < std::tie(q.prima_riga, q.prima_colonna);
+    };
+    std::sort(x.begin(), x.end(), ordine);
+    std::sort(y.begin(), y.end(), ordine);
+    return x == y;
+}
+
+// A workbook read, written back through our own writer, reads again with every sheet the same.
+void riletta_uguale(const office::Cartella& cartella) {
+    const fuzz::FileProvvisorio scritto("scritto.xlsx");
+    std::vector<const office::FoglioCalcolo*> fogli;
+    for (const auto& f : cartella.fogli) fogli.push_back(&f);
+    if (!office::scrivi_cartella(fogli, scritto.percorso(), office::TipoFile::xlsx)) std::abort();
+    office::Cartella riletta;
+    if (!office::leggi_cartella(scritto.percorso(), riletta).riuscita) std::abort();  // refuses what we wrote
+    if (riletta.fogli.size() != cartella.fogli.size()) std::abort();
+    for (std::size_t i = 0; i < fogli.size(); ++i) {
+        const office::FoglioCalcolo &a = cartella.fogli[i], &b = riletta.fogli[i];
+        if (a.nome() != b.nome() || !stesse_unioni(a, b)) {
+            std::fprintf(stderr, "sheet %zu reads back with another name or other merged cells\n", i + 1);
+            std::abort();
+        }
+        if (!fuzz::stesse_celle(a, b)) std::abort();
+    }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
-    office::FoglioCalcolo foglio;
-    if (!leggi_cartella_di_prova({reinterpret_cast<const char*>(dati), dimensione}, "cartella.xlsx", foglio))
-        return 0;
-    const fuzz::FileProvvisorio scritto("scritto.xlsx");
-    if (!office::scrivi_cartella(foglio, scritto.percorso(), office::TipoFile::xlsx)) std::abort();
-    office::FoglioCalcolo riletto;
-    if (!office::leggi_cartella(scritto.percorso(), riletto).riuscita) std::abort();  // refuses what we wrote
-    if (!fuzz::stesse_celle(foglio, riletto)) std::abort();
+    office::Cartella cartella;
+    if (leggi_cartella_di_prova({reinterpret_cast<const char*>(dati), dimensione}, "cartella.xlsx", cartella))
+        riletta_uguale(cartella);
+    // The bytes as texts of cells: a workbook holds every one of them.
+    if (!fuzz::salva_e_riapri(fuzz::testi_di_prova(dati, dimensione, true), office::TipoFile::xlsx, "testi.xlsx"))
+        std::abort();
     return 0;
 }

@@ -1,6 +1,6 @@
-// The CSV reader: the bytes as a .csv file opened from the spreadsheet. The sheet read, written back through
-// our own CSV writer, reads again with the same cells, by value. A sheet read from CSV spans no more rows or
-// columns than the bytes had, so every one goes round.
+// The CSV reader: the bytes as a .csv file opened from the spreadsheet. The sheet read, saved with "Salva" as
+// CSV, reads again with the same cells, by value. A sheet read from CSV spans no more rows or columns than the
+// bytes had, so every one goes round. The bytes as texts of cells go round a CSV file likewise.
 #include <cstdint>
 #include <cstdlib>
 
@@ -8,11 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
     office::FoglioCalcolo foglio;
-    if (!fuzz::leggi_come_file(dati, dimensione, "dati.csv", foglio)) return 0;
-    const fuzz::FileProvvisorio scritto("scritto.csv");
-    if (!office::scrivi_csv(foglio, scritto.percorso())) std::abort();
-    office::FoglioCalcolo riletto;
-    if (!office::leggi_csv(scritto.percorso(), riletto).riuscita) std::abort();  // refuses what we wrote
-    if (!fuzz::stesse_celle(foglio, riletto)) std::abort();
+    if (fuzz::leggi_come_file(dati, dimensione, "dati.csv", foglio) &&
+        !fuzz::salva_e_riapri(foglio, office::TipoFile::csv, "scritto.csv"))
+        std::abort();
+    if (!fuzz::salva_e_riapri(fuzz::testi_di_prova(dati, dimensione, false), office::TipoFile::csv, "testi.csv")) std::abort();
     return 0;
 }

@@ -10,8 +10,10 @@
 #include <fstream>
 #include <string>
 
+#include "core/testo.h"
 #include "office/cartella.h"
 #include "office/foglio.h"
+#include "office/salvataggio.h"
 
 namespace fuzz {
 
@@ -58,6 +60,47 @@ inline bool stesse_celle(const office::FoglioCalcolo& a, const office::FoglioCal
     a.per_celle(confronta);
     if (uguali) b.per_celle(confronta);
     return uguali;
+}
+
+// The sheet saved as "Salva" saves it and opened again: false when it is refused or reopens otherwise.
+inline bool salva_e_riapri(const office::FoglioCalcolo& foglio, office::TipoFile tipo, const std::string& nome) {
+    const FileProvvisorio scritto(nome);
+    const office::EsitoScrittura e = office::salva_foglio(foglio, scritto.percorso(), tipo);
+    if (!e.riuscita) {
+        std::fprintf(stderr, "refused: %s\n", e.errore.c_str());
+        return false;
+    }
+    office::FoglioCalcolo riletto;
+    const office::EsitoLettura l = office::leggi_cartella(scritto.percorso(), riletto);
+    if (!l.riuscita) {
+        std::fprintf(stderr, "refuses what it wrote: %s\n", l.errore.c_str());
+        return false;
+    }
+    return stesse_celle(foglio, riletto);
+}
+
+// The bytes as texts a user can put in cells: whole, repeated to the longest text a workbook's cell holds, and
+// where the file keeps formulas as a formula's string and as the value of a formula.
+inline office::FoglioCalcolo testi_di_prova(const std::uint8_t* dati, std::size_t dimensione, bool formule) {
+    const std::string testo(reinterpret_cast<const char*>(dati), dimensione);
+    office::FoglioCalcolo f;
+    f.imposta_testo(1, 1, testo);
+    if (formule) {
+        std::string stringa = "\"";
+        for (char c : testo) stringa += c == '"' ? std::string("\"\"") : std::string(1, c);
+        try {
+            f.imposta_formula(1, 2, stringa + "\"");
+        } catch (const std::exception&) {
+        }
+        f.imposta_formula(1, 3, "A1");
+    }
+    if (!f.testo(1, 1).empty()) {
+        const std::string t = f.testo(1, 1);
+        std::string lungo;
+        for (std::size_t n = 0; n < core::MASSIMO_TESTO_CELLA; n += core::lunghezza_utf8(t)) lungo += t;
+        f.imposta_testo(2, 1, core::primi_caratteri(lungo, core::MASSIMO_TESTO_CELLA));
+    }
+    return f;
 }
 
 }  // namespace fuzz

@@ -134,4 +134,29 @@ std::string per_tratti(std::string_view s, Converti converti) {
 std::string cp1252_in_utf8(std::string_view s) { return per_tratti(s, cp1252_in_utf8_tratto); }
 std::string utf8_in_cp1252(std::string_view s) { return per_tratti(s, utf8_in_cp1252_tratto); }
 
+bool utf8_valido(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+        if (n == 0 || i + n >= s.size()) return false;
+        // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+        const auto d = static_cast<unsigned char>(s[i + 1]);
+        const unsigned char basso = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+        const unsigned char alto = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+        if (d < basso || d > alto) return false;
+        for (std::size_t k = 2; k <= n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+std::string testo_da_file(std::string_view dati) {
+    return utf8_valido(dati) ? std::string(dati) : cp1252_in_utf8(dati);
+}
+
 }  // namespace core

@@ -28,4 +28,9 @@ std::string cp1252_in_utf8(std::string_view s);
 // byte that is not UTF-8, becomes one "?".
 std::string utf8_in_cp1252(std::string_view s);
 
+// UTF-8 as XML readers and Qt take it: no overlong form, no surrogate, nothing past U+10FFFF.
+bool utf8_valido(std::string_view s);
+// Text from outside (a file, a cell): UTF-8 as it is, anything else read as Windows-1252.
+std::string testo_da_file(std::string_view dati);
+
 }  // namespace core

@@ -206,20 +206,6 @@ int riconosci_formato_carta(int32_t larghezza, int32_t altezza) {
     return INDICE_PERSONALIZZATO;
 }
 
-bool utf8_valido(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (n < 0 || (n == 1 && c < 0xC2) || (n == 3 && c > 0xF4)) return false;
-        if (i + static_cast<std::size_t>(n) >= s.size() && n > 0) return false;
-        for (int k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += static_cast<std::size_t>(n) + 1;
-    }
-    return true;
-}
-
 namespace {
 
 // The paragraph and frame separators (U+2029, U+FDD0, U+FDD1): the text control starts a paragraph at each.
@@ -261,11 +247,6 @@ bool html_entro_i_limiti(std::string_view html) {
         if (separatore(c)) ++n;
     }
     return n <= TAG_MASSIMI;
-}
-
-std::string testo_da_file(std::string_view dati) {
-    if (utf8_valido(dati)) return std::string(dati);
-    return core::cp1252_in_utf8(dati);
 }
 
 std::string meta_pagina(const PaginaDocumento& p) {

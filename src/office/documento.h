@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/testo.h"
+
 namespace office {
 
 // Page settings in twips; height comes before width, as in the file.
@@ -100,8 +102,8 @@ bool testo_entro_i_limiti(std::string_view testo);  // its lines
 bool html_entro_i_limiti(std::string_view html);    // its tags and the paragraphs its text starts
 
 // Text files: UTF-8 as it is, anything else read as cp1252.
-bool utf8_valido(std::string_view s);
-std::string testo_da_file(std::string_view dati);
+using core::testo_da_file;
+using core::utf8_valido;
 
 // The page settings an HTML file carries in a <meta name="brixo-pagina"> of its own.
 std::string meta_pagina(const PaginaDocumento& p);

@@ -175,7 +175,7 @@ std::string FoglioCalcolo::testo_modifica(int riga, int colonna) const {
     if (!c) return {};
     switch (c->tipo) {
         case CellaFoglio::Tipo::formula: return "=" + c->calcolo->formula.testo();
-        case CellaFoglio::Tipo::numero: return formatta_numero(c->numero, FORMATO_GENERALE);
+        case CellaFoglio::Tipo::numero: return testo_numero_esatto(c->numero);
         default: return c->testo;
     }
 }
@@ -233,7 +233,7 @@ void FoglioCalcolo::imposta_numero(int riga, int colonna, double valore) {
 void FoglioCalcolo::imposta_testo(int riga, int colonna, const std::string& testo) {
     CellaFoglio& c = cella_scrivibile(riga, colonna);
     c.tipo = testo.empty() ? CellaFoglio::Tipo::vuota : CellaFoglio::Tipo::testo;
-    c.testo = testo;
+    c.testo = core::testo_da_file(testo);
     c.calcolo.reset();
     cambiato();
 }
@@ -241,7 +241,7 @@ void FoglioCalcolo::imposta_testo(int riga, int colonna, const std::string& test
 void FoglioCalcolo::imposta_formula(int riga, int colonna, const std::string& formula) {
     if (core::senza_spazi(formula).empty()) return;
     controlla(riga, colonna);
-    Formula f = Formula::analizza(formula);  // throws before anything changes
+    Formula f = Formula::analizza(core::testo_da_file(formula));  // throws before anything changes
     CellaFoglio& c = cella_scrivibile(riga, colonna);
     c.tipo = CellaFoglio::Tipo::formula;
     c.calcolo = std::make_unique<FormulaCella>(FormulaCella{std::move(f), {}});
@@ -263,6 +263,11 @@ void FoglioCalcolo::imposta_da_utente(int riga, int colonna, const std::string& 
 void FoglioCalcolo::incolla(int riga, int colonna, const std::string& testo) {
     if (testo.empty()) return;
     const std::size_t fine = testo.back() == '\n' ? testo.size() - 1 : testo.size();  // no row after the last break
+    // The fields that make a cell are counted first: a paste past the cap changes nothing.
+    std::size_t pieni = 0;
+    for (std::size_t i = 0; i < fine; ++i)
+        if (testo[i] != '\t' && testo[i] != '\n' && (i + 1 == fine || testo[i + 1] == '\t' || testo[i + 1] == '\n')) ++pieni;
+    if (pieni > MASSIMO_CELLE_INCOLLA) throw std::length_error(INCOLLA_TROPPO_GRANDE);
     int r = riga, c = colonna;
     for (std::size_t i = 0, inizio = 0; i <= fine; ++i) {
         if (i < fine && testo[i] != '\t' && testo[i] != '\n') continue;
@@ -288,6 +293,7 @@ void FoglioCalcolo::incolla(int riga, int colonna, const std::string& testo) {
 
 void FoglioCalcolo::svuota_celle() {
     righe_.clear();
+    unite_.clear();
     formati_.resize(1);
     formule_ = false;
     larghezze_.clear();
@@ -494,6 +500,21 @@ void FoglioCalcolo::adatta_colonne(const Area& area) {
     notifica();
 }
 
+void FoglioCalcolo::unisci(const Area& area) {
+    const Area a = normalizzata(area);
+    controlla(a.prima_riga, a.prima_colonna);
+    controlla(a.ultima_riga, a.ultima_colonna);
+    if (a.prima_riga == a.ultima_riga && a.prima_colonna == a.ultima_colonna)
+        throw std::invalid_argument("una cella sola non si unisce");
+    if (unite_.size() >= MASSIMO_UNIONI) throw std::invalid_argument("troppe celle unite");
+    for (const Area& u : unite_)
+        if (u.prima_riga <= a.ultima_riga && a.prima_riga <= u.ultima_riga && u.prima_colonna <= a.ultima_colonna &&
+            a.prima_colonna <= u.ultima_colonna)
+            throw std::invalid_argument("celle unite sovrapposte: " + core::riferimento_area(a));
+    unite_.push_back(a);
+    notifica();
+}
+
 void FoglioCalcolo::imposta_nome(const std::string& nome) {
     std::string n = core::senza_spazi(nome);
     if (n.empty() || core::lunghezza_utf8(n) > 31 || n.find_first_of("[]:*?/\\") != std::string::npos ||
@@ -626,6 +647,21 @@ void FoglioCalcolo::sposta(const Spostamento& s) {
     });
     righe_.clear();
     for (Spostata& x : nuove) righe_[x.riga].emplace_back(x.colonna, std::move(x.cella));
+    // A merged area outside the moving band stays; one within it moves with its corners; one the band cuts
+    // through stays only if the move leaves it where it is.
+    std::vector<Area> unite;
+    for (const Area& a : unite_) {
+        const int fuori_da = s.righe ? a.prima_colonna : a.prima_riga;
+        const int fuori_a = s.righe ? a.ultima_colonna : a.ultima_riga;
+        Area b = a;
+        const bool spostata = sposta_coordinata(s.righe ? b.prima_riga : b.prima_colonna, s) &&
+                              sposta_coordinata(s.righe ? b.ultima_riga : b.ultima_colonna, s);
+        if (fuori_a < s.limite_da || fuori_da > s.limite_a) unite.push_back(a);
+        else if (spostata && (b == a || (fuori_da >= s.limite_da && fuori_a <= s.limite_a)) &&
+                 (b.prima_riga != b.ultima_riga || b.prima_colonna != b.ultima_colonna))
+            unite.push_back(b);
+    }
+    unite_ = std::move(unite);
     // Whole rows or columns take their sizes with them.
     if (s.limite_da <= 1 && s.limite_a >= (s.righe ? MASSIMO_COLONNE : MASSIMO_RIGHE)) {
         auto& dimensioni = s.righe ? altezze_ : larghezze_;

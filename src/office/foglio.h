@@ -74,6 +74,13 @@ struct CellaFoglio {
 // holds 17 billion.
 inline constexpr double MASSIMO_CELLE_FORMATO = 1'000'000;
 
+// The most cells one paste fills: as many cells as a file of the sheet may hold, so that one paste never makes
+// a sheet that "Salva" must refuse.
+inline constexpr std::size_t MASSIMO_CELLE_INCOLLA = 1'000'000;
+inline constexpr const char* INCOLLA_TROPPO_GRANDE = "Impossibile incollare: il testo supera 1.000.000 di celle";
+// Each new merged area is checked against every other one: the bound keeps that quick.
+inline constexpr std::size_t MASSIMO_UNIONI = 10000;
+
 inline constexpr double LARGHEZZA_PREDEFINITA = 10;  // characters
 inline constexpr double ALTEZZA_PREDEFINITA = 15;    // points
 inline constexpr double MASSIMA_DIMENSIONE = 32000;
@@ -97,17 +104,19 @@ public:
     Area selezione() const override { return selezione_; }
     std::string riferimento_selezione() const override;
 
-    // Cells.
+    // Cells. Texts and formulas hold UTF-8: other bytes are read as Windows-1252.
     void imposta_testo(int riga, int colonna, const std::string& testo) override;  // also one starting with "="
     // What the user typed: "=..." a formula, a number in Italian notation, else a text; "" empties the cell.
     void imposta_da_utente(int riga, int colonna, const std::string& immesso);
     // The clipboard's text, rows of tab-separated fields, from the given cell on: each field as the user types
     // it, a formula the sheet refuses as a text. An empty field empties a cell that holds something and makes
-    // none. A field outside the sheet throws, the fields before it pasted.
+    // none. A field outside the sheet throws, the fields before it pasted; more than MASSIMO_CELLE_INCOLLA
+    // fields that are not empty throw std::length_error (INCOLLA_TROPPO_GRANDE) before anything is pasted.
     void incolla(int riga, int colonna, const std::string& testo);
     // As the cell shows it: the value in its number format.
     std::string testo_mostrato(int riga, int colonna) const;
-    // What the user edits: "=" and the formula, the number in Italian notation, the text.
+    // What the user edits and "Copia" copies: "=" and the formula, the number in Italian notation with every
+    // digit (so that it reads back the same, here and in other spreadsheets), the text.
     std::string testo_modifica(int riga, int colonna) const;
     std::string formula(int riga, int colonna) const;  // canonical, "" when the cell holds no formula
     Valore valore(int riga, int colonna) const;
@@ -158,6 +167,12 @@ public:
     // positive key sorts ascending, a negative one descending; empty cells stay last.
     void ordina(const Area& area, bool per_righe, int chiave);
 
+    // Merged cells: an area shown as its first cell. Refused: a single cell, an area outside the sheet or
+    // overlapping one already merged, more than MASSIMO_UNIONI areas. Insertions and deletions move an area
+    // with its cells; one that loses a corner, or that a moving band cuts through, is no longer merged.
+    void unisci(const Area& area);
+    std::vector<Area> celle_unite() const override { return unite_; }
+
     // Sheet and print settings.
     void imposta_nome(const std::string& nome);  // refused when empty or not a valid sheet name
     std::string titolo() const { return titolo_; }
@@ -202,6 +217,7 @@ private:
     std::vector<FormatoCella> formati_{FormatoCella{}};  // [0] the default
     bool formule_ = false;  // false: no cell holds a formula
     std::map<int, double> larghezze_, altezze_;
+    std::vector<Area> unite_;
     std::string nome_ = "Foglio1";
     std::string titolo_ = "Foglio1";
     std::string carattere_predefinito_ = "arial";

@@ -18,6 +18,13 @@ bool generale(const std::string& f) {
     return true;
 }
 
+// A piece of a date or time section, in order: a literal text or a part of the date ("dd", "mmmm", "hh"...).
+struct PezzoData {
+    enum class Tipo { letterale, giorno, mese, anno, ora, minuto, secondo, am_pm } tipo = Tipo::letterale;
+    int lunghezza = 0;  // letters of the part: "dd" 2, "mmm" 3
+    std::string testo;  // the literal, or the AM/PM pair as written ("AM/PM", "A/P")
+};
+
 struct Sezione {
     std::string prima, dopo;  // literal texts before and after the digits
     int zeri_interi = 0;      // "0" placeholders before the decimal comma
@@ -25,6 +32,8 @@ struct Sezione {
     std::string decimali;     // the placeholders after the comma ("00", "0#")
     bool percento = false;
     bool cifre = false;       // the section has placeholders
+    bool testo = false;       // "@": the value itself, in general notation
+    std::vector<PezzoData> data;  // a date or time section: its pieces (no digit placeholders then)
 };
 
 bool letterale_ammesso(unsigned char c) {
@@ -32,19 +41,147 @@ bool letterale_ammesso(unsigned char c) {
     return std::string_view(" -+()$/:'!&~{}<>=^").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-bool leggi_sezione(const std::string& s, Sezione& sez) {
-    bool dopo_cifre = false, in_decimali = false;
-    auto letterale = [&](const std::string& t) { (sez.cifre ? sez.dopo : sez.prima) += t; };
+// A part in square brackets, from the workbooks of other programs: "[$€-410]" a currency sign with its locale
+// (the sign shows), "[$-410]" a locale alone (Italian or not, the sheet shows Italian notation), a colour
+// ("[Red]", "[Color 10]": the grid does not colour numbers). False for what it cannot show: conditions
+// ("[<0]") and elapsed times ("[h]").
+bool leggi_parentesi(const std::string& dentro, std::string& letterale) {
+    if (!dentro.empty() && dentro[0] == '$') {
+        letterale = dentro.substr(1, dentro.find('-') == std::string::npos ? std::string::npos : dentro.find('-') - 1);
+        return true;
+    }
+    std::string parola;
+    for (char c : dentro) {
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == ' ') continue;
+        if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+        parola += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    for (const char* colore : {"black", "blue", "cyan", "green", "magenta", "red", "white", "yellow", "color", "nero",
+                               "blu", "ciano", "verde", "rosso", "bianco", "giallo", "colore"})
+        if (parola == colore) return true;
+    return false;
+}
+
+// The literal parts every kind of section has at s[i]: "text", \c, [...] (see above), _c (the room of a
+// character: a blank), *c (a fill: nothing). 1 when one was read (i then at its last character, its text in
+// `testo`), 0 when none starts there, -1 when it is unreadable.
+int leggi_letterale(const std::string& s, std::size_t& i, std::string& testo) {
+    const char c = s[i];
+    testo.clear();
+    if (c == '"') {
+        const std::size_t fine = s.find('"', i + 1);
+        if (fine == std::string::npos) return -1;
+        testo = s.substr(i + 1, fine - i - 1);
+        i = fine;
+    } else if (c == '\\' || c == '_' || c == '*') {
+        if (i + 1 >= s.size()) return -1;
+        ++i;
+        if (c == '\\') testo = std::string(1, s[i]);
+        else if (c == '_') testo = " ";
+    } else if (c == '[') {
+        const std::size_t fine = s.find(']', i);
+        if (fine == std::string::npos || !leggi_parentesi(s.substr(i + 1, fine - i - 1), testo)) return -1;
+        i = fine;
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+bool lettera_data(char c) {
+    return std::string_view("dmyhsDMYHS").find(c) != std::string_view::npos;
+}
+
+// A date or time section: letters of the date's parts, literal texts between them. "m" is the minutes after
+// an hour or before the seconds, else the month. Digit placeholders are refused: the grid shows no fractions
+// of a second.
+bool leggi_sezione_data(const std::string& s, Sezione& sez) {
+    auto& v = sez.data;
+    auto letterale = [&](const std::string& t) {
+        if (v.empty() || v.back().tipo != PezzoData::Tipo::letterale) v.push_back({});
+        v.back().testo += t;
+    };
+    std::string testo;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
-        if (c == '"') {
-            std::size_t fine = s.find('"', i + 1);
-            if (fine == std::string::npos) return false;
-            letterale(s.substr(i + 1, fine - i - 1));
-            i = fine;
-        } else if (c == '\\') {
-            if (i + 1 >= s.size()) return false;
-            letterale(std::string(1, s[++i]));
+        if (const int l = leggi_letterale(s, i, testo); l != 0) {
+            if (l < 0) return false;
+            letterale(testo);
+        } else if (lettera_data(c)) {
+            const char minuscola = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::size_t fine = i;
+            while (fine < s.size() && std::tolower(static_cast<unsigned char>(s[fine])) == minuscola) ++fine;
+            PezzoData p;
+            p.lunghezza = static_cast<int>(std::min<std::size_t>(fine - i, 9));
+            switch (minuscola) {
+                case 'd': p.tipo = PezzoData::Tipo::giorno; break;
+                case 'y': p.tipo = PezzoData::Tipo::anno; break;
+                case 'h': p.tipo = PezzoData::Tipo::ora; break;
+                case 's': p.tipo = PezzoData::Tipo::secondo; break;
+                default: p.tipo = PezzoData::Tipo::mese; break;
+            }
+            v.push_back(p);
+            i = fine - 1;
+        } else if (s.compare(i, 5, "AM/PM") == 0 || s.compare(i, 5, "am/pm") == 0 || s.compare(i, 3, "A/P") == 0 ||
+                   s.compare(i, 3, "a/p") == 0) {
+            const std::size_t n = s[i + 1] == '/' ? 3 : 5;
+            v.push_back({PezzoData::Tipo::am_pm, 0, s.substr(i, n)});
+            i += n - 1;
+        } else if (c == '.' || c == ',') {
+            letterale(std::string(1, c == '.' ? ',' : '.'));  // the grid's notation swaps them: shown as written
+        } else if (c == '0' || c == '#' || c == '?' || c == '@') {
+            return false;
+        } else {
+            letterale(std::string(1, c));
+        }
+    }
+    // Minutes: an "m" after an hour, or before the seconds, with only literal texts between.
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i].tipo != PezzoData::Tipo::mese || v[i].lunghezza > 2) continue;
+        auto vicino = [&](std::size_t j, int passo) {
+            for (auto k = static_cast<long>(j) + passo; k >= 0 && k < static_cast<long>(v.size()); k += passo)
+                if (v[static_cast<std::size_t>(k)].tipo != PezzoData::Tipo::letterale)
+                    return v[static_cast<std::size_t>(k)].tipo;
+            return PezzoData::Tipo::letterale;
+        };
+        if (vicino(i, -1) == PezzoData::Tipo::ora || vicino(i, 1) == PezzoData::Tipo::secondo)
+            v[i].tipo = PezzoData::Tipo::minuto;
+    }
+    return true;
+}
+
+bool sezione_data(const std::string& s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '"') {
+            i = s.find('"', i + 1);
+            if (i == std::string::npos) return false;
+        } else if (s[i] == '\\' || s[i] == '_' || s[i] == '*') {
+            ++i;
+        } else if (s[i] == '[') {
+            i = s.find(']', i);
+            if (i == std::string::npos) return false;
+        } else if (lettera_data(s[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool leggi_sezione(const std::string& s, Sezione& sez) {
+    if (sezione_data(s)) return leggi_sezione_data(s, sez);
+    bool dopo_cifre = false, in_decimali = false;
+    auto letterale = [&](const std::string& t) { (sez.cifre ? sez.dopo : sez.prima) += t; };
+    std::string testo;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (const int l = leggi_letterale(s, i, testo); l != 0) {
+            if (l < 0) return false;
+            letterale(testo);
+        } else if (c == '@' || (s.size() - i >= 7 && generale(s.substr(i, 7)))) {
+            // The value in general notation, with the section's texts around it ("[$-410]General").
+            if (sez.cifre) return false;
+            sez.testo = true;
+            if (c != '@') i += 6;
         } else if (c == '#' || c == '0') {
             if (dopo_cifre) return false;  // digits split by a literal text
             sez.cifre = true;
@@ -95,7 +232,7 @@ bool leggi_sezioni(const std::string& formato, std::vector<Sezione>& v) {
         if (!leggi_sezione(p, s)) return false;
         v.push_back(s);
     }
-    return !(v.size() == 1 && !v[0].cifre && v[0].prima.empty());
+    return !(v.size() == 1 && !v[0].cifre && v[0].prima.empty() && v[0].data.empty() && !v[0].testo);
 }
 
 std::string con_migliaia(const std::string& cifre) {
@@ -111,7 +248,7 @@ std::string con_migliaia(const std::string& cifre) {
 std::string generale_numero(double v) {
     if (v == 0) return "0";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10G", v);  // '.' or ',' by locale: normalised below
+    std::snprintf(buf, sizeof buf, "%.15G", v);  // '.' or ',' by locale: normalised below
     std::string s = buf;
     for (char& c : s)
         if (c == '.' || c == ',') c = ',';
@@ -124,7 +261,74 @@ std::string generale_numero(double v) {
     return e == std::string::npos ? mantissa : mantissa + s.substr(e);
 }
 
+const char* const MESI[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                             "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+const char* const GIORNI[] = {"domenica", "lunedì", "martedì", "mercoledì", "giovedì", "venerdì", "sabato"};
+
+// The first n characters of a name (its letters are ASCII up to the accent of the last one).
+std::string abbreviato(const char* nome, int n) { return std::string(nome).substr(0, static_cast<std::size_t>(n)); }
+
+std::string con_zeri(long n, int cifre) {
+    std::string t = std::to_string(n);
+    while (static_cast<int>(t.size()) < cifre) t.insert(t.begin(), '0');
+    return t;
+}
+
+// A date as a day count from 30 December 1899 (the workbooks' serial), the time as its fraction, shown in the
+// section's pieces. Outside years 1900 to 9999: "###", as spreadsheets show a date they cannot.
+std::string applica_data(double v, const Sezione& s) {
+    if (!(v >= 0) || v >= 2958466) return "###";
+    long giorni = static_cast<long>(std::floor(v));
+    long secondi = std::lround((v - static_cast<double>(giorni)) * 86400);
+    if (secondi >= 86400) {
+        ++giorni;
+        secondi -= 86400;
+    }
+    // Civil date from the day count (days from 1 March of year 0 on the proleptic Gregorian calendar).
+    const long z = giorni - 25569 + 719468;  // 25569: 1 January 1970
+    const long era = z / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const long giorno = doy - (153 * mp + 2) / 5 + 1;
+    const long mese = mp < 10 ? mp + 3 : mp - 9;
+    const long anno = yoe + era * 400 + (mese <= 2 ? 1 : 0);
+    const long settimana = (giorni + 6) % 7;  // 0 Sunday: 30 December 1899 was a Saturday
+    bool dodici = false;
+    for (const PezzoData& p : s.data) dodici |= p.tipo == PezzoData::Tipo::am_pm;
+    const long ore = secondi / 3600, minuti = secondi / 60 % 60;
+    std::string t;
+    for (const PezzoData& p : s.data) {
+        switch (p.tipo) {
+            case PezzoData::Tipo::letterale: t += p.testo; break;
+            case PezzoData::Tipo::giorno:
+                if (p.lunghezza <= 2) t += con_zeri(giorno, p.lunghezza);
+                else t += p.lunghezza == 3 ? abbreviato(GIORNI[settimana], 3) : GIORNI[settimana];
+                break;
+            case PezzoData::Tipo::mese:
+                if (p.lunghezza <= 2) t += con_zeri(mese, p.lunghezza);
+                else if (p.lunghezza == 3) t += abbreviato(MESI[mese - 1], 3);
+                else if (p.lunghezza == 5) t += abbreviato(MESI[mese - 1], 1);
+                else t += MESI[mese - 1];
+                break;
+            case PezzoData::Tipo::anno: t += p.lunghezza <= 2 ? con_zeri(anno % 100, 2) : con_zeri(anno, 4); break;
+            case PezzoData::Tipo::ora: t += con_zeri(dodici ? (ore + 11) % 12 + 1 : ore, std::min(p.lunghezza, 2)); break;
+            case PezzoData::Tipo::minuto: t += con_zeri(minuti, std::min(p.lunghezza, 2)); break;
+            case PezzoData::Tipo::secondo: t += con_zeri(secondi % 60, std::min(p.lunghezza, 2)); break;
+            case PezzoData::Tipo::am_pm: {
+                const std::size_t barra = p.testo.find('/');
+                t += ore < 12 ? p.testo.substr(0, barra) : p.testo.substr(barra + 1);
+                break;
+            }
+        }
+    }
+    return t;
+}
+
 std::string applica(double v, const Sezione& s) {
+    if (!s.data.empty()) return applica_data(v, s);
+    if (s.testo && !s.cifre) return s.prima + generale_numero(v) + s.dopo;
     if (!s.cifre) return s.prima + s.dopo;
     if (s.percento) v *= 100;
     int decimali = std::min(static_cast<int>(s.decimali.size()), 30);
@@ -152,6 +356,7 @@ std::string applica(double v, const Sezione& s) {
 }  // namespace
 
 bool formato_valido(const std::string& formato) {
+    if (formato.size() > MASSIMA_LUNGHEZZA_FORMATO) return false;
     if (generale(formato)) return true;
     std::vector<Sezione> v;
     return leggi_sezioni(formato, v);
@@ -179,6 +384,59 @@ std::string formatta_numero(double valore, const std::string& formato) {
         if (cifre_non_zero) s = "-" + s;
     }
     return s;
+}
+
+std::string testo_numero_esatto(double n) {
+    if (n == 0 || !std::isfinite(n)) return generale_numero(n);
+    char buf[400];  // the longest: the smallest subnormal, some 330 characters
+    auto [fine, ec] = std::to_chars(buf, buf + sizeof buf, n, std::chars_format::fixed);
+    if (ec != std::errc()) return generale_numero(n);
+    std::string t(buf, fine);
+    std::replace(t.begin(), t.end(), '.', ',');
+    return t;
+}
+
+std::optional<double> leggi_numero_file(std::string_view testo, char decimale) {
+    const char migliaia = decimale == ',' ? '.' : ',';
+    std::size_t i = 0;
+    std::string normale;
+    if (i < testo.size() && (testo[i] == '-' || testo[i] == '+')) normale += testo[i++];
+    auto cifre = [&](std::size_t& k) {
+        const std::size_t da = k;
+        while (k < testo.size() && std::isdigit(static_cast<unsigned char>(testo[k]))) ++k;
+        return k - da;
+    };
+    std::size_t k = i;
+    const std::size_t intere = cifre(k);
+    if (intere == 0) return std::nullopt;
+    normale.append(testo.substr(i, intere));
+    if (k < testo.size() && testo[k] == migliaia) {
+        // Groups of three after one to three digits, each after its mark: "1.234.567".
+        if (intere > 3 || testo[i] == '0') return std::nullopt;
+        while (k < testo.size() && testo[k] == migliaia) {
+            const std::size_t inizio = ++k;
+            if (cifre(k) != 3) return std::nullopt;
+            normale.append(testo.substr(inizio, 3));
+        }
+    }
+    if (k < testo.size() && testo[k] == decimale) {
+        const std::size_t inizio = ++k;
+        if (cifre(k) == 0) return std::nullopt;
+        normale.append(".").append(testo.substr(inizio, k - inizio));
+    }
+    if (k < testo.size() && (testo[k] == 'E' || testo[k] == 'e')) {
+        normale += 'e';
+        if (++k < testo.size() && (testo[k] == '-' || testo[k] == '+')) normale += testo[k++];
+        const std::size_t inizio = k;
+        if (cifre(k) == 0) return std::nullopt;
+        normale.append(testo.substr(inizio, k - inizio));
+    }
+    if (k != testo.size()) return std::nullopt;
+    const char* da = normale.data() + (normale[0] == '+' ? 1 : 0);
+    double v = 0;
+    auto [fine, ec] = std::from_chars(da, normale.data() + normale.size(), v);
+    if (ec != std::errc() || fine != normale.data() + normale.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 std::optional<double> leggi_numero_italiano(const std::string& testo) {

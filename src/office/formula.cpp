@@ -538,6 +538,23 @@ void sposta_colonna_nodo(Nodo& n, int da, int a) {
     for (auto& f : n.figli) sposta_colonna_nodo(*f, da, a);
 }
 
+void trasla_nodo(Nodo& n, int righe, int colonne) {
+    auto trasla = [&](Riferimento& r) {
+        if (!r.valido) return;
+        const long riga = r.riga + (r.riga_assoluta ? 0 : righe);
+        const long colonna = r.colonna + (r.colonna_assoluta ? 0 : colonne);
+        if (riga < 1 || riga > MASSIMO_RIGHE || colonna < 1 || colonna > MASSIMO_COLONNE) {
+            r.valido = false;
+        } else {
+            r.riga = static_cast<int>(riga);
+            r.colonna = static_cast<int>(colonna);
+        }
+    };
+    if (n.tipo == Nodo::Tipo::cella || n.tipo == Nodo::Tipo::area) trasla(n.a);
+    if (n.tipo == Nodo::Tipo::area) trasla(n.b);
+    for (auto& f : n.figli) trasla_nodo(*f, righe, colonne);
+}
+
 }  // namespace
 
 std::string lettere_colonna(int colonna) {
@@ -612,6 +629,10 @@ Valore Formula::calcola(const LettoreCelle& leggi) const {
 
 void Formula::sposta(const Spostamento& s) {
     if (radice_) sposta_nodo(*radice_, s);
+}
+
+void Formula::trasla(int righe, int colonne) {
+    if (radice_) trasla_nodo(*radice_, righe, colonne);
 }
 
 void Formula::sposta_colonna(int da, int a) {

@@ -104,6 +104,9 @@ public:
     // Moves the references as the cells move; a reference into deleted cells, or pushed past the sheet's last
     // row or column, becomes "#REF!" (a range whose far end is pushed off ends at the last row or column).
     void sposta(const Spostamento& s);
+    // The formula as copied `righe` rows down and `colonne` columns right: relative references move, "$" ones
+    // stay; one moved off the sheet becomes "#REF!".
+    void trasla(int righe, int colonne);
     // Every reference, and every end of a range, in column `da` (with or without "$") to column `a`, the row
     // kept: the previous year's column of a custom balance sheet computes as its period's column. Texts stay.
     void sposta_colonna(int da, int a);

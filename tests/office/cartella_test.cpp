@@ -286,10 +286,10 @@ TEST(SheetPrint, LinesKeepTheColumnsOfAnOrdinarySheet) {
     };
     EXPECT_EQ(corpo(true), (std::vector<std::string>{"Conto     |  1.234,50|    |una descri|",
                                                      "          |          |    |          |",
-                                                     "1,23456789E+11|          |x   |          |",
+                                                     "123456789012|          |x   |          |",
                                                      "          |          |    |          |"}));
     EXPECT_EQ(corpo(false), (std::vector<std::string>{"Conto        1.234,50      una descri", "",
-                                                      "1,23456789E+11            x", ""}));
+                                                      "123456789012            x", ""}));
 }
 
 }  // namespace

@@ -86,6 +86,12 @@ TEST(TextFiles, Utf8KeptCp1252Converted) {
     EXPECT_EQ(testo_da_file("città"), "città");
     EXPECT_EQ(testo_da_file("citt\xE0 \x80"), "città €");
     EXPECT_FALSE(utf8_valido("\xC3"));
+    // What an XML reader refuses is not UTF-8: overlong forms, surrogates, code points past U+10FFFF.
+    for (const char* no : {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF0\x80\x80\xAF", "\xF4\x90\x80\x80", "a\xE2\x82"})
+        EXPECT_FALSE(utf8_valido(no)) << no;
+    for (const char* si : {"\xEF\xBF\xBF", "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF", "\xF0\x90\x80\x80"})
+        EXPECT_TRUE(utf8_valido(si)) << si;
+    EXPECT_EQ(testo_da_file("\xED\xA0\x80"), "\xC3\xAD\xC2\xA0\xE2\x82\xAC");
     auto p = pagina_da_html("<html><head>" + meta_pagina(a4()) + "</head>");
     ASSERT_TRUE(p);
     EXPECT_EQ(p->larghezza, 11906);

@@ -114,5 +114,33 @@ TEST_F(FarCell, BalancesGoBesideTheKeptCells) {
     EXPECT_EQ(celle_tenute(f), 5);
 }
 
+// Merged areas: refused when they cannot be, and moved with their cells by insertions and deletions.
+TEST(MergedCells, RefusedOverlapsAndMovesWithTheirCells) {
+    FoglioCalcolo f;
+    f.unisci({2, 2, 3, 4});  // B2:D3
+    for (const Area& a : {Area{5, 5, 5, 5}, Area{3, 4, 6, 6}, Area{1, 1, MASSIMO_RIGHE + 1, 1}})
+        EXPECT_THROW(f.unisci(a), std::invalid_argument) << core::riferimento_area(a);
+    struct Caso {
+        const char* cosa;
+        Area selezione;
+        int modo;
+        bool inserisci;
+        std::vector<Area> dopo;
+    };
+    for (const Caso& c : {Caso{"row inserted above", {1, 1, 1, 1}, 3, true, {{3, 2, 4, 4}}},
+                          Caso{"row inserted below", {9, 1, 9, 1}, 3, true, {{2, 2, 3, 4}}},
+                          Caso{"column deleted inside", {1, 3, 1, 3}, 4, false, {{2, 2, 3, 3}}},
+                          Caso{"its first row deleted", {2, 1, 2, 1}, 3, false, {}},
+                          Caso{"cells moved down through it", {1, 3, 1, 3}, 2, true, {}},
+                          Caso{"cells moved down beside it", {1, 6, 1, 6}, 2, true, {{2, 2, 3, 4}}}}) {
+        FoglioCalcolo g;
+        g.unisci({2, 2, 3, 4});
+        g.seleziona(c.selezione);
+        if (c.inserisci) g.inserisci_celle(c.modo);
+        else g.elimina_celle(c.modo);
+        EXPECT_EQ(g.celle_unite(), c.dopo) << c.cosa;
+    }
+}
+
 }  // namespace
 }  // namespace office

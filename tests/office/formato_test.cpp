@@ -18,7 +18,11 @@ TEST(NumberFormat, ShowsValuesInItalianNotation) {
                           Caso{0, "#.##0", "0"}, Caso{0.5, "#", "1"}, Caso{12.25, "0,0", "12,3"},
                           Caso{3, "0,000", "3,000"}, Caso{1.5, "0,00", "1,50"}, Caso{0.25, "0%", "25%"},
                           Caso{5, "\"€ \"#.##0,00", "€ 5,00"}, Caso{-5, "0;(0)", "(5)"}, Caso{0, "0;-0;\"zero\"", "zero"},
-                          Caso{-0.001, "0,00", "0,00"}, Caso{1e12, "General", "1E+12"}, Caso{0.1 + 0.2, "general", "0,3"}}) {
+                          Caso{-0.001, "0,00", "0,00"}, Caso{0.1 + 0.2, "general", "0,3"},
+                          // General: the amount whole up to fifteen significant digits, as spreadsheets show it.
+                          Caso{123456789.12, "general", "123456789,12"}, Caso{9999999999.99, "General", "9999999999,99"},
+                          Caso{1e12, "General", "1000000000000"}, Caso{123456789012345.6, "general", "123456789012346"},
+                          Caso{1e15, "general", "1E+15"}, Caso{0.0001, "general", "0,0001"}, Caso{-0.00001, "general", "-1E-05"}}) {
         EXPECT_EQ(formatta_numero(c.valore, c.formato), c.testo) << c.valore << " " << c.formato;
     }
 }
@@ -26,7 +30,41 @@ TEST(NumberFormat, ShowsValuesInItalianNotation) {
 TEST(NumberFormat, UnreadableFormatsAreRefused) {
     for (const char* f : {"general", "#", "0,0", "0,00", "0,000", "#.###", "#.##0,0", "#.##0,00", "0%", "\"x\"0"})
         EXPECT_TRUE(formato_valido(f)) << f;
-    for (const char* f : {"", "abc", "0,00;0;0;0", "\"aperta", "0 E+00", "yyyy"}) EXPECT_FALSE(formato_valido(f)) << f;
+    const std::string lungo = "\"" + std::string(121, 'x') + "\"#.##0";  // past what a saved workbook keeps
+    for (const std::string& f : {std::string(""), std::string("abc"), std::string("0,00;0;0;0"), std::string("\"aperta"),
+                                 std::string("0 E+00"), std::string("[<0]0"), std::string("[h]:mm"),
+                                 std::string("dd/mm/yyyy 0"), std::string("[$€-410"), lungo})
+        EXPECT_FALSE(formato_valido(f)) << f;
+}
+
+// Formats of workbooks made elsewhere, in the grid's notation (the workbook's "." and "," swapped): locale
+// and currency parts, colours, blanks of a character's width, fills, dates and times, as Calc shows them.
+TEST(NumberFormat, LocaleCurrencyAndDateFormatsShowAsCalcShowsThem) {
+    struct Caso {
+        double valore;
+        const char* formato;
+        const char* testo;
+    };
+    for (const Caso& c : {Caso{9999999999.99, "[$-410]#.##0,00", "9.999.999.999,99"},
+                          Caso{1234.5, "[$€-410]\\ #.##0,00", "€ 1.234,50"},
+                          Caso{-1234.5, "#.##0,00\\ [$€-410];[Red]\\-#.##0,00\\ [$€-410]", "-1.234,50 €"},
+                          Caso{0.125, "[$-410]0,00%", "12,50%"},
+                          Caso{1234.5, "_-* #.##0,00_-", " 1.234,50 "},
+                          Caso{5, "[$-410]General", "5"},
+                          Caso{5, "@", "5"},
+                          Caso{45731, "[$-410]dd/mm/yyyy", "15/03/2025"},
+                          Caso{45351, "d/m/yy", "29/2/24"},
+                          Caso{45731, "dd,mm,yyyy", "15.03.2025"},
+                          Caso{45731, "dddd d mmmm yyyy", "sabato 15 marzo 2025"},
+                          Caso{45731, "ddd d mmm", "sab 15 mar"},
+                          Caso{45731.75, "dd/mm/yyyy hh:mm:ss", "15/03/2025 18:00:00"},
+                          Caso{0.75, "h:mm AM/PM", "6:00 PM"},
+                          Caso{0.0416666666666667, "hh:mm", "01:00"},
+                          Caso{1, "dd/mm/yyyy", "31/12/1899"},
+                          Caso{-1, "dd/mm/yyyy", "###"}}) {
+        EXPECT_TRUE(formato_valido(c.formato)) << c.formato;
+        EXPECT_EQ(formatta_numero(c.valore, c.formato), c.testo) << c.valore << " " << c.formato;
+    }
 }
 
 TEST(TypedNumber, ItalianNotationAndPlainDecimals) {
@@ -40,6 +78,16 @@ TEST(TypedNumber, ItalianNotationAndPlainDecimals) {
                           Caso{"", std::nullopt}, Caso{"-", std::nullopt}, Caso{"1e5", std::nullopt}}) {
         EXPECT_EQ(leggi_numero_italiano(c.testo), c.valore) << c.testo;
     }
+}
+
+// The text a number is copied and edited as reads back as the same number, and is never in exponent form.
+TEST(TypedNumber, ExactTextReadsBackTheSameNumber) {
+    for (double n : {9999999999.99, 1234567890.12, 123456789.12, 0.1 + 0.2, 1.125, -1e20, 5e-324, 0.0, 1e-7}) {
+        const std::string t = testo_numero_esatto(n);
+        EXPECT_EQ(t.find('E'), std::string::npos) << t;
+        EXPECT_EQ(leggi_numero_italiano(t), n) << t;
+    }
+    EXPECT_EQ(testo_numero_esatto(9999999999.99), "9999999999,99");
 }
 
 }  // namespace

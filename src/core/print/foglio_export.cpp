@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <thread>
 #include <tuple>
@@ -57,37 +59,47 @@ std::string formula_xlsx(const std::string& formula) {
     return s;
 }
 
-constexpr std::size_t MASSIMO_TESTO_CELLA = 32767;
-
-// The code of the escape "_xHHHH_" (four hexadecimal digits) starting at `i`, by which the format writes a
-// character XML cannot hold; -1 when none starts there.
-int codice_escape(std::string_view t, std::size_t i) {
-    if (i + 7 > t.size() || t[i] != '_' || t[i + 1] != 'x' || t[i + 6] != '_') return -1;
+// Whether "_xHHHH" (four hexadecimal digits) starts at `i`: with a "_" after it, the escape by which the format
+// writes a character XML cannot hold.
+bool inizio_escape(std::string_view t, std::size_t i) {
+    if (i + 6 > t.size() || t[i] != '_' || t[i + 1] != 'x') return false;
     for (std::size_t k = i + 2; k < i + 6; ++k)
-        if (!std::isxdigit(static_cast<unsigned char>(t[k]))) return -1;
+        if (!std::isxdigit(static_cast<unsigned char>(t[k]))) return false;
+    return true;
+}
+
+// The code of the escape "_xHHHH_" starting at `i`; -1 when none starts there.
+int codice_escape(std::string_view t, std::size_t i) {
+    if (!inizio_escape(t, i) || i + 7 > t.size() || t[i + 6] != '_') return -1;
     int codice = 0;
     std::from_chars(t.data() + i + 2, t.data() + i + 6, codice, 16);
     return codice;
 }
 
-// A text as the workbook keeps it, within the longest a cell holds. A "_" that would start an escape is
-// escaped itself ("_x005F_"), so that the text reads back as written, and so is NUL, where the library would
-// end the text; the library escapes the other control characters.
+// A text, or a formula, as the workbook keeps it: every character XML cannot hold (control characters but tab
+// and line feed, U+FFFE, U+FFFF), the carriage return (which XML reads as a line feed) and a "_" that could start
+// an escape are written as escapes "_xHHHH_", which `testo_da_xlsx` undoes. Bytes that are not UTF-8 are read
+// as Windows-1252 first, so that the file stays well-formed.
 std::string testo_xlsx(std::string_view testo) {
-    auto con_escape = [](std::string_view t) {
-        std::string s;
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            if (t[i] == '\0') s += "_x0000_";
-            else if (codice_escape(t, i) >= 0) s += "_x005F_";
-            else s += t[i];
-        }
-        return s;
+    const std::string t = testo_da_file(testo);
+    std::string s;
+    s.reserve(t.size());
+    char escape[8];
+    auto scrivi_escape = [&](unsigned codice) {
+        std::snprintf(escape, sizeof escape, "_x%04X_", codice);
+        s += escape;
     };
-    std::size_t n = MASSIMO_TESTO_CELLA;
-    std::string s = con_escape(inizio_testo(testo, n));
-    for (std::size_t l = lunghezza_utf8(s); l > MASSIMO_TESTO_CELLA; l = lunghezza_utf8(s)) {
-        n -= l - MASSIMO_TESTO_CELLA;
-        s = con_escape(inizio_testo(testo, n));
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        // A "_xHHHH" is escaped whatever follows it: the "_" that follows may be an escape's own.
+        if ((c < 0x20 && c != '\t' && c != '\n') || inizio_escape(t, i)) {
+            scrivi_escape(c);
+        } else if (c == 0xEF && i + 2 < t.size() && t[i + 1] == '\xBF' && (t[i + 2] == '\xBE' || t[i + 2] == '\xBF')) {
+            scrivi_escape(t[i + 2] == '\xBE' ? 0xFFFE : 0xFFFF);
+            i += 2;
+        } else {
+            s += t[i];
+        }
     }
     return s;
 }
@@ -133,6 +145,16 @@ public:
         if (!cartella_) return false;
         lxw_worksheet* ws = workbook_add_worksheet(cartella_, nome_foglio_xlsx(foglio.nome()).c_str());
         if (!ws) return false;
+        in_linea_.emplace_back();
+        // Merged first: the library writes a blank into each merged area, which the cells then overwrite.
+        for (const Area& a : foglio.celle_unite()) {
+            if (a.ultima_riga > LXW_ROW_MAX || a.ultima_colonna > LXW_COL_MAX) return false;
+            if (worksheet_merge_range(ws, static_cast<lxw_row_t>(a.prima_riga - 1),
+                                      static_cast<lxw_col_t>(a.prima_colonna - 1),
+                                      static_cast<lxw_row_t>(a.ultima_riga - 1),
+                                      static_cast<lxw_col_t>(a.ultima_colonna - 1), "", nullptr) != LXW_NO_ERROR)
+                return false;
+        }
         int righe = foglio.ultima_riga();
         int colonne = foglio.ultima_colonna();
         if (righe > LXW_ROW_MAX || colonne > LXW_COL_MAX) return false;
@@ -152,6 +174,10 @@ public:
         return esito == LXW_NO_ERROR;
     }
 
+    // Texts whose escapes take them past what the library writes, for each sheet in order: cell reference and
+    // text, escaped.
+    std::vector<std::vector<std::pair<std::string, std::string>>> in_linea_;
+
 private:
     bool scrivi_cella(lxw_worksheet* ws, int riga, int colonna, const Cella& cella) {
         auto r = static_cast<lxw_row_t>(riga - 1);
@@ -165,16 +191,24 @@ private:
             case Cella::Tipo::testo:
                 if (cella.testo.empty()) {
                     if (f) esito = worksheet_write_blank(ws, r, c, f);
+                } else if (!entro_il_limite(cella.testo)) {
+                    esito = LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
+                } else if (std::string t = testo_xlsx(cella.testo); lunghezza_utf8(t) > MASSIMO_TESTO_CELLA) {
+                    // The library counts the escapes against the cell's limit: a mark now, the text afterwards.
+                    in_linea_.back().push_back({lettere_colonna(colonna) + std::to_string(riga), std::move(t)});
+                    esito = worksheet_write_string(ws, r, c, "#", f);
                 } else {
-                    esito = worksheet_write_string(ws, r, c, testo_xlsx(cella.testo).c_str(), f);
+                    esito = worksheet_write_string(ws, r, c, t.c_str(), f);
                 }
                 break;
             case Cella::Tipo::numero:
                 if (std::isfinite(cella.numero)) esito = worksheet_write_number(ws, r, c, cella.numero, f);
                 break;
             case Cella::Tipo::formula: {
-                std::string testo_formula = formula_xlsx(cella.formula);
-                if (cella.risultato_testo) {
+                std::string testo_formula = testo_xlsx(formula_xlsx(cella.formula));
+                if (cella.risultato_testo && !entro_il_limite(cella.testo)) {
+                    esito = LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
+                } else if (cella.risultato_testo) {
                     esito = worksheet_write_formula_str(ws, r, c, testo_formula.c_str(), f,
                                                         testo_xlsx(cella.testo).c_str());
                 } else {
@@ -217,6 +251,8 @@ FornitoreFinestraFoglio& fornitore_finestra() {
     return f;
 }
 }  // namespace
+
+bool entro_il_limite(std::string_view testo) { return lunghezza_utf8(testo_da_file(testo)) <= MASSIMO_TESTO_CELLA; }
 
 std::string testo_da_xlsx(const std::string& testo) {
     if (testo.find("_x") == std::string::npos) return testo;
@@ -312,7 +348,75 @@ std::string formato_numero_xlsx(const std::string& formato) {
     return s;
 }
 
+bool riscrivi_foglio_xlsx(const std::string& file, std::size_t numero,
+                          const std::function<bool(const std::string& xml, std::string& nuovo)>& riscrivi) {
+    // The library names the sheets' members by their place.
+    const std::string membro = "xl/worksheets/sheet" + std::to_string(numero) + ".xml";
+    const char* const MEMBRO = membro.c_str();
+    int errore = 0;
+    zip_t* z = zip_open(file.c_str(), 0, &errore);
+    if (!z) return false;
+    std::string xml, nuovo;
+    bool riuscita = false;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(z, MEMBRO, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+        if (zip_file_t* f = zip_fopen(z, MEMBRO, 0)) {
+            xml.assign(static_cast<std::size_t>(st.size), '\0');
+            riuscita = zip_fread(f, xml.data(), st.size) == static_cast<zip_int64_t>(st.size);
+            zip_fclose(f);
+        }
+    }
+    if (riuscita && riscrivi(xml, nuovo)) {
+        zip_source_t* s = zip_source_buffer(z, nuovo.data(), nuovo.size(), 0);
+        riuscita = s && zip_file_add(z, MEMBRO, s, ZIP_FL_OVERWRITE) >= 0;
+        if (s && !riuscita) zip_source_free(s);
+        if (riuscita && zip_close(z) == 0) return true;
+    }
+    zip_discard(z);
+    return false;
+}
+
+namespace {
+
+// Puts each text of `testi` into its cell of sheet `numero` as an inline string, in place of the library's
+// mark: the cells come in the sheet's order, each written as <c r="A1" [s="n"] t="s"><v>k</v></c>.
+bool metti_testi_in_linea(const std::string& file, std::size_t numero,
+                          const std::vector<std::pair<std::string, std::string>>& testi) {
+    return riscrivi_foglio_xlsx(file, numero, [&](const std::string& xml, std::string& nuovo) {
+        std::size_t da = 0;
+        for (const auto& [riferimento, testo] : testi) {
+            const std::string apertura = "<c r=\"" + riferimento + "\"";
+            const std::size_t cella = xml.find(apertura, da);
+            const std::size_t chiusa = cella == std::string::npos ? cella : xml.find('>', cella);
+            const std::size_t fine = chiusa == std::string::npos ? chiusa : xml.find("</c>", chiusa);
+            if (fine == std::string::npos) return false;
+            const std::string attributi = xml.substr(cella + apertura.size(), chiusa - cella - apertura.size());
+            const std::size_t stile = attributi.find(" s=\"");
+            nuovo.append(xml, da, cella - da).append(apertura);
+            if (stile != std::string::npos) nuovo.append(attributi, stile, attributi.find('"', stile + 4) + 1 - stile);
+            nuovo.append(" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
+            for (char ch : testo) {
+                if (ch == '&') nuovo += "&amp;";
+                else if (ch == '<') nuovo += "&lt;";
+                else if (ch == '>') nuovo += "&gt;";
+                else nuovo += ch;
+            }
+            nuovo.append("</t></is></c>");
+            da = fine + 4;
+        }
+        nuovo.append(xml, da);
+        return true;
+    });
+}
+
+}  // namespace
+
 bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file) {
+    return scrivi_cartella_xlsx(std::vector<const Foglio*>{&foglio}, file);
+}
+
+bool scrivi_cartella_xlsx(const std::vector<const Foglio*>& fogli, const std::string& file) {
     namespace fs = std::filesystem;
     // Written beside the target and moved over it, so that a failure leaves an earlier file untouched.
     std::string provvisorio = file + ".scrittura";
@@ -326,8 +430,12 @@ bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file) {
     try {
         NumeriComeC numeri_c;
         ScrittoreXlsx scrittore(provvisorio);
-        riuscito = scrittore.scrivi(foglio);
+        riuscito = !fogli.empty();
+        for (const Foglio* f : fogli) riuscito = riuscito && scrittore.scrivi(*f);
         riuscito = scrittore.chiudi() && riuscito;
+        for (std::size_t i = 0; riuscito && i < scrittore.in_linea_.size(); ++i)
+            if (!scrittore.in_linea_[i].empty())
+                riuscito = metti_testi_in_linea(provvisorio, i + 1, scrittore.in_linea_[i]);
     } catch (const std::exception&) {
         riuscito = false;
     }

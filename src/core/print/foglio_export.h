@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -67,6 +68,8 @@ public:
     // Each cell that may hold something, row by row and left to right, until `visita` returns false: every
     // cell of the used extent unless the grid knows which ones it keeps.
     virtual void per_celle(const std::function<bool(int riga, int colonna)>& visita) const;
+    // The merged areas, each shown as its first cell; none unless the grid merges cells.
+    virtual std::vector<Area> celle_unite() const { return {}; }
 };
 
 // "A" for 1, "AB" for 28.
@@ -116,9 +119,21 @@ std::string file_esportazione(const Contesto& ctx);
 // "-" or "." turned into "_", so that the file stays in "Temp".
 std::string nome_file_foglio(const std::string& nome_campo);
 
+// The most characters a workbook's cell holds, the escapes of the format not counted.
+inline constexpr std::size_t MASSIMO_TESTO_CELLA = 32767;
+bool entro_il_limite(std::string_view testo);
+
 // Writes the sheet as an Excel workbook, replacing the file. Texts are written as texts, numbers as numbers,
-// formulas with their computed values. False when the file could not be written (it is then left as it was).
+// formulas with their computed values; every text reads back as it was. False when the file could not be
+// written (it is then left as it was), a text longer than MASSIMO_TESTO_CELLA among the reasons.
 bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file);
+// The same with several sheets, in order, each under its own name (names must differ), with merged areas.
+bool scrivi_cartella_xlsx(const std::vector<const Foglio*>& fogli, const std::string& file);
+// Rewrites the XML of sheet `numero` (from 1) of a workbook `scrivi_cartella_xlsx` wrote, for what the workbook
+// library cannot write: `riscrivi` gets the XML and makes the new one, false when it cannot. False when nothing
+// changed.
+bool riscrivi_foglio_xlsx(const std::string& file, std::size_t numero,
+                          const std::function<bool(const std::string& xml, std::string& nuovo)>& riscrivi);
 // A text read from a workbook with the format's escapes of characters XML cannot hold undone ("_x000D_" a
 // carriage return, "_x005F_" a "_"). The writer escapes whatever this would undo, so texts read back as
 // written.

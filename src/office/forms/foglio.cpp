@@ -7,6 +7,8 @@
 #include <QColorDialog>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSignalBlocker>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,8 +25,10 @@
 #include "core/forms/principale.h"
 #include "core/forms/twips.h"
 #include "office/forms/dialoghi.h"
+#include "office/forms/importa_testo.h"
 #include "office/formato.h"
 #include "office/saldi.h"
+#include "office/salvataggio.h"
 #include "office/stampa_foglio.h"
 #include "core/forms/renderer.h"
 
@@ -236,11 +240,22 @@ bool DelegatoFoglio::accettabile(QLineEdit* editor) {
     }
 }
 
+namespace {
+
+// "grafici, immagini e tabelle pivot"
+std::string elenco_non_lette(const std::vector<std::string>& v) {
+    std::string t;
+    for (std::size_t i = 0; i < v.size(); ++i) t += (i == 0 ? "" : i + 1 == v.size() ? " e " : ", ") + v[i];
+    return t;
+}
+
+}  // namespace
+
 // ---- window ----
 
 DialoghiFile& Foglio::dialoghi() {
     static DialoghiFile d{
-        [](QWidget* w) { return QFileDialog::getOpenFileName(w, "", {}, "Cartelle di lavoro (*.xlsx *.XLS *.xls *.csv);;Tutti i file (*)"); },
+        [](QWidget* w) { return QFileDialog::getOpenFileName(w, "", {}, "Cartelle di lavoro (*.xlsx *.ods *.csv);;Tutti i file (*)"); },
         [](QWidget* w, const QString& proposto) {
             return QFileDialog::getSaveFileName(w, "Salva", proposto, "Cartella di lavoro (*.xlsx);;CSV (*.csv)");
         }};
@@ -325,6 +340,13 @@ Foglio::Foglio(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     connect(F1Book1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { segui_selezione(); });
     connect(F1Book1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { segui_selezione(); });
 
+    schede = new QTabBar(this);
+    schede->setObjectName("schede");
+    schede->setShape(QTabBar::RoundedSouth);
+    schede->setExpanding(false);
+    schede->setFocusPolicy(Qt::NoFocus);
+    connect(schede, &QTabBar::currentChanged, this, [this](int i) { mostra_foglio(i); });
+
     auto* alto = new QHBoxLayout;
     alto->addWidget(Toolbar1, 1);
     alto->addWidget(Combo1);
@@ -334,6 +356,7 @@ Foglio::Foglio(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     l->addLayout(alto);
     l->addWidget(pannello_bordi);
     l->addWidget(F1Book1, 1);
+    l->addWidget(schede);
 
     menu_ = new QMenu(this);
     menu_->setObjectName("PopMenu3");
@@ -368,6 +391,7 @@ Foglio::Foglio(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     foglio_.imposta_nome("Foglio1");
     TEXT1->setText("Foglio1");
     foglio_.imposta_carattere_predefinito("arial", 10);
+    mostra_schede();
     F1Book1->setShowGrid(true);
     foglio_.al_cambio = [this] {
         if (aggiornamento_in_attesa_) return;
@@ -389,6 +413,10 @@ void Foglio::aggiorna_vista() {
     aggiornamento_in_attesa_ = false;
     modello_->aggiorna();
     applica_dimensioni();
+    F1Book1->clearSpans();
+    for (const Area& a : foglio_.celle_unite())
+        F1Book1->setSpan(a.prima_riga - 1, a.prima_colonna - 1, a.ultima_riga - a.prima_riga + 1,
+                         a.ultima_colonna - a.prima_colonna + 1);
     // The view follows the sheet's selection.
     sincronizza_ = true;
     Area a = foglio_.selezione();
@@ -456,12 +484,52 @@ void Foglio::imposta_zoom(double percento) {
 }
 
 void Foglio::applica_nome() {
+    const std::string nome = TEXT1->text().toStdString();
+    for (std::size_t i = 0; i < fogli_.size(); ++i)
+        if (static_cast<int>(i) != attivo_ && QString::fromStdString(fogli_[i].nome()).compare(TEXT1->text().trimmed(), Qt::CaseInsensitive) == 0)
+            return;  // two sheets of a workbook never share a name
     try {
-        foglio_.imposta_nome(TEXT1->text().toStdString());
+        foglio_.imposta_nome(nome);
         foglio_.imposta_titolo(foglio_.nome());
+        schede->setTabText(attivo_, QString::fromStdString(foglio_.nome()));
     } catch (const std::exception&) {
-        // An empty or refused name: sheet 1 keeps its name.
+        // An empty or refused name: the sheet keeps its name.
     }
+}
+
+void Foglio::mostra_schede() {
+    QSignalBlocker blocco(schede);
+    while (schede->count() > 0) schede->removeTab(0);
+    for (int i = 0; i < numero_fogli(); ++i)
+        schede->addTab(QString::fromStdString(i == attivo_ ? foglio_.nome() : fogli_[static_cast<std::size_t>(i)].nome()));
+    schede->setCurrentIndex(attivo_);
+}
+
+void Foglio::mostra_foglio(int indice) {
+    if (indice < 0 || indice >= numero_fogli() || indice == attivo_) return;
+    applica_nome();
+    auto al_cambio = std::move(foglio_.al_cambio);
+    foglio_.al_cambio = nullptr;
+    fogli_[static_cast<std::size_t>(attivo_)] = std::move(foglio_);
+    foglio_ = std::move(fogli_[static_cast<std::size_t>(indice)]);
+    fogli_[static_cast<std::size_t>(indice)] = FoglioCalcolo();
+    attivo_ = indice;
+    foglio_.al_cambio = std::move(al_cambio);
+    TEXT1->setText(QString::fromStdString(foglio_.nome()));
+    {
+        QSignalBlocker blocco(schede);
+        schede->setCurrentIndex(indice);
+    }
+    griglia = foglio_.griglia_stampa ? 1 : 0;
+    F1Book1->setShowGrid(griglia == 1);
+    aggiorna_vista();
+}
+
+std::vector<const FoglioCalcolo*> Foglio::fogli_da_salvare() const {
+    std::vector<const FoglioCalcolo*> v;
+    for (std::size_t i = 0; i < fogli_.size(); ++i)
+        v.push_back(static_cast<int>(i) == attivo_ ? &foglio_ : &fogli_[i]);
+    return v;
 }
 
 bool Foglio::eventFilter(QObject* o, QEvent* e) {
@@ -476,6 +544,10 @@ bool Foglio::eventFilter(QObject* o, QEvent* e) {
             // The keypad's decimal key starts an edit with ",".
             QKeyEvent virgola(QEvent::KeyPress, Qt::Key_Comma, Qt::NoModifier, ",");
             QApplication::sendEvent(F1Book1, &virgola);
+            return true;
+        }
+        if ((k->modifiers() & Qt::ControlModifier) && (k->key() == Qt::Key_PageDown || k->key() == Qt::Key_PageUp)) {
+            mostra_foglio(attivo_ + (k->key() == Qt::Key_PageDown ? 1 : -1));
             return true;
         }
         // The grid itself has the keys only when no cell is being edited.
@@ -530,6 +602,11 @@ void Foglio::nuovo() {
         ctx_.messaggio("Cancellare il foglio " + TEXT1->text().toStdString(), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
         return;
     foglio_.svuota_celle();
+    fogli_ = std::vector<FoglioCalcolo>(1);
+    attivo_ = 0;
+    non_lette_.clear();
+    file_aperto_.clear();
+    mostra_schede();
     TEXT1->clear();
     F1Book1->setFocus();
     modificato = 0;
@@ -538,11 +615,44 @@ void Foglio::nuovo() {
 void Foglio::apri() {
     QString file = dialoghi().apri(this);
     if (file.isEmpty()) return;
-    EsitoLettura e = leggi_cartella(file.toStdString(), foglio_);
+    Cartella cartella;
+    EsitoLettura e;
+    if (file_csv(file.toStdString())) {
+        // A CSV file that leaves its separator or decimal mark open is read as the user chooses.
+        std::string dati;
+        e = carica_csv(file.toStdString(), dati);
+        if (e.riuscita) {
+            const AnalisiCsv analisi = analizza_csv(dati);
+            OpzioniCsv opzioni = analisi.opzioni;
+            if (analisi.dubbia()) {
+                ImportaTesto d(dati, analisi, this);
+                if (d.exec() != QDialog::Accepted) return;
+                opzioni = d.opzioni();
+            }
+            cartella.fogli.emplace_back();
+            e = leggi_dati_csv(dati, opzioni, cartella.fogli.front());
+        }
+    } else {
+        e = leggi_cartella(file.toStdString(), cartella);
+    }
     if (!e.riuscita) {
         ctx_.messaggio("Impossibile aprire il file " + file.toStdString() + ": " + e.errore, core::MSG_ATTENZIONE, "");
         return;
     }
+    auto al_cambio = std::move(foglio_.al_cambio);
+    foglio_ = std::move(cartella.fogli.front());
+    cartella.fogli.front() = FoglioCalcolo();
+    fogli_ = std::move(cartella.fogli);
+    attivo_ = 0;
+    foglio_.al_cambio = std::move(al_cambio);
+    non_lette_ = cartella.non_lette;
+    file_aperto_ = file;
+    mostra_schede();
+    aggiorna_vista();
+    if (!non_lette_.empty())
+        ctx_.messaggio("Il file " + file.toStdString() + " contiene " + elenco_non_lette(non_lette_) +
+                           ", che il foglio non mostra: salvandolo andranno persi.",
+                       core::MSG_INFORMAZIONE, "");
     griglia = 1;
     F1Book1->setShowGrid(true);
     foglio_.griglia_stampa = true;
@@ -551,10 +661,36 @@ void Foglio::apri() {
 }
 
 void Foglio::salva() {
-    QString file = dialoghi().salva(this, TEXT1->text());
+    // The file opened is proposed, as a workbook: this window writes .xlsx and CSV.
+    QString proposto = TEXT1->text();
+    if (!file_aperto_.isEmpty()) {
+        const QFileInfo aperto(file_aperto_);
+        proposto = aperto.suffix().compare("ods", Qt::CaseInsensitive) == 0
+                       ? aperto.path() + "/" + aperto.completeBaseName() + ".xlsx"
+                       : file_aperto_;
+    }
+    QString file = dialoghi().salva(this, proposto);
     if (file.isEmpty()) return;
     TipoFile tipo = file.endsWith(".csv", Qt::CaseInsensitive) ? TipoFile::csv : TipoFile::xlsx;
-    scrivi_cartella(foglio_, file.toStdString(), tipo);
+    if (!non_lette_.empty() && QFileInfo(file) == QFileInfo(file_aperto_) &&
+        ctx_.messaggio("Il file " + file.toStdString() + " contiene " + elenco_non_lette(non_lette_) +
+                           ", che il foglio non ha letto: salvandolo sopra andranno persi. Salvare comunque?",
+                       core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
+        return;
+    std::vector<const FoglioCalcolo*> fogli = fogli_da_salvare();
+    if (tipo == TipoFile::csv && fogli.size() > 1) {
+        if (ctx_.messaggio("Un file CSV contiene un foglio solo: salvare il foglio " + foglio_.nome() + "?",
+                           core::MSG_DOMANDA, "") != core::RISPOSTA_SI)
+            return;
+        fogli = {&foglio_};
+    }
+    const EsitoScrittura e = salva_foglio(fogli, file.toStdString(), tipo);
+    if (!e.riuscita) {
+        ctx_.beep();
+        ctx_.messaggio("Impossibile salvare il file " + file.toStdString() + ": " + e.errore, core::MSG_ATTENZIONE, "");
+        return;
+    }
+    if (QFileInfo(file) == QFileInfo(file_aperto_)) non_lette_.clear();
 }
 
 void Foglio::copia(bool taglia) {
@@ -595,8 +731,15 @@ void Foglio::incolla() {
     auto [r0, c0] = foglio_.cella_attiva();
     const QString testo = QApplication::clipboard()->text();
     if (testo.isEmpty()) return;
+    const int prima = modificato;
     modificato = 1;
-    foglio_.incolla(r0, c0, testo.toStdString());
+    try {
+        foglio_.incolla(r0, c0, testo.toStdString());
+    } catch (const std::length_error& e) {  // refused whole: nothing changed
+        modificato = prima;
+        ctx_.beep();
+        ctx_.messaggio(e.what(), core::MSG_ATTENZIONE, "");
+    }
 }
 
 void Foglio::esegui_pulsante(const QString& k) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QWidget>
@@ -86,6 +87,8 @@ public:
     QComboBox* Combo1;
     QLineEdit* TEXT1;
     QTableView* F1Book1;
+    // The workbook's sheets, one tab each, under the grid; Ctrl+PgDown and Ctrl+PgUp switch too.
+    QTabBar* schede;
 
     int modificato = 0;
     int griglia = 1;
@@ -106,7 +109,13 @@ public:
     QMenu* PopMenu3() const { return menu_; }
     void imposta_zoom(double percento);
     double zoom() const { return zoom_; }
-    void applica_nome();  // the name field's text to sheet 1 and the title; refused names leave the old one
+    // The name field's text to the shown sheet, its tab and the title; refused names (another sheet's among
+    // them) leave the old one.
+    void applica_nome();
+    // Shows the workbook's sheet at that place (from 0); the one shown before keeps what it holds.
+    void mostra_foglio(int indice);
+    int numero_fogli() const { return static_cast<int>(fogli_.size()); }
+    int foglio_mostrato() const { return attivo_; }
 
     // Dialogs and launcher, replaceable by tests.
     static DialoghiFile& dialoghi();
@@ -127,8 +136,18 @@ private:
     void copia(bool taglia);
     void incolla();
 
+    void mostra_schede();
+    // Every sheet, the shown one in its place.
+    std::vector<const FoglioCalcolo*> fogli_da_salvare() const;
+
     core::Contesto& ctx_;
-    FoglioCalcolo foglio_;
+    FoglioCalcolo foglio_;  // the sheet shown: the grid, the model and the exports see this one
+    // The workbook's sheets in order; the shown one's place holds nothing while `foglio_` has it.
+    std::vector<FoglioCalcolo> fogli_ = std::vector<FoglioCalcolo>(1);
+    int attivo_ = 0;
+    // What the file opened last held that the sheets cannot (charts, pictures...), and the file.
+    std::vector<std::string> non_lette_;
+    QString file_aperto_;
     ModelloFoglio* modello_;
     QMenu* menu_;
     double zoom_ = 100;

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
+#include <zip.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +23,7 @@
 #include "core/store/file_dati.h"
 #include "office/forms/dialoghi.h"
 #include "office/forms/foglio.h"
+#include "office/forms/importa_testo.h"
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
 #include "shell/forms/scelta.h"
@@ -415,6 +418,94 @@ TEST_F(SheetForms, NewAndCloseAskOnlyAfterUserEdits) {
     EXPECT_EQ(f->TEXT1->text(), "Foglio1");
 }
 
+// A workbook of three sheets made by Calc: "Apri" shows the first with a tab for each, Ctrl+PgDown the next,
+// and "Salva" over the file writes every sheet, which opens again as it was with what was typed.
+TEST_F(SheetForms, WorkbookOfThreeSheetsOpensSwitchesSavesAndReopens) {
+    Foglio* f = apri();
+    const std::string copia = amb.dir.dir() + "tre_fogli.xlsx";
+    fs::copy_file(CARTELLA_FOGLI "tre_fogli.xlsx", copia);
+    auto mostrato = [&](int r, int c) {
+        return f->modello()->data(f->modello()->index(r - 1, c - 1), Qt::DisplayRole).toString();
+    };
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(copia); };
+    f->pulsante("p2")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    ASSERT_EQ(f->schede->count(), 3);
+    EXPECT_EQ(f->schede->tabText(2), "Note e testi");
+    EXPECT_EQ(f->TEXT1->text(), "Fatture");
+    EXPECT_EQ(mostrato(3, 1), "15/03/2025");
+    EXPECT_EQ(mostrato(3, 2), "9.999.999.999,99");
+    EXPECT_EQ(f->F1Book1->columnSpan(0, 0), 3);
+
+    f->F1Book1->setFocus();
+    QTest::keyClick(f->F1Book1, Qt::Key_PageDown, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->schede->currentIndex(), 1);
+    EXPECT_EQ(f->TEXT1->text(), "Aliquote");
+    EXPECT_EQ(mostrato(1, 2), "12,50%");
+    EXPECT_EQ(f->F1Book1->rowSpan(1, 0), 2);
+    EXPECT_EQ(f->F1Book1->columnSpan(0, 0), 1);
+    digita(f, 6, 1, "=B1*4");
+
+    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) {
+        EXPECT_EQ(proposto.toStdString(), copia);
+        return proposto;
+    };
+    f->pulsante("p3")->trigger();
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    QTest::keyClick(f->F1Book1, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(f->TEXT1->text(), "Fatture");
+
+    f->modificato = 0;
+    f->pulsante("p1")->trigger();  // a new sheet: one tab
+    EXPECT_EQ(f->schede->count(), 1);
+    f->pulsante("p2")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->schede->count(), 3);
+    EXPECT_EQ(mostrato(3, 1), "15/03/2025");
+    EXPECT_EQ(mostrato(4, 2), "€ 1.234,50");
+    f->schede->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->sheet().formula(6, 1), "B1*4");
+    EXPECT_EQ(mostrato(6, 1), "0,5");
+    EXPECT_EQ(f->F1Book1->rowSpan(1, 0), 2);
+}
+
+// A workbook holding a chart: "Apri" says it is not shown, and "Salva" over that file asks first.
+TEST_F(SheetForms, ChartsNotHeldAreNamedAndSavingOverAsks) {
+    Foglio* f = apri();
+    const std::string file = amb.dir.dir() + "con_grafico.xlsx";
+    fs::copy_file(CARTELLA_FOGLI "tre_fogli.xlsx", file);
+    int errore = 0;
+    zip_t* z = zip_open(file.c_str(), 0, &errore);
+    ASSERT_NE(z, nullptr);
+    ASSERT_GE(zip_file_add(z, "xl/charts/chart1.xml", zip_source_buffer(z, "x", 1, 0), 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    const auto prima = fs::file_size(file);
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+    f->pulsante("p2")->trigger();
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("grafici"), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_EQ(f->schede->count(), 3);
+
+    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) { return proposto; };
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    f->pulsante("p3")->trigger();
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("grafici"), std::string::npos);
+    EXPECT_EQ(fs::file_size(file), prima);
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    f->pulsante("p3")->trigger();
+    EXPECT_NE(fs::file_size(file), prima);
+    Cartella riletta;
+    ASSERT_TRUE(leggi_cartella(file, riletta).riuscita);
+    EXPECT_EQ(riletta.fogli.size(), 3u);
+    EXPECT_TRUE(riletta.non_lette.empty());
+}
+
 TEST_F(SheetForms, ReportExportClosesWindowUnaskedOrShowsItWithoutProgram) {
     ctx.rec_param_lettura.usa_excel = 1;
     ctx.rec_param_lettura.percorso_excel = "/usr/bin/foglio-esterno";
@@ -486,6 +577,116 @@ TEST_F(SheetForms, CopyAndCutTakeTheSelectionAsTabbedRows) {
     EXPECT_EQ(f->sheet().testo(1, 1), "a");
     EXPECT_EQ(f->sheet().testo(4, 1), "fuori");
     EXPECT_EQ(f->modificato, 1);
+}
+
+// Amounts show whole up to fifteen digits and copy with every digit: pasted back, here or in another
+// spreadsheet, they are the same numbers.
+TEST_F(SheetForms, CopyAndPasteGiveBackTheSameAmounts) {
+    Foglio* f = apri();
+    const QStringList importi = {"9999999999,99", "1234567890,12", "123456789,12"};
+    for (int c = 1; c <= importi.size(); ++c) digita(f, 1, c, importi[c - 1]);
+    f->sheet().imposta_numero(1, 4, 0.1 + 0.2);
+    auto mostrato = [&](int r, int c) { return f->modello()->data(f->modello()->index(r - 1, c - 1), Qt::DisplayRole).toString(); };
+    EXPECT_EQ(mostrato(1, 1), "9999999999,99");
+    EXPECT_EQ(mostrato(1, 3), "123456789,12");
+    EXPECT_EQ(mostrato(1, 4), "0,3");
+    f->sheet().imposta_formula(1, 5, "A1*1");  // a formula's number copies as its formula
+    seleziona(f, {1, 1, 1, 5});
+    f->pulsante("p6")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "9999999999,99\t1234567890,12\t123456789,12\t0,30000000000000004\t=A1*1\n");
+    // The values themselves, as another program copies them.
+    QApplication::clipboard()->setText("9999999999,99\t1234567890,12\t0,30000000000000004\n");
+    seleziona(f, {3, 1, 3, 1});
+    f->pulsante("p7")->trigger();
+    EXPECT_EQ(f->sheet().valore(3, 1).numero, 9999999999.99);
+    EXPECT_EQ(f->sheet().valore(3, 2).numero, 1234567890.12);
+    EXPECT_EQ(f->sheet().valore(3, 3).numero, 0.1 + 0.2);
+    seleziona(f, {3, 1, 3, 3});
+    f->pulsante("p6")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "9999999999,99\t1234567890,12\t0,30000000000000004\n");
+
+    // A paste past the cells a file holds is refused whole.
+    amb.messaggi.azzera();
+    f->modificato = 0;
+    QApplication::clipboard()->setText(QString("7\n").repeated(static_cast<int>(MASSIMO_CELLE_INCOLLA) + 1));
+    seleziona(f, {5, 1, 5, 1});
+    f->pulsante("p7")->trigger();
+    EXPECT_EQ(amb.messaggi.tutto().find(INCOLLA_TROPPO_GRANDE) != std::string::npos, true) << amb.messaggi.tutto();
+    EXPECT_EQ(f->sheet().ultima_riga(), 3);
+    EXPECT_EQ(f->modificato, 0);
+}
+
+// "Salva" says what it cannot write, and writes nothing: a cell longer than a workbook's, a folder that is not
+// there. CSV holds the long cell, and "Apri" gives it back.
+TEST_F(SheetForms, SaveSaysWhyNothingWasWritten) {
+    Foglio* f = apri();
+    digita(f, 1, 1, QString(40000, 'y'));
+    std::string file = amb.dir.dir() + "lungo.xlsx";
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&) { return QString::fromStdString(file); };
+    f->pulsante("p3")->trigger();
+    EXPECT_NE(amb.messaggi.tutto().find("Impossibile salvare il file " + file +
+                                        ": la cella A1 contiene 40.000 caratteri"),
+              std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    EXPECT_FALSE(fs::exists(file));
+
+    amb.messaggi.azzera();
+    file = amb.dir.dir() + "manca/lungo.csv";
+    f->pulsante("p3")->trigger();
+    EXPECT_NE(amb.messaggi.tutto().find(": impossibile scrivere il file"), std::string::npos) << amb.messaggi.tutto();
+
+    amb.messaggi.azzera();
+    file = amb.dir.dir() + "lungo.csv";
+    f->pulsante("p3")->trigger();
+    EXPECT_EQ(amb.messaggi.chiamate.size(), 0u);
+    digita(f, 1, 1, "");
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+    f->pulsante("p2")->trigger();
+    EXPECT_EQ(f->sheet().testo(1, 1), std::string(40000, 'y'));
+}
+
+// "Apri" asks how to read a CSV file only when the file leaves it open: the user chooses the decimal point from
+// the keyboard and sees the preview change. A file that settles everything opens at once.
+TEST_F(SheetForms, OpenAsksForWhatTheCsvFileLeavesOpen) {
+    Foglio* f = apri();
+    const std::string dubbio = amb.dir.dir() + "dubbio.csv";
+    std::ofstream(dubbio) << "Voce;Tasso\nSconto;1.125\n";
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(dubbio); };
+    QString prima, dopo;
+    test::quando_modale(f, [&](QWidget* m) {
+        auto* d = qobject_cast<ImportaTesto*>(m);
+        ASSERT_NE(d, nullptr);
+        prima = d->anteprima->item(1, 1)->text();
+        QTest::keyClick(m, Qt::Key_D, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), d->decimale);
+        QTest::keyClick(d->decimale, Qt::Key_Down);
+        dopo = d->anteprima->item(1, 1)->text();
+        QTest::keyClick(d->decimale, Qt::Key_Return);
+    });
+    f->pulsante("p2")->trigger();
+    EXPECT_EQ(prima, "1125");
+    EXPECT_EQ(dopo, "1,125");
+    EXPECT_EQ(f->sheet().valore(2, 2).numero, 1.125);
+
+    // Annulla leaves the sheet as it was.
+    digita(f, 5, 5, "resta");
+    test::quando_modale(f, [&](QWidget* m) { QTest::keyClick(m, Qt::Key_Escape); });
+    f->pulsante("p2")->trigger();
+    EXPECT_EQ(f->sheet().testo(5, 5), "resta");
+
+    const std::string chiaro = amb.dir.dir() + "chiaro.csv";
+    std::ofstream(chiaro) << "Voce;Tasso\nSconto;1,125\nAffitto;1234,5\n";
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(chiaro); };
+    bool chiesto = false;
+    test::quando_modale(f, [&](QWidget* m) {
+        chiesto = true;
+        qobject_cast<QDialog*>(m)->reject();
+    });
+    f->pulsante("p2")->trigger();
+    EXPECT_FALSE(chiesto);
+    EXPECT_EQ(f->sheet().valore(2, 2).numero, 1.125);
+    EXPECT_EQ(f->sheet().valore(3, 2).numero, 1234.5);
 }
 
 // A workbook received with one cell in the sheet's last one (XFD1048576) and one in the middle: the grid

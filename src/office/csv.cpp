@@ -1,0 +1,346 @@
+#include "office/csv.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "core/testo.h"
+#include "office/formato.h"
+
+namespace office {
+
+namespace {
+
+EsitoLettura rifiuto(const std::string& perche) { return {false, perche}; }
+
+constexpr std::string_view BOM = "\xEF\xBB\xBF";
+// The records the separator is told from; the decimal mark is told from every number of the file.
+constexpr int RECORD_ESAMINATI = 1000;
+
+std::string_view senza_bom(std::string_view dati) {
+    return dati.substr(0, BOM.size()) == BOM ? dati.substr(BOM.size()) : dati;
+}
+
+std::string in_utf8(std::string_view dati, CodificaCsv codifica) {
+    dati = senza_bom(dati);
+    return codifica == CodificaCsv::cp1252 ? core::cp1252_in_utf8(dati) : core::testo_da_file(dati);
+}
+
+struct Campo {
+    std::string testo;
+    bool citato = false;
+    bool dopo_virgolette = false;  // text after the closing quote: a sign of the wrong separator
+};
+
+// Each field of each record, in order: `campo(riga, colonna, campo)` until it returns false. A double quote
+// opens a quoted field only at the field's start; inside, "" is one quote. A line break ends a record: "\r\n",
+// "\n" or "\r". False when a quoted field is not closed.
+template <class F>
+bool per_campi(std::string_view s, char separatore, F campo) {
+    int riga = 1, colonna = 1;
+    Campo c;
+    bool virgolette = false;
+    auto chiudi = [&] {
+        const bool avanti = campo(riga, colonna, c);
+        c = Campo{};
+        return avanti;
+    };
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char ch = s[i];
+        if (virgolette) {
+            if (ch != '"') {
+                c.testo += ch;
+            } else if (i + 1 < s.size() && s[i + 1] == '"') {
+                c.testo += '"';
+                ++i;
+            } else {
+                virgolette = false;
+            }
+        } else if (ch == '"' && c.testo.empty() && !c.citato) {
+            virgolette = c.citato = true;
+        } else if (ch == separatore) {
+            if (!chiudi()) return true;
+            ++colonna;
+        } else if (ch == '\n' || ch == '\r') {
+            if (!chiudi()) return true;
+            if (ch == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+            ++riga;
+            colonna = 1;
+        } else {
+            c.dopo_virgolette = c.citato;
+            c.testo += ch;
+        }
+    }
+    if (virgolette) return false;
+    if (!c.testo.empty() || c.citato || colonna > 1) chiudi();
+    return true;
+}
+
+// ="..." holds a text that would read otherwise: the text, quotes inside doubled. Nothing for any other field.
+std::optional<std::string> testo_marcato(const std::string& t) {
+    if (t.size() < 3 || t[0] != '=' || t[1] != '"' || t.back() != '"') return std::nullopt;
+    std::string dentro;
+    for (std::size_t i = 2; i + 1 < t.size(); ++i) {
+        if (t[i] == '"') {
+            if (i + 2 >= t.size() || t[i + 1] != '"') return std::nullopt;
+            ++i;
+        }
+        dentro += t[i];
+    }
+    return dentro;
+}
+
+// The value of a field: the marked text, a number in the file's notation, else the text.
+Valore valore_campo(const Campo& c, char decimale) {
+    if (auto t = testo_marcato(c.testo)) return Valore::di_testo(*t);
+    if (auto n = leggi_numero_file(c.testo, decimale)) return Valore::di_numero(*n);
+    return Valore::di_testo(c.testo);
+}
+
+// Which decimal mark a field's number tells: one that reads only one way tells it; "1.125" reads both.
+enum class Indizio { nessuno, virgola, punto, ambiguo };
+Indizio indizio_decimale(const std::string& t) {
+    const auto virgola = leggi_numero_file(t, ','), punto = leggi_numero_file(t, '.');
+    if (virgola && punto) return *virgola == *punto ? Indizio::nessuno : Indizio::ambiguo;
+    if (virgola) return Indizio::virgola;
+    if (punto) return Indizio::punto;
+    return Indizio::nessuno;
+}
+
+// Separators outside quotes in each of the first records, empty lines left out. Nothing when a quoted field
+// goes on after its closing quote: the separator would be wrong.
+std::vector<int> separatori_per_record(std::string_view s, char separatore) {
+    std::vector<int> conti;
+    int ultima = 0;
+    bool pulito = true;
+    per_campi(s, separatore, [&](int riga, int colonna, const Campo& c) {
+        if (riga > RECORD_ESAMINATI) return false;
+        if (c.dopo_virgolette) {
+            pulito = false;
+            return false;
+        }
+        if (colonna == 1 && c.testo.empty() && !c.citato) return true;  // the line may go on
+        if (riga != ultima) conti.push_back(0);
+        ultima = riga;
+        conti.back() = colonna - 1;
+        return true;
+    });
+    if (!pulito) conti.clear();
+    return conti;
+}
+
+// Every record split alike, in two fields at least.
+bool regolare(const std::vector<int>& conti) {
+    return conti.size() >= 2 && conti[0] > 0 && std::all_of(conti.begin(), conti.end(), [&](int n) { return n == conti[0]; });
+}
+
+void trova_separatore(std::string_view s, AnalisiCsv& a) {
+    const char candidati[] = {';', '\t', ','};
+    std::vector<int> conti[3];
+    for (int i = 0; i < 3; ++i) conti[i] = separatori_per_record(s, candidati[i]);
+    auto nel_primo = [&](int i) { return !conti[i].empty() && conti[i][0] > 0; };
+    int primo = -1;
+    for (int i = 0; i < 3 && primo < 0; ++i)
+        if (nel_primo(i)) primo = i;
+    if (primo < 0) {
+        // A first record of one field: a later record shows the separator, if one alone does.
+        int visti = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::any_of(conti[i].begin(), conti[i].end(), [](int n) { return n > 0; })) {
+                if (visti++ == 0) a.opzioni.separatore = candidati[i];
+            }
+        }
+        a.separatore_certo = visti <= 1;
+        return;
+    }
+    a.opzioni.separatore = candidati[primo];
+    // Another that splits every record alike while the first one does not: the first record's one was a sign
+    // of a text.
+    for (int i = primo + 1; i < 3; ++i) {
+        if (nel_primo(i) && regolare(conti[i]) && !regolare(conti[primo])) {
+            a.opzioni.separatore = candidati[i];
+            a.separatore_certo = false;
+            return;
+        }
+    }
+    if (candidati[primo] == ',') {
+        // Each record a lone unquoted "1,5": a column of decimals as well as two columns of whole numbers.
+        bool decimali = true;
+        per_campi(s, ';', [&](int riga, int colonna, const Campo& c) {
+            if (riga > RECORD_ESAMINATI) return false;
+            decimali = colonna == 1 && !c.citato && c.testo.find(',') != std::string::npos &&
+                       leggi_numero_file(c.testo, ',').has_value();
+            return decimali;
+        });
+        if (decimali) {
+            a.opzioni.separatore = ';';
+            a.separatore_certo = false;
+        }
+    }
+}
+
+void trova_decimale(std::string_view s, AnalisiCsv& a) {
+    std::size_t virgola = 0, punto = 0, ambiguo = 0;
+    per_campi(s, a.opzioni.separatore, [&](int, int, const Campo& c) {
+        switch (indizio_decimale(c.testo)) {
+            case Indizio::virgola: ++virgola; break;
+            case Indizio::punto: ++punto; break;
+            case Indizio::ambiguo: ++ambiguo; break;
+            case Indizio::nessuno: break;
+        }
+        return true;
+    });
+    a.opzioni.decimale = punto > virgola ? '.' : ',';
+    a.decimale_certo = (virgola == 0) != (punto == 0) || (virgola == 0 && punto == 0 && ambiguo == 0);
+}
+
+}  // namespace
+
+AnalisiCsv analizza_csv(std::string_view dati) {
+    AnalisiCsv a;
+    a.opzioni.codifica = core::utf8_valido(senza_bom(dati)) ? CodificaCsv::utf8 : CodificaCsv::cp1252;
+    const std::string s = in_utf8(dati, a.opzioni.codifica);
+    trova_separatore(s, a);
+    trova_decimale(s, a);
+    return a;
+}
+
+EsitoLettura carica_csv(const std::string& file, std::string& dati) {
+    std::error_code ec;
+    const auto dimensione = std::filesystem::file_size(file, ec);
+    if (ec) return rifiuto("impossibile leggere il file");
+    if (dimensione > MASSIMO_BYTE_SCOMPATTATI) return rifiuto(FILE_TROPPO_GRANDE);
+    std::ifstream in(file, std::ios::binary);
+    dati.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return rifiuto("impossibile leggere il file");
+    return {true, {}};
+}
+
+bool file_csv(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    char firma[4] = {};
+    in.read(firma, 4);
+    if (in.gcount() == 4 && std::string_view(firma, 4) == std::string_view("PK\3\4", 4)) return false;
+    std::string estensione = std::filesystem::path(file).extension().string();
+    for (char& ch : estensione) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return estensione == ".csv" || estensione == ".txt";
+}
+
+std::vector<std::vector<std::string>> anteprima_csv(std::string_view dati, const OpzioniCsv& opzioni, int righe) {
+    std::vector<std::vector<std::string>> v;
+    const std::string s = in_utf8(dati, opzioni.codifica);
+    per_campi(s, opzioni.separatore, [&](int riga, int colonna, const Campo& c) {
+        if (riga > righe) return false;
+        v.resize(static_cast<std::size_t>(riga));
+        auto& r = v.back();
+        r.resize(static_cast<std::size_t>(colonna));
+        r.back() = testo_valore(valore_campo(c, opzioni.decimale));
+        return true;
+    });
+    return v;
+}
+
+EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, FoglioCalcolo& foglio) {
+    const std::string s = in_utf8(dati, opzioni.codifica);
+    FoglioCalcolo nuovo;
+    std::size_t celle = 0;
+    bool troppe = false;
+    const bool chiuso = per_campi(s, opzioni.separatore, [&](int riga, int colonna, const Campo& c) {
+        if (c.testo.empty()) return true;
+        if (++celle > MASSIMO_CELLE_LETTE || riga > MASSIMO_RIGHE || colonna > MASSIMO_COLONNE) {
+            troppe = true;
+            return false;
+        }
+        const Valore v = valore_campo(c, opzioni.decimale);
+        if (v.tipo == Valore::Tipo::numero) nuovo.imposta_numero(riga, colonna, v.numero);
+        else nuovo.imposta_testo(riga, colonna, v.testo);
+        return true;
+    });
+    if (troppe) return rifiuto(FILE_TROPPO_GRANDE);
+    if (!chiuso) return rifiuto("virgolette non chiuse nel file");
+    nuovo.imposta_cella_attiva(1, 1);
+    sostituisci_foglio(foglio, nuovo);
+    return {true, {}};
+}
+
+EsitoLettura leggi_csv(const std::string& file, FoglioCalcolo& foglio) {
+    std::string dati;
+    if (EsitoLettura e = carica_csv(file, dati); !e.riuscita) return e;
+    return leggi_dati_csv(dati, analizza_csv(dati).opzioni, foglio);
+}
+
+namespace {
+
+// A number as `leggi_numero_file` reads it back with ",": every digit, never grouped nor in exponent form. Three
+// decimals after one to three digits get a zero more ("1,1250"), so that they cannot pass for thousands.
+std::string numero_csv(double n) {
+    std::string t = testo_numero_esatto(n);
+    const std::size_t virgola = t.find(','), cifre = t[0] == '-' ? 1 : 0;
+    if (virgola != std::string::npos && t.size() - virgola == 4 && virgola - cifre <= 3 && t[cifre] != '0') t += '0';
+    return t;
+}
+
+// A value as a CSV field: numbers as above, texts quoted (as ="..." when they would read as something else),
+// "" for nothing.
+std::string campo_csv(const Valore& v) {
+    if (v.tipo == Valore::Tipo::numero) return numero_csv(v.numero);
+    std::string t = core::testo_da_file(v.testo);
+    if (v.tipo == Valore::Tipo::testo && t.empty()) return t;
+    if (v.tipo == Valore::Tipo::testo &&
+        (leggi_numero_file(t, ',') || leggi_numero_file(t, '.') || t.rfind("=\"", 0) == 0)) {
+        std::string m = "=\"";
+        for (char ch : t) m += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        t = m + "\"";
+    }
+    if (t.find_first_of(";\"\r\n") == std::string::npos && v.tipo != Valore::Tipo::testo) return t;
+    std::string q = "\"";
+    for (char ch : t) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return q + "\"";
+}
+
+}  // namespace
+
+bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file) {
+    std::string provvisorio = file + ".scrittura";
+    {
+        std::ofstream out(provvisorio, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        // Only the kept cells are visited: a row ends at its last field that says something, an empty row is
+        // an empty line. The first row keeps all its fields, and two at least: the reader takes the separator
+        // from it, and a lone "1,5" would read as two fields.
+        const int righe = foglio.ultima_riga(), colonne = foglio.ultima_colonna();
+        int riga = 1, scritta = 0;  // the row being written and its last field written
+        auto separatori = [&](int fino_a) {
+            out << std::string(static_cast<std::size_t>(fino_a - std::max(scritta, 1)), ';');
+        };
+        auto a_capo = [&] {
+            if (riga == 1) separatori(std::max(colonne, 2));
+            out << "\r\n";
+            ++riga;
+            scritta = 0;
+        };
+        foglio.per_celle({1, 1, righe, colonne}, [&](int r, int c) {
+            while (riga < r) a_capo();
+            std::string t = campo_csv(foglio.valore(r, c));
+            if (t.empty()) return true;
+            separatori(c);
+            out << t;
+            scritta = c;
+            return true;
+        });
+        while (riga <= righe) a_capo();
+        if (!out.flush()) {
+            std::remove(provvisorio.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(provvisorio, file, ec);
+    if (ec) std::remove(provvisorio.c_str());
+    return !ec;
+}
+
+}  // namespace office

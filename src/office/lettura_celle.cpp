@@ -1,0 +1,135 @@
+#include "office/lettura_celle.h"
+
+#include <cctype>
+#include <set>
+#include <stdexcept>
+
+#include "core/print/foglio_export.h"
+#include "core/testo.h"
+#include "office/cartella.h"
+#include "office/formato.h"
+#include "office/lettura_xml.h"
+
+namespace office::lettura {
+
+std::string formato_grid(const std::string& codice) {
+    if (codice.empty()) return {};
+    // The short date by number, written as the writer's library names it: read as the Italian date.
+    if (codice == "m/d/yy") return formato_grid("dd/mm/yyyy");
+    if (codice == "m/d/yy h:mm") return formato_grid("dd/mm/yyyy hh:mm");
+    // The grid's notation swaps "." and "," of the workbook's, as the writer swaps them back.
+    std::string f = core::formato_numero_xlsx(codice);
+    if (f.empty()) return {};
+    return formato_valido(f) ? f : std::string{};
+}
+
+std::string riferimento_esterno(const std::string& formula) {
+    bool testo = false;
+    for (std::size_t i = 0; i < formula.size(); ++i) {
+        const char c = formula[i];
+        if (c == '"') testo = !testo;
+        if (testo || c != '!') continue;
+        // An error value ("#REF!", "#DIV/0!") is no sheet's name.
+        const std::size_t cancelletto = formula.rfind('#', i);
+        if (cancelletto != std::string::npos && i - cancelletto <= 6 &&
+            formula.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0/", cancelletto + 1) == i)
+            continue;
+        // Back over the sheet's name: quoted ('a b'!A1, '' inside), or letters, digits, "_", "." and "[1]".
+        std::size_t inizio = i;
+        if (inizio > 0 && formula[inizio - 1] == '\'') {
+            inizio = formula.rfind('\'', inizio - 2 < formula.size() ? inizio - 2 : 0);
+            if (inizio == std::string::npos) inizio = 0;
+        } else {
+            while (inizio > 0) {
+                const auto p = static_cast<unsigned char>(formula[inizio - 1]);
+                if (!(std::isalnum(p) || p == '_' || p == '.' || p == '[' || p == ']' || p >= 0x80)) break;
+                --inizio;
+            }
+        }
+        std::size_t fine = i + 1;
+        while (fine < formula.size() &&
+               (std::isalnum(static_cast<unsigned char>(formula[fine])) || formula[fine] == '$' || formula[fine] == ':'))
+            ++fine;
+        return formula.substr(inizio, fine - inizio);
+    }
+    return {};
+}
+
+bool FoglioLetto::poni(const CellaLetta& c, std::string& errore) {
+    if (++*celle_ > MASSIMO_CELLE_LETTE) {
+        errore = TROPPO_GRANDE;
+        return false;
+    }
+    const std::string cella = nome + "!" + nome_cella(c.riga, c.colonna);
+    try {
+        if (c.riga < 1 || c.riga > MASSIMO_RIGHE || c.colonna < 1 || c.colonna > MASSIMO_COLONNE)
+            throw std::invalid_argument(DANNEGGIATO);
+        switch (c.tipo) {
+            case CellaLetta::Tipo::vuota: break;
+            case CellaLetta::Tipo::testo: foglio.imposta_testo(c.riga, c.colonna, c.testo); break;
+            case CellaLetta::Tipo::numero: foglio.imposta_numero(c.riga, c.colonna, c.numero); break;
+            case CellaLetta::Tipo::formula: {
+                if (const std::string r = riferimento_esterno(c.formula); !r.empty()) {
+                    errore = "la formula della cella " + cella + " legge un altro foglio o file (" + r +
+                             "), e le formule del foglio leggono solo le celle del proprio foglio";
+                    return false;
+                }
+                if (c.formula.find_first_not_of(" ") == std::string::npos) throw ErroreFormula("formula vuota");
+                foglio.imposta_formula(c.riga, c.colonna, c.formula);
+                break;
+            }
+        }
+        if (!c.formato.empty()) {
+            foglio.imposta_cella_attiva(c.riga, c.colonna);
+            foglio.imposta_formato_selezione(c.formato);
+        }
+    } catch (const ErroreFormula& e) {
+        errore = "la formula della cella " + cella + " non è supportata: " + e.what();
+        return false;
+    } catch (const std::exception&) {
+        errore = DANNEGGIATO;
+        return false;
+    }
+    return true;
+}
+
+bool FoglioLetto::unisci(const Area& a, std::string& errore) {
+    try {
+        foglio.unisci(a);
+        return true;
+    } catch (const std::exception& e) {
+        errore = foglio.celle_unite().size() >= MASSIMO_UNIONI ? TROPPO_GRANDE : DANNEGGIATO;
+        return false;
+    }
+}
+
+std::vector<FoglioCalcolo> fogli_nominati(std::vector<FoglioLetto>& letti) {
+    std::vector<FoglioCalcolo> fogli;
+    std::set<std::string> presi;
+    for (std::size_t i = 0; i < letti.size(); ++i) {
+        FoglioCalcolo& f = letti[i].foglio;
+        auto prova = [&](const std::string& nome) {
+            // Control characters (a line break written as "&#10;") would not come back from the writer.
+            for (char ch : nome)
+                if (static_cast<unsigned char>(ch) < 0x20) return false;
+            try {
+                f.imposta_nome(core::senza_spazi(nome));  // as the writer writes it
+            } catch (const std::exception&) {
+                return false;
+            }
+            std::string chiave;
+            for (char ch : f.nome()) chiave += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            return presi.insert(chiave).second;
+        };
+        if (!prova(letti[i].nome)) {
+            for (std::size_t n = i + 1; !prova("Foglio" + std::to_string(n)); n += letti.size()) {
+            }
+        }
+        f.imposta_titolo(f.nome());
+        f.imposta_cella_attiva(1, 1);
+        fogli.push_back(std::move(f));
+    }
+    return fogli;
+}
+
+}  // namespace office::lettura

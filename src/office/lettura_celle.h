@@ -1,0 +1,53 @@
+#pragma once
+// The sheets of a workbook as its readers (xlsx, ods) find them: cells in the workbook's notation put into
+// the grid, with the checks both formats share. Every reader stops at the first cell the grid cannot hold,
+// with the reason for the message.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "office/foglio.h"
+
+namespace office::lettura {
+
+// A cell as a reader found it. A formula without "=", in the workbook's notation (references to other sheets
+// as "Foglio1!A1"); a number format as `formato_grid` gives it, "" for none.
+struct CellaLetta {
+    enum class Tipo { vuota, testo, numero, formula };
+    Tipo tipo = Tipo::vuota;
+    int riga = 0, colonna = 0;
+    double numero = 0;
+    std::string testo;
+    std::string formula;
+    std::string formato;
+};
+
+// One sheet being read; `celle` counts the cells of the whole workbook against MASSIMO_CELLE_LETTE.
+class FoglioLetto {
+public:
+    FoglioLetto(std::string nome, std::size_t& celle) : nome(std::move(nome)), celle_(&celle) {}
+
+    // False, with the reason, when the grid cannot take the cell.
+    bool poni(const CellaLetta& c, std::string& errore);
+    bool unisci(const Area& a, std::string& errore);
+
+    std::string nome;
+    FoglioCalcolo foglio;
+
+private:
+    std::size_t* celle_;
+};
+
+// A number format in the workbook's notation as the grid keeps it; "" when the grid cannot show it (the cell
+// then shows its value in general notation).
+std::string formato_grid(const std::string& codice);
+
+// The first reference of the formula to another sheet or file ("Dati!A1", "'Conto economico'!B2:B9"), "" when
+// it reads only its own sheet.
+std::string riferimento_esterno(const std::string& formula);
+
+// The sheets under their names, in order: a name the grid refuses, or one taken by an earlier sheet, becomes
+// "FoglioN" (N its place). Each sheet shows its first cell.
+std::vector<FoglioCalcolo> fogli_nominati(std::vector<FoglioLetto>& letti);
+
+}  // namespace office::lettura

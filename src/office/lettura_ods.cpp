@@ -1,0 +1,439 @@
+#include "office/lettura_ods.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "office/lettura_celle.h"
+
+namespace office::lettura {
+
+namespace {
+
+bool vero(const std::string& t) { return t == "true"; }
+
+long long intero(const std::string& t, long long predefinito) {
+    long long v = 0;
+    auto [fine, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    return ec == std::errc() && fine == t.data() + t.size() ? v : predefinito;
+}
+
+// A literal text of a format: as it is when it cannot be taken for a part of the format, else in quotes.
+std::string letterale(const std::string& t, bool data) {
+    if (t.empty()) return t;
+    bool semplice = !t.empty();
+    for (char c : t)
+        semplice = semplice && (std::string_view(" /-:()").find(c) != std::string_view::npos ||
+                                (data && (c == '.' || c == ',')));
+    if (semplice) return t;
+    std::string q;
+    for (char c : t) q += c == '"' ? std::string("\\\"") : std::string(1, c);
+    return "\"" + q + "\"";
+}
+
+// The digits of a number element: "#,##0.00".
+std::string cifre(const Attributi& a) {
+    const long long interi = std::min(intero(attributo(a, "min-integer-digits"), 1), 30LL);
+    const long long decimali = std::min(intero(attributo(a, "decimal-places"), 0), 30LL);
+    const long long minimi = std::min(intero(attributo(a, "min-decimal-places"), decimali), decimali);
+    std::string t(static_cast<std::size_t>(interi), '0');
+    if (t.empty()) t = "#";
+    if (vero(attributo(a, "grouping"))) {
+        while (t.size() < 4) t.insert(t.begin(), '#');
+        t.insert(t.size() - 3, ",");
+    }
+    if (decimali > 0)
+        t += "." + std::string(static_cast<std::size_t>(minimi), '0') +
+             std::string(static_cast<std::size_t>(decimali - minimi), '#');
+    return t;
+}
+
+int giorni_civili(long long anno, unsigned mese, unsigned giorno) {
+    anno -= mese <= 2;
+    const long long era = (anno >= 0 ? anno : anno - 399) / 400;
+    const auto yoe = static_cast<unsigned>(anno - era * 400);
+    const unsigned doy = (153 * (mese + (mese > 2 ? -3 : 9)) + 2) / 5 + giorno - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<int>(era * 146097 + static_cast<long long>(doe) - 719468);
+}
+
+// "2025-03-15" or "2025-03-15T10:30:00": days from 30 December 1899, the time as the fraction.
+bool data_seriale(const std::string& t, double& v) {
+    int a = 0, m = 0, g = 0, h = 0, mi = 0;
+    double s = 0;
+    if (std::sscanf(t.c_str(), "%d-%d-%d", &a, &m, &g) != 3 || m < 1 || m > 12 || g < 1 || g > 31) return false;
+    const std::size_t ora = t.find('T');
+    if (ora != std::string::npos && std::sscanf(t.c_str() + ora + 1, "%d:%d:%lf", &h, &mi, &s) < 2) return false;
+    v = giorni_civili(a, static_cast<unsigned>(m), static_cast<unsigned>(g)) - giorni_civili(1899, 12, 30) +
+        (h * 3600 + mi * 60 + s) / 86400.0;
+    return std::isfinite(v);
+}
+
+// "PT10H30M00S": the fraction of a day.
+bool ora_seriale(const std::string& t, double& v) {
+    if (t.compare(0, 2, "PT") != 0) return false;
+    double totale = 0, n = 0;
+    std::size_t i = 2;
+    while (i < t.size()) {
+        const char* inizio = t.c_str() + i;
+        char* fine = nullptr;
+        n = std::strtod(inizio, &fine);
+        if (fine == inizio || !*fine) return false;
+        const char u = *fine;
+        totale += u == 'H' ? n * 3600 : u == 'M' ? n * 60 : u == 'S' ? n : NAN;
+        i = static_cast<std::size_t>(fine - t.c_str()) + 1;
+    }
+    v = totale / 86400;
+    return std::isfinite(v);
+}
+
+}  // namespace
+
+bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>& formati,
+                     std::map<std::string, std::string>& celle, std::string& errore) {
+    std::string nome, codice, testo, positivo;
+    bool in_stile = false, in_testo = false, data = false, percento = false;
+    LettoreXml x;
+    x.apertura = [&](const std::string& n, const Attributi& a) {
+        if (n == "number-style" || n == "currency-style" || n == "percentage-style" || n == "date-style" ||
+            n == "time-style" || n == "boolean-style" || n == "text-style") {
+            in_stile = true;
+            nome = attributo(a, "name");
+            codice.clear();
+            positivo.clear();
+            data = n == "date-style" || n == "time-style";
+            percento = n == "percentage-style";
+            if (n == "boolean-style") codice = "General";
+            return;
+        }
+        if (n == "style" && attributo(a, "family") == "table-cell") {
+            const std::string& dati = attributo(a, "data-style-name");
+            if (!dati.empty()) celle[attributo(a, "name")] = dati;
+            else if (!attributo(a, "parent-style-name").empty())
+                celle[attributo(a, "name")] = "^" + attributo(a, "parent-style-name");
+            return;
+        }
+        if (!in_stile) return;
+        const bool lungo = attributo(a, "style") == "long";
+        if (n == "number") codice += cifre(a);
+        else if (n == "text" || n == "currency-symbol") {
+            in_testo = true;
+            testo.clear();
+        } else if (n == "text-content") codice += "@";
+        else if (n == "day") codice += lungo ? "dd" : "d";
+        else if (n == "month") codice += vero(attributo(a, "textual")) ? (lungo ? "mmmm" : "mmm") : (lungo ? "mm" : "m");
+        else if (n == "year") codice += lungo ? "yyyy" : "yy";
+        else if (n == "day-of-week") codice += lungo ? "dddd" : "ddd";
+        else if (n == "hours") codice += lungo ? "hh" : "h";
+        else if (n == "minutes") codice += lungo ? "mm" : "m";
+        else if (n == "seconds") codice += lungo ? "ss" : "s";
+        else if (n == "am-pm") codice += "AM/PM";
+        else if (n == "boolean") codice += "General";
+        else if (n == "scientific-number" || n == "fraction") codice += "?";  // unreadable: shown in general
+        else if (n == "map" && attributo(a, "condition") == "value()>=0") positivo = attributo(a, "apply-style-name");
+    };
+    x.testo = [&](const char* s, int k) {
+        if (in_testo) testo.append(s, static_cast<std::size_t>(k));
+    };
+    x.chiusura = [&](const std::string& n) {
+        if (n == "text" && in_testo) {
+            in_testo = false;
+            // "%" of a percentage is the format's own sign; any other text a literal.
+            const std::size_t p = percento ? testo.find('%') : std::string::npos;
+            if (p == std::string::npos) codice += letterale(testo, data);
+            else codice += letterale(testo.substr(0, p), data) + "%" + letterale(testo.substr(p + 1), data);
+        } else if (n == "currency-symbol" && in_testo) {
+            in_testo = false;
+            codice += "[$" + testo + "]";
+        } else if (in_stile && (n == "number-style" || n == "currency-style" || n == "percentage-style" ||
+                                n == "date-style" || n == "time-style" || n == "boolean-style" || n == "text-style")) {
+            in_stile = false;
+            // A style that shows negative numbers its own way names the style of the others.
+            auto p = formati.find(positivo);
+            formati[nome] = p != formati.end() ? p->second + ";" + codice : codice;
+        }
+    };
+    if (!x.leggi(xml)) {
+        errore = x.errore();
+        return false;
+    }
+    return true;
+}
+
+std::string formula_da_ods(const std::string& formula) {
+    std::string f = formula;
+    const std::size_t uguale = f.find('=');
+    if (uguale != std::string::npos && f.find_first_of("\"[(", 0) > uguale) f.erase(0, uguale + 1);
+    std::string t;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        const char c = f[i];
+        if (c == '"') {
+            const std::size_t fine = f.find('"', i + 1);
+            const std::size_t n = fine == std::string::npos ? f.size() : fine + 1;
+            t.append(f, i, n - i);
+            i = n - 1;
+        } else if (c == '[') {
+            const std::size_t fine = f.find(']', i);
+            if (fine == std::string::npos) return t + f.substr(i);
+            // "[.A1]", "[.A1:.B2]", "[$Foglio1.A1]", "['Conto economico'.A1]": each end without its "."; an end
+            // naming a sheet keeps it, as "Foglio1!A1".
+            const std::string dentro = f.substr(i + 1, fine - i - 1);
+            std::size_t da = 0;
+            for (;;) {
+                std::size_t due_punti = dentro.find(':', da);
+                // A quoted sheet name may hold ":" or ".".
+                for (std::size_t q = dentro.find('\'', da); q != std::string::npos && q < due_punti;) {
+                    const std::size_t chiusa = dentro.find('\'', q + 1);
+                    if (chiusa == std::string::npos) break;
+                    if (chiusa > due_punti) due_punti = dentro.find(':', chiusa);
+                    q = dentro.find('\'', chiusa + 1);
+                }
+                const std::string parte = dentro.substr(da, due_punti == std::string::npos ? due_punti : due_punti - da);
+                const std::size_t punto = parte.rfind('.');
+                std::string foglio = punto == std::string::npos ? "" : parte.substr(0, punto);
+                if (!foglio.empty() && foglio[0] == '$') foglio.erase(0, 1);
+                t += (foglio.empty() ? "" : foglio + "!") + parte.substr(punto == std::string::npos ? 0 : punto + 1);
+                if (due_punti == std::string::npos) break;
+                t += ':';
+                da = due_punti + 1;
+            }
+            i = fine;
+        } else {
+            t += c == ';' ? ',' : c;
+        }
+    }
+    return t;
+}
+
+namespace {
+
+// The tables of content.xml.
+class LettoreTabelle {
+public:
+    LettoreTabelle(const std::map<std::string, std::string>& formati, std::map<std::string, std::string>& stili)
+        : formati_(formati), stili_(stili) {}
+
+    bool leggi(const std::string& xml, std::vector<FoglioLetto>& fogli, std::size_t& celle,
+               std::vector<std::string>& non_lette, std::string& errore);
+
+private:
+    // The format of a cell style in the grid's notation ("" none), its parents followed up to a fixed depth.
+    const std::string& formato_stile(const std::string& stile) {
+        static const std::string nessuno;
+        auto trovato = cache_.find(stile);
+        if (trovato != cache_.end()) return trovato->second;
+        std::string s = stile;
+        std::string codice;
+        for (int passo = 0; passo < 16; ++passo) {
+            auto it = stili_.find(s);
+            if (it == stili_.end()) break;
+            if (it->second.empty() || it->second[0] != '^') {
+                auto f = formati_.find(it->second);
+                if (f != formati_.end()) codice = formato_grid(f->second);
+                break;
+            }
+            s = it->second.substr(1);
+        }
+        if (cache_.size() > 100000) return nessuno;
+        return cache_.emplace(stile, codice).first->second;
+    }
+
+    const std::map<std::string, std::string>& formati_;
+    std::map<std::string, std::string>& stili_;
+    std::map<std::string, std::string> cache_;
+};
+
+bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fogli, std::size_t& celle,
+                           std::vector<std::string>& non_lette, std::string& errore) {
+    struct Colonne {
+        long long da, a;
+        std::string stile;
+    };
+    std::vector<Colonne> colonne;  // default cell styles of the table's columns
+    long long riga = 0, ripeti_riga = 1, colonna = 0;
+    std::vector<CellaLetta> riga_letta;       // the cells of the row, once
+    std::vector<Area> unioni;                 // merged areas starting in the row
+    CellaLetta c;
+    long long ripeti_cella = 1;
+    // Cells made by repeating others: a few bytes must not become the million cells the sheet takes from a
+    // file of that size.
+    std::size_t ripetute = 0;
+    auto ripeti = [&](long long volte, std::size_t celle) {  // checked before any is made
+        const double n = static_cast<double>(volte) * static_cast<double>(celle);
+        if (n > static_cast<double>(MASSIMO_CELLE_RIPETUTE - ripetute)) return false;
+        ripetute += static_cast<std::size_t>(n);
+        return true;
+    };
+    bool in_cella = false, ha_valore = false, in_p = false, primo_p = true;
+    int in_nota = 0;  // inside an annotation: its text is not the cell's
+    std::string stringa;
+    auto segnala = [&](const char* cosa) {
+        for (const auto& n : non_lette)
+            if (n == cosa) return;
+        non_lette.emplace_back(cosa);
+    };
+    LettoreXml x;
+    auto formato_colonna = [&](long long col) -> std::string {
+        for (const Colonne& k : colonne)
+            if (col >= k.da && col <= k.a) return k.stile;
+        return {};
+    };
+    x.apertura = [&](const std::string& n, const Attributi& a) {
+        if (in_nota) {
+            ++in_nota;
+            return;
+        }
+        if (n == "table") {
+            if (fogli.size() >= MASSIMO_FOGLI) return x.ferma(TROPPO_GRANDE);
+            fogli.emplace_back(attributo(a, "name"), celle);
+            colonne.clear();
+            riga = 0;
+        } else if (fogli.empty()) {
+            return;
+        } else if (n == "table-column") {
+            const long long k = std::clamp(intero(attributo(a, "number-columns-repeated"), 1), 1LL, MASSIMO_COLONNE + 1LL);
+            const long long da = colonne.empty() ? 1 : colonne.back().a + 1;
+            if (da > MASSIMO_COLONNE) return;
+            colonne.push_back({da, std::min<long long>(da + k - 1, MASSIMO_COLONNE), attributo(a, "default-cell-style-name")});
+        } else if (n == "table-row") {
+            ripeti_riga = std::clamp(intero(attributo(a, "number-rows-repeated"), 1), 1LL, MASSIMO_RIGHE + 1LL);
+            ++riga;
+            colonna = 0;
+            riga_letta.clear();
+            unioni.clear();
+        } else if (n == "table-cell" || n == "covered-table-cell") {
+            ripeti_cella = std::clamp(intero(attributo(a, "number-columns-repeated"), 1), 1LL, MASSIMO_COLONNE + 1LL);
+            ++colonna;
+            in_cella = true;
+            c = CellaLetta{};
+            stringa.clear();
+            primo_p = true;
+            const std::string& tipo = attributo(a, "value-type");
+            const std::string& formula = attributo(a, "formula");
+            ha_valore = !tipo.empty() || !formula.empty();
+            if (!formula.empty()) {
+                c.tipo = CellaLetta::Tipo::formula;
+                c.formula = formula_da_ods(formula);
+            } else if (tipo == "float" || tipo == "percentage" || tipo == "currency") {
+                c.tipo = CellaLetta::Tipo::numero;
+                const std::string& v = attributo(a, "value");
+                auto [fine, ec] = std::from_chars(v.data(), v.data() + v.size(), c.numero);
+                if (ec != std::errc() || fine != v.data() + v.size()) return x.ferma(DANNEGGIATO);
+            } else if (tipo == "date") {
+                c.tipo = CellaLetta::Tipo::numero;
+                if (!data_seriale(attributo(a, "date-value"), c.numero)) return x.ferma(DANNEGGIATO);
+            } else if (tipo == "time") {
+                c.tipo = CellaLetta::Tipo::numero;
+                if (!ora_seriale(attributo(a, "time-value"), c.numero)) return x.ferma(DANNEGGIATO);
+            } else if (tipo == "boolean") {
+                c.tipo = CellaLetta::Tipo::numero;
+                c.numero = vero(attributo(a, "boolean-value")) ? 1 : 0;
+            } else if (tipo == "string") {
+                c.tipo = CellaLetta::Tipo::testo;
+                if (a.count("string-value")) {
+                    stringa = a.at("string-value");
+                    primo_p = false;
+                }
+            }
+            std::string stile = attributo(a, "style-name");
+            if (stile.empty()) stile = formato_colonna(colonna);
+            if (ha_valore && !stile.empty()) c.formato = formato_stile(stile);
+            const long long unite_c = intero(attributo(a, "number-columns-spanned"), 1);
+            const long long unite_r = intero(attributo(a, "number-rows-spanned"), 1);
+            if ((unite_c > 1 || unite_r > 1) && riga <= MASSIMO_RIGHE && colonna <= MASSIMO_COLONNE)
+                unioni.push_back({static_cast<int>(riga), static_cast<int>(colonna),
+                                  static_cast<int>(std::min<long long>(riga + std::max(unite_r, 1LL) - 1, MASSIMO_RIGHE)),
+                                  static_cast<int>(std::min<long long>(colonna + std::max(unite_c, 1LL) - 1, MASSIMO_COLONNE))});
+        } else if (n == "annotation") {
+            in_nota = 1;
+            segnala("commenti");
+        } else if (in_cella && n == "p") {
+            if (!primo_p) stringa += '\n';
+            primo_p = false;
+            in_p = true;
+        } else if (in_p && n == "s") {
+            stringa.append(static_cast<std::size_t>(std::clamp(intero(attributo(a, "c"), 1), 1LL, 1024LL)), ' ');
+        } else if (in_p && n == "tab") {
+            stringa += '\t';
+        } else if (in_p && n == "line-break") {
+            stringa += '\n';
+        } else if (n == "object" || n == "object-ole") {
+            segnala("grafici");
+        } else if (n == "image") {
+            segnala("immagini");
+        } else if (n == "data-pilot-table") {
+            segnala("tabelle pivot");
+        }
+    };
+    x.testo = [&](const char* s, int k) {
+        if (in_p && !in_nota) stringa.append(s, static_cast<std::size_t>(k));
+    };
+    x.chiusura = [&](const std::string& n) {
+        if (in_nota) {
+            --in_nota;
+            return;
+        }
+        if (fogli.empty()) return;
+        if (n == "p") {
+            in_p = false;
+        } else if (n == "table-cell" || n == "covered-table-cell") {
+            in_cella = false;
+            if (ha_valore) {
+                if (c.tipo == CellaLetta::Tipo::testo) c.testo = stringa;
+                if (!ripeti(ripeti_cella - 1, 1)) return x.ferma(TROPPO_GRANDE);
+                for (long long k = 0; k < ripeti_cella; ++k) {
+                    if (riga_letta.size() >= MASSIMO_CELLE_LETTE) return x.ferma(TROPPO_GRANDE);
+                    c.colonna = static_cast<int>(std::min<long long>(colonna + k, MASSIMO_COLONNE + 1LL));
+                    riga_letta.push_back(c);
+                }
+            }
+            colonna = std::min(colonna + ripeti_cella - 1, 2LL * MASSIMO_COLONNE);
+        } else if (n == "table-row") {
+            // A row with cells repeats them; empty rows, however many, only count.
+            const long long volte = riga_letta.empty() ? std::min(ripeti_riga, 1LL) : ripeti_riga;
+            if (!ripeti(volte - 1, riga_letta.size())) return x.ferma(TROPPO_GRANDE);
+            for (long long k = 0; k < volte; ++k) {
+                const long long r = riga + k;
+                for (CellaLetta& l : riga_letta) {
+                    l.riga = static_cast<int>(std::min<long long>(r, MASSIMO_RIGHE + 1LL));
+                    if (!fogli.back().poni(l, errore)) return x.ferma(errore);
+                }
+                for (const Area& u : unioni)
+                    if (k == 0 && !fogli.back().unisci(u, errore)) return x.ferma(errore);
+            }
+            riga = std::min(riga + ripeti_riga - 1, 2LL * MASSIMO_RIGHE);
+        }
+    };
+    if (!x.leggi(xml)) {
+        errore = x.errore();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+EsitoLettura leggi_cartella_ods(const std::string& file, Cartella& cartella) {
+    ArchivioZip zip(file);
+    if (!zip.aperto()) return {false, DANNEGGIATO};
+    std::map<std::string, std::string> formati, stili;
+    std::string xml, errore;
+    if (!zip.leggi("styles.xml", xml, false) || (!xml.empty() && !leggi_stili_ods(xml, formati, stili, errore)))
+        return {false, errore.empty() ? zip.errore() : errore};
+    if (!zip.leggi("content.xml", xml, true)) return {false, zip.errore()};
+    if (!leggi_stili_ods(xml, formati, stili, errore)) return {false, errore};
+    std::size_t celle = 0;
+    std::vector<FoglioLetto> letti;
+    Cartella nuova;
+    LettoreTabelle tabelle(formati, stili);
+    if (!tabelle.leggi(xml, letti, celle, nuova.non_lette, errore)) return {false, errore};
+    if (letti.empty()) return {false, DANNEGGIATO};
+    nuova.fogli = fogli_nominati(letti);
+    cartella = std::move(nuova);
+    return {true, {}};
+}
+
+}  // namespace office::lettura

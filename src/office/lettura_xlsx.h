@@ -1,0 +1,30 @@
+#pragma once
+// The xlsx workbook read part by part: the sheets and where they lie (workbook and its relationships), the
+// shared strings, the number formats by style, and each sheet's cells, formulas (shared ones included) and
+// merged areas.
+#include <string>
+#include <vector>
+
+#include "office/cartella.h"
+#include "office/lettura_celle.h"
+#include "office/lettura_xml.h"
+
+namespace office::lettura {
+
+struct FoglioXlsx {
+    std::string nome;
+    std::string percorso;  // the member of the archive
+};
+
+// Each step: false with the reason in `errore`.
+bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, std::string& errore);
+bool leggi_stringhe_condivise(ArchivioZip& zip, std::vector<std::string>& stringhe, std::string& errore);
+// The number format of each cell style, in the workbook's notation ("" general).
+bool leggi_formati_stile(ArchivioZip& zip, std::vector<std::string>& formati, std::string& errore);
+bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& stringhe,
+                      const std::vector<std::string>& formati, FoglioLetto& foglio, std::string& errore);
+
+// The whole workbook.
+EsitoLettura leggi_cartella_xlsx(const std::string& file, Cartella& cartella);
+
+}  // namespace office::lettura

@@ -1,0 +1,92 @@
+#include "office/salvataggio.h"
+
+#include <zip.h>
+
+#include <filesystem>
+
+#include "core/testo.h"
+#include "office/formato.h"
+
+namespace office {
+
+namespace {
+
+std::string migliaia(std::size_t n) { return formatta_numero(static_cast<double>(n), "#.##0"); }
+
+// Why the sheets cannot go into a file of that kind that reopens whole; "" when it can. The readers count the
+// cells of the whole workbook.
+std::string oltre_i_limiti(const std::vector<const FoglioCalcolo*>& fogli, TipoFile tipo) {
+    std::size_t celle = 0;
+    std::string errore;
+    for (const FoglioCalcolo* foglio : fogli) {
+        foglio->per_celle([&](int r, int c) {
+            const CellaFoglio* x = foglio->trova(r, c);
+            // A workbook keeps formatted empty cells, CSV only values: each as the reader counts them.
+            if (!x || (x->tipo == CellaFoglio::Tipo::vuota && (tipo == TipoFile::csv || x->senza_formato())))
+                return true;
+            if (++celle > MASSIMO_CELLE_LETTE) {
+                errore = "il foglio ha più di " + migliaia(MASSIMO_CELLE_LETTE) +
+                         " celle, più di quante un file ne riapra";
+                return false;
+            }
+            const Valore v = foglio->valore(r, c);
+            if (tipo == TipoFile::xlsx && v.tipo != Valore::Tipo::numero && !core::entro_il_limite(v.testo)) {
+                errore = "la cella " + (fogli.size() > 1 ? foglio->nome() + "!" : std::string()) + nome_cella(r, c) +
+                         " contiene " + migliaia(core::lunghezza_utf8(v.testo)) +
+                         " caratteri: una cartella xlsx ne tiene al massimo " + migliaia(core::MASSIMO_TESTO_CELLA) +
+                         " per cella (il formato CSV li tiene tutti)";
+                return false;
+            }
+            return true;
+        });
+        if (!errore.empty()) break;
+    }
+    return errore;
+}
+
+// What the reader unpacks of the file: the CSV file, or every member of the workbook.
+std::size_t byte_da_leggere(const std::string& file, TipoFile tipo) {
+    std::error_code ec;
+    if (tipo == TipoFile::csv) return static_cast<std::size_t>(std::filesystem::file_size(file, ec));
+    int errore = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &errore);
+    if (!z) return 0;
+    std::size_t totale = 0;
+    const zip_int64_t membri = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < membri; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+            totale += static_cast<std::size_t>(st.size);
+    }
+    zip_discard(z);
+    return totale;
+}
+
+}  // namespace
+
+EsitoScrittura salva_foglio(const FoglioCalcolo& foglio, const std::string& file, TipoFile tipo) {
+    return salva_foglio(std::vector<const FoglioCalcolo*>{&foglio}, file, tipo);
+}
+
+EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo) {
+    if (fogli.empty() || (tipo == TipoFile::csv && fogli.size() > 1))
+        return {false, "un file CSV contiene un foglio solo"};
+    if (std::string e = oltre_i_limiti(fogli, tipo); !e.empty()) return {false, e};
+    // Written beside it and measured before it takes the file's place.
+    const std::string provvisorio = file + ".salva";
+    std::error_code ec;
+    EsitoScrittura esito{true, {}};
+    if (!scrivi_cartella(fogli, provvisorio, tipo)) {
+        esito = {false, "impossibile scrivere il file"};
+    } else if (byte_da_leggere(provvisorio, tipo) > MASSIMO_BYTE_SCOMPATTATI) {
+        esito = {false, "il file supererebbe " + migliaia(MASSIMO_BYTE_SCOMPATTATI / (1024 * 1024)) +
+                            " MB, più di quanti il foglio ne riapra"};
+    } else {
+        std::filesystem::rename(provvisorio, file, ec);
+        if (ec) esito = {false, "impossibile scrivere il file"};
+    }
+    if (!esito.riuscita) std::filesystem::remove(provvisorio, ec);
+    return esito;
+}
+
+}  // namespace office

@@ -1,0 +1,224 @@
+// Workbooks made by other programs (tests/office/dati/fogli, with the script that made them): every sheet,
+// cell, formula, number format and merged area read as the other program shows them, and saved and read
+// again the same.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "office/cartella.h"
+#include "support/processi.h"
+#include "support/temp_dir.h"
+
+namespace office {
+namespace {
+
+std::string dati(const char* nome) { return std::string(CARTELLA_FOGLI) + nome; }
+
+// A cell as the user sees it: the text shown, and the formula behind it.
+struct Attesa {
+    const char* foglio;
+    const char* cella;
+    const char* mostrato;
+    const char* formula;  // "" for none
+};
+
+const FoglioCalcolo& foglio_di(const Cartella& c, const std::string& nome) {
+    for (const auto& f : c.fogli)
+        if (f.nome() == nome) return f;
+    throw std::runtime_error("no sheet " + nome);
+}
+
+void come_mostrate(const Cartella& c, const std::vector<Attesa>& attese, const std::string& origine) {
+    for (const Attesa& a : attese) {
+        int r = 0, k = 0;
+        ASSERT_TRUE(leggi_nome_cella(a.cella, r, k));
+        const FoglioCalcolo& f = foglio_di(c, a.foglio);
+        EXPECT_EQ(f.testo_mostrato(r, k), a.mostrato) << origine << " " << a.foglio << "!" << a.cella;
+        EXPECT_EQ(f.formula(r, k), a.formula) << origine << " " << a.foglio << "!" << a.cella;
+    }
+}
+
+// Every sheet the same by value: name, merged areas, and each cell's value, formula and number format.
+void stesse_cartelle(const Cartella& a, const Cartella& b) {
+    ASSERT_EQ(a.fogli.size(), b.fogli.size());
+    for (std::size_t i = 0; i < a.fogli.size(); ++i) {
+        const FoglioCalcolo &x = a.fogli[i], &y = b.fogli[i];
+        EXPECT_EQ(x.nome(), y.nome());
+        EXPECT_EQ(x.celle_unite(), y.celle_unite()) << x.nome();
+        for (const FoglioCalcolo* f : {&x, &y})
+            f->per_celle([&](int r, int c) {
+                const Valore v = x.valore(r, c), w = y.valore(r, c);
+                EXPECT_TRUE(v.tipo == w.tipo && v.numero == w.numero && v.testo == w.testo)
+                    << x.nome() << "!" << nome_cella(r, c);
+                EXPECT_EQ(x.formula(r, c), y.formula(r, c)) << x.nome() << "!" << nome_cella(r, c);
+                EXPECT_EQ(x.formato_cella(r, c).formato, y.formato_cella(r, c).formato)
+                    << x.nome() << "!" << nome_cella(r, c);
+                return true;
+            });
+    }
+}
+
+std::vector<const FoglioCalcolo*> tutti(const Cartella& c) {
+    std::vector<const FoglioCalcolo*> v;
+    for (const auto& f : c.fogli) v.push_back(&f);
+    return v;
+}
+
+void salva_e_rileggi(const Cartella& c, const std::string& file) {
+    ASSERT_TRUE(scrivi_cartella(tutti(c), file, TipoFile::xlsx));
+    Cartella riletta;
+    const EsitoLettura e = leggi_cartella(file, riletta);
+    ASSERT_TRUE(e.riuscita) << e.errore;
+    stesse_cartelle(c, riletta);
+}
+
+std::vector<std::string> nomi(const Cartella& c) {
+    std::vector<std::string> v;
+    for (const auto& f : c.fogli) v.push_back(f.nome());
+    return v;
+}
+
+// Three sheets typed in Calc and saved by it as .xlsx and as .ods: both read alike.
+TEST(OutsideWorkbooks, CalcWorkbookOfThreeSheetsReadsAsCalcShowsItAndSavesBack) {
+    test::TempDir dir;
+    for (const char* file : {"tre_fogli.xlsx", "tre_fogli.ods"}) {
+        Cartella c;
+        const EsitoLettura e = leggi_cartella(dati(file), c);
+        ASSERT_TRUE(e.riuscita) << file << ": " << e.errore;
+        EXPECT_EQ(nomi(c), (std::vector<std::string>{"Fatture", "Aliquote", "Note e testi"})) << file;
+        EXPECT_TRUE(c.non_lette.empty()) << file;
+        come_mostrate(c,
+                      {{"Fatture", "A1", "Fatture di marzo", ""},
+                       {"Fatture", "A3", "15/03/2025", ""},
+                       {"Fatture", "A4", "29/02/2024", ""},
+                       {"Fatture", "B3", "9.999.999.999,99", ""},
+                       {"Fatture", "B4", "€ 1.234,50", ""},
+                       {"Fatture", "C3", "€ 10.000.001.234,49", "B3+B4"},
+                       {"Fatture", "C4", "€ 10.000.001.234,49", "SUM(B3:B4)"},
+                       {"Aliquote", "B1", "12,50%", ""},
+                       {"Aliquote", "A2", "Nota su due righe", ""},
+                       {"Aliquote", "A4", "0,25", "B1*2"},
+                       {"Note e testi", "A1", "Perché sì: «virgolette» & €", ""},
+                       {"Note e testi", "C4", "-0,375", ""}},
+                      file);
+        EXPECT_EQ(c.fogli[0].valore(3, 1).numero, 45731);
+        EXPECT_EQ(c.fogli[0].celle_unite(), (std::vector<Area>{{1, 1, 1, 3}})) << file;
+        EXPECT_EQ(c.fogli[1].celle_unite(), (std::vector<Area>{{2, 1, 3, 2}})) << file;
+        EXPECT_EQ(c.fogli[2].ultima_riga(), 4) << file;
+        salva_e_rileggi(c, dir.dir() + "salvata.xlsx");
+    }
+}
+
+// In Excel's manner: a formula filled down kept once and shared, "[$-410]" and currency formats, the short
+// date and the percent by number, a text in rich-text runs.
+TEST(OutsideWorkbooks, SharedFormulasAndExcelFormatsReadAndSaveBack) {
+    test::TempDir dir;
+    Cartella c;
+    const EsitoLettura e = leggi_cartella(dati("excel_condivise.xlsx"), c);
+    ASSERT_TRUE(e.riuscita) << e.errore;
+    EXPECT_EQ(nomi(c), (std::vector<std::string>{"Vendite", "Riepilogo"}));
+    come_mostrate(c,
+                  {{"Vendite", "A1", "Vendite di marzo", ""},
+                   {"Vendite", "B3", "1.234,50", ""},
+                   {"Vendite", "C3", "3.703,50 €", "A3*B3"},
+                   {"Vendite", "C4", "1,00 €", "A4*B4"},
+                   {"Vendite", "C5", "99.999.999.999,90 €", "A5*B5"},
+                   {"Vendite", "C6", "-7,00 €", "A6*B6"},
+                   {"Vendite", "D3", "15/03/2025", ""},
+                   {"Vendite", "D4", "01/03/2024", ""},
+                   {"Riepilogo", "B1", "22,00%", ""},
+                   {"Riepilogo", "B2", "22,00", "$A2*$B$1"},
+                   {"Riepilogo", "B3", "11,00", "$A3*$B$1"}},
+                  "excel_condivise.xlsx");
+    EXPECT_EQ(c.fogli[0].celle_unite(), (std::vector<Area>{{1, 1, 1, 3}}));
+    salva_e_rileggi(c, dir.dir() + "salvata.xlsx");
+}
+
+void scrivi_file(const std::string& percorso, const std::string& contenuto) {
+    std::ofstream(percorso, std::ios::binary) << contenuto;
+}
+
+// What cannot be read is refused with its name and what to do; what the sheets cannot hold is named.
+TEST(OutsideWorkbooks, WhatIsNotReadIsNamed) {
+    test::TempDir dir;
+    struct Caso {
+        std::string file;
+        std::vector<std::string> nel_messaggio;
+    };
+    scrivi_file(dir.dir() + "vecchia.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+    scrivi_file(dir.dir() + "vecchia.xlsx", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));  // named wrongly
+    scrivi_file(dir.dir() + "note.doc", "testo");
+    for (const Caso& k : {Caso{dati("altro_foglio.xlsx"), {"Rimandi!A1", "Vendite!A3", "altro foglio"}},
+                          Caso{dir.dir() + "vecchia.xls", {".xls", ".xlsx o .ods"}},
+                          Caso{dir.dir() + "vecchia.xlsx", {".xls", ".xlsx o .ods"}},
+                          Caso{dir.dir() + "note.doc", {".xlsx, .ods o .csv"}}}) {
+        Cartella c;
+        c.fogli.emplace_back();
+        c.fogli[0].imposta_testo(1, 1, "resta");
+        const EsitoLettura e = leggi_cartella(k.file, c);
+        EXPECT_FALSE(e.riuscita) << k.file;
+        for (const auto& parola : k.nel_messaggio) EXPECT_NE(e.errore.find(parola), std::string::npos) << e.errore;
+        ASSERT_EQ(c.fogli.size(), 1u);
+        EXPECT_EQ(c.fogli[0].testo(1, 1), "resta");
+    }
+
+    // Charts and pictures in an otherwise readable workbook: read, and named.
+    const std::string con_grafico = dir.dir() + "con_grafico.xlsx";
+    std::filesystem::copy_file(dati("tre_fogli.xlsx"), con_grafico);
+    int errore = 0;
+    zip_t* z = zip_open(con_grafico.c_str(), 0, &errore);
+    ASSERT_NE(z, nullptr);
+    for (const char* membro : {"xl/charts/chart1.xml", "xl/media/image1.png"})
+        ASSERT_GE(zip_file_add(z, membro, zip_source_buffer(z, "x", 1, 0), 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    Cartella c;
+    ASSERT_TRUE(leggi_cartella(con_grafico, c).riuscita);
+    EXPECT_EQ(c.non_lette, (std::vector<std::string>{"grafici", "immagini"}));
+    EXPECT_EQ(c.fogli.size(), 3u);
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+// Calc itself opens what "Salva" wrote and saves it again, as .ods and as .xlsx: every sheet, merged area,
+// formula and format comes back. Run by scripts/libreoffice.sh (BRIXO_SOFFICE names the program).
+TEST(LibreOfficeWorkbooks, CalcReopensEverySheetSavedAndSavesItBack) {
+    const char* soffice = std::getenv("BRIXO_SOFFICE");
+    if (!soffice) GTEST_SKIP() << "BRIXO_SOFFICE not set: run scripts/libreoffice.sh";
+    test::TempDir dir;
+    Cartella c;
+    ASSERT_TRUE(leggi_cartella(dati("tre_fogli.ods"), c).riuscita);
+    const std::string nostro = dir.dir() + "nostro.xlsx";
+    ASSERT_TRUE(scrivi_cartella(tutti(c), nostro, TipoFile::xlsx));
+    for (const char* tipo : {"ods", "xlsx"}) {
+        const std::string uscita = dir.dir() + tipo + "/";
+        std::filesystem::create_directories(uscita);
+        const pid_t pid = test::avvia_processo({soffice, "-env:UserInstallation=file://" + dir.dir() + "profilo",
+                                                "--headless", "--convert-to", tipo, "--outdir", uscita, nostro});
+        ASSERT_EQ(test::attendi_processo(pid), 0) << tipo;
+        Cartella riletta;
+        const EsitoLettura e = leggi_cartella(uscita + "nostro." + tipo, riletta);
+        ASSERT_TRUE(e.riuscita) << tipo << ": " << e.errore;
+        EXPECT_EQ(nomi(riletta), nomi(c)) << tipo;
+        for (std::size_t i = 0; i < c.fogli.size(); ++i)
+            EXPECT_EQ(riletta.fogli[i].celle_unite(), c.fogli[i].celle_unite()) << tipo << " " << c.fogli[i].nome();
+        come_mostrate(riletta,
+                      {{"Fatture", "A3", "15/03/2025", ""},
+                       {"Fatture", "B3", "9.999.999.999,99", ""},
+                       {"Fatture", "B4", "€ 1.234,50", ""},
+                       {"Fatture", "C4", "€ 10.000.001.234,49", "SUM(B3:B4)"},
+                       {"Aliquote", "B1", "12,50%", ""},
+                       {"Aliquote", "A4", "0,25", "B1*2"},
+                       {"Note e testi", "A1", "Perché sì: «virgolette» & €", ""}},
+                      tipo);
+    }
+}
+
+}  // namespace
+}  // namespace office

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Writes a workbook part by part as Excel writes one: a formula filled down kept once and shared by the cells
+below ("t=shared"), cached values, "[$-410]" and currency formats, built-in date and percent formats, shared
+strings with rich-text runs, merged cells, two sheets. A second file reads a cell of the other sheet."""
+import sys
+import zipfile
+
+NS = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" ' \
+     'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+
+def scrivi(nome, fogli, stringhe):
+    """fogli: [(name, sheet xml body)]"""
+    with zipfile.ZipFile(nome, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml",
+                   '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+                   '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                   '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+                   '<Default Extension="xml" ContentType="application/xml"/>'
+                   '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
+                   + "".join('<Override PartName="/xl/worksheets/sheet%d.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>' % (i + 1) for i in range(len(fogli)))
+                   + '<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>'
+                   '<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>'
+                   '</Types>')
+        z.writestr("_rels/.rels",
+                   '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+                   '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                   '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>'
+                   '</Relationships>')
+        # Excel numbers its relationships from the sheets on, and not in the sheets' order.
+        z.writestr("xl/workbook.xml",
+                   '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<workbook %s><sheets>' % NS
+                   + "".join('<sheet name="%s" sheetId="%d" r:id="rId%d"/>' % (n, i + 1, len(fogli) - i) for i, (n, _) in enumerate(fogli))
+                   + '</sheets><calcPr calcId="191029"/></workbook>')
+        z.writestr("xl/_rels/workbook.xml.rels",
+                   '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+                   '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                   + "".join('<Relationship Id="rId%d" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet%d.xml"/>' % (len(fogli) - i, i + 1) for i in range(len(fogli)))
+                   + '<Relationship Id="rId%d" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>' % (len(fogli) + 1)
+                   + '<Relationship Id="rId%d" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>' % (len(fogli) + 2)
+                   + '</Relationships>')
+        z.writestr("xl/styles.xml",
+                   '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<styleSheet %s>'
+                   '<numFmts count="2"><numFmt numFmtId="164" formatCode="[$-410]#,##0.00"/>'
+                   '<numFmt numFmtId="165" formatCode="#,##0.00\\ [$€-410];[Red]\\-#,##0.00\\ [$€-410]"/></numFmts>'
+                   '<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>'
+                   '<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>'
+                   '<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>'
+                   '<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>'
+                   '<cellXfs count="5"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>'
+                   '<xf numFmtId="164" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>'
+                   '<xf numFmtId="165" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>'
+                   '<xf numFmtId="14" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>'
+                   '<xf numFmtId="10" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/></cellXfs>'
+                   '</styleSheet>' % NS)
+        z.writestr("xl/sharedStrings.xml",
+                   '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<sst %s count="%d" uniqueCount="%d">' % (NS, len(stringhe), len(stringhe))
+                   + "".join(stringhe) + '</sst>')
+        for i, (_, corpo) in enumerate(fogli):
+            z.writestr("xl/worksheets/sheet%d.xml" % (i + 1),
+                       '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<worksheet %s>%s</worksheet>' % (NS, corpo))
+
+stringhe = ['<si><t>Articolo</t></si>', '<si><t>Quantità</t></si>', '<si><t>Prezzo</t></si>', '<si><t>Totale</t></si>',
+            '<si><r><rPr><b/></rPr><t>Vendite</t></r><r><t xml:space="preserve"> di marzo</t></r></si>',
+            '<si><t>Data</t></si>', '<si><t>IVA</t></si>']
+vendite = ('<dimension ref="A1:D6"/><sheetData>'
+           '<row r="1"><c r="A1" t="s"><v>4</v></c></row>'
+           '<row r="2"><c r="A2" t="s"><v>1</v></c><c r="B2" t="s"><v>2</v></c><c r="C2" t="s"><v>3</v></c><c r="D2" t="s"><v>5</v></c></row>'
+           '<row r="3"><c r="A3"><v>3</v></c><c r="B3" s="1"><v>1234.5</v></c><c r="C3" s="2"><f t="shared" ref="C3:C6" si="0">A3*B3</f><v>3703.5</v></c><c r="D3" s="3"><v>45731</v></c></row>'
+           '<row r="4"><c r="A4"><v>2</v></c><c r="B4" s="1"><v>0.5</v></c><c r="C4" s="2"><f t="shared" si="0"/><v>1</v></c><c r="D4" s="3"><v>45352</v></c></row>'
+           '<row r="5"><c r="A5"><v>10</v></c><c r="B5" s="1"><v>9999999999.99</v></c><c r="C5" s="2"><f t="shared" si="0"/><v>99999999999.9</v></c></row>'
+           '<row r="6"><c r="A6"><v>-1</v></c><c r="B6" s="1"><v>7</v></c><c r="C6" s="2"><f t="shared" si="0"/><v>-7</v></c></row>'
+           '</sheetData><mergeCells count="1"><mergeCell ref="A1:C1"/></mergeCells>')
+riepilogo = ('<sheetData>'
+             '<row r="1"><c r="A1" t="s"><v>6</v></c><c r="B1" s="4"><v>0.22</v></c></row>'
+             '<row r="2"><c r="A2"><v>100</v></c><c r="B2" s="1"><f t="shared" ref="B2:B3" si="0">$A2*$B$1</f><v>22</v></c></row>'
+             '<row r="3"><c r="A3"><v>50</v></c><c r="B3" s="1"><f t="shared" si="0"/><v>11</v></c></row>'
+             '</sheetData>')
+scrivi(sys.argv[1], [("Vendite", vendite), ("Riepilogo", riepilogo)], stringhe)
+altro = '<sheetData><row r="1"><c r="A1"><f>Vendite!A3*2</f><v>6</v></c></row></sheetData>'
+scrivi("altro_foglio.xlsx", [("Vendite", vendite), ("Rimandi", altro)], stringhe)
