@@ -1,10 +1,17 @@
 // The word processor's "Apri": the bytes go through the window's own reading into a text document of the kind
 // their content shows (an ".aqw" header, an RTF opening, HTML, else plain text), then the document is laid out
 // as the window lays it out for its page count. What opens, "Salva" writes in each of the four kinds, and "Apri"
-// reads each back with the same paragraphs and page, unless "Salva" refuses it before writing.
+// reads each back the same by value (paragraphs, runs, table cells, pictures, tab stops, page, as far as the kind
+// carries them), unless "Salva" refuses it before writing.
 #include <QGuiApplication>
+#include <QImage>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,31 +36,98 @@ int tipo(std::string_view d) {
     return FORMATO_TESTO;
 }
 
-// The paragraphs by value: settings and runs of text with their format, a run joined to the next of the same
-// format (two readers may cut a text into runs differently); with `interi`, also each paragraph's whole text,
-// pictures and fields included, which HTML carries and RTF does not.
-struct Paragrafo {
-    rtf::Impostazioni impostazioni;
-    bool pagina_prima = false;
-    std::vector<rtf::Segmento> segmenti;
+// What RTF carries, by value: the model the writer takes, each paragraph's runs joined where their format is the
+// same and empty ones left out (two readers may cut a text into runs differently), the page apart.
+rtf::Documento in_rtf(const QTextDocument& doc) {
+    rtf::Documento d = forms::in_rtf(doc, {});
+    d.pagina = {};
+    for (rtf::Paragrafo& p : d.paragrafi) {
+        std::vector<rtf::Segmento> uniti;
+        for (rtf::Segmento& s : p.segmenti) {
+            if (s.testo.empty()) continue;
+            if (!uniti.empty() && uniti.back().carattere == s.carattere)
+                uniti.back().testo += s.testo;
+            else
+                uniti.push_back(std::move(s));
+        }
+        p.segmenti = std::move(uniti);
+    }
+    return d;
+}
+
+// What our own format and HTML carry, by value: each paragraph with the table cell that holds it, its settings and
+// tab stops, its whole text (fields and pictures included) and its runs, each with its format, field and picture.
+struct Segmento {
     QString testo;
+    rtf::Carattere carattere;
+    QString campo;  // the field's anchor
+    QSize immagine, mostrata;  // a picture: as decoded, and as the text shows it
+    bool operator==(const Segmento&) const = default;
+};
+
+struct Paragrafo {
+    int tabella = -1, riga = -1, colonna = -1;  // the cell (tables numbered in text order); -1 outside tables
+    int allineamento = 0;
+    double sx = 0, dx = 0, prima = 0;
+    bool pagina_prima = false;
+    std::vector<double> tabulazioni;
+    QString testo;
+    std::vector<Segmento> segmenti;
     bool operator==(const Paragrafo&) const = default;
 };
 
-std::vector<Paragrafo> paragrafi(const QTextDocument& doc, bool interi) {
+rtf::Carattere carattere(const QTextDocument& doc, const QTextCharFormat& cf) {
+    rtf::Carattere c;
+    c.grassetto = cf.fontWeight() >= QFont::Bold;
+    c.corsivo = cf.fontItalic();
+    c.sottolineato = cf.fontUnderline();
+    c.barrato = cf.fontStrikeOut();
+    const QFont font = cf.font().resolve(doc.defaultFont());
+    c.mezzi_punti = static_cast<int>(std::lround((font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75) * 2));
+    c.font = font.family().toStdString();
+    if (cf.hasProperty(QTextFormat::ForegroundBrush)) c.colore = cf.foreground().color().rgba();
+    return c;
+}
+
+std::vector<Paragrafo> paragrafi(const QTextDocument& doc) {
     std::vector<Paragrafo> r;
-    QTextBlock b = doc.begin();
-    for (const rtf::Paragrafo& p : forms::in_rtf(doc, {}).paragrafi) {
-        Paragrafo n{p.imp(), p.pagina_prima, {}, interi ? b.text() : QString()};
-        for (const rtf::Segmento& s : p.segmenti) {
-            if (s.testo.empty()) continue;
-            if (!n.segmenti.empty() && n.segmenti.back().carattere == s.carattere)
-                n.segmenti.back().testo += s.testo;
-            else
-                n.segmenti.push_back(s);
+    std::vector<const QTextTable*> tabelle;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        Paragrafo p;
+        if (const QTextTable* t = QTextCursor(b).currentTable()) {
+            auto i = std::find(tabelle.begin(), tabelle.end(), t);
+            if (i == tabelle.end()) i = tabelle.insert(i, t);
+            p.tabella = static_cast<int>(i - tabelle.begin());
+            const QTextTableCell cella = t->cellAt(b.position());
+            p.riga = cella.row();
+            p.colonna = cella.column();
         }
-        r.push_back(std::move(n));
-        b = b.next();
+        const QTextBlockFormat bf = b.blockFormat();
+        // Qt's HTML reads "right" back as absolute: the same for text written left to right.
+        p.allineamento = static_cast<int>(bf.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute);
+        p.sx = bf.leftMargin();
+        p.dx = bf.rightMargin();
+        p.prima = bf.textIndent();
+        p.pagina_prima = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        for (const auto& t : bf.tabPositions()) p.tabulazioni.push_back(t.position);
+        p.testo = b.text();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat cf = f.charFormat();
+            Segmento s{f.text(), carattere(doc, cf), cf.isAnchor() ? cf.anchorHref() : QString(), {}, {}};
+            if (cf.isImageFormat()) {
+                s.carattere = {};  // a picture shows no font nor colour, and HTML writes none for it
+                const QTextImageFormat img = cf.toImageFormat();
+                s.immagine = doc.resource(QTextDocument::ImageResource, QUrl(img.name())).value<QImage>().size();
+                s.mostrata = QSize(qRound(img.width()), qRound(img.height()));
+            }
+            if (!p.segmenti.empty() && !cf.isImageFormat() && p.segmenti.back().immagine.isEmpty() &&
+                p.segmenti.back().carattere == s.carattere && p.segmenti.back().campo == s.campo)
+                p.segmenti.back().testo += s.testo;
+            else
+                p.segmenti.push_back(s);
+        }
+        r.push_back(std::move(p));
     }
     return r;
 }
@@ -72,15 +146,15 @@ void riletto_male(int formato, const char* cosa) {
 // The first paragraph that differs, both ways, to see what was lost.
 void mostra_differenza(const std::vector<Paragrafo>& a, const std::vector<Paragrafo>& b) {
     auto mostra = [](const char* quale, const Paragrafo& p) {
-        const rtf::Impostazioni& i = p.impostazioni;
-        std::fprintf(stderr, "%s: align %d indents %d %d %d, %zu tabs, page %d, text \"%s\"\n", quale,
-                     static_cast<int>(i.allineamento), i.rientro_sx, i.rientro_dx, i.prima_riga, i.tabulazioni.size(),
+        std::fprintf(stderr, "%s: cell %d %d %d, align %d indents %g %g %g, %zu tabs, page %d, text \"%s\"\n", quale,
+                     p.tabella, p.riga, p.colonna, p.allineamento, p.sx, p.dx, p.prima, p.tabulazioni.size(),
                      p.pagina_prima, p.testo.toUtf8().constData());
-        for (const rtf::Segmento& s : p.segmenti) {
+        for (const Segmento& s : p.segmenti) {
             const rtf::Carattere& c = s.carattere;
-            std::fprintf(stderr, "  run \"%s\" b%d i%d u%d s%d size %d font \"%s\" colour %d\n", s.testo.c_str(),
-                         c.grassetto, c.corsivo, c.sottolineato, c.barrato, c.mezzi_punti, c.font.c_str(),
-                         c.colore ? static_cast<int>(*c.colore) : -1);
+            std::fprintf(stderr, "  run \"%s\" b%d i%d u%d s%d size %d font \"%s\" colour %lld field \"%s\" picture %dx%d\n",
+                         s.testo.toUtf8().constData(), c.grassetto, c.corsivo, c.sottolineato, c.barrato,
+                         c.mezzi_punti, c.font.c_str(), c.colore ? static_cast<long long>(*c.colore) : -1LL,
+                         s.campo.toUtf8().constData(), s.immagine.width(), s.immagine.height());
         }
     };
     std::fprintf(stderr, "paragraphs: %zu before, %zu after\n", a.size(), b.size());
@@ -138,9 +212,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
                              k < prima.size() ? prima[k].unicode() : 0, k < dopo.size() ? dopo[k].unicode() : 0);
                 riletto_male(scritto, "the text");
             }
+        } else if (scritto == FORMATO_RTF) {
+            if (!(in_rtf(riaperto) == in_rtf(doc))) {
+                std::fprintf(stderr, "paragraphs: %zu before, %zu after\n", in_rtf(doc).paragrafi.size(),
+                             in_rtf(riaperto).paragrafi.size());
+                riletto_male(scritto, "a paragraph");
+            }
         } else {
-            const bool interi = scritto != FORMATO_RTF;
-            const auto prima = paragrafi(doc, interi), dopo = paragrafi(riaperto, interi);
+            const auto prima = paragrafi(doc), dopo = paragrafi(riaperto);
             if (dopo != prima) {
                 mostra_differenza(prima, dopo);
                 riletto_male(scritto, "a paragraph");

@@ -71,6 +71,21 @@ PaginaDocumento pagina_vecchio_tipo() {
     return p;
 }
 
+bool pagina_nei_limiti(const PaginaDocumento& p) {
+    auto lato = [](int32_t v) { return v > 0 && v <= LATO_MASSIMO_PAGINA; };
+    auto margine = [](int32_t v, int32_t lato) { return v > 0 && v <= lato; };
+    return lato(p.larghezza) && lato(p.altezza) && margine(p.margine_sx, p.larghezza) &&
+           margine(p.margine_dx, p.larghezza) && margine(p.margine_alto, p.altezza) &&
+           margine(p.margine_basso, p.altezza);
+}
+
+bool documento_di_altro_programma(std::string_view dati) {
+    constexpr std::string_view firme[] = {std::string_view("PK\x03\x04", 4), std::string_view("PK\x05\x06", 4),
+                                          std::string_view("PK\x07\x08", 4),
+                                          std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)};
+    return std::any_of(std::begin(firme), std::end(firme), [&](std::string_view f) { return dati.starts_with(f); });
+}
+
 std::string intestazione_aqw(const PaginaDocumento& p) {
     std::string out;
     scrivi32(out, TIPO_AQW);
@@ -342,6 +357,201 @@ void leggi_tabulazioni(std::string_view html, const std::function<bool(const Tab
         if (!applica(run) || run.a == std::numeric_limits<int>::max()) return;
         dopo = run.a + 1;
     }
+}
+
+namespace {
+
+// Where `cerca` starts in `s` from `da`, ignoring case; npos when nowhere.
+std::size_t trova_senza_maiuscole(std::string_view s, std::string_view cerca, std::size_t da) {
+    auto it = std::search(s.begin() + static_cast<std::ptrdiff_t>(std::min(da, s.size())), s.end(), cerca.begin(),
+                          cerca.end(), [](char a, char b) {
+                              return std::tolower(static_cast<unsigned char>(a)) ==
+                                     std::tolower(static_cast<unsigned char>(b));
+                          });
+    return it == s.end() ? std::string_view::npos : static_cast<std::size_t>(it - s.begin());
+}
+
+// The length of a character reference to a tab ("&#9;", "&#x09;", "&Tab;") at `i`; 0 when there is none.
+std::size_t riferimento_tabulazione(std::string_view s, std::size_t i) {
+    if (s.substr(i, 5) == "&Tab;") return 5;
+    if (s.substr(i, 2) != "&#") return 0;
+    std::size_t k = i + 2;
+    if (k < s.size() && (s[k] == 'x' || s[k] == 'X')) ++k;  // 9 reads the same in both bases
+    while (k < s.size() && s[k] == '0') ++k;
+    if (k + 1 >= s.size() || s[k] != '9' || s[k + 1] != ';') return 0;
+    return k + 2 - i;
+}
+
+int cifra_esadecimale(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "%XX" decoded; a "%" not followed by two hexadecimal digits stays as it is.
+std::string senza_percentuali(std::string_view s) {
+    std::string r;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            int a = cifra_esadecimale(s[i + 1]), b = cifra_esadecimale(s[i + 2]);
+            if (a >= 0 && b >= 0) {
+                r.push_back(static_cast<char>(a * 16 + b));
+                i += 2;
+                continue;
+            }
+        }
+        r.push_back(s[i]);
+    }
+    return r;
+}
+
+}  // namespace
+
+std::string tabulazioni_in_entita(std::string_view html) {
+    std::string r;
+    r.reserve(html.size());
+    bool in_tag = false;
+    for (char c : html) {
+        if (c == '<') in_tag = true;
+        else if (c == '>') in_tag = false;
+        if (c == '\t' && !in_tag) r += "&#9;";
+        else r.push_back(c);
+    }
+    return r;
+}
+
+namespace {
+
+// The name of the tag that starts at `i` ("<p", "</td"), lower case; empty for none.
+std::string nome_tag(std::string_view html, std::size_t i) {
+    std::string n;
+    if (i < html.size() && html[i] == '<') ++i;
+    if (i < html.size() && html[i] == '/') ++i;
+    for (; i < html.size() && std::isalnum(static_cast<unsigned char>(html[i])); ++i)
+        n.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(html[i]))));
+    return n;
+}
+
+bool tag_di_blocco(const std::string& n) {
+    static constexpr std::string_view blocchi[] = {"p",       "div",   "table", "tr",  "td", "th", "thead", "tbody",
+                                                  "tfoot",   "col",   "colgroup", "caption", "ul", "ol", "li", "dl",
+                                                  "dt",      "dd",    "h1",    "h2",  "h3", "h4", "h5",    "h6",
+                                                  "body",    "html",  "head",  "hr",  "blockquote", "pre", "center"};
+    return std::find(std::begin(blocchi), std::end(blocchi), n) != std::end(blocchi);
+}
+
+}  // namespace
+
+std::string html_da_leggere(std::string_view html) {
+    static constexpr std::string_view TAB = "<span style=\"white-space:pre\">\t</span>";
+    std::string r;
+    std::size_t i = trova_senza_maiuscole(html, "<body", 0);
+    if (i == std::string_view::npos) i = 0;
+    r.reserve(html.size());
+    r.append(html.substr(0, i));
+    std::string tag_prima;  // the tag before the text
+    // How deep tables and lists nest: a writer indents each line of the source by as many tabs.
+    int livello = 0;
+    while (i < html.size()) {
+        if (html[i] == '<') {
+            // A tag, a comment, or an element whose content is no text of the document: copied as it is.
+            std::size_t fine;
+            if (html.substr(i, 4) == "<!--") {
+                fine = html.find("-->", i + 4);
+                fine = fine == std::string_view::npos ? html.size() : fine + 3;
+            } else {
+                tag_prima = nome_tag(html, i);
+                fine = html.find('>', i);
+                fine = fine == std::string_view::npos ? html.size() : fine + 1;
+                static constexpr std::string_view annidati[] = {"table", "tr", "td", "th", "ul", "ol", "li"};
+                if (std::find(std::begin(annidati), std::end(annidati), tag_prima) != std::end(annidati) &&
+                    html[fine - 2] != '/')
+                    livello = std::max(0, livello + (html[i + 1] == '/' ? -1 : 1));
+                if (html[i + 1] != '/' && (tag_prima == "style" || tag_prima == "script" || tag_prima == "title")) {
+                    const std::size_t chiude = trova_senza_maiuscole(html, "</" + tag_prima, fine);
+                    fine = chiude == std::string_view::npos ? html.size() : chiude;
+                }
+            }
+            r.append(html.substr(i, fine - i));
+            i = fine;
+            continue;
+        }
+        std::size_t fine = html.find('<', i);
+        if (fine == std::string_view::npos) fine = html.size();
+        const std::string_view testo = html.substr(i, fine - i);
+        const bool indentazione = testo.find_first_not_of(" \t\r\n\f") == std::string_view::npos &&
+                                  testo.find_first_of("\r\n") != std::string_view::npos;
+        i = fine;
+        if (indentazione && (tag_di_blocco(tag_prima) || tag_di_blocco(nome_tag(html, fine)))) continue;
+        for (std::size_t k = 0; k < testo.size();) {
+            if (testo[k] == '\n' || testo[k] == '\r') {
+                // A new line of the source: its indentation is no text.
+                r.push_back(testo[k++]);
+                for (int t = 0; t < livello && k < testo.size() && testo[k] == '\t'; ++t) ++k;
+                continue;
+            }
+            std::size_t n = testo[k] == '\t' ? (indentazione ? 0 : 1) : riferimento_tabulazione(testo, k);
+            if (n) {
+                r += TAB;
+                k += n;
+            } else {
+                r.push_back(testo[k++]);
+            }
+        }
+    }
+    return r;
+}
+
+std::optional<std::string> file_accanto(const std::string& cartella, std::string_view indirizzo) {
+    namespace fs = std::filesystem;
+    // A scheme ("http:", "file:", "data:", a drive), a query or a fragment: no file beside.
+    if (cartella.empty() || indirizzo.empty() || indirizzo.find_first_of(":?#") != std::string_view::npos)
+        return std::nullopt;
+    const std::string percorso = senza_percentuali(indirizzo);
+    if (percorso.empty() || percorso.front() == '/' || percorso.find_first_of(std::string_view(":\\\0", 3)) != std::string::npos)
+        return std::nullopt;
+    std::error_code ec;
+    const fs::path base = fs::canonical(cartella, ec);
+    if (ec) return std::nullopt;
+    const fs::path file = fs::canonical(base / percorso, ec);
+    if (ec || !fs::is_regular_file(file, ec)) return std::nullopt;
+    const fs::path relativo = file.lexically_relative(base);
+    if (relativo.empty() || *relativo.begin() == "..") return std::nullopt;
+    return file.string();
+}
+
+std::string meta_caratteri(const std::vector<std::string>& nomi) {
+    if (nomi.empty()) return {};
+    std::string c;
+    for (const std::string& n : nomi) {
+        if (!c.empty()) c += ';';
+        for (unsigned char ch : n) {
+            if (std::isalnum(ch) || ch == '-' || ch == '_' || ch == '.') {
+                c.push_back(static_cast<char>(ch));
+            } else {
+                static constexpr char cifre[] = "0123456789ABCDEF";
+                c += '%';
+                c += cifre[ch >> 4];
+                c += cifre[ch & 15];
+            }
+        }
+    }
+    return "<meta name=\"brixo-caratteri\" content=\"" + c + "\">";
+}
+
+std::vector<std::string> leggi_caratteri(std::string_view html) {
+    std::vector<std::string> r;
+    auto contenuto = contenuto_meta(html, "brixo-caratteri");
+    if (!contenuto) return r;
+    std::string_view c = *contenuto;
+    while (r.size() < CARATTERI_MASSIMI) {
+        const std::size_t fine = std::min(c.find(';'), c.size());
+        r.push_back(senza_percentuali(c.substr(0, fine)));
+        if (fine == c.size()) break;
+        c.remove_prefix(fine + 1);
+    }
+    return r;
 }
 
 }  // namespace office

@@ -40,6 +40,16 @@ inline constexpr std::size_t LUNGHEZZA_INTESTAZIONE = 30;
 // The page an old-layout file gets: 1440 margins on an A4 page.
 PaginaDocumento pagina_vecchio_tipo();
 
+// The longest side a page may have, in twips (57,79 cm): what the page-format dialog and the print take.
+inline constexpr int32_t LATO_MASSIMO_PAGINA = 32767;
+// Whether a page read from a file is one the window can lay out: each side from 1 to LATO_MASSIMO_PAGINA, each
+// margin from 1 to its own side. A file's page outside it is not taken.
+bool pagina_nei_limiti(const PaginaDocumento& p);
+
+// Whether the bytes are a document of another program's own kind, which the window does not read: a zip (".docx",
+// ".odt") or a compound file (".doc").
+bool documento_di_altro_programma(std::string_view dati);
+
 // The 30-byte header of a document written now (index stored as 0).
 std::string intestazione_aqw(const PaginaDocumento& p);
 
@@ -110,5 +120,24 @@ std::string meta_tabulazioni(const std::vector<TabulazioniParagrafi>& runs);
 // The runs the meta lists, each given to `applica` in order; reading ends at the first run that does not read, that
 // does not follow the one before, or that `applica` refuses. A run's stops past TABULAZIONI_MASSIME are dropped.
 void leggi_tabulazioni(std::string_view html, const std::function<bool(const TabulazioniParagrafi&)>& applica);
+
+// Blanks of an HTML's text. Other programs' readers take a tab character for a blank, as the text control does
+// where no style keeps it: we write each tab as "&#9;". On reading, both "&#9;" and the tab characters of a text
+// are kept as tabs, and the source's indentation goes: a text of blanks alone that spans lines, beside a
+// paragraph, table, row, cell or list tag, which the text control would add as a blank to the paragraph before,
+// and at the start of each line as many tabs as tables and lists are open there.
+std::string tabulazioni_in_entita(std::string_view html);
+std::string html_da_leggere(std::string_view html);
+
+// The file that the relative address of a picture in an HTML file names, in the HTML's folder `cartella` or below
+// it; nothing for a URL, an absolute path, a path that leaves the folder (also through a link) or no file.
+std::optional<std::string> file_accanto(const std::string& cartella, std::string_view indirizzo);
+
+// Font names the text control's HTML cannot carry travel as "brixo-carattere-N" (N from 1), their names in a
+// <meta name="brixo-caratteri"> of ours, percent-encoded and separated by ";". At most CARATTERI_MASSIMI are read.
+inline constexpr std::size_t CARATTERI_MASSIMI = 1024;
+inline constexpr std::string_view PREFISSO_CARATTERE = "brixo-carattere-";
+std::string meta_caratteri(const std::vector<std::string>& nomi);  // nothing when there are none
+std::vector<std::string> leggi_caratteri(std::string_view html);
 
 }  // namespace office

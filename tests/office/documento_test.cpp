@@ -313,3 +313,54 @@ TEST(AgendaFile, CreatedWhenMissingWritesDeletesAndSearches) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tabs of an HTML, as we write them for other programs and as we read other programs' HTML: the text's tabs are
+// kept, the source's indentation is not.
+TEST(HtmlBlanks, TabsOfTheTextKeptIndentationOfTheSourceNot) {
+    const std::string tab = "<span style=\"white-space:pre\">\t</span>";
+    struct Caso {
+        std::string html, letto;
+    } casi[] = {
+        // A paragraph's text on a line of its own, starting with a tab (Writer's HTML).
+        {"<body><p style=\"x\">\n\tRientro\tfine</p>", "<body><p style=\"x\">\n" + tab + "Rientro" + tab + "fine</p>"},
+        // Inside a table each line is indented by the tables, rows and cells open there.
+        {"<body><table>\n\t<tr>\n\t\t<td><p>\n\t\t\ta\tb</p>\n\t\t</td>\n\t</tr>\n</table>\n<p>c</p>",
+         "<body><table><tr><td><p>\na" + tab + "b</p></td></tr></table><p>c</p>"},
+        {"<body><p>x&#9;y&#x09;z&Tab;w&#90;</p>", "<body><p>x" + tab + "y" + tab + "z" + tab + "w&#90;</p>"},
+        // Blanks between words of different formats are text; styles, scripts and comments are not.
+        {"<body><b>x</b>\n<i>y</i>", "<body><b>x</b>\n<i>y</i>"},
+        {"<head><style>\n\tp {}\n</style></head><body><p>a</p>", "<head><style>\n\tp {}\n</style></head><body><p>a</p>"},
+        {"<body><style>\ta\t</style><script>\t</script><!-- \t --><p>\t</p>",
+         "<body><style>\ta\t</style><script>\t</script><!-- \t --><p>" + tab + "</p>"},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(html_da_leggere(c.html), c.letto) << c.html;
+    EXPECT_EQ(tabulazioni_in_entita("<p style=\"a\">x\ty</p><img alt=\"a\tb\">"),
+              "<p style=\"a\">x&#9;y</p><img alt=\"a\tb\">");
+}
+
+TEST(HtmlBlanks, FontNamesTravelInOurMeta) {
+    const std::vector<std::string> nomi = {"Barra\\Rovescia", "a;b%c", "G'\"H", ""};
+    EXPECT_EQ(leggi_caratteri("<head>" + meta_caratteri(nomi) + "</head>"), nomi);
+    EXPECT_EQ(meta_caratteri({}), "");
+    EXPECT_TRUE(leggi_caratteri("<p>nessuna</p>").empty());
+}
+
+TEST(PageMeasures, APageFromAFileWithinTheRange) {
+    const PaginaDocumento a4 = pagina_vecchio_tipo();
+    EXPECT_TRUE(pagina_nei_limiti(a4));
+    EXPECT_TRUE(pagina_nei_limiti({1, 1, 32767, 32767, 32767, 32767, 0}));
+    auto con = [&](auto campo, int32_t v) {
+        PaginaDocumento p = a4;
+        p.*campo = v;
+        return p;
+    };
+    for (auto campo : {&PaginaDocumento::margine_sx, &PaginaDocumento::margine_alto, &PaginaDocumento::margine_dx,
+                       &PaginaDocumento::margine_basso, &PaginaDocumento::altezza, &PaginaDocumento::larghezza})
+        for (int32_t v : {0, -1, 32768, INT32_MAX}) EXPECT_FALSE(pagina_nei_limiti(con(campo, v))) << v;
+    EXPECT_FALSE(pagina_nei_limiti(con(&PaginaDocumento::margine_basso, a4.altezza + 1)));
+    EXPECT_FALSE(pagina_nei_limiti(con(&PaginaDocumento::margine_sx, a4.larghezza + 1)));
+}
+
+}  // namespace

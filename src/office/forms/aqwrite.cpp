@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QImageReader>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -116,7 +118,43 @@ void campi_senza_sottolineatura(QTextDocument& doc) {
     }
 }
 
-// The text control: what is pasted or dropped lands beside a field, never inside one.
+// Characters the text's files cannot carry: U+FEFF, which readers take for a byte-order mark and drop, and U+FFFC
+// outside a picture, which stands for an object that is not there (Qt's HTML drops the whole run that holds it).
+// They go wherever text comes in, typed, pasted or read from a file, so that what the text holds is what "Salva"
+// writes and "Apri" reads back. U+FEFF also marks, in the HTML we write, the empty paragraphs Qt would leave out.
+const QChar SEGNO_VUOTO(0xFEFF);
+bool da_togliere(QChar c, const QTextCharFormat& f) {
+    return c == SEGNO_VUOTO || (c == QChar::ObjectReplacementCharacter && f.objectType() == QTextFormat::NoObject);
+}
+
+// Takes them out of the text from position `da` to `a` (all of it by default), as part of the edit before.
+void pulisci_testo(QTextDocument& doc, int da = 0, int a = -1) {
+    if (a < 0) a = doc.characterCount();
+    std::vector<int> posizioni;
+    for (QTextBlock b = doc.findBlock(da); b.isValid() && b.position() < a; b = b.next()) {
+        const QString t = b.text();
+        if (!t.contains(SEGNO_VUOTO) && !t.contains(QChar::ObjectReplacementCharacter)) continue;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QString ft = f.text();
+            for (int k = 0; k < ft.size(); ++k) {
+                const int p = f.position() + k;
+                if (p >= da && p < a && da_togliere(ft[k], f.charFormat())) posizioni.push_back(p);
+            }
+        }
+    }
+    if (posizioni.empty()) return;
+    QTextCursor c(&doc);
+    c.joinPreviousEditBlock();
+    for (auto p = posizioni.rbegin(); p != posizioni.rend(); ++p) {
+        c.setPosition(*p);
+        c.deleteChar();
+    }
+    c.endEditBlock();
+}
+
+// The text control: what is pasted or dropped lands beside a field, never inside one; what is typed, pasted or
+// dropped is cleaned as a file's text is.
 class EditorTesto : public QTextEdit {
 public:
     using QTextEdit::QTextEdit;
@@ -128,7 +166,23 @@ protected:
         if (prima_di_inserire) prima_di_inserire();
         int inizio = textCursor().selectionStart();
         QTextEdit::insertFromMimeData(m);
+        pulisci_da(inizio);
         if (dopo_inserimento) dopo_inserimento(inizio, textCursor().position());
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        int inizio = textCursor().selectionStart();
+        QTextEdit::keyPressEvent(e);
+        pulisci_da(inizio);
+    }
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        int inizio = textCursor().selectionStart();
+        QTextEdit::inputMethodEvent(e);
+        pulisci_da(inizio);
+    }
+
+private:
+    void pulisci_da(int inizio) {
+        if (textCursor().position() > inizio) pulisci_testo(*document(), inizio, textCursor().position());
     }
 };
 
@@ -435,25 +489,182 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
     c.endEditBlock();
 }
 
-// The document's HTML, with what Qt's HTML leaves out in <meta> elements of ours: the tab stops, and the page
-// when one is given.
-QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina) {
+// A font name Qt's HTML cannot carry: its style attribute keeps no backslash, nor a name holding both quotes.
+bool nome_non_trasportabile(const QString& nome) {
+    return nome.contains('\\') || (nome.contains('\'') && nome.contains('"')) ||
+           std::any_of(nome.begin(), nome.end(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
+QString nome_sostitutivo(std::size_t n) { return q(std::string(PREFISSO_CARATTERE) + std::to_string(n + 1)); }
+
+// The font names of a run that `sostituisci` changes, set on the run; false when none changed.
+bool cambia_nomi_font(QTextCursor& c, const QTextCharFormat& cf, const std::function<QString(const QString&)>& sostituisci) {
+    QTextCharFormat nuovo;
+    bool cambiato = false;
+    if (cf.hasProperty(QTextFormat::FontFamilies)) {
+        QStringList nomi = cf.fontFamilies().toStringList();
+        for (QString& n : nomi) {
+            const QString s = sostituisci(n);
+            cambiato |= s != n;
+            n = s;
+        }
+        nuovo.setFontFamilies(nomi);
+    }
+    if (cf.hasProperty(QTextFormat::FontFamily)) {  // a single name, as older formats give it
+        const QString vecchio = cf.stringProperty(QTextFormat::FontFamily), s = sostituisci(vecchio);
+        if (s != vecchio) {
+            cambiato = true;
+            nuovo.setProperty(QTextFormat::FontFamily, s);
+        }
+    }
+    if (cambiato) c.mergeCharFormat(nuovo);
+    return cambiato;
+}
+
+// `fai` on each run of the text with a cursor selecting it; the runs are listed first, as a change of format may
+// join a run to its neighbour.
+void per_ogni_frammento(QTextDocument& doc, const std::function<void(QTextCursor&, const QTextCharFormat&)>& fai) {
+    struct Frammento {
+        int inizio, fine;
+        QTextCharFormat formato;
+    };
+    std::vector<Frammento> frammenti;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            frammenti.push_back({it.fragment().position(), it.fragment().position() + it.fragment().length(),
+                                 it.fragment().charFormat()});
+    for (const Frammento& f : frammenti) {
+        QTextCursor c(&doc);
+        c.setPosition(f.inizio);
+        c.setPosition(f.fine, QTextCursor::KeepAnchor);
+        fai(c, f.formato);
+    }
+}
+
+// The document's HTML, with what Qt's HTML leaves out in <meta> elements of ours: the tab stops, the font names it
+// cannot carry, and the page when one is given. Qt writes no empty paragraph at the start of a table cell or after a
+// table, so their settings would be lost and a reader would make paragraphs around the table differently: with
+// tables, each empty paragraph is written holding a U+FEFF, which reading cleans. For other programs (`per_altri`)
+// tabs are written as references, which their readers keep.
+QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, bool per_altri) {
     std::vector<TabulazioniParagrafi> runs;
     int n = 0;
+    bool nomi_da_sostituire = false;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++n) {
         std::vector<double> posizioni;
         for (const auto& t : b.blockFormat().tabPositions()) posizioni.push_back(t.position);
+        for (auto it = b.begin(); !it.atEnd() && !nomi_da_sostituire; ++it) {
+            const QTextCharFormat cf = it.fragment().charFormat();
+            nomi_da_sostituire = nome_non_trasportabile(cf.stringProperty(QTextFormat::FontFamily)) ||
+                                 std::any_of(cf.fontFamilies().toStringList().cbegin(),
+                                             cf.fontFamilies().toStringList().cend(), nome_non_trasportabile);
+        }
         if (posizioni.empty()) continue;
         if (!runs.empty() && runs.back().a == n - 1 && runs.back().posizioni == posizioni)
             runs.back().a = n;
         else
             runs.push_back({n, n, std::move(posizioni)});
     }
-    std::string meta = meta_tabulazioni(runs) + (pagina ? meta_pagina(*pagina) : std::string());
-    QString h = doc.toHtml();
+    const bool tabelle = !doc.rootFrame()->childFrames().isEmpty();
+    std::unique_ptr<QTextDocument> copia;
+    std::vector<std::string> nomi;
+    if (tabelle || nomi_da_sostituire) {
+        copia.reset(doc.clone());
+        copia->setUndoRedoEnabled(false);
+        if (nomi_da_sostituire) {
+            std::vector<QString> visti;
+            per_ogni_frammento(*copia, [&](QTextCursor& c, const QTextCharFormat& cf) {
+                cambia_nomi_font(c, cf, [&](const QString& nome) {
+                    if (!nome_non_trasportabile(nome)) return nome;
+                    auto i = std::find(visti.begin(), visti.end(), nome);
+                    if (i == visti.end()) {
+                        visti.push_back(nome);
+                        nomi.push_back(nome.toStdString());
+                        i = visti.end() - 1;
+                    }
+                    return nome_sostitutivo(static_cast<std::size_t>(i - visti.begin()));
+                });
+            });
+        }
+        if (tabelle)
+            for (QTextBlock b = copia->begin(); b.isValid(); b = b.next())
+                if (b.length() == 1) QTextCursor(b).insertText(QString(SEGNO_VUOTO), b.charFormat());
+    }
+    std::string meta = meta_tabulazioni(runs) + meta_caratteri(nomi) + (pagina ? meta_pagina(*pagina) : std::string());
+    QString h = copia ? copia->toHtml() : doc.toHtml();
     int i = h.indexOf("<head>");
     if (i >= 0 && !meta.empty()) h.insert(i + 6, q(meta));
+    if (per_altri) h = q(tabulazioni_in_entita(h.toStdString()));
     return h;
+}
+
+// Qt's reader makes an empty paragraph of its own after a table whose last cell ends in text, before the paragraph
+// that follows: it goes, the one that follows keeping its settings.
+void senza_paragrafi_aggiunti(QTextDocument& doc) {
+    const QChar FINE_TABELLA(0xFDD1), PARAGRAFO(0x2029);
+    for (QTextBlock b = doc.begin(); b.isValid();) {
+        QTextBlock dopo = b.next();
+        if (b.length() == 1 && b.position() > 0 && doc.characterAt(b.position() - 1) == FINE_TABELLA &&
+            dopo.isValid() && doc.characterAt(dopo.position() - 1) == PARAGRAFO) {
+            const QTextBlockFormat bf = dopo.blockFormat();
+            const QTextCharFormat cf = dopo.charFormat();
+            QTextCursor c(&doc);
+            c.setPosition(b.position());
+            c.setPosition(dopo.position(), QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+            c.setBlockFormat(bf);
+            c.setBlockCharFormat(cf);
+            b = c.block();
+            continue;
+        }
+        b = dopo;
+    }
+}
+
+// The font names our meta lists back in place of the names that stand for them.
+void nomi_font_da_meta(QTextDocument& doc, std::string_view html) {
+    const std::vector<std::string> nomi = leggi_caratteri(html);
+    if (nomi.empty()) return;
+    per_ogni_frammento(doc, [&](QTextCursor& c, const QTextCharFormat& cf) {
+        cambia_nomi_font(c, cf, [&](const QString& nome) {
+            for (std::size_t k = 0; k < nomi.size(); ++k)
+                if (nome == nome_sostitutivo(k)) return q(nomi[k]);
+            return nome;
+        });
+    });
+}
+
+// Pictures that an HTML file names beside it, in its folder or below, read into the text as the pictures a
+// document holds; together they read at most a file's bytes, and a picture not read stays empty.
+void immagini_accanto(QTextDocument& doc, const std::string& cartella) {
+    if (cartella.empty()) return;
+    QHash<QString, QString> lette;  // name in the file -> "data:" URL, empty when not read
+    std::size_t byte = 0;
+    per_ogni_frammento(doc, [&](QTextCursor& c, const QTextCharFormat& cf) {
+        if (!cf.isImageFormat()) return;
+        QTextImageFormat img = cf.toImageFormat();
+        const QString nome = img.name();
+        if (nome.startsWith(QLatin1String("data:"))) return;
+        auto tenuta = lette.find(nome);
+        if (tenuta == lette.end()) {
+            QString url;
+            if (auto file = file_accanto(cartella, nome.toStdString())) {
+                auto dati = leggi_file(*file, DIMENSIONE_MASSIMA_FILE - byte);
+                QByteArray b = dati ? QByteArray::fromStdString(*dati) : QByteArray();
+                QBuffer buffer(&b);
+                buffer.open(QIODevice::ReadOnly);
+                const QByteArray tipo = dati ? QImageReader::imageFormat(&buffer) : QByteArray();
+                if (!tipo.isEmpty()) {
+                    byte += dati->size();
+                    url = "data:image/" + QString::fromLatin1(tipo) + ";base64," + QString::fromLatin1(b.toBase64());
+                }
+            }
+            tenuta = lette.insert(nome, url);
+        }
+        if (tenuta->isEmpty()) return;
+        img.setName(*tenuta);
+        c.setCharFormat(img);
+    });
 }
 
 void applica_tabulazioni(QTextDocument& doc, std::string_view html) {
@@ -471,35 +682,16 @@ void applica_tabulazioni(QTextDocument& doc, std::string_view html) {
     });
 }
 
-// U+FFFC stands for a picture in the text control. Coming as a character of a file's text it stands for nothing,
-// and Qt's HTML would drop the whole run that holds it: it goes when the file is read.
-void senza_sostituti_orfani(QTextDocument& doc) {
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        if (!b.text().contains(QChar::ObjectReplacementCharacter)) continue;
-        std::vector<int> posizioni;
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            QTextFragment f = it.fragment();
-            if (f.charFormat().objectType() != QTextFormat::NoObject) continue;
-            const QString t = f.text();
-            for (int k = 0; k < t.size(); ++k)
-                if (t[k] == QChar::ObjectReplacementCharacter) posizioni.push_back(f.position() + k);
-        }
-        for (auto p = posizioni.rbegin(); p != posizioni.rend(); ++p) {
-            QTextCursor c(&doc);
-            c.setPosition(*p);
-            c.deleteChar();
-        }
-    }
-}
-
-PaginaDocumento applica_se_positivi(PaginaDocumento p, const rtf::Pagina& r) {
+// The page `p` with the measures a file gives (those above 0), when the page they make is one the window lays out.
+PaginaDocumento applica_se_positivi(const PaginaDocumento& prima, const rtf::Pagina& r) {
+    PaginaDocumento p = prima;
     if (r.larghezza > 0) p.larghezza = r.larghezza;
     if (r.altezza > 0) p.altezza = r.altezza;
     if (r.margine_sx > 0) p.margine_sx = r.margine_sx;
     if (r.margine_alto > 0) p.margine_alto = r.margine_alto;
     if (r.margine_dx > 0) p.margine_dx = r.margine_dx;
     if (r.margine_basso > 0) p.margine_basso = r.margine_basso;
-    return p;
+    return pagina_nei_limiti(p) ? p : prima;
 }
 
 }  // namespace
@@ -515,7 +707,17 @@ std::string& nome_documento() {
 }
 
 QVariant DocumentoTesto::loadResource(int type, const QUrl& name) {
-    if (type != QTextDocument::ImageResource || name.scheme() != QLatin1String("data")) return {};
+    if (type != QTextDocument::ImageResource) return {};
+    if (name.scheme() != QLatin1String("data")) {
+        // Qt reads a picture that a path names by itself, from wherever it points, when it gets none: it gets an
+        // empty one. Pictures beside an HTML file are read into "data:" URLs when it opens.
+        static const QImage vuota = [] {
+            QImage i(1, 1, QImage::Format_ARGB32);
+            i.fill(Qt::transparent);
+            return i;
+        }();
+        return vuota;
+    }
     // Qt asks at every layout and drawing: the picture is decoded, and counted, at the first ask alone.
     auto tenuta = immagini_.constFind(name);
     if (tenuta != immagini_.constEnd()) return tenuta->isNull() ? QVariant() : QVariant(*tenuta);
@@ -564,7 +766,14 @@ std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc) {
     r->setUndoRedoEnabled(false);
     // Copied as the text control holds it, not through HTML, which costs many times the text; images are named by
     // their "data:" URLs, which the copy reads for itself when the text has not decoded them yet.
-    if (!doc.isEmpty()) QTextCursor(r.get()).insertFragment(QTextDocumentFragment(&doc));
+    if (!doc.isEmpty()) {
+        QTextCursor c(r.get());
+        c.insertFragment(QTextDocumentFragment(&doc));
+        // The fragment goes into the copy's first paragraph, which keeps its own settings: the first's are set.
+        c.setPosition(0);
+        c.setBlockFormat(doc.begin().blockFormat());
+        c.setBlockCharFormat(doc.begin().charFormat());
+    }
     r->rootFrame()->setFrameFormat(doc.rootFrame()->frameFormat());
     return r;
 }
@@ -572,13 +781,13 @@ std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc) {
 namespace {
 
 // What keeps a file's bytes from opening.
-enum class Ostacolo { Nessuno, TipoErrato, Illeggibile, Dimensione, Paragrafi, Elementi, Tabelle };
+enum class Ostacolo { Nessuno, TipoErrato, Illeggibile, Dimensione, Paragrafi, Elementi, Tabelle, AltroProgramma };
 
 // A file's bytes checked against what the reader takes, before the text is touched.
 struct Esame {
     Ostacolo ostacolo = Ostacolo::Nessuno;
     std::optional<IntestazioneLetta> intestazione;  // ".aqw"
-    std::string testo;                               // the HTML or the plain text
+    std::string testo;                               // the HTML (its blanks as they read) or the plain text
     std::optional<rtf::Documento> rtf;
 };
 
@@ -595,6 +804,10 @@ Esame esamina(std::string_view dati, int formato) {
         e.ostacolo = Ostacolo::Dimensione;
         return e;
     }
+    if (documento_di_altro_programma(dati)) {
+        e.ostacolo = Ostacolo::AltroProgramma;
+        return e;
+    }
     if (formato == FORMATO_AQW) {
         e.intestazione = leggi_intestazione_aqw(dati);
         if (!e.intestazione) {
@@ -602,7 +815,8 @@ Esame esamina(std::string_view dati, int formato) {
             return e;
         }
         std::string_view corpo = dati.substr(e.intestazione->inizio_corpo);
-        if (!utf8_valido(corpo))
+        // The page is checked as the store checks a field: a measure out of its range is refused, never cut.
+        if (!utf8_valido(corpo) || (e.intestazione->pagina && !pagina_nei_limiti(*e.intestazione->pagina)))
             e.ostacolo = Ostacolo::Illeggibile;
         else if (!html_entro_i_limiti(corpo))
             e.ostacolo = Ostacolo::Elementi;
@@ -620,6 +834,7 @@ Esame esamina(std::string_view dati, int formato) {
         return e;
     }
     e.testo = testo_da_file(dati);
+    if (formato == FORMATO_HTML) e.testo = html_da_leggere(e.testo);
     if (formato == FORMATO_HTML ? !html_entro_i_limiti(e.testo) : !testo_entro_i_limiti(e.testo))
         e.ostacolo = formato == FORMATO_HTML ? Ostacolo::Elementi : Ostacolo::Paragrafi;
     return e;
@@ -627,9 +842,16 @@ Esame esamina(std::string_view dati, int formato) {
 
 }  // namespace
 
-Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, PaginaDocumento& pagina) {
+Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, PaginaDocumento& pagina,
+                        const std::string& cartella) {
     Esame e = esamina(dati, formato);
     Caricamento esito;
+    if (e.ostacolo == Ostacolo::AltroProgramma) {
+        esito.errore = "Impossibile aprire il file: ";
+        esito.consiglio = "È un documento di un altro programma (come .docx, .odt o .doc), che questa finestra non "
+                          "legge: salvarlo come RTF o HTML nell'altro programma e aprire quel file.";
+        return esito;
+    }
     if (e.ostacolo != Ostacolo::Nessuno) {
         esito.errore = e.ostacolo == Ostacolo::TipoErrato ? "Wrong file type: " : "Impossibile caricare il file: ";
         return esito;
@@ -646,7 +868,10 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
         doc.setPlainText(q(e.testo));
     } else {
         doc.setHtml(q(e.testo));
+        senza_paragrafi_aggiunti(doc);
+        nomi_font_da_meta(doc, e.testo);
         campi_senza_sottolineatura(doc);
+        if (formato == FORMATO_HTML) immagini_accanto(doc, cartella);
         applica_tabulazioni(doc, e.testo);
         if (formato == FORMATO_AQW) {
             pagina = e.intestazione->pagina ? *e.intestazione->pagina : pagina_vecchio_tipo();
@@ -656,7 +881,7 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
                                                   p->margine_alto, p->margine_basso});
         }
     }
-    senza_sostituti_orfani(doc);
+    pulisci_testo(doc);
     doc.setUndoRedoEnabled(annulla);
     return esito;
 }
@@ -667,8 +892,8 @@ std::string dati_documento(const QTextDocument& doc, const PaginaDocumento& pagi
     case FORMATO_TESTO:
         return doc.toPlainText().remove(VUOTO_CAMPO).remove(QChar::ObjectReplacementCharacter).toStdString();
     case FORMATO_RTF: return rtf::scrivi(in_rtf(doc, pagina));
-    case FORMATO_HTML: return html_documento(doc, &pagina).toStdString();
-    default: return intestazione_aqw(pagina) + html_documento(doc, nullptr).toStdString();
+    case FORMATO_HTML: return html_documento(doc, &pagina, true).toStdString();
+    default: return intestazione_aqw(pagina) + html_documento(doc, nullptr, false).toStdString();
     }
 }
 
@@ -685,6 +910,7 @@ std::optional<std::string> non_riapribile(std::string_view dati, int formato) {
     case Ostacolo::Tabelle:
         return "il documento ha tabelle annidate su più di " + std::to_string(rtf::TABELLE_ANNIDATE_MASSIME) +
                " livelli o più di " + in_migliaia(rtf::CELLE_MASSIME) + " celle";
+    case Ostacolo::AltroProgramma: return "il file comincerebbe come un documento di un altro programma";
     default: return "il file non si leggerebbe";
     }
 }
@@ -702,8 +928,8 @@ Impaginato impagina(const QTextDocument& doc, const PaginaDocumento& pg, QPaintD
     r.doc = copia_documento(doc);
     if (dispositivo) r.doc->documentLayout()->setPaintDevice(dispositivo);
     r.doc->setDocumentMargin(0);
-    double w = std::max(1, pg.larghezza - pg.margine_sx - pg.margine_dx) / 1440.0 * dpi;
-    double h = std::max(1, pg.altezza - pg.margine_alto - pg.margine_basso) / 1440.0 * dpi;
+    double w = std::max<int64_t>(1, int64_t(pg.larghezza) - pg.margine_sx - pg.margine_dx) / 1440.0 * dpi;
+    double h = std::max<int64_t>(1, int64_t(pg.altezza) - pg.margine_alto - pg.margine_basso) / 1440.0 * dpi;
     r.pagina = QSizeF(w, h);
     r.doc->setPageSize(r.pagina);
     return r;
@@ -928,7 +1154,10 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
         }
         return ok;
     };
-    auto avviso = [&](const char* testo) { ctx_.messaggio(testo + percorso, core::MSG_ATTENZIONE, ""); };
+    auto avviso = [&](const char* testo, const char* consiglio = nullptr) {
+        ctx_.messaggio(testo + percorso + (consiglio ? std::string("\n") + consiglio : std::string()),
+                       core::MSG_ATTENZIONE, "");
+    };
     std::error_code ec;
     if (formato == FORMATO_AQW && !std::filesystem::exists(percorso, ec)) return false;  // the first save makes it
     auto dati = leggi_file(percorso, DIMENSIONE_MASSIMA_FILE);
@@ -936,9 +1165,9 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
         avviso("Impossibile aprire il file: ");
         return false;
     }
-    Caricamento l = carica_dati(*dati, formato, *doc_, pagina_);
+    Caricamento l = carica_dati(*dati, formato, *doc_, pagina_, std::filesystem::path(percorso).parent_path().string());
     if (l.errore) {
-        avviso(l.errore);
+        avviso(l.errore, l.consiglio);
         return false;
     }
     if (l.pagina_aqw) pagina_documento() = pagina_;
@@ -1126,7 +1355,9 @@ bool AQWRITE::tasto_testo(QKeyEvent* e) {
     if (!e->text().isEmpty() && e->text().at(0).isPrint() && e->key() != Qt::Key_Backspace &&
         e->key() != Qt::Key_Delete) {
         // Typing over a field goes in front of it: the field keeps its text.
+        const int inizio = c.position();
         c.insertText(e->text(), fuori_campo(c.charFormat()));
+        pulisci_testo(*doc_, inizio, c.position());
         VisualWriter1->setTextCursor(c);
         return true;
     }
@@ -1249,14 +1480,17 @@ void AQWRITE::inserisci_testo_da(const QString& file) {
     std::string p = file.toStdString();
     auto dati = leggi_file(p, DIMENSIONE_MASSIMA_FILE);
     QTextCursor c = VisualWriter1->textCursor();
+    const int inizio = c.selectionStart();
     if (dati && p.size() >= 3 && QString::fromStdString(p.substr(p.size() - 3)).toUpper() == "RTF") {
         auto l = rtf::leggi(*dati);
         if (l.documento) {
             da_rtf(*l.documento, c);
+            pulisci_testo(*doc_, inizio, c.position());
             return;
         }
-    } else if (dati && testo_entro_i_limiti(*dati)) {
+    } else if (dati && !documento_di_altro_programma(*dati) && testo_entro_i_limiti(*dati)) {
         c.insertText(q(testo_da_file(*dati)));
+        pulisci_testo(*doc_, inizio, c.position());
         return;
     }
     ctx_.messaggio("Non è possibile inserire il file: " + p, core::MSG_ATTENZIONE, "");

@@ -34,7 +34,8 @@ namespace office::forms {
 PaginaDocumento& pagina_documento();
 std::string& nome_documento();
 
-// A document that never fetches a resource: images come only from "data:" URLs inside it.
+// A document that never fetches a resource: images come only from "data:" URLs inside it; a picture named otherwise
+// shows empty.
 // Each picture is decoded once, at its first drawing, and kept until the text is cleared or another file opened;
 // together they hold at most PIXEL_MASSIMI pixels, whatever their headers promise.
 class DocumentoTesto : public QTextDocument {
@@ -59,11 +60,14 @@ private:
 
 // What "Apri" makes of a file's bytes of kind `formato` (FORMATO_*): the text into `doc`, the page settings the
 // file carries into `pagina`. On a refusal neither changes.
+// A picture an HTML names by a relative address is read from the file's folder `cartella` (or below it), when given.
 struct Caricamento {
-    const char* errore = nullptr;  // the message's opening, followed by the path; nothing when loaded
-    bool pagina_aqw = false;       // the page came from an ".aqw" header
+    const char* errore = nullptr;     // the message's opening, followed by the path; nothing when loaded
+    const char* consiglio = nullptr;  // what the user can do, on a line after the path
+    bool pagina_aqw = false;          // the page came from an ".aqw" header
 };
-Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, PaginaDocumento& pagina);
+Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, PaginaDocumento& pagina,
+                        const std::string& cartella = {});
 // The document as the RTF writer takes it: paragraphs, their settings and runs of formatted text and pictures,
 // and the tables over them.
 rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pagina);

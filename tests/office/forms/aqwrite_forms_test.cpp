@@ -182,7 +182,9 @@ TEST_F(WordProcessor, HtmlNeverLoadsOutsideImagesAndKeepsPage) {
                         "</body></html>";
     f->apri_documento(h);
     EXPECT_EQ(f->VisualWriter1->toPlainText().trimmed().remove(QChar::ObjectReplacementCharacter), "testo");
-    EXPECT_TRUE(f->VisualWriter1->document()->resource(QTextDocument::ImageResource, QUrl("/etc/hostname")).isNull());
+    for (const char* nome : {"/etc/hostname", "http://example.com/x.png"})
+        EXPECT_EQ(f->VisualWriter1->document()->resource(QTextDocument::ImageResource, QUrl(nome)).value<QImage>().size(),
+                  QSize(1, 1));
     PaginaDocumento p{720, 720, 720, 720, 15840, 12240, 0};
     f->imposta_pagina(p);
     ASSERT_TRUE(f->salva_in(h));

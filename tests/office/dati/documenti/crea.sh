@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Makes the word processor's test documents with LibreOffice Writer: scheda.fodt, written here by hand (a bold
+# centred title, a line with a tab, a 2x3 table, a picture of 8x6 green pixels), converted to HTML with the picture
+# in a file beside it (scheda.html, scheda_html_*.png), to HTML with the picture inside it
+# (scheda_incorporata.html) and to .docx (scheda.docx). Run again only to remake them: bash crea.sh
+set -euo pipefail
+cd "$(dirname "$0")"
+PROFILO="$(mktemp -d "${TMPDIR:-/tmp}/crea-documenti.XXXXXX")"
+trap 'rm -rf "$PROFILO"' EXIT
+cat > scheda.fodt <<'FODT'
+<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+  xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+  xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+  office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:automatic-styles>
+  <style:style style:name="P1" style:family="paragraph">
+   <style:paragraph-properties fo:text-align="center"/>
+   <style:text-properties fo:font-weight="bold"/>
+  </style:style>
+ </office:automatic-styles>
+ <office:body>
+  <office:text>
+   <text:p text:style-name="P1">Scheda cliente</text:p>
+   <text:p>Nome<text:tab/>Importo<text:tab/>Scadenza</text:p>
+   <table:table table:name="Tabella1">
+    <table:table-column table:number-columns-repeated="3"/>
+    <table:table-row>
+     <table:table-cell><text:p>Cella 1-1</text:p></table:table-cell>
+     <table:table-cell><text:p>Cella 1-2</text:p></table:table-cell>
+     <table:table-cell><text:p>Cella 1-3</text:p></table:table-cell>
+    </table:table-row>
+    <table:table-row>
+     <table:table-cell><text:p>Cella 2-1</text:p></table:table-cell>
+     <table:table-cell><text:p>Cella 2-2</text:p></table:table-cell>
+     <table:table-cell><text:p>Cella 2-3</text:p></table:table-cell>
+    </table:table-row>
+   </table:table>
+   <text:p>Logo: <draw:frame draw:name="Logo" text:anchor-type="as-char" svg:width="0.2cm" svg:height="0.15cm"><draw:image><office:binary-data>iVBORw0KGgoAAAANSUhEUgAAAAgAAAAGCAIAAABxZ0isAAAAEUlEQVR4nGPgOiGHFTEMpAQALJktAZpx69YAAAAASUVORK5CYII=</office:binary-data></draw:image></draw:frame></text:p>
+   <text:p>Fine</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+FODT
+converti() {
+  soffice --headless "-env:UserInstallation=file://$PROFILO" --convert-to "$1" --outdir "$2" scheda.fodt >/dev/null
+}
+rm -f scheda.html scheda_html_*.* scheda_incorporata.html scheda.docx
+converti html .
+converti "html:HTML (StarWriter):EmbedImages" "$PROFILO/incorporata"
+mv "$PROFILO/incorporata/scheda.html" scheda_incorporata.html
+converti docx .
+ls -l scheda.html scheda_html_* scheda_incorporata.html scheda.docx

@@ -1,0 +1,373 @@
+// The word processor's documents through HTML and our own format, as a user opens and saves them with "Apri" and
+// "Salva": files made by LibreOffice Writer, tables, tabs, pictures, font names, what is typed and pasted.
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextTable>
+#include <QToolButton>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+
+#include "office/documento.h"
+#include "office/forms/aqwrite.h"
+#include "support/forms/programma.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace office;
+using office::forms::AQWRITE;
+
+const fs::path DATI = fs::path(__FILE__).parent_path().parent_path() / "dati" / "documenti";
+const QColor VERDE(10, 200, 30);
+
+// A paragraph by value: the cell that holds it, its alignment and tab stops, its text, its bold text, the fonts of
+// its runs, and its pictures as decoded.
+struct Paragrafo {
+    int riga = -1, colonna = -1;
+    Qt::Alignment allineamento;
+    QList<QTextOption::Tab> tabulazioni;
+    QString testo, grassetto, caratteri;
+    QList<QImage> immagini;
+    bool operator==(const Paragrafo&) const = default;
+};
+
+void PrintTo(const Paragrafo& p, std::ostream* os) {
+    *os << "{cell " << p.riga << "," << p.colonna << " align " << int(p.allineamento) << " tabs "
+        << p.tabulazioni.size() << " \"" << p.testo.toStdString() << "\" bold \"" << p.grassetto.toStdString()
+        << "\" fonts \"" << p.caratteri.toStdString() << "\" pictures " << p.immagini.size() << "}";
+}
+
+std::vector<Paragrafo> modello(const QTextDocument& d) {
+    std::vector<Paragrafo> r;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        Paragrafo p;
+        if (QTextTable* t = QTextCursor(b).currentTable()) {
+            p.riga = t->cellAt(b.position()).row();
+            p.colonna = t->cellAt(b.position()).column();
+        }
+        p.allineamento = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        p.tabulazioni = b.blockFormat().tabPositions();
+        p.testo = b.text();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat cf = it.fragment().charFormat();
+            if (cf.isImageFormat())
+                p.immagini.append(d.resource(QTextDocument::ImageResource, QUrl(cf.toImageFormat().name())).value<QImage>());
+            else if (cf.fontWeight() >= QFont::Bold)
+                p.grassetto += it.fragment().text();
+            // The fonts shown: a run's own, else the document's.
+            p.caratteri += (cf.hasProperty(QTextFormat::FontFamilies) ? cf.fontFamilies().toStringList().join('|')
+                                                                       : d.defaultFont().family()) + ";";
+        }
+        r.push_back(p);
+    }
+    return r;
+}
+
+// What RTF carries of the text, each paragraph's runs joined where their format is the same.
+rtf::Documento come_rtf(const QTextDocument& d) {
+    rtf::Documento r = office::forms::in_rtf(d, {});
+    for (rtf::Paragrafo& p : r.paragrafi) {
+        std::vector<rtf::Segmento> uniti;
+        for (const rtf::Segmento& s : p.segmenti)
+            if (!uniti.empty() && uniti.back().carattere == s.carattere)
+                uniti.back().testo += s.testo;
+            else if (!s.testo.empty())
+                uniti.push_back(s);
+        p.segmenti = uniti;
+    }
+    return r;
+}
+
+class DocumentoHtml : public test::ProgrammaAvviato {
+protected:
+    AQWRITE* f = nullptr;
+    std::string cartella;
+
+    void SetUp() override {
+        test::ProgrammaAvviato::SetUp();
+        if (HasFatalFailure()) return;
+        cartella = amb.dir.dir() + "w/";
+        fs::create_directories(cartella);
+        f = apri<AQWRITE>("v4");
+        ASSERT_NE(f, nullptr);
+    }
+
+    QTextDocument& doc() { return *f->VisualWriter1->document(); }
+
+    // "Apri" on `p`, the text counting as saved (the question before opening is not these tests'); the messages
+    // it gave.
+    std::string apri_file(const std::string& p) {
+        f->testo_variato = 0;
+        amb.messaggi.azzera();
+        f->dialogo_apri = [p] { return QString::fromStdString(p); };
+        QTest::mouseClick(f->CSCmdBtn[2], Qt::LeftButton);
+        return amb.messaggi.tutto();
+    }
+    std::string salva_file(const std::string& p) {
+        amb.messaggi.azzera();
+        f->dialogo_salva = [p](const QString&) { return QString::fromStdString(p); };
+        QTest::mouseClick(f->CSCmdBtn[3], Qt::LeftButton);
+        return amb.messaggi.tutto();
+    }
+
+    // Saved in every kind and opened again: the same by value, as far as each kind carries it.
+    void riaperto_uguale_in_ogni_tipo(const std::string& nome) {
+        const auto prima = modello(doc());
+        const auto rtf_prima = come_rtf(doc());
+        const QString testo_prima = doc().toPlainText().remove(QChar::ObjectReplacementCharacter);
+        for (const char* estensione : {".aqw", ".htm", ".rtf", ".txt"}) {
+            SCOPED_TRACE(estensione);
+            const std::string p = cartella + nome + estensione;
+            ASSERT_EQ(salva_file(p), "");
+            f->VisualWriter1->clear();
+            ASSERT_EQ(apri_file(p), "");
+            switch (formato_salvataggio(estensione)) {
+            case FORMATO_TESTO: EXPECT_EQ(doc().toPlainText(), testo_prima); break;
+            case FORMATO_RTF: EXPECT_TRUE(come_rtf(doc()) == rtf_prima); break;
+            default: EXPECT_EQ(modello(doc()), prima); break;
+            }
+            // Back to the document as it was before this kind.
+            ASSERT_EQ(apri_file(cartella + nome + ".aqw"), "");
+        }
+    }
+};
+
+Paragrafo paragrafo(QString testo, Qt::Alignment a = Qt::AlignLeft, QString grassetto = {}) {
+    Paragrafo p;
+    p.allineamento = a;
+    p.testo = std::move(testo);
+    p.grassetto = std::move(grassetto);
+    return p;
+}
+
+// Writer's HTML, with the picture beside it in a file and inside it: the title, the tabs, the 2x3 table and the
+// picture as Writer wrote them, and back the same from every kind "Salva" writes.
+TEST_F(DocumentoHtml, WriterHtmlOpensByValueAndComesBackFromEveryKind) {
+    for (const char* nome : {"scheda.html", "scheda_incorporata.html"}) {
+        SCOPED_TRACE(nome);
+        for (const auto& e : fs::directory_iterator(DATI))
+            if (e.path().filename().string().starts_with("scheda"))
+                fs::copy_file(e.path(), cartella + e.path().filename().string(), fs::copy_options::overwrite_existing);
+        ASSERT_EQ(apri_file(cartella + nome), "");
+        std::vector<Paragrafo> attesi = {paragrafo("Scheda cliente", Qt::AlignHCenter, "Scheda cliente"),
+                                         paragrafo("Nome\tImporto\tScadenza")};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) {
+                attesi.push_back(paragrafo(QString("Cella %1-%2").arg(r + 1).arg(c + 1)));
+                attesi.back().riga = r;
+                attesi.back().colonna = c;
+            }
+        QImage logo(8, 6, QImage::Format_RGB32);
+        logo.fill(VERDE);
+        attesi.push_back(paragrafo(QString("Logo: ") + QChar::ObjectReplacementCharacter));
+        attesi.back().immagini = {logo};
+        attesi.push_back(paragrafo("Fine"));
+        auto letti = modello(doc());
+        for (auto& p : letti) {
+            p.caratteri.clear();  // the fonts Writer's HTML leaves to the reader
+            for (QImage& i : p.immagini) i = i.convertToFormat(QImage::Format_RGB32);
+        }
+        EXPECT_EQ(letti, attesi);
+        riaperto_uguale_in_ogni_tipo("da_writer");
+    }
+}
+
+// A picture beside the HTML is read from the HTML's folder or below it only: never from outside it, whatever the
+// address says, never from a URL.
+TEST_F(DocumentoHtml, PictureBesideReadOnlyFromTheFolderOrBelow) {
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(VERDE);
+    const std::string fuori = amb.dir.dir() + "fuori.png";
+    ASSERT_TRUE(img.save(QString::fromStdString(fuori)));
+    fs::create_directories(cartella + "foto");
+    ASSERT_TRUE(img.save(QString::fromStdString(cartella + "foto/dentro 1.png")));
+    fs::create_symlink(fuori, cartella + "collegamento.png");
+    struct Caso {
+        std::string indirizzo;
+        bool letta;
+    } casi[] = {{"foto/dentro%201.png", true}, {"./foto/../foto/dentro 1.png", true}, {"../fuori.png", false},
+                {fuori, false}, {"file://" + fuori, false}, {"http://localhost/fuori.png", false},
+                {"collegamento.png", false}, {"foto/manca.png", false}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.indirizzo);
+        const std::string p = cartella + "pagina.htm";
+        std::ofstream(p) << "<html><body><p>x<img src=\"" << c.indirizzo << "\"></p></body></html>";
+        ASSERT_EQ(apri_file(p), "");
+        QImage letta;
+        for (auto it = doc().begin().begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                letta = doc().resource(QTextDocument::ImageResource,
+                                       QUrl(it.fragment().charFormat().toImageFormat().name())).value<QImage>();
+        EXPECT_EQ(letta.size(), c.letta ? img.size() : QSize(1, 1));  // else the empty picture
+    }
+}
+
+// Documents of another program's own kind are refused with their name and what to do, the text left as it was.
+TEST_F(DocumentoHtml, DocxAndOtherZipsRefusedWithTheirNameAndWhatToDo) {
+    f->VisualWriter1->textCursor().insertText("resta");
+    for (const char* nome : {"scheda.docx", "scheda.odt", "scheda.aqw", "scheda.txt"}) {
+        SCOPED_TRACE(nome);
+        const std::string p = cartella + nome;
+        fs::copy_file(DATI / "scheda.docx", p, fs::copy_options::overwrite_existing);
+        EXPECT_EQ(apri_file(p), "Impossibile aprire il file: " + p +
+                                    "\nÈ un documento di un altro programma (come .docx, .odt o .doc), che questa "
+                                    "finestra non legge: salvarlo come RTF o HTML nell'altro programma e aprire quel "
+                                    "file.");
+        EXPECT_EQ(doc().toPlainText(), "resta");
+    }
+}
+
+// A table changes no paragraph around it, and an empty cell keeps its settings, through our format and HTML.
+TEST_F(DocumentoHtml, TableKeepsTheParagraphsAroundItAndEmptyCellsTheirSettings) {
+    f->VisualWriter1->textCursor().insertText("prima");
+    ASSERT_TRUE(f->inserisci_tabella(2, 2));
+    ASSERT_EQ(doc().rootFrame()->childFrames().size(), 1);
+    auto* t = qobject_cast<QTextTable*>(doc().rootFrame()->childFrames()[0]);
+    ASSERT_NE(t, nullptr);
+    QTextBlockFormat centro;
+    centro.setAlignment(Qt::AlignHCenter);
+    t->cellAt(0, 0).firstCursorPosition().setBlockFormat(centro);  // empty, centred
+    t->cellAt(1, 1).firstCursorPosition().insertText("r");         // the last cell ends in text
+    QTextCursor c = f->VisualWriter1->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText("l");
+    ASSERT_EQ(doc().blockCount(), 6);
+    for (const char* estensione : {".aqw", ".htm"}) {
+        SCOPED_TRACE(estensione);
+        const auto prima = modello(doc());
+        const std::string p = cartella + "tabella" + estensione;
+        ASSERT_EQ(salva_file(p), "");
+        ASSERT_EQ(apri_file(p), "");
+        EXPECT_EQ(modello(doc()), prima);
+    }
+    // Also a table as another file gives it, a paragraph's text right after it.
+    const std::string p = cartella + "altrui.aqw";
+    std::ofstream(p, std::ios::binary) << intestazione_aqw(pagina_vecchio_tipo()) << "<td>r</table>l";
+    ASSERT_EQ(apri_file(p), "");
+    ASSERT_EQ(doc().blockCount(), 3);
+    riaperto_uguale_in_ogni_tipo("altrui");
+}
+
+// Font names that Qt's HTML cannot carry come back whole, with their size.
+TEST_F(DocumentoHtml, FontNamesWithQuotesAndBackslashComeBack) {
+    QTextCursor c = f->VisualWriter1->textCursor();
+    for (const QString& nome : {QString("Barra\\Rovescia"), QString("L'\"Apice\""), QString("Solo\"Doppie")}) {
+        QTextCharFormat cf;
+        cf.setFontFamilies({nome});
+        cf.setFontPointSize(14);
+        c.insertText(nome, cf);
+    }
+    for (const char* estensione : {".aqw", ".htm"}) {
+        SCOPED_TRACE(estensione);
+        const auto prima = modello(doc());
+        ASSERT_EQ(prima[0].caratteri, "Barra\\Rovescia;L'\"Apice\";Solo\"Doppie;");
+        const std::string p = cartella + "caratteri" + estensione;
+        ASSERT_EQ(salva_file(p), "");
+        ASSERT_EQ(apri_file(p), "");
+        EXPECT_EQ(modello(doc()), prima);
+        EXPECT_EQ(doc().lastBlock().begin().fragment().charFormat().fontPointSize(), 14);
+    }
+}
+
+// What is typed, pasted or read is cleaned the same way where it comes in, so every kind gives it back: a U+FFFC
+// in a pasted run (Qt's HTML would drop the run), a U+FEFF typed or starting a run of an RTF file.
+TEST_F(DocumentoHtml, WhatIsTypedPastedOrReadComesBackFromEveryKind) {
+    f->VisualWriter1->setFocus();
+    for (QChar c : QString("a") + QChar(0xFEFF) + "b ") {
+        QKeyEvent tasto(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(f->VisualWriter1, &tasto);
+    }
+    auto* dati = new QMimeData;
+    dati->setHtml(QString("<p>x<b>gra") + QChar::ObjectReplacementCharacter + "ssetto</b></p>");
+    QApplication::clipboard()->setMimeData(dati);
+    QTest::mouseClick(f->CSCmdBtn[8], Qt::LeftButton);  // "Incolla"
+    EXPECT_EQ(doc().toPlainText(), "ab xgrassetto");
+    EXPECT_EQ(modello(doc())[0].grassetto, "grassetto");
+    riaperto_uguale_in_ogni_tipo("incollato");
+
+    const std::string rtf = cartella + "bom.rtf";
+    std::ofstream(rtf, std::ios::binary) << "{\\rtf1 a\\b\\uc0\\u65279 b\\b0 c\\u65279\\par}";
+    ASSERT_EQ(apri_file(rtf), "");
+    EXPECT_EQ(doc().toPlainText(), "abc");
+    riaperto_uguale_in_ogni_tipo("bom");
+}
+
+// An ".aqw" whose page lies outside what a page can be is refused, as the store refuses a field out of its range.
+TEST_F(DocumentoHtml, AqwHeaderOutsideThePageRangeIsRefused) {
+    f->VisualWriter1->textCursor().insertText("resta");
+    const PaginaDocumento buona{1, 1, 32767, 32767, 32767, 32767, 0};
+    const std::string p = cartella + "pagina.aqw";
+    for (PaginaDocumento cattiva : {PaginaDocumento{1440, 2147483000, 1440, 2147483000, 2147483647, 11906, 0},
+                                    PaginaDocumento{1440, 1440, 1440, 1440, 32768, 11906, 0},
+                                    PaginaDocumento{1440, 1440, 1440, 20000, 16837, 11906, 0},
+                                    PaginaDocumento{0, 1440, 1440, 1440, 16837, 11906, 0}}) {
+        std::ofstream(p, std::ios::binary) << intestazione_aqw(cattiva) << "<p>x</p>";
+        EXPECT_EQ(apri_file(p), "Impossibile caricare il file: " + p) << cattiva.altezza << " " << cattiva.margine_basso;
+        EXPECT_EQ(doc().toPlainText(), "resta");
+    }
+    std::ofstream(p, std::ios::binary) << intestazione_aqw(buona) << "<p>x</p>";
+    EXPECT_EQ(apri_file(p), "");
+    EXPECT_EQ(f->pagina(), buona);
+    EXPECT_GE(f->pagine(), 1);
+}
+
+// Through LibreOffice itself (scripts/libreoffice.sh): tabs, a table and a picture saved by us come back from the
+// HTML Writer writes of them, the picture in a file beside it.
+class DocumentoHtmlLibreOffice : public DocumentoHtml {};
+
+TEST_F(DocumentoHtmlLibreOffice, TabsTableAndPictureComeBackThroughWriter) {
+    const char* soffice = std::getenv("BRIXO_SOFFICE");
+    if (!soffice || !*soffice) GTEST_SKIP() << "BRIXO_SOFFICE not set";
+    QTextCursor c = f->VisualWriter1->textCursor();
+    c.insertText("Nome\tImporto\t12,50");
+    c.insertBlock();
+    c.insertText("\trientro");
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(VERDE);
+    ASSERT_TRUE(img.save(QString::fromStdString(cartella + "logo.png")));
+    f->VisualWriter1->setTextCursor(c);
+    f->inserisci_immagine(QString::fromStdString(cartella + "logo.png"));
+    c = f->VisualWriter1->textCursor();
+    c.insertBlock();
+    ASSERT_TRUE(f->inserisci_tabella(2, 2));
+    ASSERT_EQ(doc().rootFrame()->childFrames().size(), 1);
+    qobject_cast<QTextTable*>(doc().rootFrame()->childFrames()[0])->cellAt(0, 1).firstCursorPosition().insertText("a\tb");
+    const auto prima = modello(doc());
+    ASSERT_EQ(salva_file(cartella + "nostro.htm"), "");
+
+    QTemporaryDir profilo;
+    const QString uscita = QString::fromStdString(cartella + "writer");
+    QProcess p;
+    p.start(soffice, {"--headless", "-env:UserInstallation=" + QUrl::fromLocalFile(profilo.path()).toString(),
+                      "--convert-to", "html:HTML (StarWriter)", "--outdir", uscita,
+                      QString::fromStdString(cartella + "nostro.htm")});
+    ASSERT_TRUE(p.waitForFinished(300000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const std::string da_writer = uscita.toStdString() + "/nostro.html";
+    ASSERT_TRUE(fs::exists(da_writer));
+
+    f->VisualWriter1->clear();
+    ASSERT_EQ(apri_file(da_writer), "");
+    auto dopo = modello(doc());
+    // Writer keeps text, tabs, cells and the picture; its own paragraph settings are its affair.
+    auto essenziale = [](std::vector<Paragrafo> v) {
+        for (auto& p : v) {
+            p.allineamento = {};
+            p.tabulazioni = {};
+            p.caratteri = {};
+            for (QImage& i : p.immagini) i = i.convertToFormat(QImage::Format_RGB32);
+        }
+        return v;
+    };
+    EXPECT_EQ(essenziale(dopo), essenziale(prima));
+}
+
+}  // namespace
