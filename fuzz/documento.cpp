@@ -36,21 +36,31 @@ int tipo(std::string_view d) {
     return FORMATO_TESTO;
 }
 
-// What RTF carries, by value: the model the writer takes, each paragraph's runs joined where their format is the
-// same and empty ones left out (two readers may cut a text into runs differently), the page apart.
+// What RTF carries, by value: the model the writer takes, the page apart. Each paragraph's runs of text are joined
+// where their format is the same and empty ones left out (two readers may cut a text into runs differently);
+// pictures stay runs of their own. Tables by their cells' paragraphs, in order, and their columns: a row's last
+// cell is read back reaching the table's end, so one that a cell across rows cut short comes back as long as the
+// table (RTF keeps no cell across rows).
 rtf::Documento in_rtf(const QTextDocument& doc) {
     rtf::Documento d = forms::in_rtf(doc, {});
     d.pagina = {};
     for (rtf::Paragrafo& p : d.paragrafi) {
         std::vector<rtf::Segmento> uniti;
         for (rtf::Segmento& s : p.segmenti) {
-            if (s.testo.empty()) continue;
-            if (!uniti.empty() && uniti.back().carattere == s.carattere)
+            if (s.testo.empty() && !s.immagine) continue;
+            if (!s.immagine && !uniti.empty() && !uniti.back().immagine && uniti.back().carattere == s.carattere)
                 uniti.back().testo += s.testo;
             else
                 uniti.push_back(std::move(s));
         }
         p.segmenti = std::move(uniti);
+    }
+    for (rtf::Tabella& t : d.tabelle) {
+        int fine = 0;
+        for (const auto& r : t.righe)
+            for (const rtf::Cella& c : r) fine = std::max(fine, c.bordo_destro);
+        for (auto& r : t.righe)
+            if (!r.empty()) r.back().bordo_destro = fine;
     }
     return d;
 }

@@ -144,10 +144,10 @@ TEST(Rtf, RoundTripKeepsParagraphsFormatsAndPage) {
     grassetto.grassetto = true;
     grassetto.font = "Arial";
     grassetto.colore = 0xFF0000;
-    p.segmenti = {{"Città {x}\\ \t€ 😀", grassetto}, {"normale\nriga", {}}};
+    p.segmenti = {{"Città {x}\\ \t€ 😀", grassetto, {}}, {"normale\nriga", {}, {}}};
     rtf::Paragrafo& q = d.aggiungi({});
     q.pagina_prima = true;
-    q.segmenti = {{"pagina due", {}}};
+    q.segmenti = {{"pagina due", {}, {}}};
     std::string s = rtf::scrivi(d);
     EXPECT_NE(s.find("\\paperw12240\\paperh15840\\margl720\\margr720\\margt720\\margb720"), std::string::npos);
     auto l = rtf::leggi(s);

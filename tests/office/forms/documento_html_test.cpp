@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using namespace office;
 using office::forms::AQWRITE;
 
-const fs::path DATI = fs::path(__FILE__).parent_path().parent_path() / "dati" / "documenti";
+const fs::path DATI = fs::path(DATI_DOCUMENTI);
 const QColor VERDE(10, 200, 30);
 
 // A paragraph by value: the cell that holds it, its alignment and tab stops, its text, its bold text, the fonts of

@@ -25,7 +25,7 @@ using office::forms::AQWRITE;
 namespace fs = std::filesystem;
 
 // The files made by LibreOffice Writer (see crea.sh beside them).
-const fs::path DATI = fs::path(__FILE__).parent_path().parent_path() / "dati" / "documenti" / "rtf";
+const fs::path DATI = fs::path(DATI_DOCUMENTI) / "rtf";
 
 std::vector<QTextTable*> tabelle(QTextDocument& d) {
     std::vector<QTextTable*> r;
