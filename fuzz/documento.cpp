@@ -61,6 +61,19 @@ rtf::Documento in_rtf(const QTextDocument& doc) {
             for (const rtf::Cella& c : r) fine = std::max(fine, c.bordo_destro);
         for (auto& r : t.righe)
             if (!r.empty()) r.back().bordo_destro = fine;
+        // Columns that fit their text have edges in equal parts of their count, and RTF knows no column that no
+        // row divides: such a table is the same when its cells line up the same, each edge taken by its rank.
+        if (t.larghezze_libere) {
+            std::vector<int> bordi;
+            for (const auto& r : t.righe)
+                for (const rtf::Cella& c : r) bordi.push_back(c.bordo_destro);
+            std::sort(bordi.begin(), bordi.end());
+            bordi.erase(std::unique(bordi.begin(), bordi.end()), bordi.end());
+            for (auto& r : t.righe)
+                for (rtf::Cella& c : r)
+                    c.bordo_destro =
+                        static_cast<int>(std::lower_bound(bordi.begin(), bordi.end(), c.bordo_destro) - bordi.begin()) + 1;
+        }
     }
     return d;
 }
@@ -177,6 +190,41 @@ void mostra_differenza(const std::vector<Paragrafo>& a, const std::vector<Paragr
         }
 }
 
+// The same for what RTF carries: the first paragraph that differs, then the tables.
+void mostra_differenza(const rtf::Documento& a, const rtf::Documento& b) {
+    auto mostra = [](const char* quale, const rtf::Paragrafo& p) {
+        std::fprintf(stderr, "%s: align %d indents %d %d %d, %zu tabs, page %d\n", quale,
+                     static_cast<int>(p.imp().allineamento), p.imp().rientro_sx, p.imp().rientro_dx,
+                     p.imp().prima_riga, p.imp().tabulazioni.size(), p.pagina_prima);
+        for (const rtf::Segmento& s : p.segmenti)
+            std::fprintf(stderr, "  run \"%s\" size %d font \"%s\" picture %d\n", s.testo.c_str(),
+                         s.carattere.mezzi_punti, s.carattere.font.c_str(), s.immagine.has_value());
+    };
+    std::fprintf(stderr, "paragraphs: %zu before, %zu after\n", a.paragrafi.size(), b.paragrafi.size());
+    for (std::size_t k = 0; k < a.paragrafi.size() && k < b.paragrafi.size(); ++k)
+        if (!(a.paragrafi[k] == b.paragrafi[k])) {
+            std::fprintf(stderr, "paragraph %zu\n", k);
+            mostra("before", a.paragrafi[k]);
+            mostra("after", b.paragrafi[k]);
+            break;
+        }
+    auto tabelle = [](const char* quale, const rtf::Documento& d) {
+        for (const rtf::Tabella& t : d.tabelle) {
+            std::fprintf(stderr, "%s: table level %d, border %d, padding %d, free widths %d:", quale, t.livello,
+                         t.bordo, t.margine_celle, t.larghezze_libere);
+            for (const auto& r : t.righe) {
+                std::fprintf(stderr, " |");
+                for (const rtf::Cella& c : r) std::fprintf(stderr, " [%zu,%zu) %d", c.primo, c.fine, c.bordo_destro);
+            }
+            std::fprintf(stderr, "\n");
+        }
+    };
+    if (!(a.tabelle == b.tabelle)) {
+        tabelle("before", a);
+        tabelle("after", b);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -223,9 +271,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
                 riletto_male(scritto, "the text");
             }
         } else if (scritto == FORMATO_RTF) {
-            if (!(in_rtf(riaperto) == in_rtf(doc))) {
-                std::fprintf(stderr, "paragraphs: %zu before, %zu after\n", in_rtf(doc).paragrafi.size(),
-                             in_rtf(riaperto).paragrafi.size());
+            const rtf::Documento prima = in_rtf(doc), dopo = in_rtf(riaperto);
+            if (!(dopo == prima)) {
+                mostra_differenza(prima, dopo);
                 riletto_male(scritto, "a paragraph");
             }
         } else {
