@@ -7,6 +7,7 @@
 #include "core/contesto.h"
 #include "core/store/records/agenda.h"
 #include "core/store/store.h"
+#include "office/giorni.h"
 
 namespace office {
 
@@ -14,8 +15,6 @@ inline constexpr long PRIMO_GIORNO_AGENDA = 34700;   // 1 January 1995
 inline constexpr long ULTIMO_GIORNO_AGENDA = 55153;  // 31 December 2050
 inline constexpr int CARATTERI_PAGINA_AGENDA = 10000;
 
-long numero_giorno(int anno, int mese, int giorno);
-void data_del_giorno(long numero, int& anno, int& mese, int& giorno);
 std::string chiave_agenda(long giorno, const std::string& utente);
 
 struct Trovato {

@@ -1,21 +1,11 @@
 #include "office/cartella.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
-#include <type_traits>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
-#include <memory>
 #include <vector>
 
-#include "office/formato.h"
 #include "office/lettura_ods.h"
 #include "office/lettura_xlsx.h"
 #include "office/lettura_xml.h"

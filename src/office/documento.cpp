@@ -449,7 +449,7 @@ std::string html_da_leggere(std::string_view html) {
                 if (std::find(std::begin(annidati), std::end(annidati), tag_prima) != std::end(annidati) &&
                     html[fine - 2] != '/')
                     livello = std::max(0, livello + (html[i + 1] == '/' ? -1 : 1));
-                if (html[i + 1] != '/' && (tag_prima == "style" || tag_prima == "script" || tag_prima == "title")) {
+                if ((tag_prima == "style" || tag_prima == "script" || tag_prima == "title") && html[i + 1] != '/') {
                     const std::size_t chiude = trova_senza_maiuscole(html, "</" + tag_prima, fine);
                     fine = chiude == std::string_view::npos ? html.size() : chiude;
                 }

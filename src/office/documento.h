@@ -42,7 +42,8 @@ inline constexpr std::size_t LUNGHEZZA_INTESTAZIONE = 30;
 // The page an old-layout file gets: 1440 margins on an A4 page.
 PaginaDocumento pagina_vecchio_tipo();
 
-// The longest side a page may have, in twips (57,79 cm): what the page-format dialog and the print take.
+// The longest side a page may have, in twips (57,79 cm): what the print takes. The page-format dialog keeps its
+// own narrower width (half of it), so a wider page from another program opens but is not typed in again.
 inline constexpr int32_t LATO_MASSIMO_PAGINA = 32767;
 // Whether a page read from a file is one the window can lay out: each side from 1 to LATO_MASSIMO_PAGINA, each
 // margin from 1 to its own side. A file's page outside it is not taken.

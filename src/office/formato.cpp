@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "office/giorni.h"
+
 namespace office {
 
 namespace {
@@ -284,16 +286,8 @@ std::string applica_data(double v, const Sezione& s) {
         ++giorni;
         secondi -= 86400;
     }
-    // Civil date from the day count (days from 1 March of year 0 on the proleptic Gregorian calendar).
-    const long z = giorni - 25569 + 719468;  // 25569: 1 January 1970
-    const long era = z / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const long giorno = doy - (153 * mp + 2) / 5 + 1;
-    const long mese = mp < 10 ? mp + 3 : mp - 9;
-    const long anno = yoe + era * 400 + (mese <= 2 ? 1 : 0);
+    int anno = 0, mese = 0, giorno = 0;
+    data_del_giorno(giorni, anno, mese, giorno);
     const long settimana = (giorni + 6) % 7;  // 0 Sunday: 30 December 1899 was a Saturday
     bool dodici = false;
     for (const PezzoData& p : s.data) dodici |= p.tipo == PezzoData::Tipo::am_pm;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "office/giorni.h"
 #include "office/lettura_celle.h"
 
 namespace office::lettura {
@@ -24,7 +25,7 @@ long long intero(const std::string& t, long long predefinito) {
 // A literal text of a format: as it is when it cannot be taken for a part of the format, else in quotes.
 std::string letterale(const std::string& t, bool data) {
     if (t.empty()) return t;
-    bool semplice = !t.empty();
+    bool semplice = true;
     for (char c : t)
         semplice = semplice && (std::string_view(" /-:()").find(c) != std::string_view::npos ||
                                 (data && (c == '.' || c == ',')));
@@ -51,15 +52,6 @@ std::string cifre(const Attributi& a) {
     return t;
 }
 
-int giorni_civili(long long anno, unsigned mese, unsigned giorno) {
-    anno -= mese <= 2;
-    const long long era = (anno >= 0 ? anno : anno - 399) / 400;
-    const auto yoe = static_cast<unsigned>(anno - era * 400);
-    const unsigned doy = (153 * (mese + (mese > 2 ? -3 : 9)) + 2) / 5 + giorno - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return static_cast<int>(era * 146097 + static_cast<long long>(doe) - 719468);
-}
-
 // "2025-03-15" or "2025-03-15T10:30:00": days from 30 December 1899, the time as the fraction.
 bool data_seriale(const std::string& t, double& v) {
     int a = 0, m = 0, g = 0, h = 0, mi = 0;
@@ -67,8 +59,7 @@ bool data_seriale(const std::string& t, double& v) {
     if (std::sscanf(t.c_str(), "%d-%d-%d", &a, &m, &g) != 3 || m < 1 || m > 12 || g < 1 || g > 31) return false;
     const std::size_t ora = t.find('T');
     if (ora != std::string::npos && std::sscanf(t.c_str() + ora + 1, "%d:%d:%lf", &h, &mi, &s) < 2) return false;
-    v = giorni_civili(a, static_cast<unsigned>(m), static_cast<unsigned>(g)) - giorni_civili(1899, 12, 30) +
-        (h * 3600 + mi * 60 + s) / 86400.0;
+    v = static_cast<double>(numero_giorno(a, m, g)) + (h * 3600 + mi * 60 + s) / 86400.0;
     return std::isfinite(v);
 }
 
@@ -156,11 +147,7 @@ bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>&
             formati[nome] = p != formati.end() ? p->second + ";" + codice : codice;
         }
     };
-    if (!x.leggi(xml)) {
-        errore = x.errore();
-        return false;
-    }
-    return true;
+    return x.leggi(xml, errore);
 }
 
 std::string formula_da_ods(const std::string& formula) {
@@ -407,11 +394,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             riga = std::min(riga + ripeti_riga - 1, 2LL * MASSIMO_RIGHE);
         }
     };
-    if (!x.leggi(xml)) {
-        errore = x.errore();
-        return false;
-    }
-    return true;
+    return x.leggi(xml, errore);
 }
 
 }  // namespace

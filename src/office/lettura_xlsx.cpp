@@ -65,12 +65,6 @@ bool membro(ArchivioZip& zip, const std::string& nome, std::string& xml, bool ob
     return false;
 }
 
-bool letto(LettoreXml& x, const std::string& xml, std::string& errore) {
-    if (x.leggi(xml)) return true;
-    errore = x.errore();
-    return false;
-}
-
 }  // namespace
 
 bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, std::string& errore) {
@@ -93,7 +87,7 @@ bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, std::s
     r.apertura = [&](const std::string& n, const Attributi& a) {
         if (n == "Relationship") percorsi[attributo(a, "Id")] = attributo(a, "Target");
     };
-    if (!letto(r, xml, errore)) return false;
+    if (!r.leggi(xml, errore)) return false;
     for (const auto& [nome, id] : nomi_id) {
         auto it = percorsi.find(id);
         if (id.empty() || it == percorsi.end() || it->second.empty()) {
@@ -133,7 +127,7 @@ bool leggi_stringhe_condivise(ArchivioZip& zip, std::vector<std::string>& string
     x.testo = [&](const char* s, int k) {
         if (in_t) stringhe.back().append(s, static_cast<std::size_t>(k));
     };
-    return letto(x, xml, errore);
+    return x.leggi(xml, errore);
 }
 
 bool leggi_formati_stile(ArchivioZip& zip, std::vector<std::string>& formati, std::string& errore) {
@@ -161,7 +155,7 @@ bool leggi_formati_stile(ArchivioZip& zip, std::vector<std::string>& formati, st
     x.chiusura = [&](const std::string& n) {
         if (n == "cellXfs") in_xfs = false;
     };
-    return letto(x, xml, errore);
+    return x.leggi(xml, errore);
 }
 
 bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& stringhe,
@@ -268,7 +262,7 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
         }
         if (!foglio.poni(l, errore)) x.ferma(errore);
     };
-    return letto(x, xml, errore);
+    return x.leggi(xml, errore);
 }
 
 EsitoLettura leggi_cartella_xlsx(const std::string& file, Cartella& cartella) {

@@ -29,6 +29,12 @@ public:
 
     // False when the text is not well-formed or a handler stopped it; `errore` then says why.
     bool leggi(const std::string& xml);
+    // The same, the reason given into `perche`.
+    bool leggi(const std::string& xml, std::string& perche) {
+        if (leggi(xml)) return true;
+        perche = errore_;
+        return false;
+    }
     void ferma(const std::string& perche);
     const std::string& errore() const { return errore_; }
 

@@ -661,6 +661,8 @@ void Foglio::apri() {
 }
 
 void Foglio::salva() {
+    // A name typed and not yet left: the toolbar's buttons take no focus, so TEXT1 has not applied it.
+    applica_nome();
     // The file opened is proposed, as a workbook: this window writes .xlsx and CSV.
     QString proposto = TEXT1->text();
     if (!file_aperto_.isEmpty()) {

@@ -115,7 +115,6 @@ public:
     // Shows the workbook's sheet at that place (from 0); the one shown before keeps what it holds.
     void mostra_foglio(int indice);
     int numero_fogli() const { return static_cast<int>(fogli_.size()); }
-    int foglio_mostrato() const { return attivo_; }
 
     // Dialogs and launcher, replaceable by tests.
     static DialoghiFile& dialoghi();

@@ -91,10 +91,16 @@ bool TrovaSostituisci::selezione_trovata() const {
                             chkMaiuscole->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
 }
 
+// What replaces, cleaned as typed or pasted text is: a plain string holds no picture, so its U+FFFC stands for
+// nothing, and U+FEFF is read as a byte-order mark and dropped by the files.
+QString TrovaSostituisci::testo_sostitutivo() const {
+    return txtSostituisci->text().remove(QChar(0xFEFF)).remove(QChar::ObjectReplacementCharacter);
+}
+
 bool TrovaSostituisci::sostituisci() {
     if (selezione_trovata()) {
         QTextCursor c = testo_.textCursor();
-        c.insertText(txtSostituisci->text());
+        c.insertText(testo_sostitutivo());
         testo_.setTextCursor(c);
     }
     return trova_successivo();
@@ -103,6 +109,7 @@ bool TrovaSostituisci::sostituisci() {
 int TrovaSostituisci::sostituisci_tutto() {
     const QString cerca = txtTrova->text();
     if (cerca.isEmpty()) return 0;
+    const QString con = testo_sostitutivo();
     QTextDocument* doc = testo_.document();
     QTextCursor c(doc);
     QTextCursor modifica(doc);
@@ -112,7 +119,7 @@ int TrovaSostituisci::sostituisci_tutto() {
         c = doc->find(cerca, c, opzioni(chkMaiuscole, chkParole));
         if (c.isNull()) break;
         if (in_campo_(c.selectionStart(), c.selectionEnd())) continue;
-        c.insertText(txtSostituisci->text());
+        c.insertText(con);
         ++n;
     }
     modifica.endEditBlock();

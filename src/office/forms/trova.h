@@ -33,6 +33,7 @@ public:
 private:
     bool trova_da(int posizione, bool ricomincia);
     bool selezione_trovata() const;
+    QString testo_sostitutivo() const;
     core::Contesto& ctx_;
     QTextEdit& testo_;
     QLabel* etichetta_sostituisci_;

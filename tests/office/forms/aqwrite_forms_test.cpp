@@ -605,6 +605,14 @@ TEST_F(WordProcessor, FindAndReplaceFromThePopupMenuPassOverPlaceholders) {
     d->chkMaiuscole->setChecked(true);
     EXPECT_EQ(d->sostituisci_tutto(), 1);
     EXPECT_EQ(f->VisualWriter1->toPlainText(), "Cap e CAP: [Cap] fine");
+    // What replaces is cleaned as typed text is: no byte-order mark, no object that is not there.
+    d->txtTrova->setText("e CAP");
+    d->txtSostituisci->setText(QString("e") + QChar(0xFEFF) + QChar::ObjectReplacementCharacter + "CAP");
+    EXPECT_EQ(d->sostituisci_tutto(), 1);
+    EXPECT_EQ(f->VisualWriter1->toPlainText(), "Cap eCAP: [Cap] fine");
+    d->txtTrova->setText("eCAP");
+    d->txtSostituisci->setText("e CAP");
+    EXPECT_EQ(d->sostituisci_tutto(), 1);
     d->txtTrova->setText("Cap");
     d->txtSostituisci->setText("Codice");
     caret(0);
