@@ -59,7 +59,7 @@ public:
     virtual std::string domanda_ristampa() const { return {}; }
     // Inside the unit, the state found as shown: writes the print's own, which becomes the state now. A failed
     // write is noted in `s` and its status returned.
-    virtual int scrivi(Segnalazioni& s) = 0;
+    int scrivi(Segnalazioni& s) { return scrivi_testo(s, testo_stampa()); }
     // Runs `lavoro` in one unit of work (BEGIN IMMEDIATE) on the file that holds the state; committed when it
     // returns 0. STATO_SILENZIOSO when the file could not be opened, which the opening has reported.
     virtual int in_unita(const std::function<int()>& lavoro) = 0;
@@ -75,19 +75,16 @@ public:
     virtual std::string descrizione(const std::string& periodo) const { return periodo; }
     // The state read now, and the one this print stores, as the record keeps them.
     virtual std::string testo_ora() const { return {}; }
-    virtual std::string testo_stampa() const { return {}; }
+    virtual std::string testo_stampa() const = 0;
     // The state read now in the form of `registrato`, the state a print of this book recorded (a book whose
     // periods are stored apart compares the part that print stored).
     virtual std::string testo_ora_come(const std::string& registrato) const {
         (void)registrato;
         return testo_ora();
     }
-    // Inside the unit: writes a state as the record keeps it (an unfinished print said to have gone out).
-    virtual int scrivi_testo(Segnalazioni& s, const std::string& testo) {
-        (void)s;
-        (void)testo;
-        return 0;
-    }
+    // Inside the unit: writes a state as the record keeps it, the print's own or an unfinished print's said to
+    // have gone out.
+    virtual int scrivi_testo(Segnalazioni& s, const std::string& testo) = 0;
     // A period printed for good already, printed again: numbers the print as its first print among `stampate`
     // (this book's prints that went out, in key order). A text when it cannot be printed again, which is said.
     virtual std::string come_prima(const std::vector<RecStampaDefinitiva>& stampate) {

@@ -182,8 +182,6 @@ int GiornaleDefinitivo::scrivi_testo(core::Segnalazioni& s, const std::string& t
     return st;
 }
 
-int GiornaleDefinitivo::scrivi(core::Segnalazioni& s) { return scrivi_testo(s, testo_stampa()); }
-
 std::string GiornaleDefinitivo::come_prima(const std::vector<core::RecStampaDefinitiva>& stampate) {
     for (const core::RecStampaDefinitiva& r : stampate) {
         if (r.periodo != periodo()) continue;

@@ -134,7 +134,6 @@ public:
     bool come_mostrato() const override { return ora_ == mostrati_; }
     std::string testo_superata() const override { return testo_giornale_stampato_altrove(ora_); }
     std::string domanda_ristampa() const override;
-    int scrivi(core::Segnalazioni& s) override;
     int in_unita(const std::function<int()>& lavoro) override { return core::in_unita(ctx_.hnd_pr, lavoro); }
     std::string nome_libro() const override { return "giornale"; }
     std::string periodo() const override { return o_.dalla + "-" + o_.alla; }

@@ -55,7 +55,6 @@ public:
     int rileggi() override;
     bool come_mostrato() const override;
     std::string testo_superata() const override { return MSG_SALDI_CAMBIATI; }
-    int scrivi(core::Segnalazioni& s) override { return scrivi_testo(s, testo_stampa()); }
     int in_unita(const std::function<int()>& lavoro) override;
     // No window shows the balances: what the caller read is checked in the unit that stores.
     bool mostrato_prima() const override { return false; }

@@ -261,7 +261,6 @@ public:
     bool come_mostrato() const override { return ora_ == mostrato_; }
     std::string testo_superata() const override { return testo_registro_stampato_altrove(ctx_, ora_); }
     std::string domanda_ristampa() const override;
-    int scrivi(core::Segnalazioni& s) override { return scrivi_testo(s, o_.mese); }
     int in_unita(const std::function<int()>& lavoro) override { return core::in_unita(ctx_.hnd_pr, lavoro); }
     std::string nome_libro() const override { return chiave_; }
     std::string periodo() const override { return o_.mese; }

@@ -40,7 +40,6 @@ public:
     std::string domanda_ristampa() const override {
         return !mostrato_.empty() && stampa_ <= mostrato_ ? "già stampato fino a " + mostrato_ : std::string{};
     }
-    int scrivi(Segnalazioni& s) override { return scrivi_testo(s, stampa_); }
     int in_unita(const std::function<int()>& lavoro) override { return core::in_unita(pr_, lavoro); }
     std::string nome_libro() const override { return libro_; }
     std::string periodo() const override { return stampa_; }
@@ -282,6 +281,83 @@ TEST_F(DefinitivePrint, AStoreThatFailsAfterTheDocumentIsAskedAboutByTheNextPrin
             EXPECT_EQ(detto.tutto(), "");
         }
     }
+}
+
+// A store that fails before the document goes out (while it is being made, the state's unit given up when busy,
+// the state's read failing, the record refused) and another PC's print begun meanwhile: nothing goes out, nothing
+// is stored or left "in corso", and once mended the next print asks nothing.
+TEST_F(DefinitivePrint, AFailureBeforeTheDocumentGoesOutLeavesNothingToAskAbout) {
+    const std::string anno = amb.dir.dir() + "2025AB.sqlite";
+    AltroPc altro(altro_pc);
+    ASSERT_TRUE(registrate(amb.ctx).empty());  // the record file made
+    std::optional<UnitaDiLavoro> occupa;
+    File<RecStampaDefinitiva> sp_altrove;
+    ASSERT_EQ(apri_stampe_definitive(altro.ctx, sp_altrove), STATO_OK);
+    struct Caso {
+        const char* nome;
+        std::function<void()> guasta, ripara;
+        EsitoDefinitiva esito;
+        const char* detto;  // a part of what is said
+    };
+    const Caso casi[] = {
+        {"busy given up",
+         [&] {
+             amb.store.imposta_attesa(nullptr, [] { return false; }, std::chrono::milliseconds(1));
+             occupa.emplace(pr_altrove);
+         },
+         [&] {
+             occupa.reset();
+             amb.store.imposta_attesa(nullptr, [] { return true; });
+         },
+         EsitoDefinitiva::Fallita, "Posizione:"},
+        {"read again failed", [&] { test::guasta_letture(anno, "pr", CHIAVE); },
+         [&] { test::ripara_letture(anno, "pr"); }, EsitoDefinitiva::Fallita, "Posizione:"},
+        {"record refused",
+         [&] {
+             test::esegui_sql(anno, "CREATE TRIGGER blocca_sp BEFORE INSERT ON sp BEGIN SELECT RAISE(ABORT, 'no'); "
+                                    "END;");
+         },
+         [&] { test::esegui_sql(anno, "DROP TRIGGER blocca_sp;"); }, EsitoDefinitiva::Fallita, "Posizione:"},
+        {"another PC's print begun",
+         [&] {
+             RecStampaDefinitiva r;
+             r.libro = "prova";
+             r.periodo = "04";
+             r.stato = STAMPA_IN_CORSO;
+             r.quando = "14/12/2026 10:00:00";
+             r.postazione = "ALTRO";
+             ASSERT_EQ(test::scrivi_da_solo(sp_altrove, "prova/04/00", r, INSERISCI), STATO_OK);
+         },
+         [&] { ASSERT_EQ(test::cancella_da_solo(sp_altrove, "prova/04/00"), STATO_OK); }, EsitoDefinitiva::Annullata,
+         "È in corso la stampa in definitivo del mese 04 sulla postazione ALTRO, iniziata il 14/12/2026 10:00:00: "
+         "ripetere la stampa quando sarà conclusa"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        messaggi.azzera();
+        MeseProva d(pr, "03", "04", "prova");
+        bool uscito = false;
+        EXPECT_EQ(stampa_definitiva(
+                      amb.ctx, d,
+                      [&] {
+                          c.guasta();
+                          return true;
+                      },
+                      [&] { return uscito = true; }),
+                  c.esito);
+        c.ripara();
+        EXPECT_FALSE(uscito);
+        EXPECT_NE(messaggi.tutto().find(c.detto), std::string::npos) << messaggi.tutto();
+        EXPECT_EQ(messaggi.durante_scrittura, 0);
+        EXPECT_EQ(stored(), "03");
+        EXPECT_TRUE(registrate(amb.ctx).empty());
+    }
+    messaggi.azzera();
+    MeseProva dopo(pr, "03", "04", "prova");
+    EXPECT_EQ(stampa_definitiva(amb.ctx, dopo, [] { return true; }, [] { return true; }), EsitoDefinitiva::Valida);
+    EXPECT_EQ(messaggi.tutto(), "");
+    EXPECT_EQ(stored(), "04");
+    EXPECT_EQ(registrate(amb.ctx), std::vector<std::string>{"04 stampata"});
 }
 
 // Another PC stores while this one's document goes out: the document is said to be void, its record too; a

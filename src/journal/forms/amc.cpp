@@ -83,8 +83,7 @@ AMC::AMC(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     l->addWidget(List1);
     l->addLayout(core::forms::riga_pulsanti({Command2, command1}));
     connect(Command2, &QPushButton::clicked, this, &AMC::rivedi_registrazione);
-    connect(command1, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(command1);
+    core::forms::pulsante_annulla(command1, this);
     resize(1100, 560);
 }
 

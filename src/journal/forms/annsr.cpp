@@ -43,8 +43,7 @@ annsr::annsr(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     l->addWidget(new QLabel("la ricostruzione dei progressivi del piano dei conti.", this));
     l->addLayout(core::forms::riga_pulsanti({Command2, command1}));
     connect(Command2, &QPushButton::clicked, this, &annsr::elimina);
-    connect(command1, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(command1);
+    core::forms::pulsante_annulla(command1, this);
     resize(1000, 500);
     ctx.messaggio(AVVISO_ANNULLAMENTO_RIGA, core::MSG_INFORMAZIONE, "ATTENZIONE");
 }

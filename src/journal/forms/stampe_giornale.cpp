@@ -53,12 +53,22 @@ void FormStampa::concludi(core::forms::CursoreAttesa& attesa, bool anteprima, bo
     vsp_.anteprima(false);
 }
 
-bool FormStampa::emetti(core::forms::CursoreAttesa& attesa, bool anteprima, bool pronto) {
-    attesa.fine();
-    bool emesso = false;
-    if (pronto) emesso = anteprima ? core::forms::mostra_anteprima(ctx_, vsp_, this) : vsp_.stampa_documento();
+EsitoDefinitiva FormStampa::definitiva(core::Definitiva& d, bool anteprima,
+                                       const std::function<bool(core::forms::CursoreAttesa&)>& prepara) {
+    const EsitoDefinitiva esito = core::stampa_definitiva(
+        ctx_, d,
+        [&] {
+            core::forms::CursoreAttesa attesa;
+            return prepara(attesa);
+        },
+        [&] {
+            const bool uscito = anteprima ? core::forms::mostra_anteprima(ctx_, vsp_, this) : vsp_.stampa_documento();
+            vsp_.anteprima(false);
+            return uscito;
+        });
+    // A document made and left unsent (not made whole, or its record refused it) goes no further.
     vsp_.anteprima(false);
-    return emesso;
+    return esito;
 }
 
 void FormStampa::keyPressEvent(QKeyEvent* e) {
@@ -159,21 +169,11 @@ void STGC::stampa() {
         return;
     }
     GiornaleDefinitivo d(ctx_, o, letti_);
-    const EsitoDefinitiva esito = core::stampa_definitiva(
-        ctx_, d,
-        [&] {
-            core::forms::CursoreAttesa attesa;
-            vsp_.anteprima(anteprima);
-            d.fatto(stampa_giornale(ctx_, vsp_, d.opzioni()));
-            if (!d.libro.stampato) vsp_.anteprima(false);
-            return d.libro.stampato;
-        },
-        [&] {
-            core::forms::CursoreAttesa attesa(false);
-            return emetti(attesa, anteprima, true);
-        });
-    // A document made and left unsent (its record refused it) goes no further.
-    vsp_.anteprima(false);
+    const EsitoDefinitiva esito = definitiva(d, anteprima, [&](core::forms::CursoreAttesa&) {
+        vsp_.anteprima(anteprima);
+        d.fatto(stampa_giornale(ctx_, vsp_, d.opzioni()));
+        return d.libro.stampato;
+    });
     auto mostra_periodo = [this](const std::pair<std::string, std::string>& p) {
         Text1->imposta_testo(QString::fromStdString(data_mostrata(p.first)));
         text2->imposta_testo(QString::fromStdString(data_mostrata(p.second)));

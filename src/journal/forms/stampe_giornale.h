@@ -3,6 +3,7 @@
 // dates). Each builds its document through the engine and previews it or sends it to the printer.
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "core/contesto.h"
@@ -30,10 +31,11 @@ protected:
     // Ends the print's hourglass, then shows the preview or lets the printed document go; a print that failed
     // (reported) shows nothing.
     void concludi(core::forms::CursoreAttesa& attesa, bool anteprima, bool stampata);
-    // For a run that stores a state for its print: ends the hourglass, then the document it ended and held
-    // (`pronto`) goes to the preview or, without one, to the printer. True once printed, or written as PDF from the
-    // preview; closing the preview unprinted, or a print that failed (reported), gives false.
-    bool emetti(core::forms::CursoreAttesa& attesa, bool anteprima, bool pronto);
+    // A print for good through the sequence that stores it: `prepara` makes the document and holds it, under the
+    // hourglass; then it goes to the preview or, without one, to the printer, and it went out once printed, or
+    // written as PDF from the preview. No document is left held, whatever the outcome.
+    core::EsitoDefinitiva definitiva(core::Definitiva& d, bool anteprima,
+                                     const std::function<bool(core::forms::CursoreAttesa&)>& prepara);
     void keyPressEvent(QKeyEvent* e) override;
     core::Contesto& ctx_;
     std::unique_ptr<core::Stampante> stampante_;

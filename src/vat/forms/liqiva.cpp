@@ -137,24 +137,14 @@ void LIQIVA::liquida() {
         return;
     }
     SaldoLiquidazione d(ctx_, o);
-    bool pronta = false;
-    core::stampa_definitiva(
-        ctx_, d,
-        [&] {
-            core::forms::CursoreAttesa attesa;
-            RisultatoLiquidazione r;
-            pronta = esegui_liquidazione(ctx_, attesa, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
-            d.da_liquidazione(r);
-            if (!pronta) vsp_.anteprima(false);
-            return pronta;
-        },
-        // The balance only for a settlement that went out: printed, or saved as PDF from the preview.
-        [&] {
-            core::forms::CursoreAttesa attesa(false);
-            return emetti(attesa, o.anteprima, true);
-        });
-    // What the sequence said is all there is to say: the window keeps its choices for the next run.
-    vsp_.anteprima(false);
+    // The balance only for a settlement that went out. What the sequence said is all there is to say: the window
+    // keeps its choices for the next run.
+    definitiva(d, o.anteprima, [&](core::forms::CursoreAttesa& attesa) {
+        RisultatoLiquidazione r;
+        const bool pronta = esegui_liquidazione(ctx_, attesa, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
+        d.da_liquidazione(r);
+        return pronta;
+    });
 }
 
 }  // namespace vat::forms

@@ -239,26 +239,14 @@ void STRI::stampa() {
     if (sezione_letta_ != o.sezione || !mese_letto_) mostra_ultimo_mese(f_.posizione_definitiva + 1, false);
     if (!mese_letto_) return;  // reported
     MeseDefinitivo d(ctx_, f_, o, *mese_letto_);
-    const EsitoDefinitiva esito = core::stampa_definitiva(
-        ctx_, d,
-        [&] {
-            // Held, not printed, at the end of the run: the month is stored only once the document went out.
-            OpzioniRegistro corsa = d.opzioni();
-            corsa.anteprima = true;
-            core::forms::CursoreAttesa attesa;
-            if (esegui(corsa, attesa) != EsitoRegistro::Stampato) {
-                vsp_.anteprima(false);
-                return false;
-            }
-            d.fatto(vsp_.documento().pagine().size());
-            return true;
-        },
-        [&] {
-            core::forms::CursoreAttesa attesa(false);
-            return emetti(attesa, o.anteprima, true);
-        });
-    // A document made and left unsent (its record refused it) goes no further.
-    vsp_.anteprima(false);
+    const EsitoDefinitiva esito = definitiva(d, o.anteprima, [&](core::forms::CursoreAttesa& attesa) {
+        // Held, not printed, at the end of the run: the month is stored only once the document went out.
+        OpzioniRegistro corsa = d.opzioni();
+        corsa.anteprima = true;
+        if (esegui(corsa, attesa) != EsitoRegistro::Stampato) return false;
+        d.fatto(vsp_.documento().pagine().size());
+        return true;
+    });
     switch (esito) {
         // What the label shows is what is stored: this print's month, a reprint's untouched one, or another PC's.
         case EsitoDefinitiva::Valida:
