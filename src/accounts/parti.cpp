@@ -128,6 +128,13 @@ bool note_leggibili(const std::string& note) {
     return note.rfind("{\\rtf", 0) != 0;
 }
 
+std::string domanda_senza_condizioni(TipoParte tipo, const SchedaParte& scheda) {
+    if (!scheda.condizione_pagamento.empty() || senza_spazi(scheda.descrizione).empty()) return {};
+    return std::string("Nessuna condizione di pagamento scelta: le fatture di ") +
+           (tipo == TipoParte::Cliente ? "questo cliente" : "questo fornitore") +
+           " non avranno scadenze. Registrare comunque?";
+}
+
 bool nome_libero(Contesto& ctx, const std::string& nome) {
     if (nome.empty()) return true;
     RecPianoConti r;

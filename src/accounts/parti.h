@@ -64,6 +64,9 @@ core::RecPianoConti nuova_parte(TipoParte tipo, const std::string& codice, const
 bool data_nascita_vuota(const std::string& data);
 // Whether stored notes can be shown: bounded in size and not in a format the editor cannot read.
 bool note_leggibili(const std::string& note);
+// The question asked before a named card is saved with no payment terms, whose invoices would have no due dates;
+// empty when there is nothing to ask.
+std::string domanda_senza_condizioni(TipoParte tipo, const SchedaParte& scheda);
 
 // The check run when the name field is left: true when no entry of the chart, of any kind, holds the name;
 // otherwise beep and "Già registrato". An empty name passes.

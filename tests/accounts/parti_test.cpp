@@ -323,6 +323,20 @@ TEST_F(PartyChange, SupplierBirthDataAreWrittenAndCustomersKeepTheirs) {
     EXPECT_EQ(p.voce(cliente).data_nascita, "");
 }
 
+TEST(PartyCards, ANamedCardWithoutTermsIsAskedAbout) {
+    SchedaParte c;
+    c.descrizione = "Rossi Srl";
+    EXPECT_EQ(domanda_senza_condizioni(TipoParte::Fornitore, c),
+              "Nessuna condizione di pagamento scelta: le fatture di questo fornitore non avranno scadenze. "
+              "Registrare comunque?");
+    EXPECT_NE(domanda_senza_condizioni(TipoParte::Cliente, c).find("questo cliente"), std::string::npos);
+    c.condizione_pagamento = "30 gg d.f.";
+    EXPECT_EQ(domanda_senza_condizioni(TipoParte::Cliente, c), "");
+    c = {};
+    c.descrizione = "  ";  // no name: the name's own check speaks first
+    EXPECT_EQ(domanda_senza_condizioni(TipoParte::Cliente, c), "");
+}
+
 TEST(PartyNotes, OnlyBoundedNotesOfTheEditorCanBeShown) {
     EXPECT_TRUE(note_leggibili(""));
     EXPECT_TRUE(note_leggibili("<p>ciao</p>"));

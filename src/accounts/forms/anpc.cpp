@@ -33,8 +33,7 @@ anpc::anpc(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     });
     core::forms::controlla_all_uscita(Text1, [this] { return controlla(); });
     connect(command1, &QPushButton::clicked, this, &anpc::elimina);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
 }
 
 bool anpc::controlla() {

@@ -206,13 +206,8 @@ SchedaAnagrafica::SchedaAnagrafica(core::Contesto& ctx, TipoParte tipo, QWidget*
 }
 
 bool SchedaAnagrafica::conferma_senza_condizioni() {
-    QListWidgetItem* c = List1->currentItem();
-    if ((c && c->isSelected()) || core::senza_spazi(s(Text1)).empty()) return true;
-    const std::string chi = tipo_ == TipoParte::Cliente ? "questo cliente" : "questo fornitore";
-    if (ctx_.messaggio("Nessuna condizione di pagamento scelta: le fatture di " + chi +
-                           " non avranno scadenze. Registrare comunque?",
-                       core::MSG_DOMANDA, "ATTENZIONE") == core::RISPOSTA_SI)
-        return true;
+    const std::string domanda = domanda_senza_condizioni(tipo_, leggi());
+    if (domanda.empty() || ctx_.messaggio(domanda, core::MSG_DOMANDA, "ATTENZIONE") == core::RISPOSTA_SI) return true;
     TabPro1->setCurrentIndex(0);
     List1->setFocus(Qt::OtherFocusReason);
     return false;

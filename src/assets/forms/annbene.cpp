@@ -33,8 +33,7 @@ ANNBENE::ANNBENE(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(c
     ricerca_beni_su(ctx_, text17);
     controlla_bene_su(ctx_, text17);
     connect(command1, &QPushButton::clicked, this, &ANNBENE::elimina);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
     text17->setFocus();
 }
 

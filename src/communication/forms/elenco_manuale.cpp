@@ -84,8 +84,7 @@ ElencoManuale::ElencoManuale(core::Contesto& ctx, ModelloElenco* modello, QWidge
     core::forms::controlla_all_uscita(Text1, [this] { return cerca_nominativo(); });
     Text1->imposta_dopo_ricerca([this] { cerca_nominativo(); });
     connect(command1, &QPushButton::clicked, this, [this] { inserisci(); });
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
 }
 
 bool ElencoManuale::senza_partita_iva() const { return tipo_ == TipoElenco::SenzaPartitaIva; }

@@ -50,8 +50,7 @@ agg::agg(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     l->addLayout(pulsanti);
 
     connect(command1, &QPushButton::clicked, this, &agg::aggiorna);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
 }
 
 void agg::aggiorna() {

@@ -29,8 +29,7 @@ APANNO::APANNO(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
     l->addLayout(pulsanti);
 
     connect(command1, &QPushButton::clicked, this, &APANNO::apri);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
 }
 
 void APANNO::apri() {

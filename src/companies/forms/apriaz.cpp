@@ -67,8 +67,7 @@ APRIAZ::APRIAZ(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
     l->addLayout(pulsanti);
 
     connect(command1, &QPushButton::clicked, this, &APRIAZ::crea);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
 
     // The field beeps on a year outside the handled range and keeps the focus; the save checks again.
     core::forms::controlla_all_uscita(text5, [this] {

@@ -32,8 +32,7 @@ cancella::cancella(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_
     Combo1->setCurrentIndex(-1);
     connect(Combo1, &QComboBox::currentIndexChanged, this, &cancella::elenca_anni);
     connect(command1, &QPushButton::clicked, this, &cancella::conferma);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
 }
 
 void cancella::elenca_anni() {

@@ -33,8 +33,7 @@ DUPLICA::DUPLICA(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(c
     l->addWidget(Text1);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &DUPLICA::duplica);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
 }
 
 void DUPLICA::duplica() {

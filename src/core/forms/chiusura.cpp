@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -20,6 +21,9 @@ const QWidget* cornice_di(const QWidget* w) {
         if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w) || qobject_cast<const CorniceModale*>(w)) return w;
     return nullptr;
 }
+
+// A button that leaves its form: the field left for it runs no check (see esce_dal_form).
+void segna_uscita(QAbstractButton* b) { b->setProperty(PROPRIETA_USCITA, true); }
 
 // Sees the keys the form let through to its frame.
 class EscChiude : public QObject {
@@ -55,7 +59,10 @@ bool chiudi_form(QWidget* dentro) {
     return form->close();
 }
 
-void segna_uscita(QAbstractButton* b) { b->setProperty(PROPRIETA_USCITA, true); }
+void pulsante_annulla(QAbstractButton* b, QDialog* dialogo) {
+    QObject::connect(b, &QAbstractButton::clicked, dialogo, &QDialog::reject);
+    segna_uscita(b);
+}
 
 void pulsante_uscita(QAbstractButton* b, QWidget* form) {
     segna_uscita(b);

@@ -4,6 +4,7 @@
 #include <Qt>
 
 class QAbstractButton;
+class QDialog;
 class QMdiSubWindow;
 class QWidget;
 
@@ -16,8 +17,8 @@ bool chiudi_form(QWidget* dentro);
 // The way out of a form: a click on `b` closes `form` through chiudi_form, and so does Alt and its letter.
 // Leaving a field for it runs no check (see esce_dal_form).
 void pulsante_uscita(QAbstractButton* b, QWidget* form);
-// Marks a button that closes its form another way (a dialog's reject) as its way out.
-void segna_uscita(QAbstractButton* b);
+// The way out of a dialog: a click on `b` rejects `dialogo`. Leaving a field for it runs no check either.
+void pulsante_annulla(QAbstractButton* b, QDialog* dialogo);
 
 // Whether the focus, leaving `campo` for `verso` by a click or a letter, leaves the form: `verso` is the frame
 // around the form (its title bar, its close box) or a way-out button of the same form. Tab is moving through the

@@ -97,6 +97,8 @@ bool freccia(const QKeyEvent* k) {
 // one). A click or an option's letter chooses it as it takes the focus, and is left alone. True when the event was
 // taken.
 bool opzione_con_il_fuoco(QWidget* w, QEvent* e) {
+    // Every event of the program passes here: the cast only for the two that matter.
+    if (e->type() != QEvent::FocusIn && e->type() != QEvent::KeyPress) return false;
     auto* b = qobject_cast<QAbstractButton*>(w);
     if (!b || b->isChecked()) return false;
     if (e->type() == QEvent::FocusIn) {

@@ -34,8 +34,7 @@ NoteCredito::NoteCredito(core::Contesto& ctx, bool fornitore, const std::string&
     l->addWidget(List1);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, [this] { elimina(); });
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
     for (const std::string& r : elenca_note_credito(ctx_, fornitore, codice_parte))
         List1->addItem(QString::fromStdString(r));
 }

@@ -47,8 +47,7 @@ TRAPA::TRAPA(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
 
     connect(command1, &QPushButton::clicked, this, &TRAPA::trasferisci);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
 }
 
 void TRAPA::trasferisci() {

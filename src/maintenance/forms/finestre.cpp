@@ -128,8 +128,7 @@ BACK1::BACK1(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     connect(Check4, &QCheckBox::clicked, this, &BACK1::opzione_cd);
     connect(cboDevices, &QComboBox::activated, this, &BACK1::scegli_masterizzatore);
     connect(command1, &QPushButton::clicked, this, &BACK1::esegui);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
     int corrente = Combo1->findText(q(ctx_.rec_dataz_lettura.ragione_sociale));
     if (corrente >= 0) {
         Combo1->setCurrentIndex(corrente);
@@ -327,8 +326,7 @@ BACK2::BACK2(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
         text2->setText(q(ctx_.percorso_immagine));
     });
     connect(command2, &QPushButton::clicked, this, &BACK2::esegui);
-    connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command3);
+    core::forms::pulsante_annulla(Command3, this);
 }
 
 void BACK2::esegui() {
@@ -368,8 +366,7 @@ VALL2::VALL2(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     l->addWidget(List1);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &VALL2::esegui);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
 }
 
 void VALL2::esegui() {
@@ -396,8 +393,7 @@ RICO::RICO(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     l->addWidget(ProgressBar1);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &RICO::esegui);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
 }
 
 void RICO::esegui() {

@@ -62,8 +62,7 @@ ChiusuraAnno::ChiusuraAnno(core::Contesto& ctx, TipoChiusura tipo, QWidget* pare
     setTabOrder(command1, Command2);
 
     connect(command1, &QPushButton::clicked, this, &ChiusuraAnno::registra_chiusura);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
     connect(this, &QDialog::finished, this, [] { core::forms::pulisci_barra_stato(); });
     Text1->setFocus(Qt::OtherFocusReason);
 

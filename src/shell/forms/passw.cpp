@@ -76,8 +76,7 @@ PASSW::PASSW(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
 
     core::forms::controlla_all_uscita(Text1, [this] { return verifica_attuale(); });
     connect(command1, &QPushButton::clicked, this, &PASSW::conferma);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
 }
 
 void PASSW::showEvent(QShowEvent* e) {

@@ -93,8 +93,7 @@ rtiva::rtiva(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     for (size_t k = 1; k < ordine.size(); ++k) setTabOrder(ordine[k - 1], ordine[k]);
 
     connect(command1, &QPushButton::clicked, this, &rtiva::registra);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
 }
 
 TabellaIva rtiva::tabella() const {

@@ -27,8 +27,7 @@ varsi::varsi(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     l->addLayout(campi);
     l->addLayout(core::forms::riga_pulsanti({command1, Command2}));
     connect(command1, &QPushButton::clicked, this, &varsi::registra);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(Command2);
+    core::forms::pulsante_annulla(Command2, this);
 }
 
 void varsi::registra() {

@@ -43,8 +43,7 @@ ANNRA::ANNRA(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     l->addWidget(List1, 1);
     l->addLayout(core::forms::riga_pulsanti({command1, command2}));
     connect(command1, &QPushButton::clicked, this, &ANNRA::annulla_ritenuta);
-    connect(command2, &QPushButton::clicked, this, &QDialog::reject);
-    core::forms::segna_uscita(command2);
+    core::forms::pulsante_annulla(command2, this);
 
     Text1->imposta_testo(QString::fromStdString(ctx_.inizio_anno));
     resize(800, 450);
