@@ -676,9 +676,12 @@ void applica_tabulazioni(QTextDocument& doc, std::string_view html) {
         for (double p : run.posizioni) tabs.append(QTextOption::Tab(p, QTextOption::LeftTab));
         QTextBlockFormat f;
         f.setTabPositions(tabs);
-        QTextCursor c(da);
-        c.setPosition(a.position(), QTextCursor::KeepAnchor);
-        c.mergeBlockFormat(f);
+        // Block by block: a selection from one table cell to another would take their whole cells, paragraphs
+        // before the run's first among them.
+        for (QTextBlock b = da; b.isValid(); b = b.next()) {
+            QTextCursor(b).mergeBlockFormat(f);
+            if (b == a) break;
+        }
         return true;
     });
 }
