@@ -452,6 +452,8 @@ private:
 
     void chiudi_riga(int l, const DefinizioneRiga& d) {
         while (static_cast<int>(aperte_.size()) > l && errore_.empty()) chiudi_tabella();
+        // A row's end where no table is open at its level (no cell came before it) ends nothing.
+        if (l < 1 || l > static_cast<int>(aperte_.size())) return;
         chiudi_cella(l);
         Aperta& a = aperte_[static_cast<std::size_t>(l - 1)];
         Tabella& t = doc_.tabelle[a.tabella];

@@ -85,6 +85,19 @@ TEST(RtfTabelle, ReadsTheFormsOtherWritersUse) {
     EXPECT_EQ(figure[1].immagine->dati, "\xff\xd8}");
 }
 
+// A row's end with no cell before it, at either level, ends no table and loses no text.
+TEST(RtfTabelle, ARowEndWithoutCellsIsPassedOver) {
+    for (const char* fine : {"\\row", "\\nestrow"}) {
+        SCOPED_TRACE(fine);
+        auto l = rtf::leggi(std::string("{\\rtf1 prima\\par\\trowd\\cellx2000\\pard") + fine + "\\pard dopo\\par}");
+        ASSERT_TRUE(l.documento) << l.errore;
+        EXPECT_TRUE(l.documento->tabelle.empty());
+        ASSERT_EQ(l.documento->paragrafi.size(), 2u);
+        EXPECT_EQ(l.documento->paragrafi[0].segmenti[0].testo, "prima");
+        EXPECT_EQ(l.documento->paragrafi[1].segmenti[0].testo, "dopo");
+    }
+}
+
 TEST(RtfTabelle, BoundsRefuseWithTheirReason) {
     std::string annidate = "{\\rtf1 ";
     for (int l = 1; l <= rtf::TABELLE_ANNIDATE_MASSIME; ++l)
