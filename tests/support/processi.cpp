@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -75,6 +77,54 @@ std::string esegui_comando(const std::string& comando) {
     while ((n = fread(buffer.data(), 1, buffer.size(), p)) > 0) uscita.append(buffer.data(), n);
     pclose(p);
     return uscita;
+}
+
+EsitoLimitato esegui_limitato(const std::vector<std::string>& argomenti, std::size_t memoria, int secondi) {
+    EsitoLimitato esito;
+    std::vector<char*> argv;
+    for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int tubo[2];
+    if (argv.size() < 2 || pipe(tubo) != 0) return esito;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(tubo[0]);
+        close(tubo[1]);
+        return esito;
+    }
+    if (pid == 0) {
+        dup2(tubo[1], STDOUT_FILENO);
+        close(tubo[0]);
+        close(tubo[1]);
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit limite{memoria, memoria};
+        if (setrlimit(RLIMIT_DATA, &limite) != 0) _exit(126);
+#else
+        (void)memoria;
+#endif
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(tubo[1]);
+    using namespace std::chrono;
+    const auto scadenza = steady_clock::now() + seconds(secondi);
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const auto resta = duration_cast<milliseconds>(scadenza - steady_clock::now()).count();
+        if (resta <= 0) {
+            esito.fuori_tempo = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        pollfd pf{tubo[0], POLLIN, 0};
+        if (poll(&pf, 1, static_cast<int>(resta)) <= 0) continue;
+        const ssize_t n = read(tubo[0], buffer.data(), buffer.size());
+        if (n <= 0) break;  // the child closed its output: it has ended, or is about to
+        esito.uscita.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    close(tubo[0]);
+    esito.codice = attendi_processo(pid);
+    return esito;
 }
 
 AltraIstanza::AltraIstanza(const std::string& cartella, const std::string& azienda, bool esclusiva) {

@@ -23,6 +23,17 @@ bool strumento_presente(const char* nome);
 // Runs a shell command line and returns what it printed.
 std::string esegui_comando(const std::string& comando);
 
+// How a program run under limits ended.
+struct EsitoLimitato {
+    int codice = -1;           // its exit code, -1 when it did not exit normally (killed, or a signal)
+    bool fuori_tempo = false;  // killed at the time limit
+    std::string uscita;        // what it printed on standard output
+};
+// Runs a program (argv[0] is its path, no shell) with its data memory limited to `memoria` bytes (RLIMIT_DATA:
+// heap and private mappings), killed after `secondi`: a reader that expands past the limit fails in the child,
+// not in the test. Under AddressSanitizer, whose shadow memory the limit would refuse, only the time is limited.
+EsitoLimitato esegui_limitato(const std::vector<std::string>& argomenti, std::size_t memoria, int secondi);
+
 // Another running instance of the program on the same data directory: a child process that holds the
 // session lock of a company (shared, or exclusive as a whole-file operation does) until it is let go.
 class AltraIstanza {
