@@ -188,7 +188,7 @@ bool MCIF::controlla_intestatario() {
         item->setData(Qt::UserRole, q(riga.substr(riga.size() - LUNGHEZZA_CHIAVE_PARTITA)));
     }
     const std::string proposta = ultima_contropartita(ctx_, lato_, codice_intestatario_);
-    if (!proposta.empty()) text7->setText(q(proposta));
+    if (!proposta.empty()) contropartita_proposta->proponi({q(proposta)});
     return true;
 }
 
