@@ -130,6 +130,13 @@ TEST_F(CollectionForm, ItemsChosenFromTheListArePostedAndClosed) {
     ASSERT_EQ(f->List1->count(), 1);
     EXPECT_TRUE(f->List1->item(0)->text().startsWith("50 "));
     EXPECT_EQ(f->text7->text(), "Banca Popolare");
+    // A counter-account typed over the proposal stays when the customer field is left again.
+    f->text7->setFocus(Qt::TabFocusReason);
+    f->text7->selectAll();
+    QTest::keyClicks(f->text7, "Ricavi vendite");
+    lascia(f->text5);
+    lascia(f->text6);
+    EXPECT_EQ(f->text7->text(), "Ricavi vendite");
 }
 
 // Opening the due-date list makes room for it: on a laptop's screen the ten rows keep their height and the window
