@@ -17,6 +17,7 @@
 #include "postings/forms/coi_tasti.h"
 #include "postings/forms/incassi_avviati.h"
 #include "postings/forms/mcif.h"
+#include "postings/acconti.h"
 #include "postings/incassi.h"
 #include "support/istanza.h"
 
@@ -329,6 +330,66 @@ TEST_F(CollectionForm, AnItemCollectedElsewhereOrTypedTwiceIsAskedAboutFirst) {
         if (r.numero_documento == "100045") {
             EXPECT_EQ(r.riferimento_incasso, anno + "0314");
         } else if (r.numero_documento == "100046") {
+            EXPECT_EQ(r.riferimento_incasso, anno + "0315");
+        }
+    }
+}
+
+// An advance posted on another PC after this window listed the item rewrites the item's amount and due date. The
+// row chosen from the list still names that item: the save asks about the change first, and once confirmed closes
+// the item it names.
+TEST_F(CollectionForm, AnItemAnAdvanceChangedSinceItWasChosenIsAskedAboutFirst) {
+    note_credito("SCADNC2");
+    auto* f = test::apri_coi_tasti<MCIF>(w.get(), "sb7");
+    ASSERT_NE(f, nullptr);
+    scrivi(f->text5, "ROSSI SPA");
+    QTest::keyClick(f->text5, Qt::Key_C, Qt::AltModifier);  // "S&cadenzario"
+    ASSERT_EQ(QApplication::focusWidget(), f->List1);
+    QTest::keyClick(f->List1, Qt::Key_Down);
+    QTest::keyClick(f->List1, Qt::Key_Return);
+    ASSERT_EQ(f->nfatt[0]->text(), "45");
+    const std::string scadenza = f->dscad[0]->testo().toStdString();
+    scrivi(f->text7, "Banca Popolare");
+
+    test::IstanzaProva altro(amb.dir.dir());
+    core::MessaggiRegistrati messaggi_altro;
+    altro.ctx.messaggi = &messaggi_altro;
+    ASSERT_EQ(altro.scegli("Azienda di prova", anno), 0) << messaggi_altro.tutto();
+    postings::Acconto a;
+    static_cast<postings::Incasso&>(a) = {"14/03/" + anno, "7", "", "Incasso fattura", "ROSSI SPA",
+                                          core::Valuta::da_centesimi(30000), false, "Banca Popolare", {}, {}};
+    for (const postings::Partita& p : postings::voci_partite_aperte(altro.ctx, postings::lato_acconto_incasso(), rossi))
+        if (p.numero_documento == "100045") a.partita = p;
+    ASSERT_TRUE(a.partita);
+    a.residuo = postings::residuo_proposto(*a.partita, a.importo);
+    a.scadenza = "30/04/" + anno;
+    ASSERT_EQ(postings::registra_acconto(altro.ctx, postings::lato_acconto_incasso(), a).esito,
+              postings::EsitoIncasso::Registrato)
+        << messaggi_altro.tutto();
+
+    const std::string prima = archivi();
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    QTest::keyClick(f->text7, Qt::Key_R, Qt::AltModifier);  // "&Registra"
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "La scadenza del " + scadenza + " della fattura 45 del 01/02/" + anno +
+                  " è cambiata da quando è stata scelta: ora scade il 30/04/" + anno +
+                  " per 700,00.\nRegistrare comunque l'incasso?");
+    EXPECT_EQ(archivi(), prima);
+    EXPECT_EQ(f->nfatt[0]->text(), "45");
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::keyClick(f->command1, Qt::Key_R, Qt::AltModifier);  // where the refused save left the focus
+    EXPECT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(giornale().size(), 2u + 2u);
+    EXPECT_TRUE(f->nfatt[0]->text().isEmpty());
+    core::File<core::RecScadenzaClienteRd> sd;
+    ASSERT_EQ(core::apri_scadenze_clienti_rd(ctx, sd), core::STATO_OK);
+    for (const auto& r : sd.scorri()) {
+        if (r.numero_documento == "100045") {
             EXPECT_EQ(r.riferimento_incasso, anno + "0315");
         }
     }
