@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 #include "core/data.h"
 #include "core/store/file_dati.h"
@@ -19,6 +20,7 @@
 #include "postings/forms/mcif.h"
 #include "postings/acconti.h"
 #include "postings/incassi.h"
+#include "support/archivi_prova.h"
 #include "support/istanza.h"
 
 namespace {
@@ -43,6 +45,32 @@ protected:
         // The view takes a double click only on the item its press chose.
         QTest::mousePress(l->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // Another PC on the same data folder, with the demo company chosen there.
+    struct AltroPc {
+        test::IstanzaProva pc;
+        core::MessaggiRegistrati messaggi;
+        AltroPc(const std::string& dir, const std::string& anno) : pc(dir) {
+            pc.ctx.messaggi = &messaggi;
+            EXPECT_EQ(pc.scegli("Azienda di prova", anno), 0) << messaggi.tutto();
+        }
+    };
+    // Alt+R typed in `dove` with the question about the items answered `risposta`: exactly that question is shown.
+    std::string registra_rispondendo(QWidget* dove, int risposta) {
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {risposta};
+        QTest::keyClick(dove, Qt::Key_R, Qt::AltModifier);  // "&Registra"
+        EXPECT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        if (amb.messaggi.chiamate.empty()) return {};
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+        return amb.messaggi.chiamate[0].prompt;
+    }
+    // The closing date of each of the customer's items, by invoice number.
+    std::map<std::string, std::string> chiusure() {
+        std::map<std::string, std::string> m;
+        for (auto& [k, r] : test::tutti_i_record(ctx, core::SCADENZE_CLIENTI_RD))
+            m[r.numero_documento] = r.riferimento_incasso;
+        return m;
     }
     // The credit-note form of the due-date register, as a stand-in that notes the party it was given.
     std::vector<std::string> offerte;
@@ -291,25 +319,18 @@ TEST_F(CollectionForm, AnItemCollectedElsewhereOrTypedTwiceIsAskedAboutFirst) {
     QTest::keyClicks(f->dscad[2], f->dscad[1]->testo());
     scrivi(f->text7, "Banca Popolare");
 
-    test::IstanzaProva altro(amb.dir.dir());
-    core::MessaggiRegistrati messaggi_altro;
-    altro.ctx.messaggi = &messaggi_altro;
-    ASSERT_EQ(altro.scegli("Azienda di prova", anno), 0) << messaggi_altro.tutto();
+    AltroPc altro(amb.dir.dir(), anno);
+    ASSERT_FALSE(HasFailure());
     postings::Incasso g{"14/03/" + anno, "9", "14/03/" + anno, "Incasso fattura", "ROSSI SPA",
                         core::Valuta::da_centesimi(100000), false, "Banca Popolare", {}, {}};
     g.righe.resize(10);
     g.righe[0] = {"45", "01/02/" + anno, g.importo, "1.000,00", {}, "", f->dscad[0]->testo().toStdString()};
-    ASSERT_EQ(postings::registra_incasso(altro.ctx, postings::lato_incasso(), g).esito,
+    ASSERT_EQ(postings::registra_incasso(altro.pc.ctx, postings::lato_incasso(), g).esito,
               postings::EsitoIncasso::Registrato)
-        << messaggi_altro.tutto();
+        << altro.messaggi.tutto();
 
     const std::string prima = archivi();
-    amb.messaggi.azzera();
-    amb.messaggi.risposte = {core::RISPOSTA_NO};
-    QTest::keyClick(f->text7, Qt::Key_R, Qt::AltModifier);  // "&Registra"
-    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
-    const std::string domanda = amb.messaggi.chiamate[0].prompt;
-    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+    const std::string domanda = registra_rispondendo(f->text7, core::RISPOSTA_NO);
     EXPECT_NE(domanda.find("fattura 45 del 01/02/" + anno + " risulta già incassata il 14/03/" + anno),
               std::string::npos)
         << domanda;
@@ -318,21 +339,11 @@ TEST_F(CollectionForm, AnItemCollectedElsewhereOrTypedTwiceIsAskedAboutFirst) {
     EXPECT_EQ(f->nfatt[2]->text(), "46");
     EXPECT_EQ(f->text6->text(), "2.000,00");
 
-    amb.messaggi.azzera();
-    amb.messaggi.risposte = {core::RISPOSTA_SI};
-    QTest::keyClick(f->command1, Qt::Key_R, Qt::AltModifier);  // where the refused save left the focus
-    EXPECT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    registra_rispondendo(f->command1, core::RISPOSTA_SI);  // where the refused save left the focus
     EXPECT_EQ(giornale().size(), 2u + 4u);
     EXPECT_TRUE(f->nfatt[0]->text().isEmpty());
-    core::File<core::RecScadenzaClienteRd> sd;
-    ASSERT_EQ(core::apri_scadenze_clienti_rd(ctx, sd), core::STATO_OK);
-    for (const auto& r : sd.scorri()) {
-        if (r.numero_documento == "100045") {
-            EXPECT_EQ(r.riferimento_incasso, anno + "0314");
-        } else if (r.numero_documento == "100046") {
-            EXPECT_EQ(r.riferimento_incasso, anno + "0315");
-        }
-    }
+    EXPECT_EQ(chiusure()["100045"], anno + "0314");
+    EXPECT_EQ(chiusure()["100046"], anno + "0315");
 }
 
 // An advance posted on another PC after this window listed the item rewrites the item's amount and due date. The
@@ -351,48 +362,32 @@ TEST_F(CollectionForm, AnItemAnAdvanceChangedSinceItWasChosenIsAskedAboutFirst) 
     const std::string scadenza = f->dscad[0]->testo().toStdString();
     scrivi(f->text7, "Banca Popolare");
 
-    test::IstanzaProva altro(amb.dir.dir());
-    core::MessaggiRegistrati messaggi_altro;
-    altro.ctx.messaggi = &messaggi_altro;
-    ASSERT_EQ(altro.scegli("Azienda di prova", anno), 0) << messaggi_altro.tutto();
+    AltroPc altro(amb.dir.dir(), anno);
+    ASSERT_FALSE(HasFailure());
     postings::Acconto a;
     static_cast<postings::Incasso&>(a) = {"14/03/" + anno, "7", "", "Incasso fattura", "ROSSI SPA",
                                           core::Valuta::da_centesimi(30000), false, "Banca Popolare", {}, {}};
-    for (const postings::Partita& p : postings::voci_partite_aperte(altro.ctx, postings::lato_acconto_incasso(), rossi))
+    for (const postings::Partita& p : postings::voci_partite_aperte(altro.pc.ctx, postings::lato_acconto_incasso(), rossi))
         if (p.numero_documento == "100045") a.partita = p;
     ASSERT_TRUE(a.partita);
     a.residuo = postings::residuo_proposto(*a.partita, a.importo);
     a.scadenza = "30/04/" + anno;
-    ASSERT_EQ(postings::registra_acconto(altro.ctx, postings::lato_acconto_incasso(), a).esito,
+    ASSERT_EQ(postings::registra_acconto(altro.pc.ctx, postings::lato_acconto_incasso(), a).esito,
               postings::EsitoIncasso::Registrato)
-        << messaggi_altro.tutto();
+        << altro.messaggi.tutto();
 
     const std::string prima = archivi();
-    amb.messaggi.azzera();
-    amb.messaggi.risposte = {core::RISPOSTA_NO};
-    QTest::keyClick(f->text7, Qt::Key_R, Qt::AltModifier);  // "&Registra"
-    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
-    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+    EXPECT_EQ(registra_rispondendo(f->text7, core::RISPOSTA_NO),
               "La scadenza del " + scadenza + " della fattura 45 del 01/02/" + anno +
                   " è cambiata da quando è stata scelta: ora scade il 30/04/" + anno +
                   " per 700,00.\nRegistrare comunque l'incasso?");
     EXPECT_EQ(archivi(), prima);
     EXPECT_EQ(f->nfatt[0]->text(), "45");
 
-    amb.messaggi.azzera();
-    amb.messaggi.risposte = {core::RISPOSTA_SI};
-    QTest::keyClick(f->command1, Qt::Key_R, Qt::AltModifier);  // where the refused save left the focus
-    EXPECT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    registra_rispondendo(f->command1, core::RISPOSTA_SI);  // where the refused save left the focus
     EXPECT_EQ(giornale().size(), 2u + 2u);
     EXPECT_TRUE(f->nfatt[0]->text().isEmpty());
-    core::File<core::RecScadenzaClienteRd> sd;
-    ASSERT_EQ(core::apri_scadenze_clienti_rd(ctx, sd), core::STATO_OK);
-    for (const auto& r : sd.scorri()) {
-        if (r.numero_documento == "100045") {
-            EXPECT_EQ(r.riferimento_incasso, anno + "0315");
-        }
-    }
+    EXPECT_EQ(chiusure()["100045"], anno + "0315");
 }
 
 TEST_F(CollectionForm, WrongInputIsRefusedWhereItIsTyped) {
