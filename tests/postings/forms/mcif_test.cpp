@@ -46,6 +46,18 @@ protected:
         QTest::mousePress(l->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, r.center());
     }
+    // The collection window opened by keys, ROSSI SPA typed and the list of its three open items opened with
+    // "S&cadenzario"; null when a step failed.
+    MCIF* elenco_rossi() {
+        note_credito("SCADNC2");
+        auto* f = test::apri_coi_tasti<MCIF>(w.get(), "sb7");
+        if (!f) return nullptr;
+        scrivi(f->text5, "ROSSI SPA");
+        QTest::keyClick(f->text5, Qt::Key_C, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), f->List1);
+        EXPECT_EQ(f->List1->count(), 3);
+        return HasFailure() ? nullptr : f;
+    }
     // Another PC on the same data folder, with the demo company chosen there.
     struct AltroPc {
         test::IstanzaProva pc;
@@ -300,13 +312,8 @@ TEST_F(CollectionForm, AnOpenItemIsPaidOnceAndACreditNoteChoosesNothing) {
 // own: the save names both, with the day 45 was collected, before storing anything. "No" stores nothing and keeps
 // what was typed; "Sì" posts it all, 45 keeping the other PC's closing.
 TEST_F(CollectionForm, AnItemCollectedElsewhereOrTypedTwiceIsAskedAboutFirst) {
-    note_credito("SCADNC2");
-    auto* f = test::apri_coi_tasti<MCIF>(w.get(), "sb7");
+    MCIF* f = elenco_rossi();
     ASSERT_NE(f, nullptr);
-    scrivi(f->text5, "ROSSI SPA");
-    QTest::keyClick(f->text5, Qt::Key_C, Qt::AltModifier);  // "S&cadenzario"
-    ASSERT_EQ(QApplication::focusWidget(), f->List1);
-    ASSERT_EQ(f->List1->count(), 3);
     for (int i = 0; i < 2; ++i) {
         QTest::keyClick(f->List1, Qt::Key_Down);
         QTest::keyClick(f->List1, Qt::Key_Return);
@@ -350,12 +357,8 @@ TEST_F(CollectionForm, AnItemCollectedElsewhereOrTypedTwiceIsAskedAboutFirst) {
 // row chosen from the list still names that item: the save asks about the change first, and once confirmed closes
 // the item it names.
 TEST_F(CollectionForm, AnItemAnAdvanceChangedSinceItWasChosenIsAskedAboutFirst) {
-    note_credito("SCADNC2");
-    auto* f = test::apri_coi_tasti<MCIF>(w.get(), "sb7");
+    MCIF* f = elenco_rossi();
     ASSERT_NE(f, nullptr);
-    scrivi(f->text5, "ROSSI SPA");
-    QTest::keyClick(f->text5, Qt::Key_C, Qt::AltModifier);  // "S&cadenzario"
-    ASSERT_EQ(QApplication::focusWidget(), f->List1);
     QTest::keyClick(f->List1, Qt::Key_Down);
     QTest::keyClick(f->List1, Qt::Key_Return);
     ASSERT_EQ(f->nfatt[0]->text(), "45");
