@@ -78,8 +78,8 @@ struct Partita {
 
 // An item that a posting would pay again: closed already (by another posting, maybe on another PC since the form
 // listed it), changed since a row chose it (an advance posted meanwhile), or named by more than one row of the
-// posting. The save says so before anything is stored and posts
-// it only once the user has confirmed it as it stands.
+// posting. The save says so before anything is stored and posts it only once the user has confirmed it as it
+// stands.
 struct AvvisoPartita {
     Partita partita;         // as read inside the save's unit of work
     std::vector<int> righe;  // the rows naming it (from 0); none for an advance
