@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <set>
 
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
@@ -111,6 +112,31 @@ bool stessa_partita(const Lato& lato, const Partita& p, const RigaIncasso& r) {
                                      : p.numero_documento == r.nfatt;
     return numero && p.data_documento == data_a_chiave(data_riga(r.dfatt)) &&
            p.data_scadenza == data_a_chiave(data_riga(r.dscad));
+}
+
+// The item chosen into row `r` from the list, while the row still shows it; typed over, the row is a typed one.
+const Partita* scelta_mostrata(const Lato& lato, const RigaIncasso& r) {
+    return r.scelta && stessa_partita(lato, *r.scelta, r) ? &*r.scelta : nullptr;
+}
+
+// Whether row `r` names item `p`; `chiavi` holds the keys of the party's items. A row chosen from the list names
+// its item by key; a typed row, or one whose item has gone (a revised invoice makes its items anew), by number,
+// invoice date and due date.
+bool nomina(const Lato& lato, const Partita& p, const RigaIncasso& r, const std::set<std::string>& chiavi) {
+    const Partita* scelta = scelta_mostrata(lato, r);
+    if (scelta && chiavi.count(scelta->chiave)) return p.chiave == scelta->chiave;
+    return stessa_partita(lato, p, r);
+}
+
+// The party's items in the side's due-date file, in party order, each with its record; the scan's status.
+template <class R>
+int voci_parte(File<R>& h, const std::string& codice_parte, std::vector<std::pair<Partita, R>>& voci) {
+    auto scansione = h.scorri_da(codice_parte, Scadenze<R>::per_parte);
+    for (const R& r : scansione) {
+        if (Scadenze<R>::parte(r) != codice_parte) break;
+        voci.push_back({partita(h.chiave_record(), r), r});
+    }
+    return scansione.stato();
 }
 
 ErroreIncasso errore(std::string messaggio, std::string titolo, CampoIncasso campo, int riga = -1) {
@@ -393,23 +419,21 @@ int salda_scadenze(Contesto& ctx, const Lato& lato, const std::string& codice_pa
         File<R> h;
         int s = apri_in_unita(ctx, lato, h, segnala);
         if (s != STATO_OK) return s;
-        // The items to close are gathered first: rewriting while the scan runs would move it.
-        std::vector<std::pair<std::string, R>> da_chiudere;
-        auto scansione = h.scorri_da(codice_parte, Scadenze<R>::per_parte);
-        for (const R& r : scansione) {
-            if (Scadenze<R>::parte(r) != codice_parte) break;
-            Partita p = partita(h.chiave_record(), r);
-            if (!p.aperta) continue;
-            if (std::any_of(righe.begin(), righe.end(), [&](const RigaIncasso& x) { return stessa_partita(lato, p, x); }))
-                da_chiudere.push_back({p.chiave, r});
+        // The items are gathered first: rewriting while the scan runs would move it.
+        std::vector<std::pair<Partita, R>> voci;
+        s = voci_parte(h, codice_parte, voci);
+        if (s != STATO_OK) {
+            segnala.errore_archivio(s, OP_LETTURA_DATI, lato.archivio_scadenze, lato.pos_scadenza);
+            return s;
         }
-        if (scansione.stato() != STATO_OK) {
-            segnala.errore_archivio(scansione.stato(), OP_LETTURA_DATI, lato.archivio_scadenze, lato.pos_scadenza);
-            return scansione.stato();
-        }
-        for (auto& [chiave, r] : da_chiudere) {
+        std::set<std::string> chiavi;
+        for (const auto& v : voci) chiavi.insert(v.first.chiave);
+        for (auto& [p, r] : voci) {
+            if (!p.aperta ||
+                std::none_of(righe.begin(), righe.end(), [&](const RigaIncasso& x) { return nomina(lato, p, x, chiavi); }))
+                continue;
             Scadenze<R>::riferimento(r) = data_registrazione;
-            s = h.scrivi(chiave, r, AGGIORNA);
+            s = h.scrivi(p.chiave, r, AGGIORNA);
             if (s != STATO_OK) {
                 segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, lato.archivio_scadenze, lato.pos_scadenza);
                 return s;
@@ -425,17 +449,19 @@ int partite_da_confermare(Contesto& ctx, const Lato& lato, const std::string& co
     avvisi.clear();
     return sul_file(lato, [&]<class R>(R) -> int {
         File<R> h;
-        const int s = apri_in_unita(ctx, lato, h, segnala);
+        int s = apri_in_unita(ctx, lato, h, segnala);
         if (s != STATO_OK) return s;
-        std::vector<AvvisoPartita> voci;  // every item of the party, with its closing
-        auto scansione = h.scorri_da(codice_parte, Scadenze<R>::per_parte);
-        for (const R& r : scansione) {
-            if (Scadenze<R>::parte(r) != codice_parte) break;
-            voci.push_back({partita(h.chiave_record(), r), {}});
+        std::vector<std::pair<Partita, R>> lette;
+        s = voci_parte(h, codice_parte, lette);
+        if (s != STATO_OK) {
+            segnala.errore_archivio(s, OP_LETTURA_DATI, lato.archivio_scadenze, lato.pos_scadenza);
+            return s;
         }
-        if (scansione.stato() != STATO_OK) {
-            segnala.errore_archivio(scansione.stato(), OP_LETTURA_DATI, lato.archivio_scadenze, lato.pos_scadenza);
-            return scansione.stato();
+        std::vector<AvvisoPartita> voci;  // every item of the party, with its closing
+        std::set<std::string> chiavi;
+        for (const auto& v : lette) {
+            voci.push_back({v.first, {}, {}});
+            chiavi.insert(v.first.chiave);
         }
         // An open item before a closed one, the latest closing of several: the one the row is about.
         auto prima = [](const AvvisoPartita& a, const AvvisoPartita& b) {
@@ -443,14 +469,21 @@ int partite_da_confermare(Contesto& ctx, const Lato& lato, const std::string& co
             return a.partita.chiusa_il > b.partita.chiusa_il;
         };
         for (std::size_t i = 0; i < righe.size(); ++i) {
-            if (righe[i].impfatt.zero()) continue;  // pays nothing
+            const RigaIncasso& r = righe[i];
+            if (r.impfatt.zero()) continue;  // pays nothing
             AvvisoPartita* nominata = nullptr;
             for (AvvisoPartita& v : voci)
-                if (stessa_partita(lato, v.partita, righe[i]) && (!nominata || prima(v, *nominata))) nominata = &v;
-            if (nominata) nominata->righe.push_back(static_cast<int>(i));
+                if (nomina(lato, v.partita, r, chiavi) && (!nominata || prima(v, *nominata))) nominata = &v;
+            if (!nominata) continue;
+            nominata->righe.push_back(static_cast<int>(i));
+            const Partita& ora = nominata->partita;
+            const Partita* scelta = scelta_mostrata(lato, r);
+            if (scelta && (ora.importo != scelta->importo || ora.data_scadenza != scelta->data_scadenza))
+                nominata->scelta = *scelta;
         }
         for (AvvisoPartita& v : voci)
-            if (!v.righe.empty() && (!v.partita.aperta || v.righe.size() > 1)) avvisi.push_back(std::move(v));
+            if (!v.righe.empty() && (!v.partita.aperta || v.scelta || v.righe.size() > 1))
+                avvisi.push_back(std::move(v));
         std::sort(avvisi.begin(), avvisi.end(),
                   [](const AvvisoPartita& a, const AvvisoPartita& b) { return a.righe.front() < b.righe.front(); });
         return STATO_OK;
@@ -469,11 +502,15 @@ std::string domanda_avvisi(const Lato& lato, const std::vector<AvvisoPartita>& a
     std::string t;
     for (const AvvisoPartita& a : avvisi) {
         const Partita& p = a.partita;
-        t += "La scadenza del " + data(p.data_scadenza) + " della fattura " +
+        const bool cambiata = p.aperta && a.scelta;
+        t += "La scadenza del " + data(cambiata ? a.scelta->data_scadenza : p.data_scadenza) + " della fattura " +
              numero_mostrato(lato, p.numero_documento) + " del " + data(p.data_documento);
         if (!p.aperta) t += std::string(" risulta già ") + fatto + " il " + data(p.chiusa_il);
+        if (cambiata)
+            t += " è cambiata da quando è stata scelta: ora scade il " + data(p.data_scadenza) + " per " +
+                 p.importo.formatta();
         if (a.righe.size() > 1) {
-            t += p.aperta ? " è" : " ed è";
+            t += p.aperta && !cambiata ? " è" : " ed è";
             t += " nelle righe ";
             for (std::size_t i = 0; i < a.righe.size(); ++i) {
                 if (i > 0) t += i + 1 == a.righe.size() ? " e " : ", ";

@@ -77,11 +77,14 @@ struct Partita {
 };
 
 // An item that a posting would pay again: closed already (by another posting, maybe on another PC since the form
-// listed it), or named by more than one row of the posting. The save says so before anything is stored and posts
-// it only once the user has confirmed it as it stands.
+// listed it), changed since a row chose it (an advance posted meanwhile), or named by more than one row of the
+// posting. The save says so before anything is stored and posts it only once the user has confirmed it as it
+// stands.
 struct AvvisoPartita {
     Partita partita;         // as read inside the save's unit of work
     std::vector<int> righe;  // the rows naming it (from 0); none for an advance
+    // The item as a row chose it from the list, when its amount or due date has changed since (an advance).
+    std::optional<Partita> scelta = std::nullopt;
     bool operator==(const AvvisoPartita&) const = default;
 };
 
@@ -117,6 +120,9 @@ struct RigaIncasso {
     core::Valuta abbuono;
     std::string testo_abbuono;
     std::string dscad;
+    // The item chosen from the list into this row, as read then. While the row still shows it, the row names that
+    // item by its key, which an advance (rewriting amount and due date) leaves alone.
+    std::optional<Partita> scelta = std::nullopt;
 };
 
 struct Incasso {

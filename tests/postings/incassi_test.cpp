@@ -334,6 +334,45 @@ TEST_F(Collections, AnItemPaidAgainIsAskedAboutBeforeAnythingIsStored) {
     EXPECT_EQ(sd["00000012"].riferimento_incasso, "20240315");
 }
 
+// A row chosen from the list names its item by key while it shows it: an advance rewriting the item's amount and
+// due date since is asked about, and the item is closed once confirmed. A row typed over after the choice names
+// the item it shows.
+TEST_F(Collections, ARowChosenFromTheListNamesItsItemByKey) {
+    std::optional<Partita> p45, p46;
+    for (const Partita& p : voci_partite_aperte(ctx, lato_incasso(), rossi))
+        (p.numero_documento == "100045" ? p45 : p46) = p;
+    ASSERT_TRUE(p45 && p46 && p46->numero_documento == "100046");
+    {
+        core::Segnalazioni s;
+        core::UnitaDiLavoro u(ctx.hnd_pr);
+        ASSERT_EQ(lascia_residuo(ctx, lato_incasso(), *p45, euro("700"), "20240430", s), core::STATO_OK);
+        ASSERT_EQ(u.conferma(), core::STATO_OK);
+    }
+    Incasso f = movimento(lato_incasso(), "ROSSI SPA", "1000");
+    f.righe[0] = riga("45", "01/02/2024", "1000", "", "29/02/2024");
+    f.righe[0].scelta = p45;
+    const std::string prima = archivi();
+    auto r = registra_incasso(ctx, lato_incasso(), f);
+    EXPECT_EQ(r.esito, EsitoIncasso::DaConfermare);
+    EXPECT_EQ(domanda_avvisi(lato_incasso(), r.avvisi),
+              "La scadenza del 29/02/2024 della fattura 45 del 01/02/2024 è cambiata da quando è stata scelta: ora "
+              "scade il 30/04/2024 per 700,00.\nRegistrare comunque l'incasso?");
+    EXPECT_EQ(archivi(), prima);
+    f.confermati = r.avvisi;
+    r = registra_incasso(ctx, lato_incasso(), f);
+    ASSERT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    EXPECT_EQ(per_chiave(core::SCADENZE_CLIENTI_RD)[p45->chiave].riferimento_incasso, "20240315");
+
+    // Chosen as 45, then typed over as 46: the row names 46.
+    Incasso g = movimento(lato_incasso(), "ROSSI SPA", "500");
+    g.numero = "124";
+    g.righe[0] = riga("46", "05/02/2024", "500", "", "29/02/2024");
+    g.righe[0].scelta = p45;
+    r = registra_incasso(ctx, lato_incasso(), g);
+    ASSERT_EQ(r.esito, EsitoIncasso::Registrato) << domanda_avvisi(lato_incasso(), r.avvisi);
+    EXPECT_EQ(per_chiave(core::SCADENZE_CLIENTI_RD)[p46->chiave].riferimento_incasso, "20240315");
+}
+
 TEST_F(Collections, RefusedPostingsWriteNothing) {
     auto a_beep = [](CampoIncasso c, int riga = -1) { return ErroreIncasso{{}, {}, c, riga}; };
     struct Caso {

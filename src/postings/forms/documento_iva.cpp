@@ -75,6 +75,8 @@ bool ModuloDocumentoIva::controlla_intestatario() {
         ctx_.beep();
         return false;
     }
+    if (voce->codice == parte_accettata_) return true;
+    parte_accettata_ = voce->codice;
     intestatario_accettato(*voce);
     return true;
 }
@@ -85,6 +87,7 @@ void ModuloDocumentoIva::svuota() {
     text2->clear();
     text3->svuota();
     text5->clear();
+    parte_accettata_.clear();
     righe->svuota();
 }
 

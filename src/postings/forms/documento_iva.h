@@ -63,7 +63,8 @@ protected:
 
     // After the registration date was accepted on leaving it.
     virtual void data_registrazione_accettata() {}
-    // After the party (or cash account) was accepted on leaving text5.
+    // After another party (or cash account) than the last one was accepted on leaving text5: leaving it
+    // unchanged proposes nothing again.
     virtual void intestatario_accettato(const accounts::VoceTrovata& voce);
     // Empties the fields for the next document: number, document date, party and rows (with the total).
     virtual void svuota();
@@ -113,6 +114,8 @@ private:
     bool controlla_intestatario();
 
     std::string intestatario_;
+    // The chart code of the party last accepted in text5; empty on a new document.
+    std::string parte_accettata_;
     bool proponi_immagine_;
 };
 

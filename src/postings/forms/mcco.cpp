@@ -17,6 +17,7 @@
 #include "core/store/store.h"
 #include "journal/movimento_generico.h"
 #include "postings/comuni.h"
+#include "postings/forms/proposta.h"
 
 namespace postings::forms {
 
@@ -59,6 +60,7 @@ mcco::mcco(core::Contesto& ctx, bool revisione, QWidget* parent)
                           .scorporo = [this] { return Check1->isChecked(); }});
 
     core::forms::controlla_all_uscita(text2, [this] { return controlla_numero(); });
+    cassa_proposta_ = new CampiProposti(this, {text5});
 
     command1 = core::forms::pulsante(this, "&Registra", "command1");
     command4 = core::forms::pulsante(this, revisione_ ? "&Elimina" : "&Annulla", "command4");
@@ -98,17 +100,19 @@ void mcco::data_registrazione_accettata() {
     if (!revisione_) proponi_ultimi_conti();
 }
 
-// The accounts and code of the last receipts, every time the date is accepted; a chart entry gone since leaves
-// its field as it is.
+// The accounts and code of the last receipts, each time the date is accepted, into the fields that hold nothing
+// of the user's; a chart entry gone since leaves its field as it is.
 void mcco::proponi_ultimi_conti() {
     core::RecUltimeRighe u;
     if (leggi_ultime_righe(ctx_, ULTIME_CORRISPETTIVI, PARTE_ULTIME_CORRISPETTIVI, u) != core::STATO_OK) return;
-    core::RecPianoConti voce;
-    if (!u.ultimo_conto_cassa.empty() && ctx_.hnd_pc.leggi_uguale(u.ultimo_conto_cassa, voce) == core::STATO_OK)
-        text5->setText(QString::fromStdString(voce.descrizione));
-    if (!u.ultima_contropartita.empty() && ctx_.hnd_pc.leggi_uguale(u.ultima_contropartita, voce) == core::STATO_OK)
-        righe->controp[0]->setText(QString::fromStdString(voce.descrizione));
-    righe->codiva[0]->setText(QString::fromStdString(u.ultimo_codice_iva));
+    auto descrizione = [this](const std::string& codice, const QString& altrimenti) {
+        core::RecPianoConti voce;
+        if (codice.empty() || ctx_.hnd_pc.leggi_uguale(codice, voce) != core::STATO_OK) return altrimenti;
+        return QString::fromStdString(voce.descrizione);
+    };
+    cassa_proposta_->proponi({descrizione(u.ultimo_conto_cassa, text5->text())});
+    righe->proponi_prima_riga(descrizione(u.ultima_contropartita, righe->controp[0]->text()),
+                              QString::fromStdString(u.ultimo_codice_iva));
 }
 
 void mcco::proponi_numero() {

@@ -1,7 +1,8 @@
 #pragma once
 // mcco, "Registrazione corrispettivo": one day's takings of a VAT register section, up to nine rows, the VAT
 // split out of gross amounts while "Scorporo Iva " is ticked. After each save the form is ready for the next
-// day with the same date, description and section; leaving the date proposes the last receipts' accounts.
+// day with the same date, description and section; leaving the date proposes the last receipts' accounts into
+// the fields that hold nothing of the user's.
 // mcco2 shows a posted day with the same fields for its revision.
 #include <QWidget>
 
@@ -57,6 +58,7 @@ private:
     std::string serie_registro_;
     int32_t ultimo_protocollo_letto_ = 0;
     int32_t contatore_appoggio_ = 0;
+    CampiProposti* cassa_proposta_ = nullptr;  // text5
 };
 
 // mcco2, "Revisione corrispettivo": the receipts posted as ctx.numero_registrazione_revisione shown for correction.

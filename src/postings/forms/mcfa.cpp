@@ -136,6 +136,7 @@ bool ModuloAcquisto::controlla_protocollo() {
 }
 
 void ModuloAcquisto::intestatario_accettato(const accounts::VoceTrovata& voce) {
+    if (revisione_) return;  // the rows stay as loaded
     righe->proponi_prima_riga(ULTIME_FATTURA_ACQUISTO, voce.codice);
 }
 

@@ -61,8 +61,8 @@ protected:
     void prepara_revisione(QCheckBox* scadenze);
     virtual QWidget* campo(CampoAcquisto c, int riga) const;
     void svuota() override;
-    // Row 1 as on the supplier's last invoice; its VAT is computed when its code is left. A form may first take
-    // more from the supplier.
+    // Row 1 as on the supplier's last invoice, while row 1 holds nothing of the user's (not in a revision). A form
+    // may first take more from the supplier.
     void intestatario_accettato(const accounts::VoceTrovata& voce) override;
 
     TipoAcquisto tipo_;

@@ -32,7 +32,8 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent) : QWidget(parent), ctx_(ctx), lato_(lato) {
+MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), lato_(lato), scelte_(static_cast<std::size_t>(lato.righe)) {
     setObjectName(lato_.nome_form);
     setWindowTitle(lato_.titolo);
     const bool rivede = lato_.revisione;
@@ -188,7 +189,7 @@ bool MCIF::controlla_intestatario() {
         item->setData(Qt::UserRole, q(riga.substr(riga.size() - LUNGHEZZA_CHIAVE_PARTITA)));
     }
     const std::string proposta = ultima_contropartita(ctx_, lato_, codice_intestatario_);
-    if (!proposta.empty()) text7->setText(q(proposta));
+    if (!proposta.empty()) contropartita_proposta->proponi({q(proposta)});
     return true;
 }
 
@@ -216,6 +217,7 @@ void MCIF::scegli_partita_aperta(QListWidgetItem* riga) {
     dfatt[i]->imposta_testo(q(core::formatta_data(core::chiave_a_data(p.data_documento))));
     impfatt[i]->imposta_valore(p.importo);
     if (!dscad.empty()) dscad[i]->imposta_testo(q(core::formatta_data(core::chiave_a_data(p.data_scadenza))));
+    scelte_[i] = p;
     ricalcola_totale();
 }
 
@@ -231,6 +233,7 @@ Incasso MCIF::incasso() const {
         r.abbuono = abbuono[i]->valore();
         r.testo_abbuono = abbuono[i]->text().toStdString();
         if (!dscad.empty()) r.dscad = dscad[i]->svuotata() ? std::string{} : dscad[i]->testo().toStdString();
+        r.scelta = scelte_[static_cast<std::size_t>(i)];
         f.righe.push_back(std::move(r));
     }
     return f;
@@ -336,6 +339,7 @@ void MCIF::svuota() {
         abbuono[i]->azzera();
         if (!dscad.empty()) dscad[i]->svuota();
     }
+    scelte_.assign(scelte_.size(), std::nullopt);
     codice_intestatario_.clear();
     List1->clear();
     List1->hide();

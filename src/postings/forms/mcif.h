@@ -71,6 +71,8 @@ private:
     core::Contesto& ctx_;
     const Lato& lato_;
     std::string codice_intestatario_;
+    // The item chosen from the list into each row, as read then; the save names it by its key.
+    std::vector<std::optional<Partita>> scelte_;
     IncassoRegistrato originale_;
     bool caricata_ = false;
 };

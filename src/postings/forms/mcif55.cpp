@@ -69,6 +69,7 @@ MCIF55::MCIF55(core::Contesto& ctx, const LatoDifferito& lato, QWidget* parent)
     text7->setObjectName("text7");
     text7->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
     text7->imposta_seleziona_contenuto();
+    contropartita_proposta_ = new CampiProposti(this, {text7});
     // On the payment side F9 brings the most-used accounts into an emptied counter-account.
     if (!lato_.incasso) text7->imposta_conti_frequenti(core::forms::ContiFrequenti::svuota_e_apri);
     // The total follows the chosen items; typing into it would post a sum no item justifies.
@@ -148,7 +149,7 @@ bool MCIF55::controlla_intestatario() {
     if (codice.empty()) return true;
     codice_cliente_ = codice;
     const std::string proposta = ultima_contropartita(ctx_, lato_.partite(), codice_cliente_);
-    if (!proposta.empty()) text7->setText(q(proposta));
+    if (!proposta.empty()) contropartita_proposta_->proponi({q(proposta)});
     elenca();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "core/contesto.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "postings/forms/proposta.h"
 #include "postings/iva_differita.h"
 
 class QCheckBox;
@@ -50,6 +51,7 @@ private:
     core::Contesto& ctx_;
     const LatoDifferito& lato_;
     std::string codice_cliente_;
+    CampiProposti* contropartita_proposta_;  // text7: the party's last counter-account, where none is typed
 };
 
 class MCPF55 : public MCIF55 {

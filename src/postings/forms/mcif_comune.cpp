@@ -72,6 +72,7 @@ TestataIncasso crea_testata(core::Contesto& ctx, const Lato& lato, QWidget* form
     t.text7->setObjectName("text7");
     t.text7->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
     t.text7->imposta_seleziona_contenuto();
+    t.contropartita_proposta = new CampiProposti(form, {t.text7});
 
     core::forms::controlla_all_uscita(t.Text1, [&ctx, Text1 = t.Text1] {
         if (Text1->intatta()) Text1->imposta_testo(QString::fromStdString(ctx.data_oggi));

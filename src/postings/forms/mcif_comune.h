@@ -9,6 +9,7 @@
 #include "core/contesto.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "postings/forms/proposta.h"
 #include "postings/incassi.h"
 
 class QGridLayout;
@@ -27,6 +28,7 @@ struct TestataIncasso {
     core::forms::CampoConto* text5;    // customer or supplier
     core::forms::CampoImporto* text6;  // amount collected or paid
     core::forms::CampoConto* text7;    // counter-account
+    CampiProposti* contropartita_proposta;  // text7: the party's last counter-account goes only where none is typed
 };
 
 // The header as the save reads it.

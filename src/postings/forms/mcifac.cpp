@@ -106,7 +106,7 @@ bool MCIFAC::controlla_intestatario() {
     codice_intestatario_ = *codice;
     elenca_partite();
     const std::string proposta = ultima_contropartita(ctx_, lato_, codice_intestatario_);
-    if (!proposta.empty()) text7->setText(q(proposta));
+    if (!proposta.empty()) contropartita_proposta->proponi({q(proposta)});
     return true;
 }
 

@@ -106,6 +106,7 @@ RigheIva::RigheIva(core::Contesto& ctx, QWidget* modulo, core::forms::CampoImpor
         griglia->addWidget(cod, i + 1, 2);
         griglia->addWidget(iva, i + 1, 3);
     }
+    prima_riga_ = new CampiProposti(this, {controp[0], codiva[0]});
     // Locking a cell sends it events: the filter goes on only once every row it walks is there.
     for (int i = 0; i < opzioni_.righe; ++i) {
         imponibile[i]->installEventFilter(this);
@@ -137,12 +138,12 @@ bool RigheIva::eventFilter(QObject* o, QEvent* e) {
         if ((o == importoiva[i] || o == imponibile[i]) && e->type() == QEvent::FocusOut) {
             QTimer::singleShot(0, this, [this] { ricalcola_totale(); });
             // The VAT code is passed after the taxable amount, so that leaving it computes the VAT; not when
-            // another window (a message, a menu, a pop-up) takes the focus.
+            // another window (a message, a menu, a pop-up) takes the focus, nor on Shift+Tab, which goes back.
             const auto motivo = static_cast<QFocusEvent*>(e)->reason();
             const bool al_codice =
-                opzioni_.sempre_al_codice
-                    ? motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason
-                    : motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::OtherFocusReason;
+                motivo != Qt::BacktabFocusReason &&
+                (opzioni_.sempre_al_codice ? motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason
+                                           : motivo == Qt::TabFocusReason || motivo == Qt::OtherFocusReason);
             if (o == imponibile[i] && al_codice)
                 QTimer::singleShot(0, this, [this, i] { codiva[i]->setFocus(Qt::OtherFocusReason); });
         }
@@ -247,8 +248,17 @@ void RigheIva::proponi_prima_riga(const std::string& tipo, const std::string& co
     if (ultime.ultima_contropartita.empty() ||
         ctx_.hnd_pc.leggi_uguale(ultime.ultima_contropartita, conto) != core::STATO_OK)
         return;
-    controp[0]->setText(QString::fromStdString(conto.descrizione));
-    codiva[0]->setText(QString::fromStdString(ultime.ultimo_codice_iva));
+    proponi_prima_riga(QString::fromStdString(conto.descrizione), QString::fromStdString(ultime.ultimo_codice_iva));
+}
+
+void RigheIva::proponi_prima_riga(const QString& contropartita, const QString& codice) {
+    const QString prima = codiva[0]->text();
+    if (!prima_riga_->proponi({contropartita, codice}) || codice == prima) return;
+    // A code the rates no longer take leaves no VAT of another code behind.
+    if (!calcola_iva_riga(0)) {
+        importoiva[0]->azzera();
+        ricalcola_totale();
+    }
 }
 
 bool RigheIva::controlla_contropartita(int i) {

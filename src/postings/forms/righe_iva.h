@@ -13,6 +13,7 @@
 #include "core/contesto.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "postings/forms/proposta.h"
 #include "postings/vendite.h"
 
 class QGridLayout;
@@ -70,8 +71,11 @@ public:
     void ricalcola_totale();
     void blocca_iva(int i);
     void sblocca_iva(int i);
-    // Row 0 from the party's last document of that type ("nx"): its counter-account and VAT code.
+    // Row 0 from the party's last document of that type ("nx"): its counter-account and VAT code, only while
+    // row 0 holds neither a counter-account nor a code of the user's (see CampiProposti).
     void proponi_prima_riga(const std::string& tipo, const std::string& codice_parte);
+    // The same with the values given; a code that changes gives the row its VAT, as leaving the code does.
+    void proponi_prima_riga(const QString& contropartita, const QString& codice);
 
     // The cell a save's refusal names, for any form's field enum with `controp`, `imponibile`, `codiva`.
     template <class Campo>
@@ -93,6 +97,7 @@ private:
     core::Contesto& ctx_;
     core::forms::CampoImporto* totale_;
     OpzioniRigheIva opzioni_;
+    CampiProposti* prima_riga_ = nullptr;
     // The gross amount each row was split from and the taxable part it left, so that leaving the code again
     // splits the gross, not its taxable part.
     struct Lordo {

@@ -130,6 +130,14 @@ TEST_F(ReceiptsForm, TypedDayIsSplitPostedAndItsAccountsProposedNextTime) {
     EXPECT_EQ(f->text5->text(), "Cassa");
     EXPECT_EQ(f->righe->controp[0]->text(), "Ricavi vendite");
     EXPECT_EQ(f->righe->codiva[0]->text(), "22");
+
+    // What the user typed over the proposal stays when the date is left again.
+    riga(f, 0, "Ricavi vendite", "110", "10");
+    EXPECT_EQ(f->righe->importoiva[0]->text(), "10,00");
+    esci(f->Text1);
+    esci(f->text7);
+    EXPECT_EQ(f->righe->codiva[0]->text(), "10");
+    EXPECT_EQ(f->righe->importoiva[0]->text(), "10,00");
 }
 
 TEST_F(ReceiptsForm, FieldChecksRefuseWithTheirMessageOrBeep) {

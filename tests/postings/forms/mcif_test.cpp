@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 #include "core/data.h"
 #include "core/store/file_dati.h"
@@ -17,7 +18,9 @@
 #include "postings/forms/coi_tasti.h"
 #include "postings/forms/incassi_avviati.h"
 #include "postings/forms/mcif.h"
+#include "postings/acconti.h"
 #include "postings/incassi.h"
+#include "support/archivi_prova.h"
 #include "support/istanza.h"
 
 namespace {
@@ -42,6 +45,44 @@ protected:
         // The view takes a double click only on the item its press chose.
         QTest::mousePress(l->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // The collection window opened by keys, ROSSI SPA typed and the list of its three open items opened with
+    // "S&cadenzario"; null when a step failed.
+    MCIF* elenco_rossi() {
+        note_credito("SCADNC2");
+        auto* f = test::apri_coi_tasti<MCIF>(w.get(), "sb7");
+        if (!f) return nullptr;
+        scrivi(f->text5, "ROSSI SPA");
+        QTest::keyClick(f->text5, Qt::Key_C, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), f->List1);
+        EXPECT_EQ(f->List1->count(), 3);
+        return HasFailure() ? nullptr : f;
+    }
+    // Another PC on the same data folder, with the demo company chosen there.
+    struct AltroPc {
+        test::IstanzaProva pc;
+        core::MessaggiRegistrati messaggi;
+        AltroPc(const std::string& dir, const std::string& anno) : pc(dir) {
+            pc.ctx.messaggi = &messaggi;
+            EXPECT_EQ(pc.scegli("Azienda di prova", anno), 0) << messaggi.tutto();
+        }
+    };
+    // Alt+R typed in `dove` with the question about the items answered `risposta`: exactly that question is shown.
+    std::string registra_rispondendo(QWidget* dove, int risposta) {
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {risposta};
+        QTest::keyClick(dove, Qt::Key_R, Qt::AltModifier);  // "&Registra"
+        EXPECT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        if (amb.messaggi.chiamate.empty()) return {};
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+        return amb.messaggi.chiamate[0].prompt;
+    }
+    // The closing date of each of the customer's items, by invoice number.
+    std::map<std::string, std::string> chiusure() {
+        std::map<std::string, std::string> m;
+        for (auto& [k, r] : test::tutti_i_record(ctx, core::SCADENZE_CLIENTI_RD))
+            m[r.numero_documento] = r.riferimento_incasso;
+        return m;
     }
     // The credit-note form of the due-date register, as a stand-in that notes the party it was given.
     std::vector<std::string> offerte;
@@ -130,6 +171,13 @@ TEST_F(CollectionForm, ItemsChosenFromTheListArePostedAndClosed) {
     ASSERT_EQ(f->List1->count(), 1);
     EXPECT_TRUE(f->List1->item(0)->text().startsWith("50 "));
     EXPECT_EQ(f->text7->text(), "Banca Popolare");
+    // A counter-account typed over the proposal stays when the customer field is left again.
+    f->text7->setFocus(Qt::TabFocusReason);
+    f->text7->selectAll();
+    QTest::keyClicks(f->text7, "Ricavi vendite");
+    lascia(f->text5);
+    lascia(f->text6);
+    EXPECT_EQ(f->text7->text(), "Ricavi vendite");
 }
 
 // Opening the due-date list makes room for it: on a laptop's screen the ten rows keep their height and the window
@@ -264,13 +312,8 @@ TEST_F(CollectionForm, AnOpenItemIsPaidOnceAndACreditNoteChoosesNothing) {
 // own: the save names both, with the day 45 was collected, before storing anything. "No" stores nothing and keeps
 // what was typed; "Sì" posts it all, 45 keeping the other PC's closing.
 TEST_F(CollectionForm, AnItemCollectedElsewhereOrTypedTwiceIsAskedAboutFirst) {
-    note_credito("SCADNC2");
-    auto* f = test::apri_coi_tasti<MCIF>(w.get(), "sb7");
+    MCIF* f = elenco_rossi();
     ASSERT_NE(f, nullptr);
-    scrivi(f->text5, "ROSSI SPA");
-    QTest::keyClick(f->text5, Qt::Key_C, Qt::AltModifier);  // "S&cadenzario"
-    ASSERT_EQ(QApplication::focusWidget(), f->List1);
-    ASSERT_EQ(f->List1->count(), 3);
     for (int i = 0; i < 2; ++i) {
         QTest::keyClick(f->List1, Qt::Key_Down);
         QTest::keyClick(f->List1, Qt::Key_Return);
@@ -283,25 +326,18 @@ TEST_F(CollectionForm, AnItemCollectedElsewhereOrTypedTwiceIsAskedAboutFirst) {
     QTest::keyClicks(f->dscad[2], f->dscad[1]->testo());
     scrivi(f->text7, "Banca Popolare");
 
-    test::IstanzaProva altro(amb.dir.dir());
-    core::MessaggiRegistrati messaggi_altro;
-    altro.ctx.messaggi = &messaggi_altro;
-    ASSERT_EQ(altro.scegli("Azienda di prova", anno), 0) << messaggi_altro.tutto();
+    AltroPc altro(amb.dir.dir(), anno);
+    ASSERT_FALSE(HasFailure());
     postings::Incasso g{"14/03/" + anno, "9", "14/03/" + anno, "Incasso fattura", "ROSSI SPA",
                         core::Valuta::da_centesimi(100000), false, "Banca Popolare", {}, {}};
     g.righe.resize(10);
     g.righe[0] = {"45", "01/02/" + anno, g.importo, "1.000,00", {}, "", f->dscad[0]->testo().toStdString()};
-    ASSERT_EQ(postings::registra_incasso(altro.ctx, postings::lato_incasso(), g).esito,
+    ASSERT_EQ(postings::registra_incasso(altro.pc.ctx, postings::lato_incasso(), g).esito,
               postings::EsitoIncasso::Registrato)
-        << messaggi_altro.tutto();
+        << altro.messaggi.tutto();
 
     const std::string prima = archivi();
-    amb.messaggi.azzera();
-    amb.messaggi.risposte = {core::RISPOSTA_NO};
-    QTest::keyClick(f->text7, Qt::Key_R, Qt::AltModifier);  // "&Registra"
-    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
-    const std::string domanda = amb.messaggi.chiamate[0].prompt;
-    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+    const std::string domanda = registra_rispondendo(f->text7, core::RISPOSTA_NO);
     EXPECT_NE(domanda.find("fattura 45 del 01/02/" + anno + " risulta già incassata il 14/03/" + anno),
               std::string::npos)
         << domanda;
@@ -310,21 +346,51 @@ TEST_F(CollectionForm, AnItemCollectedElsewhereOrTypedTwiceIsAskedAboutFirst) {
     EXPECT_EQ(f->nfatt[2]->text(), "46");
     EXPECT_EQ(f->text6->text(), "2.000,00");
 
-    amb.messaggi.azzera();
-    amb.messaggi.risposte = {core::RISPOSTA_SI};
-    QTest::keyClick(f->command1, Qt::Key_R, Qt::AltModifier);  // where the refused save left the focus
-    EXPECT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    registra_rispondendo(f->command1, core::RISPOSTA_SI);  // where the refused save left the focus
     EXPECT_EQ(giornale().size(), 2u + 4u);
     EXPECT_TRUE(f->nfatt[0]->text().isEmpty());
-    core::File<core::RecScadenzaClienteRd> sd;
-    ASSERT_EQ(core::apri_scadenze_clienti_rd(ctx, sd), core::STATO_OK);
-    for (const auto& r : sd.scorri()) {
-        if (r.numero_documento == "100045") {
-            EXPECT_EQ(r.riferimento_incasso, anno + "0314");
-        } else if (r.numero_documento == "100046") {
-            EXPECT_EQ(r.riferimento_incasso, anno + "0315");
-        }
-    }
+    EXPECT_EQ(chiusure()["100045"], anno + "0314");
+    EXPECT_EQ(chiusure()["100046"], anno + "0315");
+}
+
+// An advance posted on another PC after this window listed the item rewrites the item's amount and due date. The
+// row chosen from the list still names that item: the save asks about the change first, and once confirmed closes
+// the item it names.
+TEST_F(CollectionForm, AnItemAnAdvanceChangedSinceItWasChosenIsAskedAboutFirst) {
+    MCIF* f = elenco_rossi();
+    ASSERT_NE(f, nullptr);
+    QTest::keyClick(f->List1, Qt::Key_Down);
+    QTest::keyClick(f->List1, Qt::Key_Return);
+    ASSERT_EQ(f->nfatt[0]->text(), "45");
+    const std::string scadenza = f->dscad[0]->testo().toStdString();
+    scrivi(f->text7, "Banca Popolare");
+
+    AltroPc altro(amb.dir.dir(), anno);
+    ASSERT_FALSE(HasFailure());
+    postings::Acconto a;
+    static_cast<postings::Incasso&>(a) = {"14/03/" + anno, "7", "", "Incasso fattura", "ROSSI SPA",
+                                          core::Valuta::da_centesimi(30000), false, "Banca Popolare", {}, {}};
+    for (const postings::Partita& p : postings::voci_partite_aperte(altro.pc.ctx, postings::lato_acconto_incasso(), rossi))
+        if (p.numero_documento == "100045") a.partita = p;
+    ASSERT_TRUE(a.partita);
+    a.residuo = postings::residuo_proposto(*a.partita, a.importo);
+    a.scadenza = "30/04/" + anno;
+    ASSERT_EQ(postings::registra_acconto(altro.pc.ctx, postings::lato_acconto_incasso(), a).esito,
+              postings::EsitoIncasso::Registrato)
+        << altro.messaggi.tutto();
+
+    const std::string prima = archivi();
+    EXPECT_EQ(registra_rispondendo(f->text7, core::RISPOSTA_NO),
+              "La scadenza del " + scadenza + " della fattura 45 del 01/02/" + anno +
+                  " è cambiata da quando è stata scelta: ora scade il 30/04/" + anno +
+                  " per 700,00.\nRegistrare comunque l'incasso?");
+    EXPECT_EQ(archivi(), prima);
+    EXPECT_EQ(f->nfatt[0]->text(), "45");
+
+    registra_rispondendo(f->command1, core::RISPOSTA_SI);  // where the refused save left the focus
+    EXPECT_EQ(giornale().size(), 2u + 2u);
+    EXPECT_TRUE(f->nfatt[0]->text().isEmpty());
+    EXPECT_EQ(chiusure()["100045"], anno + "0315");
 }
 
 TEST_F(CollectionForm, WrongInputIsRefusedWhereItIsTyped) {
