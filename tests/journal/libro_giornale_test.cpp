@@ -102,7 +102,7 @@ TEST_F(JournalBook, DefinitivePrintGivesThePageAndStoresTheCountersThatTheNextOp
     EXPECT_EQ(st.pagina_proposta, 8);
 
     OpzioniGiornale o = marzo();
-    ASSERT_EQ(controlla_opzioni_giornale(ctx, "31/03/2025", o), ErroreGiornale::Nessuno);
+    ASSERT_EQ(controlla_opzioni_giornale(ctx, "31/03/2025", o, letti), ErroreGiornale::Nessuno);
     EsitoGiornale e = stampa_giornale(ctx, vsp, o);
     // Held for its caller, nothing stored until it went out.
     EXPECT_EQ(stampante.stampati, 0);
@@ -192,12 +192,12 @@ TEST_F(JournalBook, PagesBreakAfterTheLineThatPassesTheLimitAndNumberOnWithoutHe
 TEST_F(JournalBook, ChecksOfOkAndAnEmptyPeriod) {
     OpzioniGiornale o = marzo();
     // A definitive print ends in the working year; a provisional one takes any valid date.
-    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/01/2026", o), ErroreGiornale::DataFinale);
+    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/01/2026", o, letti), ErroreGiornale::DataFinale);
     o.definitiva = false;
-    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/01/2026", o), ErroreGiornale::Nessuno);
-    EXPECT_EQ(controlla_opzioni_giornale(ctx, "28/02/2025", o), ErroreGiornale::DataFinaleMinore);
+    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/01/2026", o, letti), ErroreGiornale::Nessuno);
+    EXPECT_EQ(controlla_opzioni_giornale(ctx, "28/02/2025", o, letti), ErroreGiornale::DataFinaleMinore);
     o.pagina_iniziale = 0;
-    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/03/2025", o), ErroreGiornale::PaginaZero);
+    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/03/2025", o, letti), ErroreGiornale::PaginaZero);
     EXPECT_EQ(amb.messaggi.chiamate.back().prompt, MSG_PAGINA_ZERO);
 
     // Nothing between the dates: header, rule, the year's totals up to the date; the number stays.
@@ -211,6 +211,59 @@ TEST_F(JournalBook, ChecksOfOkAndAnEmptyPeriod) {
     ContatoriGiornale ora;
     EXPECT_EQ(registra_giornale(ctx, o, e, letti, ora), EsitoDefinitiva::Valida);
     EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore_testo, "20250316");
+}
+
+// A definitive book goes on from the counters stored (28/02/2025, line 120, page 7 here), or from the first day
+// of the year and line 1 before its first print: any other first date, number or page is refused with the one it
+// must have. A book from a day already printed is a reprint, numbered by its first print; a provisional print
+// takes anything.
+TEST_F(JournalBook, ADefinitiveBookGoesOnFromTheStoredCountersAndNothingElse) {
+    const ContatoriGiornale stampato = leggi_stato_giornale(ctx).letti;
+    const std::string giorno = "Il giornale è stampato in definitivo fino al 28/02/2025: la stampa in definitivo "
+                               "riprende dal 01/03/2025, il primo giorno non stampato";
+    const std::string riga = "L'ultima riga stampata in definitivo è la numero 120: la stampa in definitivo numera "
+                             "le righe dal numero 121";
+    const std::string foglio = "L'ultimo foglio stampato in definitivo è il numero 7: la stampa in definitivo "
+                               "numera i fogli dal numero 8";
+    const std::string mai = "Il giornale non è ancora stampato in definitivo: la stampa in definitivo ";
+    const struct {
+        const char* caso;
+        ContatoriGiornale letti;
+        const char* dalla;
+        int32_t numero;
+        bool pagine;
+        int32_t pagina;
+        bool definitiva;
+        ErroreGiornale errore;
+        std::string testo;
+    } casi[] = {
+        {"goes on", stampato, "20250301", 121, true, 8, true, ErroreGiornale::Nessuno, ""},
+        {"days skipped", stampato, "20250315", 121, true, 8, true, ErroreGiornale::DataIniziale, giorno},
+        {"number back", stampato, "20250301", 1, true, 8, true, ErroreGiornale::Numero, riga},
+        {"number ahead", stampato, "20250301", 122, true, 8, true, ErroreGiornale::Numero, riga},
+        {"page back", stampato, "20250301", 121, true, 1, true, ErroreGiornale::Pagina, foglio},
+        {"pages not numbered", stampato, "20250301", 121, false, 1, true, ErroreGiornale::Nessuno, ""},
+        {"reprint", stampato, "20250201", 5, true, 1, true, ErroreGiornale::Nessuno, ""},
+        {"provisional", stampato, "20250315", 1, true, 1, false, ErroreGiornale::Nessuno, ""},
+        {"first print", {}, "20250101", 1, true, 12, true, ErroreGiornale::Nessuno, ""},
+        {"first print later", {}, "20250301", 1, true, 1, true, ErroreGiornale::DataIniziale,
+         mai + "inizia dal 01/01/2025, il primo giorno dell'anno"},
+        {"first print numbered on", {}, "20250101", 121, false, 1, true, ErroreGiornale::Numero,
+         mai + "numera le righe dal numero 1"},
+        {"year printed whole", {120, "20251231", 7}, "20250301", 3, true, 1, true, ErroreGiornale::Nessuno, ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        OpzioniGiornale o = marzo();
+        o.dalla = c.dalla;
+        o.numero_iniziale = c.numero;
+        o.numera_pagine = c.pagine;
+        o.pagina_iniziale = c.pagina;
+        o.definitiva = c.definitiva;
+        amb.messaggi.azzera();
+        EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/03/2025", o, c.letti), c.errore);
+        EXPECT_EQ(amb.messaggi.tutto(), c.testo);
+    }
 }
 
 // A chart entry that cannot be read in a definitive book, its record unreadable or gone: one report, no

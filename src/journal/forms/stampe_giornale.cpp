@@ -84,9 +84,10 @@ void FormStampa::keyPressEvent(QKeyEvent* e) {
 STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     setObjectName("STGC");
     setWindowTitle("Stampa giornale di contabilità");
-    Text1 = campo_data_anno(ctx, this, "Text1", [&ctx] { return ctx.data_oggi; }, [this] {
-        return controlla_campo(Text1, core::controlla_data_esercizio, ctx_);
-    });
+    // Left untouched, the first date is the first day the book has not printed.
+    Text1 = campo_data_anno(
+        ctx, this, "Text1", [this] { return dalla_proposta_.empty() ? ctx_.data_oggi : dalla_proposta_; },
+        [this] { return controlla_campo(Text1, core::controlla_data_esercizio, ctx_); });
     text2 = campo_data_anno(ctx, this, "text2", [this] { return Text1->testo().toStdString(); });
     Label4 = new QLabel(this);
     Label4->setObjectName("Label4");
@@ -138,8 +139,10 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
 }
 
 void STGC::proponi(const ContatoriGiornale& c) {
-    const StatoGiornale st = proposta_giornale(c);
+    const StatoGiornale st = proposta_giornale(c, ctx_.anno_lavoro);
     Label4->setText(QString::fromStdString(st.ultima_stampa));
+    dalla_proposta_ = st.dalla_proposta ? data_mostrata(*st.dalla_proposta) : std::string{};
+    if (!dalla_proposta_.empty()) Text1->imposta_testo(QString::fromStdString(dalla_proposta_));
     text3->setText(QString::number(st.numero_proposto));
     if (st.pagina_proposta) text10->setText(QString::number(*st.pagina_proposta));
     letti_ = c;
@@ -154,11 +157,30 @@ void STGC::stampa() {
     o.pagina_iniziale = text10->text().toInt();
     o.anno_pagina = Check5->isChecked();
     o.definitiva = Check1->isChecked();
-    switch (controlla_opzioni_giornale(ctx_, text2->testo().toStdString(), o)) {
+    auto mostra_periodo = [this](const std::pair<std::string, std::string>& p) {
+        Text1->imposta_testo(QString::fromStdString(data_mostrata(p.first)));
+        text2->imposta_testo(QString::fromStdString(data_mostrata(p.second)));
+    };
+    // A refused number or page: the field shows the one the book goes on with.
+    const StatoGiornale proposta = proposta_giornale(letti_, ctx_.anno_lavoro);
+    switch (controlla_opzioni_giornale(ctx_, text2->testo().toStdString(), o, letti_)) {
         case ErroreGiornale::Nessuno: break;
         case ErroreGiornale::DataFinale:
         case ErroreGiornale::DataFinaleMinore: text2->setFocus(Qt::OtherFocusReason); return;
         case ErroreGiornale::PaginaZero: return;
+        case ErroreGiornale::DataIniziale:
+            // The days left out come first: the period from the first day not printed, shown (entering the field
+            // would clear it for typing), so that OK prints it.
+            if (const auto p = periodo_dopo(ctx_.anno_lavoro, letti_, chiave_campo(text2))) mostra_periodo(*p);
+            return;
+        case ErroreGiornale::Numero:
+            text3->setText(QString::number(proposta.numero_proposto));
+            text3->setFocus(Qt::OtherFocusReason);
+            return;
+        case ErroreGiornale::Pagina:
+            if (proposta.pagina_proposta) text10->setText(QString::number(*proposta.pagina_proposta));
+            text10->setFocus(Qt::OtherFocusReason);
+            return;
     }
     o.alla = chiave_campo(text2);
     const bool anteprima = Check2->isChecked();
@@ -174,17 +196,13 @@ void STGC::stampa() {
         d.fatto(stampa_giornale(ctx_, vsp_, d.opzioni()));
         return d.libro.stampato;
     });
-    auto mostra_periodo = [this](const std::pair<std::string, std::string>& p) {
-        Text1->imposta_testo(QString::fromStdString(data_mostrata(p.first)));
-        text2->imposta_testo(QString::fromStdString(data_mostrata(p.second)));
-    };
     switch (esito) {
         // The next definitive print numbers on from what is stored now: this print's counters or another PC's.
         case EsitoDefinitiva::Valida: proponi(d.ora()); break;
         case EsitoDefinitiva::Superata:
             proponi(d.ora());
             // Where the other PC's book ends, this one goes on, with a final date not before it.
-            if (const auto p = periodo_dopo(d.ora(), o.alla)) mostra_periodo(*p);
+            if (const auto p = periodo_dopo(ctx_.anno_lavoro, d.ora(), o.alla)) mostra_periodo(*p);
             break;
         case EsitoDefinitiva::Annullata:
             // A reprint refused for its dates: the period printed for good that holds its first date.

@@ -64,6 +64,7 @@ private:
     // Shows what `c` proposes and keeps `c`: a definitive print stores only while the counters stand so.
     void proponi(const ContatoriGiornale& c);
     ContatoriGiornale letti_;
+    std::string dalla_proposta_;  // "dd/mm/yyyy"; empty once the book reaches 31/12
 };
 
 class STMC1 : public FormStampa {
