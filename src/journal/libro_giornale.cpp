@@ -234,7 +234,10 @@ ErroreGiornale rifiuta(core::Contesto& ctx, ErroreGiornale e, const std::string&
     return e;
 }
 
-ErroreGiornale controlla_seguito(core::Contesto& ctx, const OpzioniGiornale& o, const ContatoriGiornale& letti) {
+}  // namespace
+
+ErroreGiornale controlla_seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o,
+                                         const ContatoriGiornale& letti) {
     const bool stampato = !letti.ultima_data.empty();
     if (stampato && o.dalla <= letti.ultima_data) return ErroreGiornale::Nessuno;  // a reprint
     const std::string mai = "Il giornale non è ancora stampato in definitivo";
@@ -265,17 +268,14 @@ ErroreGiornale controlla_seguito(core::Contesto& ctx, const OpzioniGiornale& o, 
     return ErroreGiornale::Nessuno;
 }
 
-}  // namespace
-
-ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla, const OpzioniGiornale& o,
-                                          const ContatoriGiornale& letti) {
+ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla, const OpzioniGiornale& o) {
     // A definitive print stores its final date as the journal's: it must be a day of the working year.
     if (!(o.definitiva ? core::controlla_data_esercizio(ctx, alla) : core::controlla_data(ctx, alla)))
         return ErroreGiornale::DataFinale;
     if (core::data_a_chiave(alla) < o.dalla)
         return rifiuta(ctx, ErroreGiornale::DataFinaleMinore, MSG_DATA_FINALE_MINORE);
     if (o.numera_pagine && o.pagina_iniziale == 0) return rifiuta(ctx, ErroreGiornale::PaginaZero, MSG_PAGINA_ZERO);
-    return o.definitiva ? controlla_seguito(ctx, o, letti) : ErroreGiornale::Nessuno;
+    return ErroreGiornale::Nessuno;
 }
 
 namespace {

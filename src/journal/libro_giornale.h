@@ -102,13 +102,14 @@ std::string riga_azienda(const core::Contesto& ctx, const OpzioniGiornale& o, in
 
 enum class ErroreGiornale { Nessuno, DataFinale, DataFinaleMinore, PaginaZero, DataIniziale, Numero, Pagina };
 // The checks of OK in order, each showing its message: the final date (a date of the working year for a
-// definitive print), not before the first date, a first page other than 0 when pages are numbered. Then a
-// definitive print goes on with the book stored as `letti`, the counters the window proposed from, so that the
-// book has no day left out, no number twice and no page again: it starts on the first day not printed, from the
-// number after the last one and, once a page is stored, from the page after it. A print from a day the book
-// already holds is a reprint, numbered as its first print by the sequence that stores it: not checked here.
-ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla_schermo, const OpzioniGiornale& o,
-                                          const ContatoriGiornale& letti);
+// definitive print), not before the first date, a first page other than 0 when pages are numbered.
+ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla_schermo, const OpzioniGiornale& o);
+// A definitive print goes on with the book stored as `letti`, so that the book has no day left out, no number
+// twice and no page again: it starts on the first day not printed, from the number after the last one and, once
+// a page is stored, from the page after it. Otherwise the refusal is said with what the book goes on with. A
+// print from a day the book already holds is a reprint, numbered as its first print: not checked here.
+ErroreGiornale controlla_seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o,
+                                         const ContatoriGiornale& letti);
 
 struct EsitoGiornale {
     bool stampato = false;  // false: the journal could not be read whole (reported), no document

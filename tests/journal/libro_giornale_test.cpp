@@ -102,7 +102,7 @@ TEST_F(JournalBook, DefinitivePrintGivesThePageAndStoresTheCountersThatTheNextOp
     EXPECT_EQ(st.pagina_proposta, 8);
 
     OpzioniGiornale o = marzo();
-    ASSERT_EQ(controlla_opzioni_giornale(ctx, "31/03/2025", o, letti), ErroreGiornale::Nessuno);
+    ASSERT_EQ(controlla_opzioni_giornale(ctx, "31/03/2025", o), ErroreGiornale::Nessuno);
     EsitoGiornale e = stampa_giornale(ctx, vsp, o);
     // Held for its caller, nothing stored until it went out.
     EXPECT_EQ(stampante.stampati, 0);
@@ -192,12 +192,12 @@ TEST_F(JournalBook, PagesBreakAfterTheLineThatPassesTheLimitAndNumberOnWithoutHe
 TEST_F(JournalBook, ChecksOfOkAndAnEmptyPeriod) {
     OpzioniGiornale o = marzo();
     // A definitive print ends in the working year; a provisional one takes any valid date.
-    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/01/2026", o, letti), ErroreGiornale::DataFinale);
+    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/01/2026", o), ErroreGiornale::DataFinale);
     o.definitiva = false;
-    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/01/2026", o, letti), ErroreGiornale::Nessuno);
-    EXPECT_EQ(controlla_opzioni_giornale(ctx, "28/02/2025", o, letti), ErroreGiornale::DataFinaleMinore);
+    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/01/2026", o), ErroreGiornale::Nessuno);
+    EXPECT_EQ(controlla_opzioni_giornale(ctx, "28/02/2025", o), ErroreGiornale::DataFinaleMinore);
     o.pagina_iniziale = 0;
-    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/03/2025", o, letti), ErroreGiornale::PaginaZero);
+    EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/03/2025", o), ErroreGiornale::PaginaZero);
     EXPECT_EQ(amb.messaggi.chiamate.back().prompt, MSG_PAGINA_ZERO);
 
     // Nothing between the dates: header, rule, the year's totals up to the date; the number stays.
@@ -215,8 +215,7 @@ TEST_F(JournalBook, ChecksOfOkAndAnEmptyPeriod) {
 
 // A definitive book goes on from the counters stored (28/02/2025, line 120, page 7 here), or from the first day
 // of the year and line 1 before its first print: any other first date, number or page is refused with the one it
-// must have. A book from a day already printed is a reprint, numbered by its first print; a provisional print
-// takes anything.
+// must have. A book from a day already printed is a reprint, numbered by its first print.
 TEST_F(JournalBook, ADefinitiveBookGoesOnFromTheStoredCountersAndNothingElse) {
     const ContatoriGiornale stampato = leggi_stato_giornale(ctx).letti;
     const std::string giorno = "Il giornale è stampato in definitivo fino al 28/02/2025: la stampa in definitivo "
@@ -233,24 +232,22 @@ TEST_F(JournalBook, ADefinitiveBookGoesOnFromTheStoredCountersAndNothingElse) {
         int32_t numero;
         bool pagine;
         int32_t pagina;
-        bool definitiva;
         ErroreGiornale errore;
         std::string testo;
     } casi[] = {
-        {"goes on", stampato, "20250301", 121, true, 8, true, ErroreGiornale::Nessuno, ""},
-        {"days skipped", stampato, "20250315", 121, true, 8, true, ErroreGiornale::DataIniziale, giorno},
-        {"number back", stampato, "20250301", 1, true, 8, true, ErroreGiornale::Numero, riga},
-        {"number ahead", stampato, "20250301", 122, true, 8, true, ErroreGiornale::Numero, riga},
-        {"page back", stampato, "20250301", 121, true, 1, true, ErroreGiornale::Pagina, foglio},
-        {"pages not numbered", stampato, "20250301", 121, false, 1, true, ErroreGiornale::Nessuno, ""},
-        {"reprint", stampato, "20250201", 5, true, 1, true, ErroreGiornale::Nessuno, ""},
-        {"provisional", stampato, "20250315", 1, true, 1, false, ErroreGiornale::Nessuno, ""},
-        {"first print", {}, "20250101", 1, true, 12, true, ErroreGiornale::Nessuno, ""},
-        {"first print later", {}, "20250301", 1, true, 1, true, ErroreGiornale::DataIniziale,
+        {"goes on", stampato, "20250301", 121, true, 8, ErroreGiornale::Nessuno, ""},
+        {"days skipped", stampato, "20250315", 121, true, 8, ErroreGiornale::DataIniziale, giorno},
+        {"number back", stampato, "20250301", 1, true, 8, ErroreGiornale::Numero, riga},
+        {"number ahead", stampato, "20250301", 122, true, 8, ErroreGiornale::Numero, riga},
+        {"page back", stampato, "20250301", 121, true, 1, ErroreGiornale::Pagina, foglio},
+        {"pages not numbered", stampato, "20250301", 121, false, 1, ErroreGiornale::Nessuno, ""},
+        {"reprint", stampato, "20250201", 5, true, 1, ErroreGiornale::Nessuno, ""},
+        {"first print", {}, "20250101", 1, true, 12, ErroreGiornale::Nessuno, ""},
+        {"first print later", {}, "20250301", 1, true, 1, ErroreGiornale::DataIniziale,
          mai + "inizia dal 01/01/2025, il primo giorno dell'anno"},
-        {"first print numbered on", {}, "20250101", 121, false, 1, true, ErroreGiornale::Numero,
+        {"first print numbered on", {}, "20250101", 121, false, 1, ErroreGiornale::Numero,
          mai + "numera le righe dal numero 1"},
-        {"year printed whole", {120, "20251231", 7}, "20250301", 3, true, 1, true, ErroreGiornale::Nessuno, ""},
+        {"year printed whole", {120, "20251231", 7}, "20250301", 3, true, 1, ErroreGiornale::Nessuno, ""},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -259,9 +256,8 @@ TEST_F(JournalBook, ADefinitiveBookGoesOnFromTheStoredCountersAndNothingElse) {
         o.numero_iniziale = c.numero;
         o.numera_pagine = c.pagine;
         o.pagina_iniziale = c.pagina;
-        o.definitiva = c.definitiva;
         amb.messaggi.azzera();
-        EXPECT_EQ(controlla_opzioni_giornale(ctx, "31/03/2025", o, c.letti), c.errore);
+        EXPECT_EQ(controlla_seguito_giornale(ctx, o, c.letti), c.errore);
         EXPECT_EQ(amb.messaggi.tutto(), c.testo);
     }
 }

@@ -54,10 +54,13 @@ void FormStampa::concludi(core::forms::CursoreAttesa& attesa, bool anteprima, bo
 }
 
 EsitoDefinitiva FormStampa::definitiva(core::Definitiva& d, bool anteprima,
-                                       const std::function<bool(core::forms::CursoreAttesa&)>& prepara) {
+                                       const std::function<bool(core::forms::CursoreAttesa&)>& prepara,
+                                       const std::function<bool()>& segue) {
     const EsitoDefinitiva esito = core::stampa_definitiva(
         ctx_, d,
         [&] {
+            // Once the book's state is read again and a reprint is settled, before the hourglass.
+            if (segue && !segue()) return false;
             core::forms::CursoreAttesa attesa;
             return prepara(attesa);
         },
@@ -157,30 +160,11 @@ void STGC::stampa() {
     o.pagina_iniziale = text10->text().toInt();
     o.anno_pagina = Check5->isChecked();
     o.definitiva = Check1->isChecked();
-    auto mostra_periodo = [this](const std::pair<std::string, std::string>& p) {
-        Text1->imposta_testo(QString::fromStdString(data_mostrata(p.first)));
-        text2->imposta_testo(QString::fromStdString(data_mostrata(p.second)));
-    };
-    // A refused number or page: the field shows the one the book goes on with.
-    const StatoGiornale proposta = proposta_giornale(letti_, ctx_.anno_lavoro);
-    switch (controlla_opzioni_giornale(ctx_, text2->testo().toStdString(), o, letti_)) {
+    switch (controlla_opzioni_giornale(ctx_, text2->testo().toStdString(), o)) {
         case ErroreGiornale::Nessuno: break;
         case ErroreGiornale::DataFinale:
         case ErroreGiornale::DataFinaleMinore: text2->setFocus(Qt::OtherFocusReason); return;
-        case ErroreGiornale::PaginaZero: return;
-        case ErroreGiornale::DataIniziale:
-            // The days left out come first: the period from the first day not printed, shown (entering the field
-            // would clear it for typing), so that OK prints it.
-            if (const auto p = periodo_dopo(ctx_.anno_lavoro, letti_, chiave_campo(text2))) mostra_periodo(*p);
-            return;
-        case ErroreGiornale::Numero:
-            text3->setText(QString::number(proposta.numero_proposto));
-            text3->setFocus(Qt::OtherFocusReason);
-            return;
-        case ErroreGiornale::Pagina:
-            if (proposta.pagina_proposta) text10->setText(QString::number(*proposta.pagina_proposta));
-            text10->setFocus(Qt::OtherFocusReason);
-            return;
+        default: return;
     }
     o.alla = chiave_campo(text2);
     const bool anteprima = Check2->isChecked();
@@ -191,11 +175,24 @@ void STGC::stampa() {
         return;
     }
     GiornaleDefinitivo d(ctx_, o, letti_);
-    const EsitoDefinitiva esito = definitiva(d, anteprima, [&](core::forms::CursoreAttesa&) {
-        vsp_.anteprima(anteprima);
-        d.fatto(stampa_giornale(ctx_, vsp_, d.opzioni()));
-        return d.libro.stampato;
-    });
+    ErroreGiornale seguito = ErroreGiornale::Nessuno;
+    const EsitoDefinitiva esito = definitiva(
+        d, anteprima,
+        [&](core::forms::CursoreAttesa&) {
+            vsp_.anteprima(anteprima);
+            d.fatto(stampa_giornale(ctx_, vsp_, d.opzioni()));
+            return d.libro.stampato;
+        },
+        [&] {
+            // A reprint comes out numbered as its first print.
+            if (d.ristampa()) return true;
+            seguito = controlla_seguito_giornale(ctx_, d.opzioni(), d.ora());
+            return seguito == ErroreGiornale::Nessuno;
+        });
+    auto mostra_periodo = [this](const std::pair<std::string, std::string>& p) {
+        Text1->imposta_testo(QString::fromStdString(data_mostrata(p.first)));
+        text2->imposta_testo(QString::fromStdString(data_mostrata(p.second)));
+    };
     switch (esito) {
         // The next definitive print numbers on from what is stored now: this print's counters or another PC's.
         case EsitoDefinitiva::Valida: proponi(d.ora()); break;
@@ -207,6 +204,22 @@ void STGC::stampa() {
         case EsitoDefinitiva::Annullata:
             // A reprint refused for its dates: the period printed for good that holds its first date.
             if (d.periodo_stampato()) mostra_periodo(*d.periodo_stampato());
+            // A print that would not go on with the book: the fields show what does. The days left out come
+            // first, from the first day not printed (shown: entering the field would clear it for typing).
+            switch (seguito) {
+                case ErroreGiornale::DataIniziale:
+                    if (const auto p = periodo_dopo(ctx_.anno_lavoro, d.ora(), o.alla)) mostra_periodo(*p);
+                    break;
+                case ErroreGiornale::Numero:
+                    text3->setText(QString::number(d.ora().ultimo_numero + 1));
+                    text3->setFocus(Qt::OtherFocusReason);
+                    break;
+                case ErroreGiornale::Pagina:
+                    text10->setText(QString::number(d.ora().ultima_pagina.value_or(0) + 1));
+                    text10->setFocus(Qt::OtherFocusReason);
+                    break;
+                default: break;
+            }
             break;
         case EsitoDefinitiva::Fallita: break;
     }
