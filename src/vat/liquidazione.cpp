@@ -628,15 +628,49 @@ SaldoLiquidazione::SaldoLiquidazione(Contesto& ctx, const OpzioniLiquidazione& o
     : SaldoIva(ctx, campo_del_periodo(o.tipo, o.numero), POSIZIONE_SALDO_LETTURA, POSIZIONE_SALDO_SCRITTURA),
       ctx_(ctx), o_(o) {}
 
-std::string SaldoLiquidazione::periodo() const {
-    const std::string n = std::to_string(o_.numero);
-    return o_.tipo == TipoPeriodo::Mensile ? "M" + std::string(n.size() < 2 ? "0" : "") + n : "T" + n;
+std::string periodo_liquidazione(TipoPeriodo tipo, int numero) {
+    const std::string n = std::to_string(numero);
+    return tipo == TipoPeriodo::Mensile ? "M" + std::string(n.size() < 2 ? "0" : "") + n : "T" + n;
 }
 
-std::string SaldoLiquidazione::nome_periodo(const std::string& periodo) const {
+std::string nome_periodo_liquidazione(const Contesto& ctx, const std::string& periodo) {
     const int n = periodo.size() > 1 ? std::atoi(periodo.c_str() + 1) : 0;
     if (periodo.starts_with("T")) return std::to_string(n) + "° trimestre";
-    return n >= 1 && n <= 12 ? ctx_.nomi_mesi[static_cast<std::size_t>(n)] : periodo;
+    return n >= 1 && n <= 12 ? ctx.nomi_mesi[static_cast<std::size_t>(n)] : periodo;
+}
+
+bool controlla_seguito_liquidazione(Contesto& ctx, const OpzioniLiquidazione& o,
+                                    const std::vector<RecStampaDefinitiva>& stampate) {
+    auto stampata = [&](int n) {
+        return std::any_of(stampate.begin(), stampate.end(), [&](const RecStampaDefinitiva& r) {
+            return r.periodo == periodo_liquidazione(o.tipo, n);
+        });
+    };
+    if (stampata(o.numero)) return true;  // settled again
+    const bool mese = o.tipo == TipoPeriodo::Mensile;
+    const int ultimo = mese ? 12 : 4;
+    // The first of the year carries what was stored before it, by hand or otherwise.
+    int primo = 1;
+    while (primo <= ultimo && !stampata(primo)) ++primo;
+    if (primo > ultimo) return true;
+    while (primo <= ultimo && stampata(primo)) ++primo;
+    if (o.numero == primo) return true;
+    auto nome = [&](int n) { return nome_periodo_liquidazione(ctx, periodo_liquidazione(o.tipo, n)); };
+    std::string testo = "La liquidazione iva è stampata in definitivo " +
+                        (mese ? fino_al_mese(nome(primo - 1)) : "fino al " + nome(primo - 1));
+    // Periods before the first settled one would change the balance the later ones carried.
+    if (primo <= ultimo)
+        testo += ": la liquidazione in definitivo riprende " + std::string(mese ? "da " : "dal ") + nome(primo) +
+                 ", il primo " + (mese ? "mese" : "trimestre") + " non stampato";
+    ctx.beep();
+    ctx.messaggio(testo + ": ogni periodo riporta il saldo del precedente", MSG_ATTENZIONE, TITOLO_ERRORE);
+    return false;
+}
+
+std::string SaldoLiquidazione::periodo() const { return periodo_liquidazione(o_.tipo, o_.numero); }
+
+std::string SaldoLiquidazione::nome_periodo(const std::string& periodo) const {
+    return nome_periodo_liquidazione(ctx_, periodo);
 }
 
 std::string SaldoLiquidazione::descrizione(const std::string& periodo) const {

@@ -251,15 +251,10 @@ std::string testo_registro_stampato_altrove(const Contesto& ctx, const std::stri
     return dopo ? testo + ": ripetere la stampa da " + nome_mese(ctx, *dopo) : testo;
 }
 
-namespace {
-
-// "fino a Marzo", "fino ad Aprile"
 std::string fino_al_mese(const std::string& nome) {
     const bool vocale = !nome.empty() && std::string("AEIOU").find(nome.front()) != std::string::npos;
     return std::string("fino ") + (vocale ? "ad " : "a ") + nome;
 }
-
-}  // namespace
 
 std::string nome_registro(const FormatoRegistro& f, const std::string& sezione) {
     // "REGISTRO IVA VENDITE " names the register as its title does.

@@ -238,6 +238,8 @@ std::string nome_mese(const core::Contesto& ctx, const std::string& testo);
 // The month after `mese` ("01".."12"); none after December or for a text that names no month.
 std::optional<std::string> mese_successivo(const std::string& mese);
 
+// "fino a Marzo", "fino ad Aprile"
+std::string fino_al_mese(const std::string& nome);
 // "registro iva vendite (sezione 1)": the register and section as messages name them.
 std::string nome_registro(const FormatoRegistro& f, const std::string& sezione);
 

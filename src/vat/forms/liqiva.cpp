@@ -139,12 +139,16 @@ void LIQIVA::liquida() {
     SaldoLiquidazione d(ctx_, o);
     // The balance only for a settlement that went out. What the sequence said is all there is to say: the window
     // keeps its choices for the next run.
-    definitiva(d, o.anteprima, [&](core::forms::CursoreAttesa& attesa) {
-        RisultatoLiquidazione r;
-        const bool pronta = esegui_liquidazione(ctx_, attesa, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
-        d.da_liquidazione(r);
-        return pronta;
-    });
+    definitiva(
+        d, o.anteprima,
+        [&](core::forms::CursoreAttesa& attesa) {
+            RisultatoLiquidazione r;
+            const bool pronta =
+                esegui_liquidazione(ctx_, attesa, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
+            d.da_liquidazione(r);
+            return pronta;
+        },
+        [&] { return d.ristampa() || controlla_seguito_liquidazione(ctx_, o, d.stampate()); });
 }
 
 }  // namespace vat::forms

@@ -800,6 +800,58 @@ TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndNamesTheLaterMonthsItLea
                                               "precedente di Gennaio, ora cambiato: va ripetuta in definitivo");
 }
 
+// January settled for good: March would carry a February never settled, and is refused, nothing printed or
+// stored; February then goes, and March after it on February's credit. The quarters keep a sequence of their own.
+TEST_F(VatSettlementForm, ASettlementForGoodNeverSkipsAMonth) {
+    vat::TabellaIva t{};
+    t[0] = test::riga("22", "22", false, "Ordinaria 22%");
+    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+    acquisto("02", "22", 1000, 220, "1");
+    LIQIVA* f = apri<LIQIVA>("e6");
+    ASSERT_NE(f, nullptr);
+    test::StampanteUscite stampante;
+    f->Check1->setChecked(true);
+    auto liquida_mese = [&](std::size_t m) {
+        f->periodo.mese[m]->click();
+        amb.messaggi.azzera();
+        test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    };
+    liquida_mese(0);
+    ASSERT_EQ(stampante.stampe, 1);
+    const std::string prima = si();
+
+    f->periodo.mese[2]->click();
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), "La liquidazione iva è stampata in definitivo fino a Gennaio: la liquidazione in "
+                                    "definitivo riprende da Febbraio, il primo mese non stampato: ogni periodo "
+                                    "riporta il saldo del precedente");
+    EXPECT_EQ(stampante.stampe, 1);
+    EXPECT_EQ(si(), prima);
+
+    liquida_mese(1);
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    liquida_mese(2);
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    EXPECT_EQ(stampante.stampe, 3);
+    EXPECT_EQ(saldi().saldo_periodo_02, 220);
+    EXPECT_EQ(saldi().saldo_periodo_03, 220);
+
+    // The second quarter, the first of its kind settled this year, carries what is stored; the fourth then skips
+    // the third.
+    f->periodo.Option2->click();
+    f->periodo.trim[1]->click();
+    test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    EXPECT_EQ(stampante.stampe, 4);
+    f->periodo.trim[3]->click();
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), "La liquidazione iva è stampata in definitivo fino al 2° trimestre: la "
+                                    "liquidazione in definitivo riprende dal 3° trimestre, il primo trimestre non "
+                                    "stampato: ogni periodo riporta il saldo del precedente");
+    EXPECT_EQ(stampante.stampe, 4);
+}
+
 TEST_F(VatSettlementForm, AFailedReadOfTheBalancesStopsEverySettlement) {
     esempio();
     const std::string si_prima = si();
