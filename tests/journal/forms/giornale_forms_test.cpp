@@ -134,6 +134,11 @@ protected:
         f->Check1->setChecked(true);
         return f;
     }
+    // OK pressed from the keyboard.
+    static void premi_ok(STGC* f) {
+        f->command1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->command1, Qt::Key_Space);
+    }
     std::string progressivi() { return test::contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", "pr")); }
     ContatoriGiornale contatori() { return leggi_stato_giornale(amb.ctx).letti; }
     std::vector<core::RecMovContabile> giornale() {
@@ -413,10 +418,7 @@ TEST_F(JournalForms, ADefinitiveBookNeverSkipsDaysNorNumbersItsLinesOrPagesAgain
     StampanteFinta stampante;
     STGC* f = febbraio_definitivo(stampante);
     ASSERT_NE(f, nullptr);
-    auto ok = [&] {
-        f->command1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(f->command1, Qt::Key_Space);
-    };
+    auto ok = [&] { premi_ok(f); };
     ok();
     ASSERT_EQ(contatori(), (ContatoriGiornale{2, anno + "0228", 1}));
     EXPECT_EQ(f->Text1->testo().toStdString(), "01/03/" + anno);  // proposed: the first day not printed
@@ -557,10 +559,7 @@ TEST_F(JournalForms, ABookPrintedAgainAsksFirstAndComesOutAsFirstPrinted) {
     StampanteFinta stampante;
     STGC* f = febbraio_definitivo(stampante);
     ASSERT_NE(f, nullptr);
-    auto ok = [&] {
-        f->command1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(f->command1, Qt::Key_Space);
-    };
+    auto ok = [&] { premi_ok(f); };
     ok();  // never printed: no question
     ASSERT_EQ(stampante.stampati, 1);
     EXPECT_EQ(amb.messaggi.tutto(), "");

@@ -210,6 +210,17 @@ protected:
     std::vector<std::string> liquida(LIQIVA* f, const std::string& pdf = {}) {
         return anteprima(f, f->Check3, pdf);
     }
+    // The ordinary rate alone in the code table, a purchase of month `mese` closing it on a credit of 220, and the
+    // periodic settlement opened from its menu entry, "Definitiva" ticked.
+    LIQIVA* definitiva_su_un_acquisto(const char* mese) {
+        vat::TabellaIva t{};
+        t[0] = test::riga("22", "22", false, "Ordinaria 22%");
+        EXPECT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+        acquisto(mese, "22", 1000, 220, "1");
+        LIQIVA* f = apri<LIQIVA>("e6");
+        if (f) f->Check1->setChecked(true);
+        return f;
+    }
     template <class F>
     std::vector<std::string> anteprima(F* f, QCheckBox* casella, const std::string& pdf = {},
                                        std::vector<std::vector<std::string>>* pagine = nullptr) {
@@ -693,14 +704,9 @@ TEST_F(VatSettlementForm, AnnualWithoutDeferredVatCountsEveryLineOfTheYear) {
 }
 
 TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut) {
-    vat::TabellaIva t{};
-    t[0] = test::riga("22", "22", false, "Ordinaria 22%");
-    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
-    acquisto("03", "22", 1000, 220, "1");  // March closes on a credit of 220
-    LIQIVA* f = apri<LIQIVA>("e6");
+    LIQIVA* f = definitiva_su_un_acquisto("03");
     ASSERT_NE(f, nullptr);
     f->periodo.mese[2]->click();
-    f->Check1->setChecked(true);
     test::StampanteUscite stampante;
     // Once March went out for good, each further run asks first (answered Yes here).
     const std::string domanda = "La liquidazione iva di Marzo è già stampata in definitivo: stampare di nuovo in "
@@ -762,14 +768,9 @@ TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut
 // January settled for good, then February on January's credit. January settled again asks first; Yes stores its
 // new balance, leaves February's as it is, and names February as settled on the old one.
 TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndNamesTheLaterMonthsItLeavesStale) {
-    vat::TabellaIva t{};
-    t[0] = test::riga("22", "22", false, "Ordinaria 22%");
-    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
-    acquisto("01", "22", 1000, 220, "1");
-    LIQIVA* f = apri<LIQIVA>("e6");
+    LIQIVA* f = definitiva_su_un_acquisto("01");
     ASSERT_NE(f, nullptr);
     test::StampanteUscite stampante;
-    f->Check1->setChecked(true);
     f->periodo.mese[0]->click();
     test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
     f->periodo.mese[1]->click();
@@ -803,14 +804,9 @@ TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndNamesTheLaterMonthsItLea
 // January settled for good: March would carry a February never settled, and is refused, nothing printed or
 // stored; February then goes, and March after it on February's credit. The quarters keep a sequence of their own.
 TEST_F(VatSettlementForm, ASettlementForGoodNeverSkipsAMonth) {
-    vat::TabellaIva t{};
-    t[0] = test::riga("22", "22", false, "Ordinaria 22%");
-    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
-    acquisto("02", "22", 1000, 220, "1");
-    LIQIVA* f = apri<LIQIVA>("e6");
+    LIQIVA* f = definitiva_su_un_acquisto("02");
     ASSERT_NE(f, nullptr);
     test::StampanteUscite stampante;
-    f->Check1->setChecked(true);
     auto liquida_mese = [&](std::size_t m) {
         f->periodo.mese[m]->click();
         amb.messaggi.azzera();
