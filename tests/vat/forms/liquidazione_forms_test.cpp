@@ -812,18 +812,22 @@ TEST_F(VatSettlementForm, ASettlementForGoodNeverSkipsAMonth) {
         amb.messaggi.azzera();
         test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
     };
+    // OK on a period that skips one: refused as `testo` says, nothing printed or stored.
+    auto rifiutato = [&](QRadioButton* periodo, const std::string& testo) {
+        const int stampe = stampante.stampe;
+        const std::string prima = si();
+        periodo->click();
+        amb.messaggi.azzera();
+        QTest::mouseClick(f->command1, Qt::LeftButton);
+        EXPECT_EQ(amb.messaggi.tutto(), testo);
+        EXPECT_EQ(stampante.stampe, stampe);
+        EXPECT_EQ(si(), prima);
+    };
     liquida_mese(0);
     ASSERT_EQ(stampante.stampe, 1);
-    const std::string prima = si();
-
-    f->periodo.mese[2]->click();
-    amb.messaggi.azzera();
-    QTest::mouseClick(f->command1, Qt::LeftButton);
-    EXPECT_EQ(amb.messaggi.tutto(), "La liquidazione iva è stampata in definitivo fino a Gennaio: la liquidazione in "
-                                    "definitivo riprende da Febbraio, il primo mese non stampato: ogni periodo "
-                                    "riporta il saldo del precedente");
-    EXPECT_EQ(stampante.stampe, 1);
-    EXPECT_EQ(si(), prima);
+    rifiutato(f->periodo.mese[2], "La liquidazione iva è stampata in definitivo fino a Gennaio: la liquidazione in "
+                                  "definitivo riprende da Febbraio, il primo mese non stampato: ogni periodo "
+                                  "riporta il saldo del precedente");
 
     liquida_mese(1);
     EXPECT_EQ(amb.messaggi.tutto(), "");
@@ -839,13 +843,9 @@ TEST_F(VatSettlementForm, ASettlementForGoodNeverSkipsAMonth) {
     f->periodo.trim[1]->click();
     test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
     EXPECT_EQ(stampante.stampe, 4);
-    f->periodo.trim[3]->click();
-    amb.messaggi.azzera();
-    QTest::mouseClick(f->command1, Qt::LeftButton);
-    EXPECT_EQ(amb.messaggi.tutto(), "La liquidazione iva è stampata in definitivo fino al 2° trimestre: la "
-                                    "liquidazione in definitivo riprende dal 3° trimestre, il primo trimestre non "
-                                    "stampato: ogni periodo riporta il saldo del precedente");
-    EXPECT_EQ(stampante.stampe, 4);
+    rifiutato(f->periodo.trim[3], "La liquidazione iva è stampata in definitivo fino al 2° trimestre: la "
+                                  "liquidazione in definitivo riprende dal 3° trimestre, il primo trimestre non "
+                                  "stampato: ogni periodo riporta il saldo del precedente");
 }
 
 TEST_F(VatSettlementForm, AFailedReadOfTheBalancesStopsEverySettlement) {
