@@ -639,28 +639,37 @@ std::string nome_periodo_liquidazione(const Contesto& ctx, const std::string& pe
     return n >= 1 && n <= 12 ? ctx.nomi_mesi[static_cast<std::size_t>(n)] : periodo;
 }
 
+namespace {
+
+bool liquidato(const std::vector<RecStampaDefinitiva>& stampate, TipoPeriodo tipo, int n) {
+    return std::any_of(stampate.begin(), stampate.end(),
+                       [&](const RecStampaDefinitiva& r) { return r.periodo == periodo_liquidazione(tipo, n); });
+}
+
+}  // namespace
+
+std::optional<int> periodo_da_liquidare(TipoPeriodo tipo, const std::vector<RecStampaDefinitiva>& stampate) {
+    const int ultimo = tipo == TipoPeriodo::Mensile ? 12 : 4;
+    // The first of the year carries what was stored before it, by hand or otherwise.
+    int n = 1;
+    while (n <= ultimo && !liquidato(stampate, tipo, n)) ++n;
+    if (n > ultimo) return std::nullopt;
+    while (n <= ultimo && liquidato(stampate, tipo, n)) ++n;
+    return n;
+}
+
 bool controlla_seguito_liquidazione(Contesto& ctx, const OpzioniLiquidazione& o,
                                     const std::vector<RecStampaDefinitiva>& stampate) {
-    auto stampata = [&](int n) {
-        return std::any_of(stampate.begin(), stampate.end(), [&](const RecStampaDefinitiva& r) {
-            return r.periodo == periodo_liquidazione(o.tipo, n);
-        });
-    };
-    if (stampata(o.numero)) return true;  // settled again
+    if (liquidato(stampate, o.tipo, o.numero)) return true;  // settled again
+    const std::optional<int> primo = periodo_da_liquidare(o.tipo, stampate);
+    if (!primo || o.numero == *primo) return true;
     const bool mese = o.tipo == TipoPeriodo::Mensile;
-    const int ultimo = mese ? 12 : 4;
-    // The first of the year carries what was stored before it, by hand or otherwise.
-    int primo = 1;
-    while (primo <= ultimo && !stampata(primo)) ++primo;
-    if (primo > ultimo) return true;
-    while (primo <= ultimo && stampata(primo)) ++primo;
-    if (o.numero == primo) return true;
     auto nome = [&](int n) { return nome_periodo_liquidazione(ctx, periodo_liquidazione(o.tipo, n)); };
     std::string testo = "La liquidazione iva è stampata in definitivo " +
-                        (mese ? fino_al_mese(nome(primo - 1)) : "fino al " + nome(primo - 1));
-    // Periods before the first settled one would change the balance the later ones carried.
-    if (primo <= ultimo)
-        testo += ": la liquidazione in definitivo riprende " + std::string(mese ? "da " : "dal ") + nome(primo) +
+                        (mese ? fino_al_mese(nome(*primo - 1)) : "fino al " + nome(*primo - 1));
+    // Settled to the year's end: a period before the first settled one would change the balance they carried.
+    if (*primo <= (mese ? 12 : 4))
+        testo += ": la liquidazione in definitivo riprende " + std::string(mese ? "da " : "dal ") + nome(*primo) +
                  ", il primo " + (mese ? "mese" : "trimestre") + " non stampato";
     ctx.beep();
     ctx.messaggio(testo + ": ogni periodo riporta il saldo del precedente", MSG_ATTENZIONE, TITOLO_ERRORE);

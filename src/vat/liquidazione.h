@@ -296,6 +296,9 @@ std::string nome_periodo_liquidazione(const core::Contesto& ctx, const std::stri
 // was stored before it (a balance changed by hand). A refusal is said.
 bool controlla_seguito_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o,
                                     const std::vector<core::RecStampaDefinitiva>& stampate);
+// The period (1-12, 1-4) a definitive settlement of kind `tipo` goes on with, after those settled for good among
+// `stampate`: the one after them, 13 or 5 once they reach the year's end; none before the first of the year.
+std::optional<int> periodo_da_liquidare(TipoPeriodo tipo, const std::vector<core::RecStampaDefinitiva>& stampate);
 
 // What a definitive run stores, for core::stampa_definitiva: the period's field of "si", set from the run once
 // the run has made its document. The fields the run carried in and settles are checked in the unit that stores:

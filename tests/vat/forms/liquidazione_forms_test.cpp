@@ -812,8 +812,9 @@ TEST_F(VatSettlementForm, ASettlementForGoodNeverSkipsAMonth) {
         amb.messaggi.azzera();
         test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
     };
-    // OK on a period that skips one: refused as `testo` says, nothing printed or stored.
-    auto rifiutato = [&](QRadioButton* periodo, const std::string& testo) {
+    // OK on a period that skips one: refused as `testo` says, nothing printed or stored, and the period to settle
+    // `dopo` chosen.
+    auto rifiutato = [&](QRadioButton* periodo, QRadioButton* dopo, const std::string& testo) {
         const int stampe = stampante.stampe;
         const std::string prima = si();
         periodo->click();
@@ -822,10 +823,11 @@ TEST_F(VatSettlementForm, ASettlementForGoodNeverSkipsAMonth) {
         EXPECT_EQ(amb.messaggi.tutto(), testo);
         EXPECT_EQ(stampante.stampe, stampe);
         EXPECT_EQ(si(), prima);
+        EXPECT_TRUE(dopo->isChecked());
     };
     liquida_mese(0);
     ASSERT_EQ(stampante.stampe, 1);
-    rifiutato(f->periodo.mese[2], "La liquidazione iva è stampata in definitivo fino a Gennaio: la liquidazione in "
+    rifiutato(f->periodo.mese[2], f->periodo.mese[1], "La liquidazione iva è stampata in definitivo fino a Gennaio: la liquidazione in "
                                   "definitivo riprende da Febbraio, il primo mese non stampato: ogni periodo "
                                   "riporta il saldo del precedente");
 
@@ -843,7 +845,7 @@ TEST_F(VatSettlementForm, ASettlementForGoodNeverSkipsAMonth) {
     f->periodo.trim[1]->click();
     test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
     EXPECT_EQ(stampante.stampe, 4);
-    rifiutato(f->periodo.trim[3], "La liquidazione iva è stampata in definitivo fino al 2° trimestre: la "
+    rifiutato(f->periodo.trim[3], f->periodo.trim[2], "La liquidazione iva è stampata in definitivo fino al 2° trimestre: la "
                                   "liquidazione in definitivo riprende dal 3° trimestre, il primo trimestre non "
                                   "stampato: ogni periodo riporta il saldo del precedente");
 }
