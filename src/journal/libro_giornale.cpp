@@ -72,9 +72,10 @@ int rileggi_contatori(core::Contesto& ctx, ContatoriGiornale& c) {
 
 }  // namespace
 
-StatoGiornale proposta_giornale(const ContatoriGiornale& c) {
+StatoGiornale proposta_giornale(const ContatoriGiornale& c, const std::string& anno) {
     StatoGiornale st;
     st.ultima_stampa = c.ultima_data.empty() ? std::string{} : data_mostrata(c.ultima_data);
+    st.dalla_proposta = primo_giorno_non_stampato(anno, c);
     st.numero_proposto = c.ultimo_numero + 1;
     if (c.ultima_pagina) st.pagina_proposta = *c.ultima_pagina + 1;
     st.letti = c;
@@ -85,7 +86,7 @@ StatoGiornale leggi_stato_giornale(core::Contesto& ctx) {
     ContatoriGiornale c;
     const Letture l = leggi_contatori(ctx, c);
     core::errore_archivio(ctx, l.giornale, core::OP_LETTURA_DATI, 4, POSIZIONE_RILETTURA_GIORNALE);
-    return proposta_giornale(c);
+    return proposta_giornale(c, ctx.anno_lavoro);
 }
 
 std::optional<std::string> prima_data_da_stampare(const ContatoriGiornale& c) {
@@ -103,8 +104,14 @@ std::optional<std::string> prima_data_da_stampare(const ContatoriGiornale& c) {
     return dopo.chiave();
 }
 
-std::optional<std::pair<std::string, std::string>> periodo_dopo(const ContatoriGiornale& ora, const std::string& alla) {
-    const std::optional<std::string> da = prima_data_da_stampare(ora);
+std::optional<std::string> primo_giorno_non_stampato(const std::string& anno, const ContatoriGiornale& c) {
+    if (c.ultima_data.empty()) return anno + "0101";
+    return prima_data_da_stampare(c);
+}
+
+std::optional<std::pair<std::string, std::string>> periodo_dopo(const std::string& anno, const ContatoriGiornale& ora,
+                                                                const std::string& alla) {
+    const std::optional<std::string> da = primo_giorno_non_stampato(anno, ora);
     if (!da) return std::nullopt;
     if (alla >= *da) return std::pair{*da, alla};
     core::Data fine = *core::Data::da_chiave(*da);
@@ -219,20 +226,55 @@ std::string riga_azienda(const core::Contesto& ctx, const OpzioniGiornale& o, in
     return a_sinistra(nome, 94) + " " + std::to_string(pagina);
 }
 
+namespace {
+
+ErroreGiornale rifiuta(core::Contesto& ctx, ErroreGiornale e, const std::string& testo) {
+    ctx.beep();
+    ctx.messaggio(testo, core::MSG_ATTENZIONE, "Errore");
+    return e;
+}
+
+}  // namespace
+
+ErroreGiornale controlla_seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o,
+                                         const ContatoriGiornale& letti) {
+    const bool stampato = !letti.ultima_data.empty();
+    if (stampato && o.dalla <= letti.ultima_data) return ErroreGiornale::Nessuno;  // a reprint
+    const std::string mai = "Il giornale non è ancora stampato in definitivo";
+    // Past 31/12 every day is in the book, and any first date was taken as a reprint above.
+    const std::string da = *primo_giorno_non_stampato(ctx.anno_lavoro, letti);
+    if (o.dalla != da) {
+        const std::string testo =
+            stampato ? "Il giornale è stampato in definitivo fino al " + data_mostrata(letti.ultima_data) +
+                           ": la stampa in definitivo riprende dal " + data_mostrata(da) +
+                           ", il primo giorno non stampato"
+                     : mai + ": la stampa in definitivo inizia dal " + data_mostrata(da) +
+                           ", il primo giorno dell'anno";
+        return rifiuta(ctx, ErroreGiornale::DataIniziale, testo);
+    }
+    const int32_t numero = letti.ultimo_numero + 1;
+    if (o.numero_iniziale != numero)
+        return rifiuta(ctx, ErroreGiornale::Numero,
+                       (stampato ? "L'ultima riga stampata in definitivo è la numero " +
+                                       std::to_string(letti.ultimo_numero)
+                                 : mai) +
+                           ": la stampa in definitivo numera le righe dal numero " + std::to_string(numero));
+    // Before a page is stored the book may go on with a numbering of its own (last year's pages).
+    const int32_t pagina = letti.ultima_pagina.value_or(0);
+    if (o.numera_pagine && pagina > 0 && o.pagina_iniziale != pagina + 1)
+        return rifiuta(ctx, ErroreGiornale::Pagina,
+                       "L'ultimo foglio stampato in definitivo è il numero " + std::to_string(pagina) +
+                           ": la stampa in definitivo numera i fogli dal numero " + std::to_string(pagina + 1));
+    return ErroreGiornale::Nessuno;
+}
+
 ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla, const OpzioniGiornale& o) {
     // A definitive print stores its final date as the journal's: it must be a day of the working year.
     if (!(o.definitiva ? core::controlla_data_esercizio(ctx, alla) : core::controlla_data(ctx, alla)))
         return ErroreGiornale::DataFinale;
-    if (core::data_a_chiave(alla) < o.dalla) {
-        ctx.beep();
-        ctx.messaggio(MSG_DATA_FINALE_MINORE, core::MSG_ATTENZIONE, "Errore");
-        return ErroreGiornale::DataFinaleMinore;
-    }
-    if (o.numera_pagine && o.pagina_iniziale == 0) {
-        ctx.beep();
-        ctx.messaggio(MSG_PAGINA_ZERO, core::MSG_ATTENZIONE, "Errore");
-        return ErroreGiornale::PaginaZero;
-    }
+    if (core::data_a_chiave(alla) < o.dalla)
+        return rifiuta(ctx, ErroreGiornale::DataFinaleMinore, MSG_DATA_FINALE_MINORE);
+    if (o.numera_pagine && o.pagina_iniziale == 0) return rifiuta(ctx, ErroreGiornale::PaginaZero, MSG_PAGINA_ZERO);
     return ErroreGiornale::Nessuno;
 }
 

@@ -62,11 +62,13 @@ struct ContatoriGiornale {
 // What the form proposes, and the counters it proposes from.
 struct StatoGiornale {
     std::string ultima_stampa;       // "dd/mm/yyyy"; empty before the first definitive print
+    std::optional<std::string> dalla_proposta;  // "yyyymmdd": the first day not printed; none after 31/12
     int32_t numero_proposto = 1;      // last number printed + 1
     std::optional<int32_t> pagina_proposta;  // last page printed + 1, when "paggiorn" was read
     ContatoriGiornale letti;
 };
-StatoGiornale proposta_giornale(const ContatoriGiornale& c);
+// `anno` is the working year, whose first day a book never printed for good starts on.
+StatoGiornale proposta_giornale(const ContatoriGiornale& c, const std::string& anno);
 // The counters read when the form opens: a failed read of "giornale" is reported and proposes from nothing
 // printed, one of "paggiorn" is silent.
 StatoGiornale leggi_stato_giornale(core::Contesto& ctx);
@@ -79,6 +81,8 @@ inline constexpr int POSIZIONE_SCRITTURA_PAGINA_GIORNALE = 775;
 std::string testo_giornale_stampato_altrove(const ContatoriGiornale& ora);
 // The first date a definitive print goes on from: the day after the stored final date, when the year has one.
 std::optional<std::string> prima_data_da_stampare(const ContatoriGiornale& c);
+// The same for a book of year `anno` that may never have been printed for good: then its first day.
+std::optional<std::string> primo_giorno_non_stampato(const std::string& anno, const ContatoriGiornale& c);
 
 using core::EsitoDefinitiva;
 
@@ -96,10 +100,16 @@ struct OpzioniGiornale {
 // The company line of a page (line 3 of the header).
 std::string riga_azienda(const core::Contesto& ctx, const OpzioniGiornale& o, int32_t pagina);
 
-enum class ErroreGiornale { Nessuno, DataFinale, DataFinaleMinore, PaginaZero };
+enum class ErroreGiornale { Nessuno, DataFinale, DataFinaleMinore, PaginaZero, DataIniziale, Numero, Pagina };
 // The checks of OK in order, each showing its message: the final date (a date of the working year for a
 // definitive print), not before the first date, a first page other than 0 when pages are numbered.
 ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla_schermo, const OpzioniGiornale& o);
+// A definitive print goes on with the book stored as `letti`, so that the book has no day left out, no number
+// twice and no page again: it starts on the first day not printed, from the number after the last one and, once
+// a page is stored, from the page after it. Otherwise the refusal is said with what the book goes on with. A
+// print from a day the book already holds is a reprint, numbered as its first print: not checked here.
+ErroreGiornale controlla_seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o,
+                                         const ContatoriGiornale& letti);
 
 struct EsitoGiornale {
     bool stampato = false;  // false: the journal could not be read whole (reported), no document
@@ -154,9 +164,11 @@ private:
     std::optional<std::pair<std::string, std::string>> stampato_;
 };
 
-// After another PC's book: the whole period to go on with, from the day after its final date to `alla`, or to
-// the end of that day's month when `alla` comes before it ("yyyymmdd"); none after 31/12.
-std::optional<std::pair<std::string, std::string>> periodo_dopo(const ContatoriGiornale& ora, const std::string& alla);
+// The whole period to go on with after the book stored as `ora` (another PC's, or the one a refused first date
+// skipped): from the first day not printed to `alla`, or to the end of that day's month when `alla` comes before
+// it ("yyyymmdd"); none after 31/12.
+std::optional<std::pair<std::string, std::string>> periodo_dopo(const std::string& anno, const ContatoriGiornale& ora,
+                                                                const std::string& alla);
 
 // Before a definitive book is made: whether the counters still stand as `letti`. Otherwise the message, and
 // the counters as they stand now in `ora`.

@@ -628,15 +628,58 @@ SaldoLiquidazione::SaldoLiquidazione(Contesto& ctx, const OpzioniLiquidazione& o
     : SaldoIva(ctx, campo_del_periodo(o.tipo, o.numero), POSIZIONE_SALDO_LETTURA, POSIZIONE_SALDO_SCRITTURA),
       ctx_(ctx), o_(o) {}
 
-std::string SaldoLiquidazione::periodo() const {
-    const std::string n = std::to_string(o_.numero);
-    return o_.tipo == TipoPeriodo::Mensile ? "M" + std::string(n.size() < 2 ? "0" : "") + n : "T" + n;
+std::string periodo_liquidazione(TipoPeriodo tipo, int numero) {
+    const std::string n = std::to_string(numero);
+    return tipo == TipoPeriodo::Mensile ? "M" + std::string(n.size() < 2 ? "0" : "") + n : "T" + n;
 }
 
-std::string SaldoLiquidazione::nome_periodo(const std::string& periodo) const {
+std::string nome_periodo_liquidazione(const Contesto& ctx, const std::string& periodo) {
     const int n = periodo.size() > 1 ? std::atoi(periodo.c_str() + 1) : 0;
     if (periodo.starts_with("T")) return std::to_string(n) + "° trimestre";
-    return n >= 1 && n <= 12 ? ctx_.nomi_mesi[static_cast<std::size_t>(n)] : periodo;
+    return n >= 1 && n <= 12 ? ctx.nomi_mesi[static_cast<std::size_t>(n)] : periodo;
+}
+
+namespace {
+
+bool liquidato(const std::vector<RecStampaDefinitiva>& stampate, TipoPeriodo tipo, int n) {
+    return std::any_of(stampate.begin(), stampate.end(),
+                       [&](const RecStampaDefinitiva& r) { return r.periodo == periodo_liquidazione(tipo, n); });
+}
+
+}  // namespace
+
+std::optional<int> periodo_da_liquidare(TipoPeriodo tipo, const std::vector<RecStampaDefinitiva>& stampate) {
+    const int ultimo = tipo == TipoPeriodo::Mensile ? 12 : 4;
+    // The first of the year carries what was stored before it, by hand or otherwise.
+    int n = 1;
+    while (n <= ultimo && !liquidato(stampate, tipo, n)) ++n;
+    if (n > ultimo) return std::nullopt;
+    while (n <= ultimo && liquidato(stampate, tipo, n)) ++n;
+    return n;
+}
+
+bool controlla_seguito_liquidazione(Contesto& ctx, const OpzioniLiquidazione& o,
+                                    const std::vector<RecStampaDefinitiva>& stampate) {
+    if (liquidato(stampate, o.tipo, o.numero)) return true;  // settled again
+    const std::optional<int> primo = periodo_da_liquidare(o.tipo, stampate);
+    if (!primo || o.numero == *primo) return true;
+    const bool mese = o.tipo == TipoPeriodo::Mensile;
+    auto nome = [&](int n) { return nome_periodo_liquidazione(ctx, periodo_liquidazione(o.tipo, n)); };
+    std::string testo = "La liquidazione iva è stampata in definitivo " +
+                        (mese ? fino_al_mese(nome(*primo - 1)) : "fino al " + nome(*primo - 1));
+    // Settled to the year's end: a period before the first settled one would change the balance they carried.
+    if (*primo <= (mese ? 12 : 4))
+        testo += ": la liquidazione in definitivo riprende " + std::string(mese ? "da " : "dal ") + nome(*primo) +
+                 ", il primo " + (mese ? "mese" : "trimestre") + " non stampato";
+    ctx.beep();
+    ctx.messaggio(testo + ": ogni periodo riporta il saldo del precedente", MSG_ATTENZIONE, TITOLO_ERRORE);
+    return false;
+}
+
+std::string SaldoLiquidazione::periodo() const { return periodo_liquidazione(o_.tipo, o_.numero); }
+
+std::string SaldoLiquidazione::nome_periodo(const std::string& periodo) const {
+    return nome_periodo_liquidazione(ctx_, periodo);
 }
 
 std::string SaldoLiquidazione::descrizione(const std::string& periodo) const {

@@ -286,6 +286,20 @@ bool controlla_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o);
 // with `registra_liquidazione`.
 RisultatoLiquidazione liquida_periodo(core::Contesto& ctx, core::ControlloStampa& vsp,
                                       const OpzioniLiquidazione& o);
+// A settlement period as the record of prints names it: "M01".."M12", "T1".."T4"; and in words: "Gennaio",
+// "1° trimestre".
+std::string periodo_liquidazione(TipoPeriodo tipo, int numero);
+std::string nome_periodo_liquidazione(const core::Contesto& ctx, const std::string& periodo);
+// A definitive settlement goes on from the periods of its kind settled for good (`stampate`, the settlement's
+// prints that went out): each carries the balance of the one before, so once the year has one, it is the period
+// after them, or one settled already, which is settled again. The first of the year may be any: it carries what
+// was stored before it (a balance changed by hand). A refusal is said.
+bool controlla_seguito_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o,
+                                    const std::vector<core::RecStampaDefinitiva>& stampate);
+// The period (1-12, 1-4) a definitive settlement of kind `tipo` goes on with, after those settled for good among
+// `stampate`: the one after them, 13 or 5 once they reach the year's end; none before the first of the year.
+std::optional<int> periodo_da_liquidare(TipoPeriodo tipo, const std::vector<core::RecStampaDefinitiva>& stampate);
+
 // What a definitive run stores, for core::stampa_definitiva: the period's field of "si", set from the run once
 // the run has made its document. The fields the run carried in and settles are checked in the unit that stores:
 // another PC that stored either since (said: the document printed is not the settlement of what is stored)

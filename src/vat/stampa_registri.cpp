@@ -8,6 +8,7 @@
 
 #include "core/errori.h"
 #include "core/print/colonne.h"
+#include "core/store/file_dati.h"
 #include "core/store/catalogo.h"
 #include "core/store/records/contatore.h"
 #include "core/store/records/piano_conti.h"
@@ -250,6 +251,84 @@ std::string testo_registro_stampato_altrove(const Contesto& ctx, const std::stri
     return dopo ? testo + ": ripetere la stampa da " + nome_mese(ctx, *dopo) : testo;
 }
 
+std::string fino_al_mese(const std::string& nome) {
+    const bool vocale = !nome.empty() && std::string("AEIOU").find(nome.front()) != std::string::npos;
+    return std::string("fino ") + (vocale ? "ad " : "a ") + nome;
+}
+
+std::string nome_registro(const FormatoRegistro& f, const std::string& sezione) {
+    // "REGISTRO IVA VENDITE " names the register as its title does.
+    std::string registro = f.titolo_fisso;
+    for (char& c : registro) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return registro + "(sezione " + sezione + ")";
+}
+
+int leggi_stampate(Contesto& ctx, const std::string& libro, std::vector<RecStampaDefinitiva>& stampate,
+                   int posizione) {
+    stampate.clear();
+    // Only read: the first definitive print of the year makes the file.
+    File<RecStampaDefinitiva> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, STAMPE_DEFINITIVE));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s == STATO_OK) {
+        const std::string prefisso = libro + "/";
+        auto scorri = h.scorri_da(prefisso);
+        for (const RecStampaDefinitiva& r : scorri) {
+            if (h.chiave_record().compare(0, prefisso.size(), prefisso) != 0) break;
+            if (r.stato == STAMPA_FATTA) stampate.push_back(r);
+        }
+        s = scorri.stato();
+    }
+    errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, posizione);
+    return s;
+}
+
+int32_t ultima_pagina(const std::vector<RecStampaDefinitiva>& stampate) {
+    int32_t pagina = 0;
+    // A reprint comes out with its first print's pages: the highest is the last page of the book.
+    for (const RecStampaDefinitiva& r : stampate)
+        if (r.prima_pagina > 0) pagina = std::max(pagina, r.ultima_pagina);
+    return pagina;
+}
+
+std::optional<int32_t> leggi_ultima_pagina(Contesto& ctx, const FormatoRegistro& f, const std::string& sezione) {
+    std::vector<RecStampaDefinitiva> stampate;
+    if (leggi_stampate(ctx, std::string(f.prefisso_definitiva) + sezione, stampate, POSIZIONE_LETTURA_STAMPATE) !=
+        STATO_OK)
+        return std::nullopt;
+    return ultima_pagina(stampate);
+}
+
+std::optional<std::string> primo_mese_non_stampato(const std::string& mese) {
+    return numero_mese(mese) ? mese_successivo(mese) : std::optional<std::string>("01");
+}
+
+bool controlla_seguito_registro(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
+                                const std::string& mese, int32_t pagina) {
+    const int stampato = numero_mese(mese);
+    if (stampato && numero_mese(o.mese) <= stampato) return true;  // a reprint
+    std::string testo;
+    // After December every month was taken as a reprint above.
+    const std::string da = *primo_mese_non_stampato(mese);
+    if (o.mese != da) {
+        testo = stampato ? "Il " + nome_registro(f, o.sezione) + " è stampato in definitivo " +
+                               fino_al_mese(nome_mese(ctx, mese)) + ": la stampa in definitivo riprende da " +
+                               nome_mese(ctx, da) + ", il primo mese non stampato"
+                         : "Il " + nome_registro(f, o.sezione) +
+                               " non è ancora stampato in definitivo: la stampa in definitivo inizia da " +
+                               nome_mese(ctx, da) + ", il primo mese dell'anno";
+    } else if (o.numera_pagine && pagina > 0 && o.pagina_iniziale != pagina + 1) {
+        testo = "L'ultimo foglio del " + nome_registro(f, o.sezione) + " stampato in definitivo è il numero " +
+                std::to_string(pagina) + ": la stampa in definitivo numera i fogli dal numero " +
+                std::to_string(pagina + 1);
+    } else {
+        return true;
+    }
+    ctx.beep();
+    ctx.messaggio(testo, MSG_ATTENZIONE, TITOLO_ERRORE);
+    return false;
+}
+
 MeseDefinitivo::MeseDefinitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
                                const std::string& mostrato)
     : Definitiva(ARCHIVIO_PROGRESSIVI, f.posizione_definitiva + 1, f.posizione_scrittura_definitiva), ctx_(ctx),
@@ -263,19 +342,10 @@ int MeseDefinitivo::rileggi() {
     return STATO_OK;
 }
 
-std::string MeseDefinitivo::registro() const {
-    // "REGISTRO IVA VENDITE " names the register as its title does.
-    std::string registro = f_.titolo_fisso;
-    for (char& c : registro) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return registro + "(sezione " + o_.sezione + ")";
-}
-
 std::string MeseDefinitivo::domanda_ristampa() const {
     const int stampato = numero_mese(mostrato_);
     if (!stampato || numero_mese(o_.mese) > stampato) return {};
-    const std::string nome = nome_mese(ctx_, mostrato_);
-    const bool vocale = std::string("AEIOU").find(nome.front()) != std::string::npos;
-    return "Il " + registro() + " è già stampato in definitivo fino " + (vocale ? "ad " : "a ") + nome +
+    return "Il " + registro() + " è già stampato in definitivo " + fino_al_mese(nome_mese(ctx_, mostrato_)) +
            ": stampare di nuovo in definitivo?";
 }
 

@@ -238,6 +238,33 @@ std::string nome_mese(const core::Contesto& ctx, const std::string& testo);
 // The month after `mese` ("01".."12"); none after December or for a text that names no month.
 std::optional<std::string> mese_successivo(const std::string& mese);
 
+// "fino a Marzo", "fino ad Aprile"
+std::string fino_al_mese(const std::string& nome);
+// "registro iva vendite (sezione 1)": the register and section as messages name them.
+std::string nome_registro(const FormatoRegistro& f, const std::string& sezione);
+
+// This book's prints that went out ("stampata"), in key order, as the year's record of prints holds them: none
+// in a year that has no record yet. A failed read is reported at `posizione` and its status returned.
+int leggi_stampate(core::Contesto& ctx, const std::string& libro, std::vector<core::RecStampaDefinitiva>& stampate,
+                   int posizione);
+inline constexpr int POSIZIONE_LETTURA_STAMPATE = 4348;
+// The last page of a register printed for good among `stampate`, its prints that went out: 0 when none of them
+// numbered its pages.
+int32_t ultima_pagina(const std::vector<core::RecStampaDefinitiva>& stampate);
+// The same read from the record of a section's prints; nothing when it cannot be read (reported).
+std::optional<int32_t> leggi_ultima_pagina(core::Contesto& ctx, const FormatoRegistro& f, const std::string& sezione);
+
+// The first month of a definitive print after the register printed for good up to `mese`: January before the
+// first; none after December.
+std::optional<std::string> primo_mese_non_stampato(const std::string& mese);
+// A definitive print goes on with the section's register as it stands: `mese` its last month printed for good
+// ("" never), `pagina` its last page (0 none). It prints the month after it
+// (January before the first), so that no month is left out of the book, and, once a page is recorded, numbers
+// from the page after it. A month the register already holds is a reprint, numbered as its first print by the
+// sequence that stores it: not checked here. A refusal is said.
+bool controlla_seguito_registro(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
+                                const std::string& mese, int32_t pagina);
+
 // "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di Marzo: ripetere la stampa
 // da Aprile"; a register printed to December has nothing left to print again.
 std::string testo_registro_stampato_altrove(const core::Contesto& ctx, const std::string& mese);
@@ -271,8 +298,7 @@ public:
     std::string come_prima(const std::vector<core::RecStampaDefinitiva>& stampate) override;
 
 private:
-    // "registro iva vendite (sezione 1)"
-    std::string registro() const;
+    std::string registro() const { return nome_registro(f_, o_.sezione); }
     core::Contesto& ctx_;
     const FormatoRegistro& f_;
     OpzioniRegistro o_;

@@ -213,6 +213,55 @@ TEST_F(JournalBook, ChecksOfOkAndAnEmptyPeriod) {
     EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore_testo, "20250316");
 }
 
+// A definitive book goes on from the counters stored (28/02/2025, line 120, page 7 here), or from the first day
+// of the year and line 1 before its first print: any other first date, number or page is refused with the one it
+// must have. A book from a day already printed is a reprint, numbered by its first print.
+TEST_F(JournalBook, ADefinitiveBookGoesOnFromTheStoredCountersAndNothingElse) {
+    const ContatoriGiornale stampato = leggi_stato_giornale(ctx).letti;
+    const std::string giorno = "Il giornale è stampato in definitivo fino al 28/02/2025: la stampa in definitivo "
+                               "riprende dal 01/03/2025, il primo giorno non stampato";
+    const std::string riga = "L'ultima riga stampata in definitivo è la numero 120: la stampa in definitivo numera "
+                             "le righe dal numero 121";
+    const std::string foglio = "L'ultimo foglio stampato in definitivo è il numero 7: la stampa in definitivo "
+                               "numera i fogli dal numero 8";
+    const std::string mai = "Il giornale non è ancora stampato in definitivo: la stampa in definitivo ";
+    const struct {
+        const char* caso;
+        ContatoriGiornale letti;
+        const char* dalla;
+        int32_t numero;
+        bool pagine;
+        int32_t pagina;
+        ErroreGiornale errore;
+        std::string testo;
+    } casi[] = {
+        {"goes on", stampato, "20250301", 121, true, 8, ErroreGiornale::Nessuno, ""},
+        {"days skipped", stampato, "20250315", 121, true, 8, ErroreGiornale::DataIniziale, giorno},
+        {"number back", stampato, "20250301", 1, true, 8, ErroreGiornale::Numero, riga},
+        {"number ahead", stampato, "20250301", 122, true, 8, ErroreGiornale::Numero, riga},
+        {"page back", stampato, "20250301", 121, true, 1, ErroreGiornale::Pagina, foglio},
+        {"pages not numbered", stampato, "20250301", 121, false, 1, ErroreGiornale::Nessuno, ""},
+        {"reprint", stampato, "20250201", 5, true, 1, ErroreGiornale::Nessuno, ""},
+        {"first print", {}, "20250101", 1, true, 12, ErroreGiornale::Nessuno, ""},
+        {"first print later", {}, "20250301", 1, true, 1, ErroreGiornale::DataIniziale,
+         mai + "inizia dal 01/01/2025, il primo giorno dell'anno"},
+        {"first print numbered on", {}, "20250101", 121, false, 1, ErroreGiornale::Numero,
+         mai + "numera le righe dal numero 1"},
+        {"year printed whole", {120, "20251231", 7}, "20250301", 3, true, 1, ErroreGiornale::Nessuno, ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        OpzioniGiornale o = marzo();
+        o.dalla = c.dalla;
+        o.numero_iniziale = c.numero;
+        o.numera_pagine = c.pagine;
+        o.pagina_iniziale = c.pagina;
+        amb.messaggi.azzera();
+        EXPECT_EQ(controlla_seguito_giornale(ctx, o, c.letti), c.errore);
+        EXPECT_EQ(amb.messaggi.tutto(), c.testo);
+    }
+}
+
 // A chart entry that cannot be read in a definitive book, its record unreadable or gone: one report, no
 // document, the counters as they were.
 TEST_F(JournalBook, AChartEntryThatCannotBeReadStopsTheDefinitiveBook) {

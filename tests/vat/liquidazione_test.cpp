@@ -240,6 +240,47 @@ TEST_F(VatSettlementRun, DefinitiveRunsCarryTheBalanceFromPeriodToPeriod) {
     EXPECT_TRUE(az.amb.messaggi.chiamate.empty()) << az.amb.messaggi.tutto();
 }
 
+// Settled for good period after period, each of its kind: the first of the year may be any (it carries a
+// balance set by hand), each later one is the period after them or one settled already.
+TEST_F(VatSettlementRun, ADefinitiveSettlementNeverSkipsAPeriodOfItsKind) {
+    const std::string fino_a_marzo = "La liquidazione iva è stampata in definitivo fino a Marzo: la liquidazione in "
+                                     "definitivo riprende da Aprile, il primo mese non stampato: ogni periodo "
+                                     "riporta il saldo del precedente";
+    const struct {
+        std::vector<const char*> stampate;
+        TipoPeriodo tipo;
+        int numero;
+        std::string testo;
+    } casi[] = {
+        {{}, TipoPeriodo::Mensile, 5, ""},
+        {{"M03"}, TipoPeriodo::Mensile, 4, ""},
+        {{"M03"}, TipoPeriodo::Mensile, 3, ""},
+        {{"M03"}, TipoPeriodo::Mensile, 5, fino_a_marzo},
+        {{"M03"}, TipoPeriodo::Mensile, 2, fino_a_marzo},
+        {{"M01", "M02", "M03", "M03"}, TipoPeriodo::Mensile, 6, fino_a_marzo},
+        {{"M03"}, TipoPeriodo::Trimestrale, 3, ""},
+        {{"T1"}, TipoPeriodo::Trimestrale, 3,
+         "La liquidazione iva è stampata in definitivo fino al 1° trimestre: la liquidazione in definitivo riprende "
+         "dal 2° trimestre, il primo trimestre non stampato: ogni periodo riporta il saldo del precedente"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(testing::PrintToString(c.stampate) + " " + std::to_string(c.numero));
+        std::vector<core::RecStampaDefinitiva> stampate;
+        for (const char* p : c.stampate) {
+            core::RecStampaDefinitiva r;
+            r.periodo = p;
+            stampate.push_back(r);
+        }
+        OpzioniLiquidazione o;
+        o.tipo = c.tipo;
+        o.numero = c.numero;
+        o.definitiva = true;
+        az.amb.messaggi.azzera();
+        EXPECT_EQ(controlla_seguito_liquidazione(ctx, o, stampate), c.testo.empty());
+        EXPECT_EQ(az.amb.messaggi.tutto(), c.testo);
+    }
+}
+
 TEST_F(VatSettlementRun, TheWriteReadsTheRecordAgainAndChangesOnlyThePeriodsField) {
     az.registri.acquisto("02", "22", 500, "1");
     az.registri.vendita("02", 480, "1");

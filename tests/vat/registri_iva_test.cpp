@@ -355,6 +355,62 @@ TEST_F(VatRegisters, TheQuestionAndTheMessageFollowTheMonthShown) {
     EXPECT_EQ(mese_successivo("12"), std::nullopt);
 }
 
+// A definitive print goes on from the month shown (January before the first) and, once a print numbered its
+// pages, from the page after the last one recorded; a month the register holds is a reprint, numbered by its
+// first print. Anything else is refused with what the register goes on with.
+TEST_F(VatRegisters, ADefinitivePrintGoesOnFromTheMonthShownAndTheLastPageRecorded) {
+    const FormatoRegistro& f = formato_registro(TipoRegistro::Vendite);
+    const std::string registro = "Il registro iva vendite (sezione 2) ";
+    const std::string marzo_stampato = registro + "è stampato in definitivo fino a Marzo: la stampa in definitivo "
+                                                  "riprende da Aprile, il primo mese non stampato";
+    const std::string pagina_6 = "L'ultimo foglio del registro iva vendite (sezione 2) stampato in definitivo è il "
+                                 "numero 6: la stampa in definitivo numera i fogli dal numero 7";
+    const struct {
+        const char* mostrato;
+        const char* mese;
+        bool pagine;
+        int32_t prima;
+        int32_t ultima;
+        std::string testo;
+    } casi[] = {
+        {"", "01", true, 1, 0, ""},
+        {"", "03", false, 0, 0,
+         registro + "non è ancora stampato in definitivo: la stampa in definitivo inizia da Gennaio, il primo mese "
+                    "dell'anno"},
+        {"03", "04", true, 7, 6, ""},
+        {"03", "05", true, 7, 6, marzo_stampato},
+        {"03", "04", true, 1, 6, pagina_6},
+        {"03", "04", true, 8, 6, pagina_6},
+        {"03", "04", false, 0, 6, ""},   // pages not numbered
+        {"03", "04", true, 12, 0, ""},   // no page recorded: the numbering may come from elsewhere
+        {"03", "02", true, 1, 6, ""},    // a reprint
+        {"12", "06", true, 1, 40, ""},   // the year printed whole: every month is a reprint
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.mostrato) + " " + c.mese + " " + std::to_string(c.prima));
+        OpzioniRegistro o = marzo("x");
+        o.sezione = "2";
+        o.mese = c.mese;
+        o.numera_pagine = c.pagine;
+        o.pagina_iniziale = c.prima;
+        a.amb.messaggi.azzera();
+        EXPECT_EQ(controlla_seguito_registro(ctx, f, o, c.mostrato, c.ultima), c.testo.empty());
+        EXPECT_EQ(a.amb.messaggi.tutto(), c.testo);
+    }
+    EXPECT_EQ(primo_mese_non_stampato(""), "01");
+    EXPECT_EQ(primo_mese_non_stampato("12"), std::nullopt);
+
+    // The last page among the prints that went out: unnumbered ones count nothing, a reprint its first pages.
+    auto stampa = [](int32_t prima, int32_t ultima) {
+        core::RecStampaDefinitiva r;
+        r.prima_pagina = prima;
+        r.ultima_pagina = ultima;
+        return r;
+    };
+    EXPECT_EQ(ultima_pagina({}), 0);
+    EXPECT_EQ(ultima_pagina({stampa(1, 2), stampa(0, 0), stampa(3, 4), stampa(1, 2)}), 4);
+}
+
 TEST_F(VatRegisters, AFailedWriteOfTheMonthIsReported) {
     test::esegui_sql(a.amb.dir.dir() + "2012AB.sqlite",
                      "CREATE TRIGGER blocca_i BEFORE INSERT ON pr WHEN NEW.chiave LIKE 'reg%' BEGIN "

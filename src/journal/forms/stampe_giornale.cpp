@@ -54,10 +54,13 @@ void FormStampa::concludi(core::forms::CursoreAttesa& attesa, bool anteprima, bo
 }
 
 EsitoDefinitiva FormStampa::definitiva(core::Definitiva& d, bool anteprima,
-                                       const std::function<bool(core::forms::CursoreAttesa&)>& prepara) {
+                                       const std::function<bool(core::forms::CursoreAttesa&)>& prepara,
+                                       const std::function<bool()>& segue) {
     const EsitoDefinitiva esito = core::stampa_definitiva(
         ctx_, d,
         [&] {
+            // Once the book's state is read again and a reprint is settled, before the hourglass.
+            if (segue && !segue()) return false;
             core::forms::CursoreAttesa attesa;
             return prepara(attesa);
         },
@@ -84,9 +87,10 @@ void FormStampa::keyPressEvent(QKeyEvent* e) {
 STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     setObjectName("STGC");
     setWindowTitle("Stampa giornale di contabilità");
-    Text1 = campo_data_anno(ctx, this, "Text1", [&ctx] { return ctx.data_oggi; }, [this] {
-        return controlla_campo(Text1, core::controlla_data_esercizio, ctx_);
-    });
+    // Left untouched, the first date is the first day the book has not printed.
+    Text1 = campo_data_anno(
+        ctx, this, "Text1", [this] { return dalla_proposta_.empty() ? ctx_.data_oggi : dalla_proposta_; },
+        [this] { return controlla_campo(Text1, core::controlla_data_esercizio, ctx_); });
     text2 = campo_data_anno(ctx, this, "text2", [this] { return Text1->testo().toStdString(); });
     Label4 = new QLabel(this);
     Label4->setObjectName("Label4");
@@ -138,8 +142,10 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
 }
 
 void STGC::proponi(const ContatoriGiornale& c) {
-    const StatoGiornale st = proposta_giornale(c);
+    const StatoGiornale st = proposta_giornale(c, ctx_.anno_lavoro);
     Label4->setText(QString::fromStdString(st.ultima_stampa));
+    dalla_proposta_ = st.dalla_proposta ? data_mostrata(*st.dalla_proposta) : std::string{};
+    if (!dalla_proposta_.empty()) Text1->imposta_testo(QString::fromStdString(dalla_proposta_));
     text3->setText(QString::number(st.numero_proposto));
     if (st.pagina_proposta) text10->setText(QString::number(*st.pagina_proposta));
     letti_ = c;
@@ -158,7 +164,7 @@ void STGC::stampa() {
         case ErroreGiornale::Nessuno: break;
         case ErroreGiornale::DataFinale:
         case ErroreGiornale::DataFinaleMinore: text2->setFocus(Qt::OtherFocusReason); return;
-        case ErroreGiornale::PaginaZero: return;
+        default: return;
     }
     o.alla = chiave_campo(text2);
     const bool anteprima = Check2->isChecked();
@@ -169,11 +175,20 @@ void STGC::stampa() {
         return;
     }
     GiornaleDefinitivo d(ctx_, o, letti_);
-    const EsitoDefinitiva esito = definitiva(d, anteprima, [&](core::forms::CursoreAttesa&) {
-        vsp_.anteprima(anteprima);
-        d.fatto(stampa_giornale(ctx_, vsp_, d.opzioni()));
-        return d.libro.stampato;
-    });
+    ErroreGiornale seguito = ErroreGiornale::Nessuno;
+    const EsitoDefinitiva esito = definitiva(
+        d, anteprima,
+        [&](core::forms::CursoreAttesa&) {
+            vsp_.anteprima(anteprima);
+            d.fatto(stampa_giornale(ctx_, vsp_, d.opzioni()));
+            return d.libro.stampato;
+        },
+        [&] {
+            // A reprint comes out numbered as its first print.
+            if (d.ristampa()) return true;
+            seguito = controlla_seguito_giornale(ctx_, d.opzioni(), d.ora());
+            return seguito == ErroreGiornale::Nessuno;
+        });
     auto mostra_periodo = [this](const std::pair<std::string, std::string>& p) {
         Text1->imposta_testo(QString::fromStdString(data_mostrata(p.first)));
         text2->imposta_testo(QString::fromStdString(data_mostrata(p.second)));
@@ -184,11 +199,27 @@ void STGC::stampa() {
         case EsitoDefinitiva::Superata:
             proponi(d.ora());
             // Where the other PC's book ends, this one goes on, with a final date not before it.
-            if (const auto p = periodo_dopo(d.ora(), o.alla)) mostra_periodo(*p);
+            if (const auto p = periodo_dopo(ctx_.anno_lavoro, d.ora(), o.alla)) mostra_periodo(*p);
             break;
         case EsitoDefinitiva::Annullata:
             // A reprint refused for its dates: the period printed for good that holds its first date.
             if (d.periodo_stampato()) mostra_periodo(*d.periodo_stampato());
+            // A print that would not go on with the book: the fields show what does. The days left out come
+            // first, from the first day not printed (shown: entering the field would clear it for typing).
+            switch (seguito) {
+                case ErroreGiornale::DataIniziale:
+                    if (const auto p = periodo_dopo(ctx_.anno_lavoro, d.ora(), o.alla)) mostra_periodo(*p);
+                    break;
+                case ErroreGiornale::Numero:
+                    text3->setText(QString::number(d.ora().ultimo_numero + 1));
+                    text3->setFocus(Qt::OtherFocusReason);
+                    break;
+                case ErroreGiornale::Pagina:
+                    text10->setText(QString::number(d.ora().ultima_pagina.value_or(0) + 1));
+                    text10->setFocus(Qt::OtherFocusReason);
+                    break;
+                default: break;
+            }
             break;
         case EsitoDefinitiva::Fallita: break;
     }

@@ -138,13 +138,24 @@ void LIQIVA::liquida() {
     }
     SaldoLiquidazione d(ctx_, o);
     // The balance only for a settlement that went out. What the sequence said is all there is to say: the window
-    // keeps its choices for the next run.
-    definitiva(d, o.anteprima, [&](core::forms::CursoreAttesa& attesa) {
-        RisultatoLiquidazione r;
-        const bool pronta = esegui_liquidazione(ctx_, attesa, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
-        d.da_liquidazione(r);
-        return pronta;
-    });
+    // keeps its choices for the next run, but for a period that would skip one.
+    bool segue = true;
+    definitiva(
+        d, o.anteprima,
+        [&](core::forms::CursoreAttesa& attesa) {
+            RisultatoLiquidazione r;
+            const bool pronta =
+                esegui_liquidazione(ctx_, attesa, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
+            d.da_liquidazione(r);
+            return pronta;
+        },
+        [&] { return segue = d.ristampa() || controlla_seguito_liquidazione(ctx_, o, d.stampate()); });
+    if (segue) return;
+    // The period the settlement goes on with.
+    const std::optional<int> n = periodo_da_liquidare(o.tipo, d.stampate());
+    const std::size_t i = n ? static_cast<std::size_t>(*n - 1) : 0;
+    if (n && o.tipo == TipoPeriodo::Mensile && i < periodo.mese.size()) periodo.mese[i]->click();
+    if (n && o.tipo == TipoPeriodo::Trimestrale && i < periodo.trim.size()) periodo.trim[i]->click();
 }
 
 }  // namespace vat::forms

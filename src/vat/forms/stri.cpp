@@ -162,8 +162,16 @@ void STRI::mostra_ultimo_mese(int posizione, bool nessuno) {
     // stores over: that stays the month shown before, until another section is shown.
     if (sezione != sezione_letta_ || !mese_letto_) {
         sezione_letta_ = sezione;
-        mese_letto_ = letto;
+        tieni_mese(letto);
     }
+}
+
+void STRI::tieni_mese(const std::optional<std::string>& mese) {
+    mese_letto_ = mese;
+    if (!mese) return;
+    // Never printed with numbered pages: the field keeps what it holds.
+    const std::optional<int32_t> pagina = leggi_ultima_pagina(ctx_, f_, sezione_letta_);
+    if (pagina && *pagina > 0) text10->setText(QString::number(*pagina + 1));
 }
 
 void STRI::mostra_mese(const std::optional<std::string>& letto, bool nessuno) {
@@ -239,22 +247,36 @@ void STRI::stampa() {
     if (sezione_letta_ != o.sezione || !mese_letto_) mostra_ultimo_mese(f_.posizione_definitiva + 1, false);
     if (!mese_letto_) return;  // reported
     MeseDefinitivo d(ctx_, f_, o, *mese_letto_);
-    const EsitoDefinitiva esito = definitiva(d, o.anteprima, [&](core::forms::CursoreAttesa& attesa) {
-        // Held, not printed, at the end of the run: the month is stored only once the document went out.
-        OpzioniRegistro corsa = d.opzioni();
-        corsa.anteprima = true;
-        if (esegui(corsa, attesa) != EsitoRegistro::Stampato) return false;
-        d.fatto(vsp_.documento().pagine().size());
-        return true;
-    });
+    bool segue = true;
+    const EsitoDefinitiva esito = definitiva(
+        d, o.anteprima,
+        [&](core::forms::CursoreAttesa& attesa) {
+            // Held, not printed, at the end of the run: the month is stored only once the document went out.
+            OpzioniRegistro corsa = d.opzioni();
+            corsa.anteprima = true;
+            if (esegui(corsa, attesa) != EsitoRegistro::Stampato) return false;
+            d.fatto(vsp_.documento().pagine().size());
+            return true;
+        },
+        [&] {
+            // A reprint comes out with its first print's pages.
+            if (d.ristampa()) return true;
+            return segue = controlla_seguito_registro(ctx_, f_, d.opzioni(), d.ora(), ultima_pagina(d.stampate()));
+        });
+    if (!segue) {
+        // The month and the page the register goes on with.
+        if (const auto da = primo_mese_non_stampato(d.ora()))
+            mese[static_cast<std::size_t>(numero_mese(*da) - 1)]->setChecked(true);
+        if (const int32_t pagina = ultima_pagina(d.stampate())) text10->setText(QString::number(pagina + 1));
+    }
     switch (esito) {
         // What the label shows is what is stored: this print's month, a reprint's untouched one, or another PC's.
         case EsitoDefinitiva::Valida:
-            mese_letto_ = d.ora();
+            tieni_mese(d.ora());
             mostra_mese(mese_letto_, true);
             break;
         case EsitoDefinitiva::Superata:
-            mese_letto_ = d.ora();
+            tieni_mese(d.ora());
             mostra_mese(mese_letto_, true);
             // Where the other PC's register ends, this one goes on.
             if (const auto dopo = mese_successivo(d.ora()))

@@ -122,17 +122,22 @@ protected:
         scrivi(f->text2, QString::fromStdString(alla + anno));
         return f;
     }
-    // A posting in February and one in March, two lines each, and the book's window set to print February for
-    // good, pages numbered from 1.
+    // A posting in February and one in March, two lines each, and the book's window set to print its first book
+    // for good, up to February, pages numbered from 1.
     STGC* febbraio_definitivo(core::Stampante& stampante) {
         posta("0215", {{fitti, "100", "0"}, {banca, "0", "100"}});
         posta("0315", {{fitti, "200", "0"}, {banca, "0", "200"}});
-        STGC* f = apri_stampa<STGC>("c6", stampante, "01/02/", "28/02/");
+        STGC* f = apri_stampa<STGC>("c6", stampante, "01/01/", "28/02/");
         if (!f) return nullptr;
         f->Check4->setChecked(true);
         f->text10->setText("1");
         f->Check1->setChecked(true);
         return f;
+    }
+    // OK pressed from the keyboard.
+    static void premi_ok(STGC* f) {
+        f->command1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->command1, Qt::Key_Space);
     }
     std::string progressivi() { return test::contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", "pr")); }
     ContatoriGiornale contatori() { return leggi_stato_giornale(amb.ctx).letti; }
@@ -315,7 +320,10 @@ TEST_F(JournalForms, JournalBookDefinitivePrintStoresItsCountersAndThePdfHoldsIt
     EXPECT_EQ(f->Label4->text(), "");  // never printed for good
     EXPECT_EQ(f->text3->text(), "1");
     EXPECT_FALSE(f->text10->isEnabled());
-    scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
+    // Left untouched, the first date is the year's first day: the first book starts with the year.
+    f->Text1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f->Text1, Qt::Key_Tab);
+    EXPECT_EQ(f->Text1->testo().toStdString(), "01/01/" + anno);
     scrivi(f->text2, QString::fromStdString("31/03/" + anno));
     f->Check4->setChecked(true);
     EXPECT_TRUE(f->Check5->isEnabled());
@@ -329,7 +337,7 @@ TEST_F(JournalForms, JournalBookDefinitivePrintStoresItsCountersAndThePdfHoldsIt
     EXPECT_EQ(stampante.stampati, 1);
     core::RecContatore g;
     ASSERT_EQ(amb.ctx.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_GIORNALE, g), core::STATO_OK);
-    EXPECT_EQ(g.valore, 2);
+    EXPECT_EQ(g.valore, 4);
     EXPECT_EQ(g.valore_testo, anno + "0331");
     auto pagine = f->controllo().documento().pagine();
     ASSERT_EQ(pagine.size(), 1u);
@@ -352,7 +360,7 @@ TEST_F(JournalForms, TheBookStoresItsCountersOnlyOnceItWentOut) {
         for (const char* k : {CHIAVE_CONTATORE_GIORNALE, CHIAVE_CONTATORE_PAGINA_GIORNALE})
             ASSERT_EQ(test::scrivi_da_solo(amb.ctx.hnd_pr, k, core::RecContatore{}, core::SCRIVI), core::STATO_OK);
         core::forms::chiudi_form_aperta("STGC");
-        STGC* f = apri_stampa<STGC>("c6", stampante, "01/03/", "31/03/");
+        STGC* f = apri_stampa<STGC>("c6", stampante, "01/01/", "31/03/");
         ASSERT_NE(f, nullptr);
         f->Check4->setChecked(true);
         f->text10->setText("8");
@@ -401,6 +409,67 @@ TEST_F(JournalForms, ASecondDefinitivePrintNumbersOnFromTheFirst) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->text3->text(), "5");
     EXPECT_EQ(f->text10->text(), "3");
+}
+
+// The book stored to 28/02 (lines 1-2, page 1): a definitive book from 15/03 would leave the posting of 05/03 out
+// of every book, one from line 1 or page 1 would number them again. Each is refused, names what the book goes on
+// with and stores nothing; the window shows it, and OK then prints the days skipped, numbered on.
+TEST_F(JournalForms, ADefinitiveBookNeverSkipsDaysNorNumbersItsLinesOrPagesAgain) {
+    StampanteFinta stampante;
+    STGC* f = febbraio_definitivo(stampante);
+    ASSERT_NE(f, nullptr);
+    auto ok = [&] { premi_ok(f); };
+    ok();
+    ASSERT_EQ(contatori(), (ContatoriGiornale{2, anno + "0228", 1}));
+    EXPECT_EQ(f->Text1->testo().toStdString(), "01/03/" + anno);  // proposed: the first day not printed
+    posta("0305", {{fitti, "30", "0"}, {banca, "0", "30"}});
+    const std::string stampato = progressivi();
+
+    scrivi(f->Text1, QString::fromStdString("15/03/" + anno));
+    scrivi(f->text2, QString::fromStdString("31/03/" + anno));
+    amb.messaggi.azzera();
+    ok();
+    EXPECT_EQ(amb.messaggi.tutto(), "Il giornale è stampato in definitivo fino al 28/02/" + anno +
+                                        ": la stampa in definitivo riprende dal 01/03/" + anno +
+                                        ", il primo giorno non stampato");
+    EXPECT_EQ(f->Text1->testo().toStdString(), "01/03/" + anno);
+    EXPECT_EQ(f->text2->testo().toStdString(), "31/03/" + anno);
+
+    const struct {
+        QLineEdit* campo;
+        const char* battuto;
+        const char* atteso;
+        std::string testo;
+    } numeri[] = {
+        {f->text3, "1", "3",
+         "L'ultima riga stampata in definitivo è la numero 2: la stampa in definitivo numera le righe dal numero 3"},
+        {f->text10, "1", "2",
+         "L'ultimo foglio stampato in definitivo è il numero 1: la stampa in definitivo numera i fogli dal numero 2"},
+    };
+    for (const auto& n : numeri) {
+        SCOPED_TRACE(n.campo->objectName().toStdString());
+        scrivi(n.campo, n.battuto);
+        amb.messaggi.azzera();
+        ok();
+        EXPECT_EQ(amb.messaggi.tutto(), n.testo);
+        EXPECT_EQ(n.campo->text(), n.atteso);
+        EXPECT_TRUE(n.campo->hasFocus());
+    }
+    EXPECT_EQ(stampante.stampati, 1);
+    EXPECT_EQ(progressivi(), stampato);
+
+    amb.messaggi.azzera();
+    ok();
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    ASSERT_EQ(stampante.stampati, 2);
+    std::vector<std::string> numerate;
+    for (const auto& pagina : f->controllo().documento().pagine())
+        for (const auto& riga : pagina)
+            if (riga.size() > 18 && riga.compare(0, 4, "0000") == 0) numerate.push_back(riga.substr(0, 18));
+    EXPECT_EQ(numerate, (std::vector<std::string>{"0000003 05/03/" + anno, "0000004 05/03/" + anno,
+                                                  "0000005 15/03/" + anno, "0000006 15/03/" + anno}));
+    EXPECT_EQ(f->controllo().documento().pagine()[0][2].substr(94), " 2");
+    EXPECT_EQ(contatori(), (ContatoriGiornale{6, anno + "0331", 2}));
 }
 
 // The window left open while another PC prints the book for good: before the book is made, and again when its
@@ -490,10 +559,7 @@ TEST_F(JournalForms, ABookPrintedAgainAsksFirstAndComesOutAsFirstPrinted) {
     StampanteFinta stampante;
     STGC* f = febbraio_definitivo(stampante);
     ASSERT_NE(f, nullptr);
-    auto ok = [&] {
-        f->command1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(f->command1, Qt::Key_Space);
-    };
+    auto ok = [&] { premi_ok(f); };
     ok();  // never printed: no question
     ASSERT_EQ(stampante.stampati, 1);
     EXPECT_EQ(amb.messaggi.tutto(), "");
@@ -508,7 +574,7 @@ TEST_F(JournalForms, ABookPrintedAgainAsksFirstAndComesOutAsFirstPrinted) {
     const std::string domanda =
         "Il giornale è già stampato in definitivo fino al 31/03/" + anno + ": stampare di nuovo in definitivo?";
 
-    scrivi(f->Text1, QString::fromStdString("01/02/" + anno));
+    scrivi(f->Text1, QString::fromStdString("01/01/" + anno));
     scrivi(f->text2, QString::fromStdString("28/02/" + anno));
     amb.messaggi.risposte = {core::RISPOSTA_NO};
     ok();
@@ -539,11 +605,11 @@ TEST_F(JournalForms, ABookPrintedAgainAsksFirstAndComesOutAsFirstPrinted) {
     scrivi(f->Text1, QString::fromStdString("10/02/" + anno));
     ok();
     EXPECT_EQ(stampante.stampati, 3);
-    EXPECT_EQ(amb.messaggi.tutto(), "Il 10/02/" + anno + " è nella stampa in definitivo del giornale dal 01/02/" +
+    EXPECT_EQ(amb.messaggi.tutto(), "Il 10/02/" + anno + " è nella stampa in definitivo del giornale dal 01/01/" +
                                         anno + " al 28/02/" + anno +
                                         ": una ristampa in definitivo ripete quel periodo, con i suoi numeri e le "
                                         "sue pagine");
-    EXPECT_EQ(f->Text1->testo().toStdString(), "01/02/" + anno);
+    EXPECT_EQ(f->Text1->testo().toStdString(), "01/01/" + anno);
     EXPECT_EQ(f->text2->testo().toStdString(), "28/02/" + anno);
 }
 
@@ -557,7 +623,7 @@ TEST_F(JournalForms, JournalBookAtTheDefaultFontPrintsEveryLineWholeAndOnceInThe
     }
     ASSERT_EQ(amb.ctx.dimensione_carattere_stampa, 10);
     StampanteFinta stampante;
-    STGC* f = apri_stampa<STGC>("c6", stampante, "01/03/", "31/03/");
+    STGC* f = apri_stampa<STGC>("c6", stampante, "01/01/", "31/03/");
     ASSERT_NE(f, nullptr);
     f->Check4->setChecked(true);
     f->Check1->setChecked(true);

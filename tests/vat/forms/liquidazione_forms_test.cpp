@@ -210,6 +210,17 @@ protected:
     std::vector<std::string> liquida(LIQIVA* f, const std::string& pdf = {}) {
         return anteprima(f, f->Check3, pdf);
     }
+    // The ordinary rate alone in the code table, a purchase of month `mese` closing it on a credit of 220, and the
+    // periodic settlement opened from its menu entry, "Definitiva" ticked.
+    LIQIVA* definitiva_su_un_acquisto(const char* mese) {
+        vat::TabellaIva t{};
+        t[0] = test::riga("22", "22", false, "Ordinaria 22%");
+        EXPECT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+        acquisto(mese, "22", 1000, 220, "1");
+        LIQIVA* f = apri<LIQIVA>("e6");
+        if (f) f->Check1->setChecked(true);
+        return f;
+    }
     template <class F>
     std::vector<std::string> anteprima(F* f, QCheckBox* casella, const std::string& pdf = {},
                                        std::vector<std::vector<std::string>>* pagine = nullptr) {
@@ -693,14 +704,9 @@ TEST_F(VatSettlementForm, AnnualWithoutDeferredVatCountsEveryLineOfTheYear) {
 }
 
 TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut) {
-    vat::TabellaIva t{};
-    t[0] = test::riga("22", "22", false, "Ordinaria 22%");
-    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
-    acquisto("03", "22", 1000, 220, "1");  // March closes on a credit of 220
-    LIQIVA* f = apri<LIQIVA>("e6");
+    LIQIVA* f = definitiva_su_un_acquisto("03");
     ASSERT_NE(f, nullptr);
     f->periodo.mese[2]->click();
-    f->Check1->setChecked(true);
     test::StampanteUscite stampante;
     // Once March went out for good, each further run asks first (answered Yes here).
     const std::string domanda = "La liquidazione iva di Marzo è già stampata in definitivo: stampare di nuovo in "
@@ -762,14 +768,9 @@ TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut
 // January settled for good, then February on January's credit. January settled again asks first; Yes stores its
 // new balance, leaves February's as it is, and names February as settled on the old one.
 TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndNamesTheLaterMonthsItLeavesStale) {
-    vat::TabellaIva t{};
-    t[0] = test::riga("22", "22", false, "Ordinaria 22%");
-    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
-    acquisto("01", "22", 1000, 220, "1");
-    LIQIVA* f = apri<LIQIVA>("e6");
+    LIQIVA* f = definitiva_su_un_acquisto("01");
     ASSERT_NE(f, nullptr);
     test::StampanteUscite stampante;
-    f->Check1->setChecked(true);
     f->periodo.mese[0]->click();
     test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
     f->periodo.mese[1]->click();
@@ -798,6 +799,55 @@ TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndNamesTheLaterMonthsItLea
     EXPECT_EQ(saldi().saldo_periodo_02, 220);
     EXPECT_EQ(amb.messaggi.tutto(), domanda + "\nLa liquidazione in definitivo di Febbraio è calcolata sul saldo "
                                               "precedente di Gennaio, ora cambiato: va ripetuta in definitivo");
+}
+
+// January settled for good: March would carry a February never settled, and is refused, nothing printed or
+// stored; February then goes, and March after it on February's credit. The quarters keep a sequence of their own.
+TEST_F(VatSettlementForm, ASettlementForGoodNeverSkipsAMonth) {
+    LIQIVA* f = definitiva_su_un_acquisto("02");
+    ASSERT_NE(f, nullptr);
+    test::StampanteUscite stampante;
+    auto liquida_mese = [&](std::size_t m) {
+        f->periodo.mese[m]->click();
+        amb.messaggi.azzera();
+        test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    };
+    // OK on a period that skips one: refused as `testo` says, nothing printed or stored, and the period to settle
+    // `dopo` chosen.
+    auto rifiutato = [&](QRadioButton* periodo, QRadioButton* dopo, const std::string& testo) {
+        const int stampe = stampante.stampe;
+        const std::string prima = si();
+        periodo->click();
+        amb.messaggi.azzera();
+        QTest::mouseClick(f->command1, Qt::LeftButton);
+        EXPECT_EQ(amb.messaggi.tutto(), testo);
+        EXPECT_EQ(stampante.stampe, stampe);
+        EXPECT_EQ(si(), prima);
+        EXPECT_TRUE(dopo->isChecked());
+    };
+    liquida_mese(0);
+    ASSERT_EQ(stampante.stampe, 1);
+    rifiutato(f->periodo.mese[2], f->periodo.mese[1], "La liquidazione iva è stampata in definitivo fino a Gennaio: la liquidazione in "
+                                  "definitivo riprende da Febbraio, il primo mese non stampato: ogni periodo "
+                                  "riporta il saldo del precedente");
+
+    liquida_mese(1);
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    liquida_mese(2);
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    EXPECT_EQ(stampante.stampe, 3);
+    EXPECT_EQ(saldi().saldo_periodo_02, 220);
+    EXPECT_EQ(saldi().saldo_periodo_03, 220);
+
+    // The second quarter, the first of its kind settled this year, carries what is stored; the fourth then skips
+    // the third.
+    f->periodo.Option2->click();
+    f->periodo.trim[1]->click();
+    test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    EXPECT_EQ(stampante.stampe, 4);
+    rifiutato(f->periodo.trim[3], f->periodo.trim[2], "La liquidazione iva è stampata in definitivo fino al 2° trimestre: la "
+                                  "liquidazione in definitivo riprende dal 3° trimestre, il primo trimestre non "
+                                  "stampato: ogni periodo riporta il saldo del precedente");
 }
 
 TEST_F(VatSettlementForm, AFailedReadOfTheBalancesStopsEverySettlement) {

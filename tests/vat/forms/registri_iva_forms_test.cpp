@@ -37,7 +37,20 @@ protected:
     }
     // The print with its preview; nothing is stored while the preview is open.
     std::vector<std::vector<std::string>> stampa(STRI* f, const char* chiave, const std::string& pdf) {
-        return stampa_in_anteprima(f, pdf, [&] { EXPECT_EQ(mese_stampato(chiave), ""); });
+        const std::string prima = mese_stampato(chiave);
+        return stampa_in_anteprima(f, pdf, [&] { EXPECT_EQ(mese_stampato(chiave), prima); });
+    }
+    // January and February of section 1 printed for good through the dialog, pages as the dialog has them: the
+    // register goes on with March.
+    void fino_a_febbraio(STRI* f) {
+        f->Check1->setChecked(true);
+        f->Check2->setChecked(true);
+        for (std::size_t m : {0u, 1u}) {
+            f->mese[m]->click();
+            stampa_in_anteprima(f, amb.dir.dir() + "primi.pdf");
+        }
+        EXPECT_EQ(f->Label2->text(), "Febbraio");
+        amb.messaggi.azzera();
     }
     void leggi_pdf(const std::string& pdf, const std::vector<std::string>& righe) {
         if (!test::strumento_presente("pdftotext")) return;
@@ -109,6 +122,7 @@ TEST_F(VatRegisterForms, StrivPrintsMarchForGoodThroughE3) {
     EXPECT_EQ(f->windowTitle(), "Stampa registro iva vendite");
     EXPECT_EQ(f->Label2->text(), "(nessuno)");
     EXPECT_FALSE(f->Check5->isEnabled());
+    fino_a_febbraio(f);
     scegli(f, true);
     f->Check4->setChecked(true);
     f->text10->setText("5");
@@ -161,6 +175,7 @@ TEST_F(VatRegisterForms, StriaPrintsMarchForGoodThroughE4) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), "Stampa registro iva acquisti");
     EXPECT_TRUE(f->Check5->isEnabled());
+    fino_a_febbraio(f);
     scegli(f, true);
     const std::string pdf = amb.dir.dir() + "acquisti.pdf";
     auto pagine = stampa(f, "regia1", pdf);
@@ -182,6 +197,9 @@ TEST_F(VatRegisterForms, ARunThatFailsOrIsRefusedStoresNoMonth) {
     test::esempio_acquisti(ctx, registri, parti);
     STRI* f = apri<STRI>("e4");
     ASSERT_TRUE(f);
+    // Months without lines are stored all the same once they went out.
+    fino_a_febbraio(f);
+    EXPECT_EQ(mese_stampato("regia1"), "02");
     scegli(f, true);
 
     // Numbering from page 0: refused before anything starts.
@@ -197,13 +215,12 @@ TEST_F(VatRegisterForms, ARunThatFailsOrIsRefusedStoresNoMonth) {
     amb.messaggi.azzera();
     EXPECT_FALSE(ok_apre_anteprima(f));
     EXPECT_NE(amb.messaggi.tutto().find("Posizione:  865"), std::string::npos) << amb.messaggi.tutto();
-    EXPECT_EQ(mese_stampato("regia1"), "");
+    EXPECT_EQ(mese_stampato("regia1"), "02");
     test::ripara_letture(db, "ia");
 
-    // A month without lines is stored all the same once it went out.
-    f->mese[4]->click();
-    EXPECT_EQ(stampa(f, "regia1", amb.dir.dir() + "maggio.pdf").size(), 2u);
-    EXPECT_EQ(mese_stampato("regia1"), "05");
+    // Readable again, March goes out and is stored.
+    EXPECT_EQ(stampa(f, "regia1", amb.dir.dir() + "marzo.pdf").size(), 2u);
+    EXPECT_EQ(mese_stampato("regia1"), "03");
 }
 
 TEST_F(VatRegisterForms, TheMonthIsStoredOnlyOnceTheRegisterWentOut) {
@@ -221,11 +238,11 @@ TEST_F(VatRegisterForms, TheMonthIsStoredOnlyOnceTheRegisterWentOut) {
     for (const auto& r : registri_definitivi) {
         for (const test::CasoUscita& c : test::CASI_USCITA) {
             SCOPED_TRACE(std::string(r.voce) + ", " + c.nome);
-            // Section 1 never printed for good, and a dialog opened on that.
-            core::RecContatore mai;
-            ASSERT_EQ(ctx.hnd_pr.leggi_uguale(r.chiave, mai), core::STATO_OK);
-            mai.valore_testo.clear();
-            ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, r.chiave, mai, core::SCRIVI), core::STATO_OK);
+            // Section 1 printed for good up to February, and a dialog opened on that.
+            core::RecContatore febbraio;
+            ASSERT_EQ(ctx.hnd_pr.leggi_uguale(r.chiave, febbraio), core::STATO_OK);
+            febbraio.valore_testo = "02";
+            ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, r.chiave, febbraio, core::SCRIVI), core::STATO_OK);
             core::forms::chiudi_form_aperta(r.form);
             w->esegui_voce_menu(r.voce);
             STRI* f = w->findChild<STRI*>(r.form);
@@ -244,6 +261,50 @@ TEST_F(VatRegisterForms, TheMonthIsStoredOnlyOnceTheRegisterWentOut) {
             }
         }
     }
+}
+
+// The purchase register printed for good from January, its pages numbered from 1: January fills two pages (the
+// lines' and the totals'), so the dialog proposes page 3. March would leave February out of the book and page 1
+// would number pages again: each is refused with what the register goes on with, nothing stored, and the dialog
+// shows it; OK then prints February from page 3, and the dialog opened again proposes page 5.
+TEST_F(VatRegisterForms, ARegisterGoesOnMonthByMonthAndPageByPage) {
+    STRI* f = apri_con_esempio("e4");
+    ASSERT_TRUE(f);
+    f->mese[0]->click();
+    f->Check1->setChecked(true);
+    f->Check2->setChecked(true);
+    f->Check4->setChecked(true);
+    f->text10->setText("1");
+    ASSERT_EQ(stampa(f, "regia1", amb.dir.dir() + "gennaio.pdf").size(), 2u);
+    ASSERT_EQ(mese_stampato("regia1"), "01");
+    EXPECT_EQ(f->text10->text(), "3");
+
+    const std::string stampato = progressivi();
+    f->mese[2]->click();
+    amb.messaggi.azzera();
+    EXPECT_FALSE(ok_apre_anteprima(f));
+    EXPECT_EQ(amb.messaggi.tutto(), "Il registro iva acquisti (sezione 1) è stampato in definitivo fino a Gennaio: "
+                                    "la stampa in definitivo riprende da Febbraio, il primo mese non stampato");
+    EXPECT_TRUE(f->mese[1]->isChecked());
+    f->text10->setText("1");
+    amb.messaggi.azzera();
+    EXPECT_FALSE(ok_apre_anteprima(f));
+    EXPECT_EQ(amb.messaggi.tutto(), "L'ultimo foglio del registro iva acquisti (sezione 1) stampato in definitivo è "
+                                    "il numero 2: la stampa in definitivo numera i fogli dal numero 3");
+    EXPECT_EQ(f->text10->text(), "3");
+    EXPECT_EQ(progressivi(), stampato);
+
+    amb.messaggi.azzera();
+    const auto febbraio = stampa(f, "regia1", amb.dir.dir() + "febbraio.pdf");
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    ASSERT_EQ(febbraio.size(), 2u);
+    EXPECT_EQ(febbraio[0][2].substr(febbraio[0][2].size() - 2), " 3");
+    EXPECT_EQ(febbraio[1][2].substr(febbraio[1][2].size() - 2), " 4");
+    EXPECT_EQ(mese_stampato("regia1"), "02");
+    core::forms::chiudi_form_aperta("STRIA");
+    f = apri<STRI>("e4");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->text10->text(), "5");
 }
 
 // The sales dialog left open while another PC prints section 1 for good: before the register is made, and again
@@ -323,10 +384,11 @@ TEST_F(VatRegisterForms, LeavingTheSectionFieldNeverMakesAnotherPcsMonthThisPrin
 TEST_F(VatRegisterForms, AMonthPrintedAgainAsksFirstAndComesOutAsFirstPrinted) {
     STRI* f = apri_con_esempio("e4");
     ASSERT_TRUE(f);
+    fino_a_febbraio(f);
     scegli(f, true);
     f->Check4->setChecked(true);
-    f->text10->setText("5");
-    const auto marzo = stampa(f, "regia1", amb.dir.dir() + "marzo.pdf");  // never printed for good: no question
+    f->text10->setText("5");  // no page printed for good yet: the register may go on from elsewhere
+    const auto marzo = stampa(f, "regia1", amb.dir.dir() + "marzo.pdf");  // the month after February: no question
     ASSERT_EQ(mese_stampato("regia1"), "03");
     ASSERT_FALSE(marzo.empty());
     EXPECT_EQ(amb.messaggi.tutto().find("già stampato"), std::string::npos) << amb.messaggi.tutto();
