@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <ctime>
 #include <utility>
 
@@ -76,9 +75,9 @@ private:
 
 std::string nome_postazione() {
     char nome[256] = "";
-    if (gethostname(nome, sizeof nome - 1) != 0) std::snprintf(nome, sizeof nome, "?");
+    const std::string host = gethostname(nome, sizeof nome - 1) == 0 ? nome : "?";
     // Two instances on one host are two places a print can be going on.
-    return std::string(nome) + " (processo " + std::to_string(getpid()) + ")";
+    return host + " (processo " + std::to_string(getpid()) + ")";
 }
 
 std::string testo_documento_nullo(const std::string& testo) {

@@ -911,7 +911,7 @@ int RecordStore::elimina_database(Ambito ambito, const std::string& azienda, con
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Session lock
+// Lock files: the session lock, and byte locks of the data directory
 
 namespace {
 bool blocco_byte(int fd, int64_t posizione, short tipo) {
@@ -928,7 +928,7 @@ bool blocco_byte(int fd, int64_t posizione, short tipo) {
 // included.
 struct FileBlocchi {
     int fd = -1;
-    int usi = 0;                // the locks held through it: session bytes by store, exclusive bytes
+    int usi = 0;              // the locks held through it: a session byte per store, the exclusive bytes
     std::set<int64_t> presi;  // the exclusive bytes
 };
 std::mutex mutex_blocchi;
@@ -940,21 +940,19 @@ std::string chiave_blocchi(const std::string& percorso) {
     return ec ? percorso : chiave;
 }
 
-// Runs `lavoro` on the lock file, opened when needed (-1 when it cannot be, errno telling why); `lavoro` returns
-// how the number of locks held through the file changes. The file is closed once none is held.
+// Runs `lavoro` on the lock file, opened when needed (its fd -1 when it cannot be, errno telling why); `lavoro`
+// counts the locks it takes or lets go in `usi`. The file is closed once none is held through it.
 template <typename F>
 auto con_file_blocchi(const std::string& percorso, F&& lavoro) {
     std::lock_guard<std::mutex> guardia(mutex_blocchi);
     const auto it = file_blocchi.try_emplace(chiave_blocchi(percorso)).first;
     FileBlocchi& f = it->second;
     if (f.fd < 0) f.fd = ::open(percorso.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    const int errore = errno;
     auto esito = lavoro(f);
     if (f.usi <= 0) {
         if (f.fd >= 0) ::close(f.fd);
         file_blocchi.erase(it);
     }
-    errno = errore;
     return esito;
 }
 
@@ -998,7 +996,6 @@ bool RecordStore::blocco_tenuto(const std::string& file, int64_t posizione) cons
     });
 }
 
-// `tipo` on the company's byte of D/sessioni.lck; `usi` says how this store's sessions change with it.
 bool RecordStore::blocco_sessione(int indice, short tipo, int usi) {
     return con_file_blocchi(cartella_ + "sessioni.lck", [&](FileBlocchi& f) {
         if (f.fd < 0 || !blocco_byte(f.fd, indice, tipo)) return false;

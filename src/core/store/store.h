@@ -183,13 +183,14 @@ private:
     // otherwise on a connection of its own that can create nothing.
     int esamina_database(Ambito ambito, const std::string& azienda, const std::string& anno,
                          const std::function<int(Connessione&, const std::string& schema)>& esame);
+    // `tipo` on the company's byte of D/sessioni.lck; `usi` says how this store's sessions change with it.
+    bool blocco_sessione(int indice, short tipo, int usi);
 
     std::string cartella_;
     std::map<std::string, std::unique_ptr<Connessione>> connessioni_;
     std::function<void()> aggiorna_;
     std::function<bool()> continua_;
     std::chrono::milliseconds intervallo_ = std::chrono::seconds(10);
-    bool blocco_sessione(int indice, short tipo, int usi);
     std::map<std::string, int> sessioni_;  // company -> 1 shared, 2 exclusive
     std::function<void(const NomeArchivio&, const std::string&)> segnala_valore_;
     std::function<void(const NomeArchivio&, bool)> segnala_fuori_unita_;
