@@ -335,22 +335,7 @@ TEST_F(DefinitivePrint, TheDocumentOfAPrintOvertakenByAnotherIsSaidToBeVoid) {
 TEST_F(DefinitivePrint, APrintGoingOnIsNeitherAskedAboutNorSetAside) {
     AltroPc altro(altro_pc);
     const auto altra_stampa = [&](const char* mese) {
-        SCOPED_TRACE(mese);
-        altro.messaggi.azzera();
-        altro.messaggi.risposte = {RISPOSTA_NO, RISPOSTA_NO};
-        MeseProva l(altro.pr, "03", mese, "prova");
-        bool fatto = false;
-        EXPECT_EQ(stampa_definitiva(altro.ctx, l, [&] { return fatto = true; }, [] { return true; }),
-                  EsitoDefinitiva::Annullata);
-        EXPECT_FALSE(fatto);
-        ASSERT_EQ(altro.messaggi.chiamate.size(), 1u) << altro.messaggi.tutto();
-        const std::string& detto = altro.messaggi.chiamate[0].prompt;
-        EXPECT_EQ(detto.rfind("È in corso la stampa in definitivo del mese 04 sulla postazione " + nome_postazione() +
-                                  ", iniziata il ",
-                              0),
-                  0u)
-            << detto;
-        EXPECT_NE(detto.find(": ripetere la stampa quando sarà conclusa"), std::string::npos) << detto;
+        test::stampa_in_attesa(altro.ctx, altro.messaggi, altro.pr, mese, nome_postazione());
         EXPECT_EQ(registrate(amb.ctx), std::vector<std::string>{"04 in corso"});
     };
     MeseProva d(pr, "03", "04", "prova");

@@ -1,12 +1,15 @@
 #pragma once
 // A book for the definitive-print tests: its state is the month in the text of the counter "prova" of "pr"; a
 // print stores `stampa` over the month its window showed.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/definitiva.h"
+#include "core/messaggi.h"
 #include "core/store/file_dati.h"
 
 namespace test {
@@ -57,6 +60,29 @@ inline std::vector<std::string> registrate(core::Contesto& ctx) {
     if (core::apri_stampe_definitive(ctx, sp) != core::STATO_OK) return v;
     for (const core::RecStampaDefinitiva& r : sp.scorri()) v.push_back(r.periodo + " " + r.stato);
     return v;
+}
+
+// A definitive print of the book "prova" from March to `mese` while April's is going on at `postazione`: it is
+// told who prints since when and to wait, asks nothing, and makes nothing.
+inline void stampa_in_attesa(core::Contesto& ctx, core::MessaggiRegistrati& messaggi,
+                             core::File<core::RecContatore>& pr, const std::string& mese,
+                             const std::string& postazione) {
+    SCOPED_TRACE(mese);
+    messaggi.azzera();
+    messaggi.risposte = {core::RISPOSTA_NO, core::RISPOSTA_NO};
+    MeseProva d(pr, "03", mese, "prova");
+    bool fatto = false;
+    EXPECT_EQ(core::stampa_definitiva(ctx, d, [&] { return fatto = true; }, [] { return true; }),
+              core::EsitoDefinitiva::Annullata);
+    EXPECT_FALSE(fatto);
+    ASSERT_EQ(messaggi.chiamate.size(), 1u) << messaggi.tutto();
+    const std::string& detto = messaggi.chiamate[0].prompt;
+    EXPECT_EQ(detto.rfind("È in corso la stampa in definitivo del mese 04 sulla postazione " + postazione +
+                              ", iniziata il ",
+                          0),
+              0u)
+        << detto;
+    EXPECT_NE(detto.find(": ripetere la stampa quando sarà conclusa"), std::string::npos) << detto;
 }
 
 }  // namespace test

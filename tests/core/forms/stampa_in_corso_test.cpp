@@ -85,22 +85,7 @@ TEST_F(PrintInAnotherInstance, APrintGoingOnIsLeftAloneAndStoredOnceItsPdfIsMade
     EXPECT_NE(altrui, nome_postazione());  // same host, another instance
     EXPECT_NE(altrui.find(std::to_string(worker)), std::string::npos) << altrui;
     for (const char* mese : {"04", "05"}) {
-        SCOPED_TRACE(mese);
-        amb.messaggi.azzera();
-        amb.messaggi.risposte = {RISPOSTA_NO, RISPOSTA_NO};
-        MeseProva d(pr, "03", mese, "prova");
-        bool fatto = false;
-        EXPECT_EQ(stampa_definitiva(amb.ctx, d, [&] { return fatto = true; }, [] { return true; }),
-                  EsitoDefinitiva::Annullata);
-        EXPECT_FALSE(fatto);
-        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
-        const std::string& detto = amb.messaggi.chiamate[0].prompt;
-        EXPECT_EQ(detto.rfind("È in corso la stampa in definitivo del mese 04 sulla postazione " + altrui +
-                                  ", iniziata il ",
-                              0),
-                  0u)
-            << detto;
-        EXPECT_NE(detto.find(": ripetere la stampa quando sarà conclusa"), std::string::npos) << detto;
+        test::stampa_in_attesa(amb.ctx, amb.messaggi, pr, mese, altrui);
         EXPECT_EQ(stored(), "03");
         EXPECT_EQ(registrate(amb.ctx), std::vector<std::string>{"04 in corso"});
     }
