@@ -1,6 +1,7 @@
 #include "core/store/store.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -933,6 +934,17 @@ struct FileBlocchi {
 };
 std::mutex mutex_blocchi;
 std::map<std::string, FileBlocchi> file_blocchi;
+// A child made by fork holds none of its parent's locks: it starts with no lock file of its own.
+void blocchi_prima_del_fork() { mutex_blocchi.lock(); }
+void blocchi_dopo_il_fork() { mutex_blocchi.unlock(); }
+void blocchi_nel_figlio() {
+    for (auto& v : file_blocchi)
+        if (v.second.fd >= 0) ::close(v.second.fd);
+    file_blocchi.clear();
+    mutex_blocchi.unlock();
+}
+[[maybe_unused]] const int fork_registrato =
+    pthread_atfork(blocchi_prima_del_fork, blocchi_dopo_il_fork, blocchi_nel_figlio);
 
 std::string chiave_blocchi(const std::string& percorso) {
     std::error_code ec;
