@@ -266,7 +266,8 @@ EsitoDefinitiva SequenzaDefinitiva::inizia() {
         }
         for (const auto& v : voci) {
             if (v.second.stato != STAMPA_IN_CORSO) continue;
-            // Begun after this print's look at the book (its program has ended since, or the next print asks).
+            // This print holds the book's lock: a print "in corso" began and ended after this one looked at the
+            // book, and the next print asks about it.
             in_corso = testo_in_corso("la stampa in definitivo " + d_.descrizione(v.second.periodo), v.second);
             return static_cast<int>(STATO_SILENZIOSO);
         }
