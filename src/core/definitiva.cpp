@@ -30,20 +30,6 @@ std::string adesso() {
 
 using Voci = std::vector<std::pair<std::string, RecStampaDefinitiva>>;
 
-// A print of a book holds its book's byte of this file, beside the year's data, from just before its record is
-// written "in corso" until the record is completed: the lock dies with its process, so a record "in corso" whose
-// byte nobody holds is a print whose program ended. Empty for a company or year that names no file.
-std::string file_blocco_stampe(const Contesto& ctx) {
-    if (ctx.store->percorso_database(Ambito::Anno, ctx.codice_azienda, ctx.anno_lavoro).empty()) return {};
-    return ctx.anno_lavoro + ctx.codice_azienda + "-stampe.lck";
-}
-
-int64_t byte_libro(const std::string& libro) {
-    uint32_t h = 2166136261u;  // FNV-1a
-    for (const unsigned char c : libro) h = (h ^ c) * 16777619u;
-    return h & 0x7fffffff;
-}
-
 std::string testo_in_corso(const std::string& stampa, const RecStampaDefinitiva& r) {
     return "È in corso " + stampa + " sulla postazione " + r.postazione + ", iniziata il " + r.quando +
            ": ripetere la stampa quando sarà conclusa";
@@ -78,6 +64,17 @@ std::string nome_postazione() {
     const std::string host = gethostname(nome, sizeof nome - 1) == 0 ? nome : "?";
     // Two instances on one host are two places a print can be going on.
     return host + " (processo " + std::to_string(getpid()) + ")";
+}
+
+std::string file_blocco_stampe(const Contesto& ctx) {
+    if (ctx.store->percorso_database(Ambito::Anno, ctx.codice_azienda, ctx.anno_lavoro).empty()) return {};
+    return ctx.anno_lavoro + ctx.codice_azienda + "-stampe.lck";
+}
+
+int64_t byte_libro(const std::string& libro) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (const unsigned char c : libro) h = (h ^ c) * 16777619u;
+    return h & 0x7fffffff;
 }
 
 std::string testo_documento_nullo(const std::string& testo) {

@@ -143,6 +143,12 @@ std::string testo_documento_nullo(const std::string& testo);
 // The record file of the chosen year, made when it is missing (by this PC or another at the same time); failures
 // reported.
 int apri_stampe_definitive(Contesto& ctx, File<RecStampaDefinitiva>& h);
+// A print of a book holds its book's byte (`byte_libro`) of a lock file beside the year's data from just before
+// its record is written "in corso" until the record is completed: the lock dies with its process, so a record
+// "in corso" whose byte nobody holds is a print whose program ended. The file's name in the data directory,
+// empty for a company or year that names none.
+std::string file_blocco_stampe(const Contesto& ctx);
+int64_t byte_libro(const std::string& libro);
 // This PC's name as a record names it: its host name and this instance's process number.
 std::string nome_postazione();
 

@@ -239,8 +239,8 @@ TEST_F(DefinitivePrint, AStoreThatFailsAfterTheDocumentIsAskedAboutByTheNextPrin
 }
 
 // A store that fails before the document goes out (while it is being made, the state's unit given up when busy,
-// the state's read failing, the record refused) and another PC's print begun meanwhile: nothing goes out, nothing
-// is stored or left "in corso", and once mended the next print asks nothing.
+// the state's read failing, the record refused) and another PC's print begun or beginning meanwhile: nothing goes
+// out, nothing is stored or left "in corso", and once mended the next print asks nothing.
 TEST_F(DefinitivePrint, AFailureBeforeTheDocumentGoesOutLeavesNothingToAskAbout) {
     const std::string anno = amb.dir.dir() + "2025AB.sqlite";
     AltroPc altro(altro_pc);
@@ -286,6 +286,12 @@ TEST_F(DefinitivePrint, AFailureBeforeTheDocumentGoesOutLeavesNothingToAskAbout)
          [&] { ASSERT_EQ(test::cancella_da_solo(sp_altrove, "prova/04/00"), STATO_OK); }, EsitoDefinitiva::Annullata,
          "È in corso la stampa in definitivo del mese 04 sulla postazione ALTRO, iniziata il 14/12/2026 10:00:00: "
          "ripetere la stampa quando sarà conclusa"},
+        // The other's book lock taken meanwhile, its record not yet written.
+        {"another PC's print beginning",
+         [&] { ASSERT_EQ(altro_pc.prendi_blocco(file_blocco_stampe(amb.ctx), byte_libro("prova")), STATO_OK); },
+         [&] { altro_pc.lascia_blocco(file_blocco_stampe(amb.ctx), byte_libro("prova")); }, EsitoDefinitiva::Annullata,
+         "È in corso su un'altra postazione una stampa in definitivo dello stesso libro: ripetere la stampa quando "
+         "sarà conclusa"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
