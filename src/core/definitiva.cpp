@@ -30,9 +30,10 @@ std::string adesso() {
 
 using Voci = std::vector<std::pair<std::string, RecStampaDefinitiva>>;
 
-std::string testo_in_corso(const std::string& stampa, const RecStampaDefinitiva& r) {
-    return "È in corso " + stampa + " sulla postazione " + r.postazione + ", iniziata il " + r.quando +
-           ": ripetere la stampa quando sarà conclusa";
+// What is said of a print going on: who prints since when, and to wait.
+std::string testo_in_corso(const Definitiva& d, const RecStampaDefinitiva& r) {
+    return "È in corso la stampa in definitivo " + d.descrizione(r.periodo) + " sulla postazione " + r.postazione +
+           ", iniziata il " + r.quando + ": ripetere la stampa quando sarà conclusa";
 }
 
 // The book's byte, held while the print is open and let go when it ends however it ends.
@@ -179,8 +180,7 @@ EsitoDefinitiva SequenzaDefinitiva::sospese() {
     for (const auto& [chiave, trovata] : voci) {
         if (trovata.stato != STAMPA_IN_CORSO) continue;
         if (viva()) {
-            avviso(ctx_, testo_in_corso("la stampa in definitivo " + d_.descrizione(trovata.periodo), trovata),
-                   MSG_ATTENZIONE, TITOLO_SUPERATA);
+            avviso(ctx_, testo_in_corso(d_, trovata), MSG_ATTENZIONE, TITOLO_SUPERATA);
             return EsitoDefinitiva::Annullata;
         }
         const std::string stampa = "La stampa in definitivo " + d_.descrizione(trovata.periodo);
@@ -265,7 +265,7 @@ EsitoDefinitiva SequenzaDefinitiva::inizia() {
             if (v.second.stato != STAMPA_IN_CORSO) continue;
             // This print holds the book's lock: a print "in corso" began and ended after this one looked at the
             // book, and the next print asks about it.
-            in_corso = testo_in_corso("la stampa in definitivo " + d_.descrizione(v.second.periodo), v.second);
+            in_corso = testo_in_corso(d_, v.second);
             return static_cast<int>(STATO_SILENZIOSO);
         }
         chiave = chiave_nuova(voci);
@@ -307,8 +307,7 @@ EsitoDefinitiva SequenzaDefinitiva::blocca(BloccoStampa& blocco) {
     Voci voci;
     if (leggi_libro(voci) == STATO_OK)
         for (const auto& v : voci)
-            if (v.second.stato == STAMPA_IN_CORSO)
-                testo = testo_in_corso("la stampa in definitivo " + d_.descrizione(v.second.periodo), v.second);
+            if (v.second.stato == STAMPA_IN_CORSO) testo = testo_in_corso(d_, v.second);
     avviso(ctx_, testo, MSG_ATTENZIONE, TITOLO_SUPERATA);
     return EsitoDefinitiva::Annullata;
 }
