@@ -18,6 +18,7 @@ constexpr int POSIZIONE_STAMPE_CREAZIONE = 4344;
 constexpr int POSIZIONE_STAMPE_APERTURA = 4345;
 constexpr int POSIZIONE_STAMPE_LETTURA = 4346;
 constexpr int POSIZIONE_STAMPE_SCRITTURA = 4347;
+constexpr int POSIZIONE_STAMPE_BLOCCO = 4348;
 
 std::string adesso() {
     const std::time_t t = std::time(nullptr);
@@ -28,12 +29,53 @@ std::string adesso() {
 }
 
 using Voci = std::vector<std::pair<std::string, RecStampaDefinitiva>>;
+
+// What is said of a print going on: who prints since when, and to wait.
+std::string testo_in_corso(const Definitiva& d, const RecStampaDefinitiva& r) {
+    return "È in corso la stampa in definitivo " + d.descrizione(r.periodo) + " sulla postazione " + r.postazione +
+           ", iniziata il " + r.quando + ": ripetere la stampa quando sarà conclusa";
+}
+
+// The book's byte, held while the print is open and let go when it ends however it ends.
+class BloccoStampa {
+public:
+    BloccoStampa(RecordStore& store, std::string file, int64_t byte)
+        : store_(store), file_(std::move(file)), byte_(byte) {}
+    ~BloccoStampa() {
+        if (preso_) store_.lascia_blocco(file_, byte_);
+    }
+    BloccoStampa(const BloccoStampa&) = delete;
+    BloccoStampa& operator=(const BloccoStampa&) = delete;
+    int prendi() {
+        const int s = file_.empty() ? STATO_NOME_NON_VALIDO : store_.prendi_blocco(file_, byte_);
+        preso_ = s == STATO_OK;
+        return s;
+    }
+
+private:
+    RecordStore& store_;
+    std::string file_;
+    int64_t byte_;
+    bool preso_ = false;
+};
 }  // namespace
 
 std::string nome_postazione() {
     char nome[256] = "";
-    if (gethostname(nome, sizeof nome - 1) != 0) return "?";
-    return nome;
+    const std::string host = gethostname(nome, sizeof nome - 1) == 0 ? nome : "?";
+    // Two instances on one host are two places a print can be going on.
+    return host + " (processo " + std::to_string(getpid()) + ")";
+}
+
+std::string file_blocco_stampe(const Contesto& ctx) {
+    if (ctx.store->percorso_database(Ambito::Anno, ctx.codice_azienda, ctx.anno_lavoro).empty()) return {};
+    return ctx.anno_lavoro + ctx.codice_azienda + "-stampe.lck";
+}
+
+int64_t byte_libro(const std::string& libro) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (const unsigned char c : libro) h = (h ^ c) * 16777619u;
+    return h & 0x7fffffff;
 }
 
 std::string testo_documento_nullo(const std::string& testo) {
@@ -74,8 +116,14 @@ private:
     int leggi_libro(Voci& voci);
     std::string chiave_nuova(const Voci& voci) const;
     RecStampaDefinitiva nuovo_record(const char* stato) const;
-    // The prints of this book left "in corso": each asked about and settled. Valida when nothing changed.
+    // Whether the program of a print "in corso" of this book is still running.
+    bool viva() const { return ctx_.store->blocco_tenuto(file_blocco_stampe(ctx_), byte_libro(d_.nome_libro())); }
+    // The prints of this book left "in corso": one still going on is said, and nothing printed (Annullata); one
+    // whose program ended is asked about and settled. Valida when nothing changed.
     EsitoDefinitiva sospese();
+    // The book's byte taken for this print; otherwise another print of the book is going on, which is said, or
+    // the lock file failed, which is reported.
+    EsitoDefinitiva blocca(BloccoStampa& blocco);
     // The record "in corso", in one unit that finds the state as shown.
     EsitoDefinitiva inizia();
     // The document did not go out: its record says so.
@@ -131,6 +179,10 @@ EsitoDefinitiva SequenzaDefinitiva::sospese() {
     bool registrata = false;
     for (const auto& [chiave, trovata] : voci) {
         if (trovata.stato != STAMPA_IN_CORSO) continue;
+        if (viva()) {
+            avviso(ctx_, testo_in_corso(d_, trovata), MSG_ATTENZIONE, TITOLO_SUPERATA);
+            return EsitoDefinitiva::Annullata;
+        }
         const std::string stampa = "La stampa in definitivo " + d_.descrizione(trovata.periodo);
         // No the default: a print said not to have gone out is printed again with the same numbers, where one
         // said to have gone out would leave its period out of the book.
@@ -211,9 +263,9 @@ EsitoDefinitiva SequenzaDefinitiva::inizia() {
         }
         for (const auto& v : voci) {
             if (v.second.stato != STAMPA_IN_CORSO) continue;
-            in_corso = "È in corso la stampa in definitivo " + d_.descrizione(v.second.periodo) +
-                       " sulla postazione " + v.second.postazione + ", iniziata il " + v.second.quando +
-                       ": ripetere la stampa quando sarà conclusa";
+            // This print holds the book's lock: a print "in corso" began and ended after this one looked at the
+            // book, and the next print asks about it.
+            in_corso = testo_in_corso(d_, v.second);
             return static_cast<int>(STATO_SILENZIOSO);
         }
         chiave = chiave_nuova(voci);
@@ -240,6 +292,24 @@ EsitoDefinitiva SequenzaDefinitiva::inizia() {
     if (stato != STATO_OK) return EsitoDefinitiva::Fallita;
     d_.chiave_ = chiave;
     return EsitoDefinitiva::Valida;
+}
+
+EsitoDefinitiva SequenzaDefinitiva::blocca(BloccoStampa& blocco) {
+    const int s = blocco.prendi();
+    if (s == STATO_OK) return EsitoDefinitiva::Valida;
+    if (s != STATO_IN_USO) {
+        errore_archivio(ctx_, s, OP_REGISTRAZIONE_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_BLOCCO);
+        return EsitoDefinitiva::Fallita;
+    }
+    // Begun since this print looked at the book: its record names it, unless it is being written right now.
+    std::string testo = "È in corso su un'altra postazione una stampa in definitivo dello stesso libro: ripetere la "
+                        "stampa quando sarà conclusa";
+    Voci voci;
+    if (leggi_libro(voci) == STATO_OK)
+        for (const auto& v : voci)
+            if (v.second.stato == STAMPA_IN_CORSO) testo = testo_in_corso(d_, v.second);
+    avviso(ctx_, testo, MSG_ATTENZIONE, TITOLO_SUPERATA);
+    return EsitoDefinitiva::Annullata;
 }
 
 void SequenzaDefinitiva::non_uscita() {
@@ -374,8 +444,10 @@ EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
         d_.ristampa_ = true;
     }
     if (!prepara()) return EsitoDefinitiva::Annullata;
+    BloccoStampa blocco(*ctx_.store, file_blocco_stampe(ctx_), byte_libro(d_.nome_libro()));
     if (con_registro()) {
-        const EsitoDefinitiva e = inizia();
+        EsitoDefinitiva e = blocca(blocco);
+        if (e == EsitoDefinitiva::Valida) e = inizia();
         if (e != EsitoDefinitiva::Valida) return e;
     }
     if (!emetti()) {

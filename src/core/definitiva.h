@@ -2,15 +2,17 @@
 // A definitive print: a legal book whose period is stored as printed for good once its document went out (the
 // journal book's numbers and final date, a VAT register's month, a settlement's balance). One sequence serves
 // them all, so that no period goes into a book twice in silence:
-// - an earlier print of the book left unfinished (its store failed, or its PC stopped) is asked about first: did
-//   its document go out? Yes stores it, No sets it aside;
+// - an earlier print of the book still going on (its program holds the book's lock) is said, who prints since
+//   when, and nothing is printed; one left unfinished (its store failed, or its program ended) is asked about
+//   first: did its document go out? Yes stores it, No sets it aside;
 // - the state the window showed is read again before the document (stored anew by another PC: said, nothing
 //   printed); a period printed for good already is printed so again only after a question, numbered as its
 //   first print, and leaves the stored state as it is;
-// - once the document is made, one unit of work reads the state again and writes the print's record "in corso"
-//   (book, period, numbers, when, which PC); the document goes out; then one unit of work reads the state again
-//   and stores the print's and completes the record, or stores nothing while another PC has stored since (the
-//   document just made is then void, and said so).
+// - once the document is made, the book's lock is taken, held until the print ends, and one unit of work reads
+//   the state again and writes the print's record "in corso" (book, period, numbers, when, which PC and
+//   instance); the document goes out; then one unit of work reads the state again and stores the print's and
+//   completes the record, or stores nothing while another PC has stored since (the document just made is then
+//   void, and said so).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -141,7 +143,13 @@ std::string testo_documento_nullo(const std::string& testo);
 // The record file of the chosen year, made when it is missing (by this PC or another at the same time); failures
 // reported.
 int apri_stampe_definitive(Contesto& ctx, File<RecStampaDefinitiva>& h);
-// This PC's name, as a record names it.
+// A print of a book holds its book's byte (`byte_libro`) of a lock file beside the year's data from just before
+// its record is written "in corso" until the record is completed: the lock dies with its process, so a record
+// "in corso" whose byte nobody holds is a print whose program ended. The file's name in the data directory,
+// empty for a company or year that names none.
+std::string file_blocco_stampe(const Contesto& ctx);
+int64_t byte_libro(const std::string& libro);
+// This PC's name as a record names it: its host name and this instance's process number.
 std::string nome_postazione();
 
 }  // namespace core

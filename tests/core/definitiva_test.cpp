@@ -12,51 +12,15 @@
 #include "support/ambiente.h"
 #include "support/archivi_prova.h"
 #include "support/sql.h"
+#include "mese_prova.h"
 
 namespace {
 
 using namespace core;
 
-constexpr const char* CHIAVE = "prova";
-
-// A book whose state is the month in the text of the counter "prova"; the print stores `stampa` over the month
-// the window showed.
-class MeseProva : public Definitiva {
-public:
-    MeseProva(File<RecContatore>& pr, std::string mostrato, std::string stampa, std::string libro = {})
-        : Definitiva(ARCHIVIO_PROGRESSIVI, 11, 12), pr_(pr), mostrato_(std::move(mostrato)),
-          stampa_(std::move(stampa)), ora_(mostrato_), libro_(std::move(libro)) {}
-    const std::string& ora() const { return ora_; }
-
-    int rileggi() override {
-        RecContatore c;
-        const int s = pr_.leggi_uguale(CHIAVE, c);
-        if (s != STATO_OK && s != STATO_NON_TROVATO) return s;
-        ora_ = c.valore_testo;
-        return STATO_OK;
-    }
-    bool come_mostrato() const override { return ora_ == mostrato_; }
-    std::string testo_superata() const override { return "stampato altrove fino a " + ora_; }
-    std::string domanda_ristampa() const override {
-        return !mostrato_.empty() && stampa_ <= mostrato_ ? "già stampato fino a " + mostrato_ : std::string{};
-    }
-    int in_unita(const std::function<int()>& lavoro) override { return core::in_unita(pr_, lavoro); }
-    std::string nome_libro() const override { return libro_; }
-    std::string periodo() const override { return stampa_; }
-    std::string descrizione(const std::string& mese) const override { return "del mese " + mese; }
-    std::string testo_ora() const override { return ora_; }
-    std::string testo_stampa() const override { return stampa_; }
-    int scrivi_testo(Segnalazioni& s, const std::string& mese) override {
-        const int st = pr_.scrivi(CHIAVE, RecContatore{0, mese}, SCRIVI);
-        s.errore_archivio(st, OP_REGISTRAZIONE_DATI, archivio(), posizione_scrittura());
-        if (st == STATO_OK) ora_ = mese;
-        return st;
-    }
-
-private:
-    File<RecContatore>& pr_;
-    std::string mostrato_, stampa_, ora_, libro_;
-};
+using test::CHIAVE;
+using test::MeseProva;
+using test::registrate;
 
 // Records, with every message, whether a write transaction was open on the store when it showed.
 struct MessaggiSorvegliati : MessaggiRegistrati {
@@ -179,15 +143,6 @@ struct AltroPc {
     }
 };
 
-// Each print's record as "period state", in key order.
-std::vector<std::string> registrate(Contesto& ctx) {
-    File<RecStampaDefinitiva> sp;
-    std::vector<std::string> v;
-    if (apri_stampe_definitive(ctx, sp) != STATO_OK) return v;
-    for (const RecStampaDefinitiva& r : sp.scorri()) v.push_back(r.periodo + " " + r.stato);
-    return v;
-}
-
 constexpr const char* DOMANDA_SOSPESA = "non risulta registrata: il documento è stato stampato?";
 
 // A store that fails once the document went out (the wait for a busy file given up, the state's read again
@@ -284,8 +239,8 @@ TEST_F(DefinitivePrint, AStoreThatFailsAfterTheDocumentIsAskedAboutByTheNextPrin
 }
 
 // A store that fails before the document goes out (while it is being made, the state's unit given up when busy,
-// the state's read failing, the record refused) and another PC's print begun meanwhile: nothing goes out, nothing
-// is stored or left "in corso", and once mended the next print asks nothing.
+// the state's read failing, the record refused) and another PC's print begun or beginning meanwhile: nothing goes
+// out, nothing is stored or left "in corso", and once mended the next print asks nothing.
 TEST_F(DefinitivePrint, AFailureBeforeTheDocumentGoesOutLeavesNothingToAskAbout) {
     const std::string anno = amb.dir.dir() + "2025AB.sqlite";
     AltroPc altro(altro_pc);
@@ -331,6 +286,12 @@ TEST_F(DefinitivePrint, AFailureBeforeTheDocumentGoesOutLeavesNothingToAskAbout)
          [&] { ASSERT_EQ(test::cancella_da_solo(sp_altrove, "prova/04/00"), STATO_OK); }, EsitoDefinitiva::Annullata,
          "È in corso la stampa in definitivo del mese 04 sulla postazione ALTRO, iniziata il 14/12/2026 10:00:00: "
          "ripetere la stampa quando sarà conclusa"},
+        // The other's book lock taken meanwhile, its record not yet written.
+        {"another PC's print beginning",
+         [&] { ASSERT_EQ(altro_pc.prendi_blocco(file_blocco_stampe(amb.ctx), byte_libro("prova")), STATO_OK); },
+         [&] { altro_pc.lascia_blocco(file_blocco_stampe(amb.ctx), byte_libro("prova")); }, EsitoDefinitiva::Annullata,
+         "È in corso su un'altra postazione una stampa in definitivo dello stesso libro: ripetere la stampa quando "
+         "sarà conclusa"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -360,10 +321,8 @@ TEST_F(DefinitivePrint, AFailureBeforeTheDocumentGoesOutLeavesNothingToAskAbout)
     EXPECT_EQ(registrate(amb.ctx), std::vector<std::string>{"04 stampata"});
 }
 
-// Another PC stores while this one's document goes out: the document is said to be void, its record too; a
-// print whose record another PC set aside meanwhile stores nothing either.
+// Another PC stores while this one's document goes out: the document is said to be void, its record too.
 TEST_F(DefinitivePrint, TheDocumentOfAPrintOvertakenByAnotherIsSaidToBeVoid) {
-    AltroPc altro(altro_pc);
     MeseProva d(pr, "03", "04", "prova");
     EXPECT_EQ(stampa_definitiva(amb.ctx, d, [] { return true; },
                                 [&] {
@@ -374,25 +333,28 @@ TEST_F(DefinitivePrint, TheDocumentOfAPrintOvertakenByAnotherIsSaidToBeVoid) {
     EXPECT_EQ(messaggi.tutto(), "stampato altrove fino a 04. Il documento appena stampato è nullo: non va "
                                 "conservato nel libro.");
     EXPECT_EQ(registrate(amb.ctx), std::vector<std::string>{"04 nulla"});
+}
 
-    // While this PC's document is out, the other PC finds its print unfinished and is told it did not go out.
-    messaggi.azzera();
-    MeseProva e(pr, "04", "05", "prova");
-    EXPECT_EQ(stampa_definitiva(amb.ctx, e, [] { return true; },
+// While this PC's document is out (its preview open), another print of the book, by another store of this
+// process as by another window, is told who prints since when and to wait: nothing asked, nothing made, nothing
+// set aside; the print going on is then stored.
+TEST_F(DefinitivePrint, APrintGoingOnIsNeitherAskedAboutNorSetAside) {
+    AltroPc altro(altro_pc);
+    const auto altra_stampa = [&](const char* mese) {
+        test::stampa_in_attesa(altro.ctx, altro.messaggi, altro.pr, mese, nome_postazione());
+        EXPECT_EQ(registrate(amb.ctx), std::vector<std::string>{"04 in corso"});
+    };
+    MeseProva d(pr, "03", "04", "prova");
+    EXPECT_EQ(stampa_definitiva(amb.ctx, d, [] { return true; },
                                 [&] {
-                                    altro.messaggi.risposte = {RISPOSTA_NO};
-                                    MeseProva l(altro.pr, "04", "05", "prova");
-                                    EXPECT_EQ(stampa_definitiva(altro.ctx, l, [] { return true; },
-                                                                [] { return false; }),
-                                              EsitoDefinitiva::Annullata);
+                                    altra_stampa("04");
+                                    altra_stampa("05");
                                     return true;
                                 }),
-              EsitoDefinitiva::Superata);
-    EXPECT_NE(messaggi.tutto().find("data per non stampata su un'altra postazione. Il documento appena stampato è "
-                                    "nullo"),
-              std::string::npos)
-        << messaggi.tutto();
+              EsitoDefinitiva::Valida);
+    EXPECT_EQ(messaggi.tutto(), "");
     EXPECT_EQ(stored(), "04");
+    EXPECT_EQ(registrate(amb.ctx), std::vector<std::string>{"04 stampata"});
 }
 
 // A year made before prints were recorded gets the record file at its first definitive print, and the other

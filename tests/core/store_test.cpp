@@ -1016,4 +1016,29 @@ TEST_F(StoreTest, SessionLockRefusesExclusiveUseWhileAnotherInstanceHoldsTheComp
     EXPECT_TRUE(test::esclusiva_per_altri(dir.dir(), "AB"));
 }
 
+// The locks of the data directory belong to the process: another store of it that ends, or that looks at a byte,
+// leaves them in place (closing a descriptor of the file would drop them all); a byte held by one store is held
+// for the others of the process and for another process, until it is let go.
+TEST_F(StoreTest, TheLocksOfTheProcessOutliveAnotherStoreOfIt) {
+    const std::string file = "2025AB-stampe.lck";
+    RecordStore io(dir.dir());
+    ASSERT_TRUE(io.prendi_sessione("AB"));
+    ASSERT_EQ(io.prendi_blocco(file, 77), STATO_OK);
+    {
+        RecordStore altro(dir.dir());
+        EXPECT_TRUE(altro.prendi_sessione("AC"));
+        EXPECT_TRUE(altro.blocco_tenuto(file, 77));
+        EXPECT_EQ(altro.prendi_blocco(file, 77), STATO_IN_USO);
+        EXPECT_EQ(altro.prendi_blocco(file, 78), STATO_OK);
+        altro.lascia_blocco(file, 78);
+    }
+    EXPECT_FALSE(test::esclusiva_per_altri(dir.dir(), "AB"));
+    EXPECT_TRUE(test::esclusiva_per_altri(dir.dir(), "AC"));
+    EXPECT_TRUE(test::blocco_per_altri(dir.dir(), file, 77));
+    EXPECT_FALSE(test::blocco_per_altri(dir.dir(), file, 78));
+    io.lascia_blocco(file, 77);
+    EXPECT_FALSE(test::blocco_per_altri(dir.dir(), file, 77));
+    EXPECT_FALSE(io.blocco_tenuto(file, 77));
+}
+
 }  // namespace

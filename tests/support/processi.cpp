@@ -161,4 +161,15 @@ bool esclusiva_per_altri(const std::string& cartella, const std::string& azienda
     return WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
 }
 
+bool blocco_per_altri(const std::string& cartella, const std::string& file, int64_t posizione) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        core::RecordStore store(cartella);
+        _exit(store.blocco_tenuto(file, posizione) ? 0 : 1);
+    }
+    int stato = 0;
+    waitpid(pid, &stato, 0);
+    return WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+}
+
 }  // namespace test

@@ -2,6 +2,7 @@
 // Other programs in tests: the worker instances of the concurrency tests and command-line readers of output.
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,5 +54,7 @@ private:
 
 // Whether another instance could take the exclusive use of a company right now.
 bool esclusiva_per_altri(const std::string& cartella, const std::string& azienda);
+// Whether another instance finds a byte of a lock file of the data directory held right now.
+bool blocco_per_altri(const std::string& cartella, const std::string& file, int64_t posizione);
 
 }  // namespace test

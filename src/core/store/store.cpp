@@ -1,16 +1,20 @@
 #include "core/store/store.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -397,7 +401,8 @@ RecordStore::RecordStore(std::string cartella_dati) : cartella_(std::move(cartel
 
 RecordStore::~RecordStore() {
     connessioni_.clear();
-    if (fd_sessione_ >= 0) close(fd_sessione_);
+    // The session file stays open for the process: this store's locks go one by one.
+    while (!sessioni_.empty()) lascia_sessione(sessioni_.begin()->first);
 }
 
 void RecordStore::imposta_attesa(std::function<void()> aggiorna, std::function<bool()> continua,
@@ -907,10 +912,10 @@ int RecordStore::elimina_database(Ambito ambito, const std::string& azienda, con
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Session lock
+// Lock files: the session lock, and byte locks of the data directory
 
 namespace {
-bool blocco_byte(int fd, int posizione, short tipo) {
+bool blocco_byte(int fd, int64_t posizione, short tipo) {
     struct flock fl {};
     fl.l_type = tipo;
     fl.l_whence = SEEK_SET;
@@ -918,45 +923,130 @@ bool blocco_byte(int fd, int posizione, short tipo) {
     fl.l_len = 1;
     return fcntl(fd, F_SETLK, &fl) == 0;
 }
+
+// The lock files of the process, each opened once while the process holds a lock on it: fcntl locks belong to
+// the process, and closing any descriptor of a file drops every lock the process holds on it, another store's
+// included.
+struct FileBlocchi {
+    int fd = -1;
+    int usi = 0;              // the locks held through it: a session byte per store, the exclusive bytes
+    std::set<int64_t> presi;  // the exclusive bytes
+};
+std::mutex mutex_blocchi;
+std::map<std::string, FileBlocchi> file_blocchi;
+// A child made by fork holds none of its parent's locks: it starts with no lock file of its own.
+void blocchi_prima_del_fork() { mutex_blocchi.lock(); }
+void blocchi_dopo_il_fork() { mutex_blocchi.unlock(); }
+void blocchi_nel_figlio() {
+    for (auto& v : file_blocchi)
+        if (v.second.fd >= 0) ::close(v.second.fd);
+    file_blocchi.clear();
+    mutex_blocchi.unlock();
+}
+[[maybe_unused]] const int fork_registrato =
+    pthread_atfork(blocchi_prima_del_fork, blocchi_dopo_il_fork, blocchi_nel_figlio);
+
+std::string chiave_blocchi(const std::string& percorso) {
+    std::error_code ec;
+    const std::string chiave = fs::weakly_canonical(percorso, ec).string();
+    return ec ? percorso : chiave;
+}
+
+// Runs `lavoro` on the lock file, opened when needed (its fd -1 when it cannot be, errno telling why); `lavoro`
+// counts the locks it takes or lets go in `usi`. The file is closed once none is held through it.
+template <typename F>
+auto con_file_blocchi(const std::string& percorso, F&& lavoro) {
+    std::lock_guard<std::mutex> guardia(mutex_blocchi);
+    const auto it = file_blocchi.try_emplace(chiave_blocchi(percorso)).first;
+    FileBlocchi& f = it->second;
+    if (f.fd < 0) f.fd = ::open(percorso.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    auto esito = lavoro(f);
+    if (f.usi <= 0) {
+        if (f.fd >= 0) ::close(f.fd);
+        file_blocchi.erase(it);
+    }
+    return esito;
+}
+
+bool nome_blocchi_valido(const std::string& file) {
+    return !file.empty() && file.find('/') == std::string::npos && file != "." && file != "..";
+}
 }  // namespace
+
+int RecordStore::prendi_blocco(const std::string& file, int64_t posizione) {
+    if (!nome_blocchi_valido(file) || posizione < 0) return STATO_NOME_NON_VALIDO;
+    return con_file_blocchi(cartella_ + file, [&](FileBlocchi& f) -> int {
+        if (f.fd < 0) return errno == ENOENT || errno == ENOTDIR ? STATO_ERRORE_DOS : STATO_ERRORE_DISCO;
+        if (f.presi.count(posizione)) return STATO_IN_USO;
+        if (!blocco_byte(f.fd, posizione, F_WRLCK))
+            return errno == EACCES || errno == EAGAIN ? STATO_IN_USO : STATO_ERRORE_DISCO;
+        f.presi.insert(posizione);
+        ++f.usi;
+        return STATO_OK;
+    });
+}
+
+void RecordStore::lascia_blocco(const std::string& file, int64_t posizione) {
+    if (!nome_blocchi_valido(file)) return;
+    con_file_blocchi(cartella_ + file, [&](FileBlocchi& f) {
+        if (f.fd < 0 || !f.presi.erase(posizione)) return false;
+        --f.usi;
+        return blocco_byte(f.fd, posizione, F_UNLCK);
+    });
+}
+
+bool RecordStore::blocco_tenuto(const std::string& file, int64_t posizione) const {
+    if (!nome_blocchi_valido(file) || posizione < 0) return false;
+    return con_file_blocchi(cartella_ + file, [&](FileBlocchi& f) {
+        if (f.presi.count(posizione)) return true;
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = posizione;
+        fl.l_len = 1;
+        return f.fd >= 0 && fcntl(f.fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    });
+}
+
+bool RecordStore::blocco_sessione(int indice, short tipo, int usi) {
+    return con_file_blocchi(cartella_ + "sessioni.lck", [&](FileBlocchi& f) {
+        if (f.fd < 0 || !blocco_byte(f.fd, indice, tipo)) return false;
+        f.usi += usi;
+        return true;
+    });
+}
 
 bool RecordStore::prendi_sessione(const std::string& azienda) {
     int i = indice_codice_azienda(azienda);
-    if (i < 0) return false;
-    if (fd_sessione_ < 0) fd_sessione_ = ::open((cartella_ + "sessioni.lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_sessione_ < 0) return false;
-    if (!blocco_byte(fd_sessione_, i, F_RDLCK)) return false;
+    if (i < 0 || !blocco_sessione(i, F_RDLCK, sessioni_.count(azienda) ? 0 : 1)) return false;
     sessioni_[azienda] = 1;
     return true;
 }
 
 void RecordStore::lascia_sessione(const std::string& azienda) {
     int i = indice_codice_azienda(azienda);
-    if (i < 0 || fd_sessione_ < 0 || !sessioni_.count(azienda)) return;
-    blocco_byte(fd_sessione_, i, F_UNLCK);
+    if (i < 0 || !sessioni_.count(azienda)) return;
+    blocco_sessione(i, F_UNLCK, -1);
     sessioni_.erase(azienda);
 }
 
 bool RecordStore::uso_esclusivo(const std::string& azienda) {
     int i = indice_codice_azienda(azienda);
-    if (i < 0) return false;
-    if (fd_sessione_ < 0) fd_sessione_ = ::open((cartella_ + "sessioni.lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_sessione_ < 0) return false;
     // fcntl locks of one process merge, so our own shared lock turns into the exclusive one.
-    if (!blocco_byte(fd_sessione_, i, F_WRLCK)) return false;
+    if (i < 0 || !blocco_sessione(i, F_WRLCK, sessioni_.count(azienda) ? 0 : 1)) return false;
     if (!sessioni_.count(azienda)) sessioni_[azienda] = 2;
     return true;
 }
 
 void RecordStore::fine_uso_esclusivo(const std::string& azienda) {
     int i = indice_codice_azienda(azienda);
-    if (i < 0 || fd_sessione_ < 0) return;
+    if (i < 0) return;
     auto it = sessioni_.find(azienda);
     if (it != sessioni_.end() && it->second == 1) {
-        blocco_byte(fd_sessione_, i, F_RDLCK);
-    } else {
-        blocco_byte(fd_sessione_, i, F_UNLCK);
-        if (it != sessioni_.end()) sessioni_.erase(it);
+        blocco_sessione(i, F_RDLCK, 0);
+    } else if (it != sessioni_.end()) {
+        blocco_sessione(i, F_UNLCK, -1);
+        sessioni_.erase(it);
     }
 }
 

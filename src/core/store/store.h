@@ -141,6 +141,16 @@ public:
     // Called each time the outermost write transaction of a connection has ended (committed or not).
     void imposta_fine_scrittura(std::function<void()> f);
 
+    // Byte locks on a lock file of the data directory (`file`, a name without a folder): fcntl locks, as SQLite
+    // takes its own, which the operating system drops when the process ends, on this host or on another PC
+    // sharing the folder. A byte this process holds counts as held for each of its stores.
+    // The exclusive lock of a byte: STATO_OK, STATO_IN_USO when this or another process holds it, or the status
+    // of a lock file that cannot be made or locked.
+    int prendi_blocco(const std::string& file, int64_t posizione);
+    void lascia_blocco(const std::string& file, int64_t posizione);
+    // Whether a process holds the byte (this one included); false when that cannot be told.
+    bool blocco_tenuto(const std::string& file, int64_t posizione) const;
+
     // Session lock: each instance holds a shared lock on its company's byte of D/sessioni.lck while the
     // company is chosen; whole-file operations need the exclusive lock.
     bool prendi_sessione(const std::string& azienda);
@@ -173,13 +183,14 @@ private:
     // otherwise on a connection of its own that can create nothing.
     int esamina_database(Ambito ambito, const std::string& azienda, const std::string& anno,
                          const std::function<int(Connessione&, const std::string& schema)>& esame);
+    // `tipo` on the company's byte of D/sessioni.lck; `usi` says how this store's sessions change with it.
+    bool blocco_sessione(int indice, short tipo, int usi);
 
     std::string cartella_;
     std::map<std::string, std::unique_ptr<Connessione>> connessioni_;
     std::function<void()> aggiorna_;
     std::function<bool()> continua_;
     std::chrono::milliseconds intervallo_ = std::chrono::seconds(10);
-    int fd_sessione_ = -1;
     std::map<std::string, int> sessioni_;  // company -> 1 shared, 2 exclusive
     std::function<void(const NomeArchivio&, const std::string&)> segnala_valore_;
     std::function<void(const NomeArchivio&, bool)> segnala_fuori_unita_;

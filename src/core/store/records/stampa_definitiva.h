@@ -15,7 +15,7 @@ struct RecStampaDefinitiva {
         (int32_t, prima_pagina),     // 0: pages not numbered
         (int32_t, ultima_pagina),
         (std::string, quando),       // "dd/mm/yyyy hh:mm:ss"
-        (std::string, postazione),   // the PC's host name
+        (std::string, postazione),   // the PC: host name and process number, "ufficio2 (processo 4321)"
         (std::string, stato_prima),  // the book's stored state when the print began, as text
         (std::string, stato_dopo))   // the state the print stores (the same for a reprint)
 };
