@@ -170,7 +170,8 @@ protected:
         EXPECT_EQ(f->pagina().margine_sx, 1134);
     }
 
-    // Each cell's text where it is expected; a position a cell across rows or columns covers expects "".
+    // Each cell's text where it is expected; a position a cell across rows or columns covers expects "". Writer's
+    // HTML puts a line break into an empty cell: it counts as empty.
     void celle_al_loro_posto(QTextTable* t, const std::vector<std::vector<QString>>& attese) {
         ASSERT_EQ(t->rows(), static_cast<int>(attese.size()));
         ASSERT_EQ(t->columns(), static_cast<int>(attese[0].size()));
@@ -178,7 +179,8 @@ protected:
             for (int c = 0; c < t->columns(); ++c) {
                 const QTextTableCell k = t->cellAt(r, c);
                 const QString atteso = attese[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-                EXPECT_EQ(k.row() == r && k.column() == c ? cella(t, r, c) : QString(), atteso) << r << "," << c;
+                const QString testo = k.row() == r && k.column() == c ? cella(t, r, c) : QString();
+                EXPECT_EQ(QString(testo).remove(QChar::LineSeparator), atteso) << r << "," << c;
             }
     }
 
@@ -448,6 +450,32 @@ TEST_F(DocumentoRtfLibreOffice, TableAndPictureComeBackThroughWriter) {
     EXPECT_EQ(fig[0].immagine.size(), png.size());
     EXPECT_EQ(fig[0].immagine.pixelColor(1, 1), QColor(10, 200, 30));
     EXPECT_NEAR(fig[0].formato.width(), 4, 0.5);
+}
+
+// Writer reads the cells under a cell across rows of our RTF in their columns, and its RTF of them reads back so.
+TEST_F(DocumentoRtfLibreOffice, CellsUnderACellAcrossRowsKeepTheirColumnsThroughWriter) {
+    if (!std::getenv("BRIXO_SOFFICE")) GTEST_SKIP() << "BRIXO_SOFFICE not set";
+    ASSERT_TRUE(f->inserisci_tabella(3, 3));
+    QTextTable* t = tabelle(doc())[0];
+    t->mergeCells(0, 0, 2, 1);
+    std::vector<std::vector<QString>> attese(3, std::vector<QString>(3));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (t->cellAt(r, c).row() == r) {
+                attese[r][c] = QString("R%1C%2").arg(r + 1).arg(c + 1);
+                t->cellAt(r, c).firstCursorPosition().insertText(attese[r][c]);
+            }
+    const std::string r = cartella + "unita.rtf";
+    ASSERT_TRUE(f->salva_in(r));
+    ASSERT_TRUE(converti(r, "html", cartella + "html"));
+    apri_file(cartella + "html/unita.html");
+    ASSERT_EQ(tabelle(doc()).size(), 1u);
+    celle_al_loro_posto(tabelle(doc())[0], attese);
+    ASSERT_TRUE(converti(r, "odt", cartella + "odt"));
+    ASSERT_TRUE(converti(cartella + "odt/unita.odt", "rtf", cartella + "ritorno"));
+    apri_file(cartella + "ritorno/unita.rtf");
+    ASSERT_EQ(tabelle(doc()).size(), 1u);
+    celle_al_loro_posto(tabelle(doc())[0], attese);
 }
 
 }  // namespace
