@@ -374,12 +374,14 @@ private:
             aggiungi(s);
     }
 
-    // A part of the text skipped: headers, footers and notes of the body are named.
+    // A part of the text skipped: headers, footers, notes, shapes and objects of the body are named.
     void parte_saltata(const std::string& w, Destinazione fuori) {
         if (fuori != Destinazione::Testo) return;
         if (w.starts_with("header")) intestazione_ = true;
         else if (w.starts_with("footer")) piede_ = true;
         else if (w == "footnote") ++note_;
+        else if (w == "shp") ++mobili_;
+        else if (w == "object") ++oggetti_;
     }
 
     // The kind a picture word names, for the pictures not read; "" for another word.
@@ -401,6 +403,10 @@ private:
         for (const auto& [tipo, n] : immagini_perse_)
             r.push_back(std::to_string(n) + (n == 1 ? " immagine " : " immagini ") +
                         (tipo.empty() ? "di tipo sconosciuto" : tipo));
+        if (mobili_)
+            r.push_back(std::to_string(mobili_) + (mobili_ == 1 ? " oggetto mobile (immagine, forma o casella di testo)"
+                                                                : " oggetti mobili (immagini, forme o caselle di testo)"));
+        if (oggetti_) r.push_back(std::to_string(oggetti_) + (oggetti_ == 1 ? " oggetto incorporato" : " oggetti incorporati"));
         for (long c : codici_non_convertiti_)
             r.push_back("testo nella codifica " + std::to_string(c) +
                         ", che il sistema non converte (letto come Windows-1252)");
@@ -618,7 +624,7 @@ private:
     std::set<long> codici_non_convertiti_;
     // What is not read: headers, footers, notes, pictures by kind ("" unknown) in the order met.
     bool intestazione_ = false, piede_ = false;
-    std::size_t note_ = 0;
+    std::size_t note_ = 0, mobili_ = 0, oggetti_ = 0;
     std::string tipo_immagine_;
     std::vector<std::pair<std::string, std::size_t>> immagini_perse_;
 };

@@ -170,8 +170,8 @@ TEST(RtfCodifiche, BytesReadInTheCodePageOfTheDocumentOrOfTheirFont) {
     EXPECT_EQ(l.documento->paragrafi[0].segmenti[0].carattere.font, "Ариал");
 }
 
-// Headers, footers, notes and pictures of kinds the document does not hold are named, each once, those of the body
-// only: a page style's copy of the header and a picture inside a header are the header's.
+// Headers, footers, notes, pictures of kinds the document does not hold, shapes and objects are named, each once,
+// those of the body only: a page style's copy of the header and a picture inside a header are the header's.
 TEST(RtfNonLetti, HeadersFootersNotesAndPicturesOfOtherKindsAreNamed) {
     auto l = rtf::leggi(
         "{\\rtf1\\ansi{\\*\\pgdsctbl{\\pgdsc0{\\header intestazione}}}"
@@ -180,14 +180,18 @@ TEST(RtfNonLetti, HeadersFootersNotesAndPicturesOfOtherKindsAreNamed) {
         "\\pard Testo con nota{\\super\\chftn{\\*\\footnote\\chftn\\pard nota uno\\par}} e"
         "{\\footnote\\pard nota due\\par} seguito.\\par"
         "{\\*\\shppict{\\pict\\wmetafile8 0102}}{\\nonshppict{\\pict\\wmetafile8 0102}}"
-        "{\\pict\\wmetafile8 03}{\\pict\\emfblip 04}{\\pict\\picw10 05}{\\pict\\pngblip 89504e47}\\par}");
+        "{\\pict\\wmetafile8 03}{\\pict\\emfblip 04}{\\pict\\picw10 05}{\\pict\\pngblip 89504e47}"
+        "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv{\\pict\\pngblip 89504e47}}}}}{\\object\\objemb{\\*\\objdata 01}"
+        "{\\result{\\pict\\pngblip 89504e47}}}\\par}");
     ASSERT_TRUE(l.documento) << l.errore;
     ASSERT_EQ(l.documento->paragrafi.size(), 2u);
     EXPECT_EQ(testo_di(l.documento->paragrafi[0]), "Testo con nota e seguito.");
     EXPECT_EQ(l.documento->paragrafi[1].segmenti.size(), 1u);  // the PNG
     EXPECT_EQ(l.non_letti, (std::vector<std::string>{"l'intestazione di pagina", "il piè di pagina",
                                                      "2 note a piè di pagina", "2 immagini WMF", "1 immagine EMF",
-                                                     "1 immagine di tipo sconosciuto"}));
+                                                     "1 immagine di tipo sconosciuto",
+                                                     "1 oggetto mobile (immagine, forma o casella di testo)",
+                                                     "1 oggetto incorporato"}));
     // None of them: nothing named.
     auto semplice = rtf::leggi("{\\rtf1 testo\\par}");
     ASSERT_TRUE(semplice.documento);
