@@ -338,12 +338,18 @@ TEST_F(DocumentoRtf, WhatWriterFilesHoldBeyondTheTextIsNamedAndSavingOverThemAsk
 // A cell across rows, from Writer's HTML or made in the window, leaves in RTF an empty cell in each row below it:
 // every other cell keeps its column.
 TEST_F(DocumentoRtf, CellsUnderACellAcrossRowsKeepTheirColumnsInRtf) {
-    apri_file((DATI / "parti.html").string());
-    ASSERT_EQ(tabelle(doc()).size(), 1u);
-    ASSERT_EQ(tabelle(doc())[0]->cellAt(1, 0).row(), 0);  // the HTML keeps the cell across rows
-    salva_e_riapri("h.rtf");
-    ASSERT_EQ(tabelle(doc()).size(), 1u);
-    celle_al_loro_posto(tabelle(doc())[0], {{"A alta", "R1C2", "R1C3"}, {"", "R2C2", "R2C3"}, {"R3C1", "R3C2", "R3C3"}});
+    // Writer's HTML keeps the cell across rows, and so do our own HTML and ".aqw".
+    for (const char* nome : {"h.rtf", "h.aqw", "h.htm"}) {
+        SCOPED_TRACE(nome);
+        apri_file((DATI / "parti.html").string());
+        ASSERT_EQ(tabelle(doc()).size(), 1u);
+        ASSERT_EQ(tabelle(doc())[0]->cellAt(1, 0).row(), 0);
+        salva_e_riapri(nome);
+        ASSERT_EQ(tabelle(doc()).size(), 1u);
+        EXPECT_EQ(tabelle(doc())[0]->cellAt(1, 0).row(), std::string(nome) == "h.rtf" ? 1 : 0);
+        celle_al_loro_posto(tabelle(doc())[0],
+                            {{"A alta", "R1C2", "R1C3"}, {"", "R2C2", "R2C3"}, {"R3C1", "R3C2", "R3C3"}});
+    }
 
     // Across rows and columns together, and down to the table's last row in its last column.
     f->VisualWriter1->clear();
