@@ -14,9 +14,8 @@ convert -size 4x3 xc:'rgb(10,200,30)' "$lavoro/verde.png"
 convert -size 16x8 xc:'rgb(200,40,40)' -quality 95 "$lavoro/rosso.jpg"
 png="$(base64 -w0 "$lavoro/verde.png")"
 jpg="$(base64 -w0 "$lavoro/rosso.jpg")"
-svg="$(printf '%s' '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#1e3cdc"/></svg>' | base64 -w0)"
-cat > writer.fodt <<FODT
-<?xml version="1.0" encoding="UTF-8"?>
+# The opening of a flat ODF text, with the namespaces the texts below use.
+apertura='<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
@@ -25,7 +24,10 @@ cat > writer.fodt <<FODT
  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
  xmlns:xlink="http://www.w3.org/1999/xlink"
  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">'
+svg="$(printf '%s' '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#1e3cdc"/></svg>' | base64 -w0)"
+cat > writer.fodt <<FODT
+$apertura
  <office:automatic-styles>
   <style:style style:name="P1" style:family="paragraph">
    <style:paragraph-properties>
@@ -62,16 +64,7 @@ cat > writer.fodt <<FODT
 </office:document>
 FODT
 cat > parti.fodt <<FODT
-<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
- xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
- xmlns:xlink="http://www.w3.org/1999/xlink"
- xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+$apertura
  <office:automatic-styles>
   <style:page-layout style:name="pm1">
    <style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm" fo:margin-left="2cm"
