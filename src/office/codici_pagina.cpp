@@ -67,9 +67,14 @@ bool ConvertitoreCodici::converti(long codice, std::string_view byte, std::strin
         out += core::cp1252_in_utf8(byte);
         return true;
     }
+    // Code pages are numbered up to 65535: no file opens more descriptors, or tries more names, than that.
+    if (codice <= 0 || codice > CODICE_PAGINA_MASSIMO) {
+        out += core::cp1252_in_utf8(byte);
+        return false;
+    }
     auto it = aperti_.find(codice);
     if (it == aperti_.end()) {
-        iconv_t d = codice > 0 ? iconv_open("UTF-8", nome_iconv(codice).c_str()) : reinterpret_cast<iconv_t>(-1);
+        iconv_t d = iconv_open("UTF-8", nome_iconv(codice).c_str());
         it = aperti_.emplace(codice, d == reinterpret_cast<iconv_t>(-1) ? nullptr : static_cast<void*>(d)).first;
     }
     if (!it->second) {

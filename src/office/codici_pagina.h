@@ -9,6 +9,7 @@
 namespace office {
 
 inline constexpr long CODICE_PAGINA_PREDEFINITO = 1252;
+inline constexpr long CODICE_PAGINA_MASSIMO = 65535;
 
 // The code page an RTF font's "\fcharsetN" names; 0 for the sets that name none (ANSI, default, symbol, OEM,
 // unknown): those take the document's.

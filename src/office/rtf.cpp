@@ -365,8 +365,11 @@ private:
         if (auto it = codici_font_.find(font); it != codici_font_.end()) codice = it->second;
         std::string s;
         const bool convertiti = convertitore_.converti(codice, byte_, s);
-        if (!convertiti && std::any_of(byte_.begin(), byte_.end(), [](char b) { return b & 0x80; }))
-            codici_non_convertiti_.insert(codice);
+        // A few are named: a file may give thousands.
+        if (!convertiti && std::any_of(byte_.begin(), byte_.end(), [](char b) { return b & 0x80; })) {
+            if (codici_non_convertiti_.size() < 4) codici_non_convertiti_.insert(codice);
+            else altri_codici_ |= !codici_non_convertiti_.count(codice);
+        }
         byte_.clear();
         if (st_.dest == Destinazione::Font)
             nome_font_ += s;
@@ -407,9 +410,13 @@ private:
             r.push_back(std::to_string(mobili_) + (mobili_ == 1 ? " oggetto mobile (immagine, forma o casella di testo)"
                                                                 : " oggetti mobili (immagini, forme o caselle di testo)"));
         if (oggetti_) r.push_back(std::to_string(oggetti_) + (oggetti_ == 1 ? " oggetto incorporato" : " oggetti incorporati"));
-        for (long c : codici_non_convertiti_)
-            r.push_back("testo nella codifica " + std::to_string(c) +
-                        ", che il sistema non converte (letto come Windows-1252)");
+        if (!codici_non_convertiti_.empty()) {
+            std::string codici;
+            for (long c : codici_non_convertiti_) codici += (codici.empty() ? "" : ", ") + std::to_string(c);
+            if (altri_codici_) codici += " e altre";
+            r.push_back((codici_non_convertiti_.size() == 1 ? "testo nella codifica " : "testo nelle codifiche ") +
+                        codici + ", che il sistema non converte (letto come Windows-1252)");
+        }
         return r;
     }
 
@@ -622,6 +629,7 @@ private:
     std::string byte_;
     ConvertitoreCodici convertitore_;
     std::set<long> codici_non_convertiti_;
+    bool altri_codici_ = false;
     // What is not read: headers, footers, notes, pictures by kind ("" unknown) in the order met.
     bool intestazione_ = false, piede_ = false;
     std::size_t note_ = 0, mobili_ = 0, oggetti_ = 0;
