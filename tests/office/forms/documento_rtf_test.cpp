@@ -284,6 +284,8 @@ TEST_F(DocumentoRtf, HtmlTablesWithSpansAndAGifComeBackFromRtf) {
     EXPECT_EQ(fig[0].formato.width(), 20);
 }
 
+// Writer's header, footer, footnote and SVG picture (a metafile in its RTF) are named when the file opens; the
+// text, its Cyrillic and its table read and saved in every kind come back the same; "Salva" over that file asks.
 TEST_F(DocumentoRtf, WhatWriterFilesHoldBeyondTheTextIsNamedAndSavingOverThemAsks) {
     const std::string r = cartella + "parti.rtf";
     fs::copy_file(DATI / "parti.rtf", r);
