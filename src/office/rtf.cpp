@@ -414,8 +414,10 @@ private:
             std::string codici;
             for (long c : codici_non_convertiti_) codici += (codici.empty() ? "" : ", ") + std::to_string(c);
             if (altri_codici_) codici += " e altre";
-            r.push_back((codici_non_convertiti_.size() == 1 ? "testo nella codifica " : "testo nelle codifiche ") +
-                        codici + ", che il sistema non converte (letto come Windows-1252)");
+            const bool una = codici_non_convertiti_.size() == 1 && !altri_codici_;
+            r.push_back((una ? "testo nella codifica " : "testo nelle codifiche ") + codici +
+                        (una ? " (il sistema non la converte: letto come Windows-1252)"
+                             : " (il sistema non le converte: letto come Windows-1252)"));
         }
         return r;
     }

@@ -154,10 +154,10 @@ TEST(RtfCodifiche, BytesReadInTheCodePageOfTheDocumentOrOfTheirFont) {
         {"\\ansi\\ansicpg932\\uc2 \\u12354\\'82\\'a0 \\'82\\'a2 a\\'ff b", "あ い a\uFFFD b", ""},
         {"\\ansi\\ansicpg65001 \\'d0\\'9f", "П", ""},
         {"\\ansi\\ansicpg42 solo ascii", "solo ascii", ""},
-        {"\\ansi\\ansicpg42 caf\\'e9", "café", "testo nella codifica 42, che il sistema non converte (letto come Windows-1252)"},
+        {"\\ansi\\ansicpg42 caf\\'e9", "café", "testo nella codifica 42 (il sistema non la converte: letto come Windows-1252)"},
         {"{\\fonttbl{\\f0\\cpg42 a;}{\\f1\\cpg43 b;}{\\f2\\cpg44 c;}{\\f3\\cpg45 d;}{\\f4\\cpg4000000000 e;}{\\f5\\cpg1251 f;}}"
          "\\f0\\'e9\\f1\\'e9\\f2\\'e9\\f3\\'e9\\f4\\'e9\\f0\\'e9\\f5\\'e9",
-         "ééééééй", "testo nelle codifiche 42, 43, 44, 45 e altre, che il sistema non converte (letto come Windows-1252)"},
+         "ééééééй", "testo nelle codifiche 42, 43, 44, 45 e altre (il sistema non le converte: letto come Windows-1252)"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.corpo);
