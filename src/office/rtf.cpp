@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/testo.h"
+#include "office/codici_pagina.h"
 #include "office/documento.h"
 
 namespace office::rtf {
@@ -21,6 +22,7 @@ struct Stato {
     int uc = 1;
     bool apre_immagine = false;      // the group of a "\pict": its end ends the picture
     bool proprieta_annidate = false;  // inside "\*\nesttableprops": row words are a nested table's
+    long font = -1;                   // the "\fN" of the text, -1 the default font: its code page reads the bytes
 };
 
 // A row's definition ("\trowd" to the cells' "\cellx"), which a file gives before or after the row's cells.
@@ -67,6 +69,7 @@ public:
             char c = d_[pos_];
             if (c == '{') {
                 ++pos_;
+                scarica_byte();
                 if (pila_.size() >= static_cast<std::size_t>(PROFONDITA_MASSIMA)) {
                     esito.errore = "Il file RTF ha troppi livelli di gruppi";
                     return esito;
@@ -78,6 +81,7 @@ public:
             }
             if (c == '}') {
                 ++pos_;
+                scarica_byte();
                 chiudi_gruppo_speciale();
                 if (pila_.empty()) break;
                 st_ = pila_.back();
@@ -94,6 +98,7 @@ public:
             if (c == '\r' || c == '\n') continue;
             carattere_byte(static_cast<unsigned char>(c));
         }
+        scarica_byte();
         fine_paragrafo(true);
         while (!aperte_.empty() && errore_.empty()) chiudi_tabella();
         if (!errore_.empty()) {
@@ -103,6 +108,7 @@ public:
             return esito;
         }
         esito.documento = std::move(doc_);
+        esito.non_letti = non_letti();
         return esito;
     }
 
@@ -121,6 +127,7 @@ private:
         char c = d_[pos_];
         bool primo = primo_del_gruppo_;
         primo_del_gruppo_ = false;
+        if (c != '\'') scarica_byte();
         if (!std::isalpha(static_cast<unsigned char>(c))) {
             ++pos_;
             if (c == '\'') {
@@ -172,6 +179,7 @@ private:
         }
         const bool asterisco = asterisco_;
         asterisco_ = false;
+        if (asterisco) parte_saltata(w, pila_.empty() ? Destinazione::Testo : pila_.back().dest);
         // Destinations an old reader skips that hold what we read: the picture, a nested table's row.
         if (asterisco && (w == "shppict" || w == "nesttableprops")) {
             st_.dest = pila_.empty() ? Destinazione::Testo : pila_.back().dest;
@@ -190,6 +198,7 @@ private:
 
     void esegui_parola(const std::string& w, bool ha_num, long n, bool primo) {
         if (primo && destinazioni_saltate().count(w)) {
+            parte_saltata(w, st_.dest);
             st_.dest = Destinazione::Salta;
             return;
         }
@@ -202,6 +211,7 @@ private:
             st_.apre_immagine = true;
             immagine_ = Immagine{};
             formato_noto_ = false;
+            tipo_immagine_.clear();
             prima_cifra_ = -1;
             goal_l_ = goal_a_ = 0;
             scala_x_ = scala_y_ = 100;
@@ -211,7 +221,8 @@ private:
             if (w == "pngblip" || w == "jpegblip") {
                 immagine_.formato = w == "pngblip" ? FormatoImmagine::Png : FormatoImmagine::Jpeg;
                 formato_noto_ = true;
-            } else if (w == "picwgoal") goal_l_ = n;
+            } else if (auto t = tipo_immagine(w); !t.empty()) tipo_immagine_ = t;
+            else if (w == "picwgoal") goal_l_ = n;
             else if (w == "pichgoal") goal_a_ = n;
             else if (w == "picscalex" && ha_num) scala_x_ = n;
             else if (w == "picscaley" && ha_num) scala_y_ = n;
@@ -234,6 +245,8 @@ private:
                 nome_font_.clear();
                 numero_font_ = n;
             }
+            if (w == "fcharset" && ha_num && codice_pagina_del_charset(n)) codici_font_[numero_font_] = codice_pagina_del_charset(n);
+            if (w == "cpg" && ha_num && n > 0) codici_font_[numero_font_] = n;
             return;
         }
         if (st_.dest == Destinazione::Colori) {
@@ -269,6 +282,7 @@ private:
             if (p.tabulazioni.size() < office::TABULAZIONI_MASSIME) p.tabulazioni.push_back(static_cast<int>(n));
         } else if (w == "plain") {
             c = Carattere{};
+            st_.font = -1;
         } else if (w == "b") c.grassetto = v != 0;
         else if (w == "i") c.corsivo = v != 0;
         else if (w == "ul") c.sottolineato = v != 0;
@@ -278,6 +292,7 @@ private:
         else if (w == "f" && ha_num) {
             auto it = font_.find(n);
             c.font = it == font_.end() ? "" : it->second;
+            st_.font = n;
         } else if (w == "cf" && ha_num) {
             if (n > 0 && static_cast<std::size_t>(n) < colori_.size()) c.colore = colori_[static_cast<std::size_t>(n)];
             else c.colore.reset();
@@ -296,6 +311,11 @@ private:
         else if (w == "ldblquote") testo_u(0x201C);
         else if (w == "rdblquote") testo_u(0x201D);
         else if (w == "bullet") testo_u(0x2022);
+        else if (w == "ansicpg" && ha_num && n > 0) codice_ = n;
+        else if (w == "mac") codice_ = 10000;
+        else if (w == "pc") codice_ = 437;
+        else if (w == "pca") codice_ = 850;
+        else if (w == "deff" && ha_num) font_predefinito_ = n;
     }
 
     // "\uN": the character, then the uc characters standing in for it are skipped.
@@ -310,7 +330,7 @@ private:
             return;
         }
         if (st_.dest == Destinazione::Font) {
-            nome_font_ += core::cp1252_in_utf8(std::string_view(reinterpret_cast<const char*>(&b), 1));
+            byte_ += static_cast<char>(b);
             return;
         }
         if (st_.dest == Destinazione::Immagine) {
@@ -333,8 +353,73 @@ private:
             return;
         }
         if (st_.dest != Destinazione::Testo || b == '\r') return;
-        std::string s = core::cp1252_in_utf8(std::string_view(reinterpret_cast<const char*>(&b), 1));
-        aggiungi(s);
+        byte_ += static_cast<char>(b);
+    }
+
+    // The text's bytes read so far, of the code page of their font or else of the document, into the text or
+    // the font's name. Called before anything else than a byte comes, while the font and destination are theirs.
+    void scarica_byte() {
+        if (byte_.empty()) return;
+        long codice = codice_;
+        const long font = st_.dest == Destinazione::Font ? numero_font_ : st_.font >= 0 ? st_.font : font_predefinito_;
+        if (auto it = codici_font_.find(font); it != codici_font_.end()) codice = it->second;
+        std::string s;
+        const bool convertiti = convertitore_.converti(codice, byte_, s);
+        // A few are named: a file may give thousands.
+        if (!convertiti && std::any_of(byte_.begin(), byte_.end(), [](char b) { return b & 0x80; })) {
+            if (codici_non_convertiti_.size() < 4) codici_non_convertiti_.insert(codice);
+            else altri_codici_ |= !codici_non_convertiti_.count(codice);
+        }
+        byte_.clear();
+        if (st_.dest == Destinazione::Font)
+            nome_font_ += s;
+        else if (st_.dest == Destinazione::Testo)
+            aggiungi(s);
+    }
+
+    // A part of the text skipped: headers, footers, notes, shapes and objects of the body are named.
+    void parte_saltata(const std::string& w, Destinazione fuori) {
+        if (fuori != Destinazione::Testo) return;
+        if (w.starts_with("header")) intestazione_ = true;
+        else if (w.starts_with("footer")) piede_ = true;
+        else if (w == "footnote") ++note_;
+        else if (w == "shp") ++mobili_;
+        else if (w == "object") ++oggetti_;
+    }
+
+    // The kind a picture word names, for the pictures not read; "" for another word.
+    static std::string tipo_immagine(const std::string& w) {
+        if (w == "emfblip") return "EMF";
+        if (w.starts_with("wmetafile")) return "WMF";
+        if (w == "macpict") return "PICT";
+        if (w.starts_with("pmmetafile")) return "OS/2";
+        if (w == "dibitmap" || w.starts_with("wbitmap")) return "BMP";
+        return "";
+    }
+
+    // What the file holds that the document does not, in words.
+    std::vector<std::string> non_letti() const {
+        std::vector<std::string> r;
+        if (intestazione_) r.push_back("l'intestazione di pagina");
+        if (piede_) r.push_back("il piè di pagina");
+        if (note_) r.push_back(std::to_string(note_) + (note_ == 1 ? " nota" : " note") + " a piè di pagina");
+        for (const auto& [tipo, n] : immagini_perse_)
+            r.push_back(std::to_string(n) + (n == 1 ? " immagine " : " immagini ") +
+                        (tipo.empty() ? "di tipo sconosciuto" : tipo));
+        if (mobili_)
+            r.push_back(std::to_string(mobili_) + (mobili_ == 1 ? " oggetto mobile (immagine, forma o casella di testo)"
+                                                                : " oggetti mobili (immagini, forme o caselle di testo)"));
+        if (oggetti_) r.push_back(std::to_string(oggetti_) + (oggetti_ == 1 ? " oggetto incorporato" : " oggetti incorporati"));
+        if (!codici_non_convertiti_.empty()) {
+            std::string codici;
+            for (long c : codici_non_convertiti_) codici += (codici.empty() ? "" : ", ") + std::to_string(c);
+            if (altri_codici_) codici += " e altre";
+            const bool una = codici_non_convertiti_.size() == 1 && !altri_codici_;
+            r.push_back((una ? "testo nella codifica " : "testo nelle codifiche ") + codici +
+                        (una ? " (il sistema non la converte: letto come Windows-1252)"
+                             : " (il sistema non le converte: letto come Windows-1252)"));
+        }
+        return r;
     }
 
     void testo_u(char32_t u) {
@@ -369,6 +454,12 @@ private:
 
     // The "\pict" group ends: a PNG or JPEG picture joins the text, shown at the size the file asks.
     void fine_immagine() {
+        if (!formato_noto_ && (!tipo_immagine_.empty() || !immagine_.dati.empty())) {
+            auto it = std::find_if(immagini_perse_.begin(), immagini_perse_.end(),
+                                   [&](const auto& p) { return p.first == tipo_immagine_; });
+            if (it == immagini_perse_.end()) immagini_perse_.emplace_back(tipo_immagine_, 1);
+            else ++it->second;
+        }
         if (!formato_noto_ || immagine_.dati.empty()) return;
         auto lato = [](long goal, long scala) {
             const long long t = static_cast<long long>(std::clamp(goal, 0L, long(LATO_IMMAGINE_MASSIMO))) *
@@ -533,6 +624,19 @@ private:
     int itap_ = 0;
     std::size_t celle_ = 0;
     bool tabelle_oltre_ = false;
+    // Code pages: the document's, those of fonts that give their own, and the bytes not yet converted.
+    long codice_ = CODICE_PAGINA_PREDEFINITO;
+    std::map<long, long> codici_font_;
+    long font_predefinito_ = -1;
+    std::string byte_;
+    ConvertitoreCodici convertitore_;
+    std::set<long> codici_non_convertiti_;
+    bool altri_codici_ = false;
+    // What is not read: headers, footers, notes, pictures by kind ("" unknown) in the order met.
+    bool intestazione_ = false, piede_ = false;
+    std::size_t note_ = 0, mobili_ = 0, oggetti_ = 0;
+    std::string tipo_immagine_;
+    std::vector<std::pair<std::string, std::size_t>> immagini_perse_;
 };
 
 void testo_rtf(std::string& out, std::string_view utf8) {

@@ -2,9 +2,10 @@
 // Our RTF reader and writer over a small model: paragraphs with alignment, indents and tab stops, runs of text
 // with their character format, line and page breaks, PNG and JPEG pictures in the text, tables (rows of cells
 // holding paragraphs, tables nested in cells up to TABELLE_ANNIDATE_MASSIME levels) and the page size and margins.
-// Text is UTF-8. Reading is bounded (group depth, file size, table nesting and size) and never recurses on the
-// input: embedded objects, pictures of other kinds and field instructions are skipped, nothing outside the file is
-// ever looked at; a file of more than PARAGRAFI_MASSIMI paragraphs (office/documento.h), counting the empty ones a
+// Text is UTF-8, read from the file's code page (the document's, or a font's own). Reading is bounded (group
+// depth, file size, table nesting and size) and never recurses on the input: embedded objects, pictures of other
+// kinds, headers, footers, notes and field instructions are skipped (the reading names those a user would miss),
+// nothing outside the file is ever looked at; a file of more than PARAGRAFI_MASSIMI paragraphs (office/documento.h), counting the empty ones a
 // text control needs around each table, is refused.
 #include <cstdint>
 #include <memory>
@@ -127,6 +128,9 @@ struct Lettura {
     std::string errore;              // why not, when there is no document
     bool troppi_paragrafi = false;  // the reason was PARAGRAFI_MASSIMI
     bool tabelle_oltre = false;     // the reason was TABELLE_ANNIDATE_MASSIME or CELLE_MASSIME
+    // What the file holds that the document does not, in words for the user ("l'intestazione di pagina",
+    // "2 immagini WMF", a code page the platform does not convert...): the document is read without it.
+    std::vector<std::string> non_letti;
 };
 
 Lettura leggi(std::string_view dati);

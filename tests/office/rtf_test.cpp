@@ -1,5 +1,5 @@
 // RTF tables and pictures in the model: what we write reads back the same, the forms other writers use read the
-// same way, and the bounds hold whatever the file says.
+// same way, and the bounds hold whatever the file says. Text in the file's code pages, and what is not read named.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,6 +83,8 @@ TEST(RtfTabelle, ReadsTheFormsOtherWritersUse) {
     EXPECT_EQ(figure[0].immagine->altezza, 45);
     EXPECT_EQ(figure[1].immagine->formato, rtf::FormatoImmagine::Jpeg);
     EXPECT_EQ(figure[1].immagine->dati, "\xff\xd8}");
+    // The metafile copy for old readers is no picture lost.
+    EXPECT_TRUE(l.non_letti.empty());
 }
 
 // A row's end with no cell before it, at either level, ends no table and loses no text.
@@ -127,6 +129,76 @@ TEST(RtfTabelle, BoundsRefuseWithTheirReason) {
         EXPECT_EQ(l.tabelle_oltre, c.tabelle) << l.errore;
         EXPECT_EQ(l.troppi_paragrafi, c.paragrafi) << l.errore;
     }
+}
+
+// The paragraph's text, its runs joined.
+std::string testo_di(const rtf::Paragrafo& p) {
+    std::string t;
+    for (const auto& s : p.segmenti) t += s.testo;
+    return t;
+}
+
+// Bytes read in the document's code page, or in that of the font they are in; a "\uN" with its stand-in bytes
+// read once; a code page the platform does not convert read as Windows-1252 and named, when a byte needed it.
+TEST(RtfCodifiche, BytesReadInTheCodePageOfTheDocumentOrOfTheirFont) {
+    const std::string tabella_font = "{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb;}"
+                                     "{\\f2\\fcharset128 MS Mincho;}}";
+    struct Caso {
+        std::string corpo, testo, non_letto;
+    } casi[] = {
+        {"\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2", "Привет", ""},
+        {"\\ansi caf\\'e9 \\'80", "café €", ""},
+        {"\\ansi\\ansicpg1252\\deff0" + tabella_font + "\\f0 caf\\'e9 \\f1\\'cf\\'f0\\'e8 \\f2\\'82\\'a0\\plain\\'e9",
+         "café При あé", ""},
+        {"\\ansi\\ansicpg1251\\deff1" + tabella_font + "\\f0\\'e9\\plain\\'e9", "йй", ""},
+        {"\\ansi\\ansicpg932\\uc2 \\u12354\\'82\\'a0 \\'82\\'a2 a\\'ff b", "あ い a\uFFFD b", ""},
+        {"\\ansi\\ansicpg65001 \\'d0\\'9f", "П", ""},
+        {"\\ansi\\ansicpg42 solo ascii", "solo ascii", ""},
+        {"\\ansi\\ansicpg42 caf\\'e9", "café", "testo nella codifica 42 (il sistema non la converte: letto come Windows-1252)"},
+        {"{\\fonttbl{\\f0\\cpg42 a;}{\\f1\\cpg43 b;}{\\f2\\cpg44 c;}{\\f3\\cpg45 d;}{\\f4\\cpg4000000000 e;}{\\f5\\cpg1251 f;}}"
+         "\\f0\\'e9\\f1\\'e9\\f2\\'e9\\f3\\'e9\\f4\\'e9\\f0\\'e9\\f5\\'e9",
+         "ééééééй", "testo nelle codifiche 42, 43, 44, 45 e altre (il sistema non le converte: letto come Windows-1252)"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.corpo);
+        auto l = rtf::leggi("{\\rtf1" + c.corpo + "\\par}");
+        ASSERT_TRUE(l.documento) << l.errore;
+        ASSERT_EQ(l.documento->paragrafi.size(), 1u);
+        EXPECT_EQ(testo_di(l.documento->paragrafi[0]), c.testo);
+        EXPECT_EQ(l.non_letti, c.non_letto.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.non_letto});
+    }
+    // A font's name in its own code page.
+    auto l = rtf::leggi("{\\rtf1\\ansi" + tabella_font + "\\f1 x\\par}");
+    ASSERT_TRUE(l.documento) << l.errore;
+    EXPECT_EQ(l.documento->paragrafi[0].segmenti[0].carattere.font, "Ариал");
+}
+
+// Headers, footers, notes, pictures of kinds the document does not hold, shapes and objects are named, each once,
+// those of the body only: a page style's copy of the header and a picture inside a header are the header's.
+TEST(RtfNonLetti, HeadersFootersNotesAndPicturesOfOtherKindsAreNamed) {
+    auto l = rtf::leggi(
+        "{\\rtf1\\ansi{\\*\\pgdsctbl{\\pgdsc0{\\header intestazione}}}"
+        "{\\header\\pard intestazione{\\pict\\emfblip 0102}\\par}{\\headerf\\pard prima pagina\\par}"
+        "{\\footer\\pard piede\\par}"
+        "\\pard Testo con nota{\\super\\chftn{\\*\\footnote\\chftn\\pard nota uno\\par}} e"
+        "{\\footnote\\pard nota due\\par} seguito.\\par"
+        "{\\*\\shppict{\\pict\\wmetafile8 0102}}{\\nonshppict{\\pict\\wmetafile8 0102}}"
+        "{\\pict\\wmetafile8 03}{\\pict\\emfblip 04}{\\pict\\picw10 05}{\\pict\\pngblip 89504e47}"
+        "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv{\\pict\\pngblip 89504e47}}}}}{\\object\\objemb{\\*\\objdata 01}"
+        "{\\result{\\pict\\pngblip 89504e47}}}\\par}");
+    ASSERT_TRUE(l.documento) << l.errore;
+    ASSERT_EQ(l.documento->paragrafi.size(), 2u);
+    EXPECT_EQ(testo_di(l.documento->paragrafi[0]), "Testo con nota e seguito.");
+    EXPECT_EQ(l.documento->paragrafi[1].segmenti.size(), 1u);  // the PNG
+    EXPECT_EQ(l.non_letti, (std::vector<std::string>{"l'intestazione di pagina", "il piè di pagina",
+                                                     "2 note a piè di pagina", "2 immagini WMF", "1 immagine EMF",
+                                                     "1 immagine di tipo sconosciuto",
+                                                     "1 oggetto mobile (immagine, forma o casella di testo)",
+                                                     "1 oggetto incorporato"}));
+    // None of them: nothing named.
+    auto semplice = rtf::leggi("{\\rtf1 testo\\par}");
+    ASSERT_TRUE(semplice.documento);
+    EXPECT_TRUE(semplice.non_letti.empty());
 }
 
 }  // namespace

@@ -265,8 +265,37 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
         std::vector<int> bordi;
     };
     std::vector<Aperta> aperte;
+    // The positions after the last cell up to row `r`, column `k` (not included), the rows starting on the way: a
+    // position that a cell across rows covers gets an empty cell, so that every cell after it keeps its column.
+    auto fino_a = [&](Aperta& a, int r, int k) {
+        rtf::Tabella& tab = d.tabelle[a.indice];
+        int riga = a.riga, colonna = a.colonna + 1;
+        if (riga < 0) {
+            riga = colonna = 0;
+            tab.righe.emplace_back();
+        }
+        while (riga < r || (riga == r && colonna < k)) {
+            if (colonna >= a.tabella->columns()) {
+                ++riga;
+                colonna = 0;
+                tab.righe.emplace_back();
+                continue;
+            }
+            const QTextTableCell sopra = a.tabella->cellAt(riga, colonna);
+            if (sopra.row() < riga && sopra.column() == colonna) {
+                const std::size_t i = d.paragrafi.size();
+                d.aggiungi(rtf::Impostazioni{});
+                const auto bordo = static_cast<std::size_t>(
+                    std::clamp(colonna + sopra.columnSpan(), 0, a.tabella->columns()));
+                tab.righe.back().push_back({i, i + 1, a.bordi[bordo]});
+            }
+            ++colonna;
+        }
+    };
     auto chiudi = [&] {
-        d.tabelle[aperte.back().indice].righe.back().back().fine = d.paragrafi.size();
+        Aperta& a = aperte.back();
+        d.tabelle[a.indice].righe.back().back().fine = d.paragrafi.size();
+        fino_a(a, a.tabella->rows() - 1, a.tabella->columns());
         aperte.pop_back();
     };
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
@@ -289,7 +318,7 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
             if (cella.row() != a.riga || cella.column() != a.colonna) {
                 rtf::Tabella& tab = d.tabelle[a.indice];
                 if (a.riga >= 0) tab.righe.back().back().fine = d.paragrafi.size();
-                if (cella.row() != a.riga) tab.righe.emplace_back();
+                fino_a(a, cella.row(), cella.column());
                 const auto bordo = static_cast<std::size_t>(std::clamp(cella.column() + cella.columnSpan(), 0, t->columns()));
                 tab.righe.back().push_back({d.paragrafi.size(), d.paragrafi.size(), a.bordi[bordo]});
                 a.riga = cella.row();
@@ -793,7 +822,15 @@ struct Esame {
     std::optional<IntestazioneLetta> intestazione;  // ".aqw"
     std::string testo;                               // the HTML (its blanks as they read) or the plain text
     std::optional<rtf::Documento> rtf;
+    std::vector<std::string> non_letti;
 };
+
+// "l'intestazione di pagina, il piè di pagina e 2 immagini WMF"
+std::string elenco_non_letti(const std::vector<std::string>& v) {
+    std::string t;
+    for (std::size_t i = 0; i < v.size(); ++i) t += (i == 0 ? "" : i + 1 == v.size() ? " e " : ", ") + v[i];
+    return t;
+}
 
 // 200000 as "200.000".
 std::string in_migliaia(std::size_t n) {
@@ -835,6 +872,7 @@ Esame esamina(std::string_view dati, int formato) {
                          : l.tabelle_oltre  ? Ostacolo::Tabelle
                                             : Ostacolo::Illeggibile;
         e.rtf = std::move(l.documento);
+        e.non_letti = std::move(l.non_letti);
         return e;
     }
     e.testo = testo_da_file(dati);
@@ -887,6 +925,7 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
     }
     pulisci_testo(doc);
     doc.setUndoRedoEnabled(annulla);
+    esito.non_letti = std::move(e.non_letti);
     return esito;
 }
 
@@ -1067,6 +1106,8 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         pagina_ = pagina_vecchio_tipo();
         testo_variato = 0;
         file_salvato.clear();
+        file_aperto_.clear();
+        non_letti_.clear();
         setWindowTitle("BrixoWrite");
         modo_sovrascrittura = 0;
         VisualWriter1->setOverwriteMode(false);
@@ -1176,6 +1217,12 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
         return false;
     }
     if (l.pagina_aqw) pagina_documento() = pagina_;
+    file_aperto_ = percorso;
+    non_letti_ = std::move(l.non_letti);
+    if (!non_letti_.empty())
+        ctx_.messaggio("Il file " + percorso + " contiene " + elenco_non_letti(non_letti_) +
+                           ", che BrixoWrite non mostra: salvandolo andranno persi.",
+                       core::MSG_INFORMAZIONE, "");
     return fine(true);
 }
 
@@ -1200,10 +1247,17 @@ bool AQWRITE::salva_in(const std::string& nome) {
                        core::MSG_ATTENZIONE, "");
         return false;
     }
+    const bool sopra_aperto = !file_aperto_.empty() && QFileInfo(q(nome)) == QFileInfo(q(file_aperto_));
+    if (sopra_aperto && !non_letti_.empty() &&
+        ctx_.messaggio("Il file " + nome + " contiene " + elenco_non_letti(non_letti_) +
+                           ", che BrixoWrite non ha letto: salvandolo sopra andranno persi. Salvare comunque?",
+                       core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
+        return false;
     if (!scrivi_file_intero(nome, dati)) {
         ctx_.messaggio("Impossibile salvare il file: " + nome, core::MSG_ATTENZIONE, "");
         return false;
     }
+    if (sopra_aperto) non_letti_.clear();
     testo_variato = 0;
     file_salvato = nome;
     aggiorna_titolo(nome);

@@ -65,6 +65,7 @@ struct Caricamento {
     const char* errore = nullptr;     // the message's opening, followed by the path; nothing when loaded
     const char* consiglio = nullptr;  // what the user can do, on a line after the path
     bool pagina_aqw = false;          // the page came from an ".aqw" header
+    std::vector<std::string> non_letti;  // what the file holds that the text does not, in words (RTF)
 };
 Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, PaginaDocumento& pagina,
                         const std::string& cartella = {});
@@ -173,6 +174,9 @@ private:
 
     core::Contesto& ctx_;
     DocumentoTesto* doc_;
+    // The file opened and what it holds that the text does not: "Salva" over it asks first.
+    std::string file_aperto_;
+    std::vector<std::string> non_letti_;
     PaginaDocumento pagina_;
     int ultima_posizione_ = 0;
     bool sistemando_ = false;

@@ -1,6 +1,8 @@
 // RTF files of the word processor by value: LibreOffice Writer's tables, pictures and tab stops opened, saved in
-// every kind and opened again the same; our own tables, nested ones and pictures through RTF; and, with
-// BRIXO_SOFFICE set, a round trip through Writer itself.
+// every kind and opened again the same; what Writer's files hold that the text does not (header, footer, notes,
+// a metafile picture) named at opening and asked about before saving over the file; cells under a cell across rows
+// in their columns; our own tables, nested ones and pictures through RTF; and, with BRIXO_SOFFICE set, a round
+// trip through Writer itself.
 #include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
@@ -121,13 +123,14 @@ protected:
         apri_file(cartella + nome);
     }
 
-    // The text saved as RTF and opened again: the same model, as `come` describes it, in as many paragraphs.
-    void uguale_dopo_rtf(const std::function<std::string(const rtf::Documento&)>& come = descritto) {
+    // The text saved as RTF and opened again: the same model, as `come` describes it, in as many paragraphs and
+    // `vuote` more (the empty cells where cells across rows were).
+    void uguale_dopo_rtf(const std::function<std::string(const rtf::Documento&)>& come = descritto, int vuote = 0) {
         const std::string prima = come(modello());
         const int blocchi = doc().blockCount();
         salva_e_riapri("t.rtf");
         EXPECT_EQ(come(modello()), prima);
-        EXPECT_EQ(doc().blockCount(), blocchi);
+        EXPECT_EQ(doc().blockCount(), blocchi + vuote);
     }
 
     // Writer's file as it opens: the tab stops, the 2x3 table, the PNG and the JPEG in their lines.
@@ -165,6 +168,32 @@ protected:
         EXPECT_TRUE(righe.contains(QString("PNG: ") + QChar::ObjectReplacementCharacter + " fine")) << righe.join('|').toStdString();
         EXPECT_EQ(f->pagina().larghezza, 11906);
         EXPECT_EQ(f->pagina().margine_sx, 1134);
+    }
+
+    // Each cell's text where it is expected; a position a cell across rows or columns covers expects "". Writer's
+    // HTML puts a line break into an empty cell: it counts as empty.
+    void celle_al_loro_posto(QTextTable* t, const std::vector<std::vector<QString>>& attese) {
+        ASSERT_EQ(t->rows(), static_cast<int>(attese.size()));
+        ASSERT_EQ(t->columns(), static_cast<int>(attese[0].size()));
+        for (int r = 0; r < t->rows(); ++r)
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell k = t->cellAt(r, c);
+                const QString atteso = attese[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+                const QString testo = k.row() == r && k.column() == c ? cella(t, r, c) : QString();
+                EXPECT_EQ(QString(testo).remove(QChar::LineSeparator), atteso) << r << "," << c;
+            }
+    }
+
+    // Writer's file with a header, a footer, a footnote, Cyrillic text, a cell across two rows and an SVG picture,
+    // as the text holds it: the body's text, every cell in its column, no picture.
+    void come_le_parti_di_writer() {
+        EXPECT_EQ(doc().begin().text(), "Testo con nota e seguito.");
+        EXPECT_EQ(doc().begin().next().text(), "Привет, мир");
+        const auto t = tabelle(doc());
+        ASSERT_EQ(t.size(), 1u);
+        celle_al_loro_posto(t[0], {{"A alta", "R1C2", "R1C3"}, {"", "R2C2", "R2C3"}, {"R3C1", "R3C2", "R3C3"}});
+        EXPECT_EQ(doc().lastBlock().text(), "SVG:  fine");
+        EXPECT_TRUE(figure(doc()).empty());
     }
 };
 
@@ -236,13 +265,15 @@ TEST_F(DocumentoRtf, HtmlTablesWithSpansAndAGifComeBackFromRtf) {
                         "R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs=\" width=\"20\" height=\"10\"></td></tr>"
                         "</table><p>fine</p></body></html>";
     apri_file(h);
-    // A cell across rows is not kept: the row below fills its place, a cell taking its column.
-    uguale_dopo_rtf([](rtf::Documento d) {
-        for (auto& t : d.tabelle)
-            for (auto& r : t.righe)
-                for (auto& c : r) c.bordo_destro = 0;
-        return descritto(d);
-    });
+    // A cell across rows is not kept: the row below gets an empty cell in its place.
+    uguale_dopo_rtf(
+        [](rtf::Documento d) {
+            for (auto& t : d.tabelle)
+                for (auto& r : t.righe)
+                    for (auto& c : r) c.bordo_destro = 0;
+            return descritto(d);
+        },
+        1);
     const auto tt = tabelle(doc());
     ASSERT_EQ(tt.size(), 2u);
     EXPECT_EQ(tt[0]->cellAt(0, 0).columnSpan(), 2);
@@ -251,6 +282,93 @@ TEST_F(DocumentoRtf, HtmlTablesWithSpansAndAGifComeBackFromRtf) {
     ASSERT_EQ(fig.size(), 1u);
     EXPECT_EQ(fig[0].immagine.size(), QSize(1, 1));
     EXPECT_EQ(fig[0].formato.width(), 20);
+}
+
+// Writer's header, footer, footnote and SVG picture (a metafile in its RTF) are named when the file opens; the
+// text, its Cyrillic and its table read and saved in every kind come back the same; "Salva" over that file asks.
+TEST_F(DocumentoRtf, WhatWriterFilesHoldBeyondTheTextIsNamedAndSavingOverThemAsks) {
+    const std::string r = cartella + "parti.rtf";
+    fs::copy_file(DATI / "parti.rtf", r);
+    const std::string elenco = "l'intestazione di pagina, il piè di pagina, 1 nota a piè di pagina e 1 immagine WMF";
+    amb.messaggi.azzera();
+    apri_file(r);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "Il file " + r + " contiene " + elenco + ", che BrixoWrite non mostra: salvandolo andranno persi.");
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_INFORMAZIONE);
+    come_le_parti_di_writer();
+    const std::string letto = descritto(modello());
+    const QString testo = doc().toPlainText();
+    // Saved as other files nothing is asked, and each kind opens again the same, naming nothing.
+    for (const char* nome : {"p.rtf", "p.aqw", "p.htm"}) {
+        SCOPED_TRACE(nome);
+        amb.messaggi.azzera();
+        salva_e_riapri(nome);
+        EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+        come_le_parti_di_writer();
+        if (std::string(nome) == "p.rtf") {
+            EXPECT_EQ(descritto(modello()), letto);
+        }
+        apri_file(r);
+    }
+    salva_e_riapri("p.txt");
+    EXPECT_EQ(doc().toPlainText(), testo);
+
+    // Over the file itself it is asked first: "No" leaves the file as it was.
+    apri_file(r);
+    const std::string originale = *leggi_file(r, 1 << 20);
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    EXPECT_FALSE(f->salva_in(r));
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Il file " + r + " contiene " + elenco +
+                                                   ", che BrixoWrite non ha letto: salvandolo sopra andranno persi. "
+                                                   "Salvare comunque?");
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+    EXPECT_EQ(*leggi_file(r, 1 << 20), originale);
+    // "Sì" writes it; the file then holds the text alone, and saving again asks nothing.
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    EXPECT_TRUE(f->salva_in(r));
+    EXPECT_NE(*leggi_file(r, 1 << 20), originale);
+    amb.messaggi.azzera();
+    EXPECT_TRUE(f->salva_in(r));
+    apri_file(r);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    come_le_parti_di_writer();
+}
+
+// A cell across rows, from Writer's HTML or made in the window, leaves in RTF an empty cell in each row below it:
+// every other cell keeps its column.
+TEST_F(DocumentoRtf, CellsUnderACellAcrossRowsKeepTheirColumnsInRtf) {
+    // Writer's HTML keeps the cell across rows, and so do our own HTML and ".aqw".
+    for (const char* nome : {"h.rtf", "h.aqw", "h.htm"}) {
+        SCOPED_TRACE(nome);
+        apri_file((DATI / "parti.html").string());
+        ASSERT_EQ(tabelle(doc()).size(), 1u);
+        ASSERT_EQ(tabelle(doc())[0]->cellAt(1, 0).row(), 0);
+        salva_e_riapri(nome);
+        ASSERT_EQ(tabelle(doc()).size(), 1u);
+        EXPECT_EQ(tabelle(doc())[0]->cellAt(1, 0).row(), std::string(nome) == "h.rtf" ? 1 : 0);
+        celle_al_loro_posto(tabelle(doc())[0],
+                            {{"A alta", "R1C2", "R1C3"}, {"", "R2C2", "R2C3"}, {"R3C1", "R3C2", "R3C3"}});
+    }
+
+    // Across rows and columns together, and down to the table's last row in its last column.
+    f->VisualWriter1->clear();
+    ASSERT_TRUE(f->inserisci_tabella(4, 4));
+    QTextTable* t = tabelle(doc())[0];
+    t->mergeCells(0, 0, 2, 1);
+    t->mergeCells(1, 1, 2, 2);
+    t->mergeCells(0, 3, 4, 1);
+    std::vector<std::vector<QString>> attese(4, std::vector<QString>(4));
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (t->cellAt(r, c).row() == r && t->cellAt(r, c).column() == c) {
+                attese[r][c] = QString("r%1c%2").arg(r).arg(c);
+                t->cellAt(r, c).firstCursorPosition().insertText(attese[r][c]);
+            }
+    uguale_dopo_rtf(descritto, 5);
+    celle_al_loro_posto(tabelle(doc())[0], attese);
 }
 
 // Tables nested deeper than RTF is read are not saved as RTF, with the reason; the other kinds keep them.
@@ -340,6 +458,32 @@ TEST_F(DocumentoRtfLibreOffice, TableAndPictureComeBackThroughWriter) {
     EXPECT_EQ(fig[0].immagine.size(), png.size());
     EXPECT_EQ(fig[0].immagine.pixelColor(1, 1), QColor(10, 200, 30));
     EXPECT_NEAR(fig[0].formato.width(), 4, 0.5);
+}
+
+// Writer reads the cells under a cell across rows of our RTF in their columns, and its RTF of them reads back so.
+TEST_F(DocumentoRtfLibreOffice, CellsUnderACellAcrossRowsKeepTheirColumnsThroughWriter) {
+    if (!std::getenv("BRIXO_SOFFICE")) GTEST_SKIP() << "BRIXO_SOFFICE not set";
+    ASSERT_TRUE(f->inserisci_tabella(3, 3));
+    QTextTable* t = tabelle(doc())[0];
+    t->mergeCells(0, 0, 2, 1);
+    std::vector<std::vector<QString>> attese(3, std::vector<QString>(3));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (t->cellAt(r, c).row() == r) {
+                attese[r][c] = QString("R%1C%2").arg(r + 1).arg(c + 1);
+                t->cellAt(r, c).firstCursorPosition().insertText(attese[r][c]);
+            }
+    const std::string r = cartella + "unita.rtf";
+    ASSERT_TRUE(f->salva_in(r));
+    ASSERT_TRUE(converti(r, "html", cartella + "html"));
+    apri_file(cartella + "html/unita.html");
+    ASSERT_EQ(tabelle(doc()).size(), 1u);
+    celle_al_loro_posto(tabelle(doc())[0], attese);
+    ASSERT_TRUE(converti(r, "odt", cartella + "odt"));
+    ASSERT_TRUE(converti(cartella + "odt/unita.odt", "rtf", cartella + "ritorno"));
+    apri_file(cartella + "ritorno/unita.rtf");
+    ASSERT_EQ(tabelle(doc()).size(), 1u);
+    celle_al_loro_posto(tabelle(doc())[0], attese);
 }
 
 }  // namespace

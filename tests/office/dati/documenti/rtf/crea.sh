@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Makes the RTF files of the word processor's tests with LibreOffice Writer: a flat ODF text written here by hand
-# (a paragraph with tab stops, a 2x3 table, a PNG and a JPEG picture) converted by `soffice --convert-to rtf`.
+# Makes the RTF files of the word processor's tests with LibreOffice Writer, from flat ODF texts written here by
+# hand and converted by `soffice --convert-to`:
+# - writer.rtf: a paragraph with tab stops, a 2x3 table, a PNG and a JPEG picture;
+# - parti.rtf and parti.html (pictures inside it): a page header and footer, a footnote, Cyrillic text, a 3x3 table
+#   whose first cell spans two rows, and an SVG picture (which Writer puts into RTF as a metafile only).
 # Run again only to remake them: the tests read the files checked in beside this script.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -11,8 +14,8 @@ convert -size 4x3 xc:'rgb(10,200,30)' "$lavoro/verde.png"
 convert -size 16x8 xc:'rgb(200,40,40)' -quality 95 "$lavoro/rosso.jpg"
 png="$(base64 -w0 "$lavoro/verde.png")"
 jpg="$(base64 -w0 "$lavoro/rosso.jpg")"
-cat > writer.fodt <<FODT
-<?xml version="1.0" encoding="UTF-8"?>
+# The opening of a flat ODF text, with the namespaces the texts below use.
+apertura='<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
@@ -21,7 +24,10 @@ cat > writer.fodt <<FODT
  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
  xmlns:xlink="http://www.w3.org/1999/xlink"
  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">'
+svg="$(printf '%s' '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#1e3cdc"/></svg>' | base64 -w0)"
+cat > writer.fodt <<FODT
+$apertura
  <office:automatic-styles>
   <style:style style:name="P1" style:family="paragraph">
    <style:paragraph-properties>
@@ -57,4 +63,52 @@ cat > writer.fodt <<FODT
  </office:body>
 </office:document>
 FODT
-soffice --headless "-env:UserInstallation=file://$lavoro/profilo" --convert-to rtf --outdir . writer.fodt >/dev/null
+cat > parti.fodt <<FODT
+$apertura
+ <office:automatic-styles>
+  <style:page-layout style:name="pm1">
+   <style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm" fo:margin-left="2cm"
+    fo:margin-right="2cm" fo:margin-top="2cm" fo:margin-bottom="2cm"/>
+   <style:header-style/>
+   <style:footer-style/>
+  </style:page-layout>
+ </office:automatic-styles>
+ <office:master-styles>
+  <style:master-page style:name="Standard" style:page-layout-name="pm1">
+   <style:header><text:p>Intestazione della ditta</text:p></style:header>
+   <style:footer><text:p>Piede della pagina</text:p></style:footer>
+  </style:master-page>
+ </office:master-styles>
+ <office:body>
+  <office:text>
+   <text:p>Testo con nota<text:note text:id="ftn1" text:note-class="footnote"><text:note-citation>1</text:note-citation><text:note-body><text:p>Il testo della nota</text:p></text:note-body></text:note> e seguito.</text:p>
+   <text:p>Привет, мир</text:p>
+   <table:table table:name="Unita">
+    <table:table-column table:number-columns-repeated="3"/>
+    <table:table-row>
+     <table:table-cell table:number-rows-spanned="2"><text:p>A alta</text:p></table:table-cell>
+     <table:table-cell><text:p>R1C2</text:p></table:table-cell>
+     <table:table-cell><text:p>R1C3</text:p></table:table-cell>
+    </table:table-row>
+    <table:table-row>
+     <table:covered-table-cell/>
+     <table:table-cell><text:p>R2C2</text:p></table:table-cell>
+     <table:table-cell><text:p>R2C3</text:p></table:table-cell>
+    </table:table-row>
+    <table:table-row>
+     <table:table-cell><text:p>R3C1</text:p></table:table-cell>
+     <table:table-cell><text:p>R3C2</text:p></table:table-cell>
+     <table:table-cell><text:p>R3C3</text:p></table:table-cell>
+    </table:table-row>
+   </table:table>
+   <text:p>SVG: <draw:frame draw:name="blu" text:anchor-type="as-char" svg:width="2cm" svg:height="1cm"><draw:image><office:binary-data>$svg</office:binary-data></draw:image></draw:frame> fine</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+FODT
+converti() {
+  soffice --headless "-env:UserInstallation=file://$lavoro/profilo" --convert-to "$1" --outdir "$2" "$3" >/dev/null
+}
+converti rtf . writer.fodt
+converti rtf . parti.fodt
+converti "html:HTML (StarWriter):EmbedImages" . parti.fodt
