@@ -284,9 +284,13 @@ std::string numero_csv(double n) {
 }
 
 // A value as a CSV field: numbers as above, texts quoted (as ="..." when they would read as something else),
-// "" for nothing.
+// "" for nothing. A number with decimals is quoted too: outside quotes the file then holds no "," at all, and
+// "1,5;" over "1234,75" cannot pass for two columns split by ",".
 std::string campo_csv(const Valore& v) {
-    if (v.tipo == Valore::Tipo::numero) return numero_csv(v.numero);
+    if (v.tipo == Valore::Tipo::numero) {
+        const std::string n = numero_csv(v.numero);
+        return n.find(',') == std::string::npos ? n : "\"" + n + "\"";
+    }
     std::string t = core::testo_da_file(v.testo);
     if (v.tipo == Valore::Tipo::testo && t.empty()) return t;
     if (v.tipo == Valore::Tipo::testo &&

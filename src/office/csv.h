@@ -46,8 +46,9 @@ EsitoLettura leggi_csv(const std::string& file, FoglioCalcolo& foglio);
 EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, FoglioCalcolo& foglio);
 
 // CSV of the sheet's values that `leggi_csv` reads back cell for cell, in UTF-8: ";" between fields (the first
-// record holds one at least), numbers in Italian notation with all their digits and no grouping, texts quoted,
-// a text that would read as a number as ="...".
+// record holds one at least), numbers in Italian notation with all their digits and no grouping (quoted when
+// they have decimals), texts quoted, a text that would read as a number as ="...". Outside quotes the file holds
+// no "," and no tab: its separator is never in doubt, whatever the sheet's shape.
 bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file);
 
 }  // namespace office
