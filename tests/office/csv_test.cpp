@@ -129,7 +129,8 @@ TEST(Csv, OwnFilesReadBackWithoutAsking) {
 }
 
 // Whatever the sheet's shape, our file settles its own separator and decimal mark and reads back cell by cell:
-// a column of amounts (where "1,5;" over "1234,75" once split at ","), a row, a cell, texts holding ";" or ",".
+// a column of amounts (where "1,5;" over "1234,75" once split at ","), a row, a cell, texts holding ";" or ",",
+// rows of amounts that "," splits alike through their quotes.
 TEST(Csv, OwnFilesOfEveryShapeReadBackCellByCell) {
     struct Cella {
         int riga, colonna;
@@ -147,6 +148,8 @@ TEST(Csv, OwnFilesOfEveryShapeReadBackCellByCell) {
         {{1, 1, t("a;b")}, {2, 1, t("c,d")}, {2, 2, n(1.5)}},
         {{1, 1, n(1.5)}, {2, 1, t("x,y")}, {3, 1, t("1,5")}, {3, 2, t("p\tq")}},
         {{2, 3, n(1.125)}, {4, 1, n(99.5)}},
+        // Rows of different lengths, each with one amount: "," alone would split every row alike.
+        {{1, 2, n(-0.017)}, {3, 3, n(0.8735)}, {4, 2, n(2.799)}},
     };
     test::TempDir dir;
     const std::string file = dir.dir() + "forma.csv";
