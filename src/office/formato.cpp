@@ -557,6 +557,16 @@ bool formato_valido(const std::string& formato) {
     return leggi_sezioni(formato, v);
 }
 
+bool formato_data(const std::string& formato) {
+    std::vector<Sezione> v;
+    if (formato.empty() || generale(formato) || !leggi_sezioni(formato, v)) return false;
+    for (const Sezione& s : v)
+        for (const PezzoData& p : s.data)
+            if (p.tipo == PezzoData::Tipo::giorno || p.tipo == PezzoData::Tipo::mese || p.tipo == PezzoData::Tipo::anno)
+                return true;
+    return false;
+}
+
 std::string formatta_numero(double valore, const std::string& formato) {
     if (!std::isfinite(valore)) return "#NUM!";
     // A column of numbers is shown in one format: it is read once.

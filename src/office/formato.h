@@ -16,6 +16,8 @@ inline constexpr std::size_t MASSIMA_LUNGHEZZA_FORMATO = 127;
 
 // Whether the sheet can show numbers in that format, and save it: within MASSIMA_LUNGHEZZA_FORMATO.
 bool formato_valido(const std::string& formato);
+// Whether the format shows a date: a day, a month or a year (not a time alone).
+bool formato_data(const std::string& formato);
 // The number as the format shows it; "general" (or an unreadable format) shows up to fifteen significant digits,
 // as spreadsheet programs do, in exponent form from 1E+15 and below 1E-04.
 std::string formatta_numero(double valore, const std::string& formato);
