@@ -41,12 +41,14 @@ void come_mostrate(const Cartella& c, const std::vector<Attesa>& attese, const s
     }
 }
 
-// Every sheet the same by value: name, merged areas, and each cell's value, formula and number format.
+// Every sheet the same by value: name, visibility, merged areas, and each cell's value, formula and number
+// format.
 void stesse_cartelle(const Cartella& a, const Cartella& b) {
     ASSERT_EQ(a.fogli.size(), b.fogli.size());
     for (std::size_t i = 0; i < a.fogli.size(); ++i) {
         const FoglioCalcolo &x = a.fogli[i], &y = b.fogli[i];
         EXPECT_EQ(x.nome(), y.nome());
+        EXPECT_EQ(x.nascosto(), y.nascosto()) << x.nome();
         EXPECT_EQ(x.celle_unite(), y.celle_unite()) << x.nome();
         for (const FoglioCalcolo* f : {&x, &y})
             f->per_celle([&](int r, int c) {
@@ -135,6 +137,77 @@ TEST(OutsideWorkbooks, SharedFormulasAndExcelFormatsReadAndSaveBack) {
                   "excel_condivise.xlsx");
     EXPECT_EQ(c.fogli[0].celle_unite(), (std::vector<Area>{{1, 1, 1, 3}}));
     salva_e_rileggi(c, dir.dir() + "salvata.xlsx");
+}
+
+std::vector<bool> nascosti(const Cartella& c) {
+    std::vector<bool> v;
+    for (const auto& f : c.fogli) v.push_back(f.nascosto());
+    return v;
+}
+
+// What a workbook holds besides its values, in files made by Calc (.ods and .xlsx) and in Excel's manner: a
+// hidden sheet, true/false cells, scientific, fraction and accounting formats kept as written; a named range,
+// which the sheets do not keep, named. Saved and reopened, all of it comes back, the names no more.
+TEST(OutsideWorkbooks, HiddenSheetsTrueFalseAndFormatsKeptNamesNamed) {
+    test::TempDir dir;
+    for (const char* file : {"conservati.ods", "conservati.xlsx"}) {
+        Cartella c;
+        const EsitoLettura e = leggi_cartella(dati(file), c);
+        ASSERT_TRUE(e.riuscita) << file << ": " << e.errore;
+        EXPECT_EQ(nomi(c), (std::vector<std::string>{"Conservati", "Nascosto"})) << file;
+        EXPECT_EQ(nascosti(c), (std::vector<bool>{false, true})) << file;
+        EXPECT_EQ(c.non_lette, std::vector<std::string>{NOMI_DEFINITI}) << file;
+        come_mostrate(c,
+                      {{"Conservati", "B1", "VERO", ""},
+                       {"Conservati", "C1", "FALSO", ""},
+                       {"Conservati", "B2", "1,23E+04", ""},
+                       {"Conservati", "C2", "1 1/2", ""},
+                       {"Conservati", "D2", "2 1/4", ""},
+                       {"Conservati", "E2", "-1.234,50 € ", ""},
+                       {"Conservati", "F2", "1.234,50 € ", ""},
+                       {"Nascosto", "A1", "0,22", ""}},
+                      file);
+        EXPECT_EQ(c.fogli[0].valore(1, 2).numero, 1);
+        EXPECT_EQ(c.fogli[0].valore(1, 3).numero, 0);
+        const std::string salvata = dir.dir() + "conservati_salvata.xlsx";
+        salva_e_rileggi(c, salvata);
+        Cartella riletta;
+        ASSERT_TRUE(leggi_cartella(salvata, riletta).riuscita);
+        EXPECT_TRUE(riletta.non_lette.empty()) << file;
+    }
+}
+
+// A workbook of the 1904 date system in Excel's manner: its serials are the dates they are there, ISO date
+// cells are dates, a time alone and a plain number stay as they are; saved, the same dates come back.
+TEST(OutsideWorkbooks, DatesOfA1904WorkbookAndIsoDatesReadAsTheirDates) {
+    test::TempDir dir;
+    Cartella c;
+    const EsitoLettura e = leggi_cartella(dati("excel_1904.xlsx"), c);
+    ASSERT_TRUE(e.riuscita) << e.errore;
+    EXPECT_EQ(nomi(c), (std::vector<std::string>{"Nascosto", "Date"}));
+    EXPECT_EQ(nascosti(c), (std::vector<bool>{true, false}));
+    EXPECT_EQ(c.non_lette, std::vector<std::string>{NOMI_DEFINITI});
+    come_mostrate(c,
+                  {{"Date", "B1", "15/03/2025", ""},
+                   {"Date", "C1", "15/03/2025 18:00", ""},
+                   {"Date", "E1", "12:00", ""},
+                   {"Date", "F1", "44269", ""},
+                   {"Date", "B2", "15/03/2025", ""},
+                   {"Date", "C2", "29/02/2024", ""},
+                   {"Date", "D2", "15/03/2025 18:00", ""},
+                   {"Date", "B3", "VERO", ""},
+                   {"Date", "C3", "FALSO", ""},
+                   {"Date", "B4", "1,23E+04", ""},
+                   {"Date", "C4", "1 1/2", ""},
+                   {"Date", "D4", " $(1.234,50)", ""},
+                   {"Date", "E4", " 1.234,50 € ", ""},
+                   {"Date", "F4", " - € ", ""}},
+                  "excel_1904.xlsx");
+    const FoglioCalcolo& d = foglio_di(c, "Date");
+    EXPECT_EQ(d.valore(1, 2).numero, 45731);
+    EXPECT_EQ(d.formula(1, 4), "B1+1");
+    EXPECT_EQ(d.valore(1, 4).numero, 45732);
+    salva_e_rileggi(c, dir.dir() + "date_salvata.xlsx");
 }
 
 void scrivi_file(const std::string& percorso, const std::string& contenuto) {
