@@ -18,7 +18,6 @@
 namespace office {
 
 using core::Area;
-using core::FORMATO_VERO_FALSO;
 
 // Line styles of the workbook format: 0 none, 1 thin, 2 medium, 4 dotted, 6 double. -1 in a call: unchanged.
 struct Bordi {

@@ -10,6 +10,9 @@
 namespace office {
 
 inline constexpr const char* FORMATO_GENERALE = "general";
+// A true/false cell of another workbook: 1 or 0 shown as spreadsheets show true and false. The same in the
+// workbook's notation, so that Calc shows them so too.
+inline constexpr const char* FORMATO_VERO_FALSO = "\"VERO\";\"VERO\";\"FALSO\"";
 
 // The longest format, in bytes, that the workbook writer keeps whole.
 inline constexpr std::size_t MASSIMA_LUNGHEZZA_FORMATO = 127;

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "office/formato.h"
 #include "office/giorni.h"
 #include "office/lettura_celle.h"
 
@@ -105,7 +106,7 @@ bool ora_seriale(const std::string& t, double& v) {
 
 bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>& formati,
                      std::map<std::string, std::string>& celle, std::string& errore) {
-    std::string nome, codice, testo, positivo;
+    std::string nome, codice, testo, positivo, maggiore, minore, uguale;
     bool in_stile = false, in_testo = false, data = false, percento = false;
     LettoreXml x;
     x.apertura = [&](const std::string& n, const Attributi& a) {
@@ -115,6 +116,9 @@ bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>&
             nome = attributo(a, "name");
             codice.clear();
             positivo.clear();
+            maggiore.clear();
+            minore.clear();
+            uguale.clear();
             data = n == "date-style" || n == "time-style";
             percento = n == "percentage-style";
             return;
@@ -145,6 +149,9 @@ bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>&
         else if (n == "scientific-number") codice += esponenziale(a);
         else if (n == "fraction") codice += frazione(a);
         else if (n == "map" && attributo(a, "condition") == "value()>=0") positivo = attributo(a, "apply-style-name");
+        else if (n == "map" && attributo(a, "condition") == "value()>0") maggiore = attributo(a, "apply-style-name");
+        else if (n == "map" && attributo(a, "condition") == "value()<0") minore = attributo(a, "apply-style-name");
+        else if (n == "map" && attributo(a, "condition") == "value()=0") uguale = attributo(a, "apply-style-name");
     };
     x.testo = [&](const char* s, int k) {
         if (in_testo) testo.append(s, static_cast<std::size_t>(k));
@@ -162,6 +169,18 @@ bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>&
         } else if (in_stile && (n == "number-style" || n == "currency-style" || n == "percentage-style" ||
                                 n == "date-style" || n == "time-style" || n == "boolean-style" || n == "text-style")) {
             in_stile = false;
+            // Three or four sections (Calc's accounting formats, true/false): a style for positive numbers, one
+            // for negative ones, the zero's or the style itself, and the style itself for texts after them.
+            if (!maggiore.empty() && !minore.empty()) {
+                auto sezione = [&](const std::string& s) {
+                    auto f = formati.find(s);
+                    return f == formati.end() || f->second.size() > MASSIMA_LUNGHEZZA_FORMATO ? std::string("General")
+                                                                                              : f->second;
+                };
+                std::string sezioni = sezione(maggiore) + ";" + sezione(minore) + ";";
+                sezioni += uguale.empty() ? codice : sezione(uguale) + ";" + codice;
+                codice = std::move(sezioni);
+            }
             // A style that shows negative numbers its own way names the style of the others.
             auto p = formati.find(positivo);
             formati[nome] = p != formati.end() ? p->second + ";" + codice : codice;
@@ -321,7 +340,9 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             const std::string& tipo = attributo(a, "value-type");
             const std::string& formula = attributo(a, "formula");
             ha_valore = !tipo.empty() || !formula.empty();
-            if (!formula.empty()) {
+            // Calc keeps a true or false of an xlsx file as the formula TRUE() or FALSE(): the value it is.
+            const bool logica = formula == "of:=TRUE()" || formula == "of:=FALSE()";
+            if (!formula.empty() && !logica) {
                 c.tipo = CellaLetta::Tipo::formula;
                 c.formula = formula_da_ods(formula);
             } else if (tipo == "float" || tipo == "percentage" || tipo == "currency") {
@@ -348,7 +369,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             std::string stile = attributo(a, "style-name");
             if (stile.empty()) stile = formato_colonna(colonna);
             if (ha_valore && !stile.empty()) c.formato = formato_stile(stile);
-            if (tipo == "boolean" && c.formato.empty()) c.formato = FORMATO_VERO_FALSO;  // shown as Calc shows it
+            if ((tipo == "boolean" || logica) && c.formato.empty()) c.formato = FORMATO_VERO_FALSO;  // as Calc shows it
             const long long unite_c = intero(attributo(a, "number-columns-spanned"), 1);
             const long long unite_r = intero(attributo(a, "number-rows-spanned"), 1);
             if ((unite_c > 1 || unite_r > 1) && riga <= MASSIMO_RIGHE && colonna <= MASSIMO_COLONNE)

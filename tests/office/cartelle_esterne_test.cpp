@@ -199,7 +199,7 @@ TEST(OutsideWorkbooks, DatesOfA1904WorkbookAndIsoDatesReadAsTheirDates) {
                    {"Date", "C3", "FALSO", ""},
                    {"Date", "B4", "1,23E+04", ""},
                    {"Date", "C4", "1 1/2", ""},
-                   {"Date", "D4", " $(1.234,50)", ""},
+                   {"Date", "D4", " (1.234,50)", ""},
                    {"Date", "E4", " 1.234,50 € ", ""},
                    {"Date", "F4", " - € ", ""}},
                   "excel_1904.xlsx");
@@ -208,6 +208,25 @@ TEST(OutsideWorkbooks, DatesOfA1904WorkbookAndIsoDatesReadAsTheirDates) {
     EXPECT_EQ(d.formula(1, 4), "B1+1");
     EXPECT_EQ(d.valore(1, 4).numero, 45732);
     salva_e_rileggi(c, dir.dir() + "date_salvata.xlsx");
+
+    // Calc read the same workbook and saved it as .ods (the dates as dates, true and false as TRUE() and
+    // FALSE(), formats in a section for each sign): the same dates, the hidden sheet hidden, the other formats
+    // shown alike. Calc's short date follows the locale it ran in, and a number made from a date or an ISO date
+    // without a date format stays a number of its 1904 system there.
+    Cartella calc;
+    const EsitoLettura l = leggi_cartella(dati("excel_1904.ods"), calc);
+    ASSERT_TRUE(l.riuscita) << l.errore;
+    EXPECT_EQ(nascosti(calc), nascosti(c));
+    ASSERT_EQ(nomi(calc), nomi(c));
+    const FoglioCalcolo& dc = foglio_di(calc, "Date");
+    for (const char* cella : {"B1", "C1", "E1", "B2", "D2", "B3", "C3", "B4", "C4", "D4", "E4", "F4"}) {
+        int r = 0, k = 0;
+        ASSERT_TRUE(leggi_nome_cella(cella, r, k));
+        EXPECT_EQ(dc.valore(r, k).numero, d.valore(r, k).numero) << cella;
+        if (std::string_view(cella) != "B1" && std::string_view(cella) != "B2") {
+            EXPECT_EQ(dc.testo_mostrato(r, k), d.testo_mostrato(r, k)) << cella;
+        }
+    }
 }
 
 void scrivi_file(const std::string& percorso, const std::string& contenuto) {
@@ -290,6 +309,41 @@ TEST(LibreOfficeWorkbooks, CalcReopensEverySheetSavedAndSavesItBack) {
                        {"Aliquote", "A4", "0,25", "B1*2"},
                        {"Note e testi", "A1", "Perché sì: «virgolette» & €", ""}},
                       tipo);
+    }
+}
+
+// Calc opens what "Salva" wrote of workbooks with a hidden sheet, true/false cells, kept formats and 1904 dates,
+// and saves it as .ods: the hidden sheet stays hidden, true and false are Calc's own, every cell shows alike.
+TEST(LibreOfficeWorkbooks, CalcKeepsHiddenSheetsTrueFalseFormatsAndDatesSaved) {
+    const char* soffice = std::getenv("BRIXO_SOFFICE");
+    if (!soffice) GTEST_SKIP() << "BRIXO_SOFFICE not set: run scripts/libreoffice.sh";
+    test::TempDir dir;
+    for (const char* file : {"conservati.ods", "excel_1904.xlsx"}) {
+        SCOPED_TRACE(file);
+        Cartella c;
+        ASSERT_TRUE(leggi_cartella(dati(file), c).riuscita);
+        const std::string base = std::filesystem::path(file).stem().string();
+        const std::string nostro = dir.dir() + base + ".xlsx";
+        ASSERT_TRUE(scrivi_cartella(tutti(c), nostro, TipoFile::xlsx));
+        const std::string uscita = dir.dir() + "ods/";
+        std::filesystem::create_directories(uscita);
+        const pid_t pid = test::avvia_processo({soffice, "-env:UserInstallation=file://" + dir.dir() + "profilo",
+                                                "--headless", "--convert-to", "ods", "--outdir", uscita, nostro});
+        ASSERT_EQ(test::attendi_processo(pid), 0);
+        const std::string ods = uscita + base + ".ods";
+        Cartella riletta;
+        const EsitoLettura e = leggi_cartella(ods, riletta);
+        ASSERT_TRUE(e.riuscita) << e.errore;
+        EXPECT_EQ(nomi(riletta), nomi(c));
+        EXPECT_EQ(nascosti(riletta), nascosti(c));
+        for (std::size_t i = 0; i < c.fogli.size(); ++i)
+            c.fogli[i].per_celle([&](int r, int k) {
+                EXPECT_EQ(riletta.fogli[i].testo_mostrato(r, k), c.fogli[i].testo_mostrato(r, k))
+                    << c.fogli[i].nome() << "!" << nome_cella(r, k);
+                EXPECT_EQ(riletta.fogli[i].valore(r, k).numero, c.fogli[i].valore(r, k).numero)
+                    << c.fogli[i].nome() << "!" << nome_cella(r, k);
+                return true;
+            });
     }
 }
 

@@ -210,10 +210,7 @@ private:
                 }
                 break;
             case Cella::Tipo::numero:
-                if ((cella.numero == 1 || cella.numero == 0) && cella.formato == FORMATO_VERO_FALSO)
-                    esito = worksheet_write_boolean(ws, r, c, static_cast<int>(cella.numero), f);
-                else if (std::isfinite(cella.numero))
-                    esito = worksheet_write_number(ws, r, c, cella.numero, f);
+                if (std::isfinite(cella.numero)) esito = worksheet_write_number(ws, r, c, cella.numero, f);
                 break;
             case Cella::Tipo::formula: {
                 std::string testo_formula = testo_xlsx(formula_xlsx(cella.formula));

@@ -74,10 +74,6 @@ public:
     virtual bool nascosto() const { return false; }
 };
 
-// The number format of a true/false cell, in either notation: a cell of 1 or 0 in it is written as the
-// workbook's true or false.
-inline constexpr const char* FORMATO_VERO_FALSO = "\"VERO\";\"VERO\";\"FALSO\"";
-
 // "A" for 1, "AB" for 28.
 std::string lettere_colonna(int colonna);
 // "D4:D9"; a range of one cell still as "D4:D4".

@@ -3,7 +3,7 @@
 # workbook in flat XML, and Calc itself converts it into tre_fogli.xlsx and tre_fogli.ods, as a Calc user saves
 # them. excel_condivise.xlsx is written by crea_excel.py as Excel writes a workbook (shared formulas, "[$-410]"
 # formats), and excel_1904.xlsx a workbook of the 1904 date system with ISO dates, a hidden sheet and a defined
-# name; conservati.fods what Calc keeps besides values. Run it again after changing the workbook: the tests
+# name, which Calc converts into excel_1904.ods; conservati.fods what Calc keeps besides values. Run it again after changing the workbook: the tests
 # compare with what is written here.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -177,3 +177,5 @@ for tipo in xlsx ods; do
   soffice -env:UserInstallation="file://$profilo" --headless --convert-to "$tipo" --outdir . conservati.fods >/dev/null
 done
 python3 crea_excel.py excel_condivise.xlsx
+# Calc's reading of the 1904 workbook, saved as Calc saves it: its dates as dates, its formats in sections.
+soffice -env:UserInstallation="file://$profilo" --headless --convert-to ods --outdir . excel_1904.xlsx >/dev/null

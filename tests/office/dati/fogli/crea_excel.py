@@ -86,7 +86,7 @@ scrivi("altro_foglio.xlsx", [("Vendite", vendite), ("Rimandi", altro)], stringhe
 
 # The 1904 date system: 15/03/2025 is serial 44269 (45731 counted from 1900); ISO dates are dates whatever the
 # system. Styles: 1 the short date, 2 a date and time, 3 the built-in scientific (11), 4 fraction (12), 5 the
-# built-in accounting (44), 6 the Italian accounting as Excel writes it, 7 a time alone.
+# built-in accounting (43), 6 the Italian accounting as Excel writes it, 7 a time alone.
 stili_1904 = ('<numFmts count="2"><numFmt numFmtId="164" formatCode="dd/mm/yyyy\\ hh:mm"/>'
               '<numFmt numFmtId="165" formatCode="_-* #,##0.00\\ &quot;€&quot;_-;\\-* #,##0.00\\ &quot;€&quot;_-;_-* &quot;-&quot;??\\ &quot;€&quot;_-;_-@_-"/></numFmts>'
               '<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>'
@@ -95,7 +95,7 @@ stili_1904 = ('<numFmts count="2"><numFmt numFmtId="164" formatCode="dd/mm/yyyy\
               '<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>'
               '<cellXfs count="8"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>'
               + "".join('<xf numFmtId="%d" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>' % n
-                        for n in (14, 164, 11, 12, 44, 165, 20))
+                        for n in (14, 164, 11, 12, 43, 165, 20))
               + '</cellXfs>')
 date = ('<sheetData>'
         '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" s="1"><v>44269</v></c><c r="C1" s="2"><v>44269.75</v></c>'
@@ -109,7 +109,7 @@ date = ('<sheetData>'
 nascosto = '<sheetData><row r="1"><c r="A1"><v>0.22</v></c></row></sheetData>'
 scrivi("excel_1904.xlsx", [("Nascosto", nascosto), ("Date", date)],
        ['<si><t>Numeri di serie</t></si>', '<si><t>Date ISO</t></si>', '<si><t>Vero e falso</t></si>', '<si><t>Formati</t></si>'],
-       libro=('<workbookPr date1904="1"/>',
+       libro=('<workbookPr date1904="1"/><bookViews><workbookView activeTab="1"/></bookViews>',
               '<definedNames><definedName name="Aliquota">Nascosto!$A$1</definedName>'
               '<definedName name="_xlnm.Print_Area" localSheetId="1">Date!$A$1:$F$4</definedName></definedNames>'),
        stili=stili_1904, stati=["hidden", None])
