@@ -185,12 +185,14 @@ bool sezione_data(const std::string& s) {
 
 bool posto_cifra(char c) { return c == '#' || c == '0' || c == '?'; }
 
-// A "/" right after a digit placeholder, outside literal texts: a fraction.
+// A "/" between a digit placeholder and a placeholder or digit, outside literal texts: a fraction.
 bool sezione_frazione(const std::string& s) {
     std::string testo;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (const int l = leggi_letterale(s, i, testo); l < 0) return false;
-        else if (l == 0 && s[i] == '/' && i > 0 && posto_cifra(s[i - 1])) return true;
+        else if (l == 0 && s[i] == '/' && i > 0 && posto_cifra(s[i - 1]) && i + 1 < s.size() &&
+                 (posto_cifra(s[i + 1]) || std::isdigit(static_cast<unsigned char>(s[i + 1]))))
+            return true;
     }
     return false;
 }
@@ -558,13 +560,18 @@ bool formato_valido(const std::string& formato) {
 }
 
 bool formato_data(const std::string& formato) {
+    // The cells of a column share a format: it is read once.
+    thread_local std::string letto;
+    thread_local bool data = false;
+    if (formato == letto) return data;
+    letto = formato;
+    data = false;
     std::vector<Sezione> v;
     if (formato.empty() || generale(formato) || !leggi_sezioni(formato, v)) return false;
     for (const Sezione& s : v)
         for (const PezzoData& p : s.data)
-            if (p.tipo == PezzoData::Tipo::giorno || p.tipo == PezzoData::Tipo::mese || p.tipo == PezzoData::Tipo::anno)
-                return true;
-    return false;
+            data |= p.tipo == PezzoData::Tipo::giorno || p.tipo == PezzoData::Tipo::mese || p.tipo == PezzoData::Tipo::anno;
+    return data;
 }
 
 std::string formatta_numero(double valore, const std::string& formato) {
