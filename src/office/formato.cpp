@@ -489,12 +489,15 @@ std::string applica_frazione(double v, const Sezione& s) {
     if (!(v < 1e15)) return generale_numero(v);
     double intera = s.intera ? std::floor(v) : 0;
     const double parte = v - intera;
+    const double massimo = s.denominatore_fisso > 0 ? static_cast<double>(s.denominatore_fisso)
+                                                     : std::pow(10.0, s.cifre_denominatore) - 1;
+    if (!(parte * massimo < 1e15)) return generale_numero(v);  // a numerator past every digit a number holds
     long long n = 0, d = 1;
     if (s.denominatore_fisso > 0) {
         d = s.denominatore_fisso;
         n = std::llround(parte * static_cast<double>(d));
     } else {
-        approssima(parte, static_cast<long long>(std::pow(10.0, s.cifre_denominatore)) - 1, n, d);
+        approssima(parte, static_cast<long long>(massimo), n, d);
     }
     if (s.intera && n == d) {
         intera += 1;
@@ -521,11 +524,14 @@ std::string applica(double v, const Sezione& s) {
     if (s.esponente >= 0) {
         // The exponent a multiple of the whole part's placeholders when they are more than one ("##0,0E+0").
         const int passo = std::max(s.posti_interi, 1);
+        // Scaled in two steps below 1E-290, where 10 to the exponent alone would be lost under the smallest
+        // number.
+        auto mantissa = [&](int e) { return e < -290 ? v * 1e300 / std::pow(10.0, e + 300) : v / std::pow(10.0, e); };
         int e = 0;
         if (v != 0) {
             e = static_cast<int>(std::floor(std::floor(std::log10(std::fabs(v))) / passo)) * passo;
-            if (arrotonda(v / std::pow(10.0, e), decimali) >= std::pow(10.0, passo)) e += passo;
-            v /= std::pow(10.0, e);
+            if (arrotonda(mantissa(e), decimali) >= std::pow(10.0, passo)) e += passo;
+            v = mantissa(e);
         }
         std::string cifre = std::to_string(std::abs(e));
         while (static_cast<int>(cifre.size()) < s.esponente) cifre.insert(cifre.begin(), '0');

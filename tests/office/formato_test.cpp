@@ -86,7 +86,10 @@ TEST(NumberFormat, ScientificFractionAndAccountingFormatsShow) {
                           Caso{1.3, "# ?/4", "1 1/4"}, Caso{0.99, "# ?/?", "1"}, Caso{0.5, "0,0??", "0,5  "},
                           Caso{1234.5, contabile, " 1.234,50 € "}, Caso{-1234.5, contabile, "-1.234,50 € "},
                           Caso{0, contabile, " - € "}, Caso{-1234.5, contabile_excel, " (1.234,50)"},
-                          Caso{5, "_€0", " 5"}}) {
+                          Caso{5, "_€0", " 5"},
+                          // Past what a fraction or an exponent holds: general notation, the smallest exponent.
+                          Caso{1e20, "?/?", "1E+20"}, Caso{1e300, "# ?/4", "1E+300"},
+                          Caso{5e-324, "0,00E+00", "4,94E-324"}, Caso{0.1, "0,0E+0", "1,0E-1"}}) {
         EXPECT_TRUE(formato_valido(c.formato)) << c.formato;
         EXPECT_EQ(formatta_numero(c.valore, c.formato), c.testo) << c.valore << " " << c.formato;
     }
