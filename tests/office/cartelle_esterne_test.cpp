@@ -77,11 +77,15 @@ void salva_e_rileggi(const Cartella& c, const std::string& file) {
     stesse_cartelle(c, riletta);
 }
 
-std::vector<std::string> nomi(const Cartella& c) {
-    std::vector<std::string> v;
-    for (const auto& f : c.fogli) v.push_back(f.nome());
+// Each sheet's name, or whether it is hidden.
+template <class T = std::string>
+std::vector<T> di_ogni_foglio(const Cartella& c, T (FoglioCalcolo::*cosa)() const) {
+    std::vector<T> v;
+    for (const auto& f : c.fogli) v.push_back((f.*cosa)());
     return v;
 }
+std::vector<std::string> nomi(const Cartella& c) { return di_ogni_foglio(c, &FoglioCalcolo::nome); }
+std::vector<bool> nascosti(const Cartella& c) { return di_ogni_foglio(c, &FoglioCalcolo::nascosto); }
 
 // Three sheets typed in Calc and saved by it as .xlsx and as .ods: both read alike.
 TEST(OutsideWorkbooks, CalcWorkbookOfThreeSheetsReadsAsCalcShowsItAndSavesBack) {
@@ -139,11 +143,6 @@ TEST(OutsideWorkbooks, SharedFormulasAndExcelFormatsReadAndSaveBack) {
     salva_e_rileggi(c, dir.dir() + "salvata.xlsx");
 }
 
-std::vector<bool> nascosti(const Cartella& c) {
-    std::vector<bool> v;
-    for (const auto& f : c.fogli) v.push_back(f.nascosto());
-    return v;
-}
 
 // What a workbook holds besides its values, in files made by Calc (.ods and .xlsx) and in Excel's manner: a
 // hidden sheet, true/false cells, scientific, fraction and accounting formats kept as written; a named range,
@@ -278,6 +277,17 @@ TEST(OutsideWorkbooks, WhatIsNotReadIsNamed) {
 namespace office {
 namespace {
 
+// Calc opens the workbook `file` and saves it as `tipo` into `dir`/`tipo`/ under the same name: that file's
+// path, "" when Calc failed.
+std::string salvata_da_calc(const char* soffice, const std::string& dir, const std::string& file, const char* tipo) {
+    const std::string uscita = dir + tipo + "/";
+    std::filesystem::create_directories(uscita);
+    const pid_t pid = test::avvia_processo(
+        {soffice, "-env:UserInstallation=file://" + dir + "profilo", "--headless", "--convert-to", tipo, "--outdir", uscita, file});
+    if (test::attendi_processo(pid) != 0) return {};
+    return uscita + std::filesystem::path(file).stem().string() + "." + tipo;
+}
+
 // Calc itself opens what "Salva" wrote and saves it again, as .ods and as .xlsx: every sheet, merged area,
 // formula and format comes back. Run by scripts/libreoffice.sh (BRIXO_SOFFICE names the program).
 TEST(LibreOfficeWorkbooks, CalcReopensEverySheetSavedAndSavesItBack) {
@@ -289,13 +299,10 @@ TEST(LibreOfficeWorkbooks, CalcReopensEverySheetSavedAndSavesItBack) {
     const std::string nostro = dir.dir() + "nostro.xlsx";
     ASSERT_TRUE(scrivi_cartella(tutti(c), nostro, TipoFile::xlsx));
     for (const char* tipo : {"ods", "xlsx"}) {
-        const std::string uscita = dir.dir() + tipo + "/";
-        std::filesystem::create_directories(uscita);
-        const pid_t pid = test::avvia_processo({soffice, "-env:UserInstallation=file://" + dir.dir() + "profilo",
-                                                "--headless", "--convert-to", tipo, "--outdir", uscita, nostro});
-        ASSERT_EQ(test::attendi_processo(pid), 0) << tipo;
+        const std::string salvata = salvata_da_calc(soffice, dir.dir(), nostro, tipo);
+        ASSERT_FALSE(salvata.empty()) << tipo;
         Cartella riletta;
-        const EsitoLettura e = leggi_cartella(uscita + "nostro." + tipo, riletta);
+        const EsitoLettura e = leggi_cartella(salvata, riletta);
         ASSERT_TRUE(e.riuscita) << tipo << ": " << e.errore;
         EXPECT_EQ(nomi(riletta), nomi(c)) << tipo;
         for (std::size_t i = 0; i < c.fogli.size(); ++i)
@@ -313,7 +320,8 @@ TEST(LibreOfficeWorkbooks, CalcReopensEverySheetSavedAndSavesItBack) {
 }
 
 // Calc opens what "Salva" wrote of workbooks with a hidden sheet, true/false cells, kept formats and 1904 dates,
-// and saves it as .ods: the hidden sheet stays hidden, true and false are Calc's own, every cell shows alike.
+// and saves it as .ods: the hidden sheet stays hidden, every cell has its value and shows alike (true and false
+// as VERO and FALSO).
 TEST(LibreOfficeWorkbooks, CalcKeepsHiddenSheetsTrueFalseFormatsAndDatesSaved) {
     const char* soffice = std::getenv("BRIXO_SOFFICE");
     if (!soffice) GTEST_SKIP() << "BRIXO_SOFFICE not set: run scripts/libreoffice.sh";
@@ -322,15 +330,10 @@ TEST(LibreOfficeWorkbooks, CalcKeepsHiddenSheetsTrueFalseFormatsAndDatesSaved) {
         SCOPED_TRACE(file);
         Cartella c;
         ASSERT_TRUE(leggi_cartella(dati(file), c).riuscita);
-        const std::string base = std::filesystem::path(file).stem().string();
-        const std::string nostro = dir.dir() + base + ".xlsx";
+        const std::string nostro = dir.dir() + std::filesystem::path(file).stem().string() + ".xlsx";
         ASSERT_TRUE(scrivi_cartella(tutti(c), nostro, TipoFile::xlsx));
-        const std::string uscita = dir.dir() + "ods/";
-        std::filesystem::create_directories(uscita);
-        const pid_t pid = test::avvia_processo({soffice, "-env:UserInstallation=file://" + dir.dir() + "profilo",
-                                                "--headless", "--convert-to", "ods", "--outdir", uscita, nostro});
-        ASSERT_EQ(test::attendi_processo(pid), 0);
-        const std::string ods = uscita + base + ".ods";
+        const std::string ods = salvata_da_calc(soffice, dir.dir(), nostro, "ods");
+        ASSERT_FALSE(ods.empty());
         Cartella riletta;
         const EsitoLettura e = leggi_cartella(ods, riletta);
         ASSERT_TRUE(e.riuscita) << e.errore;
