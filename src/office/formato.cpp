@@ -576,7 +576,8 @@ bool formato_data(const std::string& formato) {
     if (formato.empty() || generale(formato) || !leggi_sezioni(formato, v)) return false;
     for (const Sezione& s : v)
         for (const PezzoData& p : s.data)
-            data |= p.tipo == PezzoData::Tipo::giorno || p.tipo == PezzoData::Tipo::mese || p.tipo == PezzoData::Tipo::anno;
+            data |= p.tipo == PezzoData::Tipo::giorno || p.tipo == PezzoData::Tipo::mese ||
+                    p.tipo == PezzoData::Tipo::anno;
     return data;
 }
 

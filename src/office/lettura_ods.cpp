@@ -62,8 +62,8 @@ std::string esponenziale(const Attributi& a) {
     const std::size_t interi = std::min(t.find('.'), t.size());
     if (passo > interi) t.insert(0, passo - interi, '#');
     const long long esponente = std::clamp(intero(attributo(a, "min-exponent-digits"), 2), 1LL, 9LL);
-    return t + (vero(attributo(a, "forced-exponent-sign")) || attributo(a, "forced-exponent-sign").empty() ? "E+" : "E-") +
-           std::string(static_cast<std::size_t>(esponente), '0');
+    const std::string& segno = attributo(a, "forced-exponent-sign");
+    return t + (segno.empty() || vero(segno) ? "E+" : "E-") + std::string(static_cast<std::size_t>(esponente), '0');
 }
 
 // "# ?/?", "?/??", "# ?/4": a whole part when the style gives its digits, then the numerator's digits and the

@@ -266,7 +266,8 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
                 // An ISO date, whatever the workbook's date system; shown as a date unless its style says how.
                 if (!data_seriale(c.valore, l.numero)) return x.ferma(DANNEGGIATO);
                 l.tipo = CellaLetta::Tipo::numero;
-                if (l.formato.empty()) l.formato = formato_grid(l.numero == std::floor(l.numero) ? "dd/mm/yyyy" : "dd/mm/yyyy hh:mm");
+                if (l.formato.empty())
+                    l.formato = formato_grid(l.numero == std::floor(l.numero) ? "dd/mm/yyyy" : "dd/mm/yyyy hh:mm");
             } else if (!c.valore.empty()) {
                 auto [fine, ec] = std::from_chars(c.valore.data(), c.valore.data() + c.valore.size(), l.numero);
                 if (ec != std::errc() || fine != c.valore.data() + c.valore.size()) return x.ferma(DANNEGGIATO);

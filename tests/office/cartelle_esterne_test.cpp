@@ -282,8 +282,8 @@ namespace {
 std::string salvata_da_calc(const char* soffice, const std::string& dir, const std::string& file, const char* tipo) {
     const std::string uscita = dir + tipo + "/";
     std::filesystem::create_directories(uscita);
-    const pid_t pid = test::avvia_processo(
-        {soffice, "-env:UserInstallation=file://" + dir + "profilo", "--headless", "--convert-to", tipo, "--outdir", uscita, file});
+    const pid_t pid = test::avvia_processo({soffice, "-env:UserInstallation=file://" + dir + "profilo", "--headless",
+                                            "--convert-to", tipo, "--outdir", uscita, file});
     if (test::attendi_processo(pid) != 0) return {};
     return uscita + std::filesystem::path(file).stem().string() + "." + tipo;
 }

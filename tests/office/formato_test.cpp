@@ -97,8 +97,10 @@ TEST(NumberFormat, ScientificFractionAndAccountingFormatsShow) {
         EXPECT_FALSE(formato_valido(f)) << f;
     EXPECT_EQ(formatta_numero(5, "0/ "), "5/ ");  // a "/" with no denominator after it is a literal text
     // Which formats show a date: the 1904 date system moves those cells only.
-    for (const char* f : {"dd/mm/yyyy", "mmm-yy", "[$-410]d mmmm", "dd/mm/yyyy hh:mm"}) EXPECT_TRUE(formato_data(f)) << f;
-    for (const char* f : {"", "general", "hh:mm", "mm:ss", "0,00", "# ?/?", "\"d\"0"}) EXPECT_FALSE(formato_data(f)) << f;
+    for (const char* f : {"dd/mm/yyyy", "mmm-yy", "[$-410]d mmmm", "dd/mm/yyyy hh:mm"})
+        EXPECT_TRUE(formato_data(f)) << f;
+    for (const char* f : {"", "general", "hh:mm", "mm:ss", "0,00", "# ?/?", "\"d\"0"})
+        EXPECT_FALSE(formato_data(f)) << f;
 }
 
 TEST(TypedNumber, ItalianNotationAndPlainDecimals) {
