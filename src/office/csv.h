@@ -20,7 +20,8 @@ struct OpzioniCsv {
 };
 
 // What the bytes settle. The separator: the one the first record holds (";" before a tab before ","), unless
-// another splits every record alike; a single column of "1,5" leaves it open. The decimal mark: the numbers
+// another splits every record alike without cutting through a quoted field; a single column of "1,5" leaves it
+// open. The decimal mark: the numbers
 // that can be read one way only ("0,375", "12.5", "1.234,5"), open when they disagree or when every one reads
 // both ways ("1.125"). The character set: UTF-8 when the bytes are UTF-8, else Windows-1252.
 struct AnalisiCsv {
