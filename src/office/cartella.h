@@ -20,13 +20,16 @@ inline constexpr std::size_t MASSIMO_CELLE_RIPETUTE = 100000;
 
 enum class TipoFile { xlsx, csv };
 
+// Names a workbook gives to ranges or formulas, which the sheets do not keep: named at "Apri".
+inline constexpr const char* NOMI_DEFINITI = "nomi definiti";
+
 struct EsitoLettura {
     bool riuscita = false;
     std::string errore;  // why it was refused, for the message
 };
 
 // A workbook read: its sheets in order, and what the file held that the sheets cannot ("grafici",
-// "immagini", "tabelle pivot", "commenti"), which a save over the file would lose.
+// "immagini", "tabelle pivot", "commenti", "nomi definiti"), which a save over the file would lose.
 struct Cartella {
     std::vector<FoglioCalcolo> fogli;
     std::vector<std::string> non_lette;

@@ -111,9 +111,11 @@ Indizio indizio_decimale(const std::string& t) {
 }
 
 // Separators outside quotes in each of the first records, empty lines left out. Nothing when a quoted field
-// goes on after its closing quote: the separator would be wrong.
-std::vector<int> separatori_per_record(std::string_view s, char separatore) {
+// goes on after its closing quote: the separator would be wrong. `taglia` tells whether a field that is not
+// quoted holds a quote: the separator cuts through a quoted field (";\"1,5\"" split at ",").
+std::vector<int> separatori_per_record(std::string_view s, char separatore, bool& taglia) {
     std::vector<int> conti;
+    taglia = false;
     int ultima = 0;
     bool pulito = true;
     per_campi(s, separatore, [&](int riga, int colonna, const Campo& c) {
@@ -122,6 +124,7 @@ std::vector<int> separatori_per_record(std::string_view s, char separatore) {
             pulito = false;
             return false;
         }
+        if (!c.citato && c.testo.find('"') != std::string::npos) taglia = true;
         if (colonna == 1 && c.testo.empty() && !c.citato) return true;  // the line may go on
         if (riga != ultima) conti.push_back(0);
         ultima = riga;
@@ -140,7 +143,8 @@ bool regolare(const std::vector<int>& conti) {
 void trova_separatore(std::string_view s, AnalisiCsv& a) {
     const char candidati[] = {';', '\t', ','};
     std::vector<int> conti[3];
-    for (int i = 0; i < 3; ++i) conti[i] = separatori_per_record(s, candidati[i]);
+    bool taglia[3] = {};
+    for (int i = 0; i < 3; ++i) conti[i] = separatori_per_record(s, candidati[i], taglia[i]);
     auto nel_primo = [&](int i) { return !conti[i].empty() && conti[i][0] > 0; };
     int primo = -1;
     for (int i = 0; i < 3 && primo < 0; ++i)
@@ -158,9 +162,9 @@ void trova_separatore(std::string_view s, AnalisiCsv& a) {
     }
     a.opzioni.separatore = candidati[primo];
     // Another that splits every record alike while the first one does not: the first record's one was a sign
-    // of a text.
+    // of a text. Not one that splits quoted fields, as "," splits our own amounts.
     for (int i = primo + 1; i < 3; ++i) {
-        if (nel_primo(i) && regolare(conti[i]) && !regolare(conti[primo])) {
+        if (nel_primo(i) && regolare(conti[i]) && !regolare(conti[primo]) && !taglia[i]) {
             a.opzioni.separatore = candidati[i];
             a.separatore_certo = false;
             return;
@@ -284,9 +288,13 @@ std::string numero_csv(double n) {
 }
 
 // A value as a CSV field: numbers as above, texts quoted (as ="..." when they would read as something else),
-// "" for nothing.
+// "" for nothing. A number with decimals is quoted too: outside quotes the file then holds no "," at all, and
+// "1,5;" over "1234,75" cannot pass for two columns split by ",".
 std::string campo_csv(const Valore& v) {
-    if (v.tipo == Valore::Tipo::numero) return numero_csv(v.numero);
+    if (v.tipo == Valore::Tipo::numero) {
+        const std::string n = numero_csv(v.numero);
+        return n.find(',') == std::string::npos ? n : "\"" + n + "\"";
+    }
     std::string t = core::testo_da_file(v.testo);
     if (v.tipo == Valore::Tipo::testo && t.empty()) return t;
     if (v.tipo == Valore::Tipo::testo &&

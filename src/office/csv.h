@@ -20,7 +20,8 @@ struct OpzioniCsv {
 };
 
 // What the bytes settle. The separator: the one the first record holds (";" before a tab before ","), unless
-// another splits every record alike; a single column of "1,5" leaves it open. The decimal mark: the numbers
+// another splits every record alike without cutting through a quoted field; a single column of "1,5" leaves it
+// open. The decimal mark: the numbers
 // that can be read one way only ("0,375", "12.5", "1.234,5"), open when they disagree or when every one reads
 // both ways ("1.125"). The character set: UTF-8 when the bytes are UTF-8, else Windows-1252.
 struct AnalisiCsv {
@@ -46,8 +47,9 @@ EsitoLettura leggi_csv(const std::string& file, FoglioCalcolo& foglio);
 EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, FoglioCalcolo& foglio);
 
 // CSV of the sheet's values that `leggi_csv` reads back cell for cell, in UTF-8: ";" between fields (the first
-// record holds one at least), numbers in Italian notation with all their digits and no grouping, texts quoted,
-// a text that would read as a number as ="...".
+// record holds one at least), numbers in Italian notation with all their digits and no grouping (quoted when
+// they have decimals), texts quoted, a text that would read as a number as ="...". Outside quotes the file holds
+// no "," and no tab: its separator is never in doubt, whatever the sheet's shape.
 bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file);
 
 }  // namespace office

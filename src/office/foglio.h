@@ -177,6 +177,9 @@ public:
     void imposta_nome(const std::string& nome);  // refused when empty or not a valid sheet name
     std::string titolo() const { return titolo_; }
     void imposta_titolo(const std::string& titolo) { titolo_ = titolo; }
+    // Hidden in the workbook it came from, and written so.
+    bool nascosto() const override { return nascosto_; }
+    void imposta_nascosto(bool nascosto) { nascosto_ = nascosto; }
     // Called after every change (values, formats, sizes, selection, name): the window refreshes its view.
     std::function<void()> al_cambio;
 
@@ -220,6 +223,7 @@ private:
     std::vector<Area> unite_;
     std::string nome_ = "Foglio1";
     std::string titolo_ = "Foglio1";
+    bool nascosto_ = false;
     std::string carattere_predefinito_ = "arial";
     double dimensione_predefinita_ = 10;
     Area selezione_;

@@ -36,6 +36,16 @@ struct Sezione {
     bool cifre = false;       // the section has placeholders
     bool testo = false;       // "@": the value itself, in general notation
     std::vector<PezzoData> data;  // a date or time section: its pieces (no digit placeholders then)
+    int posti_interi = 0;     // placeholders before the decimal comma ("#", "0", "?")
+    // "E+00", "E-0": the exponent's least digits, -1 without one; "+" shows the sign of a positive exponent.
+    int esponente = -1;
+    bool esponente_segno = false;
+    // A fraction ("# ?/?", "?/??", "# ?/4"): with or without a whole part, the literal text between that and the
+    // numerator, the denominator's most digits or its fixed value.
+    bool frazione = false, intera = false;
+    std::string tra;
+    int cifre_denominatore = 0;
+    long long denominatore_fisso = 0;
 };
 
 bool letterale_ammesso(unsigned char c) {
@@ -78,8 +88,12 @@ int leggi_letterale(const std::string& s, std::size_t& i, std::string& testo) {
     } else if (c == '\\' || c == '_' || c == '*') {
         if (i + 1 >= s.size()) return -1;
         ++i;
-        if (c == '\\') testo = std::string(1, s[i]);
+        // The character whole, "€" of "_€" included: its bytes are no literal texts of their own.
+        std::size_t fine = i + 1;
+        while (fine < s.size() && (static_cast<unsigned char>(s[fine]) & 0xC0) == 0x80) ++fine;
+        if (c == '\\') testo = s.substr(i, fine - i);
         else if (c == '_') testo = " ";
+        i = fine - 1;
     } else if (c == '[') {
         const std::size_t fine = s.find(']', i);
         if (fine == std::string::npos || !leggi_parentesi(s.substr(i + 1, fine - i - 1), testo)) return -1;
@@ -169,8 +183,102 @@ bool sezione_data(const std::string& s) {
     return false;
 }
 
+bool posto_cifra(char c) { return c == '#' || c == '0' || c == '?'; }
+
+// A "/" between a digit placeholder and a placeholder or digit, outside literal texts: a fraction.
+bool sezione_frazione(const std::string& s) {
+    std::string testo;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (const int l = leggi_letterale(s, i, testo); l < 0) return false;
+        else if (l == 0 && s[i] == '/' && i > 0 && posto_cifra(s[i - 1]) && i + 1 < s.size() &&
+                 (posto_cifra(s[i + 1]) || std::isdigit(static_cast<unsigned char>(s[i + 1]))))
+            return true;
+    }
+    return false;
+}
+
+// "# ?/?": placeholders of the whole part, a literal text, those of the numerator, "/", those of the
+// denominator or its digits; literal texts before and after.
+bool leggi_sezione_frazione(const std::string& s, Sezione& sez) {
+    enum class Stato { prima, primo_gruppo, tra, numeratore, denominatore, dopo } stato = Stato::prima;
+    sez.frazione = sez.cifre = true;
+    std::string primo, testo, fisso;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        const int l = leggi_letterale(s, i, testo);
+        if (l < 0) return false;
+        // A denominator of digits ("/4", "/100") is fixed.
+        if (l == 0 && stato == Stato::denominatore && sez.cifre_denominatore == 0 &&
+            std::isdigit(static_cast<unsigned char>(c)) && (c != '0' || !fisso.empty())) {
+            fisso += c;
+            continue;
+        }
+        const bool cifra = posto_cifra(c) && l == 0;
+        const bool barra = c == '/' && l == 0;
+        if (l == 0 && !cifra && !barra) {
+            if (!letterale_ammesso(static_cast<unsigned char>(c))) return false;
+            testo = std::string(1, c);
+        }
+        const bool letterale = !cifra && !barra;
+        switch (stato) {
+            case Stato::prima:
+                if (letterale) {
+                    sez.prima += testo;
+                } else if (cifra) {
+                    primo += c;
+                    stato = Stato::primo_gruppo;
+                } else {
+                    return false;
+                }
+                break;
+            case Stato::primo_gruppo:
+                if (cifra) primo += c;
+                else if (barra) stato = Stato::denominatore;  // no whole part: the first group is the numerator
+                else {
+                    sez.intera = true;
+                    sez.tra += testo;
+                    stato = Stato::tra;
+                }
+                break;
+            case Stato::tra:
+                if (letterale) sez.tra += testo;
+                else if (cifra) stato = Stato::numeratore;
+                else return false;
+                break;
+            case Stato::numeratore:
+                if (barra) stato = Stato::denominatore;
+                else if (!cifra) return false;
+                break;
+            case Stato::denominatore:
+                if (cifra && fisso.empty()) ++sez.cifre_denominatore;
+                else if (letterale && (sez.cifre_denominatore > 0 || !fisso.empty())) {
+                    sez.dopo += testo;
+                    stato = Stato::dopo;
+                } else {
+                    return false;
+                }
+                break;
+            case Stato::dopo:
+                if (!letterale) return false;
+                sez.dopo += testo;
+                break;
+        }
+    }
+    if (stato != Stato::denominatore && stato != Stato::dopo) return false;
+    if (!fisso.empty()) {
+        if (fisso.size() > 9) return false;
+        sez.denominatore_fisso = std::stoll(fisso);
+        if (sez.denominatore_fisso == 0) return false;
+    } else if (sez.cifre_denominatore == 0 || sez.cifre_denominatore > 6) {
+        return false;
+    }
+    if (sez.intera) sez.zeri_interi = static_cast<int>(std::count(primo.begin(), primo.end(), '0'));
+    return true;
+}
+
 bool leggi_sezione(const std::string& s, Sezione& sez) {
     if (sezione_data(s)) return leggi_sezione_data(s, sez);
+    if (sezione_frazione(s)) return leggi_sezione_frazione(s, sez);
     bool dopo_cifre = false, in_decimali = false;
     auto letterale = [&](const std::string& t) { (sez.cifre ? sez.dopo : sez.prima) += t; };
     std::string testo;
@@ -184,11 +292,25 @@ bool leggi_sezione(const std::string& s, Sezione& sez) {
             if (sez.cifre) return false;
             sez.testo = true;
             if (c != '@') i += 6;
-        } else if (c == '#' || c == '0') {
+        } else if (posto_cifra(c)) {
             if (dopo_cifre) return false;  // digits split by a literal text
             sez.cifre = true;
-            if (in_decimali) sez.decimali += c;
-            else if (c == '0') ++sez.zeri_interi;
+            if (in_decimali) {
+                sez.decimali += c;
+            } else {
+                ++sez.posti_interi;
+                if (c == '0') ++sez.zeri_interi;
+            }
+        } else if ((c == 'E' || c == 'e') && sez.cifre && !dopo_cifre && i + 1 < s.size() &&
+                   (s[i + 1] == '+' || s[i + 1] == '-')) {
+            // An exponent: "E+" and its placeholders, after which no digit of the number comes.
+            sez.esponente_segno = s[++i] == '+';
+            sez.esponente = 0;
+            std::size_t posti = 0;
+            for (; i + 1 < s.size() && posto_cifra(s[i + 1]); ++i, ++posti)
+                if (s[i + 1] == '0') ++sez.esponente;
+            if (posti == 0) return false;
+            dopo_cifre = true;
         } else if (c == '.' && sez.cifre && !in_decimali && !dopo_cifre) {
             sez.migliaia = true;
         } else if (c == ',' && !in_decimali && !dopo_cifre) {
@@ -228,12 +350,14 @@ bool leggi_sezioni(const std::string& formato, std::vector<Sezione>& v) {
         }
     }
     parti.push_back(corrente);
-    if (parti.size() > 3) return false;
+    if (parti.size() > 4) return false;
     for (const auto& p : parti) {
         Sezione s;
         if (!leggi_sezione(p, s)) return false;
         v.push_back(s);
     }
+    // A fourth section shows texts ("_-@_-" of an accounting format): no digits of its own.
+    if (v.size() == 4 && (v[3].cifre || !v[3].data.empty())) return false;
     return !(v.size() == 1 && !v[0].cifre && v[0].prima.empty() && v[0].data.empty() && !v[0].testo);
 }
 
@@ -320,19 +444,101 @@ std::string applica_data(double v, const Sezione& s) {
     return t;
 }
 
+// Half away from zero on the value as written (15 significant digits), not on its binary neighbour.
+double arrotonda(double v, int decimali) {
+    const double scala = std::pow(10.0, decimali);
+    char buf[64];
+    auto fine = std::to_chars(buf, buf + sizeof buf, std::fabs(v) * scala, std::chars_format::general, 15).ptr;
+    double scalato = 0;
+    std::from_chars(buf, fine, scalato);
+    return std::round(scalato) / scala;
+}
+
+// The best fraction of x with a denominator up to `massimo`: the last convergent of its continued fraction
+// within it, or the nearer intermediate one after it.
+void approssima(double x, long long massimo, long long& numeratore, long long& denominatore) {
+    long long p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+    double r = x;
+    for (int k = 0; k < 64; ++k) {
+        const double a = std::floor(r);
+        const auto n = static_cast<long long>(a);
+        if (q0 + n * q1 > massimo) {
+            const long long m = (massimo - q0) / q1;
+            const long long p = p0 + m * p1, q = q0 + m * q1;
+            if (std::fabs(x - static_cast<double>(p) / static_cast<double>(q)) <
+                std::fabs(x - static_cast<double>(p1) / static_cast<double>(q1)))
+                p1 = p, q1 = q;
+            break;
+        }
+        const long long p2 = p0 + n * p1, q2 = q0 + n * q1;
+        p0 = p1, q0 = q1, p1 = p2, q1 = q2;
+        if (r - a < 1e-12) break;
+        r = 1 / (r - a);
+    }
+    numeratore = p1;
+    denominatore = q1;
+}
+
+std::string intero_testo(double n) {
+    char buf[400];
+    auto fine = std::to_chars(buf, buf + sizeof buf, n, std::chars_format::fixed, 0).ptr;
+    return std::string(buf, fine);
+}
+
+std::string applica_frazione(double v, const Sezione& s) {
+    if (!(v < 1e15)) return generale_numero(v);
+    double intera = s.intera ? std::floor(v) : 0;
+    const double parte = v - intera;
+    const double massimo = s.denominatore_fisso > 0 ? static_cast<double>(s.denominatore_fisso)
+                                                     : std::pow(10.0, s.cifre_denominatore) - 1;
+    if (!(parte * massimo < 1e15)) return generale_numero(v);  // a numerator past every digit a number holds
+    long long n = 0, d = 1;
+    if (s.denominatore_fisso > 0) {
+        d = s.denominatore_fisso;
+        n = std::llround(parte * static_cast<double>(d));
+    } else {
+        approssima(parte, static_cast<long long>(massimo), n, d);
+    }
+    if (s.intera && n == d) {
+        intera += 1;
+        n = 0;
+    }
+    std::string t = s.prima;
+    if (s.intera) {
+        std::string i = intera == 0 ? std::string() : intero_testo(intera);
+        while (static_cast<int>(i.size()) < s.zeri_interi) i.insert(i.begin(), '0');
+        if (n == 0) return t + (i.empty() ? "0" : i) + s.dopo;
+        t += i + s.tra;
+    }
+    return t + std::to_string(n) + "/" + std::to_string(d) + s.dopo;
+}
+
 std::string applica(double v, const Sezione& s) {
     if (!s.data.empty()) return applica_data(v, s);
     if (s.testo && !s.cifre) return s.prima + generale_numero(v) + s.dopo;
     if (!s.cifre) return s.prima + s.dopo;
+    if (s.frazione) return applica_frazione(std::fabs(v), s);
     if (s.percento) v *= 100;
     int decimali = std::min(static_cast<int>(s.decimali.size()), 30);
-    // Half away from zero on the value as written (15 significant digits), not on its binary neighbour.
-    double scala = std::pow(10.0, decimali);
+    std::string esponente;
+    if (s.esponente >= 0) {
+        // The exponent a multiple of the whole part's placeholders when they are more than one ("##0,0E+0").
+        const int passo = std::max(s.posti_interi, 1);
+        // Scaled in two steps below 1E-290, where 10 to the exponent alone would be lost under the smallest
+        // number.
+        auto mantissa = [&](int e) { return e < -290 ? v * 1e300 / std::pow(10.0, e + 300) : v / std::pow(10.0, e); };
+        int e = 0;
+        if (v != 0) {
+            e = static_cast<int>(std::floor(std::floor(std::log10(std::fabs(v))) / passo)) * passo;
+            if (arrotonda(mantissa(e), decimali) >= std::pow(10.0, passo)) e += passo;
+            v = mantissa(e);
+        }
+        std::string cifre = std::to_string(std::abs(e));
+        while (static_cast<int>(cifre.size()) < s.esponente) cifre.insert(cifre.begin(), '0');
+        esponente = std::string("E") + (e < 0 ? "-" : s.esponente_segno ? "+" : "") + cifre;
+    }
     char buf[400];
-    auto fine = std::to_chars(buf, buf + 64, std::fabs(v) * scala, std::chars_format::general, 15).ptr;
-    double scalato = 0;
-    std::from_chars(buf, fine, scalato);
-    auto scritto = std::to_chars(buf, buf + sizeof buf, std::round(scalato) / scala, std::chars_format::fixed, decimali);
+    auto scritto = std::to_chars(buf, buf + sizeof buf, arrotonda(v, decimali), std::chars_format::fixed, decimali);
     if (scritto.ec != std::errc{}) return "#NUM!";
     std::string t(buf, scritto.ptr);
     std::size_t punto = t.find('.');
@@ -341,10 +547,13 @@ std::string applica(double v, const Sezione& s) {
     if (intera == "0") intera.clear();
     while (static_cast<int>(intera.size()) < s.zeri_interi) intera.insert(intera.begin(), '0');
     if (s.migliaia) intera = con_migliaia(intera);
-    // Optional decimals ("#") drop their trailing zeros.
-    while (!frazione.empty() && frazione.back() == '0' && s.decimali[frazione.size() - 1] == '#') frazione.pop_back();
+    // Optional decimals drop their trailing zeros: "#" shows nothing, "?" a blank.
+    for (std::size_t k = frazione.size(); k > 0 && frazione[k - 1] == '0' && s.decimali[k - 1] != '0'; --k) {
+        if (s.decimali[k - 1] == '#') frazione.pop_back();
+        else frazione[k - 1] = ' ';
+    }
     std::string numero = intera + (frazione.empty() ? "" : "," + frazione);
-    return s.prima + numero + s.dopo;
+    return s.prima + numero + esponente + s.dopo;
 }
 
 }  // namespace
@@ -354,6 +563,22 @@ bool formato_valido(const std::string& formato) {
     if (generale(formato)) return true;
     std::vector<Sezione> v;
     return leggi_sezioni(formato, v);
+}
+
+bool formato_data(const std::string& formato) {
+    // The cells of a column share a format: it is read once.
+    thread_local std::string letto;
+    thread_local bool data = false;
+    if (formato == letto) return data;
+    letto = formato;
+    data = false;
+    std::vector<Sezione> v;
+    if (formato.empty() || generale(formato) || !leggi_sezioni(formato, v)) return false;
+    for (const Sezione& s : v)
+        for (const PezzoData& p : s.data)
+            data |= p.tipo == PezzoData::Tipo::giorno || p.tipo == PezzoData::Tipo::mese ||
+                    p.tipo == PezzoData::Tipo::anno;
+    return data;
 }
 
 std::string formatta_numero(double valore, const std::string& formato) {
@@ -368,7 +593,7 @@ std::string formatta_numero(double valore, const std::string& formato) {
         valido = !generale(formato) && !formato.empty() && leggi_sezioni(formato, v);
     }
     if (!valido) return generale_numero(valore);
-    if (valore == 0 && v.size() == 3) return applica(0, v[2]);
+    if (valore == 0 && v.size() >= 3) return applica(0, v[2]);
     if (valore < 0 && v.size() >= 2) return applica(-valore, v[1]);
     std::string s = applica(valore, v[0]);
     if (valore < 0) {

@@ -10,12 +10,17 @@
 namespace office {
 
 inline constexpr const char* FORMATO_GENERALE = "general";
+// A true/false cell of another workbook: 1 or 0 shown as spreadsheets show true and false. The same in the
+// workbook's notation, so that Calc shows them so too.
+inline constexpr const char* FORMATO_VERO_FALSO = "\"VERO\";\"VERO\";\"FALSO\"";
 
 // The longest format, in bytes, that the workbook writer keeps whole.
 inline constexpr std::size_t MASSIMA_LUNGHEZZA_FORMATO = 127;
 
 // Whether the sheet can show numbers in that format, and save it: within MASSIMA_LUNGHEZZA_FORMATO.
 bool formato_valido(const std::string& formato);
+// Whether the format shows a date: a day, a month or a year (not a time alone).
+bool formato_data(const std::string& formato);
 // The number as the format shows it; "general" (or an unreadable format) shows up to fifteen significant digits,
 // as spreadsheet programs do, in exponent form from 1E+15 and below 1E-04.
 std::string formatta_numero(double valore, const std::string& formato);

@@ -1,5 +1,8 @@
 #include "office/giorni.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace office {
 
 namespace {
@@ -24,6 +27,16 @@ void data_del_giorno(long numero, int& anno, int& mese, int& giorno) {
     giorno = static_cast<int>(e - (153 * m + 2) / 5 + 1);
     mese = static_cast<int>(m + 3 - 12 * (m / 10));
     anno = static_cast<int>(100 * b + d - 4800 + m / 10);
+}
+
+bool data_seriale(const std::string& t, double& v) {
+    int a = 0, m = 0, g = 0, h = 0, mi = 0;
+    double s = 0;
+    if (std::sscanf(t.c_str(), "%d-%d-%d", &a, &m, &g) != 3 || m < 1 || m > 12 || g < 1 || g > 31) return false;
+    const std::size_t ora = t.find('T');
+    if (ora != std::string::npos && std::sscanf(t.c_str() + ora + 1, "%d:%d:%lf", &h, &mi, &s) < 2) return false;
+    v = static_cast<double>(numero_giorno(a, m, g)) + (h * 3600 + mi * 60 + s) / 86400.0;
+    return std::isfinite(v);
 }
 
 }  // namespace office

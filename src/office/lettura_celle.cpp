@@ -1,5 +1,6 @@
 #include "office/lettura_celle.h"
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 #include <stdexcept>
@@ -129,6 +130,8 @@ std::vector<FoglioCalcolo> fogli_nominati(std::vector<FoglioLetto>& letti) {
         f.imposta_cella_attiva(1, 1);
         fogli.push_back(std::move(f));
     }
+    if (std::all_of(fogli.begin(), fogli.end(), [](const FoglioCalcolo& f) { return f.nascosto(); }) && !fogli.empty())
+        fogli.front().imposta_nascosto(false);
     return fogli;
 }
 

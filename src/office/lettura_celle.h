@@ -33,6 +33,8 @@ public:
 
     std::string nome;
     FoglioCalcolo foglio;
+    // An xlsx workbook of the 1904 date system: its serials of dates count from 1 January 1904.
+    bool date_1904 = false;
 
 private:
     std::size_t* celle_;
@@ -47,7 +49,7 @@ std::string formato_grid(const std::string& codice);
 std::string riferimento_esterno(const std::string& formula);
 
 // The sheets under their names, in order: a name the grid refuses, or one taken by an earlier sheet, becomes
-// "FoglioN" (N its place). Each sheet shows its first cell.
+// "FoglioN" (N its place). Each sheet shows its first cell; when every sheet is hidden, the first is shown.
 std::vector<FoglioCalcolo> fogli_nominati(std::vector<FoglioLetto>& letti);
 
 }  // namespace office::lettura

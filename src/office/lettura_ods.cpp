@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
+#include "office/formato.h"
 #include "office/giorni.h"
 #include "office/lettura_celle.h"
 
@@ -52,15 +54,34 @@ std::string cifre(const Attributi& a) {
     return t;
 }
 
-// "2025-03-15" or "2025-03-15T10:30:00": days from 30 December 1899, the time as the fraction.
-bool data_seriale(const std::string& t, double& v) {
-    int a = 0, m = 0, g = 0, h = 0, mi = 0;
-    double s = 0;
-    if (std::sscanf(t.c_str(), "%d-%d-%d", &a, &m, &g) != 3 || m < 1 || m > 12 || g < 1 || g > 31) return false;
-    const std::size_t ora = t.find('T');
-    if (ora != std::string::npos && std::sscanf(t.c_str() + ora + 1, "%d:%d:%lf", &h, &mi, &s) < 2) return false;
-    v = static_cast<double>(numero_giorno(a, m, g)) + (h * 3600 + mi * 60 + s) / 86400.0;
-    return std::isfinite(v);
+// "0.00E+00": the digits, the exponent's least digits, "+" unless the style shows only a minus; an exponent in
+// steps ("##0.00E+00" for three) as the style says.
+std::string esponenziale(const Attributi& a) {
+    std::string t = cifre(a);
+    const auto passo = static_cast<std::size_t>(std::clamp(intero(attributo(a, "exponent-interval"), 1), 1LL, 9LL));
+    const std::size_t interi = std::min(t.find('.'), t.size());
+    if (passo > interi) t.insert(0, passo - interi, '#');
+    const long long esponente = std::clamp(intero(attributo(a, "min-exponent-digits"), 2), 1LL, 9LL);
+    const std::string& segno = attributo(a, "forced-exponent-sign");
+    return t + (segno.empty() || vero(segno) ? "E+" : "E-") + std::string(static_cast<std::size_t>(esponente), '0');
+}
+
+// "# ?/?", "?/??", "# ?/4": a whole part when the style gives its digits, then the numerator's digits and the
+// denominator's, or its fixed value.
+std::string frazione(const Attributi& a) {
+    std::string t;
+    if (!attributo(a, "min-integer-digits").empty()) {
+        const long long interi = std::clamp(intero(attributo(a, "min-integer-digits"), 0), 0LL, 30LL);
+        t = (interi == 0 ? std::string("#") : std::string(static_cast<std::size_t>(interi), '0')) + " ";
+    }
+    const long long numeratore = std::clamp(intero(attributo(a, "min-numerator-digits"), 1), 1LL, 6LL);
+    t += std::string(static_cast<std::size_t>(numeratore), '?') + "/";
+    if (const long long fisso = intero(attributo(a, "denominator-value"), 0); fisso > 0 && fisso < 1000000000)
+        return t + std::to_string(fisso);
+    long long denominatore = std::clamp(intero(attributo(a, "min-denominator-digits"), 1), 1LL, 6LL);
+    if (const long long massimo = intero(attributo(a, "max-denominator-value"), 0); massimo > 0)
+        denominatore = std::clamp(static_cast<long long>(std::to_string(massimo).size()), denominatore, 6LL);
+    return t + std::string(static_cast<std::size_t>(denominatore), '?');
 }
 
 // "PT10H30M00S": the fraction of a day.
@@ -85,7 +106,7 @@ bool ora_seriale(const std::string& t, double& v) {
 
 bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>& formati,
                      std::map<std::string, std::string>& celle, std::string& errore) {
-    std::string nome, codice, testo, positivo;
+    std::string nome, codice, testo, positivo, maggiore, minore, uguale;
     bool in_stile = false, in_testo = false, data = false, percento = false;
     LettoreXml x;
     x.apertura = [&](const std::string& n, const Attributi& a) {
@@ -95,9 +116,11 @@ bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>&
             nome = attributo(a, "name");
             codice.clear();
             positivo.clear();
+            maggiore.clear();
+            minore.clear();
+            uguale.clear();
             data = n == "date-style" || n == "time-style";
             percento = n == "percentage-style";
-            if (n == "boolean-style") codice = "General";
             return;
         }
         if (n == "style" && attributo(a, "family") == "table-cell") {
@@ -122,9 +145,13 @@ bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>&
         else if (n == "minutes") codice += lungo ? "mm" : "m";
         else if (n == "seconds") codice += lungo ? "ss" : "s";
         else if (n == "am-pm") codice += "AM/PM";
-        else if (n == "boolean") codice += "General";
-        else if (n == "scientific-number" || n == "fraction") codice += "?";  // unreadable: shown in general
+        else if (n == "boolean") codice += FORMATO_VERO_FALSO;
+        else if (n == "scientific-number") codice += esponenziale(a);
+        else if (n == "fraction") codice += frazione(a);
         else if (n == "map" && attributo(a, "condition") == "value()>=0") positivo = attributo(a, "apply-style-name");
+        else if (n == "map" && attributo(a, "condition") == "value()>0") maggiore = attributo(a, "apply-style-name");
+        else if (n == "map" && attributo(a, "condition") == "value()<0") minore = attributo(a, "apply-style-name");
+        else if (n == "map" && attributo(a, "condition") == "value()=0") uguale = attributo(a, "apply-style-name");
     };
     x.testo = [&](const char* s, int k) {
         if (in_testo) testo.append(s, static_cast<std::size_t>(k));
@@ -142,6 +169,18 @@ bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>&
         } else if (in_stile && (n == "number-style" || n == "currency-style" || n == "percentage-style" ||
                                 n == "date-style" || n == "time-style" || n == "boolean-style" || n == "text-style")) {
             in_stile = false;
+            // Three or four sections (Calc's accounting formats, true/false): a style for positive numbers, one
+            // for negative ones, the zero's or the style itself, and the style itself for texts after them.
+            if (!maggiore.empty() && !minore.empty()) {
+                auto sezione = [&](const std::string& s) {
+                    auto f = formati.find(s);
+                    return f == formati.end() || f->second.size() > MASSIMA_LUNGHEZZA_FORMATO ? std::string("General")
+                                                                                              : f->second;
+                };
+                std::string sezioni = sezione(maggiore) + ";" + sezione(minore) + ";";
+                sezioni += uguale.empty() ? codice : sezione(uguale) + ";" + codice;
+                codice = std::move(sezioni);
+            }
             // A style that shows negative numbers its own way names the style of the others.
             auto p = formati.find(positivo);
             formati[nome] = p != formati.end() ? p->second + ";" + codice : codice;
@@ -301,7 +340,9 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             const std::string& tipo = attributo(a, "value-type");
             const std::string& formula = attributo(a, "formula");
             ha_valore = !tipo.empty() || !formula.empty();
-            if (!formula.empty()) {
+            // Calc keeps a true or false of an xlsx file as the formula TRUE() or FALSE(): the value it is.
+            const bool logica = formula == "of:=TRUE()" || formula == "of:=FALSE()";
+            if (!formula.empty() && !logica) {
                 c.tipo = CellaLetta::Tipo::formula;
                 c.formula = formula_da_ods(formula);
             } else if (tipo == "float" || tipo == "percentage" || tipo == "currency") {
@@ -328,6 +369,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             std::string stile = attributo(a, "style-name");
             if (stile.empty()) stile = formato_colonna(colonna);
             if (ha_valore && !stile.empty()) c.formato = formato_stile(stile);
+            if ((tipo == "boolean" || logica) && c.formato.empty()) c.formato = FORMATO_VERO_FALSO;  // as Calc shows it
             const long long unite_c = intero(attributo(a, "number-columns-spanned"), 1);
             const long long unite_r = intero(attributo(a, "number-rows-spanned"), 1);
             if ((unite_c > 1 || unite_r > 1) && riga <= MASSIMO_RIGHE && colonna <= MASSIMO_COLONNE)
@@ -397,6 +439,21 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
     return x.leggi(xml, errore);
 }
 
+// What content.xml holds besides the cells: for each table in order, whether its style hides it; and whether
+// the workbook names ranges or expressions, which the sheets do not keep.
+bool leggi_proprieta_ods(const std::string& xml, std::vector<bool>& nascoste, bool& nomi, std::string& errore) {
+    std::set<std::string> stili_nascosti;
+    std::string stile;
+    LettoreXml x;
+    x.apertura = [&](const std::string& n, const Attributi& a) {
+        if (n == "style" && attributo(a, "family") == "table") stile = attributo(a, "name");
+        else if (n == "table-properties" && attributo(a, "display") == "false") stili_nascosti.insert(stile);
+        else if (n == "table") nascoste.push_back(stili_nascosti.count(attributo(a, "style-name")) > 0);
+        else if (n == "named-range" || n == "named-expression") nomi = true;
+    };
+    return x.leggi(xml, errore);
+}
+
 }  // namespace
 
 EsitoLettura leggi_cartella_ods(const std::string& file, Cartella& cartella) {
@@ -414,6 +471,11 @@ EsitoLettura leggi_cartella_ods(const std::string& file, Cartella& cartella) {
     LettoreTabelle tabelle(formati, stili);
     if (!tabelle.leggi(xml, letti, celle, nuova.non_lette, errore)) return {false, errore};
     if (letti.empty()) return {false, DANNEGGIATO};
+    std::vector<bool> nascoste;
+    bool nomi = false;
+    if (!leggi_proprieta_ods(xml, nascoste, nomi, errore)) return {false, errore};
+    for (std::size_t i = 0; i < letti.size() && i < nascoste.size(); ++i) letti[i].foglio.imposta_nascosto(nascoste[i]);
+    if (nomi) nuova.non_lette.push_back(NOMI_DEFINITI);
     nuova.fogli = fogli_nominati(letti);
     cartella = std::move(nuova);
     return {true, {}};

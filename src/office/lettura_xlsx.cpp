@@ -1,12 +1,14 @@
 #include "office/lettura_xlsx.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
 
 #include "core/print/foglio_export.h"
 #include "office/formato.h"
+#include "office/giorni.h"
 
 namespace office::lettura {
 
@@ -67,15 +69,23 @@ bool membro(ArchivioZip& zip, const std::string& nome, std::string& xml, bool ob
 
 }  // namespace
 
-bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, std::string& errore) {
+bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, LibroXlsx& libro, std::string& errore) {
     std::string xml;
     if (!membro(zip, "xl/workbook.xml", xml, true, errore)) return false;
     std::vector<std::pair<std::string, std::string>> nomi_id;
+    std::vector<bool> nascosti;
     LettoreXml x;
     x.apertura = [&](const std::string& n, const Attributi& a) {
+        if (n == "workbookPr") {
+            const std::string& d = attributo(a, "date1904");
+            libro.date_1904 = d == "1" || d == "true";
+        } else if (n == "definedName") {
+            libro.nomi = true;
+        }
         if (n != "sheet") return;
         if (nomi_id.size() >= MASSIMO_FOGLI) return x.ferma(TROPPO_GRANDE);
         nomi_id.emplace_back(attributo(a, "name"), attributo(a, "id"));
+        nascosti.push_back(attributo(a, "state") == "hidden" || attributo(a, "state") == "veryHidden");
     };
     if (!x.leggi(xml) || nomi_id.empty()) {
         errore = x.errore().empty() ? DANNEGGIATO : x.errore();
@@ -88,14 +98,15 @@ bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, std::s
         if (n == "Relationship") percorsi[attributo(a, "Id")] = attributo(a, "Target");
     };
     if (!r.leggi(xml, errore)) return false;
-    for (const auto& [nome, id] : nomi_id) {
+    for (std::size_t i = 0; i < nomi_id.size(); ++i) {
+        const auto& [nome, id] = nomi_id[i];
         auto it = percorsi.find(id);
         if (id.empty() || it == percorsi.end() || it->second.empty()) {
             errore = DANNEGGIATO;
             return false;
         }
         const std::string& t = it->second;
-        fogli.push_back({nome, t.front() == '/' ? t.substr(1) : "xl/" + t});
+        fogli.push_back({nome, t.front() == '/' ? t.substr(1) : "xl/" + t, nascosti[i]});
     }
     return true;
 }
@@ -251,10 +262,19 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
             } else if (c.tipo == "e") {
                 l.tipo = CellaLetta::Tipo::testo;
                 l.testo = c.valore;
+            } else if (c.tipo == "d") {
+                // An ISO date, whatever the workbook's date system; shown as a date unless its style says how.
+                if (!data_seriale(c.valore, l.numero)) return x.ferma(DANNEGGIATO);
+                l.tipo = CellaLetta::Tipo::numero;
+                if (l.formato.empty())
+                    l.formato = formato_grid(l.numero == std::floor(l.numero) ? "dd/mm/yyyy" : "dd/mm/yyyy hh:mm");
             } else if (!c.valore.empty()) {
                 auto [fine, ec] = std::from_chars(c.valore.data(), c.valore.data() + c.valore.size(), l.numero);
                 if (ec != std::errc() || fine != c.valore.data() + c.valore.size()) return x.ferma(DANNEGGIATO);
                 l.tipo = CellaLetta::Tipo::numero;
+                if (c.tipo == "b" && l.formato.empty()) l.formato = FORMATO_VERO_FALSO;
+                // The sheet counts days from 30 December 1899, a 1904 workbook from 1 January 1904.
+                if (foglio.date_1904 && formato_data(l.formato)) l.numero += GIORNI_1900_1904;
             }
         } catch (const ErroreFormula& e) {
             return x.ferma("la formula della cella " + foglio.nome + "!" + nome_cella(c.riga, c.colonna) +
@@ -273,8 +293,9 @@ EsitoLettura leggi_cartella_xlsx(const std::string& file, Cartella& cartella) {
                        "salvarla come .xlsx o .ods nel programma che l'ha creata e aprire quella"};
     std::string errore;
     std::vector<FoglioXlsx> elenco;
+    LibroXlsx libro;
     std::vector<std::string> stringhe, formati;
-    if (!leggi_elenco_fogli(zip, elenco, errore) || !leggi_stringhe_condivise(zip, stringhe, errore) ||
+    if (!leggi_elenco_fogli(zip, elenco, libro, errore) || !leggi_stringhe_condivise(zip, stringhe, errore) ||
         !leggi_formati_stile(zip, formati, errore))
         return {false, errore};
     std::size_t celle = 0;
@@ -283,6 +304,8 @@ EsitoLettura leggi_cartella_xlsx(const std::string& file, Cartella& cartella) {
         std::string xml;
         if (!zip.leggi(f.percorso, xml, true)) return {false, zip.errore()};
         letti.emplace_back(f.nome, celle);
+        letti.back().date_1904 = libro.date_1904;
+        letti.back().foglio.imposta_nascosto(f.nascosto);
         if (!leggi_celle_xlsx(xml, stringhe, formati, letti.back(), errore)) return {false, errore};
     }
     Cartella nuova;
@@ -291,6 +314,7 @@ EsitoLettura leggi_cartella_xlsx(const std::string& file, Cartella& cartella) {
     if (zip.contiene("xl/media/")) nuova.non_lette.push_back("immagini");
     if (zip.contiene("xl/pivotTables/")) nuova.non_lette.push_back("tabelle pivot");
     if (zip.contiene("xl/comments")) nuova.non_lette.push_back("commenti");
+    if (libro.nomi) nuova.non_lette.push_back(NOMI_DEFINITI);
     cartella = std::move(nuova);
     return {true, {}};
 }

@@ -14,10 +14,17 @@ namespace office::lettura {
 struct FoglioXlsx {
     std::string nome;
     std::string percorso;  // the member of the archive
+    bool nascosto = false;
+};
+
+// What workbook.xml says of the whole workbook: its date system, and whether it defines names.
+struct LibroXlsx {
+    bool date_1904 = false;
+    bool nomi = false;
 };
 
 // Each step: false with the reason in `errore`.
-bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, std::string& errore);
+bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, LibroXlsx& libro, std::string& errore);
 bool leggi_stringhe_condivise(ArchivioZip& zip, std::vector<std::string>& stringhe, std::string& errore);
 // The number format of each cell style, in the workbook's notation ("" general).
 bool leggi_formati_stile(ArchivioZip& zip, std::vector<std::string>& formati, std::string& errore);

@@ -108,7 +108,7 @@ TEST_F(Workbook, CsvReadsAndWrites) {
     ASSERT_TRUE(scrivi_csv(f, file("b.csv")));
     std::ifstream scritto(file("b.csv"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(scritto), {}),
-              "\"Conto\";\"Saldo\"\r\n\"Rossi; Mario\";1234,5\r\n\"=1+1\";\"detto \"\"x\"\"\"\r\n");
+              "\"Conto\";\"Saldo\"\r\n\"Rossi; Mario\";\"1234,5\"\r\n\"=1+1\";\"detto \"\"x\"\"\"\r\n");
     FoglioCalcolo g;
     ASSERT_TRUE(leggi_csv(file("b.csv"), g).riuscita);
     EXPECT_EQ(g.testo(2, 1), "Rossi; Mario");
@@ -153,7 +153,7 @@ TEST_F(Workbook, OwnFilesReadBackByValue) {
     }
     std::ifstream in(file("colonna.csv"), std::ios::binary);
     const std::string csv(std::istreambuf_iterator<char>(in), {});
-    const std::string atteso = "1,5;\r\n1234,75\r\n0,30000000000000004\r\n100000000000000000000\r\n";
+    const std::string atteso = "\"1,5\";\r\n\"1234,75\"\r\n\"0,30000000000000004\"\r\n100000000000000000000\r\n";
     EXPECT_EQ(csv.substr(0, atteso.size()), atteso);
 
     // A workbook from elsewhere: its escapes read as the characters they stand for.
@@ -200,9 +200,9 @@ TEST_F(Workbook, AFarCellWritesAndReadsBackAndIsNotPrinted) {
         return t;
     };
     const std::string atteso = "\"inizio\"" + std::string(MASSIMO_COLONNE - 1, ';') + "\r\n" +
-                               righe_vuote(meta_r - 2) + std::string(meta_c - 1, ';') + "2,5\r\n" +
+                               righe_vuote(meta_r - 2) + std::string(meta_c - 1, ';') + "\"2,5\"\r\n" +
                                righe_vuote(MASSIMO_RIGHE - meta_r - 1) +
-                               std::string(MASSIMO_COLONNE - 1, ';') + "2,5\r\n";
+                               std::string(MASSIMO_COLONNE - 1, ';') + "\"2,5\"\r\n";
     std::ifstream in(file("lontana.csv"), std::ios::binary);
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == atteso);
     FoglioCalcolo g;

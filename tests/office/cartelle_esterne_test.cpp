@@ -41,12 +41,14 @@ void come_mostrate(const Cartella& c, const std::vector<Attesa>& attese, const s
     }
 }
 
-// Every sheet the same by value: name, merged areas, and each cell's value, formula and number format.
+// Every sheet the same by value: name, visibility, merged areas, and each cell's value, formula and number
+// format.
 void stesse_cartelle(const Cartella& a, const Cartella& b) {
     ASSERT_EQ(a.fogli.size(), b.fogli.size());
     for (std::size_t i = 0; i < a.fogli.size(); ++i) {
         const FoglioCalcolo &x = a.fogli[i], &y = b.fogli[i];
         EXPECT_EQ(x.nome(), y.nome());
+        EXPECT_EQ(x.nascosto(), y.nascosto()) << x.nome();
         EXPECT_EQ(x.celle_unite(), y.celle_unite()) << x.nome();
         for (const FoglioCalcolo* f : {&x, &y})
             f->per_celle([&](int r, int c) {
@@ -75,11 +77,15 @@ void salva_e_rileggi(const Cartella& c, const std::string& file) {
     stesse_cartelle(c, riletta);
 }
 
-std::vector<std::string> nomi(const Cartella& c) {
-    std::vector<std::string> v;
-    for (const auto& f : c.fogli) v.push_back(f.nome());
+// Each sheet's name, or whether it is hidden.
+template <class T = std::string>
+std::vector<T> di_ogni_foglio(const Cartella& c, T (FoglioCalcolo::*cosa)() const) {
+    std::vector<T> v;
+    for (const auto& f : c.fogli) v.push_back((f.*cosa)());
     return v;
 }
+std::vector<std::string> nomi(const Cartella& c) { return di_ogni_foglio(c, &FoglioCalcolo::nome); }
+std::vector<bool> nascosti(const Cartella& c) { return di_ogni_foglio(c, &FoglioCalcolo::nascosto); }
 
 // Three sheets typed in Calc and saved by it as .xlsx and as .ods: both read alike.
 TEST(OutsideWorkbooks, CalcWorkbookOfThreeSheetsReadsAsCalcShowsItAndSavesBack) {
@@ -137,6 +143,91 @@ TEST(OutsideWorkbooks, SharedFormulasAndExcelFormatsReadAndSaveBack) {
     salva_e_rileggi(c, dir.dir() + "salvata.xlsx");
 }
 
+
+// What a workbook holds besides its values, in files made by Calc (.ods and .xlsx) and in Excel's manner: a
+// hidden sheet, true/false cells, scientific, fraction and accounting formats kept as written; a named range,
+// which the sheets do not keep, named. Saved and reopened, all of it comes back, the names no more.
+TEST(OutsideWorkbooks, HiddenSheetsTrueFalseAndFormatsKeptNamesNamed) {
+    test::TempDir dir;
+    for (const char* file : {"conservati.ods", "conservati.xlsx"}) {
+        Cartella c;
+        const EsitoLettura e = leggi_cartella(dati(file), c);
+        ASSERT_TRUE(e.riuscita) << file << ": " << e.errore;
+        EXPECT_EQ(nomi(c), (std::vector<std::string>{"Conservati", "Nascosto"})) << file;
+        EXPECT_EQ(nascosti(c), (std::vector<bool>{false, true})) << file;
+        EXPECT_EQ(c.non_lette, std::vector<std::string>{NOMI_DEFINITI}) << file;
+        come_mostrate(c,
+                      {{"Conservati", "B1", "VERO", ""},
+                       {"Conservati", "C1", "FALSO", ""},
+                       {"Conservati", "B2", "1,23E+04", ""},
+                       {"Conservati", "C2", "1 1/2", ""},
+                       {"Conservati", "D2", "2 1/4", ""},
+                       {"Conservati", "E2", "-1.234,50 € ", ""},
+                       {"Conservati", "F2", "1.234,50 € ", ""},
+                       {"Nascosto", "A1", "0,22", ""}},
+                      file);
+        EXPECT_EQ(c.fogli[0].valore(1, 2).numero, 1);
+        EXPECT_EQ(c.fogli[0].valore(1, 3).numero, 0);
+        const std::string salvata = dir.dir() + "conservati_salvata.xlsx";
+        salva_e_rileggi(c, salvata);
+        Cartella riletta;
+        ASSERT_TRUE(leggi_cartella(salvata, riletta).riuscita);
+        EXPECT_TRUE(riletta.non_lette.empty()) << file;
+    }
+}
+
+// A workbook of the 1904 date system in Excel's manner: its serials are the dates they are there, ISO date
+// cells are dates, a time alone and a plain number stay as they are; saved, the same dates come back.
+TEST(OutsideWorkbooks, DatesOfA1904WorkbookAndIsoDatesReadAsTheirDates) {
+    test::TempDir dir;
+    Cartella c;
+    const EsitoLettura e = leggi_cartella(dati("excel_1904.xlsx"), c);
+    ASSERT_TRUE(e.riuscita) << e.errore;
+    EXPECT_EQ(nomi(c), (std::vector<std::string>{"Nascosto", "Date"}));
+    EXPECT_EQ(nascosti(c), (std::vector<bool>{true, false}));
+    EXPECT_EQ(c.non_lette, std::vector<std::string>{NOMI_DEFINITI});
+    come_mostrate(c,
+                  {{"Date", "B1", "15/03/2025", ""},
+                   {"Date", "C1", "15/03/2025 18:00", ""},
+                   {"Date", "E1", "12:00", ""},
+                   {"Date", "F1", "44269", ""},
+                   {"Date", "B2", "15/03/2025", ""},
+                   {"Date", "C2", "29/02/2024", ""},
+                   {"Date", "D2", "15/03/2025 18:00", ""},
+                   {"Date", "B3", "VERO", ""},
+                   {"Date", "C3", "FALSO", ""},
+                   {"Date", "B4", "1,23E+04", ""},
+                   {"Date", "C4", "1 1/2", ""},
+                   {"Date", "D4", " (1.234,50)", ""},
+                   {"Date", "E4", " 1.234,50 € ", ""},
+                   {"Date", "F4", " - € ", ""}},
+                  "excel_1904.xlsx");
+    const FoglioCalcolo& d = foglio_di(c, "Date");
+    EXPECT_EQ(d.valore(1, 2).numero, 45731);
+    EXPECT_EQ(d.formula(1, 4), "B1+1");
+    EXPECT_EQ(d.valore(1, 4).numero, 45732);
+    salva_e_rileggi(c, dir.dir() + "date_salvata.xlsx");
+
+    // Calc read the same workbook and saved it as .ods (the dates as dates, true and false as TRUE() and
+    // FALSE(), formats in a section for each sign): the same dates, the hidden sheet hidden, the other formats
+    // shown alike. Calc's short date follows the locale it ran in, and a number made from a date or an ISO date
+    // without a date format stays a number of its 1904 system there.
+    Cartella calc;
+    const EsitoLettura l = leggi_cartella(dati("excel_1904.ods"), calc);
+    ASSERT_TRUE(l.riuscita) << l.errore;
+    EXPECT_EQ(nascosti(calc), nascosti(c));
+    ASSERT_EQ(nomi(calc), nomi(c));
+    const FoglioCalcolo& dc = foglio_di(calc, "Date");
+    for (const char* cella : {"B1", "C1", "E1", "B2", "D2", "B3", "C3", "B4", "C4", "D4", "E4", "F4"}) {
+        int r = 0, k = 0;
+        ASSERT_TRUE(leggi_nome_cella(cella, r, k));
+        EXPECT_EQ(dc.valore(r, k).numero, d.valore(r, k).numero) << cella;
+        if (std::string_view(cella) != "B1" && std::string_view(cella) != "B2") {
+            EXPECT_EQ(dc.testo_mostrato(r, k), d.testo_mostrato(r, k)) << cella;
+        }
+    }
+}
+
 void scrivi_file(const std::string& percorso, const std::string& contenuto) {
     std::ofstream(percorso, std::ios::binary) << contenuto;
 }
@@ -186,6 +277,17 @@ TEST(OutsideWorkbooks, WhatIsNotReadIsNamed) {
 namespace office {
 namespace {
 
+// Calc opens the workbook `file` and saves it as `tipo` into `dir`/`tipo`/ under the same name: that file's
+// path, "" when Calc failed.
+std::string salvata_da_calc(const char* soffice, const std::string& dir, const std::string& file, const char* tipo) {
+    const std::string uscita = dir + tipo + "/";
+    std::filesystem::create_directories(uscita);
+    const pid_t pid = test::avvia_processo({soffice, "-env:UserInstallation=file://" + dir + "profilo", "--headless",
+                                            "--convert-to", tipo, "--outdir", uscita, file});
+    if (test::attendi_processo(pid) != 0) return {};
+    return uscita + std::filesystem::path(file).stem().string() + "." + tipo;
+}
+
 // Calc itself opens what "Salva" wrote and saves it again, as .ods and as .xlsx: every sheet, merged area,
 // formula and format comes back. Run by scripts/libreoffice.sh (BRIXO_SOFFICE names the program).
 TEST(LibreOfficeWorkbooks, CalcReopensEverySheetSavedAndSavesItBack) {
@@ -197,13 +299,10 @@ TEST(LibreOfficeWorkbooks, CalcReopensEverySheetSavedAndSavesItBack) {
     const std::string nostro = dir.dir() + "nostro.xlsx";
     ASSERT_TRUE(scrivi_cartella(tutti(c), nostro, TipoFile::xlsx));
     for (const char* tipo : {"ods", "xlsx"}) {
-        const std::string uscita = dir.dir() + tipo + "/";
-        std::filesystem::create_directories(uscita);
-        const pid_t pid = test::avvia_processo({soffice, "-env:UserInstallation=file://" + dir.dir() + "profilo",
-                                                "--headless", "--convert-to", tipo, "--outdir", uscita, nostro});
-        ASSERT_EQ(test::attendi_processo(pid), 0) << tipo;
+        const std::string salvata = salvata_da_calc(soffice, dir.dir(), nostro, tipo);
+        ASSERT_FALSE(salvata.empty()) << tipo;
         Cartella riletta;
-        const EsitoLettura e = leggi_cartella(uscita + "nostro." + tipo, riletta);
+        const EsitoLettura e = leggi_cartella(salvata, riletta);
         ASSERT_TRUE(e.riuscita) << tipo << ": " << e.errore;
         EXPECT_EQ(nomi(riletta), nomi(c)) << tipo;
         for (std::size_t i = 0; i < c.fogli.size(); ++i)
@@ -217,6 +316,37 @@ TEST(LibreOfficeWorkbooks, CalcReopensEverySheetSavedAndSavesItBack) {
                        {"Aliquote", "A4", "0,25", "B1*2"},
                        {"Note e testi", "A1", "Perché sì: «virgolette» & €", ""}},
                       tipo);
+    }
+}
+
+// Calc opens what "Salva" wrote of workbooks with a hidden sheet, true/false cells, kept formats and 1904 dates,
+// and saves it as .ods: the hidden sheet stays hidden, every cell has its value and shows alike (true and false
+// as VERO and FALSO).
+TEST(LibreOfficeWorkbooks, CalcKeepsHiddenSheetsTrueFalseFormatsAndDatesSaved) {
+    const char* soffice = std::getenv("BRIXO_SOFFICE");
+    if (!soffice) GTEST_SKIP() << "BRIXO_SOFFICE not set: run scripts/libreoffice.sh";
+    test::TempDir dir;
+    for (const char* file : {"conservati.ods", "excel_1904.xlsx"}) {
+        SCOPED_TRACE(file);
+        Cartella c;
+        ASSERT_TRUE(leggi_cartella(dati(file), c).riuscita);
+        const std::string nostro = dir.dir() + std::filesystem::path(file).stem().string() + ".xlsx";
+        ASSERT_TRUE(scrivi_cartella(tutti(c), nostro, TipoFile::xlsx));
+        const std::string ods = salvata_da_calc(soffice, dir.dir(), nostro, "ods");
+        ASSERT_FALSE(ods.empty());
+        Cartella riletta;
+        const EsitoLettura e = leggi_cartella(ods, riletta);
+        ASSERT_TRUE(e.riuscita) << e.errore;
+        EXPECT_EQ(nomi(riletta), nomi(c));
+        EXPECT_EQ(nascosti(riletta), nascosti(c));
+        for (std::size_t i = 0; i < c.fogli.size(); ++i)
+            c.fogli[i].per_celle([&](int r, int k) {
+                EXPECT_EQ(riletta.fogli[i].testo_mostrato(r, k), c.fogli[i].testo_mostrato(r, k))
+                    << c.fogli[i].nome() << "!" << nome_cella(r, k);
+                EXPECT_EQ(riletta.fogli[i].valore(r, k).numero, c.fogli[i].valore(r, k).numero)
+                    << c.fogli[i].nome() << "!" << nome_cella(r, k);
+                return true;
+            });
     }
 }
 

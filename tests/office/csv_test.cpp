@@ -112,7 +112,8 @@ TEST(Csv, OwnFilesReadBackWithoutAsking) {
     const std::string file = dir.dir() + "propria.csv";
     ASSERT_TRUE(scrivi_csv(s, file));
     const std::string scritto = contenuto(file);
-    for (const char* campo : {"1,1250;\r\n-1,1250\r\n999,1250\r\n1000,125\r\n0,125\r\n", "\"=\"\"12,5\"\"\"",
+    for (const char* campo : {"\"1,1250\";\r\n\"-1,1250\"\r\n\"999,1250\"\r\n\"1000,125\"\r\n\"0,125\"\r\n",
+                              "\"=\"\"12,5\"\"\"",
                               "\"=\"\"=\"\"\"\"x\"\"\"\"\"\"\""})
         EXPECT_NE(scritto.find(campo), std::string::npos) << campo << "\n" << scritto;
     EXPECT_FALSE(analizza_csv(scritto).dubbia());
@@ -124,6 +125,54 @@ TEST(Csv, OwnFilesReadBackWithoutAsking) {
         EXPECT_EQ(g.valore(r, 1).tipo, s.valore(r, 1).tipo) << r;
         EXPECT_EQ(g.valore(r, 1).numero, s.valore(r, 1).numero) << r;
         EXPECT_EQ(g.valore(r, 1).testo, s.valore(r, 1).testo) << r;
+    }
+}
+
+// Whatever the sheet's shape, our file settles its own separator and decimal mark and reads back cell by cell:
+// a column of amounts (where "1,5;" over "1234,75" once split at ","), a row, a cell, texts holding ";" or ",",
+// rows of amounts that "," splits alike through their quotes.
+TEST(Csv, OwnFilesOfEveryShapeReadBackCellByCell) {
+    struct Cella {
+        int riga, colonna;
+        Valore valore;
+    };
+    const auto n = Valore::di_numero;
+    const auto t = Valore::di_testo;
+    const std::vector<std::vector<Cella>> casi = {
+        {{1, 1, n(1.5)}, {2, 1, n(1234.75)}},
+        {{1, 1, n(1.5)}, {2, 1, n(1234.75)}, {3, 1, n(-0.375)}, {4, 1, n(12)}},
+        {{1, 1, n(1.5)}, {1, 2, n(2.25)}, {1, 3, n(-3)}},
+        {{1, 1, n(0.5)}},
+        {{1, 1, n(7)}},
+        {{1, 1, t("a,b")}},
+        {{1, 1, t("a;b")}, {2, 1, t("c,d")}, {2, 2, n(1.5)}},
+        {{1, 1, n(1.5)}, {2, 1, t("x,y")}, {3, 1, t("1,5")}, {3, 2, t("p\tq")}},
+        {{2, 3, n(1.125)}, {4, 1, n(99.5)}},
+        // Rows of different lengths, each with one amount: "," alone would split every row alike.
+        {{1, 2, n(-0.017)}, {3, 3, n(0.8735)}, {4, 2, n(2.799)}},
+    };
+    test::TempDir dir;
+    const std::string file = dir.dir() + "forma.csv";
+    for (const auto& celle : casi) {
+        FoglioCalcolo s;
+        for (const Cella& c : celle) {
+            if (c.valore.tipo == Valore::Tipo::numero) s.imposta_numero(c.riga, c.colonna, c.valore.numero);
+            else s.imposta_testo(c.riga, c.colonna, c.valore.testo);
+        }
+        ASSERT_TRUE(scrivi_csv(s, file));
+        const std::string scritto = contenuto(file);
+        const AnalisiCsv a = analizza_csv(scritto);
+        EXPECT_FALSE(a.dubbia()) << scritto;
+        EXPECT_EQ(a.opzioni.separatore, ';') << scritto;
+        FoglioCalcolo g;
+        ASSERT_TRUE(leggi_csv(file, g).riuscita) << scritto;
+        EXPECT_EQ(g.ultima_riga(), s.ultima_riga()) << scritto;
+        EXPECT_EQ(g.ultima_colonna(), s.ultima_colonna()) << scritto;
+        for (const Cella& c : celle) {
+            const Valore v = g.valore(c.riga, c.colonna);
+            EXPECT_TRUE(v.tipo == c.valore.tipo && v.numero == c.valore.numero && v.testo == c.valore.testo)
+                << scritto << " " << nome_cella(c.riga, c.colonna);
+        }
     }
 }
 

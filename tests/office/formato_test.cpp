@@ -67,6 +67,42 @@ TEST(NumberFormat, LocaleCurrencyAndDateFormatsShowAsCalcShowsThem) {
     }
 }
 
+// Scientific, fraction and accounting formats of other programs (in the grid's notation) are kept and shown
+// as those programs show them; what they cannot hold is still refused.
+TEST(NumberFormat, ScientificFractionAndAccountingFormatsShow) {
+    struct Caso {
+        double valore;
+        const char* formato;
+        const char* testo;
+    };
+    const char* contabile = "_-* #.##0,00\\ \"€\"_-;\\-* #.##0,00\\ \"€\"_-;_-* \"-\"??\\ \"€\"_-;_-@_-";
+    const char* contabile_excel = "_(* #.##0,00_);_(* (#.##0,00);_(* \"-\"??_);_(@_)";
+    for (const Caso& c : {Caso{12345.678, "0,00E+00", "1,23E+04"}, Caso{-0.000123, "0,00E+00", "-1,23E-04"},
+                          Caso{0, "0,00E+00", "0,00E+00"}, Caso{99999, "0,0E+00", "1,0E+05"},
+                          Caso{12345, "##0,0E+0", "12,3E+3"}, Caso{1e300, "0,00E+00", "1,00E+300"},
+                          Caso{1.5, "# ?/?", "1 1/2"}, Caso{0.75, "?/?", "3/4"}, Caso{2, "# ?/?", "2"},
+                          Caso{-1.25, "# ?/?", "-1 1/4"}, Caso{3.14159, "# ?\?/?\?", "3 14/99"},
+                          Caso{3.14159, "# ?\?\?/?\?\?", "3 16/113"}, Caso{0.3, "0/100", "30/100"},
+                          Caso{1.3, "# ?/4", "1 1/4"}, Caso{0.99, "# ?/?", "1"}, Caso{0.5, "0,0??", "0,5  "},
+                          Caso{1234.5, contabile, " 1.234,50 € "}, Caso{-1234.5, contabile, "-1.234,50 € "},
+                          Caso{0, contabile, " - € "}, Caso{-1234.5, contabile_excel, " (1.234,50)"},
+                          Caso{5, "_€0", " 5"},
+                          // Past what a fraction or an exponent holds: general notation, the smallest exponent.
+                          Caso{1e20, "?/?", "1E+20"}, Caso{1e300, "# ?/4", "1E+300"},
+                          Caso{5e-324, "0,00E+00", "4,94E-324"}, Caso{0.1, "0,0E+0", "1,0E-1"}}) {
+        EXPECT_TRUE(formato_valido(c.formato)) << c.formato;
+        EXPECT_EQ(formatta_numero(c.valore, c.formato), c.testo) << c.valore << " " << c.formato;
+    }
+    for (const char* f : {"0E+", "0,00E+00 0", "# ?/? 0", "0/0/0", "# ?/?;0;0;0", "?/1234567890"})
+        EXPECT_FALSE(formato_valido(f)) << f;
+    EXPECT_EQ(formatta_numero(5, "0/ "), "5/ ");  // a "/" with no denominator after it is a literal text
+    // Which formats show a date: the 1904 date system moves those cells only.
+    for (const char* f : {"dd/mm/yyyy", "mmm-yy", "[$-410]d mmmm", "dd/mm/yyyy hh:mm"})
+        EXPECT_TRUE(formato_data(f)) << f;
+    for (const char* f : {"", "general", "hh:mm", "mm:ss", "0,00", "# ?/?", "\"d\"0"})
+        EXPECT_FALSE(formato_data(f)) << f;
+}
+
 TEST(TypedNumber, ItalianNotationAndPlainDecimals) {
     struct Caso {
         const char* testo;

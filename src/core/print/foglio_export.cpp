@@ -145,6 +145,12 @@ public:
         if (!cartella_) return false;
         lxw_worksheet* ws = workbook_add_worksheet(cartella_, nome_foglio_xlsx(foglio.nome()).c_str());
         if (!ws) return false;
+        if (foglio.nascosto() && nascondi_) {
+            worksheet_hide(ws);
+        } else if (!attivo_) {
+            worksheet_activate(ws);  // a hidden sheet cannot be the one shown on opening
+            attivo_ = true;
+        }
         in_linea_.emplace_back();
         // Merged first: the library writes a blank into each merged area, which the cells then overwrite.
         for (const Area& a : foglio.celle_unite()) {
@@ -177,6 +183,8 @@ public:
     // Texts whose escapes take them past what the library writes, for each sheet in order: cell reference and
     // text, escaped.
     std::vector<std::vector<std::pair<std::string, std::string>>> in_linea_;
+    // Sheets are hidden only when one at least stays shown.
+    bool nascondi_ = true;
 
 private:
     bool scrivi_cella(lxw_worksheet* ws, int riga, int colonna, const Cella& cella) {
@@ -240,6 +248,7 @@ private:
     }
 
     lxw_workbook* cartella_;
+    bool attivo_ = false;
     std::map<std::tuple<std::string, bool, std::string, double, bool>, lxw_format*> formati_;
 };
 
@@ -430,6 +439,7 @@ bool scrivi_cartella_xlsx(const std::vector<const Foglio*>& fogli, const std::st
     try {
         NumeriComeC numeri_c;
         ScrittoreXlsx scrittore(provvisorio);
+        scrittore.nascondi_ = std::any_of(fogli.begin(), fogli.end(), [](const Foglio* f) { return !f->nascosto(); });
         riuscito = !fogli.empty();
         for (const Foglio* f : fogli) riuscito = riuscito && scrittore.scrivi(*f);
         riuscito = scrittore.chiudi() && riuscito;

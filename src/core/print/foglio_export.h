@@ -70,6 +70,8 @@ public:
     virtual void per_celle(const std::function<bool(int riga, int colonna)>& visita) const;
     // The merged areas, each shown as its first cell; none unless the grid merges cells.
     virtual std::vector<Area> celle_unite() const { return {}; }
+    // A sheet the workbook keeps out of sight: written hidden, unless every sheet is.
+    virtual bool nascosto() const { return false; }
 };
 
 // "A" for 1, "AB" for 28.
@@ -127,7 +129,8 @@ bool entro_il_limite(std::string_view testo);
 // formulas with their computed values; every text reads back as it was. False when the file could not be
 // written (it is then left as it was), a text longer than MASSIMO_TESTO_CELLA among the reasons.
 bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file);
-// The same with several sheets, in order, each under its own name (names must differ), with merged areas.
+// The same with several sheets, in order, each under its own name (names must differ), with merged areas and
+// hidden sheets (the first one shown is the active one).
 bool scrivi_cartella_xlsx(const std::vector<const Foglio*>& fogli, const std::string& file);
 // Rewrites the XML of sheet `numero` (from 1) of a workbook `scrivi_cartella_xlsx` wrote, for what the workbook
 // library cannot write: `riscrivi` gets the XML and makes the new one, false when it cannot. False when nothing

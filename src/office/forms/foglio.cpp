@@ -500,8 +500,15 @@ void Foglio::applica_nome() {
 void Foglio::mostra_schede() {
     QSignalBlocker blocco(schede);
     while (schede->count() > 0) schede->removeTab(0);
-    for (int i = 0; i < numero_fogli(); ++i)
-        schede->addTab(QString::fromStdString(i == attivo_ ? foglio_.nome() : fogli_[static_cast<std::size_t>(i)].nome()));
+    for (int i = 0; i < numero_fogli(); ++i) {
+        const FoglioCalcolo& f = i == attivo_ ? foglio_ : fogli_[static_cast<std::size_t>(i)];
+        schede->addTab(QString::fromStdString(f.nome()));
+        // A sheet the workbook hides stays reachable here, greyed, and is saved hidden.
+        if (f.nascosto()) {
+            schede->setTabTextColor(i, palette().color(QPalette::Disabled, QPalette::WindowText));
+            schede->setTabToolTip(i, "Foglio nascosto nella cartella di lavoro");
+        }
+    }
     schede->setCurrentIndex(attivo_);
 }
 
@@ -639,11 +646,14 @@ void Foglio::apri() {
         ctx_.messaggio("Impossibile aprire il file " + file.toStdString() + ": " + e.errore, core::MSG_ATTENZIONE, "");
         return;
     }
+    // The window opens on the first sheet the workbook shows.
+    std::size_t primo = 0;
+    while (primo + 1 < cartella.fogli.size() && cartella.fogli[primo].nascosto()) ++primo;
     auto al_cambio = std::move(foglio_.al_cambio);
-    foglio_ = std::move(cartella.fogli.front());
-    cartella.fogli.front() = FoglioCalcolo();
+    foglio_ = std::move(cartella.fogli[primo]);
+    cartella.fogli[primo] = FoglioCalcolo();
     fogli_ = std::move(cartella.fogli);
-    attivo_ = 0;
+    attivo_ = static_cast<int>(primo);
     foglio_.al_cambio = std::move(al_cambio);
     non_lette_ = cartella.non_lette;
     file_aperto_ = file;

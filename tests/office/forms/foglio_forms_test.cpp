@@ -506,6 +506,39 @@ TEST_F(SheetForms, ChartsNotHeldAreNamedAndSavingOverAsks) {
     EXPECT_TRUE(riletta.non_lette.empty());
 }
 
+// A workbook with a hidden first sheet and defined names: "Apri" names the names and shows the first sheet the
+// workbook shows, the hidden one greyed among the tabs; "Salva" over the file asks first, and the file written
+// keeps the sheet hidden and the dates.
+TEST_F(SheetForms, HiddenSheetsStayHiddenAndDefinedNamesAreNamed) {
+    Foglio* f = apri();
+    const std::string file = amb.dir.dir() + "excel_1904.xlsx";
+    fs::copy_file(CARTELLA_FOGLI "excel_1904.xlsx", file);
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+    f->pulsante("p2")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("nomi definiti"), std::string::npos) << amb.messaggi.tutto();
+    ASSERT_EQ(f->schede->count(), 2);
+    EXPECT_EQ(f->schede->currentIndex(), 1);
+    EXPECT_EQ(f->TEXT1->text(), "Date");
+    EXPECT_NE(f->schede->tabTextColor(0), f->schede->tabTextColor(1));
+    EXPECT_EQ(f->modello()->data(f->modello()->index(0, 1), Qt::DisplayRole).toString(), "15/03/2025");
+
+    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) { return proposto; };
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    f->pulsante("p3")->trigger();
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("nomi definiti"), std::string::npos);
+    Cartella riletta;
+    ASSERT_TRUE(leggi_cartella(file, riletta).riuscita);
+    ASSERT_EQ(riletta.fogli.size(), 2u);
+    EXPECT_TRUE(riletta.fogli[0].nascosto());
+    EXPECT_FALSE(riletta.fogli[1].nascosto());
+    EXPECT_TRUE(riletta.non_lette.empty());
+    EXPECT_EQ(riletta.fogli[1].testo_mostrato(1, 2), "15/03/2025");
+}
+
 TEST_F(SheetForms, ReportExportClosesWindowUnaskedOrShowsItWithoutProgram) {
     ctx.rec_param_lettura.usa_excel = 1;
     ctx.rec_param_lettura.percorso_excel = "/usr/bin/foglio-esterno";
