@@ -381,7 +381,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
         } else if (n == "table-cell" || n == "covered-table-cell") {
             in_cella = false;
             if (ha_valore) {
-                if (c.tipo == CellaLetta::Tipo::testo) c.testo = stringa;
+                if (c.tipo == CellaLetta::Tipo::testo) c.testo = std::move(stringa);
                 if (!dotazione.ripeti(static_cast<double>(ripeti_cella - 1))) return x.ferma(TROPPO_GRANDE);
                 c.colonna = static_cast<int>(std::min<long long>(colonna, MASSIMO_COLONNE + 1LL));
                 riga_letta.emplace_back(std::move(c), ripeti_cella);
@@ -400,11 +400,13 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
                 return x.ferma(TROPPO_GRANDE);
             for (long long k = 0; k < volte; ++k) {
                 const int r = static_cast<int>(std::min<long long>(riga + k, MASSIMO_RIGHE + 1LL));
-                for (const auto& [l, colonne_l] : riga_letta) {
+                for (auto& [l, colonne_l] : riga_letta) {
                     for (long long j = 0; j < colonne_l; ++j) {
-                        CellaLetta posta = l;
+                        const int col = static_cast<int>(std::min<long long>(l.colonna + j, MASSIMO_COLONNE + 1LL));
+                        // The last one put is the cell itself, not a copy.
+                        CellaLetta posta = k + 1 == volte && j + 1 == colonne_l ? std::move(l) : l;
                         posta.riga = r;
-                        posta.colonna = static_cast<int>(std::min<long long>(l.colonna + j, MASSIMO_COLONNE + 1LL));
+                        posta.colonna = col;
                         if (!fogli.back().poni(std::move(posta), errore)) return x.ferma(errore);
                     }
                 }

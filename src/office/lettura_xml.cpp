@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <memory>
+#include <new>
 #include <type_traits>
 
 #include "office/cartella.h"
@@ -25,6 +26,16 @@ std::string locale(const char* nome) {
     std::string n = nome;
     std::size_t c = n.rfind(':');
     return c == std::string::npos ? n : n.substr(c + 1);
+}
+
+// A handler's allocation that fails stops the reading with its reason: no exception crosses the parser.
+template <class F>
+void senza_eccezioni(LettoreXml& x, F gestore) {
+    try {
+        gestore();
+    } catch (const std::bad_alloc&) {
+        x.ferma(MEMORIA_INSUFFICIENTE);
+    }
 }
 
 }  // namespace
@@ -53,19 +64,21 @@ void LettoreXml::ferma(const std::string& perche) {
 void LettoreXml::inizio(void* u, const char* nome, const char** attr) {
     auto* self = static_cast<LettoreXml*>(u);
     if (!self->apertura || !self->errore_.empty()) return;
-    Attributi a;
-    for (int i = 0; attr[i]; i += 2) a[locale(attr[i])] = attr[i + 1];
-    self->apertura(locale(nome), a);
+    senza_eccezioni(*self, [&] {
+        Attributi a;
+        for (int i = 0; attr[i]; i += 2) a[locale(attr[i])] = attr[i + 1];
+        self->apertura(locale(nome), a);
+    });
 }
 
 void LettoreXml::fine(void* u, const char* nome) {
     auto* self = static_cast<LettoreXml*>(u);
-    if (self->chiusura && self->errore_.empty()) self->chiusura(locale(nome));
+    if (self->chiusura && self->errore_.empty()) senza_eccezioni(*self, [&] { self->chiusura(locale(nome)); });
 }
 
 void LettoreXml::caratteri(void* u, const char* s, int n) {
     auto* self = static_cast<LettoreXml*>(u);
-    if (self->testo && self->errore_.empty()) self->testo(s, n);
+    if (self->testo && self->errore_.empty()) senza_eccezioni(*self, [&] { self->testo(s, n); });
 }
 
 void LettoreXml::entita(void* u, const char*, int, const char*, int, const char*, const char*, const char*,
