@@ -1,6 +1,7 @@
 #include "office/lettura_celle.h"
 
 #include <cctype>
+#include <new>
 #include <set>
 #include <stdexcept>
 
@@ -113,6 +114,9 @@ bool FoglioLetto::poni(CellaLetta c, std::string& errore) {
     } catch (const ErroreFormula& e) {
         errore = "la formula della cella " + cella() + " non è supportata: " + e.what();
         return false;
+    } catch (const std::bad_alloc&) {
+        errore = MEMORIA_INSUFFICIENTE;
+        return false;
     } catch (const std::exception&) {
         errore = DANNEGGIATO;
         return false;
@@ -124,6 +128,9 @@ bool FoglioLetto::unisci(const Area& a, std::string& errore) {
     try {
         foglio.unisci(a);
         return true;
+    } catch (const std::bad_alloc&) {
+        errore = MEMORIA_INSUFFICIENTE;
+        return false;
     } catch (const std::exception& e) {
         errore = foglio.celle_unite().size() >= MASSIMO_UNIONI ? TROPPO_GRANDE : DANNEGGIATO;
         return false;

@@ -52,7 +52,8 @@ bool LettoreXml::leggi(const std::string& xml) {
     parser_ = p.get();
     const bool letto = XML_Parse(p.get(), xml.data(), static_cast<int>(xml.size()), 1) == XML_STATUS_OK;
     parser_ = nullptr;
-    if (!letto && errore_.empty()) errore_ = DANNEGGIATO;
+    if (!letto && errore_.empty())
+        errore_ = XML_GetErrorCode(p.get()) == XML_ERROR_NO_MEMORY ? MEMORIA_INSUFFICIENTE : DANNEGGIATO;
     return letto && errore_.empty();
 }
 
@@ -121,11 +122,15 @@ bool ArchivioZip::leggi(const std::string& nome, std::string& contenuto, bool ob
         return false;
     }
     zip_file_t* f = zip_fopen(z_, nome.c_str(), 0);
-    if (!f) return false;
+    if (!f) {
+        if (zip_error_code_zip(zip_get_error(z_)) == ZIP_ER_MEMORY) errore_ = MEMORIA_INSUFFICIENTE;
+        return false;
+    }
     contenuto.assign(static_cast<std::size_t>(st.size), '\0');
     zip_int64_t letti = contenuto.empty() ? 0 : zip_fread(f, contenuto.data(), st.size);
     char in_piu = 0;
     zip_int64_t oltre = zip_fread(f, &in_piu, 1);  // more than declared: damaged
+    if (zip_error_code_zip(zip_file_get_error(f)) == ZIP_ER_MEMORY) errore_ = MEMORIA_INSUFFICIENTE;
     zip_fclose(f);
     if (letti != static_cast<zip_int64_t>(st.size) || oltre != 0) return false;
     scompattati_ += static_cast<std::size_t>(st.size);
