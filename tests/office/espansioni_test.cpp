@@ -153,5 +153,45 @@ TEST(SmallFilesThatExpand, EachReadOrRefusedWithinMemoryAndTime) {
     }
 }
 
+// What a repeat, a column's style and a style naming another's stand for, cell by cell: a text repeated across
+// three columns of a row repeated twice; columns 4 and 5 styled by their entry (the second entry repeated); a
+// style for negative numbers naming one that names a third, whose first section shows the others.
+TEST(SmallFilesThatExpand, RepeatsAndStylesNamedLandWhereTheFileSays) {
+    test::TempDir dir;
+    const std::string stili =
+        "<number:number-style style:name=\"N0\"><number:number number:decimal-places=\"2\" "
+        "number:min-integer-digits=\"1\"/></number:number-style>"
+        "<number:number-style style:name=\"N1\"><number:text>-</number:text><number:number/>"
+        "<style:map style:condition=\"value()&gt;=0\" style:apply-style-name=\"N0\"/></number:number-style>"
+        "<number:number-style style:name=\"N2\"><number:text>(</number:text><number:number/><number:text>)</number:text>"
+        "<style:map style:condition=\"value()&gt;=0\" style:apply-style-name=\"N1\"/></number:number-style>"
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:data-style-name=\"N0\"/>"
+        "<style:style style:name=\"ce2\" style:family=\"table-cell\" style:data-style-name=\"N2\"/>";
+    const std::string righe =
+        "<table:table-column table:number-columns-repeated=\"3\"/>"
+        "<table:table-column table:default-cell-style-name=\"ce1\"/>"
+        "<table:table-column table:number-columns-repeated=\"2\" table:default-cell-style-name=\"ce2\"/>"
+        "<table:table-row table:number-rows-repeated=\"2\"><table:table-cell table:number-columns-repeated=\"3\" "
+        "office:value-type=\"string\"><text:p>ab<text:s text:c=\"2\"/>c</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"float\" office:value=\"1.5\"/>"
+        "<table:table-cell table:number-columns-repeated=\"2\" office:value-type=\"float\" office:value=\"-7\"/>"
+        "</table:table-row><table:table-row><table:table-cell table:number-columns-repeated=\"5\"/>"
+        "<table:table-cell office:value-type=\"float\" office:value=\"7\"/></table:table-row>";
+    const std::string file = dir.dir() + "ripetute.ods";
+    scrivi_zip(file, ods(tabella(righe), stili));
+    ASSERT_FALSE(HasFatalFailure());
+    FoglioCalcolo f;
+    const EsitoLettura e = leggi_cartella(file, f);
+    ASSERT_TRUE(e.riuscita) << e.errore;
+    std::vector<std::string> celle;
+    f.per_celle([&](int r, int c) {
+        celle.push_back(nome_cella(r, c) + "=" + f.testo_mostrato(r, c));
+        return true;
+    });
+    EXPECT_EQ(celle, (std::vector<std::string>{"A1=ab  c", "B1=ab  c", "C1=ab  c", "D1=1,50", "E1=(7)", "F1=(7)",
+                                               "A2=ab  c", "B2=ab  c", "C2=ab  c", "D2=1,50", "E2=(7)", "F2=(7)",
+                                               "F3=7,00"}));
+}
+
 }  // namespace
 }  // namespace office
