@@ -542,6 +542,48 @@ TEST_F(SheetForms, AWorkbookPastTheMemoryLeftIsSaidAndTheSheetStays) {
     EXPECT_TRUE(leggi_cartella(grande, cartella).riuscita);
 }
 
+// Sheets each merged whole: "Apri" shows the merge, "Salva" writes it as its range and it opens again.
+TEST_F(SheetForms, SheetsMergedWholeOpenSaveAndReopen) {
+    Foglio* f = apri();
+    const std::string ods = amb.dir.dir() + "unite.ods";
+    std::string tabelle;
+    for (int i = 1; i <= 4; ++i)
+        tabelle += "<table:table table:name=\"F" + std::to_string(i) +
+                   "\"><table:table-row><table:table-cell table:number-columns-spanned=\"16384\" "
+                   "table:number-rows-spanned=\"1048576\" office:value-type=\"float\" office:value=\"" +
+                   std::to_string(i) + "\"/></table:table-row></table:table>";
+    const std::string content = "<office:document-content><office:body><office:spreadsheet>" + tabelle +
+                                "</office:spreadsheet></office:body></office:document-content>";
+    int errore = 0;
+    zip_t* z = zip_open(ods.c_str(), ZIP_CREATE, &errore);
+    ASSERT_NE(z, nullptr);
+    const std::string_view tipo = "application/vnd.oasis.opendocument.spreadsheet";
+    ASSERT_GE(zip_file_add(z, "mimetype", zip_source_buffer(z, tipo.data(), tipo.size(), 0), 0), 0);
+    ASSERT_GE(zip_file_add(z, "content.xml", zip_source_buffer(z, content.data(), content.size(), 0), 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(ods); };
+    f->pulsante("p2")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    ASSERT_EQ(f->schede->count(), 4);
+    EXPECT_EQ(f->F1Book1->columnSpan(0, 0), 16384);
+    const std::string xlsx = amb.dir.dir() + "unite.xlsx";
+    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) {
+        EXPECT_EQ(proposto.toStdString(), xlsx);
+        return proposto;
+    };
+    f->pulsante("p3")->trigger();
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    Cartella riletta;
+    ASSERT_TRUE(leggi_cartella(xlsx, riletta).riuscita);
+    ASSERT_EQ(riletta.fogli.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(riletta.fogli[i].celle_unite(), (std::vector<Area>{{1, 1, MASSIMO_RIGHE, MASSIMO_COLONNE}}));
+        EXPECT_EQ(riletta.fogli[i].testo(1, 1), std::to_string(i + 1));
+    }
+}
+
 // A workbook holding a chart: "Apri" says it is not shown, and "Salva" over that file asks first.
 TEST_F(SheetForms, ChartsNotHeldAreNamedAndSavingOverAsks) {
     Foglio* f = apri();
