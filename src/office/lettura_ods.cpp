@@ -260,6 +260,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
     // The cells of the row, each once with the columns it repeats across: a repeated cell is made only when
     // the whole row has been counted.
     std::vector<std::pair<CellaLetta, long long>> riga_letta;
+    double celle_riga = 0, byte_riga = 0;  // what the row makes, once: every cell read counted as it ends
     std::vector<Area> unioni;  // merged areas starting in the row
     CellaLetta c;
     long long ripeti_cella = 1;
@@ -300,6 +301,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             ++riga;
             colonna = 0;
             riga_letta.clear();
+            celle_riga = byte_riga = 0;
             unioni.clear();
         } else if (n == "table-cell" || n == "covered-table-cell") {
             ripeti_cella = std::clamp(intero(attributo(a, "number-columns-repeated"), 1), 1LL, MASSIMO_COLONNE + 1LL);
@@ -353,7 +355,8 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             in_p = true;
         } else if (in_p && n == "s") {
             const auto spazi = static_cast<std::size_t>(std::clamp(intero(attributo(a, "c"), 1), 1LL, 1024LL));
-            if (!dotazione.basta(1, static_cast<double>(stringa.size() + spazi))) return x.ferma(TROPPO_GRANDE);
+            if (!dotazione.basta(celle_riga + 1, byte_riga + static_cast<double>(stringa.size() + spazi)))
+                return x.ferma(TROPPO_GRANDE);
             stringa.append(spazi, ' ');
         } else if (in_p && n == "tab") {
             stringa += '\t';
@@ -382,7 +385,11 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             in_cella = false;
             if (ha_valore) {
                 if (c.tipo == CellaLetta::Tipo::testo) c.testo = std::move(stringa);
-                if (!dotazione.ripeti(static_cast<double>(ripeti_cella - 1))) return x.ferma(TROPPO_GRANDE);
+                const auto celle = static_cast<double>(ripeti_cella);
+                if (!dotazione.ripeti(celle - 1) || !dotazione.basta(celle_riga + celle, byte_riga + celle * byte_cella(c)))
+                    return x.ferma(TROPPO_GRANDE);
+                celle_riga += celle;
+                byte_riga += celle * byte_cella(c);
                 c.colonna = static_cast<int>(std::min<long long>(colonna, MASSIMO_COLONNE + 1LL));
                 riga_letta.emplace_back(std::move(c), ripeti_cella);
             }
@@ -390,11 +397,6 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
         } else if (n == "table-row") {
             // A row with cells repeats them; empty rows, however many, only count.
             const long long volte = riga_letta.empty() ? std::min(ripeti_riga, 1LL) : ripeti_riga;
-            double celle_riga = 0, byte_riga = 0;
-            for (const auto& [l, colonne_l] : riga_letta) {
-                celle_riga += static_cast<double>(colonne_l);
-                byte_riga += static_cast<double>(colonne_l) * byte_cella(l);
-            }
             if (!dotazione.ripeti(static_cast<double>(volte - 1) * celle_riga) ||
                 !dotazione.basta(static_cast<double>(volte) * celle_riga, static_cast<double>(volte) * byte_riga))
                 return x.ferma(TROPPO_GRANDE);

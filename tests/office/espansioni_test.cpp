@@ -74,10 +74,13 @@ std::vector<Espansione> espansioni() {
                  xlsx(volte("<row>" + volte("<c t=\"s\"><v>0</v></c>", 1000) + "</row>", 100),
                       "<si><t>" + std::string(32000, 'x') + "</t></si>"),
                  rifiuto});
-    // 100,000 runs of 1,024 spaces in one cell.
+    // 5,000 runs of 1,024 spaces in each of 60 cells of a row.
     v.push_back({"spazi.ods",
-                 ods(tabella("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" +
-                             volte("<text:s text:c=\"1024\"/>", 100000) + "</text:p></table:table-cell></table:table-row>")),
+                 ods(tabella("<table:table-row>" +
+                             volte("<table:table-cell office:value-type=\"string\"><text:p>" +
+                                       volte("<text:s text:c=\"1024\"/>", 5000) + "</text:p></table:table-cell>",
+                                   60) +
+                             "</table:table-row>")),
                  rifiuto});
     // A number style with a text of a million characters, and 1,000 styles each showing its negative numbers
     // their own way and the others as the one before.
