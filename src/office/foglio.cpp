@@ -357,15 +357,16 @@ template <class F, class G>
 void FoglioCalcolo::per_selezione(F formato, G cella) {
     controlla(selezione_.prima_riga, selezione_.prima_colonna);
     controlla(selezione_.ultima_riga, selezione_.ultima_colonna);
-    std::vector<uint32_t> cambiati;  // by old format number, the new one plus 1; 0 not met yet
+    // By old format number, the new one: as many as the selection holds, whatever the sheet's number of formats.
+    std::unordered_map<uint32_t, uint32_t> cambiati;
     auto nuovo_formato = [&](uint32_t vecchio) {
-        if (cambiati.size() <= vecchio) cambiati.resize(vecchio + 1, 0);
-        if (cambiati[vecchio] == 0) {
+        auto [it, nuovo] = cambiati.try_emplace(vecchio, 0);
+        if (nuovo) {
             FormatoCella f = formati_[vecchio];
             formato(f);
-            cambiati[vecchio] = numero_formato(f) + 1;
+            it->second = numero_formato(f);
         }
-        return cambiati[vecchio] - 1;
+        return it->second;
     };
     auto applica = [&](CellaFoglio& x, int colonna) {
         x.formato = nuovo_formato(x.formato);

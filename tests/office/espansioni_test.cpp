@@ -115,7 +115,8 @@ std::vector<Espansione> espansioni() {
                       volte("<c><f t=\"shared\" si=\"0\"/></c>", 9999) + "</row>" +
                       volte("<row>" + volte("<c><f t=\"shared\" si=\"0\"/></c>", 10000) + "</row>", 9)),
                  rifiuto});
-    // 100,000 number formats, each on its own cell.
+    // 100,000 number formats, each on its own cell, then the first cell written again 300,000 times with the
+    // last format.
     std::string formati = "<numFmts>", xf = "<cellXfs>", righe;
     for (int i = 0; i < 100000; ++i) {
         const std::string n = std::to_string(i);
@@ -123,6 +124,7 @@ std::vector<Espansione> espansioni() {
         xf += "<xf numFmtId=\"" + std::to_string(i + 200) + "\"/>";
         righe += (i % 10000 == 0 ? "<row>" : "") + ("<c s=\"" + n + "\"><v>1</v></c>") + (i % 10000 == 9999 ? "</row>" : "");
     }
+    righe += "<row>" + volte("<c r=\"A1\" s=\"99999\"><v>2</v></c>", 300000) + "</row>";
     // Each format is written out: this file cannot be a small one.
     v.push_back({"formati.xlsx", xlsx(righe, {}, formati + "</numFmts>" + xf + "</cellXfs>"),
                  "read 1 sheets, 100000 cells", false, 2u << 20});
