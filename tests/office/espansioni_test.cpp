@@ -1,11 +1,10 @@
-// Small workbooks that name one thing many times: each opens in a process of its own under 256 MB, and ends in
-// time, read or refused with the reason; what is read and saved keeps its cells and merged areas.
+// Small workbooks that name one thing many times: each opens in a process of its own under 256 MB and ends in
+// time, read (and saved, where that was what cost) or refused with the reason.
 #include <gtest/gtest.h>
 #include <zip.h>
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 
 #include "office/cartella.h"
 #include "support/processi.h"
