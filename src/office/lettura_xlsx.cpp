@@ -247,6 +247,8 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
             } else if (c.tipo == "s") {
                 auto i = static_cast<std::size_t>(std::atoll(c.valore.c_str()));
                 if (c.valore.empty() || i >= stringhe.size()) return x.ferma(DANNEGGIATO);
+                // Refused before it is copied into the cell.
+                if (!foglio.dotazione().basta(1, static_cast<double>(stringhe[i].size()))) return x.ferma(TROPPO_GRANDE);
                 l.tipo = CellaLetta::Tipo::testo;
                 l.testo = stringhe[i];
             } else if (c.tipo == "inlineStr" || c.tipo == "str") {
