@@ -11,12 +11,22 @@
 
 namespace office {
 
+// What a workbook read may make, for the whole workbook, each counted before it is made: the cells, and what
+// their texts and formulas keep (a text its bytes, a formula its parsed form: `byte_formula`). The readers take
+// no more than the members unpacked, MASSIMO_BYTE_SCOMPATTATI, hold, so that a small file never becomes a
+// large sheet by what it repeats or names again.
 inline constexpr std::size_t MASSIMO_CELLE_LETTE = 1000000;
+inline constexpr std::size_t MASSIMO_BYTE_CELLE = 64u * 1024 * 1024;
 inline constexpr std::size_t MASSIMO_BYTE_SCOMPATTATI = 50u * 1024 * 1024;
-inline constexpr const char* FILE_TROPPO_GRANDE = "il file supera i limiti del foglio (1.000.000 di celle, 50 MB)";
+inline constexpr const char* FILE_TROPPO_GRANDE =
+    "il file supera i limiti del foglio (1.000.000 di celle, 64 MB di testi e formule, 50 MB)";
+// A file within the limits that the memory left cannot hold.
+inline constexpr const char* MEMORIA_INSUFFICIENTE = "il file è troppo grande per la memoria disponibile";
 inline constexpr std::size_t MASSIMO_FOGLI = 256;
-// Of those, the cells an .ods file makes by repeating a cell or a row ("the next 1000 rows alike").
+// Of the cells, those an .ods file makes by repeating a cell or a row ("the next 1000 rows alike").
 inline constexpr std::size_t MASSIMO_CELLE_RIPETUTE = 100000;
+// What the sheet keeps of a formula of that many characters, parsed: some 30 to 100 bytes a character.
+constexpr double byte_formula(std::size_t caratteri) { return 64.0 * (static_cast<double>(caratteri) + 4); }
 
 enum class TipoFile { xlsx, csv };
 

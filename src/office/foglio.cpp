@@ -151,11 +151,23 @@ std::string FoglioCalcolo::mostrato(const CellaFoglio& c) const {
     return testo_valore(v);
 }
 
+std::size_t FoglioCalcolo::ChiaveFormato::operator()(const FormatoCella& f) const {
+    const Carattere& c = f.carattere;
+    const Bordi& b = f.bordi;
+    std::size_t h = std::hash<std::string>()(f.formato) * 31 + std::hash<std::string>()(c.nome);
+    for (const double v : {c.dimensione, double(c.grassetto), double(c.corsivo), double(c.sottolineato),
+                           double(c.barrato), double(c.colore), double(f.riempimento), double(f.colore_sfondo),
+                           double(f.allineamento), double(b.sinistro), double(b.destro), double(b.superiore),
+                           double(b.inferiore), double(b.colore_sinistro), double(b.colore_destro),
+                           double(b.colore_superiore), double(b.colore_inferiore)})
+        h = h * 1000003 ^ std::hash<double>()(v);
+    return h;
+}
+
 uint32_t FoglioCalcolo::numero_formato(const FormatoCella& f) {
-    auto it = std::find(formati_.begin(), formati_.end(), f);
-    if (it != formati_.end()) return static_cast<uint32_t>(it - formati_.begin());
-    formati_.push_back(f);
-    return static_cast<uint32_t>(formati_.size() - 1);
+    auto [it, nuovo] = numeri_formato_.try_emplace(f, static_cast<uint32_t>(formati_.size()));
+    if (nuovo) formati_.push_back(f);
+    return it->second;
 }
 
 Valore FoglioCalcolo::valore(int riga, int colonna) const {
@@ -241,10 +253,13 @@ void FoglioCalcolo::imposta_testo(int riga, int colonna, const std::string& test
 void FoglioCalcolo::imposta_formula(int riga, int colonna, const std::string& formula) {
     if (core::senza_spazi(formula).empty()) return;
     controlla(riga, colonna);
-    Formula f = Formula::analizza(core::testo_da_file(formula));  // throws before anything changes
+    imposta_formula(riga, colonna, Formula::analizza(core::testo_da_file(formula)));  // throws before any change
+}
+
+void FoglioCalcolo::imposta_formula(int riga, int colonna, Formula formula) {
     CellaFoglio& c = cella_scrivibile(riga, colonna);
     c.tipo = CellaFoglio::Tipo::formula;
-    c.calcolo = std::make_unique<FormulaCella>(FormulaCella{std::move(f), {}});
+    c.calcolo = std::make_unique<FormulaCella>(FormulaCella{std::move(formula), {}});
     c.testo.clear();
     formule_ = true;
     cambiato();
@@ -295,6 +310,7 @@ void FoglioCalcolo::svuota_celle() {
     righe_.clear();
     unite_.clear();
     formati_.resize(1);
+    numeri_formato_ = {{FormatoCella{}, 0}};
     formule_ = false;
     larghezze_.clear();
     altezze_.clear();
@@ -341,15 +357,16 @@ template <class F, class G>
 void FoglioCalcolo::per_selezione(F formato, G cella) {
     controlla(selezione_.prima_riga, selezione_.prima_colonna);
     controlla(selezione_.ultima_riga, selezione_.ultima_colonna);
-    std::vector<uint32_t> cambiati;  // by old format number, the new one plus 1; 0 not met yet
+    // By old format number, the new one: as many as the selection holds, whatever the sheet's number of formats.
+    std::unordered_map<uint32_t, uint32_t> cambiati;
     auto nuovo_formato = [&](uint32_t vecchio) {
-        if (cambiati.size() <= vecchio) cambiati.resize(vecchio + 1, 0);
-        if (cambiati[vecchio] == 0) {
+        auto [it, nuovo] = cambiati.try_emplace(vecchio, 0);
+        if (nuovo) {
             FormatoCella f = formati_[vecchio];
             formato(f);
-            cambiati[vecchio] = numero_formato(f) + 1;
+            it->second = numero_formato(f);
         }
-        return cambiati[vecchio] - 1;
+        return it->second;
     };
     auto applica = [&](CellaFoglio& x, int colonna) {
         x.formato = nuovo_formato(x.formato);

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,8 @@ public:
     void imposta_numero(int riga, int colonna, double valore) override;
     // An empty formula text leaves the cell as it is.
     void imposta_formula(int riga, int colonna, const std::string& formula) override;
+    // A formula parsed already (a workbook's formula filled down, moved to each cell): not parsed again.
+    void imposta_formula(int riga, int colonna, Formula formula);
     void imposta_cella_attiva(int riga, int colonna) override;
     void imposta_formato_selezione(const std::string& formato) override;
     Area selezione() const override { return selezione_; }
@@ -218,6 +221,11 @@ private:
 
     std::map<int, RigaCelle> righe_;
     std::vector<FormatoCella> formati_{FormatoCella{}};  // [0] the default
+    // Each format's number by the format: a sheet of many formats finds one at once.
+    struct ChiaveFormato {
+        std::size_t operator()(const FormatoCella& f) const;
+    };
+    std::unordered_map<FormatoCella, uint32_t, ChiaveFormato> numeri_formato_{{FormatoCella{}, 0}};
     bool formule_ = false;  // false: no cell holds a formula
     std::map<int, double> larghezze_, altezze_;
     std::vector<Area> unite_;

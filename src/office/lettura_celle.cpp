@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 #include <set>
 #include <stdexcept>
 
@@ -56,12 +57,38 @@ std::string riferimento_esterno(const std::string& formula) {
     return {};
 }
 
-bool FoglioLetto::poni(const CellaLetta& c, std::string& errore) {
-    if (++*celle_ > MASSIMO_CELLE_LETTE) {
+bool Dotazione::basta(double celle, double byte) const {
+    return celle_ + celle <= static_cast<double>(MASSIMO_CELLE_LETTE) &&
+           byte_ + byte <= static_cast<double>(MASSIMO_BYTE_CELLE);
+}
+
+bool Dotazione::prendi(double celle, double byte) {
+    if (!basta(celle, byte)) return false;
+    celle_ += celle;
+    byte_ += byte;
+    return true;
+}
+
+bool Dotazione::ripeti(double celle) {
+    if (ripetute_ + celle > static_cast<double>(MASSIMO_CELLE_RIPETUTE)) return false;
+    ripetute_ += celle;
+    return true;
+}
+
+double byte_cella(const CellaLetta& c) {
+    switch (c.tipo) {
+        case CellaLetta::Tipo::testo: return static_cast<double>(c.testo.size());
+        case CellaLetta::Tipo::formula: return byte_formula(c.formula.size());
+        default: return 0;
+    }
+}
+
+bool FoglioLetto::poni(CellaLetta c, std::string& errore) {
+    if (!dotazione_->prendi(1, byte_cella(c))) {
         errore = TROPPO_GRANDE;
         return false;
     }
-    const std::string cella = nome + "!" + nome_cella(c.riga, c.colonna);
+    auto cella = [&] { return nome + "!" + nome_cella(c.riga, c.colonna); };
     try {
         if (c.riga < 1 || c.riga > MASSIMO_RIGHE || c.colonna < 1 || c.colonna > MASSIMO_COLONNE)
             throw std::invalid_argument(DANNEGGIATO);
@@ -71,12 +98,13 @@ bool FoglioLetto::poni(const CellaLetta& c, std::string& errore) {
             case CellaLetta::Tipo::numero: foglio.imposta_numero(c.riga, c.colonna, c.numero); break;
             case CellaLetta::Tipo::formula: {
                 if (const std::string r = riferimento_esterno(c.formula); !r.empty()) {
-                    errore = "la formula della cella " + cella + " legge un altro foglio o file (" + r +
+                    errore = "la formula della cella " + cella() + " legge un altro foglio o file (" + r +
                              "), e le formule del foglio leggono solo le celle del proprio foglio";
                     return false;
                 }
                 if (c.formula.find_first_not_of(" ") == std::string::npos) throw ErroreFormula("formula vuota");
-                foglio.imposta_formula(c.riga, c.colonna, c.formula);
+                if (c.analizzata) foglio.imposta_formula(c.riga, c.colonna, std::move(*c.analizzata));
+                else foglio.imposta_formula(c.riga, c.colonna, c.formula);
                 break;
             }
         }
@@ -85,7 +113,10 @@ bool FoglioLetto::poni(const CellaLetta& c, std::string& errore) {
             foglio.imposta_formato_selezione(c.formato);
         }
     } catch (const ErroreFormula& e) {
-        errore = "la formula della cella " + cella + " non è supportata: " + e.what();
+        errore = "la formula della cella " + cella() + " non è supportata: " + e.what();
+        return false;
+    } catch (const std::bad_alloc&) {
+        errore = MEMORIA_INSUFFICIENTE;
         return false;
     } catch (const std::exception&) {
         errore = DANNEGGIATO;
@@ -98,6 +129,9 @@ bool FoglioLetto::unisci(const Area& a, std::string& errore) {
     try {
         foglio.unisci(a);
         return true;
+    } catch (const std::bad_alloc&) {
+        errore = MEMORIA_INSUFFICIENTE;
+        return false;
     } catch (const std::exception& e) {
         errore = foglio.celle_unite().size() >= MASSIMO_UNIONI ? TROPPO_GRANDE : DANNEGGIATO;
         return false;

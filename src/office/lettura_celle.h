@@ -3,6 +3,7 @@
 // the grid, with the checks both formats share. Every reader stops at the first cell the grid cannot hold,
 // with the reason for the message.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,37 @@ struct CellaLetta {
     double numero = 0;
     std::string testo;
     std::string formula;
+    // The formula parsed already: a formula filled down, its first cell's moved here (`formula` that cell's).
+    std::optional<Formula> analizzata;
     std::string formato;
 };
 
-// One sheet being read; `celle` counts the cells of the whole workbook against MASSIMO_CELLE_LETTE.
+// What the cells of a whole workbook read have taken of the sheet's limits (cartella.h). A step that makes
+// many cells or characters at once asks first.
+class Dotazione {
+public:
+    // Whether `celle` cells more, keeping `byte` in all, fit in what is left; taken when they do.
+    bool prendi(double celle, double byte);
+    bool basta(double celle, double byte) const;
+    // Whether `celle` cells more may be made by repeating others; counted when they may.
+    bool ripeti(double celle);
+
+private:
+    double celle_ = 0, byte_ = 0, ripetute_ = 0;
+};
+
+// What the sheet keeps of the cell: its text's bytes, its formula's parsed form.
+double byte_cella(const CellaLetta& c);
+
+// One sheet being read, taking its cells from the workbook's `dotazione`.
 class FoglioLetto {
 public:
-    FoglioLetto(std::string nome, std::size_t& celle) : nome(std::move(nome)), celle_(&celle) {}
+    FoglioLetto(std::string nome, Dotazione& dotazione) : nome(std::move(nome)), dotazione_(&dotazione) {}
 
     // False, with the reason, when the grid cannot take the cell.
-    bool poni(const CellaLetta& c, std::string& errore);
+    bool poni(CellaLetta c, std::string& errore);
     bool unisci(const Area& a, std::string& errore);
+    Dotazione& dotazione() { return *dotazione_; }
 
     std::string nome;
     FoglioCalcolo foglio;
@@ -37,7 +58,7 @@ public:
     bool date_1904 = false;
 
 private:
-    std::size_t* celle_;
+    Dotazione* dotazione_;
 };
 
 // A number format in the workbook's notation as the grid keeps it; "" when the grid cannot show it (the cell

@@ -102,6 +102,17 @@ bool ora_seriale(const std::string& t, double& v) {
     return std::isfinite(v);
 }
 
+// The first section of a format, up to its first ";" outside quotes.
+std::string prima_sezione(const std::string& formato) {
+    bool virgolette = false;
+    for (std::size_t i = 0; i < formato.size(); ++i) {
+        if (formato[i] == '"') virgolette = !virgolette;
+        else if (formato[i] == '\\' && !virgolette) ++i;
+        else if (formato[i] == ';' && !virgolette) return formato.substr(0, i);
+    }
+    return formato;
+}
+
 }  // namespace
 
 bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>& formati,
@@ -175,15 +186,19 @@ bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>&
                 auto sezione = [&](const std::string& s) {
                     auto f = formati.find(s);
                     return f == formati.end() || f->second.size() > MASSIMA_LUNGHEZZA_FORMATO ? std::string("General")
-                                                                                              : f->second;
+                                                                                              : prima_sezione(f->second);
                 };
                 std::string sezioni = sezione(maggiore) + ";" + sezione(minore) + ";";
                 sezioni += uguale.empty() ? codice : sezione(uguale) + ";" + codice;
                 codice = std::move(sezioni);
             }
-            // A style that shows negative numbers its own way names the style of the others.
+            // A style that shows negative numbers its own way names the style of the others: that style's
+            // first section. Past what the grid shows a format is refused whole, so no more is kept of it: a
+            // chain of styles each naming the one before costs each its own length.
             auto p = formati.find(positivo);
-            formati[nome] = p != formati.end() ? p->second + ";" + codice : codice;
+            std::string formato = p != formati.end() ? prima_sezione(p->second) + ";" + codice : codice;
+            formato.resize(std::min(formato.size(), MASSIMA_LUNGHEZZA_FORMATO + 1));
+            formati[nome] = std::move(formato);
         }
     };
     return x.leggi(xml, errore);
@@ -242,7 +257,7 @@ public:
     LettoreTabelle(const std::map<std::string, std::string>& formati, std::map<std::string, std::string>& stili)
         : formati_(formati), stili_(stili) {}
 
-    bool leggi(const std::string& xml, std::vector<FoglioLetto>& fogli, std::size_t& celle,
+    bool leggi(const std::string& xml, std::vector<FoglioLetto>& fogli, Dotazione& dotazione,
                std::vector<std::string>& non_lette, std::string& errore);
 
 private:
@@ -272,7 +287,7 @@ private:
     std::map<std::string, std::string> cache_;
 };
 
-bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fogli, std::size_t& celle,
+bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fogli, Dotazione& dotazione,
                            std::vector<std::string>& non_lette, std::string& errore) {
     struct Colonne {
         long long da, a;
@@ -280,19 +295,13 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
     };
     std::vector<Colonne> colonne;  // default cell styles of the table's columns
     long long riga = 0, ripeti_riga = 1, colonna = 0;
-    std::vector<CellaLetta> riga_letta;       // the cells of the row, once
-    std::vector<Area> unioni;                 // merged areas starting in the row
+    // The cells of the row, each once with the columns it repeats across: a repeated cell is made only when
+    // the whole row has been counted.
+    std::vector<std::pair<CellaLetta, long long>> riga_letta;
+    double celle_riga = 0, byte_riga = 0;  // what the row makes, once: every cell read counted as it ends
+    std::vector<Area> unioni;  // merged areas starting in the row
     CellaLetta c;
     long long ripeti_cella = 1;
-    // Cells made by repeating others: a few bytes must not become the million cells the sheet takes from a
-    // file of that size.
-    std::size_t ripetute = 0;
-    auto ripeti = [&](long long volte, std::size_t celle) {  // checked before any is made
-        const double n = static_cast<double>(volte) * static_cast<double>(celle);
-        if (n > static_cast<double>(MASSIMO_CELLE_RIPETUTE - ripetute)) return false;
-        ripetute += static_cast<std::size_t>(n);
-        return true;
-    };
     bool in_cella = false, ha_valore = false, in_p = false, primo_p = true;
     int in_nota = 0;  // inside an annotation: its text is not the cell's
     std::string stringa;
@@ -303,9 +312,10 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
     };
     LettoreXml x;
     auto formato_colonna = [&](long long col) -> std::string {
-        for (const Colonne& k : colonne)
-            if (col >= k.da && col <= k.a) return k.stile;
-        return {};
+        // The entries follow each other from column 1: the first that reaches the column holds it.
+        auto k = std::lower_bound(colonne.begin(), colonne.end(), col,
+                                  [](const Colonne& k, long long col) { return k.a < col; });
+        return k != colonne.end() && col >= k->da ? k->stile : std::string{};
     };
     x.apertura = [&](const std::string& n, const Attributi& a) {
         if (in_nota) {
@@ -314,7 +324,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
         }
         if (n == "table") {
             if (fogli.size() >= MASSIMO_FOGLI) return x.ferma(TROPPO_GRANDE);
-            fogli.emplace_back(attributo(a, "name"), celle);
+            fogli.emplace_back(attributo(a, "name"), dotazione);
             colonne.clear();
             riga = 0;
         } else if (fogli.empty()) {
@@ -329,6 +339,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             ++riga;
             colonna = 0;
             riga_letta.clear();
+            celle_riga = byte_riga = 0;
             unioni.clear();
         } else if (n == "table-cell" || n == "covered-table-cell") {
             ripeti_cella = std::clamp(intero(attributo(a, "number-columns-repeated"), 1), 1LL, MASSIMO_COLONNE + 1LL);
@@ -384,7 +395,10 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             primo_p = false;
             in_p = true;
         } else if (in_p && n == "s") {
-            stringa.append(static_cast<std::size_t>(std::clamp(intero(attributo(a, "c"), 1), 1LL, 1024LL)), ' ');
+            const auto spazi = static_cast<std::size_t>(std::clamp(intero(attributo(a, "c"), 1), 1LL, 1024LL));
+            if (!dotazione.basta(celle_riga + 1, byte_riga + static_cast<double>(stringa.size() + spazi)))
+                return x.ferma(TROPPO_GRANDE);
+            stringa.append(spazi, ' ');
         } else if (in_p && n == "tab") {
             stringa += '\t';
         } else if (in_p && n == "line-break") {
@@ -411,24 +425,33 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
         } else if (n == "table-cell" || n == "covered-table-cell") {
             in_cella = false;
             if (ha_valore) {
-                if (c.tipo == CellaLetta::Tipo::testo) c.testo = stringa;
-                if (!ripeti(ripeti_cella - 1, 1)) return x.ferma(TROPPO_GRANDE);
-                for (long long k = 0; k < ripeti_cella; ++k) {
-                    if (riga_letta.size() >= MASSIMO_CELLE_LETTE) return x.ferma(TROPPO_GRANDE);
-                    c.colonna = static_cast<int>(std::min<long long>(colonna + k, MASSIMO_COLONNE + 1LL));
-                    riga_letta.push_back(c);
-                }
+                if (c.tipo == CellaLetta::Tipo::testo) c.testo = std::move(stringa);
+                const auto celle = static_cast<double>(ripeti_cella);
+                if (!dotazione.ripeti(celle - 1) || !dotazione.basta(celle_riga + celle, byte_riga + celle * byte_cella(c)))
+                    return x.ferma(TROPPO_GRANDE);
+                celle_riga += celle;
+                byte_riga += celle * byte_cella(c);
+                c.colonna = static_cast<int>(std::min<long long>(colonna, MASSIMO_COLONNE + 1LL));
+                riga_letta.emplace_back(std::move(c), ripeti_cella);
             }
             colonna = std::min(colonna + ripeti_cella - 1, 2LL * MASSIMO_COLONNE);
         } else if (n == "table-row") {
             // A row with cells repeats them; empty rows, however many, only count.
             const long long volte = riga_letta.empty() ? std::min(ripeti_riga, 1LL) : ripeti_riga;
-            if (!ripeti(volte - 1, riga_letta.size())) return x.ferma(TROPPO_GRANDE);
+            if (!dotazione.ripeti(static_cast<double>(volte - 1) * celle_riga) ||
+                !dotazione.basta(static_cast<double>(volte) * celle_riga, static_cast<double>(volte) * byte_riga))
+                return x.ferma(TROPPO_GRANDE);
             for (long long k = 0; k < volte; ++k) {
-                const long long r = riga + k;
-                for (CellaLetta& l : riga_letta) {
-                    l.riga = static_cast<int>(std::min<long long>(r, MASSIMO_RIGHE + 1LL));
-                    if (!fogli.back().poni(l, errore)) return x.ferma(errore);
+                const int r = static_cast<int>(std::min<long long>(riga + k, MASSIMO_RIGHE + 1LL));
+                for (auto& [l, colonne_l] : riga_letta) {
+                    for (long long j = 0; j < colonne_l; ++j) {
+                        const int col = static_cast<int>(std::min<long long>(l.colonna + j, MASSIMO_COLONNE + 1LL));
+                        // The last one put is the cell itself, not a copy.
+                        CellaLetta posta = k + 1 == volte && j + 1 == colonne_l ? std::move(l) : l;
+                        posta.riga = r;
+                        posta.colonna = col;
+                        if (!fogli.back().poni(std::move(posta), errore)) return x.ferma(errore);
+                    }
                 }
                 for (const Area& u : unioni)
                     if (k == 0 && !fogli.back().unisci(u, errore)) return x.ferma(errore);
@@ -465,11 +488,11 @@ EsitoLettura leggi_cartella_ods(const std::string& file, Cartella& cartella) {
         return {false, errore.empty() ? zip.errore() : errore};
     if (!zip.leggi("content.xml", xml, true)) return {false, zip.errore()};
     if (!leggi_stili_ods(xml, formati, stili, errore)) return {false, errore};
-    std::size_t celle = 0;
+    Dotazione dotazione;
     std::vector<FoglioLetto> letti;
     Cartella nuova;
     LettoreTabelle tabelle(formati, stili);
-    if (!tabelle.leggi(xml, letti, celle, nuova.non_lette, errore)) return {false, errore};
+    if (!tabelle.leggi(xml, letti, dotazione, nuova.non_lette, errore)) return {false, errore};
     if (letti.empty()) return {false, DANNEGGIATO};
     std::vector<bool> nascoste;
     bool nomi = false;

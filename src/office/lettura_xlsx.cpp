@@ -180,7 +180,8 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
     // A formula filled down is kept once, in its first cell, and the others name it by index: each copy is
     // the first one moved by the distance between the cells.
     struct Condivisa {
-        Formula formula;
+        std::string testo;
+        Formula formula;  // parsed once, copied and moved for each cell
         int riga, colonna;
     };
     std::map<std::string, Condivisa> condivise;
@@ -244,16 +245,21 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
                 if (c.condivisa && c.formula.empty()) {
                     auto it = condivise.find(c.indice_condivisa);
                     if (it == condivise.end()) return x.ferma(DANNEGGIATO);
-                    Formula f = it->second.formula;
-                    f.trasla(c.riga - it->second.riga, c.colonna - it->second.colonna);
-                    l.formula = f.testo();
+                    l.formula = it->second.testo;
+                    if (!foglio.dotazione().basta(1, byte_cella(l))) return x.ferma(TROPPO_GRANDE);
+                    l.analizzata = it->second.formula;
+                    l.analizzata->trasla(c.riga - it->second.riga, c.colonna - it->second.colonna);
                 } else if (c.condivisa && riferimento_esterno(c.formula).empty()) {
+                    if (!foglio.dotazione().basta(1, byte_cella(l))) return x.ferma(TROPPO_GRANDE);
+                    l.analizzata = Formula::analizza(l.formula);
                     condivise.insert_or_assign(c.indice_condivisa,
-                                               Condivisa{Formula::analizza(l.formula), c.riga, c.colonna});
+                                               Condivisa{l.formula, *l.analizzata, c.riga, c.colonna});
                 }
             } else if (c.tipo == "s") {
                 auto i = static_cast<std::size_t>(std::atoll(c.valore.c_str()));
                 if (c.valore.empty() || i >= stringhe.size()) return x.ferma(DANNEGGIATO);
+                // Refused before it is copied into the cell.
+                if (!foglio.dotazione().basta(1, static_cast<double>(stringhe[i].size()))) return x.ferma(TROPPO_GRANDE);
                 l.tipo = CellaLetta::Tipo::testo;
                 l.testo = stringhe[i];
             } else if (c.tipo == "inlineStr" || c.tipo == "str") {
@@ -280,7 +286,7 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
             return x.ferma("la formula della cella " + foglio.nome + "!" + nome_cella(c.riga, c.colonna) +
                            " non è supportata: " + e.what());
         }
-        if (!foglio.poni(l, errore)) x.ferma(errore);
+        if (!foglio.poni(std::move(l), errore)) x.ferma(errore);
     };
     return x.leggi(xml, errore);
 }
@@ -298,12 +304,12 @@ EsitoLettura leggi_cartella_xlsx(const std::string& file, Cartella& cartella) {
     if (!leggi_elenco_fogli(zip, elenco, libro, errore) || !leggi_stringhe_condivise(zip, stringhe, errore) ||
         !leggi_formati_stile(zip, formati, errore))
         return {false, errore};
-    std::size_t celle = 0;
+    Dotazione dotazione;
     std::vector<FoglioLetto> letti;
     for (const FoglioXlsx& f : elenco) {
         std::string xml;
         if (!zip.leggi(f.percorso, xml, true)) return {false, zip.errore()};
-        letti.emplace_back(f.nome, celle);
+        letti.emplace_back(f.nome, dotazione);
         letti.back().date_1904 = libro.date_1904;
         letti.back().foglio.imposta_nascosto(f.nascosto);
         if (!leggi_celle_xlsx(xml, stringhe, formati, letti.back(), errore)) return {false, errore};

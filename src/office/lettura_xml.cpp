@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <memory>
+#include <new>
 #include <type_traits>
 
 #include "office/cartella.h"
@@ -27,6 +28,16 @@ std::string locale(const char* nome) {
     return c == std::string::npos ? n : n.substr(c + 1);
 }
 
+// A handler's allocation that fails stops the reading with its reason: no exception crosses the parser.
+template <class F>
+void senza_eccezioni(LettoreXml& x, F gestore) {
+    try {
+        gestore();
+    } catch (const std::bad_alloc&) {
+        x.ferma(MEMORIA_INSUFFICIENTE);
+    }
+}
+
 }  // namespace
 
 bool LettoreXml::leggi(const std::string& xml) {
@@ -41,7 +52,8 @@ bool LettoreXml::leggi(const std::string& xml) {
     parser_ = p.get();
     const bool letto = XML_Parse(p.get(), xml.data(), static_cast<int>(xml.size()), 1) == XML_STATUS_OK;
     parser_ = nullptr;
-    if (!letto && errore_.empty()) errore_ = DANNEGGIATO;
+    if (!letto && errore_.empty())
+        errore_ = XML_GetErrorCode(p.get()) == XML_ERROR_NO_MEMORY ? MEMORIA_INSUFFICIENTE : DANNEGGIATO;
     return letto && errore_.empty();
 }
 
@@ -53,19 +65,21 @@ void LettoreXml::ferma(const std::string& perche) {
 void LettoreXml::inizio(void* u, const char* nome, const char** attr) {
     auto* self = static_cast<LettoreXml*>(u);
     if (!self->apertura || !self->errore_.empty()) return;
-    Attributi a;
-    for (int i = 0; attr[i]; i += 2) a[locale(attr[i])] = attr[i + 1];
-    self->apertura(locale(nome), a);
+    senza_eccezioni(*self, [&] {
+        Attributi a;
+        for (int i = 0; attr[i]; i += 2) a[locale(attr[i])] = attr[i + 1];
+        self->apertura(locale(nome), a);
+    });
 }
 
 void LettoreXml::fine(void* u, const char* nome) {
     auto* self = static_cast<LettoreXml*>(u);
-    if (self->chiusura && self->errore_.empty()) self->chiusura(locale(nome));
+    if (self->chiusura && self->errore_.empty()) senza_eccezioni(*self, [&] { self->chiusura(locale(nome)); });
 }
 
 void LettoreXml::caratteri(void* u, const char* s, int n) {
     auto* self = static_cast<LettoreXml*>(u);
-    if (self->testo && self->errore_.empty()) self->testo(s, n);
+    if (self->testo && self->errore_.empty()) senza_eccezioni(*self, [&] { self->testo(s, n); });
 }
 
 void LettoreXml::entita(void* u, const char*, int, const char*, int, const char*, const char*, const char*,
@@ -108,11 +122,15 @@ bool ArchivioZip::leggi(const std::string& nome, std::string& contenuto, bool ob
         return false;
     }
     zip_file_t* f = zip_fopen(z_, nome.c_str(), 0);
-    if (!f) return false;
+    if (!f) {
+        if (zip_error_code_zip(zip_get_error(z_)) == ZIP_ER_MEMORY) errore_ = MEMORIA_INSUFFICIENTE;
+        return false;
+    }
     contenuto.assign(static_cast<std::size_t>(st.size), '\0');
     zip_int64_t letti = contenuto.empty() ? 0 : zip_fread(f, contenuto.data(), st.size);
     char in_piu = 0;
     zip_int64_t oltre = zip_fread(f, &in_piu, 1);  // more than declared: damaged
+    if (zip_error_code_zip(zip_file_get_error(f)) == ZIP_ER_MEMORY) errore_ = MEMORIA_INSUFFICIENTE;
     zip_fclose(f);
     if (letti != static_cast<zip_int64_t>(st.size) || oltre != 0) return false;
     scompattati_ += static_cast<std::size_t>(st.size);

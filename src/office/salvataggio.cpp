@@ -17,6 +17,7 @@ std::string migliaia(std::size_t n) { return formatta_numero(static_cast<double>
 // cells of the whole workbook.
 std::string oltre_i_limiti(const std::vector<const FoglioCalcolo*>& fogli, TipoFile tipo) {
     std::size_t celle = 0;
+    double byte = 0;  // of texts and formulas, as the workbook reader counts them
     std::string errore;
     for (const FoglioCalcolo* foglio : fogli) {
         foglio->per_celle([&](int r, int c) {
@@ -28,6 +29,16 @@ std::string oltre_i_limiti(const std::vector<const FoglioCalcolo*>& fogli, TipoF
                 errore = "il foglio ha più di " + migliaia(MASSIMO_CELLE_LETTE) +
                          " celle, più di quante un file ne riapra";
                 return false;
+            }
+            if (tipo == TipoFile::xlsx) {
+                byte += x->tipo == CellaFoglio::Tipo::formula ? byte_formula(foglio->formula(r, c).size())
+                                                              : static_cast<double>(x->testo.size());
+                if (byte > static_cast<double>(MASSIMO_BYTE_CELLE)) {
+                    errore = "il foglio ha più di " + migliaia(MASSIMO_BYTE_CELLE / (1024 * 1024)) +
+                             " MB di testi e formule, più di quanti una cartella xlsx ne riapra (il formato CSV "
+                             "tiene i testi e i valori delle formule)";
+                    return false;
+                }
             }
             const Valore v = foglio->valore(r, c);
             if (tipo == TipoFile::xlsx && v.tipo != Valore::Tipo::numero && !core::entro_il_limite(v.testo)) {

@@ -124,6 +124,36 @@ TEST_F(Salva, SheetsPastTheReadersBoundAreRefusedBeforeWriting) {
     }
 }
 
+// Texts and formulas past what the workbook reader keeps: refused as xlsx before anything is written, whether
+// texts (the file keeps one copy of a text many cells hold) or formulas (each kept parsed). Just within, the
+// sheet goes round.
+TEST_F(Salva, TextsAndFormulasPastTheReadersBoundAreRefusedBeforeWriting) {
+    const std::string testo(32000, 'x');
+    std::string formula = "A1";
+    while (formula.size() < 1000) formula += "+A1";
+    struct Caso {
+        const char* nome;
+        int celle;
+        bool formule;
+    };
+    for (const Caso& caso : {Caso{"testi", 2100, false}, Caso{"formule", 1100, true}}) {
+        FoglioCalcolo s;
+        for (int r = 1; r <= caso.celle; ++r) {
+            if (caso.formule) s.imposta_formula(r, 2, formula);
+            else s.imposta_testo(r, 1, testo);
+        }
+        const EsitoScrittura e = salva_foglio(s, file("grande.xlsx"), TipoFile::xlsx);
+        EXPECT_FALSE(e.riuscita) << caso.nome;
+        EXPECT_EQ(e.errore, "il foglio ha più di 64 MB di testi e formule, più di quanti una cartella xlsx ne riapra "
+                            "(il formato CSV tiene i testi e i valori delle formule)")
+            << caso.nome;
+        EXPECT_FALSE(std::filesystem::exists(file("grande.xlsx"))) << caso.nome;
+    }
+    FoglioCalcolo s;
+    for (int r = 1; r <= 2000; ++r) s.imposta_testo(r, 1, testo);
+    andata_e_ritorno(s, TipoFile::xlsx, "2.000 testi");
+}
+
 TEST_F(Salva, AFailedWriteIsSaid) {
     FoglioCalcolo s;
     s.imposta_testo(1, 1, "x");

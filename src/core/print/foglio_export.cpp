@@ -153,14 +153,8 @@ public:
         }
         in_linea_.emplace_back();
         // Merged first: the library writes a blank into each merged area, which the cells then overwrite.
-        for (const Area& a : foglio.celle_unite()) {
-            if (a.ultima_riga > LXW_ROW_MAX || a.ultima_colonna > LXW_COL_MAX) return false;
-            if (worksheet_merge_range(ws, static_cast<lxw_row_t>(a.prima_riga - 1),
-                                      static_cast<lxw_col_t>(a.prima_colonna - 1),
-                                      static_cast<lxw_row_t>(a.ultima_riga - 1),
-                                      static_cast<lxw_col_t>(a.ultima_colonna - 1), "", nullptr) != LXW_NO_ERROR)
-                return false;
-        }
+        for (const Area& a : foglio.celle_unite())
+            if (!unisci(ws, a)) return false;
         int righe = foglio.ultima_riga();
         int colonne = foglio.ultima_colonna();
         if (righe > LXW_ROW_MAX || colonne > LXW_COL_MAX) return false;
@@ -187,6 +181,29 @@ public:
     bool nascondi_ = true;
 
 private:
+    // A merged area written as its range. The library's call visits every cell of the area to write a blank
+    // (a whole sheet's 17 billion): it is made on the area's first two cells, and the range it keeps widened.
+    static bool unisci(lxw_worksheet* ws, const Area& a) {
+        if (a.ultima_riga > LXW_ROW_MAX || a.ultima_colonna > LXW_COL_MAX) return false;
+        const auto r1 = static_cast<lxw_row_t>(a.prima_riga - 1), r2 = static_cast<lxw_row_t>(a.ultima_riga - 1);
+        const auto c1 = static_cast<lxw_col_t>(a.prima_colonna - 1), c2 = static_cast<lxw_col_t>(a.ultima_colonna - 1);
+        lxw_merged_range** nuova = ws->merged_ranges->stqh_last;  // where the library puts the next range
+        // The used extent as the library's call on the whole area leaves it: widened to the area's last cell.
+        const lxw_row_t riga_minima = std::min(ws->dim_rowmin, r2), riga_massima = std::max(ws->dim_rowmax, r2);
+        const lxw_col_t colonna_minima = std::min(ws->dim_colmin, c2), colonna_massima = std::max(ws->dim_colmax, c2);
+        if (worksheet_merge_range(ws, r1, c1, c2 > c1 ? r1 : r1 + 1, c2 > c1 ? c1 + 1 : c1, "", nullptr) !=
+                LXW_NO_ERROR ||
+            !*nuova)
+            return false;
+        (*nuova)->last_row = r2;
+        (*nuova)->last_col = c2;
+        ws->dim_rowmin = riga_minima;
+        ws->dim_rowmax = riga_massima;
+        ws->dim_colmin = colonna_minima;
+        ws->dim_colmax = colonna_massima;
+        return true;
+    }
+
     bool scrivi_cella(lxw_worksheet* ws, int riga, int colonna, const Cella& cella) {
         auto r = static_cast<lxw_row_t>(riga - 1);
         auto c = static_cast<lxw_col_t>(colonna - 1);

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <new>
 #include <stdexcept>
 
 #include "accounts/forms/ricerca.h"
@@ -624,23 +625,27 @@ void Foglio::apri() {
     if (file.isEmpty()) return;
     Cartella cartella;
     EsitoLettura e;
-    if (file_csv(file.toStdString())) {
-        // A CSV file that leaves its separator or decimal mark open is read as the user chooses.
-        std::string dati;
-        e = carica_csv(file.toStdString(), dati);
-        if (e.riuscita) {
-            const AnalisiCsv analisi = analizza_csv(dati);
-            OpzioniCsv opzioni = analisi.opzioni;
-            if (analisi.dubbia()) {
-                ImportaTesto d(dati, analisi, this);
-                if (d.exec() != QDialog::Accepted) return;
-                opzioni = d.opzioni();
+    try {
+        if (file_csv(file.toStdString())) {
+            // A CSV file that leaves its separator or decimal mark open is read as the user chooses.
+            std::string dati;
+            e = carica_csv(file.toStdString(), dati);
+            if (e.riuscita) {
+                const AnalisiCsv analisi = analizza_csv(dati);
+                OpzioniCsv opzioni = analisi.opzioni;
+                if (analisi.dubbia()) {
+                    ImportaTesto d(dati, analisi, this);
+                    if (d.exec() != QDialog::Accepted) return;
+                    opzioni = d.opzioni();
+                }
+                cartella.fogli.emplace_back();
+                e = leggi_dati_csv(dati, opzioni, cartella.fogli.front());
             }
-            cartella.fogli.emplace_back();
-            e = leggi_dati_csv(dati, opzioni, cartella.fogli.front());
+        } else {
+            e = leggi_cartella(file.toStdString(), cartella);
         }
-    } else {
-        e = leggi_cartella(file.toStdString(), cartella);
+    } catch (const std::bad_alloc&) {  // what was read so far is let go with `cartella`
+        e = {false, MEMORIA_INSUFFICIENTE};
     }
     if (!e.riuscita) {
         ctx_.messaggio("Impossibile aprire il file " + file.toStdString() + ": " + e.errore, core::MSG_ATTENZIONE, "");
@@ -829,6 +834,10 @@ void Foglio::esegui_voce(const QString& k) {
                 } catch (const std::invalid_argument& e) {  // a value would leave the sheet
                     ctx_.beep();
                     ctx_.messaggio(e.what(), core::MSG_ATTENZIONE, "");
+                } catch (const std::bad_alloc&) {
+                    ctx_.beep();
+                    ctx_.messaggio("Impossibile inserire: il foglio è troppo grande per la memoria disponibile",
+                                   core::MSG_ATTENZIONE, "");
                 }
                 return;
             }

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -470,6 +472,116 @@ TEST_F(SheetForms, WorkbookOfThreeSheetsOpensSwitchesSavesAndReopens) {
     EXPECT_EQ(f->sheet().formula(6, 1), "B1*4");
     EXPECT_EQ(mostrato(6, 1), "0,5");
     EXPECT_EQ(f->F1Book1->rowSpan(1, 0), 2);
+}
+
+// While it lives, this process may take `altri` bytes of data memory more than it holds (RLIMIT_DATA).
+class LimiteMemoria {
+public:
+    explicit LimiteMemoria(std::size_t altri) {
+        malloc_trim(0);
+        std::ifstream stato("/proc/self/status");
+        std::size_t kb = 0;
+        for (std::string riga; std::getline(stato, riga);)
+            if (riga.rfind("VmData:", 0) == 0) kb = std::stoul(riga.substr(7));
+        getrlimit(RLIMIT_DATA, &prima_);
+        rlimit r = prima_;
+        r.rlim_cur = kb * 1024 + altri;
+        posto_ = kb > 0 && setrlimit(RLIMIT_DATA, &r) == 0;
+    }
+    ~LimiteMemoria() { setrlimit(RLIMIT_DATA, &prima_); }
+    bool posto() const { return posto_; }
+
+private:
+    rlimit prima_{};
+    bool posto_ = false;
+};
+
+// A workbook within the sheet's limits that the memory left cannot hold: "Apri" says so and the sheet stays.
+TEST_F(SheetForms, AWorkbookPastTheMemoryLeftIsSaidAndTheSheetStays) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not run under a data limit";
+#endif
+    Foglio* f = apri();
+    digita(f, 1, 1, "resta");
+    // 900,000 rows naming one text of 60 characters: some 200 MB once read.
+    const std::string grande = amb.dir.dir() + "grande.xlsx";
+    {
+        const std::string riga = "<row><c t=\"s\"><v>0</v></c></row>";
+        std::string foglio;
+        foglio.reserve(riga.size() * 900000 + 100);
+        foglio = "<worksheet><sheetData>";
+        for (int i = 0; i < 900000; ++i) foglio += riga;
+        foglio += "</sheetData></worksheet>";
+        const std::string stringhe = "<sst><si><t>" + std::string(60, 't') + "</t></si></sst>";
+        int errore = 0;
+        zip_t* z = zip_open(grande.c_str(), ZIP_CREATE, &errore);
+        ASSERT_NE(z, nullptr);
+        for (const auto& [nome, testo] : std::initializer_list<std::pair<const char*, std::string_view>>{
+                 {"xl/workbook.xml", "<workbook><sheets><sheet name=\"Dati\" id=\"r1\"/></sheets></workbook>"},
+                 {"xl/_rels/workbook.xml.rels",
+                  "<Relationships><Relationship Id=\"r1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+                 {"xl/sharedStrings.xml", stringhe},
+                 {"xl/worksheets/sheet1.xml", foglio}})
+            ASSERT_GE(zip_file_add(z, nome, zip_source_buffer(z, testo.data(), testo.size(), 0), 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(grande); };
+    amb.messaggi.azzera();
+    {
+        LimiteMemoria limite(48u << 20);
+        ASSERT_TRUE(limite.posto());
+        f->pulsante("p2")->trigger();
+    }
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "Impossibile aprire il file " + grande + ": il file è troppo grande per la memoria disponibile");
+    EXPECT_EQ(f->sheet().testo(1, 1), "resta");
+    EXPECT_EQ(f->sheet().ultima_riga(), 1);
+    // Within the limits: with the memory back it reads.
+    Cartella cartella;
+    EXPECT_TRUE(leggi_cartella(grande, cartella).riuscita);
+}
+
+// Sheets each merged whole: "Apri" shows the merge, "Salva" writes it as its range and it opens again.
+TEST_F(SheetForms, SheetsMergedWholeOpenSaveAndReopen) {
+    Foglio* f = apri();
+    const std::string ods = amb.dir.dir() + "unite.ods";
+    std::string tabelle;
+    for (int i = 1; i <= 4; ++i)
+        tabelle += "<table:table table:name=\"F" + std::to_string(i) +
+                   "\"><table:table-row><table:table-cell table:number-columns-spanned=\"16384\" "
+                   "table:number-rows-spanned=\"1048576\" office:value-type=\"float\" office:value=\"" +
+                   std::to_string(i) + "\"/></table:table-row></table:table>";
+    const std::string content = "<office:document-content><office:body><office:spreadsheet>" + tabelle +
+                                "</office:spreadsheet></office:body></office:document-content>";
+    int errore = 0;
+    zip_t* z = zip_open(ods.c_str(), ZIP_CREATE, &errore);
+    ASSERT_NE(z, nullptr);
+    const std::string_view tipo = "application/vnd.oasis.opendocument.spreadsheet";
+    ASSERT_GE(zip_file_add(z, "mimetype", zip_source_buffer(z, tipo.data(), tipo.size(), 0), 0), 0);
+    ASSERT_GE(zip_file_add(z, "content.xml", zip_source_buffer(z, content.data(), content.size(), 0), 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(ods); };
+    f->pulsante("p2")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    ASSERT_EQ(f->schede->count(), 4);
+    EXPECT_EQ(f->F1Book1->columnSpan(0, 0), 16384);
+    const std::string xlsx = amb.dir.dir() + "unite.xlsx";
+    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) {
+        EXPECT_EQ(proposto.toStdString(), xlsx);
+        return proposto;
+    };
+    f->pulsante("p3")->trigger();
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    Cartella riletta;
+    ASSERT_TRUE(leggi_cartella(xlsx, riletta).riuscita);
+    ASSERT_EQ(riletta.fogli.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(riletta.fogli[i].celle_unite(), (std::vector<Area>{{1, 1, MASSIMO_RIGHE, MASSIMO_COLONNE}}));
+        EXPECT_EQ(riletta.fogli[i].testo(1, 1), std::to_string(i + 1));
+    }
 }
 
 // A workbook holding a chart: "Apri" says it is not shown, and "Salva" over that file asks first.
