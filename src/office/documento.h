@@ -139,6 +139,19 @@ std::optional<std::string> file_accanto(const std::string& cartella, std::string
 // Font names the text control's HTML cannot carry travel as "brixo-carattere-N" (N from 1), their names in a
 // <meta name="brixo-caratteri"> of ours, percent-encoded and separated by ";". At most CARATTERI_MASSIMI are read.
 inline constexpr std::size_t CARATTERI_MASSIMI = 1024;
+
+// The fonts a document may name. The text control compares a run's format with those of every other font as it
+// places the run: a file of many names costs it their square. Far more than a document uses.
+inline constexpr std::size_t NOMI_FONT_MASSIMI = 256;
+
+// What an HTML asks of the text control beyond its tags: how deep its tables nest (each level doubles the
+// layout's time), and how many font names it gives ("font-family" styles, "face" attributes), each counted once.
+// Comments and the content of <style>, <script> and <title> are not looked at, as the text control reads none.
+struct MisureHtml {
+    int tabelle_annidate = 0;
+    std::size_t nomi_font = 0;
+};
+MisureHtml misure_html(std::string_view html);
 inline constexpr std::string_view PREFISSO_CARATTERE = "brixo-carattere-";
 std::string meta_caratteri(const std::vector<std::string>& nomi);  // nothing when there are none
 std::vector<std::string> leggi_caratteri(std::string_view html);

@@ -253,19 +253,21 @@ TEST_F(DocumentoRtf, HtmlTablesWithSpansAndAGifComeBackFromRtf) {
     EXPECT_EQ(fig[0].formato.width(), 20);
 }
 
-// Tables nested deeper than RTF is read are not saved as RTF, with the reason; the other kinds keep them.
-TEST_F(DocumentoRtf, TablesNestedPastTheLimitAreNotSavedAsRtf) {
-    for (int l = 0; l <= rtf::TABELLE_ANNIDATE_MASSIME; ++l) {
+// Tables nest as deep as any kind is read, and no deeper: the deepest are saved in every kind and open again.
+TEST_F(DocumentoRtf, TablesNestOnlyAsDeepAsEveryKindReads) {
+    for (int l = 0; l < rtf::TABELLE_ANNIDATE_MASSIME; ++l) {
         ASSERT_TRUE(f->inserisci_tabella(2, 2));
         f->VisualWriter1->setTextCursor(tabelle(doc()).back()->cellAt(0, 0).firstCursorPosition());
     }
     amb.messaggi.azzera();
-    EXPECT_FALSE(f->salva_in(cartella + "n.rtf"));
-    EXPECT_FALSE(fs::exists(cartella + "n.rtf"));
-    EXPECT_NE(amb.messaggi.tutto().find("il documento ha tabelle annidate su più di 8 livelli o più di 100.000 celle"),
-              std::string::npos)
-        << amb.messaggi.tutto();
-    EXPECT_TRUE(f->salva_in(cartella + "n.aqw"));
+    EXPECT_FALSE(f->inserisci_tabella(2, 2));
+    EXPECT_EQ(amb.messaggi.tutto(), "Una tabella si annida in altre al massimo su 8 livelli.");
+    ASSERT_EQ(tabelle(doc()).size(), 8u);
+    for (const char* nome : {"n.rtf", "n.aqw", "n.htm"}) {
+        ASSERT_TRUE(f->salva_in(cartella + nome)) << nome;
+        apri_file(cartella + nome);
+        EXPECT_EQ(tabelle(doc()).size(), 8u) << nome;
+    }
 }
 
 // Measures in twips come back the same after any number of saves, and so do font names that RTF must escape.
