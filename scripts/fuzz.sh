@@ -32,7 +32,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Leaks of system libraries named in the file (each with its reason) are not reported.
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 stato=0
-"build-fuzz/fuzz/fuzz_$NAME" -max_total_time="$DURATA" -max_len="$MAX_LEN" -rss_limit_mb=2048 -timeout=25 \
+"build-fuzz/fuzz/fuzz_$NAME" -max_total_time="$DURATA" -max_len="$MAX_LEN" -rss_limit_mb=1024 -malloc_limit_mb=1024 -timeout=25 \
   -artifact_prefix="$SCRATCH/crash/" -print_final_stats=1 "$SCRATCH/corpus" || stato=$?
 dopo=$(find "$SCRATCH/corpus" -type f | wc -l)
 echo "fuzz_$NAME: corpus $prima -> $dopo inputs, new ones in $SCRATCH/corpus"

@@ -289,6 +289,36 @@ TEST_F(DocumentoRtf, TabStopsAndFontNamesTheSameAfterEverySave) {
     }
 }
 
+// Indents and tab stops past the largest page, up to past the 32-bit range, read as the largest measure: saved in
+// every kind they read back the same, and the text after them stays text.
+TEST_F(DocumentoRtf, MeasuresPastThePageReadAsTheLargestAndComeBackTheSame) {
+    const int m = rtf::MISURA_PARAGRAFO_MASSIMA;
+    struct Caso {
+        const char* rtf;
+        std::vector<int> tabulazioni;
+        int sx, prima;
+    };
+    const Caso casi[] = {{"{\\rtf1\\pard\\tx2475555555 a\\par}", {m}, 0, 0},
+                         {"{\\rtf1\\pard\\li-2147483648\\fi99999\\tx40000\\tx-5 a\\par}", {m, -5}, -m, m},
+                         {"{\\rtf1\\pard\\li31680\\tx31680 a\\par}", {m}, m, 0}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.rtf);
+        const std::string r = cartella + "misure.rtf";
+        std::ofstream(r) << c.rtf;
+        apri_file(r);
+        for (const char* nome : {"", "m.rtf", "m.aqw", "m.htm"}) {
+            SCOPED_TRACE(nome);
+            if (*nome) salva_e_riapri(nome);
+            const auto letto = modello();
+            ASSERT_EQ(letto.paragrafi.size(), 1u);
+            EXPECT_EQ(doc().toPlainText(), "a");
+            EXPECT_EQ(letto.paragrafi[0].imp().tabulazioni, c.tabulazioni);
+            EXPECT_EQ(letto.paragrafi[0].imp().rientro_sx, c.sx);
+            EXPECT_EQ(letto.paragrafi[0].imp().prima_riga, c.prima);
+        }
+    }
+}
+
 // Through LibreOffice Writer itself: our RTF with tab stops, a table and a picture converted by soffice to ODF
 // text and back to RTF reads back with the same cells, picture and stops. Run by scripts/libreoffice.sh.
 class DocumentoRtfLibreOffice : public DocumentoRtf {
