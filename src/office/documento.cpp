@@ -494,6 +494,7 @@ MisureHtml misure_html(std::string_view html) {
     MisureHtml m;
     std::set<std::string_view> nomi;
     int livello = 0;
+    std::size_t parola = 0;  // the tags since a line could last break
     // The text of a value from `k` to the first of `fine` outside quotes, or to `limite`.
     auto valore = [&](std::size_t k, std::size_t limite, std::string_view fine) {
         std::size_t j = k;
@@ -507,11 +508,17 @@ MisureHtml misure_html(std::string_view html) {
         }
         return html.substr(k, j - k);
     };
-    for (std::size_t i = html.find('<'); i != std::string_view::npos; i = html.find('<', i)) {
+    // The next tag after the text from `i`; a blank in the text is a place a line may break.
+    auto dopo_il_testo = [&](std::size_t i) {
+        const std::size_t dopo = html.find('<', i);
+        if (html.substr(i, dopo - i).find_first_of(" \t\r\n\f") != std::string_view::npos) parola = 0;
+        return dopo;
+    };
+    for (std::size_t i = html.find('<'); i != std::string_view::npos;) {
         if (html.substr(i, 4) == "<!--") {
             const std::size_t fine = html.find("-->", i + 4);
             if (fine == std::string_view::npos) break;
-            i = fine + 3;
+            i = dopo_il_testo(fine + 3);
             continue;
         }
         const std::string nome = nome_tag(html, i);
@@ -530,6 +537,8 @@ MisureHtml misure_html(std::string_view html) {
             livello = chiude ? std::max(0, livello - 1) : livello + 1;
             m.tabelle_annidate = std::max(m.tabelle_annidate, livello);
         }
+        parola = tag_di_blocco(nome) || nome == "br" ? 0 : parola + 1;
+        m.tag_in_parola = std::max(m.tag_in_parola, parola);
         if (!chiude) {
             for (std::size_t k = trova_senza_maiuscole(html.substr(0, fine), "font-family", i);
                  k != std::string_view::npos; k = trova_senza_maiuscole(html.substr(0, fine), "font-family", k + 11)) {
@@ -553,7 +562,9 @@ MisureHtml misure_html(std::string_view html) {
         if (!chiude && (nome == "style" || nome == "script" || nome == "title")) {
             i = trova_senza_maiuscole(html, "</" + nome, fine);
             if (i == std::string_view::npos) break;
+            continue;
         }
+        i = dopo_il_testo(i);
     }
     m.nomi_font = nomi.size();
     return m;

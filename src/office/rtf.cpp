@@ -102,6 +102,7 @@ public:
             esito.troppi_paragrafi = troppi_paragrafi_;
             esito.tabelle_oltre = tabelle_oltre_;
             esito.troppi_segmenti = troppi_segmenti_;
+            esito.parola_lunga = parola_lunga_;
             esito.troppi_font = troppi_font_;
             return esito;
         }
@@ -387,15 +388,20 @@ private:
             seg.push_back({"", st_.carattere, {}});
         }
         seg.back().testo += s;
+        if (s == " " || s == "\t" || s == "\n") segmenti_in_parola_ = 0;
     }
 
     // Whether one more run fits: each costs the text control as much as a tag of its HTML, and a run with a
     // format of its own takes two in the ".aqw" that "Salva" writes.
+    // Nor may a word span more than CAMBI_PER_PAROLA of them.
     bool nuovo_segmento() {
-        if (++segmenti_letti_ <= office::TAG_MASSIMI / 2) return true;
+        if (++segmenti_letti_ <= office::TAG_MASSIMI / 2 && ++segmenti_in_parola_ <= office::CAMBI_PER_PAROLA)
+            return true;
         if (errore_.empty()) {
-            errore_ = "Il file RTF ha troppi cambi di carattere";
-            troppi_segmenti_ = true;
+            const bool parola = segmenti_in_parola_ > office::CAMBI_PER_PAROLA;
+            errore_ = parola ? "Il file RTF ha una parola in troppi cambi di carattere"
+                             : "Il file RTF ha troppi cambi di carattere";
+            (parola ? parola_lunga_ : troppi_segmenti_) = true;
         }
         return false;
     }
@@ -528,6 +534,7 @@ private:
         p.pagina_prima = pagina_prima_;
         p.segmenti = std::move(segmenti_);
         segmenti_.clear();
+        segmenti_in_parola_ = 0;
         pagina_prima_ = false;
     }
 
@@ -545,8 +552,8 @@ private:
     std::vector<Segmento> segmenti_;
     std::string errore_;
     bool troppi_paragrafi_ = false;
-    std::size_t segmenti_letti_ = 0;
-    bool troppi_segmenti_ = false;
+    std::size_t segmenti_letti_ = 0, segmenti_in_parola_ = 0;
+    bool troppi_segmenti_ = false, parola_lunga_ = false;
     bool troppi_font_ = false;
     std::map<long, NomeCarattere> font_;
     std::map<std::string, NomeCarattere, std::less<>> nomi_font_;  // each name once, whichever numbers give it

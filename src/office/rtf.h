@@ -5,7 +5,8 @@
 // Text is UTF-8. Reading is bounded (group depth, file size, table nesting and size) and never recurses on the
 // input: embedded objects, pictures of other kinds and field instructions are skipped, nothing outside the file is
 // ever looked at; a file of more than PARAGRAFI_MASSIMI paragraphs (office/documento.h), counting the empty ones a
-// text control needs around each table, of more than TAG_MASSIMI / 2 runs or NOMI_FONT_MASSIMI fonts is refused.
+// text control needs around each table, of more than TAG_MASSIMI / 2 runs (CAMBI_PER_PAROLA in a word) or
+// NOMI_FONT_MASSIMI fonts is refused.
 // Font names are shared by the runs that have them.
 #include <cstdint>
 #include <memory>
@@ -164,6 +165,7 @@ struct Lettura {
     bool tabelle_oltre = false;     // the reason was TABELLE_ANNIDATE_MASSIME or CELLE_MASSIME
     bool troppi_segmenti = false;   // the reason was the runs: more than TAG_MASSIMI / 2 (office/documento.h)
     bool troppi_font = false;       // the reason was the font table: more than NOMI_FONT_MASSIMI entries
+    bool parola_lunga = false;      // the reason was a word of more than CAMBI_PER_PAROLA runs
 };
 
 Lettura leggi(std::string_view dati);

@@ -148,7 +148,7 @@ TEST(RtfCaratteri, NamesSharedCutAndBounded) {
 
     std::string font = "{\\rtf1{\\fonttbl", corse = "{\\rtf1 ";
     for (std::size_t k = 0; k < NOMI_FONT_MASSIMI; ++k) font += "{\\f" + std::to_string(k) + " F;}";
-    for (std::size_t k = 0; k < TAG_MASSIMI / 4; ++k) corse += "\\b a\\b0 b";
+    for (std::size_t k = 0; k < TAG_MASSIMI / 4; ++k) corse += "\\b a \\b0 b ";
     EXPECT_TRUE(rtf::leggi(font + "}x}").documento);
     EXPECT_TRUE(rtf::leggi(corse + "}").documento);
     const auto troppi_font = rtf::leggi(font + "{\\f99999 G;}}x}");
@@ -159,6 +159,15 @@ TEST(RtfCaratteri, NamesSharedCutAndBounded) {
     EXPECT_FALSE(troppe_corse.documento);
     EXPECT_TRUE(troppe_corse.troppi_segmenti);
     EXPECT_EQ(troppe_corse.errore, "Il file RTF ha troppi cambi di carattere");
+
+    // A word spans as many runs as a line may break between, a blank or a paragraph's end starting another.
+    std::string parola;
+    for (std::size_t k = 0; k < CAMBI_PER_PAROLA / 2; ++k) parola += "\\b a\\b0 b";
+    EXPECT_TRUE(rtf::leggi("{\\rtf1 " + parola + " " + parola + "\\par " + parola + "}").documento);
+    const auto lunga = rtf::leggi("{\\rtf1 " + parola + "\\b c}");
+    EXPECT_FALSE(lunga.documento);
+    EXPECT_TRUE(lunga.parola_lunga);
+    EXPECT_EQ(lunga.errore, "Il file RTF ha una parola in troppi cambi di carattere");
 }
 
 // Numbers of ten digits are read whole, the sign apart, and held to what a paragraph's measure can be.

@@ -814,7 +814,8 @@ namespace {
 
 // What keeps a file's bytes from opening.
 enum class Ostacolo {
-    Nessuno, TipoErrato, Illeggibile, Dimensione, Paragrafi, Elementi, Tabelle, Caratteri, AltroProgramma, Memoria
+    Nessuno, TipoErrato, Illeggibile, Dimensione, Paragrafi, Elementi, Tabelle, Caratteri, Parola, AltroProgramma,
+    Memoria
 };
 
 // A file's bytes checked against what the reader takes, before the text is touched.
@@ -826,11 +827,12 @@ struct Esame {
 };
 
 // What the text control would take for an HTML beyond its tags: tables nested deeper than RTF holds them,
-// too many font names.
+// too many font names, a word of too many runs.
 Ostacolo ostacolo_html(std::string_view html) {
     const MisureHtml m = misure_html(html);
     if (m.tabelle_annidate > rtf::TABELLE_ANNIDATE_MASSIME) return Ostacolo::Tabelle;
     if (m.nomi_font > NOMI_FONT_MASSIMI) return Ostacolo::Caratteri;
+    if (m.tag_in_parola > 2 * CAMBI_PER_PAROLA) return Ostacolo::Parola;
     return Ostacolo::Nessuno;
 }
 
@@ -879,6 +881,7 @@ Esame esamina_dati(std::string_view dati, int formato) {
                          : l.tabelle_oltre   ? Ostacolo::Tabelle
                          : l.troppi_segmenti ? Ostacolo::Elementi
                          : l.troppi_font     ? Ostacolo::Caratteri
+                         : l.parola_lunga    ? Ostacolo::Parola
                                              : Ostacolo::Illeggibile;
         e.rtf = std::move(l.documento);
         return e;
@@ -915,6 +918,8 @@ std::string limite_superato(Ostacolo o) {
                " livelli o più di " + in_migliaia(rtf::CELLE_MASSIME) + " celle";
     case Ostacolo::Caratteri:
         return "il documento ha più di " + std::to_string(NOMI_FONT_MASSIMI) + " tipi di carattere";
+    case Ostacolo::Parola:
+        return "il documento ha una parola in più di " + in_migliaia(CAMBI_PER_PAROLA) + " cambi di carattere";
     default: return {};
     }
 }
@@ -995,7 +1000,8 @@ std::optional<std::string> non_riapribile(std::string_view dati, int formato) {
     case Ostacolo::Paragrafi:
     case Ostacolo::Elementi:
     case Ostacolo::Tabelle:
-    case Ostacolo::Caratteri: return limite_superato(e);
+    case Ostacolo::Caratteri:
+    case Ostacolo::Parola: return limite_superato(e);
     case Ostacolo::AltroProgramma: return "il file comincerebbe come un documento di un altro programma";
     default: return "il file non si leggerebbe";
     }

@@ -160,7 +160,7 @@ TEST_F(WordProcessor, WrongKindsAndBadFilesLeaveTheText) {
         html_caratteri += "<span style=\"font-family:'F;" + std::to_string(k) + "'\">x</span>";
         rtf_caratteri += "{\\f" + std::to_string(k) + " F;}";
     }
-    for (std::size_t k = 0; k <= TAG_MASSIMI / 4; ++k) rtf_segmenti += "\\b a\\b0 b";
+    for (std::size_t k = 0; k <= TAG_MASSIMI / 4; ++k) rtf_segmenti += "\\b a \\b0 b ";
     std::vector<Caso> casi = {{"x.aqw", std::string("\x05\0\0\0", 4) + std::string(40, 'a'), "Wrong file type: ", ""},
                 {"corto.aqw", intestazione_aqw(pagina_vecchio_tipo()).substr(0, 20), "Wrong file type: ", ""},
                 {"p.rtf", "{\\rtf1 " + std::string(10000, '{'), "Impossibile caricare il file: ", ""},

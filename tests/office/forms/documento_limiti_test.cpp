@@ -83,6 +83,19 @@ TEST_F(DocumentoLimitato, LongFontNameOverManyRuns) {
               rifiutato("corse.rtf", "Il documento ha più di 400.000 elementi (paragrafi, celle, cambi di carattere)"));
 }
 
+// One word over many runs, which the layout would go through again for each line it fills: refused in RTF and
+// in HTML.
+TEST_F(DocumentoLimitato, OneWordOverManyRuns) {
+    std::string rtf = "{\\rtf1 ", html = "<p>";
+    for (int k = 0; k < 100000; ++k) {
+        rtf += "\\b a\\b0 b";
+        html += "<b>a</b>b";
+    }
+    const std::string perche = "Il documento ha una parola in più di 1.000 cambi di carattere";
+    EXPECT_EQ(apri_limitato("parola.rtf", rtf + "}"), rifiutato("parola.rtf", perche));
+    EXPECT_EQ(apri_limitato("parola.htm", html), rifiutato("parola.htm", perche));
+}
+
 // Tables nested 25 deep in HTML and in our own format: refused at the depth RTF is read to.
 TEST_F(DocumentoLimitato, TablesNestedDeep) {
     std::string html;
