@@ -139,6 +139,9 @@ std::optional<std::string> file_accanto(const std::string& cartella, std::string
 // Font names the text control's HTML cannot carry travel as "brixo-carattere-N" (N from 1), their names in a
 // <meta name="brixo-caratteri"> of ours, percent-encoded and separated by ";". At most CARATTERI_MASSIMI are read.
 inline constexpr std::size_t CARATTERI_MASSIMI = 1024;
+inline constexpr std::string_view PREFISSO_CARATTERE = "brixo-carattere-";
+std::string meta_caratteri(const std::vector<std::string>& nomi);  // nothing when there are none
+std::vector<std::string> leggi_caratteri(std::string_view html);
 
 // The fonts a document may name. The text control compares a run's format with those of every other font as it
 // places the run: a file of many names costs it their square. Far more than a document uses.
@@ -157,8 +160,5 @@ struct MisureHtml {
     std::size_t tag_in_parola = 0;  // the most tags between two places a line may break (a blank, a block)
 };
 MisureHtml misure_html(std::string_view html);
-inline constexpr std::string_view PREFISSO_CARATTERE = "brixo-carattere-";
-std::string meta_caratteri(const std::vector<std::string>& nomi);  // nothing when there are none
-std::vector<std::string> leggi_caratteri(std::string_view html);
 
 }  // namespace office

@@ -392,8 +392,8 @@ private:
     }
 
     // Whether one more run fits: each costs the text control as much as a tag of its HTML, and a run with a
-    // format of its own takes two in the ".aqw" that "Salva" writes.
-    // Nor may a word span more than CAMBI_PER_PAROLA of them.
+    // format of its own takes two in the ".aqw" that "Salva" writes; nor may a word span more than
+    // CAMBI_PER_PAROLA of them.
     bool nuovo_segmento() {
         if (++segmenti_letti_ <= office::TAG_MASSIMI / 2 && ++segmenti_in_parola_ <= office::CAMBI_PER_PAROLA)
             return true;

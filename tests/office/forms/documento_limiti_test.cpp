@@ -138,6 +138,9 @@ TEST_F(DocumentoLimitato, FileBesideNamedManyWays) {
 // A text within every bound that the memory does not hold (a limit of 160 MB for 20 MB of text): refused as too
 // large, the program going on.
 TEST_F(DocumentoLimitato, MemoryRunningOutWhileOpening) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer the child's memory is not limited";
+#endif
     std::string testo;
     for (int k = 0; k < 99000; ++k) testo += std::string(199, 'x') + "\n";
     EXPECT_EQ(apri_limitato("memoria.txt", testo, 160u << 20),
