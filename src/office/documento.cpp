@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <unistd.h>
 
 #include "core/testo.h"
@@ -445,6 +446,11 @@ std::string html_da_leggere(std::string_view html) {
                 tag_prima = nome_tag(html, i);
                 fine = html.find('>', i);
                 fine = fine == std::string_view::npos ? html.size() : fine + 1;
+                // The text control's reader drops everything after a <link> in the body: it goes, the rest read.
+                if (tag_prima == "link") {
+                    i = fine;
+                    continue;
+                }
                 static constexpr std::string_view annidati[] = {"table", "tr", "td", "th", "ul", "ol", "li"};
                 if (std::find(std::begin(annidati), std::end(annidati), tag_prima) != std::end(annidati) &&
                     html[fine - 2] != '/')
@@ -482,6 +488,86 @@ std::string html_da_leggere(std::string_view html) {
         }
     }
     return r;
+}
+
+MisureHtml misure_html(std::string_view html) {
+    MisureHtml m;
+    std::set<std::string_view> nomi;
+    int livello = 0;
+    std::size_t parola = 0;  // the tags since a line could last break
+    // The text of a value from `k` to the first of `fine` outside quotes, or to `limite`.
+    auto valore = [&](std::size_t k, std::size_t limite, std::string_view fine) {
+        std::size_t j = k;
+        while (j < limite && fine.find(html[j]) == std::string_view::npos) {
+            if (html[j] == '\'') {
+                const std::size_t chiude = html.find('\'', j + 1);
+                j = chiude == std::string_view::npos || chiude >= limite ? limite : chiude + 1;
+            } else {
+                ++j;
+            }
+        }
+        return html.substr(k, j - k);
+    };
+    // The next tag after the text from `i`; a blank in the text is a place a line may break.
+    auto dopo_il_testo = [&](std::size_t i) {
+        const std::size_t dopo = html.find('<', i);
+        if (html.substr(i, dopo - i).find_first_of(" \t\r\n\f") != std::string_view::npos) parola = 0;
+        return dopo;
+    };
+    for (std::size_t i = html.find('<'); i != std::string_view::npos;) {
+        if (html.substr(i, 4) == "<!--") {
+            const std::size_t fine = html.find("-->", i + 4);
+            if (fine == std::string_view::npos) break;
+            i = dopo_il_testo(fine + 3);
+            continue;
+        }
+        const std::string nome = nome_tag(html, i);
+        const bool chiude = i + 1 < html.size() && html[i + 1] == '/';
+        // The tag ends at the first ">" outside an attribute's quoted value.
+        std::size_t fine = i + 1;
+        while (fine < html.size() && html[fine] != '>') {
+            if ((html[fine] == '"' || html[fine] == '\'') && html[fine - 1] == '=') {
+                const std::size_t chiude_valore = html.find(html[fine], fine + 1);
+                fine = chiude_valore == std::string_view::npos ? html.size() : chiude_valore + 1;
+            } else {
+                ++fine;
+            }
+        }
+        if (nome == "table") {
+            livello = chiude ? std::max(0, livello - 1) : livello + 1;
+            m.tabelle_annidate = std::max(m.tabelle_annidate, livello);
+        }
+        parola = tag_di_blocco(nome) || nome == "br" ? 0 : parola + 1;
+        m.tag_in_parola = std::max(m.tag_in_parola, parola);
+        if (!chiude) {
+            for (std::size_t k = trova_senza_maiuscole(html.substr(0, fine), "font-family", i);
+                 k != std::string_view::npos; k = trova_senza_maiuscole(html.substr(0, fine), "font-family", k + 11)) {
+                std::size_t v = k + 11;
+                while (v < fine && (html[v] == ' ' || html[v] == ':')) ++v;
+                nomi.insert(valore(v, fine, ";\""));
+            }
+            for (std::size_t k = trova_senza_maiuscole(html.substr(0, fine), "face=", i);
+                 k != std::string_view::npos; k = trova_senza_maiuscole(html.substr(0, fine), "face=", k + 5)) {
+                const std::size_t v = k + 5;
+                const char virgolette = v < fine ? html[v] : ' ';
+                if (virgolette != '"' && virgolette != '\'') {
+                    nomi.insert(valore(v, fine, " "));
+                    continue;
+                }
+                const std::size_t chiude = html.find(virgolette, v + 1);
+                nomi.insert(html.substr(v, (chiude == std::string_view::npos ? fine : chiude) - v));
+            }
+        }
+        i = fine;
+        if (!chiude && (nome == "style" || nome == "script" || nome == "title")) {
+            i = trova_senza_maiuscole(html, "</" + nome, fine);
+            if (i == std::string_view::npos) break;
+            continue;
+        }
+        i = dopo_il_testo(i);
+    }
+    m.nomi_font = nomi.size();
+    return m;
 }
 
 std::optional<std::string> file_accanto(const std::string& cartella, std::string_view indirizzo) {

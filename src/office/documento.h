@@ -143,4 +143,22 @@ inline constexpr std::string_view PREFISSO_CARATTERE = "brixo-carattere-";
 std::string meta_caratteri(const std::vector<std::string>& nomi);  // nothing when there are none
 std::vector<std::string> leggi_caratteri(std::string_view html);
 
+// The fonts a document may name. The text control compares a run's format with those of every other font as it
+// places the run: a file of many names costs it their square. Far more than a document uses.
+inline constexpr std::size_t NOMI_FONT_MASSIMI = 256;
+// The runs a word may span: the text control lays a word out again for each line it fills, run by run, so that a
+// word of many runs costs it their square. An HTML word may take two tags for each run.
+inline constexpr std::size_t CAMBI_PER_PAROLA = 1000;
+
+// What an HTML asks of the text control beyond its tags: how deep its tables nest (each level doubles the
+// layout's time), how many font names it gives ("font-family" styles, "face" attributes), each counted once, and
+// how many tags a word spans.
+// Comments and the content of <style>, <script> and <title> are not looked at, as the text control reads none.
+struct MisureHtml {
+    int tabelle_annidate = 0;
+    std::size_t nomi_font = 0;
+    std::size_t tag_in_parola = 0;  // the most tags between two places a line may break (a blank, a block)
+};
+MisureHtml misure_html(std::string_view html);
+
 }  // namespace office

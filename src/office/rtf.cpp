@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -105,6 +106,9 @@ public:
             esito.errore = errore_;
             esito.troppi_paragrafi = troppi_paragrafi_;
             esito.tabelle_oltre = tabelle_oltre_;
+            esito.troppi_segmenti = troppi_segmenti_;
+            esito.parola_lunga = parola_lunga_;
+            esito.troppi_font = troppi_font_;
             return esito;
         }
         esito.documento = std::move(doc_);
@@ -113,9 +117,23 @@ public:
     }
 
 private:
+    // A font of the table, its name shared with every other number that gives the same. The table is bounded: a
+    // run's format is compared with those of other fonts as it is laid out.
+    NomeCarattere nome_condiviso(std::string_view grezzo) {
+        if (font_.size() >= office::NOMI_FONT_MASSIMI && !font_.count(numero_font_)) {
+            errore_ = "Il file RTF ha troppi tipi di carattere";
+            troppi_font_ = true;
+            return {};
+        }
+        std::string n = nome_font(grezzo);
+        auto it = nomi_font_.find(n);
+        if (it == nomi_font_.end()) it = nomi_font_.emplace(n, NomeCarattere(n)).first;
+        return it->second;
+    }
+
     void chiudi_gruppo_speciale() {
         if (st_.dest == Destinazione::Font && !nome_font_.empty()) {
-            font_[numero_font_] = nome_font(nome_font_);
+            font_[numero_font_] = nome_condiviso(nome_font_);
             nome_font_.clear();
         }
         if (st_.apre_immagine) fine_immagine();
@@ -165,9 +183,12 @@ private:
         std::size_t ni = pos_;
         if (ni < d_.size() && (d_[ni] == '-' || std::isdigit(static_cast<unsigned char>(d_[ni])))) {
             std::size_t k = ni + (d_[ni] == '-' ? 1 : 0);
-            while (k < d_.size() && std::isdigit(static_cast<unsigned char>(d_[k])) && k - ni < 10) ++k;
-            if (k > ni + (d_[ni] == '-' ? 1 : 0)) {
-                num = std::strtol(std::string(d_.substr(ni, k - ni)).c_str(), nullptr, 10);
+            const std::size_t cifre = k;
+            while (k < d_.size() && std::isdigit(static_cast<unsigned char>(d_[k])) && k - cifre < 10) ++k;
+            if (k > cifre) {
+                // Ten digits, the sign apart, as a 32-bit number is written; what does not fit is the nearest end.
+                num = std::clamp(std::strtol(std::string(d_.substr(ni, k - ni)).c_str(), nullptr, 10),
+                                 long(std::numeric_limits<int>::min()), long(std::numeric_limits<int>::max()));
                 ha_num = true;
                 pos_ = k;
             }
@@ -241,7 +262,7 @@ private:
         if (st_.dest == Destinazione::Font) {
             if (w == "u" && ha_num) unicode(n);
             if (w == "f" && ha_num) {
-                if (!nome_font_.empty()) font_[numero_font_] = nome_font(nome_font_);
+                if (!nome_font_.empty()) font_[numero_font_] = nome_condiviso(nome_font_);
                 nome_font_.clear();
                 numero_font_ = n;
             }
@@ -275,11 +296,11 @@ private:
         else if (w == "qc") p.allineamento = Allineamento::Centro;
         else if (w == "qr") p.allineamento = Allineamento::Destra;
         else if (w == "qj") p.allineamento = Allineamento::Giustificato;
-        else if (w == "li") p.rientro_sx = static_cast<int>(n);
-        else if (w == "ri") p.rientro_dx = static_cast<int>(n);
-        else if (w == "fi") p.prima_riga = static_cast<int>(n);
+        else if (w == "li") p.rientro_sx = misura_paragrafo(n);
+        else if (w == "ri") p.rientro_dx = misura_paragrafo(n);
+        else if (w == "fi") p.prima_riga = misura_paragrafo(n);
         else if (w == "tx" && ha_num) {
-            if (p.tabulazioni.size() < office::TABULAZIONI_MASSIME) p.tabulazioni.push_back(static_cast<int>(n));
+            if (p.tabulazioni.size() < office::TABULAZIONI_MASSIME) p.tabulazioni.push_back(misura_paragrafo(n));
         } else if (w == "plain") {
             c = Carattere{};
             st_.font = -1;
@@ -447,9 +468,28 @@ private:
 
     void aggiungi(const std::string& s) {
         auto& seg = segmenti_;
-        if (seg.empty() || seg.back().immagine || !(seg.back().carattere == st_.carattere))
+        if (seg.empty() || seg.back().immagine || !(seg.back().carattere == st_.carattere)) {
+            if (!nuovo_segmento()) return;
             seg.push_back({"", st_.carattere, {}});
+        }
         seg.back().testo += s;
+        // The bytes of a code page come several at a time: any blank among them ends the word.
+        if (s.find_first_of(" \t\n") != std::string::npos) segmenti_in_parola_ = 0;
+    }
+
+    // Whether one more run fits: each costs the text control as much as a tag of its HTML, and a run with a
+    // format of its own takes two in the ".aqw" that "Salva" writes; nor may a word span more than
+    // CAMBI_PER_PAROLA of them.
+    bool nuovo_segmento() {
+        if (++segmenti_letti_ <= office::TAG_MASSIMI / 2 && ++segmenti_in_parola_ <= office::CAMBI_PER_PAROLA)
+            return true;
+        if (errore_.empty()) {
+            const bool parola = segmenti_in_parola_ > office::CAMBI_PER_PAROLA;
+            errore_ = parola ? "Il file RTF ha una parola in troppi cambi di carattere"
+                             : "Il file RTF ha troppi cambi di carattere";
+            (parola ? parola_lunga_ : troppi_segmenti_) = true;
+        }
+        return false;
     }
 
     // The "\pict" group ends: a PNG or JPEG picture joins the text, shown at the size the file asks.
@@ -468,6 +508,7 @@ private:
         };
         immagine_.larghezza = lato(goal_l_, scala_x_);
         immagine_.altezza = lato(goal_a_, scala_y_);
+        if (!nuovo_segmento()) return;
         segmenti_.push_back({"", {}, std::move(immagine_)});  // a picture has no character format
         immagine_ = Immagine{};
     }
@@ -585,6 +626,7 @@ private:
         p.pagina_prima = pagina_prima_;
         p.segmenti = std::move(segmenti_);
         segmenti_.clear();
+        segmenti_in_parola_ = 0;
         pagina_prima_ = false;
     }
 
@@ -602,7 +644,11 @@ private:
     std::vector<Segmento> segmenti_;
     std::string errore_;
     bool troppi_paragrafi_ = false;
-    std::map<long, std::string> font_;
+    std::size_t segmenti_letti_ = 0, segmenti_in_parola_ = 0;
+    bool troppi_segmenti_ = false, parola_lunga_ = false;
+    bool troppi_font_ = false;
+    std::map<long, NomeCarattere> font_;
+    std::map<std::string, NomeCarattere, std::less<>> nomi_font_;  // each name once, whichever numbers give it
     long numero_font_ = 0;
     std::string nome_font_;
     std::vector<uint32_t> colori_;  // entry 0 is the default colour
@@ -702,11 +748,24 @@ void immagine_rtf(std::string& out, const Immagine& im) {
 }  // namespace
 
 std::string nome_font(std::string_view nome) {
-    std::string n(nome);
+    std::size_t inizio = 0;
+    while (inizio < nome.size() && (nome[inizio] == ' ' || nome[inizio] == ';' ||
+                                    static_cast<unsigned char>(nome[inizio]) < 0x20))
+        ++inizio;
+    std::string n(nome.substr(inizio, LUNGHEZZA_NOME_FONT + 1));
+    if (n.size() > LUNGHEZZA_NOME_FONT) {
+        std::size_t k = LUNGHEZZA_NOME_FONT;  // not inside a character
+        while (k > 0 && (static_cast<unsigned char>(n[k]) & 0xC0) == 0x80) --k;
+        n.resize(k);
+    }
     for (char& c : n)
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    const auto inizio = n.find_first_not_of(" ;"), fine = n.find_last_not_of(" ;");
-    return inizio == std::string::npos ? std::string() : n.substr(inizio, fine - inizio + 1);
+    n.erase(std::min(n.size(), n.find_last_not_of(" ;") + 1));
+    return n;
+}
+
+int misura_paragrafo(long twips) {
+    return static_cast<int>(std::clamp(twips, -long(MISURA_PARAGRAFO_MASSIMA), long(MISURA_PARAGRAFO_MASSIMA)));
 }
 
 const std::shared_ptr<const Impostazioni>& impostazioni_predefinite() {
@@ -742,13 +801,16 @@ std::vector<int> bordi_colonne(const Tabella& t) {
 Lettura leggi(std::string_view dati) { return Lettore(dati).esegui(); }
 
 std::string scrivi(const Documento& doc) {
+    // Each font and colour once, by its number in the file: looked up, not searched, for each run.
     std::vector<std::string> font = {"Times New Roman"};
     std::vector<uint32_t> colori;
+    std::map<std::string, std::size_t, std::less<>> numero_font = {{font[0], 0}};
+    std::map<uint32_t, std::size_t> numero_colore;
     for (const auto& p : doc.paragrafi)
         for (const auto& s : p.segmenti) {
-            if (!s.carattere.font.empty() && std::find(font.begin(), font.end(), s.carattere.font) == font.end())
+            if (!s.carattere.font.empty() && numero_font.emplace(s.carattere.font, font.size()).second)
                 font.push_back(s.carattere.font);
-            if (s.carattere.colore && std::find(colori.begin(), colori.end(), *s.carattere.colore) == colori.end())
+            if (s.carattere.colore && numero_colore.emplace(*s.carattere.colore, colori.size() + 1).second)
                 colori.push_back(*s.carattere.colore);
         }
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
@@ -816,15 +878,13 @@ std::string scrivi(const Documento& doc) {
         for (const auto& s : p.segmenti) {
             const Carattere& c = s.carattere;
             out += "{\\plain";
-            if (!c.font.empty())
-                out += "\\f" + std::to_string(std::find(font.begin(), font.end(), c.font) - font.begin());
+            if (!c.font.empty()) out += "\\f" + std::to_string(numero_font.find(c.font.str())->second);
             out += "\\fs" + std::to_string(c.mezzi_punti);
             if (c.grassetto) out += "\\b";
             if (c.corsivo) out += "\\i";
             if (c.sottolineato) out += "\\ul";
             if (c.barrato) out += "\\strike";
-            if (c.colore)
-                out += "\\cf" + std::to_string(std::find(colori.begin(), colori.end(), *c.colore) - colori.begin() + 1);
+            if (c.colore) out += "\\cf" + std::to_string(numero_colore[*c.colore]);
             out += " ";
             testo_rtf(out, s.testo);
             if (s.immagine) immagine_rtf(out, *s.immagine);

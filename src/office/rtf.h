@@ -5,11 +5,14 @@
 // Text is UTF-8, read from the file's code page (the document's, or a font's own). Reading is bounded (group
 // depth, file size, table nesting and size) and never recurses on the input: embedded objects, pictures of other
 // kinds, headers, footers, notes and field instructions are skipped (the reading names those a user would miss),
-// nothing outside the file is ever looked at; a file of more than PARAGRAFI_MASSIMI paragraphs (office/documento.h), counting the empty ones a
-// text control needs around each table, is refused.
+// nothing outside the file is ever looked at; a file of more than PARAGRAFI_MASSIMI paragraphs (office/documento.h),
+// counting the empty ones a text control needs around each table, of more than TAG_MASSIMI / 2 runs
+// (CAMBI_PER_PAROLA in a word) or NOMI_FONT_MASSIMI fonts is refused.
+// Font names are shared by the runs that have them.
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,13 +27,39 @@ enum class Allineamento { Sinistra, Centro, Destra, Giustificato };
 // The font sizes a file may give, in half points.
 inline constexpr int MEZZI_PUNTI_MASSIMI = 3276;
 
+// A font name, shared by every run that has it: a file of many runs holds each name once, and two runs of the
+// same name compare at once.
+class NomeCarattere {
+public:
+    NomeCarattere() = default;
+    NomeCarattere(std::string nome)
+        : nome_(nome.empty() ? nullptr : std::make_shared<const std::string>(std::move(nome))) {}
+    NomeCarattere(const char* nome) : NomeCarattere(std::string(nome)) {}
+    const std::string& str() const {
+        static const std::string vuoto;
+        return nome_ ? *nome_ : vuoto;
+    }
+    operator const std::string&() const { return str(); }
+    bool empty() const { return !nome_; }
+    const char* c_str() const { return str().c_str(); }
+    friend bool operator==(const NomeCarattere& a, const NomeCarattere& b) {
+        return a.nome_ == b.nome_ || a.str() == b.str();
+    }
+    friend bool operator==(const NomeCarattere& a, const std::string& b) { return a.str() == b; }
+    friend bool operator==(const NomeCarattere& a, const char* b) { return a.str() == b; }
+    friend std::ostream& operator<<(std::ostream& o, const NomeCarattere& n) { return o << n.str(); }
+
+private:
+    std::shared_ptr<const std::string> nome_;
+};
+
 struct Carattere {
     bool grassetto = false;
     bool corsivo = false;
     bool sottolineato = false;
     bool barrato = false;
     int mezzi_punti = 24;         // font size in half points
-    std::string font;             // "" the default
+    NomeCarattere font;           // "" the default
     std::optional<uint32_t> colore;  // 0xRRGGBB
     bool operator==(const Carattere&) const = default;
 };
@@ -45,6 +74,11 @@ struct Immagine {
     int larghezza = 0, altezza = 0;  // shown size in twips; 0 the picture's own
     bool operator==(const Immagine&) const = default;
 };
+
+// Indents and tab stops, in twips, within the largest page either way: a larger measure a file gives is taken as
+// that one, so that what is read is written and read back the same.
+inline constexpr int MISURA_PARAGRAFO_MASSIMA = LATO_IMMAGINE_MASSIMO;
+int misura_paragrafo(long twips);
 
 // A run of text; "\t" a tab, "\n" a line break inside the paragraph. A picture is a run of its own, with no text.
 struct Segmento {
@@ -120,7 +154,9 @@ struct Documento {
     Paragrafo& aggiungi(const Impostazioni& i);
 };
 
-// A font name as a file carries it: control characters as blanks, no blank or ";" at either end.
+// A font name as a file carries it: control characters as blanks, no blank or ";" at either end, at most
+// LUNGHEZZA_NOME_FONT bytes (whole characters).
+inline constexpr std::size_t LUNGHEZZA_NOME_FONT = 255;
 std::string nome_font(std::string_view nome);
 
 struct Lettura {
@@ -131,6 +167,9 @@ struct Lettura {
     // What the file holds that the document does not, in words for the user ("l'intestazione di pagina",
     // "2 immagini WMF", a code page the platform does not convert...): the document is read without it.
     std::vector<std::string> non_letti;
+    bool troppi_segmenti = false;   // the reason was the runs: more than TAG_MASSIMI / 2 (office/documento.h)
+    bool troppi_font = false;       // the reason was the font table: more than NOMI_FONT_MASSIMI entries
+    bool parola_lunga = false;      // the reason was a word of more than CAMBI_PER_PAROLA runs
 };
 
 Lettura leggi(std::string_view dati);

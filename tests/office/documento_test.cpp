@@ -268,6 +268,33 @@ TEST(WordProcessorLimits, TextLinesAndHtmlTags) {
     for (const auto& c : html) EXPECT_EQ(html_entro_i_limiti(c.testo), c.entro) << c.nome;
 }
 
+// How deep an HTML's tables nest and how many font names it gives, as the text control would read them: what a
+// comment, a quoted attribute or a style element holds is no tag, and each name counts once.
+TEST(WordProcessorLimits, HtmlTableDepthAndFontNames) {
+    struct Caso {
+        const char* nome;
+        std::string html;
+        int livelli;
+        std::size_t font, parola;
+    } casi[] = {
+        {"annidate e chiuse", "<TABLE><tr><td><table></table></td></tr></table><table>", 2, 0, 0},
+        {"chiusura in un commento", "<table><td><!-- </table> --><table><td><table>", 3, 0, 0},
+        {"chiusura in un attributo", "<table><td title=\"a></table>\"><table>", 2, 0, 0},
+        {"chiusura in uno stile", "<table><style></table></style><table>", 2, 0, 2},
+        {"nomi ripetuti", "<span style=\"font-family:'A'\">x</span><p style=\"font-family : 'A'; color:red\">", 0, 1, 2},
+        {"punto e virgola tra apici", "<span style=\"font-family:'a;1'\"><span style=\"font-family:'a;2'\">", 0, 2, 2},
+        {"face", "<font face=\"Times New Roman\"><font face='Times New Arial'><font face=Mono>", 0, 3, 3},
+        // Tags within a word, which a blank or a block ends (a comment's blank too).
+        {"parola", "<p>a<b>b</b>c<i>d</i>e f<b>g</b><br>h<b>i</b>j<!-- -->k<b>l</b>m</p>", 0, 0, 4},
+    };
+    for (const auto& c : casi) {
+        const MisureHtml m = misure_html(c.html);
+        EXPECT_EQ(m.tabelle_annidate, c.livelli) << c.nome;
+        EXPECT_EQ(m.nomi_font, c.font) << c.nome;
+        EXPECT_EQ(m.tag_in_parola, c.parola) << c.nome;
+    }
+}
+
 TEST(Placeholders, MergeByExactText) {
     core::RecPianoConti v;
     v.descrizione = "Rossi Mario";

@@ -201,4 +201,57 @@ TEST(RtfNonLetti, HeadersFootersNotesAndPicturesOfOtherKindsAreNamed) {
     EXPECT_TRUE(semplice.non_letti.empty());
 }
 
+// A font's name is held once, however many runs have it, and cut to a name's length at a character's edge; the
+// fonts and runs a file gives are bounded, each refusal with its reason.
+TEST(RtfCaratteri, NamesSharedCutAndBounded) {
+    const std::string lungo = "\x01 ;" + std::string(rtf::LUNGHEZZA_NOME_FONT - 1, 'N') + "\xC3\xA8" + "coda";
+    EXPECT_EQ(rtf::nome_font(lungo), std::string(rtf::LUNGHEZZA_NOME_FONT - 1, 'N'));
+    EXPECT_EQ(rtf::nome_font(" ;\tArial ; "), "Arial");
+
+    // Two numbers for one name, over runs of another format between them.
+    const auto l = rtf::leggi("{\\rtf1{\\fonttbl{\\f1 Nome;}{\\f2 Nome;}}\\f1 a\\b b\\f2 c\\par\\f1 d\\par}");
+    ASSERT_TRUE(l.documento) << l.errore;
+    const auto& p = l.documento->paragrafi;
+    ASSERT_EQ(p.size(), 2u);
+    ASSERT_EQ(p[0].segmenti.size(), 2u);  // "a" and "bc": the same font by either number
+    EXPECT_EQ(p[0].segmenti[1].testo, "bc");
+    EXPECT_EQ(&p[0].segmenti[0].carattere.font.str(), &p[1].segmenti[0].carattere.font.str());
+    EXPECT_EQ(p[1].segmenti[0].carattere.font, "Nome");
+
+    std::string font = "{\\rtf1{\\fonttbl", corse = "{\\rtf1 ";
+    for (std::size_t k = 0; k < NOMI_FONT_MASSIMI; ++k) font += "{\\f" + std::to_string(k) + " F;}";
+    for (std::size_t k = 0; k < TAG_MASSIMI / 4; ++k) corse += "\\b a \\b0 b ";
+    EXPECT_TRUE(rtf::leggi(font + "}x}").documento);
+    EXPECT_TRUE(rtf::leggi(corse + "}").documento);
+    const auto troppi_font = rtf::leggi(font + "{\\f99999 G;}}x}");
+    EXPECT_FALSE(troppi_font.documento);
+    EXPECT_TRUE(troppi_font.troppi_font);
+    EXPECT_EQ(troppi_font.errore, "Il file RTF ha troppi tipi di carattere");
+    const auto troppe_corse = rtf::leggi(corse + "\\b c}");
+    EXPECT_FALSE(troppe_corse.documento);
+    EXPECT_TRUE(troppe_corse.troppi_segmenti);
+    EXPECT_EQ(troppe_corse.errore, "Il file RTF ha troppi cambi di carattere");
+
+    // A word spans as many runs as a line may break between, a blank or a paragraph's end starting another.
+    std::string parola;
+    for (std::size_t k = 0; k < CAMBI_PER_PAROLA / 2; ++k) parola += "\\b a\\b0 b";
+    EXPECT_TRUE(rtf::leggi("{\\rtf1 " + parola + " " + parola + "\\par " + parola + "}").documento);
+    const auto lunga = rtf::leggi("{\\rtf1 " + parola + "\\b c}");
+    EXPECT_FALSE(lunga.documento);
+    EXPECT_TRUE(lunga.parola_lunga);
+    EXPECT_EQ(lunga.errore, "Il file RTF ha una parola in troppi cambi di carattere");
+}
+
+// Numbers of ten digits are read whole, the sign apart, and held to what a paragraph's measure can be.
+TEST(RtfCaratteri, NumbersReadWholeAndMeasuresBounded) {
+    const auto l = rtf::leggi("{\\rtf1\\pard\\tx-1000000000\\tx2475555555\\li-2147483649\\ri77 a\\par}");
+    ASSERT_TRUE(l.documento) << l.errore;
+    const auto& p = l.documento->paragrafi.at(0);
+    EXPECT_EQ(p.imp().tabulazioni, (std::vector<int>{-rtf::MISURA_PARAGRAFO_MASSIMA, rtf::MISURA_PARAGRAFO_MASSIMA}));
+    EXPECT_EQ(p.imp().rientro_sx, -rtf::MISURA_PARAGRAFO_MASSIMA);
+    EXPECT_EQ(p.imp().rientro_dx, 77);
+    ASSERT_EQ(p.segmenti.size(), 1u);
+    EXPECT_EQ(p.segmenti[0].testo, "a");
+}
+
 }  // namespace

@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QFileInfo>
 #include <filesystem>
+#include <map>
+#include <new>
 
 #include "accounts/completamento.h"
 #include "accounts/forms/campi.h"
@@ -43,6 +45,14 @@ namespace office::forms {
 namespace {
 
 constexpr std::size_t DIMENSIONE_MASSIMA_FILE = 20u * 1024 * 1024;
+// What a file over DIMENSIONE_MASSIMA_FILE can become: the bytes are mostly its pictures.
+const char* const CONSIGLIO_DIMENSIONE =
+    "Il file supera i 20 MB, la dimensione più grande che questa finestra apre: salvarlo più piccolo "
+    "nell'altro programma (con immagini più piccole), oppure salvarne a parte le immagini e inserirle qui con "
+    "\"Inserisci immagine\".";
+// When the memory runs out while a file is read.
+const char* const CONSIGLIO_MEMORIA =
+    "Il file è troppo grande per la memoria disponibile: salvarlo più piccolo nell'altro programma, o in più file.";
 const QString PREFISSO_CAMPO = QStringLiteral("campo:");
 const QChar VUOTO_CAMPO(0x200B);  // keeps an emptied field in the text, so its text can come back
 
@@ -334,10 +344,10 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
                          : a & Qt::AlignRight  ? rtf::Allineamento::Destra
                          : a & Qt::AlignJustify ? rtf::Allineamento::Giustificato
                                                 : rtf::Allineamento::Sinistra;
-        i.rientro_sx = twips(bf.leftMargin());
-        i.rientro_dx = twips(bf.rightMargin());
-        i.prima_riga = twips(bf.textIndent());
-        for (const auto& t : bf.tabPositions()) i.tabulazioni.push_back(twips(t.position));
+        i.rientro_sx = rtf::misura_paragrafo(twips(bf.leftMargin()));
+        i.rientro_dx = rtf::misura_paragrafo(twips(bf.rightMargin()));
+        i.prima_riga = rtf::misura_paragrafo(twips(bf.textIndent()));
+        for (const auto& t : bf.tabPositions()) i.tabulazioni.push_back(rtf::misura_paragrafo(twips(t.position)));
         rtf::Paragrafo& p = d.aggiungi(i);
         p.pagina_prima = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -499,7 +509,12 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
             cf.setFontUnderline(s.carattere.sottolineato);
             cf.setFontStrikeOut(s.carattere.barrato);
             cf.setFontPointSize(s.carattere.mezzi_punti / 2.0);
-            if (!s.carattere.font.empty()) cf.setFontFamilies({q(s.carattere.font)});
+            if (!s.carattere.font.empty()) {
+                cf.setFontFamilies({q(s.carattere.font)});
+                // The single name as well: Qt hashes every list of names alike, and would compare the run's
+                // format with those of every other font of the text before placing it.
+                cf.setProperty(QTextFormat::FontFamily, q(s.carattere.font));
+            }
             if (s.carattere.colore) cf.setForeground(QColor::fromRgb(*s.carattere.colore));
             if (s.immagine) {
                 // Decoded when first drawn, within the document's allowance for pictures.
@@ -651,6 +666,15 @@ void senza_paragrafi_aggiunti(QTextDocument& doc) {
     }
 }
 
+// A "white-space:pre" paragraph keeps its lines whole, which Qt writes as a <pre> that reads back in a
+// fixed-pitch font: what is read is what "Salva" writes, lines wrapped as every other paragraph.
+void senza_righe_intere(QTextDocument& doc) {
+    QTextBlockFormat f;
+    f.setNonBreakableLines(false);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().nonBreakableLines()) QTextCursor(b).mergeBlockFormat(f);
+}
+
 // The font names our meta lists back in place of the names that stand for them.
 void nomi_font_da_meta(QTextDocument& doc, std::string_view html) {
     const std::vector<std::string> nomi = leggi_caratteri(html);
@@ -665,10 +689,12 @@ void nomi_font_da_meta(QTextDocument& doc, std::string_view html) {
 }
 
 // Pictures that an HTML file names beside it, in its folder or below, read into the text as the pictures a
-// document holds; together they read at most a file's bytes, and a picture not read stays empty.
+// document holds; together they read at most a file's bytes, and a picture not read stays empty. A file is
+// looked at once whatever the names it has in the text, and only a picture's header tells whether it is read.
 void immagini_accanto(QTextDocument& doc, const std::string& cartella) {
     if (cartella.empty()) return;
     QHash<QString, QString> lette;  // name in the file -> "data:" URL, empty when not read
+    std::map<std::string, QString> file_letti;  // the same by the file's own path
     std::size_t byte = 0;
     per_ogni_frammento(doc, [&](QTextCursor& c, const QTextCharFormat& cf) {
         if (!cf.isImageFormat()) return;
@@ -679,15 +705,17 @@ void immagini_accanto(QTextDocument& doc, const std::string& cartella) {
         if (tenuta == lette.end()) {
             QString url;
             if (auto file = file_accanto(cartella, nome.toStdString())) {
-                auto dati = leggi_file(*file, DIMENSIONE_MASSIMA_FILE - byte);
-                QByteArray b = dati ? QByteArray::fromStdString(*dati) : QByteArray();
-                QBuffer buffer(&b);
-                buffer.open(QIODevice::ReadOnly);
-                const QByteArray tipo = dati ? QImageReader::imageFormat(&buffer) : QByteArray();
-                if (!tipo.isEmpty()) {
-                    byte += dati->size();
-                    url = "data:image/" + QString::fromLatin1(tipo) + ";base64," + QString::fromLatin1(b.toBase64());
+                auto [gia, nuovo] = file_letti.try_emplace(*file);
+                if (nuovo) {
+                    const QByteArray tipo = QImageReader::imageFormat(QString::fromStdString(*file));
+                    auto dati = tipo.isEmpty() ? std::nullopt : leggi_file(*file, DIMENSIONE_MASSIMA_FILE - byte);
+                    if (dati) {
+                        byte += dati->size();
+                        gia->second = "data:image/" + QString::fromLatin1(tipo) + ";base64," +
+                                      QString::fromLatin1(QByteArray::fromStdString(*dati).toBase64());
+                    }
                 }
+                url = gia->second;
             }
             tenuta = lette.insert(nome, url);
         }
@@ -814,7 +842,10 @@ std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc) {
 namespace {
 
 // What keeps a file's bytes from opening.
-enum class Ostacolo { Nessuno, TipoErrato, Illeggibile, Dimensione, Paragrafi, Elementi, Tabelle, AltroProgramma };
+enum class Ostacolo {
+    Nessuno, TipoErrato, Illeggibile, Dimensione, Paragrafi, Elementi, Tabelle, Caratteri, Parola, AltroProgramma,
+    Memoria
+};
 
 // A file's bytes checked against what the reader takes, before the text is touched.
 struct Esame {
@@ -832,14 +863,28 @@ std::string elenco_non_letti(const std::vector<std::string>& v) {
     return t;
 }
 
+// What the text control would take for an HTML beyond its tags: tables nested deeper than RTF holds them,
+// too many font names, a word of too many runs.
+Ostacolo ostacolo_html(std::string_view html) {
+    const MisureHtml m = misure_html(html);
+    if (m.tabelle_annidate > rtf::TABELLE_ANNIDATE_MASSIME) return Ostacolo::Tabelle;
+    if (m.nomi_font > NOMI_FONT_MASSIMI) return Ostacolo::Caratteri;
+    if (m.tag_in_parola > 2 * CAMBI_PER_PAROLA) return Ostacolo::Parola;
+    return Ostacolo::Nessuno;
+}
+
 // 200000 as "200.000".
 std::string in_migliaia(std::size_t n) {
-    std::string s = std::to_string(n);
-    for (auto i = static_cast<std::ptrdiff_t>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ".");
+    const std::string cifre = std::to_string(n);
+    std::string s;
+    for (std::size_t k = 0; k < cifre.size(); ++k) {
+        if (k > 0 && (cifre.size() - k) % 3 == 0) s += '.';
+        s += cifre[k];
+    }
     return s;
 }
 
-Esame esamina(std::string_view dati, int formato) {
+Esame esamina_dati(std::string_view dati, int formato) {
     Esame e;
     if (dati.size() > DIMENSIONE_MASSIMA_FILE) {
         e.ostacolo = Ostacolo::Dimensione;
@@ -862,15 +907,19 @@ Esame esamina(std::string_view dati, int formato) {
         else if (!html_entro_i_limiti(corpo))
             e.ostacolo = Ostacolo::Elementi;
         else
-            e.testo = corpo;
+            e.ostacolo = ostacolo_html(corpo);
+        if (e.ostacolo == Ostacolo::Nessuno) e.testo = corpo;
         return e;
     }
     if (formato == FORMATO_RTF) {
         auto l = rtf::leggi(dati);
         if (!l.documento)
-            e.ostacolo = l.troppi_paragrafi ? Ostacolo::Paragrafi
-                         : l.tabelle_oltre  ? Ostacolo::Tabelle
-                                            : Ostacolo::Illeggibile;
+            e.ostacolo = l.troppi_paragrafi  ? Ostacolo::Paragrafi
+                         : l.tabelle_oltre   ? Ostacolo::Tabelle
+                         : l.troppi_segmenti ? Ostacolo::Elementi
+                         : l.troppi_font     ? Ostacolo::Caratteri
+                         : l.parola_lunga    ? Ostacolo::Parola
+                                             : Ostacolo::Illeggibile;
         e.rtf = std::move(l.documento);
         e.non_letti = std::move(l.non_letti);
         return e;
@@ -879,7 +928,38 @@ Esame esamina(std::string_view dati, int formato) {
     if (formato == FORMATO_HTML) e.testo = html_da_leggere(e.testo);
     if (formato == FORMATO_HTML ? !html_entro_i_limiti(e.testo) : !testo_entro_i_limiti(e.testo))
         e.ostacolo = formato == FORMATO_HTML ? Ostacolo::Elementi : Ostacolo::Paragrafi;
+    else if (formato == FORMATO_HTML)
+        e.ostacolo = ostacolo_html(e.testo);
     return e;
+}
+
+// The memory running out while the bytes are read makes them too large as well.
+Esame esamina(std::string_view dati, int formato) {
+    try {
+        return esamina_dati(dati, formato);
+    } catch (const std::bad_alloc&) {
+        Esame e;
+        e.ostacolo = Ostacolo::Memoria;
+        return e;
+    }
+}
+
+// The bound a document passes, in words for the user; empty for none of them.
+std::string limite_superato(Ostacolo o) {
+    switch (o) {
+    case Ostacolo::Paragrafi: return "il documento ha più di " + in_migliaia(PARAGRAFI_MASSIMI) + " paragrafi";
+    case Ostacolo::Elementi:
+        return "il documento ha più di " + in_migliaia(TAG_MASSIMI) +
+               " elementi (paragrafi, celle, cambi di carattere)";
+    case Ostacolo::Tabelle:
+        return "il documento ha tabelle annidate su più di " + std::to_string(rtf::TABELLE_ANNIDATE_MASSIME) +
+               " livelli o più di " + in_migliaia(rtf::CELLE_MASSIME) + " celle";
+    case Ostacolo::Caratteri:
+        return "il documento ha più di " + std::to_string(NOMI_FONT_MASSIMI) + " tipi di carattere";
+    case Ostacolo::Parola:
+        return "il documento ha una parola in più di " + in_migliaia(CAMBI_PER_PAROLA) + " cambi di carattere";
+    default: return {};
+    }
 }
 
 }  // namespace
@@ -894,8 +974,17 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
                           "legge: salvarlo come RTF o HTML nell'altro programma e aprire quel file.";
         return esito;
     }
+    if (e.ostacolo == Ostacolo::Dimensione || e.ostacolo == Ostacolo::Memoria) {
+        esito.errore = "Impossibile aprire il file: ";
+        esito.consiglio = e.ostacolo == Ostacolo::Dimensione ? CONSIGLIO_DIMENSIONE : CONSIGLIO_MEMORIA;
+        return esito;
+    }
     if (e.ostacolo != Ostacolo::Nessuno) {
         esito.errore = e.ostacolo == Ostacolo::TipoErrato ? "Wrong file type: " : "Impossibile caricare il file: ";
+        if (std::string perche = limite_superato(e.ostacolo); !perche.empty()) {
+            perche[0] = 'I';
+            esito.consiglio = perche + ": questa finestra non lo apre.";
+        }
         return esito;
     }
     // Every kind goes into an emptied text, its pictures counted afresh; loading is no edit to undo.
@@ -911,6 +1000,7 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
     } else {
         doc.setHtml(q(e.testo));
         senza_paragrafi_aggiunti(doc);
+        senza_righe_intere(doc);
         nomi_font_da_meta(doc, e.testo);
         campi_senza_sottolineatura(doc);
         if (formato == FORMATO_HTML) immagini_accanto(doc, cartella);
@@ -941,18 +1031,16 @@ std::string dati_documento(const QTextDocument& doc, const PaginaDocumento& pagi
 }
 
 std::optional<std::string> non_riapribile(std::string_view dati, int formato) {
-    switch (esamina(dati, formato).ostacolo) {
+    const Ostacolo e = esamina(dati, formato).ostacolo;
+    switch (e) {
     case Ostacolo::Nessuno: return std::nullopt;
     case Ostacolo::Dimensione:
         return "il file supererebbe i " + std::to_string(DIMENSIONE_MASSIMA_FILE / (1024 * 1024)) + " MB";
     case Ostacolo::Paragrafi:
-        return "il documento ha più di " + in_migliaia(PARAGRAFI_MASSIMI) + " paragrafi";
     case Ostacolo::Elementi:
-        return "il documento ha più di " + in_migliaia(TAG_MASSIMI) +
-               " elementi (paragrafi, celle, cambi di carattere)";
     case Ostacolo::Tabelle:
-        return "il documento ha tabelle annidate su più di " + std::to_string(rtf::TABELLE_ANNIDATE_MASSIME) +
-               " livelli o più di " + in_migliaia(rtf::CELLE_MASSIME) + " celle";
+    case Ostacolo::Caratteri:
+    case Ostacolo::Parola: return limite_superato(e);
     case Ostacolo::AltroProgramma: return "il file comincerebbe come un documento di un altro programma";
     default: return "il file non si leggerebbe";
     }
@@ -1200,18 +1288,32 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
         }
         return ok;
     };
-    auto avviso = [&](const char* testo, const char* consiglio = nullptr) {
-        ctx_.messaggio(testo + percorso + (consiglio ? std::string("\n") + consiglio : std::string()),
+    auto avviso = [&](const char* testo, const std::string& consiglio = {}) {
+        ctx_.messaggio(testo + percorso + (consiglio.empty() ? std::string() : "\n" + consiglio),
                        core::MSG_ATTENZIONE, "");
     };
     std::error_code ec;
     if (formato == FORMATO_AQW && !std::filesystem::exists(percorso, ec)) return false;  // the first save makes it
+    if (std::filesystem::is_regular_file(percorso, ec) &&
+        std::filesystem::file_size(percorso, ec) > DIMENSIONE_MASSIMA_FILE && !ec) {
+        avviso("Impossibile aprire il file: ", CONSIGLIO_DIMENSIONE);
+        return false;
+    }
     auto dati = leggi_file(percorso, DIMENSIONE_MASSIMA_FILE);
     if (!dati) {
         avviso("Impossibile aprire il file: ");
         return false;
     }
-    Caricamento l = carica_dati(*dati, formato, *doc_, pagina_, std::filesystem::path(percorso).parent_path().string());
+    Caricamento l;
+    try {
+        l = carica_dati(*dati, formato, *doc_, pagina_, std::filesystem::path(percorso).parent_path().string());
+    } catch (const std::bad_alloc&) {
+        // The text the memory did not hold goes, and loading, cut short, no longer keeps edits from undo.
+        doc_->clear();
+        doc_->setUndoRedoEnabled(true);
+        avviso("Impossibile aprire il file: ", CONSIGLIO_MEMORIA);
+        return false;
+    }
     if (l.errore) {
         avviso(l.errore, l.consiglio);
         return false;
@@ -1540,16 +1642,28 @@ void AQWRITE::inserisci_testo_da(const QString& file) {
     auto dati = leggi_file(p, DIMENSIONE_MASSIMA_FILE);
     QTextCursor c = VisualWriter1->textCursor();
     const int inizio = c.selectionStart();
-    if (dati && p.size() >= 3 && QString::fromStdString(p.substr(p.size() - 3)).toUpper() == "RTF") {
-        auto l = rtf::leggi(*dati);
-        if (l.documento) {
-            da_rtf(*l.documento, c);
+    // Reading is bounded, but the memory may still run out: the file is then too large, the text left as it was.
+    try {
+        if (dati && p.size() >= 3 && QString::fromStdString(p.substr(p.size() - 3)).toUpper() == "RTF") {
+            auto l = rtf::leggi(*dati);
+            if (l.documento) {
+                try {
+                    da_rtf(*l.documento, c);
+                } catch (const std::bad_alloc&) {
+                    c.endEditBlock();  // the insertion so far, undone in one step
+                    doc_->undo();
+                    throw;
+                }
+                pulisci_testo(*doc_, inizio, c.position());
+                return;
+            }
+        } else if (dati && !documento_di_altro_programma(*dati) && testo_entro_i_limiti(*dati)) {
+            c.insertText(q(testo_da_file(*dati)));
             pulisci_testo(*doc_, inizio, c.position());
             return;
         }
-    } else if (dati && !documento_di_altro_programma(*dati) && testo_entro_i_limiti(*dati)) {
-        c.insertText(q(testo_da_file(*dati)));
-        pulisci_testo(*doc_, inizio, c.position());
+    } catch (const std::bad_alloc&) {
+        ctx_.messaggio("Non è possibile inserire il file: " + p + "\n" + CONSIGLIO_MEMORIA, core::MSG_ATTENZIONE, "");
         return;
     }
     ctx_.messaggio("Non è possibile inserire il file: " + p, core::MSG_ATTENZIONE, "");
@@ -1563,6 +1677,16 @@ void AQWRITE::Inserisci_testo() {
 bool AQWRITE::inserisci_tabella(int righe, int colonne) {
     if (righe < 2 || righe > 100 || colonne < 2 || colonne > 20) {
         ctx_.messaggio("Una tabella ha da 2 a 100 righe e da 2 a 20 colonne.", core::MSG_ATTENZIONE, "");
+        return false;
+    }
+    // As deep as a file of any kind is read: a document "Salva" could write in no kind is never made.
+    int livello = 0;
+    for (QTextFrame* c = VisualWriter1->textCursor().currentFrame(); c; c = c->parentFrame())
+        livello += qobject_cast<QTextTable*>(c) != nullptr;
+    if (livello >= rtf::TABELLE_ANNIDATE_MASSIME) {
+        ctx_.messaggio("Una tabella si annida in altre al massimo su " + std::to_string(rtf::TABELLE_ANNIDATE_MASSIME) +
+                           " livelli.",
+                       core::MSG_ATTENZIONE, "");
         return false;
     }
     QTextTableFormat f;

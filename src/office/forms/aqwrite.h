@@ -63,7 +63,7 @@ private:
 // A picture an HTML names by a relative address is read from the file's folder `cartella` (or below it), when given.
 struct Caricamento {
     const char* errore = nullptr;     // the message's opening, followed by the path; nothing when loaded
-    const char* consiglio = nullptr;  // what the user can do, on a line after the path
+    std::string consiglio;            // why, or what the user can do, on a line after the path
     bool pagina_aqw = false;          // the page came from an ".aqw" header
     std::vector<std::string> non_letti;  // what the file holds that the text does not, in words (RTF)
 };

@@ -147,25 +147,49 @@ TEST_F(WordProcessor, AqwSavedWithHeaderAndReloaded) {
 TEST_F(WordProcessor, WrongKindsAndBadFilesLeaveTheText) {
     scrivi("resta");
     struct Caso {
-        std::string nome, dati, messaggio;
+        std::string nome, dati, messaggio, perche;  // the message, the path, then the reason on a line of its own
     };
-    std::vector<Caso> casi = {{"x.aqw", std::string("\x05\0\0\0", 4) + std::string(40, 'a'), "Wrong file type: "},
-                {"corto.aqw", intestazione_aqw(pagina_vecchio_tipo()).substr(0, 20), "Wrong file type: "},
-                {"p.rtf", "{\\rtf1 " + std::string(10000, '{'), "Impossibile caricare il file: "},
-                // Past what the text control holds at a reasonable cost: refused, not opened for minutes.
-                {"righe.txt", std::string(PARAGRAFI_MASSIMI, '\n'), "Impossibile caricare il file: "},
-                {"tag.htm", std::string(TAG_MASSIMI + 1, '<'), "Impossibile caricare il file: "},
+    const std::string oltre = ": questa finestra non lo apre.";
+    const std::string paragrafi = "Il documento ha più di 100.000 paragrafi" + oltre;
+    const std::string elementi = "Il documento ha più di 400.000 elementi (paragrafi, celle, cambi di carattere)" + oltre;
+    const std::string annidate = "Il documento ha tabelle annidate su più di 8 livelli o più di 100.000 celle" + oltre;
+    const std::string caratteri = "Il documento ha più di 256 tipi di carattere" + oltre;
+    std::string html_annidato, html_caratteri, rtf_caratteri = "{\\rtf1{\\fonttbl", rtf_segmenti = "{\\rtf1 ";
+    for (int l = 0; l <= rtf::TABELLE_ANNIDATE_MASSIME; ++l) html_annidato += "<table><tr><td>";
+    for (std::size_t k = 0; k <= NOMI_FONT_MASSIMI; ++k) {
+        html_caratteri += "<span style=\"font-family:'F;" + std::to_string(k) + "'\">x</span>";
+        rtf_caratteri += "{\\f" + std::to_string(k) + " F;}";
+    }
+    for (std::size_t k = 0; k <= TAG_MASSIMI / 4; ++k) rtf_segmenti += "\\b a \\b0 b ";
+    std::vector<Caso> casi = {{"x.aqw", std::string("\x05\0\0\0", 4) + std::string(40, 'a'), "Wrong file type: ", ""},
+                {"corto.aqw", intestazione_aqw(pagina_vecchio_tipo()).substr(0, 20), "Wrong file type: ", ""},
+                {"p.rtf", "{\\rtf1 " + std::string(10000, '{'), "Impossibile caricare il file: ", ""},
+                // Past what the text control holds at a reasonable cost: refused with the bound, not opened for
+                // minutes.
+                {"righe.txt", std::string(PARAGRAFI_MASSIMI, '\n'), "Impossibile caricare il file: ", paragrafi},
+                {"tag.htm", std::string(TAG_MASSIMI + 1, '<'), "Impossibile caricare il file: ", elementi},
                 {"tag.aqw", intestazione_aqw(pagina_vecchio_tipo()) + std::string(TAG_MASSIMI + 1, '<'),
-                 "Impossibile caricare il file: "}};
-    std::string paragrafi = "{\\rtf1\\tx100 ";
-    for (std::size_t i = 0; i <= PARAGRAFI_MASSIMI; ++i) paragrafi += "\\par";
-    casi.push_back({"paragrafi.rtf", paragrafi + "}", "Impossibile caricare il file: "});
+                 "Impossibile caricare il file: ", elementi},
+                {"segmenti.rtf", rtf_segmenti + "}", "Impossibile caricare il file: ", elementi},
+                {"annidate.htm", html_annidato, "Impossibile caricare il file: ", annidate},
+                {"annidate.aqw", intestazione_aqw(pagina_vecchio_tipo()) + html_annidato,
+                 "Impossibile caricare il file: ", annidate},
+                {"caratteri.htm", html_caratteri, "Impossibile caricare il file: ", caratteri},
+                {"caratteri.rtf", rtf_caratteri + "}}", "Impossibile caricare il file: ", caratteri},
+                // Past the bytes the window opens: what to do about it.
+                {"grande.rtf", "{\\rtf1 " + std::string(20 * 1024 * 1024, 'a') + "}", "Impossibile aprire il file: ",
+                 "Il file supera i 20 MB, la dimensione più grande che questa finestra apre: salvarlo più piccolo "
+                 "nell'altro programma (con immagini più piccole), oppure salvarne a parte le immagini e inserirle "
+                 "qui con \"Inserisci immagine\"."}};
+    std::string lunghi = "{\\rtf1\\tx100 ";
+    for (std::size_t i = 0; i <= PARAGRAFI_MASSIMI; ++i) lunghi += "\\par";
+    casi.push_back({"paragrafi.rtf", lunghi + "}", "Impossibile caricare il file: ", paragrafi});
     for (const auto& c : casi) {
         std::string p = cartella + c.nome;
         std::ofstream(p, std::ios::binary) << c.dati;
         amb.messaggi.azzera();
         f->apri_documento(p);
-        EXPECT_EQ(amb.messaggi.tutto(), c.messaggio + p) << c.nome;
+        EXPECT_EQ(amb.messaggi.tutto(), c.messaggio + p + (c.perche.empty() ? "" : "\n" + c.perche)) << c.nome;
         EXPECT_EQ(f->VisualWriter1->toPlainText(), "resta") << c.nome;
     }
     // An old-layout file gets the A4 page with 1440 margins.

@@ -300,6 +300,17 @@ TEST_F(DocumentoHtml, WhatIsTypedPastedOrReadComesBackFromEveryKind) {
     riaperto_uguale_in_ogni_tipo("bom");
 }
 
+// What Qt's HTML reader would lose or change on the way back is read past: the text after a <link> in the body,
+// a "white-space:pre" paragraph, which our own format would give back in a fixed-pitch font.
+TEST_F(DocumentoHtml, LinkInTheBodyAndPreformattedParagraphComeBackFromEveryKind) {
+    const std::string p = cartella + "link.htm";
+    std::ofstream(p) << "<html><body><p>uno</p><link rel=\"stylesheet\" href=\"x.css\"><p>due</p>"
+                        "<p style=\"white-space:pre\">tre  quattro</p><p>cinque</p></body></html>";
+    ASSERT_EQ(apri_file(p), "");
+    EXPECT_EQ(doc().toPlainText(), "uno\ndue\ntre  quattro\ncinque");
+    riaperto_uguale_in_ogni_tipo("link");
+}
+
 // An ".aqw" whose page lies outside what a page can be is refused, as the store refuses a field out of its range.
 TEST_F(DocumentoHtml, AqwHeaderOutsideThePageRangeIsRefused) {
     f->VisualWriter1->textCursor().insertText("resta");

@@ -371,19 +371,21 @@ TEST_F(DocumentoRtf, CellsUnderACellAcrossRowsKeepTheirColumnsInRtf) {
     celle_al_loro_posto(tabelle(doc())[0], attese);
 }
 
-// Tables nested deeper than RTF is read are not saved as RTF, with the reason; the other kinds keep them.
-TEST_F(DocumentoRtf, TablesNestedPastTheLimitAreNotSavedAsRtf) {
-    for (int l = 0; l <= rtf::TABELLE_ANNIDATE_MASSIME; ++l) {
+// Tables nest as deep as any kind is read, and no deeper: the deepest are saved in every kind and open again.
+TEST_F(DocumentoRtf, TablesNestOnlyAsDeepAsEveryKindReads) {
+    for (int l = 0; l < rtf::TABELLE_ANNIDATE_MASSIME; ++l) {
         ASSERT_TRUE(f->inserisci_tabella(2, 2));
         f->VisualWriter1->setTextCursor(tabelle(doc()).back()->cellAt(0, 0).firstCursorPosition());
     }
     amb.messaggi.azzera();
-    EXPECT_FALSE(f->salva_in(cartella + "n.rtf"));
-    EXPECT_FALSE(fs::exists(cartella + "n.rtf"));
-    EXPECT_NE(amb.messaggi.tutto().find("il documento ha tabelle annidate su più di 8 livelli o più di 100.000 celle"),
-              std::string::npos)
-        << amb.messaggi.tutto();
-    EXPECT_TRUE(f->salva_in(cartella + "n.aqw"));
+    EXPECT_FALSE(f->inserisci_tabella(2, 2));
+    EXPECT_EQ(amb.messaggi.tutto(), "Una tabella si annida in altre al massimo su 8 livelli.");
+    ASSERT_EQ(tabelle(doc()).size(), 8u);
+    for (const char* nome : {"n.rtf", "n.aqw", "n.htm"}) {
+        ASSERT_TRUE(f->salva_in(cartella + nome)) << nome;
+        apri_file(cartella + nome);
+        EXPECT_EQ(tabelle(doc()).size(), 8u) << nome;
+    }
 }
 
 // Measures in twips come back the same after any number of saves, and so do font names that RTF must escape.
@@ -402,6 +404,36 @@ TEST_F(DocumentoRtf, TabStopsAndFontNamesTheSameAfterEverySave) {
         ASSERT_EQ(m.paragrafi[0].segmenti.size(), 2u);
         EXPECT_EQ(m.paragrafi[0].segmenti[0].carattere.font, "Fo\"nt");
         EXPECT_EQ(m.paragrafi[0].segmenti[1].carattere.font, "Back\\sl}ash");
+    }
+}
+
+// Indents and tab stops past the largest page, up to past the 32-bit range, read as the largest measure: saved in
+// every kind they read back the same, and the text after them stays text.
+TEST_F(DocumentoRtf, MeasuresPastThePageReadAsTheLargestAndComeBackTheSame) {
+    const int m = rtf::MISURA_PARAGRAFO_MASSIMA;
+    struct Caso {
+        const char* rtf;
+        std::vector<int> tabulazioni;
+        int sx, prima;
+    };
+    const Caso casi[] = {{"{\\rtf1\\pard\\tx2475555555 a\\par}", {m}, 0, 0},
+                         {"{\\rtf1\\pard\\li-2147483648\\fi99999\\tx40000\\tx-5 a\\par}", {m, -5}, -m, m},
+                         {"{\\rtf1\\pard\\li31680\\tx31680 a\\par}", {m}, m, 0}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.rtf);
+        const std::string r = cartella + "misure.rtf";
+        std::ofstream(r) << c.rtf;
+        apri_file(r);
+        for (const char* nome : {"", "m.rtf", "m.aqw", "m.htm"}) {
+            SCOPED_TRACE(nome);
+            if (*nome) salva_e_riapri(nome);
+            const auto letto = modello();
+            ASSERT_EQ(letto.paragrafi.size(), 1u);
+            EXPECT_EQ(doc().toPlainText(), "a");
+            EXPECT_EQ(letto.paragrafi[0].imp().tabulazioni, c.tabulazioni);
+            EXPECT_EQ(letto.paragrafi[0].imp().rientro_sx, c.sx);
+            EXPECT_EQ(letto.paragrafi[0].imp().prima_riga, c.prima);
+        }
     }
 }
 
