@@ -29,6 +29,9 @@ cp -r "fuzz/corpus/$NAME/." "$SCRATCH/corpus/" 2>/dev/null || true
 prima=$(find "$SCRATCH/corpus" -type f | wc -l)
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# The memory limit is for what an input makes the readers take: AddressSanitizer's quarantine of freed blocks
+# (256 MB unless told) would otherwise count against it and grow with every input run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}"
 # Leaks of system libraries named in the file (each with its reason) are not reported.
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 stato=0
