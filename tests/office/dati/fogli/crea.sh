@@ -10,7 +10,9 @@ cd "$(dirname "$0")"
 profilo="$(mktemp -d /tmp/profilo_soffice.XXXXXX)"
 trap 'rm -rf "$profilo"' EXIT
 
-cat > tre_fogli.fods <<'FODS'
+# The opening every flat workbook here shares.
+testata_fods() {
+  cat <<'FODS'
 <?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
@@ -21,6 +23,10 @@ cat > tre_fogli.fods <<'FODS'
  xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
  <office:automatic-styles>
+FODS
+}
+
+{ testata_fods; cat <<'FODS'
   <number:date-style style:name="N_data" number:language="it" number:country="IT">
    <number:day number:style="long"/><number:text>/</number:text>
    <number:month number:style="long"/><number:text>/</number:text>
@@ -96,20 +102,11 @@ cat > tre_fogli.fods <<'FODS'
  </office:body>
 </office:document>
 FODS
+} > tre_fogli.fods
 
 # What a workbook keeps besides values: a hidden sheet, true/false cells, scientific, fraction and accounting
 # formats; and a named range, which the sheet does not keep and names.
-cat > conservati.fods <<'FODS'
-<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
- xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
- xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
- <office:automatic-styles>
+{ testata_fods; cat <<'FODS'
   <number:boolean-style style:name="N_vero" number:language="it" number:country="IT"><number:boolean/></number:boolean-style>
   <number:number-style style:name="N_scientifico" number:language="it" number:country="IT">
    <number:scientific-number number:decimal-places="2" number:min-decimal-places="2" number:min-integer-digits="1" number:min-exponent-digits="2"/>
@@ -171,6 +168,7 @@ cat > conservati.fods <<'FODS'
  </office:body>
 </office:document>
 FODS
+} > conservati.fods
 
 for tipo in xlsx ods; do
   soffice -env:UserInstallation="file://$profilo" --headless --convert-to "$tipo" --outdir . tre_fogli.fods >/dev/null
