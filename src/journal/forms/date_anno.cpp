@@ -23,7 +23,9 @@ protected:
             // Back from a message box, a menu or another window: what the user typed stays.
             if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
             if (entrata_) entrata_();
-            campo_->setText(QString::fromStdString(ctx_.maschera_data_anno));
+            // The date the form proposes stays in sight: left as it is, the field takes it all the same.
+            if (!campo_->completa() || campo_->testo().toStdString() != vuota_())
+                campo_->setText(QString::fromStdString(ctx_.maschera_data_anno));
             campo_->setCursorPosition(0);
             return false;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Date fields of the journal's views and prints: entering one shows the year mask, so that only day and month are
-// typed; leaving it untouched takes a date given by the form (today's, or the first date).
+// typed, unless it shows the date the form proposes; leaving it untouched takes that date (today's, the first
+// date, or the first day a book has not printed).
 #include <functional>
 #include <string>
 

@@ -320,8 +320,10 @@ TEST_F(JournalForms, JournalBookDefinitivePrintStoresItsCountersAndThePdfHoldsIt
     EXPECT_EQ(f->Label4->text(), "");  // never printed for good
     EXPECT_EQ(f->text3->text(), "1");
     EXPECT_FALSE(f->text10->isEnabled());
-    // Left untouched, the first date is the year's first day: the first book starts with the year.
+    // Left untouched, the first date is the year's first day: the first book starts with the year. Entering the
+    // field keeps that proposal in sight.
     f->Text1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f->Text1->testo().toStdString(), "01/01/" + anno);
     QTest::keyClick(f->Text1, Qt::Key_Tab);
     EXPECT_EQ(f->Text1->testo().toStdString(), "01/01/" + anno);
     scrivi(f->text2, QString::fromStdString("31/03/" + anno));
