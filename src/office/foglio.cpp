@@ -107,6 +107,22 @@ CellaFoglio& FoglioCalcolo::cella_scrivibile(int riga, int colonna) {
     return it->second;
 }
 
+void FoglioCalcolo::fai_posto(int riga, const std::vector<int>& colonne) {
+    if (colonne.empty()) return;
+    controlla(riga, colonne.front());
+    controlla(riga, colonne.back());
+    RigaCelle& r = righe_[riga];
+    RigaCelle unita;
+    unita.reserve(r.size() + colonne.size());
+    auto it = r.begin();
+    for (int c : colonne) {
+        for (; it != r.end() && it->first < c; ++it) unita.push_back(std::move(*it));
+        if (it == r.end() || it->first != c) unita.emplace_back(c, CellaFoglio{});
+    }
+    unita.insert(unita.end(), std::make_move_iterator(it), std::make_move_iterator(r.end()));
+    r = std::move(unita);
+}
+
 template <class F>
 void FoglioCalcolo::per_memorizzate(const Area& area, F visita) const {
     memorizzate(righe_, area, visita);

@@ -133,6 +133,9 @@ public:
     }
     // The cell's format, the default one for a cell never formatted.
     const FormatoCella& formato_cella(int riga, int colonna) const;
+    // Makes the row's cells at `colonne` (ascending, each once, within the sheet), empty where none is, in one
+    // pass over the row: cells then set there in any order find their place without moving the row's others.
+    void fai_posto(int riga, const std::vector<int>& colonne);
     void svuota_celle();  // every value and format (clear "everything")
 
     // Selection.

@@ -83,11 +83,68 @@ double byte_cella(const CellaLetta& c) {
     }
 }
 
+namespace {
+
+// So many cells waiting at most: each wait costs a pass over the rows they go into.
+constexpr std::size_t MASSIMO_IN_ATTESA = 65536;
+
+bool nel_foglio(const CellaLetta& c) {
+    return c.riga >= 1 && c.riga <= MASSIMO_RIGHE && c.colonna >= 1 && c.colonna <= MASSIMO_COLONNE;
+}
+
+bool scrive(const CellaLetta& c) { return c.tipo != CellaLetta::Tipo::vuota || !c.formato.empty(); }
+
+}  // namespace
+
 bool FoglioLetto::poni(CellaLetta c, std::string& errore) {
     if (!dotazione_->prendi(1, byte_cella(c))) {
         errore = TROPPO_GRANDE;
         return false;
     }
+    // A cell placed before another of its row moves every one after it: such cells wait, to be put in one
+    // pass. Cells put as read stay in order, so one that waits lands where none put as read is.
+    const std::pair<int, int> posto{c.riga, c.colonna};
+    if (!nel_foglio(c) || posto > ultima_) {
+        if (nel_foglio(c)) ultima_ = posto;
+        return metti(std::move(c), errore);
+    }
+    try {
+        in_attesa_.push_back(std::move(c));
+    } catch (const std::bad_alloc&) {
+        errore = MEMORIA_INSUFFICIENTE;
+        return false;
+    }
+    return in_attesa_.size() < MASSIMO_IN_ATTESA || finisci(errore);
+}
+
+bool FoglioLetto::finisci(std::string& errore) {
+    if (in_attesa_.empty()) return true;
+    std::vector<CellaLetta> attesa = std::move(in_attesa_);
+    in_attesa_.clear();
+    // In order of place; cells of one place in the order read, the last one staying.
+    std::stable_sort(attesa.begin(), attesa.end(), [](const CellaLetta& a, const CellaLetta& b) {
+        return std::pair(a.riga, a.colonna) < std::pair(b.riga, b.colonna);
+    });
+    try {
+        std::vector<int> colonne;
+        for (std::size_t i = 0; i < attesa.size();) {
+            colonne.clear();
+            const int riga = attesa[i].riga;
+            for (; i < attesa.size() && attesa[i].riga == riga; ++i)
+                if (scrive(attesa[i]) && (colonne.empty() || colonne.back() != attesa[i].colonna))
+                    colonne.push_back(attesa[i].colonna);
+            foglio.fai_posto(riga, colonne);
+        }
+    } catch (const std::bad_alloc&) {
+        errore = MEMORIA_INSUFFICIENTE;
+        return false;
+    }
+    for (CellaLetta& c : attesa)
+        if (!metti(std::move(c), errore)) return false;
+    return true;
+}
+
+bool FoglioLetto::metti(CellaLetta c, std::string& errore) {
     auto cella = [&] { return nome + "!" + nome_cella(c.riga, c.colonna); };
     try {
         if (c.riga < 1 || c.riga > MASSIMO_RIGHE || c.colonna < 1 || c.colonna > MASSIMO_COLONNE)
@@ -126,6 +183,7 @@ bool FoglioLetto::poni(CellaLetta c, std::string& errore) {
 }
 
 bool FoglioLetto::unisci(const Area& a, std::string& errore) {
+    if (!finisci(errore)) return false;
     try {
         foglio.unisci(a);
         return true;

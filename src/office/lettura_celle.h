@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "office/foglio.h"
@@ -47,9 +48,12 @@ class FoglioLetto {
 public:
     FoglioLetto(std::string nome, Dotazione& dotazione) : nome(std::move(nome)), dotazione_(&dotazione) {}
 
-    // False, with the reason, when the grid cannot take the cell.
+    // False, with the reason, when the grid cannot take the cell. A cell that goes before one put already (a
+    // row written right to left) waits, with others, to be put in order: `finisci` puts those still waiting,
+    // as if each had been put when read, and must end the sheet.
     bool poni(CellaLetta c, std::string& errore);
     bool unisci(const Area& a, std::string& errore);
+    bool finisci(std::string& errore);
     Dotazione& dotazione() { return *dotazione_; }
 
     std::string nome;
@@ -58,7 +62,11 @@ public:
     bool date_1904 = false;
 
 private:
+    bool metti(CellaLetta c, std::string& errore);
+
     Dotazione* dotazione_;
+    std::pair<int, int> ultima_{0, 0};  // the last cell put as read, in order
+    std::vector<CellaLetta> in_attesa_;
 };
 
 // A number format in the workbook's notation as the grid keeps it; "" when the grid cannot show it (the cell

@@ -499,6 +499,8 @@ EsitoLettura leggi_cartella_ods(const std::string& file, Cartella& cartella) {
     if (!leggi_proprieta_ods(xml, nascoste, nomi, errore)) return {false, errore};
     for (std::size_t i = 0; i < letti.size() && i < nascoste.size(); ++i) letti[i].foglio.imposta_nascosto(nascoste[i]);
     if (nomi) nuova.non_lette.push_back(NOMI_DEFINITI);
+    for (FoglioLetto& l : letti)
+        if (!l.finisci(errore)) return {false, errore};
     nuova.fogli = fogli_nominati(letti);
     cartella = std::move(nuova);
     return {true, {}};

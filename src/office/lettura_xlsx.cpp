@@ -288,7 +288,7 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
         }
         if (!foglio.poni(std::move(l), errore)) x.ferma(errore);
     };
-    return x.leggi(xml, errore);
+    return x.leggi(xml, errore) && foglio.finisci(errore);
 }
 
 EsitoLettura leggi_cartella_xlsx(const std::string& file, Cartella& cartella) {

@@ -57,12 +57,21 @@ std::string tabella(const std::string& righe, const std::string& nome = "Dati") 
 
 const std::string NUMERO = "<table:table-cell office:value-type=\"float\" office:value=\"1\"/>";
 
+// The row's cells from its last column to the first, each holding its column's number.
+std::string da_destra(int riga) {
+    std::string r = "<row r=\"" + std::to_string(riga) + "\">";
+    for (int c = MASSIMO_COLONNE; c >= 1; --c)
+        r += "<c r=\"" + nome_cella(riga, c) + "\"><v>" + std::to_string(c) + "</v></c>";
+    return r + "</row>";
+}
+
 struct Espansione {
     const char* nome;
     Membri membri;
     std::string uscita;  // what the reader prints: "refused: ..." whole, or how "read" begins
     bool salva = false;  // the sheets read then saved as xlsx
     std::size_t byte_file = 64u << 10;
+    int secondi = 60;  // the watchdog
 };
 
 std::vector<Espansione> espansioni() {
@@ -135,6 +144,11 @@ std::vector<Espansione> espansioni() {
                          "</table:table-row>",
                          "Foglio" + std::to_string(i));
     v.push_back({"unioni.ods", ods(fogli), "read 4 sheets, 4 cells\nsaved\n", true});
+    // Nearly a million cells in rows written right to left, each cell going before all the others of its row:
+    // about a second when each is put in one pass, over half a minute when each moves its row.
+    std::string da_destra_61;
+    for (int r = 1; r <= 61; ++r) da_destra_61 += da_destra(r);
+    v.push_back({"da_destra.xlsx", xlsx(da_destra_61), "read 1 sheets, 999424 cells", false, 8u << 20, 20});
     return v;
 }
 
@@ -148,7 +162,7 @@ TEST(SmallFilesThatExpand, EachReadOrRefusedWithinMemoryAndTime) {
         std::vector<std::string> argomenti = {LETTORE_CARTELLA, file};
         if (x.salva) argomenti.push_back(dir.dir() + "salvato.xlsx");
         const auto inizio = std::chrono::steady_clock::now();
-        const test::EsitoLimitato e = test::esegui_limitato(argomenti, 256u << 20, 60);
+        const test::EsitoLimitato e = test::esegui_limitato(argomenti, 256u << 20, x.secondi);
         const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
         RecordProperty(x.nome, std::to_string(secondi));
         EXPECT_FALSE(e.fuori_tempo) << x.nome;
@@ -195,6 +209,44 @@ TEST(SmallFilesThatExpand, RepeatsAndStylesNamedLandWhereTheFileSays) {
     EXPECT_EQ(celle, (std::vector<std::string>{"A1=ab  c", "B1=ab  c", "C1=ab  c", "D1=1,50", "E1=(7)", "F1=(7)",
                                                "A2=ab  c", "B2=ab  c", "C2=ab  c", "D2=1,50", "E2=(7)", "F2=(7)",
                                                "F3=7,00"}));
+}
+
+// Cells written in any order land as if written left to right, row by row: rows 3, 1, 2 each right to left
+// (more cells than wait at once), then B1 written again as a text, a formula on cells of its row and a format
+// on a cell before them.
+TEST(SmallFilesThatExpand, CellsWrittenOutOfOrderReadByValue) {
+    test::TempDir dir;
+    const std::string righe = da_destra(3) + da_destra(1) + da_destra(2) +
+                              "<row r=\"1\"><c r=\"B1\" t=\"inlineStr\"><is><t>due</t></is></c></row>"
+                              "<row r=\"2\"><c r=\"C2\"><f>D2*2</f></c><c r=\"A2\" s=\"1\"><v>0.5</v></c></row>";
+    const std::string stili = "<numFmts><numFmt numFmtId=\"200\" formatCode=\"0.00\"/></numFmts>"
+                              "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"200\"/></cellXfs>";
+    const std::string file = dir.dir() + "disordine.xlsx";
+    scrivi_zip(file, xlsx(righe, {}, stili));
+    ASSERT_FALSE(HasFatalFailure());
+    FoglioCalcolo f;
+    const EsitoLettura e = leggi_cartella(file, f);
+    ASSERT_TRUE(e.riuscita) << e.errore;
+    int riga = 1, colonna = 0, celle = 0, diverse = 0;
+    f.per_celle([&](int r, int c) {
+        // Each cell once, in order, with its column's number.
+        if (std::pair(r, c) != (colonna == MASSIMO_COLONNE ? std::pair(riga + 1, 1) : std::pair(riga, colonna + 1)))
+            ++diverse;
+        riga = r;
+        colonna = c;
+        ++celle;
+        const bool altra = (r == 1 && c == 2) || (r == 2 && c <= 3);
+        if (!altra && f.valore(r, c).numero != c) ++diverse;
+        return true;
+    });
+    EXPECT_EQ(celle, 3 * MASSIMO_COLONNE);
+    EXPECT_EQ(diverse, 0);
+    EXPECT_EQ(f.testo_mostrato(1, 2), "due");
+    EXPECT_EQ(f.formula(2, 3), "D2*2");
+    EXPECT_EQ(f.valore(2, 3).numero, 8);
+    EXPECT_EQ(f.testo_mostrato(2, 1), "0,50");
+    EXPECT_EQ(f.testo_mostrato(2, 2), "2");
+    EXPECT_EQ(f.testo_mostrato(3, 1), "1");
 }
 
 }  // namespace
