@@ -107,6 +107,9 @@ EsitoLimitato esegui_limitato(const std::vector<std::string>& argomenti, std::si
     }
     close(tubo[1]);
     using namespace std::chrono;
+#if defined(__SANITIZE_ADDRESS__)
+    secondi *= 10;
+#endif
     const auto scadenza = steady_clock::now() + seconds(secondi);
     std::array<char, 4096> buffer{};
     for (;;) {

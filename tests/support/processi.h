@@ -32,7 +32,8 @@ struct EsitoLimitato {
 };
 // Runs a program (argv[0] is its path, no shell) with its data memory limited to `memoria` bytes (RLIMIT_DATA:
 // heap and private mappings), killed after `secondi`: a reader that expands past the limit fails in the child,
-// not in the test. Under AddressSanitizer, whose shadow memory the limit would refuse, only the time is limited.
+// not in the test. Under AddressSanitizer, whose shadow memory the limit would refuse, only the time is limited,
+// ten times over for its unoptimised build.
 EsitoLimitato esegui_limitato(const std::vector<std::string>& argomenti, std::size_t memoria, int secondi);
 
 // Another running instance of the program on the same data directory: a child process that holds the
