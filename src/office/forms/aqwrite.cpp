@@ -629,8 +629,10 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     if (tabelle || nomi_da_sostituire) {
         copia.reset(doc.clone());
         copia->setUndoRedoEnabled(false);
-        // Qt's clone leaves out the own format of an empty first paragraph.
-        QTextCursor(copia->begin()).setBlockCharFormat(doc.begin().charFormat());
+        // Qt's clone leaves out the settings and own format of an empty first paragraph.
+        QTextCursor prima(copia->begin());
+        prima.setBlockFormat(doc.begin().blockFormat());
+        prima.setBlockCharFormat(doc.begin().charFormat());
         if (nomi_da_sostituire) {
             std::vector<QString> visti;
             cambia_nomi_font(*copia, [&](const QString& nome) {
