@@ -694,11 +694,9 @@ void senza_righe_intere(QTextDocument& doc) {
 void nomi_font_da_meta(QTextDocument& doc, std::string_view html) {
     const std::vector<std::string> nomi = leggi_caratteri(html);
     if (nomi.empty()) return;
-    cambia_nomi_font(doc, [&](const QString& nome) {
-        for (std::size_t k = 0; k < nomi.size(); ++k)
-            if (nome == nome_sostitutivo(k)) return q(nomi[k]);
-        return nome;
-    });
+    QHash<QString, QString> per_sostitutivo;  // looked up once for each name of every run and paragraph
+    for (std::size_t k = 0; k < nomi.size(); ++k) per_sostitutivo.insert(nome_sostitutivo(k), q(nomi[k]));
+    cambia_nomi_font(doc, [&](const QString& nome) { return per_sostitutivo.value(nome, nome); });
 }
 
 // Pictures that an HTML file names beside it, in its folder or below, read into the text as the pictures a
