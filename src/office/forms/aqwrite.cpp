@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <map>
 #include <new>
+#include <optional>
 
 #include "accounts/completamento.h"
 #include "accounts/forms/campi.h"
@@ -542,30 +543,6 @@ bool nome_non_trasportabile(const QString& nome) {
 
 QString nome_sostitutivo(std::size_t n) { return q(std::string(PREFISSO_CARATTERE) + std::to_string(n + 1)); }
 
-// The font names of a run that `sostituisci` changes, set on the run; false when none changed.
-bool cambia_nomi_font(QTextCursor& c, const QTextCharFormat& cf, const std::function<QString(const QString&)>& sostituisci) {
-    QTextCharFormat nuovo;
-    bool cambiato = false;
-    if (cf.hasProperty(QTextFormat::FontFamilies)) {
-        QStringList nomi = cf.fontFamilies().toStringList();
-        for (QString& n : nomi) {
-            const QString s = sostituisci(n);
-            cambiato |= s != n;
-            n = s;
-        }
-        nuovo.setFontFamilies(nomi);
-    }
-    if (cf.hasProperty(QTextFormat::FontFamily)) {  // a single name, as older formats give it
-        const QString vecchio = cf.stringProperty(QTextFormat::FontFamily), s = sostituisci(vecchio);
-        if (s != vecchio) {
-            cambiato = true;
-            nuovo.setProperty(QTextFormat::FontFamily, s);
-        }
-    }
-    if (cambiato) c.mergeCharFormat(nuovo);
-    return cambiato;
-}
-
 // `fai` on each run of the text with a cursor selecting it; the runs are listed first, as a change of format may
 // join a run to its neighbour.
 void per_ogni_frammento(QTextDocument& doc, const std::function<void(QTextCursor&, const QTextCharFormat&)>& fai) {
@@ -586,6 +563,45 @@ void per_ogni_frammento(QTextDocument& doc, const std::function<void(QTextCursor
     }
 }
 
+bool ha_nome_non_trasportabile(const QTextCharFormat& cf) {
+    const QStringList nomi = cf.fontFamilies().toStringList();
+    return nome_non_trasportabile(cf.stringProperty(QTextFormat::FontFamily)) ||
+           std::any_of(nomi.cbegin(), nomi.cend(), nome_non_trasportabile);
+}
+
+// The font names `sostituisci` changes, in every run and in every paragraph's own format: the one an empty
+// paragraph is written with.
+void cambia_nomi_font(QTextDocument& doc, const std::function<QString(const QString&)>& sostituisci) {
+    // The format that sets the changed names of `cf`; none when no name changed.
+    auto cambiati = [&](const QTextCharFormat& cf) -> std::optional<QTextCharFormat> {
+        QTextCharFormat nuovo;
+        bool cambiato = false;
+        if (cf.hasProperty(QTextFormat::FontFamilies)) {
+            QStringList nomi = cf.fontFamilies().toStringList();
+            for (QString& n : nomi) {
+                const QString s = sostituisci(n);
+                cambiato |= s != n;
+                n = s;
+            }
+            nuovo.setFontFamilies(nomi);
+        }
+        if (cf.hasProperty(QTextFormat::FontFamily)) {  // a single name, as older formats give it
+            const QString vecchio = cf.stringProperty(QTextFormat::FontFamily), s = sostituisci(vecchio);
+            if (s != vecchio) {
+                cambiato = true;
+                nuovo.setProperty(QTextFormat::FontFamily, s);
+            }
+        }
+        if (!cambiato) return std::nullopt;
+        return nuovo;
+    };
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (auto f = cambiati(b.charFormat())) QTextCursor(b).mergeBlockCharFormat(*f);
+    per_ogni_frammento(doc, [&](QTextCursor& c, const QTextCharFormat& cf) {
+        if (auto f = cambiati(cf)) c.mergeCharFormat(*f);
+    });
+}
+
 // The document's HTML, with what Qt's HTML leaves out in <meta> elements of ours: the tab stops, the font names it
 // cannot carry, and the page when one is given. Qt writes no empty paragraph at the start of a table cell or after a
 // table, so their settings would be lost and a reader would make paragraphs around the table differently: with
@@ -598,12 +614,9 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++n) {
         std::vector<double> posizioni;
         for (const auto& t : b.blockFormat().tabPositions()) posizioni.push_back(t.position);
-        for (auto it = b.begin(); !it.atEnd() && !nomi_da_sostituire; ++it) {
-            const QTextCharFormat cf = it.fragment().charFormat();
-            nomi_da_sostituire = nome_non_trasportabile(cf.stringProperty(QTextFormat::FontFamily)) ||
-                                 std::any_of(cf.fontFamilies().toStringList().cbegin(),
-                                             cf.fontFamilies().toStringList().cend(), nome_non_trasportabile);
-        }
+        nomi_da_sostituire = nomi_da_sostituire || ha_nome_non_trasportabile(b.charFormat());
+        for (auto it = b.begin(); !it.atEnd() && !nomi_da_sostituire; ++it)
+            nomi_da_sostituire = ha_nome_non_trasportabile(it.fragment().charFormat());
         if (posizioni.empty()) continue;
         if (!runs.empty() && runs.back().a == n - 1 && runs.back().posizioni == posizioni)
             runs.back().a = n;
@@ -616,19 +629,21 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     if (tabelle || nomi_da_sostituire) {
         copia.reset(doc.clone());
         copia->setUndoRedoEnabled(false);
+        // Qt's clone leaves out the settings and own format of an empty first paragraph.
+        QTextCursor prima(copia->begin());
+        prima.setBlockFormat(doc.begin().blockFormat());
+        prima.setBlockCharFormat(doc.begin().charFormat());
         if (nomi_da_sostituire) {
             std::vector<QString> visti;
-            per_ogni_frammento(*copia, [&](QTextCursor& c, const QTextCharFormat& cf) {
-                cambia_nomi_font(c, cf, [&](const QString& nome) {
-                    if (!nome_non_trasportabile(nome)) return nome;
-                    auto i = std::find(visti.begin(), visti.end(), nome);
-                    if (i == visti.end()) {
-                        visti.push_back(nome);
-                        nomi.push_back(nome.toStdString());
-                        i = visti.end() - 1;
-                    }
-                    return nome_sostitutivo(static_cast<std::size_t>(i - visti.begin()));
-                });
+            cambia_nomi_font(*copia, [&](const QString& nome) {
+                if (!nome_non_trasportabile(nome)) return nome;
+                auto i = std::find(visti.begin(), visti.end(), nome);
+                if (i == visti.end()) {
+                    visti.push_back(nome);
+                    nomi.push_back(nome.toStdString());
+                    i = visti.end() - 1;
+                }
+                return nome_sostitutivo(static_cast<std::size_t>(i - visti.begin()));
             });
         }
         if (tabelle)
@@ -679,13 +694,9 @@ void senza_righe_intere(QTextDocument& doc) {
 void nomi_font_da_meta(QTextDocument& doc, std::string_view html) {
     const std::vector<std::string> nomi = leggi_caratteri(html);
     if (nomi.empty()) return;
-    per_ogni_frammento(doc, [&](QTextCursor& c, const QTextCharFormat& cf) {
-        cambia_nomi_font(c, cf, [&](const QString& nome) {
-            for (std::size_t k = 0; k < nomi.size(); ++k)
-                if (nome == nome_sostitutivo(k)) return q(nomi[k]);
-            return nome;
-        });
-    });
+    QHash<QString, QString> per_sostitutivo;  // looked up once for each name of every run and paragraph
+    for (std::size_t k = 0; k < nomi.size(); ++k) per_sostitutivo.insert(nome_sostitutivo(k), q(nomi[k]));
+    cambia_nomi_font(doc, [&](const QString& nome) { return per_sostitutivo.value(nome, nome); });
 }
 
 // Pictures that an HTML file names beside it, in its folder or below, read into the text as the pictures a

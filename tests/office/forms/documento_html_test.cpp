@@ -277,6 +277,35 @@ TEST_F(DocumentoHtml, FontNamesWithQuotesAndBackslashComeBack) {
     }
 }
 
+// The font an empty paragraph holds for what is typed in it comes back as well, such a name included: Qt writes it
+// on the paragraph itself, where a name it cannot carry breaks the paragraph into a run of text. Also when no text
+// has the name.
+TEST_F(DocumentoHtml, EmptyParagraphKeepsAFontNameHtmlCannotCarry) {
+    const QString nome = "L'\"Apice\"\\";
+    QTextCharFormat cf;
+    cf.setFontFamilies({nome});
+    for (const QString& testo : {QString("r"), QString()}) {
+        SCOPED_TRACE(testo.toStdString());
+        f->VisualWriter1->clear();
+        QTextCursor c = f->VisualWriter1->textCursor();
+        c.setBlockCharFormat(cf);
+        c.insertText(testo, cf);
+        c.insertBlock(QTextBlockFormat(), cf);
+        for (const char* estensione : {".aqw", ".htm"}) {
+            SCOPED_TRACE(estensione);
+            const std::string p = cartella + "vuoto" + estensione;
+            ASSERT_EQ(salva_file(p), "");
+            ASSERT_EQ(apri_file(p), "");
+            ASSERT_EQ(doc().blockCount(), 2);
+            EXPECT_EQ(doc().toPlainText(), testo + "\n");
+            for (QTextBlock b = doc().begin(); b.isValid(); b = b.next()) {
+                if (b.length() > 1) continue;  // Qt writes the paragraph's own format for an empty one only
+                EXPECT_EQ(b.charFormat().fontFamilies().toStringList(), QStringList{nome}) << b.blockNumber();
+            }
+        }
+    }
+}
+
 // What is typed, pasted or read is cleaned the same way where it comes in, so every kind gives it back: a U+FFFC
 // in a pasted run (Qt's HTML would drop the run), a U+FEFF typed or starting a run of an RTF file.
 TEST_F(DocumentoHtml, WhatIsTypedPastedOrReadComesBackFromEveryKind) {
