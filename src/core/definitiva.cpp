@@ -82,6 +82,19 @@ std::string testo_documento_nullo(const std::string& testo) {
     return testo + ". Il documento appena stampato è nullo: non va conservato nel libro.";
 }
 
+int leggi_stampe_libro(File<RecStampaDefinitiva>& h, const std::string& libro,
+                      std::vector<std::pair<std::string, RecStampaDefinitiva>>& voci) {
+    voci.clear();
+    const std::string prefisso = libro + "/";
+    auto scorri = h.scorri_da(prefisso);
+    for (const RecStampaDefinitiva& r : scorri) {
+        const std::string& chiave = h.chiave_record();
+        if (chiave.compare(0, prefisso.size(), prefisso) != 0) break;
+        voci.emplace_back(chiave, r);
+    }
+    return scorri.stato();
+}
+
 int apri_stampe_definitive(Contesto& ctx, File<RecStampaDefinitiva>& h) {
     const NomeArchivio nome = nome_file(ctx, STAMPE_DEFINITIVE);
     int s = h.apri(*ctx.store, nome);
@@ -134,17 +147,7 @@ private:
     File<RecStampaDefinitiva> registro_;
 };
 
-int SequenzaDefinitiva::leggi_libro(Voci& voci) {
-    voci.clear();
-    const std::string prefisso = d_.nome_libro() + "/";
-    auto scorri = registro_.scorri_da(prefisso);
-    for (const RecStampaDefinitiva& r : scorri) {
-        const std::string& chiave = registro_.chiave_record();
-        if (chiave.compare(0, prefisso.size(), prefisso) != 0) break;
-        voci.emplace_back(chiave, r);
-    }
-    return scorri.stato();
-}
+int SequenzaDefinitiva::leggi_libro(Voci& voci) { return leggi_stampe_libro(registro_, d_.nome_libro(), voci); }
 
 std::string SequenzaDefinitiva::chiave_nuova(const Voci& voci) const {
     int stesso = 0;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/contesto.h"
@@ -143,6 +144,10 @@ std::string testo_documento_nullo(const std::string& testo);
 // The record file of the chosen year, made when it is missing (by this PC or another at the same time); failures
 // reported.
 int apri_stampe_definitive(Contesto& ctx, File<RecStampaDefinitiva>& h);
+// The records of book `libro` in the open record file, in key order, each with its key; the scan's status,
+// unreported.
+int leggi_stampe_libro(File<RecStampaDefinitiva>& h, const std::string& libro,
+                      std::vector<std::pair<std::string, RecStampaDefinitiva>>& voci);
 // A print of a book holds its book's byte (`byte_libro`) of a lock file beside the year's data from just before
 // its record is written "in corso" until the record is completed: the lock dies with its process, so a record
 // "in corso" whose byte nobody holds is a print whose program ended. The file's name in the data directory,

@@ -5,6 +5,12 @@
 
 namespace core {
 
+std::string elenco(const std::vector<std::string>& voci) {
+    std::string t;
+    for (std::size_t i = 0; i < voci.size(); ++i) t += (i == 0 ? "" : i + 1 == voci.size() ? " e " : ", ") + voci[i];
+    return t;
+}
+
 namespace {
 bool inizio_carattere(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 

@@ -4,12 +4,16 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
 // Without leading and trailing blanks. Only blanks by default: what the user types in a field keeps its tabs
 // (a password is hashed with them). A message from elsewhere may want line ends gone too: `togliere` says so.
 std::string senza_spazi(std::string_view testo, std::string_view togliere = " ");
+
+// The items as a message lists them: "grafici, immagini e tabelle pivot".
+std::string elenco(const std::vector<std::string>& voci);
 
 // Length in characters of UTF-8 text.
 std::size_t lunghezza_utf8(std::string_view testo);

@@ -271,13 +271,10 @@ int leggi_stampate(Contesto& ctx, const std::string& libro, std::vector<RecStamp
     int s = h.apri(*ctx.store, nome_file(ctx, STAMPE_DEFINITIVE));
     if (s == STATO_ERRORE_DOS) return STATO_OK;
     if (s == STATO_OK) {
-        const std::string prefisso = libro + "/";
-        auto scorri = h.scorri_da(prefisso);
-        for (const RecStampaDefinitiva& r : scorri) {
-            if (h.chiave_record().compare(0, prefisso.size(), prefisso) != 0) break;
-            if (r.stato == STAMPA_FATTA) stampate.push_back(r);
-        }
-        s = scorri.stato();
+        std::vector<std::pair<std::string, RecStampaDefinitiva>> voci;
+        s = leggi_stampe_libro(h, libro, voci);
+        for (const auto& v : voci)
+            if (v.second.stato == STAMPA_FATTA) stampate.push_back(v.second);
     }
     errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, posizione);
     return s;

@@ -247,7 +247,7 @@ std::string nome_registro(const FormatoRegistro& f, const std::string& sezione);
 // in a year that has no record yet. A failed read is reported at `posizione` and its status returned.
 int leggi_stampate(core::Contesto& ctx, const std::string& libro, std::vector<core::RecStampaDefinitiva>& stampate,
                    int posizione);
-inline constexpr int POSIZIONE_LETTURA_STAMPATE = 4348;
+inline constexpr int POSIZIONE_LETTURA_STAMPATE = 4349;
 // The last page of a register printed for good among `stampate`, its prints that went out: 0 when none of them
 // numbered its pages.
 int32_t ultima_pagina(const std::vector<core::RecStampaDefinitiva>& stampate);

@@ -205,7 +205,7 @@ void STGC::stampa() {
             // A reprint refused for its dates: the period printed for good that holds its first date.
             if (d.periodo_stampato()) mostra_periodo(*d.periodo_stampato());
             // A print that would not go on with the book: the fields show what does. The days left out come
-            // first, from the first day not printed (shown: entering the field would clear it for typing).
+            // first, from the first day not printed.
             switch (seguito) {
                 case ErroreGiornale::DataIniziale:
                     if (const auto p = periodo_dopo(ctx_.anno_lavoro, d.ora(), o.alla)) mostra_periodo(*p);

@@ -36,6 +36,7 @@
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/misure.h"
+#include "core/testo.h"
 #include "office/forms/dialoghi_testo.h"
 #include "office/forms/trova.h"
 #include "office/rtf.h"
@@ -867,12 +868,6 @@ struct Esame {
     std::vector<std::string> non_letti;
 };
 
-// "l'intestazione di pagina, il piè di pagina e 2 immagini WMF"
-std::string elenco_non_letti(const std::vector<std::string>& v) {
-    std::string t;
-    for (std::size_t i = 0; i < v.size(); ++i) t += (i == 0 ? "" : i + 1 == v.size() ? " e " : ", ") + v[i];
-    return t;
-}
 
 // What the text control would take for an HTML beyond its tags: tables nested deeper than RTF holds them,
 // too many font names, a word of too many runs.
@@ -1333,7 +1328,7 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
     file_aperto_ = percorso;
     non_letti_ = std::move(l.non_letti);
     if (!non_letti_.empty())
-        ctx_.messaggio("Il file " + percorso + " contiene " + elenco_non_letti(non_letti_) +
+        ctx_.messaggio("Il file " + percorso + " contiene " + core::elenco(non_letti_) +
                            ", che BrixoWrite non mostra: salvandolo andranno persi.",
                        core::MSG_INFORMAZIONE, "");
     return fine(true);
@@ -1362,7 +1357,7 @@ bool AQWRITE::salva_in(const std::string& nome) {
     }
     const bool sopra_aperto = !file_aperto_.empty() && QFileInfo(q(nome)) == QFileInfo(q(file_aperto_));
     if (sopra_aperto && !non_letti_.empty() &&
-        ctx_.messaggio("Il file " + nome + " contiene " + elenco_non_letti(non_letti_) +
+        ctx_.messaggio("Il file " + nome + " contiene " + core::elenco(non_letti_) +
                            ", che BrixoWrite non ha letto: salvandolo sopra andranno persi. Salvare comunque?",
                        core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
         return false;

@@ -25,6 +25,7 @@
 #include "accounts/forms/ricerca.h"
 #include "core/forms/principale.h"
 #include "core/forms/twips.h"
+#include "core/testo.h"
 #include "office/forms/dialoghi.h"
 #include "office/forms/importa_testo.h"
 #include "office/formato.h"
@@ -240,17 +241,6 @@ bool DelegatoFoglio::accettabile(QLineEdit* editor) {
         return false;
     }
 }
-
-namespace {
-
-// "grafici, immagini e tabelle pivot"
-std::string elenco_non_lette(const std::vector<std::string>& v) {
-    std::string t;
-    for (std::size_t i = 0; i < v.size(); ++i) t += (i == 0 ? "" : i + 1 == v.size() ? " e " : ", ") + v[i];
-    return t;
-}
-
-}  // namespace
 
 // ---- window ----
 
@@ -665,7 +655,7 @@ void Foglio::apri() {
     mostra_schede();
     aggiorna_vista();
     if (!non_lette_.empty())
-        ctx_.messaggio("Il file " + file.toStdString() + " contiene " + elenco_non_lette(non_lette_) +
+        ctx_.messaggio("Il file " + file.toStdString() + " contiene " + core::elenco(non_lette_) +
                            ", che il foglio non mostra: salvandolo andranno persi.",
                        core::MSG_INFORMAZIONE, "");
     griglia = 1;
@@ -690,7 +680,7 @@ void Foglio::salva() {
     if (file.isEmpty()) return;
     TipoFile tipo = file.endsWith(".csv", Qt::CaseInsensitive) ? TipoFile::csv : TipoFile::xlsx;
     if (!non_lette_.empty() && QFileInfo(file) == QFileInfo(file_aperto_) &&
-        ctx_.messaggio("Il file " + file.toStdString() + " contiene " + elenco_non_lette(non_lette_) +
+        ctx_.messaggio("Il file " + file.toStdString() + " contiene " + core::elenco(non_lette_) +
                            ", che il foglio non ha letto: salvandolo sopra andranno persi. Salvare comunque?",
                        core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
         return;
