@@ -446,6 +446,13 @@ EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
         if (!conferma_ristampa(ctx_, d_)) return EsitoDefinitiva::Annullata;
         d_.ristampa_ = true;
     }
+    if (!d_.ristampa_) {
+        const std::string no = d_.fuori_seguito(d_.stampate_);
+        if (!no.empty()) {
+            avviso(ctx_, no, MSG_ATTENZIONE, TITOLO_RISTAMPA);
+            return EsitoDefinitiva::Annullata;
+        }
+    }
     if (!prepara()) return EsitoDefinitiva::Annullata;
     BloccoStampa blocco(*ctx_.store, file_blocco_stampe(ctx_), byte_libro(d_.nome_libro()));
     if (con_registro()) {

@@ -94,6 +94,13 @@ public:
         (void)stampate;
         return {};
     }
+    // The book's own rule of what comes next, checked on the state read now and on `stampate`: the period a
+    // definitive print (not a reprint) must start from, its numbers, what must be printed first. Empty when this
+    // print goes on where the book stopped; otherwise the refusal, which is said, and nothing is printed.
+    virtual std::string fuori_seguito(const std::vector<RecStampaDefinitiva>& stampate) {
+        (void)stampate;
+        return {};
+    }
     // Whether a period printed again stores its state as a new print does (a settlement's balance); a book's
     // reprint leaves the state as it stands.
     virtual bool ristampa_registra() const { return false; }
