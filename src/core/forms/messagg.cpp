@@ -157,7 +157,8 @@ MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo, QWidget
     if (parent && parent->screen()) schermo = parent->screen();
     const int altezza_schermo = schermo ? schermo->availableGeometry().height() : 1 << 20;
     const QRect riquadro(px(d.label1_left), px(d.label1_top), px(d.label1_width), 0);
-    const AltezzeMessaggio h = altezze_messaggio(riquadro.top(), Label1->heightForWidth(riquadro.width()), altezza_schermo);
+    const AltezzeMessaggio h =
+        altezze_messaggio(riquadro.top(), Label1->heightForWidth(riquadro.width()), altezza_schermo);
     setFixedSize(px(d.larghezza_finestra - BORDO_TWIP), h.finestra);
     if (h.scorre) {
         scorrimento = new QScrollArea(this);
@@ -166,11 +167,13 @@ MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo, QWidget
         scorrimento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scorrimento->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         scorrimento->setWidgetResizable(true);
-        scorrimento->setBackgroundRole(QPalette::Window);
+        // See-through, as the label alone is: a centred text's area reaches over the icon.
+        scorrimento->viewport()->setAutoFillBackground(false);
         scorrimento->setWidget(Label1);
+        Label1->setAutoFillBackground(false);  // which setWidget turned on
         const int barra = scorrimento->verticalScrollBar()->sizeHint().width();
-        scorrimento->setGeometry(riquadro.left(), riquadro.top(), std::min(riquadro.width() + barra, width() - riquadro.left()),
-                                 h.testo);
+        const int larghezza = std::min(riquadro.width() + barra, width() - riquadro.left());
+        scorrimento->setGeometry(riquadro.left(), riquadro.top(), larghezza, h.testo);
         // Tab reaches it after the buttons, for the arrows and page keys; the focus starts on a button.
         scorrimento->setFocusPolicy(Qt::TabFocus);
     } else {

@@ -784,7 +784,8 @@ void Foglio::incolla() {
 
 void Foglio::esegui_pulsante(const QString& k) {
     // A shortcut or a tool button leaves the cell editor open: what it shows is taken first.
-    if (auto* d = qobject_cast<DelegatoFoglio*>(F1Book1->itemDelegate()); d && !d->prendi_modifica(F1Book1)) return;
+    auto* delegato = qobject_cast<DelegatoFoglio*>(F1Book1->itemDelegate());
+    if (delegato && !delegato->prendi_modifica(F1Book1)) return;
     try {
         Area a = foglio_.selezione();
         if (k == "p1") nuovo();

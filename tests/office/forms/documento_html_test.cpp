@@ -254,7 +254,8 @@ TEST_F(DocumentoHtml, DocxRefusalShowsWholeInTheMessageBox) {
     QTest::mouseClick(f->CSCmdBtn[2], Qt::LeftButton);
     EXPECT_TRUE(visto);
     ASSERT_EQ(veri.visti.size(), 1u);
-    EXPECT_NE(veri.visti[0].find("salvarlo come RTF o HTML nell'altro programma e aprire quel file."), std::string::npos);
+    EXPECT_NE(veri.visti[0].find("salvarlo come RTF o HTML nell'altro programma e aprire quel file."),
+              std::string::npos);
 }
 
 // A table changes no paragraph around it, and an empty cell keeps its settings, through our format and HTML.

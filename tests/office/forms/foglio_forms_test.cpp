@@ -1028,7 +1028,9 @@ TEST_F(SheetForms, FileCommandsByShortcutsAndLettersTakeTheCellBeingEdited) {
     f->F1Book1->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), f->F1Book1);
 
-    auto premi = [](QKeyCombination k) { QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers()); };
+    auto premi = [](QKeyCombination k) {
+        QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+    };
     auto scrivi = [](const QString& t) {
         for (QChar c : t) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     };
@@ -1040,8 +1042,14 @@ TEST_F(SheetForms, FileCommandsByShortcutsAndLettersTakeTheCellBeingEdited) {
     Foglio::stampante() = &stampante;
     std::string chiesto;  // the file the dialogs answer with
     int dialoghi = 0;
-    Foglio::dialoghi().salva = [&](QWidget*, const QString&) { return ++dialoghi, QString::fromStdString(chiesto); };
-    Foglio::dialoghi().apri = [&](QWidget*) { return ++dialoghi, QString::fromStdString(chiesto); };
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&) {
+        ++dialoghi;
+        return QString::fromStdString(chiesto);
+    };
+    Foglio::dialoghi().apri = [&](QWidget*) {
+        ++dialoghi;
+        return QString::fromStdString(chiesto);
+    };
 
     struct Caso {
         const char* come;
