@@ -1025,12 +1025,11 @@ TEST_F(SheetForms, FileCommandsByShortcutsAndLettersTakeTheCellBeingEdited) {
     EXPECT_EQ(f->pulsante("p3")->iconText(), "&Salva");
     EXPECT_EQ(f->pulsante("p4")->iconText(), "S&tampa");
     EXPECT_EQ(f->pulsante("p3")->toolTip(), "Salva (Ctrl+S)");
-    f->F1Book1->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), f->F1Book1);
-
     auto premi = [](QKeyCombination k) {
         QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
     };
+    for (int i = 0; i < 5 && QApplication::focusWidget() != f->F1Book1; ++i) premi(QKeyCombination(Qt::Key_Tab));
+    ASSERT_EQ(QApplication::focusWidget(), f->F1Book1);
     auto scrivi = [](const QString& t) {
         for (QChar c : t) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     };
@@ -1062,7 +1061,7 @@ TEST_F(SheetForms, FileCommandsByShortcutsAndLettersTakeTheCellBeingEdited) {
         SCOPED_TRACE(c.come);
         const std::string file = amb.dir.dir() + c.come + ".xlsx";
         const QString valore = c.come == std::string("lettere") ? "222" : "111";
-        f->F1Book1->setCurrentIndex(f->modello()->index(0, 0));
+        premi(Qt::CTRL | Qt::Key_Home);
         amb.messaggi.azzera();
 
         // A formula the cell refuses: nothing is asked, the editor stays on it.
@@ -1087,7 +1086,7 @@ TEST_F(SheetForms, FileCommandsByShortcutsAndLettersTakeTheCellBeingEdited) {
         EXPECT_EQ(salvato.testo(1, 1), valore.toStdString());
 
         // Something else typed over it, then the file opened again.
-        f->F1Book1->setCurrentIndex(f->modello()->index(0, 0));
+        premi(Qt::CTRL | Qt::Key_Home);
         scrivi("altro");
         premi(Qt::Key_Return);
         ASSERT_EQ(f->sheet().testo(1, 1), "altro");
