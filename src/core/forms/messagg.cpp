@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -20,6 +22,12 @@ namespace {
 // The window's border takes this much of its outer width.
 constexpr int BORDO_TWIP = 120;
 constexpr int ALTEZZA_CLIENT_TWIP = 2145;
+constexpr int TOP_PULSANTI_TWIP = 1560;
+constexpr int ALTEZZA_LABEL_TWIP = 1335;
+// Between the text's last line and the buttons.
+constexpr int STACCO_TWIP = 60;
+// What a window manager's title bar and borders take, and some screen left around the box.
+constexpr int CORNICE_PIXEL = 64;
 
 bool stile_ok(int s) { return s == MSG_CRITICO || s == MSG_ATTENZIONE || s == MSG_INFORMAZIONE; }
 bool stile_si_no(int s) {
@@ -60,6 +68,22 @@ DisposizioneMessaggio disposizione_messaggio(int w) {
         d.centrato = true;
     }
     return d;
+}
+
+AltezzeMessaggio altezze_messaggio(int label1_top, int altezza_testo, int altezza_schermo) {
+    AltezzeMessaggio a{px(ALTEZZA_CLIENT_TWIP), px(ALTEZZA_LABEL_TWIP), px(TOP_PULSANTI_TWIP), false};
+    const int spazio = a.pulsanti - px(STACCO_TWIP) - label1_top;
+    if (altezza_testo <= spazio) return a;
+    const int massima = altezza_schermo - CORNICE_PIXEL;
+    int in_piu = altezza_testo - spazio;
+    if (a.finestra + in_piu > massima) {
+        in_piu = std::max(0, massima - a.finestra);
+        a.scorre = true;
+    }
+    a.finestra += in_piu;
+    a.pulsanti += in_piu;
+    a.testo = spazio + in_piu;
+    return a;
 }
 
 MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo, QWidget* parent)
@@ -127,12 +151,37 @@ MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo, QWidget
         }
 
     const DisposizioneMessaggio d = disposizione_messaggio(larghezza_testo_);
-    setFixedSize(px(d.larghezza_finestra - BORDO_TWIP), px(ALTEZZA_CLIENT_TWIP));
-    Label1->setGeometry(px(d.label1_left), px(d.label1_top), px(d.label1_width), px(1335));
     if (d.centrato) Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    command1->move(px(d.ok_left), command1->y());
-    Command2->move(px(d.si_left), Command2->y());
-    command3->move(px(d.no_left), command3->y());
+    // The text wraps at the label's width; the window grows to show it whole, within the screen.
+    const QScreen* schermo = QGuiApplication::primaryScreen();
+    if (parent && parent->screen()) schermo = parent->screen();
+    const int altezza_schermo = schermo ? schermo->availableGeometry().height() : 1 << 20;
+    const QRect riquadro(px(d.label1_left), px(d.label1_top), px(d.label1_width), 0);
+    const AltezzeMessaggio h =
+        altezze_messaggio(riquadro.top(), Label1->heightForWidth(riquadro.width()), altezza_schermo);
+    setFixedSize(px(d.larghezza_finestra - BORDO_TWIP), h.finestra);
+    if (h.scorre) {
+        scorrimento = new QScrollArea(this);
+        scorrimento->setObjectName("scorrimento");
+        scorrimento->setFrameShape(QFrame::NoFrame);
+        scorrimento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scorrimento->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scorrimento->setWidgetResizable(true);
+        // See-through, as the label alone is: a centred text's area reaches over the icon.
+        scorrimento->viewport()->setAutoFillBackground(false);
+        scorrimento->setWidget(Label1);
+        Label1->setAutoFillBackground(false);  // which setWidget turned on
+        const int barra = scorrimento->verticalScrollBar()->sizeHint().width();
+        const int larghezza = std::min(riquadro.width() + barra, width() - riquadro.left());
+        scorrimento->setGeometry(riquadro.left(), riquadro.top(), larghezza, h.testo);
+        // Tab reaches it after the buttons, for the arrows and page keys; the focus starts on a button.
+        scorrimento->setFocusPolicy(Qt::TabFocus);
+    } else {
+        Label1->setGeometry(riquadro.left(), riquadro.top(), riquadro.width(), h.testo);
+    }
+    command1->move(px(d.ok_left), h.pulsanti);
+    Command2->move(px(d.si_left), h.pulsanti);
+    command3->move(px(d.no_left), h.pulsanti);
 
     QLabel* immagine = nullptr;
     if (stile == MSG_ATTENZIONE || stile == MSG_ATTENZIONE_NO) immagine = Image1;

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace core::forms {
 
@@ -22,6 +23,18 @@ struct DisposizioneMessaggio {
     int no_left;
 };
 DisposizioneMessaggio disposizione_messaggio(int larghezza_testo);
+
+// Heights in pixels for a text that needs `altezza_testo` at Label1's width, Label1 at `label1_top`, on a screen
+// whose free height is `altezza_schermo`. A text that fits above the buttons keeps the design's heights; a longer
+// one makes the window as much taller, as far as the screen has room with the window's frame; beyond that the
+// text scrolls.
+struct AltezzeMessaggio {
+    int finestra;  // the client area
+    int testo;     // Label1, or the area it scrolls in
+    int pulsanti;  // top of the buttons
+    bool scorre;
+};
+AltezzeMessaggio altezze_messaggio(int label1_top, int altezza_testo, int altezza_schermo);
 
 class MESSAGG : public QDialog {
     Q_OBJECT
@@ -42,6 +55,8 @@ public:
     QPushButton* command1;
     QPushButton* Command2;
     QPushButton* command3;
+    // Holds Label1 when the text is taller than the screen lets the window be; null otherwise.
+    QScrollArea* scorrimento = nullptr;
 
 protected:
     // Esc presses "OK" when it is shown, else "NO": leaving a question by Esc never answers yes.

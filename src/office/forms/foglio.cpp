@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -226,6 +227,15 @@ bool DelegatoFoglio::eventFilter(QObject* o, QEvent* e) {
     return QStyledItemDelegate::eventFilter(o, e);
 }
 
+bool DelegatoFoglio::prendi_modifica(QAbstractItemView* vista) {
+    auto* l = qobject_cast<QLineEdit*>(vista->indexWidget(vista->currentIndex()));
+    if (!l) return true;
+    if (!accettabile(l)) return false;
+    emit commitData(l);
+    emit closeEditor(l, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
 bool DelegatoFoglio::accettabile(QLineEdit* editor) {
     const std::string t = editor->text().toStdString();
     if (t.size() < 2 || t[0] != '=') return true;
@@ -259,6 +269,11 @@ core::Avviatore*& Foglio::avviatore() {
     return a;
 }
 
+core::Stampante*& Foglio::stampante() {
+    static core::Stampante* s = nullptr;
+    return s;
+}
+
 Foglio::Foglio(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName("Foglio");
     setWindowTitle("Foglio elettronico");
@@ -285,6 +300,24 @@ Foglio::Foglio(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
         a->setToolTip(p.suggerimento);
         QString chiave = p.chiave;
         connect(a, &QAction::triggered, this, [this, chiave] { esegui_pulsante(chiave); });
+    }
+    // The file commands by keys, as on every desktop: their shortcuts wherever the focus is in this window (the
+    // cell being edited too), and an underlined letter each. The letters keep clear of the menu bar's where the
+    // caption has another ("Salva" has none).
+    struct F {
+        const char* chiave;
+        const char* didascalia;
+        QKeySequence::StandardKey tasto;
+    };
+    for (const F& f : {F{"p2", "Ap&ri", QKeySequence::Open}, F{"p3", "&Salva", QKeySequence::Save},
+                       F{"p4", "S&tampa", QKeySequence::Print}}) {
+        QAction* a = pulsante(f.chiave);
+        a->setText(f.didascalia);
+        a->setIconText(f.didascalia);  // the tool button's caption, which keeps its "&" only when set so
+        a->setShortcut(f.tasto);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        a->setToolTip(a->toolTip() + " (" + a->shortcut().toString(QKeySequence::NativeText) + ")");
+        addAction(a);  // the shortcut's context: this window, not only the tool bar
     }
 
     pannello_bordi = new QWidget(this);
@@ -750,6 +783,9 @@ void Foglio::incolla() {
 }
 
 void Foglio::esegui_pulsante(const QString& k) {
+    // A shortcut or a tool button leaves the cell editor open: what it shows is taken first.
+    auto* delegato = qobject_cast<DelegatoFoglio*>(F1Book1->itemDelegate());
+    if (delegato && !delegato->prendi_modifica(F1Book1)) return;
     try {
         Area a = foglio_.selezione();
         if (k == "p1") nuovo();
@@ -764,8 +800,10 @@ void Foglio::esegui_pulsante(const QString& k) {
                 ctx_.messaggio(e.what(), core::MSG_ATTENZIONE, "");
                 return;
             }
-            core::forms::StampanteQt stampante(this);
-            if (stampante.dialogo()) stampante.stampa(documento);
+            std::unique_ptr<core::Stampante> sistema;
+            core::Stampante* s = stampante();
+            if (!s) s = (sistema = std::make_unique<core::forms::StampanteQt>(this)).get();
+            if (s->dialogo()) s->stampa(documento);
         } else if (k == "p5" || k == "p6") {
             copia(k == "p5");
             F1Book1->setFocus();

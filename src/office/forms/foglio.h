@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "core/contesto.h"
+#include "core/print/stampa.h"
 #include "core/print/foglio_export.h"
 #include "office/cartella.h"
 #include "office/foglio.h"
@@ -58,6 +59,9 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The text of the cell being edited in `vista` taken into the sheet, as leaving the cell takes it; false when
+    // it is a formula refused (the editor stays open on it, the user told). True when no cell is being edited.
+    bool prendi_modifica(QAbstractItemView* vista);
 
     // Told why a formula typed in a cell was refused; the cell editor stays open on it.
     std::function<void(const std::string& perche)> formula_rifiutata;
@@ -97,7 +101,9 @@ public:
     FoglioCalcolo& sheet() { return foglio_; }
     ModelloFoglio* modello() const { return modello_; }
     QAction* pulsante(const QString& chiave) const;
-    // The tool bar's click: acts by the key; an unknown key does nothing, errors are ignored.
+    // The tool bar's click (or its shortcut, or its letter): the cell being edited taken first, as leaving it
+    // would (a formula refused stops the command), then acts by the key; an unknown key does nothing, errors are
+    // ignored.
     void esegui_pulsante(const QString& chiave);
     void applica_bordo(int indice);
     // F5: the chart-of-accounts search on the active cell.
@@ -116,9 +122,10 @@ public:
     void mostra_foglio(int indice);
     int numero_fogli() const { return static_cast<int>(fogli_.size()); }
 
-    // Dialogs and launcher, replaceable by tests.
+    // Dialogs, launcher and printer, replaceable by tests; no printer means the system's.
     static DialoghiFile& dialoghi();
     static core::Avviatore*& avviatore();
+    static core::Stampante*& stampante();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

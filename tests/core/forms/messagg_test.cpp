@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 #include <QTimer>
@@ -136,12 +139,80 @@ TEST(MessageBox, TheWindowLaysOutOnTheTextWidth) {
         EXPECT_EQ(m.Label1->geometry(), QRect(px(d.label1_left), px(d.label1_top), px(d.label1_width), px(1335)));
         EXPECT_EQ(m.command1->x(), px(d.ok_left));
         EXPECT_EQ(m.Label1->alignment().testFlag(Qt::AlignHCenter), d.centrato);
+        // As tall as designed, the text whole in it.
+        EXPECT_EQ(m.height(), px(2145));
+        EXPECT_EQ(m.command1->y(), px(1560));
+        EXPECT_EQ(m.scorrimento, nullptr);
+        EXPECT_LE(m.Label1->heightForWidth(m.Label1->width()), m.command1->y() - m.Label1->y());
     }
     EXPECT_TRUE(MESSAGG("Sì", 48, "").Label1->alignment().testFlag(Qt::AlignHCenter));
     MESSAGG largo(lungo, 48, "");
     EXPECT_GE(largo.larghezza_testo(), 27000);
     EXPECT_TRUE(largo.Label1->wordWrap());
     EXPECT_EQ(largo.Label1->width(), px(9855));
+}
+
+// The design's heights while the text fits above the buttons; taller by what the text needs, up to what the
+// screen leaves room for with the window's frame; past that the text scrolls. A screen lower than the design
+// keeps the design.
+TEST(MessageBox, HeightsFollowTheTextWithinTheScreen) {
+    using core::forms::px;
+    const int finestra = px(2145), label = px(1335), pulsanti = px(1560), top = px(480);
+    const int spazio = pulsanti - px(60) - top, massima = 768 - 64, in_piu = massima - finestra;
+    struct Caso {
+        int testo, schermo;
+        core::forms::AltezzeMessaggio a;
+    } casi[] = {
+        {0, 768, {finestra, label, pulsanti, false}},
+        {spazio, 768, {finestra, label, pulsanti, false}},
+        {spazio + 1, 768, {finestra + 1, spazio + 1, pulsanti + 1, false}},
+        {spazio + in_piu, 768, {massima, spazio + in_piu, pulsanti + in_piu, false}},
+        {spazio + in_piu + 1, 768, {massima, spazio + in_piu, pulsanti + in_piu, true}},
+        {100000, 768, {massima, spazio + in_piu, pulsanti + in_piu, true}},
+        {spazio + 1, 150, {finestra, spazio, pulsanti, true}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::to_string(c.testo) + " " + std::to_string(c.schermo));
+        const auto a = core::forms::altezze_messaggio(top, c.testo, c.schermo);
+        EXPECT_EQ(a.finestra, c.a.finestra);
+        EXPECT_EQ(a.testo, c.a.testo);
+        EXPECT_EQ(a.pulsanti, c.a.pulsanti);
+        EXPECT_EQ(a.scorre, c.a.scorre);
+    }
+}
+
+// A message of many lines makes the box taller with every line above the buttons; one longer than the screen
+// makes it as tall as the screen allows, its text scrolling by the keys once Tab reaches it.
+TEST(MessageBox, ALongTextShowsWholeOrScrollsWithinTheScreen) {
+    QStringList righe;
+    for (int i = 1; i <= 12; ++i) righe << QString("Riga %1 del messaggio").arg(i);
+    MESSAGG dodici(righe.join('\n'), 48, "");
+    mostra(dodici);
+    QLabel* l = dodici.Label1;
+    EXPECT_EQ(dodici.scorrimento, nullptr);
+    EXPECT_GT(dodici.height(), core::forms::px(2145));
+    EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+    EXPECT_LT(l->geometry().bottom(), dodici.command1->y());
+    EXPECT_EQ(dodici.height() - dodici.command1->y(), core::forms::px(2145) - core::forms::px(1560));
+
+    for (int i = 13; i <= 400; ++i) righe << QString("Riga %1 del messaggio").arg(i);
+    MESSAGG lungo(righe.join('\n'), 292, "");
+    mostra(lungo);
+    ASSERT_NE(lungo.scorrimento, nullptr);
+    EXPECT_EQ(lungo.scorrimento->widget(), lungo.Label1);
+    const QRect schermo = lungo.screen()->availableGeometry();
+    EXPECT_TRUE(schermo.contains(lungo.geometry())) << lungo.height() << " in " << schermo.height();
+    EXPECT_LT(lungo.scorrimento->geometry().bottom(), lungo.command3->y());
+    EXPECT_TRUE(lungo.rect().contains(lungo.scorrimento->geometry()));
+    QScrollBar* barra = lungo.scorrimento->verticalScrollBar();
+    EXPECT_GT(barra->maximum(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), lungo.command3);
+    for (int i = 0; i < 3 && QApplication::focusWidget() != lungo.scorrimento; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), lungo.scorrimento);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(barra->value(), 0);
+    EXPECT_EQ(lungo.risposta(), 0);
 }
 
 // Answers the next modal window from the event loop.

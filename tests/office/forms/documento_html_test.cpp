@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 
 #include "office/documento.h"
 #include "office/forms/aqwrite.h"
+#include "support/forms/messaggi_veri.h"
 #include "support/forms/programma.h"
 
 namespace {
@@ -223,6 +225,37 @@ TEST_F(DocumentoHtml, DocxAndOtherZipsRefusedWithTheirNameAndWhatToDo) {
                                     "file.");
         EXPECT_EQ(doc().toPlainText(), "resta");
     }
+}
+
+// The refusal of a .docx, a long message, shows whole in the program's message box on a 1366x768 screen: every
+// line of it above the buttons, the box within the screen.
+TEST_F(DocumentoHtml, DocxRefusalShowsWholeInTheMessageBox) {
+    const std::string p = cartella + "Lettera al fornitore per il rinnovo del contratto di manutenzione.docx";
+    fs::copy_file(DATI / "scheda.docx", p);
+    test::MessaggiVeri veri(ctx);
+    bool visto = false;
+    test::quando_modale(qApp, [&](QWidget* w) {
+        auto* m = qobject_cast<core::forms::MESSAGG*>(w);
+        ASSERT_NE(m, nullptr);
+        visto = true;
+        const QLabel* l = m->Label1;
+        const int serve = l->heightForWidth(l->width());
+        const auto a = core::forms::altezze_messaggio(l->y(), serve, 768);
+        EXPECT_FALSE(a.scorre);
+        EXPECT_EQ(m->scorrimento, nullptr);
+        EXPECT_EQ(m->height(), a.finestra);
+        EXPECT_GE(l->height(), serve);
+        EXPECT_LT(l->y() + serve, m->command1->y());
+        EXPECT_TRUE(m->rect().contains(l->geometry()));
+        EXPECT_LE(m->frameGeometry().height(), 768);
+        QTest::keyClick(m->focusWidget(), Qt::Key_Return);
+    });
+    f->dialogo_apri = [p] { return QString::fromStdString(p); };
+    QTest::mouseClick(f->CSCmdBtn[2], Qt::LeftButton);
+    EXPECT_TRUE(visto);
+    ASSERT_EQ(veri.visti.size(), 1u);
+    EXPECT_NE(veri.visti[0].find("salvarlo come RTF o HTML nell'altro programma e aprire quel file."),
+              std::string::npos);
 }
 
 // A table changes no paragraph around it, and an empty cell keeps its settings, through our format and HTML.

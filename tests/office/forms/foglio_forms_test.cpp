@@ -10,12 +10,14 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTest>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -29,6 +31,7 @@
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
 #include "shell/forms/scelta.h"
+#include "stampante_finta.h"
 #include "support/ambiente.h"
 #include "support/forms/finestre.h"
 #include "support/forms/programma.h"
@@ -64,6 +67,7 @@ protected:
         w->area()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Foglio::avviatore() = avviatore_prima;
+        Foglio::stampante() = nullptr;
     }
     Foglio* aperto() { return w->area()->findChild<Foglio*>(); }
     Foglio* apri() {
@@ -1003,6 +1007,108 @@ TEST_F(SheetForms, WindowOpenedBesideAReportFormLiesInsideTheArea) {
     EXPECT_TRUE(vista.contains(cornice->geometry()))
         << cornice->geometry().x() << "," << cornice->geometry().y() << " " << cornice->width() << "x"
         << cornice->height() << " in " << vista.width() << "x" << vista.height();
+}
+
+// "Apri", "Salva" and "Stampa" by keys alone, the main window present: the window opened from its menu by the
+// menu's letters, then each command by its shortcut and by its underlined letter, which the menu bar does not
+// take. Pressed while a cell is being edited, a command takes what the cell shows first; a formula the cell
+// refuses stops it.
+TEST_F(SheetForms, FileCommandsByShortcutsAndLettersTakeTheCellBeingEdited) {
+    attiva();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+    auto* varie = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(varie, nullptr);
+    QTest::keyClick(varie, Qt::Key_F);
+    Foglio* f = aperto();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->pulsante("p2")->iconText(), "Ap&ri");
+    EXPECT_EQ(f->pulsante("p3")->iconText(), "&Salva");
+    EXPECT_EQ(f->pulsante("p4")->iconText(), "S&tampa");
+    EXPECT_EQ(f->pulsante("p3")->toolTip(), "Salva (Ctrl+S)");
+    auto premi = [](QKeyCombination k) {
+        QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+    };
+    for (int i = 0; i < 5 && QApplication::focusWidget() != f->F1Book1; ++i) premi(QKeyCombination(Qt::Key_Tab));
+    ASSERT_EQ(QApplication::focusWidget(), f->F1Book1);
+    auto scrivi = [](const QString& t) {
+        for (QChar c : t) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    auto in_modifica = [&] {
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return e && f->F1Book1->isAncestorOf(e) ? e : nullptr;
+    };
+    test::StampanteFinta stampante;
+    Foglio::stampante() = &stampante;
+    std::string chiesto;  // the file the dialogs answer with
+    int dialoghi = 0;
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&) {
+        ++dialoghi;
+        return QString::fromStdString(chiesto);
+    };
+    Foglio::dialoghi().apri = [&](QWidget*) {
+        ++dialoghi;
+        return QString::fromStdString(chiesto);
+    };
+
+    struct Caso {
+        const char* come;
+        QKeyCombination salva, apri, stampa;
+    } casi[] = {
+        {"scorciatoie", Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_O, Qt::CTRL | Qt::Key_P},
+        {"lettere", Qt::ALT | Qt::Key_S, Qt::ALT | Qt::Key_R, Qt::ALT | Qt::Key_T},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        const std::string file = amb.dir.dir() + c.come + ".xlsx";
+        const QString valore = c.come == std::string("lettere") ? "222" : "111";
+        premi(Qt::CTRL | Qt::Key_Home);
+        amb.messaggi.azzera();
+
+        // A formula the cell refuses: nothing is asked, the editor stays on it.
+        scrivi("=A2+(");
+        dialoghi = 0;
+        premi(c.salva);
+        EXPECT_EQ(dialoghi, 0);
+        EXPECT_NE(amb.messaggi.tutto().find("Formula non valida"), std::string::npos) << amb.messaggi.tutto();
+        ASSERT_NE(in_modifica(), nullptr);
+        in_modifica()->clear();
+
+        // Typed and not left: what the cell shows is saved.
+        scrivi(valore);
+        ASSERT_NE(in_modifica(), nullptr);
+        chiesto = file;
+        premi(c.salva);
+        EXPECT_EQ(dialoghi, 1);
+        EXPECT_EQ(in_modifica(), nullptr);
+        EXPECT_EQ(f->sheet().testo(1, 1), valore.toStdString());
+        FoglioCalcolo salvato;
+        ASSERT_TRUE(leggi_cartella(file, salvato).riuscita);
+        EXPECT_EQ(salvato.testo(1, 1), valore.toStdString());
+
+        // Something else typed over it, then the file opened again.
+        premi(Qt::CTRL | Qt::Key_Home);
+        scrivi("altro");
+        premi(Qt::Key_Return);
+        ASSERT_EQ(f->sheet().testo(1, 1), "altro");
+        premi(c.apri);
+        EXPECT_EQ(dialoghi, 2);
+        EXPECT_EQ(f->sheet().testo(1, 1), valore.toStdString());
+
+        stampante.stampati.clear();
+        premi(c.stampa);
+        ASSERT_EQ(stampante.stampati.size(), 1u);
+        const auto pagine = stampante.stampati[0].pagine();
+        ASSERT_FALSE(pagine.empty());
+        EXPECT_TRUE(std::any_of(pagine[0].begin(), pagine[0].end(), [&](const std::string& riga) {
+            return riga.find(valore.toStdString()) != std::string::npos;
+        }));
+
+        // The letters stay the window's: no menu of the menu bar opened.
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(w->menuBar()->activeAction(), nullptr);
+        EXPECT_EQ(dialoghi, 2);
+        EXPECT_EQ(aperto(), f);
+    }
 }
 
 }  // namespace
