@@ -79,7 +79,8 @@ EsitoScrittura salva_foglio(const FoglioCalcolo& foglio, const std::string& file
     return salva_foglio(std::vector<const FoglioCalcolo*>{&foglio}, file, tipo);
 }
 
-EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo) {
+EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo,
+                            const core::Avanzamento& avanzamento) {
     if (fogli.empty() || (tipo == TipoFile::csv && fogli.size() > 1))
         return {false, "un file CSV contiene un foglio solo"};
     if (std::string e = oltre_i_limiti(fogli, tipo); !e.empty()) return {false, e};
@@ -87,7 +88,7 @@ EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, cons
     const std::string provvisorio = file + ".salva";
     std::error_code ec;
     EsitoScrittura esito{true, {}};
-    if (!scrivi_cartella(fogli, provvisorio, tipo)) {
+    if (!scrivi_cartella(fogli, provvisorio, tipo, avanzamento)) {
         esito = {false, "impossibile scrivere il file"};
     } else if (byte_da_leggere(provvisorio, tipo) > MASSIMO_BYTE_SCOMPATTATI) {
         esito = {false, "il file supererebbe " + migliaia(MASSIMO_BYTE_SCOMPATTATI / (1024 * 1024)) +

@@ -15,7 +15,9 @@ struct EsitoScrittura {
 };
 
 EsitoScrittura salva_foglio(const FoglioCalcolo& foglio, const std::string& file, TipoFile tipo);
-// Every sheet, in order: an xlsx workbook; CSV takes one sheet only.
-EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo);
+// Every sheet, in order: an xlsx workbook; CSV takes one sheet only. `avanzamento` hears how much of a
+// workbook is written, for a save that takes long.
+EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo,
+                            const core::Avanzamento& avanzamento = {});
 
 }  // namespace office

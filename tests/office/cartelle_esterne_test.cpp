@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,7 @@ void stesse_cartelle(const Cartella& a, const Cartella& b) {
         EXPECT_EQ(x.nome(), y.nome());
         EXPECT_EQ(x.nascosto(), y.nascosto()) << x.nome();
         EXPECT_EQ(x.celle_unite(), y.celle_unite()) << x.nome();
+        EXPECT_EQ(x.protetto(), y.protetto()) << x.nome();
         for (const FoglioCalcolo* f : {&x, &y})
             f->per_celle([&](int r, int c) {
                 const Valore v = x.valore(r, c), w = y.valore(r, c);
@@ -58,6 +60,7 @@ void stesse_cartelle(const Cartella& a, const Cartella& b) {
                 EXPECT_EQ(x.formula(r, c), y.formula(r, c)) << x.nome() << "!" << nome_cella(r, c);
                 EXPECT_EQ(x.formato_cella(r, c).formato, y.formato_cella(r, c).formato)
                     << x.nome() << "!" << nome_cella(r, c);
+                EXPECT_EQ(x.collegamento(r, c), y.collegamento(r, c)) << x.nome() << "!" << nome_cella(r, c);
                 return true;
             });
     }
@@ -200,7 +203,7 @@ TEST(OutsideWorkbooks, DatesOfA1904WorkbookAndIsoDatesReadAsTheirDates) {
                    {"Date", "C4", "1 1/2", ""},
                    {"Date", "D4", " (1.234,50)", ""},
                    {"Date", "E4", " 1.234,50 € ", ""},
-                   {"Date", "F4", " - € ", ""}},
+                   {"Date", "F4", " -   € ", ""}},
                   "excel_1904.xlsx");
     const FoglioCalcolo& d = foglio_di(c, "Date");
     EXPECT_EQ(d.valore(1, 2).numero, 45731);
@@ -222,10 +225,86 @@ TEST(OutsideWorkbooks, DatesOfA1904WorkbookAndIsoDatesReadAsTheirDates) {
         int r = 0, k = 0;
         ASSERT_TRUE(leggi_nome_cella(cella, r, k));
         EXPECT_EQ(dc.valore(r, k).numero, d.valore(r, k).numero) << cella;
-        if (std::string_view(cella) != "B1" && std::string_view(cella) != "B2") {
+        // F4's zero: its "??" shows two blanks, which Calc's .ods does not keep (Calc shows " - € " there).
+        if (std::string_view(cella) != "B1" && std::string_view(cella) != "B2" && std::string_view(cella) != "F4") {
             EXPECT_EQ(dc.testo_mostrato(r, k), d.testo_mostrato(r, k)) << cella;
         }
     }
+}
+
+// The first sheet as Calc shows it in an Italian locale: its CSV of the texts as shown, "" for an empty cell.
+std::vector<std::vector<std::string>> mostrate_da_calc(const char* csv) {
+    std::ifstream in(dati(csv), std::ios::binary);
+    std::vector<std::vector<std::string>> righe;
+    for (std::string riga; std::getline(in, riga);) {
+        righe.emplace_back();
+        std::size_t da = 0;
+        for (std::size_t p; (p = riga.find(';', da)) != std::string::npos; da = p + 1)
+            righe.back().push_back(riga.substr(da, p - da));
+        righe.back().push_back(riga.substr(da));
+    }
+    return righe;
+}
+
+void come_calc(const FoglioCalcolo& f, const char* csv, const std::string& origine) {
+    const auto righe = mostrate_da_calc(csv);
+    ASSERT_FALSE(righe.empty()) << csv;
+    for (std::size_t r = 0; r < righe.size(); ++r)
+        for (std::size_t c = 0; c < righe[r].size(); ++c)
+            EXPECT_EQ(f.testo_mostrato(static_cast<int>(r + 1), static_cast<int>(c + 1)), righe[r][c])
+                << origine << " " << nome_cella(static_cast<int>(r + 1), static_cast<int>(c + 1));
+}
+
+// Made by Calc from one flat workbook, as .xlsx and .ods: numbers shown in thousands and millions show as Calc
+// shows them; hyperlinks and the protected sheet are kept; the validation list, the conditional format, the
+// filter and the chart are named, each as what it is (the chart's stand-in picture no picture, the filter's
+// range no name). Saved and reopened, what is kept comes back.
+TEST(OutsideWorkbooks, ScaledFormatsLinksAndProtectionKeptTheRestNamed) {
+    test::TempDir dir;
+    for (const char* file : {"elementi.xlsx", "elementi.ods"}) {
+        SCOPED_TRACE(file);
+        Cartella c;
+        const EsitoLettura e = leggi_cartella(dati(file), c);
+        ASSERT_TRUE(e.riuscita) << e.errore;
+        ASSERT_EQ(nomi(c), (std::vector<std::string>{"Importi", "Protetto", "Elenco"}));
+        come_calc(c.fogli[0], "elementi_calc.csv", file);
+        EXPECT_EQ(c.fogli[0].testo_mostrato(1, 1), "1.235");
+        EXPECT_EQ(c.fogli[0].valore(1, 1).numero, 1234567890);
+        EXPECT_EQ(c.fogli[0].collegamento(1, 2), "https://www.esempio.it/fatture/marzo%202025.pdf");
+        EXPECT_EQ(c.fogli[0].collegamento(2, 2), "#Elenco!A1");
+        EXPECT_EQ(c.fogli[0].collegamento(3, 2), "mailto:amministrazione@esempio.it");
+        EXPECT_EQ(c.fogli[0].collegamento(1, 1), "");
+        EXPECT_EQ(c.fogli[1].protetto(), (Protezione{true, ""}));
+        EXPECT_FALSE(c.fogli[0].protetto().attiva);
+        std::vector<std::string> nominate = c.non_lette;
+        std::sort(nominate.begin(), nominate.end());
+        std::vector<std::string> attese{GRAFICI, FILTRI, CONVALIDE, FORMATI_CONDIZIONALI};
+        std::sort(attese.begin(), attese.end());
+        EXPECT_EQ(nominate, attese);
+        salva_e_rileggi(c, dir.dir() + "elementi_salvata.xlsx");
+        Cartella riletta;
+        ASSERT_TRUE(leggi_cartella(dir.dir() + "elementi_salvata.xlsx", riletta).riuscita);
+        EXPECT_TRUE(riletta.non_lette.empty());
+        come_calc(riletta.fogli[0], "elementi_calc.csv", std::string(file) + " saved");
+    }
+}
+
+// Excel's currency formats by number, which the file does not spell out, show as Calc shows them in an Italian
+// locale (euros, the minus before the sign); the short hash of a sheet's password is written back.
+TEST(OutsideWorkbooks, CurrencyFormatsByNumberShowAsCalcShowsThemAndThePasswordHashIsKept) {
+    test::TempDir dir;
+    Cartella c;
+    const EsitoLettura e = leggi_cartella(dati("excel_contabili.xlsx"), c);
+    ASSERT_TRUE(e.riuscita) << e.errore;
+    come_calc(c.fogli[0], "excel_contabili_calc.csv", "excel_contabili.xlsx");
+    EXPECT_EQ(c.fogli[0].testo_mostrato(1, 4), "-€ 1.234,50 ");
+    EXPECT_EQ(c.fogli[1].protetto(), (Protezione{true, "CC3D"}));
+    EXPECT_TRUE(c.non_lette.empty());
+    const std::string salvata = dir.dir() + "contabili_salvata.xlsx";
+    salva_e_rileggi(c, salvata);
+    Cartella riletta;
+    ASSERT_TRUE(leggi_cartella(salvata, riletta).riuscita);
+    come_calc(riletta.fogli[0], "excel_contabili_calc.csv", "saved");
 }
 
 void scrivi_file(const std::string& percorso, const std::string& contenuto) {
@@ -347,6 +426,38 @@ TEST(LibreOfficeWorkbooks, CalcKeepsHiddenSheetsTrueFalseFormatsAndDatesSaved) {
                     << c.fogli[i].nome() << "!" << nome_cella(r, k);
                 return true;
             });
+    }
+}
+
+// Calc opens what "Salva" wrote of the workbooks with scaled and currency formats, links and protected sheets,
+// and saves it as .ods: it shows every cell as it showed the original, and keeps the links and the protection.
+TEST(LibreOfficeWorkbooks, CalcShowsScaledAndCurrencyFormatsAndKeepsLinksAndProtectionSaved) {
+    const char* soffice = std::getenv("BRIXO_SOFFICE");
+    if (!soffice) GTEST_SKIP() << "BRIXO_SOFFICE not set: run scripts/libreoffice.sh";
+    test::TempDir dir;
+    for (const auto& [file, csv] : {std::pair{"elementi.ods", "elementi_calc.csv"},
+                                    std::pair{"excel_contabili.xlsx", "excel_contabili_calc.csv"}}) {
+        SCOPED_TRACE(file);
+        Cartella c;
+        ASSERT_TRUE(leggi_cartella(dati(file), c).riuscita);
+        const std::string nostro = dir.dir() + std::filesystem::path(file).stem().string() + ".xlsx";
+        ASSERT_TRUE(scrivi_cartella(tutti(c), nostro, TipoFile::xlsx));
+        const std::string ods = salvata_da_calc(soffice, dir.dir(), nostro, "ods");
+        ASSERT_FALSE(ods.empty());
+        Cartella riletta;
+        const EsitoLettura e = leggi_cartella(ods, riletta);
+        ASSERT_TRUE(e.riuscita) << e.errore;
+        ASSERT_EQ(nomi(riletta), nomi(c));
+        come_calc(riletta.fogli[0], csv, "Calc's .ods");
+        for (std::size_t i = 0; i < c.fogli.size(); ++i) {
+            // Calc keeps a password as its own hash: the protection, not the short hash, comes back.
+            EXPECT_EQ(riletta.fogli[i].protetto().attiva, c.fogli[i].protetto().attiva) << c.fogli[i].nome();
+            c.fogli[i].per_celle([&](int r, int k) {
+                EXPECT_EQ(riletta.fogli[i].collegamento(r, k), c.fogli[i].collegamento(r, k))
+                    << c.fogli[i].nome() << "!" << nome_cella(r, k);
+                return true;
+            });
+        }
     }
 }
 

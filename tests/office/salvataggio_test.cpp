@@ -154,6 +154,40 @@ TEST_F(Salva, TextsAndFormulasPastTheReadersBoundAreRefusedBeforeWriting) {
     andata_e_ritorno(s, TipoFile::xlsx, "2.000 testi");
 }
 
+// A workbook of more different number formats than the other programs keep: saved, with its progress heard
+// from start to end, and opened again with the first MASSIMO_FORMATI formats; the cells of those beyond show
+// their values without one, and the opening names them.
+TEST_F(Salva, FormatsPastTheBoundOpenWithoutTheirFormatAndAreNamedSavingShowsProgress) {
+    FoglioCalcolo s;
+    const int celle = static_cast<int>(MASSIMO_FORMATI) + 10;
+    for (int i = 1; i <= celle; ++i) {
+        s.imposta_numero(i, 1, i);
+        s.imposta_cella_attiva(i, 1);
+        s.imposta_formato_selezione("0\ "n" + std::to_string(i) + """);
+    }
+    std::vector<double> sentite;
+    const std::string nome = file("formati.xlsx");
+    const EsitoScrittura e =
+        salva_foglio({&s}, nome, TipoFile::xlsx, [&](double frazione) { sentite.push_back(frazione); });
+    ASSERT_TRUE(e.riuscita) << e.errore;
+    ASSERT_GE(sentite.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(sentite.begin(), sentite.end()));
+    EXPECT_GT(sentite.front(), 0);
+    EXPECT_LT(sentite.front(), 0.5);
+    EXPECT_EQ(sentite.back(), 1);
+
+    Cartella c;
+    const EsitoLettura l = leggi_cartella(nome, c);
+    ASSERT_TRUE(l.riuscita) << l.errore;
+    EXPECT_EQ(c.non_lette, std::vector<std::string>{FORMATI_OLTRE});
+    const FoglioCalcolo& g = c.fogli[0];
+    const int ultimo = static_cast<int>(MASSIMO_FORMATI);
+    EXPECT_EQ(g.testo_mostrato(1, 1), "1 n1");
+    EXPECT_EQ(g.testo_mostrato(ultimo, 1), std::to_string(ultimo) + " n" + std::to_string(ultimo));
+    EXPECT_EQ(g.testo_mostrato(ultimo + 1, 1), std::to_string(ultimo + 1));
+    EXPECT_EQ(g.valore(celle, 1).numero, celle);
+}
+
 TEST_F(Salva, AFailedWriteIsSaid) {
     FoglioCalcolo s;
     s.imposta_testo(1, 1, "x");
