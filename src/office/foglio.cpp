@@ -350,6 +350,7 @@ void FoglioCalcolo::svuota_celle() {
     formule_ = false;
     larghezze_.clear();
     altezze_.clear();
+    protezione_ = {};
     cambiato();
 }
 

@@ -156,7 +156,7 @@ public:
     // Makes the row's cells at `colonne` (ascending, each once, within the sheet), empty where none is, in one
     // pass over the row: cells then set there in any order find their place without moving the row's others.
     void fai_posto(int riga, const std::vector<int>& colonne);
-    void svuota_celle();  // every value and format (clear "everything")
+    void svuota_celle();  // every value and format, and the protection (clear "everything")
 
     // Selection.
     void seleziona(const Area& area) override;

@@ -331,6 +331,8 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             ++in_nota;
             return;
         }
+        // The workbook's validation rules come before its tables.
+        if (n == "content-validation") segnala(CONVALIDE);
         if (n == "table") {
             if (fogli.size() >= MASSIMO_FOGLI) return x.ferma(TROPPO_GRANDE);
             fogli.emplace_back(attributo(a, "name"), dotazione);
@@ -442,8 +444,6 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             segnala(FILTRI);
         } else if (n == "filter") {
             segnala(FILTRI);
-        } else if (n == "content-validation") {
-            segnala(CONVALIDE);
         } else if (n == "conditional-format") {
             segnala(FORMATI_CONDIZIONALI);
         }

@@ -1,5 +1,7 @@
 #include "office/lettura_xlsx.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -236,9 +238,14 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
         } else if (n == "sheetProtection") {
             const std::string& protetto = attributo(a, "sheet");
             if (protetto == "1" || protetto == "true") {
-                foglio.foglio.imposta_protezione({true, attributo(a, "password")});
-                // A password kept as a long hash has no short one the writer can write.
-                if (!attributo(a, "hashValue").empty() && attributo(a, "password").empty())
+                // The short hash, four hexadecimal digits, is written back; a password kept otherwise (a long
+                // hash) has none the writer can write.
+                const std::string& chiave = attributo(a, "password");
+                const bool breve = chiave.size() == 4 && std::all_of(chiave.begin(), chiave.end(), [](char k) {
+                                       return std::isxdigit(static_cast<unsigned char>(k)) != 0;
+                                   });
+                foglio.foglio.imposta_protezione({true, breve ? chiave : std::string()});
+                if ((!chiave.empty() && !breve) || (chiave.empty() && !attributo(a, "hashValue").empty()))
                     segnala(foglio.non_lette, PASSWORD_PROTEZIONE);
             }
         } else if (n == "hyperlink") {

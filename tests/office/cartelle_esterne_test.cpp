@@ -201,7 +201,7 @@ TEST(OutsideWorkbooks, DatesOfA1904WorkbookAndIsoDatesReadAsTheirDates) {
                    {"Date", "C3", "FALSO", ""},
                    {"Date", "B4", "1,23E+04", ""},
                    {"Date", "C4", "1 1/2", ""},
-                   {"Date", "D4", " (1.234,50)", ""},
+                   {"Date", "D4", "-1.234,50 ", ""},
                    {"Date", "E4", " 1.234,50 € ", ""},
                    {"Date", "F4", " -   € ", ""}},
                   "excel_1904.xlsx");
@@ -225,8 +225,10 @@ TEST(OutsideWorkbooks, DatesOfA1904WorkbookAndIsoDatesReadAsTheirDates) {
         int r = 0, k = 0;
         ASSERT_TRUE(leggi_nome_cella(cella, r, k));
         EXPECT_EQ(dc.valore(r, k).numero, d.valore(r, k).numero) << cella;
-        // F4's zero: its "??" shows two blanks, which Calc's .ods does not keep (Calc shows " - € " there).
-        if (std::string_view(cella) != "B1" && std::string_view(cella) != "B2" && std::string_view(cella) != "F4") {
+        // Calc made the .ods in an English locale, where the accounting format by number (D4) is in dollars'
+        // manner, " (1.234,50)"; and F4's zero, whose "??" shows two blanks, keeps none in its .ods.
+        const std::string_view nome(cella);
+        if (nome != "B1" && nome != "B2" && nome != "D4" && nome != "F4") {
             EXPECT_EQ(dc.testo_mostrato(r, k), d.testo_mostrato(r, k)) << cella;
         }
     }

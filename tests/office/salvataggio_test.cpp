@@ -163,7 +163,7 @@ TEST_F(Salva, FormatsPastTheBoundOpenWithoutTheirFormatAndAreNamedSavingShowsPro
     for (int i = 1; i <= celle; ++i) {
         s.imposta_numero(i, 1, i);
         s.imposta_cella_attiva(i, 1);
-        s.imposta_formato_selezione("0\ "n" + std::to_string(i) + """);
+        s.imposta_formato_selezione("0\\ \"n" + std::to_string(i) + "\"");
     }
     std::vector<double> sentite;
     const std::string nome = file("formati.xlsx");
