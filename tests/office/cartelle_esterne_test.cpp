@@ -235,8 +235,8 @@ TEST(OutsideWorkbooks, DatesOfA1904WorkbookAndIsoDatesReadAsTheirDates) {
 }
 
 // The first sheet as Calc shows it in an Italian locale: its CSV of the texts as shown, "" for an empty cell.
-std::vector<std::vector<std::string>> mostrate_da_calc(const char* csv) {
-    std::ifstream in(dati(csv), std::ios::binary);
+std::vector<std::vector<std::string>> mostrate_da_calc(const std::string& csv) {
+    std::ifstream in(csv, std::ios::binary);
     std::vector<std::vector<std::string>> righe;
     for (std::string riga; std::getline(in, riga);) {
         righe.emplace_back();
@@ -248,8 +248,9 @@ std::vector<std::vector<std::string>> mostrate_da_calc(const char* csv) {
     return righe;
 }
 
-void come_calc(const FoglioCalcolo& f, const char* csv, const std::string& origine) {
-    const auto righe = mostrate_da_calc(csv);
+// `csv` in the tests' data, or a path.
+void come_calc(const FoglioCalcolo& f, const std::string& csv, const std::string& origine) {
+    const auto righe = mostrate_da_calc(csv.find('/') == std::string::npos ? dati(csv.c_str()) : csv);
     ASSERT_FALSE(righe.empty()) << csv;
     for (std::size_t r = 0; r < righe.size(); ++r)
         for (std::size_t c = 0; c < righe[r].size(); ++c)
@@ -360,13 +361,21 @@ namespace {
 
 // Calc opens the workbook `file` and saves it as `tipo` into `dir`/`tipo`/ under the same name: that file's
 // path, "" when Calc failed.
-std::string salvata_da_calc(const char* soffice, const std::string& dir, const std::string& file, const char* tipo) {
-    const std::string uscita = dir + tipo + "/";
+// Calc runs in an Italian locale, where it shows numbers as the sheet does. A CSV filter ("csv:...,1") writes
+// the sheet it names as "<name>-<sheet>.csv": that file.
+std::string salvata_da_calc(const char* soffice, const std::string& dir, const std::string& file, const std::string& tipo) {
+    const std::string estensione = tipo.substr(0, tipo.find(':'));
+    const std::string uscita = dir + estensione + "/";
     std::filesystem::create_directories(uscita);
-    const pid_t pid = test::avvia_processo({soffice, "-env:UserInstallation=file://" + dir + "profilo", "--headless",
+    const pid_t pid = test::avvia_processo({"/usr/bin/env", "LC_ALL=it_IT.UTF-8", soffice,
+                                            "-env:UserInstallation=file://" + dir + "profilo", "--headless",
                                             "--convert-to", tipo, "--outdir", uscita, file});
     if (test::attendi_processo(pid) != 0) return {};
-    return uscita + std::filesystem::path(file).stem().string() + "." + tipo;
+    const std::string stem = std::filesystem::path(file).stem().string();
+    if (estensione == "csv" && tipo != estensione)
+        for (const auto& e : std::filesystem::directory_iterator(uscita))
+            if (e.path().filename().string().rfind(stem + "-", 0) == 0) return e.path().string();
+    return uscita + stem + "." + estensione;
 }
 
 // Calc itself opens what "Salva" wrote and saves it again, as .ods and as .xlsx: every sheet, merged area,
@@ -420,9 +429,14 @@ TEST(LibreOfficeWorkbooks, CalcKeepsHiddenSheetsTrueFalseFormatsAndDatesSaved) {
         ASSERT_TRUE(e.riuscita) << e.errore;
         EXPECT_EQ(nomi(riletta), nomi(c));
         EXPECT_EQ(nascosti(riletta), nascosti(c));
+        // Calc's .ods keeps no blank of a "?" placeholder ("-"?? shows " - " there): blanks in a row count as one.
+        auto spazi_uniti = [](std::string t) {
+            t.erase(std::unique(t.begin(), t.end(), [](char a, char b) { return a == ' ' && b == ' '; }), t.end());
+            return t;
+        };
         for (std::size_t i = 0; i < c.fogli.size(); ++i)
             c.fogli[i].per_celle([&](int r, int k) {
-                EXPECT_EQ(riletta.fogli[i].testo_mostrato(r, k), c.fogli[i].testo_mostrato(r, k))
+                EXPECT_EQ(spazi_uniti(riletta.fogli[i].testo_mostrato(r, k)), spazi_uniti(c.fogli[i].testo_mostrato(r, k)))
                     << c.fogli[i].nome() << "!" << nome_cella(r, k);
                 EXPECT_EQ(riletta.fogli[i].valore(r, k).numero, c.fogli[i].valore(r, k).numero)
                     << c.fogli[i].nome() << "!" << nome_cella(r, k);
@@ -450,7 +464,15 @@ TEST(LibreOfficeWorkbooks, CalcShowsScaledAndCurrencyFormatsAndKeepsLinksAndProt
         const EsitoLettura e = leggi_cartella(ods, riletta);
         ASSERT_TRUE(e.riuscita) << e.errore;
         ASSERT_EQ(nomi(riletta), nomi(c));
-        come_calc(riletta.fogli[0], csv, "Calc's .ods");
+        // Calc shows its .ods as it showed the original, but for the blanks of "?" placeholders, which its
+        // .ods does not keep: what we read of it is compared with what Calc shows of it.
+        const std::string come_mostra =
+            salvata_da_calc(soffice, dir.dir(), ods, "csv:Text - txt - csv (StarCalc):59,34,76,1,,0,false,true,true,false,false,1");
+        ASSERT_FALSE(come_mostra.empty());
+        come_calc(riletta.fogli[0], come_mostra, "Calc's .ods");
+        come_calc(c.fogli[0], csv, "original");
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_EQ(riletta.fogli[0].testo_mostrato(r, 1), c.fogli[0].testo_mostrato(r, 1)) << "A" << r;
         for (std::size_t i = 0; i < c.fogli.size(); ++i) {
             // Calc keeps a password as its own hash: the protection, not the short hash, comes back.
             EXPECT_EQ(riletta.fogli[i].protetto().attiva, c.fogli[i].protetto().attiva) << c.fogli[i].nome();
