@@ -7,6 +7,8 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -518,8 +520,32 @@ bool scrivi_cartella_xlsx(const std::vector<const Foglio*>& fogli, const std::st
         }
         riuscito = !fogli.empty();
         for (const Foglio* f : fogli) riuscito = riuscito && scrittore.scrivi(*f);
-        riuscito = scrittore.chiudi() && riuscito;
-        if (avanzamento) avanzamento(1);
+        if (avanzamento) {
+            // The library puts the file together in one call, which for tens of thousands of number formats
+            // takes seconds: made on a thread of its own (numbers as "C" writes them there too), while this
+            // one keeps being heard at the last tenth, so that a window showing the progress stays drawn.
+            std::atomic<bool> finito = false;
+            bool chiuso = false;
+            std::thread chiusura([&] {
+                NumeriComeC numeri_c_chiusura;
+                chiuso = scrittore.chiudi();
+                finito = true;
+            });
+            try {
+                while (!finito) {
+                    avanzamento(0.9);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            } catch (...) {
+                chiusura.join();
+                throw;
+            }
+            chiusura.join();
+            riuscito = chiuso && riuscito;
+            avanzamento(1);
+        } else {
+            riuscito = scrittore.chiudi() && riuscito;
+        }
         for (std::size_t i = 0; riuscito && i < scrittore.in_linea_.size(); ++i)
             if (!scrittore.in_linea_[i].empty())
                 riuscito = metti_testi_in_linea(provvisorio, i + 1, scrittore.in_linea_[i]);
