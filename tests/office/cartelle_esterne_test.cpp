@@ -351,6 +351,25 @@ TEST(OutsideWorkbooks, WhatIsNotReadIsNamed) {
     ASSERT_TRUE(leggi_cartella(con_grafico, c).riuscita);
     EXPECT_EQ(c.non_lette, (std::vector<std::string>{"grafici", "immagini"}));
     EXPECT_EQ(c.fogli.size(), 3u);
+
+    // A sheet protected with a password kept as a long hash, which the writer cannot write: the sheet stays
+    // protected, and the password is named.
+    const std::string lunga = dir.dir() + "password_lunga.xlsx";
+    std::filesystem::copy_file(dati("excel_contabili.xlsx"), lunga);
+    z = zip_open(lunga.c_str(), 0, &errore);
+    ASSERT_NE(z, nullptr);
+    static const std::string foglio =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
+        "<c r=\"A1\"><v>22</v></c></row></sheetData><sheetProtection algorithmName=\"SHA-512\" hashValue=\"aGFzaA==\" "
+        "saltValue=\"c2FsZQ==\" spinCount=\"100000\" sheet=\"1\"/></worksheet>";
+    ASSERT_GE(zip_file_add(z, "xl/worksheets/sheet2.xml", zip_source_buffer(z, foglio.data(), foglio.size(), 0),
+                           ZIP_FL_OVERWRITE),
+              0);
+    ASSERT_EQ(zip_close(z), 0);
+    Cartella p;
+    ASSERT_TRUE(leggi_cartella(lunga, p).riuscita);
+    EXPECT_EQ(p.non_lette, std::vector<std::string>{PASSWORD_PROTEZIONE});
+    EXPECT_EQ(p.fogli[1].protetto(), (Protezione{true, ""}));
 }
 
 }  // namespace
