@@ -88,7 +88,8 @@ void riletta_uguale(const office::Cartella& cartella) {
     if (riletta.fogli.size() != cartella.fogli.size()) std::abort();
     for (std::size_t i = 0; i < fogli.size(); ++i) {
         const office::FoglioCalcolo &a = cartella.fogli[i], &b = riletta.fogli[i];
-        if (a.nome() != b.nome() || !stesse_unioni(a, b) || a.nascosto() != b.nascosto() || a.protetto() != b.protetto()) {
+        if (a.nome() != b.nome() || !stesse_unioni(a, b) || a.nascosto() != b.nascosto() ||
+            a.protetto() != b.protetto()) {
             std::fprintf(stderr, "sheet %zu reads back with another name, visibility, protection or merged cells\n",
                          i + 1);
             std::abort();
