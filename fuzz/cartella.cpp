@@ -2,7 +2,8 @@
 // zip go as they are; otherwise they are the archive's parts, each after a line "==> name" (the seeds *.parti),
 // zipped here, so that mutations reach the XML readers instead of breaking the zip (an .ods seed starts with
 // its "mimetype" part). A workbook read, written back through our own writer, reads again with every sheet
-// the same: its name, its visibility, its merged areas and its cells, by value; so do the bytes as texts of cells.
+// the same: its name, its visibility, its protection, its merged areas and its cells, by value with their
+// links; so do the bytes as texts of cells.
 #include <zip.h>
 
 #include <algorithm>
@@ -87,8 +88,10 @@ void riletta_uguale(const office::Cartella& cartella) {
     if (riletta.fogli.size() != cartella.fogli.size()) std::abort();
     for (std::size_t i = 0; i < fogli.size(); ++i) {
         const office::FoglioCalcolo &a = cartella.fogli[i], &b = riletta.fogli[i];
-        if (a.nome() != b.nome() || !stesse_unioni(a, b) || a.nascosto() != b.nascosto()) {
-            std::fprintf(stderr, "sheet %zu reads back with another name, visibility or other merged cells\n", i + 1);
+        if (a.nome() != b.nome() || !stesse_unioni(a, b) || a.nascosto() != b.nascosto() ||
+            a.protetto() != b.protetto()) {
+            std::fprintf(stderr, "sheet %zu reads back with another name, visibility, protection or merged cells\n",
+                         i + 1);
             std::abort();
         }
         if (!fuzz::stesse_celle(a, b)) std::abort();

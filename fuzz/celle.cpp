@@ -3,9 +3,10 @@
 //   i<mode> <area>            insert (1 cells right, 2 cells down, 3 rows, 4 columns), e.g. "i3 A2:A3"
 //   e<mode> <area>            delete
 //   o<key> <area>             sort by rows on a signed key, "O" by columns, e.g. "o-2 A1:C9"
+//   l<cell> <target>          a hyperlink on the cell, e.g. "lB2 https://esempio.it"
 //   v                         every named cell shown
-// Lines that say nothing of these are passed over. At the end every cell named shows its value and its
-// formula's text parses to itself.
+// Lines that say nothing of these are passed over. At the end every cell named shows its value, its
+// formula's text parses to itself, and a link stays only on a cell that holds something.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -37,6 +38,9 @@ bool leggi_area(const std::string& testo, office::Area& area) {
 void mostra(const office::FoglioCalcolo& foglio, const std::set<Cella>& nominate) {
     for (const auto& [r, c] : nominate) {
         foglio.testo_mostrato(r, c);
+        const office::CellaFoglio* cella = foglio.trova(r, c);
+        if (!foglio.collegamento(r, c).empty() && (!cella || cella->tipo == office::CellaFoglio::Tipo::vuota))
+            std::abort();
         const std::string f = foglio.formula(r, c);
         if (!f.empty() && office::Formula::analizza(f).testo() != f) std::abort();
     }
@@ -65,11 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
             riga.substr(1, spazio == std::string::npos ? std::string::npos : spazio - 1);
         const std::string resto = spazio == std::string::npos ? std::string() : riga.substr(spazio + 1);
         try {
-            if (azione == 'c') {
+            if (azione == 'c' || azione == 'l') {
                 int r = 0, c = 0;
                 if (!office::leggi_nome_cella(primo, r, c)) continue;
                 nominate.insert({r, c});
-                foglio.imposta_da_utente(r, c, resto);
+                if (azione == 'c') foglio.imposta_da_utente(r, c, resto);
+                else foglio.imposta_collegamento(r, c, resto);
             } else if (azione == 'i' || azione == 'e' || azione == 'o' || azione == 'O') {
                 office::Area area;
                 if (!leggi_area(resto, area)) continue;

@@ -53,7 +53,8 @@ inline bool stesse_celle(const office::FoglioCalcolo& a, const office::FoglioCal
     auto confronta = [&](int r, int c) {
         const office::Valore x = a.valore(r, c), y = b.valore(r, c);
         uguali = x.tipo == y.tipo && x.numero == y.numero && x.testo == y.testo &&
-                 a.formula(r, c) == b.formula(r, c) && a.formato_cella(r, c).formato == b.formato_cella(r, c).formato;
+                 a.formula(r, c) == b.formula(r, c) && a.formato_cella(r, c).formato == b.formato_cella(r, c).formato &&
+                 a.collegamento(r, c) == b.collegamento(r, c);
         if (!uguali) std::fprintf(stderr, "the cell at row %d, column %d reads back otherwise\n", r, c);
         return uguali;
     };

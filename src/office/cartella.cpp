@@ -123,7 +123,8 @@ bool scrivi_cartella(const FoglioCalcolo& foglio, const std::string& file, TipoF
     return scrivi_cartella(std::vector<const FoglioCalcolo*>{&foglio}, file, tipo);
 }
 
-bool scrivi_cartella(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo) {
+bool scrivi_cartella(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo,
+                     const core::Avanzamento& avanzamento) {
     if (fogli.empty()) return false;
     if (tipo == TipoFile::csv) return fogli.size() == 1 && scrivi_csv(*fogli.front(), file);
     std::vector<std::vector<NumeroEsatto>> numeri;
@@ -133,11 +134,11 @@ bool scrivi_cartella(const std::vector<const FoglioCalcolo*>& fogli, const std::
         da_correggere |= !numeri.back().empty();
     }
     const std::vector<const core::Foglio*> come_core(fogli.begin(), fogli.end());
-    if (!da_correggere) return core::scrivi_cartella_xlsx(come_core, file);
+    if (!da_correggere) return core::scrivi_cartella_xlsx(come_core, file, avanzamento);
     // Put right before it takes the place of the previous file.
     const std::string provvisorio = file + ".numeri";
     std::error_code ec;
-    bool riuscita = core::scrivi_cartella_xlsx(come_core, provvisorio);
+    bool riuscita = core::scrivi_cartella_xlsx(come_core, provvisorio, avanzamento);
     for (std::size_t i = 0; riuscita && i < numeri.size(); ++i)
         riuscita = numeri[i].empty() || correggi_numeri(provvisorio, i + 1, numeri[i]);
     if (riuscita) {

@@ -32,14 +32,31 @@ enum class TipoFile { xlsx, csv };
 
 // Names a workbook gives to ranges or formulas, which the sheets do not keep: named at "Apri".
 inline constexpr const char* NOMI_DEFINITI = "nomi definiti";
+// What else a workbook holds that the sheets do not keep, as "Apri" names it.
+inline constexpr const char* GRAFICI = "grafici";
+inline constexpr const char* IMMAGINI = "immagini";
+inline constexpr const char* FILTRI = "filtri";
+inline constexpr const char* CONVALIDE = "elenchi e regole di convalida dei dati";
+inline constexpr const char* FORMATI_CONDIZIONALI = "formattazioni condizionali";
+// A protection's password the writer cannot write back: the sheet is saved protected without it.
+inline constexpr const char* PASSWORD_PROTEZIONE = "password di protezione dei fogli";
+// Links a workbook's writer cannot write (past MASSIMO_COLLEGAMENTI a sheet, or too long): left out.
+inline constexpr const char* COLLEGAMENTI_OLTRE = "collegamenti ipertestuali oltre i limiti (65.530 a foglio, 2.079 caratteri)";
+
+// The most different number formats a workbook read keeps, as many as the other programs do: the cells of
+// the formats beyond show their values in general notation, and the opening says so.
+inline constexpr std::size_t MASSIMO_FORMATI = 64000;
+inline constexpr const char* FORMATI_OLTRE =
+    "più di 64.000 formati numerici diversi (le celle dei formati oltre i primi 64.000 mostrano i valori senza "
+    "formato: ridurre i formati nel programma che ha creato il file)";
 
 struct EsitoLettura {
     bool riuscita = false;
     std::string errore;  // why it was refused, for the message
 };
 
-// A workbook read: its sheets in order, and what the file held that the sheets cannot ("grafici",
-// "immagini", "tabelle pivot", "commenti", "nomi definiti"), which a save over the file would lose.
+// A workbook read: its sheets in order, and what the file held that the sheets cannot (GRAFICI, IMMAGINI,
+// "tabelle pivot", "commenti", FILTRI, CONVALIDE...), which a save over the file would lose.
 struct Cartella {
     std::vector<FoglioCalcolo> fogli;
     std::vector<std::string> non_lette;
@@ -55,8 +72,10 @@ EsitoLettura leggi_xlsx(const std::string& file, FoglioCalcolo& foglio);
 bool scrivi_cartella(const FoglioCalcolo& foglio, const std::string& file, TipoFile tipo);
 // The sheet takes a file read whole; the window's link to it stays.
 void sostituisci_foglio(FoglioCalcolo& foglio, FoglioCalcolo& nuovo);
-// Every sheet, in order, as xlsx; CSV holds one sheet and refuses more.
-bool scrivi_cartella(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo);
+// Every sheet, in order, as xlsx; CSV holds one sheet and refuses more. `avanzamento` hears how much of an
+// xlsx workbook is written.
+bool scrivi_cartella(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo,
+                     const core::Avanzamento& avanzamento = {});
 
 }  // namespace office
 

@@ -214,10 +214,29 @@ std::string FoglioCalcolo::formula(int riga, int colonna) const {
     return c->calcolo->formula.testo();
 }
 
+std::string FoglioCalcolo::collegamento(int riga, int colonna) const {
+    const CellaFoglio* c = cerca(riga, colonna);
+    return c && c->collegamento ? *c->collegamento : std::string();
+}
+
+void FoglioCalcolo::imposta_collegamento(int riga, int colonna, const std::string& destinazione) {
+    if (destinazione.size() > MASSIMA_LUNGHEZZA_COLLEGAMENTO)
+        throw std::invalid_argument("collegamento troppo lungo");
+    if (destinazione.empty()) {
+        if (CellaFoglio* c = cerca(riga, colonna)) c->collegamento.reset();
+    } else if (CellaFoglio* c = cerca(riga, colonna); c && c->tipo != CellaFoglio::Tipo::vuota) {
+        c->collegamento = std::make_unique<std::string>(destinazione);
+    } else {
+        return;
+    }
+    notifica();
+}
+
 core::Cella FoglioCalcolo::cella(int riga, int colonna) const {
     core::Cella x;
     const CellaFoglio* c = trova(riga, colonna);
     if (!c) return x;
+    if (c->collegamento) x.collegamento = *c->collegamento;
     const FormatoCella& f = formati_[c->formato];
     x.formato = f.formato;
     x.grassetto = f.carattere.grassetto;
@@ -263,6 +282,7 @@ void FoglioCalcolo::imposta_testo(int riga, int colonna, const std::string& test
     c.tipo = testo.empty() ? CellaFoglio::Tipo::vuota : CellaFoglio::Tipo::testo;
     c.testo = core::testo_da_file(testo);
     c.calcolo.reset();
+    if (testo.empty()) c.collegamento.reset();  // a link goes with what it was on
     cambiato();
 }
 
@@ -330,6 +350,7 @@ void FoglioCalcolo::svuota_celle() {
     formule_ = false;
     larghezze_.clear();
     altezze_.clear();
+    protezione_ = {};
     cambiato();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -67,8 +68,23 @@ struct CellaFoglio {
     double numero = 0;
     std::string testo;
     std::unique_ptr<FormulaCella> calcolo;  // set exactly when the cell holds a formula
+    // The target of the cell's hyperlink (a URL, or "#Foglio2!A1" a place in the workbook); kept while the
+    // value changes, as the workbooks keep it.
+    std::unique_ptr<std::string> collegamento;
 
     bool senza_formato() const { return formato == 0; }
+};
+
+// What a workbook's writer takes of hyperlinks: so many a sheet, so many characters a target.
+inline constexpr std::size_t MASSIMO_COLLEGAMENTI = 65530;
+inline constexpr std::size_t MASSIMA_LUNGHEZZA_COLLEGAMENTO = 2079;
+
+// A sheet protected against changes in the workbook it came from, and written so. `chiave`: the workbook's
+// short password hash (four hexadecimal digits), "" without a password.
+struct Protezione {
+    bool attiva = false;
+    std::string chiave;
+    bool operator==(const Protezione&) const = default;
 };
 
 // A format set on a selection of more cells than this reaches only the cells the sheet keeps: a whole sheet
@@ -124,6 +140,10 @@ public:
     std::string formula(int riga, int colonna) const;  // canonical, "" when the cell holds no formula
     Valore valore(int riga, int colonna) const;
     const CellaFoglio* trova(int riga, int colonna) const;
+    // The cell's hyperlink target, "" for none. Setting one on a cell that holds nothing makes no link;
+    // refused: a target longer than MASSIMA_LUNGHEZZA_COLLEGAMENTO.
+    std::string collegamento(int riga, int colonna) const;
+    void imposta_collegamento(int riga, int colonna, const std::string& destinazione);
     // The cells the sheet keeps within the area, row by row and left to right, until `visita` returns false:
     // every cell that holds something or has a format is among them, and so may be a few emptied ones. What
     // is far apart costs nothing in between. `visita` must not change the sheet.
@@ -136,7 +156,7 @@ public:
     // Makes the row's cells at `colonne` (ascending, each once, within the sheet), empty where none is, in one
     // pass over the row: cells then set there in any order find their place without moving the row's others.
     void fai_posto(int riga, const std::vector<int>& colonne);
-    void svuota_celle();  // every value and format (clear "everything")
+    void svuota_celle();  // every value and format, and the protection (clear "everything")
 
     // Selection.
     void seleziona(const Area& area) override;
@@ -186,6 +206,11 @@ public:
     // Hidden in the workbook it came from, and written so.
     bool nascosto() const override { return nascosto_; }
     void imposta_nascosto(bool nascosto) { nascosto_ = nascosto; }
+    std::optional<std::string> protezione() const override {
+        return protezione_.attiva ? std::optional<std::string>(protezione_.chiave) : std::nullopt;
+    }
+    const Protezione& protetto() const { return protezione_; }
+    void imposta_protezione(const Protezione& p) { protezione_ = p; }
     // Called after every change (values, formats, sizes, selection, name): the window refreshes its view.
     std::function<void()> al_cambio;
 
@@ -235,6 +260,7 @@ private:
     std::string nome_ = "Foglio1";
     std::string titolo_ = "Foglio1";
     bool nascosto_ = false;
+    Protezione protezione_;
     std::string carattere_predefinito_ = "arial";
     double dimensione_predefinita_ = 10;
     Area selezione_;

@@ -37,6 +37,10 @@ struct Sezione {
     bool testo = false;       // "@": the value itself, in general notation
     std::vector<PezzoData> data;  // a date or time section: its pieces (no digit placeholders then)
     int posti_interi = 0;     // placeholders before the decimal comma ("#", "0", "?")
+    int spazi_interi = 0;     // of them "?": a blank where the number has no digit
+    // Thousands separators after the last placeholder ("#.##0.." in the grid's notation): the number shown in
+    // thousands, in millions.
+    int scala = 0;
     // "E+00", "E-0": the exponent's least digits, -1 without one; "+" shows the sign of a positive exponent.
     int esponente = -1;
     bool esponente_segno = false;
@@ -300,6 +304,7 @@ bool leggi_sezione(const std::string& s, Sezione& sez) {
             } else {
                 ++sez.posti_interi;
                 if (c == '0') ++sez.zeri_interi;
+                if (c == '?') ++sez.spazi_interi;
             }
         } else if ((c == 'E' || c == 'e') && sez.cifre && !dopo_cifre && i + 1 < s.size() &&
                    (s[i + 1] == '+' || s[i + 1] == '-')) {
@@ -311,8 +316,17 @@ bool leggi_sezione(const std::string& s, Sezione& sez) {
                 if (s[i + 1] == '0') ++sez.esponente;
             if (posti == 0) return false;
             dopo_cifre = true;
-        } else if (c == '.' && sez.cifre && !in_decimali && !dopo_cifre) {
-            sez.migliaia = true;
+        } else if (c == '.' && sez.cifre && !dopo_cifre) {
+            // Between placeholders of the whole part a grouping; after the last placeholder, each one divides
+            // by a thousand.
+            std::size_t fine = i;
+            while (fine < s.size() && s[fine] == '.') ++fine;
+            if (!in_decimali && fine < s.size() && posto_cifra(s[fine])) {
+                sez.migliaia = true;
+            } else {
+                sez.scala += static_cast<int>(fine - i);
+                i = fine - 1;
+            }
         } else if (c == ',' && !in_decimali && !dopo_cifre) {
             in_decimali = true;
             sez.cifre = true;
@@ -519,6 +533,7 @@ std::string applica(double v, const Sezione& s) {
     if (!s.cifre) return s.prima + s.dopo;
     if (s.frazione) return applica_frazione(std::fabs(v), s);
     if (s.percento) v *= 100;
+    v /= std::pow(1000.0, std::min(s.scala, 100));
     int decimali = std::min(static_cast<int>(s.decimali.size()), 30);
     std::string esponente;
     if (s.esponente >= 0) {
@@ -547,6 +562,7 @@ std::string applica(double v, const Sezione& s) {
     if (intera == "0") intera.clear();
     while (static_cast<int>(intera.size()) < s.zeri_interi) intera.insert(intera.begin(), '0');
     if (s.migliaia) intera = con_migliaia(intera);
+    while (static_cast<int>(intera.size()) < s.zeri_interi + s.spazi_interi) intera.insert(intera.begin(), ' ');
     // Optional decimals drop their trailing zeros: "#" shows nothing, "?" a blank.
     for (std::size_t k = frazione.size(); k > 0 && frazione[k - 1] == '0' && s.decimali[k - 1] != '0'; --k) {
         if (s.decimali[k - 1] == '#') frazione.pop_back();

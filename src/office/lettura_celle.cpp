@@ -75,6 +75,17 @@ bool Dotazione::ripeti(double celle) {
     return true;
 }
 
+bool Dotazione::formato(const std::string& codice) {
+    if (formati_.size() < MASSIMO_FORMATI) formati_.insert(codice);
+    if (formati_.count(codice)) return true;
+    formati_oltre_ = true;
+    return false;
+}
+
+void segnala(std::vector<std::string>& non_lette, const std::string& cosa) {
+    if (std::find(non_lette.begin(), non_lette.end(), cosa) == non_lette.end()) non_lette.push_back(cosa);
+}
+
 double byte_cella(const CellaLetta& c) {
     switch (c.tipo) {
         case CellaLetta::Tipo::testo: return static_cast<double>(c.testo.size());
@@ -165,7 +176,7 @@ bool FoglioLetto::metti(CellaLetta c, std::string& errore) {
                 break;
             }
         }
-        if (!c.formato.empty()) {
+        if (!c.formato.empty() && dotazione_->formato(c.formato)) {
             foglio.imposta_cella_attiva(c.riga, c.colonna);
             foglio.imposta_formato_selezione(c.formato);
         }
@@ -196,10 +207,63 @@ bool FoglioLetto::unisci(const Area& a, std::string& errore) {
     }
 }
 
+namespace {
+
+// A link's target as the workbook's writer writes it, so that it reads back the same: a URL with the
+// characters a workbook escapes escaped ("%20" for a blank, a "%" that starts no escape as "%25"), control
+// characters escaped, the writer's own prefixes ("internal:", "external:") kept from being taken for them;
+// nothing after a "#" that names no place. "" when nothing is left.
+std::string destinazione_scrivibile(const std::string& letta) {
+    const std::string t = core::testo_da_file(letta);
+    const bool interna = !t.empty() && t[0] == '#';
+    std::string s;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        const bool escape_valido = c == '%' && i + 2 < t.size() && std::isxdigit(static_cast<unsigned char>(t[i + 1])) &&
+                                   std::isxdigit(static_cast<unsigned char>(t[i + 2]));
+        const bool da_proteggere = c == ':' && i >= 8 && (t.compare(i - 8, 8, "internal") == 0 || t.compare(i - 8, 8, "external") == 0);
+        if (c < 0x20 || c == 0x7F || da_proteggere ||
+            (!interna && (std::string_view(" \"<>[]^`{}").find(static_cast<char>(c)) != std::string_view::npos ||
+                          (c == '%' && !escape_valido)))) {
+            static const char* const CIFRE = "0123456789abcdef";
+            s += '%';
+            s += CIFRE[c >> 4];
+            s += CIFRE[c & 15];
+        } else {
+            s += static_cast<char>(c);
+        }
+    }
+    if (!s.empty() && s.find('#') == s.size() - 1) s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+void FoglioLetto::collega(int riga, int colonna, std::string destinazione) {
+    destinazione = destinazione_scrivibile(destinazione);
+    if (destinazione.empty()) return;
+    // Its text counts as a cell's does.
+    if (collegamenti_.size() >= MASSIMO_COLLEGAMENTI || destinazione.size() > MASSIMA_LUNGHEZZA_COLLEGAMENTO ||
+        !dotazione_->prendi(0, static_cast<double>(destinazione.size()))) {
+        segnala(non_lette, COLLEGAMENTI_OLTRE);
+        return;
+    }
+    collegamenti_.push_back({riga, colonna, std::move(destinazione)});
+}
+
+void FoglioLetto::metti_collegamenti() {
+    for (auto& [riga, colonna, destinazione] : collegamenti_)
+        if (riga >= 1 && riga <= MASSIMO_RIGHE && colonna >= 1 && colonna <= MASSIMO_COLONNE &&
+            foglio.collegamento(riga, colonna).empty())
+            foglio.imposta_collegamento(riga, colonna, destinazione);  // none on a cell that holds nothing
+    collegamenti_.clear();
+}
+
 std::vector<FoglioCalcolo> fogli_nominati(std::vector<FoglioLetto>& letti) {
     std::vector<FoglioCalcolo> fogli;
     std::set<std::string> presi;
     for (std::size_t i = 0; i < letti.size(); ++i) {
+        letti[i].metti_collegamenti();
         FoglioCalcolo& f = letti[i].foglio;
         auto prova = [&](const std::string& nome) {
             // Control characters (a line break written as "&#10;") would not come back from the writer.

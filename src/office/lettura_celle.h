@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -35,10 +36,19 @@ public:
     bool basta(double celle, double byte) const;
     // Whether `celle` cells more may be made by repeating others; counted when they may.
     bool ripeti(double celle);
+    // Whether the number format may be kept: one of the first MASSIMO_FORMATI different ones. The workbook
+    // is then said to have more (`formati_oltre`).
+    bool formato(const std::string& codice);
+    bool formati_oltre() const { return formati_oltre_; }
 
 private:
     double celle_ = 0, byte_ = 0, ripetute_ = 0;
+    std::unordered_set<std::string> formati_;
+    bool formati_oltre_ = false;
 };
+
+// Adds `cosa` to what the workbook holds and the sheets do not, once.
+void segnala(std::vector<std::string>& non_lette, const std::string& cosa);
 
 // What the sheet keeps of the cell: its text's bytes, its formula's parsed form.
 double byte_cella(const CellaLetta& c);
@@ -53,6 +63,11 @@ public:
     // as if each had been put when read, and must end the sheet.
     bool poni(CellaLetta c, std::string& errore);
     bool unisci(const Area& a, std::string& errore);
+    // The cell's hyperlink, put on the cell when the workbook is read whole (`fogli_nominati`), if the cell
+    // holds something then; one past what a workbook's writer takes (MASSIMO_COLLEGAMENTI a sheet,
+    // MASSIMA_LUNGHEZZA_COLLEGAMENTO) is left out and named.
+    void collega(int riga, int colonna, std::string destinazione);
+    void metti_collegamenti();
     bool finisci(std::string& errore);
     Dotazione& dotazione() { return *dotazione_; }
 
@@ -60,11 +75,18 @@ public:
     FoglioCalcolo foglio;
     // An xlsx workbook of the 1904 date system: its serials of dates count from 1 January 1904.
     bool date_1904 = false;
+    // What the sheet held that it does not keep, as `Cartella::non_lette` names it.
+    std::vector<std::string> non_lette;
 
 private:
     bool metti(CellaLetta c, std::string& errore);
 
     Dotazione* dotazione_;
+    struct Collegamento {
+        int riga, colonna;
+        std::string destinazione;
+    };
+    std::vector<Collegamento> collegamenti_;
     std::pair<int, int> ultima_{0, 0};  // the last cell put as read, in order
     std::vector<CellaLetta> in_attesa_;
 };

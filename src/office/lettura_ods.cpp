@@ -51,6 +51,18 @@ std::string cifre(const Attributi& a) {
     if (decimali > 0)
         t += "." + std::string(static_cast<std::size_t>(minimi), '0') +
              std::string(static_cast<std::size_t>(decimali - minimi), '#');
+    // Shown in thousands, millions...: a separator after the digits for each thousand it divides by.
+    const std::string& fattore = attributo(a, "display-factor");
+    if (!fattore.empty() && fattore != "1") {
+        std::size_t migliaia = 0;
+        if (fattore.size() > 1 && fattore.size() <= 31 && fattore[0] == '1' && (fattore.size() - 1) % 3 == 0 &&
+            fattore.find_first_not_of('0', 1) == std::string::npos)
+            migliaia = (fattore.size() - 1) / 3;
+        // A factor that is no power of a thousand has no notation: a part no format reads, so that the cell
+        // shows its value in general notation rather than so many times too large.
+        if (migliaia == 0) return "[?]";
+        t.append(migliaia, ',');
+    }
     return t;
 }
 
@@ -304,12 +316,9 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
     long long ripeti_cella = 1;
     bool in_cella = false, ha_valore = false, in_p = false, primo_p = true;
     int in_nota = 0;  // inside an annotation: its text is not the cell's
-    std::string stringa;
-    auto segnala = [&](const char* cosa) {
-        for (const auto& n : non_lette)
-            if (n == cosa) return;
-        non_lette.emplace_back(cosa);
-    };
+    std::string stringa, collegamento;
+    bool oggetto_cornice = false;  // the frame being read holds an object (a chart)
+    auto segnala = [&](const char* cosa) { lettura::segnala(non_lette, cosa); };
     LettoreXml x;
     auto formato_colonna = [&](long long col) -> std::string {
         // The entries follow each other from column 1: the first that reaches the column holds it.
@@ -322,11 +331,18 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             ++in_nota;
             return;
         }
+        // The workbook's validation rules come before its tables.
+        if (n == "content-validation") segnala(CONVALIDE);
         if (n == "table") {
             if (fogli.size() >= MASSIMO_FOGLI) return x.ferma(TROPPO_GRANDE);
             fogli.emplace_back(attributo(a, "name"), dotazione);
             colonne.clear();
             riga = 0;
+            if (vero(attributo(a, "protected"))) {
+                // Calc keeps a password as a long hash, which has no short one the writer can write.
+                fogli.back().foglio.imposta_protezione({true, {}});
+                if (!attributo(a, "protection-key").empty()) segnala(PASSWORD_PROTEZIONE);
+            }
         } else if (fogli.empty()) {
             return;
         } else if (n == "table-column") {
@@ -347,6 +363,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             in_cella = true;
             c = CellaLetta{};
             stringa.clear();
+            collegamento.clear();
             primo_p = true;
             const std::string& tipo = attributo(a, "value-type");
             const std::string& formula = attributo(a, "formula");
@@ -399,16 +416,36 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             if (!dotazione.basta(celle_riga + 1, byte_riga + static_cast<double>(stringa.size() + spazi)))
                 return x.ferma(TROPPO_GRANDE);
             stringa.append(spazi, ' ');
+        } else if (in_p && n == "a") {
+            // The cell's first link; a place in the workbook ("#Foglio2.A1") as a workbook names it.
+            if (collegamento.empty()) {
+                collegamento = attributo(a, "href");
+                const std::size_t punto = collegamento.rfind('.');
+                int r = 0, k = 0;
+                if (collegamento.size() > 1 && collegamento[0] == '#' && punto != std::string::npos &&
+                    leggi_nome_cella(collegamento.substr(punto + 1), r, k))
+                    collegamento[punto] = '!';
+            }
         } else if (in_p && n == "tab") {
             stringa += '\t';
         } else if (in_p && n == "line-break") {
             stringa += '\n';
+        } else if (n == "frame") {
+            oggetto_cornice = false;
         } else if (n == "object" || n == "object-ole") {
-            segnala("grafici");
+            oggetto_cornice = true;
+            segnala(GRAFICI);
         } else if (n == "image") {
-            segnala("immagini");
+            // The picture that stands for a chart in its frame, for programs that cannot draw it, is the chart.
+            if (!oggetto_cornice) segnala(IMMAGINI);
         } else if (n == "data-pilot-table") {
             segnala("tabelle pivot");
+        } else if (n == "database-range" && vero(attributo(a, "display-filter-buttons"))) {
+            segnala(FILTRI);
+        } else if (n == "filter") {
+            segnala(FILTRI);
+        } else if (n == "conditional-format") {
+            segnala(FORMATI_CONDIZIONALI);
         }
     };
     x.testo = [&](const char* s, int k) {
@@ -432,6 +469,9 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
                 celle_riga += celle;
                 byte_riga += celle * byte_cella(c);
                 c.colonna = static_cast<int>(std::min<long long>(colonna, MASSIMO_COLONNE + 1LL));
+                // A repeated cell or row repeats no link: the link is the first cell's.
+                if (!collegamento.empty() && riga <= MASSIMO_RIGHE)
+                    fogli.back().collega(static_cast<int>(riga), c.colonna, std::move(collegamento));
                 riga_letta.emplace_back(std::move(c), ripeti_cella);
             }
             colonna = std::min(colonna + ripeti_cella - 1, 2LL * MASSIMO_COLONNE);
@@ -499,8 +539,11 @@ EsitoLettura leggi_cartella_ods(const std::string& file, Cartella& cartella) {
     if (!leggi_proprieta_ods(xml, nascoste, nomi, errore)) return {false, errore};
     for (std::size_t i = 0; i < letti.size() && i < nascoste.size(); ++i) letti[i].foglio.imposta_nascosto(nascoste[i]);
     if (nomi) nuova.non_lette.push_back(NOMI_DEFINITI);
-    for (FoglioLetto& l : letti)
+    for (FoglioLetto& l : letti) {
         if (!l.finisci(errore)) return {false, errore};
+        for (const std::string& cosa : l.non_lette) segnala(nuova.non_lette, cosa);
+    }
+    if (dotazione.formati_oltre()) nuova.non_lette.push_back(FORMATI_OLTRE);
     nuova.fogli = fogli_nominati(letti);
     cartella = std::move(nuova);
     return {true, {}};

@@ -1,5 +1,7 @@
 #include "office/lettura_xlsx.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -15,17 +17,19 @@ namespace office::lettura {
 namespace {
 
 // The formats every workbook knows by number, as the writer's library names them (so that a format it writes
-// by number reads back as written); 14 and 22 are the reader's short date, Italian here.
+// by number reads back as written); 14 and 22 are the reader's short date, Italian here. Those of a currency
+// (5 to 8, 41 to 44) are the reader's currency, as Calc shows them in an Italian locale: in euros, a minus
+// before the sign (a dollar format that the library writes by number comes back in euros).
 std::string formato_integrato(int id) {
     static const std::map<int, const char*> formati = {
         {1, "0"},
         {2, "0.00"},
         {3, "#,##0"},
         {4, "#,##0.00"},
-        {5, "($#,##0_);($#,##0)"},
-        {6, "($#,##0_);[Red]($#,##0)"},
-        {7, "($#,##0.00_);($#,##0.00)"},
-        {8, "($#,##0.00_);[Red]($#,##0.00)"},
+        {5, "\"€ \"#,##0;\\-\"€ \"#,##0"},
+        {6, "\"€ \"#,##0;[Red]\\-\"€ \"#,##0"},
+        {7, "\"€ \"#,##0.00;\\-\"€ \"#,##0.00"},
+        {8, "\"€ \"#,##0.00;[Red]\\-\"€ \"#,##0.00"},
         {9, "0%"},
         {10, "0.00%"},
         {11, "0.00E+00"},
@@ -44,10 +48,10 @@ std::string formato_integrato(int id) {
         {38, "(#,##0_);[Red](#,##0)"},
         {39, "(#,##0.00_);(#,##0.00)"},
         {40, "(#,##0.00_);[Red](#,##0.00)"},
-        {41, "_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)"},
-        {42, "_($* #,##0_);_($* (#,##0);_($* \"-\"_);_(@_)"},
-        {43, "_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)"},
-        {44, "_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)"},
+        {41, "_-* #,##0_-;\\-* #,##0_-;_-* \"-\"_-;_-@_-"},
+        {42, "_-\"€ \"* #,##0_-;\\-\"€ \"* #,##0_-;_-\"€ \"* \"-\"_-;_-@_-"},
+        {43, "_-* #,##0.00_-;\\-* #,##0.00_-;_-* \"-\"??_-;_-@_-"},
+        {44, "_-\"€ \"* #,##0.00_-;\\-\"€ \"* #,##0.00_-;_-\"€ \"* \"-\"??_-;_-@_-"},
         {45, "mm:ss"},
         {46, "[h]:mm:ss"},
         {47, "mm:ss.0"},
@@ -61,7 +65,7 @@ std::string formato_integrato(int id) {
 int intero(const std::string& t) { return std::atoi(t.c_str()); }
 
 // A member of the archive, "" when it may be missing and is; false with the reason otherwise.
-bool membro(ArchivioZip& zip, const std::string& nome, std::string& xml, bool obbligatorio, std::string& errore) {
+bool membro_zip(ArchivioZip& zip, const std::string& nome, std::string& xml, bool obbligatorio, std::string& errore) {
     if (zip.leggi(nome, xml, obbligatorio)) return true;
     errore = zip.errore();
     return false;
@@ -71,7 +75,7 @@ bool membro(ArchivioZip& zip, const std::string& nome, std::string& xml, bool ob
 
 bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, LibroXlsx& libro, std::string& errore) {
     std::string xml;
-    if (!membro(zip, "xl/workbook.xml", xml, true, errore)) return false;
+    if (!membro_zip(zip, "xl/workbook.xml", xml, true, errore)) return false;
     std::vector<std::pair<std::string, std::string>> nomi_id;
     std::vector<bool> nascosti;
     LettoreXml x;
@@ -80,7 +84,8 @@ bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, LibroX
             const std::string& d = attributo(a, "date1904");
             libro.date_1904 = d == "1" || d == "true";
         } else if (n == "definedName") {
-            libro.nomi = true;
+            // A filter keeps its range under a name of its own: a filter, not a name the user gave.
+            (attributo(a, "name") == "_xlnm._FilterDatabase" ? libro.filtri : libro.nomi) = true;
         }
         if (n != "sheet") return;
         if (nomi_id.size() >= MASSIMO_FOGLI) return x.ferma(TROPPO_GRANDE);
@@ -91,7 +96,7 @@ bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, LibroX
         errore = x.errore().empty() ? DANNEGGIATO : x.errore();
         return false;
     }
-    if (!membro(zip, "xl/_rels/workbook.xml.rels", xml, true, errore)) return false;
+    if (!membro_zip(zip, "xl/_rels/workbook.xml.rels", xml, true, errore)) return false;
     std::map<std::string, std::string> percorsi;
     LettoreXml r;
     r.apertura = [&](const std::string& n, const Attributi& a) {
@@ -113,7 +118,7 @@ bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, LibroX
 
 bool leggi_stringhe_condivise(ArchivioZip& zip, std::vector<std::string>& stringhe, std::string& errore) {
     std::string xml;
-    if (!membro(zip, "xl/sharedStrings.xml", xml, false, errore)) return false;
+    if (!membro_zip(zip, "xl/sharedStrings.xml", xml, false, errore)) return false;
     if (xml.empty()) return true;
     bool in_si = false, in_t = false, fonetica = false;
     LettoreXml x;
@@ -143,7 +148,7 @@ bool leggi_stringhe_condivise(ArchivioZip& zip, std::vector<std::string>& string
 
 bool leggi_formati_stile(ArchivioZip& zip, std::vector<std::string>& formati, std::string& errore) {
     std::string xml;
-    if (!membro(zip, "xl/styles.xml", xml, false, errore)) return false;
+    if (!membro_zip(zip, "xl/styles.xml", xml, false, errore)) return false;
     if (xml.empty()) return true;
     std::map<int, std::string> personali;
     std::map<int, std::string> per_grid;  // each format read once, whatever the number of styles using it
@@ -169,8 +174,24 @@ bool leggi_formati_stile(ArchivioZip& zip, std::vector<std::string>& formati, st
     return x.leggi(xml, errore);
 }
 
+bool leggi_relazioni(ArchivioZip& zip, const std::string& membro, std::map<std::string, std::string>& relazioni,
+                     std::string& errore) {
+    const std::size_t barra = membro.rfind('/');
+    const std::string nome = barra == std::string::npos ? "_rels/" + membro + ".rels"
+                                                        : membro.substr(0, barra + 1) + "_rels/" + membro.substr(barra + 1) + ".rels";
+    std::string xml;
+    if (!membro_zip(zip, nome, xml, false, errore)) return false;
+    if (xml.empty()) return true;
+    LettoreXml r;
+    r.apertura = [&](const std::string& n, const Attributi& a) {
+        if (n == "Relationship") relazioni[attributo(a, "Id")] = attributo(a, "Target");
+    };
+    return r.leggi(xml, errore);
+}
+
 bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& stringhe,
-                      const std::vector<std::string>& formati, FoglioLetto& foglio, std::string& errore) {
+                      const std::vector<std::string>& formati, FoglioLetto& foglio, std::string& errore,
+                      const std::map<std::string, std::string>& relazioni) {
     struct Corrente {
         int riga = 0, colonna = 0;
         std::string tipo, valore, formula, formato;
@@ -214,6 +235,41 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
             c.indice_condivisa = attributo(a, "si");
         } else if (n == "t") {
             c.in_t = true;
+        } else if (n == "sheetProtection") {
+            const std::string& protetto = attributo(a, "sheet");
+            if (protetto == "1" || protetto == "true") {
+                // The short hash, four hexadecimal digits, is written back; a password kept otherwise (a long
+                // hash) has none the writer can write.
+                const std::string& chiave = attributo(a, "password");
+                const bool breve = chiave.size() == 4 && std::all_of(chiave.begin(), chiave.end(), [](char k) {
+                                       return std::isxdigit(static_cast<unsigned char>(k)) != 0;
+                                   });
+                foglio.foglio.imposta_protezione({true, breve ? chiave : std::string()});
+                if ((!chiave.empty() && !breve) || (chiave.empty() && !attributo(a, "hashValue").empty()))
+                    segnala(foglio.non_lette, PASSWORD_PROTEZIONE);
+            }
+        } else if (n == "hyperlink") {
+            // A place in the workbook ("location"), or a target among the sheet's relationships, with a place in
+            // it after "#".
+            const std::string& ref = attributo(a, "ref");
+            std::string destinazione;
+            if (const std::string& id = attributo(a, "id"); !id.empty()) {
+                auto it = relazioni.find(id);
+                if (it != relazioni.end()) destinazione = it->second;
+                if (!destinazione.empty() && !attributo(a, "location").empty())
+                    destinazione += "#" + attributo(a, "location");
+            } else if (!attributo(a, "location").empty()) {
+                destinazione = "#" + attributo(a, "location");
+            }
+            const std::size_t due_punti = ref.find(':');
+            int r = 0, k = 0;
+            if (leggi_nome_cella(ref.substr(0, due_punti), r, k)) foglio.collega(r, k, destinazione);
+        } else if (n == "autoFilter") {
+            segnala(foglio.non_lette, FILTRI);
+        } else if (n == "dataValidation") {
+            segnala(foglio.non_lette, CONVALIDE);
+        } else if (n == "conditionalFormatting") {
+            segnala(foglio.non_lette, FORMATI_CONDIZIONALI);
         } else if (n == "mergeCell") {
             const std::string& ref = attributo(a, "ref");
             const std::size_t due_punti = ref.find(':');
@@ -312,15 +368,22 @@ EsitoLettura leggi_cartella_xlsx(const std::string& file, Cartella& cartella) {
         letti.emplace_back(f.nome, dotazione);
         letti.back().date_1904 = libro.date_1904;
         letti.back().foglio.imposta_nascosto(f.nascosto);
-        if (!leggi_celle_xlsx(xml, stringhe, formati, letti.back(), errore)) return {false, errore};
+        std::map<std::string, std::string> relazioni;
+        if (!leggi_relazioni(zip, f.percorso, relazioni, errore) ||
+            !leggi_celle_xlsx(xml, stringhe, formati, letti.back(), errore, relazioni))
+            return {false, errore};
     }
     Cartella nuova;
     nuova.fogli = fogli_nominati(letti);
-    if (zip.contiene("xl/charts/")) nuova.non_lette.push_back("grafici");
-    if (zip.contiene("xl/media/")) nuova.non_lette.push_back("immagini");
+    if (zip.contiene("xl/charts/")) nuova.non_lette.push_back(GRAFICI);
+    if (zip.contiene("xl/media/")) nuova.non_lette.push_back(IMMAGINI);
     if (zip.contiene("xl/pivotTables/")) nuova.non_lette.push_back("tabelle pivot");
     if (zip.contiene("xl/comments")) nuova.non_lette.push_back("commenti");
+    for (const FoglioLetto& l : letti)
+        for (const std::string& cosa : l.non_lette) segnala(nuova.non_lette, cosa);
+    if (libro.filtri) segnala(nuova.non_lette, FILTRI);
     if (libro.nomi) nuova.non_lette.push_back(NOMI_DEFINITI);
+    if (dotazione.formati_oltre()) nuova.non_lette.push_back(FORMATI_OLTRE);
     cartella = std::move(nuova);
     return {true, {}};
 }

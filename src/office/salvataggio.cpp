@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <unordered_set>
 
 #include "core/testo.h"
 #include "office/formato.h"
@@ -19,6 +20,9 @@ std::string oltre_i_limiti(const std::vector<const FoglioCalcolo*>& fogli, TipoF
     std::size_t celle = 0;
     double byte = 0;  // of texts and formulas, as the workbook reader counts them
     std::string errore;
+    // The number formats of an xlsx workbook: past what the readers keep, past what the library numbers right.
+    std::unordered_set<std::string> formati;
+    const std::string* ultimo_formato = nullptr;
     for (const FoglioCalcolo* foglio : fogli) {
         foglio->per_celle([&](int r, int c) {
             const CellaFoglio* x = foglio->trova(r, c);
@@ -29,6 +33,16 @@ std::string oltre_i_limiti(const std::vector<const FoglioCalcolo*>& fogli, TipoF
                 errore = "il foglio ha più di " + migliaia(MASSIMO_CELLE_LETTE) +
                          " celle, più di quante un file ne riapra";
                 return false;
+            }
+            if (const std::string& f = foglio->formato_cella(r, c).formato;
+                tipo == TipoFile::xlsx && !f.empty() && &f != ultimo_formato) {
+                ultimo_formato = &f;
+                if (formati.insert(f).second && formati.size() > MASSIMO_FORMATI) {
+                    errore = "il foglio ha più di " + migliaia(MASSIMO_FORMATI) +
+                             " formati numerici diversi, più di quanti una cartella xlsx ne riapra: ridurli (il "
+                             "formato CSV tiene i valori)";
+                    return false;
+                }
             }
             if (tipo == TipoFile::xlsx) {
                 byte += x->tipo == CellaFoglio::Tipo::formula ? byte_formula(foglio->formula(r, c).size())
@@ -79,7 +93,8 @@ EsitoScrittura salva_foglio(const FoglioCalcolo& foglio, const std::string& file
     return salva_foglio(std::vector<const FoglioCalcolo*>{&foglio}, file, tipo);
 }
 
-EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo) {
+EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo,
+                            const core::Avanzamento& avanzamento) {
     if (fogli.empty() || (tipo == TipoFile::csv && fogli.size() > 1))
         return {false, "un file CSV contiene un foglio solo"};
     if (std::string e = oltre_i_limiti(fogli, tipo); !e.empty()) return {false, e};
@@ -87,7 +102,7 @@ EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, cons
     const std::string provvisorio = file + ".salva";
     std::error_code ec;
     EsitoScrittura esito{true, {}};
-    if (!scrivi_cartella(fogli, provvisorio, tipo)) {
+    if (!scrivi_cartella(fogli, provvisorio, tipo, avanzamento)) {
         esito = {false, "impossibile scrivere il file"};
     } else if (byte_da_leggere(provvisorio, tipo) > MASSIMO_BYTE_SCOMPATTATI) {
         esito = {false, "il file supererebbe " + migliaia(MASSIMO_BYTE_SCOMPATTATI / (1024 * 1024)) +

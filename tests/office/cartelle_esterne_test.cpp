@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,7 @@ void stesse_cartelle(const Cartella& a, const Cartella& b) {
         EXPECT_EQ(x.nome(), y.nome());
         EXPECT_EQ(x.nascosto(), y.nascosto()) << x.nome();
         EXPECT_EQ(x.celle_unite(), y.celle_unite()) << x.nome();
+        EXPECT_EQ(x.protetto(), y.protetto()) << x.nome();
         for (const FoglioCalcolo* f : {&x, &y})
             f->per_celle([&](int r, int c) {
                 const Valore v = x.valore(r, c), w = y.valore(r, c);
@@ -58,6 +60,7 @@ void stesse_cartelle(const Cartella& a, const Cartella& b) {
                 EXPECT_EQ(x.formula(r, c), y.formula(r, c)) << x.nome() << "!" << nome_cella(r, c);
                 EXPECT_EQ(x.formato_cella(r, c).formato, y.formato_cella(r, c).formato)
                     << x.nome() << "!" << nome_cella(r, c);
+                EXPECT_EQ(x.collegamento(r, c), y.collegamento(r, c)) << x.nome() << "!" << nome_cella(r, c);
                 return true;
             });
     }
@@ -198,9 +201,9 @@ TEST(OutsideWorkbooks, DatesOfA1904WorkbookAndIsoDatesReadAsTheirDates) {
                    {"Date", "C3", "FALSO", ""},
                    {"Date", "B4", "1,23E+04", ""},
                    {"Date", "C4", "1 1/2", ""},
-                   {"Date", "D4", " (1.234,50)", ""},
+                   {"Date", "D4", "-1.234,50 ", ""},
                    {"Date", "E4", " 1.234,50 € ", ""},
-                   {"Date", "F4", " - € ", ""}},
+                   {"Date", "F4", " -   € ", ""}},
                   "excel_1904.xlsx");
     const FoglioCalcolo& d = foglio_di(c, "Date");
     EXPECT_EQ(d.valore(1, 2).numero, 45731);
@@ -222,10 +225,89 @@ TEST(OutsideWorkbooks, DatesOfA1904WorkbookAndIsoDatesReadAsTheirDates) {
         int r = 0, k = 0;
         ASSERT_TRUE(leggi_nome_cella(cella, r, k));
         EXPECT_EQ(dc.valore(r, k).numero, d.valore(r, k).numero) << cella;
-        if (std::string_view(cella) != "B1" && std::string_view(cella) != "B2") {
+        // Calc made the .ods in an English locale, where the accounting format by number (D4) is in dollars'
+        // manner, " (1.234,50)"; and F4's zero, whose "??" shows two blanks, keeps none in its .ods.
+        const std::string_view nome(cella);
+        if (nome != "B1" && nome != "B2" && nome != "D4" && nome != "F4") {
             EXPECT_EQ(dc.testo_mostrato(r, k), d.testo_mostrato(r, k)) << cella;
         }
     }
+}
+
+// The first sheet as Calc shows it in an Italian locale: its CSV of the texts as shown, "" for an empty cell.
+std::vector<std::vector<std::string>> mostrate_da_calc(const std::string& csv) {
+    std::ifstream in(csv, std::ios::binary);
+    std::vector<std::vector<std::string>> righe;
+    for (std::string riga; std::getline(in, riga);) {
+        righe.emplace_back();
+        std::size_t da = 0;
+        for (std::size_t p; (p = riga.find(';', da)) != std::string::npos; da = p + 1)
+            righe.back().push_back(riga.substr(da, p - da));
+        righe.back().push_back(riga.substr(da));
+    }
+    return righe;
+}
+
+// `csv` in the tests' data, or a path.
+void come_calc(const FoglioCalcolo& f, const std::string& csv, const std::string& origine) {
+    const auto righe = mostrate_da_calc(csv.find('/') == std::string::npos ? dati(csv.c_str()) : csv);
+    ASSERT_FALSE(righe.empty()) << csv;
+    for (std::size_t r = 0; r < righe.size(); ++r)
+        for (std::size_t c = 0; c < righe[r].size(); ++c)
+            EXPECT_EQ(f.testo_mostrato(static_cast<int>(r + 1), static_cast<int>(c + 1)), righe[r][c])
+                << origine << " " << nome_cella(static_cast<int>(r + 1), static_cast<int>(c + 1));
+}
+
+// Made by Calc from one flat workbook, as .xlsx and .ods: numbers shown in thousands and millions show as Calc
+// shows them; hyperlinks and the protected sheet are kept; the validation list, the conditional format, the
+// filter and the chart are named, each as what it is (the chart's stand-in picture no picture, the filter's
+// range no name). Saved and reopened, what is kept comes back.
+TEST(OutsideWorkbooks, ScaledFormatsLinksAndProtectionKeptTheRestNamed) {
+    test::TempDir dir;
+    for (const char* file : {"elementi.xlsx", "elementi.ods"}) {
+        SCOPED_TRACE(file);
+        Cartella c;
+        const EsitoLettura e = leggi_cartella(dati(file), c);
+        ASSERT_TRUE(e.riuscita) << e.errore;
+        ASSERT_EQ(nomi(c), (std::vector<std::string>{"Importi", "Protetto", "Elenco"}));
+        come_calc(c.fogli[0], "elementi_calc.csv", file);
+        EXPECT_EQ(c.fogli[0].testo_mostrato(1, 1), "1.235");
+        EXPECT_EQ(c.fogli[0].valore(1, 1).numero, 1234567890);
+        EXPECT_EQ(c.fogli[0].collegamento(1, 2), "https://www.esempio.it/fatture/marzo%202025.pdf");
+        EXPECT_EQ(c.fogli[0].collegamento(2, 2), "#Elenco!A1");
+        EXPECT_EQ(c.fogli[0].collegamento(3, 2), "mailto:amministrazione@esempio.it");
+        EXPECT_EQ(c.fogli[0].collegamento(1, 1), "");
+        EXPECT_EQ(c.fogli[1].protetto(), (Protezione{true, ""}));
+        EXPECT_FALSE(c.fogli[0].protetto().attiva);
+        std::vector<std::string> nominate = c.non_lette;
+        std::sort(nominate.begin(), nominate.end());
+        std::vector<std::string> attese{GRAFICI, FILTRI, CONVALIDE, FORMATI_CONDIZIONALI};
+        std::sort(attese.begin(), attese.end());
+        EXPECT_EQ(nominate, attese);
+        salva_e_rileggi(c, dir.dir() + "elementi_salvata.xlsx");
+        Cartella riletta;
+        ASSERT_TRUE(leggi_cartella(dir.dir() + "elementi_salvata.xlsx", riletta).riuscita);
+        EXPECT_TRUE(riletta.non_lette.empty());
+        come_calc(riletta.fogli[0], "elementi_calc.csv", std::string(file) + " saved");
+    }
+}
+
+// Excel's currency formats by number, which the file does not spell out, show as Calc shows them in an Italian
+// locale (euros, the minus before the sign); the short hash of a sheet's password is written back.
+TEST(OutsideWorkbooks, CurrencyFormatsByNumberShowAsCalcShowsThemAndThePasswordHashIsKept) {
+    test::TempDir dir;
+    Cartella c;
+    const EsitoLettura e = leggi_cartella(dati("excel_contabili.xlsx"), c);
+    ASSERT_TRUE(e.riuscita) << e.errore;
+    come_calc(c.fogli[0], "excel_contabili_calc.csv", "excel_contabili.xlsx");
+    EXPECT_EQ(c.fogli[0].testo_mostrato(1, 4), "-€ 1.234,50 ");
+    EXPECT_EQ(c.fogli[1].protetto(), (Protezione{true, "CC3D"}));
+    EXPECT_TRUE(c.non_lette.empty());
+    const std::string salvata = dir.dir() + "contabili_salvata.xlsx";
+    salva_e_rileggi(c, salvata);
+    Cartella riletta;
+    ASSERT_TRUE(leggi_cartella(salvata, riletta).riuscita);
+    come_calc(riletta.fogli[0], "excel_contabili_calc.csv", "saved");
 }
 
 void scrivi_file(const std::string& percorso, const std::string& contenuto) {
@@ -269,6 +351,25 @@ TEST(OutsideWorkbooks, WhatIsNotReadIsNamed) {
     ASSERT_TRUE(leggi_cartella(con_grafico, c).riuscita);
     EXPECT_EQ(c.non_lette, (std::vector<std::string>{"grafici", "immagini"}));
     EXPECT_EQ(c.fogli.size(), 3u);
+
+    // A sheet protected with a password kept as a long hash, which the writer cannot write: the sheet stays
+    // protected, and the password is named.
+    const std::string lunga = dir.dir() + "password_lunga.xlsx";
+    std::filesystem::copy_file(dati("excel_contabili.xlsx"), lunga);
+    z = zip_open(lunga.c_str(), 0, &errore);
+    ASSERT_NE(z, nullptr);
+    static const std::string foglio =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
+        "<c r=\"A1\"><v>22</v></c></row></sheetData><sheetProtection algorithmName=\"SHA-512\" hashValue=\"aGFzaA==\" "
+        "saltValue=\"c2FsZQ==\" spinCount=\"100000\" sheet=\"1\"/></worksheet>";
+    ASSERT_GE(zip_file_add(z, "xl/worksheets/sheet2.xml", zip_source_buffer(z, foglio.data(), foglio.size(), 0),
+                           ZIP_FL_OVERWRITE),
+              0);
+    ASSERT_EQ(zip_close(z), 0);
+    Cartella p;
+    ASSERT_TRUE(leggi_cartella(lunga, p).riuscita);
+    EXPECT_EQ(p.non_lette, std::vector<std::string>{PASSWORD_PROTEZIONE});
+    EXPECT_EQ(p.fogli[1].protetto(), (Protezione{true, ""}));
 }
 
 }  // namespace
@@ -279,13 +380,21 @@ namespace {
 
 // Calc opens the workbook `file` and saves it as `tipo` into `dir`/`tipo`/ under the same name: that file's
 // path, "" when Calc failed.
-std::string salvata_da_calc(const char* soffice, const std::string& dir, const std::string& file, const char* tipo) {
-    const std::string uscita = dir + tipo + "/";
+// Calc runs in an Italian locale, where it shows numbers as the sheet does. A CSV filter ("csv:...,1") writes
+// the sheet it names as "<name>-<sheet>.csv": that file.
+std::string salvata_da_calc(const char* soffice, const std::string& dir, const std::string& file, const std::string& tipo) {
+    const std::string estensione = tipo.substr(0, tipo.find(':'));
+    const std::string uscita = dir + estensione + "/";
     std::filesystem::create_directories(uscita);
-    const pid_t pid = test::avvia_processo({soffice, "-env:UserInstallation=file://" + dir + "profilo", "--headless",
+    const pid_t pid = test::avvia_processo({"/usr/bin/env", "LC_ALL=it_IT.UTF-8", soffice,
+                                            "-env:UserInstallation=file://" + dir + "profilo", "--headless",
                                             "--convert-to", tipo, "--outdir", uscita, file});
     if (test::attendi_processo(pid) != 0) return {};
-    return uscita + std::filesystem::path(file).stem().string() + "." + tipo;
+    const std::string stem = std::filesystem::path(file).stem().string();
+    if (estensione == "csv" && tipo != estensione)
+        for (const auto& e : std::filesystem::directory_iterator(uscita))
+            if (e.path().filename().string().rfind(stem + "-", 0) == 0) return e.path().string();
+    return uscita + stem + "." + estensione;
 }
 
 // Calc itself opens what "Salva" wrote and saves it again, as .ods and as .xlsx: every sheet, merged area,
@@ -339,14 +448,59 @@ TEST(LibreOfficeWorkbooks, CalcKeepsHiddenSheetsTrueFalseFormatsAndDatesSaved) {
         ASSERT_TRUE(e.riuscita) << e.errore;
         EXPECT_EQ(nomi(riletta), nomi(c));
         EXPECT_EQ(nascosti(riletta), nascosti(c));
+        // Calc's .ods keeps no blank of a "?" placeholder ("-"?? shows " - " there): blanks in a row count as one.
+        auto spazi_uniti = [](std::string t) {
+            t.erase(std::unique(t.begin(), t.end(), [](char a, char b) { return a == ' ' && b == ' '; }), t.end());
+            return t;
+        };
         for (std::size_t i = 0; i < c.fogli.size(); ++i)
             c.fogli[i].per_celle([&](int r, int k) {
-                EXPECT_EQ(riletta.fogli[i].testo_mostrato(r, k), c.fogli[i].testo_mostrato(r, k))
+                EXPECT_EQ(spazi_uniti(riletta.fogli[i].testo_mostrato(r, k)), spazi_uniti(c.fogli[i].testo_mostrato(r, k)))
                     << c.fogli[i].nome() << "!" << nome_cella(r, k);
                 EXPECT_EQ(riletta.fogli[i].valore(r, k).numero, c.fogli[i].valore(r, k).numero)
                     << c.fogli[i].nome() << "!" << nome_cella(r, k);
                 return true;
             });
+    }
+}
+
+// Calc opens what "Salva" wrote of the workbooks with scaled and currency formats, links and protected sheets,
+// and saves it as .ods: it shows every cell as it showed the original, and keeps the links and the protection.
+TEST(LibreOfficeWorkbooks, CalcShowsScaledAndCurrencyFormatsAndKeepsLinksAndProtectionSaved) {
+    const char* soffice = std::getenv("BRIXO_SOFFICE");
+    if (!soffice) GTEST_SKIP() << "BRIXO_SOFFICE not set: run scripts/libreoffice.sh";
+    test::TempDir dir;
+    for (const auto& [file, csv] : {std::pair{"elementi.ods", "elementi_calc.csv"},
+                                    std::pair{"excel_contabili.xlsx", "excel_contabili_calc.csv"}}) {
+        SCOPED_TRACE(file);
+        Cartella c;
+        ASSERT_TRUE(leggi_cartella(dati(file), c).riuscita);
+        const std::string nostro = dir.dir() + std::filesystem::path(file).stem().string() + ".xlsx";
+        ASSERT_TRUE(scrivi_cartella(tutti(c), nostro, TipoFile::xlsx));
+        const std::string ods = salvata_da_calc(soffice, dir.dir(), nostro, "ods");
+        ASSERT_FALSE(ods.empty());
+        Cartella riletta;
+        const EsitoLettura e = leggi_cartella(ods, riletta);
+        ASSERT_TRUE(e.riuscita) << e.errore;
+        ASSERT_EQ(nomi(riletta), nomi(c));
+        // Calc shows its .ods as it showed the original, but for the blanks of "?" placeholders, which its
+        // .ods does not keep: what we read of it is compared with what Calc shows of it.
+        const std::string come_mostra =
+            salvata_da_calc(soffice, dir.dir(), ods, "csv:Text - txt - csv (StarCalc):59,34,76,1,,0,false,true,true,false,false,1");
+        ASSERT_FALSE(come_mostra.empty());
+        come_calc(riletta.fogli[0], come_mostra, "Calc's .ods");
+        come_calc(c.fogli[0], csv, "original");
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_EQ(riletta.fogli[0].testo_mostrato(r, 1), c.fogli[0].testo_mostrato(r, 1)) << "A" << r;
+        for (std::size_t i = 0; i < c.fogli.size(); ++i) {
+            // Calc keeps a password as its own hash: the protection, not the short hash, comes back.
+            EXPECT_EQ(riletta.fogli[i].protetto().attiva, c.fogli[i].protetto().attiva) << c.fogli[i].nome();
+            c.fogli[i].per_celle([&](int r, int k) {
+                EXPECT_EQ(riletta.fogli[i].collegamento(r, k), c.fogli[i].collegamento(r, k))
+                    << c.fogli[i].nome() << "!" << nome_cella(r, k);
+                return true;
+            });
+        }
     }
 }
 

@@ -27,6 +27,24 @@ TEST(NumberFormat, ShowsValuesInItalianNotation) {
     }
 }
 
+// Separators after the last placeholder show the number in thousands, one for each ("#,##0,," of a workbook,
+// "#.##0.." here); between placeholders they still group. "?" keeps a blank where no digit is.
+TEST(NumberFormat, TrailingSeparatorsScaleByThousandsAndQuestionMarksKeepBlanks) {
+    struct Caso {
+        double valore;
+        const char* formato;
+        const char* testo;
+    };
+    for (const Caso& c : {Caso{1234567890, "#.##0..", "1.235"}, Caso{1234567890, "0.", "1234568"},
+                          Caso{-1234567.5, "#.##0,0.", "-1.234,6"}, Caso{1500000, "0,00..", "1,50"},
+                          Caso{1234567890, "#.##0..\" mln\"", "1.235 mln"}, Caso{499, "#.##0.", "0"},
+                          Caso{-400, "0.", "0"}, Caso{1234567, "#.##0", "1.234.567"},
+                          Caso{0, "\"-\"??", "-  "}, Caso{5, "??0", "  5"}, Caso{1234, "?.??0", "1.234"}}) {
+        EXPECT_EQ(formatta_numero(c.valore, c.formato), c.testo) << c.valore << " " << c.formato;
+    }
+    EXPECT_TRUE(formato_valido("#.##0,00.."));
+}
+
 TEST(NumberFormat, UnreadableFormatsAreRefused) {
     for (const char* f : {"general", "#", "0,0", "0,00", "0,000", "#.###", "#.##0,0", "#.##0,00", "0%", "\"x\"0"})
         EXPECT_TRUE(formato_valido(f)) << f;
@@ -85,7 +103,7 @@ TEST(NumberFormat, ScientificFractionAndAccountingFormatsShow) {
                           Caso{3.14159, "# ?\?\?/?\?\?", "3 16/113"}, Caso{0.3, "0/100", "30/100"},
                           Caso{1.3, "# ?/4", "1 1/4"}, Caso{0.99, "# ?/?", "1"}, Caso{0.5, "0,0??", "0,5  "},
                           Caso{1234.5, contabile, " 1.234,50 € "}, Caso{-1234.5, contabile, "-1.234,50 € "},
-                          Caso{0, contabile, " - € "}, Caso{-1234.5, contabile_excel, " (1.234,50)"},
+                          Caso{0, contabile, " -   € "}, Caso{-1234.5, contabile_excel, " (1.234,50)"},
                           Caso{5, "_€0", " 5"},
                           // Past what a fraction or an exponent holds: general notation, the smallest exponent.
                           Caso{1e20, "?/?", "1E+20"}, Caso{1e300, "# ?/4", "1E+300"},

@@ -154,6 +154,50 @@ TEST_F(Salva, TextsAndFormulasPastTheReadersBoundAreRefusedBeforeWriting) {
     andata_e_ritorno(s, TipoFile::xlsx, "2.000 testi");
 }
 
+// More different number formats than the other programs keep: "Salva" refuses them with what to do; a
+// workbook of so many made elsewhere opens with the first MASSIMO_FORMATI, the cells of those beyond showing
+// their values without one, and named; saved, its progress is heard from start to end.
+TEST_F(Salva, FormatsPastTheBoundAreRefusedOrOpenWithoutTheirFormatAndSavingShowsProgress) {
+    FoglioCalcolo s;
+    const int celle = static_cast<int>(MASSIMO_FORMATI) + 10;
+    for (int i = 1; i <= celle; ++i) {
+        s.imposta_numero(i, 1, i);
+        s.imposta_cella_attiva(i, 1);
+        s.imposta_formato_selezione("0\\ \"n" + std::to_string(i) + "\"");
+    }
+    const std::string nome = file("formati.xlsx");
+    const EsitoScrittura rifiuto = salva_foglio(s, nome, TipoFile::xlsx);
+    EXPECT_FALSE(rifiuto.riuscita);
+    EXPECT_NE(rifiuto.errore.find("64.000 formati numerici diversi"), std::string::npos) << rifiuto.errore;
+    EXPECT_FALSE(std::filesystem::exists(nome));
+
+    ASSERT_TRUE(core::scrivi_cartella_xlsx(s, nome));  // as another program writes it
+    Cartella c;
+    const EsitoLettura l = leggi_cartella(nome, c);
+    ASSERT_TRUE(l.riuscita) << l.errore;
+    EXPECT_EQ(c.non_lette, std::vector<std::string>{FORMATI_OLTRE});
+    const FoglioCalcolo& g = c.fogli[0];
+    const int ultimo = static_cast<int>(MASSIMO_FORMATI);
+    EXPECT_EQ(g.testo_mostrato(1, 1), "1 n1");
+    EXPECT_EQ(g.testo_mostrato(ultimo, 1), std::to_string(ultimo) + " n" + std::to_string(ultimo));
+    EXPECT_EQ(g.testo_mostrato(ultimo + 1, 1), std::to_string(ultimo + 1));
+    EXPECT_EQ(g.valore(celle, 1).numero, celle);
+
+    std::vector<double> sentite;
+    const EsitoScrittura e =
+        salva_foglio({&g}, nome, TipoFile::xlsx, [&](double frazione) { sentite.push_back(frazione); });
+    ASSERT_TRUE(e.riuscita) << e.errore;
+    ASSERT_GE(sentite.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(sentite.begin(), sentite.end()));
+    EXPECT_GT(sentite.front(), 0);
+    EXPECT_LT(sentite.front(), 0.5);
+    EXPECT_EQ(sentite.back(), 1);
+    Cartella riletta;
+    ASSERT_TRUE(leggi_cartella(nome, riletta).riuscita);
+    EXPECT_TRUE(riletta.non_lette.empty());
+    EXPECT_EQ(riletta.fogli[0].testo_mostrato(ultimo, 1), g.testo_mostrato(ultimo, 1));
+}
+
 TEST_F(Salva, AFailedWriteIsSaid) {
     FoglioCalcolo s;
     s.imposta_testo(1, 1, "x");

@@ -7,10 +7,14 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -134,7 +138,31 @@ private:
 
 class ScrittoreXlsx {
 public:
-    explicit ScrittoreXlsx(const std::string& file) : cartella_(workbook_new(file.c_str())) {}
+    explicit ScrittoreXlsx(const std::string& file) : cartella_(workbook_new(file.c_str())) {
+        // The library finds each new format among those made in a table of 128 lists: a workbook of tens of
+        // thousands of formats would take it minutes. A table as large as the formats a workbook holds.
+        lxw_hash_table* piccola = cartella_ ? cartella_->used_xf_formats : nullptr;
+        lxw_hash_table* grande = piccola ? lxw_hash_new(1u << 16, piccola->free_key, piccola->free_value) : nullptr;
+        if (!grande) return;
+        // The formats made so far (the default one) move over, each key copied: the old table frees its own.
+        lxw_hash_element* e = nullptr;
+        bool mossi = true;
+        LXW_FOREACH_ORDERED(e, piccola) {
+            void* chiave = piccola->free_key ? std::malloc(sizeof(lxw_format)) : e->key;
+            if (chiave && chiave != e->key) std::memcpy(chiave, e->key, sizeof(lxw_format));
+            if (!chiave || !lxw_insert_hash_element(grande, chiave, e->value, sizeof(lxw_format))) {
+                if (chiave != e->key) std::free(chiave);
+                mossi = false;
+                break;
+            }
+        }
+        if (!mossi) {
+            lxw_hash_free(grande);
+            return;
+        }
+        lxw_hash_free(piccola);
+        cartella_->used_xf_formats = grande;
+    }
     ~ScrittoreXlsx() {
         if (cartella_) workbook_close(cartella_);
     }
@@ -145,6 +173,14 @@ public:
         if (!cartella_) return false;
         lxw_worksheet* ws = workbook_add_worksheet(cartella_, nome_foglio_xlsx(foglio.nome()).c_str());
         if (!ws) return false;
+        if (const auto chiave = foglio.protezione()) {
+            worksheet_protect(ws, nullptr, nullptr);
+            // The workbook's short hash of the password, kept as it was read.
+            if (chiave->size() == 4 && std::all_of(chiave->begin(), chiave->end(), [](char c) {
+                    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                }))
+                std::snprintf(ws->protection.hash, sizeof ws->protection.hash, "%s", chiave->c_str());
+        }
         if (foglio.nascosto() && nascondi_) {
             worksheet_hide(ws);
         } else if (!attivo_) {
@@ -164,9 +200,17 @@ public:
             if (larghezza > 0 && worksheet_set_column(ws, col, col, larghezza, nullptr) != LXW_NO_ERROR) return false;
         }
         bool scritte = true;
-        foglio.per_celle([&](int r, int c) { return scritte = scrivi_cella(ws, r, c, foglio.cella(r, c)); });
+        foglio.per_celle([&](int r, int c) {
+            if (avanzamento && ++scritte_ % 4096 == 0)
+                avanzamento(0.9 * std::min(1.0, static_cast<double>(scritte_) / celle_));
+            return scritte = scrivi_cella(ws, r, c, foglio.cella(r, c));
+        });
         return scritte;
     }
+
+    // What is heard as cells are written: `celle` the cells of every sheet.
+    Avanzamento avanzamento;
+    double celle_ = 1;
 
     bool chiudi() {
         lxw_error esito = workbook_close(cartella_);
@@ -209,6 +253,13 @@ private:
         auto c = static_cast<lxw_col_t>(colonna - 1);
         lxw_format* f = formato(cella);
         lxw_error esito = LXW_NO_ERROR;
+        // A link is the cell's string to the library: written first, the cell's own value then over it. One the
+        // library refuses (its schemes, its length) is left out, not the workbook.
+        if (!cella.collegamento.empty() && cella.tipo != Cella::Tipo::vuota) {
+            const std::string url = cella.collegamento[0] == '#' ? "internal:" + cella.collegamento.substr(1)
+                                                                 : cella.collegamento;
+            worksheet_write_url_opt(ws, r, c, url.c_str(), f, nullptr, nullptr);
+        }
         switch (cella.tipo) {
             case Cella::Tipo::vuota:
                 if (f) esito = worksheet_write_blank(ws, r, c, f);
@@ -260,12 +311,15 @@ private:
         if (!cella.carattere.empty()) format_set_font_name(f, cella.carattere.c_str());
         if (cella.dimensione > 0) format_set_font_size(f, cella.dimensione);
         if (cella.bordo_superiore) format_set_top(f, LXW_BORDER_MEDIUM);
+        // Its place among the workbook's formats found now, as cells are written and heard, not at the end.
+        lxw_format_get_xf_index(f);
         formati_.emplace(chiave, f);
         return f;
     }
 
     lxw_workbook* cartella_;
     bool attivo_ = false;
+    std::size_t scritte_ = 0;
     std::map<std::tuple<std::string, bool, std::string, double, bool>, lxw_format*> formati_;
 };
 
@@ -442,7 +496,8 @@ bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file) {
     return scrivi_cartella_xlsx(std::vector<const Foglio*>{&foglio}, file);
 }
 
-bool scrivi_cartella_xlsx(const std::vector<const Foglio*>& fogli, const std::string& file) {
+bool scrivi_cartella_xlsx(const std::vector<const Foglio*>& fogli, const std::string& file,
+                          const Avanzamento& avanzamento) {
     namespace fs = std::filesystem;
     // Written beside the target and moved over it, so that a failure leaves an earlier file untouched.
     std::string provvisorio = file + ".scrittura";
@@ -457,9 +512,40 @@ bool scrivi_cartella_xlsx(const std::vector<const Foglio*>& fogli, const std::st
         NumeriComeC numeri_c;
         ScrittoreXlsx scrittore(provvisorio);
         scrittore.nascondi_ = std::any_of(fogli.begin(), fogli.end(), [](const Foglio* f) { return !f->nascosto(); });
+        if (avanzamento) {
+            scrittore.avanzamento = avanzamento;
+            double celle = 0;
+            for (const Foglio* f : fogli) f->per_celle([&](int, int) { return ++celle, true; });
+            scrittore.celle_ = std::max(celle, 1.0);
+        }
         riuscito = !fogli.empty();
         for (const Foglio* f : fogli) riuscito = riuscito && scrittore.scrivi(*f);
-        riuscito = scrittore.chiudi() && riuscito;
+        if (avanzamento) {
+            // The library puts the file together in one call, which for tens of thousands of number formats
+            // takes seconds: made on a thread of its own (numbers as "C" writes them there too), while this
+            // one keeps being heard at the last tenth, so that a window showing the progress stays drawn.
+            std::atomic<bool> finito = false;
+            bool chiuso = false;
+            std::thread chiusura([&] {
+                NumeriComeC numeri_c_chiusura;
+                chiuso = scrittore.chiudi();
+                finito = true;
+            });
+            try {
+                while (!finito) {
+                    avanzamento(0.9);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            } catch (...) {
+                chiusura.join();
+                throw;
+            }
+            chiusura.join();
+            riuscito = chiuso && riuscito;
+            avanzamento(1);
+        } else {
+            riuscito = scrittore.chiudi() && riuscito;
+        }
         for (std::size_t i = 0; riuscito && i < scrittore.in_linea_.size(); ++i)
             if (!scrittore.in_linea_[i].empty())
                 riuscito = metti_testi_in_linea(provvisorio, i + 1, scrittore.in_linea_[i]);

@@ -36,6 +36,7 @@ struct Cella {
     std::string carattere;  // font name; empty: the sheet's default
     double dimensione = 0;  // font size in points; 0: the sheet's default
     bool bordo_superiore = false;
+    std::string collegamento;  // hyperlink target: a URL, or "#Foglio2!A1" a place in the workbook; "" none
 };
 
 // The grid of the spreadsheet window. Rows and columns from 1. An operation the grid cannot carry out
@@ -72,6 +73,9 @@ public:
     virtual std::vector<Area> celle_unite() const { return {}; }
     // A sheet the workbook keeps out of sight: written hidden, unless every sheet is.
     virtual bool nascosto() const { return false; }
+    // A sheet protected against changes: the workbook's short password hash (four hexadecimal digits, "" for
+    // none); nothing when the sheet is not protected.
+    virtual std::optional<std::string> protezione() const { return std::nullopt; }
 };
 
 // "A" for 1, "AB" for 28.
@@ -129,9 +133,12 @@ bool entro_il_limite(std::string_view testo);
 // formulas with their computed values; every text reads back as it was. False when the file could not be
 // written (it is then left as it was), a text longer than MASSIMO_TESTO_CELLA among the reasons.
 bool scrivi_cartella_xlsx(const Foglio& foglio, const std::string& file);
-// The same with several sheets, in order, each under its own name (names must differ), with merged areas and
-// hidden sheets (the first one shown is the active one).
-bool scrivi_cartella_xlsx(const std::vector<const Foglio*>& fogli, const std::string& file);
+// The same with several sheets, in order, each under its own name (names must differ), with merged areas,
+// hidden and protected sheets (the first one shown is the active one) and the cells' hyperlinks (a URL the
+// library refuses is left out). `avanzamento`, when given, hears how much is written, from 0 to 1, now and then.
+using Avanzamento = std::function<void(double frazione)>;
+bool scrivi_cartella_xlsx(const std::vector<const Foglio*>& fogli, const std::string& file,
+                          const Avanzamento& avanzamento = {});
 // Rewrites the XML of sheet `numero` (from 1) of a workbook `scrivi_cartella_xlsx` wrote, for what the workbook
 // library cannot write: `riscrivi` gets the XML and makes the new one, false when it cannot. False when nothing
 // changed.

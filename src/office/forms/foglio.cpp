@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -724,7 +725,18 @@ void Foglio::salva() {
             return;
         fogli = {&foglio_};
     }
-    const EsitoScrittura e = salva_foglio(fogli, file.toStdString(), tipo);
+    // A workbook of many cells or formats takes a while: the window shows how far it has got.
+    QProgressDialog avanzamento("Salvataggio di " + file + "...", QString(), 0, 100, this);
+    avanzamento.setObjectName("avanzamento_salva");
+    avanzamento.setWindowTitle("Salva");
+    avanzamento.setWindowModality(Qt::WindowModal);
+    avanzamento.setMinimumDuration(500);
+    avanzamento.setAutoClose(false);
+    avanzamento.setValue(0);
+    const EsitoScrittura e = salva_foglio(fogli, file.toStdString(), tipo, [&](double frazione) {
+        avanzamento.setValue(static_cast<int>(frazione * 100));
+    });
+    avanzamento.close();
     if (!e.riuscita) {
         ctx_.beep();
         ctx_.messaggio("Impossibile salvare il file " + file.toStdString() + ": " + e.errore, core::MSG_ATTENZIONE, "");

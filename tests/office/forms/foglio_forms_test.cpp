@@ -655,6 +655,51 @@ TEST_F(SheetForms, HiddenSheetsStayHiddenAndDefinedNamesAreNamed) {
     EXPECT_EQ(riletta.fogli[1].testo_mostrato(1, 2), "15/03/2025");
 }
 
+// Workbooks Calc made with numbers in millions, links, a protected sheet, a validation list, a conditional
+// format, a filter and a chart: "Apri" shows the numbers as Calc does and names what it does not keep, the chart
+// as a chart and the filter as a filter; "Salva" over the file asks, and the file written keeps the numbers'
+// scale, the links and the protection.
+TEST_F(SheetForms, ScaledNumbersLinksAndProtectionKeptValidationsFormatsFiltersChartsNamed) {
+    Foglio* f = apri();
+    auto mostrato = [&](int r, int c) {
+        return f->modello()->data(f->modello()->index(r - 1, c - 1), Qt::DisplayRole).toString().toStdString();
+    };
+    for (const char* nome : {"elementi.ods", "elementi.xlsx"}) {
+        SCOPED_TRACE(nome);
+        const std::string file = amb.dir.dir() + nome;
+        fs::copy_file(std::string(CARTELLA_FOGLI) + nome, file);
+        amb.messaggi.azzera();
+        f->modificato = 0;
+        Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+        f->pulsante("p2")->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+        const std::string detto = amb.messaggi.chiamate[0].prompt;
+        for (const char* cosa : {GRAFICI, FILTRI, CONVALIDE, FORMATI_CONDIZIONALI})
+            EXPECT_NE(detto.find(cosa), std::string::npos) << cosa << " in: " << detto;
+        for (const char* cosa : {IMMAGINI, NOMI_DEFINITI}) EXPECT_EQ(detto.find(cosa), std::string::npos) << detto;
+        EXPECT_EQ(mostrato(1, 1), "1.235");
+        EXPECT_EQ(mostrato(2, 1), "1234568");
+        EXPECT_EQ(mostrato(3, 1), "-1.234,6");
+        EXPECT_EQ(f->sheet().collegamento(1, 2), "https://www.esempio.it/fatture/marzo%202025.pdf");
+    }
+
+    const std::string file = amb.dir.dir() + "elementi.xlsx";
+    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) { return proposto; };
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    f->pulsante("p3")->trigger();
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find(CONVALIDE), std::string::npos) << amb.messaggi.tutto();
+    Cartella riletta;
+    ASSERT_TRUE(leggi_cartella(file, riletta).riuscita);
+    EXPECT_TRUE(riletta.non_lette.empty());
+    ASSERT_EQ(riletta.fogli.size(), 3u);
+    EXPECT_EQ(riletta.fogli[0].testo_mostrato(1, 1), "1.235");
+    EXPECT_EQ(riletta.fogli[0].collegamento(2, 2), "#Elenco!A1");
+    EXPECT_TRUE(riletta.fogli[1].protetto().attiva);
+}
+
 TEST_F(SheetForms, ReportExportClosesWindowUnaskedOrShowsItWithoutProgram) {
     ctx.rec_param_lettura.usa_excel = 1;
     ctx.rec_param_lettura.percorso_excel = "/usr/bin/foglio-esterno";

@@ -3,7 +3,9 @@
 # workbook in flat XML, and Calc itself converts it into tre_fogli.xlsx and tre_fogli.ods, as a Calc user saves
 # them. excel_condivise.xlsx is written by crea_excel.py as Excel writes a workbook (shared formulas, "[$-410]"
 # formats), and excel_1904.xlsx a workbook of the 1904 date system with ISO dates, a hidden sheet and a defined
-# name, which Calc converts into excel_1904.ods; conservati.fods what Calc keeps besides values. Run it again after changing the workbook: the tests
+# name, which Calc converts into excel_1904.ods; conservati.fods what Calc keeps besides values; elementi.fods
+# numbers shown in thousands and millions, hyperlinks, a protected sheet, a validation list, a conditional format,
+# a filter and a chart; excel_contabili.xlsx the currency formats by number and a sheet with a password. Run it again after changing the workbook: the tests
 # compare with what is written here.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -170,10 +172,128 @@ FODS
 FODS
 } > conservati.fods
 
+# The workbook of what a sheet holds besides values and formats, as Calc keeps it: numbers shown in thousands
+# and millions, hyperlinks, a protected sheet, a validation list, a conditional format, a filter and a chart.
+cat > elementi.fods <<'FODS'
+<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:chart="urn:oasis:names:tc:opendocument:xmlns:chart:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ xmlns:xlink="http://www.w3.org/1999/xlink"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
+ xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+ <office:styles>
+  <style:style style:name="Evidenza" style:family="table-cell" style:parent-style-name="Default">
+   <style:text-properties fo:font-weight="bold"/>
+  </style:style>
+ </office:styles>
+ <office:automatic-styles>
+  <number:number-style style:name="N_milioni" number:language="it" number:country="IT">
+   <number:number number:decimal-places="0" number:min-decimal-places="0" number:min-integer-digits="1" number:grouping="true" number:display-factor="1000000"/>
+  </number:number-style>
+  <number:number-style style:name="N_migliaia" number:language="it" number:country="IT">
+   <number:number number:decimal-places="0" number:min-decimal-places="0" number:min-integer-digits="1" number:display-factor="1000"/>
+  </number:number-style>
+  <number:number-style style:name="N_migliaia_dec" number:language="it" number:country="IT">
+   <number:number number:decimal-places="1" number:min-decimal-places="1" number:min-integer-digits="1" number:grouping="true" number:display-factor="1000"/>
+  </number:number-style>
+  <style:style style:name="ta_protetta" style:family="table"><style:table-properties table:display="true"/></style:style>
+  <style:style style:name="ce_milioni" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N_milioni"/>
+  <style:style style:name="ce_migliaia" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N_migliaia"/>
+  <style:style style:name="ce_migliaia_dec" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N_migliaia_dec"/>
+ </office:automatic-styles>
+ <office:body>
+  <office:spreadsheet>
+   <table:content-validations>
+    <table:content-validation table:name="val1" table:condition="of:cell-content-is-in-list(&quot;Sì&quot;;&quot;No&quot;)" table:allow-empty-cell="true" table:base-cell-address="Importi.C1" table:display-list="unsorted"/>
+   </table:content-validations>
+   <table:table table:name="Importi">
+    <table:table-row>
+     <table:table-cell table:style-name="ce_milioni" office:value-type="float" office:value="1234567890"><text:p>1.235</text:p></table:table-cell>
+     <table:table-cell office:value-type="string"><text:p><text:a xlink:href="https://www.esempio.it/fatture/marzo 2025.pdf" xlink:type="simple">Fattura di marzo</text:a></text:p></table:table-cell>
+     <table:table-cell table:content-validation-name="val1" office:value-type="string"><text:p>Sì</text:p></table:table-cell>
+    </table:table-row>
+    <table:table-row>
+     <table:table-cell table:style-name="ce_migliaia" office:value-type="float" office:value="1234567890"><text:p>1234568</text:p></table:table-cell>
+     <table:table-cell office:value-type="string"><text:p><text:a xlink:href="#Elenco.A1" xlink:type="simple">Vai all'elenco</text:a></text:p></table:table-cell>
+     <table:table-cell office:value-type="float" office:value="5"><text:p>5</text:p></table:table-cell>
+    </table:table-row>
+    <table:table-row>
+     <table:table-cell table:style-name="ce_migliaia_dec" office:value-type="float" office:value="-1234567.5"><text:p>-1.234,6</text:p></table:table-cell>
+     <table:table-cell office:value-type="string"><text:p><text:a xlink:href="mailto:amministrazione@esempio.it" xlink:type="simple">Scrivi</text:a></text:p></table:table-cell>
+    </table:table-row>
+    <calcext:conditional-formats>
+     <calcext:conditional-format calcext:target-range-address="Importi.C2:Importi.C2">
+      <calcext:condition calcext:apply-style-name="Evidenza" calcext:value="&gt;3" calcext:base-cell-address="Importi.C2"/>
+     </calcext:conditional-format>
+    </calcext:conditional-formats>
+   </table:table>
+   <table:table table:name="Protetto" table:protected="true">
+    <table:table-row>
+     <table:table-cell office:value-type="string"><text:p>Non modificare</text:p></table:table-cell>
+     <table:table-cell office:value-type="float" office:value="22"><text:p>22</text:p></table:table-cell>
+    </table:table-row>
+   </table:table>
+   <table:table table:name="Elenco">
+    <table:shapes>
+     <draw:frame draw:z-index="0" draw:name="Grafico" svg:width="8cm" svg:height="5cm" svg:x="3cm" svg:y="0cm">
+      <draw:object draw:notify-on-update-of-ranges="Elenco.B2:Elenco.B3">
+       <office:document office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.chart">
+        <office:body>
+         <office:chart>
+          <chart:chart chart:class="chart:bar" svg:width="8cm" svg:height="5cm">
+           <chart:plot-area table:cell-range-address="Elenco.A2:Elenco.B3" chart:data-source-has-labels="none">
+            <chart:axis chart:dimension="x" chart:name="primary-x"><chart:categories table:cell-range-address="Elenco.A2:Elenco.A3"/></chart:axis>
+            <chart:axis chart:dimension="y" chart:name="primary-y"/>
+            <chart:series chart:values-cell-range-address="Elenco.B2:Elenco.B3" chart:class="chart:bar"><chart:data-point chart:repeated="2"/></chart:series>
+           </chart:plot-area>
+          </chart:chart>
+         </office:chart>
+        </office:body>
+       </office:document>
+      </draw:object>
+     </draw:frame>
+    </table:shapes>
+    <table:table-row>
+     <table:table-cell office:value-type="string"><text:p>Conto</text:p></table:table-cell>
+     <table:table-cell office:value-type="string"><text:p>Saldo</text:p></table:table-cell>
+    </table:table-row>
+    <table:table-row>
+     <table:table-cell office:value-type="string"><text:p>Cassa</text:p></table:table-cell>
+     <table:table-cell office:value-type="float" office:value="1500"><text:p>1500</text:p></table:table-cell>
+    </table:table-row>
+    <table:table-row>
+     <table:table-cell office:value-type="string"><text:p>Banca</text:p></table:table-cell>
+     <table:table-cell office:value-type="float" office:value="23000"><text:p>23000</text:p></table:table-cell>
+    </table:table-row>
+   </table:table>
+   <table:database-ranges>
+    <table:database-range table:name="__Anonymous_Sheet_DB__2" table:target-range-address="Elenco.A1:Elenco.B3" table:display-filter-buttons="true"/>
+   </table:database-ranges>
+  </office:spreadsheet>
+ </office:body>
+</office:document>
+FODS
+
 for tipo in xlsx ods; do
   soffice -env:UserInstallation="file://$profilo" --headless --convert-to "$tipo" --outdir . tre_fogli.fods >/dev/null
   soffice -env:UserInstallation="file://$profilo" --headless --convert-to "$tipo" --outdir . conservati.fods >/dev/null
+  LC_ALL=it_IT.UTF-8 soffice -env:UserInstallation="file://$profilo" --headless --convert-to "$tipo" --outdir . elementi.fods >/dev/null
 done
 python3 crea_excel.py excel_condivise.xlsx
 # Calc's reading of the 1904 workbook, saved as Calc saves it: its dates as dates, its formats in sections.
 soffice -env:UserInstallation="file://$profilo" --headless --convert-to ods --outdir . excel_1904.xlsx >/dev/null
+# What Calc shows of the first sheet of each, in an Italian locale: its CSV of the texts as shown (the ninth
+# option), which the tests compare cell by cell.
+for f in elementi.xlsx excel_contabili.xlsx; do
+  LC_ALL=it_IT.UTF-8 soffice -env:UserInstallation="file://$profilo" --headless \
+    --convert-to "csv:Text - txt - csv (StarCalc):59,34,76,1,,0,false,true,true,false,false,1" --outdir "$profilo/csv" "$f" >/dev/null
+  cp "$profilo/csv/${f%.xlsx}"-*.csv "${f%.xlsx}_calc.csv"
+done

@@ -3,7 +3,8 @@
 below ("t=shared"), cached values, "[$-410]" and currency formats, built-in date and percent formats, shared
 strings with rich-text runs, merged cells, two sheets. A second file reads a cell of the other sheet.
 excel_1904.xlsx: a workbook of the 1904 date system, with ISO dates (t="d"), true/false cells, scientific,
-fraction and accounting formats, a hidden first sheet and defined names."""
+fraction and accounting formats, a hidden first sheet and defined names. excel_contabili.xlsx: the currency
+formats by number, with no code of their own, and a sheet protected with a password."""
 import sys
 import zipfile
 
@@ -113,3 +114,21 @@ scrivi("excel_1904.xlsx", [("Nascosto", nascosto), ("Date", date)],
               '<definedNames><definedName name="Aliquota">Nascosto!$A$1</definedName>'
               '<definedName name="_xlnm.Print_Area" localSheetId="1">Date!$A$1:$F$4</definedName></definedNames>'),
        stili=stili_1904, stati=["hidden", None])
+
+# The currency formats every workbook knows by number (5 to 8, 41 to 44), with no code of their own, as Excel
+# writes them: a positive, a negative, a zero and a large amount under each; a sheet protected with a password,
+# kept as its short hash.
+stili_contabili = ('<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>'
+                   '<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>'
+                   '<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>'
+                   '<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>'
+                   '<cellXfs count="9"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>'
+                   + "".join('<xf numFmtId="%d" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>' % n
+                             for n in (41, 42, 43, 44, 5, 6, 7, 8))
+                   + '</cellXfs>')
+contabili = "<sheetData>" + "".join(
+    '<row r="%d">' % (i + 1) + "".join('<c r="%s%d" s="%d"><v>%s</v></c>' % ("ABCDEFGH"[k], i + 1, k + 1, v) for k in range(8)) + '</row>'
+    for i, v in enumerate(("-1234.5", "1234.5", "0", "1234567.891"))) + "</sheetData>"
+protetto = ('<sheetData><row r="1"><c r="A1"><v>22</v></c></row></sheetData>'
+            '<sheetProtection password="CC3D" sheet="1" objects="1" scenarios="1"/>')
+scrivi("excel_contabili.xlsx", [("Contabili", contabili), ("Protetto", protetto)], ['<si><t>x</t></si>'], stili=stili_contabili)
