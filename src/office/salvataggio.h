@@ -17,5 +17,8 @@ struct EsitoScrittura {
 EsitoScrittura salva_foglio(const FoglioCalcolo& foglio, const std::string& file, TipoFile tipo);
 // Every sheet, in order: an xlsx workbook; CSV takes one sheet only.
 EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo);
+// A CSV file with the options told (a file saved over keeps its own); refused, and nothing written, when the
+// sheet holds a character their set lacks.
+EsitoScrittura salva_csv(const FoglioCalcolo& foglio, const std::string& file, const OpzioniCsv& opzioni);
 
 }  // namespace office

@@ -604,6 +604,7 @@ void Foglio::nuovo() {
     attivo_ = 0;
     non_lette_.clear();
     file_aperto_.clear();
+    csv_aperto_.reset();
     mostra_schede();
     TEXT1->clear();
     F1Book1->setFocus();
@@ -615,9 +616,10 @@ void Foglio::apri() {
     if (file.isEmpty()) return;
     Cartella cartella;
     EsitoLettura e;
+    std::optional<OpzioniCsv> csv;
     try {
         if (file_csv(file.toStdString())) {
-            // A CSV file that leaves its separator or decimal mark open is read as the user chooses.
+            // A CSV file that leaves its separator, decimal mark or character set open is read as the user chooses.
             std::string dati;
             e = carica_csv(file.toStdString(), dati);
             if (e.riuscita) {
@@ -629,7 +631,8 @@ void Foglio::apri() {
                     opzioni = d.opzioni();
                 }
                 cartella.fogli.emplace_back();
-                e = leggi_dati_csv(dati, opzioni, cartella.fogli.front());
+                e = leggi_dati_csv(dati, opzioni, cartella.fogli.front(), &cartella.non_lette);
+                csv = opzioni;
             }
         } else {
             e = leggi_cartella(file.toStdString(), cartella);
@@ -652,6 +655,7 @@ void Foglio::apri() {
     foglio_.al_cambio = std::move(al_cambio);
     non_lette_ = cartella.non_lette;
     file_aperto_ = file;
+    csv_aperto_ = csv;
     mostra_schede();
     aggiorna_vista();
     if (!non_lette_.empty())
@@ -691,7 +695,23 @@ void Foglio::salva() {
             return;
         fogli = {&foglio_};
     }
-    const EsitoScrittura e = salva_foglio(fogli, file.toStdString(), tipo);
+    EsitoScrittura e;
+    if (tipo == TipoFile::csv) {
+        // Over the CSV file opened: its separator, decimal mark and character set; the user chooses UTF-8 where
+        // its set lacks a character of the sheet.
+        OpzioniCsv csv = csv_aperto_ && QFileInfo(file) == QFileInfo(file_aperto_) ? *csv_aperto_ : OpzioniCsv{};
+        if (const std::string manca = carattere_mancante_csv(*fogli.front(), csv); !manca.empty()) {
+            if (ctx_.messaggio("Il file " + file.toStdString() + " è scritto in " + csv.codifica.nome + ", che non ha " +
+                                   manca + ": salvarlo in UTF-8?",
+                               core::MSG_DOMANDA, "") != core::RISPOSTA_SI)
+                return;
+            csv.codifica = Codifica{UTF8, true};
+        }
+        e = salva_csv(*fogli.front(), file.toStdString(), csv);
+        if (e.riuscita && QFileInfo(file) == QFileInfo(file_aperto_)) csv_aperto_ = csv;
+    } else {
+        e = salva_foglio(fogli, file.toStdString(), tipo);
+    }
     if (!e.riuscita) {
         ctx_.beep();
         ctx_.messaggio("Impossibile salvare il file " + file.toStdString() + ": " + e.errore, core::MSG_ATTENZIONE, "");
