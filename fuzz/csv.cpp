@@ -85,16 +85,21 @@ bool salva_e_riapri_con(const office::FoglioCalcolo& foglio, const office::Opzio
     }
     std::string byte;
     if (!office::carica_csv(scritto.percorso(), byte).riuscita) return false;
+    // The separator and the decimal mark are settled as read in the set the reader proposes: where that is
+    // another (texts of NULs in a set without its mark), the user chooses, as below.
     const office::AnalisiCsv a = office::analizza_csv(byte);
-    if (!a.separatore_certo || !a.decimale_certo || a.opzioni.separatore != o.separatore) {
-        std::fprintf(stderr, "the file leaves its separator or decimal mark open\n");
-        return false;
-    }
-    if (o.codifica.bom && a.opzioni.codifica != o.codifica) {
+    if (o.codifica.bom && (a.opzioni.codifica != o.codifica || !a.codifica_certa)) {
         std::fprintf(stderr, "the mark does not settle the character set\n");
         return false;
     }
-    office::OpzioniCsv lette = a.opzioni;
+    office::OpzioniCsv lette = o;
+    if (a.opzioni.codifica.nome == o.codifica.nome) {
+        if (!a.separatore_certo || !a.decimale_certo || a.opzioni.separatore != o.separatore) {
+            std::fprintf(stderr, "the file leaves its separator or decimal mark open\n");
+            return false;
+        }
+        lette = a.opzioni;
+    }
     lette.codifica = office::codifica_del_file(byte, o.codifica.nome);
     office::FoglioCalcolo riletto;
     const office::EsitoLettura l = office::leggi_dati_csv(byte, lette, riletto);
