@@ -94,7 +94,9 @@ bool salva_e_riapri_con(const office::FoglioCalcolo& foglio, const office::Opzio
     }
     office::OpzioniCsv lette = o;
     if (a.opzioni.codifica.nome == o.codifica.nome) {
-        if (!a.separatore_certo || !a.decimale_certo || a.opzioni.separatore != o.separatore) {
+        // An empty sheet is an empty file, which names no separator.
+        const bool separatore = foglio.ultima_riga() == 0 || a.opzioni.separatore == o.separatore;
+        if (!a.separatore_certo || !a.decimale_certo || !separatore) {
             std::fprintf(stderr, "the file leaves its separator or decimal mark open\n");
             return false;
         }

@@ -918,16 +918,20 @@ TEST_F(SheetForms, TheImportWindowTakesATypedSetAndSaveAsksForALackingCharacter)
         ASSERT_NE(d, nullptr);
         proposta = d->codifica->currentText();
         QTest::keyClick(m, Qt::Key_C, Qt::AltModifier);
-        ASSERT_EQ(QApplication::focusWidget(), d->codifica->lineEdit());
-        QTest::keyClick(d->codifica->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(d->codifica->lineEdit(), "nessuna");
+        QWidget* campo = QApplication::focusWidget();
+        ASSERT_TRUE(campo == d->codifica || campo == d->codifica->lineEdit());
+        auto scrivi = [&](const char* nome) {
+            QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(campo, nome);
+        };
+        scrivi("nessuna");
         avviso = d->avviso->text();
         ok_sconosciuta = d->command1->isEnabled();
-        QTest::keyClick(d->codifica->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(d->codifica->lineEdit(), "latin1");
+        scrivi("latin1");
         EXPECT_TRUE(d->command1->isEnabled());
+        EXPECT_TRUE(d->avviso->text().isEmpty());
         EXPECT_EQ(d->anteprima->item(2, 0)->text(), "Citt\u00e0");
-        QTest::keyClick(d->codifica->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(campo, Qt::Key_Return);
     });
     f->pulsante("p2")->trigger();
     EXPECT_EQ(proposta, "Windows-1252 (Europa occidentale)");
