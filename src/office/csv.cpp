@@ -201,6 +201,18 @@ void trova_decimale(std::string_view s, AnalisiCsv& a) {
 
 namespace {
 
+// UTF-16 without its mark, little or big endian: NULs fill a quarter of the odd places (little endian) or of the
+// even ones, and few of the others, as they do where the text is mostly Latin letters, digits and separators.
+// Nothing for other bytes.
+const char* sembra_utf16(std::string_view dati) {
+    std::size_t nul[2] = {0, 0};
+    for (std::size_t i = 0; i < dati.size(); ++i)
+        if (dati[i] == '\0') ++nul[i % 2];
+    const int posti = nul[1] >= nul[0] ? 1 : 0;  // the odd places, or the even ones
+    if (nul[posti] == 0 || nul[posti] * 4 < dati.size() / 2 || nul[1 - posti] * 10 > nul[posti]) return nullptr;
+    return posti == 1 ? UTF16LE : UTF16BE;
+}
+
 // What the bytes settle of their character set, see `AnalisiCsv`.
 void trova_codifica(std::string_view dati, AnalisiCsv& a) {
     using namespace std::string_view_literals;
@@ -210,20 +222,10 @@ void trova_codifica(std::string_view dati, AnalisiCsv& a) {
         c = codifica_del_file(dati, inizia("\xEF"sv) ? UTF8 : "UTF-16");
         return;
     }
-    // NULs are no text: bytes that hold them are UTF-16 when the NULs keep to the odd places (little endian) or
-    // the even ones and fill a quarter of them at least, as they do where the text is mostly Latin letters,
-    // digits and separators. Either way the set is left to the user.
-    std::size_t nul[2] = {0, 0};
-    for (std::size_t i = 0; i < dati.size(); ++i)
-        if (dati[i] == '\0') ++nul[i % 2];
-    if (nul[0] + nul[1] > 0) {
+    if (const char* utf16 = sembra_utf16(dati)) {
+        c.nome = utf16;
         a.codifica_certa = false;
-        const int posti = nul[1] >= nul[0] ? 1 : 0;  // the odd places, or the even ones
-        if (nul[posti] * 4 >= dati.size() / 2 && nul[1 - posti] * 10 <= nul[posti]) {
-            c.nome = posti == 1 ? UTF16LE : UTF16BE;
-            return;
-        }
-        if (core::utf8_valido(dati)) return;
+        return;
     }
     if (core::utf8_valido(dati)) return;
     a.codifica_certa = false;
@@ -405,8 +407,8 @@ std::string carattere_mancante_csv(const FoglioCalcolo& foglio, const OpzioniCsv
 bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file, const OpzioniCsv& opzioni) {
     const std::string testo = testo_csv(foglio, opzioni);
     Codifica codifica_file = opzioni.codifica;
-    // A text holding NULs leaves UTF-8 open to the reader: the mark settles it.
-    if (codifica_file.nome == UTF8 && testo.find('\0') != std::string::npos) codifica_file.bom = true;
+    // Texts of NULs that make the file look like UTF-16: the mark settles it.
+    if (codifica_file.nome == UTF8 && sembra_utf16(testo)) codifica_file.bom = true;
     const std::optional<std::string> byte = codifica(testo, codifica_file);
     if (!byte) return false;
     std::string provvisorio = file + ".scrittura";

@@ -22,10 +22,10 @@ struct OpzioniCsv {
 // another splits every record alike without cutting through a quoted field; a single column of "1,5" leaves it
 // open. The decimal mark: the numbers that can be read one way only ("0,375", "12.5", "1.234,5"), open when they
 // disagree or when every one reads both ways ("1.125"). The character set: a byte-order mark settles UTF-8 or
-// UTF-16 (little or big endian), and bytes that are UTF-8 and hold no NUL are UTF-8; anything else leaves it
-// open with a proposal: UTF-16 when NULs fill a quarter of the odd places (little endian) or of the even ones
-// and few of the others, UTF-8 for other bytes that are UTF-8, ISO-8859-15 when a byte is its euro sign and
-// none is one of Windows-1252's own letters (0x80 to 0x9F), else Windows-1252.
+// UTF-16 (little or big endian), and bytes that are UTF-8 are UTF-8 unless they look like UTF-16; anything
+// else leaves it open with a proposal: UTF-16 when NULs fill a quarter of the odd places (little endian) or of
+// the even ones and few of the others, ISO-8859-15 when a byte is its euro sign and none is one of
+// Windows-1252's own letters (0x80 to 0x9F), else Windows-1252.
 struct AnalisiCsv {
     OpzioniCsv opzioni;
     bool separatore_certo = true;
@@ -58,8 +58,8 @@ EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, Fo
 // no grouping (quoted when they hold a "," and, between "," fields, always), texts quoted, a text that would read
 // as a number as ="...". Outside quotes the file holds no separator but its own: whatever the sheet's shape, the
 // separator and the decimal mark are never in doubt, and the character set only when it is no UTF with its mark.
-// A file in UTF-8 whose texts hold NULs starts with the byte-order mark, which settles it. False, and nothing
-// written, when the sheet holds a character the set lacks.
+// A file in UTF-8 whose texts of NULs make it look like UTF-16 starts with the byte-order mark, which settles
+// it. False, and nothing written, when the sheet holds a character the set lacks.
 bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file, const OpzioniCsv& opzioni = {});
 // The first character of the sheet's file that the options' character set lacks (or would read back otherwise),
 // with its cell: "il carattere «Ω» (cella B3)"; "" when the whole file can be written in it.
