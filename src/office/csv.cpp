@@ -142,7 +142,11 @@ void trova_separatore(std::string_view s, AnalisiCsv& a) {
     bool taglia[3] = {};
     for (int i = 0; i < 3; ++i) conti[i] = separatori_per_record(s, candidati[i], taglia[i]);
     auto nel_primo = [&](int i) { return !conti[i].empty() && conti[i][0] > 0; };
+    // The first in the first record, unless it cuts through a quoted field where a later one does not (a ";"
+    // inside the quotes of a field that follows a tab).
     int primo = -1;
+    for (int i = 0; i < 3 && primo < 0; ++i)
+        if (nel_primo(i) && !taglia[i]) primo = i;
     for (int i = 0; i < 3 && primo < 0; ++i)
         if (nel_primo(i)) primo = i;
     if (primo < 0) {
