@@ -59,6 +59,9 @@ TEST(Csv, TheFileSettlesWhatItCanAndLeavesTheRestOpen) {
              {"Titolo\n\na;b\n", ';', ',', true, true},
              // "," splits these records alike, but through their quoted fields.
              {"\"a\";\"b\";-0,375\n\"c\";\"1,5\";\"x\"\n\"d\";\"1,5\"\n", ';', ',', true, true},
+             // A ";" in the quotes of a field that follows a tab or a ",": ";" would cut through it.
+             {"1\t\"a;b\"\n", '\t', ',', true, true},
+             {"1,\"a;b\"\n2,\"c\"\n", ',', ',', true, true},
              {"", ';', ',', true, true}}) {
         const AnalisiCsv a = analizza_csv(c.dati);
         EXPECT_EQ(a.opzioni.separatore, c.separatore) << c.dati;
