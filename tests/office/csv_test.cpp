@@ -189,7 +189,7 @@ TEST(Csv, CalcFilesInEveryCharacterSetReadByValueAndKeptBySaving) {
         const std::string dati = contenuto(DATI + c.nome);
         ASSERT_FALSE(dati.empty());
         const AnalisiCsv a = analizza_csv(dati);
-        if (c.nome != std::string("calc_iso8859_1.csv")) EXPECT_EQ(a.opzioni.codifica, c.codifica);
+        if (c.nome != std::string("calc_iso8859_1.csv")) { EXPECT_EQ(a.opzioni.codifica, c.codifica); }
         EXPECT_EQ(a.codifica_certa, c.certa);
         EXPECT_EQ(a.opzioni.separatore, c.separatore);
         EXPECT_TRUE(a.separatore_certo && a.decimale_certo);
@@ -224,7 +224,7 @@ TEST(Csv, CalcFilesInEveryCharacterSetReadByValueAndKeptBySaving) {
         const AnalisiCsv b = analizza_csv(scritto);
         EXPECT_EQ(b.opzioni.separatore, c.separatore);
         EXPECT_EQ(b.codifica_certa, c.certa);
-        if (c.certa) EXPECT_EQ(b.opzioni.codifica, c.codifica);
+        if (c.certa) { EXPECT_EQ(b.opzioni.codifica, c.codifica); }
         FoglioCalcolo g;
         ASSERT_TRUE(leggi_dati_csv(scritto, o, g).riuscita);
         controlla(g);
@@ -352,7 +352,7 @@ TEST(Csv, OwnFilesReadBackInEveryCharacterSet) {
                 EXPECT_TRUE(a.separatore_certo && a.decimale_certo);
                 EXPECT_EQ(a.opzioni.separatore, separatore);
                 EXPECT_EQ(a.opzioni.decimale, decimale);
-                if (i.codifica.bom) EXPECT_EQ(a.opzioni.codifica, i.codifica);
+                if (i.codifica.bom) { EXPECT_EQ(a.opzioni.codifica, i.codifica); }
                 OpzioniCsv lette = a.opzioni;
                 lette.codifica = codifica_del_file(scritto, i.codifica.nome);
                 EXPECT_EQ(lette.codifica, i.codifica);

@@ -882,7 +882,7 @@ TEST_F(SheetForms, OpenAndSaveKeepTheCsvFilesCharacterSet) {
         test::quando_modale(f, accetta);
         f->pulsante("p2")->trigger();
         EXPECT_EQ(finestre, c.finestra ? 1 : 0);
-        if (c.finestra) EXPECT_EQ(proposta, "ISO-8859-15 (Latin-9, con \u20ac)");
+        if (c.finestra) { EXPECT_EQ(proposta, "ISO-8859-15 (Latin-9, con \u20ac)"); }
         controlla(4);
 
         amb.messaggi.azzera();
