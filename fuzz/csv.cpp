@@ -2,7 +2,11 @@
 // CSV, reads again with the same cells, by value. A sheet read from CSV spans no more rows or columns than the
 // bytes had, so every one goes round. The bytes as texts of cells go round a CSV file likewise, and so does a
 // sheet the bytes shape: one column, one row, one cell or a block of amounts and texts holding ";" or ",", all
-// written by the real writer and read back through the real detection of separator and decimal mark.
+// written by the real writer and read back through the real detection of separator and decimal mark. The first
+// byte also names a separator, a decimal mark and a character set (UTF-8 or UTF-16 with or without their mark,
+// the Western single-byte sets, a DOS code page, one that composes accents, a multibyte one): the bytes after it
+// are read in them, and that sheet and the shaped one are written in them (or refused for a character the set
+// lacks) and read back the same, separator and decimal mark settled by the file.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +14,7 @@
 #include <string>
 
 #include "file_foglio.h"
+#include "office/csv.h"
 
 namespace {
 
@@ -55,6 +60,58 @@ office::FoglioCalcolo foglio_di_forma(const std::uint8_t* dati, std::size_t dime
     return f;
 }
 
+const office::Codifica CODIFICHE[] = {
+    {office::UTF8, false},         {office::UTF8, true},      {office::UTF16LE, true},     {office::UTF16BE, true},
+    {office::UTF16LE, false},      {office::WINDOWS1252, false}, {"ISO-8859-1", false},    {"ISO-8859-15", false},
+    {"CP850", false},              {"CP1258", false},         {"SHIFT_JIS", false}};
+
+office::OpzioniCsv opzioni_di(std::uint8_t b) {
+    office::OpzioniCsv o;
+    o.separatore = ";,\t"[b % 3];
+    o.decimale = b / 3 % 2 ? '.' : ',';
+    o.codifica = CODIFICHE[b / 6 % std::size(CODIFICHE)];
+    return o;
+}
+
+// The sheet saved as CSV in the options and read back: the same cells, or refused because the set lacks a
+// character of it, as `carattere_mancante_csv` says beforehand.
+bool salva_e_riapri_con(const office::FoglioCalcolo& foglio, const office::OpzioniCsv& o) {
+    const fuzz::FileProvvisorio scritto("codifica.csv");
+    const bool manca = !office::carattere_mancante_csv(foglio, o).empty();
+    const office::EsitoScrittura e = office::salva_csv(foglio, scritto.percorso(), o);
+    if (manca || !e.riuscita) {
+        if (manca != !e.riuscita) std::fprintf(stderr, "refused otherwise than told: %s\n", e.errore.c_str());
+        return manca == !e.riuscita;
+    }
+    std::string byte;
+    if (!office::carica_csv(scritto.percorso(), byte).riuscita) return false;
+    // The separator and the decimal mark are settled as read in the set the reader proposes: where that is
+    // another (texts of NULs in a set without its mark), the user chooses, as below.
+    const office::AnalisiCsv a = office::analizza_csv(byte);
+    if (o.codifica.bom && (a.opzioni.codifica != o.codifica || !a.codifica_certa)) {
+        std::fprintf(stderr, "the mark does not settle the character set\n");
+        return false;
+    }
+    office::OpzioniCsv lette = o;
+    if (a.opzioni.codifica.nome == o.codifica.nome) {
+        // An empty sheet is an empty file, which names no separator.
+        const bool separatore = foglio.ultima_riga() == 0 || a.opzioni.separatore == o.separatore;
+        if (!a.separatore_certo || !a.decimale_certo || !separatore) {
+            std::fprintf(stderr, "the file leaves its separator or decimal mark open\n");
+            return false;
+        }
+        lette = a.opzioni;
+    }
+    lette.codifica = office::codifica_del_file(byte, o.codifica.nome);
+    office::FoglioCalcolo riletto;
+    const office::EsitoLettura l = office::leggi_dati_csv(byte, lette, riletto);
+    if (!l.riuscita) {
+        std::fprintf(stderr, "refuses what it wrote: %s\n", l.errore.c_str());
+        return false;
+    }
+    return fuzz::stesse_celle(foglio, riletto);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
@@ -63,6 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
         !fuzz::salva_e_riapri(foglio, office::TipoFile::csv, "scritto.csv"))
         std::abort();
     if (!fuzz::salva_e_riapri(fuzz::testi_di_prova(dati, dimensione, false), office::TipoFile::csv, "testi.csv")) std::abort();
-    if (!fuzz::salva_e_riapri(foglio_di_forma(dati, dimensione), office::TipoFile::csv, "forma.csv")) std::abort();
+    const office::FoglioCalcolo forma = foglio_di_forma(dati, dimensione);
+    if (!fuzz::salva_e_riapri(forma, office::TipoFile::csv, "forma.csv")) std::abort();
+    if (dimensione > 0) {
+        const office::OpzioniCsv o = opzioni_di(dati[0]);
+        office::FoglioCalcolo letto;
+        const std::string_view resto(reinterpret_cast<const char*>(dati) + 1, dimensione - 1);
+        if (office::leggi_dati_csv(resto, o, letto).riuscita && !salva_e_riapri_con(letto, o)) std::abort();
+        if (!salva_e_riapri_con(forma, o)) std::abort();
+    }
     return 0;
 }

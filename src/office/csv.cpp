@@ -16,17 +16,13 @@ namespace {
 
 EsitoLettura rifiuto(const std::string& perche) { return {false, perche}; }
 
-constexpr std::string_view BOM = "\xEF\xBB\xBF";
 // The records the separator is told from; the decimal mark is told from every number of the file.
 constexpr int RECORD_ESAMINATI = 1000;
 
-std::string_view senza_bom(std::string_view dati) {
-    return dati.substr(0, BOM.size()) == BOM ? dati.substr(BOM.size()) : dati;
-}
-
-std::string in_utf8(std::string_view dati, CodificaCsv codifica) {
-    dati = senza_bom(dati);
-    return codifica == CodificaCsv::cp1252 ? core::cp1252_in_utf8(dati) : core::testo_da_file(dati);
+// The file's text as UTF-8, its byte-order mark left out; nothing when the set is unknown or the text would
+// pass the bound.
+std::optional<std::string> in_utf8(std::string_view dati, const Codifica& codifica, std::size_t* sostituiti = nullptr) {
+    return decodifica(dati, codifica.nome, sostituiti);
 }
 
 struct Campo {
@@ -146,7 +142,11 @@ void trova_separatore(std::string_view s, AnalisiCsv& a) {
     bool taglia[3] = {};
     for (int i = 0; i < 3; ++i) conti[i] = separatori_per_record(s, candidati[i], taglia[i]);
     auto nel_primo = [&](int i) { return !conti[i].empty() && conti[i][0] > 0; };
+    // The first in the first record, unless it cuts through a quoted field where a later one does not (a ";"
+    // inside the quotes of a field that follows a tab).
     int primo = -1;
+    for (int i = 0; i < 3 && primo < 0; ++i)
+        if (nel_primo(i) && !taglia[i]) primo = i;
     for (int i = 0; i < 3 && primo < 0; ++i)
         if (nel_primo(i)) primo = i;
     if (primo < 0) {
@@ -203,10 +203,51 @@ void trova_decimale(std::string_view s, AnalisiCsv& a) {
 
 }  // namespace
 
+namespace {
+
+// UTF-16 without its mark, little or big endian: NULs fill a quarter of the odd places (little endian) or of the
+// even ones, and few of the others, as they do where the text is mostly Latin letters, digits and separators.
+// Nothing for other bytes.
+const char* sembra_utf16(std::string_view dati) {
+    std::size_t nul[2] = {0, 0};
+    for (std::size_t i = 0; i < dati.size(); ++i)
+        if (dati[i] == '\0') ++nul[i % 2];
+    const int posti = nul[1] >= nul[0] ? 1 : 0;  // the odd places, or the even ones
+    if (nul[posti] == 0 || nul[posti] * 4 < dati.size() / 2 || nul[1 - posti] * 10 > nul[posti]) return nullptr;
+    return posti == 1 ? UTF16LE : UTF16BE;
+}
+
+// What the bytes settle of their character set, see `AnalisiCsv`.
+void trova_codifica(std::string_view dati, AnalisiCsv& a) {
+    using namespace std::string_view_literals;
+    auto inizia = [&](std::string_view p) { return dati.substr(0, p.size()) == p; };
+    Codifica& c = a.opzioni.codifica;
+    if (inizia("\xEF\xBB\xBF"sv) || inizia("\xFF\xFE"sv) || inizia("\xFE\xFF"sv)) {
+        c = codifica_del_file(dati, inizia("\xEF"sv) ? UTF8 : "UTF-16");
+        return;
+    }
+    if (const char* utf16 = sembra_utf16(dati)) {
+        c.nome = utf16;
+        a.codifica_certa = false;
+        return;
+    }
+    if (core::utf8_valido(dati)) return;
+    a.codifica_certa = false;
+    bool controlli = false, euro = false;
+    for (char ch : dati) {
+        const auto b = static_cast<unsigned char>(ch);
+        controlli |= b >= 0x80 && b <= 0x9F;
+        euro |= b == 0xA4;
+    }
+    c.nome = euro && !controlli ? "ISO-8859-15" : WINDOWS1252;
+}
+
+}  // namespace
+
 AnalisiCsv analizza_csv(std::string_view dati) {
     AnalisiCsv a;
-    a.opzioni.codifica = core::utf8_valido(senza_bom(dati)) ? CodificaCsv::utf8 : CodificaCsv::cp1252;
-    const std::string s = in_utf8(dati, a.opzioni.codifica);
+    trova_codifica(dati, a);
+    const std::string s = in_utf8(dati, a.opzioni.codifica).value_or(std::string());
     trova_separatore(s, a);
     trova_decimale(s, a);
     return a;
@@ -233,9 +274,11 @@ bool file_csv(const std::string& file) {
     return estensione == ".csv" || estensione == ".txt";
 }
 
-std::vector<std::vector<std::string>> anteprima_csv(std::string_view dati, const OpzioniCsv& opzioni, int righe) {
+std::vector<std::vector<std::string>> anteprima_csv(std::string_view dati, const OpzioniCsv& opzioni, int righe,
+                                                    bool intero) {
     std::vector<std::vector<std::string>> v;
-    const std::string s = in_utf8(dati, opzioni.codifica);
+    std::string s = in_utf8(dati, opzioni.codifica).value_or(std::string());
+    if (const std::size_t a_capo = s.find_last_of("\r\n"); !intero && a_capo != std::string::npos) s.erase(a_capo + 1);
     per_campi(s, opzioni.separatore, [&](int riga, int colonna, const Campo& c) {
         if (riga > righe) return false;
         v.resize(static_cast<std::size_t>(riga));
@@ -247,8 +290,14 @@ std::vector<std::vector<std::string>> anteprima_csv(std::string_view dati, const
     return v;
 }
 
-EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, FoglioCalcolo& foglio) {
-    const std::string s = in_utf8(dati, opzioni.codifica);
+EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, FoglioCalcolo& foglio,
+                            std::vector<std::string>* non_lette) {
+    if (!codifica_nota(opzioni.codifica.nome))
+        return rifiuto("la codifica dei caratteri " + opzioni.codifica.nome + " non è conosciuta");
+    std::size_t sostituiti = 0;
+    const std::optional<std::string> testo = in_utf8(dati, opzioni.codifica, &sostituiti);
+    if (!testo) return rifiuto(FILE_TROPPO_GRANDE);
+    const std::string& s = *testo;
     FoglioCalcolo nuovo;
     std::size_t celle = 0;
     bool troppe = false;
@@ -267,6 +316,11 @@ EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, Fo
     if (!chiuso) return rifiuto("virgolette non chiuse nel file");
     nuovo.imposta_cella_attiva(1, 1);
     sostituisci_foglio(foglio, nuovo);
+    if (non_lette && sostituiti > 0)
+        non_lette->push_back(sostituiti == 1 ? "un byte che non è un carattere di " + opzioni.codifica.nome +
+                                                   " (mostrato come \u00ab\uFFFD\u00bb)"
+                                             : std::to_string(sostituiti) + " byte che non sono caratteri di " +
+                                                   opzioni.codifica.nome + " (mostrati come \u00ab\uFFFD\u00bb)");
     return {true, {}};
 }
 
@@ -278,22 +332,24 @@ EsitoLettura leggi_csv(const std::string& file, FoglioCalcolo& foglio) {
 
 namespace {
 
-// A number as `leggi_numero_file` reads it back with ",": every digit, never grouped nor in exponent form. Three
-// decimals after one to three digits get a zero more ("1,1250"), so that they cannot pass for thousands.
-std::string numero_csv(double n) {
+// A number as `leggi_numero_file` reads it back with `decimale`: every digit, never grouped nor in exponent form.
+// Three decimals after one to three digits get a zero more ("1,1250"), so that they cannot pass for thousands.
+std::string numero_csv(double n, char decimale) {
     std::string t = testo_numero_esatto(n);
     const std::size_t virgola = t.find(','), cifre = t[0] == '-' ? 1 : 0;
     if (virgola != std::string::npos && t.size() - virgola == 4 && virgola - cifre <= 3 && t[cifre] != '0') t += '0';
+    if (virgola != std::string::npos) t[virgola] = decimale;
     return t;
 }
 
 // A value as a CSV field: numbers as above, texts quoted (as ="..." when they would read as something else),
-// "" for nothing. A number with decimals is quoted too: outside quotes the file then holds no "," at all, and
-// "1,5;" over "1234,75" cannot pass for two columns split by ",".
-std::string campo_csv(const Valore& v) {
+// "" for nothing. A number holding "," is quoted too: outside quotes the file then holds no "," at all, and
+// "1,5;" over "1234,75" cannot pass for two columns split by ",". Between "," fields every number is quoted: a
+// record "1,2" would pass for one decimal.
+std::string campo_csv(const Valore& v, const OpzioniCsv& o) {
     if (v.tipo == Valore::Tipo::numero) {
-        const std::string n = numero_csv(v.numero);
-        return n.find(',') == std::string::npos ? n : "\"" + n + "\"";
+        const std::string n = numero_csv(v.numero, o.decimale);
+        return n.find(',') == std::string::npos && o.separatore != ',' ? n : "\"" + n + "\"";
     }
     std::string t = core::testo_da_file(v.testo);
     if (v.tipo == Valore::Tipo::testo && t.empty()) return t;
@@ -303,43 +359,67 @@ std::string campo_csv(const Valore& v) {
         for (char ch : t) m += ch == '"' ? std::string("\"\"") : std::string(1, ch);
         t = m + "\"";
     }
-    if (t.find_first_of(";\"\r\n") == std::string::npos && v.tipo != Valore::Tipo::testo) return t;
+    if (t.find_first_of(std::string("\"\r\n") + o.separatore) == std::string::npos && v.tipo != Valore::Tipo::testo)
+        return t;
     std::string q = "\"";
     for (char ch : t) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
     return q + "\"";
 }
 
+// The file's text, in UTF-8. Only the kept cells are visited: a row ends at its last field that says
+// something, an empty row is an empty line. The first row keeps all its fields, and two at least: the reader
+// takes the separator from it, and a lone "1,5" would read as two fields.
+std::string testo_csv(const FoglioCalcolo& foglio, const OpzioniCsv& o) {
+    std::string out;
+    const int righe = foglio.ultima_riga(), colonne = foglio.ultima_colonna();
+    int riga = 1, scritta = 0;  // the row being written and its last field written
+    auto separatori = [&](int fino_a) { out.append(static_cast<std::size_t>(fino_a - std::max(scritta, 1)), o.separatore); };
+    auto a_capo = [&] {
+        if (riga == 1) separatori(std::max(colonne, 2));
+        out += "\r\n";
+        ++riga;
+        scritta = 0;
+    };
+    foglio.per_celle({1, 1, righe, colonne}, [&](int r, int c) {
+        while (riga < r) a_capo();
+        std::string t = campo_csv(foglio.valore(r, c), o);
+        if (t.empty()) return true;
+        separatori(c);
+        out += t;
+        scritta = c;
+        return true;
+    });
+    while (riga <= righe) a_capo();
+    return out;
+}
+
 }  // namespace
 
-bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file) {
+std::string carattere_mancante_csv(const FoglioCalcolo& foglio, const OpzioniCsv& opzioni) {
+    std::string manca;
+    if (codifica(testo_csv(foglio, opzioni), opzioni.codifica, &manca)) return {};
+    if (manca.empty()) return "la codifica dei caratteri " + opzioni.codifica.nome + " non è conosciuta";
+    std::string cella;
+    foglio.per_celle([&](int r, int c) {
+        const Valore v = foglio.valore(r, c);
+        if (v.tipo != Valore::Tipo::numero && v.testo.find(manca) != std::string::npos) cella = nome_cella(r, c);
+        return cella.empty();
+    });
+    return "il carattere \u00ab" + manca + "\u00bb" + (cella.empty() ? "" : " (cella " + cella + ")");
+}
+
+bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file, const OpzioniCsv& opzioni) {
+    const std::string testo = testo_csv(foglio, opzioni);
+    Codifica codifica_file = opzioni.codifica;
+    // Texts of NULs that make the file look like UTF-16: the mark settles it.
+    if (codifica_file.nome == UTF8 && sembra_utf16(testo)) codifica_file.bom = true;
+    const std::optional<std::string> byte = codifica(testo, codifica_file);
+    if (!byte) return false;
     std::string provvisorio = file + ".scrittura";
     {
         std::ofstream out(provvisorio, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        // Only the kept cells are visited: a row ends at its last field that says something, an empty row is
-        // an empty line. The first row keeps all its fields, and two at least: the reader takes the separator
-        // from it, and a lone "1,5" would read as two fields.
-        const int righe = foglio.ultima_riga(), colonne = foglio.ultima_colonna();
-        int riga = 1, scritta = 0;  // the row being written and its last field written
-        auto separatori = [&](int fino_a) {
-            out << std::string(static_cast<std::size_t>(fino_a - std::max(scritta, 1)), ';');
-        };
-        auto a_capo = [&] {
-            if (riga == 1) separatori(std::max(colonne, 2));
-            out << "\r\n";
-            ++riga;
-            scritta = 0;
-        };
-        foglio.per_celle({1, 1, righe, colonne}, [&](int r, int c) {
-            while (riga < r) a_capo();
-            std::string t = campo_csv(foglio.valore(r, c));
-            if (t.empty()) return true;
-            separatori(c);
-            out << t;
-            scritta = c;
-            return true;
-        });
-        while (riga <= righe) a_capo();
+        out.write(byte->data(), static_cast<std::streamsize>(byte->size()));
         if (!out.flush()) {
             std::remove(provvisorio.c_str());
             return false;

@@ -1,34 +1,37 @@
 #pragma once
 // CSV files of the sheet: read into it and written from its values. The separator, the decimal mark and the
-// character set are found from the file; where it leaves one open, the reader takes the Italian choice and
-// the window asks first (text import with a preview).
+// character set are found from the file; where it leaves one open, the reader takes its proposal and the window
+// asks first (text import with a preview). A file saved over keeps its separator, decimal mark and character set.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "office/cartella.h"
+#include "office/codifiche.h"
 
 namespace office {
-
-enum class CodificaCsv { utf8, cp1252 };
 
 struct OpzioniCsv {
     char separatore = ';';  // ';', ',' or '\t'
     char decimale = ',';    // ',' or '.'
-    CodificaCsv codifica = CodificaCsv::utf8;
+    Codifica codifica;
     bool operator==(const OpzioniCsv&) const = default;
 };
 
 // What the bytes settle. The separator: the one the first record holds (";" before a tab before ","), unless
 // another splits every record alike without cutting through a quoted field; a single column of "1,5" leaves it
-// open. The decimal mark: the numbers
-// that can be read one way only ("0,375", "12.5", "1.234,5"), open when they disagree or when every one reads
-// both ways ("1.125"). The character set: UTF-8 when the bytes are UTF-8, else Windows-1252.
+// open. The decimal mark: the numbers that can be read one way only ("0,375", "12.5", "1.234,5"), open when they
+// disagree or when every one reads both ways ("1.125"). The character set: a byte-order mark settles UTF-8 or
+// UTF-16 (little or big endian), and bytes that are UTF-8 are UTF-8 unless they look like UTF-16; anything
+// else leaves it open with a proposal: UTF-16 when NULs fill a quarter of the odd places (little endian) or of
+// the even ones and few of the others, ISO-8859-15 when a byte is its euro sign and none is one of
+// Windows-1252's own letters (0x80 to 0x9F), else Windows-1252.
 struct AnalisiCsv {
     OpzioniCsv opzioni;
     bool separatore_certo = true;
     bool decimale_certo = true;
-    bool dubbia() const { return !separatore_certo || !decimale_certo; }
+    bool codifica_certa = true;
+    bool dubbia() const { return !separatore_certo || !decimale_certo || !codifica_certa; }
 };
 AnalisiCsv analizza_csv(std::string_view dati);
 
@@ -38,18 +41,28 @@ EsitoLettura carica_csv(const std::string& file, std::string& dati);
 bool file_csv(const std::string& file);
 
 // The first `righe` records as the options read them, each field as the sheet would show it, for a preview.
-std::vector<std::vector<std::string>> anteprima_csv(std::string_view dati, const OpzioniCsv& opzioni, int righe);
+// `intero`: whether `dati` is the whole file; when it is its start, a record it cuts is left out.
+std::vector<std::vector<std::string>> anteprima_csv(std::string_view dati, const OpzioniCsv& opzioni, int righe,
+                                                    bool intero = true);
 
 // Fields in double quotes with "" inside. A field that is a number in the file's notation is a number, quoted
 // or not; ="..." is the text between its quotes; anything else a text, never a formula. With the options
-// `analizza_csv` finds.
+// `analizza_csv` finds. The character set is read within the bound of `decodifica`; a set the platform does not
+// know is refused. Bytes that are no character of the set are read as U+FFFD and named in `non_lette`.
 EsitoLettura leggi_csv(const std::string& file, FoglioCalcolo& foglio);
-EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, FoglioCalcolo& foglio);
+EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, FoglioCalcolo& foglio,
+                            std::vector<std::string>* non_lette = nullptr);
 
-// CSV of the sheet's values that `leggi_csv` reads back cell for cell, in UTF-8: ";" between fields (the first
-// record holds one at least), numbers in Italian notation with all their digits and no grouping (quoted when
-// they have decimals), texts quoted, a text that would read as a number as ="...". Outside quotes the file holds
-// no "," and no tab: its separator is never in doubt, whatever the sheet's shape.
-bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file);
+// CSV of the sheet's values that `leggi_csv` reads back cell for cell, in UTF-8 unless told: ";" between fields
+// unless told (the first record holds one at least), numbers in the decimal mark told with all their digits and
+// no grouping (quoted when they hold a "," and, between "," fields, always), texts quoted, a text that would read
+// as a number as ="...". Outside quotes the file holds no separator but its own: whatever the sheet's shape, the
+// separator and the decimal mark are never in doubt, and the character set only when it is no UTF with its mark.
+// A file in UTF-8 whose texts of NULs make it look like UTF-16 starts with the byte-order mark, which settles
+// it. False, and nothing written, when the sheet holds a character the set lacks.
+bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file, const OpzioniCsv& opzioni = {});
+// The first character of the sheet's file that the options' character set lacks (or would read back otherwise),
+// with its cell: "il carattere «Ω» (cella B3)"; "" when the whole file can be written in it.
+std::string carattere_mancante_csv(const FoglioCalcolo& foglio, const OpzioniCsv& opzioni);
 
 }  // namespace office

@@ -93,16 +93,16 @@ EsitoScrittura salva_foglio(const FoglioCalcolo& foglio, const std::string& file
     return salva_foglio(std::vector<const FoglioCalcolo*>{&foglio}, file, tipo);
 }
 
-EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo,
-                            const core::Avanzamento& avanzamento) {
-    if (fogli.empty() || (tipo == TipoFile::csv && fogli.size() > 1))
-        return {false, "un file CSV contiene un foglio solo"};
+namespace {
+
+// The sheets checked, written by `scrivi` beside the file and measured before they take its place.
+template <class Scrivi>
+EsitoScrittura salva(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo, Scrivi scrivi) {
     if (std::string e = oltre_i_limiti(fogli, tipo); !e.empty()) return {false, e};
-    // Written beside it and measured before it takes the file's place.
     const std::string provvisorio = file + ".salva";
     std::error_code ec;
     EsitoScrittura esito{true, {}};
-    if (!scrivi_cartella(fogli, provvisorio, tipo, avanzamento)) {
+    if (!scrivi(provvisorio)) {
         esito = {false, "impossibile scrivere il file"};
     } else if (byte_da_leggere(provvisorio, tipo) > MASSIMO_BYTE_SCOMPATTATI) {
         esito = {false, "il file supererebbe " + migliaia(MASSIMO_BYTE_SCOMPATTATI / (1024 * 1024)) +
@@ -113,6 +113,25 @@ EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, cons
     }
     if (!esito.riuscita) std::filesystem::remove(provvisorio, ec);
     return esito;
+}
+
+}  // namespace
+
+EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo,
+                            const core::Avanzamento& avanzamento) {
+    if (fogli.empty() || (tipo == TipoFile::csv && fogli.size() > 1))
+        return {false, "un file CSV contiene un foglio solo"};
+    if (tipo == TipoFile::csv) return salva_csv(*fogli.front(), file, OpzioniCsv{});
+    return salva(fogli, file, tipo,
+                 [&](const std::string& f) { return scrivi_cartella(fogli, f, tipo, avanzamento); });
+}
+
+EsitoScrittura salva_csv(const FoglioCalcolo& foglio, const std::string& file, const OpzioniCsv& opzioni) {
+    if (!codifica_nota(opzioni.codifica.nome))
+        return {false, "la codifica dei caratteri " + opzioni.codifica.nome + " non è conosciuta"};
+    if (const std::string manca = carattere_mancante_csv(foglio, opzioni); !manca.empty())
+        return {false, "la codifica " + opzioni.codifica.nome + " non ha " + manca};
+    return salva({&foglio}, file, TipoFile::csv, [&](const std::string& f) { return scrivi_csv(foglio, f, opzioni); });
 }
 
 }  // namespace office

@@ -20,5 +20,8 @@ EsitoScrittura salva_foglio(const FoglioCalcolo& foglio, const std::string& file
 // workbook is written, for a save that takes long.
 EsitoScrittura salva_foglio(const std::vector<const FoglioCalcolo*>& fogli, const std::string& file, TipoFile tipo,
                             const core::Avanzamento& avanzamento = {});
+// A CSV file with the options told (a file saved over keeps its own); refused, and nothing written, when the
+// sheet holds a character their set lacks.
+EsitoScrittura salva_csv(const FoglioCalcolo& foglio, const std::string& file, const OpzioniCsv& opzioni);
 
 }  // namespace office

@@ -1,9 +1,11 @@
 // CSV files: what the file settles about its separator, decimal mark and character set, files made by
-// LibreOffice Calc read by value, and our own files read back cell for cell without asking anything.
+// LibreOffice Calc read by value in every character set it writes, and our own files read back cell for cell in
+// each separator, decimal mark and character set.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "core/testo.h"
 #include "office/csv.h"
 #include "office/formato.h"
 #include "support/temp_dir.h"
@@ -57,16 +59,80 @@ TEST(Csv, TheFileSettlesWhatItCanAndLeavesTheRestOpen) {
              {"Titolo\n\na;b\n", ';', ',', true, true},
              // "," splits these records alike, but through their quoted fields.
              {"\"a\";\"b\";-0,375\n\"c\";\"1,5\";\"x\"\n\"d\";\"1,5\"\n", ';', ',', true, true},
+             // A ";" in the quotes of a field that follows a tab or a ",": ";" would cut through it.
+             {"1\t\"a;b\"\n", '\t', ',', true, true},
+             {"1,\"a;b\"\n2,\"c\"\n", ',', ',', true, true},
              {"", ';', ',', true, true}}) {
         const AnalisiCsv a = analizza_csv(c.dati);
         EXPECT_EQ(a.opzioni.separatore, c.separatore) << c.dati;
         EXPECT_EQ(a.opzioni.decimale, c.decimale) << c.dati;
         EXPECT_EQ(a.separatore_certo, c.separatore_certo) << c.dati;
         EXPECT_EQ(a.decimale_certo, c.decimale_certo) << c.dati;
-        EXPECT_EQ(a.opzioni.codifica, CodificaCsv::utf8) << c.dati;
+        EXPECT_EQ(a.opzioni.codifica, Codifica{}) << c.dati;
+        EXPECT_TRUE(a.codifica_certa) << c.dati;
     }
-    EXPECT_EQ(analizza_csv("Citt\xE0;1\n").opzioni.codifica, CodificaCsv::cp1252);
-    EXPECT_EQ(analizza_csv("\xEF\xBB\xBF" "Citt\xC3\xA0;1\n").opzioni.codifica, CodificaCsv::utf8);
+}
+
+// A byte-order mark settles UTF-8 or UTF-16, and so do bytes that are UTF-8; anything else is open, with a
+// proposal: UTF-16 where NUL bytes fill every other place, ISO-8859-15 for a euro sign with no byte of
+// Windows-1252's own, else Windows-1252. The proposal reads the separator and decimal mark right.
+TEST(Csv, TheCharacterSetIsSettledByAMarkOrProposed) {
+    using namespace std::string_literals;
+    struct Caso {
+        std::string dati;
+        Codifica codifica;
+        bool certa;
+    };
+    for (const Caso& c : std::initializer_list<Caso>{
+             {"Citt\xC3\xA0;1,5\n", {UTF8, false}, true},
+             {"\xEF\xBB\xBF" "Citt\xC3\xA0;1,5\n", {UTF8, true}, true},
+             {"\xFF\xFE" "C\0\xE0\0;\0" "1\0,\0" "5\0\n\0"s, {UTF16LE, true}, true},
+             {"\xFE\xFF\0C\0\xE0\0;\0" "1\0,\0" "5\0\n"s, {UTF16BE, true}, true},
+             {"C\0\xE0\0;\0" "1\0,\0" "5\0\n\0"s, {UTF16LE, false}, false},
+             {"\0C\0\xE0\0;\0" "1\0,\0" "5\0\n"s, {UTF16BE, false}, false},
+             {"Citt\xE0;1,5\n", {WINDOWS1252, false}, false},
+             {"\xA4 1.000,00;\xA6" "conto;1,5\n", {"ISO-8859-15", false}, false},
+             {"\x80 1.000,00;\xA4;1,5\n", {WINDOWS1252, false}, false}}) {
+        const AnalisiCsv a = analizza_csv(c.dati);
+        EXPECT_EQ(a.opzioni.codifica, c.codifica) << c.dati;
+        EXPECT_EQ(a.codifica_certa, c.certa) << c.dati;
+        EXPECT_EQ(a.dubbia(), !c.certa) << c.dati;
+        EXPECT_EQ(a.opzioni.separatore, ';') << c.dati;
+        EXPECT_TRUE(a.separatore_certo && a.decimale_certo) << c.dati;
+        FoglioCalcolo f;
+        ASSERT_TRUE(leggi_dati_csv(c.dati, a.opzioni, f).riuscita) << c.dati;
+        EXPECT_EQ(f.valore(1, f.ultima_colonna()).numero, 1.5) << c.dati;
+    }
+}
+
+// Decoding: a unit that is no character is U+FFFD and the text after it keeps its alignment; a character cut
+// at the end is one U+FFFD; a converter that holds a letter back for an accent lets it out at the end; a set
+// the system does not know reads nothing. No set makes more than three bytes of a byte.
+TEST(Csv, BytesDecodeWithinTheirBound) {
+    using namespace std::string_literals;
+    std::size_t sostituiti = 0;
+    EXPECT_EQ(decodifica("a\0\0\xDC" "b\0"s, UTF16LE, &sostituiti), "a\uFFFDb");
+    EXPECT_EQ(decodifica("a\0b"s, UTF16LE, &sostituiti), "a\uFFFD");
+    EXPECT_EQ(decodifica("Citt\xC3", UTF8, &sostituiti), "Citt\uFFFD");
+    EXPECT_EQ(sostituiti, 3u);
+    EXPECT_EQ(decodifica("ab", "CP1258"), "ab");
+    EXPECT_EQ(decodifica("\xE0\xE1", "CP1255"), "\u05D0\u05D1");
+    EXPECT_EQ(decodifica("\xFF\xFE" "a\0"s, "UTF-16LE"), "a");
+    EXPECT_EQ(decodifica("abc", "NESSUNA-CODIFICA"), std::nullopt);
+    EXPECT_FALSE(codifica_nota("ISO-8859-1//TRANSLIT"));
+    std::string tutti;
+    for (int b = 0; b < 256; ++b) tutti += static_cast<char>(b);
+    for (const char* nome : {UTF8, UTF16LE, UTF16BE, WINDOWS1252, "ISO-8859-15", "CP850", "CP1258", "SHIFT_JIS", "UTF-7"}) {
+        const auto t = decodifica(tutti + tutti, nome);
+        ASSERT_TRUE(t) << nome;
+        EXPECT_LE(t->size(), BYTE_PER_BYTE_LETTO * 512) << nome;
+        EXPECT_TRUE(core::utf8_valido(*t)) << nome;
+    }
+    // The names a user types stand for the set the file's mark settles.
+    EXPECT_EQ(codifica_del_file("\xFE\xFF\0a"s, "utf-16"), (Codifica{UTF16BE, true}));
+    EXPECT_EQ(codifica_del_file("a\0"s, " Utf 16 "), (Codifica{UTF16LE, false}));
+    EXPECT_EQ(codifica_del_file("a", "cp1252"), (Codifica{WINDOWS1252, false}));
+    EXPECT_EQ(codifica_del_file("a", "latin1"), (Codifica{"LATIN1", false}));
 }
 
 // Calc's files, as an Italian Calc saves them (made by tests/office/dati/csv/genera.sh): every amount a number,
@@ -76,7 +142,10 @@ TEST(Csv, CalcFilesReadByValue) {
         SCOPED_TRACE(nome);
         const std::string dati = contenuto(DATI + nome);
         ASSERT_FALSE(dati.empty());
-        EXPECT_FALSE(analizza_csv(dati).dubbia());
+        // Bytes that are not UTF-8 leave the set open: the proposal is Calc's.
+        const AnalisiCsv a = analizza_csv(dati);
+        EXPECT_TRUE(a.separatore_certo && a.decimale_certo);
+        EXPECT_EQ(a.codifica_certa, std::string(nome) != "calc_1252.csv");
         FoglioCalcolo f;
         const EsitoLettura e = leggi_csv(DATI + nome, f);
         ASSERT_TRUE(e.riuscita) << e.errore;
@@ -94,6 +163,71 @@ TEST(Csv, CalcFilesReadByValue) {
         EXPECT_EQ(f.testo(4, 3), "n. 12");
         EXPECT_EQ(f.valore(6, 3).numero, 22);
         EXPECT_EQ(f.testo_mostrato(6, 2), "9999999999,99");
+    }
+}
+
+// Calc's files of Western, Greek and Cyrillic letters in each character set it writes, read as Calc reads them:
+// the set a mark settles, or the one the user picks over the proposal (ISO-8859-1, which shares every letter
+// of this file with the proposal); the amount shown grouped is a number. Saved over with the file's own
+// options, the file keeps its set, its mark and its separator and reads back the same.
+TEST(Csv, CalcFilesInEveryCharacterSetReadByValueAndKeptBySaving) {
+    struct Caso {
+        const char* nome;
+        Codifica codifica;
+        bool certa;
+        char separatore;
+        bool occidentale;  // Calc wrote "?" for the letters the set lacks
+    };
+    test::TempDir dir;
+    for (const Caso& c : std::initializer_list<Caso>{{"calc_utf16.csv", {UTF16LE, true}, true, ';', false},
+                                                    {"calc_utf16be.csv", {UTF16BE, true}, true, ';', false},
+                                                    {"calc_utf16_tab.csv", {UTF16LE, true}, true, '\t', false},
+                                                    {"calc_1252_insiemi.csv", {WINDOWS1252, false}, false, ';', true},
+                                                    {"calc_iso8859_15.csv", {"ISO-8859-15", false}, false, ';', true},
+                                                    {"calc_iso8859_1.csv", {"ISO-8859-1", false}, false, ';', true}}) {
+        SCOPED_TRACE(c.nome);
+        const std::string dati = contenuto(DATI + c.nome);
+        ASSERT_FALSE(dati.empty());
+        const AnalisiCsv a = analizza_csv(dati);
+        if (c.nome != std::string("calc_iso8859_1.csv")) { EXPECT_EQ(a.opzioni.codifica, c.codifica); }
+        EXPECT_EQ(a.codifica_certa, c.certa);
+        EXPECT_EQ(a.opzioni.separatore, c.separatore);
+        EXPECT_TRUE(a.separatore_certo && a.decimale_certo);
+        OpzioniCsv o = a.opzioni;
+        o.codifica = codifica_del_file(dati, c.codifica.nome);
+        EXPECT_EQ(o.codifica, c.codifica);
+
+        auto controlla = [&](const FoglioCalcolo& f) {
+            EXPECT_EQ(f.ultima_riga(), 4);
+            EXPECT_EQ(f.ultima_colonna(), 3);
+            const bool euro = c.codifica.nome != "ISO-8859-1";
+            EXPECT_EQ(f.testo(2, 1), euro ? "\u0160conto" : "?conto");
+            EXPECT_EQ(f.testo(2, 3), euro ? "\u20ac 1.000,00" : "? 1.000,00");
+            EXPECT_EQ(f.testo(3, 1), "Citt\u00e0");
+            EXPECT_EQ(f.testo(3, 3), "\u00abcaff\u00e8\u00bb; pi\u00f9, meno");
+            EXPECT_EQ(f.testo(4, 1), c.occidentale ? "????????" : "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac");
+            EXPECT_EQ(f.testo(4, 3), c.occidentale ? "?????????" : "\u041a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430");
+            const double importi[] = {1234.56, -0.375, 9999999999.99};
+            for (int r = 2; r <= 4; ++r) {
+                EXPECT_EQ(f.valore(r, 2).tipo, Valore::Tipo::numero) << r;
+                EXPECT_EQ(f.valore(r, 2).numero, importi[r - 2]) << r;
+            }
+        };
+        FoglioCalcolo f;
+        ASSERT_TRUE(leggi_dati_csv(dati, o, f).riuscita);
+        controlla(f);
+
+        const std::string file = dir.dir() + c.nome;
+        ASSERT_TRUE(scrivi_csv(f, file, o));
+        const std::string scritto = contenuto(file);
+        EXPECT_EQ(scritto.substr(0, 2), dati.substr(0, 2));  // the mark, or the first letter
+        const AnalisiCsv b = analizza_csv(scritto);
+        EXPECT_EQ(b.opzioni.separatore, c.separatore);
+        EXPECT_EQ(b.codifica_certa, c.certa);
+        if (c.certa) { EXPECT_EQ(b.opzioni.codifica, c.codifica); }
+        FoglioCalcolo g;
+        ASSERT_TRUE(leggi_dati_csv(scritto, o, g).riuscita);
+        controlla(g);
     }
 }
 
@@ -176,6 +310,95 @@ TEST(Csv, OwnFilesOfEveryShapeReadBackCellByCell) {
     }
 }
 
+// The sheet written in every character set, separator and decimal mark reads back cell for cell: separator and
+// decimal mark settled by the file, the set by its mark or as it was written. A character the set lacks is
+// named with its cell, and nothing is written.
+TEST(Csv, OwnFilesReadBackInEveryCharacterSet) {
+    struct Insieme {
+        Codifica codifica;
+        const char* lettere;  // letters the set holds
+        const char* manca;    // one it lacks, or nullptr
+    };
+    const Insieme insiemi[] = {
+        {{UTF8, false}, "\u20ac \u0160 \u03a9 \u0416 \U0001F600", nullptr},
+        {{UTF8, true}, "\u20ac \u03a9", nullptr},
+        {{UTF16LE, true}, "\u20ac \u0160 \u03a9 \u0416 \U0001F600", nullptr},
+        {{UTF16BE, true}, "\u20ac \u03a9 \U0001F600", nullptr},
+        {{UTF16LE, false}, "\u20ac \u03a9", nullptr},
+        {{WINDOWS1252, false}, "\u20ac \u0160 \u00e0 \u0081", "\u03a9"},
+        {{"ISO-8859-1", false}, "\u00e0 \u00a4 \u0080", "\u20ac"},
+        {{"ISO-8859-15", false}, "\u20ac \u0160 \u00e0", "\u00a4"},
+        {{"WINDOWS-1251", false}, "\u0416 \u0436 \u20ac", "\u00e0"},
+        {{"CP850", false}, "\u00e0 \u00c7", "\u20ac"},
+    };
+    test::TempDir dir;
+    const std::string file = dir.dir() + "insieme.csv";
+    for (const Insieme& i : insiemi) {
+        for (char separatore : {';', ',', '\t'}) {
+            for (char decimale : {',', '.'}) {
+                const OpzioniCsv o{separatore, decimale, i.codifica};
+                SCOPED_TRACE(i.codifica.nome + (i.codifica.bom ? " BOM " : " ") + separatore + decimale);
+                FoglioCalcolo s;
+                s.imposta_testo(1, 1, i.lettere);
+                s.imposta_numero(1, 2, 1.125);
+                s.imposta_numero(2, 1, -1234.5);
+                s.imposta_testo(2, 2, "a;b,c\td \"e\"");
+                s.imposta_testo(3, 1, "1.125");
+                s.imposta_numero(3, 3, 7);
+                ASSERT_EQ(carattere_mancante_csv(s, o), "");
+                ASSERT_TRUE(scrivi_csv(s, file, o));
+                const std::string scritto = contenuto(file);
+                const AnalisiCsv a = analizza_csv(scritto);
+                EXPECT_TRUE(a.separatore_certo && a.decimale_certo);
+                EXPECT_EQ(a.opzioni.separatore, separatore);
+                EXPECT_EQ(a.opzioni.decimale, decimale);
+                if (i.codifica.bom) { EXPECT_EQ(a.opzioni.codifica, i.codifica); }
+                OpzioniCsv lette = a.opzioni;
+                lette.codifica = codifica_del_file(scritto, i.codifica.nome);
+                EXPECT_EQ(lette.codifica, i.codifica);
+                FoglioCalcolo g;
+                ASSERT_TRUE(leggi_dati_csv(scritto, lette, g).riuscita);
+                EXPECT_EQ(g.ultima_riga(), 3);
+                EXPECT_EQ(g.ultima_colonna(), 3);
+                s.per_celle([&](int r, int c) {
+                    const Valore x = s.valore(r, c), y = g.valore(r, c);
+                    EXPECT_TRUE(x.tipo == y.tipo && x.numero == y.numero && x.testo == y.testo) << nome_cella(r, c) << " " << y.testo;
+                    return true;
+                });
+                if (i.manca) {
+                    s.imposta_testo(3, 2, std::string("x") + i.manca);
+                    EXPECT_EQ(carattere_mancante_csv(s, o), std::string("il carattere \u00ab") + i.manca + "\u00bb (cella B3)");
+                    EXPECT_FALSE(scrivi_csv(s, file, o));
+                    EXPECT_EQ(contenuto(file), scritto);
+                }
+            }
+        }
+    }
+}
+
+// Bytes that are no character of the set are read as U+FFFD and named; a set the system does not know is
+// refused; the preview of a file's start leaves out the record it cuts.
+TEST(Csv, BytesOutsideTheSetAreNamedAndThePreviewCutsWholeRecords) {
+    using namespace std::string_literals;
+    OpzioniCsv o;
+    FoglioCalcolo f;
+    std::vector<std::string> non_lette;
+    ASSERT_TRUE(leggi_dati_csv("Citt\xE0;1\n", o, f, &non_lette).riuscita);
+    EXPECT_EQ(f.testo(1, 1), "Citt\uFFFD");
+    EXPECT_EQ(non_lette, std::vector<std::string>{"un byte che non \u00e8 un carattere di UTF-8 (mostrato come \u00ab\uFFFD\u00bb)"});
+    o.codifica.nome = "NESSUNA";
+    const EsitoLettura e = leggi_dati_csv("a;1\n", o, f);
+    EXPECT_FALSE(e.riuscita);
+    EXPECT_EQ(e.errore, "la codifica dei caratteri NESSUNA non \u00e8 conosciuta");
+    EXPECT_EQ(f.testo(1, 1), "Citt\uFFFD");
+
+    o.codifica = {UTF16LE, true};
+    const std::string dati = "\xFF\xFE" "a\0;\0" "1\0\n\0" "b\0;\0" "2\0"s;
+    EXPECT_EQ(anteprima_csv(dati.substr(0, 12), o, 5, false), (std::vector<std::vector<std::string>>{{"a", "1"}}));
+    EXPECT_EQ(anteprima_csv(dati.substr(0, 17), o, 5, false), (std::vector<std::vector<std::string>>{{"a", "1"}}));
+    EXPECT_EQ(anteprima_csv(dati, o, 5), (std::vector<std::vector<std::string>>{{"a", "1"}, {"b", "2"}}));
+}
+
 // The options the user chooses in the text import read the same bytes otherwise; the preview shows them so.
 TEST(Csv, ChosenOptionsAndPreview) {
     const std::string dati = "a;b\n1.125;x\n";
@@ -188,7 +411,7 @@ TEST(Csv, ChosenOptionsAndPreview) {
     EXPECT_EQ(anteprima_csv(dati, OpzioniCsv{}, 1), (std::vector<std::vector<std::string>>{{"a", "b"}}));
     OpzioniCsv virgola;
     virgola.separatore = ',';
-    virgola.codifica = CodificaCsv::cp1252;
+    virgola.codifica.nome = WINDOWS1252;
     ASSERT_TRUE(leggi_dati_csv("\xE8,1;5\n", virgola, f).riuscita);
     EXPECT_EQ(f.testo(1, 1), "\u00e8");
     EXPECT_EQ(f.testo(1, 2), "1;5");

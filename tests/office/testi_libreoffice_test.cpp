@@ -117,6 +117,33 @@ TEST_F(TestiLibreOffice, CsvAmountsAndTextsSurviveCalc) {
     stessi_valori(s, letto(converti(csv, "xlsx:Calc MS Excel 2007 XML", "xlsx", in_filtro)), "csv -> xlsx");
 }
 
+// Our CSV in the character sets a file keeps when saved over, as Calc imports it told the set (Calc's numbers:
+// 65535 UTF-16, 22 ISO-8859-15, 1 Windows-1252) and the separator: every amount and text comes across.
+TEST_F(TestiLibreOffice, CsvInEveryCharacterSetSurvivesCalc) {
+    struct Caso {
+        OpzioniCsv opzioni;
+        const char* filtro;
+        const char* lettere;
+    };
+    const Caso casi[] = {
+        {{';', ',', {UTF16LE, true}}, "Text - txt - csv (StarCalc):59,34,65535,1,,1040", "\u0160conto \u03a9 \u0416"},
+        {{'\t', ',', {UTF16LE, true}}, "Text - txt - csv (StarCalc):9,34,65535,1,,1040", "\u20ac \u0394"},
+        {{';', ',', {"ISO-8859-15", false}}, "Text - txt - csv (StarCalc):59,34,22,1,,1040", "\u20ac \u0160conto \u00e0"},
+        {{';', ',', {WINDOWS1252, false}}, "Text - txt - csv (StarCalc):59,34,1,1,,1040", "\u20ac \u0160conto \u00e0"},
+    };
+    int n = 0;
+    for (const Caso& c : casi) {
+        FoglioCalcolo s;
+        int r = 0;
+        for (double v : IMPORTI) s.imposta_numero(++r, 1, v);
+        s.imposta_testo(1, 2, c.lettere);
+        s.imposta_testo(2, 2, "detto \"cos\u00ec\"; a, b");
+        const std::string csv = (dir.path() / ("codifica" + std::to_string(++n) + ".csv")).string();
+        ASSERT_TRUE(salva_csv(s, csv, c.opzioni).riuscita);
+        stessi_valori(s, letto(converti(csv, "xlsx:Calc MS Excel 2007 XML", "xlsx", c.filtro)), c.filtro);
+    }
+}
+
 // What "Copia" puts on the clipboard (tab-separated fields, the amounts with every digit) read by Calc as it
 // reads a paste of text, Italian: the same numbers.
 TEST_F(TestiLibreOffice, CopiedAmountsPasteIntoCalcAsTheSameNumbers) {

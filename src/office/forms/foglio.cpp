@@ -638,6 +638,7 @@ void Foglio::nuovo() {
     attivo_ = 0;
     non_lette_.clear();
     file_aperto_.clear();
+    csv_aperto_.reset();
     mostra_schede();
     TEXT1->clear();
     F1Book1->setFocus();
@@ -649,9 +650,10 @@ void Foglio::apri() {
     if (file.isEmpty()) return;
     Cartella cartella;
     EsitoLettura e;
+    std::optional<OpzioniCsv> csv;
     try {
         if (file_csv(file.toStdString())) {
-            // A CSV file that leaves its separator or decimal mark open is read as the user chooses.
+            // A CSV file that leaves its separator, decimal mark or character set open is read as the user chooses.
             std::string dati;
             e = carica_csv(file.toStdString(), dati);
             if (e.riuscita) {
@@ -663,7 +665,8 @@ void Foglio::apri() {
                     opzioni = d.opzioni();
                 }
                 cartella.fogli.emplace_back();
-                e = leggi_dati_csv(dati, opzioni, cartella.fogli.front());
+                e = leggi_dati_csv(dati, opzioni, cartella.fogli.front(), &cartella.non_lette);
+                csv = opzioni;
             }
         } else {
             e = leggi_cartella(file.toStdString(), cartella);
@@ -686,6 +689,7 @@ void Foglio::apri() {
     foglio_.al_cambio = std::move(al_cambio);
     non_lette_ = cartella.non_lette;
     file_aperto_ = file;
+    csv_aperto_ = csv;
     mostra_schede();
     aggiorna_vista();
     if (!non_lette_.empty())
@@ -725,18 +729,34 @@ void Foglio::salva() {
             return;
         fogli = {&foglio_};
     }
-    // A workbook of many cells or formats takes a while: the window shows how far it has got.
-    QProgressDialog avanzamento("Salvataggio di " + file + "...", QString(), 0, 100, this);
-    avanzamento.setObjectName("avanzamento_salva");
-    avanzamento.setWindowTitle("Salva");
-    avanzamento.setWindowModality(Qt::WindowModal);
-    avanzamento.setMinimumDuration(500);
-    avanzamento.setAutoClose(false);
-    avanzamento.setValue(0);
-    const EsitoScrittura e = salva_foglio(fogli, file.toStdString(), tipo, [&](double frazione) {
-        avanzamento.setValue(static_cast<int>(frazione * 100));
-    });
-    avanzamento.close();
+    EsitoScrittura e;
+    if (tipo == TipoFile::csv) {
+        // Over the CSV file opened: its separator, decimal mark and character set; the user chooses UTF-8 where
+        // its set lacks a character of the sheet.
+        OpzioniCsv csv = csv_aperto_ && QFileInfo(file) == QFileInfo(file_aperto_) ? *csv_aperto_ : OpzioniCsv{};
+        if (const std::string manca = carattere_mancante_csv(*fogli.front(), csv); !manca.empty()) {
+            if (ctx_.messaggio("Il file " + file.toStdString() + " è scritto in " + csv.codifica.nome + ", che non ha " +
+                                   manca + ": salvarlo in UTF-8?",
+                               core::MSG_DOMANDA, "") != core::RISPOSTA_SI)
+                return;
+            csv.codifica = Codifica{UTF8, true};
+        }
+        e = salva_csv(*fogli.front(), file.toStdString(), csv);
+        if (e.riuscita && QFileInfo(file) == QFileInfo(file_aperto_)) csv_aperto_ = csv;
+    } else {
+        // A workbook of many cells or formats takes a while: the window shows how far it has got.
+        QProgressDialog avanzamento("Salvataggio di " + file + "...", QString(), 0, 100, this);
+        avanzamento.setObjectName("avanzamento_salva");
+        avanzamento.setWindowTitle("Salva");
+        avanzamento.setWindowModality(Qt::WindowModal);
+        avanzamento.setMinimumDuration(500);
+        avanzamento.setAutoClose(false);
+        avanzamento.setValue(0);
+        e = salva_foglio(fogli, file.toStdString(), tipo, [&](double frazione) {
+            avanzamento.setValue(static_cast<int>(frazione * 100));
+        });
+        avanzamento.close();
+    }
     if (!e.riuscita) {
         ctx_.beep();
         ctx_.messaggio("Impossibile salvare il file " + file.toStdString() + ": " + e.errore, core::MSG_ATTENZIONE, "");

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/contesto.h"
 #include "core/print/stampa.h"
@@ -154,6 +155,8 @@ private:
     // What the file opened last held that the sheets cannot (charts, pictures...), and the file.
     std::vector<std::string> non_lette_;
     QString file_aperto_;
+    // How the CSV file opened was written, which a save over it keeps; nothing when it was a workbook.
+    std::optional<OpzioniCsv> csv_aperto_;
     ModelloFoglio* modello_;
     QMenu* menu_;
     double zoom_ = 100;

@@ -13,8 +13,23 @@ namespace office::forms {
 namespace {
 
 constexpr int RIGHE_ANTEPRIMA = 20, COLONNE_ANTEPRIMA = 100;
-// The preview reads the file's start, cut after a line break so that no character is cut in two.
+// The preview reads the file's start: a whole number of units of any character set, the record it cuts left out.
 constexpr std::size_t BYTE_ANTEPRIMA = 64 * 1024;
+
+// The character sets offered, with iconv's names; any other is typed.
+constexpr std::pair<const char*, const char*> CODIFICHE[] = {
+    {"UTF-8", UTF8},
+    {"UTF-16 little endian (Windows)", UTF16LE},
+    {"UTF-16 big endian", UTF16BE},
+    {"Windows-1252 (Europa occidentale)", WINDOWS1252},
+    {"ISO-8859-1 (Latin-1)", "ISO-8859-1"},
+    {"ISO-8859-15 (Latin-9, con \u20ac)", "ISO-8859-15"},
+    {"Windows-1250 (Europa centrale)", "WINDOWS-1250"},
+    {"Windows-1251 (cirillico)", "WINDOWS-1251"},
+    {"Windows-1253 (greco)", "WINDOWS-1253"},
+    {"IBM850 (DOS Europa occidentale)", "IBM850"},
+    {"Mac Roman", "MACINTOSH"},
+};
 
 QComboBox* scelta(QWidget* padre, const char* nome, std::initializer_list<std::pair<const char*, int>> voci, int valore) {
     auto* c = new QComboBox(padre);
@@ -29,19 +44,22 @@ QComboBox* scelta(QWidget* padre, const char* nome, std::initializer_list<std::p
 ImportaTesto::ImportaTesto(std::string_view dati, const AnalisiCsv& analisi, QWidget* parent) : QDialog(parent) {
     setObjectName("ImportaTesto");
     setWindowTitle("Importazione testo");
-    if (dati.size() > BYTE_ANTEPRIMA) {
-        const std::size_t a_capo = dati.substr(0, BYTE_ANTEPRIMA).find_last_of('\n');
-        dati = dati.substr(0, a_capo == std::string_view::npos ? BYTE_ANTEPRIMA : a_capo + 1);
-    }
-    inizio_ = std::string(dati);
+    intero_ = dati.size() <= BYTE_ANTEPRIMA;
+    inizio_ = std::string(dati.substr(0, BYTE_ANTEPRIMA));
     const OpzioniCsv& o = analisi.opzioni;
     separatore = scelta(this, "separatore", {{"Punto e virgola ( ; )", ';'}, {"Virgola ( , )", ','}, {"Tabulazione", '\t'}},
                         o.separatore);
     decimale = scelta(this, "decimale", {{"Virgola (1.234,56)", ','}, {"Punto (1,234.56)", '.'}}, o.decimale);
-    codifica = scelta(this, "codifica",
-                      {{"UTF-8", static_cast<int>(CodificaCsv::utf8)},
-                       {"Windows-1252 (Europa occidentale)", static_cast<int>(CodificaCsv::cp1252)}},
-                      static_cast<int>(o.codifica));
+    codifica = new QComboBox(this);
+    codifica->setObjectName("codifica");
+    codifica->setEditable(true);
+    codifica->setInsertPolicy(QComboBox::NoInsert);
+    for (const auto& [testo, nome] : CODIFICHE) codifica->addItem(QString::fromUtf8(testo), QString(nome));
+    const QString proposta = QString::fromStdString(o.codifica.nome);
+    if (codifica->findData(proposta) < 0) codifica->addItem(proposta, proposta);
+    codifica->setCurrentIndex(codifica->findData(proposta));
+    avviso = new QLabel(this);
+    avviso->setObjectName("avviso");
     anteprima = new QTableWidget(this);
     anteprima->setObjectName("anteprima");
     anteprima->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -56,6 +74,7 @@ ImportaTesto::ImportaTesto(std::string_view dati, const AnalisiCsv& analisi, QWi
     aggiungi("&Separatore di campo", separatore);
     aggiungi("Separatore &decimale", decimale);
     aggiungi("&Codifica caratteri", codifica);
+    campi->addRow(QString(), avviso);
     command1 = new QPushButton("OK", this);
     command1->setObjectName("command1");
     command1->setDefault(true);
@@ -66,14 +85,16 @@ ImportaTesto::ImportaTesto(std::string_view dati, const AnalisiCsv& analisi, QWi
     pulsanti->addWidget(command1);
     pulsanti->addWidget(Command2);
     auto* l = new QVBoxLayout(this);
-    l->addWidget(new QLabel("Il file non dice come leggerlo: scegliere come sono separati i campi e i decimali.", this));
+    l->addWidget(new QLabel("Il file non dice come leggerlo: scegliere la codifica dei caratteri e come sono separati i campi e "
+                             "i decimali.", this));
     l->addLayout(campi);
     l->addWidget(anteprima, 1);
     l->addLayout(pulsanti);
     connect(command1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    for (QComboBox* c : {separatore, decimale, codifica})
+    for (QComboBox* c : {separatore, decimale})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { mostra_anteprima(); });
+    connect(codifica, &QComboBox::currentTextChanged, this, [this] { mostra_anteprima(); });
     mostra_anteprima();
     resize(640, 420);
 }
@@ -82,12 +103,21 @@ OpzioniCsv ImportaTesto::opzioni() const {
     OpzioniCsv o;
     o.separatore = static_cast<char>(separatore->currentData().toInt());
     o.decimale = static_cast<char>(decimale->currentData().toInt());
-    o.codifica = static_cast<CodificaCsv>(codifica->currentData().toInt());
+    // A name of the list stands for its set; anything else is the name typed.
+    const int i = codifica->findText(codifica->currentText());
+    const QString nome = i >= 0 ? codifica->itemData(i).toString() : codifica->currentText().trimmed();
+    o.codifica = codifica_del_file(inizio_, nome.toStdString());
     return o;
 }
 
 void ImportaTesto::mostra_anteprima() {
-    const auto righe = anteprima_csv(inizio_, opzioni(), RIGHE_ANTEPRIMA);
+    const OpzioniCsv o = opzioni();
+    const bool nota = codifica_nota(o.codifica.nome);
+    avviso->setText(nota ? QString()
+                         : "Codifica sconosciuta: sceglierne una dall'elenco o scrivere un nome che il sistema "
+                           "conosca (per esempio CP850).");
+    command1->setEnabled(nota);
+    const auto righe = nota ? anteprima_csv(inizio_, o, RIGHE_ANTEPRIMA, intero_) : std::vector<std::vector<std::string>>{};
     int colonne = 0;
     for (const auto& r : righe) colonne = std::min(std::max(colonne, static_cast<int>(r.size())), COLONNE_ANTEPRIMA);
     anteprima->clear();

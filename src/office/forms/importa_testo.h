@@ -1,8 +1,10 @@
 #pragma once
-// The text import of "Apri": for a CSV file that leaves its separator or decimal mark open, the user chooses
-// them (and the character set) over a preview of the first records as the sheet would read them.
+// The text import of "Apri": for a CSV file that leaves its separator, decimal mark or character set open, the
+// user chooses them over a preview of the first records as the sheet would read them. The character set is
+// chosen from those a bookkeeper meets or typed as the system names it ("CP850").
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <string>
@@ -21,6 +23,7 @@ public:
     QComboBox* separatore;
     QComboBox* decimale;
     QComboBox* codifica;
+    QLabel* avviso;  // a character set typed that the system does not know
     QTableWidget* anteprima;
     QPushButton* command1;  // "OK"
     QPushButton* Command2;  // "&Annulla"
@@ -28,6 +31,7 @@ public:
 private:
     void mostra_anteprima();
     std::string inizio_;  // the records the preview shows, and a few more
+    bool intero_ = true;  // whether `inizio_` is the whole file
 };
 
 }  // namespace office::forms

@@ -883,6 +883,139 @@ TEST_F(SheetForms, OpenAsksForWhatTheCsvFileLeavesOpen) {
     EXPECT_EQ(f->sheet().valore(3, 2).numero, 1234.5);
 }
 
+std::string contenuto_file(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Calc's CSV files in UTF-16 and ISO-8859-15 through "Apri": the byte-order mark settles UTF-16 and the file
+// opens at once; the Latin-9 file shows the import window, which proposes ISO-8859-15 and is taken with Enter.
+// Each shows Calc's values; "Salva" over it keeps its character set, its mark and its separator, and the file
+// reopens the same.
+TEST_F(SheetForms, OpenAndSaveKeepTheCsvFilesCharacterSet) {
+    Foglio* f = apri();
+    struct Caso {
+        const char* nome;
+        bool finestra;
+        std::string inizio, ultima;  // the saved file's first bytes, and "Ùltima" in its set
+    };
+    using namespace std::string_literals;
+    for (const Caso& c : {Caso{"calc_utf16.csv", false, "\xFF\xFE\"\0"s, "\xD9\0l\0t\0i\0m\0a\0"s},
+                          Caso{"calc_utf16_tab.csv", false, "\xFF\xFE\"\0"s, "\xD9\0l\0t\0i\0m\0a\0"s},
+                          Caso{"calc_iso8859_15.csv", true, "\"Voce\";", "\xD9ltima"}}) {
+        SCOPED_TRACE(c.nome);
+        const std::string file = amb.dir.dir() + c.nome;
+        fs::copy_file(std::string(DATI_CSV) + c.nome, file, fs::copy_options::overwrite_existing);
+        Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+        Foglio::dialoghi().salva = [&](QWidget*, const QString&) { return QString::fromStdString(file); };
+        int finestre = 0;
+        QString proposta;
+        std::function<void(QWidget*)> accetta = [&](QWidget* m) {
+            ++finestre;
+            auto* d = qobject_cast<ImportaTesto*>(m);
+            ASSERT_NE(d, nullptr);
+            proposta = d->codifica->currentText();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        auto controlla = [&](int righe) {
+            const FoglioCalcolo& s = f->sheet();
+            EXPECT_EQ(s.ultima_riga(), righe);
+            EXPECT_EQ(s.testo(2, 1), "\u0160conto");
+            EXPECT_EQ(s.valore(2, 2).tipo, Valore::Tipo::numero);
+            EXPECT_EQ(s.valore(2, 2).numero, 1234.56);
+            EXPECT_EQ(s.testo(2, 3), "\u20ac 1.000,00");
+            EXPECT_EQ(s.testo(3, 3), "\u00abcaff\u00e8\u00bb; pi\u00f9, meno");
+            EXPECT_EQ(s.valore(4, 2).numero, 9999999999.99);
+            EXPECT_EQ(s.testo(4, 1), c.finestra ? "????????" : "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac");
+        };
+        test::quando_modale(f, accetta);
+        f->pulsante("p2")->trigger();
+        EXPECT_EQ(finestre, c.finestra ? 1 : 0);
+        if (c.finestra) { EXPECT_EQ(proposta, "ISO-8859-15 (Latin-9, con \u20ac)"); }
+        controlla(4);
+
+        amb.messaggi.azzera();
+        digita(f, 5, 1, "\u00d9ltima");
+        f->pulsante("p3")->trigger();
+        EXPECT_EQ(amb.messaggi.chiamate.size(), 0u) << amb.messaggi.tutto();
+        const std::string scritto = contenuto_file(file);
+        EXPECT_EQ(scritto.substr(0, c.inizio.size()), c.inizio);
+        EXPECT_NE(scritto.find(c.ultima), std::string::npos);
+        digita(f, 5, 1, "");
+        if (c.finestra) test::quando_modale(f, accetta);
+        f->pulsante("p2")->trigger();
+        EXPECT_EQ(finestre, c.finestra ? 2 : 0);
+        controlla(5);
+        EXPECT_EQ(f->sheet().testo(5, 1), "\u00d9ltima");
+        EXPECT_EQ(f->sheet().testo(1, 2), "Importo");
+    }
+}
+
+// A set the proposal misses is typed in the import window (Alt+C); a name the system does not know is said and
+// cannot be taken. "Salva" over the file asks before it writes a character its set lacks: "No" leaves the
+// file as it was, "Sì" writes it in UTF-8 with its mark, which reopens at once.
+TEST_F(SheetForms, TheImportWindowTakesATypedSetAndSaveAsksForALackingCharacter) {
+    Foglio* f = apri();
+    const std::string file = amb.dir.dir() + "latino.csv";
+    fs::copy_file(std::string(DATI_CSV) + "calc_iso8859_1.csv", file);
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&) { return QString::fromStdString(file); };
+    QString proposta, avviso;
+    bool ok_sconosciuta = true;
+    test::quando_modale(f, [&](QWidget* m) {
+        auto* d = qobject_cast<ImportaTesto*>(m);
+        ASSERT_NE(d, nullptr);
+        proposta = d->codifica->currentText();
+        QTest::keyClick(m, Qt::Key_C, Qt::AltModifier);
+        QWidget* campo = QApplication::focusWidget();
+        ASSERT_TRUE(campo == d->codifica || campo == d->codifica->lineEdit());
+        auto scrivi = [&](const char* nome) {
+            QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(campo, nome);
+        };
+        scrivi("nessuna");
+        avviso = d->avviso->text();
+        ok_sconosciuta = d->command1->isEnabled();
+        scrivi("latin1");
+        EXPECT_TRUE(d->command1->isEnabled());
+        EXPECT_TRUE(d->avviso->text().isEmpty());
+        EXPECT_EQ(d->anteprima->item(2, 0)->text(), "Citt\u00e0");
+        QTest::keyClick(campo, Qt::Key_Return);
+    });
+    f->pulsante("p2")->trigger();
+    EXPECT_EQ(proposta, "Windows-1252 (Europa occidentale)");
+    EXPECT_NE(avviso.toStdString().find("Codifica sconosciuta"), std::string::npos);
+    EXPECT_FALSE(ok_sconosciuta);
+    EXPECT_EQ(f->sheet().testo(3, 1), "Citt\u00e0");
+    EXPECT_EQ(f->sheet().testo(2, 1), "?conto");
+    EXPECT_EQ(f->sheet().valore(2, 2).numero, 1234.56);
+
+    const std::string prima = contenuto_file(file);
+    digita(f, 5, 2, "\u03a9");
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    f->pulsante("p3")->trigger();
+    EXPECT_EQ(amb.messaggi.tutto(), "Il file " + file + " \u00e8 scritto in LATIN1, che non ha il carattere \u00ab\u03a9\u00bb "
+                                    "(cella B5): salvarlo in UTF-8?");
+    EXPECT_EQ(contenuto_file(file), prima);
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    f->pulsante("p3")->trigger();
+    EXPECT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_EQ(contenuto_file(file).substr(0, 4), "\xEF\xBB\xBF\"");
+    digita(f, 5, 2, "");
+    bool chiesto = false;
+    test::quando_modale(f, [&](QWidget* m) {
+        chiesto = true;
+        qobject_cast<QDialog*>(m)->reject();
+    });
+    f->pulsante("p2")->trigger();
+    EXPECT_FALSE(chiesto);
+    EXPECT_EQ(f->sheet().testo(5, 2), "\u03a9");
+    EXPECT_EQ(f->sheet().testo(3, 1), "Citt\u00e0");
+}
+
 // A workbook received with one cell in the sheet's last one (XFD1048576) and one in the middle: the grid
 // spans the whole sheet, yet selecting it all costs no more than its cells. Copying or cutting billions of
 // empty cells and printing billions of blanks are refused with a message and change nothing; a whole row or

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Makes the CSV files of this folder with LibreOffice Calc from conti.fods, as a user of an Italian Calc saves
 # them: ";" and "," between fields in UTF-8, ";" in Windows-1252, and "," between fields with an English locale
-# ("." decimals). Run again only to remake them: bash genera.sh (needs soffice).
+# ("." decimals); and from insiemi.fods (Western, Greek and Cyrillic letters, an amount shown with grouping) in
+# the character sets Calc names by number: 65535 UTF-16 (little endian, with its byte-order mark; also with tabs
+# between fields), 1 Windows-1252, 12 ISO-8859-1, 22 ISO-8859-15 (a letter the set lacks written as "?").
+# Calc writes no big-endian UTF-16: calc_utf16be.csv is its UTF-16 file turned by iconv, mark included.
+# Run again only to remake them: bash genera.sh (needs soffice).
 set -euo pipefail
 cd "$(dirname "$0")"
 profilo="$(mktemp -d)"
@@ -17,11 +21,18 @@ converti() {  # locale, filter options (separator, quote, character set, first l
 <item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="ooSetupSystemLocale" oor:op="fuse"><value>$locale</value></prop></item>
 </oor:items>
 XCU
+    local origine="${4:-conti}"
     soffice --headless "-env:UserInstallation=file://$profilo" \
-        --convert-to "csv:Text - txt - csv (StarCalc):$opzioni" --outdir "$profilo/out" conti.fods >/dev/null
-    mv "$profilo/out/conti.csv" "$nome"
+        --convert-to "csv:Text - txt - csv (StarCalc):$opzioni" --outdir "$profilo/out" "$origine.fods" >/dev/null
+    mv "$profilo/out/$origine.csv" "$nome"
 }
 converti it-IT 59,34,76,1 calc_punto_e_virgola.csv
 converti it-IT 44,34,76,1 calc_virgola.csv
 converti it-IT 59,34,1,1 calc_1252.csv
 converti en-US 44,34,76,1 calc_inglese.csv
+converti it-IT 59,34,65535,1 calc_utf16.csv insiemi
+converti it-IT 9,34,65535,1 calc_utf16_tab.csv insiemi
+converti it-IT 59,34,1,1 calc_1252_insiemi.csv insiemi
+converti it-IT 59,34,12,1 calc_iso8859_1.csv insiemi
+converti it-IT 59,34,22,1 calc_iso8859_15.csv insiemi
+iconv -f UTF-16LE -t UTF-16BE calc_utf16.csv > calc_utf16be.csv

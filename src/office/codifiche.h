@@ -1,0 +1,44 @@
+#pragma once
+// Text files in a character set named as iconv names it ("UTF-8", "UTF-16LE", "ISO-8859-15", "CP850", ...), read
+// as UTF-8 and written back. Windows-1252 goes through our own table, as every other reader of the program's
+// files takes it; every other set through the platform's iconv. Reading is bounded: a byte read never makes more
+// than BYTE_PER_BYTE_LETTO bytes of text, what Windows-1252 makes of a byte.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace office {
+
+inline constexpr std::size_t BYTE_PER_BYTE_LETTO = 3;
+inline constexpr const char* UTF8 = "UTF-8";
+inline constexpr const char* UTF16LE = "UTF-16LE";
+inline constexpr const char* UTF16BE = "UTF-16BE";
+inline constexpr const char* WINDOWS1252 = "WINDOWS-1252";
+
+// A file's character set, and whether the file starts with a byte-order mark (U+FEFF in that set).
+struct Codifica {
+    std::string nome = UTF8;
+    bool bom = false;
+    bool operator==(const Codifica&) const = default;
+};
+
+// The set a name typed or chosen stands for, as the file's bytes settle it: the name in capitals, its spaces
+// left out; "UTF-16" and "UTF-32", which name no byte order, take the file's byte-order mark, else little endian
+// (Windows' own); Windows-1252's other names are WINDOWS-1252. `bom`: whether the file starts with the mark.
+Codifica codifica_del_file(std::string_view dati, const std::string& nome);
+
+// Whether the set can be read and written here: iconv opens it both ways.
+bool codifica_nota(const std::string& nome);
+
+// The bytes as UTF-8, a byte-order mark at the start left out. A byte (a unit of UTF-16 or UTF-32) that starts no
+// character of the set, or a character cut at the end, becomes U+FFFD, counted in `sostituiti`. Nothing when the
+// set is unknown or the text would pass the bound.
+std::optional<std::string> decodifica(std::string_view byte, const std::string& nome, std::size_t* sostituiti = nullptr);
+
+// UTF-8 text in the set, after the byte-order mark when `c.bom`. Nothing when a character is not in the set, or
+// would not read back the same through `decodifica`: `mancante` then gets the first such character (empty when
+// the set is unknown).
+std::optional<std::string> codifica(std::string_view testo, const Codifica& c, std::string* mancante = nullptr);
+
+}  // namespace office
