@@ -355,10 +355,13 @@ TEST_F(VatRegisters, TheQuestionAndTheMessageFollowTheMonthShown) {
     EXPECT_EQ(mese_successivo("12"), std::nullopt);
 }
 
-// A definitive print goes on from the month shown (January before the first) and, once a print numbered its
-// pages, from the page after the last one recorded; a month the register holds is a reprint, numbered by its
-// first print. Anything else is refused with what the register goes on with.
+// A definitive print goes on from the month shown and, once a print numbered its pages, from the page after the
+// last one recorded; a month the register holds is a reprint, numbered by its first print. The year's first print
+// numbers its pages freely and starts in January, or later when the section has no line before (a register
+// kept elsewhere until then). Anything else is refused with what the register goes on with.
 TEST_F(VatRegisters, ADefinitivePrintGoesOnFromTheMonthShownAndTheLastPageRecorded) {
+    // Section 2 has a line in February only.
+    a.registri.vendita(test::riga_vendita("02", "00004", "20/02/2012", parti.beta, 400, "22", " 22", 88, "2"));
     const FormatoRegistro& f = formato_registro(TipoRegistro::Vendite);
     const std::string registro = "Il registro iva vendite (sezione 2) ";
     const std::string marzo_stampato = registro + "è stampato in definitivo fino a Marzo: la stampa in definitivo "
@@ -374,9 +377,11 @@ TEST_F(VatRegisters, ADefinitivePrintGoesOnFromTheMonthShownAndTheLastPageRecord
         std::string testo;
     } casi[] = {
         {"", "01", true, 1, 0, ""},
+        {"", "01", true, 41, 0, ""},  // carried on from elsewhere: any first page
+        {"", "02", true, 41, 0, ""},  // nothing before February: January was kept elsewhere
         {"", "03", false, 0, 0,
-         registro + "non è ancora stampato in definitivo: la stampa in definitivo inizia da Gennaio, il primo mese "
-                    "dell'anno"},
+         registro + "non è ancora stampato in definitivo e ha righe in Febbraio: la stampa in definitivo inizia "
+                    "da Gennaio, il primo mese dell'anno"},
         {"03", "04", true, 7, 6, ""},
         {"03", "05", true, 7, 6, marzo_stampato},
         {"03", "04", true, 1, 6, pagina_6},
@@ -393,9 +398,7 @@ TEST_F(VatRegisters, ADefinitivePrintGoesOnFromTheMonthShownAndTheLastPageRecord
         o.mese = c.mese;
         o.numera_pagine = c.pagine;
         o.pagina_iniziale = c.prima;
-        a.amb.messaggi.azzera();
-        EXPECT_EQ(controlla_seguito_registro(ctx, f, o, c.mostrato, c.ultima), c.testo.empty());
-        EXPECT_EQ(a.amb.messaggi.tutto(), c.testo);
+        EXPECT_EQ(seguito_registro(ctx, f, o, c.mostrato, c.ultima), c.testo);
     }
     EXPECT_EQ(primo_mese_non_stampato(""), "01");
     EXPECT_EQ(primo_mese_non_stampato("12"), std::nullopt);

@@ -423,4 +423,36 @@ TEST_F(VatRegisterForms, AMonthPrintedAgainAsksFirstAndComesOutAsFirstPrinted) {
     EXPECT_EQ(f->Label2->text(), "Aprile");
 }
 
+// March and April of the purchase register printed for good, pages numbered; a purchase of March registered
+// afterwards. March printed again would come out with other figures, and maybe pages, than its first print: it
+// is refused, naming the document and what to do, and nothing is printed or stored.
+TEST_F(VatRegisterForms, AMonthChangedSinceItsPrintIsNeverPrintedAgainWithOtherFigures) {
+    STRI* f = apri_con_esempio("e4");
+    ASSERT_TRUE(f);
+    fino_a_febbraio(f);
+    scegli(f, true);
+    f->Check4->setChecked(true);
+    f->text10->setText("5");
+    const auto marzo = stampa(f, "regia1", amb.dir.dir() + "marzo.pdf");
+    ASSERT_EQ(mese_stampato("regia1"), "03");
+    f->mese[3]->click();
+    stampa_in_anteprima(f, amb.dir.dir() + "aprile.pdf");
+    ASSERT_EQ(mese_stampato("regia1"), "04");
+    registri.acquisto(test::riga_acquisto("00009", "03", "25/03/2012", "TARDI/1", "20/03/2012", "", 200, "22", " 22",
+                                          44, "1"));
+    const std::string stampato = progressivi();
+
+    f->mese[2]->click();
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    EXPECT_FALSE(ok_apre_anteprima(f));
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+    const std::string& detto = amb.messaggi.chiamate[1].prompt;
+    EXPECT_EQ(detto.rfind("La stampa in definitivo del registro iva acquisti (sezione 1) di Marzo", 0), 0u) << detto;
+    EXPECT_NE(detto.find("documento 9 25/03/2012 TARDI/1 20/03/2012 (aggiunta)"), std::string::npos) << detto;
+    EXPECT_NE(detto.find("nel primo mese non stampato in definitivo"), std::string::npos) << detto;
+    EXPECT_EQ(progressivi(), stampato);
+    EXPECT_EQ(mese_stampato("regia1"), "04");
+}
+
 }  // namespace
