@@ -566,7 +566,7 @@ std::string SequenzaDefinitiva::ristampa_diversa() const {
     if (!dp.impronta.empty() && !d_.dettagli_.impronta.empty()) {
         const std::vector<std::string> cambiate = ImprontaStampa::differenze(dp.impronta, d_.dettagli_.impronta);
         if (!cambiate.empty()) {
-            testo = stampa + " non si può ristampare com'era: dopo di essa sono cambiate le registrazioni ";
+            testo = stampa + " non si può ristampare com'era: dopo di essa sono cambiate: ";
             for (std::size_t i = 0; i < cambiate.size(); ++i) testo += (i ? "; " : "") + cambiate[i];
         }
     }

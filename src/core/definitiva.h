@@ -5,14 +5,20 @@
 // - an earlier print of the book still going on (its program holds the book's lock) is said, who prints since
 //   when, and nothing is printed; one left unfinished (its store failed, or its program ended) is asked about
 //   first: did its document go out? Yes stores it, No sets it aside;
+// - an earlier print whose program cannot be told to be running or ended (its lock cannot be probed) is said as
+//   such, and nothing changes unless the user says it has ended;
 // - the state the window showed is read again before the document (stored anew by another PC: said, nothing
 //   printed); a period printed for good already is printed so again only after a question, numbered as its
-//   first print, and leaves the stored state as it is;
+//   first print, and leaves the stored state as it is; any other print meets the book's own rule of what comes
+//   next (`fuori_seguito`), whoever calls the sequence;
+// - the document is numbered by the lines per page the parameters hold when the print starts, a reprint by its
+//   first print's; a reprint whose document is not its first print (the period changed since) is refused,
+//   naming what changed;
 // - once the document is made, the book's lock is taken, held until the print ends, and one unit of work reads
-//   the state again and writes the print's record "in corso" (book, period, numbers, when, which PC and
-//   instance); the document goes out; then one unit of work reads the state again and stores the print's and
-//   completes the record, or stores nothing while another PC has stored since (the document just made is then
-//   void, and said so).
+//   the state again, checks the book's rule again and writes the print's record "in corso" (book, period,
+//   numbers, when, which PC and instance) with its details beside it; the document goes out; then one unit of
+//   work reads the state again and stores the print's and completes the record, or stores nothing while another
+//   PC has stored since (the document just made is then void, and said so).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -51,7 +57,8 @@ public:
     void voce(const std::string& chiave, const std::string& nome, const std::string& righe);
     std::string testo() const;
     bool vuota() const { return voci_.empty(); }
-    // The entries changed from `prima` to `ora` in words: "n. 12 del 20/03/2025 (aggiunta)"; empty when alike.
+    // The entries changed from `prima` to `ora` in words, each name followed by "(aggiunta)", "(modificata)" or
+    // "(tolta)": "registrazione n. 12 del 20/03/2025 (aggiunta)"; empty when alike.
     static std::vector<std::string> differenze(const std::string& prima, const std::string& ora);
 
 private:

@@ -386,7 +386,7 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
             vsp.stampa_riga(seconda);
             // The line's own text, not its number: a reprint numbers as its first print.
             e.impronta.voce(r.numero_registrazione,
-                            "n. " + senza_zeri(r.numero_registrazione) + " del " + data_mostrata(r.data_registrazione),
+                            "registrazione n. " + senza_zeri(r.numero_registrazione) + " del " + data_mostrata(r.data_registrazione),
                             prima.substr(8) + seconda);
             righe += 2;
             if (righe > ctx.righe_pagina) {
@@ -406,6 +406,8 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     vsp.stampa_riga("Totali progressivi ");
     vsp.stampa_riga("Dare : " + dare.formatta());
     vsp.stampa_riga("Avere: " + avere.formatta());
+    // They carry every earlier posting of the year: one dated before the period and saved since changes them.
+    e.impronta.voce("+totali", "la riga dei totali progressivi", dare.formatta() + avere.formatta());
     vsp.stampa_riga(regola_giornale());
     vsp.fine_documento();
     return e;

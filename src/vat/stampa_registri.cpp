@@ -481,12 +481,12 @@ void StampaRegistro::documento(const std::string& numero, const std::string& pri
         ++indice;
     }
     if (o_.impronta) {
-        // Named by its first line, blanks run together: "12 20/03/2025 FA/123 18/03/2025".
+        // Named by its first line, blanks run together: "registrazione 12 20/03/2025 FA/123 18/03/2025".
         std::string nome;
         for (const char c : prima)
             if (c != ' ' || (!nome.empty() && nome.back() != ' ')) nome += c;
         while (!nome.empty() && nome.back() == ' ') nome.pop_back();
-        if (numero != ultimo_numero_) o_.impronta->voce(numero, "documento " + nome, prima + testa + importi);
+        if (numero != ultimo_numero_) o_.impronta->voce(numero, "registrazione " + nome, prima + testa + importi);
         else o_.impronta->voce(numero, {}, importi);
     }
     controlla_salto(ctx_, testo_salto, ultimo_numero_, numero);

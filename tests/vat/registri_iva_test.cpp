@@ -444,7 +444,7 @@ TEST_F(VatRegisters, ARegisterWhoseStoreFailedIsAskedAboutOnTheOtherPc) {
             c, d,
             [&] {
                 if (stampa_registro_iva_vendite(c, v, d.opzioni()) != EsitoRegistro::Stampato) return false;
-                d.fatto(v.documento().pagine().size());
+                d.fatto(v.documento().pagine().size(), {});
                 return true;
             },
             emetti);

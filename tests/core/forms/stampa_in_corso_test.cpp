@@ -124,8 +124,8 @@ TEST_F(PrintInAnotherInstance, APrintWhoseProgramWasKilledIsAskedAboutAtOnce) {
 }
 
 // The lock file beside the data cannot be opened for writing here (a folder stands in its place, as for a file
-// another user made read-only): whether the worker still prints cannot be told. It is said as such, No is the
-// default and changes nothing; the worker's print is then stored as it ends.
+// another user made read-only): whether the worker still prints cannot be told. It is said as such, with No the
+// default, and No changes nothing; the worker's print is then stored as it ends.
 TEST_F(PrintInAnotherInstance, APrintWhoseStateCannotBeToldIsNeverTakenForEnded) {
     ASSERT_TRUE(apri_anteprima_altrove());
     const std::string blocco = file(file_blocco_stampe(amb.ctx).c_str());
@@ -134,11 +134,11 @@ TEST_F(PrintInAnotherInstance, APrintWhoseStateCannotBeToldIsNeverTakenForEnded)
     std::filesystem::create_directory(blocco);
     ASSERT_EQ(stato_blocco(amb.store, file_blocco_stampe(amb.ctx), byte_libro("prova")), StatoBlocco::Ignoto);
 
-    for (const int risposta : {int{RISPOSTA_NESSUNA}, int{RISPOSTA_NO}}) {
-        SCOPED_TRACE(risposta);
+    for (const char* mese : {"04", "05"}) {
+        SCOPED_TRACE(mese);
         amb.messaggi.azzera();
-        if (risposta != RISPOSTA_NESSUNA) amb.messaggi.risposte = {risposta};
-        MeseProva d(pr, "03", "04", "prova");
+        amb.messaggi.risposte = {RISPOSTA_NO};
+        MeseProva d(pr, "03", mese, "prova");
         bool fatto = false;
         EXPECT_EQ(stampa_definitiva(amb.ctx, d, [&] { return fatto = true; }, [] { return true; }),
                   EsitoDefinitiva::Annullata);

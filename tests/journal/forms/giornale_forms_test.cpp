@@ -617,8 +617,8 @@ TEST_F(JournalForms, ABookPrintedAgainAsksFirstAndComesOutAsFirstPrinted) {
 
 // February printed for good (lines 1-2, page 1), then March (lines 3-4, page 2); a purchase dated 20/02 saved
 // afterwards. February printed again would number its lines 1-4 and give March's lines and page a second time:
-// it is refused, naming the posting and what to do; nothing printed, nothing stored. March, unchanged, comes
-// out again as first printed.
+// it is refused, naming the posting and what to do; nothing printed, nothing stored. So is March: its lines are
+// as printed, its progressive totals are not.
 TEST_F(JournalForms, AReprintAfterALatePostingIsRefusedAndNamesThePosting) {
     StampanteFinta stampante;
     STGC* f = febbraio_definitivo(stampante);
@@ -628,7 +628,6 @@ TEST_F(JournalForms, AReprintAfterALatePostingIsRefusedAndNamesThePosting) {
     scrivi(f->text2, QString::fromStdString("31/03/" + anno));
     premi_ok(f);
     ASSERT_EQ(stampante.stampati, 2);
-    const auto marzo = f->controllo().documento().pagine();
     const ContatoriGiornale stampato{4, anno + "0331", 2};
     ASSERT_EQ(contatori(), stampato);
     posta("0220", {{fitti, "70", "0"}, {banca, "0", "70"}});
@@ -645,7 +644,7 @@ TEST_F(JournalForms, AReprintAfterALatePostingIsRefusedAndNamesThePosting) {
     const std::string& detto = amb.messaggi.chiamate[1].prompt;
     EXPECT_EQ(detto.rfind("La stampa in definitivo del giornale dal 01/01/" + anno + " al 28/02/" + anno, 0), 0u)
         << detto;
-    EXPECT_NE(detto.find("sono cambiate le registrazioni n. " + tardiva.substr(tardiva.find_first_not_of('0')) +
+    EXPECT_NE(detto.find("sono cambiate: registrazione n. " + tardiva.substr(tardiva.find_first_not_of('0')) +
                          " del 20/02/" + anno + " (aggiunta)"),
               std::string::npos)
         << detto;
@@ -655,14 +654,18 @@ TEST_F(JournalForms, AReprintAfterALatePostingIsRefusedAndNamesThePosting) {
     EXPECT_EQ(contatori(), stampato);
     EXPECT_EQ(progressivi(), prima);
 
+    // March's lines are as printed, but its progressive totals now carry the late posting.
     scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
     scrivi(f->text2, QString::fromStdString("31/03/" + anno));
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     premi_ok(f);
-    ASSERT_EQ(stampante.stampati, 3) << amb.messaggi.tutto();
-    EXPECT_EQ(f->controllo().documento().pagine(), marzo);
+    EXPECT_EQ(stampante.stampati, 2);
+    EXPECT_NE(amb.messaggi.tutto().find("sono cambiate: la riga dei totali progressivi (modificata)"),
+              std::string::npos)
+        << amb.messaggi.tutto();
     EXPECT_EQ(contatori(), stampato);
+    EXPECT_EQ(progressivi(), prima);
 }
 
 // Another PC sets "Righe per pagina" to 10 after this program started: the book printed for good here numbers its

@@ -449,7 +449,7 @@ TEST_F(VatRegisterForms, AMonthChangedSinceItsPrintIsNeverPrintedAgainWithOtherF
     ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
     const std::string& detto = amb.messaggi.chiamate[1].prompt;
     EXPECT_EQ(detto.rfind("La stampa in definitivo del registro iva acquisti (sezione 1) di Marzo", 0), 0u) << detto;
-    EXPECT_NE(detto.find("documento 9 25/03/2012 TARDI/1 20/03/2012 (aggiunta)"), std::string::npos) << detto;
+    EXPECT_NE(detto.find("registrazione 9 25/03/2012 TARDI/1 20/03/2012 (aggiunta)"), std::string::npos) << detto;
     EXPECT_NE(detto.find("nel primo mese non stampato in definitivo"), std::string::npos) << detto;
     EXPECT_EQ(progressivi(), stampato);
     EXPECT_EQ(mese_stampato("regia1"), "04");
