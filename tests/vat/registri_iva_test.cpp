@@ -432,14 +432,16 @@ TEST_F(VatRegisters, AFailedWriteOfTheMonthIsReported) {
 
 // A sales register of March that went out while its store was refused: said in plain words, nothing stored; the
 // other PC's next definitive March asks whether it went out, No prints it and stores it once, and this PC's
-// dialog, showing no month yet, is then told March is printed.
+// dialog, still showing February, is then told March is printed.
 TEST_F(VatRegisters, ARegisterWhoseStoreFailedIsAskedAboutOnTheOtherPc) {
     test::esempio_vendite(ctx, a.registri, parti);
+    // Printed for good up to February: March comes next.
+    ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, "regiv1", core::RecContatore{0, "02"}, core::SCRIVI), core::STATO_OK);
     const FormatoRegistro& f = formato_registro(TipoRegistro::Vendite);
     const std::string anno = a.amb.dir.dir() + "2012AB.sqlite";
     auto definitiva = [&](core::Contesto& c, const std::function<bool()>& emetti) {
         core::ControlloStampa v{c};
-        MeseDefinitivo d(c, f, marzo("x"), "");
+        MeseDefinitivo d(c, f, marzo("x"), "02");
         return core::stampa_definitiva(
             c, d,
             [&] {
@@ -460,7 +462,7 @@ TEST_F(VatRegisters, ARegisterWhoseStoreFailedIsAskedAboutOnTheOtherPc) {
                                           "è uscita ma non è stata registrata"),
               std::string::npos)
         << a.amb.messaggi.tutto();
-    EXPECT_EQ(mese_stampato("regiv1"), "");
+    EXPECT_EQ(mese_stampato("regiv1"), "02");
     test::esegui_sql(anno, "DROP TRIGGER blocca;");
 
     test::IstanzaProva altro(a.amb.dir.dir());

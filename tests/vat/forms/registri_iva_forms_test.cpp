@@ -79,8 +79,9 @@ protected:
     }
     // The example of the register registered ("e3" sales, "e4" purchases), and its dialog opened on section 1,
     // never printed for good.
+    test::PartiRegistri parti;
     STRI* apri_con_esempio(const char* voce) {
-        test::PartiRegistri parti = test::registra_parti_registri(amb);
+        parti = test::registra_parti_registri(amb);
         if (std::string(voce) == "e3") {
             test::esempio_vendite(ctx, registri, parti);
         } else {
@@ -438,16 +439,18 @@ TEST_F(VatRegisterForms, AMonthChangedSinceItsPrintIsNeverPrintedAgainWithOtherF
     f->mese[3]->click();
     stampa_in_anteprima(f, amb.dir.dir() + "aprile.pdf");
     ASSERT_EQ(mese_stampato("regia1"), "04");
-    registri.acquisto(test::riga_acquisto("00009", "03", "25/03/2012", "TARDI/1", "20/03/2012", "", 200, "22", " 22",
-                                          44, "1"));
+    registri.acquisto(test::riga_acquisto("00009", "03", "25/03/2012", "TARDI/1", "20/03/2012", parti.verdi, 200,
+                                          "22", " 22", 44, "1"));
     const std::string stampato = progressivi();
 
     f->mese[2]->click();
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     EXPECT_FALSE(ok_apre_anteprima(f));
-    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
-    const std::string& detto = amb.messaggi.chiamate[1].prompt;
+    // The question, the run's own gap warnings, then the refusal.
+    ASSERT_FALSE(amb.messaggi.chiamate.empty());
+    EXPECT_EQ(amb.messaggi.chiamate.front().stile, core::MSG_DOMANDA_NO);
+    const std::string& detto = amb.messaggi.chiamate.back().prompt;
     EXPECT_EQ(detto.rfind("La stampa in definitivo del registro iva acquisti (sezione 1) di Marzo", 0), 0u) << detto;
     EXPECT_NE(detto.find("registrazione 9 25/03/2012 TARDI/1 20/03/2012 (aggiunta)"), std::string::npos) << detto;
     EXPECT_NE(detto.find("nel primo mese non stampato in definitivo"), std::string::npos) << detto;
