@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <sstream>
 #include <utility>
 
+#include "core/store/blocchi.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
+#include "core/store/records/parametri.h"
 #include "core/store/store.h"
 
 namespace core {
@@ -59,6 +62,81 @@ private:
     bool preso_ = false;
 };
 }  // namespace
+
+void ImprontaStampa::voce(const std::string& chiave, const std::string& nome, const std::string& righe) {
+    // Keys and names go into a text of tab-separated lines.
+    auto pulito = [](std::string t) {
+        for (char& c : t)
+            if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+        return t;
+    };
+    const std::string k = pulito(chiave);
+    auto [dove, nuova] = indice_.try_emplace(k, voci_.size());
+    if (nuova) voci_.push_back({k, pulito(nome), 14695981039346656037ull});
+    uint64_t& h = voci_[dove->second].digest;  // FNV-1a
+    for (const unsigned char c : righe + "\n") h = (h ^ c) * 1099511628211ull;
+}
+
+std::string ImprontaStampa::testo() const {
+    std::string t;
+    for (const Voce& v : voci_) t += v.chiave + "\t" + v.nome + "\t" + std::to_string(v.digest) + "\n";
+    return t;
+}
+
+std::vector<std::string> ImprontaStampa::differenze(const std::string& prima, const std::string& ora) {
+    struct Letta {
+        std::string nome, digest;
+    };
+    auto leggi = [](const std::string& testo) {
+        std::vector<std::pair<std::string, Letta>> voci;
+        std::istringstream in(testo);
+        std::string riga;
+        while (std::getline(in, riga)) {
+            const std::size_t a = riga.find('\t');
+            const std::size_t b = a == std::string::npos ? a : riga.find('\t', a + 1);
+            if (b == std::string::npos) continue;
+            voci.push_back({riga.substr(0, a), {riga.substr(a + 1, b - a - 1), riga.substr(b + 1)}});
+        }
+        return voci;
+    };
+    const auto p = leggi(prima), o = leggi(ora);
+    auto trova = [](const auto& voci, const std::string& chiave) -> const Letta* {
+        for (const auto& v : voci)
+            if (v.first == chiave) return &v.second;
+        return nullptr;
+    };
+    std::vector<std::string> d;
+    for (const auto& v : o) {
+        const Letta* x = trova(p, v.first);
+        if (!x) d.push_back(v.second.nome + " (aggiunta)");
+        else if (x->digest != v.second.digest) d.push_back(v.second.nome + " (modificata)");
+    }
+    for (const auto& v : p)
+        if (!trova(o, v.first)) d.push_back(v.second.nome + " (tolta)");
+    return d;
+}
+
+int leggi_righe_pagina(Contesto& ctx, int32_t& righe) {
+    constexpr int POSIZIONE_APERTURA_PARAMETRI = 1310;
+    constexpr int POSIZIONE_LETTURA_PARAMETRI = 110;
+    righe = static_cast<int32_t>(ctx.righe_pagina);
+    File<RecParametri> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, PARAMETRI));
+    // Parameters never stored: the program's own.
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return errore_archivio(ctx, s, OP_APERTURA_FILE, ARCHIVIO_PARAMETRI, POSIZIONE_APERTURA_PARAMETRI);
+    RecParametri p;
+    s = h.leggi_uguale("1", p);
+    if (s == STATO_NON_TROVATO) return STATO_OK;
+    if (s != STATO_OK) return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_PARAMETRI, POSIZIONE_LETTURA_PARAMETRI);
+    if (p.righe_per_pagina > 0) righe = p.righe_per_pagina;
+    return STATO_OK;
+}
+
+void Definitiva::ristampa_di(const RecStampaDefinitiva& prima) {
+    for (std::size_t i = 0; i < stampate_.size(); ++i)
+        if (&stampate_[i] == &prima) prima_ = i;
+}
 
 std::string nome_postazione() {
     char nome[256] = "";
@@ -129,8 +207,14 @@ private:
     int leggi_libro(Voci& voci);
     std::string chiave_nuova(const Voci& voci) const;
     RecStampaDefinitiva nuovo_record(const char* stato) const;
-    // Whether the program of a print "in corso" of this book is still running.
-    bool viva() const { return ctx_.store->blocco_tenuto(file_blocco_stampe(ctx_), byte_libro(d_.nome_libro())); }
+    // Whether the program of a print "in corso" of this book is still running, as far as can be told.
+    StatoBlocco viva() const {
+        return stato_blocco(*ctx_.store, file_blocco_stampe(ctx_), byte_libro(d_.nome_libro()));
+    }
+    // The prints that went out, and what each kept beside its record; failures reported.
+    EsitoDefinitiva leggi_stampate();
+    // After a reprint's document is made: empty when it gives back its first print, otherwise the refusal.
+    std::string ristampa_diversa() const;
     // The prints of this book left "in corso": one still going on is said, and nothing printed (Annullata); one
     // whose program ended is asked about and settled. Valida when nothing changed.
     EsitoDefinitiva sospese();
@@ -182,11 +266,21 @@ EsitoDefinitiva SequenzaDefinitiva::sospese() {
     bool registrata = false;
     for (const auto& [chiave, trovata] : voci) {
         if (trovata.stato != STAMPA_IN_CORSO) continue;
-        if (viva()) {
+        const StatoBlocco blocco = viva();
+        if (blocco == StatoBlocco::Tenuto) {
             avviso(ctx_, testo_in_corso(d_, trovata), MSG_ATTENZIONE, TITOLO_SUPERATA);
             return EsitoDefinitiva::Annullata;
         }
         const std::string stampa = "La stampa in definitivo " + d_.descrizione(trovata.periodo);
+        // Its program may still be printing: only the user can tell it has ended, and No leaves it as it is.
+        if (blocco == StatoBlocco::Ignoto &&
+            ctx_.messaggio(stampa + ", iniziata il " + trovata.quando + " sulla postazione " + trovata.postazione +
+                               ", non risulta registrata e non si può sapere se è ancora in corso: il file " +
+                               file_blocco_stampe(ctx_) +
+                               " nella cartella dei dati non si può aprire in scrittura o non accetta blocchi. "
+                               "La stampa su quella postazione è conclusa?",
+                           MSG_DOMANDA_NO, TITOLO_RISTAMPA) != RISPOSTA_SI)
+            return EsitoDefinitiva::Annullata;
         // No the default: a print said not to have gone out is printed again with the same numbers, where one
         // said to have gone out would leave its period out of the book.
         const bool uscita =
@@ -248,7 +342,7 @@ EsitoDefinitiva SequenzaDefinitiva::inizia() {
     Segnalazioni s;
     int lettura = STATO_OK;
     bool superata = false;
-    std::string in_corso;
+    std::string in_corso, fuori;
     std::string chiave;
     const int stato = d_.in_unita([&] {
         lettura = d_.rileggi();
@@ -264,18 +358,40 @@ EsitoDefinitiva SequenzaDefinitiva::inizia() {
             s.errore_archivio(x, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_LETTURA);
             return x;
         }
+        std::vector<RecStampaDefinitiva> stampate;
         for (const auto& v : voci) {
+            if (v.second.stato == STAMPA_FATTA) stampate.push_back(v.second);
             if (v.second.stato != STAMPA_IN_CORSO) continue;
             // This print holds the book's lock: a print "in corso" began and ended after this one looked at the
             // book, and the next print asks about it.
             in_corso = testo_in_corso(d_, v.second);
             return static_cast<int>(STATO_SILENZIOSO);
         }
+        // The book's rule again, on the prints as they stand under this unit.
+        if (!d_.ristampa()) {
+            fuori = d_.fuori_seguito(stampate);
+            if (!fuori.empty()) return static_cast<int>(STATO_SILENZIOSO);
+        }
         chiave = chiave_nuova(voci);
         x = registro_.scrivi(chiave, nuovo_record(STAMPA_IN_CORSO), INSERISCI);
+        if (x == STATO_OK) {
+            RecStampaDefinitiva dettagli;
+            dettagli.libro = d_.nome_libro();
+            dettagli.periodo = d_.periodo();
+            dettagli.stato = STAMPA_DETTAGLI;
+            dettagli.prima_riga = d_.dettagli_.righe_pagina;
+            dettagli.stato_dopo = d_.dettagli_.impronta;
+            x = registro_.scrivi("+" + chiave, dettagli, SCRIVI);
+        }
         s.errore_archivio(x, OP_REGISTRAZIONE_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_SCRITTURA);
         return x;
     });
+    if (!fuori.empty()) {
+        d_.fuori_seguito_ = fuori;
+        s.messaggio(fuori, MSG_ATTENZIONE, TITOLO_RISTAMPA);
+        s.mostra(ctx_);
+        return EsitoDefinitiva::Annullata;
+    }
     if (superata) {
         s.messaggio(d_.testo_superata(), MSG_ATTENZIONE, TITOLO_SUPERATA);
         s.mostra(ctx_);
@@ -416,20 +532,67 @@ EsitoDefinitiva SequenzaDefinitiva::registra() {
     return stato == STATO_OK ? EsitoDefinitiva::Valida : EsitoDefinitiva::Fallita;
 }
 
+EsitoDefinitiva SequenzaDefinitiva::leggi_stampate() {
+    Voci voci;
+    if (const int s = leggi_libro(voci); s != STATO_OK) {
+        errore_archivio(ctx_, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_LETTURA);
+        return EsitoDefinitiva::Fallita;
+    }
+    d_.stampate_.clear();
+    d_.dettagli_stampate_.clear();
+    for (auto& [chiave, r] : voci) {
+        if (r.stato != STAMPA_FATTA) continue;
+        RecStampaDefinitiva x;
+        const int s = registro_.leggi_uguale("+" + chiave, x);
+        if (s != STATO_OK && s != STATO_NON_TROVATO) {
+            errore_archivio(ctx_, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_LETTURA);
+            return EsitoDefinitiva::Fallita;
+        }
+        // A print recorded before its details were kept has none.
+        d_.dettagli_stampate_.push_back(s == STATO_OK && x.stato == STAMPA_DETTAGLI
+                                            ? DettagliStampa{x.prima_riga, x.stato_dopo}
+                                            : DettagliStampa{});
+        d_.stampate_.push_back(std::move(r));
+    }
+    return EsitoDefinitiva::Valida;
+}
+
+std::string SequenzaDefinitiva::ristampa_diversa() const {
+    if (!d_.prima_) return {};
+    const RecStampaDefinitiva& p = d_.stampate_[*d_.prima_];
+    const DettagliStampa& dp = d_.dettagli_stampate_[*d_.prima_];
+    const std::string stampa = "La stampa in definitivo " + d_.descrizione(p.periodo) + " fatta il " + p.quando;
+    std::string testo;
+    if (!dp.impronta.empty() && !d_.dettagli_.impronta.empty()) {
+        const std::vector<std::string> cambiate = ImprontaStampa::differenze(dp.impronta, d_.dettagli_.impronta);
+        if (!cambiate.empty()) {
+            testo = stampa + " non si può ristampare com'era: dopo di essa sono cambiate: ";
+            for (std::size_t i = 0; i < cambiate.size(); ++i) testo += (i ? "; " : "") + cambiate[i];
+        }
+    }
+    const std::array<int32_t, 4> prima{p.prima_riga, p.ultima_riga, p.prima_pagina, p.ultima_pagina};
+    if (testo.empty() && d_.numeri_ != prima) {
+        auto numeri = [](const std::array<int32_t, 4>& n) {
+            std::string t = "righe " + std::to_string(n[0]) + "-" + std::to_string(n[1]);
+            if (n[2] > 0) t += ", pagine " + std::to_string(n[2]) + "-" + std::to_string(n[3]);
+            return t;
+        };
+        testo = stampa + " non si può ristampare com'era: ebbe " + numeri(prima) + ", ora avrebbe " +
+                numeri(d_.numeri_) + ", perché il periodo è cambiato dopo di essa";
+    }
+    if (testo.empty()) return {};
+    const std::string rimedio = d_.rimedio_ristampa();
+    return testo + ". Una ristampa ridà le righe, i numeri e le pagine della prima stampa" +
+           (rimedio.empty() ? std::string{"."} : ": " + rimedio);
+}
+
 EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
                                            const std::function<bool()>& emetti) {
     if (con_registro()) {
         if (apri_stampe_definitive(ctx_, registro_) != STATO_OK) return EsitoDefinitiva::Fallita;
-        const EsitoDefinitiva e = sospese();
+        EsitoDefinitiva e = sospese();
+        if (e == EsitoDefinitiva::Valida) e = leggi_stampate();
         if (e != EsitoDefinitiva::Valida) return e;
-        Voci voci;
-        if (const int s = leggi_libro(voci); s != STATO_OK) {
-            errore_archivio(ctx_, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_LETTURA);
-            return EsitoDefinitiva::Fallita;
-        }
-        d_.stampate_.clear();
-        for (auto& v : voci)
-            if (v.second.stato == STAMPA_FATTA) d_.stampate_.push_back(std::move(v.second));
     }
     if (d_.mostrato_prima()) {
         const EsitoDefinitiva e = controlla_definitiva(ctx_, d_);
@@ -447,13 +610,36 @@ EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
         d_.ristampa_ = true;
     }
     if (!d_.ristampa_) {
-        const std::string no = d_.fuori_seguito(d_.stampate_);
+        d_.fuori_seguito_ = d_.fuori_seguito(d_.stampate_);
+        if (!d_.fuori_seguito_.empty()) {
+            avviso(ctx_, d_.fuori_seguito_, MSG_ATTENZIONE, TITOLO_RISTAMPA);
+            return EsitoDefinitiva::Annullata;
+        }
+    }
+    // Pages numbered as the parameters say now, or as the first print numbered them.
+    const DettagliStampa* prima = d_.ristampa_ && d_.prima_ ? &d_.dettagli_stampate_[*d_.prima_] : nullptr;
+    if (prima && prima->righe_pagina > 0) {
+        d_.dettagli_.righe_pagina = prima->righe_pagina;
+    } else if (leggi_righe_pagina(ctx_, d_.dettagli_.righe_pagina) != STATO_OK) {
+        return EsitoDefinitiva::Fallita;
+    }
+    {
+        // This document alone: the process's other prints keep the setting they had.
+        struct Righe {
+            double& righe;
+            double prima;
+            ~Righe() { righe = prima; }
+        } tenute{ctx_.righe_pagina, ctx_.righe_pagina};
+        ctx_.righe_pagina = d_.dettagli_.righe_pagina;
+        if (!prepara()) return EsitoDefinitiva::Annullata;
+    }
+    if (d_.ristampa_) {
+        const std::string no = ristampa_diversa();
         if (!no.empty()) {
             avviso(ctx_, no, MSG_ATTENZIONE, TITOLO_RISTAMPA);
             return EsitoDefinitiva::Annullata;
         }
     }
-    if (!prepara()) return EsitoDefinitiva::Annullata;
     BloccoStampa blocco(*ctx_.store, file_blocco_stampe(ctx_), byte_libro(d_.nome_libro()));
     if (con_registro()) {
         EsitoDefinitiva e = blocca(blocco);

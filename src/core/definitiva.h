@@ -5,17 +5,25 @@
 // - an earlier print of the book still going on (its program holds the book's lock) is said, who prints since
 //   when, and nothing is printed; one left unfinished (its store failed, or its program ended) is asked about
 //   first: did its document go out? Yes stores it, No sets it aside;
+// - an earlier print whose program cannot be told to be running or ended (its lock cannot be probed) is said as
+//   such, and nothing changes unless the user says it has ended;
 // - the state the window showed is read again before the document (stored anew by another PC: said, nothing
 //   printed); a period printed for good already is printed so again only after a question, numbered as its
-//   first print, and leaves the stored state as it is;
+//   first print, and leaves the stored state as it is; any other print meets the book's own rule of what comes
+//   next (`fuori_seguito`), whoever calls the sequence;
+// - the document is numbered by the lines per page the parameters hold when the print starts, a reprint by its
+//   first print's; a reprint whose document is not its first print (the period changed since) is refused,
+//   naming what changed;
 // - once the document is made, the book's lock is taken, held until the print ends, and one unit of work reads
-//   the state again and writes the print's record "in corso" (book, period, numbers, when, which PC and
-//   instance); the document goes out; then one unit of work reads the state again and stores the print's and
-//   completes the record, or stores nothing while another PC has stored since (the document just made is then
-//   void, and said so).
+//   the state again, checks the book's rule again and writes the print's record "in corso" (book, period,
+//   numbers, when, which PC and instance) with its details beside it; the document goes out; then one unit of
+//   work reads the state again and stores the print's and completes the record, or stores nothing while another
+//   PC has stored since (the document just made is then void, and said so).
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +47,40 @@ inline constexpr const char* STAMPA_IN_CORSO = "in corso";
 inline constexpr const char* STAMPA_FATTA = "stampata";
 inline constexpr const char* STAMPA_NULLA = "nulla";              // stored by nobody: another print came first
 inline constexpr const char* STAMPA_NON_USCITA = "non stampata";  // its document did not go out
+
+// What a print printed, entry by entry (a posting, a document), as a text kept beside its record: each entry's
+// key, its name in words and a digest of the lines it printed, in the order printed. A reprint compares its own
+// with its first print's, and names the entries added, removed or changed.
+class ImprontaStampa {
+public:
+    // Adds `righe` to the entry `chiave` (named `nome` the first time).
+    void voce(const std::string& chiave, const std::string& nome, const std::string& righe);
+    std::string testo() const;
+    bool vuota() const { return voci_.empty(); }
+    // The entries changed from `prima` to `ora` in words, each name followed by "(aggiunta)", "(modificata)" or
+    // "(tolta)": "registrazione n. 12 del 20/03/2025 (aggiunta)"; empty when alike.
+    static std::vector<std::string> differenze(const std::string& prima, const std::string& ora);
+
+private:
+    struct Voce {
+        std::string chiave, nome;
+        uint64_t digest;
+    };
+    std::vector<Voce> voci_;
+    std::map<std::string, std::size_t> indice_;
+};
+
+// What a print numbered its pages by and what it printed, kept beside its record (a record of its own in the
+// record file, under the print's key after "+"). A print recorded before these were kept has none.
+struct DettagliStampa {
+    int32_t righe_pagina = 0;  // the lines per page it numbered by; 0 not kept
+    std::string impronta;      // ImprontaStampa::testo(); empty not kept
+};
+inline constexpr const char* STAMPA_DETTAGLI = "dettagli";
+
+// The lines per page a print numbers its pages by, as the parameters hold them now (another PC may have changed
+// them since the program started). A failed read is reported and its status returned.
+int leggi_righe_pagina(Contesto& ctx, int32_t& righe);
 
 // What one definitive print stores and how it reads it back. Each print keeps two states of its own: the one its
 // window showed, and the one `rileggi` finds now.
@@ -89,18 +131,23 @@ public:
     // have gone out.
     virtual int scrivi_testo(Segnalazioni& s, const std::string& testo) = 0;
     // A period printed for good already, printed again: numbers the print as its first print among `stampate`
-    // (this book's prints that went out, in key order). A text when it cannot be printed again, which is said.
+    // (this book's prints that went out, in key order), which it names with `ristampa_di`. A text when it cannot
+    // be printed again, which is said.
     virtual std::string come_prima(const std::vector<RecStampaDefinitiva>& stampate) {
         (void)stampate;
         return {};
     }
     // The book's own rule of what comes next, checked on the state read now and on `stampate`: the period a
     // definitive print (not a reprint) must start from, its numbers, what must be printed first. Empty when this
-    // print goes on where the book stopped; otherwise the refusal, which is said, and nothing is printed.
+    // print goes on where the book stopped; otherwise the refusal, which is said, and nothing is printed. The
+    // sequence checks it before the document and again in the unit that writes the print's record.
     virtual std::string fuori_seguito(const std::vector<RecStampaDefinitiva>& stampate) {
         (void)stampate;
         return {};
     }
+    // What is said, after the entries changed, of a reprint refused because its period changed since its first
+    // print: what to do.
+    virtual std::string rimedio_ristampa() const { return {}; }
     // Whether a period printed again stores its state as a new print does (a settlement's balance); a book's
     // reprint leaves the state as it stands.
     virtual bool ristampa_registra() const { return false; }
@@ -111,20 +158,35 @@ public:
     void numeri(int32_t prima_riga, int32_t ultima_riga, int32_t prima_pagina, int32_t ultima_pagina) {
         numeri_ = {prima_riga, ultima_riga, prima_pagina, ultima_pagina};
     }
+    // What the document made printed, entry by entry, for the print's details.
+    void impronta(std::string testo) { dettagli_.impronta = std::move(testo); }
+    // The lines per page the document is numbered by: read when the print starts, or a reprint's first print's.
+    // Set on the context while the document is made.
+    int32_t righe_pagina() const { return dettagli_.righe_pagina; }
     // Whether this print covers a period printed for good already (the question was answered Yes).
     bool ristampa() const { return ristampa_; }
     // This book's prints that went out, as the sequence read them; empty before.
     const std::vector<RecStampaDefinitiva>& stampate() const { return stampate_; }
+    // The refusal the book's rule of what comes next said; empty when none.
+    const std::string& fuori_seguito_detto() const { return fuori_seguito_; }
 
     int archivio() const { return archivio_; }
     int posizione_lettura() const { return posizione_lettura_; }
     int posizione_scrittura() const { return posizione_scrittura_; }
+
+protected:
+    // In `come_prima`: the print, one of `stampate`, whose numbers and pages a reprint gives back.
+    void ristampa_di(const RecStampaDefinitiva& prima);
 
 private:
     int archivio_, posizione_lettura_, posizione_scrittura_;
     std::array<int32_t, 4> numeri_{};
     bool ristampa_ = false;
     std::vector<RecStampaDefinitiva> stampate_;
+    std::vector<DettagliStampa> dettagli_stampate_;  // beside each of `stampate_`
+    std::optional<std::size_t> prima_;               // the first print a reprint gives back, in `stampate_`
+    DettagliStampa dettagli_;
+    std::string fuori_seguito_;
     std::string chiave_;  // of this print's record, once written
     friend class SequenzaDefinitiva;
 };

@@ -143,6 +143,18 @@ void GiornaleDefinitivo::fatto(const EsitoGiornale& e) {
     libro = e;
     numeri(o_.numero_iniziale, e.ultimo_numero, o_.numera_pagine ? o_.pagina_iniziale : 0,
            o_.numera_pagine ? e.ultima_pagina : 0);
+    impronta(e.impronta.testo());
+}
+
+std::string GiornaleDefinitivo::fuori_seguito(const std::vector<core::RecStampaDefinitiva>&) {
+    std::string testo;
+    seguito_ = seguito_giornale(ctx_, o_, ora_, testo);
+    return testo;
+}
+
+std::string GiornaleDefinitivo::rimedio_ristampa() const {
+    return "le registrazioni di quel periodo vanno riportate come erano, e una registrazione tardiva va datata "
+           "dal primo giorno non stampato in definitivo";
 }
 
 std::string GiornaleDefinitivo::testo_contatori(const ContatoriGiornale& c) {
@@ -196,6 +208,7 @@ std::string GiornaleDefinitivo::come_prima(const std::vector<core::RecStampaDefi
         o_.numero_iniziale = r.prima_riga;
         o_.numera_pagine = r.prima_pagina > 0;
         if (o_.numera_pagine) o_.pagina_iniziale = r.prima_pagina;
+        ristampa_di(r);
         return {};
     }
     const std::string da = data_mostrata(o_.dalla);
@@ -236,35 +249,52 @@ ErroreGiornale rifiuta(core::Contesto& ctx, ErroreGiornale e, const std::string&
 
 }  // namespace
 
-ErroreGiornale controlla_seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o,
-                                         const ContatoriGiornale& letti) {
+ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const ContatoriGiornale& letti,
+                                std::string& testo) {
+    testo.clear();
     const bool stampato = !letti.ultima_data.empty();
     if (stampato && o.dalla <= letti.ultima_data) return ErroreGiornale::Nessuno;  // a reprint
-    const std::string mai = "Il giornale non è ancora stampato in definitivo";
     // Past 31/12 every day is in the book, and any first date was taken as a reprint above.
     const std::string da = *primo_giorno_non_stampato(ctx.anno_lavoro, letti);
-    if (o.dalla != da) {
-        const std::string testo =
-            stampato ? "Il giornale è stampato in definitivo fino al " + data_mostrata(letti.ultima_data) +
-                           ": la stampa in definitivo riprende dal " + data_mostrata(da) +
-                           ", il primo giorno non stampato"
-                     : mai + ": la stampa in definitivo inizia dal " + data_mostrata(da) +
-                           ", il primo giorno dell'anno";
-        return rifiuta(ctx, ErroreGiornale::DataIniziale, testo);
+    if (!stampato && o.dalla > da) {
+        // A later first day leaves out nothing this journal holds only when no line of the year comes before it.
+        std::string prima;
+        const int s = righe_giornale(ctx, prima_del(ctx, o.dalla), POSIZIONE_LETTURA_GIORNALE,
+                                     [&](const core::RecMovContabile& r, const std::string&) {
+                                         if (prima.empty()) prima = r.data_registrazione;
+                                     });
+        if (s != core::STATO_OK) {
+            testo = "Il giornale non si può leggere: la stampa in definitivo non è possibile";
+            return ErroreGiornale::DataIniziale;
+        }
+        if (!prima.empty()) {
+            testo = "Il giornale non è ancora stampato in definitivo e ha registrazioni dal " + data_mostrata(prima) +
+                    ", prima del " + data_mostrata(o.dalla) + ": la stampa in definitivo inizia dal " +
+                    data_mostrata(da) + ", il primo giorno dell'anno";
+            return ErroreGiornale::DataIniziale;
+        }
+    } else if (o.dalla != da) {
+        testo = "Il giornale è stampato in definitivo fino al " + data_mostrata(letti.ultima_data) +
+                ": la stampa in definitivo riprende dal " + data_mostrata(da) + ", il primo giorno non stampato";
+        return ErroreGiornale::DataIniziale;
     }
+    // Before the year's first print the book may go on with a numbering of its own (kept elsewhere until now).
     const int32_t numero = letti.ultimo_numero + 1;
-    if (o.numero_iniziale != numero)
-        return rifiuta(ctx, ErroreGiornale::Numero,
-                       (stampato ? "L'ultima riga stampata in definitivo è la numero " +
-                                       std::to_string(letti.ultimo_numero)
-                                 : mai) +
-                           ": la stampa in definitivo numera le righe dal numero " + std::to_string(numero));
-    // Before a page is stored the book may go on with a numbering of its own (last year's pages).
+    if (stampato && o.numero_iniziale != numero) {
+        testo = "L'ultima riga stampata in definitivo è la numero " + std::to_string(letti.ultimo_numero) +
+                ": la stampa in definitivo numera le righe dal numero " + std::to_string(numero);
+        return ErroreGiornale::Numero;
+    }
+    if (o.numero_iniziale < 1) {
+        testo = "La stampa in definitivo numera le righe da un numero maggiore di zero";
+        return ErroreGiornale::Numero;
+    }
     const int32_t pagina = letti.ultima_pagina.value_or(0);
-    if (o.numera_pagine && pagina > 0 && o.pagina_iniziale != pagina + 1)
-        return rifiuta(ctx, ErroreGiornale::Pagina,
-                       "L'ultimo foglio stampato in definitivo è il numero " + std::to_string(pagina) +
-                           ": la stampa in definitivo numera i fogli dal numero " + std::to_string(pagina + 1));
+    if (o.numera_pagine && pagina > 0 && o.pagina_iniziale != pagina + 1) {
+        testo = "L'ultimo foglio stampato in definitivo è il numero " + std::to_string(pagina) +
+                ": la stampa in definitivo numera i fogli dal numero " + std::to_string(pagina + 1);
+        return ErroreGiornale::Pagina;
+    }
     return ErroreGiornale::Nessuno;
 }
 
@@ -279,6 +309,11 @@ ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla,
 }
 
 namespace {
+
+std::string senza_zeri(const std::string& numero) {
+    const std::size_t i = numero.find_first_not_of('0');
+    return i == std::string::npos ? "0" : numero.substr(i);
+}
 
 std::string prima_riga(int32_t numero, const core::RecMovContabile& r) {
     char n[16];
@@ -346,8 +381,13 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
                 ultima = r.numero_registrazione;
             }
             ++e.ultimo_numero;
-            vsp.stampa_riga(prima_riga(e.ultimo_numero, r));
-            vsp.stampa_riga(seconda_riga(r, nomi.nome(r.codice_conto)));
+            const std::string prima = prima_riga(e.ultimo_numero, r), seconda = seconda_riga(r, nomi.nome(r.codice_conto));
+            vsp.stampa_riga(prima);
+            vsp.stampa_riga(seconda);
+            // The line's own text, not its number: a reprint numbers as its first print.
+            e.impronta.voce(r.numero_registrazione,
+                            "registrazione n. " + senza_zeri(r.numero_registrazione) + " del " + data_mostrata(r.data_registrazione),
+                            prima.substr(8) + seconda);
             righe += 2;
             if (righe > ctx.righe_pagina) {
                 vsp.stampa_riga(regola_giornale());
@@ -359,13 +399,15 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     if (letto != core::STATO_OK || nomi.fallita()) {
         // Nothing printed, and a definitive print stores no counters for a journal it did not read whole.
         stampa_non_riuscita(vsp);
-        return EsitoGiornale{false, o.numero_iniziale - 1, o.pagina_iniziale};
+        return EsitoGiornale{false, o.numero_iniziale - 1, o.pagina_iniziale, {}};
     }
     e.stampato = true;
     vsp.stampa_riga(regola_giornale());
     vsp.stampa_riga("Totali progressivi ");
     vsp.stampa_riga("Dare : " + dare.formatta());
     vsp.stampa_riga("Avere: " + avere.formatta());
+    // They carry every earlier posting of the year: one dated before the period and saved since changes them.
+    e.impronta.voce("+totali", "la riga dei totali progressivi", dare.formatta() + avere.formatta());
     vsp.stampa_riga(regola_giornale());
     vsp.fine_documento();
     return e;

@@ -104,17 +104,22 @@ enum class ErroreGiornale { Nessuno, DataFinale, DataFinaleMinore, PaginaZero, D
 // The checks of OK in order, each showing its message: the final date (a date of the working year for a
 // definitive print), not before the first date, a first page other than 0 when pages are numbered.
 ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla_schermo, const OpzioniGiornale& o);
-// A definitive print goes on with the book stored as `letti`, so that the book has no day left out, no number
-// twice and no page again: it starts on the first day not printed, from the number after the last one and, once
-// a page is stored, from the page after it. Otherwise the refusal is said with what the book goes on with. A
-// print from a day the book already holds is a reprint, numbered as its first print: not checked here.
-ErroreGiornale controlla_seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o,
-                                         const ContatoriGiornale& letti);
+// The book's rule of what comes next: a definitive print goes on with the book stored as `letti`, so that the
+// book has no day left out, no number twice and no page again. It starts on the first day not printed, from the
+// number after the last one and, once a page is stored, from the page after it. The year's first print numbers
+// its lines and pages from where the user says (a book carried on from elsewhere), and starts on 1 January, or
+// later only when the journal has no line of the year before its first day (the days before were kept
+// elsewhere). Otherwise the refusal in `testo`, with what the book goes on with. A print from a day the book
+// already holds is a reprint, numbered as its first print: not checked here. A failed read of the journal is
+// reported and refuses.
+ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const ContatoriGiornale& letti,
+                                std::string& testo);
 
 struct EsitoGiornale {
     bool stampato = false;  // false: the journal could not be read whole (reported), no document
     int32_t ultimo_numero = 0;
     int32_t ultima_pagina = 0;
+    core::ImprontaStampa impronta;  // the postings printed
 };
 inline constexpr int POSIZIONE_LETTURA_GIORNALE = 782;  // a failed read of the journal
 // Builds the document on `vsp` and ends it. A definitive print ends it held, not printed: its caller sends it
@@ -139,6 +144,8 @@ public:
     void fatto(const EsitoGiornale& e);
     // The period printed for good that holds the first date of a reprint refused for its dates ("yyyymmdd").
     const std::optional<std::pair<std::string, std::string>>& periodo_stampato() const { return stampato_; }
+    // What the book's rule refused, when it refused this print.
+    ErroreGiornale seguito() const { return seguito_; }
 
     int rileggi() override;
     bool come_mostrato() const override { return ora_ == mostrati_; }
@@ -152,6 +159,8 @@ public:
     std::string testo_stampa() const override;
     int scrivi_testo(core::Segnalazioni& s, const std::string& testo) override;
     std::string come_prima(const std::vector<core::RecStampaDefinitiva>& stampate) override;
+    std::string fuori_seguito(const std::vector<core::RecStampaDefinitiva>& stampate) override;
+    std::string rimedio_ristampa() const override;
 
     // The counters as a print's record keeps them, and back.
     static std::string testo_contatori(const ContatoriGiornale& c);
@@ -162,6 +171,7 @@ private:
     OpzioniGiornale o_;
     ContatoriGiornale mostrati_, ora_;
     std::optional<std::pair<std::string, std::string>> stampato_;
+    ErroreGiornale seguito_ = ErroreGiornale::Nessuno;
 };
 
 // The whole period to go on with after the book stored as `ora` (another PC's, or the one a refused first date

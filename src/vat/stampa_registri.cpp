@@ -300,30 +300,55 @@ std::optional<std::string> primo_mese_non_stampato(const std::string& mese) {
     return numero_mese(mese) ? mese_successivo(mese) : std::optional<std::string>("01");
 }
 
-bool controlla_seguito_registro(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
-                                const std::string& mese, int32_t pagina) {
+namespace {
+
+// The first month before `mese` with a line of the section: "" for none. The read's status, reported.
+int primo_mese_con_righe(Contesto& ctx, const FormatoRegistro& f, const std::string& sezione, const std::string& mese,
+                         std::string& trovato) {
+    trovato.clear();
+    const int n = numero_mese(mese);
+    if (n <= 1) return STATO_OK;
+    const std::string prima = (n - 1 < 10 ? "0" : "") + std::to_string(n - 1);
+    const RigheRegistro quali{"01", prima, sezione, true};
+    auto tieni = [&](const auto& r) {
+        if (trovato.empty() || r.mese < trovato) trovato = r.mese;
+    };
+    if (f.tipo == TipoRegistro::Acquisti) {
+        using R = RecIvaAcquisti;
+        return scorri_righe(ctx, apri_iva_acquisti, chiudi_iva_acquisti, IndiceIvaAcquisti::NumeroProtocollo,
+                            selezione_registro(quali, &R::mese), quali, ARCHIVIO_IVA_ACQUISTI, f.posizione_scansione,
+                            tieni);
+    }
+    using R = RecIvaVendite;
+    return scorri_righe(ctx, apri_iva_vendite, chiudi_iva_vendite, IndiceIvaVendite::NumeroFattura,
+                        selezione_registro(quali, &R::mese), quali, ARCHIVIO_IVA_VENDITE, f.posizione_scansione, tieni);
+}
+
+}  // namespace
+
+std::string seguito_registro(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
+                             const std::string& mese, int32_t pagina) {
     const int stampato = numero_mese(mese);
-    if (stampato && numero_mese(o.mese) <= stampato) return true;  // a reprint
-    std::string testo;
+    if (stampato && numero_mese(o.mese) <= stampato) return {};  // a reprint
     // After December every month was taken as a reprint above.
     const std::string da = *primo_mese_non_stampato(mese);
-    if (o.mese != da) {
-        testo = stampato ? "Il " + nome_registro(f, o.sezione) + " è stampato in definitivo " +
-                               fino_al_mese(nome_mese(ctx, mese)) + ": la stampa in definitivo riprende da " +
-                               nome_mese(ctx, da) + ", il primo mese non stampato"
-                         : "Il " + nome_registro(f, o.sezione) +
-                               " non è ancora stampato in definitivo: la stampa in definitivo inizia da " +
-                               nome_mese(ctx, da) + ", il primo mese dell'anno";
-    } else if (o.numera_pagine && pagina > 0 && o.pagina_iniziale != pagina + 1) {
-        testo = "L'ultimo foglio del " + nome_registro(f, o.sezione) + " stampato in definitivo è il numero " +
-                std::to_string(pagina) + ": la stampa in definitivo numera i fogli dal numero " +
-                std::to_string(pagina + 1);
-    } else {
-        return true;
+    if (!stampato && o.mese > da) {
+        std::string prima;
+        if (primo_mese_con_righe(ctx, f, o.sezione, o.mese, prima) != STATO_OK)
+            return "Il " + nome_registro(f, o.sezione) + " non si può leggere: la stampa in definitivo non è possibile";
+        if (!prima.empty())
+            return "Il " + nome_registro(f, o.sezione) + " non è ancora stampato in definitivo e ha righe in " +
+                   nome_mese(ctx, prima) + ": la stampa in definitivo inizia da " + nome_mese(ctx, da) +
+                   ", il primo mese dell'anno";
+    } else if (o.mese != da) {
+        return "Il " + nome_registro(f, o.sezione) + " è stampato in definitivo " + fino_al_mese(nome_mese(ctx, mese)) +
+               ": la stampa in definitivo riprende da " + nome_mese(ctx, da) + ", il primo mese non stampato";
     }
-    ctx.beep();
-    ctx.messaggio(testo, MSG_ATTENZIONE, TITOLO_ERRORE);
-    return false;
+    if (o.numera_pagine && pagina > 0 && o.pagina_iniziale != pagina + 1)
+        return "L'ultimo foglio del " + nome_registro(f, o.sezione) + " stampato in definitivo è il numero " +
+               std::to_string(pagina) + ": la stampa in definitivo numera i fogli dal numero " +
+               std::to_string(pagina + 1);
+    return {};
 }
 
 MeseDefinitivo::MeseDefinitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
@@ -350,9 +375,19 @@ std::string MeseDefinitivo::descrizione(const std::string& mese) const {
     return "del " + registro() + " di " + nome_mese(ctx_, mese);
 }
 
-void MeseDefinitivo::fatto(std::size_t pagine) {
+void MeseDefinitivo::fatto(std::size_t pagine, const ImprontaStampa& documenti) {
     const int32_t ultima = o_.pagina_iniziale + static_cast<int32_t>(pagine > 0 ? pagine - 1 : 0);
     numeri(0, 0, o_.numera_pagine ? o_.pagina_iniziale : 0, o_.numera_pagine ? ultima : 0);
+    impronta(documenti.testo());
+}
+
+std::string MeseDefinitivo::fuori_seguito(const std::vector<RecStampaDefinitiva>& stampate) {
+    return seguito_registro(ctx_, f_, o_, ora_, ultima_pagina(stampate));
+}
+
+std::string MeseDefinitivo::rimedio_ristampa() const {
+    return "le registrazioni di quel mese vanno riportate come erano, e un documento registrato in ritardo va "
+           "registrato nel primo mese non stampato in definitivo";
 }
 
 int MeseDefinitivo::scrivi_testo(Segnalazioni& s, const std::string& mese) {
@@ -370,6 +405,7 @@ std::string MeseDefinitivo::come_prima(const std::vector<RecStampaDefinitiva>& s
         // The first print of the month gives the pages.
         o_.numera_pagine = r.prima_pagina > 0;
         if (o_.numera_pagine) o_.pagina_iniziale = r.prima_pagina;
+        ristampa_di(r);
         return {};
     }
     return "Per il " + registro() + " il mese di " + nome_mese(ctx_, o_.mese) +
@@ -443,6 +479,15 @@ void StampaRegistro::documento(const std::string& numero, const std::string& pri
     } else {
         riga(std::string(colonne, ' ') + importi);
         ++indice;
+    }
+    if (o_.impronta) {
+        // Named by its first line, blanks run together: "registrazione 12 20/03/2025 FA/123 18/03/2025".
+        std::string nome;
+        for (const char c : prima)
+            if (c != ' ' || (!nome.empty() && nome.back() != ' ')) nome += c;
+        while (!nome.empty() && nome.back() == ' ') nome.pop_back();
+        if (numero != ultimo_numero_) o_.impronta->voce(numero, "registrazione " + nome, prima + testa + importi);
+        else o_.impronta->voce(numero, {}, importi);
     }
     controlla_salto(ctx_, testo_salto, ultimo_numero_, numero);
     ultimo_numero_ = numero;

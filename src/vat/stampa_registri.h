@@ -91,6 +91,7 @@ struct OpzioniRegistro {
     std::string titolo;
     bool numero_anno = false;  // sales: the invoice number followed by "/" and the year
     bool definitiva = false;   // sales, purchases: the month stored as printed for good once the run is over
+    core::ImprontaStampa* impronta = nullptr;  // given: gets the documents the run printed
 };
 
 enum class EsitoRegistro {
@@ -257,13 +258,16 @@ std::optional<int32_t> leggi_ultima_pagina(core::Contesto& ctx, const FormatoReg
 // The first month of a definitive print after the register printed for good up to `mese`: January before the
 // first; none after December.
 std::optional<std::string> primo_mese_non_stampato(const std::string& mese);
-// A definitive print goes on with the section's register as it stands: `mese` its last month printed for good
-// ("" never), `pagina` its last page (0 none). It prints the month after it
-// (January before the first), so that no month is left out of the book, and, once a page is recorded, numbers
-// from the page after it. A month the register already holds is a reprint, numbered as its first print by the
-// sequence that stores it: not checked here. A refusal is said.
-bool controlla_seguito_registro(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
-                                const std::string& mese, int32_t pagina);
+// The register's rule of what comes next: a definitive print goes on with the section's register as it stands,
+// `mese` its last month printed for good ("" never), `pagina` its last page (0 none). It prints the month after
+// it, so that no month is left out of the book, and, once a page is recorded, numbers from the page after it.
+// The year's first print numbers its pages from where the user says (a register carried on from elsewhere) and
+// prints January, or a later month only when the section has no line in the months before it (they were kept
+// elsewhere). A month the register already holds is a reprint, numbered as its first print by the sequence that
+// stores it: not checked here. The refusal, empty for none; a failed read of the register is reported and
+// refuses.
+std::string seguito_registro(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
+                             const std::string& mese, int32_t pagina);
 
 // "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di Marzo: ripetere la stampa
 // da Aprile"; a register printed to December has nothing left to print again.
@@ -281,8 +285,8 @@ public:
     const std::string& ora() const { return ora_; }
     // What the register is made with: the dialog's, or a month printed again numbered as its first print.
     const OpzioniRegistro& opzioni() const { return o_; }
-    // Once the register is made: the pages of its document, for the print's record.
-    void fatto(std::size_t pagine);
+    // Once the register is made: the pages of its document and the documents it printed, for the print's record.
+    void fatto(std::size_t pagine, const core::ImprontaStampa& documenti);
 
     int rileggi() override;
     bool come_mostrato() const override { return ora_ == mostrato_; }
@@ -296,6 +300,8 @@ public:
     std::string testo_stampa() const override { return o_.mese; }
     int scrivi_testo(core::Segnalazioni& s, const std::string& mese) override;
     std::string come_prima(const std::vector<core::RecStampaDefinitiva>& stampate) override;
+    std::string fuori_seguito(const std::vector<core::RecStampaDefinitiva>& stampate) override;
+    std::string rimedio_ristampa() const override;
 
 private:
     std::string registro() const { return nome_registro(f_, o_.sezione); }

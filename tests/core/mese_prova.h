@@ -53,12 +53,13 @@ private:
     std::string mostrato_, stampa_, ora_, libro_;
 };
 
-// Each print's record as "period state", in key order.
+// Each print's record as "period state", in key order (the details kept beside them left out).
 inline std::vector<std::string> registrate(core::Contesto& ctx) {
     core::File<core::RecStampaDefinitiva> sp;
     std::vector<std::string> v;
     if (core::apri_stampe_definitive(ctx, sp) != core::STATO_OK) return v;
-    for (const core::RecStampaDefinitiva& r : sp.scorri()) v.push_back(r.periodo + " " + r.stato);
+    for (const core::RecStampaDefinitiva& r : sp.scorri())
+        if (r.stato != core::STAMPA_DETTAGLI) v.push_back(r.periodo + " " + r.stato);
     return v;
 }
 

@@ -213,9 +213,10 @@ TEST_F(JournalBook, ChecksOfOkAndAnEmptyPeriod) {
     EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore_testo, "20250316");
 }
 
-// A definitive book goes on from the counters stored (28/02/2025, line 120, page 7 here), or from the first day
-// of the year and line 1 before its first print: any other first date, number or page is refused with the one it
-// must have. A book from a day already printed is a reprint, numbered by its first print.
+// A definitive book goes on from the counters stored (28/02/2025, line 120, page 7 here); the year's first print
+// numbers from any line and page (a book carried on from elsewhere) and starts on 1 January, or later when no
+// posting comes before it. Any other first date, number or page is refused with the one it must have. A book from
+// a day already printed is a reprint, numbered by its first print.
 TEST_F(JournalBook, ADefinitiveBookGoesOnFromTheStoredCountersAndNothingElse) {
     const ContatoriGiornale stampato = leggi_stato_giornale(ctx).letti;
     const std::string giorno = "Il giornale è stampato in definitivo fino al 28/02/2025: la stampa in definitivo "
@@ -224,7 +225,6 @@ TEST_F(JournalBook, ADefinitiveBookGoesOnFromTheStoredCountersAndNothingElse) {
                              "le righe dal numero 121";
     const std::string foglio = "L'ultimo foglio stampato in definitivo è il numero 7: la stampa in definitivo "
                                "numera i fogli dal numero 8";
-    const std::string mai = "Il giornale non è ancora stampato in definitivo: la stampa in definitivo ";
     const struct {
         const char* caso;
         ContatoriGiornale letti;
@@ -243,10 +243,13 @@ TEST_F(JournalBook, ADefinitiveBookGoesOnFromTheStoredCountersAndNothingElse) {
         {"pages not numbered", stampato, "20250301", 121, false, 1, ErroreGiornale::Nessuno, ""},
         {"reprint", stampato, "20250201", 5, true, 1, ErroreGiornale::Nessuno, ""},
         {"first print", {}, "20250101", 1, true, 12, ErroreGiornale::Nessuno, ""},
-        {"first print later", {}, "20250301", 1, true, 1, ErroreGiornale::DataIniziale,
-         mai + "inizia dal 01/01/2025, il primo giorno dell'anno"},
-        {"first print numbered on", {}, "20250101", 121, false, 1, ErroreGiornale::Numero,
-         mai + "numera le righe dal numero 1"},
+        {"first print later, postings before", {}, "20250301", 1, true, 1, ErroreGiornale::DataIniziale,
+         "Il giornale non è ancora stampato in definitivo e ha registrazioni dal 15/02/2025, prima del 01/03/2025: "
+         "la stampa in definitivo inizia dal 01/01/2025, il primo giorno dell'anno"},
+        {"first print later, nothing before", {}, "20250215", 1, true, 1, ErroreGiornale::Nessuno, ""},
+        {"first print carried on", {}, "20250101", 1201, true, 31, ErroreGiornale::Nessuno, ""},
+        {"first print from line 0", {}, "20250101", 0, false, 1, ErroreGiornale::Numero,
+         "La stampa in definitivo numera le righe da un numero maggiore di zero"},
         {"year printed whole", {120, "20251231", 7}, "20250301", 3, true, 1, ErroreGiornale::Nessuno, ""},
     };
     for (const auto& c : casi) {
@@ -256,9 +259,46 @@ TEST_F(JournalBook, ADefinitiveBookGoesOnFromTheStoredCountersAndNothingElse) {
         o.numero_iniziale = c.numero;
         o.numera_pagine = c.pagine;
         o.pagina_iniziale = c.pagina;
+        std::string testo;
+        EXPECT_EQ(seguito_giornale(ctx, o, c.letti, testo), c.errore);
+        EXPECT_EQ(testo, c.testo);
+    }
+}
+
+// The rule is the engine's: a definitive print through the sequence alone, with no window, is refused the same
+// way before any document is made, and stores nothing.
+TEST_F(JournalBook, TheBooksRuleHoldsForEveryCallerOfTheSequence) {
+    const ContatoriGiornale prima = leggi_stato_giornale(ctx).letti;
+    const struct {
+        const char* dalla;
+        int32_t numero;
+        int32_t pagina;
+        const char* detto;
+    } casi[] = {
+        {"20250310", 121, 8,
+         "Il giornale è stampato in definitivo fino al 28/02/2025: la stampa in definitivo riprende dal 01/03/2025, "
+         "il primo giorno non stampato"},
+        {"20250301", 1, 8,
+         "L'ultima riga stampata in definitivo è la numero 120: la stampa in definitivo numera le righe dal numero "
+         "121"},
+        {"20250301", 121, 3,
+         "L'ultimo foglio stampato in definitivo è il numero 7: la stampa in definitivo numera i fogli dal numero 8"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.detto);
+        OpzioniGiornale o = marzo();
+        o.dalla = c.dalla;
+        o.numero_iniziale = c.numero;
+        o.pagina_iniziale = c.pagina;
+        GiornaleDefinitivo d(ctx, o, letti);
+        bool fatto = false;
         amb.messaggi.azzera();
-        EXPECT_EQ(controlla_seguito_giornale(ctx, o, c.letti), c.errore);
-        EXPECT_EQ(amb.messaggi.tutto(), c.testo);
+        EXPECT_EQ(core::stampa_definitiva(ctx, d, [&] { return fatto = true; }, [] { return true; }),
+                  EsitoDefinitiva::Annullata);
+        EXPECT_FALSE(fatto);
+        EXPECT_EQ(amb.messaggi.tutto(), c.detto);
+        EXPECT_EQ(d.fuori_seguito_detto(), c.detto);
+        EXPECT_EQ(leggi_stato_giornale(ctx).letti, prima);
     }
 }
 

@@ -355,10 +355,13 @@ TEST_F(VatRegisters, TheQuestionAndTheMessageFollowTheMonthShown) {
     EXPECT_EQ(mese_successivo("12"), std::nullopt);
 }
 
-// A definitive print goes on from the month shown (January before the first) and, once a print numbered its
-// pages, from the page after the last one recorded; a month the register holds is a reprint, numbered by its
-// first print. Anything else is refused with what the register goes on with.
+// A definitive print goes on from the month shown and, once a print numbered its pages, from the page after the
+// last one recorded; a month the register holds is a reprint, numbered by its first print. The year's first print
+// numbers its pages freely and starts in January, or later when the section has no line before (a register
+// kept elsewhere until then). Anything else is refused with what the register goes on with.
 TEST_F(VatRegisters, ADefinitivePrintGoesOnFromTheMonthShownAndTheLastPageRecorded) {
+    // Section 2 has a line in February only.
+    a.registri.vendita(test::riga_vendita("02", "00004", "20/02/2012", parti.beta, 400, "22", " 22", 88, "2"));
     const FormatoRegistro& f = formato_registro(TipoRegistro::Vendite);
     const std::string registro = "Il registro iva vendite (sezione 2) ";
     const std::string marzo_stampato = registro + "è stampato in definitivo fino a Marzo: la stampa in definitivo "
@@ -374,9 +377,11 @@ TEST_F(VatRegisters, ADefinitivePrintGoesOnFromTheMonthShownAndTheLastPageRecord
         std::string testo;
     } casi[] = {
         {"", "01", true, 1, 0, ""},
+        {"", "01", true, 41, 0, ""},  // carried on from elsewhere: any first page
+        {"", "02", true, 41, 0, ""},  // nothing before February: January was kept elsewhere
         {"", "03", false, 0, 0,
-         registro + "non è ancora stampato in definitivo: la stampa in definitivo inizia da Gennaio, il primo mese "
-                    "dell'anno"},
+         registro + "non è ancora stampato in definitivo e ha righe in Febbraio: la stampa in definitivo inizia "
+                    "da Gennaio, il primo mese dell'anno"},
         {"03", "04", true, 7, 6, ""},
         {"03", "05", true, 7, 6, marzo_stampato},
         {"03", "04", true, 1, 6, pagina_6},
@@ -393,9 +398,7 @@ TEST_F(VatRegisters, ADefinitivePrintGoesOnFromTheMonthShownAndTheLastPageRecord
         o.mese = c.mese;
         o.numera_pagine = c.pagine;
         o.pagina_iniziale = c.prima;
-        a.amb.messaggi.azzera();
-        EXPECT_EQ(controlla_seguito_registro(ctx, f, o, c.mostrato, c.ultima), c.testo.empty());
-        EXPECT_EQ(a.amb.messaggi.tutto(), c.testo);
+        EXPECT_EQ(seguito_registro(ctx, f, o, c.mostrato, c.ultima), c.testo);
     }
     EXPECT_EQ(primo_mese_non_stampato(""), "01");
     EXPECT_EQ(primo_mese_non_stampato("12"), std::nullopt);
@@ -429,19 +432,21 @@ TEST_F(VatRegisters, AFailedWriteOfTheMonthIsReported) {
 
 // A sales register of March that went out while its store was refused: said in plain words, nothing stored; the
 // other PC's next definitive March asks whether it went out, No prints it and stores it once, and this PC's
-// dialog, showing no month yet, is then told March is printed.
+// dialog, still showing February, is then told March is printed.
 TEST_F(VatRegisters, ARegisterWhoseStoreFailedIsAskedAboutOnTheOtherPc) {
     test::esempio_vendite(ctx, a.registri, parti);
+    // Printed for good up to February: March comes next.
+    ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, "regiv1", core::RecContatore{0, "02"}, core::SCRIVI), core::STATO_OK);
     const FormatoRegistro& f = formato_registro(TipoRegistro::Vendite);
     const std::string anno = a.amb.dir.dir() + "2012AB.sqlite";
     auto definitiva = [&](core::Contesto& c, const std::function<bool()>& emetti) {
         core::ControlloStampa v{c};
-        MeseDefinitivo d(c, f, marzo("x"), "");
+        MeseDefinitivo d(c, f, marzo("x"), "02");
         return core::stampa_definitiva(
             c, d,
             [&] {
                 if (stampa_registro_iva_vendite(c, v, d.opzioni()) != EsitoRegistro::Stampato) return false;
-                d.fatto(v.documento().pagine().size());
+                d.fatto(v.documento().pagine().size(), {});
                 return true;
             },
             emetti);
@@ -457,7 +462,7 @@ TEST_F(VatRegisters, ARegisterWhoseStoreFailedIsAskedAboutOnTheOtherPc) {
                                           "è uscita ma non è stata registrata"),
               std::string::npos)
         << a.amb.messaggi.tutto();
-    EXPECT_EQ(mese_stampato("regiv1"), "");
+    EXPECT_EQ(mese_stampato("regiv1"), "02");
     test::esegui_sql(anno, "DROP TRIGGER blocca;");
 
     test::IstanzaProva altro(a.amb.dir.dir());

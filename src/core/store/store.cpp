@@ -1,4 +1,5 @@
 #include "core/store/store.h"
+#include "core/store/blocchi.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -995,17 +996,24 @@ void RecordStore::lascia_blocco(const std::string& file, int64_t posizione) {
     });
 }
 
-bool RecordStore::blocco_tenuto(const std::string& file, int64_t posizione) const {
-    if (!nome_blocchi_valido(file) || posizione < 0) return false;
-    return con_file_blocchi(cartella_ + file, [&](FileBlocchi& f) {
-        if (f.presi.count(posizione)) return true;
+StatoBlocco stato_blocco(const RecordStore& store, const std::string& file, int64_t posizione) {
+    if (!nome_blocchi_valido(file) || posizione < 0) return StatoBlocco::Ignoto;
+    return con_file_blocchi(store.cartella() + file, [&](FileBlocchi& f) {
+        if (f.presi.count(posizione)) return StatoBlocco::Tenuto;
+        // A file this PC cannot open for writing, or a folder whose locks are not kept, tells nothing.
+        if (f.fd < 0) return StatoBlocco::Ignoto;
         struct flock fl {};
         fl.l_type = F_WRLCK;
         fl.l_whence = SEEK_SET;
         fl.l_start = posizione;
         fl.l_len = 1;
-        return f.fd >= 0 && fcntl(f.fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+        if (fcntl(f.fd, F_GETLK, &fl) != 0) return StatoBlocco::Ignoto;
+        return fl.l_type != F_UNLCK ? StatoBlocco::Tenuto : StatoBlocco::Libero;
     });
+}
+
+bool RecordStore::blocco_tenuto(const std::string& file, int64_t posizione) const {
+    return stato_blocco(*this, file, posizione) == StatoBlocco::Tenuto;
 }
 
 bool RecordStore::blocco_sessione(int indice, short tipo, int usi) {

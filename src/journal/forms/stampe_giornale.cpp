@@ -175,20 +175,11 @@ void STGC::stampa() {
         return;
     }
     GiornaleDefinitivo d(ctx_, o, letti_);
-    ErroreGiornale seguito = ErroreGiornale::Nessuno;
-    const EsitoDefinitiva esito = definitiva(
-        d, anteprima,
-        [&](core::forms::CursoreAttesa&) {
-            vsp_.anteprima(anteprima);
-            d.fatto(stampa_giornale(ctx_, vsp_, d.opzioni()));
-            return d.libro.stampato;
-        },
-        [&] {
-            // A reprint comes out numbered as its first print.
-            if (d.ristampa()) return true;
-            seguito = controlla_seguito_giornale(ctx_, d.opzioni(), d.ora());
-            return seguito == ErroreGiornale::Nessuno;
-        });
+    const EsitoDefinitiva esito = definitiva(d, anteprima, [&](core::forms::CursoreAttesa&) {
+        vsp_.anteprima(anteprima);
+        d.fatto(stampa_giornale(ctx_, vsp_, d.opzioni()));
+        return d.libro.stampato;
+    });
     auto mostra_periodo = [this](const std::pair<std::string, std::string>& p) {
         Text1->imposta_testo(QString::fromStdString(data_mostrata(p.first)));
         text2->imposta_testo(QString::fromStdString(data_mostrata(p.second)));
@@ -204,9 +195,9 @@ void STGC::stampa() {
         case EsitoDefinitiva::Annullata:
             // A reprint refused for its dates: the period printed for good that holds its first date.
             if (d.periodo_stampato()) mostra_periodo(*d.periodo_stampato());
-            // A print that would not go on with the book: the fields show what does. The days left out come
-            // first, from the first day not printed.
-            switch (seguito) {
+            // A print the book's rule refused: the fields show what goes on with the book. The days left out
+            // come first, from the first day not printed.
+            switch (d.seguito()) {
                 case ErroreGiornale::DataIniziale:
                     if (const auto p = periodo_dopo(ctx_.anno_lavoro, d.ora(), o.alla)) mostra_periodo(*p);
                     break;

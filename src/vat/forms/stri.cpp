@@ -247,24 +247,18 @@ void STRI::stampa() {
     if (sezione_letta_ != o.sezione || !mese_letto_) mostra_ultimo_mese(f_.posizione_definitiva + 1, false);
     if (!mese_letto_) return;  // reported
     MeseDefinitivo d(ctx_, f_, o, *mese_letto_);
-    bool segue = true;
-    const EsitoDefinitiva esito = definitiva(
-        d, o.anteprima,
-        [&](core::forms::CursoreAttesa& attesa) {
-            // Held, not printed, at the end of the run: the month is stored only once the document went out.
-            OpzioniRegistro corsa = d.opzioni();
-            corsa.anteprima = true;
-            if (esegui(corsa, attesa) != EsitoRegistro::Stampato) return false;
-            d.fatto(vsp_.documento().pagine().size());
-            return true;
-        },
-        [&] {
-            // A reprint comes out with its first print's pages.
-            if (d.ristampa()) return true;
-            return segue = controlla_seguito_registro(ctx_, f_, d.opzioni(), d.ora(), ultima_pagina(d.stampate()));
-        });
-    if (!segue) {
-        // The month and the page the register goes on with.
+    const EsitoDefinitiva esito = definitiva(d, o.anteprima, [&](core::forms::CursoreAttesa& attesa) {
+        // Held, not printed, at the end of the run: the month is stored only once the document went out.
+        OpzioniRegistro corsa = d.opzioni();
+        corsa.anteprima = true;
+        core::ImprontaStampa documenti;
+        corsa.impronta = &documenti;
+        if (esegui(corsa, attesa) != EsitoRegistro::Stampato) return false;
+        d.fatto(vsp_.documento().pagine().size(), documenti);
+        return true;
+    });
+    if (!d.fuori_seguito_detto().empty()) {
+        // Refused by the register's rule: the month and the page it goes on with.
         if (const auto da = primo_mese_non_stampato(d.ora()))
             mese[static_cast<std::size_t>(numero_mese(*da) - 1)]->setChecked(true);
         if (const int32_t pagina = ultima_pagina(d.stampate())) text10->setText(QString::number(pagina + 1));

@@ -15,6 +15,7 @@
 
 #include "../mese_prova.h"
 #include "core/definitiva.h"
+#include "core/store/blocchi.h"
 #include "core/store/file_dati.h"
 #include "support/ambiente.h"
 #include "support/archivi_prova.h"
@@ -120,6 +121,43 @@ TEST_F(PrintInAnotherInstance, APrintWhoseProgramWasKilledIsAskedAboutAtOnce) {
     EXPECT_EQ(amb.messaggi.chiamate[0].stile, MSG_DOMANDA_NO);
     EXPECT_EQ(stored(), "04");
     EXPECT_EQ(registrate(amb.ctx), (std::vector<std::string>{"04 non stampata", "04 stampata"}));
+}
+
+// The lock file beside the data cannot be opened for writing here (a folder stands in its place, as for a file
+// another user made read-only): whether the worker still prints cannot be told. It is said as such, with No the
+// default, and No changes nothing; the worker's print is then stored as it ends.
+TEST_F(PrintInAnotherInstance, APrintWhoseStateCannotBeToldIsNeverTakenForEnded) {
+    ASSERT_TRUE(apri_anteprima_altrove());
+    const std::string blocco = file(file_blocco_stampe(amb.ctx).c_str());
+    // The worker keeps its lock on the file it opened; this instance finds a folder by that name.
+    std::filesystem::rename(blocco, blocco + ".vero");
+    std::filesystem::create_directory(blocco);
+    ASSERT_EQ(stato_blocco(amb.store, file_blocco_stampe(amb.ctx), byte_libro("prova")), StatoBlocco::Ignoto);
+
+    for (const char* mese : {"04", "05"}) {
+        SCOPED_TRACE(mese);
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {RISPOSTA_NO};
+        MeseProva d(pr, "03", mese, "prova");
+        bool fatto = false;
+        EXPECT_EQ(stampa_definitiva(amb.ctx, d, [&] { return fatto = true; }, [] { return true; }),
+                  EsitoDefinitiva::Annullata);
+        EXPECT_FALSE(fatto);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("non si può sapere se è ancora in corso"), std::string::npos)
+            << amb.messaggi.chiamate[0].prompt;
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, MSG_DOMANDA_NO);
+        EXPECT_EQ(stored(), "03");
+        EXPECT_EQ(registrate(amb.ctx), std::vector<std::string>{"04 in corso"});
+    }
+
+    std::filesystem::remove(blocco);
+    std::filesystem::rename(blocco + ".vero", blocco);
+    std::ofstream(file("via")) << "ok";
+    EXPECT_EQ(test::attendi_processo(worker), 0);
+    worker = -1;
+    EXPECT_EQ(stored(), "04");
+    EXPECT_EQ(registrate(amb.ctx), std::vector<std::string>{"04 stampata"});
 }
 
 }  // namespace

@@ -615,6 +615,111 @@ TEST_F(JournalForms, ABookPrintedAgainAsksFirstAndComesOutAsFirstPrinted) {
     EXPECT_EQ(f->text2->testo().toStdString(), "28/02/" + anno);
 }
 
+// February printed for good (lines 1-2, page 1), then March (lines 3-4, page 2); a purchase dated 20/02 saved
+// afterwards. February printed again would number its lines 1-4 and give March's lines and page a second time:
+// it is refused, naming the posting and what to do; nothing printed, nothing stored. So is March: its lines are
+// as printed, its progressive totals are not.
+TEST_F(JournalForms, AReprintAfterALatePostingIsRefusedAndNamesThePosting) {
+    StampanteFinta stampante;
+    STGC* f = febbraio_definitivo(stampante);
+    ASSERT_NE(f, nullptr);
+    premi_ok(f);
+    scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
+    scrivi(f->text2, QString::fromStdString("31/03/" + anno));
+    premi_ok(f);
+    ASSERT_EQ(stampante.stampati, 2);
+    const ContatoriGiornale stampato{4, anno + "0331", 2};
+    ASSERT_EQ(contatori(), stampato);
+    posta("0220", {{fitti, "70", "0"}, {banca, "0", "70"}});
+    const std::string tardiva = giornale().back().numero_registrazione;
+    const std::string prima = progressivi();
+
+    scrivi(f->Text1, QString::fromStdString("01/01/" + anno));
+    scrivi(f->text2, QString::fromStdString("28/02/" + anno));
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    premi_ok(f);
+    EXPECT_EQ(stampante.stampati, 2);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+    const std::string& detto = amb.messaggi.chiamate[1].prompt;
+    EXPECT_EQ(detto.rfind("La stampa in definitivo del giornale dal 01/01/" + anno + " al 28/02/" + anno, 0), 0u)
+        << detto;
+    EXPECT_NE(detto.find("sono cambiate: registrazione n. " + tardiva.substr(tardiva.find_first_not_of('0')) +
+                         " del 20/02/" + anno + " (aggiunta)"),
+              std::string::npos)
+        << detto;
+    EXPECT_NE(detto.find("una registrazione tardiva va datata dal primo giorno non stampato in definitivo"),
+              std::string::npos)
+        << detto;
+    EXPECT_EQ(contatori(), stampato);
+    EXPECT_EQ(progressivi(), prima);
+
+    // March's lines are as printed, but its progressive totals now carry the late posting.
+    scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
+    scrivi(f->text2, QString::fromStdString("31/03/" + anno));
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    premi_ok(f);
+    EXPECT_EQ(stampante.stampati, 2);
+    EXPECT_NE(amb.messaggi.tutto().find("sono cambiate: la riga dei totali progressivi (modificata)"),
+              std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(contatori(), stampato);
+    EXPECT_EQ(progressivi(), prima);
+}
+
+// Another PC sets "Righe per pagina" to 10 after this program started: the book printed for good here numbers its
+// pages by 10 lines (February's posting takes three pages), and its reprint, once the setting is back at 65,
+// gives back those three pages.
+TEST_F(JournalForms, ADefinitiveBookNumbersItsPagesByTheLinesPerPageSetNow) {
+    auto righe = [&](const char* n) {
+        EXPECT_EQ(test::attendi_processo(test::avvia_processo({JOURNAL_WORKER, "righe", amb.dir.dir(), n})), 0);
+    };
+    StampanteFinta stampante;
+    STGC* f = febbraio_definitivo(stampante);
+    ASSERT_NE(f, nullptr);
+    const double all_avvio = amb.ctx.righe_pagina;
+    ASSERT_GT(all_avvio, 20);
+    righe("10");
+    premi_ok(f);
+    ASSERT_EQ(stampante.stampati, 1) << amb.messaggi.tutto();
+    const auto febbraio = f->controllo().documento().pagine();
+    EXPECT_EQ(febbraio.size(), 3u);
+    EXPECT_EQ(febbraio.back()[2].substr(94), " 3");
+    EXPECT_EQ(contatori(), (ContatoriGiornale{2, anno + "0228", 3}));
+    EXPECT_EQ(amb.ctx.righe_pagina, all_avvio);  // the other prints keep theirs
+
+    righe("65");
+    scrivi(f->Text1, QString::fromStdString("01/01/" + anno));
+    scrivi(f->text2, QString::fromStdString("28/02/" + anno));
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    premi_ok(f);
+    ASSERT_EQ(stampante.stampati, 2) << amb.messaggi.tutto();
+    EXPECT_EQ(f->controllo().documento().pagine(), febbraio);
+}
+
+// A book carried on from elsewhere: the year's first print numbers from the line and page typed, and the next
+// one goes on from them.
+TEST_F(JournalForms, TheYearsFirstBookIsNumberedFromTheTypedLineAndPage) {
+    StampanteFinta stampante;
+    STGC* f = febbraio_definitivo(stampante);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->text3->text(), "1");
+    scrivi(f->text3, "1201");
+    scrivi(f->text10, "31");
+    premi_ok(f);
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    ASSERT_EQ(stampante.stampati, 1);
+    const auto pagine = f->controllo().documento().pagine();
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_EQ(pagine[0][2].substr(94), " 31");
+    EXPECT_EQ(pagine[0][10].substr(0, 7), "0001201");
+    EXPECT_EQ(pagine[0][12].substr(0, 7), "0001202");
+    EXPECT_EQ(contatori(), (ContatoriGiornale{1202, anno + "0228", 31}));
+    EXPECT_EQ(f->text3->text(), "1203");
+    EXPECT_EQ(f->text10->text(), "32");
+}
+
 TEST_F(JournalForms, JournalBookAtTheDefaultFontPrintsEveryLineWholeAndOnceInThePdf) {
     // Every second line of a journal line and every rule take the 99 columns; enough postings for several pages.
     for (int g = 1; g <= 40; ++g) {

@@ -4,6 +4,8 @@
 //   journal_worker definitiva DIR DALLA ALLA SIGNAL
 //                           the journal book from DALLA to ALLA ("yyyymmdd") printed for good, pages numbered:
 //                           once its document is out, SIGNAL is written and the worker waits to be killed
+//   journal_worker righe DIR N
+//                           "Righe per pagina" set to N in the parameters, as the settings window saves them
 // Exit 0 when every operation completed.
 #include <sqlite3.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "companies/parametri.h"
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
 #include "journal/libro_giornale.h"
@@ -74,6 +77,13 @@ int definitiva(const std::string& cartella, const std::string& dalla, const std:
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     if (std::string(argv[1]) == "definitiva" && argc >= 6) return definitiva(argv[2], argv[3], argv[4], argv[5]);
+    if (std::string(argv[1]) == "righe" && argc >= 4) {
+        test::IstanzaProva istanza(argv[2]);
+        if (companies::leggi_parametri(istanza.ctx) != core::STATO_OK) return 3;
+        core::RecParametri p = istanza.ctx.rec_param_lettura;
+        p.righe_per_pagina = static_cast<int16_t>(std::stoi(argv[3]));
+        return companies::scrivi_parametri(istanza.ctx, p) == core::STATO_OK ? 0 : 4;
+    }
     if (std::string(argv[1]) == "blocca" && argc >= 4) {
         sqlite3* db = nullptr;
         if (sqlite3_open(argv[2], &db) != SQLITE_OK) return 6;

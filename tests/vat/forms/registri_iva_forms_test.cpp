@@ -79,8 +79,9 @@ protected:
     }
     // The example of the register registered ("e3" sales, "e4" purchases), and its dialog opened on section 1,
     // never printed for good.
+    test::PartiRegistri parti;
     STRI* apri_con_esempio(const char* voce) {
-        test::PartiRegistri parti = test::registra_parti_registri(amb);
+        parti = test::registra_parti_registri(amb);
         if (std::string(voce) == "e3") {
             test::esempio_vendite(ctx, registri, parti);
         } else {
@@ -421,6 +422,40 @@ TEST_F(VatRegisterForms, AMonthPrintedAgainAsksFirstAndComesOutAsFirstPrinted) {
     EXPECT_EQ(mese_stampato("regia1"), "04");
     EXPECT_EQ(progressivi(), stampato);
     EXPECT_EQ(f->Label2->text(), "Aprile");
+}
+
+// March and April of the purchase register printed for good, pages numbered; a purchase of March registered
+// afterwards. March printed again would come out with other figures, and maybe pages, than its first print: it
+// is refused, naming the document and what to do, and nothing is printed or stored.
+TEST_F(VatRegisterForms, AMonthChangedSinceItsPrintIsNeverPrintedAgainWithOtherFigures) {
+    STRI* f = apri_con_esempio("e4");
+    ASSERT_TRUE(f);
+    fino_a_febbraio(f);
+    scegli(f, true);
+    f->Check4->setChecked(true);
+    f->text10->setText("5");
+    const auto marzo = stampa(f, "regia1", amb.dir.dir() + "marzo.pdf");
+    ASSERT_EQ(mese_stampato("regia1"), "03");
+    f->mese[3]->click();
+    stampa_in_anteprima(f, amb.dir.dir() + "aprile.pdf");
+    ASSERT_EQ(mese_stampato("regia1"), "04");
+    registri.acquisto(test::riga_acquisto("00009", "03", "25/03/2012", "TARDI/1", "20/03/2012", parti.verdi, 200,
+                                          "22", " 22", 44, "1"));
+    const std::string stampato = progressivi();
+
+    f->mese[2]->click();
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    EXPECT_FALSE(ok_apre_anteprima(f));
+    // The question, the run's own gap warnings, then the refusal.
+    ASSERT_FALSE(amb.messaggi.chiamate.empty());
+    EXPECT_EQ(amb.messaggi.chiamate.front().stile, core::MSG_DOMANDA_NO);
+    const std::string& detto = amb.messaggi.chiamate.back().prompt;
+    EXPECT_EQ(detto.rfind("La stampa in definitivo del registro iva acquisti (sezione 1) di Marzo", 0), 0u) << detto;
+    EXPECT_NE(detto.find("registrazione 9 25/03/2012 TARDI/1 20/03/2012 (aggiunta)"), std::string::npos) << detto;
+    EXPECT_NE(detto.find("nel primo mese non stampato in definitivo"), std::string::npos) << detto;
+    EXPECT_EQ(progressivi(), stampato);
+    EXPECT_EQ(mese_stampato("regia1"), "04");
 }
 
 }  // namespace
