@@ -342,7 +342,8 @@ std::optional<PeriodoLiquidazione> liquidazione_da_proporre(core::Contesto& ctx,
 // another PC that stored either since (said: the document printed is not the settlement of what is stored)
 // leaves the record as it is.
 // A period settled for good already asks first; settled again, its balance is stored anew and the later periods
-// settled for good on the old one are named.
+// settled for good on the old one are named. Any other period goes only as fuori_seguito_liquidazione says, whoever
+// calls the sequence.
 class SaldoLiquidazione : public SaldoIva {
 public:
     SaldoLiquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o);

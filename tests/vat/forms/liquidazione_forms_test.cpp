@@ -835,6 +835,30 @@ TEST_F(VatSettlementForm, AQuarterForGoodIsRefusedInAYearSettledByMonths) {
     EXPECT_TRUE(f->periodo.mese[4]->isChecked());
 }
 
+// The other way round: the first quarter for good, then April for good is refused, saying the year is settled by
+// quarters; the window goes back to the quarters and proposes the second.
+TEST_F(VatSettlementForm, AMonthForGoodIsRefusedInAYearSettledByQuarters) {
+    LIQIVA* f = definitiva_su_un_acquisto("02");
+    ASSERT_NE(f, nullptr);
+    test::StampanteUscite stampante;
+    f->periodo.Option2->click();
+    f->periodo.trim[0]->click();
+    test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    ASSERT_EQ(amb.messaggi.tutto(), "");
+    ASSERT_EQ(saldi().saldo_periodo_01, 220);
+    const std::string prima = si();
+
+    f->periodo.Option1->click();
+    f->periodo.mese[3]->click();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), "La liquidazione iva del 2024 è stampata in definitivo per trimestri: nello "
+                                    "stesso anno non si può stampare in definitivo una liquidazione mensile");
+    EXPECT_EQ(stampante.stampe, 1);
+    EXPECT_EQ(si(), prima);
+    EXPECT_TRUE(f->periodo.Option2->isChecked());
+    EXPECT_TRUE(f->periodo.trim[1]->isChecked());
+}
+
 // On 16/02 the window opens on January, which holds VAT, not on today's month; February for good is refused until
 // January is settled, naming it, and the window goes back to January; then both go.
 TEST_F(VatSettlementForm, OnTheSixteenthOfFebruaryJanuaryIsSettledFirst) {
