@@ -110,7 +110,7 @@ bool controlla_data_registrazione(Contesto& ctx, std::string& data) {
     if (data_da_completare(ctx, data)) data = ctx.data_oggi;
     std::string verificata = data;
     if (!controlla_data(ctx, verificata)) return false;
-    controlla_stampa_giornale(ctx, ctx.hnd_pr, data);
+    avvisa_stampe_definitive(ctx, ctx.hnd_pr, data, {.giornale = true});
     if (data.substr(6) != ctx.anno_lavoro) ctx.messaggio(MSG_ANNO_DIVERSO, MSG_INFORMAZIONE, "");
     return true;
 }

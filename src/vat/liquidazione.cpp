@@ -646,34 +646,141 @@ bool liquidato(const std::vector<RecStampaDefinitiva>& stampate, TipoPeriodo tip
                        [&](const RecStampaDefinitiva& r) { return r.periodo == periodo_liquidazione(tipo, n); });
 }
 
-}  // namespace
+int ultimo_periodo(TipoPeriodo tipo) { return tipo == TipoPeriodo::Mensile ? 12 : 4; }
 
-std::optional<int> periodo_da_liquidare(TipoPeriodo tipo, const std::vector<RecStampaDefinitiva>& stampate) {
-    const int ultimo = tipo == TipoPeriodo::Mensile ? 12 : 4;
-    // The first of the year carries what was stored before it, by hand or otherwise.
-    int n = 1;
-    while (n <= ultimo && !liquidato(stampate, tipo, n)) ++n;
-    if (n > ultimo) return std::nullopt;
-    while (n <= ultimo && liquidato(stampate, tipo, n)) ++n;
-    return n;
+// "di Gennaio", "del 1° trimestre"
+std::string del_periodo(const Contesto& ctx, TipoPeriodo tipo, int n) {
+    return (tipo == TipoPeriodo::Mensile ? "di " : "del ") +
+           nome_periodo_liquidazione(ctx, periodo_liquidazione(tipo, n));
 }
 
-bool controlla_seguito_liquidazione(Contesto& ctx, const OpzioniLiquidazione& o,
-                                    const std::vector<RecStampaDefinitiva>& stampate) {
-    if (liquidato(stampate, o.tipo, o.numero)) return true;  // settled again
-    const std::optional<int> primo = periodo_da_liquidare(o.tipo, stampate);
-    if (!primo || o.numero == *primo) return true;
-    const bool mese = o.tipo == TipoPeriodo::Mensile;
-    auto nome = [&](int n) { return nome_periodo_liquidazione(ctx, periodo_liquidazione(o.tipo, n)); };
-    std::string testo = "La liquidazione iva è stampata in definitivo " +
-                        (mese ? fino_al_mese(nome(*primo - 1)) : "fino al " + nome(*primo - 1));
-    // Settled to the year's end: a period before the first settled one would change the balance they carried.
-    if (*primo <= (mese ? 12 : 4))
-        testo += ": la liquidazione in definitivo riprende " + std::string(mese ? "da " : "dal ") + nome(*primo) +
-                 ", il primo " + (mese ? "mese" : "trimestre") + " non stampato";
-    ctx.beep();
-    ctx.messaggio(testo + ": ogni periodo riporta il saldo del precedente", MSG_ATTENZIONE, TITOLO_ERRORE);
-    return false;
+void segna_mese(ContenutoAnno& c, const std::string& anno, const std::string& data) {
+    if (data.size() < 6 || data.compare(0, 4, anno) != 0) return;
+    const int m = std::atoi(data.substr(4, 2).c_str());
+    if (m >= 1 && m <= 12) c.mesi_con_iva[static_cast<std::size_t>(m)] = true;
+}
+
+}  // namespace
+
+std::optional<TipoPeriodo> tipo_liquidato(const std::vector<RecStampaDefinitiva>& stampate) {
+    for (const RecStampaDefinitiva& r : stampate) {
+        if (r.periodo.starts_with("M")) return TipoPeriodo::Mensile;
+        if (r.periodo.starts_with("T")) return TipoPeriodo::Trimestrale;
+    }
+    return std::nullopt;
+}
+
+int leggi_contenuto_anno(Contesto& ctx, ContenutoAnno& c) {
+    c = {};
+    auto mese = [&](const std::string& m) {
+        const int n = std::atoi(m.c_str());
+        if (n >= 1 && n <= 12) c.mesi_con_iva[static_cast<std::size_t>(n)] = true;
+    };
+    const TabellaRegistro nessun_codice{};
+    FiltroRegistro anno;
+    anno.differite = true;  // a line whose VAT falls later is an entry of its month too
+    SommeCodici somme;
+    int s = somma_acquisti(ctx, nessun_codice, anno, somme, [&](const RecIvaAcquisti& r) { mese(r.mese); });
+    if (s == STATO_OK)
+        s = somma_vendite(ctx, nessun_codice, anno, somme, [&](const RecIvaVendite& r) { mese(r.mese); });
+    if (s == STATO_OK) {
+        Selezione<RecIvaCorrispettivi> sel;
+        sel.campi(&RecIvaCorrispettivi::mese, &RecIvaCorrispettivi::codice_iva)
+            .dove(&RecIvaCorrispettivi::codice_iva, Confronto::Diverso, std::string{});
+        s = scorri_corrispettivi(ctx, sel, [&](const RecIvaCorrispettivi& r) {
+            if (!r.codice_iva.empty()) mese(r.mese);
+        });
+    }
+    for (const LatoSospese lato : {LatoSospese::Acquisti, LatoSospese::Vendite}) {
+        if (s != STATO_OK) break;
+        auto data = lato == LatoSospese::Acquisti ? &RecIvaSospesa::data_registrazione : &RecIvaSospesa::data_documento;
+        Selezione<RecIvaSospesa> sel;
+        sel.campi(data, &RecIvaSospesa::data_incasso).dove(data, Confronto::AlPiu, ctx.anno_lavoro + "1231");
+        s = scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
+            segna_mese(c, ctx.anno_lavoro, r.*data);
+            segna_mese(c, ctx.anno_lavoro, r.data_incasso);
+        });
+    }
+    if (s != STATO_OK) return s;
+    const std::optional<RecSaldiIva> saldi = leggi_saldi_liquidazione(ctx);
+    if (!saldi) return STATO_SILENZIOSO;
+    c.saldi = *saldi;
+    return STATO_OK;
+}
+
+PeriodoInAttesa periodo_in_attesa(const ContenutoAnno& c, TipoPeriodo tipo, int numero,
+                                  const std::vector<RecStampaDefinitiva>& stampate) {
+    RecSaldiIva saldi = c.saldi;
+    const bool mensile = tipo == TipoPeriodo::Mensile;
+    for (int k = 1; k < numero && k <= ultimo_periodo(tipo); ++k) {
+        if (liquidato(stampate, tipo, k)) continue;
+        const int primo_mese = mensile ? k : 3 * k - 2;
+        const int ultimo_mese = mensile ? k : 3 * k;
+        for (int m = primo_mese; m <= ultimo_mese; ++m)
+            if (c.mesi_con_iva[static_cast<std::size_t>(m)]) return {k, Attesa::Registrazioni};
+        if (campo_saldi(saldi, periodo_iva({}, tipo, k).campo_saldo) == 0) continue;
+        bool preso = false;  // a later field holds a balance of its own: carried on from there
+        for (int j = k; j < numero && !preso; ++j) preso = campo_saldi(saldi, campo_del_periodo(tipo, j)) != 0;
+        if (!preso) return {k, Attesa::Saldo};
+    }
+    return {};
+}
+
+namespace {
+
+// As fuori_seguito_liquidazione; `letto` false when the refusal comes of a failed read.
+std::string rifiuto_seguito(Contesto& ctx, TipoPeriodo tipo, int numero,
+                            const std::vector<RecStampaDefinitiva>& stampate, bool& letto) {
+    letto = true;
+    const std::optional<TipoPeriodo> dell_anno = tipo_liquidato(stampate);
+    if (dell_anno && *dell_anno != tipo) {
+        const bool mesi = *dell_anno == TipoPeriodo::Mensile;
+        return "La liquidazione iva del " + ctx.anno_lavoro + " è stampata in definitivo per " +
+               (mesi ? "mesi" : "trimestri") + ": nello stesso anno non si può stampare in definitivo una " +
+               "liquidazione " + (mesi ? "trimestrale" : "mensile");
+    }
+    ContenutoAnno c;
+    if (leggi_contenuto_anno(ctx, c) != STATO_OK) {
+        letto = false;
+        return "La liquidazione iva " + del_periodo(ctx, tipo, numero) +
+               " non è stampata in definitivo: i periodi che la precedono non si possono leggere";
+    }
+    const PeriodoInAttesa a = periodo_in_attesa(c, tipo, numero, stampate);
+    if (a.numero == 0) return {};
+    return "La liquidazione iva " + del_periodo(ctx, tipo, a.numero) + " non è stampata in definitivo e " +
+           (a.perche == Attesa::Registrazioni ? "ha registrazioni iva" : "ha un saldo da riportare") +
+           ": va stampata in definitivo prima di quella " + del_periodo(ctx, tipo, numero) +
+           ", perché ogni periodo riporta il saldo del precedente";
+}
+
+}  // namespace
+
+std::string fuori_seguito_liquidazione(Contesto& ctx, TipoPeriodo tipo, int numero,
+                                       const std::vector<RecStampaDefinitiva>& stampate) {
+    bool letto;
+    return rifiuto_seguito(ctx, tipo, numero, stampate, letto);
+}
+
+std::optional<PeriodoLiquidazione> liquidazione_da_proporre(Contesto& ctx, TipoPeriodo tipo) {
+    std::vector<RecStampaDefinitiva> stampate;
+    if (leggi_stampate(ctx, LIBRO_LIQUIDAZIONE, stampate, POSIZIONE_LETTURA_STAMPATE) != STATO_OK) return std::nullopt;
+    tipo = tipo_liquidato(stampate).value_or(tipo);
+    ContenutoAnno c;
+    if (leggi_contenuto_anno(ctx, c) != STATO_OK) return std::nullopt;
+    int ultimo = 0;
+    for (int n = 1; n <= ultimo_periodo(tipo); ++n)
+        if (liquidato(stampate, tipo, n)) ultimo = n;
+    RecSaldiIva saldi = c.saldi;
+    for (int n = 1; n <= ultimo_periodo(tipo); ++n) {
+        if (liquidato(stampate, tipo, n) || periodo_in_attesa(c, tipo, n, stampate).numero != 0) continue;
+        const int primo_mese = tipo == TipoPeriodo::Mensile ? n : 3 * n - 2;
+        const int ultimo_mese = tipo == TipoPeriodo::Mensile ? n : 3 * n;
+        bool ha = n == ultimo + 1 && ultimo > 0;
+        ha = ha || campo_saldi(saldi, periodo_iva({}, tipo, n).campo_saldo) != 0;
+        for (int m = primo_mese; m <= ultimo_mese; ++m) ha = ha || c.mesi_con_iva[static_cast<std::size_t>(m)];
+        if (ha) return PeriodoLiquidazione{tipo, n};
+    }
+    return std::nullopt;
 }
 
 std::string SaldoLiquidazione::periodo() const { return periodo_liquidazione(o_.tipo, o_.numero); }
@@ -685,6 +792,13 @@ std::string SaldoLiquidazione::nome_periodo(const std::string& periodo) const {
 std::string SaldoLiquidazione::descrizione(const std::string& periodo) const {
     return std::string("della liquidazione iva ") + (periodo.starts_with("T") ? "del " : "di ") +
            nome_periodo(periodo);
+}
+
+std::string SaldoLiquidazione::fuori_seguito(const std::vector<RecStampaDefinitiva>& stampate) {
+    bool letto;
+    std::string no = rifiuto_seguito(ctx_, o_.tipo, o_.numero, stampate, letto);
+    fuori_seguito_detto_ = !no.empty() && letto;
+    return no;
 }
 
 std::string SaldoLiquidazione::domanda_ristampa() const {

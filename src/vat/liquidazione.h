@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/print/avvisi_stampa.h"
 #include "core/print/stampa.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_corrispettivi.h"
@@ -290,40 +291,82 @@ RisultatoLiquidazione liquida_periodo(core::Contesto& ctx, core::ControlloStampa
 // "1° trimestre".
 std::string periodo_liquidazione(TipoPeriodo tipo, int numero);
 std::string nome_periodo_liquidazione(const core::Contesto& ctx, const std::string& periodo);
-// A definitive settlement goes on from the periods of its kind settled for good (`stampate`, the settlement's
-// prints that went out): each carries the balance of the one before, so once the year has one, it is the period
-// after them, or one settled already, which is settled again. The first of the year may be any: it carries what
-// was stored before it (a balance changed by hand). A refusal is said.
-bool controlla_seguito_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o,
-                                    const std::vector<core::RecStampaDefinitiva>& stampate);
-// The period (1-12, 1-4) a definitive settlement of kind `tipo` goes on with, after those settled for good among
-// `stampate`: the one after them, 13 or 5 once they reach the year's end; none before the first of the year.
-std::optional<int> periodo_da_liquidare(TipoPeriodo tipo, const std::vector<core::RecStampaDefinitiva>& stampate);
+
+// ---- What a definitive settlement goes on with ----
+// A year is settled for good by one kind, months or quarters: the two keep their balances in the same fields.
+// Each period carries the balance of the one before, so a definitive settlement waits for every earlier period
+// of the year that has something to settle. `stampate` are the settlement's prints that went out.
+
+// The kind the year is settled by for good; none before its first definitive settlement.
+std::optional<TipoPeriodo> tipo_liquidato(const std::vector<core::RecStampaDefinitiva>& stampate);
+
+// What the year holds for the settlement of its periods.
+struct ContenutoAnno {
+    std::array<bool, 13> mesi_con_iva{};  // [1..12]: a register line of the month, a deferred item dated or
+                                          // collected or paid in it
+    core::RecSaldiIva saldi;
+};
+// Reads the registers, the deferred items and the balances; a failed read is reported and its status returned.
+int leggi_contenuto_anno(core::Contesto& ctx, ContenutoAnno& c);
+
+// Why a period waits.
+enum class Attesa { Nessuna, Registrazioni, Saldo };
+struct PeriodoInAttesa {
+    int numero = 0;  // 0: none
+    Attesa perche = Attesa::Nessuna;
+};
+// The first period of kind `tipo` before `numero` not settled for good that holds VAT entries, or a balance to
+// carry on: the one it carries in is not 0 and no field from its own up to that of `numero - 1` holds a balance
+// that takes its place (a balance set by hand there).
+PeriodoInAttesa periodo_in_attesa(const ContenutoAnno& c, TipoPeriodo tipo, int numero,
+                                  const std::vector<core::RecStampaDefinitiva>& stampate);
+
+// The refusal of a definitive settlement of period `numero` of kind `tipo` that is not a reprint: the year
+// settled for good by the other kind, or an earlier period waiting, named; empty when it goes on. A failed read
+// of the year is reported, and refuses.
+std::string fuori_seguito_liquidazione(core::Contesto& ctx, TipoPeriodo tipo, int numero,
+                                       const std::vector<core::RecStampaDefinitiva>& stampate);
+
+struct PeriodoLiquidazione {
+    TipoPeriodo tipo = TipoPeriodo::Mensile;
+    int numero = 1;
+};
+// The period the settlement goes on with, for a window to propose: of the kind the year is settled by (`tipo`
+// before its first), the first one a definitive settlement is accepted for that holds VAT entries, carries a
+// balance in or follows the last settled for good. None when the year has nothing of the kind, or once it is
+// settled to its end; a failed read is reported and gives none.
+std::optional<PeriodoLiquidazione> liquidazione_da_proporre(core::Contesto& ctx, TipoPeriodo tipo);
 
 // What a definitive run stores, for core::stampa_definitiva: the period's field of "si", set from the run once
 // the run has made its document. The fields the run carried in and settles are checked in the unit that stores:
 // another PC that stored either since (said: the document printed is not the settlement of what is stored)
 // leaves the record as it is.
 // A period settled for good already asks first; settled again, its balance is stored anew and the later periods
-// settled for good on the old one are named.
+// settled for good on the old one are named. Any other period goes only as fuori_seguito_liquidazione says, whoever
+// calls the sequence.
 class SaldoLiquidazione : public SaldoIva {
 public:
     SaldoLiquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o);
     void da_liquidazione(const RisultatoLiquidazione& r);
 
-    std::string nome_libro() const override { return "liquidazione"; }
+    std::string nome_libro() const override { return core::LIBRO_LIQUIDAZIONE; }
     // "M01".."M12", "T1".."T4"
     std::string periodo() const override;
     std::string descrizione(const std::string& periodo) const override;
     std::string domanda_ristampa() const override;
     bool ristampa_registra() const override { return true; }
     std::string dopo_ristampa() const override;
+    // The year's kind and the earlier periods waiting, as fuori_seguito_liquidazione says.
+    std::string fuori_seguito(const std::vector<core::RecStampaDefinitiva>& stampate) override;
+    // Refused by the rule of what comes next (not by a failed read): the window proposes the period that does.
+    bool fuori_seguito_detto() const { return fuori_seguito_detto_; }
 
 private:
     // "Gennaio", "1° trimestre"
     std::string nome_periodo(const std::string& periodo) const;
     core::Contesto& ctx_;
     OpzioniLiquidazione o_;
+    bool fuori_seguito_detto_ = false;
 };
 // The store of a definitive run whose document went out, as SaldoLiquidazione says. Failures are reported.
 EsitoSaldo registra_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o, const RisultatoLiquidazione& r);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/store/file_dati.h"
+#include "core/definitiva.h"
 #include "core/store/records/contatore.h"
 #include "support/archivi_prova.h"
 #include "support/ambiente.h"
@@ -15,11 +16,13 @@ class PrintNoticesTest : public ::testing::Test {
 protected:
     test::Ambiente amb;
     File<RecContatore> pr;
+    File<RecStampaDefinitiva> sp;
 
     void SetUp() override {
         amb.scegli("AB", "2013");
-        amb.crea_file_anno({"pr"});
+        amb.crea_file_anno({"pr", "sp"});
         ASSERT_EQ(apri_file(amb.ctx, pr, PROGRESSIVI, 1), STATO_OK);
+        ASSERT_EQ(apri_file(amb.ctx, sp, STAMPE_DEFINITIVE, 1), STATO_OK);
         testo("giornale", "20130331");
         testo("regia1", "");
         testo("regia2", "03");
@@ -28,6 +31,15 @@ protected:
         RecContatore c;
         c.valore_testo = valore;
         ASSERT_EQ(test::scrivi_da_solo(pr, chiave, c, SCRIVI), STATO_OK);
+    }
+    // A print of the VAT settlement in the record of prints.
+    void liquidazione(const std::string& periodo, const char* stato) {
+        RecStampaDefinitiva r;
+        r.libro = LIBRO_LIQUIDAZIONE;
+        r.periodo = periodo;
+        r.stato = stato;
+        ASSERT_EQ(test::scrivi_da_solo(sp, std::string(LIBRO_LIQUIDAZIONE) + "/" + periodo + "/00", r, SCRIVI),
+                  STATO_OK);
     }
     // The one warning shown, or "" when none; checks its style, title and beep.
     std::string avviso() {
@@ -58,38 +70,55 @@ TEST_F(PrintNoticesTest, JournalPrintedUpToADay) {
     EXPECT_EQ(avviso(), "");
 }
 
-TEST_F(PrintNoticesTest, PurchaseRegisterPrintedUpToAMonth) {
-    const std::string marzo = "Il registro iva acquisti è stato stampato al mese di Marzo";
+// Each book of the posting that the date falls in, named in one message: the register of the posting's kind and
+// section by its month, the settlement by the month or quarter printed for good.
+TEST_F(PrintNoticesTest, EveryBookPrintedForGoodIsNamedInOneMessage) {
+    testo("regiv1", "02");
+    liquidazione("M02", STAMPA_FATTA);
+    liquidazione("M03", STAMPA_NON_USCITA);  // its document did not go out: not printed for good
+    liquidazione("T3", STAMPA_FATTA);
+    const std::string giornale = "Il giornale di contabilità è stato stampato al 31/03/2013";
+    const std::string acquisti = "Il registro iva acquisti è stato stampato al mese di Marzo";
+    const std::string vendite = "Il registro iva vendite è stato stampato al mese di Febbraio";
+    const std::string febbraio = "La liquidazione iva di Febbraio è stata stampata in definitivo";
+    const LibriMovimento tutti_acquisti{true, RegistroIva::Acquisti, "2", true};
+    const LibriMovimento tutti_vendite{true, RegistroIva::Vendite, "1", true};
     struct {
-        const char* serie;
+        const char* nome;
+        LibriMovimento libri;
         const char* data;
         std::string atteso;
     } casi[] = {
-        {"prot2", "15/03/2013", marzo},
-        {"prot2", "31/01/2013", marzo},
-        {"prot2", "02/04/2013", ""},
-        {"prot1", "15/03/2013", ""},  // section 1 never printed
-        {"", "15/03/2013", ""},       // no section named: nothing to compare with
-        {"prot", "15/03/2013", ""},
-        {"prot10", "15/03/2013", ""},
+        {"purchase, every book", tutti_acquisti, "15/02/2013", giornale + "\n" + acquisti + "\n" + febbraio},
+        {"purchase in March: its settlement did not go out", tutti_acquisti, "15/03/2013", giornale + "\n" + acquisti},
+        {"purchase after the printed months", tutti_acquisti, "02/04/2013", ""},
+        {"sales, every book", tutti_vendite, "28/02/2013", giornale + "\n" + vendite + "\n" + febbraio},
+        {"sales in March: the register stops at February", tutti_vendite, "01/03/2013", giornale},
+        {"quarter settled", tutti_vendite, "15/08/2013",
+         "La liquidazione iva del 3° trimestre è stata stampata in definitivo"},
+        {"the settlement alone", {.liquidazione = true}, "15/02/2013", febbraio},
+        {"the register alone", {.registro = RegistroIva::Acquisti, .sezione = "2"}, "31/01/2013", acquisti},
+        {"section 1 of purchases never printed", {.registro = RegistroIva::Acquisti, .sezione = "1"}, "15/03/2013", ""},
+        {"no section", {.registro = RegistroIva::Acquisti}, "15/03/2013", ""},
+        {"a section that is no digit", {.registro = RegistroIva::Acquisti, .sezione = "x"}, "15/03/2013", ""},
+        {"another year: the journal by its day alone", tutti_acquisti, "15/02/2012", giornale},
     };
     for (const auto& c : casi) {
-        SCOPED_TRACE(std::string(c.serie) + " " + c.data);
-        amb.ctx.serie_registro = c.serie;
-        EXPECT_EQ(controlla_stampa_registro_acquisti(amb.ctx, pr, c.data), !c.atteso.empty());
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(avvisa_stampe_definitive(amb.ctx, pr, c.data, c.libri), !c.atteso.empty());
         EXPECT_EQ(avviso(), c.atteso);
     }
 }
 
 TEST_F(PrintNoticesTest, AFailedReadIsReportedAndNeverCompared) {
+    const LibriMovimento registro{.registro = RegistroIva::Acquisti, .sezione = "2"};
     // The section-2 register read first would warn for March if its text were reused.
-    amb.ctx.serie_registro = "prot2";
-    ASSERT_TRUE(controlla_stampa_registro_acquisti(amb.ctx, pr, "15/03/2013"));
+    ASSERT_TRUE(avvisa_stampe_definitive(amb.ctx, pr, "15/03/2013", registro));
     amb.messaggi.azzera();
     ASSERT_EQ(test::cancella_da_solo(pr, "regia2"), STATO_OK);
     ASSERT_EQ(test::cancella_da_solo(pr, "giornale"), STATO_OK);
 
-    EXPECT_FALSE(controlla_stampa_registro_acquisti(amb.ctx, pr, "15/03/2013"));
+    EXPECT_FALSE(avvisa_stampe_definitive(amb.ctx, pr, "15/03/2013", registro));
     EXPECT_FALSE(controlla_stampa_giornale(amb.ctx, pr, "15/03/2013"));
     ASSERT_EQ(amb.messaggi.chiamate.size(), 2u);
     for (const auto& m : amb.messaggi.chiamate) {

@@ -240,45 +240,154 @@ TEST_F(VatSettlementRun, DefinitiveRunsCarryTheBalanceFromPeriodToPeriod) {
     EXPECT_TRUE(az.amb.messaggi.chiamate.empty()) << az.amb.messaggi.tutto();
 }
 
-// Settled for good period after period, each of its kind: the first of the year may be any (it carries a
-// balance set by hand), each later one is the period after them or one settled already.
-TEST_F(VatSettlementRun, ADefinitiveSettlementNeverSkipsAPeriodOfItsKind) {
-    const std::string fino_a_marzo = "La liquidazione iva è stampata in definitivo fino a Marzo: la liquidazione in "
-                                     "definitivo riprende da Aprile, il primo mese non stampato: ogni periodo "
-                                     "riporta il saldo del precedente";
+// Which earlier period a definitive settlement waits for, read from the year alone: a period with VAT entries, or
+// carrying in a balance that no later field takes over; periods with nothing to settle do not hold it up.
+TEST(VatSettlementSequence, AnEarlierPeriodWithSomethingToSettleIsWaitedFor) {
+    const auto M = TipoPeriodo::Mensile;
+    const auto T = TipoPeriodo::Trimestrale;
     const struct {
+        const char* nome;
+        std::vector<int> mesi_con_iva;
+        std::vector<std::pair<int, double>> campi;  // field of "si", value
         std::vector<const char*> stampate;
         TipoPeriodo tipo;
         int numero;
-        std::string testo;
+        int atteso;
+        Attesa perche;
     } casi[] = {
-        {{}, TipoPeriodo::Mensile, 5, ""},
-        {{"M03"}, TipoPeriodo::Mensile, 4, ""},
-        {{"M03"}, TipoPeriodo::Mensile, 3, ""},
-        {{"M03"}, TipoPeriodo::Mensile, 5, fino_a_marzo},
-        {{"M03"}, TipoPeriodo::Mensile, 2, fino_a_marzo},
-        {{"M01", "M02", "M03", "M03"}, TipoPeriodo::Mensile, 6, fino_a_marzo},
-        {{"M03"}, TipoPeriodo::Trimestrale, 3, ""},
-        {{"T1"}, TipoPeriodo::Trimestrale, 3,
-         "La liquidazione iva è stampata in definitivo fino al 1° trimestre: la liquidazione in definitivo riprende "
-         "dal 2° trimestre, il primo trimestre non stampato: ogni periodo riporta il saldo del precedente"},
+        {"an empty year", {}, {}, {}, M, 12, 0, Attesa::Nessuna},
+        {"January with VAT", {1}, {}, {}, M, 2, 1, Attesa::Registrazioni},
+        {"January with VAT, settled", {1}, {}, {"M01"}, M, 2, 0, Attesa::Nessuna},
+        {"an empty month between", {1, 3}, {}, {"M01"}, M, 4, 3, Attesa::Registrazioni},
+        {"the previous year's credit carried by January", {}, {{13, 1000}}, {}, M, 3, 1, Attesa::Saldo},
+        {"a credit carried by an empty February", {}, {{1, 50}}, {"M01"}, M, 3, 2, Attesa::Saldo},
+        {"a debit below the minimum carried likewise", {}, {{1, -20}}, {"M01"}, M, 4, 2, Attesa::Saldo},
+        {"February's balance set by hand takes over", {}, {{13, 1000}, {2, 150}}, {}, M, 3, 0, Attesa::Nessuna},
+        {"a later period is no reason to wait", {5}, {}, {}, M, 3, 0, Attesa::Nessuna},
+        {"the first quarter's months", {3}, {}, {}, T, 2, 1, Attesa::Registrazioni},
+        {"the first quarter settled", {3}, {{1, 10}}, {"T1"}, T, 3, 2, Attesa::Saldo},
     };
     for (const auto& c : casi) {
-        SCOPED_TRACE(testing::PrintToString(c.stampate) + " " + std::to_string(c.numero));
+        SCOPED_TRACE(c.nome);
+        ContenutoAnno anno;
+        for (int m : c.mesi_con_iva) anno.mesi_con_iva[static_cast<std::size_t>(m)] = true;
+        for (const auto& [campo, valore] : c.campi) campo_saldi(anno.saldi, campo) = valore;
         std::vector<core::RecStampaDefinitiva> stampate;
         for (const char* p : c.stampate) {
             core::RecStampaDefinitiva r;
             r.periodo = p;
             stampate.push_back(r);
         }
-        OpzioniLiquidazione o;
-        o.tipo = c.tipo;
-        o.numero = c.numero;
-        o.definitiva = true;
-        az.amb.messaggi.azzera();
-        EXPECT_EQ(controlla_seguito_liquidazione(ctx, o, stampate), c.testo.empty());
-        EXPECT_EQ(az.amb.messaggi.tutto(), c.testo);
+        const PeriodoInAttesa a = periodo_in_attesa(anno, c.tipo, c.numero, stampate);
+        EXPECT_EQ(a.numero, c.atteso);
+        EXPECT_EQ(a.perche, c.perche);
     }
+}
+
+// The settlement's rule of what comes next, met by a caller of the definitive sequence with no window.
+class VatSettlementForGood : public VatSettlementRun {
+protected:
+    // A definitive settlement through core::stampa_definitiva, printed at once.
+    core::EsitoDefinitiva per_sempre(TipoPeriodo tipo, int numero) {
+        OpzioniLiquidazione o;
+        o.tipo = tipo;
+        o.numero = numero;
+        o.definitiva = true;
+        SaldoLiquidazione d(ctx, o);
+        stampe = 0;
+        return core::stampa_definitiva(
+            ctx, d,
+            [&] {
+                const RisultatoLiquidazione r = liquida_periodo(ctx, vsp, o);
+                d.da_liquidazione(r);
+                return r.esito == EsitoLiquidazione::Stampata;
+            },
+            [&] {
+                ++stampe;
+                return vsp.stampa_documento();
+            });
+    }
+    std::string si() { return test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "si")); }
+    int stampe = 0;
+};
+
+// January to April settled monthly for good; a quarter for good is then refused, said, and no balance is touched
+// (February's credit stays); the months go on.
+TEST_F(VatSettlementForGood, AYearSettledByMonthsRefusesAQuarter) {
+    auto& r = az.registri;
+    r.acquisto("01", "22", 100, "1");
+    r.acquisto("02", "22", 110, "1");
+    r.vendita("03", 320, "1");
+    r.vendita("04", 320.74, "1");
+    r.vendita("05", 185.90, "1");
+    for (int m = 1; m <= 4; ++m)
+        ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, m), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    ASSERT_EQ(saldi().saldo_periodo_01, 100);
+    ASSERT_EQ(saldi().saldo_periodo_02, 210);
+    const std::string prima = si();
+    for (int q : {2, 3, 1}) {
+        SCOPED_TRACE(q);
+        az.amb.messaggi.azzera();
+        EXPECT_EQ(per_sempre(TipoPeriodo::Trimestrale, q), core::EsitoDefinitiva::Annullata);
+        EXPECT_EQ(stampe, 0);
+        EXPECT_EQ(az.amb.messaggi.tutto(), "La liquidazione iva del 2024 è stampata in definitivo per mesi: nello "
+                                           "stesso anno non si può stampare in definitivo una liquidazione "
+                                           "trimestrale");
+        EXPECT_EQ(si(), prima);
+    }
+    az.amb.messaggi.azzera();
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 5), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+}
+
+// The other way round: the first quarter for good, then a month is refused; and the second quarter waits for
+// nothing but the first.
+TEST_F(VatSettlementForGood, AYearSettledByQuartersRefusesAMonth) {
+    az.registri.acquisto("02", "22", 110, "1");
+    ASSERT_EQ(per_sempre(TipoPeriodo::Trimestrale, 1), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    ASSERT_EQ(saldi().saldo_periodo_01, 110);
+    const std::string prima = si();
+    for (int m : {4, 1, 2}) {
+        SCOPED_TRACE(m);
+        az.amb.messaggi.azzera();
+        EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, m), core::EsitoDefinitiva::Annullata);
+        EXPECT_EQ(az.amb.messaggi.tutto(), "La liquidazione iva del 2024 è stampata in definitivo per trimestri: "
+                                           "nello stesso anno non si può stampare in definitivo una liquidazione "
+                                           "mensile");
+        EXPECT_EQ(si(), prima);
+    }
+    // The third quarter waits for the second, which carries the first's credit.
+    az.amb.messaggi.azzera();
+    EXPECT_EQ(per_sempre(TipoPeriodo::Trimestrale, 3), core::EsitoDefinitiva::Annullata);
+    EXPECT_EQ(az.amb.messaggi.tutto(), "La liquidazione iva del 2° trimestre non è stampata in definitivo e ha un "
+                                       "saldo da riportare: va stampata in definitivo prima di quella del 3° "
+                                       "trimestre, perché ogni periodo riporta il saldo del precedente");
+    EXPECT_EQ(si(), prima);
+    EXPECT_EQ(per_sempre(TipoPeriodo::Trimestrale, 2), core::EsitoDefinitiva::Valida);
+    EXPECT_EQ(per_sempre(TipoPeriodo::Trimestrale, 3), core::EsitoDefinitiva::Valida);
+    EXPECT_EQ(saldi().saldo_periodo_03, 110);
+}
+
+// February for good while January, with VAT, is not: refused, naming January, nothing printed or stored; January
+// then February go. March and April, with nothing to settle, do not hold May up.
+TEST_F(VatSettlementForGood, AnEarlierPeriodWithVatIsSettledFirst) {
+    az.registri.acquisto("01", "22", 220, "1");
+    az.registri.vendita("02", 400, "1");
+    const std::string prima = si();
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 2), core::EsitoDefinitiva::Annullata);
+    EXPECT_EQ(stampe, 0);
+    EXPECT_EQ(az.amb.messaggi.tutto(), "La liquidazione iva di Gennaio non è stampata in definitivo e ha "
+                                       "registrazioni iva: va stampata in definitivo prima di quella di Febbraio, "
+                                       "perché ogni periodo riporta il saldo del precedente");
+    EXPECT_EQ(si(), prima);
+    az.amb.messaggi.azzera();
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 1), core::EsitoDefinitiva::Valida);
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 2), core::EsitoDefinitiva::Valida);
+    EXPECT_EQ(saldi().saldo_periodo_01, 220);
+    EXPECT_EQ(saldi().saldo_periodo_02, 0);  // a debit above the minimum
+    az.registri.vendita("05", 10, "1");
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 5), core::EsitoDefinitiva::Valida);
+    EXPECT_EQ(stampe, 1);
+    EXPECT_EQ(az.amb.messaggi.tutto(), "");
 }
 
 TEST_F(VatSettlementRun, TheWriteReadsTheRecordAgainAndChangesOnlyThePeriodsField) {

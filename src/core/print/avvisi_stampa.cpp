@@ -1,8 +1,12 @@
 #include "core/print/avvisi_stampa.h"
 
-#include "core/store/catalogo.h"
+#include <vector>
+
 #include "core/controlli.h"
+#include "core/definitiva.h"
 #include "core/errori.h"
+#include "core/store/catalogo.h"
+#include "core/store/file_dati.h"
 #include "core/store/records/contatore.h"
 
 namespace core {
@@ -10,6 +14,7 @@ namespace core {
 namespace {
 
 constexpr int POSIZIONE_LETTURA = 56;
+constexpr int POSIZIONE_LETTURA_LIQUIDAZIONI = 57;
 
 // The counter's text, or nothing when it cannot be read: a failed read is reported and never compared.
 bool leggi_testo(Contesto& ctx, File<RecContatore>& pr, const std::string& chiave, std::string& testo) {
@@ -21,34 +26,75 @@ bool leggi_testo(Contesto& ctx, File<RecContatore>& pr, const std::string& chiav
     return true;
 }
 
-}  // namespace
+std::string due_cifre(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-bool controlla_stampa_giornale(Contesto& ctx, File<RecContatore>& pr, const std::string& data) {
+std::string giornale(Contesto& ctx, File<RecContatore>& pr, const std::string& data) {
     std::string stampato;
-    if (!leggi_testo(ctx, pr, "giornale", stampato) || stampato.empty()) return false;
-    if (data_a_chiave(data) > stampato) return false;
-    ctx.beep();
-    ctx.messaggio("Il giornale di contabilità è stato stampato al " + formatta_data(chiave_a_data(stampato)),
-                  MSG_ATTENZIONE, "ATTENZIONE");
-    return true;
+    if (!leggi_testo(ctx, pr, "giornale", stampato) || stampato.empty()) return {};
+    if (data_a_chiave(data) > stampato) return {};
+    return "Il giornale di contabilità è stato stampato al " + formatta_data(chiave_a_data(stampato));
 }
 
-bool controlla_stampa_registro_acquisti(Contesto& ctx, File<RecContatore>& pr, const std::string& data) {
-    const std::string& serie = ctx.serie_registro;
-    if (serie.size() != 5 || serie.compare(0, 4, "prot") != 0 || serie[4] < '1' || serie[4] > '9')
-        return false;
+std::string registro(Contesto& ctx, File<RecContatore>& pr, const LibriMovimento& l, const std::string& mese) {
+    const bool acquisti = l.registro == RegistroIva::Acquisti;
+    if (l.sezione.size() != 1 || l.sezione[0] < '1' || l.sezione[0] > '9') return {};
     std::string stampato;
-    if (!leggi_testo(ctx, pr, std::string("regia") + serie[4], stampato) || stampato.empty()) return false;
-    if (data.size() < 5) return false;
-    if (data.substr(3, 2) > stampato) return false;
+    if (!leggi_testo(ctx, pr, (acquisti ? "regia" : "regiv") + l.sezione, stampato) || stampato.empty()) return {};
+    if (mese > stampato) return {};
     // The month's name only for a month the register could have written ("01".."12").
-    int mese = 0;
-    if (stampato.size() <= 2 && stampato.find_first_not_of("0123456789") == std::string::npos)
-        mese = std::stoi(stampato);
+    int n = 0;
+    if (stampato.size() <= 2 && stampato.find_first_not_of("0123456789") == std::string::npos) n = std::stoi(stampato);
+    return std::string("Il registro iva ") + (acquisti ? "acquisti" : "vendite") + " è stato stampato al mese di " +
+           (n >= 1 && n <= 12 ? ctx.nomi_mesi[static_cast<std::size_t>(n)] : std::string{});
+}
+
+std::string liquidazione(Contesto& ctx, int mese) {
+    File<RecStampaDefinitiva> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, STAMPE_DEFINITIVE));
+    if (s == STATO_ERRORE_DOS) return {};  // nothing printed for good in the year yet
+    std::vector<std::pair<std::string, RecStampaDefinitiva>> voci;
+    if (s == STATO_OK) s = leggi_stampe_libro(h, LIBRO_LIQUIDAZIONE, voci);
+    if (errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_LIQUIDAZIONI) !=
+        STATO_OK)
+        return {};
+    const std::string del_mese = "M" + due_cifre(mese);
+    const int trimestre = (mese - 1) / 3 + 1;
+    const std::string del_trimestre = "T" + std::to_string(trimestre);
+    for (const auto& v : voci) {
+        if (v.second.stato != STAMPA_FATTA) continue;
+        if (v.second.periodo == del_mese)
+            return "La liquidazione iva di " + ctx.nomi_mesi[static_cast<std::size_t>(mese)] +
+                   " è stata stampata in definitivo";
+        if (v.second.periodo == del_trimestre)
+            return "La liquidazione iva del " + std::to_string(trimestre) + "° trimestre è stata stampata in definitivo";
+    }
+    return {};
+}
+
+}  // namespace
+
+bool avvisa_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const std::string& data,
+                              const LibriMovimento& libri) {
+    std::vector<std::string> stampati;
+    if (libri.giornale) {
+        if (std::string s = giornale(ctx, pr, data); !s.empty()) stampati.push_back(std::move(s));
+    }
+    // The register's months and the settlement's periods are of the working year.
+    const bool dell_anno = data.size() == 10 && data.substr(6) == ctx.anno_lavoro;
+    const int mese = dell_anno ? std::atoi(data.substr(3, 2).c_str()) : 0;
+    if (mese >= 1 && mese <= 12) {
+        if (libri.registro != RegistroIva::Nessuno) {
+            if (std::string s = registro(ctx, pr, libri, data.substr(3, 2)); !s.empty()) stampati.push_back(std::move(s));
+        }
+        if (libri.liquidazione) {
+            if (std::string s = liquidazione(ctx, mese); !s.empty()) stampati.push_back(std::move(s));
+        }
+    }
+    if (stampati.empty()) return false;
+    std::string testo;
+    for (const std::string& s : stampati) testo += (testo.empty() ? "" : "\n") + s;
     ctx.beep();
-    ctx.messaggio("Il registro iva acquisti è stato stampato al mese di " +
-                      (mese >= 1 && mese <= 12 ? ctx.nomi_mesi[static_cast<size_t>(mese)] : std::string{}),
-                  MSG_ATTENZIONE, "ATTENZIONE");
+    ctx.messaggio(testo, MSG_ATTENZIONE, "ATTENZIONE");
     return true;
 }
 

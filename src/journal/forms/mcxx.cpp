@@ -51,7 +51,7 @@ MCXX::MCXX(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
         std::string data = Text1->intatta() ? ctx_.data_oggi : Text1->testo().toStdString();
         Text1->setText(QString::fromStdString(data));
         if (!core::controlla_data_esercizio(ctx_, data)) return false;
-        core::controlla_stampa_giornale(ctx_, ctx_.hnd_pr, data);
+        core::avvisa_stampe_definitive(ctx_, ctx_.hnd_pr, data, {.giornale = true});
         return true;
     });
     core::forms::controlla_all_uscita(text3, [this] {

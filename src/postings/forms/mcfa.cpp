@@ -130,7 +130,8 @@ bool ModuloAcquisto::controlla_protocollo() {
     if (!revisione_) {
         // The shared warning reads the section from the shared state.
         ctx_.serie_registro = serie_registro_;
-        core::controlla_stampa_registro_acquisti(ctx_, ctx_.hnd_pr, Text1->testo().toStdString());
+        core::avvisa_stampe_definitive(ctx_, ctx_.hnd_pr, Text1->testo().toStdString(),
+                                       {.registro = core::RegistroIva::Acquisti, .sezione = sezione});
     }
     return true;
 }

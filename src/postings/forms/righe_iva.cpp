@@ -64,7 +64,7 @@ bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* cam
     const std::string data = campo->testo().toStdString();
     std::string copia = data;
     if (!core::controlla_data_esercizio(ctx, copia)) return false;
-    core::controlla_stampa_giornale(ctx, ctx.hnd_pr, data);
+    core::avvisa_stampe_definitive(ctx, ctx.hnd_pr, data, {.giornale = true, .liquidazione = true});
     return true;
 }
 

@@ -100,6 +100,9 @@ LIQIVA::LIQIVA(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     Check5->setEnabled(false);
     abilita_grigio(text600, false);
 
+    // The period the settlement goes on with, rather than today's month.
+    proponi(periodo.tipo());
+
     connect(command1, &QPushButton::clicked, this, &LIQIVA::liquida);
     core::forms::pulsante_uscita(Command2, this);
 }
@@ -138,24 +141,24 @@ void LIQIVA::liquida() {
     }
     SaldoLiquidazione d(ctx_, o);
     // The balance only for a settlement that went out. What the sequence said is all there is to say: the window
-    // keeps its choices for the next run, but for a period that would skip one.
-    bool segue = true;
-    definitiva(
-        d, o.anteprima,
-        [&](core::forms::CursoreAttesa& attesa) {
-            RisultatoLiquidazione r;
-            const bool pronta =
-                esegui_liquidazione(ctx_, attesa, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
-            d.da_liquidazione(r);
-            return pronta;
-        },
-        [&] { return segue = d.ristampa() || controlla_seguito_liquidazione(ctx_, o, d.stampate()); });
-    if (segue) return;
-    // The period the settlement goes on with.
-    const std::optional<int> n = periodo_da_liquidare(o.tipo, d.stampate());
-    const std::size_t i = n ? static_cast<std::size_t>(*n - 1) : 0;
-    if (n && o.tipo == TipoPeriodo::Mensile && i < periodo.mese.size()) periodo.mese[i]->click();
-    if (n && o.tipo == TipoPeriodo::Trimestrale && i < periodo.trim.size()) periodo.trim[i]->click();
+    // keeps its choices for the next run, but for a period the settlement cannot go on with.
+    definitiva(d, o.anteprima, [&](core::forms::CursoreAttesa& attesa) {
+        RisultatoLiquidazione r;
+        const bool pronta = esegui_liquidazione(ctx_, attesa, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
+        d.da_liquidazione(r);
+        return pronta;
+    });
+    if (d.fuori_seguito_detto()) proponi(o.tipo);
+}
+
+void LIQIVA::proponi(TipoPeriodo tipo) {
+    const std::optional<PeriodoLiquidazione> p = liquidazione_da_proporre(ctx_, tipo);
+    if (!p) return;
+    const bool mensile = p->tipo == TipoPeriodo::Mensile;
+    (mensile ? periodo.Option1 : periodo.Option2)->setChecked(true);
+    const auto i = static_cast<std::size_t>(p->numero - 1);
+    if (mensile && i < periodo.mese.size()) periodo.mese[i]->setChecked(true);
+    if (!mensile && i < periodo.trim.size()) periodo.trim[i]->setChecked(true);
 }
 
 }  // namespace vat::forms

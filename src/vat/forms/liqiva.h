@@ -1,7 +1,7 @@
 #pragma once
 // LIQIVA: the VAT settlement of a month or quarter, optionally definitive (the balance kept for the next
 // period), with the receipts apportionment or the pro-rata, interest, whole-euro totals and two note lines.
-// OK prints and leaves the window open.
+// It opens on the period the settlement goes on with; OK prints and leaves the window open.
 #include <QWidget>
 #include <array>
 
@@ -52,6 +52,10 @@ public:
     // What OK hands to the settlement.
     OpzioniLiquidazione opzioni() const;
     void liquida();
+
+private:
+    // Chooses the period the settlement engine says comes next, of the year's kind (`tipo` before the first).
+    void proponi(TipoPeriodo tipo);
 };
 
 }  // namespace vat::forms

@@ -253,7 +253,6 @@ TEST_F(VatSettlementForm, MarchDefinitiveThenTheFirstQuarter) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), "Liquidazione Iva");
     f->periodo.mese[2]->click();
-    f->Check1->setChecked(true);
     f->Text1->setText("Versamento entro il 16/04/2024");
     const std::string pdf = amb.dir.dir() + "liquidazione.pdf";
     const auto r = liquida(f, pdf);
@@ -356,7 +355,7 @@ TEST_F(VatSettlementForm, MarchDefinitiveThenTheFirstQuarter) {
     };
     EXPECT_EQ(r.size(), attese.size());
     for (std::size_t i = 0; i < std::min(r.size(), attese.size()); ++i) EXPECT_EQ(r[i], attese[i]) << "line " << i;
-    // A debit above the minimum keeps nothing: March's field stays 0; nothing else is written.
+    // A run not for good writes nothing.
     EXPECT_EQ(si(), si_prima);
     EXPECT_EQ(registri(), registri_prima);
 
@@ -801,53 +800,96 @@ TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndNamesTheLaterMonthsItLea
                                               "precedente di Gennaio, ora cambiato: va ripetuta in definitivo");
 }
 
-// January settled for good: March would carry a February never settled, and is refused, nothing printed or
-// stored; February then goes, and March after it on February's credit. The quarters keep a sequence of their own.
-TEST_F(VatSettlementForm, ASettlementForGoodNeverSkipsAMonth) {
+// January to April settled by months for good; then "Trimestrale", "2°" for good: refused, saying the year is
+// settled by months, nothing printed, the balances as they were (February's credit kept); the window then proposes
+// May, the month the settlement goes on with.
+TEST_F(VatSettlementForm, AQuarterForGoodIsRefusedInAYearSettledByMonths) {
+    vat::TabellaIva t{};
+    t[0] = test::riga("22", "22", false, "Ordinaria 22%");
+    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+    acquisto("01", "22", 500, 110, "1");
+    vendita("03", "22", 1000, 220, "1");
+    vendita("04", "22", 1457.91, 320.74, "1");
+    vendita("05", "22", 845, 185.90, "1");
+    LIQIVA* f = apri<LIQIVA>("e6");
+    ASSERT_NE(f, nullptr);
+    f->Check1->setChecked(true);
+    test::StampanteUscite stampante;
+    for (std::size_t m = 0; m < 4; ++m) {
+        f->periodo.mese[m]->click();
+        test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    }
+    ASSERT_EQ(amb.messaggi.tutto(), "");
+    ASSERT_EQ(stampante.stampe, 4);
+    ASSERT_EQ(saldi().saldo_periodo_02, 110);
+    const std::string prima = si();
+
+    f->periodo.Option2->click();
+    f->periodo.trim[1]->click();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), "La liquidazione iva del 2024 è stampata in definitivo per mesi: nello stesso "
+                                    "anno non si può stampare in definitivo una liquidazione trimestrale");
+    EXPECT_EQ(stampante.stampe, 4);
+    EXPECT_EQ(si(), prima);
+    EXPECT_TRUE(f->periodo.Option1->isChecked());
+    EXPECT_TRUE(f->periodo.mese[4]->isChecked());
+}
+
+// The other way round: the first quarter for good, then April for good is refused, saying the year is settled by
+// quarters; the window goes back to the quarters and proposes the second.
+TEST_F(VatSettlementForm, AMonthForGoodIsRefusedInAYearSettledByQuarters) {
     LIQIVA* f = definitiva_su_un_acquisto("02");
     ASSERT_NE(f, nullptr);
     test::StampanteUscite stampante;
-    auto liquida_mese = [&](std::size_t m) {
-        f->periodo.mese[m]->click();
-        amb.messaggi.azzera();
-        test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
-    };
-    // OK on a period that skips one: refused as `testo` says, nothing printed or stored, and the period to settle
-    // `dopo` chosen.
-    auto rifiutato = [&](QRadioButton* periodo, QRadioButton* dopo, const std::string& testo) {
-        const int stampe = stampante.stampe;
-        const std::string prima = si();
-        periodo->click();
-        amb.messaggi.azzera();
-        QTest::mouseClick(f->command1, Qt::LeftButton);
-        EXPECT_EQ(amb.messaggi.tutto(), testo);
-        EXPECT_EQ(stampante.stampe, stampe);
-        EXPECT_EQ(si(), prima);
-        EXPECT_TRUE(dopo->isChecked());
-    };
-    liquida_mese(0);
-    ASSERT_EQ(stampante.stampe, 1);
-    rifiutato(f->periodo.mese[2], f->periodo.mese[1], "La liquidazione iva è stampata in definitivo fino a Gennaio: la liquidazione in "
-                                  "definitivo riprende da Febbraio, il primo mese non stampato: ogni periodo "
-                                  "riporta il saldo del precedente");
-
-    liquida_mese(1);
-    EXPECT_EQ(amb.messaggi.tutto(), "");
-    liquida_mese(2);
-    EXPECT_EQ(amb.messaggi.tutto(), "");
-    EXPECT_EQ(stampante.stampe, 3);
-    EXPECT_EQ(saldi().saldo_periodo_02, 220);
-    EXPECT_EQ(saldi().saldo_periodo_03, 220);
-
-    // The second quarter, the first of its kind settled this year, carries what is stored; the fourth then skips
-    // the third.
     f->periodo.Option2->click();
-    f->periodo.trim[1]->click();
+    f->periodo.trim[0]->click();
     test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
-    EXPECT_EQ(stampante.stampe, 4);
-    rifiutato(f->periodo.trim[3], f->periodo.trim[2], "La liquidazione iva è stampata in definitivo fino al 2° trimestre: la "
-                                  "liquidazione in definitivo riprende dal 3° trimestre, il primo trimestre non "
-                                  "stampato: ogni periodo riporta il saldo del precedente");
+    ASSERT_EQ(amb.messaggi.tutto(), "");
+    ASSERT_EQ(saldi().saldo_periodo_01, 220);
+    const std::string prima = si();
+
+    f->periodo.Option1->click();
+    f->periodo.mese[3]->click();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), "La liquidazione iva del 2024 è stampata in definitivo per trimestri: nello "
+                                    "stesso anno non si può stampare in definitivo una liquidazione mensile");
+    EXPECT_EQ(stampante.stampe, 1);
+    EXPECT_EQ(si(), prima);
+    EXPECT_TRUE(f->periodo.Option2->isChecked());
+    EXPECT_TRUE(f->periodo.trim[1]->isChecked());
+}
+
+// On 16/02 the window opens on January, which holds VAT, not on today's month; February for good is refused until
+// January is settled, naming it, and the window goes back to January; then both go.
+TEST_F(VatSettlementForm, OnTheSixteenthOfFebruaryJanuaryIsSettledFirst) {
+    ctx.data_oggi = "16/02/2024";
+    vendita("02", "22", 500, 110, "1");
+    LIQIVA* f = definitiva_su_un_acquisto("01");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->periodo.Option1->isChecked());
+    EXPECT_TRUE(f->periodo.mese[0]->isChecked());
+    test::StampanteUscite stampante;
+    f->controllo().imposta_stampante(&stampante);
+    f->Check3->setChecked(false);
+    const std::string prima = si();
+
+    f->periodo.mese[1]->click();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(amb.messaggi.tutto(), "La liquidazione iva di Gennaio non è stampata in definitivo e ha registrazioni "
+                                    "iva: va stampata in definitivo prima di quella di Febbraio, perché ogni "
+                                    "periodo riporta il saldo del precedente");
+    EXPECT_EQ(stampante.stampe, 0);
+    EXPECT_EQ(si(), prima);
+    EXPECT_TRUE(f->periodo.mese[0]->isChecked());
+
+    amb.messaggi.azzera();
+    test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    f->periodo.mese[1]->click();
+    test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    EXPECT_EQ(stampante.stampe, 2);
+    EXPECT_EQ(saldi().saldo_periodo_01, 220);
+    EXPECT_EQ(saldi().saldo_periodo_02, 110);
 }
 
 TEST_F(VatSettlementForm, AFailedReadOfTheBalancesStopsEverySettlement) {
