@@ -54,13 +54,11 @@ void FormStampa::concludi(core::forms::CursoreAttesa& attesa, bool anteprima, bo
 }
 
 EsitoDefinitiva FormStampa::definitiva(core::Definitiva& d, bool anteprima,
-                                       const std::function<bool(core::forms::CursoreAttesa&)>& prepara,
-                                       const std::function<bool()>& segue) {
+                                       const std::function<bool(core::forms::CursoreAttesa&)>& prepara) {
     const EsitoDefinitiva esito = core::stampa_definitiva(
         ctx_, d,
         [&] {
             // Once the book's state is read again and a reprint is settled, before the hourglass.
-            if (segue && !segue()) return false;
             core::forms::CursoreAttesa attesa;
             return prepara(attesa);
         },

@@ -31,13 +31,12 @@ protected:
     // Ends the print's hourglass, then shows the preview or lets the printed document go; a print that failed
     // (reported) shows nothing.
     void concludi(core::forms::CursoreAttesa& attesa, bool anteprima, bool stampata);
-    // A print for good through the sequence that stores it: `segue`, when given, checks that the print goes on
-    // with the book as it now stands (false: refused, said); `prepara` makes the document and holds it, under the
+    // A print for good through the sequence that stores it (which refuses, and says why, a print that does not
+    // go on with the book as it now stands): `prepara` makes the document and holds it, under the
     // hourglass; then it goes to the preview or, without one, to the printer, and it went out once printed, or
     // written as PDF from the preview. No document is left held, whatever the outcome.
     core::EsitoDefinitiva definitiva(core::Definitiva& d, bool anteprima,
-                                     const std::function<bool(core::forms::CursoreAttesa&)>& prepara,
-                                     const std::function<bool()>& segue = {});
+                                     const std::function<bool(core::forms::CursoreAttesa&)>& prepara);
     void keyPressEvent(QKeyEvent* e) override;
     core::Contesto& ctx_;
     std::unique_ptr<core::Stampante> stampante_;
