@@ -360,8 +360,10 @@ private:
                 if (!nome_font_.empty()) font_[numero_font_] = nome_condiviso(nome_font_);
                 nome_font_.clear();
                 numero_font_ = n;
+                codici_font_.erase(n);  // a number listed again is the later entry's
             }
-            if (w == "fcharset" && ha_num && codice_pagina_del_charset(n)) codici_font_[numero_font_] = codice_pagina_del_charset(n);
+            // A font's own code page ("\cpg") before its character set's, whichever comes first.
+            if (w == "fcharset" && ha_num && codice_pagina_del_charset(n)) codici_font_.try_emplace(numero_font_, codice_pagina_del_charset(n));
             if (w == "cpg" && ha_num && n > 0) codici_font_[numero_font_] = n;
             return;
         }

@@ -157,6 +157,9 @@ TEST(RtfCodifiche, BytesReadInTheCodePageOfTheDocumentOrOfTheirFont) {
         {"\\ansi\\ansicpg1251\\deff1" + tabella_font + "\\f0\\'e9\\plain\\'e9", "éй", ""},
         {"\\ansi\\ansicpg1251\\deff1" + tabella_font + "\\f1\\'cf\\'f0\\'e8 {\\f0 caff\\'e8} \\'ec\\'e8\\'f0",
          "При caffè мир", ""},
+        // A font's own code page before its character set's, in either order; a number listed again the later's.
+        {"{\\fonttbl{\\f0\\cpg1251\\fcharset0 a;}{\\f1\\fcharset0\\cpg1251 b;}{\\f2\\fcharset204 c;}{\\f2\\fcharset0 c;}}"
+         "\\f0\\'e9\\f1\\'e9\\f2\\'e9", "ййé", ""},
         // Vietnamese and Hebrew converters hold a letter back for an accent: the last one of each run comes out.
         {"\\ansi\\ansicpg1258 ab", "ab", ""},
         {"\\ansi\\ansicpg1258 a\\'ec {\\b o}\\'cc", "á o\u0300", ""},
