@@ -660,4 +660,20 @@ TEST_F(DocumentoRtf, ALetterOfManyListedFontsOpensAndOneUsingTooManyIsRefusedWit
     EXPECT_EQ(doc().toPlainText(), "Egregio signore, saluti.");  // the text open stays
 }
 
+// Writer reads the superscript, subscript and links of our RTF: converted to ODF text and back, its RTF opens with
+// them, and Writer's letter opens the same after going through Writer again.
+TEST_F(DocumentoRtfLibreOffice, RaisedTextAndLinksComeBackThroughWriter) {
+    if (!std::getenv("BRIXO_SOFFICE")) GTEST_SKIP() << "BRIXO_SOFFICE not set";
+    apri_dal_pulsante((DATI / "lettera.rtf").string());
+    come_la_lettera_di_writer();
+    const std::string r = cartella + "nostra.rtf";
+    ASSERT_TRUE(f->salva_in(r));
+    ASSERT_TRUE(converti(r, "odt", cartella + "odt"));
+    ASSERT_TRUE(converti(cartella + "odt/nostra.odt", "rtf", cartella + "ritorno"));
+    amb.messaggi.azzera();
+    apri_dal_pulsante(cartella + "ritorno/nostra.rtf");
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    come_la_lettera_di_writer();
+}
+
 }  // namespace
