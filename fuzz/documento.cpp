@@ -109,6 +109,9 @@ rtf::Carattere carattere(const QTextDocument& doc, const QTextCharFormat& cf) {
     c.mezzi_punti = static_cast<int>(std::lround((font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75) * 2));
     c.font = font.family().toStdString();
     if (cf.hasProperty(QTextFormat::ForegroundBrush)) c.colore = cf.foreground().color().rgba();
+    c.posizione = cf.verticalAlignment() == QTextCharFormat::AlignSuperScript ? rtf::Posizione::Apice
+                  : cf.verticalAlignment() == QTextCharFormat::AlignSubScript ? rtf::Posizione::Pedice
+                                                                              : rtf::Posizione::Normale;
     return c;
 }
 

@@ -37,6 +37,7 @@ iconv_t descrittore(void* p) { return static_cast<iconv_t>(p); }
 
 long codice_pagina_del_charset(long charset) {
     switch (charset) {
+    case 0: return 1252;
     case 77: return 10000;
     case 128: return 932;
     case 129: return 949;
@@ -102,6 +103,16 @@ bool ConvertitoreCodici::converti(long codice, std::string_view byte, std::strin
         if (uscita.size() - scritti < 3) uscita.resize(uscita.size() * 2);
         uscita.replace(scritti, 3, "\xEF\xBF\xBD");
         scritti += 3;
+    }
+    // The end of the bytes: a converter that holds a letter back for an accent that may follow (Vietnamese,
+    // Hebrew) gives it now.
+    for (;;) {
+        char* o = uscita.data() + scritti;
+        std::size_t spazio = uscita.size() - scritti;
+        const bool svuotato = iconv(d, nullptr, nullptr, &o, &spazio) != static_cast<std::size_t>(-1);
+        scritti = static_cast<std::size_t>(o - uscita.data());
+        if (svuotato || errno != E2BIG) break;
+        uscita.resize(uscita.size() * 2);
     }
     out.append(uscita.data(), scritti);
     return true;

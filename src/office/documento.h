@@ -143,8 +143,9 @@ inline constexpr std::string_view PREFISSO_CARATTERE = "brixo-carattere-";
 std::string meta_caratteri(const std::vector<std::string>& nomi);  // nothing when there are none
 std::vector<std::string> leggi_caratteri(std::string_view html);
 
-// The fonts a document may name. The text control compares a run's format with those of every other font as it
-// places the run: a file of many names costs it their square. Far more than a document uses.
+// The fonts a document's text may use (RTF's font table may list more, rtf::FONT_IN_TABELLA_MASSIMI). The text
+// control compares a run's format with those of every other font as it places the run: a text of many names costs
+// it their square. Far more than a document uses.
 inline constexpr std::size_t NOMI_FONT_MASSIMI = 256;
 // The runs a word may span: the text control lays a word out again for each line it fills, run by run, so that a
 // word of many runs costs it their square. An HTML word may take two tags for each run.

@@ -15,7 +15,7 @@ namespace office::rtf {
 
 namespace {
 
-enum class Destinazione { Testo, Salta, Font, Colori, Immagine };
+enum class Destinazione { Testo, Salta, Font, Colori, Immagine, Istruzione };
 
 struct Stato {
     Carattere carattere;
@@ -24,6 +24,10 @@ struct Stato {
     bool apre_immagine = false;      // the group of a "\pict": its end ends the picture
     bool proprieta_annidate = false;  // inside "\*\nesttableprops": row words are a nested table's
     long font = -1;                   // the "\fN" of the text, -1 the default font: its code page reads the bytes
+    bool apre_istruzione = false;     // the group of a field's instruction: its end gives the field's link
+    bool cancellato = false;          // deleted under tracking: not shown
+    TestoCondiviso collegamento;      // the link of the text, which "\plain" keeps
+    TestoCondiviso collegamento_campo;  // in a field's group: the target its instruction gave, for its result
 };
 
 // A row's definition ("\trowd" to the cells' "\cellx"), which a file gives before or after the row's cells.
@@ -41,12 +45,68 @@ constexpr std::size_t CELLE_PER_RIGA = 1000;
 
 const std::set<std::string, std::less<>>& destinazioni_saltate() {
     static const std::set<std::string, std::less<>> s = {
-        "stylesheet", "info", "object", "objdata", "fldinst", "header", "footer", "headerl", "headerr",
+        "stylesheet", "info", "object", "objdata", "header", "footer", "headerl", "headerr",
         "headerf", "footerl", "footerr", "footerf", "footnote", "listtable", "listoverridetable", "rsidtbl",
         "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "generator", "filetbl",
         "revtbl", "bkmkstart", "bkmkend", "shp", "shpinst", "nonshppict", "template", "userprops", "result",
-        "nonesttables", "blipuid", "picprop"};
+        "nonesttables", "blipuid", "picprop", "annotation", "atnid", "atnauthor", "atndate", "atnref",
+        "atnparent", "atntime", "atnicn", "atrfstart", "atrfend"};
     return s;
+}
+
+// Whether a field's instruction is a link's: its first word "HYPERLINK", in any case.
+bool e_collegamento(std::string_view istruzione) {
+    const std::size_t i = istruzione.find_first_not_of(" \t\r\n");
+    if (i == std::string_view::npos || istruzione.size() - i < 9) return false;
+    std::string parola(istruzione.substr(i, 9));
+    for (char& c : parola) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return parola == "HYPERLINK" && (istruzione.size() == i + 9 || std::isspace(static_cast<unsigned char>(istruzione[i + 9])) ||
+                                     istruzione[i + 9] == '"' || istruzione[i + 9] == '\\');
+}
+
+// The target of a link's instruction, 'HYPERLINK "address" \l "place"': the address, "#" and the place when one is
+// given; "" for another field's. In a quoted argument '\"' is a quote and '\\' a backslash.
+TestoCondiviso collegamento(std::string_view istruzione) {
+    if (!e_collegamento(istruzione)) return {};
+    std::size_t i = istruzione.find_first_not_of(" \t\r\n") + 9;
+    std::string indirizzo, posto;
+    bool ha_indirizzo = false, dopo_l = false, argomento = false;  // the switch before takes an argument
+    while (i < istruzione.size()) {
+        const char c = istruzione[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        std::string pezzo;
+        const bool virgolette = c == '"';
+        if (virgolette) {
+            ++i;
+            while (i < istruzione.size() && istruzione[i] != '"') {
+                if (istruzione[i] == '\\' && i + 1 < istruzione.size() &&
+                    (istruzione[i + 1] == '"' || istruzione[i + 1] == '\\'))
+                    ++i;
+                pezzo += istruzione[i++];
+            }
+            ++i;
+        } else {
+            while (i < istruzione.size() && !std::isspace(static_cast<unsigned char>(istruzione[i])))
+                pezzo += istruzione[i++];
+        }
+        if (!virgolette && pezzo.size() == 2 && pezzo[0] == '\\') {  // a switch
+            const char s = static_cast<char>(std::tolower(static_cast<unsigned char>(pezzo[1])));
+            dopo_l = s == 'l';
+            argomento = s == 'l' || s == 'o' || s == 't';
+            continue;
+        }
+        if (argomento) {
+            if (dopo_l) posto = pezzo;
+            argomento = dopo_l = false;
+        } else if (!ha_indirizzo) {
+            indirizzo = pezzo;
+            ha_indirizzo = true;
+        }
+    }
+    return posto.empty() ? indirizzo : indirizzo + "#" + posto;
 }
 
 class Lettore {
@@ -77,6 +137,7 @@ public:
                 }
                 pila_.push_back(st_);
                 st_.apre_immagine = false;
+                st_.apre_istruzione = false;
                 primo_del_gruppo_ = true;
                 continue;
             }
@@ -117,12 +178,11 @@ public:
     }
 
 private:
-    // A font of the table, its name shared with every other number that gives the same. The table is bounded: a
-    // run's format is compared with those of other fonts as it is laid out.
+    // A font of the table, its name shared with every other number that gives the same. The table is bounded by
+    // its memory; the fonts the text uses by what laying it out costs (nuovo_segmento).
     NomeCarattere nome_condiviso(std::string_view grezzo) {
-        if (font_.size() >= office::NOMI_FONT_MASSIMI && !font_.count(numero_font_)) {
-            errore_ = "Il file RTF ha troppi tipi di carattere";
-            troppi_font_ = true;
+        if (font_.size() >= FONT_IN_TABELLA_MASSIMI && !font_.count(numero_font_)) {
+            if (errore_.empty()) errore_ = "Il file RTF elenca troppi tipi di carattere";
             return {};
         }
         std::string n = nome_font(grezzo);
@@ -137,6 +197,28 @@ private:
             nome_font_.clear();
         }
         if (st_.apre_immagine) fine_immagine();
+        if (st_.apre_istruzione) {
+            // The field's result, read next in the field's group, is the link's text.
+            if (istruzione_oltre_) {
+                if (e_collegamento(istruzione_)) ++collegamenti_persi_;
+            } else if (!pila_.empty()) {
+                pila_.back().collegamento_campo = collegamento(istruzione_);
+            }
+            istruzione_.clear();
+            istruzione_oltre_ = false;
+        }
+    }
+
+    // A field's instruction: its text is read for a link's target.
+    void apri_istruzione(Destinazione fuori) {
+        if (fuori != Destinazione::Testo) {
+            st_.dest = Destinazione::Salta;
+            return;
+        }
+        st_.dest = Destinazione::Istruzione;
+        st_.apre_istruzione = true;
+        istruzione_.clear();
+        istruzione_oltre_ = false;
     }
 
     void parola() {
@@ -202,6 +284,10 @@ private:
         asterisco_ = false;
         if (asterisco) parte_saltata(w, pila_.empty() ? Destinazione::Testo : pila_.back().dest);
         // Destinations an old reader skips that hold what we read: the picture, a nested table's row.
+        if (asterisco && w == "fldinst") {
+            apri_istruzione(pila_.empty() ? Destinazione::Testo : pila_.back().dest);
+            return;
+        }
         if (asterisco && (w == "shppict" || w == "nesttableprops")) {
             st_.dest = pila_.empty() ? Destinazione::Testo : pila_.back().dest;
             if (w == "nesttableprops") st_.proprieta_annidate = true;
@@ -218,6 +304,10 @@ private:
     }
 
     void esegui_parola(const std::string& w, bool ha_num, long n, bool primo) {
+        if (primo && w == "fldinst") {
+            apri_istruzione(st_.dest);
+            return;
+        }
         if (primo && destinazioni_saltate().count(w)) {
             parte_saltata(w, st_.dest);
             st_.dest = Destinazione::Salta;
@@ -258,6 +348,11 @@ private:
             colore_ = 0;
             return;
         }
+        if (st_.dest == Destinazione::Istruzione) {
+            if (w == "u" && ha_num) unicode(n);
+            else if (w == "uc" && ha_num) st_.uc = static_cast<int>(std::clamp(n, 0L, 10L));
+            return;
+        }
         if (st_.dest == Destinazione::Salta) return;
         if (st_.dest == Destinazione::Font) {
             if (w == "u" && ha_num) unicode(n);
@@ -265,8 +360,10 @@ private:
                 if (!nome_font_.empty()) font_[numero_font_] = nome_condiviso(nome_font_);
                 nome_font_.clear();
                 numero_font_ = n;
+                codici_font_.erase(n);  // a number listed again is the later entry's
             }
-            if (w == "fcharset" && ha_num && codice_pagina_del_charset(n)) codici_font_[numero_font_] = codice_pagina_del_charset(n);
+            // A font's own code page ("\cpg") before its character set's, whichever comes first.
+            if (w == "fcharset" && ha_num && codice_pagina_del_charset(n)) codici_font_.try_emplace(numero_font_, codice_pagina_del_charset(n));
             if (w == "cpg" && ha_num && n > 0) codici_font_[numero_font_] = n;
             return;
         }
@@ -281,7 +378,10 @@ private:
         Impostazioni& p = impostazioni_;
         long v = ha_num ? n : 1;
         if (parola_tabella(w, ha_num, n)) return;
-        if (w == "par") fine_paragrafo(false);
+        if (w == "par") {
+            // A deleted paragraph's end joins it to the next one.
+            if (!st_.cancellato) fine_paragrafo(false);
+        }
         else if (w == "line") testo_u('\n');
         else if (w == "tab") testo_u('\t');
         else if (w == "page") {
@@ -303,12 +403,26 @@ private:
             if (p.tabulazioni.size() < office::TABULAZIONI_MASSIME) p.tabulazioni.push_back(misura_paragrafo(n));
         } else if (w == "plain") {
             c = Carattere{};
+            c.collegamento = st_.collegamento;
             st_.font = -1;
+            st_.cancellato = false;
         } else if (w == "b") c.grassetto = v != 0;
         else if (w == "i") c.corsivo = v != 0;
         else if (w == "ul") c.sottolineato = v != 0;
         else if (w == "ulnone") c.sottolineato = false;
         else if (w == "strike") c.barrato = v != 0;
+        else if (w == "super") c.posizione = v != 0 ? Posizione::Apice : Posizione::Normale;
+        else if (w == "sub") c.posizione = v != 0 ? Posizione::Pedice : Posizione::Normale;
+        else if (w == "nosupersub") c.posizione = Posizione::Normale;
+        else if (w == "up") c.posizione = v > 0 ? Posizione::Apice : Posizione::Normale;
+        else if (w == "dn") c.posizione = v > 0 ? Posizione::Pedice : Posizione::Normale;
+        else if (w == "deleted") {
+            st_.cancellato = v != 0;
+            revisioni_ = true;
+        } else if (w == "revised") revisioni_ = true;
+        else if (w == "fldrslt") {
+            if (!st_.collegamento_campo.empty()) c.collegamento = st_.collegamento = st_.collegamento_campo;
+        }
         else if (w == "fs" && ha_num && n > 0 && n <= MEZZI_PUNTI_MASSIMI) c.mezzi_punti = static_cast<int>(n);
         else if (w == "f" && ha_num) {
             auto it = font_.find(n);
@@ -350,7 +464,7 @@ private:
             --salta_;
             return;
         }
-        if (st_.dest == Destinazione::Font) {
+        if (st_.dest == Destinazione::Font || st_.dest == Destinazione::Istruzione) {
             byte_ += static_cast<char>(b);
             return;
         }
@@ -394,6 +508,8 @@ private:
         byte_.clear();
         if (st_.dest == Destinazione::Font)
             nome_font_ += s;
+        else if (st_.dest == Destinazione::Istruzione)
+            aggiungi_istruzione(s);
         else if (st_.dest == Destinazione::Testo)
             aggiungi(s);
     }
@@ -406,6 +522,8 @@ private:
         else if (w == "footnote") ++note_;
         else if (w == "shp") ++mobili_;
         else if (w == "object") ++oggetti_;
+        else if (w == "annotation") ++commenti_;
+        else if (w == "oldcprops" || w == "oldpprops" || w == "oldsprops" || w == "oldtprops") revisioni_ = true;
     }
 
     // The kind a picture word names, for the pictures not read; "" for another word.
@@ -431,6 +549,12 @@ private:
             r.push_back(std::to_string(mobili_) + (mobili_ == 1 ? " oggetto mobile (immagine, forma o casella di testo)"
                                                                 : " oggetti mobili (immagini, forme o caselle di testo)"));
         if (oggetti_) r.push_back(std::to_string(oggetti_) + (oggetti_ == 1 ? " oggetto incorporato" : " oggetti incorporati"));
+        if (commenti_) r.push_back(std::to_string(commenti_) + (commenti_ == 1 ? " commento" : " commenti"));
+        if (collegamenti_persi_)
+            r.push_back(std::to_string(collegamenti_persi_) +
+                        (collegamenti_persi_ == 1 ? " collegamento con un indirizzo troppo lungo"
+                                                  : " collegamenti con indirizzi troppo lunghi"));
+        if (revisioni_) r.push_back("modifiche registrate (il testo è mostrato con le modifiche accettate)");
         if (!codici_non_convertiti_.empty()) {
             std::string codici;
             for (long c : codici_non_convertiti_) codici += (codici.empty() ? "" : ", ") + std::to_string(c);
@@ -444,7 +568,8 @@ private:
     }
 
     void testo_u(char32_t u) {
-        if (st_.dest != Destinazione::Testo && st_.dest != Destinazione::Font) return;
+        if (st_.dest != Destinazione::Testo && st_.dest != Destinazione::Font && st_.dest != Destinazione::Istruzione)
+            return;
         if (u >= 0xD800 && u <= 0xDBFF) {
             alto_ = u;
             return;
@@ -458,6 +583,12 @@ private:
             core::aggiungi_utf8(nome_font_, u);
             return;
         }
+        if (st_.dest == Destinazione::Istruzione) {
+            std::string s;
+            core::aggiungi_utf8(s, u);
+            aggiungi_istruzione(s);
+            return;
+        }
         // Only "\par" ends a paragraph: what the text control would take for a paragraph's end is a line break.
         if (u == '\r' || u == 0xFDD0 || u == 0xFDD1) return;
         if (u == 0x2029) u = '\n';
@@ -466,15 +597,36 @@ private:
         aggiungi(s);
     }
 
+    void aggiungi_istruzione(const std::string& s) {
+        // Past the bound the target is not kept: the start tells what field it was.
+        if (istruzione_.size() + s.size() > LUNGHEZZA_ISTRUZIONE_MASSIMA) istruzione_oltre_ = true;
+        istruzione_ += s.substr(0, LUNGHEZZA_ISTRUZIONE_MASSIMA - std::min(istruzione_.size(), LUNGHEZZA_ISTRUZIONE_MASSIMA));
+    }
+
     void aggiungi(const std::string& s) {
+        if (st_.cancellato) return;
         auto& seg = segmenti_;
         if (seg.empty() || seg.back().immagine || !(seg.back().carattere == st_.carattere)) {
-            if (!nuovo_segmento()) return;
+            if (!nuovo_segmento() || !font_usato(st_.carattere.font)) return;
             seg.push_back({"", st_.carattere, {}});
         }
         seg.back().testo += s;
         // The bytes of a code page come several at a time: any blank among them ends the word.
         if (s.find_first_of(" \t\n") != std::string::npos) segmenti_in_parola_ = 0;
+    }
+
+    // Whether the text may use one more font: each costs the text control a comparison with every other.
+    bool font_usato(const NomeCarattere& font) {
+        if (font.empty() || font_usati_.count(font.str())) return true;
+        if (font_usati_.size() < office::NOMI_FONT_MASSIMI) {
+            font_usati_.insert(font.str());
+            return true;
+        }
+        if (errore_.empty()) {
+            errore_ = "Il file RTF usa troppi tipi di carattere";
+            troppi_font_ = true;
+        }
+        return false;
     }
 
     // Whether one more run fits: each costs the text control as much as a tag of its HTML, and a run with a
@@ -494,6 +646,7 @@ private:
 
     // The "\pict" group ends: a PNG or JPEG picture joins the text, shown at the size the file asks.
     void fine_immagine() {
+        if (st_.cancellato) return;
         if (!formato_noto_ && (!tipo_immagine_.empty() || !immagine_.dati.empty())) {
             auto it = std::find_if(immagini_perse_.begin(), immagini_perse_.end(),
                                    [&](const auto& p) { return p.first == tipo_immagine_; });
@@ -648,6 +801,7 @@ private:
     bool troppi_segmenti_ = false, parola_lunga_ = false;
     bool troppi_font_ = false;
     std::map<long, NomeCarattere> font_;
+    std::set<std::string, std::less<>> font_usati_;  // the names of the text's runs
     std::map<std::string, NomeCarattere, std::less<>> nomi_font_;  // each name once, whichever numbers give it
     long numero_font_ = 0;
     std::string nome_font_;
@@ -680,7 +834,11 @@ private:
     bool altri_codici_ = false;
     // What is not read: headers, footers, notes, pictures by kind ("" unknown) in the order met.
     bool intestazione_ = false, piede_ = false;
-    std::size_t note_ = 0, mobili_ = 0, oggetti_ = 0;
+    std::size_t note_ = 0, mobili_ = 0, oggetti_ = 0, commenti_ = 0, collegamenti_persi_ = 0;
+    bool revisioni_ = false;
+    // The instruction of the field being read.
+    std::string istruzione_;
+    bool istruzione_oltre_ = false;
     std::string tipo_immagine_;
     std::vector<std::pair<std::string, std::size_t>> immagini_perse_;
 };
@@ -875,8 +1033,36 @@ std::string scrivi(const Documento& doc) {
         if (i.prima_riga) out += "\\fi" + std::to_string(i.prima_riga);
         for (int t : i.tabulazioni) out += "\\tx" + std::to_string(t);
         out += " ";
+        // Runs of one link's target are its field's result.
+        const TestoCondiviso* collegamento = nullptr;
         for (const auto& s : p.segmenti) {
             const Carattere& c = s.carattere;
+            if (collegamento && !(c.collegamento == *collegamento)) {
+                out += "}}";
+                collegamento = nullptr;
+            }
+            if (!collegamento && !c.collegamento.empty()) {
+                collegamento = &c.collegamento;
+                out += "{\\field{\\*\\fldinst HYPERLINK \"";
+                // A quote or backslash of the target after a backslash; control characters as bytes, which an
+                // instruction keeps (a "\\tab" in it is no text).
+                std::string indirizzo;
+                for (char k : c.collegamento.str()) {
+                    if (static_cast<unsigned char>(k) < 0x20) {
+                        testo_rtf(out, indirizzo);
+                        indirizzo.clear();
+                        static const char cifre[] = "0123456789abcdef";
+                        out += "\\'";
+                        out += cifre[k >> 4];
+                        out += cifre[k & 15];
+                        continue;
+                    }
+                    if (k == '"' || k == '\\') indirizzo += '\\';
+                    indirizzo += k;
+                }
+                testo_rtf(out, indirizzo);
+                out += "\"}{\\fldrslt ";
+            }
             out += "{\\plain";
             if (!c.font.empty()) out += "\\f" + std::to_string(numero_font.find(c.font.str())->second);
             out += "\\fs" + std::to_string(c.mezzi_punti);
@@ -884,12 +1070,15 @@ std::string scrivi(const Documento& doc) {
             if (c.corsivo) out += "\\i";
             if (c.sottolineato) out += "\\ul";
             if (c.barrato) out += "\\strike";
+            if (c.posizione == Posizione::Apice) out += "\\super";
+            if (c.posizione == Posizione::Pedice) out += "\\sub";
             if (c.colore) out += "\\cf" + std::to_string(numero_colore[*c.colore]);
             out += " ";
             testo_rtf(out, s.testo);
             if (s.immagine) immagine_rtf(out, *s.immagine);
             out += "}";
         }
+        if (collegamento) out += "}}";
         out += !fine_cella[k] ? "\\par" : l <= 1 ? "\\cell" : "\\nestcell";
         if (const auto [t, riga] = fine_riga[k]; t) {
             if (l <= 1) {

@@ -4,11 +4,14 @@
 // holding paragraphs, tables nested in cells up to TABELLE_ANNIDATE_MASSIME levels) and the page size and margins.
 // Text is UTF-8, read from the file's code page (the document's, or a font's own). Reading is bounded (group
 // depth, file size, table nesting and size) and never recurses on the input: embedded objects, pictures of other
-// kinds, headers, footers, notes and field instructions are skipped (the reading names those a user would miss),
-// nothing outside the file is ever looked at; a file of more than PARAGRAFI_MASSIMI paragraphs (office/documento.h),
-// counting the empty ones a text control needs around each table, of more than TAG_MASSIMI / 2 runs
-// (CAMBI_PER_PAROLA in a word) or NOMI_FONT_MASSIMI fonts is refused.
-// Font names are shared by the runs that have them.
+// kinds, headers, footers, notes, comments and the instructions of fields other than links are skipped (the reading
+// names those a user would miss), nothing outside the file is ever looked at; a file of more than PARAGRAFI_MASSIMI
+// paragraphs (office/documento.h), counting the empty ones a text control needs around each table, of more than
+// TAG_MASSIMI / 2 runs (CAMBI_PER_PAROLA in a word), whose text uses more than NOMI_FONT_MASSIMI fonts or whose
+// font table lists more than FONT_IN_TABELLA_MASSIMI is refused.
+// Tracked changes are read as accepted: deleted text (and a deleted paragraph's end) is left out, inserted text
+// kept, and the reading names that the file held them.
+// Font names and link targets are shared by the runs that have them.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,14 +30,14 @@ enum class Allineamento { Sinistra, Centro, Destra, Giustificato };
 // The font sizes a file may give, in half points.
 inline constexpr int MEZZI_PUNTI_MASSIMI = 3276;
 
-// A font name, shared by every run that has it: a file of many runs holds each name once, and two runs of the
-// same name compare at once.
-class NomeCarattere {
+// A text shared by every run that has it (a font name, a link's target): a file of many runs holds each once, and
+// two runs of the same one compare at once.
+class TestoCondiviso {
 public:
-    NomeCarattere() = default;
-    NomeCarattere(std::string nome)
+    TestoCondiviso() = default;
+    TestoCondiviso(std::string nome)
         : nome_(nome.empty() ? nullptr : std::make_shared<const std::string>(std::move(nome))) {}
-    NomeCarattere(const char* nome) : NomeCarattere(std::string(nome)) {}
+    TestoCondiviso(const char* nome) : TestoCondiviso(std::string(nome)) {}
     const std::string& str() const {
         static const std::string vuoto;
         return nome_ ? *nome_ : vuoto;
@@ -42,16 +45,23 @@ public:
     operator const std::string&() const { return str(); }
     bool empty() const { return !nome_; }
     const char* c_str() const { return str().c_str(); }
-    friend bool operator==(const NomeCarattere& a, const NomeCarattere& b) {
+    friend bool operator==(const TestoCondiviso& a, const TestoCondiviso& b) {
         return a.nome_ == b.nome_ || a.str() == b.str();
     }
-    friend bool operator==(const NomeCarattere& a, const std::string& b) { return a.str() == b; }
-    friend bool operator==(const NomeCarattere& a, const char* b) { return a.str() == b; }
-    friend std::ostream& operator<<(std::ostream& o, const NomeCarattere& n) { return o << n.str(); }
+    friend bool operator==(const TestoCondiviso& a, const std::string& b) { return a.str() == b; }
+    friend bool operator==(const TestoCondiviso& a, const char* b) { return a.str() == b; }
+    friend std::ostream& operator<<(std::ostream& o, const TestoCondiviso& n) { return o << n.str(); }
 
 private:
     std::shared_ptr<const std::string> nome_;
 };
+using NomeCarattere = TestoCondiviso;
+
+// Text raised or lowered: "m²", "H₂O", a note's mark after an amount.
+enum class Posizione { Normale, Apice, Pedice };
+
+// The longest field instruction read for a link's target, in bytes: a link to a longer one is named, not kept.
+inline constexpr std::size_t LUNGHEZZA_ISTRUZIONE_MASSIMA = 8192;
 
 struct Carattere {
     bool grassetto = false;
@@ -61,6 +71,8 @@ struct Carattere {
     int mezzi_punti = 24;         // font size in half points
     NomeCarattere font;           // "" the default
     std::optional<uint32_t> colore;  // 0xRRGGBB
+    Posizione posizione = Posizione::Normale;
+    TestoCondiviso collegamento;  // a link's target (an address, "#" and a place in it); "" not a link
     bool operator==(const Carattere&) const = default;
 };
 
@@ -154,6 +166,11 @@ struct Documento {
     Paragrafo& aggiungi(const Impostazioni& i);
 };
 
+// The entries a font table may list: a word processor lists each font in up to nine character sets, and some
+// seventy more for its themes, so that an ordinary letter lists hundreds. Far more than any file's, and within a
+// few megabytes of names.
+inline constexpr std::size_t FONT_IN_TABELLA_MASSIMI = 32768;
+
 // A font name as a file carries it: control characters as blanks, no blank or ";" at either end, at most
 // LUNGHEZZA_NOME_FONT bytes (whole characters).
 inline constexpr std::size_t LUNGHEZZA_NOME_FONT = 255;
@@ -168,7 +185,7 @@ struct Lettura {
     // "2 immagini WMF", a code page the platform does not convert...): the document is read without it.
     std::vector<std::string> non_letti;
     bool troppi_segmenti = false;   // the reason was the runs: more than TAG_MASSIMI / 2 (office/documento.h)
-    bool troppi_font = false;       // the reason was the font table: more than NOMI_FONT_MASSIMI entries
+    bool troppi_font = false;       // the reason was the fonts the text uses: more than NOMI_FONT_MASSIMI
     bool parola_lunga = false;      // the reason was a word of more than CAMBI_PER_PAROLA runs
 };
 

@@ -168,7 +168,10 @@ TEST(Rtf, ReadsForeignText) {
     EXPECT_EQ(ps[0].segmenti[0].carattere.font, "Arial");
     EXPECT_EQ(ps[0].segmenti[0].carattere.colore, 0x0000FFu);
     EXPECT_TRUE(ps[0].segmenti[1].carattere.grassetto);
-    EXPECT_EQ(ps[1].segmenti[0].testo, "link€");
+    ASSERT_EQ(ps[1].segmenti.size(), 2u);
+    EXPECT_EQ(ps[1].segmenti[0].testo, "link");
+    EXPECT_EQ(ps[1].segmenti[0].carattere.collegamento, "http://x");
+    EXPECT_EQ(ps[1].segmenti[1].testo, "€");
     EXPECT_EQ(l.documento->pagina, rtf::Pagina{});  // no page words: the page stays as it is
 }
 

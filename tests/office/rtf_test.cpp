@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "office/codici_pagina.h"
 #include "office/documento.h"
 #include "office/rtf.h"
 
@@ -150,7 +153,17 @@ TEST(RtfCodifiche, BytesReadInTheCodePageOfTheDocumentOrOfTheirFont) {
         {"\\ansi caf\\'e9 \\'80", "café €", ""},
         {"\\ansi\\ansicpg1252\\deff0" + tabella_font + "\\f0 caf\\'e9 \\f1\\'cf\\'f0\\'e8 \\f2\\'82\\'a0\\plain\\'e9",
          "café При あé", ""},
-        {"\\ansi\\ansicpg1251\\deff1" + tabella_font + "\\f0\\'e9\\plain\\'e9", "йй", ""},
+        // A Western font (charset 0) in a Cyrillic document keeps its own code page.
+        {"\\ansi\\ansicpg1251\\deff1" + tabella_font + "\\f0\\'e9\\plain\\'e9", "éй", ""},
+        {"\\ansi\\ansicpg1251\\deff1" + tabella_font + "\\f1\\'cf\\'f0\\'e8 {\\f0 caff\\'e8} \\'ec\\'e8\\'f0",
+         "При caffè мир", ""},
+        // A font's own code page before its character set's, in either order; a number listed again the later's.
+        {"{\\fonttbl{\\f0\\cpg1251\\fcharset0 a;}{\\f1\\fcharset0\\cpg1251 b;}{\\f2\\fcharset204 c;}{\\f2\\fcharset0 c;}}"
+         "\\f0\\'e9\\f1\\'e9\\f2\\'e9", "ййé", ""},
+        // Vietnamese and Hebrew converters hold a letter back for an accent: the last one of each run comes out.
+        {"\\ansi\\ansicpg1258 ab", "ab", ""},
+        {"\\ansi\\ansicpg1258 a\\'ec {\\b o}\\'cc", "á o\u0300", ""},
+        {"{\\fonttbl{\\f0\\fcharset177 David;}}\\f0\\'e0\\'e1 {\\b\\'e2}", "אב ג", ""},
         {"\\ansi\\ansicpg932\\uc2 \\u12354\\'82\\'a0 \\'82\\'a2 a\\'ff b", "あ い a\uFFFD b", ""},
         {"\\ansi\\ansicpg65001 \\'d0\\'9f", "П", ""},
         {"\\ansi\\ansicpg42 solo ascii", "solo ascii", ""},
@@ -171,6 +184,39 @@ TEST(RtfCodifiche, BytesReadInTheCodePageOfTheDocumentOrOfTheirFont) {
     auto l = rtf::leggi("{\\rtf1\\ansi" + tabella_font + "\\f1 x\\par}");
     ASSERT_TRUE(l.documento) << l.errore;
     EXPECT_EQ(l.documento->paragrafi[0].segmenti[0].carattere.font, "Ариал");
+}
+
+// Every code page RTF files name that the platform converts gives each byte, and two runs one after the other,
+// whole at their end: a converter holding a letter back for an accent that may follow lets it go.
+TEST(RtfCodifiche, EveryCodePageGivesTheLastLetterOfARun) {
+    std::vector<long> codici = {437, 737, 775, 850, 852, 855, 857, 860, 861, 862, 863, 864, 865, 866, 869, 874, 932,
+                                936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1361, 10000,
+                                10007, 20127, 20866, 20932, 21866, 50220, 50221, 50222, 51932, 51949, 54936, 65001};
+    for (long c = 28591; c <= 28606; ++c) codici.push_back(c);
+    for (long charset : {0, 77, 128, 129, 130, 134, 136, 161, 162, 163, 177, 178, 186, 204, 222, 238, 254})
+        EXPECT_NE(codice_pagina_del_charset(charset), 0) << charset;
+    ConvertitoreCodici conv;
+    int aperti = 0;
+    for (long codice : codici) {
+        SCOPED_TRACE(codice);
+        std::string ab;
+        if (!conv.converti(codice, "ab", ab)) continue;
+        ++aperti;
+        EXPECT_EQ(ab, "ab");
+        std::string a, b;
+        conv.converti(codice, "a", a);
+        conv.converti(codice, "b", b);
+        EXPECT_EQ(a + b, "ab");
+        for (int byte = 0x20; byte <= 0xFF; ++byte) {
+            std::string uno;
+            conv.converti(codice, std::string(1, static_cast<char>(byte)), uno);
+            EXPECT_FALSE(uno.empty()) << byte;  // a character, or U+FFFD for a byte that starts one
+        }
+    }
+    EXPECT_GE(aperti, 40);  // glibc's iconv opens nearly all of them
+    std::string ebraico;
+    conv.converti(1255, "\xe0\xe1", ebraico);
+    EXPECT_EQ(ebraico, "אב");
 }
 
 // Headers, footers, notes, pictures of kinds the document does not hold, shapes and objects are named, each once,
@@ -202,7 +248,7 @@ TEST(RtfNonLetti, HeadersFootersNotesAndPicturesOfOtherKindsAreNamed) {
 }
 
 // A font's name is held once, however many runs have it, and cut to a name's length at a character's edge; the
-// fonts and runs a file gives are bounded, each refusal with its reason.
+// fonts the text uses, the font table's entries and the runs a file gives are bounded, each refusal with its reason.
 TEST(RtfCaratteri, NamesSharedCutAndBounded) {
     const std::string lungo = "\x01 ;" + std::string(rtf::LUNGHEZZA_NOME_FONT - 1, 'N') + "\xC3\xA8" + "coda";
     EXPECT_EQ(rtf::nome_font(lungo), std::string(rtf::LUNGHEZZA_NOME_FONT - 1, 'N'));
@@ -218,15 +264,39 @@ TEST(RtfCaratteri, NamesSharedCutAndBounded) {
     EXPECT_EQ(&p[0].segmenti[0].carattere.font.str(), &p[1].segmenti[0].carattere.font.str());
     EXPECT_EQ(p[1].segmenti[0].carattere.font, "Nome");
 
-    std::string font = "{\\rtf1{\\fonttbl", corse = "{\\rtf1 ";
-    for (std::size_t k = 0; k < NOMI_FONT_MASSIMI; ++k) font += "{\\f" + std::to_string(k) + " F;}";
+    // A word processor's letter: each of 30 fonts in nine character sets, and 70 entries for its themes, of which
+    // the text uses a few.
+    std::string lettera = "{\\rtf1\\ansi{\\fonttbl";
+    for (int k = 0; k < 30 * 9; ++k)
+        lettera += "{\\f" + std::to_string(k) + "\\fcharset" + std::to_string(k % 9 ? 160 + k % 9 : 0) + " Font " +
+                   std::to_string(k / 9) + (k % 9 ? " CE" : "") + ";}";
+    for (int k = 0; k < 70; ++k) lettera += "{\\flomajor\\f" + std::to_string(31500 + k) + " Tema " + std::to_string(k % 7) + ";}";
+    const auto l_lettera = rtf::leggi(lettera + "}\\f9 Egregio\\f18  signore\\f31505 ,\\par}");
+    ASSERT_TRUE(l_lettera.documento) << l_lettera.errore;
+    EXPECT_EQ(testo_di(l_lettera.documento->paragrafi[0]), "Egregio signore,");
+    EXPECT_EQ(l_lettera.documento->paragrafi[0].segmenti[2].carattere.font, "Tema 5");
+
+    // The fonts the text uses: as many as NOMI_FONT_MASSIMI, whatever the table lists.
+    std::string font = "{\\rtf1{\\fonttbl", usati, corse = "{\\rtf1 ";
+    for (std::size_t k = 0; k <= NOMI_FONT_MASSIMI; ++k) {
+        font += "{\\f" + std::to_string(k) + " F" + std::to_string(k) + ";}";
+        usati += "\\f" + std::to_string(k) + " x";
+    }
     for (std::size_t k = 0; k < TAG_MASSIMI / 4; ++k) corse += "\\b a \\b0 b ";
     EXPECT_TRUE(rtf::leggi(font + "}x}").documento);
+    EXPECT_TRUE(rtf::leggi(font + "}" + usati.substr(0, usati.rfind("\\f")) + "}").documento);
     EXPECT_TRUE(rtf::leggi(corse + "}").documento);
-    const auto troppi_font = rtf::leggi(font + "{\\f99999 G;}}x}");
+    const auto troppi_font = rtf::leggi(font + "}" + usati + "}");
     EXPECT_FALSE(troppi_font.documento);
     EXPECT_TRUE(troppi_font.troppi_font);
-    EXPECT_EQ(troppi_font.errore, "Il file RTF ha troppi tipi di carattere");
+    EXPECT_EQ(troppi_font.errore, "Il file RTF usa troppi tipi di carattere");
+    // The table itself within its memory.
+    std::string tabella = "{\\rtf1{\\fonttbl";
+    for (std::size_t k = 0; k <= rtf::FONT_IN_TABELLA_MASSIMI; ++k) tabella += "{\\f" + std::to_string(k) + " F;}";
+    const auto troppe_voci = rtf::leggi(tabella + "}x}");
+    EXPECT_FALSE(troppe_voci.documento);
+    EXPECT_FALSE(troppe_voci.troppi_font);
+    EXPECT_EQ(troppe_voci.errore, "Il file RTF elenca troppi tipi di carattere");
     const auto troppe_corse = rtf::leggi(corse + "\\b c}");
     EXPECT_FALSE(troppe_corse.documento);
     EXPECT_TRUE(troppe_corse.troppi_segmenti);
@@ -252,6 +322,116 @@ TEST(RtfCaratteri, NumbersReadWholeAndMeasuresBounded) {
     EXPECT_EQ(p.imp().rientro_dx, 77);
     ASSERT_EQ(p.segmenti.size(), 1u);
     EXPECT_EQ(p.segmenti[0].testo, "a");
+}
+
+// Tracked changes read as accepted: deleted text, pictures and paragraph ends left out, inserted text kept, and the
+// file said to hold them; also when only a format's change was tracked.
+TEST(RtfRevisioni, DeletionsLeftOutInsertionsKeptAndNamed) {
+    const std::string nome = "modifiche registrate (il testo è mostrato con le modifiche accettate)";
+    auto l = rtf::leggi("{\\rtf1{\\*\\revtbl{Unknown;}{Mario;}}\\pard Totale: {\\deleted\\revauthdel1 999,99 euro}"
+                        "{\\revised\\revauth1 1.000,00 euro}{\\deleted{\\pict\\pngblip 89504e47}\\tab x\\u8364?} dovuti"
+                        "{\\deleted .\\par}{\\deleted\\deleted0  Saluti}\\par"
+                        "\\pard{\\deleted\\b tolto\\plain resta}\\par}");
+    ASSERT_TRUE(l.documento) << l.errore;
+    ASSERT_EQ(l.documento->paragrafi.size(), 2u);
+    EXPECT_EQ(testo_di(l.documento->paragrafi[0]), "Totale: 1.000,00 euro dovuti Saluti");
+    EXPECT_EQ(testo_di(l.documento->paragrafi[1]), "resta");
+    EXPECT_EQ(l.non_letti, std::vector<std::string>{nome});
+    auto formato = rtf::leggi("{\\rtf1\\pard{\\b{\\*\\oldcprops\\plain} grassetto}\\par}");
+    ASSERT_TRUE(formato.documento);
+    EXPECT_EQ(testo_di(formato.documento->paragrafi[0]), " grassetto");
+    EXPECT_EQ(formato.non_letti, std::vector<std::string>{nome});
+}
+
+// Superscript and subscript, as the words give them, read and written back.
+TEST(RtfApici, RaisedAndLoweredTextReadAndWrittenBack) {
+    auto l = rtf::leggi("{\\rtf1 m{\\super 2} H{\\sub 2}O 1.234,56{\\up6 3}{\\dn4 x}{\\super a\\nosupersub b}"
+                        "{\\super c\\plain d}{\\sub e\\sub0 f}{\\up0 g}\\par}");
+    ASSERT_TRUE(l.documento) << l.errore;
+    using P = rtf::Posizione;
+    const std::vector<std::pair<std::string, P>> attesi = {
+        {"m", P::Normale}, {"2", P::Apice}, {" H", P::Normale}, {"2", P::Pedice}, {"O 1.234,56", P::Normale},
+        {"3", P::Apice}, {"x", P::Pedice}, {"a", P::Apice}, {"b", P::Normale}, {"c", P::Apice},
+        {"d", P::Normale}, {"e", P::Pedice}, {"fg", P::Normale}};
+    std::vector<std::pair<std::string, P>> letti;
+    for (const auto& s : l.documento->paragrafi.at(0).segmenti) {
+        if (!letti.empty() && letti.back().second == s.carattere.posizione) letti.back().first += s.testo;
+        else letti.emplace_back(s.testo, s.carattere.posizione);
+    }
+    EXPECT_EQ(letti, attesi);
+    auto riletto = rtf::leggi(rtf::scrivi(*l.documento));
+    ASSERT_TRUE(riletto.documento);
+    EXPECT_EQ(riletto.documento->paragrafi, l.documento->paragrafi);
+}
+
+// A link's field gives its result the target, in the forms writers use; other fields keep their result as text.
+// Targets of any characters are written back as they were read.
+TEST(RtfCollegamenti, TargetsOfLinksReadInEveryFormAndWrittenBack) {
+    struct Caso {
+        std::string campo, testo, destinazione;
+    } casi[] = {
+        {"{\\field{\\*\\fldinst HYPERLINK \"https://www.example.com/listino?anno=2024\" }"
+         "{\\fldrslt {\\ul\\cf1 il listino}{}}}", "il listino", "https://www.example.com/listino?anno=2024"},
+        {"{\\field{\\fldinst {\\rtlch hyperlink} {\\rtlch \"http://a.it/\"  \\\\o \"suggerimento\" \\\\l \"punto\"}}"
+         "{\\fldrslt\\plain qui}}", "qui", "http://a.it/#punto"},
+        {"{\\field{\\*\\fldinst HYPERLINK \\\\l \"_Toc1\"}{\\fldrslt Indice}}", "Indice", "#_Toc1"},
+        {"{\\field{\\*\\fldinst HYPERLINK \"C:\\\\\\\\dati\\\\\\\\f\\\\\\\"1\\\\\\\".pdf\"}{\\fldrslt f}}", "f", "C:\\dati\\f\"1\".pdf"},
+        {"{\\field{\\*\\fldinst HYPERLINK \"http://x/\\u232?\"}{\\fldrslt \\u232?}}", "è", "http://x/è"},
+        {"{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}", "3", ""},
+        {"{\\field{\\*\\fldinst HYPERLINKX \"http://b\"}{\\fldrslt t}}", "t", ""},
+        {"{\\field{\\*\\fldinst HYPERLINK \"http://c\"}{\\fldrslt a{\\field{\\*\\fldinst PAGE}{\\fldrslt 2}}}}", "a2",
+         "http://c"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.campo);
+        auto l = rtf::leggi("{\\rtf1 prima " + c.campo + " dopo\\par}");
+        ASSERT_TRUE(l.documento) << l.errore;
+        EXPECT_TRUE(l.non_letti.empty());
+        const auto& seg = l.documento->paragrafi.at(0).segmenti;
+        std::string testo, destinazione;
+        for (const auto& s : seg) {
+            testo += s.testo;
+            if (s.testo.find_first_not_of("prima dopo") != std::string::npos) destinazione = s.carattere.collegamento;
+        }
+        EXPECT_EQ(testo, "prima " + c.testo + " dopo");
+        EXPECT_EQ(destinazione, c.destinazione);
+        EXPECT_TRUE(seg.front().carattere.collegamento.empty());
+        EXPECT_TRUE(seg.back().carattere.collegamento.empty());
+    }
+    // Written back: runs of a target, whatever their format, in one field; any character of a target the same.
+    rtf::Documento d;
+    rtf::Paragrafo& p = d.aggiungi({});
+    rtf::Carattere a, b, c;
+    a.collegamento = "http://x/\"q\"\\\\{}\t\n è€ 𝄞#p";
+    b = a;
+    b.grassetto = true;
+    c.collegamento = "#altro";
+    p.segmenti = {{"uno", a, {}}, {"due", b, {}}, {"tre", c, {}}, {"fuori", {}, {}}};
+    const std::string scritto = rtf::scrivi(d);
+    std::size_t campi = 0;
+    for (std::size_t i = scritto.find("HYPERLINK"); i != std::string::npos; i = scritto.find("HYPERLINK", i + 1)) ++campi;
+    EXPECT_EQ(campi, 2u) << scritto;
+    auto l = rtf::leggi(scritto);
+    ASSERT_TRUE(l.documento) << l.errore;
+    EXPECT_EQ(l.documento->paragrafi, d.paragrafi) << scritto;
+    // A target past what an instruction holds is named, not kept.
+    auto lungo = rtf::leggi("{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"http://x/" +
+                            std::string(rtf::LUNGHEZZA_ISTRUZIONE_MASSIMA, 'a') + "\"}{\\fldrslt t}}\\par}");
+    ASSERT_TRUE(lungo.documento);
+    EXPECT_TRUE(lungo.documento->paragrafi.at(0).segmenti.at(0).carattere.collegamento.empty());
+    EXPECT_EQ(lungo.non_letti, std::vector<std::string>{"1 collegamento con un indirizzo troppo lungo"});
+}
+
+// Comments, in the forms writers give them, are named, their text and author not shown.
+TEST(RtfNonLetti, CommentsAreNamed) {
+    auto l = rtf::leggi("{\\rtf1 Testo commentato{\\*\\atnid }{\\*\\atnauthor Anna}\\chatn{\\*\\annotation"
+                        "{\\*\\atndate 1203835456}\\pard Controllare la cifra\\par} qui"
+                        "{\\*\\atrfstart 1}, e{\\*\\atrfend 1}{\\atnid KF}{\\atnauthor Karl}\\chatn"
+                        "{\\annotation{\\*\\atnref 1}\\pard altro\\par}.\\par}");
+    ASSERT_TRUE(l.documento) << l.errore;
+    ASSERT_EQ(l.documento->paragrafi.size(), 1u);
+    EXPECT_EQ(testo_di(l.documento->paragrafi[0]), "Testo commentato qui, e.");
+    EXPECT_EQ(l.non_letti, std::vector<std::string>{"2 commenti"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QImageReader>
@@ -213,6 +214,12 @@ QString url_immagine(const rtf::Immagine& im) {
            QString::fromLatin1(QByteArray::fromStdString(im.dati).toBase64());
 }
 
+rtf::Posizione posizione(QTextCharFormat::VerticalAlignment a) {
+    return a == QTextCharFormat::AlignSuperScript ? rtf::Posizione::Apice
+           : a == QTextCharFormat::AlignSubScript ? rtf::Posizione::Pedice
+                                                  : rtf::Posizione::Normale;
+}
+
 // A picture of the text as RTF carries it: PNG and JPEG bytes as they are, any other kind decoded within the
 // document's allowance and written as PNG; nothing when it does not decode.
 std::optional<rtf::Immagine> immagine_rtf(const QTextDocument& doc, const QTextImageFormat& f) {
@@ -368,6 +375,9 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
             c.font = rtf::nome_font(font.family().toStdString());
             if (c.font.empty()) c.font = rtf::nome_font(doc.defaultFont().family().toStdString());
             if (cf.hasProperty(QTextFormat::ForegroundBrush)) c.colore = cf.foreground().color().rgb() & 0xFFFFFF;
+            c.posizione = posizione(cf.verticalAlignment());
+            // A field is written as its text: RTF has no place for it.
+            if (cf.isAnchor() && !e_campo(cf)) c.collegamento = cf.anchorHref().toStdString();
             if (cf.isImageFormat()) {
                 // One picture for each character of the fragment: equal pictures side by side share one. A
                 // picture has no character format.
@@ -518,6 +528,16 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
                 cf.setProperty(QTextFormat::FontFamily, q(s.carattere.font));
             }
             if (s.carattere.colore) cf.setForeground(QColor::fromRgb(*s.carattere.colore));
+            if (s.carattere.posizione == rtf::Posizione::Apice) cf.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+            if (s.carattere.posizione == rtf::Posizione::Pedice) cf.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+            if (!s.carattere.collegamento.empty()) {
+                // Shown as the text control shows a link of every other kind, underlined and coloured: its HTML
+                // gives a link both unless the run has its own.
+                cf.setAnchor(true);
+                cf.setAnchorHref(q(s.carattere.collegamento));
+                cf.setFontUnderline(true);
+                if (!s.carattere.colore) cf.setForeground(QGuiApplication::palette().link());
+            }
             if (s.immagine) {
                 // Decoded when first drawn, within the document's allowance for pictures.
                 QTextImageFormat f;
@@ -961,7 +981,7 @@ std::string limite_superato(Ostacolo o) {
         return "il documento ha tabelle annidate su più di " + std::to_string(rtf::TABELLE_ANNIDATE_MASSIME) +
                " livelli o più di " + in_migliaia(rtf::CELLE_MASSIME) + " celle";
     case Ostacolo::Caratteri:
-        return "il documento ha più di " + std::to_string(NOMI_FONT_MASSIMI) + " tipi di carattere";
+        return "il documento usa più di " + std::to_string(NOMI_FONT_MASSIMI) + " tipi di carattere";
     case Ostacolo::Parola:
         return "il documento ha una parola in più di " + in_migliaia(CAMBI_PER_PAROLA) + " cambi di carattere";
     default: return {};
@@ -990,6 +1010,9 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
         if (std::string perche = limite_superato(e.ostacolo); !perche.empty()) {
             perche[0] = 'I';
             esito.consiglio = perche + ": questa finestra non lo apre.";
+            if (e.ostacolo == Ostacolo::Caratteri)
+                esito.consiglio += " Nell'altro programma dare uno stesso carattere a più parti del testo (o a tutto: "
+                                   "selezionarlo e scegliere un carattere) e salvarlo di nuovo.";
         }
         return esito;
     }

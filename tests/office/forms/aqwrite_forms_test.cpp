@@ -153,12 +153,16 @@ TEST_F(WordProcessor, WrongKindsAndBadFilesLeaveTheText) {
     const std::string paragrafi = "Il documento ha più di 100.000 paragrafi" + oltre;
     const std::string elementi = "Il documento ha più di 400.000 elementi (paragrafi, celle, cambi di carattere)" + oltre;
     const std::string annidate = "Il documento ha tabelle annidate su più di 8 livelli o più di 100.000 celle" + oltre;
-    const std::string caratteri = "Il documento ha più di 256 tipi di carattere" + oltre;
-    std::string html_annidato, html_caratteri, rtf_caratteri = "{\\rtf1{\\fonttbl", rtf_segmenti = "{\\rtf1 ";
+    // The fonts a text uses, with what to do in the other program.
+    const std::string caratteri = "Il documento usa più di 256 tipi di carattere" + oltre +
+                                  " Nell'altro programma dare uno stesso carattere a più parti del testo (o a tutto: "
+                                  "selezionarlo e scegliere un carattere) e salvarlo di nuovo.";
+    std::string html_annidato, html_caratteri, rtf_caratteri = "{\\rtf1{\\fonttbl", rtf_usati, rtf_segmenti = "{\\rtf1 ";
     for (int l = 0; l <= rtf::TABELLE_ANNIDATE_MASSIME; ++l) html_annidato += "<table><tr><td>";
     for (std::size_t k = 0; k <= NOMI_FONT_MASSIMI; ++k) {
         html_caratteri += "<span style=\"font-family:'F;" + std::to_string(k) + "'\">x</span>";
-        rtf_caratteri += "{\\f" + std::to_string(k) + " F;}";
+        rtf_caratteri += "{\\f" + std::to_string(k) + " F" + std::to_string(k) + ";}";
+        rtf_usati += "\\f" + std::to_string(k) + " x";
     }
     for (std::size_t k = 0; k <= TAG_MASSIMI / 4; ++k) rtf_segmenti += "\\b a \\b0 b ";
     std::vector<Caso> casi = {{"x.aqw", std::string("\x05\0\0\0", 4) + std::string(40, 'a'), "Wrong file type: ", ""},
@@ -175,7 +179,7 @@ TEST_F(WordProcessor, WrongKindsAndBadFilesLeaveTheText) {
                 {"annidate.aqw", intestazione_aqw(pagina_vecchio_tipo()) + html_annidato,
                  "Impossibile caricare il file: ", annidate},
                 {"caratteri.htm", html_caratteri, "Impossibile caricare il file: ", caratteri},
-                {"caratteri.rtf", rtf_caratteri + "}}", "Impossibile caricare il file: ", caratteri},
+                {"caratteri.rtf", rtf_caratteri + "}" + rtf_usati + "}", "Impossibile caricare il file: ", caratteri},
                 // Past the bytes the window opens: what to do about it.
                 {"grande.rtf", "{\\rtf1 " + std::string(20 * 1024 * 1024, 'a') + "}", "Impossibile aprire il file: ",
                  "Il file supera i 20 MB, la dimensione più grande che questa finestra apre: salvarlo più piccolo "

@@ -108,8 +108,8 @@ TEST_F(DocumentoLimitato, TablesNestedDeep) {
               rifiutato("annidate.aqw", perche));
 }
 
-// Many distinct font names: 50,000 refused in RTF and in HTML; as many as a document keeps, over as many runs as
-// it keeps, read.
+// Many distinct font names: a text using 50,000 refused in RTF and in HTML, saying what to do; a font table of as
+// many entries as RTF lists, and a text using as many fonts as a document keeps over as many runs as it keeps, read.
 TEST_F(DocumentoLimitato, ManyDistinctFontNames) {
     auto rtf = [](std::size_t font, std::size_t corse) {
         std::string r = "{\\rtf1{\\fonttbl";
@@ -118,12 +118,17 @@ TEST_F(DocumentoLimitato, ManyDistinctFontNames) {
         for (std::size_t k = 0; k < corse; ++k) r += "\\f" + std::to_string(k % font) + " x ";
         return r + "}";
     };
-    const std::string perche = "Il documento ha più di 256 tipi di carattere";
-    EXPECT_EQ(apri_limitato("diversi.rtf", rtf(50000, 50000)), rifiutato("diversi.rtf", perche));
+    const std::string perche = "Il documento usa più di 256 tipi di carattere";
+    const std::string consiglio = " Nell'altro programma dare uno stesso carattere a più parti del testo (o a tutto: "
+                                  "selezionarlo e scegliere un carattere) e salvarlo di nuovo.";
+    EXPECT_EQ(apri_limitato("diversi.rtf", rtf(rtf::FONT_IN_TABELLA_MASSIMI, 50000)),
+              rifiutato("diversi.rtf", perche) + consiglio);
+    // A table of as many entries, the text using a few of them, opens.
+    EXPECT_EQ(apri_limitato("elencati.rtf", rtf(rtf::FONT_IN_TABELLA_MASSIMI, NOMI_FONT_MASSIMI)), "letto");
     EXPECT_EQ(apri_limitato("tanti.rtf", rtf(NOMI_FONT_MASSIMI, TAG_MASSIMI / 2 - 10)), "letto");
     std::string html;
     for (int k = 0; k < 50000; ++k) html += "<span style=\"font-family:'C" + std::to_string(k) + "'\">x</span>";
-    EXPECT_EQ(apri_limitato("diversi.htm", html), rifiutato("diversi.htm", perche));
+    EXPECT_EQ(apri_limitato("diversi.htm", html), rifiutato("diversi.htm", perche) + consiglio);
 }
 
 // A file beside an HTML that is no picture, named a hundred ways: looked at once, never read whole.

@@ -1,14 +1,16 @@
 // RTF files of the word processor by value: LibreOffice Writer's tables, pictures and tab stops opened, saved in
 // every kind and opened again the same; what Writer's files hold that the text does not (header, footer, notes,
 // a metafile picture) named at opening and asked about before saving over the file; cells under a cell across rows
-// in their columns; our own tables, nested ones and pictures through RTF; and, with BRIXO_SOFFICE set, a round
-// trip through Writer itself.
+// in their columns; our own tables, nested ones and pictures through RTF; Writer's letter with tracked changes,
+// superscript, a link and a comment, and word processors' letters of many fonts and code pages; and, with
+// BRIXO_SOFFICE set, a round trip through Writer itself.
 #include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QtTest/QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +170,50 @@ protected:
         EXPECT_TRUE(righe.contains(QString("PNG: ") + QChar::ObjectReplacementCharacter + " fine")) << righe.join('|').toStdString();
         EXPECT_EQ(f->pagina().larghezza, 11906);
         EXPECT_EQ(f->pagina().margine_sx, 1134);
+    }
+
+    // "Apri" of the toolbar choosing `percorso`.
+    void apri_dal_pulsante(const std::string& percorso) {
+        f->dialogo_apri = [percorso] { return QString::fromStdString(percorso); };
+        QTest::mouseClick(f->CSCmdBtn[2], Qt::LeftButton);
+    }
+
+    // Each paragraph's runs as text with what a run may hold beyond it: "^" raised, "_" lowered, a link's target
+    // after "->", a font other than the document's after "@".
+    std::vector<std::vector<std::string>> corse() {
+        std::vector<std::vector<std::string>> r;
+        for (QTextBlock b = doc().begin(); b.isValid(); b = b.next()) {
+            auto& p = r.emplace_back();
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat cf = it.fragment().charFormat();
+                std::string s = it.fragment().text().toStdString();
+                if (cf.verticalAlignment() == QTextCharFormat::AlignSuperScript) s = "^" + s;
+                if (cf.verticalAlignment() == QTextCharFormat::AlignSubScript) s = "_" + s;
+                if (cf.isAnchor()) s += "->" + cf.anchorHref().toStdString();
+                if (cf.hasProperty(QTextFormat::FontFamilies) && !cf.fontFamilies().toStringList().isEmpty() &&
+                    cf.fontFamilies().toStringList().front() != "Liberation Serif")
+                    s += "@" + cf.fontFamilies().toStringList().front().toStdString();
+                if (!p.empty() && s.find_first_of("^_@") == std::string::npos && s.find("->") == std::string::npos &&
+                    p.back().find_first_of("^_@") == std::string::npos && p.back().find("->") == std::string::npos)
+                    p.back() += s;  // runs of plain text, however a reader cut them
+                else
+                    p.push_back(s);
+            }
+        }
+        return r;
+    }
+
+    // Writer's letter as Writer shows it with its changes accepted: the deleted amount gone, the inserted one there,
+    // the raised and lowered figures apart from the text's, the link to its target, the comment's text nowhere, the
+    // Western word in a Cyrillic line in its font.
+    void come_la_lettera_di_writer() {
+        const std::vector<std::vector<std::string>> attese = {
+            {"Totale: 1.000,00 euro dovuti."},
+            {"Superficie 120 m", "^2", ", formula H", "_2", "O, importo 1.234,56", "^3", " netto."},
+            {"Vedere ", "il listino->https://www.example.com/listino?anno=2024", " aggiornato."},
+            {"Testo commentato qui."},
+            {"Привет, ", "caffè@DejaVu Sans", " мир"}};
+        EXPECT_EQ(corse(), attese);
     }
 
     // Each cell's text where it is expected; a position a cell across rows or columns covers expects "". Writer's
@@ -516,6 +562,118 @@ TEST_F(DocumentoRtfLibreOffice, CellsUnderACellAcrossRowsKeepTheirColumnsThrough
     apri_file(cartella + "ritorno/unita.rtf");
     ASSERT_EQ(tabelle(doc()).size(), 1u);
     celle_al_loro_posto(tabelle(doc())[0], attese);
+}
+
+// Writer's letter with a tracked deletion and insertion, superscript and subscript, a link, a comment and a Western
+// word in a Cyrillic line opens through "Apri" as Writer shows it accepted, naming the changes and the comment; saved
+// in every kind it opens again the same, and saving over the file asks first.
+TEST_F(DocumentoRtf, WritersLetterOpensAsAcceptedWithItsRaisedTextAndLinksAndNamesChangesAndComments) {
+    const std::string r = cartella + "lettera.rtf";
+    fs::copy_file(DATI / "lettera.rtf", r);
+    const std::string elenco = "1 commento e modifiche registrate (il testo è mostrato con le modifiche accettate)";
+    amb.messaggi.azzera();
+    apri_dal_pulsante(r);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "Il file " + r + " contiene " + elenco + ", che BrixoWrite non mostra: salvandolo andranno persi.");
+    come_la_lettera_di_writer();
+    const std::string letto = descritto(modello());
+    for (const char* nome : {"l.rtf", "l.aqw", "l.htm"}) {
+        SCOPED_TRACE(nome);
+        amb.messaggi.azzera();
+        ASSERT_TRUE(f->salva_in(cartella + nome));
+        apri_dal_pulsante(cartella + nome);
+        EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+        come_la_lettera_di_writer();
+        if (std::string(nome) == "l.rtf") {
+            EXPECT_EQ(descritto(modello()), letto);
+            const std::string scritto = *leggi_file(cartella + nome, 1 << 20);
+            EXPECT_NE(scritto.find("{\\field{\\*\\fldinst HYPERLINK \"https://www.example.com/listino?anno=2024\"}"),
+                      std::string::npos);
+            EXPECT_NE(scritto.find("\\super 3}"), std::string::npos);
+            EXPECT_NE(scritto.find("\\sub 2}"), std::string::npos);
+        }
+        apri_dal_pulsante(r);
+    }
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    EXPECT_FALSE(f->salva_in(r));
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Il file " + r + " contiene " + elenco +
+                                                   ", che BrixoWrite non ha letto: salvandolo sopra andranno persi. "
+                                                   "Salvare comunque?");
+}
+
+// Word processors' letters in code pages: a Western font's word in a Cyrillic document in its own code page, and a
+// Hebrew and a Vietnamese run whole to their last letter, through "Apri" and back from every kind.
+TEST_F(DocumentoRtf, LettersInCodePagesKeepEveryLetter) {
+    const std::string r = cartella + "codici.rtf";
+    std::ofstream(r) << "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204 Times New Roman Cyr;}"
+                        "{\\f1\\froman\\fcharset0 Times New Roman;}{\\f2\\fcharset177 David;}"
+                        "{\\f3\\fcharset163 Times New Roman;}}"
+                        "\\pard\\f0\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2, {\\f1 caff\\'e8} \\'ec\\'e8\\'f0\\par"
+                        "{\\f2\\'f9\\'ec\\'e5\\'ed}\\par{\\f3 Vi\\'eat Nam ab}\\par}";
+    apri_dal_pulsante(r);
+    const QStringList attese = {"Привет, caffè мир", "שלום", "Viêt Nam ab"};
+    EXPECT_EQ(doc().toPlainText().split('\n'), attese);
+    for (const char* nome : {"c.rtf", "c.aqw", "c.htm", "c.txt"}) {
+        SCOPED_TRACE(nome);
+        ASSERT_TRUE(f->salva_in(cartella + nome));
+        apri_dal_pulsante(cartella + nome);
+        EXPECT_EQ(doc().toPlainText().split('\n'), attese);
+        apri_dal_pulsante(r);
+    }
+}
+
+// A word processor's letter lists its fonts in many character sets and for its themes: it opens. A text that uses
+// more fonts than the window lays out is refused, saying what to do.
+TEST_F(DocumentoRtf, ALetterOfManyListedFontsOpensAndOneUsingTooManyIsRefusedWithAWayOut) {
+    std::string tabella = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+    for (int k = 0; k < 25 * 9; ++k)
+        tabella += "{\\f" + std::to_string(k) + "\\fcharset" + std::to_string(k % 9 ? 160 + k % 9 : 0) + " Font" +
+                   std::to_string(k / 9) + ";}";
+    for (int k = 0; k < 70; ++k) tabella += "{\\fhimajor\\f" + std::to_string(31500 + k) + " Calibri Light;}";
+    const std::string lettera = cartella + "lettera.rtf";
+    std::ofstream(lettera) << tabella << "}\\pard\\f0 Egregio {\\f9 signore}, {\\f31502 saluti}.\\par}";
+    amb.messaggi.azzera();
+    apri_dal_pulsante(lettera);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(doc().toPlainText(), "Egregio signore, saluti.");
+    EXPECT_EQ(corse(), (std::vector<std::vector<std::string>>{
+                           {"Egregio @Font0", "signore@Font1", ", @Font0", "saluti@Calibri Light", ".@Font0"}}));
+
+    std::string troppi = "{\\rtf1{\\fonttbl";
+    std::string testo;
+    for (std::size_t k = 0; k <= NOMI_FONT_MASSIMI; ++k) {
+        troppi += "{\\f" + std::to_string(k) + " F" + std::to_string(k) + ";}";
+        testo += "\\f" + std::to_string(k) + " x";
+    }
+    const std::string r = cartella + "troppi.rtf";
+    std::ofstream(r) << troppi << "}" << testo << "\\par}";
+    amb.messaggi.azzera();
+    apri_dal_pulsante(r);
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "Impossibile caricare il file: " + r +
+                  "\nIl documento usa più di 256 tipi di carattere: questa finestra non lo apre. Nell'altro programma "
+                  "dare uno stesso carattere a più parti del testo (o a tutto: selezionarlo e scegliere un carattere) "
+                  "e salvarlo di nuovo.");
+    EXPECT_EQ(doc().toPlainText(), "Egregio signore, saluti.");  // the text open stays
+}
+
+// Writer reads the superscript, subscript and links of our RTF: converted to ODF text and back, its RTF opens with
+// them, and Writer's letter opens the same after going through Writer again.
+TEST_F(DocumentoRtfLibreOffice, RaisedTextAndLinksComeBackThroughWriter) {
+    if (!std::getenv("BRIXO_SOFFICE")) GTEST_SKIP() << "BRIXO_SOFFICE not set";
+    apri_dal_pulsante((DATI / "lettera.rtf").string());
+    come_la_lettera_di_writer();
+    const std::string r = cartella + "nostra.rtf";
+    ASSERT_TRUE(f->salva_in(r));
+    ASSERT_TRUE(converti(r, "odt", cartella + "odt"));
+    ASSERT_TRUE(converti(cartella + "odt/nostra.odt", "rtf", cartella + "ritorno"));
+    amb.messaggi.azzera();
+    apri_dal_pulsante(cartella + "ritorno/nostra.rtf");
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    come_la_lettera_di_writer();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 # - writer.rtf: a paragraph with tab stops, a 2x3 table, a PNG and a JPEG picture;
 # - parti.rtf and parti.html (pictures inside it): a page header and footer, a footnote, Cyrillic text, a 3x3 table
 #   whose first cell spans two rows, and an SVG picture (which Writer puts into RTF as a metafile only).
+# - lettera.rtf: a letter with a tracked deletion and insertion, superscript and subscript (m², H₂O, a note's mark
+#   after an amount), a link, a comment, and a Cyrillic paragraph with a run in a Western font.
 # Run again only to remake them: the tests read the files checked in beside this script.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -23,6 +25,7 @@ apertura='<?xml version="1.0" encoding="UTF-8"?>
  xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
  xmlns:xlink="http://www.w3.org/1999/xlink"
+ xmlns:dc="http://purl.org/dc/elements/1.1/"
  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">'
 svg="$(printf '%s' '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#1e3cdc"/></svg>' | base64 -w0)"
@@ -106,9 +109,40 @@ $apertura
  </office:body>
 </office:document>
 FODT
+cat > lettera.fodt <<FODT
+$apertura
+ <office:font-face-decls>
+  <style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'"/>
+  <style:font-face style:name="DejaVu Sans" svg:font-family="'DejaVu Sans'"/>
+ </office:font-face-decls>
+ <office:automatic-styles>
+  <style:style style:name="T1" style:family="text"><style:text-properties style:text-position="super 58%"/></style:style>
+  <style:style style:name="T2" style:family="text"><style:text-properties style:text-position="sub 58%"/></style:style>
+  <style:style style:name="T3" style:family="text"><style:text-properties style:font-name="DejaVu Sans"/></style:style>
+ </office:automatic-styles>
+ <office:body>
+  <office:text>
+   <text:tracked-changes>
+    <text:changed-region text:id="ct1">
+     <text:deletion><office:change-info><dc:creator>Mario</dc:creator><dc:date>2024-01-01T10:00:00</dc:date></office:change-info><text:p>999,99 euro</text:p></text:deletion>
+    </text:changed-region>
+    <text:changed-region text:id="ct2">
+     <text:insertion><office:change-info><dc:creator>Mario</dc:creator><dc:date>2024-01-01T10:00:00</dc:date></office:change-info></text:insertion>
+    </text:changed-region>
+   </text:tracked-changes>
+   <text:p>Totale: <text:change text:change-id="ct1"/><text:change-start text:change-id="ct2"/>1.000,00 euro<text:change-end text:change-id="ct2"/> dovuti.</text:p>
+   <text:p>Superficie 120 m<text:span text:style-name="T1">2</text:span>, formula H<text:span text:style-name="T2">2</text:span>O, importo 1.234,56<text:span text:style-name="T1">3</text:span> netto.</text:p>
+   <text:p>Vedere <text:a xlink:type="simple" xlink:href="https://www.example.com/listino?anno=2024">il listino</text:a> aggiornato.</text:p>
+   <text:p>Testo commentato<office:annotation><dc:creator>Anna</dc:creator><dc:date>2024-01-02T09:00:00</dc:date><text:p>Controllare la cifra</text:p></office:annotation> qui.</text:p>
+   <text:p>Привет, <text:span text:style-name="T3">caffè</text:span> мир</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+FODT
 converti() {
   soffice --headless "-env:UserInstallation=file://$lavoro/profilo" --convert-to "$1" --outdir "$2" "$3" >/dev/null
 }
 converti rtf . writer.fodt
 converti rtf . parti.fodt
 converti "html:HTML (StarWriter):EmbedImages" . parti.fodt
+converti rtf . lettera.fodt
