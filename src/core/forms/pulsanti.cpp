@@ -5,10 +5,15 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSet>
+#include <QShortcutEvent>
 #include <QTabBar>
+#include <QTimer>
 #include <algorithm>
+
+#include "core/forms/campi.h"
 
 namespace core::forms {
 
@@ -52,7 +57,42 @@ QList<qsizetype> candidati(const QString& testo) {
     return iniziali + altre;
 }
 
+// Sees the presses of one button; made with the button, so its slot runs before any the form connects.
+class PresaAllaPressione : public QObject {
+public:
+    explicit PresaAllaPressione(QAbstractButton* b) : QObject(b), b_(b) {
+        b->installEventFilter(this);
+        connect(b, &QAbstractButton::pressed, this, &PresaAllaPressione::premuto);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Shortcut) {
+            // Qt would show the press and click a moment later: pressed now, the field is taken as by any way.
+            if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) return false;
+            b_->click();
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+            (b_->focusPolicy() & Qt::ClickFocus) && b_->window()->focusWidget() != b_)
+            return true;  // the field left kept the focus: its check refused
+        return false;
+    }
+
+private:
+    void premuto() {
+        if (prendi_campo_in_corso(b_)) return;
+        b_->setDown(false);      // the mouse released on it clicks nothing
+        b_->blockSignals(true);  // click() goes on at once to released and clicked: they are not heard
+        QTimer::singleShot(0, this, [b = b_] { b->blockSignals(false); });
+    }
+
+    QAbstractButton* b_;
+};
+
 }  // namespace
+
+void prendi_campo_alla_pressione(QAbstractButton* b) { new PresaAllaPressione(b); }
 
 void completa_mnemonici(QWidget* finestra, const QString& riservate) {
     QSet<QChar> usate;
