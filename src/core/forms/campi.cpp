@@ -23,6 +23,8 @@ namespace {
 bool controllo_in_corso = false;
 // The field that a refused check is giving the focus back to.
 const QWidget* in_rientro = nullptr;
+// The field whose last check on leaving refused it.
+QPointer<const QWidget> rifiutato;
 // While a field is taken before a press: whether its checks accepted it, and the work its leave left for later.
 bool presa_attiva = false;
 bool presa_accettata = true;
@@ -167,6 +169,7 @@ bool controllo_all_uscita(QWidget* campo, QFocusEvent* e, const std::function<bo
     try {
         ok = controllo();
         if (!ok && presa) presa_accettata = false;  // the focus is still there
+        if (!presa) rifiutato = ok ? nullptr : campo;
         // Taking the focus back makes the field that was being entered lose it: still inside the guard.
         if (!ok && guardato && !presa) {
             in_rientro = campo;
@@ -219,6 +222,8 @@ void esegui_rinviati() {
 }  // namespace
 
 bool presa_in_corso() { return presa_attiva; }
+
+bool uscita_rifiutata(const QWidget* campo) { return campo && rifiutato == campo; }
 
 void dopo_uscita(QObject* contesto, std::function<void()> f) {
     if (presa_attiva) {

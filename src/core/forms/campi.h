@@ -19,6 +19,9 @@ namespace core::forms {
 // the caller then leaves its base focus-out handling out.
 bool controllo_all_uscita(QWidget* campo, QFocusEvent* e, const std::function<bool()>& controllo);
 
+// True when the last check run on leaving a field (not on taking it) refused `campo`, which kept the focus.
+bool uscita_rifiutata(const QWidget* campo);
+
 // The same for a plain widget, through an event filter owned by the widget.
 void controlla_all_uscita(QWidget* campo, std::function<bool()> controllo);
 

@@ -73,9 +73,11 @@ protected:
             b_->click();
             return true;
         }
-        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
-            (b_->focusPolicy() & Qt::ClickFocus) && b_->window()->focusWidget() != b_)
-            return true;  // the field left kept the focus: its check refused
+        // The click moved the focus towards the button and the field left refused it: its check has spoken.
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            QWidget* fuoco = b_->window()->focusWidget();
+            return fuoco != b_ && uscita_rifiutata(fuoco);
+        }
         return false;
     }
 

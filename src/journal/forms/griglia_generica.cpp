@@ -185,13 +185,7 @@ void GrigliaGenerica::mostra_pagina() {
     }
 }
 
-bool GrigliaGenerica::raccogli(MovimentoGenerico& g) {
-    // Leaving the field being edited commits it; a field that refuses its value keeps the focus.
-    QWidget* attivo = focusWidget();
-    if (attivo && attivo != Text1 && isAncestorOf(attivo)) {
-        Text1->setFocus(Qt::OtherFocusReason);
-        if (focusWidget() == attivo) return false;
-    }
+void GrigliaGenerica::raccogli(MovimentoGenerico& g) {
     if (Text1->intatta()) Text1->setText(QString::fromStdString(ctx_.data_oggi));
     impegna_pagina();
     g.data_registrazione = Text1->testo().toStdString();
@@ -199,7 +193,6 @@ bool GrigliaGenerica::raccogli(MovimentoGenerico& g) {
     g.data_documento = text3->intatta() ? std::string{} : text3->testo().toStdString();
     g.descrizione = text4->text().toStdString();
     g.righe = righe_;
-    return true;
 }
 
 void GrigliaGenerica::mostra_movimento(const MovimentoGenerico& g) {
