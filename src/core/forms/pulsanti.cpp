@@ -74,7 +74,8 @@ protected:
             return true;
         }
         // The click moved the focus towards the button and the field left refused it: its check has spoken.
-        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+            (b_->focusPolicy() & Qt::ClickFocus)) {
             QWidget* fuoco = b_->window()->focusWidget();
             return fuoco != b_ && uscita_rifiutata(fuoco);
         }
