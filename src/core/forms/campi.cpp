@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QValidator>
+#include <QVariant>
 #include <vector>
 
 #include "core/controlli.h"
@@ -33,6 +34,9 @@ struct Rinviato {
     std::function<void()> f;
 };
 std::vector<Rinviato> rinviati;
+// The field last taken, until it is given back its editing: taken already, it is not taken again.
+QPointer<QWidget> preso;
+QVariant testo_preso;
 
 constexpr const char* MASCHERA_DATA = "00/00/0000;_";
 
@@ -240,6 +244,7 @@ bool prendi_campo_in_corso(QWidget* per) {
     if (qobject_cast<QAbstractButton*>(campo) || qobject_cast<QAbstractItemView*>(campo)) return true;
     // Only a field of the button's own form, and not for a way out of it.
     if (cornice_di(campo) != cornice_di(per) || esce_dal_form(campo, per, Qt::OtherFocusReason)) return true;
+    if (campo == preso && campo->property("text") == testo_preso) return true;
     if (QAbstractItemView* vista = vista_della_cella(campo)) {
         // An editor commits when the focus leaves the view; the focus stays, so its text is committed now.
         presa_attiva = true;
@@ -263,12 +268,16 @@ bool prendi_campo_in_corso(QWidget* per) {
     presa_attiva = false;
     const bool accettato = presa_accettata;
     // The press goes on first; then the field, if it still has the focus, is edited again as it was.
-    if (accettato && guardato)
+    if (accettato && guardato) {
+        preso = guardato;
+        testo_preso = guardato->property("text");
         QTimer::singleShot(0, guardato, [guardato] {
+            if (preso == guardato) preso = nullptr;
             if (!guardato || guardato->window()->focusWidget() != guardato) return;
             QFocusEvent ingresso(QEvent::FocusIn, MOTIVO_PRESA);
             QCoreApplication::sendEvent(guardato, &ingresso);
         });
+    }
     return accettato;
 }
 

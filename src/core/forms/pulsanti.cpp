@@ -1,6 +1,9 @@
 #include "core/forms/pulsanti.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QLineEdit>
+#include <QPointer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
@@ -68,9 +71,9 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Shortcut) {
-            // Qt would show the press and click a moment later: pressed now, the field is taken as by any way.
+            // Qt would show the press and click a moment later: pressed now, the field taken first.
             if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) return false;
-            b_->click();
+            if (prendi_campo_in_corso(b_)) b_->click();
             return true;
         }
         // The click moved the focus towards the button and the field left refused it: its check has spoken.
@@ -84,10 +87,19 @@ protected:
 
 private:
     void premuto() {
+        QWidget* campo = b_->window()->focusWidget();
         if (prendi_campo_in_corso(b_)) return;
         b_->setDown(false);      // the mouse released on it clicks nothing
         b_->blockSignals(true);  // click() goes on at once to released and clicked: they are not heard
-        QTimer::singleShot(0, this, [b = b_] { b->blockSignals(false); });
+        // Heard again once this press is over: on the next turn of the event loop, or as soon as the refused
+        // field is changed or left, whichever comes first (a press from code may follow with no turn between).
+        auto libera = [b = QPointer<QAbstractButton>(b_)] {
+            if (b) b->blockSignals(false);
+        };
+        QTimer::singleShot(0, this, libera);
+        connect(qApp, &QApplication::focusChanged, this, libera, Qt::SingleShotConnection);
+        if (auto* testo = qobject_cast<QLineEdit*>(campo))
+            connect(testo, &QLineEdit::textChanged, this, libera, Qt::SingleShotConnection);
     }
 
     QAbstractButton* b_;

@@ -185,7 +185,8 @@ void GrigliaGenerica::mostra_pagina() {
     }
 }
 
-void GrigliaGenerica::raccogli(MovimentoGenerico& g) {
+bool GrigliaGenerica::raccogli(MovimentoGenerico& g) {
+    if (!core::forms::prendi_campo_in_corso(this)) return false;
     if (Text1->intatta()) Text1->setText(QString::fromStdString(ctx_.data_oggi));
     impegna_pagina();
     g.data_registrazione = Text1->testo().toStdString();
@@ -193,6 +194,7 @@ void GrigliaGenerica::raccogli(MovimentoGenerico& g) {
     g.data_documento = text3->intatta() ? std::string{} : text3->testo().toStdString();
     g.descrizione = text4->text().toStdString();
     g.righe = righe_;
+    return true;
 }
 
 void GrigliaGenerica::mostra_movimento(const MovimentoGenerico& g) {

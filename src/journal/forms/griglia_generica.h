@@ -37,9 +37,10 @@ public:
 protected:
     GrigliaGenerica(core::Contesto& ctx, const char* etichetta_conto, QWidget* parent);
 
-    // The posting as typed: the visible page is committed to the store first. The field being edited was taken
-    // before the save's button acted, its refusal keeping the button unpressed.
-    void raccogli(MovimentoGenerico& g);
+    // The posting as typed: the field being edited is taken (core::forms::prendi_campo_in_corso, once only when
+    // the save's button took it already), then the visible page is committed to the store. False when the field
+    // refuses its value (it keeps the focus).
+    bool raccogli(MovimentoGenerico& g);
     // Shows a posting: header fields and rows from row 0, page 0.
     void mostra_movimento(const MovimentoGenerico& g);
     // Empties the document, the description and every row; the registration date stays.

@@ -34,7 +34,7 @@ MCMG::MCMG(core::Contesto& ctx, QWidget* parent) : GrigliaGenerica(ctx, "Sottoco
 
 bool MCMG::registra_movimento() {
     MovimentoGenerico g;
-    raccogli(g);
+    if (!raccogli(g)) return false;
     core::forms::CursoreAttesa attesa;
     RisultatoRegistrazione r = registra_movimento_generico(ctx_, g);
     attesa.fine();

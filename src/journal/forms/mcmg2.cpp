@@ -35,7 +35,7 @@ MCMG2::MCMG2(core::Contesto& ctx, QWidget* parent) : GrigliaGenerica(ctx, "Conto
 bool MCMG2::registra_movimento() {
     if (!caricata_) return false;
     MovimentoGenerico g;
-    raccogli(g);
+    if (!raccogli(g)) return false;
     RisultatoRegistrazione r = registra_revisione(ctx_, originale_, g);
     if (r.esito != EsitoRegistrazione::Registrata) return false;  // the form keeps what was typed
     core::forms::chiudi_form(this);
