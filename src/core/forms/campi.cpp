@@ -274,8 +274,10 @@ bool prendi_campo_in_corso(QWidget* per) {
         QTimer::singleShot(0, guardato, [guardato] {
             if (preso == guardato) preso = nullptr;
             if (!guardato || guardato->window()->focusWidget() != guardato) return;
+            // The field's own editing only: past the filters, so that what a form does on entering a field
+            // (emptying a list, proposing a value) does not run, as the field was never left.
             QFocusEvent ingresso(QEvent::FocusIn, MOTIVO_PRESA);
-            QCoreApplication::sendEvent(guardato, &ingresso);
+            static_cast<QObject*>(guardato.data())->event(&ingresso);
         });
     }
     return accettato;
