@@ -71,9 +71,9 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Shortcut) {
-            // Qt would show the press and click a moment later: pressed now, the field taken first.
+            // Qt would show the press and click a moment later: pressed now, as by every other way.
             if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) return false;
-            if (prendi_campo_in_corso(b_)) b_->click();
+            b_->click();
             return true;
         }
         // The click moved the focus towards the button and the field left refused it: its check has spoken.
