@@ -59,7 +59,8 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::FocusOut) return false;
         auto r = static_cast<QFocusEvent*>(e)->reason();
-        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || core::forms::presa_in_corso())
+            return false;
         QTimer::singleShot(0, registra_, [c = campo_, b = registra_] {
             if (!c->hasFocus()) b->setFocus(Qt::OtherFocusReason);  // a refused amount keeps the focus
         });

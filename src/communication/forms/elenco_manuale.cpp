@@ -15,6 +15,7 @@
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/chiusura.h"
+#include "core/forms/pulsanti.h"
 #include "core/testo.h"
 
 namespace communication::forms {
@@ -70,10 +71,8 @@ ElencoManuale::ElencoManuale(core::Contesto& ctx, ModelloElenco* modello, QWidge
         etichette->addWidget(Label4);
     }
     f->addRow(etichette);
-    command1 = new QPushButton("&Inserisci", this);
-    command1->setObjectName("command1");
-    Command2 = new QPushButton("&Annulla", this);
-    Command2->setObjectName("Command2");
+    command1 = core::forms::pulsante(this, "&Inserisci", "command1");
+    Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
     command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
     auto* pulsanti = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "core/forms/campi.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <algorithm>
@@ -7,7 +9,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QValidator>
+#include <QVariant>
+#include <vector>
 
 #include "core/controlli.h"
 #include "core/forms/chiusura.h"
@@ -19,6 +24,19 @@ namespace {
 bool controllo_in_corso = false;
 // The field that a refused check is giving the focus back to.
 const QWidget* in_rientro = nullptr;
+// The field whose last check on leaving refused it.
+QPointer<const QWidget> rifiutato;
+// While a field is taken before a press: whether its checks accepted it, and the work its leave left for later.
+bool presa_attiva = false;
+bool presa_accettata = true;
+struct Rinviato {
+    QPointer<QObject> contesto;
+    std::function<void()> f;
+};
+std::vector<Rinviato> rinviati;
+// The field last taken, until it is given back its editing: taken already, it is not taken again.
+QPointer<QWidget> preso;
+QVariant testo_preso;
 
 constexpr const char* MASCHERA_DATA = "00/00/0000;_";
 
@@ -142,16 +160,22 @@ private:
 
 bool controllo_all_uscita(QWidget* campo, QFocusEvent* e, const std::function<bool()>& controllo) {
     if (controllo_in_corso) return true;
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return true;
-    if (!campo->isVisible()) return true;
-    if (esce_dal_form(campo, QApplication::focusWidget(), e->reason())) return true;
+    // A field taken before a press is checked wherever the focus is: it never moved.
+    const bool presa = presa_attiva && e->reason() == MOTIVO_PRESA;
+    if (!presa) {
+        if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return true;
+        if (!campo->isVisible()) return true;
+        if (esce_dal_form(campo, QApplication::focusWidget(), e->reason())) return true;
+    }
     QPointer<QWidget> guardato(campo);
     controllo_in_corso = true;
     bool ok = true;
     try {
         ok = controllo();
+        if (!ok && presa) presa_accettata = false;  // the focus is still there
+        if (!presa) rifiutato = ok ? nullptr : campo;
         // Taking the focus back makes the field that was being entered lose it: still inside the guard.
-        if (!ok && guardato) {
+        if (!ok && guardato && !presa) {
             in_rientro = campo;
             guardato->setFocus(Qt::OtherFocusReason);
             in_rientro = nullptr;
@@ -171,6 +195,92 @@ void controlla_all_uscita(QWidget* campo, std::function<bool()> controllo) {
 
 void al_focus(QWidget* campo, std::function<void()> f) {
     campo->installEventFilter(new FiltroIngresso(campo, std::move(f)));
+}
+
+// ---- Taking the field being typed in
+
+namespace {
+
+// The cell editor `campo` is, or stands in, with its view; null when it is no cell editor.
+QAbstractItemView* vista_della_cella(QWidget*& campo) {
+    for (QWidget* w = campo; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* p = w->parentWidget();
+        auto* vista = p ? qobject_cast<QAbstractItemView*>(p->parentWidget()) : nullptr;
+        if (vista && p == vista->viewport()) {
+            campo = w;
+            return vista;
+        }
+    }
+    return nullptr;
+}
+
+void esegui_rinviati() {
+    // Work queued by the work itself runs too, in order.
+    for (std::size_t i = 0; i < rinviati.size(); ++i) {
+        Rinviato r = rinviati[i];
+        if (r.contesto) r.f();
+    }
+    rinviati.clear();
+}
+
+}  // namespace
+
+bool presa_in_corso() { return presa_attiva; }
+
+bool uscita_rifiutata(const QWidget* campo) { return campo && rifiutato == campo; }
+
+void dopo_uscita(QObject* contesto, std::function<void()> f) {
+    if (presa_attiva) {
+        rinviati.push_back({contesto, std::move(f)});
+        return;
+    }
+    QTimer::singleShot(0, contesto, std::move(f));
+}
+
+bool prendi_campo_in_corso(QWidget* per) {
+    if (!per || presa_attiva || controllo_in_corso) return true;
+    QWidget* campo = per->window()->focusWidget();
+    if (!campo || campo == per || !campo->isVisible() || !campo->isEnabled()) return true;
+    if (qobject_cast<QAbstractButton*>(campo) || qobject_cast<QAbstractItemView*>(campo)) return true;
+    // Only a field of the button's own form, and not for a way out of it.
+    if (cornice_di(campo) != cornice_di(per) || esce_dal_form(campo, per, Qt::OtherFocusReason)) return true;
+    if (campo == preso && campo->property("text") == testo_preso) return true;
+    if (QAbstractItemView* vista = vista_della_cella(campo)) {
+        // An editor commits when the focus leaves the view; the focus stays, so its text is committed now.
+        presa_attiva = true;
+        QMetaObject::invokeMethod(vista, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, campo));
+        esegui_rinviati();
+        presa_attiva = false;
+        return true;
+    }
+    QPointer<QWidget> guardato(campo);
+    presa_attiva = true;
+    presa_accettata = true;
+    try {
+        QFocusEvent uscita(QEvent::FocusOut, MOTIVO_PRESA);
+        QCoreApplication::sendEvent(campo, &uscita);
+        esegui_rinviati();
+    } catch (...) {
+        presa_attiva = false;
+        rinviati.clear();
+        throw;
+    }
+    presa_attiva = false;
+    const bool accettato = presa_accettata;
+    // The press goes on first; then the field, if it still has the focus, is edited again as it was.
+    if (accettato && guardato) {
+        preso = guardato;
+        testo_preso = guardato->property("text");
+        QTimer::singleShot(0, guardato, [guardato] {
+            if (preso == guardato) preso = nullptr;
+            if (!guardato || guardato->window()->focusWidget() != guardato) return;
+            // The field's own editing only: past the filters, so that what a form does on entering a field
+            // (emptying a list, proposing a value) does not run, as the field was never left.
+            QFocusEvent ingresso(QEvent::FocusIn, MOTIVO_PRESA);
+            static_cast<QObject*>(guardato.data())->event(&ingresso);
+        });
+    }
+    return accettato;
 }
 
 // ---- Entry aids and key filters

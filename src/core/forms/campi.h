@@ -19,11 +19,35 @@ namespace core::forms {
 // the caller then leaves its base focus-out handling out.
 bool controllo_all_uscita(QWidget* campo, QFocusEvent* e, const std::function<bool()>& controllo);
 
+// True when the last check run on leaving a field (not on taking it) refused `campo`, which kept the focus.
+bool uscita_rifiutata(const QWidget* campo);
+
 // The same for a plain widget, through an event filter owned by the widget.
 void controlla_all_uscita(QWidget* campo, std::function<bool()> controllo);
 
 // Runs `f` whenever the widget takes the focus, for whatever reason, through an event filter owned by it.
 void al_focus(QWidget* campo, std::function<void()> f);
+
+// ---- The field being typed in, taken before a button of its form acts
+//
+// A save pressed by Alt and its letter, by Enter on a default button or from code leaves the focus where it is,
+// so the field just typed in was never left: its check had not run, nor what it computes. `prendi_campo_in_corso`
+// takes that field as if it were left: the field holding the focus in the form of `per` (a button) gets the
+// focus-out its checks react to, with MOTIVO_PRESA; what its leave left for later (dopo_uscita) runs at once;
+// a cell being edited in an item view commits its text. A check that refuses stops there, as it would keep the
+// focus on leaving: the result is false, the focus and the typed text stay. Accepted, the field shows what it
+// took (an amount formatted) and, once the press is over, is given back its editing as the focus never left it.
+// Nothing is taken for a way out of the form (see esce_dal_form), nor while a check or another taking runs.
+// Every push button made by `pulsante` passes here before it acts (see prendi_campo_alla_pressione).
+bool prendi_campo_in_corso(QWidget* per);
+// The focus-out reason of a taking: not a move to another field, so the entry aids do not run again.
+inline constexpr Qt::FocusReason MOTIVO_PRESA = Qt::NoFocusReason;
+// True while a field is being taken: its leave handlers keep the focus where it is.
+bool presa_in_corso();
+// Work a field's leave does once the field has committed its value (a focus-out filter runs before the field's
+// own handler): while the field is being taken it runs before the press goes on; otherwise on the next turn of
+// the event loop. Nothing runs once `contesto` is gone.
+void dopo_uscita(QObject* contesto, std::function<void()> f);
 
 // When the entry aids of a field run: when it is entered from another field (Tab, a click, the form moving the
 // focus), not when the focus comes back to it from its own refused check, a message box, a menu or a pop-up, so

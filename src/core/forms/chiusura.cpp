@@ -15,13 +15,6 @@ namespace {
 
 constexpr const char* PROPRIETA_USCITA = "uscita_form";
 
-// The frame a form stands in: its MDI sub-window, its modal frame, or its own window.
-const QWidget* cornice_di(const QWidget* w) {
-    for (; w; w = w->parentWidget())
-        if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w) || qobject_cast<const CorniceModale*>(w)) return w;
-    return nullptr;
-}
-
 // A button that leaves its form: the field left for it runs no check (see esce_dal_form).
 void segna_uscita(QAbstractButton* b) { b->setProperty(PROPRIETA_USCITA, true); }
 
@@ -41,6 +34,12 @@ protected:
 };
 
 }  // namespace
+
+const QWidget* cornice_di(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w) || qobject_cast<const CorniceModale*>(w)) return w;
+    return nullptr;
+}
 
 bool chiudi_form(QWidget* dentro) {
     QWidget* form = dentro;

@@ -20,6 +20,9 @@ void pulsante_uscita(QAbstractButton* b, QWidget* form);
 // The way out of a dialog: a click on `b` rejects `dialogo`. Leaving a field for it runs no check either.
 void pulsante_annulla(QAbstractButton* b, QDialog* dialogo);
 
+// The frame a form stands in: its MDI sub-window, its modal frame, or its own window.
+const QWidget* cornice_di(const QWidget* w);
+
 // Whether the focus, leaving `campo` for `verso` by a click or a letter, leaves the form: `verso` is the frame
 // around the form (its title bar, its close box) or a way-out button of the same form. Tab is moving through the
 // form, wherever it goes. A refused value must not keep the user in a form they are leaving.

@@ -1,14 +1,22 @@
 #include "core/forms/pulsanti.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QLineEdit>
+#include <QPointer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSet>
+#include <QShortcutEvent>
 #include <QTabBar>
+#include <QTimer>
 #include <algorithm>
+
+#include "core/forms/campi.h"
 
 namespace core::forms {
 
@@ -52,7 +60,54 @@ QList<qsizetype> candidati(const QString& testo) {
     return iniziali + altre;
 }
 
+// Sees the presses of one button; made with the button, so its slot runs before any the form connects.
+class PresaAllaPressione : public QObject {
+public:
+    explicit PresaAllaPressione(QAbstractButton* b) : QObject(b), b_(b) {
+        b->installEventFilter(this);
+        connect(b, &QAbstractButton::pressed, this, &PresaAllaPressione::premuto);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Shortcut) {
+            // Qt would show the press and click a moment later: pressed now, as by every other way.
+            if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) return false;
+            b_->click();
+            return true;
+        }
+        // The click moved the focus towards the button and the field left refused it: its check has spoken.
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+            (b_->focusPolicy() & Qt::ClickFocus)) {
+            QWidget* fuoco = b_->window()->focusWidget();
+            return fuoco != b_ && uscita_rifiutata(fuoco);
+        }
+        return false;
+    }
+
+private:
+    void premuto() {
+        QWidget* campo = b_->window()->focusWidget();
+        if (prendi_campo_in_corso(b_)) return;
+        b_->setDown(false);      // the mouse released on it clicks nothing
+        b_->blockSignals(true);  // click() goes on at once to released and clicked: they are not heard
+        // Heard again once this press is over: on the next turn of the event loop, or as soon as the refused
+        // field is changed or left, whichever comes first (a press from code may follow with no turn between).
+        auto libera = [b = QPointer<QAbstractButton>(b_)] {
+            if (b) b->blockSignals(false);
+        };
+        QTimer::singleShot(0, this, libera);
+        connect(qApp, &QApplication::focusChanged, this, libera, Qt::SingleShotConnection);
+        if (auto* testo = qobject_cast<QLineEdit*>(campo))
+            connect(testo, &QLineEdit::textChanged, this, libera, Qt::SingleShotConnection);
+    }
+
+    QAbstractButton* b_;
+};
+
 }  // namespace
+
+void prendi_campo_alla_pressione(QAbstractButton* b) { new PresaAllaPressione(b); }
 
 void completa_mnemonici(QWidget* finestra, const QString& riservate) {
     QSet<QChar> usate;

@@ -12,9 +12,17 @@
 
 namespace core::forms {
 
+// However `b` is pressed (a click, Alt and its letter, Enter on a default button, code), the field being typed
+// in its form is taken first (prendi_campo_in_corso), before any slot of the button runs: a check that refuses
+// leaves the button unpressed. A click that the field left refused to give the focus to does nothing either: the
+// check has spoken. Alt and the letter of a button in a dialog presses it at once.
+void prendi_campo_alla_pressione(QAbstractButton* b);
+
+// A form's push button; it takes the field being typed in before it acts (prendi_campo_alla_pressione).
 inline QPushButton* pulsante(QWidget* padre, const QString& testo, const char* nome) {
     auto* b = new QPushButton(testo, padre);
     b->setObjectName(nome);
+    prendi_campo_alla_pressione(b);
     return b;
 }
 

@@ -186,12 +186,7 @@ void GrigliaGenerica::mostra_pagina() {
 }
 
 bool GrigliaGenerica::raccogli(MovimentoGenerico& g) {
-    // Leaving the field being edited commits it; a field that refuses its value keeps the focus.
-    QWidget* attivo = focusWidget();
-    if (attivo && attivo != Text1 && isAncestorOf(attivo)) {
-        Text1->setFocus(Qt::OtherFocusReason);
-        if (focusWidget() == attivo) return false;
-    }
+    if (!core::forms::prendi_campo_in_corso(this)) return false;
     if (Text1->intatta()) Text1->setText(QString::fromStdString(ctx_.data_oggi));
     impegna_pagina();
     g.data_registrazione = Text1->testo().toStdString();

@@ -37,8 +37,9 @@ public:
 protected:
     GrigliaGenerica(core::Contesto& ctx, const char* etichetta_conto, QWidget* parent);
 
-    // The posting as typed: the visible page is committed to the store first. False when a field that is being
-    // left refuses its value (it keeps the focus).
+    // The posting as typed: the field being edited is taken (core::forms::prendi_campo_in_corso, once only when
+    // the save's button took it already), then the visible page is committed to the store. False when the field
+    // refuses its value (it keeps the focus).
     bool raccogli(MovimentoGenerico& g);
     // Shows a posting: header fields and rows from row 0, page 0.
     void mostra_movimento(const MovimentoGenerico& g);

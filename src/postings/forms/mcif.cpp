@@ -160,7 +160,7 @@ bool MCIF::eventFilter(QObject* o, QEvent* e) {
         return QWidget::eventFilter(o, e);
     }
     // The cell commits its value on its own focus-out, after this filter: the total follows it.
-    if (e->type() == QEvent::FocusOut) QTimer::singleShot(0, this, [this] { ricalcola_totale(); });
+    if (e->type() == QEvent::FocusOut) core::forms::dopo_uscita(this, [this] { ricalcola_totale(); });
     return QWidget::eventFilter(o, e);
 }
 

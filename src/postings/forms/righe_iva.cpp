@@ -71,7 +71,7 @@ bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* cam
 RigheIva::RigheIva(core::Contesto& ctx, QWidget* modulo, core::forms::CampoImporto* totale,
                    const OpzioniRigheIva& opzioni)
     : QObject(modulo), griglia(new QGridLayout), ctx_(ctx), totale_(totale), opzioni_(opzioni),
-      lordi_(opzioni.righe) {
+      lordi_(opzioni.righe), imponibile_all_ingresso_(opzioni.righe) {
     // Rows packed a little closer than the style's spacing: sixteen of them fit a laptop's screen.
     griglia->setVerticalSpacing(4);
     griglia->addWidget(etichetta(modulo, "Contropartita", "Label7"), 0, 0);
@@ -134,9 +134,18 @@ bool RigheIva::eventFilter(QObject* o, QEvent* e) {
             importoiva[i]->setFocus(Qt::MouseFocusReason);
             return true;
         }
+        if (o == imponibile[i] && e->type() == QEvent::FocusIn) imponibile_all_ingresso_[i] = imponibile[i]->valore();
         // The cell commits its value on its own focus-out, after this filter: the total follows it.
         if ((o == importoiva[i] || o == imponibile[i]) && e->type() == QEvent::FocusOut) {
-            QTimer::singleShot(0, this, [this] { ricalcola_totale(); });
+            // Taken for a save, a changed taxable amount gets the VAT that Tab and leaving its code would give it.
+            if (o == imponibile[i] && core::forms::presa_in_corso()) {
+                core::forms::dopo_uscita(this, [this, i] {
+                    if (imponibile[i]->valore() != imponibile_all_ingresso_[i]) calcola_iva_riga(i);
+                    else ricalcola_totale();
+                });
+                return QObject::eventFilter(o, e);
+            }
+            core::forms::dopo_uscita(this, [this] { ricalcola_totale(); });
             // The VAT code is passed after the taxable amount, so that leaving it computes the VAT; not when
             // another window (a message, a menu, a pop-up) takes the focus, nor on Shift+Tab, which goes back.
             const auto motivo = static_cast<QFocusEvent*>(e)->reason();

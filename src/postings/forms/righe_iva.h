@@ -104,6 +104,8 @@ private:
         core::Valuta lordo, netto;
     };
     std::vector<std::optional<Lordo>> lordi_;
+    // Each taxable amount as its cell was entered: taken for a save, a changed one computes its row's VAT.
+    std::vector<core::Valuta> imponibile_all_ingresso_;
 };
 
 // A document form's header grid with its first two rows: registration date, register section, number, document

@@ -141,14 +141,16 @@ TEST_F(PartyForms, RegistrationFromTheMenusSavesTheCardAndEmptiesIt) {
     EXPECT_EQ(alfa->voce.condizione_pagamento, termini);
     EXPECT_NE(alfa->voce.note.find("grassetto"), std::string::npos);
 
-    // The same name again: told on leaving the field, and again by the save, which writes nothing.
+    // The same name again: told on leaving the field, and again when "Registra" is pressed with the cursor still
+    // in it: the field refuses it as on leaving, so the save neither asks nor writes.
     amb.messaggi.azzera();
     scrivi(s->Text1, "alfa costruzioni");
     EXPECT_EQ(amb.messaggi.tutto(), MSG_GIA_REGISTRATO);
     EXPECT_TRUE(s->Text1->hasFocus());
     amb.messaggi.azzera();
-    s->command1->click();  // no terms chosen: asked first, answered yes
-    EXPECT_EQ(amb.messaggi.tutto(), senza_condizioni("questo cliente") + "\n" + MSG_GIA_REGISTRATO);
+    s->command1->click();
+    EXPECT_EQ(amb.messaggi.tutto(), MSG_GIA_REGISTRATO);
+    EXPECT_TRUE(s->Text1->hasFocus());
     EXPECT_EQ(s->Text1->text(), "alfa costruzioni");  // kept for correction
     s->Text1->clear();
 

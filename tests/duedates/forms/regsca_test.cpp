@@ -121,7 +121,8 @@ TEST_F(ManualEntryForm, FieldsRefuseWhatTheyCannotHold) {
         EXPECT_EQ(QApplication::focusWidget(), f->text3) << data;
     }
 
-    // A name of the wrong kind beeps on leaving the party field, and the save writes nothing.
+    // A name of the wrong kind beeps on leaving the party field; the save pressed with the cursor still in it
+    // is refused by the field the same way, and writes nothing.
     amb.messaggi.azzera();
     f->text3->imposta_testo("20/01/2024");
     scrivi(f->Text1, "BIANCHI FORNITURE SPA");
@@ -131,7 +132,9 @@ TEST_F(ManualEntryForm, FieldsRefuseWhatTheyCannotHold) {
     EXPECT_EQ(QApplication::focusWidget(), f->Text1);
     amb.messaggi.azzera();
     f->command1->click();
-    EXPECT_EQ(amb.messaggi.tutto(), duedates::MSG_NUMERO_FATTURA_MANCANTE);
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(QApplication::focusWidget(), f->Text1);
     EXPECT_TRUE(registro(core::SCADENZE_CLIENTI_RD).empty());
 }
 

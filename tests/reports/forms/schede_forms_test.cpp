@@ -334,6 +334,10 @@ TEST_F(SchedeForms, PrintRefusesBadInputAndPrintsNothing) {
     // "Tutti i fornitori", "Solo se movimentati": BETA alone, from its own first page.
     f->Option[3]->click();
     EXPECT_FALSE(f->Text1->isEnabled());
+    // The focus went on to the from date, which the form empties on entry: left untouched it would take today's
+    // date, as the print takes it, so the year's start is typed.
+    ASSERT_EQ(QApplication::focusWidget(), f->text2);
+    QTest::keyClicks(f->text2, QString::fromStdString("0101" + anno));
     f->check3->setChecked(true);
     f->command1->click();
     ASSERT_EQ(stampante.stampati.size(), 1u);
