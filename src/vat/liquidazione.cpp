@@ -726,8 +726,12 @@ PeriodoInAttesa periodo_in_attesa(const ContenutoAnno& c, TipoPeriodo tipo, int 
     return {};
 }
 
-std::string fuori_seguito_liquidazione(Contesto& ctx, TipoPeriodo tipo, int numero,
-                                       const std::vector<RecStampaDefinitiva>& stampate) {
+namespace {
+
+// As fuori_seguito_liquidazione; `letto` false when the refusal comes of a failed read.
+std::string rifiuto_seguito(Contesto& ctx, TipoPeriodo tipo, int numero,
+                            const std::vector<RecStampaDefinitiva>& stampate, bool& letto) {
+    letto = true;
     const std::optional<TipoPeriodo> dell_anno = tipo_liquidato(stampate);
     if (dell_anno && *dell_anno != tipo) {
         const bool mesi = *dell_anno == TipoPeriodo::Mensile;
@@ -737,6 +741,7 @@ std::string fuori_seguito_liquidazione(Contesto& ctx, TipoPeriodo tipo, int nume
     }
     ContenutoAnno c;
     if (leggi_contenuto_anno(ctx, c) != STATO_OK) {
+        letto = false;
         return "La liquidazione iva " + del_periodo(ctx, tipo, numero) +
                " non è stampata in definitivo: i periodi che la precedono non si possono leggere";
     }
@@ -746,6 +751,14 @@ std::string fuori_seguito_liquidazione(Contesto& ctx, TipoPeriodo tipo, int nume
            (a.perche == Attesa::Registrazioni ? "ha registrazioni iva" : "ha un saldo da riportare") +
            ": va stampata in definitivo prima di quella " + del_periodo(ctx, tipo, numero) +
            ", perché ogni periodo riporta il saldo del precedente";
+}
+
+}  // namespace
+
+std::string fuori_seguito_liquidazione(Contesto& ctx, TipoPeriodo tipo, int numero,
+                                       const std::vector<RecStampaDefinitiva>& stampate) {
+    bool letto;
+    return rifiuto_seguito(ctx, tipo, numero, stampate, letto);
 }
 
 std::optional<PeriodoLiquidazione> liquidazione_da_proporre(Contesto& ctx, TipoPeriodo tipo) {
@@ -782,7 +795,10 @@ std::string SaldoLiquidazione::descrizione(const std::string& periodo) const {
 }
 
 std::string SaldoLiquidazione::fuori_seguito(const std::vector<RecStampaDefinitiva>& stampate) {
-    return fuori_seguito_liquidazione(ctx_, o_.tipo, o_.numero, stampate);
+    bool letto;
+    std::string no = rifiuto_seguito(ctx_, o_.tipo, o_.numero, stampate, letto);
+    rifiutata_dalla_regola_ = !no.empty() && letto;
+    return no;
 }
 
 std::string SaldoLiquidazione::domanda_ristampa() const {

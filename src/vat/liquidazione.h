@@ -358,12 +358,15 @@ public:
     std::string dopo_ristampa() const override;
     // The year's kind and the earlier periods waiting, as fuori_seguito_liquidazione says.
     std::string fuori_seguito(const std::vector<core::RecStampaDefinitiva>& stampate) override;
+    // Refused by the rule of what comes next (not by a failed read): the window proposes the period that does.
+    bool rifiutata_dalla_regola() const { return rifiutata_dalla_regola_; }
 
 private:
     // "Gennaio", "1° trimestre"
     std::string nome_periodo(const std::string& periodo) const;
     core::Contesto& ctx_;
     OpzioniLiquidazione o_;
+    bool rifiutata_dalla_regola_ = false;
 };
 // The store of a definitive run whose document went out, as SaldoLiquidazione says. Failures are reported.
 EsitoSaldo registra_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o, const RisultatoLiquidazione& r);

@@ -148,7 +148,7 @@ void LIQIVA::liquida() {
         d.da_liquidazione(r);
         return pronta;
     });
-    if (!d.fuori_seguito_detto().empty()) proponi(o.tipo);
+    if (d.rifiutata_dalla_regola()) proponi(o.tipo);
 }
 
 void LIQIVA::proponi(TipoPeriodo tipo) {
