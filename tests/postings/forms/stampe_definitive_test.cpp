@@ -7,6 +7,8 @@
 #include <QMdiArea>
 #include <QTest>
 
+#include "core/store/records/contatore.h"
+#include "support/archivi_prova.h"
 #include "journal/forms/uscite_prova.h"
 #include "postings/forms/mcco.h"
 #include "postings/forms/mcfa.h"
@@ -67,6 +69,33 @@ TEST_F(LatePostingForms, TheDateOfAVatDocumentInASettledPeriodNamesTheSettlement
     EXPECT_EQ(data_lasciata<postings::forms::mcfv>("sb2", "31/03/" + anno), marzo);
     EXPECT_EQ(data_lasciata<postings::forms::mcco>("sb4", "01/03/" + anno), marzo);
     EXPECT_EQ(data_lasciata<postings::forms::MCFA>("sb3", "01/04/" + anno), "");
+}
+
+// Section 1 of the sales register printed for good up to March: a sales invoice dated in March names it as its
+// section is left; one of April does not.
+TEST_F(LatePostingForms, TheSectionOfASalesDocumentInAPrintedMonthNamesTheSalesRegister) {
+    core::RecContatore marzo;
+    ASSERT_EQ(ctx.hnd_pr.leggi_uguale("regiv1", marzo), core::STATO_OK);
+    marzo.valore_testo = "03";
+    ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, "regiv1", marzo, core::SCRIVI), core::STATO_OK);
+    const std::string anno = ctx.anno_lavoro;
+    auto sezione_lasciata = [&](const std::string& data) {
+        auto* f = apri<postings::forms::mcfv>("sb2");
+        if (!f) return std::string("no window");
+        f->Text1->setFocus(Qt::TabFocusReason);
+        f->Text1->selectAll();
+        QTest::keyClicks(f->Text1, QString::fromStdString(data).remove('/'));
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+        amb.messaggi.azzera();
+        f->text7->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->text7, Qt::Key_Tab);
+        std::string detto = amb.messaggi.tutto();
+        amb.messaggi.azzera();
+        chiudi_tutto();
+        return detto;
+    };
+    EXPECT_EQ(sezione_lasciata("20/03/" + anno), "Il registro iva vendite è stato stampato al mese di Marzo");
+    EXPECT_EQ(sezione_lasciata("01/04/" + anno), "");
 }
 
 }  // namespace
