@@ -128,8 +128,6 @@ bool ModuloAcquisto::controlla_protocollo() {
         return false;
     }
     if (!revisione_) {
-        // The shared warning reads the section from the shared state.
-        ctx_.serie_registro = serie_registro_;
         core::avvisa_stampe_definitive(ctx_, ctx_.hnd_pr, Text1->testo().toStdString(),
                                        {.registro = core::RegistroIva::Acquisti, .sezione = sezione});
     }
