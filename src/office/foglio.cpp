@@ -157,13 +157,12 @@ const FormatoCella& FoglioCalcolo::formato_cella(int riga, int colonna) const {
     return formati_[c ? c->formato : 0];
 }
 
-// The text a cell shows: a number in the cell's format.
+// The text a cell shows: a number or a text in the cell's format.
 std::string FoglioCalcolo::mostrato(const CellaFoglio& c) const {
     Valore v = valore_cella(c);
-    if (v.tipo == Valore::Tipo::numero) {
-        const std::string& f = formati_[c.formato].formato;
-        return formatta_numero(v.numero, f.empty() ? FORMATO_GENERALE : f);
-    }
+    const std::string& f = formati_[c.formato].formato;
+    if (v.tipo == Valore::Tipo::numero) return formatta_numero(v.numero, f.empty() ? FORMATO_GENERALE : f);
+    if (v.tipo == Valore::Tipo::testo && !f.empty()) return formatta_testo(v.testo, f);
     return testo_valore(v);
 }
 

@@ -25,6 +25,8 @@ struct PezzoData {
     enum class Tipo { letterale, giorno, mese, anno, ora, minuto, secondo, am_pm } tipo = Tipo::letterale;
     int lunghezza = 0;  // letters of the part: "dd" 2, "mmm" 3
     std::string testo;  // the literal, or the AM/PM pair as written ("AM/PM", "A/P")
+    // "[h]", "[mm]", "[ss]": the hours, minutes or seconds elapsed in all, past a day or an hour.
+    bool trascorso = false;
 };
 
 struct Sezione {
@@ -34,7 +36,8 @@ struct Sezione {
     std::string decimali;     // the placeholders after the comma ("00", "0#")
     bool percento = false;
     bool cifre = false;       // the section has placeholders
-    bool testo = false;       // "@": the value itself, in general notation
+    bool testo = false;       // "@" or "General": the value itself, in general notation
+    bool chiocciola = false;  // "@": a section for texts when the format has no other
     std::vector<PezzoData> data;  // a date or time section: its pieces (no digit placeholders then)
     int posti_interi = 0;     // placeholders before the decimal comma ("#", "0", "?")
     int spazi_interi = 0;     // of them "?": a blank where the number has no digit
@@ -60,7 +63,7 @@ bool letterale_ammesso(unsigned char c) {
 // A part in square brackets, from the workbooks of other programs: "[$€-410]" a currency sign with its locale
 // (the sign shows), "[$-410]" a locale alone (Italian or not, the sheet shows Italian notation), a colour
 // ("[Red]", "[Color 10]": the grid does not colour numbers). False for what it cannot show: conditions
-// ("[<0]") and elapsed times ("[h]").
+// ("[<0]"); elapsed times ("[h]") are a time section's own (`trascorso`).
 bool leggi_parentesi(const std::string& dentro, std::string& letterale) {
     if (!dentro.empty() && dentro[0] == '$') {
         letterale = dentro.substr(1, dentro.find('-') == std::string::npos ? std::string::npos : dentro.find('-') - 1);
@@ -112,6 +115,19 @@ bool lettera_data(char c) {
     return std::string_view("dmyhsDMYHS").find(c) != std::string_view::npos;
 }
 
+// "[h]", "[hh]", "[mm]", "[ss]" at s[i] (any case): the letter in lower case, its count in `lunghezza`; 0 when
+// none starts there.
+char trascorso(const std::string& s, std::size_t i, std::size_t& lunghezza) {
+    if (s[i] != '[' || i + 2 >= s.size()) return 0;
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i + 1])));
+    if (c != 'h' && c != 'm' && c != 's') return 0;
+    std::size_t fine = i + 1;
+    while (fine < s.size() && std::tolower(static_cast<unsigned char>(s[fine])) == c) ++fine;
+    if (fine >= s.size() || s[fine] != ']') return 0;
+    lunghezza = fine - i - 1;
+    return c;
+}
+
 // A date or time section: letters of the date's parts, literal texts between them. "m" is the minutes after
 // an hour or before the seconds, else the month. Digit placeholders are refused: the grid shows no fractions
 // of a second.
@@ -124,7 +140,12 @@ bool leggi_sezione_data(const std::string& s, Sezione& sez) {
     std::string testo;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
-        if (const int l = leggi_letterale(s, i, testo); l != 0) {
+        std::size_t lettere = 0;
+        if (const char t = trascorso(s, i, lettere); t != 0) {
+            const auto tipo = t == 'h' ? PezzoData::Tipo::ora : t == 'm' ? PezzoData::Tipo::minuto : PezzoData::Tipo::secondo;
+            v.push_back({tipo, static_cast<int>(std::min<std::size_t>(lettere, 9)), {}, true});
+            i += lettere + 1;
+        } else if (const int l = leggi_letterale(s, i, testo); l != 0) {
             if (l < 0) return false;
             letterale(testo);
         } else if (lettera_data(c)) {
@@ -177,6 +198,8 @@ bool sezione_data(const std::string& s) {
             if (i == std::string::npos) return false;
         } else if (s[i] == '\\' || s[i] == '_' || s[i] == '*') {
             ++i;
+        } else if (std::size_t n = 0; trascorso(s, i, n) != 0) {
+            return true;
         } else if (s[i] == '[') {
             i = s.find(']', i);
             if (i == std::string::npos) return false;
@@ -284,7 +307,7 @@ bool leggi_sezione(const std::string& s, Sezione& sez) {
     if (sezione_data(s)) return leggi_sezione_data(s, sez);
     if (sezione_frazione(s)) return leggi_sezione_frazione(s, sez);
     bool dopo_cifre = false, in_decimali = false;
-    auto letterale = [&](const std::string& t) { (sez.cifre ? sez.dopo : sez.prima) += t; };
+    auto letterale = [&](const std::string& t) { (sez.cifre || sez.testo ? sez.dopo : sez.prima) += t; };
     std::string testo;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
@@ -293,8 +316,9 @@ bool leggi_sezione(const std::string& s, Sezione& sez) {
             letterale(testo);
         } else if (c == '@' || (s.size() - i >= 7 && generale(s.substr(i, 7)))) {
             // The value in general notation, with the section's texts around it ("[$-410]General").
-            if (sez.cifre) return false;
+            if (sez.cifre || sez.testo) return false;
             sez.testo = true;
+            sez.chiocciola = c == '@';
             if (c != '@') i += 6;
         } else if (posto_cifra(c)) {
             if (dopo_cifre) return false;  // digits split by a literal text
@@ -334,6 +358,10 @@ bool leggi_sezione(const std::string& s, Sezione& sez) {
             sez.percento = true;
             letterale("%");
             if (sez.cifre) dopo_cifre = true;
+        } else if ((c == '.' || c == ',') && dopo_cifre) {
+            // After the number's end ("0,0%." here, "0.0%," in a workbook) a separator is a literal text, shown
+            // as written, as Calc shows it.
+            letterale(c == '.' ? "," : ".");
         } else if (letterale_ammesso(static_cast<unsigned char>(c))) {
             letterale(std::string(1, c));
             if (sez.cifre) dopo_cifre = true;
@@ -415,20 +443,27 @@ std::string con_zeri(long n, int cifre) {
 }
 
 // A date as a day count from 30 December 1899 (the workbooks' serial), the time as its fraction, shown in the
-// section's pieces. Outside years 1900 to 9999: "###", as spreadsheets show a date they cannot.
+// section's pieces. Outside years 1900 to 9999: "###", as spreadsheets show a date they cannot. An elapsed time
+// ("[h]:mm") shows its size, the sign going before it as before any number.
 std::string applica_data(double v, const Sezione& s) {
-    if (!(v >= 0) || v >= 2958466) return "###";
+    bool trascorso = false, data = false, dodici = false;
+    for (const PezzoData& p : s.data) {
+        trascorso |= p.trascorso;
+        data |= p.tipo == PezzoData::Tipo::giorno || p.tipo == PezzoData::Tipo::mese || p.tipo == PezzoData::Tipo::anno;
+        dodici |= p.tipo == PezzoData::Tipo::am_pm;
+    }
+    if (trascorso && !data) v = std::fabs(v);
+    if (!(v >= 0) || v >= (trascorso && !data ? 1e11 : 2958466)) return "###";
     long giorni = static_cast<long>(std::floor(v));
     long secondi = std::lround((v - static_cast<double>(giorni)) * 86400);
     if (secondi >= 86400) {
         ++giorni;
         secondi -= 86400;
     }
+    const long tutti = giorni * 86400 + secondi;
     int anno = 0, mese = 0, giorno = 0;
-    data_del_giorno(giorni, anno, mese, giorno);
+    if (data) data_del_giorno(giorni, anno, mese, giorno);
     const long settimana = (giorni + 6) % 7;  // 0 Sunday: 30 December 1899 was a Saturday
-    bool dodici = false;
-    for (const PezzoData& p : s.data) dodici |= p.tipo == PezzoData::Tipo::am_pm;
     const long ore = secondi / 3600, minuti = secondi / 60 % 60;
     std::string t;
     for (const PezzoData& p : s.data) {
@@ -445,9 +480,12 @@ std::string applica_data(double v, const Sezione& s) {
                 else t += MESI[mese - 1];
                 break;
             case PezzoData::Tipo::anno: t += p.lunghezza <= 2 ? con_zeri(anno % 100, 2) : con_zeri(anno, 4); break;
-            case PezzoData::Tipo::ora: t += con_zeri(dodici ? (ore + 11) % 12 + 1 : ore, std::min(p.lunghezza, 2)); break;
-            case PezzoData::Tipo::minuto: t += con_zeri(minuti, std::min(p.lunghezza, 2)); break;
-            case PezzoData::Tipo::secondo: t += con_zeri(secondi % 60, std::min(p.lunghezza, 2)); break;
+            case PezzoData::Tipo::ora:
+                if (p.trascorso) t += con_zeri(tutti / 3600, p.lunghezza);
+                else t += con_zeri(dodici ? (ore + 11) % 12 + 1 : ore, std::min(p.lunghezza, 2));
+                break;
+            case PezzoData::Tipo::minuto: t += p.trascorso ? con_zeri(tutti / 60, p.lunghezza) : con_zeri(minuti, std::min(p.lunghezza, 2)); break;
+            case PezzoData::Tipo::secondo: t += p.trascorso ? con_zeri(tutti, p.lunghezza) : con_zeri(secondi % 60, std::min(p.lunghezza, 2)); break;
             case PezzoData::Tipo::am_pm: {
                 const std::size_t barra = p.testo.find('/');
                 t += ore < 12 ? p.testo.substr(0, barra) : p.testo.substr(barra + 1);
@@ -597,9 +635,11 @@ bool formato_data(const std::string& formato) {
     return data;
 }
 
-std::string formatta_numero(double valore, const std::string& formato) {
-    if (!std::isfinite(valore)) return "#NUM!";
-    // A column of numbers is shown in one format: it is read once.
+namespace {
+
+// The sections of a format; nothing for "general" or a format the sheet cannot show. A column's cells share a
+// format: it is read once.
+const std::vector<Sezione>* sezioni_di(const std::string& formato) {
     thread_local std::string letto;
     thread_local std::vector<Sezione> v;
     thread_local bool valido = false;
@@ -608,7 +648,16 @@ std::string formatta_numero(double valore, const std::string& formato) {
         v.clear();
         valido = !generale(formato) && !formato.empty() && leggi_sezioni(formato, v);
     }
-    if (!valido) return generale_numero(valore);
+    return valido ? &v : nullptr;
+}
+
+}  // namespace
+
+std::string formatta_numero(double valore, const std::string& formato) {
+    if (!std::isfinite(valore)) return "#NUM!";
+    const std::vector<Sezione>* sezioni = sezioni_di(formato);
+    if (!sezioni) return generale_numero(valore);
+    const std::vector<Sezione>& v = *sezioni;
     if (valore == 0 && v.size() >= 3) return applica(0, v[2]);
     if (valore < 0 && v.size() >= 2) return applica(-valore, v[1]);
     std::string s = applica(valore, v[0]);
@@ -619,6 +668,13 @@ std::string formatta_numero(double valore, const std::string& formato) {
         if (cifre_non_zero) s = "-" + s;
     }
     return s;
+}
+
+std::string formatta_testo(const std::string& testo, const std::string& formato) {
+    const std::vector<Sezione>* v = sezioni_di(formato);
+    if (!v || (v->size() < 4 && !(v->size() == 1 && v->front().chiocciola))) return testo;
+    const Sezione& s = v->back();
+    return s.prima + (s.testo ? testo : std::string()) + s.dopo;
 }
 
 std::string testo_numero_esatto(double n) {

@@ -1,7 +1,8 @@
 #pragma once
 // Number formats in Italian notation ("." between thousands, "," before the decimals): "general", "#", "0,00",
 // "#.##0,00", "###.##0", with literal texts in double quotes or after "\", "%", and up to three sections
-// (positive; negative; zero) separated by ";".
+// (positive; negative; zero) separated by ";", then one for texts ("@" the text). Dates and times, elapsed ones
+// included ("[h]:mm", "[mm]:ss": the hours or minutes in all).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ bool formato_data(const std::string& formato);
 // The number as the format shows it; "general" (or an unreadable format) shows up to fifteen significant digits,
 // as spreadsheet programs do, in exponent form from 1E+15 and below 1E-04.
 std::string formatta_numero(double valore, const std::string& formato);
+// A text as the format shows it: through its section for texts (the fourth, or a format of one section with
+// "@"), else as it is.
+std::string formatta_testo(const std::string& testo, const std::string& formato);
 // A number as typed by the user: "1.234,5", "1234,5", "-12", "1234.5" (a lone "." with no "," before one or
 // two or more than three digits is a decimal point). Nothing when the text is not a number.
 std::optional<double> leggi_numero_italiano(const std::string& testo);

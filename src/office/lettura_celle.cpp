@@ -193,6 +193,23 @@ bool FoglioLetto::metti(CellaLetta c, std::string& errore) {
     return true;
 }
 
+void FoglioLetto::illeggibile(int riga, int colonna) {
+    if (illeggibili_++ == 0) prima_illeggibile_ = {riga, colonna};
+}
+
+std::string valori_illeggibili(const std::vector<FoglioLetto>& letti) {
+    std::size_t quanti = 0;
+    std::string prima;
+    for (const FoglioLetto& l : letti) {
+        if (l.illeggibili_ > 0 && quanti == 0)
+            prima = l.nome + "!" + nome_cella(l.prima_illeggibile_.first, l.prima_illeggibile_.second);
+        quanti += l.illeggibili_;
+    }
+    if (quanti == 0) return {};
+    if (quanti == 1) return "un valore che non si legge (cella " + prima + ")";
+    return std::to_string(quanti) + " valori che non si leggono (il primo nella cella " + prima + ")";
+}
+
 bool FoglioLetto::unisci(const Area& a, std::string& errore) {
     if (!finisci(errore)) return false;
     try {

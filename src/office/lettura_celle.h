@@ -69,6 +69,9 @@ public:
     void collega(int riga, int colonna, std::string destinazione);
     void metti_collegamenti();
     bool finisci(std::string& errore);
+    // A cell whose value the reader cannot read: left empty, counted and, the first one, named
+    // (`valori_illeggibili`).
+    void illeggibile(int riga, int colonna);
     Dotazione& dotazione() { return *dotazione_; }
 
     std::string nome;
@@ -89,7 +92,15 @@ private:
     std::vector<Collegamento> collegamenti_;
     std::pair<int, int> ultima_{0, 0};  // the last cell put as read, in order
     std::vector<CellaLetta> in_attesa_;
+    std::size_t illeggibili_ = 0;
+    std::pair<int, int> prima_illeggibile_{0, 0};
+
+    friend std::string valori_illeggibili(const std::vector<FoglioLetto>& letti);
 };
+
+// The cells of the workbook whose values could not be read, as `Cartella::non_lette` names them: how many, and
+// the first one; "" for none.
+std::string valori_illeggibili(const std::vector<FoglioLetto>& letti);
 
 // A number format in the workbook's notation as the grid keeps it; "" when the grid cannot show it (the cell
 // then shows its value in general notation).

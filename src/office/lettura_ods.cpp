@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "office/formato.h"
@@ -96,22 +98,50 @@ std::string frazione(const Attributi& a) {
     return t + std::string(static_cast<std::size_t>(denominatore), '?');
 }
 
-// "PT10H30M00S": the fraction of a day.
+// A component of a duration: digits with a fraction, and a sign after any zeros of padding ("0-1", as Calc
+// pads a minute of -1 to two digits).
+bool componente(std::string_view t, double& n) {
+    while (t.size() > 1 && t[0] == '0' && (t[1] == '-' || t[1] == '0')) t.remove_prefix(1);
+    const bool meno = !t.empty() && t[0] == '-';
+    if (meno) t.remove_prefix(1);
+    if (t.empty() || t.find_first_not_of("0123456789.") != std::string_view::npos || t[0] == '.' ||
+        t.find('.') != t.rfind('.'))
+        return false;
+    auto [fine, ec] = std::from_chars(t.data(), t.data() + t.size(), n, std::chars_format::fixed);
+    if (ec != std::errc() || fine != t.data() + t.size()) return false;
+    if (meno) n = -n;
+    return true;
+}
+
+// A duration as Calc writes it ("PT10H30M00S", "-PT1H", "P1DT2H"): the fraction of a day. Each component is
+// summed with its sign, as Calc takes a time it wrote just under a minute ("PT1081444H0-1M59.999999162S").
+// False for any other text.
 bool ora_seriale(const std::string& t, double& v) {
-    if (t.compare(0, 2, "PT") != 0) return false;
-    double totale = 0, n = 0;
-    std::size_t i = 2;
+    std::size_t i = t.compare(0, 1, "-") == 0 ? 1 : 0;
+    const double segno = i == 1 ? -1 : 1;
+    if (t.compare(i, 1, "P") != 0) return false;
+    ++i;
+    bool ore = false, letta = false;
+    double totale = 0;
     while (i < t.size()) {
-        const char* inizio = t.c_str() + i;
-        char* fine = nullptr;
-        n = std::strtod(inizio, &fine);
-        if (fine == inizio || !*fine) return false;
-        const char u = *fine;
-        totale += u == 'H' ? n * 3600 : u == 'M' ? n * 60 : u == 'S' ? n : NAN;
-        i = static_cast<std::size_t>(fine - t.c_str()) + 1;
+        if (t[i] == 'T' && !ore) {
+            ore = true;
+            ++i;
+            continue;
+        }
+        const std::size_t unita = t.find_first_not_of("0123456789.-", i);
+        if (unita == std::string::npos || unita == i) return false;
+        double n = 0;
+        if (!componente(std::string_view(t).substr(i, unita - i), n)) return false;
+        const char u = t[unita];
+        if (!ore && u == 'D') totale += n * 86400;
+        else if (ore && (u == 'H' || u == 'M' || u == 'S')) totale += n * (u == 'H' ? 3600 : u == 'M' ? 60 : 1);
+        else return false;
+        letta = true;
+        i = unita + 1;
     }
-    v = totale / 86400;
-    return std::isfinite(v);
+    v = segno * totale / 86400;
+    return letta && std::isfinite(v);
 }
 
 // The first section of a format, up to its first ";" outside quotes.
@@ -131,6 +161,19 @@ bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>&
                      std::map<std::string, std::string>& celle, std::string& errore) {
     std::string nome, codice, testo, positivo, maggiore, minore, uguale;
     bool in_stile = false, in_testo = false, data = false, percento = false;
+    // A time style with `truncate-on-overflow` false shows its largest unit elapsed ("[hh]:mm"): where that
+    // unit's letters are in the code, and how large it is (3 hours, 2 minutes, 1 seconds).
+    bool trascorso = false;
+    std::size_t posto = 0, lettere = 0;
+    int unita = 0;
+    auto unita_tempo = [&](int u, const char* codice_unita) {
+        if (u > unita) {
+            unita = u;
+            posto = codice.size();
+            lettere = std::char_traits<char>::length(codice_unita);
+        }
+        codice += codice_unita;
+    };
     LettoreXml x;
     x.apertura = [&](const std::string& n, const Attributi& a) {
         if (n == "number-style" || n == "currency-style" || n == "percentage-style" || n == "date-style" ||
@@ -144,6 +187,8 @@ bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>&
             uguale.clear();
             data = n == "date-style" || n == "time-style";
             percento = n == "percentage-style";
+            trascorso = attributo(a, "truncate-on-overflow") == "false";
+            unita = 0;
             return;
         }
         if (n == "style" && attributo(a, "family") == "table-cell") {
@@ -164,9 +209,9 @@ bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>&
         else if (n == "month") codice += vero(attributo(a, "textual")) ? (lungo ? "mmmm" : "mmm") : (lungo ? "mm" : "m");
         else if (n == "year") codice += lungo ? "yyyy" : "yy";
         else if (n == "day-of-week") codice += lungo ? "dddd" : "ddd";
-        else if (n == "hours") codice += lungo ? "hh" : "h";
-        else if (n == "minutes") codice += lungo ? "mm" : "m";
-        else if (n == "seconds") codice += lungo ? "ss" : "s";
+        else if (n == "hours") unita_tempo(3, lungo ? "hh" : "h");
+        else if (n == "minutes") unita_tempo(2, lungo ? "mm" : "m");
+        else if (n == "seconds") unita_tempo(1, lungo ? "ss" : "s");
         else if (n == "am-pm") codice += "AM/PM";
         else if (n == "boolean") codice += FORMATO_VERO_FALSO;
         else if (n == "scientific-number") codice += esponenziale(a);
@@ -192,6 +237,10 @@ bool leggi_stili_ods(const std::string& xml, std::map<std::string, std::string>&
         } else if (in_stile && (n == "number-style" || n == "currency-style" || n == "percentage-style" ||
                                 n == "date-style" || n == "time-style" || n == "boolean-style" || n == "text-style")) {
             in_stile = false;
+            if (trascorso && unita > 0) {
+                codice.insert(posto + lettere, "]");
+                codice.insert(posto, "[");
+            }
             // Three or four sections (Calc's accounting formats, true/false): a style for positive numbers, one
             // for negative ones, the zero's or the style itself, and the style itself for texts after them.
             if (!maggiore.empty() && !minore.empty()) {
@@ -317,8 +366,17 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
     bool in_cella = false, ha_valore = false, in_p = false, primo_p = true;
     int in_nota = 0;  // inside an annotation: its text is not the cell's
     std::string stringa, collegamento;
+    // The text a cell holds, when the file gives it apart from the paragraphs, which then show it formatted
+    // ("testo libero" of "libero" under "testo "@).
+    std::optional<std::string> valore_testo;
     bool oggetto_cornice = false;  // the frame being read holds an object (a chart)
     auto segnala = [&](const char* cosa) { lettura::segnala(non_lette, cosa); };
+    // A value that cannot be read costs its cell, which is named, not the workbook.
+    auto illeggibile = [&] {
+        fogli.back().illeggibile(riga, colonna);
+        c = CellaLetta{};
+        ha_valore = false;
+    };
     LettoreXml x;
     auto formato_colonna = [&](long long col) -> std::string {
         // The entries follow each other from column 1: the first that reaches the column holds it.
@@ -363,6 +421,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             in_cella = true;
             c = CellaLetta{};
             stringa.clear();
+            valore_testo.reset();
             collegamento.clear();
             primo_p = true;
             const std::string& tipo = attributo(a, "value-type");
@@ -377,22 +436,19 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
                 c.tipo = CellaLetta::Tipo::numero;
                 const std::string& v = attributo(a, "value");
                 auto [fine, ec] = std::from_chars(v.data(), v.data() + v.size(), c.numero);
-                if (ec != std::errc() || fine != v.data() + v.size()) return x.ferma(DANNEGGIATO);
+                if (ec != std::errc() || fine != v.data() + v.size()) illeggibile();
             } else if (tipo == "date") {
                 c.tipo = CellaLetta::Tipo::numero;
-                if (!data_seriale(attributo(a, "date-value"), c.numero)) return x.ferma(DANNEGGIATO);
+                if (!data_seriale(attributo(a, "date-value"), c.numero)) illeggibile();
             } else if (tipo == "time") {
                 c.tipo = CellaLetta::Tipo::numero;
-                if (!ora_seriale(attributo(a, "time-value"), c.numero)) return x.ferma(DANNEGGIATO);
+                if (!ora_seriale(attributo(a, "time-value"), c.numero)) illeggibile();
             } else if (tipo == "boolean") {
                 c.tipo = CellaLetta::Tipo::numero;
                 c.numero = vero(attributo(a, "boolean-value")) ? 1 : 0;
             } else if (tipo == "string") {
                 c.tipo = CellaLetta::Tipo::testo;
-                if (a.count("string-value")) {
-                    stringa = a.at("string-value");
-                    primo_p = false;
-                }
+                if (a.count("string-value")) valore_testo = a.at("string-value");
             }
             std::string stile = attributo(a, "style-name");
             if (stile.empty()) stile = formato_colonna(colonna);
@@ -462,7 +518,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
         } else if (n == "table-cell" || n == "covered-table-cell") {
             in_cella = false;
             if (ha_valore) {
-                if (c.tipo == CellaLetta::Tipo::testo) c.testo = std::move(stringa);
+                if (c.tipo == CellaLetta::Tipo::testo) c.testo = std::move(valore_testo ? *valore_testo : stringa);
                 const auto celle = static_cast<double>(ripeti_cella);
                 if (!dotazione.ripeti(celle - 1) || !dotazione.basta(celle_riga + celle, byte_riga + celle * byte_cella(c)))
                     return x.ferma(TROPPO_GRANDE);
@@ -544,6 +600,7 @@ EsitoLettura leggi_cartella_ods(const std::string& file, Cartella& cartella) {
         for (const std::string& cosa : l.non_lette) segnala(nuova.non_lette, cosa);
     }
     if (dotazione.formati_oltre()) nuova.non_lette.push_back(FORMATI_OLTRE);
+    if (std::string v = valori_illeggibili(letti); !v.empty()) nuova.non_lette.push_back(std::move(v));
     nuova.fogli = fogli_nominati(letti);
     cartella = std::move(nuova);
     return {true, {}};

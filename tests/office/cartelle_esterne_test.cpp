@@ -314,6 +314,125 @@ void scrivi_file(const std::string& percorso, const std::string& contenuto) {
     std::ofstream(percorso, std::ios::binary) << contenuto;
 }
 
+// A timesheet Calc saved as .xlsx and as .ods: the totals over a day under "[HH]:MM", "[H]:MM:SS" and "[MM]:SS",
+// the negative balance, and "hh:mm" wrapping past a day, shown as Calc shows them; saved and reopened alike.
+TEST(OutsideWorkbooks, ElapsedTimesOfATimesheetShowAsCalcShowsThemAndSaveBack) {
+    test::TempDir dir;
+    for (const char* file : {"ore.xlsx", "ore.ods"}) {
+        SCOPED_TRACE(file);
+        Cartella c;
+        const EsitoLettura e = leggi_cartella(dati(file), c);
+        ASSERT_TRUE(e.riuscita) << e.errore;
+        EXPECT_TRUE(c.non_lette.empty());
+        come_calc(c.fogli[0], "ore_calc.csv", file);
+        EXPECT_EQ(c.fogli[0].testo_mostrato(22, 2), "180:30");
+        EXPECT_EQ(c.fogli[0].testo_mostrato(23, 2), "-19:30");
+        const std::string salvata = dir.dir() + "ore_salvata.xlsx";
+        salva_e_rileggi(c, salvata);
+        Cartella riletta;
+        ASSERT_TRUE(leggi_cartella(salvata, riletta).riuscita);
+        come_calc(riletta.fogli[0], "ore_calc.csv", "saved");
+    }
+}
+
+// The member `membro` of the zip `file` with `da` replaced by `a` (once).
+void sostituisci_nel_membro(const std::string& file, const char* membro, const std::string& da, const std::string& a) {
+    int errore = 0;
+    zip_t* z = zip_open(file.c_str(), 0, &errore);
+    ASSERT_NE(z, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(z, membro, 0, &st), 0);
+    std::string xml(static_cast<std::size_t>(st.size), '\0');
+    zip_file_t* f = zip_fopen(z, membro, 0);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(zip_fread(f, xml.data(), st.size), static_cast<zip_int64_t>(st.size));
+    zip_fclose(f);
+    const std::size_t p = xml.find(da);
+    ASSERT_NE(p, std::string::npos) << da;
+    xml.replace(p, da.size(), a);
+    ASSERT_GE(zip_file_add(z, membro, zip_source_buffer(z, xml.data(), xml.size(), 0), ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// Calc 7.4 saves times of an Excel file a hair under a whole hour as durations of a negative minute padded
+// to two digits ("PT1081444H0-1M59.999999162S"): read with each component summed with its sign, the value
+// they were written from (Calc itself reads such a duration back as 0 and shows 00:00:00). A value no reading
+// takes costs its cell alone, which is named.
+TEST(OutsideWorkbooks, CalcDurationsReadByTheirComponentsAndAnUnreadableValueCostsItsCell) {
+    Cartella c;
+    const EsitoLettura e = leggi_cartella(dati("durate.ods"), c);
+    ASSERT_TRUE(e.riuscita) << e.errore;
+    EXPECT_TRUE(c.non_lette.empty());
+    const FoglioCalcolo& f = c.fogli[0];
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_NEAR(f.valore(1, k).numero, 1081444.0 / 24, 1e-9) << k;
+        EXPECT_EQ(f.testo_mostrato(1, k), "04:00:00") << k;
+    }
+    EXPECT_EQ(f.testo_mostrato(1, 4), "00:01:00");
+
+    test::TempDir dir;
+    const std::string guasta = dir.dir() + "durate.ods";
+    std::filesystem::copy_file(dati("durate.ods"), guasta);
+    sostituisci_nel_membro(guasta, "content.xml", "PT1081444H0-1M59.999998324S", "PT4H30X");
+    Cartella g;
+    const EsitoLettura eg = leggi_cartella(guasta, g);
+    ASSERT_TRUE(eg.riuscita) << eg.errore;
+    EXPECT_EQ(g.non_lette, std::vector<std::string>{"un valore che non si legge (cella Durate!C1)"});
+    EXPECT_EQ(g.fogli[0].trova(1, 3), nullptr);
+    EXPECT_EQ(g.fogli[0].testo_mostrato(1, 2), "04:00:00");
+    sostituisci_nel_membro(guasta, "content.xml", "PT00H01M00S", "P1H");
+    ASSERT_TRUE(leggi_cartella(guasta, g).riuscita);
+    EXPECT_EQ(g.non_lette, std::vector<std::string>{"2 valori che non si leggono (il primo nella cella Durate!C1)"});
+}
+
+// Durations as an .ods may write them: days, a sign before the whole, padding zeros; anything else unread.
+TEST(OutsideWorkbooks, DurationsOfEveryFormCalcWritesAreRead) {
+    test::TempDir dir;
+    struct Caso {
+        const char* durata;
+        double giorni;  // -1 for unreadable
+    };
+    const std::vector<Caso> casi{{"PT10H30M00S", 10.5 / 24}, {"-PT19H30M00S", -19.5 / 24}, {"P1DT12H", 1.5},
+                                 {"PT0-1M", -1.0 / 1440}, {"PT00H00M1.5S", 1.5 / 86400},
+                                 {"PT", -1}, {"PT1H-", -1}, {"PT1.2.3S", -1}, {"P1H", -1}, {"PTinfS", -1},
+                                 {"PT1e3S", -1}, {"1H", -1}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.durata);
+        const std::string file = dir.dir() + "una.ods";
+        std::filesystem::remove(file);
+        std::filesystem::copy_file(dati("durate.ods"), file);
+        sostituisci_nel_membro(file, "content.xml", "PT00H01M00S", k.durata);
+        Cartella c;
+        ASSERT_TRUE(leggi_cartella(file, c).riuscita);
+        if (k.giorni == -1) {
+            EXPECT_EQ(c.fogli[0].trova(1, 4), nullptr);
+            EXPECT_EQ(c.non_lette.size(), 1u);
+        } else {
+            EXPECT_NEAR(c.fogli[0].valore(1, 4).numero, k.giorni, 1e-12);
+            EXPECT_TRUE(c.non_lette.empty());
+        }
+    }
+}
+
+// A percentage with "," after it (Excel's "0.0%,", Calc's "0.0%\,") and texts under a format's text section
+// show as Calc shows them, from .xlsx and .ods; saved and reopened alike.
+TEST(OutsideWorkbooks, TextSectionsAndASeparatorAfterThePercentShowAsCalcShowsThem) {
+    test::TempDir dir;
+    for (const char* file : {"formati_excel.xlsx", "formati.xlsx", "formati.ods"}) {
+        SCOPED_TRACE(file);
+        Cartella c;
+        const EsitoLettura e = leggi_cartella(dati(file), c);
+        ASSERT_TRUE(e.riuscita) << e.errore;
+        come_calc(c.fogli[0], "formati_excel_calc.csv", file);
+        EXPECT_EQ(c.fogli[0].valore(1, 2).testo, "libero");
+        const std::string salvata = dir.dir() + "formati_salvata.xlsx";
+        salva_e_rileggi(c, salvata);
+        Cartella riletta;
+        ASSERT_TRUE(leggi_cartella(salvata, riletta).riuscita);
+        come_calc(riletta.fogli[0], "formati_excel_calc.csv", "saved");
+    }
+}
+
 // What cannot be read is refused with its name and what to do; what the sheets cannot hold is named.
 TEST(OutsideWorkbooks, WhatIsNotReadIsNamed) {
     test::TempDir dir;

@@ -50,7 +50,7 @@ TEST(NumberFormat, UnreadableFormatsAreRefused) {
         EXPECT_TRUE(formato_valido(f)) << f;
     const std::string lungo = "\"" + std::string(121, 'x') + "\"#.##0";  // past what a saved workbook keeps
     for (const std::string& f : {std::string(""), std::string("abc"), std::string("0,00;0;0;0"), std::string("\"aperta"),
-                                 std::string("0 E+00"), std::string("[<0]0"), std::string("[h]:mm"),
+                                 std::string("0 E+00"), std::string("[<0]0"), std::string("[hm]:ss"),
                                  std::string("dd/mm/yyyy 0"), std::string("[$€-410"), lungo})
         EXPECT_FALSE(formato_valido(f)) << f;
 }
@@ -79,7 +79,20 @@ TEST(NumberFormat, LocaleCurrencyAndDateFormatsShowAsCalcShowsThem) {
                           Caso{0.75, "h:mm AM/PM", "6:00 PM"},
                           Caso{0.0416666666666667, "hh:mm", "01:00"},
                           Caso{1, "dd/mm/yyyy", "31/12/1899"},
-                          Caso{-1, "dd/mm/yyyy", "###"}}) {
+                          Caso{-1, "dd/mm/yyyy", "###"},
+                          // Elapsed hours, minutes and seconds run past a day; a negative one takes a minus.
+                          Caso{7.520833333333333, "[hh]:mm", "180:30"},
+                          Caso{7.520833333333333, "hh:mm", "12:30"},
+                          Caso{7.520833333333333, "[H]:MM:SS", "180:30:00"},
+                          Caso{7.520833333333333, "[mm]:ss", "10830:00"},
+                          Caso{0.0625, "[ss]", "5400"},
+                          Caso{0.0625, "[h]", "1"},
+                          Caso{-0.8125, "[hh]:mm", "-19:30"},
+                          Caso{-0.00001, "[hh]:mm", "00:00"},
+                          Caso{1e12, "[hh]:mm", "###"},
+                          // A separator after the number's end is a literal text.
+                          Caso{0.125, "0,0%.", "12,5%,"},
+                          Caso{0.125, "0%,", "13%."}}) {
         EXPECT_TRUE(formato_valido(c.formato)) << c.formato;
         EXPECT_EQ(formatta_numero(c.valore, c.formato), c.testo) << c.valore << " " << c.formato;
     }
@@ -119,6 +132,21 @@ TEST(NumberFormat, ScientificFractionAndAccountingFormatsShow) {
         EXPECT_TRUE(formato_data(f)) << f;
     for (const char* f : {"", "general", "hh:mm", "mm:ss", "0,00", "# ?/?", "\"d\"0"})
         EXPECT_FALSE(formato_data(f)) << f;
+}
+
+// A text is shown through the format's section for texts, the fourth or a lone one with "@"; any other format
+// leaves it as it is.
+TEST(NumberFormat, TextsShowThroughTheTextSection) {
+    for (const auto& [formato, mostrato] : std::vector<std::pair<const char*, const char*>>{
+             {"\"testo \"@", "testo ciao"},
+             {"0,00;\\-0,00;\"zero\";\"nota: \"@\\!", "nota: ciao!"},
+             {"_-* #.##0,00_-;\\-* #.##0,00_-;_-* \"-\"??_-;_-@_-", " ciao "},
+             {";;;\"nascosto\"", "nascosto"},
+             {"0,00", "ciao"},
+             {"[$-410]General", "ciao"},
+             {"0;\"t\"@", "ciao"}})
+        EXPECT_EQ(formatta_testo("ciao", formato), mostrato) << formato;
+    EXPECT_EQ(formatta_numero(5, "\"n \"@\" pezzi\""), "n 5 pezzi");
 }
 
 TEST(TypedNumber, ItalianNotationAndPlainDecimals) {
