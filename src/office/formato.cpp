@@ -142,7 +142,8 @@ bool leggi_sezione_data(const std::string& s, Sezione& sez) {
         char c = s[i];
         std::size_t lettere = 0;
         if (const char t = trascorso(s, i, lettere); t != 0) {
-            const auto tipo = t == 'h' ? PezzoData::Tipo::ora : t == 'm' ? PezzoData::Tipo::minuto : PezzoData::Tipo::secondo;
+            using T = PezzoData::Tipo;
+            const T tipo = t == 'h' ? T::ora : t == 'm' ? T::minuto : T::secondo;
             v.push_back({tipo, static_cast<int>(std::min<std::size_t>(lettere, 9)), {}, true});
             i += lettere + 1;
         } else if (const int l = leggi_letterale(s, i, testo); l != 0) {
@@ -449,7 +450,8 @@ std::string applica_data(double v, const Sezione& s) {
     bool trascorso = false, data = false, dodici = false;
     for (const PezzoData& p : s.data) {
         trascorso |= p.trascorso;
-        data |= p.tipo == PezzoData::Tipo::giorno || p.tipo == PezzoData::Tipo::mese || p.tipo == PezzoData::Tipo::anno;
+        data |= p.tipo == PezzoData::Tipo::giorno || p.tipo == PezzoData::Tipo::mese ||
+                p.tipo == PezzoData::Tipo::anno;
         dodici |= p.tipo == PezzoData::Tipo::am_pm;
     }
     if (trascorso && !data) v = std::fabs(v);
@@ -484,8 +486,12 @@ std::string applica_data(double v, const Sezione& s) {
                 if (p.trascorso) t += con_zeri(tutti / 3600, p.lunghezza);
                 else t += con_zeri(dodici ? (ore + 11) % 12 + 1 : ore, std::min(p.lunghezza, 2));
                 break;
-            case PezzoData::Tipo::minuto: t += p.trascorso ? con_zeri(tutti / 60, p.lunghezza) : con_zeri(minuti, std::min(p.lunghezza, 2)); break;
-            case PezzoData::Tipo::secondo: t += p.trascorso ? con_zeri(tutti, p.lunghezza) : con_zeri(secondi % 60, std::min(p.lunghezza, 2)); break;
+            case PezzoData::Tipo::minuto:
+                t += p.trascorso ? con_zeri(tutti / 60, p.lunghezza) : con_zeri(minuti, std::min(p.lunghezza, 2));
+                break;
+            case PezzoData::Tipo::secondo:
+                t += p.trascorso ? con_zeri(tutti, p.lunghezza) : con_zeri(secondi % 60, std::min(p.lunghezza, 2));
+                break;
             case PezzoData::Tipo::am_pm: {
                 const std::size_t barra = p.testo.find('/');
                 t += ore < 12 ? p.testo.substr(0, barra) : p.testo.substr(barra + 1);

@@ -336,7 +336,8 @@ TEST(OutsideWorkbooks, ElapsedTimesOfATimesheetShowAsCalcShowsThemAndSaveBack) {
 }
 
 // The member `membro` of the zip `file` with `da` replaced by `a` (once).
-void sostituisci_nel_membro(const std::string& file, const char* membro, const std::string& da, const std::string& a) {
+void sostituisci_nel_membro(const std::string& file, const char* membro, const std::string& da,
+                            const std::string& a) {
     int errore = 0;
     zip_t* z = zip_open(file.c_str(), 0, &errore);
     ASSERT_NE(z, nullptr);
@@ -620,6 +621,33 @@ TEST(LibreOfficeWorkbooks, CalcShowsScaledAndCurrencyFormatsAndKeepsLinksAndProt
                 return true;
             });
         }
+    }
+}
+
+// Calc opens what "Salva" wrote of the timesheet (from its .ods and its .xlsx) and of the workbook of text
+// sections and a separator after a percent: it shows every cell as it showed the original, and so does its
+// .ods of it, read here.
+TEST(LibreOfficeWorkbooks, CalcShowsElapsedTimesAndTextSectionsSavedAsItShowedThem) {
+    const char* soffice = std::getenv("BRIXO_SOFFICE");
+    if (!soffice) GTEST_SKIP() << "BRIXO_SOFFICE not set: run scripts/libreoffice.sh";
+    const char* come_mostrato = "csv:Text - txt - csv (StarCalc):59,34,76,1,,0,false,true,true,false,false,1";
+    for (const auto& [file, csv] : {std::pair{"ore.ods", "ore_calc.csv"}, std::pair{"ore.xlsx", "ore_calc.csv"},
+                                    std::pair{"formati_excel.xlsx", "formati_excel_calc.csv"}}) {
+        SCOPED_TRACE(file);
+        test::TempDir dir;
+        Cartella c;
+        ASSERT_TRUE(leggi_cartella(dati(file), c).riuscita);
+        const std::string nostro = dir.dir() + std::filesystem::path(file).stem().string() + ".xlsx";
+        ASSERT_TRUE(scrivi_cartella(tutti(c), nostro, TipoFile::xlsx));
+        const std::string mostrato = salvata_da_calc(soffice, dir.dir(), nostro, come_mostrato);
+        ASSERT_FALSE(mostrato.empty());
+        EXPECT_EQ(mostrate_da_calc(mostrato), mostrate_da_calc(dati(csv)));
+        const std::string ods = salvata_da_calc(soffice, dir.dir(), nostro, "ods");
+        ASSERT_FALSE(ods.empty());
+        Cartella riletta;
+        const EsitoLettura e = leggi_cartella(ods, riletta);
+        ASSERT_TRUE(e.riuscita) << e.errore;
+        come_calc(riletta.fogli[0], csv, "Calc's .ods");
     }
 }
 

@@ -700,6 +700,71 @@ TEST_F(SheetForms, ScaledNumbersLinksAndProtectionKeptValidationsFormatsFiltersC
     EXPECT_TRUE(riletta.fogli[1].protetto().attiva);
 }
 
+// Calc's timesheet .ods: the window shows the totals past a day as Calc does, and "Salva" (proposing .xlsx)
+// writes them so; texts under a format's text section show through it; a value that cannot be read is named
+// with its cell at "Apri", and the rest of the workbook opens.
+TEST_F(SheetForms, ElapsedTimesTextSectionsAndUnreadableValuesAsTheWindowShowsThem) {
+    Foglio* f = apri();
+    auto mostrato = [&](int r, int c) {
+        return f->modello()->data(f->modello()->index(r - 1, c - 1), Qt::DisplayRole).toString().toStdString();
+    };
+    auto apri_file = [&](const std::string& file) {
+        amb.messaggi.azzera();
+        f->modificato = 0;
+        Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+        f->pulsante("p2")->trigger();
+        QCoreApplication::processEvents();
+    };
+    const std::string ore = amb.dir.dir() + "ore.ods";
+    fs::copy_file(CARTELLA_FOGLI "ore.ods", ore);
+    apri_file(ore);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(mostrato(22, 2), "180:30");
+    EXPECT_EQ(mostrato(22, 4), "10830:00");
+    EXPECT_EQ(mostrato(22, 5), "12:30");
+    EXPECT_EQ(mostrato(23, 2), "-19:30");
+    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) { return proposto; };
+    f->pulsante("p3")->trigger();
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    Cartella riletta;
+    ASSERT_TRUE(leggi_cartella(amb.dir.dir() + "ore.xlsx", riletta).riuscita);
+    EXPECT_EQ(riletta.fogli[0].testo_mostrato(22, 2), "180:30");
+    EXPECT_EQ(riletta.fogli[0].formato_cella(22, 2).formato, "[hh]:mm");
+
+    const std::string formati = amb.dir.dir() + "formati.ods";
+    fs::copy_file(CARTELLA_FOGLI "formati.ods", formati);
+    apri_file(formati);
+    EXPECT_EQ(mostrato(1, 1), "12,5%,");
+    EXPECT_EQ(mostrato(1, 2), "testo libero");
+    EXPECT_EQ(mostrato(1, 3), "nota: ciao!");
+    EXPECT_EQ(f->modello()->data(f->modello()->index(0, 1), Qt::EditRole).toString(), "libero");
+
+    // A duration no reading takes, in a copy of Calc's file.
+    const std::string durate = amb.dir.dir() + "durate.ods";
+    fs::copy_file(CARTELLA_FOGLI "durate.ods", durate);
+    int errore = 0;
+    zip_t* z = zip_open(durate.c_str(), 0, &errore);
+    ASSERT_NE(z, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(z, "content.xml", 0, &st), 0);
+    std::string xml(static_cast<std::size_t>(st.size), '\0');
+    zip_file_t* membro = zip_fopen(z, "content.xml", 0);
+    ASSERT_NE(membro, nullptr);
+    ASSERT_EQ(zip_fread(membro, xml.data(), st.size), static_cast<zip_int64_t>(st.size));
+    zip_fclose(membro);
+    const std::size_t p = xml.find("PT00H01M00S");
+    ASSERT_NE(p, std::string::npos);
+    xml.replace(p, 11, "PT1M?");
+    ASSERT_GE(zip_file_add(z, "content.xml", zip_source_buffer(z, xml.data(), xml.size(), 0), ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    apri_file(durate);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("un valore che non si legge (cella Durate!D1)"), std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(mostrato(1, 1), "04:00:00");
+    EXPECT_EQ(mostrato(1, 4), "");
+}
+
 TEST_F(SheetForms, ReportExportClosesWindowUnaskedOrShowsItWithoutProgram) {
     ctx.rec_param_lettura.usa_excel = 1;
     ctx.rec_param_lettura.percorso_excel = "/usr/bin/foglio-esterno";
