@@ -314,24 +314,30 @@ void scrivi_file(const std::string& percorso, const std::string& contenuto) {
     std::ofstream(percorso, std::ios::binary) << contenuto;
 }
 
+// The workbook `file` of the tests' data read into `c`, its first sheet shown as Calc shows it (`csv`); saved,
+// reopened the same and shown alike.
+void come_calc_e_salvata(const char* file, const char* csv, Cartella& c) {
+    const EsitoLettura e = leggi_cartella(dati(file), c);
+    ASSERT_TRUE(e.riuscita) << e.errore;
+    come_calc(c.fogli[0], csv, file);
+    test::TempDir dir;
+    const std::string salvata = dir.dir() + "salvata.xlsx";
+    salva_e_rileggi(c, salvata);
+    Cartella riletta;
+    ASSERT_TRUE(leggi_cartella(salvata, riletta).riuscita);
+    come_calc(riletta.fogli[0], csv, "saved");
+}
+
 // A timesheet Calc saved as .xlsx and as .ods: the totals over a day under "[HH]:MM", "[H]:MM:SS" and "[MM]:SS",
 // the negative balance, and "hh:mm" wrapping past a day, shown as Calc shows them; saved and reopened alike.
 TEST(OutsideWorkbooks, ElapsedTimesOfATimesheetShowAsCalcShowsThemAndSaveBack) {
-    test::TempDir dir;
     for (const char* file : {"ore.xlsx", "ore.ods"}) {
         SCOPED_TRACE(file);
         Cartella c;
-        const EsitoLettura e = leggi_cartella(dati(file), c);
-        ASSERT_TRUE(e.riuscita) << e.errore;
+        ASSERT_NO_FATAL_FAILURE(come_calc_e_salvata(file, "ore_calc.csv", c));
         EXPECT_TRUE(c.non_lette.empty());
-        come_calc(c.fogli[0], "ore_calc.csv", file);
         EXPECT_EQ(c.fogli[0].testo_mostrato(22, 2), "180:30");
         EXPECT_EQ(c.fogli[0].testo_mostrato(23, 2), "-19:30");
-        const std::string salvata = dir.dir() + "ore_salvata.xlsx";
-        salva_e_rileggi(c, salvata);
-        Cartella riletta;
-        ASSERT_TRUE(leggi_cartella(salvata, riletta).riuscita);
-        come_calc(riletta.fogli[0], "ore_calc.csv", "saved");
     }
 }
 
@@ -418,19 +424,11 @@ TEST(OutsideWorkbooks, DurationsOfEveryFormCalcWritesAreRead) {
 // A percentage with "," after it (Excel's "0.0%,", Calc's "0.0%\,") and texts under a format's text section
 // show as Calc shows them, from .xlsx and .ods; saved and reopened alike.
 TEST(OutsideWorkbooks, TextSectionsAndASeparatorAfterThePercentShowAsCalcShowsThem) {
-    test::TempDir dir;
     for (const char* file : {"formati_excel.xlsx", "formati.xlsx", "formati.ods"}) {
         SCOPED_TRACE(file);
         Cartella c;
-        const EsitoLettura e = leggi_cartella(dati(file), c);
-        ASSERT_TRUE(e.riuscita) << e.errore;
-        come_calc(c.fogli[0], "formati_excel_calc.csv", file);
+        ASSERT_NO_FATAL_FAILURE(come_calc_e_salvata(file, "formati_excel_calc.csv", c));
         EXPECT_EQ(c.fogli[0].valore(1, 2).testo, "libero");
-        const std::string salvata = dir.dir() + "formati_salvata.xlsx";
-        salva_e_rileggi(c, salvata);
-        Cartella riletta;
-        ASSERT_TRUE(leggi_cartella(salvata, riletta).riuscita);
-        come_calc(riletta.fogli[0], "formati_excel_calc.csv", "saved");
     }
 }
 

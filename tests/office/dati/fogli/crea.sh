@@ -9,24 +9,7 @@
 # compare with what is written here.
 set -euo pipefail
 cd "$(dirname "$0")"
-profilo="$(mktemp -d /tmp/profilo_soffice.XXXXXX)"
-trap 'rm -rf "$profilo"' EXIT
-
-# The opening every flat workbook here shares.
-testata_fods() {
-  cat <<'FODS'
-<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
- xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
- xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
- <office:automatic-styles>
-FODS
-}
+. ./fods.sh
 
 { testata_fods; cat <<'FODS'
   <number:date-style style:name="N_data" number:language="it" number:country="IT">

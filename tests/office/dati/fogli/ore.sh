@@ -9,22 +9,7 @@
 # files are what Calc shows of the first sheet in an Italian locale. Run it again after changing a workbook.
 set -euo pipefail
 cd "$(dirname "$0")"
-profilo="$(mktemp -d /tmp/profilo_soffice.XXXXXX)"
-trap 'rm -rf "$profilo"' EXIT
-
-testata_fods() {
-  cat <<'FODS'
-<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
- xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
- <office:automatic-styles>
-FODS
-}
+. ./fods.sh
 
 # A time style: its name, whether its largest unit runs past a day or an hour (truncate-on-overflow false),
 # and its units.
@@ -47,11 +32,8 @@ stile_ore() {
   stile_ore HMMSS si hours minutes seconds
   stile_ore MMSS si minutes seconds
   stile_ore hhmm no hours minutes
+  inizio_tabella Ore
   cat <<'FODS'
- </office:automatic-styles>
- <office:body>
-  <office:spreadsheet>
-   <table:table table:name="Ore">
     <table:table-row>
      <table:table-cell office:value-type="string"><text:p>Giorno</text:p></table:table-cell>
      <table:table-cell office:value-type="string"><text:p>Ore</text:p></table:table-cell>
@@ -79,33 +61,24 @@ FODS
      <table:table-cell office:value-type="string"><text:p>Saldo</text:p></table:table-cell>
      <table:table-cell table:style-name="ce_HHMM" table:formula="of:=[.B22]-200/24" office:value-type="time" office:time-value="-PT19H30M00S"/>
     </table:table-row>
-   </table:table>
-  </office:spreadsheet>
- </office:body>
-</office:document>
 FODS
+  fine_fods
 } > ore.fods
 
 # Serials of an Excel file's times: a whole four hours past a date, one and two steps of a double under it,
 # and one minute.
 { testata_fods
   stile_ore hhmmss no hours minutes seconds
+  inizio_tabella Durate
   cat <<'FODS'
- </office:automatic-styles>
- <office:body>
-  <office:spreadsheet>
-   <table:table table:name="Durate">
     <table:table-row>
      <table:table-cell table:style-name="ce_hhmmss" office:value-type="float" office:value="45060.166666666664"/>
      <table:table-cell table:style-name="ce_hhmmss" office:value-type="float" office:value="45060.16666666666"/>
      <table:table-cell table:style-name="ce_hhmmss" office:value-type="float" office:value="45060.16666666665"/>
      <table:table-cell table:style-name="ce_hhmmss" office:value-type="float" office:value="0.000694444444444444"/>
     </table:table-row>
-   </table:table>
-  </office:spreadsheet>
- </office:body>
-</office:document>
 FODS
+  fine_fods
 } > durate.fods
 
 { testata_fods; cat <<'FODS'
@@ -131,10 +104,9 @@ FODS
   <style:style style:name="ce_percento" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N_percento"/>
   <style:style style:name="ce_testo" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N_testo"/>
   <style:style style:name="ce_sezioni" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N_sezioni"/>
- </office:automatic-styles>
- <office:body>
-  <office:spreadsheet>
-   <table:table table:name="Formati">
+FODS
+  inizio_tabella Formati
+  cat <<'FODS'
     <table:table-row>
      <table:table-cell table:style-name="ce_percento" office:value-type="percentage" office:value="0.125"/>
      <table:table-cell table:style-name="ce_testo" office:value-type="string"><text:p>libero</text:p></table:table-cell>
@@ -143,11 +115,8 @@ FODS
      <table:table-cell table:style-name="ce_sezioni" office:value-type="float" office:value="0"/>
      <table:table-cell table:style-name="ce_sezioni" office:value-type="float" office:value="2.5"/>
     </table:table-row>
-   </table:table>
-  </office:spreadsheet>
- </office:body>
-</office:document>
 FODS
+  fine_fods
 } > formati.fods
 
 converti() {  # converti TIPO FILE [DIR]
