@@ -326,13 +326,14 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
                 l.testo = c.valore;
             } else if (c.tipo == "d") {
                 // An ISO date, whatever the workbook's date system; shown as a date unless its style says how.
-                if (!data_seriale(c.valore, l.numero)) return x.ferma(DANNEGGIATO);
+                if (!data_seriale(c.valore, l.numero)) return foglio.illeggibile(c.riga, c.colonna);
                 l.tipo = CellaLetta::Tipo::numero;
                 if (l.formato.empty())
                     l.formato = formato_grid(l.numero == std::floor(l.numero) ? "dd/mm/yyyy" : "dd/mm/yyyy hh:mm");
             } else if (!c.valore.empty()) {
                 auto [fine, ec] = std::from_chars(c.valore.data(), c.valore.data() + c.valore.size(), l.numero);
-                if (ec != std::errc() || fine != c.valore.data() + c.valore.size()) return x.ferma(DANNEGGIATO);
+                if (ec != std::errc() || fine != c.valore.data() + c.valore.size())
+                    return foglio.illeggibile(c.riga, c.colonna);  // costs the cell, not the workbook
                 l.tipo = CellaLetta::Tipo::numero;
                 if (c.tipo == "b" && l.formato.empty()) l.formato = FORMATO_VERO_FALSO;
                 // The sheet counts days from 30 December 1899, a 1904 workbook from 1 January 1904.
@@ -384,6 +385,7 @@ EsitoLettura leggi_cartella_xlsx(const std::string& file, Cartella& cartella) {
     if (libro.filtri) segnala(nuova.non_lette, FILTRI);
     if (libro.nomi) nuova.non_lette.push_back(NOMI_DEFINITI);
     if (dotazione.formati_oltre()) nuova.non_lette.push_back(FORMATI_OLTRE);
+    if (std::string v = valori_illeggibili(letti); !v.empty()) nuova.non_lette.push_back(std::move(v));
     cartella = std::move(nuova);
     return {true, {}};
 }

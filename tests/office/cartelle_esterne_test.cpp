@@ -390,6 +390,17 @@ TEST(OutsideWorkbooks, CalcDurationsReadByTheirComponentsAndAnUnreadableValueCos
     sostituisci_nel_membro(guasta, "content.xml", "PT00H01M00S", "P1H");
     ASSERT_TRUE(leggi_cartella(guasta, g).riuscita);
     EXPECT_EQ(g.non_lette, std::vector<std::string>{"2 valori che non si leggono (il primo nella cella Durate!C1)"});
+
+    // So in an .xlsx.
+    const std::string foglio = dir.dir() + "ore.xlsx";
+    std::filesystem::copy_file(dati("ore.xlsx"), foglio);
+    sostituisci_nel_membro(foglio, "xl/worksheets/sheet1.xml", "<v>0.375</v>", "<v>0,375</v>");
+    Cartella o;
+    const EsitoLettura eo = leggi_cartella(foglio, o);
+    ASSERT_TRUE(eo.riuscita) << eo.errore;
+    EXPECT_EQ(o.non_lette, std::vector<std::string>{"un valore che non si legge (cella Ore!B2)"});
+    EXPECT_EQ(o.fogli[0].trova(2, 2), nullptr);
+    EXPECT_EQ(o.fogli[0].testo_mostrato(3, 2), "09:00");
 }
 
 // Durations as an .ods may write them: days, a sign before the whole, padding zeros; anything else unread.
