@@ -341,11 +341,13 @@ TEST(OutsideWorkbooks, ElapsedTimesOfATimesheetShowAsCalcShowsThemAndSaveBack) {
     }
 }
 
-// The member `membro` of the zip `file` with `da` replaced by `a` (once).
-void sostituisci_nel_membro(const std::string& file, const char* membro, const std::string& da,
-                            const std::string& a) {
+// A copy of the tests' workbook `file`, as `copia`, with each text of `cambi` replaced (once) by its
+// replacement in the member `membro`, read into `c`: it opens.
+void letta_cambiata(const char* file, const std::string& copia, const char* membro,
+                    const std::vector<std::pair<std::string, std::string>>& cambi, Cartella& c) {
+    std::filesystem::copy_file(dati(file), copia, std::filesystem::copy_options::overwrite_existing);
     int errore = 0;
-    zip_t* z = zip_open(file.c_str(), 0, &errore);
+    zip_t* z = zip_open(copia.c_str(), 0, &errore);
     ASSERT_NE(z, nullptr);
     zip_stat_t st;
     ASSERT_EQ(zip_stat(z, membro, 0, &st), 0);
@@ -354,11 +356,15 @@ void sostituisci_nel_membro(const std::string& file, const char* membro, const s
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(zip_fread(f, xml.data(), st.size), static_cast<zip_int64_t>(st.size));
     zip_fclose(f);
-    const std::size_t p = xml.find(da);
-    ASSERT_NE(p, std::string::npos) << da;
-    xml.replace(p, da.size(), a);
+    for (const auto& [da, a] : cambi) {
+        const std::size_t p = xml.find(da);
+        ASSERT_NE(p, std::string::npos) << da;
+        xml.replace(p, da.size(), a);
+    }
     ASSERT_GE(zip_file_add(z, membro, zip_source_buffer(z, xml.data(), xml.size(), 0), ZIP_FL_OVERWRITE), 0);
     ASSERT_EQ(zip_close(z), 0);
+    const EsitoLettura e = leggi_cartella(copia, c);
+    ASSERT_TRUE(e.riuscita) << e.errore;
 }
 
 // Calc 7.4 saves times of an Excel file a hair under a whole hour as durations of a negative minute padded
@@ -378,26 +384,20 @@ TEST(OutsideWorkbooks, CalcDurationsReadByTheirComponentsAndAnUnreadableValueCos
     EXPECT_EQ(f.testo_mostrato(1, 4), "00:01:00");
 
     test::TempDir dir;
-    const std::string guasta = dir.dir() + "durate.ods";
-    std::filesystem::copy_file(dati("durate.ods"), guasta);
-    sostituisci_nel_membro(guasta, "content.xml", "PT1081444H0-1M59.999998324S", "PT4H30X");
+    const std::pair<std::string, std::string> illeggibile{"PT1081444H0-1M59.999998324S", "PT4H30X"};
     Cartella g;
-    const EsitoLettura eg = leggi_cartella(guasta, g);
-    ASSERT_TRUE(eg.riuscita) << eg.errore;
+    ASSERT_NO_FATAL_FAILURE(letta_cambiata("durate.ods", dir.dir() + "durate.ods", "content.xml", {illeggibile}, g));
     EXPECT_EQ(g.non_lette, std::vector<std::string>{"un valore che non si legge (cella Durate!C1)"});
     EXPECT_EQ(g.fogli[0].trova(1, 3), nullptr);
     EXPECT_EQ(g.fogli[0].testo_mostrato(1, 2), "04:00:00");
-    sostituisci_nel_membro(guasta, "content.xml", "PT00H01M00S", "P1H");
-    ASSERT_TRUE(leggi_cartella(guasta, g).riuscita);
+    ASSERT_NO_FATAL_FAILURE(letta_cambiata("durate.ods", dir.dir() + "durate.ods", "content.xml",
+                                           {illeggibile, {"PT00H01M00S", "P1H"}}, g));
     EXPECT_EQ(g.non_lette, std::vector<std::string>{"2 valori che non si leggono (il primo nella cella Durate!C1)"});
 
     // So in an .xlsx.
-    const std::string foglio = dir.dir() + "ore.xlsx";
-    std::filesystem::copy_file(dati("ore.xlsx"), foglio);
-    sostituisci_nel_membro(foglio, "xl/worksheets/sheet1.xml", "<v>0.375</v>", "<v>0,375</v>");
     Cartella o;
-    const EsitoLettura eo = leggi_cartella(foglio, o);
-    ASSERT_TRUE(eo.riuscita) << eo.errore;
+    ASSERT_NO_FATAL_FAILURE(letta_cambiata("ore.xlsx", dir.dir() + "ore.xlsx", "xl/worksheets/sheet1.xml",
+                                           {{"<v>0.375</v>", "<v>0,375</v>"}}, o));
     EXPECT_EQ(o.non_lette, std::vector<std::string>{"un valore che non si legge (cella Ore!B2)"});
     EXPECT_EQ(o.fogli[0].trova(2, 2), nullptr);
     EXPECT_EQ(o.fogli[0].testo_mostrato(3, 2), "09:00");
@@ -416,12 +416,9 @@ TEST(OutsideWorkbooks, DurationsOfEveryFormCalcWritesAreRead) {
                                  {"PT1e3S", -1}, {"1H", -1}};
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.durata);
-        const std::string file = dir.dir() + "una.ods";
-        std::filesystem::remove(file);
-        std::filesystem::copy_file(dati("durate.ods"), file);
-        sostituisci_nel_membro(file, "content.xml", "PT00H01M00S", k.durata);
         Cartella c;
-        ASSERT_TRUE(leggi_cartella(file, c).riuscita);
+        ASSERT_NO_FATAL_FAILURE(
+            letta_cambiata("durate.ods", dir.dir() + "una.ods", "content.xml", {{"PT00H01M00S", k.durata}}, c));
         if (k.giorni == -1) {
             EXPECT_EQ(c.fogli[0].trova(1, 4), nullptr);
             EXPECT_EQ(c.non_lette.size(), 1u);
