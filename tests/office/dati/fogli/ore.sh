@@ -3,10 +3,11 @@
 # them: ore.fods is a timesheet written here by hand in Calc's flat XML (twenty days, totals over a day under
 # "[HH]:MM", "[H]:MM:SS", "[MM]:SS" and "hh:mm", a negative balance), which Calc converts into ore.ods and
 # ore.xlsx; durate.fods holds times of an Excel file (serials a hair under a whole hour, under "hh:mm:ss"),
-# which Calc saves as durate.ods with its own odd durations ("PT1081444H0-1M59.999999162S"); formati.fods a
-# percentage with a trailing "," and texts under text sections, which Calc converts into formati.ods and formati.xlsx, and
-# formati_excel.xlsx is that workbook with the "0.0%," Excel writes where Calc writes "0.0%\,". The *_calc.csv
-# files are what Calc shows of the first sheet in an Italian locale. Run it again after changing a workbook.
+# which Calc itself saves as durate.ods with its odd durations ("PT1081444H0-1M59.999999162S"); formati.fods
+# a percentage with a trailing "," and texts under text sections, which Calc converts into formati.ods and
+# formati.xlsx, and formati_excel.xlsx is that workbook with the "0.0%," Excel writes where Calc writes
+# "0.0%\,". The *_calc.csv files are what Calc shows of the first sheet in an Italian locale. Run it again
+# after changing a workbook.
 set -euo pipefail
 cd "$(dirname "$0")"
 . ./fods.sh
