@@ -1020,16 +1020,20 @@ TEST_F(SheetForms, TheImportWindowTakesATypedSetAndSaveAsksForALackingCharacter)
 
 // Calc's CSV files in the sets of old PCs, IBM850 (its euro at 0xD5, code page 858) and Mac Roman, whose bytes
 // include some Windows-1252 leaves undefined: the import window proposes their own set with nothing said against
-// it, and Enter opens every letter as Calc wrote it. Windows-1252 picked instead is said to leave bytes unread.
+// it, and Enter opens every letter as Calc wrote it. Windows-1252 typed instead is said to leave bytes unread; the
+// set's own name typed back, nothing is.
 TEST_F(SheetForms, CalcFilesOfOldPcsAreProposedInTheirSetAndOpenLetterForLetter) {
     Foglio* f = apri();
-    for (const auto& [nome, voce] : {std::pair{"calc_ibm850.csv", "IBM850 (DOS Europa occidentale, con \u20ac)"},
-                                     std::pair{"calc_mac_roman.csv", "Mac Roman"}}) {
+    struct Caso {
+        const char *nome, *voce, *insieme;
+    };
+    for (const auto& [nome, voce, insieme] : {Caso{"calc_ibm850.csv", "IBM850 (DOS Europa occidentale, con \u20ac)", CP858},
+                                              Caso{"calc_mac_roman.csv", "Mac Roman", MAC_ROMAN}}) {
         SCOPED_TRACE(nome);
         const std::string file = amb.dir.dir() + nome;
         fs::copy_file(std::string(DATI_CSV) + nome, file, fs::copy_options::overwrite_existing);
         Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
-        QString proposta, avviso, avviso_1252;
+        QString proposta, avviso, avviso_1252, avviso_nome;
         test::quando_modale(f, [&](QWidget* m) {
             auto* d = qobject_cast<ImportaTesto*>(m);
             ASSERT_NE(d, nullptr);
@@ -1043,7 +1047,8 @@ TEST_F(SheetForms, CalcFilesOfOldPcsAreProposedInTheirSetAndOpenLetterForLetter)
             };
             scrivi("Windows-1252 (Europa occidentale)");
             avviso_1252 = d->avviso->text();
-            scrivi(proposta);
+            scrivi(insieme);
+            avviso_nome = d->avviso->text();
             QTest::keyClick(campo, Qt::Key_Return);
         });
         amb.messaggi.azzera();
@@ -1052,6 +1057,7 @@ TEST_F(SheetForms, CalcFilesOfOldPcsAreProposedInTheirSetAndOpenLetterForLetter)
         EXPECT_EQ(avviso, "");
         EXPECT_TRUE(avviso_1252.startsWith("Codifica incerta: il file contiene ")) << avviso_1252.toStdString();
         EXPECT_TRUE(avviso_1252.contains("caratteri di WINDOWS-1252")) << avviso_1252.toStdString();
+        EXPECT_EQ(avviso_nome, "");
         EXPECT_EQ(amb.messaggi.chiamate.size(), 0u) << amb.messaggi.tutto();
         const FoglioCalcolo& s = f->sheet();
         EXPECT_EQ(s.testo(2, 1), "Citt\u00e0");
@@ -1064,7 +1070,7 @@ TEST_F(SheetForms, CalcFilesOfOldPcsAreProposedInTheirSetAndOpenLetterForLetter)
     }
 }
 
-// "UTF-16" typed for an 8-bit file: the import window says its line breaks do not read so; taken anyway, "Apri"
+// UTF-16 typed for an 8-bit file: the import window says its line breaks do not read so; taken anyway, "Apri"
 // names the set the file is not in, and "Salva" over the file asks before it writes: "No" leaves it as it was.
 TEST_F(SheetForms, ASetTheBytesPlainlyAreNotIsSaidBeforeSaveWritesOverThem) {
     Foglio* f = apri();
@@ -1079,7 +1085,7 @@ TEST_F(SheetForms, ASetTheBytesPlainlyAreNotIsSaidBeforeSaveWritesOverThem) {
         QTest::keyClick(m, Qt::Key_C, Qt::AltModifier);
         QWidget* campo = QApplication::focusWidget();
         QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(campo, "UTF-16");
+        QTest::keyClicks(campo, "utf16");  // as the system names it, past the list's completion
         avviso = d->avviso->text();
         QTest::keyClick(campo, Qt::Key_Return);
     });
