@@ -4,14 +4,17 @@
 // sheet the bytes shape: one column, one row, one cell or a block of amounts and texts holding ";" or ",", all
 // written by the real writer and read back through the real detection of separator and decimal mark. The first
 // byte also names a separator, a decimal mark and a character set (UTF-8 or UTF-16 with or without their mark,
-// the Western single-byte sets, a DOS code page, one that composes accents, a multibyte one): the bytes after it
-// are read in them, and that sheet and the shaped one are written in them (or refused for a character the set
-// lacks) and read back the same, separator and decimal mark settled by the file.
+// UTF-32 with its mark, the Western single-byte sets, DOS code pages, Mac Roman, one that composes accents, a
+// multibyte one): the bytes after it are read in them, what the reading names against the set being what
+// `dubbi_codifica` says of them, and that sheet and the shaped one are written in them (or refused for a
+// character the set lacks) and read back the same, separator and decimal mark settled by the file.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "file_foglio.h"
 #include "office/csv.h"
@@ -64,12 +67,16 @@ const office::Codifica CODIFICHE[] = {
     {office::UTF8, false},         {office::UTF8, true},      {office::UTF16LE, true},     {office::UTF16BE, true},
     {office::UTF16LE, false},      {office::WINDOWS1252, false}, {"ISO-8859-1", false},    {"ISO-8859-15", false},
     {"CP850", false},              {"CP1258", false},         {"SHIFT_JIS", false}};
+// Sets added later take the first bytes from 198 up, so that the seeds keep the set each was made for.
+const office::Codifica ALTRE_CODIFICHE[] = {
+    {"UTF-32LE", true}, {"UTF-32BE", true}, {office::CP858, false}, {office::MAC_ROMAN, false}};
 
 office::OpzioniCsv opzioni_di(std::uint8_t b) {
     office::OpzioniCsv o;
     o.separatore = ";,\t"[b % 3];
     o.decimale = b / 3 % 2 ? '.' : ',';
-    o.codifica = CODIFICHE[b / 6 % std::size(CODIFICHE)];
+    o.codifica = b / 6 < 33 ? CODIFICHE[b / 6 % std::size(CODIFICHE)]
+                            : ALTRE_CODIFICHE[(b / 6 - 33) % std::size(ALTRE_CODIFICHE)];
     return o;
 }
 
@@ -126,7 +133,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
         const office::OpzioniCsv o = opzioni_di(dati[0]);
         office::FoglioCalcolo letto;
         const std::string_view resto(reinterpret_cast<const char*>(dati) + 1, dimensione - 1);
-        if (office::leggi_dati_csv(resto, o, letto).riuscita && !salva_e_riapri_con(letto, o)) std::abort();
+        std::vector<std::string> non_lette;
+        if (office::leggi_dati_csv(resto, o, letto, &non_lette).riuscita) {
+            if (non_lette != office::dubbi_codifica(resto, o.codifica)) {
+                std::fprintf(stderr, "the reading names otherwise than the import window\n");
+                std::abort();
+            }
+            if (!salva_e_riapri_con(letto, o)) std::abort();
+        }
         if (!salva_e_riapri_con(forma, o)) std::abort();
     }
     return 0;

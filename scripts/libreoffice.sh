@@ -5,6 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh libreoffice-calc-nogui libreoffice-writer-nogui
+# The files of old PCs' character sets and Writer's HTML with comments, remade by the scripts beside them when
+# BRIXO_RIGENERA is set (they are checked in: the ordinary suite reads them without LibreOffice).
+if [ -n "${BRIXO_RIGENERA:-}" ]; then
+  bash tests/office/dati/csv/genera.sh
+  bash tests/office/dati/documenti/crea.sh
+fi
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 BRIXO_SOFFICE="$(command -v soffice)"

@@ -75,13 +75,20 @@ void aggiungi_utf8(std::string& out, char32_t c) {
 
 namespace {
 
-std::string cp1252_in_utf8_tratto(std::string_view s) {
+std::string cp1252_in_utf8_tratto(std::string_view s, std::size_t* non_definiti) {
     std::string out;
     out.reserve(s.size());
     for (char ch : s) {
         auto c = static_cast<unsigned char>(ch);
         char32_t u = c;
-        if (c >= 0x80 && c <= 0x9F && CP1252_ALTI[c - 0x80]) u = CP1252_ALTI[c - 0x80];
+        if (c >= 0x80 && c <= 0x9F) {
+            if (CP1252_ALTI[c - 0x80]) {
+                u = CP1252_ALTI[c - 0x80];
+            } else if (non_definiti) {
+                u = 0xFFFD;
+                ++*non_definiti;
+            }
+        }
         aggiungi_utf8(out, u);
     }
     return out;
@@ -137,7 +144,9 @@ std::string per_tratti(std::string_view s, Converti converti) {
 
 }  // namespace
 
-std::string cp1252_in_utf8(std::string_view s) { return per_tratti(s, cp1252_in_utf8_tratto); }
+std::string cp1252_in_utf8(std::string_view s, std::size_t* non_definiti) {
+    return per_tratti(s, [&](std::string_view t) { return cp1252_in_utf8_tratto(t, non_definiti); });
+}
 std::string utf8_in_cp1252(std::string_view s) { return per_tratti(s, utf8_in_cp1252_tratto); }
 
 bool utf8_valido(std::string_view s) {

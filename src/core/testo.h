@@ -26,8 +26,9 @@ std::string_view inizio_testo(std::string_view testo, std::size_t n);
 // Appends the UTF-8 bytes of one code point.
 void aggiungi_utf8(std::string& out, char32_t c);
 
-// Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined keep their own code point.
-std::string cp1252_in_utf8(std::string_view s);
+// Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined keep their own code point or, given
+// `non_definiti`, become U+FFFD, counted there.
+std::string cp1252_in_utf8(std::string_view s, std::size_t* non_definiti = nullptr);
 // UTF-8 as Windows-1252, one byte per character, through the same table: a character the code page lacks, or a
 // byte that is not UTF-8, becomes one "?".
 std::string utf8_in_cp1252(std::string_view s);

@@ -1,9 +1,11 @@
 #include "office/codici_pagina.h"
 
-#include <cerrno>
 #include <iconv.h>
 
+#include <limits>
+
 #include "core/testo.h"
+#include "office/codifiche.h"
 
 namespace office {
 
@@ -82,39 +84,10 @@ bool ConvertitoreCodici::converti(long codice, std::string_view byte, std::strin
         out += core::cp1252_in_utf8(byte);
         return false;
     }
-    iconv_t d = descrittore(it->second);
-    iconv(d, nullptr, nullptr, nullptr, nullptr);  // a shifting code page starts from its initial state
-    std::string uscita(byte.size() * 3 + 16, '\0');
-    char* in = const_cast<char*>(byte.data());
-    std::size_t resto = byte.size(), scritti = 0;
-    while (resto > 0) {
-        char* o = uscita.data() + scritti;
-        std::size_t spazio = uscita.size() - scritti;
-        const bool convertiti = iconv(d, &in, &resto, &o, &spazio) != static_cast<std::size_t>(-1);
-        scritti = static_cast<std::size_t>(o - uscita.data());
-        if (convertiti) break;
-        if (errno == E2BIG) {
-            uscita.resize(uscita.size() * 2);
-            continue;
-        }
-        // A byte that starts no character of the code page, or a character cut at the end.
-        ++in;
-        --resto;
-        if (uscita.size() - scritti < 3) uscita.resize(uscita.size() * 2);
-        uscita.replace(scritti, 3, "\xEF\xBF\xBD");
-        scritti += 3;
-    }
-    // The end of the bytes: a converter that holds a letter back for an accent that may follow (Vietnamese,
-    // Hebrew) gives it now.
-    for (;;) {
-        char* o = uscita.data() + scritti;
-        std::size_t spazio = uscita.size() - scritti;
-        const bool svuotato = iconv(d, nullptr, nullptr, &o, &spazio) != static_cast<std::size_t>(-1);
-        scritti = static_cast<std::size_t>(o - uscita.data());
-        if (svuotato || errno != E2BIG) break;
-        uscita.resize(uscita.size() * 2);
-    }
-    out.append(uscita.data(), scritti);
+    // A byte that starts no character of the code page, or a character cut at the end, as U+FFFD. The bytes are
+    // whole: a converter that holds a letter back for an accent that may follow (Vietnamese, Hebrew) gives it at
+    // their end.
+    converti_iconv(it->second, byte, out, std::numeric_limits<std::size_t>::max(), SeNonConvertibile::sostituisci);
     return true;
 }
 

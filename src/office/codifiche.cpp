@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "core/testo.h"
 
@@ -58,8 +59,31 @@ std::optional<std::string> per_iconv(std::string_view byte, const std::string& n
                                      std::size_t* sostituiti) {
     const Iconv c(UTF8, nome);
     if (!c.aperto()) return std::nullopt;
-    std::string uscita(std::min(limite, 2 * byte.size() + 64), '\0');
-    std::size_t scritti = 0;
+    std::string uscita;
+    if (!converti_iconv(c.d(), byte, uscita, limite, SeNonConvertibile::sostituisci, unita(nome), sostituiti))
+        return std::nullopt;
+    return uscita;
+}
+
+// The bytes as UTF-8, a byte-order mark kept.
+std::optional<std::string> in_utf8(std::string_view byte, const std::string& nome, std::size_t* sostituiti) {
+    if (nome == WINDOWS1252) {
+        std::size_t non_definiti = 0;
+        std::string testo = core::cp1252_in_utf8(byte, &non_definiti);
+        if (sostituiti) *sostituiti += non_definiti;
+        return testo;
+    }
+    if (nome == UTF8 && core::utf8_valido(byte)) return std::string(byte);
+    return per_iconv(byte, nome, BYTE_PER_BYTE_LETTO * byte.size(), sostituiti);
+}
+
+}  // namespace
+
+bool converti_iconv(void* descrittore, std::string_view byte, std::string& uscita, std::size_t limite,
+                    SeNonConvertibile regola, std::size_t unita, std::size_t* sostituiti, std::size_t* fermo) {
+    const auto d = static_cast<iconv_t>(descrittore);
+    iconv(d, nullptr, nullptr, nullptr, nullptr);
+    std::size_t scritti = uscita.size();
     // Room for `n` bytes more, within the bound.
     auto spazio_per = [&](std::size_t n) {
         while (uscita.size() - scritti < n) {
@@ -68,14 +92,14 @@ std::optional<std::string> per_iconv(std::string_view byte, const std::string& n
         }
         return true;
     };
+    spazio_per(std::min(byte.size() + 64, limite - std::min(limite, scritti)));
     char* in = const_cast<char*>(byte.data());
     std::size_t resto = byte.size();
-    // The input, then the final call that lets out what a converter holds back (a letter awaiting its accent).
-    bool letto = resto == 0;
+    bool letto = resto == 0;  // the input gone through: the flush follows
     while (true) {
         char* o = uscita.data() + scritti;
         std::size_t libero = uscita.size() - scritti;
-        const std::size_t r = letto ? iconv(c.d(), nullptr, nullptr, &o, &libero) : iconv(c.d(), &in, &resto, &o, &libero);
+        const std::size_t r = letto ? iconv(d, nullptr, nullptr, &o, &libero) : iconv(d, &in, &resto, &o, &libero);
         const int errore = errno;
         scritti = static_cast<std::size_t>(o - uscita.data());
         if (r != static_cast<std::size_t>(-1)) {
@@ -84,32 +108,32 @@ std::optional<std::string> per_iconv(std::string_view byte, const std::string& n
             continue;
         }
         if (errore == E2BIG) {
-            if (!spazio_per(uscita.size() - scritti + 1)) return std::nullopt;
-            continue;
+            if (spazio_per(uscita.size() - scritti + 1)) continue;
+            uscita.resize(scritti);
+            return false;
+        }
+        if (regola == SeNonConvertibile::rifiuta) {
+            if (fermo) *fermo = static_cast<std::size_t>(in - byte.data());
+            uscita.resize(scritti);
+            return false;
         }
         if (letto) break;
-        // A byte that starts no character, or (EINVAL) a character cut at the end: U+FFFD.
-        const std::size_t salto = errore == EINVAL ? resto : std::min(unita(nome), resto);
+        // EILSEQ, or (EINVAL) a sequence cut at the end.
+        const std::size_t salto = errore == EINVAL ? resto : std::min(unita, resto);
         in += salto;
         resto -= salto;
         letto = resto == 0;
-        if (!spazio_per(3)) return std::nullopt;
+        if (!spazio_per(3)) {
+            uscita.resize(scritti);
+            return false;
+        }
         uscita.replace(scritti, 3, "\xEF\xBF\xBD");
         scritti += 3;
         if (sostituiti) ++*sostituiti;
     }
     uscita.resize(scritti);
-    return uscita;
+    return true;
 }
-
-// The bytes as UTF-8, a byte-order mark kept.
-std::optional<std::string> in_utf8(std::string_view byte, const std::string& nome, std::size_t* sostituiti) {
-    if (nome == WINDOWS1252) return core::cp1252_in_utf8(byte);
-    if (nome == UTF8 && core::utf8_valido(byte)) return std::string(byte);
-    return per_iconv(byte, nome, BYTE_PER_BYTE_LETTO * byte.size(), sostituiti);
-}
-
-}  // namespace
 
 Codifica codifica_del_file(std::string_view dati, const std::string& nome) {
     Codifica c;
@@ -157,32 +181,13 @@ std::optional<std::string> codifica(std::string_view testo, const Codifica& c, s
         uscita = core::utf8_in_cp1252(t);
     } else {
         const Iconv d(c.nome, UTF8);
-        uscita.assign(t.size() + 16, '\0');
-        std::size_t scritti = 0;
-        char* in = const_cast<char*>(t.data());
-        std::size_t resto = t.size();
-        bool letto = resto == 0;  // then the flush, which ends a shifting set in its initial state
-        while (true) {
-            char* o = uscita.data() + scritti;
-            std::size_t libero = uscita.size() - scritti;
-            const std::size_t r =
-                letto ? iconv(d.d(), nullptr, nullptr, &o, &libero) : iconv(d.d(), &in, &resto, &o, &libero);
-            const int errore = errno;
-            scritti = static_cast<std::size_t>(o - uscita.data());
-            if (r != static_cast<std::size_t>(-1)) {
-                if (letto) break;
-                letto = true;
-                continue;
-            }
-            if (errore == E2BIG) {
-                uscita.resize(uscita.size() * 2);
-                continue;
-            }
+        std::size_t fermo = 0;
+        if (!converti_iconv(d.d(), t, uscita, std::numeric_limits<std::size_t>::max(), SeNonConvertibile::rifiuta, 1,
+                            nullptr, &fermo)) {
             // A character the set lacks (or bytes that are no UTF-8).
-            if (mancante) *mancante = letto ? std::string() : carattere_a(t, static_cast<std::size_t>(in - t.data()));
+            if (mancante) *mancante = carattere_a(t, fermo);
             return std::nullopt;
         }
-        uscita.resize(scritti);
     }
     // What does not read back the same is a character the set lacks, whatever the converter wrote for it.
     const auto riletto = decodifica(uscita, c.nome);

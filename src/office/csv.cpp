@@ -1,6 +1,7 @@
 #include "office/csv.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -217,11 +218,81 @@ const char* sembra_utf16(std::string_view dati) {
     return posti == 1 ? UTF16LE : UTF16BE;
 }
 
+// The sets a file of one byte per character is proposed in, the first preferred where the bytes speak for
+// several alike: the Windows of a Western PC, its ISO cousin with the euro, DOS's (Calc's "IBM850"), the Mac's.
+constexpr const char* OTTO_BIT[] = {WINDOWS1252, "ISO-8859-15", CP858, MAC_ROMAN};
+constexpr std::size_t CANDIDATI = std::size(OTTO_BIT);
+
+// How much a character read from a byte speaks for the set that reads it so, where the byte before is a small
+// letter (`dopo_minuscola`) or not: the letters an Italian text holds and the euro most, the other Western letters
+// and the signs of a text a little, anything else (box drawing, symbols) against, a capital after a small letter
+// against, and a byte that is no character of the set (or a control) most of all.
+int peso(char32_t u, bool dopo_minuscola) {
+    static constexpr std::u32string_view FREQUENTI = U"àèéìòùÀÈÉÌÒÙ€";
+    static constexpr std::u32string_view COMUNI =
+        U"áâäçêëíîïñóôöúûüßÁÂÄÇÊËÍÎÏÑÓÔÖÚÛÜ£°§«»‘’“”–—…ªº";
+    static constexpr std::u32string_view RARE = U"ãåæøõœÿšžÃÅÆØÕŒŸŠŽ";
+    if (u == 0xFFFD || (u >= 0x80 && u <= 0x9F)) return -10;
+    const bool maiuscola = (u >= 0xC0 && u <= 0xDE && u != 0xD7) || u == 0x152 || u == 0x160 || u == 0x178 || u == 0x17D;
+    if (maiuscola && dopo_minuscola) return -1;
+    if (FREQUENTI.find(u) != std::u32string_view::npos) return 3;
+    if (COMUNI.find(u) != std::u32string_view::npos) return 1;
+    if (RARE.find(u) != std::u32string_view::npos) return 0;
+    return -1;
+}
+
+// For each set of OTTO_BIT, the weight of each byte from 0x80 up, after a small letter or not.
+using Pesi = std::array<std::array<std::array<int, 2>, 128>, CANDIDATI>;
+const Pesi& pesi() {
+    static const Pesi p = [] {
+        Pesi p{};
+        std::string alti;
+        for (int b = 0x80; b <= 0xFF; ++b) alti += static_cast<char>(b);
+        for (std::size_t k = 0; k < CANDIDATI; ++k) {
+            // One character for each byte, U+FFFD where the set has none.
+            const std::string t = decodifica(alti, OTTO_BIT[k]).value_or(std::string());
+            std::u32string caratteri;
+            for (std::size_t i = 0; i < t.size();) {
+                const auto c = static_cast<unsigned char>(t[i]);
+                const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                char32_t u = n == 1 ? c : c & (0x7F >> n);
+                for (std::size_t j = 1; j < n && i + j < t.size(); ++j) u = (u << 6) | (t[i + j] & 0x3F);
+                caratteri += u;
+                i += n;
+            }
+            for (std::size_t b = 0; b < 128; ++b) {
+                const char32_t u = b < caratteri.size() ? caratteri[b] : 0xFFFD;
+                p[k][b] = {peso(u, false), peso(u, true)};
+            }
+        }
+        return p;
+    }();
+    return p;
+}
+
+// The set of OTTO_BIT the bytes speak for most.
+const char* proposta_otto_bit(std::string_view dati) {
+    const Pesi& p = pesi();
+    long long punti[CANDIDATI] = {};
+    for (std::size_t i = 0; i < dati.size(); ++i) {
+        const auto b = static_cast<unsigned char>(dati[i]);
+        if (b < 0x80) continue;
+        const bool dopo_minuscola = i > 0 && dati[i - 1] >= 'a' && dati[i - 1] <= 'z';
+        for (std::size_t k = 0; k < CANDIDATI; ++k) punti[k] += p[k][b - 0x80][dopo_minuscola];
+    }
+    return OTTO_BIT[std::max_element(std::begin(punti), std::end(punti)) - std::begin(punti)];
+}
+
 // What the bytes settle of their character set, see `AnalisiCsv`.
 void trova_codifica(std::string_view dati, AnalisiCsv& a) {
     using namespace std::string_view_literals;
     auto inizia = [&](std::string_view p) { return dati.substr(0, p.size()) == p; };
     Codifica& c = a.opzioni.codifica;
+    // UTF-32LE's mark before UTF-16LE's, which starts it.
+    if (inizia("\xFF\xFE\0\0"sv) || inizia("\0\0\xFE\xFF"sv)) {
+        c = codifica_del_file(dati, "UTF-32");
+        return;
+    }
     if (inizia("\xEF\xBB\xBF"sv) || inizia("\xFF\xFE"sv) || inizia("\xFE\xFF"sv)) {
         c = codifica_del_file(dati, inizia("\xEF"sv) ? UTF8 : "UTF-16");
         return;
@@ -233,13 +304,7 @@ void trova_codifica(std::string_view dati, AnalisiCsv& a) {
     }
     if (core::utf8_valido(dati)) return;
     a.codifica_certa = false;
-    bool controlli = false, euro = false;
-    for (char ch : dati) {
-        const auto b = static_cast<unsigned char>(ch);
-        controlli |= b >= 0x80 && b <= 0x9F;
-        euro |= b == 0xA4;
-    }
-    c.nome = euro && !controlli ? "ISO-8859-15" : WINDOWS1252;
+    c.nome = proposta_otto_bit(dati);
 }
 
 }  // namespace
@@ -290,6 +355,23 @@ std::vector<std::vector<std::string>> anteprima_csv(std::string_view dati, const
     return v;
 }
 
+namespace {
+
+// What the bytes and the text read from them say against the set, see `dubbi_codifica`.
+std::vector<std::string> dubbi_lettura(std::string_view dati, std::string_view testo, std::size_t sostituiti,
+                                       const std::string& nome) {
+    std::vector<std::string> d;
+    if (sostituiti > 0)
+        d.push_back(sostituiti == 1 ? "un byte che non è un carattere di " + nome + " (mostrato come \u00ab\uFFFD\u00bb)"
+                                    : std::to_string(sostituiti) + " byte che non sono caratteri di " + nome +
+                                          " (mostrati come \u00ab\uFFFD\u00bb)");
+    if (dati.find_first_of("\r\n") != std::string_view::npos && testo.find_first_of("\r\n") == std::string_view::npos)
+        d.push_back("righe che in " + nome + " non si leggono (il file non è scritto in questa codifica)");
+    return d;
+}
+
+}  // namespace
+
 EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, FoglioCalcolo& foglio,
                             std::vector<std::string>* non_lette) {
     if (!codifica_nota(opzioni.codifica.nome))
@@ -316,12 +398,23 @@ EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, Fo
     if (!chiuso) return rifiuto("virgolette non chiuse nel file");
     nuovo.imposta_cella_attiva(1, 1);
     sostituisci_foglio(foglio, nuovo);
-    if (non_lette && sostituiti > 0)
-        non_lette->push_back(sostituiti == 1 ? "un byte che non è un carattere di " + opzioni.codifica.nome +
-                                                   " (mostrato come \u00ab\uFFFD\u00bb)"
-                                             : std::to_string(sostituiti) + " byte che non sono caratteri di " +
-                                                   opzioni.codifica.nome + " (mostrati come \u00ab\uFFFD\u00bb)");
+    if (non_lette)
+        for (std::string& d : dubbi_lettura(dati, s, sostituiti, opzioni.codifica.nome)) non_lette->push_back(std::move(d));
     return {true, {}};
+}
+
+std::vector<std::string> dubbi_codifica(std::string_view dati, const Codifica& codifica, bool intero) {
+    std::size_t sostituiti = 0;
+    const std::optional<std::string> testo = in_utf8(dati, codifica, &sostituiti);
+    if (!testo) return {};
+    if (!intero) {
+        // The character the start cuts at its end is no fault of the set.
+        const std::size_t a_capo = testo->find_last_of("\r\n");
+        for (std::size_t i = testo->find("\uFFFD", a_capo == std::string::npos ? 0 : a_capo);
+             i != std::string::npos && sostituiti > 0; i = testo->find("\uFFFD", i + 1))
+            --sostituiti;
+    }
+    return dubbi_lettura(dati, *testo, sostituiti, codifica.nome);
 }
 
 EsitoLettura leggi_csv(const std::string& file, FoglioCalcolo& foglio) {

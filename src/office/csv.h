@@ -21,11 +21,12 @@ struct OpzioniCsv {
 // What the bytes settle. The separator: the one the first record holds (";" before a tab before ","), unless
 // another splits every record alike without cutting through a quoted field; a single column of "1,5" leaves it
 // open. The decimal mark: the numbers that can be read one way only ("0,375", "12.5", "1.234,5"), open when they
-// disagree or when every one reads both ways ("1.125"). The character set: a byte-order mark settles UTF-8 or
-// UTF-16 (little or big endian), and bytes that are UTF-8 are UTF-8 unless they look like UTF-16; anything
-// else leaves it open with a proposal: UTF-16 when NULs fill a quarter of the odd places (little endian) or of
-// the even ones and few of the others, ISO-8859-15 when a byte is its euro sign and none is one of
-// Windows-1252's own letters (0x80 to 0x9F), else Windows-1252.
+// disagree or when every one reads both ways ("1.125"). The character set: a byte-order mark settles UTF-8,
+// UTF-16 or UTF-32 (little or big endian), and bytes that are UTF-8 are UTF-8 unless they look like UTF-16;
+// anything else leaves it open with a proposal: UTF-16 when NULs fill a quarter of the odd places (little endian)
+// or of the even ones and few of the others, else the set of a Western PC that reads the bytes as the likeliest
+// text (Windows-1252, ISO-8859-15, DOS's CP858 or Mac Roman): Italian's accented letters and the euro count most,
+// a capital after a small letter against, a byte the set does not define most against.
 struct AnalisiCsv {
     OpzioniCsv opzioni;
     bool separatore_certo = true;
@@ -40,6 +41,12 @@ EsitoLettura carica_csv(const std::string& file, std::string& dati);
 // Whether `leggi_cartella` reads the file as CSV: not a zip, named ".csv" or ".txt".
 bool file_csv(const std::string& file);
 
+// What the bytes say against a character set chosen for them, in words, as `leggi_dati_csv` names it: bytes that
+// are no character of it (shown as "\uFFFD"), or line breaks that the bytes hold and the text read in the set
+// does not (an 8-bit file read as UTF-16, UTF-16 in the other byte order). `intero` as for `anteprima_csv`: a
+// character the start cuts is not counted.
+std::vector<std::string> dubbi_codifica(std::string_view dati, const Codifica& codifica, bool intero = true);
+
 // The first `righe` records as the options read them, each field as the sheet would show it, for a preview.
 // `intero`: whether `dati` is the whole file; when it is its start, a record it cuts is left out.
 std::vector<std::vector<std::string>> anteprima_csv(std::string_view dati, const OpzioniCsv& opzioni, int righe,
@@ -48,7 +55,8 @@ std::vector<std::vector<std::string>> anteprima_csv(std::string_view dati, const
 // Fields in double quotes with "" inside. A field that is a number in the file's notation is a number, quoted
 // or not; ="..." is the text between its quotes; anything else a text, never a formula. With the options
 // `analizza_csv` finds. The character set is read within the bound of `decodifica`; a set the platform does not
-// know is refused. Bytes that are no character of the set are read as U+FFFD and named in `non_lette`.
+// know is refused. Bytes that are no character of the set are read as U+FFFD; they, and a set the bytes plainly
+// are not in, are named in `non_lette` (see `dubbi_codifica`), so that "Salva" over the file asks first.
 EsitoLettura leggi_csv(const std::string& file, FoglioCalcolo& foglio);
 EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, FoglioCalcolo& foglio,
                             std::vector<std::string>* non_lette = nullptr);

@@ -425,9 +425,12 @@ bool tag_di_blocco(const std::string& n) {
 
 }  // namespace
 
-std::string html_da_leggere(std::string_view html) {
+std::string nome_commenti(std::size_t n) { return std::to_string(n) + (n == 1 ? " commento" : " commenti"); }
+
+std::string html_da_leggere(std::string_view html, std::vector<std::string>* non_letti) {
     static constexpr std::string_view TAB = "<span style=\"white-space:pre\">\t</span>";
     std::string r;
+    std::size_t commenti = 0;
     std::size_t i = trova_senza_maiuscole(html, "<body", 0);
     if (i == std::string_view::npos) i = 0;
     r.reserve(html.size());
@@ -437,11 +440,15 @@ std::string html_da_leggere(std::string_view html) {
     int livello = 0;
     while (i < html.size()) {
         if (html[i] == '<') {
-            // A tag, a comment, or an element whose content is no text of the document: copied as it is.
+            // A tag, or an element whose content is no text of the document: copied as it is.
             std::size_t fine;
             if (html.substr(i, 4) == "<!--") {
+                // A comment goes: the text control would take the blank after it with it ("uno<!-- x --> due").
+                // Word's conditional comments are markup, no one's note.
                 fine = html.find("-->", i + 4);
-                fine = fine == std::string_view::npos ? html.size() : fine + 3;
+                if (html.substr(i + 4, 1) != "[") ++commenti;
+                i = fine == std::string_view::npos ? html.size() : fine + 3;
+                continue;
             } else {
                 tag_prima = nome_tag(html, i);
                 fine = html.find('>', i);
@@ -487,6 +494,7 @@ std::string html_da_leggere(std::string_view html) {
             }
         }
     }
+    if (non_letti && commenti) non_letti->push_back(nome_commenti(commenti));
     return r;
 }
 

@@ -128,9 +128,12 @@ void leggi_tabulazioni(std::string_view html, const std::function<bool(const Tab
 // where no style keeps it: we write each tab as "&#9;". On reading, both "&#9;" and the tab characters of a text
 // are kept as tabs, and the source's indentation goes: a text of blanks alone that spans lines, beside a
 // paragraph, table, row, cell or list tag, which the text control would add as a blank to the paragraph before,
-// and at the start of each line as many tabs as tables and lists are open there.
+// and at the start of each line as many tabs as tables and lists are open there. The comments of the body go,
+// the text around them as it was; `non_letti` gets them named ("2 commenti").
 std::string tabulazioni_in_entita(std::string_view html);
-std::string html_da_leggere(std::string_view html);
+std::string html_da_leggere(std::string_view html, std::vector<std::string>* non_letti = nullptr);
+// Comments a document holds and the window does not show, as the user is told of them: "1 commento".
+std::string nome_commenti(std::size_t n);
 
 // The file that the relative address of a picture in an HTML file names, in the HTML's folder `cartella` or below
 // it; nothing for a URL, an absolute path, a path that leaves the folder (also through a link) or no file.

@@ -253,7 +253,7 @@ private:
             case '_': testo_u(0x2011); return;
             case '-': return;
             case '\r':
-            case '\n': fine_paragrafo(false); return;
+            case '\n': fine_paragrafo_scritta(); return;
             default: carattere_byte(static_cast<unsigned char>(c)); return;
             }
         }
@@ -378,15 +378,15 @@ private:
         Impostazioni& p = impostazioni_;
         long v = ha_num ? n : 1;
         if (parola_tabella(w, ha_num, n)) return;
-        if (w == "par") {
-            // A deleted paragraph's end joins it to the next one.
-            if (!st_.cancellato) fine_paragrafo(false);
-        }
+        if (w == "par") fine_paragrafo_scritta();
         else if (w == "line") testo_u('\n');
         else if (w == "tab") testo_u('\t');
         else if (w == "page") {
-            if (!segmenti_.empty()) fine_paragrafo(false);
-            pagina_prima_ = true;
+            // A deleted page break is no break at all.
+            if (!st_.cancellato) {
+                if (!segmenti_.empty()) fine_paragrafo(false);
+                pagina_prima_ = true;
+            }
         } else if (w == "pard") {
             p = Impostazioni{};
             in_tabella_ = false;
@@ -549,7 +549,7 @@ private:
             r.push_back(std::to_string(mobili_) + (mobili_ == 1 ? " oggetto mobile (immagine, forma o casella di testo)"
                                                                 : " oggetti mobili (immagini, forme o caselle di testo)"));
         if (oggetti_) r.push_back(std::to_string(oggetti_) + (oggetti_ == 1 ? " oggetto incorporato" : " oggetti incorporati"));
-        if (commenti_) r.push_back(std::to_string(commenti_) + (commenti_ == 1 ? " commento" : " commenti"));
+        if (commenti_) r.push_back(nome_commenti(commenti_));
         if (collegamenti_persi_)
             r.push_back(std::to_string(collegamenti_persi_) +
                         (collegamenti_persi_ == 1 ? " collegamento con un indirizzo troppo lungo"
@@ -762,6 +762,12 @@ private:
         celle_ += t.righe.size() * colonne;
         if (celle_ > CELLE_MASSIME) oltre("Il file RTF ha tabelle troppo grandi");
         aperte_.pop_back();
+    }
+
+    // A paragraph end the file writes ("\par", or "\" before a line break): a deleted one joins the paragraph
+    // to the next.
+    void fine_paragrafo_scritta() {
+        if (!st_.cancellato) fine_paragrafo(false);
     }
 
     // The paragraph ends; the next one starts with the same settings. `l`: its table level, when not the one its

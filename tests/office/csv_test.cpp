@@ -73,9 +73,11 @@ TEST(Csv, TheFileSettlesWhatItCanAndLeavesTheRestOpen) {
     }
 }
 
-// A byte-order mark settles UTF-8 or UTF-16, and so do bytes that are UTF-8; anything else is open, with a
-// proposal: UTF-16 where NUL bytes fill every other place, ISO-8859-15 for a euro sign with no byte of
-// Windows-1252's own, else Windows-1252. The proposal reads the separator and decimal mark right.
+// A byte-order mark settles UTF-8, UTF-16 or UTF-32 (whose mark starts as UTF-16's), and so do bytes that are
+// UTF-8; anything else is open, with a proposal: UTF-16 where NUL bytes fill every other place, else the Western
+// PC's set that reads the likeliest Italian: Windows-1252, ISO-8859-15 for a euro sign with no byte of
+// Windows-1252's own, DOS's CP858 and Mac Roman for their letters and euro signs, also where Windows-1252
+// leaves a byte undefined. The proposal reads the separator and decimal mark right.
 TEST(Csv, TheCharacterSetIsSettledByAMarkOrProposed) {
     using namespace std::string_literals;
     struct Caso {
@@ -90,9 +92,15 @@ TEST(Csv, TheCharacterSetIsSettledByAMarkOrProposed) {
              {"\xFE\xFF\0C\0\xE0\0;\0" "1\0,\0" "5\0\n"s, {UTF16BE, true}, true},
              {"C\0\xE0\0;\0" "1\0,\0" "5\0\n\0"s, {UTF16LE, false}, false},
              {"\0C\0\xE0\0;\0" "1\0,\0" "5\0\n"s, {UTF16BE, false}, false},
+             {"\xFF\xFE\0\0" "C\0\0\0\xE0\0\0\0;\0\0\0" "1\0\0\0,\0\0\0" "5\0\0\0\n\0\0\0"s, {"UTF-32LE", true}, true},
+             {"\0\0\xFE\xFF" "\0\0\0C\0\0\0\xE0\0\0\0;\0\0\0" "1\0\0\0,\0\0\0" "5\0\0\0\n"s, {"UTF-32BE", true}, true},
              {"Citt\xE0;1,5\n", {WINDOWS1252, false}, false},
              {"\xA4 1.000,00;\xA6" "conto;1,5\n", {"ISO-8859-15", false}, false},
-             {"\x80 1.000,00;\xA4;1,5\n", {WINDOWS1252, false}, false}}) {
+             {"\x80 1.000,00;\xA4;1,5\n", {WINDOWS1252, false}, false},
+             {"Citt\x85;perch\x82;1,5\n", {CP858, false}, false},
+             {"\xD5 1.000,00;cos\x8D;1,5\n", {CP858, false}, false},
+             {"Citt\x88;caff\x8F;1,5\n", {MAC_ROMAN, false}, false},
+             {"\xDB 1.000,00;pi\x9D;1,5\n", {MAC_ROMAN, false}, false}}) {
         const AnalisiCsv a = analizza_csv(c.dati);
         EXPECT_EQ(a.opzioni.codifica, c.codifica) << c.dati;
         EXPECT_EQ(a.codifica_certa, c.certa) << c.dati;
@@ -106,15 +114,18 @@ TEST(Csv, TheCharacterSetIsSettledByAMarkOrProposed) {
 }
 
 // Decoding: a unit that is no character is U+FFFD and the text after it keeps its alignment; a character cut
-// at the end is one U+FFFD; a converter that holds a letter back for an accent lets it out at the end; a set
-// the system does not know reads nothing. No set makes more than three bytes of a byte.
+// at the end is one U+FFFD, and so is each byte Windows-1252 leaves undefined; a converter that holds a letter
+// back for an accent lets it out at the end; a set the system does not know reads nothing. No set makes more
+// than three bytes of a byte.
 TEST(Csv, BytesDecodeWithinTheirBound) {
     using namespace std::string_literals;
     std::size_t sostituiti = 0;
     EXPECT_EQ(decodifica("a\0\0\xDC" "b\0"s, UTF16LE, &sostituiti), "a\uFFFDb");
     EXPECT_EQ(decodifica("a\0b"s, UTF16LE, &sostituiti), "a\uFFFD");
     EXPECT_EQ(decodifica("Citt\xC3", UTF8, &sostituiti), "Citt\uFFFD");
-    EXPECT_EQ(sostituiti, 3u);
+    EXPECT_EQ(decodifica("\x81\x8D\x8F\x90\x9D\x80", WINDOWS1252, &sostituiti), "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\u20ac");
+    EXPECT_EQ(sostituiti, 8u);
+    EXPECT_EQ(decodifica("\xD5\x8D", CP858), "\u20ac\u00ec");
     EXPECT_EQ(decodifica("ab", "CP1258"), "ab");
     EXPECT_EQ(decodifica("\xE0\xE1", "CP1255"), "\u05D0\u05D1");
     EXPECT_EQ(decodifica("\xFF\xFE" "a\0"s, "UTF-16LE"), "a");
@@ -122,7 +133,8 @@ TEST(Csv, BytesDecodeWithinTheirBound) {
     EXPECT_FALSE(codifica_nota("ISO-8859-1//TRANSLIT"));
     std::string tutti;
     for (int b = 0; b < 256; ++b) tutti += static_cast<char>(b);
-    for (const char* nome : {UTF8, UTF16LE, UTF16BE, WINDOWS1252, "ISO-8859-15", "CP850", "CP1258", "SHIFT_JIS", "UTF-7"}) {
+    for (const char* nome : {UTF8, UTF16LE, UTF16BE, "UTF-32LE", WINDOWS1252, "ISO-8859-15", "CP850", CP858, MAC_ROMAN, "CP1258",
+                             "SHIFT_JIS", "UTF-7"}) {
         const auto t = decodifica(tutti + tutti, nome);
         ASSERT_TRUE(t) << nome;
         EXPECT_LE(t->size(), BYTE_PER_BYTE_LETTO * 512) << nome;
@@ -182,6 +194,7 @@ TEST(Csv, CalcFilesInEveryCharacterSetReadByValueAndKeptBySaving) {
     for (const Caso& c : std::initializer_list<Caso>{{"calc_utf16.csv", {UTF16LE, true}, true, ';', false},
                                                     {"calc_utf16be.csv", {UTF16BE, true}, true, ';', false},
                                                     {"calc_utf16_tab.csv", {UTF16LE, true}, true, '\t', false},
+                                                    {"calc_utf32.csv", {"UTF-32LE", true}, true, ';', false},
                                                     {"calc_1252_insiemi.csv", {WINDOWS1252, false}, false, ';', true},
                                                     {"calc_iso8859_15.csv", {"ISO-8859-15", false}, false, ';', true},
                                                     {"calc_iso8859_1.csv", {"ISO-8859-1", false}, false, ';', true}}) {
@@ -227,6 +240,49 @@ TEST(Csv, CalcFilesInEveryCharacterSetReadByValueAndKeptBySaving) {
         if (c.certa) { EXPECT_EQ(b.opzioni.codifica, c.codifica); }
         FoglioCalcolo g;
         ASSERT_TRUE(leggi_dati_csv(scritto, o, g).riuscita);
+        controlla(g);
+    }
+}
+
+// Calc's files of an Italian text in the sets of old PCs, IBM850 with its euro (code page 858) and Mac Roman, which
+// hold bytes Windows-1252 leaves undefined: proposed in their own set, every letter read as Calc wrote it, nothing
+// said against the set; saved over with the file's options they keep the set and read back the same.
+TEST(Csv, CalcFilesOfOldPcsProposedInTheirSetAndKeptBySaving) {
+    test::TempDir dir;
+    for (const auto& [nome, insieme] : {std::pair{"calc_ibm850.csv", CP858}, std::pair{"calc_mac_roman.csv", MAC_ROMAN}}) {
+        SCOPED_TRACE(nome);
+        const std::string dati = contenuto(DATI + nome);
+        ASSERT_FALSE(dati.empty());
+        const AnalisiCsv a = analizza_csv(dati);
+        EXPECT_EQ(a.opzioni.codifica, (Codifica{insieme, false}));
+        EXPECT_FALSE(a.codifica_certa);
+        EXPECT_TRUE(a.separatore_certo && a.decimale_certo);
+        EXPECT_EQ(dubbi_codifica(dati, a.opzioni.codifica), std::vector<std::string>{});
+        EXPECT_EQ(dubbi_codifica(dati, {WINDOWS1252, false}).size(), 1u);
+        auto controlla = [](const FoglioCalcolo& f) {
+            const char* testi[3][2] = {{"Citt\u00e0", "\u20ac 1.000,00"},
+                                       {"Perch\u00e9 cos\u00ec", "\u00abcaff\u00e8\u00bb; pi\u00f9, pu\u00f2"},
+                                       {"\u00c8 gi\u00e0 l\u00ec: \u00c0\u00c8\u00c9\u00cc\u00d2\u00d9",
+                                        "N\u00b0 5, \u00fc \u00f1 \u00e7 \u00df"}};
+            const double importi[] = {1234.56, -0.375, 9999999999.99};
+            EXPECT_EQ(f.ultima_riga(), 4);
+            for (int r = 2; r <= 4; ++r) {
+                EXPECT_EQ(f.testo(r, 1), testi[r - 2][0]);
+                EXPECT_EQ(f.testo(r, 3), testi[r - 2][1]);
+                EXPECT_EQ(f.valore(r, 2).numero, importi[r - 2]);
+            }
+        };
+        FoglioCalcolo f;
+        std::vector<std::string> non_lette;
+        ASSERT_TRUE(leggi_dati_csv(dati, a.opzioni, f, &non_lette).riuscita);
+        EXPECT_TRUE(non_lette.empty());
+        controlla(f);
+        const std::string file = dir.dir() + nome;
+        ASSERT_TRUE(scrivi_csv(f, file, a.opzioni));
+        const std::string scritto = contenuto(file);
+        EXPECT_EQ(analizza_csv(scritto).opzioni, a.opzioni);
+        FoglioCalcolo g;
+        ASSERT_TRUE(leggi_dati_csv(scritto, a.opzioni, g).riuscita);
         controlla(g);
     }
 }
@@ -325,11 +381,15 @@ TEST(Csv, OwnFilesReadBackInEveryCharacterSet) {
         {{UTF16LE, true}, "\u20ac \u0160 \u03a9 \u0416 \U0001F600", nullptr},
         {{UTF16BE, true}, "\u20ac \u03a9 \U0001F600", nullptr},
         {{UTF16LE, false}, "\u20ac \u03a9", nullptr},
-        {{WINDOWS1252, false}, "\u20ac \u0160 \u00e0 \u0081", "\u03a9"},
+        {{"UTF-32LE", true}, "\u20ac \u0160 \u03a9 \U0001F600", nullptr},
+        {{"UTF-32BE", true}, "\u20ac \u0416", nullptr},
+        {{WINDOWS1252, false}, "\u20ac \u0160 \u00e0", "\u0081"},  // a byte it leaves undefined reads otherwise
         {{"ISO-8859-1", false}, "\u00e0 \u00a4 \u0080", "\u20ac"},
         {{"ISO-8859-15", false}, "\u20ac \u0160 \u00e0", "\u00a4"},
         {{"WINDOWS-1251", false}, "\u0416 \u0436 \u20ac", "\u00e0"},
         {{"CP850", false}, "\u00e0 \u00c7", "\u20ac"},
+        {{CP858, false}, "\u00e0 \u00ec \u20ac \u00b0", "\u0131"},
+        {{MAC_ROMAN, false}, "\u00e8 \u00f9 \u20ac \u00cc", "\u00a4"},
     };
     test::TempDir dir;
     const std::string file = dir.dir() + "insieme.csv";
@@ -397,6 +457,18 @@ TEST(Csv, BytesOutsideTheSetAreNamedAndThePreviewCutsWholeRecords) {
     EXPECT_EQ(anteprima_csv(dati.substr(0, 12), o, 5, false), (std::vector<std::vector<std::string>>{{"a", "1"}}));
     EXPECT_EQ(anteprima_csv(dati.substr(0, 17), o, 5, false), (std::vector<std::vector<std::string>>{{"a", "1"}}));
     EXPECT_EQ(anteprima_csv(dati, o, 5), (std::vector<std::vector<std::string>>{{"a", "1"}, {"b", "2"}}));
+
+    // A set the bytes plainly are not is named as well, so that "Salva" asks before it writes over them: an 8-bit
+    // file read as UTF-16 keeps none of its line breaks. The character a file's start cuts is not counted.
+    non_lette.clear();
+    o.codifica = {UTF16LE, false};
+    ASSERT_TRUE(leggi_dati_csv("Citt\xE0;1\nb;2\n", o, f, &non_lette).riuscita);
+    EXPECT_EQ(non_lette, std::vector<std::string>{"righe che in UTF-16LE non si leggono (il file non \u00e8 scritto in "
+                                                  "questa codifica)"});
+    EXPECT_EQ(dubbi_codifica("a;1\nb;2\n", {UTF16LE, false}), non_lette);
+    EXPECT_EQ(dubbi_codifica("a;1\nb;\xC3", {UTF8, false}, false), std::vector<std::string>{});
+    EXPECT_EQ(dubbi_codifica("a;\xC3\nb;\xC3", {UTF8, false}, false).size(), 1u);
+    EXPECT_EQ(dubbi_codifica(dati, {UTF16LE, true}), std::vector<std::string>{});
 }
 
 // The options the user chooses in the text import read the same bytes otherwise; the preview shows them so.

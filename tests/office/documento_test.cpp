@@ -369,9 +369,17 @@ TEST(HtmlBlanks, TabsOfTheTextKeptIndentationOfTheSourceNot) {
         {"<body><b>x</b>\n<i>y</i>", "<body><b>x</b>\n<i>y</i>"},
         {"<head><style>\n\tp {}\n</style></head><body><p>a</p>", "<head><style>\n\tp {}\n</style></head><body><p>a</p>"},
         {"<body><style>\ta\t</style><script>\t</script><!-- \t --><p>\t</p>",
-         "<body><style>\ta\t</style><script>\t</script><!-- \t --><p>" + tab + "</p>"},
+         "<body><style>\ta\t</style><script>\t</script><p>" + tab + "</p>"},
     };
     for (const Caso& c : casi) EXPECT_EQ(html_da_leggere(c.html), c.letto) << c.html;
+    // Comments go, each blank beside them kept and the comments named; those of the head and Word's conditional
+    // ones are no one's notes.
+    std::vector<std::string> non_letti;
+    EXPECT_EQ(html_da_leggere("<head><!-- x --></head><body><p>\nuno<!-- nota --> due <!--\n--> tre<!--[if x]>"
+                              "<![endif]-->.</p>\n<!-- fine -->\n</body>",
+                              &non_letti),
+              "<head><!-- x --></head><body><p>\nuno due  tre.</p></body>");
+    EXPECT_EQ(non_letti, std::vector<std::string>{"3 commenti"});
     EXPECT_EQ(tabulazioni_in_entita("<p style=\"a\">x\ty</p><img alt=\"a\tb\">"),
               "<p style=\"a\">x&#9;y</p><img alt=\"a\tb\">");
 }

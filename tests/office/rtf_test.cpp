@@ -324,13 +324,14 @@ TEST(RtfCaratteri, NumbersReadWholeAndMeasuresBounded) {
     EXPECT_EQ(p.segmenti[0].testo, "a");
 }
 
-// Tracked changes read as accepted: deleted text, pictures and paragraph ends left out, inserted text kept, and the
-// file said to hold them; also when only a format's change was tracked.
+// Tracked changes read as accepted: deleted text, pictures, paragraph ends (as "\par" or "\" and a line break)
+// and page breaks left out, inserted text kept, and the file said to hold them; also when only a format's change
+// was tracked.
 TEST(RtfRevisioni, DeletionsLeftOutInsertionsKeptAndNamed) {
     const std::string nome = "modifiche registrate (il testo è mostrato con le modifiche accettate)";
     auto l = rtf::leggi("{\\rtf1{\\*\\revtbl{Unknown;}{Mario;}}\\pard Totale: {\\deleted\\revauthdel1 999,99 euro}"
                         "{\\revised\\revauth1 1.000,00 euro}{\\deleted{\\pict\\pngblip 89504e47}\\tab x\\u8364?} dovuti"
-                        "{\\deleted .\\par}{\\deleted\\deleted0  Saluti}\\par"
+                        "{\\deleted .\\par}{\\deleted ,\\\n}{\\deleted ;\\\r}{\\deleted\\page}{\\deleted\\deleted0  Saluti}\\par"
                         "\\pard{\\deleted\\b tolto\\plain resta}\\par}");
     ASSERT_TRUE(l.documento) << l.errore;
     ASSERT_EQ(l.documento->paragrafi.size(), 2u);

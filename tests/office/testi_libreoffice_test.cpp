@@ -118,7 +118,8 @@ TEST_F(TestiLibreOffice, CsvAmountsAndTextsSurviveCalc) {
 }
 
 // Our CSV in the character sets a file keeps when saved over, as Calc imports it told the set (Calc's numbers:
-// 65535 UTF-16, 22 ISO-8859-15, 1 Windows-1252) and the separator: every amount and text comes across.
+// 65535 UTF-16, 22 ISO-8859-15, 1 Windows-1252, 4 IBM850 with its euro, 2 Mac Roman) and the separator: every
+// amount and text comes across.
 TEST_F(TestiLibreOffice, CsvInEveryCharacterSetSurvivesCalc) {
     struct Caso {
         OpzioniCsv opzioni;
@@ -130,6 +131,8 @@ TEST_F(TestiLibreOffice, CsvInEveryCharacterSetSurvivesCalc) {
         {{'\t', ',', {UTF16LE, true}}, "Text - txt - csv (StarCalc):9,34,65535,1,,1040", "\u20ac \u0394"},
         {{';', ',', {"ISO-8859-15", false}}, "Text - txt - csv (StarCalc):59,34,22,1,,1040", "\u20ac \u0160conto \u00e0"},
         {{';', ',', {WINDOWS1252, false}}, "Text - txt - csv (StarCalc):59,34,1,1,,1040", "\u20ac \u0160conto \u00e0"},
+        {{';', ',', {CP858, false}}, "Text - txt - csv (StarCalc):59,34,4,1,,1040", "\u20ac \u00ec \u00c8 \u00b0"},
+        {{';', ',', {MAC_ROMAN, false}}, "Text - txt - csv (StarCalc):59,34,2,1,,1040", "\u20ac \u00e8 \u00f9 \u00cc"},
     };
     int n = 0;
     for (const Caso& c : casi) {

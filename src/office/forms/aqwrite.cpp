@@ -951,7 +951,7 @@ Esame esamina_dati(std::string_view dati, int formato) {
         return e;
     }
     e.testo = testo_da_file(dati);
-    if (formato == FORMATO_HTML) e.testo = html_da_leggere(e.testo);
+    if (formato == FORMATO_HTML) e.testo = html_da_leggere(e.testo, &e.non_letti);
     if (formato == FORMATO_HTML ? !html_entro_i_limiti(e.testo) : !testo_entro_i_limiti(e.testo))
         e.ostacolo = formato == FORMATO_HTML ? Ostacolo::Elementi : Ostacolo::Paragrafi;
     else if (formato == FORMATO_HTML)

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/print/foglio_export.h"
+#include "core/testo.h"
 
 namespace office::forms {
 
@@ -27,8 +28,8 @@ constexpr std::pair<const char*, const char*> CODIFICHE[] = {
     {"Windows-1250 (Europa centrale)", "WINDOWS-1250"},
     {"Windows-1251 (cirillico)", "WINDOWS-1251"},
     {"Windows-1253 (greco)", "WINDOWS-1253"},
-    {"IBM850 (DOS Europa occidentale)", "IBM850"},
-    {"Mac Roman", "MACINTOSH"},
+    {"IBM850 (DOS Europa occidentale, con \u20ac)", CP858},
+    {"Mac Roman", MAC_ROMAN},
 };
 
 QComboBox* scelta(QWidget* padre, const char* nome, std::initializer_list<std::pair<const char*, int>> voci, int valore) {
@@ -113,9 +114,12 @@ OpzioniCsv ImportaTesto::opzioni() const {
 void ImportaTesto::mostra_anteprima() {
     const OpzioniCsv o = opzioni();
     const bool nota = codifica_nota(o.codifica.nome);
-    avviso->setText(nota ? QString()
-                         : "Codifica sconosciuta: sceglierne una dall'elenco o scrivere un nome che il sistema "
-                           "conosca (per esempio CP850).");
+    // What the bytes say against the set is said before the file is opened, and so before "Salva" writes it.
+    const std::vector<std::string> dubbi = nota ? dubbi_codifica(inizio_, o.codifica, intero_) : std::vector<std::string>{};
+    avviso->setText(!nota ? "Codifica sconosciuta: sceglierne una dall'elenco o scrivere un nome che il sistema "
+                            "conosca (per esempio CP850)."
+                    : dubbi.empty() ? QString()
+                                    : QString::fromStdString("Codifica incerta: il file contiene " + core::elenco(dubbi) + "."));
     command1->setEnabled(nota);
     const auto righe = nota ? anteprima_csv(inizio_, o, RIGHE_ANTEPRIMA, intero_) : std::vector<std::vector<std::string>>{};
     int colonne = 0;

@@ -23,7 +23,7 @@ public:
     QComboBox* separatore;
     QComboBox* decimale;
     QComboBox* codifica;
-    QLabel* avviso;  // a character set typed that the system does not know
+    QLabel* avviso;  // a character set typed that the system does not know, or one the bytes speak against
     QTableWidget* anteprima;
     QPushButton* command1;  // "OK"
     QPushButton* Command2;  // "&Annulla"

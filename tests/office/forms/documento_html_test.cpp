@@ -182,6 +182,22 @@ TEST_F(DocumentoHtml, WriterHtmlOpensByValueAndComesBackFromEveryKind) {
     }
 }
 
+// Writer's HTML puts a comment inside the text: it goes, each word keeping its blank, and the user is told; "Salva"
+// over the file asks first, and writes the words as they were shown.
+TEST_F(DocumentoHtml, WriterCommentsLeaveTheWordsAroundThemAndAreNamed) {
+    const std::string p = cartella + "commenti.html";
+    fs::copy_file(DATI / "commenti.html", p);
+    EXPECT_EQ(apri_file(p), "Il file " + p + " contiene 2 commenti, che BrixoWrite non mostra: salvandolo andranno persi.");
+    EXPECT_EQ(doc().toPlainText(), "uno due\nFattura n. 12 del mese");
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    f->dialogo_salva = [p](const QString&) { return QString::fromStdString(p); };
+    QTest::mouseClick(f->CSCmdBtn[3], Qt::LeftButton);
+    EXPECT_NE(amb.messaggi.tutto().find("contiene 2 commenti, che BrixoWrite non ha letto"), std::string::npos);
+    ASSERT_EQ(apri_file(p), "");
+    EXPECT_EQ(doc().toPlainText(), "uno due\nFattura n. 12 del mese");
+}
+
 // A picture beside the HTML is read from the HTML's folder or below it only: never from outside it, whatever the
 // address says, never from a URL.
 TEST_F(DocumentoHtml, PictureBesideReadOnlyFromTheFolderOrBelow) {

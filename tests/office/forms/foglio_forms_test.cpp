@@ -953,8 +953,8 @@ std::string contenuto_file(const std::string& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Calc's CSV files in UTF-16 and ISO-8859-15 through "Apri": the byte-order mark settles UTF-16 and the file
-// opens at once; the Latin-9 file shows the import window, which proposes ISO-8859-15 and is taken with Enter.
+// Calc's CSV files in UTF-16, UTF-32 and ISO-8859-15 through "Apri": the byte-order mark settles UTF-16 or
+// UTF-32 (whose mark starts as UTF-16's) and the file opens at once; the Latin-9 file shows the import window, which proposes ISO-8859-15 and is taken with Enter.
 // Each shows Calc's values; "Salva" over it keeps its character set, its mark and its separator, and the file
 // reopens the same.
 TEST_F(SheetForms, OpenAndSaveKeepTheCsvFilesCharacterSet) {
@@ -967,6 +967,8 @@ TEST_F(SheetForms, OpenAndSaveKeepTheCsvFilesCharacterSet) {
     using namespace std::string_literals;
     for (const Caso& c : {Caso{"calc_utf16.csv", false, "\xFF\xFE\"\0"s, "\xD9\0l\0t\0i\0m\0a\0"s},
                           Caso{"calc_utf16_tab.csv", false, "\xFF\xFE\"\0"s, "\xD9\0l\0t\0i\0m\0a\0"s},
+                          Caso{"calc_utf32.csv", false, "\xFF\xFE\0\0\"\0\0\0"s,
+                               "\xD9\0\0\0l\0\0\0t\0\0\0i\0\0\0m\0\0\0a\0\0\0"s},
                           Caso{"calc_iso8859_15.csv", true, "\"Voce\";", "\xD9ltima"}}) {
         SCOPED_TRACE(c.nome);
         const std::string file = amb.dir.dir() + c.nome;
@@ -1079,6 +1081,91 @@ TEST_F(SheetForms, TheImportWindowTakesATypedSetAndSaveAsksForALackingCharacter)
     EXPECT_FALSE(chiesto);
     EXPECT_EQ(f->sheet().testo(5, 2), "\u03a9");
     EXPECT_EQ(f->sheet().testo(3, 1), "Citt\u00e0");
+}
+
+// Calc's CSV files in the sets of old PCs, IBM850 (its euro at 0xD5, code page 858) and Mac Roman, whose bytes
+// include some Windows-1252 leaves undefined: the import window proposes their own set with nothing said against
+// it, and Enter opens every letter as Calc wrote it. Windows-1252 typed instead is said to leave bytes unread; the
+// set's own name typed back, nothing is.
+TEST_F(SheetForms, CalcFilesOfOldPcsAreProposedInTheirSetAndOpenLetterForLetter) {
+    Foglio* f = apri();
+    struct Caso {
+        const char *nome, *voce, *insieme;
+    };
+    for (const auto& [nome, voce, insieme] : {Caso{"calc_ibm850.csv", "IBM850 (DOS Europa occidentale, con \u20ac)", CP858},
+                                              Caso{"calc_mac_roman.csv", "Mac Roman", MAC_ROMAN}}) {
+        SCOPED_TRACE(nome);
+        const std::string file = amb.dir.dir() + nome;
+        fs::copy_file(std::string(DATI_CSV) + nome, file, fs::copy_options::overwrite_existing);
+        Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+        QString proposta, avviso, avviso_1252, avviso_nome;
+        test::quando_modale(f, [&](QWidget* m) {
+            auto* d = qobject_cast<ImportaTesto*>(m);
+            ASSERT_NE(d, nullptr);
+            proposta = d->codifica->currentText();
+            avviso = d->avviso->text();
+            QTest::keyClick(m, Qt::Key_C, Qt::AltModifier);
+            QWidget* campo = QApplication::focusWidget();
+            auto scrivi = [&](const QString& nome) {
+                QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(campo, nome);
+            };
+            scrivi("Windows-1252 (Europa occidentale)");
+            avviso_1252 = d->avviso->text();
+            scrivi(insieme);
+            avviso_nome = d->avviso->text();
+            QTest::keyClick(campo, Qt::Key_Return);
+        });
+        amb.messaggi.azzera();
+        f->pulsante("p2")->trigger();
+        EXPECT_EQ(proposta, QString::fromUtf8(voce));
+        EXPECT_EQ(avviso, "");
+        EXPECT_TRUE(avviso_1252.startsWith("Codifica incerta: il file contiene ")) << avviso_1252.toStdString();
+        EXPECT_TRUE(avviso_1252.contains("caratteri di WINDOWS-1252")) << avviso_1252.toStdString();
+        EXPECT_EQ(avviso_nome, "");
+        EXPECT_EQ(amb.messaggi.chiamate.size(), 0u) << amb.messaggi.tutto();
+        const FoglioCalcolo& s = f->sheet();
+        EXPECT_EQ(s.testo(2, 1), "Citt\u00e0");
+        EXPECT_EQ(s.testo(2, 3), "\u20ac 1.000,00");
+        EXPECT_EQ(s.testo(3, 1), "Perch\u00e9 cos\u00ec");
+        EXPECT_EQ(s.testo(3, 3), "\u00abcaff\u00e8\u00bb; pi\u00f9, pu\u00f2");
+        EXPECT_EQ(s.testo(4, 1), "\u00c8 gi\u00e0 l\u00ec: \u00c0\u00c8\u00c9\u00cc\u00d2\u00d9");
+        EXPECT_EQ(s.testo(4, 3), "N\u00b0 5, \u00fc \u00f1 \u00e7 \u00df");
+        EXPECT_EQ(s.valore(2, 2).numero, 1234.56);
+    }
+}
+
+// UTF-16 typed for an 8-bit file: the import window says its line breaks do not read so; taken anyway, "Apri"
+// names the set the file is not in, and "Salva" over the file asks before it writes: "No" leaves it as it was.
+TEST_F(SheetForms, ASetTheBytesPlainlyAreNotIsSaidBeforeSaveWritesOverThem) {
+    Foglio* f = apri();
+    const std::string file = amb.dir.dir() + "dos.csv";
+    fs::copy_file(std::string(DATI_CSV) + "calc_ibm850.csv", file);
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&) { return QString::fromStdString(file); };
+    QString avviso;
+    test::quando_modale(f, [&](QWidget* m) {
+        auto* d = qobject_cast<ImportaTesto*>(m);
+        ASSERT_NE(d, nullptr);
+        QTest::keyClick(m, Qt::Key_C, Qt::AltModifier);
+        QWidget* campo = QApplication::focusWidget();
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(campo, "utf16");  // as the system names it, past the list's completion
+        avviso = d->avviso->text();
+        QTest::keyClick(campo, Qt::Key_Return);
+    });
+    amb.messaggi.azzera();
+    f->pulsante("p2")->trigger();
+    const std::string righe = "righe che in UTF-16LE non si leggono (il file non \u00e8 scritto in questa codifica)";
+    EXPECT_NE(avviso.toStdString().find(righe), std::string::npos) << avviso.toStdString();
+    EXPECT_NE(amb.messaggi.tutto().find(righe), std::string::npos) << amb.messaggi.tutto();
+
+    const std::string prima = contenuto_file(file);
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    f->pulsante("p3")->trigger();
+    EXPECT_NE(amb.messaggi.tutto().find(righe + ", che il foglio non ha letto"), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_EQ(contenuto_file(file), prima);
 }
 
 // A workbook received with one cell in the sheet's last one (XFD1048576) and one in the middle: the grid

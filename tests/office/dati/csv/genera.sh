@@ -4,7 +4,10 @@
 # ("." decimals); and from insiemi.fods (Western, Greek and Cyrillic letters, an amount shown with grouping) in
 # the character sets Calc names by number: 65535 UTF-16 (little endian, with its byte-order mark; also with tabs
 # between fields), 1 Windows-1252, 12 ISO-8859-1, 22 ISO-8859-15 (a letter the set lacks written as "?").
-# Calc writes no big-endian UTF-16: calc_utf16be.csv is its UTF-16 file turned by iconv, mark included.
+# Calc writes no big-endian UTF-16: calc_utf16be.csv is its UTF-16 file turned by iconv, mark included; nor
+# UTF-32: calc_utf32.csv is the same file turned into UTF-32LE, whose mark starts as UTF-16LE's does.
+# From italiano.fods (Italian letters, capitals too, the euro, "°", "«»"), the sets of old PCs: 4 IBM850, which
+# Calc writes with the euro at 0xD5 (code page 858), and 2 Mac Roman; both hold bytes Windows-1252 lacks.
 # Run again only to remake them: bash genera.sh (needs soffice).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -36,3 +39,6 @@ converti it-IT 59,34,1,1 calc_1252_insiemi.csv insiemi
 converti it-IT 59,34,12,1 calc_iso8859_1.csv insiemi
 converti it-IT 59,34,22,1 calc_iso8859_15.csv insiemi
 iconv -f UTF-16LE -t UTF-16BE calc_utf16.csv > calc_utf16be.csv
+iconv -f UTF-16LE -t UTF-32LE calc_utf16.csv > calc_utf32.csv
+converti it-IT 59,34,4,1 calc_ibm850.csv italiano
+converti it-IT 59,34,2,1 calc_mac_roman.csv italiano

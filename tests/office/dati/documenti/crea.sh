@@ -2,7 +2,8 @@
 # Makes the word processor's test documents with LibreOffice Writer: scheda.fodt, written here by hand (a bold
 # centred title, a line with a tab, a 2x3 table, a picture of 8x6 green pixels), converted to HTML with the picture
 # in a file beside it (scheda.html, scheda_html_*.png), to HTML with the picture inside it
-# (scheda_incorporata.html) and to .docx (scheda.docx). Run again only to remake them: bash crea.sh
+# (scheda_incorporata.html) and to .docx (scheda.docx); commenti.fodt, two paragraphs with a comment inside each
+# (one before a blank, one after it), converted to HTML (commenti.html). Run again only to remake them: bash crea.sh
 set -euo pipefail
 cd "$(dirname "$0")"
 PROFILO="$(mktemp -d "${TMPDIR:-/tmp}/crea-documenti.XXXXXX")"
@@ -47,11 +48,27 @@ cat > scheda.fodt <<'FODT'
 </office:document>
 FODT
 converti() {
-  soffice --headless "-env:UserInstallation=file://$PROFILO" --convert-to "$1" --outdir "$2" scheda.fodt >/dev/null
+  soffice --headless "-env:UserInstallation=file://$PROFILO" --convert-to "$1" --outdir "$2" "${3:-scheda.fodt}" >/dev/null
 }
 rm -f scheda.html scheda_html_*.* scheda_incorporata.html scheda.docx
 converti html .
 converti "html:HTML (StarWriter):EmbedImages" "$PROFILO/incorporata"
 mv "$PROFILO/incorporata/scheda.html" scheda_incorporata.html
 converti docx .
-ls -l scheda.html scheda_html_* scheda_incorporata.html scheda.docx
+cat > commenti.fodt <<'FODT'
+<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+  xmlns:dc="http://purl.org/dc/elements/1.1/"
+  office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:body>
+  <office:text>
+   <text:p>uno<office:annotation><dc:creator>Mario</dc:creator><text:p>nota</text:p></office:annotation> due</text:p>
+   <text:p>Fattura <office:annotation><dc:creator>Mario</dc:creator><text:p>da controllare</text:p></office:annotation>n. 12 del mese</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+FODT
+rm -f commenti.html
+converti html . commenti.fodt
+ls -l scheda.html scheda_html_* scheda_incorporata.html scheda.docx commenti.html
