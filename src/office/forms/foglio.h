@@ -103,9 +103,9 @@ public:
     FoglioCalcolo& sheet() { return foglio_; }
     ModelloFoglio* modello() const { return modello_; }
     QAction* pulsante(const QString& chiave) const;
-    // The tool bar's click (or its shortcut, or its letter): the cell being edited taken first, as leaving it
-    // would (a formula refused stops the command), then acts by the key; an unknown key does nothing, errors are
-    // ignored.
+    // The tool bar's click (or its shortcut, or its letter), and "salva_con_nome" (Ctrl+Shift+S): the cell being
+    // edited taken first, as leaving it would (a formula refused stops the command), then acts by the key; an
+    // unknown key does nothing, errors are ignored.
     void esegui_pulsante(const QString& chiave);
     void applica_bordo(int indice);
     // F5: the chart-of-accounts search on the active cell.
@@ -140,8 +140,8 @@ private:
     void applica_dimensioni();
     void nuovo();
     void apri();
-    // Over the file the sheet came from or was last saved as, when it is a kind this window writes back (xlsx, or
-    // CSV as it was read); otherwise, or `con_nome`, where the user says.
+    // Over the file the sheet came from or was last saved as, when it is a kind this window writes back
+    // (`riscrivibile`: xlsx, or CSV as it was read); otherwise, or `con_nome`, where the user says.
     void salva(bool con_nome = false);
     bool riscrivibile() const;
     void copia(bool taglia);

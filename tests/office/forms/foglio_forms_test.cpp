@@ -1365,7 +1365,8 @@ TEST_F(SheetForms, ClosingTakesTheCellBeingEditedAndAsks) {
     EXPECT_NE(amb.messaggi.tutto().find("Formula non valida"), std::string::npos) << amb.messaggi.tutto();
     ASSERT_EQ(aperto(), f);
     ASSERT_NE(in_modifica(f), nullptr);
-    in_modifica(f)->clear();
+    premi(QKeyCombination(Qt::Key_Escape));
+    EXPECT_EQ(in_modifica(f), nullptr);
 }
 
 // A name typed in the save dialog gets the extension of the filter chosen unless it ends in one of the filters'.
