@@ -1236,7 +1236,7 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     // "Apri", "Salva" and "Stampa" are the window's actions, so that their keys work from the text too.
     QAction* file[5] = {};
     for (int i = 2; i <= 4; ++i) file[i] = new QAction(testi[i], this);
-    QAction* con_nome = tasti_file(this, file[2], file[3], file[4]);
+    tasti_file(this, file[2], file[3], file[4]);
     for (int i = 2; i <= 4; ++i) CSCmdBtn[i]->setDefaultAction(file[i]);
     connect(file[2], &QAction::triggered, this, [this] {
         if (!controllo_variazioni()) return;
@@ -1244,7 +1244,6 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         apri_documento(p);
     });
     connect(file[3], &QAction::triggered, this, [this] { salva(); });
-    connect(con_nome, &QAction::triggered, this, [this] { salva(true); });
     connect(file[4], &QAction::triggered, this, [this] { stampa(); });
     connect(CSCmdBtn[5], &QToolButton::clicked, this, [this] { mostra_anteprima(*this, ctx_); });
     connect(CSCmdBtn[6], &QToolButton::clicked, this, testo([this] { VisualWriter1->cut(); }));
@@ -1364,14 +1363,14 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
     return fine(true);
 }
 
-bool AQWRITE::salva(bool con_nome) {
+bool AQWRITE::salva() {
     static const QStringList filtri{"BrixoWrite (*.aqw)", "Rich Text Format (*.rtf)",
                                     "Hypertext Markup Language(*.htm, *.html) (*.htm *.html)", "Solo testo (*.txt)"};
-    // A file read as another kind than its name saves as (".doc", read as plain text) is not written over unasked.
-    const bool riscrivibile = !con_nome && formato_caricamento(file_) == formato_salvataggio(file_);
-    const QString nome = file_da_salvare(q(file_), riscrivibile, this, q(file_.empty() ? nome_documento() : file_),
-                                         dialogo_salva, filtri);
-    if (nome.isEmpty()) return false;
+    const SceltaFile s = dialogo_salva ? dialogo_salva(this, q(nome_documento()), filtri)
+                                       : dialogo_salva_sistema(this, q(nome_documento()), filtri);
+    if (s.file.isEmpty()) return false;
+    // Only a name typed without an extension gets the kind chosen's: "lettera.doc" is written as named.
+    const QString nome = QFileInfo(s.file).suffix().isEmpty() ? con_estensione(s, filtri) : s.file;
     return salva_in(nome.toStdString());
 }
 

@@ -124,9 +124,7 @@ public:
 
     void apri_documento(std::string& percorso);
     bool carica_documento(std::string& percorso, int formato);
-    // "Salva": over the file the text came from or was last saved as, when it is written in the kind it was read
-    // in; otherwise, or `con_nome`, under the name the user gives.
-    bool salva(bool con_nome = false);
+    bool salva();  // "Salva": asks the name, the kind chosen giving a name typed without one its extension
     bool salva_in(const std::string& nome);
 
     void aqwrite_dialog1();

@@ -20,9 +20,7 @@ QStringList estensioni(const QString& filtro) {
 
 }  // namespace
 
-QAction* tasti_file(QWidget* finestra, QAction* apri, QAction* salva, QAction* stampa) {
-    auto* con_nome = new QAction("Salva con nome", finestra);
-    con_nome->setObjectName("salva_con_nome");
+void tasti_file(QWidget* finestra, QAction* apri, QAction* salva, QAction* stampa, QAction* con_nome) {
     struct T {
         QAction* azione;
         const char* didascalia;
@@ -33,6 +31,7 @@ QAction* tasti_file(QWidget* finestra, QAction* apri, QAction* salva, QAction* s
                        T{stampa, "S&tampa", QKeySequence::Print},
                        T{con_nome, "Salva con nome", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}}) {
         QAction* a = t.azione;
+        if (!a) continue;
         a->setText(t.didascalia);
         a->setIconText(t.didascalia);  // a tool button's caption, which keeps its "&" only when set so
         a->setShortcut(t.tasto);
@@ -40,8 +39,8 @@ QAction* tasti_file(QWidget* finestra, QAction* apri, QAction* salva, QAction* s
         a->setToolTip(QString(t.didascalia).remove('&') + " (" + a->shortcut().toString(QKeySequence::NativeText) + ")");
         finestra->addAction(a);  // the shortcut's context: the window, not only its tool bar
     }
-    salva->setToolTip(salva->toolTip() + "; con nome: " + con_nome->shortcut().toString(QKeySequence::NativeText));
-    return con_nome;
+    if (con_nome)
+        salva->setToolTip(salva->toolTip() + "; con nome: " + con_nome->shortcut().toString(QKeySequence::NativeText));
 }
 
 SceltaFile dialogo_salva_sistema(QWidget* padre, const QString& proposto, const QStringList& filtri) {

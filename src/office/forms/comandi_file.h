@@ -13,8 +13,9 @@ namespace office::forms {
 
 // The file commands by keys, as on every desktop: Ctrl+O, Ctrl+S and Ctrl+P wherever the focus is in `finestra`
 // (the cell or the text being typed in too), and an underlined letter each ("Ap&ri", "&Salva", "S&tampa"), clear
-// of the menu bar's. Returned: the window's "Salva con nome" (Ctrl+Shift+S), which always asks for the file.
-QAction* tasti_file(QWidget* finestra, QAction* apri, QAction* salva, QAction* stampa);
+// of the menu bar's. `con_nome`, where the window has one: "Salva con nome" (Ctrl+Shift+S), which always asks for
+// the file.
+void tasti_file(QWidget* finestra, QAction* apri, QAction* salva, QAction* stampa, QAction* con_nome = nullptr);
 
 // A save dialog's answer: the file named ("" when cancelled) and the filter chosen ("" for the first).
 struct SceltaFile {

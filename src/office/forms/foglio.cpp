@@ -300,7 +300,10 @@ Foglio::Foglio(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
         QString chiave = p.chiave;
         connect(a, &QAction::triggered, this, [this, chiave] { esegui_pulsante(chiave); });
     }
-    QAction* con_nome = tasti_file(this, pulsante("p2"), pulsante("p3"), pulsante("p4"));
+    // "Salva" writes over the file the sheet came from: a copy under another name or kind is asked for apart.
+    auto* con_nome = new QAction(this);
+    con_nome->setObjectName("salva_con_nome");
+    tasti_file(this, pulsante("p2"), pulsante("p3"), pulsante("p4"), con_nome);
     connect(con_nome, &QAction::triggered, this, [this] { esegui_pulsante("salva_con_nome"); });
 
     pannello_bordi = new QWidget(this);

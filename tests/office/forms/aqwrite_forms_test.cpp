@@ -347,7 +347,7 @@ TEST_F(WordProcessor, LongDocumentSavedInEveryKindOpensAgainTheSame) {
             return office::forms::SceltaFile{QString::fromStdString(p)};
         };
         amb.messaggi.azzera();
-        QTest::keyClick(f->VisualWriter1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(f->VisualWriter1, Qt::Key_S, Qt::ControlModifier);
         ASSERT_EQ(amb.messaggi.tutto(), "");
         ASSERT_TRUE(std::filesystem::exists(p));
         f->VisualWriter1->clear();
@@ -510,8 +510,8 @@ TEST_F(WordProcessor, CloseAskingToSaveThenCancelSavesNothing) {
 }
 
 // "Apri", "Salva" and "Stampa" by keys with the cursor in the text, the main window present: each by its shortcut
-// and by its underlined letter, which the menu bar does not take. A new text's "Salva" asks for a name, written
-// with the extension of the kind chosen; the next "Salva" writes over that file without asking.
+// and by its underlined letter, which the menu bar does not take. "Salva" asks for a name each time, one typed
+// without an extension written with the kind chosen's.
 TEST_F(WordProcessor, FileCommandsByShortcutsAndLettersFromTheText) {
     attiva();
     EXPECT_EQ(f->CSCmdBtn[2]->text(), "Ap&ri");
@@ -559,8 +559,9 @@ TEST_F(WordProcessor, FileCommandsByShortcutsAndLettersFromTheText) {
         EXPECT_EQ(f->testo_variato, 0);
 
         QTest::keyClicks(f->VisualWriter1, " due");
+        chiesto = QString::fromStdString(file);
         premi(c.salva);
-        EXPECT_EQ(dialoghi, 1);
+        EXPECT_EQ(dialoghi, 2);
         EXPECT_EQ(f->testo_variato, 0);
         EXPECT_FALSE(std::filesystem::exists(cartella + c.come));
 
@@ -568,10 +569,9 @@ TEST_F(WordProcessor, FileCommandsByShortcutsAndLettersFromTheText) {
         premi(Qt::CTRL | Qt::Key_A);
         QTest::keyClicks(f->VisualWriter1, "altro");
         ASSERT_EQ(f->VisualWriter1->toPlainText(), "altro");
-        chiesto = QString::fromStdString(file);
         amb.messaggi.risposte = {core::RISPOSTA_NO};
         premi(c.apri);
-        EXPECT_EQ(dialoghi, 2);
+        EXPECT_EQ(dialoghi, 3);
         EXPECT_EQ(amb.messaggi.chiamate.at(0).prompt, "Il testo è stato variato.\n\rVuoi salvare?");
         EXPECT_EQ(f->VisualWriter1->toPlainText().trimmed(), "uno due");
 
@@ -583,7 +583,7 @@ TEST_F(WordProcessor, FileCommandsByShortcutsAndLettersFromTheText) {
         // The letters stay the window's: no menu of the menu bar opened.
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(w->menuBar()->activeAction(), nullptr);
-        EXPECT_EQ(dialoghi, 2);
+        EXPECT_EQ(dialoghi, 3);
     }
 }
 
