@@ -1,6 +1,7 @@
 #include "office/forms/aqwrite.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -1223,7 +1224,7 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         pagina_ = pagina_vecchio_tipo();
         testo_variato = 0;
         file_salvato.clear();
-        file_aperto_.clear();
+        file_.clear();
         non_letti_.clear();
         setWindowTitle("BrixoWrite");
         modo_sovrascrittura = 0;
@@ -1232,13 +1233,18 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
         CSCmdBtn[13]->setChecked(false);
         carica_nota_integrativa();
     });
-    connect(CSCmdBtn[2], &QToolButton::clicked, this, [this] {
+    // "Apri", "Salva" and "Stampa" are the window's actions, so that their keys work from the text too.
+    QAction* file[5] = {};
+    for (int i = 2; i <= 4; ++i) file[i] = new QAction(testi[i], this);
+    tasti_file(this, file[2], file[3], file[4]);
+    for (int i = 2; i <= 4; ++i) CSCmdBtn[i]->setDefaultAction(file[i]);
+    connect(file[2], &QAction::triggered, this, [this] {
         if (!controllo_variazioni()) return;
         std::string p;
         apri_documento(p);
     });
-    connect(CSCmdBtn[3], &QToolButton::clicked, this, [this] { salva(); });
-    connect(CSCmdBtn[4], &QToolButton::clicked, this, [this] { stampa(); });
+    connect(file[3], &QAction::triggered, this, [this] { salva(); });
+    connect(file[4], &QAction::triggered, this, [this] { stampa(); });
     connect(CSCmdBtn[5], &QToolButton::clicked, this, [this] { mostra_anteprima(*this, ctx_); });
     connect(CSCmdBtn[6], &QToolButton::clicked, this, testo([this] { VisualWriter1->cut(); }));
     connect(CSCmdBtn[7], &QToolButton::clicked, this, testo([this] { VisualWriter1->copy(); }));
@@ -1348,7 +1354,7 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
         return false;
     }
     if (l.pagina_aqw) pagina_documento() = pagina_;
-    file_aperto_ = percorso;
+    file_ = percorso;
     non_letti_ = std::move(l.non_letti);
     if (!non_letti_.empty())
         ctx_.messaggio("Il file " + percorso + " contiene " + core::elenco(non_letti_) +
@@ -1358,15 +1364,14 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
 }
 
 bool AQWRITE::salva() {
-    QString nome = dialogo_salva ? dialogo_salva(q(nome_documento()))
-                                 : QFileDialog::getSaveFileName(
-                                       this, "Salva", q(nome_documento()),
-                                       "BrixoWrite (*.aqw);;Rich Text Format (*.rtf);;Hypertext Markup "
-                                       "Language(*.htm, *.html) (*.htm *.html);;Solo testo (*.txt)");
-    if (nome.isEmpty()) return false;
-    std::string n = nome.toStdString();
-    if (QFileInfo(nome).suffix().isEmpty()) n += ".aqw";
-    return salva_in(n);
+    static const QStringList filtri{"BrixoWrite (*.aqw)", "Rich Text Format (*.rtf)",
+                                    "Hypertext Markup Language(*.htm, *.html) (*.htm *.html)", "Solo testo (*.txt)"};
+    const SceltaFile s = dialogo_salva ? dialogo_salva(this, q(nome_documento()), filtri)
+                                       : dialogo_salva_sistema(this, q(nome_documento()), filtri);
+    if (s.file.isEmpty()) return false;
+    // Only a name typed without an extension gets the kind chosen's: "lettera.doc" is written as named.
+    const QString nome = QFileInfo(s.file).suffix().isEmpty() ? con_estensione(s, filtri) : s.file;
+    return salva_in(nome.toStdString());
 }
 
 bool AQWRITE::salva_in(const std::string& nome) {
@@ -1378,8 +1383,8 @@ bool AQWRITE::salva_in(const std::string& nome) {
                        core::MSG_ATTENZIONE, "");
         return false;
     }
-    const bool sopra_aperto = !file_aperto_.empty() && QFileInfo(q(nome)) == QFileInfo(q(file_aperto_));
-    if (sopra_aperto && !non_letti_.empty() &&
+    const bool sopra = !file_.empty() && QFileInfo(q(nome)) == QFileInfo(q(file_));
+    if (sopra && !non_letti_.empty() &&
         ctx_.messaggio("Il file " + nome + " contiene " + core::elenco(non_letti_) +
                            ", che BrixoWrite non ha letto: salvandolo sopra andranno persi. Salvare comunque?",
                        core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
@@ -1388,7 +1393,8 @@ bool AQWRITE::salva_in(const std::string& nome) {
         ctx_.messaggio("Impossibile salvare il file: " + nome, core::MSG_ATTENZIONE, "");
         return false;
     }
-    if (sopra_aperto) non_letti_.clear();
+    non_letti_.clear();  // the file holds all the text has
+    file_ = nome;
     testo_variato = 0;
     file_salvato = nome;
     aggiorna_titolo(nome);

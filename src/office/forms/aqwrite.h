@@ -19,6 +19,7 @@
 
 #include "core/contesto.h"
 #include "office/documento.h"
+#include "office/forms/comandi_file.h"
 #include "office/rtf.h"
 
 class QComboBox;
@@ -112,7 +113,7 @@ public:
     int16_t modo_sovrascrittura = 0;
 
     // Hooks of the dialogs and of the printer; tests replace them.
-    std::function<QString(const QString& proposto)> dialogo_salva;
+    DialogoSalva dialogo_salva;
     std::function<QString()> dialogo_apri;
     std::function<bool(int pagine, OpzioniStampa& opzioni)> dialogo_stampa;
     std::function<std::unique_ptr<QPagedPaintDevice>()> nuovo_lavoro;
@@ -123,7 +124,7 @@ public:
 
     void apri_documento(std::string& percorso);
     bool carica_documento(std::string& percorso, int formato);
-    bool salva();  // "Salva": asks the name
+    bool salva();  // "Salva": asks the name, the kind chosen giving a name typed without one its extension
     bool salva_in(const std::string& nome);
 
     void aqwrite_dialog1();
@@ -174,8 +175,9 @@ private:
 
     core::Contesto& ctx_;
     DocumentoTesto* doc_;
-    // The file opened and what it holds that the text does not: "Salva" over it asks first.
-    std::string file_aperto_;
+    // The file the text came from or was last saved as, and what it holds that the text does not: "Salva" over it
+    // asks first.
+    std::string file_;
     std::vector<std::string> non_letti_;
     PaginaDocumento pagina_;
     int ultima_posizione_ = 0;

@@ -258,9 +258,7 @@ bool DelegatoFoglio::accettabile(QLineEdit* editor) {
 DialoghiFile& Foglio::dialoghi() {
     static DialoghiFile d{
         [](QWidget* w) { return QFileDialog::getOpenFileName(w, "", {}, "Cartelle di lavoro (*.xlsx *.ods *.csv);;Tutti i file (*)"); },
-        [](QWidget* w, const QString& proposto) {
-            return QFileDialog::getSaveFileName(w, "Salva", proposto, "Cartella di lavoro (*.xlsx);;CSV (*.csv)");
-        }};
+        dialogo_salva_sistema};
     return d;
 }
 
@@ -302,24 +300,11 @@ Foglio::Foglio(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
         QString chiave = p.chiave;
         connect(a, &QAction::triggered, this, [this, chiave] { esegui_pulsante(chiave); });
     }
-    // The file commands by keys, as on every desktop: their shortcuts wherever the focus is in this window (the
-    // cell being edited too), and an underlined letter each. The letters keep clear of the menu bar's where the
-    // caption has another ("Salva" has none).
-    struct F {
-        const char* chiave;
-        const char* didascalia;
-        QKeySequence::StandardKey tasto;
-    };
-    for (const F& f : {F{"p2", "Ap&ri", QKeySequence::Open}, F{"p3", "&Salva", QKeySequence::Save},
-                       F{"p4", "S&tampa", QKeySequence::Print}}) {
-        QAction* a = pulsante(f.chiave);
-        a->setText(f.didascalia);
-        a->setIconText(f.didascalia);  // the tool button's caption, which keeps its "&" only when set so
-        a->setShortcut(f.tasto);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        a->setToolTip(a->toolTip() + " (" + a->shortcut().toString(QKeySequence::NativeText) + ")");
-        addAction(a);  // the shortcut's context: this window, not only the tool bar
-    }
+    // "Salva" writes over the file the sheet came from: a copy under another name or kind is asked for apart.
+    auto* con_nome = new QAction(this);
+    con_nome->setObjectName("salva_con_nome");
+    tasti_file(this, pulsante("p2"), pulsante("p3"), pulsante("p4"), con_nome);
+    connect(con_nome, &QAction::triggered, this, [this] { esegui_pulsante("salva_con_nome"); });
 
     pannello_bordi = new QWidget(this);
     pannello_bordi->setObjectName("pannello_bordi");
@@ -594,6 +579,12 @@ bool Foglio::eventFilter(QObject* o, QEvent* e) {
 void Foglio::resizeEvent(QResizeEvent* e) { QWidget::resizeEvent(e); }
 
 void Foglio::closeEvent(QCloseEvent* e) {
+    // The cell being edited counts, as leaving it would; a formula it refuses keeps the window.
+    auto* delegato = qobject_cast<DelegatoFoglio*>(F1Book1->itemDelegate());
+    if (delegato && !delegato->prendi_modifica(F1Book1)) {
+        e->ignore();
+        return;
+    }
     if (modificato == 1 &&
         ctx_.messaggio("Uscire senza registrare il foglio " + TEXT1->text().toStdString(), core::MSG_ATTENZIONE_NO, "") ==
             core::RISPOSTA_NO) {
@@ -637,8 +628,8 @@ void Foglio::nuovo() {
     fogli_ = std::vector<FoglioCalcolo>(1);
     attivo_ = 0;
     non_lette_.clear();
-    file_aperto_.clear();
-    csv_aperto_.reset();
+    file_.clear();
+    csv_.reset();
     mostra_schede();
     TEXT1->clear();
     F1Book1->setFocus();
@@ -688,8 +679,8 @@ void Foglio::apri() {
     attivo_ = static_cast<int>(primo);
     foglio_.al_cambio = std::move(al_cambio);
     non_lette_ = cartella.non_lette;
-    file_aperto_ = file;
-    csv_aperto_ = csv;
+    file_ = file;
+    csv_ = csv;
     mostra_schede();
     aggiorna_vista();
     if (!non_lette_.empty())
@@ -703,21 +694,33 @@ void Foglio::apri() {
     TEXT1->setText(QString::fromStdString(foglio_.nome()));
 }
 
-void Foglio::salva() {
+namespace {
+const QStringList& filtri_salva() {
+    static const QStringList f{"Cartella di lavoro (*.xlsx)", "CSV (*.csv)"};
+    return f;
+}
+}  // namespace
+
+bool Foglio::riscrivibile() const {
+    return csv_ || QFileInfo(file_).suffix().compare("xlsx", Qt::CaseInsensitive) == 0;
+}
+
+void Foglio::salva(bool con_nome) {
     // A name typed and not yet left: the toolbar's buttons take no focus, so TEXT1 has not applied it.
     applica_nome();
-    // The file opened is proposed, as a workbook: this window writes .xlsx and CSV.
+    // Asked for: the file the sheet came from is proposed, as a workbook where it is one this window does not
+    // write (.ods).
     QString proposto = TEXT1->text();
-    if (!file_aperto_.isEmpty()) {
-        const QFileInfo aperto(file_aperto_);
-        proposto = aperto.suffix().compare("ods", Qt::CaseInsensitive) == 0
-                       ? aperto.path() + "/" + aperto.completeBaseName() + ".xlsx"
-                       : file_aperto_;
+    if (!file_.isEmpty()) {
+        const QFileInfo aperto(file_);
+        proposto = riscrivibile() ? file_ : aperto.path() + "/" + aperto.completeBaseName() + ".xlsx";
     }
-    QString file = dialoghi().salva(this, proposto);
+    const QString file = file_da_salvare(file_, riscrivibile() && !con_nome, this, proposto, dialoghi().salva, filtri_salva());
     if (file.isEmpty()) return;
-    TipoFile tipo = file.endsWith(".csv", Qt::CaseInsensitive) ? TipoFile::csv : TipoFile::xlsx;
-    if (!non_lette_.empty() && QFileInfo(file) == QFileInfo(file_aperto_) &&
+    const bool sopra = QFileInfo(file) == QFileInfo(file_);
+    // Over the CSV file it came from: CSV again, whatever its name ends in (.txt).
+    const TipoFile tipo = (sopra && csv_) || file.endsWith(".csv", Qt::CaseInsensitive) ? TipoFile::csv : TipoFile::xlsx;
+    if (!non_lette_.empty() && sopra &&
         ctx_.messaggio("Il file " + file.toStdString() + " contiene " + core::elenco(non_lette_) +
                            ", che il foglio non ha letto: salvandolo sopra andranno persi. Salvare comunque?",
                        core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
@@ -733,7 +736,7 @@ void Foglio::salva() {
     if (tipo == TipoFile::csv) {
         // Over the CSV file opened: its separator, decimal mark and character set; the user chooses UTF-8 where
         // its set lacks a character of the sheet.
-        OpzioniCsv csv = csv_aperto_ && QFileInfo(file) == QFileInfo(file_aperto_) ? *csv_aperto_ : OpzioniCsv{};
+        OpzioniCsv csv = sopra && csv_ ? *csv_ : OpzioniCsv{};
         if (const std::string manca = carattere_mancante_csv(*fogli.front(), csv); !manca.empty()) {
             if (ctx_.messaggio("Il file " + file.toStdString() + " è scritto in " + csv.codifica.nome + ", che non ha " +
                                    manca + ": salvarlo in UTF-8?",
@@ -742,7 +745,7 @@ void Foglio::salva() {
             csv.codifica = Codifica{UTF8, true};
         }
         e = salva_csv(*fogli.front(), file.toStdString(), csv);
-        if (e.riuscita && QFileInfo(file) == QFileInfo(file_aperto_)) csv_aperto_ = csv;
+        if (e.riuscita) csv_ = csv;
     } else {
         // A workbook of many cells or formats takes a while: the window shows how far it has got.
         QProgressDialog avanzamento("Salvataggio di " + file + "...", QString(), 0, 100, this);
@@ -762,7 +765,10 @@ void Foglio::salva() {
         ctx_.messaggio("Impossibile salvare il file " + file.toStdString() + ": " + e.errore, core::MSG_ATTENZIONE, "");
         return;
     }
-    if (QFileInfo(file) == QFileInfo(file_aperto_)) non_lette_.clear();
+    // The next "Salva" writes here again; the file holds all the sheet has.
+    if (tipo == TipoFile::xlsx) csv_.reset();
+    file_ = file;
+    non_lette_.clear();
 }
 
 void Foglio::copia(bool taglia) {
@@ -823,6 +829,7 @@ void Foglio::esegui_pulsante(const QString& k) {
         if (k == "p1") nuovo();
         else if (k == "p2") apri();
         else if (k == "p3") salva();
+        else if (k == "salva_con_nome") salva(true);
         else if (k == "p4") {
             core::DocumentoStampa documento;
             try {

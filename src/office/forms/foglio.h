@@ -23,6 +23,7 @@
 #include "core/print/foglio_export.h"
 #include "office/cartella.h"
 #include "office/foglio.h"
+#include "office/forms/comandi_file.h"
 
 class QMenu;
 
@@ -77,7 +78,7 @@ private:
 // The file dialogs of "Apri" and "Salva", replaceable by tests.
 struct DialoghiFile {
     std::function<QString(QWidget*)> apri;                              // "" when cancelled
-    std::function<QString(QWidget*, const QString& proposto)> salva;   // "" when cancelled
+    DialogoSalva salva;
 };
 
 class Foglio : public QWidget {
@@ -102,9 +103,9 @@ public:
     FoglioCalcolo& sheet() { return foglio_; }
     ModelloFoglio* modello() const { return modello_; }
     QAction* pulsante(const QString& chiave) const;
-    // The tool bar's click (or its shortcut, or its letter): the cell being edited taken first, as leaving it
-    // would (a formula refused stops the command), then acts by the key; an unknown key does nothing, errors are
-    // ignored.
+    // The tool bar's click (or its shortcut, or its letter), and "salva_con_nome" (Ctrl+Shift+S): the cell being
+    // edited taken first, as leaving it would (a formula refused stops the command), then acts by the key; an
+    // unknown key does nothing, errors are ignored.
     void esegui_pulsante(const QString& chiave);
     void applica_bordo(int indice);
     // F5: the chart-of-accounts search on the active cell.
@@ -139,7 +140,10 @@ private:
     void applica_dimensioni();
     void nuovo();
     void apri();
-    void salva();
+    // Over the file the sheet came from or was last saved as, when it is a kind this window writes back
+    // (`riscrivibile`: xlsx, or CSV as it was read); otherwise, or `con_nome`, where the user says.
+    void salva(bool con_nome = false);
+    bool riscrivibile() const;
     void copia(bool taglia);
     void incolla();
 
@@ -152,11 +156,13 @@ private:
     // The workbook's sheets in order; the shown one's place holds nothing while `foglio_` has it.
     std::vector<FoglioCalcolo> fogli_ = std::vector<FoglioCalcolo>(1);
     int attivo_ = 0;
-    // What the file opened last held that the sheets cannot (charts, pictures...), and the file.
+    // The file the sheet came from or was last saved as, and what it holds that the sheets cannot (charts,
+    // pictures...).
+    QString file_;
     std::vector<std::string> non_lette_;
-    QString file_aperto_;
-    // How the CSV file opened was written, which a save over it keeps; nothing when it was a workbook.
-    std::optional<OpzioniCsv> csv_aperto_;
+    // How that file is written when it is CSV (separator, decimal mark, character set), which a save over it
+    // keeps; nothing when it is a workbook.
+    std::optional<OpzioniCsv> csv_;
     ModelloFoglio* modello_;
     QMenu* menu_;
     double zoom_ = 100;

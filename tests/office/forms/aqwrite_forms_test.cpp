@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QAbstractTextDocumentLayout>
 #include <QTimer>
 #include <QCheckBox>
@@ -335,15 +336,18 @@ TEST_F(WordProcessor, LongDocumentSavedInEveryKindOpensAgainTheSame) {
     grassetto_e_centrato();
     QTextDocument* d = f->VisualWriter1->document();
     ASSERT_EQ(d->blockCount(), n + 2);
+    attiva();
     for (const char* estensione : {".aqw", ".rtf", ".htm", ".txt"}) {
         SCOPED_TRACE(estensione);
         // Compared whole, not printed: the text is megabytes long.
         const QString scritto = formato_salvataggio(estensione) == FORMATO_TESTO ? d->toPlainText() : d->toHtml();
         const auto modello = office::forms::in_rtf(*d, f->pagina());
         const std::string p = cartella + "lungo" + estensione;
-        f->dialogo_salva = [&](const QString&) { return QString::fromStdString(p); };
+        f->dialogo_salva = [&](QWidget*, const QString&, const QStringList&) {
+            return office::forms::SceltaFile{QString::fromStdString(p)};
+        };
         amb.messaggi.azzera();
-        QTest::mouseClick(f->CSCmdBtn[3], Qt::LeftButton);
+        QTest::keyClick(f->VisualWriter1, Qt::Key_S, Qt::ControlModifier);
         ASSERT_EQ(amb.messaggi.tutto(), "");
         ASSERT_TRUE(std::filesystem::exists(p));
         f->VisualWriter1->clear();
@@ -371,7 +375,9 @@ TEST_F(WordProcessor, SaveRefusesWhatWouldNotOpenAgain) {
         std::ofstream(p, std::ios::binary) << vecchio;
         const QString prima = f->VisualWriter1->toPlainText();
         const QString titolo = f->windowTitle();
-        f->dialogo_salva = [&](const QString&) { return QString::fromStdString(p); };
+        f->dialogo_salva = [&](QWidget*, const QString&, const QStringList&) {
+            return office::forms::SceltaFile{QString::fromStdString(p)};
+        };
         amb.messaggi.azzera();
         QTest::mouseClick(f->CSCmdBtn[3], Qt::LeftButton);
         EXPECT_EQ(amb.messaggi.tutto(),
@@ -492,15 +498,93 @@ TEST_F(WordProcessor, CloseAskingToSaveThenCancelSavesNothing) {
     scrivi("testo");
     ASSERT_EQ(f->testo_variato, 1);
     bool chiesto = false;
-    f->dialogo_salva = [&](const QString&) {
+    f->dialogo_salva = [&](QWidget*, const QString&, const QStringList&) {
         chiesto = true;
-        return QString();
+        return office::forms::SceltaFile{};
     };
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     f->close();
     EXPECT_TRUE(chiesto);
     EXPECT_EQ(amb.messaggi.chiamate.at(0).prompt, "Il testo è stato variato.\n\rVuoi salvare?");
     EXPECT_TRUE(std::filesystem::is_empty(cartella));
+}
+
+// "Apri", "Salva" and "Stampa" by keys with the cursor in the text, the main window present: each by its shortcut
+// and by its underlined letter, which the menu bar does not take. "Salva" asks for a name each time, one typed
+// without an extension written with the kind chosen's.
+TEST_F(WordProcessor, FileCommandsByShortcutsAndLettersFromTheText) {
+    attiva();
+    EXPECT_EQ(f->CSCmdBtn[2]->text(), "Ap&ri");
+    EXPECT_EQ(f->CSCmdBtn[3]->text(), "&Salva");
+    EXPECT_EQ(f->CSCmdBtn[4]->text(), "S&tampa");
+    auto premi = [](QKeyCombination k) {
+        QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+    };
+    QString chiesto;  // the name typed in the dialogs
+    int filtro = 0;   // the kind chosen in the save dialog
+    int dialoghi = 0;
+    f->dialogo_salva = [&](QWidget*, const QString&, const QStringList& filtri) {
+        ++dialoghi;
+        return office::forms::SceltaFile{chiesto, filtri.value(filtro)};
+    };
+    f->dialogo_apri = [&] {
+        ++dialoghi;
+        return chiesto;
+    };
+    struct Caso {
+        const char* come;
+        int filtro;
+        const char* estensione;
+        QKeyCombination salva, apri, stampa;
+    } casi[] = {
+        {"scorciatoie", 0, ".aqw", Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_O, Qt::CTRL | Qt::Key_P},
+        {"lettere", 1, ".rtf", Qt::ALT | Qt::Key_S, Qt::ALT | Qt::Key_R, Qt::ALT | Qt::Key_T},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        f->testo_variato = 0;
+        QTest::mouseClick(f->CSCmdBtn[1], Qt::LeftButton);  // a new text
+        f->VisualWriter1->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), f->VisualWriter1);
+        amb.messaggi.azzera();
+        dialoghi = 0;
+
+        QTest::keyClicks(f->VisualWriter1, "uno");
+        chiesto = QString::fromStdString(cartella) + c.come;
+        filtro = c.filtro;
+        premi(c.salva);
+        EXPECT_EQ(dialoghi, 1);
+        const std::string file = cartella + c.come + c.estensione;
+        ASSERT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ(f->testo_variato, 0);
+
+        QTest::keyClicks(f->VisualWriter1, " due");
+        chiesto = QString::fromStdString(file);
+        premi(c.salva);
+        EXPECT_EQ(dialoghi, 2);
+        EXPECT_EQ(f->testo_variato, 0);
+        EXPECT_FALSE(std::filesystem::exists(cartella + c.come));
+
+        // Something else typed over it, then the file opened again, not saving.
+        premi(Qt::CTRL | Qt::Key_A);
+        QTest::keyClicks(f->VisualWriter1, "altro");
+        ASSERT_EQ(f->VisualWriter1->toPlainText(), "altro");
+        amb.messaggi.risposte = {core::RISPOSTA_NO};
+        premi(c.apri);
+        EXPECT_EQ(dialoghi, 3);
+        EXPECT_EQ(amb.messaggi.chiamate.at(0).prompt, "Il testo è stato variato.\n\rVuoi salvare?");
+        EXPECT_EQ(f->VisualWriter1->toPlainText().trimmed(), "uno due");
+
+        lavori.clear();
+        premi(c.stampa);
+        ASSERT_EQ(lavori.size(), 1u);
+        EXPECT_NE(testo_pdf(lavori[0]).find("uno due"), std::string::npos) << testo_pdf(lavori[0]);
+
+        // The letters stay the window's: no menu of the menu bar opened.
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(w->menuBar()->activeAction(), nullptr);
+        EXPECT_EQ(dialoghi, 3);
+    }
 }
 
 TEST_F(WordProcessor, PageFormatDialogChecksMeasures) {

@@ -113,10 +113,14 @@ protected:
         QTest::mouseClick(f->CSCmdBtn[2], Qt::LeftButton);
         return amb.messaggi.tutto();
     }
+    // "Salva" on `p`; the messages it gave.
     std::string salva_file(const std::string& p) {
+        attiva();
         amb.messaggi.azzera();
-        f->dialogo_salva = [p](const QString&) { return QString::fromStdString(p); };
-        QTest::mouseClick(f->CSCmdBtn[3], Qt::LeftButton);
+        f->dialogo_salva = [p](QWidget*, const QString&, const QStringList&) {
+            return office::forms::SceltaFile{QString::fromStdString(p)};
+        };
+        QTest::keyClick(f->VisualWriter1, Qt::Key_S, Qt::ControlModifier);
         return amb.messaggi.tutto();
     }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QHeaderView>
@@ -83,6 +84,30 @@ protected:
     void seleziona(Foglio* f, Area a) {
         f->sheet().seleziona(a);
         QCoreApplication::processEvents();
+    }
+    // Keys as the user presses them, to whatever has the focus.
+    static void premi(QKeyCombination k) {
+        QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+    }
+    static void scrivi(const QString& t) {
+        for (QChar c : t) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    // The editor of the cell being edited, if any.
+    static QLineEdit* in_modifica(Foglio* f) {
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return e && f->F1Book1->isAncestorOf(e) ? e : nullptr;
+    }
+    static std::string nel_file(const std::string& file) {
+        FoglioCalcolo salvato;
+        EXPECT_TRUE(leggi_cartella(file, salvato).riuscita) << file;
+        return salvato.testo(1, 1);
+    }
+    // "Salva" over the file the sheet came from asks for no name.
+    static void nessun_dialogo() {
+        Foglio::dialoghi().salva = [](QWidget*, const QString& proposto, const QStringList&) {
+            ADD_FAILURE() << "the save dialog asked, proposing " << proposto.toStdString();
+            return SceltaFile{};
+        };
     }
 };
 
@@ -386,9 +411,9 @@ TEST_F(SheetForms, NewAndCloseAskOnlyAfterUserEdits) {
 
     // "Salva" does not clear the flag: closing still asks.
     std::string salvato = amb.dir.dir() + "salvato.xlsx";
-    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) {
+    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto, const QStringList&) {
         EXPECT_EQ(proposto, "Foglio1");
-        return QString::fromStdString(salvato);
+        return SceltaFile{QString::fromStdString(salvato)};
     };
     f->esegui_pulsante("p3");
     EXPECT_TRUE(fs::exists(salvato));
@@ -454,10 +479,7 @@ TEST_F(SheetForms, WorkbookOfThreeSheetsOpensSwitchesSavesAndReopens) {
     EXPECT_EQ(f->F1Book1->columnSpan(0, 0), 1);
     digita(f, 6, 1, "=B1*4");
 
-    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) {
-        EXPECT_EQ(proposto.toStdString(), copia);
-        return proposto;
-    };
+    nessun_dialogo();
     f->pulsante("p3")->trigger();
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
     QTest::keyClick(f->F1Book1, Qt::Key_PageUp, Qt::ControlModifier);
@@ -573,9 +595,9 @@ TEST_F(SheetForms, SheetsMergedWholeOpenSaveAndReopen) {
     ASSERT_EQ(f->schede->count(), 4);
     EXPECT_EQ(f->F1Book1->columnSpan(0, 0), 16384);
     const std::string xlsx = amb.dir.dir() + "unite.xlsx";
-    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) {
+    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto, const QStringList&) {
         EXPECT_EQ(proposto.toStdString(), xlsx);
-        return proposto;
+        return SceltaFile{proposto};
     };
     f->pulsante("p3")->trigger();
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
@@ -605,7 +627,7 @@ TEST_F(SheetForms, ChartsNotHeldAreNamedAndSavingOverAsks) {
     EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("grafici"), std::string::npos) << amb.messaggi.tutto();
     EXPECT_EQ(f->schede->count(), 3);
 
-    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) { return proposto; };
+    nessun_dialogo();
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_NO};
     f->pulsante("p3")->trigger();
@@ -640,7 +662,7 @@ TEST_F(SheetForms, HiddenSheetsStayHiddenAndDefinedNamesAreNamed) {
     EXPECT_NE(f->schede->tabTextColor(0), f->schede->tabTextColor(1));
     EXPECT_EQ(f->modello()->data(f->modello()->index(0, 1), Qt::DisplayRole).toString(), "15/03/2025");
 
-    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) { return proposto; };
+    nessun_dialogo();
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     f->pulsante("p3")->trigger();
@@ -685,7 +707,7 @@ TEST_F(SheetForms, ScaledNumbersLinksAndProtectionKeptValidationsFormatsFiltersC
     }
 
     const std::string file = amb.dir.dir() + "elementi.xlsx";
-    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) { return proposto; };
+    nessun_dialogo();
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     f->pulsante("p3")->trigger();
@@ -881,7 +903,9 @@ TEST_F(SheetForms, SaveSaysWhyNothingWasWritten) {
     Foglio* f = apri();
     digita(f, 1, 1, QString(40000, 'y'));
     std::string file = amb.dir.dir() + "lungo.xlsx";
-    Foglio::dialoghi().salva = [&](QWidget*, const QString&) { return QString::fromStdString(file); };
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&, const QStringList&) {
+        return SceltaFile{QString::fromStdString(file)};
+    };
     f->pulsante("p3")->trigger();
     EXPECT_NE(amb.messaggi.tutto().find("Impossibile salvare il file " + file +
                                         ": la cella A1 contiene 40.000 caratteri"),
@@ -974,7 +998,9 @@ TEST_F(SheetForms, OpenAndSaveKeepTheCsvFilesCharacterSet) {
         const std::string file = amb.dir.dir() + c.nome;
         fs::copy_file(std::string(DATI_CSV) + c.nome, file, fs::copy_options::overwrite_existing);
         Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
-        Foglio::dialoghi().salva = [&](QWidget*, const QString&) { return QString::fromStdString(file); };
+        Foglio::dialoghi().salva = [&](QWidget*, const QString&, const QStringList&) {
+        return SceltaFile{QString::fromStdString(file)};
+    };
         int finestre = 0;
         QString proposta;
         std::function<void(QWidget*)> accetta = [&](QWidget* m) {
@@ -1026,7 +1052,9 @@ TEST_F(SheetForms, TheImportWindowTakesATypedSetAndSaveAsksForALackingCharacter)
     const std::string file = amb.dir.dir() + "latino.csv";
     fs::copy_file(std::string(DATI_CSV) + "calc_iso8859_1.csv", file);
     Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
-    Foglio::dialoghi().salva = [&](QWidget*, const QString&) { return QString::fromStdString(file); };
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&, const QStringList&) {
+        return SceltaFile{QString::fromStdString(file)};
+    };
     QString proposta, avviso;
     bool ok_sconosciuta = true;
     test::quando_modale(f, [&](QWidget* m) {
@@ -1342,7 +1370,8 @@ TEST_F(SheetForms, WindowOpenedBesideAReportFormLiesInsideTheArea) {
 // "Apri", "Salva" and "Stampa" by keys alone, the main window present: the window opened from its menu by the
 // menu's letters, then each command by its shortcut and by its underlined letter, which the menu bar does not
 // take. Pressed while a cell is being edited, a command takes what the cell shows first; a formula the cell
-// refuses stops it.
+// refuses stops it. A new sheet's "Salva" asks for a name, which is written with the extension of the kind chosen
+// when typed without; the next "Salva" writes over that file without asking.
 TEST_F(SheetForms, FileCommandsByShortcutsAndLettersTakeTheCellBeingEdited) {
     attiva();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
@@ -1354,30 +1383,20 @@ TEST_F(SheetForms, FileCommandsByShortcutsAndLettersTakeTheCellBeingEdited) {
     EXPECT_EQ(f->pulsante("p2")->iconText(), "Ap&ri");
     EXPECT_EQ(f->pulsante("p3")->iconText(), "&Salva");
     EXPECT_EQ(f->pulsante("p4")->iconText(), "S&tampa");
-    EXPECT_EQ(f->pulsante("p3")->toolTip(), "Salva (Ctrl+S)");
-    auto premi = [](QKeyCombination k) {
-        QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
-    };
+    EXPECT_EQ(f->pulsante("p3")->toolTip(), "Salva (Ctrl+S); con nome: Ctrl+Shift+S");
     for (int i = 0; i < 5 && QApplication::focusWidget() != f->F1Book1; ++i) premi(QKeyCombination(Qt::Key_Tab));
     ASSERT_EQ(QApplication::focusWidget(), f->F1Book1);
-    auto scrivi = [](const QString& t) {
-        for (QChar c : t) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    };
-    auto in_modifica = [&] {
-        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        return e && f->F1Book1->isAncestorOf(e) ? e : nullptr;
-    };
     test::StampanteFinta stampante;
     Foglio::stampante() = &stampante;
-    std::string chiesto;  // the file the dialogs answer with
+    QString chiesto;  // the name typed in the dialogs
     int dialoghi = 0;
-    Foglio::dialoghi().salva = [&](QWidget*, const QString&) {
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&, const QStringList& filtri) {
         ++dialoghi;
-        return QString::fromStdString(chiesto);
+        return SceltaFile{chiesto, filtri.value(0)};
     };
     Foglio::dialoghi().apri = [&](QWidget*) {
         ++dialoghi;
-        return QString::fromStdString(chiesto);
+        return chiesto;
     };
 
     struct Caso {
@@ -1391,6 +1410,9 @@ TEST_F(SheetForms, FileCommandsByShortcutsAndLettersTakeTheCellBeingEdited) {
         SCOPED_TRACE(c.come);
         const std::string file = amb.dir.dir() + c.come + ".xlsx";
         const QString valore = c.come == std::string("lettere") ? "222" : "111";
+        f->modificato = 0;
+        f->esegui_pulsante("p1");  // a new sheet
+        f->F1Book1->setFocus();
         premi(Qt::CTRL | Qt::Key_Home);
         amb.messaggi.azzera();
 
@@ -1400,29 +1422,37 @@ TEST_F(SheetForms, FileCommandsByShortcutsAndLettersTakeTheCellBeingEdited) {
         premi(c.salva);
         EXPECT_EQ(dialoghi, 0);
         EXPECT_NE(amb.messaggi.tutto().find("Formula non valida"), std::string::npos) << amb.messaggi.tutto();
-        ASSERT_NE(in_modifica(), nullptr);
-        in_modifica()->clear();
+        ASSERT_NE(in_modifica(f), nullptr);
+        in_modifica(f)->clear();
 
-        // Typed and not left: what the cell shows is saved.
+        // Typed and not left: what the cell shows is saved, under the name typed without its extension.
         scrivi(valore);
-        ASSERT_NE(in_modifica(), nullptr);
-        chiesto = file;
+        ASSERT_NE(in_modifica(f), nullptr);
+        chiesto = QString::fromStdString(amb.dir.dir()) + c.come;
         premi(c.salva);
         EXPECT_EQ(dialoghi, 1);
-        EXPECT_EQ(in_modifica(), nullptr);
+        EXPECT_EQ(in_modifica(f), nullptr);
         EXPECT_EQ(f->sheet().testo(1, 1), valore.toStdString());
-        FoglioCalcolo salvato;
-        ASSERT_TRUE(leggi_cartella(file, salvato).riuscita);
-        EXPECT_EQ(salvato.testo(1, 1), valore.toStdString());
+        EXPECT_TRUE(QDir(QString::fromStdString(amb.dir.dir())).entryList({"*.xlsx"}).contains(QString(c.come) + ".xlsx"));
+        EXPECT_EQ(nel_file(file), valore.toStdString());
+
+        // Typed again and saved again: into the same file, no name asked.
+        premi(Qt::CTRL | Qt::Key_Home);
+        scrivi(valore + "0");
+        premi(c.salva);
+        EXPECT_EQ(dialoghi, 1);
+        EXPECT_EQ(nel_file(file), (valore + "0").toStdString());
+        EXPECT_FALSE(fs::exists(amb.dir.dir() + c.come));
 
         // Something else typed over it, then the file opened again.
         premi(Qt::CTRL | Qt::Key_Home);
         scrivi("altro");
         premi(Qt::Key_Return);
         ASSERT_EQ(f->sheet().testo(1, 1), "altro");
+        chiesto = QString::fromStdString(file);
         premi(c.apri);
         EXPECT_EQ(dialoghi, 2);
-        EXPECT_EQ(f->sheet().testo(1, 1), valore.toStdString());
+        EXPECT_EQ(f->sheet().testo(1, 1), (valore + "0").toStdString());
 
         stampante.stampati.clear();
         premi(c.stampa);
@@ -1430,7 +1460,7 @@ TEST_F(SheetForms, FileCommandsByShortcutsAndLettersTakeTheCellBeingEdited) {
         const auto pagine = stampante.stampati[0].pagine();
         ASSERT_FALSE(pagine.empty());
         EXPECT_TRUE(std::any_of(pagine[0].begin(), pagine[0].end(), [&](const std::string& riga) {
-            return riga.find(valore.toStdString()) != std::string::npos;
+            return riga.find((valore + "0").toStdString()) != std::string::npos;
         }));
 
         // The letters stay the window's: no menu of the menu bar opened.
@@ -1439,6 +1469,77 @@ TEST_F(SheetForms, FileCommandsByShortcutsAndLettersTakeTheCellBeingEdited) {
         EXPECT_EQ(dialoghi, 2);
         EXPECT_EQ(aperto(), f);
     }
+
+    // "Salva con nome" asks again, proposing the file, and the next "Salva" writes where it said.
+    const std::string copia = amb.dir.dir() + "copia.csv";
+    chiesto = QString::fromStdString(copia);
+    dialoghi = 0;
+    premi(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    EXPECT_EQ(dialoghi, 1);
+    ASSERT_TRUE(fs::exists(copia));
+    premi(Qt::CTRL | Qt::Key_Home);
+    scrivi("csv");
+    premi(Qt::CTRL | Qt::Key_S);
+    EXPECT_EQ(dialoghi, 1);
+    EXPECT_EQ(nel_file(copia), "csv");
+}
+
+// A cell still being edited when the window closes counts as a change: the closing asks, "NO" keeps the window
+// with the text in the cell, for "Salva" to write. A formula the cell refuses keeps the window, saying why.
+TEST_F(SheetForms, ClosingTakesTheCellBeingEditedAndAsks) {
+    attiva();
+    Foglio* f = apri();
+    auto* cornice = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(cornice, nullptr);
+    f->F1Book1->setFocus();
+    scrivi("da tenere");
+    ASSERT_NE(in_modifica(f), nullptr);
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    cornice->close();
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Uscire senza registrare il foglio Foglio1");
+    ASSERT_EQ(aperto(), f);
+    EXPECT_EQ(f->sheet().testo(1, 1), "da tenere");
+
+    const std::string file = amb.dir.dir() + "tenuto.xlsx";
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&, const QStringList&) {
+        return SceltaFile{QString::fromStdString(file)};
+    };
+    f->F1Book1->setFocus();
+    premi(Qt::CTRL | Qt::Key_S);
+    EXPECT_EQ(nel_file(file), "da tenere");
+
+    premi(Qt::CTRL | Qt::Key_Home);
+    scrivi("=A2+(");
+    amb.messaggi.azzera();
+    cornice->close();
+    EXPECT_EQ(amb.messaggi.tutto().find("Uscire"), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_NE(amb.messaggi.tutto().find("Formula non valida"), std::string::npos) << amb.messaggi.tutto();
+    ASSERT_EQ(aperto(), f);
+    ASSERT_NE(in_modifica(f), nullptr);
+    premi(QKeyCombination(Qt::Key_Escape));
+    EXPECT_EQ(in_modifica(f), nullptr);
+}
+
+// A name typed in the save dialog gets the extension of the filter chosen unless it ends in one of the filters'.
+TEST(NomeSalvato, TakesTheExtensionOfTheFilterChosen) {
+    const QStringList foglio{"Cartella di lavoro (*.xlsx)", "CSV (*.csv)"};
+    const QStringList testo{"BrixoWrite (*.aqw)", "Hypertext Markup Language(*.htm, *.html) (*.htm *.html)"};
+    struct Caso {
+        QString nome, filtro;
+        const QStringList& filtri;
+        QString atteso;
+    } casi[] = {
+        {"/d/conto", foglio[0], foglio, "/d/conto.xlsx"},
+        {"/d/conto", foglio[1], foglio, "/d/conto.csv"},
+        {"/d/Bilancio al 31.12.2024", "", foglio, "/d/Bilancio al 31.12.2024.xlsx"},
+        {"/d/conto.XLSX", foglio[1], foglio, "/d/conto.XLSX"},
+        {"/d/vecchio.xls", foglio[0], foglio, "/d/vecchio.xls.xlsx"},
+        {"/d/lettera", testo[1], testo, "/d/lettera.htm"},
+        {"/d/lettera.html", testo[0], testo, "/d/lettera.html"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(con_estensione({c.nome, c.filtro}, c.filtri), c.atteso) << c.nome.toStdString();
 }
 
 }  // namespace

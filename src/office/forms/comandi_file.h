@@ -1,0 +1,40 @@
+#pragma once
+// "Apri", "Salva" and "Stampa" of the office windows that keep a file (the spreadsheet, the word processor): their
+// keys, and the file "Salva" writes.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+
+class QAction;
+class QWidget;
+
+namespace office::forms {
+
+// The file commands by keys, as on every desktop: Ctrl+O, Ctrl+S and Ctrl+P wherever the focus is in `finestra`
+// (the cell or the text being typed in too), and an underlined letter each ("Ap&ri", "&Salva", "S&tampa"), clear
+// of the menu bar's. `con_nome`, where the window has one: "Salva con nome" (Ctrl+Shift+S), which always asks for
+// the file.
+void tasti_file(QWidget* finestra, QAction* apri, QAction* salva, QAction* stampa, QAction* con_nome = nullptr);
+
+// A save dialog's answer: the file named ("" when cancelled) and the filter chosen ("" for the first).
+struct SceltaFile {
+    SceltaFile(QString f = {}, QString scelto = {}) : file(std::move(f)), filtro(std::move(scelto)) {}
+    QString file;
+    QString filtro;
+};
+// The save dialog titled "Salva", on `proposto`, with the window's filters; tests replace it.
+using DialogoSalva = std::function<SceltaFile(QWidget* padre, const QString& proposto, const QStringList& filtri)>;
+SceltaFile dialogo_salva_sistema(QWidget* padre, const QString& proposto, const QStringList& filtri);
+
+// The file a name chosen in the save dialog stands for: one that ends in none of the filters' extensions gets the
+// extension of the filter chosen, so that the file written shows under that filter.
+QString con_estensione(const SceltaFile& scelta, const QStringList& filtri);
+
+// Where "Salva" writes: over `corrente` (the file the document came from or was last saved as) when the window can
+// write its kind back, without asking; otherwise where the save dialog says, proposing `proposto`. "" when the
+// dialog is cancelled.
+QString file_da_salvare(const QString& corrente, bool riscrivibile, QWidget* padre, const QString& proposto,
+                        const DialogoSalva& dialogo, const QStringList& filtri);
+
+}  // namespace office::forms
