@@ -14,7 +14,7 @@
 #include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
-#include "core/print/avvisi_stampa.h"
+#include "core/forms/stampe_definitive.h"
 
 namespace journal::forms {
 
@@ -51,7 +51,7 @@ MCXX::MCXX(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
         std::string data = Text1->intatta() ? ctx_.data_oggi : Text1->testo().toStdString();
         Text1->setText(QString::fromStdString(data));
         if (!core::controlla_data_esercizio(ctx_, data)) return false;
-        core::avvisa_stampe_definitive(ctx_, ctx_.hnd_pr, data, {.giornale = true});
+        core::forms::avvisa_all_uscita(ctx_, data, {.giornale = true});
         return true;
     });
     core::forms::controlla_all_uscita(text3, [this] {
@@ -183,6 +183,7 @@ bool MCXX::registra_movimento() {
     RisultatoRegistrazione esito = registra_da_causale(ctx_, g);
     attesa.fine();
     if (esito.esito != EsitoRegistrazione::Registrata) return false;  // the form keeps what was typed
+    core::forms::avvisa_registrato(ctx_, g.data_registrazione, {.giornale = true});
     pulisci_modulo();
     return true;
 }
