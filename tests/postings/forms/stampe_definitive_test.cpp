@@ -1,5 +1,6 @@
-// A posting dated in a period printed for good, as a user meets it: March settled for good through the
-// settlement's window, then the date of a VAT document left: its window names the settlement among the books.
+// A posting dated in a period printed for good, as a user meets it: the books printed for good through their
+// own windows, then the date of a VAT document left, or anything dated stored by its window: the books it falls
+// in are named.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "core/forms/campi.h"
 #include "core/store/records/contatore.h"
 #include "support/archivi_prova.h"
+#include "journal/forms/mcmg.h"
 #include "journal/forms/uscite_prova.h"
 #include "postings/forms/mcco.h"
 #include "postings/forms/mcfa.h"
@@ -153,7 +155,8 @@ void metti(Modo m, QLineEdit* campo, const QString& testo) {
     }
     campo->setFocus(Qt::TabFocusReason);
     campo->selectAll();
-    QTest::keyClicks(campo, QString(testo).remove('/'));
+    // A date is typed by its digits.
+    QTest::keyClicks(campo, qobject_cast<core::forms::CampoData*>(campo) ? QString(testo).remove('/') : testo);
     QApplication::processEvents();
 }
 
@@ -163,9 +166,9 @@ QString n(Modo m, const char* prefisso) { return prefisso + QString::number(m ==
 struct Caso {
     const char* nome;
     const char* voce;
-    // Fills the window opened with everything but the date of `data`; gives the date field and the save button.
+    // Fills the window opened with everything but its date; gives the date field and the save button.
     std::function<std::pair<core::forms::CampoData*, QPushButton*>(QWidget*, Modo, const QString& anno)> riempi;
-    std::vector<std::string> libri;  // giornale, vendite, acquisti, liquidazione
+    std::vector<std::string> libri;  // the books named, in the message's order
 };
 
 TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
@@ -207,6 +210,17 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              return std::pair{f->Text1, f->command1};
          },
          {G, A, L}},
+        {"generic posting", "sb1",
+         [&](QWidget* w, Modo m, const QString&) {
+             auto* f = static_cast<journal::forms::MCMG*>(w);
+             metti(m, f->text4, "Giroconto");
+             metti(m, f->conto[0], "Merci c/acquisti");
+             metti(m, f->dare[0], "100");
+             metti(m, f->conto[1], "Ricavi vendite");
+             metti(m, f->avere[1], "100");
+             return std::pair{f->Text1, f->command1};
+         },
+         {G}},
         {"manual purchase register line", "e15",
          [&](QWidget* w, Modo m, const QString& a) {
              auto* f = static_cast<vat::forms::RMIVA*>(w);
@@ -261,7 +275,6 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
             QWidget* f = w->area()->activeSubWindow() ? w->area()->activeSubWindow()->widget() : nullptr;
             ASSERT_NE(f, nullptr);
             auto [data, registra] = c.riempi(f, m, a);
-            amb.messaggi.risposte = {core::RISPOSTA_SI};
             if (m == Modo::Mouse) {
                 data->imposta_testo("20/01/" + a);
                 amb.messaggi.azzera();
