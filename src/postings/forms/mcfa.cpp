@@ -13,8 +13,8 @@
 #include "core/controlli.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
-#include "core/messaggi.h"
 #include "core/forms/stampe_definitive.h"
+#include "core/messaggi.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/store.h"
 #include "journal/movimento_generico.h"
@@ -129,7 +129,7 @@ bool ModuloAcquisto::controlla_protocollo() {
     }
     if (!revisione_) {
         core::forms::avvisa_all_uscita(ctx_, Text1->testo().toStdString(),
-                                       {.registro = core::RegistroIva::Acquisti, .sezione = sezione});
+                                      {.registro = core::RegistroIva::Acquisti, .sezione = sezione});
     }
     return true;
 }

@@ -12,8 +12,8 @@
 #include "accounts/voci.h"
 #include "core/controlli.h"
 #include "core/forms/attesa.h"
-#include "core/messaggi.h"
 #include "core/forms/stampe_definitive.h"
+#include "core/messaggi.h"
 #include "postings/forms/righe_iva.h"
 
 namespace postings::forms {
