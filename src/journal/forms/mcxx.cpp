@@ -12,6 +12,7 @@
 
 #include "core/controlli.h"
 #include "core/forms/attesa.h"
+#include "core/forms/campi.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/stampe_definitive.h"
@@ -160,12 +161,8 @@ void MCXX::ripeti_importo_precedente(int r, bool in_dare) {
 }
 
 bool MCXX::registra_movimento() {
-    // Leaving the field being edited commits it; a field that refuses its value keeps the focus.
-    QWidget* attivo = focusWidget();
-    if (attivo && attivo != command1 && isAncestorOf(attivo)) {
-        command1->setFocus(Qt::OtherFocusReason);
-        if (focusWidget() == attivo) return false;
-    }
+    // The field being edited is taken as if it were left; a field that refuses its value stops the save.
+    if (!core::forms::prendi_campo_in_corso(command1)) return false;
     if (Text1->intatta()) Text1->setText(QString::fromStdString(ctx_.data_oggi));
     MovimentoGenerico g;
     g.data_registrazione = Text1->testo().toStdString();
