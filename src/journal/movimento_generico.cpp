@@ -106,11 +106,11 @@ bool controlla_righe(Contesto& ctx, std::span<const RigaGenerica> righe) {
     return !e;
 }
 
-bool controlla_data_registrazione(Contesto& ctx, std::string& data) {
+bool controlla_data_registrazione(Contesto& ctx, std::string& data, bool avvisa_stampe) {
     if (data_da_completare(ctx, data)) data = ctx.data_oggi;
     std::string verificata = data;
     if (!controlla_data(ctx, verificata)) return false;
-    avvisa_stampe_definitive(ctx, ctx.hnd_pr, data, {.giornale = true});
+    if (avvisa_stampe) avvisa_stampe_definitive(ctx, ctx.hnd_pr, data, {.giornale = true});
     if (data.substr(6) != ctx.anno_lavoro) ctx.messaggio(MSG_ANNO_DIVERSO, MSG_INFORMAZIONE, "");
     return true;
 }

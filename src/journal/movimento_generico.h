@@ -62,8 +62,9 @@ std::optional<ErroreRighe> errore_righe(std::span<const RigaGenerica> righe);
 bool controlla_righe(core::Contesto& ctx, std::span<const RigaGenerica> righe);
 
 // The registration date as the field is left: an untouched mask becomes today; an invalid date is refused with its
-// message; otherwise the journal-print and working-year warnings (four digits compared). False when invalid.
-bool controlla_data_registrazione(core::Contesto& ctx, std::string& data);
+// message; otherwise the journal-print (unless `avvisa_stampe` is false: the save says it) and working-year
+// warnings (four digits compared). False when invalid.
+bool controlla_data_registrazione(core::Contesto& ctx, std::string& data, bool avvisa_stampe = true);
 
 // The posting of the grid: one line per row with an account, in row order, each looked up in the chart before
 // anything is written. Nothing when an account is no longer in the chart: `mancante` receives its text.

@@ -63,7 +63,8 @@ GrigliaGenerica::GrigliaGenerica(core::Contesto& ctx, const char* etichetta_cont
 
     core::forms::controlla_all_uscita(Text1, [this] {
         std::string data = Text1->testo().toStdString();
-        bool ok = controlla_data_registrazione(ctx_, data);
+        // Taken for a press, the field leaves the word about printed books to the save.
+        bool ok = controlla_data_registrazione(ctx_, data, !core::forms::presa_in_corso());
         Text1->setText(QString::fromStdString(data));
         return ok;
     });

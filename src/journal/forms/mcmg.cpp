@@ -12,6 +12,7 @@
 #include "core/forms/campi_conto.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/stampe_definitive.h"
 
 namespace journal::forms {
 
@@ -39,6 +40,7 @@ bool MCMG::registra_movimento() {
     RisultatoRegistrazione r = registra_movimento_generico(ctx_, g);
     attesa.fine();
     if (r.esito != EsitoRegistrazione::Registrata) return false;  // the form keeps what was typed
+    core::forms::avvisa_registrato(ctx_, g.data_registrazione, {.giornale = true});
     svuota();
     Text1->setFocus(Qt::OtherFocusReason);
     return true;

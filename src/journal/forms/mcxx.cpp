@@ -12,9 +12,10 @@
 
 #include "core/controlli.h"
 #include "core/forms/attesa.h"
+#include "core/forms/campi.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
-#include "core/print/avvisi_stampa.h"
+#include "core/forms/stampe_definitive.h"
 
 namespace journal::forms {
 
@@ -51,7 +52,7 @@ MCXX::MCXX(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
         std::string data = Text1->intatta() ? ctx_.data_oggi : Text1->testo().toStdString();
         Text1->setText(QString::fromStdString(data));
         if (!core::controlla_data_esercizio(ctx_, data)) return false;
-        core::avvisa_stampe_definitive(ctx_, ctx_.hnd_pr, data, {.giornale = true});
+        core::forms::avvisa_all_uscita(ctx_, data, {.giornale = true});
         return true;
     });
     core::forms::controlla_all_uscita(text3, [this] {
@@ -160,12 +161,8 @@ void MCXX::ripeti_importo_precedente(int r, bool in_dare) {
 }
 
 bool MCXX::registra_movimento() {
-    // Leaving the field being edited commits it; a field that refuses its value keeps the focus.
-    QWidget* attivo = focusWidget();
-    if (attivo && attivo != command1 && isAncestorOf(attivo)) {
-        command1->setFocus(Qt::OtherFocusReason);
-        if (focusWidget() == attivo) return false;
-    }
+    // The field being edited is taken as if it were left; a field that refuses its value stops the save.
+    if (!core::forms::prendi_campo_in_corso(command1)) return false;
     if (Text1->intatta()) Text1->setText(QString::fromStdString(ctx_.data_oggi));
     MovimentoGenerico g;
     g.data_registrazione = Text1->testo().toStdString();
@@ -183,6 +180,7 @@ bool MCXX::registra_movimento() {
     RisultatoRegistrazione esito = registra_da_causale(ctx_, g);
     attesa.fine();
     if (esito.esito != EsitoRegistrazione::Registrata) return false;  // the form keeps what was typed
+    core::forms::avvisa_registrato(ctx_, g.data_registrazione, {.giornale = true});
     pulisci_modulo();
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include "accounts/forms/campi.h"
 #include "core/controlli.h"
-#include "core/print/avvisi_stampa.h"
 
 namespace postings::forms {
 
@@ -55,12 +54,6 @@ ModuloDocumentoIva::ModuloDocumentoIva(core::Contesto& ctx, const OpzioniTestata
     });
     core::forms::controlla_all_uscita(sezione_, [this, zero = o.sezione_zero_vale_uno] {
         if (sezione_->text().isEmpty() || (zero && sezione_->text() == "0")) sezione_->setText("1");
-        // A customer's document goes into the sales register of its section, known from here on (a purchase
-        // names its register at its protocol).
-        if (!revisione_ && intestatario_ == "c")
-            core::avvisa_stampe_definitive(ctx_, ctx_.hnd_pr, Text1->testo().toStdString(),
-                                           {.registro = core::RegistroIva::Vendite,
-                                            .sezione = sezione_->text().toStdString()});
         return true;
     });
     core::forms::controlla_all_uscita(text3, [this, esercizio = o.documento_nell_esercizio] {
@@ -86,6 +79,13 @@ bool ModuloDocumentoIva::controlla_intestatario() {
     parte_accettata_ = voce->codice;
     intestatario_accettato(*voce);
     return true;
+}
+
+core::LibriMovimento ModuloDocumentoIva::libri(const std::string& sezione) const {
+    core::LibriMovimento l{.giornale = true, .sezione = sezione, .liquidazione = true};
+    if (intestatario_ == "c") l.registro = core::RegistroIva::Vendite;
+    if (intestatario_ == "f") l.registro = core::RegistroIva::Acquisti;
+    return l;
 }
 
 void ModuloDocumentoIva::intestatario_accettato(const accounts::VoceTrovata&) {}

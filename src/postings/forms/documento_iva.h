@@ -12,6 +12,7 @@
 #include "core/forms/attesa.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/principale.h"
+#include "core/forms/stampe_definitive.h"
 #include "postings/forms/righe_iva.h"
 #include "postings/forms/salvataggio.h"
 
@@ -69,14 +70,15 @@ protected:
     // Empties the fields for the next document: number, document date, party and rows (with the total).
     virtual void svuota();
 
-    // The tail of every save, refused or not: the document date it completed stays on screen; a refusal is told
-    // and its field (found by `campo(c, riga)`) takes the focus. Once saved, a revision closes, any other form is
-    // emptied for the next document, offers the document's image and puts the focus on the registration date.
-    // True when saved.
-    template <class Errore, class Trova>
-    bool concludi_salvataggio(bool registrato, const std::optional<Errore>& errore, const std::string& data_documento,
+    // The tail of every save of document `d`, refused or not: the document date it completed stays on screen; a
+    // refusal is told and its field (found by `campo(c, riga)`) takes the focus. Once saved, the books printed for
+    // good that the document falls in are named, then a revision closes, any other form is emptied for the next
+    // document, offers the document's image and puts the focus on the registration date. True when saved.
+    template <class Documento, class Errore, class Trova>
+    bool concludi_salvataggio(bool registrato, const std::optional<Errore>& errore, const Documento& d,
                               const Trova& campo) {
-        mostra_data_completata(text3, data_documento);
+        mostra_data_completata(text3, d.data_documento);
+        if (registrato) core::forms::avvisa_registrato(ctx_, d.data_registrazione, libri(d.sezione));
         return concludi_registrazione(
             this, registrato, revisione_,
             [&] {
@@ -112,6 +114,9 @@ protected:
 
 private:
     bool controlla_intestatario();
+    // The books a document of register section `sezione` goes into: the journal, the settlement and, for a
+    // customer's or a supplier's document, the register of its kind.
+    core::LibriMovimento libri(const std::string& sezione) const;
 
     std::string intestatario_;
     // The chart code of the party last accepted in text5; empty on a new document.

@@ -178,7 +178,7 @@ void mcco::mostra(const Corrispettivo& c) {
 
 bool mcco::esito_salvataggio(const Corrispettivo& c, const RisultatoCorrispettivo& r) {
     text2->setText(QString::fromStdString(c.numero));
-    return concludi_salvataggio(r.esito == EsitoCorrispettivo::Registrato, r.errore, c.data_documento,
+    return concludi_salvataggio(r.esito == EsitoCorrispettivo::Registrato, r.errore, c,
                                 [this](CampoCorrispettivo c, int riga) { return campo(c, riga); });
 }
 

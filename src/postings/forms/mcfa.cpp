@@ -13,8 +13,8 @@
 #include "core/controlli.h"
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/stampe_definitive.h"
 #include "core/messaggi.h"
-#include "core/print/avvisi_stampa.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/store.h"
 #include "journal/movimento_generico.h"
@@ -128,8 +128,8 @@ bool ModuloAcquisto::controlla_protocollo() {
         return false;
     }
     if (!revisione_) {
-        core::avvisa_stampe_definitive(ctx_, ctx_.hnd_pr, Text1->testo().toStdString(),
-                                       {.registro = core::RegistroIva::Acquisti, .sezione = sezione});
+        core::forms::avvisa_all_uscita(ctx_, Text1->testo().toStdString(),
+                                      {.registro = core::RegistroIva::Acquisti, .sezione = sezione});
     }
     return true;
 }
@@ -218,7 +218,7 @@ bool ModuloAcquisto::registra_movimento() {
     RisultatoAcquisto r = in_attesa([&] { return registra_acquisto(ctx_, d, revisione_ ? &originale_ : nullptr); });
     // The protocol the save moved to stays on screen.
     text7->setText(QString::fromStdString(d.protocollo));
-    return concludi_salvataggio(r.esito == EsitoAcquisto::Registrato, r.errore, d.data_documento,
+    return concludi_salvataggio(r.esito == EsitoAcquisto::Registrato, r.errore, d,
                                 [this](CampoAcquisto c, int riga) { return campo(c, riga); });
 }
 

@@ -15,6 +15,7 @@
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/scelta.h"
+#include "core/forms/stampe_definitive.h"
 #include "core/messaggi.h"
 #include "journal/movimento_generico.h"
 #include "postings/forms/mcif_comune.h"
@@ -260,6 +261,8 @@ bool MCIF::registra_movimento() {
         registra_chiedendo(ctx_, lato_, f, [&] { return registra_incasso(ctx_, lato_, f, originale); });
     // The document date the save completed stays on screen, also when a later check failed.
     mostra_data_completata(text3, f.data_documento);
+    if (r.esito == EsitoIncasso::Registrato)
+        core::forms::avvisa_registrato(ctx_, f.data_registrazione, {.giornale = true});
     return concludi_registrazione(
         this, r.esito == EsitoIncasso::Registrato, lato_.revisione,
         [&] {

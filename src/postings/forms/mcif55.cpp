@@ -15,6 +15,7 @@
 #include "core/forms/attesa.h"
 #include "core/forms/menu_modifica.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/stampe_definitive.h"
 #include "core/messaggi.h"
 #include "core/print/avvisi_stampa.h"
 #include "vat/forms/comune.h"
@@ -200,8 +201,11 @@ QWidget* MCIF55::campo(CampoDifferito c) const {
 
 bool MCIF55::registra_movimento() {
     if (!vat::forms::conferma_campo_attivo(this, command1)) return false;
-    const RisultatoDifferito r =
-        core::forms::in_attesa([&] { return registra_incasso_differito(ctx_, incasso(), lato_); });
+    const IncassoDifferito f = incasso();
+    const RisultatoDifferito r = core::forms::in_attesa([&] { return registra_incasso_differito(ctx_, f, lato_); });
+    // The deferred VAT collected falls in the settlement of the posting's period.
+    if (r.esito == EsitoDifferito::Registrato)
+        core::forms::avvisa_registrato(ctx_, f.data_registrazione, {.giornale = true, .liquidazione = true});
     return concludi_registrazione(
         this, r.esito == EsitoDifferito::Registrato, false,
         [&] {

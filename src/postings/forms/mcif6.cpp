@@ -9,6 +9,7 @@
 #include "core/controlli.h"
 #include "core/forms/attesa.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/stampe_definitive.h"
 #include "core/messaggi.h"
 #include "postings/forms/salvataggio.h"
 #include "postings/iva_differita.h"
@@ -103,6 +104,9 @@ bool MCIF6::registra_movimento() {
         return f.voci.empty() ? RisultatoDifferito{EsitoDifferito::Registrato, {}, {}}
                               : registra_data_incasso(ctx_, f, lato_);
     });
+    // The items dated fall in the settlement of their date, their giro in the journal.
+    if (r.esito == EsitoDifferito::Registrato && !f.voci.empty())
+        core::forms::avvisa_registrato(ctx_, f.data, {.giornale = f.giroconto, .liquidazione = true});
     // The list follows the file: dated items leave it, and a refusal shows what changed meanwhile. The form
     // stays as it is otherwise.
     return concludi_registrazione(

@@ -12,8 +12,8 @@
 #include "accounts/voci.h"
 #include "core/controlli.h"
 #include "core/forms/attesa.h"
+#include "core/forms/stampe_definitive.h"
 #include "core/messaggi.h"
-#include "core/print/avvisi_stampa.h"
 #include "postings/forms/righe_iva.h"
 
 namespace postings::forms {
@@ -78,7 +78,7 @@ TestataIncasso crea_testata(core::Contesto& ctx, const Lato& lato, QWidget* form
         if (Text1->intatta()) Text1->imposta_testo(QString::fromStdString(ctx.data_oggi));
         std::string data = Text1->testo().toStdString();
         if (!core::controlla_data_esercizio(ctx, data)) return false;
-        core::avvisa_stampe_definitive(ctx, ctx.hnd_pr, Text1->testo().toStdString(), {.giornale = true});
+        core::forms::avvisa_all_uscita(ctx, Text1->testo().toStdString(), {.giornale = true});
         return true;
     });
     core::forms::controlla_all_uscita(t.text3, [&ctx, Text1 = t.Text1, text3 = t.text3] {

@@ -10,6 +10,7 @@
 #include "core/forms/principale.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/scelta.h"
+#include "core/forms/stampe_definitive.h"
 #include "postings/forms/mcif_comune.h"
 #include "postings/forms/righe_iva.h"
 #include "postings/forms/salvataggio.h"
@@ -161,6 +162,8 @@ bool MCIFAC::registra_movimento() {
     const RisultatoIncasso r = registra_chiedendo(ctx_, lato_, f, [&] { return registra_acconto(ctx_, lato_, f); });
     // The document date the save completed stays on screen, also when a later check failed.
     mostra_data_completata(text3, f.data_documento);
+    if (r.esito == EsitoIncasso::Registrato)
+        core::forms::avvisa_registrato(ctx_, f.data_registrazione, {.giornale = true});
     return concludi_registrazione(
         this, r.esito == EsitoIncasso::Registrato, false,
         [&] {

@@ -13,8 +13,8 @@
 #include "core/store/store.h"
 #include "core/controlli.h"
 #include "core/errori.h"
+#include "core/forms/stampe_definitive.h"
 #include "core/messaggi.h"
-#include "core/print/avvisi_stampa.h"
 #include "journal/movimento_generico.h"
 #include "postings/corrispettivi.h"
 #include "vat/codici_iva.h"
@@ -64,7 +64,7 @@ bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* cam
     const std::string data = campo->testo().toStdString();
     std::string copia = data;
     if (!core::controlla_data_esercizio(ctx, copia)) return false;
-    core::avvisa_stampe_definitive(ctx, ctx.hnd_pr, data, {.giornale = true, .liquidazione = true});
+    core::forms::avvisa_all_uscita(ctx, data, {.giornale = true, .liquidazione = true});
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/stampe_definitive.h"
 
 namespace reports::forms {
 
@@ -101,6 +102,9 @@ void ChiusuraAnno::registra_chiusura() {
     attesa.fine();
     switch (esito) {
         case EsitoChiusura::Registrata:
+            core::forms::avvisa_registrato(ctx_, dati.data, {.giornale = true});
+            accept();
+            break;
         case EsitoChiusura::NessunConto: accept(); break;
         case EsitoChiusura::GiaEffettuata: reject(); break;
         case EsitoChiusura::ContoNonValido: text2->setFocus(Qt::OtherFocusReason); break;

@@ -14,6 +14,7 @@
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/pulsanti.h"
+#include "core/forms/stampe_definitive.h"
 #include "core/messaggi.h"
 #include "vat/codici_iva.h"
 #include "vat/forms/comune.h"
@@ -134,15 +135,15 @@ RMIVA::RMIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
 
 void RMIVA::imposta_tipo_intestatario() {
     const Registro r = registro();
-    // The party field of the register: its text goes along from one field to the other.
+    // The party field of the register: its text goes along from one field to the other. The other one is hidden,
+    // out of sight and out of the Tab chain, and holds nothing a save could take.
     core::forms::CampoConto* nuovo = r == Registro::Acquisti ? fornitore_ : cliente_;
-    if (nuovo != text5) {
-        nuovo->setText(text5->text());
-        text5->clear();
-        text5->setObjectName({});
-        text5->hide();
-        text5 = nuovo;
-    }
+    core::forms::CampoConto* altro = nuovo == fornitore_ ? cliente_ : fornitore_;
+    if (nuovo != text5) nuovo->setText(text5->text());
+    altro->clear();
+    altro->setObjectName({});
+    altro->hide();
+    text5 = nuovo;
     text5->setObjectName("text5");
     text5->show();
     if (r == Registro::Acquisti) Label5->setText("Fornitore:");
@@ -217,7 +218,8 @@ QWidget* RMIVA::campo(CampoRegistro c) const {
 
 bool RMIVA::registra_movimento() {
     if (!conferma_campo_attivo(this, command1)) return false;
-    RisultatoManuale r = registra_riga_manuale(ctx_, riga());
+    const RigaManuale da_registrare = riga();
+    RisultatoManuale r = registra_riga_manuale(ctx_, da_registrare);
     if (r.esito != EsitoManuale::Registrata) {
         if (r.errore) {
             ctx_.beep();
@@ -227,6 +229,12 @@ bool RMIVA::registra_movimento() {
         }
         return false;
     }
+    // The line is in its register and in the settlement of its period; the receipts register is never printed
+    // for good.
+    core::LibriMovimento libri{.sezione = da_registrare.sezione, .liquidazione = true};
+    if (da_registrare.registro == Registro::Acquisti) libri.registro = core::RegistroIva::Acquisti;
+    if (da_registrare.registro == Registro::Vendite) libri.registro = core::RegistroIva::Vendite;
+    core::forms::avvisa_registrato(ctx_, da_registrare.data_registrazione, libri);
     svuota();
     Text9->setFocus(Qt::OtherFocusReason);
     return true;

@@ -2,6 +2,7 @@
 // them: the program started, the demo company chosen, the fields typed and the buttons pressed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include "accounts/parti.h"
+#include "accounts/voci.h"
 #include "core/controlli.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
@@ -219,6 +221,54 @@ TEST_F(ManualRegisterForms, PartyCompletionFollowsTheRegister) {
     QTest::mouseClick(f->Option2, Qt::LeftButton);
     scrivi(f->text5, "Ros");
     EXPECT_EQ(f->text5->text(), "Ros");  // suppliers are not proposed to a customer field
+}
+
+// Supplier and customer fields stand in the same place: only the one of the register chosen is there to see and
+// to reach by Tab, from the moment the window opens, and the party it shows is the one the register line gets.
+TEST_F(ManualRegisterForms, OnlyThePartyFieldOfTheRegisterIsReachedAndStored) {
+    auto* f = apri<RMIVA>("e15");
+    ASSERT_NE(f, nullptr);
+    struct {
+        QRadioButton* registro;
+        const char* parte;
+    } casi[] = {{f->Option1, "Rossi Mario"}, {f->Option2, "Bianchi Srl"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.parte);
+        QTest::mouseClick(c.registro, Qt::LeftButton);
+        std::vector<core::forms::CampoConto*> visibili;
+        for (auto* campo : f->findChildren<core::forms::CampoConto*>())
+            if (!campo->isHidden()) visibili.push_back(campo);
+        ASSERT_EQ(visibili.size(), 1u);
+        EXPECT_EQ(visibili[0], f->text5);
+
+        // By Tab from the section to the button: the party field reached is the one shown, once.
+        f->Text1->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> raggiunti;
+        for (int i = 0; i < 20 && QApplication::focusWidget() != f->command1; ++i) {
+            QWidget* qui = QApplication::focusWidget();
+            if (qui == f->text5) QTest::keyClicks(qui, c.parte);
+            if (qui == f->text6) QTest::keyClicks(qui, "100");
+            if (qui == f->text7) QTest::keyClicks(qui, "22");
+            if (qui == f->text4 || qui == f->text2 || qui == f->text2F) QTest::keyClicks(qui, "31");
+            QTest::keyClick(qui, Qt::Key_Tab);
+            QApplication::processEvents();
+            if (auto* p = qobject_cast<core::forms::CampoConto*>(QApplication::focusWidget())) raggiunti.push_back(p);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), f->command1) << amb.messaggi.tutto();
+        EXPECT_EQ(raggiunti, std::vector<QWidget*>{f->text5});
+        QTest::keyClick(f->command1, Qt::Key_Space);
+
+        const std::string codice = accounts::cerca_voce(ctx, c.parte)->codice;
+        if (c.registro == f->Option1) {
+            auto ia = tutti(core::IVA_ACQUISTI);
+            ASSERT_EQ(ia.size(), 1u) << amb.messaggi.tutto();
+            EXPECT_EQ(ia[0].second.codice_fornitore, codice);
+        } else {
+            auto iv = tutti(core::IVA_VENDITE);
+            ASSERT_EQ(iv.size(), 1u) << amb.messaggi.tutto();
+            EXPECT_EQ(iv[0].second.codice_cliente, codice);
+        }
+    }
 }
 
 class RegisterAnnulmentForm : public ManualRegisterForms {

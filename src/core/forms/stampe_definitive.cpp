@@ -1,0 +1,16 @@
+#include "core/forms/stampe_definitive.h"
+
+#include "core/forms/campi.h"
+
+namespace core::forms {
+
+bool avvisa_all_uscita(Contesto& ctx, const std::string& data, const LibriMovimento& libri) {
+    if (presa_in_corso()) return false;
+    return avvisa_stampe_definitive(ctx, ctx.hnd_pr, data, libri);
+}
+
+bool avvisa_registrato(Contesto& ctx, const std::string& data, const LibriMovimento& libri) {
+    return avvisa_stampe_definitive(ctx, ctx.hnd_pr, data, libri);
+}
+
+}  // namespace core::forms
