@@ -114,10 +114,7 @@ TEST_F(ChartMenu, TheFormsLettersWinOverTheMenuBarsAndEscGivesTheFocusBack) {
     const QKeySequence tasto = QKeySequence::mnemonic(libero->text());
     QTest::keyClick(QApplication::focusWidget(), tasto[0].key(), Qt::AltModifier);
     ASSERT_EQ(QApplication::activePopupWidget(), libero->menu());
-    for (int i = 0; i < 2 && (QApplication::activePopupWidget() || w->menuBar()->activeAction()); ++i) {
-        QWidget* dove = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : w->menuBar();
-        QTest::keyClick(dove, Qt::Key_Escape);
-    }
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), f->Text1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
