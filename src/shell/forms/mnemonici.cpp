@@ -6,9 +6,9 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -105,8 +105,10 @@ bool MnemoniciForm::chiudi_menu(QMenu* menu) {
     // after a second Esc, so that the form goes on taking its keys.
     QMenuBar* barra = principale->menuBar();
     menu->hide();
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(barra, &esc);
+    if (barra->hasFocus()) {  // opened from the keyboard: the bar holds the focus until told to give it back
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(barra, &esc);
+    }
     return true;
 }
 
@@ -118,7 +120,8 @@ bool MnemoniciForm::eventFilter(QObject* o, QEvent* e) {
     if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
     if (!o->isWidgetType()) return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    if (e->type() == QEvent::KeyPress && k->key() == Qt::Key_Escape && chiudi_menu(qobject_cast<QMenu*>(o))) return true;
+    if (e->type() == QEvent::KeyPress && k->key() == Qt::Key_Escape && chiudi_menu(qobject_cast<QMenu*>(o)))
+        return true;
     if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
     // A held letter presses its button once, in any window: the repeats the keyboard sends reach neither a
     // control nor the shortcuts nor the menu bar.

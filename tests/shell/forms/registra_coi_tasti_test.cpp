@@ -23,6 +23,7 @@
 #include "core/store/file_dati.h"
 #include "core/valuta.h"
 #include "support/archivi_prova.h"
+#include "support/parti_prova.h"
 #include "support/forms/programma.h"
 
 namespace {
@@ -55,19 +56,15 @@ void alt(int tasto) {
 
 class RegistraCoiTasti : public test::ProgrammaAvviato {
 protected:
-    std::string anno;
+    std::string anno, cliente, fornitore;
 
     void SetUp() override {
         ProgrammaAvviato::SetUp();
         if (HasFatalFailure()) return;
         anno = ctx.anno_lavoro;
         ctx.data_oggi = "15/03/" + anno;
-        for (auto [tipo, nome] : {std::pair{accounts::TipoParte::Cliente, "ROSSI MARIO SRL"},
-                                  std::pair{accounts::TipoParte::Fornitore, "BIANCHI MARIO"}}) {
-            accounts::SchedaParte s;
-            s.descrizione = nome;
-            ASSERT_EQ(accounts::registra_parte(ctx, tipo, s).esito, accounts::EsitoRegistrazione::Registrata);
-        }
+        cliente = test::registra_parte(amb, accounts::TipoParte::Cliente, "ROSSI MARIO SRL");
+        fornitore = test::registra_parte(amb, accounts::TipoParte::Fornitore, "BIANCHI MARIO");
         attiva();
         amb.messaggi.azzera();
     }
@@ -99,8 +96,8 @@ protected:
         };
         return {
             {"sc12", "command1",
-             {{"Text1", "1003", "10/03/" + anno},  // over the year's mask
-              {"text50", "BIANCHI MARIO", ""},
+             {{"Text1", "1003", "10/03/" + anno},  // over today's date, from the day
+              {"text50", "BIANCHI MARIO", fornitore},
               {"text4", "20", "20,00"},
               {"text3", "50", "50,00"},
               {"text6", "Compenso marzo", "Compenso marzo"},
@@ -114,6 +111,7 @@ protected:
                  if (v.size() != 1) return Letti{};
                  const core::RecRitenuta& r = v[0].second;
                  return Letti{{"Text1", core::formatta_data(core::chiave_a_data(r.data_registrazione))},
+                              {"text50", r.codice_fornitore},
                               {"text4", importo(r.aliquota)},
                               {"text3", importo(r.importo_non_soggetto)},
                               {"text6", r.causale},
@@ -122,7 +120,7 @@ protected:
                               {"text7", importo(r.importo_corrisposto)}};
              }},
             {"f1", "command1",
-             {{"Text1", "ROSSI MARIO SRL", ""},
+             {{"Text1", "ROSSI MARIO SRL", cliente},
               {"text10", "2", ""},
               {"text2", "23", "200023"},
               {"text3", "20012024", "20240120"},
@@ -134,7 +132,8 @@ protected:
                  auto v = test::tutti_i_record(ctx, core::SCADENZE_CLIENTI_RD);
                  if (v.size() != 1) return Letti{};
                  const auto& r = v[0].second;
-                 return Letti{{"text2", r.numero_documento},
+                 return Letti{{"Text1", r.codice_cliente},
+                              {"text2", r.numero_documento},
                               {"text3", r.data_documento},
                               {"text4", importo(r.importo)},
                               {"text5", r.data_scadenza}};
