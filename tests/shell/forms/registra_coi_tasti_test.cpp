@@ -173,6 +173,16 @@ protected:
              [](QWidget* f) { f->findChild<QListWidget*>("List1")->setCurrentRow(0); },
              {},
              [this] { return parte(accounts::TipoParte::Fornitore, "Delta Srl"); }},
+            {"g3", "command1", con(anagrafica, {{"saldoiniz", "-20", "-20,00"}}),
+             [](QWidget* f) {  // the customer to change, loaded as its name is left
+                 auto* nome = f->findChild<QLineEdit*>("text17");
+                 nome->setFocus(Qt::TabFocusReason);
+                 QTest::keyClicks(nome, "ROSSI MARIO SRL");
+                 QTest::keyClick(nome, Qt::Key_Tab);
+                 QApplication::processEvents();
+             },
+             {},
+             [this] { return parte(accounts::TipoParte::Cliente, "ROSSI MARIO SRL"); }},
             {"d1", "command1",
              {{"Text1", "Cassa contanti", "Cassa contanti"}, {"text6", "250", "250,00"}},
              [](QWidget* f) { f->findChild<QListWidget*>("List2")->setCurrentRow(0); },
