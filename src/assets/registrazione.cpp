@@ -40,6 +40,14 @@ Valuta importo_da_ammortizzare(Valuta costo, Valuta importo_gia_ammortizzato) {
     return costo - (importo_gia_ammortizzato < Valuta() ? Valuta() : importo_gia_ammortizzato);
 }
 
+OriginePiano origine_piano(const DatiRegistrazione& d) {
+    return {d.aliquota, anno_acquisto(d.data_acquisto), d.riduzione_primo_anno};
+}
+
+bool piano_superato(const DatiRegistrazione& d) {
+    return d.origine_piano && !d.piano.righe.empty() && *d.origine_piano != origine_piano(d);
+}
+
 std::optional<RisultatoRegistrazione> controlla_registrazione(const DatiRegistrazione& d) {
     const std::string descrizione = core::senza_spazi(d.descrizione);
     if (descrizione.empty()) return RisultatoRegistrazione{};
@@ -52,6 +60,7 @@ std::optional<RisultatoRegistrazione> controlla_registrazione(const DatiRegistra
         esito.rifiuto = *r;
         return esito;
     }
+    if (piano_superato(d)) return rifiuta(MSG_PIANO_SUPERATO, {}, CampoBene::Aliquota);
     const Valuta cento = Valuta::da_centesimi(10000);
     if (d.gia_ammortizzato && d.aliquota != cento) return rifiuta(MSG_GIA_AMMORTIZZATO_ALIQUOTA);
     if (d.gia_ammortizzato && d.piano.righe.size() > 1) return rifiuta(MSG_GIA_AMMORTIZZATO_INCONGRUENZA);

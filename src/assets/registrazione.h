@@ -19,6 +19,11 @@ inline constexpr const char* MSG_GIA_AMMORTIZZATO_INCONGRUENZA =
 inline constexpr const char* MSG_NESSUNA_RATA = "Nessuna rata pianificata";
 inline constexpr const char* MSG_TOTALE_QUOTE_DIVERSO =
     "Il totale delle quote annuali non è uguale all'importo da ammortizzare";
+inline constexpr const char* MSG_PIANO_SUPERATO =
+    "Il piano è stato calcolato con un'altra percentuale, data o riduzione del primo anno: ripetere la pianificazione";
+inline constexpr const char* DOMANDA_RICALCOLO_PIANO =
+    "La percentuale, la data o la riduzione del primo anno sono cambiate dopo la pianificazione: ricalcolare il "
+    "piano e registrarlo ?";
 
 // Field lengths of the registration, in characters.
 inline constexpr int LUNGHEZZA_DESCRIZIONE = 30;
@@ -29,6 +34,14 @@ inline constexpr int LUNGHEZZA_NOTE = 64;
 
 // The amount to depreciate: cost less the amount already depreciated, a negative one counting as 0.
 core::Valuta importo_da_ammortizzare(core::Valuta costo, core::Valuta importo_gia_ammortizzato);
+
+// What "&Pianifica" computed a plan from.
+struct OriginePiano {
+    core::Valuta aliquota;
+    int anno = 0;  // of the purchase date
+    bool riduzione_primo_anno = true;
+    bool operator==(const OriginePiano&) const = default;
+};
 
 // What the registration form holds when "&Registra" is clicked.
 struct DatiRegistrazione {
@@ -44,7 +57,14 @@ struct DatiRegistrazione {
     bool riduzione_primo_anno = true;  // Check1
     bool gia_ammortizzato = false;     // Check20: the single plan row counts as booked
     Piano piano;                       // empty until "&Pianifica"
+    std::optional<OriginePiano> origine_piano;  // what "&Pianifica" computed `piano` from
 };
+
+// What a plan for these data is computed from: their rate, purchase year and first-year option.
+OriginePiano origine_piano(const DatiRegistrazione& dati);
+// True when "&Pianifica" computed the plan from another rate, purchase year or first-year option than the data
+// hold: that plan is not the one of the asset saved.
+bool piano_superato(const DatiRegistrazione& dati);
 
 enum class EsitoRegistrazione {
     Ignorata,    // no description, or nothing to depreciate: nothing shown
@@ -63,8 +83,8 @@ struct RisultatoRegistrazione {
 // the purchase date, the rate.
 std::optional<Rifiuto> controlla_campi_bene(const DatiRegistrazione& dati);
 
-// The checks of the save in their order, then the field checks a click can bypass (lengths, date, rate).
-// Nothing when the save may go on.
+// The checks of the save in their order, then the field checks a click can bypass (lengths, date, rate), and a
+// plan computed for other data (MSG_PIANO_SUPERATO). Nothing when the save may go on.
 std::optional<RisultatoRegistrazione> controlla_registrazione(const DatiRegistrazione& dati);
 
 // The record the save writes: every plan slot cleared, the plan's rows in slots 0 onwards, the description

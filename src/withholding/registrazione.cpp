@@ -19,9 +19,9 @@ constexpr int POSIZIONE_INSERIMENTO = 8852;
 constexpr int POSIZIONE_LETTURA_FORNITORE = 8853;
 }  // namespace
 
-Calcolo calcola_ritenuta(Valuta soggetto, Valuta non_soggetto, Valuta aliquota) {
+Calcolo calcola_ritenuta(Valuta soggetto, Valuta non_soggetto, Valuta aliquota, std::optional<Valuta> ritenuta_a_mano) {
     Calcolo c;
-    c.ritenuta = soggetto.percentuale_al_centesimo(aliquota);
+    c.ritenuta = ritenuta_a_mano ? *ritenuta_a_mano : soggetto.percentuale_al_centesimo(aliquota);
     c.corrisposto = soggetto + non_soggetto - c.ritenuta;
     return c;
 }
@@ -34,7 +34,8 @@ bool fornitore_da_segnalare(core::Contesto& ctx, const std::string& nome) {
 
 RisultatoRitenuta registra_ritenuta(core::Contesto& ctx, const DatiRitenuta& d) {
     RisultatoRitenuta r;
-    if (d.fornitore.empty() || d.corrisposto.zero()) return r;
+    const Calcolo calcolo = calcola_ritenuta(d.soggetto, d.non_soggetto, d.aliquota, d.ritenuta_a_mano);
+    if (d.fornitore.empty() || calcolo.corrisposto.zero()) return r;
     std::string data = d.data;
     if (!core::controlla_data_esercizio(ctx, data)) {
         r.esito = EsitoRitenuta::Rifiutata;
@@ -65,8 +66,8 @@ RisultatoRitenuta registra_ritenuta(core::Contesto& ctx, const DatiRitenuta& d) 
     rec.importo_soggetto = d.soggetto.in_double();
     rec.importo_non_soggetto = d.non_soggetto.in_double();
     rec.aliquota = d.aliquota.in_double();
-    rec.ritenuta = d.ritenuta.in_double();
-    rec.importo_corrisposto = d.corrisposto.in_double();
+    rec.ritenuta = calcolo.ritenuta.in_double();
+    rec.importo_corrisposto = calcolo.corrisposto.in_double();
     rec.causale = d.causale;
 
     core::File<core::RecRitenuta> ra;

@@ -1,6 +1,7 @@
 #pragma once
 // Registering a withholding-tax entry: the tax withheld and the amount paid computed from what the form holds,
 // the checks of "&Registra" and the insert under the next number of the counter "mra".
+#include <optional>
 #include <string>
 
 #include "core/contesto.h"
@@ -20,19 +21,21 @@ struct Calcolo {
     core::Valuta corrisposto;  // subject + not subject - withheld
 };
 
-// `calcola_ritenuta`: what the form shows in the withheld amount and the amount paid.
-Calcolo calcola_ritenuta(core::Valuta soggetto, core::Valuta non_soggetto, core::Valuta aliquota);
+// `calcola_ritenuta`: what the form shows in the withheld amount and the amount paid, and what the save stores.
+// A withheld amount typed by hand is kept; the amount paid always follows the withheld amount.
+Calcolo calcola_ritenuta(core::Valuta soggetto, core::Valuta non_soggetto, core::Valuta aliquota,
+                         std::optional<core::Valuta> ritenuta_a_mano = std::nullopt);
 
-// What the registration form holds when "&Registra" is clicked. `ritenuta` and `corrisposto` are the values the
-// form shows: a withheld amount typed by hand is stored as typed.
+// What the registration form holds when "&Registra" is clicked. The withheld amount and the amount paid are not
+// taken from the form's display: the save computes them (`calcola_ritenuta`), so that they always agree with the
+// amounts and the rate stored.
 struct DatiRitenuta {
     std::string data;       // "dd/mm/yyyy" as shown
     std::string fornitore;  // the payee's name as typed
     core::Valuta soggetto;
     core::Valuta aliquota;
-    core::Valuta ritenuta;
     core::Valuta non_soggetto;
-    core::Valuta corrisposto;
+    std::optional<core::Valuta> ritenuta_a_mano;  // typed over the computed one, since the amounts last changed
     std::string causale;
 };
 

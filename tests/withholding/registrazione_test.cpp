@@ -80,14 +80,14 @@ TEST_F(WithholdingRegistration, FourFeesAreNumberedFromTheCounterWithTheirPayees
     EXPECT_EQ(v[3].second.importo_corrisposto, 300);
 }
 
-TEST_F(WithholdingRegistration, AWithheldAmountTypedByHandIsStoredAsTyped) {
-    auto d = a.dati("15/03/2011", "ROSSI MARIO", 100000, 20, 0, "");
-    d.ritenuta = Valuta::da_centesimi(15000);  // the amount paid stays as computed before
+TEST_F(WithholdingRegistration, AWithheldAmountTypedByHandIsStoredAsTypedAndThePaidAmountFollowsIt) {
+    auto d = a.dati("15/03/2011", "ROSSI MARIO", 100000, 20, 5000, "");
+    d.ritenuta_a_mano = Valuta::da_centesimi(15000);
     a.registra(d);
     auto v = a.voci();
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].second.ritenuta, 150);
-    EXPECT_EQ(v[0].second.importo_corrisposto, 800);
+    EXPECT_EQ(v[0].second.importo_corrisposto, 900);
 }
 
 TEST_F(WithholdingRegistration, RefusalsWriteNothingAndUseNoNumber) {

@@ -76,7 +76,7 @@ struct AziendaRitenute {
 
     std::string percorso_anno() const { return amb.dir.dir() + anno + "AB.sqlite"; }
 
-    // What the form holds for a fee: the withheld amount and the amount paid as it computes them.
+    // What the form holds for a fee; the save computes the withheld amount and the amount paid.
     static withholding::DatiRitenuta dati(const std::string& data, const std::string& fornitore, int64_t soggetto_cent,
                                           int64_t aliquota, int64_t non_soggetto_cent, const std::string& causale) {
         withholding::DatiRitenuta d;
@@ -85,9 +85,6 @@ struct AziendaRitenute {
         d.soggetto = core::Valuta::da_centesimi(soggetto_cent);
         d.aliquota = core::Valuta::da_centesimi(aliquota * 100);
         d.non_soggetto = core::Valuta::da_centesimi(non_soggetto_cent);
-        const auto c = withholding::calcola_ritenuta(d.soggetto, d.non_soggetto, d.aliquota);
-        d.ritenuta = c.ritenuta;
-        d.corrisposto = c.corrisposto;
         d.causale = causale;
         return d;
     }

@@ -63,7 +63,7 @@ RegistrazioneParte::RegistrazioneParte(core::Contesto& ctx, TipoParte tipo, QWid
 void RegistrazioneParte::registra() {
     if (!scheda->conferma_senza_condizioni()) return;
     RisultatoRegistrazione r = registra_parte(ctx_, tipo_, scheda->leggi());
-    if (r.esito == EsitoRegistrazione::Rifiutata && !core::senza_spazi(scheda->Text1->text().toStdString()).empty()) {
+    if (r.esito == EsitoRegistrazione::Rifiutata) {  // the name: missing, too long or taken
         scheda->TabPro1->setCurrentIndex(0);
         scheda->Text1->setFocus();
     }

@@ -1,5 +1,6 @@
 #include "accounts/forms/scheda_anagrafica.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -8,14 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/controlli.h"
-#include "core/forms/chiusura.h"
 #include "core/forms/campi.h"
+#include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "core/messaggi.h"
 #include "core/testo.h"
@@ -61,8 +63,10 @@ protected:
         auto r = static_cast<QFocusEvent*>(e)->reason();
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || core::forms::presa_in_corso())
             return false;
-        QTimer::singleShot(0, registra_, [c = campo_, b = registra_] {
-            if (!c->hasFocus()) b->setFocus(Qt::OtherFocusReason);  // a refused amount keeps the focus
+        // Only where the leave took the focus: a save that ran meanwhile has put it where the next entry starts.
+        QPointer<QWidget> verso(QApplication::focusWidget());
+        QTimer::singleShot(0, registra_, [c = campo_, b = registra_, verso] {
+            if (!c->hasFocus() && QApplication::focusWidget() == verso) b->setFocus(Qt::OtherFocusReason);
         });
         return false;
     }

@@ -118,14 +118,15 @@ void CampiBene::vai_al_campo(CampoBene campo) {
     if (campo == CampoBene::Descrizione) Text1->setFocus();
 }
 
-void CampiBene::pianifica_in(core::Contesto& ctx, const DatiPianifica& d, GrigliaPiano* griglia) const {
+bool CampiBene::pianifica_in(core::Contesto& ctx, const DatiPianifica& d, GrigliaPiano* griglia) const {
     auto piano = calcola_piano(d.importo_da_ammortizzare, d.aliquota, anno_acquisto(d.data_acquisto),
                                Check1->isChecked());
     if (!piano) {
         ctx.beep();
-        return;
+        return false;
     }
     griglia->modello()->imposta_piano(std::move(*piano));
+    return true;
 }
 
 }  // namespace assets::forms

@@ -40,8 +40,9 @@ struct CampiBene {
     void svuota_campi();
     // The focus to the field a refusal names.
     void vai_al_campo(CampoBene campo);
-    // "&Pianifica" after its checks: the plan computed from `d` and the first-year option into `griglia`.
-    void pianifica_in(core::Contesto& ctx, const DatiPianifica& d, GrigliaPiano* griglia) const;
+    // "&Pianifica" after its checks: the plan computed from `d` and the first-year option into `griglia`; false
+    // (beep) when none could be.
+    bool pianifica_in(core::Contesto& ctx, const DatiPianifica& d, GrigliaPiano* griglia) const;
 };
 
 }  // namespace assets::forms

@@ -54,7 +54,7 @@ bool REGBENE::controlla_descrizione() {
     return false;
 }
 
-void REGBENE::pianifica() {
+bool REGBENE::pianifica() {
     DatiPianifica d;
     d.costo = text6->valore();
     d.importo_gia_ammortizzato = text7->valore() < core::Valuta() ? core::Valuta() : text7->valore();
@@ -64,19 +64,29 @@ void REGBENE::pianifica() {
     if (auto r = controlla_pianifica_registrazione(d)) {
         mostra_rifiuto(ctx_, *r);
         vai_al_campo(r->campo);
-        return;
+        return false;
     }
-    pianifica_in(ctx_, d, TDBGrid1);
+    if (!pianifica_in(ctx_, d, TDBGrid1)) return false;
+    origine_piano_ = origine_piano(dati_campi());
+    return true;
 }
 
 DatiRegistrazione REGBENE::dati() const {
     DatiRegistrazione d = dati_campi();
     d.gia_ammortizzato = Check20->isChecked();
     d.piano = TDBGrid1->modello()->piano();
+    d.origine_piano = origine_piano_;
     return d;
 }
 
 void REGBENE::registra_bene() {
+    if (piano_superato(dati())) {
+        if (ctx_.messaggio(DOMANDA_RICALCOLO_PIANO, core::MSG_DOMANDA, "") != core::RISPOSTA_SI) {
+            Text9->setFocus();
+            return;
+        }
+        if (!pianifica()) return;
+    }
     RisultatoRegistrazione r = assets::registra_bene(ctx_, dati());
     switch (r.esito) {
         case EsitoRegistrazione::Ignorata:
@@ -97,6 +107,7 @@ void REGBENE::registra_bene() {
 void REGBENE::svuota() {
     svuota_campi();
     TDBGrid1->modello()->svuota();
+    origine_piano_.reset();
     Text1->setFocus();
 }
 

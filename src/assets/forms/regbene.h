@@ -24,8 +24,9 @@ public:
     QPushButton* Command2;
     QPushButton* command3;
 
-    // "&Pianifica" and "&Registra".
-    void pianifica();
+    // "&Pianifica" (true when the plan was computed) and "&Registra". A plan computed for another rate, purchase
+    // year or first-year option is computed again before the save, when the user says so.
+    bool pianifica();
     void registra_bene();
     // What the form holds, as the save reads it.
     DatiRegistrazione dati() const;
@@ -35,6 +36,7 @@ private:
     void svuota();
 
     core::Contesto& ctx_;
+    std::optional<OriginePiano> origine_piano_;  // of the plan in the grid
 };
 
 }  // namespace assets::forms

@@ -16,6 +16,7 @@
 
 #include "core/controlli.h"
 #include "core/forms/chiusura.h"
+#include "core/forms/presa_cella.h"
 
 namespace core::forms {
 
@@ -227,6 +228,10 @@ void esegui_rinviati() {
 
 bool presa_in_corso() { return presa_attiva; }
 
+void cella_rifiutata() {
+    if (presa_attiva) presa_accettata = false;
+}
+
 bool uscita_rifiutata(const QWidget* campo) { return campo && rifiutato == campo; }
 
 void dopo_uscita(QObject* contesto, std::function<void()> f) {
@@ -248,10 +253,11 @@ bool prendi_campo_in_corso(QWidget* per) {
     if (QAbstractItemView* vista = vista_della_cella(campo)) {
         // An editor commits when the focus leaves the view; the focus stays, so its text is committed now.
         presa_attiva = true;
+        presa_accettata = true;
         QMetaObject::invokeMethod(vista, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, campo));
         esegui_rinviati();
         presa_attiva = false;
-        return true;
+        return presa_accettata;
     }
     QPointer<QWidget> guardato(campo);
     presa_attiva = true;

@@ -11,6 +11,7 @@
 
 #include "accounts/forms/campi.h"
 #include "accounts/voci.h"
+#include "core/controlli.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
 #include "duedates/forms/comune.h"
@@ -56,20 +57,27 @@ REGSCA::REGSCA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     text2->setMaxLength(CIFRE_NUMERO_FATTURA);
     text2->imposta_solo_cifre('0');
     text2->setFont(fisso);
-    text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::generale, this);
+    text3 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     text3->setObjectName("text3");
     text3->imposta_prepara(true);
     text3->setFont(fisso);
     text4 = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, this);
     text4->setObjectName("text4");
     text4->setFont(fisso);
-    text5 = new core::forms::CampoData(ctx_, core::forms::ControlloData::generale, this);
+    text5 = new core::forms::CampoData(ctx_, core::forms::ControlloData::nessuno, this);
     text5->setObjectName("text5");
     text5->imposta_prepara(true);
     text5->imposta_solo_cifre('0');
     text5->setFont(fisso);
     text3->svuota();
     text5->svuota();
+    for (core::forms::CampoData* d : {text3, text5})
+        core::forms::controlla_all_uscita(d, [this, d] {
+            // Left empty by a press, the date is named by the save as missing, not refused here as wrong.
+            if (core::forms::presa_in_corso() && d->intatta()) return true;
+            std::string data = d->testo().toStdString();
+            return core::controlla_data(ctx_, data);
+        });
 
     core::forms::controlla_all_uscita(text10, [this] {
         if (text10->text().toInt() == 0) text10->setText("1");
@@ -185,13 +193,14 @@ bool REGSCA::registra() {
         if (QWidget* w = campo(r.campo)) w->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    // The focus first: the field the press took leaves with the value just saved, not emptied.
+    Text1->setFocus(Qt::OtherFocusReason);
     Text1->clear();
     text2->clear();
     text2F->clear();
     text3->svuota();
     text4->azzera();
     text5->svuota();
-    Text1->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

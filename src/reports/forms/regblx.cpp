@@ -17,6 +17,7 @@
 
 #include "accounts/nomi_conti.h"
 #include "core/forms/attesa.h"
+#include "core/forms/presa_cella.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/scelta.h"
 #include "core/store/store.h"
@@ -113,7 +114,12 @@ REGBLX::REGBLX(core::Contesto& ctx, QWidget* parent)
 
     foglio_.imposta_carattere_predefinito(CARATTERE, 9);
     modello_ = new ModelloSchema(
-        foglio_, [this](int r) { return !voci_riga(r).empty(); }, [this] { ctx_.beep(); }, this);
+        foglio_, [this](int r) { return !voci_riga(r).empty(); },
+        [this] {
+            ctx_.beep();
+            core::forms::cella_rifiutata();
+        },
+        this);
     F1Book2 = new QTableView(this);
     F1Book2->setObjectName("F1Book2");
     F1Book2->setModel(modello_);
@@ -123,6 +129,7 @@ REGBLX::REGBLX(core::Contesto& ctx, QWidget* parent)
     F1Book2->verticalHeader()->setDefaultSectionSize(20);
     F1Book2->installEventFilter(this);
     foglio_.al_cambio = [this] {
+        righe_modificate_ = true;
         if (aggiornamento_in_attesa_) return;
         aggiornamento_in_attesa_ = true;
         QTimer::singleShot(0, this, [this] {
@@ -198,6 +205,7 @@ REGBLX::REGBLX(core::Contesto& ctx, QWidget* parent)
     Option[0]->setChecked(true);
     resize(1100, 620);
     vai_a(1, 1);
+    righe_modificate_ = false;
 }
 
 void REGBLX::elenca_schemi_in_lista() {
@@ -264,6 +272,7 @@ void REGBLX::svuota() {
     for (auto& r : voci_righe_) r.clear();
     List2->clear();
     vai_a(1, 1);
+    righe_modificate_ = false;
 }
 
 void REGBLX::aggiungi(char segno) {
@@ -291,6 +300,7 @@ void REGBLX::aggiungi(char segno) {
             return;
         }
     voci.push_back({segno, codice, scelta->text().toStdString(), true});
+    righe_modificate_ = true;  // column C shows only the first three
     mostra_riga();
     colonna_c(r, 3);
 }
@@ -302,6 +312,7 @@ void REGBLX::togli() {
     auto& voci = voci_righe_[static_cast<std::size_t>(r)];
     if (static_cast<std::size_t>(i) >= voci.size()) return;
     voci.erase(voci.begin() + i);
+    righe_modificate_ = true;
     mostra_riga();
     colonna_c(r, 3);
 }
@@ -349,9 +360,11 @@ void REGBLX::intestazione() {
 void REGBLX::carica() {
     const std::string nome = core::senza_spazi(Combo1->currentText().toStdString());
     if (nome.empty()) return;
-    vai_a(1, 1);
     const std::optional<Schema> schema = leggi_schema(ctx_, nome, true);
     if (!schema) return;  // no row "001": the grid stays as it was
+    const std::string domanda = "Caricare lo schema " + nome + " al posto delle righe inserite e non registrate ?";
+    if (righe_modificate_ && ctx_.messaggio(domanda, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return;
+    vai_a(1, 1);
     core::forms::CursoreAttesa c;
     svuota();
     accounts::NomiConti nomi(ctx_, POSIZIONE_ELENCO_VOCI);
@@ -381,6 +394,7 @@ void REGBLX::carica() {
     grigio();
     vai_a(1, 1);
     mostra_riga();
+    righe_modificate_ = false;
 }
 
 void REGBLX::registra() {

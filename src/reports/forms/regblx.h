@@ -57,7 +57,8 @@ public:
 
     office::FoglioCalcolo& sheet() { return foglio_; }
     const std::vector<Voce>& voci_riga(int riga) const { return voci_righe_[static_cast<std::size_t>(riga)]; }
-    // The name picked from Combo1's list: the scheme is loaded.
+    // The name picked from Combo1's list, or typed and left: the scheme is loaded, over rows typed and not saved
+    // only when the user says so.
     void carica();
     void registra();
     void elimina();
@@ -89,6 +90,8 @@ private:
     // Rows 1..999 of the scheme; slot 0 unused, slot 1000 always empty.
     std::vector<std::vector<Voce>> voci_righe_;
     bool aggiornamento_in_attesa_ = false;
+    // The grid changed since it was last emptied or loaded: what is typed there is not stored yet.
+    bool righe_modificate_ = false;
 };
 
 }  // namespace reports::forms

@@ -308,14 +308,9 @@ bool MDIForm1::mostra_form(const std::string& nome, bool modale) {
         w->setPalette(pal);
         w->setAutoFillBackground(true);
     }
-    // Inside the main window the menu bar's letters reach the form too: they are kept for the menus where the form
-    // has a choice.
-    QString lettere_menu;
-    if (!modale)
-        for (QAction* m : menuBar()->actions())
-            if (const QKeySequence k = QKeySequence::mnemonic(m->text()); !k.isEmpty())
-                lettere_menu += QKeySequence(k[0].key()).toString().toLower();
-    core::forms::completa_mnemonici(w, lettere_menu);
+    // A form's letters win over the menu bar's while it is active (MnemoniciForm): each control takes the letter
+    // of its caption, the menus staying reachable by F10 and by the letters the form leaves free.
+    core::forms::completa_mnemonici(w);
     core::forms::adatta_al_titolo(w);
     aperte_[nome] = w;
     if (modale) {

@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -95,6 +98,20 @@ void passa_al_prossimo(const QList<Bersaglio>& trovati) {
 
 }  // namespace
 
+bool MnemoniciForm::chiudi_menu(QMenu* menu) {
+    auto* principale = qobject_cast<QMainWindow*>(area_->window());
+    if (!menu || !principale || !principale->menuBar()->actions().contains(menu->menuAction())) return false;
+    // Esc on a menu of the bar leaves the bar too: the focus goes back where it was before the menu opened, as
+    // after a second Esc, so that the form goes on taking its keys.
+    QMenuBar* barra = principale->menuBar();
+    menu->hide();
+    if (barra->hasFocus()) {  // opened from the keyboard: the bar holds the focus until told to give it back
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(barra, &esc);
+    }
+    return true;
+}
+
 MnemoniciForm::MnemoniciForm(QMdiArea* area) : QObject(area), area_(area) {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -103,6 +120,8 @@ bool MnemoniciForm::eventFilter(QObject* o, QEvent* e) {
     if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
     if (!o->isWidgetType()) return false;
     auto* k = static_cast<QKeyEvent*>(e);
+    if (e->type() == QEvent::KeyPress && k->key() == Qt::Key_Escape && chiudi_menu(qobject_cast<QMenu*>(o)))
+        return true;
     if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
     // A held letter presses its button once, in any window: the repeats the keyboard sends reach neither a
     // control nor the shortcuts nor the menu bar.

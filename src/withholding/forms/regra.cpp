@@ -1,6 +1,5 @@
 #include "withholding/forms/regra.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,23 +26,14 @@ constexpr int CIFRE_IMPORTI = 8;
 constexpr int CIFRE_ALIQUOTA = 3;
 const Valuta ALIQUOTA_INIZIALE = Valuta::da_centesimi(2000);
 
-// An amount whose leaving recomputes the withheld amount, once the typed text has become its value.
-class ImportoRicalcolato : public core::forms::CampoImporto {
-public:
-    ImportoRicalcolato(core::Contesto& ctx, int cifre, std::function<void()> ricalcola, QWidget* parent)
-        : CampoImporto(ctx, cifre, 2, true, parent), ricalcola_(std::move(ricalcola)) {}
-
-protected:
-    void focusOutEvent(QFocusEvent* e) override {
-        CampoImporto::focusOutEvent(e);
-        // A refused value keeps the focus; a window or menu taking it for a while changes nothing.
-        if (!hasFocus() && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
-            ricalcola_();
-    }
-
-private:
-    std::function<void()> ricalcola_;
-};
+// What an amount field shows now, the text being typed included; a text that is no amount (yet) counts as the
+// field's value.
+Valuta mostrato(const core::forms::CampoImporto* c) {
+    if (!c->hasFocus()) return c->valore();
+    const std::string t = c->text().toStdString();
+    if (t.empty()) return Valuta();
+    return Valuta::da_testo(t).value_or(c->valore());
+}
 
 template <class W>
 W* nomina(W* w, const char* nome) {
@@ -56,7 +46,6 @@ W* nomina(W* w, const char* nome) {
 REGRA::REGRA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName("REGRA");
     setWindowTitle("Registrazione ritenuta d'acconto");
-    auto ricalcola = [this] { calcola_ritenuta(); };
 
     Text1 = campo_data_oggi(ctx_, this, "Text1", [this] {
         std::string data = Text1->testo().toStdString();
@@ -65,13 +54,14 @@ REGRA::REGRA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     text50 = nomina(new core::forms::CampoConto(ctx_, accounts::forms::campo_di_tipo(accounts::TIPO_FORNITORE), this),
                     "text50");
     text50->setMaxLength(LUNGHEZZA_FORNITORE);
-    text2 = nomina(new ImportoRicalcolato(ctx_, CIFRE_IMPORTI, ricalcola, this), "text2");
-    text4 = nomina(new ImportoRicalcolato(ctx_, CIFRE_ALIQUOTA, ricalcola, this), "text4");
+    text2 = nomina(new core::forms::CampoImporto(ctx_, CIFRE_IMPORTI, 2, true, this), "text2");
+    text4 = nomina(new core::forms::CampoImporto(ctx_, CIFRE_ALIQUOTA, 2, true, this), "text4");
     text5 = nomina(new core::forms::CampoImporto(ctx_, CIFRE_IMPORTI, 2, true, this), "text5");
-    text3 = nomina(new ImportoRicalcolato(ctx_, CIFRE_IMPORTI, ricalcola, this), "text3");
+    text3 = nomina(new core::forms::CampoImporto(ctx_, CIFRE_IMPORTI, 2, true, this), "text3");
     text7 = nomina(new core::forms::CampoImporto(ctx_, CIFRE_IMPORTI, 2, true, this), "text7");
     text5->setStyleSheet(GRIGIO);
     text7->setStyleSheet(GRIGIO);
+    text7->setReadOnly(true);  // always the amounts less the withheld amount, as the save stores it
     text6 = nomina(new QLineEdit(this), "text6");
     text6->setMaxLength(LUNGHEZZA_CAUSALE);
     command1 = core::forms::pulsante(this, "&Registra", "command1");
@@ -112,6 +102,16 @@ REGRA::REGRA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
         }
         return true;
     });
+    // The computed figures follow every key typed, as the save computes them whatever key presses it.
+    for (auto* importo : {text2, text3, text4})
+        connect(importo, &QLineEdit::textEdited, this, [this] {
+            ritenuta_a_mano_ = false;
+            calcola_ritenuta();
+        });
+    connect(text5, &QLineEdit::textEdited, this, [this] {
+        ritenuta_a_mano_ = true;
+        calcola_ritenuta();
+    });
     connect(command1, &QPushButton::clicked, this, &REGRA::registra_ritenuta);
     core::forms::pulsante_uscita(Command2, this);
 
@@ -121,9 +121,15 @@ REGRA::REGRA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     Text1->setFocus();
 }
 
+std::optional<Valuta> REGRA::ritenuta_a_mano() const {
+    if (!ritenuta_a_mano_) return std::nullopt;
+    return mostrato(text5);
+}
+
 void REGRA::calcola_ritenuta() {
-    const Calcolo c = withholding::calcola_ritenuta(text2->valore(), text3->valore(), text4->valore());
-    text5->imposta_valore(c.ritenuta);
+    const Calcolo c =
+        withholding::calcola_ritenuta(mostrato(text2), mostrato(text3), mostrato(text4), ritenuta_a_mano());
+    if (!ritenuta_a_mano_) text5->imposta_valore(c.ritenuta);
     text7->imposta_valore(c.corrisposto);
 }
 
@@ -133,9 +139,8 @@ bool REGRA::registra_ritenuta() {
     d.fornitore = text50->text().toStdString();
     d.soggetto = text2->valore();
     d.aliquota = text4->valore();
-    d.ritenuta = text5->valore();
     d.non_soggetto = text3->valore();
-    d.corrisposto = text7->valore();
+    d.ritenuta_a_mano = ritenuta_a_mano();
     d.causale = text6->text().toStdString();
     const RisultatoRitenuta r = withholding::registra_ritenuta(ctx_, d);
     switch (r.esito) {
@@ -152,6 +157,7 @@ bool REGRA::registra_ritenuta() {
     text50->clear();
     text6->clear();
     for (auto* c : {text2, text3, text5, text7}) c->imposta_valore(Valuta());
+    ritenuta_a_mano_ = false;
     text50->setFocus(Qt::OtherFocusReason);
     return true;
 }

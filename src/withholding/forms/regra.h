@@ -2,8 +2,10 @@
 // REGRA, "Registrazione ritenuta d'acconto": one fee paid to a supplier or agent with the tax withheld, saved
 // under the next entry number; the form stays open for the next one, keeping date and rate.
 #include <QWidget>
+#include <optional>
 
 #include "core/contesto.h"
+#include "core/valuta.h"
 
 class QLineEdit;
 class QPushButton;
@@ -32,13 +34,18 @@ public:
     QPushButton* command1;              // "&Registra"
     QPushButton* Command2;              // "&Annulla"
 
-    // `calcola_ritenuta`: the withheld amount and the amount paid from the three amounts typed.
+    // `calcola_ritenuta`: the withheld amount and the amount paid from the three amounts as they show, the
+    // withheld amount typed by hand kept.
     void calcola_ritenuta();
     // `registra_ritenuta`: true when the entry was saved.
     bool registra_ritenuta();
 
 private:
+    // The withheld amount typed by hand since the amounts or the rate last changed; none when it is computed.
+    std::optional<core::Valuta> ritenuta_a_mano() const;
+
     core::Contesto& ctx_;
+    bool ritenuta_a_mano_ = false;
 };
 
 }  // namespace withholding::forms

@@ -183,6 +183,35 @@ TEST_F(PartyForms, RegistrationFromTheMenusSavesTheCardAndEmptiesIt) {
     EXPECT_EQ(beta->voce.codice_conto, "00006");
 }
 
+// The customer card saved by a click on "Registra" as its opening balance is left: the focus goes to the name for the
+// next card, so that what is typed next lands there; a refusal puts it on the field refused, not on the button.
+TEST_F(PartyForms, AfterASaveOrARefusalTheFocusIsOnTheFieldNotOnRegistra) {
+    auto* f = apri<RCLIENTE>("g2");
+    ASSERT_TRUE(f);
+    SchedaAnagrafica* s = f->scheda;
+    s->List1->setCurrentRow(0);
+    scrivi(s->Text1, "Gamma Srl");
+    s->saldoiniz->setFocus();
+    QTest::keyClicks(s->saldoiniz, "10");
+    QTest::mouseClick(s->command1, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(parte(TipoParte::Cliente, "Gamma Srl")) << amb.messaggi.tutto();
+    EXPECT_EQ(QApplication::focusWidget(), s->Text1);
+    QTest::keyClicks(QApplication::focusWidget(), "Delta");
+    EXPECT_EQ(s->Text1->text(), "Delta");
+
+    // No name: refused, the focus on the name; a Space typed then is text, not a second press.
+    s->Text1->clear();
+    s->command1->setFocus(Qt::TabFocusReason);
+    amb.messaggi.azzera();
+    QTest::keyClick(s->command1, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_EQ(amb.messaggi.tutto(), MSG_RAGIONE_SOCIALE_MANCANTE);
+    EXPECT_EQ(QApplication::focusWidget(), s->Text1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(amb.messaggi.chiamate.size(), 1u);
+}
+
 TEST_F(PartyForms, ChangeLoadsSavesAndForgetsTheParty) {
     SchedaParte c;
     c.descrizione = "Verdi Snc";

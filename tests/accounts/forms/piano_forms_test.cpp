@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -87,6 +89,38 @@ protected:
         attiva();
     }
 };
+
+// Alt+C chooses the option "Conto" and opens no menu, though the menu bar's "Contabilità" has that letter too; a menu
+// opened by a letter the form leaves free and closed by Esc gives the focus back to the form's field.
+TEST_F(ChartMenu, TheFormsLettersWinOverTheMenuBarsAndEscGivesTheFocusBack) {
+    auto* f = apri<RPC>("d1");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(f->Option2->isChecked());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(w->menuBar()->activeAction(), nullptr);
+
+    f->Text1->setFocus(Qt::OtherFocusReason);
+    QAction* libero = nullptr;
+    for (QAction* m : w->menuBar()->actions()) {
+        const QKeySequence tasto = QKeySequence::mnemonic(m->text());
+        bool del_form = false;
+        for (QAbstractButton* b : f->findChildren<QAbstractButton*>())
+            del_form = del_form || QKeySequence::mnemonic(b->text()) == tasto;
+        if (!tasto.isEmpty() && !del_form) libero = m;
+    }
+    ASSERT_NE(libero, nullptr);
+    const QKeySequence tasto = QKeySequence::mnemonic(libero->text());
+    QTest::keyClick(QApplication::focusWidget(), tasto[0].key(), Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), libero->menu());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), f->Text1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), f->Text1);
+    EXPECT_TRUE(f->isAncestorOf(QApplication::focusWidget()));
+}
 
 TEST_F(ChartMenu, RegistrationOpensOnTheDescription) {
     auto* f = apri<RPC>("d1");

@@ -125,6 +125,41 @@ TEST_F(AssetRegistrationForm, PlansSavesAndClearsForTheNextAsset) {
     EXPECT_TRUE(f->Text1->hasFocus());
 }
 
+// The rate changed after "&Pianifica" and Alt+R with the cursor still in it: the save asks, and stores the plan of
+// the rate stored or nothing; the engine refuses the old plan whoever asks it to store it.
+TEST_F(AssetRegistrationForm, ARateChangedAfterPlanningIsStoredWithItsOwnPlanOrNotAtAll) {
+    compila();
+    f->command1->click();
+    ASSERT_EQ(f->TDBGrid1->model()->rowCount(), 6);
+    scrivi(f->Text9, "25");
+
+    auto stale = f->dati();
+    stale.aliquota = core::Valuta::da_centesimi(2500);
+    const auto rifiuto = assets::registra_bene(ctx, stale);
+    EXPECT_EQ(rifiuto.esito, assets::EsitoRegistrazione::Rifiutata);
+    EXPECT_EQ(rifiuto.rifiuto.messaggio, assets::MSG_PIANO_SUPERATO);
+
+    for (int risposta : {core::RISPOSTA_NO, core::RISPOSTA_SI}) {
+        SCOPED_TRACE(risposta);
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {risposta};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        EXPECT_EQ(amb.messaggi.tutto(), assets::DOMANDA_RICALCOLO_PIANO);
+        if (risposta == core::RISPOSTA_NO) {
+            EXPECT_EQ(beni(), 0);
+            EXPECT_TRUE(f->Text9->hasFocus());
+        }
+    }
+    assets::ArchivioBeni ba(ctx);
+    core::RecBeneAmmortizzabile rec;
+    ASSERT_EQ(ba.leggi("00001", rec), core::STATO_OK);
+    EXPECT_DOUBLE_EQ(rec.aliquota, 25);
+    const assets::Piano piano = assets::piano_da_record(rec);
+    ASSERT_EQ(piano.righe.size(), 5u);  // 12,5 + 3 x 25 + 12,5
+    EXPECT_DOUBLE_EQ(piano.righe[1].percentuale_dedodurud, 25);
+    EXPECT_DOUBLE_EQ(piano.righe[1].quota_totale, 250);
+}
+
 TEST_F(AssetRegistrationForm, RefusedSavesWriteNothingAndKeepTheForm) {
     struct Caso {
         const char* nome;

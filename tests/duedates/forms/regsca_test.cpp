@@ -171,4 +171,51 @@ TEST_F(ManualEntryForm, PartyFieldCompletesAmongTheChosenKind) {
     }
 }
 
+// Alt+R with the cursor still in a date: saved without a word, the form ready for the next entry; a date left
+// empty is named by the save, and nothing is written.
+TEST_F(ManualEntryForm, AltRInADateSavesSilentlyAndAnEmptyDateIsNamed) {
+    REGSCA* f = apri<REGSCA>("f1");
+    ASSERT_NE(f, nullptr);
+    auto alt_r = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier); };
+    scrivi(f->Text1, "D'ANGELO SRL");
+    scrivi(f->text2, "23");
+    scrivi(f->text3, "20012024");
+    scrivi(f->text4, "100");
+    scrivi(f->text5, "29022024");
+    alt_r();
+    ASSERT_EQ(registro(core::SCADENZE_CLIENTI_RD).size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(registro(core::SCADENZE_CLIENTI_RD)[0].data_scadenza, "20240229");
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(QApplication::focusWidget(), f->Text1);
+    EXPECT_TRUE(f->text5->svuotata());
+
+    struct Caso {
+        core::forms::CampoData* data;
+        const char* messaggio;
+    } casi[] = {{f->text3, duedates::MSG_DATA_FATTURA_MANCANTE}, {f->text5, duedates::MSG_DATA_SCADENZA_MANCANTE}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        scrivi(f->Text1, "D'ANGELO SRL");
+        scrivi(f->text2, "24");
+        scrivi(f->text3, "20012024");
+        scrivi(f->text4, "100");
+        scrivi(f->text5, "29022024");
+        c.data->setFocus(Qt::TabFocusReason);
+        c.data->selectAll();
+        QTest::keyClick(c.data, Qt::Key_Backspace);  // emptied back to the bare mask
+        amb.messaggi.azzera();
+        alt_r();
+        EXPECT_EQ(amb.messaggi.tutto(), c.messaggio);
+        EXPECT_EQ(QApplication::focusWidget(), c.data);
+        EXPECT_EQ(registro(core::SCADENZE_CLIENTI_RD).size(), 1u);
+    }
+    // A date typed half is wrong, not missing: refused by the field before the save.
+    f->text5->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f->text5, "2902");
+    amb.messaggi.azzera();
+    alt_r();
+    EXPECT_EQ(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA);
+    EXPECT_EQ(registro(core::SCADENZE_CLIENTI_RD).size(), 1u);
+}
+
 }  // namespace

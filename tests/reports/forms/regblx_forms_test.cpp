@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
@@ -371,9 +372,13 @@ TEST_F(EditorSchemi, AnAccountThatLeftTheChartIsShownBySignAndDroppedAtTheNextSa
     emit f->Combo1->activated(-1);
     EXPECT_EQ(f->sheet().testo(1, 1), "Bozza");
 
+    // "Bozza" was typed: asked first.
     scegli_schema("Con voce sparita");
-    EXPECT_EQ(amb.messaggi.tutto(), "Un conto non risulta più registrato");
-    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "Caricare lo schema Con voce sparita al posto delle righe inserite e non registrate ?\n"
+              "Un conto non risulta più registrato");
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u);
+    EXPECT_EQ(amb.messaggi.chiamate[1].stile, core::MSG_ATTENZIONE);
     f->vai_a(1, 1);
     EXPECT_EQ(lista2(), (std::vector<std::string>{reports::testo_voce('+', "Banca c/c"), reports::testo_voce('-', "")}));
     nome("Con voce sparita");
@@ -406,6 +411,59 @@ TEST_F(EditorSchemi, TheChartListOffersEachLevelInDescriptionOrderWithoutParties
                          [](const std::string& x, const std::string& y) { return core::maiuscolo(x) < core::maiuscolo(y); });
         EXPECT_EQ(voci, ordinate);
     }
+}
+
+// Alt+R with a formula typed in the cell editor of a row that has accounts: the cell refuses it and the press stops
+// there, the editor still holding the text; nothing is stored.
+TEST_F(EditorSchemi, AltRStopsOnARefusedCellAndStoresNothing) {
+    componi_ridotto();
+    nome("Ridotto");
+    f->vai_a(2, 2);
+    f->F1Book2->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(f->F1Book2, Qt::Key_F2);
+    auto* editore = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editore, nullptr);
+    QTest::keyClicks(editore, "B1");
+    amb.messaggi.azzera();
+    QTest::keyClick(editore, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(amb.messaggi.beeps, 1);
+    EXPECT_TRUE(righe("Ridotto").empty());
+    EXPECT_EQ(QApplication::focusWidget(), editore);
+    EXPECT_EQ(editore->text(), "B1");
+    EXPECT_EQ(f->sheet().formula(2, 2), "");
+    EXPECT_EQ(codici(2), (std::vector<std::string>{"+" + merci, "-" + abbuoni}));
+}
+
+// Rows typed, then a stored scheme's name typed in "Schema" and Alt+R with the cursor still there: leaving the name
+// asks before loading that scheme over them; No (the default) keeps the rows typed, and the press stores them.
+TEST_F(EditorSchemi, AStoredSchemesNameTypedOverTypedRowsAsksAndNoKeepsThem) {
+    scrivi(1, 1, "Vecchia riga");
+    aggiungi(1, '+', banca);
+    nome("Vecchio");
+    f->Command1->click();
+    ASSERT_EQ(righe("Vecchio").size(), 999u);
+
+    for (int risposta : {core::RISPOSTA_SI, core::RISPOSTA_NO}) {
+        SCOPED_TRACE(risposta);
+        componi_ridotto();
+        f->Combo1->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f->Combo1, "Vecchio");
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {risposta};
+        QApplication::processEvents();  // as between the keys a user types
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        ASSERT_FALSE(amb.messaggi.chiamate.empty());
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                  "Caricare lo schema Vecchio al posto delle righe inserite e non registrate ?");
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+        // Yes: the stored scheme is loaded and stored again as it was; no: the rows typed are stored.
+        auto r = righe("Vecchio");
+        EXPECT_EQ(r["001Vecchio"].descrizione_voce, risposta == core::RISPOSTA_NO ? "Ricavi" : "Vecchia riga");
+    }
+    // Nothing typed since the last load or save: loaded without a word.
+    amb.messaggi.azzera();
+    scegli_schema("Vecchio");
+    EXPECT_EQ(amb.messaggi.tutto(), "");
 }
 
 }  // namespace

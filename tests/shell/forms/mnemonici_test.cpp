@@ -211,7 +211,7 @@ TEST_F(Mnemonici, AltAClosesTheCustomerFormAsItsCancelButtonDoes) {
 }
 
 // The register and settlement windows have the twelve months as options: Alt+O presses "OK" and leaves the month
-// chosen as it was; Alt+I opens the "Iva" menu, not a month with an "i".
+// chosen as it was; Alt+I chooses no month: it goes to the window's control with that letter, or opens "Iva".
 TEST_F(Mnemonici, PeriodWindowsKeepTheMonthAndLeaveTheMenuTheirLetters) {
     QMenu* iva = nullptr;
     for (QAction* m : w->menuBar()->actions())
@@ -239,9 +239,14 @@ TEST_F(Mnemonici, PeriodWindowsKeepTheMonthAndLeaveTheMenuTheirLetters) {
         ASSERT_TRUE(s && s->isVisible());
         EXPECT_EQ(scelte(), prima);
 
+        // A control of the window with that letter takes it before the menu bar; without one "Iva" opens.
+        const QKeySequence alt_i(Qt::ALT | Qt::Key_I);
+        bool del_form = false;
+        for (QAbstractButton* b : s->findChildren<QAbstractButton*>())
+            del_form = del_form || (b->isVisible() && QKeySequence::mnemonic(b->text()) == alt_i);
         metti_in_primo_piano(s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
-        EXPECT_EQ(QApplication::activePopupWidget(), iva);
+        EXPECT_EQ(QApplication::activePopupWidget(), del_form ? nullptr : iva);
         if (QWidget* p = QApplication::activePopupWidget()) p->close();
         EXPECT_EQ(scelte(), prima);
         pulisci();

@@ -93,20 +93,64 @@ TEST_F(WithholdingForms, FourFeesTypedInARowAreSavedAndTheFormKeepsDateAndRate) 
     EXPECT_EQ(v[3].second.codice_fornitore, neri);
 }
 
+// The amount paid follows a withheld amount typed by hand; the next change of an amount or the rate computes both
+// again.
 TEST_F(WithholdingForms, AWithheldAmountTypedByHandIsKeptAndStored) {
     auto* f = apri<REGRA>("sc12");
     ASSERT_NE(f, nullptr);
     scrivi(f->text50, "ROSSI MARIO");
     scrivi(f->text2, "1000");
     scrivi(f->text5, "150");
+    EXPECT_EQ(f->text7->text(), "850,00");
     f->text6->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(f->text5->text(), "150,00");
-    EXPECT_EQ(f->text7->text(), "800,00");
     QTest::mouseClick(f->command1, Qt::LeftButton);
     auto v = voci();
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].second.ritenuta, 150);
-    EXPECT_EQ(v[0].second.importo_corrisposto, 800);
+    EXPECT_EQ(v[0].second.importo_corrisposto, 850);
+
+    scrivi(f->text50, "ROSSI MARIO");
+    scrivi(f->text2, "1000");
+    scrivi(f->text5, "150");
+    scrivi(f->text4, "10");
+    EXPECT_EQ(f->text5->text(), "100,00");
+    EXPECT_EQ(f->text7->text(), "900,00");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    v = voci();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[1].second.ritenuta, 100);
+    EXPECT_EQ(v[1].second.importo_corrisposto, 900);
+}
+
+// The figures computed follow each key typed, and Alt+R with the cursor still in the amount stores them as shown.
+TEST_F(WithholdingForms, AltRWithTheCursorInTheAmountStoresTheFiguresOfTheAmountShown) {
+    auto* f = apri<REGRA>("sc12");
+    ASSERT_NE(f, nullptr);
+    scrivi(f->text50, "ROSSI MARIO");
+    scrivi(f->text2, "1000");
+    QTest::keyClick(f->text2, Qt::Key_Tab);
+    EXPECT_EQ(f->text5->text(), "200,00");
+    scrivi(f->text2, "500");
+    EXPECT_EQ(f->text5->text(), "100,00");
+    EXPECT_EQ(f->text7->text(), "400,00");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    auto v = voci();
+    ASSERT_EQ(v.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(v[0].second.importo_soggetto, 500);
+    EXPECT_EQ(v[0].second.ritenuta, 100);
+    EXPECT_EQ(v[0].second.importo_corrisposto, 400);
+    EXPECT_TRUE(f->text50->hasFocus());
+
+    // Typed and never left: saved all the same.
+    scrivi(f->text50, "VERDI ANNA");
+    scrivi(f->text2, "1000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    v = voci();
+    ASSERT_EQ(v.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_EQ(v[1].second.ritenuta, 200);
+    EXPECT_EQ(v[1].second.importo_corrisposto, 800);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
 TEST_F(WithholdingForms, ThePayeeFieldBeepsOnANameOfNoSupplierOrAgentAndMovesOn) {

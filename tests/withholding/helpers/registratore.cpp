@@ -20,9 +20,6 @@ int main(int argc, char** argv) {
     d.fornitore = "ROSSI MARIO";
     d.soggetto = core::Valuta::da_centesimi(100000);
     d.aliquota = core::Valuta::da_centesimi(2000);
-    const auto c = withholding::calcola_ritenuta(d.soggetto, d.non_soggetto, d.aliquota);
-    d.ritenuta = c.ritenuta;
-    d.corrisposto = c.corrisposto;
     for (int i = 0; i < n; ++i) {
         d.causale = "Compenso " + std::to_string(i);
         if (withholding::registra_ritenuta(ctx, d).esito != withholding::EsitoRitenuta::Registrata) return 5;

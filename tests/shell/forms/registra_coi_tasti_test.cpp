@@ -1,0 +1,242 @@
+// The storing forms of the menus, each reached by its menu entry in the real main window: a value typed in each of
+// its fields, the last one left with the cursor in it, the form saved by the Alt letter of its save button, and
+// every value read back from the files. The posting forms have a walk of their own (postings/forms).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "accounts/parti.h"
+#include "accounts/voci.h"
+#include "assets/beni.h"
+#include "core/controlli.h"
+#include "core/forms/campi.h"
+#include "core/store/file_dati.h"
+#include "core/valuta.h"
+#include "support/archivi_prova.h"
+#include "support/parti_prova.h"
+#include "support/forms/programma.h"
+
+namespace {
+
+using core::Valuta;
+using Letti = std::map<std::string, std::string>;
+
+// A field typed with `tasti` whose stored value reads `atteso`; with no keys, only a stored value the form derives.
+struct Campo {
+    const char* nome;
+    const char* tasti;
+    std::string atteso;
+};
+
+struct Modulo {
+    const char* voce;      // menu key
+    const char* registra;  // the save button's object name
+    std::vector<Campo> campi;
+    std::function<void(QWidget* form)> prepara;  // a choice made before typing (a list row)
+    std::function<void()> prima;                 // keys before the save ("Pianifica")
+    std::function<Letti()> letti;                // stored values by field name
+};
+
+std::string importo(double v) { return Valuta::da_double(v).formatta(2); }
+
+void alt(int tasto) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(tasto), Qt::AltModifier);
+    QApplication::processEvents();
+}
+
+class RegistraCoiTasti : public test::ProgrammaAvviato {
+protected:
+    std::string anno, cliente, fornitore;
+
+    void SetUp() override {
+        ProgrammaAvviato::SetUp();
+        if (HasFatalFailure()) return;
+        anno = ctx.anno_lavoro;
+        ctx.data_oggi = "15/03/" + anno;
+        cliente = test::registra_parte(amb, accounts::TipoParte::Cliente, "ROSSI MARIO SRL");
+        fornitore = test::registra_parte(amb, accounts::TipoParte::Fornitore, "BIANCHI MARIO");
+        attiva();
+        amb.messaggi.azzera();
+    }
+
+    Letti parte(accounts::TipoParte tipo, const char* nome) {
+        auto p = accounts::cerca_parte(ctx, tipo, nome);
+        if (!p) return {};
+        const accounts::SchedaParte s = accounts::scheda_da_voce(p->voce);
+        return {{"Text1", s.descrizione},  {"text2", s.ragione_sociale_2}, {"text3", s.indirizzo},
+                {"text4", s.cap},          {"text5", s.citta},             {"text6", s.provincia},
+                {"text7", s.partita_iva},  {"Text9", s.codice_fiscale},    {"text13", s.telefono},
+                {"text14", s.fax},         {"text20", s.cellulare},        {"text30", s.email},
+                {"saldoiniz", s.saldo_iniziale.formatta(2)}, {"text201", s.data_nascita},
+                {"text202", s.comune_nascita}, {"text203", s.provincia_nascita}};
+    }
+
+    std::vector<Modulo> moduli() {
+        const std::vector<Campo> anagrafica{
+            {"text2", "Divisione nord", "Divisione nord"}, {"text3", "Via Roma 1", "Via Roma 1"},
+            {"text4", "10100", "10100"},                   {"text5", "Torino", "Torino"},
+            {"text6", "to", "TO"},                         {"text7", "12345678903", "12345678903"},
+            {"Text9", "rssmra80a01h501u", "RSSMRA80A01H501U"}, {"text13", "011 123456", "011 123456"},
+            {"text14", "011 654321", "011 654321"},        {"text20", "333 1234567", "333 1234567"},
+            {"text30", "info@gamma.it", "info@gamma.it"}};
+        auto con = [](std::vector<Campo> a, std::initializer_list<Campo> b) {
+            a.insert(a.begin(), b.begin(), b.end() - 1);
+            a.push_back(*(b.end() - 1));
+            return a;
+        };
+        return {
+            {"sc12", "command1",
+             {{"Text1", "1003", "10/03/" + anno},  // over today's date, from the day
+              {"text50", "BIANCHI MARIO", fornitore},
+              {"text4", "20", "20,00"},
+              {"text3", "50", "50,00"},
+              {"text6", "Compenso marzo", "Compenso marzo"},
+              {"text2", "500", "500,00"},
+              {"text5", "", "100,00"},
+              {"text7", "", "450,00"}},
+             {},
+             {},
+             [this] {
+                 auto v = test::tutti_i_record(ctx, core::RITENUTE);
+                 if (v.size() != 1) return Letti{};
+                 const core::RecRitenuta& r = v[0].second;
+                 return Letti{{"Text1", core::formatta_data(core::chiave_a_data(r.data_registrazione))},
+                              {"text50", r.codice_fornitore},
+                              {"text4", importo(r.aliquota)},
+                              {"text3", importo(r.importo_non_soggetto)},
+                              {"text6", r.causale},
+                              {"text2", importo(r.importo_soggetto)},
+                              {"text5", importo(r.ritenuta)},
+                              {"text7", importo(r.importo_corrisposto)}};
+             }},
+            {"f1", "command1",
+             {{"Text1", "ROSSI MARIO SRL", cliente},
+              {"text10", "2", ""},
+              {"text2", "23", "200023"},
+              {"text3", "20012024", "20240120"},
+              {"text4", "-150,5", "-150,50"},
+              {"text5", "29022024", "20240229"}},
+             {},
+             {},
+             [this] {
+                 auto v = test::tutti_i_record(ctx, core::SCADENZE_CLIENTI_RD);
+                 if (v.size() != 1) return Letti{};
+                 const auto& r = v[0].second;
+                 return Letti{{"Text1", r.codice_cliente},
+                              {"text2", r.numero_documento},
+                              {"text3", r.data_documento},
+                              {"text4", importo(r.importo)},
+                              {"text5", r.data_scadenza}};
+             }},
+            {"sc1", "Command2",
+             {{"Text1", "Fresatrice", "Fresatrice"},
+              {"text2", "MACCHINARI", "MACCHINARI"},
+              {"text3", "A", "A"},
+              {"text4", "15032024", "15/03/2024"},
+              {"text5", "FT 123", "FT 123"},
+              {"text6", "1000", "1.000,00"},
+              {"text7", "200", "200,00"},
+              {"Text9", "25", "25,00"},
+              {"text10", "Tornio", "Tornio"}},
+             {},
+             [] { alt(Qt::Key_P); },
+             [this] {
+                 assets::ArchivioBeni ba(ctx);
+                 core::RecBeneAmmortizzabile r;
+                 if (ba.leggi("00001", r) != core::STATO_OK) return Letti{};
+                 return Letti{{"Text1", r.descrizione},          {"text2", r.categoria},
+                              {"text3", r.classe},               {"text4", r.data_acquisto},
+                              {"text5", r.riferimento_documento}, {"text6", importo(r.costo)},
+                              {"text7", importo(r.importo_gia_ammortizzato)}, {"Text9", importo(r.aliquota)},
+                              {"text10", r.note}};
+             }},
+            {"g2", "command1", con(anagrafica, {{"Text1", "Gamma Srl", "Gamma Srl"}, {"saldoiniz", "100,5", "100,50"}}),
+             [](QWidget* f) { f->findChild<QListWidget*>("List1")->setCurrentRow(0); },
+             {},
+             [this] { return parte(accounts::TipoParte::Cliente, "Gamma Srl"); }},
+            {"h2", "command1",
+             con(anagrafica, {{"Text1", "Delta Srl", "Delta Srl"},
+                              {"saldoiniz", "7", "7,00"},
+                              {"text202", "Torino", "Torino"},
+                              {"text203", "TO", "TO"},
+                              {"text201", "01021970", "01/02/1970"}}),
+             [](QWidget* f) { f->findChild<QListWidget*>("List1")->setCurrentRow(0); },
+             {},
+             [this] { return parte(accounts::TipoParte::Fornitore, "Delta Srl"); }},
+            {"g3", "command1", con(anagrafica, {{"saldoiniz", "-20", "-20,00"}}),
+             [](QWidget* f) {  // the customer to change, loaded as its name is left
+                 auto* nome = f->findChild<QLineEdit*>("text17");
+                 nome->setFocus(Qt::TabFocusReason);
+                 QTest::keyClicks(nome, "ROSSI MARIO SRL");
+                 QTest::keyClick(nome, Qt::Key_Tab);
+                 QApplication::processEvents();
+             },
+             {},
+             [this] { return parte(accounts::TipoParte::Cliente, "ROSSI MARIO SRL"); }},
+            {"d1", "command1",
+             {{"Text1", "Cassa contanti", "Cassa contanti"}, {"text6", "250", "250,00"}},
+             [](QWidget* f) { f->findChild<QListWidget*>("List2")->setCurrentRow(0); },
+             {},
+             [this] {
+                 auto v = accounts::cerca_voce(ctx, "Cassa contanti");
+                 if (!v) return Letti{};
+                 return Letti{{"Text1", v->voce.descrizione}, {"text6", importo(v->voce.saldo_finale)}};
+             }},
+        };
+    }
+};
+
+TEST_F(RegistraCoiTasti, EachFormStoresEveryFieldTypedWhenSavedByItsLetterFromTheLastField) {
+    for (const Modulo& m : moduli()) {
+        SCOPED_TRACE(m.voce);
+        w->esegui_voce_menu(m.voce);
+        QMdiSubWindow* s = w->area()->activeSubWindow();
+        ASSERT_NE(s, nullptr);
+        QWidget* f = s->widget();
+        if (m.prepara) m.prepara(f);
+        for (const Campo& c : m.campi) {
+            if (!*c.tasti) continue;
+            auto* campo = f->findChild<QLineEdit*>(c.nome);
+            ASSERT_NE(campo, nullptr) << c.nome;
+            // A field on another tab is reached as the user does, by its tab.
+            for (QWidget* p = campo; p && p != f; p = p->parentWidget())
+                if (QWidget* pila = p->parentWidget()) {
+                    auto* pagine = qobject_cast<QTabWidget*>(pila->parentWidget());
+                    if (pagine && pagine->indexOf(p) >= 0) pagine->setCurrentWidget(p);
+                }
+            campo->setFocus(Qt::TabFocusReason);
+            if (!qobject_cast<core::forms::CampoData*>(campo)) campo->selectAll();
+            QTest::keyClicks(campo, c.tasti);
+            QApplication::processEvents();
+        }
+        if (m.prima) m.prima();
+        auto* registra = f->findChild<QAbstractButton*>(m.registra);
+        ASSERT_NE(registra, nullptr);
+        const QKeySequence tasto = QKeySequence::mnemonic(registra->text());
+        ASSERT_FALSE(tasto.isEmpty()) << registra->text().toStdString();
+        alt(tasto[0].key());
+        const Letti letti = m.letti();
+        ASSERT_FALSE(letti.empty()) << "nothing stored; told: " << amb.messaggi.tutto();
+        for (const Campo& c : m.campi) {
+            if (c.atteso.empty()) continue;
+            auto it = letti.find(c.nome);
+            ASSERT_NE(it, letti.end()) << c.nome;
+            EXPECT_EQ(it->second, c.atteso) << c.nome;
+        }
+        w->area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        amb.messaggi.azzera();
+    }
+}
+
+}  // namespace
