@@ -102,9 +102,6 @@ int main(int argc, char** argv) {
         d.fornitore = nomi[static_cast<std::size_t>(i % fornitori)];
         d.soggetto = core::Valuta::da_centesimi(10000 + i * 37 % 900000);
         d.aliquota = core::Valuta::da_centesimi(i % 10 == 0 ? 0 : 2000);
-        const auto c = withholding::calcola_ritenuta(d.soggetto, d.non_soggetto, d.aliquota);
-        d.ritenuta = c.ritenuta;
-        d.corrisposto = c.corrisposto;
         d.causale = "Compenso " + std::to_string(i);
         esigi(withholding::registra_ritenuta(ctx, d).esito == withholding::EsitoRitenuta::Registrata, "fee saved");
     }

@@ -195,7 +195,9 @@ TEST_F(DocumentoHtml, WriterCommentsLeaveTheWordsAroundThemAndAreNamed) {
     EXPECT_EQ(doc().toPlainText(), "uno due\nFattura n. 12 del mese");
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
-    f->dialogo_salva = [p](const QString&) { return QString::fromStdString(p); };
+    f->dialogo_salva = [p](QWidget*, const QString&, const QStringList&) {
+        return office::forms::SceltaFile{QString::fromStdString(p)};
+    };
     QTest::mouseClick(f->CSCmdBtn[3], Qt::LeftButton);
     EXPECT_NE(amb.messaggi.tutto().find("contiene 2 commenti, che BrixoWrite non ha letto"), std::string::npos);
     ASSERT_EQ(apri_file(p), "");

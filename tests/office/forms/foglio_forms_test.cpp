@@ -745,7 +745,9 @@ TEST_F(SheetForms, ElapsedTimesTextSectionsAndUnreadableValuesAsTheWindowShowsTh
     EXPECT_EQ(mostrato(22, 4), "10830:00");
     EXPECT_EQ(mostrato(22, 5), "12:30");
     EXPECT_EQ(mostrato(23, 2), "-19:30");
-    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto) { return proposto; };
+    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto, const QStringList&) {
+        return office::forms::SceltaFile{proposto};
+    };
     f->pulsante("p3")->trigger();
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
     Cartella riletta;
@@ -1170,7 +1172,9 @@ TEST_F(SheetForms, ASetTheBytesPlainlyAreNotIsSaidBeforeSaveWritesOverThem) {
     const std::string file = amb.dir.dir() + "dos.csv";
     fs::copy_file(std::string(DATI_CSV) + "calc_ibm850.csv", file);
     Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
-    Foglio::dialoghi().salva = [&](QWidget*, const QString&) { return QString::fromStdString(file); };
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&, const QStringList&) {
+        return office::forms::SceltaFile{QString::fromStdString(file)};
+    };
     QString avviso;
     test::quando_modale(f, [&](QWidget* m) {
         auto* d = qobject_cast<ImportaTesto*>(m);
