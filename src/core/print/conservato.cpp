@@ -260,10 +260,11 @@ std::optional<std::string> da_base64(std::string_view t) {
 
 std::string documento_in_testo(const DocumentoStampa& documento) {
     const std::string b = serializza_documento(documento);
+    // The fastest level: a year's journal book is tens of megabytes, and its definitive print waits for them.
     uLongf n = compressBound(static_cast<uLong>(b.size()));
     std::string z(n, '\0');
     if (compress2(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(b.data()),
-                  static_cast<uLong>(b.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+                  static_cast<uLong>(b.size()), Z_BEST_SPEED) != Z_OK)
         return {};
     z.resize(n);
     return in_base64(z);
