@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <ctime>
-#include <sstream>
 #include <utility>
 
+#include "core/print/conservato.h"
 #include "core/store/blocchi.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
@@ -63,56 +64,91 @@ private:
 };
 }  // namespace
 
-void ImprontaStampa::voce(const std::string& chiave, const std::string& nome, const std::string& righe) {
-    // Keys and names go into a text of tab-separated lines.
-    auto pulito = [](std::string t) {
-        for (char& c : t)
-            if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-        return t;
-    };
-    const std::string k = pulito(chiave);
+namespace {
+constexpr const char* IMPRONTA_VERSIONE = "#2\n";  // a digest of the entries' own stored fields
+constexpr uint64_t FNV_INIZIO = 14695981039346656037ull;
+
+// Keys and names go into a text of tab-separated lines.
+std::string pulito(std::string_view testo) {
+    std::string t(testo);
+    for (char& c : t)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return t;
+}
+
+void digerisci(uint64_t& h, std::string_view byte) {
+    for (const unsigned char c : byte) h = (h ^ c) * 1099511628211ull;  // FNV-1a
+}
+
+struct VoceLetta {
+    std::string_view chiave, nome, digest;
+};
+
+std::vector<VoceLetta> leggi_impronta(std::string_view testo) {
+    std::vector<VoceLetta> voci;
+    while (!testo.empty()) {
+        const std::size_t fine = testo.find('\n');
+        const std::string_view riga = testo.substr(0, fine);
+        testo = fine == std::string_view::npos ? std::string_view{} : testo.substr(fine + 1);
+        const std::size_t a = riga.find('\t');
+        const std::size_t b = a == std::string_view::npos ? a : riga.find('\t', a + 1);
+        if (b == std::string_view::npos) continue;
+        voci.push_back({riga.substr(0, a), riga.substr(a + 1, b - a - 1), riga.substr(b + 1)});
+    }
+    return voci;
+}
+}  // namespace
+
+ImprontaStampa& ImprontaStampa::voce(std::string_view chiave, const std::function<std::string()>& nome) {
+    // A posting's lines come one after the other: the entry of the last line is the likeliest.
+    if (!voci_.empty() && voci_[corrente_].chiave == chiave) return *this;
+    std::string k = pulito(chiave);
     auto [dove, nuova] = indice_.try_emplace(k, voci_.size());
-    if (nuova) voci_.push_back({k, pulito(nome), 14695981039346656037ull});
-    uint64_t& h = voci_[dove->second].digest;  // FNV-1a
-    for (const unsigned char c : righe + "\n") h = (h ^ c) * 1099511628211ull;
+    if (nuova) voci_.push_back({std::move(k), pulito(nome()), FNV_INIZIO});
+    corrente_ = dove->second;
+    return *this;
+}
+
+ImprontaStampa& ImprontaStampa::operator<<(std::string_view campo) {
+    uint64_t& h = voci_[corrente_].digest;
+    digerisci(h, campo);
+    digerisci(h, std::string_view("\x1f", 1));  // so that fields never run into each other
+    return *this;
+}
+
+ImprontaStampa& ImprontaStampa::operator<<(double campo) {
+    // Amounts as stored, whatever the process locale: an amount stored again the same digests the same.
+    char testo[32];
+    const auto fine = std::to_chars(testo, testo + sizeof testo, campo == 0 ? 0.0 : campo).ptr;
+    return *this << std::string_view(testo, static_cast<std::size_t>(fine - testo));
 }
 
 std::string ImprontaStampa::testo() const {
-    std::string t;
+    std::string t = IMPRONTA_VERSIONE;
     for (const Voce& v : voci_) t += v.chiave + "\t" + v.nome + "\t" + std::to_string(v.digest) + "\n";
     return t;
 }
 
+bool ImprontaStampa::confrontabile(const std::string& testo) { return testo.rfind(IMPRONTA_VERSIONE, 0) == 0; }
+
 std::vector<std::string> ImprontaStampa::differenze(const std::string& prima, const std::string& ora) {
-    struct Letta {
-        std::string nome, digest;
-    };
-    auto leggi = [](const std::string& testo) {
-        std::vector<std::pair<std::string, Letta>> voci;
-        std::istringstream in(testo);
-        std::string riga;
-        while (std::getline(in, riga)) {
-            const std::size_t a = riga.find('\t');
-            const std::size_t b = a == std::string::npos ? a : riga.find('\t', a + 1);
-            if (b == std::string::npos) continue;
-            voci.push_back({riga.substr(0, a), {riga.substr(a + 1, b - a - 1), riga.substr(b + 1)}});
-        }
-        return voci;
-    };
-    const auto p = leggi(prima), o = leggi(ora);
-    auto trova = [](const auto& voci, const std::string& chiave) -> const Letta* {
-        for (const auto& v : voci)
-            if (v.first == chiave) return &v.second;
-        return nullptr;
-    };
+    const std::vector<VoceLetta> p = leggi_impronta(prima), o = leggi_impronta(ora);
+    std::unordered_map<std::string_view, std::size_t> indice;
+    indice.reserve(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) indice.emplace(p[i].chiave, i);
+    std::vector<bool> trovata(p.size());
     std::vector<std::string> d;
-    for (const auto& v : o) {
-        const Letta* x = trova(p, v.first);
-        if (!x) d.push_back(v.second.nome + " (aggiunta)");
-        else if (x->digest != v.second.digest) d.push_back(v.second.nome + " (modificata)");
+    for (const VoceLetta& v : o) {
+        const auto x = indice.find(v.chiave);
+        if (x == indice.end()) {
+            d.push_back(std::string(v.nome) + " (aggiunta)");
+            continue;
+        }
+        trovata[x->second] = true;
+        if (p[x->second].digest != v.digest) d.push_back(std::string(v.nome) + " (modificata)");
     }
-    for (const auto& v : p)
-        if (!trova(o, v.first)) d.push_back(v.second.nome + " (tolta)");
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (!trovata[i]) d.push_back(std::string(p[i].nome) + " (tolta)");
     return d;
 }
 
@@ -215,6 +251,14 @@ private:
     EsitoDefinitiva leggi_stampate();
     // After a reprint's document is made: empty when it gives back its first print, otherwise the refusal.
     std::string ristampa_diversa() const;
+    // The document the first print of a reprint kept, when it kept one that reads back whole; failures reported.
+    EsitoDefinitiva documento_prima(std::optional<DocumentoStampa>& documento);
+    // A reprint made again of a first print that kept neither its document nor its lines per page: the lines per
+    // page that give its pages, when some do, with the document made by them. Made silently: the first making
+    // said what the register had to say.
+    bool righe_della_prima(const std::function<bool()>& prepara);
+    // Said before a reprint that gives back its first print's document: the entries changed since.
+    std::string ristampa_cambiata() const;
     // The prints of this book left "in corso": one still going on is said, and nothing printed (Annullata); one
     // whose program ended is asked about and settled. Valida when nothing changed.
     EsitoDefinitiva sospese();
@@ -229,6 +273,7 @@ private:
     Contesto& ctx_;
     Definitiva& d_;
     File<RecStampaDefinitiva> registro_;
+    std::string documento_;  // a first print's document as its record keeps it; empty for none
 };
 
 int SequenzaDefinitiva::leggi_libro(Voci& voci) { return leggi_stampe_libro(registro_, d_.nome_libro(), voci); }
@@ -382,6 +427,14 @@ EsitoDefinitiva SequenzaDefinitiva::inizia() {
             dettagli.prima_riga = d_.dettagli_.righe_pagina;
             dettagli.stato_dopo = d_.dettagli_.impronta;
             x = registro_.scrivi("+" + chiave, dettagli, SCRIVI);
+        }
+        if (x == STATO_OK && !documento_.empty()) {
+            RecStampaDefinitiva documento;
+            documento.libro = d_.nome_libro();
+            documento.periodo = d_.periodo();
+            documento.stato = STAMPA_DOCUMENTO;
+            documento.stato_dopo = documento_;
+            x = registro_.scrivi("=" + chiave, documento, SCRIVI);
         }
         s.errore_archivio(x, OP_REGISTRAZIONE_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_SCRITTURA);
         return x;
@@ -540,6 +593,7 @@ EsitoDefinitiva SequenzaDefinitiva::leggi_stampate() {
     }
     d_.stampate_.clear();
     d_.dettagli_stampate_.clear();
+    d_.chiavi_stampate_.clear();
     for (auto& [chiave, r] : voci) {
         if (r.stato != STAMPA_FATTA) continue;
         RecStampaDefinitiva x;
@@ -553,6 +607,7 @@ EsitoDefinitiva SequenzaDefinitiva::leggi_stampate() {
                                             ? DettagliStampa{x.prima_riga, x.stato_dopo}
                                             : DettagliStampa{});
         d_.stampate_.push_back(std::move(r));
+        d_.chiavi_stampate_.push_back(chiave);
     }
     return EsitoDefinitiva::Valida;
 }
@@ -563,7 +618,7 @@ std::string SequenzaDefinitiva::ristampa_diversa() const {
     const DettagliStampa& dp = d_.dettagli_stampate_[*d_.prima_];
     const std::string stampa = "La stampa in definitivo " + d_.descrizione(p.periodo) + " fatta il " + p.quando;
     std::string testo;
-    if (!dp.impronta.empty() && !d_.dettagli_.impronta.empty()) {
+    if (ImprontaStampa::confrontabile(dp.impronta) && ImprontaStampa::confrontabile(d_.dettagli_.impronta)) {
         const std::vector<std::string> cambiate = ImprontaStampa::differenze(dp.impronta, d_.dettagli_.impronta);
         if (!cambiate.empty()) {
             testo = stampa + " non si può ristampare com'era: dopo di essa sono cambiate: ";
@@ -584,6 +639,68 @@ std::string SequenzaDefinitiva::ristampa_diversa() const {
     const std::string rimedio = d_.rimedio_ristampa();
     return testo + ". Una ristampa ridà le righe, i numeri e le pagine della prima stampa" +
            (rimedio.empty() ? std::string{"."} : ": " + rimedio);
+}
+
+EsitoDefinitiva SequenzaDefinitiva::documento_prima(std::optional<DocumentoStampa>& documento) {
+    documento.reset();
+    if (!d_.prima_ || !d_.conserva_documento() || !d_.vsp_) return EsitoDefinitiva::Valida;
+    RecStampaDefinitiva r;
+    const int s = registro_.leggi_uguale("=" + d_.chiavi_stampate_[*d_.prima_], r);
+    if (s != STATO_OK && s != STATO_NON_TROVATO) {
+        errore_archivio(ctx_, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_LETTURA);
+        return EsitoDefinitiva::Fallita;
+    }
+    // A print recorded before its document was kept, or a document that does not read back whole, is made again
+    // by its first print's numbers.
+    if (s == STATO_OK && r.stato == STAMPA_DOCUMENTO) documento = documento_da_testo(r.stato_dopo);
+    return EsitoDefinitiva::Valida;
+}
+
+bool SequenzaDefinitiva::righe_della_prima(const std::function<bool()>& prepara) {
+    constexpr int32_t RIGHE_MINIME = 1, RIGHE_MASSIME = 1000;
+    const RecStampaDefinitiva& p = d_.stampate_[*d_.prima_];
+    // Only its pages tell them: none numbered, other lines than it printed (refused after), or the pages it
+    // printed already, and there is nothing to find.
+    if (p.prima_pagina <= 0 || d_.numeri_[1] != p.ultima_riga || d_.numeri_[3] == p.ultima_pagina) return true;
+    bool fatta = true;
+    {
+        struct Zitti {
+            Messaggi*& messaggi;
+            Messaggi* prima;
+            ~Zitti() { messaggi = prima; }
+        } zitti{ctx_.messaggi, ctx_.messaggi};
+        ctx_.messaggi = nullptr;
+        auto pagine = [&](int32_t righe) {
+            ctx_.righe_pagina = d_.dettagli_.righe_pagina = righe;
+            fatta = prepara();
+            return d_.numeri_[3];
+        };
+        // The more lines a page holds, the fewer pages: the fewest lines that give no more pages than it printed.
+        int32_t da = RIGHE_MINIME, a = RIGHE_MASSIME;
+        while (fatta && da < a) {
+            const int32_t mezzo = da + (a - da) / 2;
+            if (pagine(mezzo) <= p.ultima_pagina) a = mezzo;
+            else da = mezzo + 1;
+        }
+        if (fatta) pagine(da);
+    }
+    // A failure is said by making the document once more.
+    return fatta || prepara();
+}
+
+std::string SequenzaDefinitiva::ristampa_cambiata() const {
+    const DettagliStampa& dp = d_.dettagli_stampate_[*d_.prima_];
+    if (!ImprontaStampa::confrontabile(dp.impronta) || !ImprontaStampa::confrontabile(d_.dettagli_.impronta))
+        return {};
+    const std::vector<std::string> cambiate = ImprontaStampa::differenze(dp.impronta, d_.dettagli_.impronta);
+    if (cambiate.empty()) return {};
+    const RecStampaDefinitiva& p = d_.stampate_[*d_.prima_];
+    std::string testo = "La stampa in definitivo " + d_.descrizione(p.periodo) + " fatta il " + p.quando +
+                        " esce di nuovo com'era, con le sue righe, i suoi numeri e le sue pagine; dopo di essa sono "
+                        "cambiate: ";
+    for (std::size_t i = 0; i < cambiate.size(); ++i) testo += (i ? "; " : "") + cambiate[i];
+    const std::string rimedio = d_.rimedio_ristampa();
+    return testo + ". La ristampa non le riporta" + (rimedio.empty() ? std::string{"."} : ": " + rimedio + ".");
 }
 
 EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
@@ -616,6 +733,11 @@ EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
             return EsitoDefinitiva::Annullata;
         }
     }
+    std::optional<DocumentoStampa> conservato;
+    if (d_.ristampa_) {
+        const EsitoDefinitiva e = documento_prima(conservato);
+        if (e != EsitoDefinitiva::Valida) return e;
+    }
     // Pages numbered as the parameters say now, or as the first print numbered them.
     const DettagliStampa* prima = d_.ristampa_ && d_.prima_ ? &d_.dettagli_stampate_[*d_.prima_] : nullptr;
     if (prima && prima->righe_pagina > 0) {
@@ -632,13 +754,23 @@ EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
         } tenute{ctx_.righe_pagina, ctx_.righe_pagina};
         ctx_.righe_pagina = d_.dettagli_.righe_pagina;
         if (!prepara()) return EsitoDefinitiva::Annullata;
+        if (prima && !conservato && prima->righe_pagina == 0 && !righe_della_prima(prepara)) return EsitoDefinitiva::Annullata;
     }
-    if (d_.ristampa_) {
+    if (conservato) {
+        // The first print's pages and numbers go out again, whatever the document made now holds.
+        const RecStampaDefinitiva& p = d_.stampate_[*d_.prima_];
+        d_.numeri(p.prima_riga, p.ultima_riga, p.prima_pagina, p.ultima_pagina);
+        d_.vsp_->tieni(std::move(*conservato));
+        const std::string cambiate = ristampa_cambiata();
+        if (!cambiate.empty()) avviso(ctx_, cambiate, MSG_ATTENZIONE, TITOLO_RISTAMPA);
+    } else if (d_.ristampa_) {
         const std::string no = ristampa_diversa();
         if (!no.empty()) {
             avviso(ctx_, no, MSG_ATTENZIONE, TITOLO_RISTAMPA);
             return EsitoDefinitiva::Annullata;
         }
+    } else if (con_registro() && d_.conserva_documento() && d_.vsp_) {
+        documento_ = documento_in_testo(d_.vsp_->documento());
     }
     BloccoStampa blocco(*ctx_.store, file_blocco_stampe(ctx_), byte_libro(d_.nome_libro()));
     if (con_registro()) {

@@ -11,9 +11,10 @@
 //   printed); a period printed for good already is printed so again only after a question, numbered as its
 //   first print, and leaves the stored state as it is; any other print meets the book's own rule of what comes
 //   next (`fuori_seguito`), whoever calls the sequence;
-// - the document is numbered by the lines per page the parameters hold when the print starts, a reprint by its
-//   first print's; a reprint whose document is not its first print (the period changed since) is refused,
-//   naming what changed;
+// - the document is numbered by the lines per page the parameters hold when the print starts; a reprint gives
+//   back its first print's document where it was kept, naming the entries of the period changed since and what
+//   to do; otherwise it is made again by its first print's numbers and lines per page (found from its pages when
+//   not kept), and refused, naming what changed, when it would not come out as its first print;
 // - once the document is made, the book's lock is taken, held until the print ends, and one unit of work reads
 //   the state again, checks the book's rule again and writes the print's record "in corso" (book, period,
 //   numbers, when, which PC and instance) with its details beside it; the document goes out; then one unit of
@@ -25,11 +26,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/contesto.h"
 #include "core/errori.h"
+#include "core/print/stampa.h"
 #include "core/store/records/stampa_definitiva.h"
 #include "core/store/store.h"
 
@@ -49,14 +53,20 @@ inline constexpr const char* STAMPA_NULLA = "nulla";              // stored by n
 inline constexpr const char* STAMPA_NON_USCITA = "non stampata";  // its document did not go out
 
 // What a print printed, entry by entry (a posting, a document), as a text kept beside its record: each entry's
-// key, its name in words and a digest of the lines it printed, in the order printed. A reprint compares its own
-// with its first print's, and names the entries added, removed or changed.
+// key, its name in words and a digest of its own stored fields (dates, numbers, accounts, amounts: never a name
+// looked up when printing), in the order printed. A reprint compares the period as it stands with its first
+// print's, and names the entries added, removed or changed.
 class ImprontaStampa {
 public:
-    // Adds `righe` to the entry `chiave` (named `nome` the first time).
-    void voce(const std::string& chiave, const std::string& nome, const std::string& righe);
+    // Starts, or goes on with, the entry `chiave`; `nome` names it and is asked the first time only. The fields
+    // added next go into its digest.
+    ImprontaStampa& voce(std::string_view chiave, const std::function<std::string()>& nome);
+    ImprontaStampa& operator<<(std::string_view campo);
+    ImprontaStampa& operator<<(double campo);
     std::string testo() const;
     bool vuota() const { return voci_.empty(); }
+    // Whether `testo` was written as `testo` writes it now: a print recorded earlier digested other things.
+    static bool confrontabile(const std::string& testo);
     // The entries changed from `prima` to `ora` in words, each name followed by "(aggiunta)", "(modificata)" or
     // "(tolta)": "registrazione n. 12 del 20/03/2025 (aggiunta)"; empty when alike.
     static std::vector<std::string> differenze(const std::string& prima, const std::string& ora);
@@ -67,16 +77,19 @@ private:
         uint64_t digest;
     };
     std::vector<Voce> voci_;
-    std::map<std::string, std::size_t> indice_;
+    std::unordered_map<std::string, std::size_t> indice_;
+    std::size_t corrente_ = 0;
 };
 
 // What a print numbered its pages by and what it printed, kept beside its record (a record of its own in the
-// record file, under the print's key after "+"). A print recorded before these were kept has none.
+// record file, under the print's key after "+"). A print recorded before these were kept has none. A book's
+// print keeps its document too, under its key after "=" (see `conserva_documento`).
 struct DettagliStampa {
     int32_t righe_pagina = 0;  // the lines per page it numbered by; 0 not kept
     std::string impronta;      // ImprontaStampa::testo(); empty not kept
 };
 inline constexpr const char* STAMPA_DETTAGLI = "dettagli";
+inline constexpr const char* STAMPA_DOCUMENTO = "documento";
 
 // The lines per page a print numbers its pages by, as the parameters hold them now (another PC may have changed
 // them since the program started). A failed read is reported and its status returned.
@@ -153,6 +166,11 @@ public:
     virtual bool ristampa_registra() const { return false; }
     // Said once a period printed again is stored (what it leaves stale); empty for nothing.
     virtual std::string dopo_ristampa() const { return {}; }
+    // Whether a print of this book keeps the document it made on the print control given by `documento_su`, and
+    // its reprint gives that document back, page for page, whatever was renamed or set otherwise since. The
+    // entries of its period that changed since are then named, with what to do, and the reprint goes out.
+    virtual bool conserva_documento() const { return false; }
+    void documento_su(ControlloStampa& vsp) { vsp_ = &vsp; }
 
     // The numbers of the document made, for its record; 0 for none.
     void numeri(int32_t prima_riga, int32_t ultima_riga, int32_t prima_pagina, int32_t ultima_pagina) {
@@ -184,6 +202,8 @@ private:
     bool ristampa_ = false;
     std::vector<RecStampaDefinitiva> stampate_;
     std::vector<DettagliStampa> dettagli_stampate_;  // beside each of `stampate_`
+    std::vector<std::string> chiavi_stampate_;       // the key of each of `stampate_`
+    ControlloStampa* vsp_ = nullptr;
     std::optional<std::size_t> prima_;               // the first print a reprint gives back, in `stampate_`
     DettagliStampa dettagli_;
     std::string fuori_seguito_;

@@ -381,13 +381,18 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
                 ultima = r.numero_registrazione;
             }
             ++e.ultimo_numero;
-            const std::string prima = prima_riga(e.ultimo_numero, r), seconda = seconda_riga(r, nomi.nome(r.codice_conto));
-            vsp.stampa_riga(prima);
-            vsp.stampa_riga(seconda);
-            // The line's own text, not its number: a reprint numbers as its first print.
-            e.impronta.voce(r.numero_registrazione,
-                            "registrazione n. " + senza_zeri(r.numero_registrazione) + " del " + data_mostrata(r.data_registrazione),
-                            prima.substr(8) + seconda);
+            vsp.stampa_riga(prima_riga(e.ultimo_numero, r));
+            vsp.stampa_riga(seconda_riga(r, nomi.nome(r.codice_conto)));
+            // The line's own stored fields, neither its number nor its account's name: a reprint compares the
+            // period as it stands with its first print, whatever was renamed since.
+            if (o.definitiva)
+                e.impronta.voce(r.numero_registrazione,
+                                [&] {
+                                    return "registrazione n. " + senza_zeri(r.numero_registrazione) + " del " +
+                                           data_mostrata(r.data_registrazione);
+                                })
+                    << r.data_registrazione << r.tipo_documento << r.numero_documento << r.data_documento
+                    << r.numero_protocollo << r.codice_conto << r.descrizione << r.importo_dare << r.importo_avere;
             righe += 2;
             if (righe > ctx.righe_pagina) {
                 vsp.stampa_riga(regola_giornale());
@@ -407,7 +412,9 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     vsp.stampa_riga("Dare : " + dare.formatta());
     vsp.stampa_riga("Avere: " + avere.formatta());
     // They carry every earlier posting of the year: one dated before the period and saved since changes them.
-    e.impronta.voce("+totali", "la riga dei totali progressivi", dare.formatta() + avere.formatta());
+    if (o.definitiva)
+        e.impronta.voce("+totali", [] { return std::string("la riga dei totali progressivi"); })
+            << dare.formatta() << avere.formatta();
     vsp.stampa_riga(regola_giornale());
     vsp.fine_documento();
     return e;

@@ -119,7 +119,7 @@ struct EsitoGiornale {
     bool stampato = false;  // false: the journal could not be read whole (reported), no document
     int32_t ultimo_numero = 0;
     int32_t ultima_pagina = 0;
-    core::ImprontaStampa impronta;  // the postings printed
+    core::ImprontaStampa impronta;  // the postings printed, by a definitive print
 };
 inline constexpr int POSIZIONE_LETTURA_GIORNALE = 782;  // a failed read of the journal
 // Builds the document on `vsp` and ends it. A definitive print ends it held, not printed: its caller sends it
@@ -130,7 +130,7 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
 // The book's counters as a definitive print stores them, through core::stampa_definitiva: "giornale" (last
 // number and final date) and, when pages are numbered, "paggiorn", over the counters the window proposed from.
 // A book from a date on or before the stored final date asks first, and is printed again only as a period
-// printed for good before (the same first and final date): from its first number and page, the counters left
+// printed for good before (the same first and final date): its first print's pages given back, the counters left
 // as they stand.
 class GiornaleDefinitivo : public core::Definitiva {
 public:
@@ -161,6 +161,7 @@ public:
     std::string come_prima(const std::vector<core::RecStampaDefinitiva>& stampate) override;
     std::string fuori_seguito(const std::vector<core::RecStampaDefinitiva>& stampate) override;
     std::string rimedio_ristampa() const override;
+    bool conserva_documento() const override { return true; }
 
     // The counters as a print's record keeps them, and back.
     static std::string testo_contatori(const ContatoriGiornale& c);

@@ -480,18 +480,21 @@ void StampaRegistro::documento(const std::string& numero, const std::string& pri
         riga(std::string(colonne, ' ') + importi);
         ++indice;
     }
-    if (o_.impronta) {
+    controlla_salto(ctx_, testo_salto, ultimo_numero_, numero);
+    ultimo_numero_ = numero;
+    nuova_pagina();
+}
+
+core::ImprontaStampa* StampaRegistro::impronta(const std::string& numero, const std::string& prima) {
+    if (!o_.impronta) return nullptr;
+    return &o_.impronta->voce(numero, [&] {
         // Named by its first line, blanks run together: "registrazione 12 20/03/2025 FA/123 18/03/2025".
         std::string nome;
         for (const char c : prima)
             if (c != ' ' || (!nome.empty() && nome.back() != ' ')) nome += c;
         while (!nome.empty() && nome.back() == ' ') nome.pop_back();
-        if (numero != ultimo_numero_) o_.impronta->voce(numero, "registrazione " + nome, prima + testa + importi);
-        else o_.impronta->voce(numero, {}, importi);
-    }
-    controlla_salto(ctx_, testo_salto, ultimo_numero_, numero);
-    ultimo_numero_ = numero;
-    nuova_pagina();
+        return "registrazione " + nome;
+    });
 }
 
 void StampaRegistro::righe_totali(const std::vector<std::string>& righe, const std::string& totale) {

@@ -91,7 +91,7 @@ struct OpzioniRegistro {
     std::string titolo;
     bool numero_anno = false;  // sales: the invoice number followed by "/" and the year
     bool definitiva = false;   // sales, purchases: the month stored as printed for good once the run is over
-    core::ImprontaStampa* impronta = nullptr;  // given: gets the documents the run printed
+    core::ImprontaStampa* impronta = nullptr;  // given: gets the documents the run printed, by their own fields
 };
 
 enum class EsitoRegistro {
@@ -143,6 +143,9 @@ public:
     // `importi` after `colonne` blanks (one); then the gap warning `testo_salto` and the page test.
     void documento(const std::string& numero, const std::string& prima, const std::string& testa,
                    std::size_t colonne, const std::string& importi, const char* testo_salto);
+    // In a definitive run, the entry of document `numero` (its first line `prima` names it) in what the run
+    // printed, to add the line's own stored fields to; nullptr in any other run.
+    core::ImprontaStampa* impronta(const std::string& numero, const std::string& prima);
     // Totals rows, then the grand total between two short rules.
     void righe_totali(const std::vector<std::string>& righe, const std::string& totale);
     // The deferred share after the totals, only when its VAT is not 0: an empty line, the share, a short rule.
@@ -275,8 +278,8 @@ std::string testo_registro_stampato_altrove(const core::Contesto& ctx, const std
 
 // A section's month as a definitive register print stores it, through core::stampa_definitiva: the counter's
 // text, read again and written in one unit of work over the month the dialog showed, the number and anything
-// else the record holds kept. A month not later than the one shown asks first, and is printed again from the
-// first page its first print numbered, the stored month left as it stands.
+// else the record holds kept. A month not later than the one shown asks first, and is printed again as its first
+// print printed it, the stored month left as it stands.
 class MeseDefinitivo : public core::Definitiva {
 public:
     MeseDefinitivo(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
@@ -302,6 +305,7 @@ public:
     std::string come_prima(const std::vector<core::RecStampaDefinitiva>& stampate) override;
     std::string fuori_seguito(const std::vector<core::RecStampaDefinitiva>& stampate) override;
     std::string rimedio_ristampa() const override;
+    bool conserva_documento() const override { return true; }
 
 private:
     std::string registro() const { return nome_registro(f_, o_.sezione); }

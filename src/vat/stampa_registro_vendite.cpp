@@ -52,9 +52,12 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
                 const std::string nota =
                     somme.aggiungi(codici, r.codice_iva, r.registro, imponibile, iva, NOTA_ESIGIBILITA_DIFFERITA);
-                s.documento(r.numero_fattura, prima_riga_vendita(r, o, ctx.anno_lavoro), std::string(16, ' ') + nome,
-                            TESTA_VENDITA, importi_riga(imponibile, iva, r.aliquota, 10, true, nota),
-                            MSG_SALTO_FATTURA);
+                const std::string prima = prima_riga_vendita(r, o, ctx.anno_lavoro);
+                if (ImprontaStampa* i = s.impronta(r.numero_fattura, prima))
+                    *i << r.data_registrazione << r.data_fattura << r.codice_cliente << r.codice_iva << r.aliquota
+                       << r.registro << r.imponibile << r.imposta;
+                s.documento(r.numero_fattura, prima, std::string(16, ' ') + nome, TESTA_VENDITA,
+                            importi_riga(imponibile, iva, r.aliquota, 10, true, nota), MSG_SALTO_FATTURA);
             });
         if (letto != STATO_OK) return EsitoRegistro::Fallito;
     }

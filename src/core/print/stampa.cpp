@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "core/contesto.h"
 
@@ -204,6 +205,12 @@ bool ControlloStampa::converti_pdf(const std::string& file) {
     if (stampante_ && stampante_->salva_pdf(documento_, file)) return true;
     ctx_.messaggio(MSG_PDF_NON_RIUSCITO + file, MSG_ATTENZIONE);
     return false;
+}
+
+void ControlloStampa::tieni(DocumentoStampa documento) {
+    documento_ = std::move(documento);
+    tabella_.reset();
+    in_corso_ = false;
 }
 
 void ControlloStampa::azzera() {

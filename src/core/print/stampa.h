@@ -50,13 +50,17 @@ struct ImpostazionePagina {
 struct OpRiga {  // one line; "" is an empty line
     std::string testo;
     StileCarattere stile;
+    bool operator==(const OpRiga&) const = default;
 };
 struct OpBloccoTesto {  // wrapped paragraphs; `ricco`: the text is rich text (Qt's HTML subset)
     std::string testo;
     bool ricco = false;
     StileCarattere stile;
+    bool operator==(const OpBloccoTesto&) const = default;
 };
-struct OpNuovaPagina {};
+struct OpNuovaPagina {
+    bool operator==(const OpNuovaPagina&) const = default;
+};
 // Table of equal cells at the left margin, below what precedes it. `allineamento` places each cell's text:
 // 0-2 top, 3-5 bottom, 6-8 middle; within each, left, centre, right. Cell texts break lines at "\r" or "\n".
 struct OpTabella {
@@ -73,12 +77,14 @@ struct OpTabella {
     const std::string& cella(int riga, int colonna) const {  // 1-based
         return celle[static_cast<std::size_t>((riga - 1) * colonne + (colonna - 1))];
     }
+    bool operator==(const OpTabella&) const = default;
 };
 // A picture file drawn at its own size with its top-left corner at (x, y) from the sheet's corner.
 struct OpImmagine {
     std::string file;
     double x = 0;
     double y = 0;
+    bool operator==(const OpImmagine&) const = default;
 };
 using Operazione = std::variant<OpRiga, OpBloccoTesto, OpNuovaPagina, OpTabella, OpImmagine>;
 
@@ -89,6 +95,7 @@ struct DocumentoStampa {
     // The lines' fonts shrink together (never grow) so that the widest line fits between the margins: a
     // fixed-width report keeps its columns on one line whatever its font size.
     bool righe_adattate = false;
+    bool operator==(const DocumentoStampa&) const = default;
 
     // The texts of lines and text blocks, page by page as the document's own new pages divide them
     // (pages that overflow by themselves are not split here: see `impagina`).
@@ -168,6 +175,9 @@ public:
     bool converti_pdf(const std::string& file);
 
     const DocumentoStampa& documento() const { return documento_; }
+    // Holds `documento`, ended, in place of the one made: it goes out as `stampa_documento` or the preview sends
+    // it, as a document made here would.
+    void tieni(DocumentoStampa documento);
     void azzera();  // discards the document (the preview was closed)
 
 private:

@@ -55,6 +55,7 @@ void FormStampa::concludi(core::forms::CursoreAttesa& attesa, bool anteprima, bo
 
 EsitoDefinitiva FormStampa::definitiva(core::Definitiva& d, bool anteprima,
                                        const std::function<bool(core::forms::CursoreAttesa&)>& prepara) {
+    d.documento_su(vsp_);
     const EsitoDefinitiva esito = core::stampa_definitiva(
         ctx_, d,
         [&] {

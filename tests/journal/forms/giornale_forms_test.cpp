@@ -615,57 +615,107 @@ TEST_F(JournalForms, ABookPrintedAgainAsksFirstAndComesOutAsFirstPrinted) {
     EXPECT_EQ(f->text2->testo().toStdString(), "28/02/" + anno);
 }
 
-// February printed for good (lines 1-2, page 1), then March (lines 3-4, page 2); a purchase dated 20/02 saved
-// afterwards. February printed again would number its lines 1-4 and give March's lines and page a second time:
-// it is refused, naming the posting and what to do; nothing printed, nothing stored. So is March: its lines are
-// as printed, its progressive totals are not.
-TEST_F(JournalForms, AReprintAfterALatePostingIsRefusedAndNamesThePosting) {
+// February printed for good (lines 1-2, page 1), then March (lines 3-4, page 2); a posting dated 20/02 saved
+// afterwards. February printed again gives back its first print, the late posting left out (its lines and page
+// are March's), and names it with what to do; nothing stored. So does March, whose progressive totals now carry
+// the late posting.
+TEST_F(JournalForms, AReprintAfterALatePostingGivesBackTheFirstPrintAndNamesThePosting) {
     StampanteFinta stampante;
     STGC* f = febbraio_definitivo(stampante);
     ASSERT_NE(f, nullptr);
     premi_ok(f);
+    const core::DocumentoStampa febbraio = f->controllo().documento();
     scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
     scrivi(f->text2, QString::fromStdString("31/03/" + anno));
     premi_ok(f);
     ASSERT_EQ(stampante.stampati, 2);
+    const core::DocumentoStampa marzo = f->controllo().documento();
     const ContatoriGiornale stampato{4, anno + "0331", 2};
     ASSERT_EQ(contatori(), stampato);
     posta("0220", {{fitti, "70", "0"}, {banca, "0", "70"}});
     const std::string tardiva = giornale().back().numero_registrazione;
     const std::string prima = progressivi();
 
+    struct Caso {
+        const char *dalla, *alla;
+        const core::DocumentoStampa& prima_stampa;
+        std::string detto;
+    };
+    const Caso casi[] = {
+        {"01/01/", "28/02/", febbraio,
+         "sono cambiate: registrazione n. " + tardiva.substr(tardiva.find_first_not_of('0')) + " del 20/02/" + anno +
+             " (aggiunta); la riga dei totali progressivi (modificata). "},
+        {"01/03/", "31/03/", marzo, "sono cambiate: la riga dei totali progressivi (modificata). "},
+    };
+    int stampati = 2;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.dalla);
+        scrivi(f->Text1, QString::fromStdString(c.dalla + anno));
+        scrivi(f->text2, QString::fromStdString(c.alla + anno));
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        premi_ok(f);
+        EXPECT_EQ(stampante.stampati, ++stampati);
+        EXPECT_EQ(f->controllo().documento(), c.prima_stampa);
+        // The question, then what changed and what to do, before the document goes out.
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+        const std::string& detto = amb.messaggi.chiamate[1].prompt;
+        EXPECT_EQ(detto.rfind("La stampa in definitivo del giornale dal " + (c.dalla + anno) + " al " + c.alla + anno, 0),
+                  0u)
+            << detto;
+        EXPECT_NE(detto.find("esce di nuovo com'era"), std::string::npos) << detto;
+        EXPECT_NE(detto.find(c.detto), std::string::npos) << detto;
+        EXPECT_NE(detto.find("una registrazione tardiva va datata dal primo giorno non stampato in definitivo"),
+                  std::string::npos)
+            << detto;
+        EXPECT_EQ(contatori(), stampato);
+        EXPECT_EQ(progressivi(), prima);
+    }
+}
+
+// February printed for good with the company's heading and its pages numbered "yyyy/n"; then the cost account is
+// renamed and the window set otherwise (no heading, no numbered pages). February printed again for good comes out
+// as first printed, page for page and word for word, the account's old name included: a rename or a layout
+// changed since neither blocks a reprint nor shows in it.
+TEST_F(JournalForms, AReprintIsItsFirstPrintWhateverWasRenamedOrUntickedSince) {
+    StampanteFinta stampante;
+    STGC* f = febbraio_definitivo(stampante);
+    ASSERT_NE(f, nullptr);
+    f->Check5->setChecked(true);
+    premi_ok(f);
+    ASSERT_EQ(stampante.stampati, 1);
+    const core::DocumentoStampa febbraio = f->controllo().documento();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    ASSERT_EQ(accounts::varia_voce(amb.ctx, fitti, "Fitti passivi", "Fitti passivi", "Affitti passivi", {}),
+              accounts::EsitoVariazione::Variata)
+        << amb.messaggi.tutto();
+    f->Check3->setChecked(false);
+    f->Check5->setChecked(false);
+    f->Check4->setChecked(false);
     scrivi(f->Text1, QString::fromStdString("01/01/" + anno));
     scrivi(f->text2, QString::fromStdString("28/02/" + anno));
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     premi_ok(f);
-    EXPECT_EQ(stampante.stampati, 2);
-    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
-    const std::string& detto = amb.messaggi.chiamate[1].prompt;
-    EXPECT_EQ(detto.rfind("La stampa in definitivo del giornale dal 01/01/" + anno + " al 28/02/" + anno, 0), 0u)
-        << detto;
-    EXPECT_NE(detto.find("sono cambiate: registrazione n. " + tardiva.substr(tardiva.find_first_not_of('0')) +
-                         " del 20/02/" + anno + " (aggiunta)"),
-              std::string::npos)
-        << detto;
-    EXPECT_NE(detto.find("una registrazione tardiva va datata dal primo giorno non stampato in definitivo"),
-              std::string::npos)
-        << detto;
-    EXPECT_EQ(contatori(), stampato);
-    EXPECT_EQ(progressivi(), prima);
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "Il giornale è già stampato in definitivo fino al 28/02/" + anno + ": stampare di nuovo in definitivo?");
+    ASSERT_EQ(stampante.stampati, 2);
+    const core::DocumentoStampa di_nuovo = f->controllo().documento();
+    EXPECT_EQ(di_nuovo, febbraio);
+    const auto pagine = di_nuovo.pagine();
+    ASSERT_FALSE(pagine.empty());
+    EXPECT_EQ(pagine[0][2].substr(89), anno + "/1");
+    EXPECT_NE(pagine[0][11].find("Fitti passivi"), std::string::npos) << pagine[0][11];
+    EXPECT_EQ(contatori(), (ContatoriGiornale{2, anno + "0228", 1}));
 
-    // March's lines are as printed, but its progressive totals now carry the late posting.
-    scrivi(f->Text1, QString::fromStdString("01/03/" + anno));
-    scrivi(f->text2, QString::fromStdString("31/03/" + anno));
-    amb.messaggi.azzera();
-    amb.messaggi.risposte = {core::RISPOSTA_SI};
-    premi_ok(f);
-    EXPECT_EQ(stampante.stampati, 2);
-    EXPECT_NE(amb.messaggi.tutto().find("sono cambiate: la riga dei totali progressivi (modificata)"),
-              std::string::npos)
-        << amb.messaggi.tutto();
-    EXPECT_EQ(contatori(), stampato);
-    EXPECT_EQ(progressivi(), prima);
+    if (!test::strumento_presente("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+    const std::string pdf1 = amb.dir.dir() + "prima.pdf", pdf2 = amb.dir.dir() + "ristampa.pdf";
+    ASSERT_TRUE(core::forms::scrivi_pdf(febbraio, QString::fromStdString(pdf1)));
+    ASSERT_TRUE(core::forms::scrivi_pdf(di_nuovo, QString::fromStdString(pdf2)));
+    const std::string parole = test::parole(test::testo_pdf(pdf2));
+    EXPECT_EQ(parole, test::parole(test::testo_pdf(pdf1)));
+    EXPECT_NE(parole.find("Fitti passivi"), std::string::npos) << parole;
+    EXPECT_EQ(parole.find("Affitti"), std::string::npos) << parole;
 }
 
 // Another PC sets "Righe per pagina" to 10 after this program started: the book printed for good here numbers its
@@ -696,6 +746,22 @@ TEST_F(JournalForms, ADefinitiveBookNumbersItsPagesByTheLinesPerPageSetNow) {
     premi_ok(f);
     ASSERT_EQ(stampante.stampati, 2) << amb.messaggi.tutto();
     EXPECT_EQ(f->controllo().documento().pagine(), febbraio);
+
+    // The same print as one recorded before its details and document were kept: its record's numbers and pages
+    // alone tell how it was numbered, and its reprint gives back its three pages whatever the setting says.
+    core::File<core::RecStampaDefinitiva> sp;
+    ASSERT_EQ(core::apri_stampe_definitive(amb.ctx, sp), core::STATO_OK);
+    const std::string chiave = "giornale/" + anno + "0101-" + anno + "0228/00";
+    for (const char* davanti : {"+", "="})
+        ASSERT_EQ(test::cancella_da_solo(sp, davanti + chiave), core::STATO_OK) << davanti;
+    scrivi(f->Text1, QString::fromStdString("01/01/" + anno));
+    scrivi(f->text2, QString::fromStdString("28/02/" + anno));
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    premi_ok(f);
+    ASSERT_EQ(stampante.stampati, 3) << amb.messaggi.tutto();
+    EXPECT_EQ(f->controllo().documento().pagine(), febbraio);
+    EXPECT_EQ(contatori(), (ContatoriGiornale{2, anno + "0228", 3}));
 }
 
 // A book carried on from elsewhere: the year's first print numbers from the line and page typed, and the next

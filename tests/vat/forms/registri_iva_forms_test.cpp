@@ -20,6 +20,9 @@
 #include "vat/forms/stri.h"
 #include "vat/registri_iva_prova.h"
 #include "vat/stampa_registri.h"
+#include "accounts/parti.h"
+#include "core/store/records/piano_conti.h"
+#include "vat/codici_iva.h"
 
 namespace {
 
@@ -425,9 +428,9 @@ TEST_F(VatRegisterForms, AMonthPrintedAgainAsksFirstAndComesOutAsFirstPrinted) {
 }
 
 // March and April of the purchase register printed for good, pages numbered; a purchase of March registered
-// afterwards. March printed again would come out with other figures, and maybe pages, than its first print: it
-// is refused, naming the document and what to do, and nothing is printed or stored.
-TEST_F(VatRegisterForms, AMonthChangedSinceItsPrintIsNeverPrintedAgainWithOtherFigures) {
+// afterwards. March printed again gives back its first print, without the late purchase (it would renumber the
+// pages April took), and names the document with what to do; nothing stored.
+TEST_F(VatRegisterForms, AMonthChangedSinceItsPrintIsGivenBackAsPrintedAndTheChangeNamed) {
     STRI* f = apri_con_esempio("e4");
     ASSERT_TRUE(f);
     fino_a_febbraio(f);
@@ -446,16 +449,87 @@ TEST_F(VatRegisterForms, AMonthChangedSinceItsPrintIsNeverPrintedAgainWithOtherF
     f->mese[2]->click();
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
-    EXPECT_FALSE(ok_apre_anteprima(f));
-    // The question, the run's own gap warnings, then the refusal.
+    EXPECT_EQ(stampa_in_anteprima(f, amb.dir.dir() + "ancora.pdf"), marzo);
+    // The question, the run's own gap warnings, then what changed and what to do.
     ASSERT_FALSE(amb.messaggi.chiamate.empty());
     EXPECT_EQ(amb.messaggi.chiamate.front().stile, core::MSG_DOMANDA_NO);
     const std::string& detto = amb.messaggi.chiamate.back().prompt;
     EXPECT_EQ(detto.rfind("La stampa in definitivo del registro iva acquisti (sezione 1) di Marzo", 0), 0u) << detto;
+    EXPECT_NE(detto.find("esce di nuovo com'era"), std::string::npos) << detto;
     EXPECT_NE(detto.find("registrazione 9 25/03/2012 TARDI/1 20/03/2012 (aggiunta)"), std::string::npos) << detto;
     EXPECT_NE(detto.find("nel primo mese non stampato in definitivo"), std::string::npos) << detto;
     EXPECT_EQ(progressivi(), stampato);
     EXPECT_EQ(mese_stampato("regia1"), "04");
+}
+
+// March printed for good with the company's heading, numbered pages ("yyyy/n"), blank lines on top and, for sales,
+// "numero/anno"; then the party of a March document and the description of a VAT code it uses renamed, and the
+// dialog set otherwise. March printed again for good comes out as first printed, page for page and word for word
+// in its PDF, the old names included.
+class VatRegisterReprint : public VatRegisterForms {
+protected:
+    void ristampa_dopo_i_nomi(const char* voce, const char* chiave, accounts::TipoParte tipo,
+                              const std::string test::PartiRegistri::*parte, const std::string& nome,
+                              const std::string& codice_iva, const std::string& descrizione) {
+        STRI* f = apri_con_esempio(voce);
+        ASSERT_TRUE(f);
+        fino_a_febbraio(f);
+        scegli(f, true);
+        f->Check4->setChecked(true);
+        f->text10->setText("5");
+        f->Check5->setChecked(true);
+        f->text40->setText("2");
+        if (f->Check9) f->Check9->setChecked(true);
+        const std::string pdf1 = amb.dir.dir() + "marzo.pdf", pdf2 = amb.dir.dir() + "ancora.pdf";
+        const auto marzo = stampa(f, chiave, pdf1);
+        ASSERT_EQ(mese_stampato(chiave), "03");
+        const core::DocumentoStampa prima = f->controllo().documento();
+
+        core::RecPianoConti conto;
+        ASSERT_EQ(ctx.hnd_pc.leggi_uguale(parti.*parte, conto), core::STATO_OK);
+        accounts::SchedaParte scheda = accounts::scheda_da_voce(conto);
+        scheda.descrizione = "Nuovo nome srl";
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        ASSERT_EQ(accounts::varia_parte(ctx, tipo, parti.*parte, nome, scheda), accounts::EsitoVariazione::Variata)
+            << amb.messaggi.tutto();
+        vat::TabellaIva t = vat::carica_tabella(ctx);
+        for (auto& slot : t)
+            if (slot.codice == codice_iva) slot.descrizione = "Nuova descrizione";
+        ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+
+        f->Check3->setChecked(false);
+        f->Check5->setChecked(false);
+        f->Check4->setChecked(false);
+        f->text40->setText("0");
+        if (f->Check9) f->Check9->setChecked(false);
+        f->mese[2]->click();
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        EXPECT_EQ(stampa_in_anteprima(f, pdf2), marzo);
+        EXPECT_EQ(f->controllo().documento(), prima);
+        ASSERT_FALSE(amb.messaggi.chiamate.empty());
+        EXPECT_EQ(amb.messaggi.chiamate.front().stile, core::MSG_DOMANDA_NO);
+        EXPECT_EQ(amb.messaggi.tutto().find("cambiate"), std::string::npos) << amb.messaggi.tutto();
+        EXPECT_EQ(mese_stampato(chiave), "03");
+
+        if (!test::strumento_presente("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+        const std::string parole = test::parole(test::testo_pdf(pdf2));
+        EXPECT_EQ(parole, test::parole(test::testo_pdf(pdf1)));
+        for (const std::string& vecchio : {nome, descrizione})
+            EXPECT_NE(parole.find(test::parole(vecchio)), std::string::npos) << vecchio << "\n" << parole;
+        for (const char* nuovo : {"Nuovo nome", "Nuova descrizione"})
+            EXPECT_EQ(parole.find(nuovo), std::string::npos) << nuovo;
+    }
+};
+
+TEST_F(VatRegisterReprint, SalesAfterACustomerAndAVatCodeRenamed) {
+    ristampa_dopo_i_nomi("e3", "regiv1", accounts::TipoParte::Cliente, &test::PartiRegistri::beta, "Beta Spa", "22",
+                         "Iva 22%");
+}
+
+TEST_F(VatRegisterReprint, PurchasesAfterASupplierAndAVatCodeRenamed) {
+    ristampa_dopo_i_nomi("e4", "regia1", accounts::TipoParte::Fornitore, &test::PartiRegistri::verdi, "Verdi Spa",
+                         "22I", "Iva 22% indetraibile");
 }
 
 }  // namespace
