@@ -81,6 +81,18 @@ protected:
                 {"text202", s.comune_nascita}, {"text203", s.provincia_nascita}};
     }
 
+    // A record to change, loaded as the user does: its name typed in the search field, which is then left.
+    static std::function<void(QWidget*)> carica(const char* campo, const char* nome) {
+        return [campo, nome](QWidget* f) {
+            auto* cerca = f->findChild<QLineEdit*>(campo);
+            ASSERT_NE(cerca, nullptr) << campo;
+            cerca->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(cerca, nome);
+            QTest::keyClick(cerca, Qt::Key_Tab);
+            QApplication::processEvents();
+        };
+    }
+
     std::vector<Modulo> moduli() {
         const std::vector<Campo> anagrafica{
             {"text2", "Divisione nord", "Divisione nord"}, {"text3", "Via Roma 1", "Via Roma 1"},
@@ -173,16 +185,44 @@ protected:
              [](QWidget* f) { f->findChild<QListWidget*>("List1")->setCurrentRow(0); },
              {},
              [this] { return parte(accounts::TipoParte::Fornitore, "Delta Srl"); }},
-            {"g3", "command1", con(anagrafica, {{"saldoiniz", "-20", "-20,00"}}),
-             [](QWidget* f) {  // the customer to change, loaded as its name is left
-                 auto* nome = f->findChild<QLineEdit*>("text17");
-                 nome->setFocus(Qt::TabFocusReason);
-                 QTest::keyClicks(nome, "ROSSI MARIO SRL");
-                 QTest::keyClick(nome, Qt::Key_Tab);
-                 QApplication::processEvents();
-             },
+            {"g3", "command1", con(anagrafica, {{"saldoiniz", "-20", "-20,00"}}), carica("text17", "ROSSI MARIO SRL"),
              {},
              [this] { return parte(accounts::TipoParte::Cliente, "ROSSI MARIO SRL"); }},
+            {"h3", "command1",
+             con(anagrafica, {{"saldoiniz", "30", "30,00"},
+                              {"text202", "Milano", "Milano"},
+                              {"text203", "mi", "mi"},  // kept as typed
+                              {"text201", "02031975", "02/03/1975"}}),
+             carica("text17", "BIANCHI MARIO"),
+             {},
+             [this] { return parte(accounts::TipoParte::Fornitore, "BIANCHI MARIO"); }},
+            {"sc2", "Command2",  // the asset the registration above stored
+             {{"Text1", "Fresatrice usata", "Fresatrice usata"},
+              {"text2", "IMPIANTI", "IMPIANTI"},
+              {"text3", "B", "B"},
+              {"text4", "01042024", "01/04/2024"},
+              {"text5", "FT 9", "FT 9"},
+              {"text6", "1200", "1.200,00"},
+              {"text7", "200", "200,00"},
+              {"text8", "", "1.000,00"},
+              {"Text9", "25", "25,00"},
+              {"text10", "Revisionata", "Revisionata"}},
+             carica("text17", "Fresatrice"),
+             [this] {
+                 amb.messaggi.risposte = {core::RISPOSTA_SI};  // the plan computed again
+                 alt(Qt::Key_P);
+             },
+             [this] {
+                 assets::ArchivioBeni ba(ctx);
+                 core::RecBeneAmmortizzabile r;
+                 if (ba.leggi("00001", r) != core::STATO_OK || r.numero_rate != 4) return Letti{};
+                 return Letti{{"Text1", r.descrizione},          {"text2", r.categoria},
+                              {"text3", r.classe},               {"text4", r.data_acquisto},
+                              {"text5", r.riferimento_documento}, {"text6", importo(r.costo)},
+                              {"text7", importo(r.importo_gia_ammortizzato)},
+                              {"text8", importo(r.importo_da_ammortizzare)},
+                              {"Text9", importo(r.aliquota)},    {"text10", r.note}};
+             }},
             {"d1", "command1",
              {{"Text1", "Cassa contanti", "Cassa contanti"}, {"text6", "250", "250,00"}},
              [](QWidget* f) { f->findChild<QListWidget*>("List2")->setCurrentRow(0); },
@@ -191,6 +231,18 @@ protected:
                  auto v = accounts::cerca_voce(ctx, "Cassa contanti");
                  if (!v) return Letti{};
                  return Letti{{"Text1", v->voce.descrizione}, {"text6", importo(v->voce.saldo_finale)}};
+             }},
+            {"d2", "command1",  // the account stored above, renamed after the question
+             {{"Text1", "Cassa sede", "Cassa sede"}, {"text6", "-75,25", "-75,25"}},
+             [this](QWidget* f) {
+                 carica("text7", "Cassa contanti")(f);
+                 amb.messaggi.risposte = {core::RISPOSTA_SI};
+             },
+             {},
+             [this] {
+                 auto v = accounts::cerca_voce(ctx, "Cassa sede");
+                 if (!v) return Letti{};
+                 return Letti{{"Text1", v->voce.descrizione}, {"text6", importo(v->voce.saldo_iniziale)}};
              }},
         };
     }
