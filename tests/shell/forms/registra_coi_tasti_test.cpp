@@ -17,14 +17,19 @@
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
+#include "accounts/frequenti.h"
 #include "assets/beni.h"
+#include "companies/dati_azienda.h"
 #include "core/controlli.h"
 #include "core/forms/campi.h"
 #include "core/store/file_dati.h"
 #include "core/valuta.h"
+#include "duedates/condizioni.h"
+#include "reports/previsioni.h"
 #include "support/archivi_prova.h"
 #include "support/parti_prova.h"
 #include "support/forms/programma.h"
+#include "vat/saldi.h"
 
 namespace {
 
@@ -33,8 +38,8 @@ using Letti = std::map<std::string, std::string>;
 
 // A field typed with `tasti` whose stored value reads `atteso`; with no keys, only a stored value the form derives.
 struct Campo {
-    const char* nome;
-    const char* tasti;
+    std::string nome;
+    std::string tasti;
     std::string atteso;
 };
 
@@ -93,6 +98,14 @@ protected:
         };
     }
 
+    // The twelve months of the forecast, each a different amount.
+    static std::vector<Campo> previsione() {
+        std::vector<Campo> v;
+        for (int m = 1; m <= 12; ++m)
+            v.push_back({"Text1_" + std::to_string(m), std::to_string(m * 100) + ",5", importo(m * 100 + 0.5)});
+        return v;
+    }
+
     std::vector<Modulo> moduli() {
         const std::vector<Campo> anagrafica{
             {"text2", "Divisione nord", "Divisione nord"}, {"text3", "Via Roma 1", "Via Roma 1"},
@@ -149,6 +162,32 @@ protected:
                               {"text3", r.data_documento},
                               {"text4", importo(r.importo)},
                               {"text5", r.data_scadenza}};
+             }},
+            {"f2", "command1",  // the instalment stored above, listed from a start date and clicked
+             {{"text2", "-99,9", "-99,90"}, {"text3", "31032024", "20240331"}},
+             [](QWidget* f) {
+                 auto* inizio = f->findChild<QLineEdit*>("Text1");
+                 inizio->setFocus(Qt::TabFocusReason);
+                 QTest::keyClicks(inizio, "01012024");
+                 QTest::keyClick(inizio, Qt::Key_Tab);
+                 auto* elenco = f->findChild<QListWidget*>("List1");
+                 ASSERT_EQ(elenco->count(), 1);
+                 QTest::mouseClick(elenco->viewport(), Qt::LeftButton, {},
+                                   elenco->visualItemRect(elenco->item(0)).center());
+             },
+             {},
+             [this] {
+                 auto v = test::tutti_i_record(ctx, core::SCADENZE_CLIENTI_RD);
+                 if (v.size() != 1) return Letti{};
+                 return Letti{{"text2", importo(v[0].second.importo)}, {"text3", v[0].second.data_scadenza}};
+             }},
+            {"v2", "command1",
+             {{"Text1", "Rimessa 30 gg", "Rimessa 30 gg"}},
+             {},
+             {},
+             [this] {
+                 auto c = duedates::leggi_condizione(ctx, "Rimessa 30 gg");
+                 return c ? Letti{{"Text1", c->descrizione}} : Letti{};
              }},
             {"sc1", "Command2",
              {{"Text1", "Fresatrice", "Fresatrice"},
@@ -244,6 +283,50 @@ protected:
                  if (!v) return Letti{};
                  return Letti{{"Text1", v->voce.descrizione}, {"text6", importo(v->voce.saldo_iniziale)}};
              }},
+            {"c11", "command1", previsione(), carica("text5", "Cassa sede"), {},
+             [this] {
+                 auto codice = reports::conto_previsione(ctx, "Cassa sede");
+                 if (!codice) return Letti{};
+                 const reports::ImportiMensili v = reports::leggi_previsione(ctx, *codice);
+                 Letti l;
+                 for (std::size_t m = 0; m < v.size(); ++m)
+                     l["Text1_" + std::to_string(m + 1)] = v[m].formatta(2);
+                 return l;
+             }},
+            {"d7", "command1",
+             {{"Text1", "Cassa sede", "Cassa sede"}},
+             {},
+             {},
+             [this] {
+                 for (const auto& c : accounts::elenca_conti_frequenti(ctx))
+                     if (c.descrizione == "Cassa sede") return Letti{{"Text1", c.descrizione}};
+                 return Letti{};
+             }},
+            {"e12", "command1",
+             {{"Text1", "1500,75", "1.500,75"}},
+             {},
+             {},
+             [this] {
+                 core::File<core::RecSaldiIva> f;
+                 core::RecSaldiIva r;
+                 if (core::apri_saldi_iva(ctx, f) != core::STATO_OK) return Letti{};
+                 const int s = f.leggi_uguale(vat::CHIAVE_SALDI_IVA, r);
+                 core::chiudi_saldi_iva(ctx, f);
+                 return s == core::STATO_OK ? Letti{{"Text1", importo(r.credito_anno_precedente)}} : Letti{};
+             }},
+            {"a3", "command1",
+             {{"Text1", "Beta Srl", "Beta Srl"},
+              {"text2", "Via Po 2", "Via Po 2"},
+              {"text3", "Torino", "Torino"},
+              {"text4", "01234567890", "01234567890"}},
+             {},
+             {},
+             [this] {
+                 const companies::DatiAzienda d = companies::carica_dati_azienda(ctx);
+                 if (d.ragione_sociale.empty()) return Letti{};
+                 return Letti{{"Text1", d.ragione_sociale}, {"text2", d.indirizzo},
+                              {"text3", d.citta},           {"text4", d.partita_iva}};
+             }},
         };
     }
 };
@@ -257,8 +340,8 @@ TEST_F(RegistraCoiTasti, EachFormStoresEveryFieldTypedWhenSavedByItsLetterFromTh
         QWidget* f = s->widget();
         if (m.prepara) m.prepara(f);
         for (const Campo& c : m.campi) {
-            if (!*c.tasti) continue;
-            auto* campo = f->findChild<QLineEdit*>(c.nome);
+            if (c.tasti.empty()) continue;
+            auto* campo = f->findChild<QLineEdit*>(QString::fromStdString(c.nome));
             ASSERT_NE(campo, nullptr) << c.nome;
             // A field on another tab is reached as the user does, by its tab.
             for (QWidget* p = campo; p && p != f; p = p->parentWidget())
@@ -268,15 +351,19 @@ TEST_F(RegistraCoiTasti, EachFormStoresEveryFieldTypedWhenSavedByItsLetterFromTh
                 }
             campo->setFocus(Qt::TabFocusReason);
             if (!qobject_cast<core::forms::CampoData*>(campo)) campo->selectAll();
-            QTest::keyClicks(campo, c.tasti);
+            QTest::keyClicks(campo, QString::fromStdString(c.tasti));
             QApplication::processEvents();
         }
         if (m.prima) m.prima();
         auto* registra = f->findChild<QAbstractButton*>(m.registra);
         ASSERT_NE(registra, nullptr);
+        // A button with no letter ("OK") is clicked, as the user can only reach it by the mouse or by Tab.
         const QKeySequence tasto = QKeySequence::mnemonic(registra->text());
-        ASSERT_FALSE(tasto.isEmpty()) << registra->text().toStdString();
-        alt(tasto[0].key());
+        if (tasto.isEmpty())
+            QTest::mouseClick(registra, Qt::LeftButton);
+        else
+            alt(tasto[0].key());
+        QApplication::processEvents();
         const Letti letti = m.letti();
         ASSERT_FALSE(letti.empty()) << "nothing stored; told: " << amb.messaggi.tutto();
         for (const Campo& c : m.campi) {
