@@ -262,6 +262,18 @@ protected:
                               {"text8", importo(r.importo_da_ammortizzare)},
                               {"Text9", importo(r.aliquota)},    {"text10", r.note}};
              }},
+            {"sc11", "command1",  // the same asset disposed of, after the question
+             {{"text17", "Fresatrice usata", "Fresatrice usata"},
+              {"text4", "1003" + anno, "10/03/" + anno},
+              {"text10", "Venduta", "Venduta"}},
+             [this](QWidget*) { amb.messaggi.risposte = {core::RISPOSTA_SI}; },
+             {},
+             [this] {
+                 assets::ArchivioBeni ba(ctx);
+                 core::RecBeneAmmortizzabile r;
+                 if (ba.leggi("00001", r) != core::STATO_OK || r.dismesso != 1) return Letti{};
+                 return Letti{{"text17", r.descrizione}, {"text4", r.data_dismissione}, {"text10", r.note_dismissione}};
+             }},
             {"d1", "command1",
              {{"Text1", "Cassa contanti", "Cassa contanti"}, {"text6", "250", "250,00"}},
              [](QWidget* f) { f->findChild<QListWidget*>("List2")->setCurrentRow(0); },
