@@ -5,9 +5,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "assets/cancellazione.h"
@@ -190,6 +192,35 @@ TEST_F(AssetChangeForms, ARateChangedAfterPlanningIsStoredWithItsOwnPlanOrNotAtA
     EXPECT_DOUBLE_EQ(piano.righe[1].percentuale_dedodurud, 25);
     EXPECT_DOUBLE_EQ(piano.righe[1].quota_totale, 625);
     EXPECT_EQ(f->Text1->text(), "");  // saved, ready for the next asset
+}
+
+// A cell still being edited when Alt+R is pressed is stored as typed, in either plan window.
+TEST_F(AssetChangeForms, ACellStillBeingTypedIsStoredByAltR) {
+    struct Caso {
+        const char* voce;
+        int colonna;
+        std::function<double(const core::RecBeneAmmortizzabile&)> letto;
+    };
+    const Caso casi[] = {
+        {"sc10", COL_PERC_ORDINARIA, [](const auto& r) { return r.percentuale_dedodurud[4]; }},
+        {"sc2", COL_RIDUZIONE_AUMENTO, [](const auto& r) { return r.riduzione_aumento[4]; }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.voce);
+        w->esegui_voce_menu(c.voce);
+        QWidget* f = w->area()->activeSubWindow()->widget();
+        scegli(f->findChild<QLineEdit*>("text17"), "Fresatrice CNC");
+        auto* g = f->findChild<forms::GrigliaPiano*>();
+        ASSERT_NE(g, nullptr);
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(4, c.colonna));
+        digita(g, "5");
+        ASSERT_NE(QApplication::focusWidget(), g);  // the cell's editor has the keys
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        EXPECT_DOUBLE_EQ(c.letto(test::leggi_bene(ctx, "Fresatrice CNC")), 5) << amb.messaggi.tutto();
+        w->area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(AssetChangeForms, ManualPlanEditsRowsAndSavesWithoutAWord) {
