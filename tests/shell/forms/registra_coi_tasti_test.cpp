@@ -144,6 +144,28 @@ protected:
                               {"text5", importo(r.ritenuta)},
                               {"text7", importo(r.importo_corrisposto)}};
              }},
+            {"e15", "command1",  // the VAT worked out from the code still being typed
+             {{"Text1", "2", "2"},
+              {"Text9", "1003", "10/03/" + anno},
+              {"text2F", "FT 77/A", "FT 77/A"},
+              {"text3", "0803" + anno, "08/03/" + anno},
+              {"text4", "25", "00025"},
+              {"text5", "BIANCHI MARIO", fornitore},
+              {"text6", "100,10", "100,10"},
+              {"text8", "", "22,02"},
+              {"text7", "22", "22"}},
+             {},
+             {},
+             [this] {
+                 auto v = test::tutti_i_record(ctx, core::IVA_ACQUISTI);
+                 if (v.size() != 1) return Letti{};
+                 const core::RecIvaAcquisti& r = v[0].second;
+                 return Letti{{"Text1", r.registro},          {"Text9", r.data_registrazione},
+                              {"text2F", r.numero_documento}, {"text3", r.data_documento},
+                              {"text4", r.numero_protocollo}, {"text5", r.codice_fornitore},
+                              {"text6", importo(r.imponibile)}, {"text8", importo(r.imposta)},
+                              {"text7", r.codice_iva}};
+             }},
             {"f1", "command1",
              {{"Text1", "ROSSI MARIO SRL", cliente},
               {"text10", "2", ""},
