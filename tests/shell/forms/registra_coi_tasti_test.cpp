@@ -25,6 +25,7 @@
 #include "core/store/file_dati.h"
 #include "core/valuta.h"
 #include "duedates/condizioni.h"
+#include "journal/causali_automatiche.h"
 #include "reports/previsioni.h"
 #include "support/archivi_prova.h"
 #include "support/parti_prova.h"
@@ -316,6 +317,28 @@ protected:
                  auto v = accounts::cerca_voce(ctx, "Cassa sede");
                  if (!v) return Letti{};
                  return Letti{{"Text1", v->voce.descrizione}, {"text6", importo(v->voce.saldo_iniziale)}};
+             }},
+            {"b5", "command1",  // an automated posting scheme on the account above and a customer
+             {{"Text1", "VS1", "VS1"},
+              {"text2", "Versamento", "Versamento"},
+              {"conto_0", "Cassa sede", "Cassa sede"},
+              {"agg_0", "contanti", "contanti"},
+              {"conto_1", "ROSSI MARIO SRL", "ROSSI MARIO SRL"},
+              {"agg_1", "saldo", "saldo"}},
+             [](QWidget* f) {
+                 f->findChild<QAbstractButton*>("Option1_0")->click();
+                 f->findChild<QAbstractButton*>("Option2_1")->click();
+             },
+             {},
+             [this] {
+                 journal::CausaleAutomatica c;
+                 if (journal::leggi_causale(ctx, "VS1", c) != core::STATO_OK) return Letti{};
+                 return Letti{{"Text1", "VS1"},
+                              {"text2", c.descrizione},
+                              {"conto_0", c.righe[0].conto},
+                              {"agg_0", c.righe[0].aggiunta},
+                              {"conto_1", c.righe[1].conto},
+                              {"agg_1", c.righe[1].aggiunta}};
              }},
             {"c11", "command1", previsione(), carica("text5", "Cassa sede"), {},
              [this] {
