@@ -87,6 +87,23 @@ protected:
                 {"text202", s.comune_nascita}, {"text203", s.provincia_nascita}};
     }
 
+    // The first asset's fields.
+    Letti bene() {
+        assets::ArchivioBeni ba(ctx);
+        core::RecBeneAmmortizzabile r;
+        if (ba.leggi("00001", r) != core::STATO_OK) return {};
+        return {{"Text1", r.descrizione},
+                {"text2", r.categoria},
+                {"text3", r.classe},
+                {"text4", r.data_acquisto},
+                {"text5", r.riferimento_documento},
+                {"text6", importo(r.costo)},
+                {"text7", importo(r.importo_gia_ammortizzato)},
+                {"text8", importo(r.importo_da_ammortizzare)},
+                {"Text9", importo(r.aliquota)},
+                {"text10", r.note}};
+    }
+
     // A record to change, loaded as the user does: its name typed in the search field, which is then left.
     static std::function<void(QWidget*)> carica(const char* campo, const char* nome) {
         return [campo, nome](QWidget* f) {
@@ -224,16 +241,7 @@ protected:
               {"text10", "Tornio", "Tornio"}},
              {},
              [] { alt(Qt::Key_P); },
-             [this] {
-                 assets::ArchivioBeni ba(ctx);
-                 core::RecBeneAmmortizzabile r;
-                 if (ba.leggi("00001", r) != core::STATO_OK) return Letti{};
-                 return Letti{{"Text1", r.descrizione},          {"text2", r.categoria},
-                              {"text3", r.classe},               {"text4", r.data_acquisto},
-                              {"text5", r.riferimento_documento}, {"text6", importo(r.costo)},
-                              {"text7", importo(r.importo_gia_ammortizzato)}, {"Text9", importo(r.aliquota)},
-                              {"text10", r.note}};
-             }},
+             [this] { return bene(); }},
             {"g2", "command1", con(anagrafica, {{"Text1", "Gamma Srl", "Gamma Srl"}, {"saldoiniz", "100,5", "100,50"}}),
              [](QWidget* f) { f->findChild<QListWidget*>("List1")->setCurrentRow(0); },
              {},
@@ -274,17 +282,7 @@ protected:
                  amb.messaggi.risposte = {core::RISPOSTA_SI};  // the plan computed again
                  alt(Qt::Key_P);
              },
-             [this] {
-                 assets::ArchivioBeni ba(ctx);
-                 core::RecBeneAmmortizzabile r;
-                 if (ba.leggi("00001", r) != core::STATO_OK || r.numero_rate != 4) return Letti{};
-                 return Letti{{"Text1", r.descrizione},          {"text2", r.categoria},
-                              {"text3", r.classe},               {"text4", r.data_acquisto},
-                              {"text5", r.riferimento_documento}, {"text6", importo(r.costo)},
-                              {"text7", importo(r.importo_gia_ammortizzato)},
-                              {"text8", importo(r.importo_da_ammortizzare)},
-                              {"Text9", importo(r.aliquota)},    {"text10", r.note}};
-             }},
+             [this] { return bene(); }},
             {"sc11", "command1",  // the same asset disposed of, after the question
              {{"text17", "Fresatrice usata", "Fresatrice usata"},
               {"text4", "1003" + anno, "10/03/" + anno},
