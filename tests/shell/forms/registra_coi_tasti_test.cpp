@@ -184,6 +184,24 @@ protected:
                               {"text6", importo(r.imponibile)}, {"text8", importo(r.imposta)},
                               {"text7", r.codice_iva}};
              }},
+            {"e18", "command1",  // a deferred VAT item, its VAT worked out from the code still being typed
+             {{"Text1", "2", "2"},
+              {"text2", "123", "123"},
+              {"text3", "0503" + anno, anno + "0305"},
+              {"text5", "ROSSI MARIO SRL", cliente},
+              {"text6", "1000", "1.000,00"},
+              {"text8", "", "220,00"},
+              {"text7", "22", ""}},  // the item keeps the VAT, not its code
+             [this](QWidget*) { amb.messaggi.risposte = {core::RISPOSTA_SI}; },
+             {},
+             [this] {
+                 auto v = test::tutti_i_record(ctx, core::IVA_SOSPESA);
+                 if (v.size() != 1) return Letti{};
+                 const core::RecIvaSospesa& r = v[0].second;
+                 return Letti{{"Text1", r.registro},         {"text2", r.numero_documento},
+                              {"text3", r.data_documento},   {"text5", r.codice_conto},
+                              {"text6", importo(r.imponibile)}, {"text8", importo(r.imposta)}};
+             }},
             {"f1", "command1",
              {{"Text1", "ROSSI MARIO SRL", cliente},
               {"text10", "2", ""},
