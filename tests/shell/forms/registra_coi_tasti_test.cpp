@@ -1,6 +1,7 @@
 // The storing forms of the menus, each reached by its menu entry in the real main window: a value typed in each of
-// its fields, the last one left with the cursor in it, the form saved by the Alt letter of its save button, and
-// every value read back from the files. The posting forms have a walk of their own (postings/forms).
+// its fields, the last one left with the cursor in it, the form saved by the Alt letter of its save button (an "OK"
+// with no letter is clicked), and every value read back from the files. Forms that change a record come after the
+// one that stores it. The posting forms have a walk of their own (postings/forms).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
