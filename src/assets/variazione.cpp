@@ -84,6 +84,7 @@ RisultatoRegistrazione registra_variazione(core::Contesto& ctx, const DatiVariaz
     if (da_ammortizzare < Valuta()) return rifiutata(avviso(MSG_IMPORTO_NEGATIVO));
     if (da_ammortizzare.zero() || dati.importo_da_ammortizzare.zero()) return rifiutata(avviso(MSG_IMPORTO_ZERO));
     if (auto r = controlla_campi_bene(d)) return rifiutata(*r);
+    if (piano_superato(d)) return rifiutata(avviso(MSG_PIANO_SUPERATO, "", CampoBene::Aliquota));
     if (totale_quote(d.piano).zero()) return rifiutata(avviso(MSG_NESSUNA_RATA));
     if (d.piano.righe.size() > static_cast<std::size_t>(RIGHE_PIANO_MAX)) return rifiutata(Rifiuto{});
 

@@ -24,8 +24,9 @@ struct DatiVariazione {
 };
 
 // The change save: no description, nothing; no asset loaded, a beep; then the amounts to depreciate (cost less
-// amount already depreciated, and the amount shown), the field checks a click can bypass, a plan whose
-// instalments total 0 ("Nessuna rata pianificata"; a negative total passes) or of more than 61 rows. Then, in
+// amount already depreciated, and the amount shown), the field checks a click can bypass, a plan "&Pianifica"
+// computed for another rate, purchase year or first-year option (MSG_PIANO_SUPERATO), a plan whose instalments
+// total 0 ("Nessuna rata pianificata"; a negative total passes) or of more than 61 rows. Then, in
 // one unit of work: a description changed other than in letter case is looked up (trimmed) and refused when
 // another asset has it; the asset is read again by its key (a failure is reported and stops the save; found
 // disposed, it is refused with MSG_BENE_DISMESSO); it is rewritten with the form's data and plan, the booked flag

@@ -100,6 +100,7 @@ DatiRegistrazione CampiBene::dati_campi() const {
     d.aliquota = Text9->valore();
     d.note = text10->text().toStdString();
     d.riduzione_primo_anno = Check1->isChecked();
+    d.origine_piano = origine_piano;
     return d;
 }
 
@@ -110,6 +111,7 @@ void CampiBene::svuota_campi() {
         t->clear();
     text4->svuota();
     for (auto* a : {text6, text7, text8, Text9}) a->azzera();
+    origine_piano.reset();
 }
 
 void CampiBene::vai_al_campo(CampoBene campo) {
@@ -118,7 +120,7 @@ void CampiBene::vai_al_campo(CampoBene campo) {
     if (campo == CampoBene::Descrizione) Text1->setFocus();
 }
 
-bool CampiBene::pianifica_in(core::Contesto& ctx, const DatiPianifica& d, GrigliaPiano* griglia) const {
+bool CampiBene::pianifica_in(core::Contesto& ctx, const DatiPianifica& d, GrigliaPiano* griglia) {
     auto piano = calcola_piano(d.importo_da_ammortizzare, d.aliquota, anno_acquisto(d.data_acquisto),
                                Check1->isChecked());
     if (!piano) {
@@ -126,7 +128,18 @@ bool CampiBene::pianifica_in(core::Contesto& ctx, const DatiPianifica& d, Grigli
         return false;
     }
     griglia->modello()->imposta_piano(std::move(*piano));
+    origine_piano = assets::origine_piano(dati_campi());
     return true;
+}
+
+bool CampiBene::piano_delle_cifre(core::Contesto& ctx, const DatiRegistrazione& d,
+                                  const std::function<bool()>& ripianifica) {
+    if (!piano_superato(d)) return true;
+    if (ctx.messaggio(DOMANDA_RICALCOLO_PIANO, core::MSG_DOMANDA, "") != core::RISPOSTA_SI) {
+        Text9->setFocus();
+        return false;
+    }
+    return ripianifica();
 }
 
 }  // namespace assets::forms

@@ -66,27 +66,18 @@ bool REGBENE::pianifica() {
         vai_al_campo(r->campo);
         return false;
     }
-    if (!pianifica_in(ctx_, d, TDBGrid1)) return false;
-    origine_piano_ = origine_piano(dati_campi());
-    return true;
+    return pianifica_in(ctx_, d, TDBGrid1);
 }
 
 DatiRegistrazione REGBENE::dati() const {
     DatiRegistrazione d = dati_campi();
     d.gia_ammortizzato = Check20->isChecked();
     d.piano = TDBGrid1->modello()->piano();
-    d.origine_piano = origine_piano_;
     return d;
 }
 
 void REGBENE::registra_bene() {
-    if (piano_superato(dati())) {
-        if (ctx_.messaggio(DOMANDA_RICALCOLO_PIANO, core::MSG_DOMANDA, "") != core::RISPOSTA_SI) {
-            Text9->setFocus();
-            return;
-        }
-        if (!pianifica()) return;
-    }
+    if (!piano_delle_cifre(ctx_, dati(), [this] { return pianifica(); })) return;
     RisultatoRegistrazione r = assets::registra_bene(ctx_, dati());
     switch (r.esito) {
         case EsitoRegistrazione::Ignorata:
@@ -107,7 +98,6 @@ void REGBENE::registra_bene() {
 void REGBENE::svuota() {
     svuota_campi();
     TDBGrid1->modello()->svuota();
-    origine_piano_.reset();
     Text1->setFocus();
 }
 

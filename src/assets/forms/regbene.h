@@ -36,7 +36,6 @@ private:
     void svuota();
 
     core::Contesto& ctx_;
-    std::optional<OriginePiano> origine_piano_;  // of the plan in the grid
 };
 
 }  // namespace assets::forms

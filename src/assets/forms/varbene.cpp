@@ -63,6 +63,7 @@ void VARBENE::carica_bene(const RecBeneAmmortizzabile& rec, const std::string& c
     Text9->imposta_valore(core::Valuta::da_double(rec.aliquota));
     text10->setText(QString::fromStdString(rec.note));
     Check1->setChecked(rec.riduzione_primo_anno == 1);
+    origine_piano.reset();
     didascalia_griglia->setText(didascalia_piano(rec.piano_manuale == 1));
     Piano piano = piano_da_record(rec);
     // A plan with a booked row is never computed again here.
@@ -72,10 +73,12 @@ void VARBENE::carica_bene(const RecBeneAmmortizzabile& rec, const std::string& c
     text17->clear();
 }
 
-void VARBENE::pianifica() {
+void VARBENE::pianifica() { ripianifica(true); }
+
+bool VARBENE::ripianifica(bool chiedi) {
     if (chiave_.empty()) {
         ctx_.beep();
-        return;
+        return false;
     }
     DatiPianifica d;
     d.importo_da_ammortizzare = text8->valore();
@@ -84,10 +87,10 @@ void VARBENE::pianifica() {
     if (auto r = controlla_pianifica_variazione(d)) {
         mostra_rifiuto(ctx_, *r);
         vai_al_campo(r->campo);
-        return;
+        return false;
     }
-    if (ctx_.messaggio(DOMANDA_RICALCOLO, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return;
-    pianifica_in(ctx_, d, TDBGrid1);
+    if (chiedi && ctx_.messaggio(DOMANDA_RICALCOLO, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
+    return pianifica_in(ctx_, d, TDBGrid1);
 }
 
 DatiVariazione VARBENE::dati() const {
@@ -102,6 +105,8 @@ DatiVariazione VARBENE::dati() const {
 }
 
 void VARBENE::registra() {
+    // Asked once already: the plan is computed again without the question of "&Pianifica".
+    if (!piano_delle_cifre(ctx_, dati().campi, [this] { return ripianifica(false); })) return;
     RisultatoRegistrazione r = registra_variazione(ctx_, dati());
     switch (r.esito) {
         case EsitoRegistrazione::Ignorata:

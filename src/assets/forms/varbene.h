@@ -29,6 +29,8 @@ public:
     QPushButton* Command2;  // "&Registra"
     QPushButton* command3;  // "&Annulla"
 
+    // "&Pianifica" and "&Registra". A plan "&Pianifica" computed for another rate, purchase year or first-year
+    // option is computed again before the save, when the user says so.
     void pianifica();
     void registra();
     // What the form holds, as the save reads it.
@@ -38,6 +40,8 @@ private:
     // Shows an asset found by the asset field.
     void carica_bene(const core::RecBeneAmmortizzabile& rec, const std::string& chiave);
     void svuota();
+    // The plan computed after its checks, and after the question when `chiedi`; true when it was.
+    bool ripianifica(bool chiedi);
 
     core::Contesto& ctx_;
     std::string chiave_;  // of the asset loaded; empty when none is

@@ -5,9 +5,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "assets/cancellazione.h"
@@ -149,6 +151,76 @@ TEST_F(AssetChangeForms, ChangeRefusesADisposedAssetAndAnotherAssetsDescription)
     QTest::mouseClick(f->command1, Qt::LeftButton);
     EXPECT_EQ(amb.messaggi.tutto(), DOMANDA_RICALCOLO);
     EXPECT_EQ(amb.messaggi.chiamate.at(0).stile, core::MSG_DOMANDA_NO);
+}
+
+// "&Pianifica", then the rate changed and Alt+R with the cursor still in it: the save asks, and stores the plan of
+// the rate stored or nothing; the engine refuses the old plan whoever asks it to store it.
+TEST_F(AssetChangeForms, ARateChangedAfterPlanningIsStoredWithItsOwnPlanOrNotAtAll) {
+    auto* f = apri<VARBENE>("sc2");
+    ASSERT_NE(f, nullptr);
+    scegli(f->text17, "Computer ufficio");
+    auto alt = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k, Qt::AltModifier); };
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    alt(Qt::Key_P);
+    ASSERT_EQ(f->TDBGrid1->model()->rowCount(), 8);  // 7,5 + 6 x 15 + 2,5
+    const auto prima = test::tutti_i_beni(ctx);
+    f->Text9->setFocus(Qt::TabFocusReason);
+    f->Text9->selectAll();
+    QTest::keyClicks(f->Text9, "25");
+
+    auto stale = f->dati();
+    stale.campi.aliquota = core::Valuta::da_centesimi(2500);
+    const auto rifiuto = registra_variazione(ctx, stale);
+    EXPECT_EQ(rifiuto.esito, EsitoRegistrazione::Rifiutata);
+    EXPECT_EQ(rifiuto.rifiuto.messaggio, MSG_PIANO_SUPERATO);
+
+    for (int risposta : {core::RISPOSTA_NO, core::RISPOSTA_SI}) {
+        SCOPED_TRACE(risposta);
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {risposta};
+        alt(Qt::Key_R);
+        EXPECT_EQ(amb.messaggi.tutto(), DOMANDA_RICALCOLO_PIANO);  // and not "&Pianifica"'s question again
+        if (risposta == core::RISPOSTA_NO) {
+            EXPECT_EQ(test::tutti_i_beni(ctx), prima);
+            EXPECT_TRUE(f->Text9->hasFocus());
+        }
+    }
+    const auto rec = test::leggi_bene(ctx, "Computer ufficio");
+    EXPECT_DOUBLE_EQ(rec.aliquota, 25);
+    const Piano piano = piano_da_record(rec);
+    ASSERT_EQ(piano.righe.size(), 5u);  // 12,5 + 3 x 25 + 12,5
+    EXPECT_DOUBLE_EQ(piano.righe[1].percentuale_dedodurud, 25);
+    EXPECT_DOUBLE_EQ(piano.righe[1].quota_totale, 625);
+    EXPECT_EQ(f->Text1->text(), "");  // saved, ready for the next asset
+}
+
+// A cell still being edited when Alt+R is pressed is stored as typed, in either plan window.
+TEST_F(AssetChangeForms, ACellStillBeingTypedIsStoredByAltR) {
+    struct Caso {
+        const char* voce;
+        int colonna;
+        std::function<double(const core::RecBeneAmmortizzabile&)> letto;
+    };
+    const Caso casi[] = {
+        {"sc10", COL_PERC_ORDINARIA, [](const auto& r) { return r.percentuale_dedodurud[4]; }},
+        {"sc2", COL_RIDUZIONE_AUMENTO, [](const auto& r) { return r.riduzione_aumento[4]; }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.voce);
+        w->esegui_voce_menu(c.voce);
+        QWidget* f = w->area()->activeSubWindow()->widget();
+        scegli(f->findChild<QLineEdit*>("text17"), "Fresatrice CNC");
+        auto* g = f->findChild<forms::GrigliaPiano*>();
+        ASSERT_NE(g, nullptr);
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(4, c.colonna));
+        digita(g, "5");
+        ASSERT_NE(QApplication::focusWidget(), g);  // the cell's editor has the keys
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        EXPECT_DOUBLE_EQ(c.letto(test::leggi_bene(ctx, "Fresatrice CNC")), 5) << amb.messaggi.tutto();
+        w->area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(AssetChangeForms, ManualPlanEditsRowsAndSavesWithoutAWord) {
