@@ -72,9 +72,12 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
                 const std::string nota =
                     somme.aggiungi(codici, r.codice_iva, r.registro, imponibile, iva, NOTA_DETRAIBILITA_DIFFERITA);
-                s.documento(r.numero_protocollo, riga_documento_acquisto(r), std::string(7, ' ') + nome,
-                            TESTA_ACQUISTO, importi_riga(imponibile, iva, r.aliquota, 11, false, nota),
-                            MSG_SALTO_PROTOCOLLO);
+                s.documento(r.numero_protocollo,
+                            "registrazione con protocollo " + numero_semplice(r.numero_protocollo) + " del " +
+                                r.data_registrazione + ", documento n. " + r.numero_documento + " del " +
+                                r.data_documento,
+                            riga_documento_acquisto(r), std::string(7, ' ') + nome, TESTA_ACQUISTO,
+                            importi_riga(imponibile, iva, r.aliquota, 11, false, nota), MSG_SALTO_PROTOCOLLO);
             });
         if (letto != STATO_OK) return EsitoRegistro::Fallito;
     }

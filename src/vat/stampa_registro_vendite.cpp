@@ -52,7 +52,10 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
                 const std::string nota =
                     somme.aggiungi(codici, r.codice_iva, r.registro, imponibile, iva, NOTA_ESIGIBILITA_DIFFERITA);
-                s.documento(r.numero_fattura, prima_riga_vendita(r, o, ctx.anno_lavoro), std::string(16, ' ') + nome,
+                s.documento(r.numero_fattura,
+                            "fattura n. " + numero_semplice(r.numero_fattura) + " del " + r.data_fattura +
+                                ", registrata il " + r.data_registrazione.substr(0, 10),
+                            prima_riga_vendita(r, o, ctx.anno_lavoro), std::string(16, ' ') + nome,
                             TESTA_VENDITA, importi_riga(imponibile, iva, r.aliquota, 10, true, nota),
                             MSG_SALTO_FATTURA);
             });

@@ -262,10 +262,26 @@ TEST(VatSettlementSequence, AnEarlierPeriodWithSomethingToSettleIsWaitedFor) {
         {"the previous year's credit carried by January", {}, {{13, 1000}}, {}, M, 3, 1, Attesa::Saldo},
         {"a credit carried by an empty February", {}, {{1, 50}}, {"M01"}, M, 3, 2, Attesa::Saldo},
         {"a debit below the minimum carried likewise", {}, {{1, -20}}, {"M01"}, M, 4, 2, Attesa::Saldo},
-        {"February's balance set by hand takes over", {}, {{13, 1000}, {2, 150}}, {}, M, 3, 0, Attesa::Nessuna},
+        {"February's balance set by hand takes over",
+         {},
+         {{13, 1000}, {2, 150}},
+         {},
+         M,
+         3,
+         0,
+         Attesa::Nessuna},
         {"a later period is no reason to wait", {5}, {}, {}, M, 3, 0, Attesa::Nessuna},
         {"the first quarter's months", {3}, {}, {}, T, 2, 1, Attesa::Registrazioni},
         {"the first quarter settled", {3}, {{1, 10}}, {"T1"}, T, 3, 2, Attesa::Saldo},
+        {"January with VAT before a settled February is closed",
+         {1},
+         {{13, 1000}},
+         {"M02"},
+         M,
+         3,
+         0,
+         Attesa::Nessuna},
+        {"after a settled February, March waits", {1, 3}, {}, {"M02"}, M, 4, 3, Attesa::Registrazioni},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -388,6 +404,55 @@ TEST_F(VatSettlementForGood, AnEarlierPeriodWithVatIsSettledFirst) {
     EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 5), core::EsitoDefinitiva::Valida);
     EXPECT_EQ(stampe, 1);
     EXPECT_EQ(az.amb.messaggi.tutto(), "");
+}
+
+// February for good while January held nothing (passed over); a January purchase since. January for good is
+// refused naming February, nothing printed or stored, the store on its own refusing it alike; the settlement
+// goes on with March, which January no longer holds up. Past December the advice is the next year.
+TEST_F(VatSettlementForGood, NoPeriodIsSettledForGoodAfterALaterOne) {
+    az.registri.vendita("02", 400, "1");
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 2), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    az.registri.acquisto("01", "22", 220, "1");
+    const std::string prima = si();
+    const std::string rifiuto =
+        "La liquidazione iva di Febbraio è stampata in definitivo: quella di Gennaio non si può più stampare "
+        "in "
+        "definitivo, perché la liquidazione di Febbraio ha già riportato il saldo senza di essa. Un "
+        "documento che "
+        "cade in un periodo liquidato va registrato con la data del primo periodo non liquidato, Marzo";
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 1), core::EsitoDefinitiva::Annullata);
+    EXPECT_EQ(stampe, 0);
+    EXPECT_EQ(az.amb.messaggi.tutto(), rifiuto);
+    EXPECT_EQ(si(), prima);
+
+    az.amb.messaggi.azzera();
+    OpzioniLiquidazione gennaio;
+    gennaio.numero = 1;
+    gennaio.definitiva = true;
+    RisultatoLiquidazione r = liquida_periodo(ctx, vsp, gennaio);
+    ASSERT_EQ(r.esito, EsitoLiquidazione::Stampata);
+    EXPECT_EQ(registra_liquidazione(ctx, gennaio, r), EsitoSaldo::Fallito);
+    EXPECT_EQ(az.amb.messaggi.tutto(), rifiuto);
+    EXPECT_EQ(si(), prima);
+
+    const std::optional<PeriodoLiquidazione> proposto = liquidazione_da_proporre(ctx, TipoPeriodo::Mensile);
+    ASSERT_TRUE(proposto);
+    EXPECT_EQ(proposto->numero, 3);
+    az.amb.messaggi.azzera();
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+
+    for (int m = 4; m <= 12; ++m) {
+        az.registri.vendita(std::string(m < 10 ? "0" : "") + std::to_string(m), 10, "1");
+        ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, m), core::EsitoDefinitiva::Valida) << m;
+    }
+    EXPECT_FALSE(liquidazione_da_proporre(ctx, TipoPeriodo::Mensile));
+    az.amb.messaggi.azzera();
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 1), core::EsitoDefinitiva::Annullata);
+    EXPECT_NE(
+        az.amb.messaggi.tutto().find("va registrato con una data dell'anno successivo, perché il 2024 è "
+                                     "liquidato fino all'ultimo periodo"),
+        std::string::npos)
+        << az.amb.messaggi.tutto();
 }
 
 TEST_F(VatSettlementRun, TheWriteReadsTheRecordAgainAndChangesOnlyThePeriodsField) {

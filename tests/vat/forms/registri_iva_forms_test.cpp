@@ -102,10 +102,17 @@ protected:
         ASSERT_EQ(altro.scegli(test::NOME_ROSSI, anno), 0) << messaggi.tutto();
         const auto letto = vat::leggi_ultimo_mese(altro.ctx, formato, "1", formato.posizione_definitiva);
         ASSERT_TRUE(letto);
+        // Month by month, as the register's rule lets it store them.
+        std::string ora = *letto;
         vat::OpzioniRegistro o;
-        o.mese = mese;
-        std::string ora;
-        ASSERT_EQ(vat::registra_mese_definitivo(altro.ctx, formato, o, *letto, ora), core::EsitoDefinitiva::Valida);
+        for (auto m = vat::primo_mese_non_stampato(ora); m && *m <= mese;
+             m = vat::primo_mese_non_stampato(ora)) {
+            o.mese = *m;
+            const std::string prima = ora;
+            ASSERT_EQ(vat::registra_mese_definitivo(altro.ctx, formato, o, prima, ora),
+                      core::EsitoDefinitiva::Valida)
+                << messaggi.tutto();
+        }
     }
     void scegli(STRI* f, bool definitiva) {
         f->mese[2]->click();
@@ -271,6 +278,9 @@ TEST_F(VatRegisterForms, TheMonthIsStoredOnlyOnceTheRegisterWentOut) {
 TEST_F(VatRegisterForms, ARegisterGoesOnMonthByMonthAndPageByPage) {
     STRI* f = apri_con_esempio("e4");
     ASSERT_TRUE(f);
+    // Never printed for good: January from page 1, whatever today's month.
+    EXPECT_TRUE(f->mese[0]->isChecked());
+    EXPECT_EQ(f->text10->text(), "1");
     f->mese[0]->click();
     f->Check1->setChecked(true);
     f->Check2->setChecked(true);
@@ -305,6 +315,7 @@ TEST_F(VatRegisterForms, ARegisterGoesOnMonthByMonthAndPageByPage) {
     core::forms::chiudi_form_aperta("STRIA");
     f = apri<STRI>("e4");
     ASSERT_TRUE(f);
+    EXPECT_TRUE(f->mese[2]->isChecked());
     EXPECT_EQ(f->text10->text(), "5");
 }
 
@@ -452,7 +463,10 @@ TEST_F(VatRegisterForms, AMonthChangedSinceItsPrintIsNeverPrintedAgainWithOtherF
     EXPECT_EQ(amb.messaggi.chiamate.front().stile, core::MSG_DOMANDA_NO);
     const std::string& detto = amb.messaggi.chiamate.back().prompt;
     EXPECT_EQ(detto.rfind("La stampa in definitivo del registro iva acquisti (sezione 1) di Marzo", 0), 0u) << detto;
-    EXPECT_NE(detto.find("registrazione 9 25/03/2012 TARDI/1 20/03/2012 (aggiunta)"), std::string::npos) << detto;
+    EXPECT_NE(detto.find("registrazione con protocollo 9 del 25/03/2012, documento n. TARDI/1 del 20/03/2012 "
+                         "(aggiunta)"),
+              std::string::npos)
+        << detto;
     EXPECT_NE(detto.find("nel primo mese non stampato in definitivo"), std::string::npos) << detto;
     EXPECT_EQ(progressivi(), stampato);
     EXPECT_EQ(mese_stampato("regia1"), "04");
