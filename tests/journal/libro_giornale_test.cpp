@@ -208,9 +208,15 @@ TEST_F(JournalBook, ChecksOfOkAndAnEmptyPeriod) {
     ASSERT_EQ(pagine[0].size(), 14u);
     EXPECT_EQ(pagine[0][11], "Dare : 1.334,50");
     EXPECT_EQ(e.ultimo_numero, 120);
+    // Stored from the first day not printed, an empty period moves the final date on and leaves the number.
+    o = marzo();
+    o.alla = "20250314";
+    e = stampa_giornale(ctx, vsp, o);
+    EXPECT_EQ(e.ultimo_numero, 120);
     ContatoriGiornale ora;
-    EXPECT_EQ(registra_giornale(ctx, o, e, letti, ora), EsitoDefinitiva::Valida);
-    EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore_testo, "20250316");
+    EXPECT_EQ(registra_giornale(ctx, o, e, letti, ora), EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore_testo, "20250314");
+    EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore, 120);
 }
 
 // A definitive book goes on from the counters stored (28/02/2025, line 120, page 7 here); the year's first print

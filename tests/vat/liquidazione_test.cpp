@@ -170,7 +170,8 @@ protected:
         auto r = righe();
         return std::find(r.begin(), r.end(), riga) != r.end();
     }
-    // A run; a definitive one is then printed and stored as the window does (the store's outcome in `scrittura`).
+    // A run; a definitive one is then printed and stored on its own, which meets the settlement's rule (the
+    // store's outcome in `scrittura`).
     RisultatoLiquidazione liquida(TipoPeriodo tipo, int numero, bool definitiva,
                                   std::function<void(OpzioniLiquidazione&)> cambia = {}) {
         OpzioniLiquidazione o;
@@ -185,6 +186,28 @@ protected:
         return r;
     }
     std::optional<EsitoSaldo> scrittura;
+    // A definitive settlement through core::stampa_definitiva, printed at once.
+    core::EsitoDefinitiva per_sempre(TipoPeriodo tipo, int numero) {
+        OpzioniLiquidazione o;
+        o.tipo = tipo;
+        o.numero = numero;
+        o.definitiva = true;
+        SaldoLiquidazione d(ctx, o);
+        stampe = 0;
+        return core::stampa_definitiva(
+            ctx, d,
+            [&] {
+                const RisultatoLiquidazione r = liquida_periodo(ctx, vsp, o);
+                d.da_liquidazione(r);
+                return r.esito == EsitoLiquidazione::Stampata;
+            },
+            [&] {
+                ++stampe;
+                return vsp.stampa_documento();
+            });
+    }
+    std::string si() { return test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "si")); }
+    int stampe = 0;
 };
 
 TEST_F(VatSettlementRun, DefinitiveRunsCarryTheBalanceFromPeriodToPeriod) {
@@ -221,9 +244,15 @@ TEST_F(VatSettlementRun, DefinitiveRunsCarryTheBalanceFromPeriodToPeriod) {
     EXPECT_TRUE(stampata("Iva a debito:               120,00"));
     EXPECT_EQ(saldi().credito_anno_precedente, 1000);
 
-    // February again with more sales: a debit above the minimum clears the credit written before.
+    // February again with more sales, after its question: a debit above the minimum clears the credit written
+    // before, and March, settled on the old one, is named.
     r.vendita("02", 120, "1");
-    ASSERT_EQ(liquida(TipoPeriodo::Mensile, 2, true).esito, EsitoLiquidazione::Stampata);
+    az.amb.messaggi.risposte = {core::RISPOSTA_SI};
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 2), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    EXPECT_EQ(az.amb.messaggi.tutto(), "La liquidazione iva di Febbraio è già stampata in definitivo: stampare di "
+                                       "nuovo in definitivo?\nLa liquidazione in definitivo di Marzo è calcolata sul "
+                                       "saldo precedente di Febbraio, ora cambiato: va ripetuta in definitivo");
+    az.amb.messaggi.azzera();
     EXPECT_TRUE(stampata("Iva a debito:               100,00"));
     EXPECT_EQ(saldi().saldo_periodo_02, 0);
     EXPECT_EQ(saldi().saldo_periodo_03, -20);
@@ -301,31 +330,7 @@ TEST(VatSettlementSequence, AnEarlierPeriodWithSomethingToSettleIsWaitedFor) {
 }
 
 // The settlement's rule of what comes next, met by a caller of the definitive sequence with no window.
-class VatSettlementForGood : public VatSettlementRun {
-protected:
-    // A definitive settlement through core::stampa_definitiva, printed at once.
-    core::EsitoDefinitiva per_sempre(TipoPeriodo tipo, int numero) {
-        OpzioniLiquidazione o;
-        o.tipo = tipo;
-        o.numero = numero;
-        o.definitiva = true;
-        SaldoLiquidazione d(ctx, o);
-        stampe = 0;
-        return core::stampa_definitiva(
-            ctx, d,
-            [&] {
-                const RisultatoLiquidazione r = liquida_periodo(ctx, vsp, o);
-                d.da_liquidazione(r);
-                return r.esito == EsitoLiquidazione::Stampata;
-            },
-            [&] {
-                ++stampe;
-                return vsp.stampa_documento();
-            });
-    }
-    std::string si() { return test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "si")); }
-    int stampe = 0;
-};
+class VatSettlementForGood : public VatSettlementRun {};
 
 // January to April settled monthly for good; a quarter for good is then refused, said, and no balance is touched
 // (February's credit stays); the months go on.
@@ -463,9 +468,7 @@ TEST_F(VatSettlementRun, TheWriteReadsTheRecordAgainAndChangesOnlyThePeriodsFiel
         const pid_t altro = test::avvia_processo({VAT_WORKER, az.amb.dir.dir(), "credito", "77700"});
         ASSERT_EQ(test::attendi_processo(altro), 0);
     };
-    auto e = liquida(TipoPeriodo::Mensile, 2, true);
-    ASSERT_EQ(e.esito, EsitoLiquidazione::Stampata);
-    ASSERT_EQ(scrittura, EsitoSaldo::Registrato);
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 2), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
     EXPECT_EQ(saldi().credito_anno_precedente, 777);
     EXPECT_EQ(saldi().saldo_periodo_02, 20);
 }

@@ -350,15 +350,16 @@ TEST_F(VatRegisterForms, ADialogLeftOpenNeverStoresOverAnotherPcsMonth) {
 
     EXPECT_TRUE(f->mese[4]->isChecked());  // where the other PC's register ends, this one goes on
 
-    // The document of March is void, and March was never printed for good: it cannot be printed again as
-    // such, and April stays stored.
+    // The document of March is void: March is in the book as the other PC printed it, so printing it again
+    // asks first, and No leaves April stored.
     EXPECT_NE(amb.messaggi.tutto().find("Il documento appena stampato è nullo"), std::string::npos)
         << amb.messaggi.tutto();
     f->mese[2]->click();
     amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
     EXPECT_FALSE(ok_apre_anteprima(f));
-    EXPECT_EQ(amb.messaggi.tutto(), "Per il registro iva vendite (sezione 1) il mese di Marzo non risulta in una "
-                                    "stampa in definitivo registrata: non si può ristampare in definitivo");
+    EXPECT_EQ(amb.messaggi.tutto(), "Il registro iva vendite (sezione 1) è già stampato in definitivo fino ad Aprile: "
+                                    "stampare di nuovo in definitivo?");
     EXPECT_EQ(mese_stampato("regiv1"), "04");
 }
 
