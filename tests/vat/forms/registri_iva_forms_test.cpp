@@ -212,6 +212,7 @@ TEST_F(VatRegisterForms, ARunThatFailsOrIsRefusedStoresNoMonth) {
 
     // Numbering from page 0: refused before anything starts.
     f->Check4->setChecked(true);
+    f->text10->setText("0");
     amb.messaggi.azzera();
     f->command1->click();
     EXPECT_EQ(amb.messaggi.tutto(), vat::MSG_PAGINA_ZERO);
