@@ -441,7 +441,7 @@ EsitoDefinitiva SequenzaDefinitiva::inizia() {
     });
     if (!fuori.empty()) {
         d_.fuori_seguito_ = fuori;
-        s.messaggio(fuori, MSG_ATTENZIONE, TITOLO_RISTAMPA);
+        if (!d_.rifiuto_detto()) s.messaggio(fuori, MSG_ATTENZIONE, TITOLO_RISTAMPA);
         s.mostra(ctx_);
         return EsitoDefinitiva::Annullata;
     }
@@ -508,6 +508,7 @@ EsitoDefinitiva SequenzaDefinitiva::registra() {
     int lettura = STATO_OK;
     bool superata = false;
     std::string tolta;  // the record settled elsewhere while the document went out
+    std::string fuori;  // called on its own: a reprint, or a print the book's rule refuses
     const int stato = d_.in_unita([&] {
         lettura = d_.rileggi();
         if (lettura != STATO_OK) return lettura;
@@ -534,6 +535,19 @@ EsitoDefinitiva SequenzaDefinitiva::registra() {
             }
             chiave = chiave_nuova(voci);
             r = nuovo_record(STAMPA_FATTA);
+            // No check ran before: no reprint (its question and its numbers come with its document), and the
+            // book's rule on the prints as they stand under this unit.
+            if (d_.come_mostrato()) {
+                d_.stampate_.clear();
+                for (const auto& v : voci)
+                    if (v.second.stato == STAMPA_FATTA) d_.stampate_.push_back(v.second);
+                fuori = !d_.domanda_ristampa().empty()
+                            ? "La stampa in definitivo " + d_.descrizione(d_.periodo()) +
+                                  " non è registrata: il periodo è già stampato in definitivo, e si ristampa "
+                                  "solo stampandolo di nuovo"
+                            : d_.fuori_seguito(d_.stampate_);
+                if (!fuori.empty()) return static_cast<int>(STATO_SILENZIOSO);
+            }
         }
         if (scrive && !d_.come_mostrato()) {
             superata = true;
@@ -553,6 +567,12 @@ EsitoDefinitiva SequenzaDefinitiva::registra() {
         return x;
     });
     const bool documento = !d_.chiave_.empty();  // a document went out under a record
+    if (!fuori.empty() && stato == STATO_SILENZIOSO) {
+        d_.fuori_seguito_ = fuori;
+        if (!d_.rifiuto_detto()) s.messaggio(fuori, MSG_ATTENZIONE, TITOLO_RISTAMPA);
+        s.mostra(ctx_);
+        return EsitoDefinitiva::Annullata;
+    }
     if (superata && (stato == STATO_OK || stato == STATO_SILENZIOSO)) {
         const std::string testo = d_.testo_superata();
         s.messaggio(documento ? testo_documento_nullo(testo) : testo, MSG_ATTENZIONE, TITOLO_SUPERATA);
@@ -729,7 +749,7 @@ EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
     if (!d_.ristampa_) {
         d_.fuori_seguito_ = d_.fuori_seguito(d_.stampate_);
         if (!d_.fuori_seguito_.empty()) {
-            avviso(ctx_, d_.fuori_seguito_, MSG_ATTENZIONE, TITOLO_RISTAMPA);
+            if (!d_.rifiuto_detto()) avviso(ctx_, d_.fuori_seguito_, MSG_ATTENZIONE, TITOLO_RISTAMPA);
             return EsitoDefinitiva::Annullata;
         }
     }

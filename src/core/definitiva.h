@@ -158,6 +158,9 @@ public:
         (void)stampate;
         return {};
     }
+    // Whether the refusal `fuori_seguito` last gave was said already (a failed read its reader reported): the
+    // sequence refuses without saying it again.
+    virtual bool rifiuto_detto() const { return false; }
     // What is said, after the entries changed, of a reprint refused because its period changed since its first
     // print: what to do.
     virtual std::string rimedio_ristampa() const { return {}; }
@@ -217,9 +220,11 @@ EsitoDefinitiva controlla_definitiva(Contesto& ctx, Definitiva& d);
 // Before a period printed for good already is printed for good again: the question, No the default. True to go
 // on: the print covers no such period, or the user answered Yes.
 bool conferma_ristampa(Contesto& ctx, const Definitiva& d);
-// Once the document went out: one unit of work reads the state again and writes the print's while it stands as
-// shown, and completes the print's record (writes one, when no record was written before the document). What
-// changed or failed is said once the unit has ended: no message box while a write is open.
+// Once the document went out: one unit of work reads the state again and writes the print's while it stands
+// as shown, and completes the print's record (writes one, when no record was written before the document).
+// What changed or failed is said once the unit has ended: no message box while a write is open. Called on its
+// own, with no record written before, it stores only a print that is no reprint and meets the book's rule of
+// what comes next, both checked in the unit; otherwise the refusal is said (Annullata) and nothing is stored.
 EsitoDefinitiva registra_definitiva(Contesto& ctx, Definitiva& d);
 // The whole sequence: the unfinished prints, the check and the question, `prepara`, which makes the document and
 // holds it (false: it could not be made, reported) and gives `d` its numbers, the record "in corso", `emetti`,

@@ -254,6 +254,12 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
     testo.clear();
     const bool stampato = !letti.ultima_data.empty();
     if (stampato && o.dalla <= letti.ultima_data) return ErroreGiornale::Nessuno;  // a reprint
+    // Every wrong field is named in one message; the first one is returned.
+    ErroreGiornale primo = ErroreGiornale::Nessuno;
+    auto rifiuta = [&](ErroreGiornale e, const std::string& t) {
+        if (primo == ErroreGiornale::Nessuno) primo = e;
+        testo += (testo.empty() ? "" : "\n") + t;
+    };
     // Past 31/12 every day is in the book, and any first date was taken as a reprint above.
     const std::string da = *primo_giorno_non_stampato(ctx.anno_lavoro, letti);
     if (!stampato && o.dalla > da) {
@@ -267,35 +273,35 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
             testo = "Il giornale non si può leggere: la stampa in definitivo non è possibile";
             return ErroreGiornale::DataIniziale;
         }
-        if (!prima.empty()) {
-            testo = "Il giornale non è ancora stampato in definitivo e ha registrazioni dal " + data_mostrata(prima) +
-                    ", prima del " + data_mostrata(o.dalla) + ": la stampa in definitivo inizia dal " +
-                    data_mostrata(da) + ", il primo giorno dell'anno";
-            return ErroreGiornale::DataIniziale;
-        }
+        if (!prima.empty())
+            rifiuta(ErroreGiornale::DataIniziale,
+                    "Il giornale non è ancora stampato in definitivo e ha registrazioni dal " +
+                        data_mostrata(prima) + ", prima del " + data_mostrata(o.dalla) +
+                        ": la stampa in definitivo inizia dal " + data_mostrata(da) +
+                        ", il primo giorno dell'anno");
     } else if (o.dalla != da) {
-        testo = "Il giornale è stampato in definitivo fino al " + data_mostrata(letti.ultima_data) +
-                ": la stampa in definitivo riprende dal " + data_mostrata(da) + ", il primo giorno non stampato";
-        return ErroreGiornale::DataIniziale;
+        rifiuta(ErroreGiornale::DataIniziale, "Il giornale è stampato in definitivo fino al " +
+                                                  data_mostrata(letti.ultima_data) +
+                                                  ": la stampa in definitivo riprende dal " +
+                                                  data_mostrata(da) + ", il primo giorno non stampato");
     }
     // Before the year's first print the book may go on with a numbering of its own (kept elsewhere until now).
     const int32_t numero = letti.ultimo_numero + 1;
-    if (stampato && o.numero_iniziale != numero) {
-        testo = "L'ultima riga stampata in definitivo è la numero " + std::to_string(letti.ultimo_numero) +
-                ": la stampa in definitivo numera le righe dal numero " + std::to_string(numero);
-        return ErroreGiornale::Numero;
-    }
-    if (o.numero_iniziale < 1) {
-        testo = "La stampa in definitivo numera le righe da un numero maggiore di zero";
-        return ErroreGiornale::Numero;
-    }
+    if (stampato && o.numero_iniziale != numero)
+        rifiuta(ErroreGiornale::Numero,
+                "L'ultima riga stampata in definitivo è la numero " + std::to_string(letti.ultimo_numero) +
+                    ": la stampa in definitivo numera le righe dal numero " + std::to_string(numero));
+    else if (o.numero_iniziale < 1)
+        rifiuta(ErroreGiornale::Numero,
+                "La stampa in definitivo numera le righe da un numero maggiore di zero");
     const int32_t pagina = letti.ultima_pagina.value_or(0);
-    if (o.numera_pagine && pagina > 0 && o.pagina_iniziale != pagina + 1) {
-        testo = "L'ultimo foglio stampato in definitivo è il numero " + std::to_string(pagina) +
-                ": la stampa in definitivo numera i fogli dal numero " + std::to_string(pagina + 1);
-        return ErroreGiornale::Pagina;
-    }
-    return ErroreGiornale::Nessuno;
+    if (o.numera_pagine && pagina > 0 && o.pagina_iniziale != pagina + 1)
+        rifiuta(ErroreGiornale::Pagina,
+                "L'ultimo foglio stampato in definitivo è il numero " + std::to_string(pagina) +
+                    ": la stampa in definitivo numera i fogli dal numero " + std::to_string(pagina + 1));
+    else if (o.numera_pagine && o.pagina_iniziale == 0)
+        rifiuta(ErroreGiornale::Pagina, MSG_PAGINA_ZERO);
+    return primo;
 }
 
 ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla, const OpzioniGiornale& o) {
@@ -304,7 +310,9 @@ ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla,
         return ErroreGiornale::DataFinale;
     if (core::data_a_chiave(alla) < o.dalla)
         return rifiuta(ctx, ErroreGiornale::DataFinaleMinore, MSG_DATA_FINALE_MINORE);
-    if (o.numera_pagine && o.pagina_iniziale == 0) return rifiuta(ctx, ErroreGiornale::PaginaZero, MSG_PAGINA_ZERO);
+    // A definitive print's rule names it with the other numbers it finds wrong.
+    if (!o.definitiva && o.numera_pagine && o.pagina_iniziale == 0)
+        return rifiuta(ctx, ErroreGiornale::PaginaZero, MSG_PAGINA_ZERO);
     return ErroreGiornale::Nessuno;
 }
 

@@ -102,14 +102,16 @@ std::string riga_azienda(const core::Contesto& ctx, const OpzioniGiornale& o, in
 
 enum class ErroreGiornale { Nessuno, DataFinale, DataFinaleMinore, PaginaZero, DataIniziale, Numero, Pagina };
 // The checks of OK in order, each showing its message: the final date (a date of the working year for a
-// definitive print), not before the first date, a first page other than 0 when pages are numbered.
+// definitive print), not before the first date, a first page other than 0 when pages are numbered (for a
+// definitive print the book's rule says it, with the rest it finds wrong).
 ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla_schermo, const OpzioniGiornale& o);
 // The book's rule of what comes next: a definitive print goes on with the book stored as `letti`, so that the
-// book has no day left out, no number twice and no page again. It starts on the first day not printed, from the
-// number after the last one and, once a page is stored, from the page after it. The year's first print numbers
-// its lines and pages from where the user says (a book carried on from elsewhere), and starts on 1 January, or
-// later only when the journal has no line of the year before its first day (the days before were kept
-// elsewhere). Otherwise the refusal in `testo`, with what the book goes on with. A print from a day the book
+// book has no day left out, no number twice and no page again. It starts on the first day not printed, from
+// the number after the last one and, once a page is stored, from the page after it. The year's first print
+// numbers its lines and pages from where the user says (a book carried on from elsewhere), and starts on 1
+// January, or later only when the journal has no line of the year before its first day (the days before were
+// kept elsewhere); pages numbered from 0 never. Otherwise the refusal in `testo`, one message naming every
+// wrong field with what the book goes on with, and the first of them returned. A print from a day the book
 // already holds is a reprint, numbered as its first print: not checked here. A failed read of the journal is
 // reported and refuses.
 ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const ContatoriGiornale& letti,

@@ -712,8 +712,11 @@ PeriodoInAttesa periodo_in_attesa(const ContenutoAnno& c, TipoPeriodo tipo, int 
                                   const std::vector<RecStampaDefinitiva>& stampate) {
     RecSaldiIva saldi = c.saldi;
     const bool mensile = tipo == TipoPeriodo::Mensile;
-    for (int k = 1; k < numero && k <= ultimo_periodo(tipo); ++k) {
-        if (liquidato(stampate, tipo, k)) continue;
+    // A period before one settled for good is closed, settled or passed over: it waits for nothing.
+    int da = 1;
+    for (int k = 1; k < numero && k <= ultimo_periodo(tipo); ++k)
+        if (liquidato(stampate, tipo, k)) da = k + 1;
+    for (int k = da; k < numero && k <= ultimo_periodo(tipo); ++k) {
         const int primo_mese = mensile ? k : 3 * k - 2;
         const int ultimo_mese = mensile ? k : 3 * k;
         for (int m = primo_mese; m <= ultimo_mese; ++m)
@@ -738,6 +741,24 @@ std::string rifiuto_seguito(Contesto& ctx, TipoPeriodo tipo, int numero,
         return "La liquidazione iva del " + ctx.anno_lavoro + " è stampata in definitivo per " +
                (mesi ? "mesi" : "trimestri") + ": nello stesso anno non si può stampare in definitivo una " +
                "liquidazione " + (mesi ? "trimestrale" : "mensile");
+    }
+    // A later period settled for good carried the balance without this one's, and the chain goes on from it.
+    for (int k = numero + 1; k <= ultimo_periodo(tipo); ++k) {
+        if (!liquidato(stampate, tipo, k)) continue;
+        int ultimo = k;
+        for (int j = k + 1; j <= ultimo_periodo(tipo); ++j)
+            if (liquidato(stampate, tipo, j)) ultimo = j;
+        const std::string dove =
+            ultimo < ultimo_periodo(tipo)
+                ? "con la data del primo periodo non liquidato, " +
+                      nome_periodo_liquidazione(ctx, periodo_liquidazione(tipo, ultimo + 1))
+                : "con una data dell'anno successivo, perché il " + ctx.anno_lavoro +
+                      " è liquidato fino all'ultimo periodo";
+        return "La liquidazione iva " + del_periodo(ctx, tipo, k) + " è stampata in definitivo: quella " +
+               del_periodo(ctx, tipo, numero) +
+               " non si può più stampare in definitivo, perché la liquidazione " + del_periodo(ctx, tipo, k) +
+               " ha già riportato il saldo senza di essa. Un documento che cade in un " +
+               "periodo liquidato va registrato " + dove;
     }
     ContenutoAnno c;
     if (leggi_contenuto_anno(ctx, c) != STATO_OK) {
@@ -771,8 +792,9 @@ std::optional<PeriodoLiquidazione> liquidazione_da_proporre(Contesto& ctx, TipoP
     for (int n = 1; n <= ultimo_periodo(tipo); ++n)
         if (liquidato(stampate, tipo, n)) ultimo = n;
     RecSaldiIva saldi = c.saldi;
-    for (int n = 1; n <= ultimo_periodo(tipo); ++n) {
-        if (liquidato(stampate, tipo, n) || periodo_in_attesa(c, tipo, n, stampate).numero != 0) continue;
+    // Never a period before the last settled for good: none of them can be settled any more.
+    for (int n = ultimo + 1; n <= ultimo_periodo(tipo); ++n) {
+        if (periodo_in_attesa(c, tipo, n, stampate).numero != 0) continue;
         const int primo_mese = tipo == TipoPeriodo::Mensile ? n : 3 * n - 2;
         const int ultimo_mese = tipo == TipoPeriodo::Mensile ? n : 3 * n;
         bool ha = n == ultimo + 1 && ultimo > 0;
@@ -798,6 +820,7 @@ std::string SaldoLiquidazione::fuori_seguito(const std::vector<RecStampaDefiniti
     bool letto;
     std::string no = rifiuto_seguito(ctx_, o_.tipo, o_.numero, stampate, letto);
     rifiutata_dalla_regola_ = !no.empty() && letto;
+    rifiuto_detto_ = !no.empty() && !letto;
     return no;
 }
 

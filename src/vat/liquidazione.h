@@ -315,15 +315,18 @@ struct PeriodoInAttesa {
     int numero = 0;  // 0: none
     Attesa perche = Attesa::Nessuna;
 };
-// The first period of kind `tipo` before `numero` not settled for good that holds VAT entries, or a balance to
-// carry on: the one it carries in is not 0 and no field from its own up to that of `numero - 1` holds a balance
-// that takes its place (a balance set by hand there).
+// The first period of kind `tipo` before `numero`, after the last one settled for good before it (those
+// before are closed: settled, or passed over with nothing to settle), that holds VAT entries, or a balance to
+// carry on: the one it carries in is not 0 and no field from its own up to that of `numero - 1` holds a
+// balance that takes its place (a balance set by hand there).
 PeriodoInAttesa periodo_in_attesa(const ContenutoAnno& c, TipoPeriodo tipo, int numero,
                                   const std::vector<core::RecStampaDefinitiva>& stampate);
 
 // The refusal of a definitive settlement of period `numero` of kind `tipo` that is not a reprint: the year
-// settled for good by the other kind, or an earlier period waiting, named; empty when it goes on. A failed read
-// of the year is reported, and refuses.
+// settled for good by the other kind, a later period settled for good (it carried the balance without this
+// one's: a document of a settled period is dated in the first period not settled), or an earlier period
+// waiting, named; empty when it goes on. A failed read of the year is reported, and refuses with a text that
+// says no more than the read's report.
 std::string fuori_seguito_liquidazione(core::Contesto& ctx, TipoPeriodo tipo, int numero,
                                        const std::vector<core::RecStampaDefinitiva>& stampate);
 
@@ -333,8 +336,8 @@ struct PeriodoLiquidazione {
 };
 // The period the settlement goes on with, for a window to propose: of the kind the year is settled by (`tipo`
 // before its first), the first one a definitive settlement is accepted for that holds VAT entries, carries a
-// balance in or follows the last settled for good. None when the year has nothing of the kind, or once it is
-// settled to its end; a failed read is reported and gives none.
+// balance in or follows the last settled for good, never one before the last settled for good. None when the
+// year has nothing of the kind, or once it is settled to its end; a failed read is reported and gives none.
 std::optional<PeriodoLiquidazione> liquidazione_da_proporre(core::Contesto& ctx, TipoPeriodo tipo);
 
 // What a definitive run stores, for core::stampa_definitiva: the period's field of "si", set from the run once
@@ -360,13 +363,16 @@ public:
     std::string fuori_seguito(const std::vector<core::RecStampaDefinitiva>& stampate) override;
     // Refused by the rule of what comes next (not by a failed read): the window proposes the period that does.
     bool rifiutata_dalla_regola() const { return rifiutata_dalla_regola_; }
+    // Refused by a failed read of the year, which its reader reported.
+    bool rifiuto_detto() const override { return rifiuto_detto_; }
 
-private:
+  private:
     // "Gennaio", "1° trimestre"
     std::string nome_periodo(const std::string& periodo) const;
     core::Contesto& ctx_;
     OpzioniLiquidazione o_;
     bool rifiutata_dalla_regola_ = false;
+    bool rifiuto_detto_ = false;
 };
 // The store of a definitive run whose document went out, as SaldoLiquidazione says. Failures are reported.
 EsitoSaldo registra_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o, const RisultatoLiquidazione& r);

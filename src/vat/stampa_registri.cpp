@@ -84,7 +84,8 @@ TabellaRegistro carica_codici_iva(Contesto& ctx, const FormatoRegistro& f) {
 }
 
 bool controlla_opzioni(Contesto& ctx, const OpzioniRegistro& o) {
-    if (o.numera_pagine && o.pagina_iniziale == 0) {
+    // A definitive print's rule names it with the month, when that is wrong too.
+    if (!o.definitiva && o.numera_pagine && o.pagina_iniziale == 0) {
         ctx.beep();
         ctx.messaggio(MSG_PAGINA_ZERO, MSG_ATTENZIONE, TITOLO_ERRORE);
         return false;
@@ -332,23 +333,29 @@ std::string seguito_registro(Contesto& ctx, const FormatoRegistro& f, const Opzi
     if (stampato && numero_mese(o.mese) <= stampato) return {};  // a reprint
     // After December every month was taken as a reprint above.
     const std::string da = *primo_mese_non_stampato(mese);
+    std::string testo;  // every wrong field in one message
     if (!stampato && o.mese > da) {
         std::string prima;
         if (primo_mese_con_righe(ctx, f, o.sezione, o.mese, prima) != STATO_OK)
             return "Il " + nome_registro(f, o.sezione) + " non si può leggere: la stampa in definitivo non è possibile";
         if (!prima.empty())
-            return "Il " + nome_registro(f, o.sezione) + " non è ancora stampato in definitivo e ha righe in " +
-                   nome_mese(ctx, prima) + ": la stampa in definitivo inizia da " + nome_mese(ctx, da) +
-                   ", il primo mese dell'anno";
+            testo = "Il " + nome_registro(f, o.sezione) +
+                    " non è ancora stampato in definitivo e ha righe in " + nome_mese(ctx, prima) +
+                    ": la stampa in definitivo inizia da " + nome_mese(ctx, da) + ", il primo mese dell'anno";
     } else if (o.mese != da) {
-        return "Il " + nome_registro(f, o.sezione) + " è stampato in definitivo " + fino_al_mese(nome_mese(ctx, mese)) +
-               ": la stampa in definitivo riprende da " + nome_mese(ctx, da) + ", il primo mese non stampato";
+        testo = "Il " + nome_registro(f, o.sezione) + " è stampato in definitivo " +
+                fino_al_mese(nome_mese(ctx, mese)) + ": la stampa in definitivo riprende da " +
+                nome_mese(ctx, da) + ", il primo mese non stampato";
     }
+    std::string fogli;
     if (o.numera_pagine && pagina > 0 && o.pagina_iniziale != pagina + 1)
-        return "L'ultimo foglio del " + nome_registro(f, o.sezione) + " stampato in definitivo è il numero " +
-               std::to_string(pagina) + ": la stampa in definitivo numera i fogli dal numero " +
-               std::to_string(pagina + 1);
-    return {};
+        fogli = "L'ultimo foglio del " + nome_registro(f, o.sezione) +
+                " stampato in definitivo è il numero " + std::to_string(pagina) +
+                ": la stampa in definitivo numera i fogli dal numero " + std::to_string(pagina + 1);
+    else if (o.numera_pagine && o.pagina_iniziale == 0)
+        fogli = MSG_PAGINA_ZERO;
+    if (!fogli.empty()) testo += (testo.empty() ? "" : "\n") + fogli;
+    return testo;
 }
 
 MeseDefinitivo::MeseDefinitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
@@ -485,16 +492,9 @@ void StampaRegistro::documento(const std::string& numero, const std::string& pri
     nuova_pagina();
 }
 
-core::ImprontaStampa* StampaRegistro::impronta(const std::string& numero, const std::string& prima) {
+core::ImprontaStampa* StampaRegistro::impronta(const std::string& numero, const std::string& nome) {
     if (!o_.impronta) return nullptr;
-    return &o_.impronta->voce(numero, [&] {
-        // Named by its first line, blanks run together: "registrazione 12 20/03/2025 FA/123 18/03/2025".
-        std::string nome;
-        for (const char c : prima)
-            if (c != ' ' || (!nome.empty() && nome.back() != ' ')) nome += c;
-        while (!nome.empty() && nome.back() == ' ') nome.pop_back();
-        return "registrazione " + nome;
-    });
+    return &o_.impronta->voce(numero, [&] { return nome; });
 }
 
 void StampaRegistro::righe_totali(const std::vector<std::string>& righe, const std::string& totale) {

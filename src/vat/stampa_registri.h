@@ -104,7 +104,8 @@ inline constexpr const char* MSG_PAGINA_ZERO = "Il numero di pagina iniziale non
 inline constexpr int MAX_TITOLO = 90;
 inline constexpr int MAX_RIGHE_SALTO = 99;
 
-// The check of OK: numbering from page 0 is refused with its message. Values no dialog can give (a section
+// The check of OK: numbering from page 0 is refused with its message (for a definitive print the register's
+// rule says it, with the month when that is wrong too). Values no dialog can give (a section
 // other than one digit 1-9, a month other than "01".."12", blank lines outside 0-99, a title above 90
 // characters) are refused as well, with no message of their own. Nothing is started when it fails.
 bool controlla_opzioni(core::Contesto& ctx, const OpzioniRegistro& o);
@@ -143,9 +144,9 @@ public:
     // `importi` after `colonne` blanks (one); then the gap warning `testo_salto` and the page test.
     void documento(const std::string& numero, const std::string& prima, const std::string& testa,
                    std::size_t colonne, const std::string& importi, const char* testo_salto);
-    // In a definitive run, the entry of document `numero` (its first line `prima` names it) in what the run
-    // printed, to add the line's own stored fields to; nullptr in any other run.
-    core::ImprontaStampa* impronta(const std::string& numero, const std::string& prima);
+    // In a definitive run, the entry of document `numero` (`nome` names it in words, for the print's record) in
+    // what the run printed, to add the line's own stored fields to; nullptr in any other run.
+    core::ImprontaStampa* impronta(const std::string& numero, const std::string& nome);
     // Totals rows, then the grand total between two short rules.
     void righe_totali(const std::vector<std::string>& righe, const std::string& totale);
     // The deferred share after the totals, only when its VAT is not 0: an empty line, the share, a short rule.
@@ -261,14 +262,14 @@ std::optional<int32_t> leggi_ultima_pagina(core::Contesto& ctx, const FormatoReg
 // The first month of a definitive print after the register printed for good up to `mese`: January before the
 // first; none after December.
 std::optional<std::string> primo_mese_non_stampato(const std::string& mese);
-// The register's rule of what comes next: a definitive print goes on with the section's register as it stands,
-// `mese` its last month printed for good ("" never), `pagina` its last page (0 none). It prints the month after
-// it, so that no month is left out of the book, and, once a page is recorded, numbers from the page after it.
-// The year's first print numbers its pages from where the user says (a register carried on from elsewhere) and
-// prints January, or a later month only when the section has no line in the months before it (they were kept
-// elsewhere). A month the register already holds is a reprint, numbered as its first print by the sequence that
-// stores it: not checked here. The refusal, empty for none; a failed read of the register is reported and
-// refuses.
+// The register's rule of what comes next: a definitive print goes on with the section's register as it
+// stands, `mese` its last month printed for good ("" never), `pagina` its last page (0 none). It prints the
+// month after it, so that no month is left out of the book, and, once a page is recorded, numbers from the
+// page after it. The year's first print numbers its pages from where the user says, never from 0 (a register
+// carried on from elsewhere) and prints January, or a later month only when the section has no line in the
+// months before it (they were kept elsewhere). A month the register already holds is a reprint, numbered as
+// its first print by the sequence that stores it: not checked here. The refusal, one message naming the month
+// and the page when both are wrong, empty for none; a failed read of the register is reported and refuses.
 std::string seguito_registro(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
                              const std::string& mese, int32_t pagina);
 

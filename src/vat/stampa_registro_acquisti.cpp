@@ -73,7 +73,11 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
                 const std::string nota =
                     somme.aggiungi(codici, r.codice_iva, r.registro, imponibile, iva, NOTA_DETRAIBILITA_DIFFERITA);
                 const std::string prima = riga_documento_acquisto(r);
-                if (ImprontaStampa* i = s.impronta(r.numero_protocollo, prima))
+                if (ImprontaStampa* i = s.impronta(r.numero_protocollo,
+                                                   "registrazione con protocollo " +
+                                                       numero_semplice(r.numero_protocollo) + " del " +
+                                                       r.data_registrazione + ", documento n. " +
+                                                       r.numero_documento + " del " + r.data_documento))
                     *i << r.data_registrazione << r.numero_documento << r.data_documento << r.codice_fornitore
                        << r.codice_iva << r.aliquota << r.registro << r.imponibile << r.imposta;
                 s.documento(r.numero_protocollo, prima, std::string(7, ' ') + nome, TESTA_ACQUISTO,

@@ -53,7 +53,9 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
                 const std::string nota =
                     somme.aggiungi(codici, r.codice_iva, r.registro, imponibile, iva, NOTA_ESIGIBILITA_DIFFERITA);
                 const std::string prima = prima_riga_vendita(r, o, ctx.anno_lavoro);
-                if (ImprontaStampa* i = s.impronta(r.numero_fattura, prima))
+                if (ImprontaStampa* i = s.impronta(r.numero_fattura, "fattura n. " + numero_semplice(r.numero_fattura) +
+                                                                         " del " + r.data_fattura + ", registrata il " +
+                                                                         r.data_registrazione.substr(0, 10)))
                     *i << r.data_registrazione << r.data_fattura << r.codice_cliente << r.codice_iva << r.aliquota
                        << r.registro << r.imponibile << r.imposta;
                 s.documento(r.numero_fattura, prima, std::string(16, ' ') + nome, TESTA_VENDITA,

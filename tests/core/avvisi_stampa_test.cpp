@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/store/file_dati.h"
+#include <vector>
+
 #include "core/definitiva.h"
+#include "core/store/file_dati.h"
 #include "core/store/records/contatore.h"
-#include "support/archivi_prova.h"
 #include "support/ambiente.h"
+#include "support/archivi_prova.h"
 
 namespace {
 
@@ -107,6 +109,48 @@ TEST_F(PrintNoticesTest, EveryBookPrintedForGoodIsNamedInOneMessage) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(avvisa_stampe_definitive(amb.ctx, pr, c.data, c.libri), !c.atteso.empty());
         EXPECT_EQ(avviso(), c.atteso);
+    }
+}
+
+// A period before one settled for good, passed over with nothing to settle, can be settled no more: a date in
+// it names the later settlement, of the kind the year is settled by.
+TEST_F(PrintNoticesTest, APeriodPassedOverBeforeALaterSettlementIsNamedAsSettled) {
+    const LibriMovimento solo{.liquidazione = true};
+    struct {
+        const char* nome;
+        std::vector<const char*> fatte;
+        const char* data;
+        std::string atteso;
+    } casi[] = {
+        {"January before February",
+         {"M02"},
+         "15/01/2013",
+         "La liquidazione iva di Febbraio è stata stampata in definitivo: Gennaio, passato senza "
+         "liquidazione, non si "
+         "può più liquidare"},
+        {"the first later one is named",
+         {"M04", "M03"},
+         "15/01/2013",
+         "La liquidazione iva di Marzo è stata stampata in definitivo: Gennaio, passato senza liquidazione, "
+         "non si "
+         "può più liquidare"},
+        {"a month after the last settled", {"M02"}, "01/03/2013", ""},
+        {"the first quarter before the second",
+         {"T2"},
+         "31/03/2013",
+         "La liquidazione iva del 2° trimestre è stata stampata in definitivo: il 1° trimestre, passato "
+         "senza "
+         "liquidazione, non si può più liquidare"},
+        {"a year settled by months: a later quarter does not count", {"M02", "T3"}, "15/03/2013", ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const char* p : c.fatte) liquidazione(p, STAMPA_FATTA);
+        EXPECT_EQ(avvisa_stampe_definitive(amb.ctx, pr, c.data, solo), !c.atteso.empty());
+        EXPECT_EQ(avviso(), c.atteso);
+        for (const char* p : c.fatte)
+            ASSERT_EQ(test::cancella_da_solo(sp, std::string(LIBRO_LIQUIDAZIONE) + "/" + p + "/00"),
+                      STATO_OK);
     }
 }
 

@@ -208,9 +208,15 @@ TEST_F(JournalBook, ChecksOfOkAndAnEmptyPeriod) {
     ASSERT_EQ(pagine[0].size(), 14u);
     EXPECT_EQ(pagine[0][11], "Dare : 1.334,50");
     EXPECT_EQ(e.ultimo_numero, 120);
+    // Stored from the first day not printed, an empty period moves the final date on and leaves the number.
+    o = marzo();
+    o.alla = "20250314";
+    e = stampa_giornale(ctx, vsp, o);
+    EXPECT_EQ(e.ultimo_numero, 120);
     ContatoriGiornale ora;
-    EXPECT_EQ(registra_giornale(ctx, o, e, letti, ora), EsitoDefinitiva::Valida);
-    EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore_testo, "20250316");
+    EXPECT_EQ(registra_giornale(ctx, o, e, letti, ora), EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore_testo, "20250314");
+    EXPECT_EQ(contatore_pr(CHIAVE_CONTATORE_GIORNALE).valore, 120);
 }
 
 // A definitive book goes on from the counters stored (28/02/2025, line 120, page 7 here); the year's first print
@@ -243,14 +249,42 @@ TEST_F(JournalBook, ADefinitiveBookGoesOnFromTheStoredCountersAndNothingElse) {
         {"pages not numbered", stampato, "20250301", 121, false, 1, ErroreGiornale::Nessuno, ""},
         {"reprint", stampato, "20250201", 5, true, 1, ErroreGiornale::Nessuno, ""},
         {"first print", {}, "20250101", 1, true, 12, ErroreGiornale::Nessuno, ""},
-        {"first print later, postings before", {}, "20250301", 1, true, 1, ErroreGiornale::DataIniziale,
-         "Il giornale non è ancora stampato in definitivo e ha registrazioni dal 15/02/2025, prima del 01/03/2025: "
+        {"first print later, postings before",
+         {},
+         "20250301",
+         1,
+         true,
+         1,
+         ErroreGiornale::DataIniziale,
+         "Il giornale non è ancora stampato in definitivo e ha registrazioni dal 15/02/2025, prima del "
+         "01/03/2025: "
          "la stampa in definitivo inizia dal 01/01/2025, il primo giorno dell'anno"},
         {"first print later, nothing before", {}, "20250215", 1, true, 1, ErroreGiornale::Nessuno, ""},
         {"first print carried on", {}, "20250101", 1201, true, 31, ErroreGiornale::Nessuno, ""},
-        {"first print from line 0", {}, "20250101", 0, false, 1, ErroreGiornale::Numero,
+        {"first print from line 0",
+         {},
+         "20250101",
+         0,
+         false,
+         1,
+         ErroreGiornale::Numero,
          "La stampa in definitivo numera le righe da un numero maggiore di zero"},
         {"year printed whole", {120, "20251231", 7}, "20250301", 3, true, 1, ErroreGiornale::Nessuno, ""},
+        {"day, number and page all wrong: one message", stampato, "20250315", 1, true, 1,
+         ErroreGiornale::DataIniziale, giorno + "\n" + riga + "\n" + foglio},
+        {"first print later with postings before, from line 0 and page 0",
+         {},
+         "20250301",
+         0,
+         true,
+         0,
+         ErroreGiornale::DataIniziale,
+         "Il giornale non è ancora stampato in definitivo e ha registrazioni dal 15/02/2025, prima del "
+         "01/03/2025: "
+         "la stampa in definitivo inizia dal 01/01/2025, il primo giorno dell'anno\nLa stampa in definitivo "
+         "numera "
+         "le righe da un numero maggiore di zero\n" +
+             std::string(MSG_PAGINA_ZERO)},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -299,7 +333,29 @@ TEST_F(JournalBook, TheBooksRuleHoldsForEveryCallerOfTheSequence) {
         EXPECT_EQ(amb.messaggi.tutto(), c.detto);
         EXPECT_EQ(d.fuori_seguito_detto(), c.detto);
         EXPECT_EQ(leggi_stato_giornale(ctx).letti, prima);
+        // The store on its own meets the same rule.
+        amb.messaggi.azzera();
+        EsitoGiornale e;
+        e.stampato = true;
+        e.ultimo_numero = c.numero + 10;
+        ContatoriGiornale ora;
+        EXPECT_EQ(registra_giornale(ctx, o, e, letti, ora), EsitoDefinitiva::Annullata);
+        EXPECT_EQ(amb.messaggi.tutto(), c.detto);
+        EXPECT_EQ(leggi_stato_giornale(ctx).letti, prima);
     }
+    // Nor does it store a period printed for good already, which only a reprint gives again.
+    OpzioniGiornale o = marzo();
+    o.dalla = "20250201";
+    o.alla = "20250228";
+    EsitoGiornale e;
+    e.stampato = true;
+    e.ultimo_numero = 200;
+    ContatoriGiornale ora;
+    amb.messaggi.azzera();
+    EXPECT_EQ(registra_giornale(ctx, o, e, letti, ora), EsitoDefinitiva::Annullata);
+    EXPECT_NE(amb.messaggi.tutto().find("il periodo è già stampato in definitivo"), std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(leggi_stato_giornale(ctx).letti, prima);
 }
 
 // A chart entry that cannot be read in a definitive book, its record unreadable or gone: one report, no

@@ -170,7 +170,8 @@ protected:
         auto r = righe();
         return std::find(r.begin(), r.end(), riga) != r.end();
     }
-    // A run; a definitive one is then printed and stored as the window does (the store's outcome in `scrittura`).
+    // A run; a definitive one is then printed and stored on its own, which meets the settlement's rule (the
+    // store's outcome in `scrittura`).
     RisultatoLiquidazione liquida(TipoPeriodo tipo, int numero, bool definitiva,
                                   std::function<void(OpzioniLiquidazione&)> cambia = {}) {
         OpzioniLiquidazione o;
@@ -185,6 +186,28 @@ protected:
         return r;
     }
     std::optional<EsitoSaldo> scrittura;
+    // A definitive settlement through core::stampa_definitiva, printed at once.
+    core::EsitoDefinitiva per_sempre(TipoPeriodo tipo, int numero) {
+        OpzioniLiquidazione o;
+        o.tipo = tipo;
+        o.numero = numero;
+        o.definitiva = true;
+        SaldoLiquidazione d(ctx, o);
+        stampe = 0;
+        return core::stampa_definitiva(
+            ctx, d,
+            [&] {
+                const RisultatoLiquidazione r = liquida_periodo(ctx, vsp, o);
+                d.da_liquidazione(r);
+                return r.esito == EsitoLiquidazione::Stampata;
+            },
+            [&] {
+                ++stampe;
+                return vsp.stampa_documento();
+            });
+    }
+    std::string si() { return test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "si")); }
+    int stampe = 0;
 };
 
 TEST_F(VatSettlementRun, DefinitiveRunsCarryTheBalanceFromPeriodToPeriod) {
@@ -221,9 +244,15 @@ TEST_F(VatSettlementRun, DefinitiveRunsCarryTheBalanceFromPeriodToPeriod) {
     EXPECT_TRUE(stampata("Iva a debito:               120,00"));
     EXPECT_EQ(saldi().credito_anno_precedente, 1000);
 
-    // February again with more sales: a debit above the minimum clears the credit written before.
+    // February again with more sales, after its question: a debit above the minimum clears the credit written
+    // before, and March, settled on the old one, is named.
     r.vendita("02", 120, "1");
-    ASSERT_EQ(liquida(TipoPeriodo::Mensile, 2, true).esito, EsitoLiquidazione::Stampata);
+    az.amb.messaggi.risposte = {core::RISPOSTA_SI};
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 2), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    EXPECT_EQ(az.amb.messaggi.tutto(), "La liquidazione iva di Febbraio è già stampata in definitivo: stampare di "
+                                       "nuovo in definitivo?\nLa liquidazione in definitivo di Marzo è calcolata sul "
+                                       "saldo precedente di Febbraio, ora cambiato: va ripetuta in definitivo");
+    az.amb.messaggi.azzera();
     EXPECT_TRUE(stampata("Iva a debito:               100,00"));
     EXPECT_EQ(saldi().saldo_periodo_02, 0);
     EXPECT_EQ(saldi().saldo_periodo_03, -20);
@@ -262,10 +291,26 @@ TEST(VatSettlementSequence, AnEarlierPeriodWithSomethingToSettleIsWaitedFor) {
         {"the previous year's credit carried by January", {}, {{13, 1000}}, {}, M, 3, 1, Attesa::Saldo},
         {"a credit carried by an empty February", {}, {{1, 50}}, {"M01"}, M, 3, 2, Attesa::Saldo},
         {"a debit below the minimum carried likewise", {}, {{1, -20}}, {"M01"}, M, 4, 2, Attesa::Saldo},
-        {"February's balance set by hand takes over", {}, {{13, 1000}, {2, 150}}, {}, M, 3, 0, Attesa::Nessuna},
+        {"February's balance set by hand takes over",
+         {},
+         {{13, 1000}, {2, 150}},
+         {},
+         M,
+         3,
+         0,
+         Attesa::Nessuna},
         {"a later period is no reason to wait", {5}, {}, {}, M, 3, 0, Attesa::Nessuna},
         {"the first quarter's months", {3}, {}, {}, T, 2, 1, Attesa::Registrazioni},
         {"the first quarter settled", {3}, {{1, 10}}, {"T1"}, T, 3, 2, Attesa::Saldo},
+        {"January with VAT before a settled February is closed",
+         {1},
+         {{13, 1000}},
+         {"M02"},
+         M,
+         3,
+         0,
+         Attesa::Nessuna},
+        {"after a settled February, March waits", {1, 3}, {}, {"M02"}, M, 4, 3, Attesa::Registrazioni},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -285,31 +330,7 @@ TEST(VatSettlementSequence, AnEarlierPeriodWithSomethingToSettleIsWaitedFor) {
 }
 
 // The settlement's rule of what comes next, met by a caller of the definitive sequence with no window.
-class VatSettlementForGood : public VatSettlementRun {
-protected:
-    // A definitive settlement through core::stampa_definitiva, printed at once.
-    core::EsitoDefinitiva per_sempre(TipoPeriodo tipo, int numero) {
-        OpzioniLiquidazione o;
-        o.tipo = tipo;
-        o.numero = numero;
-        o.definitiva = true;
-        SaldoLiquidazione d(ctx, o);
-        stampe = 0;
-        return core::stampa_definitiva(
-            ctx, d,
-            [&] {
-                const RisultatoLiquidazione r = liquida_periodo(ctx, vsp, o);
-                d.da_liquidazione(r);
-                return r.esito == EsitoLiquidazione::Stampata;
-            },
-            [&] {
-                ++stampe;
-                return vsp.stampa_documento();
-            });
-    }
-    std::string si() { return test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "si")); }
-    int stampe = 0;
-};
+class VatSettlementForGood : public VatSettlementRun {};
 
 // January to April settled monthly for good; a quarter for good is then refused, said, and no balance is touched
 // (February's credit stays); the months go on.
@@ -390,6 +411,55 @@ TEST_F(VatSettlementForGood, AnEarlierPeriodWithVatIsSettledFirst) {
     EXPECT_EQ(az.amb.messaggi.tutto(), "");
 }
 
+// February for good while January held nothing (passed over); a January purchase since. January for good is
+// refused naming February, nothing printed or stored, the store on its own refusing it alike; the settlement
+// goes on with March, which January no longer holds up. Past December the advice is the next year.
+TEST_F(VatSettlementForGood, NoPeriodIsSettledForGoodAfterALaterOne) {
+    az.registri.vendita("02", 400, "1");
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 2), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    az.registri.acquisto("01", "22", 220, "1");
+    const std::string prima = si();
+    const std::string rifiuto =
+        "La liquidazione iva di Febbraio è stampata in definitivo: quella di Gennaio non si può più stampare "
+        "in "
+        "definitivo, perché la liquidazione di Febbraio ha già riportato il saldo senza di essa. Un "
+        "documento che "
+        "cade in un periodo liquidato va registrato con la data del primo periodo non liquidato, Marzo";
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 1), core::EsitoDefinitiva::Annullata);
+    EXPECT_EQ(stampe, 0);
+    EXPECT_EQ(az.amb.messaggi.tutto(), rifiuto);
+    EXPECT_EQ(si(), prima);
+
+    az.amb.messaggi.azzera();
+    OpzioniLiquidazione gennaio;
+    gennaio.numero = 1;
+    gennaio.definitiva = true;
+    RisultatoLiquidazione r = liquida_periodo(ctx, vsp, gennaio);
+    ASSERT_EQ(r.esito, EsitoLiquidazione::Stampata);
+    EXPECT_EQ(registra_liquidazione(ctx, gennaio, r), EsitoSaldo::Fallito);
+    EXPECT_EQ(az.amb.messaggi.tutto(), rifiuto);
+    EXPECT_EQ(si(), prima);
+
+    const std::optional<PeriodoLiquidazione> proposto = liquidazione_da_proporre(ctx, TipoPeriodo::Mensile);
+    ASSERT_TRUE(proposto);
+    EXPECT_EQ(proposto->numero, 3);
+    az.amb.messaggi.azzera();
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+
+    for (int m = 4; m <= 12; ++m) {
+        az.registri.vendita(std::string(m < 10 ? "0" : "") + std::to_string(m), 10, "1");
+        ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, m), core::EsitoDefinitiva::Valida) << m;
+    }
+    EXPECT_FALSE(liquidazione_da_proporre(ctx, TipoPeriodo::Mensile));
+    az.amb.messaggi.azzera();
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 1), core::EsitoDefinitiva::Annullata);
+    EXPECT_NE(
+        az.amb.messaggi.tutto().find("va registrato con una data dell'anno successivo, perché il 2024 è "
+                                     "liquidato fino all'ultimo periodo"),
+        std::string::npos)
+        << az.amb.messaggi.tutto();
+}
+
 TEST_F(VatSettlementRun, TheWriteReadsTheRecordAgainAndChangesOnlyThePeriodsField) {
     az.registri.acquisto("02", "22", 500, "1");
     az.registri.vendita("02", 480, "1");
@@ -398,9 +468,7 @@ TEST_F(VatSettlementRun, TheWriteReadsTheRecordAgainAndChangesOnlyThePeriodsFiel
         const pid_t altro = test::avvia_processo({VAT_WORKER, az.amb.dir.dir(), "credito", "77700"});
         ASSERT_EQ(test::attendi_processo(altro), 0);
     };
-    auto e = liquida(TipoPeriodo::Mensile, 2, true);
-    ASSERT_EQ(e.esito, EsitoLiquidazione::Stampata);
-    ASSERT_EQ(scrittura, EsitoSaldo::Registrato);
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 2), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
     EXPECT_EQ(saldi().credito_anno_precedente, 777);
     EXPECT_EQ(saldi().saldo_periodo_02, 20);
 }

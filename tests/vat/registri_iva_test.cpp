@@ -295,12 +295,22 @@ TEST_F(VatRegisters, TheMonthStoredChangesOnlyTheCounterText) {
         EXPECT_EQ(ora, "05");
         EXPECT_EQ(mese_stampato(c.chiave, &valore), "05");
         EXPECT_EQ(valore, valore_prima);
-        o.mese = "03";  // an earlier month replaces a later one
-        ASSERT_EQ(registra_mese_definitivo(ctx, f, o, "05", ora), EsitoDefinitiva::Valida);
-        EXPECT_EQ(mese_stampato(c.chiave), "03");
         EXPECT_EQ(mese_stampato(c.tipo == TipoRegistro::Vendite ? "regiv1" : "regia1"), "");
+        // An earlier month is a reprint, and the store on its own never takes the register back to it; nor
+        // does it skip a month.
+        EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
+        for (const char* mese : {"03", "07"}) {
+            o.mese = mese;
+            a.amb.messaggi.azzera();
+            EXPECT_EQ(registra_mese_definitivo(ctx, f, o, "05", ora), EsitoDefinitiva::Annullata);
+            EXPECT_EQ(mese_stampato(c.chiave), "05");
+            EXPECT_EQ(a.amb.messaggi.chiamate.size(), 1u) << a.amb.messaggi.tutto();
+        }
+        EXPECT_NE(a.amb.messaggi.tutto().find("la stampa in definitivo riprende da Giugno"),
+                  std::string::npos)
+            << a.amb.messaggi.tutto();
+        a.amb.messaggi.azzera();
     }
-    EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
 }
 
 // A month stored since the dialog read it, as another PC stores it: the check before the register and the unit
@@ -380,16 +390,24 @@ TEST_F(VatRegisters, ADefinitivePrintGoesOnFromTheMonthShownAndTheLastPageRecord
         {"", "01", true, 41, 0, ""},  // carried on from elsewhere: any first page
         {"", "02", true, 41, 0, ""},  // nothing before February: January was kept elsewhere
         {"", "03", false, 0, 0,
-         registro + "non è ancora stampato in definitivo e ha righe in Febbraio: la stampa in definitivo inizia "
-                    "da Gennaio, il primo mese dell'anno"},
+         registro +
+             "non è ancora stampato in definitivo e ha righe in Febbraio: la stampa in definitivo inizia "
+             "da Gennaio, il primo mese dell'anno"},
         {"03", "04", true, 7, 6, ""},
         {"03", "05", true, 7, 6, marzo_stampato},
         {"03", "04", true, 1, 6, pagina_6},
         {"03", "04", true, 8, 6, pagina_6},
-        {"03", "04", false, 0, 6, ""},   // pages not numbered
-        {"03", "04", true, 12, 0, ""},   // no page recorded: the numbering may come from elsewhere
-        {"03", "02", true, 1, 6, ""},    // a reprint
-        {"12", "06", true, 1, 40, ""},   // the year printed whole: every month is a reprint
+        {"03", "04", false, 0, 6, ""},  // pages not numbered
+        {"03", "04", true, 12, 0, ""},  // no page recorded: the numbering may come from elsewhere
+        {"03", "02", true, 1, 6, ""},   // a reprint
+        {"12", "06", true, 1, 40, ""},  // the year printed whole: every month is a reprint
+        {"03", "05", true, 2, 6, marzo_stampato + "\n" + pagina_6},  // both wrong: one message
+        {"", "03", true, 0, 0,
+         registro +
+             "non è ancora stampato in definitivo e ha righe in Febbraio: la stampa in definitivo inizia "
+             "da Gennaio, il primo mese dell'anno\n" +
+             MSG_PAGINA_ZERO},
+        {"", "01", true, 0, 0, MSG_PAGINA_ZERO},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.mostrato) + " " + c.mese + " " + std::to_string(c.prima));

@@ -60,13 +60,31 @@ std::string liquidazione(Contesto& ctx, int mese) {
     const std::string del_mese = "M" + due_cifre(mese);
     const int trimestre = (mese - 1) / 3 + 1;
     const std::string del_trimestre = "T" + std::to_string(trimestre);
+    // "di Marzo", "del 2° trimestre"
+    auto del = [&](const std::string& periodo) {
+        const int n = std::atoi(periodo.c_str() + 1);
+        return periodo.front() == 'T' ? "del " + std::to_string(n) + "° trimestre"
+                                      : "di " + ctx.nomi_mesi[static_cast<std::size_t>(n)];
+    };
+    char tipo = 0;     // the kind the year is settled by: that of its first settlement for good
+    std::string dopo;  // the first later period of that kind settled for good
     for (const auto& v : voci) {
-        if (v.second.stato != STAMPA_FATTA) continue;
-        if (v.second.periodo == del_mese)
-            return "La liquidazione iva di " + ctx.nomi_mesi[static_cast<std::size_t>(mese)] +
-                   " è stata stampata in definitivo";
-        if (v.second.periodo == del_trimestre)
-            return "La liquidazione iva del " + std::to_string(trimestre) + "° trimestre è stata stampata in definitivo";
+        if (v.second.stato != STAMPA_FATTA || v.second.periodo.empty()) continue;
+        const std::string& p = v.second.periodo;
+        if (p == del_mese || p == del_trimestre)
+            return "La liquidazione iva " + del(p) + " è stata stampata in definitivo";
+        if (!tipo) tipo = p.front();
+        const std::string& stesso = tipo == 'T' ? del_trimestre : del_mese;
+        // "M01".."M12", "T1".."T4": of one kind, the text orders them.
+        if (p.front() == tipo && p.size() == stesso.size() && p > stesso && (dopo.empty() || p < dopo))
+            dopo = p;
+    }
+    // Passed over with nothing to settle: no definitive settlement can take it any more.
+    if (!dopo.empty()) {
+        const std::string periodo = dopo.front() == 'T' ? "il " + std::to_string(trimestre) + "° trimestre"
+                                                        : ctx.nomi_mesi[static_cast<std::size_t>(mese)];
+        return "La liquidazione iva " + del(dopo) + " è stata stampata in definitivo: " + periodo +
+               ", passato senza liquidazione, non si può più liquidare";
     }
     return {};
 }

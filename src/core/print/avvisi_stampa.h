@@ -22,10 +22,11 @@ struct LibriMovimento {
 
 // Names, in one message, every book of `libri` printed for good in the period `data` ("dd/mm/yyyy") falls in:
 // the journal printed up to that day or later (counter "giornale" of `pr`), the register of that section
-// printed up to its month or later (counters "regia1".."regia9", "regiv1".."regiv9"), the settlement of its month or of its quarter printed for good (a year is
-// settled by one kind). A book named by none of them, a section that is not "1".."9", a date of another year
-// for the register and the settlement, give nothing. A failed read is reported and never compared. Returns
-// true when it warned.
+// printed up to its month or later (counters "regia1".."regia9", "regiv1".."regiv9"), the settlement of its
+// month or of its quarter printed for good (a year is settled by one kind), or of a later period of the same
+// kind (the date's period was passed over and can be settled no more). A book named by none of them, a
+// section that is not "1".."9", a date of another year for the register and the settlement, give nothing. A
+// failed read is reported and never compared. Returns true when it warned.
 bool avvisa_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const std::string& data,
                               const LibriMovimento& libri);
 

@@ -83,8 +83,9 @@ STRI::STRI(core::Contesto& ctx, TipoRegistro tipo, QWidget* parent)
     command1 = core::forms::pulsante(this, "OK", "command1");
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
 
-    if (Label2) mostra_ultimo_mese(f_.posizione_definitiva, true);
     mese[static_cast<std::size_t>(QDate::currentDate().month() - 1)]->setChecked(true);
+    // The sales and purchase registers propose the month and page a definitive print goes on with.
+    if (Label2) mostra_ultimo_mese(f_.posizione_definitiva, true);
     componi_titolo_registro();
 
     // `toggled`, not `clicked`: the rules hold also when a box is set from code.
@@ -166,12 +167,18 @@ void STRI::mostra_ultimo_mese(int posizione, bool nessuno) {
     }
 }
 
-void STRI::tieni_mese(const std::optional<std::string>& mese) {
-    mese_letto_ = mese;
-    if (!mese) return;
-    // Never printed with numbered pages: the field keeps what it holds.
+void STRI::tieni_mese(const std::optional<std::string>& letto) {
+    mese_letto_ = letto;
+    if (!letto) return;
+    // The month after the last printed for good, January for the year's first; none after December.
+    if (const auto da = primo_mese_non_stampato(*letto))
+        mese[static_cast<std::size_t>(numero_mese(*da) - 1)]->setChecked(true);
+    // The page after the last printed for good; never printed with numbered pages: a page typed stays,
+    // else 1.
     const std::optional<int32_t> pagina = leggi_ultima_pagina(ctx_, f_, sezione_letta_);
     if (pagina && *pagina > 0) text10->setText(QString::number(*pagina + 1));
+    else if (text10->text().toInt() == 0)
+        text10->setText("1");
 }
 
 void STRI::mostra_mese(const std::optional<std::string>& letto, bool nessuno) {

@@ -51,8 +51,9 @@ protected:
 private:
     void mostra_ultimo_mese(int posizione, bool nessuno);
     void mostra_mese(const std::optional<std::string>& mese, bool nessuno);
-    // The month a definitive print stores over becomes `mese`; with it, the last page the register printed for
-    // good is read and the page after it proposed.
+    // The month a definitive print stores over becomes `mese`; the month after it (January before the first)
+    // is proposed, and the page after the last one the register printed for good (1 when none is recorded and
+    // the field holds no page).
     void tieni_mese(const std::optional<std::string>& mese);
     // The register's run on `o`; an exception is told, after the run has dropped its document.
     EsitoRegistro esegui(const OpzioniRegistro& o, core::forms::CursoreAttesa& attesa);

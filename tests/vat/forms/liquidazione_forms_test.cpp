@@ -13,6 +13,9 @@
 #include <fstream>
 
 #include "accounts/iva_sospesa.h"
+#include "accounts/parti.h"
+#include "accounts/piano_conti.h"
+#include "accounts/voci.h"
 #include "companies/azienda_nuova.h"
 #include "core/contatori.h"
 #include "core/forms/anteprima.h"
@@ -25,6 +28,7 @@
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/saldi_iva.h"
 #include "journal/forms/uscite_prova.h"
+#include "postings/acquisti.h"
 #include "shell/azienda_prova.h"
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
@@ -34,13 +38,13 @@
 #include "support/forms/programma.h"
 #include "support/processi.h"
 #include "support/sql.h"
+#include "vat/azienda_iva.h"
 #include "vat/codici_iva.h"
 #include "vat/forms/liqiva.h"
 #include "vat/forms/liqiva1.h"
 #include "vat/forms/liqivasr.h"
 #include "vat/liquidazione.h"
 #include "vat/saldi.h"
-#include "vat/azienda_iva.h"
 
 namespace test {
 
@@ -892,6 +896,64 @@ TEST_F(VatSettlementForm, OnTheSixteenthOfFebruaryJanuaryIsSettledFirst) {
     EXPECT_EQ(saldi().saldo_periodo_02, 110);
 }
 
+// February settled for good while January held nothing, so passed over; a January purchase saved since
+// through the purchase save; January for good is then refused, naming February and what to do, nothing
+// printed, the balances as they were (the credit would be lost to the chain); the window proposes March.
+TEST_F(VatSettlementForm, NoPeriodIsSettledForGoodAfterALaterOne) {
+    LIQIVA* f = definitiva_su_un_acquisto("02");
+    ASSERT_NE(f, nullptr);
+    test::StampanteUscite stampante;
+    f->periodo.mese[1]->click();
+    test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+    ASSERT_EQ(amb.messaggi.tutto(), "");
+    ASSERT_EQ(saldi().saldo_periodo_02, 220);
+
+    accounts::SchedaParte fornitore;
+    fornitore.descrizione = "Rossi Forniture Srl";
+    ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Fornitore, fornitore).esito,
+              accounts::EsitoRegistrazione::Registrata);
+    ASSERT_EQ(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto,
+                                                  "Merci c/acquisti",
+                                                  "Ricavi diversi",
+                                                  accounts::NATURA_ECONOMICA,
+                                                  {}})
+                  .esito,
+              accounts::EsitoNuovaVoce::Registrata);
+    postings::DocumentoAcquisto d;
+    d.data_registrazione = d.data_documento = "15/01/2024";
+    d.numero = "F-1";
+    d.descrizione = "Fattura acquisto";
+    d.fornitore = "Rossi Forniture Srl";
+    d.protocollo = "1";
+    d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
+    d.righe[0] = {"Merci c/acquisti",
+                  core::Valuta::da_centesimi(100000),
+                  "22",
+                  core::Valuta::da_centesimi(22000),
+                  "1.000,00",
+                  "220,00"};
+    d.totale = postings::ricalcola_totale(d.righe);
+    ASSERT_EQ(postings::registra_acquisto(ctx, d).esito, postings::EsitoAcquisto::Registrato)
+        << amb.messaggi.tutto();
+
+    amb.messaggi.azzera();
+    const std::string prima = si();
+    f->controllo().imposta_stampante(&stampante);
+    f->Check3->setChecked(false);
+    f->periodo.mese[0]->click();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_EQ(
+        amb.messaggi.tutto(),
+        "La liquidazione iva di Febbraio è stampata in definitivo: quella di Gennaio non si può più stampare "
+        "in "
+        "definitivo, perché la liquidazione di Febbraio ha già riportato il saldo senza di essa. Un "
+        "documento "
+        "che cade in un periodo liquidato va registrato con la data del primo periodo non liquidato, Marzo");
+    EXPECT_EQ(stampante.stampe, 1);
+    EXPECT_EQ(si(), prima);
+    EXPECT_TRUE(f->periodo.mese[2]->isChecked());
+}
+
 TEST_F(VatSettlementForm, AFailedReadOfTheBalancesStopsEverySettlement) {
     esempio();
     const std::string si_prima = si();
@@ -935,9 +997,9 @@ TEST_F(VatSettlementForm, AFailedReadOfTheBalancesStopsEverySettlement) {
             EXPECT_FALSE(vista);
             EXPECT_EQ(stampante.stampe, 0);
             EXPECT_TRUE(c.f->controllo().documento().operazioni.empty());
-            std::size_t errori = 0;
-            for (const auto& m : amb.messaggi.chiamate) errori += m.titolo == "Errore durante operazione sugli archivi";
-            EXPECT_EQ(errori, 1u) << amb.messaggi.tutto();
+            // The reader's report alone: nothing said again of the periods before.
+            ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+            EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore durante operazione sugli archivi");
         }
     }
     test::ripara_letture(db, "si");

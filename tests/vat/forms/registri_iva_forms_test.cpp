@@ -105,10 +105,17 @@ protected:
         ASSERT_EQ(altro.scegli(test::NOME_ROSSI, anno), 0) << messaggi.tutto();
         const auto letto = vat::leggi_ultimo_mese(altro.ctx, formato, "1", formato.posizione_definitiva);
         ASSERT_TRUE(letto);
+        // Month by month, as the register's rule lets it store them.
+        std::string ora = *letto;
         vat::OpzioniRegistro o;
-        o.mese = mese;
-        std::string ora;
-        ASSERT_EQ(vat::registra_mese_definitivo(altro.ctx, formato, o, *letto, ora), core::EsitoDefinitiva::Valida);
+        for (auto m = vat::primo_mese_non_stampato(ora); m && *m <= mese;
+             m = vat::primo_mese_non_stampato(ora)) {
+            o.mese = *m;
+            const std::string prima = ora;
+            ASSERT_EQ(vat::registra_mese_definitivo(altro.ctx, formato, o, prima, ora),
+                      core::EsitoDefinitiva::Valida)
+                << messaggi.tutto();
+        }
     }
     void scegli(STRI* f, bool definitiva) {
         f->mese[2]->click();
@@ -208,6 +215,7 @@ TEST_F(VatRegisterForms, ARunThatFailsOrIsRefusedStoresNoMonth) {
 
     // Numbering from page 0: refused before anything starts.
     f->Check4->setChecked(true);
+    f->text10->setText("0");
     amb.messaggi.azzera();
     f->command1->click();
     EXPECT_EQ(amb.messaggi.tutto(), vat::MSG_PAGINA_ZERO);
@@ -274,6 +282,9 @@ TEST_F(VatRegisterForms, TheMonthIsStoredOnlyOnceTheRegisterWentOut) {
 TEST_F(VatRegisterForms, ARegisterGoesOnMonthByMonthAndPageByPage) {
     STRI* f = apri_con_esempio("e4");
     ASSERT_TRUE(f);
+    // Never printed for good: January from page 1, whatever today's month.
+    EXPECT_TRUE(f->mese[0]->isChecked());
+    EXPECT_EQ(f->text10->text(), "1");
     f->mese[0]->click();
     f->Check1->setChecked(true);
     f->Check2->setChecked(true);
@@ -308,6 +319,7 @@ TEST_F(VatRegisterForms, ARegisterGoesOnMonthByMonthAndPageByPage) {
     core::forms::chiudi_form_aperta("STRIA");
     f = apri<STRI>("e4");
     ASSERT_TRUE(f);
+    EXPECT_TRUE(f->mese[2]->isChecked());
     EXPECT_EQ(f->text10->text(), "5");
 }
 
@@ -342,15 +354,16 @@ TEST_F(VatRegisterForms, ADialogLeftOpenNeverStoresOverAnotherPcsMonth) {
 
     EXPECT_TRUE(f->mese[4]->isChecked());  // where the other PC's register ends, this one goes on
 
-    // The document of March is void, and March was never printed for good: it cannot be printed again as
-    // such, and April stays stored.
+    // The document of March is void: March is in the book as the other PC printed it, so printing it again
+    // asks first, and No leaves April stored.
     EXPECT_NE(amb.messaggi.tutto().find("Il documento appena stampato è nullo"), std::string::npos)
         << amb.messaggi.tutto();
     f->mese[2]->click();
     amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
     EXPECT_FALSE(ok_apre_anteprima(f));
-    EXPECT_EQ(amb.messaggi.tutto(), "Per il registro iva vendite (sezione 1) il mese di Marzo non risulta in una "
-                                    "stampa in definitivo registrata: non si può ristampare in definitivo");
+    EXPECT_EQ(amb.messaggi.tutto(), "Il registro iva vendite (sezione 1) è già stampato in definitivo fino ad Aprile: "
+                                    "stampare di nuovo in definitivo?");
     EXPECT_EQ(mese_stampato("regiv1"), "04");
 }
 
@@ -456,7 +469,10 @@ TEST_F(VatRegisterForms, AMonthChangedSinceItsPrintIsGivenBackAsPrintedAndTheCha
     const std::string& detto = amb.messaggi.chiamate.back().prompt;
     EXPECT_EQ(detto.rfind("La stampa in definitivo del registro iva acquisti (sezione 1) di Marzo", 0), 0u) << detto;
     EXPECT_NE(detto.find("esce di nuovo com'era"), std::string::npos) << detto;
-    EXPECT_NE(detto.find("registrazione 9 25/03/2012 TARDI/1 20/03/2012 (aggiunta)"), std::string::npos) << detto;
+    EXPECT_NE(detto.find("registrazione con protocollo 9 del 25/03/2012, documento n. TARDI/1 del 20/03/2012 "
+                         "(aggiunta)"),
+              std::string::npos)
+        << detto;
     EXPECT_NE(detto.find("nel primo mese non stampato in definitivo"), std::string::npos) << detto;
     EXPECT_EQ(progressivi(), stampato);
     EXPECT_EQ(mese_stampato("regia1"), "04");
