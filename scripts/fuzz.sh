@@ -12,7 +12,7 @@ DURATA="${2:-600}"
 # long seed (the faults' 60 KB formula, the 1 MB RTF) makes every mutation of its target that long and slow.
 # Longer corpus inputs are cut to this when read; the CTest replay still runs them whole.
 declare -A LUNGHEZZA=([campi]=4096 [csv]=4096 [formula]=8192 [celle]=8192 [documento]=8192 [elenchi]=8192
-  [cartella]=16384 [ripristino]=32768)
+  [cartella]=16384 [ripristino]=32768 [documento_stampa]=8192)
 MAX_LEN="${LUNGHEZZA[$NAME]:?scripts/fuzz.sh gives no maximum length for $NAME}"
 # clang and its runtime, which holds libFuzzer and the sanitizers. Clang 16 at least: the code initialises
 # aggregates with parentheses (emplace_back of a plain struct), which clang 14 refuses.
