@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <ctime>
+#include <unordered_set>
 #include <utility>
 
 #include "core/print/conservato.h"
@@ -152,6 +153,23 @@ std::vector<std::string> ImprontaStampa::differenze(const std::string& prima, co
     return d;
 }
 
+std::optional<uint64_t> ImprontaStampa::digest(std::string_view chiave) const {
+    const auto v = indice_.find(pulito(chiave));
+    if (v == indice_.end()) return std::nullopt;
+    return voci_[v->second].digest;
+}
+
+std::vector<std::pair<std::string, std::pair<std::string, uint64_t>>> ImprontaStampa::voci(const std::string& testo) {
+    std::vector<std::pair<std::string, std::pair<std::string, uint64_t>>> out;
+    if (!confrontabile(testo)) return out;
+    for (const VoceLetta& v : leggi_impronta(testo)) {
+        uint64_t digest = 0;
+        std::from_chars(v.digest.data(), v.digest.data() + v.digest.size(), digest);
+        out.push_back({std::string(v.chiave), {std::string(v.nome), digest}});
+    }
+    return out;
+}
+
 int leggi_righe_pagina(Contesto& ctx, int32_t& righe) {
     constexpr int POSIZIONE_APERTURA_PARAMETRI = 1310;
     constexpr int POSIZIONE_LETTURA_PARAMETRI = 110;
@@ -207,6 +225,31 @@ int leggi_stampe_libro(File<RecStampaDefinitiva>& h, const std::string& libro,
         voci.emplace_back(chiave, r);
     }
     return scorri.stato();
+}
+
+int leggi_voci_stampate(Contesto& ctx, const std::string& libro, VociStampate& out) {
+    out = {};
+    File<RecStampaDefinitiva> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, STAMPE_DEFINITIVE));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;  // nothing printed for good in the year yet
+    std::vector<std::pair<std::string, RecStampaDefinitiva>> voci;
+    if (s == STATO_OK) s = leggi_stampe_libro(h, libro, voci);
+    if (s != STATO_OK) return s;
+    std::unordered_set<std::string> periodi;
+    for (auto& [chiave, r] : voci) {
+        // A reprint's details digest the period as it stood when printed again: its first print says what it holds.
+        if (r.stato != STAMPA_FATTA || !periodi.insert(r.periodo).second) continue;
+        RecStampaDefinitiva x;
+        s = h.leggi_uguale("+" + chiave, x);
+        if (s != STATO_OK && s != STATO_NON_TROVATO) return s;
+        if (s != STATO_OK || x.stato != STAMPA_DETTAGLI || !ImprontaStampa::confrontabile(x.stato_dopo)) {
+            out.senza_voci.push_back(std::move(r));
+            continue;
+        }
+        for (auto& [k, v] : ImprontaStampa::voci(x.stato_dopo))
+            out.voci.try_emplace(std::move(k), VociStampate::Voce{v.second, std::move(v.first), r.periodo});
+    }
+    return STATO_OK;
 }
 
 int apri_stampe_definitive(Contesto& ctx, File<RecStampaDefinitiva>& h) {

@@ -70,6 +70,10 @@ public:
     // The entries changed from `prima` to `ora` in words, each name followed by "(aggiunta)", "(modificata)" or
     // "(tolta)": "registrazione n. 12 del 20/03/2025 (aggiunta)"; empty when alike.
     static std::vector<std::string> differenze(const std::string& prima, const std::string& ora);
+    // The digest of entry `chiave` as made so far; none when it has no such entry.
+    std::optional<uint64_t> digest(std::string_view chiave) const;
+    // The entries of a text written by `testo`, each with its name and digest; none for a text written otherwise.
+    static std::vector<std::pair<std::string, std::pair<std::string, uint64_t>>> voci(const std::string& testo);
 
 private:
     struct Voce {
@@ -90,6 +94,28 @@ struct DettagliStampa {
 };
 inline constexpr const char* STAMPA_DETTAGLI = "dettagli";
 inline constexpr const char* STAMPA_DOCUMENTO = "documento";
+
+// What a book's definitive prints hold, entry by entry, as the details beside their records keep it: each entry's
+// key (a posting's number, a register's document) with its digest, its name in words and the period of the print
+// that holds it. A print recorded before its entries were kept holds its period whole, entry by entry unknown: it
+// is listed apart.
+struct VociStampate {
+    struct Voce {
+        uint64_t digest = 0;
+        std::string nome;
+        std::string periodo;  // as the print's record names it
+    };
+    std::unordered_map<std::string, Voce> voci;
+    std::vector<RecStampaDefinitiva> senza_voci;
+    const Voce* trova(const std::string& chiave) const {
+        const auto v = voci.find(chiave);
+        return v == voci.end() ? nullptr : &v->second;
+    }
+};
+// The entries held by the prints of book `libro` that went out (a reprint holds what its first print held). A
+// year whose record file does not exist holds none. The status of a failed read, unreported: a caller inside a
+// unit of work reports it once the unit has ended.
+int leggi_voci_stampate(Contesto& ctx, const std::string& libro, VociStampate& out);
 
 // The lines per page a print numbers its pages by, as the parameters hold them now (another PC may have changed
 // them since the program started). A failed read is reported and its status returned.
