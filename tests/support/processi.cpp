@@ -81,6 +81,10 @@ std::string esegui_comando(const std::string& comando) {
 
 EsitoLimitato esegui_limitato(const std::vector<std::string>& argomenti, std::size_t memoria, int secondi) {
     EsitoLimitato esito;
+#if defined(__SANITIZE_ADDRESS__)
+    secondi *= 10;
+#endif
+    const int secondi_cpu = secondi;
     std::vector<char*> argv;
     for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -102,15 +106,17 @@ EsitoLimitato esegui_limitato(const std::vector<std::string>& argomenti, std::si
 #else
         (void)memoria;
 #endif
+        // The time limit counts the child's own processor time: a busy machine slows it without stopping it,
+        // an endless loop still ends.
+        const rlimit cpu{static_cast<rlim_t>(secondi_cpu), static_cast<rlim_t>(secondi_cpu) + 1};
+        if (setrlimit(RLIMIT_CPU, &cpu) != 0) _exit(126);
         execv(argv[0], argv.data());
         _exit(127);
     }
     close(tubo[1]);
     using namespace std::chrono;
-#if defined(__SANITIZE_ADDRESS__)
-    secondi *= 10;
-#endif
-    const auto scadenza = steady_clock::now() + seconds(secondi);
+    // Wall time only for a child that waits on something and never uses its processor time.
+    const auto scadenza = steady_clock::now() + seconds(secondi) * 20;
     std::array<char, 4096> buffer{};
     for (;;) {
         const auto resta = duration_cast<milliseconds>(scadenza - steady_clock::now()).count();
@@ -126,7 +132,11 @@ EsitoLimitato esegui_limitato(const std::vector<std::string>& argomenti, std::si
         esito.uscita.append(buffer.data(), static_cast<std::size_t>(n));
     }
     close(tubo[0]);
-    esito.codice = attendi_processo(pid);
+    int st = 0;
+    if (waitpid(pid, &st, 0) != pid) return esito;
+    esito.codice = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    // Past its processor time the child gets SIGXCPU, past the hard limit SIGKILL.
+    if (WIFSIGNALED(st) && (WTERMSIG(st) == SIGXCPU || WTERMSIG(st) == SIGKILL)) esito.fuori_tempo = true;
     return esito;
 }
 

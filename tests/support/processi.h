@@ -31,9 +31,10 @@ struct EsitoLimitato {
     std::string uscita;        // what it printed on standard output
 };
 // Runs a program (argv[0] is its path, no shell) with its data memory limited to `memoria` bytes (RLIMIT_DATA:
-// heap and private mappings), killed after `secondi`: a reader that expands past the limit fails in the child,
-// not in the test. Under AddressSanitizer, whose shadow memory the limit would refuse, only the time is limited,
-// ten times over for its unoptimised build.
+// heap and private mappings), killed after `secondi` of its own processor time (a loaded machine slows it
+// without failing it; twenty times that in wall time ends a child that waits): a reader that expands past the
+// limit fails in the child, not in the test. Under AddressSanitizer, whose shadow memory the limit would refuse,
+// only the time is limited, ten times over for its unoptimised build.
 EsitoLimitato esegui_limitato(const std::vector<std::string>& argomenti, std::size_t memoria, int secondi);
 
 // Another running instance of the program on the same data directory: a child process that holds the
