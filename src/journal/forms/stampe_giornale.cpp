@@ -141,12 +141,23 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
 }
 
 void STGC::proponi(const ContatoriGiornale& c) {
-    const StatoGiornale st = proposta_giornale(c, ctx_.anno_lavoro);
+    const StatoGiornale st = stato_giornale(ctx_, c);
     Label4->setText(QString::fromStdString(st.ultima_stampa));
     dalla_proposta_ = st.dalla_proposta ? data_mostrata(*st.dalla_proposta) : std::string{};
-    if (!dalla_proposta_.empty()) Text1->imposta_testo(QString::fromStdString(dalla_proposta_));
+    if (!dalla_proposta_.empty()) {
+        Text1->imposta_testo(QString::fromStdString(dalla_proposta_));
+        // A final date left before the new first date: the end of the first date's month.
+        const std::string alla = chiave_campo(text2);
+        if (text2->completa() && alla < *st.dalla_proposta) {
+            if (const auto p = periodo_dopo(ctx_.anno_lavoro, c, alla))
+                text2->imposta_testo(QString::fromStdString(data_mostrata(p->second)));
+            else
+                text2->imposta_testo(QString::fromStdString(dalla_proposta_));
+        }
+    }
     text3->setText(QString::number(st.numero_proposto));
     if (st.pagina_proposta) text10->setText(QString::number(*st.pagina_proposta));
+    Check4->setChecked(st.numera_pagine);
     letti_ = c;
 }
 
