@@ -106,8 +106,6 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     text10->setEnabled(false);
     Check5->setEnabled(false);
 
-    proponi(leggi_stato_giornale(ctx).letti);
-
     connect(Check3, &QCheckBox::toggled, this, [this](bool on) {
         if (!on) Check4->setChecked(false);
         Check4->setEnabled(on);
@@ -117,6 +115,7 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
         if (!on) Check5->setChecked(false);
         Check5->setEnabled(on);
     });
+    proponi(leggi_stato_giornale(ctx).letti);
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel("Dalla data:", this), 0, 0);
     g->addWidget(Text1, 0, 1);

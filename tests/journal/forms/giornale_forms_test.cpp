@@ -877,7 +877,7 @@ TEST_F(JournalForms, ALatePostingHoldsTheBookUntilItsRevisionDatesItOn) {
     for (const auto& m : amb.messaggi.chiamate) rifiuti += m.prompt == rifiuto;
     EXPECT_EQ(rifiuti, 2) << amb.messaggi.tutto();  // one for the deletion, one for the revision
     EXPECT_EQ(giornale().size(), giornale_stampato.size());
-    EXPECT_EQ(giornale().back().rec.importo_dare, giornale_stampato.back().rec.importo_dare);
+    EXPECT_EQ(giornale().back().importo_dare, giornale_stampato.back().importo_dare);
 
     // The late sale dated 15/04 through its revision.
     amb.messaggi.azzera();
