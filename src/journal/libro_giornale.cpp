@@ -118,6 +118,7 @@ StatoGiornale stato_giornale(core::Contesto& ctx, const ContatoriGiornale& c) {
 int StampeGiornale::leggi(core::Contesto& ctx, const std::string& ultima_data) {
     *this = {};
     ultima_data_ = ultima_data;
+    non_registrate_fino_ = ultima_data;
     primo_giorno_ = ctx.anno_lavoro + "0101";
     int s = core::leggi_voci_stampate(ctx, "giornale", voci_);
     if (s != core::STATO_OK) return s;
@@ -127,31 +128,16 @@ int StampeGiornale::leggi(core::Contesto& ctx, const std::string& ultima_data) {
     std::vector<std::pair<std::string, core::RecStampaDefinitiva>> voci;
     if (s == core::STATO_OK) s = core::leggi_stampe_libro(h, "giornale", voci);
     if (s != core::STATO_OK) return s;
+    std::string prima_registrata;  // the first day of the earliest recorded print
     for (auto& [chiave, r] : voci) {
         if (r.stato != core::STAMPA_FATTA) continue;
         const std::string inizio = r.periodo.substr(0, r.periodo.find('-'));
-        if (prima_registrata_.empty() || inizio < prima_registrata_) prima_registrata_ = inizio;
+        if (prima_registrata.empty() || inizio < prima_registrata) prima_registrata = inizio;
         stampate_.push_back(std::move(r));
     }
+    non_registrate_fino_ = prima_registrata.empty() ? ultima_data : prima_del(ctx, prima_registrata).alla;
     return core::STATO_OK;
 }
-
-namespace {
-
-std::string giorno_prima(const std::string& chiave) {
-    std::optional<core::Data> d = core::Data::da_chiave(chiave);
-    if (!d) return chiave;
-    if (--d->giorno == 0) {
-        if (--d->mese == 0) {
-            d->mese = 12;
-            --d->anno;
-        }
-        d->giorno = core::Data::giorni_del_mese(d->anno, d->mese);
-    }
-    return d->chiave();
-}
-
-}  // namespace
 
 std::optional<std::string> StampeGiornale::periodo(const std::string& numero, const std::string& data) const {
     if (const core::VociStampate::Voce* v = voci_.trova(numero)) return v->periodo;
@@ -162,8 +148,7 @@ std::optional<std::string> StampeGiornale::periodo(const std::string& numero, co
     }
     // Lines carried over from the year before are in no book of this year.
     if (data < primo_giorno_ || data > ultima_data_) return std::nullopt;
-    if (prima_registrata_.empty()) return "-" + ultima_data_;
-    if (data < prima_registrata_) return "-" + giorno_prima(prima_registrata_);
+    if (data <= non_registrate_fino_) return "-" + non_registrate_fino_;
     return std::nullopt;
 }
 

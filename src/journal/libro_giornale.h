@@ -94,9 +94,9 @@ public:
 private:
     core::VociStampate voci_;
     std::vector<core::RecStampaDefinitiva> stampate_;
-    std::string prima_registrata_;  // the first day of the earliest recorded print; empty when none
     std::string ultima_data_;
     std::string primo_giorno_;      // of the working year
+    std::string non_registrate_fino_;  // the last day of the prints never recorded
 };
 // A print's period as `StampeGiornale` gives it, in words: "del giornale dal 01/03/2025 al 31/03/2025", "del
 // giornale fino al 28/02/2025".
