@@ -75,7 +75,8 @@ StatoGiornale proposta_giornale(const ContatoriGiornale& c, const std::string& a
 StatoGiornale leggi_stato_giornale(core::Contesto& ctx);
 // What the window proposes after the book stored as `c`: `proposta_giornale`, from the last day printed when
 // the book reaches 31/12 and has postings of that day that no print holds, and pages numbered as the book's last
-// definitive print numbered them. Failed reads propose as the counters alone do, silently.
+// definitive print numbered them. A failed read of the prints proposes as the counters alone do, silently; one
+// of the journal is reported.
 StatoGiornale stato_giornale(core::Contesto& ctx, const ContatoriGiornale& c);
 
 // Which definitive print of the book holds a posting, as the prints' details keep it: the postings each print

@@ -156,7 +156,7 @@ void STGC::proponi(const ContatoriGiornale& c) {
     }
     text3->setText(QString::number(st.numero_proposto));
     if (st.pagina_proposta) text10->setText(QString::number(*st.pagina_proposta));
-    Check4->setChecked(st.numera_pagine);
+    Check4->setChecked(st.numera_pagine && Check3->isChecked());
     letti_ = c;
 }
 
