@@ -795,6 +795,9 @@ EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
             if (!d_.rifiuto_detto()) avviso(ctx_, d_.fuori_seguito_, MSG_ATTENZIONE, TITOLO_RISTAMPA);
             return EsitoDefinitiva::Annullata;
         }
+        const std::string domanda = d_.domanda_seguito();
+        if (!domanda.empty() && ctx_.messaggio(domanda, MSG_DOMANDA_NO, TITOLO_RISTAMPA) != RISPOSTA_SI)
+            return EsitoDefinitiva::Annullata;
     }
     std::optional<DocumentoStampa> conservato;
     if (d_.ristampa_) {

@@ -3,6 +3,7 @@
 #include "core/print/colonne.h"
 #include "core/store/file_dati.h"
 #include "journal/colonne.h"
+#include "journal/libro_giornale.h"
 
 namespace journal {
 
@@ -54,11 +55,22 @@ bool riga_presente(core::Contesto& ctx, const std::string& chiave) {
     return presente;
 }
 
-int annulla_riga(core::Contesto& ctx, const std::string& chiave) {
+int annulla_riga(core::Contesto& ctx, const std::string& chiave, core::Segnalazioni& segnala) {
     core::File<core::RecMovContabile> mc;
     int s = core::apri_mov_contabili(ctx, mc);
     if (s != core::STATO_OK) return s;
-    s = core::in_unita(mc, [&] { return mc.cancella(chiave); });
+    s = core::in_unita(mc, [&] {
+        core::RecMovContabile r;
+        int st = mc.leggi_uguale(chiave, r);
+        if (st != core::STATO_OK) return st;
+        const std::string stampata = registrazione_stampata(ctx, r.numero_registrazione, r.data_registrazione, st);
+        if (st != core::STATO_OK) return st;
+        if (!stampata.empty()) {
+            segnala.messaggio(stampata, core::MSG_ATTENZIONE, "Attenzione");
+            return static_cast<int>(core::STATO_SILENZIOSO);
+        }
+        return mc.cancella(chiave);
+    });
     core::chiudi_mov_contabili(ctx, mc);
     return s;
 }

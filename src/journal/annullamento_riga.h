@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/errori.h"
 
 namespace journal {
 
@@ -38,7 +39,8 @@ std::vector<RigaAnnullamento> elenca_righe_annullabili(core::Contesto& ctx, cons
 
 // Whether the line `chiave` is still in the journal.
 bool riga_presente(core::Contesto& ctx, const std::string& chiave);
-// Deletes the line `chiave` and only it; the status of the deletion (not reported).
-int annulla_riga(core::Contesto& ctx, const std::string& chiave);
+// Deletes the line `chiave` and only it; the status of the deletion (not reported). A line of a posting that a
+// definitive print of the journal holds stays: the refusal goes to `s`, and STATO_SILENZIOSO is returned.
+int annulla_riga(core::Contesto& ctx, const std::string& chiave, core::Segnalazioni& s);
 
 }  // namespace journal

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "core/controlli.h"
 #include "core/data.h"
 #include "core/errori.h"
 #include "core/print/colonne.h"
 #include "core/store/file_dati.h"
+#include "core/testo.h"
 #include "core/valuta.h"
 #include "journal/colonne.h"
 #include "journal/somme.h"
@@ -41,6 +43,11 @@ std::string NomiConti::nome(const std::string& codice) {
 }
 
 namespace {
+
+std::string senza_zeri(const std::string& numero) {
+    const std::size_t i = numero.find_first_not_of('0');
+    return i == std::string::npos ? "0" : numero.substr(i);
+}
 
 struct Letture {
     int giornale = core::STATO_OK;
@@ -86,7 +93,91 @@ StatoGiornale leggi_stato_giornale(core::Contesto& ctx) {
     ContatoriGiornale c;
     const Letture l = leggi_contatori(ctx, c);
     core::errore_archivio(ctx, l.giornale, core::OP_LETTURA_DATI, 4, POSIZIONE_RILETTURA_GIORNALE);
-    return proposta_giornale(c, ctx.anno_lavoro);
+    return stato_giornale(ctx, c);
+}
+
+StatoGiornale stato_giornale(core::Contesto& ctx, const ContatoriGiornale& c) {
+    StatoGiornale st = proposta_giornale(c, ctx.anno_lavoro);
+    if (c.ultima_data.empty()) return st;
+    StampeGiornale stampe;
+    if (stampe.leggi(ctx, c.ultima_data) != core::STATO_OK) return st;
+    st.numera_pagine = libro_numerato(stampe.stampate(), c);
+    if (st.numera_pagine && !st.pagina_proposta) st.pagina_proposta = 1;
+    if (st.dalla_proposta) return st;
+    // The year's closing postings of 31/12, saved after December went out, are still to be printed.
+    bool da_stampare = false;
+    righe_giornale(ctx, Periodo{c.ultima_data, c.ultima_data, {}}, POSIZIONE_LETTURA_GIORNALE,
+                   [&](const core::RecMovContabile& r, const std::string&) {
+                       da_stampare = da_stampare || !stampe.periodo(r.numero_registrazione, r.data_registrazione);
+                   },
+                   &core::RecMovContabile::numero_registrazione);
+    if (da_stampare) st.dalla_proposta = c.ultima_data;
+    return st;
+}
+
+int StampeGiornale::leggi(core::Contesto& ctx, const std::string& ultima_data) {
+    *this = {};
+    ultima_data_ = ultima_data;
+    non_registrate_fino_ = ultima_data;
+    primo_giorno_ = ctx.anno_lavoro + "0101";
+    int s = core::leggi_voci_stampate(ctx, "giornale", voci_);
+    if (s != core::STATO_OK) return s;
+    core::File<core::RecStampaDefinitiva> h;
+    s = h.apri(*ctx.store, core::nome_file(ctx, core::STAMPE_DEFINITIVE));
+    if (s == core::STATO_ERRORE_DOS) return core::STATO_OK;  // nothing recorded in the year yet
+    std::vector<std::pair<std::string, core::RecStampaDefinitiva>> voci;
+    if (s == core::STATO_OK) s = core::leggi_stampe_libro(h, "giornale", voci);
+    if (s != core::STATO_OK) return s;
+    std::string prima_registrata;  // the first day of the earliest recorded print
+    for (auto& [chiave, r] : voci) {
+        if (r.stato != core::STAMPA_FATTA) continue;
+        const std::string inizio = r.periodo.substr(0, r.periodo.find('-'));
+        if (prima_registrata.empty() || inizio < prima_registrata) prima_registrata = inizio;
+        stampate_.push_back(std::move(r));
+    }
+    non_registrate_fino_ = prima_registrata.empty() ? ultima_data : prima_del(ctx, prima_registrata).alla;
+    return core::STATO_OK;
+}
+
+std::optional<std::string> StampeGiornale::periodo(const std::string& numero, const std::string& data) const {
+    if (const core::VociStampate::Voce* v = voci_.trova(numero)) return v->periodo;
+    for (const core::RecStampaDefinitiva& r : voci_.senza_voci) {
+        const std::size_t t = r.periodo.find('-');
+        if (t != std::string::npos && r.periodo.substr(0, t) <= data && data <= r.periodo.substr(t + 1))
+            return r.periodo;
+    }
+    // Lines carried over from the year before are in no book of this year.
+    if (data < primo_giorno_ || data > ultima_data_) return std::nullopt;
+    if (data <= non_registrate_fino_) return "-" + non_registrate_fino_;
+    return std::nullopt;
+}
+
+std::string periodo_giornale(const std::string& periodo) {
+    const std::size_t t = periodo.find('-');
+    if (t == std::string::npos) return "del giornale";
+    if (t == 0) return "del giornale fino al " + data_mostrata(periodo.substr(1));
+    return "del giornale dal " + data_mostrata(periodo.substr(0, t)) + " al " + data_mostrata(periodo.substr(t + 1));
+}
+
+bool libro_numerato(const std::vector<core::RecStampaDefinitiva>& stampate, const ContatoriGiornale& c) {
+    if (!stampate.empty()) return stampate.back().prima_pagina > 0;
+    return c.ultima_pagina.value_or(0) > 0;
+}
+
+std::string registrazione_stampata(core::Contesto& ctx, const std::string& numero, const std::string& data,
+                                   int& stato) {
+    ContatoriGiornale c;
+    stato = rileggi_contatori(ctx, c);
+    if (stato != core::STATO_OK || c.ultima_data.empty() || data > c.ultima_data) return {};
+    StampeGiornale stampe;
+    stato = stampe.leggi(ctx, c.ultima_data);
+    if (stato != core::STATO_OK) return {};
+    const std::optional<std::string> p = stampe.periodo(numero, data);
+    if (!p) return {};
+    return "La registrazione n. " + senza_zeri(numero) + " del " + data_mostrata(data) + " è nella stampa in definitivo " +
+           periodo_giornale(*p) +
+           ": non si può eliminare né modificare. Per correggerla registrare una rettifica con data non anteriore "
+           "al " + data_mostrata(c.ultima_data) + ", l'ultimo giorno stampato in definitivo";
 }
 
 std::optional<std::string> prima_data_da_stampare(const ContatoriGiornale& c) {
@@ -133,10 +224,36 @@ GiornaleDefinitivo::GiornaleDefinitivo(core::Contesto& ctx, const OpzioniGiornal
 
 int GiornaleDefinitivo::rileggi() { return rileggi_contatori(ctx_, ora_); }
 
+namespace {
+
+// Once the book reaches 31/12, a print of that day alone that no print recorded goes on with the book: it takes
+// the postings of the day saved since.
+bool seguito_ultimo_giorno(const OpzioniGiornale& o, const ContatoriGiornale& c,
+                           const std::vector<core::RecStampaDefinitiva>& stampate) {
+    if (c.ultima_data.empty() || o.dalla != c.ultima_data || o.alla != c.ultima_data || prima_data_da_stampare(c))
+        return false;
+    for (const core::RecStampaDefinitiva& r : stampate)
+        if (r.periodo == o.dalla + "-" + o.alla) return false;
+    return true;
+}
+
+}  // namespace
+
 std::string GiornaleDefinitivo::domanda_ristampa() const {
     if (mostrati_.ultima_data.empty() || o_.dalla > mostrati_.ultima_data) return {};
+    if (seguito_ultimo_giorno(o_, mostrati_, stampate())) return {};
     return "Il giornale è già stampato in definitivo fino al " + data_mostrata(mostrati_.ultima_data) +
            ": stampare di nuovo in definitivo?";
+}
+
+std::string GiornaleDefinitivo::domanda_seguito() const {
+    if (ora_.ultima_data.empty()) return {};  // the year's first print numbers as the user says
+    const bool numerato = libro_numerato(stampate(), ora_);
+    if (numerato == o_.numera_pagine) return {};
+    return numerato ? "Il giornale è stampato in definitivo con i fogli numerati: stampare in definitivo senza "
+                      "numerazione dei fogli?"
+                    : "Il giornale è stampato in definitivo senza numerazione dei fogli: stampare in definitivo "
+                      "con i fogli numerati?";
 }
 
 void GiornaleDefinitivo::fatto(const EsitoGiornale& e) {
@@ -173,11 +290,7 @@ ContatoriGiornale GiornaleDefinitivo::da_testo(const std::string& testo) {
     return c;
 }
 
-std::string GiornaleDefinitivo::descrizione(const std::string& periodo) const {
-    const std::size_t t = periodo.find('-');
-    if (t == std::string::npos) return "del giornale";
-    return "del giornale dal " + data_mostrata(periodo.substr(0, t)) + " al " + data_mostrata(periodo.substr(t + 1));
-}
+std::string GiornaleDefinitivo::descrizione(const std::string& periodo) const { return periodo_giornale(periodo); }
 
 std::string GiornaleDefinitivo::testo_stampa() const {
     ContatoriGiornale c = mostrati_;
@@ -206,6 +319,7 @@ std::string GiornaleDefinitivo::come_prima(const std::vector<core::RecStampaDefi
         if (r.periodo != periodo()) continue;
         // The first print of the period gives the numbers; pages as it numbered them.
         o_.numero_iniziale = r.prima_riga;
+        o_.ristampa = true;
         o_.numera_pagine = r.prima_pagina > 0;
         if (o_.numera_pagine) o_.pagina_iniziale = r.prima_pagina;
         ristampa_di(r);
@@ -253,15 +367,60 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
                                 std::string& testo) {
     testo.clear();
     const bool stampato = !letti.ultima_data.empty();
-    if (stampato && o.dalla <= letti.ultima_data) return ErroreGiornale::Nessuno;  // a reprint
+    const std::string illeggibile = "Il giornale non si può leggere: la stampa in definitivo non è possibile";
+    StampeGiornale stampe;
+    if (stampato && stampe.leggi(ctx, letti.ultima_data) != core::STATO_OK) {
+        testo = illeggibile;
+        return ErroreGiornale::DataIniziale;
+    }
+    const bool seguito = seguito_ultimo_giorno(o, letti, stampe.stampate());
+    if (stampato && o.dalla <= letti.ultima_data && !seguito) return ErroreGiornale::Nessuno;  // a reprint
     // Every wrong field is named in one message; the first one is returned.
     ErroreGiornale primo = ErroreGiornale::Nessuno;
     auto rifiuta = [&](ErroreGiornale e, const std::string& t) {
         if (primo == ErroreGiornale::Nessuno) primo = e;
         testo += (testo.empty() ? "" : "\n") + t;
     };
-    // Past 31/12 every day is in the book, and any first date was taken as a reprint above.
-    const std::string da = *primo_giorno_non_stampato(ctx.anno_lavoro, letti);
+    if (stampato) {
+        // A posting no page holds, dated before the last day printed, would leave the book's totals without it.
+        std::vector<std::string> tardive;
+        bool del_giorno = false;
+        std::unordered_set<std::string> viste;
+        const int s = righe_giornale(
+            ctx, Periodo{ctx.anno_lavoro, letti.ultima_data, {}}, POSIZIONE_LETTURA_GIORNALE,
+            [&](const core::RecMovContabile& r, const std::string&) {
+                if (stampe.periodo(r.numero_registrazione, r.data_registrazione) ||
+                    !viste.insert(r.numero_registrazione).second)
+                    return;
+                if (r.data_registrazione == letti.ultima_data) {
+                    del_giorno = true;
+                    return;
+                }
+                tardive.push_back("n. " + senza_zeri(r.numero_registrazione) + " del " + data_mostrata(r.data_registrazione) +
+                                  " " + core::senza_spazi(r.descrizione));
+            },
+            &core::RecMovContabile::numero_registrazione, &core::RecMovContabile::descrizione);
+        if (s != core::STATO_OK) {
+            testo = illeggibile;
+            return ErroreGiornale::DataIniziale;
+        }
+        if (!tardive.empty()) {
+            std::string elenco;
+            for (const std::string& r : tardive) elenco += "\n" + r;
+            rifiuta(ErroreGiornale::Tardive,
+                    "Il giornale è stampato in definitivo fino al " + data_mostrata(letti.ultima_data) +
+                        " e ha registrazioni di giorni già stampati che nessuna stampa in definitivo contiene:" +
+                        elenco + "\nDare a ciascuna, con la sua revisione, una data non anteriore al " +
+                        data_mostrata(letti.ultima_data) + ": la stampa in definitivo la riporta dopo l'ultima riga "
+                        "stampata");
+        }
+        if (seguito && !del_giorno)
+            rifiuta(ErroreGiornale::DataIniziale, "Il giornale è stampato in definitivo fino al " +
+                                                      data_mostrata(letti.ultima_data) +
+                                                      " e non ha altre registrazioni da stampare");
+    }
+    // Past 31/12 every day is in the book: a print goes on only with that day's postings no print holds.
+    const std::string da = primo_giorno_non_stampato(ctx.anno_lavoro, letti).value_or(letti.ultima_data);
     if (!stampato && o.dalla > da) {
         // A later first day leaves out nothing this journal holds only when no line of the year comes before it.
         std::string prima;
@@ -270,7 +429,7 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
                                          if (prima.empty()) prima = r.data_registrazione;
                                      });
         if (s != core::STATO_OK) {
-            testo = "Il giornale non si può leggere: la stampa in definitivo non è possibile";
+            testo = illeggibile;
             return ErroreGiornale::DataIniziale;
         }
         if (!prima.empty())
@@ -318,11 +477,6 @@ ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla,
 
 namespace {
 
-std::string senza_zeri(const std::string& numero) {
-    const std::size_t i = numero.find_first_not_of('0');
-    return i == std::string::npos ? "0" : numero.substr(i);
-}
-
 std::string prima_riga(int32_t numero, const core::RecMovContabile& r) {
     char n[16];
     std::snprintf(n, sizeof n, "%07d", static_cast<int>(numero));
@@ -367,22 +521,56 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     };
     intestazione();
 
-    // The year's lines before the first date count in the progressive totals.
-    SommePeriodo prima;
-    if (somme_periodo(ctx, prima_del(ctx, o.dalla), prima, POSIZIONE_LETTURA_GIORNALE) != core::STATO_OK) {
-        stampa_non_riuscita(vsp);
-        return e;
+    core::Valuta dare, avere;
+    Periodo letto_da{o.dalla, o.alla, {}};
+    // A definitive print: which lines the book holds, and from which day on the lines no print holds go in it.
+    StampeGiornale stampe;
+    std::string riprende;  // the last day printed, whose postings no print holds come first
+    if (o.definitiva) {
+        ContatoriGiornale c;
+        int s = rileggi_contatori(ctx, c);
+        if (s == core::STATO_OK) s = stampe.leggi(ctx, c.ultima_data);
+        if (s != core::STATO_OK) {
+            core::errore_archivio(ctx, s, core::OP_LETTURA_DATI, core::ARCHIVIO_STAMPE_DEFINITIVE,
+                                  POSIZIONE_LETTURA_GIORNALE);
+            stampa_non_riuscita(vsp);
+            return e;
+        }
+        if (!o.ristampa) riprende = c.ultima_data;
+        letto_da.dalla = ctx.anno_lavoro;
+    } else {
+        // The year's lines before the first date count in the progressive totals.
+        SommePeriodo prima;
+        if (somme_periodo(ctx, prima_del(ctx, o.dalla), prima, POSIZIONE_LETTURA_GIORNALE) != core::STATO_OK) {
+            stampa_non_riuscita(vsp);
+            return e;
+        }
+        dare = prima.totale.dare;
+        avere = prima.totale.avere;
     }
-    core::Valuta dare = prima.totale.dare, avere = prima.totale.avere;
+    const std::string periodo = o.dalla + "-" + o.alla;
     std::string ultima = "0";
     NomiConti nomi(ctx, 773, o.definitiva);
     core::Selezione<core::RecMovContabile> sel;
     const int letto = detail::righe_giornale(
-        ctx, Periodo{o.dalla, o.alla, {}}, POSIZIONE_LETTURA_GIORNALE, campi_stampati(sel),
+        ctx, letto_da, POSIZIONE_LETTURA_GIORNALE, campi_stampati(sel),
         [&](const core::RecMovContabile& r, const std::string&) {
             if (nomi.fallita()) return;  // the book is dropped: the rest of the scan prints nothing
-            if (r.importo_dare != 0) dare += core::Valuta::da_double(r.importo_dare);
-            if (r.importo_avere != 0) avere += core::Valuta::da_double(r.importo_avere);
+            auto somma = [&] {
+                if (r.importo_dare != 0) dare += core::Valuta::da_double(r.importo_dare);
+                if (r.importo_avere != 0) avere += core::Valuta::da_double(r.importo_avere);
+            };
+            if (o.definitiva) {
+                const std::optional<std::string> p = stampe.periodo(r.numero_registrazione, r.data_registrazione);
+                // An earlier print's line is in the totals carried; a later print's (for a reprint) nowhere.
+                if (p && *p != periodo) {
+                    if (p->substr(0, p->find('-')) < o.dalla) somma();
+                    return;
+                }
+                // Not in the book yet, nor in this print: an earlier day's posting waits for its new date.
+                if (!p && r.data_registrazione < o.dalla && r.data_registrazione != riprende) return;
+            }
+            somma();
             if (r.numero_registrazione != ultima) {
                 vsp.stampa_riga(regola_giornale());
                 ++righe;

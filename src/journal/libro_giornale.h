@@ -63,6 +63,7 @@ struct ContatoriGiornale {
 struct StatoGiornale {
     std::string ultima_stampa;       // "dd/mm/yyyy"; empty before the first definitive print
     std::optional<std::string> dalla_proposta;  // "yyyymmdd": the first day not printed; none after 31/12
+    bool numera_pagine = false;       // as the book's last definitive print
     int32_t numero_proposto = 1;      // last number printed + 1
     std::optional<int32_t> pagina_proposta;  // last page printed + 1, when "paggiorn" was read
     ContatoriGiornale letti;
@@ -70,8 +71,45 @@ struct StatoGiornale {
 // `anno` is the working year, whose first day a book never printed for good starts on.
 StatoGiornale proposta_giornale(const ContatoriGiornale& c, const std::string& anno);
 // The counters read when the form opens: a failed read of "giornale" is reported and proposes from nothing
-// printed, one of "paggiorn" is silent.
+// printed, one of "paggiorn" is silent. What it proposes comes from `stato_giornale`.
 StatoGiornale leggi_stato_giornale(core::Contesto& ctx);
+// What the window proposes after the book stored as `c`: `proposta_giornale`, from the last day printed when
+// the book reaches 31/12 and has postings of that day that no print holds, and pages numbered as the book's last
+// definitive print numbered them. A failed read of the prints proposes as the counters alone do, silently; one
+// of the journal is reported.
+StatoGiornale stato_giornale(core::Contesto& ctx, const ContatoriGiornale& c);
+
+// Which definitive print of the book holds a posting, as the prints' details keep it: the postings each print
+// printed, by number; whole, the period of a print recorded before those were kept, and the days before the
+// year's first recorded print, up to the final date stored (printed before prints were recorded).
+class StampeGiornale {
+public:
+    // The book's prints and `ultima_data`, its final date stored. The status of a failed read, unreported.
+    int leggi(core::Contesto& ctx, const std::string& ultima_data);
+    // The period of the print that holds posting `numero` of day `data` ("yyyymmdd-yyyymmdd", as its record
+    // names it; "-yyyymmdd" up to the day the prints never recorded reach); none when no print holds it.
+    std::optional<std::string> periodo(const std::string& numero, const std::string& data) const;
+    // The book's prints that went out, in key order.
+    const std::vector<core::RecStampaDefinitiva>& stampate() const { return stampate_; }
+
+private:
+    core::VociStampate voci_;
+    std::vector<core::RecStampaDefinitiva> stampate_;
+    std::string ultima_data_;
+    std::string primo_giorno_;      // of the working year
+    std::string non_registrate_fino_;  // the last day of the prints never recorded
+};
+// A print's period as `StampeGiornale` gives it, in words: "del giornale dal 01/03/2025 al 31/03/2025", "del
+// giornale fino al 28/02/2025".
+std::string periodo_giornale(const std::string& periodo);
+// Whether the book's last definitive print numbered its pages: its record says so, or, with no record, a page
+// stored.
+bool libro_numerato(const std::vector<core::RecStampaDefinitiva>& stampate, const ContatoriGiornale& c);
+
+// Why posting `numero` of day `data` can be neither removed nor changed: the definitive print that holds it,
+// named, and what to do; empty when no print holds it. A failed read in `stato`, unreported.
+std::string registrazione_stampata(core::Contesto& ctx, const std::string& numero, const std::string& data,
+                                   int& stato);
 
 inline constexpr int POSIZIONE_RILETTURA_GIORNALE = 775;
 inline constexpr int POSIZIONE_SCRITTURA_GIORNALE = 774;
@@ -95,12 +133,22 @@ struct OpzioniGiornale {
     int32_t pagina_iniziale = 1;
     bool anno_pagina = false;  // "yyyy/n"
     bool definitiva = false;
+    bool ristampa = false;  // a definitive print of a period printed for good before, numbered as its first print
 };
 
 // The company line of a page (line 3 of the header).
 std::string riga_azienda(const core::Contesto& ctx, const OpzioniGiornale& o, int32_t pagina);
 
-enum class ErroreGiornale { Nessuno, DataFinale, DataFinaleMinore, PaginaZero, DataIniziale, Numero, Pagina };
+enum class ErroreGiornale {
+    Nessuno,
+    DataFinale,
+    DataFinaleMinore,
+    PaginaZero,
+    DataIniziale,
+    Numero,
+    Pagina,
+    Tardive,  // postings dated before the last day printed that no print holds
+};
 // The checks of OK in order, each showing its message: the final date (a date of the working year for a
 // definitive print), not before the first date, a first page other than 0 when pages are numbered (for a
 // definitive print the book's rule says it, with the rest it finds wrong).
@@ -110,10 +158,12 @@ ErroreGiornale controlla_opzioni_giornale(core::Contesto& ctx, std::string alla_
 // the number after the last one and, once a page is stored, from the page after it. The year's first print
 // numbers its lines and pages from where the user says (a book carried on from elsewhere), and starts on 1
 // January, or later only when the journal has no line of the year before its first day (the days before were
-// kept elsewhere); pages numbered from 0 never. Otherwise the refusal in `testo`, one message naming every
-// wrong field with what the book goes on with, and the first of them returned. A print from a day the book
-// already holds is a reprint, numbered as its first print: not checked here. A failed read of the journal is
-// reported and refuses.
+// kept elsewhere); pages numbered from 0 never. It waits while the journal holds postings dated before the last
+// day printed that no print holds (`StampeGiornale`), naming each; those dated on that day it prints first, so
+// once the book reaches 31/12 a print of that day alone goes on with them. Otherwise the refusal in `testo`, one
+// message naming every wrong field with what the book goes on with, and the first of them returned. A print from
+// a day the book already holds is a reprint, numbered as its first print: not checked here. A failed read of the
+// journal is reported and refuses.
 ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const ContatoriGiornale& letti,
                                 std::string& testo);
 
@@ -124,7 +174,10 @@ struct EsitoGiornale {
     core::ImprontaStampa impronta;  // the postings printed, by a definitive print
 };
 inline constexpr int POSIZIONE_LETTURA_GIORNALE = 782;  // a failed read of the journal
-// Builds the document on `vsp` and ends it. A definitive print ends it held, not printed: its caller sends it
+// Builds the document on `vsp` and ends it. A definitive print takes, after the book's last line, the postings
+// of the last day printed that no print holds, and its progressive totals continue the book: the lines its
+// earlier prints hold and its own (a reprint: those its first print held). A provisional print sums every line
+// of the year before its first day. A definitive print ends it held, not printed: its caller sends it
 // out and, once it went out, stores the counters with `registra_giornale`. Nothing is stored here. A journal
 // that cannot be read whole gives no document; so does a chart entry that cannot be read in a definitive print,
 // which would leave a line of the legal book without its account's name.
@@ -153,6 +206,7 @@ public:
     bool come_mostrato() const override { return ora_ == mostrati_; }
     std::string testo_superata() const override { return testo_giornale_stampato_altrove(ora_); }
     std::string domanda_ristampa() const override;
+    std::string domanda_seguito() const override;
     int in_unita(const std::function<int()>& lavoro) override { return core::in_unita(ctx_.hnd_pr, lavoro); }
     std::string nome_libro() const override { return "giornale"; }
     std::string periodo() const override { return o_.dalla + "-" + o_.alla; }

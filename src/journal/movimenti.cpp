@@ -10,6 +10,7 @@
 #include "core/store/file_dati.h"
 #include "core/store/records/contatore.h"
 #include "core/testo.h"
+#include "journal/libro_giornale.h"
 
 namespace journal {
 
@@ -331,6 +332,18 @@ EsitoMovimento PrimaNota::togli(const MovimentoRegistrato& letto, Segnalazioni& 
         return EsitoMovimento::Fallito;
     }
     if (letto.righe.empty() || !stesse_righe(ora.righe, letto.righe)) return EsitoMovimento::Cambiato;
+    // A posting the journal book printed for good stays as printed: the book's pages and totals hold it. Any
+    // revision writes the posting anew, under a number no print holds, so it is refused whole.
+    const std::string stampata =
+        registrazione_stampata(ctx_, letto.numero, ora.righe.front().rec.data_registrazione, st);
+    if (st != STATO_OK) {
+        s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, posizioni_.cancellazione_riga);
+        return EsitoMovimento::Fallito;
+    }
+    if (!stampata.empty()) {
+        s.messaggio(stampata, MSG_ATTENZIONE, "Attenzione");
+        return EsitoMovimento::Fallito;
+    }
     for (const RigaGiornale& r : ora.righe) {
         if (!con_progressivi || con_progressivi(r.rec)) {
             st = accounts::aggiorna_progressivi(ctx_, ctx_.hnd_pc, r.rec.codice_conto,

@@ -122,7 +122,7 @@ core::Valuta importo_da_riga(const std::string& testo);
 enum class EsitoMovimento {
     Fatto,
     Cambiato,  // the posting is no longer as it was read: nothing written
-    Fallito,   // a store failure, reported: nothing written
+    Fallito,   // a store failure, or a posting the journal book printed for good, reported: nothing written
 };
 
 class PrimaNota {
@@ -155,7 +155,8 @@ public:
     // Reads posting `numero`: STATO_NON_TROVATO when it has no line.
     int leggi(const std::string& numero, MovimentoRegistrato& out);
 
-    // Removes the posting read as `letto` after checking that its lines are still there unchanged: totals taken
+    // Removes the posting read as `letto` after checking that its lines are still there unchanged and that no
+    // definitive print of the journal holds it (refused, named, Fallito): totals taken
     // back (for the lines `con_progressivi` accepts; every line when it is empty), lines and entry rows deleted.
     EsitoMovimento elimina(const MovimentoRegistrato& letto, core::Segnalazioni* rinvio = nullptr,
                            const std::function<bool(const core::RecMovContabile&)>& con_progressivi = {});

@@ -13,6 +13,8 @@
 #include "core/print/colonne.h"
 #include "altra_postazione.h"
 #include "giornale_prova.h"
+#include "journal/annullamento_riga.h"
+#include "libro_numerato.h"
 #include "journal/libro_giornale.h"
 #include "support/archivi_prova.h"
 #include "support/istanza.h"
@@ -202,6 +204,7 @@ TEST_F(JournalBook, ChecksOfOkAndAnEmptyPeriod) {
 
     // Nothing between the dates: header, rule, the year's totals up to the date; the number stays.
     o = marzo();
+    o.definitiva = false;
     o.dalla = o.alla = "20250316";
     EsitoGiornale e = stampa_giornale(ctx, vsp, o);
     auto pagine = vsp.documento().pagine();
@@ -494,6 +497,213 @@ TEST_F(JournalBook, APeriodPrintedAgainComesOutAsFirstPrintedAndLeavesTheLatestC
         EXPECT_TRUE(l.pagine.empty());
         EXPECT_EQ(l.periodo_stampato, r.periodo);
         EXPECT_EQ(leggi_stato_giornale(ctx).letti, aprile);
+    }
+}
+
+// The totals a page closes with.
+std::string dare_progressivo(const std::vector<std::vector<std::string>>& pagine) {
+    for (const std::string& riga : pagine.back())
+        if (riga.rfind("Dare : ", 0) == 0) return riga.substr(7);
+    return {};
+}
+// The numbered lines of a book, "number date".
+std::vector<std::string> righe_numerate(const std::vector<std::vector<std::string>>& pagine) {
+    std::vector<std::string> v;
+    for (const auto& pagina : pagine)
+        for (const auto& riga : pagina)
+            if (riga.size() > 18 && riga.compare(0, 3, "000") == 0) v.push_back(riga.substr(0, 18));
+    return v;
+}
+
+// March and April printed for good (lines 121-124, pages 8-9); then a sale dated 20/03 and a posting dated 30/04
+// saved. May for good waits, naming the sale; dated in May through its revision, the sale goes in May's book,
+// after the posting of 30/04 that the book takes first, and May's totals are April's plus May's lines.
+TEST_F(JournalBook, APostingLeftOutOfTheBookHoldsTheNextPrintUntilItIsDatedOn) {
+    ASSERT_EQ(definitivo(ctx, "20250301", "20250331").esito, EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    posta("20250410", {{fitti, "50"}, {banca, "0", "50"}});
+    const Libro aprile = definitivo(ctx, "20250401", "20250430");
+    ASSERT_EQ(aprile.esito, EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    const ContatoriGiornale stampato{124, "20250430", 9};
+    ASSERT_EQ(leggi_stato_giornale(ctx).letti, stampato);
+    const std::string tardiva = registra_generico(generico(
+        "Vendita tardiva", {{"Fitti passivi", "", test::euro("220"), {}}, {"Banca c/c", "", {}, test::euro("220")}},
+        "20/03/2025"));
+    posta("20250430", {{fitti, "7"}, {banca, "0", "7"}});
+    posta("20250505", {{fitti, "1099,99"}, {banca, "0", "1099,99"}});
+    const std::string prima = stato_archivi();
+
+    amb.messaggi.azzera();
+    Libro maggio = definitivo(ctx, "20250501", "20250531");
+    EXPECT_EQ(maggio.esito, EsitoDefinitiva::Annullata);
+    EXPECT_TRUE(maggio.pagine.empty());
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "Il giornale è stampato in definitivo fino al 30/04/2025 e ha registrazioni di giorni già stampati che "
+              "nessuna stampa in definitivo contiene:\nn. " + tardiva + " del 20/03/2025 Vendita tardiva\nDare a "
+              "ciascuna, con la sua revisione, una data non anteriore al 30/04/2025: la stampa in definitivo la "
+              "riporta dopo l'ultima riga stampata");
+    EXPECT_EQ(stato_archivi(), prima);
+
+    journal::RevisioneGenerica r;
+    ASSERT_EQ(journal::carica_revisione(ctx, tardiva, r), core::STATO_OK);
+    r.dati.data_registrazione = "02/05/2025";
+    r.dati.data_documento = "02/05/2025";
+    ASSERT_EQ(journal::registra_revisione(ctx, r.originale, r.dati).esito, journal::EsitoRegistrazione::Registrata)
+        << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+    maggio = definitivo(ctx, "20250501", "20250531");
+    ASSERT_EQ(maggio.esito, EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    EXPECT_EQ(righe_numerate(maggio.pagine),
+              (std::vector<std::string>{"0000125 30/04/2025", "0000126 30/04/2025", "0000127 02/05/2025",
+                                        "0000128 02/05/2025", "0000129 05/05/2025", "0000130 05/05/2025"}));
+    EXPECT_EQ(maggio.pagine[0][2], a_sinistra("Rossi Srl", 94) + " 10");
+    const core::Valuta x = *core::Valuta::da_testo(dare_progressivo(aprile.pagine));
+    EXPECT_EQ(dare_progressivo(maggio.pagine), (x + test::euro("1326,99")).formatta());
+    EXPECT_EQ(leggi_stato_giornale(ctx).letti, (ContatoriGiornale{130, "20250531", 10}));
+}
+
+// The year printed for good to 31/12; the closing postings of 31/12 saved afterwards. The window proposes that
+// day, and its print takes them, numbered and paged on, its totals going on from December's.
+TEST_F(JournalBook, TheClosingPostingsAfterDecemberWentOutAreTakenByAPrintOfTheLastDay) {
+    const Libro anno = definitivo(ctx, "20250301", "20251231");
+    ASSERT_EQ(anno.esito, EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    EXPECT_FALSE(leggi_stato_giornale(ctx).dalla_proposta);
+    posta("20251231", {{banca, "1334,5", "0", "Chiusura"}, {fitti, "0", "1334,5", "Chiusura"}});
+    const StatoGiornale st = leggi_stato_giornale(ctx);
+    EXPECT_EQ(st.dalla_proposta, "20251231");
+    EXPECT_EQ(st.numero_proposto, 123);
+
+    amb.messaggi.azzera();
+    const Libro chiusura = definitivo(ctx, "20251231", "20251231");
+    ASSERT_EQ(chiusura.esito, EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    EXPECT_EQ(righe_numerate(chiusura.pagine),
+              (std::vector<std::string>{"0000123 31/12/2025", "0000124 31/12/2025"}));
+    EXPECT_EQ(chiusura.pagine[0][2], a_sinistra("Rossi Srl", 94) + " 9");
+    EXPECT_EQ(dare_progressivo(chiusura.pagine),
+              (*core::Valuta::da_testo(dare_progressivo(anno.pagine)) + test::euro("1334,5")).formatta());
+    EXPECT_EQ(leggi_stato_giornale(ctx).letti, (ContatoriGiornale{124, "20251231", 9}));
+    EXPECT_FALSE(leggi_stato_giornale(ctx).dalla_proposta);
+}
+
+// What a definitive print holds stays as printed: the March posting once March went out, and February's, printed
+// before prints were recorded. Deleting it, revising it or deleting one of its lines is refused, naming the print
+// and what to do, and nothing changes; a posting no print holds is deleted.
+TEST_F(JournalBook, APostingAPrintHoldsIsNeitherDeletedNorChanged) {
+    ASSERT_EQ(definitivo(ctx, "20250301", "20250331").esito, EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    std::string marzo, febbraio;
+    for (const auto& r : giornale())
+        (r.rec.data_registrazione == "20250315" ? marzo : febbraio) = r.rec.numero_registrazione;
+    const std::string rimedio = ": non si può eliminare né modificare. Per correggerla registrare una rettifica con "
+                                "data non anteriore al 31/03/2025, l'ultimo giorno stampato in definitivo";
+    const struct {
+        const char* caso;
+        std::string numero;
+        std::function<void(const std::string&)> fai;
+        std::string detto;
+    } casi[] = {
+        {"deletion", marzo,
+         [&](const std::string& n) {
+             journal::RevisioneGenerica r;
+             ASSERT_EQ(journal::carica_revisione(ctx, n, r), core::STATO_OK);
+             EXPECT_EQ(journal::elimina_movimento(ctx, r.originale), journal::EsitoRegistrazione::Fallita);
+         },
+         "La registrazione n. " + marzo + " del 15/03/2025 è nella stampa in definitivo del giornale dal "
+         "01/03/2025 al 31/03/2025" + rimedio},
+        {"revision", marzo,
+         [&](const std::string& n) {
+             journal::RevisioneGenerica r;
+             ASSERT_EQ(journal::carica_revisione(ctx, n, r), core::STATO_OK);
+             r.dati.righe[0].dare = r.dati.righe[1].avere = test::euro("1000");
+             EXPECT_EQ(journal::registra_revisione(ctx, r.originale, r.dati).esito,
+                       journal::EsitoRegistrazione::Fallita);
+         },
+         "La registrazione n. " + marzo + " del 15/03/2025 è nella stampa in definitivo del giornale dal "
+         "01/03/2025 al 31/03/2025" + rimedio},
+        {"one line", febbraio,
+         [&](const std::string& n) {
+             core::Segnalazioni s;
+             std::string chiave;
+             for (const auto& r : giornale())
+                 if (r.rec.numero_registrazione == n) chiave = r.chiave;
+             EXPECT_EQ(journal::annulla_riga(ctx, chiave, s), core::STATO_SILENZIOSO);
+             s.mostra(ctx);
+         },
+         "La registrazione n. " + febbraio + " del 15/02/2025 è nella stampa in definitivo del giornale fino al "
+         "28/02/2025" + rimedio},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const std::string prima = stato_archivi();
+        amb.messaggi.azzera();
+        c.fai(c.numero);
+        // After the save's word on the printed day, when it gives one: the refusal, once.
+        ASSERT_FALSE(amb.messaggi.chiamate.empty());
+        EXPECT_EQ(amb.messaggi.chiamate.back().prompt, c.detto) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.tutto().find(c.detto), amb.messaggi.tutto().rfind(c.detto));
+        EXPECT_EQ(stato_archivi(), prima);
+    }
+    const std::string aprile = posta("20250401", {{fitti, "5"}, {banca, "0", "5"}});
+    journal::RevisioneGenerica r;
+    ASSERT_EQ(journal::carica_revisione(ctx, aprile, r), core::STATO_OK);
+    EXPECT_EQ(journal::elimina_movimento(ctx, r.originale), journal::EsitoRegistrazione::Registrata)
+        << amb.messaggi.tutto();
+}
+
+// The book printed with numbered pages (page 7 stored): the next print is proposed numbered, from page 8, and one
+// that would not number its pages asks first; No prints and stores nothing.
+TEST_F(JournalBook, APrintThatNumbersOtherwiseThanTheBookAsksFirst) {
+    const StatoGiornale st = leggi_stato_giornale(ctx);
+    EXPECT_TRUE(st.numera_pagine);
+    EXPECT_EQ(st.pagina_proposta, 8);
+    // A definitive print from `dalla` to `alla`, its pages numbered or not, the question answered `risposta`:
+    // whether its document was made.
+    auto stampa = [&](const StatoGiornale& s, const char* dalla, const char* alla, bool numera, int risposta) {
+        OpzioniGiornale o = test::libro_numerato(s, dalla, alla);
+        o.numera_pagine = numera;
+        GiornaleDefinitivo d(ctx, o, s.letti);
+        bool fatto = false;
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {risposta};
+        const EsitoDefinitiva e = core::stampa_definitiva(
+            ctx, d,
+            [&] {
+                fatto = true;
+                d.fatto(stampa_giornale(ctx, vsp, d.opzioni()));
+                return d.libro.stampato;
+            },
+            [&] { return vsp.stampa_documento(); });
+        EXPECT_EQ(e, fatto ? EsitoDefinitiva::Valida : EsitoDefinitiva::Annullata) << amb.messaggi.tutto();
+        return fatto;
+    };
+    const struct {
+        bool numera;
+        int risposta;
+        const char* domanda;
+    } casi[] = {
+        {false, core::RISPOSTA_NO,
+         "Il giornale è stampato in definitivo con i fogli numerati: stampare in definitivo senza numerazione dei "
+         "fogli?"},
+        {false, core::RISPOSTA_SI,
+         "Il giornale è stampato in definitivo con i fogli numerati: stampare in definitivo senza numerazione dei "
+         "fogli?"},
+        // March went out unnumbered: the book goes on so, and numbering again asks.
+        {true, core::RISPOSTA_NO,
+         "Il giornale è stampato in definitivo senza numerazione dei fogli: stampare in definitivo con i fogli "
+         "numerati?"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.domanda);
+        const StatoGiornale ora = leggi_stato_giornale(ctx);
+        EXPECT_EQ(ora.numera_pagine, !c.numera);
+        const bool fatto = stampa(ora, ora.dalla_proposta->c_str(), c.numera ? "20250430" : "20250331", c.numera,
+                                  c.risposta);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt, c.domanda);
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+        EXPECT_EQ(fatto, c.risposta == core::RISPOSTA_SI);
+        if (!fatto) {
+            EXPECT_EQ(leggi_stato_giornale(ctx).letti, ora.letti);
+        }
     }
 }
 

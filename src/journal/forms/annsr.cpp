@@ -76,9 +76,11 @@ void annsr::elimina() {
     }
     if (ctx_.messaggio(DOMANDA_ANNULLAMENTO_RIGA, core::MSG_DOMANDA_NO, TITOLO_DOMANDA_ANNULLAMENTO) ==
             core::RISPOSTA_SI &&
-        ctx_.messaggio(DOMANDA_RICONFERMA, core::MSG_DOMANDA_NO, "Attenzione") == core::RISPOSTA_SI &&
-        annulla_riga(ctx_, chiave) == core::STATO_OK)
-        delete item;
+        ctx_.messaggio(DOMANDA_RICONFERMA, core::MSG_DOMANDA_NO, "Attenzione") == core::RISPOSTA_SI) {
+        core::Segnalazioni s;
+        if (annulla_riga(ctx_, chiave, s) == core::STATO_OK) delete item;
+        s.mostra(ctx_);
+    }
     command1->setFocus(Qt::OtherFocusReason);
 }
 

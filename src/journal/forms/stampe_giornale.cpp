@@ -106,8 +106,6 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     text10->setEnabled(false);
     Check5->setEnabled(false);
 
-    proponi(leggi_stato_giornale(ctx).letti);
-
     connect(Check3, &QCheckBox::toggled, this, [this](bool on) {
         if (!on) Check4->setChecked(false);
         Check4->setEnabled(on);
@@ -117,6 +115,7 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
         if (!on) Check5->setChecked(false);
         Check5->setEnabled(on);
     });
+    proponi(leggi_stato_giornale(ctx).letti);
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel("Dalla data:", this), 0, 0);
     g->addWidget(Text1, 0, 1);
@@ -141,12 +140,23 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
 }
 
 void STGC::proponi(const ContatoriGiornale& c) {
-    const StatoGiornale st = proposta_giornale(c, ctx_.anno_lavoro);
+    const StatoGiornale st = stato_giornale(ctx_, c);
     Label4->setText(QString::fromStdString(st.ultima_stampa));
     dalla_proposta_ = st.dalla_proposta ? data_mostrata(*st.dalla_proposta) : std::string{};
-    if (!dalla_proposta_.empty()) Text1->imposta_testo(QString::fromStdString(dalla_proposta_));
+    if (!dalla_proposta_.empty()) {
+        Text1->imposta_testo(QString::fromStdString(dalla_proposta_));
+        // A final date left before the new first date: the end of the first date's month.
+        const std::string alla = chiave_campo(text2);
+        if (text2->completa() && alla < *st.dalla_proposta) {
+            if (const auto p = periodo_dopo(ctx_.anno_lavoro, c, alla))
+                text2->imposta_testo(QString::fromStdString(data_mostrata(p->second)));
+            else
+                text2->imposta_testo(QString::fromStdString(dalla_proposta_));
+        }
+    }
     text3->setText(QString::number(st.numero_proposto));
     if (st.pagina_proposta) text10->setText(QString::number(*st.pagina_proposta));
+    Check4->setChecked(st.numera_pagine && Check3->isChecked());
     letti_ = c;
 }
 

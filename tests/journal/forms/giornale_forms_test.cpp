@@ -27,6 +27,7 @@
 #include "core/store/file_dati.h"
 #include "journal/annullamento_riga.h"
 #include "journal/forms/annsr.h"
+#include "journal/forms/mcmg2.h"
 #include "journal/forms/stampe_giornale.h"
 #include "journal/forms/uscite_prova.h"
 #include "journal/forms/varrifp.h"
@@ -34,6 +35,7 @@
 #include "journal/forms/vmc.h"
 #include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
+#include "journal/movimento_generico.h"
 #include "shell/azienda_prova.h"
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
@@ -617,8 +619,8 @@ TEST_F(JournalForms, ABookPrintedAgainAsksFirstAndComesOutAsFirstPrinted) {
 
 // February printed for good (lines 1-2, page 1), then March (lines 3-4, page 2); a posting dated 20/02 saved
 // afterwards. February printed again gives back its first print, the late posting left out (its lines and page
-// are March's), and names it with what to do; nothing stored. So does March, whose progressive totals now carry
-// the late posting.
+// are March's), and names it with what to do; nothing stored. March, whose totals go on from February's book,
+// comes out as printed.
 TEST_F(JournalForms, AReprintAfterALatePostingGivesBackTheFirstPrintAndNamesThePosting) {
     StampanteFinta stampante;
     STGC* f = febbraio_definitivo(stampante);
@@ -645,7 +647,8 @@ TEST_F(JournalForms, AReprintAfterALatePostingGivesBackTheFirstPrintAndNamesTheP
         {"01/01/", "28/02/", febbraio,
          "sono cambiate: registrazione n. " + tardiva.substr(tardiva.find_first_not_of('0')) + " del 20/02/" + anno +
              " (aggiunta); la riga dei totali progressivi (modificata). "},
-        {"01/03/", "31/03/", marzo, "sono cambiate: la riga dei totali progressivi (modificata). "},
+        // March's totals continue February's book, which the late posting is not in: March comes out unchanged.
+        {"01/03/", "31/03/", marzo, ""},
     };
     int stampati = 2;
     for (const Caso& c : casi) {
@@ -657,6 +660,10 @@ TEST_F(JournalForms, AReprintAfterALatePostingGivesBackTheFirstPrintAndNamesTheP
         premi_ok(f);
         EXPECT_EQ(stampante.stampati, ++stampati);
         EXPECT_EQ(f->controllo().documento(), c.prima_stampa);
+        if (c.detto.empty()) {
+            EXPECT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+            continue;
+        }
         // The question, then what changed and what to do, before the document goes out.
         ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
         const std::string& detto = amb.messaggi.chiamate[1].prompt;
@@ -784,6 +791,153 @@ TEST_F(JournalForms, TheYearsFirstBookIsNumberedFromTheTypedLineAndPage) {
     EXPECT_EQ(contatori(), (ContatoriGiornale{1202, anno + "0228", 31}));
     EXPECT_EQ(f->text3->text(), "1203");
     EXPECT_EQ(f->text10->text(), "32");
+}
+
+// The revision window of posting `numero`, shown modally, driven by `fai`.
+void in_revisione(shell::forms::MDIForm1* w, core::Contesto& ctx, const std::string& numero,
+                  const std::function<void(MCMG2*)>& fai) {
+    ctx.numero_registrazione_revisione = numero;
+    test::quando_modale(w, [&](QWidget* m) {
+        auto* f = m->findChild<MCMG2*>();
+        ASSERT_NE(f, nullptr);
+        m->activateWindow();
+        if (!QTest::qWaitForWindowActive(m)) ADD_FAILURE() << "the revision window never became active";
+        fai(f);
+        if (m->isVisible()) test::chiudi_dalla_cornice(m);
+    });
+    ASSERT_TRUE(w->mostra_form("MCMG2", true));
+}
+
+// February and March printed for good from the window, which proposes each next month whole; a sale dated 20/02
+// saved afterwards. April waits, naming the sale; its revision, dated in April, lets April go out, the sale after
+// the book's last line and April's totals March's plus April's lines. March's posting, in the book, is neither
+// deleted nor revised: the revision window keeps what was typed.
+TEST_F(JournalForms, ALatePostingHoldsTheBookUntilItsRevisionDatesItOn) {
+    StampanteFinta stampante;
+    STGC* f = febbraio_definitivo(stampante);
+    ASSERT_NE(f, nullptr);
+    premi_ok(f);
+    ASSERT_EQ(stampante.stampati, 1) << amb.messaggi.tutto();
+    EXPECT_EQ(f->Text1->testo().toStdString(), "01/03/" + anno);
+    EXPECT_EQ(f->text2->testo().toStdString(), "31/03/" + anno);
+    premi_ok(f);
+    ASSERT_EQ(stampante.stampati, 2) << amb.messaggi.tutto();
+    EXPECT_EQ(f->Text1->testo().toStdString(), "01/04/" + anno);
+    EXPECT_EQ(f->text2->testo().toStdString(), "30/04/" + anno);
+    const auto marzo = f->controllo().documento().pagine();
+    std::string chiusura_marzo;
+    for (const auto& riga : marzo.back())
+        if (riga.rfind("Dare : ", 0) == 0) chiusura_marzo = riga.substr(7);
+    ASSERT_EQ(chiusura_marzo, "300,00");
+    const std::string marzo_stampata = giornale().back().numero_registrazione;
+
+    MovimentoGenerico g;
+    g.data_registrazione = "20/02/" + anno;
+    g.descrizione = "Vendita tardiva";
+    g.righe[0] = {"Fitti passivi", "", *core::Valuta::da_testo("70"), {}};
+    g.righe[1] = {"Banca c/c", "", {}, *core::Valuta::da_testo("70")};
+    const std::string tardiva = registra_movimento_generico(amb.ctx, g).numero;
+    ASSERT_FALSE(tardiva.empty());
+    posta("0410", {{fitti, "50", "0"}, {banca, "0", "50"}});
+    const ContatoriGiornale stampato{4, anno + "0331", 2};
+
+    amb.messaggi.azzera();
+    premi_ok(f);
+    EXPECT_EQ(stampante.stampati, 2);
+    EXPECT_EQ(amb.messaggi.tutto(), "Il giornale è stampato in definitivo fino al 31/03/" + anno +
+                                        " e ha registrazioni di giorni già stampati che nessuna stampa in definitivo "
+                                        "contiene:\nn. " + tardiva + " del 20/02/" + anno +
+                                        " Vendita tardiva\nDare a ciascuna, con la sua revisione, una data non "
+                                        "anteriore al 31/03/" + anno +
+                                        ": la stampa in definitivo la riporta dopo l'ultima riga stampata");
+    EXPECT_EQ(contatori(), stampato);
+
+    // March's posting: deletion and revision refused, once, nothing changed, the window as typed.
+    const auto giornale_stampato = giornale();
+    const std::string rifiuto = "La registrazione n. " + marzo_stampata + " del 15/03/" + anno +
+                                " è nella stampa in definitivo del giornale dal 01/03/" + anno + " al 31/03/" + anno +
+                                ": non si può eliminare né modificare. Per correggerla registrare una rettifica con "
+                                "data non anteriore al 31/03/" + anno + ", l'ultimo giorno stampato in definitivo";
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    in_revisione(w.get(), amb.ctx, marzo_stampata, [&](MCMG2* r) {
+        r->Command2->click();
+        EXPECT_TRUE(r->isVisible());
+        for (auto* c : {static_cast<QLineEdit*>(r->dare[0]), static_cast<QLineEdit*>(r->avere[1])}) {
+            c->setFocus(Qt::TabFocusReason);
+            c->selectAll();
+            QTest::keyClicks(c, "250");
+        }
+        r->command1->click();
+        EXPECT_TRUE(r->isVisible());
+        EXPECT_TRUE(r->dare[0]->text().startsWith("250")) << r->dare[0]->text().toStdString();
+    });
+    EXPECT_EQ(amb.messaggi.chiamate.back().prompt, rifiuto);
+    int rifiuti = 0;
+    for (const auto& m : amb.messaggi.chiamate) rifiuti += m.prompt == rifiuto;
+    EXPECT_EQ(rifiuti, 2) << amb.messaggi.tutto();  // one for the deletion, one for the revision
+    EXPECT_EQ(giornale().size(), giornale_stampato.size());
+    EXPECT_EQ(giornale().back().importo_dare, giornale_stampato.back().importo_dare);
+
+    // The late sale dated 15/04 through its revision.
+    amb.messaggi.azzera();
+    in_revisione(w.get(), amb.ctx, tardiva, [&](MCMG2* r) {
+        r->Text1->setFocus(Qt::TabFocusReason);
+        r->Text1->imposta_testo(QString::fromStdString("15/04/" + anno));
+        r->command1->click();
+    });
+    amb.messaggi.azzera();
+    premi_ok(f);
+    ASSERT_EQ(stampante.stampati, 3) << amb.messaggi.tutto();
+    std::vector<std::string> numerate;
+    std::string chiusura_aprile;
+    for (const auto& pagina : f->controllo().documento().pagine())
+        for (const auto& riga : pagina) {
+            if (riga.size() > 18 && riga.compare(0, 4, "0000") == 0) numerate.push_back(riga.substr(0, 18));
+            if (riga.rfind("Dare : ", 0) == 0) chiusura_aprile = riga.substr(7);
+        }
+    EXPECT_EQ(numerate, (std::vector<std::string>{"0000005 10/04/" + anno, "0000006 10/04/" + anno,
+                                                  "0000007 15/04/" + anno, "0000008 15/04/" + anno}));
+    EXPECT_EQ(chiusura_aprile, "420,00");  // March's 300,00, then 50 and 70
+    EXPECT_EQ(contatori(), (ContatoriGiornale{8, anno + "0430", 3}));
+}
+
+// January printed for good with numbered pages: the window opened again proposes February numbered, from page 2.
+// Unticked, the print asks first; No prints nothing and stores nothing.
+TEST_F(JournalForms, TheNextMonthIsProposedNumberedAsTheBookWas) {
+    StampanteFinta stampante;
+    posta("0115", {{fitti, "10", "0"}, {banca, "0", "10"}});
+    posta("0215", {{fitti, "20", "0"}, {banca, "0", "20"}});
+    STGC* f = apri_stampa<STGC>("c6", stampante, "01/01/", "31/01/");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->Check4->isChecked());  // never printed for good: as the user says
+    f->Check4->setChecked(true);
+    f->text10->setText("1");
+    f->Check1->setChecked(true);
+    premi_ok(f);
+    ASSERT_EQ(stampante.stampati, 1) << amb.messaggi.tutto();
+    core::forms::chiudi_form_aperta("STGC");
+    f = apri<STGC>("c6");
+    ASSERT_NE(f, nullptr);
+    f->controllo().imposta_stampante(&stampante);
+    EXPECT_TRUE(f->Check4->isChecked());
+    EXPECT_TRUE(f->text10->isEnabled());
+    EXPECT_EQ(f->text10->text(), "2");
+    EXPECT_EQ(f->Text1->testo().toStdString(), "01/02/" + anno);
+
+    scrivi(f->text2, QString::fromStdString("28/02/" + anno));
+    f->Check1->setChecked(true);
+    f->Check4->setChecked(false);
+    const std::string prima = progressivi();
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    premi_ok(f);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Il giornale è stampato in definitivo con i fogli numerati: stampare "
+                                               "in definitivo senza numerazione dei fogli?");
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+    EXPECT_EQ(stampante.stampati, 1);
+    EXPECT_EQ(progressivi(), prima);
 }
 
 TEST_F(JournalForms, JournalBookAtTheDefaultFontPrintsEveryLineWholeAndOnceInThePdf) {
