@@ -261,8 +261,8 @@ bool protocollo_registrato(Contesto& ctx, const std::string& sezione, const std:
                            IndiceIvaAcquisti::ChiaveRegistroProtocollo) == STATO_OK;
 }
 
-std::string testo_protocollo_registrato(Contesto& ctx, const std::string& sezione, const std::string& protocollo,
-                                        const std::string& propria) {
+std::string testo_protocollo_registrato(Contesto& ctx, const std::string& sezione,
+                                        const std::string& protocollo, const std::string& propria) {
     const long libero = protocollo_libero(ctx, sezione, std::max(valore_protocollo(protocollo), 0L), propria);
     if (libero == 0) return std::string(MSG_PROTOCOLLO_REGISTRATO) + ". " + MSG_PROTOCOLLI_ESAURITI;
     return std::string(MSG_PROTOCOLLO_REGISTRATO) + ": il primo numero libero è " + std::to_string(libero);

@@ -9,8 +9,8 @@
 
 #include "core/errori.h"
 #include "core/print/colonne.h"
-#include "core/store/file_dati.h"
 #include "core/store/catalogo.h"
+#include "core/store/file_dati.h"
 #include "core/store/records/contatore.h"
 #include "core/store/records/piano_conti.h"
 #include "vat/registri_manuali.h"
@@ -332,7 +332,7 @@ int primo_mese_con_righe(Contesto& ctx, const FormatoRegistro& f, const std::str
 // The documents the first print of `mese` printed, by number in the order printed; none when that print kept
 // no entries (or cannot be read: reported).
 std::optional<std::vector<std::string>> documenti_della_prima(Contesto& ctx, const std::string& libro,
-                                                             const std::string& mese) {
+                                                              const std::string& mese) {
     File<RecStampaDefinitiva> h;
     int s = h.apri(*ctx.store, nome_file(ctx, STAMPE_DEFINITIVE));
     std::vector<std::pair<std::string, RecStampaDefinitiva>> voci;
@@ -367,7 +367,9 @@ int documenti_non_stampati(Contesto& ctx, const FormatoRegistro& f, const std::s
     if (!numero_mese(mese) || f.tipo == TipoRegistro::Corrispettivi) return STATO_OK;
     VociStampate voci;
     const int s = leggi_voci_stampate(ctx, std::string(f.prefisso_definitiva) + sezione, voci);
-    if (s != STATO_OK) return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_STAMPATE);
+    if (s != STATO_OK)
+        return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE,
+                               POSIZIONE_LETTURA_STAMPATE);
     // The months whose prints say what they hold.
     std::set<std::string> con_voci;
     for (const RecStampaDefinitiva& r : stampate)
@@ -377,7 +379,8 @@ int documenti_non_stampati(Contesto& ctx, const FormatoRegistro& f, const std::s
     const RigheRegistro quali{*con_voci.begin(), *con_voci.rbegin(), sezione, true};
     std::set<std::string> detti;  // a document of several lines is named once
     auto controlla = [&](const std::string& mese_riga, const std::string& numero, const auto& nome) {
-        if (con_voci.count(mese_riga) && !voci.trova(numero) && detti.insert(numero).second) nomi.push_back(nome());
+        if (con_voci.count(mese_riga) && !voci.trova(numero) && detti.insert(numero).second)
+            nomi.push_back(nome());
     };
     if (f.tipo == TipoRegistro::Acquisti) {
         using R = RecIvaAcquisti;
@@ -385,15 +388,16 @@ int documenti_non_stampati(Contesto& ctx, const FormatoRegistro& f, const std::s
                             selezione_registro(quali, &R::mese, &R::numero_protocollo, &R::data_registrazione,
                                                &R::numero_documento, &R::data_documento),
                             quali, ARCHIVIO_IVA_ACQUISTI, f.posizione_scansione, [&](const R& r) {
-                                controlla(r.mese, r.numero_protocollo, [&] { return nome_protocollo_registro(r); });
+                                controlla(r.mese, r.numero_protocollo,
+                                          [&] { return nome_protocollo_registro(r); });
                             });
     }
     using R = RecIvaVendite;
-    return scorri_righe(ctx, apri_iva_vendite, chiudi_iva_vendite, IndiceIvaVendite::NumeroFattura,
-                        selezione_registro(quali, &R::mese, &R::numero_fattura, &R::data_fattura,
-                                           &R::data_registrazione),
-                        quali, ARCHIVIO_IVA_VENDITE, f.posizione_scansione,
-                        [&](const R& r) { controlla(r.mese, r.numero_fattura, [&] { return nome_fattura_registro(r); }); });
+    return scorri_righe(
+        ctx, apri_iva_vendite, chiudi_iva_vendite, IndiceIvaVendite::NumeroFattura,
+        selezione_registro(quali, &R::mese, &R::numero_fattura, &R::data_fattura, &R::data_registrazione),
+        quali, ARCHIVIO_IVA_VENDITE, f.posizione_scansione,
+        [&](const R& r) { controlla(r.mese, r.numero_fattura, [&] { return nome_fattura_registro(r); }); });
 }
 
 std::string seguito_registro(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
@@ -462,24 +466,26 @@ std::string MeseDefinitivo::fuori_seguito(const std::vector<RecStampaDefinitiva>
     std::string testo = seguito_registro(ctx_, f_, o_, ora_, ultima_pagina(stampate));
     std::vector<std::string> nomi;
     if (documenti_non_stampati(ctx_, f_, o_.sezione, ora_, stampate, nomi) != STATO_OK)
-        return con_a_capo(testo, "Il " + registro() + " non si può leggere: la stampa in definitivo non è possibile");
+        return con_a_capo(
+            testo, "Il " + registro() + " non si può leggere: la stampa in definitivo non è possibile");
     if (!nomi.empty()) {
         std::string elenco;
         for (const std::string& n : nomi) elenco += (elenco.empty() ? "" : "; ") + n;
-        testo = con_a_capo(testo, "Il " + registro() + " è stampato in definitivo " +
-                                      fino_al_mese(nome_mese(ctx_, ora_)) +
-                                      ", ma nessuna sua stampa in definitivo riporta: " + elenco +
-                                      ". Un documento di un mese già stampato va registrato con una data di " +
-                                      nome_mese(ctx_, o_.mese) +
-                                      ", il primo mese non stampato; fino ad allora la stampa in definitivo non è "
-                                      "possibile");
+        testo = con_a_capo(
+            testo, "Il " + registro() + " è stampato in definitivo " + fino_al_mese(nome_mese(ctx_, ora_)) +
+                       ", ma nessuna sua stampa in definitivo riporta: " + elenco +
+                       ". Un documento di un mese già stampato va registrato con una data di " +
+                       nome_mese(ctx_, o_.mese) +
+                       ", il primo mese non stampato; fino ad allora la stampa in definitivo non è "
+                       "possibile");
     }
     if (!testo.empty()) return testo;
     const std::string domanda = domanda_numerazione(stampate);
     if (domanda.empty() || numerazione_confermata_) return {};
     if (ctx_.store->scrittura_in_corso())
         return "La stampa in definitivo " + descrizione(o_.mese) +
-               " numera i fogli diversamente dall'ultima stampa in definitivo del registro, e non è stata confermata";
+               " numera i fogli diversamente dall'ultima stampa in definitivo del registro, e non è stata "
+               "confermata";
     numerazione_confermata_ = ctx_.messaggio(domanda, MSG_DOMANDA_NO, TITOLO_ATTENZIONE) == RISPOSTA_SI;
     rifiuto_detto_ = !numerazione_confermata_;
     return rifiuto_detto_ ? domanda : std::string{};
@@ -490,10 +496,12 @@ std::string MeseDefinitivo::domanda_numerazione(const std::vector<RecStampaDefin
     if (!ultima || (ultima->prima_pagina > 0) == o_.numera_pagine) return {};
     const std::string mese = nome_mese(ctx_, o_.mese);
     if (o_.numera_pagine)
-        return "L'ultima stampa in definitivo del " + registro() + " non ha i fogli numerati: stampare " + mese +
-               " in definitivo con i fogli numerati dal numero " + std::to_string(o_.pagina_iniziale) + "?";
+        return "L'ultima stampa in definitivo del " + registro() + " non ha i fogli numerati: stampare " +
+               mese + " in definitivo con i fogli numerati dal numero " + std::to_string(o_.pagina_iniziale) +
+               "?";
     return "L'ultima stampa in definitivo del " + registro() + " ha i fogli numerati fino al numero " +
-           std::to_string(ultima->ultima_pagina) + ": stampare " + mese + " in definitivo senza numerare i fogli?";
+           std::to_string(ultima->ultima_pagina) + ": stampare " + mese +
+           " in definitivo senza numerare i fogli?";
 }
 
 std::string MeseDefinitivo::rimedio_ristampa() const {

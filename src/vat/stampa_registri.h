@@ -92,8 +92,8 @@ struct OpzioniRegistro {
     bool numero_anno = false;  // sales: the invoice number followed by "/" and the year
     bool definitiva = false;   // sales, purchases: the month stored as printed for good once the run is over
     core::ImprontaStampa* impronta = nullptr;  // given: gets the documents the run printed, by their own fields
-    // A reprint's first print's documents (their numbers, in the order printed): its numbering gaps are warned of
-    // in place of the run's own, which describe the register as it stands now.
+    // A reprint's first print's documents (their numbers, in the order printed): its numbering gaps are
+    // warned of in place of the run's own, which describe the register as it stands now.
     std::optional<std::vector<std::string>> numeri_prima;
 };
 
@@ -261,7 +261,8 @@ inline constexpr int POSIZIONE_LETTURA_STAMPATE = 4349;
 // The last page of a register printed for good among `stampate`, its prints that went out: 0 when none of them
 // numbered its pages.
 int32_t ultima_pagina(const std::vector<core::RecStampaDefinitiva>& stampate);
-// The register's last print for good among `stampate`: the first print of its latest month; none before the first.
+// The register's last print for good among `stampate`: the first print of its latest month; none before the
+// first.
 const core::RecStampaDefinitiva* ultima_stampa(const std::vector<core::RecStampaDefinitiva>& stampate);
 
 // The first month of a definitive print after the register printed for good up to `mese`: January before the
@@ -278,10 +279,10 @@ std::optional<std::string> primo_mese_non_stampato(const std::string& mese);
 std::string seguito_registro(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
                              const std::string& mese, int32_t pagina);
 
-// The documents of section `sezione` in the months printed for good up to `mese` that no print of the register
-// holds (`stampate`: its prints that went out), each named as the register names it, in the register's order.
-// A month whose print was recorded before prints kept their entries, or printed before prints were recorded at
-// all, holds its lines whole. A failed read is reported and its status returned.
+// The documents of section `sezione` in the months printed for good up to `mese` that no print of the
+// register holds (`stampate`: its prints that went out), each named as the register names it, in the
+// register's order. A month whose print was recorded before prints kept their entries, or printed before
+// prints were recorded at all, holds its lines whole. A failed read is reported and its status returned.
 int documenti_non_stampati(core::Contesto& ctx, const FormatoRegistro& f, const std::string& sezione,
                            const std::string& mese, const std::vector<core::RecStampaDefinitiva>& stampate,
                            std::vector<std::string>& nomi);
@@ -292,11 +293,12 @@ std::string testo_registro_stampato_altrove(const core::Contesto& ctx, const std
 
 // A section's month as a definitive register print stores it, through core::stampa_definitiva: the counter's
 // text, read again and written in one unit of work over the month the dialog showed, the number and anything
-// else the record holds kept. A month not later than the one shown asks first, and is printed again as its first
-// print printed it, the stored month left as it stands. Besides `seguito_registro`, the next month waits while a
-// month printed holds a document no print holds (`documenti_non_stampati`), and pages numbered otherwise than
-// the register's last print numbered them ask first, No the default, before the document: a print that was
-// not asked (its record stored on its own) is refused instead, since no question is put inside a unit of work.
+// else the record holds kept. A month not later than the one shown asks first, and is printed again as its
+// first print printed it, the stored month left as it stands. Besides `seguito_registro`, the next month
+// waits while a month printed holds a document no print holds (`documenti_non_stampati`), and pages numbered
+// otherwise than the register's last print numbered them ask first, No the default, before the document: a
+// print that was not asked (its record stored on its own) is refused instead, since no question is put inside
+// a unit of work.
 class MeseDefinitivo : public core::Definitiva {
 public:
     MeseDefinitivo(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,

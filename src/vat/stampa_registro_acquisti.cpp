@@ -50,8 +50,8 @@ std::string riga_documento_acquisto(const RecIvaAcquisti& r) {
 }
 
 std::string nome_protocollo_registro(const RecIvaAcquisti& r) {
-    return "registrazione con protocollo " + numero_semplice(r.numero_protocollo) + " del " + r.data_registrazione +
-           ", documento n. " + r.numero_documento + " del " + r.data_documento;
+    return "registrazione con protocollo " + numero_semplice(r.numero_protocollo) + " del " +
+           r.data_registrazione + ", documento n. " + r.numero_documento + " del " + r.data_documento;
 }
 
 EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, const OpzioniRegistro& o) {

@@ -101,8 +101,8 @@ STRI::STRI(core::Contesto& ctx, TipoRegistro tipo, QWidget* parent)
             if (on) componi_titolo_registro();
         });
     Text1->installEventFilter(this);
-    // The sales and purchase registers propose the month and pages a definitive print goes on with; the boxes'
-    // rules above hold for what is proposed.
+    // The sales and purchase registers propose the month and pages a definitive print goes on with; the
+    // boxes' rules above hold for what is proposed.
     if (Label2) mostra_ultimo_mese(f_.posizione_definitiva, true);
     componi_titolo_registro();
 
@@ -185,7 +185,8 @@ void STRI::proponi_fogli(const std::vector<core::RecStampaDefinitiva>& stampate)
     // numbered pages: a page typed stays, else 1.
     if (const core::RecStampaDefinitiva* ultima = ultima_stampa(stampate))
         Check4->setChecked(ultima->prima_pagina > 0 && casella_intestazione()->isChecked());
-    if (const int32_t pagina = ultima_pagina(stampate)) text10->setText(QString::number(pagina + 1));
+    if (const int32_t pagina = ultima_pagina(stampate))
+        text10->setText(QString::number(pagina + 1));
     else if (text10->text().toInt() == 0)
         text10->setText("1");
 }

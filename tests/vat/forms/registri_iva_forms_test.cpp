@@ -9,21 +9,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "accounts/parti.h"
 #include "core/forms/anteprima.h"
 #include "core/forms/chiusura.h"
+#include "core/store/records/piano_conti.h"
 #include "journal/forms/uscite_prova.h"
 #include "support/istanza.h"
 #include "support/processi.h"
 #include "support/sql.h"
 #include "support/testo_pdf.h"
+#include "vat/codici_iva.h"
 #include "vat/forms/finestre_iva.h"
 #include "vat/forms/stri.h"
 #include "vat/registri_iva_prova.h"
-#include "vat/stampa_registri.h"
-#include "accounts/parti.h"
-#include "core/store/records/piano_conti.h"
-#include "vat/codici_iva.h"
 #include "vat/registri_manuali.h"
+#include "vat/stampa_registri.h"
 
 namespace {
 
@@ -150,9 +150,10 @@ TEST_F(VatRegisterForms, StrivPrintsMarchForGoodThroughE3) {
     EXPECT_EQ(pagine[0][12],
               "                Gamma Snc                         500,00   22    110,00     610,00 Esig. Differita");
     // January and February went out unnumbered: numbering from March asks first.
-    EXPECT_EQ(amb.messaggi.tutto(), "L'ultima stampa in definitivo del registro iva vendite (sezione 1) non ha i fogli "
-                                    "numerati: stampare Marzo in definitivo con i fogli numerati dal numero 5?\n"
-                                    "Salto fattura dal numero: 5- 8");
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "L'ultima stampa in definitivo del registro iva vendite (sezione 1) non ha i fogli "
+              "numerati: stampare Marzo in definitivo con i fogli numerati dal numero 5?\n"
+              "Salto fattura dal numero: 5- 8");
     EXPECT_EQ(mese_stampato("regiv1"), "03");
     leggi_pdf(pdf, {pagine[0][1], pagine[0][11], pagine[0][12], pagine[0][13], "22 1.500,00 330,00",
                     "Esig. Differita 700,00 130,00"});
@@ -327,9 +328,9 @@ TEST_F(VatRegisterForms, ARegisterGoesOnMonthByMonthAndPageByPage) {
     EXPECT_EQ(f->text10->text(), "5");
 }
 
-// March printed for good, then a document of two VAT lines registered on a date of March: no print holds it, so
-// April waits, naming it once and saying what to do, and stores nothing; registered again on a date of April,
-// April goes out with it.
+// March printed for good, then a document of two VAT lines registered on a date of March: no print holds it,
+// so April waits, naming it once and saying what to do, and stores nothing; registered again on a date of
+// April, April goes out with it.
 class VatRegisterLateDocument : public VatRegisterForms {
 protected:
     void aprile_attende(const char* voce, const char* chiave, vat::Registro registro, const char* nome,
@@ -363,12 +364,14 @@ protected:
         amb.messaggi.azzera();
         EXPECT_FALSE(ok_apre_anteprima(f));
         const bool vendite = registro == vat::Registro::Vendite;
-        EXPECT_EQ(amb.messaggi.tutto(), std::string("Il registro iva ") + (vendite ? "vendite" : "acquisti") +
-                                            " (sezione 1) è stampato in definitivo fino a Marzo, ma nessuna sua stampa in "
-                                            "definitivo riporta: " + nome +
-                                            ". Un documento di un mese già stampato va registrato con una data di "
-                                            "Aprile, il primo mese non stampato; fino ad allora la stampa in "
-                                            "definitivo non è possibile");
+        EXPECT_EQ(amb.messaggi.tutto(),
+                  std::string("Il registro iva ") + (vendite ? "vendite" : "acquisti") +
+                      " (sezione 1) è stampato in definitivo fino a Marzo, ma nessuna sua stampa in "
+                      "definitivo riporta: " +
+                      nome +
+                      ". Un documento di un mese già stampato va registrato con una data di "
+                      "Aprile, il primo mese non stampato; fino ad allora la stampa in "
+                      "definitivo non è possibile");
         EXPECT_EQ(progressivi(), stampato);
         EXPECT_TRUE(f->mese[3]->isChecked());
 
@@ -391,18 +394,20 @@ protected:
 };
 
 TEST_F(VatRegisterLateDocument, Sales) {
-    aprile_attende("e3", "regiv1", vat::Registro::Vendite, "fattura n. 10 del 20/03/2012, registrata il 20/03/2012",
-                   "10");
+    aprile_attende("e3", "regiv1", vat::Registro::Vendite,
+                   "fattura n. 10 del 20/03/2012, registrata il 20/03/2012", "10");
 }
 
 TEST_F(VatRegisterLateDocument, Purchases) {
     aprile_attende("e4", "regia1", vat::Registro::Acquisti,
-                   "registrazione con protocollo 9 del 20/03/2012, documento n. TARDI/1 del 20/03/2012", "E10");
+                   "registrazione con protocollo 9 del 20/03/2012, documento n. TARDI/1 del 20/03/2012",
+                   "E10");
 }
 
-// The purchase register's January printed for good on numbered pages: February is proposed numbered on, also by
-// a dialog opened afresh. Unnumbered it asks first, No the default: No prints and stores nothing and proposes the
-// numbering again; Yes prints February unnumbered, and March is then proposed unnumbered, numbering asking too.
+// The purchase register's January printed for good on numbered pages: February is proposed numbered on, also
+// by a dialog opened afresh. Unnumbered it asks first, No the default: No prints and stores nothing and
+// proposes the numbering again; Yes prints February unnumbered, and March is then proposed unnumbered,
+// numbering asking too.
 TEST_F(VatRegisterForms, TheDialogProposesTheRegistersNumberingAndAsksBeforeAnother) {
     STRI* f = apri_con_esempio("e4");
     ASSERT_TRUE(f);
@@ -428,9 +433,10 @@ TEST_F(VatRegisterForms, TheDialogProposesTheRegistersNumberingAndAsksBeforeAnot
     amb.messaggi.risposte = {core::RISPOSTA_NO};
     EXPECT_FALSE(ok_apre_anteprima(f));
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "L'ultima stampa in definitivo del registro iva acquisti (sezione 1) ha "
-                                               "i fogli numerati fino al numero 2: stampare Febbraio in definitivo "
-                                               "senza numerare i fogli?");
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "L'ultima stampa in definitivo del registro iva acquisti (sezione 1) ha "
+              "i fogli numerati fino al numero 2: stampare Febbraio in definitivo "
+              "senza numerare i fogli?");
     EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
     EXPECT_EQ(progressivi(), stampato);
     EXPECT_TRUE(f->Check4->isChecked());
@@ -449,8 +455,9 @@ TEST_F(VatRegisterForms, TheDialogProposesTheRegistersNumberingAndAsksBeforeAnot
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_NO};
     EXPECT_FALSE(ok_apre_anteprima(f));
-    EXPECT_EQ(amb.messaggi.tutto(), "L'ultima stampa in definitivo del registro iva acquisti (sezione 1) non ha i "
-                                    "fogli numerati: stampare Marzo in definitivo con i fogli numerati dal numero 3?");
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "L'ultima stampa in definitivo del registro iva acquisti (sezione 1) non ha i "
+              "fogli numerati: stampare Marzo in definitivo con i fogli numerati dal numero 3?");
     EXPECT_EQ(mese_stampato("regia1"), "02");
 }
 

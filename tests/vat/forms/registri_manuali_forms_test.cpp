@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "accounts/iva_sospesa.h"
 #include "accounts/parti.h"
 #include "accounts/voci.h"
 #include "core/controlli.h"
@@ -16,9 +17,8 @@
 #include "core/forms/campi_conto.h"
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
-#include "accounts/iva_sospesa.h"
-#include "support/forms/programma.h"
 #include "postings/forms/mcfa.h"
+#include "support/forms/programma.h"
 #include "vat/forms/annriva.h"
 #include "vat/forms/rmiva.h"
 
