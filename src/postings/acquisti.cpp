@@ -261,6 +261,13 @@ bool protocollo_registrato(Contesto& ctx, const std::string& sezione, const std:
                            IndiceIvaAcquisti::ChiaveRegistroProtocollo) == STATO_OK;
 }
 
+std::string testo_protocollo_registrato(Contesto& ctx, const std::string& sezione,
+                                        const std::string& protocollo, const std::string& propria) {
+    const long libero = protocollo_libero(ctx, sezione, std::max(valore_protocollo(protocollo), 0L), propria);
+    if (libero == 0) return std::string(MSG_PROTOCOLLO_REGISTRATO) + ". " + MSG_PROTOCOLLI_ESAURITI;
+    return std::string(MSG_PROTOCOLLO_REGISTRATO) + ": il primo numero libero è " + std::to_string(libero);
+}
+
 std::optional<int32_t> ultimo_protocollo(Contesto& ctx, const std::string& sezione, int posizione) {
     RecContatore c;
     int s = ctx.hnd_pr.leggi_uguale(contatore_protocollo(sezione), c);
@@ -425,20 +432,9 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
                 segnala.errore_archivio(s, 4, ARCHIVIO_IA, pos.riga_ia);
             }
             // The section counter as it stands now, raised only by a greater protocol; a revision leaves it.
-            if (s == STATO_OK && !originale) {
-                const std::string chiave = contatore_protocollo(d.sezione);
-                RecContatore c;
-                int letto = ctx.hnd_pr.leggi_uguale(chiave, c);
-                if (letto == STATO_NON_TROVATO) c = RecContatore{};
-                else if (letto != STATO_OK) s = letto;
-                segnala.errore_archivio(s, 5, 4, pos.contatore_protocollo);
-                const long protocollo = valore_protocollo(d.protocollo);
-                if (s == STATO_OK && protocollo > c.valore) {
-                    c.valore = static_cast<int32_t>(protocollo);
-                    s = ctx.hnd_pr.scrivi(chiave, c, SCRIVI);
-                    segnala.errore_archivio(s, 4, 4, pos.contatore_protocollo);
-                }
-            }
+            if (s == STATO_OK && !originale)
+                s = vat::alza_contatore_protocollo(ctx, d.sezione, valore_protocollo(d.protocollo), segnala,
+                                                   pos.contatore_protocollo);
             std::vector<Valuta> rate;
             const bool con_scadenze = originale ? d.scadenze && p.fornitore_con_condizioni
                                                 : (p.nota ? p.fornitore_con_condizioni : d.con_pagamento);

@@ -13,6 +13,7 @@
 #include "core/valuta.h"
 #include "postings/comuni.h"
 #include "postings/vendite.h"
+#include "vat/registri_manuali.h"
 
 namespace postings {
 
@@ -21,7 +22,7 @@ inline constexpr int RIGHE_NOTA_CREDITO_FORNITORE = 9;
 inline constexpr const char* CONTO_IVA_ACQUISTI = "00011";
 inline constexpr const char* CONTO_IVA_INDETRAIBILE = "00014";
 inline constexpr const char* CONTO_IVA_DETRAIBILITA_DIFFERITA = "00026";
-inline constexpr const char* PREFISSO_CONTATORE_PROTOCOLLO = "prot";
+inline constexpr const char* PREFISSO_CONTATORE_PROTOCOLLO = vat::PREFISSO_CONTATORE_PROTOCOLLO;
 inline constexpr const char* CHIAVE_CONTATORE_ISF = "isf";
 inline constexpr const char* SUFFISSO_IVA_INDETRAIBILE = " (Iva ind.)";
 inline constexpr int CIFRE_PROTOCOLLO = 5;
@@ -44,6 +45,11 @@ std::string chiave_registro_protocollo(const std::string& sezione, const std::st
 // protocol) does not count.
 bool protocollo_registrato(core::Contesto& ctx, const std::string& sezione, const std::string& protocollo,
                            const std::string& propria = {});
+
+// "Protocollo già registrato", naming the first protocol after `protocollo` that the section has not used
+// (`propria` counts as free), or that none is left.
+std::string testo_protocollo_registrato(core::Contesto& ctx, const std::string& sezione,
+                                        const std::string& protocollo, const std::string& propria = {});
 
 // The section counter's value for the protocol proposal; nothing when it cannot be read (reported at
 // `posizione`).

@@ -10,6 +10,7 @@
 #include "core/data.h"
 #include "core/errori.h"
 #include "core/store/file_dati.h"
+#include "core/store/records/contatore.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/testo.h"
 #include "vat/campi_documento.h"
@@ -27,6 +28,7 @@ constexpr int POS_IA_CONTATORE_LETTURA = 1901, POS_IA_CONTATORE_SCRITTURA = 1902
 constexpr int POS_IV_CONTATORE_LETTURA = 1904, POS_IV_CONTATORE_SCRITTURA = 1905, POS_IV_RIGA = 1906;
 constexpr int POS_IS_CONTATORE_LETTURA = 244, POS_IS_CONTATORE_SCRITTURA = 245, POS_IS_VOCE = 18246;
 constexpr int POS_IC_CONTATORE_LETTURA = 1907, POS_IC_CONTATORE_SCRITTURA = 1908, POS_IC_RIGA = 1909;
+constexpr int POS_CONTATORE_PROTOCOLLO = 1910;
 // ... and of the annulment: reads, then deletes, of "ia", "iv", "ic", "is".
 constexpr int POS_LETTURA_ANNULLA = 1911;
 constexpr int POS_CANCELLA_ANNULLA = 1915;
@@ -62,6 +64,25 @@ std::string numero_registro(const std::string& numero) {
     auto v = numero_digitato(numero);
     if (!v || *v == 0) return {};
     return numero_zeri(std::to_string(*v), CIFRE_NUMERO_REGISTRO);
+}
+
+// ---- Protocol counters ----
+
+int alza_contatore_protocollo(Contesto& ctx, const std::string& sezione, long protocollo, Segnalazioni& s,
+                              int posizione) {
+    const std::string chiave = PREFISSO_CONTATORE_PROTOCOLLO + sezione;
+    RecContatore c;
+    int st = ctx.hnd_pr.leggi_uguale(chiave, c);
+    if (st == STATO_NON_TROVATO) {
+        c = RecContatore{};
+        st = STATO_OK;
+    }
+    s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_PROGRESSIVI, posizione);
+    if (st != STATO_OK || protocollo <= c.valore) return st;
+    c.valore = static_cast<int32_t>(protocollo);
+    st = ctx.hnd_pr.scrivi(chiave, c, SCRIVI);
+    s.errore_archivio(st, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, posizione);
+    return st;
 }
 
 // ---- Manual entry ----
@@ -166,6 +187,9 @@ RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
             riga.data_registrazione = r.data_registrazione;
             s = scrivi.inserisci(ia, "ia", FormatoChiave::Spazio, riga, POS_IA_CONTATORE_LETTURA,
                                  POS_IA_CONTATORE_SCRITTURA, POS_IA_RIGA, IVA_ACQUISTI.numero, esito.chiave);
+            if (s == STATO_OK)
+                s = alza_contatore_protocollo(ctx, r.sezione, std::stol(protocollo5), segnala,
+                                              POS_CONTATORE_PROTOCOLLO);
         }
         if (s == STATO_OK && r.registro == Registro::Vendite) {
             const TestataVendita t{r.data_registrazione, r.data_documento, numero_registro(r.numero),

@@ -1,11 +1,13 @@
 #pragma once
 // Lines written straight into a VAT register of the working year (purchases "ia", sales "iv", receipts "ic"),
-// with one deferred-VAT item in "is" for a deferred sales line, and the annulment of a document's lines. Neither
-// touches the journal, running totals, due dates or protocol counters: only the register lines (and the items).
+// with one deferred-VAT item in "is" for a deferred sales line, and the annulment of a document's lines.
+// Neither touches the journal, running totals or due dates: only the register lines (and the items), and a
+// purchase line's protocol counter, so that the next purchase proposes a protocol after it.
 #include <optional>
 #include <string>
 
 #include "core/contesto.h"
+#include "core/errori.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/records/iva_vendite.h"
@@ -36,6 +38,17 @@ struct ErroreRegistro {
     CampoRegistro campo = CampoRegistro::Nessuno;
     bool operator==(const ErroreRegistro&) const = default;
 };
+
+// ---- Protocol counters ----
+
+// The protocol counter of a purchase register's section, "prot1".."prot9": the last protocol the section
+// used, which the purchase windows propose the number after.
+inline constexpr const char* PREFISSO_CONTATORE_PROTOCOLLO = "prot";
+// Inside the caller's unit of work: the section's counter read again and raised to `protocollo` when that is
+// greater (a counter never stored reads as 0). A failed read or write is noted in `s` at `posizione` and its
+// status returned.
+int alza_contatore_protocollo(core::Contesto& ctx, const std::string& sezione, long protocollo,
+                              core::Segnalazioni& s, int posizione);
 
 // ---- Manual entry ----
 
@@ -72,9 +85,10 @@ struct RisultatoManuale {
     std::string chiave_sospesa;            // the item's key, deferred sales lines only
 };
 
-// Checks, then one unit of work: the register's counter taken, the line inserted (a key already used passes on
-// to the next number) and, for a deferred sales line, the counter "is" and its item. A deferred sales line
-// carries the "x" whatever its VAT. Store failures are reported once the unit is over; nothing is then written.
+// Checks, then one unit of work: the register's counter taken, the line inserted (a key already used passes
+// on to the next number), for a purchase line the section's protocol counter raised to its protocol and, for
+// a deferred sales line, the counter "is" and its item. A deferred sales line carries the "x" whatever its
+// VAT. Store failures are reported once the unit is over; nothing is then written.
 RisultatoManuale registra_riga_manuale(core::Contesto& ctx, const RigaManuale& r);
 
 // ---- Annulment ----

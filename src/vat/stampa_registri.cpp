@@ -5,14 +5,18 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "core/errori.h"
 #include "core/print/colonne.h"
-#include "core/store/file_dati.h"
 #include "core/store/catalogo.h"
+#include "core/store/file_dati.h"
 #include "core/store/records/contatore.h"
 #include "core/store/records/piano_conti.h"
+#include "vat/registri_manuali.h"
 #include "vat/registro_vendite.h"
+#include "vat/stampa_registro_acquisti.h"
+#include "vat/stampa_registro_vendite.h"
 
 namespace vat {
 
@@ -289,12 +293,12 @@ int32_t ultima_pagina(const std::vector<RecStampaDefinitiva>& stampate) {
     return pagina;
 }
 
-std::optional<int32_t> leggi_ultima_pagina(Contesto& ctx, const FormatoRegistro& f, const std::string& sezione) {
-    std::vector<RecStampaDefinitiva> stampate;
-    if (leggi_stampate(ctx, std::string(f.prefisso_definitiva) + sezione, stampate, POSIZIONE_LETTURA_STAMPATE) !=
-        STATO_OK)
-        return std::nullopt;
-    return ultima_pagina(stampate);
+const RecStampaDefinitiva* ultima_stampa(const std::vector<RecStampaDefinitiva>& stampate) {
+    const RecStampaDefinitiva* ultima = nullptr;
+    // Later prints of the same month are reprints: they number as the first.
+    for (const RecStampaDefinitiva& r : stampate)
+        if (!ultima || numero_mese(r.periodo) > numero_mese(ultima->periodo)) ultima = &r;
+    return ultima;
 }
 
 std::optional<std::string> primo_mese_non_stampato(const std::string& mese) {
@@ -325,7 +329,76 @@ int primo_mese_con_righe(Contesto& ctx, const FormatoRegistro& f, const std::str
                         selezione_registro(quali, &R::mese), quali, ARCHIVIO_IVA_VENDITE, f.posizione_scansione, tieni);
 }
 
+// The documents the first print of `mese` printed, by number in the order printed; none when that print kept
+// no entries (or cannot be read: reported).
+std::optional<std::vector<std::string>> documenti_della_prima(Contesto& ctx, const std::string& libro,
+                                                              const std::string& mese) {
+    File<RecStampaDefinitiva> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, STAMPE_DEFINITIVE));
+    std::vector<std::pair<std::string, RecStampaDefinitiva>> voci;
+    if (s == STATO_OK) s = leggi_stampe_libro(h, libro, voci);
+    RecStampaDefinitiva dettagli;
+    for (const auto& [chiave, r] : voci) {
+        if (s != STATO_OK) break;
+        if (r.stato != STAMPA_FATTA || r.periodo != mese) continue;
+        s = h.leggi_uguale("+" + chiave, dettagli);
+        if (s == STATO_NON_TROVATO) return std::nullopt;
+        if (s != STATO_OK) break;
+        if (dettagli.stato != STAMPA_DETTAGLI || !ImprontaStampa::confrontabile(dettagli.stato_dopo))
+            return std::nullopt;
+        std::vector<std::string> numeri;
+        for (const auto& v : ImprontaStampa::voci(dettagli.stato_dopo)) numeri.push_back(v.first);
+        return numeri;
+    }
+    errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_STAMPATE);
+    return std::nullopt;
+}
+
+std::string con_a_capo(const std::string& testo, const std::string& altro) {
+    return testo.empty() ? altro : testo + "\n" + altro;
+}
+
 }  // namespace
+
+int documenti_non_stampati(Contesto& ctx, const FormatoRegistro& f, const std::string& sezione,
+                           const std::string& mese, const std::vector<RecStampaDefinitiva>& stampate,
+                           std::vector<std::string>& nomi) {
+    nomi.clear();
+    if (!numero_mese(mese) || f.tipo == TipoRegistro::Corrispettivi) return STATO_OK;
+    VociStampate voci;
+    const int s = leggi_voci_stampate(ctx, std::string(f.prefisso_definitiva) + sezione, voci);
+    if (s != STATO_OK)
+        return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE,
+                               POSIZIONE_LETTURA_STAMPATE);
+    // The months whose prints say what they hold.
+    std::set<std::string> con_voci;
+    for (const RecStampaDefinitiva& r : stampate)
+        if (r.periodo <= mese) con_voci.insert(r.periodo);
+    for (const RecStampaDefinitiva& r : voci.senza_voci) con_voci.erase(r.periodo);
+    if (con_voci.empty()) return STATO_OK;
+    const RigheRegistro quali{*con_voci.begin(), *con_voci.rbegin(), sezione, true};
+    std::set<std::string> detti;  // a document of several lines is named once
+    auto controlla = [&](const std::string& mese_riga, const std::string& numero, const auto& nome) {
+        if (con_voci.count(mese_riga) && !voci.trova(numero) && detti.insert(numero).second)
+            nomi.push_back(nome());
+    };
+    if (f.tipo == TipoRegistro::Acquisti) {
+        using R = RecIvaAcquisti;
+        return scorri_righe(ctx, apri_iva_acquisti, chiudi_iva_acquisti, IndiceIvaAcquisti::NumeroProtocollo,
+                            selezione_registro(quali, &R::mese, &R::numero_protocollo, &R::data_registrazione,
+                                               &R::numero_documento, &R::data_documento),
+                            quali, ARCHIVIO_IVA_ACQUISTI, f.posizione_scansione, [&](const R& r) {
+                                controlla(r.mese, r.numero_protocollo,
+                                          [&] { return nome_protocollo_registro(r); });
+                            });
+    }
+    using R = RecIvaVendite;
+    return scorri_righe(
+        ctx, apri_iva_vendite, chiudi_iva_vendite, IndiceIvaVendite::NumeroFattura,
+        selezione_registro(quali, &R::mese, &R::numero_fattura, &R::data_fattura, &R::data_registrazione),
+        quali, ARCHIVIO_IVA_VENDITE, f.posizione_scansione,
+        [&](const R& r) { controlla(r.mese, r.numero_fattura, [&] { return nome_fattura_registro(r); }); });
+}
 
 std::string seguito_registro(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
                              const std::string& mese, int32_t pagina) {
@@ -389,7 +462,46 @@ void MeseDefinitivo::fatto(std::size_t pagine, const ImprontaStampa& documenti) 
 }
 
 std::string MeseDefinitivo::fuori_seguito(const std::vector<RecStampaDefinitiva>& stampate) {
-    return seguito_registro(ctx_, f_, o_, ora_, ultima_pagina(stampate));
+    rifiuto_detto_ = false;
+    std::string testo = seguito_registro(ctx_, f_, o_, ora_, ultima_pagina(stampate));
+    std::vector<std::string> nomi;
+    if (documenti_non_stampati(ctx_, f_, o_.sezione, ora_, stampate, nomi) != STATO_OK)
+        return con_a_capo(
+            testo, "Il " + registro() + " non si può leggere: la stampa in definitivo non è possibile");
+    if (!nomi.empty()) {
+        std::string elenco;
+        for (const std::string& n : nomi) elenco += (elenco.empty() ? "" : "; ") + n;
+        testo = con_a_capo(
+            testo, "Il " + registro() + " è stampato in definitivo " + fino_al_mese(nome_mese(ctx_, ora_)) +
+                       ", ma nessuna sua stampa in definitivo riporta: " + elenco +
+                       ". Un documento di un mese già stampato va registrato con una data di " +
+                       nome_mese(ctx_, o_.mese) +
+                       ", il primo mese non stampato; fino ad allora la stampa in definitivo non è "
+                       "possibile");
+    }
+    if (!testo.empty()) return testo;
+    const std::string domanda = domanda_numerazione(stampate);
+    if (domanda.empty() || numerazione_confermata_) return {};
+    if (ctx_.store->scrittura_in_corso())
+        return "La stampa in definitivo " + descrizione(o_.mese) +
+               " numera i fogli diversamente dall'ultima stampa in definitivo del registro, e non è stata "
+               "confermata";
+    numerazione_confermata_ = ctx_.messaggio(domanda, MSG_DOMANDA_NO, TITOLO_ATTENZIONE) == RISPOSTA_SI;
+    rifiuto_detto_ = !numerazione_confermata_;
+    return rifiuto_detto_ ? domanda : std::string{};
+}
+
+std::string MeseDefinitivo::domanda_numerazione(const std::vector<RecStampaDefinitiva>& stampate) const {
+    const RecStampaDefinitiva* ultima = ultima_stampa(stampate);
+    if (!ultima || (ultima->prima_pagina > 0) == o_.numera_pagine) return {};
+    const std::string mese = nome_mese(ctx_, o_.mese);
+    if (o_.numera_pagine)
+        return "L'ultima stampa in definitivo del " + registro() + " non ha i fogli numerati: stampare " +
+               mese + " in definitivo con i fogli numerati dal numero " + std::to_string(o_.pagina_iniziale) +
+               "?";
+    return "L'ultima stampa in definitivo del " + registro() + " ha i fogli numerati fino al numero " +
+           std::to_string(ultima->ultima_pagina) + ": stampare " + mese +
+           " in definitivo senza numerare i fogli?";
 }
 
 std::string MeseDefinitivo::rimedio_ristampa() const {
@@ -413,6 +525,7 @@ std::string MeseDefinitivo::come_prima(const std::vector<RecStampaDefinitiva>& s
         o_.numera_pagine = r.prima_pagina > 0;
         if (o_.numera_pagine) o_.pagina_iniziale = r.prima_pagina;
         ristampa_di(r);
+        o_.numeri_prima = documenti_della_prima(ctx_, chiave_, o_.mese);
         return {};
     }
     return "Per il " + registro() + " il mese di " + nome_mese(ctx_, o_.mese) +
@@ -487,7 +600,7 @@ void StampaRegistro::documento(const std::string& numero, const std::string& pri
         riga(std::string(colonne, ' ') + importi);
         ++indice;
     }
-    controlla_salto(ctx_, testo_salto, ultimo_numero_, numero);
+    if (!o_.numeri_prima) controlla_salto(ctx_, testo_salto, ultimo_numero_, numero);
     ultimo_numero_ = numero;
     nuova_pagina();
 }
@@ -532,6 +645,15 @@ void StampaRegistro::apri_riepilogo() {
     case TipoRegistro::Corrispettivi:
         if (indice > SOGLIA_RIEPILOGO_CORRISPETTIVI) pagina_riepilogo();
         return;
+    }
+}
+
+void StampaRegistro::salti_della_prima(const char* testo_salto) {
+    if (!o_.numeri_prima) return;
+    std::string prima = "0";
+    for (const std::string& numero : *o_.numeri_prima) {
+        controlla_salto(ctx_, testo_salto, prima, numero);
+        prima = numero;
     }
 }
 

@@ -92,6 +92,9 @@ struct OpzioniRegistro {
     bool numero_anno = false;  // sales: the invoice number followed by "/" and the year
     bool definitiva = false;   // sales, purchases: the month stored as printed for good once the run is over
     core::ImprontaStampa* impronta = nullptr;  // given: gets the documents the run printed, by their own fields
+    // A reprint's first print's documents (their numbers, in the order printed): its numbering gaps are
+    // warned of in place of the run's own, which describe the register as it stands now.
+    std::optional<std::vector<std::string>> numeri_prima;
 };
 
 enum class EsitoRegistro {
@@ -155,6 +158,8 @@ public:
     void pagina_riepilogo();
     // After the last line: the closing rule, then the totals' page when the register's rule asks for one.
     void apri_riepilogo();
+    // After the last line of a reprint: the gaps between the documents its first print printed.
+    void salti_della_prima(const char* testo_salto);
     // Ends the document; the caller shows or prints it.
     void chiudi();
     int32_t pagina() const { return pagina_; }
@@ -256,8 +261,9 @@ inline constexpr int POSIZIONE_LETTURA_STAMPATE = 4349;
 // The last page of a register printed for good among `stampate`, its prints that went out: 0 when none of them
 // numbered its pages.
 int32_t ultima_pagina(const std::vector<core::RecStampaDefinitiva>& stampate);
-// The same read from the record of a section's prints; nothing when it cannot be read (reported).
-std::optional<int32_t> leggi_ultima_pagina(core::Contesto& ctx, const FormatoRegistro& f, const std::string& sezione);
+// The register's last print for good among `stampate`: the first print of its latest month; none before the
+// first.
+const core::RecStampaDefinitiva* ultima_stampa(const std::vector<core::RecStampaDefinitiva>& stampate);
 
 // The first month of a definitive print after the register printed for good up to `mese`: January before the
 // first; none after December.
@@ -273,14 +279,26 @@ std::optional<std::string> primo_mese_non_stampato(const std::string& mese);
 std::string seguito_registro(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
                              const std::string& mese, int32_t pagina);
 
+// The documents of section `sezione` in the months printed for good up to `mese` that no print of the
+// register holds (`stampate`: its prints that went out), each named as the register names it, in the
+// register's order. A month whose print was recorded before prints kept their entries, or printed before
+// prints were recorded at all, holds its lines whole. A failed read is reported and its status returned.
+int documenti_non_stampati(core::Contesto& ctx, const FormatoRegistro& f, const std::string& sezione,
+                           const std::string& mese, const std::vector<core::RecStampaDefinitiva>& stampate,
+                           std::vector<std::string>& nomi);
+
 // "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di Marzo: ripetere la stampa
 // da Aprile"; a register printed to December has nothing left to print again.
 std::string testo_registro_stampato_altrove(const core::Contesto& ctx, const std::string& mese);
 
 // A section's month as a definitive register print stores it, through core::stampa_definitiva: the counter's
 // text, read again and written in one unit of work over the month the dialog showed, the number and anything
-// else the record holds kept. A month not later than the one shown asks first, and is printed again as its first
-// print printed it, the stored month left as it stands.
+// else the record holds kept. A month not later than the one shown asks first, and is printed again as its
+// first print printed it, the stored month left as it stands. Besides `seguito_registro`, the next month
+// waits while a month printed holds a document no print holds (`documenti_non_stampati`), and pages numbered
+// otherwise than the register's last print numbered them ask first, No the default, before the document: a
+// print that was not asked (its record stored on its own) is refused instead, since no question is put inside
+// a unit of work.
 class MeseDefinitivo : public core::Definitiva {
 public:
     MeseDefinitivo(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
@@ -305,11 +323,16 @@ public:
     int scrivi_testo(core::Segnalazioni& s, const std::string& mese) override;
     std::string come_prima(const std::vector<core::RecStampaDefinitiva>& stampate) override;
     std::string fuori_seguito(const std::vector<core::RecStampaDefinitiva>& stampate) override;
+    bool rifiuto_detto() const override { return rifiuto_detto_; }
     std::string rimedio_ristampa() const override;
     bool conserva_documento() const override { return true; }
 
 private:
     std::string registro() const { return nome_registro(f_, o_.sezione); }
+    // The question when the pages are numbered otherwise than the register's last print; empty when alike.
+    std::string domanda_numerazione(const std::vector<core::RecStampaDefinitiva>& stampate) const;
+    bool numerazione_confermata_ = false;
+    bool rifiuto_detto_ = false;
     core::Contesto& ctx_;
     const FormatoRegistro& f_;
     OpzioniRegistro o_;

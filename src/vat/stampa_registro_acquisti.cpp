@@ -49,6 +49,11 @@ std::string riga_documento_acquisto(const RecIvaAcquisti& r) {
            a_sinistra(r.numero_documento, 18) + r.data_documento;
 }
 
+std::string nome_protocollo_registro(const RecIvaAcquisti& r) {
+    return "registrazione con protocollo " + numero_semplice(r.numero_protocollo) + " del " +
+           r.data_registrazione + ", documento n. " + r.numero_documento + " del " + r.data_documento;
+}
+
 EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, const OpzioniRegistro& o) {
     if (!controlla_opzioni(ctx, o)) return EsitoRegistro::Rifiutato;
     const FormatoRegistro& f = formato_registro(TipoRegistro::Acquisti);
@@ -73,11 +78,7 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
                 const std::string nota =
                     somme.aggiungi(codici, r.codice_iva, r.registro, imponibile, iva, NOTA_DETRAIBILITA_DIFFERITA);
                 const std::string prima = riga_documento_acquisto(r);
-                if (ImprontaStampa* i = s.impronta(r.numero_protocollo,
-                                                   "registrazione con protocollo " +
-                                                       numero_semplice(r.numero_protocollo) + " del " +
-                                                       r.data_registrazione + ", documento n. " +
-                                                       r.numero_documento + " del " + r.data_documento))
+                if (ImprontaStampa* i = s.impronta(r.numero_protocollo, nome_protocollo_registro(r)))
                     *i << r.data_registrazione << r.numero_documento << r.data_documento << r.codice_fornitore
                        << r.codice_iva << r.aliquota << r.registro << r.imponibile << r.imposta;
                 s.documento(r.numero_protocollo, prima, std::string(7, ' ') + nome, TESTA_ACQUISTO,
@@ -85,6 +86,7 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
             });
         if (letto != STATO_OK) return EsitoRegistro::Fallito;
     }
+    s.salti_della_prima(MSG_SALTO_PROTOCOLLO);
     s.apri_riepilogo();
     s.riga("  ");
     bool prima = true;

@@ -18,6 +18,10 @@ inline constexpr const char* MSG_SALTO_PROTOCOLLO = "Salto protocollo dal numero
 // First line of a document: protocol, registration date, document number and date.
 std::string riga_documento_acquisto(const core::RecIvaAcquisti& r);
 
+// A document as the register and its messages name it: "registrazione con protocollo 9 del 25/03/2012,
+// documento n. TARDI/1 del 20/03/2012".
+std::string nome_protocollo_registro(const core::RecIvaAcquisti& r);
+
 // One press of OK of STRIA: the check, the document built and ended on `vsp`.
 EsitoRegistro stampa_registro_iva_acquisti(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniRegistro& o);
 

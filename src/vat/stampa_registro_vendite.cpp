@@ -28,6 +28,11 @@ std::string prima_riga_vendita(const RecIvaVendite& r, const OpzioniRegistro& o,
     return t + " " + r.data_fattura;
 }
 
+std::string nome_fattura_registro(const RecIvaVendite& r) {
+    return "fattura n. " + numero_semplice(r.numero_fattura) + " del " + r.data_fattura + ", registrata il " +
+           r.data_registrazione.substr(0, 10);
+}
+
 EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, const OpzioniRegistro& o) {
     if (!controlla_opzioni(ctx, o)) return EsitoRegistro::Rifiutato;
     const FormatoRegistro& f = formato_registro(TipoRegistro::Vendite);
@@ -53,9 +58,7 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
                 const std::string nota =
                     somme.aggiungi(codici, r.codice_iva, r.registro, imponibile, iva, NOTA_ESIGIBILITA_DIFFERITA);
                 const std::string prima = prima_riga_vendita(r, o, ctx.anno_lavoro);
-                if (ImprontaStampa* i = s.impronta(r.numero_fattura, "fattura n. " + numero_semplice(r.numero_fattura) +
-                                                                         " del " + r.data_fattura + ", registrata il " +
-                                                                         r.data_registrazione.substr(0, 10)))
+                if (ImprontaStampa* i = s.impronta(r.numero_fattura, nome_fattura_registro(r)))
                     *i << r.data_registrazione << r.data_fattura << r.codice_cliente << r.codice_iva << r.aliquota
                        << r.registro << r.imponibile << r.imposta;
                 s.documento(r.numero_fattura, prima, std::string(16, ' ') + nome, TESTA_VENDITA,
@@ -63,6 +66,7 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
             });
         if (letto != STATO_OK) return EsitoRegistro::Fallito;
     }
+    s.salti_della_prima(MSG_SALTO_FATTURA);
     s.apri_riepilogo();
     s.riga("T O T A L I");
     s.riga("Aliquota             Imponibile       Imposta");

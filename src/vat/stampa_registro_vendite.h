@@ -17,6 +17,10 @@ inline constexpr const char* MSG_SALTO_FATTURA = "Salto fattura dal numero:";
 // First line of an invoice: registration date, number (with "/" and the year when asked), invoice date.
 std::string prima_riga_vendita(const core::RecIvaVendite& r, const OpzioniRegistro& o, const std::string& anno);
 
+// An invoice as the register and its messages name it: "fattura n. 10 del 20/03/2026, registrata il
+// 20/03/2026".
+std::string nome_fattura_registro(const core::RecIvaVendite& r);
+
 // One press of OK of STRIV: the check, the document built and ended on `vsp`.
 EsitoRegistro stampa_registro_iva_vendite(core::Contesto& ctx, core::ControlloStampa& vsp, const OpzioniRegistro& o);
 

@@ -432,6 +432,49 @@ TEST_F(VatRegisters, ADefinitivePrintGoesOnFromTheMonthShownAndTheLastPageRecord
     EXPECT_EQ(ultima_pagina({stampa(1, 2), stampa(0, 0), stampa(3, 4), stampa(1, 2)}), 4);
 }
 
+// The rule holds in the unit that stores a month, whoever stores it. Months recorded before prints kept the
+// documents they printed hold their lines whole: a late March invoice does not hold April. April printed with
+// its documents kept: a late April invoice holds May, named in the refusal, and nothing is stored.
+TEST_F(VatRegisters, AMonthWaitsForALateDocumentOnlyWhereThePrintsKeptTheirDocuments) {
+    test::esempio_vendite(ctx, a.registri, parti);
+    const FormatoRegistro& f = formato_registro(TipoRegistro::Vendite);
+    std::string ora;
+    auto mese = [&](const char* m) {
+        OpzioniRegistro o = marzo("x");
+        o.mese = m;
+        return o;
+    };
+    for (const char* m : {"01", "02", "03"}) {
+        const std::string prima = ora;
+        ASSERT_EQ(registra_mese_definitivo(ctx, f, mese(m), prima, ora), EsitoDefinitiva::Valida)
+            << a.amb.messaggi.tutto();
+    }
+    a.registri.vendita(test::riga_vendita("03", "00010", "20/03/2012", parti.beta, 100, "22", " 22", 22, "1"));
+    MeseDefinitivo aprile(ctx, f, mese("04"), "03");
+    const EsitoDefinitiva stampata = core::stampa_definitiva(
+        ctx, aprile,
+        [&] {
+            core::ImprontaStampa documenti;
+            OpzioniRegistro o = aprile.opzioni();
+            o.impronta = &documenti;
+            if (stampa_registro_iva_vendite(ctx, vsp, o) != EsitoRegistro::Stampato) return false;
+            aprile.fatto(vsp.documento().pagine().size(), documenti);
+            return true;
+        },
+        [] { return true; });
+    ASSERT_EQ(stampata, EsitoDefinitiva::Valida) << a.amb.messaggi.tutto();
+
+    a.registri.vendita(test::riga_vendita("04", "00011", "25/04/2012", parti.beta, 100, "22", " 22", 22, "1"));
+    const std::string prima = pr();
+    a.amb.messaggi.azzera();
+    EXPECT_EQ(registra_mese_definitivo(ctx, f, mese("05"), "04", ora), EsitoDefinitiva::Annullata);
+    EXPECT_NE(a.amb.messaggi.tutto().find("nessuna sua stampa in definitivo riporta: fattura n. 11 del 25/04/2012, "
+                                          "registrata il 25/04/2012. "),
+              std::string::npos)
+        << a.amb.messaggi.tutto();
+    EXPECT_EQ(pr(), prima);
+}
+
 TEST_F(VatRegisters, AFailedWriteOfTheMonthIsReported) {
     test::esegui_sql(a.amb.dir.dir() + "2012AB.sqlite",
                      "CREATE TRIGGER blocca_i BEFORE INSERT ON pr WHEN NEW.chiave LIKE 'reg%' BEGIN "

@@ -124,7 +124,8 @@ bool ModuloAcquisto::controlla_protocollo() {
     const std::string propria = caricata_ ? originale_.chiave_protocollo : std::string{};
     if (protocollo_registrato(ctx_, sezione, text7->text().toStdString(), propria)) {
         ctx_.beep();
-        ctx_.messaggio(MSG_PROTOCOLLO_REGISTRATO, core::MSG_ATTENZIONE, "Errore");
+        ctx_.messaggio(testo_protocollo_registrato(ctx_, sezione, text7->text().toStdString(), propria),
+                       core::MSG_ATTENZIONE, "Errore");
         return false;
     }
     if (!revisione_) {

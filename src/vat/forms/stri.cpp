@@ -84,9 +84,6 @@ STRI::STRI(core::Contesto& ctx, TipoRegistro tipo, QWidget* parent)
     Command2 = core::forms::pulsante(this, "&Annulla", "Command2");
 
     mese[static_cast<std::size_t>(QDate::currentDate().month() - 1)]->setChecked(true);
-    // The sales and purchase registers propose the month and page a definitive print goes on with.
-    if (Label2) mostra_ultimo_mese(f_.posizione_definitiva, true);
-    componi_titolo_registro();
 
     // `toggled`, not `clicked`: the rules hold also when a box is set from code.
     connect(casella_intestazione(), &QCheckBox::toggled, this, [this](bool on) {
@@ -104,6 +101,10 @@ STRI::STRI(core::Contesto& ctx, TipoRegistro tipo, QWidget* parent)
             if (on) componi_titolo_registro();
         });
     Text1->installEventFilter(this);
+    // The sales and purchase registers propose the month and pages a definitive print goes on with; the
+    // boxes' rules above hold for what is proposed.
+    if (Label2) mostra_ultimo_mese(f_.posizione_definitiva, true);
+    componi_titolo_registro();
 
     auto* g = new QGridLayout;
     int r = 0;
@@ -173,10 +174,19 @@ void STRI::tieni_mese(const std::optional<std::string>& letto) {
     // The month after the last printed for good, January for the year's first; none after December.
     if (const auto da = primo_mese_non_stampato(*letto))
         mese[static_cast<std::size_t>(numero_mese(*da) - 1)]->setChecked(true);
-    // The page after the last printed for good; never printed with numbered pages: a page typed stays,
-    // else 1.
-    const std::optional<int32_t> pagina = leggi_ultima_pagina(ctx_, f_, sezione_letta_);
-    if (pagina && *pagina > 0) text10->setText(QString::number(*pagina + 1));
+    std::vector<core::RecStampaDefinitiva> stampate;
+    if (leggi_stampate(ctx_, std::string(f_.prefisso_definitiva) + sezione_letta_, stampate,
+                       POSIZIONE_LETTURA_STAMPATE) == core::STATO_OK)
+        proponi_fogli(stampate);
+}
+
+void STRI::proponi_fogli(const std::vector<core::RecStampaDefinitiva>& stampate) {
+    // Numbered as the register's last print for good, from the page after its last; never printed with
+    // numbered pages: a page typed stays, else 1.
+    if (const core::RecStampaDefinitiva* ultima = ultima_stampa(stampate))
+        Check4->setChecked(ultima->prima_pagina > 0 && casella_intestazione()->isChecked());
+    if (const int32_t pagina = ultima_pagina(stampate))
+        text10->setText(QString::number(pagina + 1));
     else if (text10->text().toInt() == 0)
         text10->setText("1");
 }
@@ -265,10 +275,10 @@ void STRI::stampa() {
         return true;
     });
     if (!d.fuori_seguito_detto().empty()) {
-        // Refused by the register's rule: the month and the page it goes on with.
+        // Refused by the register's rule: the month and the pages it goes on with.
         if (const auto da = primo_mese_non_stampato(d.ora()))
             mese[static_cast<std::size_t>(numero_mese(*da) - 1)]->setChecked(true);
-        if (const int32_t pagina = ultima_pagina(d.stampate())) text10->setText(QString::number(pagina + 1));
+        proponi_fogli(d.stampate());
     }
     switch (esito) {
         // What the label shows is what is stored: this print's month, a reprint's untouched one, or another PC's.

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/forms/attesa.h"
 #include "journal/forms/stampe_giornale.h"
@@ -52,9 +53,11 @@ private:
     void mostra_ultimo_mese(int posizione, bool nessuno);
     void mostra_mese(const std::optional<std::string>& mese, bool nessuno);
     // The month a definitive print stores over becomes `mese`; the month after it (January before the first)
-    // is proposed, and the page after the last one the register printed for good (1 when none is recorded and
-    // the field holds no page).
+    // is proposed, and its pages as `proponi_fogli` proposes them.
     void tieni_mese(const std::optional<std::string>& mese);
+    // The pages numbered as the register's last print for good among `stampate` numbered them, from the page
+    // after the last one recorded (1 when none is recorded and the field holds no page).
+    void proponi_fogli(const std::vector<core::RecStampaDefinitiva>& stampate);
     // The register's run on `o`; an exception is told, after the run has dropped its document.
     EsitoRegistro esegui(const OpzioniRegistro& o, core::forms::CursoreAttesa& attesa);
     const FormatoRegistro& f_;

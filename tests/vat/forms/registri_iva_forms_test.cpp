@@ -9,20 +9,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "accounts/parti.h"
 #include "core/forms/anteprima.h"
 #include "core/forms/chiusura.h"
+#include "core/store/records/piano_conti.h"
 #include "journal/forms/uscite_prova.h"
 #include "support/istanza.h"
 #include "support/processi.h"
 #include "support/sql.h"
 #include "support/testo_pdf.h"
+#include "vat/codici_iva.h"
 #include "vat/forms/finestre_iva.h"
 #include "vat/forms/stri.h"
 #include "vat/registri_iva_prova.h"
+#include "vat/registri_manuali.h"
 #include "vat/stampa_registri.h"
-#include "accounts/parti.h"
-#include "core/store/records/piano_conti.h"
-#include "vat/codici_iva.h"
 
 namespace {
 
@@ -148,7 +149,11 @@ TEST_F(VatRegisterForms, StrivPrintsMarchForGoodThroughE3) {
     EXPECT_EQ(pagine[0][11], "12/03/2012      8 12/03/2012");
     EXPECT_EQ(pagine[0][12],
               "                Gamma Snc                         500,00   22    110,00     610,00 Esig. Differita");
-    EXPECT_EQ(amb.messaggi.tutto(), "Salto fattura dal numero: 5- 8");
+    // January and February went out unnumbered: numbering from March asks first.
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "L'ultima stampa in definitivo del registro iva vendite (sezione 1) non ha i fogli "
+              "numerati: stampare Marzo in definitivo con i fogli numerati dal numero 5?\n"
+              "Salto fattura dal numero: 5- 8");
     EXPECT_EQ(mese_stampato("regiv1"), "03");
     leggi_pdf(pdf, {pagine[0][1], pagine[0][11], pagine[0][12], pagine[0][13], "22 1.500,00 330,00",
                     "Esig. Differita 700,00 130,00"});
@@ -323,6 +328,139 @@ TEST_F(VatRegisterForms, ARegisterGoesOnMonthByMonthAndPageByPage) {
     EXPECT_EQ(f->text10->text(), "5");
 }
 
+// March printed for good, then a document of two VAT lines registered on a date of March: no print holds it,
+// so April waits, naming it once and saying what to do, and stores nothing; registered again on a date of
+// April, April goes out with it.
+class VatRegisterLateDocument : public VatRegisterForms {
+protected:
+    void aprile_attende(const char* voce, const char* chiave, vat::Registro registro, const char* nome,
+                        const char* altro_codice) {
+        STRI* f = apri_con_esempio(voce);
+        ASSERT_TRUE(f);
+        fino_a_febbraio(f);
+        scegli(f, true);
+        stampa_in_anteprima(f, amb.dir.dir() + "marzo.pdf");
+        ASSERT_EQ(mese_stampato(chiave), "03");
+
+        vat::RigaManuale riga;
+        riga.registro = registro;
+        riga.data_registrazione = riga.data_documento = "20/03/2012";
+        riga.numero = "10";
+        riga.documento_fornitore = "TARDI/1";
+        riga.protocollo = "9";
+        riga.intestatario = registro == vat::Registro::Vendite ? "Beta Spa" : "Verdi Spa";
+        riga.imponibile = *core::Valuta::da_testo("100");
+        auto registra = [&] {
+            for (const char* codice : {"22", altro_codice}) {
+                riga.codice_iva = codice;
+                ASSERT_EQ(vat::registra_riga_manuale(ctx, riga).esito, vat::EsitoManuale::Registrata)
+                    << amb.messaggi.tutto();
+            }
+        };
+        registra();
+
+        EXPECT_TRUE(f->mese[3]->isChecked());
+        const std::string stampato = progressivi();
+        amb.messaggi.azzera();
+        EXPECT_FALSE(ok_apre_anteprima(f));
+        const bool vendite = registro == vat::Registro::Vendite;
+        EXPECT_EQ(amb.messaggi.tutto(),
+                  std::string("Il registro iva ") + (vendite ? "vendite" : "acquisti") +
+                      " (sezione 1) è stampato in definitivo fino a Marzo, ma nessuna sua stampa in "
+                      "definitivo riporta: " +
+                      nome +
+                      ". Un documento di un mese già stampato va registrato con una data di "
+                      "Aprile, il primo mese non stampato; fino ad allora la stampa in "
+                      "definitivo non è possibile");
+        EXPECT_EQ(progressivi(), stampato);
+        EXPECT_TRUE(f->mese[3]->isChecked());
+
+        const vat::DocumentoRegistro documento{registro, "1", vendite ? "10" : "9", "20/03/2012"};
+        int tolte = 0;
+        ASSERT_EQ(vat::annulla_righe_documento(ctx, documento, &tolte), core::STATO_OK);
+        ASSERT_EQ(tolte, 2);
+        riga.data_registrazione = "02/04/2012";
+        registra();
+        amb.messaggi.azzera();
+        const auto aprile = stampa_in_anteprima(f, amb.dir.dir() + "aprile.pdf");
+        EXPECT_EQ(mese_stampato(chiave), "04") << amb.messaggi.tutto();
+        bool riportato = false;
+        for (const auto& pagina : aprile)
+            for (const std::string& r : pagina)
+                riportato = riportato || (r.find("02/04/2012") != std::string::npos &&
+                                          r.find("20/03/2012") != std::string::npos);
+        EXPECT_TRUE(riportato);
+    }
+};
+
+TEST_F(VatRegisterLateDocument, Sales) {
+    aprile_attende("e3", "regiv1", vat::Registro::Vendite,
+                   "fattura n. 10 del 20/03/2012, registrata il 20/03/2012", "10");
+}
+
+TEST_F(VatRegisterLateDocument, Purchases) {
+    aprile_attende("e4", "regia1", vat::Registro::Acquisti,
+                   "registrazione con protocollo 9 del 20/03/2012, documento n. TARDI/1 del 20/03/2012",
+                   "E10");
+}
+
+// The purchase register's January printed for good on numbered pages: February is proposed numbered on, also
+// by a dialog opened afresh. Unnumbered it asks first, No the default: No prints and stores nothing and
+// proposes the numbering again; Yes prints February unnumbered, and March is then proposed unnumbered,
+// numbering asking too.
+TEST_F(VatRegisterForms, TheDialogProposesTheRegistersNumberingAndAsksBeforeAnother) {
+    STRI* f = apri_con_esempio("e4");
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->Check4->isChecked());
+    f->Check1->setChecked(true);
+    f->Check2->setChecked(true);
+    f->Check4->setChecked(true);
+    ASSERT_EQ(stampa(f, "regia1", amb.dir.dir() + "gennaio.pdf").size(), 2u);
+    EXPECT_TRUE(f->Check4->isChecked());
+    EXPECT_EQ(f->text10->text(), "3");
+    core::forms::chiudi_form_aperta("STRIA");
+    f = apri<STRI>("e4");
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->mese[1]->isChecked());
+    EXPECT_TRUE(f->Check4->isChecked());
+    EXPECT_EQ(f->text10->text(), "3");
+
+    f->Check1->setChecked(true);
+    f->Check2->setChecked(true);
+    f->Check4->setChecked(false);
+    const std::string stampato = progressivi();
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    EXPECT_FALSE(ok_apre_anteprima(f));
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "L'ultima stampa in definitivo del registro iva acquisti (sezione 1) ha "
+              "i fogli numerati fino al numero 2: stampare Febbraio in definitivo "
+              "senza numerare i fogli?");
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+    EXPECT_EQ(progressivi(), stampato);
+    EXPECT_TRUE(f->Check4->isChecked());
+
+    f->Check4->setChecked(false);
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    const auto febbraio = stampa_in_anteprima(f, amb.dir.dir() + "febbraio.pdf");
+    ASSERT_FALSE(febbraio.empty());
+    EXPECT_EQ(febbraio[0][2], ctx.rec_dataz_lettura.ragione_sociale);  // no page number
+    EXPECT_EQ(mese_stampato("regia1"), "02");
+    EXPECT_TRUE(f->mese[2]->isChecked());
+    EXPECT_FALSE(f->Check4->isChecked());
+
+    f->Check4->setChecked(true);
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    EXPECT_FALSE(ok_apre_anteprima(f));
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "L'ultima stampa in definitivo del registro iva acquisti (sezione 1) non ha i "
+              "fogli numerati: stampare Marzo in definitivo con i fogli numerati dal numero 3?");
+    EXPECT_EQ(mese_stampato("regia1"), "02");
+}
+
 // The sales dialog left open while another PC prints section 1 for good: before the register is made, and again
 // when its month is stored once it went out, the dialog stores nothing, says so and shows the month stored.
 TEST_F(VatRegisterForms, ADialogLeftOpenNeverStoresOverAnotherPcsMonth) {
@@ -474,6 +612,9 @@ TEST_F(VatRegisterForms, AMonthChangedSinceItsPrintIsGivenBackAsPrintedAndTheCha
               std::string::npos)
         << detto;
     EXPECT_NE(detto.find("nel primo mese non stampato in definitivo"), std::string::npos) << detto;
+    // The gaps warned of are those of the print given back, not of the register as it stands.
+    EXPECT_NE(amb.messaggi.tutto().find("Salto protocollo dal numero: 4- 7"), std::string::npos);
+    EXPECT_EQ(amb.messaggi.tutto().find("7- 9"), std::string::npos) << amb.messaggi.tutto();
     EXPECT_EQ(progressivi(), stampato);
     EXPECT_EQ(mese_stampato("regia1"), "04");
 }

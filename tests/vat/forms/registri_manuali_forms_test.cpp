@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "accounts/iva_sospesa.h"
 #include "accounts/parti.h"
 #include "accounts/voci.h"
 #include "core/controlli.h"
@@ -16,7 +17,7 @@
 #include "core/forms/campi_conto.h"
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
-#include "accounts/iva_sospesa.h"
+#include "postings/forms/mcfa.h"
 #include "support/forms/programma.h"
 #include "vat/forms/annriva.h"
 #include "vat/forms/rmiva.h"
@@ -273,12 +274,12 @@ TEST_F(ManualRegisterForms, OnlyThePartyFieldOfTheRegisterIsReachedAndStored) {
 
 class RegisterAnnulmentForm : public ManualRegisterForms {
 protected:
-    void acquisto(RMIVA* f, const char* registro, const char* codice) {
+    void acquisto(RMIVA* f, const char* registro, const char* codice, const char* protocollo = "25") {
         sezione(f->Text1, registro);
         f->Text9->setFocus(Qt::TabFocusReason);
         scrivi(f->text2F, "FT/77");
         f->text3->setFocus(Qt::TabFocusReason);
-        scrivi(f->text4, "25");
+        scrivi(f->text4, protocollo);
         scrivi(f->text5, "Rossi Mario");
         scrivi(f->text6, "200");
         scrivi(f->text7, codice);
@@ -329,6 +330,27 @@ TEST_F(RegisterAnnulmentForm, PurchaseDocumentIsAskedForAndDeleted) {
     ASSERT_EQ(ia.size(), 1u);
     EXPECT_EQ(ia[0].second.registro, "2");
     EXPECT_FALSE(a->isVisible());
+}
+
+// A purchase line typed with protocol 6 moves the section's protocol counter, and only forward: the purchase
+// invoice window proposes 7, and 6 typed there is refused naming 7.
+TEST_F(RegisterAnnulmentForm, AManualPurchaseLineMovesTheProtocolCounter) {
+    auto* f = apri<RMIVA>("e15");
+    ASSERT_NE(f, nullptr);
+    acquisto(f, "1", "22", "6");
+    acquisto(f, "1", "22", "4");
+    acquisto(f, "2", "22", "9");
+
+    auto* m = apri<postings::forms::MCFA>("sb3");
+    ASSERT_NE(m, nullptr);
+    m->text7->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(m->text7->text(), "7");
+    m->text7->selectAll();
+    QTest::keyClicks(m->text7, "6");
+    amb.messaggi.azzera();
+    m->text5->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(amb.messaggi.tutto(), "Protocollo già registrato: il primo numero libero è 7");
 }
 
 TEST_F(RegisterAnnulmentForm, SalesInvoiceIsFoundByItsDateAndTakesItsItem) {
