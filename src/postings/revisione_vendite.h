@@ -10,6 +10,7 @@
 #include "core/errori.h"
 #include "journal/movimenti.h"
 #include "postings/vendite.h"
+#include "vat/liquidazione_voci.h"
 
 namespace postings {
 
@@ -40,6 +41,9 @@ int carica_fattura(core::Contesto& ctx, const std::string& numero, Variante v, F
 
 // Removes the invoice inside the caller's unit of work, through `prima_nota` (opened by the caller, which keeps
 // entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`.
+// The invoice as the definitive prints find it.
+vat::DocumentoIva documento_iva(const FatturaRegistrata& f);
+
 journal::EsitoMovimento togli_fattura(core::Contesto& ctx, journal::PrimaNota& prima_nota, const FatturaRegistrata& f,
                                       core::Segnalazioni& s);
 

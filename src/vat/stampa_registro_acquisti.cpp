@@ -6,6 +6,7 @@
 #include "core/print/colonne.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
+#include "vat/liquidazione_voci.h"
 
 namespace vat {
 
@@ -78,8 +79,7 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
                                                        numero_semplice(r.numero_protocollo) + " del " +
                                                        r.data_registrazione + ", documento n. " +
                                                        r.numero_documento + " del " + r.data_documento))
-                    *i << r.data_registrazione << r.numero_documento << r.data_documento << r.codice_fornitore
-                       << r.codice_iva << r.aliquota << r.registro << r.imponibile << r.imposta;
+                    digerisci_riga(*i, r);
                 s.documento(r.numero_protocollo, prima, std::string(7, ' ') + nome, TESTA_ACQUISTO,
                             importi_riga(imponibile, iva, r.aliquota, 11, false, nota), MSG_SALTO_PROTOCOLLO);
             });
