@@ -1,8 +1,8 @@
 #include "postings/acquisti.h"
 
-#include <optional>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "accounts/iva_sospesa.h"
 #include "accounts/voci.h"

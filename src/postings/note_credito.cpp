@@ -1,8 +1,8 @@
 #include "postings/note_credito.h"
 
-#include <optional>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "accounts/iva_sospesa.h"
 #include "accounts/voci.h"

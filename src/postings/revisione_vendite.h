@@ -39,11 +39,11 @@ std::string chiave_propria(const FatturaRegistrata& f);
 // deferred-VAT items along). STATO_NON_TROVATO when the posting has no line. Nothing is written or shown.
 int carica_fattura(core::Contesto& ctx, const std::string& numero, Variante v, FatturaRegistrata& out);
 
-// Removes the invoice inside the caller's unit of work, through `prima_nota` (opened by the caller, which keeps
-// entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`.
 // The invoice as the definitive prints find it.
 vat::DocumentoIva documento_iva(const FatturaRegistrata& f);
 
+// Removes the invoice inside the caller's unit of work, through `prima_nota` (opened by the caller, which keeps
+// entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`.
 journal::EsitoMovimento togli_fattura(core::Contesto& ctx, journal::PrimaNota& prima_nota, const FatturaRegistrata& f,
                                       core::Segnalazioni& s);
 

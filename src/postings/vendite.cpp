@@ -2,8 +2,8 @@
 
 #include "postings/comuni.h"
 
-#include <optional>
 #include <algorithm>
+#include <optional>
 
 #include "accounts/iva_sospesa.h"
 #include "accounts/voci.h"

@@ -53,11 +53,6 @@ std::string data_leggibile(const std::string& d) {
     return chiave ? formatta_data(chiave_a_data(d)) : d;
 }
 
-std::string numero_leggibile(const std::string& n) {
-    const auto i = n.find_first_not_of('0');
-    return i == std::string::npos ? "0" : n.substr(i);
-}
-
 // The settlement's keys: the register and the document.
 std::string chiave_voce(const RecIvaAcquisti& r) { return "A" + sezione_di(r.registro) + "/" + r.numero_protocollo; }
 std::string chiave_voce(const RecIvaVendite& r) { return "V" + sezione_di(r.registro) + "/" + r.numero_fattura; }
@@ -67,22 +62,27 @@ std::string chiave_voce(LatoSospese lato, const RecIvaSospesa& r) {
 }
 
 std::string nome_voce(const RecIvaAcquisti& r) {
-    return "l'acquisto con protocollo " + numero_leggibile(r.numero_protocollo) + " (sezione " +
+    return "l'acquisto con protocollo " + numero_semplice(r.numero_protocollo) + " (sezione " +
            sezione_di(r.registro) + ") registrato il " + data_leggibile(r.data_registrazione) + ", documento n. " +
            r.numero_documento + " del " + data_leggibile(r.data_documento);
 }
 std::string nome_voce(const RecIvaVendite& r) {
-    return "la fattura n. " + numero_leggibile(r.numero_fattura) + " (sezione " + sezione_di(r.registro) + ") del " +
+    return "la fattura n. " + numero_semplice(r.numero_fattura) + " (sezione " + sezione_di(r.registro) + ") del " +
            data_leggibile(r.data_fattura) + ", registrata il " + data_leggibile(r.data_registrazione.substr(0, 10));
 }
 std::string nome_voce(const RecIvaCorrispettivi& r) {
-    return "il corrispettivo n. " + numero_leggibile(r.numero_documento) + " (sezione " + sezione_di(r.registro) +
+    return "il corrispettivo n. " + numero_semplice(r.numero_documento) + " (sezione " + sezione_di(r.registro) +
            ") del " + data_leggibile(r.data_documento);
 }
 std::string nome_voce(LatoSospese lato, const RecIvaSospesa& r) {
     return std::string("l'iva sospesa del documento n. ") + r.numero_documento + " del " +
            data_leggibile(r.data_documento) + (lato == LatoSospese::Acquisti ? ", pagata il " : ", incassata il ") +
            data_leggibile(r.data_incasso);
+}
+
+std::string maiuscolo(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }
 
 std::string mese_di_data(const std::string& chiave) { return chiave.size() >= 6 ? chiave.substr(4, 2) : std::string{}; }
@@ -185,6 +185,27 @@ int documenti_non_liquidati(Contesto& ctx, TipoPeriodo tipo, int ultimo, std::ve
 
 // ---- A document's removal or revision ----
 
+namespace {
+
+// The records whose `campo` is `valore`, along the index on that field (which may hold a cut of it: others
+// sharing the cut may come between), handed to `per_riga`. A file that does not exist holds none.
+template <class R, class F>
+int righe_di(Contesto& ctx, const Archivio<R>& archivio, typename File<R>::Indice indice, std::string R::*campo,
+             const std::string& valore, F&& per_riga) {
+    File<R> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, archivio));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
+    auto scorri = h.scorri_da(valore, indice);
+    for (const R& r : scorri) {
+        if (r.*campo == valore) per_riga(r);
+        else if (maiuscolo((r.*campo).substr(0, 20)) != maiuscolo(valore.substr(0, 20))) break;
+    }
+    return scorri.stato() == STATO_NON_TROVATO ? STATO_OK : scorri.stato();
+}
+
+}  // namespace
+
 int StampatiDelDocumento::leggi_documento(Stato& out) {
     out = Stato{};
     auto liquidazione = [&](const std::string& chiave, const std::string& nome,
@@ -192,72 +213,42 @@ int StampatiDelDocumento::leggi_documento(Stato& out) {
         out.mesi.emplace_back(chiave, mese);
         return out.liquidazione.voce(chiave, [&] { return nome; });
     };
-    // A file that does not exist holds none of the document's lines.
-    auto aperto = [](int s) { return s == STATO_ERRORE_DOS ? STATO_NON_TROVATO : s; };
+    // A register line: in the register print's entry of its number, and in the settlement's unless deferred.
+    auto riga = [&](const auto& r, const std::string& numero) {
+        if (!della_sezione(r.registro, d_.sezione, true)) return;
+        out.mese = r.mese;
+        digerisci_riga(out.registro.voce(numero, [] { return std::string(); }), r);
+        if (della_sezione(r.registro, d_.sezione, false))
+            digerisci_riga(liquidazione(chiave_voce(r), nome_voce(r), r.mese), r);
+    };
     int s = STATO_OK;
     switch (d_.registro) {
-    case Registro::Acquisti: {
-        File<RecIvaAcquisti> h;
-        s = aperto(h.apri(*ctx_.store, nome_file(ctx_, IVA_ACQUISTI)));
-        if (s != STATO_OK) break;
-        auto scorri = h.scorri_da(d_.numero, IndiceIvaAcquisti::NumeroProtocollo);
-        for (const RecIvaAcquisti& r : scorri) {
-            if (r.numero_protocollo != d_.numero) break;
-            if (!della_sezione(r.registro, d_.sezione, true)) continue;
-            out.mese = r.mese;
-            digerisci_riga(out.registro.voce(r.numero_protocollo, [] { return std::string(); }), r);
-            if (della_sezione(r.registro, d_.sezione, false)) digerisci_riga(liquidazione(chiave_voce(r), nome_voce(r), r.mese), r);
-        }
-        s = scorri.stato();
+    case Registro::Acquisti:
+        s = righe_di(ctx_, IVA_ACQUISTI, IndiceIvaAcquisti::NumeroProtocollo, &RecIvaAcquisti::numero_protocollo,
+                     d_.numero, [&](const RecIvaAcquisti& r) { riga(r, r.numero_protocollo); });
+        break;
+    case Registro::Vendite:
+        s = righe_di(ctx_, IVA_VENDITE, IndiceIvaVendite::NumeroFattura, &RecIvaVendite::numero_fattura, d_.numero,
+                     [&](const RecIvaVendite& r) { riga(r, r.numero_fattura); });
+        break;
+    case Registro::Corrispettivi:
+        s = righe_di(ctx_, IVA_CORRISPETTIVI, IndiceIvaCorrispettivi::ChiaveRegistroNumero,
+                     &RecIvaCorrispettivi::chiave_registro_numero, d_.numero, [&](const RecIvaCorrispettivi& r) {
+                         if (!r.codice_iva.empty()) digerisci_riga(liquidazione(chiave_voce(r), nome_voce(r), r.mese), r);
+                     });
         break;
     }
-    case Registro::Vendite: {
-        File<RecIvaVendite> h;
-        s = aperto(h.apri(*ctx_.store, nome_file(ctx_, IVA_VENDITE)));
-        if (s != STATO_OK) break;
-        auto scorri = h.scorri_da(d_.numero, IndiceIvaVendite::NumeroFattura);
-        for (const RecIvaVendite& r : scorri) {
-            if (r.numero_fattura != d_.numero) break;
-            if (!della_sezione(r.registro, d_.sezione, true)) continue;
-            out.mese = r.mese;
-            digerisci_riga(out.registro.voce(r.numero_fattura, [] { return std::string(); }), r);
-            if (della_sezione(r.registro, d_.sezione, false)) digerisci_riga(liquidazione(chiave_voce(r), nome_voce(r), r.mese), r);
-        }
-        s = scorri.stato();
-        break;
-    }
-    case Registro::Corrispettivi: {
-        File<RecIvaCorrispettivi> h;
-        s = aperto(h.apri(*ctx_.store, nome_file(ctx_, IVA_CORRISPETTIVI)));
-        if (s != STATO_OK) break;
-        auto scorri = h.scorri_da(d_.numero, IndiceIvaCorrispettivi::ChiaveRegistroNumero);
-        for (const RecIvaCorrispettivi& r : scorri) {
-            if (r.chiave_registro_numero != d_.numero) break;
-            if (!r.codice_iva.empty()) digerisci_riga(liquidazione(chiave_voce(r), nome_voce(r), r.mese), r);
-        }
-        s = scorri.stato();
-        break;
-    }
-    }
-    if (s == STATO_NON_TROVATO) s = STATO_OK;
     if (s != STATO_OK || d_.chiave_sospese.empty()) return s;
+    // Its deferred items collected or paid in the year: each day's in the settlement's entry of that day.
     const bool acquisti = d_.registro == Registro::Acquisti;
     const LatoSospese lato = acquisti ? LatoSospese::Acquisti : LatoSospese::Vendite;
-    File<RecIvaSospesa> h;
-    s = aperto(h.apri(*ctx_.store, nome_file(ctx_, acquisti ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA)));
-    if (s != STATO_OK) return s == STATO_NON_TROVATO ? STATO_OK : s;
-    auto scorri = h.scorri_da(d_.chiave_sospese, IndiceIvaSospesa::ChiaveDocumento);
-    for (const RecIvaSospesa& r : scorri) {
-        if (r.chiave_documento != d_.chiave_sospese) {
-            // The index holds a cut of the key: others sharing it may come between.
-            if (r.chiave_documento.compare(0, 20, d_.chiave_sospese, 0, 20) == 0) continue;
-            break;
-        }
-        if (!r.data_incasso.empty() && r.data_incasso.compare(0, 4, ctx_.anno_lavoro) == 0)
-            digerisci_riga(liquidazione(chiave_voce(lato, r), nome_voce(lato, r), mese_di_data(r.data_incasso)), r);
-    }
-    s = scorri.stato();
-    return s == STATO_NON_TROVATO ? STATO_OK : s;
+    return righe_di(ctx_, acquisti ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA, IndiceIvaSospesa::ChiaveDocumento,
+                    &RecIvaSospesa::chiave_documento, d_.chiave_sospese, [&](const RecIvaSospesa& r) {
+                        if (!r.data_incasso.empty() && r.data_incasso.compare(0, 4, ctx_.anno_lavoro) == 0)
+                            digerisci_riga(liquidazione(chiave_voce(lato, r), nome_voce(lato, r),
+                                                        mese_di_data(r.data_incasso)),
+                                           r);
+                    });
 }
 
 int StampatiDelDocumento::leggi(Segnalazioni& segnala) {
@@ -334,7 +325,7 @@ bool StampatiDelDocumento::invariato(Segnalazioni& segnala) {
                        nome_periodo_liquidazione(ctx_, ultimo_periodo(liquidazione_)) + ")");
     }
     if (dove.empty()) return true;
-    if (nome.empty()) nome = "il documento n. " + numero_leggibile(d_.numero) + " (sezione " + d_.sezione + ")";
+    if (nome.empty()) nome = "il documento n. " + numero_semplice(d_.numero) + " (sezione " + d_.sezione + ")";
     std::string dove_testo;
     for (std::size_t i = 0; i < dove.size(); ++i) dove_testo += (i == 0 ? "" : " e ") + dove[i];
     nome[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(nome[0])));

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <optional>
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
@@ -21,6 +22,7 @@
 #include "postings/forms/varia.h"
 #include "support/forms/programma.h"
 #include "vat/forms/liqiva.h"
+#include "vat/liquidazione.h"
 
 namespace {
 
@@ -83,12 +85,9 @@ protected:
         return stampante.stampe;
     }
     core::RecSaldiIva saldi() {
-        core::RecSaldiIva s;
-        core::File<core::RecSaldiIva> si;
-        EXPECT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
-        EXPECT_EQ(si.leggi_uguale("1", s), core::STATO_OK);
-        core::chiudi_saldi_iva(ctx, si);
-        return s;
+        const std::optional<core::RecSaldiIva> s = vat::leggi_saldi_liquidazione(ctx);
+        EXPECT_TRUE(s);
+        return s.value_or(core::RecSaldiIva{});
     }
     std::string archivi() { return test::archivi_anno(amb.store, anno, {"mc", "tt", "pc", "pr", "ia", "si", "sp"}); }
     // The registration date typed over, left with Tab.
