@@ -12,7 +12,7 @@
 #include "postings/acquisti_prova.h"
 #include "postings/incassi.h"
 #include "postings/revisione_acquisti.h"
-#include "vat/liquidazione.h"
+#include "vat/stampe_per_sempre.h"
 
 namespace {
 
@@ -140,23 +140,7 @@ TEST_F(PurchaseRevision, DeletionRestoresTheTotalsAndKeepsTheEntryRows) {
 // nothing written. A late invoice of the same month, held by no settlement, is revised freely.
 TEST_F(PurchaseRevision, WhatASettlementForGoodCountedIsNeitherDeletedNorChanged) {
     const std::string numero = posta(fattura());
-    {
-        vat::OpzioniLiquidazione o;
-        o.numero = 3;
-        o.definitiva = true;
-        vat::SaldoLiquidazione d(ctx, o);
-        core::ControlloStampa vsp{ctx};
-        ASSERT_EQ(core::stampa_definitiva(
-                      ctx, d,
-                      [&] {
-                          const vat::RisultatoLiquidazione r = vat::liquida_periodo(ctx, vsp, o);
-                          d.da_liquidazione(r);
-                          return r.esito == vat::EsitoLiquidazione::Stampata;
-                      },
-                      [] { return true; }),
-                  core::EsitoDefinitiva::Valida)
-            << amb.messaggi.tutto();
-    }
+    ASSERT_EQ(test::liquidazione_per_sempre(ctx, 3), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
     DocumentoAcquisto tardiva = fattura();
     tardiva.numero = "F-78";
     tardiva.protocollo = "43";

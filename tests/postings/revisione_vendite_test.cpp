@@ -12,7 +12,7 @@
 #include "journal/movimenti.h"
 #include "postings/revisione_vendite.h"
 #include "postings/vendite_prova.h"
-#include "vat/stampa_registro_vendite.h"
+#include "vat/stampe_per_sempre.h"
 #include "support/archivi_prova.h"
 
 namespace {
@@ -241,27 +241,8 @@ TEST_F(SalesRevision, RefusedResavesRemoveAndWriteNothing) {
 // amount, its dates), and stays; a new description goes.
 TEST_F(SalesRevision, AnInvoiceARegisterPrintedForGoodKeepsWhatWasPrinted) {
     const std::string numero = posta(esempio());
-    {
-        vat::OpzioniRegistro o;
-        o.mese = "03";
-        o.anteprima = true;
-        vat::MeseDefinitivo d(ctx, vat::formato_registro(vat::TipoRegistro::Vendite), o, "");
-        core::ControlloStampa vsp{ctx};
-        ASSERT_EQ(core::stampa_definitiva(
-                      ctx, d,
-                      [&] {
-                          vat::OpzioniRegistro corsa = d.opzioni();
-                          core::ImprontaStampa documenti;
-                          corsa.impronta = &documenti;
-                          if (stampa_registro_iva_vendite(ctx, vsp, corsa) != vat::EsitoRegistro::Stampato)
-                              return false;
-                          d.fatto(vsp.documento().pagine().size(), documenti);
-                          return true;
-                      },
-                      [] { return true; }),
-                  core::EsitoDefinitiva::Valida)
-            << amb.messaggi.tutto();
-    }
+    ASSERT_EQ(test::registro_per_sempre(ctx, vat::TipoRegistro::Vendite, "03"), core::EsitoDefinitiva::Valida)
+        << amb.messaggi.tutto();
     amb.messaggi.azzera();
     const std::string prima = stato_archivi();
     const std::string rifiuto = "Fattura n. 42 del 15/03/2024, registrata il 20/03/2024 è nella stampa in definitivo "

@@ -7,9 +7,8 @@
 
 #include "core/controlli.h"
 #include "postings/vendite_prova.h"
-#include "vat/liquidazione.h"
 #include "vat/registri_manuali.h"
-#include "vat/stampa_registro_acquisti.h"
+#include "vat/stampe_per_sempre.h"
 #include "support/archivi_prova.h"
 #include "support/sql.h"
 
@@ -367,42 +366,9 @@ TEST_F(RegisterAnnulment, ALineAPrintForGoodHoldsStays) {
     aprile.sezione = "2";
     aprile.data_registrazione = "02/04/2024";
     registra(aprile);
-    core::ControlloStampa vsp{ctx};
-    {
-        OpzioniRegistro o;
-        o.mese = "03";
-        o.anteprima = true;
-        MeseDefinitivo d(ctx, formato_registro(TipoRegistro::Acquisti), o, "");
-        ASSERT_EQ(core::stampa_definitiva(
-                      ctx, d,
-                      [&] {
-                          OpzioniRegistro corsa = d.opzioni();
-                          core::ImprontaStampa documenti;
-                          corsa.impronta = &documenti;
-                          if (stampa_registro_iva_acquisti(ctx, vsp, corsa) != EsitoRegistro::Stampato) return false;
-                          d.fatto(vsp.documento().pagine().size(), documenti);
-                          return true;
-                      },
-                      [] { return true; }),
-                  core::EsitoDefinitiva::Valida)
-            << amb.messaggi.tutto();
-    }
-    {
-        OpzioniLiquidazione o;
-        o.numero = 3;
-        o.definitiva = true;
-        SaldoLiquidazione d(ctx, o);
-        ASSERT_EQ(core::stampa_definitiva(
-                      ctx, d,
-                      [&] {
-                          const RisultatoLiquidazione r = liquida_periodo(ctx, vsp, o);
-                          d.da_liquidazione(r);
-                          return r.esito == EsitoLiquidazione::Stampata;
-                      },
-                      [] { return true; }),
-                  core::EsitoDefinitiva::Valida)
-            << amb.messaggi.tutto();
-    }
+    ASSERT_EQ(test::registro_per_sempre(ctx, TipoRegistro::Acquisti, "03"), core::EsitoDefinitiva::Valida)
+        << amb.messaggi.tutto();
+    ASSERT_EQ(test::liquidazione_per_sempre(ctx, 3), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
     amb.messaggi.azzera();
     const std::string prima = anno("ia") + anno("iv");
     const std::string ma = ": non si può eliminare né cambiare in ciò che è stato stampato";
