@@ -1,6 +1,6 @@
 #pragma once
-// A month of a VAT register, or a month's settlement, printed for good through the definitive sequence with its
-// document going out at once, as the windows run it: the sequence's outcome.
+// A month of a VAT register, or a month's settlement, printed for good through the definitive sequence with
+// its document going out at once, as the windows run it: the sequence's outcome.
 #include <string>
 
 #include "core/definitiva.h"
@@ -13,8 +13,9 @@
 namespace test {
 
 // `stampato` is the register's last month printed for good, as its window would show it ("" for none).
-inline core::EsitoDefinitiva registro_per_sempre(core::Contesto& ctx, vat::TipoRegistro tipo, const std::string& mese,
-                                                 const std::string& sezione = "1", const std::string& stampato = "") {
+inline core::EsitoDefinitiva registro_per_sempre(core::Contesto& ctx, vat::TipoRegistro tipo,
+                                                 const std::string& mese, const std::string& sezione = "1",
+                                                 const std::string& stampato = "") {
     vat::OpzioniRegistro o;
     o.mese = mese;
     o.sezione = sezione;

@@ -1,5 +1,6 @@
-// Purchases and the settlement printed for good, as a user meets them: the settlement window (menu "e6") printing
-// a month for good, a purchase posted late into a settled month, and the purchase revision (menu "b2", "&Varia").
+// Purchases and the settlement printed for good, as a user meets them: the settlement window (menu "e6")
+// printing a month for good, a purchase posted late into a settled month, and the purchase revision (menu
+// "b2", "&Varia").
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,15 +31,15 @@ using namespace postings;
 using postings::forms::MCFA2;
 
 class SettledPurchaseForms : public test::ProgrammaAvviato {
-protected:
+  protected:
     std::string anno;
 
     void SetUp() override {
         ProgrammaAvviato::SetUp();
         if (HasFatalFailure()) return;
         anno = ctx.anno_lavoro;
-        ASSERT_EQ(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Merci c/acquisti",
-                                                      "Ricavi diversi", "", {}})
+        ASSERT_EQ(accounts::registra_nuova_voce(
+                      ctx, {accounts::Livello::Sottoconto, "Merci c/acquisti", "Ricavi diversi", "", {}})
                       .esito,
                   accounts::EsitoNuovaVoce::Registrata);
         accounts::SchedaParte scheda;
@@ -51,8 +52,8 @@ protected:
     }
 
     // A purchase of one row at 22 %, registered and dated on `data`.
-    std::string posta(const std::string& data, const char* numero, const char* protocollo, const char* imponibile,
-                      const char* iva) {
+    std::string posta(const std::string& data, const char* numero, const char* protocollo,
+                      const char* imponibile, const char* iva) {
         DocumentoAcquisto d;
         d.tipo = TipoAcquisto::Fattura;
         d.data_registrazione = data;
@@ -63,7 +64,12 @@ protected:
         d.protocollo = protocollo;
         d.righe.resize(RIGHE_FATTURA_ACQUISTO);
         RigaFattura& r = d.righe[0];
-        r = {"Merci c/acquisti", *core::Valuta::da_testo(imponibile), "22", *core::Valuta::da_testo(iva), {}, {}};
+        r = {"Merci c/acquisti",
+             *core::Valuta::da_testo(imponibile),
+             "22",
+             *core::Valuta::da_testo(iva),
+             {},
+             {}};
         r.testo_imponibile = r.imponibile.formatta();
         r.testo_iva = r.importoiva.formatta();
         d.totale = ricalcola_totale(d.righe);
@@ -89,7 +95,9 @@ protected:
         EXPECT_TRUE(s);
         return s.value_or(core::RecSaldiIva{});
     }
-    std::string archivi() { return test::archivi_anno(amb.store, anno, {"mc", "tt", "pc", "pr", "ia", "si", "sp"}); }
+    std::string archivi() {
+        return test::archivi_anno(amb.store, anno, {"mc", "tt", "pc", "pr", "ia", "si", "sp"});
+    }
     // The registration date typed over, left with Tab.
     void data(MCFA2* f, const std::string& giorno) {
         f->Text1->setFocus(Qt::TabFocusReason);
@@ -99,9 +107,9 @@ protected:
     }
 };
 
-// February settled for good with a purchase; a January purchase with 1.100,00 of VAT posted since. March for good
-// is refused naming it, nothing printed or stored; the purchase moved to March through its revision, March goes
-// and carries its credit on February's.
+// February settled for good with a purchase; a January purchase with 1.100,00 of VAT posted since. March for
+// good is refused naming it, nothing printed or stored; the purchase moved to March through its revision,
+// March goes and carries its credit on February's.
 TEST_F(SettledPurchaseForms, ALateJanuaryPurchaseHoldsMarchUpUntilRegisteredInMarch) {
     posta("10/02/" + anno, "F-1", "1", "500", "110");
     ASSERT_EQ(per_sempre(2), 1) << amb.messaggi.tutto();
@@ -110,12 +118,14 @@ TEST_F(SettledPurchaseForms, ALateJanuaryPurchaseHoldsMarchUpUntilRegisteredInMa
     const std::string prima = archivi();
 
     EXPECT_EQ(per_sempre(3), 0);
-    EXPECT_EQ(amb.messaggi.tutto(),
-              "La liquidazione iva di Marzo non si può stampare in definitivo: l'acquisto con protocollo 2 "
-              "(sezione 1) registrato il 20/01/" + anno + ", documento n. F-2 del 20/01/" + anno +
-                  " cade in un periodo già chiuso dalla liquidazione iva di Febbraio e non è in nessuna "
-                  "liquidazione. Va registrato con una data del primo periodo non liquidato, Marzo, attraverso la "
-                  "revisione, e la liquidazione ripetuta");
+    EXPECT_EQ(
+        amb.messaggi.tutto(),
+        "La liquidazione iva di Marzo non si può stampare in definitivo: l'acquisto con protocollo 2 "
+        "(sezione 1) registrato il 20/01/" +
+            anno + ", documento n. F-2 del 20/01/" + anno +
+            " cade in un periodo già chiuso dalla liquidazione iva di Febbraio e non è in nessuna "
+            "liquidazione. Va registrato con una data del primo periodo non liquidato, Marzo, attraverso la "
+            "revisione, e la liquidazione ripetuta");
     EXPECT_EQ(archivi(), prima);
 
     amb.messaggi.azzera();
@@ -159,7 +169,8 @@ TEST_F(SettledPurchaseForms, ASettledPurchaseIsNeitherDeletedNorRevised) {
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(f->Text1->testo().toStdString(), "02/04/" + anno);
         ASSERT_FALSE(amb.messaggi.chiamate.empty());
-        EXPECT_EQ(amb.messaggi.chiamate.back().prompt.substr(0, rifiuto.size()), rifiuto) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate.back().prompt.substr(0, rifiuto.size()), rifiuto)
+            << amb.messaggi.tutto();
         EXPECT_EQ(archivi(), prima);
         test::chiudi_dalla_cornice(m);
     });
