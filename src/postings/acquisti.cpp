@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "accounts/iva_sospesa.h"
 #include "accounts/voci.h"
@@ -406,6 +407,12 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
             journal::PrimaNota prima_nota(ctx);
             prima_nota.imposta_posizioni(pos.giornale);
             if (s == STATO_OK) s = prima_nota.stato();
+            // What the definitive prints hold of the original, which the revision must leave as printed.
+            std::optional<vat::StampatiDelDocumento> stampati;
+            if (s == STATO_OK && originale) {
+                stampati.emplace(ctx, documento_iva(*originale));
+                s = stampati->leggi(segnala);
+            }
             // The original goes first, so that the protocol check below meets only other documents.
             if (s == STATO_OK && originale) {
                 prima_nota.conserva_righe_documento();
@@ -471,6 +478,7 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
                     s = nx.scrivi(chiave, u, SCRIVI);
                 }
             }
+            if (s == STATO_OK && stampati && !stampati->invariato(segnala)) s = STATO_SILENZIOSO;
             if (s == STATO_OK) s = unita.conferma();
         }
         break;

@@ -382,6 +382,14 @@ int carica_corrispettivo(Contesto& ctx, const std::string& numero, Corrispettivo
     return STATO_OK;
 }
 
+namespace {
+
+vat::DocumentoIva documento_iva(const CorrispettivoRegistrato& o) {
+    return {vat::Registro::Corrispettivi, o.corrispettivo.sezione, o.chiave, {}};
+}
+
+}  // namespace
+
 RisultatoCorrispettivo registra_revisione_corrispettivo(Contesto& ctx, const CorrispettivoRegistrato& originale,
                                                         Corrispettivo& c) {
     return salva(ctx, c, &originale,
@@ -393,6 +401,9 @@ RisultatoCorrispettivo registra_revisione_corrispettivo(Contesto& ctx, const Cor
                      prima_nota.conserva_righe_documento();
                      int s = prima_nota.stato();
                      if (s != STATO_OK) return s;
+                     // What the definitive prints hold of the original, which the revision must leave as printed.
+                     vat::StampatiDelDocumento stampati(ctx, documento_iva(originale));
+                     if (stampati.leggi(segnala) != STATO_OK) return STATO_SILENZIOSO;
                      switch (prima_nota.sostituisci(originale.movimento, movimento(c, p), numero, &segnala)) {
                          case journal::EsitoMovimento::Fatto: break;
                          case journal::EsitoMovimento::Cambiato: cambiato = true; return STATO_SILENZIOSO;
@@ -400,6 +411,7 @@ RisultatoCorrispettivo registra_revisione_corrispettivo(Contesto& ctx, const Cor
                      }
                      s = togli_righe_corrispettivo(ic, originale.chiave, segnala, POS_CANCELLAZIONE_IC);
                      if (s == STATO_OK) s = scrivi_registro(ctx, ic, c, p, POS_REVISIONE, segnala);
+                     if (s == STATO_OK && !stampati.invariato(segnala)) s = STATO_SILENZIOSO;
                      return s;
                  });
 }
@@ -407,7 +419,7 @@ RisultatoCorrispettivo registra_revisione_corrispettivo(Contesto& ctx, const Cor
 journal::EsitoMovimento elimina_corrispettivo(Contesto& ctx, const CorrispettivoRegistrato& originale) {
     File<RecIvaCorrispettivi> ic;
     if (apri_iva_corrispettivi(ctx, ic) != STATO_OK) return journal::EsitoMovimento::Fallito;  // reported
-    return elimina_in_unita(ctx, POS_CANCELLAZIONE_IC, [&](journal::PrimaNota& prima_nota, Segnalazioni& s) {
+    return elimina_in_unita(ctx, POS_CANCELLAZIONE_IC, documento_iva(originale), [&](journal::PrimaNota& prima_nota, Segnalazioni& s) {
         journal::EsitoMovimento esito = prima_nota.elimina(originale.movimento, &s);
         if (esito != journal::EsitoMovimento::Fatto) return esito;
         return togli_righe_corrispettivo(ic, originale.chiave, s, POS_CANCELLAZIONE_IC) == STATO_OK

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "accounts/iva_sospesa.h"
 #include "accounts/voci.h"
@@ -15,6 +16,7 @@
 #include "duedates/scadenze.h"
 #include "postings/comuni.h"
 #include "postings/rimozione.h"
+#include "vat/liquidazione_voci.h"
 #include "vat/codici_iva.h"
 
 namespace postings {
@@ -207,6 +209,16 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
         s = unita.stato();
         journal::PrimaNota prima_nota(ctx);
         if (s == STATO_OK) s = prima_nota.stato();
+        // What the definitive prints hold of the note removed, which must stay as printed.
+        std::optional<vat::StampatiDelDocumento> stampati;
+        if (s == STATO_OK && l.originale) {
+            const NotaRegistrata& o = *l.originale;
+            const std::string sezione = o.movimento.righe.front().rec.registro_iva;
+            stampati.emplace(ctx, vat::DocumentoIva{vat::Registro::Vendite, sezione, o.numero5,
+                                                    o.differita ? chiave_documento(sezione, o.numero5, o.data_documento)
+                                                                : std::string{}});
+            s = stampati->leggi(segnala);
+        }
         if (s == STATO_OK && l.originale) {
             const NotaRegistrata& o = *l.originale;
             // The entry rows stay under the old number as a record of the note as first typed.
@@ -258,6 +270,8 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
                 segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_SOSPESA, POS_SCRITTURA_IS);
             }
         }
+        if (s == STATO_OK && !cambiata && !gia_registrata && stampati && !stampati->invariato(segnala))
+            s = STATO_SILENZIOSO;
         if (s == STATO_OK && !cambiata && !gia_registrata) s = unita.conferma();
     }
     segnala.mostra(ctx);

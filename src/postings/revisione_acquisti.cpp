@@ -110,6 +110,12 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
     return STATO_OK;
 }
 
+vat::DocumentoIva documento_iva(const AcquistoRegistrato& o) {
+    const std::string& sezione = o.documento.sezione;
+    return {vat::Registro::Acquisti, sezione, o.chiave_protocollo.substr(sezione.size()),
+            o.differita ? sezione + o.numero + o.data_documento : std::string{}};
+}
+
 journal::EsitoMovimento togli_acquisto(Contesto& ctx, journal::PrimaNota& prima_nota, const AcquistoRegistrato& o,
                                        Segnalazioni& s) {
     journal::EsitoMovimento esito = prima_nota.elimina(o.movimento, &s);
@@ -130,7 +136,7 @@ journal::EsitoMovimento togli_acquisto(Contesto& ctx, journal::PrimaNota& prima_
 }
 
 journal::EsitoMovimento elimina_acquisto(Contesto& ctx, const AcquistoRegistrato& o) {
-    return elimina_in_unita(ctx, POS_CANCELLAZIONE_IA_FATTURA, [&](journal::PrimaNota& pn, Segnalazioni& s) { return togli_acquisto(ctx, pn, o, s); });
+    return elimina_in_unita(ctx, POS_CANCELLAZIONE_IA_FATTURA, documento_iva(o), [&](journal::PrimaNota& pn, Segnalazioni& s) { return togli_acquisto(ctx, pn, o, s); });
 }
 
 }  // namespace postings

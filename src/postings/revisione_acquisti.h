@@ -9,6 +9,7 @@
 #include "core/errori.h"
 #include "journal/movimenti.h"
 #include "postings/acquisti.h"
+#include "vat/liquidazione_voci.h"
 
 namespace postings {
 
@@ -30,6 +31,9 @@ struct AcquistoRegistrato {
 // Reads posting `numero` as a document of type `tipo`. STATO_NON_TROVATO when the posting has no line. Nothing is
 // written or shown.
 int carica_acquisto(core::Contesto& ctx, const std::string& numero, TipoAcquisto tipo, AcquistoRegistrato& out);
+
+// The document as the definitive prints find it.
+vat::DocumentoIva documento_iva(const AcquistoRegistrato& o);
 
 // Removes the document inside the caller's unit of work, through `prima_nota` (opened by the caller, which keeps
 // entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`.

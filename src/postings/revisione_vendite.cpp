@@ -110,6 +110,11 @@ int carica_fattura(Contesto& ctx, const std::string& numero, Variante v, Fattura
     return STATO_OK;
 }
 
+vat::DocumentoIva documento_iva(const FatturaRegistrata& f) {
+    return {vat::Registro::Vendite, f.sezione, f.numero5,
+            f.sospese ? vat::chiave_documento(f.sezione, f.numero5, f.data_documento) : std::string{}};
+}
+
 journal::EsitoMovimento togli_fattura(Contesto& ctx, journal::PrimaNota& prima_nota, const FatturaRegistrata& f,
                                       Segnalazioni& s) {
     journal::EsitoMovimento esito = prima_nota.elimina(f.movimento, &s);
@@ -129,7 +134,7 @@ journal::EsitoMovimento togli_fattura(Contesto& ctx, journal::PrimaNota& prima_n
 }
 
 journal::EsitoMovimento elimina_fattura(Contesto& ctx, const FatturaRegistrata& f) {
-    return elimina_in_unita(ctx, POS_CANCELLAZIONE_IV, [&](journal::PrimaNota& pn, Segnalazioni& s) { return togli_fattura(ctx, pn, f, s); });
+    return elimina_in_unita(ctx, POS_CANCELLAZIONE_IV, documento_iva(f), [&](journal::PrimaNota& pn, Segnalazioni& s) { return togli_fattura(ctx, pn, f, s); });
 }
 
 }  // namespace postings

@@ -10,6 +10,7 @@
 #include "core/errori.h"
 #include "journal/movimenti.h"
 #include "postings/vendite.h"
+#include "vat/liquidazione_voci.h"
 
 namespace postings {
 
@@ -37,6 +38,9 @@ std::string chiave_propria(const FatturaRegistrata& f);
 // Reads posting `numero` for the revision form of variant `v` (the deferred-VAT revision always takes the
 // deferred-VAT items along). STATO_NON_TROVATO when the posting has no line. Nothing is written or shown.
 int carica_fattura(core::Contesto& ctx, const std::string& numero, Variante v, FatturaRegistrata& out);
+
+// The invoice as the definitive prints find it.
+vat::DocumentoIva documento_iva(const FatturaRegistrata& f);
 
 // Removes the invoice inside the caller's unit of work, through `prima_nota` (opened by the caller, which keeps
 // entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`.

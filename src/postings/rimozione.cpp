@@ -27,7 +27,8 @@ bool righe_da_documento(const std::vector<journal::RigaDocumento>& tt, std::span
     return true;
 }
 
-journal::EsitoMovimento elimina_in_unita(Contesto& ctx, int posizione, const Togli& togli) {
+journal::EsitoMovimento elimina_in_unita(Contesto& ctx, int posizione, const vat::DocumentoIva& documento,
+                                         const Togli& togli) {
     Segnalazioni s;
     journal::EsitoMovimento esito = journal::EsitoMovimento::Fallito;
     {
@@ -36,8 +37,11 @@ journal::EsitoMovimento elimina_in_unita(Contesto& ctx, int posizione, const Tog
         UnitaDiLavoro unita(ctx.hnd_pr);
         int st = unita.stato();
         if (prima_nota.stato() != STATO_OK) return esito;  // reported when it happened
-        if (st == STATO_OK) {
+        vat::StampatiDelDocumento stampati(ctx, documento);
+        // A failed read is noted, and shown once the unit has ended.
+        if (st == STATO_OK && stampati.leggi(s) == STATO_OK) {
             esito = togli(prima_nota, s);
+            if (esito == journal::EsitoMovimento::Fatto && !stampati.invariato(s)) esito = journal::EsitoMovimento::Fallito;
             if (esito == journal::EsitoMovimento::Fatto) st = unita.conferma();
         }
         if (st != STATO_OK) {

@@ -12,6 +12,7 @@
 #include "core/store/store.h"
 #include "journal/movimenti.h"
 #include "postings/vendite.h"
+#include "vat/liquidazione_voci.h"
 
 namespace postings {
 
@@ -55,7 +56,10 @@ bool righe_da_documento(const std::vector<journal::RigaDocumento>& tt, std::span
 std::string senza_zeri_iniziali(const std::string& numero);
 
 using Togli = std::function<journal::EsitoMovimento(journal::PrimaNota&, core::Segnalazioni&)>;
-// Runs `togli` in one unit of work; a failed unit is reported at `posizione`, a posting changed meanwhile says so.
-journal::EsitoMovimento elimina_in_unita(core::Contesto& ctx, int posizione, const Togli& togli);
+// Runs `togli`, the removal of VAT document `documento`, in one unit of work; a failed unit is reported at
+// `posizione`, a posting changed meanwhile says so, and a document a definitive print holds is refused, naming
+// the print (vat::StampatiDelDocumento), with nothing removed.
+journal::EsitoMovimento elimina_in_unita(core::Contesto& ctx, int posizione, const vat::DocumentoIva& documento,
+                                         const Togli& togli);
 
 }  // namespace postings

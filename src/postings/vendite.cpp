@@ -3,6 +3,7 @@
 #include "postings/comuni.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "accounts/iva_sospesa.h"
 #include "accounts/voci.h"
@@ -304,6 +305,12 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
         s = unita.stato();
         journal::PrimaNota prima_nota(ctx);
         if (s == STATO_OK) s = prima_nota.stato();
+        // What the definitive prints hold of the original, which the revision must leave as printed.
+        std::optional<vat::StampatiDelDocumento> stampati;
+        if (s == STATO_OK && originale) {
+            stampati.emplace(ctx, documento_iva(*originale));
+            s = stampati->leggi(segnala);
+        }
         // The original goes first, so that the number check below meets only other invoices.
         if (s == STATO_OK && originale) {
             prima_nota.conserva_righe_documento();
@@ -377,6 +384,7 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
                 s = nx.scrivi(chiave, u, SCRIVI);
             }
         }
+        if (s == STATO_OK && scrive && stampati && !stampati->invariato(segnala)) s = STATO_SILENZIOSO;
         if (s == STATO_OK && scrive) s = unita.conferma();
     }
     segnala.mostra(ctx);

@@ -18,6 +18,7 @@
 #include "core/store/records/saldi_iva.h"
 #include "core/testo.h"
 #include "vat/codici_iva.h"
+#include "vat/liquidazione_voci.h"
 #include "vat/registri_iva.h"
 
 namespace vat {
@@ -618,6 +619,11 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     stampa_saldo(s, out.saldo);
     stampa_successive(s, sospese_acquisti, sospese_vendite);
     stampa_note(s, o.nota1, o.nota2);
+    if (o.definitiva) {
+        ImprontaStampa documenti;
+        if (voci_liquidazione(ctx, periodo, documenti) != STATO_OK) return out;
+        out.impronta = documenti.testo();
+    }
     s.chiudi();
     out.esito = EsitoLiquidazione::Stampata;
     out.da_registrare = saldo_da_registrare(out.saldo, d.minimo);
@@ -640,6 +646,8 @@ std::string nome_periodo_liquidazione(const Contesto& ctx, const std::string& pe
 }
 
 namespace {
+
+constexpr std::size_t MAX_TARDIVI_NOMINATI = 10;
 
 bool liquidato(const std::vector<RecStampaDefinitiva>& stampate, TipoPeriodo tipo, int n) {
     return std::any_of(stampate.begin(), stampate.end(),
@@ -760,6 +768,34 @@ std::string rifiuto_seguito(Contesto& ctx, TipoPeriodo tipo, int numero,
                " ha già riportato il saldo senza di essa. Un documento che cade in un " +
                "periodo liquidato va registrato " + dove;
     }
+    // Every document of the periods the chain went past is in a settlement, or the credit or debit is lost.
+    int ultimo = 0;
+    for (int k = 1; k < numero; ++k)
+        if (liquidato(stampate, tipo, k)) ultimo = k;
+    std::vector<std::string> tardivi;
+    if (ultimo > 0 && documenti_non_liquidati(ctx, tipo, ultimo, tardivi) != STATO_OK) {
+        letto = false;
+        return "La liquidazione iva " + del_periodo(ctx, tipo, numero) +
+               " non è stampata in definitivo: i documenti dei periodi liquidati non si possono leggere";
+    }
+    if (!tardivi.empty()) {
+        const bool uno = tardivi.size() == 1;
+        std::string elenco;
+        for (std::size_t i = 0; i < tardivi.size() && i < MAX_TARDIVI_NOMINATI; ++i)
+            elenco += (i == 0 ? "" : "; ") + tardivi[i];
+        if (tardivi.size() > MAX_TARDIVI_NOMINATI)
+            elenco += " e altri " + std::to_string(tardivi.size() - MAX_TARDIVI_NOMINATI);
+        const std::string dove =
+            ultimo < ultimo_periodo(tipo)
+                ? "con una data del primo periodo non liquidato, " +
+                      nome_periodo_liquidazione(ctx, periodo_liquidazione(tipo, ultimo + 1))
+                : "con una data dell'anno successivo";
+        return "La liquidazione iva " + del_periodo(ctx, tipo, numero) + " non si può stampare in definitivo: " +
+               elenco + (uno ? " cade" : " cadono") + " in un periodo già chiuso dalla liquidazione iva " +
+               del_periodo(ctx, tipo, ultimo) + " e non " + (uno ? "è" : "sono") +
+               " in nessuna liquidazione. " + (uno ? "Va registrato " : "Vanno registrati ") + dove +
+               ", attraverso la revisione, e la liquidazione ripetuta";
+    }
     ContenutoAnno c;
     if (leggi_contenuto_anno(ctx, c) != STATO_OK) {
         letto = false;
@@ -855,6 +891,7 @@ std::string SaldoLiquidazione::dopo_ristampa() const {
 void SaldoLiquidazione::da_liquidazione(const RisultatoLiquidazione& r) {
     importo = r.da_registrare;
     letti = r.saldi_letti;
+    impronta(r.impronta);
 }
 
 EsitoSaldo registra_liquidazione(Contesto& ctx, const OpzioniLiquidazione& o, const RisultatoLiquidazione& r) {

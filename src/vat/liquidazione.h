@@ -270,6 +270,9 @@ struct RisultatoLiquidazione {
     // The fields of "si" the run carried in and settles, as it read them: its store goes on only while they
     // still hold these.
     std::vector<CampoLetto> saldi_letti;
+    // A definitive run: the documents it counted, entry by entry (core::ImprontaStampa::testo), kept with its
+    // print so that a document of a settled period that no settlement counted is found.
+    std::string impronta;
 };
 
 // "LIQUIDAZIONE IVA  Mese: Marzo  Anno: 2024" or "LIQUIDAZIONE IVA  1° Trimestre  Anno: 2024".
@@ -324,8 +327,9 @@ PeriodoInAttesa periodo_in_attesa(const ContenutoAnno& c, TipoPeriodo tipo, int 
 
 // The refusal of a definitive settlement of period `numero` of kind `tipo` that is not a reprint: the year
 // settled for good by the other kind, a later period settled for good (it carried the balance without this
-// one's: a document of a settled period is dated in the first period not settled), or an earlier period
-// waiting, named; empty when it goes on. A failed read of the year is reported, and refuses with a text that
+// one's: a document of a settled period is dated in the first period not settled), a document of a period
+// settled for good or passed over that no settlement counted (named, with the first period not settled to date it
+// in), or an earlier period waiting, named; empty when it goes on. A failed read of the year is reported, and refuses with a text that
 // says no more than the read's report.
 std::string fuori_seguito_liquidazione(core::Contesto& ctx, TipoPeriodo tipo, int numero,
                                        const std::vector<core::RecStampaDefinitiva>& stampate);

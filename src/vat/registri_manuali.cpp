@@ -1,5 +1,7 @@
 #include "vat/registri_manuali.h"
 
+#include "vat/liquidazione_voci.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "core/testo.h"
 #include "vat/campi_documento.h"
 #include "vat/codici_iva.h"
+#include "vat/liquidazione_voci.h"
 #include "vat/registro_vendite.h"
 
 namespace vat {
@@ -278,6 +281,16 @@ std::string chiave_sospesa(const DocumentoRegistro& d) {
     return chiave_documento(d.sezione, numero_registro(d.numero), data_a_chiave(d.data_fattura));
 }
 
+DocumentoIva documento_iva(const DocumentoRegistro& d) {
+    const std::string numero = numero_registro(d.numero);
+    switch (d.registro) {
+        case Registro::Acquisti: return {Registro::Acquisti, d.sezione, numero, {}};
+        case Registro::Vendite: return {Registro::Vendite, d.sezione, numero, chiave_sospesa(d)};
+        case Registro::Corrispettivi: break;
+    }
+    return {Registro::Corrispettivi, d.sezione, chiave_registro_numero(d.sezione, numero), {}};
+}
+
 int posizione_lettura(Registro r) { return POS_LETTURA_ANNULLA + indice_registro(r); }
 int posizione_cancella(Registro r) { return POS_CANCELLA_ANNULLA + indice_registro(r); }
 constexpr int POS_LETTURA_SOSPESA = POS_LETTURA_ANNULLA + 3;
@@ -363,6 +376,9 @@ int annulla_righe_documento(Contesto& ctx, const DocumentoRegistro& d, int* canc
         UnitaDiLavoro unita(ctx.hnd_pr);
         int st = unita.stato();
         std::vector<std::string> chiavi, voci;
+        // A document a definitive print holds stays as printed.
+        StampatiDelDocumento stampati(ctx, documento_iva(d));
+        if (st == STATO_OK) st = stampati.leggi(segnala);
         if (st == STATO_OK) st = righe_del_documento(h, archivio, d, chiavi, segnala);
         // Only a document with lines takes its items along.
         if (st == STATO_OK && !chiavi.empty() && is.aperto()) st = voci_del_documento(is, d, voci, segnala);
@@ -376,6 +392,7 @@ int annulla_righe_documento(Contesto& ctx, const DocumentoRegistro& d, int* canc
             st = is.cancella(k);
             segnala.errore_archivio(st, OP_CANCELLAZIONE_DATI, IVA_SOSPESA.numero, POS_CANCELLA_SOSPESA);
         }
+        if (st == STATO_OK && !stampati.invariato(segnala)) st = STATO_SILENZIOSO;
         if (st == STATO_OK) st = unita.conferma();
         // A unit that could not start or commit has no report of its own.
         if (segnala.vuota())

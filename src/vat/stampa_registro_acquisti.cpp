@@ -6,6 +6,7 @@
 #include "core/print/colonne.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
+#include "vat/liquidazione_voci.h"
 
 namespace vat {
 
@@ -79,8 +80,7 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
                     somme.aggiungi(codici, r.codice_iva, r.registro, imponibile, iva, NOTA_DETRAIBILITA_DIFFERITA);
                 const std::string prima = riga_documento_acquisto(r);
                 if (ImprontaStampa* i = s.impronta(r.numero_protocollo, nome_protocollo_registro(r)))
-                    *i << r.data_registrazione << r.numero_documento << r.data_documento << r.codice_fornitore
-                       << r.codice_iva << r.aliquota << r.registro << r.imponibile << r.imposta;
+                    digerisci_riga(*i, r);
                 s.documento(r.numero_protocollo, prima, std::string(7, ' ') + nome, TESTA_ACQUISTO,
                             importi_riga(imponibile, iva, r.aliquota, 11, false, nota), MSG_SALTO_PROTOCOLLO);
             });

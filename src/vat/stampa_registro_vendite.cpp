@@ -7,6 +7,7 @@
 #include "core/print/colonne.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
+#include "vat/liquidazione_voci.h"
 
 namespace vat {
 
@@ -59,8 +60,7 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
                     somme.aggiungi(codici, r.codice_iva, r.registro, imponibile, iva, NOTA_ESIGIBILITA_DIFFERITA);
                 const std::string prima = prima_riga_vendita(r, o, ctx.anno_lavoro);
                 if (ImprontaStampa* i = s.impronta(r.numero_fattura, nome_fattura_registro(r)))
-                    *i << r.data_registrazione << r.data_fattura << r.codice_cliente << r.codice_iva << r.aliquota
-                       << r.registro << r.imponibile << r.imposta;
+                    digerisci_riga(*i, r);
                 s.documento(r.numero_fattura, prima, std::string(16, ' ') + nome, TESTA_VENDITA,
                             importi_riga(imponibile, iva, r.aliquota, 10, true, nota), MSG_SALTO_FATTURA);
             });

@@ -3,6 +3,8 @@
 // their own document only.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "accounts/voci.h"
 #include "core/controlli.h"
 #include "core/messaggi.h"
@@ -10,6 +12,7 @@
 #include "postings/acquisti_prova.h"
 #include "postings/incassi.h"
 #include "postings/revisione_acquisti.h"
+#include "vat/stampe_per_sempre.h"
 
 namespace {
 
@@ -130,6 +133,60 @@ TEST_F(PurchaseRevision, DeletionRestoresTheTotalsAndKeepsTheEntryRows) {
     EXPECT_EQ(pc(), totali);
     EXPECT_EQ(test::contenuto(amb.store, core::NomeArchivio::di_anno("2024", "AB", "tt")), tt);
     EXPECT_EQ(contatore("prot1"), 43);
+}
+
+// An invoice of March settled for good: a revision that keeps what the settlement counted (a new description)
+// goes; one that changes its taxable or moves it to April, and its deletion, are refused naming the settlement,
+// nothing written. A late invoice of the same month, held by no settlement, is revised freely.
+TEST_F(PurchaseRevision, WhatASettlementForGoodCountedIsNeitherDeletedNorChanged) {
+    const std::string numero = posta(fattura());
+    ASSERT_EQ(test::liquidazione_per_sempre(ctx, 3), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    DocumentoAcquisto tardiva = fattura();
+    tardiva.numero = "F-78";
+    tardiva.protocollo = "43";
+    const std::string numero_tardiva = posta(tardiva);
+    amb.messaggi.azzera();
+
+    const std::string prima = stato_acquisti();
+    struct Caso {
+        const char* nome;
+        std::function<void(DocumentoAcquisto&)> cambia;
+    };
+    for (const Caso& c : std::vector<Caso>{
+             {"taxable", [](DocumentoAcquisto& d) {
+                  d.righe[0] = riga("Merci c/acquisti", "2000", "22", "440");
+                  d.totale = ricalcola_totale(d.righe);
+              }},
+             {"date", [](DocumentoAcquisto& d) { d.data_registrazione = "02/04/2024"; }}}) {
+        SCOPED_TRACE(c.nome);
+        const AcquistoRegistrato o = carica(numero);
+        DocumentoAcquisto d = o.documento;
+        c.cambia(d);
+        EXPECT_EQ(rivedi(o, d).esito, EsitoAcquisto::Fallito);
+        EXPECT_EQ(amb.messaggi.tutto(),
+                  "L'acquisto con protocollo 42 (sezione 1) registrato il 15/03/2024, documento n. F-77 del "
+                  "10/03/2024 è nella liquidazione iva in definitivo di Marzo (l'ultimo periodo liquidato è Marzo): "
+                  "non si può eliminare né cambiare in ciò che è stato stampato (date, numeri, protocollo, cliente o "
+                  "fornitore, imponibile, codice iva, imposta). Una correzione va registrata con un documento di "
+                  "rettifica datato dopo l'ultimo periodo stampato in definitivo");
+        EXPECT_EQ(stato_acquisti(), prima);
+        amb.messaggi.azzera();
+    }
+    EXPECT_EQ(elimina_acquisto(ctx, carica(numero)), journal::EsitoMovimento::Fallito);
+    EXPECT_NE(amb.messaggi.tutto().find("è nella liquidazione iva in definitivo di Marzo"), std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(stato_acquisti(), prima);
+    amb.messaggi.azzera();
+
+    const AcquistoRegistrato o = carica(numero);
+    DocumentoAcquisto d = o.documento;
+    d.descrizione = "Merci di marzo";
+    EXPECT_EQ(rivedi(o, d).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    const AcquistoRegistrato t = carica(numero_tardiva);
+    DocumentoAcquisto spostata = t.documento;
+    spostata.data_registrazione = "02/04/2024";
+    EXPECT_EQ(rivedi(t, spostata).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.tutto(), "");
 }
 
 TEST_F(PurchaseRevision, DueDatesAndItemsOfTheDocumentOnlyAndOnlyWhenAsked) {

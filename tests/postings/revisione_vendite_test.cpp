@@ -3,6 +3,8 @@
 // their own document only.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "accounts/iva_sospesa.h"
 #include "core/contatori.h"
 #include "core/controlli.h"
@@ -10,6 +12,7 @@
 #include "journal/movimenti.h"
 #include "postings/revisione_vendite.h"
 #include "postings/vendite_prova.h"
+#include "vat/stampe_per_sempre.h"
 #include "support/archivi_prova.h"
 
 namespace {
@@ -232,6 +235,42 @@ TEST_F(SalesRevision, RefusedResavesRemoveAndWriteNothing) {
     // The own number passes the check of the number field; another invoice's does not.
     EXPECT_FALSE(fattura_registrata(ctx, "1", "42", "100042"));
     EXPECT_TRUE(fattura_registrata(ctx, "1", "43", "100042"));
+}
+
+// March of the sales register printed for good: the invoice it printed keeps what the register printed (its
+// amount, its dates), and stays; a new description goes.
+TEST_F(SalesRevision, AnInvoiceARegisterPrintedForGoodKeepsWhatWasPrinted) {
+    const std::string numero = posta(esempio());
+    ASSERT_EQ(test::registro_per_sempre(ctx, vat::TipoRegistro::Vendite, "03"), core::EsitoDefinitiva::Valida)
+        << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+    const std::string prima = stato_archivi();
+    const std::string rifiuto = "Fattura n. 42 del 15/03/2024, registrata il 20/03/2024 è nella stampa in definitivo "
+                                "del registro iva vendite (sezione 1) di Marzo (l'ultimo mese stampato è Marzo)";
+    for (const auto& [nome, cambia] : std::vector<std::pair<const char*, std::function<void(FatturaVendita&)>>>{
+             {"amount", [](FatturaVendita& f) {
+                  f.righe[0] = riga("Ricavi vendite", "200", "22", "44");
+                  f.totale = ricalcola_totale(f.righe);
+              }},
+             {"date", [](FatturaVendita& f) { f.data_documento = "16/03/2024"; }}}) {
+        SCOPED_TRACE(nome);
+        const FatturaRegistrata o = carica(numero);
+        FatturaVendita f = o.fattura;
+        cambia(f);
+        EXPECT_EQ(rivedi(o, f).esito, EsitoVendita::Fallita);
+        EXPECT_EQ(amb.messaggi.tutto().substr(0, rifiuto.size()), rifiuto) << amb.messaggi.tutto();
+        EXPECT_EQ(stato_archivi(), prima);
+        amb.messaggi.azzera();
+    }
+    EXPECT_EQ(elimina_fattura(ctx, carica(numero)), journal::EsitoMovimento::Fallito);
+    EXPECT_EQ(amb.messaggi.tutto().substr(0, rifiuto.size()), rifiuto) << amb.messaggi.tutto();
+    EXPECT_EQ(stato_archivi(), prima);
+    amb.messaggi.azzera();
+
+    const FatturaRegistrata o = carica(numero);
+    FatturaVendita f = o.fattura;
+    f.descrizione = "Vendita di marzo";
+    EXPECT_EQ(rivedi(o, f).esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
 }
 
 TEST_F(SalesRevision, DueDatesOfTheDocumentOnlyAndOnlyWhenAsked) {

@@ -12,6 +12,7 @@
 #include "vat/liquidazione.h"
 #include "vat/liquidazione_annuale.h"
 #include "vat/liquidazione_registro.h"
+#include "vat/registri_manuali.h"
 
 namespace {
 
@@ -413,11 +414,22 @@ TEST_F(VatSettlementForGood, AnEarlierPeriodWithVatIsSettledFirst) {
 
 // February for good while January held nothing (passed over); a January purchase since. January for good is
 // refused naming February, nothing printed or stored, the store on its own refusing it alike; the settlement
-// goes on with March, which January no longer holds up. Past December the advice is the next year.
+// is proposed for March, which waits for the late purchase, named, until it is registered in March: its credit
+// then counts there. Past December the advice is the next year.
 TEST_F(VatSettlementForGood, NoPeriodIsSettledForGoodAfterALaterOne) {
     az.registri.vendita("02", 400, "1");
     ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 2), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
-    az.registri.acquisto("01", "22", 220, "1");
+    core::RecIvaAcquisti tardivo;
+    tardivo.mese = "01";
+    tardivo.numero_protocollo = "00001";
+    tardivo.data_registrazione = "20/01/2024";
+    tardivo.numero_documento = "F-1";
+    tardivo.data_documento = "18/01/2024";
+    tardivo.codice_iva = "22";
+    tardivo.imponibile = 1000;
+    tardivo.imposta = 220;
+    tardivo.registro = "1";
+    az.registri.acquisto(tardivo);
     const std::string prima = si();
     const std::string rifiuto =
         "La liquidazione iva di Febbraio è stampata in definitivo: quella di Gennaio non si può più stampare "
@@ -444,7 +456,22 @@ TEST_F(VatSettlementForGood, NoPeriodIsSettledForGoodAfterALaterOne) {
     ASSERT_TRUE(proposto);
     EXPECT_EQ(proposto->numero, 3);
     az.amb.messaggi.azzera();
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Annullata);
+    EXPECT_EQ(stampe, 0);
+    EXPECT_EQ(az.amb.messaggi.tutto(),
+              "La liquidazione iva di Marzo non si può stampare in definitivo: l'acquisto con protocollo 1 (sezione "
+              "1) registrato il 20/01/2024, documento n. F-1 del 18/01/2024 cade in un periodo già chiuso dalla "
+              "liquidazione iva di Febbraio e non è in nessuna liquidazione. Va registrato con una data del primo "
+              "periodo non liquidato, Marzo, attraverso la revisione, e la liquidazione ripetuta");
+    EXPECT_EQ(si(), prima);
+    // Held by no print, its line can go; registered in March, March carries its credit.
+    ASSERT_EQ(annulla_righe_documento(ctx, {Registro::Acquisti, "1", "1", ""}), core::STATO_OK);
+    tardivo.mese = "03";
+    tardivo.data_registrazione = "05/03/2024";
+    az.registri.acquisto(tardivo);
+    az.amb.messaggi.azzera();
     EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    EXPECT_EQ(saldi().saldo_periodo_03, 220);
 
     for (int m = 4; m <= 12; ++m) {
         az.registri.vendita(std::string(m < 10 ? "0" : "") + std::to_string(m), 10, "1");
@@ -458,6 +485,60 @@ TEST_F(VatSettlementForGood, NoPeriodIsSettledForGoodAfterALaterOne) {
                                      "liquidato fino all'ultimo periodo"),
         std::string::npos)
         << az.amb.messaggi.tutto();
+}
+
+// Every kind of VAT document a settlement counts, left out of February settled for good (a sale, the receipts of
+// 31 January by their document's month, a purchase's deferred VAT paid in February), holds March up, each named;
+// a document of March itself does not. A settlement kept before its documents were recorded holds its periods
+// whole: the same year then goes on.
+TEST_F(VatSettlementForGood, EveryKindOfLateDocumentIsNamedAndOldSettlementsHoldTheirPeriods) {
+    auto vendita = [&](const char* mese, const char* numero, const char* data) {
+        core::RecIvaVendite r;
+        r.mese = mese;
+        r.numero_fattura = numero;
+        r.data_fattura = data;
+        r.data_registrazione = data;
+        r.codice_iva = "22";
+        r.imponibile = 100;
+        r.imposta = 22;
+        r.registro = "1";
+        az.registri.vendita(r);
+    };
+    vendita("02", "00001", "10/02/2024");
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 2), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    vendita("01", "00002", "25/01/2024");
+    core::RecIvaCorrispettivi c;
+    c.mese = "01";
+    c.numero_documento = "00003";
+    c.data_documento = "20240131";
+    c.codice_iva = "22";
+    c.imponibile = 50;
+    c.imposta = 11;
+    c.registro = "1";
+    c.chiave_registro_numero = "100003";
+    az.registri.corrispettivo(c);
+    az.registri.sospesa_acquisto("20240110", "20240215", 30);
+    vendita("03", "00004", "05/03/2024");
+    const std::string prima = si();
+
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Annullata);
+    EXPECT_EQ(stampe, 0);
+    const std::string detto = az.amb.messaggi.tutto();
+    for (const char* nome : {"la fattura n. 2 (sezione 1) del 25/01/2024, registrata il 25/01/2024",
+                             "il corrispettivo n. 3 (sezione 1) del 31/01/2024",
+                             "l'iva sospesa del documento n.  del 10/01/2024, pagata il 15/02/2024"})
+        EXPECT_NE(detto.find(nome), std::string::npos) << nome << "\n" << detto;
+    EXPECT_EQ(detto.find("fattura n. 4"), std::string::npos) << detto;
+    EXPECT_NE(detto.find("cadono in un periodo già chiuso dalla liquidazione iva di Febbraio e non sono in nessuna "
+                         "liquidazione. Vanno registrati con una data del primo periodo non liquidato, Marzo"),
+              std::string::npos)
+        << detto;
+    EXPECT_EQ(si(), prima);
+
+    // February as a settlement recorded before its documents were kept.
+    test::esegui_sql(az.amb.dir.dir() + "2024AB.sqlite", "DELETE FROM sp WHERE chiave LIKE '+%';");
+    az.amb.messaggi.azzera();
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
 }
 
 TEST_F(VatSettlementRun, TheWriteReadsTheRecordAgainAndChangesOnlyThePeriodsField) {

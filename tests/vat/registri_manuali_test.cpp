@@ -8,6 +8,7 @@
 #include "core/controlli.h"
 #include "postings/vendite_prova.h"
 #include "vat/registri_manuali.h"
+#include "vat/stampe_per_sempre.h"
 #include "support/archivi_prova.h"
 #include "support/sql.h"
 
@@ -351,6 +352,44 @@ TEST_F(RegisterAnnulment, InstalmentInvoiceLosesEveryItem) {
     EXPECT_TRUE(tutti(core::IVA_VENDITE).empty());
     EXPECT_TRUE(tutti(core::IVA_SOSPESA).empty());
     EXPECT_EQ(tutti(core::MOV_CONTABILI).size(), mc.size());  // the journal stays
+}
+
+// The purchase register of March, section 1, printed for good, then March settled for good: the purchase both
+// hold and the sale the settlement holds keep their lines, each refused naming what holds it; a line of April,
+// held by nothing, goes.
+TEST_F(RegisterAnnulment, ALineAPrintForGoodHoldsStays) {
+    registra(acquisto());
+    RigaManuale v = vendita();
+    v.differita = false;
+    registra(v);
+    RigaManuale aprile = acquisto();
+    aprile.sezione = "2";
+    aprile.data_registrazione = "02/04/2024";
+    registra(aprile);
+    ASSERT_EQ(test::registro_per_sempre(ctx, TipoRegistro::Acquisti, "03"), core::EsitoDefinitiva::Valida)
+        << amb.messaggi.tutto();
+    ASSERT_EQ(test::liquidazione_per_sempre(ctx, 3), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+    const std::string prima = anno("ia") + anno("iv");
+    const std::string ma = ": non si può eliminare né cambiare in ciò che è stato stampato";
+    const std::vector<std::pair<DocumentoRegistro, std::string>> tenuti = {
+        {documento(Registro::Acquisti, "1", "25"),
+         "Registrazione con protocollo 25 del 12/03/2024, documento n. FT/2024/77 del 08/03/2024 è nella stampa in "
+         "definitivo del registro iva acquisti (sezione 1) di Marzo (l'ultimo mese stampato è Marzo) e nella "
+         "liquidazione iva in definitivo di Marzo (l'ultimo periodo liquidato è Marzo)" + ma},
+        {documento(Registro::Vendite, "3", "12", "10/03/2024"),
+         "La fattura n. 12 (sezione 3) del 10/03/2024, registrata il 12/03/2024 è nella liquidazione iva in "
+         "definitivo di Marzo (l'ultimo periodo liquidato è Marzo)" + ma},
+    };
+    for (const auto& [d, detto] : tenuti) {
+        EXPECT_NE(annulla_righe_documento(ctx, d), core::STATO_OK);
+        EXPECT_EQ(amb.messaggi.tutto().substr(0, detto.size()), detto);
+        EXPECT_EQ(anno("ia") + anno("iv"), prima);
+        amb.messaggi.azzera();
+    }
+    int cancellate = 0;
+    EXPECT_EQ(annulla_righe_documento(ctx, documento(Registro::Acquisti, "2", "25"), &cancellate), core::STATO_OK);
+    EXPECT_EQ(cancellate, 1);
 }
 
 TEST_F(RegisterAnnulment, AFailedDeleteDeletesNothing) {

@@ -1,0 +1,371 @@
+#include "vat/liquidazione_voci.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <set>
+#include <unordered_map>
+
+#include "core/controlli.h"
+#include "core/messaggi.h"
+#include "core/store/catalogo.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/stampa_definitiva.h"
+#include "vat/liquidazione.h"
+#include "vat/registri_iva.h"
+#include "vat/stampa_registri.h"
+
+namespace vat {
+
+using namespace core;
+
+void digerisci_riga(ImprontaStampa& i, const RecIvaAcquisti& r) {
+    i << r.data_registrazione << r.numero_documento << r.data_documento << r.codice_fornitore << r.codice_iva
+      << r.aliquota << r.registro << r.imponibile << r.imposta;
+}
+
+void digerisci_riga(ImprontaStampa& i, const RecIvaVendite& r) {
+    i << r.data_registrazione << r.data_fattura << r.codice_cliente << r.codice_iva << r.aliquota
+      << r.registro << r.imponibile << r.imposta;
+}
+
+void digerisci_riga(ImprontaStampa& i, const RecIvaCorrispettivi& r) {
+    i << r.mese << r.numero_documento << r.data_documento << r.codice_iva << r.aliquota << r.registro
+      << r.imponibile << r.imposta;
+}
+
+void digerisci_riga(ImprontaStampa& i, const RecIvaSospesa& r) {
+    i << r.numero_documento << r.data_documento << r.data_registrazione << r.registro << r.codice_conto
+      << r.data_incasso << r.imponibile << r.imposta;
+}
+
+std::string sezione_di(const std::string& registro) {
+    return !registro.empty() && registro.back() == SUFFISSO_IVA_DIFFERITA
+               ? registro.substr(0, registro.size() - 1)
+               : registro;
+}
+
+namespace {
+
+constexpr int POSIZIONE_LETTURA_VOCI = 1095;
+
+// A stored date as messages show it: "20250115" as "15/01/2025", a date stored as typed as it is.
+std::string data_leggibile(const std::string& d) {
+    const bool chiave =
+        d.size() == 8 && std::all_of(d.begin(), d.end(), [](unsigned char c) { return std::isdigit(c); });
+    return chiave ? formatta_data(chiave_a_data(d)) : d;
+}
+
+// The settlement's keys: the register and the document.
+std::string chiave_voce(const RecIvaAcquisti& r) {
+    return "A" + sezione_di(r.registro) + "/" + r.numero_protocollo;
+}
+std::string chiave_voce(const RecIvaVendite& r) {
+    return "V" + sezione_di(r.registro) + "/" + r.numero_fattura;
+}
+std::string chiave_voce(const RecIvaCorrispettivi& r) { return "C" + r.chiave_registro_numero; }
+std::string chiave_voce(LatoSospese lato, const RecIvaSospesa& r) {
+    return std::string(lato == LatoSospese::Acquisti ? "SA" : "SV") + r.chiave_documento + "/" +
+           r.data_incasso;
+}
+
+std::string nome_voce(const RecIvaAcquisti& r) {
+    return "l'acquisto con protocollo " + numero_semplice(r.numero_protocollo) + " (sezione " +
+           sezione_di(r.registro) + ") registrato il " + data_leggibile(r.data_registrazione) +
+           ", documento n. " + r.numero_documento + " del " + data_leggibile(r.data_documento);
+}
+std::string nome_voce(const RecIvaVendite& r) {
+    return "la fattura n. " + numero_semplice(r.numero_fattura) + " (sezione " + sezione_di(r.registro) +
+           ") del " + data_leggibile(r.data_fattura) + ", registrata il " +
+           data_leggibile(r.data_registrazione.substr(0, 10));
+}
+std::string nome_voce(const RecIvaCorrispettivi& r) {
+    return "il corrispettivo n. " + numero_semplice(r.numero_documento) + " (sezione " +
+           sezione_di(r.registro) + ") del " + data_leggibile(r.data_documento);
+}
+std::string nome_voce(LatoSospese lato, const RecIvaSospesa& r) {
+    return std::string("l'iva sospesa del documento n. ") + r.numero_documento + " del " +
+           data_leggibile(r.data_documento) +
+           (lato == LatoSospese::Acquisti ? ", pagata il " : ", incassata il ") +
+           data_leggibile(r.data_incasso);
+}
+
+std::string maiuscolo(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string mese_di_data(const std::string& chiave) {
+    return chiave.size() >= 6 ? chiave.substr(4, 2) : std::string{};
+}
+
+// The months a settlement period covers: "M03" the third, "T1" the first three.
+std::pair<int, int> mesi_del_periodo(const std::string& periodo) {
+    const int n = periodo.size() > 1 ? std::atoi(periodo.c_str() + 1) : 0;
+    if (periodo.starts_with("T")) return {3 * n - 2, 3 * n};
+    return {n, n};
+}
+
+// The period of the print recorded before entries were kept that holds month `mese` whole; empty for none. A
+// register's prints name months ("03"), the settlement's periods ("M03", "T1").
+std::string periodo_senza_voci(const std::vector<RecStampaDefinitiva>& senza_voci, const std::string& mese,
+                               bool liquidazione) {
+    const int m = std::atoi(mese.c_str());
+    for (const RecStampaDefinitiva& r : senza_voci) {
+        const auto [da, a] = liquidazione
+                                 ? mesi_del_periodo(r.periodo)
+                                 : std::pair{std::atoi(r.periodo.c_str()), std::atoi(r.periodo.c_str())};
+        if (m >= 1 && m >= da && m <= a) return r.periodo;
+    }
+    return {};
+}
+
+}  // namespace
+
+int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
+                      const std::function<void(const std::string&, const std::string&)>& mese) {
+    auto tieni = [&](const std::string& chiave, const std::string& nome,
+                     const std::string& m) -> ImprontaStampa& {
+        if (mese) mese(chiave, m);
+        return voci.voce(chiave, [&] { return nome; });
+    };
+    // The lines the settlement's sums take, every field read.
+    const RigheRegistro quali{p.mesi.front(), p.mesi.back(), "", false};
+    using A = RecIvaAcquisti;
+    int s =
+        scorri_righe<A>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, A::Indice::Primaria,
+                        selezione_registro(quali, &A::mese, &A::numero_protocollo, &A::numero_documento,
+                                           &A::data_documento, &A::codice_fornitore, &A::imponibile,
+                                           &A::codice_iva, &A::aliquota, &A::imposta, &A::data_registrazione),
+                        quali, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE,
+                        [&](const A& r) { digerisci_riga(tieni(chiave_voce(r), nome_voce(r), r.mese), r); });
+    using V = RecIvaVendite;
+    if (s == STATO_OK)
+        s = scorri_righe<V>(
+            ctx, apri_iva_vendite, chiudi_iva_vendite, V::Indice::Primaria,
+            selezione_registro(quali, &V::mese, &V::numero_fattura, &V::data_fattura, &V::codice_cliente,
+                               &V::imponibile, &V::codice_iva, &V::aliquota, &V::imposta,
+                               &V::data_registrazione),
+            quali, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 2,
+            [&](const V& r) { digerisci_riga(tieni(chiave_voce(r), nome_voce(r), r.mese), r); });
+    if (s == STATO_OK) {
+        using R = RecIvaCorrispettivi;
+        Selezione<R> sel;
+        sel.dove(&R::mese, Confronto::AlMeno, quali.mese_da)
+            .dove(&R::mese, Confronto::AlPiu, quali.mese_a)
+            .dove(&R::codice_iva, Confronto::Diverso, std::string{});
+        s = scorri_corrispettivi(ctx, sel, [&](const R& r) {
+            if (!r.codice_iva.empty()) digerisci_riga(tieni(chiave_voce(r), nome_voce(r), r.mese), r);
+        });
+    }
+    for (const LatoSospese lato : {LatoSospese::Acquisti, LatoSospese::Vendite}) {
+        if (s != STATO_OK) break;
+        auto data = lato == LatoSospese::Acquisti ? &RecIvaSospesa::data_registrazione
+                                                  : &RecIvaSospesa::data_documento;
+        Selezione<RecIvaSospesa> sel;
+        sel.dove(data, Confronto::AlPiu, p.fine);
+        s = scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
+            if (classifica_sospesa(p, r.*data, r.data_incasso) == ClasseSospesa::NelPeriodo)
+                digerisci_riga(tieni(chiave_voce(lato, r), nome_voce(lato, r), mese_di_data(r.data_incasso)),
+                               r);
+        });
+    }
+    return s;
+}
+
+int documenti_non_liquidati(Contesto& ctx, TipoPeriodo tipo, int ultimo, std::vector<std::string>& nomi) {
+    nomi.clear();
+    VociStampate tenute;
+    int s = leggi_voci_stampate(ctx, LIBRO_LIQUIDAZIONE, tenute);
+    if (s != STATO_OK)
+        return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_VOCI);
+    // From the first day of the year to the end of the last period settled.
+    PeriodoIva chiusi = periodo_iva(ctx.anno_lavoro, tipo, 1);
+    const PeriodoIva fine = periodo_iva(ctx.anno_lavoro, tipo, ultimo);
+    chiusi.mesi.clear();
+    for (int m = 1; m <= std::atoi(fine.mesi.back().c_str()); ++m)
+        chiusi.mesi.push_back((m < 10 ? "0" : "") + std::to_string(m));
+    chiusi.fine = fine.fine;
+    std::vector<std::pair<std::string, std::string>> mesi;
+    ImprontaStampa voci;
+    s = voci_liquidazione(ctx, chiusi, voci,
+                          [&](const std::string& k, const std::string& m) { mesi.emplace_back(k, m); });
+    if (s != STATO_OK) return s;
+    // The chain that went past a period before entries were kept is not known entry by entry: up to the last
+    // such settlement every document counts as held, so that no year is blocked by what it held.
+    int fino_a = 0;
+    for (const RecStampaDefinitiva& r : tenute.senza_voci)
+        fino_a = std::max(fino_a, mesi_del_periodo(r.periodo).second);
+    std::unordered_map<std::string, std::string> nome;
+    for (auto& [k, v] : ImprontaStampa::voci(voci.testo())) nome.emplace(std::move(k), std::move(v.first));
+    std::set<std::string> detti;
+    for (const auto& [chiave, mese] : mesi)
+        if (!tenute.trova(chiave) && std::atoi(mese.c_str()) > fino_a && detti.insert(chiave).second)
+            nomi.push_back(nome[chiave]);
+    return STATO_OK;
+}
+
+// ---- A document's removal or revision ----
+
+namespace {
+
+// The records whose `campo` is `valore`, along the index on that field (which may hold a cut of it: others
+// sharing the cut may come between), handed to `per_riga`. A file that does not exist holds none.
+template <class R, class F>
+int righe_di(Contesto& ctx, const Archivio<R>& archivio, typename File<R>::Indice indice,
+             std::string R::*campo, const std::string& valore, F&& per_riga) {
+    File<R> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, archivio));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
+    auto scorri = h.scorri_da(valore, indice);
+    for (const R& r : scorri) {
+        if (r.*campo == valore)
+            per_riga(r);
+        else if (maiuscolo((r.*campo).substr(0, 20)) != maiuscolo(valore.substr(0, 20)))
+            break;
+    }
+    return scorri.stato() == STATO_NON_TROVATO ? STATO_OK : scorri.stato();
+}
+
+}  // namespace
+
+int StampatiDelDocumento::leggi_documento(Stato& out) {
+    out = Stato{};
+    auto liquidazione = [&](const std::string& chiave, const std::string& nome,
+                            const std::string& mese) -> ImprontaStampa& {
+        out.mesi.emplace_back(chiave, mese);
+        return out.liquidazione.voce(chiave, [&] { return nome; });
+    };
+    // A register line: in the register print's entry of its number, and in the settlement's unless deferred.
+    auto riga = [&](const auto& r, const std::string& numero) {
+        if (!della_sezione(r.registro, d_.sezione, true)) return;
+        out.mese = r.mese;
+        digerisci_riga(out.registro.voce(numero, [] { return std::string(); }), r);
+        if (della_sezione(r.registro, d_.sezione, false))
+            digerisci_riga(liquidazione(chiave_voce(r), nome_voce(r), r.mese), r);
+    };
+    int s = STATO_OK;
+    switch (d_.registro) {
+        case Registro::Acquisti:
+            s = righe_di(ctx_, IVA_ACQUISTI, IndiceIvaAcquisti::NumeroProtocollo,
+                         &RecIvaAcquisti::numero_protocollo, d_.numero,
+                         [&](const RecIvaAcquisti& r) { riga(r, r.numero_protocollo); });
+            break;
+        case Registro::Vendite:
+            s = righe_di(ctx_, IVA_VENDITE, IndiceIvaVendite::NumeroFattura, &RecIvaVendite::numero_fattura,
+                         d_.numero, [&](const RecIvaVendite& r) { riga(r, r.numero_fattura); });
+            break;
+        case Registro::Corrispettivi:
+            s = righe_di(ctx_, IVA_CORRISPETTIVI, IndiceIvaCorrispettivi::ChiaveRegistroNumero,
+                         &RecIvaCorrispettivi::chiave_registro_numero, d_.numero,
+                         [&](const RecIvaCorrispettivi& r) {
+                             if (!r.codice_iva.empty())
+                                 digerisci_riga(liquidazione(chiave_voce(r), nome_voce(r), r.mese), r);
+                         });
+            break;
+    }
+    if (s != STATO_OK || d_.chiave_sospese.empty()) return s;
+    // Its deferred items collected or paid in the year: each day's in the settlement's entry of that day.
+    const bool acquisti = d_.registro == Registro::Acquisti;
+    const LatoSospese lato = acquisti ? LatoSospese::Acquisti : LatoSospese::Vendite;
+    return righe_di(
+        ctx_, acquisti ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA, IndiceIvaSospesa::ChiaveDocumento,
+        &RecIvaSospesa::chiave_documento, d_.chiave_sospese, [&](const RecIvaSospesa& r) {
+            if (!r.data_incasso.empty() && r.data_incasso.compare(0, 4, ctx_.anno_lavoro) == 0)
+                digerisci_riga(
+                    liquidazione(chiave_voce(lato, r), nome_voce(lato, r), mese_di_data(r.data_incasso)), r);
+        });
+}
+
+int StampatiDelDocumento::leggi(Segnalazioni& segnala) {
+    const bool acquisti = d_.registro == Registro::Acquisti;
+    int s = STATO_OK;
+    if (d_.registro != Registro::Corrispettivi)
+        s = leggi_voci_stampate(ctx_, std::string(acquisti ? "regia" : "regiv") + d_.sezione, registro_);
+    if (s == STATO_OK) s = leggi_voci_stampate(ctx_, LIBRO_LIQUIDAZIONE, liquidazione_);
+    if (s != STATO_OK) {
+        segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_VOCI);
+        return s;
+    }
+    s = leggi_documento(prima_);
+    segnala.errore_archivio(s, OP_LETTURA_DATI,
+                            d_.registro == Registro::Vendite    ? ARCHIVIO_IVA_VENDITE
+                            : d_.registro == Registro::Acquisti ? ARCHIVIO_IVA_ACQUISTI
+                                                                : ARCHIVIO_IVA_CORRISPETTIVI,
+                            POSIZIONE_LETTURA_VOCI);
+    return s;
+}
+
+namespace {
+
+// The last period a book's prints went out for, as their records name it.
+std::string ultimo_periodo(const VociStampate& v) {
+    std::string u;
+    for (const auto& [k, voce] : v.voci) u = std::max(u, voce.periodo);
+    for (const RecStampaDefinitiva& r : v.senza_voci) u = std::max(u, r.periodo);
+    return u;
+}
+
+// Whether entry `chiave` of `ora` digests otherwise than in `prima`.
+bool cambiata(const ImprontaStampa& prima, const ImprontaStampa& ora, const std::string& chiave) {
+    return prima.digest(chiave) != ora.digest(chiave);
+}
+
+}  // namespace
+
+bool StampatiDelDocumento::invariato(Segnalazioni& segnala) {
+    Stato ora;
+    const int s = leggi_documento(ora);
+    if (s != STATO_OK) {
+        segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_VOCI);
+        return false;
+    }
+    std::string nome;               // the document in words
+    std::vector<std::string> dove;  // the prints that hold what changed
+    const bool acquisti = d_.registro == Registro::Acquisti;
+    if (d_.registro != Registro::Corrispettivi && prima_.registro.digest(d_.numero) &&
+        cambiata(prima_.registro, ora.registro, d_.numero)) {
+        const VociStampate::Voce* v = registro_.trova(d_.numero);
+        const std::string mese =
+            v ? v->periodo : periodo_senza_voci(registro_.senza_voci, prima_.mese, false);
+        if (!mese.empty()) {
+            const FormatoRegistro& f =
+                formato_registro(acquisti ? TipoRegistro::Acquisti : TipoRegistro::Vendite);
+            if (v) nome = v->nome;
+            dove.push_back("nella stampa in definitivo del " + nome_registro(f, d_.sezione) + " di " +
+                           nome_mese(ctx_, mese) + " (l'ultimo mese stampato è " +
+                           nome_mese(ctx_, ultimo_periodo(registro_)) + ")");
+        }
+    }
+    std::set<std::string> periodi;
+    for (const auto& [chiave, mese] : prima_.mesi) {
+        if (!cambiata(prima_.liquidazione, ora.liquidazione, chiave)) continue;
+        const VociStampate::Voce* v = liquidazione_.trova(chiave);
+        const std::string periodo = v ? v->periodo : periodo_senza_voci(liquidazione_.senza_voci, mese, true);
+        if (periodo.empty() || !periodi.insert(periodo).second) continue;
+        if (nome.empty()) {
+            for (const auto& [k, x] : ImprontaStampa::voci(prima_.liquidazione.testo()))
+                if (k == chiave) nome = x.first;
+        }
+        dove.push_back("nella liquidazione iva in definitivo " +
+                       std::string(periodo.starts_with("T") ? "del " : "di ") +
+                       nome_periodo_liquidazione(ctx_, periodo) + " (l'ultimo periodo liquidato è " +
+                       nome_periodo_liquidazione(ctx_, ultimo_periodo(liquidazione_)) + ")");
+    }
+    if (dove.empty()) return true;
+    if (nome.empty())
+        nome = "il documento n. " + numero_semplice(d_.numero) + " (sezione " + d_.sezione + ")";
+    std::string dove_testo;
+    for (std::size_t i = 0; i < dove.size(); ++i) dove_testo += (i == 0 ? "" : " e ") + dove[i];
+    nome[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(nome[0])));
+    segnala.messaggio(
+        nome + " è " + dove_testo +
+            ": non si può eliminare né cambiare in ciò che è stato stampato (date, numeri, protocollo, "
+            "cliente o fornitore, imponibile, codice iva, imposta). Una correzione va registrata con "
+            "un documento di rettifica datato dopo l'ultimo periodo stampato in definitivo",
+        MSG_ATTENZIONE, "Errore");
+    return false;
+}
+
+}  // namespace vat

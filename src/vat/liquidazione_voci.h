@@ -1,0 +1,84 @@
+#pragma once
+// What the VAT books printed for good hold of each VAT document, entry by entry: the register prints key a
+// document by its number in the register of its section, the settlement by the register and the document (a
+// purchase, a sale, a receipts document, the deferred items of a document collected or paid on one day). Each
+// entry digests the fields of its lines that the books print, so that a removal or a revision can tell
+// whether it changes what a book printed.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/definitiva.h"
+#include "core/errori.h"
+#include "core/store/records/iva_acquisti.h"
+#include "core/store/records/iva_corrispettivi.h"
+#include "core/store/records/iva_sospesa.h"
+#include "core/store/records/iva_vendite.h"
+#include "vat/registri_manuali.h"
+#include "vat/situazione.h"
+
+namespace vat {
+
+// The fields of a line that the books print (dates, numbers, party, taxable, VAT code, VAT), into the entry
+// of its document.
+void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaAcquisti& r);
+void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaVendite& r);
+void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaCorrispettivi& r);
+void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaSospesa& r);
+
+// A section as the books name it: the register field without its deferred mark.
+std::string sezione_di(const std::string& registro);
+
+// The entries a settlement of `p` keeps of the documents it counts: the purchases and sales lines of its
+// months without the deferred mark, the receipts lines with a VAT code by the document's month, and the
+// deferred items collected or paid in it and dated up to its end. `mese`, when given, hears each entry's key
+// with the month it counts in ("01".."12"). A failed read is reported and its status returned.
+int voci_liquidazione(
+    core::Contesto& ctx, const PeriodoIva& p, core::ImprontaStampa& voci,
+    const std::function<void(const std::string& chiave, const std::string& mese)>& mese = {});
+
+// The late documents: those of the periods of kind `tipo` up to `ultimo` (the last settled for good) that no
+// definitive settlement holds, by name; the periods up to the last settled before entries were kept count as
+// held whole. The status
+// of a failed read, unreported.
+int documenti_non_liquidati(core::Contesto& ctx, TipoPeriodo tipo, int ultimo,
+                            std::vector<std::string>& nomi);
+
+// A VAT document as its removal or revision finds it.
+struct DocumentoIva {
+    Registro registro = Registro::Acquisti;
+    std::string sezione;         // "1".."9"
+    std::string numero;          // the protocol or the invoice number as stored; receipts: section & number
+    std::string chiave_sospese;  // its deferred items' document key; empty when it has none
+};
+
+// What the definitive prints hold of one document: read inside the unit of work of its removal or revision,
+// before it writes; checked after its writes, before the unit ends. A document held by a register print or by
+// a settlement for good is neither removed nor changed in what those printed; a document none holds (a late
+// one) is free.
+class StampatiDelDocumento {
+  public:
+    StampatiDelDocumento(core::Contesto& ctx, DocumentoIva d) : ctx_(ctx), d_(std::move(d)) {}
+    // The entries the books hold and the document as stored now. A failed read is noted in `s` and its status
+    // returned.
+    int leggi(core::Segnalazioni& s);
+    // After the writes: true while every entry a book holds is as it stood; otherwise the refusal, naming the
+    // print and what to do, is noted in `s` (the caller then gives the unit up).
+    bool invariato(core::Segnalazioni& s);
+
+  private:
+    struct Stato {
+        core::ImprontaStampa registro, liquidazione;
+        std::vector<std::pair<std::string, std::string>> mesi;  // each settlement entry's month
+        std::string mese;                                       // the register lines' month
+    };
+    int leggi_documento(Stato& out);
+    core::Contesto& ctx_;
+    DocumentoIva d_;
+    core::VociStampate registro_, liquidazione_;
+    Stato prima_;
+};
+
+}  // namespace vat

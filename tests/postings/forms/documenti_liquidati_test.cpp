@@ -1,0 +1,180 @@
+// Purchases and the settlement printed for good, as a user meets them: the settlement window (menu "e6")
+// printing a month for good, a purchase posted late into a settled month, and the purchase revision (menu
+// "b2", "&Varia").
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <optional>
+
+#include "accounts/parti.h"
+#include "accounts/voci.h"
+#include "core/forms/campi.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/saldi_iva.h"
+#include "journal/forms/uscite_prova.h"
+#include "postings/acquisti.h"
+#include "postings/forms/archivi_anno.h"
+#include "postings/forms/mcfa.h"
+#include "postings/forms/varia.h"
+#include "support/forms/programma.h"
+#include "vat/forms/liqiva.h"
+#include "vat/liquidazione.h"
+
+namespace {
+
+using namespace postings;
+using postings::forms::MCFA2;
+
+class SettledPurchaseForms : public test::ProgrammaAvviato {
+  protected:
+    std::string anno;
+
+    void SetUp() override {
+        ProgrammaAvviato::SetUp();
+        if (HasFatalFailure()) return;
+        anno = ctx.anno_lavoro;
+        ASSERT_EQ(accounts::registra_nuova_voce(
+                      ctx, {accounts::Livello::Sottoconto, "Merci c/acquisti", "Ricavi diversi", "", {}})
+                      .esito,
+                  accounts::EsitoNuovaVoce::Registrata);
+        accounts::SchedaParte scheda;
+        scheda.descrizione = "Rossi Forniture Srl";
+        ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Fornitore, scheda).esito,
+                  accounts::EsitoRegistrazione::Registrata);
+        ctx.data_oggi = "20/04/" + anno;
+        attiva();
+        amb.messaggi.azzera();
+    }
+
+    // A purchase of one row at 22 %, registered and dated on `data`.
+    std::string posta(const std::string& data, const char* numero, const char* protocollo,
+                      const char* imponibile, const char* iva) {
+        DocumentoAcquisto d;
+        d.tipo = TipoAcquisto::Fattura;
+        d.data_registrazione = data;
+        d.numero = numero;
+        d.data_documento = data;
+        d.descrizione = "Fattura acquisto";
+        d.fornitore = "Rossi Forniture Srl";
+        d.protocollo = protocollo;
+        d.righe.resize(RIGHE_FATTURA_ACQUISTO);
+        RigaFattura& r = d.righe[0];
+        r = {"Merci c/acquisti",
+             *core::Valuta::da_testo(imponibile),
+             "22",
+             *core::Valuta::da_testo(iva),
+             {},
+             {}};
+        r.testo_imponibile = r.imponibile.formatta();
+        r.testo_iva = r.importoiva.formatta();
+        d.totale = ricalcola_totale(d.righe);
+        auto esito = registra_acquisto(ctx, d);
+        EXPECT_EQ(esito.esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+        amb.messaggi.azzera();
+        return esito.numero;
+    }
+    // Month `mese` settled for good from the window, its document printed at once: the documents printed.
+    int per_sempre(int mese) {
+        auto* f = apri<vat::forms::LIQIVA>("e6");
+        if (!f) return -1;
+        f->Check1->setChecked(true);
+        f->periodo.mese[static_cast<std::size_t>(mese - 1)]->click();
+        test::StampanteUscite stampante;
+        test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+        w->area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return stampante.stampe;
+    }
+    core::RecSaldiIva saldi() {
+        const std::optional<core::RecSaldiIva> s = vat::leggi_saldi_liquidazione(ctx);
+        EXPECT_TRUE(s);
+        return s.value_or(core::RecSaldiIva{});
+    }
+    std::string archivi() {
+        return test::archivi_anno(amb.store, anno, {"mc", "tt", "pc", "pr", "ia", "si", "sp"});
+    }
+    // The registration date typed over, left with Tab.
+    void data(MCFA2* f, const std::string& giorno) {
+        f->Text1->setFocus(Qt::TabFocusReason);
+        f->Text1->selectAll();
+        QTest::keyClicks(f->Text1, QString::fromStdString(giorno + anno).remove('/'));
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+    }
+};
+
+// February settled for good with a purchase; a January purchase with 1.100,00 of VAT posted since. March for
+// good is refused naming it, nothing printed or stored; the purchase moved to March through its revision,
+// March goes and carries its credit on February's.
+TEST_F(SettledPurchaseForms, ALateJanuaryPurchaseHoldsMarchUpUntilRegisteredInMarch) {
+    posta("10/02/" + anno, "F-1", "1", "500", "110");
+    ASSERT_EQ(per_sempre(2), 1) << amb.messaggi.tutto();
+    const std::string tardiva = posta("20/01/" + anno, "F-2", "2", "5000", "1100");
+    amb.messaggi.azzera();
+    const std::string prima = archivi();
+
+    EXPECT_EQ(per_sempre(3), 0);
+    EXPECT_EQ(
+        amb.messaggi.tutto(),
+        "La liquidazione iva di Marzo non si può stampare in definitivo: l'acquisto con protocollo 2 "
+        "(sezione 1) registrato il 20/01/" +
+            anno + ", documento n. F-2 del 20/01/" + anno +
+            " cade in un periodo già chiuso dalla liquidazione iva di Febbraio e non è in nessuna "
+            "liquidazione. Va registrato con una data del primo periodo non liquidato, Marzo, attraverso la "
+            "revisione, e la liquidazione ripetuta");
+    EXPECT_EQ(archivi(), prima);
+
+    amb.messaggi.azzera();
+    test::varia(w.get(), anno, tardiva, [&](QWidget* m) {
+        auto* f = m->findChild<MCFA2*>();
+        ASSERT_NE(f, nullptr);
+        data(f, "05/03/");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        EXPECT_FALSE(f->isVisible()) << amb.messaggi.tutto();
+    });
+    amb.messaggi.azzera();
+    EXPECT_EQ(per_sempre(3), 1) << amb.messaggi.tutto();
+    EXPECT_EQ(saldi().saldo_periodo_02, 110);
+    EXPECT_EQ(saldi().saldo_periodo_03, 1210);
+}
+
+// January settled for good with a purchase: its deletion and a revision that moves it to April are refused
+// naming the settlement, the files as they were and the window open with what was typed.
+TEST_F(SettledPurchaseForms, ASettledPurchaseIsNeitherDeletedNorRevised) {
+    const std::string numero = posta("15/01/" + anno, "F-9", "1", "1000", "220");
+    ASSERT_EQ(per_sempre(1), 1) << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+    const std::string prima = archivi();
+    const std::string rifiuto = "L'acquisto con protocollo 1 (sezione 1) registrato il 15/01/" + anno +
+                                ", documento n. F-9 del 15/01/" + anno +
+                                " è nella liquidazione iva in definitivo di Gennaio";
+
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    test::varia(w.get(), anno, numero, [&](QWidget* m) {
+        auto* f = m->findChild<MCFA2*>();
+        ASSERT_NE(f, nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[1].prompt.substr(0, rifiuto.size()), rifiuto);
+        EXPECT_EQ(archivi(), prima);
+
+        amb.messaggi.azzera();
+        data(f, "02/04/");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->Text1->testo().toStdString(), "02/04/" + anno);
+        ASSERT_FALSE(amb.messaggi.chiamate.empty());
+        EXPECT_EQ(amb.messaggi.chiamate.back().prompt.substr(0, rifiuto.size()), rifiuto)
+            << amb.messaggi.tutto();
+        EXPECT_EQ(archivi(), prima);
+        test::chiudi_dalla_cornice(m);
+    });
+    EXPECT_EQ(archivi(), prima);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// A month of a VAT register, or a month's settlement, printed for good through the definitive sequence with
+// its document going out at once, as the windows run it: the sequence's outcome.
+#include <string>
+
+#include "core/definitiva.h"
+#include "core/print/stampa.h"
+#include "vat/liquidazione.h"
+#include "vat/stampa_registri.h"
+#include "vat/stampa_registro_acquisti.h"
+#include "vat/stampa_registro_vendite.h"
+
+namespace test {
+
+// `stampato` is the register's last month printed for good, as its window would show it ("" for none).
+inline core::EsitoDefinitiva registro_per_sempre(core::Contesto& ctx, vat::TipoRegistro tipo,
+                                                 const std::string& mese, const std::string& sezione = "1",
+                                                 const std::string& stampato = "") {
+    vat::OpzioniRegistro o;
+    o.mese = mese;
+    o.sezione = sezione;
+    o.anteprima = true;  // held, not sent to a printer
+    vat::MeseDefinitivo d(ctx, vat::formato_registro(tipo), o, stampato);
+    core::ControlloStampa vsp{ctx};
+    return core::stampa_definitiva(
+        ctx, d,
+        [&] {
+            vat::OpzioniRegistro corsa = d.opzioni();
+            core::ImprontaStampa documenti;
+            corsa.impronta = &documenti;
+            const vat::EsitoRegistro e = tipo == vat::TipoRegistro::Acquisti
+                                             ? vat::stampa_registro_iva_acquisti(ctx, vsp, corsa)
+                                             : vat::stampa_registro_iva_vendite(ctx, vsp, corsa);
+            if (e != vat::EsitoRegistro::Stampato) return false;
+            d.fatto(vsp.documento().pagine().size(), documenti);
+            return true;
+        },
+        [] { return true; });
+}
+
+inline core::EsitoDefinitiva liquidazione_per_sempre(core::Contesto& ctx, int mese) {
+    vat::OpzioniLiquidazione o;
+    o.numero = mese;
+    o.definitiva = true;
+    vat::SaldoLiquidazione d(ctx, o);
+    core::ControlloStampa vsp{ctx};
+    return core::stampa_definitiva(
+        ctx, d,
+        [&] {
+            const vat::RisultatoLiquidazione r = vat::liquida_periodo(ctx, vsp, o);
+            d.da_liquidazione(r);
+            return r.esito == vat::EsitoLiquidazione::Stampata;
+        },
+        [] { return true; });
+}
+
+}  // namespace test
