@@ -798,9 +798,8 @@ bool SequenzaDefinitiva::righe_della_prima(const std::function<bool()>& prepara,
                 incerta = stampa_prima() + " fu registrata prima che se ne conservassero le pagine, e le sue pagine " +
                           std::to_string(p.prima_pagina) + "-" + std::to_string(ultima) +
                           " vengono da ogni numero di righe per pagina da " + std::to_string(da) + " a " +
-                          std::to_string(a) +
-                          ", che le dividono in modi diversi: non si sa dove cadessero i salti pagina e non si può "
-                          "ristampare com'era";
+                          std::to_string(a) + (d_.vsp_ ? ", che le dividono in modi diversi" : "") +
+                          ": non si sa dove cadessero i salti pagina e non si può ristampare com'era";
         }
         if (fatta && incerta.empty() && d_.dettagli_.righe_pagina != da) pagine(da);
     }
