@@ -136,6 +136,9 @@ TEST(KeptDocument, AValueTheReaderRefusesIsNotKept) {
         EXPECT_EQ(t.testo, "") << nome;
         EXPECT_EQ(t.escluso, "contiene un valore che non si può rileggere") << nome;
     }
+    DocumentoStampa vuoto;
+    vuoto.pagina.larghezza = -1;
+    EXPECT_EQ(serializza_documento(vuoto), "");
 }
 
 std::string impronta(const std::vector<std::pair<std::string, std::string>>& voci) {

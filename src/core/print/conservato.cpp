@@ -174,14 +174,14 @@ std::string serializza(const DocumentoStampa& d, std::string& escluso) {
             w.f64(o->x, POSIZIONE);
             w.f64(o->y, POSIZIONE);
         }
-        if (!w.ok) {
-            escluso = "contiene un valore che non si può rileggere";
-            return {};
-        }
         if (w.byte.size() > MASSIMO_DOCUMENTO_BYTE) {
             escluso = "occupa più dei " + in_migliaia(MASSIMO_DOCUMENTO_BYTE >> 20) + " MB che si conservano";
             return {};
         }
+    }
+    if (!w.ok) {
+        escluso = "contiene un valore che non si può rileggere";
+        return {};
     }
     return std::move(w.byte);
 }
