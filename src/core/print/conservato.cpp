@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -135,6 +136,15 @@ std::string serializza(const DocumentoStampa& d, std::string& escluso) {
         return {};
     }
     Scrittore w;
+    // Set aside once, near enough: a year's book is grown to a hundred megabytes without copying it at every
+    // doubling.
+    std::size_t stima = 64;
+    for (const Operazione& op : d.operazioni) {
+        stima += 16;
+        if (auto* o = std::get_if<OpRiga>(&op)) stima += o->testo.size();
+        else if (auto* o = std::get_if<OpBloccoTesto>(&op)) stima += o->testo.size();
+    }
+    w.byte.reserve(std::min(stima, MASSIMO_DOCUMENTO_BYTE + 1));
     w.byte.append(MAGIA, 4);
     w.u8(VERSIONE);
     const ImpostazionePagina& p = d.pagina;
