@@ -435,7 +435,7 @@ protected:
     int usciti = 0;
     std::optional<std::size_t> detti_all_uscita;  // the messages said before the document went out
 
-    // The month after `mese` printed for good at `righe_pagina` lines per page.
+    // `mese` printed for good over the month shown, `mostrato`, at the lines per page set.
     EsitoDefinitiva stampa(const std::string& mostrato, const std::string& mese, Righe r) {
         LibroProva d(pr, mostrato, mese, amb.ctx, vsp, r);
         return stampa_definitiva(amb.ctx, d, [&] { return d.prepara(); },
@@ -450,7 +450,7 @@ protected:
         messaggi.risposte = {RISPOSTA_SI};
         return stampa(mese, mese, r);
     }
-    // What the print of `mese` kept beside its record, after `davanti`.
+    // The key of what the first print of `mese` kept beside its record: its details "+", its document "=".
     std::string chiave(const char* davanti, const std::string& mese) { return davanti + ("prova/" + mese + "/00"); }
 };
 
