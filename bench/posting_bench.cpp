@@ -62,6 +62,8 @@ struct Tempi {
     double servizio = 0, sqlite = 0, hledger = -1, ledger = -1;
     double passo[PASSI] = {}, grezzo[PASSI] = {};
     double pagine = 0, memoria_libro = 0;
+    double byte_documento = 0, operazioni_documento = 0;  // the year's kept document, expanded; 0 bytes: not kept
+    std::string escluso;                                   // why not kept
 };
 
 // Peak resident memory of the process so far, in MB.
@@ -147,12 +149,22 @@ void misura_passi_giornale(Azienda& a, Tempi& t) {
         vsp.azzera();
         const journal::EsitoGiornale e = journal::stampa_giornale(ctx, vsp, g);
         digest = e.impronta.testo();
-        kept = core::documento_in_testo(vsp.documento());
+        core::DocumentoInTesto conservato = core::documento_in_testo(vsp.documento());
+        kept = std::move(conservato.testo);
+        t.escluso = std::move(conservato.escluso);
     });
-    const double lettura = migliore(1, [&] {
-        if (!core::documento_da_testo(kept)) std::abort();
-    });
-    std::fprintf(stderr, "kept document: %.1f MB as text, read back in %.3f s\n", kept.size() / 1e6, lettura);
+    t.operazioni_documento = static_cast<double>(vsp.documento().operazioni.size());
+    if (kept.empty()) {
+        std::fprintf(stderr, "kept document: not kept, it %s\n", t.escluso.c_str());
+    } else {
+        t.byte_documento = static_cast<double>(core::serializza_documento(vsp.documento()).size());
+        // What is kept reads back whole.
+        const double lettura = migliore(1, [&] {
+            if (core::documento_da_testo(kept) != vsp.documento()) std::abort();
+        });
+        std::fprintf(stderr, "kept document: %.1f MB as text, %.1f MB expanded, read back in %.3f s\n",
+                     kept.size() / 1e6, t.byte_documento / 1e6, lettura);
+    }
     t.passo[RISTAMPA] = migliore(3, [&] {
         if (!core::ImprontaStampa::differenze(digest, digest).empty()) std::abort();
     });
@@ -356,6 +368,19 @@ int main(int argc, char** argv) {
     std::printf("%-44s %10.0f pages/s (%.0f pages)\n", "journal book", colonna(&Tempi::pagine) /
                 mediana_passo(&Tempi::passo, LIBRO), colonna(&Tempi::pagine));
     std::printf("%-44s %10.1f MB\n", "peak memory after the journal book", colonna(&Tempi::memoria_libro));
+    // The year's book is kept while it holds the reader's bounds: from this year's bytes and operations per
+    // posting, the most postings a year's book kept whole can hold.
+    const double byte = colonna(&Tempi::byte_documento), operazioni = colonna(&Tempi::operazioni_documento);
+    if (byte > 0) {
+        const double massimo = std::min(core::MASSIMO_DOCUMENTO_BYTE / (byte / n),
+                                        core::MASSIMO_DOCUMENTO_OPERAZIONI / (operazioni / n));
+        std::printf("%-44s %10.1f MB, %.0f operations (%.0f bytes, %.1f operations a posting)\n",
+                    "the year's book kept, expanded", byte / 1e6, operazioni, byte / n, operazioni / n);
+        std::printf("%-44s %10.0f postings (bounds: %s)\n", "the largest year whose book is kept", massimo,
+                    core::limiti_documento().c_str());
+    } else {
+        std::printf("%-44s not kept: it %s\n", "the year's book", tempi[0].escluso.c_str());
+    }
     auto confronto = [&](const char* nome, bool c, double Tempi::*campo) {
         if (!c) {
             std::printf("%-44s not installed (apt-get install hledger ledger)\n", nome);

@@ -1,5 +1,6 @@
 // A definitive print's kept document, read back from the year's record of prints (another PC may have written
-// it): the bytes as stored and as they expand. What reads back is written again the same, by value.
+// it): the bytes as stored and as they expand. What reads back is written again, within the bounds, the same by
+// value.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -12,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     if (core::leggi_documento(core::serializza_documento(*d)) != d) std::abort();
   }
   if (const auto d = core::documento_da_testo(byte)) {
-    if (core::documento_da_testo(core::documento_in_testo(*d)) != d) std::abort();
+    const core::DocumentoInTesto t = core::documento_in_testo(*d);
+    if (t.testo.empty() || core::documento_da_testo(t.testo) != d) std::abort();
   }
   return 0;
 }

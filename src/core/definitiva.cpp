@@ -294,12 +294,16 @@ private:
     EsitoDefinitiva leggi_stampate();
     // After a reprint's document is made: empty when it gives back its first print, otherwise the refusal.
     std::string ristampa_diversa() const;
-    // The document the first print of a reprint kept, when it kept one that reads back whole; failures reported.
+    // The document the first print of a reprint kept, when it kept one that reads back whole; otherwise, for a
+    // book that keeps its documents, why not in `senza_copia_`. Failures reported.
     EsitoDefinitiva documento_prima(std::optional<DocumentoStampa>& documento);
     // A reprint made again of a first print that kept neither its document nor its lines per page: the lines per
-    // page that give its pages, when some do, with the document made by them. Made silently: the first making
-    // said what the register had to say.
-    bool righe_della_prima(const std::function<bool()>& prepara);
+    // page that give its pages, with the document made by them. Made silently: the first making said what the
+    // register had to say. False when the document could not be made (said); `incerta` is the refusal when its
+    // page breaks cannot be told from its pages.
+    bool righe_della_prima(const std::function<bool()>& prepara, std::string& incerta);
+    // "La stampa in definitivo ... fatta il ..." of the first print a reprint gives back.
+    std::string stampa_prima() const;
     // Said before a reprint that gives back its first print's document: the entries changed since.
     std::string ristampa_cambiata() const;
     // The prints of this book left "in corso": one still going on is said, and nothing printed (Annullata); one
@@ -317,6 +321,8 @@ private:
     Definitiva& d_;
     File<RecStampaDefinitiva> registro_;
     std::string documento_;  // a first print's document as its record keeps it; empty for none
+    std::string escluso_;    // why a first print's document is not kept; empty when kept
+    std::string senza_copia_;  // why a reprint cannot give back its first print's kept pages
 };
 
 int SequenzaDefinitiva::leggi_libro(Voci& voci) { return leggi_stampe_libro(registro_, d_.nome_libro(), voci); }
@@ -471,12 +477,12 @@ EsitoDefinitiva SequenzaDefinitiva::inizia() {
             dettagli.stato_dopo = d_.dettagli_.impronta;
             x = registro_.scrivi("+" + chiave, dettagli, SCRIVI);
         }
-        if (x == STATO_OK && !documento_.empty()) {
+        if (x == STATO_OK && (!documento_.empty() || !escluso_.empty())) {
             RecStampaDefinitiva documento;
             documento.libro = d_.nome_libro();
             documento.periodo = d_.periodo();
-            documento.stato = STAMPA_DOCUMENTO;
-            documento.stato_dopo = documento_;
+            documento.stato = documento_.empty() ? STAMPA_DOCUMENTO_ESCLUSO : STAMPA_DOCUMENTO;
+            documento.stato_dopo = documento_.empty() ? escluso_ : documento_;
             x = registro_.scrivi("=" + chiave, documento, SCRIVI);
         }
         s.errore_archivio(x, OP_REGISTRAZIONE_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_SCRITTURA);
@@ -675,11 +681,17 @@ EsitoDefinitiva SequenzaDefinitiva::leggi_stampate() {
     return EsitoDefinitiva::Valida;
 }
 
+std::string SequenzaDefinitiva::stampa_prima() const {
+    const RecStampaDefinitiva& p = d_.stampate_[*d_.prima_];
+    return "La stampa in definitivo " + d_.descrizione(p.periodo) + " fatta il " + p.quando;
+}
+
 std::string SequenzaDefinitiva::ristampa_diversa() const {
     if (!d_.prima_) return {};
     const RecStampaDefinitiva& p = d_.stampate_[*d_.prima_];
     const DettagliStampa& dp = d_.dettagli_stampate_[*d_.prima_];
-    const std::string stampa = "La stampa in definitivo " + d_.descrizione(p.periodo) + " fatta il " + p.quando;
+    // Its kept pages not given back: why, before what changed.
+    const std::string stampa = stampa_prima() + (senza_copia_.empty() ? "" : ": " + senza_copia_ + ", e");
     std::string testo;
     if (ImprontaStampa::confrontabile(dp.impronta) && ImprontaStampa::confrontabile(d_.dettagli_.impronta)) {
         const std::vector<std::string> cambiate = ImprontaStampa::differenze(dp.impronta, d_.dettagli_.impronta);
@@ -713,18 +725,39 @@ EsitoDefinitiva SequenzaDefinitiva::documento_prima(std::optional<DocumentoStamp
         errore_archivio(ctx_, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_LETTURA);
         return EsitoDefinitiva::Fallita;
     }
-    // A print recorded before its document was kept, or a document that does not read back whole, is made again
-    // by its first print's numbers.
-    if (s == STATO_OK && r.stato == STAMPA_DOCUMENTO) documento = documento_da_testo(r.stato_dopo);
+    // Otherwise it is made again by its first print's numbers, and said why.
+    const bool dettagli = d_.dettagli_stampate_[*d_.prima_].righe_pagina > 0;
+    if (s == STATO_OK && r.stato == STAMPA_DOCUMENTO) {
+        LetturaDocumento letto;
+        documento = documento_da_testo(r.stato_dopo, MASSIMO_DOCUMENTO_BYTE, &letto);
+        if (letto == LetturaDocumento::OltreLimiti)
+            senza_copia_ = "la sua copia conservata supera quanto si rilegge (" + limiti_documento() + ")";
+        else if (!documento)
+            senza_copia_ = "la sua copia conservata è danneggiata e non si rilegge";
+    } else if (s == STATO_OK && r.stato == STAMPA_DOCUMENTO_ESCLUSO) {
+        senza_copia_ = "la sua copia non fu conservata: " + r.stato_dopo;
+    } else if (dettagli) {
+        senza_copia_ = "la sua copia conservata non si trova";
+    } else {
+        senza_copia_ = "fu registrata prima che se ne conservassero le pagine";
+    }
     return EsitoDefinitiva::Valida;
 }
 
-bool SequenzaDefinitiva::righe_della_prima(const std::function<bool()>& prepara) {
-    constexpr int32_t RIGHE_MINIME = 1, RIGHE_MASSIME = 1000;
+bool SequenzaDefinitiva::righe_della_prima(const std::function<bool()>& prepara, std::string& incerta) {
+    // The parameter holds up to this many.
+    constexpr int32_t RIGHE_MINIME = 1, RIGHE_MASSIME = INT16_MAX;
     const RecStampaDefinitiva& p = d_.stampate_[*d_.prima_];
-    // Only its pages tell them: none numbered, other lines than it printed (refused after), or the pages it
-    // printed already, and there is nothing to find.
-    if (p.prima_pagina <= 0 || d_.numeri_[1] != p.ultima_riga || d_.numeri_[3] == p.ultima_pagina) return true;
+    // Other lines than it printed: refused after, naming them.
+    if (d_.numeri_[1] != p.ultima_riga) return true;
+    // Only its pages tell them; unnumbered, they tell nothing of a legal book's page breaks.
+    if (p.prima_pagina <= 0) {
+        if (d_.conserva_documento())
+            incerta = stampa_prima() + " fu registrata prima che se ne conservassero le pagine, senza numerare i "
+                                       "fogli: non si sa dove cadessero i salti pagina e non si può ristampare "
+                                       "com'era";
+        return true;
+    }
     bool fatta = true;
     {
         struct Zitti {
@@ -738,14 +771,37 @@ bool SequenzaDefinitiva::righe_della_prima(const std::function<bool()>& prepara)
             fatta = prepara();
             return d_.numeri_[3];
         };
-        // The more lines a page holds, the fewer pages: the fewest lines that give no more pages than it printed.
-        int32_t da = RIGHE_MINIME, a = RIGHE_MASSIME;
-        while (fatta && da < a) {
-            const int32_t mezzo = da + (a - da) / 2;
-            if (pagine(mezzo) <= p.ultima_pagina) a = mezzo;
-            else da = mezzo + 1;
+        // The more lines a page holds, the fewer pages: the lines per page that give its pages are a range, from
+        // the fewest that give no more pages than it printed to the last before fewer pages.
+        auto prima_che = [&](int32_t da, int32_t a, const std::function<bool(int32_t)>& basta) {
+            while (fatta && da < a) {
+                const int32_t mezzo = da + (a - da) / 2;
+                if (basta(pagine(mezzo))) a = mezzo;
+                else da = mezzo + 1;
+            }
+            return da;
+        };
+        const int32_t ultima = p.ultima_pagina;
+        const int32_t da = prima_che(RIGHE_MINIME, RIGHE_MASSIME, [&](int32_t n) { return n <= ultima; });
+        const int32_t a = prima_che(da, RIGHE_MASSIME + 1, [&](int32_t n) { return n < ultima; }) - 1;
+        // Every decision a page break takes is a count of lines against the lines per page: two settings that
+        // give one document give it for every setting between them.
+        if (fatta && da < a) {
+            bool uguali = false;
+            if (d_.vsp_) {
+                pagine(a);
+                const DocumentoStampa piu_righe = d_.vsp_->documento();
+                if (fatta) pagine(da);
+                uguali = fatta && d_.vsp_->documento() == piu_righe;
+            }
+            if (fatta && !uguali)
+                incerta = stampa_prima() + " fu registrata prima che se ne conservassero le pagine, e le sue pagine " +
+                          std::to_string(p.prima_pagina) + "-" + std::to_string(ultima) +
+                          " vengono da ogni numero di righe per pagina da " + std::to_string(da) + " a " +
+                          std::to_string(a) + (d_.vsp_ ? ", che le dividono in modi diversi" : "") +
+                          ": non si sa dove cadessero i salti pagina e non si può ristampare com'era";
         }
-        if (fatta) pagine(da);
+        if (fatta && incerta.empty() && d_.dettagli_.righe_pagina != da) pagine(da);
     }
     // A failure is said by making the document once more.
     return fatta || prepara();
@@ -820,7 +876,13 @@ EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
         } tenute{ctx_.righe_pagina, ctx_.righe_pagina};
         ctx_.righe_pagina = d_.dettagli_.righe_pagina;
         if (!prepara()) return EsitoDefinitiva::Annullata;
-        if (prima && !conservato && prima->righe_pagina == 0 && !righe_della_prima(prepara)) return EsitoDefinitiva::Annullata;
+        std::string incerta;
+        if (prima && !conservato && prima->righe_pagina == 0 && !righe_della_prima(prepara, incerta))
+            return EsitoDefinitiva::Annullata;
+        if (!incerta.empty()) {
+            avviso(ctx_, incerta, MSG_ATTENZIONE, TITOLO_RISTAMPA);
+            return EsitoDefinitiva::Annullata;
+        }
     }
     if (conservato) {
         // The first print's pages and numbers go out again, whatever the document made now holds.
@@ -835,8 +897,23 @@ EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
             avviso(ctx_, no, MSG_ATTENZIONE, TITOLO_RISTAMPA);
             return EsitoDefinitiva::Annullata;
         }
+        if (!senza_copia_.empty())
+            avviso(ctx_,
+                   stampa_prima() + ": " + senza_copia_ +
+                       ". La ristampa è rifatta dai dati del periodo, che ne ridanno le righe e le pagine.",
+                   MSG_ATTENZIONE, TITOLO_RISTAMPA);
     } else if (con_registro() && d_.conserva_documento() && d_.vsp_) {
-        documento_ = documento_in_testo(d_.vsp_->documento());
+        DocumentoInTesto testo = documento_in_testo(d_.vsp_->documento());
+        documento_ = std::move(testo.testo);
+        escluso_ = std::move(testo.escluso);
+        // Said before it goes out: a shorter period is kept.
+        if (!escluso_.empty())
+            avviso(ctx_,
+                   "Il documento della stampa in definitivo " + d_.descrizione(d_.periodo()) +
+                       " non si conserva per le ristampe: " + escluso_ +
+                       ". Una sua ristampa sarà rifatta dai dati del periodo, con le sue righe per pagina, e solo se "
+                       "ne darà le stesse righe e pagine; il documento di un periodo più breve si conserva.",
+                   MSG_ATTENZIONE, TITOLO_RISTAMPA);
     }
     BloccoStampa blocco(*ctx_.store, file_blocco_stampe(ctx_), byte_libro(d_.nome_libro()));
     if (con_registro()) {

@@ -11,10 +11,13 @@
 //   printed); a period printed for good already is printed so again only after a question, numbered as its
 //   first print, and leaves the stored state as it is; any other print meets the book's own rule of what comes
 //   next (`fuori_seguito`), whoever calls the sequence;
-// - the document is numbered by the lines per page the parameters hold when the print starts; a reprint gives
-//   back its first print's document where it was kept, naming the entries of the period changed since and what
-//   to do; otherwise it is made again by its first print's numbers and lines per page (found from its pages when
-//   not kept), and refused, naming what changed, when it would not come out as its first print;
+// - the document is numbered by the lines per page the parameters hold when the print starts, and kept when it
+//   reads back (one too large to keep is said before it goes out); a reprint gives back its first print's
+//   document where it was kept, naming the entries of the period changed since and what to do; otherwise, saying
+//   why (the copy missing, damaged, too large, or never kept), it is made again by its first print's numbers and
+//   lines per page, and refused, naming what changed, when it would not come out as its first print. A print
+//   recorded before its lines per page were kept is made again only when its pages leave no doubt of where
+//   their breaks fell (every lines per page that gives its pages gives the same document);
 // - once the document is made, the book's lock is taken, held until the print ends, and one unit of work reads
 //   the state again, checks the book's rule again and writes the print's record "in corso" (book, period,
 //   numbers, when, which PC and instance) with its details beside it; the document goes out; then one unit of
@@ -94,6 +97,8 @@ struct DettagliStampa {
 };
 inline constexpr const char* STAMPA_DETTAGLI = "dettagli";
 inline constexpr const char* STAMPA_DOCUMENTO = "documento";
+// In place of a document that would not read back: why, in words, in its text.
+inline constexpr const char* STAMPA_DOCUMENTO_ESCLUSO = "documento non conservato";
 
 // What a book's definitive prints hold, entry by entry, as the details beside their records keep it: each entry's
 // key (a posting's number, a register's document) with its digest, its name in words and the period of the print

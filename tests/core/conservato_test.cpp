@@ -2,6 +2,9 @@
 // the period as it stands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,11 +44,11 @@ DocumentoStampa documento_di_prova() {
 TEST(KeptDocument, ComesBackTheSameByValue) {
     const DocumentoStampa d = documento_di_prova();
     EXPECT_EQ(leggi_documento(serializza_documento(d)), d);
-    const std::string testo = documento_in_testo(d);
+    const std::string testo = documento_in_testo(d).testo;
     EXPECT_EQ(testo.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos);
     EXPECT_EQ(documento_da_testo(testo), d);
-    EXPECT_EQ(documento_da_testo(documento_in_testo(DocumentoStampa{})), DocumentoStampa{});
+    EXPECT_EQ(documento_da_testo(documento_in_testo(DocumentoStampa{}).testo), DocumentoStampa{});
 }
 
 TEST(KeptDocument, RefusesWhatIsNotADocumentWhole) {
@@ -67,7 +70,7 @@ TEST(KeptDocument, RefusesWhatIsNotADocumentWhole) {
         {"an operation of no kind", con(59, "\x09")},
     };
     for (const auto& [nome, byte] : casi) EXPECT_FALSE(leggi_documento(byte)) << nome;
-    const std::string testo = documento_in_testo(documento_di_prova());
+    const std::string testo = documento_in_testo(documento_di_prova()).testo;
     EXPECT_FALSE(documento_da_testo(testo.substr(0, testo.size() - 4)));
     EXPECT_FALSE(documento_da_testo("%%%%"));
     EXPECT_FALSE(documento_da_testo(testo + "AAAA"));
@@ -79,10 +82,63 @@ TEST(KeptDocument, RefusesBytesThatExpandBeyondTheBound) {
     DocumentoStampa d;
     for (int i = 0; i < 4000; ++i) d.operazioni.push_back(OpRiga{std::string(1000, '0'), {}});
     const std::size_t byte = serializza_documento(d).size();
-    const std::string testo = documento_in_testo(d);
+    const std::string testo = documento_in_testo(d).testo;
     ASSERT_LT(testo.size() * 100, byte);
-    EXPECT_FALSE(documento_da_testo(testo, byte - 1));
-    EXPECT_EQ(documento_da_testo(testo, byte), d);
+    LetturaDocumento esito;
+    EXPECT_FALSE(documento_da_testo(testo, byte - 1, &esito));
+    EXPECT_EQ(esito, LetturaDocumento::OltreLimiti);
+    EXPECT_EQ(documento_da_testo(testo, byte, &esito), d);
+    EXPECT_EQ(esito, LetturaDocumento::Letto);
+    EXPECT_FALSE(documento_da_testo(testo.substr(0, testo.size() - 4), byte, &esito));
+    EXPECT_EQ(esito, LetturaDocumento::NonValido);
+}
+
+// The writer holds the reader's bounds: the largest document it keeps (a year's book of exactly the bytes the
+// reader takes) reads back whole, and one byte more is not kept, said why, rather than kept never to read back.
+TEST(KeptDocument, TheLargestDocumentKeptReadsBackAndOneByteMoreIsNotKept) {
+    // Lines of a megabyte: the bytes' bound in few operations. Their texts fill what the empty lines leave.
+    DocumentoStampa d;
+    d.operazioni.assign(128, OpRiga{"", {}});
+    std::size_t resto = MASSIMO_DOCUMENTO_BYTE - serializza_documento(d).size();
+    for (Operazione& op : d.operazioni) {
+        std::string& testo = std::get<OpRiga>(op).testo;
+        testo.assign(std::min<std::size_t>(resto, 1 << 20), 'x');
+        resto -= testo.size();
+    }
+    ASSERT_EQ(resto, 0u);
+    {
+        const DocumentoInTesto conservato = documento_in_testo(d);
+        EXPECT_EQ(conservato.escluso, "");
+        EXPECT_TRUE(documento_da_testo(conservato.testo) == d);
+    }
+    std::get<OpRiga>(d.operazioni.back()).testo += 'y';
+    const DocumentoInTesto oltre = documento_in_testo(d);
+    EXPECT_EQ(oltre.testo, "");
+    EXPECT_EQ(oltre.escluso, "occupa più dei 128 MB che si conservano");
+}
+
+// What the reader would refuse is not written: a value out of its range, a table whose cells are not its rows
+// by its columns.
+TEST(KeptDocument, AValueTheReaderRefusesIsNotKept) {
+    auto con = [](const std::function<void(DocumentoStampa&)>& cambia) {
+        DocumentoStampa d = documento_di_prova();
+        cambia(d);
+        return documento_in_testo(d);
+    };
+    const std::vector<std::pair<const char*, std::function<void(DocumentoStampa&)>>> casi = {
+        {"a font of no size", [](DocumentoStampa& d) { std::get<OpRiga>(d.operazioni[0]).stile.dimensione = 0; }},
+        {"a margin that is no number", [](DocumentoStampa& d) { d.pagina.margine_destro = std::nan(""); }},
+        {"a cell missing", [](DocumentoStampa& d) { std::get<OpTabella>(d.operazioni[5]).celle.pop_back(); }},
+        {"an alignment of none", [](DocumentoStampa& d) { std::get<OpTabella>(d.operazioni[5]).allineamento = 9; }},
+    };
+    for (const auto& [nome, cambia] : casi) {
+        const DocumentoInTesto t = con(cambia);
+        EXPECT_EQ(t.testo, "") << nome;
+        EXPECT_EQ(t.escluso, "contiene un valore che non si può rileggere") << nome;
+    }
+    DocumentoStampa vuoto;
+    vuoto.pagina.larghezza = -1;
+    EXPECT_EQ(serializza_documento(vuoto), "");
 }
 
 std::string impronta(const std::vector<std::pair<std::string, std::string>>& voci) {

@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "core/print/conservato.h"
 #include "core/store/file_dati.h"
 #include "support/ambiente.h"
 #include "support/archivi_prova.h"
@@ -375,6 +377,195 @@ TEST_F(DefinitivePrint, TheRecordFileIsMadeByTheFirstPrintAndSeenByTheOtherPc) {
     EXPECT_EQ(r.stato_prima, "03");
     EXPECT_EQ(r.stato_dopo, "04");
     EXPECT_EQ(r.quando.size(), 19u);
+}
+
+// A book that keeps its documents: its print is `righe` lines, each `larghezza` characters, on pages of the lines
+// per page set, numbered from page 1 when `numera`.
+struct Righe {
+    int righe;
+    bool numera = true;
+    std::size_t larghezza = 8;
+};
+
+class LibroProva : public MeseProva {
+public:
+    LibroProva(File<RecContatore>& pr, std::string mostrato, std::string stampa, Contesto& ctx, ControlloStampa& vsp,
+               Righe r)
+        : MeseProva(pr, std::move(mostrato), std::move(stampa), "prova"), ctx_(ctx), vsp_(vsp), r_(r) {
+        documento_su(vsp);
+    }
+    bool conserva_documento() const override { return true; }
+    std::string come_prima(const std::vector<RecStampaDefinitiva>& stampate) override {
+        for (const RecStampaDefinitiva& r : stampate)
+            if (r.periodo == periodo()) {
+                ristampa_di(r);
+                return {};
+            }
+        return "mai stampato";
+    }
+    bool prepara() {
+        vsp_.anteprima(true);
+        vsp_.inizia_documento();
+        int pagina = 1, su_pagina = 0;
+        for (int i = 1; i <= r_.righe; ++i) {
+            if (su_pagina == static_cast<int>(ctx_.righe_pagina)) {
+                vsp_.nuova_pagina();
+                ++pagina;
+                su_pagina = 0;
+            }
+            std::string riga = std::to_string(i);
+            riga.resize(r_.larghezza, '.');
+            vsp_.stampa_riga(std::move(riga));
+            ++su_pagina;
+        }
+        vsp_.fine_documento();
+        numeri(1, r_.righe, r_.numera ? 1 : 0, r_.numera ? pagina : 0);
+        return true;
+    }
+
+private:
+    Contesto& ctx_;
+    ControlloStampa& vsp_;
+    Righe r_;
+};
+
+class KeptPrint : public DefinitivePrint {
+protected:
+    ControlloStampa vsp{amb.ctx};
+    int usciti = 0;
+    std::optional<std::size_t> detti_all_uscita;  // the messages said before the document went out
+
+    // `mese` printed for good over the month shown, `mostrato`, at the lines per page set.
+    EsitoDefinitiva stampa(const std::string& mostrato, const std::string& mese, Righe r) {
+        LibroProva d(pr, mostrato, mese, amb.ctx, vsp, r);
+        return stampa_definitiva(amb.ctx, d, [&] { return d.prepara(); },
+                                 [&] {
+                                     ++usciti;
+                                     detti_all_uscita = messaggi.chiamate.size();
+                                     return true;
+                                 });
+    }
+    EsitoDefinitiva ristampa(const std::string& mese, Righe r) {
+        messaggi.azzera();
+        messaggi.risposte = {RISPOSTA_SI};
+        return stampa(mese, mese, r);
+    }
+    // The key of what the first print of `mese` kept beside its record: its details "+", its document "=".
+    std::string chiave(const char* davanti, const std::string& mese) { return davanti + ("prova/" + mese + "/00"); }
+};
+
+// A reprint whose first print's pages cannot be given back says why, and what comes of it: made again from the
+// data, it goes out when it gives the first print's lines and pages, and is refused, naming why, when it would
+// not; a print recorded before its lines per page were kept goes out only when every lines per page that gives
+// its pages gives them alike.
+TEST_F(KeptPrint, AReprintWithoutItsKeptPagesSaysWhyAndGoesOutOnlyAsItsFirstPrint) {
+    File<RecStampaDefinitiva> sp;
+    ASSERT_EQ(apri_stampe_definitive(amb.ctx, sp), STATO_OK);
+    const auto togli = [&](const char* davanti) {
+        return [&, davanti](const std::string& mese) {
+            ASSERT_EQ(test::cancella_da_solo(sp, chiave(davanti, mese)), STATO_OK) << davanti;
+        };
+    };
+    const auto guasta = [&](const std::string& mese) {
+        RecStampaDefinitiva r;
+        ASSERT_EQ(sp.leggi_uguale(chiave("=", mese), r), STATO_OK);
+        r.stato_dopo = "AAAA" + r.stato_dopo.substr(4);
+        ASSERT_EQ(test::scrivi_da_solo(sp, chiave("=", mese), r, SCRIVI), STATO_OK);
+    };
+    const auto antica = [&](const std::string& mese) {
+        togli("+")(mese);
+        togli("=")(mese);
+    };
+    struct Caso {
+        const char* nome;
+        Righe prima;
+        int righe_pagina;                                 // at the first print; the reprint's setting is 65
+        std::function<void(const std::string&)> perdi;  // what of its kept pages is lost
+        int righe_ora;                                   // the period's lines at the reprint
+        const char* detto;                               // a part of what the reprint says
+        bool esce;
+    };
+    const Caso casi[] = {
+        {"copy missing", {10}, 4, togli("="), 10, ": la sua copia conservata non si trova. La ristampa è rifatta",
+         true},
+        {"copy damaged", {10}, 4, guasta, 10, ": la sua copia conservata è danneggiata e non si rilegge. La ristampa",
+         true},
+        {"copy missing, the period changed", {10}, 4, togli("="), 11,
+         ": la sua copia conservata non si trova, e non si può ristampare com'era: ebbe righe 1-10, pagine 1-3, ora "
+         "avrebbe righe 1-11, pagine 1-3",
+         false},
+        // 10 lines on 3 pages: only 4 lines a page give them.
+        {"recorded before, one lines per page", {10}, 4, antica, 10,
+         ": fu registrata prima che se ne conservassero le pagine. La ristampa è rifatta", true},
+        // On 2 pages: 5 to 9 lines a page give them, each with its own break.
+        {"recorded before, several lines per page", {10}, 5, antica, 10,
+         " fu registrata prima che se ne conservassero le pagine, e le sue pagine 1-2 vengono da ogni numero di "
+         "righe per pagina da 5 a 9, che le dividono in modi diversi: non si sa dove cadessero i salti pagina",
+         false},
+        // One page, however many lines a page holds past its own.
+        {"recorded before, one page", {3}, 65, antica, 3,
+         ": fu registrata prima che se ne conservassero le pagine. La ristampa è rifatta", true},
+        {"recorded before, pages unnumbered", {3, false}, 65, antica, 3,
+         " fu registrata prima che se ne conservassero le pagine, senza numerare i fogli: non si sa dove cadessero "
+         "i salti pagina",
+         false},
+    };
+    auto due_cifre = [](int mese) { return (mese < 10 ? "0" : "") + std::to_string(mese); };
+    int mese = 3;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::string prima = due_cifre(mese), ora = due_cifre(++mese);
+        amb.ctx.righe_pagina = c.righe_pagina;
+        messaggi.azzera();
+        ASSERT_EQ(stampa(prima, ora, c.prima), EsitoDefinitiva::Valida) << messaggi.tutto();
+        const DocumentoStampa stampata = vsp.documento();
+        c.perdi(ora);
+        amb.ctx.righe_pagina = 65;
+        usciti = 0;
+        Righe adesso = c.prima;
+        adesso.righe = c.righe_ora;
+        EXPECT_EQ(ristampa(ora, adesso), c.esce ? EsitoDefinitiva::Valida : EsitoDefinitiva::Annullata);
+        // The question, then why, before the document goes out; said once.
+        ASSERT_EQ(messaggi.chiamate.size(), 2u) << messaggi.tutto();
+        const std::string& detto = messaggi.chiamate[1].prompt;
+        EXPECT_EQ(detto.rfind("La stampa in definitivo del mese " + ora + " fatta il ", 0), 0u) << detto;
+        EXPECT_NE(detto.find(c.detto), std::string::npos) << detto;
+        EXPECT_EQ(usciti, c.esce ? 1 : 0);
+        if (c.esce) {
+            EXPECT_EQ(detti_all_uscita, 2u);
+            EXPECT_EQ(vsp.documento(), stampata);
+        }
+        EXPECT_EQ(amb.ctx.righe_pagina, 65);
+        EXPECT_EQ(messaggi.durante_scrittura, 0);
+    }
+}
+
+// A year's book too large to keep is said before it goes out, and recorded so: its reprint names why it has no
+// kept pages and is made again from the data.
+TEST_F(KeptPrint, ABookTooLargeToKeepIsSaidAtItsPrintAndAtItsReprint) {
+    amb.ctx.righe_pagina = 65;
+    // 129 lines of a megabyte: more bytes than are kept, in few operations.
+    const Righe grande{129, true, std::size_t{1} << 20};
+    ASSERT_EQ(stampa("03", "04", grande), EsitoDefinitiva::Valida);
+    ASSERT_EQ(messaggi.chiamate.size(), 1u) << messaggi.tutto();
+    EXPECT_EQ(messaggi.chiamate[0].prompt,
+              "Il documento della stampa in definitivo del mese 04 non si conserva per le ristampe: occupa più dei "
+              "128 MB che si conservano. Una sua ristampa sarà rifatta dai dati del periodo, con le sue righe per "
+              "pagina, e solo se ne darà le stesse righe e pagine; il documento di un periodo più breve si conserva.");
+    EXPECT_EQ(detti_all_uscita, 1u);
+    EXPECT_EQ(registrate(amb.ctx), (std::vector<std::string>{"04 documento non conservato", "04 stampata"}));
+    vsp.azzera();
+
+    usciti = 0;
+    EXPECT_EQ(ristampa("04", grande), EsitoDefinitiva::Valida);
+    ASSERT_EQ(messaggi.chiamate.size(), 2u) << messaggi.tutto();
+    EXPECT_NE(messaggi.chiamate[1].prompt.find(
+                  ": la sua copia non fu conservata: occupa più dei 128 MB che si conservano. La ristampa è rifatta "
+                  "dai dati del periodo, che ne ridanno le righe e le pagine."),
+              std::string::npos)
+        << messaggi.chiamate[1].prompt;
+    EXPECT_EQ(usciti, 1);
+    EXPECT_EQ(vsp.documento().operazioni.size(), 130u);  // its lines and one new page
 }
 
 }  // namespace

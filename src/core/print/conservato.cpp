@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -16,20 +17,37 @@ constexpr uint8_t VERSIONE = 1;
 enum Tipo : uint8_t { RIGA, BLOCCO, NUOVA_PAGINA, TABELLA, IMMAGINE };
 constexpr uint8_t CON_STILE = 0x80;  // the operation's font follows: it differs from the previous one's
 
+// Points: far beyond any sheet, but a bound.
+constexpr double MISURA_MASSIMA = 100000;
+
+// The range a number is read back within; the writer keeps to it too.
+struct Intervallo {
+    double minimo, massimo;
+    bool contiene(double v) const { return std::isfinite(v) && v >= minimo && v <= massimo; }
+};
+constexpr Intervallo MISURA{0, MISURA_MASSIMA};
+constexpr Intervallo POSIZIONE{-MISURA_MASSIMA, MISURA_MASSIMA};
+constexpr Intervallo CORPO_CARATTERE{0.1, 1000};
+constexpr int32_t ALLINEAMENTO_MASSIMO = 8;
+
+// Writes only what its reader reads back: `ok` turns false at the first value it would refuse.
 class Scrittore {
 public:
     std::string byte;
+    bool ok = true;
     void u8(uint8_t v) { byte.push_back(static_cast<char>(v)); }
     void u32(uint32_t v) {
         for (int i = 0; i < 4; ++i) u8(static_cast<uint8_t>(v >> (8 * i)));
     }
     void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
-    void f64(double v) {
+    void f64(double v, Intervallo intervallo) {
+        if (!intervallo.contiene(v)) ok = false;
         uint64_t b;
         std::memcpy(&b, &v, sizeof b);
         for (int i = 0; i < 8; ++i) u8(static_cast<uint8_t>(b >> (8 * i)));
     }
     void testo(const std::string& t) {
+        if (t.size() > UINT32_MAX) ok = false;
         u32(static_cast<uint32_t>(t.size()));
         byte += t;
     }
@@ -50,13 +68,13 @@ public:
         return v;
     }
     int32_t i32() { return static_cast<int32_t>(u32()); }
-    // A length or size: finite, within `massimo`.
-    double f64(double minimo, double massimo) {
+    // A length, size or position: finite, within its range.
+    double f64(Intervallo intervallo) {
         uint64_t b = 0;
         for (int i = 0; i < 8; ++i) b |= static_cast<uint64_t>(u8()) << (8 * i);
         double v;
         std::memcpy(&v, &b, sizeof v);
-        if (!std::isfinite(v) || v < minimo || v > massimo) ok = false;
+        if (!intervallo.contiene(v)) ok = false;
         return ok ? v : 0;
     }
     bool flag() {
@@ -77,19 +95,16 @@ private:
     std::size_t i_ = 0;
 };
 
-// Points: far beyond any sheet, but a bound.
-constexpr double MISURA_MASSIMA = 100000;
-
 void scrivi_stile(Scrittore& w, const StileCarattere& s) {
     w.testo(s.nome);
-    w.f64(s.dimensione);
+    w.f64(s.dimensione, CORPO_CARATTERE);
     w.u8(static_cast<uint8_t>(s.grassetto | s.corsivo << 1 | s.sottolineato << 2 | s.barrato << 3));
 }
 
 StileCarattere leggi_stile(Lettore& r) {
     StileCarattere s;
     s.nome = r.testo();
-    s.dimensione = r.f64(0.1, 1000);
+    s.dimensione = r.f64(CORPO_CARATTERE);
     const uint8_t f = r.u8();
     if (f > 15) r.ok = false;
     s.grassetto = f & 1;
@@ -106,16 +121,36 @@ const StileCarattere* stile_di(const Operazione& op) {
     return nullptr;
 }
 
-}  // namespace
+std::string in_migliaia(std::size_t n) {
+    std::string t = std::to_string(n);
+    for (std::size_t i = t.size(); i > 3; i -= 3) t.insert(i - 3, ".");
+    return t;
+}
 
-std::string serializza_documento(const DocumentoStampa& d) {
+// The bytes of `d`, or empty with why in `escluso`: a value its reader would refuse, or beyond the bounds (found
+// as soon as they are passed, so that a year's book too large to keep is not written whole to be thrown away).
+std::string serializza(const DocumentoStampa& d, std::string& escluso) {
+    if (d.operazioni.size() > MASSIMO_DOCUMENTO_OPERAZIONI) {
+        escluso = "ha " + in_migliaia(d.operazioni.size()) + " operazioni di stampa, oltre le " +
+                  in_migliaia(MASSIMO_DOCUMENTO_OPERAZIONI) + " che si conservano";
+        return {};
+    }
     Scrittore w;
+    // Set aside once, near enough: a year's book is grown to a hundred megabytes without copying it at every
+    // doubling.
+    std::size_t stima = 64;
+    for (const Operazione& op : d.operazioni) {
+        stima += 16;
+        if (auto* o = std::get_if<OpRiga>(&op)) stima += o->testo.size();
+        else if (auto* o = std::get_if<OpBloccoTesto>(&op)) stima += o->testo.size();
+    }
+    w.byte.reserve(std::min(stima, MASSIMO_DOCUMENTO_BYTE + 1));
     w.byte.append(MAGIA, 4);
     w.u8(VERSIONE);
     const ImpostazionePagina& p = d.pagina;
     for (double v : {p.larghezza, p.altezza, p.margine_sinistro, p.margine_superiore, p.margine_destro,
                      p.margine_inferiore})
-        w.f64(v);
+        w.f64(v, MISURA);
     w.u8(p.orizzontale);
     w.u8(d.righe_adattate);
     w.u32(static_cast<uint32_t>(d.operazioni.size()));
@@ -134,37 +169,56 @@ std::string serializza_documento(const DocumentoStampa& d) {
             w.u8(o->ricco);
             w.testo(o->testo);
         } else if (auto* o = std::get_if<OpTabella>(&op)) {
+            if (o->righe < 0 || o->colonne < 0 || o->allineamento < 0 || o->allineamento > ALLINEAMENTO_MASSIMO ||
+                o->celle.size() != static_cast<std::size_t>(o->righe) * static_cast<std::size_t>(o->colonne))
+                w.ok = false;
             w.i32(o->righe);
             w.i32(o->colonne);
-            w.f64(o->larghezza_colonna);
-            w.f64(o->altezza_riga);
+            w.f64(o->larghezza_colonna, MISURA);
+            w.f64(o->altezza_riga, MISURA);
             w.i32(o->allineamento);
             w.u8(o->su_un_foglio);
             for (const std::string& c : o->celle) w.testo(c);
         } else if (auto* o = std::get_if<OpImmagine>(&op)) {
             w.testo(o->file);
-            w.f64(o->x);
-            w.f64(o->y);
+            w.f64(o->x, POSIZIONE);
+            w.f64(o->y, POSIZIONE);
         }
+        if (w.byte.size() > MASSIMO_DOCUMENTO_BYTE) {
+            escluso = "occupa più dei " + in_migliaia(MASSIMO_DOCUMENTO_BYTE >> 20) + " MB che si conservano";
+            return {};
+        }
+    }
+    if (!w.ok) {
+        escluso = "contiene un valore che non si può rileggere";
+        return {};
     }
     return std::move(w.byte);
 }
 
-std::optional<DocumentoStampa> leggi_documento(std::string_view byte) {
-    if (byte.size() > MASSIMO_DOCUMENTO_BYTE || byte.substr(0, 4) != std::string_view(MAGIA, 4))
+std::optional<DocumentoStampa> leggi(std::string_view byte, LetturaDocumento& esito) {
+    esito = LetturaDocumento::NonValido;
+    if (byte.substr(0, 4) != std::string_view(MAGIA, 4)) return std::nullopt;
+    if (byte.size() > MASSIMO_DOCUMENTO_BYTE) {
+        esito = LetturaDocumento::OltreLimiti;
         return std::nullopt;
+    }
     Lettore r(byte.substr(4));
     if (r.u8() != VERSIONE) return std::nullopt;
     DocumentoStampa d;
     ImpostazionePagina& p = d.pagina;
     for (double* v : {&p.larghezza, &p.altezza, &p.margine_sinistro, &p.margine_superiore, &p.margine_destro,
                       &p.margine_inferiore})
-        *v = r.f64(0, MISURA_MASSIMA);
+        *v = r.f64(MISURA);
     p.orizzontale = r.flag();
     d.righe_adattate = r.flag();
     const uint32_t n = r.u32();
+    if (r.ok && n > MASSIMO_DOCUMENTO_OPERAZIONI) {
+        esito = LetturaDocumento::OltreLimiti;
+        return std::nullopt;
+    }
     // Every operation takes a byte at least.
-    if (!r.ok || n > MASSIMO_DOCUMENTO_OPERAZIONI || n > r.resto()) return std::nullopt;
+    if (!r.ok || n > r.resto()) return std::nullopt;
     StileCarattere stile;
     for (uint32_t i = 0; i < n && r.ok; ++i) {
         const uint8_t tipo = r.u8();
@@ -182,13 +236,14 @@ std::optional<DocumentoStampa> leggi_documento(std::string_view byte) {
                 OpTabella t;
                 t.righe = r.i32();
                 t.colonne = r.i32();
-                t.larghezza_colonna = r.f64(0, MISURA_MASSIMA);
-                t.altezza_riga = r.f64(0, MISURA_MASSIMA);
+                t.larghezza_colonna = r.f64(MISURA);
+                t.altezza_riga = r.f64(MISURA);
                 t.allineamento = r.i32();
                 t.su_un_foglio = r.flag();
                 t.stile = stile;
                 // Every cell takes four bytes at least.
-                if (!r.ok || t.righe < 0 || t.colonne < 0 || t.allineamento < 0 || t.allineamento > 8 ||
+                if (!r.ok || t.righe < 0 || t.colonne < 0 || t.allineamento < 0 ||
+                    t.allineamento > ALLINEAMENTO_MASSIMO ||
                     static_cast<uint64_t>(t.righe) * static_cast<uint64_t>(t.colonne) > r.resto() / 4)
                     return std::nullopt;
                 t.celle.resize(static_cast<std::size_t>(t.righe) * static_cast<std::size_t>(t.colonne));
@@ -199,8 +254,8 @@ std::optional<DocumentoStampa> leggi_documento(std::string_view byte) {
             case IMMAGINE: {
                 OpImmagine m;
                 m.file = r.testo();
-                m.x = r.f64(-MISURA_MASSIMA, MISURA_MASSIMA);
-                m.y = r.f64(-MISURA_MASSIMA, MISURA_MASSIMA);
+                m.x = r.f64(POSIZIONE);
+                m.y = r.f64(POSIZIONE);
                 d.operazioni.push_back(std::move(m));
                 break;
             }
@@ -210,10 +265,9 @@ std::optional<DocumentoStampa> leggi_documento(std::string_view byte) {
         if (nuovo && !stile_di(d.operazioni.back())) return std::nullopt;
     }
     if (!r.ok || r.resto() != 0) return std::nullopt;
+    esito = LetturaDocumento::Letto;
     return d;
 }
-
-namespace {
 
 constexpr char ALFABETO[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -258,19 +312,57 @@ std::optional<std::string> da_base64(std::string_view t) {
 
 }  // namespace
 
-std::string documento_in_testo(const DocumentoStampa& documento) {
-    const std::string b = serializza_documento(documento);
-    // The fastest level: a year's journal book is tens of megabytes, and its definitive print waits for them.
-    uLongf n = compressBound(static_cast<uLong>(b.size()));
-    std::string z(n, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(b.data()),
-                  static_cast<uLong>(b.size()), Z_BEST_SPEED) != Z_OK)
-        return {};
-    z.resize(n);
-    return in_base64(z);
+std::string limiti_documento() {
+    return in_migliaia(MASSIMO_DOCUMENTO_BYTE >> 20) + " MB, " + in_migliaia(MASSIMO_DOCUMENTO_OPERAZIONI) +
+           " operazioni di stampa";
 }
 
-std::optional<DocumentoStampa> documento_da_testo(std::string_view testo, std::size_t massimo) {
+std::string serializza_documento(const DocumentoStampa& d) {
+    std::string escluso;
+    return serializza(d, escluso);
+}
+
+std::optional<DocumentoStampa> leggi_documento(std::string_view byte) {
+    LetturaDocumento esito;
+    return leggi(byte, esito);
+}
+
+DocumentoInTesto documento_in_testo(const DocumentoStampa& documento) {
+    DocumentoInTesto t;
+    const std::string b = serializza(documento, t.escluso);
+    if (b.empty()) return t;
+    // The fastest level: a year's journal book is tens of megabytes, and its definitive print waits for them.
+    // Deflated a piece at a time, so that no buffer as large as the bytes is set aside for what they shrink to.
+    z_stream s{};
+    if (deflateInit(&s, Z_BEST_SPEED) != Z_OK) {
+        t.escluso = "non si è potuto comprimere";
+        return t;
+    }
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b.data()));
+    s.avail_in = static_cast<uInt>(b.size());
+    std::string z;
+    std::array<char, 1 << 16> pezzo;
+    int esito = Z_OK;
+    while (esito == Z_OK) {
+        s.next_out = reinterpret_cast<Bytef*>(pezzo.data());
+        s.avail_out = static_cast<uInt>(pezzo.size());
+        esito = deflate(&s, Z_FINISH);
+        z.append(pezzo.data(), pezzo.size() - s.avail_out);
+    }
+    deflateEnd(&s);
+    if (esito != Z_STREAM_END) {
+        t.escluso = "non si è potuto comprimere";
+        return t;
+    }
+    t.testo = in_base64(z);
+    return t;
+}
+
+std::optional<DocumentoStampa> documento_da_testo(std::string_view testo, std::size_t massimo,
+                                                  LetturaDocumento* esito) {
+    LetturaDocumento tenuto;
+    LetturaDocumento& e = esito ? *esito : tenuto;
+    e = LetturaDocumento::NonValido;
     const std::optional<std::string> z = da_base64(testo);
     if (!z) return std::nullopt;
     // Inflated a piece at a time, never beyond the bound, whatever the stream claims.
@@ -279,23 +371,26 @@ std::optional<DocumentoStampa> documento_da_testo(std::string_view testo, std::s
     s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(z->data()));
     s.avail_in = static_cast<uInt>(z->size());
     std::string b;
-    int esito = Z_OK;
+    int esito_z = Z_OK;
+    bool oltre = false;
     std::array<char, 1 << 16> pezzo;
-    while (esito == Z_OK) {
+    while (esito_z == Z_OK) {
         s.next_out = reinterpret_cast<Bytef*>(pezzo.data());
         s.avail_out = static_cast<uInt>(pezzo.size());
-        esito = inflate(&s, Z_NO_FLUSH);
-        if (esito != Z_OK && esito != Z_STREAM_END) break;
+        esito_z = inflate(&s, Z_NO_FLUSH);
+        if (esito_z != Z_OK && esito_z != Z_STREAM_END) break;
         b.append(pezzo.data(), pezzo.size() - s.avail_out);
-        if (b.size() > massimo || (esito == Z_OK && s.avail_out != 0 && s.avail_in == 0)) {
-            esito = Z_DATA_ERROR;
+        oltre = b.size() > massimo;
+        if (oltre || (esito_z == Z_OK && s.avail_out != 0 && s.avail_in == 0)) {
+            esito_z = Z_DATA_ERROR;
             break;
         }
     }
-    const bool intero = esito == Z_STREAM_END && s.avail_in == 0;
+    const bool intero = esito_z == Z_STREAM_END && s.avail_in == 0;
     inflateEnd(&s);
+    if (oltre) e = LetturaDocumento::OltreLimiti;
     if (!intero) return std::nullopt;
-    return leggi_documento(b);
+    return leggi(b, e);
 }
 
 }  // namespace core

@@ -12,18 +12,35 @@
 
 namespace core {
 
-// Bounds of a document read back: its bytes once expanded, and its operations.
+// Bounds of a document read back: its bytes once expanded, and its operations. The writer holds them too, so that
+// what is kept always reads back. No bound held in memory fits the largest year a company can have (a journal's
+// line numbers run to 99,999,999): a document beyond them is not kept, and its writer says why.
 inline constexpr std::size_t MASSIMO_DOCUMENTO_BYTE = 128u << 20;
 inline constexpr std::size_t MASSIMO_DOCUMENTO_OPERAZIONI = 2'000'000;
 
-// The document as bytes, and back; nothing for bytes that are not one whole, or beyond the bounds.
+// The bounds in words: "128 MB, 2.000.000 operazioni di stampa".
+std::string limiti_documento();
+
+// The document as bytes, and back; nothing for bytes that are not one whole, or beyond the bounds. The bytes are
+// empty for a document that would not read back.
 std::string serializza_documento(const DocumentoStampa& documento);
 std::optional<DocumentoStampa> leggi_documento(std::string_view byte);
 
-// The same compressed and written as text (base64), for a text field of a record; and back, never expanded beyond
-// `massimo` bytes.
-std::string documento_in_testo(const DocumentoStampa& documento);
+// The same compressed and written as text (base64), for a text field of a record: empty when the document would
+// not read back, with why in words in `escluso` ("ha 2.345.678 operazioni di stampa, oltre le 2.000.000 che si
+// conservano").
+struct DocumentoInTesto {
+    std::string testo;
+    std::string escluso;
+};
+DocumentoInTesto documento_in_testo(const DocumentoStampa& documento);
+
+// Why bytes did not read back as a document.
+enum class LetturaDocumento { Letto, OltreLimiti, NonValido };
+// The text back, never expanded beyond `massimo` bytes; `esito`, when given, says why nothing came back (bytes
+// or operations beyond the bounds, or bytes that are not a document written here whole).
 std::optional<DocumentoStampa> documento_da_testo(std::string_view testo,
-                                                  std::size_t massimo = MASSIMO_DOCUMENTO_BYTE);
+                                                  std::size_t massimo = MASSIMO_DOCUMENTO_BYTE,
+                                                  LetturaDocumento* esito = nullptr);
 
 }  // namespace core

@@ -755,7 +755,8 @@ TEST_F(JournalForms, ADefinitiveBookNumbersItsPagesByTheLinesPerPageSetNow) {
     EXPECT_EQ(f->controllo().documento().pagine(), febbraio);
 
     // The same print as one recorded before its details and document were kept: its record's numbers and pages
-    // alone tell how it was numbered, and its reprint gives back its three pages whatever the setting says.
+    // alone tell how it was numbered (only 10 lines a page give its three pages), and its reprint says so and
+    // gives back its three pages whatever the setting says.
     core::File<core::RecStampaDefinitiva> sp;
     ASSERT_EQ(core::apri_stampe_definitive(amb.ctx, sp), core::STATO_OK);
     const std::string chiave = "giornale/" + anno + "0101-" + anno + "0228/00";
@@ -769,6 +770,12 @@ TEST_F(JournalForms, ADefinitiveBookNumbersItsPagesByTheLinesPerPageSetNow) {
     ASSERT_EQ(stampante.stampati, 3) << amb.messaggi.tutto();
     EXPECT_EQ(f->controllo().documento().pagine(), febbraio);
     EXPECT_EQ(contatori(), (ContatoriGiornale{2, anno + "0228", 3}));
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_NE(amb.messaggi.chiamate[1].prompt.find(
+                  ": fu registrata prima che se ne conservassero le pagine. La ristampa è rifatta dai dati del "
+                  "periodo, che ne ridanno le righe e le pagine."),
+              std::string::npos)
+        << amb.messaggi.chiamate[1].prompt;
 }
 
 // A book carried on from elsewhere: the year's first print numbers from the line and page typed, and the next
