@@ -588,6 +588,7 @@ TEST_F(WordProcessor, FileCommandsByShortcutsAndLettersFromTheText) {
 // "Salva" through the real save dialog proposes the file last saved; "lettera" typed while "lettera.aqw" exists
 // asks about lettera.aqw: "No" writes nothing, "Sì" writes the text.
 TEST_F(WordProcessor, TheSaveDialogProposesTheLastFileAndAsksBeforeWritingOverIt) {
+    attiva();
     const std::string lettera = cartella + "lettera.aqw";
     scrivi("vecchio");
     ASSERT_TRUE(f->salva_in(lettera));

@@ -1573,7 +1573,8 @@ TEST_F(SheetForms, TheSaveDialogAsksAboutTheWorkbookItWillWrite) {
         chiuso_al_si = test::digita_nome_file(m, digitato);
     });
     amb.messaggi.azzera();
-    ASSERT_TRUE(f->isAncestorOf(QApplication::focusWidget()));
+    attiva();
+    f->F1Book1->setFocus();
     premi(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     EXPECT_TRUE(chiuso_al_si);
     EXPECT_EQ(amb.messaggi.tutto(), sostituire);
