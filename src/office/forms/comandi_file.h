@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <utility>
 
 #include "core/forms/dialogo_salva.h"
 
