@@ -8,6 +8,7 @@
 
 #include "companies/duplicazione.h"
 #include "core/errori.h"
+#include "core/sostituire.h"
 #include "core/store/file_dati.h"
 
 namespace maintenance {
@@ -170,6 +171,12 @@ RisultatoBackup esegui_backup(Contesto& ctx, const RichiestaBackup& r, const Eve
     if (cartella.back() != '/') cartella += '/';
     std::string base = cartella + r.nome;
     out.archivio = base + ".zip";
+    // An archive of that name is replaced only when the user says so; the CD's staging copy is the program's own.
+    if (!r.cd && fs::exists(out.archivio, ec) &&
+        ctx.messaggio(domanda_sostituire(out.archivio), MSG_DOMANDA_NO, "") != RISPOSTA_SI) {
+        out.esito = EsitoBackup::Rifiutato;
+        return out;
+    }
     bool multivolume = r.multivolume && !r.cd;
 
     chiudi_file_tenuti(ctx);

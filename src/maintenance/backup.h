@@ -39,7 +39,8 @@ enum class EsitoBackup {
     Incompleto,    // company or year missing: a beep
     NomeMancante,  // a beep; the focus goes to the name
     NomeNonValido, // the forbidden-characters message; the focus goes to the name
-    Rifiutato,     // a wrong password, a missing target folder, no writer or no disc: said, nothing written
+    Rifiutato,     // a wrong password, a missing target folder, no writer or no disc, an archive of that name
+                   // kept: said, nothing written
     Effettuato,
     Fallito,       // said; the old archive of the same name stays
 };

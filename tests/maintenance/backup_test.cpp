@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "azienda_backup.h"
+#include "core/sostituire.h"
 #include "maintenance/ripristino.h"
 #include "support/archivi_prova.h"
 
@@ -80,6 +81,25 @@ TEST(Backup, FailedWriteKeepsThePreviousArchive) {
     EXPECT_NE(f.amb.messaggi.tutto().find(TESTO_BACKUP_FALLITO), std::string::npos);
     EXPECT_EQ(test::byte_del_file(f.D + "2024ABBK.DAT"), "01/06/2026\r\n");
     EXPECT_TRUE(f.ctx.hnd_pc.aperto());
+}
+
+// An archive of the name typed is there already: the backup asks, "NO" leaves it and writes nothing, "SI"
+// replaces it.
+TEST(Backup, AnArchiveOfTheSameNameIsReplacedOnlyWhenTheUserSays) {
+    AziendaBackup f;
+    const std::string zip = f.out + "Backup archivi Azienda di prova 2024.zip";
+    { std::ofstream(zip) << "vecchio"; }
+    f.amb.messaggi.risposte = {core::RISPOSTA_NO};
+    EXPECT_EQ(esegui_backup(f.ctx, f.richiesta(), {}, {}).esito, EsitoBackup::Rifiutato);
+    EXPECT_EQ(f.amb.messaggi.tutto(), core::domanda_sostituire(zip));
+    EXPECT_EQ(test::byte_del_file(zip), "vecchio");
+    EXPECT_EQ(test::byte_del_file(f.D + "2024ABBK.DAT"), "01/06/2026\r\n");
+
+    f.amb.messaggi.azzera();
+    f.amb.messaggi.risposte = {core::RISPOSTA_SI};
+    EXPECT_EQ(esegui_backup(f.ctx, f.richiesta(), {}, {}).esito, EsitoBackup::Effettuato) << f.amb.messaggi.tutto();
+    EXPECT_EQ(f.amb.messaggi.chiamate.at(0).prompt, core::domanda_sostituire(zip));
+    EXPECT_TRUE(test::membri(zip).count(f.prefisso() + "AB.sqlite"));
 }
 
 TEST(Backup, BadInputIsRefusedAndLeavesTheDataAlone) {

@@ -21,6 +21,7 @@
 
 #include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
+#include "core/forms/dialogo_salva.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/renderer.h"
 #include "core/messaggi.h"
@@ -41,11 +42,10 @@ using core::forms::opzione;
 int intero(const QLineEdit* e) { return e->text().toInt(); }
 int decimi(const QLineEdit* e) { return std::max(0, decimi_da_mm(e->text().toStdString())); }
 
-QString dialogo_file(QWidget* padre, bool salva) {
-    QFileDialog d(padre, salva ? "Salva" : "Apri", QString(), "*.eti");
-    d.setAcceptMode(salva ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    d.setFileMode(salva ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    d.setDefaultSuffix("eti");
+QString dialogo_apri(QWidget* padre) {
+    QFileDialog d(padre, "Apri", QString(), "*.eti");
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::ExistingFile);
     return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().front() : QString();
 }
 
@@ -53,8 +53,8 @@ QString dialogo_file(QWidget* padre, bool salva) {
 
 DialoghiEtichette& ETIC::dialoghi() {
     static DialoghiEtichette d{
-        [](QWidget* p) { return dialogo_file(p, false); },
-        [](QWidget* p) { return dialogo_file(p, true); },
+        dialogo_apri,
+        {},
         [](QWidget* p, QFont& f) {
             bool ok = false;
             QFont scelto = QFontDialog::getFont(&ok, f, p);
@@ -350,7 +350,8 @@ void ETIC::stampa() {
 }
 
 void ETIC::salva() {
-    const QString file = dialoghi().salva(this);
+    const QString file =
+        dialoghi().salva ? dialoghi().salva(this) : core::forms::dialogo_salva(ctx_, this, {}, {"*.eti"}).file;
     if (file.isEmpty()) return;
     if (!scrivi_eti(file.toStdString(), impostazioni()))
         ctx_.messaggio(std::string(MSG_ETI_NON_SCRITTO) + file.toStdString(), core::MSG_ATTENZIONE, "");

@@ -26,7 +26,7 @@ namespace contacts::forms {
 // The dialogs of the window, replaceable by tests.
 struct DialoghiEtichette {
     std::function<QString(QWidget*)> apri;          // "" when cancelled
-    std::function<QString(QWidget*)> salva;         // "" when cancelled
+    std::function<QString(QWidget*)> salva;         // "" when cancelled; empty: the program's save dialog
     std::function<void(QWidget*, QFont&)> carattere;  // changes the font when confirmed
 };
 

@@ -2,7 +2,6 @@
 
 #include <QAbstractScrollArea>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,6 +18,7 @@
 
 #include "core/contesto.h"
 #include "core/forms/campi.h"
+#include "core/forms/dialogo_salva.h"
 #include "core/forms/renderer.h"
 #include "core/forms/twips.h"
 
@@ -244,15 +244,7 @@ void ANTEP::crea_pdf() {
                                  QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
 }
 
-QString ANTEP::dialogo_salva_pdf() {
-    QFileDialog dialogo(this, "Salva");
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setFileMode(QFileDialog::AnyFile);
-    dialogo.setNameFilter("*.pdf");
-    dialogo.setDefaultSuffix("pdf");
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
-    return dialogo.selectedFiles().first();
-}
+QString ANTEP::dialogo_salva_pdf() { return dialogo_salva(ctx_, this, {}, {"*.pdf"}).file; }
 
 bool mostra_anteprima(Contesto& ctx, ControlloStampa& controllo, QWidget* parent) {
     bool emesso = false;

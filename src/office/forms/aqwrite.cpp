@@ -1366,11 +1366,8 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
 bool AQWRITE::salva() {
     static const QStringList filtri{"BrixoWrite (*.aqw)", "Rich Text Format (*.rtf)",
                                     "Hypertext Markup Language(*.htm, *.html) (*.htm *.html)", "Solo testo (*.txt)"};
-    const SceltaFile s = dialogo_salva ? dialogo_salva(this, q(nome_documento()), filtri)
-                                       : dialogo_salva_sistema(this, q(nome_documento()), filtri);
-    if (s.file.isEmpty()) return false;
-    // Only a name typed without an extension gets the kind chosen's: "lettera.doc" is written as named.
-    const QString nome = QFileInfo(s.file).suffix().isEmpty() ? con_estensione(s, filtri) : s.file;
+    const QString nome = chiedi_file(ctx_, this, q(nome_documento()), dialogo_salva, filtri);
+    if (nome.isEmpty()) return false;
     return salva_in(nome.toStdString());
 }
 
@@ -1397,6 +1394,7 @@ bool AQWRITE::salva_in(const std::string& nome) {
     file_ = nome;
     testo_variato = 0;
     file_salvato = nome;
+    nome_documento() = nome;  // the next "Salva" proposes it
     aggiorna_titolo(nome);
     return true;
 }

@@ -31,7 +31,7 @@ class QTimer;
 
 namespace office::forms {
 
-// The page settings and the document last loaded, for the whole run.
+// The page settings, and the document last loaded or saved (which "Salva" proposes), for the whole run.
 PaginaDocumento& pagina_documento();
 std::string& nome_documento();
 

@@ -1,24 +1,10 @@
 #include "office/forms/comandi_file.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QKeySequence>
-#include <QRegularExpression>
 #include <QWidget>
 
 namespace office::forms {
-
-namespace {
-
-// The extensions a filter names: "Ipertesto (*.htm *.html)" gives "htm", "html".
-QStringList estensioni(const QString& filtro) {
-    static const QRegularExpression modello(R"(\*\.(\w+))");
-    QStringList r;
-    for (const QRegularExpressionMatch& m : modello.globalMatch(filtro)) r << m.captured(1);
-    return r;
-}
-
-}  // namespace
 
 void tasti_file(QWidget* finestra, QAction* apri, QAction* salva, QAction* stampa, QAction* con_nome) {
     struct T {
@@ -43,25 +29,15 @@ void tasti_file(QWidget* finestra, QAction* apri, QAction* salva, QAction* stamp
         salva->setToolTip(salva->toolTip() + "; con nome: " + con_nome->shortcut().toString(QKeySequence::NativeText));
 }
 
-SceltaFile dialogo_salva_sistema(QWidget* padre, const QString& proposto, const QStringList& filtri) {
-    SceltaFile s;
-    s.file = QFileDialog::getSaveFileName(padre, "Salva", proposto, filtri.join(";;"), &s.filtro);
-    return s;
+QString chiedi_file(core::Contesto& ctx, QWidget* padre, const QString& proposto, const DialogoSalva& dialogo,
+                    const QStringList& filtri) {
+    return (dialogo ? dialogo(padre, proposto, filtri) : core::forms::dialogo_salva(ctx, padre, proposto, filtri)).file;
 }
 
-QString con_estensione(const SceltaFile& scelta, const QStringList& filtri) {
-    for (const QString& f : filtri)
-        for (const QString& e : estensioni(f))
-            if (scelta.file.endsWith("." + e, Qt::CaseInsensitive)) return scelta.file;
-    const QStringList scelta_estensioni = estensioni(scelta.filtro.isEmpty() ? filtri.value(0) : scelta.filtro);
-    return scelta_estensioni.isEmpty() ? scelta.file : scelta.file + "." + scelta_estensioni.front();
-}
-
-QString file_da_salvare(const QString& corrente, bool riscrivibile, QWidget* padre, const QString& proposto,
-                        const DialogoSalva& dialogo, const QStringList& filtri) {
+QString file_da_salvare(core::Contesto& ctx, const QString& corrente, bool riscrivibile, QWidget* padre,
+                        const QString& proposto, const DialogoSalva& dialogo, const QStringList& filtri) {
     if (!corrente.isEmpty() && riscrivibile) return corrente;
-    const SceltaFile s = dialogo ? dialogo(padre, proposto, filtri) : dialogo_salva_sistema(padre, proposto, filtri);
-    return s.file.isEmpty() ? QString() : con_estensione(s, filtri);
+    return chiedi_file(ctx, padre, proposto, dialogo, filtri);
 }
 
 }  // namespace office::forms

@@ -4,10 +4,15 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <utility>
+
+#include "core/forms/dialogo_salva.h"
 
 class QAction;
 class QWidget;
+
+namespace core {
+struct Contesto;
+}
 
 namespace office::forms {
 
@@ -17,24 +22,18 @@ namespace office::forms {
 // the file.
 void tasti_file(QWidget* finestra, QAction* apri, QAction* salva, QAction* stampa, QAction* con_nome = nullptr);
 
-// A save dialog's answer: the file named ("" when cancelled) and the filter chosen ("" for the first).
-struct SceltaFile {
-    SceltaFile(QString f = {}, QString scelto = {}) : file(std::move(f)), filtro(std::move(scelto)) {}
-    QString file;
-    QString filtro;
-};
-// The save dialog titled "Salva", on `proposto`, with the window's filters; tests replace it.
+using core::forms::SceltaFile;
+// The save dialog titled "Salva", on `proposto`, with the window's filters; tests replace it. Empty: the program's
+// own (`core::forms::dialogo_salva`).
 using DialogoSalva = std::function<SceltaFile(QWidget* padre, const QString& proposto, const QStringList& filtri)>;
-SceltaFile dialogo_salva_sistema(QWidget* padre, const QString& proposto, const QStringList& filtri);
-
-// The file a name chosen in the save dialog stands for: one that ends in none of the filters' extensions gets the
-// extension of the filter chosen, so that the file written shows under that filter.
-QString con_estensione(const SceltaFile& scelta, const QStringList& filtri);
+// The save dialog `dialogo`, or the program's own where it is empty: the file it names ("" when cancelled).
+QString chiedi_file(core::Contesto& ctx, QWidget* padre, const QString& proposto, const DialogoSalva& dialogo,
+                    const QStringList& filtri);
 
 // Where "Salva" writes: over `corrente` (the file the document came from or was last saved as) when the window can
 // write its kind back, without asking; otherwise where the save dialog says, proposing `proposto`. "" when the
 // dialog is cancelled.
-QString file_da_salvare(const QString& corrente, bool riscrivibile, QWidget* padre, const QString& proposto,
-                        const DialogoSalva& dialogo, const QStringList& filtri);
+QString file_da_salvare(core::Contesto& ctx, const QString& corrente, bool riscrivibile, QWidget* padre,
+                        const QString& proposto, const DialogoSalva& dialogo, const QStringList& filtri);
 
 }  // namespace office::forms

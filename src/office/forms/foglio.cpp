@@ -258,7 +258,7 @@ bool DelegatoFoglio::accettabile(QLineEdit* editor) {
 DialoghiFile& Foglio::dialoghi() {
     static DialoghiFile d{
         [](QWidget* w) { return QFileDialog::getOpenFileName(w, "", {}, "Cartelle di lavoro (*.xlsx *.ods *.csv);;Tutti i file (*)"); },
-        dialogo_salva_sistema};
+        {}};
     return d;
 }
 
@@ -715,7 +715,7 @@ void Foglio::salva(bool con_nome) {
         const QFileInfo aperto(file_);
         proposto = riscrivibile() ? file_ : aperto.path() + "/" + aperto.completeBaseName() + ".xlsx";
     }
-    const QString file = file_da_salvare(file_, riscrivibile() && !con_nome, this, proposto, dialoghi().salva, filtri_salva());
+    const QString file = file_da_salvare(ctx_, file_, riscrivibile() && !con_nome, this, proposto, dialoghi().salva, filtri_salva());
     if (file.isEmpty()) return;
     const bool sopra = QFileInfo(file) == QFileInfo(file_);
     // Over the CSV file it came from: CSV again, whatever its name ends in (.txt).

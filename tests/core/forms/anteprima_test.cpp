@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "core/contesto.h"
 #include "core/forms/applicazione.h"
@@ -273,6 +274,42 @@ TEST_F(PreviewTest, AnUnwritablePdfIsNamed) {
     EXPECT_EQ(messaggi.tutto(), MSG_PDF_NON_RIUSCITO + file);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     EXPECT_FALSE(antep->emesso());
+}
+
+// A name typed without its extension over an existing PDF: the dialog asks about the file it will write; "No"
+// leaves the file as it was and the dialog open for another name, "Sì" writes the PDF.
+TEST_F(PreviewTest, APdfOverAnExistingFileIsAskedAbout) {
+    test::TempDir dir;
+    const std::string pdf = dir.dir() + "bilancio.pdf";
+    const QString digitato = QString::fromStdString(dir.dir() + "bilancio");
+    std::ofstream(pdf, std::ios::binary) << "vecchio";
+    auto contenuto = [&] {
+        std::ifstream f(pdf, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    documento(3);
+    auto antep = apri();
+    bool chiuso_al_no = true, chiuso_al_si = false;
+    std::string dopo_il_no;
+    test::quando_modale(antep.get(), [&](QWidget* m) {
+        messaggi.risposte = {RISPOSTA_NO};
+        chiuso_al_no = test::digita_nome_file(m, digitato);
+        dopo_il_no = contenuto();
+        messaggi.risposte = {RISPOSTA_SI};
+        chiuso_al_si = test::digita_nome_file(m, digitato);
+    });
+    clic(antep->Commad5);
+    EXPECT_FALSE(chiuso_al_no);
+    EXPECT_EQ(dopo_il_no, "vecchio");
+    EXPECT_TRUE(chiuso_al_si);
+    const std::string domanda = "Il file " + pdf + " esiste già. Sostituirlo?";
+    ASSERT_EQ(messaggi.chiamate.size(), 2u) << messaggi.tutto();
+    EXPECT_EQ(messaggi.chiamate[0].prompt, domanda);
+    EXPECT_EQ(messaggi.chiamate[0].stile, MSG_DOMANDA_NO);
+    EXPECT_EQ(messaggi.chiamate[1].prompt, domanda);
+    EXPECT_EQ(contenuto().substr(0, 5), "%PDF-");
+    EXPECT_FALSE(std::filesystem::exists(dir.dir() + "bilancio"));
+    EXPECT_TRUE(antep->emesso());
 }
 
 TEST_F(PreviewTest, ClosingThePreviewDiscardsTheDocument) {

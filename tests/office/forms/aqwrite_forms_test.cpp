@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QAbstractTextDocumentLayout>
 #include <QTimer>
+#include <QFileDialog>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDropEvent>
@@ -510,8 +511,8 @@ TEST_F(WordProcessor, CloseAskingToSaveThenCancelSavesNothing) {
 }
 
 // "Apri", "Salva" and "Stampa" by keys with the cursor in the text, the main window present: each by its shortcut
-// and by its underlined letter, which the menu bar does not take. "Salva" asks for a name each time, one typed
-// without an extension written with the kind chosen's.
+// and by its underlined letter, which the menu bar does not take. "Salva" asks for a name each time, and writes the
+// kind its name says.
 TEST_F(WordProcessor, FileCommandsByShortcutsAndLettersFromTheText) {
     attiva();
     EXPECT_EQ(f->CSCmdBtn[2]->text(), "Ap&ri");
@@ -521,11 +522,10 @@ TEST_F(WordProcessor, FileCommandsByShortcutsAndLettersFromTheText) {
         QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
     };
     QString chiesto;  // the name typed in the dialogs
-    int filtro = 0;   // the kind chosen in the save dialog
     int dialoghi = 0;
-    f->dialogo_salva = [&](QWidget*, const QString&, const QStringList& filtri) {
+    f->dialogo_salva = [&](QWidget*, const QString&, const QStringList&) {
         ++dialoghi;
-        return office::forms::SceltaFile{chiesto, filtri.value(filtro)};
+        return office::forms::SceltaFile{chiesto};
     };
     f->dialogo_apri = [&] {
         ++dialoghi;
@@ -533,12 +533,11 @@ TEST_F(WordProcessor, FileCommandsByShortcutsAndLettersFromTheText) {
     };
     struct Caso {
         const char* come;
-        int filtro;
         const char* estensione;
         QKeyCombination salva, apri, stampa;
     } casi[] = {
-        {"scorciatoie", 0, ".aqw", Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_O, Qt::CTRL | Qt::Key_P},
-        {"lettere", 1, ".rtf", Qt::ALT | Qt::Key_S, Qt::ALT | Qt::Key_R, Qt::ALT | Qt::Key_T},
+        {"scorciatoie", ".aqw", Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_O, Qt::CTRL | Qt::Key_P},
+        {"lettere", ".rtf", Qt::ALT | Qt::Key_S, Qt::ALT | Qt::Key_R, Qt::ALT | Qt::Key_T},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.come);
@@ -550,8 +549,7 @@ TEST_F(WordProcessor, FileCommandsByShortcutsAndLettersFromTheText) {
         dialoghi = 0;
 
         QTest::keyClicks(f->VisualWriter1, "uno");
-        chiesto = QString::fromStdString(cartella) + c.come;
-        filtro = c.filtro;
+        chiesto = QString::fromStdString(cartella) + c.come + c.estensione;
         premi(c.salva);
         EXPECT_EQ(dialoghi, 1);
         const std::string file = cartella + c.come + c.estensione;
@@ -585,6 +583,48 @@ TEST_F(WordProcessor, FileCommandsByShortcutsAndLettersFromTheText) {
         EXPECT_EQ(w->menuBar()->activeAction(), nullptr);
         EXPECT_EQ(dialoghi, 3);
     }
+}
+
+// "Salva" through the real save dialog proposes the file last saved; "lettera" typed while "lettera.aqw" exists
+// asks about lettera.aqw: "No" writes nothing, "Sì" writes the text.
+TEST_F(WordProcessor, TheSaveDialogProposesTheLastFileAndAsksBeforeWritingOverIt) {
+    attiva();
+    const std::string lettera = cartella + "lettera.aqw";
+    scrivi("vecchio");
+    ASSERT_TRUE(f->salva_in(lettera));
+    const std::string vecchio = *leggi_file(lettera, 1 << 20);
+
+    QTest::mouseClick(f->CSCmdBtn[1], Qt::LeftButton);  // a new text
+    scrivi("nuovo");
+    f->dialogo_salva = {};  // the program's own
+    QString proposto;
+    bool chiuso_al_no = true, chiuso_al_si = false;
+    std::string dopo_il_no;
+    test::quando_modale(w.get(), [&](QWidget* m) {
+        if (auto* d = qobject_cast<QFileDialog*>(m)) proposto = d->selectedFiles().value(0);
+        amb.messaggi.risposte = {core::RISPOSTA_NO};
+        chiuso_al_no = test::digita_nome_file(m, QString::fromStdString(cartella + "lettera"));
+        dopo_il_no = *leggi_file(lettera, 1 << 20);
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        chiuso_al_si = test::digita_nome_file(m, QString::fromStdString(cartella + "lettera"));
+    });
+    amb.messaggi.azzera();
+    f->VisualWriter1->setFocus();
+    QTest::keyClick(f->VisualWriter1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(proposto.toStdString(), lettera);
+    EXPECT_FALSE(chiuso_al_no);
+    EXPECT_EQ(dopo_il_no, vecchio);
+    EXPECT_TRUE(chiuso_al_si);
+    const std::string sostituire = "Il file " + lettera + " esiste già. Sostituirlo?";
+    EXPECT_EQ(amb.messaggi.tutto(), sostituire + "\n" + sostituire);
+    EXPECT_FALSE(std::filesystem::exists(cartella + "lettera"));
+    EXPECT_EQ(f->testo_variato, 0);
+
+    f->VisualWriter1->clear();
+    f->testo_variato = 0;  // cleared only to see what opens
+    f->dialogo_apri = [&] { return QString::fromStdString(lettera); };
+    QTest::mouseClick(f->CSCmdBtn[2], Qt::LeftButton);
+    EXPECT_EQ(f->VisualWriter1->toPlainText().trimmed(), "nuovo");
 }
 
 TEST_F(WordProcessor, PageFormatDialogChecksMeasures) {

@@ -1429,10 +1429,10 @@ TEST_F(SheetForms, FileCommandsByShortcutsAndLettersTakeTheCellBeingEdited) {
         ASSERT_NE(in_modifica(f), nullptr);
         in_modifica(f)->clear();
 
-        // Typed and not left: what the cell shows is saved, under the name typed without its extension.
+        // Typed and not left: what the cell shows is saved.
         scrivi(valore);
         ASSERT_NE(in_modifica(f), nullptr);
-        chiesto = QString::fromStdString(amb.dir.dir()) + c.come;
+        chiesto = QString::fromStdString(file);
         premi(c.salva);
         EXPECT_EQ(dialoghi, 1);
         EXPECT_EQ(in_modifica(f), nullptr);
@@ -1525,25 +1525,60 @@ TEST_F(SheetForms, ClosingTakesTheCellBeingEditedAndAsks) {
     EXPECT_EQ(in_modifica(f), nullptr);
 }
 
-// A name typed in the save dialog gets the extension of the filter chosen unless it ends in one of the filters'.
-TEST(NomeSalvato, TakesTheExtensionOfTheFilterChosen) {
-    const QStringList foglio{"Cartella di lavoro (*.xlsx)", "CSV (*.csv)"};
-    const QStringList testo{"BrixoWrite (*.aqw)", "Hypertext Markup Language(*.htm, *.html) (*.htm *.html)"};
-    struct Caso {
-        QString nome, filtro;
-        const QStringList& filtri;
-        QString atteso;
-    } casi[] = {
-        {"/d/conto", foglio[0], foglio, "/d/conto.xlsx"},
-        {"/d/conto", foglio[1], foglio, "/d/conto.csv"},
-        {"/d/Bilancio al 31.12.2024", "", foglio, "/d/Bilancio al 31.12.2024.xlsx"},
-        {"/d/conto.XLSX", foglio[1], foglio, "/d/conto.XLSX"},
-        {"/d/vecchio.xls", foglio[0], foglio, "/d/vecchio.xls.xlsx"},
-        {"/d/lettera", testo[1], testo, "/d/lettera.htm"},
-        {"/d/lettera.html", testo[0], testo, "/d/lettera.html"},
+// "Salva" of a new sheet through the real save dialog, while "bilancio.xlsx" exists: "bilancio" typed asks about
+// bilancio.xlsx and "No" writes nothing; "x.ods" is proposed as x.xlsx, which "Sì" writes. "Salva con nome" over
+// the old workbook asks too, and "Sì" replaces it.
+TEST_F(SheetForms, TheSaveDialogAsksAboutTheWorkbookItWillWrite) {
+    attiva();
+    Foglio* f = apri();
+    const std::string bilancio = amb.dir.dir() + "bilancio.xlsx";
+    digita(f, 1, 1, "vecchio");
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&, const QStringList&) {
+        return SceltaFile{QString::fromStdString(bilancio)};
     };
-    for (const Caso& c : casi)
-        EXPECT_EQ(con_estensione({c.nome, c.filtro}, c.filtri), c.atteso) << c.nome.toStdString();
+    f->pulsante("p3")->trigger();
+    ASSERT_EQ(nel_file(bilancio), "vecchio");
+
+    f->esegui_pulsante("p1");  // a new sheet
+    digita(f, 1, 1, "nuovo");
+    Foglio::dialoghi().salva = {};  // the program's own
+    const QString digitato = QString::fromStdString(amb.dir.dir() + "bilancio");
+    bool chiuso_al_no = true, chiuso_all_ods = false;
+    std::string dopo_il_no;
+    test::quando_modale(w.get(), [&](QWidget* m) {
+        amb.messaggi.risposte = {core::RISPOSTA_NO};
+        chiuso_al_no = test::digita_nome_file(m, digitato);
+        dopo_il_no = nel_file(bilancio);
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        chiuso_all_ods = test::digita_nome_file(m, QString::fromStdString(amb.dir.dir() + "x.ods"));
+    });
+    amb.messaggi.azzera();
+    f->F1Book1->setFocus();
+    premi(Qt::CTRL | Qt::Key_S);
+    EXPECT_FALSE(chiuso_al_no);
+    EXPECT_EQ(dopo_il_no, "vecchio");
+    EXPECT_TRUE(chiuso_all_ods);
+    const std::string sostituire = "Il file " + bilancio + " esiste già. Sostituirlo?";
+    EXPECT_EQ(amb.messaggi.tutto(), sostituire + "\nUn file .ods non si può salvare da qui: salvare come " +
+                                        amb.dir.dir() + "x.xlsx?");
+    EXPECT_EQ(nel_file(amb.dir.dir() + "x.xlsx"), "nuovo");
+    EXPECT_FALSE(fs::exists(amb.dir.dir() + "x.ods"));
+    EXPECT_FALSE(fs::exists(amb.dir.dir() + "x.ods.xlsx"));
+    EXPECT_FALSE(fs::exists(amb.dir.dir() + "bilancio"));
+    EXPECT_EQ(nel_file(bilancio), "vecchio");
+
+    bool chiuso_al_si = false;
+    test::quando_modale(w.get(), [&](QWidget* m) {
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        chiuso_al_si = test::digita_nome_file(m, digitato);
+    });
+    amb.messaggi.azzera();
+    attiva();
+    f->F1Book1->setFocus();
+    premi(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    EXPECT_TRUE(chiuso_al_si);
+    EXPECT_EQ(amb.messaggi.tutto(), sostituire);
+    EXPECT_EQ(nel_file(bilancio), "nuovo");
 }
 
 }  // namespace

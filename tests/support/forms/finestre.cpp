@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -84,6 +86,22 @@ void quando_modale(QObject* padrone, std::function<void(QWidget*)> azione) {
         guardia->start(ATTESA_CHIUSURA_MS);
     });
     t->start();
+}
+
+bool digita_nome_file(QWidget* m, const QString& nome) {
+    auto* d = qobject_cast<QFileDialog*>(m);
+    EXPECT_NE(d, nullptr) << m->metaObject()->className();
+    auto* campo = d ? d->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    EXPECT_NE(campo, nullptr);
+    if (!campo) return false;
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(campo, Qt::Key_Delete);
+    QTest::keyClicks(campo, nome);
+    // The completion list the typing opened would take the Enter.
+    if (QWidget* elenco = QApplication::activePopupWidget()) elenco->hide();
+    QTest::keyClick(campo, Qt::Key_Return);
+    return !d->isVisible();
 }
 
 void chiudi_dalla_cornice(QWidget* finestra) {

@@ -10,6 +10,10 @@ namespace test {
 // open after a fatal failure is closed at once, any other after a deadline with a failure: a test never hangs.
 void quando_modale(QObject* padrone, std::function<void(QWidget*)> azione);
 
+// In Qt's own file dialog `m`, the name field emptied, `nome` typed in it and Enter pressed: whether the dialog
+// closed on it.
+bool digita_nome_file(QWidget* m, const QString& nome);
+
 // Closes a top-level window the way the window manager does when its close box is clicked.
 void chiudi_dalla_cornice(QWidget* finestra);
 
