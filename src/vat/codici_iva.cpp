@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "core/errori.h"
 #include "core/store/catalogo.h"
+#include "core/store/file_dati.h"
 #include "core/store/tracciato.h"
+#include "core/testo.h"
+#include "vat/registri_iva.h"
 
 namespace vat {
 
@@ -161,6 +165,66 @@ EsitoTabella registra_tabella(Contesto& ctx, const TabellaIva& tabella, CodiceDu
     errore_archivio(ctx, s, OP_REGISTRAZIONE_DATI, ARCHIVIO_CODICI_IVA,
                     posizione_slot(POSIZIONE_REGISTRA_TABELLA, fallito));
     return EsitoTabella::Fallita;
+}
+
+namespace {
+
+// The lines of one register whose code folds to `piegato`.
+template <class R>
+int righe_con_codice(Contesto& ctx, typename FileRegistro<R>::Apri apri, typename FileRegistro<R>::Apri chiudi,
+                     int archivio, const std::string& piegato) {
+    Selezione<R> sel;
+    sel.campi(&R::codice_iva).dove(&R::codice_iva, Confronto::Diverso, std::string{});
+    int righe = 0;
+    scorri_registro<R>(ctx, apri, chiudi, R::Indice::Primaria, sel, archivio, POSIZIONE_REGISTRA_TABELLA,
+                       [&](const R& r) {
+                           if (codice_piegato(r.codice_iva) == piegato) ++righe;
+                       });
+    return righe;
+}
+
+}  // namespace
+
+std::vector<UsoCodice> usi_codice(Contesto& ctx, const std::string& codice) {
+    const std::string piegato = codice_piegato(codice);
+    if (piegato.empty() || !ctx.azienda_scelta()) return {};
+    const UsoCodice registri[] = {
+        {"registro iva vendite",
+         righe_con_codice<RecIvaVendite>(ctx, apri_iva_vendite, chiudi_iva_vendite, ARCHIVIO_IVA_VENDITE, piegato)},
+        {"registro iva acquisti",
+         righe_con_codice<RecIvaAcquisti>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, ARCHIVIO_IVA_ACQUISTI, piegato)},
+        {"registro dei corrispettivi",
+         righe_con_codice<RecIvaCorrispettivi>(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi,
+                                               ARCHIVIO_IVA_CORRISPETTIVI, piegato)},
+    };
+    std::vector<UsoCodice> usi;
+    for (const UsoCodice& u : registri)
+        if (u.righe > 0) usi.push_back(u);
+    return usi;
+}
+
+std::vector<CodiceCambiato> codici_in_uso_cambiati(Contesto& ctx, const TabellaIva& tabella) {
+    std::set<std::string> restano;
+    for (const RigaTabella& r : tabella) restano.insert(codice_piegato(r.codice));
+    std::vector<CodiceCambiato> cambiati;
+    for (int n = 0; n < NUMERO_SLOT; ++n) {
+        RecCodiceIva r;
+        if (leggi_slot(ctx, n, r) != STATO_OK) continue;  // a slot never stored holds no code to lose
+        const std::string piegato = codice_piegato(r.codice_iva);
+        if (piegato.empty() || restano.count(piegato)) continue;
+        std::vector<UsoCodice> usi = usi_codice(ctx, r.codice_iva);
+        if (!usi.empty()) cambiati.push_back({n, r.codice_iva, tabella[n].codice, std::move(usi)});
+    }
+    return cambiati;
+}
+
+std::string domanda_codice_in_uso(const std::string& anno, const CodiceCambiato& cambio) {
+    std::vector<std::string> dove;
+    for (const UsoCodice& u : cambio.usi)
+        dove.push_back(std::to_string(u.righe) + (u.righe == 1 ? " riga del " : " righe del ") + u.registro);
+    const std::string dopo = senza_spazi(cambio.dopo);
+    return "Il codice iva " + senza_spazi(cambio.prima) + " è usato nelle registrazioni del " + anno + " (" +
+           elenco(dove) + "): " + (dopo.empty() ? "toglierlo dalla tabella?" : "cambiarlo in " + dopo + "?");
 }
 
 std::string testo_aliquota(double aliquota) {

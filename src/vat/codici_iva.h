@@ -80,6 +80,32 @@ enum class EsitoTabella {
 // Refuses a table with a code twice, then writes row n into slot n for all 36 slots in one unit of work.
 EsitoTabella registra_tabella(core::Contesto& ctx, const TabellaIva& tabella, CodiceDuplicato* duplicato = nullptr);
 
+// ---- Codes the postings use ----
+
+// The lines of one register of the working year that carry a code.
+struct UsoCodice {
+    std::string registro;  // "registro iva vendite", "registro iva acquisti", "registro dei corrispettivi"
+    int righe = 0;
+};
+// Where the working year's postings use `codice` (compared as index 1 folds it): each register holding lines with
+// it, with how many. Empty when none does, or when no company is chosen; a register that cannot be read is
+// reported and counts as holding none.
+std::vector<UsoCodice> usi_codice(core::Contesto& ctx, const std::string& codice);
+
+// A code the postings use that a table about to be saved changes or empties.
+struct CodiceCambiato {
+    int slot = 0;
+    std::string prima;  // the code as stored
+    std::string dopo;   // what the slot is to hold ("" emptied)
+    std::vector<UsoCodice> usi;
+};
+// Each slot whose stored code `tabella` no longer holds anywhere (renamed or emptied) while the working year's
+// postings use it, in slot order. Reads only: the caller asks before it saves.
+std::vector<CodiceCambiato> codici_in_uso_cambiati(core::Contesto& ctx, const TabellaIva& tabella);
+// "Il codice iva 22 è usato nelle registrazioni del 2026 (3 righe del registro iva vendite e 1 riga del registro
+// iva acquisti): cambiarlo in Ri?"
+std::string domanda_codice_in_uso(const std::string& anno, const CodiceCambiato& cambio);
+
 // ---- Rates and VAT of a row ----
 
 // The rate of a register line: the number with a point, a blank before it when not negative (" 22", " 4.5",

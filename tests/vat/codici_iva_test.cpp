@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "vat/azienda_iva.h"
 #include "vat/codici_iva.h"
 #include "support/archivi_prova.h"
@@ -161,6 +163,62 @@ TEST_F(VatCodes, AnUnreadableSlotIsReportedAndShowsAnEmptyRow) {
     ASSERT_EQ(usati.size(), 4u);
     EXPECT_EQ(usati[3].slot, 4);
     EXPECT_NE(a.amb.messaggi.tutto().find("Posizione:  117"), std::string::npos) << a.amb.messaggi.tutto();
+}
+
+// The working year's registers tell where a code is used, as index 1 folds it; a table about to be saved names the
+// used codes it would lose (renamed or emptied), not a code that moves to another slot or changes case, nor one no
+// posting uses.
+TEST_F(VatCodes, CodesInUseThatATableWouldLoseAreNamedWithTheirRegisters) {
+    ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+    a.registri.vendita("03", "22", 100, 22, "1");
+    a.registri.vendita("04", "22", 200, 44, "1x");
+    a.registri.acquisto("03", "22", 50, 11, "1");
+    a.registri.acquisto("03", "in", 50, 11, "1");
+    a.registri.corrispettivo("20240315", " 4", 100, 4, "1", "4");
+    ASSERT_EQ(usi_codice(ctx, "22").size(), 2u);
+    EXPECT_EQ(usi_codice(ctx, "22")[0].righe, 2);
+    EXPECT_EQ(usi_codice(ctx, "22")[1].righe, 1);
+    EXPECT_TRUE(usi_codice(ctx, "10").empty());
+    EXPECT_TRUE(usi_codice(ctx, "").empty());
+
+    struct Caso {
+        const char* nome;
+        std::function<void(TabellaIva&)> cambia;
+        std::vector<std::pair<int, std::string>> cambiati;  // slot, what it is to hold
+    };
+    const std::vector<Caso> casi{
+        {"renamed by a slip", [](TabellaIva& t) { t[0].codice = "Ri"; }, {{0, "Ri"}}},
+        {"emptied", [](TabellaIva& t) { t[2].codice = ""; }, {{2, ""}}},
+        {"moved to another slot", [](TabellaIva& t) { std::swap(t[0], t[9]); }, {}},
+        {"case changed", [](TabellaIva& t) { t[4].codice = "in"; }, {}},
+        {"a code no posting uses", [](TabellaIva& t) { t[1].codice = "11"; }, {}},
+        {"a used code renamed, another moved into its slot",
+         [](TabellaIva& t) {
+             t[0].codice = "IN";
+             t[4].codice = "X";
+         },
+         {{0, "IN"}}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TabellaIva t = test::tabella_esempio();
+        c.cambia(t);
+        std::vector<std::pair<int, std::string>> trovati;
+        for (const CodiceCambiato& x : codici_in_uso_cambiati(ctx, t)) trovati.emplace_back(x.slot, x.dopo);
+        EXPECT_EQ(trovati, c.cambiati);
+    }
+
+    TabellaIva t = test::tabella_esempio();
+    t[0].codice = "Ri";
+    t[2].codice = "";
+    const auto cambiati = codici_in_uso_cambiati(ctx, t);
+    ASSERT_EQ(cambiati.size(), 2u);
+    EXPECT_EQ(domanda_codice_in_uso("2024", cambiati[0]),
+              "Il codice iva 22 è usato nelle registrazioni del 2024 (2 righe del registro iva vendite e 1 riga del "
+              "registro iva acquisti): cambiarlo in Ri?");
+    EXPECT_EQ(domanda_codice_in_uso("2024", cambiati[1]),
+              "Il codice iva 4 è usato nelle registrazioni del 2024 (1 riga del registro dei corrispettivi): "
+              "toglierlo dalla tabella?");
 }
 
 TEST(VatRates, RateTextsOfRegisterLinesAndOfTheView) {

@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include "core/forms/chiusura.h"
+
 namespace core::forms {
 
 bool campo_modificabile(const QWidget* w) {
@@ -115,6 +117,25 @@ bool opzione_con_il_fuoco(QWidget* w, QEvent* e) {
     return false;
 }
 
+// The grid `w` is, or edits a cell of, when it keeps Tab for its cells; nullptr otherwise.
+QAbstractItemView* griglia_di(QWidget* w) {
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (auto* v = qobject_cast<QAbstractItemView*>(p); v && v->tabKeyNavigation()) return v;
+    return nullptr;
+}
+
+// The field Tab (or Shift+Tab) would reach from `griglia` if the grid let it go: the next one along the focus
+// chain outside the grid, within the grid's form.
+QWidget* fuori_dalla_griglia(QAbstractItemView* griglia, bool avanti) {
+    const QWidget* cornice = cornice_di(griglia);
+    for (QWidget* w = avanti ? griglia->nextInFocusChain() : griglia->previousInFocusChain(); w && w != griglia;
+         w = avanti ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (griglia->isAncestorOf(w) || cornice_di(w) != cornice || w->focusProxy()) continue;
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return w;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TastiSchede& TastiSchede::installa() {
@@ -132,6 +153,17 @@ bool TastiSchede::eventFilter(QObject* o, QEvent* e) {
     auto* k = static_cast<QKeyEvent*>(e);
     const int passo = passo_pagina(k);
     if (passo == 0) return false;
+    // A grid that keeps Tab for its cells is left by Ctrl+Tab, and by Ctrl+Shift+Tab backwards, in every form;
+    // its page keys stay Ctrl+PgDn and Ctrl+PgUp.
+    const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+    if (QAbstractItemView* griglia = tab ? griglia_di(static_cast<QWidget*>(o)) : nullptr) {
+        e->accept();
+        if (e->type() == QEvent::ShortcutOverride) return true;
+        // Leaving the cell being edited commits it, as Tab out of any field would.
+        if (QWidget* campo = fuori_dalla_griglia(griglia, passo > 0))
+            campo->setFocus(passo > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
     QTabWidget* schede = schede_di(static_cast<QWidget*>(o));
     if (!schede) return false;
     // Claimed before the shortcuts and the fields (a list's Ctrl+PgDn, the window switch of Ctrl+Tab).

@@ -1286,6 +1286,8 @@ AQWRITE::AQWRITE(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(c
     core::forms::cresci_al_minimo(this);
     aggiorna_stato();
     carica_nota_integrativa();
+    // Typing goes into the text, not into the zoom or the name above it.
+    VisualWriter1->setFocus(Qt::OtherFocusReason);
 }
 
 void AQWRITE::carica_nota_integrativa() {

@@ -409,6 +409,9 @@ Foglio::Foglio(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
         QTimer::singleShot(0, this, [this] { aggiorna_vista(); });
     };
     imposta_zoom(100);
+    // Typing starts in the first cell, as every form starts on its first field; the zoom and the name come after.
+    F1Book1->setCurrentIndex(modello_->index(0, 0));
+    F1Book1->setFocus(Qt::OtherFocusReason);
     resize(core::forms::px(10200), 480);
     move(core::forms::px(5), core::forms::px(5));
 }

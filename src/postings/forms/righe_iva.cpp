@@ -136,7 +136,7 @@ bool RigheIva::eventFilter(QObject* o, QEvent* e) {
         }
         if (o == imponibile[i] && e->type() == QEvent::FocusIn) imponibile_all_ingresso_[i] = imponibile[i]->valore();
         // The cell commits its value on its own focus-out, after this filter: the total follows it.
-        if ((o == importoiva[i] || o == imponibile[i]) && e->type() == QEvent::FocusOut) {
+        if ((o == importoiva[i] || o == imponibile[i]) && e->type() == QEvent::FocusOut && !appena_svuotate_) {
             // Taken for a save, a changed taxable amount gets the VAT that Tab and leaving its code would give it.
             if (o == imponibile[i] && core::forms::presa_in_corso()) {
                 core::forms::dopo_uscita(this, [this, i] {
@@ -212,6 +212,10 @@ void RigheIva::svuota() {
         lordi_[i].reset();
     }
     totale_->azzera();
+    // The cell the save was pressed from is left next, for the first field of the next document: nothing of the
+    // document just stored is computed again, and the focus stays where the form puts it.
+    appena_svuotate_ = true;
+    QTimer::singleShot(0, this, [this] { appena_svuotate_ = false; });
 }
 
 void RigheIva::ricalcola_totale() { totale_->imposta_valore(postings::ricalcola_totale(righe())); }

@@ -66,7 +66,8 @@ public:
     std::vector<RigaFattura> righe() const;
     void leggi(std::span<RigaFattura> righe) const;
     void mostra(std::span<const RigaFattura> righe);
-    // Empties every cell and the total, and locks the VAT cells again.
+    // Empties every cell and the total, and locks the VAT cells again. A cell left as the form then moves the focus
+    // to its next document (a save's tail) computes nothing and keeps the focus from the VAT code.
     void svuota();
     void ricalcola_totale();
     void blocca_iva(int i);
@@ -106,6 +107,8 @@ private:
     std::vector<std::optional<Lordo>> lordi_;
     // Each taxable amount as its cell was entered: taken for a save, a changed one computes its row's VAT.
     std::vector<core::Valuta> imponibile_all_ingresso_;
+    // Set by svuota until the event loop turns: the rows were just emptied for the next document.
+    bool appena_svuotate_ = false;
 };
 
 // A document form's header grid with its first two rows: registration date, register section, number, document

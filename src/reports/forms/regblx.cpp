@@ -144,8 +144,16 @@ REGBLX::REGBLX(core::Contesto& ctx, QWidget* parent)
     Option = {opzione(this, "T&utti", "Option1"), opzione(this, "&Mastri", "Option2"),
               opzione(this, "Co&nti", "Option3"), opzione(this, "S&ottoc.", "Option4")};
     List2 = lista(this, "List2");
-    Label1 = new QLabel("Voci inserite nella riga:", this);
+    Label1 = new QLabel("&Voci inserite nella riga:", this);
     Label1->setObjectName("Label1");
+    Label1->setBuddy(List2);
+    // Every field by its letter: the scheme's name, its rows and the chart list have no caption of their own.
+    auto* nome = new QLabel("Nome sc&hema:", this);
+    nome->setBuddy(Combo1);
+    auto* righe = new QLabel("Ri&ghe dello schema:", this);
+    righe->setBuddy(F1Book2);
+    auto* piano = new QLabel("&Piano dei conti:", this);
+    piano->setBuddy(List1);
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
     Command7 = core::forms::pulsante(this, ">> + (&somma)", "Command7");
@@ -166,20 +174,28 @@ REGBLX::REGBLX(core::Contesto& ctx, QWidget* parent)
     riga->addWidget(Label1);
     riga->addWidget(Label2, 1);
     auto* destra = new QVBoxLayout;
+    destra->addWidget(piano);
     destra->addLayout(livelli);
     destra->addWidget(List1, 3);
     destra->addLayout(spostamenti);
     destra->addLayout(riga);
     destra->addWidget(List2, 2);
+    auto* schema = new QVBoxLayout;
+    schema->addWidget(righe);
+    schema->addWidget(F1Book2, 1);
     auto* centro = new QHBoxLayout;
-    centro->addWidget(F1Book2, 3);
+    centro->addLayout(schema, 3);
     centro->addLayout(destra, 1);
     auto* basso = new QHBoxLayout;
     for (QPushButton* b : {Command4, Command5, Command10}) basso->addWidget(b);
     basso->addStretch();
     for (QPushButton* b : {Command1, Command3, Command2}) basso->addWidget(b);
+    auto* testata = new QHBoxLayout;
+    testata->addWidget(nome);
+    testata->addWidget(Combo1);
+    testata->addStretch();
     auto* l = new QVBoxLayout(this);
-    l->addWidget(Combo1, 0, Qt::AlignLeft);
+    l->addLayout(testata);
     l->addLayout(centro, 1);
     l->addLayout(basso);
 

@@ -12,6 +12,7 @@
 
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
+#include "core/messaggi.h"
 #include "vat/forms/comune.h"
 
 namespace vat::forms {
@@ -109,8 +110,20 @@ TabellaIva rtiva::tabella() const {
 
 void rtiva::registra() {
     if (!conferma_campo_attivo(this, command1)) return;
+    const TabellaIva t = tabella();
+    // A code the postings use changes only when the user says so (a slip of Tab must not rename it); asked before
+    // anything is written, a code twice being refused first by the save. No puts the stored code back.
+    if (!trova_duplicato(t))
+        for (const CodiceCambiato& c : codici_in_uso_cambiati(ctx_, t)) {
+            if (ctx_.messaggio(domanda_codice_in_uso(ctx_.anno_lavoro, c), core::MSG_DOMANDA_NO, "") ==
+                core::RISPOSTA_SI)
+                continue;
+            Text1[c.slot]->setText(QString::fromStdString(c.prima));
+            Text1[c.slot]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     CodiceDuplicato d;
-    switch (registra_tabella(ctx_, tabella(), &d)) {
+    switch (registra_tabella(ctx_, t, &d)) {
         case EsitoTabella::Registrata:
             accept();
             return;

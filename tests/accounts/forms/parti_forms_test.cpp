@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <fstream>
+#include <functional>
 
 #include "accounts/forms/parti.h"
 #include "accounts/forms/scheda_anagrafica.h"
@@ -183,22 +184,39 @@ TEST_F(PartyForms, RegistrationFromTheMenusSavesTheCardAndEmptiesIt) {
     EXPECT_EQ(beta->voce.codice_conto, "00006");
 }
 
-// The customer card saved by a click on "Registra" as its opening balance is left: the focus goes to the name for the
-// next card, so that what is typed next lands there; a refusal puts it on the field refused, not on the button.
+// The customer card saved from its opening balance, by a click on "Registra" or by Alt+R: the focus goes to the name
+// for the next card, so that what is typed next lands there (a space in it presses nothing); a refusal puts it on
+// the field refused, not on the button. Tab out of the opening balance still stops on "Registra".
 TEST_F(PartyForms, AfterASaveOrARefusalTheFocusIsOnTheFieldNotOnRegistra) {
     auto* f = apri<RCLIENTE>("g2");
     ASSERT_TRUE(f);
     SchedaAnagrafica* s = f->scheda;
-    s->List1->setCurrentRow(0);
-    scrivi(s->Text1, "Gamma Srl");
-    s->saldoiniz->setFocus();
-    QTest::keyClicks(s->saldoiniz, "10");
-    QTest::mouseClick(s->command1, Qt::LeftButton);
+    const std::pair<const char*, std::function<void()>> pressioni[] = {
+        {"Gamma Srl", [&] { QTest::mouseClick(s->command1, Qt::LeftButton); }},
+        {"Epsilon Srl", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier); }},
+    };
+    for (const auto& [nome, premi] : pressioni) {
+        SCOPED_TRACE(nome);
+        s->List1->setCurrentRow(0);
+        scrivi(s->Text1, nome);
+        s->text30->setFocus();
+        QTest::keyClick(s->text30, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), s->saldoiniz);
+        QTest::keyClicks(s->saldoiniz, "10");
+        premi();
+        QApplication::processEvents();
+        ASSERT_TRUE(parte(TipoParte::Cliente, nome)) << amb.messaggi.tutto();
+        EXPECT_EQ(QApplication::focusWidget(), s->Text1);
+        QTest::keyClicks(QApplication::focusWidget(), "Delta Srl");
+        QApplication::processEvents();
+        EXPECT_EQ(s->Text1->text(), "Delta Srl");
+        EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+        s->Text1->clear();
+    }
+    s->saldoiniz->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s->saldoiniz, Qt::Key_Tab);
     QApplication::processEvents();
-    ASSERT_TRUE(parte(TipoParte::Cliente, "Gamma Srl")) << amb.messaggi.tutto();
-    EXPECT_EQ(QApplication::focusWidget(), s->Text1);
-    QTest::keyClicks(QApplication::focusWidget(), "Delta");
-    EXPECT_EQ(s->Text1->text(), "Delta");
+    EXPECT_EQ(QApplication::focusWidget(), s->command1);
 
     // No name: refused, the focus on the name; a Space typed then is text, not a second press.
     s->Text1->clear();

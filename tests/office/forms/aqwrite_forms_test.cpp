@@ -127,6 +127,15 @@ protected:
     }
 };
 
+// Opened from the menu, the window takes what is typed into the text, not into the zoom or the name above it.
+TEST_F(WordProcessor, TheFirstKeysTypedGoIntoTheText) {
+    attiva();
+    QTest::keyClicks(QApplication::focusWidget(), "1200,5 euro");
+    EXPECT_EQ(f->VisualWriter1->toPlainText(), "1200,5 euro");
+    EXPECT_EQ(f->Combo1->currentText(), "100");
+    EXPECT_EQ(f->Text1->text(), "");
+}
+
 TEST_F(WordProcessor, AqwSavedWithHeaderAndReloaded) {
     scrivi("Ciao");
     std::string p = cartella + "a.aqw";

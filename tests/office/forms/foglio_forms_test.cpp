@@ -143,6 +143,19 @@ TEST_F(SheetForms, FreshWindowFromMenuAndToolBarButton) {
     f->esegui_pulsante("p18");  // no such button: nothing
 }
 
+// Opened from the menu, the window takes what is typed into its first cell, not into the zoom or the sheet's name.
+TEST_F(SheetForms, TheFirstFigureTypedGoesIntoTheFirstCell) {
+    attiva();
+    Foglio* f = apri();
+    ASSERT_NE(f, nullptr);
+    scrivi("1200,5");
+    premi(QKeyCombination(Qt::Key_Return));
+    EXPECT_EQ(f->sheet().testo_modifica(1, 1), "1200,5");
+    EXPECT_EQ(f->Combo1->currentText(), "100");
+    EXPECT_EQ(f->TEXT1->text(), "Foglio1");
+    EXPECT_EQ(f->sheet().nome(), "Foglio1");
+}
+
 TEST_F(SheetForms, AutoSumBelowColumnRightOfRowAndBeepOnOneCell) {
     Foglio* f = apri();
     for (auto [r, t] : {std::pair{2, "1"}, {3, "2"}, {4, "3,5"}}) digita(f, r, 2, t);
@@ -1523,6 +1536,41 @@ TEST_F(SheetForms, ClosingTakesTheCellBeingEditedAndAsks) {
     ASSERT_NE(in_modifica(f), nullptr);
     premi(QKeyCombination(Qt::Key_Escape));
     EXPECT_EQ(in_modifica(f), nullptr);
+}
+
+// Esc that cancels a cell's edit changes nothing: the Esc after it closes the window unasked. Ctrl+F4 closes it as
+// its frame's close does, asking after a change; No keeps it open.
+TEST_F(SheetForms, EscAfterACancelledEditAndCtrlF4CloseAskingOnlyAfterAChange) {
+    attiva();
+    Foglio* f = apri();
+    ASSERT_NE(f, nullptr);
+    scrivi("12");
+    ASSERT_NE(in_modifica(f), nullptr);
+    premi(QKeyCombination(Qt::Key_Escape));
+    EXPECT_EQ(in_modifica(f), nullptr);
+    EXPECT_EQ(f->sheet().testo(1, 1), "");
+    EXPECT_EQ(aperto(), f);
+    premi(QKeyCombination(Qt::Key_Escape));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(aperto(), nullptr);
+
+    f = apri();
+    ASSERT_NE(f, nullptr);
+    attiva();
+    scrivi("5");
+    premi(QKeyCombination(Qt::Key_Return));
+    ASSERT_EQ(f->sheet().testo(1, 1), "5");
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    premi(Qt::CTRL | Qt::Key_F4);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Uscire senza registrare il foglio Foglio1");
+    EXPECT_EQ(aperto(), f);
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    premi(Qt::CTRL | Qt::Key_F4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(amb.messaggi.chiamate.size(), 2u);
+    EXPECT_EQ(aperto(), nullptr);
 }
 
 // "Salva" of a new sheet through the real save dialog, while "bilancio.xlsx" exists: "bilancio" typed asks about

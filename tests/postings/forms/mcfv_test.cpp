@@ -93,6 +93,30 @@ TEST_F(SalesInvoiceForm, TypedInvoiceIsPostedAndTheFormIsReadyForTheNext) {
     EXPECT_EQ(f->codiva[0]->text(), "22");
 }
 
+// A taxable amount typed over and Alt+R with the cursor still in it: the books hold its new VAT and total, and the
+// form is ready for the next invoice as after any save: empty, no total, the focus on the registration date (not
+// moved on to the VAT code the cell left), where the next keys go.
+TEST_F(SalesInvoiceForm, AltRFromAChangedTaxableAmountStoresItsVatAndLeavesTheFormReady) {
+    mcfv* f = apri_mcfv();
+    ASSERT_NE(f, nullptr);
+    attiva();
+    compila(f, "42");
+    f->imponibile[0]->setFocus(Qt::BacktabFocusReason);
+    f->imponibile[0]->selectAll();
+    QTest::keyClicks(f->imponibile[0], "300");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    QApplication::processEvents();
+    auto mc = giornale();
+    ASSERT_EQ(mc.size(), 3u) << amb.messaggi.tutto();
+    EXPECT_DOUBLE_EQ(mc[0].importo_dare, 421);  // 300 + 66 + 50 + 5
+    EXPECT_DOUBLE_EQ(mc[2].importo_avere, 71);
+    EXPECT_EQ(QApplication::focusWidget(), f->Text1);
+    EXPECT_EQ(f->text6->text(), "");
+    for (QLineEdit* cella : {static_cast<QLineEdit*>(f->imponibile[0]), static_cast<QLineEdit*>(f->importoiva[0]),
+                             static_cast<QLineEdit*>(f->codiva[0])})
+        EXPECT_EQ(cella->text(), "");
+}
+
 TEST_F(SalesInvoiceForm, RefusedSaveKeepsTheInputAndPointsAtTheField) {
     mcfv* f = apri_mcfv();
     ASSERT_NE(f, nullptr);

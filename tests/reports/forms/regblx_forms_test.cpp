@@ -2,6 +2,7 @@
 // in the grid with accounts from the chart list, saved, loaded, replaced and deleted through the scheme file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -464,6 +465,40 @@ TEST_F(EditorSchemi, AStoredSchemesNameTypedOverTypedRowsAsksAndNoKeepsThem) {
     amb.messaggi.azzera();
     scegli_schema("Vecchio");
     EXPECT_EQ(amb.messaggi.tutto(), "");
+}
+
+// By keys alone: a row typed in the grid and Ctrl+Tab with the cell still being typed (kept, the grid left for the
+// chart list), Ctrl+Shift+Tab from the grid back to the scheme's name, Alt+H to the name from anywhere, Alt+R: the
+// scheme is stored under the name typed.
+TEST_F(EditorSchemi, TheGridIsLeftByCtrlTabAndTheNameReachedByItsLetter) {
+    auto tasto = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    };
+    auto digita = [](const char* testo) {
+        for (const char* c = testo; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+    };
+    f->vai_a(1, 1);
+    f->F1Book2->setFocus(Qt::TabFocusReason);
+    digita("Ricavi");
+    ASSERT_TRUE(f->F1Book2->isAncestorOf(QApplication::focusWidget()));  // the cell's editor
+    tasto(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(f->sheet().testo(1, 1), "Ricavi");
+    QWidget* fuori = QApplication::focusWidget();
+    ASSERT_NE(fuori, nullptr);
+    EXPECT_TRUE(fuori != f->F1Book2 && !f->F1Book2->isAncestorOf(fuori) && f->isAncestorOf(fuori))
+        << fuori->objectName().toStdString();
+    tasto(Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), f->F1Book2);
+    tasto(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f->Combo1);
+
+    f->F1Book2->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_H, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), f->Combo1);
+    digita("Per tasti");
+    tasto(Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(righe("Per tasti")["001Per tasti"].descrizione_voce, "Ricavi") << amb.messaggi.tutto();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // on its first field, a tab widget changes page by Ctrl+Tab and Ctrl+PgDn, a held Alt and letter presses once.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -101,7 +102,8 @@ TEST_F(Tastiera, TheFirstKeysTypedGoIntoTheFirstField) {
 }
 
 // Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp back, from a field of the page; the
-// main window's other window stays behind.
+// main window's other window stays behind. A grid keeps Ctrl+Tab for its own way out (below): where the page's field
+// is one, Ctrl+Tab and Ctrl+Shift+Tab are pressed from the tab bar.
 TEST_F(Tastiera, TabWidgetsChangePageByCtrlTabAndCtrlPageDown) {
     struct Tasto {
         Qt::Key tasto;
@@ -128,6 +130,11 @@ TEST_F(Tastiera, TabWidgetsChangePageByCtrlTabAndCtrlPageDown) {
             SCOPED_TRACE(QKeySequence(t.tasto | t.modificatori).toString().toStdString());
             QWidget* f = QApplication::focusWidget();
             ASSERT_TRUE(f && s->isAncestorOf(f));
+            auto* griglia = qobject_cast<QAbstractItemView*>(f);
+            if (griglia && griglia->tabKeyNavigation() && (t.tasto == Qt::Key_Tab || t.tasto == Qt::Key_Backtab)) {
+                f = schede->tabBar();
+                f->setFocus(Qt::TabFocusReason);
+            }
             QTest::keyClick(f, t.tasto, t.modificatori);
             attesa = (attesa + t.passo + n) % n;
             EXPECT_EQ(schede->currentIndex(), attesa);
@@ -137,6 +144,44 @@ TEST_F(Tastiera, TabWidgetsChangePageByCtrlTabAndCtrlPageDown) {
         }
         pulisci();
     }
+}
+
+// Every grid that keeps Tab for its cells, in every form, is left by Ctrl+Tab forward and by Ctrl+Shift+Tab back,
+// for a control of the same form; the main window's window switch, which those keys are elsewhere, stays put.
+TEST_F(Tastiera, EveryGridIsLeftByCtrlTabForwardAndBack) {
+    int griglie = 0;
+    for (const Apertura& a : aperture()) {
+        SCOPED_TRACE(a.form + (a.chiave.empty() ? "" : " from " + a.chiave));
+        con_form(a, [&](QWidget* finestra) {
+            auto* sotto = qobject_cast<QMdiSubWindow*>(finestra);
+            if (sotto) w->area()->setActiveSubWindow(sotto);
+            finestra->window()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(finestra->window()));
+            QWidget* form = test::form_in(finestra);
+            for (QAbstractItemView* g : form->findChildren<QAbstractItemView*>()) {
+                if (!g->tabKeyNavigation() || !g->isVisible() || !g->isEnabled() || !(g->focusPolicy() & Qt::TabFocus))
+                    continue;
+                ++griglie;
+                SCOPED_TRACE(g->objectName().toStdString());
+                for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Backtab}) {
+                    g->setFocus(Qt::OtherFocusReason);
+                    ASSERT_EQ(QApplication::focusWidget(), g);
+                    const Qt::KeyboardModifiers m =
+                        k == Qt::Key_Tab ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier;
+                    QTest::keyClick(g, k, m);
+                    QWidget* f = QApplication::focusWidget();
+                    EXPECT_TRUE(f && f != g && !g->isAncestorOf(f) && form->isAncestorOf(f))
+                        << (f ? f->objectName().toStdString() : "no focus");
+                    if (sotto) {
+                        EXPECT_EQ(w->area()->activeSubWindow(), sotto);
+                    }
+                }
+            }
+        });
+        pulisci();
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GE(griglie, 5);
 }
 
 // In every set of options of every form the focus shows the choice: the focus put on another option by Tab goes

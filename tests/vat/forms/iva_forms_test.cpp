@@ -105,6 +105,41 @@ TEST_F(VatForms, RtivaRefusesADuplicateThenSavesTheRowsAsShown) {
     EXPECT_EQ(cerca_codice(ctx, "22")->descrizione, "Ordinaria 22%");
 }
 
+// A code the postings use, typed over by a slip ("22" turned into "Ri") beside a code no posting uses: Alt+R asks,
+// naming the registers that use it; No (the default) puts the code back and writes nothing, Yes saves the rows.
+TEST_F(VatForms, RtivaAsksBeforeChangingACodeThePostingsUse) {
+    ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+    registri.vendita("03", "22", 100, 22, "1");
+    registri.acquisto("04", "22", 50, 11, "1");
+    const std::string prima = civa();
+    for (int risposta : {core::RISPOSTA_NO, core::RISPOSTA_SI}) {
+        SCOPED_TRACE(risposta);
+        apri_modale<rtiva>("e1", [&](rtiva* f) {
+            for (auto [riga, codice] : {std::pair{1, "11"}, std::pair{0, "Ri"}}) {
+                f->Text1[riga]->setFocus(Qt::TabFocusReason);
+                f->Text1[riga]->selectAll();
+                QTest::keyClicks(f->Text1[riga], codice);
+            }
+            amb.messaggi.azzera();
+            amb.messaggi.risposte = {risposta};
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+            ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+            EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                      "Il codice iva 22 è usato nelle registrazioni del 2024 (1 riga del registro iva vendite e 1 "
+                      "riga del registro iva acquisti): cambiarlo in Ri?");
+            EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+            if (risposta == core::RISPOSTA_SI) return;
+            EXPECT_EQ(civa(), prima);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(f->Text1[0]->text(), "22");
+            EXPECT_EQ(QApplication::focusWidget(), f->Text1[0]);
+        });
+    }
+    EXPECT_FALSE(cerca_codice(ctx, "22"));
+    EXPECT_EQ(cerca_codice(ctx, "Ri")->descrizione, "Ordinaria 22%");
+    EXPECT_TRUE(cerca_codice(ctx, "11"));
+}
+
 // A code box takes two characters, as the posting forms' code boxes do; a longer code that an older table holds is
 // shown whole, can be shortened but not lengthened, and is written back as it stands when left alone.
 TEST_F(VatForms, RtivaCodesTakeTwoCharactersAndAnOlderLongerCodeStaysWhole) {
