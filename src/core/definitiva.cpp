@@ -595,6 +595,11 @@ EsitoDefinitiva SequenzaDefinitiva::registra() {
                                   " non è registrata: il periodo è già stampato in definitivo, e si ristampa "
                                   "solo stampandolo di nuovo"
                             : d_.fuori_seguito(d_.stampate_);
+                // Its question cannot be asked inside the unit: a numbering the book did not have is refused.
+                if (fuori.empty() && !d_.domanda_seguito().empty())
+                    fuori = "La stampa in definitivo " + d_.descrizione(d_.periodo()) +
+                            " numera i fogli diversamente dall'ultima stampa in definitivo del libro, e non è stata "
+                            "confermata";
                 if (!fuori.empty()) return static_cast<int>(STATO_SILENZIOSO);
             }
         }

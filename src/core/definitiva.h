@@ -190,7 +190,8 @@ public:
         return {};
     }
     // The question before a print that meets the book's rule but goes on otherwise than the book did (its pages
-    // numbered or not): No, the default, prints nothing. Empty for none. Asked once, before the document.
+    // numbered or not): No, the default, prints nothing. Empty for none. Asked once, before the document; a
+    // print stored on its own (`registra_definitiva`), which asks nothing, is refused instead.
     virtual std::string domanda_seguito() const { return {}; }
     // Whether the refusal `fuori_seguito` last gave was said already (a failed read its reader reported): the
     // sequence refuses without saying it again.

@@ -462,7 +462,6 @@ void MeseDefinitivo::fatto(std::size_t pagine, const ImprontaStampa& documenti) 
 }
 
 std::string MeseDefinitivo::fuori_seguito(const std::vector<RecStampaDefinitiva>& stampate) {
-    rifiuto_detto_ = false;
     std::string testo = seguito_registro(ctx_, f_, o_, ora_, ultima_pagina(stampate));
     std::vector<std::string> nomi;
     if (documenti_non_stampati(ctx_, f_, o_.sezione, ora_, stampate, nomi) != STATO_OK)
@@ -479,20 +478,11 @@ std::string MeseDefinitivo::fuori_seguito(const std::vector<RecStampaDefinitiva>
                        ", il primo mese non stampato; fino ad allora la stampa in definitivo non è "
                        "possibile");
     }
-    if (!testo.empty()) return testo;
-    const std::string domanda = domanda_numerazione(stampate);
-    if (domanda.empty() || numerazione_confermata_) return {};
-    if (ctx_.store->scrittura_in_corso())
-        return "La stampa in definitivo " + descrizione(o_.mese) +
-               " numera i fogli diversamente dall'ultima stampa in definitivo del registro, e non è stata "
-               "confermata";
-    numerazione_confermata_ = ctx_.messaggio(domanda, MSG_DOMANDA_NO, TITOLO_ATTENZIONE) == RISPOSTA_SI;
-    rifiuto_detto_ = !numerazione_confermata_;
-    return rifiuto_detto_ ? domanda : std::string{};
+    return testo;
 }
 
-std::string MeseDefinitivo::domanda_numerazione(const std::vector<RecStampaDefinitiva>& stampate) const {
-    const RecStampaDefinitiva* ultima = ultima_stampa(stampate);
+std::string MeseDefinitivo::domanda_seguito() const {
+    const RecStampaDefinitiva* ultima = ultima_stampa(stampate());
     if (!ultima || (ultima->prima_pagina > 0) == o_.numera_pagine) return {};
     const std::string mese = nome_mese(ctx_, o_.mese);
     if (o_.numera_pagine)

@@ -323,16 +323,13 @@ public:
     int scrivi_testo(core::Segnalazioni& s, const std::string& mese) override;
     std::string come_prima(const std::vector<core::RecStampaDefinitiva>& stampate) override;
     std::string fuori_seguito(const std::vector<core::RecStampaDefinitiva>& stampate) override;
-    bool rifiuto_detto() const override { return rifiuto_detto_; }
+    // Pages numbered otherwise than the register's last print.
+    std::string domanda_seguito() const override;
     std::string rimedio_ristampa() const override;
     bool conserva_documento() const override { return true; }
 
 private:
     std::string registro() const { return nome_registro(f_, o_.sezione); }
-    // The question when the pages are numbered otherwise than the register's last print; empty when alike.
-    std::string domanda_numerazione(const std::vector<core::RecStampaDefinitiva>& stampate) const;
-    bool numerazione_confermata_ = false;
-    bool rifiuto_detto_ = false;
     core::Contesto& ctx_;
     const FormatoRegistro& f_;
     OpzioniRegistro o_;
