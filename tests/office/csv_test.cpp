@@ -162,15 +162,16 @@ TEST(Csv, BytesDecodeWithinTheirBound) {
     EXPECT_EQ(codifica_del_file("a", "latin1"), (Codifica{"LATIN1", false}));
     // Calc's "IBM850" is the set it writes, with the euro.
     EXPECT_EQ(codifica_del_file("a", "ibm 850"), (Codifica{CP858, false}));
-    // A set whose one byte makes several characters is read whole, however long the text: "\xA6\xB8\xA1" is one
-    // syllable in TSCII, its vowel sign before and after the consonant.
-    std::string sillabe;
-    for (int i = 0; i < 2000; ++i) sillabe += "\xA6\xB8\xA1";
-    const auto una = decodifica("\xA6\xB8\xA1", "TSCII");
+    // A set whose one byte makes several characters is read whole, wherever the output's room would run out: in
+    // TSCII "\x87" is three (a consonant cluster), every one kept in its place however many the text holds.
+    const auto una = decodifica("\x87" "abcde", "TSCII");
     ASSERT_TRUE(una);
-    std::string attese;
-    for (int i = 0; i < 2000; ++i) attese += *una;
-    EXPECT_EQ(decodifica(sillabe, "TSCII"), attese);
+    std::string sillabe, attese;
+    for (int n = 1; n <= 330; ++n) {
+        sillabe += "\x87" "abcde";
+        attese += *una;
+        if (n >= 150) { EXPECT_EQ(decodifica(sillabe, "TSCII"), attese) << n; }
+    }
 }
 
 // Calc's files, as an Italian Calc saves them (made by tests/office/dati/csv/genera.sh): every amount a number,
