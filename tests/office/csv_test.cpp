@@ -271,32 +271,57 @@ TEST(Csv, CalcFilesInEveryCharacterSetReadByValueAndKeptBySaving) {
     }
 }
 
-// Calc's files of an Italian text in the sets of old PCs, IBM850 with its euro (code page 858) and Mac Roman, which
-// hold bytes Windows-1252 leaves undefined: proposed in their own set, every letter read as Calc wrote it, nothing
-// said against the set; saved over with the file's options they keep the set and read back the same.
-TEST(Csv, CalcFilesOfOldPcsProposedInTheirSetAndKeptBySaving) {
+// Calc's files in the sets of old PCs, IBM850 with its euro (code page 858) and Mac Roman, which hold bytes
+// Windows-1252 leaves undefined; in Windows-1252 whose only bytes beyond ASCII are a word processor's punctuation;
+// in Windows-1250 (Slovenian names); in UTF-32 without its mark: each proposed in its own set, every letter read as
+// Calc wrote it, nothing said against the set; saved over with the file's options they keep the set, which the
+// written file proposes again, and read back the same.
+TEST(Csv, CalcFilesProposedInTheirSetAndKeptBySaving) {
+    struct Caso {
+        const char *nome, *insieme;
+        std::array<std::array<const char*, 2>, 3> testi;
+        std::array<double, 3> importi;
+        bool dos = false;  // bytes Windows-1252 leaves undefined
+    };
+    const Caso casi[] = {
+        {"calc_ibm850.csv", CP858,
+         {{{"Citt\u00e0", "\u20ac 1.000,00"}, {"Perch\u00e9 cos\u00ec", "\u00abcaff\u00e8\u00bb; pi\u00f9, pu\u00f2"},
+           {"\u00c8 gi\u00e0 l\u00ec: \u00c0\u00c8\u00c9\u00cc\u00d2\u00d9", "N\u00b0 5, \u00fc \u00f1 \u00e7 \u00df"}}},
+         {1234.56, -0.375, 9999999999.99}, true},
+        {"calc_mac_roman.csv", MAC_ROMAN,
+         {{{"Citt\u00e0", "\u20ac 1.000,00"}, {"Perch\u00e9 cos\u00ec", "\u00abcaff\u00e8\u00bb; pi\u00f9, pu\u00f2"},
+           {"\u00c8 gi\u00e0 l\u00ec: \u00c0\u00c8\u00c9\u00cc\u00d2\u00d9", "N\u00b0 5, \u00fc \u00f1 \u00e7 \u00df"}}},
+         {1234.56, -0.375, 9999999999.99}, true},
+        {"calc_1252_punteggiatura.csv", WINDOWS1252,
+         {{{"Consulenza \u2014 marzo", "Fattura\u2026"}, {"\u2022 voce", "Ditta \u201cRossi\u201d"},
+           {"Saldo \u2013 aprile", "l\u2019acconto"}}},
+         {1250.5, -0.375, 9999999999.99}},
+        {"calc_1250.csv", "WINDOWS-1250",
+         {{{"Ko\u010devje", "Janez Novak"}, {"\u010crnomelj", "Mojca Kova\u010di\u010d"},
+           {"\u0160kofja Loka", "\u017diga \u0160u\u0161ter\u0161i\u010d"}}},
+         {1234.56, -0.375, 9999999999.99}},
+        {"calc_utf32_senza_bom.csv", "UTF-32LE",
+         {{{"\u0160conto", "\u20ac 1.000,00"}, {"Citt\u00e0", "\u00abcaff\u00e8\u00bb; pi\u00f9, meno"},
+           {"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac", "\u041a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430"}}},
+         {1234.56, -0.375, 9999999999.99}},
+    };
     test::TempDir dir;
-    for (const auto& [nome, insieme] : {std::pair{"calc_ibm850.csv", CP858}, std::pair{"calc_mac_roman.csv", MAC_ROMAN}}) {
-        SCOPED_TRACE(nome);
-        const std::string dati = contenuto(DATI + nome);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::string dati = contenuto(DATI + c.nome);
         ASSERT_FALSE(dati.empty());
         const AnalisiCsv a = analizza_csv(dati);
-        EXPECT_EQ(a.opzioni.codifica, (Codifica{insieme, false}));
+        EXPECT_EQ(a.opzioni.codifica, (Codifica{c.insieme, false}));
         EXPECT_FALSE(a.codifica_certa);
         EXPECT_TRUE(a.separatore_certo && a.decimale_certo);
         EXPECT_EQ(dubbi_codifica(dati, a.opzioni.codifica), std::vector<std::string>{});
-        EXPECT_EQ(dubbi_codifica(dati, {WINDOWS1252, false}).size(), 1u);
-        auto controlla = [](const FoglioCalcolo& f) {
-            const char* testi[3][2] = {{"Citt\u00e0", "\u20ac 1.000,00"},
-                                       {"Perch\u00e9 cos\u00ec", "\u00abcaff\u00e8\u00bb; pi\u00f9, pu\u00f2"},
-                                       {"\u00c8 gi\u00e0 l\u00ec: \u00c0\u00c8\u00c9\u00cc\u00d2\u00d9",
-                                        "N\u00b0 5, \u00fc \u00f1 \u00e7 \u00df"}};
-            const double importi[] = {1234.56, -0.375, 9999999999.99};
+        if (c.dos) { EXPECT_EQ(dubbi_codifica(dati, {WINDOWS1252, false}).size(), 1u); }
+        auto controlla = [&](const FoglioCalcolo& f) {
             EXPECT_EQ(f.ultima_riga(), 4);
             for (int r = 2; r <= 4; ++r) {
-                EXPECT_EQ(f.testo(r, 1), testi[r - 2][0]);
-                EXPECT_EQ(f.testo(r, 3), testi[r - 2][1]);
-                EXPECT_EQ(f.valore(r, 2).numero, importi[r - 2]);
+                EXPECT_EQ(f.testo(r, 1), c.testi[r - 2][0]);
+                EXPECT_EQ(f.testo(r, 3), c.testi[r - 2][1]);
+                EXPECT_EQ(f.valore(r, 2).numero, c.importi[r - 2]);
             }
         };
         FoglioCalcolo f;
@@ -304,7 +329,7 @@ TEST(Csv, CalcFilesOfOldPcsProposedInTheirSetAndKeptBySaving) {
         ASSERT_TRUE(leggi_dati_csv(dati, a.opzioni, f, &non_lette).riuscita);
         EXPECT_TRUE(non_lette.empty());
         controlla(f);
-        const std::string file = dir.dir() + nome;
+        const std::string file = dir.dir() + c.nome;
         ASSERT_TRUE(scrivi_csv(f, file, a.opzioni));
         const std::string scritto = contenuto(file);
         EXPECT_EQ(analizza_csv(scritto).opzioni, a.opzioni);
@@ -350,62 +375,6 @@ TEST(Csv, BytesReadAsControlCharactersAreNamed) {
     ASSERT_TRUE(leggi_dati_csv("\x80 1.000,00;\x85\x93;1,5\n", {';', ',', latino9}, f, &non_lette).riuscita);
     EXPECT_EQ(non_lette, std::vector<std::string>{"3 byte che in ISO-8859-15 sono caratteri di controllo (non mostrati)"});
     EXPECT_TRUE(dubbi_codifica("\x80 1.000,00;1,5\n", {WINDOWS1252, false}).empty());
-}
-
-// Calc's files in Windows-1252 whose only bytes beyond ASCII are a word processor's punctuation, in Windows-1250
-// (Slovenian names), and in UTF-32 without its mark: each proposed in its own set, read as Calc wrote it with
-// nothing said against the set, and saved over in that set, which the written file proposes again.
-TEST(Csv, CalcFilesOfPunctuationCentralEuropeAndUtf32ProposedInTheirSet) {
-    struct Caso {
-        const char *nome, *insieme;
-        std::array<std::array<const char*, 2>, 3> testi;
-        std::array<double, 3> importi;
-    };
-    const Caso casi[] = {
-        {"calc_1252_punteggiatura.csv", WINDOWS1252,
-         {{{"Consulenza \u2014 marzo", "Fattura\u2026"}, {"\u2022 voce", "Ditta \u201cRossi\u201d"},
-           {"Saldo \u2013 aprile", "l\u2019acconto"}}},
-         {1250.5, -0.375, 9999999999.99}},
-        {"calc_1250.csv", "WINDOWS-1250",
-         {{{"Ko\u010devje", "Janez Novak"}, {"\u010crnomelj", "Mojca Kova\u010di\u010d"},
-           {"\u0160kofja Loka", "\u017diga \u0160u\u0161ter\u0161i\u010d"}}},
-         {1234.56, -0.375, 9999999999.99}},
-        {"calc_utf32_senza_bom.csv", "UTF-32LE",
-         {{{"\u0160conto", "\u20ac 1.000,00"}, {"Citt\u00e0", "\u00abcaff\u00e8\u00bb; pi\u00f9, meno"},
-           {"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac", "\u041a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430"}}},
-         {1234.56, -0.375, 9999999999.99}},
-    };
-    test::TempDir dir;
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        const std::string dati = contenuto(DATI + c.nome);
-        ASSERT_FALSE(dati.empty());
-        const AnalisiCsv a = analizza_csv(dati);
-        EXPECT_EQ(a.opzioni.codifica, (Codifica{c.insieme, false}));
-        EXPECT_FALSE(a.codifica_certa);
-        EXPECT_TRUE(a.separatore_certo && a.decimale_certo);
-        EXPECT_EQ(dubbi_codifica(dati, a.opzioni.codifica), std::vector<std::string>{});
-        auto controlla = [&](const FoglioCalcolo& f) {
-            EXPECT_EQ(f.ultima_riga(), 4);
-            for (int r = 2; r <= 4; ++r) {
-                EXPECT_EQ(f.testo(r, 1), c.testi[r - 2][0]);
-                EXPECT_EQ(f.testo(r, 3), c.testi[r - 2][1]);
-                EXPECT_EQ(f.valore(r, 2).numero, c.importi[r - 2]);
-            }
-        };
-        FoglioCalcolo f;
-        std::vector<std::string> non_lette;
-        ASSERT_TRUE(leggi_dati_csv(dati, a.opzioni, f, &non_lette).riuscita);
-        EXPECT_TRUE(non_lette.empty());
-        controlla(f);
-        const std::string file = dir.dir() + c.nome;
-        ASSERT_TRUE(scrivi_csv(f, file, a.opzioni));
-        const std::string scritto = contenuto(file);
-        EXPECT_EQ(analizza_csv(scritto).opzioni, a.opzioni);
-        FoglioCalcolo g;
-        ASSERT_TRUE(leggi_dati_csv(scritto, a.opzioni, g).riuscita);
-        controlla(g);
-    }
 }
 
 // What the sheet writes reads back the same, settled by the file alone: amounts that look like thousands get
