@@ -243,13 +243,23 @@ TEST_F(DocumentoHtml, ShortCommentsEndWhereTheyStandAndOneThatNeverEndsIsNamed) 
 }
 
 // "<!--" in a title, a style and a script is their text, never a comment that swallows the page (Writer reads no
-// word of this one): every word and amount read, nothing named, the title as it stands.
+// word of this one): every word and amount read, nothing named, the title as it stands; saved in every kind, the
+// title and the text come back.
 TEST_F(DocumentoHtml, CommentSignsInsideTitleStyleAndScriptAreTheirText) {
     const std::string p = cartella + "testi_grezzi.html";
     fs::copy_file(DATI / "testi_grezzi.html", p);
     EXPECT_EQ(apri_file(p), "");
     EXPECT_EQ(doc().toPlainText(), "uno due\nTotale 7,00");
     EXPECT_EQ(doc().metaInformation(QTextDocument::DocumentTitle), "Conti & note <!-- bozza");
+    for (const char* estensione : {".aqw", ".htm"}) {
+        SCOPED_TRACE(estensione);
+        const std::string q = cartella + "grezzi" + estensione;
+        ASSERT_EQ(salva_file(q), "");
+        f->VisualWriter1->clear();
+        ASSERT_EQ(apri_file(q), "");
+        EXPECT_EQ(doc().toPlainText(), "uno due\nTotale 7,00");
+        EXPECT_EQ(doc().metaInformation(QTextDocument::DocumentTitle), "Conti & note <!-- bozza");
+    }
 }
 
 // A picture beside the HTML is read from the HTML's folder or below it only: never from outside it, whatever the
