@@ -7,8 +7,8 @@
 // UTF-32 with its mark or without, the Western and Central European single-byte sets, DOS code pages, Mac Roman,
 // one that composes accents, a multibyte one): the bytes after it are read in them, what the reading names
 // against the set being what `dubbi_codifica` says of them, a close call naming another set and a word the two
-// read apart, and that sheet and the shaped one are written in them (or refused for a
-// character the set lacks) and read back the same, separator and decimal mark settled by the file.
+// read apart, and that sheet and the shaped one are written in them (or refused for a character the set lacks)
+// and read back the same, separator and decimal mark settled by the file.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

@@ -24,12 +24,12 @@ struct OpzioniCsv {
 // open. The decimal mark: the numbers that can be read one way only ("0,375", "12.5", "1.234,5"), open when they
 // disagree or when every one reads both ways ("1.125"). The character set: a byte-order mark settles UTF-8,
 // UTF-16 or UTF-32 (little or big endian), and bytes that are UTF-8 are UTF-8 unless they look like UTF-16 or
-// UTF-32; anything else leaves it open with a proposal: UTF-32 or UTF-16 where the NULs fall as they do in those
-// (see `lettura_vicina` for a close call), else the set of a PC that reads the bytes as the likeliest text
-// (Windows-1252, ISO-8859-15, DOS's CP858, Mac Roman or Windows-1250), each character weighed by those beside it:
-// Italian's accented letters where Italian puts them and the euro count most, a word processor's punctuation
-// where a text holds it, DOS's lines beside each other, other letters inside words; a capital after a small
-// letter against, a byte the set does not define most against.
+// UTF-32; anything else leaves it open with a proposal: UTF-32 or UTF-16 where the NULs fall as they do in those,
+// else the set of a PC that reads the bytes as the likeliest text (Windows-1252, ISO-8859-15, DOS's CP858, Mac
+// Roman or Windows-1250), each character weighed by those beside it: Italian's accented letters where Italian
+// puts them and the euro count most, a word processor's punctuation where a text holds it, DOS's lines beside
+// each other, other letters inside words; a capital after a small letter against, a byte the set does not define
+// most against. A close call between those sets: see `lettura_vicina`.
 struct AnalisiCsv {
     OpzioniCsv opzioni;
     bool separatore_certo = true;
@@ -41,8 +41,7 @@ AnalisiCsv analizza_csv(std::string_view dati);
 
 // A close call between the sets `analizza_csv` weighs: another that reads some byte of the file otherwise and
 // that the bytes speak for more than for `nome`, as much, or less by MARGINE_LETTURA at most; the first word the
-// two read apart, as each reads it. Nothing when no set comes that close, or
-// when `nome` is none of those sets.
+// two read apart, as each reads it. Nothing when no set comes that close, or when `nome` is none of those sets.
 inline constexpr long long MARGINE_LETTURA = 2;
 struct LetturaVicina {
     std::string codifica;       // the other set
