@@ -4,10 +4,11 @@
 // sheet the bytes shape: one column, one row, one cell or a block of amounts and texts holding ";" or ",", all
 // written by the real writer and read back through the real detection of separator and decimal mark. The first
 // byte also names a separator, a decimal mark and a character set (UTF-8 or UTF-16 with or without their mark,
-// UTF-32 with its mark, the Western single-byte sets, DOS code pages, Mac Roman, one that composes accents, a
-// multibyte one): the bytes after it are read in them, what the reading names against the set being what
-// `dubbi_codifica` says of them, and that sheet and the shaped one are written in them (or refused for a
-// character the set lacks) and read back the same, separator and decimal mark settled by the file.
+// UTF-32 with its mark or without, the Western and Central European single-byte sets, DOS code pages, Mac Roman,
+// one that composes accents, a multibyte one): the bytes after it are read in them, what the reading names
+// against the set being what `dubbi_codifica` says of them, a close call naming another set and a word the two
+// read apart, and that sheet and the shaped one are written in them (or refused for a character the set lacks)
+// and read back the same, separator and decimal mark settled by the file.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -69,7 +70,8 @@ const office::Codifica CODIFICHE[] = {
     {"CP850", false},              {"CP1258", false},         {"SHIFT_JIS", false}};
 // Sets added later take the first bytes from 198 up, so that the seeds keep the set each was made for.
 const office::Codifica ALTRE_CODIFICHE[] = {
-    {"UTF-32LE", true}, {"UTF-32BE", true}, {office::CP858, false}, {office::MAC_ROMAN, false}};
+    {"UTF-32LE", true}, {"UTF-32BE", true}, {office::CP858, false}, {office::MAC_ROMAN, false},
+    {"UTF-32LE", false}, {"WINDOWS-1250", false}};
 
 office::OpzioniCsv opzioni_di(std::uint8_t b) {
     office::OpzioniCsv o;
@@ -140,6 +142,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
                 std::abort();
             }
             if (!salva_e_riapri_con(letto, o)) std::abort();
+        }
+        // A close call names another set, and a word the two read apart.
+        if (const auto vicina = office::lettura_vicina(resto, o.codifica.nome);
+            vicina && (vicina->codifica == o.codifica.nome || vicina->parola == vicina->parola_vicina)) {
+            std::fprintf(stderr, "a close call with the same set or the same word\n");
+            std::abort();
         }
         if (!salva_e_riapri_con(forma, o)) std::abort();
     }

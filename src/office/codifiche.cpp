@@ -92,7 +92,11 @@ bool converti_iconv(void* descrittore, std::string_view byte, std::string& uscit
         }
         return true;
     };
-    spazio_per(std::min(byte.size() + 64, limite - std::min(limite, scritti)));
+    // Room for the whole output at once: a converter stopped for room where one byte makes several characters
+    // (TSCII's syllables) does not always resume where it stopped. Within the bound, or what the widest set makes
+    // of a byte of UTF-8 (UTF-32's four) when the bound is none.
+    const std::size_t intero = limite == std::numeric_limits<std::size_t>::max() ? 4 * byte.size() + 64 : limite;
+    spazio_per(std::min(intero, limite) - std::min(limite, scritti));
     char* in = const_cast<char*>(byte.data());
     std::size_t resto = byte.size();
     bool letto = resto == 0;  // the input gone through: the flush follows
@@ -144,6 +148,7 @@ Codifica codifica_del_file(std::string_view dati, const std::string& nome) {
     using namespace std::string_view_literals;
     if (c.nome == "UTF8") c.nome = UTF8;
     else if (c.nome == "CP1252" || c.nome == "WINDOWS1252" || c.nome == "MS-ANSI") c.nome = WINDOWS1252;
+    else if (c.nome == "IBM850") c.nome = CP858;  // Calc's name for the set it writes with the euro
     else if (c.nome == "UTF-16" || c.nome == "UTF16" || c.nome == "UNICODE")
         c.nome = inizia("\xFE\xFF"sv) ? UTF16BE : UTF16LE;
     else if (c.nome == "UTF-32" || c.nome == "UTF32")

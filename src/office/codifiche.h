@@ -27,7 +27,8 @@ struct Codifica {
 
 // The set a name typed or chosen stands for, as the file's bytes settle it: the name in capitals, its spaces
 // left out; "UTF-16" and "UTF-32", which name no byte order, take the file's byte-order mark, else little endian
-// (Windows' own); Windows-1252's other names are WINDOWS-1252. `bom`: whether the file starts with the mark.
+// (Windows' own); Windows-1252's other names are WINDOWS-1252, and "IBM850" is the CP858 Calc writes under that
+// name (its euro at 0xD5). `bom`: whether the file starts with the mark.
 Codifica codifica_del_file(std::string_view dati, const std::string& nome);
 
 // Whether the set can be read and written here: iconv opens it both ways.

@@ -206,81 +206,135 @@ void trova_decimale(std::string_view s, AnalisiCsv& a) {
 
 namespace {
 
-// UTF-16 without its mark, little or big endian: NULs fill a quarter of the odd places (little endian) or of the
-// even ones, and few of the others, as they do where the text is mostly Latin letters, digits and separators.
-// Nothing for other bytes.
-const char* sembra_utf16(std::string_view dati) {
-    std::size_t nul[2] = {0, 0};
+// UTF-32 or UTF-16 without its mark, little or big endian, by where the NULs fall, as they do where the text is
+// mostly Latin letters, digits and separators. UTF-32: the two high bytes of nine units in ten NUL, and few of
+// the low ones (little endian: places 2 and 3 of each four; big endian: 0 and 1). UTF-16: NULs fill a quarter
+// of the odd places (little endian) or of the even ones, and few of the others. Nothing for other bytes.
+const char* sembra_utf_senza_bom(std::string_view dati) {
+    std::size_t nul[4] = {0, 0, 0, 0};
     for (std::size_t i = 0; i < dati.size(); ++i)
-        if (dati[i] == '\0') ++nul[i % 2];
-    const int posti = nul[1] >= nul[0] ? 1 : 0;  // the odd places, or the even ones
-    if (nul[posti] == 0 || nul[posti] * 4 < dati.size() / 2 || nul[1 - posti] * 10 > nul[posti]) return nullptr;
-    return posti == 1 ? UTF16LE : UTF16BE;
+        if (dati[i] == '\0') ++nul[i % 4];
+    const std::size_t unita = dati.size() / 4;
+    auto quasi_tutte = [&](std::size_t n) { return unita > 0 && n * 10 >= unita * 9; };
+    if (quasi_tutte(nul[2]) && quasi_tutte(nul[3]) && nul[0] * 10 <= unita) return "UTF-32LE";
+    if (quasi_tutte(nul[0]) && quasi_tutte(nul[1]) && nul[3] * 10 <= unita) return "UTF-32BE";
+    const std::size_t pari = nul[0] + nul[2], dispari = nul[1] + nul[3];
+    const bool le = dispari >= pari;
+    const std::size_t nei_posti = le ? dispari : pari, negli_altri = le ? pari : dispari;
+    if (nei_posti == 0 || nei_posti * 4 < dati.size() / 2 || negli_altri * 10 > nei_posti) return nullptr;
+    return le ? UTF16LE : UTF16BE;
 }
 
 // The sets a file of one byte per character is proposed in, the first preferred where the bytes speak for
-// several alike: the Windows of a Western PC, its ISO cousin with the euro, DOS's (Calc's "IBM850"), the Mac's.
-constexpr const char* OTTO_BIT[] = {WINDOWS1252, "ISO-8859-15", CP858, MAC_ROMAN};
+// several alike: the Windows of a Western PC, its ISO cousin with the euro, DOS's (Calc's "IBM850"), the Mac's,
+// and the Windows of Central Europe, whose letters share bytes with the Western accented ones.
+constexpr const char* OTTO_BIT[] = {WINDOWS1252, "ISO-8859-15", CP858, MAC_ROMAN, "WINDOWS-1250"};
 constexpr std::size_t CANDIDATI = std::size(OTTO_BIT);
 
-// How much a character read from a byte speaks for the set that reads it so, where the byte before is a small
-// letter (`dopo_minuscola`) or not: the letters an Italian text holds and the euro most, the other Western letters
-// and the signs of a text a little, anything else (box drawing, symbols) against, a capital after a small letter
-// against, and a byte that is no character of the set (or a control) most of all.
-int peso(char32_t u, bool dopo_minuscola) {
-    static constexpr std::u32string_view FREQUENTI = U"àèéìòùÀÈÉÌÒÙ€";
-    static constexpr std::u32string_view COMUNI =
-        U"áâäçêëíîïñóôöúûüßÁÂÄÇÊËÍÎÏÑÓÔÖÚÛÜ£°§«»‘’“”–—…ªº";
-    static constexpr std::u32string_view RARE = U"ãåæøõœÿšžÃÅÆØÕŒŸŠŽ";
-    if (u == 0xFFFD || (u >= 0x80 && u <= 0x9F)) return -10;
-    const bool maiuscola = (u >= 0xC0 && u <= 0xDE && u != 0xD7) || u == 0x152 || u == 0x160 || u == 0x178 || u == 0x17D;
-    if (maiuscola && dopo_minuscola) return -1;
-    if (FREQUENTI.find(u) != std::u32string_view::npos) return 3;
-    if (COMUNI.find(u) != std::u32string_view::npos) return 1;
-    if (RARE.find(u) != std::u32string_view::npos) return 0;
-    return -1;
-}
-
-// For each set of OTTO_BIT, the weight of each byte from 0x80 up, after a small letter or not.
-using Pesi = std::array<std::array<std::array<int, 2>, 128>, CANDIDATI>;
-const Pesi& pesi() {
-    static const Pesi p = [] {
-        Pesi p{};
+// What each set of OTTO_BIT reads each byte from 0x80 up as; U+FFFD where it has no character.
+using Tabelle = std::array<std::array<char32_t, 128>, CANDIDATI>;
+const Tabelle& tabelle() {
+    static const Tabelle tab = [] {
+        Tabelle tab{};
         std::string alti;
         for (int b = 0x80; b <= 0xFF; ++b) alti += static_cast<char>(b);
         for (std::size_t k = 0; k < CANDIDATI; ++k) {
-            // One character for each byte, U+FFFD where the set has none.
             const std::string t = decodifica(alti, OTTO_BIT[k]).value_or(std::string());
-            std::u32string caratteri;
-            for (std::size_t i = 0; i < t.size();) {
+            std::size_t b = 0;
+            for (std::size_t i = 0; i < t.size() && b < 128; ++b) {
                 const auto c = static_cast<unsigned char>(t[i]);
                 const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
                 char32_t u = n == 1 ? c : c & (0x7F >> n);
                 for (std::size_t j = 1; j < n && i + j < t.size(); ++j) u = (u << 6) | (t[i + j] & 0x3F);
-                caratteri += u;
+                tab[k][b] = u;
                 i += n;
             }
-            for (std::size_t b = 0; b < 128; ++b) {
-                const char32_t u = b < caratteri.size() ? caratteri[b] : 0xFFFD;
-                p[k][b] = {peso(u, false), peso(u, true)};
-            }
+            for (; b < 128; ++b) tab[k][b] = 0xFFFD;
         }
-        return p;
+        return tab;
     }();
-    return p;
+    return tab;
+}
+
+// The character set `k` reads at byte `i`; a blank before the start and after the end.
+char32_t carattere(std::string_view dati, std::size_t i, std::size_t k) {
+    if (i >= dati.size()) return U' ';
+    const auto b = static_cast<unsigned char>(dati[i]);
+    return b < 0x80 ? b : tabelle()[k][b - 0x80];
+}
+
+constexpr std::u32string_view ITALIANE = U"àèéìòù", ITALIANE_MAIUSCOLE = U"ÀÈÉÌÒÙ";
+constexpr std::u32string_view OCCIDENTALI = U"áâäçêëíîïñóôöúûüßãåæøõœÿ",
+                              OCCIDENTALI_MAIUSCOLE = U"ÁÂÄÇÊËÍÎÏÑÓÔÖÚÛÜÃÅÆØÕŒŸ";
+constexpr std::u32string_view CENTRALI = U"čćšžđěřůňťďłąęőűĺľŕśźżńşţă",
+                              CENTRALI_MAIUSCOLE = U"ČĆŠŽĐĚŘŮŇŤĎŁĄĘŐŰĹĽŔŚŹŻŃŞŢĂ";
+
+bool tra(std::u32string_view s, char32_t u) { return s.find(u) != std::u32string_view::npos; }
+bool minuscola(char32_t u) {
+    return (u >= 'a' && u <= 'z') || tra(ITALIANE, u) || tra(OCCIDENTALI, u) || tra(CENTRALI, u);
+}
+bool lettera(char32_t u) {
+    return minuscola(u) || (u >= 'A' && u <= 'Z') || tra(ITALIANE_MAIUSCOLE, u) || tra(OCCIDENTALI_MAIUSCOLE, u) ||
+           tra(CENTRALI_MAIUSCOLE, u);
+}
+bool cifra(char32_t u) { return u >= '0' && u <= '9'; }
+bool spazio(char32_t u) { return u == ' ' || u == '\t' || u == '\r' || u == '\n' || u == 0xA0; }
+bool linee(char32_t u) { return u >= 0x2500 && u <= 0x259F; }
+
+// How much a character read from a byte speaks for the set that reads it so, by the characters the set reads
+// beside it. For: Italian's accented letters where Italian puts them (at a word's end, "è" alone), the euro,
+// the other Western letters inside words, the Central European ones inside and at the start of words, the
+// punctuation of a word processor where it stands in a text (a dash between blanks, an ellipsis after a word, a
+// bullet alone, quotes around a word), DOS's lines beside each other. Against: an accented letter where Italian
+// puts none ("ù" alone, "Fatturaà"), a capital after a small letter, any other sign, and most of all a byte that
+// is no character of the set or a control.
+int peso(char32_t u, char32_t prima, char32_t dopo) {
+    if (u == 0xFFFD || u < 0xA0) return -10;
+    const bool l = lettera(prima), r = lettera(dopo);
+    const bool maiuscola_dopo_minuscola = lettera(u) && !minuscola(u) && minuscola(prima);
+    if (maiuscola_dopo_minuscola) return -1;
+    if (u == U'€') return 3;
+    if (tra(ITALIANE, u)) {
+        if (l && !r) return prima == 'a' || prima == 'e' || prima == 'o' ? -1 : 3;
+        if (!l && !r) return u == U'è' || u == U'é' ? 3 : -1;
+        return l ? 0 : -1;
+    }
+    if (tra(ITALIANE_MAIUSCOLE, u)) return !l && !r ? (u == U'È' ? 3 : -1) : 1;
+    if (tra(OCCIDENTALI, u) || tra(OCCIDENTALI_MAIUSCOLE, u)) return l || r ? 1 : -1;
+    if (tra(CENTRALI, u) || tra(CENTRALI_MAIUSCOLE, u)) return r ? 2 : l ? 1 : -1;
+    switch (u) {
+        case U'–': case U'—': return spazio(prima) || spazio(dopo) || cifra(prima) ? 3 : 1;
+        case U'…': return l ? 3 : r ? 0 : 1;
+        case U'•': return !l && !r ? 3 : 0;
+        case U'“': case U'‘': case U'„': return !l && (r || cifra(dopo)) ? 3 : 0;
+        case U'”': return (l || cifra(prima)) && !r ? 3 : 0;
+        case U'’': return l ? 3 : 0;  // a closing quote, or an apostrophe ("l’anno")
+        case U'«': return r || cifra(dopo) ? 2 : 0;
+        case U'»': return l || cifra(prima) ? 2 : 0;
+        case U'°': return cifra(prima) || prima == 'N' || prima == 'n' ? 2 : 0;
+        case 0xA0: return spazio(prima) || cifra(prima) ? 1 : 0;
+        case U'£': case U'§': case U'ª': case U'º': return 1;
+        default: break;
+    }
+    if (linee(u)) return linee(prima) || linee(dopo) ? 2 : -1;
+    return -1;
+}
+
+// The points the bytes give each set of OTTO_BIT.
+std::array<long long, CANDIDATI> punti_otto_bit(std::string_view dati) {
+    std::array<long long, CANDIDATI> punti{};
+    for (std::size_t i = 0; i < dati.size(); ++i) {
+        if (static_cast<unsigned char>(dati[i]) < 0x80) continue;
+        for (std::size_t k = 0; k < CANDIDATI; ++k)
+            punti[k] += peso(carattere(dati, i, k), i > 0 ? carattere(dati, i - 1, k) : U' ', carattere(dati, i + 1, k));
+    }
+    return punti;
 }
 
 // The set of OTTO_BIT the bytes speak for most.
-const char* proposta_otto_bit(std::string_view dati) {
-    const Pesi& p = pesi();
-    long long punti[CANDIDATI] = {};
-    for (std::size_t i = 0; i < dati.size(); ++i) {
-        const auto b = static_cast<unsigned char>(dati[i]);
-        if (b < 0x80) continue;
-        const bool dopo_minuscola = i > 0 && dati[i - 1] >= 'a' && dati[i - 1] <= 'z';
-        for (std::size_t k = 0; k < CANDIDATI; ++k) punti[k] += p[k][b - 0x80][dopo_minuscola];
-    }
-    return OTTO_BIT[std::max_element(std::begin(punti), std::end(punti)) - std::begin(punti)];
+std::size_t proposta_otto_bit(std::string_view dati) {
+    const auto punti = punti_otto_bit(dati);
+    return static_cast<std::size_t>(std::max_element(punti.begin(), punti.end()) - punti.begin());
 }
 
 // What the bytes settle of their character set, see `AnalisiCsv`.
@@ -297,17 +351,49 @@ void trova_codifica(std::string_view dati, AnalisiCsv& a) {
         c = codifica_del_file(dati, inizia("\xEF"sv) ? UTF8 : "UTF-16");
         return;
     }
-    if (const char* utf16 = sembra_utf16(dati)) {
-        c.nome = utf16;
+    if (const char* largo = sembra_utf_senza_bom(dati)) {
+        c.nome = largo;
         a.codifica_certa = false;
         return;
     }
     if (core::utf8_valido(dati)) return;
     a.codifica_certa = false;
-    c.nome = proposta_otto_bit(dati);
+    c.nome = OTTO_BIT[proposta_otto_bit(dati)];
+}
+
+// The word of `dati` around byte `i`: the bytes between blanks, separators and quotes.
+std::string_view parola_a(std::string_view dati, std::size_t i) {
+    static constexpr std::string_view FINE = " \t\r\n;,\"";
+    std::size_t inizio = i, fine = i;
+    while (inizio > 0 && FINE.find(dati[inizio - 1]) == std::string_view::npos && i - inizio < 40) --inizio;
+    while (fine < dati.size() && FINE.find(dati[fine]) == std::string_view::npos && fine - i < 40) ++fine;
+    return dati.substr(inizio, fine - inizio);
 }
 
 }  // namespace
+
+std::optional<LetturaVicina> lettura_vicina(std::string_view dati, const std::string& nome) {
+    const auto scelta = std::find(std::begin(OTTO_BIT), std::end(OTTO_BIT), nome);
+    if (scelta == std::end(OTTO_BIT)) return std::nullopt;
+    const auto k = static_cast<std::size_t>(scelta - std::begin(OTTO_BIT));
+    const auto punti = punti_otto_bit(dati);
+    std::optional<std::size_t> vicina;
+    std::size_t differisce = 0;
+    for (std::size_t j = 0; j < CANDIDATI; ++j) {
+        if (j == k || punti[j] < punti[k] - MARGINE_LETTURA) continue;
+        // Only a set that reads some byte of the file otherwise.
+        std::size_t i = 0;
+        while (i < dati.size() && (static_cast<unsigned char>(dati[i]) < 0x80 || carattere(dati, i, j) == carattere(dati, i, k))) ++i;
+        if (i < dati.size() && (!vicina || punti[j] > punti[*vicina])) {
+            vicina = j;
+            differisce = i;
+        }
+    }
+    if (!vicina) return std::nullopt;
+    const std::string_view parola = parola_a(dati, differisce);
+    return LetturaVicina{OTTO_BIT[*vicina], decodifica(parola, nome).value_or(std::string()),
+                         decodifica(parola, OTTO_BIT[*vicina]).value_or(std::string())};
+}
 
 AnalisiCsv analizza_csv(std::string_view dati) {
     AnalisiCsv a;
@@ -365,6 +451,14 @@ std::vector<std::string> dubbi_lettura(std::string_view dati, std::string_view t
         d.push_back(sostituiti == 1 ? "un byte che non è un carattere di " + nome + " (mostrato come \u00ab\uFFFD\u00bb)"
                                     : std::to_string(sostituiti) + " byte che non sono caratteri di " + nome +
                                           " (mostrati come \u00ab\uFFFD\u00bb)");
+    // U+0080 to U+009F, in UTF-8: C2 80 to C2 9F.
+    std::size_t controlli = 0;
+    for (std::size_t i = testo.find('\xC2'); i != std::string_view::npos; i = testo.find('\xC2', i + 1))
+        if (i + 1 < testo.size() && static_cast<unsigned char>(testo[i + 1]) <= 0x9F) ++controlli;
+    if (controlli > 0)
+        d.push_back(controlli == 1 ? "un byte che in " + nome + " è un carattere di controllo (non mostrato)"
+                                   : std::to_string(controlli) + " byte che in " + nome +
+                                         " sono caratteri di controllo (non mostrati)");
     if (dati.find_first_of("\r\n") != std::string_view::npos && testo.find_first_of("\r\n") == std::string_view::npos)
         d.push_back("righe che in " + nome + " non si leggono (il file non è scritto in questa codifica)");
     return d;
@@ -504,8 +598,8 @@ std::string carattere_mancante_csv(const FoglioCalcolo& foglio, const OpzioniCsv
 bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file, const OpzioniCsv& opzioni) {
     const std::string testo = testo_csv(foglio, opzioni);
     Codifica codifica_file = opzioni.codifica;
-    // Texts of NULs that make the file look like UTF-16: the mark settles it.
-    if (codifica_file.nome == UTF8 && sembra_utf16(testo)) codifica_file.bom = true;
+    // Texts of NULs that make the file look like UTF-16 or UTF-32: the mark settles it.
+    if (codifica_file.nome == UTF8 && sembra_utf_senza_bom(testo)) codifica_file.bom = true;
     const std::optional<std::string> byte = codifica(testo, codifica_file);
     if (!byte) return false;
     std::string provvisorio = file + ".scrittura";

@@ -2,6 +2,7 @@
 // CSV files of the sheet: read into it and written from its values. The separator, the decimal mark and the
 // character set are found from the file; where it leaves one open, the reader takes its proposal and the window
 // asks first (text import with a preview). A file saved over keeps its separator, decimal mark and character set.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,11 +23,13 @@ struct OpzioniCsv {
 // another splits every record alike without cutting through a quoted field; a single column of "1,5" leaves it
 // open. The decimal mark: the numbers that can be read one way only ("0,375", "12.5", "1.234,5"), open when they
 // disagree or when every one reads both ways ("1.125"). The character set: a byte-order mark settles UTF-8,
-// UTF-16 or UTF-32 (little or big endian), and bytes that are UTF-8 are UTF-8 unless they look like UTF-16;
-// anything else leaves it open with a proposal: UTF-16 when NULs fill a quarter of the odd places (little endian)
-// or of the even ones and few of the others, else the set of a Western PC that reads the bytes as the likeliest
-// text (Windows-1252, ISO-8859-15, DOS's CP858 or Mac Roman): Italian's accented letters and the euro count most,
-// a capital after a small letter against, a byte the set does not define most against.
+// UTF-16 or UTF-32 (little or big endian), and bytes that are UTF-8 are UTF-8 unless they look like UTF-16 or
+// UTF-32; anything else leaves it open with a proposal: UTF-32 or UTF-16 where the NULs fall as they do in those,
+// else the set of a PC that reads the bytes as the likeliest text (Windows-1252, ISO-8859-15, DOS's CP858, Mac
+// Roman or Windows-1250), each character weighed by those beside it: Italian's accented letters where Italian
+// puts them and the euro count most, a word processor's punctuation where a text holds it, DOS's lines beside
+// each other, other letters inside words; a capital after a small letter against, a byte the set does not define
+// most against. A close call between those sets: see `lettura_vicina`.
 struct AnalisiCsv {
     OpzioniCsv opzioni;
     bool separatore_certo = true;
@@ -36,13 +39,25 @@ struct AnalisiCsv {
 };
 AnalisiCsv analizza_csv(std::string_view dati);
 
+// A close call between the sets `analizza_csv` weighs: another that reads some byte of the file otherwise and
+// that the bytes speak for more than for `nome`, as much, or less by MARGINE_LETTURA at most; the first word the
+// two read apart, as each reads it. Nothing when no set comes that close, or when `nome` is none of those sets.
+inline constexpr long long MARGINE_LETTURA = 2;
+struct LetturaVicina {
+    std::string codifica;       // the other set
+    std::string parola;         // the word as `nome` reads it
+    std::string parola_vicina;  // as the other set reads it
+};
+std::optional<LetturaVicina> lettura_vicina(std::string_view dati, const std::string& nome);
+
 // The bytes of a file the reader takes, within MASSIMO_BYTE_SCOMPATTATI.
 EsitoLettura carica_csv(const std::string& file, std::string& dati);
 // Whether `leggi_cartella` reads the file as CSV: not a zip, named ".csv" or ".txt".
 bool file_csv(const std::string& file);
 
 // What the bytes say against a character set chosen for them, in words, as `leggi_dati_csv` names it: bytes that
-// are no character of it (shown as "\uFFFD"), or line breaks that the bytes hold and the text read in the set
+// are no character of it (shown as "\uFFFD"), bytes it reads as control characters (U+0080 to U+009F: a
+// Windows-1252 euro read in ISO-8859-15), or line breaks that the bytes hold and the text read in the set
 // does not (an 8-bit file read as UTF-16, UTF-16 in the other byte order). `intero` as for `anteprima_csv`: a
 // character the start cuts is not counted.
 std::vector<std::string> dubbi_codifica(std::string_view dati, const Codifica& codifica, bool intero = true);

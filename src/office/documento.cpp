@@ -423,6 +423,22 @@ bool tag_di_blocco(const std::string& n) {
     return std::find(std::begin(blocchi), std::end(blocchi), n) != std::end(blocchi);
 }
 
+// Where the comment that starts at `i` ("<!--") ends, past its end, as HTML ends it: "<!-->" and "<!--->" where
+// they stand, else the first "-->" or "--!>". npos when it never ends.
+std::size_t fine_commento(std::string_view html, std::size_t i) {
+    const std::size_t dentro = i + 4;
+    if (html.substr(dentro, 1) == ">") return dentro + 1;
+    if (html.substr(dentro, 2) == "->") return dentro + 2;
+    for (std::size_t k = html.find("--", dentro); k != std::string_view::npos; k = html.find("--", k + 1)) {
+        if (html.substr(k + 2, 1) == ">") return k + 3;
+        if (html.substr(k + 2, 2) == "!>") return k + 4;
+    }
+    return std::string_view::npos;
+}
+
+// Whether the element's text is no markup: a style's, a script's, a title's.
+bool testo_grezzo(const std::string& nome) { return nome == "style" || nome == "script" || nome == "title"; }
+
 }  // namespace
 
 std::string nome_commenti(std::size_t n) { return std::to_string(n) + (n == 1 ? " commento" : " commenti"); }
@@ -431,30 +447,36 @@ std::string html_da_leggere(std::string_view html, std::vector<std::string>* non
     static constexpr std::string_view TAB = "<span style=\"white-space:pre\">\t</span>";
     std::string r;
     std::size_t commenti = 0;
-    std::size_t i = trova_senza_maiuscole(html, "<body", 0);
-    if (i == std::string_view::npos) i = 0;
+    std::size_t aperto = std::string_view::npos;  // where a comment that never ends starts
+    std::size_t corpo = trova_senza_maiuscole(html, "<body", 0);
+    if (corpo == std::string_view::npos) corpo = 0;
     r.reserve(html.size());
-    r.append(html.substr(0, i));
     std::string tag_prima;  // the tag before the text
     // How deep tables and lists nest: a writer indents each line of the source by as many tabs.
     int livello = 0;
+    std::size_t i = 0;
     while (i < html.size()) {
         if (html[i] == '<') {
             // A tag, or an element whose content is no text of the document: copied as it is.
             std::size_t fine;
             if (html.substr(i, 4) == "<!--") {
-                // A comment goes: the text control would take the blank after it with it ("uno<!-- x --> due").
-                // Word's conditional comments are markup, no one's note.
-                fine = html.find("-->", i + 4);
-                if (html.substr(i + 4, 1) != "[") ++commenti;
-                i = fine == std::string_view::npos ? html.size() : fine + 3;
+                // A comment goes, in the head too, where the text control would end it elsewhere ("<!-->"); in
+                // the body it would take the blank after it with it ("uno<!-- x --> due"). Word's conditional
+                // comments are markup, no one's note. One that never ends hides the rest of the document.
+                fine = fine_commento(html, i);
+                if (fine == std::string_view::npos) {
+                    aperto = i;
+                    break;
+                }
+                if (i >= corpo && html.substr(i + 4, 1) != "[") ++commenti;
+                i = fine;
                 continue;
             } else {
                 tag_prima = nome_tag(html, i);
                 fine = html.find('>', i);
                 fine = fine == std::string_view::npos ? html.size() : fine + 1;
                 // The text control's reader drops everything after a <link> in the body: it goes, the rest read.
-                if (tag_prima == "link") {
+                if (tag_prima == "link" && i >= corpo) {
                     i = fine;
                     continue;
                 }
@@ -462,9 +484,20 @@ std::string html_da_leggere(std::string_view html, std::vector<std::string>* non
                 if (std::find(std::begin(annidati), std::end(annidati), tag_prima) != std::end(annidati) &&
                     html[fine - 2] != '/')
                     livello = std::max(0, livello + (html[i + 1] == '/' ? -1 : 1));
-                if ((tag_prima == "style" || tag_prima == "script" || tag_prima == "title") && html[i + 1] != '/') {
+                if (testo_grezzo(tag_prima) && html[i + 1] != '/') {
+                    // Its text is no markup ("/* <!-- */", "if (a <!--b)"), but the text control's reader takes
+                    // "<" and "&" in it as such: they go to it as references, which it reads back as they were (a
+                    // title's references are its own).
+                    r.append(html.substr(i, fine - i));
                     const std::size_t chiude = trova_senza_maiuscole(html, "</" + tag_prima, fine);
-                    fine = chiude == std::string_view::npos ? html.size() : chiude;
+                    const std::size_t fine_testo = chiude == std::string_view::npos ? html.size() : chiude;
+                    for (char c : html.substr(fine, fine_testo - fine)) {
+                        if (c == '<') r += "&lt;";
+                        else if (c == '&' && tag_prima != "title") r += "&amp;";
+                        else r.push_back(c);
+                    }
+                    i = fine_testo;
+                    continue;
                 }
             }
             r.append(html.substr(i, fine - i));
@@ -473,6 +506,13 @@ std::string html_da_leggere(std::string_view html, std::vector<std::string>* non
         }
         std::size_t fine = html.find('<', i);
         if (fine == std::string_view::npos) fine = html.size();
+        if (i < corpo) {
+            // The head's text, as it is.
+            fine = std::min(fine, corpo);
+            r.append(html.substr(i, fine - i));
+            i = fine;
+            continue;
+        }
         const std::string_view testo = html.substr(i, fine - i);
         const bool indentazione = testo.find_first_not_of(" \t\r\n\f") == std::string_view::npos &&
                                   testo.find_first_of("\r\n") != std::string_view::npos;
@@ -495,6 +535,10 @@ std::string html_da_leggere(std::string_view html, std::vector<std::string>* non
         }
     }
     if (non_letti && commenti) non_letti->push_back(nome_commenti(commenti));
+    if (non_letti && aperto != std::string_view::npos) {
+        const auto riga = std::count(html.begin(), html.begin() + static_cast<std::ptrdiff_t>(aperto), '\n') + 1;
+        non_letti->push_back("il resto del documento, dalla riga " + std::to_string(riga));
+    }
     return r;
 }
 
@@ -524,9 +568,9 @@ MisureHtml misure_html(std::string_view html) {
     };
     for (std::size_t i = html.find('<'); i != std::string_view::npos;) {
         if (html.substr(i, 4) == "<!--") {
-            const std::size_t fine = html.find("-->", i + 4);
+            const std::size_t fine = fine_commento(html, i);
             if (fine == std::string_view::npos) break;
-            i = dopo_il_testo(fine + 3);
+            i = dopo_il_testo(fine);
             continue;
         }
         const std::string nome = nome_tag(html, i);
@@ -567,7 +611,7 @@ MisureHtml misure_html(std::string_view html) {
             }
         }
         i = fine;
-        if (!chiude && (nome == "style" || nome == "script" || nome == "title")) {
+        if (!chiude && testo_grezzo(nome)) {
             i = trova_senza_maiuscole(html, "</" + nome, fine);
             if (i == std::string_view::npos) break;
             continue;

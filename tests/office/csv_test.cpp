@@ -3,6 +3,7 @@
 // each separator, decimal mark and character set.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 #include "core/testo.h"
@@ -74,10 +75,11 @@ TEST(Csv, TheFileSettlesWhatItCanAndLeavesTheRestOpen) {
 }
 
 // A byte-order mark settles UTF-8, UTF-16 or UTF-32 (whose mark starts as UTF-16's), and so do bytes that are
-// UTF-8; anything else is open, with a proposal: UTF-16 where NUL bytes fill every other place, else the Western
-// PC's set that reads the likeliest Italian: Windows-1252, ISO-8859-15 for a euro sign with no byte of
-// Windows-1252's own, DOS's CP858 and Mac Roman for their letters and euro signs, also where Windows-1252
-// leaves a byte undefined. The proposal reads the separator and decimal mark right.
+// UTF-8; anything else is open, with a proposal: UTF-16 where NUL bytes fill every other place, UTF-32 where they
+// fill three places of four, else the PC's set that reads the likeliest Italian: Windows-1252 (for its
+// punctuation too), ISO-8859-15 for a euro sign with no byte of Windows-1252's own, DOS's CP858 and Mac Roman for
+// their letters and euro signs, also where Windows-1252 leaves a byte undefined, and for DOS's lines; Windows-1250
+// for its letters inside words. The proposal reads the separator and decimal mark right.
 TEST(Csv, TheCharacterSetIsSettledByAMarkOrProposed) {
     using namespace std::string_literals;
     struct Caso {
@@ -100,7 +102,20 @@ TEST(Csv, TheCharacterSetIsSettledByAMarkOrProposed) {
              {"Citt\x85;perch\x82;1,5\n", {CP858, false}, false},
              {"\xD5 1.000,00;cos\x8D;1,5\n", {CP858, false}, false},
              {"Citt\x88;caff\x8F;1,5\n", {MAC_ROMAN, false}, false},
-             {"\xDB 1.000,00;pi\x9D;1,5\n", {MAC_ROMAN, false}, false}}) {
+             {"\xDB 1.000,00;pi\x9D;1,5\n", {MAC_ROMAN, false}, false},
+             // UTF-32 without its mark, whose NULs are no UTF-16's.
+             {"C\0\0\0\xE0\0\0\0;\0\0\0" "1\0\0\0,\0\0\0" "5\0\0\0\n\0\0\0"s, {"UTF-32LE", false}, false},
+             {"\0\0\0C\0\0\0\xE0\0\0\0;\0\0\0" "1\0\0\0,\0\0\0" "5\0\0\0\n"s, {"UTF-32BE", false}, false},
+             // A word processor's punctuation is Windows', not DOS's "ù", "à", "ò" nor the Mac's; and so is an
+             // Italian text of accented letters alone.
+             {"Consulenza \x97 marzo;1,5\n", {WINDOWS1252, false}, false},
+             {"Fattura\x85;1,5\n", {WINDOWS1252, false}, false},
+             {"\x95 voce;1,5\n", {WINDOWS1252, false}, false},
+             {"Ditta \x93Rossi\x94;1,5\n", {WINDOWS1252, false}, false},
+             {"\xE0 \xE8 \xEC \xF2 \xF9 \x80;1,5\n", {WINDOWS1252, false}, false},
+             // DOS's box lines; a Central European letter inside a word.
+             {"\xDA\xC4\xC4\xC4\xBF;1,5\n", {CP858, false}, false},
+             {"Ko\xE8" "evje;1,5\n", {"WINDOWS-1250", false}, false}}) {
         const AnalisiCsv a = analizza_csv(c.dati);
         EXPECT_EQ(a.opzioni.codifica, c.codifica) << c.dati;
         EXPECT_EQ(a.codifica_certa, c.certa) << c.dati;
@@ -145,6 +160,18 @@ TEST(Csv, BytesDecodeWithinTheirBound) {
     EXPECT_EQ(codifica_del_file("a\0"s, " Utf 16 "), (Codifica{UTF16LE, false}));
     EXPECT_EQ(codifica_del_file("a", "cp1252"), (Codifica{WINDOWS1252, false}));
     EXPECT_EQ(codifica_del_file("a", "latin1"), (Codifica{"LATIN1", false}));
+    // Calc's "IBM850" is the set it writes, with the euro.
+    EXPECT_EQ(codifica_del_file("a", "ibm 850"), (Codifica{CP858, false}));
+    // A set whose one byte makes several characters is read whole, wherever the output's room would run out: in
+    // TSCII "\x87" is three (a consonant cluster), every one kept in its place however many the text holds.
+    const auto una = decodifica("\x87" "abcde", "TSCII");
+    ASSERT_TRUE(una);
+    std::string sillabe, attese;
+    for (int n = 1; n <= 330; ++n) {
+        sillabe += "\x87" "abcde";
+        attese += *una;
+        if (n >= 150) { EXPECT_EQ(decodifica(sillabe, "TSCII"), attese) << n; }
+    }
 }
 
 // Calc's files, as an Italian Calc saves them (made by tests/office/dati/csv/genera.sh): every amount a number,
@@ -244,32 +271,57 @@ TEST(Csv, CalcFilesInEveryCharacterSetReadByValueAndKeptBySaving) {
     }
 }
 
-// Calc's files of an Italian text in the sets of old PCs, IBM850 with its euro (code page 858) and Mac Roman, which
-// hold bytes Windows-1252 leaves undefined: proposed in their own set, every letter read as Calc wrote it, nothing
-// said against the set; saved over with the file's options they keep the set and read back the same.
-TEST(Csv, CalcFilesOfOldPcsProposedInTheirSetAndKeptBySaving) {
+// Calc's files in the sets of old PCs, IBM850 with its euro (code page 858) and Mac Roman, which hold bytes
+// Windows-1252 leaves undefined; in Windows-1252 whose only bytes beyond ASCII are a word processor's punctuation;
+// in Windows-1250 (Slovenian names); in UTF-32 without its mark: each proposed in its own set, every letter read as
+// Calc wrote it, nothing said against the set; saved over with the file's options they keep the set, which the
+// written file proposes again, and read back the same.
+TEST(Csv, CalcFilesProposedInTheirSetAndKeptBySaving) {
+    struct Caso {
+        const char *nome, *insieme;
+        std::array<std::array<const char*, 2>, 3> testi;
+        std::array<double, 3> importi;
+        bool dos = false;  // bytes Windows-1252 leaves undefined
+    };
+    const Caso casi[] = {
+        {"calc_ibm850.csv", CP858,
+         {{{"Citt\u00e0", "\u20ac 1.000,00"}, {"Perch\u00e9 cos\u00ec", "\u00abcaff\u00e8\u00bb; pi\u00f9, pu\u00f2"},
+           {"\u00c8 gi\u00e0 l\u00ec: \u00c0\u00c8\u00c9\u00cc\u00d2\u00d9", "N\u00b0 5, \u00fc \u00f1 \u00e7 \u00df"}}},
+         {1234.56, -0.375, 9999999999.99}, true},
+        {"calc_mac_roman.csv", MAC_ROMAN,
+         {{{"Citt\u00e0", "\u20ac 1.000,00"}, {"Perch\u00e9 cos\u00ec", "\u00abcaff\u00e8\u00bb; pi\u00f9, pu\u00f2"},
+           {"\u00c8 gi\u00e0 l\u00ec: \u00c0\u00c8\u00c9\u00cc\u00d2\u00d9", "N\u00b0 5, \u00fc \u00f1 \u00e7 \u00df"}}},
+         {1234.56, -0.375, 9999999999.99}, true},
+        {"calc_1252_punteggiatura.csv", WINDOWS1252,
+         {{{"Consulenza \u2014 marzo", "Fattura\u2026"}, {"\u2022 voce", "Ditta \u201cRossi\u201d"},
+           {"Saldo \u2013 aprile", "l\u2019acconto"}}},
+         {1250.5, -0.375, 9999999999.99}},
+        {"calc_1250.csv", "WINDOWS-1250",
+         {{{"Ko\u010devje", "Janez Novak"}, {"\u010crnomelj", "Mojca Kova\u010di\u010d"},
+           {"\u0160kofja Loka", "\u017diga \u0160u\u0161ter\u0161i\u010d"}}},
+         {1234.56, -0.375, 9999999999.99}},
+        {"calc_utf32_senza_bom.csv", "UTF-32LE",
+         {{{"\u0160conto", "\u20ac 1.000,00"}, {"Citt\u00e0", "\u00abcaff\u00e8\u00bb; pi\u00f9, meno"},
+           {"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac", "\u041a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430"}}},
+         {1234.56, -0.375, 9999999999.99}},
+    };
     test::TempDir dir;
-    for (const auto& [nome, insieme] : {std::pair{"calc_ibm850.csv", CP858}, std::pair{"calc_mac_roman.csv", MAC_ROMAN}}) {
-        SCOPED_TRACE(nome);
-        const std::string dati = contenuto(DATI + nome);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::string dati = contenuto(DATI + c.nome);
         ASSERT_FALSE(dati.empty());
         const AnalisiCsv a = analizza_csv(dati);
-        EXPECT_EQ(a.opzioni.codifica, (Codifica{insieme, false}));
+        EXPECT_EQ(a.opzioni.codifica, (Codifica{c.insieme, false}));
         EXPECT_FALSE(a.codifica_certa);
         EXPECT_TRUE(a.separatore_certo && a.decimale_certo);
         EXPECT_EQ(dubbi_codifica(dati, a.opzioni.codifica), std::vector<std::string>{});
-        EXPECT_EQ(dubbi_codifica(dati, {WINDOWS1252, false}).size(), 1u);
-        auto controlla = [](const FoglioCalcolo& f) {
-            const char* testi[3][2] = {{"Citt\u00e0", "\u20ac 1.000,00"},
-                                       {"Perch\u00e9 cos\u00ec", "\u00abcaff\u00e8\u00bb; pi\u00f9, pu\u00f2"},
-                                       {"\u00c8 gi\u00e0 l\u00ec: \u00c0\u00c8\u00c9\u00cc\u00d2\u00d9",
-                                        "N\u00b0 5, \u00fc \u00f1 \u00e7 \u00df"}};
-            const double importi[] = {1234.56, -0.375, 9999999999.99};
+        if (c.dos) { EXPECT_EQ(dubbi_codifica(dati, {WINDOWS1252, false}).size(), 1u); }
+        auto controlla = [&](const FoglioCalcolo& f) {
             EXPECT_EQ(f.ultima_riga(), 4);
             for (int r = 2; r <= 4; ++r) {
-                EXPECT_EQ(f.testo(r, 1), testi[r - 2][0]);
-                EXPECT_EQ(f.testo(r, 3), testi[r - 2][1]);
-                EXPECT_EQ(f.valore(r, 2).numero, importi[r - 2]);
+                EXPECT_EQ(f.testo(r, 1), c.testi[r - 2][0]);
+                EXPECT_EQ(f.testo(r, 3), c.testi[r - 2][1]);
+                EXPECT_EQ(f.valore(r, 2).numero, c.importi[r - 2]);
             }
         };
         FoglioCalcolo f;
@@ -277,7 +329,7 @@ TEST(Csv, CalcFilesOfOldPcsProposedInTheirSetAndKeptBySaving) {
         ASSERT_TRUE(leggi_dati_csv(dati, a.opzioni, f, &non_lette).riuscita);
         EXPECT_TRUE(non_lette.empty());
         controlla(f);
-        const std::string file = dir.dir() + nome;
+        const std::string file = dir.dir() + c.nome;
         ASSERT_TRUE(scrivi_csv(f, file, a.opzioni));
         const std::string scritto = contenuto(file);
         EXPECT_EQ(analizza_csv(scritto).opzioni, a.opzioni);
@@ -285,6 +337,44 @@ TEST(Csv, CalcFilesOfOldPcsProposedInTheirSetAndKeptBySaving) {
         ASSERT_TRUE(leggi_dati_csv(scritto, a.opzioni, g).riuscita);
         controlla(g);
     }
+}
+
+// A close call between the sets is told with a word each reads its own way: after "Ecc", Windows' ellipsis or
+// DOS's "à"; Slovenian names in Windows-1250 or Windows-1252. None where the bytes speak plainly for the set, where the others read every byte alike, or for a set
+// the proposal never weighs.
+TEST(Csv, ACloseCallBetweenSetsIsToldWithAWord) {
+    const auto vicina = lettura_vicina("Voce;Importo\r\nEcc\x85;1,5\r\n", WINDOWS1252);
+    ASSERT_TRUE(vicina);
+    EXPECT_EQ(vicina->codifica, CP858);
+    EXPECT_EQ(vicina->parola, "Ecc\u2026");
+    EXPECT_EQ(vicina->parola_vicina, "Ecc\u00e0");
+    for (const auto& [dati, nome] : {std::pair{"Citt\xE0;pi\xF9 \x80;1,5\n", WINDOWS1252},
+                                     std::pair{"Consulenza \x97 marzo;1,5\n", WINDOWS1252},
+                                     std::pair{"Citt\x85;perch\x82;1,5\n", CP858},
+                                     std::pair{"Ecc\x85;1,5\n", "ISO-8859-1"}})
+        EXPECT_FALSE(lettura_vicina(dati, nome)) << dati << " " << nome;
+    // Calc's files: Slovenian names read nearly as well as Italian ones in Windows-1252, the others plainly.
+    for (const char* nome : {"calc_1252.csv", "calc_1252_punteggiatura.csv", "calc_ibm850.csv", "calc_mac_roman.csv"}) {
+        const std::string dati = contenuto(DATI + nome);
+        EXPECT_FALSE(lettura_vicina(dati, analizza_csv(dati).opzioni.codifica.nome)) << nome;
+    }
+    const auto sloveno = lettura_vicina(contenuto(DATI + "calc_1250.csv"), "WINDOWS-1250");
+    ASSERT_TRUE(sloveno);
+    EXPECT_EQ(sloveno->codifica, WINDOWS1252);
+    EXPECT_EQ(sloveno->parola, "Ko\u010devje");
+    EXPECT_EQ(sloveno->parola_vicina, "Ko\u00e8evje");
+}
+
+// A byte the chosen set shows as a control character is not read: Windows-1252's euro in ISO-8859-15.
+TEST(Csv, BytesReadAsControlCharactersAreNamed) {
+    const Codifica latino9{"ISO-8859-15", false};
+    EXPECT_EQ(dubbi_codifica("\x80 1.000,00;1,5\n", latino9),
+              std::vector<std::string>{"un byte che in ISO-8859-15 \u00e8 un carattere di controllo (non mostrato)"});
+    FoglioCalcolo f;
+    std::vector<std::string> non_lette;
+    ASSERT_TRUE(leggi_dati_csv("\x80 1.000,00;\x85\x93;1,5\n", {';', ',', latino9}, f, &non_lette).riuscita);
+    EXPECT_EQ(non_lette, std::vector<std::string>{"3 byte che in ISO-8859-15 sono caratteri di controllo (non mostrati)"});
+    EXPECT_TRUE(dubbi_codifica("\x80 1.000,00;1,5\n", {WINDOWS1252, false}).empty());
 }
 
 // What the sheet writes reads back the same, settled by the file alone: amounts that look like thousands get

@@ -373,13 +373,29 @@ TEST(HtmlBlanks, TabsOfTheTextKeptIndentationOfTheSourceNot) {
     };
     for (const Caso& c : casi) EXPECT_EQ(html_da_leggere(c.html), c.letto) << c.html;
     // Comments go, each blank beside them kept and the comments named; those of the head and Word's conditional
-    // ones are no one's notes.
+    // ones are no one's notes. They end where HTML ends them: "<!-->" and "<!--->" at once, else at "-->" or
+    // "--!>"; one that never ends hides the rest, named from its line.
     std::vector<std::string> non_letti;
     EXPECT_EQ(html_da_leggere("<head><!-- x --></head><body><p>\nuno<!-- nota --> due <!--\n--> tre<!--[if x]>"
                               "<![endif]-->.</p>\n<!-- fine -->\n</body>",
                               &non_letti),
-              "<head><!-- x --></head><body><p>\nuno due  tre.</p></body>");
+              "<head></head><body><p>\nuno due  tre.</p></body>");
     EXPECT_EQ(non_letti, std::vector<std::string>{"3 commenti"});
+    non_letti.clear();
+    EXPECT_EQ(html_da_leggere("<head><!--></head><body><p>uno<!--> due</p><p>tre<!---> quattro</p>"
+                              "<p>cinque<!-- a -- b --!> sei</p>\n<p>7,00</p>\n<!-- resto\n<p>99,00</p>-- >",
+                              &non_letti),
+              "<head></head><body><p>uno due</p><p>tre quattro</p><p>cinque sei</p><p>7,00</p>");
+    EXPECT_EQ(non_letti, (std::vector<std::string>{"3 commenti", "il resto del documento, dalla riga 3"}));
+    // The text of a title, a style or a script is no markup: its "<" (and a style's or script's "&") goes to the
+    // text control as a reference, which it reads back as it was.
+    non_letti.clear();
+    EXPECT_EQ(html_da_leggere("<head><title>a &amp; <!-- b</title><style>/* <!-- */ a&b</style></head>"
+                              "<body><script>if (a <!--b) x;</script><p>c</p>",
+                              &non_letti),
+              "<head><title>a &amp; &lt;!-- b</title><style>/* &lt;!-- */ a&amp;b</style></head>"
+              "<body><script>if (a &lt;!--b) x;</script><p>c</p>");
+    EXPECT_TRUE(non_letti.empty());
     EXPECT_EQ(tabulazioni_in_entita("<p style=\"a\">x\ty</p><img alt=\"a\tb\">"),
               "<p style=\"a\">x&#9;y</p><img alt=\"a\tb\">");
 }

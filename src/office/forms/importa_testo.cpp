@@ -116,10 +116,21 @@ void ImportaTesto::mostra_anteprima() {
     const bool nota = codifica_nota(o.codifica.nome);
     // What the bytes say against the set is said before the file is opened, and so before "Salva" writes it.
     const std::vector<std::string> dubbi = nota ? dubbi_codifica(inizio_, o.codifica, intero_) : std::vector<std::string>{};
+    // Another set that reads the text about as well: a close call, shown with a word the two read apart.
+    const std::optional<LetturaVicina> vicina = nota ? lettura_vicina(inizio_, o.codifica.nome) : std::nullopt;
+    QString incerta;
+    if (!dubbi.empty()) incerta = QString::fromStdString("il file contiene " + core::elenco(dubbi));
+    if (vicina) {
+        const int i = codifica->findData(QString::fromStdString(vicina->codifica));
+        const QString altra = i >= 0 ? codifica->itemText(i) : QString::fromStdString(vicina->codifica);
+        incerta += QString(incerta.isEmpty() ? "" : "; ") + "il testo si legge anche in " + altra + " («" +
+                   QString::fromStdString(vicina->parola_vicina) + "» invece di «" +
+                   QString::fromStdString(vicina->parola) + "»)";
+    }
     avviso->setText(!nota ? "Codifica sconosciuta: sceglierne una dall'elenco o scrivere un nome che il sistema "
                             "conosca (per esempio CP850)."
-                    : dubbi.empty() ? QString()
-                                    : QString::fromStdString("Codifica incerta: il file contiene " + core::elenco(dubbi) + "."));
+                    : incerta.isEmpty() ? QString()
+                                        : "Codifica incerta: " + incerta + ".");
     command1->setEnabled(nota);
     const auto righe = nota ? anteprima_csv(inizio_, o, RIGHE_ANTEPRIMA, intero_) : std::vector<std::vector<std::string>>{};
     int colonne = 0;

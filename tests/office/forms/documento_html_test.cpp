@@ -204,6 +204,64 @@ TEST_F(DocumentoHtml, WriterCommentsLeaveTheWordsAroundThemAndAreNamed) {
     EXPECT_EQ(doc().toPlainText(), "uno due\nFattura n. 12 del mese");
 }
 
+// The words of a text, line by line.
+std::vector<QStringList> parole(const QString& testo) {
+    std::vector<QStringList> r;
+    for (const QString& riga : testo.split('\n', Qt::SkipEmptyParts)) r.push_back(riga.split(' ', Qt::SkipEmptyParts));
+    return r;
+}
+
+QString testo_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return QString::fromUtf8(std::string{std::istreambuf_iterator<char>(in), {}}).remove(QChar(0xFEFF));
+}
+
+// HTML's own short comments ("<!-->", "<!--->", one closed by "--!>") end where they stand, and "<!--" in a style
+// is no comment: every word and amount as Writer reads the page, up to a comment that never ends, whose hiding
+// the rest is named from its line. "Salva" over the file asks first; "No" leaves it as it was.
+TEST_F(DocumentoHtml, ShortCommentsEndWhereTheyStandAndOneThatNeverEndsIsNamed) {
+    const std::string p = cartella + "commenti_html.html";
+    fs::copy_file(DATI / "commenti_html.html", p);
+    const std::string resto = "3 commenti e il resto del documento, dalla riga 16";
+    EXPECT_EQ(apri_file(p), "Il file " + p + " contiene " + resto + ", che BrixoWrite non mostra: salvandolo andranno persi.");
+    auto di_writer = parole(testo_file(DATI / "commenti_html.txt"));
+    ASSERT_EQ(di_writer.size(), 5u);
+    EXPECT_EQ(di_writer.back(), (QStringList{"Ultima", "riga", "99,00"}));  // Writer shows what the comment hides
+    di_writer.pop_back();
+    EXPECT_EQ(parole(doc().toPlainText()), di_writer);
+
+    const std::string prima = testo_file(p).toStdString();
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    f->dialogo_salva = [p](QWidget*, const QString&, const QStringList&) {
+        return office::forms::SceltaFile{QString::fromStdString(p)};
+    };
+    QTest::mouseClick(f->CSCmdBtn[3], Qt::LeftButton);
+    EXPECT_NE(amb.messaggi.tutto().find("contiene " + resto + ", che BrixoWrite non ha letto"), std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(testo_file(p).toStdString(), prima);
+}
+
+// "<!--" in a title, a style and a script is their text, never a comment that swallows the page (Writer reads no
+// word of this one): every word and amount read, nothing named, the title as it stands; saved in every kind, the
+// title and the text come back.
+TEST_F(DocumentoHtml, CommentSignsInsideTitleStyleAndScriptAreTheirText) {
+    const std::string p = cartella + "testi_grezzi.html";
+    fs::copy_file(DATI / "testi_grezzi.html", p);
+    EXPECT_EQ(apri_file(p), "");
+    EXPECT_EQ(doc().toPlainText(), "uno due\nTotale 7,00");
+    EXPECT_EQ(doc().metaInformation(QTextDocument::DocumentTitle), "Conti & note <!-- bozza");
+    for (const char* estensione : {".aqw", ".htm"}) {
+        SCOPED_TRACE(estensione);
+        const std::string q = cartella + "grezzi" + estensione;
+        ASSERT_EQ(salva_file(q), "");
+        f->VisualWriter1->clear();
+        ASSERT_EQ(apri_file(q), "");
+        EXPECT_EQ(doc().toPlainText(), "uno due\nTotale 7,00");
+        EXPECT_EQ(doc().metaInformation(QTextDocument::DocumentTitle), "Conti & note <!-- bozza");
+    }
+}
+
 // A picture beside the HTML is read from the HTML's folder or below it only: never from outside it, whatever the
 // address says, never from a URL.
 TEST_F(DocumentoHtml, PictureBesideReadOnlyFromTheFolderOrBelow) {

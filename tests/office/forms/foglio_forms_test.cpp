@@ -19,6 +19,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -993,7 +994,8 @@ std::string contenuto_file(const std::string& file) {
 }
 
 // Calc's CSV files in UTF-16, UTF-32 and ISO-8859-15 through "Apri": the byte-order mark settles UTF-16 or
-// UTF-32 (whose mark starts as UTF-16's) and the file opens at once; the Latin-9 file shows the import window, which proposes ISO-8859-15 and is taken with Enter.
+// UTF-32 (whose mark starts as UTF-16's) and the file opens at once; the Latin-9 file and UTF-32 without its mark
+// show the import window, which proposes their set and is taken with Enter.
 // Each shows Calc's values; "Salva" over it keeps its character set, its mark and its separator, and the file
 // reopens the same.
 TEST_F(SheetForms, OpenAndSaveKeepTheCsvFilesCharacterSet) {
@@ -1002,13 +1004,15 @@ TEST_F(SheetForms, OpenAndSaveKeepTheCsvFilesCharacterSet) {
         const char* nome;
         bool finestra;
         std::string inizio, ultima;  // the saved file's first bytes, and "Ùltima" in its set
+        const char* proposta = "";   // the import window's
     };
     using namespace std::string_literals;
+    const std::string ultima32 = "\xD9\0\0\0l\0\0\0t\0\0\0i\0\0\0m\0\0\0a\0\0\0"s;
     for (const Caso& c : {Caso{"calc_utf16.csv", false, "\xFF\xFE\"\0"s, "\xD9\0l\0t\0i\0m\0a\0"s},
                           Caso{"calc_utf16_tab.csv", false, "\xFF\xFE\"\0"s, "\xD9\0l\0t\0i\0m\0a\0"s},
-                          Caso{"calc_utf32.csv", false, "\xFF\xFE\0\0\"\0\0\0"s,
-                               "\xD9\0\0\0l\0\0\0t\0\0\0i\0\0\0m\0\0\0a\0\0\0"s},
-                          Caso{"calc_iso8859_15.csv", true, "\"Voce\";", "\xD9ltima"}}) {
+                          Caso{"calc_utf32.csv", false, "\xFF\xFE\0\0\"\0\0\0"s, ultima32},
+                          Caso{"calc_utf32_senza_bom.csv", true, "\"\0\0\0V\0\0\0"s, ultima32, "UTF-32LE"},
+                          Caso{"calc_iso8859_15.csv", true, "\"Voce\";", "\xD9ltima", "ISO-8859-15 (Latin-9, con \u20ac)"}}) {
         SCOPED_TRACE(c.nome);
         const std::string file = amb.dir.dir() + c.nome;
         fs::copy_file(std::string(DATI_CSV) + c.nome, file, fs::copy_options::overwrite_existing);
@@ -1034,12 +1038,14 @@ TEST_F(SheetForms, OpenAndSaveKeepTheCsvFilesCharacterSet) {
             EXPECT_EQ(s.testo(2, 3), "\u20ac 1.000,00");
             EXPECT_EQ(s.testo(3, 3), "\u00abcaff\u00e8\u00bb; pi\u00f9, meno");
             EXPECT_EQ(s.valore(4, 2).numero, 9999999999.99);
-            EXPECT_EQ(s.testo(4, 1), c.finestra ? "????????" : "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac");
+            // Calc wrote "?" for the Greek letters Latin-9 lacks.
+            const bool greco = c.nome != std::string("calc_iso8859_15.csv");
+            EXPECT_EQ(s.testo(4, 1), greco ? "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac" : "????????");
         };
         test::quando_modale(f, accetta);
         f->pulsante("p2")->trigger();
         EXPECT_EQ(finestre, c.finestra ? 1 : 0);
-        if (c.finestra) { EXPECT_EQ(proposta, "ISO-8859-15 (Latin-9, con \u20ac)"); }
+        EXPECT_EQ(proposta, QString::fromUtf8(c.proposta));
         controlla(4);
 
         amb.messaggi.azzera();
@@ -1176,6 +1182,89 @@ TEST_F(SheetForms, CalcFilesOfOldPcsAreProposedInTheirSetAndOpenLetterForLetter)
         EXPECT_EQ(s.testo(4, 3), "N\u00b0 5, \u00fc \u00f1 \u00e7 \u00df");
         EXPECT_EQ(s.valore(2, 2).numero, 1234.56);
     }
+}
+
+// Calc's Windows-1252 file whose only bytes beyond ASCII are a word processor's punctuation, and its
+// Windows-1250 file of Slovenian names: the import window proposes each one's own set, and Enter opens every
+// letter as Calc wrote it; "Salva" over the file keeps the set, and it reopens the same. A close call is said,
+// with a word each set reads its own way: the names, which Windows-1252 reads nearly as well.
+TEST_F(SheetForms, WindowsPunctuationAndCentralEuropeanNamesOpenInTheirSetAndACloseCallIsSaid) {
+    Foglio* f = apri();
+    struct Caso {
+        const char *nome, *voce, *avviso;
+        std::array<std::array<const char*, 2>, 3> testi;
+        std::array<double, 3> importi;
+    };
+    const Caso casi[] = {
+        {"calc_1252_punteggiatura.csv", "Windows-1252 (Europa occidentale)", "",
+         {{{"Consulenza \u2014 marzo", "Fattura\u2026"}, {"\u2022 voce", "Ditta \u201cRossi\u201d"},
+           {"Saldo \u2013 aprile", "l\u2019acconto"}}},
+         {1250.5, -0.375, 9999999999.99}},
+        {"calc_1250.csv", "Windows-1250 (Europa centrale)",
+         "Codifica incerta: il testo si legge anche in Windows-1252 (Europa occidentale) (\u00abKo\u00e8evje\u00bb "
+         "invece di \u00abKo\u010devje\u00bb).",
+         {{{"Ko\u010devje", "Janez Novak"}, {"\u010crnomelj", "Mojca Kova\u010di\u010d"},
+           {"\u0160kofja Loka", "\u017diga \u0160u\u0161ter\u0161i\u010d"}}},
+         {1234.56, -0.375, 9999999999.99}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::string file = amb.dir.dir() + c.nome;
+        fs::copy_file(std::string(DATI_CSV) + c.nome, file, fs::copy_options::overwrite_existing);
+        Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+        Foglio::dialoghi().salva = [&](QWidget*, const QString&, const QStringList&) {
+            return SceltaFile{QString::fromStdString(file)};
+        };
+        std::vector<QString> proposte, avvisi;
+        const std::function<void(QWidget*)> accetta = [&](QWidget* m) {
+            auto* d = qobject_cast<ImportaTesto*>(m);
+            ASSERT_NE(d, nullptr);
+            proposte.push_back(d->codifica->currentText());
+            avvisi.push_back(d->avviso->text());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        auto controlla = [&](int righe) {
+            const FoglioCalcolo& s = f->sheet();
+            EXPECT_EQ(s.ultima_riga(), righe);
+            for (int r = 2; r <= 4; ++r) {
+                EXPECT_EQ(s.testo(r, 1), c.testi[r - 2][0]);
+                EXPECT_EQ(s.testo(r, 3), c.testi[r - 2][1]);
+                EXPECT_EQ(s.valore(r, 2).numero, c.importi[r - 2]);
+            }
+        };
+        amb.messaggi.azzera();
+        test::quando_modale(f, accetta);
+        f->pulsante("p2")->trigger();
+        controlla(4);
+        digita(f, 5, 1, "fine");
+        f->pulsante("p3")->trigger();
+        digita(f, 5, 1, "");
+        test::quando_modale(f, accetta);
+        f->pulsante("p2")->trigger();
+        controlla(5);
+        EXPECT_EQ(f->sheet().testo(5, 1), "fine");
+        EXPECT_EQ(amb.messaggi.chiamate.size(), 0u) << amb.messaggi.tutto();
+        EXPECT_EQ(proposte, (std::vector<QString>{c.voce, c.voce}));
+        EXPECT_EQ(avvisi, (std::vector<QString>{c.avviso, c.avviso}));
+    }
+
+    // "Ecc" and a byte that is Windows' ellipsis and DOS's "à": either reads as likely.
+    const std::string file = amb.dir.dir() + "vicina.csv";
+    std::ofstream(file, std::ios::binary) << "Voce;Importo\r\nEcc\x85;1,5\r\n";
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+    QString proposta, avviso;
+    test::quando_modale(f, [&](QWidget* m) {
+        auto* d = qobject_cast<ImportaTesto*>(m);
+        ASSERT_NE(d, nullptr);
+        proposta = d->codifica->currentText();
+        avviso = d->avviso->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    f->pulsante("p2")->trigger();
+    EXPECT_EQ(proposta, "Windows-1252 (Europa occidentale)");
+    EXPECT_EQ(avviso, "Codifica incerta: il testo si legge anche in IBM850 (DOS Europa occidentale, con \u20ac) "
+                      "(\u00abEcc\u00e0\u00bb invece di \u00abEcc\u2026\u00bb).");
+    EXPECT_EQ(f->sheet().testo(2, 1), "Ecc\u2026");
 }
 
 // UTF-16 typed for an 8-bit file: the import window says its line breaks do not read so; taken anyway, "Apri"

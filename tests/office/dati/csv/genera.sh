@@ -8,6 +8,9 @@
 # UTF-32: calc_utf32.csv is the same file turned into UTF-32LE, whose mark starts as UTF-16LE's does.
 # From italiano.fods (Italian letters, capitals too, the euro, "°", "«»"), the sets of old PCs: 4 IBM850, which
 # Calc writes with the euro at 0xD5 (code page 858), and 2 Mac Roman; both hold bytes Windows-1252 lacks.
+# From punteggiatura.fods (texts whose only letters beyond ASCII are a word processor's punctuation: dashes, an
+# ellipsis, a bullet, curly quotes, an apostrophe), 1 Windows-1252; from sloveno.fods (Slovenian names: "č",
+# "Č", "š", "Ž"), 33 Windows-1250. calc_utf32_senza_bom.csv is calc_utf32.csv without its mark.
 # Run again only to remake them: bash genera.sh (needs soffice).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -42,3 +45,6 @@ iconv -f UTF-16LE -t UTF-16BE calc_utf16.csv > calc_utf16be.csv
 iconv -f UTF-16LE -t UTF-32LE calc_utf16.csv > calc_utf32.csv
 converti it-IT 59,34,4,1 calc_ibm850.csv italiano
 converti it-IT 59,34,2,1 calc_mac_roman.csv italiano
+converti it-IT 59,34,1,1 calc_1252_punteggiatura.csv punteggiatura
+converti it-IT 59,34,33,1 calc_1250.csv sloveno
+tail -c +5 calc_utf32.csv > calc_utf32_senza_bom.csv

@@ -3,7 +3,11 @@
 # centred title, a line with a tab, a 2x3 table, a picture of 8x6 green pixels), converted to HTML with the picture
 # in a file beside it (scheda.html, scheda_html_*.png), to HTML with the picture inside it
 # (scheda_incorporata.html) and to .docx (scheda.docx); commenti.fodt, two paragraphs with a comment inside each
-# (one before a blank, one after it), converted to HTML (commenti.html). Run again only to remake them: bash crea.sh
+# (one before a blank, one after it), converted to HTML (commenti.html). Two pages written here by hand:
+# commenti_html.html, HTML's own short comments ("<!-->", "<!--->", one closed by "--!>"), "<!--" inside a style,
+# and a comment that never ends before the last line, with Writer's reading of it as text (commenti_html.txt,
+# where Writer shows that line); testi_grezzi.html, "<!--" inside a title, a style and a script (Writer reads no word
+# of it: its reading is not kept). Run again only to remake them: bash crea.sh
 set -euo pipefail
 cd "$(dirname "$0")"
 PROFILO="$(mktemp -d "${TMPDIR:-/tmp}/crea-documenti.XXXXXX")"
@@ -50,6 +54,44 @@ FODT
 converti() {
   soffice --headless "-env:UserInstallation=file://$PROFILO" --convert-to "$1" --outdir "$2" "${3:-scheda.fodt}" >/dev/null
 }
+cat > commenti_html.html <<'HTML'
+<!DOCTYPE html>
+<html>
+<head>
+<meta http-equiv="content-type" content="text/html; charset=utf-8">
+<title>Commenti</title>
+<style type="text/css">
+/* <!-- */
+p { margin-bottom: 0 }
+</style>
+</head>
+<body>
+<p>uno<!--> due</p>
+<p>tre<!---> quattro</p>
+<p>cinque<!-- nota --!> sei</p>
+<p>Totale 7,00</p>
+<!-- resto
+<p>Ultima riga 99,00</p>
+</body>
+</html>
+HTML
+cat > testi_grezzi.html <<'HTML'
+<!DOCTYPE html>
+<html>
+<head>
+<meta http-equiv="content-type" content="text/html; charset=utf-8">
+<title>Conti &amp; note <!-- bozza</title>
+<style type="text/css">/* <!-- */ p { margin-bottom: 0 }</style>
+<script>if (a <!--b) { a = 1; }</script>
+</head>
+<body>
+<p>uno due</p>
+<p>Totale 7,00</p>
+</body>
+</html>
+HTML
+rm -f commenti_html.txt
+converti "txt:Text (encoded):UTF8" . commenti_html.html
 rm -f scheda.html scheda_html_*.* scheda_incorporata.html scheda.docx
 converti html .
 converti "html:HTML (StarWriter):EmbedImages" "$PROFILO/incorporata"
@@ -71,4 +113,4 @@ cat > commenti.fodt <<'FODT'
 FODT
 rm -f commenti.html
 converti html . commenti.fodt
-ls -l scheda.html scheda_html_* scheda_incorporata.html scheda.docx commenti.html
+ls -l scheda.html scheda_html_* scheda_incorporata.html scheda.docx commenti.html commenti_html.txt
