@@ -212,7 +212,9 @@ TEST_F(PrintNoticesTest, EachLineOfTheReportFallsByItsOwnDate) {
                             "\nCon la sua revisione, portare la data di registrazione al 31/03/2013 o dopo e la "
                             "data del documento al 01/02/2013 o dopo.");
 
-    // A deferred register line waits for its collection: neither it nor a receipts register is printed for good.
+    // The VAT of a deferred line waits for its collection, and the receipts register is never printed for good:
+    // with January settled and the sales register never printed, nothing is said.
+    testo("regiv1", "");
     Registrato differita;
     differita.registro(RegistroIva::Vendite, "1", "01", false);
     differita.registro(RegistroIva::Corrispettivi, "1", "01", false);

@@ -328,7 +328,9 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
             atteso += c.fare;
             ASSERT_FALSE(avvisi.empty()) << amb.messaggi.tutto();
             EXPECT_EQ(avvisi.back(), atteso) << amb.messaggi.tutto();
-            if (m == Modo::Tasti) EXPECT_EQ(avvisi.size(), 1u) << amb.messaggi.tutto();
+            if (m == Modo::Tasti) {
+                EXPECT_EQ(avvisi.size(), 1u) << amb.messaggi.tutto();
+            }
             amb.messaggi.azzera();
             chiudi_tutto();
         }
@@ -343,6 +345,7 @@ TEST_F(LatePostingsAtTheSave, TheTakingsOfASettledDayNameTheirSettlementAtTheSav
     ASSERT_NE(f, nullptr);
     const QString a = QString::fromStdString(anno);
     metti(Modo::Tasti, f->Text1, "02/02/" + a);
+    metti(Modo::Tasti, f->text2, "31");
     metti(Modo::Tasti, f->text3, "31/01/" + a);
     metti(Modo::Tasti, f->text5, "Cassa");
     metti(Modo::Tasti, f->righe->controp[0], "Ricavi vendite");
