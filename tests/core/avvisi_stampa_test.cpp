@@ -57,14 +57,15 @@ protected:
 };
 
 // What every message says after the books, when a date must change.
-std::string fare(const std::string& cosa) { return "\nCon la sua revisione, portare la " + cosa + " o dopo."; }
+std::string fare(const std::string& cosa) { return "\nDarle, con la sua revisione, una " + cosa + "."; }
 
 const std::string ATTENDE_GIORNALE =
-    ": nessuna pagina stampata la contiene e la prossima stampa definitiva del giornale la attenderà.";
+    " non è in nessuna stampa in definitivo, e la prossima stampa in definitivo del giornale la attende.";
 const std::string ATTENDE_REGISTRO =
-    ": nessuna pagina stampata la contiene e la prossima stampa definitiva del registro la attenderà.";
+    " non è in nessuna stampa in definitivo, e la prossima stampa in definitivo del registro la attende.";
 const std::string ATTENDE_LIQUIDAZIONE =
-    ": nessuna liquidazione la comprende e la prossima liquidazione definitiva la attenderà.";
+    ": non è in nessuna liquidazione, e la prossima liquidazione in definitivo la attende.";
+const std::string GIORNALE = "Il giornale di contabilità è stampato in definitivo fino al 31/03/2013: ";
 
 // A day before the last one printed is in no page and must move on to that day; the last day printed goes on in
 // the next print and needs nothing.
@@ -73,11 +74,10 @@ TEST_F(PrintNoticesTest, JournalPrintedUpToADay) {
         const char* data;
         std::string atteso;
     } casi[] = {
-        {"31/03/2013",
-         "La registrazione del 31/03/2013 cade nell'ultimo giorno del giornale di contabilità stampato in "
-         "definitivo: la prossima stampa definitiva del giornale la stamperà per prima."},
-        {"15/01/2013", "La registrazione del 15/01/2013 cade nel giornale di contabilità stampato in definitivo al "
-                       "31/03/2013" + ATTENDE_GIORNALE + fare("data di registrazione al 31/03/2013")},
+        {"31/03/2013", GIORNALE + "la prossima stampa in definitivo riporta la registrazione del 31/03/2013 dopo "
+                                  "l'ultima riga stampata."},
+        {"15/01/2013", GIORNALE + "la registrazione del 15/01/2013" + ATTENDE_GIORNALE +
+                           fare("data di registrazione non anteriore al 31/03/2013")},
         {"01/04/2013", ""},
     };
     for (const auto& c : casi) {
@@ -99,15 +99,14 @@ TEST_F(PrintNoticesTest, EveryBookPrintedForGoodIsNamedInOneMessage) {
     liquidazione("M03", STAMPA_NON_USCITA);  // its document did not go out: not printed for good
     liquidazione("T3", STAMPA_FATTA);
     auto giornale = [](const char* giorno) {
-        return "La registrazione del " + std::string(giorno) +
-               " cade nel giornale di contabilità stampato in definitivo al 31/03/2013" + ATTENDE_GIORNALE;
+        return GIORNALE + "la registrazione del " + giorno + ATTENDE_GIORNALE;
     };
     auto acquisti = [](const char* mese) {
-        return "La riga del registro iva acquisti sezione 2 di " + std::string(mese) +
-               " cade nel registro stampato in definitivo al mese di Marzo" + ATTENDE_REGISTRO;
+        return "Il registro iva acquisti sezione 2 è stampato in definitivo fino al mese di Marzo: la riga di " +
+               std::string(mese) + ATTENDE_REGISTRO;
     };
-    const std::string vendite = "La riga del registro iva vendite di Febbraio cade nel registro stampato in "
-                                "definitivo al mese di Febbraio" + ATTENDE_REGISTRO;
+    const std::string vendite = "Il registro iva vendite è stampato in definitivo fino al mese di Febbraio: la riga "
+                                "di Febbraio" + ATTENDE_REGISTRO;
     const std::string febbraio =
         "L'iva registrata rientra nella liquidazione di Febbraio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE;
     const LibriMovimento tutti_acquisti{true, RegistroIva::Acquisti, "2", true};
@@ -120,26 +119,26 @@ TEST_F(PrintNoticesTest, EveryBookPrintedForGoodIsNamedInOneMessage) {
     } casi[] = {
         {"purchase, every book: the register asks the latest day", tutti_acquisti, "15/02/2013",
          giornale("15/02/2013") + "\n" + acquisti("Febbraio") + "\n" + febbraio +
-             fare("data di registrazione al 01/04/2013")},
+             fare("data di registrazione non anteriore al 01/04/2013")},
         {"purchase in March: its settlement did not go out", tutti_acquisti, "15/03/2013",
-         giornale("15/03/2013") + "\n" + acquisti("Marzo") + fare("data di registrazione al 01/04/2013")},
+         giornale("15/03/2013") + "\n" + acquisti("Marzo") + fare("data di registrazione non anteriore al 01/04/2013")},
         {"purchase after the printed months", tutti_acquisti, "02/04/2013", ""},
         {"sales, every book: the journal asks the latest day", tutti_vendite, "28/02/2013",
-         giornale("28/02/2013") + "\n" + vendite + "\n" + febbraio + fare("data di registrazione al 31/03/2013")},
+         giornale("28/02/2013") + "\n" + vendite + "\n" + febbraio + fare("data di registrazione non anteriore al 31/03/2013")},
         {"sales in March: the register stops at February", tutti_vendite, "01/03/2013",
-         giornale("01/03/2013") + fare("data di registrazione al 31/03/2013")},
+         giornale("01/03/2013") + fare("data di registrazione non anteriore al 31/03/2013")},
         {"quarter settled", tutti_vendite, "15/08/2013",
          "L'iva registrata rientra nella liquidazione del 3° trimestre, stampata in definitivo" +
-             ATTENDE_LIQUIDAZIONE + fare("data di registrazione al 01/10/2013")},
+             ATTENDE_LIQUIDAZIONE + fare("data di registrazione non anteriore al 01/10/2013")},
         {"the settlement alone", {.liquidazione = true}, "15/02/2013",
-         febbraio + fare("data di registrazione al 01/03/2013")},
+         febbraio + fare("data di registrazione non anteriore al 01/03/2013")},
         {"the register alone", {.registro = RegistroIva::Acquisti, .sezione = "2"}, "31/01/2013",
-         acquisti("Gennaio") + fare("data di registrazione al 01/04/2013")},
+         acquisti("Gennaio") + fare("data di registrazione non anteriore al 01/04/2013")},
         {"section 1 of purchases never printed", {.registro = RegistroIva::Acquisti, .sezione = "1"}, "15/03/2013", ""},
         {"no section", {.registro = RegistroIva::Acquisti}, "15/03/2013", ""},
         {"a section that is no digit", {.registro = RegistroIva::Acquisti, .sezione = "x"}, "15/03/2013", ""},
         {"another year: the journal by its day alone", tutti_acquisti, "15/02/2012",
-         giornale("15/02/2012") + fare("data di registrazione al 31/03/2013")},
+         giornale("15/02/2012") + fare("data di registrazione non anteriore al 31/03/2013")},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -163,23 +162,23 @@ TEST_F(PrintNoticesTest, APeriodPassedOverBeforeALaterSettlementIsNamedAsSettled
          {"M02"},
          "15/01/2013",
          "L'iva registrata rientra nella liquidazione di Gennaio, che non si può più stampare in definitivo "
-         "perché quella di Febbraio lo è già" + ATTENDE_LIQUIDAZIONE + fare("data di registrazione al 01/03/2013")},
+         "perché quella di Febbraio lo è già" + ATTENDE_LIQUIDAZIONE + fare("data di registrazione non anteriore al 01/03/2013")},
         {"the last one settled sets the day",
          {"M04", "M03"},
          "15/01/2013",
          "L'iva registrata rientra nella liquidazione di Gennaio, che non si può più stampare in definitivo "
-         "perché quella di Aprile lo è già" + ATTENDE_LIQUIDAZIONE + fare("data di registrazione al 01/05/2013")},
+         "perché quella di Aprile lo è già" + ATTENDE_LIQUIDAZIONE + fare("data di registrazione non anteriore al 01/05/2013")},
         {"a month after the last settled", {"M02"}, "01/03/2013", ""},
         {"the first quarter before the second",
          {"T2"},
          "31/03/2013",
          "L'iva registrata rientra nella liquidazione del 1° trimestre, che non si può più stampare in "
          "definitivo perché quella del 2° trimestre lo è già" + ATTENDE_LIQUIDAZIONE +
-             fare("data di registrazione al 01/07/2013")},
+             fare("data di registrazione non anteriore al 01/07/2013")},
         {"a year settled by months: a later quarter does not count", {"M02", "T3"}, "15/03/2013", ""},
         {"December settled: the next year", {"M12"}, "15/12/2013",
          "L'iva registrata rientra nella liquidazione di Dicembre, stampata in definitivo" + ATTENDE_LIQUIDAZIONE +
-             fare("data di registrazione al 01/01/2014")},
+             fare("data di registrazione non anteriore al 01/01/2014")},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -202,15 +201,14 @@ TEST_F(PrintNoticesTest, EachLineOfTheReportFallsByItsOwnDate) {
     corrispettivi.giornale("20130402");
     corrispettivi.registro(RegistroIva::Corrispettivi, "1", "01", true, DATA_DOCUMENTO);
     EXPECT_TRUE(avvisa_stampe_definitive(amb.ctx, pr, corrispettivi));
-    EXPECT_EQ(avviso(), gennaio + fare("data del documento al 01/02/2013"));
+    EXPECT_EQ(avviso(), gennaio + fare("data del documento non anteriore al 01/02/2013"));
 
     // Dated in a printed journal day too: both dates named, each to its own day.
     corrispettivi.giornale("20130320");
     EXPECT_TRUE(avvisa_stampe_definitive(amb.ctx, pr, corrispettivi));
-    EXPECT_EQ(avviso(), "La registrazione del 20/03/2013 cade nel giornale di contabilità stampato in definitivo "
-                        "al 31/03/2013" + ATTENDE_GIORNALE + "\n" + gennaio +
-                            "\nCon la sua revisione, portare la data di registrazione al 31/03/2013 o dopo e la "
-                            "data del documento al 01/02/2013 o dopo.");
+    EXPECT_EQ(avviso(), GIORNALE + "la registrazione del 20/03/2013" + ATTENDE_GIORNALE + "\n" + gennaio +
+                            "\nDarle, con la sua revisione, una data di registrazione non anteriore al 31/03/2013 e "
+                            "una data del documento non anteriore al 01/02/2013.");
 
     // The VAT of a deferred line waits for its collection, and the receipts register is never printed for good:
     // with January settled and the sales register never printed, nothing is said.

@@ -18,7 +18,6 @@ namespace {
 constexpr int POSIZIONE_LETTURA = 56;
 constexpr int POSIZIONE_LETTURA_LIQUIDAZIONI = 57;
 
-const char* const ATTESA = "la prossima stampa definitiva ";
 
 // The counter's text, or nothing when it cannot be read: a failed read is reported and never compared.
 bool leggi_testo(Contesto& ctx, File<RecContatore>& pr, const std::string& chiave, std::string& testo) {
@@ -62,13 +61,12 @@ Detto giornale(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
     if (!leggi_testo(ctx, pr, "giornale", stampato) || stampato.empty() || *primo > stampato) return {};
     const std::string al = formatta_data(chiave_a_data(stampato));
     // The last day printed goes on: the next print takes it first, after the book's last line.
+    const std::string giornale = "Il giornale di contabilità è stampato in definitivo fino al " + al + ": ";
     if (*primo == stampato)
-        return {"La registrazione del " + al +
-                " cade nell'ultimo giorno del giornale di contabilità stampato in definitivo: " + ATTESA +
-                "del giornale la stamperà per prima."};
-    return {"La registrazione del " + formatta_data(chiave_a_data(*primo)) +
-                " cade nel giornale di contabilità stampato in definitivo al " + al +
-                ": nessuna pagina stampata la contiene e " + ATTESA + "del giornale la attenderà.",
+        return {giornale + "la prossima stampa in definitivo riporta la registrazione del " + al +
+                " dopo l'ultima riga stampata."};
+    return {giornale + "la registrazione del " + formatta_data(chiave_a_data(*primo)) +
+                " non è in nessuna stampa in definitivo, e la prossima stampa in definitivo del giornale la attende.",
             DATA_REGISTRAZIONE, al};
 }
 
@@ -97,11 +95,11 @@ std::vector<Detto> registri(Contesto& ctx, File<RecContatore>& pr, const Registr
         if (!fino) continue;
         const std::string nome = std::string("registro iva ") + (acquisti ? "acquisti" : "vendite") +
                                  (l.sezione == "1" ? "" : " sezione " + l.sezione);
-        detti.push_back({"La riga del " + nome + " di " +
+        detti.push_back({"Il " + nome + " è stampato in definitivo fino al mese di " +
+                             ctx.nomi_mesi[static_cast<std::size_t>(fino)] + ": la riga di " +
                              ctx.nomi_mesi[static_cast<std::size_t>(numero_mese(prima->mese))] +
-                             " cade nel registro stampato in definitivo al mese di " +
-                             ctx.nomi_mesi[static_cast<std::size_t>(fino)] +
-                             ": nessuna pagina stampata la contiene e " + ATTESA + "del registro la attenderà.",
+                             " non è in nessuna stampa in definitivo, e la prossima stampa in definitivo del "
+                             "registro la attende.",
                          prima->data, primo_giorno_dopo(ctx, fino)});
     }
     return detti;
@@ -152,7 +150,7 @@ Detto liquidazione(Contesto& ctx, const Registrato& r) {
         testo += ", stampata in definitivo";
     else  // passed over with nothing to settle: no definitive settlement can take it any more
         testo += ", che non si può più stampare in definitivo perché quella " + del(ultimo) + " lo è già";
-    return {testo + ": nessuna liquidazione la comprende e la prossima liquidazione definitiva la attenderà.",
+    return {testo + ": non è in nessuna liquidazione, e la prossima liquidazione in definitivo la attende.",
             prima->data, dopo};
 }
 
@@ -190,8 +188,8 @@ std::string testo_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const
         else if (data_a_chiave(d.dal) > data_a_chiave(stessa->second)) stessa->second = d.dal;
     }
     for (std::size_t i = 0; i < da_dare.size(); ++i)
-        testo += std::string(i == 0 ? "\nCon la sua revisione, portare la " : " e la ") + da_dare[i].first + " al " +
-                 da_dare[i].second + " o dopo" + (i + 1 == da_dare.size() ? "." : "");
+        testo += std::string(i == 0 ? "\nDarle, con la sua revisione, una " : " e una ") + da_dare[i].first +
+                 " non anteriore al " + da_dare[i].second + (i + 1 == da_dare.size() ? "." : "");
     return testo;
 }
 

@@ -75,10 +75,10 @@ protected:
 };
 
 // What a message says once the books are named: the date to give, and from which day.
-std::string fare(const std::string& cosa) { return "\nCon la sua revisione, portare la " + cosa + " o dopo."; }
+std::string fare(const std::string& cosa) { return "\nDarle, con la sua revisione, una " + cosa + "."; }
 
 const std::string ATTENDE_LIQUIDAZIONE =
-    ": nessuna liquidazione la comprende e la prossima liquidazione definitiva la attenderà.";
+    ": non è in nessuna liquidazione, e la prossima liquidazione in definitivo la attende.";
 
 // Receipts are settled by their document's month: the word names that date, as their save does.
 TEST_F(LatePostingForms, TheDateOfAVatDocumentInASettledPeriodNamesTheSettlement) {
@@ -87,11 +87,11 @@ TEST_F(LatePostingForms, TheDateOfAVatDocumentInASettledPeriodNamesTheSettlement
     const std::string marzo =
         "L'iva registrata rientra nella liquidazione di Marzo, stampata in definitivo" + ATTENDE_LIQUIDAZIONE;
     EXPECT_EQ(data_lasciata<postings::forms::MCFA>("sb3", "20/03/" + anno),
-              marzo + fare("data di registrazione al 01/04/" + anno));
+              marzo + fare("data di registrazione non anteriore al 01/04/" + anno));
     EXPECT_EQ(data_lasciata<postings::forms::mcfv>("sb2", "31/03/" + anno),
-              marzo + fare("data di registrazione al 01/04/" + anno));
+              marzo + fare("data di registrazione non anteriore al 01/04/" + anno));
     EXPECT_EQ(data_lasciata<postings::forms::mcco>("sb4", "01/03/" + anno),
-              marzo + fare("data del documento al 01/04/" + anno));
+              marzo + fare("data del documento non anteriore al 01/04/" + anno));
     EXPECT_EQ(data_lasciata<postings::forms::MCFA>("sb3", "01/04/" + anno), "");
 }
 
@@ -185,20 +185,20 @@ struct Caso {
 
 TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
     using namespace postings::forms;
-    const std::string G = "La registrazione del 20/01/" + anno +
-                          " cade nel giornale di contabilità stampato in definitivo al 31/01/" + anno +
-                          ": nessuna pagina stampata la contiene e la prossima stampa definitiva del giornale la "
-                          "attenderà.";
+    const std::string G = "Il giornale di contabilità è stampato in definitivo fino al 31/01/" + anno +
+                          ": la registrazione del 20/01/" + anno +
+                          " non è in nessuna stampa in definitivo, e la prossima stampa in definitivo del giornale "
+                          "la attende.";
     auto registro = [](const char* tipo) {
-        return std::string("La riga del registro iva ") + tipo +
-               " di Gennaio cade nel registro stampato in definitivo al mese di Gennaio: nessuna pagina stampata la "
-               "contiene e la prossima stampa definitiva del registro la attenderà.";
+        return std::string("Il registro iva ") + tipo +
+               " è stampato in definitivo fino al mese di Gennaio: la riga di Gennaio non è in nessuna stampa in "
+               "definitivo, e la prossima stampa in definitivo del registro la attende.";
     };
     const std::string V = registro("vendite");
     const std::string A = registro("acquisti");
     const std::string L =
         "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE;
-    const std::string febbraio = fare("data di registrazione al 01/02/" + anno);
+    const std::string febbraio = fare("data di registrazione non anteriore al 01/02/" + anno);
     auto righe = [](RigheIva* r, const char* conto) {
         for (auto [campo, testo] : {std::pair<QLineEdit*, QString>{r->controp[0], conto}, {r->imponibile[0], "100"},
                                     {r->codiva[0], "22"}}) {
@@ -245,7 +245,7 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              return std::pair{f->Text1, f->command1};
          },
          {G},
-         fare("data di registrazione al 31/01/" + anno)},
+         fare("data di registrazione non anteriore al 31/01/" + anno)},
         {"manual purchase register line", "e15",
          [&](QWidget* w, Modo m, const QString& a) {
              auto* f = static_cast<vat::forms::RMIVA*>(w);
@@ -285,7 +285,7 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              return std::pair{f->text3, f->command1};  // a sales item's period is its invoice's date
          },
          {L},
-         fare("data del documento al 01/02/" + anno)},
+         fare("data del documento non anteriore al 01/02/" + anno)},
         {"collection dated", "e10b",
          [&](QWidget* w, Modo, const QString&) {
              auto* f = static_cast<MCIF6*>(w);
@@ -295,8 +295,8 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
          },
          {G, L},
          // One date, the giro's day and the items' collection: each named to the day its book takes.
-         "\nCon la sua revisione, portare la data di registrazione al 31/01/" + anno +
-             " o dopo e la data dell'incasso al 01/02/" + anno + " o dopo."},
+         "\nDarle, con la sua revisione, una data di registrazione non anteriore al 31/01/" + anno +
+             " e una data dell'incasso non anteriore al 01/02/" + anno + "."},
     };
     const QString a = QString::fromStdString(anno);
     for (Modo m : {Modo::Mouse, Modo::Tasti}) {
@@ -358,7 +358,7 @@ TEST_F(LatePostingsAtTheSave, TheTakingsOfASettledDayNameTheirSettlementAtTheSav
     EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "ATTENZIONE");
     EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
               "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE +
-                  fare("data del documento al 01/02/" + anno));
+                  fare("data del documento non anteriore al 01/02/" + anno));
 }
 
 }  // namespace
