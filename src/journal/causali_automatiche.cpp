@@ -150,7 +150,7 @@ MovimentoGenerico movimento_da_causale(const CausaleAutomatica& c) {
 }
 
 RisultatoRegistrazione registra_da_causale(Contesto& ctx, MovimentoGenerico& g) {
-    RisultatoRegistrazione esito{EsitoRegistrazione::Rifiutata, {}};
+    RisultatoRegistrazione esito{EsitoRegistrazione::Rifiutata, {}, {}};
     if (g.data_documento.empty() || g.data_documento == "__/__/____" || g.data_documento == ctx.maschera_data_anno)
         g.data_documento = g.data_registrazione;
     // The fields were checked when left; a date changed since is not posted unchecked.
@@ -173,6 +173,7 @@ RisultatoRegistrazione registra_da_causale(Contesto& ctx, MovimentoGenerico& g) 
         esito.esito = EsitoRegistrazione::Fallita;
         return esito;
     }
+    registrato(esito.registrato, *m);
     esito.esito = EsitoRegistrazione::Registrata;
     return esito;
 }

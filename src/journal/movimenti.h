@@ -20,6 +20,7 @@
 
 #include "core/contesto.h"
 #include "core/errori.h"
+#include "core/print/avvisi_stampa.h"
 #include "core/store/records/mov_contabile.h"
 #include "core/store/records/riga_documento.h"
 #include "core/store/store.h"
@@ -84,6 +85,11 @@ struct Movimento {
     std::vector<RigaMovimento> righe;  // written in this order
     std::vector<RigaDocumento> righe_documento;
 };
+
+// Where a posting's lines fall in the books, added to `r`: the journal, on the posting's day.
+inline void registrato(core::Registrato& r, const Movimento& m) {
+    if (!m.righe.empty()) r.giornale(m.data_registrazione);
+}
 
 // Where failures are reported (error positions of the call site; archive and operation come from the call).
 struct PosizioniErrore {

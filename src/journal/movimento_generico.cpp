@@ -143,7 +143,7 @@ std::optional<Movimento> prepara_movimento(Contesto& ctx, const MovimentoGeneric
 }
 
 RisultatoRegistrazione registra_movimento_generico(Contesto& ctx, MovimentoGenerico& g) {
-    RisultatoRegistrazione esito{EsitoRegistrazione::Rifiutata, {}};
+    RisultatoRegistrazione esito{EsitoRegistrazione::Rifiutata, {}, {}};
     completa_data_documento(ctx, g);
     if (!date_valide(ctx, g)) return esito;
     if (data_a_chiave(g.data_registrazione) < data_a_chiave(g.data_documento)) {
@@ -158,6 +158,7 @@ RisultatoRegistrazione registra_movimento_generico(Contesto& ctx, MovimentoGener
         esito.esito = EsitoRegistrazione::Fallita;
         return esito;
     }
+    registrato(esito.registrato, m);
     memorizza_descrizione(ctx, g.descrizione);
     esito.esito = EsitoRegistrazione::Registrata;
     return esito;
@@ -216,7 +217,7 @@ int carica_revisione(Contesto& ctx, const std::string& numero, RevisioneGenerica
 }
 
 RisultatoRegistrazione registra_revisione(Contesto& ctx, const MovimentoRegistrato& originale, MovimentoGenerico& g) {
-    RisultatoRegistrazione esito{EsitoRegistrazione::Rifiutata, {}};
+    RisultatoRegistrazione esito{EsitoRegistrazione::Rifiutata, {}, {}};
     completa_data_documento(ctx, g);
     if (!date_valide(ctx, g)) return esito;
     if (!controlla_righe(ctx, g.righe)) return esito;
@@ -231,7 +232,10 @@ RisultatoRegistrazione registra_revisione(Contesto& ctx, const MovimentoRegistra
     PrimaNota prima_nota(ctx);
     prima_nota.imposta_posizioni(posizioni_revisione());
     switch (prima_nota.sostituisci(originale, m, esito.numero)) {
-        case EsitoMovimento::Fatto: esito.esito = EsitoRegistrazione::Registrata; break;
+        case EsitoMovimento::Fatto:
+            esito.esito = EsitoRegistrazione::Registrata;
+            registrato(esito.registrato, m);
+            break;
         case EsitoMovimento::Cambiato:
             mostra(ctx, MSG_REGISTRAZIONE_MODIFICATA, "Errore");
             esito.esito = EsitoRegistrazione::Modificata;

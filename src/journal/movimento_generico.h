@@ -78,7 +78,8 @@ enum class EsitoRegistrazione {
 };
 struct RisultatoRegistrazione {
     EsitoRegistrazione esito = EsitoRegistrazione::Fallita;
-    std::string numero;  // the new posting number; empty when nothing was written
+    std::string numero;           // the new posting number; empty when nothing was written
+    core::Registrato registrato;  // Registrata: where the stored lines fall in the books
 };
 
 // "&Registra" of MCMG: dates (an empty document date takes the registration date), rows, accounts, then the

@@ -141,6 +141,7 @@ RisultatoIncasso registra_acconto(Contesto& ctx, const Lato& lato, Acconto& f) {
         esito.errore = rifiuto(MSG_PARTITA_CAMBIATA, CampoIncasso::Nessuno);
     } else if (s == STATO_OK) {
         esito.esito = EsitoIncasso::Registrato;
+        journal::registrato(esito.registrato, m);
         esito.avvisi.clear();
     }
     return esito;

@@ -21,6 +21,7 @@
 #include "postings/comuni.h"
 #include "postings/revisione_acquisti.h"
 #include "vat/codici_iva.h"
+#include "vat/registri_iva.h"
 
 namespace postings {
 
@@ -353,7 +354,7 @@ std::optional<ErroreAcquisto> controlla_acquisto(Contesto& ctx, DocumentoAcquist
 // ---- The save ----
 
 RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const AcquistoRegistrato* originale) {
-    RisultatoAcquisto esito{EsitoAcquisto::Rifiutato, {}, {}};
+    RisultatoAcquisto esito{EsitoAcquisto::Rifiutato, {}, {}, {}};
     if ((esito.errore = controlla_acquisto(ctx, d, originale))) return esito;
     Preparata p;
     if ((esito.errore = prepara(ctx, d, p, originale != nullptr))) return esito;
@@ -431,12 +432,14 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
             }
             if (preso_nel_frattempo) continue;
             if (s == STATO_OK) s = prima_nota.registra(m, esito.numero, &segnala);
+            if (s == STATO_OK) journal::registrato(esito.registrato, m);
             for (const RecIvaAcquisti& r : righe_registro(d, p)) {
                 if (s != STATO_OK) break;
                 int32_t n = 0;
                 s = inserisci_numerato(ctx, ctx.hnd_pr, ia, "ia", FormatoChiave::Spazio, r, pos.lettura_ia,
                                        pos.scrittura_ia, n);
                 segnala.errore_archivio(s, 4, ARCHIVIO_IA, pos.riga_ia);
+                vat::registrata(esito.registrato, r);
             }
             // The section counter as it stands now, raised only by a greater protocol; a revision leaves it.
             if (s == STATO_OK && !originale)
@@ -460,10 +463,12 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
             if (s == STATO_OK && d.differita) {
                 for (const QuotaSospesa& q : quote_documento(d, p, rate)) {
                     int32_t n = 0;
-                    s = inserisci_numerato(ctx, ctx.hnd_pr, sospese, CHIAVE_CONTATORE_ISF, FormatoChiave::Zeri8,
-                                           voce_sospesa(d, p, q), POS_LETTURA_ISF, POS_SCRITTURA_ISF, n);
+                    const RecIvaSospesa voce = voce_sospesa(d, p, q);
+                    s = inserisci_numerato(ctx, ctx.hnd_pr, sospese, CHIAVE_CONTATORE_ISF, FormatoChiave::Zeri8, voce,
+                                           POS_LETTURA_ISF, POS_SCRITTURA_ISF, n);
                     segnala.errore_archivio(s, 4, ARCHIVIO_IF, POS_SCRITTURA_IF);
                     if (s != STATO_OK) break;
+                    vat::registrata(esito.registrato, voce, true, ctx.anno_lavoro);
                 }
             }
             if (s == STATO_OK && con_nx) {

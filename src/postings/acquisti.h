@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/print/avvisi_stampa.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/valuta.h"
@@ -112,6 +113,7 @@ struct RisultatoAcquisto {
     EsitoAcquisto esito = EsitoAcquisto::Fallito;
     std::optional<ErroreAcquisto> errore;  // Rifiutato: what to show and where
     std::string numero;                    // the posting number
+    core::Registrato registrato;           // Registrato: where each stored line falls in the books
 };
 
 // Checks; the duplicate-invoice question; the protocol question when the protocol is taken (the document then

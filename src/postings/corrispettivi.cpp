@@ -15,6 +15,7 @@
 #include "postings/comuni.h"
 #include "postings/rimozione.h"
 #include "vat/codici_iva.h"
+#include "vat/registri_iva.h"
 
 namespace postings {
 
@@ -145,8 +146,9 @@ std::vector<RecIvaCorrispettivi> righe_registro(const Corrispettivo& c, const Pr
 }
 
 int scrivi_registro(Contesto& ctx, File<RecIvaCorrispettivi>& ic, const Corrispettivo& c, const Preparato& p,
-                    const Posizioni& pos, Segnalazioni& segnala) {
+                    const Posizioni& pos, Segnalazioni& segnala, Registrato& registrato) {
     for (const RecIvaCorrispettivi& r : righe_registro(c, p)) {
+        vat::registrata(registrato, r, DATA_DOCUMENTO);
         int32_t n = 0;
         // A line number already taken (the counter lagging behind its file) moves on to the next.
         int s = inserisci_numerato(ctx, ctx.hnd_pr, ic, CHIAVE_CONTATORE_IC, FormatoChiave::Spazio, r, pos.lettura_ic,
@@ -205,7 +207,7 @@ std::optional<ErroreCorrispettivo> numero_disponibile(Contesto& ctx, Corrispetti
 template <class Scrivi>
 RisultatoCorrispettivo salva(Contesto& ctx, Corrispettivo& c, const CorrispettivoRegistrato* originale,
                              Scrivi&& scrivi) {
-    RisultatoCorrispettivo esito{EsitoCorrispettivo::Rifiutato, {}, {}};
+    RisultatoCorrispettivo esito{EsitoCorrispettivo::Rifiutato, {}, {}, {}};
     if ((esito.errore = controlla_corrispettivo(ctx, c, originale))) return esito;
     Preparato p;
     if ((esito.errore = prepara(ctx, c, p))) return esito;
@@ -233,7 +235,8 @@ RisultatoCorrispettivo salva(Contesto& ctx, Corrispettivo& c, const Corrispettiv
                                       ic.leggi_uguale(chiave, r, IndiceIvaCorrispettivi::ChiaveRegistroNumero) == STATO_OK;
             }
             if (preso_nel_frattempo) continue;
-            if (s == STATO_OK) s = scrivi(ic, p, segnala, esito.numero, cambiato);
+            esito.registrato = {};
+            if (s == STATO_OK) s = scrivi(ic, p, segnala, esito.numero, cambiato, esito.registrato);
             if (s == STATO_OK) s = unita.conferma();
         }
         break;
@@ -241,6 +244,7 @@ RisultatoCorrispettivo salva(Contesto& ctx, Corrispettivo& c, const Corrispettiv
     segnala.mostra(ctx);
     if (s != STATO_OK) {
         esito.numero.clear();
+        esito.registrato = {};
         if (cambiato) {
             esito.esito = EsitoCorrispettivo::Rifiutato;
             esito.errore = errore(journal::MSG_REGISTRAZIONE_MODIFICATA, "", CampoCorrispettivo::Nessuno);
@@ -339,12 +343,15 @@ RisultatoCorrispettivo registra_corrispettivo(Contesto& ctx, Corrispettivo& c) {
     if (apri_ultime_righe(ctx, nx) != STATO_OK) return {};
     auto esito = salva(ctx, c, nullptr,
                        [&](File<RecIvaCorrispettivi>& ic, const Preparato& p, Segnalazioni& segnala,
-                           std::string& numero, bool&) -> int {
+                           std::string& numero, bool&, Registrato& registrato) -> int {
                            journal::PrimaNota prima_nota(ctx);
                            prima_nota.imposta_posizioni(POS_REGISTRAZIONE.giornale);
                            int s = prima_nota.stato();
-                           if (s == STATO_OK) s = prima_nota.registra(movimento(c, p), numero, &segnala);
-                           if (s == STATO_OK) s = scrivi_registro(ctx, ic, c, p, POS_REGISTRAZIONE, segnala);
+                           const journal::Movimento m = movimento(c, p);
+                           if (s == STATO_OK) s = prima_nota.registra(m, numero, &segnala);
+                           if (s == STATO_OK) journal::registrato(registrato, m);
+                           if (s == STATO_OK)
+                               s = scrivi_registro(ctx, ic, c, p, POS_REGISTRAZIONE, segnala, registrato);
                            if (s == STATO_OK) s = alza_contatore(ctx, c, segnala);
                            if (s == STATO_OK) s = scrivi_ultime(nx, c, p);
                            return s;
@@ -394,7 +401,7 @@ RisultatoCorrispettivo registra_revisione_corrispettivo(Contesto& ctx, const Cor
                                                         Corrispettivo& c) {
     return salva(ctx, c, &originale,
                  [&](File<RecIvaCorrispettivi>& ic, const Preparato& p, Segnalazioni& segnala, std::string& numero,
-                     bool& cambiato) -> int {
+                     bool& cambiato, Registrato& registrato) -> int {
                      journal::PrimaNota prima_nota(ctx);
                      prima_nota.imposta_posizioni(POS_REVISIONE.giornale);
                      // The old posting's entry rows stay under its number.
@@ -404,13 +411,15 @@ RisultatoCorrispettivo registra_revisione_corrispettivo(Contesto& ctx, const Cor
                      // What the definitive prints hold of the original, which the revision must leave as printed.
                      vat::StampatiDelDocumento stampati(ctx, documento_iva(originale));
                      if (stampati.leggi(segnala) != STATO_OK) return STATO_SILENZIOSO;
-                     switch (prima_nota.sostituisci(originale.movimento, movimento(c, p), numero, &segnala)) {
+                     const journal::Movimento m = movimento(c, p);
+                     switch (prima_nota.sostituisci(originale.movimento, m, numero, &segnala)) {
                          case journal::EsitoMovimento::Fatto: break;
                          case journal::EsitoMovimento::Cambiato: cambiato = true; return STATO_SILENZIOSO;
                          case journal::EsitoMovimento::Fallito: return STATO_SILENZIOSO;  // reported
                      }
                      s = togli_righe_corrispettivo(ic, originale.chiave, segnala, POS_CANCELLAZIONE_IC);
-                     if (s == STATO_OK) s = scrivi_registro(ctx, ic, c, p, POS_REVISIONE, segnala);
+                     journal::registrato(registrato, m);
+                     if (s == STATO_OK) s = scrivi_registro(ctx, ic, c, p, POS_REVISIONE, segnala, registrato);
                      if (s == STATO_OK && !stampati.invariato(segnala)) s = STATO_SILENZIOSO;
                      return s;
                  });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/print/avvisi_stampa.h"
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/store.h"
 #include "core/valuta.h"
@@ -91,6 +92,7 @@ struct RisultatoCorrispettivo {
     EsitoCorrispettivo esito = EsitoCorrispettivo::Fallito;
     std::optional<ErroreCorrispettivo> errore;  // Rifiutato: what to show and where
     std::string numero;                         // the posting number
+    core::Registrato registrato;                // Registrato: where each stored line falls in the books
 };
 
 // A posting read back for its revision: the form's values and what finds its register lines.

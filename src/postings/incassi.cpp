@@ -693,6 +693,7 @@ RisultatoIncasso sostituisci_incasso(Contesto& ctx, const Lato& lato, const jour
         esito.errore = errore(journal::MSG_REGISTRAZIONE_MODIFICATA, "Errore", CampoIncasso::Nessuno);
     } else if (e == journal::EsitoMovimento::Fatto) {
         esito.esito = EsitoIncasso::Registrato;
+        journal::registrato(esito.registrato, nuovo);
     }
     return esito;
 }
@@ -727,6 +728,7 @@ RisultatoIncasso registra_incasso(Contesto& ctx, const Lato& lato, Incasso& f,
                                  });
     if (chiedere) esito.esito = EsitoIncasso::DaConfermare;
     if (s != STATO_OK) return esito;
+    journal::registrato(esito.registrato, p.movimento);
     esito.avvisi.clear();
     esito.note_credito = note_credito_aperte(ctx, lato, parte);
     esito.esito = EsitoIncasso::Registrato;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/print/avvisi_stampa.h"
 #include "core/store/records/ultime_righe.h"
 #include "core/store/store.h"
 #include "core/valuta.h"
@@ -196,6 +197,7 @@ struct RisultatoIncasso {
     EsitoIncasso esito = EsitoIncasso::Fallito;
     std::optional<ErroreIncasso> errore;  // Rifiutato: what to show and where
     std::string numero;                   // the posting number
+    core::Registrato registrato;          // Registrato: where each stored line falls in the books
     std::string codice_parte;
     bool note_credito = false;            // the party has open credit notes to offer
     bool partita_cambiata = false;        // an advance's item is no longer as listed: the list is to be rebuilt

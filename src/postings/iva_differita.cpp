@@ -20,6 +20,7 @@
 #include "postings/comuni.h"
 #include "postings/incassi.h"
 #include "postings/vendite.h"
+#include "vat/registri_iva.h"
 
 namespace postings {
 
@@ -96,15 +97,17 @@ std::optional<ErroreDifferito> rileggi_voci(const LatoDifferito& lato, File<RecI
     return rifiuto;
 }
 
-int data_voci(File<RecIvaSospesa>& is, std::vector<VoceSospesa>& voci, const std::string& data,
-              Segnalazioni& segnala, int archivio = ARCHIVIO_IVA_SOSPESA) {
+// Each item dated `data`; where each falls in the settlements goes to `registrato`.
+int data_voci(Contesto& ctx, const LatoDifferito& lato, File<RecIvaSospesa>& is, std::vector<VoceSospesa>& voci,
+              const std::string& data, Segnalazioni& segnala, Registrato& registrato) {
     for (VoceSospesa& v : voci) {
         v.rec.data_incasso = data;
         int s = is.scrivi(v.chiave, v.rec, AGGIORNA);
         if (s != STATO_OK) {
-            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, archivio, POS_SCRITTURA_VOCE);
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, lato.archivio_voci, POS_SCRITTURA_VOCE);
             return s;
         }
+        vat::registrata(registrato, v.rec, !lato.incasso, ctx.anno_lavoro);
     }
     return STATO_OK;
 }
@@ -447,9 +450,10 @@ RisultatoDifferito registra_differito(Contesto& ctx, const IncassoDifferito& f, 
         if (s == STATO_OK) rifiuto = rileggi_voci(lato, is, f.voci, cliente, voci, s, segnala);
         if (s == STATO_OK && !rifiuto) rifiuto = chiudi_scadenze(lato, sd, f.scadenze, cliente, r, s, segnala);
         std::string numero;
-        if (s == STATO_OK && !rifiuto)
-            s = prima_nota.registra(movimento_incasso(lato, f, contropartita, voci), numero, &segnala);
-        if (s == STATO_OK && !rifiuto) s = data_voci(is, voci, r, segnala, lato.archivio_voci);
+        const journal::Movimento m = movimento_incasso(lato, f, contropartita, voci);
+        if (s == STATO_OK && !rifiuto) s = prima_nota.registra(m, numero, &segnala);
+        if (s == STATO_OK && !rifiuto) journal::registrato(esito.registrato, m);
+        if (s == STATO_OK && !rifiuto) s = data_voci(ctx, lato, is, voci, r, segnala, esito.registrato);
         if (s == STATO_OK && !rifiuto) s = unita.conferma();
         if (s == STATO_OK && !rifiuto) esito.numeri.push_back(numero);
     }
@@ -513,7 +517,7 @@ RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferi
         s = unita.stato();
         std::vector<VoceSospesa> voci;
         if (s == STATO_OK) rifiuto = rileggi_voci(lato, is, f.voci, {}, voci, s, segnala);
-        if (s == STATO_OK && !rifiuto) s = data_voci(is, voci, r, segnala, lato.archivio_voci);
+        if (s == STATO_OK && !rifiuto) s = data_voci(ctx, lato, is, voci, r, segnala, esito.registrato);
         for (std::size_t i = 0; f.giroconto && s == STATO_OK && !rifiuto && i < voci.size(); ++i) {
             const RecIvaSospesa& v = voci[i].rec;
             const Valuta iva = Valuta::da_double(v.imposta);
@@ -543,6 +547,7 @@ RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferi
             std::string numero;
             s = prima_nota->registra(m, numero, &segnala);
             if (s == STATO_OK) esito.numeri.push_back(numero);
+            if (s == STATO_OK) journal::registrato(esito.registrato, m);
         }
         if (s == STATO_OK && !rifiuto) s = unita.conferma();
     }

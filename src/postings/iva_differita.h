@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/print/avvisi_stampa.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/store.h"
 #include "core/valuta.h"
@@ -135,6 +136,7 @@ struct RisultatoDifferito {
     EsitoDifferito esito = EsitoDifferito::Fallito;
     std::optional<ErroreDifferito> errore;
     std::vector<std::string> numeri;  // the postings written
+    core::Registrato registrato;      // Registrato: where each stored line falls in the books
 };
 
 // The save's checks in their order, then those of the fields as they are left. Nothing written.

@@ -18,6 +18,7 @@
 #include "postings/rimozione.h"
 #include "vat/liquidazione_voci.h"
 #include "vat/codici_iva.h"
+#include "vat/registri_iva.h"
 
 namespace postings {
 
@@ -188,7 +189,7 @@ struct Lavoro {
 };
 
 RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
-    RisultatoNota esito{EsitoNota::Fallita, {}, {}};
+    RisultatoNota esito{EsitoNota::Fallita, {}, {}, {}};
     File<RecIvaVendite> iv;
     File<RecIvaSospesa> is;
     File<RecScadenzaClienteRd> sd;
@@ -251,11 +252,13 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
             RecIvaVendite r;
             gia_registrata = iv.leggi_uguale(p.chiave_registro, r, IndiceIvaVendite::ChiaveRegistroNumero) == STATO_OK;
             if (!gia_registrata) s = prima_nota.registra(p.movimento, esito.numero, &segnala);
+            if (!gia_registrata && s == STATO_OK) journal::registrato(esito.registrato, p.movimento);
             for (const RecIvaVendite& riga : p.righe_iva) {
                 if (s != STATO_OK || gia_registrata) break;
                 int32_t numero = 0;
                 s = inserisci_iva_vendite(ctx, ctx.hnd_pr, iv, riga, numero);
                 segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_VENDITE, POS_SCRITTURA_IV);
+                vat::registrata(esito.registrato, riga);
             }
             if (s == STATO_OK && !gia_registrata && l.scadenze && p.con_condizioni) {
                 ctx.scadenze_generate.fill(0);
@@ -268,6 +271,7 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
                 s = inserisci_numerato(ctx, ctx.hnd_pr, is, CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8, p.sospesa,
                                        POS_CONTATORE_IS_LETTURA, POS_CONTATORE_IS_SCRITTURA, numero);
                 segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_SOSPESA, POS_SCRITTURA_IS);
+                vat::registrata(esito.registrato, p.sospesa, false, ctx.anno_lavoro);
             }
         }
         if (s == STATO_OK && !cambiata && !gia_registrata && stampati && !stampati->invariato(segnala))
@@ -278,11 +282,11 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
     if (cambiata) {
         ctx.beep();
         ctx.messaggio(journal::MSG_REGISTRAZIONE_MODIFICATA, MSG_ATTENZIONE, "Errore");
-        esito = {EsitoNota::Modificata, {}, {}};
+        esito = {EsitoNota::Modificata, {}, {}, {}};
     } else if (gia_registrata) {
-        esito = {EsitoNota::Rifiutata, errore(MSG_FATTURA_REGISTRATA, "", CampoNota::text2), {}};
+        esito = {EsitoNota::Rifiutata, errore(MSG_FATTURA_REGISTRATA, "", CampoNota::text2), {}, {}};
     } else if (s != STATO_OK) {
-        esito = {EsitoNota::Fallita, {}, {}};
+        esito = {EsitoNota::Fallita, {}, {}, {}};
     } else {
         esito.esito = EsitoNota::Registrata;
     }
@@ -321,7 +325,7 @@ std::optional<ErroreNota> controlla_nota(Contesto& ctx, NotaCredito& n, ModuloNo
 }
 
 RisultatoNota registra_nota_credito(Contesto& ctx, NotaCredito& n) {
-    RisultatoNota esito{EsitoNota::Rifiutata, {}, {}};
+    RisultatoNota esito{EsitoNota::Rifiutata, {}, {}, {}};
     if ((esito.errore = controlla_nota(ctx, n, ModuloNota::Registrazione))) return esito;
     Preparata p;
     if ((esito.errore = prepara(ctx, n, p))) return esito;
@@ -401,7 +405,7 @@ bool numero_nota_occupato(Contesto& ctx, const NotaRegistrata& originale, const 
 
 RisultatoNota registra_revisione_nota(Contesto& ctx, const NotaRegistrata& originale, NotaCredito& n,
                                       bool scadenze) {
-    RisultatoNota esito{EsitoNota::Rifiutata, {}, {}};
+    RisultatoNota esito{EsitoNota::Rifiutata, {}, {}, {}};
     if ((esito.errore = controlla_nota(ctx, n, ModuloNota::Revisione))) return esito;
     Preparata p;
     if ((esito.errore = prepara(ctx, n, p))) return esito;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/print/avvisi_stampa.h"
 #include "core/valuta.h"
 #include "postings/comuni.h"
 #include "journal/movimenti.h"
@@ -62,7 +63,8 @@ enum class EsitoNota {
 struct RisultatoNota {
     EsitoNota esito = EsitoNota::Fallita;
     std::optional<ErroreNota> errore;
-    std::string numero;  // the new posting number
+    std::string numero;            // the new posting number
+    core::Registrato registrato;  // Registrata: where each stored line falls in the books
 };
 
 // `registra_movimento` of `mccv`. After the commit the description is remembered and the image offer prepared.

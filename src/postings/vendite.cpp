@@ -19,6 +19,7 @@
 #include "postings/comuni.h"
 #include "postings/revisione_vendite.h"
 #include "vat/codici_iva.h"
+#include "vat/registri_iva.h"
 
 namespace postings {
 
@@ -278,7 +279,7 @@ std::optional<ErroreFattura> prepara(Contesto& ctx, const FatturaVendita& f, Pre
 }  // namespace
 
 RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, const FatturaRegistrata* originale) {
-    RisultatoVendita esito{EsitoVendita::Rifiutata, {}, {}};
+    RisultatoVendita esito{EsitoVendita::Rifiutata, {}, {}, {}};
     if (revisione(v) != (originale != nullptr)) {
         esito.esito = EsitoVendita::Fallita;
         return esito;
@@ -328,11 +329,13 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
         }
         const bool scrive = s == STATO_OK && !cambiata && !gia_registrata;
         if (scrive) s = prima_nota.registra(p.movimento, esito.numero, &segnala);
+        if (scrive && s == STATO_OK) journal::registrato(esito.registrato, p.movimento);
         for (const RecIvaVendite& r : p.righe_iva) {
             if (s != STATO_OK || !scrive) break;
             int32_t n = 0;
             s = inserisci_iva_vendite(ctx, ctx.hnd_pr, iv, r, n);
             segnala.errore_archivio(s, 4, 5, POS_SCRITTURA_IV);
+            vat::registrata(esito.registrato, r);
         }
         std::vector<Valuta> rate;
         if (s == STATO_OK && scrive && p.con_condizioni && (!originale || f.scadenze)) {
@@ -366,11 +369,12 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
             }
             for (const QuotaSospesa& q : quote) {
                 int32_t n = 0;
-                s = inserisci_numerato(ctx, ctx.hnd_pr, is, CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8,
-                                       voce_iva_sospesa(p.testata, q.imponibile, q.imposta, q.totale),
+                const RecIvaSospesa voce = voce_iva_sospesa(p.testata, q.imponibile, q.imposta, q.totale);
+                s = inserisci_numerato(ctx, ctx.hnd_pr, is, CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8, voce,
                                        POS_CONTATORE_IS_LETTURA, POS_CONTATORE_IS_SCRITTURA, n);
                 segnala.errore_archivio(s, 4, 49, POS_SCRITTURA_IS);
                 if (s != STATO_OK) break;
+                vat::registrata(esito.registrato, voce, false, ctx.anno_lavoro);
             }
         }
         if (s == STATO_OK && scrive && !originale) {

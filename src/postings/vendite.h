@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/print/avvisi_stampa.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/ultime_righe.h"
@@ -178,6 +179,7 @@ struct RisultatoVendita {
     EsitoVendita esito = EsitoVendita::Fallita;
     std::optional<ErroreFattura> errore;  // Rifiutata: what to show and where
     std::string numero;                   // the posting number
+    core::Registrato registrato;          // Registrata: where each stored line falls in the books
 };
 
 // Checks, then one unit of work: the number checked again, the journal lines and entry rows, the register lines,

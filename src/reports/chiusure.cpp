@@ -183,7 +183,8 @@ bool gia_effettuata(Contesto& ctx, TipoChiusura tipo) {
     return st != STATO_OK || flag_di(ct, tipo) == FLAG_ESEGUITO;
 }
 
-EsitoChiusura registra_chiusura(Contesto& ctx, TipoChiusura tipo, const DatiChiusura& dati, std::string* numero) {
+EsitoChiusura registra_chiusura(Contesto& ctx, TipoChiusura tipo, const DatiChiusura& dati, std::string* numero,
+                                Registrato* registrato) {
     const VoceChiusura& v = voce_chiusura(tipo);
     auto gia = [&] {
         ctx.beep();
@@ -258,6 +259,7 @@ EsitoChiusura registra_chiusura(Contesto& ctx, TipoChiusura tipo, const DatiChiu
             s.errore_archivio(st, OP_REGISTRAZIONE_DATI, ARCHIVIO_MOV_CONTABILI, v.posizione + SCRITTURA_RIGA);
         }
         if (st == STATO_OK) esito = EsitoChiusura::Registrata;
+        if (st == STATO_OK && registrato) journal::registrato(*registrato, m);
     }
     s.mostra(ctx);
     if (esito == EsitoChiusura::GiaEffettuata) return gia();

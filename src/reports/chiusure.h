@@ -91,8 +91,9 @@ std::optional<EsitoChiusura> rifiuta_transitorio(core::Contesto& ctx, TipoChiusu
 // The run. Checks in this order the flag, the transit account (`rifiuta_transitorio`) and the date; then,
 // holding exclusive use of the company, in one unit of work: the flag again, the chart scanned in description
 // order, one posting written through the journal's posting service and the flag (with the opening entry's date)
-// set in "ct", leaving its other fields as they stand.
+// set in "ct", leaving its other fields as they stand. Once posted, `numero` gets the posting number and
+// `registrato` where its lines fall in the books.
 EsitoChiusura registra_chiusura(core::Contesto& ctx, TipoChiusura tipo, const DatiChiusura& dati,
-                                std::string* numero = nullptr);
+                                std::string* numero = nullptr, core::Registrato* registrato = nullptr);
 
 }  // namespace reports

@@ -11,6 +11,7 @@
 #include "core/testo.h"
 #include "vat/campi_documento.h"
 #include "vat/codici_iva.h"
+#include "vat/registri_iva.h"
 #include "vat/registri_manuali.h"
 #include "vat/registro_vendite.h"
 #include "vat/voci_sospese.h"
@@ -102,7 +103,7 @@ std::optional<ErroreVoce> controlla_voce_manuale(Contesto& ctx, const VoceManual
 }
 
 RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v, const LatoSospesa& lato) {
-    RisultatoVoce esito{EsitoVoce::Rifiutata, controlla_voce_manuale(ctx, v, lato), {}};
+    RisultatoVoce esito{EsitoVoce::Rifiutata, controlla_voce_manuale(ctx, v, lato), {}, {}};
     if (esito.errore) return esito;
     esito.esito = EsitoVoce::Fallita;
     const std::string cliente = accounts::cerca_voce(ctx, v.cliente)->codice;
@@ -143,6 +144,7 @@ RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v, const L
         }
         if (s == STATO_OK) s = unita.conferma();
         if (s == STATO_OK) esito.chiave = chiave_con_zeri(n);
+        if (s == STATO_OK) registrata(esito.registrato, rec, lato.fornitori, ctx.anno_lavoro);
         if (s != STATO_OK && segnala.vuota()) segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, lato.archivio, POS_VOCE);
     }
     segnala.mostra(ctx);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/print/avvisi_stampa.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/store.h"
 #include "core/valuta.h"
@@ -83,7 +84,8 @@ enum class EsitoVoce { Registrata, Rifiutata, Fallita };
 struct RisultatoVoce {
     EsitoVoce esito = EsitoVoce::Fallita;
     std::optional<ErroreVoce> errore;
-    std::string chiave;  // the item's key
+    std::string chiave;           // the item's key
+    core::Registrato registrato;  // Registrata: where the stored item falls in the settlements
 };
 
 // Checks again, then one unit of work: the counter "is" / "isf" taken and the item inserted under it (a key

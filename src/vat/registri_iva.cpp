@@ -1,5 +1,7 @@
 #include "vat/registri_iva.h"
 
+#include <algorithm>
+
 #include "vat/registro_vendite.h"
 
 namespace vat {
@@ -11,6 +13,37 @@ bool sezione_differita(const std::string& registro) {
 bool della_sezione(const std::string& registro, const std::string& sezione, bool con_differite) {
     if (sezione_differita(registro)) return con_differite && (sezione.empty() || registro == sezione + SUFFISSO_IVA_DIFFERITA);
     return sezione.empty() || registro == sezione;
+}
+
+namespace {
+
+std::string sezione_di(const std::string& registro) {
+    return sezione_differita(registro) ? registro.substr(0, registro.size() - 1) : registro;
+}
+
+}  // namespace
+
+void registrata(core::Registrato& r, const core::RecIvaAcquisti& riga) {
+    r.registro(core::RegistroIva::Acquisti, sezione_di(riga.registro), riga.mese, !sezione_differita(riga.registro));
+}
+
+void registrata(core::Registrato& r, const core::RecIvaVendite& riga) {
+    r.registro(core::RegistroIva::Vendite, sezione_di(riga.registro), riga.mese, !sezione_differita(riga.registro));
+}
+
+void registrata(core::Registrato& r, const core::RecIvaCorrispettivi& riga, const char* data) {
+    r.registro(core::RegistroIva::Corrispettivi, riga.registro, riga.mese, true, data);
+}
+
+void registrata(core::Registrato& r, const core::RecIvaSospesa& voce, bool fornitori, const std::string& anno) {
+    const std::string& riferimento = fornitori ? voce.data_registrazione : voce.data_documento;
+    // Still open, it is listed among the deferred VAT of the period of its reference date.
+    const bool incassata = !voce.data_incasso.empty();
+    const std::string quando = incassata ? std::max(voce.data_incasso, riferimento) : riferimento;
+    if (quando.size() != 8 || quando.substr(0, 4) != anno) return;
+    const char* data = incassata ? (fornitori ? core::DATA_PAGAMENTO : core::DATA_INCASSO)
+                                 : (fornitori ? core::DATA_REGISTRAZIONE : core::DATA_DOCUMENTO);
+    r.liquidazione(quando.substr(4, 2), data);
 }
 
 }  // namespace vat

@@ -7,6 +7,9 @@
 
 #include "core/contesto.h"
 #include "core/errori.h"
+#include "core/print/avvisi_stampa.h"
+#include "core/store/records/iva_acquisti.h"
+#include "core/store/records/iva_corrispettivi.h"
 #include "core/store/store.h"
 #include "vat/registro_vendite.h"
 
@@ -18,6 +21,18 @@ bool sezione_differita(const std::string& registro);
 // Whether a line of register `registro` is one of section `sezione` ("" every section): the section itself, or
 // the section with the deferred mark after it ("1x"), which `con_differite` false leaves out of every section.
 bool della_sezione(const std::string& registro, const std::string& sezione, bool con_differite);
+
+// Where a register line a save stored falls, added to `r`: its register by section and month, and the settlement
+// of its month unless its VAT is deferred (then its item's collection places it). `data` names the date its month
+// was taken from (a posted day's receipts take their document's).
+void registrata(core::Registrato& r, const core::RecIvaAcquisti& riga);
+void registrata(core::Registrato& r, const core::RecIvaVendite& riga);
+void registrata(core::Registrato& r, const core::RecIvaCorrispettivi& riga,
+                const char* data = core::DATA_REGISTRAZIONE);
+// A deferred item: the settlement of year `anno` that takes it. Collected or paid, that of its collection's month
+// or, when later, of its reference date (the registration of a purchase, the invoice of a sale); still open, that
+// of its reference date, which lists it among the VAT to become due.
+void registrata(core::Registrato& r, const core::RecIvaSospesa& voce, bool fornitori, const std::string& anno);
 
 // Which lines of a register a report reads.
 struct RigheRegistro {

@@ -15,6 +15,7 @@
 #include "core/store/records/contatore.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/testo.h"
+#include "vat/registri_iva.h"
 #include "vat/campi_documento.h"
 #include "vat/codici_iva.h"
 #include "vat/liquidazione_voci.h"
@@ -139,7 +140,7 @@ struct Scrittura {
 }  // namespace
 
 RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
-    RisultatoManuale esito{EsitoManuale::Rifiutata, controlla_riga_manuale(ctx, r), {}, {}};
+    RisultatoManuale esito{EsitoManuale::Rifiutata, controlla_riga_manuale(ctx, r), {}, {}, {}};
     if (esito.errore) return esito;
     esito.esito = EsitoManuale::Fallita;
     auto codice = cerca_codice(ctx, r.codice_iva);
@@ -193,6 +194,7 @@ RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
             if (s == STATO_OK)
                 s = alza_contatore_protocollo(ctx, r.sezione, std::stol(protocollo5), segnala,
                                               POS_CONTATORE_PROTOCOLLO);
+            registrata(esito.registrato, riga);
         }
         if (s == STATO_OK && r.registro == Registro::Vendite) {
             const TestataVendita t{r.data_registrazione, r.data_documento, numero_registro(r.numero),
@@ -203,11 +205,14 @@ RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
             s = scrivi.inserisci(iv, CHIAVE_CONTATORE_IV, FormatoChiave::Spazio, riga,
                                  POS_IV_CONTATORE_LETTURA, POS_IV_CONTATORE_SCRITTURA, POS_IV_RIGA,
                                  IVA_VENDITE.numero, esito.chiave);
-            if (s == STATO_OK && r.differita)
-                s = scrivi.inserisci(is, CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8,
-                                     voce_iva_sospesa(t, r.imponibile, r.imposta, r.imponibile + r.imposta),
-                                     POS_IS_CONTATORE_LETTURA, POS_IS_CONTATORE_SCRITTURA, POS_IS_VOCE,
-                                     IVA_SOSPESA.numero, esito.chiave_sospesa);
+            registrata(esito.registrato, riga);
+            if (s == STATO_OK && r.differita) {
+                const RecIvaSospesa voce = voce_iva_sospesa(t, r.imponibile, r.imposta, r.imponibile + r.imposta);
+                s = scrivi.inserisci(is, CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8, voce, POS_IS_CONTATORE_LETTURA,
+                                     POS_IS_CONTATORE_SCRITTURA, POS_IS_VOCE, IVA_SOSPESA.numero,
+                                     esito.chiave_sospesa);
+                registrata(esito.registrato, voce, false, ctx.anno_lavoro);
+            }
         }
         if (s == STATO_OK && r.registro == Registro::Corrispettivi) {
             RecIvaCorrispettivi riga;
@@ -223,6 +228,7 @@ RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
             riga.chiave_registro_numero = r.sezione + numero5;
             s = scrivi.inserisci(ic, "ic", FormatoChiave::Spazio, riga, POS_IC_CONTATORE_LETTURA,
                                  POS_IC_CONTATORE_SCRITTURA, POS_IC_RIGA, IVA_CORRISPETTIVI.numero, esito.chiave);
+            registrata(esito.registrato, riga);
         }
         if (s == STATO_OK) s = unita.conferma();
     }

@@ -8,6 +8,7 @@
 
 #include "core/contesto.h"
 #include "core/errori.h"
+#include "core/print/avvisi_stampa.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/records/iva_vendite.h"
@@ -83,6 +84,7 @@ struct RisultatoManuale {
     std::optional<ErroreRegistro> errore;  // Rifiutata: what to show and where
     std::string chiave;                    // the line's key (" 42")
     std::string chiave_sospesa;            // the item's key, deferred sales lines only
+    core::Registrato registrato;           // Registrata: where the stored line falls in the books
 };
 
 // Checks, then one unit of work: the register's counter taken, the line inserted (a key already used passes

@@ -56,12 +56,30 @@ protected:
     }
 };
 
+// What every message says after the books, when a date must change.
+std::string fare(const std::string& cosa) { return "\nDarle, con la sua revisione, una " + cosa + "."; }
+
+const std::string ATTENDE_GIORNALE =
+    " non è in nessuna stampa in definitivo, e la prossima stampa in definitivo del giornale la attende.";
+const std::string ATTENDE_REGISTRO =
+    " non è in nessuna stampa in definitivo, e la prossima stampa in definitivo del registro la attende.";
+const std::string ATTENDE_LIQUIDAZIONE =
+    ": non è in nessuna liquidazione, e la prossima liquidazione in definitivo la attende.";
+const std::string GIORNALE = "Il giornale di contabilità è stampato in definitivo fino al 31/03/2013: ";
+
+// A day before the last one printed is in no page and must move on to that day; the last day printed goes on in
+// the next print and needs nothing.
 TEST_F(PrintNoticesTest, JournalPrintedUpToADay) {
-    const std::string avvertito = "Il giornale di contabilità è stato stampato al 31/03/2013";
     struct {
         const char* data;
         std::string atteso;
-    } casi[] = {{"31/03/2013", avvertito}, {"15/01/2013", avvertito}, {"01/04/2013", ""}};
+    } casi[] = {
+        {"31/03/2013", GIORNALE + "la prossima stampa in definitivo riporta la registrazione del 31/03/2013 dopo "
+                                  "l'ultima riga stampata."},
+        {"15/01/2013", GIORNALE + "la registrazione del 15/01/2013" + ATTENDE_GIORNALE +
+                           fare("data di registrazione non anteriore al 31/03/2013")},
+        {"01/04/2013", ""},
+    };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.data);
         EXPECT_EQ(controlla_stampa_giornale(amb.ctx, pr, c.data), !c.atteso.empty());
@@ -73,16 +91,24 @@ TEST_F(PrintNoticesTest, JournalPrintedUpToADay) {
 }
 
 // Each book of the posting that the date falls in, named in one message: the register of the posting's kind and
-// section by its month, the settlement by the month or quarter printed for good.
+// section by its month, the settlement by the month or quarter printed for good; then the one date that every
+// one of them takes.
 TEST_F(PrintNoticesTest, EveryBookPrintedForGoodIsNamedInOneMessage) {
     testo("regiv1", "02");
     liquidazione("M02", STAMPA_FATTA);
     liquidazione("M03", STAMPA_NON_USCITA);  // its document did not go out: not printed for good
     liquidazione("T3", STAMPA_FATTA);
-    const std::string giornale = "Il giornale di contabilità è stato stampato al 31/03/2013";
-    const std::string acquisti = "Il registro iva acquisti è stato stampato al mese di Marzo";
-    const std::string vendite = "Il registro iva vendite è stato stampato al mese di Febbraio";
-    const std::string febbraio = "La liquidazione iva di Febbraio è stata stampata in definitivo";
+    auto giornale = [](const char* giorno) {
+        return GIORNALE + "la registrazione del " + giorno + ATTENDE_GIORNALE;
+    };
+    auto acquisti = [](const char* mese) {
+        return "Il registro iva acquisti sezione 2 è stampato in definitivo fino al mese di Marzo: la riga di " +
+               std::string(mese) + ATTENDE_REGISTRO;
+    };
+    const std::string vendite = "Il registro iva vendite è stampato in definitivo fino al mese di Febbraio: la riga "
+                                "di Febbraio" + ATTENDE_REGISTRO;
+    const std::string febbraio =
+        "L'iva registrata rientra nella liquidazione di Febbraio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE;
     const LibriMovimento tutti_acquisti{true, RegistroIva::Acquisti, "2", true};
     const LibriMovimento tutti_vendite{true, RegistroIva::Vendite, "1", true};
     struct {
@@ -91,19 +117,28 @@ TEST_F(PrintNoticesTest, EveryBookPrintedForGoodIsNamedInOneMessage) {
         const char* data;
         std::string atteso;
     } casi[] = {
-        {"purchase, every book", tutti_acquisti, "15/02/2013", giornale + "\n" + acquisti + "\n" + febbraio},
-        {"purchase in March: its settlement did not go out", tutti_acquisti, "15/03/2013", giornale + "\n" + acquisti},
+        {"purchase, every book: the register asks the latest day", tutti_acquisti, "15/02/2013",
+         giornale("15/02/2013") + "\n" + acquisti("Febbraio") + "\n" + febbraio +
+             fare("data di registrazione non anteriore al 01/04/2013")},
+        {"purchase in March: its settlement did not go out", tutti_acquisti, "15/03/2013",
+         giornale("15/03/2013") + "\n" + acquisti("Marzo") + fare("data di registrazione non anteriore al 01/04/2013")},
         {"purchase after the printed months", tutti_acquisti, "02/04/2013", ""},
-        {"sales, every book", tutti_vendite, "28/02/2013", giornale + "\n" + vendite + "\n" + febbraio},
-        {"sales in March: the register stops at February", tutti_vendite, "01/03/2013", giornale},
+        {"sales, every book: the journal asks the latest day", tutti_vendite, "28/02/2013",
+         giornale("28/02/2013") + "\n" + vendite + "\n" + febbraio + fare("data di registrazione non anteriore al 31/03/2013")},
+        {"sales in March: the register stops at February", tutti_vendite, "01/03/2013",
+         giornale("01/03/2013") + fare("data di registrazione non anteriore al 31/03/2013")},
         {"quarter settled", tutti_vendite, "15/08/2013",
-         "La liquidazione iva del 3° trimestre è stata stampata in definitivo"},
-        {"the settlement alone", {.liquidazione = true}, "15/02/2013", febbraio},
-        {"the register alone", {.registro = RegistroIva::Acquisti, .sezione = "2"}, "31/01/2013", acquisti},
+         "L'iva registrata rientra nella liquidazione del 3° trimestre, stampata in definitivo" +
+             ATTENDE_LIQUIDAZIONE + fare("data di registrazione non anteriore al 01/10/2013")},
+        {"the settlement alone", {.liquidazione = true}, "15/02/2013",
+         febbraio + fare("data di registrazione non anteriore al 01/03/2013")},
+        {"the register alone", {.registro = RegistroIva::Acquisti, .sezione = "2"}, "31/01/2013",
+         acquisti("Gennaio") + fare("data di registrazione non anteriore al 01/04/2013")},
         {"section 1 of purchases never printed", {.registro = RegistroIva::Acquisti, .sezione = "1"}, "15/03/2013", ""},
         {"no section", {.registro = RegistroIva::Acquisti}, "15/03/2013", ""},
         {"a section that is no digit", {.registro = RegistroIva::Acquisti, .sezione = "x"}, "15/03/2013", ""},
-        {"another year: the journal by its day alone", tutti_acquisti, "15/02/2012", giornale},
+        {"another year: the journal by its day alone", tutti_acquisti, "15/02/2012",
+         giornale("15/02/2012") + fare("data di registrazione non anteriore al 31/03/2013")},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -113,7 +148,8 @@ TEST_F(PrintNoticesTest, EveryBookPrintedForGoodIsNamedInOneMessage) {
 }
 
 // A period before one settled for good, passed over with nothing to settle, can be settled no more: a date in
-// it names the later settlement, of the kind the year is settled by.
+// it names the later settlement, of the kind the year is settled by, and the first period after the last one
+// settled.
 TEST_F(PrintNoticesTest, APeriodPassedOverBeforeALaterSettlementIsNamedAsSettled) {
     const LibriMovimento solo{.liquidazione = true};
     struct {
@@ -125,23 +161,24 @@ TEST_F(PrintNoticesTest, APeriodPassedOverBeforeALaterSettlementIsNamedAsSettled
         {"January before February",
          {"M02"},
          "15/01/2013",
-         "La liquidazione iva di Febbraio è stata stampata in definitivo: Gennaio, passato senza "
-         "liquidazione, non si "
-         "può più liquidare"},
-        {"the first later one is named",
+         "L'iva registrata rientra nella liquidazione di Gennaio, che non si può più stampare in definitivo "
+         "perché quella di Febbraio lo è già" + ATTENDE_LIQUIDAZIONE + fare("data di registrazione non anteriore al 01/03/2013")},
+        {"the last one settled sets the day",
          {"M04", "M03"},
          "15/01/2013",
-         "La liquidazione iva di Marzo è stata stampata in definitivo: Gennaio, passato senza liquidazione, "
-         "non si "
-         "può più liquidare"},
+         "L'iva registrata rientra nella liquidazione di Gennaio, che non si può più stampare in definitivo "
+         "perché quella di Aprile lo è già" + ATTENDE_LIQUIDAZIONE + fare("data di registrazione non anteriore al 01/05/2013")},
         {"a month after the last settled", {"M02"}, "01/03/2013", ""},
         {"the first quarter before the second",
          {"T2"},
          "31/03/2013",
-         "La liquidazione iva del 2° trimestre è stata stampata in definitivo: il 1° trimestre, passato "
-         "senza "
-         "liquidazione, non si può più liquidare"},
+         "L'iva registrata rientra nella liquidazione del 1° trimestre, che non si può più stampare in "
+         "definitivo perché quella del 2° trimestre lo è già" + ATTENDE_LIQUIDAZIONE +
+             fare("data di registrazione non anteriore al 01/07/2013")},
         {"a year settled by months: a later quarter does not count", {"M02", "T3"}, "15/03/2013", ""},
+        {"December settled: the next year", {"M12"}, "15/12/2013",
+         "L'iva registrata rientra nella liquidazione di Dicembre, stampata in definitivo" + ATTENDE_LIQUIDAZIONE +
+             fare("data di registrazione non anteriore al 01/01/2014")},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -152,6 +189,35 @@ TEST_F(PrintNoticesTest, APeriodPassedOverBeforeALaterSettlementIsNamedAsSettled
             ASSERT_EQ(test::cancella_da_solo(sp, std::string(LIBRO_LIQUIDAZIONE) + "/" + p + "/00"),
                       STATO_OK);
     }
+}
+
+// A save's report places each line by its own date: a day's receipts registered in April for January's takings
+// are in April's journal and in January's settlement, whose date is the document's; each date is named on its own.
+TEST_F(PrintNoticesTest, EachLineOfTheReportFallsByItsOwnDate) {
+    liquidazione("M01", STAMPA_FATTA);
+    const std::string gennaio =
+        "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE;
+    Registrato corrispettivi;
+    corrispettivi.giornale("20130402");
+    corrispettivi.registro(RegistroIva::Corrispettivi, "1", "01", true, DATA_DOCUMENTO);
+    EXPECT_TRUE(avvisa_stampe_definitive(amb.ctx, pr, corrispettivi));
+    EXPECT_EQ(avviso(), gennaio + fare("data del documento non anteriore al 01/02/2013"));
+
+    // Dated in a printed journal day too: both dates named, each to its own day.
+    corrispettivi.giornale("20130320");
+    EXPECT_TRUE(avvisa_stampe_definitive(amb.ctx, pr, corrispettivi));
+    EXPECT_EQ(avviso(), GIORNALE + "la registrazione del 20/03/2013" + ATTENDE_GIORNALE + "\n" + gennaio +
+                            "\nDarle, con la sua revisione, una data di registrazione non anteriore al 31/03/2013 e "
+                            "una data del documento non anteriore al 01/02/2013.");
+
+    // The VAT of a deferred line waits for its collection, and the receipts register is never printed for good:
+    // with January settled and the sales register never printed, nothing is said.
+    testo("regiv1", "");
+    Registrato differita;
+    differita.registro(RegistroIva::Vendite, "1", "01", false);
+    differita.registro(RegistroIva::Corrispettivi, "1", "01", false);
+    EXPECT_FALSE(avvisa_stampe_definitive(amb.ctx, pr, differita));
+    EXPECT_EQ(avviso(), "");
 }
 
 TEST_F(PrintNoticesTest, AFailedReadIsReportedAndNeverCompared) {

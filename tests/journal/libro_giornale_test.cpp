@@ -153,7 +153,9 @@ TEST_F(JournalBook, DefinitivePrintGivesThePageAndStoresTheCountersThatTheNextOp
     // The posting forms' warning.
     amb.messaggi.azzera();
     EXPECT_TRUE(core::controlla_stampa_giornale(ctx, ctx.hnd_pr, "31/03/2025"));
-    EXPECT_EQ(amb.messaggi.tutto(), "Il giornale di contabilità è stato stampato al 31/03/2025");
+    EXPECT_EQ(amb.messaggi.tutto(), "Il giornale di contabilità è stampato in definitivo fino al 31/03/2025: la "
+                                    "prossima stampa in definitivo riporta la registrazione del 31/03/2025 dopo "
+                                    "l'ultima riga stampata.");
     EXPECT_FALSE(core::controlla_stampa_giornale(ctx, ctx.hnd_pr, "01/04/2025"));
 }
 

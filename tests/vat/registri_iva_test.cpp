@@ -70,6 +70,50 @@ TEST(VatRegisterSections, ASectionTakesItsDeferredMarkAndNothingElse) {
             << c.registro << " / " << c.sezione << " / " << c.con_differite;
 }
 
+// Where a stored line falls for the settlements, by the same rule they read it: a deferred line by its item, an
+// item collected by its collection's month (not before its reference date's), an open one by its reference date.
+TEST(VatRegisterSections, EachStoredLineFallsInTheSettlementThatReadsIt) {
+    core::RecIvaVendite vendita;
+    vendita.mese = "03";
+    vendita.registro = "2x";
+    core::Registrato r;
+    registrata(r, vendita);
+    ASSERT_EQ(r.righe.size(), 1u);
+    EXPECT_EQ(r.righe[0].registro, core::RegistroIva::Vendite);
+    EXPECT_EQ(r.righe[0].sezione, "2");  // the register of section 2 prints it
+    EXPECT_EQ(r.righe[0].mese_liquidazione, "");
+
+    struct Caso {
+        const char* nome;
+        bool fornitori;
+        const char *riferimento, *incasso;
+        std::string mese;
+        const char* data;
+    };
+    const Caso casi[] = {
+        {"a sale collected later", false, "20120115", "20120310", "03", core::DATA_INCASSO},
+        {"a purchase paid before its registration", true, "20120220", "20120131", "02", core::DATA_PAGAMENTO},
+        {"a sale still open: its invoice's month", false, "20120115", "", "01", core::DATA_DOCUMENTO},
+        {"a purchase still open: its registration's month", true, "20120220", "", "02", core::DATA_REGISTRAZIONE},
+        {"collected in another year", false, "20110115", "20110310", "", nullptr},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        core::RecIvaSospesa voce;
+        (c.fornitori ? voce.data_registrazione : voce.data_documento) = c.riferimento;
+        voce.data_incasso = c.incasso;
+        core::Registrato v;
+        registrata(v, voce, c.fornitori, "2012");
+        if (c.mese.empty()) {
+            EXPECT_TRUE(v.vuoto());
+            continue;
+        }
+        ASSERT_EQ(v.righe.size(), 1u);
+        EXPECT_EQ(v.righe[0].mese_liquidazione, c.mese);
+        EXPECT_STREQ(v.righe[0].data, c.data);
+    }
+}
+
 // ---- Sales ----
 
 TEST_F(VatRegisters, SalesMonthWithGapDeferredShareAndTotals) {

@@ -9,8 +9,8 @@ bool avvisa_all_uscita(Contesto& ctx, const std::string& data, const LibriMovime
     return avvisa_stampe_definitive(ctx, ctx.hnd_pr, data, libri);
 }
 
-bool avvisa_registrato(Contesto& ctx, const std::string& data, const LibriMovimento& libri) {
-    return avvisa_stampe_definitive(ctx, ctx.hnd_pr, data, libri);
+bool avvisa_registrato(Contesto& ctx, const Registrato& registrato) {
+    return avvisa_stampe_definitive(ctx, ctx.hnd_pr, registrato);
 }
 
 }  // namespace core::forms

@@ -1,6 +1,6 @@
 #pragma once
-// The word about a posting dated in a period a legal book has printed for good, as the windows say it. A field
-// may say it early, as it is left; every save says it once it has stored, however the fields were filled.
+// The word about a posting stored in a period a legal book has printed for good, as the windows say it. A field
+// may say it early, as it is left; every save says it once it has stored, from what the save reports it stored.
 #include <string>
 
 #include "core/contesto.h"
@@ -12,8 +12,8 @@ namespace core::forms {
 // taken for a press, whose save says it. True when it warned.
 bool avvisa_all_uscita(Contesto& ctx, const std::string& data, const LibriMovimento& libri);
 
-// After a save stored something dated `data` into the books of `libri`: one message naming every one of them
-// printed for good in its period. Called once the unit of work is over. True when it warned.
-bool avvisa_registrato(Contesto& ctx, const std::string& data, const LibriMovimento& libri);
+// After a save stored the lines of `registrato`: one message naming every book printed for good that one of them
+// falls in, and what to do. Called once the unit of work is over. True when it warned.
+bool avvisa_registrato(Contesto& ctx, const Registrato& registrato);
 
 }  // namespace core::forms

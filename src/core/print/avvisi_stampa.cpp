@@ -1,5 +1,7 @@
 #include "core/print/avvisi_stampa.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/controlli.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr int POSIZIONE_LETTURA = 56;
 constexpr int POSIZIONE_LETTURA_LIQUIDAZIONI = 57;
 
+
 // The counter's text, or nothing when it cannot be read: a failed read is reported and never compared.
 bool leggi_testo(Contesto& ctx, File<RecContatore>& pr, const std::string& chiave, std::string& testo) {
     RecContatore contatore;
@@ -28,27 +31,87 @@ bool leggi_testo(Contesto& ctx, File<RecContatore>& pr, const std::string& chiav
 
 std::string due_cifre(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-std::string giornale(Contesto& ctx, File<RecContatore>& pr, const std::string& data) {
-    std::string stampato;
-    if (!leggi_testo(ctx, pr, "giornale", stampato) || stampato.empty()) return {};
-    if (data_a_chiave(data) > stampato) return {};
-    return "Il giornale di contabilità è stato stampato al " + formatta_data(chiave_a_data(stampato));
+// "01".."12" as a number, 0 for anything else.
+int numero_mese(const std::string& m) {
+    if (m.size() != 2 || m.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const int n = std::stoi(m);
+    return n >= 1 && n <= 12 ? n : 0;
 }
 
-std::string registro(Contesto& ctx, File<RecContatore>& pr, const LibriMovimento& l, const std::string& mese) {
-    const bool acquisti = l.registro == RegistroIva::Acquisti;
-    if (l.sezione.size() != 1 || l.sezione[0] < '1' || l.sezione[0] > '9') return {};
-    std::string stampato;
-    if (!leggi_testo(ctx, pr, (acquisti ? "regia" : "regiv") + l.sezione, stampato) || stampato.empty()) return {};
-    if (mese > stampato) return {};
-    // The month's name only for a month the register could have written ("01".."12").
-    int n = 0;
-    if (stampato.size() <= 2 && stampato.find_first_not_of("0123456789") == std::string::npos) n = std::stoi(stampato);
-    return std::string("Il registro iva ") + (acquisti ? "acquisti" : "vendite") + " è stato stampato al mese di " +
-           (n >= 1 && n <= 12 ? ctx.nomi_mesi[static_cast<std::size_t>(n)] : std::string{});
+// The first day after month `mese` (1..12) of the working year, "dd/mm/yyyy".
+std::string primo_giorno_dopo(const Contesto& ctx, int mese) {
+    const int anno = std::atoi(ctx.anno_lavoro.c_str());
+    return mese >= 12 ? "01/01/" + std::to_string(anno + 1) : "01/" + due_cifre(mese + 1) + "/" + ctx.anno_lavoro;
 }
 
-std::string liquidazione(Contesto& ctx, int mese) {
+// What one book says of the lines in it, and the first day ("dd/mm/yyyy") the date `data` must be given for the
+// book to take them; no day when the book takes them as they are.
+struct Detto {
+    std::string testo;
+    const char* data = DATA_REGISTRAZIONE;
+    std::string dal{};
+};
+
+Detto giornale(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
+    std::optional<std::string> primo;
+    for (const RigaRegistrata& l : r.righe)
+        if (!l.giorno.empty() && (!primo || l.giorno < *primo)) primo = l.giorno;
+    if (!primo) return {};
+    std::string stampato;
+    if (!leggi_testo(ctx, pr, "giornale", stampato) || stampato.empty() || *primo > stampato) return {};
+    const std::string al = formatta_data(chiave_a_data(stampato));
+    // The last day printed goes on: the next print takes it first, after the book's last line.
+    const std::string giornale = "Il giornale di contabilità è stampato in definitivo fino al " + al + ": ";
+    if (*primo == stampato)
+        return {giornale + "la prossima stampa in definitivo riporta la registrazione del " + al +
+                " dopo l'ultima riga stampata."};
+    return {giornale + "la registrazione del " + formatta_data(chiave_a_data(*primo)) +
+                " non è in nessuna stampa in definitivo, e la prossima stampa in definitivo del giornale la attende.",
+            DATA_REGISTRAZIONE, al};
+}
+
+// Every register of `r` (kind and section) printed for good up to the month of one of its lines.
+std::vector<Detto> registri(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
+    std::vector<Detto> detti;
+    std::vector<std::pair<RegistroIva, std::string>> visti;
+    for (const RigaRegistrata& l : r.righe) {
+        if (l.registro != RegistroIva::Acquisti && l.registro != RegistroIva::Vendite) continue;
+        if (l.sezione.size() != 1 || l.sezione[0] < '1' || l.sezione[0] > '9' || !numero_mese(l.mese)) continue;
+        const std::pair<RegistroIva, std::string> chi{l.registro, l.sezione};
+        if (std::find(visti.begin(), visti.end(), chi) != visti.end()) continue;
+        visti.push_back(chi);
+        // The earliest line of this register.
+        const RigaRegistrata* prima = &l;
+        for (const RigaRegistrata& a : r.righe)
+            if (a.registro == l.registro && a.sezione == l.sezione && numero_mese(a.mese) && a.mese < prima->mese)
+                prima = &a;
+        const bool acquisti = l.registro == RegistroIva::Acquisti;
+        std::string stampato;
+        if (!leggi_testo(ctx, pr, (acquisti ? "regia" : "regiv") + l.sezione, stampato) || stampato.empty())
+            continue;
+        if (prima->mese > stampato) continue;
+        // Only a month the register could have written ("01".."12") is named.
+        const int fino = numero_mese(stampato.size() == 1 ? "0" + stampato : stampato);
+        if (!fino) continue;
+        const std::string nome = std::string("registro iva ") + (acquisti ? "acquisti" : "vendite") +
+                                 (l.sezione == "1" ? "" : " sezione " + l.sezione);
+        detti.push_back({"Il " + nome + " è stampato in definitivo fino al mese di " +
+                             ctx.nomi_mesi[static_cast<std::size_t>(fino)] + ": la riga di " +
+                             ctx.nomi_mesi[static_cast<std::size_t>(numero_mese(prima->mese))] +
+                             " non è in nessuna stampa in definitivo, e la prossima stampa in definitivo del "
+                             "registro la attende.",
+                         prima->data, primo_giorno_dopo(ctx, fino)});
+    }
+    return detti;
+}
+
+Detto liquidazione(Contesto& ctx, const Registrato& r) {
+    const RigaRegistrata* prima = nullptr;
+    for (const RigaRegistrata& l : r.righe)
+        if (numero_mese(l.mese_liquidazione) && (!prima || l.mese_liquidazione < prima->mese_liquidazione))
+            prima = &l;
+    if (!prima) return {};
+    const int mese = numero_mese(prima->mese_liquidazione);
     File<RecStampaDefinitiva> h;
     int s = h.apri(*ctx.store, nome_file(ctx, STAMPE_DEFINITIVE));
     if (s == STATO_ERRORE_DOS) return {};  // nothing printed for good in the year yet
@@ -58,59 +121,81 @@ std::string liquidazione(Contesto& ctx, int mese) {
         STATO_OK)
         return {};
     const std::string del_mese = "M" + due_cifre(mese);
-    const int trimestre = (mese - 1) / 3 + 1;
-    const std::string del_trimestre = "T" + std::to_string(trimestre);
+    const std::string del_trimestre = "T" + std::to_string((mese - 1) / 3 + 1);
     // "di Marzo", "del 2° trimestre"
     auto del = [&](const std::string& periodo) {
         const int n = std::atoi(periodo.c_str() + 1);
         return periodo.front() == 'T' ? "del " + std::to_string(n) + "° trimestre"
                                       : "di " + ctx.nomi_mesi[static_cast<std::size_t>(n)];
     };
-    char tipo = 0;     // the kind the year is settled by: that of its first settlement for good
-    std::string dopo;  // the first later period of that kind settled for good
+    char tipo = 0;         // the kind the year is settled by: that of its first settlement for good
+    std::string proprio;   // the line's own period, settled for good
+    std::string ultimo;    // the last period of that kind settled for good
     for (const auto& v : voci) {
         if (v.second.stato != STAMPA_FATTA || v.second.periodo.empty()) continue;
         const std::string& p = v.second.periodo;
-        if (p == del_mese || p == del_trimestre)
-            return "La liquidazione iva " + del(p) + " è stata stampata in definitivo";
+        if (p == del_mese || p == del_trimestre) proprio = p;
         if (!tipo) tipo = p.front();
-        const std::string& stesso = tipo == 'T' ? del_trimestre : del_mese;
         // "M01".."M12", "T1".."T4": of one kind, the text orders them.
-        if (p.front() == tipo && p.size() == stesso.size() && p > stesso && (dopo.empty() || p < dopo))
-            dopo = p;
+        if (p.front() == tipo && (ultimo.empty() || p > ultimo)) ultimo = p;
     }
-    // Passed over with nothing to settle: no definitive settlement can take it any more.
-    if (!dopo.empty()) {
-        const std::string periodo = dopo.front() == 'T' ? "il " + std::to_string(trimestre) + "° trimestre"
-                                                        : ctx.nomi_mesi[static_cast<std::size_t>(mese)];
-        return "La liquidazione iva " + del(dopo) + " è stata stampata in definitivo: " + periodo +
-               ", passato senza liquidazione, non si può più liquidare";
-    }
-    return {};
+    if (!proprio.empty()) tipo = proprio.front();
+    const std::string& stesso = tipo == 'T' ? del_trimestre : del_mese;
+    if (ultimo.empty() || ultimo.front() != tipo || ultimo < stesso) ultimo = proprio;
+    if (ultimo.empty()) return {};
+    const int n = std::atoi(ultimo.c_str() + 1);
+    const std::string dopo = primo_giorno_dopo(ctx, ultimo.front() == 'T' ? n * 3 : n);
+    std::string testo = "L'iva registrata rientra nella liquidazione " + del(proprio.empty() ? stesso : proprio);
+    if (!proprio.empty())
+        testo += ", stampata in definitivo";
+    else  // passed over with nothing to settle: no definitive settlement can take it any more
+        testo += ", che non si può più stampare in definitivo perché quella " + del(ultimo) + " lo è già";
+    return {testo + ": non è in nessuna liquidazione, e la prossima liquidazione in definitivo la attende.",
+            prima->data, dopo};
 }
 
 }  // namespace
 
-bool avvisa_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const std::string& data,
-                              const LibriMovimento& libri) {
-    std::vector<std::string> stampati;
-    if (libri.giornale) {
-        if (std::string s = giornale(ctx, pr, data); !s.empty()) stampati.push_back(std::move(s));
-    }
+void Registrato::aggiungi(const RigaRegistrata& r) {
+    if (std::find(righe.begin(), righe.end(), r) == righe.end()) righe.push_back(r);
+}
+
+Registrato registrato_il(const Contesto& ctx, const std::string& data, const LibriMovimento& libri) {
+    Registrato r;
+    if (libri.giornale) r.giornale(data_a_chiave(data));
     // The register's months and the settlement's periods are of the working year.
-    const bool dell_anno = data.size() == 10 && data.substr(6) == ctx.anno_lavoro;
-    const int mese = dell_anno ? std::atoi(data.substr(3, 2).c_str()) : 0;
-    if (mese >= 1 && mese <= 12) {
-        if (libri.registro != RegistroIva::Nessuno) {
-            if (std::string s = registro(ctx, pr, libri, data.substr(3, 2)); !s.empty()) stampati.push_back(std::move(s));
-        }
-        if (libri.liquidazione) {
-            if (std::string s = liquidazione(ctx, mese); !s.empty()) stampati.push_back(std::move(s));
-        }
-    }
-    if (stampati.empty()) return false;
+    if (data.size() != 10 || data.substr(6) != ctx.anno_lavoro) return r;
+    const std::string mese = data.substr(3, 2);
+    if (libri.registro != RegistroIva::Nessuno) r.registro(libri.registro, libri.sezione, mese, false);
+    if (libri.liquidazione) r.liquidazione(mese, libri.data_liquidazione);
+    return r;
+}
+
+std::string testo_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
+    std::vector<Detto> detti;
+    if (Detto d = giornale(ctx, pr, r); !d.testo.empty()) detti.push_back(std::move(d));
+    for (Detto& d : registri(ctx, pr, r)) detti.push_back(std::move(d));
+    if (Detto d = liquidazione(ctx, r); !d.testo.empty()) detti.push_back(std::move(d));
     std::string testo;
-    for (const std::string& s : stampati) testo += (testo.empty() ? "" : "\n") + s;
+    // Then what to do, once: each date named to the latest first day that some book asks of it.
+    std::vector<std::pair<const char*, std::string>> da_dare;
+    for (const Detto& d : detti) {
+        testo += (testo.empty() ? "" : "\n") + d.testo;
+        if (d.dal.empty()) continue;
+        auto stessa = std::find_if(da_dare.begin(), da_dare.end(),
+                                   [&](const auto& x) { return std::string(x.first) == d.data; });
+        if (stessa == da_dare.end()) da_dare.emplace_back(d.data, d.dal);
+        else if (data_a_chiave(d.dal) > data_a_chiave(stessa->second)) stessa->second = d.dal;
+    }
+    for (std::size_t i = 0; i < da_dare.size(); ++i)
+        testo += std::string(i == 0 ? "\nDarle, con la sua revisione, una " : " e una ") + da_dare[i].first +
+                 " non anteriore al " + da_dare[i].second + (i + 1 == da_dare.size() ? "." : "");
+    return testo;
+}
+
+bool avvisa_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
+    const std::string testo = testo_stampe_definitive(ctx, pr, r);
+    if (testo.empty()) return false;
     ctx.beep();
     ctx.messaggio(testo, MSG_ATTENZIONE, "ATTENZIONE");
     return true;

@@ -1,7 +1,10 @@
 #pragma once
-// The warning for a posting dated in a period a legal book has already printed for good: the journal, a VAT
-// register, the VAT settlement. It informs the user and never stops the posting.
+// The word about a posting stored in a period a legal book has already printed for good: the journal, a VAT
+// register, the VAT settlement. A save reports where each line it stored falls; the one message is made from that
+// report. It never stops the posting: it says that no page (or settlement) holds it, that the next definitive
+// print of that book waits for it, and which date its revision must give it.
 #include <string>
+#include <vector>
 
 #include "core/contesto.h"
 
@@ -10,25 +13,80 @@ namespace core {
 // The book of the VAT settlement in the record of prints; its periods are "M01".."M12" and "T1".."T4".
 inline constexpr const char* LIBRO_LIQUIDAZIONE = "liquidazione";
 
-enum class RegistroIva { Nessuno, Acquisti, Vendite };
+// Receipts have a register of their own, which is never printed for good.
+enum class RegistroIva { Nessuno, Acquisti, Vendite, Corrispettivi };
 
-// The books a posting goes into, as far as its window knows them when it warns.
+// The date of a posting that places a line in its books, as the revision's field names it.
+inline constexpr const char* DATA_REGISTRAZIONE = "data di registrazione";
+inline constexpr const char* DATA_DOCUMENTO = "data del documento";
+inline constexpr const char* DATA_INCASSO = "data dell'incasso";
+inline constexpr const char* DATA_PAGAMENTO = "data del pagamento";
+
+// Where one stored line falls. Register months and settlement periods are of the working year (the year's files).
+struct RigaRegistrata {
+    std::string giorno{};                         // a journal line's day, "yyyymmdd"; empty: none
+    RegistroIva registro = RegistroIva::Nessuno;  // a register line's kind, section ("1".."9") and month ("01"..)
+    std::string sezione{};
+    std::string mese{};
+    std::string mese_liquidazione{};  // the month ("01".."12") whose settlement takes its VAT; empty: none
+    const char* data = DATA_REGISTRAZIONE;  // the date that placed it
+    bool operator==(const RigaRegistrata&) const = default;
+};
+
+// What a save stored, line by line; each placement once.
+struct Registrato {
+    std::vector<RigaRegistrata> righe;
+
+    void aggiungi(const RigaRegistrata& r);
+    // A journal line of day `giorno` ("yyyymmdd").
+    void giornale(const std::string& giorno) { aggiungi({.giorno = giorno}); }
+    // A register line of month `mese`; `liquidata` when the settlement of that month takes its VAT (a line of
+    // deferred VAT waits for its collection instead).
+    void registro(RegistroIva r, const std::string& sezione, const std::string& mese, bool liquidata,
+                  const char* data = DATA_REGISTRAZIONE) {
+        aggiungi({.registro = r, .sezione = sezione, .mese = mese, .mese_liquidazione = liquidata ? mese : "",
+                  .data = data});
+    }
+    // VAT that the settlement of month `mese` takes without a register line of its own (deferred VAT collected).
+    void liquidazione(const std::string& mese, const char* data) {
+        aggiungi({.mese_liquidazione = mese, .data = data});
+    }
+    // Everything of `altro`, once.
+    void unisci(const Registrato& altro) {
+        for (const RigaRegistrata& r : altro.righe) aggiungi(r);
+    }
+    bool vuoto() const { return righe.empty(); }
+};
+
+// The books a posting goes into, as a window knows them before the save: what a field may say early.
 struct LibriMovimento {
     bool giornale = false;
     RegistroIva registro = RegistroIva::Nessuno;
     std::string sezione{};  // "1".."9", the register's section
     bool liquidazione = false;
+    const char* data_liquidazione = DATA_REGISTRAZIONE;  // the date the settlement takes the month of
 };
 
-// Names, in one message, every book of `libri` printed for good in the period `data` ("dd/mm/yyyy") falls in:
-// the journal printed up to that day or later (counter "giornale" of `pr`), the register of that section
-// printed up to its month or later (counters "regia1".."regia9", "regiv1".."regiv9"), the settlement of its
-// month or of its quarter printed for good (a year is settled by one kind), or of a later period of the same
-// kind (the date's period was passed over and can be settled no more). A book named by none of them, a
-// section that is not "1".."9", a date of another year for the register and the settlement, give nothing. A
-// failed read is reported and never compared. Returns true when it warned.
-bool avvisa_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const std::string& data,
-                              const LibriMovimento& libri);
+// A posting dated `data` ("dd/mm/yyyy") into the books of `libri`, as its save would report it. A date of another
+// year reaches the journal alone.
+Registrato registrato_il(const Contesto& ctx, const std::string& data, const LibriMovimento& libri);
+
+// The message for the lines of `r` that fall in a period printed for good, one paragraph per book: the journal
+// printed up to their day or later (counter "giornale" of `pr`), the register of their kind and section printed
+// up to their month or later (counters "regia1".."regia9", "regiv1".."regiv9"), the settlement of their month or
+// quarter printed for good, or of a later period of the same kind (the month was passed over and can be settled
+// no more). Each names what to do: the date its revision must give the posting. A book none falls in gives
+// nothing; a failed read is reported and never compared. Empty when nothing is to be said.
+std::string testo_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r);
+
+// Shows that message (with a beep, "ATTENZIONE"). True when it warned.
+bool avvisa_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r);
+
+// The same for a date about to be stored in `libri`.
+inline bool avvisa_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const std::string& data,
+                                     const LibriMovimento& libri) {
+    return avvisa_stampe_definitive(ctx, pr, registrato_il(ctx, data, libri));
+}
 
 // The journal alone.
 inline bool controlla_stampa_giornale(Contesto& ctx, File<RecContatore>& pr, const std::string& data) {

@@ -40,7 +40,7 @@ bool MCMG::registra_movimento() {
     RisultatoRegistrazione r = registra_movimento_generico(ctx_, g);
     attesa.fine();
     if (r.esito != EsitoRegistrazione::Registrata) return false;  // the form keeps what was typed
-    core::forms::avvisa_registrato(ctx_, g.data_registrazione, {.giornale = true});
+    core::forms::avvisa_registrato(ctx_, r.registrato);
     svuota();
     Text1->setFocus(Qt::OtherFocusReason);
     return true;

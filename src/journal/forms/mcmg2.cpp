@@ -39,7 +39,7 @@ bool MCMG2::registra_movimento() {
     if (!raccogli(g)) return false;
     RisultatoRegistrazione r = registra_revisione(ctx_, originale_, g);
     if (r.esito != EsitoRegistrazione::Registrata) return false;  // the form keeps what was typed
-    core::forms::avvisa_registrato(ctx_, g.data_registrazione, {.giornale = true});
+    core::forms::avvisa_registrato(ctx_, r.registrato);
     core::forms::chiudi_form(this);
     return true;
 }

@@ -180,7 +180,7 @@ bool MCXX::registra_movimento() {
     RisultatoRegistrazione esito = registra_da_causale(ctx_, g);
     attesa.fine();
     if (esito.esito != EsitoRegistrazione::Registrata) return false;  // the form keeps what was typed
-    core::forms::avvisa_registrato(ctx_, g.data_registrazione, {.giornale = true});
+    core::forms::avvisa_registrato(ctx_, esito.registrato);
     pulisci_modulo();
     return true;
 }

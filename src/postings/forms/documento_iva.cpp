@@ -47,8 +47,9 @@ ModuloDocumentoIva::ModuloDocumentoIva(core::Contesto& ctx, const OpzioniTestata
     text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
     text6 = campo_totale(ctx_, this);
 
-    core::forms::controlla_all_uscita(Text1, [this, oggi = o.oggi_da_maschera] {
-        if (!accetta_data_registrazione(ctx_, Text1, oggi)) return false;
+    core::forms::controlla_all_uscita(Text1, [this, oggi = o.oggi_da_maschera, dal = o.liquidazione_dal_documento] {
+        if (!accetta_data_registrazione(ctx_, Text1, oggi, dal ? core::DATA_DOCUMENTO : core::DATA_REGISTRAZIONE))
+            return false;
         data_registrazione_accettata();
         return true;
     });
@@ -79,13 +80,6 @@ bool ModuloDocumentoIva::controlla_intestatario() {
     parte_accettata_ = voce->codice;
     intestatario_accettato(*voce);
     return true;
-}
-
-core::LibriMovimento ModuloDocumentoIva::libri(const std::string& sezione) const {
-    core::LibriMovimento l{.giornale = true, .sezione = sezione, .liquidazione = true};
-    if (intestatario_ == "c") l.registro = core::RegistroIva::Vendite;
-    if (intestatario_ == "f") l.registro = core::RegistroIva::Acquisti;
-    return l;
 }
 
 void ModuloDocumentoIva::intestatario_accettato(const accounts::VoceTrovata&) {}

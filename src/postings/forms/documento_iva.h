@@ -40,6 +40,8 @@ struct OpzioniTestata {
     bool oggi_da_maschera = true;
     // The document date must fall in the working year (receipts), not merely be a date.
     bool documento_nell_esercizio = false;
+    // The settlement takes the document's month (receipts), which the word on leaving the registration date names.
+    bool liquidazione_dal_documento = false;
     // After a save the document's image is offered (not for receipts).
     bool proponi_immagine = true;
 };
@@ -72,13 +74,14 @@ protected:
 
     // The tail of every save of document `d`, refused or not: the document date it completed stays on screen; a
     // refusal is told and its field (found by `campo(c, riga)`) takes the focus. Once saved, the books printed for
-    // good that the document falls in are named, then a revision closes, any other form is emptied for the next
-    // document, offers the document's image and puts the focus on the registration date. True when saved.
+    // good that the lines the save reports (`scritto`) fall in are named, then a revision closes, any other form
+    // is emptied for the next document, offers the document's image and puts the focus on the registration date.
+    // True when saved.
     template <class Documento, class Errore, class Trova>
-    bool concludi_salvataggio(bool registrato, const std::optional<Errore>& errore, const Documento& d,
-                              const Trova& campo) {
+    bool concludi_salvataggio(bool registrato, const core::Registrato& scritto, const std::optional<Errore>& errore,
+                              const Documento& d, const Trova& campo) {
         mostra_data_completata(text3, d.data_documento);
-        if (registrato) core::forms::avvisa_registrato(ctx_, d.data_registrazione, libri(d.sezione));
+        if (registrato) core::forms::avvisa_registrato(ctx_, scritto);
         return concludi_registrazione(
             this, registrato, revisione_,
             [&] {
@@ -114,9 +117,6 @@ protected:
 
 private:
     bool controlla_intestatario();
-    // The books a document of register section `sezione` goes into: the journal, the settlement and, for a
-    // customer's or a supplier's document, the register of its kind.
-    core::LibriMovimento libri(const std::string& sezione) const;
 
     std::string intestatario_;
     // The chart code of the party last accepted in text5; empty on a new document.

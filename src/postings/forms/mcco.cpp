@@ -39,6 +39,7 @@ mcco::mcco(core::Contesto& ctx, bool revisione, QWidget* parent)
                           .intestatario = "s",
                           .revisione = revisione,
                           .documento_nell_esercizio = true,
+                          .liquidazione_dal_documento = true,
                           .proponi_immagine = false},
                          parent) {
     setObjectName(revisione ? "mcco2" : "mcco");
@@ -178,7 +179,7 @@ void mcco::mostra(const Corrispettivo& c) {
 
 bool mcco::esito_salvataggio(const Corrispettivo& c, const RisultatoCorrispettivo& r) {
     text2->setText(QString::fromStdString(c.numero));
-    return concludi_salvataggio(r.esito == EsitoCorrispettivo::Registrato, r.errore, c,
+    return concludi_salvataggio(r.esito == EsitoCorrispettivo::Registrato, r.registrato, r.errore, c,
                                 [this](CampoCorrispettivo c, int riga) { return campo(c, riga); });
 }
 

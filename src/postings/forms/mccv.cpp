@@ -34,7 +34,7 @@ mccv::mccv(core::Contesto& ctx, QWidget* parent) : ModuloNotaCredito(ctx, Modulo
 bool mccv::registra_movimento() {
     NotaCredito n = nota();
     RisultatoNota r = in_attesa([&] { return registra_nota_credito(ctx_, n); });
-    return concludi_salvataggio(r.esito == EsitoNota::Registrata, r.errore, n,
+    return concludi_salvataggio(r.esito == EsitoNota::Registrata, r.registrato, r.errore, n,
                                 [this](CampoNota c, int riga) { return campo(c, riga); });
 }
 

@@ -50,7 +50,7 @@ bool mccv2::registra_movimento() {
     NotaCredito n = nota();
     RisultatoNota r = in_attesa([&] { return registra_revisione_nota(ctx_, originale_, n, Check2->isChecked()); });
     // Refused, the form keeps what was typed.
-    return concludi_salvataggio(r.esito == EsitoNota::Registrata, r.errore, n,
+    return concludi_salvataggio(r.esito == EsitoNota::Registrata, r.registrato, r.errore, n,
                                 [this](CampoNota c, int riga) { return campo(c, riga); });
 }
 

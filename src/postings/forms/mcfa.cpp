@@ -219,7 +219,7 @@ bool ModuloAcquisto::registra_movimento() {
     RisultatoAcquisto r = in_attesa([&] { return registra_acquisto(ctx_, d, revisione_ ? &originale_ : nullptr); });
     // The protocol the save moved to stays on screen.
     text7->setText(QString::fromStdString(d.protocollo));
-    return concludi_salvataggio(r.esito == EsitoAcquisto::Registrato, r.errore, d,
+    return concludi_salvataggio(r.esito == EsitoAcquisto::Registrato, r.registrato, r.errore, d,
                                 [this](CampoAcquisto c, int riga) { return campo(c, riga); });
 }
 

@@ -154,7 +154,7 @@ bool mcfv::registra_movimento() {
     if (rivede && !caricata_) return false;
     FatturaVendita f = fattura();
     RisultatoVendita r = in_attesa([&] { return registra_fattura(ctx_, f, variante_, rivede ? &originale_ : nullptr); });
-    return concludi_salvataggio(r.esito == EsitoVendita::Registrata, r.errore, f,
+    return concludi_salvataggio(r.esito == EsitoVendita::Registrata, r.registrato, r.errore, f,
                                 [this](Campo c, int riga) { return campo(c, riga); });
 }
 

@@ -203,9 +203,7 @@ bool MCIF55::registra_movimento() {
     if (!vat::forms::conferma_campo_attivo(this, command1)) return false;
     const IncassoDifferito f = incasso();
     const RisultatoDifferito r = core::forms::in_attesa([&] { return registra_incasso_differito(ctx_, f, lato_); });
-    // The deferred VAT collected falls in the settlement of the posting's period.
-    if (r.esito == EsitoDifferito::Registrato)
-        core::forms::avvisa_registrato(ctx_, f.data_registrazione, {.giornale = true, .liquidazione = true});
+    if (r.esito == EsitoDifferito::Registrato) core::forms::avvisa_registrato(ctx_, r.registrato);
     return concludi_registrazione(
         this, r.esito == EsitoDifferito::Registrato, false,
         [&] {

@@ -101,12 +101,10 @@ bool MCIF6::registra_movimento() {
     DataIncassoDifferito f{Text1->testo().toStdString(), text4->text().toStdString(), Check1->isChecked(),
                            vat::forms::chiavi_scelte(List1)};
     const RisultatoDifferito r = core::forms::in_attesa([&] {
-        return f.voci.empty() ? RisultatoDifferito{EsitoDifferito::Registrato, {}, {}}
+        return f.voci.empty() ? RisultatoDifferito{EsitoDifferito::Registrato, {}, {}, {}}
                               : registra_data_incasso(ctx_, f, lato_);
     });
-    // The items dated fall in the settlement of their date, their giro in the journal.
-    if (r.esito == EsitoDifferito::Registrato && !f.voci.empty())
-        core::forms::avvisa_registrato(ctx_, f.data, {.giornale = f.giroconto, .liquidazione = true});
+    if (r.esito == EsitoDifferito::Registrato) core::forms::avvisa_registrato(ctx_, r.registrato);
     // The list follows the file: dated items leave it, and a refusal shows what changed meanwhile. The form
     // stays as it is otherwise.
     return concludi_registrazione(

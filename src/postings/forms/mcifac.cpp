@@ -163,7 +163,7 @@ bool MCIFAC::registra_movimento() {
     // The document date the save completed stays on screen, also when a later check failed.
     mostra_data_completata(text3, f.data_documento);
     if (r.esito == EsitoIncasso::Registrato)
-        core::forms::avvisa_registrato(ctx_, f.data_registrazione, {.giornale = true});
+        core::forms::avvisa_registrato(ctx_, r.registrato);
     return concludi_registrazione(
         this, r.esito == EsitoIncasso::Registrato, false,
         [&] {

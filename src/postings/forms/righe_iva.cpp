@@ -58,13 +58,15 @@ QGridLayout* testata_documento(QWidget* modulo, QWidget* data, QWidget* registro
     return testata;
 }
 
-bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* campo, bool maschera_vale_oggi) {
+bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* campo, bool maschera_vale_oggi,
+                                const char* data_liquidazione) {
     if (campo->intatta() || (maschera_vale_oggi && campo->testo() == QString::fromStdString(ctx.maschera_data_anno)))
         campo->imposta_testo(QString::fromStdString(ctx.data_oggi));
     const std::string data = campo->testo().toStdString();
     std::string copia = data;
     if (!core::controlla_data_esercizio(ctx, copia)) return false;
-    core::forms::avvisa_all_uscita(ctx, data, {.giornale = true, .liquidazione = true});
+    core::forms::avvisa_all_uscita(
+        ctx, data, {.giornale = true, .liquidazione = true, .data_liquidazione = data_liquidazione});
     return true;
 }
 

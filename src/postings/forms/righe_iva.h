@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/print/avvisi_stampa.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "postings/forms/proposta.h"
@@ -118,8 +119,10 @@ QGridLayout* testata_documento(QWidget* modulo, QWidget* data, QWidget* registro
 
 // The registration date on leaving: untouched (or, with `maschera_vale_oggi`, still the year's mask) it takes today;
 // it must fall in the working year, and a date the journal or the settlement printed for good already covers is
-// warned about (not when the field is taken for a press: the save says it).
-bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* campo, bool maschera_vale_oggi);
+// warned about (not when the field is taken for a press: the save says it), naming `data_liquidazione` as the date
+// the settlement takes.
+bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* campo, bool maschera_vale_oggi,
+                                const char* data_liquidazione = core::DATA_REGISTRAZIONE);
 
 // A save's refusal on a document form: its beep, its message, then the focus on the field it names, which
 // `campo(e.campo, e.riga)` finds (none: the focus stays).

@@ -98,11 +98,12 @@ void ChiusuraAnno::registra_chiusura() {
     DatiChiusura dati{Text1->testo().toStdString(), text3->text().toStdString(), text2->text().toStdString()};
 
     core::forms::CursoreAttesa attesa;
-    const EsitoChiusura esito = reports::registra_chiusura(ctx_, tipo_, dati);
+    core::Registrato registrato;
+    const EsitoChiusura esito = reports::registra_chiusura(ctx_, tipo_, dati, nullptr, &registrato);
     attesa.fine();
     switch (esito) {
         case EsitoChiusura::Registrata:
-            core::forms::avvisa_registrato(ctx_, dati.data, {.giornale = true});
+            core::forms::avvisa_registrato(ctx_, registrato);
             accept();
             break;
         case EsitoChiusura::NessunConto: accept(); break;

@@ -229,12 +229,7 @@ bool RMIVA::registra_movimento() {
         }
         return false;
     }
-    // The line is in its register and in the settlement of its period; the receipts register is never printed
-    // for good.
-    core::LibriMovimento libri{.sezione = da_registrare.sezione, .liquidazione = true};
-    if (da_registrare.registro == Registro::Acquisti) libri.registro = core::RegistroIva::Acquisti;
-    if (da_registrare.registro == Registro::Vendite) libri.registro = core::RegistroIva::Vendite;
-    core::forms::avvisa_registrato(ctx_, da_registrare.data_registrazione, libri);
+    core::forms::avvisa_registrato(ctx_, r.registrato);
     svuota();
     Text9->setFocus(Qt::OtherFocusReason);
     return true;

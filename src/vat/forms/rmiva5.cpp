@@ -183,9 +183,7 @@ bool RMIVA5::registra_movimento() {
     if (ctx_.messaggio(lato_.domanda_voce, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
     RisultatoVoce r = registra_voce_manuale(ctx_, v, lato_);
     if (r.esito != EsitoVoce::Registrata) return r.errore ? rifiuto(*r.errore) : false;
-    // The item falls in the settlement of the period of its date: a purchase's registration, a sale's document.
-    core::forms::avvisa_registrato(ctx_, lato_.fornitori ? v.data_registrazione : v.data_documento,
-                                   {.liquidazione = true});
+    core::forms::avvisa_registrato(ctx_, r.registrato);
     text2->clear();
     text3->azzera();
     text5->clear();

@@ -232,7 +232,7 @@ TEST_F(PurchaseForms, PrintedRegisterMonthIsWarnedAboutAfterTheProtocolCheck) {
     esci(f->text5);
     ASSERT_FALSE(amb.messaggi.chiamate.empty());
     EXPECT_EQ(amb.messaggi.chiamate.back().titolo, "ATTENZIONE");
-    EXPECT_NE(amb.messaggi.chiamate.back().prompt.find("Il registro iva acquisti è stato stampato al mese di"),
+    EXPECT_NE(amb.messaggi.chiamate.back().prompt.find("è stampato in definitivo fino al mese di Dicembre"),
               std::string::npos);
     EXPECT_EQ(QApplication::focusWidget(), f->text5);  // a warning refuses nothing
 }

@@ -74,13 +74,24 @@ protected:
     }
 };
 
+// What a message says once the books are named: the date to give, and from which day.
+std::string fare(const std::string& cosa) { return "\nDarle, con la sua revisione, una " + cosa + "."; }
+
+const std::string ATTENDE_LIQUIDAZIONE =
+    ": non è in nessuna liquidazione, e la prossima liquidazione in definitivo la attende.";
+
+// Receipts are settled by their document's month: the word names that date, as their save does.
 TEST_F(LatePostingForms, TheDateOfAVatDocumentInASettledPeriodNamesTheSettlement) {
     marzo_per_sempre();
     const std::string anno = ctx.anno_lavoro;
-    const std::string marzo = "La liquidazione iva di Marzo è stata stampata in definitivo";
-    EXPECT_EQ(data_lasciata<postings::forms::MCFA>("sb3", "20/03/" + anno), marzo);
-    EXPECT_EQ(data_lasciata<postings::forms::mcfv>("sb2", "31/03/" + anno), marzo);
-    EXPECT_EQ(data_lasciata<postings::forms::mcco>("sb4", "01/03/" + anno), marzo);
+    const std::string marzo =
+        "L'iva registrata rientra nella liquidazione di Marzo, stampata in definitivo" + ATTENDE_LIQUIDAZIONE;
+    EXPECT_EQ(data_lasciata<postings::forms::MCFA>("sb3", "20/03/" + anno),
+              marzo + fare("data di registrazione non anteriore al 01/04/" + anno));
+    EXPECT_EQ(data_lasciata<postings::forms::mcfv>("sb2", "31/03/" + anno),
+              marzo + fare("data di registrazione non anteriore al 01/04/" + anno));
+    EXPECT_EQ(data_lasciata<postings::forms::mcco>("sb4", "01/03/" + anno),
+              marzo + fare("data del documento non anteriore al 01/04/" + anno));
     EXPECT_EQ(data_lasciata<postings::forms::MCFA>("sb3", "01/04/" + anno), "");
 }
 
@@ -89,7 +100,7 @@ TEST_F(LatePostingForms, TheDateOfAVatDocumentInASettledPeriodNamesTheSettlement
 // filled in two ways: the header set as a mouse leaves it (the date set, the section and protocol never entered,
 // Registra clicked), or every field typed with the date first of April and changed to January last, saved with
 // Alt+R while the cursor is in it. Either way the save names every book the stored thing falls in, in one
-// message; the date typed last is not said twice.
+// message, and the date its revision must give it; the date typed last is not said twice.
 class LatePostingsAtTheSave : public LatePostingForms {
 protected:
     std::string anno;
@@ -98,7 +109,7 @@ protected:
         if (HasFatalFailure()) return;
         anno = ctx.anno_lavoro;
         ctx.data_oggi = "15/04/" + anno;
-        for (const char* c : {"Ricavi vendite", "Merci c/acquisti"})
+        for (const char* c : {"Ricavi vendite", "Merci c/acquisti", "Cassa"})
             ASSERT_EQ(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, c, "Ricavi diversi", "", {}})
                           .esito,
                       accounts::EsitoNuovaVoce::Registrata);
@@ -169,14 +180,25 @@ struct Caso {
     // Fills the window opened with everything but its date; gives the date field and the save button.
     std::function<std::pair<core::forms::CampoData*, QPushButton*>(QWidget*, Modo, const QString& anno)> riempi;
     std::vector<std::string> libri;  // the books named, in the message's order
+    std::string fare;                 // what to do: the date, from which day
 };
 
 TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
     using namespace postings::forms;
-    const std::string G = "Il giornale di contabilità è stato stampato al 31/01/" + anno;
-    const std::string V = "Il registro iva vendite è stato stampato al mese di Gennaio";
-    const std::string A = "Il registro iva acquisti è stato stampato al mese di Gennaio";
-    const std::string L = "La liquidazione iva di Gennaio è stata stampata in definitivo";
+    const std::string G = "Il giornale di contabilità è stampato in definitivo fino al 31/01/" + anno +
+                          ": la registrazione del 20/01/" + anno +
+                          " non è in nessuna stampa in definitivo, e la prossima stampa in definitivo del giornale "
+                          "la attende.";
+    auto registro = [](const char* tipo) {
+        return std::string("Il registro iva ") + tipo +
+               " è stampato in definitivo fino al mese di Gennaio: la riga di Gennaio non è in nessuna stampa in "
+               "definitivo, e la prossima stampa in definitivo del registro la attende.";
+    };
+    const std::string V = registro("vendite");
+    const std::string A = registro("acquisti");
+    const std::string L =
+        "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE;
+    const std::string febbraio = fare("data di registrazione non anteriore al 01/02/" + anno);
     auto righe = [](RigheIva* r, const char* conto) {
         for (auto [campo, testo] : {std::pair<QLineEdit*, QString>{r->controp[0], conto}, {r->imponibile[0], "100"},
                                     {r->codiva[0], "22"}}) {
@@ -197,7 +219,8 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              righe(f->righe, "Ricavi vendite");
              return std::pair{f->Text1, f->command1};
          },
-         {G, V, L}},
+         {G, V, L},
+         febbraio},
         {"purchase invoice", "sb3",
          [&](QWidget* w, Modo m, const QString& a) {
              auto* f = static_cast<MCFA*>(w);
@@ -209,7 +232,8 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              righe(f->righe, "Merci c/acquisti");
              return std::pair{f->Text1, f->command1};
          },
-         {G, A, L}},
+         {G, A, L},
+         febbraio},
         {"generic posting", "sb1",
          [&](QWidget* w, Modo m, const QString&) {
              auto* f = static_cast<journal::forms::MCMG*>(w);
@@ -220,7 +244,8 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              metti(m, f->avere[1], "100");
              return std::pair{f->Text1, f->command1};
          },
-         {G}},
+         {G},
+         fare("data di registrazione non anteriore al 31/01/" + anno)},
         {"manual purchase register line", "e15",
          [&](QWidget* w, Modo m, const QString& a) {
              auto* f = static_cast<vat::forms::RMIVA*>(w);
@@ -233,7 +258,8 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              metti(m, f->text8, "22");
              return std::pair{f->Text9, f->command1};
          },
-         {A, L}},
+         {A, L},
+         febbraio},
         {"manual sales register line", "e15",
          [&](QWidget* w, Modo m, const QString& a) {
              auto* f = static_cast<vat::forms::RMIVA*>(w);
@@ -246,7 +272,8 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              metti(m, f->text8, "22");
              return std::pair{f->Text9, f->command1};
          },
-         {V, L}},
+         {V, L},
+         febbraio},
         {"manual deferred item", "e18",
          [&](QWidget* w, Modo m, const QString&) {
              auto* f = static_cast<vat::forms::RMIVA5*>(w);
@@ -257,7 +284,8 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              metti(m, f->text8, "22");
              return std::pair{f->text3, f->command1};  // a sales item's period is its invoice's date
          },
-         {L}},
+         {L},
+         fare("data del documento non anteriore al 01/02/" + anno)},
         {"collection dated", "e10b",
          [&](QWidget* w, Modo, const QString&) {
              auto* f = static_cast<MCIF6*>(w);
@@ -265,7 +293,10 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              f->List1->item(0)->setSelected(true);
              return std::pair{f->Text1, f->command1};
          },
-         {G, L}},
+         {G, L},
+         // One date, the giro's day and the items' collection: each named to the day its book takes.
+         "\nDarle, con la sua revisione, una data di registrazione non anteriore al 31/01/" + anno +
+             " e una data dell'incasso non anteriore al 01/02/" + anno + "."},
     };
     const QString a = QString::fromStdString(anno);
     for (Modo m : {Modo::Mouse, Modo::Tasti}) {
@@ -294,13 +325,40 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
                 if (v.titolo == "ATTENZIONE") avvisi.push_back(v.prompt);
             std::string atteso;
             for (const std::string& l : c.libri) atteso += (atteso.empty() ? "" : "\n") + l;
+            atteso += c.fare;
             ASSERT_FALSE(avvisi.empty()) << amb.messaggi.tutto();
             EXPECT_EQ(avvisi.back(), atteso) << amb.messaggi.tutto();
-            if (m == Modo::Tasti) EXPECT_EQ(avvisi.size(), 1u) << amb.messaggi.tutto();
+            if (m == Modo::Tasti) {
+                EXPECT_EQ(avvisi.size(), 1u) << amb.messaggi.tutto();
+            }
             amb.messaggi.azzera();
             chiudi_tutto();
         }
     }
+}
+
+// The takings of 31 January registered on 2 February: the journal's day is after the print, but their VAT counts
+// in January, settled for good. The save names that settlement and the document's date, which the registration
+// date alone never showed.
+TEST_F(LatePostingsAtTheSave, TheTakingsOfASettledDayNameTheirSettlementAtTheSave) {
+    auto* f = apri<postings::forms::mcco>("sb4");
+    ASSERT_NE(f, nullptr);
+    const QString a = QString::fromStdString(anno);
+    metti(Modo::Tasti, f->Text1, "02/02/" + a);
+    metti(Modo::Tasti, f->text2, "31");
+    metti(Modo::Tasti, f->text3, "31/01/" + a);
+    metti(Modo::Tasti, f->text5, "Cassa");
+    metti(Modo::Tasti, f->righe->controp[0], "Ricavi vendite");
+    metti(Modo::Tasti, f->righe->imponibile[0], "122");
+    metti(Modo::Tasti, f->righe->codiva[0], "22");
+    metti(Modo::Tasti, f->righe->controp[1], "");
+    EXPECT_EQ(amb.messaggi.tutto(), "");  // nothing printed for good holds February
+    QTest::keyClick(f->righe->controp[1], Qt::Key_R, Qt::AltModifier);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "ATTENZIONE");
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE +
+                  fare("data del documento non anteriore al 01/02/" + anno));
 }
 
 }  // namespace
