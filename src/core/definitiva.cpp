@@ -857,8 +857,10 @@ EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
             return EsitoDefinitiva::Annullata;
         }
         const std::string domanda = d_.domanda_seguito();
-        if (!domanda.empty() && ctx_.messaggio(domanda, MSG_DOMANDA_NO, TITOLO_RISTAMPA) != RISPOSTA_SI)
+        if (!domanda.empty() && ctx_.messaggio(domanda, MSG_DOMANDA_NO, TITOLO_RISTAMPA) != RISPOSTA_SI) {
+            d_.fuori_seguito_ = domanda;  // the window proposes again how the book goes on
             return EsitoDefinitiva::Annullata;
+        }
     }
     std::optional<DocumentoStampa> conservato;
     if (d_.ristampa_) {

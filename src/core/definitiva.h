@@ -223,7 +223,7 @@ public:
     bool ristampa() const { return ristampa_; }
     // This book's prints that went out, as the sequence read them; empty before.
     const std::vector<RecStampaDefinitiva>& stampate() const { return stampate_; }
-    // The refusal the book's rule of what comes next said; empty when none.
+    // The refusal the book's rule of what comes next said, or its question answered No; empty when none.
     const std::string& fuori_seguito_detto() const { return fuori_seguito_; }
 
     int archivio() const { return archivio_; }
