@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -173,7 +174,8 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
     return s;
 }
 
-int documenti_non_liquidati(Contesto& ctx, TipoPeriodo tipo, int ultimo, std::vector<std::string>& nomi) {
+int documenti_non_liquidati(Contesto& ctx, TipoPeriodo tipo, int ultimo, std::vector<std::string>& nomi,
+                            const std::function<bool(const std::string&, const std::string&)>& quali) {
     nomi.clear();
     VociStampate tenute;
     int s = leggi_voci_stampate(ctx, LIBRO_LIQUIDAZIONE, tenute);
@@ -200,9 +202,38 @@ int documenti_non_liquidati(Contesto& ctx, TipoPeriodo tipo, int ultimo, std::ve
     for (auto& [k, v] : ImprontaStampa::voci(voci.testo())) nome.emplace(std::move(k), std::move(v.first));
     std::set<std::string> detti;
     for (const auto& [chiave, mese] : mesi)
-        if (!tenute.trova(chiave) && std::atoi(mese.c_str()) > fino_a && detti.insert(chiave).second)
+        if (!tenute.trova(chiave) && std::atoi(mese.c_str()) > fino_a && (!quali || quali(chiave, mese)) &&
+            detti.insert(chiave).second)
             nomi.push_back(nome[chiave]);
     return STATO_OK;
+}
+
+int documenti_non_liquidati_del_registro(Contesto& ctx, bool acquisti, const std::string& sezione,
+                                         const std::string& mese, std::vector<std::string>& nomi) {
+    nomi.clear();
+    File<RecStampaDefinitiva> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, STAMPE_DEFINITIVE));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;  // nothing settled for good in the year yet
+    std::vector<std::pair<std::string, RecStampaDefinitiva>> voci;
+    if (s == STATO_OK) s = leggi_stampe_libro(h, LIBRO_LIQUIDAZIONE, voci);
+    if (s != STATO_OK)
+        return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_VOCI);
+    std::vector<RecStampaDefinitiva> stampate;
+    for (auto& v : voci)
+        if (v.second.stato == STAMPA_FATTA) stampate.push_back(std::move(v.second));
+    const std::optional<TipoPeriodo> tipo = tipo_liquidato(stampate);
+    if (!tipo) return STATO_OK;
+    int ultimo = 0;
+    for (const RecStampaDefinitiva& r : stampate)
+        if (r.periodo.size() > 1 && r.periodo.front() == (*tipo == TipoPeriodo::Mensile ? 'M' : 'T'))
+            ultimo = std::max(ultimo, std::atoi(r.periodo.c_str() + 1));
+    // A month after the last period settled holds no late document.
+    if (ultimo == 0 || std::atoi(mese.c_str()) > mesi_del_periodo(periodo_liquidazione(*tipo, ultimo)).second)
+        return STATO_OK;
+    const std::string prefisso = std::string(acquisti ? "A" : "V") + sezione + "/";
+    return documenti_non_liquidati(ctx, *tipo, ultimo, nomi, [&](const std::string& chiave, const std::string& m) {
+        return m == mese && chiave.starts_with(prefisso);
+    });
 }
 
 // ---- A document's removal or revision ----

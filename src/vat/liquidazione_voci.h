@@ -43,8 +43,16 @@ int voci_liquidazione(
 // definitive settlement holds, by name; the periods up to the last settled before entries were kept count as
 // held whole. The status
 // of a failed read, unreported.
-int documenti_non_liquidati(core::Contesto& ctx, TipoPeriodo tipo, int ultimo,
-                            std::vector<std::string>& nomi);
+// `quali`, when given, keeps only the entries it accepts (their key and the month they count in).
+int documenti_non_liquidati(
+    core::Contesto& ctx, TipoPeriodo tipo, int ultimo, std::vector<std::string>& nomi,
+    const std::function<bool(const std::string& chiave, const std::string& mese)>& quali = {});
+
+// The late documents of month `mese` ("01".."12") of the purchases (`acquisti`) or sales register of `sezione`:
+// those of a period settled for good that no settlement holds. A register print that held one would leave it
+// where no revision can move it and no settlement can take it. A failed read is reported and its status returned.
+int documenti_non_liquidati_del_registro(core::Contesto& ctx, bool acquisti, const std::string& sezione,
+                                         const std::string& mese, std::vector<std::string>& nomi);
 
 // A VAT document as its removal or revision finds it.
 struct DocumentoIva {

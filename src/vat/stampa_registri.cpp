@@ -13,6 +13,7 @@
 #include "core/store/file_dati.h"
 #include "core/store/records/contatore.h"
 #include "core/store/records/piano_conti.h"
+#include "vat/liquidazione_voci.h"
 #include "vat/registri_manuali.h"
 #include "vat/registro_vendite.h"
 #include "vat/stampa_registro_acquisti.h"
@@ -477,6 +478,25 @@ std::string MeseDefinitivo::fuori_seguito(const std::vector<RecStampaDefinitiva>
                        nome_mese(ctx_, o_.mese) +
                        ", il primo mese non stampato; fino ad allora la stampa in definitivo non è "
                        "possibile");
+    }
+    // Once printed, a late document could no longer be moved into the settlement it missed.
+    if (f_.tipo == TipoRegistro::Acquisti || f_.tipo == TipoRegistro::Vendite) {
+        std::vector<std::string> tardivi;
+        if (documenti_non_liquidati_del_registro(ctx_, f_.tipo == TipoRegistro::Acquisti, o_.sezione, o_.mese,
+                                                 tardivi) != STATO_OK)
+            return con_a_capo(
+                testo, "Il " + registro() + " non si può leggere: la stampa in definitivo non è possibile");
+        if (!tardivi.empty()) {
+            std::string elenco;
+            for (const std::string& n : tardivi) elenco += (elenco.empty() ? "" : "; ") + n;
+            testo = con_a_capo(
+                testo, "Il " + registro() + " di " + nome_mese(ctx_, o_.mese) +
+                           " ha documenti di un periodo già liquidato in definitivo che nessuna liquidazione "
+                           "contiene: " + elenco +
+                           ". Vanno registrati, con la loro revisione, con una data del primo periodo non "
+                           "liquidato prima che il registro li stampi in definitivo: stampati, non si potrebbero "
+                           "più spostare");
+        }
     }
     return testo;
 }

@@ -12,6 +12,7 @@
 #include "vat/liquidazione.h"
 #include "vat/liquidazione_annuale.h"
 #include "vat/liquidazione_registro.h"
+#include "vat/stampe_per_sempre.h"
 #include "vat/registri_manuali.h"
 
 namespace {
@@ -464,6 +465,16 @@ TEST_F(VatSettlementForGood, NoPeriodIsSettledForGoodAfterALaterOne) {
               "liquidazione iva di Febbraio e non è in nessuna liquidazione. Va registrato con una data del primo "
               "periodo non liquidato, Marzo, attraverso la revisione, e la liquidazione ripetuta");
     EXPECT_EQ(si(), prima);
+    // Nor does the purchase register print January for good while it holds the purchase: once printed, no
+    // revision could move it into a settlement.
+    az.amb.messaggi.azzera();
+    EXPECT_EQ(test::registro_per_sempre(ctx, TipoRegistro::Acquisti, "01"), core::EsitoDefinitiva::Annullata);
+    EXPECT_NE(az.amb.messaggi.tutto().find(
+                  "ha documenti di un periodo già liquidato in definitivo che nessuna liquidazione contiene: "
+                  "l'acquisto con protocollo 1 (sezione 1) registrato il 20/01/2024"),
+              std::string::npos)
+        << az.amb.messaggi.tutto();
+    EXPECT_EQ(si(), prima);
     // Held by no print, its line can go; registered in March, March carries its credit.
     ASSERT_EQ(annulla_righe_documento(ctx, {Registro::Acquisti, "1", "1", ""}), core::STATO_OK);
     tardivo.mese = "03";
@@ -472,6 +483,9 @@ TEST_F(VatSettlementForGood, NoPeriodIsSettledForGoodAfterALaterOne) {
     az.amb.messaggi.azzera();
     EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
     EXPECT_EQ(saldi().saldo_periodo_03, 220);
+    az.amb.messaggi.azzera();
+    EXPECT_EQ(test::registro_per_sempre(ctx, TipoRegistro::Acquisti, "01"), core::EsitoDefinitiva::Valida)
+        << az.amb.messaggi.tutto();
 
     for (int m = 4; m <= 12; ++m) {
         az.registri.vendita(std::string(m < 10 ? "0" : "") + std::to_string(m), 10, "1");
