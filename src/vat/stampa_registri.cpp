@@ -462,41 +462,44 @@ void MeseDefinitivo::fatto(std::size_t pagine, const ImprontaStampa& documenti) 
     impronta(documenti.testo());
 }
 
+namespace {
+
+std::string elenco_documenti(const std::vector<std::string>& nomi) {
+    std::string elenco;
+    for (const std::string& n : nomi) elenco += (elenco.empty() ? "" : "; ") + n;
+    return elenco;
+}
+
+}  // namespace
+
 std::string MeseDefinitivo::fuori_seguito(const std::vector<RecStampaDefinitiva>& stampate) {
     std::string testo = seguito_registro(ctx_, f_, o_, ora_, ultima_pagina(stampate));
+    const std::string illeggibile =
+        "Il " + registro() + " non si può leggere: la stampa in definitivo non è possibile";
     std::vector<std::string> nomi;
     if (documenti_non_stampati(ctx_, f_, o_.sezione, ora_, stampate, nomi) != STATO_OK)
-        return con_a_capo(
-            testo, "Il " + registro() + " non si può leggere: la stampa in definitivo non è possibile");
-    if (!nomi.empty()) {
-        std::string elenco;
-        for (const std::string& n : nomi) elenco += (elenco.empty() ? "" : "; ") + n;
+        return con_a_capo(testo, illeggibile);
+    if (!nomi.empty())
         testo = con_a_capo(
             testo, "Il " + registro() + " è stampato in definitivo " + fino_al_mese(nome_mese(ctx_, ora_)) +
-                       ", ma nessuna sua stampa in definitivo riporta: " + elenco +
+                       ", ma nessuna sua stampa in definitivo riporta: " + elenco_documenti(nomi) +
                        ". Un documento di un mese già stampato va registrato con una data di " +
                        nome_mese(ctx_, o_.mese) +
                        ", il primo mese non stampato; fino ad allora la stampa in definitivo non è "
                        "possibile");
-    }
     // Once printed, a late document could no longer be moved into the settlement it missed.
     if (f_.tipo == TipoRegistro::Acquisti || f_.tipo == TipoRegistro::Vendite) {
-        std::vector<std::string> tardivi;
         if (documenti_non_liquidati_del_registro(ctx_, f_.tipo == TipoRegistro::Acquisti, o_.sezione, o_.mese,
-                                                 tardivi) != STATO_OK)
-            return con_a_capo(
-                testo, "Il " + registro() + " non si può leggere: la stampa in definitivo non è possibile");
-        if (!tardivi.empty()) {
-            std::string elenco;
-            for (const std::string& n : tardivi) elenco += (elenco.empty() ? "" : "; ") + n;
+                                                 nomi) != STATO_OK)
+            return con_a_capo(testo, illeggibile);
+        if (!nomi.empty())
             testo = con_a_capo(
                 testo, "Il " + registro() + " di " + nome_mese(ctx_, o_.mese) +
                            " ha documenti di un periodo già liquidato in definitivo che nessuna liquidazione "
-                           "contiene: " + elenco +
+                           "contiene: " + elenco_documenti(nomi) +
                            ". Vanno registrati, con la loro revisione, con una data del primo periodo non "
                            "liquidato prima che il registro li stampi in definitivo: stampati, non si potrebbero "
                            "più spostare");
-        }
     }
     return testo;
 }
