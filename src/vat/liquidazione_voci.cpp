@@ -12,6 +12,7 @@
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/stampa_definitiva.h"
+#include "core/store/tracciato.h"
 #include "vat/liquidazione.h"
 #include "vat/registri_iva.h"
 #include "vat/stampa_registri.h"
@@ -89,11 +90,6 @@ std::string nome_voce(LatoSospese lato, const RecIvaSospesa& r) {
            data_leggibile(r.data_documento) +
            (lato == LatoSospese::Acquisti ? ", pagata il " : ", incassata il ") +
            data_leggibile(r.data_incasso);
-}
-
-std::string maiuscolo(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 std::string mese_di_data(const std::string& chiave) {
@@ -253,7 +249,7 @@ int righe_di(Contesto& ctx, const Archivio<R>& archivio, typename File<R>::Indic
     for (const R& r : scorri) {
         if (r.*campo == valore)
             per_riga(r);
-        else if (maiuscolo((r.*campo).substr(0, 20)) != maiuscolo(valore.substr(0, 20)))
+        else if (core::maiuscolo(r.*campo, 20) != core::maiuscolo(valore, 20))
             break;
     }
     return scorri.stato() == STATO_NON_TROVATO ? STATO_OK : scorri.stato();
