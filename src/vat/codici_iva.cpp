@@ -9,6 +9,10 @@
 #include "core/store/file_dati.h"
 #include "core/store/tracciato.h"
 #include "core/testo.h"
+#include "companies/comuni.h"
+#include "core/aziende.h"
+#include "core/codici.h"
+#include "core/messaggi.h"
 #include "vat/registri_iva.h"
 
 namespace vat {
@@ -169,62 +173,130 @@ EsitoTabella registra_tabella(Contesto& ctx, const TabellaIva& tabella, CodiceDu
 
 namespace {
 
-// The lines of one register whose code folds to `piegato`.
+// Adds to `righe` (folded code -> lines) the lines of one register file of a company's year whose code it holds.
+// A year without the file holds none of its lines; a file that cannot be opened or read is reported.
 template <class R>
-int righe_con_codice(Contesto& ctx, typename FileRegistro<R>::Apri apri, typename FileRegistro<R>::Apri chiudi,
-                     int archivio, const std::string& piegato) {
+int conta_righe(Contesto& ctx, const NomeArchivio& nome, int archivio, std::map<std::string, int>& righe) {
+    File<R> h;
+    int s = h.apri(*ctx.store, nome);
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return errore_archivio(ctx, s, OP_APERTURA_FILE, archivio, POSIZIONE_REGISTRA_TABELLA);
     Selezione<R> sel;
     sel.campi(&R::codice_iva).dove(&R::codice_iva, Confronto::Diverso, std::string{});
-    int righe = 0;
-    scorri_registro<R>(ctx, apri, chiudi, R::Indice::Primaria, sel, archivio, POSIZIONE_REGISTRA_TABELLA,
-                       [&](const R& r) {
-                           if (codice_piegato(r.codice_iva) == piegato) ++righe;
-                       });
-    return righe;
+    auto scansione = h.scorri(R::Indice::Primaria, sel);
+    for (const R& r : scansione)
+        if (auto it = righe.find(codice_piegato(r.codice_iva)); it != righe.end()) ++it->second;
+    return errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, archivio, POSIZIONE_REGISTRA_TABELLA);
+}
+
+// Where the codes of `usi` (folded code -> its uses) stand in the registers of one company's year, added to their
+// uses. Failures are reported.
+int conta_anno(Contesto& ctx, const std::string& nome_azienda, const std::string& azienda, const std::string& anno,
+               std::map<std::string, std::vector<UsoAnno>>& usi) {
+    struct Registro {
+        const char* descrizione;
+        const char* file;
+        int archivio;
+        int (*conta)(Contesto&, const NomeArchivio&, int, std::map<std::string, int>&);
+    };
+    static constexpr Registro registri[] = {
+        {"registro iva vendite", "iv", ARCHIVIO_IVA_VENDITE, conta_righe<RecIvaVendite>},
+        {"registro iva acquisti", "ia", ARCHIVIO_IVA_ACQUISTI, conta_righe<RecIvaAcquisti>},
+        {"registro dei corrispettivi", "ic", ARCHIVIO_IVA_CORRISPETTIVI, conta_righe<RecIvaCorrispettivi>},
+    };
+    for (const Registro& r : registri) {
+        std::map<std::string, int> righe;
+        for (const auto& u : usi) righe[u.first] = 0;
+        int s = r.conta(ctx, NomeArchivio::di_anno(anno, azienda, r.file), r.archivio, righe);
+        if (s != STATO_OK) return s;
+        for (const auto& [codice, n] : righe) {
+            if (n == 0) continue;
+            std::vector<UsoAnno>& u = usi[codice];
+            if (u.empty() || u.back().azienda != nome_azienda || u.back().anno != anno)
+                u.push_back({nome_azienda, anno, {}});
+            u.back().registri.push_back({r.descrizione, n});
+        }
+    }
+    return STATO_OK;
+}
+
+// The refusal after a count that failed: the codes are not changed, and why.
+void rifiuta_cambio(Contesto& ctx, const std::vector<std::string>& codici, const std::string& perche,
+                    const std::string& premessa = {}) {
+    const std::string testo = codici.size() == 1
+                                  ? "Il codice iva " + codici[0] + " non viene cambiato: "
+                                  : "I codici iva " + elenco(codici) + " non vengono cambiati: ";
+    ctx.messaggio(premessa + testo + perche, MSG_ATTENZIONE, TITOLO_ERRORE);
 }
 
 }  // namespace
 
-std::vector<UsoCodice> usi_codice(Contesto& ctx, const std::string& codice) {
-    const std::string piegato = codice_piegato(codice);
-    if (piegato.empty() || !ctx.azienda_scelta()) return {};
-    const UsoCodice registri[] = {
-        {"registro iva vendite",
-         righe_con_codice<RecIvaVendite>(ctx, apri_iva_vendite, chiudi_iva_vendite, ARCHIVIO_IVA_VENDITE, piegato)},
-        {"registro iva acquisti",
-         righe_con_codice<RecIvaAcquisti>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, ARCHIVIO_IVA_ACQUISTI, piegato)},
-        {"registro dei corrispettivi",
-         righe_con_codice<RecIvaCorrispettivi>(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi,
-                                               ARCHIVIO_IVA_CORRISPETTIVI, piegato)},
-    };
-    std::vector<UsoCodice> usi;
-    for (const UsoCodice& u : registri)
-        if (u.righe > 0) usi.push_back(u);
-    return usi;
-}
-
-std::vector<CodiceCambiato> codici_in_uso_cambiati(Contesto& ctx, const TabellaIva& tabella) {
+std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(Contesto& ctx, const TabellaIva& tabella) {
     std::set<std::string> restano;
     for (const RigaTabella& r : tabella) restano.insert(codice_piegato(r.codice));
     std::vector<CodiceCambiato> cambiati;
+    std::map<std::string, std::vector<UsoAnno>> usi;  // folded code -> where it is used
+    std::vector<std::string> nomi;                    // the codes lost, as stored
     for (int n = 0; n < NUMERO_SLOT; ++n) {
         RecCodiceIva r;
         if (leggi_slot(ctx, n, r) != STATO_OK) continue;  // a slot never stored holds no code to lose
         const std::string piegato = codice_piegato(r.codice_iva);
         if (piegato.empty() || restano.count(piegato)) continue;
-        std::vector<UsoCodice> usi = usi_codice(ctx, r.codice_iva);
-        if (!usi.empty()) cambiati.push_back({n, r.codice_iva, tabella[n].codice, std::move(usi)});
+        cambiati.push_back({n, r.codice_iva, tabella[n].codice, {}});
+        usi[piegato];
+        nomi.push_back(senza_spazi(r.codice_iva));
     }
-    return cambiati;
+    if (cambiati.empty()) return cambiati;
+
+    companies::ElencoAziende dataz(ctx);
+    int s = dataz.stato();
+    std::vector<VoceAzienda> aziende;
+    if (s == STATO_OK) aziende = elenco_aziende(dataz.file(), &s);
+    if (s != STATO_OK) {
+        errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_AZIENDE, POSIZIONE_REGISTRA_TABELLA);
+        rifiuta_cambio(ctx, nomi, "l'elenco delle aziende non si può leggere.");
+        return std::nullopt;
+    }
+    for (const VoceAzienda& a : aziende) {
+        for (int numero = ANNO_MINIMO; numero <= ANNO_MASSIMO; ++numero) {
+            const std::string anno = std::to_string(numero);
+            if (!ctx.store->esiste_database(Ambito::Anno, a.codice, anno)) continue;
+            const std::string perche = "le registrazioni di " + senza_spazi(a.azienda.ragione_sociale) + " del " +
+                                       anno + " non si possono leggere.";
+            // A file left empty holds no year; one that cannot be looked at may hold the code.
+            s = ctx.store->stato_database(Ambito::Anno, a.codice, anno);
+            if (s == STATO_ERRORE_DOS) continue;
+            if (s != STATO_OK) {
+                rifiuta_cambio(ctx, nomi, perche,
+                               testo_file_illeggibile(ctx.store->percorso_database(Ambito::Anno, a.codice, anno), s) +
+                                   " ");
+                return std::nullopt;
+            }
+            if (conta_anno(ctx, a.azienda.ragione_sociale, a.codice, anno, usi) != STATO_OK) {
+                rifiuta_cambio(ctx, nomi, perche);
+                return std::nullopt;
+            }
+        }
+    }
+    std::vector<CodiceCambiato> in_uso;
+    for (CodiceCambiato& c : cambiati) {
+        c.usi = std::move(usi[codice_piegato(c.prima)]);
+        if (!c.usi.empty()) in_uso.push_back(std::move(c));
+    }
+    return in_uso;
 }
 
-std::string domanda_codice_in_uso(const std::string& anno, const CodiceCambiato& cambio) {
-    std::vector<std::string> dove;
-    for (const UsoCodice& u : cambio.usi)
-        dove.push_back(std::to_string(u.righe) + (u.righe == 1 ? " riga del " : " righe del ") + u.registro);
+std::string domanda_codice_in_uso(const CodiceCambiato& cambio) {
+    std::vector<std::string> anni;
+    for (const UsoAnno& a : cambio.usi) {
+        std::vector<std::string> dove;
+        for (const UsoCodice& u : a.registri)
+            dove.push_back(std::to_string(u.righe) + (u.righe == 1 ? " riga del " : " righe del ") + u.registro);
+        anni.push_back("di " + senza_spazi(a.azienda) + " del " + a.anno + " (" + elenco(dove) + ")");
+    }
     const std::string dopo = senza_spazi(cambio.dopo);
-    return "Il codice iva " + senza_spazi(cambio.prima) + " è usato nelle registrazioni del " + anno + " (" +
-           elenco(dove) + "): " + (dopo.empty() ? "toglierlo dalla tabella?" : "cambiarlo in " + dopo + "?");
+    return "Il codice iva " + senza_spazi(cambio.prima) + " è usato nelle registrazioni " + elenco(anni) + ": " +
+           (dopo.empty() ? "toglierlo dalla tabella?" : "cambiarlo in " + dopo + "?");
 }
 
 std::string testo_aliquota(double aliquota) {
@@ -236,6 +308,23 @@ std::string aliquota_generale(double aliquota) { return decimale_breve(aliquota,
 
 Valuta iva_riga(Valuta imponibile, double aliquota) {
     return imponibile.percentuale_al_centesimo(Valuta::da_double(aliquota));
+}
+
+std::optional<Valuta> iva_del_codice(Contesto& ctx, const std::string& codice, Valuta imponibile) {
+    auto rec = cerca_codice(ctx, codice);
+    if (!rec) return std::nullopt;
+    return iva_riga(imponibile, rec->aliquota);
+}
+
+std::optional<std::string> domanda_iva_fuori_aliquota(Contesto& ctx, const std::string& codice, Valuta imponibile,
+                                                       Valuta imposta) {
+    auto rec = cerca_codice(ctx, codice);
+    if (!rec) return std::nullopt;
+    const Valuta attesa = iva_riga(imponibile, rec->aliquota);
+    if ((imposta - attesa).assoluto() <= Valuta::da_centesimi(1)) return std::nullopt;
+    return "L'importo iva " + imposta.formatta() + " non è l'iva dell'imponibile " + imponibile.formatta() +
+           " all'aliquota del " + aliquota_generale(rec->aliquota) + "% (" + attesa.formatta() +
+           "). Registrare comunque?";
 }
 
 }  // namespace vat

@@ -82,29 +82,36 @@ EsitoTabella registra_tabella(core::Contesto& ctx, const TabellaIva& tabella, Co
 
 // ---- Codes the postings use ----
 
-// The lines of one register of the working year that carry a code.
+// The lines of one register that carry a code.
 struct UsoCodice {
     std::string registro;  // "registro iva vendite", "registro iva acquisti", "registro dei corrispettivi"
     int righe = 0;
+    bool operator==(const UsoCodice&) const = default;
 };
-// Where the working year's postings use `codice` (compared as index 1 folds it): each register holding lines with
-// it, with how many. Empty when none does, or when no company is chosen; a register that cannot be read is
-// reported and counts as holding none.
-std::vector<UsoCodice> usi_codice(core::Contesto& ctx, const std::string& codice);
+// The registers of one company's year that use a code.
+struct UsoAnno {
+    std::string azienda;  // the company's name
+    std::string anno;
+    std::vector<UsoCodice> registri;
+    bool operator==(const UsoAnno&) const = default;
+};
 
 // A code the postings use that a table about to be saved changes or empties.
 struct CodiceCambiato {
     int slot = 0;
     std::string prima;  // the code as stored
     std::string dopo;   // what the slot is to hold ("" emptied)
-    std::vector<UsoCodice> usi;
+    std::vector<UsoAnno> usi;
 };
-// Each slot whose stored code `tabella` no longer holds anywhere (renamed or emptied) while the working year's
-// postings use it, in slot order. Reads only: the caller asks before it saves.
-std::vector<CodiceCambiato> codici_in_uso_cambiati(core::Contesto& ctx, const TabellaIva& tabella);
-// "Il codice iva 22 è usato nelle registrazioni del 2026 (3 righe del registro iva vendite e 1 riga del registro
-// iva acquisti): cambiarlo in Ri?"
-std::string domanda_codice_in_uso(const std::string& anno, const CodiceCambiato& cambio);
+// Each slot whose stored code `tabella` no longer holds anywhere (renamed or emptied) while the postings of some
+// company and year of the data folder use it (the table serves them all), in slot order, with the companies in
+// the list's name order and their years ascending. Codes compare as index 1 folds them. Reads only: the caller
+// asks before it saves. Nothing when the company list, a year or one of its registers could not be read: that is
+// reported, naming the company and year, and the caller refuses the change, since the code may be in use there.
+std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(core::Contesto& ctx, const TabellaIva& tabella);
+// "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (3 righe del registro iva vendite e 1 riga
+// del registro iva acquisti) e di Bianchi Spa del 2023 (...): cambiarlo in Ri?"
+std::string domanda_codice_in_uso(const CodiceCambiato& cambio);
 
 // ---- Rates and VAT of a row ----
 
@@ -116,5 +123,13 @@ std::string aliquota_generale(double aliquota);
 // VAT of a taxable amount at a rate: exact in fixed point, to the cent, halves away from zero (a credit note
 // mirrors its invoice).
 core::Valuta iva_riga(core::Valuta imponibile, double aliquota);
+// The VAT of a taxable amount at the rate of a code; nothing for a code that is not in the table.
+std::optional<core::Valuta> iva_del_codice(core::Contesto& ctx, const std::string& codice, core::Valuta imponibile);
+
+// A VAT typed by hand on a line entered without a document behind it is kept, but one more than a cent away from
+// the taxable at its code's rate is asked about before the save (No by default), naming both figures. Nothing to
+// ask when it is within the cent, or for a code not in the table (the save refuses that).
+std::optional<std::string> domanda_iva_fuori_aliquota(core::Contesto& ctx, const std::string& codice,
+                                                       core::Valuta imponibile, core::Valuta imposta);
 
 }  // namespace vat

@@ -66,12 +66,6 @@ int apri_sospese(Contesto& ctx, const LatoSospesa& lato, File<RecIvaSospesa>& h)
 
 // ---- Manual entry ----
 
-std::optional<Valuta> iva_voce(Contesto& ctx, const std::string& codice_iva, Valuta imponibile) {
-    auto codice = cerca_codice(ctx, codice_iva);
-    if (!codice) return std::nullopt;
-    return codice->aliquota == 0 ? Valuta{} : iva_riga(imponibile, codice->aliquota);
-}
-
 std::optional<ErroreVoce> controlla_voce_manuale(Contesto& ctx, const VoceManuale& v, const LatoSospesa& lato) {
     if (!v.cliente.empty()) {
         auto voce = accounts::cerca_voce(ctx, v.cliente);

@@ -72,9 +72,6 @@ struct ErroreVoce {
     bool operator==(const ErroreVoce&) const = default;
 };
 
-// The VAT of the taxable amount at the code's rate; nothing for a code that is not in the table.
-std::optional<core::Valuta> iva_voce(core::Contesto& ctx, const std::string& codice_iva, core::Valuta imponibile);
-
 // The save's checks in their order, then what the fields refuse (section, date, number, amounts, code). A purchase
 // item checks its registration date right after its supplier: an untouched or wrong one is never stored.
 std::optional<ErroreVoce> controlla_voce_manuale(core::Contesto& ctx, const VoceManuale& v,

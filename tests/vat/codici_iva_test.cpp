@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <functional>
 
+#include "companies/azienda_nuova.h"
+#include "core/contatori.h"
 #include "vat/azienda_iva.h"
 #include "vat/codici_iva.h"
 #include "support/archivi_prova.h"
@@ -165,8 +168,8 @@ TEST_F(VatCodes, AnUnreadableSlotIsReportedAndShowsAnEmptyRow) {
     EXPECT_NE(a.amb.messaggi.tutto().find("Posizione:  117"), std::string::npos) << a.amb.messaggi.tutto();
 }
 
-// The working year's registers tell where a code is used, as index 1 folds it; a table about to be saved names the
-// used codes it would lose (renamed or emptied), not a code that moves to another slot or changes case, nor one no
+// A table about to be saved names the used codes it would lose (renamed or emptied) with the registers that use
+// them, codes compared as index 1 folds them; not a code that moves to another slot or changes case, nor one no
 // posting uses.
 TEST_F(VatCodes, CodesInUseThatATableWouldLoseAreNamedWithTheirRegisters) {
     ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
@@ -175,11 +178,6 @@ TEST_F(VatCodes, CodesInUseThatATableWouldLoseAreNamedWithTheirRegisters) {
     a.registri.acquisto("03", "22", 50, 11, "1");
     a.registri.acquisto("03", "in", 50, 11, "1");
     a.registri.corrispettivo("20240315", " 4", 100, 4, "1", "4");
-    ASSERT_EQ(usi_codice(ctx, "22").size(), 2u);
-    EXPECT_EQ(usi_codice(ctx, "22")[0].righe, 2);
-    EXPECT_EQ(usi_codice(ctx, "22")[1].righe, 1);
-    EXPECT_TRUE(usi_codice(ctx, "10").empty());
-    EXPECT_TRUE(usi_codice(ctx, "").empty());
 
     struct Caso {
         const char* nome;
@@ -203,8 +201,10 @@ TEST_F(VatCodes, CodesInUseThatATableWouldLoseAreNamedWithTheirRegisters) {
         SCOPED_TRACE(c.nome);
         TabellaIva t = test::tabella_esempio();
         c.cambia(t);
+        auto cambiati = codici_in_uso_cambiati(ctx, t);
+        ASSERT_TRUE(cambiati);
         std::vector<std::pair<int, std::string>> trovati;
-        for (const CodiceCambiato& x : codici_in_uso_cambiati(ctx, t)) trovati.emplace_back(x.slot, x.dopo);
+        for (const CodiceCambiato& x : *cambiati) trovati.emplace_back(x.slot, x.dopo);
         EXPECT_EQ(trovati, c.cambiati);
     }
 
@@ -212,13 +212,71 @@ TEST_F(VatCodes, CodesInUseThatATableWouldLoseAreNamedWithTheirRegisters) {
     t[0].codice = "Ri";
     t[2].codice = "";
     const auto cambiati = codici_in_uso_cambiati(ctx, t);
-    ASSERT_EQ(cambiati.size(), 2u);
-    EXPECT_EQ(domanda_codice_in_uso("2024", cambiati[0]),
-              "Il codice iva 22 è usato nelle registrazioni del 2024 (2 righe del registro iva vendite e 1 riga del "
-              "registro iva acquisti): cambiarlo in Ri?");
-    EXPECT_EQ(domanda_codice_in_uso("2024", cambiati[1]),
-              "Il codice iva 4 è usato nelle registrazioni del 2024 (1 riga del registro dei corrispettivi): "
-              "toglierlo dalla tabella?");
+    ASSERT_TRUE(cambiati);
+    ASSERT_EQ(cambiati->size(), 2u);
+    EXPECT_EQ(domanda_codice_in_uso((*cambiati)[0]),
+              "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (2 righe del registro iva vendite e "
+              "1 riga del registro iva acquisti): cambiarlo in Ri?");
+    EXPECT_EQ(domanda_codice_in_uso((*cambiati)[1]),
+              "Il codice iva 4 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro dei "
+              "corrispettivi): toglierlo dalla tabella?");
+    EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
+}
+
+// The table serves every company and year of the data folder: a code is counted in each of them, whichever company
+// is chosen, companies in name order; a year file that cannot be read refuses the change, naming it.
+TEST_F(VatCodes, CodesAreCountedInEveryCompanyAndYearAndAnUnreadableYearRefuses) {
+    ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+    auto bianchi = companies::crea_azienda(ctx, {"Bianchi Spa", "Via Po 2", "Torino", "01234567890", "2023"});
+    ASSERT_EQ(bianchi.esito, companies::EsitoCreazione::Creata) << a.amb.messaggi.tutto();
+    // Lines of Bianchi's year, written by the program's numbered insert on that year's files.
+    auto riga_bianchi = [&](const char* codice) {
+        core::File<core::RecIvaAcquisti> ia;
+        core::File<core::RecContatore> pr;
+        ASSERT_EQ(ia.apri(a.amb.store, core::NomeArchivio::di_anno("2023", bianchi.codice, "ia")), core::STATO_OK);
+        ASSERT_EQ(pr.apri(a.amb.store, core::NomeArchivio::di_anno("2023", bianchi.codice, "pr")), core::STATO_OK);
+        core::RecIvaAcquisti r;
+        r.mese = "05";
+        r.codice_iva = codice;
+        r.registro = "1";
+        int32_t n = 0;
+        ASSERT_EQ(core::inserisci_iva_acquisti(ctx, pr, ia, r, n), core::STATO_OK);
+    };
+    riga_bianchi("10");
+    riga_bianchi("22");
+    riga_bianchi("22");
+    a.registri.vendita("03", "22", 100, 22, "1");
+
+    TabellaIva t = test::tabella_esempio();
+    t[0].codice = "Ri";
+    t[1].codice = "";
+    t[2].codice = "5";  // "4" no posting uses
+    auto cambiati = codici_in_uso_cambiati(ctx, t);
+    ASSERT_TRUE(cambiati) << a.amb.messaggi.tutto();
+    ASSERT_EQ(cambiati->size(), 2u);
+    EXPECT_EQ(domanda_codice_in_uso((*cambiati)[0]),
+              "Il codice iva 22 è usato nelle registrazioni di Bianchi Spa del 2023 (2 righe del registro iva "
+              "acquisti) e di Rossi Srl del 2024 (1 riga del registro iva vendite): cambiarlo in Ri?");
+    EXPECT_EQ(domanda_codice_in_uso((*cambiati)[1]),
+              "Il codice iva 10 è usato nelle registrazioni di Bianchi Spa del 2023 (1 riga del registro iva "
+              "acquisti): toglierlo dalla tabella?");
+    EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
+
+    // Bianchi's year damaged: nothing can say whether the codes are used there.
+    const std::string anno_bianchi = a.amb.store.percorso_database(core::Ambito::Anno, bianchi.codice, "2023");
+    std::ofstream(anno_bianchi, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+    EXPECT_FALSE(codici_in_uso_cambiati(ctx, t));
+    ASSERT_EQ(a.amb.messaggi.chiamate.size(), 1u) << a.amb.messaggi.tutto();
+    const std::string& rifiuto = a.amb.messaggi.chiamate[0].prompt;
+    EXPECT_EQ(rifiuto.rfind("Il file " + anno_bianchi, 0), 0u) << rifiuto;
+    EXPECT_NE(rifiuto.find(" I codici iva 22, 10 e 4 non vengono cambiati: le registrazioni di Bianchi Spa del 2023 "
+                           "non si possono leggere."),
+              std::string::npos)
+        << rifiuto;
+    // A table that loses no code counts nothing.
+    a.amb.messaggi.azzera();
+    ASSERT_TRUE(codici_in_uso_cambiati(ctx, test::tabella_esempio()));
+    EXPECT_TRUE(a.amb.messaggi.chiamate.empty());
 }
 
 TEST(VatRates, RateTextsOfRegisterLinesAndOfTheView) {
@@ -231,6 +289,29 @@ TEST(VatRates, RateTextsOfRegisterLinesAndOfTheView) {
         EXPECT_EQ(testo_aliquota(c.aliquota), c.riga);
         EXPECT_EQ(aliquota_generale(c.aliquota), c.vista);
     }
+}
+
+// A VAT typed by hand is asked about only past a cent from the taxable at its code's rate, either way and for
+// credit notes too; an unknown code is left to the save's own refusal.
+TEST_F(VatCodes, AVatMoreThanACentFromTheRateIsAskedAboutNamingBothFigures) {
+    ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+    struct Caso {
+        const char* codice;
+        const char* imponibile;
+        const char* imposta;
+        bool chiesta;
+    } casi[] = {{"22", "250,50", "55,11", false}, {"22", "250,50", "55,10", false}, {"22", "250,50", "55,12", false},
+                {"22", "250,50", "55,13", true},  {"22", "250,50", "55,09", true},  {"22", "250,50", "22,00", true},
+                {"22", "-250,50", "-55,11", false}, {"22", "-250,50", "55,11", true}, {"N1", "100", "0", false},
+                {"n1", "100", "0,02", true},       {"ZZ", "100", "5", false}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.codice) + " " + c.imponibile + " " + c.imposta);
+        auto d = domanda_iva_fuori_aliquota(ctx, c.codice, *Valuta::da_testo(c.imponibile), *Valuta::da_testo(c.imposta));
+        EXPECT_EQ(d.has_value(), c.chiesta);
+    }
+    EXPECT_EQ(domanda_iva_fuori_aliquota(ctx, "22", *Valuta::da_testo("1.250,50"), *Valuta::da_testo("22")),
+              "L'importo iva 22,00 non è l'iva dell'imponibile 1.250,50 all'aliquota del 22% (275,11). Registrare "
+              "comunque?");
 }
 
 TEST(VatRates, RowVatIsRoundedToTheCentHalvesAwayFromZero) {

@@ -87,9 +87,9 @@ TEST_F(ManualDeferredVat, VatIsRoundedToTheCentHalfAwayFromZero) {
     for (auto [codice, imponibile, iva] : {std::tuple{"22", "33,33", "7,33"}, {"22", "33,35", "7,34"},
                                            {"10", "10,05", "1,01"}, {"22", "-33,35", "-7,34"}}) {
         SCOPED_TRACE(imponibile);
-        EXPECT_EQ(iva_voce(ctx, codice, euro(imponibile)), euro(iva));
+        EXPECT_EQ(iva_del_codice(ctx, codice, euro(imponibile)), euro(iva));
     }
-    EXPECT_FALSE(iva_voce(ctx, "ZZ", euro("10")));
+    EXPECT_FALSE(iva_del_codice(ctx, "ZZ", euro("10")));
 }
 
 TEST_F(ManualDeferredVat, BadInputIsRefusedAndWritesNothing) {
@@ -317,7 +317,7 @@ struct ManualPurchaseVat : ManualDeferredVat {
 };
 
 TEST_F(ManualPurchaseVat, EntryWritesOneOpenItemOfTheSupplierUnderIsf) {
-    EXPECT_EQ(iva_voce(ctx, "22", euro("123,45")), euro("27,16"));
+    EXPECT_EQ(iva_del_codice(ctx, "22", euro("123,45")), euro("27,16"));
     auto r = registra_voce_manuale(ctx, fattura(), acquisti);
     ASSERT_EQ(r.esito, EsitoVoce::Registrata) << amb.messaggi.tutto();
     EXPECT_EQ(r.chiave, "00000042");
@@ -352,7 +352,7 @@ TEST_F(ManualPurchaseVat, VatOfTheRowIsRoundedOnTheFixedPointValue) {
     for (auto [codice, imponibile, iva] : {std::tuple{"22", "123,45", "27,16"}, {"22", "-123,45", "-27,16"},
                                            {"4", "1000", "40"}, {"ES", "123,45", "0"}, {"10", "10,25", "1,03"}}) {
         SCOPED_TRACE(imponibile);
-        EXPECT_EQ(iva_voce(ctx, codice, euro(imponibile)), euro(iva));
+        EXPECT_EQ(iva_del_codice(ctx, codice, euro(imponibile)), euro(iva));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "core/messaggi.h"
 #include "vat/codici_iva.h"
 #include "vat/forms/comune.h"
+#include "vat/forms/iva_al_codice.h"
 
 namespace vat::forms {
 
@@ -92,7 +93,8 @@ RMIVA::RMIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
         return core::controlla_data(ctx_, data);
     });
     for (auto* c : {fornitore_, cliente_}) core::forms::controlla_all_uscita(c, [this] { return controlla_intestatario(); });
-    core::forms::controlla_all_uscita(text7, [this] { return calcola_iva_riga(); });
+    core::forms::controlla_all_uscita(text7, [this] { return controlla_codice_iva(ctx_, text7); });
+    new IvaAlCodice(ctx_, text6, text7, text8);
 
     auto* g = new QGridLayout;
     g->addWidget(etichetta(this, "Label1", "Registro numero:"), 0, 0);
@@ -172,18 +174,6 @@ bool RMIVA::controlla_intestatario() {
     return false;
 }
 
-bool RMIVA::calcola_iva_riga() {
-    const std::string codice = text7->text().toStdString();
-    if (codice.empty()) return true;
-    auto rec = cerca_codice(ctx_, codice);
-    if (!rec) {
-        ctx_.beep();
-        return false;
-    }
-    text8->imposta_valore(rec->aliquota == 0 ? core::Valuta{} : iva_riga(text6->valore(), rec->aliquota));
-    return true;
-}
-
 RigaManuale RMIVA::riga() const {
     RigaManuale r;
     r.registro = registro();
@@ -219,16 +209,19 @@ QWidget* RMIVA::campo(CampoRegistro c) const {
 bool RMIVA::registra_movimento() {
     if (!conferma_campo_attivo(this, command1)) return false;
     const RigaManuale da_registrare = riga();
-    RisultatoManuale r = registra_riga_manuale(ctx_, da_registrare);
-    if (r.esito != EsitoManuale::Registrata) {
-        if (r.errore) {
-            ctx_.beep();
-            if (!r.errore->messaggio.empty())
-                ctx_.messaggio(r.errore->messaggio, core::MSG_ATTENZIONE, r.errore->titolo);
-            if (QWidget* w = campo(r.errore->campo)) w->setFocus(Qt::OtherFocusReason);
-        }
+    auto rifiuto = [this](const ErroreRegistro& e) {
+        ctx_.beep();
+        if (!e.messaggio.empty()) ctx_.messaggio(e.messaggio, core::MSG_ATTENZIONE, e.titolo);
+        if (QWidget* w = campo(e.campo)) w->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
+    if (auto e = controlla_riga_manuale(ctx_, da_registrare)) return rifiuto(*e);
+    if (!conferma_iva(ctx_, da_registrare.codice_iva, da_registrare.imponibile, da_registrare.imposta)) {
+        text8->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    RisultatoManuale r = registra_riga_manuale(ctx_, da_registrare);
+    if (r.esito != EsitoManuale::Registrata) return r.errore ? rifiuto(*r.errore) : false;
     core::forms::avvisa_registrato(ctx_, r.registrato);
     svuota();
     Text9->setFocus(Qt::OtherFocusReason);

@@ -54,7 +54,6 @@ public:
 private:
     void imposta_tipo_intestatario();
     bool controlla_intestatario();
-    bool calcola_iva_riga();
     RigaManuale riga() const;
     QWidget* campo(CampoRegistro c) const;
     void svuota();

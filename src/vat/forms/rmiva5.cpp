@@ -16,6 +16,7 @@
 #include "core/messaggi.h"
 #include "vat/codici_iva.h"
 #include "vat/forms/comune.h"
+#include "vat/forms/iva_al_codice.h"
 #include "vat/forms/liste_sospese.h"
 #include "vat/forms/registri.h"
 
@@ -93,7 +94,8 @@ RMIVA5::RMIVA5(core::Contesto& ctx, const LatoSospesa& lato, QWidget* parent)
         return core::controlla_data(ctx_, data);
     });
     core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
-    core::forms::controlla_all_uscita(text7, [this] { return calcola_iva_riga(); });
+    core::forms::controlla_all_uscita(text7, [this] { return controlla_codice_iva(ctx_, text7); });
+    new IvaAlCodice(ctx_, text6, text7, text8);
 
     auto* g = new QGridLayout;
     struct Riga {
@@ -136,18 +138,6 @@ bool RMIVA5::controlla_intestatario() {
     return conto_del_tipo(ctx_, text5->text(), tipo.c_str());
 }
 
-bool RMIVA5::calcola_iva_riga() {
-    const std::string codice = text7->text().toStdString();
-    if (codice.empty()) return true;
-    auto iva = iva_voce(ctx_, codice, text6->valore());
-    if (!iva) {
-        ctx_.beep();
-        return false;
-    }
-    text8->imposta_valore(*iva);
-    return true;
-}
-
 QWidget* RMIVA5::campo(CampoVoce c) const {
     switch (c) {
         case CampoVoce::Text1: return Text1;
@@ -180,6 +170,10 @@ bool RMIVA5::registra_movimento() {
         return false;
     };
     if (auto e = controlla_voce_manuale(ctx_, v, lato_)) return rifiuto(*e);
+    if (!conferma_iva(ctx_, v.codice_iva, v.imponibile, v.imposta)) {
+        text8->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     if (ctx_.messaggio(lato_.domanda_voce, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
     RisultatoVoce r = registra_voce_manuale(ctx_, v, lato_);
     if (r.esito != EsitoVoce::Registrata) return r.errore ? rifiuto(*r.errore) : false;

@@ -41,7 +41,6 @@ public:
 
 private:
     bool controlla_intestatario();
-    bool calcola_iva_riga();
     QWidget* campo(CampoVoce c) const;
 
     core::Contesto& ctx_;

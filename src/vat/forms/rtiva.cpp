@@ -112,16 +112,18 @@ void rtiva::registra() {
     if (!conferma_campo_attivo(this, command1)) return;
     const TabellaIva t = tabella();
     // A code the postings use changes only when the user says so (a slip of Tab must not rename it); asked before
-    // anything is written, a code twice being refused first by the save. No puts the stored code back.
-    if (!trova_duplicato(t))
-        for (const CodiceCambiato& c : codici_in_uso_cambiati(ctx_, t)) {
-            if (ctx_.messaggio(domanda_codice_in_uso(ctx_.anno_lavoro, c), core::MSG_DOMANDA_NO, "") ==
-                core::RISPOSTA_SI)
-                continue;
+    // anything is written, a code twice being refused first by the save. No puts the stored code back; a count
+    // that failed (reported) changes nothing.
+    if (!trova_duplicato(t)) {
+        auto cambiati = codici_in_uso_cambiati(ctx_, t);
+        if (!cambiati) return;
+        for (const CodiceCambiato& c : *cambiati) {
+            if (ctx_.messaggio(domanda_codice_in_uso(c), core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI) continue;
             Text1[c.slot]->setText(QString::fromStdString(c.prima));
             Text1[c.slot]->setFocus(Qt::OtherFocusReason);
             return;
         }
+    }
     CodiceDuplicato d;
     switch (registra_tabella(ctx_, t, &d)) {
         case EsitoTabella::Registrata:

@@ -17,7 +17,9 @@
 #include <QTest>
 #include <fstream>
 
+#include "companies/azienda_nuova.h"
 #include "vat/azienda_iva.h"
+#include "vat/registri_manuali.h"
 #include "vat/forms/finestre_iva.h"
 #include "core/controlli.h"
 #include "core/forms/campi.h"
@@ -125,8 +127,8 @@ TEST_F(VatForms, RtivaAsksBeforeChangingACodeThePostingsUse) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
             ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
             EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
-                      "Il codice iva 22 è usato nelle registrazioni del 2024 (1 riga del registro iva vendite e 1 "
-                      "riga del registro iva acquisti): cambiarlo in Ri?");
+                      "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva "
+                      "vendite e 1 riga del registro iva acquisti): cambiarlo in Ri?");
             EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
             if (risposta == core::RISPOSTA_SI) return;
             EXPECT_EQ(civa(), prima);
@@ -138,6 +140,67 @@ TEST_F(VatForms, RtivaAsksBeforeChangingACodeThePostingsUse) {
     EXPECT_FALSE(cerca_codice(ctx, "22"));
     EXPECT_EQ(cerca_codice(ctx, "Ri")->descrizione, "Ordinaria 22%");
     EXPECT_TRUE(cerca_codice(ctx, "11"));
+}
+
+// The table serves every company: a code only another company's year uses is asked about, naming that company and
+// year; once that year's file cannot be read, the save is refused, saying so, and the table stays as it was.
+TEST_F(VatForms, RtivaCountsTheCodesOfEveryCompanyAndRefusesWhenAYearCannotBeRead) {
+    ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+    auto bianchi = companies::crea_azienda(ctx, {"Bianchi Spa", "Via Po 2", "Torino", "01234567890", "2023"});
+    ASSERT_EQ(bianchi.esito, companies::EsitoCreazione::Creata) << amb.messaggi.tutto();
+    auto scegli = [&](const char* nome, const char* anno_scelto) {
+        test::quando_modale(w.get(), [&](QWidget* m) { test::scegli_azienda(m, nome, anno_scelto); });
+        w->esegui_voce_menu("a1");
+        EXPECT_EQ(ctx.anno_lavoro, anno_scelto);
+    };
+    // A receipts line of Bianchi's 2023 by the manual entry's own save.
+    scegli("Bianchi Spa", "2023");
+    RigaManuale r;
+    r.registro = Registro::Corrispettivi;
+    r.data_registrazione = r.data_documento = "15/05/2023";
+    r.numero = "7";
+    r.imponibile = Valuta::da_centesimi(10000);
+    r.codice_iva = "10";
+    r.imposta = Valuta::da_centesimi(1000);
+    ASSERT_EQ(registra_riga_manuale(ctx, r).esito, EsitoManuale::Registrata) << amb.messaggi.tutto();
+    scegli(test::NOME_ROSSI, "2024");
+
+    const std::string prima = civa();
+    auto rinomina = [&](rtiva* f, int risposta) {
+        f->Text1[1]->setFocus(Qt::TabFocusReason);
+        f->Text1[1]->selectAll();
+        QTest::keyClicks(f->Text1[1], "11");
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {risposta};
+        QTest::keyClick(f->Text1[1], Qt::Key_R, Qt::AltModifier);
+    };
+    apri_modale<rtiva>("e1", [&](rtiva* f) {
+        rinomina(f, core::RISPOSTA_NO);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                  "Il codice iva 10 è usato nelle registrazioni di Bianchi Spa del 2023 (1 riga del registro dei "
+                  "corrispettivi): cambiarlo in 11?");
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(civa(), prima);
+    });
+
+    std::ofstream(amb.store.percorso_database(core::Ambito::Anno, bianchi.codice, "2023"),
+                  std::ios::binary | std::ios::trunc)
+        << std::string(8192, 'x');
+    apri_modale<rtiva>("e1", [&](rtiva* f) {
+        rinomina(f, core::RISPOSTA_SI);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_NE(amb.messaggi.chiamate[0].prompt.find(
+                      "Il codice iva 10 non viene cambiato: le registrazioni di Bianchi Spa del 2023 non si possono "
+                      "leggere."),
+                  std::string::npos)
+            << amb.messaggi.tutto();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->Text1[1]->text(), "11");  // left as typed
+        EXPECT_EQ(civa(), prima);
+    });
+    EXPECT_TRUE(cerca_codice(ctx, "10"));
 }
 
 // A code box takes two characters, as the posting forms' code boxes do; a longer code that an older table holds is

@@ -123,6 +123,70 @@ TEST_F(DeferredVatItemForms, EntryAsksThenWritesOneOpenItem) {
     EXPECT_EQ(QApplication::focusWidget(), f->text7);
 }
 
+// By keys alone, as in the register entry: the VAT follows the taxable typed again after the code, and a VAT typed
+// over it that no rate gives is asked about before the item's own question; No stores nothing and keeps the form.
+TEST_F(DeferredVatItemForms, VatFollowsTheTaxableAndOneNoRateGivesIsAskedAbout) {
+    auto* f = apri<RMIVA5>("e18");
+    ASSERT_NE(f, nullptr);
+    auto tasto = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    };
+    auto campo = [&](const QString& testo) {
+        QTest::keyClicks(QApplication::focusWidget(), testo);
+        tasto(Qt::Key_Tab);
+    };
+    auto fino_all_iva = [&](const char* numero) {
+        for (const QString& t : {QString(numero), "0503" + QString::fromStdString(anno), QString("ROSSI SPA & C."),
+                                 QString("1000"), QString("22")})
+            campo(t);
+        ASSERT_EQ(QApplication::focusWidget(), f->text8) << amb.messaggi.tutto();
+        EXPECT_EQ(f->text8->text(), "220,00");
+    };
+
+    f->Text1->setFocus(Qt::TabFocusReason);
+    campo("2");
+    fino_all_iva("123");
+    tasto(Qt::Key_Backtab);
+    tasto(Qt::Key_Backtab);
+    QTest::keyClicks(f->text6, "1250");
+    EXPECT_EQ(f->text8->text(), "275,00");
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    tasto(Qt::Key_R, Qt::AltModifier);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, vat::DOMANDA_VOCE_MANUALE);
+    auto v = voci();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].second.imponibile, 1250);
+    EXPECT_EQ(v[0].second.imposta, 275);
+    EXPECT_EQ(v[0].second.totale_documento, 1525);
+
+    ASSERT_EQ(QApplication::focusWidget(), f->text2);
+    fino_all_iva("124");
+    QTest::keyClicks(f->text8, "200");
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    tasto(Qt::Key_R, Qt::AltModifier);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "L'importo iva 200,00 non è l'iva dell'imponibile 1.000,00 all'aliquota del 22% (220,00). Registrare "
+              "comunque?");
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+    EXPECT_EQ(voci().size(), 1u);
+    EXPECT_EQ(f->text8->text(), "200,00");
+    EXPECT_EQ(QApplication::focusWidget(), f->text8);
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI, core::RISPOSTA_SI};
+    tasto(Qt::Key_R, Qt::AltModifier);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[1].prompt, vat::DOMANDA_VOCE_MANUALE);
+    v = voci();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[1].second.imposta, 200);
+    EXPECT_EQ(v[1].second.totale_documento, 1200);
+}
+
 TEST_F(DeferredVatItemForms, SituationListsCopiesAndTheAnnulmentDeletes) {
     inserisci(apri<RMIVA5>("e18"), core::RISPOSTA_SI);
     ASSERT_EQ(voci().size(), 1u) << amb.messaggi.tutto();

@@ -272,6 +272,77 @@ TEST_F(ManualRegisterForms, OnlyThePartyFieldOfTheRegisterIsReachedAndStored) {
     }
 }
 
+// A purchase line typed by keys alone: Tab from field to field, the taxable and the code typed again after the VAT
+// was shown; the VAT follows either, and what the save stores is the taxable at the rate of the code shown. A VAT
+// typed over it is kept, but one no rate gives is asked about at the save, naming both figures: No (the default)
+// stores nothing and keeps the form, Sì stores it.
+TEST_F(ManualRegisterForms, VatFollowsTaxableAndCodeAndOneNoRateGivesIsAskedAbout) {
+    auto* f = apri<RMIVA>("e15");
+    ASSERT_NE(f, nullptr);
+    auto tasto = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    };
+    // Types into the field with the focus, then Tab.
+    auto campo = [&](const QString& testo) {
+        QTest::keyClicks(QApplication::focusWidget(), testo);
+        tasto(Qt::Key_Tab);
+    };
+    auto fino_all_iva = [&](const char* protocollo) {
+        f->Text1->setFocus(Qt::TabFocusReason);
+        for (const char* t : {"1", "", "FT/77", "", protocollo, "Rossi Mario", "200", "22"}) campo(t);
+        ASSERT_EQ(QApplication::focusWidget(), f->text8) << amb.messaggi.tutto();
+        EXPECT_EQ(f->text8->text(), "44,00");
+    };
+
+    fino_all_iva("25");
+    tasto(Qt::Key_Backtab);
+    QTest::keyClicks(f->text7, "10");
+    EXPECT_EQ(f->text8->text(), "20,00");
+    tasto(Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), f->text6);
+    QTest::keyClicks(f->text6, "250,50");
+    EXPECT_EQ(f->text8->text(), "25,05");  // while the taxable is being typed
+    tasto(Qt::Key_R, Qt::AltModifier);
+    auto ia = tutti(core::IVA_ACQUISTI);
+    ASSERT_EQ(ia.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_DOUBLE_EQ(ia[0].second.imponibile, 250.5);
+    EXPECT_EQ(ia[0].second.codice_iva, "10");
+    EXPECT_DOUBLE_EQ(ia[0].second.imposta, 25.05);
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+
+    fino_all_iva("26");
+    tasto(Qt::Key_Backtab);
+    tasto(Qt::Key_Backtab);
+    QTest::keyClicks(f->text6, "250,50");
+    tasto(Qt::Key_Tab);
+    tasto(Qt::Key_Tab);  // the code left as it was keeps the VAT shown
+    EXPECT_EQ(f->text8->text(), "55,11");
+    QTest::keyClicks(f->text8, "22");
+    tasto(Qt::Key_Tab);
+    for (int risposta : {core::RISPOSTA_NO, core::RISPOSTA_SI}) {
+        SCOPED_TRACE(risposta);
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {risposta};
+        tasto(Qt::Key_R, Qt::AltModifier);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                  "L'importo iva 22,00 non è l'iva dell'imponibile 250,50 all'aliquota del 22% (55,11). Registrare "
+                  "comunque?");
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+        if (risposta == core::RISPOSTA_SI) break;
+        EXPECT_EQ(tutti(core::IVA_ACQUISTI).size(), 1u);
+        EXPECT_EQ(f->text6->text(), "250,50");
+        EXPECT_EQ(f->text8->text(), "22,00");
+        EXPECT_EQ(QApplication::focusWidget(), f->text8);
+    }
+    ia = tutti(core::IVA_ACQUISTI);
+    ASSERT_EQ(ia.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_DOUBLE_EQ(ia[1].second.imponibile, 250.5);
+    EXPECT_DOUBLE_EQ(ia[1].second.imposta, 22);
+    EXPECT_TRUE(f->text8->text().isEmpty());
+}
+
 class RegisterAnnulmentForm : public ManualRegisterForms {
 protected:
     void acquisto(RMIVA* f, const char* registro, const char* codice, const char* protocollo = "25") {
