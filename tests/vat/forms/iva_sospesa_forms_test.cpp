@@ -24,6 +24,7 @@
 #include "postings/iva_differita.h"
 #include "support/archivi_prova.h"
 #include "support/forms/programma.h"
+#include "vat/forms/tasti.h"
 #include "vat/forms/annriva5.h"
 #include "vat/forms/rmiva5.h"
 #include "vat/forms/visivas.h"
@@ -128,31 +129,23 @@ TEST_F(DeferredVatItemForms, EntryAsksThenWritesOneOpenItem) {
 TEST_F(DeferredVatItemForms, VatFollowsTheTaxableAndOneNoRateGivesIsAskedAbout) {
     auto* f = apri<RMIVA5>("e18");
     ASSERT_NE(f, nullptr);
-    auto tasto = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), k, m);
-        QApplication::processEvents();
-    };
-    auto campo = [&](const QString& testo) {
-        QTest::keyClicks(QApplication::focusWidget(), testo);
-        tasto(Qt::Key_Tab);
-    };
     auto fino_all_iva = [&](const char* numero) {
         for (const QString& t : {QString(numero), "0503" + QString::fromStdString(anno), QString("ROSSI SPA & C."),
                                  QString("1000"), QString("22")})
-            campo(t);
+            test::digita_e_tab(t);
         ASSERT_EQ(QApplication::focusWidget(), f->text8) << amb.messaggi.tutto();
         EXPECT_EQ(f->text8->text(), "220,00");
     };
 
     f->Text1->setFocus(Qt::TabFocusReason);
-    campo("2");
+    test::digita_e_tab("2");
     fino_all_iva("123");
-    tasto(Qt::Key_Backtab);
-    tasto(Qt::Key_Backtab);
+    test::premi(Qt::Key_Backtab);
+    test::premi(Qt::Key_Backtab);
     QTest::keyClicks(f->text6, "1250");
     EXPECT_EQ(f->text8->text(), "275,00");
     amb.messaggi.risposte = {core::RISPOSTA_SI};
-    tasto(Qt::Key_R, Qt::AltModifier);
+    test::premi(Qt::Key_R, Qt::AltModifier);
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
     EXPECT_EQ(amb.messaggi.chiamate[0].prompt, vat::DOMANDA_VOCE_MANUALE);
     auto v = voci();
@@ -166,7 +159,7 @@ TEST_F(DeferredVatItemForms, VatFollowsTheTaxableAndOneNoRateGivesIsAskedAbout) 
     QTest::keyClicks(f->text8, "200");
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_NO};
-    tasto(Qt::Key_R, Qt::AltModifier);
+    test::premi(Qt::Key_R, Qt::AltModifier);
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
     EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
               "L'importo iva 200,00 non è l'iva dell'imponibile 1.000,00 all'aliquota del 22% (220,00). Registrare "
@@ -178,7 +171,7 @@ TEST_F(DeferredVatItemForms, VatFollowsTheTaxableAndOneNoRateGivesIsAskedAbout) 
 
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI, core::RISPOSTA_SI};
-    tasto(Qt::Key_R, Qt::AltModifier);
+    test::premi(Qt::Key_R, Qt::AltModifier);
     ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
     EXPECT_EQ(amb.messaggi.chiamate[1].prompt, vat::DOMANDA_VOCE_MANUALE);
     v = voci();

@@ -19,6 +19,7 @@
 #include "core/store/file_dati.h"
 #include "postings/forms/mcfa.h"
 #include "support/forms/programma.h"
+#include "vat/forms/tasti.h"
 #include "vat/forms/annriva.h"
 #include "vat/forms/rmiva.h"
 
@@ -279,31 +280,22 @@ TEST_F(ManualRegisterForms, OnlyThePartyFieldOfTheRegisterIsReachedAndStored) {
 TEST_F(ManualRegisterForms, VatFollowsTaxableAndCodeAndOneNoRateGivesIsAskedAbout) {
     auto* f = apri<RMIVA>("e15");
     ASSERT_NE(f, nullptr);
-    auto tasto = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), k, m);
-        QApplication::processEvents();
-    };
-    // Types into the field with the focus, then Tab.
-    auto campo = [&](const QString& testo) {
-        QTest::keyClicks(QApplication::focusWidget(), testo);
-        tasto(Qt::Key_Tab);
-    };
     auto fino_all_iva = [&](const char* protocollo) {
         f->Text1->setFocus(Qt::TabFocusReason);
-        for (const char* t : {"1", "", "FT/77", "", protocollo, "Rossi Mario", "200", "22"}) campo(t);
+        for (const char* t : {"1", "", "FT/77", "", protocollo, "Rossi Mario", "200", "22"}) test::digita_e_tab(t);
         ASSERT_EQ(QApplication::focusWidget(), f->text8) << amb.messaggi.tutto();
         EXPECT_EQ(f->text8->text(), "44,00");
     };
 
     fino_all_iva("25");
-    tasto(Qt::Key_Backtab);
+    test::premi(Qt::Key_Backtab);
     QTest::keyClicks(f->text7, "10");
     EXPECT_EQ(f->text8->text(), "20,00");
-    tasto(Qt::Key_Backtab);
+    test::premi(Qt::Key_Backtab);
     ASSERT_EQ(QApplication::focusWidget(), f->text6);
     QTest::keyClicks(f->text6, "250,50");
     EXPECT_EQ(f->text8->text(), "25,05");  // while the taxable is being typed
-    tasto(Qt::Key_R, Qt::AltModifier);
+    test::premi(Qt::Key_R, Qt::AltModifier);
     auto ia = tutti(core::IVA_ACQUISTI);
     ASSERT_EQ(ia.size(), 1u) << amb.messaggi.tutto();
     EXPECT_DOUBLE_EQ(ia[0].second.imponibile, 250.5);
@@ -312,19 +304,19 @@ TEST_F(ManualRegisterForms, VatFollowsTaxableAndCodeAndOneNoRateGivesIsAskedAbou
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 
     fino_all_iva("26");
-    tasto(Qt::Key_Backtab);
-    tasto(Qt::Key_Backtab);
+    test::premi(Qt::Key_Backtab);
+    test::premi(Qt::Key_Backtab);
     QTest::keyClicks(f->text6, "250,50");
-    tasto(Qt::Key_Tab);
-    tasto(Qt::Key_Tab);  // the code left as it was keeps the VAT shown
+    test::premi(Qt::Key_Tab);
+    test::premi(Qt::Key_Tab);  // the code left as it was keeps the VAT shown
     EXPECT_EQ(f->text8->text(), "55,11");
     QTest::keyClicks(f->text8, "22");
-    tasto(Qt::Key_Tab);
+    test::premi(Qt::Key_Tab);
     for (int risposta : {core::RISPOSTA_NO, core::RISPOSTA_SI}) {
         SCOPED_TRACE(risposta);
         amb.messaggi.azzera();
         amb.messaggi.risposte = {risposta};
-        tasto(Qt::Key_R, Qt::AltModifier);
+        test::premi(Qt::Key_R, Qt::AltModifier);
         ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
         EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
                   "L'importo iva 22,00 non è l'iva dell'imponibile 250,50 all'aliquota del 22% (55,11). Registrare "
