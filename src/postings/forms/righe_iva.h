@@ -1,8 +1,9 @@
 #pragma once
 // The rows of a VAT document form (counter-account, taxable amount, VAT code, VAT amount) with their handlers:
 // the VAT computed on leaving the code and followed while the taxable amount or the code is typed, the VAT cell
-// locked and grey until the user unlocks it, the total kept on the header's field, following every amount as it
-// is typed, so that what a save reads is what the screen shows when it is pressed. Sales invoices, customer credit notes and the purchase forms share them.
+// locked and grey until the user unlocks it, the total kept on the header's field as every amount is typed, so
+// that a save pressed from a cell stores what the screen shows. Sales invoices, customer credit notes, receipts
+// and the purchase forms share them.
 #include <QObject>
 #include <QWidget>
 #include <array>
@@ -106,6 +107,7 @@ private:
         core::Valuta lordo;
     };
     CalcoloRiga calcolo_riga(int i, core::Valuta importo) const;
+    // Shows the VAT; with `imponibile_compreso`, a split gross amount's taxable part too.
     void mostra_calcolo(int i, const CalcoloRiga& c, bool imponibile_compreso);
     bool calcola_iva_riga(int i);
     // Row `i` as leaving its code would make it, from the cells as they are being typed: no message, no beep,
