@@ -52,8 +52,9 @@ private:
     core::Contesto& ctx_;
 };
 
-// The user leaving the opening balance (Tab, a click, a letter) moves on to "&Registra". The form moving the
-// focus itself does not: a save puts it on the first field for the next card, a refusal on the field refused.
+// The user leaving the opening balance (Tab, a click, a letter) moves on to "&Registra"; Shift+Tab goes back to
+// the field before, where a space is text, not a save. The form moving the focus itself does not: a save puts it
+// on the first field for the next card, a refusal on the field refused.
 class PoiRegistra : public QObject {
 public:
     PoiRegistra(QWidget* campo, QWidget* registra) : QObject(campo), campo_(campo), registra_(registra) {}
@@ -63,7 +64,7 @@ protected:
         if (e->type() != QEvent::FocusOut) return false;
         auto r = static_cast<QFocusEvent*>(e)->reason();
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::OtherFocusReason ||
-            core::forms::presa_in_corso())
+            r == Qt::BacktabFocusReason || core::forms::presa_in_corso())
             return false;
         // Only where the leave took the focus: a save that ran meanwhile has put it where the next entry starts.
         QPointer<QWidget> verso(QApplication::focusWidget());

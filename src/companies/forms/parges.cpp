@@ -214,7 +214,8 @@ QWidget* Parges::scheda_rete() {
     Option2 = opzione(s, "R&ete ", "Option2", rete_, 1);
     l->addWidget(Option1);
     l->addWidget(Option2);
-    Label28 = etichetta(s, "Percorso completo del programma (Brixo7-Dedodurud.exe) sul server", "Label28");
+    // What the chooser takes and the save checks: the server's folder holding the companies, not a program file.
+    Label28 = etichetta(s, "Cartella dei dati di brixo7-dedodurud sul server", "Label28");
     Label29 = etichetta(s, "", "Label29");
     Label29->setFrameShape(QFrame::Panel);
     Label29->setFrameShadow(QFrame::Sunken);

@@ -451,28 +451,33 @@ void CampoImporto::mostra_formattato() {
     in_modifica_ = false;
 }
 
-bool CampoImporto::conferma() {
-    QString t = text();
-    if (t == testo_in_modifica_) {  // left as it was: the value keeps all its decimals
-        mostra_formattato();
-        return true;
-    }
-    if (t.isEmpty()) {
-        valore_ = Valuta();
-        vuoto_ = true;
-        mostra_formattato();
-        return true;
-    }
+std::optional<Valuta> CampoImporto::valore_digitato() const {
+    // Not being edited, it shows its value formatted, which may hold fewer decimals than the value.
+    return in_modifica_ ? valore_del_testo() : valore_;
+}
+
+std::optional<Valuta> CampoImporto::valore_del_testo() const {
+    const QString t = text();
+    if (t == testo_in_modifica_) return valore_;  // left as it was: the value keeps all its decimals
+    if (t.isEmpty()) return Valuta();
+    QString copia = t;
     int pos = 0;
-    std::optional<Valuta> v;
-    if (validator()->validate(t, pos) == QValidator::Acceptable) v = Valuta::da_testo(t.toStdString());
+    if (validator()->validate(copia, pos) != QValidator::Acceptable) return std::nullopt;
+    return Valuta::da_testo(t.toStdString());
+}
+
+bool CampoImporto::conferma() {
+    const QString t = text();
+    const std::optional<Valuta> v = valore_del_testo();
     if (!v) {
         ctx_.beep();
         ctx_.messaggio("L'importo inserito non è valido", MSG_ATTENZIONE, "Errore");
         return false;
     }
-    valore_ = *v;
-    vuoto_ = false;
+    if (t != testo_in_modifica_) {
+        valore_ = *v;
+        vuoto_ = t.isEmpty();
+    }
     mostra_formattato();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 
@@ -138,6 +139,9 @@ public:
 
     // The value as typed when the field was last left, or as set; 0 when the field is empty.
     Valuta valore() const { return valore_; }
+    // The value leaving the field now would give it, the text being typed included; none when that text is not
+    // an amount (leaving would refuse it).
+    std::optional<Valuta> valore_digitato() const;
     void imposta_valore(Valuta v);
     void azzera();
 
@@ -148,6 +152,7 @@ protected:
 
 private:
     bool conferma();
+    std::optional<Valuta> valore_del_testo() const;
     void mostra_formattato();
 
     Contesto& ctx_;

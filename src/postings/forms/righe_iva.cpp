@@ -73,7 +73,7 @@ bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* cam
 RigheIva::RigheIva(core::Contesto& ctx, QWidget* modulo, core::forms::CampoImporto* totale,
                    const OpzioniRigheIva& opzioni)
     : QObject(modulo), griglia(new QGridLayout), ctx_(ctx), totale_(totale), opzioni_(opzioni),
-      lordi_(opzioni.righe), imponibile_all_ingresso_(opzioni.righe) {
+      lordi_(opzioni.righe), da_scorporare_(opzioni.righe), imponibile_all_ingresso_(opzioni.righe) {
     // Rows packed a little closer than the style's spacing: sixteen of them fit a laptop's screen.
     griglia->setVerticalSpacing(4);
     griglia->addWidget(etichetta(modulo, "Contropartita", "Label7"), 0, 0);
@@ -90,15 +90,21 @@ RigheIva::RigheIva(core::Contesto& ctx, QWidget* modulo, core::forms::CampoImpor
         auto* imp = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, modulo);
         imp->setObjectName(QString("imponibile_%1").arg(i));
         // A typed amount is a new gross amount.
-        connect(imp, &QLineEdit::textEdited, this, [this, i] { lordi_[i].reset(); });
+        connect(imp, &QLineEdit::textEdited, this, [this, i] {
+            lordi_[i].reset();
+            da_scorporare_[i] = true;
+            segui_digitazione(i, true);
+        });
         auto* cod = new core::forms::CampoTesto(ctx_, modulo);
         cod->setObjectName(QString("codiva_%1").arg(i));
         cod->setMaxLength(2);
         cod->setAlignment(Qt::AlignCenter);
         cod->imposta_seleziona_contenuto();
         core::forms::controlla_all_uscita(cod, [this, i] { return calcola_iva_riga(i); });
+        connect(cod, &QLineEdit::textEdited, this, [this, i] { segui_digitazione(i, false); });
         auto* iva = new core::forms::CampoImporto(ctx_, CIFRE_INTERE, 2, true, modulo);
         iva->setObjectName(QString("importoiva_%1").arg(i));
+        connect(iva, &QLineEdit::textEdited, this, [this] { ricalcola_totale(); });
         controp.push_back(c);
         imponibile.push_back(imp);
         codiva.push_back(cod);
@@ -195,6 +201,7 @@ void RigheIva::mostra(std::span<const RigaFattura> righe) {
     for (int i = 0; i < opzioni_.righe && i < static_cast<int>(righe.size()); ++i) {
         const RigaFattura& r = righe[i];
         lordi_[i].reset();
+        da_scorporare_[i] = false;
         controp[i]->setText(QString::fromStdString(r.controp));
         codiva[i]->setText(QString::fromStdString(r.codiva));
         if (r.testo_imponibile.empty()) imponibile[i]->azzera();
@@ -212,6 +219,7 @@ void RigheIva::svuota() {
         importoiva[i]->azzera();
         blocca_iva(i);
         lordi_[i].reset();
+        da_scorporare_[i] = false;
     }
     totale_->azzera();
     // The cell the save was pressed from is left next, for the first field of the next document: nothing of the
@@ -220,40 +228,74 @@ void RigheIva::svuota() {
     QTimer::singleShot(0, this, [this] { appena_svuotate_ = false; });
 }
 
-void RigheIva::ricalcola_totale() { totale_->imposta_valore(postings::ricalcola_totale(righe())); }
-
-bool RigheIva::calcola_iva_riga(int i) {
-    const std::string codice = codiva[i]->text().toStdString();
-    const bool sblocca = opzioni_.acquisti || opzioni_.sblocca_dopo_calcolo;
-    if (codice.empty()) {
-        importoiva[i]->azzera();
-        if (sblocca) sblocca_iva(i);
-        ricalcola_totale();
-        return true;
+void RigheIva::ricalcola_totale() {
+    std::vector<RigaFattura> v = righe();
+    const bool scorporo = opzioni_.scorporo && opzioni_.scorporo();
+    for (int i = 0; i < opzioni_.righe; ++i) {
+        v[i].imponibile = imponibile[i]->valore_digitato().value_or(v[i].imponibile);
+        v[i].importoiva = importoiva[i]->valore_digitato().value_or(v[i].importoiva);
+        // A gross amount its code has not split yet counts as the split its save will store.
+        if (scorporo && da_scorporare_[i])
+            if (const CalcoloRiga c = calcolo_riga(i, v[i].imponibile); c.scorporato) {
+                v[i].imponibile = c.imponibile;
+                v[i].importoiva = *c.iva;
+            }
     }
+    totale_->imposta_valore(postings::ricalcola_totale(v));
+}
+
+RigheIva::CalcoloRiga RigheIva::calcolo_riga(int i, core::Valuta importo) const {
+    CalcoloRiga c;
+    c.imponibile = importo;
+    const std::string codice = codiva[i]->text().toStdString();
+    if (codice.empty()) return c;
     auto rec = vat::cerca_codice(ctx_, codice);
     if (!rec || (!opzioni_.acquisti && rec->percentuale_indetraibile > 0)) {
+        c.rifiutato = true;
+    } else if (rec->aliquota == 0) {
+        c.esente = rec->descrizione;
+    } else if (opzioni_.scorporo && opzioni_.scorporo()) {
+        c.lordo = importo;
+        if (lordi_[i] && lordi_[i]->netto == importo) c.lordo = lordi_[i]->lordo;
+        const Scorporo s = scorpora_iva(c.lordo, rec->aliquota);
+        c.scorporato = true;
+        c.imponibile = s.imponibile;
+        c.iva = s.imposta;
+    } else if (core::Valuta iva = vat::iva_riga(importo, rec->aliquota); !iva.zero()) {
+        c.iva = iva;
+    }
+    return c;
+}
+
+void RigheIva::mostra_calcolo(int i, const CalcoloRiga& c, bool imponibile_compreso) {
+    if (c.scorporato && imponibile_compreso) {
+        imponibile[i]->imposta_valore(c.imponibile);
+        lordi_[i] = Lordo{c.lordo, c.imponibile};
+        da_scorporare_[i] = false;
+    }
+    if (c.iva) importoiva[i]->imposta_valore(*c.iva);
+    else importoiva[i]->azzera();
+}
+
+bool RigheIva::calcola_iva_riga(int i) {
+    const CalcoloRiga c = calcolo_riga(i, imponibile[i]->valore());
+    if (c.rifiutato) {
         ctx_.beep();
         return false;
     }
-    if (rec->aliquota == 0) {
-        ctx_.messaggio(rec->descrizione, core::MSG_INFORMAZIONE, "CODICE IVA");
-        importoiva[i]->azzera();
-    } else if (opzioni_.scorporo && opzioni_.scorporo()) {
-        core::Valuta lordo = imponibile[i]->valore();
-        if (lordi_[i] && lordi_[i]->netto == lordo) lordo = lordi_[i]->lordo;
-        const Scorporo s = scorpora_iva(lordo, rec->aliquota);
-        imponibile[i]->imposta_valore(s.imponibile);
-        importoiva[i]->imposta_valore(s.imposta);
-        lordi_[i] = Lordo{lordo, s.imponibile};
-    } else {
-        core::Valuta iva = vat::iva_riga(imponibile[i]->valore(), rec->aliquota);
-        if (iva.zero()) importoiva[i]->azzera();
-        else importoiva[i]->imposta_valore(iva);
-    }
-    if (sblocca) sblocca_iva(i);
+    if (c.esente) ctx_.messaggio(*c.esente, core::MSG_INFORMAZIONE, "CODICE IVA");
+    mostra_calcolo(i, c, true);
+    if (opzioni_.acquisti || opzioni_.sblocca_dopo_calcolo) sblocca_iva(i);
     ricalcola_totale();
     return true;
+}
+
+void RigheIva::segui_digitazione(int i, bool nell_imponibile) {
+    const std::optional<core::Valuta> importo =
+        nell_imponibile ? imponibile[i]->valore_digitato() : std::optional(imponibile[i]->valore());
+    if (!importo) return;  // not an amount yet
+    if (const CalcoloRiga c = calcolo_riga(i, *importo); !c.rifiutato) mostra_calcolo(i, c, !nell_imponibile);
+    ricalcola_totale();
 }
 
 void RigheIva::proponi_prima_riga(const std::string& tipo, const std::string& codice_parte) {

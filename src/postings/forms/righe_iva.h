@@ -1,7 +1,9 @@
 #pragma once
 // The rows of a VAT document form (counter-account, taxable amount, VAT code, VAT amount) with their handlers:
-// the VAT computed on leaving the code, the VAT cell locked and grey until the user unlocks it, the total kept
-// on the header's field. Sales invoices, customer credit notes and the purchase forms share them.
+// the VAT computed on leaving the code and followed while the taxable amount or the code is typed, the VAT cell
+// locked and grey until the user unlocks it, the total kept on the header's field as every amount is typed, so
+// that a save pressed from a cell stores what the screen shows. Sales invoices, customer credit notes, receipts
+// and the purchase forms share them.
 #include <QObject>
 #include <QWidget>
 #include <array>
@@ -70,6 +72,7 @@ public:
     // Empties every cell and the total, and locks the VAT cells again. A cell left as the form then moves the focus
     // to its next document (a save's tail) computes nothing and keeps the focus from the VAT code.
     void svuota();
+    // The total of the rows, an amount cell being typed counted as it stands.
     void ricalcola_totale();
     void blocca_iva(int i);
     void sblocca_iva(int i);
@@ -93,7 +96,24 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // What leaving the code gives row `i` whose taxable cell holds `importo`: refused (an unknown code, or one the
+    // rows do not take), or the taxable amount and VAT the row then holds; a gross amount is split.
+    struct CalcoloRiga {
+        bool rifiutato = false;
+        std::optional<std::string> esente;  // a code without rate: its description, told on leaving it
+        core::Valuta imponibile;
+        std::optional<core::Valuta> iva;  // none: the VAT cell is emptied
+        bool scorporato = false;
+        core::Valuta lordo;
+    };
+    CalcoloRiga calcolo_riga(int i, core::Valuta importo) const;
+    // Shows the VAT; with `imponibile_compreso`, a split gross amount's taxable part too.
+    void mostra_calcolo(int i, const CalcoloRiga& c, bool imponibile_compreso);
     bool calcola_iva_riga(int i);
+    // Row `i` as leaving its code would make it, from the cells as they are being typed: no message, no beep,
+    // nothing unlocked. The taxable cell being typed keeps its text; its split part counts in the total.
+    // A code not taken leaves the VAT as it is.
+    void segui_digitazione(int i, bool nell_imponibile);
     bool controlla_contropartita(int i);
 
     core::Contesto& ctx_;
@@ -106,6 +126,8 @@ private:
         core::Valuta lordo, netto;
     };
     std::vector<std::optional<Lordo>> lordi_;
+    // The taxable cell holds an amount typed since its code last split one: with gross amounts, a gross one.
+    std::vector<bool> da_scorporare_;
     // Each taxable amount as its cell was entered: taken for a save, a changed one computes its row's VAT.
     std::vector<core::Valuta> imponibile_all_ingresso_;
     // Set by svuota until the event loop turns: the rows were just emptied for the next document.

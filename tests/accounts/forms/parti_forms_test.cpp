@@ -186,7 +186,8 @@ TEST_F(PartyForms, RegistrationFromTheMenusSavesTheCardAndEmptiesIt) {
 
 // The customer card saved from its opening balance, by a click on "Registra" or by Alt+R: the focus goes to the name
 // for the next card, so that what is typed next lands there (a space in it presses nothing); a refusal puts it on
-// the field refused, not on the button. Tab out of the opening balance still stops on "Registra".
+// the field refused, not on the button. Tab out of the opening balance still stops on "Registra"; Shift+Tab goes
+// back to the e-mail, where a space is text, not a save.
 TEST_F(PartyForms, AfterASaveOrARefusalTheFocusIsOnTheFieldNotOnRegistra) {
     auto* f = apri<RCLIENTE>("g2");
     ASSERT_TRUE(f);
@@ -217,6 +218,21 @@ TEST_F(PartyForms, AfterASaveOrARefusalTheFocusIsOnTheFieldNotOnRegistra) {
     QTest::keyClick(s->saldoiniz, Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), s->command1);
+
+    s->List1->setCurrentRow(0);
+    scrivi(s->Text1, "Zeta Srl");
+    s->text30->setFocus();
+    QTest::keyClick(s->text30, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), s->saldoiniz);
+    QTest::keyClicks(s->saldoiniz, "5");
+    QTest::keyClick(s->saldoiniz, Qt::Key_Backtab);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), s->text30);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_FALSE(parte(TipoParte::Cliente, "Zeta Srl"));
+    EXPECT_EQ(s->text30->text(), " ");
+    EXPECT_EQ(s->saldoiniz->text(), "5,00");
 
     // No name: refused, the focus on the name; a Space typed then is text, not a second press.
     s->Text1->clear();

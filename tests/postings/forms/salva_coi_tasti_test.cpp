@@ -182,9 +182,13 @@ protected:
     }
 };
 
-// What a saved document left in the books, compared with what the screen showed.
+// What a saved document left in the books, compared with what the screen showed: the VAT cell and the total as
+// they stood when Alt+R was pressed.
 struct Atteso {
     double imponibile, imposta;
+    const char* iva_mostrata;
+    const char* totale_mostrato;
+    const char* codice = "22";
 };
 
 // A row's amount in a document row, as the row shows it ("1.234,50" or " 1234").
@@ -197,13 +201,15 @@ double importo_riga(const std::string& testo) {
 
 // Row 1 typed 100 at 22% (gross 122 where the cells take gross amounts) and left by Tab, its VAT computed; then
 // the cursor is put back and a cell typed over, and Alt+R pressed with the cursor still where it was typed:
-// in the taxable amount, in the VAT code after Tab, in the VAT amount unlocked. The books hold the figures the
-// screen showed: the taxable amount with its VAT, or the VAT typed, and their total.
+// in the taxable amount, in the VAT code after Tab, in the VAT code typed over, in the VAT amount unlocked. The
+// VAT and the total follow what is typed, and the books hold the figures the screen showed when Alt+R was pressed.
 TEST_F(SavingByKeys, EveryDocumentFormStoresTheCellBeingTyped) {
     struct Cursore {
         const char* nome;
         std::function<void(ModuloDocumentoIva*, const Modulo&)> digita;
         Atteso atteso;
+        // Where the cells take gross amounts, when that differs.
+        std::optional<Atteso> dal_lordo{};
     };
     const std::vector<Cursore> cursori{
         {"taxable amount, cursor in it",
@@ -213,7 +219,7 @@ TEST_F(SavingByKeys, EveryDocumentFormStoresTheCellBeingTyped) {
              ASSERT_EQ(QApplication::focusWidget(), f->righe->imponibile[0]);
              QTest::keyClicks(QApplication::focusWidget(), m.lordo ? "366" : "300");
          },
-         {300, 66}},
+         {300, 66, "66,00", "366,00"}},
         {"taxable amount then Tab, cursor in the VAT code",
          [](ModuloDocumentoIva* f, const Modulo& m) {
              indietro();
@@ -222,7 +228,16 @@ TEST_F(SavingByKeys, EveryDocumentFormStoresTheCellBeingTyped) {
              tab();
              ASSERT_EQ(QApplication::focusWidget(), f->righe->codiva[0]);
          },
-         {300, 66}},
+         {300, 66, "66,00", "366,00"}},
+        {"VAT code typed over, cursor in it",
+         [](ModuloDocumentoIva* f, const Modulo&) {
+             indietro();
+             ASSERT_EQ(QApplication::focusWidget(), f->righe->codiva[0]);
+             QTest::keyClicks(QApplication::focusWidget(), "10");
+         },
+         {100, 10, "10,00", "110,00", "10"},
+         // The gross 122 split again at the new rate.
+         Atteso{110.91, 11.09, "11,09", "122,00", "10"}},
         {"VAT amount unlocked, cursor in it",
          [](ModuloDocumentoIva* f, const Modulo&) {
              QLineEdit* iva = f->righe->importoiva[0];
@@ -233,7 +248,7 @@ TEST_F(SavingByKeys, EveryDocumentFormStoresTheCellBeingTyped) {
              iva->selectAll();
              QTest::keyClicks(iva, "70");
          },
-         {100, 70}},
+         {100, 70, "70", "170,00"}},
     };
     for (const Modulo& m : MODULI) {
         for (const Cursore& c : cursori) {
@@ -253,26 +268,31 @@ TEST_F(SavingByKeys, EveryDocumentFormStoresTheCellBeingTyped) {
             ASSERT_EQ(f->righe->importoiva[0]->text(), "22,00");
             c.digita(f, m);
             if (HasFatalFailure()) return;
+            const Atteso& atteso = m.lordo && c.dal_lordo ? *c.dal_lordo : c.atteso;
+            EXPECT_EQ(f->righe->importoiva[0]->text().toStdString(), atteso.iva_mostrata);
+            EXPECT_EQ(f->text6->text().toStdString(), atteso.totale_mostrato);
             const auto registro_prima = registro(m.registro);
             const auto scadenze_prima = scadenze();
             const auto righe_prima = righe_documento();
             const auto giornale_prima = giornale_per_chiave();
             amb.messaggi.azzera();
             registra();
-            const double totale = c.atteso.imponibile + c.atteso.imposta;
+            const double totale = atteso.imponibile + atteso.imposta;
 
             const auto r = registro(m.registro);
             ASSERT_EQ(r.size(), registro_prima.size() + 1) << amb.messaggi.tutto();
-            EXPECT_EQ(r.back().codice, "22");
-            EXPECT_DOUBLE_EQ(std::fabs(r.back().imponibile), c.atteso.imponibile);
-            EXPECT_DOUBLE_EQ(std::fabs(r.back().imposta), c.atteso.imposta);
+            EXPECT_EQ(r.back().codice, atteso.codice);
+            EXPECT_DOUBLE_EQ(std::fabs(r.back().imponibile), atteso.imponibile);
+            EXPECT_DOUBLE_EQ(std::fabs(r.back().imposta), atteso.imposta);
             // The journal: the party's (or the cash's) line carries the total, no line the total before the edit.
             bool con_totale = false;
             for (const auto& [k, l] : giornale_per_chiave()) {
                 if (giornale_prima.count(k)) continue;
                 const double importo = std::fabs(l.importo_dare) + std::fabs(l.importo_avere);
                 if (importo == totale) con_totale = true;
-                EXPECT_NE(importo, 122) << l.codice_conto;
+                if (totale != 122) {
+                    EXPECT_NE(importo, 122) << l.codice_conto;
+                }
             }
             EXPECT_TRUE(con_totale);
             if (m.scadenze) {
@@ -288,9 +308,9 @@ TEST_F(SavingByKeys, EveryDocumentFormStoresTheCellBeingTyped) {
                 if (!righe_prima.count(k)) nuove.push_back(riga);
             ASSERT_EQ(nuove.size(), 1u);
             EXPECT_EQ(nuove[0].colonna_1, m.conto);
-            EXPECT_DOUBLE_EQ(importo_riga(nuove[0].colonna_2), c.atteso.imponibile);
-            EXPECT_EQ(nuove[0].colonna_3, "22");
-            EXPECT_DOUBLE_EQ(importo_riga(nuove[0].colonna_4), c.atteso.imposta);
+            EXPECT_DOUBLE_EQ(importo_riga(nuove[0].colonna_2), atteso.imponibile);
+            EXPECT_EQ(nuove[0].colonna_3, atteso.codice);
+            EXPECT_DOUBLE_EQ(importo_riga(nuove[0].colonna_4), atteso.imposta);
             w->area()->closeAllSubWindows();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
@@ -298,8 +318,8 @@ TEST_F(SavingByKeys, EveryDocumentFormStoresTheCellBeingTyped) {
 }
 
 // A purchase row of 400 at 22% (VAT 88,00) beside an exempt row of 220; Shift+Tab back into its taxable amount,
-// 450 typed, Tab to its VAT code, Alt+R there: the register, the journal and the due date hold VAT 99,00 and
-// the total 769,00 that the screen shows once the code is left.
+// 450 typed, Tab to its VAT code, Alt+R there: the screen shows VAT 99,00 and the total 769,00 while 450 is typed
+// and after Tab, and the register, the journal and the due date hold them.
 TEST_F(SavingByKeys, APurchaseRowRetypedGetsItsVatOnTheSave) {
     auto* f = apri(MODULI[2]);
     ASSERT_NE(f, nullptr);
@@ -320,10 +340,12 @@ TEST_F(SavingByKeys, APurchaseRowRetypedGetsItsVatOnTheSave) {
     ASSERT_EQ(QApplication::focusWidget(), f->righe->imponibile[1]);
     EXPECT_EQ(f->righe->importoiva[1]->text(), "88,00");
     QTest::keyClicks(QApplication::focusWidget(), "450");
+    EXPECT_EQ(f->righe->importoiva[1]->text(), "99,00");
+    EXPECT_EQ(f->text6->text(), "769,00");
     tab();
     ASSERT_EQ(QApplication::focusWidget(), f->righe->codiva[1]);
-    EXPECT_EQ(f->righe->importoiva[1]->text(), "88,00");  // the VAT of 400 still
-    EXPECT_EQ(f->text6->text(), "758,00");
+    EXPECT_EQ(f->righe->importoiva[1]->text(), "99,00");
+    EXPECT_EQ(f->text6->text(), "769,00");
     amb.messaggi.azzera();
     registra();
 
