@@ -353,6 +353,59 @@ std::size_t trova_senza_maiuscole(std::string_view s, std::string_view cerca, st
     return it == s.end() ? std::string_view::npos : static_cast<std::size_t>(it - s.begin());
 }
 
+bool spazio_html(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Where a word of a tag starting at `k` ends (a name or a value), as the text control reads it: one in quotes
+// ends past its closing quote (a single quote after a backslash is the word's own), another at a blank, "<", "=",
+// ">" or "/>". `vuota`, when given, tells a word of nothing.
+std::size_t fine_parola(std::string_view h, std::size_t k, bool* vuota = nullptr) {
+    std::size_t fine = k;
+    if (k < h.size() && (h[k] == '"' || h[k] == '\'')) {
+        const char apice = h[k];
+        for (fine = k + 1; fine < h.size() && !(h[fine] == apice && (apice == '"' || h[fine - 1] != '\\')); ++fine) {
+        }
+        if (vuota) *vuota = fine == k + 1;
+        return std::min(fine + 1, h.size());
+    }
+    while (fine < h.size() && !spazio_html(h[fine]) && h[fine] != '>' && h[fine] != '<' && h[fine] != '=' &&
+           !(h[fine] == '/' && h.substr(fine + 1, 1) == ">"))
+        ++fine;
+    if (vuota) *vuota = fine == k;
+    return fine;
+}
+
+// Where the tag that starts at `i` ("<") ends, past its ">", as the text control reads it: its name and its
+// attributes' names and values each whole, so that a ">" or "<!--" in a quoted value is the value's text, then the
+// first ">". A declaration ("<!DOCTYPE", "<![endif]") ends at the first ">", a comment at "-->". The end of the
+// HTML for a tag that never ends.
+std::size_t fine_tag(std::string_view h, std::size_t i) {
+    auto dopo = [&](std::size_t da, std::string_view fine) {
+        const std::size_t f = h.find(fine, da);
+        return f == std::string_view::npos ? h.size() : f + fine.size();
+    };
+    auto spazi = [&](std::size_t k) {
+        while (k < h.size() && spazio_html(h[k])) ++k;
+        return k;
+    };
+    std::size_t k = spazi(i + 1);
+    if (h.substr(k, 3) == "!--") return dopo(k + 3, "-->");
+    if (h.substr(k, 1) == "!") return dopo(k, ">");
+    if (h.substr(k, 1) == "/") return dopo(fine_parola(h, k + 1), ">");
+    k = fine_parola(h, k);
+    // Attributes follow the name after a blank: a name, then "=" and a value if any.
+    if (k < h.size() && spazio_html(h[k])) {
+        for (;;) {
+            k = spazi(k);
+            if (k >= h.size() || h[k] == '>' || h[k] == '/') break;
+            bool vuota = false;
+            k = spazi(fine_parola(h, k, &vuota));
+            if (vuota) break;
+            if (k < h.size() && h[k] == '=') k = fine_parola(h, spazi(k + 1));
+        }
+    }
+    return dopo(k, ">");
+}
+
 // The length of a character reference to a tab ("&#9;", "&#x09;", "&Tab;") at `i`; 0 when there is none.
 std::size_t riferimento_tabulazione(std::string_view s, std::size_t i) {
     if (s.substr(i, 5) == "&Tab;") return 5;
@@ -393,12 +446,17 @@ std::string senza_percentuali(std::string_view s) {
 std::string tabulazioni_in_entita(std::string_view html) {
     std::string r;
     r.reserve(html.size());
-    bool in_tag = false;
-    for (char c : html) {
-        if (c == '<') in_tag = true;
-        else if (c == '>') in_tag = false;
-        if (c == '\t' && !in_tag) r += "&#9;";
-        else r.push_back(c);
+    for (std::size_t i = 0; i < html.size();) {
+        if (html[i] == '<') {
+            const std::size_t fine = fine_tag(html, i);
+            r.append(html.substr(i, fine - i));
+            i = fine;
+        } else if (html[i] == '\t') {
+            r += "&#9;";
+            ++i;
+        } else {
+            r.push_back(html[i++]);
+        }
     }
     return r;
 }
@@ -471,10 +529,14 @@ std::string html_da_leggere(std::string_view html, std::vector<std::string>* non
                 if (i >= corpo && html.substr(i + 4, 1) != "[") ++commenti;
                 i = fine;
                 continue;
+            } else if (html.substr(i, 2) == "<!" && i >= corpo) {
+                // A declaration in the body (Word's "<![if !supportLists]>1.<![endif]> Primo") is no text: it goes,
+                // and the blank after it stays, which the text control would take with it.
+                i = fine_tag(html, i);
+                continue;
             } else {
                 tag_prima = nome_tag(html, i);
-                fine = html.find('>', i);
-                fine = fine == std::string_view::npos ? html.size() : fine + 1;
+                fine = fine_tag(html, i);
                 // The text control's reader drops everything after a <link> in the body: it goes, the rest read.
                 if (tag_prima == "link" && i >= corpo) {
                     i = fine;
@@ -575,16 +637,9 @@ MisureHtml misure_html(std::string_view html) {
         }
         const std::string nome = nome_tag(html, i);
         const bool chiude = i + 1 < html.size() && html[i + 1] == '/';
-        // The tag ends at the first ">" outside an attribute's quoted value.
-        std::size_t fine = i + 1;
-        while (fine < html.size() && html[fine] != '>') {
-            if ((html[fine] == '"' || html[fine] == '\'') && html[fine - 1] == '=') {
-                const std::size_t chiude_valore = html.find(html[fine], fine + 1);
-                fine = chiude_valore == std::string_view::npos ? html.size() : chiude_valore + 1;
-            } else {
-                ++fine;
-            }
-        }
+        // The tag up to its ">".
+        std::size_t fine = fine_tag(html, i);
+        if (html[fine - 1] == '>') --fine;
         if (nome == "table") {
             livello = chiude ? std::max(0, livello - 1) : livello + 1;
             m.tabelle_annidate = std::max(m.tabelle_annidate, livello);

@@ -125,14 +125,16 @@ std::string meta_tabulazioni(const std::vector<TabulazioniParagrafi>& runs);
 void leggi_tabulazioni(std::string_view html, const std::function<bool(const TabulazioniParagrafi&)>& applica);
 
 // Blanks of an HTML's text. Other programs' readers take a tab character for a blank, as the text control does
-// where no style keeps it: we write each tab as "&#9;". On reading, both "&#9;" and the tab characters of a text
-// are kept as tabs, and the source's indentation goes: a text of blanks alone that spans lines, beside a
-// paragraph, table, row, cell or list tag, which the text control would add as a blank to the paragraph before,
-// and at the start of each line as many tabs as tables and lists are open there. Comments end where HTML ends
-// them ("<!-->", "<!--->", "-->", "--!>") and go, the text around them as it was; `non_letti` gets those of the
-// body named ("2 commenti"), and one that never ends as what it hides ("il resto del documento, dalla riga 12").
-// The text of a style, a script or a title goes to the text control as text, never as markup.
+// where no style keeps it: we write each tab of the text as "&#9;".
 std::string tabulazioni_in_entita(std::string_view html);
+// HTML as the text control is to read it. Both "&#9;" and the tab characters of a text are kept as tabs, and the
+// source's indentation goes: a text of blanks alone that spans lines, beside a paragraph, table, row, cell or list
+// tag, which the text control would add as a blank to the paragraph before, and at the start of each line as many
+// tabs as tables and lists are open there. A tag ends at the first ">" outside its quoted values, so that what a
+// value holds is never read as markup. Comments end where HTML ends them ("<!-->", "<!--->", "-->", "--!>") and
+// go, the text around them as it was, as do the body's declarations ("<![endif]>"); `non_letti` gets the body's
+// comments named ("2 commenti"), and one that never ends as what it hides ("il resto del documento, dalla riga
+// 12"). The text of a style, a script or a title goes to the text control as text, never as markup.
 std::string html_da_leggere(std::string_view html, std::vector<std::string>* non_letti = nullptr);
 // Comments a document holds and the window does not show, as the user is told of them: "1 commento".
 std::string nome_commenti(std::size_t n);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/definitiva.h"
@@ -117,6 +119,95 @@ TEST(KeptDocument, TheLargestDocumentKeptReadsBackAndOneByteMoreIsNotKept) {
     EXPECT_EQ(oltre.escluso, "occupa più dei 128 MB che si conservano");
 }
 
+// The bytes bound what the reader makes of them: a cell of a table is four bytes, an empty text, and a kept text of
+// 174 KB expands to one table of 33.554.409 of them within the bytes' bound. Tables of cells past the bound, alone
+// or together, are refused as beyond it without making a cell; the largest the writer keeps reads back, and one
+// cell more is not kept, said why.
+TEST(KeptDocument, TheCellsOfItsTablesAreBounded) {
+    DocumentoStampa d;
+    OpTabella t;
+    t.larghezza_colonna = 10;
+    t.altezza_riga = 10;
+    d.operazioni.assign(2, t);
+    // Tables of rows by columns, their cells empty, as the writer writes them but past its bounds: after the page
+    // and the count of operations (59 bytes, the count at 55), each table's 30 bytes (its kind, rows, columns, ...)
+    // then its cells.
+    const std::string vuote = serializza_documento(d);
+    ASSERT_EQ(vuote.size(), 59u + 2 * 30u);
+    auto con = [](std::string& b, std::size_t dove, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[dove + i] = static_cast<char>(v >> (8 * i));
+    };
+    auto tabelle = [&](const std::vector<std::pair<int32_t, int32_t>>& righe_colonne) {
+        std::string b = vuote.substr(0, 59);
+        con(b, 55, static_cast<uint32_t>(righe_colonne.size()));
+        for (auto [righe, colonne] : righe_colonne) {
+            std::string tabella = vuote.substr(59, 30);
+            con(tabella, 1, static_cast<uint32_t>(righe));
+            con(tabella, 5, static_cast<uint32_t>(colonne));
+            b += tabella;
+            b.append(static_cast<std::size_t>(righe) * static_cast<std::size_t>(colonne) * 4, '\0');
+        }
+        return b;
+    };
+    const struct {
+        const char* nome;
+        std::vector<std::pair<int32_t, int32_t>> tabelle;
+        LetturaDocumento esito;
+    } casi[] = {
+        {"the kept text of 174 KB", {{1, 33'554'409}}, LetturaDocumento::OltreLimiti},
+        {"one cell past the bound", {{2001, 1000}}, LetturaDocumento::OltreLimiti},
+        {"two tables past it together", {{1000, 1000}, {1000, 1001}}, LetturaDocumento::OltreLimiti},
+        {"two tables at it", {{1000, 1000}, {1000, 1000}}, LetturaDocumento::Letto},
+    };
+    for (const auto& c : casi) {
+        const std::string b = tabelle(c.tabelle);
+        ASSERT_LE(b.size(), MASSIMO_DOCUMENTO_BYTE) << c.nome;
+        LetturaDocumento esito = LetturaDocumento::NonValido;
+        const auto letto = leggi_documento(b, &esito);
+        EXPECT_EQ(esito, c.esito) << c.nome;
+        EXPECT_EQ(letto.has_value(), c.esito == LetturaDocumento::Letto) << c.nome;
+    }
+
+    DocumentoStampa massimo;
+    t.righe = 2000;
+    t.colonne = 1000;
+    t.celle.assign(MASSIMO_DOCUMENTO_CELLE, "");
+    t.celle.back() = "ultima";
+    massimo.operazioni.push_back(t);
+    {
+        const DocumentoInTesto conservato = documento_in_testo(massimo);
+        EXPECT_EQ(conservato.escluso, "");
+        EXPECT_TRUE(documento_da_testo(conservato.testo) == massimo);
+    }
+    OpTabella una;
+    una.righe = una.colonne = 1;
+    una.celle = {"x"};
+    massimo.operazioni.push_back(una);
+    const DocumentoInTesto oltre = documento_in_testo(massimo);
+    EXPECT_EQ(oltre.testo, "");
+    EXPECT_EQ(oltre.escluso, "ha 2.000.001 celle di tabella, oltre le 2.000.000 che si conservano");
+    EXPECT_EQ(limiti_documento(), "128 MB, 2.000.000 operazioni di stampa, 2.000.000 celle di tabella");
+}
+
+// Each line holds its own copy of its font's name, which the bytes give once: a name longer than a font's would
+// be multiplied by the lines set in it. One at the bound reads back; one a byte longer is refused.
+TEST(KeptDocument, AFontNameIsNoLongerThanAFontsName) {
+    StileCarattere stile;
+    stile.nome.assign(NOME_CARATTERE_MASSIMO, 'F');
+    DocumentoStampa d;
+    d.operazioni.assign(1000, OpRiga{"", stile});
+    const std::string b = serializza_documento(d);
+    EXPECT_EQ(leggi_documento(b), d);
+    std::string lungo = b;
+    const std::size_t nome = lungo.find(stile.nome);
+    ASSERT_EQ(lungo.substr(nome - 4, 4), std::string("\x40\0\0\0", 4));  // its length
+    lungo[nome - 4] = NOME_CARATTERE_MASSIMO + 1;
+    lungo.insert(nome, "F");
+    LetturaDocumento esito;
+    EXPECT_FALSE(leggi_documento(lungo, &esito));
+    EXPECT_EQ(esito, LetturaDocumento::NonValido);
+}
+
 // What the reader would refuse is not written: a value out of its range, a table whose cells are not its rows
 // by its columns.
 TEST(KeptDocument, AValueTheReaderRefusesIsNotKept) {
@@ -130,6 +221,8 @@ TEST(KeptDocument, AValueTheReaderRefusesIsNotKept) {
         {"a margin that is no number", [](DocumentoStampa& d) { d.pagina.margine_destro = std::nan(""); }},
         {"a cell missing", [](DocumentoStampa& d) { std::get<OpTabella>(d.operazioni[5]).celle.pop_back(); }},
         {"an alignment of none", [](DocumentoStampa& d) { std::get<OpTabella>(d.operazioni[5]).allineamento = 9; }},
+        {"a font name longer than a font's",
+         [](DocumentoStampa& d) { std::get<OpRiga>(d.operazioni[0]).stile.nome.assign(NOME_CARATTERE_MASSIMO + 1, 'F'); }},
     };
     for (const auto& [nome, cambia] : casi) {
         const DocumentoInTesto t = con(cambia);

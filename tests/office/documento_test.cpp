@@ -283,6 +283,7 @@ TEST(WordProcessorLimits, HtmlTableDepthAndFontNames) {
         {"annidate e chiuse", "<TABLE><tr><td><table></table></td></tr></table><table>", 2, 0, 0},
         {"chiusura in un commento", "<table><td><!-- </table> --><table><td><table>", 3, 0, 0},
         {"chiusura in un attributo", "<table><td title=\"a></table>\"><table>", 2, 0, 0},
+        {"chiusura in un attributo tra blank", "<table><td title = 'a></table>'><table>", 2, 0, 0},
         {"chiusura in uno stile", "<table><style></table></style><table>", 2, 0, 2},
         {"nomi ripetuti", "<span style=\"font-family:'A'\">x</span><p style=\"font-family : 'A'; color:red\">", 0, 1, 2},
         {"punto e virgola tra apici", "<span style=\"font-family:'a;1'\"><span style=\"font-family:'a;2'\">", 0, 2, 2},
@@ -398,6 +399,31 @@ TEST(HtmlBlanks, TabsOfTheTextKeptIndentationOfTheSourceNot) {
     EXPECT_TRUE(non_letti.empty());
     EXPECT_EQ(tabulazioni_in_entita("<p style=\"a\">x\ty</p><img alt=\"a\tb\">"),
               "<p style=\"a\">x&#9;y</p><img alt=\"a\tb\">");
+}
+
+// A tag ends at the first ">" outside its quoted values, as the text control reads it: a value's ">", "<!--" or tab
+// is its text, never markup nor a comment that hides what follows; a tag that never ends takes the rest. The body's
+// declarations go, the blank after them kept.
+TEST(HtmlBlanks, AttributeValuesAndDeclarationsAreNoMarkup) {
+    const std::string tab = "<span style=\"white-space:pre\">\t</span>";
+    struct Caso {
+        std::string html, letto;
+    } casi[] = {
+        {"<body><p title=\"a > b <!-- c\">uno</p><p>sei</p>", "<body><p title=\"a > b <!-- c\">uno</p><p>sei</p>"},
+        {"<body><p title = 'x\t>' lang=it>a\tb</p>", "<body><p title = 'x\t>' lang=it>a" + tab + "b</p>"},
+        {"<body><p title='l\\'a > b'>c</p>", "<body><p title='l\\'a > b'>c</p>"},
+        // An end tag's text runs to its first ">", and a quote inside a name is the name's.
+        {"<body></p title=\">\t\">x", "<body></p title=\">" + tab + "\">x"},
+        {"<body><p a\"b>\t\">x", "<body><p a\"b>" + tab + "\">x"},
+        {"<body><p title=\"a>\tb", "<body><p title=\"a>\tb"},
+        {"<body><ol><li><![if !supportLists]>1.<![endif]> Primo</li></ol>", "<body><ol><li>1. Primo</li></ol>"},
+        {"<!DOCTYPE html>\n<html><body><p>x</p>", "<!DOCTYPE html>\n<html><body><p>x</p>"},
+    };
+    for (const Caso& c : casi) {
+        std::vector<std::string> non_letti;
+        EXPECT_EQ(html_da_leggere(c.html, &non_letti), c.letto) << c.html;
+        EXPECT_TRUE(non_letti.empty()) << c.html;
+    }
 }
 
 TEST(HtmlBlanks, FontNamesTravelInOurMeta) {

@@ -82,9 +82,10 @@ public:
         if (v > 1) ok = false;
         return v == 1;
     }
-    std::string testo() {
+    // A text of at most `massimo` bytes.
+    std::string testo(std::size_t massimo = UINT32_MAX) {
         const uint32_t n = u32();
-        if (!ok || n > resto()) return ok = false, std::string{};
+        if (!ok || n > resto() || n > massimo) return ok = false, std::string{};
         std::string t(b_.substr(i_, n));
         i_ += n;
         return t;
@@ -96,6 +97,7 @@ private:
 };
 
 void scrivi_stile(Scrittore& w, const StileCarattere& s) {
+    if (s.nome.size() > NOME_CARATTERE_MASSIMO) w.ok = false;
     w.testo(s.nome);
     w.f64(s.dimensione, CORPO_CARATTERE);
     w.u8(static_cast<uint8_t>(s.grassetto | s.corsivo << 1 | s.sottolineato << 2 | s.barrato << 3));
@@ -103,7 +105,7 @@ void scrivi_stile(Scrittore& w, const StileCarattere& s) {
 
 StileCarattere leggi_stile(Lettore& r) {
     StileCarattere s;
-    s.nome = r.testo();
+    s.nome = r.testo(NOME_CARATTERE_MASSIMO);
     s.dimensione = r.f64(CORPO_CARATTERE);
     const uint8_t f = r.u8();
     if (f > 15) r.ok = false;
@@ -130,11 +132,17 @@ std::string in_migliaia(std::size_t n) {
 // The bytes of `d`, or empty with why in `escluso`: a value its reader would refuse, or beyond the bounds (found
 // as soon as they are passed, so that a year's book too large to keep is not written whole to be thrown away).
 std::string serializza(const DocumentoStampa& d, std::string& escluso) {
-    if (d.operazioni.size() > MASSIMO_DOCUMENTO_OPERAZIONI) {
-        escluso = "ha " + in_migliaia(d.operazioni.size()) + " operazioni di stampa, oltre le " +
-                  in_migliaia(MASSIMO_DOCUMENTO_OPERAZIONI) + " che si conservano";
+    auto oltre = [&](std::size_t n, std::size_t massimo, const char* cosa) {
+        if (n <= massimo) return false;
+        escluso = "ha " + in_migliaia(n) + " " + cosa + ", oltre le " + in_migliaia(massimo) + " che si conservano";
+        return true;
+    };
+    std::size_t celle = 0;
+    for (const Operazione& op : d.operazioni)
+        if (auto* o = std::get_if<OpTabella>(&op)) celle += o->celle.size();
+    if (oltre(d.operazioni.size(), MASSIMO_DOCUMENTO_OPERAZIONI, "operazioni di stampa") ||
+        oltre(celle, MASSIMO_DOCUMENTO_CELLE, "celle di tabella"))
         return {};
-    }
     Scrittore w;
     // Set aside once, near enough: a year's book is grown to a hundred megabytes without copying it at every
     // doubling.
@@ -220,6 +228,7 @@ std::optional<DocumentoStampa> leggi(std::string_view byte, LetturaDocumento& es
     // Every operation takes a byte at least.
     if (!r.ok || n > r.resto()) return std::nullopt;
     StileCarattere stile;
+    std::size_t celle = 0;
     for (uint32_t i = 0; i < n && r.ok; ++i) {
         const uint8_t tipo = r.u8();
         const bool nuovo = tipo & CON_STILE;
@@ -241,12 +250,18 @@ std::optional<DocumentoStampa> leggi(std::string_view byte, LetturaDocumento& es
                 t.allineamento = r.i32();
                 t.su_un_foglio = r.flag();
                 t.stile = stile;
-                // Every cell takes four bytes at least.
                 if (!r.ok || t.righe < 0 || t.colonne < 0 || t.allineamento < 0 ||
-                    t.allineamento > ALLINEAMENTO_MASSIMO ||
-                    static_cast<uint64_t>(t.righe) * static_cast<uint64_t>(t.colonne) > r.resto() / 4)
+                    t.allineamento > ALLINEAMENTO_MASSIMO)
                     return std::nullopt;
-                t.celle.resize(static_cast<std::size_t>(t.righe) * static_cast<std::size_t>(t.colonne));
+                const uint64_t n_celle = static_cast<uint64_t>(t.righe) * static_cast<uint64_t>(t.colonne);
+                if (n_celle > MASSIMO_DOCUMENTO_CELLE - celle) {
+                    esito = LetturaDocumento::OltreLimiti;
+                    return std::nullopt;
+                }
+                // Every cell takes four bytes at least.
+                if (n_celle > r.resto() / 4) return std::nullopt;
+                celle += n_celle;
+                t.celle.resize(n_celle);
                 for (std::string& c : t.celle) c = r.testo();
                 d.operazioni.push_back(std::move(t));
                 break;
@@ -314,7 +329,7 @@ std::optional<std::string> da_base64(std::string_view t) {
 
 std::string limiti_documento() {
     return in_migliaia(MASSIMO_DOCUMENTO_BYTE >> 20) + " MB, " + in_migliaia(MASSIMO_DOCUMENTO_OPERAZIONI) +
-           " operazioni di stampa";
+           " operazioni di stampa, " + in_migliaia(MASSIMO_DOCUMENTO_CELLE) + " celle di tabella";
 }
 
 std::string serializza_documento(const DocumentoStampa& d) {
@@ -322,9 +337,9 @@ std::string serializza_documento(const DocumentoStampa& d) {
     return serializza(d, escluso);
 }
 
-std::optional<DocumentoStampa> leggi_documento(std::string_view byte) {
-    LetturaDocumento esito;
-    return leggi(byte, esito);
+std::optional<DocumentoStampa> leggi_documento(std::string_view byte, LetturaDocumento* esito) {
+    LetturaDocumento tenuto;
+    return leggi(byte, esito ? *esito : tenuto);
 }
 
 DocumentoInTesto documento_in_testo(const DocumentoStampa& documento) {

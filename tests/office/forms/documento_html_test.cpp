@@ -242,6 +242,30 @@ TEST_F(DocumentoHtml, ShortCommentsEndWhereTheyStandAndOneThatNeverEndsIsNamed) 
     EXPECT_EQ(testo_file(p).toStdString(), prima);
 }
 
+// A title attribute holding "a > b <!-- c" is its value's text, and a line numbered in Word's manner keeps the blank
+// after its number: every line and amount as Writer reads the page. Opened, saved over and opened again by the
+// window's keys, every line is still there.
+TEST_F(DocumentoHtml, AnAttributeHoldingCommentSignsHidesNoLine) {
+    const std::string p = cartella + "attributi.html";
+    fs::copy_file(DATI / "attributi.html", p);
+    const auto di_writer = parole(testo_file(DATI / "attributi.txt"));
+    ASSERT_EQ(di_writer.size(), 9u);
+    ASSERT_EQ(di_writer.back(), (QStringList{"1.", "Primo"}));
+    f->dialogo_apri = [p] { return QString::fromStdString(p); };
+    auto apri = [&] {
+        attiva();
+        amb.messaggi.azzera();
+        QTest::keyClick(f->VisualWriter1, Qt::Key_O, Qt::ControlModifier);
+        return amb.messaggi.tutto();
+    };
+    EXPECT_EQ(apri(), "");
+    EXPECT_EQ(parole(doc().toPlainText()), di_writer);
+    EXPECT_EQ(salva_file(p), "");
+    EXPECT_NE(testo_file(p).indexOf("Riga otto 800,00"), -1);
+    EXPECT_EQ(apri(), "");
+    EXPECT_EQ(parole(doc().toPlainText()), di_writer);
+}
+
 // "<!--" in a title, a style and a script is their text, never a comment that swallows the page (Writer reads no
 // word of this one): every word and amount read, nothing named, the title as it stands; saved in every kind, the
 // title and the text come back.

@@ -7,7 +7,10 @@
 # commenti_html.html, HTML's own short comments ("<!-->", "<!--->", one closed by "--!>"), "<!--" inside a style,
 # and a comment that never ends before the last line, with Writer's reading of it as text (commenti_html.txt,
 # where Writer shows that line); testi_grezzi.html, "<!--" inside a title, a style and a script (Writer reads no word
-# of it: its reading is not kept). Run again only to remake them: bash crea.sh
+# of it: its reading is not kept); attributi.html, a paragraph whose title attribute holds "a > b <!-- c" among
+# eight lines of amounts, and a line numbered in Word's manner ("<![if !supportLists]>1.<![endif]> Primo"), with
+# Writer's reading of it as text (attributi.txt; Writer's own HTML writes such a value with references, "&lt;!--").
+# Run again only to remake them: bash crea.sh
 set -euo pipefail
 cd "$(dirname "$0")"
 PROFILO="$(mktemp -d "${TMPDIR:-/tmp}/crea-documenti.XXXXXX")"
@@ -90,8 +93,29 @@ cat > testi_grezzi.html <<'HTML'
 </body>
 </html>
 HTML
-rm -f commenti_html.txt
+cat > attributi.html <<'HTML'
+<!DOCTYPE html>
+<html>
+<head>
+<meta http-equiv="content-type" content="text/html; charset=utf-8">
+<title>Attributi</title>
+</head>
+<body>
+<p>Riga uno 100,00</p>
+<p>Riga due 200,00</p>
+<p>Riga tre 300,00</p>
+<p>Riga quattro 400,00</p>
+<p title="a > b <!-- c">Riga cinque 500,00</p>
+<p>Riga sei 600,00</p>
+<p>Riga sette 700,00</p>
+<p>Riga otto 800,00</p>
+<p><![if !supportLists]>1.<![endif]> Primo</p>
+</body>
+</html>
+HTML
+rm -f commenti_html.txt attributi.txt
 converti "txt:Text (encoded):UTF8" . commenti_html.html
+converti "txt:Text (encoded):UTF8" . attributi.html
 rm -f scheda.html scheda_html_*.* scheda_incorporata.html scheda.docx
 converti html .
 converti "html:HTML (StarWriter):EmbedImages" "$PROFILO/incorporata"
@@ -113,4 +137,4 @@ cat > commenti.fodt <<'FODT'
 FODT
 rm -f commenti.html
 converti html . commenti.fodt
-ls -l scheda.html scheda_html_* scheda_incorporata.html scheda.docx commenti.html commenti_html.txt
+ls -l scheda.html scheda_html_* scheda_incorporata.html scheda.docx commenti.html commenti_html.txt attributi.txt
