@@ -311,13 +311,13 @@ std::string documenti_e_date(Contesto& ctx, const std::vector<DocumentoAtteso>& 
     for (std::size_t i = 0; i < documenti.size() && i < massimo; ++i) {
         testo += (i == 0 ? "" : "; ") + documenti[i].nome;
         if (!una && !date[i].empty())
-            testo += " (" + testo_prime_date(ctx, date[i], documenti[i].dove, "da registrare con") + ")";
+            testo += " (" + testo_prime_date(ctx, date[i], documenti[i].dove, "con") + ")";
     }
     if (documenti.size() > massimo) testo += " e altri " + std::to_string(documenti.size() - massimo);
     testo += perche;
     const bool uno = documenti.size() == 1;
     const std::string fare =
-        !una ? "Ciascuno va registrato, con la sua revisione, con la data detta"
+        !una ? "Ciascuno va registrato di nuovo, con la sua revisione, con la data detta"
              : testo_prime_date(ctx, date.front(), documenti.front().dove,
                                 uno ? "Va registrato, con la sua revisione, con"
                                     : "Vanno registrati, con la loro revisione, con",

@@ -207,8 +207,9 @@ std::string come_eliminare(const Registrato& r) {
         incasso = incasso || std::string(l.data) == DATA_INCASSO;
         pagamento = pagamento || std::string(l.data) == DATA_PAGAMENTO;
     }
-    // Lines of no posting: registered by hand.
-    if (registro) return "Iva > Annullamento registrazione";
+    // A register line may be a posting's or one registered by hand.
+    if (registro) return "Prima nota > Revisione, poi Elimina, o, per una riga registrata a mano, Iva > Annullamento "
+                         "registrazione";
     if (incasso) return "Iva > Annullamento solo dell'iva ad esigibilità differita";
     if (pagamento) return "Iva > Annullamento solo dell'iva a detraibilità differita";
     return "Prima nota > Revisione, poi Elimina";

@@ -18,6 +18,7 @@
 #include "accounts/voci.h"
 #include "core/forms/campi.h"
 #include "core/store/records/contatore.h"
+#include "core/testo.h"
 #include "support/archivi_prova.h"
 #include "journal/forms/mcmg.h"
 #include "journal/forms/uscite_prova.h"
@@ -85,7 +86,7 @@ std::string fare(const std::string& cosa) { return "\nDarle, con la sua revision
 const std::string ATTENDE_LIQUIDAZIONE =
     ": non è in nessuna liquidazione, e la prossima liquidazione in definitivo la attende.";
 
-// Receipts are settled by their document's month: the word names that date, as their save does.
+// Receipts are settled by their document's month: their document's date says it (below), as their save does.
 TEST_F(LatePostingForms, TheDateOfAVatDocumentInASettledPeriodNamesTheSettlement) {
     marzo_per_sempre();
     const std::string anno = ctx.anno_lavoro;
@@ -95,8 +96,8 @@ TEST_F(LatePostingForms, TheDateOfAVatDocumentInASettledPeriodNamesTheSettlement
               marzo + fare("data di registrazione non anteriore al 01/04/" + anno));
     EXPECT_EQ(data_lasciata<postings::forms::mcfv>("sb2", "31/03/" + anno),
               marzo + fare("data di registrazione non anteriore al 01/04/" + anno));
-    EXPECT_EQ(data_lasciata<postings::forms::mcco>("sb4", "01/03/" + anno),
-              marzo + fare("data del documento non anteriore al 01/04/" + anno));
+    // Receipts count in their document's month: their registration date names no settlement.
+    EXPECT_EQ(data_lasciata<postings::forms::mcco>("sb4", "01/03/" + anno), "");
     EXPECT_EQ(data_lasciata<postings::forms::MCFA>("sb3", "01/04/" + anno), "");
 }
 
@@ -112,8 +113,14 @@ protected:
     void SetUp() override {
         LatePostingForms::SetUp();
         if (HasFatalFailure()) return;
-        anno = ctx.anno_lavoro;
+        conti_e_parti();
+        if (HasFatalFailure()) return;
         ctx.data_oggi = "15/04/" + anno;
+        gennaio_per_sempre();
+    }
+    // The accounts and parties the documents name.
+    void conti_e_parti() {
+        anno = ctx.anno_lavoro;
         for (const char* c : {"Ricavi vendite", "Merci c/acquisti", "Cassa"})
             ASSERT_EQ(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, c, "Ricavi diversi", "", {}})
                           .esito,
@@ -124,7 +131,6 @@ protected:
             scheda.descrizione = nome;
             ASSERT_EQ(accounts::registra_parte(ctx, tipo, scheda).esito, accounts::EsitoRegistrazione::Registrata);
         }
-        gennaio_per_sempre();
     }
     void gennaio_per_sempre() {
         test::StampanteUscite stampante;
@@ -287,10 +293,11 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              metti(m, f->text6, "100");
              metti(m, f->text7, "22");
              metti(m, f->text8, "22");
-             return std::pair{f->text3, f->command1};  // a sales item's period is its invoice's date
+             return std::pair{f->text3, f->command1};
          },
-         {L},
-         fare("data del documento non anteriore al 01/02/" + anno)},
+         // Open, no settlement waits for it: the one of its collection takes it.
+         {},
+         ""},
         {"collection dated", "e10b",
          [&](QWidget* w, Modo, const QString&) {
              auto* f = static_cast<MCIF6*>(w);
@@ -331,6 +338,12 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
             std::string atteso;
             for (const std::string& l : c.libri) atteso += (atteso.empty() ? "" : "\n") + l;
             atteso += c.fare;
+            if (atteso.empty()) {
+                EXPECT_TRUE(avvisi.empty()) << amb.messaggi.tutto();
+                amb.messaggi.azzera();
+                chiudi_tutto();
+                continue;
+            }
             ASSERT_FALSE(avvisi.empty()) << amb.messaggi.tutto();
             EXPECT_EQ(avvisi.back(), atteso) << amb.messaggi.tutto();
             if (m == Modo::Tasti) {
@@ -343,27 +356,41 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
 }
 
 // The takings of 31 January registered on 2 February: the journal's day is after the print, but their VAT counts
-// in January, settled for good. The save names that settlement and the document's date, which the registration
-// date alone never showed.
+// in January, settled for good, and so does February's. Leaving the registration date says nothing of a
+// settlement; leaving the document's date names January's, as the save does, with the document's date.
 TEST_F(LatePostingsAtTheSave, TheTakingsOfASettledDayNameTheirSettlementAtTheSave) {
+    test::StampanteUscite stampante;
+    auto* l = apri<vat::forms::LIQIVA>("e6");
+    ASSERT_NE(l, nullptr);
+    l->Check1->setChecked(true);
+    l->periodo.mese[1]->click();
+    test::fai_uscire(l, l->command1, l->Check3, test::Uscita::StampataDiretta, stampante, {});
+    ASSERT_EQ(stampante.stampe, 1) << amb.messaggi.tutto();
+    chiudi_tutto();
+    amb.messaggi.azzera();
+
     auto* f = apri<postings::forms::mcco>("sb4");
     ASSERT_NE(f, nullptr);
     const QString a = QString::fromStdString(anno);
+    const std::string gennaio =
+        "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE +
+        fare("data del documento non anteriore al 01/03/" + anno);
     metti(Modo::Tasti, f->Text1, "02/02/" + a);
     metti(Modo::Tasti, f->text2, "31");
+    EXPECT_EQ(amb.messaggi.tutto(), "");  // the journal holds no 2 February
     metti(Modo::Tasti, f->text3, "31/01/" + a);
     metti(Modo::Tasti, f->text5, "Cassa");
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, gennaio);
+    amb.messaggi.azzera();
     metti(Modo::Tasti, f->righe->controp[0], "Ricavi vendite");
     metti(Modo::Tasti, f->righe->imponibile[0], "122");
     metti(Modo::Tasti, f->righe->codiva[0], "22");
     metti(Modo::Tasti, f->righe->controp[1], "");
-    EXPECT_EQ(amb.messaggi.tutto(), "");  // nothing printed for good holds February
     QTest::keyClick(f->righe->controp[1], Qt::Key_R, Qt::AltModifier);
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
     EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "ATTENZIONE");
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
-              "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE +
-                  fare("data del documento non anteriore al 01/02/" + anno));
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, gennaio);
 }
 
 // The journal printed for good to 31/05, the VAT registers to February, the settlements to February; a document
@@ -379,18 +406,8 @@ protected:
         // No January prints of the base: this case prints its own.
         LatePostingForms::SetUp();
         if (HasFatalFailure()) return;
-        anno = ctx.anno_lavoro;
+        conti_e_parti();
         ctx.data_oggi = "10/06/" + anno;
-        for (const char* c : {"Ricavi vendite", "Merci c/acquisti"})
-            ASSERT_EQ(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, c, "Ricavi diversi", "", {}})
-                          .esito,
-                      accounts::EsitoNuovaVoce::Registrata);
-        for (auto [tipo, nome] : {std::pair{accounts::TipoParte::Cliente, "Bianchi Srl"},
-                                  std::pair{accounts::TipoParte::Fornitore, "Neri Forniture Srl"}}) {
-            accounts::SchedaParte scheda;
-            scheda.descrizione = nome;
-            ASSERT_EQ(accounts::registra_parte(ctx, tipo, scheda).esito, accounts::EsitoRegistrazione::Registrata);
-        }
     }
 
     struct Documento {
@@ -616,12 +633,17 @@ TEST_F(OneDateForEveryBook, DecemberSettledSendsALateDocumentToTheNextYear) {
     const std::string a = "/" + anno;
     ASSERT_EQ(liquida(12, true), "");
     const std::string dopo = std::to_string(std::stoi(anno) + 1);
-    const std::string nuovo = "Nessun periodo del " + anno +
-                              " può più prendere il documento: va eliminato da quest'anno (Prima nota > Revisione, "
-                              "poi Elimina) e registrato nel " + dopo + ", con una data del suo primo periodo, dal 01/01/" +
-                              dopo + " (Azienda > Scelta azienda, anno " + dopo;
+    // The posting's way out; the register, which cannot tell a posting's line from one registered by hand, names
+    // both.
+    auto nuovo = [&](const std::string& come) {
+        return "Nessun periodo del " + anno + " può più prendere il documento: va eliminato da quest'anno (" + come +
+               ") e registrato nel " + dopo + ", con una data del suo primo periodo, dal 01/01/" + dopo +
+               " (Azienda > Scelta azienda, anno " + dopo;
+    };
     const std::string salvato = registra({"sb3", "e4", 1}, "15/12" + a, "Tardiva");
-    EXPECT_NE(salvato.find("e nessuna liquidazione del " + anno + " la può più prendere.\n" + nuovo), std::string::npos)
+    EXPECT_NE(salvato.find("e nessuna liquidazione del " + anno + " la può più prendere.\n" +
+                           nuovo("Prima nota > Revisione, poi Elimina")),
+              std::string::npos)
         << salvato;
     EXPECT_TRUE(date_nominate(salvato).empty()) << salvato;
     const std::string rifiuto = registro("e4", 12, false);
@@ -629,7 +651,10 @@ TEST_F(OneDateForEveryBook, DecemberSettledSendsALateDocumentToTheNextYear) {
                            a),
               std::string::npos)
         << rifiuto;
-    EXPECT_NE(rifiuto.find(nuovo), std::string::npos) << rifiuto;
+    EXPECT_NE(rifiuto.find(nuovo("Prima nota > Revisione, poi Elimina, o, per una riga registrata a mano, Iva > "
+                                 "Annullamento registrazione")),
+              std::string::npos)
+        << rifiuto;
 }
 TEST_F(OneDateForEveryBook, ASaleAndTheSalesRegister) { caso({"sb2", "e3", 1}); }
 
