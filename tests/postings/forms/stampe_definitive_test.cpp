@@ -48,16 +48,20 @@ protected:
         w->area()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // March settled for good from the settlement's menu entry, its document printed.
-    void marzo_per_sempre() {
+    // Month `mese` (1..12) settled for good from the settlement's menu entry, its document sent to `stampante`.
+    void liquida_per_sempre(int mese, test::StampanteUscite& stampante) {
         auto* f = apri<vat::forms::LIQIVA>("e6");
         ASSERT_NE(f, nullptr);
         f->Check1->setChecked(true);
-        f->periodo.mese[2]->click();
-        test::StampanteUscite stampante;
+        f->periodo.mese[static_cast<std::size_t>(mese - 1)]->click();
         test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
-        ASSERT_EQ(stampante.stampe, 1) << amb.messaggi.tutto();
         chiudi_tutto();
+    }
+    // March settled for good, its document printed.
+    void marzo_per_sempre() {
+        test::StampanteUscite stampante;
+        liquida_per_sempre(3, stampante);
+        ASSERT_EQ(stampante.stampe, 1) << amb.messaggi.tutto();
         amb.messaggi.azzera();
     }
     // The document window of menu entry `voce` opened, its registration date `data` typed and left with Tab:
@@ -134,12 +138,7 @@ protected:
     }
     void gennaio_per_sempre() {
         test::StampanteUscite stampante;
-        auto* l = apri<vat::forms::LIQIVA>("e6");
-        ASSERT_NE(l, nullptr);
-        l->Check1->setChecked(true);
-        l->periodo.mese[0]->click();
-        test::fai_uscire(l, l->command1, l->Check3, test::Uscita::StampataDiretta, stampante, {});
-        chiudi_tutto();
+        liquida_per_sempre(1, stampante);
         for (const char* voce : {"e3", "e4"}) {
             auto* r = apri<vat::forms::STRI>(voce);
             ASSERT_NE(r, nullptr);
@@ -360,13 +359,8 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
 // settlement; leaving the document's date names January's, as the save does, with the document's date.
 TEST_F(LatePostingsAtTheSave, TheTakingsOfASettledDayNameTheirSettlementAtTheSave) {
     test::StampanteUscite stampante;
-    auto* l = apri<vat::forms::LIQIVA>("e6");
-    ASSERT_NE(l, nullptr);
-    l->Check1->setChecked(true);
-    l->periodo.mese[1]->click();
-    test::fai_uscire(l, l->command1, l->Check3, test::Uscita::StampataDiretta, stampante, {});
+    liquida_per_sempre(2, stampante);
     ASSERT_EQ(stampante.stampe, 1) << amb.messaggi.tutto();
-    chiudi_tutto();
     amb.messaggi.azzera();
 
     auto* f = apri<postings::forms::mcco>("sb4");
@@ -479,12 +473,8 @@ protected:
     // Month `mese` (1..12) settled for good from "Iva" > "Liquidazione": what was said; `uscita` whether it went out.
     std::string liquida(int mese, bool uscita) {
         const int prima = stampante.stampe;
-        auto* l = apri<vat::forms::LIQIVA>("e6");
-        if (!l) return "no window";
-        l->Check1->setChecked(true);
-        l->periodo.mese[static_cast<std::size_t>(mese - 1)]->click();
         amb.messaggi.azzera();
-        test::fai_uscire(l, l->command1, l->Check3, test::Uscita::StampataDiretta, stampante, {});
+        liquida_per_sempre(mese, stampante);
         EXPECT_EQ(stampante.stampe, prima + (uscita ? 1 : 0)) << amb.messaggi.tutto();
         return esito();
     }
