@@ -1,5 +1,6 @@
 #include "journal/libro_giornale.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
@@ -12,6 +13,7 @@
 #include "core/testo.h"
 #include "core/valuta.h"
 #include "journal/colonne.h"
+#include "journal/movimenti.h"
 #include "journal/somme.h"
 
 namespace journal {
@@ -383,11 +385,18 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
     };
     if (stampato) {
         // A posting no page holds, dated before the last day printed, would leave the book's totals without it.
-        std::vector<std::string> tardive;
+        // Each with what to do: the first date every book of its lines takes.
+        struct Tardiva {
+            std::string nome;
+            core::Registrato dove;
+            std::vector<core::PrimaData> date;
+        };
+        std::vector<Tardiva> tardive;
         bool del_giorno = false;
         std::unordered_set<std::string> viste;
-        const int s = righe_giornale(
-            ctx, Periodo{ctx.anno_lavoro, letti.ultima_data, {}}, POSIZIONE_LETTURA_GIORNALE,
+        core::Selezione<core::RecMovContabile> sel;
+        const int s = detail::righe_giornale(
+            ctx, Periodo{ctx.anno_lavoro, letti.ultima_data, {}}, POSIZIONE_LETTURA_GIORNALE, campi_attese(sel),
             [&](const core::RecMovContabile& r, const std::string&) {
                 if (stampe.periodo(r.numero_registrazione, r.data_registrazione) ||
                     !viste.insert(r.numero_registrazione).second)
@@ -396,23 +405,35 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
                     del_giorno = true;
                     return;
                 }
-                tardive.push_back("n. " + senza_zeri(r.numero_registrazione) + " del " + data_mostrata(r.data_registrazione) +
-                                  " " + core::senza_spazi(r.descrizione));
-            },
-            &core::RecMovContabile::numero_registrazione, &core::RecMovContabile::descrizione);
+                Tardiva t{nome_registrazione(r), registrato_della_registrazione(ctx, r), {}};
+                t.date = core::prime_date(ctx, ctx.hnd_pr, t.dove);
+                if (t.date.empty()) t.date.push_back({core::DATA_REGISTRAZIONE, letti.ultima_data});
+                tardive.push_back(std::move(t));
+            });
         if (s != core::STATO_OK) {
             testo = illeggibile;
             return ErroreGiornale::DataIniziale;
         }
         if (!tardive.empty()) {
+            const Tardiva& prima = tardive.front();
+            const bool una = std::all_of(tardive.begin(), tardive.end(),
+                                         [&](const Tardiva& t) { return t.date == prima.date; });
             std::string elenco;
-            for (const std::string& r : tardive) elenco += "\n" + r;
+            for (const Tardiva& t : tardive)
+                elenco += "\n" + t.nome +
+                          (una ? "" : ": " + core::testo_prime_date(ctx, t.date, t.dove, "con la sua revisione,"));
+            std::string fare;
+            if (una) {
+                fare = "\n" + core::testo_prime_date(ctx, prima.date, prima.dove,
+                                                     "Dare a ciascuna, con la sua revisione,", tardive.size() > 1);
+                // The last day printed is taken by the next print, after the book's last line.
+                if (prima.date == std::vector<core::PrimaData>{{core::DATA_REGISTRAZIONE, letti.ultima_data}})
+                    fare += ": la stampa in definitivo la riporta dopo l'ultima riga stampata";
+            }
             rifiuta(ErroreGiornale::Tardive,
                     "Il giornale è stampato in definitivo fino al " + data_mostrata(letti.ultima_data) +
                         " e ha registrazioni di giorni già stampati che nessuna stampa in definitivo contiene:" +
-                        elenco + "\nDare a ciascuna, con la sua revisione, una data non anteriore al " +
-                        data_mostrata(letti.ultima_data) + ": la stampa in definitivo la riporta dopo l'ultima riga "
-                        "stampata");
+                        elenco + fare);
         }
         if (seguito && !del_giorno)
             rifiuta(ErroreGiornale::DataIniziale, "Il giornale è stampato in definitivo fino al " +
@@ -623,6 +644,57 @@ EsitoDefinitiva registra_giornale(core::Contesto& ctx, const OpzioniGiornale& o,
     const EsitoDefinitiva esito = core::registra_definitiva(ctx, d);
     ora = esito == EsitoDefinitiva::Fallita ? letti : d.ora();
     return esito;
+}
+
+core::Selezione<core::RecMovContabile>& campi_attese(core::Selezione<core::RecMovContabile>& sel) {
+    using R = core::RecMovContabile;
+    return sel.campi(&R::data_registrazione, &R::tipo_documento, &R::numero_registrazione, &R::descrizione,
+                     &R::numero_documento, &R::data_documento, &R::numero_protocollo, &R::registro_iva,
+                     &R::iva_differita);
+}
+
+int registrazioni_attese(core::Contesto& ctx, std::vector<core::RecMovContabile>& attese) {
+    attese.clear();
+    ContatoriGiornale c;
+    int s = rileggi_contatori(ctx, c);
+    if (s != core::STATO_OK || c.ultima_data.empty()) return s;
+    StampeGiornale stampe;
+    s = stampe.leggi(ctx, c.ultima_data);
+    if (s != core::STATO_OK) return s;
+    std::unordered_set<std::string> viste;
+    core::Selezione<core::RecMovContabile> sel;
+    return detail::righe_giornale(ctx, Periodo{ctx.anno_lavoro, c.ultima_data, {}}, POSIZIONE_LETTURA_GIORNALE,
+                                  campi_attese(sel), [&](const core::RecMovContabile& r, const std::string&) {
+                                      // The last day printed goes on in the next print.
+                                      if (r.data_registrazione >= c.ultima_data ||
+                                          !viste.insert(r.numero_registrazione).second ||
+                                          stampe.periodo(r.numero_registrazione, r.data_registrazione))
+                                          return;
+                                      attese.push_back(r);
+                                  });
+}
+
+std::string nome_registrazione(const core::RecMovContabile& prima) {
+    return "n. " + senza_zeri(prima.numero_registrazione) + " del " + data_mostrata(prima.data_registrazione) + " " +
+           core::senza_spazi(prima.descrizione);
+}
+
+core::Registrato registrato_della_registrazione(const core::Contesto& ctx, const core::RecMovContabile& prima) {
+    core::Registrato r;
+    const std::string& giorno = prima.data_registrazione;
+    r.giornale(giorno);
+    if (giorno.size() != 8 || giorno.substr(0, 4) != ctx.anno_lavoro) return r;
+    const std::string& tipo = prima.tipo_documento;
+    const bool acquisto = tipo == CAUSALE_FATTURA_ACQUISTO || tipo == CAUSALE_NOTA_CREDITO_FORNITORE;
+    const bool vendita = tipo == CAUSALE_FATTURA_VENDITA || tipo == CAUSALE_NOTA_CREDITO_CLIENTE;
+    if (acquisto || vendita)
+        r.registro(acquisto ? core::RegistroIva::Acquisti : core::RegistroIva::Vendite, prima.registro_iva,
+                   giorno.substr(4, 2), prima.iva_differita == 0);
+    else if (tipo == CAUSALE_CORRISPETTIVO && prima.data_documento.size() == 8 &&
+             prima.data_documento.substr(0, 4) == ctx.anno_lavoro)
+        r.registro(core::RegistroIva::Corrispettivi, prima.registro_iva, prima.data_documento.substr(4, 2), true,
+                   core::DATA_DOCUMENTO);
+    return r;
 }
 
 }  // namespace journal

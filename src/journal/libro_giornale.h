@@ -15,6 +15,7 @@
 
 #include "core/contesto.h"
 #include "core/definitiva.h"
+#include "core/print/avvisi_stampa.h"
 #include "core/print/stampa.h"
 #include "core/store/records/mov_contabile.h"
 #include "core/store/store.h"
@@ -249,5 +250,18 @@ EsitoDefinitiva registra_giornale(core::Contesto& ctx, const OpzioniGiornale& o,
 
 // The fields of a journal line that the journal's prints show, chosen on `sel`.
 core::Selezione<core::RecMovContabile>& campi_stampati(core::Selezione<core::RecMovContabile>& sel);
+
+// The postings the journal's next definitive print waits for, as the book stands: dated before its last day
+// printed and held by no print (`StampeGiornale`), each by its first line (the fields of `campi_attese`), in
+// journal order. The status of a failed read, unreported.
+int registrazioni_attese(core::Contesto& ctx, std::vector<core::RecMovContabile>& attese);
+// Where the lines of a posting of this year fall, from its first line as `campi_attese` reads it: its day in the
+// journal; a purchase's or a sale's register of its section and month, with the settlement of that month unless
+// its VAT is deferred; a day's receipts in the settlement of their document's month.
+core::Registrato registrato_della_registrazione(const core::Contesto& ctx, const core::RecMovContabile& prima);
+// A posting as the journal's refusals name it: "n. 44 del 16/03/2026 Fattura acquisto", from its first line.
+std::string nome_registrazione(const core::RecMovContabile& prima);
+// The fields of a journal line that `registrato_della_registrazione` and `nome_registrazione` need.
+core::Selezione<core::RecMovContabile>& campi_attese(core::Selezione<core::RecMovContabile>& sel);
 
 }  // namespace journal

@@ -772,7 +772,7 @@ std::string rifiuto_seguito(Contesto& ctx, TipoPeriodo tipo, int numero,
     int ultimo = 0;
     for (int k = 1; k < numero; ++k)
         if (liquidato(stampate, tipo, k)) ultimo = k;
-    std::vector<std::string> tardivi;
+    std::vector<DocumentoAtteso> tardivi;
     if (ultimo > 0 && documenti_non_liquidati(ctx, tipo, ultimo, tardivi) != STATO_OK) {
         letto = false;
         return "La liquidazione iva " + del_periodo(ctx, tipo, numero) +
@@ -780,22 +780,26 @@ std::string rifiuto_seguito(Contesto& ctx, TipoPeriodo tipo, int numero,
     }
     if (!tardivi.empty()) {
         const bool uno = tardivi.size() == 1;
-        std::string elenco;
-        for (std::size_t i = 0; i < tardivi.size() && i < MAX_TARDIVI_NOMINATI; ++i)
-            elenco += (i == 0 ? "" : "; ") + tardivi[i];
-        if (tardivi.size() > MAX_TARDIVI_NOMINATI)
-            elenco += " e altri " + std::to_string(tardivi.size() - MAX_TARDIVI_NOMINATI);
-        const std::string dove =
-            ultimo < ultimo_periodo(tipo)
-                ? "con una data del primo periodo non liquidato, " +
-                      nome_periodo_liquidazione(ctx, periodo_liquidazione(tipo, ultimo + 1))
-                : "con una data dell'anno successivo";
         return "La liquidazione iva " + del_periodo(ctx, tipo, numero) + " non si può stampare in definitivo: " +
-               elenco + (uno ? " cade" : " cadono") + " in un periodo già chiuso dalla liquidazione iva " +
-               del_periodo(ctx, tipo, ultimo) + " e non " + (uno ? "è" : "sono") +
-               " in nessuna liquidazione. " + (uno ? "Va registrato " : "Vanno registrati ") + dove +
-               ", attraverso la revisione, e la liquidazione ripetuta";
+               documenti_e_date(ctx, tardivi,
+                                std::string(uno ? " cade" : " cadono") +
+                                    " in un periodo già chiuso dalla liquidazione iva " +
+                                    del_periodo(ctx, tipo, ultimo) + " e non " + (uno ? "è" : "sono") +
+                                    " in nessuna liquidazione",
+                                MAX_TARDIVI_NOMINATI);
     }
+    // Nor a document whose posting the journal waits for: counted here, it could move no more.
+    AttesiDalGiornale attesi;
+    std::vector<DocumentoAtteso> del_periodo_attesi;
+    if (documenti_attesi_dal_giornale(ctx, attesi) != STATO_OK ||
+        documenti_del_periodo_attesi(ctx, periodo_iva(ctx.anno_lavoro, tipo, numero), attesi, del_periodo_attesi) !=
+            STATO_OK)
+        return "La liquidazione iva " + del_periodo(ctx, tipo, numero) +
+               " non è stampata in definitivo: il giornale di contabilità non si può leggere";
+    if (!del_periodo_attesi.empty())
+        return "La liquidazione iva " + del_periodo(ctx, tipo, numero) + " non si può stampare in definitivo: " +
+               documenti_e_date(ctx, del_periodo_attesi, testo_attesi_dal_giornale(attesi, del_periodo_attesi.size()),
+                                MAX_TARDIVI_NOMINATI);
     ContenutoAnno c;
     if (leggi_contenuto_anno(ctx, c) != STATO_OK) {
         letto = false;

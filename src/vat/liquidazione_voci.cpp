@@ -13,6 +13,8 @@
 #include "core/store/file_dati.h"
 #include "core/store/records/stampa_definitiva.h"
 #include "core/store/tracciato.h"
+#include "journal/libro_giornale.h"
+#include "journal/movimenti.h"
 #include "vat/liquidazione.h"
 #include "vat/registri_iva.h"
 #include "vat/stampa_registri.h"
@@ -47,6 +49,10 @@ std::string sezione_di(const std::string& registro) {
                : registro;
 }
 
+std::string chiave_documento_iva(bool acquisti, const std::string& sezione, const std::string& numero) {
+    return (acquisti ? "A" : "V") + sezione + "/" + numero;
+}
+
 namespace {
 
 constexpr int POSIZIONE_LETTURA_VOCI = 1095;
@@ -60,10 +66,10 @@ std::string data_leggibile(const std::string& d) {
 
 // The settlement's keys: the register and the document.
 std::string chiave_voce(const RecIvaAcquisti& r) {
-    return "A" + sezione_di(r.registro) + "/" + r.numero_protocollo;
+    return chiave_documento_iva(true, sezione_di(r.registro), r.numero_protocollo);
 }
 std::string chiave_voce(const RecIvaVendite& r) {
-    return "V" + sezione_di(r.registro) + "/" + r.numero_fattura;
+    return chiave_documento_iva(false, sezione_di(r.registro), r.numero_fattura);
 }
 std::string chiave_voce(const RecIvaCorrispettivi& r) { return "C" + r.chiave_registro_numero; }
 std::string chiave_voce(LatoSospese lato, const RecIvaSospesa& r) {
@@ -170,9 +176,9 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
     return s;
 }
 
-int documenti_non_liquidati(Contesto& ctx, TipoPeriodo tipo, int ultimo, std::vector<std::string>& nomi,
+int documenti_non_liquidati(Contesto& ctx, TipoPeriodo tipo, int ultimo, std::vector<DocumentoAtteso>& documenti,
                             const std::function<bool(const std::string&, const std::string&)>& quali) {
-    nomi.clear();
+    documenti.clear();
     VociStampate tenute;
     int s = leggi_voci_stampate(ctx, LIBRO_LIQUIDAZIONE, tenute);
     if (s != STATO_OK)
@@ -197,16 +203,25 @@ int documenti_non_liquidati(Contesto& ctx, TipoPeriodo tipo, int ultimo, std::ve
     std::unordered_map<std::string, std::string> nome;
     for (auto& [k, v] : ImprontaStampa::voci(voci.testo())) nome.emplace(std::move(k), std::move(v.first));
     std::set<std::string> detti;
+    std::vector<std::pair<std::string, std::string>> tardivi;
     for (const auto& [chiave, mese] : mesi)
         if (!tenute.trova(chiave) && std::atoi(mese.c_str()) > fino_a && (!quali || quali(chiave, mese)) &&
             detti.insert(chiave).second)
-            nomi.push_back(nome[chiave]);
+            tardivi.emplace_back(chiave, mese);
+    if (tardivi.empty()) return STATO_OK;
+    // Their postings the journal waits for ask its day too.
+    AttesiDalGiornale attesi;
+    s = documenti_attesi_dal_giornale(ctx, attesi);
+    if (s != STATO_OK)
+        return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_VOCI);
+    for (const auto& [chiave, mese] : tardivi)
+        documenti.push_back({chiave, nome[chiave], dove_del_documento(chiave, mese, attesi)});
     return STATO_OK;
 }
 
 int documenti_non_liquidati_del_registro(Contesto& ctx, bool acquisti, const std::string& sezione,
-                                         const std::string& mese, std::vector<std::string>& nomi) {
-    nomi.clear();
+                                         const std::string& mese, std::vector<DocumentoAtteso>& documenti) {
+    documenti.clear();
     File<RecStampaDefinitiva> h;
     int s = h.apri(*ctx.store, nome_file(ctx, STAMPE_DEFINITIVE));
     if (s == STATO_ERRORE_DOS) return STATO_OK;  // nothing settled for good in the year yet
@@ -226,9 +241,99 @@ int documenti_non_liquidati_del_registro(Contesto& ctx, bool acquisti, const std
     // A month after the last period settled holds no late document.
     if (ultimo == 0 || std::atoi(mese.c_str()) > mesi_del_periodo(periodo_liquidazione(*tipo, ultimo)).second)
         return STATO_OK;
-    const std::string prefisso = std::string(acquisti ? "A" : "V") + sezione + "/";
-    return documenti_non_liquidati(ctx, *tipo, ultimo, nomi, [&](const std::string& chiave, const std::string& m) {
+    const std::string prefisso = chiave_documento_iva(acquisti, sezione, "");
+    return documenti_non_liquidati(ctx, *tipo, ultimo, documenti, [&](const std::string& chiave, const std::string& m) {
         return m == mese && chiave.starts_with(prefisso);
+    });
+}
+
+const DocumentoAtteso* AttesiDalGiornale::trova(const std::string& chiave) const {
+    for (const DocumentoAtteso& d : documenti)
+        if (d.chiave == chiave) return &d;
+    return nullptr;
+}
+
+int documenti_attesi_dal_giornale(Contesto& ctx, AttesiDalGiornale& out) {
+    out = {};
+    RecContatore giornale;
+    int s = ctx.hnd_pr.leggi_uguale(journal::CHIAVE_CONTATORE_GIORNALE, giornale);
+    if (s == STATO_NON_TROVATO) return STATO_OK;  // never printed for good: it waits for nothing
+    if (s != STATO_OK) return s;
+    out.fino_al = giornale.valore_testo;
+    std::vector<RecMovContabile> attese;
+    s = journal::registrazioni_attese(ctx, attese);
+    if (s != STATO_OK) return s;
+    // The five digits a register numbers a sale or a day's receipts by, of the journal's six.
+    auto cinque = [](const std::string& n) { return n.size() > 5 ? n.substr(n.size() - 5) : n; };
+    for (const RecMovContabile& r : attese) {
+        const std::string& t = r.tipo_documento;
+        std::string chiave;
+        if (t == journal::CAUSALE_FATTURA_ACQUISTO || t == journal::CAUSALE_NOTA_CREDITO_FORNITORE)
+            chiave = chiave_documento_iva(true, r.registro_iva, r.numero_protocollo);
+        else if (t == journal::CAUSALE_FATTURA_VENDITA || t == journal::CAUSALE_NOTA_CREDITO_CLIENTE)
+            chiave = chiave_documento_iva(false, r.registro_iva, cinque(r.numero_documento));
+        else if (t == journal::CAUSALE_CORRISPETTIVO)
+            chiave = "C" + chiave_registro_numero(r.registro_iva, cinque(r.numero_documento));
+        else
+            continue;
+        out.documenti.push_back({chiave, journal::nome_registrazione(r), journal::registrato_della_registrazione(ctx, r)});
+    }
+    return STATO_OK;
+}
+
+Registrato dove_del_documento(const std::string& chiave, const std::string& mese, const AttesiDalGiornale& attesi) {
+    if (const DocumentoAtteso* a = attesi.trova(chiave)) return a->dove;
+    Registrato r;
+    if (chiave.starts_with("SA") || chiave.starts_with("SV")) {
+        r.liquidazione(mese, chiave[1] == 'A' ? DATA_PAGAMENTO : DATA_INCASSO);
+    } else if (chiave.size() > 2) {
+        const std::string sezione = chiave.substr(1, 1);
+        if (chiave[0] == 'C') r.registro(RegistroIva::Corrispettivi, sezione, mese, true, DATA_DOCUMENTO);
+        else r.registro(chiave[0] == 'A' ? RegistroIva::Acquisti : RegistroIva::Vendite, sezione, mese, true);
+    }
+    return r;
+}
+
+std::string testo_attesi_dal_giornale(const AttesiDalGiornale& attesi, std::size_t quanti) {
+    const bool uno = quanti == 1;
+    return std::string(uno ? " è una registrazione" : " sono registrazioni") +
+           " che il giornale di contabilità, stampato in definitivo fino al " + data_leggibile(attesi.fino_al) +
+           ", non ha in nessuna stampa e la sua prossima stampa in definitivo " + (uno ? "la" : "le") + " attende";
+}
+
+std::string documenti_e_date(Contesto& ctx, const std::vector<DocumentoAtteso>& documenti, const std::string& perche,
+                             std::size_t massimo) {
+    if (documenti.empty()) return {};
+    std::vector<std::vector<PrimaData>> date;
+    for (const DocumentoAtteso& d : documenti) date.push_back(prime_date(ctx, ctx.hnd_pr, d.dove));
+    const bool una = std::all_of(date.begin(), date.end(), [&](const auto& d) { return d == date.front(); });
+    std::string testo;
+    for (std::size_t i = 0; i < documenti.size() && i < massimo; ++i) {
+        testo += (i == 0 ? "" : "; ") + documenti[i].nome;
+        if (!una && !date[i].empty())
+            testo += " (" + testo_prime_date(ctx, date[i], documenti[i].dove, "con") + ")";
+    }
+    if (documenti.size() > massimo) testo += " e altri " + std::to_string(documenti.size() - massimo);
+    testo += perche;
+    const bool uno = documenti.size() == 1;
+    const std::string fare =
+        !una ? "Ciascuno va registrato di nuovo, con la sua revisione, con la data detta"
+             : testo_prime_date(ctx, date.front(), documenti.front().dove,
+                                uno ? "Va registrato, con la sua revisione, con"
+                                    : "Vanno registrati, con la loro revisione, con",
+                                !uno);
+    return fare.empty() ? testo : testo + ". " + fare;
+}
+
+int documenti_del_periodo_attesi(Contesto& ctx, const PeriodoIva& p, const AttesiDalGiornale& attesi,
+                                 std::vector<DocumentoAtteso>& documenti) {
+    documenti.clear();
+    if (attesi.documenti.empty()) return STATO_OK;
+    ImprontaStampa voci;
+    std::set<std::string> visti;
+    return voci_liquidazione(ctx, p, voci, [&](const std::string& chiave, const std::string&) {
+        const DocumentoAtteso* a = attesi.trova(chiave);
+        if (a && visti.insert(chiave).second) documenti.push_back(*a);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "core/contesto.h"
 #include "core/definitiva.h"
 #include "core/errori.h"
+#include "core/print/avvisi_stampa.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/records/iva_sospesa.h"
@@ -39,20 +40,60 @@ int voci_liquidazione(
     core::Contesto& ctx, const PeriodoIva& p, core::ImprontaStampa& voci,
     const std::function<void(const std::string& chiave, const std::string& mese)>& mese = {});
 
+// A document some book waits for: its settlement key ("A1/00044": register, section, number), its name, and
+// where its lines fall, the books that ask its new date.
+struct DocumentoAtteso {
+    std::string chiave;
+    std::string nome;
+    core::Registrato dove;
+};
+
+// The settlement key of a purchases ("A") or sales ("V") document of section `sezione` and number `numero` (its
+// protocol, its invoice number of five digits).
+std::string chiave_documento_iva(bool acquisti, const std::string& sezione, const std::string& numero);
+
+// The VAT documents whose postings the journal's next definitive print waits for (`journal::registrazioni_attese`),
+// by settlement key, each named as the journal names its posting and placed as its save placed it: a purchase, a
+// sale, a day's receipts. `fino_al`: the journal's last day printed ("yyyymmdd"). The status of a failed read,
+// unreported.
+struct AttesiDalGiornale {
+    std::string fino_al;
+    std::vector<DocumentoAtteso> documenti;
+    const DocumentoAtteso* trova(const std::string& chiave) const;
+};
+int documenti_attesi_dal_giornale(core::Contesto& ctx, AttesiDalGiornale& out);
+
+// Where the lines of a document of settlement key `chiave` counted in month `mese` fall: as the journal's posting
+// of it in `attesi` places them, or else its register and settlement alone (deferred items the settlement of
+// their collection or payment).
+core::Registrato dove_del_documento(const std::string& chiave, const std::string& mese,
+                                    const AttesiDalGiornale& attesi);
+
+// The names of `documenti` (at most `massimo`, then "e altri N"), `perche` after them, then what to do: the first
+// date every book of each takes (`core::prime_date`), once when it is the same for all, otherwise after each name.
+std::string documenti_e_date(core::Contesto& ctx, const std::vector<DocumentoAtteso>& documenti,
+                             const std::string& perche, std::size_t massimo = 10);
+// Why a book waits for `quanti` documents of `attesi`: the journal printed their days without them.
+std::string testo_attesi_dal_giornale(const AttesiDalGiornale& attesi, std::size_t quanti);
+
 // The late documents: those of the periods of kind `tipo` up to `ultimo` (the last settled for good) that no
-// definitive settlement holds, by name; the periods up to the last settled before entries were kept count as
-// held whole. The status
-// of a failed read, unreported.
+// definitive settlement holds, placed by `dove_del_documento`; the periods up to the last settled before entries
+// were kept count as held whole. The status of a failed read, unreported.
 // `quali`, when given, keeps only the entries it accepts (their key and the month they count in).
 int documenti_non_liquidati(
-    core::Contesto& ctx, TipoPeriodo tipo, int ultimo, std::vector<std::string>& nomi,
+    core::Contesto& ctx, TipoPeriodo tipo, int ultimo, std::vector<DocumentoAtteso>& documenti,
     const std::function<bool(const std::string& chiave, const std::string& mese)>& quali = {});
 
 // The late documents of month `mese` ("01".."12") of the purchases (`acquisti`) or sales register of `sezione`:
 // those of a period settled for good that no settlement holds. A register print that held one would leave it
 // where no revision can move it and no settlement can take it. A failed read is reported and its status returned.
 int documenti_non_liquidati_del_registro(core::Contesto& ctx, bool acquisti, const std::string& sezione,
-                                         const std::string& mese, std::vector<std::string>& nomi);
+                                         const std::string& mese, std::vector<DocumentoAtteso>& documenti);
+
+// The documents a settlement of `p` would count whose postings the journal waits for (`attesi`). A failed read is
+// reported and its status returned.
+int documenti_del_periodo_attesi(core::Contesto& ctx, const PeriodoIva& p, const AttesiDalGiornale& attesi,
+                                 std::vector<DocumentoAtteso>& documenti);
 
 // A VAT document as its removal or revision finds it.
 struct DocumentoIva {

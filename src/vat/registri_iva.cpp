@@ -36,14 +36,12 @@ void registrata(core::Registrato& r, const core::RecIvaCorrispettivi& riga, cons
 }
 
 void registrata(core::Registrato& r, const core::RecIvaSospesa& voce, bool fornitori, const std::string& anno) {
+    // Still open, no settlement takes its VAT yet: the one of its collection or payment will.
+    if (voce.data_incasso.empty()) return;
     const std::string& riferimento = fornitori ? voce.data_registrazione : voce.data_documento;
-    // Still open, it is listed among the deferred VAT of the period of its reference date.
-    const bool incassata = !voce.data_incasso.empty();
-    const std::string quando = incassata ? std::max(voce.data_incasso, riferimento) : riferimento;
+    const std::string quando = std::max(voce.data_incasso, riferimento);
     if (quando.size() != 8 || quando.substr(0, 4) != anno) return;
-    const char* data = incassata ? (fornitori ? core::DATA_PAGAMENTO : core::DATA_INCASSO)
-                                 : (fornitori ? core::DATA_REGISTRAZIONE : core::DATA_DOCUMENTO);
-    r.liquidazione(quando.substr(4, 2), data);
+    r.liquidazione(quando.substr(4, 2), fornitori ? core::DATA_PAGAMENTO : core::DATA_INCASSO);
 }
 
 }  // namespace vat

@@ -30,8 +30,8 @@ void registrata(core::Registrato& r, const core::RecIvaVendite& riga);
 void registrata(core::Registrato& r, const core::RecIvaCorrispettivi& riga,
                 const char* data = core::DATA_REGISTRAZIONE);
 // A deferred item: the settlement of year `anno` that takes it. Collected or paid, that of its collection's month
-// or, when later, of its reference date (the registration of a purchase, the invoice of a sale); still open, that
-// of its reference date, which lists it among the VAT to become due.
+// or, when later, of its reference date (the registration of a purchase, the invoice of a sale); still open,
+// none: no settlement waits for it, that of its collection or payment will take it.
 void registrata(core::Registrato& r, const core::RecIvaSospesa& voce, bool fornitori, const std::string& anno);
 
 // Which lines of a register a report reads.

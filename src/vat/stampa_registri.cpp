@@ -363,8 +363,8 @@ std::string con_a_capo(const std::string& testo, const std::string& altro) {
 
 int documenti_non_stampati(Contesto& ctx, const FormatoRegistro& f, const std::string& sezione,
                            const std::string& mese, const std::vector<RecStampaDefinitiva>& stampate,
-                           std::vector<std::string>& nomi) {
-    nomi.clear();
+                           std::vector<DocumentoAtteso>& documenti) {
+    documenti.clear();
     if (!numero_mese(mese) || f.tipo == TipoRegistro::Corrispettivi) return STATO_OK;
     VociStampate voci;
     const int s = leggi_voci_stampate(ctx, std::string(f.prefisso_definitiva) + sezione, voci);
@@ -379,9 +379,11 @@ int documenti_non_stampati(Contesto& ctx, const FormatoRegistro& f, const std::s
     if (con_voci.empty()) return STATO_OK;
     const RigheRegistro quali{*con_voci.begin(), *con_voci.rbegin(), sezione, true};
     std::set<std::string> detti;  // a document of several lines is named once
+    const bool acquisti = f.tipo == TipoRegistro::Acquisti;
     auto controlla = [&](const std::string& mese_riga, const std::string& numero, const auto& nome) {
         if (con_voci.count(mese_riga) && !voci.trova(numero) && detti.insert(numero).second)
-            nomi.push_back(nome());
+            documenti.push_back({chiave_documento_iva(acquisti, sezione, numero), nome(),
+                                 dove_del_documento(chiave_documento_iva(acquisti, sezione, numero), mese_riga, {})});
     };
     if (f.tipo == TipoRegistro::Acquisti) {
         using R = RecIvaAcquisti;
@@ -399,6 +401,31 @@ int documenti_non_stampati(Contesto& ctx, const FormatoRegistro& f, const std::s
         selezione_registro(quali, &R::mese, &R::numero_fattura, &R::data_fattura, &R::data_registrazione),
         quali, ARCHIVIO_IVA_VENDITE, f.posizione_scansione,
         [&](const R& r) { controlla(r.mese, r.numero_fattura, [&] { return nome_fattura_registro(r); }); });
+}
+
+int documenti_del_mese_attesi(Contesto& ctx, const FormatoRegistro& f, const std::string& sezione,
+                              const std::string& mese, const AttesiDalGiornale& attesi,
+                              std::vector<DocumentoAtteso>& documenti) {
+    documenti.clear();
+    if (attesi.documenti.empty() || f.tipo == TipoRegistro::Corrispettivi) return STATO_OK;
+    const RigheRegistro quali{mese, mese, sezione, true};
+    const bool acquisti = f.tipo == TipoRegistro::Acquisti;
+    std::set<std::string> detti;
+    auto controlla = [&](const std::string& numero) {
+        const DocumentoAtteso* a = attesi.trova(chiave_documento_iva(acquisti, sezione, numero));
+        if (a && detti.insert(numero).second) documenti.push_back(*a);
+    };
+    if (acquisti) {
+        using R = RecIvaAcquisti;
+        return scorri_righe(ctx, apri_iva_acquisti, chiudi_iva_acquisti, IndiceIvaAcquisti::NumeroProtocollo,
+                            selezione_registro(quali, &R::mese, &R::numero_protocollo), quali,
+                            ARCHIVIO_IVA_ACQUISTI, f.posizione_scansione,
+                            [&](const R& r) { controlla(r.numero_protocollo); });
+    }
+    using R = RecIvaVendite;
+    return scorri_righe(ctx, apri_iva_vendite, chiudi_iva_vendite, IndiceIvaVendite::NumeroFattura,
+                        selezione_registro(quali, &R::mese, &R::numero_fattura), quali, ARCHIVIO_IVA_VENDITE,
+                        f.posizione_scansione, [&](const R& r) { controlla(r.numero_fattura); });
 }
 
 std::string seguito_registro(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
@@ -462,45 +489,42 @@ void MeseDefinitivo::fatto(std::size_t pagine, const ImprontaStampa& documenti) 
     impronta(documenti.testo());
 }
 
-namespace {
-
-std::string elenco_documenti(const std::vector<std::string>& nomi) {
-    std::string elenco;
-    for (const std::string& n : nomi) elenco += (elenco.empty() ? "" : "; ") + n;
-    return elenco;
-}
-
-}  // namespace
-
 std::string MeseDefinitivo::fuori_seguito(const std::vector<RecStampaDefinitiva>& stampate) {
     std::string testo = seguito_registro(ctx_, f_, o_, ora_, ultima_pagina(stampate));
     const std::string illeggibile =
         "Il " + registro() + " non si può leggere: la stampa in definitivo non è possibile";
-    std::vector<std::string> nomi;
-    if (documenti_non_stampati(ctx_, f_, o_.sezione, ora_, stampate, nomi) != STATO_OK)
+    if (f_.tipo == TipoRegistro::Corrispettivi) return testo;
+    const bool acquisti = f_.tipo == TipoRegistro::Acquisti;
+    // The journal's postings it waits for place their documents by their own day.
+    AttesiDalGiornale attesi;
+    if (documenti_attesi_dal_giornale(ctx_, attesi) != STATO_OK) return con_a_capo(testo, illeggibile);
+    std::vector<DocumentoAtteso> documenti;
+    if (documenti_non_stampati(ctx_, f_, o_.sezione, ora_, stampate, documenti) != STATO_OK)
         return con_a_capo(testo, illeggibile);
-    if (!nomi.empty())
-        testo = con_a_capo(
-            testo, "Il " + registro() + " è stampato in definitivo " + fino_al_mese(nome_mese(ctx_, ora_)) +
-                       ", ma nessuna sua stampa in definitivo riporta: " + elenco_documenti(nomi) +
-                       ". Un documento di un mese già stampato va registrato con una data di " +
-                       nome_mese(ctx_, o_.mese) +
-                       ", il primo mese non stampato; fino ad allora la stampa in definitivo non è "
-                       "possibile");
+    for (DocumentoAtteso& d : documenti)
+        if (const DocumentoAtteso* a = attesi.trova(d.chiave)) d.dove = a->dove;
+    if (!documenti.empty())
+        testo = con_a_capo(testo, "Il " + registro() + " è stampato in definitivo " +
+                                      fino_al_mese(nome_mese(ctx_, ora_)) +
+                                      ", ma nessuna sua stampa in definitivo riporta: " +
+                                      documenti_e_date(ctx_, documenti, "") +
+                                      "; fino ad allora la stampa in definitivo non è possibile");
     // Once printed, a late document could no longer be moved into the settlement it missed.
-    if (f_.tipo == TipoRegistro::Acquisti || f_.tipo == TipoRegistro::Vendite) {
-        if (documenti_non_liquidati_del_registro(ctx_, f_.tipo == TipoRegistro::Acquisti, o_.sezione, o_.mese,
-                                                 nomi) != STATO_OK)
-            return con_a_capo(testo, illeggibile);
-        if (!nomi.empty())
-            testo = con_a_capo(
-                testo, "Il " + registro() + " di " + nome_mese(ctx_, o_.mese) +
-                           " ha documenti di un periodo già liquidato in definitivo che nessuna liquidazione "
-                           "contiene: " + elenco_documenti(nomi) +
-                           ". Vanno registrati, con la loro revisione, con una data del primo periodo non "
-                           "liquidato prima che il registro li stampi in definitivo: stampati, non si potrebbero "
-                           "più spostare");
-    }
+    if (documenti_non_liquidati_del_registro(ctx_, acquisti, o_.sezione, o_.mese, documenti) != STATO_OK)
+        return con_a_capo(testo, illeggibile);
+    if (!documenti.empty())
+        testo = con_a_capo(testo, "Il " + registro() + " di " + nome_mese(ctx_, o_.mese) +
+                                      " ha documenti di un periodo già liquidato in definitivo che nessuna "
+                                      "liquidazione contiene: " + documenti_e_date(ctx_, documenti, "") +
+                                      ", prima che il registro li stampi in definitivo: stampati, non si potrebbero "
+                                      "più spostare");
+    // Nor a document whose posting the journal waits for, for the same reason.
+    if (documenti_del_mese_attesi(ctx_, f_, o_.sezione, o_.mese, attesi, documenti) != STATO_OK)
+        return con_a_capo(testo, illeggibile);
+    if (!documenti.empty())
+        testo = con_a_capo(testo, "Il " + registro() + " di " + nome_mese(ctx_, o_.mese) + " ha: " +
+                                      documenti_e_date(ctx_, documenti,
+                                                       testo_attesi_dal_giornale(attesi, documenti.size())));
     return testo;
 }
 

@@ -23,6 +23,9 @@
 
 namespace vat {
 
+struct DocumentoAtteso;
+struct AttesiDalGiornale;
+
 enum class TipoRegistro { Vendite, Acquisti, Corrispettivi };
 
 // The rule character of the purchase and receipts registers: the macron.
@@ -285,7 +288,13 @@ std::string seguito_registro(core::Contesto& ctx, const FormatoRegistro& f, cons
 // prints were recorded at all, holds its lines whole. A failed read is reported and its status returned.
 int documenti_non_stampati(core::Contesto& ctx, const FormatoRegistro& f, const std::string& sezione,
                            const std::string& mese, const std::vector<core::RecStampaDefinitiva>& stampate,
-                           std::vector<std::string>& nomi);
+                           std::vector<DocumentoAtteso>& documenti);
+// The documents of month `mese` of the register of `sezione` whose postings the journal waits for (`attesi`): a
+// print that held one would leave it where no revision can move it. A failed read is reported and its status
+// returned.
+int documenti_del_mese_attesi(core::Contesto& ctx, const FormatoRegistro& f, const std::string& sezione,
+                              const std::string& mese, const AttesiDalGiornale& attesi,
+                              std::vector<DocumentoAtteso>& documenti);
 
 // "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di Marzo: ripetere la stampa
 // da Aprile"; a register printed to December has nothing left to print again.

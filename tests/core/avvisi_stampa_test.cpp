@@ -66,6 +66,12 @@ const std::string ATTENDE_REGISTRO =
 const std::string ATTENDE_LIQUIDAZIONE =
     ": non è in nessuna liquidazione, e la prossima liquidazione in definitivo la attende.";
 const std::string GIORNALE = "Il giornale di contabilità è stampato in definitivo fino al 31/03/2013: ";
+// What to do once no day of 2013 takes a posting.
+const std::string NEL_2014 =
+    "Nessun periodo del 2013 può più prendere il documento: va eliminato da quest'anno (Prima nota > Revisione, "
+    "poi Elimina) e registrato nel 2014, con una data del suo primo periodo, dal 01/01/2014 (Azienda > Scelta "
+    "azienda, anno 2014; un anno non ancora aperto si apre con Varie > Gestione fine/inizio anno > Apertura "
+    "archivi nuovo anno).";
 
 // A day before the last one printed is in no page and must move on to that day; the last day printed goes on in
 // the next print and needs nothing.
@@ -177,8 +183,11 @@ TEST_F(PrintNoticesTest, APeriodPassedOverBeforeALaterSettlementIsNamedAsSettled
              fare("data di registrazione non anteriore al 01/07/2013")},
         {"a year settled by months: a later quarter does not count", {"M02", "T3"}, "15/03/2013", ""},
         {"December settled: the next year", {"M12"}, "15/12/2013",
-         "L'iva registrata rientra nella liquidazione di Dicembre, stampata in definitivo" + ATTENDE_LIQUIDAZIONE +
-             fare("data di registrazione non anteriore al 01/01/2014")},
+         "L'iva registrata rientra nella liquidazione di Dicembre, stampata in definitivo: non è in nessuna "
+         "liquidazione, e nessuna liquidazione del 2013 la può più prendere.\n" + NEL_2014},
+        {"the fourth quarter settled: the next year", {"T4"}, "01/10/2013",
+         "L'iva registrata rientra nella liquidazione del 4° trimestre, stampata in definitivo: non è in nessuna "
+         "liquidazione, e nessuna liquidazione del 2013 la può più prendere.\n" + NEL_2014},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);

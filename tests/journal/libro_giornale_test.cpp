@@ -541,8 +541,8 @@ TEST_F(JournalBook, APostingLeftOutOfTheBookHoldsTheNextPrintUntilItIsDatedOn) {
     EXPECT_EQ(amb.messaggi.tutto(),
               "Il giornale è stampato in definitivo fino al 30/04/2025 e ha registrazioni di giorni già stampati che "
               "nessuna stampa in definitivo contiene:\nn. " + tardiva + " del 20/03/2025 Vendita tardiva\nDare a "
-              "ciascuna, con la sua revisione, una data non anteriore al 30/04/2025: la stampa in definitivo la "
-              "riporta dopo l'ultima riga stampata");
+              "ciascuna, con la sua revisione, una data di registrazione non anteriore al 30/04/2025: la stampa in "
+              "definitivo la riporta dopo l'ultima riga stampata");
     EXPECT_EQ(stato_archivi(), prima);
 
     journal::RevisioneGenerica r;

@@ -462,8 +462,8 @@ TEST_F(VatSettlementForGood, NoPeriodIsSettledForGoodAfterALaterOne) {
     EXPECT_EQ(az.amb.messaggi.tutto(),
               "La liquidazione iva di Marzo non si può stampare in definitivo: l'acquisto con protocollo 1 (sezione "
               "1) registrato il 20/01/2024, documento n. F-1 del 18/01/2024 cade in un periodo già chiuso dalla "
-              "liquidazione iva di Febbraio e non è in nessuna liquidazione. Va registrato con una data del primo "
-              "periodo non liquidato, Marzo, attraverso la revisione, e la liquidazione ripetuta");
+              "liquidazione iva di Febbraio e non è in nessuna liquidazione. Va registrato, con la sua revisione, con "
+              "una data di registrazione non anteriore al 01/03/2024");
     EXPECT_EQ(si(), prima);
     // Nor does the purchase register print January for good while it holds the purchase: once printed, no
     // revision could move it into a settlement.
@@ -543,8 +543,13 @@ TEST_F(VatSettlementForGood, EveryKindOfLateDocumentIsNamedAndOldSettlementsHold
                              "l'iva sospesa del documento n.  del 10/01/2024, pagata il 15/02/2024"})
         EXPECT_NE(detto.find(nome), std::string::npos) << nome << "\n" << detto;
     EXPECT_EQ(detto.find("fattura n. 4"), std::string::npos) << detto;
+    // Each by the date that places it in a settlement, the first day March takes.
+    for (const char* data : {"registrata il 25/01/2024 (con una data di registrazione non anteriore al 01/03/2024)",
+                             "del 31/01/2024 (con una data del documento non anteriore al 01/03/2024)",
+                             "pagata il 15/02/2024 (con una data del pagamento non anteriore al 01/03/2024)"})
+        EXPECT_NE(detto.find(data), std::string::npos) << data << "\n" << detto;
     EXPECT_NE(detto.find("cadono in un periodo già chiuso dalla liquidazione iva di Febbraio e non sono in nessuna "
-                         "liquidazione. Vanno registrati con una data del primo periodo non liquidato, Marzo"),
+                         "liquidazione. Ciascuno va registrato di nuovo, con la sua revisione, con la data detta"),
               std::string::npos)
         << detto;
     EXPECT_EQ(si(), prima);

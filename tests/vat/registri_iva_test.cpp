@@ -93,8 +93,9 @@ TEST(VatRegisterSections, EachStoredLineFallsInTheSettlementThatReadsIt) {
     const Caso casi[] = {
         {"a sale collected later", false, "20120115", "20120310", "03", core::DATA_INCASSO},
         {"a purchase paid before its registration", true, "20120220", "20120131", "02", core::DATA_PAGAMENTO},
-        {"a sale still open: its invoice's month", false, "20120115", "", "01", core::DATA_DOCUMENTO},
-        {"a purchase still open: its registration's month", true, "20120220", "", "02", core::DATA_REGISTRAZIONE},
+        // Still open, no settlement waits for it: that of its collection will take it.
+        {"a sale still open", false, "20120115", "", "", nullptr},
+        {"a purchase still open", true, "20120220", "", "", nullptr},
         {"collected in another year", false, "20110115", "20110310", "", nullptr},
     };
     for (const Caso& c : casi) {

@@ -38,13 +38,13 @@ int numero_mese(const std::string& m) {
     return n >= 1 && n <= 12 ? n : 0;
 }
 
-// The first day after month `mese` (1..12) of the working year, "dd/mm/yyyy".
+// The first day after month `mese` (1..12) of the working year, "yyyymmdd": after December, the next year's.
 std::string primo_giorno_dopo(const Contesto& ctx, int mese) {
     const int anno = std::atoi(ctx.anno_lavoro.c_str());
-    return mese >= 12 ? "01/01/" + std::to_string(anno + 1) : "01/" + due_cifre(mese + 1) + "/" + ctx.anno_lavoro;
+    return mese >= 12 ? std::to_string(anno + 1) + "0101" : ctx.anno_lavoro + due_cifre(mese + 1) + "01";
 }
 
-// What one book says of the lines in it, and the first day ("dd/mm/yyyy") the date `data` must be given for the
+// What one book says of the lines in it, and the first day ("yyyymmdd") the date `data` must be given for the
 // book to take them; no day when the book takes them as they are.
 struct Detto {
     std::string testo;
@@ -67,7 +67,7 @@ Detto giornale(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
                 " dopo l'ultima riga stampata."};
     return {giornale + "la registrazione del " + formatta_data(chiave_a_data(*primo)) +
                 " non è in nessuna stampa in definitivo, e la prossima stampa in definitivo del giornale la attende.",
-            DATA_REGISTRAZIONE, al};
+            DATA_REGISTRAZIONE, stampato};
 }
 
 // Every register of `r` (kind and section) printed for good up to the month of one of its lines.
@@ -98,8 +98,9 @@ std::vector<Detto> registri(Contesto& ctx, File<RecContatore>& pr, const Registr
         detti.push_back({"Il " + nome + " è stampato in definitivo fino al mese di " +
                              ctx.nomi_mesi[static_cast<std::size_t>(fino)] + ": la riga di " +
                              ctx.nomi_mesi[static_cast<std::size_t>(numero_mese(prima->mese))] +
-                             " non è in nessuna stampa in definitivo, e la prossima stampa in definitivo del "
-                             "registro la attende.",
+                             " non è in nessuna stampa in definitivo, e " +
+                             (fino == 12 ? "nessuna stampa del " + ctx.anno_lavoro + " la può più prendere."
+                                         : std::string("la prossima stampa in definitivo del registro la attende.")),
                          prima->data, primo_giorno_dopo(ctx, fino)});
     }
     return detti;
@@ -150,7 +151,10 @@ Detto liquidazione(Contesto& ctx, const Registrato& r) {
         testo += ", stampata in definitivo";
     else  // passed over with nothing to settle: no definitive settlement can take it any more
         testo += ", che non si può più stampare in definitivo perché quella " + del(ultimo) + " lo è già";
-    return {testo + ": non è in nessuna liquidazione, e la prossima liquidazione in definitivo la attende.",
+    const bool chiuso = dopo.substr(0, 4) != ctx.anno_lavoro;  // the year's last period is settled
+    return {testo + ": non è in nessuna liquidazione, e " +
+                (chiuso ? "nessuna liquidazione del " + ctx.anno_lavoro + " la può più prendere."
+                        : std::string("la prossima liquidazione in definitivo la attende.")),
             prima->data, dopo};
 }
 
@@ -171,25 +175,80 @@ Registrato registrato_il(const Contesto& ctx, const std::string& data, const Lib
     return r;
 }
 
-std::string testo_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
-    std::vector<Detto> detti;
-    if (Detto d = giornale(ctx, pr, r); !d.testo.empty()) detti.push_back(std::move(d));
-    for (Detto& d : registri(ctx, pr, r)) detti.push_back(std::move(d));
-    if (Detto d = liquidazione(ctx, r); !d.testo.empty()) detti.push_back(std::move(d));
-    std::string testo;
-    // Then what to do, once: each date named to the latest first day that some book asks of it.
-    std::vector<std::pair<const char*, std::string>> da_dare;
+namespace {
+
+std::vector<Detto> detti(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
+    std::vector<Detto> d;
+    if (Detto g = giornale(ctx, pr, r); !g.testo.empty()) d.push_back(std::move(g));
+    for (Detto& g : registri(ctx, pr, r)) d.push_back(std::move(g));
+    if (Detto l = liquidazione(ctx, r); !l.testo.empty()) d.push_back(std::move(l));
+    return d;
+}
+
+// Each date named to the latest first day that some book asks of it.
+std::vector<PrimaData> da_dare(const std::vector<Detto>& detti) {
+    std::vector<PrimaData> date;
     for (const Detto& d : detti) {
-        testo += (testo.empty() ? "" : "\n") + d.testo;
         if (d.dal.empty()) continue;
-        auto stessa = std::find_if(da_dare.begin(), da_dare.end(),
-                                   [&](const auto& x) { return std::string(x.first) == d.data; });
-        if (stessa == da_dare.end()) da_dare.emplace_back(d.data, d.dal);
-        else if (data_a_chiave(d.dal) > data_a_chiave(stessa->second)) stessa->second = d.dal;
+        auto stessa = std::find_if(date.begin(), date.end(),
+                                   [&](const PrimaData& x) { return std::string(x.data) == d.data; });
+        if (stessa == date.end()) date.push_back({d.data, d.dal});
+        else if (d.dal > stessa->dal) stessa->dal = d.dal;
     }
-    for (std::size_t i = 0; i < da_dare.size(); ++i)
-        testo += std::string(i == 0 ? "\nDarle, con la sua revisione, una " : " e una ") + da_dare[i].first +
-                 " non anteriore al " + da_dare[i].second + (i + 1 == da_dare.size() ? "." : "");
+    return date;
+}
+
+// How a document of the lines of `r` leaves the year, by the menus.
+std::string come_eliminare(const Registrato& r) {
+    bool registro = false, incasso = false, pagamento = false;
+    for (const RigaRegistrata& l : r.righe) {
+        if (!l.giorno.empty()) return "Prima nota > Revisione, poi Elimina";
+        registro = registro || l.registro != RegistroIva::Nessuno;
+        incasso = incasso || std::string(l.data) == DATA_INCASSO;
+        pagamento = pagamento || std::string(l.data) == DATA_PAGAMENTO;
+    }
+    // A register line may be a posting's or one registered by hand.
+    if (registro) return "Prima nota > Revisione, poi Elimina, o, per una riga registrata a mano, Iva > Annullamento "
+                         "registrazione";
+    if (incasso) return "Iva > Annullamento solo dell'iva ad esigibilità differita";
+    if (pagamento) return "Iva > Annullamento solo dell'iva a detraibilità differita";
+    return "Prima nota > Revisione, poi Elimina";
+}
+
+}  // namespace
+
+std::vector<PrimaData> prime_date(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
+    return da_dare(detti(ctx, pr, r));
+}
+
+std::string testo_prime_date(const Contesto& ctx, const std::vector<PrimaData>& date, const Registrato& r,
+                             const std::string& chi, bool plurale) {
+    if (date.empty()) return {};
+    const bool dopo = std::any_of(date.begin(), date.end(),
+                                  [&](const PrimaData& d) { return d.dal.substr(0, 4) > ctx.anno_lavoro; });
+    if (!dopo) {
+        std::string testo;
+        for (std::size_t i = 0; i < date.size(); ++i)
+            testo += (i == 0 ? chi + " una " : std::string(" e una ")) + date[i].data + " non anteriore al " +
+                     formatta_data(chiave_a_data(date[i].dal));
+        return testo;
+    }
+    // Every book has closed the year: the document belongs to the next one.
+    const std::string dopo_anno = std::to_string(std::atoi(ctx.anno_lavoro.c_str()) + 1);
+    return "Nessun periodo del " + ctx.anno_lavoro + " può più prendere " +
+           (plurale ? "questi documenti: vanno eliminati" : "il documento: va eliminato") + " da quest'anno (" +
+           come_eliminare(r) + ") e " + (plurale ? "registrati" : "registrato") + " nel " + dopo_anno +
+           ", con una data del suo primo periodo, dal 01/01/" + dopo_anno + " (Azienda > Scelta azienda, anno " +
+           dopo_anno + "; un anno non ancora aperto si apre con Varie > Gestione fine/inizio anno > Apertura "
+           "archivi nuovo anno)";
+}
+
+std::string testo_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
+    const std::vector<Detto> d = detti(ctx, pr, r);
+    std::string testo;
+    for (const Detto& x : d) testo += (testo.empty() ? "" : "\n") + x.testo;
+    const std::string fare = testo_prime_date(ctx, da_dare(d), r, "Darle, con la sua revisione,");
+    if (!fare.empty()) testo += "\n" + fare + ".";
     return testo;
 }
 

@@ -71,11 +71,31 @@ struct LibriMovimento {
 // year reaches the journal alone.
 Registrato registrato_il(const Contesto& ctx, const std::string& data, const LibriMovimento& libri);
 
+// The first day a date of a document must take for every book its lines go into to take them.
+struct PrimaData {
+    const char* data = DATA_REGISTRAZIONE;  // which of the document's dates
+    std::string dal;                        // "yyyymmdd"; of a later year once the working year takes it nowhere
+    bool operator==(const PrimaData&) const = default;
+};
+
+// For each date of `r` that places a line in a period some book printed for good, the first day every book of
+// the lines it places takes: not before the journal's last day printed, in a month their register has not
+// printed, in a period the settlement has not settled (by month or quarter, as the year is settled). Nothing
+// when every book takes the lines as they are. A failed read is reported and never compared.
+std::vector<PrimaData> prime_date(Contesto& ctx, File<RecContatore>& pr, const Registrato& r);
+
+// What to do with a document whose dates must become `date`: after `chi` ("Darle, con la sua revisione,"), "una
+// data di registrazione non anteriore al 31/05/2026"; when the working year takes it nowhere, its removal from
+// this year (the way `r`'s lines are removed) and its registration in the next year's first period, each menu
+// named (`plurale`: of several documents). Empty for no date.
+std::string testo_prime_date(const Contesto& ctx, const std::vector<PrimaData>& date, const Registrato& r,
+                             const std::string& chi, bool plurale = false);
+
 // The message for the lines of `r` that fall in a period printed for good, one paragraph per book: the journal
 // printed up to their day or later (counter "giornale" of `pr`), the register of their kind and section printed
 // up to their month or later (counters "regia1".."regia9", "regiv1".."regiv9"), the settlement of their month or
 // quarter printed for good, or of a later period of the same kind (the month was passed over and can be settled
-// no more). Each names what to do: the date its revision must give the posting. A book none falls in gives
+// no more). Then what to do, once: the dates of `prime_date`. A book none falls in gives
 // nothing; a failed read is reported and never compared. Empty when nothing is to be said.
 std::string testo_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r);
 

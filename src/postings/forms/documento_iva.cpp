@@ -48,8 +48,8 @@ ModuloDocumentoIva::ModuloDocumentoIva(core::Contesto& ctx, const OpzioniTestata
     text6 = campo_totale(ctx_, this);
 
     core::forms::controlla_all_uscita(Text1, [this, oggi = o.oggi_da_maschera, dal = o.liquidazione_dal_documento] {
-        if (!accetta_data_registrazione(ctx_, Text1, oggi, dal ? core::DATA_DOCUMENTO : core::DATA_REGISTRAZIONE))
-            return false;
+        // Settled by the document's month, the document's date says it.
+        if (!accetta_data_registrazione(ctx_, Text1, oggi, dal ? nullptr : core::DATA_REGISTRAZIONE)) return false;
         data_registrazione_accettata();
         return true;
     });
@@ -57,10 +57,15 @@ ModuloDocumentoIva::ModuloDocumentoIva(core::Contesto& ctx, const OpzioniTestata
         if (sezione_->text().isEmpty() || (zero && sezione_->text() == "0")) sezione_->setText("1");
         return true;
     });
-    core::forms::controlla_all_uscita(text3, [this, esercizio = o.documento_nell_esercizio] {
+    core::forms::controlla_all_uscita(text3, [this, esercizio = o.documento_nell_esercizio,
+                                              dal = o.liquidazione_dal_documento] {
         if (text3->intatta()) text3->imposta_testo(Text1->testo());
         std::string data = text3->testo().toStdString();
-        return esercizio ? core::controlla_data_esercizio(ctx_, data) : core::controlla_data(ctx_, data);
+        if (!(esercizio ? core::controlla_data_esercizio(ctx_, data) : core::controlla_data(ctx_, data))) return false;
+        if (dal)
+            core::forms::avvisa_all_uscita(ctx_, text3->testo().toStdString(),
+                                           {.liquidazione = true, .data_liquidazione = core::DATA_DOCUMENTO});
+        return true;
     });
     core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
 }

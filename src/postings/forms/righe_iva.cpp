@@ -65,8 +65,11 @@ bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* cam
     const std::string data = campo->testo().toStdString();
     std::string copia = data;
     if (!core::controlla_data_esercizio(ctx, copia)) return false;
-    core::forms::avvisa_all_uscita(
-        ctx, data, {.giornale = true, .liquidazione = true, .data_liquidazione = data_liquidazione});
+    core::forms::avvisa_all_uscita(ctx, data,
+                                   {.giornale = true,
+                                    .liquidazione = data_liquidazione != nullptr,
+                                    .data_liquidazione = data_liquidazione ? data_liquidazione
+                                                                           : core::DATA_REGISTRAZIONE});
     return true;
 }
 

@@ -142,7 +142,7 @@ QGridLayout* testata_documento(QWidget* modulo, QWidget* data, QWidget* registro
 // The registration date on leaving: untouched (or, with `maschera_vale_oggi`, still the year's mask) it takes today;
 // it must fall in the working year, and a date the journal or the settlement printed for good already covers is
 // warned about (not when the field is taken for a press: the save says it), naming `data_liquidazione` as the date
-// the settlement takes.
+// the settlement takes; none when the settlement goes by another date.
 bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* campo, bool maschera_vale_oggi,
                                 const char* data_liquidazione = core::DATA_REGISTRAZIONE);
 

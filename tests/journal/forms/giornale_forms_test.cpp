@@ -854,8 +854,8 @@ TEST_F(JournalForms, ALatePostingHoldsTheBookUntilItsRevisionDatesItOn) {
     EXPECT_EQ(amb.messaggi.tutto(), "Il giornale è stampato in definitivo fino al 31/03/" + anno +
                                         " e ha registrazioni di giorni già stampati che nessuna stampa in definitivo "
                                         "contiene:\nn. " + tardiva + " del 20/02/" + anno +
-                                        " Vendita tardiva\nDare a ciascuna, con la sua revisione, una data non "
-                                        "anteriore al 31/03/" + anno +
+                                        " Vendita tardiva\nDare a ciascuna, con la sua revisione, una data di "
+                                        "registrazione non anteriore al 31/03/" + anno +
                                         ": la stampa in definitivo la riporta dopo l'ultima riga stampata");
     EXPECT_EQ(contatori(), stampato);
 

@@ -124,8 +124,8 @@ TEST_F(SettledPurchaseForms, ALateJanuaryPurchaseHoldsMarchUpUntilRegisteredInMa
         "(sezione 1) registrato il 20/01/" +
             anno + ", documento n. F-2 del 20/01/" + anno +
             " cade in un periodo già chiuso dalla liquidazione iva di Febbraio e non è in nessuna "
-            "liquidazione. Va registrato con una data del primo periodo non liquidato, Marzo, attraverso la "
-            "revisione, e la liquidazione ripetuta");
+            "liquidazione. Va registrato, con la sua revisione, con una data di registrazione non anteriore al "
+            "01/03/" + anno);
     EXPECT_EQ(archivi(), prima);
 
     amb.messaggi.azzera();

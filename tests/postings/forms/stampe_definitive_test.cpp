@@ -10,15 +10,21 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <functional>
+#include <regex>
+#include <set>
 #include <QTest>
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
 #include "core/forms/campi.h"
 #include "core/store/records/contatore.h"
+#include "core/testo.h"
 #include "support/archivi_prova.h"
 #include "journal/forms/mcmg.h"
 #include "journal/forms/uscite_prova.h"
+#include "postings/forms/archivi_anno.h"
+#include "postings/forms/documento_iva.h"
+#include "postings/forms/varia.h"
 #include "postings/forms/mcco.h"
 #include "postings/forms/mcfa.h"
 #include "postings/forms/mcfv.h"
@@ -42,16 +48,20 @@ protected:
         w->area()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // March settled for good from the settlement's menu entry, its document printed.
-    void marzo_per_sempre() {
+    // Month `mese` (1..12) settled for good from the settlement's menu entry, its document sent to `stampante`.
+    void liquida_per_sempre(int mese, test::StampanteUscite& stampante) {
         auto* f = apri<vat::forms::LIQIVA>("e6");
         ASSERT_NE(f, nullptr);
         f->Check1->setChecked(true);
-        f->periodo.mese[2]->click();
-        test::StampanteUscite stampante;
+        f->periodo.mese[static_cast<std::size_t>(mese - 1)]->click();
         test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
-        ASSERT_EQ(stampante.stampe, 1) << amb.messaggi.tutto();
         chiudi_tutto();
+    }
+    // March settled for good, its document printed.
+    void marzo_per_sempre() {
+        test::StampanteUscite stampante;
+        liquida_per_sempre(3, stampante);
+        ASSERT_EQ(stampante.stampe, 1) << amb.messaggi.tutto();
         amb.messaggi.azzera();
     }
     // The document window of menu entry `voce` opened, its registration date `data` typed and left with Tab:
@@ -80,7 +90,7 @@ std::string fare(const std::string& cosa) { return "\nDarle, con la sua revision
 const std::string ATTENDE_LIQUIDAZIONE =
     ": non è in nessuna liquidazione, e la prossima liquidazione in definitivo la attende.";
 
-// Receipts are settled by their document's month: the word names that date, as their save does.
+// Receipts are settled by their document's month: their document's date says it (below), as their save does.
 TEST_F(LatePostingForms, TheDateOfAVatDocumentInASettledPeriodNamesTheSettlement) {
     marzo_per_sempre();
     const std::string anno = ctx.anno_lavoro;
@@ -90,8 +100,8 @@ TEST_F(LatePostingForms, TheDateOfAVatDocumentInASettledPeriodNamesTheSettlement
               marzo + fare("data di registrazione non anteriore al 01/04/" + anno));
     EXPECT_EQ(data_lasciata<postings::forms::mcfv>("sb2", "31/03/" + anno),
               marzo + fare("data di registrazione non anteriore al 01/04/" + anno));
-    EXPECT_EQ(data_lasciata<postings::forms::mcco>("sb4", "01/03/" + anno),
-              marzo + fare("data del documento non anteriore al 01/04/" + anno));
+    // Receipts count in their document's month: their registration date names no settlement.
+    EXPECT_EQ(data_lasciata<postings::forms::mcco>("sb4", "01/03/" + anno), "");
     EXPECT_EQ(data_lasciata<postings::forms::MCFA>("sb3", "01/04/" + anno), "");
 }
 
@@ -107,8 +117,14 @@ protected:
     void SetUp() override {
         LatePostingForms::SetUp();
         if (HasFatalFailure()) return;
-        anno = ctx.anno_lavoro;
+        conti_e_parti();
+        if (HasFatalFailure()) return;
         ctx.data_oggi = "15/04/" + anno;
+        gennaio_per_sempre();
+    }
+    // The accounts and parties the documents name.
+    void conti_e_parti() {
+        anno = ctx.anno_lavoro;
         for (const char* c : {"Ricavi vendite", "Merci c/acquisti", "Cassa"})
             ASSERT_EQ(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, c, "Ricavi diversi", "", {}})
                           .esito,
@@ -119,16 +135,10 @@ protected:
             scheda.descrizione = nome;
             ASSERT_EQ(accounts::registra_parte(ctx, tipo, scheda).esito, accounts::EsitoRegistrazione::Registrata);
         }
-        gennaio_per_sempre();
     }
     void gennaio_per_sempre() {
         test::StampanteUscite stampante;
-        auto* l = apri<vat::forms::LIQIVA>("e6");
-        ASSERT_NE(l, nullptr);
-        l->Check1->setChecked(true);
-        l->periodo.mese[0]->click();
-        test::fai_uscire(l, l->command1, l->Check3, test::Uscita::StampataDiretta, stampante, {});
-        chiudi_tutto();
+        liquida_per_sempre(1, stampante);
         for (const char* voce : {"e3", "e4"}) {
             auto* r = apri<vat::forms::STRI>(voce);
             ASSERT_NE(r, nullptr);
@@ -282,10 +292,11 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              metti(m, f->text6, "100");
              metti(m, f->text7, "22");
              metti(m, f->text8, "22");
-             return std::pair{f->text3, f->command1};  // a sales item's period is its invoice's date
+             return std::pair{f->text3, f->command1};
          },
-         {L},
-         fare("data del documento non anteriore al 01/02/" + anno)},
+         // Open, no settlement waits for it: the one of its collection takes it.
+         {},
+         ""},
         {"collection dated", "e10b",
          [&](QWidget* w, Modo, const QString&) {
              auto* f = static_cast<MCIF6*>(w);
@@ -326,6 +337,12 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
             std::string atteso;
             for (const std::string& l : c.libri) atteso += (atteso.empty() ? "" : "\n") + l;
             atteso += c.fare;
+            if (atteso.empty()) {
+                EXPECT_TRUE(avvisi.empty()) << amb.messaggi.tutto();
+                amb.messaggi.azzera();
+                chiudi_tutto();
+                continue;
+            }
             ASSERT_FALSE(avvisi.empty()) << amb.messaggi.tutto();
             EXPECT_EQ(avvisi.back(), atteso) << amb.messaggi.tutto();
             if (m == Modo::Tasti) {
@@ -338,27 +355,297 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
 }
 
 // The takings of 31 January registered on 2 February: the journal's day is after the print, but their VAT counts
-// in January, settled for good. The save names that settlement and the document's date, which the registration
-// date alone never showed.
+// in January, settled for good, and so does February's. Leaving the registration date says nothing of a
+// settlement; leaving the document's date names January's, as the save does, with the document's date.
 TEST_F(LatePostingsAtTheSave, TheTakingsOfASettledDayNameTheirSettlementAtTheSave) {
+    test::StampanteUscite stampante;
+    liquida_per_sempre(2, stampante);
+    ASSERT_EQ(stampante.stampe, 1) << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+
     auto* f = apri<postings::forms::mcco>("sb4");
     ASSERT_NE(f, nullptr);
     const QString a = QString::fromStdString(anno);
+    const std::string gennaio =
+        "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE +
+        fare("data del documento non anteriore al 01/03/" + anno);
     metti(Modo::Tasti, f->Text1, "02/02/" + a);
     metti(Modo::Tasti, f->text2, "31");
+    EXPECT_EQ(amb.messaggi.tutto(), "");  // the journal holds no 2 February
     metti(Modo::Tasti, f->text3, "31/01/" + a);
     metti(Modo::Tasti, f->text5, "Cassa");
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, gennaio);
+    amb.messaggi.azzera();
     metti(Modo::Tasti, f->righe->controp[0], "Ricavi vendite");
     metti(Modo::Tasti, f->righe->imponibile[0], "122");
     metti(Modo::Tasti, f->righe->codiva[0], "22");
     metti(Modo::Tasti, f->righe->controp[1], "");
-    EXPECT_EQ(amb.messaggi.tutto(), "");  // nothing printed for good holds February
     QTest::keyClick(f->righe->controp[1], Qt::Key_R, Qt::AltModifier);
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
     EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "ATTENZIONE");
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
-              "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE +
-                  fare("data del documento non anteriore al 01/02/" + anno));
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, gennaio);
 }
+
+// The journal printed for good to 31/05, the VAT registers to February, the settlements to February; a document
+// of 28/01 found late. Every book names the one date all of them take (31/05), and none takes what another waits
+// for: revised to 16/03 the journal still waits for it, so March's register and settlement wait too. Revised to
+// 31/05 it goes into March's settlement and register no more, and June's journal prints it first, after the book's
+// last line, its totals going on from May's.
+class OneDateForEveryBook : public LatePostingsAtTheSave {
+protected:
+    test::StampanteUscite stampante;
+
+    void SetUp() override {
+        // No January prints of the base: this case prints its own.
+        LatePostingForms::SetUp();
+        if (HasFatalFailure()) return;
+        conti_e_parti();
+        ctx.data_oggi = "10/06/" + anno;
+    }
+
+    struct Documento {
+        const char* voce;           // its menu entry
+        const char* registro;       // its register's menu entry
+        int numero;                 // its number (a purchase's protocol too)
+    };
+    // A document of `d` dated `data` saved through its window: the words said.
+    std::string registra(const Documento& d, const std::string& data, const std::string& descrizione) {
+        w->esegui_voce_menu(d.voce);
+        QWidget* f = w->area()->activeSubWindow() ? w->area()->activeSubWindow()->widget() : nullptr;
+        if (!f) return "no window";
+        const QString n = QString::number(d.numero);
+        const QString a = QString::fromStdString(anno);
+        postings::forms::RigheIva* righe = nullptr;
+        if (auto* v = qobject_cast<postings::forms::mcfv*>(f)) {
+            metti(Modo::Mouse, v->text2, n);
+            metti(Modo::Mouse, v->text5, "Bianchi Srl");
+            righe = v->righe;
+        } else if (auto* c = qobject_cast<postings::forms::MCFA*>(f)) {
+            metti(Modo::Mouse, c->text2, "F-" + n);
+            metti(Modo::Mouse, c->text7, n);
+            metti(Modo::Mouse, c->text5, "Neri Forniture Srl");
+            righe = c->righe;
+        }
+        auto* doc = qobject_cast<postings::forms::ModuloDocumentoIva*>(f);
+        if (!righe || !doc) return "no document window";
+        metti(Modo::Mouse, doc->text3, QString::fromStdString(data).left(6) + a);
+        metti(Modo::Mouse, doc->text4, QString::fromStdString(descrizione));
+        for (auto [campo, testo] : {std::pair<QLineEdit*, QString>{righe->controp[0], qobject_cast<postings::forms::MCFA*>(f) ? "Merci c/acquisti" : "Ricavi vendite"},
+                                    {righe->imponibile[0], "100"}, {righe->codiva[0], "22"}}) {
+            campo->setFocus(Qt::TabFocusReason);
+            campo->selectAll();
+            QTest::keyClicks(campo, testo);
+        }
+        righe->importoiva[0]->setFocus(Qt::TabFocusReason);
+        doc->Text1->imposta_testo(QString::fromStdString(data));
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        QTest::mouseClick(f->findChild<QPushButton*>("command1"), Qt::LeftButton);
+        const std::string detto = amb.messaggi.tutto();
+        amb.messaggi.azzera();
+        chiudi_tutto();
+        return detto;
+    }
+    // The posting of `descrizione`, as the journal holds it now.
+    std::string numero_di(const std::string& descrizione) {
+        std::string numero;
+        for (const auto& r : test::righe_giornale(ctx))
+            if (core::senza_spazi(r.descrizione) == descrizione) numero = r.numero_registrazione;
+        return numero;
+    }
+    // Its registration date changed to `data` through "Prima nota" > "Revisione": the words said.
+    std::string rivedi(const std::string& descrizione, const std::string& data) {
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_SI, core::RISPOSTA_SI};
+        test::varia(w.get(), anno, numero_di(descrizione), [&](QWidget* m) {
+            auto* f = m->findChild<postings::forms::ModuloDocumentoIva*>();
+            ASSERT_NE(f, nullptr);
+            f->Text1->imposta_testo(QString::fromStdString(data));
+            f->findChild<QPushButton*>("command1")->click();
+            EXPECT_FALSE(f->isVisible()) << amb.messaggi.tutto();
+            if (m->isVisible()) test::chiudi_dalla_cornice(m);
+        });
+        const std::string detto = amb.messaggi.tutto();
+        amb.messaggi.azzera();
+        return detto;
+    }
+    // Month `mese` (1..12) settled for good from "Iva" > "Liquidazione": what was said; `uscita` whether it went out.
+    std::string liquida(int mese, bool uscita) {
+        const int prima = stampante.stampe;
+        amb.messaggi.azzera();
+        liquida_per_sempre(mese, stampante);
+        EXPECT_EQ(stampante.stampe, prima + (uscita ? 1 : 0)) << amb.messaggi.tutto();
+        return esito();
+    }
+    // Month `mese` of the register of menu entry `voce` printed for good.
+    std::string registro(const char* voce, int mese, bool uscita) {
+        const int prima = stampante.stampe;
+        auto* r = apri<vat::forms::STRI>(voce);
+        if (!r) return "no window";
+        r->Check1->setChecked(true);
+        r->mese[static_cast<std::size_t>(mese - 1)]->click();
+        amb.messaggi.azzera();
+        test::fai_uscire(r, r->command1, r->Check2, test::Uscita::StampataDiretta, stampante, {});
+        EXPECT_EQ(stampante.stampe, prima + (uscita ? 1 : 0)) << amb.messaggi.tutto();
+        return esito();
+    }
+    // The journal from `dal` to `al` printed for good from "Contabilità" > "Giornale contabilità": its pages.
+    std::vector<std::vector<std::string>> giornale(const std::string& dal, const std::string& al, bool uscita,
+                                                   std::string& detto) {
+        const int prima = stampante.stampe;
+        auto* g = apri<journal::forms::STGC>("c6");
+        if (!g) return {};
+        for (auto [campo, giorno] : {std::pair{g->Text1, dal}, {g->text2, al}}) {
+            campo->setFocus(Qt::TabFocusReason);
+            campo->setText(QString::fromStdString(giorno));
+        }
+        g->Check1->setChecked(true);
+        amb.messaggi.azzera();
+        test::fai_uscire(g, g->command1, g->Check2, test::Uscita::StampataDiretta, stampante, {});
+        EXPECT_EQ(stampante.stampe, prima + (uscita ? 1 : 0)) << amb.messaggi.tutto();
+        auto pagine = uscita ? g->controllo().documento().pagine() : decltype(g->controllo().documento().pagine()){};
+        detto = esito();
+        return {pagine.begin(), pagine.end()};
+    }
+    // The case run for a document of `d`'s kind.
+    void caso(const Documento& d);
+    std::string esito() {
+        const std::string detto = amb.messaggi.tutto();
+        amb.messaggi.azzera();
+        chiudi_tutto();
+        return detto;
+    }
+};
+
+// Every "non anteriore al dd/mm/yyyy" a text names.
+std::set<std::string> date_nominate(const std::string& testo) {
+    std::set<std::string> date;
+    const std::regex data("non anteriore al ([0-9]{2}/[0-9]{2}/[0-9]{4})");
+    for (auto i = std::sregex_iterator(testo.begin(), testo.end(), data); i != std::sregex_iterator(); ++i)
+        date.insert((*i)[1]);
+    return date;
+}
+
+// The numbered lines of journal pages ("0000012 28/01/..."), and the debit of their progressive totals.
+struct Libro {
+    std::vector<std::string> righe;
+    std::string dare;
+};
+Libro libro(const std::vector<std::vector<std::string>>& pagine) {
+    Libro l;
+    for (const auto& p : pagine)
+        for (const std::string& r : p) {
+            if (r.size() > 8 && std::isdigit(static_cast<unsigned char>(r[0])) && r[7] == ' ') l.righe.push_back(r);
+            if (r.rfind("Dare : ", 0) == 0) l.dare = r.substr(7);
+        }
+    return l;
+}
+
+void OneDateForEveryBook::caso(const Documento& d) {
+    {
+        const std::string a = "/" + anno;
+        ASSERT_EQ(registra(d, "10/01" + a, "A tempo"), "");
+        std::string detto;
+        const Libro maggio = libro(giornale("01/01" + a, "31/05" + a, true, detto));
+        ASSERT_EQ(detto, "");
+        ASSERT_EQ(maggio.righe.size(), 3u);
+        for (int m : {1, 2}) {
+            ASSERT_EQ(liquida(m, true), "");
+            ASSERT_EQ(registro(d.registro, m, true), "");
+        }
+
+        // Found late: the save, the journal, the register and the settlement all name 31/05.
+        Documento tardivo = d;
+        tardivo.numero = 2;
+        const std::string salvato = registra(tardivo, "28/01" + a, "Tardiva");
+        EXPECT_EQ(date_nominate(salvato), std::set<std::string>{"31/05" + a}) << salvato;
+        EXPECT_NE(salvato.find("Il giornale di contabilità è stampato in definitivo fino al 31/05" + a), std::string::npos)
+            << salvato;
+        giornale("01/06" + a, "30/06" + a, false, detto);
+        EXPECT_EQ(detto, "Il giornale è stampato in definitivo fino al 31/05" + a +
+                             " e ha registrazioni di giorni già stampati che nessuna stampa in definitivo contiene:\nn. " +
+                             std::to_string(std::stoi(numero_di("Tardiva"))) + " del 28/01" + a +
+                             " Tardiva\nDare a ciascuna, con la sua revisione, una data di registrazione non anteriore "
+                             "al 31/05" + a + ": la stampa in definitivo la riporta dopo l'ultima riga stampata");
+        for (const std::string& rifiuto : {liquida(3, false), registro(d.registro, 3, false)})
+            EXPECT_EQ(date_nominate(rifiuto), std::set<std::string>{"31/05" + a}) << rifiuto;
+
+        // Revised to 16/03, the day an earlier word proposed: the journal still waits, and so do March's books.
+        const std::string marzo = rivedi("Tardiva", "16/03" + a);
+        EXPECT_EQ(date_nominate(marzo), std::set<std::string>{"31/05" + a}) << marzo;
+        for (const std::string& rifiuto : {liquida(3, false), registro(d.registro, 3, false)}) {
+            EXPECT_EQ(date_nominate(rifiuto), std::set<std::string>{"31/05" + a}) << rifiuto;
+            EXPECT_NE(rifiuto.find("n. " + std::to_string(std::stoi(numero_di("Tardiva"))) + " del 16/03" + a +
+                                   " Tardiva"),
+                      std::string::npos)
+                << rifiuto;
+        }
+
+        // Revised to the date named: March's books go out without it, June's journal takes it first.
+        const std::string ultimo = rivedi("Tardiva", "31/05" + a);
+        EXPECT_TRUE(date_nominate(ultimo).empty()) << ultimo;
+        EXPECT_EQ(liquida(3, true), "");
+        EXPECT_EQ(registro(d.registro, 3, true), "");
+        const Libro giugno = libro(giornale("01/06" + a, "30/06" + a, true, detto));
+        EXPECT_EQ(detto, "");
+        ASSERT_EQ(giugno.righe.size(), 3u);
+        EXPECT_EQ(giugno.righe[0].substr(0, 18), "0000004 31/05" + a);
+        EXPECT_EQ(giugno.righe[2].substr(0, 7), "0000006");
+        EXPECT_EQ(maggio.dare, "122,00");
+        EXPECT_EQ(giugno.dare, "244,00");
+    }
+}
+
+TEST_F(OneDateForEveryBook, APurchaseAndThePurchasesRegister) { caso({"sb3", "e4", 1}); }
+
+// The journal printed to 31/01, the settlements to February: a purchase of 20/01 takes 01/03, the first day both
+// books take, in the save's word and in the journal's refusal alike.
+TEST_F(OneDateForEveryBook, TheJournalNamesTheDayTheSettlementTakesToo) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    giornale("01/01" + a, "31/01" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    for (int m : {1, 2}) ASSERT_EQ(liquida(m, true), "");
+    const std::string salvato = registra({"sb3", "e4", 1}, "20/01" + a, "Tardiva");
+    EXPECT_EQ(date_nominate(salvato), std::set<std::string>{"01/03" + a}) << salvato;
+    giornale("01/02" + a, "28/02" + a, false, detto);
+    EXPECT_EQ(detto, "Il giornale è stampato in definitivo fino al 31/01" + a +
+                         " e ha registrazioni di giorni già stampati che nessuna stampa in definitivo contiene:\nn. " +
+                         std::to_string(std::stoi(numero_di("Tardiva"))) + " del 20/01" + a +
+                         " Tardiva\nDare a ciascuna, con la sua revisione, una data di registrazione non anteriore "
+                         "al 01/03" + a);
+}
+
+// December settled for good: a purchase of 15/12 found late has no day of the year left. The save and December's
+// purchase register say to remove it from this year and register it in the next one's first period.
+TEST_F(OneDateForEveryBook, DecemberSettledSendsALateDocumentToTheNextYear) {
+    const std::string a = "/" + anno;
+    ASSERT_EQ(liquida(12, true), "");
+    const std::string dopo = std::to_string(std::stoi(anno) + 1);
+    // The posting's way out; the register, which cannot tell a posting's line from one registered by hand, names
+    // both.
+    auto nuovo = [&](const std::string& come) {
+        return "Nessun periodo del " + anno + " può più prendere il documento: va eliminato da quest'anno (" + come +
+               ") e registrato nel " + dopo + ", con una data del suo primo periodo, dal 01/01/" + dopo +
+               " (Azienda > Scelta azienda, anno " + dopo;
+    };
+    const std::string salvato = registra({"sb3", "e4", 1}, "15/12" + a, "Tardiva");
+    EXPECT_NE(salvato.find("e nessuna liquidazione del " + anno + " la può più prendere.\n" +
+                           nuovo("Prima nota > Revisione, poi Elimina")),
+              std::string::npos)
+        << salvato;
+    EXPECT_TRUE(date_nominate(salvato).empty()) << salvato;
+    const std::string rifiuto = registro("e4", 12, false);
+    EXPECT_NE(rifiuto.find("nessuna liquidazione contiene: l'acquisto con protocollo 1 (sezione 1) registrato il 15/12" +
+                           a),
+              std::string::npos)
+        << rifiuto;
+    EXPECT_NE(rifiuto.find(nuovo("Prima nota > Revisione, poi Elimina, o, per una riga registrata a mano, Iva > "
+                                 "Annullamento registrazione")),
+              std::string::npos)
+        << rifiuto;
+}
+TEST_F(OneDateForEveryBook, ASaleAndTheSalesRegister) { caso({"sb2", "e3", 1}); }
 
 }  // namespace

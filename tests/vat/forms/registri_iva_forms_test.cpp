@@ -369,9 +369,8 @@ protected:
                       " (sezione 1) è stampato in definitivo fino a Marzo, ma nessuna sua stampa in "
                       "definitivo riporta: " +
                       nome +
-                      ". Un documento di un mese già stampato va registrato con una data di "
-                      "Aprile, il primo mese non stampato; fino ad allora la stampa in "
-                      "definitivo non è possibile");
+                      ". Va registrato, con la sua revisione, con una data di registrazione non "
+                      "anteriore al 01/04/2012; fino ad allora la stampa in definitivo non è possibile");
         EXPECT_EQ(progressivi(), stampato);
         EXPECT_TRUE(f->mese[3]->isChecked());
 
