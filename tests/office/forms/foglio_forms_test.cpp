@@ -574,8 +574,10 @@ TEST_F(SheetForms, AWorkbookPastTheMemoryLeftIsSaidAndTheSheetStays) {
         ASSERT_TRUE(limite.posto());
         f->pulsante("p2")->trigger();
     }
-    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+    // The sheet typed in is let go ("Sì"), but the file cannot take its place.
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Cancellare il foglio Foglio1");
+    EXPECT_EQ(amb.messaggi.chiamate[1].prompt,
               "Impossibile aprire il file " + grande + ": il file è troppo grande per la memoria disponibile");
     EXPECT_EQ(f->sheet().testo(1, 1), "resta");
     EXPECT_EQ(f->sheet().ultima_riga(), 1);
@@ -1245,7 +1247,9 @@ TEST_F(SheetForms, WindowsPunctuationAndCentralEuropeanNamesOpenInTheirSetAndACl
         f->pulsante("p2")->trigger();
         controlla(5);
         EXPECT_EQ(f->sheet().testo(5, 1), "fine");
-        EXPECT_EQ(amb.messaggi.chiamate.size(), 0u) << amb.messaggi.tutto();
+        // Nothing said of the file; the cell emptied after the save is a change, asked about before the file
+        // replaces it.
+        EXPECT_EQ(amb.messaggi.tutto(), "Cancellare il foglio Foglio1");
         EXPECT_EQ(proposte, (std::vector<QString>{c.voce, c.voce}));
         EXPECT_EQ(avvisi, (std::vector<QString>{c.avviso, c.avviso}));
     }
