@@ -593,7 +593,8 @@ bool Foglio::eventFilter(QObject* o, QEvent* e) {
         }
         // The grid itself has the keys only when no cell is being edited.
         if (const int passo = DelegatoFoglio::passo_tasto(k); passo != DelegatoFoglio::NESSUN_PASSO) {
-            if (auto* delegato = qobject_cast<DelegatoFoglio*>(F1Book1->itemDelegate())) delegato->sposta(F1Book1, passo);
+            if (auto* delegato = qobject_cast<DelegatoFoglio*>(F1Book1->itemDelegate()))
+                delegato->sposta(F1Book1, passo);
             return true;
         }
     }
@@ -645,8 +646,8 @@ void Foglio::applica_bordo(int i) {
 }
 
 bool Foglio::sostituibile() {
-    return modificato != 1 ||
-           ctx_.messaggio("Cancellare il foglio " + TEXT1->text().toStdString(), core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI;
+    return modificato != 1 || ctx_.messaggio("Cancellare il foglio " + TEXT1->text().toStdString(),
+                                             core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI;
 }
 
 void Foglio::nuovo() {

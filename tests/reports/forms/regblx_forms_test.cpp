@@ -452,8 +452,8 @@ TEST_F(EditorSchemi, AStoredSchemesNameOverTypedRowsAsksBeforeLoadingAndBeforeRe
         return domande;
     };
     auto caricare = [](const std::string& n) {
-        return std::pair<std::string, int>("Caricare lo schema " + n + " al posto delle righe inserite e non registrate ?",
-                                           core::MSG_DOMANDA_NO);
+        return std::pair<std::string, int>(
+            "Caricare lo schema " + n + " al posto delle righe inserite e non registrate ?", core::MSG_DOMANDA_NO);
     };
     auto sostituire = [](const std::string& n) {
         return std::pair<std::string, int>("Lo schema " + n + " esiste già. Sostituirlo?", core::MSG_DOMANDA_NO);
