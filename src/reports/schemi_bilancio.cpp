@@ -138,18 +138,20 @@ int in_unita(core::Contesto& ctx, int operazione,
         if (s == core::STATO_OK) s = unita.conferma();
     }
     core::chiudi_schemi_bilancio(ctx, cx);
+    if (s == core::STATO_CHIAVE_ESISTENTE) return s;  // a scheme that is there: the caller's to ask about
     return riporta(ctx, s, operazione, POSIZIONE_SCRITTURA_SCHEMA);
 }
 
 }  // namespace
 
-int registra_schema(core::Contesto& ctx, const std::string& nome_digitato, Schema schema) {
+int registra_schema(core::Contesto& ctx, const std::string& nome_digitato, Schema schema, bool solo_nuovo) {
     schema.resize(RIGHE_SCHEMA);
     schema.back().formula.clear();  // the editor's scratch cell
     return in_unita(ctx, core::OP_REGISTRAZIONE_DATI, [&](core::File<core::RecSchemaBilancio>& cx) {
         std::string nome = nome_schema(nome_digitato);
         std::vector<std::string> presenti;
         int s = grafie(cx, nome, presenti);
+        if (s == core::STATO_OK && solo_nuovo && !presenti.empty()) return int{core::STATO_CHIAVE_ESISTENTE};
         // A listed name in another case keeps its spelling; every spelling's rows go, then the new ones come.
         if (s == core::STATO_OK && !presenti.empty()) nome = presenti.front();
         if (s == core::STATO_OK) s = cancella_grafie(cx, presenti);

@@ -46,8 +46,9 @@ std::optional<Schema> leggi_schema(core::Contesto& ctx, const std::string& nome,
 
 // Writes the 999 rows of `schema` under `nome` in one unit of work, replacing the scheme of that name in any
 // letter case (whose listed spelling is kept). Row 999 is written without its formula. A failure is reported
-// and nothing is written.
-int registra_schema(core::Contesto& ctx, const std::string& nome, Schema schema);
+// and nothing is written. With `solo_nuovo` (a name the user was told is free), a scheme of that name found
+// stored in the unit of work is left whole: STATO_CHIAVE_ESISTENTE, unreported, for the caller to ask.
+int registra_schema(core::Contesto& ctx, const std::string& nome, Schema schema, bool solo_nuovo = false);
 
 // Removes every row of `nome`, in every letter case, in one unit of work.
 int elimina_schema(core::Contesto& ctx, const std::string& nome);

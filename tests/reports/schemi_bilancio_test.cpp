@@ -68,6 +68,17 @@ TEST_F(SchemiBilancio, NamesAreOneWhateverTheirCase) {
     EXPECT_EQ(elenca_schemi(ctx), (std::vector<std::string>{"Ridotto", "Ridotto2"}));
     EXPECT_EQ(chiavi().size(), 2u * 999);
     EXPECT_EQ((*leggi_schema(ctx, "Ridotto", true))[0].descrizione, "Nuovo");
+    // A save meant for a new scheme finds one stored under that name: it is left whole, nothing said.
+    Schema altro(RIGHE_SCHEMA);
+    altro[0].descrizione = "Altro";
+    amb.messaggi.azzera();
+    EXPECT_EQ(registra_schema(ctx, "ridotto", altro, true), core::STATO_CHIAVE_ESISTENTE);
+    EXPECT_EQ((*leggi_schema(ctx, "Ridotto", true))[0].descrizione, "Nuovo");
+    EXPECT_EQ(chiavi().size(), 2u * 999);
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    ASSERT_EQ(registra_schema(ctx, "Terzo", altro, true), core::STATO_OK);
+    EXPECT_EQ((*leggi_schema(ctx, "Terzo", true))[0].descrizione, "Altro");
+    ASSERT_EQ(elimina_schema(ctx, "terzo"), core::STATO_OK);
 
     ASSERT_EQ(elimina_schema(ctx, "ridotto"), core::STATO_OK);
     EXPECT_EQ(elenca_schemi(ctx), (std::vector<std::string>{"Ridotto2"}));

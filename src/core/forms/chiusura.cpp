@@ -1,9 +1,11 @@
 #include "core/forms/chiusura.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -77,7 +79,28 @@ bool esce_dal_form(const QWidget* campo, const QWidget* verso, Qt::FocusReason m
     return verso->property(PROPRIETA_USCITA).toBool() && cornice_di(verso) == cornice;
 }
 
+namespace {
+
+// The frame's "Close" takes the keys of the platform's key scheme, which on Linux desktops are Ctrl+W alone:
+// Ctrl+F4 is added, so that it closes the window wherever the program runs.
+void ctrl_f4_chiude(QMdiSubWindow* cornice) {
+    const QKeySequence ctrl_f4(Qt::CTRL | Qt::Key_F4);
+    const QList<QKeySequence> piattaforma = QKeySequence::keyBindings(QKeySequence::Close);
+    for (QAction* a : cornice->actions()) {
+        if (piattaforma.isEmpty() || a->shortcuts() != piattaforma) continue;
+        if (!piattaforma.contains(ctrl_f4)) a->setShortcuts(QList<QKeySequence>{ctrl_f4} + piattaforma);
+        return;
+    }
+    auto* chiudi = new QAction(cornice);  // no "Close" of the platform's own: one of ours
+    chiudi->setShortcut(ctrl_f4);
+    QObject::connect(chiudi, &QAction::triggered, cornice, &QWidget::close);
+    cornice->addAction(chiudi);
+}
+
+}  // namespace
+
 void prepara_cornice(QMdiSubWindow* cornice) {
+    ctrl_f4_chiude(cornice);
     cornice->installEventFilter(new EscChiude(cornice));
     // A form that closes itself another way: its frame follows once the form is gone.
     if (QWidget* form = cornice->widget())

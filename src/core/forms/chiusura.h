@@ -33,7 +33,8 @@ bool esce_dal_form(const QWidget* campo, const QWidget* verso, Qt::FocusReason m
 void chiudi_form_aperta(const char* nome);
 
 // The frame of a form shown in the main window's MDI area: Esc that nothing inside the form took closes the form,
-// as its cancel button does, and the frame goes with its form however the form closes.
+// as its cancel button does, Ctrl+F4 closes it whatever the platform's keys, and the frame goes with its form
+// however the form closes.
 void prepara_cornice(QMdiSubWindow* cornice);
 
 }  // namespace core::forms

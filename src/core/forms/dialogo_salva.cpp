@@ -20,11 +20,13 @@ QStringList estensioni(const QString& filtro) {
     return r;
 }
 
-// What follows a name's last dot reads as a kind of file when it is short and starts with a letter ("ods",
-// "docx"); not a date's year ("31.12.2024"), a word ("v.finale") or a company's initial ("S.p.A").
+// What follows a name's last dot is a kind of file when it is one the program's windows open or save, or names
+// as another program's ("ods", "docx"); any other text is part of the name: a date's year ("31.12.2024"), a word
+// ("v.finale", "ass.soci") or a company's initial ("S.p.A").
 bool estensione_di_tipo(const QString& suffisso) {
-    static const QRegularExpression modello(R"(^[A-Za-z][A-Za-z0-9]{1,3}$)");
-    return modello.match(suffisso).hasMatch();
+    static const QStringList tipi{"xlsx", "ods", "xls", "csv", "aqw", "rtf", "htm", "html", "txt", "doc",
+                                  "docx", "odt", "pdf", "eti", "zip", "jpg", "bmp", "tif", "gif", "png", "wmf"};
+    return tipi.contains(suffisso, Qt::CaseInsensitive);
 }
 
 class DialogoSalva : public QFileDialog {

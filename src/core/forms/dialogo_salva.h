@@ -22,9 +22,9 @@ struct SceltaFile {
 
 // The file a name typed in the dialog stands for, under the filter chosen (`filtro`, "" for the first of
 // `filtri`, as "Cartella di lavoro (*.xlsx)"). A name ending in an extension of one of the filters is taken as it
-// is; any other gets the filter's extension ("bilancio", "Bilancio al 31.12.2024"), except one ending in what
-// reads as another kind's extension ("x.ods"), which is proposed with the filter's in its place ("x.xlsx") and
-// marked `altro_tipo`, for the user to confirm.
+// is; any other gets the filter's extension ("bilancio", "Bilancio al 31.12.2024", "Verbale ass.soci"), except one
+// ending in the extension of another kind the program knows ("x.ods"), which is proposed with the filter's in its
+// place ("x.xlsx") and marked `altro_tipo`, for the user to confirm.
 struct NomeDaSalvare {
     QString file;
     bool altro_tipo = false;

@@ -31,7 +31,8 @@ constexpr int CORNICE_PIXEL = 64;
 
 bool stile_ok(int s) { return s == MSG_CRITICO || s == MSG_ATTENZIONE || s == MSG_INFORMAZIONE; }
 bool stile_si_no(int s) {
-    return s == MSG_SI_NO || s == MSG_DOMANDA || s == MSG_DOMANDA_NO || s == MSG_ATTENZIONE_NO;
+    return s == MSG_SI_NO || s == MSG_DOMANDA || s == MSG_DOMANDA_NO || s == MSG_ATTENZIONE_NO ||
+           s == MSG_DOMANDA_ANNULLA;
 }
 
 QLabel* icona(QWidget* parent, const char* nome, QStyle::StandardPixmap tipo) {
@@ -126,10 +127,12 @@ MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo, QWidget
     command1 = pulsante(this, "command1", "OK", 1665, 1335);
     Command2 = pulsante(this, "Command2", "SI", 1050, 1230);
     command3 = pulsante(this, "command3", "NO", 2385, 1215);
+    command4 = pulsante(this, "command4", "Annulla", 3720, 1215);
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, [this] { rispondi(RISPOSTA_OK); });
     connect(Command2, &QPushButton::clicked, this, [this] { rispondi(RISPOSTA_SI); });
     connect(command3, &QPushButton::clicked, this, [this] { rispondi(RISPOSTA_NO); });
+    connect(command4, &QPushButton::clicked, this, [this] { rispondi(RISPOSTA_ANNULLA); });
 
     completa_mnemonici(this);
     setWindowTitle(titolo.isEmpty() ? QString::fromUtf8(TITOLO_APPLICAZIONE) : titolo);
@@ -139,11 +142,13 @@ MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo, QWidget
         command3->hide();
     }
     if (stile_si_no(stile)) command1->hide();
-    QList<QPushButton*> ordine{command1, Command2, command3};
-    if (stile == MSG_DOMANDA_NO || stile == MSG_ATTENZIONE_NO) ordine = {command3, command1, Command2};
-    if (stile == MSG_DOMANDA) ordine = {Command2, command1, command3};
-    setTabOrder(ordine[0], ordine[1]);
-    setTabOrder(ordine[1], ordine[2]);
+    const bool annulla = stile == MSG_DOMANDA_ANNULLA;
+    if (!annulla) command4->hide();
+    QList<QPushButton*> ordine{command1, Command2, command3, command4};
+    if (stile == MSG_DOMANDA_NO || stile == MSG_ATTENZIONE_NO) ordine = {command3, command1, Command2, command4};
+    if (stile == MSG_DOMANDA) ordine = {Command2, command1, command3, command4};
+    if (annulla) ordine = {Command2, command3, command4, command1};
+    for (int i = 0; i + 1 < ordine.size(); ++i) setTabOrder(ordine[i], ordine[i + 1]);
     for (QPushButton* b : ordine)
         if (!b->isHidden()) {
             b->setFocus();
@@ -180,14 +185,17 @@ MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo, QWidget
         Label1->setGeometry(riquadro.left(), riquadro.top(), riquadro.width(), h.testo);
     }
     command1->move(px(d.ok_left), h.pulsanti);
-    Command2->move(px(d.si_left), h.pulsanti);
-    command3->move(px(d.no_left), h.pulsanti);
+    // Three buttons keep the two's middle: each moves left by half the step from one to the next.
+    const int passo = d.no_left - d.si_left, spostamento = annulla ? passo / 2 : 0;
+    Command2->move(px(d.si_left - spostamento), h.pulsanti);
+    command3->move(px(d.no_left - spostamento), h.pulsanti);
+    command4->move(px(d.no_left + passo - spostamento), h.pulsanti);
 
     QLabel* immagine = nullptr;
     if (stile == MSG_ATTENZIONE || stile == MSG_ATTENZIONE_NO) immagine = Image1;
     if (stile == MSG_INFORMAZIONE) immagine = Image2;
     if (stile == MSG_CRITICO) immagine = Image4;
-    if (stile == MSG_SI_NO || stile == MSG_DOMANDA || stile == MSG_DOMANDA_NO) immagine = Image3;
+    if (stile == MSG_SI_NO || stile == MSG_DOMANDA || stile == MSG_DOMANDA_NO || annulla) immagine = Image3;
     if (immagine) immagine->show();
 
     centra();
@@ -206,7 +214,9 @@ void MESSAGG::rispondi(int risposta) {
 }
 
 void MESSAGG::reject() {
-    if (!command1->isHidden()) {
+    if (!command4->isHidden()) {
+        command4->click();
+    } else if (!command1->isHidden()) {
         command1->click();
     } else if (!command3->isHidden()) {
         command3->click();

@@ -11,6 +11,11 @@ class QScrollArea;
 
 namespace core::forms {
 
+// A question with a way back, for a window about to let go of the user's work: "SI", "NO" and "Annulla", which
+// Esc presses too; its answer RISPOSTA_ANNULLA. Any other answer (the box closed) is no answer either.
+inline constexpr int MSG_DOMANDA_ANNULLA = 35;
+inline constexpr int RISPOSTA_ANNULLA = 2;
+
 // Where the controls of MESSAGG go for a text whose single-line width is `larghezza_testo` (twips).
 struct DisposizioneMessaggio {
     int larghezza_finestra;  // outer width
@@ -41,7 +46,7 @@ class MESSAGG : public QDialog {
 public:
     MESSAGG(const QString& testo, int stile, const QString& titolo, QWidget* parent = nullptr);
 
-    // 0 until a button is pressed, then 1 "OK", 6 "SI", 7 "NO".
+    // 0 until a button is pressed, then 1 "OK", 2 "Annulla", 6 "SI", 7 "NO".
     int risposta() const { return risposta_; }
     // Width of the text on one line, in twips: what the layout was chosen by.
     int larghezza_testo() const { return larghezza_testo_; }
@@ -55,11 +60,13 @@ public:
     QPushButton* command1;
     QPushButton* Command2;
     QPushButton* command3;
+    QPushButton* command4;  // "Annulla", shown only by the question with a way back
     // Holds Label1 when the text is taller than the screen lets the window be; null otherwise.
     QScrollArea* scorrimento = nullptr;
 
 protected:
-    // Esc presses "OK" when it is shown, else "NO": leaving a question by Esc never answers yes.
+    // Esc presses "Annulla" when it is shown, else "OK" when it is, else "NO": leaving a question by Esc never
+    // answers yes.
     void reject() override;
     // Closed by other means than a button: the answer stays 0.
     void closeEvent(QCloseEvent* e) override;

@@ -37,6 +37,7 @@
 #include "accounts/forms/ricerca.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "core/forms/messagg.h"
 #include "core/forms/misure.h"
 #include "core/testo.h"
 #include "office/forms/dialoghi_testo.h"
@@ -1407,16 +1408,19 @@ bool AQWRITE::salva_in(const std::string& nome) {
 }
 
 bool AQWRITE::controllo_variazioni() {
-    if (testo_variato == 1 &&
-        ctx_.messaggio("Il testo è stato variato.\n\rVuoi salvare?", core::MSG_DOMANDA, "BrixoWrite") ==
-            core::RISPOSTA_SI)
-        salva();
-    return true;
+    if (testo_variato != 1) return true;
+    const int risposta =
+        ctx_.messaggio("Il testo è stato variato.\n\rVuoi salvare?", core::forms::MSG_DOMANDA_ANNULLA, "BrixoWrite");
+    switch (risposta) {
+        case core::RISPOSTA_SI: return salva();  // a save cancelled or failed keeps the text
+        case core::RISPOSTA_NO: return true;
+        default: return false;  // Annulla, Esc or the box closed
+    }
 }
 
 void AQWRITE::closeEvent(QCloseEvent* e) {
-    controllo_variazioni();
-    e->accept();
+    if (controllo_variazioni()) e->accept();
+    else e->ignore();
 }
 
 bool AQWRITE::eventFilter(QObject* o, QEvent* e) {

@@ -171,6 +171,8 @@ private:
     QString nuovo_riferimento() const;
     void aggiorna_titolo(const std::string& percorso);
     void carica_nota_integrativa();  // when the menu asked for the notes document
+    // Before the text is replaced or the window closes: a changed text is asked about ("Sì" saves it). False
+    // when the text stays: the question left by "Annulla" or Esc, or the save not done.
     bool controllo_variazioni();
 
     core::Contesto& ctx_;

@@ -159,14 +159,17 @@ QVariant ModelloFoglio::headerData(int sezione, Qt::Orientation o, int ruolo) co
 
 // ---- delegate ----
 
-namespace {
-// Enter moves to the cell below, as in every spreadsheet.
-void scendi(QAbstractItemView* vista) {
-    const QModelIndex i = vista->currentIndex();
-    const QModelIndex sotto = i.sibling(i.row() + 1, i.column());
-    if (sotto.isValid()) vista->setCurrentIndex(sotto);
+int DelegatoFoglio::passo_tasto(const QKeyEvent* k) {
+    // Ctrl+Tab is the way out of the grid, Alt+Tab the desktop's.
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return NESSUN_PASSO;
+    switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 0;
+        case Qt::Key_Tab: return (k->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+        case Qt::Key_Backtab: return -1;
+        default: return NESSUN_PASSO;
+    }
 }
-}  // namespace
 
 void DelegatoFoglio::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
     QStyledItemDelegate::paint(p, o, i);
@@ -209,13 +212,12 @@ bool DelegatoFoglio::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
         }
-        const bool invio = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-        if (l && (invio || tab) && !accettabile(l)) return true;
-        if (l && invio) {
+        const int passo = passo_tasto(k);
+        if (l && passo != NESSUN_PASSO) {
+            if (!accettabile(l)) return true;
             emit commitData(l);
             emit closeEditor(l, QAbstractItemDelegate::NoHint);
-            if (auto* vista = qobject_cast<QAbstractItemView*>(parent())) scendi(vista);
+            if (auto* vista = qobject_cast<QAbstractItemView*>(parent())) sposta(vista, passo);
             return true;
         }
     }
@@ -226,6 +228,25 @@ bool DelegatoFoglio::eventFilter(QObject* o, QEvent* e) {
         if (verso && vista && vista->window()->isAncestorOf(verso) && !accettabile(l)) return true;
     }
     return QStyledItemDelegate::eventFilter(o, e);
+}
+
+void DelegatoFoglio::sposta(QAbstractItemView* vista, int passo) {
+    const QModelIndex i = vista->currentIndex();
+    if (!i.isValid()) return;
+    const bool dopo_tab = i.row() == riga_tab_ && i.column() == colonna_tab_;
+    QModelIndex verso;
+    if (passo == 0) {
+        verso = i.sibling(i.row() + 1, dopo_tab ? colonna_inizio_ : i.column());
+        riga_tab_ = colonna_tab_ = -1;
+    } else {
+        if (!dopo_tab) colonna_inizio_ = i.column();
+        verso = i.sibling(i.row(), i.column() + passo);
+        if (!verso.isValid()) verso = i;  // at the grid's edge the cell stays where it is
+        riga_tab_ = verso.row();
+        colonna_tab_ = verso.column();
+    }
+    if (verso.isValid()) vista->setCurrentIndex(verso);
+    vista->setFocus(Qt::OtherFocusReason);
 }
 
 bool DelegatoFoglio::prendi_modifica(QAbstractItemView* vista) {
@@ -571,8 +592,9 @@ bool Foglio::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
         // The grid itself has the keys only when no cell is being edited.
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            scendi(F1Book1);
+        if (const int passo = DelegatoFoglio::passo_tasto(k); passo != DelegatoFoglio::NESSUN_PASSO) {
+            if (auto* delegato = qobject_cast<DelegatoFoglio*>(F1Book1->itemDelegate()))
+                delegato->sposta(F1Book1, passo);
             return true;
         }
     }
@@ -623,10 +645,13 @@ void Foglio::applica_bordo(int i) {
     F1Book1->setFocus();
 }
 
+bool Foglio::sostituibile() {
+    return modificato != 1 || ctx_.messaggio("Cancellare il foglio " + TEXT1->text().toStdString(),
+                                             core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI;
+}
+
 void Foglio::nuovo() {
-    if (modificato == 1 &&
-        ctx_.messaggio("Cancellare il foglio " + TEXT1->text().toStdString(), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
-        return;
+    if (!sostituibile()) return;
     foglio_.svuota_celle();
     fogli_ = std::vector<FoglioCalcolo>(1);
     attivo_ = 0;
@@ -640,6 +665,7 @@ void Foglio::nuovo() {
 }
 
 void Foglio::apri() {
+    if (!sostituibile()) return;
     QString file = dialoghi().apri(this);
     if (file.isEmpty()) return;
     Cartella cartella;
@@ -695,6 +721,7 @@ void Foglio::apri() {
     foglio_.griglia_stampa = true;
     foglio_.imposta_titolo(foglio_.nome());
     TEXT1->setText(QString::fromStdString(foglio_.nome()));
+    modificato = 0;  // what was changed went with the sheet the user let go
 }
 
 namespace {
@@ -729,7 +756,8 @@ void Foglio::salva(bool con_nome) {
                        core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
         return;
     std::vector<const FoglioCalcolo*> fogli = fogli_da_salvare();
-    if (tipo == TipoFile::csv && fogli.size() > 1) {
+    const bool tutti = !(tipo == TipoFile::csv && fogli.size() > 1);
+    if (!tutti) {
         if (ctx_.messaggio("Un file CSV contiene un foglio solo: salvare il foglio " + foglio_.nome() + "?",
                            core::MSG_DOMANDA, "") != core::RISPOSTA_SI)
             return;
@@ -772,6 +800,8 @@ void Foglio::salva(bool con_nome) {
     if (tipo == TipoFile::xlsx) csv_.reset();
     file_ = file;
     non_lette_.clear();
+    // Saved: unchanged until edited again, unless the other sheets of the workbook were left out of a CSV file.
+    if (tutti) modificato = 0;
 }
 
 void Foglio::copia(bool taglia) {

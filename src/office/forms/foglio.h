@@ -25,6 +25,7 @@
 #include "office/foglio.h"
 #include "office/forms/comandi_file.h"
 
+class QKeyEvent;
 class QMenu;
 
 namespace office::forms {
@@ -68,11 +69,21 @@ public:
     // Told why a formula typed in a cell was refused; the cell editor stays open on it.
     std::function<void(const std::string& perche)> formula_rifiutata;
 
+    // The move a key makes from a cell, as in every spreadsheet: Tab one cell right (+1), Shift+Tab one left (-1),
+    // Enter one row down (0); NESSUN_PASSO for any other key (Ctrl+Tab leaves the grid).
+    static constexpr int NESSUN_PASSO = 2;
+    static int passo_tasto(const QKeyEvent* k);
+    // Moves `vista`'s current cell by `passo`, the grid keeping the focus. Enter after a run of Tabs goes down to
+    // the column the run began in; at the grid's edge the cell stays.
+    void sposta(QAbstractItemView* vista, int passo);
+
 private:
     bool accettabile(QLineEdit* editor);
 
     const FoglioCalcolo& foglio_;
     bool avvisando_ = false;
+    // Where the last Tab landed, and the column its run began in.
+    int riga_tab_ = -1, colonna_tab_ = -1, colonna_inizio_ = -1;
 };
 
 // The file dialogs of "Apri" and "Salva", replaceable by tests.
@@ -138,6 +149,8 @@ private:
     void aggiorna_vista();
     void segui_selezione();
     void applica_dimensioni();
+    // Whether the sheet may be replaced ("Nuovo", "Apri"): unchanged, or the user says so.
+    bool sostituibile();
     void nuovo();
     void apri();
     // Over the file the sheet came from or was last saved as, when it is a kind this window writes back

@@ -289,6 +289,7 @@ void REGBLX::svuota() {
     List2->clear();
     vai_a(1, 1);
     righe_modificate_ = false;
+    schema_caricato_.clear();
 }
 
 void REGBLX::aggiungi(char segno) {
@@ -411,6 +412,7 @@ void REGBLX::carica() {
     vai_a(1, 1);
     mostra_riga();
     righe_modificate_ = false;
+    schema_caricato_ = core::maiuscolo(nome_schema(nome));
 }
 
 void REGBLX::registra() {
@@ -433,12 +435,33 @@ void REGBLX::registra() {
         ctx_.messaggio("La formula nella riga " + std::to_string(errata) + " è errata", core::MSG_ATTENZIONE, "");
         return;
     }
+    // A stored scheme the grid was not loaded from is replaced only when the user says so.
+    const std::string piegato = core::maiuscolo(nome_schema(nome));
+    bool solo_nuovo = false;
+    if (piegato != schema_caricato_) {
+        const auto nomi = elenca_schemi(ctx_);
+        if (!nomi) return;  // reported: what is stored is unknown, so nothing is written
+        solo_nuovo = true;
+        for (const std::string& n : *nomi) {
+            if (core::maiuscolo(n) != piegato) continue;
+            if (ctx_.messaggio("Lo schema " + n + " esiste già. Sostituirlo?", core::MSG_DOMANDA_NO, "") !=
+                core::RISPOSTA_SI)
+                return;
+            solo_nuovo = false;
+        }
+    }
+    int stato;
     {
         core::forms::CursoreAttesa c;
-        if (registra_schema(ctx_, nome, schema) != core::STATO_OK) return;  // reported; the editor keeps it all
-        svuota();
-        elenca_schemi_in_lista();
+        stato = registra_schema(ctx_, nome, schema, solo_nuovo);
+        if (stato == core::STATO_OK) {
+            svuota();
+            elenca_schemi_in_lista();
+        }
     }
+    // Stored meanwhile from another PC: asked about now, as if it had been there.
+    if (stato == core::STATO_CHIAVE_ESISTENTE) return registra();
+    if (stato != core::STATO_OK) return;  // reported; the editor keeps it all
     Combo1->setFocus(Qt::OtherFocusReason);
 }
 

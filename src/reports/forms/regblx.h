@@ -92,6 +92,9 @@ private:
     bool aggiornamento_in_attesa_ = false;
     // The grid changed since it was last emptied or loaded: what is typed there is not stored yet.
     bool righe_modificate_ = false;
+    // The scheme the grid was loaded from, in capitals; empty when the grid holds none. A save under any other
+    // stored name asks first.
+    std::string schema_caricato_;
 };
 
 }  // namespace reports::forms

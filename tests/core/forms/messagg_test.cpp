@@ -37,7 +37,7 @@ TEST(MessageBox, ButtonsFocusAndIconByStyle) {
         {64, true, false, false, "command1", "Image2"}, {4, false, true, true, "Command2", "Image3"},
         {36, false, true, true, "Command2", "Image3"},  {292, false, true, true, "command3", "Image3"},
         {308, false, true, true, "command3", "Image1"}, {0, true, true, true, "command1", nullptr},
-        {32, true, true, true, "command1", nullptr},
+        {32, true, true, true, "command1", nullptr},    {35, false, true, true, "Command2", "Image3"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.stile);
@@ -46,6 +46,14 @@ TEST(MessageBox, ButtonsFocusAndIconByStyle) {
         EXPECT_EQ(m.command1->isVisible(), c.ok);
         EXPECT_EQ(m.Command2->isVisible(), c.si);
         EXPECT_EQ(m.command3->isVisible(), c.no);
+        // The way back of the question that has one, beside "NO" and inside the window.
+        EXPECT_EQ(m.command4->isVisible(), c.stile == 35);
+        if (c.stile == 35) {
+            EXPECT_EQ(m.command4->text(), "&Annulla");
+            EXPECT_TRUE(m.rect().contains(m.command4->geometry()));
+            EXPECT_LT(m.command3->geometry().right(), m.command4->x());
+            EXPECT_GE(m.Command2->x(), 0);
+        }
         EXPECT_EQ(m.command1->text(), "&OK");
         EXPECT_EQ(m.Command2->text(), "&SI");
         EXPECT_EQ(m.command3->text(), "&NO");
@@ -63,7 +71,8 @@ TEST(MessageBox, ButtonsFocusAndIconByStyle) {
     }
 }
 
-// Enter presses the button with the focus; Esc presses "OK", or "NO" in a question: it never answers yes.
+// Enter presses the button with the focus; Esc presses "OK", or "NO" in a question, or "Annulla" where it is shown:
+// it never answers yes.
 TEST(MessageBox, EnterAndEsc) {
     struct Caso {
         int stile;
@@ -73,6 +82,7 @@ TEST(MessageBox, EnterAndEsc) {
         {48, Qt::Key_Return, 1}, {48, Qt::Key_Escape, 1}, {16, Qt::Key_Enter, 1},  {64, Qt::Key_Escape, 1},
         {36, Qt::Key_Return, 6}, {4, Qt::Key_Return, 6},  {292, Qt::Key_Return, 7}, {308, Qt::Key_Return, 7},
         {36, Qt::Key_Escape, 7}, {4, Qt::Key_Escape, 7},  {292, Qt::Key_Escape, 7}, {308, Qt::Key_Escape, 7},
+        {35, Qt::Key_Return, 6}, {35, Qt::Key_Escape, 2},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::to_string(c.stile) + " " + std::to_string(c.tasto));

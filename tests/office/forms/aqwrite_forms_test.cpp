@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QApplication>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QAbstractTextDocumentLayout>
 #include <QTimer>
@@ -39,6 +40,7 @@
 #include "office/forms/trova.h"
 #include "casella_piena.h"
 #include "stampante_finta.h"
+#include "support/forms/messaggi_veri.h"
 #include "support/forms/programma.h"
 #include "support/processi.h"
 #include "support/testo_pdf.h"
@@ -504,19 +506,42 @@ TEST_F(WordProcessor, CircularLetterOneJobPerRecipientFilledByCode) {
     EXPECT_NE(testo_pdf(lavori[0]).find("Verdi Luigi Corso Fornitori 9"), std::string::npos);
 }
 
-TEST_F(WordProcessor, CloseAskingToSaveThenCancelSavesNothing) {
-    scrivi("testo");
+// A changed text asks before the window closes (Ctrl+F4, the real message box): Esc on the question keeps the window
+// with its text; "Sì" with the save dialog then cancelled keeps it too, and nothing is written.
+TEST_F(WordProcessor, ClosingAChangedTextAsksAndEscOrACancelledSaveKeepsTheText) {
+    attiva();
+    auto* cornice = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(cornice, nullptr);
+    f->VisualWriter1->setFocus();
+    QTest::keyClicks(f->VisualWriter1, "testo da tenere");
     ASSERT_EQ(f->testo_variato, 1);
-    bool chiesto = false;
+    int dialoghi = 0;
     f->dialogo_salva = [&](QWidget*, const QString&, const QStringList&) {
-        chiesto = true;
+        ++dialoghi;
         return office::forms::SceltaFile{};
     };
-    amb.messaggi.risposte = {core::RISPOSTA_SI};
-    f->close();
-    EXPECT_TRUE(chiesto);
-    EXPECT_EQ(amb.messaggi.chiamate.at(0).prompt, "Il testo è stato variato.\n\rVuoi salvare?");
-    EXPECT_TRUE(std::filesystem::is_empty(cartella));
+    auto chiudi = [&] { QTest::keyClick(f->VisualWriter1, Qt::Key_F4, Qt::ControlModifier); };
+    const std::string domanda = "Il testo è stato variato.\n\rVuoi salvare?";
+    {
+        test::MessaggiVeri veri(ctx);
+        test::MessaggiVeri::con_tasto(Qt::Key_Escape, chiudi);
+        EXPECT_EQ(veri.visti, std::vector<std::string>{domanda});
+        EXPECT_EQ(veri.risposte, std::vector<int>{core::forms::RISPOSTA_ANNULLA});
+        EXPECT_EQ(dialoghi, 0);
+        ASSERT_FALSE(cornice->isHidden());
+        EXPECT_EQ(f->VisualWriter1->toPlainText(), "testo da tenere");
+
+        attiva();  // the main window has the keys again once the box is gone
+        f->VisualWriter1->setFocus();
+        test::MessaggiVeri::con_invio(chiudi);  // "SI" has the focus
+        EXPECT_EQ(veri.risposte, (std::vector<int>{core::forms::RISPOSTA_ANNULLA, core::RISPOSTA_SI}));
+        EXPECT_EQ(dialoghi, 1);
+        ASSERT_FALSE(cornice->isHidden());
+        EXPECT_EQ(f->VisualWriter1->toPlainText(), "testo da tenere");
+        EXPECT_EQ(f->testo_variato, 1);
+        EXPECT_TRUE(std::filesystem::is_empty(cartella));
+    }
+    f->testo_variato = 0;
 }
 
 // "Apri", "Salva" and "Stampa" by keys with the cursor in the text, the main window present: each by its shortcut

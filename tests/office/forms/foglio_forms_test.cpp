@@ -423,14 +423,7 @@ TEST_F(SheetForms, NewAndCloseAskOnlyAfterUserEdits) {
     EXPECT_EQ(f->sheet().testo(1, 1), "x");
     EXPECT_EQ(f->TEXT1->text(), "Foglio1");
 
-    // "Salva" does not clear the flag: closing still asks.
-    std::string salvato = amb.dir.dir() + "salvato.xlsx";
-    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto, const QStringList&) {
-        EXPECT_EQ(proposto, "Foglio1");
-        return SceltaFile{QString::fromStdString(salvato)};
-    };
-    f->esegui_pulsante("p3");
-    EXPECT_TRUE(fs::exists(salvato));
+    // Closing a changed sheet asks; "NO" keeps it.
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_NO};
     qobject_cast<QMdiSubWindow*>(f->parentWidget())->close();
@@ -438,6 +431,15 @@ TEST_F(SheetForms, NewAndCloseAskOnlyAfterUserEdits) {
     EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Uscire senza registrare il foglio Foglio1");
     EXPECT_EQ(amb.messaggi.chiamate[0].stile, 308);
     EXPECT_EQ(aperto(), f);
+    std::string salvato = amb.dir.dir() + "salvato.xlsx";
+    Foglio::dialoghi().salva = [&](QWidget*, const QString& proposto, const QStringList&) {
+        EXPECT_EQ(proposto, "Foglio1");
+        return SceltaFile{QString::fromStdString(salvato)};
+    };
+    f->esegui_pulsante("p3");
+    EXPECT_TRUE(fs::exists(salvato));
+    EXPECT_EQ(f->modificato, 0);
+    digita(f, 1, 1, "x");
 
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
@@ -572,8 +574,10 @@ TEST_F(SheetForms, AWorkbookPastTheMemoryLeftIsSaidAndTheSheetStays) {
         ASSERT_TRUE(limite.posto());
         f->pulsante("p2")->trigger();
     }
-    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+    // The sheet typed in is let go ("Sì"), but the file cannot take its place.
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Cancellare il foglio Foglio1");
+    EXPECT_EQ(amb.messaggi.chiamate[1].prompt,
               "Impossibile aprire il file " + grande + ": il file è troppo grande per la memoria disponibile");
     EXPECT_EQ(f->sheet().testo(1, 1), "resta");
     EXPECT_EQ(f->sheet().ultima_riga(), 1);
@@ -1243,7 +1247,9 @@ TEST_F(SheetForms, WindowsPunctuationAndCentralEuropeanNamesOpenInTheirSetAndACl
         f->pulsante("p2")->trigger();
         controlla(5);
         EXPECT_EQ(f->sheet().testo(5, 1), "fine");
-        EXPECT_EQ(amb.messaggi.chiamate.size(), 0u) << amb.messaggi.tutto();
+        // Nothing said of the file; the cell emptied after the save is a change, asked about before the file
+        // replaces it.
+        EXPECT_EQ(amb.messaggi.tutto(), "Cancellare il foglio Foglio1");
         EXPECT_EQ(proposte, (std::vector<QString>{c.voce, c.voce}));
         EXPECT_EQ(avvisi, (std::vector<QString>{c.avviso, c.avviso}));
     }
@@ -1716,6 +1722,104 @@ TEST_F(SheetForms, TheSaveDialogAsksAboutTheWorkbookItWillWrite) {
     EXPECT_TRUE(chiuso_al_si);
     EXPECT_EQ(amb.messaggi.tutto(), sostituire);
     EXPECT_EQ(nel_file(bilancio), "nuovo");
+}
+
+// Three figures typed from A1 with Tab between them land in A1, B1 and C1, and Enter then goes to A2, the grid
+// keeping the focus throughout; Shift+Tab goes back one cell, and Tab from a cell not being edited moves as well.
+TEST_F(SheetForms, TabTakesTheCellAndMovesRightEnterGoesBackToTheColumnTheRunBeganIn) {
+    attiva();
+    Foglio* f = apri();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), f->F1Book1);
+    auto cella = [&] { return f->F1Book1->currentIndex(); };
+    auto indice = [&](int r, int c) { return f->modello()->index(r - 1, c - 1); };
+    auto passa = [&](QKeyCombination k) {
+        premi(k);
+        QApplication::processEvents();  // the grid follows the sheet's change, as between keys typed
+    };
+    scrivi("10");
+    passa(QKeyCombination(Qt::Key_Tab));
+    EXPECT_EQ(cella(), indice(1, 2));
+    EXPECT_EQ(QApplication::focusWidget(), f->F1Book1);
+    scrivi("20");
+    passa(QKeyCombination(Qt::Key_Tab));
+    scrivi("30");
+    passa(QKeyCombination(Qt::Key_Return));
+    EXPECT_EQ(f->sheet().testo(1, 1), "10");
+    EXPECT_EQ(f->sheet().testo(1, 2), "20");
+    EXPECT_EQ(f->sheet().testo(1, 3), "30");
+    EXPECT_EQ(cella(), indice(2, 1));
+    EXPECT_EQ(QApplication::focusWidget(), f->F1Book1);
+
+    // From A2: Tab without typing, a figure, Shift+Tab back to A2; Enter now goes straight down.
+    passa(QKeyCombination(Qt::Key_Tab));
+    EXPECT_EQ(cella(), indice(2, 2));
+    scrivi("5");
+    passa(Qt::SHIFT | Qt::Key_Backtab);
+    EXPECT_EQ(f->sheet().testo(2, 2), "5");
+    EXPECT_EQ(cella(), indice(2, 1));
+    scrivi("4");
+    passa(QKeyCombination(Qt::Key_Return));
+    EXPECT_EQ(f->sheet().testo(2, 1), "4");
+    EXPECT_EQ(cella(), indice(3, 1));
+    // Shift+Tab in column A stays there.
+    passa(Qt::SHIFT | Qt::Key_Backtab);
+    EXPECT_EQ(cella(), indice(3, 1));
+    // Ctrl+Tab leaves the grid, the cell being typed taken.
+    scrivi("7");
+    passa(Qt::CTRL | Qt::Key_Tab);
+    EXPECT_EQ(f->sheet().testo(3, 1), "7");
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_FALSE(QApplication::focusWidget() == f->F1Book1 || f->F1Book1->isAncestorOf(QApplication::focusWidget()));
+}
+
+// Ctrl+O over a changed sheet asks first: No keeps the sheet and opens nothing. After a save the sheet is unchanged
+// until edited: Esc closes the window unasked. "Sì" opens the other file, which Esc then closes unasked too.
+TEST_F(SheetForms, OpenOverChangesAsksAndASavedOrOpenedSheetClosesUnasked) {
+    attiva();
+    Foglio* f = apri();
+    ASSERT_NE(f, nullptr);
+    const std::string file = amb.dir.dir() + "tenuto.xlsx";
+    int aperture = 0;
+    Foglio::dialoghi().apri = [&](QWidget*) {
+        ++aperture;
+        return QString::fromStdString(file);
+    };
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&, const QStringList&) {
+        return SceltaFile{QString::fromStdString(file)};
+    };
+    scrivi("da tenere");
+    premi(QKeyCombination(Qt::Key_Return));
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    premi(Qt::CTRL | Qt::Key_O);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Cancellare il foglio Foglio1");
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+    EXPECT_EQ(aperture, 0);
+    EXPECT_EQ(f->sheet().testo(1, 1), "da tenere");
+
+    premi(Qt::CTRL | Qt::Key_S);
+    ASSERT_EQ(nel_file(file), "da tenere");
+    amb.messaggi.azzera();
+    premi(QKeyCombination(Qt::Key_Escape));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    EXPECT_EQ(aperto(), nullptr);
+
+    f = apri();
+    ASSERT_NE(f, nullptr);
+    attiva();
+    scrivi("altro");
+    premi(QKeyCombination(Qt::Key_Return));
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    premi(Qt::CTRL | Qt::Key_O);
+    EXPECT_EQ(aperture, 1);
+    EXPECT_EQ(f->sheet().testo(1, 1), "da tenere");
+    amb.messaggi.azzera();
+    premi(QKeyCombination(Qt::Key_Escape));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    EXPECT_EQ(aperto(), nullptr);
 }
 
 }  // namespace

@@ -436,34 +436,64 @@ TEST_F(EditorSchemi, AltRStopsOnARefusedCellAndStoresNothing) {
 }
 
 // Rows typed, then a stored scheme's name typed in "Schema" and Alt+R with the cursor still there: leaving the name
-// asks before loading that scheme over them; No (the default) keeps the rows typed, and the press stores them.
-TEST_F(EditorSchemi, AStoredSchemesNameTypedOverTypedRowsAsksAndNoKeepsThem) {
-    scrivi(1, 1, "Vecchia riga");
-    aggiungi(1, '+', banca);
-    nome("Vecchio");
-    f->Command1->click();
-    ASSERT_EQ(righe("Vecchio").size(), 999u);
-
-    for (int risposta : {core::RISPOSTA_SI, core::RISPOSTA_NO}) {
-        SCOPED_TRACE(risposta);
-        componi_ridotto();
+// asks before loading that scheme over them. Yes (the scheme loaded) stores it again unasked; No keeps the rows
+// typed, and the press asks before they replace the stored scheme, naming it (No by default): No writes nothing.
+TEST_F(EditorSchemi, AStoredSchemesNameOverTypedRowsAsksBeforeLoadingAndBeforeReplacingIt) {
+    auto per_tasti = [&](const std::string& nome, std::vector<int> risposte) {
         f->Combo1->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(f->Combo1, "Vecchio");
+        f->Combo1->setEditText({});
+        QTest::keyClicks(f->Combo1, QString::fromStdString(nome));
         amb.messaggi.azzera();
-        amb.messaggi.risposte = {risposta};
+        amb.messaggi.risposte = std::move(risposte);
         QApplication::processEvents();  // as between the keys a user types
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
-        ASSERT_FALSE(amb.messaggi.chiamate.empty());
-        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
-                  "Caricare lo schema Vecchio al posto delle righe inserite e non registrate ?");
-        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
-        // Yes: the stored scheme is loaded and stored again as it was; no: the rows typed are stored.
-        auto r = righe("Vecchio");
-        EXPECT_EQ(r["001Vecchio"].descrizione_voce, risposta == core::RISPOSTA_NO ? "Ricavi" : "Vecchia riga");
-    }
+        std::vector<std::pair<std::string, int>> domande;
+        for (const auto& c : amb.messaggi.chiamate) domande.emplace_back(c.prompt, c.stile);
+        return domande;
+    };
+    auto caricare = [](const std::string& n) {
+        return std::pair<std::string, int>(
+            "Caricare lo schema " + n + " al posto delle righe inserite e non registrate ?", core::MSG_DOMANDA_NO);
+    };
+    auto sostituire = [](const std::string& n) {
+        return std::pair<std::string, int>("Lo schema " + n + " esiste già. Sostituirlo?", core::MSG_DOMANDA_NO);
+    };
+    using Domande = std::vector<std::pair<std::string, int>>;
+
+    // A stored scheme: No and No leave it whole and the rows typed on screen.
+    const std::string fornito = "Vecchio";
+    scrivi(1, 1, "Vecchia riga");
+    aggiungi(1, '+', banca);
+    nome(fornito);
+    f->Command1->click();
+    const auto intero = righe(fornito);
+    ASSERT_EQ(intero.size(), 999u);
+    componi_ridotto();
+    EXPECT_EQ(per_tasti(fornito, {core::RISPOSTA_NO, core::RISPOSTA_NO}),
+              (Domande{caricare(fornito), sostituire(fornito)}));
+    const auto dopo = righe(fornito);
+    EXPECT_TRUE(dopo.size() == intero.size() &&
+                std::equal(dopo.begin(), dopo.end(), intero.begin(), [](const auto& x, const auto& y) {
+                    return x.first == y.first && x.second.descrizione_voce == y.second.descrizione_voce &&
+                           x.second.formula == y.second.formula && x.second.conti == y.second.conti;
+                }));
+    EXPECT_EQ(dopo.at("001" + fornito).descrizione_voce, "Vecchia riga");
+    EXPECT_EQ(f->sheet().testo(1, 1), "Ricavi");
+    EXPECT_EQ(codici(2), (std::vector<std::string>{"+" + merci, "-" + abbuoni}));
+    // Alt+R again, the name as it was: asked again, "Sì" replaces it with the rows typed.
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(amb.messaggi.tutto(), sostituire(fornito).first);
+    EXPECT_EQ(righe(fornito)["001" + fornito].descrizione_voce, "Ricavi");
+
+    // Yes to the load: the scheme the grid now holds is its own, stored again without a question.
+    componi_ridotto();
+    EXPECT_EQ(per_tasti(fornito, {core::RISPOSTA_SI}), Domande{caricare(fornito)});
+    EXPECT_EQ(righe(fornito)["002" + fornito].conti[2], "-" + abbuoni);
     // Nothing typed since the last load or save: loaded without a word.
     amb.messaggi.azzera();
-    scegli_schema("Vecchio");
+    scegli_schema(fornito);
     EXPECT_EQ(amb.messaggi.tutto(), "");
 }
 
