@@ -105,58 +105,22 @@ StatoGiornale stato_giornale(core::Contesto& ctx, const ContatoriGiornale& c) {
     if (st.numera_pagine && !st.pagina_proposta) st.pagina_proposta = 1;
     if (st.dalla_proposta) return st;
     // The year's closing postings of 31/12, saved after December went out, are still to be printed.
-    bool da_stampare = false;
-    righe_giornale(ctx, Periodo{c.ultima_data, c.ultima_data, {}}, POSIZIONE_LETTURA_GIORNALE,
-                   [&](const core::RecMovContabile& r, const std::string&) {
-                       da_stampare = da_stampare || !stampe.periodo(r.numero_registrazione, r.data_registrazione);
-                   },
-                   &core::RecMovContabile::numero_registrazione);
-    if (da_stampare) st.dalla_proposta = c.ultima_data;
+    int s = core::STATO_OK;
+    if (giorno_da_continuare(ctx, stampe, s)) st.dalla_proposta = c.ultima_data;
     return st;
 }
 
-int StampeGiornale::leggi(core::Contesto& ctx, const std::string& ultima_data) {
-    *this = {};
-    ultima_data_ = ultima_data;
-    non_registrate_fino_ = ultima_data;
-    primo_giorno_ = ctx.anno_lavoro + "0101";
-    int s = core::leggi_voci_stampate(ctx, "giornale", voci_);
-    if (s != core::STATO_OK) return s;
-    core::File<core::RecStampaDefinitiva> h;
-    s = h.apri(*ctx.store, core::nome_file(ctx, core::STAMPE_DEFINITIVE));
-    if (s == core::STATO_ERRORE_DOS) return core::STATO_OK;  // nothing recorded in the year yet
-    std::vector<std::pair<std::string, core::RecStampaDefinitiva>> voci;
-    if (s == core::STATO_OK) s = core::leggi_stampe_libro(h, "giornale", voci);
-    if (s != core::STATO_OK) return s;
-    std::string prima_registrata;  // the first day of the earliest recorded print
-    for (auto& [chiave, r] : voci) {
-        if (r.stato != core::STAMPA_FATTA) continue;
-        const std::string inizio = r.periodo.substr(0, r.periodo.find('-'));
-        if (prima_registrata.empty() || inizio < prima_registrata) prima_registrata = inizio;
-        stampate_.push_back(std::move(r));
-    }
-    non_registrate_fino_ = prima_registrata.empty() ? ultima_data : prima_del(ctx, prima_registrata).alla;
-    return core::STATO_OK;
-}
-
-std::optional<std::string> StampeGiornale::periodo(const std::string& numero, const std::string& data) const {
-    if (const core::VociStampate::Voce* v = voci_.trova(numero)) return v->periodo;
-    for (const core::RecStampaDefinitiva& r : voci_.senza_voci) {
-        const std::size_t t = r.periodo.find('-');
-        if (t != std::string::npos && r.periodo.substr(0, t) <= data && data <= r.periodo.substr(t + 1))
-            return r.periodo;
-    }
-    // Lines carried over from the year before are in no book of this year.
-    if (data < primo_giorno_ || data > ultima_data_) return std::nullopt;
-    if (data <= non_registrate_fino_) return "-" + non_registrate_fino_;
-    return std::nullopt;
-}
-
-std::string periodo_giornale(const std::string& periodo) {
-    const std::size_t t = periodo.find('-');
-    if (t == std::string::npos) return "del giornale";
-    if (t == 0) return "del giornale fino al " + data_mostrata(periodo.substr(1));
-    return "del giornale dal " + data_mostrata(periodo.substr(0, t)) + " al " + data_mostrata(periodo.substr(t + 1));
+bool giorno_da_continuare(core::Contesto& ctx, const StampeGiornale& stampe, int& stato) {
+    bool da_stampare = false;
+    stato = core::STATO_OK;
+    if (stampe.ultima_data().empty()) return false;
+    stato = righe_giornale(ctx, Periodo{stampe.ultima_data(), stampe.ultima_data(), {}}, POSIZIONE_LETTURA_GIORNALE,
+                           [&](const core::RecMovContabile& r, const std::string&) {
+                               da_stampare = da_stampare ||
+                                             stampe.continua_libro(r.numero_registrazione, r.data_registrazione);
+                           },
+                           &core::RecMovContabile::numero_registrazione);
+    return stato == core::STATO_OK && da_stampare;
 }
 
 bool libro_numerato(const std::vector<core::RecStampaDefinitiva>& stampate, const ContatoriGiornale& c) {
@@ -166,18 +130,15 @@ bool libro_numerato(const std::vector<core::RecStampaDefinitiva>& stampate, cons
 
 std::string registrazione_stampata(core::Contesto& ctx, const std::string& numero, const std::string& data,
                                    int& stato) {
-    ContatoriGiornale c;
-    stato = rileggi_contatori(ctx, c);
-    if (stato != core::STATO_OK || c.ultima_data.empty() || data > c.ultima_data) return {};
-    StampeGiornale stampe;
-    stato = stampe.leggi(ctx, c.ultima_data);
+    core::StampeTenute tenute(ctx);
+    std::vector<core::Tenuta> dove;
+    stato = tenute.registrazione(numero, data, dove);
     if (stato != core::STATO_OK) return {};
-    const std::optional<std::string> p = stampe.periodo(numero, data);
-    if (!p) return {};
-    return "La registrazione n. " + senza_zeri(numero) + " del " + data_mostrata(data) + " è nella stampa in definitivo " +
-           periodo_giornale(*p) +
-           ": non si può eliminare né modificare. Per correggerla registrare una rettifica con data non anteriore "
-           "al " + data_mostrata(c.ultima_data) + ", l'ultimo giorno stampato in definitivo";
+    return tenute.rifiuto(nome_registrazione(numero, data), dove);
+}
+
+std::string nome_registrazione(const std::string& numero, const std::string& data) {
+    return "La registrazione n. " + senza_zeri(numero) + " del " + data_mostrata(data);
 }
 
 std::optional<std::string> prima_data_da_stampare(const ContatoriGiornale& c) {
@@ -226,22 +187,21 @@ int GiornaleDefinitivo::rileggi() { return rileggi_contatori(ctx_, ora_); }
 
 namespace {
 
-// Once the book reaches 31/12, a print of that day alone that no print recorded goes on with the book: it takes
-// the postings of the day saved since.
-bool seguito_ultimo_giorno(const OpzioniGiornale& o, const ContatoriGiornale& c,
-                           const std::vector<core::RecStampaDefinitiva>& stampate) {
+// Once the book reaches 31/12, a print of that day alone goes on with the book while the day has postings no print
+// holds, however many times the day was printed; otherwise it prints the day again.
+bool seguito_ultimo_giorno(core::Contesto& ctx, const OpzioniGiornale& o, const ContatoriGiornale& c) {
     if (c.ultima_data.empty() || o.dalla != c.ultima_data || o.alla != c.ultima_data || prima_data_da_stampare(c))
         return false;
-    for (const core::RecStampaDefinitiva& r : stampate)
-        if (r.periodo == o.dalla + "-" + o.alla) return false;
-    return true;
+    StampeGiornale stampe;
+    int s = stampe.leggi(ctx, c.ultima_data);
+    return s == core::STATO_OK && giorno_da_continuare(ctx, stampe, s);
 }
 
 }  // namespace
 
 std::string GiornaleDefinitivo::domanda_ristampa() const {
     if (mostrati_.ultima_data.empty() || o_.dalla > mostrati_.ultima_data) return {};
-    if (seguito_ultimo_giorno(o_, mostrati_, stampate())) return {};
+    if (seguito_ultimo_giorno(ctx_, o_, mostrati_)) return {};
     return "Il giornale è già stampato in definitivo fino al " + data_mostrata(mostrati_.ultima_data) +
            ": stampare di nuovo in definitivo?";
 }
@@ -373,7 +333,7 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
         testo = illeggibile;
         return ErroreGiornale::DataIniziale;
     }
-    const bool seguito = seguito_ultimo_giorno(o, letti, stampe.stampate());
+    const bool seguito = seguito_ultimo_giorno(ctx, o, letti);
     if (stampato && o.dalla <= letti.ultima_data && !seguito) return ErroreGiornale::Nessuno;  // a reprint
     // Every wrong field is named in one message; the first one is returned.
     ErroreGiornale primo = ErroreGiornale::Nessuno;
@@ -384,18 +344,14 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
     if (stampato) {
         // A posting no page holds, dated before the last day printed, would leave the book's totals without it.
         std::vector<std::string> tardive;
-        bool del_giorno = false;
         std::unordered_set<std::string> viste;
         const int s = righe_giornale(
             ctx, Periodo{ctx.anno_lavoro, letti.ultima_data, {}}, POSIZIONE_LETTURA_GIORNALE,
             [&](const core::RecMovContabile& r, const std::string&) {
                 if (stampe.periodo(r.numero_registrazione, r.data_registrazione) ||
+                    stampe.continua_libro(r.numero_registrazione, r.data_registrazione) ||
                     !viste.insert(r.numero_registrazione).second)
                     return;
-                if (r.data_registrazione == letti.ultima_data) {
-                    del_giorno = true;
-                    return;
-                }
                 tardive.push_back("n. " + senza_zeri(r.numero_registrazione) + " del " + data_mostrata(r.data_registrazione) +
                                   " " + core::senza_spazi(r.descrizione));
             },
@@ -414,10 +370,6 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
                         data_mostrata(letti.ultima_data) + ": la stampa in definitivo la riporta dopo l'ultima riga "
                         "stampata");
         }
-        if (seguito && !del_giorno)
-            rifiuta(ErroreGiornale::DataIniziale, "Il giornale è stampato in definitivo fino al " +
-                                                      data_mostrata(letti.ultima_data) +
-                                                      " e non ha altre registrazioni da stampare");
     }
     // Past 31/12 every day is in the book: a print goes on only with that day's postings no print holds.
     const std::string da = primo_giorno_non_stampato(ctx.anno_lavoro, letti).value_or(letti.ultima_data);
@@ -525,7 +477,6 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     Periodo letto_da{o.dalla, o.alla, {}};
     // A definitive print: which lines the book holds, and from which day on the lines no print holds go in it.
     StampeGiornale stampe;
-    std::string riprende;  // the last day printed, whose postings no print holds come first
     if (o.definitiva) {
         ContatoriGiornale c;
         int s = rileggi_contatori(ctx, c);
@@ -536,7 +487,6 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
             stampa_non_riuscita(vsp);
             return e;
         }
-        if (!o.ristampa) riprende = c.ultima_data;
         letto_da.dalla = ctx.anno_lavoro;
     } else {
         // The year's lines before the first date count in the progressive totals.
@@ -562,13 +512,17 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
             };
             if (o.definitiva) {
                 const std::optional<std::string> p = stampe.periodo(r.numero_registrazione, r.data_registrazione);
-                // An earlier print's line is in the totals carried; a later print's (for a reprint) nowhere.
-                if (p && *p != periodo) {
-                    if (p->substr(0, p->find('-')) < o.dalla) somma();
+                // An earlier print's line is in the totals carried; a later print's (for a reprint) nowhere. A
+                // print that goes on with the book prints no line a print holds, whatever its period.
+                if (p && (!o.ristampa || *p != periodo)) {
+                    if (!o.ristampa || p->substr(0, p->find('-')) < o.dalla) somma();
                     return;
                 }
-                // Not in the book yet, nor in this print: an earlier day's posting waits for its new date.
-                if (!p && r.data_registrazione < o.dalla && r.data_registrazione != riprende) return;
+                // Not in the book yet, nor in this print: an earlier day's posting waits for its new date, but
+                // the last day printed goes on first.
+                if (!p && r.data_registrazione < o.dalla &&
+                    (o.ristampa || !stampe.continua_libro(r.numero_registrazione, r.data_registrazione)))
+                    return;
             }
             somma();
             if (r.numero_registrazione != ultima) {

@@ -12,6 +12,7 @@
 #include "core/contesto.h"
 #include "core/definitiva.h"
 #include "core/errori.h"
+#include "core/stampe_tenute.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/records/iva_sospesa.h"
@@ -28,8 +29,12 @@ void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaVendite& r);
 void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaCorrispettivi& r);
 void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaSospesa& r);
 
+// A deferred item collected or paid, in words: "l'iva sospesa del documento n. 12 del 15/01/2026, incassata il
+// 10/03/2026".
+std::string nome_voce_sospesa(bool fornitori, const core::RecIvaSospesa& r);
+
 // A section as the books name it: the register field without its deferred mark.
-std::string sezione_di(const std::string& registro);
+using core::sezione_di;
 
 // The entries a settlement of `p` keeps of the documents it counts: the purchases and sales lines of its
 // months without the deferred mark, the receipts lines with a VAT code by the document's month, and the
@@ -68,7 +73,7 @@ struct DocumentoIva {
 // one) is free.
 class StampatiDelDocumento {
   public:
-    StampatiDelDocumento(core::Contesto& ctx, DocumentoIva d) : ctx_(ctx), d_(std::move(d)) {}
+    StampatiDelDocumento(core::Contesto& ctx, DocumentoIva d) : ctx_(ctx), d_(std::move(d)), tenute_(ctx) {}
     // The entries the books hold and the document as stored now. A failed read is noted in `s` and its status
     // returned.
     int leggi(core::Segnalazioni& s);
@@ -85,7 +90,7 @@ class StampatiDelDocumento {
     int leggi_documento(Stato& out);
     core::Contesto& ctx_;
     DocumentoIva d_;
-    core::VociStampate registro_, liquidazione_;
+    core::StampeTenute tenute_;
     Stato prima_;
 };
 
