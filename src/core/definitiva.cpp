@@ -235,10 +235,15 @@ int leggi_voci_stampate(Contesto& ctx, const std::string& libro, VociStampate& o
     std::vector<std::pair<std::string, RecStampaDefinitiva>> voci;
     if (s == STATO_OK) s = leggi_stampe_libro(h, libro, voci);
     if (s != STATO_OK) return s;
-    std::unordered_set<std::string> periodi;
+    // The first numbers of each period's first print.
+    std::unordered_map<std::string, std::pair<int32_t, int32_t>> periodi;
     for (auto& [chiave, r] : voci) {
-        // A reprint's details digest the period as it stood when printed again: its first print says what it holds.
-        if (r.stato != STAMPA_FATTA || !periodi.insert(r.periodo).second) continue;
+        if (r.stato != STAMPA_FATTA) continue;
+        // A reprint's details digest the period as it stood when printed again: its first print says what it
+        // holds. A reprint numbers as that print; a later print of the same days numbered on (the book's last
+        // day, printed again for the postings saved since) holds its own.
+        const auto [primo, nuovo] = periodi.try_emplace(r.periodo, r.prima_riga, r.prima_pagina);
+        if (!nuovo && primo->second == std::pair{r.prima_riga, r.prima_pagina}) continue;
         RecStampaDefinitiva x;
         s = h.leggi_uguale("+" + chiave, x);
         if (s != STATO_OK && s != STATO_NON_TROVATO) return s;

@@ -2,9 +2,11 @@
 
 #include "accounts/iva_sospesa.h"
 #include "core/errori.h"
+#include "core/stampe_tenute.h"
 #include "core/store/records/controllo_anno.h"
 #include "core/store/store.h"
 #include "core/valuta.h"
+#include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
 
 namespace journal {
@@ -46,10 +48,10 @@ bool corrisponde(const RecIvaSospesa& item, const RigaIva& riga, bool vendite) {
            Valuta::da_double(item.imposta) == riga.imposta;
 }
 
-// Empties the collection date of the first matching item still closed; each item is reopened at most once.
-int riapri_partita_iva_differita(File<RecIvaSospesa>& file, int archivio, const RigaIva& riga, Segnalazioni& s) {
-    std::string chiave;
-    RecIvaSospesa trovato;
+// The first matching item still closed, its key empty when none; a failed read reported.
+int trova_partita(File<RecIvaSospesa>& file, int archivio, const RigaIva& riga, std::string& chiave,
+                  RecIvaSospesa& trovato, Segnalazioni& s) {
+    chiave.clear();
     auto items = file.scorri();
     for (const RecIvaSospesa& item : items)
         if (corrisponde(item, riga, archivio == ARCHIVIO_IS)) {
@@ -57,10 +59,60 @@ int riapri_partita_iva_differita(File<RecIvaSospesa>& file, int archivio, const 
             trovato = item;
             break;
         }
-    if (items.stato() != STATO_OK) {
-        s.errore_archivio(items.stato(), OP_LETTURA_DATI, archivio, POS_ITEM);
-        return items.stato();
+    s.errore_archivio(items.stato(), OP_LETTURA_DATI, archivio, POS_ITEM);
+    return items.stato();
+}
+
+// The VAT lines of a collection or payment, each as the item it released holds it.
+std::vector<RigaIva> righe_iva(TipoAnnullamento tipo, const MovimentoRegistrato& letto) {
+    std::vector<RigaIva> righe;
+    const bool incasso = tipo == TipoAnnullamento::IncassoIvaDifferita;
+    if (!incasso && tipo != TipoAnnullamento::PagamentoIvaDifferita) return righe;
+    const char* conto_iva = incasso ? CONTO_IVA_ESIGIBILITA_DIFFERITA : CONTO_IVA_DETRAIBILITA_DIFFERITA;
+    for (const RigaGiornale& r : letto.righe) {
+        if (r.rec.codice_conto != conto_iva) continue;
+        // The releasing posting put the item's VAT on the debit side of a collection, on the credit side of a
+        // payment, and a negative VAT on the other side.
+        Valuta dare = Valuta::da_double(r.rec.importo_dare), avere = Valuta::da_double(r.rec.importo_avere);
+        Valuta imposta = incasso ? (avere.zero() ? dare : -avere) : (avere.zero() ? -dare : avere);
+        righe.push_back({r.rec.data_registrazione, r.rec.numero_documento, r.rec.data_documento,
+                         r.rec.registro_iva, imposta});
     }
+    return righe;
+}
+
+// Why posting `letto` cannot be annulled: the journal's print that holds it, and the settlements that hold the
+// items it released (reopened, they would be collected and settled again). Empty when none; a failed read in the
+// returned status, reported in `s`.
+int tenuta_annullamento(Contesto& ctx, TipoAnnullamento tipo, File<RecIvaSospesa>* iva,
+                        const MovimentoRegistrato& letto, std::string& rifiuto, Segnalazioni& s) {
+    rifiuto.clear();
+    if (letto.righe.empty()) return STATO_OK;
+    StampeTenute tenute(ctx);
+    std::vector<Tenuta> dove;
+    const std::string& data = letto.righe.front().rec.data_registrazione;
+    int st = tenute.registrazione(letto.numero, data, dove);
+    s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POS_ITEM);
+    const bool incasso = tipo == TipoAnnullamento::IncassoIvaDifferita;
+    for (const RigaIva& riga : righe_iva(tipo, letto)) {
+        if (st != STATO_OK || !iva) break;
+        std::string chiave;
+        RecIvaSospesa trovato;
+        st = trova_partita(*iva, incasso ? ARCHIVIO_IS : ARCHIVIO_IF, riga, chiave, trovato, s);
+        if (st == STATO_OK && !chiave.empty()) {
+            st = tenute.voce_sospesa(!incasso, trovato, dove);
+            s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POS_ITEM);
+        }
+    }
+    if (st == STATO_OK) rifiuto = tenute.rifiuto(nome_registrazione(letto.numero, data), dove);
+    return st;
+}
+
+// Empties the collection date of the first matching item still closed; each item is reopened at most once.
+int riapri_partita_iva_differita(File<RecIvaSospesa>& file, int archivio, const RigaIva& riga, Segnalazioni& s) {
+    std::string chiave;
+    RecIvaSospesa trovato;
+    if (const int st = trova_partita(file, archivio, riga, chiave, trovato, s); st != STATO_OK) return st;
     if (chiave.empty()) return STATO_OK;  // nothing matches: the question told the user to check
     trovato.data_incasso.clear();
     int st = file.scrivi(chiave, trovato, AGGIORNA);
@@ -119,6 +171,33 @@ const char* titolo_annullamento(TipoAnnullamento tipo) {
                : "ATTENZIONE";
 }
 
+std::string rifiuto_annullamento(Contesto& ctx, TipoAnnullamento tipo, const std::string& numero, bool& fallita) {
+    fallita = true;
+    Segnalazioni s;
+    std::string rifiuto;
+    const bool incasso = tipo == TipoAnnullamento::IncassoIvaDifferita;
+    const bool pagamento = tipo == TipoAnnullamento::PagamentoIvaDifferita;
+    File<RecIvaSospesa> iva;
+    if (incasso && accounts::apri_iva_sospesa(ctx, iva) != STATO_OK) return {};
+    if (pagamento && accounts::apri_iva_sospesa_fornitori(ctx, iva) != STATO_OK) return {};
+    {
+        PrimaNota prima_nota(ctx);
+        MovimentoRegistrato letto;
+        int st = prima_nota.stato();
+        if (st == STATO_OK) {
+            st = prima_nota.leggi(numero, letto);
+            if (st == STATO_NON_TROVATO) st = STATO_OK;
+            else s.errore_archivio(st, OP_LETTURA_DATI, 8, posizioni(tipo).cancellazione);
+        }
+        if (st == STATO_OK) st = tenuta_annullamento(ctx, tipo, incasso || pagamento ? &iva : nullptr, letto, rifiuto, s);
+        fallita = st != STATO_OK;
+    }
+    if (incasso) accounts::chiudi_iva_sospesa(ctx, iva);
+    if (pagamento) accounts::chiudi_iva_sospesa_fornitori(ctx, iva);
+    s.mostra(ctx);
+    return rifiuto;
+}
+
 EsitoAnnullamento annulla_registrazione(Contesto& ctx, TipoAnnullamento tipo, const std::string& numero) {
     Segnalazioni s;
     const Posizioni pos = posizioni(tipo);
@@ -145,6 +224,12 @@ EsitoAnnullamento annulla_registrazione(Contesto& ctx, TipoAnnullamento tipo, co
             if (st == STATO_NON_TROVATO) st = STATO_OK;  // already gone: nothing to remove
             else if (st != STATO_OK) s.errore_archivio(st, OP_LETTURA_DATI, 8, pos.cancellazione);
         }
+        std::string rifiuto;
+        if (st == STATO_OK) st = tenuta_annullamento(ctx, tipo, incasso || pagamento ? &iva : nullptr, letto, rifiuto, s);
+        if (st == STATO_OK && !rifiuto.empty()) {
+            s.messaggio(rifiuto, MSG_ATTENZIONE, "Attenzione");
+            st = STATO_SILENZIOSO;
+        }
         if (st == STATO_OK && !letto.righe.empty()) {
             std::function<bool(const RecMovContabile&)> con_progressivi;
             // The opening entry's account lines never entered the running totals; its transit lines, the only
@@ -153,16 +238,8 @@ EsitoAnnullamento annulla_registrazione(Contesto& ctx, TipoAnnullamento tipo, co
                 con_progressivi = [](const RecMovContabile& r) { return !r.riferimento_partita.empty(); };
             if (prima_nota.elimina(letto, &s, con_progressivi) != EsitoMovimento::Fatto) st = -1;
         }
-        const char* conto_iva = incasso ? CONTO_IVA_ESIGIBILITA_DIFFERITA : CONTO_IVA_DETRAIBILITA_DIFFERITA;
         if (st == STATO_OK && (incasso || pagamento)) {
-            for (const RigaGiornale& r : letto.righe) {
-                if (r.rec.codice_conto != conto_iva) continue;
-                // The releasing posting put the item's VAT on the debit side of a collection, on the credit
-                // side of a payment, and a negative VAT on the other side.
-                Valuta dare = Valuta::da_double(r.rec.importo_dare), avere = Valuta::da_double(r.rec.importo_avere);
-                Valuta imposta = incasso ? (avere.zero() ? dare : -avere) : (avere.zero() ? -dare : avere);
-                RigaIva riga{r.rec.data_registrazione, r.rec.numero_documento, r.rec.data_documento,
-                             r.rec.registro_iva, imposta};
+            for (const RigaIva& riga : righe_iva(tipo, letto)) {
                 st = riapri_partita_iva_differita(iva, incasso ? ARCHIVIO_IS : ARCHIVIO_IF, riga, s);
                 if (st != STATO_OK) break;
             }

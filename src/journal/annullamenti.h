@@ -23,7 +23,13 @@ enum class EsitoAnnullamento {
     Fallita,  // a store failure, reported: nothing written
 };
 
-// Annuls posting `numero`. A posting already gone removes nothing; the closings and the opening entry still
+// Why posting `numero` cannot be annulled: the definitive prints that hold it, or hold the deferred items it
+// released, named with what to do; empty when none does. Asked before the question, and again by the annulment.
+// A failed read is reported and sets `fallita`.
+std::string rifiuto_annullamento(core::Contesto& ctx, TipoAnnullamento tipo, const std::string& numero,
+                                 bool& fallita);
+
+// Annuls posting `numero`; refused, nothing written, while `rifiuto_annullamento` names a print. A posting already gone removes nothing; the closings and the opening entry still
 // empty their year-control flags. Store failures are shown once the unit of work has ended.
 EsitoAnnullamento annulla_registrazione(core::Contesto& ctx, TipoAnnullamento tipo, const std::string& numero);
 

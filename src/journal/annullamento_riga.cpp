@@ -3,7 +3,9 @@
 #include "core/print/colonne.h"
 #include "core/store/file_dati.h"
 #include "journal/colonne.h"
+#include "core/stampe_tenute.h"
 #include "journal/libro_giornale.h"
+#include "journal/movimenti.h"
 
 namespace journal {
 
@@ -24,7 +26,41 @@ std::string testo_riga(core::Contesto& ctx, const core::RecMovContabile& r, cons
            a_destra(importo_semplice(r.importo_avere), 12) + std::string(13, ' ') + chiave;
 }
 
+// The prints that hold line `r`'s posting: the journal's and, for a purchase's or a sale's line, its register's
+// and its settlement's (a line deleted would leave the posting apart from the VAT they printed).
+std::string tenuta(core::Contesto& ctx, const core::RecMovContabile& r, int& stato) {
+    core::StampeTenute tenute(ctx);
+    std::vector<core::Tenuta> dove;
+    stato = tenute.registrazione(r.numero_registrazione, r.data_registrazione, dove);
+    const bool acquisto = tipo_acquisto(r.tipo_documento);
+    const bool vendita = r.tipo_documento == CAUSALE_FATTURA_VENDITA || r.tipo_documento == CAUSALE_NOTA_CREDITO_CLIENTE;
+    const std::string numero = acquisto ? r.numero_protocollo
+                                        : r.numero_documento.substr(r.numero_documento.size() > 5
+                                                                        ? r.numero_documento.size() - 5
+                                                                        : 0);
+    if (stato == core::STATO_OK && (acquisto || vendita) && !r.registro_iva.empty() && !numero.empty() &&
+        r.data_registrazione.size() == 8)
+        stato = tenute.documento(acquisto, r.registro_iva, numero, r.data_registrazione.substr(4, 2),
+                                 r.iva_differita != 0, dove);
+    if (stato != core::STATO_OK) return {};
+    return tenute.rifiuto(nome_registrazione(r.numero_registrazione, r.data_registrazione), dove);
+}
+
 }  // namespace
+
+std::string rifiuto_annullamento_riga(core::Contesto& ctx, const std::string& chiave, int& stato) {
+    core::File<core::RecMovContabile> mc;
+    stato = core::apri_mov_contabili(ctx, mc);
+    if (stato != core::STATO_OK) return {};
+    core::RecMovContabile r;
+    stato = mc.leggi_uguale(chiave, r);
+    core::chiudi_mov_contabili(ctx, mc);
+    if (stato == core::STATO_NON_TROVATO) {
+        stato = core::STATO_OK;
+        return {};
+    }
+    return stato == core::STATO_OK ? tenuta(ctx, r, stato) : std::string{};
+}
 
 std::vector<RigaAnnullamento> elenca_righe_annullabili(core::Contesto& ctx, const std::string& dalla, int massimo) {
     std::vector<RigaAnnullamento> righe;
@@ -63,7 +99,7 @@ int annulla_riga(core::Contesto& ctx, const std::string& chiave, core::Segnalazi
         core::RecMovContabile r;
         int st = mc.leggi_uguale(chiave, r);
         if (st != core::STATO_OK) return st;
-        const std::string stampata = registrazione_stampata(ctx, r.numero_registrazione, r.data_registrazione, st);
+        const std::string stampata = tenuta(ctx, r, st);
         if (st != core::STATO_OK) return st;
         if (!stampata.empty()) {
             segnala.messaggio(stampata, core::MSG_ATTENZIONE, "Attenzione");

@@ -11,6 +11,8 @@
 namespace journal {
 
 inline constexpr int MASSIMO_RIGHE_ANNULLAMENTO = 10000;
+// A failed read of the prints that may hold a line.
+inline constexpr int POSIZIONE_RIFIUTO_RIGA = 4349;
 
 inline constexpr const char* AVVISO_ANNULLAMENTO_RIGA =
     "L'opzione richiesta annulla solo una riga di registrazione di prima nota senza effettuare l'aggiornamento "
@@ -39,8 +41,12 @@ std::vector<RigaAnnullamento> elenca_righe_annullabili(core::Contesto& ctx, cons
 
 // Whether the line `chiave` is still in the journal.
 bool riga_presente(core::Contesto& ctx, const std::string& chiave);
-// Deletes the line `chiave` and only it; the status of the deletion (not reported). A line of a posting that a
-// definitive print of the journal holds stays: the refusal goes to `s`, and STATO_SILENZIOSO is returned.
+// Why the line `chiave` cannot be deleted: the prints for good that hold its posting (the journal's; a VAT
+// document's register and settlement), named, with what to do; empty when none does, or the line is gone. A
+// failed read in `stato`, unreported. Asked before the question, and again by the deletion.
+std::string rifiuto_annullamento_riga(core::Contesto& ctx, const std::string& chiave, int& stato);
+// Deletes the line `chiave` and only it; the status of the deletion (not reported). A line of a posting a
+// definitive print holds stays: the refusal goes to `s`, and STATO_SILENZIOSO is returned.
 int annulla_riga(core::Contesto& ctx, const std::string& chiave, core::Segnalazioni& s);
 
 }  // namespace journal

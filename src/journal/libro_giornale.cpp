@@ -107,58 +107,22 @@ StatoGiornale stato_giornale(core::Contesto& ctx, const ContatoriGiornale& c) {
     if (st.numera_pagine && !st.pagina_proposta) st.pagina_proposta = 1;
     if (st.dalla_proposta) return st;
     // The year's closing postings of 31/12, saved after December went out, are still to be printed.
-    bool da_stampare = false;
-    righe_giornale(ctx, Periodo{c.ultima_data, c.ultima_data, {}}, POSIZIONE_LETTURA_GIORNALE,
-                   [&](const core::RecMovContabile& r, const std::string&) {
-                       da_stampare = da_stampare || !stampe.periodo(r.numero_registrazione, r.data_registrazione);
-                   },
-                   &core::RecMovContabile::numero_registrazione);
-    if (da_stampare) st.dalla_proposta = c.ultima_data;
+    int s = core::STATO_OK;
+    if (giorno_da_continuare(ctx, stampe, s)) st.dalla_proposta = c.ultima_data;
     return st;
 }
 
-int StampeGiornale::leggi(core::Contesto& ctx, const std::string& ultima_data) {
-    *this = {};
-    ultima_data_ = ultima_data;
-    non_registrate_fino_ = ultima_data;
-    primo_giorno_ = ctx.anno_lavoro + "0101";
-    int s = core::leggi_voci_stampate(ctx, "giornale", voci_);
-    if (s != core::STATO_OK) return s;
-    core::File<core::RecStampaDefinitiva> h;
-    s = h.apri(*ctx.store, core::nome_file(ctx, core::STAMPE_DEFINITIVE));
-    if (s == core::STATO_ERRORE_DOS) return core::STATO_OK;  // nothing recorded in the year yet
-    std::vector<std::pair<std::string, core::RecStampaDefinitiva>> voci;
-    if (s == core::STATO_OK) s = core::leggi_stampe_libro(h, "giornale", voci);
-    if (s != core::STATO_OK) return s;
-    std::string prima_registrata;  // the first day of the earliest recorded print
-    for (auto& [chiave, r] : voci) {
-        if (r.stato != core::STAMPA_FATTA) continue;
-        const std::string inizio = r.periodo.substr(0, r.periodo.find('-'));
-        if (prima_registrata.empty() || inizio < prima_registrata) prima_registrata = inizio;
-        stampate_.push_back(std::move(r));
-    }
-    non_registrate_fino_ = prima_registrata.empty() ? ultima_data : prima_del(ctx, prima_registrata).alla;
-    return core::STATO_OK;
-}
-
-std::optional<std::string> StampeGiornale::periodo(const std::string& numero, const std::string& data) const {
-    if (const core::VociStampate::Voce* v = voci_.trova(numero)) return v->periodo;
-    for (const core::RecStampaDefinitiva& r : voci_.senza_voci) {
-        const std::size_t t = r.periodo.find('-');
-        if (t != std::string::npos && r.periodo.substr(0, t) <= data && data <= r.periodo.substr(t + 1))
-            return r.periodo;
-    }
-    // Lines carried over from the year before are in no book of this year.
-    if (data < primo_giorno_ || data > ultima_data_) return std::nullopt;
-    if (data <= non_registrate_fino_) return "-" + non_registrate_fino_;
-    return std::nullopt;
-}
-
-std::string periodo_giornale(const std::string& periodo) {
-    const std::size_t t = periodo.find('-');
-    if (t == std::string::npos) return "del giornale";
-    if (t == 0) return "del giornale fino al " + data_mostrata(periodo.substr(1));
-    return "del giornale dal " + data_mostrata(periodo.substr(0, t)) + " al " + data_mostrata(periodo.substr(t + 1));
+bool giorno_da_continuare(core::Contesto& ctx, const StampeGiornale& stampe, int& stato) {
+    bool da_stampare = false;
+    stato = core::STATO_OK;
+    if (stampe.ultima_data().empty()) return false;
+    stato = righe_giornale(ctx, Periodo{stampe.ultima_data(), stampe.ultima_data(), {}}, POSIZIONE_LETTURA_GIORNALE,
+                           [&](const core::RecMovContabile& r, const std::string&) {
+                               da_stampare = da_stampare ||
+                                             stampe.continua_libro(r.numero_registrazione, r.data_registrazione);
+                           },
+                           &core::RecMovContabile::numero_registrazione);
+    return stato == core::STATO_OK && da_stampare;
 }
 
 bool libro_numerato(const std::vector<core::RecStampaDefinitiva>& stampate, const ContatoriGiornale& c) {
@@ -168,18 +132,15 @@ bool libro_numerato(const std::vector<core::RecStampaDefinitiva>& stampate, cons
 
 std::string registrazione_stampata(core::Contesto& ctx, const std::string& numero, const std::string& data,
                                    int& stato) {
-    ContatoriGiornale c;
-    stato = rileggi_contatori(ctx, c);
-    if (stato != core::STATO_OK || c.ultima_data.empty() || data > c.ultima_data) return {};
-    StampeGiornale stampe;
-    stato = stampe.leggi(ctx, c.ultima_data);
+    core::StampeTenute tenute(ctx);
+    std::vector<core::Tenuta> dove;
+    stato = tenute.registrazione(numero, data, dove);
     if (stato != core::STATO_OK) return {};
-    const std::optional<std::string> p = stampe.periodo(numero, data);
-    if (!p) return {};
-    return "La registrazione n. " + senza_zeri(numero) + " del " + data_mostrata(data) + " è nella stampa in definitivo " +
-           periodo_giornale(*p) +
-           ": non si può eliminare né modificare. Per correggerla registrare una rettifica con data non anteriore "
-           "al " + data_mostrata(c.ultima_data) + ", l'ultimo giorno stampato in definitivo";
+    return tenute.rifiuto(nome_registrazione(numero, data), dove);
+}
+
+std::string nome_registrazione(const std::string& numero, const std::string& data) {
+    return "La registrazione n. " + senza_zeri(numero) + " del " + data_mostrata(data);
 }
 
 std::optional<std::string> prima_data_da_stampare(const ContatoriGiornale& c) {
@@ -228,22 +189,21 @@ int GiornaleDefinitivo::rileggi() { return rileggi_contatori(ctx_, ora_); }
 
 namespace {
 
-// Once the book reaches 31/12, a print of that day alone that no print recorded goes on with the book: it takes
-// the postings of the day saved since.
-bool seguito_ultimo_giorno(const OpzioniGiornale& o, const ContatoriGiornale& c,
-                           const std::vector<core::RecStampaDefinitiva>& stampate) {
+// Once the book reaches 31/12, a print of that day alone goes on with the book while the day has postings no print
+// holds, however many times the day was printed; otherwise it prints the day again.
+bool seguito_ultimo_giorno(core::Contesto& ctx, const OpzioniGiornale& o, const ContatoriGiornale& c) {
     if (c.ultima_data.empty() || o.dalla != c.ultima_data || o.alla != c.ultima_data || prima_data_da_stampare(c))
         return false;
-    for (const core::RecStampaDefinitiva& r : stampate)
-        if (r.periodo == o.dalla + "-" + o.alla) return false;
-    return true;
+    StampeGiornale stampe;
+    int s = stampe.leggi(ctx, c.ultima_data);
+    return s == core::STATO_OK && giorno_da_continuare(ctx, stampe, s);
 }
 
 }  // namespace
 
 std::string GiornaleDefinitivo::domanda_ristampa() const {
     if (mostrati_.ultima_data.empty() || o_.dalla > mostrati_.ultima_data) return {};
-    if (seguito_ultimo_giorno(o_, mostrati_, stampate())) return {};
+    if (seguito_ultimo_giorno(ctx_, o_, mostrati_)) return {};
     return "Il giornale è già stampato in definitivo fino al " + data_mostrata(mostrati_.ultima_data) +
            ": stampare di nuovo in definitivo?";
 }
@@ -363,6 +323,22 @@ ErroreGiornale rifiuta(core::Contesto& ctx, ErroreGiornale e, const std::string&
     return e;
 }
 
+// The postings dated up to `ultima_data`, the book's last day printed, that no print holds and that no print of
+// that day takes first: the next definitive print waits for them. Each by its first line (`campi_attese`).
+int attese_del_libro(core::Contesto& ctx, const StampeGiornale& stampe, const std::string& ultima_data,
+                     std::vector<core::RecMovContabile>& attese) {
+    std::unordered_set<std::string> viste;
+    core::Selezione<core::RecMovContabile> sel;
+    return detail::righe_giornale(ctx, Periodo{ctx.anno_lavoro, ultima_data, {}}, POSIZIONE_LETTURA_GIORNALE,
+                                  campi_attese(sel), [&](const core::RecMovContabile& r, const std::string&) {
+                                      if (!viste.insert(r.numero_registrazione).second ||
+                                          stampe.periodo(r.numero_registrazione, r.data_registrazione) ||
+                                          stampe.continua_libro(r.numero_registrazione, r.data_registrazione))
+                                          return;
+                                      attese.push_back(r);
+                                  });
+}
+
 }  // namespace
 
 ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const ContatoriGiornale& letti,
@@ -375,7 +351,7 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
         testo = illeggibile;
         return ErroreGiornale::DataIniziale;
     }
-    const bool seguito = seguito_ultimo_giorno(o, letti, stampe.stampate());
+    const bool seguito = seguito_ultimo_giorno(ctx, o, letti);
     if (stampato && o.dalla <= letti.ultima_data && !seguito) return ErroreGiornale::Nessuno;  // a reprint
     // Every wrong field is named in one message; the first one is returned.
     ErroreGiornale primo = ErroreGiornale::Nessuno;
@@ -392,24 +368,14 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
             std::vector<core::PrimaData> date;
         };
         std::vector<Tardiva> tardive;
-        bool del_giorno = false;
-        std::unordered_set<std::string> viste;
-        core::Selezione<core::RecMovContabile> sel;
-        const int s = detail::righe_giornale(
-            ctx, Periodo{ctx.anno_lavoro, letti.ultima_data, {}}, POSIZIONE_LETTURA_GIORNALE, campi_attese(sel),
-            [&](const core::RecMovContabile& r, const std::string&) {
-                if (stampe.periodo(r.numero_registrazione, r.data_registrazione) ||
-                    !viste.insert(r.numero_registrazione).second)
-                    return;
-                if (r.data_registrazione == letti.ultima_data) {
-                    del_giorno = true;
-                    return;
-                }
-                Tardiva t{nome_registrazione(r), registrato_della_registrazione(ctx, r), {}};
-                t.date = core::prime_date(ctx, ctx.hnd_pr, t.dove);
-                if (t.date.empty()) t.date.push_back({core::DATA_REGISTRAZIONE, letti.ultima_data});
-                tardive.push_back(std::move(t));
-            });
+        std::vector<core::RecMovContabile> attese;
+        const int s = attese_del_libro(ctx, stampe, letti.ultima_data, attese);
+        for (const core::RecMovContabile& r : attese) {
+            Tardiva t{nome_registrazione(r), registrato_della_registrazione(ctx, r), {}};
+            t.date = core::prime_date(ctx, ctx.hnd_pr, t.dove);
+            if (t.date.empty()) t.date.push_back({core::DATA_REGISTRAZIONE, letti.ultima_data});
+            tardive.push_back(std::move(t));
+        }
         if (s != core::STATO_OK) {
             testo = illeggibile;
             return ErroreGiornale::DataIniziale;
@@ -435,10 +401,6 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
                         " e ha registrazioni di giorni già stampati che nessuna stampa in definitivo contiene:" +
                         elenco + fare);
         }
-        if (seguito && !del_giorno)
-            rifiuta(ErroreGiornale::DataIniziale, "Il giornale è stampato in definitivo fino al " +
-                                                      data_mostrata(letti.ultima_data) +
-                                                      " e non ha altre registrazioni da stampare");
     }
     // Past 31/12 every day is in the book: a print goes on only with that day's postings no print holds.
     const std::string da = primo_giorno_non_stampato(ctx.anno_lavoro, letti).value_or(letti.ultima_data);
@@ -546,7 +508,6 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     Periodo letto_da{o.dalla, o.alla, {}};
     // A definitive print: which lines the book holds, and from which day on the lines no print holds go in it.
     StampeGiornale stampe;
-    std::string riprende;  // the last day printed, whose postings no print holds come first
     if (o.definitiva) {
         ContatoriGiornale c;
         int s = rileggi_contatori(ctx, c);
@@ -557,7 +518,6 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
             stampa_non_riuscita(vsp);
             return e;
         }
-        if (!o.ristampa) riprende = c.ultima_data;
         letto_da.dalla = ctx.anno_lavoro;
     } else {
         // The year's lines before the first date count in the progressive totals.
@@ -583,13 +543,17 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
             };
             if (o.definitiva) {
                 const std::optional<std::string> p = stampe.periodo(r.numero_registrazione, r.data_registrazione);
-                // An earlier print's line is in the totals carried; a later print's (for a reprint) nowhere.
-                if (p && *p != periodo) {
-                    if (p->substr(0, p->find('-')) < o.dalla) somma();
+                // An earlier print's line is in the totals carried; a later print's (for a reprint) nowhere. A
+                // print that goes on with the book prints no line a print holds, whatever its period.
+                if (p && (!o.ristampa || *p != periodo)) {
+                    if (!o.ristampa || p->substr(0, p->find('-')) < o.dalla) somma();
                     return;
                 }
-                // Not in the book yet, nor in this print: an earlier day's posting waits for its new date.
-                if (!p && r.data_registrazione < o.dalla && r.data_registrazione != riprende) return;
+                // Not in the book yet, nor in this print: an earlier day's posting waits for its new date, but
+                // the last day printed goes on first.
+                if (!p && r.data_registrazione < o.dalla &&
+                    (o.ristampa || !stampe.continua_libro(r.numero_registrazione, r.data_registrazione)))
+                    return;
             }
             somma();
             if (r.numero_registrazione != ultima) {
@@ -660,18 +624,7 @@ int registrazioni_attese(core::Contesto& ctx, std::vector<core::RecMovContabile>
     if (s != core::STATO_OK || c.ultima_data.empty()) return s;
     StampeGiornale stampe;
     s = stampe.leggi(ctx, c.ultima_data);
-    if (s != core::STATO_OK) return s;
-    std::unordered_set<std::string> viste;
-    core::Selezione<core::RecMovContabile> sel;
-    return detail::righe_giornale(ctx, Periodo{ctx.anno_lavoro, c.ultima_data, {}}, POSIZIONE_LETTURA_GIORNALE,
-                                  campi_attese(sel), [&](const core::RecMovContabile& r, const std::string&) {
-                                      // The last day printed goes on in the next print.
-                                      if (r.data_registrazione >= c.ultima_data ||
-                                          !viste.insert(r.numero_registrazione).second ||
-                                          stampe.periodo(r.numero_registrazione, r.data_registrazione))
-                                          return;
-                                      attese.push_back(r);
-                                  });
+    return s == core::STATO_OK ? attese_del_libro(ctx, stampe, c.ultima_data, attese) : s;
 }
 
 std::string nome_registrazione(const core::RecMovContabile& prima) {

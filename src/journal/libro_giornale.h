@@ -16,13 +16,14 @@
 #include "core/contesto.h"
 #include "core/definitiva.h"
 #include "core/print/avvisi_stampa.h"
+#include "core/stampe_tenute.h"
 #include "core/print/stampa.h"
 #include "core/store/records/mov_contabile.h"
 #include "core/store/store.h"
 
 namespace journal {
 
-inline constexpr const char* CHIAVE_CONTATORE_GIORNALE = "giornale";
+using core::CHIAVE_CONTATORE_GIORNALE;
 inline constexpr const char* CHIAVE_CONTATORE_PAGINA_GIORNALE = "paggiorn";
 inline constexpr const char* MSG_DATA_FINALE_MINORE = "La data finale è minore della data iniziale";
 inline constexpr const char* MSG_PAGINA_ZERO = "Il numero di pagina iniziale non può essere zero";
@@ -80,29 +81,12 @@ StatoGiornale leggi_stato_giornale(core::Contesto& ctx);
 // of the journal is reported.
 StatoGiornale stato_giornale(core::Contesto& ctx, const ContatoriGiornale& c);
 
-// Which definitive print of the book holds a posting, as the prints' details keep it: the postings each print
-// printed, by number; whole, the period of a print recorded before those were kept, and the days before the
-// year's first recorded print, up to the final date stored (printed before prints were recorded).
-class StampeGiornale {
-public:
-    // The book's prints and `ultima_data`, its final date stored. The status of a failed read, unreported.
-    int leggi(core::Contesto& ctx, const std::string& ultima_data);
-    // The period of the print that holds posting `numero` of day `data` ("yyyymmdd-yyyymmdd", as its record
-    // names it; "-yyyymmdd" up to the day the prints never recorded reach); none when no print holds it.
-    std::optional<std::string> periodo(const std::string& numero, const std::string& data) const;
-    // The book's prints that went out, in key order.
-    const std::vector<core::RecStampaDefinitiva>& stampate() const { return stampate_; }
-
-private:
-    core::VociStampate voci_;
-    std::vector<core::RecStampaDefinitiva> stampate_;
-    std::string ultima_data_;
-    std::string primo_giorno_;      // of the working year
-    std::string non_registrate_fino_;  // the last day of the prints never recorded
-};
-// A print's period as `StampeGiornale` gives it, in words: "del giornale dal 01/03/2025 al 31/03/2025", "del
-// giornale fino al 28/02/2025".
-std::string periodo_giornale(const std::string& periodo);
+using core::periodo_giornale;
+using core::StampeGiornale;
+// Whether the day the book was last printed to has postings no print holds, which a print of that day alone
+// takes, numbered on (once the book reaches 31/12 the only way they go into it). A failed read in `stato`,
+// reported.
+bool giorno_da_continuare(core::Contesto& ctx, const StampeGiornale& stampe, int& stato);
 // Whether the book's last definitive print numbered its pages: its record says so, or, with no record, a page
 // stored.
 bool libro_numerato(const std::vector<core::RecStampaDefinitiva>& stampate, const ContatoriGiornale& c);
@@ -111,6 +95,8 @@ bool libro_numerato(const std::vector<core::RecStampaDefinitiva>& stampate, cons
 // named, and what to do; empty when no print holds it. A failed read in `stato`, unreported.
 std::string registrazione_stampata(core::Contesto& ctx, const std::string& numero, const std::string& data,
                                    int& stato);
+// A posting in words, as refusals name it: "La registrazione n. 12 del 20/03/2026".
+std::string nome_registrazione(const std::string& numero, const std::string& data);
 
 inline constexpr int POSIZIONE_RILETTURA_GIORNALE = 775;
 inline constexpr int POSIZIONE_SCRITTURA_GIORNALE = 774;

@@ -16,12 +16,12 @@ namespace journal {
 
 using namespace core;
 
-namespace {
-
 bool tipo_acquisto(const std::string& tipo) {
     return tipo == CAUSALE_FATTURA_ACQUISTO || tipo == CAUSALE_NOTA_CREDITO_FORNITORE ||
            tipo == CAUSALE_COSTO_IVA_INDETRAIBILE_NC;
 }
+
+namespace {
 
 bool tipo_chiusura(const std::string& tipo) {
     return tipo == CAUSALE_CHIUSURA_ECONOMICI || tipo == CAUSALE_CHIUSURA_PATRIMONIALI ||

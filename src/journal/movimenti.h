@@ -52,6 +52,9 @@ inline constexpr const char* PARTE_GIORNALE_PAGAMENTI = "99990";
 
 inline constexpr const char* MSG_REGISTRAZIONE_MODIFICATA = "La registrazione è stata modificata da un altro utente";
 
+// Whether a posting type is a purchase's or a supplier credit note's, numbered by its protocol.
+bool tipo_acquisto(const std::string& tipo);
+
 // The number part of the journal-order key (field 12) as the posting type gives it: the protocol after a "0" for
 // purchases and supplier credit notes, "99990" for payments, the document number for every other type.
 std::string parte_giornale(const std::string& tipo_documento, const std::string& numero_documento,

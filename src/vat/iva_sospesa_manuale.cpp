@@ -11,6 +11,7 @@
 #include "core/testo.h"
 #include "vat/campi_documento.h"
 #include "vat/codici_iva.h"
+#include "vat/liquidazione_voci.h"
 #include "vat/registri_iva.h"
 #include "vat/registri_manuali.h"
 #include "vat/registro_vendite.h"
@@ -187,6 +188,39 @@ std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate, const
     });
 }
 
+namespace {
+
+// The refusal of deleting item `r`; empty when no settlement holds it.
+std::string voce_tenuta(Contesto& ctx, const RecIvaSospesa& r, const LatoSospesa& lato, int& stato) {
+    StampeTenute tenute(ctx);
+    std::vector<Tenuta> dove;
+    stato = tenute.voce_sospesa(lato.fornitori, r, dove);
+    if (stato != STATO_OK) return {};
+    std::string nome = nome_voce_sospesa(lato.fornitori, r);
+    nome[0] = 'L';
+    return tenute.rifiuto(nome, dove);
+}
+
+}  // namespace
+
+std::string rifiuto_annullamento_voce(Contesto& ctx, const std::string& chiave, const LatoSospesa& lato, int& stato) {
+    File<RecIvaSospesa> is;
+    stato = apri_sospese(ctx, lato, is);
+    if (stato != STATO_OK) return {};
+    RecIvaSospesa r;
+    stato = is.leggi_uguale(chiave, r);
+    std::string rifiuto;
+    if (stato == STATO_OK) {
+        rifiuto = voce_tenuta(ctx, r, lato, stato);
+        errore_archivio(ctx, stato, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POS_LETTURA_VOCE);
+    } else if (stato == STATO_NON_TROVATO) {
+        stato = STATO_OK;  // gone: the deletion finds nothing to delete
+    } else {
+        errore_archivio(ctx, stato, OP_LETTURA_DATI, lato.archivio, POS_LETTURA_VOCE);
+    }
+    return rifiuto;
+}
+
 int annulla_voce(Contesto& ctx, const std::string& chiave, const LatoSospesa& lato) {
     File<RecIvaSospesa> is;
     int s = apri_sospese(ctx, lato, is);
@@ -199,6 +233,14 @@ int annulla_voce(Contesto& ctx, const std::string& chiave, const LatoSospesa& la
         if (s == STATO_OK) {
             s = is.leggi_uguale(chiave, r);
             segnala.errore_archivio(s, OP_LETTURA_DATI, lato.archivio, POS_LETTURA_VOCE);
+        }
+        if (s == STATO_OK) {
+            const std::string rifiuto = voce_tenuta(ctx, r, lato, s);
+            segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POS_LETTURA_VOCE);
+            if (!rifiuto.empty()) {
+                segnala.messaggio(rifiuto, MSG_ATTENZIONE, "Attenzione");
+                s = STATO_SILENZIOSO;
+            }
         }
         if (s == STATO_OK) {
             s = is.cancella(chiave);

@@ -639,12 +639,6 @@ std::string periodo_liquidazione(TipoPeriodo tipo, int numero) {
     return tipo == TipoPeriodo::Mensile ? "M" + std::string(n.size() < 2 ? "0" : "") + n : "T" + n;
 }
 
-std::string nome_periodo_liquidazione(const Contesto& ctx, const std::string& periodo) {
-    const int n = periodo.size() > 1 ? std::atoi(periodo.c_str() + 1) : 0;
-    if (periodo.starts_with("T")) return std::to_string(n) + "° trimestre";
-    return n >= 1 && n <= 12 ? ctx.nomi_mesi[static_cast<std::size_t>(n)] : periodo;
-}
-
 namespace {
 
 constexpr std::size_t MAX_TARDIVI_NOMINATI = 10;

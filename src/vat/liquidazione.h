@@ -12,6 +12,7 @@
 #include "core/contesto.h"
 #include "core/print/avvisi_stampa.h"
 #include "core/print/stampa.h"
+#include "core/stampe_tenute.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/records/iva_sospesa.h"
@@ -293,7 +294,7 @@ RisultatoLiquidazione liquida_periodo(core::Contesto& ctx, core::ControlloStampa
 // A settlement period as the record of prints names it: "M01".."M12", "T1".."T4"; and in words: "Gennaio",
 // "1° trimestre".
 std::string periodo_liquidazione(TipoPeriodo tipo, int numero);
-std::string nome_periodo_liquidazione(const core::Contesto& ctx, const std::string& periodo);
+using core::nome_periodo_liquidazione;
 
 // ---- What a definitive settlement goes on with ----
 // A year is settled for good by one kind, months or quarters: the two keep their balances in the same fields.

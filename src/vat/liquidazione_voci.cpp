@@ -43,16 +43,6 @@ void digerisci_riga(ImprontaStampa& i, const RecIvaSospesa& r) {
       << r.data_incasso << r.imponibile << r.imposta;
 }
 
-std::string sezione_di(const std::string& registro) {
-    return !registro.empty() && registro.back() == SUFFISSO_IVA_DIFFERITA
-               ? registro.substr(0, registro.size() - 1)
-               : registro;
-}
-
-std::string chiave_documento_iva(bool acquisti, const std::string& sezione, const std::string& numero) {
-    return (acquisti ? "A" : "V") + sezione + "/" + numero;
-}
-
 namespace {
 
 constexpr int POSIZIONE_LETTURA_VOCI = 1095;
@@ -65,16 +55,12 @@ std::string data_leggibile(const std::string& d) {
 }
 
 // The settlement's keys: the register and the document.
-std::string chiave_voce(const RecIvaAcquisti& r) {
-    return chiave_documento_iva(true, sezione_di(r.registro), r.numero_protocollo);
+template <class R>
+std::string chiave_voce(const R& r) {
+    return chiave_liquidazione(r);
 }
-std::string chiave_voce(const RecIvaVendite& r) {
-    return chiave_documento_iva(false, sezione_di(r.registro), r.numero_fattura);
-}
-std::string chiave_voce(const RecIvaCorrispettivi& r) { return "C" + r.chiave_registro_numero; }
 std::string chiave_voce(LatoSospese lato, const RecIvaSospesa& r) {
-    return std::string(lato == LatoSospese::Acquisti ? "SA" : "SV") + r.chiave_documento + "/" +
-           r.data_incasso;
+    return chiave_liquidazione(lato == LatoSospese::Acquisti, r);
 }
 
 std::string nome_voce(const RecIvaAcquisti& r) {
@@ -92,38 +78,20 @@ std::string nome_voce(const RecIvaCorrispettivi& r) {
            sezione_di(r.registro) + ") del " + data_leggibile(r.data_documento);
 }
 std::string nome_voce(LatoSospese lato, const RecIvaSospesa& r) {
-    return std::string("l'iva sospesa del documento n. ") + r.numero_documento + " del " +
-           data_leggibile(r.data_documento) +
-           (lato == LatoSospese::Acquisti ? ", pagata il " : ", incassata il ") +
-           data_leggibile(r.data_incasso);
+    return nome_voce_sospesa(lato == LatoSospese::Acquisti, r);
 }
 
 std::string mese_di_data(const std::string& chiave) {
     return chiave.size() >= 6 ? chiave.substr(4, 2) : std::string{};
 }
 
-// The months a settlement period covers: "M03" the third, "T1" the first three.
-std::pair<int, int> mesi_del_periodo(const std::string& periodo) {
-    const int n = periodo.size() > 1 ? std::atoi(periodo.c_str() + 1) : 0;
-    if (periodo.starts_with("T")) return {3 * n - 2, 3 * n};
-    return {n, n};
-}
-
-// The period of the print recorded before entries were kept that holds month `mese` whole; empty for none. A
-// register's prints name months ("03"), the settlement's periods ("M03", "T1").
-std::string periodo_senza_voci(const std::vector<RecStampaDefinitiva>& senza_voci, const std::string& mese,
-                               bool liquidazione) {
-    const int m = std::atoi(mese.c_str());
-    for (const RecStampaDefinitiva& r : senza_voci) {
-        const auto [da, a] = liquidazione
-                                 ? mesi_del_periodo(r.periodo)
-                                 : std::pair{std::atoi(r.periodo.c_str()), std::atoi(r.periodo.c_str())};
-        if (m >= 1 && m >= da && m <= a) return r.periodo;
-    }
-    return {};
-}
-
 }  // namespace
+
+std::string nome_voce_sospesa(bool fornitori, const RecIvaSospesa& r) {
+    return std::string("l'iva sospesa del documento n. ") + r.numero_documento + " del " +
+           data_leggibile(r.data_documento) + (fornitori ? ", pagata il " : ", incassata il ") +
+           data_leggibile(r.data_incasso);
+}
 
 int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
                       const std::function<void(const std::string&, const std::string&)>& mese) {
@@ -413,9 +381,8 @@ int StampatiDelDocumento::leggi_documento(Stato& out) {
 int StampatiDelDocumento::leggi(Segnalazioni& segnala) {
     const bool acquisti = d_.registro == Registro::Acquisti;
     int s = STATO_OK;
-    if (d_.registro != Registro::Corrispettivi)
-        s = leggi_voci_stampate(ctx_, std::string(acquisti ? "regia" : "regiv") + d_.sezione, registro_);
-    if (s == STATO_OK) s = leggi_voci_stampate(ctx_, LIBRO_LIQUIDAZIONE, liquidazione_);
+    if (d_.registro != Registro::Corrispettivi) s = tenute_.leggi(libro_registro(acquisti, d_.sezione));
+    if (s == STATO_OK) s = tenute_.leggi(LIBRO_LIQUIDAZIONE);
     if (s != STATO_OK) {
         segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_VOCI);
         return s;
@@ -430,14 +397,6 @@ int StampatiDelDocumento::leggi(Segnalazioni& segnala) {
 }
 
 namespace {
-
-// The last period a book's prints went out for, as their records name it.
-std::string ultimo_periodo(const VociStampate& v) {
-    std::string u;
-    for (const auto& [k, voce] : v.voci) u = std::max(u, voce.periodo);
-    for (const RecStampaDefinitiva& r : v.senza_voci) u = std::max(u, r.periodo);
-    return u;
-}
 
 // Whether entry `chiave` of `ora` digests otherwise than in `prima`.
 bool cambiata(const ImprontaStampa& prima, const ImprontaStampa& ora, const std::string& chiave) {
@@ -458,32 +417,32 @@ bool StampatiDelDocumento::invariato(Segnalazioni& segnala) {
     const bool acquisti = d_.registro == Registro::Acquisti;
     if (d_.registro != Registro::Corrispettivi && prima_.registro.digest(d_.numero) &&
         cambiata(prima_.registro, ora.registro, d_.numero)) {
-        const VociStampate::Voce* v = registro_.trova(d_.numero);
-        const std::string mese =
-            v ? v->periodo : periodo_senza_voci(registro_.senza_voci, prima_.mese, false);
-        if (!mese.empty()) {
-            const FormatoRegistro& f =
-                formato_registro(acquisti ? TipoRegistro::Acquisti : TipoRegistro::Vendite);
-            if (v) nome = v->nome;
-            dove.push_back("nella stampa in definitivo del " + nome_registro(f, d_.sezione) + " di " +
-                           nome_mese(ctx_, mese) + " (l'ultimo mese stampato è " +
-                           nome_mese(ctx_, ultimo_periodo(registro_)) + ")");
+        const std::string libro = libro_registro(acquisti, d_.sezione);
+        std::optional<std::string> mese;
+        const int x = tenute_.periodo(libro, d_.numero, prima_.mese, mese, &nome);
+        if (x != STATO_OK) {
+            segnala.errore_archivio(x, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_VOCI);
+            return false;
         }
+        if (mese) dove.push_back("nella " + tenute_.nome({libro, *mese}));
     }
     std::set<std::string> periodi;
     for (const auto& [chiave, mese] : prima_.mesi) {
         if (!cambiata(prima_.liquidazione, ora.liquidazione, chiave)) continue;
-        const VociStampate::Voce* v = liquidazione_.trova(chiave);
-        const std::string periodo = v ? v->periodo : periodo_senza_voci(liquidazione_.senza_voci, mese, true);
-        if (periodo.empty() || !periodi.insert(periodo).second) continue;
+        std::optional<std::string> tenuta;
+        const int x = tenute_.periodo(LIBRO_LIQUIDAZIONE, chiave, mese, tenuta);
+        if (x != STATO_OK) {
+            segnala.errore_archivio(x, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_VOCI);
+            return false;
+        }
+        if (!tenuta) continue;
+        const std::string periodo = *tenuta;
+        if (!periodi.insert(periodo).second) continue;
         if (nome.empty()) {
             for (const auto& [k, x] : ImprontaStampa::voci(prima_.liquidazione.testo()))
                 if (k == chiave) nome = x.first;
         }
-        dove.push_back("nella liquidazione iva in definitivo " +
-                       std::string(periodo.starts_with("T") ? "del " : "di ") +
-                       nome_periodo_liquidazione(ctx_, periodo) + " (l'ultimo periodo liquidato è " +
-                       nome_periodo_liquidazione(ctx_, ultimo_periodo(liquidazione_)) + ")");
+        dove.push_back("nella " + tenute_.nome({LIBRO_LIQUIDAZIONE, periodo}));
     }
     if (dove.empty()) return true;
     if (nome.empty())

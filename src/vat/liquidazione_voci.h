@@ -13,6 +13,7 @@
 #include "core/definitiva.h"
 #include "core/errori.h"
 #include "core/print/avvisi_stampa.h"
+#include "core/stampe_tenute.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/records/iva_sospesa.h"
@@ -29,8 +30,12 @@ void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaVendite& r);
 void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaCorrispettivi& r);
 void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaSospesa& r);
 
+// A deferred item collected or paid, in words: "l'iva sospesa del documento n. 12 del 15/01/2026, incassata il
+// 10/03/2026".
+std::string nome_voce_sospesa(bool fornitori, const core::RecIvaSospesa& r);
+
 // A section as the books name it: the register field without its deferred mark.
-std::string sezione_di(const std::string& registro);
+using core::sezione_di;
 
 // The entries a settlement of `p` keeps of the documents it counts: the purchases and sales lines of its
 // months without the deferred mark, the receipts lines with a VAT code by the document's month, and the
@@ -48,9 +53,7 @@ struct DocumentoAtteso {
     core::Registrato dove;
 };
 
-// The settlement key of a purchases ("A") or sales ("V") document of section `sezione` and number `numero` (its
-// protocol, its invoice number of five digits).
-std::string chiave_documento_iva(bool acquisti, const std::string& sezione, const std::string& numero);
+using core::chiave_documento_iva;
 
 // The VAT documents whose postings the journal's next definitive print waits for (`journal::registrazioni_attese`),
 // by settlement key, each named as the journal names its posting and placed as its save placed it: a purchase, a
@@ -109,7 +112,7 @@ struct DocumentoIva {
 // one) is free.
 class StampatiDelDocumento {
   public:
-    StampatiDelDocumento(core::Contesto& ctx, DocumentoIva d) : ctx_(ctx), d_(std::move(d)) {}
+    StampatiDelDocumento(core::Contesto& ctx, DocumentoIva d) : ctx_(ctx), d_(std::move(d)), tenute_(ctx) {}
     // The entries the books hold and the document as stored now. A failed read is noted in `s` and its status
     // returned.
     int leggi(core::Segnalazioni& s);
@@ -126,7 +129,7 @@ class StampatiDelDocumento {
     int leggi_documento(Stato& out);
     core::Contesto& ctx_;
     DocumentoIva d_;
-    core::VociStampate registro_, liquidazione_;
+    core::StampeTenute tenute_;
     Stato prima_;
 };
 

@@ -3,14 +3,14 @@
 // posted invoices and credit notes and the lines typed straight into the register.
 #include <string>
 
+#include "core/stampe_tenute.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/iva_vendite.h"
 #include "core/valuta.h"
 
 namespace vat {
 
-// Section mark of a register line whose VAT is deferred.
-inline constexpr char SUFFISSO_IVA_DIFFERITA = 'x';
+using core::SUFFISSO_IVA_DIFFERITA;
 inline constexpr const char* CHIAVE_CONTATORE_IV = "iv";
 inline constexpr const char* CHIAVE_CONTATORE_IS = "is";
 

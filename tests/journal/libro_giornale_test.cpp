@@ -585,6 +585,50 @@ TEST_F(JournalBook, TheClosingPostingsAfterDecemberWentOutAreTakenByAPrintOfTheL
               (*core::Valuta::da_testo(dare_progressivo(anno.pagine)) + test::euro("1334,5")).formatta());
     EXPECT_EQ(leggi_stato_giornale(ctx).letti, (ContatoriGiornale{124, "20251231", 9}));
     EXPECT_FALSE(leggi_stato_giornale(ctx).dalla_proposta);
+
+    // A correction dated 31/12 once that day went out: a print of the day again goes on with it, numbered on,
+    // no reprint asked, and the book then holds it.
+    const std::string rettifica = posta("20251231", {{banca, "10", "0", "Rettifica"}, {fitti, "0", "10", "Rettifica"}});
+    EXPECT_EQ(leggi_stato_giornale(ctx).dalla_proposta, "20251231");
+    amb.messaggi.azzera();
+    const Libro correzione = definitivo(ctx, "20251231", "20251231");
+    ASSERT_EQ(correzione.esito, EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    EXPECT_EQ(righe_numerate(correzione.pagine),
+              (std::vector<std::string>{"0000125 31/12/2025", "0000126 31/12/2025"}));
+    EXPECT_EQ(dare_progressivo(correzione.pagine),
+              (*core::Valuta::da_testo(dare_progressivo(chiusura.pagine)) + test::euro("10")).formatta());
+    EXPECT_EQ(leggi_stato_giornale(ctx).letti.ultimo_numero, 126);
+    EXPECT_FALSE(leggi_stato_giornale(ctx).dalla_proposta);
+    int stato = core::STATO_OK;
+    EXPECT_NE(registrazione_stampata(ctx, rettifica, "20251231", stato), "");
+}
+
+// A book begun on 1 April with nothing dated before; a posting of 15 February saved since is in no page: May
+// waits for it, naming it, and its deletion is not refused.
+TEST_F(JournalBook, ABookBegunInAprilWaitsForAPostingOfFebruary) {
+    core::RecContatore g{120, ""};
+    ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_pr, CHIAVE_CONTATORE_GIORNALE, g, core::SCRIVI), core::STATO_OK);
+    for (const auto& r : giornale()) {
+        journal::RevisioneGenerica x;
+        if (journal::carica_revisione(ctx, r.rec.numero_registrazione, x) == core::STATO_OK)
+            journal::elimina_movimento(ctx, x.originale);
+    }
+    ASSERT_TRUE(giornale().empty()) << amb.messaggi.tutto();
+    posta("20250410", {{fitti, "50"}, {banca, "0", "50"}});
+    ASSERT_EQ(definitivo(ctx, "20250401", "20250430").esito, EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    const std::string febbraio = posta("20250215", {{fitti, "7", "0", "Tardiva"}, {banca, "0", "7", "Tardiva"}});
+    posta("20250505", {{fitti, "9"}, {banca, "0", "9"}});
+    const std::string prima = stato_archivi();
+
+    amb.messaggi.azzera();
+    EXPECT_EQ(definitivo(ctx, "20250501", "20250531").esito, EsitoDefinitiva::Annullata);
+    EXPECT_NE(amb.messaggi.tutto().find("n. " + febbraio + " del 15/02/2025 Tardiva"), std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(stato_archivi(), prima);
+    int stato = core::STATO_OK;
+    EXPECT_EQ(registrazione_stampata(ctx, febbraio, "20250215", stato), "");
+    EXPECT_EQ(stato, core::STATO_OK);
 }
 
 // What a definitive print holds stays as printed: the March posting once March went out, and February's, printed

@@ -147,13 +147,18 @@ void AMC::rivedi_registrazione() {
             elenca_registrazioni();
             return;
         }
-        case Azione::Annullamento:
-            if (ctx_.messaggio(domanda_annullamento(*s.annullamento), core::MSG_DOMANDA_NO,
+        case Azione::Annullamento: {
+            bool fallita = false;
+            const std::string rifiuto = rifiuto_annullamento(ctx_, *s.annullamento, numero, fallita);
+            if (!rifiuto.empty()) ctx_.messaggio(rifiuto, core::MSG_ATTENZIONE, "Attenzione");
+            if (rifiuto.empty() && !fallita &&
+                ctx_.messaggio(domanda_annullamento(*s.annullamento), core::MSG_DOMANDA_NO,
                                titolo_annullamento(*s.annullamento)) == core::RISPOSTA_SI)
                 annulla_registrazione(ctx_, *s.annullamento, numero);
             ctx_.numero_registrazione_revisione.clear();
             accept();
             return;
+        }
         case Azione::Nessuna: break;
     }
     ctx_.numero_registrazione_revisione.clear();

@@ -74,6 +74,18 @@ void annsr::elimina() {
         ctx_.numero_registrazione_revisione.clear();
         return;
     }
+    // A line a print holds is refused before anything is asked.
+    int stato = core::STATO_OK;
+    const std::string stampata = rifiuto_annullamento_riga(ctx_, chiave, stato);
+    if (stato != core::STATO_OK) {
+        core::errore_archivio(ctx_, stato, core::OP_LETTURA_DATI, core::ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_RIFIUTO_RIGA);
+        return;
+    }
+    if (!stampata.empty()) {
+        ctx_.messaggio(stampata, core::MSG_ATTENZIONE, "Attenzione");
+        command1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (ctx_.messaggio(DOMANDA_ANNULLAMENTO_RIGA, core::MSG_DOMANDA_NO, TITOLO_DOMANDA_ANNULLAMENTO) ==
             core::RISPOSTA_SI &&
         ctx_.messaggio(DOMANDA_RICONFERMA, core::MSG_DOMANDA_NO, "Attenzione") == core::RISPOSTA_SI) {

@@ -68,6 +68,11 @@ bool ANNRIVA5::annulla_iva_differita() {
     QListWidgetItem* scelta = List1->currentItem();
     if (!scelta || !scelta->isSelected()) return false;
     const std::string chiave = scelta->data(Qt::UserRole).toString().toStdString();
+    // An item a settlement holds is refused before anything is asked.
+    int stato = core::STATO_OK;
+    const std::string rifiuto = rifiuto_annullamento_voce(ctx_, chiave, lato_, stato);
+    if (!rifiuto.empty()) ctx_.messaggio(rifiuto, core::MSG_ATTENZIONE, "Attenzione");
+    if (stato != core::STATO_OK || !rifiuto.empty()) return false;
     if (ctx_.messaggio(lato_.domanda_annulla, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI) return false;
     const int s = annulla_voce(ctx_, chiave, lato_);
     elenca_iva_differita();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QPushButton>
@@ -11,13 +12,20 @@
 #include <QTest>
 #include <optional>
 
+#include "accounts/iva_sospesa.h"
 #include "accounts/parti.h"
 #include "accounts/voci.h"
 #include "core/forms/campi.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/saldi_iva.h"
 #include "journal/forms/uscite_prova.h"
+#include "core/store/records/mov_contabile.h"
+#include "journal/annullamento_riga.h"
+#include "journal/forms/annsr.h"
 #include "postings/acquisti.h"
+#include "postings/iva_differita.h"
+#include "vat/forms/annriva5.h"
+#include "vat/iva_sospesa_manuale.h"
 #include "postings/forms/archivi_anno.h"
 #include "postings/forms/mcfa.h"
 #include "postings/forms/varia.h"
@@ -53,7 +61,7 @@ class SettledPurchaseForms : public test::ProgrammaAvviato {
 
     // A purchase of one row at 22 %, registered and dated on `data`.
     std::string posta(const std::string& data, const char* numero, const char* protocollo,
-                      const char* imponibile, const char* iva) {
+                      const char* imponibile, const char* iva, bool differita = false) {
         DocumentoAcquisto d;
         d.tipo = TipoAcquisto::Fattura;
         d.data_registrazione = data;
@@ -62,6 +70,7 @@ class SettledPurchaseForms : public test::ProgrammaAvviato {
         d.descrizione = "Fattura acquisto";
         d.fornitore = "Rossi Forniture Srl";
         d.protocollo = protocollo;
+        d.differita = differita;
         d.righe.resize(RIGHE_FATTURA_ACQUISTO);
         RigaFattura& r = d.righe[0];
         r = {"Merci c/acquisti",
@@ -96,7 +105,9 @@ class SettledPurchaseForms : public test::ProgrammaAvviato {
         return s.value_or(core::RecSaldiIva{});
     }
     std::string archivi() {
-        return test::archivi_anno(amb.store, anno, {"mc", "tt", "pc", "pr", "ia", "si", "sp"});
+        return test::archivi_anno(amb.store, anno, {"mc", "tt", "pc", "pr", "ia", "si", "sp"}) +
+               test::contenuto(amb.store, core::NomeArchivio::di_azienda(ctx.codice_azienda, "is")) +
+               test::contenuto(amb.store, core::NomeArchivio::di_azienda(ctx.codice_azienda, "if"));
     }
     // The registration date typed over, left with Tab.
     void data(MCFA2* f, const std::string& giorno) {
@@ -175,6 +186,112 @@ TEST_F(SettledPurchaseForms, ASettledPurchaseIsNeitherDeletedNorRevised) {
         test::chiudi_dalla_cornice(m);
     });
     EXPECT_EQ(archivi(), prima);
+}
+
+// A purchase settled for good, and deferred items collected and paid in a month settled for good: deleting one
+// line of the purchase (ANNSR) or the item (ANNRIVA5 "Incassate", ANNRIVA5F "Pagate") is refused before any
+// question, naming the settlement, and nothing changes.
+TEST_F(SettledPurchaseForms, WhatASettlementHoldsIsRemovedByNoPath) {
+    accounts::SchedaParte cliente;
+    cliente.descrizione = "Bianchi Spa";
+    ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Cliente, cliente).esito,
+              accounts::EsitoRegistrazione::Registrata);
+    const std::string acquisto = posta("10/02/" + anno, "F-1", "1", "500", "110");
+    posta("05/01/" + anno, "F-2", "2", "1000", "220", true);
+    std::string pagata;
+    {
+        core::File<core::RecIvaSospesa> h;
+        ASSERT_EQ(accounts::apri_iva_sospesa_fornitori(ctx, h), core::STATO_OK);
+        for (const auto& r : h.scorri()) pagata = h.chiave_record(), (void)r;
+    }
+    vat::VoceManuale v;
+    v.numero = "7";
+    v.data_documento = "08/01/" + anno;
+    v.cliente = "Bianchi Spa";
+    v.imponibile = *core::Valuta::da_testo("100");
+    v.codice_iva = "22";
+    v.imposta = *core::Valuta::da_testo("22");
+    const std::string incassata = vat::registra_voce_manuale(ctx, v, vat::sospese_vendite()).chiave;
+    ASSERT_FALSE(pagata.empty());
+    ASSERT_FALSE(incassata.empty()) << amb.messaggi.tutto();
+    const auto pagamento = registra_data_incasso(ctx, {"12/02/" + anno, "Pagamento fattura", true, {pagata}},
+                                                 differita_pagamento());
+    const auto incasso = registra_data_incasso(ctx, {"14/02/" + anno, "Incasso fattura", true, {incassata}},
+                                               differita_incasso());
+    ASSERT_EQ(pagamento.numeri.size(), 1u) << amb.messaggi.tutto();
+    ASSERT_EQ(incasso.numeri.size(), 1u) << amb.messaggi.tutto();
+    ASSERT_EQ(per_sempre(1), 1) << amb.messaggi.tutto();
+    ASSERT_EQ(per_sempre(2), 1) << amb.messaggi.tutto();
+    std::string riga;  // a line of the purchase
+    {
+        core::File<core::RecMovContabile> mc;
+        ASSERT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
+        for (const auto& r : mc.scorri())
+            if (r.numero_registrazione == acquisto) riga = mc.chiave_record();
+        core::chiudi_mov_contabili(ctx, mc);
+    }
+    const std::string febbraio = "nella liquidazione iva in definitivo di Febbraio";
+    const auto senza_zeri = [](const std::string& n) { return n.substr(n.find_first_not_of('0')); };
+
+    const struct {
+        const char* caso;
+        std::vector<int> risposte;  // what the window asks before the refusal
+        std::function<void()> fai;
+        std::string detto;
+    } casi[] = {
+        {"one line of the purchase", {core::RISPOSTA_OK},
+         [&] {
+             test::quando_modale(w.get(), [&](QWidget* m) {
+                 auto* f = qobject_cast<journal::forms::annsr*>(m);
+                 ASSERT_NE(f, nullptr);
+                 f->Text1->setFocus(Qt::TabFocusReason);
+                 f->Text1->setText(QString::fromStdString("01/02/" + anno));
+                 f->List1->setFocus(Qt::TabFocusReason);
+                 for (int i = 0; i < f->List1->count(); ++i)
+                     if (f->List1->item(i)->data(Qt::UserRole).toString().toStdString() == riga)
+                         f->List1->setCurrentRow(i);
+                 ASSERT_EQ(f->List1->currentItem()->data(Qt::UserRole).toString().toStdString(), riga);
+                 f->Command2->click();
+                 f->command1->click();
+             });
+             w->esegui_voce_menu("b8");
+         },
+         "La registrazione n. " + senza_zeri(acquisto) + " del 10/02/" + anno + " è " + febbraio},
+        {"the item collected", {},
+         [&] {
+             auto* f = apri<vat::forms::ANNRIVA5>("e19");
+             ASSERT_NE(f, nullptr);
+             f->Option2->click();
+             ASSERT_EQ(f->List1->count(), 1);
+             f->List1->setCurrentRow(0);
+             QTest::mouseClick(f->command1, Qt::LeftButton);
+         },
+         "L'iva sospesa del documento n. 7 del 08/01/" + anno + ", incassata il 14/02/" + anno + " è " + febbraio},
+        {"the item paid", {},
+         [&] {
+             auto* f = apri<vat::forms::ANNRIVA5F>("e15bf");
+             ASSERT_NE(f, nullptr);
+             f->Option2->click();
+             ASSERT_EQ(f->List1->count(), 1);
+             f->List1->setCurrentRow(0);
+             QTest::mouseClick(f->command1, Qt::LeftButton);
+         },
+         "L'iva sospesa del documento n. F-2 del 05/01/" + anno + ", pagata il 12/02/" + anno + " è " + febbraio},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const std::string prima = archivi();
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = c.risposte;
+        c.fai();
+        w->area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The refusal, and no question after it.
+        ASSERT_EQ(amb.messaggi.chiamate.size(), c.risposte.size() + 1) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate.back().prompt.substr(0, c.detto.size()), c.detto) << amb.messaggi.tutto();
+        EXPECT_NE(amb.messaggi.chiamate.back().prompt.find("non si può eliminare né modificare"), std::string::npos);
+        EXPECT_EQ(archivi(), prima);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+#include "core/stampe_tenute.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/data.h"
+#include "core/errori.h"
+#include "core/store/catalogo.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/contatore.h"
+
+namespace core {
+
+namespace {
+
+std::string data_mostrata(const std::string& chiave) {
+    const std::optional<Data> d = Data::da_chiave(chiave);
+    return d ? d->schermo() : chiave;
+}
+
+
+// The final date in the journal's counters as a print's record keeps them ("number;yyyymmdd;page").
+std::string ultima_data_registrata(const std::string& testo) {
+    const std::size_t a = testo.find(';');
+    const std::size_t b = a == std::string::npos ? a : testo.find(';', a + 1);
+    return b == std::string::npos ? std::string{} : testo.substr(a + 1, b - a - 1);
+}
+
+}  // namespace
+
+int StampeGiornale::leggi(Contesto& ctx, const std::string& ultima_data) {
+    *this = {};
+    ultima_data_ = ultima_data;
+    non_registrate_fino_ = ultima_data;
+    primo_giorno_ = ctx.anno_lavoro + "0101";
+    int s = leggi_voci_stampate(ctx, LIBRO_GIORNALE, voci_);
+    if (s != STATO_OK) return s;
+    File<RecStampaDefinitiva> h;
+    s = h.apri(*ctx.store, nome_file(ctx, STAMPE_DEFINITIVE));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;  // nothing recorded in the year yet
+    std::vector<std::pair<std::string, RecStampaDefinitiva>> voci;
+    if (s == STATO_OK) s = leggi_stampe_libro(h, LIBRO_GIORNALE, voci);
+    if (s != STATO_OK) return s;
+    const RecStampaDefinitiva* prima = nullptr;  // the earliest recorded print
+    for (auto& [chiave, r] : voci) {
+        if (r.stato != STAMPA_FATTA) continue;
+        stampate_.push_back(r);
+    }
+    for (const RecStampaDefinitiva& r : stampate_)
+        if (!prima || r.periodo < prima->periodo) prima = &r;
+    // The counters the earliest recorded print found tell how far the prints never recorded went: nowhere for a
+    // book begun with it.
+    if (prima) non_registrate_fino_ = ultima_data_registrata(prima->stato_prima);
+    return STATO_OK;
+}
+
+std::optional<std::string> StampeGiornale::periodo(const std::string& numero, const std::string& data) const {
+    if (const VociStampate::Voce* v = voci_.trova(numero)) return v->periodo;
+    for (const RecStampaDefinitiva& r : voci_.senza_voci) {
+        const std::size_t t = r.periodo.find('-');
+        if (t != std::string::npos && r.periodo.substr(0, t) <= data && data <= r.periodo.substr(t + 1))
+            return r.periodo;
+    }
+    // Lines carried over from the year before are in no book of this year.
+    if (data < primo_giorno_ || data > ultima_data_) return std::nullopt;
+    if (!non_registrate_fino_.empty() && data <= non_registrate_fino_) return "-" + non_registrate_fino_;
+    return std::nullopt;
+}
+
+std::string periodo_giornale(const std::string& periodo) {
+    const std::size_t t = periodo.find('-');
+    if (t == std::string::npos) return "del giornale";
+    if (t == 0) return "del giornale fino al " + data_mostrata(periodo.substr(1));
+    return "del giornale dal " + data_mostrata(periodo.substr(0, t)) + " al " + data_mostrata(periodo.substr(t + 1));
+}
+
+int leggi_ultima_data_giornale(Contesto& ctx, std::string& data) {
+    data.clear();
+    RecContatore g;
+    const int s = ctx.hnd_pr.leggi_uguale(CHIAVE_CONTATORE_GIORNALE, g);
+    if (s == STATO_OK) data = g.valore_testo;
+    return s == STATO_NON_TROVATO ? STATO_OK : s;
+}
+
+std::string sezione_di(const std::string& registro) {
+    return !registro.empty() && registro.back() == SUFFISSO_IVA_DIFFERITA ? registro.substr(0, registro.size() - 1)
+                                                                          : registro;
+}
+
+std::string chiave_documento_iva(bool acquisti, const std::string& sezione, const std::string& numero) {
+    return (acquisti ? "A" : "V") + sezione + "/" + numero;
+}
+std::string chiave_liquidazione(const RecIvaAcquisti& r) {
+    return chiave_documento_iva(true, sezione_di(r.registro), r.numero_protocollo);
+}
+std::string chiave_liquidazione(const RecIvaVendite& r) {
+    return chiave_documento_iva(false, sezione_di(r.registro), r.numero_fattura);
+}
+std::string chiave_liquidazione(const RecIvaCorrispettivi& r) { return "C" + r.chiave_registro_numero; }
+std::string chiave_liquidazione(bool fornitori, const RecIvaSospesa& r) {
+    return std::string(fornitori ? "SA" : "SV") + r.chiave_documento + "/" + r.data_incasso;
+}
+
+std::string nome_periodo_liquidazione(const Contesto& ctx, const std::string& periodo) {
+    const int n = periodo.size() > 1 ? std::atoi(periodo.c_str() + 1) : 0;
+    if (periodo.starts_with("T")) return std::to_string(n) + "° trimestre";
+    return n >= 1 && n <= 12 ? ctx.nomi_mesi[static_cast<std::size_t>(n)] : periodo;
+}
+
+std::pair<int, int> mesi_del_periodo(const std::string& periodo) {
+    const int n = periodo.size() > 1 ? std::atoi(periodo.c_str() + 1) : 0;
+    if (periodo.starts_with("T")) return {3 * n - 2, 3 * n};
+    return {n, n};
+}
+
+int StampeTenute::voci(const std::string& libro, const VociStampate*& out) {
+    auto it = libri_.find(libro);
+    if (it == libri_.end()) {
+        VociStampate v;
+        const int s = leggi_voci_stampate(ctx_, libro, v);
+        if (s != STATO_OK) return s;
+        it = libri_.emplace(libro, std::move(v)).first;
+    }
+    out = &it->second;
+    return STATO_OK;
+}
+
+int StampeTenute::periodo(const std::string& libro, const std::string& chiave, const std::string& mese,
+                          std::optional<std::string>& out, std::string* nome) {
+    out.reset();
+    if (nome) nome->clear();
+    const VociStampate* v = nullptr;
+    const int s = voci(libro, v);
+    if (s != STATO_OK) return s;
+    if (const VociStampate::Voce* voce = v->trova(chiave)) {
+        out = voce->periodo;
+        if (nome) *nome = voce->nome;
+        return STATO_OK;
+    }
+    // A print recorded before its entries were kept holds its months whole: a register's prints name a month
+    // ("03"), the settlement's a period ("M03", "T1").
+    const int m = std::atoi(mese.c_str());
+    const bool liquidazione = libro == LIBRO_LIQUIDAZIONE;
+    for (const RecStampaDefinitiva& r : v->senza_voci) {
+        const auto [da, a] = liquidazione ? mesi_del_periodo(r.periodo)
+                                          : std::pair{std::atoi(r.periodo.c_str()), std::atoi(r.periodo.c_str())};
+        if (m >= 1 && m >= da && m <= a) {
+            out = r.periodo;
+            break;
+        }
+    }
+    return STATO_OK;
+}
+
+std::string StampeTenute::ultimo_periodo(const std::string& libro) const {
+    const auto it = libri_.find(libro);
+    if (it == libri_.end()) return {};
+    std::string u;
+    for (const auto& [k, voce] : it->second.voci) u = std::max(u, voce.periodo);
+    for (const RecStampaDefinitiva& r : it->second.senza_voci) u = std::max(u, r.periodo);
+    return u;
+}
+
+int StampeTenute::registrazione(const std::string& numero, const std::string& data, std::vector<Tenuta>& out) {
+    if (!giornale_) {
+        std::string ultima;
+        int s = leggi_ultima_data_giornale(ctx_, ultima);
+        StampeGiornale g;
+        if (s == STATO_OK && !ultima.empty()) s = g.leggi(ctx_, ultima);
+        if (s != STATO_OK) return s;
+        giornale_ = std::move(g);
+    }
+    if (const std::optional<std::string> p = giornale_->periodo(numero, data)) {
+        const Tenuta t{LIBRO_GIORNALE, *p};
+        if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+    }
+    return STATO_OK;
+}
+
+int StampeTenute::documento(bool acquisti, const std::string& sezione, const std::string& numero,
+                            const std::string& mese, bool differita, std::vector<Tenuta>& out) {
+    auto aggiungi = [&](const std::string& libro, const std::string& chiave) {
+        std::optional<std::string> p;
+        const int s = periodo(libro, chiave, mese, p);
+        const Tenuta t{libro, p.value_or("")};
+        if (p && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+        return s;
+    };
+    int s = aggiungi(libro_registro(acquisti, sezione), numero);
+    if (s == STATO_OK && !differita)
+        s = aggiungi(LIBRO_LIQUIDAZIONE, std::string(acquisti ? "A" : "V") + sezione + "/" + numero);
+    return s;
+}
+
+int StampeTenute::voce_sospesa(bool fornitori, const RecIvaSospesa& r, std::vector<Tenuta>& out) {
+    // An open item is in no settlement; one collected or paid in another year in none of this year's.
+    if (r.data_incasso.size() < 6 || r.data_incasso.compare(0, 4, ctx_.anno_lavoro) != 0) return STATO_OK;
+    std::optional<std::string> p;
+    const int s = periodo(LIBRO_LIQUIDAZIONE, chiave_liquidazione(fornitori, r), r.data_incasso.substr(4, 2), p);
+    const Tenuta t{LIBRO_LIQUIDAZIONE, p.value_or("")};
+    if (p && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+    return s;
+}
+
+std::string StampeTenute::nome(const Tenuta& t) const {
+    if (t.libro == LIBRO_GIORNALE) return "stampa in definitivo " + periodo_giornale(t.periodo);
+    if (t.libro == LIBRO_LIQUIDAZIONE)
+        return "liquidazione iva in definitivo " + std::string(t.periodo.starts_with("T") ? "del " : "di ") +
+               nome_periodo_liquidazione(ctx_, t.periodo) + " (l'ultimo periodo liquidato è " +
+               nome_periodo_liquidazione(ctx_, ultimo_periodo(t.libro)) + ")";
+    const int m = std::atoi(t.periodo.c_str());
+    const int u = std::atoi(ultimo_periodo(t.libro).c_str());
+    auto mese = [&](int n) { return n >= 1 && n <= 12 ? ctx_.nomi_mesi[static_cast<std::size_t>(n)] : std::string{}; };
+    return "stampa in definitivo del registro iva " + std::string(t.libro.starts_with("regia") ? "acquisti" : "vendite") +
+           " (sezione " + t.libro.substr(5) + ") di " + mese(m) + " (l'ultimo mese stampato è " + mese(u) + ")";
+}
+
+std::string StampeTenute::rifiuto(const std::string& cosa, const std::vector<Tenuta>& tenute) const {
+    if (tenute.empty()) return {};
+    std::string dove;
+    bool giornale = false, iva = false;
+    for (const Tenuta& t : tenute) {
+        dove += (dove.empty() ? "" : " e nella ") + nome(t);
+        (t.libro == LIBRO_GIORNALE ? giornale : iva) = true;
+    }
+    const std::string ultima = giornale_ ? giornale_->ultima_data() : std::string{};
+    std::string rimedio = "Per correggerla registrare una rettifica";
+    if (giornale)
+        rimedio += " con data non anteriore al " + data_mostrata(ultima) + ", l'ultimo giorno stampato in definitivo";
+    if (iva)
+        rimedio += std::string(giornale ? " del giornale," : "") +
+                   " datata dopo l'ultimo periodo iva stampato in definitivo";
+    return cosa + " è nella " + dove + ": non si può eliminare né modificare. " + rimedio;
+}
+
+}  // namespace core
