@@ -508,6 +508,7 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     Periodo letto_da{o.dalla, o.alla, {}};
     // A definitive print: which lines the book holds, and from which day on the lines no print holds go in it.
     StampeGiornale stampe;
+    bool continua = false;  // a print of the last day printed, going on with the postings saved since
     if (o.definitiva) {
         ContatoriGiornale c;
         int s = rileggi_contatori(ctx, c);
@@ -518,6 +519,7 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
             stampa_non_riuscita(vsp);
             return e;
         }
+        continua = !o.ristampa && !c.ultima_data.empty() && o.dalla <= c.ultima_data;
         letto_da.dalla = ctx.anno_lavoro;
     } else {
         // The year's lines before the first date count in the progressive totals.
@@ -544,9 +546,9 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
             if (o.definitiva) {
                 const std::optional<std::string> p = stampe.periodo(r.numero_registrazione, r.data_registrazione);
                 // An earlier print's line is in the totals carried; a later print's (for a reprint) nowhere. A
-                // print that goes on with the book prints no line a print holds, whatever its period.
-                if (p && (!o.ristampa || *p != periodo)) {
-                    if (!o.ristampa || p->substr(0, p->find('-')) < o.dalla) somma();
+                // print going on with the last day printed prints none of the lines that day's prints hold.
+                if (p && (*p != periodo || continua)) {
+                    if (continua || p->substr(0, p->find('-')) < o.dalla) somma();
                     return;
                 }
                 // Not in the book yet, nor in this print: an earlier day's posting waits for its new date, but
