@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <unordered_set>
 
 #include "core/controlli.h"
@@ -45,6 +46,9 @@ std::string NomiConti::nome(const std::string& codice) {
 }
 
 namespace {
+
+// The five digits a register numbers a sale or a day's receipts by, of the journal's six.
+std::string cinque_cifre(const std::string& n) { return n.size() > 5 ? n.substr(n.size() - 5) : n; }
 
 std::string senza_zeri(const std::string& numero) {
     const std::size_t i = numero.find_first_not_of('0');
@@ -339,6 +343,84 @@ int attese_del_libro(core::Contesto& ctx, const StampeGiornale& stampe, const st
                                   });
 }
 
+// A posting the next print waits for, with the first date every book of its lines takes.
+struct Attesa {
+    std::string nome;
+    core::Registrato dove;
+    std::vector<core::PrimaData> date;
+};
+
+// The postings one a line, then what to do: one date for all, or each its own. The journal's last day printed
+// (`ultima_data`) goes on in the next print, after the book's last line.
+std::string elenco_attese(core::Contesto& ctx, const std::vector<Attesa>& attese, const std::string& ultima_data) {
+    const Attesa& prima = attese.front();
+    const bool una =
+        std::all_of(attese.begin(), attese.end(), [&](const Attesa& t) { return t.date == prima.date; });
+    std::string elenco;
+    for (const Attesa& t : attese)
+        elenco += "\n" + t.nome + (una ? "" : ": " + core::testo_prime_date(ctx, t.date, t.dove, "con la sua revisione,"));
+    if (!una) return elenco;
+    elenco += "\n" + core::testo_prime_date(ctx, prima.date, prima.dove, "Dare a ciascuna, con la sua revisione,",
+                                            attese.size() > 1);
+    if (prima.date == std::vector<core::PrimaData>{{core::DATA_REGISTRAZIONE, ultima_data}})
+        elenco += ": la stampa in definitivo la riporta dopo l'ultima riga stampata";
+    return elenco;
+}
+
+// The prints for good of its VAT books that hold the document of a posting, by its first line.
+int tenute_iva(core::StampeTenute& tenute, const core::RecMovContabile& prima, std::vector<core::Tenuta>& out) {
+    const std::string& t = prima.tipo_documento;
+    const bool acquisto = t == CAUSALE_FATTURA_ACQUISTO || t == CAUSALE_NOTA_CREDITO_FORNITORE;
+    if (acquisto || t == CAUSALE_FATTURA_VENDITA || t == CAUSALE_NOTA_CREDITO_CLIENTE)
+        return tenute.documento(acquisto, prima.registro_iva,
+                                acquisto ? prima.numero_protocollo : cinque_cifre(prima.numero_documento),
+                                prima.data_registrazione.substr(4, 2), prima.iva_differita != 0, out);
+    if (t != CAUSALE_CORRISPETTIVO || prima.data_documento.size() != 8) return core::STATO_OK;
+    std::optional<std::string> p;
+    const int s = tenute.periodo(core::LIBRO_LIQUIDAZIONE, chiave_iva_della_registrazione(prima),
+                                 prima.data_documento.substr(4, 2), p);
+    if (p) out.push_back({core::LIBRO_LIQUIDAZIONE, *p});
+    return s;
+}
+
+// The postings from `dal` to `al` whose VAT document falls in a register month or settlement period printed for
+// good that holds it not: those books wait for it. One that a VAT print holds is taken as it is.
+int attese_dell_iva(core::Contesto& ctx, const std::string& dal, const std::string& al, std::vector<Attesa>& out) {
+    std::vector<core::RecMovContabile> prime;
+    std::unordered_set<std::string> viste;
+    core::Selezione<core::RecMovContabile> sel;
+    int s = detail::righe_giornale(ctx, Periodo{dal, al, {}}, POSIZIONE_LETTURA_GIORNALE, campi_attese(sel),
+                                   [&](const core::RecMovContabile& r, const std::string&) {
+                                       if (viste.insert(r.numero_registrazione).second &&
+                                           !chiave_iva_della_registrazione(r).empty())
+                                           prime.push_back(r);
+                                   });
+    if (s != core::STATO_OK || prime.empty()) return s;
+    core::StampeTenute tenute(ctx);
+    // The VAT books' periods are few: each placement is asked once.
+    std::map<std::string, bool> passati;
+    for (const core::RecMovContabile& r : prime) {
+        Attesa a{nome_registrazione(r), registrato_della_registrazione(ctx, r), {}};
+        core::Registrato iva;
+        std::string chiave;
+        for (const core::RigaRegistrata& l : a.dove.righe)
+            if (l.giorno.empty()) {
+                iva.aggiungi(l);
+                chiave += std::to_string(static_cast<int>(l.registro)) + l.sezione + l.mese + "/" +
+                          l.mese_liquidazione + l.data + ";";
+            }
+        auto p = passati.find(chiave);
+        if (p == passati.end()) p = passati.emplace(chiave, !core::prime_date(ctx, ctx.hnd_pr, iva).empty()).first;
+        if (!p->second) continue;
+        std::vector<core::Tenuta> dove;
+        if ((s = tenute_iva(tenute, r, dove)) != core::STATO_OK) return s;
+        if (!dove.empty()) continue;
+        a.date = core::prime_date(ctx, ctx.hnd_pr, a.dove);
+        out.push_back(std::move(a));
+    }
+    return core::STATO_OK;
+}
+
 }  // namespace
 
 ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const ContatoriGiornale& letti,
@@ -361,17 +443,11 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
     };
     if (stampato) {
         // A posting no page holds, dated before the last day printed, would leave the book's totals without it.
-        // Each with what to do: the first date every book of its lines takes.
-        struct Tardiva {
-            std::string nome;
-            core::Registrato dove;
-            std::vector<core::PrimaData> date;
-        };
-        std::vector<Tardiva> tardive;
+        std::vector<Attesa> tardive;
         std::vector<core::RecMovContabile> attese;
         const int s = attese_del_libro(ctx, stampe, letti.ultima_data, attese);
         for (const core::RecMovContabile& r : attese) {
-            Tardiva t{nome_registrazione(r), registrato_della_registrazione(ctx, r), {}};
+            Attesa t{nome_registrazione(r), registrato_della_registrazione(ctx, r), {}};
             t.date = core::prime_date(ctx, ctx.hnd_pr, t.dove);
             if (t.date.empty()) t.date.push_back({core::DATA_REGISTRAZIONE, letti.ultima_data});
             tardive.push_back(std::move(t));
@@ -380,27 +456,25 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
             testo = illeggibile;
             return ErroreGiornale::DataIniziale;
         }
-        if (!tardive.empty()) {
-            const Tardiva& prima = tardive.front();
-            const bool una = std::all_of(tardive.begin(), tardive.end(),
-                                         [&](const Tardiva& t) { return t.date == prima.date; });
-            std::string elenco;
-            for (const Tardiva& t : tardive)
-                elenco += "\n" + t.nome +
-                          (una ? "" : ": " + core::testo_prime_date(ctx, t.date, t.dove, "con la sua revisione,"));
-            std::string fare;
-            if (una) {
-                fare = "\n" + core::testo_prime_date(ctx, prima.date, prima.dove,
-                                                     "Dare a ciascuna, con la sua revisione,", tardive.size() > 1);
-                // The last day printed is taken by the next print, after the book's last line.
-                if (prima.date == std::vector<core::PrimaData>{{core::DATA_REGISTRAZIONE, letti.ultima_data}})
-                    fare += ": la stampa in definitivo la riporta dopo l'ultima riga stampata";
-            }
+        if (!tardive.empty())
             rifiuta(ErroreGiornale::Tardive,
                     "Il giornale è stampato in definitivo fino al " + data_mostrata(letti.ultima_data) +
                         " e ha registrazioni di giorni già stampati che nessuna stampa in definitivo contiene:" +
-                        elenco + fare);
+                        elenco_attese(ctx, tardive, letti.ultima_data));
+    }
+    {
+        // A document a VAT register or settlement printed for good without it waits for: once in a page of the
+        // book, its posting could no longer move to the date those books take.
+        std::vector<Attesa> dell_iva;
+        if (attese_dell_iva(ctx, o.dalla, o.alla, dell_iva) != core::STATO_OK) {
+            testo = illeggibile;
+            return ErroreGiornale::DataIniziale;
         }
+        if (!dell_iva.empty())
+            rifiuta(ErroreGiornale::Tardive,
+                    "Il giornale ha, nel periodo da stampare, registrazioni di documenti che un registro iva o una "
+                    "liquidazione, stampati in definitivo, non contengono e attendono:" +
+                        elenco_attese(ctx, dell_iva, letti.ultima_data));
     }
     // Past 31/12 every day is in the book: a print goes on only with that day's postings no print holds.
     const std::string da = primo_giorno_non_stampato(ctx.anno_lavoro, letti).value_or(letti.ultima_data);
@@ -627,6 +701,16 @@ int registrazioni_attese(core::Contesto& ctx, std::vector<core::RecMovContabile>
     StampeGiornale stampe;
     s = stampe.leggi(ctx, c.ultima_data);
     return s == core::STATO_OK ? attese_del_libro(ctx, stampe, c.ultima_data, attese) : s;
+}
+
+std::string chiave_iva_della_registrazione(const core::RecMovContabile& prima) {
+    const std::string& t = prima.tipo_documento;
+    if (t == CAUSALE_FATTURA_ACQUISTO || t == CAUSALE_NOTA_CREDITO_FORNITORE)
+        return core::chiave_documento_iva(true, prima.registro_iva, prima.numero_protocollo);
+    if (t == CAUSALE_FATTURA_VENDITA || t == CAUSALE_NOTA_CREDITO_CLIENTE)
+        return core::chiave_documento_iva(false, prima.registro_iva, cinque_cifre(prima.numero_documento));
+    if (t == CAUSALE_CORRISPETTIVO) return "C" + prima.registro_iva + cinque_cifre(prima.numero_documento);
+    return {};
 }
 
 std::string nome_registrazione(const core::RecMovContabile& prima) {

@@ -241,6 +241,9 @@ core::Selezione<core::RecMovContabile>& campi_stampati(core::Selezione<core::Rec
 // printed and held by no print (`StampeGiornale`), each by its first line (the fields of `campi_attese`), in
 // journal order. The status of a failed read, unreported.
 int registrazioni_attese(core::Contesto& ctx, std::vector<core::RecMovContabile>& attese);
+// The settlement's key of the VAT document of a posting, from its first line as `campi_attese` reads it
+// ("A1/00044", "V1/00012", "C100007"); empty for a posting of no VAT document.
+std::string chiave_iva_della_registrazione(const core::RecMovContabile& prima);
 // Where the lines of a posting of this year fall, from its first line as `campi_attese` reads it: its day in the
 // journal; a purchase's or a sale's register of its section and month, with the settlement of that month unless
 // its VAT is deferred; a day's receipts in the settlement of their document's month.

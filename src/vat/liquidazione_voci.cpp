@@ -231,19 +231,9 @@ int documenti_attesi_dal_giornale(Contesto& ctx, AttesiDalGiornale& out) {
     std::vector<RecMovContabile> attese;
     s = journal::registrazioni_attese(ctx, attese);
     if (s != STATO_OK) return s;
-    // The five digits a register numbers a sale or a day's receipts by, of the journal's six.
-    auto cinque = [](const std::string& n) { return n.size() > 5 ? n.substr(n.size() - 5) : n; };
     for (const RecMovContabile& r : attese) {
-        const std::string& t = r.tipo_documento;
-        std::string chiave;
-        if (t == journal::CAUSALE_FATTURA_ACQUISTO || t == journal::CAUSALE_NOTA_CREDITO_FORNITORE)
-            chiave = chiave_documento_iva(true, r.registro_iva, r.numero_protocollo);
-        else if (t == journal::CAUSALE_FATTURA_VENDITA || t == journal::CAUSALE_NOTA_CREDITO_CLIENTE)
-            chiave = chiave_documento_iva(false, r.registro_iva, cinque(r.numero_documento));
-        else if (t == journal::CAUSALE_CORRISPETTIVO)
-            chiave = "C" + chiave_registro_numero(r.registro_iva, cinque(r.numero_documento));
-        else
-            continue;
+        const std::string chiave = journal::chiave_iva_della_registrazione(r);
+        if (chiave.empty()) continue;
         out.documenti.push_back({chiave, journal::nome_registrazione(r), journal::registrato_della_registrazione(ctx, r)});
     }
     return STATO_OK;
