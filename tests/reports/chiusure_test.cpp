@@ -166,7 +166,7 @@ TEST_F(YearEndClosing, RefusedInputWritesNothing) {
         {{"31/12/2024", "", "Alfa Srl"}, EsitoChiusura::ContoNonValido,  // a customer
          reports::testo_transitorio_non_sottoconto("Alfa Srl")},
         {{"31/12/2024", "", "Nessuno"}, EsitoChiusura::ContoNonValido,
-         reports::testo_transitorio_mancante("Nessuno")},
+         reports::testo_transitorio_mancante(TipoChiusura::ChiusuraEconomici, "Nessuno")},
         {{"31/02/2024", "", "Profitti e perdite"}, EsitoChiusura::DataNonValida, core::MSG_DATA_NON_VALIDA},
         {{"00/12/2024", "", "Profitti e perdite"}, EsitoChiusura::DataNonValida, core::MSG_DATA_NON_VALIDA},
         {{"ab/cd/efgh", "", "Profitti e perdite"}, EsitoChiusura::DataNonValida, core::MSG_DATA_NON_VALIDA},
