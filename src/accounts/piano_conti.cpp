@@ -116,6 +116,14 @@ const std::vector<VocePredefinita>& conti_predefiniti() {
         s(CONTO_ABBUONI_VENDITE, "Abbuoni su vendite", CONTO_COSTI_DIVERSI);
         s(CONTO_IVA_ESIGIBILITA_DIFFERITA, "Iva ad esigibilità differita", CONTO_IVA);
         s(CONTO_IVA_DETRAIBILITA_DIFFERITA, "Iva a detraibilità differita", CONTO_IVA);
+        // The year-end postings' transit accounts, by the descriptions their forms propose.
+        m(CONTO_CHIUSURE_PATRIMONIALI, "Conti di apertura e chiusura", NATURA_PATRIMONIALE);
+        cc(CONTO_BILANCI, "Bilanci di apertura e chiusura", CONTO_CHIUSURE_PATRIMONIALI);
+        s(CONTO_BILANCIO_APERTURA, "Bilancio apertura", CONTO_BILANCI);
+        s(CONTO_BILANCIO_CHIUSURA, "Bilancio di chiusura", CONTO_BILANCI);
+        m(CONTO_RISULTATO_ECONOMICO, "Risultato economico", NATURA_ECONOMICA);
+        cc(CONTO_RIEPILOGO_ECONOMICO, "Riepilogo del conto economico", CONTO_RISULTATO_ECONOMICO);
+        s(CONTO_PROFITTI_PERDITE, "Profitti e perdite", CONTO_RIEPILOGO_ECONOMICO);
         return out;
     }();
     return v;

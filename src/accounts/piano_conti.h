@@ -29,6 +29,14 @@ inline constexpr const char* CONTO_ABBUONI_ACQUISTI = "00015";
 inline constexpr const char* CONTO_ABBUONI_VENDITE = "00020";
 inline constexpr const char* CONTO_IVA_ESIGIBILITA_DIFFERITA = "00025";
 inline constexpr const char* CONTO_IVA_DETRAIBILITA_DIFFERITA = "00026";
+// The transit accounts of the year-end postings, and the ledgers and accounts that hold them.
+inline constexpr const char* CONTO_CHIUSURE_PATRIMONIALI = "00030";
+inline constexpr const char* CONTO_BILANCI = "00031";
+inline constexpr const char* CONTO_BILANCIO_APERTURA = "00032";
+inline constexpr const char* CONTO_BILANCIO_CHIUSURA = "00033";
+inline constexpr const char* CONTO_RISULTATO_ECONOMICO = "00035";
+inline constexpr const char* CONTO_RIEPILOGO_ECONOMICO = "00036";
+inline constexpr const char* CONTO_PROFITTI_PERDITE = "00037";
 
 // Kinds of entry (`tipo_conto`) and natures.
 inline constexpr const char* TIPO_MASTRO = "m";
@@ -68,7 +76,8 @@ struct VocePredefinita {
     std::string codice;
     core::RecPianoConti voce;
 };
-// The seventeen entries of a new company's chart, in the order they are written.
+// The entries of a new company's chart, in the order they are written: those the postings and the year-end
+// postings need.
 const std::vector<VocePredefinita>& conti_predefiniti();
 
 // A balance brought to four decimals as every amount is (core::Valuta::da_double): halves away from zero, on its

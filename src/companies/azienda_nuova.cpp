@@ -1,5 +1,6 @@
 #include "companies/azienda_nuova.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -57,8 +58,8 @@ const std::map<std::string, PosizioniArchivio>& posizioni() {
 }
 
 // Write positions of the predefined chart entries, in their order.
-constexpr int POSIZIONI_CONTI[] = {683, 684, 685, 686, 687, 688, 690, 691, 692,
-                                   693, 694, 695, 696, 697, 702, 694, 694};
+constexpr int POSIZIONI_CONTI[] = {683, 684, 685, 686, 687, 688, 690, 691, 692, 693, 694, 695,
+                                   696, 697, 702, 694, 694, 698, 699, 700, 701, 703, 704, 689};
 
 int archivio_di(const std::string& codice) { return voce_catalogo(codice)->archivio; }
 
@@ -151,7 +152,8 @@ bool crea_archivi(Contesto& ctx, const std::string& codice, const std::string& a
             const auto& conti = accounts::conti_predefiniti();
             for (std::size_t i = 0; i < conti.size(); ++i)
                 if ((s = h.scrivi(conti[i].codice, conti[i].voce, SCRIVI)) != STATO_OK)
-                    return fallita(s, OP_REGISTRAZIONE_DATI, c, POSIZIONI_CONTI[i]);
+                    return fallita(s, OP_REGISTRAZIONE_DATI, c,
+                                   POSIZIONI_CONTI[std::min(i, std::size(POSIZIONI_CONTI) - 1)]);
         } else if (c == "pr") {
             File<RecContatore> h;
             if ((s = h.apri(*ctx.store, nome)) != STATO_OK) return fallita(s, OP_APERTURA_FILE, c, apertura);

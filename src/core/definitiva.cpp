@@ -18,6 +18,8 @@ namespace core {
 
 namespace {
 constexpr const char* TITOLO_SUPERATA = "Errore";
+// Another PC's print of the book going on: nothing is wrong, this print waits for it.
+constexpr const char* TITOLO_ATTESA = "Attenzione";
 constexpr const char* TITOLO_RISTAMPA = "Attenzione";
 constexpr int POSIZIONE_STAMPE_CREAZIONE = 4344;
 constexpr int POSIZIONE_STAMPE_APERTURA = 4345;
@@ -367,7 +369,7 @@ EsitoDefinitiva SequenzaDefinitiva::sospese() {
         if (trovata.stato != STAMPA_IN_CORSO) continue;
         const StatoBlocco blocco = viva();
         if (blocco == StatoBlocco::Tenuto) {
-            avviso(ctx_, testo_in_corso(d_, trovata), MSG_ATTENZIONE, TITOLO_SUPERATA);
+            avviso(ctx_, testo_in_corso(d_, trovata), MSG_ATTENZIONE, TITOLO_ATTESA);
             return EsitoDefinitiva::Annullata;
         }
         const std::string stampa = "La stampa in definitivo " + d_.descrizione(trovata.periodo);
@@ -505,7 +507,7 @@ EsitoDefinitiva SequenzaDefinitiva::inizia() {
         return EsitoDefinitiva::Superata;
     }
     if (!in_corso.empty()) {
-        s.messaggio(in_corso, MSG_ATTENZIONE, TITOLO_SUPERATA);
+        s.messaggio(in_corso, MSG_ATTENZIONE, TITOLO_ATTESA);
         s.mostra(ctx_);
         return EsitoDefinitiva::Annullata;
     }
@@ -534,7 +536,7 @@ EsitoDefinitiva SequenzaDefinitiva::blocca(BloccoStampa& blocco) {
     if (leggi_libro(voci) == STATO_OK)
         for (const auto& v : voci)
             if (v.second.stato == STAMPA_IN_CORSO) testo = testo_in_corso(d_, v.second);
-    avviso(ctx_, testo, MSG_ATTENZIONE, TITOLO_SUPERATA);
+    avviso(ctx_, testo, MSG_ATTENZIONE, TITOLO_ATTESA);
     return EsitoDefinitiva::Annullata;
 }
 

@@ -126,6 +126,12 @@ int leggi_voci_stampate(Contesto& ctx, const std::string& libro, VociStampate& o
 // them since the program started). A failed read is reported and its status returned.
 int leggi_righe_pagina(Contesto& ctx, int32_t& righe);
 
+// How a book's last print for good numbered its pages.
+struct FogliLibro {
+    bool numerati = false;
+    int32_t ultima_pagina = 0;  // the last page any of its prints numbered; 0 none
+};
+
 // What one definitive print stores and how it reads it back. Each print keeps two states of its own: the one its
 // window showed, and the one `rileggi` finds now.
 class Definitiva {
@@ -193,6 +199,10 @@ public:
     // numbered or not): No, the default, prints nothing. Empty for none. Asked once, before the document; a
     // print stored on its own (`registra_definitiva`), which asks nothing, is refused instead.
     virtual std::string domanda_seguito() const { return {}; }
+    // How the book's prints that went out numbered their pages, on the state read now: what a window proposes
+    // again once the book's rule refused a print or its numbering question was answered No. None before the
+    // book's first print, whose pages are numbered as the user says.
+    virtual std::optional<FogliLibro> fogli_libro() const { return std::nullopt; }
     // Whether the refusal `fuori_seguito` last gave was said already (a failed read its reader reported): the
     // sequence refuses without saying it again.
     virtual bool rifiuto_detto() const { return false; }

@@ -212,9 +212,15 @@ std::string GiornaleDefinitivo::domanda_ristampa() const {
            ": stampare di nuovo in definitivo?";
 }
 
+std::optional<core::FogliLibro> GiornaleDefinitivo::fogli_libro() const {
+    if (ora_.ultima_data.empty()) return std::nullopt;  // the year's first print numbers as the user says
+    return core::FogliLibro{libro_numerato(stampate(), ora_), ora_.ultima_pagina.value_or(0)};
+}
+
 std::string GiornaleDefinitivo::domanda_seguito() const {
-    if (ora_.ultima_data.empty()) return {};  // the year's first print numbers as the user says
-    const bool numerato = libro_numerato(stampate(), ora_);
+    const std::optional<core::FogliLibro> fogli = fogli_libro();
+    if (!fogli) return {};
+    const bool numerato = fogli->numerati;
     if (numerato == o_.numera_pagine) return {};
     return numerato ? "Il giornale è stampato in definitivo con i fogli numerati: stampare in definitivo senza "
                       "numerazione dei fogli?"

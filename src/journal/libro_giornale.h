@@ -194,6 +194,7 @@ public:
     std::string testo_superata() const override { return testo_giornale_stampato_altrove(ora_); }
     std::string domanda_ristampa() const override;
     std::string domanda_seguito() const override;
+    std::optional<core::FogliLibro> fogli_libro() const override;
     int in_unita(const std::function<int()>& lavoro) override { return core::in_unita(ctx_.hnd_pr, lavoro); }
     std::string nome_libro() const override { return "giornale"; }
     std::string periodo() const override { return o_.dalla + "-" + o_.alla; }

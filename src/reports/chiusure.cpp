@@ -147,8 +147,12 @@ std::string conto_transitorio(Contesto& ctx, const std::string& descrizione) {
     return trovata->codice;
 }
 
-std::string testo_transitorio_mancante(const std::string& descrizione) {
-    return "Il conto transitorio \"" + descrizione + "\" non esiste nel piano dei conti";
+std::string testo_transitorio_mancante(TipoChiusura tipo, const std::string& descrizione) {
+    // A chart made before the transit accounts were shipped, or one renamed since, lacks it.
+    const bool economico = std::string(voce_chiusura(tipo).natura) == accounts::NATURA_ECONOMICA;
+    return "Il conto transitorio \"" + descrizione + "\" non esiste nel piano dei conti: va registrato, con questa "
+           "descrizione, come sottoconto di un conto " + (economico ? "economico" : "patrimoniale") +
+           " dal menù Piano conti, voce Registrazione; poi si ripete l'operazione";
 }
 
 std::string testo_transitorio_non_sottoconto(const std::string& descrizione) {
@@ -163,7 +167,7 @@ std::optional<EsitoChiusura> rifiuta_transitorio(Contesto& ctx, TipoChiusura tip
         if (trovata->voce.tipo_conto == accounts::TIPO_SOTTOCONTO) return std::nullopt;
         motivo = testo_transitorio_non_sottoconto(descrizione);
     } else if (ctx.stato_archivio == STATO_NON_TROVATO || ctx.stato_archivio == STATO_CHIAVE_TROPPO_LUNGA) {
-        motivo = testo_transitorio_mancante(descrizione);
+        motivo = testo_transitorio_mancante(tipo, descrizione);
     } else {
         // Not a missing account: the chart could not be read.
         errore_archivio(ctx, ctx.stato_archivio, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI,

@@ -37,8 +37,9 @@ inline constexpr const char* MSG_AVVISO_PATRIMONIALI =
     "l'operazione. ";
 inline constexpr const char* TITOLO_AVVISO_PATRIMONIALI = "CHIUSURA CONTI PATRIMONIALI";
 inline constexpr const char* MSG_TRANSITORIO_VUOTO = "Indicare il conto transitorio";
-// "Il conto transitorio "Profitti e perdite" non esiste nel piano dei conti".
-std::string testo_transitorio_mancante(const std::string& descrizione);
+// "Il conto transitorio "Profitti e perdite" non esiste nel piano dei conti", with which entry to register and
+// where: a sub-account of that description under an account of the nature the run takes.
+std::string testo_transitorio_mancante(TipoChiusura tipo, const std::string& descrizione);
 // "Il conto transitorio "Crediti" non è un sottoconto".
 std::string testo_transitorio_non_sottoconto(const std::string& descrizione);
 

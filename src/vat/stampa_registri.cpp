@@ -528,16 +528,22 @@ std::string MeseDefinitivo::fuori_seguito(const std::vector<RecStampaDefinitiva>
     return testo;
 }
 
-std::string MeseDefinitivo::domanda_seguito() const {
+std::optional<core::FogliLibro> MeseDefinitivo::fogli_libro() const {
     const RecStampaDefinitiva* ultima = ultima_stampa(stampate());
-    if (!ultima || (ultima->prima_pagina > 0) == o_.numera_pagine) return {};
+    if (!ultima) return std::nullopt;
+    return core::FogliLibro{ultima->prima_pagina > 0, ultima_pagina(stampate())};
+}
+
+std::string MeseDefinitivo::domanda_seguito() const {
+    const std::optional<core::FogliLibro> fogli = fogli_libro();
+    if (!fogli || fogli->numerati == o_.numera_pagine) return {};
     const std::string mese = nome_mese(ctx_, o_.mese);
     if (o_.numera_pagine)
         return "L'ultima stampa in definitivo del " + registro() + " non ha i fogli numerati: stampare " +
                mese + " in definitivo con i fogli numerati dal numero " + std::to_string(o_.pagina_iniziale) +
                "?";
     return "L'ultima stampa in definitivo del " + registro() + " ha i fogli numerati fino al numero " +
-           std::to_string(ultima->ultima_pagina) + ": stampare " + mese +
+           std::to_string(fogli->ultima_pagina) + ": stampare " + mese +
            " in definitivo senza numerare i fogli?";
 }
 

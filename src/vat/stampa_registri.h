@@ -334,6 +334,7 @@ public:
     std::string fuori_seguito(const std::vector<core::RecStampaDefinitiva>& stampate) override;
     // Pages numbered otherwise than the register's last print.
     std::string domanda_seguito() const override;
+    std::optional<core::FogliLibro> fogli_libro() const override;
     std::string rimedio_ristampa() const override;
     bool conserva_documento() const override { return true; }
 

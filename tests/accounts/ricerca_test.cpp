@@ -57,7 +57,7 @@ TEST_F(ChartSearch, EachMemberListsItsEntriesFromTheTypedText) {
         {5, "Iva", {"Iva a detraibilità differita", "Iva acquisti", "Iva ad esigibilità differita"}, 0,
          "Iva a detraibilità differita"},
         {6, "Costi", {"Delta", "Fornitore Uno", "Gamma Srl"}, 0, "Delta"},
-        {1, "Iva vendite", {"Iva vendite", "Omega Srl", "Ricavi", "Ricavi diversi", "Zorzi Agente"}, 0, "Iva vendite"},
+        {1, "Iva vendite", {"Iva vendite", "Omega Srl", "Profitti e perdite", "Ricavi", "Ricavi diversi"}, 0, "Iva vendite"},
         {4, "qualsiasi", {"Zorzi Agente"}, -1, ""},
     };
     for (const auto& c : casi) {

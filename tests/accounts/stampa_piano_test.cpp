@@ -48,9 +48,11 @@ TEST_F(ChartPrint, ByLedgerOfANewCompanyBalanceSheetThenIncomeStatement) {
          {std::string(" "), m("Crediti"), c("Crediti clienti"), std::string(" "), m("Debiti"),
           c("Debiti verso fornitori"), c("Imposta Valore Aggiunto"), s("Iva acquisti"), s("Iva vendite"),
           s("Iva corrispettivi"), s("Iva indetraibile"), s("Iva ad esigibilità differita"),
-          s("Iva a detraibilità differita"), std::string(" "), std::string(" "), m("Ricavi"), c("Ricavi diversi"),
-          s("Abbuoni su acquisti"), std::string(" "), m("Costi"), c("Costi diversi"), s("Abbuoni su vendite"),
-          regola_stampa_piano()})
+          s("Iva a detraibilità differita"), std::string(" "), m("Conti di apertura e chiusura"),
+          c("Bilanci di apertura e chiusura"), s("Bilancio apertura"), s("Bilancio di chiusura"), std::string(" "),
+          std::string(" "), m("Ricavi"), c("Ricavi diversi"), s("Abbuoni su acquisti"), std::string(" "), m("Costi"),
+          c("Costi diversi"), s("Abbuoni su vendite"), std::string(" "), m("Risultato economico"),
+          c("Riepilogo del conto economico"), s("Profitti e perdite"), regola_stampa_piano()})
         attese.push_back(r);
     EXPECT_EQ(pagine[0], attese);
 
@@ -60,8 +62,8 @@ TEST_F(ChartPrint, ByLedgerOfANewCompanyBalanceSheetThenIncomeStatement) {
 }
 
 TEST_F(ChartPrint, AlphabeticalBreaksAfterSixtyOneEntriesAndNeverCutsAnAmount) {
-    // 17 predefined entries and 53 more: 70 in all.
-    for (int i = 0; i < 53; ++i) p.registra(Livello::Sottoconto, "Voce " + std::to_string(100 + i), "Costi diversi");
+    // 24 predefined entries and 46 more: 70 in all.
+    for (int i = 0; i < 46; ++i) p.registra(Livello::Sottoconto, "Voce " + std::to_string(100 + i), "Costi diversi");
     std::string grande = p.registra(Livello::Sottoconto, "Zeta grande", "Costi diversi", {}, "-350");
     p.posta(grande, 1234567890.12, 0);
 
@@ -71,10 +73,10 @@ TEST_F(ChartPrint, AlphabeticalBreaksAfterSixtyOneEntriesAndNeverCutsAnAmount) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(pagine[0][i], intestazione(1)[i]);
     EXPECT_EQ(pagine[0][5], " " + riempi("Abbuoni su acquisti", 30) + ZERI);
     // The ledger and account above carry the large debit as well: their lines grow by one character.
-    EXPECT_EQ(pagine[0][7], "*" + riempi("Costi", 30) + "            0,00" + "1.234.567.890,12" + "           0,00" +
+    EXPECT_EQ(pagine[0][11], "*" + riempi("Costi", 30) + "            0,00" + "1.234.567.890,12" + "           0,00" +
                                 "1.234.567.890,12");
     for (int i = 5; i < 66; ++i)
-        EXPECT_EQ(core::lunghezza_utf8(pagine[0][i]), i == 7 || i == 8 ? 94u : 93u) << pagine[0][i];
+        EXPECT_EQ(core::lunghezza_utf8(pagine[0][i]), i == 11 || i == 12 ? 94u : 93u) << pagine[0][i];
     EXPECT_EQ(pagine[0].back(), regola_stampa_piano());
     EXPECT_EQ(pagine[1][1], titolo_stampa_piano(OGGI, 2));
     EXPECT_TRUE(pagine[1][1].ends_with("Pag.  2"));
@@ -101,13 +103,14 @@ TEST(ChartTree, LedgersAccountsAndSubAccountsInAlphabeticalOrder) {
     EXPECT_EQ(a.testo, "Piano dei conti");
     EXPECT_EQ(testi(a), (std::vector<std::string>{"Mastri patrimoniali", "Mastri economici"}));
     const NodoAlbero& pat = a.figli[0];
-    EXPECT_EQ(testi(pat), (std::vector<std::string>{"Attività", "Crediti", "Debiti"}));
-    EXPECT_EQ(testi(a.figli[1]), (std::vector<std::string>{"Costi", "Ricavi"}));
+    EXPECT_EQ(testi(pat), (std::vector<std::string>{"Attività", "Conti di apertura e chiusura", "Crediti", "Debiti"}));
+    EXPECT_EQ(testi(a.figli[1]), (std::vector<std::string>{"Costi", "Ricavi", "Risultato economico"}));
     EXPECT_EQ(testi(pat.figli[0].figli.at(0)), (std::vector<std::string>{"Banca Intesa", "Unicredit"}));
+    EXPECT_EQ(testi(pat.figli[1].figli.at(0)), (std::vector<std::string>{"Bilancio apertura", "Bilancio di chiusura"}));
     // The customers' account has no children: customers are not shown.
-    EXPECT_EQ(pat.figli[1].figli.at(0).testo, "Crediti clienti");
-    EXPECT_TRUE(pat.figli[1].figli[0].figli.empty());
-    EXPECT_EQ(testi(pat.figli[2].figli[1]),
+    EXPECT_EQ(pat.figli[2].figli.at(0).testo, "Crediti clienti");
+    EXPECT_TRUE(pat.figli[2].figli[0].figli.empty());
+    EXPECT_EQ(testi(pat.figli[3].figli[1]),
               (std::vector<std::string>{"Iva a detraibilità differita", "Iva acquisti", "Iva ad esigibilità differita",
                                         "Iva corrispettivi", "Iva indetraibile", "Iva vendite"}));
 }

@@ -57,7 +57,8 @@ TEST_F(NewEntry, LedgerAccountAndSubAccountTakeTheNextCodesAndTheirDerivedFields
     EXPECT_EQ(p.voce(spesa).natura, "e");
     // The owner lists grow at once.
     auto mastri = descrizioni_del_tipo(p.ctx, TIPO_MASTRO);
-    EXPECT_EQ(mastri, (std::vector<std::string>{"Banche", "Costi", "Crediti", "Debiti", "Ricavi"}));
+    EXPECT_EQ(mastri, (std::vector<std::string>{"Banche", "Conti di apertura e chiusura", "Costi", "Crediti", "Debiti",
+                                                "Ricavi", "Risultato economico"}));
 }
 
 TEST_F(NewEntry, InputErrorsComeInTheirOrderAndWriteNothing) {

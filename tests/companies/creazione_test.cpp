@@ -119,6 +119,14 @@ TEST_F(CompanyCreation, MakesTheCompanyWithEveryFileAndWhatItStartsWith) {
         {"00020", "000040001000020", "Abbuoni su vendite", "s", "e", "00004", "00010"},
         {"00025", "000020000800025", "Iva ad esigibilità differita", "s", "p", "00002", "00008"},
         {"00026", "000020000800026", "Iva a detraibilità differita", "s", "p", "00002", "00008"},
+        // The year-end postings' transit accounts, by the descriptions their forms propose.
+        {"00030", "000300000000000", "Conti di apertura e chiusura", "m", "p", "00030", ""},
+        {"00031", "000300003100000", "Bilanci di apertura e chiusura", "cc", "p", "00030", "00031"},
+        {"00032", "000300003100032", "Bilancio apertura", "s", "p", "00030", "00031"},
+        {"00033", "000300003100033", "Bilancio di chiusura", "s", "p", "00030", "00031"},
+        {"00035", "000350000000000", "Risultato economico", "m", "e", "00035", ""},
+        {"00036", "000350003600000", "Riepilogo del conto economico", "cc", "e", "00035", "00036"},
+        {"00037", "000350003600037", "Profitti e perdite", "s", "e", "00035", "00036"},
     };
     std::vector<std::string> attese;
     for (const auto& p : piano) attese.push_back(p.codice);

@@ -311,6 +311,11 @@ TEST_F(DefinitivePrint, AFailureBeforeTheDocumentGoesOutLeavesNothingToAskAbout)
         c.ripara();
         EXPECT_FALSE(uscito);
         EXPECT_NE(messaggi.tutto().find(c.detto), std::string::npos) << messaggi.tutto();
+        // Another PC's print is waited for; a failure is an error.
+        ASSERT_FALSE(messaggi.chiamate.empty());
+        EXPECT_EQ(messaggi.chiamate.back().titolo, c.esito == EsitoDefinitiva::Annullata
+                                                       ? "Attenzione"
+                                                       : "Errore durante operazione sugli archivi");
         EXPECT_EQ(messaggi.durante_scrittura, 0);
         EXPECT_EQ(stored(), "03");
         EXPECT_TRUE(registrate(amb.ctx).empty());

@@ -84,6 +84,7 @@ inline void stampa_in_attesa(core::Contesto& ctx, core::MessaggiRegistrati& mess
               0u)
         << detto;
     EXPECT_NE(detto.find(": ripetere la stampa quando sarà conclusa"), std::string::npos) << detto;
+    EXPECT_EQ(messaggi.chiamate[0].titolo, "Attenzione");  // a wait, not an error
 }
 
 }  // namespace test

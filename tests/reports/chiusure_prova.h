@@ -1,6 +1,7 @@
 #pragma once
-// "Azienda di prova" (2024) made by the program's creation and chosen through the company choice, with the chart
-// of the year-end postings and two postings that leave income-statement and balance-sheet balances:
+// "Azienda di prova" (2024) made by the program's creation and chosen through the company choice, its chart (which
+// holds the year-end postings' transit accounts) completed, and two postings that leave income-statement and
+// balance-sheet balances:
 //   Abbuoni su acquisti -80, Merci c/acquisti 1200, Ricavi vendite -250,50 (income statement);
 //   Banca c/c 10000, Capitale sociale -12069,75, Alfa Srl 1500,25, Zeta Spa -300 (balance sheet);
 //   Abbuoni su vendite 0,00004 (a stored balance no posting can make); the counter "mc" at 500.
@@ -54,9 +55,10 @@ struct AziendaChiusure {
         voce(accounts::Livello::Sottoconto, "Banca c/c", "Banche");
         voce(accounts::Livello::Conto, "Patrimonio netto", "Debiti");
         voce(accounts::Livello::Sottoconto, "Capitale sociale", "Patrimonio netto");
-        voce(accounts::Livello::Sottoconto, "Profitti e perdite", "Costi diversi");
-        voce(accounts::Livello::Sottoconto, "Bilancio di chiusura", "Patrimonio netto");
-        voce(accounts::Livello::Sottoconto, "Bilancio apertura", "Patrimonio netto");
+        // The transit accounts come with the chart of a new company.
+        c["Profitti e perdite"] = accounts::CONTO_PROFITTI_PERDITE;
+        c["Bilancio di chiusura"] = accounts::CONTO_BILANCIO_CHIUSURA;
+        c["Bilancio apertura"] = accounts::CONTO_BILANCIO_APERTURA;
         c["Alfa Srl"] = registra_parte(amb, accounts::TipoParte::Cliente, "Alfa Srl");
         c["Zeta Spa"] = registra_parte(amb, accounts::TipoParte::Fornitore, "Zeta Spa");
         voce(accounts::Livello::Sottoconto, "Cassa", "Banche");

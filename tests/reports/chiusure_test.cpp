@@ -101,8 +101,11 @@ TEST_F(YearEndClosing, IncomeStatementClosedOncePairByPairInDescriptionOrder) {
     EXPECT_EQ(a.saldo("Banca c/c"), banca);                                // balance sheet: not touched
     EXPECT_EQ(a.saldo(accounts::CONTO_RICAVI_DIVERSI) - conto9, AziendaChiusure::euro("330,50"));
     EXPECT_EQ(a.saldo(accounts::CONTO_RICAVI) - mastro3, AziendaChiusure::euro("330,50"));
-    EXPECT_EQ(a.saldo(accounts::CONTO_COSTI_DIVERSI) - conto10, AziendaChiusure::euro("-330,50"));
-    EXPECT_EQ(a.saldo(accounts::CONTO_COSTI) - mastro4, AziendaChiusure::euro("-330,50"));
+    EXPECT_EQ(a.saldo(accounts::CONTO_COSTI_DIVERSI) - conto10, AziendaChiusure::euro("-1200"));
+    EXPECT_EQ(a.saldo(accounts::CONTO_COSTI) - mastro4, AziendaChiusure::euro("-1200"));
+    // The transit account's own account and ledger move with it.
+    EXPECT_EQ(a.saldo(accounts::CONTO_RIEPILOGO_ECONOMICO), AziendaChiusure::euro("869,50"));
+    EXPECT_EQ(a.saldo(accounts::CONTO_RISULTATO_ECONOMICO), AziendaChiusure::euro("869,50"));
 
     const core::RecControlloAnno ct = a.controllo();
     EXPECT_EQ(ct.chiusura_economici, "n");
@@ -166,7 +169,7 @@ TEST_F(YearEndClosing, RefusedInputWritesNothing) {
         {{"31/12/2024", "", "Alfa Srl"}, EsitoChiusura::ContoNonValido,  // a customer
          reports::testo_transitorio_non_sottoconto("Alfa Srl")},
         {{"31/12/2024", "", "Nessuno"}, EsitoChiusura::ContoNonValido,
-         reports::testo_transitorio_mancante("Nessuno")},
+         reports::testo_transitorio_mancante(TipoChiusura::ChiusuraEconomici, "Nessuno")},
         {{"31/02/2024", "", "Profitti e perdite"}, EsitoChiusura::DataNonValida, core::MSG_DATA_NON_VALIDA},
         {{"00/12/2024", "", "Profitti e perdite"}, EsitoChiusura::DataNonValida, core::MSG_DATA_NON_VALIDA},
         {{"ab/cd/efgh", "", "Profitti e perdite"}, EsitoChiusura::DataNonValida, core::MSG_DATA_NON_VALIDA},
@@ -395,7 +398,7 @@ TEST(YearEndInterruptions, AKilledRunLeavesThePostingWholeOrAbsent) {
         EXPECT_EQ(a.saldo("Merci c/acquisti"), fatta ? Valuta{} : merci);
         EXPECT_EQ(a.saldo("Profitti e perdite"), fatta ? AziendaChiusure::euro("869,50") : Valuta{});
         EXPECT_EQ(a.saldo(accounts::CONTO_COSTI_DIVERSI),
-                  fatta ? costi - AziendaChiusure::euro("330,50") : costi);
+                  fatta ? costi - AziendaChiusure::euro("1200") : costi);
     };
     int completi = test::uccidi_a_caso({REPORTS_CHIUSORE, a.amb.dir.dir(), "6"}, 591224, controlla);
     std::printf("year-end runs killed %d times, %d had finished\n", test::giri_interruzioni(), completi);

@@ -70,7 +70,23 @@ EsitoDefinitiva FormStampa::definitiva(core::Definitiva& d, bool anteprima,
         });
     // A document made and left unsent (not made whole, or its record refused it) goes no further.
     vsp_.anteprima(false);
+    if (!d.fuori_seguito_detto().empty()) proponi_fogli_libro(d);
     return esito;
+}
+
+void FormStampa::caselle_fogli(QCheckBox* intestazione, QCheckBox* numera, QLineEdit* prima_pagina) {
+    intestazione_ = intestazione;
+    numera_ = numera;
+    prima_pagina_ = prima_pagina;
+}
+
+void FormStampa::proponi_fogli_libro(const core::Definitiva& d) {
+    const std::optional<core::FogliLibro> fogli = d.fogli_libro();
+    if (!fogli || !numera_) return;
+    if (fogli->numerati) intestazione_->setChecked(true);
+    numera_->setChecked(fogli->numerati);
+    // Also when unnumbered: ticked again, the numbering goes on from there.
+    if (fogli->ultima_pagina > 0) prima_pagina_->setText(QString::number(fogli->ultima_pagina + 1));
 }
 
 void FormStampa::keyPressEvent(QKeyEvent* e) {
@@ -115,6 +131,7 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
         if (!on) Check5->setChecked(false);
         Check5->setEnabled(on);
     });
+    caselle_fogli(Check3, Check4, text10);
     proponi(leggi_stato_giornale(ctx).letti);
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel("Dalla data:", this), 0, 0);
@@ -214,10 +231,7 @@ void STGC::stampa() {
                     text3->setText(QString::number(d.ora().ultimo_numero + 1));
                     text3->setFocus(Qt::OtherFocusReason);
                     break;
-                case ErroreGiornale::Pagina:
-                    text10->setText(QString::number(d.ora().ultima_pagina.value_or(0) + 1));
-                    text10->setFocus(Qt::OtherFocusReason);
-                    break;
+                case ErroreGiornale::Pagina: text10->setFocus(Qt::OtherFocusReason); break;
                 default: break;
             }
             break;

@@ -35,12 +35,22 @@ protected:
     // go on with the book as it now stands): `prepara` makes the document and holds it, under the
     // hourglass; then it goes to the preview or, without one, to the printer, and it went out once printed, or
     // written as PDF from the preview. No document is left held, whatever the outcome.
+    // Once the book's rule refused the print, or its numbering question was answered No, the window shows again
+    // how the book numbers its pages and the page it goes on from.
     core::EsitoDefinitiva definitiva(core::Definitiva& d, bool anteprima,
                                      const std::function<bool(core::forms::CursoreAttesa&)>& prepara);
+    // The boxes that number a definitive print's pages: numbered pages need the company heading.
+    void caselle_fogli(QCheckBox* intestazione, QCheckBox* numera, QLineEdit* prima_pagina);
     void keyPressEvent(QKeyEvent* e) override;
     core::Contesto& ctx_;
     std::unique_ptr<core::Stampante> stampante_;
     core::ControlloStampa vsp_;
+
+private:
+    void proponi_fogli_libro(const core::Definitiva& d);
+    QCheckBox* intestazione_ = nullptr;
+    QCheckBox* numera_ = nullptr;
+    QLineEdit* prima_pagina_ = nullptr;
 };
 
 class STGC : public FormStampa {

@@ -101,6 +101,7 @@ STRI::STRI(core::Contesto& ctx, TipoRegistro tipo, QWidget* parent)
             if (on) componi_titolo_registro();
         });
     Text1->installEventFilter(this);
+    caselle_fogli(casella_intestazione(), Check4, text10);
     // The sales and purchase registers propose the month and pages a definitive print goes on with; the
     // boxes' rules above hold for what is proposed.
     if (Label2) mostra_ultimo_mese(f_.posizione_definitiva, true);
@@ -274,12 +275,7 @@ void STRI::stampa() {
         d.fatto(vsp_.documento().pagine().size(), documenti);
         return true;
     });
-    if (!d.fuori_seguito_detto().empty()) {
-        // Refused by the register's rule: the month and the pages it goes on with.
-        if (const auto da = primo_mese_non_stampato(d.ora()))
-            mese[static_cast<std::size_t>(numero_mese(*da) - 1)]->setChecked(true);
-        proponi_fogli(d.stampate());
-    }
+    // A refusal leaves the month chosen: a month proposed in its place would go out at the next OK, unasked.
     switch (esito) {
         // What the label shows is what is stored: this print's month, a reprint's untouched one, or another PC's.
         case EsitoDefinitiva::Valida:

@@ -910,7 +910,8 @@ TEST_F(JournalForms, ALatePostingHoldsTheBookUntilItsRevisionDatesItOn) {
 }
 
 // January printed for good with numbered pages: the window opened again proposes February numbered, from page 2.
-// Unticked, the print asks first; No prints nothing and stores nothing.
+// Unticked, or the heading unticked with it, the print asks first; No prints nothing, stores nothing and shows the
+// book's numbering again, which OK then prints.
 TEST_F(JournalForms, TheNextMonthIsProposedNumberedAsTheBookWas) {
     StampanteFinta stampante;
     posta("0115", {{fitti, "10", "0"}, {banca, "0", "10"}});
@@ -945,6 +946,27 @@ TEST_F(JournalForms, TheNextMonthIsProposedNumberedAsTheBookWas) {
     EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
     EXPECT_EQ(stampante.stampati, 1);
     EXPECT_EQ(progressivi(), prima);
+    EXPECT_TRUE(f->Check4->isChecked());
+    EXPECT_EQ(f->text10->text(), "2");
+
+    // The heading unticked by the keyboard unticks the numbering with it.
+    f->Check3->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f->Check3, Qt::Key_Space);
+    EXPECT_FALSE(f->Check4->isChecked());
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    premi_ok(f);
+    EXPECT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(progressivi(), prima);
+    EXPECT_TRUE(f->Check3->isChecked());
+    EXPECT_TRUE(f->Check4->isChecked());
+    EXPECT_EQ(f->text10->text(), "2");
+
+    amb.messaggi.azzera();
+    premi_ok(f);
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    EXPECT_EQ(stampante.stampati, 2);
+    EXPECT_EQ(contatori(), (ContatoriGiornale{4, anno + "0228", 2}));
 }
 
 TEST_F(JournalForms, JournalBookAtTheDefaultFontPrintsEveryLineWholeAndOnceInThePdf) {

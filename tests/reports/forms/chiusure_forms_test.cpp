@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "accounts/piano_conti.h"
 #include "accounts/voci.h"
 #include "companies/comuni.h"
 #include "core/controlli.h"
@@ -18,6 +19,7 @@
 #include "reports/chiusure.h"
 #include "reports/forms/chiusure.h"
 #include "shell/azienda_prova.h"
+#include "support/archivi_prova.h"
 #include "support/forms/programma.h"
 #include "support/processi.h"
 #include "support/sql.h"
@@ -34,13 +36,11 @@ protected:
         ProgrammaAvviato::SetUp();
         if (HasFatalFailure()) return;
         anno = ctx.anno_lavoro;
-        profitti = voce("Profitti e perdite", "Costi diversi");
+        // The transit accounts come with the demo company's chart.
+        profitti = accounts::CONTO_PROFITTI_PERDITE;
         merci = voce("Merci c/acquisti", "Costi diversi");
         voce("Banche", "Crediti", accounts::Livello::Conto);
         banca = voce("Banca c/c", "Banche");
-        voce("Patrimonio netto", "Debiti", accounts::Livello::Conto);
-        voce("Bilancio di chiusura", "Patrimonio netto");
-        voce("Bilancio apertura", "Patrimonio netto");
         // A cost of 1200 paid from the bank.
         std::vector<journal::RigaMovimento> righe(2);
         righe[0].codice_conto = merci;
@@ -144,8 +144,8 @@ TEST_F(YearEndForms, AnUnusableTransitAccountIsNamedAndKeepsTheFormOnIt) {
         bool digitato;  // typed with the focus in the field, then "OK" clicked
         std::string messaggio;
     } casi[] = {
-        {"Nessuno", false, reports::testo_transitorio_mancante("Nessuno")},
-        {"Nessuno", true, reports::testo_transitorio_mancante("Nessuno")},
+        {"Nessuno", false, reports::testo_transitorio_mancante(reports::TipoChiusura::ChiusuraEconomici, "Nessuno")},
+        {"Nessuno", true, reports::testo_transitorio_mancante(reports::TipoChiusura::ChiusuraEconomici, "Nessuno")},
         {"Crediti", false, reports::testo_transitorio_non_sottoconto("Crediti")},  // a mastro
         {"", false, reports::MSG_TRANSITORIO_VUOTO},
     };
@@ -175,6 +175,42 @@ TEST_F(YearEndForms, AnUnusableTransitAccountIsNamedAndKeepsTheFormOnIt) {
         EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
     }
     EXPECT_EQ(stato_anno(), prima);
+}
+
+// A chart made before the transit accounts came with it: leaving the proposed account names the account to
+// register and where, and writes nothing; registered as said, the closing posts on it.
+TEST_F(YearEndForms, AChartWithoutTheTransitAccountSaysWhichToRegisterAndWhere) {
+    ASSERT_EQ(test::cancella_da_solo(ctx.hnd_pc, accounts::CONTO_PROFITTI_PERDITE), core::STATO_OK);
+    const std::string prima = stato_anno();
+    bool aperto = false, sul_conto = false;
+    esegui("sv3", [&](ChiusuraAnno* f) {
+        f->activateWindow();
+        f->Text1->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(f->Text1, QString::fromStdString("3112" + anno));
+        for (int campo = 0; campo < 3; ++campo) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        aperto = f->isVisible();
+        sul_conto = QApplication::focusWidget() == f->text2;
+    });
+    EXPECT_TRUE(aperto);
+    EXPECT_TRUE(sul_conto);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "Il conto transitorio \"Profitti e perdite\" non esiste nel piano dei conti: va registrato, con questa "
+              "descrizione, come sottoconto di un conto economico dal menù Piano conti, voce Registrazione; poi si "
+              "ripete l'operazione");
+    EXPECT_EQ(stato_anno(), prima);
+
+    profitti = voce("Profitti e perdite", "Costi diversi");
+    amb.messaggi.azzera();
+    esegui("sv3", [&](ChiusuraAnno* f) {
+        f->Text1->imposta_testo(QString::fromStdString("31/12/" + anno));
+        ok(f);
+    });
+    EXPECT_EQ(amb.messaggi.tutto(), reports::MSG_PASSO_SUCCESSIVO);
+    const auto ce = righe("ce");
+    ASSERT_EQ(ce.size(), 2u);
+    EXPECT_EQ(ce[1].codice_conto, profitti);
+    EXPECT_EQ(saldo(profitti), 1200);
 }
 
 TEST_F(YearEndForms, BalanceSheetClosingShowsItsNoticeFirst) {

@@ -69,8 +69,8 @@ protected:
         f->Text1->setFocus();
         f->text40->setFocus();
     }
-    // Presses OK; whether a preview showed (closed at once).
-    bool ok_apre_anteprima(STRI* f) {
+    // Presses OK, clicked or from the keyboard; whether a preview showed (closed at once).
+    bool ok_apre_anteprima(STRI* f, bool da_tastiera = false) {
         bool anteprima = false;
         // The watch ends with this press: left running, it would close the next step's preview.
         QObject passo;
@@ -78,7 +78,12 @@ protected:
             anteprima = true;
             m->close();
         });
-        f->command1->click();
+        if (da_tastiera) {
+            f->command1->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(f->command1, Qt::Key_Space);
+        } else {
+            f->command1->click();
+        }
         return anteprima;
     }
     // The example of the register registered ("e3" sales, "e4" purchases), and its dialog opened on section 1,
@@ -282,8 +287,9 @@ TEST_F(VatRegisterForms, TheMonthIsStoredOnlyOnceTheRegisterWentOut) {
 
 // The purchase register printed for good from January, its pages numbered from 1: January fills two pages (the
 // lines' and the totals'), so the dialog proposes page 3. March would leave February out of the book and page 1
-// would number pages again: each is refused with what the register goes on with, nothing stored, and the dialog
-// shows it; OK then prints February from page 3, and the dialog opened again proposes page 5.
+// would number pages again: each is refused with what the register goes on with, nothing stored; the dialog
+// keeps the month chosen and shows the page the register goes on from; February then goes out from page 3, and
+// the dialog opened again proposes page 5.
 TEST_F(VatRegisterForms, ARegisterGoesOnMonthByMonthAndPageByPage) {
     STRI* f = apri_con_esempio("e4");
     ASSERT_TRUE(f);
@@ -305,7 +311,8 @@ TEST_F(VatRegisterForms, ARegisterGoesOnMonthByMonthAndPageByPage) {
     EXPECT_FALSE(ok_apre_anteprima(f));
     EXPECT_EQ(amb.messaggi.tutto(), "Il registro iva acquisti (sezione 1) è stampato in definitivo fino a Gennaio: "
                                     "la stampa in definitivo riprende da Febbraio, il primo mese non stampato");
-    EXPECT_TRUE(f->mese[1]->isChecked());
+    EXPECT_TRUE(f->mese[2]->isChecked());
+    f->mese[1]->click();
     f->text10->setText("1");
     amb.messaggi.azzera();
     EXPECT_FALSE(ok_apre_anteprima(f));
@@ -326,6 +333,30 @@ TEST_F(VatRegisterForms, ARegisterGoesOnMonthByMonthAndPageByPage) {
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->mese[2]->isChecked());
     EXPECT_EQ(f->text10->text(), "5");
+}
+
+// The sales register never printed for good, its first line in February: March, chosen by the arrows, is
+// refused since the register starts from January. The dialog keeps March, and OK pressed again is refused again:
+// nothing goes out, nothing is stored.
+TEST_F(VatRegisterForms, ARefusedMonthStaysChosenAndTheNextOkPrintsNothing) {
+    STRI* f = apri_con_esempio("e3");
+    ASSERT_TRUE(f);
+    f->Check1->setChecked(true);
+    f->Check2->setChecked(true);
+    f->Text1->setFocus();
+    QTest::keyClick(f->Text1, Qt::Key_Tab);
+    frecce_fino_a_marzo();
+    const std::string stampato = progressivi();
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        amb.messaggi.azzera();
+        EXPECT_FALSE(ok_apre_anteprima(f, true));
+        EXPECT_EQ(amb.messaggi.tutto(), "Il registro iva vendite (sezione 1) non è ancora stampato in definitivo e ha "
+                                        "righe in Febbraio: la stampa in definitivo inizia da Gennaio, il primo mese "
+                                        "dell'anno");
+        EXPECT_TRUE(f->mese[2]->isChecked());
+        EXPECT_EQ(progressivi(), stampato);
+    }
 }
 
 // March printed for good, then a document of two VAT lines registered on a date of March: no print holds it,
@@ -439,6 +470,7 @@ TEST_F(VatRegisterForms, TheDialogProposesTheRegistersNumberingAndAsksBeforeAnot
     EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
     EXPECT_EQ(progressivi(), stampato);
     EXPECT_TRUE(f->Check4->isChecked());
+    EXPECT_EQ(f->text10->text(), "3");
 
     f->Check4->setChecked(false);
     amb.messaggi.azzera();
