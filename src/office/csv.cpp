@@ -340,7 +340,7 @@ constexpr Lingua LINGUE[] = {
     {U"āčēģīķļņšūž", U"", U"", U"", U"", BALTICO, 2},                 // Latvian
 };
 
-bool vocale(char32_t u) { return tra(U"aeiouy", minuscola_di(u)) || (u >= 0xC0 && u < 0x250); }
+bool vocale(char32_t u) { return tra(U"aeiouyàâäéèêëîïôöùûüœæ", minuscola_di(u)); }
 
 // Whether the word's letters beyond ASCII are all the language's, where it puts them.
 bool della_lingua(std::u32string_view p, const Lingua& l) {
