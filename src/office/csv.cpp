@@ -766,8 +766,13 @@ std::string carattere_mancante_csv(const FoglioCalcolo& foglio, const OpzioniCsv
 bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file, const OpzioniCsv& opzioni) {
     const std::string testo = testo_csv(foglio, opzioni);
     Codifica codifica_file = opzioni.codifica;
-    // Texts of NULs that make the file look like UTF-16 or UTF-32: the mark settles it.
-    if (codifica_file.nome == UTF8 && sembra_utf_senza_bom(testo)) codifica_file.bom = true;
+    // Text the reader would not settle as UTF-8 (texts of NULs that look like UTF-16 or UTF-32, letters that read
+    // likelier in another set): the mark settles it.
+    if (codifica_file.nome == UTF8 && !codifica_file.bom) {
+        AnalisiCsv a;
+        trova_codifica(testo, a);
+        codifica_file.bom = !a.codifica_certa || a.opzioni.codifica.nome != UTF8;
+    }
     const std::optional<std::string> byte = codifica(testo, codifica_file);
     if (!byte) return false;
     std::string provvisorio = file + ".scrittura";

@@ -87,8 +87,9 @@ EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, Fo
 // no grouping (quoted when they hold a "," and, between "," fields, always), texts quoted, a text that would read
 // as a number as ="...". Outside quotes the file holds no separator but its own: whatever the sheet's shape, the
 // separator and the decimal mark are never in doubt, and the character set only when it is no UTF with its mark.
-// A file in UTF-8 whose texts of NULs make it look like UTF-16 starts with the byte-order mark, which settles
-// it. False, and nothing written, when the sheet holds a character the set lacks.
+// A file in UTF-8 that the reader would not settle as UTF-8 (texts of NULs that look like UTF-16, letters that
+// read likelier in another set) starts with the byte-order mark, which settles it. False, and nothing written,
+// when the sheet holds a character the set lacks.
 bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file, const OpzioniCsv& opzioni = {});
 // The first character of the sheet's file that the options' character set lacks (or would read back otherwise),
 // with its cell: "il carattere «Ω» (cella B3)"; "" when the whole file can be written in it.

@@ -446,6 +446,15 @@ TEST(Csv, OwnFilesReadBackWithoutAsking) {
         EXPECT_EQ(g.valore(r, 1).numero, s.valore(r, 1).numero) << r;
         EXPECT_EQ(g.valore(r, 1).testo, s.valore(r, 1).testo) << r;
     }
+    EXPECT_NE(scritto.substr(0, 3), "\xEF\xBB\xBF");
+
+    // UTF-8 whose letters read likelier in Mac Roman ("cՏ" is the Mac's "c’è") gets the mark that settles it.
+    FoglioCalcolo mac;
+    mac.imposta_testo(1, 1, "Non c\u054f problema");
+    ASSERT_TRUE(scrivi_csv(mac, file));
+    EXPECT_EQ(contenuto(file).substr(0, 3), "\xEF\xBB\xBF");
+    ASSERT_TRUE(leggi_csv(file, g).riuscita);
+    EXPECT_EQ(g.testo(1, 1), "Non c\u054f problema");
 }
 
 // Whatever the sheet's shape, our file settles its own separator and decimal mark and reads back cell by cell:
