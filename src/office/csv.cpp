@@ -394,7 +394,7 @@ int peso_segno(char32_t u, char32_t prima, char32_t dopo, bool virgolette_aperte
     switch (u) {
         case U'€': return l || r ? -1 : 3;
         case U'–': case U'—': return spazio(prima) || spazio(dopo) || cifra(prima) ? 3 : 1;
-        case U'…': return l ? (maiuscola(prima) ? 1 : 4) : r ? 0 : 1;  // after a word as likely as Italian's "à"
+        case U'…': return l ? (maiuscola(prima) ? 1 : 4) : r ? 0 : 1;  // after a word: as likely as DOS's final "à"
         case U'•': return !l && !r ? 3 : 0;
         case U'“': case U'‘': case U'„': return !l && (r || cifra(dopo)) ? 3 : 0;
         case U'”': return (l || cifra(prima)) && !r ? 3 : 0;
