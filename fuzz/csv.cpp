@@ -4,11 +4,11 @@
 // sheet the bytes shape: one column, one row, one cell or a block of amounts and texts holding ";" or ",", all
 // written by the real writer and read back through the real detection of separator and decimal mark. The first
 // byte also names a separator, a decimal mark and a character set (UTF-8 or UTF-16 with or without their mark,
-// UTF-32 with its mark or without, the Western and Central European single-byte sets, DOS code pages, Mac Roman,
-// one that composes accents, a multibyte one): the bytes after it are read in them, what the reading names
-// against the set being what `dubbi_codifica` says of them, a close call naming another set and a word the two
-// read apart, and that sheet and the shaped one are written in them (or refused for a character the set lacks)
-// and read back the same, separator and decimal mark settled by the file.
+// UTF-32 with its mark or without, UCS-4, the Western, Central European and Baltic single-byte sets, DOS code
+// pages, Mac Roman, one that composes accents, a multibyte one): the bytes after it are read in them, every cell
+// valid UTF-8, what the reading names against the set being what `dubbi_codifica` says of them, a close call
+// naming another set and a word the two read apart, and that sheet and the shaped one are written in them (or
+// refused for a character the set lacks) and read back the same, separator and decimal mark settled by the file.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -71,7 +71,7 @@ const office::Codifica CODIFICHE[] = {
 // Sets added later take the first bytes from 198 up, so that the seeds keep the set each was made for.
 const office::Codifica ALTRE_CODIFICHE[] = {
     {"UTF-32LE", true}, {"UTF-32BE", true}, {office::CP858, false}, {office::MAC_ROMAN, false},
-    {"UTF-32LE", false}, {"WINDOWS-1250", false}};
+    {"UTF-32LE", false}, {"WINDOWS-1250", false}, {"WINDOWS-1257", false}, {"UCS-4LE", false}};
 
 office::OpzioniCsv opzioni_di(std::uint8_t b) {
     office::OpzioniCsv o;
@@ -137,6 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
         const std::string_view resto(reinterpret_cast<const char*>(dati) + 1, dimensione - 1);
         std::vector<std::string> non_lette;
         if (office::leggi_dati_csv(resto, o, letto, &non_lette).riuscita) {
+            // A sequence the set does not have is U+FFFD: no cell holds bytes that are no UTF-8.
+            letto.per_celle([&](int r, int c) {
+                if (!core::utf8_valido(letto.testo(r, c))) {
+                    std::fprintf(stderr, "a cell read in %s is no UTF-8\n", o.codifica.nome.c_str());
+                    std::abort();
+                }
+                return true;
+            });
             if (non_lette != office::dubbi_codifica(resto, o.codifica)) {
                 std::fprintf(stderr, "the reading names otherwise than the import window\n");
                 std::abort();

@@ -65,6 +65,25 @@ std::optional<std::string> per_iconv(std::string_view byte, const std::string& n
     return uscita;
 }
 
+// UTF-8 with each sequence no character has as one U+FFFD, counted in `sostituiti`.
+std::string con_sostituzioni(std::string_view s, std::size_t* sostituiti) {
+    if (core::utf8_valido(s)) return std::string(s);
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t inizio = i;
+        const char32_t u = leggi_utf8(s, i);
+        const std::string_view letto = s.substr(inizio, i - inizio);
+        if (u == 0xFFFD && letto != "\xEF\xBF\xBD") {
+            out += "\xEF\xBF\xBD";
+            if (sostituiti) ++*sostituiti;
+        } else {
+            out += letto;
+        }
+    }
+    return out;
+}
+
 // The bytes as UTF-8, a byte-order mark kept.
 std::optional<std::string> in_utf8(std::string_view byte, const std::string& nome, std::size_t* sostituiti) {
     if (nome == WINDOWS1252) {
@@ -73,11 +92,28 @@ std::optional<std::string> in_utf8(std::string_view byte, const std::string& nom
         if (sostituiti) *sostituiti += non_definiti;
         return testo;
     }
-    if (nome == UTF8 && core::utf8_valido(byte)) return std::string(byte);
-    return per_iconv(byte, nome, BYTE_PER_BYTE_LETTO * byte.size(), sostituiti);
+    // iconv lets a sequence past U+10FFFF through from UTF-8 (and UCS-4 writes one): ours reads it as U+FFFD.
+    if (nome == UTF8) return con_sostituzioni(byte, sostituiti);
+    auto testo = per_iconv(byte, nome, BYTE_PER_BYTE_LETTO * byte.size(), sostituiti);
+    if (testo) *testo = con_sostituzioni(*testo, sostituiti);
+    return testo;
 }
 
 }  // namespace
+
+char32_t leggi_utf8(std::string_view s, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t seguono = c < 0xC0 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF8 ? 3 : c < 0xFC ? 4 : c < 0xFE ? 5 : 0;
+    std::size_t n = 1;
+    while (n <= seguono && i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+    const std::string_view sequenza = s.substr(i, n);
+    i += n;
+    if (c < 0x80) return c;
+    if (n != seguono + 1 || !core::utf8_valido(sequenza)) return 0xFFFD;
+    char32_t u = c & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) u = (u << 6) | (static_cast<unsigned char>(sequenza[k]) & 0x3F);
+    return u;
+}
 
 bool converti_iconv(void* descrittore, std::string_view byte, std::string& uscita, std::size_t limite,
                     SeNonConvertibile regola, std::size_t unita, std::size_t* sostituiti, std::size_t* fermo) {

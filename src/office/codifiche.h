@@ -31,12 +31,19 @@ struct Codifica {
 // name (its euro at 0xD5). `bom`: whether the file starts with the mark.
 Codifica codifica_del_file(std::string_view dati, const std::string& nome);
 
+// The character of UTF-8 text at byte `i`, `i` moved past it. A sequence no character has (a stray byte, an overlong
+// form, a surrogate, past U+10FFFF, cut short) is one U+FFFD, passed over whole: its first byte with the
+// continuation bytes that byte calls for, as far as they follow.
+char32_t leggi_utf8(std::string_view s, std::size_t& i);
+
 // Whether the set can be read and written here: iconv opens it both ways.
 bool codifica_nota(const std::string& nome);
 
-// The bytes as UTF-8, a byte-order mark at the start left out. A byte (a unit of UTF-16 or UTF-32) that starts no
-// character of the set, or a character cut at the end, becomes U+FFFD, counted in `sostituiti`. Nothing when the
-// set is unknown or the text would pass the bound.
+// The bytes as UTF-8, a byte-order mark at the start left out. A byte (a unit of UTF-16 or UTF-32, a sequence of
+// UTF-8) that starts no character of the set, or a character cut at the end, becomes U+FFFD, counted in
+// `sostituiti`; the text around it keeps its letters, and the result is always valid UTF-8 (a code point the set's
+// converter lets through past U+10FFFF is one U+FFFD). Nothing when the set is unknown or the text would pass the
+// bound.
 std::optional<std::string> decodifica(std::string_view byte, const std::string& nome, std::size_t* sostituiti = nullptr);
 
 // UTF-8 text in the set, after the byte-order mark when `c.bom`. Nothing when a character is not in the set, or

@@ -225,30 +225,28 @@ const char* sembra_utf_senza_bom(std::string_view dati) {
     return le ? UTF16LE : UTF16BE;
 }
 
-// The sets a file of one byte per character is proposed in, the first preferred where the bytes speak for
-// several alike: the Windows of a Western PC, its ISO cousin with the euro, DOS's (Calc's "IBM850"), the Mac's,
-// and the Windows of Central Europe, whose letters share bytes with the Western accented ones.
-constexpr const char* OTTO_BIT[] = {WINDOWS1252, "ISO-8859-15", CP858, MAC_ROMAN, "WINDOWS-1250"};
-constexpr std::size_t CANDIDATI = std::size(OTTO_BIT);
+// The sets a file is proposed in where no mark settles it, the first preferred where the bytes speak for several
+// alike: UTF-8, the Windows of a Western PC, its ISO cousin with the euro, DOS's (Calc's "IBM850"), the Mac's,
+// and the Windows sets of Central Europe and of the Baltic, whose letters share bytes with the Western accented
+// ones.
+constexpr const char* PESATE[] = {UTF8, WINDOWS1252, "ISO-8859-15", CP858, MAC_ROMAN, "WINDOWS-1250", "WINDOWS-1257"};
+constexpr std::size_t CANDIDATI = std::size(PESATE);
 
-// What each set of OTTO_BIT reads each byte from 0x80 up as; U+FFFD where it has no character.
+// The languages each set is read for; UTF-8 is for every script as well.
+enum Gruppo : unsigned { OCCIDENTE = 1, EUROPA_CENTRALE = 2, BALTICO = 4, OGNI_SCRITTURA = 8 };
+constexpr unsigned GRUPPI[CANDIDATI] = {~0u, OCCIDENTE, OCCIDENTE, OCCIDENTE, OCCIDENTE, EUROPA_CENTRALE, BALTICO};
+
+// What each single-byte set of PESATE reads each byte from 0x80 up as; U+FFFD where it has no character.
 using Tabelle = std::array<std::array<char32_t, 128>, CANDIDATI>;
 const Tabelle& tabelle() {
     static const Tabelle tab = [] {
         Tabelle tab{};
         std::string alti;
         for (int b = 0x80; b <= 0xFF; ++b) alti += static_cast<char>(b);
-        for (std::size_t k = 0; k < CANDIDATI; ++k) {
-            const std::string t = decodifica(alti, OTTO_BIT[k]).value_or(std::string());
+        for (std::size_t k = 1; k < CANDIDATI; ++k) {
+            const std::string t = decodifica(alti, PESATE[k]).value_or(std::string());
             std::size_t b = 0;
-            for (std::size_t i = 0; i < t.size() && b < 128; ++b) {
-                const auto c = static_cast<unsigned char>(t[i]);
-                const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-                char32_t u = n == 1 ? c : c & (0x7F >> n);
-                for (std::size_t j = 1; j < n && i + j < t.size(); ++j) u = (u << 6) | (t[i + j] & 0x3F);
-                tab[k][b] = u;
-                i += n;
-            }
+            for (std::size_t i = 0; i < t.size() && b < 128; ++b) tab[k][b] = leggi_utf8(t, i);
             for (; b < 128; ++b) tab[k][b] = 0xFFFD;
         }
         return tab;
@@ -256,85 +254,228 @@ const Tabelle& tabelle() {
     return tab;
 }
 
-// The character set `k` reads at byte `i`; a blank before the start and after the end.
-char32_t carattere(std::string_view dati, std::size_t i, std::size_t k) {
-    if (i >= dati.size()) return U' ';
+// The character set `k` reads at byte `i`, `i` moved past it.
+char32_t leggi(std::string_view dati, std::size_t& i, std::size_t k) {
     const auto b = static_cast<unsigned char>(dati[i]);
-    return b < 0x80 ? b : tabelle()[k][b - 0x80];
+    if (b < 0x80) {
+        ++i;
+        return b;
+    }
+    if (k == 0) return leggi_utf8(dati, i);
+    ++i;
+    return tabelle()[k][b - 0x80];
 }
-
-constexpr std::u32string_view ITALIANE = U"àèéìòù", ITALIANE_MAIUSCOLE = U"ÀÈÉÌÒÙ";
-constexpr std::u32string_view OCCIDENTALI = U"áâäçêëíîïñóôöúûüßãåæøõœÿ",
-                              OCCIDENTALI_MAIUSCOLE = U"ÁÂÄÇÊËÍÎÏÑÓÔÖÚÛÜÃÅÆØÕŒŸ";
-constexpr std::u32string_view CENTRALI = U"čćšžđěřůňťďłąęőűĺľŕśźżńşţă",
-                              CENTRALI_MAIUSCOLE = U"ČĆŠŽĐĚŘŮŇŤĎŁĄĘŐŰĹĽŔŚŹŻŃŞŢĂ";
 
 bool tra(std::u32string_view s, char32_t u) { return s.find(u) != std::u32string_view::npos; }
-bool minuscola(char32_t u) {
-    return (u >= 'a' && u <= 'z') || tra(ITALIANE, u) || tra(OCCIDENTALI, u) || tra(CENTRALI, u);
-}
+
+// Letters of every script, as far as telling words apart needs: not signs, marks, modifiers or punctuation.
 bool lettera(char32_t u) {
-    return minuscola(u) || (u >= 'A' && u <= 'Z') || tra(ITALIANE_MAIUSCOLE, u) || tra(OCCIDENTALI_MAIUSCOLE, u) ||
-           tra(CENTRALI_MAIUSCOLE, u);
+    if (u < 0x80) return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+    if (u < 0x250) return u >= 0xC0 && u != 0xD7 && u != 0xF7;
+    if (u < 0x370 || (u >= 0x2000 && u <= 0x2BFF) || (u >= 0x3000 && u <= 0x303F) || (u >= 0xD800 && u <= 0xF8FF) ||
+        (u >= 0xFE00 && u <= 0xFE6F) || (u >= 0xFF00 && u <= 0xFF20) || u >= 0xFFF0)
+        return false;
+    return !tra(U"\u0375\u037E\u0384\u0385\u0387", u) && !(u >= 0x482 && u <= 0x489);
 }
+
+// Which script a letter is of: one word keeps to one.
+enum Scrittura : char32_t { LATINA, GRECA, CIRILLICA, ASIATICA, ALTRE };
+char32_t scrittura(char32_t u) {
+    if (u < 0x250 || (u >= 0x1E00 && u <= 0x1EFF) || (u >= 0xFB00 && u <= 0xFB06)) return LATINA;
+    if ((u >= 0x370 && u <= 0x3FF) || (u >= 0x1F00 && u <= 0x1FFF)) return GRECA;
+    if (u >= 0x400 && u <= 0x52F) return CIRILLICA;
+    return u >= 0x2E80 ? ASIATICA : ALTRE + (u >> 8);
+}
+
+// The small letter of a Latin, Greek or Cyrillic capital; any other letter itself.
+char32_t minuscola_di(char32_t u) {
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) return u + 0x20;
+    if (u >= 0x100 && u <= 0x17F) {
+        if (u == 0x178) return 0xFF;
+        if (tra(U"\u0130\u0131\u0138\u0149\u017F", u)) return u;
+        // Pairs, the capital first: on even code points, but on odd ones from Ĺ to Ň and from Ź to Ž.
+        const bool dispari = (u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E);
+        return (u % 2 == 1) == dispari ? u + 1 : u;
+    }
+    if (u >= 0x218 && u <= 0x21B) return u | 1;
+    if (u >= 0x391 && u <= 0x3AB && u != 0x3A2) return u + 0x20;
+    if (u == 0x386) return 0x3AC;
+    if (u >= 0x388 && u <= 0x38A) return u + 0x25;
+    if (u == 0x38C) return 0x3CC;
+    if (u == 0x38E || u == 0x38F) return u + 0x3F;
+    if (u >= 0x410 && u <= 0x42F) return u + 0x20;
+    if (u >= 0x400 && u <= 0x40F) return u + 0x50;
+    if (u >= 0x490 && u <= 0x4BF && u % 2 == 0) return u + 1;
+    return u;
+}
+bool maiuscola(char32_t u) { return minuscola_di(u) != u; }
+bool minuscola(char32_t u) { return lettera(u) && !maiuscola(u) && scrittura(u) <= CIRILLICA; }
+
+// The letters beyond ASCII of a language whose words a file of ours may hold, and where the language puts them.
+struct Lingua {
+    std::u32string_view lettere;  // small letters beyond ASCII
+    std::u32string_view sole;     // those that are a word alone
+    std::u32string_view in_fine;  // those only at a word's end...
+    std::u32string_view non_dopo; // ...and never after these
+    std::u32string_view dentro;   // those never at a word's start or end, and always before a consonant
+    unsigned gruppi;
+    int peso;                     // for each letter beyond ASCII where the language puts it
+};
+// Italian, our users' own, counts most: an accented vowel at a word's end (not after "a", "e", "o"), "è" alone.
+constexpr Lingua LINGUE[] = {
+    {U"àèéìòù", U"è", U"àèéìòù", U"aeo", U"", OCCIDENTE, 4},
+    {U"àâæçéèêëîïôœùûüÿ", U"à", U"àù", U"aei", U"è", OCCIDENTE, 2},  // French
+    {U"áéíñóúü", U"", U"", U"", U"", OCCIDENTE, 2},                   // Spanish
+    {U"áâãçéêíóôõú", U"àé", U"", U"", U"", OCCIDENTE, 2},             // Portuguese
+    {U"äöüß", U"", U"", U"", U"", OCCIDENTE | EUROPA_CENTRALE | BALTICO, 2},
+    {U"åäöæøé", U"", U"", U"", U"", OCCIDENTE | BALTICO, 2},          // Nordic
+    {U"äöõüšž", U"", U"", U"", U"", OCCIDENTE | BALTICO, 2},          // Finnish, Estonian
+    {U"áčďéěíňóřšťúůýž", U"", U"", U"", U"", EUROPA_CENTRALE, 2},     // Czech
+    {U"áäčďéíĺľňóôŕšťúýž", U"", U"", U"", U"", EUROPA_CENTRALE, 2},   // Slovak
+    {U"ąćęłńóśźż", U"", U"", U"", U"", EUROPA_CENTRALE | BALTICO, 2}, // Polish
+    {U"áéíóöőúüű", U"", U"", U"", U"", EUROPA_CENTRALE, 2},           // Hungarian
+    {U"čćđšž", U"", U"", U"", U"", EUROPA_CENTRALE, 2},               // Slovenian, Croatian
+    {U"ăâîșşțţ", U"", U"", U"", U"", EUROPA_CENTRALE, 2},             // Romanian
+    {U"ąčęėįšųūž", U"į", U"", U"", U"", BALTICO, 2},                  // Lithuanian
+    {U"āčēģīķļņšūž", U"", U"", U"", U"", BALTICO, 2},                 // Latvian
+};
+
+bool vocale(char32_t u) { return tra(U"aeiouyàâäéèêëîïôöùûüœæ", minuscola_di(u)); }
+
+// Whether the word's letters beyond ASCII are all the language's, where it puts them.
+bool della_lingua(std::u32string_view p, const Lingua& l) {
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        if (p[k] < 0x80) continue;
+        const char32_t c = minuscola_di(p[k]);
+        if (p.size() == 1) return tra(l.sole, c);
+        if (!tra(l.lettere, c)) return false;
+        const bool ultima = k + 1 == p.size();
+        if (tra(l.in_fine, c) && (!ultima || tra(l.non_dopo, minuscola_di(p[k - 1])))) return false;
+        if (tra(l.dentro, c) && (k == 0 || ultima || vocale(p[k + 1]))) return false;
+    }
+    return true;
+}
+
+// How much a word of letters speaks for the sets of `gruppi` that read it so. For, by each letter beyond ASCII:
+// a word of a language written in those sets, its letters where the language puts them; in UTF-8, a word of
+// one script. Against, by each such letter: any other word, and one that mixes scripts, has a capital after a
+// small letter or a small one after capitals. Nothing for a run of letters beyond ASCII alone ("ÀÈÉ"), which is
+// no language's word in any set.
+long long peso_parola(std::u32string_view p, unsigned gruppi) {
+    const auto alte = static_cast<long long>(std::count_if(p.begin(), p.end(), [](char32_t u) { return u >= 0x80; }));
+    if (alte == 0) return 0;
+    const char32_t s = scrittura(p[0]);
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        if (scrittura(p[k]) != s) return -alte;
+        const bool alta = p[k] >= 0x80 || (k > 0 && p[k - 1] >= 0x80);
+        if (k > 0 && alta && maiuscola(p[k]) && minuscola(p[k - 1])) return -alte;
+        if (k > 1 && (alta || p[k - 2] >= 0x80) && minuscola(p[k]) && maiuscola(p[k - 1]) && maiuscola(p[k - 2]))
+            return -alte;
+    }
+    if (s != LATINA) return gruppi & OGNI_SCRITTURA ? 2 * alte : -alte;
+    if (p.size() > 1 && alte == static_cast<long long>(p.size())) return 0;
+    long long peso = -alte;
+    for (const Lingua& l : LINGUE)
+        if ((l.gruppi & gruppi) && della_lingua(p, l)) peso = std::max(peso, l.peso * alte);
+    return peso;
+}
+
 bool cifra(char32_t u) { return u >= '0' && u <= '9'; }
 bool spazio(char32_t u) { return u == ' ' || u == '\t' || u == '\r' || u == '\n' || u == 0xA0; }
 bool linee(char32_t u) { return u >= 0x2500 && u <= 0x259F; }
 
-// How much a character read from a byte speaks for the set that reads it so, by the characters the set reads
-// beside it. For: Italian's accented letters where Italian puts them (at a word's end, "è" alone), the euro,
-// the other Western letters inside words, the Central European ones inside and at the start of words, the
-// punctuation of a word processor where it stands in a text (a dash between blanks, an ellipsis after a word, a
-// bullet alone, quotes around a word), DOS's lines beside each other. Against: an accented letter where Italian
-// puts none ("ù" alone, "Fatturaà"), a capital after a small letter, any other sign, and most of all a byte that
-// is no character of the set or a control.
-int peso(char32_t u, char32_t prima, char32_t dopo) {
+// How much a sign read beyond ASCII speaks for the set that reads it so, by the characters beside it. For: the
+// euro beside no letter, the punctuation of a word processor where it stands in a text (a dash between blanks,
+// an ellipsis after a word, a bullet alone, quotes around a word, "»" closing a "«"), DOS's lines beside each other
+// and no letter. Against: any other sign, and most of all a byte that is no character of the set or a control.
+int peso_segno(char32_t u, char32_t prima, char32_t dopo, bool virgolette_aperte) {
     if (u == 0xFFFD || u < 0xA0) return -10;
     const bool l = lettera(prima), r = lettera(dopo);
-    const bool maiuscola_dopo_minuscola = lettera(u) && !minuscola(u) && minuscola(prima);
-    if (maiuscola_dopo_minuscola) return -1;
-    if (u == U'€') return 3;
-    if (tra(ITALIANE, u)) {
-        if (l && !r) return prima == 'a' || prima == 'e' || prima == 'o' ? -1 : 3;
-        if (!l && !r) return u == U'è' || u == U'é' ? 3 : -1;
-        return l ? 0 : -1;
-    }
-    if (tra(ITALIANE_MAIUSCOLE, u)) return !l && !r ? (u == U'È' ? 3 : -1) : 1;
-    if (tra(OCCIDENTALI, u) || tra(OCCIDENTALI_MAIUSCOLE, u)) return l || r ? 1 : -1;
-    if (tra(CENTRALI, u) || tra(CENTRALI_MAIUSCOLE, u)) return r ? 2 : l ? 1 : -1;
     switch (u) {
+        case U'€': return l || r ? -1 : 3;
         case U'–': case U'—': return spazio(prima) || spazio(dopo) || cifra(prima) ? 3 : 1;
-        case U'…': return l ? 3 : r ? 0 : 1;
+        case U'…': return l ? (maiuscola(prima) ? 1 : 4) : r ? 0 : 1;  // after a word: as likely as DOS's final "à"
         case U'•': return !l && !r ? 3 : 0;
         case U'“': case U'‘': case U'„': return !l && (r || cifra(dopo)) ? 3 : 0;
         case U'”': return (l || cifra(prima)) && !r ? 3 : 0;
         case U'’': return l ? 3 : 0;  // a closing quote, or an apostrophe ("l’anno")
         case U'«': return r || cifra(dopo) ? 2 : 0;
-        case U'»': return l || cifra(prima) ? 2 : 0;
+        case U'»': return (l || cifra(prima)) && virgolette_aperte ? 2 : 0;
         case U'°': return cifra(prima) || prima == 'N' || prima == 'n' ? 2 : 0;
         case 0xA0: return spazio(prima) || cifra(prima) ? 1 : 0;
         case U'£': case U'§': case U'ª': case U'º': return 1;
         default: break;
     }
-    if (linee(u)) return linee(prima) || linee(dopo) ? 2 : -1;
+    if (linee(u)) return !l && !r && (linee(prima) || linee(dopo)) ? 2 : -1;
     return -1;
 }
 
-// The points the bytes give each set of OTTO_BIT.
-std::array<long long, CANDIDATI> punti_otto_bit(std::string_view dati) {
-    std::array<long long, CANDIDATI> punti{};
-    for (std::size_t i = 0; i < dati.size(); ++i) {
-        if (static_cast<unsigned char>(dati[i]) < 0x80) continue;
-        for (std::size_t k = 0; k < CANDIDATI; ++k)
-            punti[k] += peso(carattere(dati, i, k), i > 0 ? carattere(dati, i - 1, k) : U' ', carattere(dati, i + 1, k));
+// The points the bytes give set `k` of PESATE: its signs beyond ASCII, and its words that hold letters beyond it.
+long long punti_insieme(std::string_view dati, std::size_t k) {
+    constexpr std::size_t LUNGA = 64;  // letters of a word weighed; a longer run is no word anyway
+    char32_t parola[LUNGA];
+    std::size_t lettere = 0;
+    long long punti = 0;
+    bool virgolette = false;  // a "«" open on the line
+    char32_t prima = U' ';
+    std::size_t i = 0, dopo_i = 0;
+    char32_t u = dati.empty() ? U' ' : leggi(dati, dopo_i, k);
+    while (i < dati.size()) {
+        if (lettere == 0 && u < 0x80) {
+            // ASCII weighs nothing: on to the word before the next byte beyond it.
+            std::size_t alto = i;
+            while (alto < dati.size() && static_cast<unsigned char>(dati[alto]) < 0x80) ++alto;
+            std::size_t inizio = alto;
+            while (inizio > i && lettera(static_cast<unsigned char>(dati[inizio - 1]))) --inizio;
+            if (inizio > i + 1) {
+                if (dati.substr(i, inizio - i).find_first_of("\r\n") != std::string_view::npos) virgolette = false;
+                prima = static_cast<unsigned char>(dati[inizio - 1]);
+                i = dopo_i = inizio;
+                if (i == dati.size()) break;
+                u = leggi(dati, dopo_i, k);
+            }
+        }
+        std::size_t poi = dopo_i;
+        const char32_t dopo = poi < dati.size() ? leggi(dati, poi, k) : U' ';
+        if (lettera(u)) {
+            if (lettere < LUNGA) parola[lettere++] = u;
+        } else {
+            if (lettere > 0) punti += peso_parola({parola, lettere}, GRUPPI[k]);
+            lettere = 0;
+            if (u >= 0x80) punti += peso_segno(u, prima, dopo, virgolette);
+            if (u == U'«') virgolette = true;
+            else if (u == U'»' || u == '\n' || u == '\r') virgolette = false;
+        }
+        prima = u;
+        u = dopo;
+        i = dopo_i;
+        dopo_i = poi;
     }
+    if (lettere > 0) punti += peso_parola({parola, lettere}, GRUPPI[k]);
     return punti;
 }
 
-// The set of OTTO_BIT the bytes speak for most.
-std::size_t proposta_otto_bit(std::string_view dati) {
-    const auto punti = punti_otto_bit(dati);
-    return static_cast<std::size_t>(std::max_element(punti.begin(), punti.end()) - punti.begin());
+// The points the bytes give each set of PESATE. A file is of one set all through: the lines from its first byte
+// beyond ASCII on, within BYTE_PESATI, say as much as the rest.
+constexpr std::size_t BYTE_PESATI = 1 << 20;
+std::array<long long, CANDIDATI> punti_pesate(std::string_view dati) {
+    const auto alto = std::find_if(dati.begin(), dati.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const auto primo = static_cast<std::size_t>(alto - dati.begin());
+    std::size_t inizio = dati.find_last_of("\r\n", primo);
+    inizio = inizio == std::string_view::npos ? 0 : inizio + 1;
+    if (primo - inizio > 256) inizio = primo - 256;
+    std::string_view pesati = dati.substr(inizio);
+    if (pesati.size() > BYTE_PESATI) {
+        const std::size_t a_capo = pesati.find_last_of("\r\n", BYTE_PESATI);
+        pesati = pesati.substr(0, a_capo == std::string_view::npos ? BYTE_PESATI : a_capo + 1);
+    }
+    std::array<long long, CANDIDATI> punti{};
+    for (std::size_t k = 0; k < CANDIDATI; ++k) punti[k] = punti_insieme(pesati, k);
+    return punti;
+}
+
+bool solo_ascii(std::string_view dati) {
+    return std::all_of(dati.begin(), dati.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // What the bytes settle of their character set, see `AnalisiCsv`.
@@ -356,9 +497,13 @@ void trova_codifica(std::string_view dati, AnalisiCsv& a) {
         a.codifica_certa = false;
         return;
     }
-    if (core::utf8_valido(dati)) return;
+    if (solo_ascii(dati)) return;
+    const auto punti = punti_pesate(dati);
+    const auto migliore = static_cast<std::size_t>(std::max_element(punti.begin(), punti.end()) - punti.begin());
+    // UTF-8 whose bytes read no likelier in another set: bytes of 8-bit text are seldom UTF-8 by chance.
+    if (migliore == 0 && core::utf8_valido(dati)) return;
     a.codifica_certa = false;
-    c.nome = OTTO_BIT[proposta_otto_bit(dati)];
+    c.nome = PESATE[migliore];
 }
 
 // The word of `dati` around byte `i`: the bytes between blanks, separators and quotes.
@@ -370,29 +515,47 @@ std::string_view parola_a(std::string_view dati, std::size_t i) {
     return dati.substr(inizio, fine - inizio);
 }
 
+// Bytes as set `k` of PESATE reads them, in UTF-8.
+std::string letto_in(std::string_view byte, std::size_t k) {
+    std::string t;
+    for (std::size_t i = 0; i < byte.size();) core::aggiungi_utf8(t, leggi(byte, i, k));
+    return t;
+}
+
+// The first word set `j` reads otherwise than set `k`: its bytes, empty when there is none.
+std::string_view parola_diversa(std::string_view dati, std::size_t j, std::size_t k) {
+    for (std::size_t i = 0; i < dati.size(); ++i) {
+        if (static_cast<unsigned char>(dati[i]) < 0x80) continue;
+        const std::string_view p = parola_a(dati, i);
+        if (letto_in(p, j) != letto_in(p, k)) return p;
+        i = static_cast<std::size_t>(p.data() + p.size() - dati.data());
+        if (i > 0) --i;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::optional<LetturaVicina> lettura_vicina(std::string_view dati, const std::string& nome) {
-    const auto scelta = std::find(std::begin(OTTO_BIT), std::end(OTTO_BIT), nome);
-    if (scelta == std::end(OTTO_BIT)) return std::nullopt;
-    const auto k = static_cast<std::size_t>(scelta - std::begin(OTTO_BIT));
-    const auto punti = punti_otto_bit(dati);
+    const auto scelta = std::find(std::begin(PESATE), std::end(PESATE), nome);
+    if (scelta == std::end(PESATE)) return std::nullopt;
+    const auto k = static_cast<std::size_t>(scelta - std::begin(PESATE));
+    const auto punti = punti_pesate(dati);
+    // Bytes that are UTF-8 read in another set are a close call whatever the points.
+    const bool utf8 = k != 0 && !solo_ascii(dati) && core::utf8_valido(dati);
     std::optional<std::size_t> vicina;
-    std::size_t differisce = 0;
+    std::string_view parola;
     for (std::size_t j = 0; j < CANDIDATI; ++j) {
-        if (j == k || punti[j] < punti[k] - MARGINE_LETTURA) continue;
-        // Only a set that reads some byte of the file otherwise.
-        std::size_t i = 0;
-        while (i < dati.size() && (static_cast<unsigned char>(dati[i]) < 0x80 || carattere(dati, i, j) == carattere(dati, i, k))) ++i;
-        if (i < dati.size() && (!vicina || punti[j] > punti[*vicina])) {
+        if (j == k || (punti[j] < punti[k] - MARGINE_LETTURA && !(j == 0 && utf8))) continue;
+        if (vicina && ((*vicina == 0 && utf8) || punti[j] <= punti[*vicina])) continue;
+        // Only a set that reads some word of the file otherwise.
+        if (const std::string_view p = parola_diversa(dati, j, k); !p.empty()) {
             vicina = j;
-            differisce = i;
+            parola = p;
         }
     }
     if (!vicina) return std::nullopt;
-    const std::string_view parola = parola_a(dati, differisce);
-    return LetturaVicina{OTTO_BIT[*vicina], decodifica(parola, nome).value_or(std::string()),
-                         decodifica(parola, OTTO_BIT[*vicina]).value_or(std::string())};
+    return LetturaVicina{PESATE[*vicina], letto_in(parola, k), letto_in(parola, *vicina)};
 }
 
 AnalisiCsv analizza_csv(std::string_view dati) {
@@ -447,10 +610,15 @@ namespace {
 std::vector<std::string> dubbi_lettura(std::string_view dati, std::string_view testo, std::size_t sostituiti,
                                        const std::string& nome) {
     std::vector<std::string> d;
-    if (sostituiti > 0)
-        d.push_back(sostituiti == 1 ? "un byte che non è un carattere di " + nome + " (mostrato come \u00ab\uFFFD\u00bb)"
-                                    : std::to_string(sostituiti) + " byte che non sono caratteri di " + nome +
-                                          " (mostrati come \u00ab\uFFFD\u00bb)");
+    // In the UTFs a character takes several bytes, and so does one that is not read.
+    const bool sequenze = nome.rfind("UTF", 0) == 0 || nome.rfind("UCS", 0) == 0;
+    const std::string segno = " come \u00ab\uFFFD\u00bb)";
+    if (sostituiti == 1)
+        d.push_back(sequenze ? "una sequenza di byte che non è un carattere di " + nome + " (mostrata" + segno
+                             : "un byte che non è un carattere di " + nome + " (mostrato" + segno);
+    else if (sostituiti > 1)
+        d.push_back(std::to_string(sostituiti) + (sequenze ? " sequenze di byte" : " byte") + " che non sono caratteri di " +
+                    nome + (sequenze ? " (mostrate" : " (mostrati") + segno);
     // U+0080 to U+009F, in UTF-8: C2 80 to C2 9F.
     std::size_t controlli = 0;
     for (std::size_t i = testo.find('\xC2'); i != std::string_view::npos; i = testo.find('\xC2', i + 1))
@@ -598,8 +766,13 @@ std::string carattere_mancante_csv(const FoglioCalcolo& foglio, const OpzioniCsv
 bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file, const OpzioniCsv& opzioni) {
     const std::string testo = testo_csv(foglio, opzioni);
     Codifica codifica_file = opzioni.codifica;
-    // Texts of NULs that make the file look like UTF-16 or UTF-32: the mark settles it.
-    if (codifica_file.nome == UTF8 && sembra_utf_senza_bom(testo)) codifica_file.bom = true;
+    // Text the reader would not settle as UTF-8 (texts of NULs that look like UTF-16 or UTF-32, letters that read
+    // likelier in another set): the mark settles it.
+    if (codifica_file.nome == UTF8 && !codifica_file.bom) {
+        AnalisiCsv a;
+        trova_codifica(testo, a);
+        codifica_file.bom = !a.codifica_certa || a.opzioni.codifica.nome != UTF8;
+    }
     const std::optional<std::string> byte = codifica(testo, codifica_file);
     if (!byte) return false;
     std::string provvisorio = file + ".scrittura";

@@ -23,13 +23,18 @@ struct OpzioniCsv {
 // another splits every record alike without cutting through a quoted field; a single column of "1,5" leaves it
 // open. The decimal mark: the numbers that can be read one way only ("0,375", "12.5", "1.234,5"), open when they
 // disagree or when every one reads both ways ("1.125"). The character set: a byte-order mark settles UTF-8,
-// UTF-16 or UTF-32 (little or big endian), and bytes that are UTF-8 are UTF-8 unless they look like UTF-16 or
-// UTF-32; anything else leaves it open with a proposal: UTF-32 or UTF-16 where the NULs fall as they do in those,
-// else the set of a PC that reads the bytes as the likeliest text (Windows-1252, ISO-8859-15, DOS's CP858, Mac
-// Roman or Windows-1250), each character weighed by those beside it: Italian's accented letters where Italian
-// puts them and the euro count most, a word processor's punctuation where a text holds it, DOS's lines beside
-// each other, other letters inside words; a capital after a small letter against, a byte the set does not define
-// most against. A close call between those sets: see `lettura_vicina`.
+// UTF-16 or UTF-32 (little or big endian); ASCII alone is UTF-8. Else UTF-32 or UTF-16 where the NULs fall as they
+// do in those, open; else the set whose reading makes the likeliest words, among UTF-8, Windows-1252, ISO-8859-15,
+// DOS's CP858, Mac Roman, Windows-1250 and Windows-1257 (the first where several read alike). Bytes that are UTF-8
+// are UTF-8, settled, unless another set reads them likelier (Mac Roman's "c’è" is UTF-8's "cՏ"); any other
+// proposal leaves the set open. Words are weighed by the languages written in each set: Italian's accented vowel
+// at a word's end, or "è" alone, counts most; then the letters of French, Spanish, Portuguese, German and the
+// Nordic languages in the Western sets, of Czech, Slovak, Polish, Hungarian, Slovenian, Croatian and Romanian in
+// Windows-1250, of Lithuanian, Latvian, Estonian and Polish in Windows-1257, where the language puts them;
+// against, any other word beyond ASCII, or one with a capital after a small letter. Besides words: the euro
+// apart from words, a word processor's punctuation where a text holds it, DOS's lines beside each other; a byte
+// the set does not define, or reads as a control, most against. A close call between those sets: see
+// `lettura_vicina`.
 struct AnalisiCsv {
     OpzioniCsv opzioni;
     bool separatore_certo = true;
@@ -39,9 +44,10 @@ struct AnalisiCsv {
 };
 AnalisiCsv analizza_csv(std::string_view dati);
 
-// A close call between the sets `analizza_csv` weighs: another that reads some byte of the file otherwise and
-// that the bytes speak for more than for `nome`, as much, or less by MARGINE_LETTURA at most; the first word the
-// two read apart, as each reads it. Nothing when no set comes that close, or when `nome` is none of those sets.
+// A close call between the sets `analizza_csv` weighs: another that reads some word of the file otherwise and
+// that the bytes speak for more than for `nome`, as much, or less by MARGINE_LETTURA at most, or UTF-8 where the
+// bytes are UTF-8 (named before any other); the first word the two read apart, as each reads it. Nothing when no
+// set comes that close, or when `nome` is none of those sets.
 inline constexpr long long MARGINE_LETTURA = 2;
 struct LetturaVicina {
     std::string codifica;       // the other set
@@ -81,8 +87,9 @@ EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, Fo
 // no grouping (quoted when they hold a "," and, between "," fields, always), texts quoted, a text that would read
 // as a number as ="...". Outside quotes the file holds no separator but its own: whatever the sheet's shape, the
 // separator and the decimal mark are never in doubt, and the character set only when it is no UTF with its mark.
-// A file in UTF-8 whose texts of NULs make it look like UTF-16 starts with the byte-order mark, which settles
-// it. False, and nothing written, when the sheet holds a character the set lacks.
+// A file in UTF-8 that the reader would not settle as UTF-8 (texts of NULs that look like UTF-16, letters that
+// read likelier in another set) starts with the byte-order mark, which settles it. False, and nothing written,
+// when the sheet holds a character the set lacks.
 bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file, const OpzioniCsv& opzioni = {});
 // The first character of the sheet's file that the options' character set lacks (or would read back otherwise),
 // with its cell: "il carattere «Ω» (cella B3)"; "" when the whole file can be written in it.

@@ -3,8 +3,10 @@
 // each separator, decimal mark and character set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
+#include <tuple>
 
 #include "core/testo.h"
 #include "office/csv.h"
@@ -75,11 +77,12 @@ TEST(Csv, TheFileSettlesWhatItCanAndLeavesTheRestOpen) {
 }
 
 // A byte-order mark settles UTF-8, UTF-16 or UTF-32 (whose mark starts as UTF-16's), and so do bytes that are
-// UTF-8; anything else is open, with a proposal: UTF-16 where NUL bytes fill every other place, UTF-32 where they
-// fill three places of four, else the PC's set that reads the likeliest Italian: Windows-1252 (for its
-// punctuation too), ISO-8859-15 for a euro sign with no byte of Windows-1252's own, DOS's CP858 and Mac Roman for
-// their letters and euro signs, also where Windows-1252 leaves a byte undefined, and for DOS's lines; Windows-1250
-// for its letters inside words. The proposal reads the separator and decimal mark right.
+// UTF-8 and read no likelier otherwise; anything else is open, with a proposal: UTF-16 where NUL bytes fill every
+// other place, UTF-32 where they fill three places of four, else the set that reads the likeliest words:
+// Windows-1252 for Italian (for its punctuation too), ISO-8859-15 for a euro sign with no byte of Windows-1252's
+// own, DOS's CP858 and Mac Roman for their letters and euro signs, also where Windows-1252 leaves a byte
+// undefined, and for DOS's lines; Windows-1250 and Windows-1257 for their languages' words. The proposal reads
+// the separator and decimal mark right.
 TEST(Csv, TheCharacterSetIsSettledByAMarkOrProposed) {
     using namespace std::string_literals;
     struct Caso {
@@ -113,9 +116,16 @@ TEST(Csv, TheCharacterSetIsSettledByAMarkOrProposed) {
              {"\x95 voce;1,5\n", {WINDOWS1252, false}, false},
              {"Ditta \x93Rossi\x94;1,5\n", {WINDOWS1252, false}, false},
              {"\xE0 \xE8 \xEC \xF2 \xF9 \x80;1,5\n", {WINDOWS1252, false}, false},
-             // DOS's box lines; a Central European letter inside a word.
+             // Italian capitals at a word's end, not the Mac's "»" and "…"; Italian accented letters, capitals,
+             // "ñ ß « »" beside each other, not Central European ones.
+             {"CAFF\xC8;PERCH\xC9;1,5\n", {WINDOWS1252, false}, false},
+             {"\xE0\xE8\xE9\xEC\xF2\xF9 \xC0\xC8\xC9 \x80 \xE7 \xF1 \xDF \xAB\xBB;1,5\n", {WINDOWS1252, false}, false},
+             // DOS's box lines; a Central European letter inside a word; Latvian names in Windows-1257.
              {"\xDA\xC4\xC4\xC4\xBF;1,5\n", {CP858, false}, false},
-             {"Ko\xE8" "evje;1,5\n", {"WINDOWS-1250", false}, false}}) {
+             {"Ko\xE8" "evje;1,5\n", {"WINDOWS-1250", false}, false},
+             {"J\xE2nis B\xE7rzi\xF2\xF0;1,5\n", {"WINDOWS-1257", false}, false},
+             // Mac Roman's "c’è" whose bytes happen to be UTF-8 ("cՏ"): the likelier reading, left open.
+             {"Non c\xD5\x8F problema;1,5\n", {MAC_ROMAN, false}, false}}) {
         const AnalisiCsv a = analizza_csv(c.dati);
         EXPECT_EQ(a.opzioni.codifica, c.codifica) << c.dati;
         EXPECT_EQ(a.codifica_certa, c.certa) << c.dati;
@@ -138,6 +148,17 @@ TEST(Csv, BytesDecodeWithinTheirBound) {
     EXPECT_EQ(decodifica("a\0\0\xDC" "b\0"s, UTF16LE, &sostituiti), "a\uFFFDb");
     EXPECT_EQ(decodifica("a\0b"s, UTF16LE, &sostituiti), "a\uFFFD");
     EXPECT_EQ(decodifica("Citt\xC3", UTF8, &sostituiti), "Citt\uFFFD");
+    // A sequence no character has costs itself alone, past U+10FFFF too, which iconv lets through from UTF-8 and
+    // writes from UCS-4; the letters beside it stay.
+    for (const auto& [byte, nome, testo] : {std::tuple{"M\xC3\xBCller \xF4\x90\x80\x80" "a"s, UTF8, "M\u00fcller \uFFFDa"},
+                                            std::tuple{"\xF8\x88\x80\x80\x80\xC3\xA0"s, UTF8, "\uFFFD\u00e0"},
+                                            std::tuple{"a\xC0\xAF\xED\xA0\x80\xE2\x82" "b"s, UTF8, "a\uFFFD\uFFFD\uFFFDb"},
+                                            std::tuple{"\0\0\x11\0\xFC\0\0\0"s, "UCS-4LE", "\uFFFD\u00fc"}}) {
+        std::size_t n = 0;
+        EXPECT_EQ(decodifica(byte, nome, &n), testo) << nome;
+        const std::string_view atteso = testo;
+        EXPECT_EQ(n, static_cast<std::size_t>(std::count(atteso.begin(), atteso.end(), '\xEF'))) << nome;
+    }
     EXPECT_EQ(decodifica("\x81\x8D\x8F\x90\x9D\x80", WINDOWS1252, &sostituiti), "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\u20ac");
     EXPECT_EQ(sostituiti, 8u);
     EXPECT_EQ(decodifica("\xD5\x8D", CP858), "\u20ac\u00ec");
@@ -148,7 +169,7 @@ TEST(Csv, BytesDecodeWithinTheirBound) {
     EXPECT_FALSE(codifica_nota("ISO-8859-1//TRANSLIT"));
     std::string tutti;
     for (int b = 0; b < 256; ++b) tutti += static_cast<char>(b);
-    for (const char* nome : {UTF8, UTF16LE, UTF16BE, "UTF-32LE", WINDOWS1252, "ISO-8859-15", "CP850", CP858, MAC_ROMAN, "CP1258",
+    for (const char* nome : {UTF8, UTF16LE, UTF16BE, "UTF-32LE", "UCS-4LE", WINDOWS1252, "ISO-8859-15", "CP850", CP858, MAC_ROMAN, "CP1258",
                              "SHIFT_JIS", "UTF-7"}) {
         const auto t = decodifica(tutti + tutti, nome);
         ASSERT_TRUE(t) << nome;
@@ -271,27 +292,44 @@ TEST(Csv, CalcFilesInEveryCharacterSetReadByValueAndKeptBySaving) {
     }
 }
 
-// Calc's files in the sets of old PCs, IBM850 with its euro (code page 858) and Mac Roman, which hold bytes
-// Windows-1252 leaves undefined; in Windows-1252 whose only bytes beyond ASCII are a word processor's punctuation;
-// in Windows-1250 (Slovenian names); in UTF-32 without its mark: each proposed in its own set, every letter read as
-// Calc wrote it, nothing said against the set; saved over with the file's options they keep the set, which the
-// written file proposes again, and read back the same.
+// Calc's Italian text in every Western set: Windows-1252 (capitals, "ñ ß « »"), ISO-8859-15, ISO-8859-1, UTF-8,
+// the sets of old PCs, IBM850 with its euro (code page 858) and Mac Roman, which hold bytes Windows-1252 leaves
+// undefined; Italian capitals in Windows-1252; Windows-1252 whose only bytes beyond ASCII are a word processor's
+// punctuation; Windows-1250 (Slovenian names) and Windows-1257 (Lithuanian and Latvian names); UTF-32 without its
+// mark: each proposed in its own set with no close call, every letter read as Calc wrote it, nothing said against
+// the set; saved over with the file's options they keep the set, which the written file proposes again, and read
+// back the same.
 TEST(Csv, CalcFilesProposedInTheirSetAndKeptBySaving) {
+    using Testi = std::array<std::array<const char*, 2>, 3>;
     struct Caso {
         const char *nome, *insieme;
-        std::array<std::array<const char*, 2>, 3> testi;
+        Testi testi;
         std::array<double, 3> importi;
-        bool dos = false;  // bytes Windows-1252 leaves undefined
+        bool dos = false;    // bytes Windows-1252 leaves undefined
+        bool certa = false;  // UTF-8, which no other set reads likelier
     };
+    const Testi italiano{{{"Citt\u00e0", "\u20ac 1.000,00"},
+                          {"Perch\u00e9 cos\u00ec", "\u00abcaff\u00e8\u00bb; pi\u00f9, pu\u00f2"},
+                          {"\u00c8 gi\u00e0 l\u00ec: \u00c0\u00c8\u00c9\u00cc\u00d2\u00d9", "N\u00b0 5, \u00fc \u00f1 \u00e7 \u00df"}}};
+    Testi latino1 = italiano;
+    latino1[0][1] = "? 1.000,00";
+    const std::array<double, 3> importi{1234.56, -0.375, 9999999999.99};
     const Caso casi[] = {
-        {"calc_ibm850.csv", CP858,
-         {{{"Citt\u00e0", "\u20ac 1.000,00"}, {"Perch\u00e9 cos\u00ec", "\u00abcaff\u00e8\u00bb; pi\u00f9, pu\u00f2"},
-           {"\u00c8 gi\u00e0 l\u00ec: \u00c0\u00c8\u00c9\u00cc\u00d2\u00d9", "N\u00b0 5, \u00fc \u00f1 \u00e7 \u00df"}}},
-         {1234.56, -0.375, 9999999999.99}, true},
-        {"calc_mac_roman.csv", MAC_ROMAN,
-         {{{"Citt\u00e0", "\u20ac 1.000,00"}, {"Perch\u00e9 cos\u00ec", "\u00abcaff\u00e8\u00bb; pi\u00f9, pu\u00f2"},
-           {"\u00c8 gi\u00e0 l\u00ec: \u00c0\u00c8\u00c9\u00cc\u00d2\u00d9", "N\u00b0 5, \u00fc \u00f1 \u00e7 \u00df"}}},
-         {1234.56, -0.375, 9999999999.99}, true},
+        {"calc_1252_italiano.csv", WINDOWS1252, italiano, importi},
+        {"calc_iso8859_15_italiano.csv", "ISO-8859-15", italiano, importi},
+        // ISO-8859-1 reads every byte of it as Windows-1252 does.
+        {"calc_iso8859_1_italiano.csv", WINDOWS1252, latino1, importi},
+        {"calc_utf8.csv", UTF8, italiano, importi, false, true},
+        {"calc_ibm850.csv", CP858, italiano, importi, true},
+        {"calc_mac_roman.csv", MAC_ROMAN, italiano, importi, true},
+        {"calc_1252_maiuscole.csv", WINDOWS1252,
+         {{{"CAFF\u00c8", "PERCH\u00c9 NO"}, {"CITT\u00c0 DI CASTELLO", "COS\u00cc \u00c8"},
+           {"PI\u00d9 SPESE", "PU\u00d2 ATTENDERE"}}},
+         importi},
+        {"calc_1257.csv", "WINDOWS-1257",
+         {{{"Vilnius", "\u0104\u017euolas \u0160imkus"}, {"R\u012bga", "J\u0101nis B\u0113rzi\u0146\u0161"},
+           {"\u0160iauliai", "R\u016bta \u017demait\u0117"}}},
+         importi},
         {"calc_1252_punteggiatura.csv", WINDOWS1252,
          {{{"Consulenza \u2014 marzo", "Fattura\u2026"}, {"\u2022 voce", "Ditta \u201cRossi\u201d"},
            {"Saldo \u2013 aprile", "l\u2019acconto"}}},
@@ -312,9 +350,11 @@ TEST(Csv, CalcFilesProposedInTheirSetAndKeptBySaving) {
         ASSERT_FALSE(dati.empty());
         const AnalisiCsv a = analizza_csv(dati);
         EXPECT_EQ(a.opzioni.codifica, (Codifica{c.insieme, false}));
-        EXPECT_FALSE(a.codifica_certa);
+        EXPECT_EQ(a.codifica_certa, c.certa);
         EXPECT_TRUE(a.separatore_certo && a.decimale_certo);
         EXPECT_EQ(dubbi_codifica(dati, a.opzioni.codifica), std::vector<std::string>{});
+        // The bytes speak plainly for the set: no close call.
+        EXPECT_FALSE(lettura_vicina(dati, c.insieme));
         if (c.dos) { EXPECT_EQ(dubbi_codifica(dati, {WINDOWS1252, false}).size(), 1u); }
         auto controlla = [&](const FoglioCalcolo& f) {
             EXPECT_EQ(f.ultima_riga(), 4);
@@ -340,29 +380,29 @@ TEST(Csv, CalcFilesProposedInTheirSetAndKeptBySaving) {
 }
 
 // A close call between the sets is told with a word each reads its own way: after "Ecc", Windows' ellipsis or
-// DOS's "à"; Slovenian names in Windows-1250 or Windows-1252. None where the bytes speak plainly for the set, where the others read every byte alike, or for a set
-// the proposal never weighs.
+// DOS's "à"; a Spanish name in Windows-1252 or a Polish one in Windows-1250; Mac Roman's "c’è" whose bytes are
+// UTF-8's "cՏ". None where the bytes speak plainly for the set, where the others read every byte alike, or for a
+// set the proposal never weighs.
 TEST(Csv, ACloseCallBetweenSetsIsToldWithAWord) {
-    const auto vicina = lettura_vicina("Voce;Importo\r\nEcc\x85;1,5\r\n", WINDOWS1252);
-    ASSERT_TRUE(vicina);
-    EXPECT_EQ(vicina->codifica, CP858);
-    EXPECT_EQ(vicina->parola, "Ecc\u2026");
-    EXPECT_EQ(vicina->parola_vicina, "Ecc\u00e0");
+    struct Caso {
+        std::string dati;
+        const char *nome, *altra, *parola, *parola_vicina;
+    };
+    for (const Caso& c : std::initializer_list<Caso>{
+             {"Voce;Importo\r\nEcc\x85;1,5\r\n", WINDOWS1252, CP858, "Ecc\u2026", "Ecc\u00e0"},
+             {"Sig. Mu\xF1oz;1,5\n", WINDOWS1252, "WINDOWS-1250", "Mu\u00f1oz", "Mu\u0144oz"},
+             {"Non c\xD5\x8F problema;1,5\n", MAC_ROMAN, UTF8, "c\u2019\u00e8", "c\u054f"}}) {
+        const auto vicina = lettura_vicina(c.dati, c.nome);
+        ASSERT_TRUE(vicina) << c.dati;
+        EXPECT_EQ(vicina->codifica, c.altra);
+        EXPECT_EQ(vicina->parola, c.parola);
+        EXPECT_EQ(vicina->parola_vicina, c.parola_vicina);
+    }
     for (const auto& [dati, nome] : {std::pair{"Citt\xE0;pi\xF9 \x80;1,5\n", WINDOWS1252},
                                      std::pair{"Consulenza \x97 marzo;1,5\n", WINDOWS1252},
                                      std::pair{"Citt\x85;perch\x82;1,5\n", CP858},
                                      std::pair{"Ecc\x85;1,5\n", "ISO-8859-1"}})
         EXPECT_FALSE(lettura_vicina(dati, nome)) << dati << " " << nome;
-    // Calc's files: Slovenian names read nearly as well as Italian ones in Windows-1252, the others plainly.
-    for (const char* nome : {"calc_1252.csv", "calc_1252_punteggiatura.csv", "calc_ibm850.csv", "calc_mac_roman.csv"}) {
-        const std::string dati = contenuto(DATI + nome);
-        EXPECT_FALSE(lettura_vicina(dati, analizza_csv(dati).opzioni.codifica.nome)) << nome;
-    }
-    const auto sloveno = lettura_vicina(contenuto(DATI + "calc_1250.csv"), "WINDOWS-1250");
-    ASSERT_TRUE(sloveno);
-    EXPECT_EQ(sloveno->codifica, WINDOWS1252);
-    EXPECT_EQ(sloveno->parola, "Ko\u010devje");
-    EXPECT_EQ(sloveno->parola_vicina, "Ko\u00e8evje");
 }
 
 // A byte the chosen set shows as a control character is not read: Windows-1252's euro in ISO-8859-15.
@@ -406,6 +446,15 @@ TEST(Csv, OwnFilesReadBackWithoutAsking) {
         EXPECT_EQ(g.valore(r, 1).numero, s.valore(r, 1).numero) << r;
         EXPECT_EQ(g.valore(r, 1).testo, s.valore(r, 1).testo) << r;
     }
+    EXPECT_NE(scritto.substr(0, 3), "\xEF\xBB\xBF");
+
+    // UTF-8 whose letters read likelier in Mac Roman ("cՏ" is the Mac's "c’è") gets the mark that settles it.
+    FoglioCalcolo mac;
+    mac.imposta_testo(1, 1, "Non c\u054f problema");
+    ASSERT_TRUE(scrivi_csv(mac, file));
+    EXPECT_EQ(contenuto(file).substr(0, 3), "\xEF\xBB\xBF");
+    ASSERT_TRUE(leggi_csv(file, g).riuscita);
+    EXPECT_EQ(g.testo(1, 1), "Non c\u054f problema");
 }
 
 // Whatever the sheet's shape, our file settles its own separator and decimal mark and reads back cell by cell:
@@ -535,7 +584,8 @@ TEST(Csv, BytesOutsideTheSetAreNamedAndThePreviewCutsWholeRecords) {
     std::vector<std::string> non_lette;
     ASSERT_TRUE(leggi_dati_csv("Citt\xE0;1\n", o, f, &non_lette).riuscita);
     EXPECT_EQ(f.testo(1, 1), "Citt\uFFFD");
-    EXPECT_EQ(non_lette, std::vector<std::string>{"un byte che non \u00e8 un carattere di UTF-8 (mostrato come \u00ab\uFFFD\u00bb)"});
+    EXPECT_EQ(non_lette, std::vector<std::string>{"una sequenza di byte che non \u00e8 un carattere di UTF-8 (mostrata come "
+                                                  "\u00ab\uFFFD\u00bb)"});
     o.codifica.nome = "NESSUNA";
     const EsitoLettura e = leggi_dati_csv("a;1\n", o, f);
     EXPECT_FALSE(e.riuscita);

@@ -26,6 +26,7 @@ constexpr std::pair<const char*, const char*> CODIFICHE[] = {
     {"ISO-8859-1 (Latin-1)", "ISO-8859-1"},
     {"ISO-8859-15 (Latin-9, con \u20ac)", "ISO-8859-15"},
     {"Windows-1250 (Europa centrale)", "WINDOWS-1250"},
+    {"Windows-1257 (baltico)", "WINDOWS-1257"},
     {"Windows-1251 (cirillico)", "WINDOWS-1251"},
     {"Windows-1253 (greco)", "WINDOWS-1253"},
     {"IBM850 (DOS Europa occidentale, con \u20ac)", CP858},

@@ -1188,11 +1188,12 @@ TEST_F(SheetForms, CalcFilesOfOldPcsAreProposedInTheirSetAndOpenLetterForLetter)
     }
 }
 
-// Calc's Windows-1252 file whose only bytes beyond ASCII are a word processor's punctuation, and its
-// Windows-1250 file of Slovenian names: the import window proposes each one's own set, and Enter opens every
-// letter as Calc wrote it; "Salva" over the file keeps the set, and it reopens the same. A close call is said,
-// with a word each set reads its own way: the names, which Windows-1252 reads nearly as well.
-TEST_F(SheetForms, WindowsPunctuationAndCentralEuropeanNamesOpenInTheirSetAndACloseCallIsSaid) {
+// Calc's Windows-1252 files of Italian text (accented letters, capitals, "ñ ß « »") and of a word processor's
+// punctuation alone, its Windows-1250 file of Slovenian names and its Windows-1257 file of Lithuanian and Latvian
+// ones: the import window proposes each one's own set with nothing said against it, and Enter opens every letter
+// as Calc wrote it; "Salva" over the file keeps the set, and it reopens the same. A close call is said, with a
+// word each set reads its own way, naming the other set as the window lists it.
+TEST_F(SheetForms, ItalianTextPunctuationAndCentralEuropeanAndBalticNamesOpenInTheirSetAndACloseCallIsSaid) {
     Foglio* f = apri();
     struct Caso {
         const char *nome, *voce, *avviso;
@@ -1200,15 +1201,21 @@ TEST_F(SheetForms, WindowsPunctuationAndCentralEuropeanNamesOpenInTheirSetAndACl
         std::array<double, 3> importi;
     };
     const Caso casi[] = {
+        {"calc_1252_italiano.csv", "Windows-1252 (Europa occidentale)", "",
+         {{{"Citt\u00e0", "\u20ac 1.000,00"}, {"Perch\u00e9 cos\u00ec", "\u00abcaff\u00e8\u00bb; pi\u00f9, pu\u00f2"},
+           {"\u00c8 gi\u00e0 l\u00ec: \u00c0\u00c8\u00c9\u00cc\u00d2\u00d9", "N\u00b0 5, \u00fc \u00f1 \u00e7 \u00df"}}},
+         {1234.56, -0.375, 9999999999.99}},
         {"calc_1252_punteggiatura.csv", "Windows-1252 (Europa occidentale)", "",
          {{{"Consulenza \u2014 marzo", "Fattura\u2026"}, {"\u2022 voce", "Ditta \u201cRossi\u201d"},
            {"Saldo \u2013 aprile", "l\u2019acconto"}}},
          {1250.5, -0.375, 9999999999.99}},
-        {"calc_1250.csv", "Windows-1250 (Europa centrale)",
-         "Codifica incerta: il testo si legge anche in Windows-1252 (Europa occidentale) (\u00abKo\u00e8evje\u00bb "
-         "invece di \u00abKo\u010devje\u00bb).",
+        {"calc_1250.csv", "Windows-1250 (Europa centrale)", "",
          {{{"Ko\u010devje", "Janez Novak"}, {"\u010crnomelj", "Mojca Kova\u010di\u010d"},
            {"\u0160kofja Loka", "\u017diga \u0160u\u0161ter\u0161i\u010d"}}},
+         {1234.56, -0.375, 9999999999.99}},
+        {"calc_1257.csv", "Windows-1257 (baltico)", "",
+         {{{"Vilnius", "\u0104\u017euolas \u0160imkus"}, {"R\u012bga", "J\u0101nis B\u0113rzi\u0146\u0161"},
+           {"\u0160iauliai", "R\u016bta \u017demait\u0117"}}},
          {1234.56, -0.375, 9999999999.99}},
     };
     for (const Caso& c : casi) {
@@ -1254,23 +1261,78 @@ TEST_F(SheetForms, WindowsPunctuationAndCentralEuropeanNamesOpenInTheirSetAndACl
         EXPECT_EQ(avvisi, (std::vector<QString>{c.avviso, c.avviso}));
     }
 
-    // "Ecc" and a byte that is Windows' ellipsis and DOS's "à": either reads as likely.
-    const std::string file = amb.dir.dir() + "vicina.csv";
-    std::ofstream(file, std::ios::binary) << "Voce;Importo\r\nEcc\x85;1,5\r\n";
+    // "Ecc" and a byte that is Windows' ellipsis and DOS's "à": either reads as likely. Mac Roman's "c’è", whose
+    // bytes happen to be UTF-8: proposed as the Mac's, UTF-8 named.
+    struct Vicina {
+        const char *dati, *voce, *avviso, *testo;
+    };
+    for (const Vicina& v : {Vicina{"Voce;Importo\r\nEcc\x85;1,5\r\n", "Windows-1252 (Europa occidentale)",
+                                   "Codifica incerta: il testo si legge anche in IBM850 (DOS Europa occidentale, con \u20ac) "
+                                   "(\u00abEcc\u00e0\u00bb invece di \u00abEcc\u2026\u00bb).",
+                                   "Ecc\u2026"},
+                            Vicina{"Voce;Importo\r\nNon c\xD5\x8F problema;1,5\r\n", "Mac Roman",
+                                   "Codifica incerta: il testo si legge anche in UTF-8 (\u00abc\u054f\u00bb invece di "
+                                   "\u00abc\u2019\u00e8\u00bb).",
+                                   "Non c\u2019\u00e8 problema"}}) {
+        const std::string file = amb.dir.dir() + "vicina.csv";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << v.dati;
+        Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+        QString proposta, avviso;
+        test::quando_modale(f, [&](QWidget* m) {
+            auto* d = qobject_cast<ImportaTesto*>(m);
+            ASSERT_NE(d, nullptr);
+            proposta = d->codifica->currentText();
+            avviso = d->avviso->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        f->pulsante("p2")->trigger();
+        EXPECT_EQ(proposta, v.voce);
+        EXPECT_EQ(avviso, QString::fromUtf8(v.avviso));
+        EXPECT_EQ(f->sheet().testo(2, 1), v.testo);
+    }
+}
+
+// Calc's UTF-8 file, its mark before it, holding one sequence past U+10FFFF after a "ü": "Apri" (Alt+R) reads it
+// without asking, that sequence alone as U+FFFD, named; every other letter of the cell and of the file stays.
+// "Salva" (Alt+S) over it asks first, and "Sì" writes the letters back in UTF-8 with the mark; the file then
+// reopens the same with nothing to say.
+TEST_F(SheetForms, AUtf8SequenceNoCharacterHasCostsItselfAloneAndTheLettersAreSaved) {
+    attiva();
+    Foglio* f = apri();
+    f->F1Book1->setFocus();
+    const std::string file = amb.dir.dir() + "errato.csv";
+    fs::copy_file(std::string(DATI_CSV) + "calc_utf8_errato.csv", file);
     Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
-    QString proposta, avviso;
-    test::quando_modale(f, [&](QWidget* m) {
-        auto* d = qobject_cast<ImportaTesto*>(m);
-        ASSERT_NE(d, nullptr);
-        proposta = d->codifica->currentText();
-        avviso = d->avviso->text();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    });
-    f->pulsante("p2")->trigger();
-    EXPECT_EQ(proposta, "Windows-1252 (Europa occidentale)");
-    EXPECT_EQ(avviso, "Codifica incerta: il testo si legge anche in IBM850 (DOS Europa occidentale, con \u20ac) "
-                      "(\u00abEcc\u00e0\u00bb invece di \u00abEcc\u2026\u00bb).");
-    EXPECT_EQ(f->sheet().testo(2, 1), "Ecc\u2026");
+    nessun_dialogo();
+    auto controlla = [&] {
+        const FoglioCalcolo& s = f->sheet();
+        EXPECT_EQ(s.testo(2, 1), "Citt\u00e0");
+        EXPECT_EQ(s.testo(3, 3), "\u00abcaff\u00e8\u00bb; pi\u00f9, pu\u00f2");
+        EXPECT_EQ(s.testo(4, 1), "\u00c8 gi\u00e0 l\u00ec: \u00c0\u00c8\u00c9\u00cc\u00d2\u00d9");
+        EXPECT_EQ(s.testo(4, 3), "N\u00b0 5, \u00fc\uFFFD \u00f1 \u00e7 \u00df");
+        EXPECT_EQ(s.valore(2, 2).numero, 1234.56);
+    };
+    amb.messaggi.azzera();
+    premi(Qt::ALT | Qt::Key_R);
+    controlla();
+    EXPECT_NE(amb.messaggi.tutto().find("una sequenza di byte che non \u00e8 un carattere di UTF-8 (mostrata come "
+                                        "\u00ab\uFFFD\u00bb)"),
+              std::string::npos)
+        << amb.messaggi.tutto();
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    premi(Qt::ALT | Qt::Key_S);
+    EXPECT_NE(amb.messaggi.tutto().find("che il foglio non ha letto"), std::string::npos) << amb.messaggi.tutto();
+    const std::string scritto = contenuto_file(file);
+    EXPECT_EQ(scritto.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(scritto.find("\"N\u00b0 5, \u00fc\uFFFD \u00f1 \u00e7 \u00df\""), std::string::npos) << scritto;
+    EXPECT_NE(scritto.find("\"Perch\u00e9 cos\u00ec\""), std::string::npos) << scritto;
+
+    amb.messaggi.azzera();
+    premi(Qt::ALT | Qt::Key_R);
+    controlla();
+    EXPECT_EQ(amb.messaggi.chiamate.size(), 0u) << amb.messaggi.tutto();
 }
 
 // UTF-16 typed for an 8-bit file: the import window says its line breaks do not read so; taken anyway, "Apri"

@@ -11,6 +11,11 @@
 # From punteggiatura.fods (texts whose only letters beyond ASCII are a word processor's punctuation: dashes, an
 # ellipsis, a bullet, curly quotes, an apostrophe), 1 Windows-1252; from sloveno.fods (Slovenian names: "č",
 # "Č", "š", "Ž"), 33 Windows-1250. calc_utf32_senza_bom.csv is calc_utf32.csv without its mark.
+# italiano.fods also in the Western sets of Windows and Linux: 1 Windows-1252, 12 ISO-8859-1 (the euro written as
+# "?"), 22 ISO-8859-15 and 76 UTF-8; maiuscole.fods (Italian words in capitals: "CAFFÈ", "PERCHÉ") in 1
+# Windows-1252; baltico.fods (Lithuanian and Latvian names: "Ąžuolas Šimkus", "Jānis Bērziņš") in 39 Windows-1257.
+# calc_utf8_errato.csv is calc_utf8.csv with UTF-8's mark before it and, after its "ü", F4 90 80 80: a sequence
+# past U+10FFFF, which no UTF-8 character has.
 # Run again only to remake them: bash genera.sh (needs soffice).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -48,3 +53,10 @@ converti it-IT 59,34,2,1 calc_mac_roman.csv italiano
 converti it-IT 59,34,1,1 calc_1252_punteggiatura.csv punteggiatura
 converti it-IT 59,34,33,1 calc_1250.csv sloveno
 tail -c +5 calc_utf32.csv > calc_utf32_senza_bom.csv
+converti it-IT 59,34,1,1 calc_1252_italiano.csv italiano
+converti it-IT 59,34,12,1 calc_iso8859_1_italiano.csv italiano
+converti it-IT 59,34,22,1 calc_iso8859_15_italiano.csv italiano
+converti it-IT 59,34,76,1 calc_utf8.csv italiano
+converti it-IT 59,34,1,1 calc_1252_maiuscole.csv maiuscole
+converti it-IT 59,34,39,1 calc_1257.csv baltico
+{ printf '\xEF\xBB\xBF'; LC_ALL=C sed 's/\xC3\xBC/&\xF4\x90\x80\x80/' calc_utf8.csv; } > calc_utf8_errato.csv
