@@ -617,6 +617,41 @@ TEST_F(OneDateForEveryBook, TheJournalNamesTheDayTheSettlementTakesToo) {
                          "al 01/03" + a);
 }
 
+// The journal printed to 31/01, the purchase register and the settlements to February: a purchase of 10/02 saved
+// late is in no page of the journal yet, but February's register and settlement went out without it. February's
+// journal waits for it too, naming 01/03: once in a page it could never move where those books take it.
+TEST_F(OneDateForEveryBook, TheJournalWaitsForADocumentTheVatBooksWaitFor) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    giornale("01/01" + a, "31/01" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    for (int m : {1, 2}) {
+        ASSERT_EQ(liquida(m, true), "");
+        ASSERT_EQ(registro("e4", m, true), "");
+    }
+    const std::string salvato = registra({"sb3", "e4", 1}, "10/02" + a, "Tardiva");
+    EXPECT_EQ(date_nominate(salvato), std::set<std::string>{"01/03" + a}) << salvato;
+    giornale("01/02" + a, "28/02" + a, false, detto);
+    EXPECT_NE(detto.find("nel periodo da stampare, registrazioni di documenti che un registro iva o una liquidazione"),
+              std::string::npos)
+        << detto;
+    EXPECT_NE(detto.find("n. " + std::to_string(std::stoi(numero_di("Tardiva"))) + " del 10/02" + a + " Tardiva"),
+              std::string::npos)
+        << detto;
+    EXPECT_EQ(date_nominate(detto), std::set<std::string>{"01/03" + a}) << detto;
+
+    // Revised to the date named, February's journal goes out without it and March's books take it.
+    EXPECT_TRUE(date_nominate(rivedi("Tardiva", "01/03" + a)).empty());
+    const Libro febbraio = libro(giornale("01/02" + a, "28/02" + a, true, detto));
+    EXPECT_EQ(detto, "");
+    EXPECT_TRUE(febbraio.righe.empty());
+    EXPECT_EQ(liquida(3, true), "");
+    EXPECT_EQ(registro("e4", 3, true), "");
+    const Libro marzo = libro(giornale("01/03" + a, "31/03" + a, true, detto));
+    EXPECT_EQ(detto, "");
+    EXPECT_EQ(marzo.righe.size(), 3u);
+}
+
 // December settled for good: a purchase of 15/12 found late has no day of the year left. The save and December's
 // purchase register say to remove it from this year and register it in the next one's first period.
 TEST_F(OneDateForEveryBook, DecemberSettledSendsALateDocumentToTheNextYear) {
