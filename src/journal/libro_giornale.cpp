@@ -333,20 +333,48 @@ ErroreGiornale rifiuta(core::Contesto& ctx, ErroreGiornale e, const std::string&
     return e;
 }
 
+// The prints for good of its VAT books that hold the document of a posting, by its first line.
+int tenute_iva(core::StampeTenute& tenute, const core::RecMovContabile& prima, std::vector<core::Tenuta>& out) {
+    const std::string& t = prima.tipo_documento;
+    const bool acquisto = t == CAUSALE_FATTURA_ACQUISTO || t == CAUSALE_NOTA_CREDITO_FORNITORE;
+    if (acquisto || t == CAUSALE_FATTURA_VENDITA || t == CAUSALE_NOTA_CREDITO_CLIENTE)
+        return tenute.documento(acquisto, prima.registro_iva,
+                                acquisto ? prima.numero_protocollo : cinque_cifre(prima.numero_documento),
+                                prima.data_registrazione.substr(4, 2), prima.iva_differita != 0, out);
+    if (t != CAUSALE_CORRISPETTIVO || prima.data_documento.size() != 8) return core::STATO_OK;
+    std::optional<std::string> p;
+    const int s = tenute.periodo(core::LIBRO_LIQUIDAZIONE, chiave_iva_della_registrazione(prima),
+                                 prima.data_documento.substr(4, 2), p);
+    if (p) out.push_back({core::LIBRO_LIQUIDAZIONE, *p});
+    return s;
+}
+
 // The postings dated up to `ultima_data`, the book's last day printed, that no print holds and that no print of
-// that day takes first: the next definitive print waits for them. Each by its first line (`campi_attese`).
+// that day takes first, each by its first line (`campi_attese`): the next definitive print waits for them, unless
+// a VAT print holds their document. Those can no longer move: into `prese`, when given, for the print to take
+// them after the book's last line.
 int attese_del_libro(core::Contesto& ctx, const StampeGiornale& stampe, const std::string& ultima_data,
-                     std::vector<core::RecMovContabile>& attese) {
+                     std::vector<core::RecMovContabile>& attese, std::vector<core::RecMovContabile>* prese = nullptr) {
+    std::vector<core::RecMovContabile> fuori;
     std::unordered_set<std::string> viste;
     core::Selezione<core::RecMovContabile> sel;
-    return detail::righe_giornale(ctx, Periodo{ctx.anno_lavoro, ultima_data, {}}, POSIZIONE_LETTURA_GIORNALE,
-                                  campi_attese(sel), [&](const core::RecMovContabile& r, const std::string&) {
-                                      if (!viste.insert(r.numero_registrazione).second ||
-                                          stampe.periodo(r.numero_registrazione, r.data_registrazione) ||
-                                          stampe.continua_libro(r.numero_registrazione, r.data_registrazione))
-                                          return;
-                                      attese.push_back(r);
-                                  });
+    int s = detail::righe_giornale(ctx, Periodo{ctx.anno_lavoro, ultima_data, {}}, POSIZIONE_LETTURA_GIORNALE,
+                                   campi_attese(sel), [&](const core::RecMovContabile& r, const std::string&) {
+                                       if (!viste.insert(r.numero_registrazione).second ||
+                                           stampe.periodo(r.numero_registrazione, r.data_registrazione) ||
+                                           stampe.continua_libro(r.numero_registrazione, r.data_registrazione))
+                                           return;
+                                       fuori.push_back(r);
+                                   });
+    if (s != core::STATO_OK || fuori.empty()) return s;
+    core::StampeTenute tenute(ctx);
+    for (core::RecMovContabile& r : fuori) {
+        std::vector<core::Tenuta> iva;
+        if ((s = tenute_iva(tenute, r, iva)) != core::STATO_OK) return s;
+        if (iva.empty()) attese.push_back(std::move(r));
+        else if (prese) prese->push_back(std::move(r));
+    }
+    return core::STATO_OK;
 }
 
 // A posting the next print waits for, with the first date every book of its lines takes.
@@ -371,22 +399,6 @@ std::string elenco_attese(core::Contesto& ctx, const std::vector<Attesa>& attese
     if (prima.date == std::vector<core::PrimaData>{{core::DATA_REGISTRAZIONE, ultima_data}})
         elenco += ": la stampa in definitivo la riporta dopo l'ultima riga stampata";
     return elenco;
-}
-
-// The prints for good of its VAT books that hold the document of a posting, by its first line.
-int tenute_iva(core::StampeTenute& tenute, const core::RecMovContabile& prima, std::vector<core::Tenuta>& out) {
-    const std::string& t = prima.tipo_documento;
-    const bool acquisto = t == CAUSALE_FATTURA_ACQUISTO || t == CAUSALE_NOTA_CREDITO_FORNITORE;
-    if (acquisto || t == CAUSALE_FATTURA_VENDITA || t == CAUSALE_NOTA_CREDITO_CLIENTE)
-        return tenute.documento(acquisto, prima.registro_iva,
-                                acquisto ? prima.numero_protocollo : cinque_cifre(prima.numero_documento),
-                                prima.data_registrazione.substr(4, 2), prima.iva_differita != 0, out);
-    if (t != CAUSALE_CORRISPETTIVO || prima.data_documento.size() != 8) return core::STATO_OK;
-    std::optional<std::string> p;
-    const int s = tenute.periodo(core::LIBRO_LIQUIDAZIONE, chiave_iva_della_registrazione(prima),
-                                 prima.data_documento.substr(4, 2), p);
-    if (p) out.push_back({core::LIBRO_LIQUIDAZIONE, *p});
-    return s;
 }
 
 // The postings from `dal` to `al` whose VAT document falls in a register month or settlement period printed for
@@ -589,6 +601,7 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     // A definitive print: which lines the book holds, and from which day on the lines no print holds go in it.
     StampeGiornale stampe;
     bool continua = false;  // a print of the last day printed, going on with the postings saved since
+    std::unordered_set<std::string> riprese;  // earlier postings a VAT print holds
     if (o.definitiva) {
         ContatoriGiornale c;
         int s = rileggi_contatori(ctx, c);
@@ -601,6 +614,19 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
         }
         continua = !o.ristampa && !c.ultima_data.empty() && o.dalla <= c.ultima_data;
         letto_da.dalla = ctx.anno_lavoro;
+        // Earlier postings a VAT print holds can no longer move: this print takes them after the book's last line.
+        std::vector<core::RecMovContabile> attese, prese;
+        if (!o.ristampa && !c.ultima_data.empty()) s = attese_del_libro(ctx, stampe, c.ultima_data, attese, &prese);
+        if (s != core::STATO_OK) {
+            core::errore_archivio(ctx, s, core::OP_LETTURA_DATI, core::ARCHIVIO_STAMPE_DEFINITIVE,
+                                  POSIZIONE_LETTURA_GIORNALE);
+            stampa_non_riuscita(vsp);
+            return e;
+        }
+        for (const core::RecMovContabile& r : prese) {
+            riprese.insert(r.numero_registrazione);
+            e.riprese.push_back(nome_registrazione(r));
+        }
     } else {
         // The year's lines before the first date count in the progressive totals.
         SommePeriodo prima;
@@ -634,7 +660,8 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
                 // Not in the book yet, nor in this print: an earlier day's posting waits for its new date, but
                 // the last day printed goes on first.
                 if (!p && r.data_registrazione < o.dalla &&
-                    (o.ristampa || !stampe.continua_libro(r.numero_registrazione, r.data_registrazione)))
+                    (o.ristampa || !(stampe.continua_libro(r.numero_registrazione, r.data_registrazione) ||
+                                     riprese.count(r.numero_registrazione))))
                     return;
             }
             somma();
@@ -681,6 +708,15 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     vsp.stampa_riga(regola_giornale());
     vsp.fine_documento();
     return e;
+}
+
+std::string testo_riprese(const std::vector<std::string>& riprese) {
+    std::string elenco;
+    for (const std::string& r : riprese) elenco += "\n" + r;
+    return "La stampa in definitivo ha riportato dopo l'ultima riga stampata " +
+           std::string(riprese.size() == 1 ? "la registrazione" : "le registrazioni") +
+           ", di giorni già stampati, che una stampa in definitivo di un registro iva o una liquidazione contiene e "
+           "che non si può più spostare:" + elenco;
 }
 
 EsitoDefinitiva registra_giornale(core::Contesto& ctx, const OpzioniGiornale& o, const EsitoGiornale& e,

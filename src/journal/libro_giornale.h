@@ -159,7 +159,11 @@ struct EsitoGiornale {
     int32_t ultimo_numero = 0;
     int32_t ultima_pagina = 0;
     core::ImprontaStampa impronta;  // the postings printed, by a definitive print
+    // Postings dated before the book's last day printed that a VAT print holds, taken after its last line, in words.
+    std::vector<std::string> riprese;
 };
+// What a definitive print says of the postings it took after the book's last line though dated before it.
+std::string testo_riprese(const std::vector<std::string>& riprese);
 inline constexpr int POSIZIONE_LETTURA_GIORNALE = 782;  // a failed read of the journal
 // Builds the document on `vsp` and ends it. A definitive print takes, after the book's last line, the postings
 // of the last day printed that no print holds, and its progressive totals continue the book: the lines its

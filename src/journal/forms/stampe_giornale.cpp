@@ -212,7 +212,10 @@ void STGC::stampa() {
     };
     switch (esito) {
         // The next definitive print numbers on from what is stored now: this print's counters or another PC's.
-        case EsitoDefinitiva::Valida: proponi(d.ora()); break;
+        case EsitoDefinitiva::Valida:
+            proponi(d.ora());
+            if (!d.libro.riprese.empty()) ctx_.messaggio(testo_riprese(d.libro.riprese), core::MSG_INFORMAZIONE, "Attenzione");
+            break;
         case EsitoDefinitiva::Superata:
             proponi(d.ora());
             // Where the other PC's book ends, this one goes on, with a final date not before it.

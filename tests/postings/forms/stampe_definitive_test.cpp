@@ -652,6 +652,40 @@ TEST_F(OneDateForEveryBook, TheJournalWaitsForADocumentTheVatBooksWaitFor) {
     EXPECT_EQ(marzo.righe.size(), 3u);
 }
 
+// A purchase that March's settlement counted while the journal, printed to 31/05, held it in no page (the state an
+// earlier settlement could leave, built here by setting the journal's counter back while March went out): it can
+// no longer move, so June's journal takes it after the book's last line, says so, and the totals count it.
+TEST_F(OneDateForEveryBook, APostingAVatPrintHoldsIsTakenAfterTheBooksLastLine) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/01" + a, "A tempo"), "");
+    const Libro maggio = libro(giornale("01/01" + a, "31/05" + a, true, detto));
+    ASSERT_EQ(detto, "");
+    for (int m : {1, 2}) ASSERT_EQ(liquida(m, true), "");
+    ASSERT_FALSE(registra({"sb3", "e4", 2}, "16/03" + a, "Presa").empty());
+    auto contatore = [&](const std::string& giorno) {
+        core::UnitaDiLavoro unita(ctx.hnd_pr);
+        core::RecContatore g;
+        ASSERT_EQ(ctx.hnd_pr.leggi_uguale("giornale", g), core::STATO_OK);
+        g.valore_testo = anno + giorno;
+        ASSERT_EQ(ctx.hnd_pr.scrivi("giornale", g, core::SCRIVI), core::STATO_OK);
+        ASSERT_EQ(unita.conferma(), core::STATO_OK);
+    };
+    contatore("0228");
+    ASSERT_EQ(liquida(3, true), "");
+    contatore("0531");
+
+    const Libro giugno = libro(giornale("01/06" + a, "30/06" + a, true, detto));
+    EXPECT_NE(detto.find("La stampa in definitivo ha riportato dopo l'ultima riga stampata la registrazione"),
+              std::string::npos)
+        << detto;
+    EXPECT_NE(detto.find(" del 16/03" + a + " Presa"), std::string::npos) << detto;
+    ASSERT_EQ(giugno.righe.size(), 3u);
+    EXPECT_EQ(giugno.righe[0].substr(0, 18), "0000004 16/03" + a);
+    EXPECT_EQ(maggio.dare, "122,00");
+    EXPECT_EQ(giugno.dare, "244,00");
+}
+
 // December settled for good: a purchase of 15/12 found late has no day of the year left. The save and December's
 // purchase register say to remove it from this year and register it in the next one's first period.
 TEST_F(OneDateForEveryBook, DecemberSettledSendsALateDocumentToTheNextYear) {
