@@ -188,7 +188,7 @@ int StampeTenute::documento(bool acquisti, const std::string& sezione, const std
     };
     int s = aggiungi(libro_registro(acquisti, sezione), numero);
     if (s == STATO_OK && !differita)
-        s = aggiungi(LIBRO_LIQUIDAZIONE, std::string(acquisti ? "A" : "V") + sezione + "/" + numero);
+        s = aggiungi(LIBRO_LIQUIDAZIONE, chiave_documento_iva(acquisti, sezione, numero));
     return s;
 }
 
