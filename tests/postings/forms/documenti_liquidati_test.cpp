@@ -20,6 +20,7 @@
 #include "core/store/records/saldi_iva.h"
 #include "journal/forms/uscite_prova.h"
 #include "core/store/records/mov_contabile.h"
+#include "journal/annullamenti.h"
 #include "journal/annullamento_riga.h"
 #include "journal/forms/annsr.h"
 #include "postings/acquisti.h"
@@ -292,6 +293,46 @@ TEST_F(SettledPurchaseForms, WhatASettlementHoldsIsRemovedByNoPath) {
         EXPECT_NE(amb.messaggi.chiamate.back().prompt.find("non si può eliminare né modificare"), std::string::npos);
         EXPECT_EQ(archivi(), prima);
     }
+}
+
+// The journal's annulment of a deferred-VAT payment whose item February's settlement printed for good counted:
+// reopened, the item would be paid and settled again. Refused before its question and in its unit, naming the
+// settlement, nothing changed.
+TEST_F(SettledPurchaseForms, TheJournalsAnnulmentOfAPaymentASettlementCountedIsRefused) {
+    posta("05/01/" + anno, "F-2", "2", "1000", "220", true);
+    std::string voce;
+    {
+        core::File<core::RecIvaSospesa> h;
+        ASSERT_EQ(accounts::apri_iva_sospesa_fornitori(ctx, h), core::STATO_OK);
+        for (const auto& r : h.scorri()) voce = h.chiave_record(), (void)r;
+    }
+    ASSERT_FALSE(voce.empty());
+    IncassoDifferito p;
+    p.data_registrazione = p.data_documento = "12/02/" + anno;
+    p.numero = "P1";
+    p.descrizione = "Pagamento fattura";
+    p.cliente = "Rossi Forniture Srl";
+    p.contropartita = "Merci c/acquisti";
+    p.voci = {voce};
+    const auto pagamento = registra_incasso_differito(ctx, p, differita_pagamento());
+    ASSERT_EQ(pagamento.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    ASSERT_EQ(pagamento.numeri.size(), 1u);
+    ASSERT_EQ(per_sempre(1), 1) << amb.messaggi.tutto();
+    ASSERT_EQ(per_sempre(2), 1) << amb.messaggi.tutto();
+    const std::string prima = archivi();
+    amb.messaggi.azzera();
+
+    bool fallita = true;
+    const std::string rifiuto = journal::rifiuto_annullamento(ctx, journal::TipoAnnullamento::PagamentoIvaDifferita,
+                                                              pagamento.numeri[0], fallita);
+    EXPECT_FALSE(fallita);
+    EXPECT_NE(rifiuto.find("liquidazione iva in definitivo di Febbraio"), std::string::npos) << rifiuto;
+    EXPECT_NE(journal::annulla_registrazione(ctx, journal::TipoAnnullamento::PagamentoIvaDifferita,
+                                             pagamento.numeri[0]),
+              journal::EsitoAnnullamento::Annullata);
+    EXPECT_NE(amb.messaggi.tutto().find("liquidazione iva in definitivo di Febbraio"), std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(archivi(), prima);
 }
 
 }  // namespace
