@@ -295,44 +295,66 @@ TEST_F(SettledPurchaseForms, WhatASettlementHoldsIsRemovedByNoPath) {
     }
 }
 
-// The journal's annulment of a deferred-VAT payment whose item February's settlement printed for good counted:
-// reopened, the item would be paid and settled again. Refused before its question and in its unit, naming the
-// settlement, nothing changed.
-TEST_F(SettledPurchaseForms, TheJournalsAnnulmentOfAPaymentASettlementCountedIsRefused) {
+// The journal's annulment of a deferred-VAT payment and of a collection whose items February's settlement printed
+// for good counted: reopened, they would be paid or collected and settled again. Refused before the question and in
+// the unit, naming the settlement, nothing changed.
+TEST_F(SettledPurchaseForms, TheJournalsAnnulmentOfAPaymentOrCollectionASettlementCountedIsRefused) {
+    accounts::SchedaParte cliente;
+    cliente.descrizione = "Bianchi Spa";
+    ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Cliente, cliente).esito,
+              accounts::EsitoRegistrazione::Registrata);
     posta("05/01/" + anno, "F-2", "2", "1000", "220", true);
-    std::string voce;
+    std::string pagata;
     {
         core::File<core::RecIvaSospesa> h;
         ASSERT_EQ(accounts::apri_iva_sospesa_fornitori(ctx, h), core::STATO_OK);
-        for (const auto& r : h.scorri()) voce = h.chiave_record(), (void)r;
+        for (const auto& r : h.scorri()) pagata = h.chiave_record(), (void)r;
     }
-    ASSERT_FALSE(voce.empty());
-    IncassoDifferito p;
-    p.data_registrazione = p.data_documento = "12/02/" + anno;
-    p.numero = "P1";
-    p.descrizione = "Pagamento fattura";
-    p.cliente = "Rossi Forniture Srl";
-    p.contropartita = "Merci c/acquisti";
-    p.voci = {voce};
-    const auto pagamento = registra_incasso_differito(ctx, p, differita_pagamento());
-    ASSERT_EQ(pagamento.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
-    ASSERT_EQ(pagamento.numeri.size(), 1u);
+    vat::VoceManuale v;
+    v.numero = "7";
+    v.data_documento = "08/01/" + anno;
+    v.cliente = "Bianchi Spa";
+    v.imponibile = *core::Valuta::da_testo("100");
+    v.codice_iva = "22";
+    v.imposta = *core::Valuta::da_testo("22");
+    const std::string incassata = vat::registra_voce_manuale(ctx, v, vat::sospese_vendite()).chiave;
+    ASSERT_FALSE(pagata.empty());
+    ASSERT_FALSE(incassata.empty()) << amb.messaggi.tutto();
+    auto registra = [&](const std::string& giorno, const char* numero, const char* descrizione, const char* parte,
+                        const std::string& voce, bool pagamento) {
+        IncassoDifferito p;
+        p.data_registrazione = p.data_documento = giorno + anno;
+        p.numero = numero;
+        p.descrizione = descrizione;
+        p.cliente = parte;
+        p.contropartita = "Merci c/acquisti";
+        p.voci = {voce};
+        const auto r =
+            registra_incasso_differito(ctx, p, pagamento ? differita_pagamento() : differita_incasso());
+        EXPECT_EQ(r.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+        return r.numeri.empty() ? std::string{} : r.numeri[0];
+    };
+    const std::string pagamento = registra("12/02/", "P1", "Pagamento fattura", "Rossi Forniture Srl", pagata, true);
+    const std::string incasso = registra("14/02/", "3", "Incasso fattura", "Bianchi Spa", incassata, false);
+    ASSERT_FALSE(pagamento.empty());
+    ASSERT_FALSE(incasso.empty());
     ASSERT_EQ(per_sempre(1), 1) << amb.messaggi.tutto();
     ASSERT_EQ(per_sempre(2), 1) << amb.messaggi.tutto();
-    const std::string prima = archivi();
-    amb.messaggi.azzera();
 
-    bool fallita = true;
-    const std::string rifiuto = journal::rifiuto_annullamento(ctx, journal::TipoAnnullamento::PagamentoIvaDifferita,
-                                                              pagamento.numeri[0], fallita);
-    EXPECT_FALSE(fallita);
-    EXPECT_NE(rifiuto.find("liquidazione iva in definitivo di Febbraio"), std::string::npos) << rifiuto;
-    EXPECT_NE(journal::annulla_registrazione(ctx, journal::TipoAnnullamento::PagamentoIvaDifferita,
-                                             pagamento.numeri[0]),
-              journal::EsitoAnnullamento::Annullata);
-    EXPECT_NE(amb.messaggi.tutto().find("liquidazione iva in definitivo di Febbraio"), std::string::npos)
-        << amb.messaggi.tutto();
-    EXPECT_EQ(archivi(), prima);
+    for (auto [tipo, numero] : {std::pair{journal::TipoAnnullamento::PagamentoIvaDifferita, pagamento},
+                                {journal::TipoAnnullamento::IncassoIvaDifferita, incasso}}) {
+        SCOPED_TRACE(numero);
+        const std::string prima = archivi();
+        amb.messaggi.azzera();
+        bool fallita = true;
+        const std::string rifiuto = journal::rifiuto_annullamento(ctx, tipo, numero, fallita);
+        EXPECT_FALSE(fallita);
+        EXPECT_NE(rifiuto.find("liquidazione iva in definitivo di Febbraio"), std::string::npos) << rifiuto;
+        EXPECT_NE(journal::annulla_registrazione(ctx, tipo, numero), journal::EsitoAnnullamento::Annullata);
+        EXPECT_NE(amb.messaggi.tutto().find("liquidazione iva in definitivo di Febbraio"), std::string::npos)
+            << amb.messaggi.tutto();
+        EXPECT_EQ(archivi(), prima);
+    }
 }
 
 }  // namespace
