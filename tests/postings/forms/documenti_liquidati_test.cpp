@@ -88,6 +88,30 @@ class SettledPurchaseForms : public test::ProgrammaAvviato {
         amb.messaggi.azzera();
         return esito.numero;
     }
+    // Two deferred-VAT items still open: a purchase of Rossi Forniture Srl of 05/01 ("F-2") and a document of
+    // Bianchi Spa of 08/01 ("7") registered by hand; their keys.
+    void sospese(std::string& pagata, std::string& incassata) {
+        accounts::SchedaParte cliente;
+        cliente.descrizione = "Bianchi Spa";
+        ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Cliente, cliente).esito,
+                  accounts::EsitoRegistrazione::Registrata);
+        posta("05/01/" + anno, "F-2", "2", "1000", "220", true);
+        {
+            core::File<core::RecIvaSospesa> h;
+            ASSERT_EQ(accounts::apri_iva_sospesa_fornitori(ctx, h), core::STATO_OK);
+            for (const auto& r : h.scorri()) pagata = h.chiave_record(), (void)r;
+        }
+        vat::VoceManuale v;
+        v.numero = "7";
+        v.data_documento = "08/01/" + anno;
+        v.cliente = "Bianchi Spa";
+        v.imponibile = *core::Valuta::da_testo("100");
+        v.codice_iva = "22";
+        v.imposta = *core::Valuta::da_testo("22");
+        incassata = vat::registra_voce_manuale(ctx, v, vat::sospese_vendite()).chiave;
+        ASSERT_FALSE(pagata.empty());
+        ASSERT_FALSE(incassata.empty()) << amb.messaggi.tutto();
+    }
     // Month `mese` settled for good from the window, its document printed at once: the documents printed.
     int per_sempre(int mese) {
         auto* f = apri<vat::forms::LIQIVA>("e6");
@@ -193,28 +217,10 @@ TEST_F(SettledPurchaseForms, ASettledPurchaseIsNeitherDeletedNorRevised) {
 // line of the purchase (ANNSR) or the item (ANNRIVA5 "Incassate", ANNRIVA5F "Pagate") is refused before any
 // question, naming the settlement, and nothing changes.
 TEST_F(SettledPurchaseForms, WhatASettlementHoldsIsRemovedByNoPath) {
-    accounts::SchedaParte cliente;
-    cliente.descrizione = "Bianchi Spa";
-    ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Cliente, cliente).esito,
-              accounts::EsitoRegistrazione::Registrata);
     const std::string acquisto = posta("10/02/" + anno, "F-1", "1", "500", "110");
-    posta("05/01/" + anno, "F-2", "2", "1000", "220", true);
-    std::string pagata;
-    {
-        core::File<core::RecIvaSospesa> h;
-        ASSERT_EQ(accounts::apri_iva_sospesa_fornitori(ctx, h), core::STATO_OK);
-        for (const auto& r : h.scorri()) pagata = h.chiave_record(), (void)r;
-    }
-    vat::VoceManuale v;
-    v.numero = "7";
-    v.data_documento = "08/01/" + anno;
-    v.cliente = "Bianchi Spa";
-    v.imponibile = *core::Valuta::da_testo("100");
-    v.codice_iva = "22";
-    v.imposta = *core::Valuta::da_testo("22");
-    const std::string incassata = vat::registra_voce_manuale(ctx, v, vat::sospese_vendite()).chiave;
-    ASSERT_FALSE(pagata.empty());
-    ASSERT_FALSE(incassata.empty()) << amb.messaggi.tutto();
+    std::string pagata, incassata;
+    sospese(pagata, incassata);
+    if (HasFatalFailure()) return;
     const auto pagamento = registra_data_incasso(ctx, {"12/02/" + anno, "Pagamento fattura", true, {pagata}},
                                                  differita_pagamento());
     const auto incasso = registra_data_incasso(ctx, {"14/02/" + anno, "Incasso fattura", true, {incassata}},
@@ -299,27 +305,9 @@ TEST_F(SettledPurchaseForms, WhatASettlementHoldsIsRemovedByNoPath) {
 // for good counted: reopened, they would be paid or collected and settled again. Refused before the question and in
 // the unit, naming the settlement, nothing changed.
 TEST_F(SettledPurchaseForms, TheJournalsAnnulmentOfAPaymentOrCollectionASettlementCountedIsRefused) {
-    accounts::SchedaParte cliente;
-    cliente.descrizione = "Bianchi Spa";
-    ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Cliente, cliente).esito,
-              accounts::EsitoRegistrazione::Registrata);
-    posta("05/01/" + anno, "F-2", "2", "1000", "220", true);
-    std::string pagata;
-    {
-        core::File<core::RecIvaSospesa> h;
-        ASSERT_EQ(accounts::apri_iva_sospesa_fornitori(ctx, h), core::STATO_OK);
-        for (const auto& r : h.scorri()) pagata = h.chiave_record(), (void)r;
-    }
-    vat::VoceManuale v;
-    v.numero = "7";
-    v.data_documento = "08/01/" + anno;
-    v.cliente = "Bianchi Spa";
-    v.imponibile = *core::Valuta::da_testo("100");
-    v.codice_iva = "22";
-    v.imposta = *core::Valuta::da_testo("22");
-    const std::string incassata = vat::registra_voce_manuale(ctx, v, vat::sospese_vendite()).chiave;
-    ASSERT_FALSE(pagata.empty());
-    ASSERT_FALSE(incassata.empty()) << amb.messaggi.tutto();
+    std::string pagata, incassata;
+    sospese(pagata, incassata);
+    if (HasFatalFailure()) return;
     auto registra = [&](const std::string& giorno, const char* numero, const char* descrizione, const char* parte,
                         const std::string& voce, bool pagamento) {
         IncassoDifferito p;
