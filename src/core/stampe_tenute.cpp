@@ -101,6 +101,14 @@ std::string chiave_liquidazione(bool fornitori, const RecIvaSospesa& r) {
     return std::string(fornitori ? "SA" : "SV") + r.chiave_documento + "/" + r.data_incasso;
 }
 
+void registrata(Registrato& r, const RecIvaSospesa& voce, bool fornitori, const std::string& anno) {
+    if (voce.data_incasso.empty()) return;
+    const std::string& riferimento = fornitori ? voce.data_registrazione : voce.data_documento;
+    const std::string quando = std::max(voce.data_incasso, riferimento);
+    if (quando.size() != 8 || quando.substr(0, 4) != anno) return;
+    r.liquidazione(quando.substr(4, 2), fornitori ? DATA_PAGAMENTO : DATA_INCASSO);
+}
+
 std::string nome_periodo_liquidazione(const Contesto& ctx, const std::string& periodo) {
     const int n = periodo.size() > 1 ? std::atoi(periodo.c_str() + 1) : 0;
     if (periodo.starts_with("T")) return std::to_string(n) + "° trimestre";

@@ -68,6 +68,10 @@ std::string chiave_liquidazione(const RecIvaAcquisti& r);
 std::string chiave_liquidazione(const RecIvaVendite& r);
 std::string chiave_liquidazione(const RecIvaCorrispettivi& r);
 std::string chiave_liquidazione(bool fornitori, const RecIvaSospesa& r);
+// Where a deferred item (of a purchase: `fornitori`) falls, added to `r`: the settlement of year `anno` that takes
+// it. Collected or paid, that of its collection's month or, when later, of its reference date (the registration
+// of a purchase, the invoice of a sale); still open, none: that of its collection or payment will take it.
+void registrata(Registrato& r, const RecIvaSospesa& voce, bool fornitori, const std::string& anno);
 // The book of a VAT register's prints: "regia1", "regiv2".
 inline std::string libro_registro(bool acquisti, const std::string& sezione) {
     return std::string(acquisti ? "regia" : "regiv") + sezione;

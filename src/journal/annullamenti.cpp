@@ -8,6 +8,7 @@
 #include "core/valuta.h"
 #include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
+#include "journal/voci_rilasciate.h"
 
 namespace journal {
 
@@ -32,22 +33,6 @@ Posizioni posizioni(TipoAnnullamento t) {
     }
 }
 
-// The item that a VAT line of the posting released, matched on what the releasing posting copied into it.
-struct RigaIva {
-    std::string data_incasso, numero_documento, data_documento, registro;
-    Valuta imposta;
-};
-
-// A sales item holds the five-digit number of the sales register, compared with the line's last five
-// characters; a purchase item holds the supplier's number as typed, compared whole.
-bool corrisponde(const RecIvaSospesa& item, const RigaIva& riga, bool vendite) {
-    const std::string& n = riga.numero_documento;
-    const std::string numero = vendite && n.size() > 5 ? n.substr(n.size() - 5) : n;
-    return item.data_incasso == riga.data_incasso && item.numero_documento == numero &&
-           item.data_documento == riga.data_documento && item.registro == riga.registro &&
-           Valuta::da_double(item.imposta) == riga.imposta;
-}
-
 // The first matching item still closed, its key empty when none; a failed read reported.
 int trova_partita(File<RecIvaSospesa>& file, int archivio, const RigaIva& riga, std::string& chiave,
                   RecIvaSospesa& trovato, Segnalazioni& s) {
@@ -68,24 +53,15 @@ std::vector<RigaIva> righe_iva(TipoAnnullamento tipo, const MovimentoRegistrato&
     std::vector<RigaIva> righe;
     const bool incasso = tipo == TipoAnnullamento::IncassoIvaDifferita;
     if (!incasso && tipo != TipoAnnullamento::PagamentoIvaDifferita) return righe;
-    const char* conto_iva = incasso ? CONTO_IVA_ESIGIBILITA_DIFFERITA : CONTO_IVA_DETRAIBILITA_DIFFERITA;
-    for (const RigaGiornale& r : letto.righe) {
-        if (r.rec.codice_conto != conto_iva) continue;
-        // The releasing posting put the item's VAT on the debit side of a collection, on the credit side of a
-        // payment, and a negative VAT on the other side.
-        Valuta dare = Valuta::da_double(r.rec.importo_dare), avere = Valuta::da_double(r.rec.importo_avere);
-        Valuta imposta = incasso ? (avere.zero() ? dare : -avere) : (avere.zero() ? -dare : avere);
-        righe.push_back({r.rec.data_registrazione, r.rec.numero_documento, r.rec.data_documento,
-                         r.rec.registro_iva, imposta});
-    }
+    for (const RigaGiornale& r : letto.righe)
+        if (auto riga = riga_iva(incasso, r.rec)) righe.push_back(std::move(*riga));
     return righe;
 }
 
 // Why posting `letto` cannot be annulled: the journal's print that holds it, and the settlements that hold the
 // items it released (reopened, they would be collected and settled again). Empty when none; a failed read in the
 // returned status, reported in `s`.
-int tenuta_annullamento(Contesto& ctx, TipoAnnullamento tipo, File<RecIvaSospesa>* iva,
-                        const MovimentoRegistrato& letto, std::string& rifiuto, Segnalazioni& s) {
+int tenuta_annullamento(Contesto& ctx, const MovimentoRegistrato& letto, std::string& rifiuto, Segnalazioni& s) {
     rifiuto.clear();
     if (letto.righe.empty()) return STATO_OK;
     StampeTenute tenute(ctx);
@@ -93,16 +69,16 @@ int tenuta_annullamento(Contesto& ctx, TipoAnnullamento tipo, File<RecIvaSospesa
     const std::string& data = letto.righe.front().rec.data_registrazione;
     int st = tenute.registrazione(letto.numero, data, dove);
     s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POS_ITEM);
-    const bool incasso = tipo == TipoAnnullamento::IncassoIvaDifferita;
-    for (const RigaIva& riga : righe_iva(tipo, letto)) {
-        if (st != STATO_OK || !iva) break;
-        std::string chiave;
-        RecIvaSospesa trovato;
-        st = trova_partita(*iva, incasso ? ARCHIVIO_IS : ARCHIVIO_IF, riga, chiave, trovato, s);
-        if (st == STATO_OK && !chiave.empty()) {
-            st = tenute.voce_sospesa(!incasso, trovato, dove);
-            s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POS_ITEM);
-        }
+    std::vector<RecIvaSospesa> voci;
+    bool fornitori = false;
+    if (st == STATO_OK) {
+        st = VociRilasciate(ctx).della_registrazione(letto.righe.front().rec, voci, fornitori);
+        s.errore_archivio(st, OP_LETTURA_DATI, fornitori ? ARCHIVIO_IF : ARCHIVIO_IS, POS_ITEM);
+    }
+    for (const RecIvaSospesa& voce : voci) {
+        if (st != STATO_OK) break;
+        st = tenute.voce_sospesa(fornitori, voce, dove);
+        s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POS_ITEM);
     }
     if (st == STATO_OK) rifiuto = tenute.rifiuto(nome_registrazione(letto.numero, data), dove);
     return st;
@@ -175,11 +151,6 @@ std::string rifiuto_annullamento(Contesto& ctx, TipoAnnullamento tipo, const std
     fallita = true;
     Segnalazioni s;
     std::string rifiuto;
-    const bool incasso = tipo == TipoAnnullamento::IncassoIvaDifferita;
-    const bool pagamento = tipo == TipoAnnullamento::PagamentoIvaDifferita;
-    File<RecIvaSospesa> iva;
-    if (incasso && accounts::apri_iva_sospesa(ctx, iva) != STATO_OK) return {};
-    if (pagamento && accounts::apri_iva_sospesa_fornitori(ctx, iva) != STATO_OK) return {};
     {
         PrimaNota prima_nota(ctx);
         MovimentoRegistrato letto;
@@ -189,11 +160,9 @@ std::string rifiuto_annullamento(Contesto& ctx, TipoAnnullamento tipo, const std
             if (st == STATO_NON_TROVATO) st = STATO_OK;
             else s.errore_archivio(st, OP_LETTURA_DATI, 8, posizioni(tipo).cancellazione);
         }
-        if (st == STATO_OK) st = tenuta_annullamento(ctx, tipo, incasso || pagamento ? &iva : nullptr, letto, rifiuto, s);
+        if (st == STATO_OK) st = tenuta_annullamento(ctx, letto, rifiuto, s);
         fallita = st != STATO_OK;
     }
-    if (incasso) accounts::chiudi_iva_sospesa(ctx, iva);
-    if (pagamento) accounts::chiudi_iva_sospesa_fornitori(ctx, iva);
     s.mostra(ctx);
     return rifiuto;
 }
@@ -225,7 +194,7 @@ EsitoAnnullamento annulla_registrazione(Contesto& ctx, TipoAnnullamento tipo, co
             else if (st != STATO_OK) s.errore_archivio(st, OP_LETTURA_DATI, 8, pos.cancellazione);
         }
         std::string rifiuto;
-        if (st == STATO_OK) st = tenuta_annullamento(ctx, tipo, incasso || pagamento ? &iva : nullptr, letto, rifiuto, s);
+        if (st == STATO_OK) st = tenuta_annullamento(ctx, letto, rifiuto, s);
         if (st == STATO_OK && !rifiuto.empty()) {
             s.messaggio(rifiuto, MSG_ATTENZIONE, "Attenzione");
             st = STATO_SILENZIOSO;

@@ -8,11 +8,9 @@
 
 #include "core/contesto.h"
 #include "journal/revisione.h"
+#include "journal/voci_rilasciate.h"
 
 namespace journal {
-
-inline constexpr const char* CONTO_IVA_ESIGIBILITA_DIFFERITA = "00025";
-inline constexpr const char* CONTO_IVA_DETRAIBILITA_DIFFERITA = "00026";
 
 // The question asked before the annulment (style 292) and its title.
 const char* domanda_annullamento(TipoAnnullamento tipo);

@@ -16,6 +16,7 @@
 #include "journal/colonne.h"
 #include "journal/movimenti.h"
 #include "journal/somme.h"
+#include "journal/voci_rilasciate.h"
 
 namespace journal {
 
@@ -333,19 +334,39 @@ ErroreGiornale rifiuta(core::Contesto& ctx, ErroreGiornale e, const std::string&
     return e;
 }
 
-// The prints for good of its VAT books that hold the document of a posting, by its first line.
-int tenute_iva(core::StampeTenute& tenute, const core::RecMovContabile& prima, std::vector<core::Tenuta>& out) {
+// The prints for good of its VAT books that hold the document of a posting, by its first line; of a collection
+// or payment with VAT giro, the settlements that hold the items it released.
+int tenute_iva(core::StampeTenute& tenute, VociRilasciate& rilasciate, const core::RecMovContabile& prima,
+               std::vector<core::Tenuta>& out) {
     const std::string& t = prima.tipo_documento;
     const bool acquisto = t == CAUSALE_FATTURA_ACQUISTO || t == CAUSALE_NOTA_CREDITO_FORNITORE;
     if (acquisto || t == CAUSALE_FATTURA_VENDITA || t == CAUSALE_NOTA_CREDITO_CLIENTE)
         return tenute.documento(acquisto, prima.registro_iva,
                                 acquisto ? prima.numero_protocollo : cinque_cifre(prima.numero_documento),
                                 prima.data_registrazione.substr(4, 2), prima.iva_differita != 0, out);
+    if (incasso_differito(prima)) {
+        std::vector<core::RecIvaSospesa> voci;
+        bool fornitori = false;
+        int s = rilasciate.della_registrazione(prima, voci, fornitori);
+        for (const core::RecIvaSospesa& v : voci)
+            if (s == core::STATO_OK) s = tenute.voce_sospesa(fornitori, v, out);
+        return s;
+    }
     if (t != CAUSALE_CORRISPETTIVO || prima.data_documento.size() != 8) return core::STATO_OK;
     std::optional<std::string> p;
     const int s = tenute.periodo(core::LIBRO_LIQUIDAZIONE, chiave_iva_della_registrazione(prima),
                                  prima.data_documento.substr(4, 2), p);
     if (p) out.push_back({core::LIBRO_LIQUIDAZIONE, *p});
+    return s;
+}
+
+// Where the lines of a posting fall (`registrato_della_registrazione`), with the items it released.
+int dove_della_registrazione(core::Contesto& ctx, VociRilasciate& rilasciate, const core::RecMovContabile& prima,
+                             core::Registrato& out) {
+    std::vector<core::RecIvaSospesa> voci;
+    bool fornitori = false;
+    const int s = rilasciate.della_registrazione(prima, voci, fornitori);
+    out = registrato_della_registrazione(ctx, prima, voci, fornitori);
     return s;
 }
 
@@ -368,9 +389,10 @@ int attese_del_libro(core::Contesto& ctx, const StampeGiornale& stampe, const st
                                    });
     if (s != core::STATO_OK || fuori.empty()) return s;
     core::StampeTenute tenute(ctx);
+    VociRilasciate rilasciate(ctx);
     for (core::RecMovContabile& r : fuori) {
         std::vector<core::Tenuta> iva;
-        if ((s = tenute_iva(tenute, r, iva)) != core::STATO_OK) return s;
+        if ((s = tenute_iva(tenute, rilasciate, r, iva)) != core::STATO_OK) return s;
         if (iva.empty()) attese.push_back(std::move(r));
         else if (prese) prese->push_back(std::move(r));
     }
@@ -410,15 +432,17 @@ int attese_dell_iva(core::Contesto& ctx, const std::string& dal, const std::stri
     int s = detail::righe_giornale(ctx, Periodo{dal, al, {}}, POSIZIONE_LETTURA_GIORNALE, campi_attese(sel),
                                    [&](const core::RecMovContabile& r, const std::string&) {
                                        if (viste.insert(r.numero_registrazione).second &&
-                                           !chiave_iva_della_registrazione(r).empty())
+                                           (!chiave_iva_della_registrazione(r).empty() || incasso_differito(r)))
                                            prime.push_back(r);
                                    });
     if (s != core::STATO_OK || prime.empty()) return s;
     core::StampeTenute tenute(ctx);
+    VociRilasciate rilasciate(ctx);
     // The VAT books' periods are few: each placement is asked once.
     std::map<std::string, bool> passati;
     for (const core::RecMovContabile& r : prime) {
-        Attesa a{nome_registrazione(r), registrato_della_registrazione(ctx, r), {}};
+        Attesa a{nome_registrazione(r), {}, {}};
+        if ((s = dove_della_registrazione(ctx, rilasciate, r, a.dove)) != core::STATO_OK) return s;
         core::Registrato iva;
         std::string chiave;
         for (const core::RigaRegistrata& l : a.dove.righe)
@@ -431,7 +455,7 @@ int attese_dell_iva(core::Contesto& ctx, const std::string& dal, const std::stri
         if (p == passati.end()) p = passati.emplace(chiave, !core::prime_date(ctx, ctx.hnd_pr, iva).empty()).first;
         if (!p->second) continue;
         std::vector<core::Tenuta> dove;
-        if ((s = tenute_iva(tenute, r, dove)) != core::STATO_OK) return s;
+        if ((s = tenute_iva(tenute, rilasciate, r, dove)) != core::STATO_OK) return s;
         if (!dove.empty()) continue;
         a.date = core::prime_date(ctx, ctx.hnd_pr, a.dove);
         out.push_back(std::move(a));
@@ -463,9 +487,11 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
         // A posting no page holds, dated before the last day printed, would leave the book's totals without it.
         std::vector<Attesa> tardive;
         std::vector<core::RecMovContabile> attese;
-        const int s = attese_del_libro(ctx, stampe, letti.ultima_data, attese);
+        int s = attese_del_libro(ctx, stampe, letti.ultima_data, attese);
+        VociRilasciate rilasciate(ctx);
         for (const core::RecMovContabile& r : attese) {
-            Attesa t{nome_registrazione(r), registrato_della_registrazione(ctx, r), {}};
+            Attesa t{nome_registrazione(r), {}, {}};
+            if (s == core::STATO_OK) s = dove_della_registrazione(ctx, rilasciate, r, t.dove);
             t.date = core::prime_date(ctx, ctx.hnd_pr, t.dove);
             if (t.date.empty()) t.date.push_back({core::DATA_REGISTRAZIONE, letti.ultima_data});
             tardive.push_back(std::move(t));
@@ -694,7 +720,7 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     if (letto != core::STATO_OK || nomi.fallita()) {
         // Nothing printed, and a definitive print stores no counters for a journal it did not read whole.
         stampa_non_riuscita(vsp);
-        return EsitoGiornale{false, o.numero_iniziale - 1, o.pagina_iniziale, {}};
+        return EsitoGiornale{false, o.numero_iniziale - 1, o.pagina_iniziale, {}, {}};
     }
     e.stampato = true;
     vsp.stampa_riga(regola_giornale());
@@ -760,7 +786,8 @@ std::string nome_registrazione(const core::RecMovContabile& prima) {
            core::senza_spazi(prima.descrizione);
 }
 
-core::Registrato registrato_della_registrazione(const core::Contesto& ctx, const core::RecMovContabile& prima) {
+core::Registrato registrato_della_registrazione(const core::Contesto& ctx, const core::RecMovContabile& prima,
+                                                const std::vector<core::RecIvaSospesa>& voci, bool fornitori) {
     core::Registrato r;
     const std::string& giorno = prima.data_registrazione;
     r.giornale(giorno);
@@ -775,6 +802,7 @@ core::Registrato registrato_della_registrazione(const core::Contesto& ctx, const
              prima.data_documento.substr(0, 4) == ctx.anno_lavoro)
         r.registro(core::RegistroIva::Corrispettivi, prima.registro_iva, prima.data_documento.substr(4, 2), true,
                    core::DATA_DOCUMENTO);
+    for (const core::RecIvaSospesa& v : voci) core::registrata(r, v, fornitori, ctx.anno_lavoro);
     return r;
 }
 

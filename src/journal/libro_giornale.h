@@ -251,8 +251,11 @@ int registrazioni_attese(core::Contesto& ctx, std::vector<core::RecMovContabile>
 std::string chiave_iva_della_registrazione(const core::RecMovContabile& prima);
 // Where the lines of a posting of this year fall, from its first line as `campi_attese` reads it: its day in the
 // journal; a purchase's or a sale's register of its section and month, with the settlement of that month unless
-// its VAT is deferred; a day's receipts in the settlement of their document's month.
-core::Registrato registrato_della_registrazione(const core::Contesto& ctx, const core::RecMovContabile& prima);
+// its VAT is deferred; a day's receipts in the settlement of their document's month; a collection's or payment's
+// with VAT giro, the settlement of each item it released (`voci`, of a payment: `fornitori`).
+core::Registrato registrato_della_registrazione(const core::Contesto& ctx, const core::RecMovContabile& prima,
+                                                const std::vector<core::RecIvaSospesa>& voci = {},
+                                                bool fornitori = false);
 // A posting as the journal's refusals name it: "n. 44 del 16/03/2026 Fattura acquisto", from its first line.
 std::string nome_registrazione(const core::RecMovContabile& prima);
 // The fields of a journal line that `registrato_della_registrazione` and `nome_registrazione` need.

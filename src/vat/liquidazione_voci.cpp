@@ -15,6 +15,7 @@
 #include "core/store/tracciato.h"
 #include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
+#include "journal/voci_rilasciate.h"
 #include "vat/liquidazione.h"
 #include "vat/registri_iva.h"
 #include "vat/stampa_registri.h"
@@ -231,10 +232,17 @@ int documenti_attesi_dal_giornale(Contesto& ctx, AttesiDalGiornale& out) {
     std::vector<RecMovContabile> attese;
     s = journal::registrazioni_attese(ctx, attese);
     if (s != STATO_OK) return s;
+    // A collection or payment with VAT giro is waited for by the settlement of each item it released.
+    journal::VociRilasciate rilasciate(ctx);
     for (const RecMovContabile& r : attese) {
+        std::vector<RecIvaSospesa> voci;
+        bool fornitori = false;
+        if ((s = rilasciate.della_registrazione(r, voci, fornitori)) != STATO_OK) return s;
+        const Registrato dove = journal::registrato_della_registrazione(ctx, r, voci, fornitori);
         const std::string chiave = journal::chiave_iva_della_registrazione(r);
-        if (chiave.empty()) continue;
-        out.documenti.push_back({chiave, journal::nome_registrazione(r), journal::registrato_della_registrazione(ctx, r)});
+        if (!chiave.empty()) out.documenti.push_back({chiave, journal::nome_registrazione(r), dove});
+        for (const RecIvaSospesa& v : voci)
+            out.documenti.push_back({chiave_liquidazione(fornitori, v), journal::nome_registrazione(r), dove});
     }
     return STATO_OK;
 }
@@ -290,8 +298,9 @@ int documenti_del_periodo_attesi(Contesto& ctx, const PeriodoIva& p, const Attes
     ImprontaStampa voci;
     std::set<std::string> visti;
     return voci_liquidazione(ctx, p, voci, [&](const std::string& chiave, const std::string&) {
+        // Named once: a collection that released several items is one posting.
         const DocumentoAtteso* a = attesi.trova(chiave);
-        if (a && visti.insert(chiave).second) documenti.push_back(*a);
+        if (a && visti.insert(a->nome).second) documenti.push_back(*a);
     });
 }
 

@@ -57,8 +57,8 @@ using core::chiave_documento_iva;
 
 // The VAT documents whose postings the journal's next definitive print waits for (`journal::registrazioni_attese`),
 // by settlement key, each named as the journal names its posting and placed as its save placed it: a purchase, a
-// sale, a day's receipts. `fino_al`: the journal's last day printed ("yyyymmdd"). The status of a failed read,
-// unreported.
+// sale, a day's receipts, each item a collection or payment with VAT giro released. `fino_al`: the journal's last
+// day printed ("yyyymmdd"). The status of a failed read, unreported.
 struct AttesiDalGiornale {
     std::string fino_al;
     std::vector<DocumentoAtteso> documenti;

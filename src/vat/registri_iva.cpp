@@ -35,13 +35,4 @@ void registrata(core::Registrato& r, const core::RecIvaCorrispettivi& riga, cons
     r.registro(core::RegistroIva::Corrispettivi, riga.registro, riga.mese, true, data);
 }
 
-void registrata(core::Registrato& r, const core::RecIvaSospesa& voce, bool fornitori, const std::string& anno) {
-    // Still open, no settlement takes its VAT yet: the one of its collection or payment will.
-    if (voce.data_incasso.empty()) return;
-    const std::string& riferimento = fornitori ? voce.data_registrazione : voce.data_documento;
-    const std::string quando = std::max(voce.data_incasso, riferimento);
-    if (quando.size() != 8 || quando.substr(0, 4) != anno) return;
-    r.liquidazione(quando.substr(4, 2), fornitori ? core::DATA_PAGAMENTO : core::DATA_INCASSO);
-}
-
 }  // namespace vat

@@ -8,6 +8,7 @@
 #include "core/contesto.h"
 #include "core/errori.h"
 #include "core/print/avvisi_stampa.h"
+#include "core/stampe_tenute.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/store.h"
@@ -29,10 +30,8 @@ void registrata(core::Registrato& r, const core::RecIvaAcquisti& riga);
 void registrata(core::Registrato& r, const core::RecIvaVendite& riga);
 void registrata(core::Registrato& r, const core::RecIvaCorrispettivi& riga,
                 const char* data = core::DATA_REGISTRAZIONE);
-// A deferred item: the settlement of year `anno` that takes it. Collected or paid, that of its collection's month
-// or, when later, of its reference date (the registration of a purchase, the invoice of a sale); still open,
-// none: no settlement waits for it, that of its collection or payment will take it.
-void registrata(core::Registrato& r, const core::RecIvaSospesa& voce, bool fornitori, const std::string& anno);
+// A deferred item: the settlement of year `anno` that takes it (`core::registrata`).
+using core::registrata;
 
 // Which lines of a register a report reads.
 struct RigheRegistro {

@@ -19,12 +19,14 @@
 #include "core/forms/campi.h"
 #include "core/store/records/contatore.h"
 #include "core/testo.h"
+#include "journal/annullamenti.h"
 #include "support/archivi_prova.h"
 #include "journal/forms/mcmg.h"
 #include "journal/forms/uscite_prova.h"
 #include "postings/forms/archivi_anno.h"
 #include "postings/forms/documento_iva.h"
 #include "postings/forms/varia.h"
+#include "postings/iva_differita.h"
 #include "postings/forms/mcco.h"
 #include "postings/forms/mcfa.h"
 #include "postings/forms/mcfv.h"
@@ -34,6 +36,7 @@
 #include "vat/forms/rmiva.h"
 #include "vat/forms/rmiva5.h"
 #include "vat/forms/stri.h"
+#include "vat/iva_sospesa_manuale.h"
 
 namespace {
 
@@ -510,6 +513,57 @@ protected:
     }
     // The case run for a document of `d`'s kind.
     void caso(const Documento& d);
+    // The journal's last day printed set to `giorno` ("mmdd"), as an earlier version could leave it.
+    void giornale_fino_al(const std::string& giorno) {
+        core::UnitaDiLavoro unita(ctx.hnd_pr);
+        core::RecContatore g;
+        ASSERT_EQ(ctx.hnd_pr.leggi_uguale("giornale", g), core::STATO_OK);
+        g.valore_testo = anno + giorno;
+        ASSERT_EQ(ctx.hnd_pr.scrivi("giornale", g, core::SCRIVI), core::STATO_OK);
+        ASSERT_EQ(unita.conferma(), core::STATO_OK);
+    }
+    // A deferred-VAT item of 08/01 registered by hand for Bianchi Srl and one for Neri Forniture Srl, collected
+    // and paid with the VAT giro on `giorno` ("dd/mm/"): "Incasso tardivo", "Pagamento tardivo".
+    void incasso_e_pagamento(const std::string& giorno) {
+        for (bool pagamento : {false, true}) {
+            vat::VoceManuale v;
+            v.numero = pagamento ? "F-9" : "9";
+            v.data_documento = v.data_registrazione = "08/01/" + anno;
+            v.cliente = pagamento ? "Neri Forniture Srl" : "Bianchi Srl";
+            v.imponibile = *core::Valuta::da_testo("100");
+            v.codice_iva = "22";
+            v.imposta = *core::Valuta::da_testo("22");
+            const auto voce =
+                vat::registra_voce_manuale(ctx, v, pagamento ? vat::sospese_acquisti() : vat::sospese_vendite());
+            ASSERT_FALSE(voce.chiave.empty()) << amb.messaggi.tutto();
+            postings::IncassoDifferito p;
+            p.data_registrazione = p.data_documento = giorno + anno;
+            p.numero = pagamento ? "P1" : "3";
+            p.descrizione = pagamento ? "Pagamento tardivo" : "Incasso tardivo";
+            p.cliente = v.cliente;
+            p.contropartita = "Cassa";
+            p.voci = {voce.chiave};
+            const auto r = postings::registra_incasso_differito(
+                ctx, p, pagamento ? postings::differita_pagamento() : postings::differita_incasso());
+            ASSERT_EQ(r.esito, postings::EsitoDifferito::Registrato) << amb.messaggi.tutto();
+        }
+        amb.messaggi.azzera();
+    }
+    // The collection and the payment annulled as "Prima nota" > "Revisione" does, no print holding them.
+    void annulla_incasso_e_pagamento() {
+        for (auto [tipo, descrizione] : {std::pair{journal::TipoAnnullamento::IncassoIvaDifferita, "Incasso tardivo"},
+                                         {journal::TipoAnnullamento::PagamentoIvaDifferita, "Pagamento tardivo"}}) {
+            bool fallita = true;
+            EXPECT_EQ(journal::rifiuto_annullamento(ctx, tipo, numero_di(descrizione), fallita), "");
+            EXPECT_EQ(journal::annulla_registrazione(ctx, tipo, numero_di(descrizione)),
+                      journal::EsitoAnnullamento::Annullata)
+                << amb.messaggi.tutto();
+        }
+    }
+    // A posting as the books name it: "n. 12 del 10/03/2026 Incasso tardivo".
+    std::string nome(const std::string& descrizione, const std::string& giorno) {
+        return "n. " + std::to_string(std::stoi(numero_di(descrizione))) + " del " + giorno + anno + " " + descrizione;
+    }
     std::string esito() {
         const std::string detto = amb.messaggi.tutto();
         amb.messaggi.azzera();
@@ -663,17 +717,9 @@ TEST_F(OneDateForEveryBook, APostingAVatPrintHoldsIsTakenAfterTheBooksLastLine) 
     ASSERT_EQ(detto, "");
     for (int m : {1, 2}) ASSERT_EQ(liquida(m, true), "");
     ASSERT_FALSE(registra({"sb3", "e4", 2}, "16/03" + a, "Presa").empty());
-    auto contatore = [&](const std::string& giorno) {
-        core::UnitaDiLavoro unita(ctx.hnd_pr);
-        core::RecContatore g;
-        ASSERT_EQ(ctx.hnd_pr.leggi_uguale("giornale", g), core::STATO_OK);
-        g.valore_testo = anno + giorno;
-        ASSERT_EQ(ctx.hnd_pr.scrivi("giornale", g, core::SCRIVI), core::STATO_OK);
-        ASSERT_EQ(unita.conferma(), core::STATO_OK);
-    };
-    contatore("0228");
+    giornale_fino_al("0228");
     ASSERT_EQ(liquida(3, true), "");
-    contatore("0531");
+    giornale_fino_al("0531");
 
     const Libro giugno = libro(giornale("01/06" + a, "30/06" + a, true, detto));
     EXPECT_NE(detto.find("La stampa in definitivo ha riportato dopo l'ultima riga stampata la registrazione"),
@@ -684,6 +730,85 @@ TEST_F(OneDateForEveryBook, APostingAVatPrintHoldsIsTakenAfterTheBooksLastLine) 
     EXPECT_EQ(giugno.righe[0].substr(0, 18), "0000004 16/03" + a);
     EXPECT_EQ(maggio.dare, "122,00");
     EXPECT_EQ(giugno.dare, "244,00");
+}
+
+// A settlement counts a collection's or payment's VAT by the items it released, not by its posting: the books ask
+// each other through them. The journal printed to 31/05, the settlements to February; a collection and a payment
+// with the VAT giro dated 10/03 found late. March's settlement waits for them, naming 31/05: counted, they could
+// never move where the journal takes them, since a settlement holding their items refuses their annulment. Annulled
+// and made again on 31/05, March goes out without them and June's journal prints them first.
+TEST_F(OneDateForEveryBook, ASettlementWaitsForACollectionAndAPaymentTheJournalWaitsFor) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/01" + a, "A tempo"), "");
+    libro(giornale("01/01" + a, "31/05" + a, true, detto));
+    ASSERT_EQ(detto, "");
+    for (int m : {1, 2}) ASSERT_EQ(liquida(m, true), "");
+    incasso_e_pagamento("10/03/");
+    if (HasFatalFailure()) return;
+
+    const std::string rifiuto = liquida(3, false);
+    for (const char* d : {"Incasso tardivo", "Pagamento tardivo"})
+        EXPECT_NE(rifiuto.find(nome(d, "10/03/")), std::string::npos) << rifiuto;
+    EXPECT_EQ(date_nominate(rifiuto), std::set<std::string>{"31/05" + a}) << rifiuto;
+
+    annulla_incasso_e_pagamento();
+    incasso_e_pagamento("31/05/");
+    EXPECT_EQ(liquida(3, true), "");
+    const Libro giugno = libro(giornale("01/06" + a, "30/06" + a, true, detto));
+    EXPECT_EQ(detto, "");
+    ASSERT_FALSE(giugno.righe.empty());
+    EXPECT_EQ(giugno.righe[0].substr(0, 18), "0000004 31/05" + a);
+}
+
+// The journal printed to 31/01, the settlements to February: a collection and a payment dated 10/02 found late are
+// in no page yet, but February's settlement went out without their items. February's journal waits for them,
+// naming 01/03, the first day both books take.
+TEST_F(OneDateForEveryBook, TheJournalWaitsForACollectionAndAPaymentTheSettlementWaitsFor) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/01" + a, "A tempo"), "");
+    giornale("01/01" + a, "31/01" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    for (int m : {1, 2}) ASSERT_EQ(liquida(m, true), "");
+    incasso_e_pagamento("10/02/");
+    if (HasFatalFailure()) return;
+
+    giornale("01/02" + a, "28/02" + a, false, detto);
+    for (const char* d : {"Incasso tardivo", "Pagamento tardivo"})
+        EXPECT_NE(detto.find(nome(d, "10/02/")), std::string::npos) << detto;
+    EXPECT_EQ(date_nominate(detto), std::set<std::string>{"01/03" + a}) << detto;
+
+    annulla_incasso_e_pagamento();
+    incasso_e_pagamento("01/03/");
+    EXPECT_TRUE(libro(giornale("01/02" + a, "28/02" + a, true, detto)).righe.empty());
+    EXPECT_EQ(detto, "");
+    EXPECT_EQ(liquida(3, true), "");
+}
+
+// A collection and a payment whose items March's settlement counted while the journal, printed to 31/05, held them
+// in no page (built as an earlier version could leave it): their annulment is refused, so June's journal takes
+// them after the book's last line and says so.
+TEST_F(OneDateForEveryBook, ACollectionAndAPaymentASettlementHoldsAreTakenAfterTheBooksLastLine) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/01" + a, "A tempo"), "");
+    libro(giornale("01/01" + a, "31/05" + a, true, detto));
+    ASSERT_EQ(detto, "");
+    for (int m : {1, 2}) ASSERT_EQ(liquida(m, true), "");
+    incasso_e_pagamento("16/03/");
+    if (HasFatalFailure()) return;
+    giornale_fino_al("0228");
+    ASSERT_EQ(liquida(3, true), "");
+    giornale_fino_al("0531");
+
+    const Libro giugno = libro(giornale("01/06" + a, "30/06" + a, true, detto));
+    EXPECT_NE(detto.find("La stampa in definitivo ha riportato dopo l'ultima riga stampata"), std::string::npos)
+        << detto;
+    for (const char* d : {"Incasso tardivo", "Pagamento tardivo"})
+        EXPECT_NE(detto.find(nome(d, "16/03/")), std::string::npos) << detto;
+    ASSERT_FALSE(giugno.righe.empty());
+    EXPECT_EQ(giugno.righe[0].substr(0, 18), "0000004 16/03" + a);
 }
 
 // December settled for good: a purchase of 15/12 found late has no day of the year left. The save and December's
