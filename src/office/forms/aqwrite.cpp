@@ -137,7 +137,8 @@ void campi_senza_sottolineatura(QTextDocument& doc) {
 // Characters the text's files cannot carry: U+FEFF, which readers take for a byte-order mark and drop, and U+FFFC
 // outside a picture, which stands for an object that is not there (Qt's HTML drops the whole run that holds it).
 // They go wherever text comes in, typed, pasted or read from a file, so that what the text holds is what "Salva"
-// writes and "Apri" reads back. U+FEFF also marks, in the HTML we write, the empty paragraphs Qt would leave out.
+// writes and "Apri" reads back. Earlier versions marked with a U+FEFF, in the HTML they wrote, the empty paragraphs
+// Qt would leave out: reading cleans it.
 const QChar SEGNO_VUOTO(0xFEFF);
 bool da_togliere(QChar c, const QTextCharFormat& f) {
     return c == SEGNO_VUOTO || (c == QChar::ObjectReplacementCharacter && f.objectType() == QTextFormat::NoObject);
@@ -626,15 +627,18 @@ void cambia_nomi_font(QTextDocument& doc, const std::function<QString(const QStr
 }
 
 // The document's HTML, with what Qt's HTML leaves out in <meta> elements of ours: the tab stops, the font names it
-// cannot carry, and the page when one is given. Qt writes no empty paragraph at the start of a table cell or after a
-// table, so their settings would be lost and a reader would make paragraphs around the table differently: with
-// tables, each empty paragraph is written holding a U+FEFF, which reading cleans. For other programs (`per_altri`)
+// cannot carry, and the page when one is given. A line break that ends a paragraph is no line of its own, as
+// browsers show it and as reading takes it (senza_a_capo_finali): a paragraph whose text ends in one is written
+// with one more. Qt writes no empty paragraph at the start of a table cell or after a table, so their settings would
+// be lost and a reader would make paragraphs around the table differently: with tables, each empty paragraph is
+// written holding a line break, an empty line to browsers and other programs. For other programs (`per_altri`)
 // tabs are written as references, which their readers keep.
 QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, bool per_altri) {
     std::vector<TabulazioniParagrafi> runs;
     int n = 0;
-    bool nomi_da_sostituire = false;
+    bool nomi_da_sostituire = false, a_capo_finali = false;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++n) {
+        a_capo_finali = a_capo_finali || b.text().endsWith(QChar::LineSeparator);
         std::vector<double> posizioni;
         for (const auto& t : b.blockFormat().tabPositions()) posizioni.push_back(t.position);
         nomi_da_sostituire = nomi_da_sostituire || ha_nome_non_trasportabile(b.charFormat());
@@ -649,7 +653,7 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     const bool tabelle = !doc.rootFrame()->childFrames().isEmpty();
     std::unique_ptr<QTextDocument> copia;
     std::vector<std::string> nomi;
-    if (tabelle || nomi_da_sostituire) {
+    if (tabelle || nomi_da_sostituire || a_capo_finali) {
         copia.reset(doc.clone());
         copia->setUndoRedoEnabled(false);
         // Qt's clone leaves out the settings and own format of an empty first paragraph.
@@ -669,9 +673,15 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
                 return nome_sostitutivo(static_cast<std::size_t>(i - visti.begin()));
             });
         }
-        if (tabelle)
-            for (QTextBlock b = copia->begin(); b.isValid(); b = b.next())
-                if (b.length() == 1) QTextCursor(b).insertText(QString(SEGNO_VUOTO), b.charFormat());
+        for (QTextBlock b = copia->begin(); b.isValid(); b = b.next()) {
+            if (tabelle && b.length() == 1) {
+                QTextCursor(b).insertText(QString(QChar::LineSeparator), b.charFormat());
+            } else if (b.text().endsWith(QChar::LineSeparator)) {
+                QTextCursor c(b);
+                c.movePosition(QTextCursor::EndOfBlock);
+                c.insertText(QString(QChar::LineSeparator));  // in the format of the break before it
+            }
+        }
     }
     std::string meta = meta_tabulazioni(runs) + meta_caratteri(nomi) + (pagina ? meta_pagina(*pagina) : std::string());
     QString h = copia ? copia->toHtml() : doc.toHtml();
@@ -706,6 +716,21 @@ void senza_paragrafi_aggiunti(QTextDocument& doc) {
             continue;
         }
         b = dopo;
+    }
+}
+
+// A line break that ends a paragraph is no line of its own, as browsers show it: <p>abc<br></p> is one line,
+// <p><br></p> an empty one. Qt reads every <br> as a line separator: the last one of each paragraph goes, and an
+// emptied paragraph keeps the break's format (a field's apart) for what is typed in it.
+void senza_a_capo_finali(QTextDocument& doc) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const int ultimo = b.position() + b.length() - 2;
+        if (b.length() < 2 || doc.characterAt(ultimo) != QChar::LineSeparator) continue;
+        QTextCursor c(&doc);
+        c.setPosition(ultimo + 1);
+        const QTextCharFormat cf = c.charFormat();
+        c.deletePreviousChar();
+        if (b.length() == 1) c.setBlockCharFormat(e_campo(cf) ? fuori_campo(cf) : cf);
     }
 }
 
@@ -1035,7 +1060,8 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
         doc.setPlainText(q(e.testo));
     } else {
         doc.setHtml(q(e.testo));
-        senza_paragrafi_aggiunti(doc);
+        senza_paragrafi_aggiunti(doc);  // first: a paragraph the break alone held is no paragraph Qt added
+        senza_a_capo_finali(doc);
         senza_righe_intere(doc);
         nomi_font_da_meta(doc, e.testo);
         campi_senza_sottolineatura(doc);

@@ -211,10 +211,12 @@ std::vector<QStringList> parole(const QString& testo) {
     return r;
 }
 
-QString testo_file(const fs::path& p) {
+std::string byte_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    return QString::fromUtf8(std::string{std::istreambuf_iterator<char>(in), {}}).remove(QChar(0xFEFF));
+    return {std::istreambuf_iterator<char>(in), {}};
 }
+
+QString testo_file(const fs::path& p) { return QString::fromUtf8(byte_file(p)).remove(QChar(0xFEFF)); }
 
 // HTML's own short comments ("<!-->", "<!--->", one closed by "--!>") end where they stand, and "<!--" in a style
 // is no comment: every word and amount as Writer reads the page, up to a comment that never ends, whose hiding
@@ -362,28 +364,49 @@ TEST_F(DocumentoHtml, DocxRefusalShowsWholeInTheMessageBox) {
               std::string::npos);
 }
 
-// A table changes no paragraph around it, and an empty cell keeps its settings, through our format and HTML.
+// A table changes no paragraph around it, and an empty cell or paragraph keeps its settings, through our format and
+// HTML; so does a line break that ends a paragraph (Shift+Enter), in a cell too. The files mark an empty paragraph
+// as browsers show one, never with an invisible character.
 TEST_F(DocumentoHtml, TableKeepsTheParagraphsAroundItAndEmptyCellsTheirSettings) {
-    f->VisualWriter1->textCursor().insertText("prima");
+    const QString a_capo(QChar::LineSeparator);
+    QTextCursor c = f->VisualWriter1->textCursor();
+    c.insertText("prima" + a_capo);
+    f->VisualWriter1->setTextCursor(c);
     ASSERT_TRUE(f->inserisci_tabella(2, 2));
     ASSERT_EQ(doc().rootFrame()->childFrames().size(), 1);
     auto* t = qobject_cast<QTextTable*>(doc().rootFrame()->childFrames()[0]);
     ASSERT_NE(t, nullptr);
     QTextBlockFormat centro;
     centro.setAlignment(Qt::AlignHCenter);
-    t->cellAt(0, 0).firstCursorPosition().setBlockFormat(centro);  // empty, centred
-    t->cellAt(1, 1).firstCursorPosition().insertText("r");         // the last cell ends in text
-    QTextCursor c = f->VisualWriter1->textCursor();
+    QTextCharFormat grande;
+    grande.setFontPointSize(15);
+    QTextCursor vuota = t->cellAt(0, 0).firstCursorPosition();
+    vuota.setBlockFormat(centro);  // empty, centred, what is typed in it large
+    vuota.setBlockCharFormat(grande);
+    t->cellAt(0, 1).firstCursorPosition().insertText("x" + a_capo);
+    t->cellAt(1, 1).firstCursorPosition().insertText("r");  // the last cell ends in text
     c.movePosition(QTextCursor::End);
     c.insertText("l");
-    ASSERT_EQ(doc().blockCount(), 6);
+    f->VisualWriter1->setTextCursor(c);
+    ASSERT_TRUE(f->inserisci_tabella(2, 2));  // then an empty paragraph, centred, right after a table
+    c.movePosition(QTextCursor::End);
+    c.setBlockFormat(centro);
+    c.insertBlock(QTextBlockFormat());
+    c.insertText("fine");
+    ASSERT_EQ(doc().blockCount(), 12);
+    const auto prima = modello(doc());
+    ASSERT_EQ(prima[10].testo, "");
+    ASSERT_EQ(prima[10].allineamento, Qt::AlignHCenter);
     for (const char* estensione : {".aqw", ".htm"}) {
         SCOPED_TRACE(estensione);
-        const auto prima = modello(doc());
         const std::string p = cartella + "tabella" + estensione;
         ASSERT_EQ(salva_file(p), "");
+        EXPECT_EQ(byte_file(p).find("\xEF\xBB\xBF"), std::string::npos);
         ASSERT_EQ(apri_file(p), "");
         EXPECT_EQ(modello(doc()), prima);
+        t = qobject_cast<QTextTable*>(doc().rootFrame()->childFrames().value(0));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->cellAt(0, 0).firstCursorPosition().blockCharFormat().fontPointSize(), 15);
     }
     // Also a table as another file gives it, a paragraph's text right after it.
     const std::string p = cartella + "altrui.aqw";
@@ -391,6 +414,34 @@ TEST_F(DocumentoHtml, TableKeepsTheParagraphsAroundItAndEmptyCellsTheirSettings)
     ASSERT_EQ(apri_file(p), "");
     ASSERT_EQ(doc().blockCount(), 3);
     riaperto_uguale_in_ogni_tipo("altrui");
+}
+
+// HTML read as browsers show it: a <br> that ends a paragraph, a cell, a list item or a heading is no line of its
+// own, and one more is a line break; <p><br></p> is an empty paragraph, in a cell too. Files of earlier versions,
+// which marked empty paragraphs with a U+FEFF, read as they did.
+TEST_F(DocumentoHtml, BreakThatEndsAParagraphIsNoLineOfItsOwn) {
+    const QString a_capo(QChar::LineSeparator);
+    struct Caso {
+        std::string html;
+        QStringList paragrafi;
+    } casi[] = {
+        {"<table><tr><td><p><br></p></td><td>a<br></td></tr></table><p><br></p><p>c</p>", {"", "", "a", "", "c"}},
+        {"<p>a<br><br></p><p>b<br>c</p><br><ul><li>d<br></li></ul><h1>e<br></h1><div>f<br></div>",
+         {"a" + a_capo, "b" + a_capo + "c", "", "d", "e", "f"}},
+        {"<p>g<b>h<br></b> </p><p><span><br></span>i</p><p>j<br><img src=\"x.png\"></p>",
+         {"gh", a_capo + "i", "j" + a_capo + QChar::ObjectReplacementCharacter}},
+        {"<table><tr><td><p>\xEF\xBB\xBF</p></td><td>a</td></tr></table><p>\xEF\xBB\xBF</p><p>c</p>",
+         {"", "", "a", "", "c"}},
+    };
+    const std::string p = cartella + "pagina.htm";
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.html);
+        std::ofstream(p, std::ios::binary) << "<html><body>" << c.html << "</body></html>";
+        ASSERT_EQ(apri_file(p), "");
+        QStringList letti;
+        for (QTextBlock b = doc().begin(); b.isValid(); b = b.next()) letti << b.text();
+        EXPECT_EQ(letti, c.paragrafi);
+    }
 }
 
 // Font names that Qt's HTML cannot carry come back whole, with their size.
@@ -497,7 +548,8 @@ TEST_F(DocumentoHtml, AqwHeaderOutsideThePageRangeIsRefused) {
 }
 
 // Through LibreOffice itself (scripts/libreoffice.sh): tabs, a table and a picture saved by us come back from the
-// HTML Writer writes of them, the picture in a file beside it.
+// HTML Writer writes of them, the picture in a file beside it; empty cells and paragraphs come back empty, and
+// Writer's file holds no invisible mark of ours.
 class DocumentoHtmlLibreOffice : public DocumentoHtml {};
 
 TEST_F(DocumentoHtmlLibreOffice, TabsTableAndPictureComeBackThroughWriter) {
@@ -530,6 +582,7 @@ TEST_F(DocumentoHtmlLibreOffice, TabsTableAndPictureComeBackThroughWriter) {
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const std::string da_writer = uscita.toStdString() + "/nostro.html";
     ASSERT_TRUE(fs::exists(da_writer));
+    EXPECT_EQ(byte_file(da_writer).find("\xEF\xBB\xBF"), std::string::npos);
 
     f->VisualWriter1->clear();
     ASSERT_EQ(apri_file(da_writer), "");
