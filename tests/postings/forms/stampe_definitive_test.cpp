@@ -19,7 +19,6 @@
 #include "core/forms/campi.h"
 #include "core/store/records/contatore.h"
 #include "core/testo.h"
-#include "journal/annullamenti.h"
 #include "support/archivi_prova.h"
 #include "journal/forms/mcmg.h"
 #include "journal/forms/uscite_prova.h"
@@ -549,15 +548,44 @@ protected:
         }
         amb.messaggi.azzera();
     }
-    // The collection and the payment annulled as "Prima nota" > "Revisione" does, no print holding them.
+    // A purchase of 10/01, the journal printed for good to `fino_al` ("dd/mm"), January and February settled;
+    // then the collection and the payment of `giorno` found late.
+    void tardivi(const std::string& fino_al, const std::string& giorno) {
+        const std::string a = "/" + anno;
+        std::string detto;
+        ASSERT_EQ(registra({"sb3", "e4", 1}, "10/01" + a, "A tempo"), "");
+        giornale("01/01" + a, fino_al + a, true, detto);
+        ASSERT_EQ(detto, "");
+        for (int m : {1, 2}) ASSERT_EQ(liquida(m, true), "");
+        incasso_e_pagamento(giorno);
+    }
+    // The posting of `descrizione` chosen in "Prima nota" > "Revisione" and its annulment answered "Sì": what was
+    // said.
+    std::string annulla(const std::string& descrizione) {
+        const std::string numero = numero_di(descrizione);
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* a = qobject_cast<journal::forms::AMC*>(m);
+            ASSERT_NE(a, nullptr);
+            a->Text1->setText(QString::fromStdString("01/01/" + anno));
+            a->text2->setText(QString::fromStdString("31/12/" + anno));
+            ASSERT_TRUE(a->elenca_registrazioni());
+            for (int i = 0; i < a->List1->count(); ++i)
+                if (a->List1->item(i)->data(Qt::UserRole).toString().toStdString() == numero)
+                    a->List1->setCurrentRow(i);
+            a->Command2->click();
+            if (a->isVisible()) a->reject();
+        });
+        w->esegui_voce_menu("b2");
+        return esito();
+    }
+    // The collection and the payment annulled, no print holding them.
     void annulla_incasso_e_pagamento() {
-        for (auto [tipo, descrizione] : {std::pair{journal::TipoAnnullamento::IncassoIvaDifferita, "Incasso tardivo"},
-                                         {journal::TipoAnnullamento::PagamentoIvaDifferita, "Pagamento tardivo"}}) {
-            bool fallita = true;
-            EXPECT_EQ(journal::rifiuto_annullamento(ctx, tipo, numero_di(descrizione), fallita), "");
-            EXPECT_EQ(journal::annulla_registrazione(ctx, tipo, numero_di(descrizione)),
-                      journal::EsitoAnnullamento::Annullata)
-                << amb.messaggi.tutto();
+        for (const char* d : {"Incasso tardivo", "Pagamento tardivo"}) {
+            const std::string detto = annulla(d);
+            EXPECT_NE(detto.find("Confermare l'annullamento?"), std::string::npos) << detto;
+            EXPECT_EQ(numero_di(d), "");
         }
     }
     // A posting as the books name it: "n. 12 del 10/03/2026 Incasso tardivo".
@@ -740,11 +768,7 @@ TEST_F(OneDateForEveryBook, APostingAVatPrintHoldsIsTakenAfterTheBooksLastLine) 
 TEST_F(OneDateForEveryBook, ASettlementWaitsForACollectionAndAPaymentTheJournalWaitsFor) {
     const std::string a = "/" + anno;
     std::string detto;
-    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/01" + a, "A tempo"), "");
-    libro(giornale("01/01" + a, "31/05" + a, true, detto));
-    ASSERT_EQ(detto, "");
-    for (int m : {1, 2}) ASSERT_EQ(liquida(m, true), "");
-    incasso_e_pagamento("10/03/");
+    tardivi("31/05", "10/03/");
     if (HasFatalFailure()) return;
 
     const std::string rifiuto = liquida(3, false);
@@ -767,11 +791,7 @@ TEST_F(OneDateForEveryBook, ASettlementWaitsForACollectionAndAPaymentTheJournalW
 TEST_F(OneDateForEveryBook, TheJournalWaitsForACollectionAndAPaymentTheSettlementWaitsFor) {
     const std::string a = "/" + anno;
     std::string detto;
-    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/01" + a, "A tempo"), "");
-    giornale("01/01" + a, "31/01" + a, true, detto);
-    ASSERT_EQ(detto, "");
-    for (int m : {1, 2}) ASSERT_EQ(liquida(m, true), "");
-    incasso_e_pagamento("10/02/");
+    tardivi("31/01", "10/02/");
     if (HasFatalFailure()) return;
 
     giornale("01/02" + a, "28/02" + a, false, detto);
@@ -792,15 +812,15 @@ TEST_F(OneDateForEveryBook, TheJournalWaitsForACollectionAndAPaymentTheSettlemen
 TEST_F(OneDateForEveryBook, ACollectionAndAPaymentASettlementHoldsAreTakenAfterTheBooksLastLine) {
     const std::string a = "/" + anno;
     std::string detto;
-    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/01" + a, "A tempo"), "");
-    libro(giornale("01/01" + a, "31/05" + a, true, detto));
-    ASSERT_EQ(detto, "");
-    for (int m : {1, 2}) ASSERT_EQ(liquida(m, true), "");
-    incasso_e_pagamento("16/03/");
+    tardivi("31/05", "16/03/");
     if (HasFatalFailure()) return;
     giornale_fino_al("0228");
     ASSERT_EQ(liquida(3, true), "");
     giornale_fino_al("0531");
+    for (const char* d : {"Incasso tardivo", "Pagamento tardivo"}) {
+        EXPECT_NE(annulla(d).find("liquidazione iva in definitivo di Marzo"), std::string::npos);
+        EXPECT_NE(numero_di(d), "");
+    }
 
     const Libro giugno = libro(giornale("01/06" + a, "30/06" + a, true, detto));
     EXPECT_NE(detto.find("La stampa in definitivo ha riportato dopo l'ultima riga stampata"), std::string::npos)
