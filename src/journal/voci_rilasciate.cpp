@@ -61,11 +61,16 @@ int VociRilasciate::della_registrazione(const RecMovContabile& prima, std::vecto
     const std::optional<bool> incasso = incasso_differito(prima);
     fornitori = incasso == false;
     if (!incasso) return STATO_OK;
-    File<RecMovContabile> mc;
-    int s = mc.apri(*ctx_.store, nome_file(ctx_, MOV_CONTABILI));
-    if (s != STATO_OK) return s;
+    int s = STATO_OK;
+    if (!mc_) {
+        mc_.emplace();
+        if ((s = mc_->apri(*ctx_.store, nome_file(ctx_, MOV_CONTABILI))) != STATO_OK) {
+            mc_.reset();
+            return s;
+        }
+    }
     std::vector<RigaIva> righe;
-    auto scorri = mc.scorri_da(prima.numero_registrazione, IndiceMovContabile::NumeroRegistrazione);
+    auto scorri = mc_->scorri_da(prima.numero_registrazione, IndiceMovContabile::NumeroRegistrazione);
     for (const RecMovContabile& r : scorri) {
         if (r.numero_registrazione != prima.numero_registrazione) break;
         if (auto riga = riga_iva(*incasso, r)) righe.push_back(std::move(*riga));

@@ -9,6 +9,7 @@
 #include "core/contesto.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/mov_contabile.h"
+#include "core/store/store.h"
 #include "core/valuta.h"
 
 namespace journal {
@@ -44,6 +45,7 @@ public:
 private:
     int voci(bool incasso, const std::vector<core::RecIvaSospesa>*& out);
     core::Contesto& ctx_;
+    std::optional<core::File<core::RecMovContabile>> mc_;  // opened at the first posting asked about
     std::optional<std::vector<core::RecIvaSospesa>> vendite_, acquisti_;
 };
 

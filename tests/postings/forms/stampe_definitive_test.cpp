@@ -568,12 +568,8 @@ protected:
         test::quando_modale(w.get(), [&](QWidget* m) {
             auto* a = qobject_cast<journal::forms::AMC*>(m);
             ASSERT_NE(a, nullptr);
-            a->Text1->setText(QString::fromStdString("01/01/" + anno));
-            a->text2->setText(QString::fromStdString("31/12/" + anno));
-            ASSERT_TRUE(a->elenca_registrazioni());
-            for (int i = 0; i < a->List1->count(); ++i)
-                if (a->List1->item(i)->data(Qt::UserRole).toString().toStdString() == numero)
-                    a->List1->setCurrentRow(i);
+            test::scegli_registrazione(a, anno, numero);
+            if (HasFatalFailure()) return;
             a->Command2->click();
             if (a->isVisible()) a->reject();
         });
