@@ -254,7 +254,8 @@ int leggi_voci_stampate(Contesto& ctx, const std::string& libro, VociStampate& o
             continue;
         }
         for (auto& [k, v] : ImprontaStampa::voci(x.stato_dopo))
-            out.voci.try_emplace(std::move(k), VociStampate::Voce{v.second, std::move(v.first), r.periodo});
+            out.voci.try_emplace(std::move(k),
+                                 VociStampate::Voce{v.second, std::move(v.first), r.periodo, r.prima_riga});
     }
     return STATO_OK;
 }
@@ -837,10 +838,16 @@ std::string SequenzaDefinitiva::ristampa_cambiata() const {
 EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
                                            const std::function<bool()>& emetti) {
     if (con_registro()) {
-        if (apri_stampe_definitive(ctx_, registro_) != STATO_OK) return EsitoDefinitiva::Fallita;
-        EsitoDefinitiva e = sospese();
-        if (e == EsitoDefinitiva::Valida) e = leggi_stampate();
-        if (e != EsitoDefinitiva::Valida) return e;
+        // A year with no record of prints yet has none to read: the record is made once the print begins, so a
+        // print refused before writes nothing.
+        const int s = registro_.apri(*ctx_.store, nome_file(ctx_, STAMPE_DEFINITIVE));
+        if (s != STATO_ERRORE_DOS) {
+            if (esito_apertura(ctx_, s, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_APERTURA) != STATO_OK)
+                return EsitoDefinitiva::Fallita;
+            EsitoDefinitiva e = sospese();
+            if (e == EsitoDefinitiva::Valida) e = leggi_stampate();
+            if (e != EsitoDefinitiva::Valida) return e;
+        }
     }
     if (d_.mostrato_prima()) {
         const EsitoDefinitiva e = controlla_definitiva(ctx_, d_);
@@ -931,6 +938,7 @@ EsitoDefinitiva SequenzaDefinitiva::esegui(const std::function<bool()>& prepara,
     }
     BloccoStampa blocco(*ctx_.store, file_blocco_stampe(ctx_), byte_libro(d_.nome_libro()));
     if (con_registro()) {
+        if (!registro_.aperto() && apri_stampe_definitive(ctx_, registro_) != STATO_OK) return EsitoDefinitiva::Fallita;
         EsitoDefinitiva e = blocca(blocco);
         if (e == EsitoDefinitiva::Valida) e = inizia();
         if (e != EsitoDefinitiva::Valida) return e;

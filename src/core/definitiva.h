@@ -109,6 +109,7 @@ struct VociStampate {
         uint64_t digest = 0;
         std::string nome;
         std::string periodo;  // as the print's record names it
+        int32_t prima_riga = 0;  // of that print: tells apart two prints of one period
     };
     std::unordered_map<std::string, Voce> voci;
     std::vector<RecStampaDefinitiva> senza_voci;

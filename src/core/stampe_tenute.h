@@ -36,6 +36,12 @@ public:
     // The period of the print that holds posting `numero` of day `data` ("yyyymmdd-yyyymmdd", as its record
     // names it; "-yyyymmdd" up to the day the prints never recorded reach); none when no print holds it.
     std::optional<std::string> periodo(const std::string& numero, const std::string& data) const;
+    // The first line number of the print that holds posting `numero`, when its entries say: two prints of one
+    // day (the last day printed, gone on with) have one period and two first numbers.
+    std::optional<int32_t> prima_riga(const std::string& numero) const {
+        const VociStampate::Voce* v = voci_.trova(numero);
+        return v ? std::optional<int32_t>(v->prima_riga) : std::nullopt;
+    }
     // Whether the book's next definitive print takes posting `numero` of day `data` first, after the book's last
     // line, numbered on: a posting of the last day printed that no print holds, however many prints that day had.
     bool continua_libro(const std::string& numero, const std::string& data) const {

@@ -111,23 +111,16 @@ StatoGiornale stato_giornale(core::Contesto& ctx, const ContatoriGiornale& c) {
     st.numera_pagine = libro_numerato(stampe.stampate(), c);
     if (st.numera_pagine && !st.pagina_proposta) st.pagina_proposta = 1;
     if (st.dalla_proposta) return st;
-    // The year's closing postings of 31/12, saved after December went out, are still to be printed.
+    // Postings of 31/12 saved after December went out, or earlier ones a VAT print holds, are still to be printed.
     int s = core::STATO_OK;
-    if (giorno_da_continuare(ctx, stampe, s)) st.dalla_proposta = c.ultima_data;
+    if (da_riprendere(ctx, stampe, s)) st.dalla_proposta = c.ultima_data;
     return st;
 }
 
-bool giorno_da_continuare(core::Contesto& ctx, const StampeGiornale& stampe, int& stato) {
-    bool da_stampare = false;
-    stato = core::STATO_OK;
-    if (stampe.ultima_data().empty()) return false;
-    stato = righe_giornale(ctx, Periodo{stampe.ultima_data(), stampe.ultima_data(), {}}, POSIZIONE_LETTURA_GIORNALE,
-                           [&](const core::RecMovContabile& r, const std::string&) {
-                               da_stampare = da_stampare ||
-                                             stampe.continua_libro(r.numero_registrazione, r.data_registrazione);
-                           },
-                           &core::RecMovContabile::numero_registrazione);
-    return stato == core::STATO_OK && da_stampare;
+bool da_riprendere(core::Contesto& ctx, const StampeGiornale& stampe, int& stato) {
+    FuoriDalLibro f;
+    stato = fuori_dal_libro(ctx, stampe, f);
+    return stato == core::STATO_OK && !(f.seguito.empty() && f.prese.empty());
 }
 
 bool libro_numerato(const std::vector<core::RecStampaDefinitiva>& stampate, const ContatoriGiornale& c) {
@@ -201,7 +194,7 @@ bool seguito_ultimo_giorno(core::Contesto& ctx, const OpzioniGiornale& o, const 
         return false;
     StampeGiornale stampe;
     int s = stampe.leggi(ctx, c.ultima_data);
-    return s == core::STATO_OK && giorno_da_continuare(ctx, stampe, s);
+    return s == core::STATO_OK && da_riprendere(ctx, stampe, s);
 }
 
 }  // namespace
@@ -243,8 +236,9 @@ std::string GiornaleDefinitivo::fuori_seguito(const std::vector<core::RecStampaD
 }
 
 std::string GiornaleDefinitivo::rimedio_ristampa() const {
-    return "le registrazioni di quel periodo vanno riportate come erano, e una registrazione tardiva va datata "
-           "dal primo giorno non stampato in definitivo";
+    return std::string("le registrazioni di quel periodo vanno riportate come erano, e una registrazione tardiva va "
+                       "datata, con la sua revisione, ") +
+           core::DATA_DETTA;
 }
 
 std::string GiornaleDefinitivo::testo_contatori(const ContatoriGiornale& c) {
@@ -288,9 +282,16 @@ int GiornaleDefinitivo::scrivi_testo(core::Segnalazioni& s, const std::string& t
 }
 
 std::string GiornaleDefinitivo::come_prima(const std::vector<core::RecStampaDefinitiva>& stampate) {
+    // A day printed twice (the last day printed, gone on with): the print that began at the number asked for, else
+    // the first.
+    const core::RecStampaDefinitiva* scelta = nullptr;
+    for (const core::RecStampaDefinitiva& r : stampate)
+        if (r.periodo == periodo() && (!scelta || (r.prima_riga == o_.numero_iniziale &&
+                                                    scelta->prima_riga != o_.numero_iniziale)))
+            scelta = &r;
     for (const core::RecStampaDefinitiva& r : stampate) {
-        if (r.periodo != periodo()) continue;
-        // The first print of the period gives the numbers; pages as it numbered them.
+        if (&r != scelta) continue;
+        // That print gives the numbers; pages as it numbered them.
         o_.numero_iniziale = r.prima_riga;
         o_.ristampa = true;
         o_.numera_pagine = r.prima_pagina > 0;
@@ -340,10 +341,18 @@ int tenute_iva(core::StampeTenute& tenute, VociRilasciate& rilasciate, const cor
                std::vector<core::Tenuta>& out) {
     const std::string& t = prima.tipo_documento;
     const bool acquisto = t == CAUSALE_FATTURA_ACQUISTO || t == CAUSALE_NOTA_CREDITO_FORNITORE;
-    if (acquisto || t == CAUSALE_FATTURA_VENDITA || t == CAUSALE_NOTA_CREDITO_CLIENTE)
-        return tenute.documento(acquisto, prima.registro_iva,
-                                acquisto ? prima.numero_protocollo : cinque_cifre(prima.numero_documento),
-                                prima.data_registrazione.substr(4, 2), prima.iva_differita != 0, out);
+    if (acquisto || t == CAUSALE_FATTURA_VENDITA || t == CAUSALE_NOTA_CREDITO_CLIENTE) {
+        int s = tenute.documento(acquisto, prima.registro_iva,
+                                 acquisto ? prima.numero_protocollo : cinque_cifre(prima.numero_documento),
+                                 prima.data_registrazione.substr(4, 2), prima.iva_differita != 0, out);
+        if (s != core::STATO_OK || prima.iva_differita == 0) return s;
+        // Of a deferred document, the settlements its items collected or paid went into hold it too.
+        std::vector<core::RecIvaSospesa> voci;
+        s = rilasciate.del_documento(prima, acquisto, voci);
+        for (const core::RecIvaSospesa& v : voci)
+            if (s == core::STATO_OK) s = tenute.voce_sospesa(acquisto, v, out);
+        return s;
+    }
     if (incasso_differito(prima)) {
         std::vector<core::RecIvaSospesa> voci;
         bool fornitori = false;
@@ -370,34 +379,37 @@ int dove_della_registrazione(core::Contesto& ctx, VociRilasciate& rilasciate, co
     return s;
 }
 
-// The postings dated up to `ultima_data`, the book's last day printed, that no print holds and that no print of
-// that day takes first, each by its first line (`campi_attese`): the next definitive print waits for them, unless
-// a VAT print holds their document. Those can no longer move: into `prese`, when given, for the print to take
-// them after the book's last line.
-int attese_del_libro(core::Contesto& ctx, const StampeGiornale& stampe, const std::string& ultima_data,
-                     std::vector<core::RecMovContabile>& attese, std::vector<core::RecMovContabile>* prese = nullptr) {
-    std::vector<core::RecMovContabile> fuori;
+}  // namespace
+
+int fuori_dal_libro(core::Contesto& ctx, const StampeGiornale& stampe, FuoriDalLibro& out) {
+    out = {};
+    if (stampe.ultima_data().empty()) return core::STATO_OK;
+    std::vector<core::RecMovContabile> prima;
     std::unordered_set<std::string> viste;
     core::Selezione<core::RecMovContabile> sel;
-    int s = detail::righe_giornale(ctx, Periodo{ctx.anno_lavoro, ultima_data, {}}, POSIZIONE_LETTURA_GIORNALE,
-                                   campi_attese(sel), [&](const core::RecMovContabile& r, const std::string&) {
+    int s = detail::righe_giornale(ctx, Periodo{ctx.anno_lavoro, stampe.ultima_data(), {}},
+                                   POSIZIONE_LETTURA_GIORNALE, campi_attese(sel),
+                                   [&](const core::RecMovContabile& r, const std::string&) {
                                        if (!viste.insert(r.numero_registrazione).second ||
-                                           stampe.periodo(r.numero_registrazione, r.data_registrazione) ||
-                                           stampe.continua_libro(r.numero_registrazione, r.data_registrazione))
+                                           stampe.periodo(r.numero_registrazione, r.data_registrazione))
                                            return;
-                                       fuori.push_back(r);
+                                       if (stampe.continua_libro(r.numero_registrazione, r.data_registrazione))
+                                           out.seguito.push_back(r);
+                                       else
+                                           prima.push_back(r);
                                    });
-    if (s != core::STATO_OK || fuori.empty()) return s;
+    if (s != core::STATO_OK || prima.empty()) return s;
     core::StampeTenute tenute(ctx);
     VociRilasciate rilasciate(ctx);
-    for (core::RecMovContabile& r : fuori) {
+    for (core::RecMovContabile& r : prima) {
         std::vector<core::Tenuta> iva;
         if ((s = tenute_iva(tenute, rilasciate, r, iva)) != core::STATO_OK) return s;
-        if (iva.empty()) attese.push_back(std::move(r));
-        else if (prese) prese->push_back(std::move(r));
+        (iva.empty() ? out.attese : out.prese).push_back(std::move(r));
     }
     return core::STATO_OK;
 }
+
+namespace {
 
 // A posting the next print waits for, with the first date every book of its lines takes.
 struct Attesa {
@@ -423,19 +435,29 @@ std::string elenco_attese(core::Contesto& ctx, const std::vector<Attesa>& attese
     return elenco;
 }
 
-// The postings from `dal` to `al` whose VAT document falls in a register month or settlement period printed for
-// good that holds it not: those books wait for it. One that a VAT print holds is taken as it is.
-int attese_dell_iva(core::Contesto& ctx, const std::string& dal, const std::string& al, std::vector<Attesa>& out) {
-    std::vector<core::RecMovContabile> prime;
+bool con_iva(const core::RecMovContabile& prima) {
+    return !chiave_iva_della_registrazione(prima).empty() || incasso_differito(prima);
+}
+
+// The first lines of the postings from `dal` to `al` that no print of the book holds and that have a VAT document
+// or released deferred items.
+int prime_con_iva(core::Contesto& ctx, const StampeGiornale& stampe, const std::string& dal, const std::string& al,
+                  std::vector<core::RecMovContabile>& prime) {
     std::unordered_set<std::string> viste;
     core::Selezione<core::RecMovContabile> sel;
-    int s = detail::righe_giornale(ctx, Periodo{dal, al, {}}, POSIZIONE_LETTURA_GIORNALE, campi_attese(sel),
-                                   [&](const core::RecMovContabile& r, const std::string&) {
-                                       if (viste.insert(r.numero_registrazione).second &&
-                                           (!chiave_iva_della_registrazione(r).empty() || incasso_differito(r)))
-                                           prime.push_back(r);
-                                   });
-    if (s != core::STATO_OK || prime.empty()) return s;
+    return detail::righe_giornale(ctx, Periodo{dal, al, {}}, POSIZIONE_LETTURA_GIORNALE, campi_attese(sel),
+                                  [&](const core::RecMovContabile& r, const std::string&) {
+                                      if (viste.insert(r.numero_registrazione).second && con_iva(r) &&
+                                          !stampe.periodo(r.numero_registrazione, r.data_registrazione))
+                                          prime.push_back(r);
+                                  });
+}
+
+// Of the postings of `prime` (first lines), those whose VAT document falls in a register month or settlement
+// period printed for good that holds it not: those books wait for it. One that a VAT print holds is taken as it is.
+int attese_dell_iva(core::Contesto& ctx, const std::vector<core::RecMovContabile>& prime, std::vector<Attesa>& out) {
+    if (prime.empty()) return core::STATO_OK;
+    int s = core::STATO_OK;
     core::StampeTenute tenute(ctx);
     VociRilasciate rilasciate(ctx);
     // The VAT books' periods are few: each placement is asked once.
@@ -483,13 +505,17 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
         if (primo == ErroreGiornale::Nessuno) primo = e;
         testo += (testo.empty() ? "" : "\n") + t;
     };
+    FuoriDalLibro fuori;
+    if (fuori_dal_libro(ctx, stampe, fuori) != core::STATO_OK) {
+        testo = illeggibile;
+        return ErroreGiornale::DataIniziale;
+    }
     if (stampato) {
         // A posting no page holds, dated before the last day printed, would leave the book's totals without it.
         std::vector<Attesa> tardive;
-        std::vector<core::RecMovContabile> attese;
-        int s = attese_del_libro(ctx, stampe, letti.ultima_data, attese);
+        int s = core::STATO_OK;
         VociRilasciate rilasciate(ctx);
-        for (const core::RecMovContabile& r : attese) {
+        for (const core::RecMovContabile& r : fuori.attese) {
             Attesa t{nome_registrazione(r), {}, {}};
             if (s == core::STATO_OK) s = dove_della_registrazione(ctx, rilasciate, r, t.dove);
             t.date = core::prime_date(ctx, ctx.hnd_pr, t.dove);
@@ -508,9 +534,17 @@ ErroreGiornale seguito_giornale(core::Contesto& ctx, const OpzioniGiornale& o, c
     }
     {
         // A document a VAT register or settlement printed for good without it waits for: once in a page of the
-        // book, its posting could no longer move to the date those books take.
+        // book, its posting could no longer move to the date those books take. So for the postings of the last
+        // day printed that the print takes first.
         std::vector<Attesa> dell_iva;
-        if (attese_dell_iva(ctx, o.dalla, o.alla, dell_iva) != core::STATO_OK) {
+        std::vector<core::RecMovContabile> prime;
+        for (const core::RecMovContabile& r : fuori.seguito)
+            if (con_iva(r)) prime.push_back(r);
+        // A print of the last day printed goes on with that day's postings alone.
+        int s = stampato && o.dalla <= letti.ultima_data ? core::STATO_OK
+                                                         : prime_con_iva(ctx, stampe, o.dalla, o.alla, prime);
+        if (s == core::STATO_OK) s = attese_dell_iva(ctx, prime, dell_iva);
+        if (s != core::STATO_OK) {
             testo = illeggibile;
             return ErroreGiornale::DataIniziale;
         }
@@ -627,7 +661,7 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
     // A definitive print: which lines the book holds, and from which day on the lines no print holds go in it.
     StampeGiornale stampe;
     bool continua = false;  // a print of the last day printed, going on with the postings saved since
-    std::unordered_set<std::string> riprese;  // earlier postings a VAT print holds
+    std::unordered_set<std::string> riprese;  // the postings before its days that the print takes
     if (o.definitiva) {
         ContatoriGiornale c;
         int s = rileggi_contatori(ctx, c);
@@ -640,16 +674,18 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
         }
         continua = !o.ristampa && !c.ultima_data.empty() && o.dalla <= c.ultima_data;
         letto_da.dalla = ctx.anno_lavoro;
-        // Earlier postings a VAT print holds can no longer move: this print takes them after the book's last line.
-        std::vector<core::RecMovContabile> attese, prese;
-        if (!o.ristampa && !c.ultima_data.empty()) s = attese_del_libro(ctx, stampe, c.ultima_data, attese, &prese);
+        // What the book finds before its own days (the last day printed going on, earlier postings a VAT print
+        // holds) it takes first, after its last line.
+        FuoriDalLibro fuori;
+        if (!o.ristampa) s = fuori_dal_libro(ctx, stampe, fuori);
         if (s != core::STATO_OK) {
             core::errore_archivio(ctx, s, core::OP_LETTURA_DATI, core::ARCHIVIO_STAMPE_DEFINITIVE,
                                   POSIZIONE_LETTURA_GIORNALE);
             stampa_non_riuscita(vsp);
             return e;
         }
-        for (const core::RecMovContabile& r : prese) {
+        for (const core::RecMovContabile& r : fuori.seguito) riprese.insert(r.numero_registrazione);
+        for (const core::RecMovContabile& r : fuori.prese) {
             riprese.insert(r.numero_registrazione);
             e.riprese.push_back(nome_registrazione(r));
         }
@@ -683,12 +719,17 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
                     if (continua || p->substr(0, p->find('-')) < o.dalla) somma();
                     return;
                 }
+                // A reprint of one of two prints of a day: the other's lines are before it or after it.
+                if (p && o.ristampa) {
+                    const std::optional<int32_t> prima = stampe.prima_riga(r.numero_registrazione);
+                    if (prima && *prima != o.numero_iniziale) {
+                        if (*prima < o.numero_iniziale) somma();
+                        return;
+                    }
+                }
                 // Not in the book yet, nor in this print: an earlier day's posting waits for its new date, but
                 // the last day printed goes on first.
-                if (!p && r.data_registrazione < o.dalla &&
-                    (o.ristampa || !(stampe.continua_libro(r.numero_registrazione, r.data_registrazione) ||
-                                     riprese.count(r.numero_registrazione))))
-                    return;
+                if (!p && r.data_registrazione < o.dalla && !riprese.count(r.numero_registrazione)) return;
             }
             somma();
             if (r.numero_registrazione != ultima) {
@@ -767,8 +808,11 @@ int registrazioni_attese(core::Contesto& ctx, std::vector<core::RecMovContabile>
     int s = rileggi_contatori(ctx, c);
     if (s != core::STATO_OK || c.ultima_data.empty()) return s;
     StampeGiornale stampe;
+    FuoriDalLibro fuori;
     s = stampe.leggi(ctx, c.ultima_data);
-    return s == core::STATO_OK ? attese_del_libro(ctx, stampe, c.ultima_data, attese) : s;
+    if (s == core::STATO_OK) s = fuori_dal_libro(ctx, stampe, fuori);
+    attese = std::move(fuori.attese);
+    return s;
 }
 
 std::string chiave_iva_della_registrazione(const core::RecMovContabile& prima) {

@@ -83,10 +83,24 @@ StatoGiornale stato_giornale(core::Contesto& ctx, const ContatoriGiornale& c);
 
 using core::periodo_giornale;
 using core::StampeGiornale;
-// Whether the day the book was last printed to has postings no print holds, which a print of that day alone
-// takes, numbered on (once the book reaches 31/12 the only way they go into it). A failed read in `stato`,
-// reported.
-bool giorno_da_continuare(core::Contesto& ctx, const StampeGiornale& stampe, int& stato);
+// The postings dated up to the book's last day printed that no print of it holds, each by its first line (the
+// fields of `campi_attese`), in journal order, as the book's next definitive print finds them.
+struct FuoriDalLibro {
+    // Of the last day printed: taken first, after the book's last line, unless a VAT book waits for them.
+    std::vector<core::RecMovContabile> seguito;
+    // Earlier, held by a VAT print: they can no longer move, and are taken after the book's last line too.
+    std::vector<core::RecMovContabile> prese;
+    // Earlier, held by no print: the next print waits for them to be given a later date.
+    std::vector<core::RecMovContabile> attese;
+};
+// The one answer of what the next definitive print finds before its own days: the window's proposal, the rule of
+// what goes on with the book, the print and the reprint's question all ask it. The status of a failed read,
+// unreported.
+int fuori_dal_libro(core::Contesto& ctx, const StampeGiornale& stampe, FuoriDalLibro& out);
+// Whether the next definitive print takes postings after the book's last line (`fuori_dal_libro`): once the book
+// reaches 31/12, a print of that day alone goes on with them, the only way they go into it. The status of a
+// failed read in `stato`.
+bool da_riprendere(core::Contesto& ctx, const StampeGiornale& stampe, int& stato);
 // Whether the book's last definitive print numbered its pages: its record says so, or, with no record, a page
 // stored.
 bool libro_numerato(const std::vector<core::RecStampaDefinitiva>& stampate, const ContatoriGiornale& c);

@@ -89,4 +89,19 @@ int VociRilasciate::della_registrazione(const RecMovContabile& prima, std::vecto
     return STATO_OK;
 }
 
+int VociRilasciate::del_documento(const RecMovContabile& prima, bool acquisto, std::vector<RecIvaSospesa>& out) {
+    out.clear();
+    const std::vector<RecIvaSospesa>* dell_archivio = nullptr;
+    const int s = voci(!acquisto, dell_archivio);
+    if (s != STATO_OK) return s;
+    const std::string& n = prima.numero_documento;
+    const std::string numero = n.size() > 5 ? n.substr(n.size() - 5) : n;
+    for (const RecIvaSospesa& r : *dell_archivio)
+        if (r.registro == prima.registro_iva &&
+            (acquisto ? r.numero_protocollo == prima.numero_protocollo
+                      : r.numero_documento == numero && r.data_documento == prima.data_documento))
+            out.push_back(r);
+    return STATO_OK;
+}
+
 }  // namespace journal

@@ -42,6 +42,10 @@ public:
     int della_registrazione(const core::RecMovContabile& prima, std::vector<core::RecIvaSospesa>& out,
                             bool& fornitori);
 
+    // The items of the deferred purchase (`acquisto`) or sale of first line `prima` that were collected or paid.
+    // The status of a failed read, unreported.
+    int del_documento(const core::RecMovContabile& prima, bool acquisto, std::vector<core::RecIvaSospesa>& out);
+
 private:
     int voci(bool incasso, const std::vector<core::RecIvaSospesa>*& out);
     core::Contesto& ctx_;

@@ -747,20 +747,14 @@ std::string rifiuto_seguito(Contesto& ctx, TipoPeriodo tipo, int numero,
     // A later period settled for good carried the balance without this one's, and the chain goes on from it.
     for (int k = numero + 1; k <= ultimo_periodo(tipo); ++k) {
         if (!liquidato(stampate, tipo, k)) continue;
-        int ultimo = k;
-        for (int j = k + 1; j <= ultimo_periodo(tipo); ++j)
-            if (liquidato(stampate, tipo, j)) ultimo = j;
-        const std::string dove =
-            ultimo < ultimo_periodo(tipo)
-                ? "con la data del primo periodo non liquidato, " +
-                      nome_periodo_liquidazione(ctx, periodo_liquidazione(tipo, ultimo + 1))
-                : "con una data dell'anno successivo, perché il " + ctx.anno_lavoro +
-                      " è liquidato fino all'ultimo periodo";
+        // What a document of the period passed over is told, as its save tells it.
+        Registrato r;
+        r.liquidazione(periodo_iva(ctx.anno_lavoro, tipo, numero).mesi.front(), DATA_REGISTRAZIONE);
         return "La liquidazione iva " + del_periodo(ctx, tipo, k) + " è stampata in definitivo: quella " +
                del_periodo(ctx, tipo, numero) +
                " non si può più stampare in definitivo, perché la liquidazione " + del_periodo(ctx, tipo, k) +
-               " ha già riportato il saldo senza di essa. Un documento che cade in un " +
-               "periodo liquidato va registrato " + dove;
+               " ha già riportato il saldo senza di essa. Un documento che cade in un periodo liquidato va " +
+               "registrato " + testo_prime_date(ctx, prime_date(ctx, ctx.hnd_pr, r), r, "con");
     }
     // Every document of the periods the chain went past is in a settlement, or the credit or debit is lost.
     int ultimo = 0;
@@ -794,6 +788,25 @@ std::string rifiuto_seguito(Contesto& ctx, TipoPeriodo tipo, int numero,
         return "La liquidazione iva " + del_periodo(ctx, tipo, numero) + " non si può stampare in definitivo: " +
                documenti_e_date(ctx, del_periodo_attesi, testo_attesi_dal_giornale(attesi, del_periodo_attesi.size()),
                                 MAX_TARDIVI_NOMINATI);
+    // Nor a document its register printed for good without it waits for, for the same reason.
+    std::vector<DocumentoAtteso> dei_registri;
+    if (documenti_del_periodo_attesi_dai_registri(ctx, periodo_iva(ctx.anno_lavoro, tipo, numero), dei_registri) !=
+        STATO_OK) {
+        letto = false;
+        return "La liquidazione iva " + del_periodo(ctx, tipo, numero) +
+               " non è stampata in definitivo: i registri iva non si possono leggere";
+    }
+    if (!dei_registri.empty()) {
+        const bool uno = dei_registri.size() == 1;
+        return "La liquidazione iva " + del_periodo(ctx, tipo, numero) + " non si può stampare in definitivo: " +
+               documenti_e_date(ctx, dei_registri,
+                                std::string(uno ? " non è" : " non sono") +
+                                    " nel registro iva, stampato in definitivo fino a un mese successivo, che " +
+                                    (uno ? "la attende: liquidata, non si potrebbe" : "le attende: liquidate, non si "
+                                                                                      "potrebbero") +
+                                    " più spostare",
+                                MAX_TARDIVI_NOMINATI);
+    }
     ContenutoAnno c;
     if (leggi_contenuto_anno(ctx, c) != STATO_OK) {
         letto = false;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/controlli.h"
 #include "core/messaggi.h"
@@ -15,6 +16,7 @@
 #include "core/store/tracciato.h"
 #include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
+#include "journal/somme.h"
 #include "journal/voci_rilasciate.h"
 #include "vat/liquidazione.h"
 #include "vat/registri_iva.h"
@@ -302,6 +304,98 @@ int documenti_del_periodo_attesi(Contesto& ctx, const PeriodoIva& p, const Attes
         const DocumentoAtteso* a = attesi.trova(chiave);
         if (a && visti.insert(a->nome).second) documenti.push_back(*a);
     });
+}
+
+int separa_fermi(Contesto& ctx, std::vector<DocumentoAtteso>& documenti, std::vector<DocumentoAtteso>& fermi) {
+    fermi.clear();
+    if (documenti.empty()) return STATO_OK;
+    std::unordered_map<std::string, const DocumentoAtteso*> per_chiave;
+    for (const DocumentoAtteso& d : documenti) per_chiave.emplace(d.chiave, &d);
+    std::set<std::string> tenuti;
+    StampeTenute tenute(ctx);
+    // The journal's print of the posting.
+    std::unordered_set<std::string> viste;
+    std::vector<Tenuta> dove;
+    int s = STATO_OK;
+    Selezione<RecMovContabile> sel;
+    int letto = journal::detail::righe_giornale(
+        ctx, journal::Periodo{ctx.anno_lavoro, ctx.anno_lavoro + "1231", {}}, POSIZIONE_LETTURA_VOCI,
+        journal::campi_attese(sel), [&](const RecMovContabile& r, const std::string&) {
+            if (s != STATO_OK || !viste.insert(r.numero_registrazione).second) return;
+            const std::string chiave = journal::chiave_iva_della_registrazione(r);
+            if (!per_chiave.count(chiave)) return;
+            dove.clear();
+            s = tenute.registrazione(r.numero_registrazione, r.data_registrazione, dove);
+            if (!dove.empty()) tenuti.insert(chiave);
+        });
+    if (letto != STATO_OK) return letto;
+    if (s != STATO_OK) return s;
+    // The settlement's entry of the document, in the month its register line counts in.
+    for (const DocumentoAtteso& d : documenti) {
+        std::string mese;
+        for (const RigaRegistrata& l : d.dove.righe)
+            if (!l.mese.empty()) mese = l.mese;
+        std::optional<std::string> p;
+        if ((s = tenute.periodo(LIBRO_LIQUIDAZIONE, d.chiave, mese, p)) != STATO_OK) return s;
+        if (p) tenuti.insert(d.chiave);
+    }
+    std::vector<DocumentoAtteso> restano;
+    for (DocumentoAtteso& d : documenti) (tenuti.count(d.chiave) ? fermi : restano).push_back(std::move(d));
+    documenti = std::move(restano);
+    return STATO_OK;
+}
+
+int documenti_del_periodo_attesi_dai_registri(Contesto& ctx, const PeriodoIva& p,
+                                              std::vector<DocumentoAtteso>& documenti) {
+    documenti.clear();
+    std::unordered_map<std::string, DocumentoAtteso> attesi;
+    for (const TipoRegistro tipo : {TipoRegistro::Acquisti, TipoRegistro::Vendite}) {
+        const FormatoRegistro& f = formato_registro(tipo);
+        for (char n = '1'; n <= '9'; ++n) {
+            const std::string sezione(1, n);
+            std::vector<RecStampaDefinitiva> stampate;
+            int s = leggi_stampate(ctx, f.prefisso_definitiva + sezione, stampate, POSIZIONE_LETTURA_VOCI);
+            if (s != STATO_OK) return s;
+            const RecStampaDefinitiva* ultima = ultima_stampa(stampate);
+            if (!ultima) continue;
+            std::vector<DocumentoAtteso> del_registro;
+            if ((s = documenti_non_stampati(ctx, f, sezione, ultima->periodo, stampate, del_registro)) != STATO_OK)
+                return s;
+            for (DocumentoAtteso& d : del_registro) attesi.emplace(d.chiave, std::move(d));
+        }
+    }
+    if (attesi.empty()) return STATO_OK;
+    {
+        // One the journal holds can no longer move: the settlement counts it, and the register takes it.
+        std::vector<DocumentoAtteso> tutti, fermi;
+        for (auto& [k, d] : attesi) tutti.push_back(d);
+        const int s = separa_fermi(ctx, tutti, fermi);
+        if (s != STATO_OK)
+            return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_VOCI);
+        for (const DocumentoAtteso& d : fermi) attesi.erase(d.chiave);
+    }
+    std::set<std::string> detti;
+    ImprontaStampa voci;
+    int s = voci_liquidazione(ctx, p, voci, [&](const std::string& chiave, const std::string&) {
+        const auto a = attesi.find(chiave);
+        if (a != attesi.end() && detti.insert(chiave).second) documenti.push_back(a->second);
+    });
+    // A deferred document's items, by the document they belong to.
+    for (const LatoSospese lato : {LatoSospese::Acquisti, LatoSospese::Vendite}) {
+        if (s != STATO_OK) break;
+        const bool acquisti = lato == LatoSospese::Acquisti;
+        auto data = acquisti ? &RecIvaSospesa::data_registrazione : &RecIvaSospesa::data_documento;
+        Selezione<RecIvaSospesa> sel;
+        sel.dove(data, Confronto::AlPiu, p.fine);
+        s = scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
+            if (classifica_sospesa(p, r.*data, r.data_incasso) != ClasseSospesa::NelPeriodo) return;
+            const std::string chiave = chiave_documento_iva(acquisti, sezione_di(r.registro),
+                                                            acquisti ? r.numero_protocollo : r.numero_documento);
+            const auto a = attesi.find(chiave);
+            if (a != attesi.end() && detti.insert(chiave).second) documenti.push_back(a->second);
+        });
+    }
+    return s;
 }
 
 // ---- A document's removal or revision ----

@@ -98,6 +98,18 @@ int documenti_non_liquidati_del_registro(core::Contesto& ctx, bool acquisti, con
 int documenti_del_periodo_attesi(core::Contesto& ctx, const PeriodoIva& p, const AttesiDalGiornale& attesi,
                                  std::vector<DocumentoAtteso>& documenti);
 
+// Of `documenti`, documents some VAT book waits for, those another book's print for good holds (the journal's print
+// of their posting, a settlement's entry of the document), which can no longer move: moved into `fermi`, for the
+// waiting book's next print to take them. The status of a failed read, unreported.
+int separa_fermi(core::Contesto& ctx, std::vector<DocumentoAtteso>& documenti, std::vector<DocumentoAtteso>& fermi);
+
+// The documents a settlement of `p` would count that their register waits for: printed for good past their month
+// without them (`documenti_non_stampati`), with the items of such a deferred document collected or paid in `p`.
+// Counted, they could no longer move to a month the register takes. A failed read is reported and its status
+// returned.
+int documenti_del_periodo_attesi_dai_registri(core::Contesto& ctx, const PeriodoIva& p,
+                                              std::vector<DocumentoAtteso>& documenti);
+
 // A VAT document as its removal or revision finds it.
 struct DocumentoIva {
     Registro registro = Registro::Acquisti;

@@ -403,6 +403,44 @@ int documenti_non_stampati(Contesto& ctx, const FormatoRegistro& f, const std::s
         [&](const R& r) { controlla(r.mese, r.numero_fattura, [&] { return nome_fattura_registro(r); }); });
 }
 
+int documenti_fuori_registro(Contesto& ctx, const FormatoRegistro& f, const std::string& sezione,
+                             const std::vector<RecStampaDefinitiva>& stampate, std::vector<DocumentoAtteso>& attesi,
+                             std::vector<DocumentoAtteso>& presi) {
+    attesi.clear();
+    presi.clear();
+    if (stampate.empty()) return STATO_OK;
+    std::string mese;
+    for (const RecStampaDefinitiva& r : stampate) mese = std::max(mese, r.periodo);
+    int s = documenti_non_stampati(ctx, f, sezione, mese, stampate, attesi);
+    if (s != STATO_OK) return s;
+    s = separa_fermi(ctx, attesi, presi);
+    return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_STAMPATE);
+}
+
+int numeri_presi(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o, std::set<std::string>& numeri) {
+    numeri.clear();
+    if (!o.definitiva || o.numeri_prima || f.tipo == TipoRegistro::Corrispettivi) return STATO_OK;
+    std::vector<RecStampaDefinitiva> stampate;
+    int s = leggi_stampate(ctx, std::string(f.prefisso_definitiva) + o.sezione, stampate, POSIZIONE_LETTURA_STAMPATE);
+    std::vector<DocumentoAtteso> attesi, presi;
+    if (s == STATO_OK) s = documenti_fuori_registro(ctx, f, o.sezione, stampate, attesi, presi);
+    for (const DocumentoAtteso& d : presi) {
+        numeri.insert(d.chiave.substr(d.chiave.find('/') + 1));
+        if (o.presi) o.presi->push_back(d.nome);
+    }
+    return s;
+}
+
+std::string testo_documenti_presi(const FormatoRegistro& f, const std::string& sezione,
+                                  const std::vector<std::string>& presi) {
+    std::string elenco;
+    for (const std::string& p : presi) elenco += "\n" + p;
+    return "La stampa in definitivo del " + nome_registro(f, sezione) + " ha riportato prima delle righe del mese " +
+           std::string(presi.size() == 1 ? "il documento" : "i documenti") +
+           ", di mesi già stampati, che una stampa in definitivo del giornale o una liquidazione contiene e che non "
+           "si può più spostare:" + elenco;
+}
+
 int documenti_del_mese_attesi(Contesto& ctx, const FormatoRegistro& f, const std::string& sezione,
                               const std::string& mese, const AttesiDalGiornale& attesi,
                               std::vector<DocumentoAtteso>& documenti) {
@@ -498,8 +536,9 @@ std::string MeseDefinitivo::fuori_seguito(const std::vector<RecStampaDefinitiva>
     // The journal's postings it waits for place their documents by their own day.
     AttesiDalGiornale attesi;
     if (documenti_attesi_dal_giornale(ctx_, attesi) != STATO_OK) return con_a_capo(testo, illeggibile);
-    std::vector<DocumentoAtteso> documenti;
-    if (documenti_non_stampati(ctx_, f_, o_.sezione, ora_, stampate, documenti) != STATO_OK)
+    // Those another book holds the print takes before its month's.
+    std::vector<DocumentoAtteso> documenti, presi;
+    if (documenti_fuori_registro(ctx_, f_, o_.sezione, stampate, documenti, presi) != STATO_OK)
         return con_a_capo(testo, illeggibile);
     for (DocumentoAtteso& d : documenti)
         if (const DocumentoAtteso* a = attesi.trova(d.chiave)) d.dove = a->dove;
@@ -548,8 +587,9 @@ std::string MeseDefinitivo::domanda_seguito() const {
 }
 
 std::string MeseDefinitivo::rimedio_ristampa() const {
-    return "le registrazioni di quel mese vanno riportate come erano, e un documento registrato in ritardo va "
-           "registrato nel primo mese non stampato in definitivo";
+    return std::string("le registrazioni di quel mese vanno riportate come erano, e un documento registrato in "
+                       "ritardo va datato ") +
+           core::DATA_DETTA;
 }
 
 int MeseDefinitivo::scrivi_testo(Segnalazioni& s, const std::string& mese) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ struct OpzioniRegistro {
     // A reprint's first print's documents (their numbers, in the order printed): its numbering gaps are
     // warned of in place of the run's own, which describe the register as it stands now.
     std::optional<std::vector<std::string>> numeri_prima;
+    // A definitive print: gets the documents of months printed it took before its month's, in words.
+    std::vector<std::string>* presi = nullptr;
 };
 
 enum class EsitoRegistro {
@@ -289,6 +292,20 @@ std::string seguito_registro(core::Contesto& ctx, const FormatoRegistro& f, cons
 int documenti_non_stampati(core::Contesto& ctx, const FormatoRegistro& f, const std::string& sezione,
                            const std::string& mese, const std::vector<core::RecStampaDefinitiva>& stampate,
                            std::vector<DocumentoAtteso>& documenti);
+// `documenti_non_stampati` up to the register's last month printed for good (`stampate`), split: those another
+// book's print holds, which can no longer move (`separa_fermi`), the register's next print takes, before its own
+// month's (`presi`); for the others it waits (`attesi`). A failed read is reported and its status returned.
+int documenti_fuori_registro(core::Contesto& ctx, const FormatoRegistro& f, const std::string& sezione,
+                             const std::vector<core::RecStampaDefinitiva>& stampate,
+                             std::vector<DocumentoAtteso>& attesi, std::vector<DocumentoAtteso>& presi);
+// The numbers of the documents a definitive print of `o` takes before its month's (`presi` of
+// `documenti_fuori_registro`; none for a reprint, which prints what its first print held), their names into
+// `o.presi`. A failed read is reported and its status returned.
+int numeri_presi(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
+                 std::set<std::string>& numeri);
+// What a definitive print says of the documents it took before its month's though of months printed.
+std::string testo_documenti_presi(const FormatoRegistro& f, const std::string& sezione,
+                                  const std::vector<std::string>& presi);
 // The documents of month `mese` of the register of `sezione` whose postings the journal waits for (`attesi`): a
 // print that held one would leave it where no revision can move it. A failed read is reported and its status
 // returned.

@@ -1,6 +1,7 @@
 #include "vat/stampa_registro_acquisti.h"
 
 #include <cstdlib>
+#include <set>
 
 #include "core/errori.h"
 #include "core/print/colonne.h"
@@ -67,13 +68,17 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
         ContiRighe conti(ctx, f);
         // From the index's first entry: a protocol 00000 is printed too.
         using R = RecIvaAcquisti;
-        const RigheRegistro quali{o.mese, o.mese, o.sezione, true};
+        // Documents of months printed that another book holds come first.
+        std::set<std::string> presi;
+        if (numeri_presi(ctx, f, o, presi) != STATO_OK) return EsitoRegistro::Fallito;
+        const RigheRegistro quali{presi.empty() ? o.mese : "01", o.mese, o.sezione, true};
         const int letto = scorri_righe(
             ctx, ia, IndiceIvaAcquisti::NumeroProtocollo,
-            selezione_registro(quali, &R::numero_protocollo, &R::numero_documento, &R::data_documento,
+            selezione_registro(quali, &R::mese, &R::numero_protocollo, &R::numero_documento, &R::data_documento,
                                &R::codice_fornitore, &R::imponibile, &R::codice_iva, &R::aliquota, &R::imposta,
                                &R::data_registrazione),
             quali, ARCHIVIO_IVA_ACQUISTI, f.posizione_scansione, [&](const R& r) {
+                if (r.mese != o.mese && !presi.count(r.numero_protocollo)) return;
                 const std::string nome = conti.nome(r.codice_fornitore);
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
                 const std::string nota =

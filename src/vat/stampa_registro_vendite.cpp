@@ -1,6 +1,7 @@
 #include "vat/stampa_registro_vendite.h"
 
 #include <cstdlib>
+#include <set>
 
 #include "accounts/iva_sospesa.h"
 #include "core/errori.h"
@@ -48,12 +49,16 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
         ContiRighe conti(ctx, f);
         // From the index's first entry: an invoice numbered 00000 is printed too.
         using R = RecIvaVendite;
-        const RigheRegistro quali{o.mese, o.mese, o.sezione, true};
+        // Documents of months printed that another book holds come first.
+        std::set<std::string> presi;
+        if (numeri_presi(ctx, f, o, presi) != STATO_OK) return EsitoRegistro::Fallito;
+        const RigheRegistro quali{presi.empty() ? o.mese : "01", o.mese, o.sezione, true};
         const int letto = scorri_righe(
             ctx, iv, IndiceIvaVendite::NumeroFattura,
-            selezione_registro(quali, &R::numero_fattura, &R::data_fattura, &R::codice_cliente, &R::imponibile,
+            selezione_registro(quali, &R::mese, &R::numero_fattura, &R::data_fattura, &R::codice_cliente, &R::imponibile,
                                &R::codice_iva, &R::aliquota, &R::imposta, &R::data_registrazione),
             quali, ARCHIVIO_IVA_VENDITE, f.posizione_scansione, [&](const R& r) {
+                if (r.mese != o.mese && !presi.count(r.numero_fattura)) return;
                 const std::string nome = conti.nome(r.codice_cliente);
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
                 const std::string nota =

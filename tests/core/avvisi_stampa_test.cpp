@@ -247,3 +247,19 @@ TEST_F(PrintNoticesTest, AFailedReadIsReportedAndNeverCompared) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kind of a date is compared by its text, not by where the compiler laid the text out: a copy of it is the
+// same kind, and two placements of one line are one.
+TEST(PrintNoticesKinds, AreComparedByValue) {
+    const std::string copia = core::DATA_REGISTRAZIONE;
+    EXPECT_EQ((core::PrimaData{copia.c_str(), "20130401"}), (core::PrimaData{core::DATA_REGISTRAZIONE, "20130401"}));
+    EXPECT_NE((core::PrimaData{copia.c_str(), "20130401"}), (core::PrimaData{core::DATA_DOCUMENTO, "20130401"}));
+    core::Registrato r;
+    r.registro(core::RegistroIva::Acquisti, "1", "03", true, copia.c_str());
+    r.registro(core::RegistroIva::Acquisti, "1", "03", true);
+    EXPECT_EQ(r.righe.size(), 1u);
+}
+
+}  // namespace

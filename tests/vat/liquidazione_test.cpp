@@ -437,7 +437,7 @@ TEST_F(VatSettlementForGood, NoPeriodIsSettledForGoodAfterALaterOne) {
         "in "
         "definitivo, perché la liquidazione di Febbraio ha già riportato il saldo senza di essa. Un "
         "documento che "
-        "cade in un periodo liquidato va registrato con la data del primo periodo non liquidato, Marzo";
+        "cade in un periodo liquidato va registrato con una data di registrazione non anteriore al 01/03/2024";
     EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 1), core::EsitoDefinitiva::Annullata);
     EXPECT_EQ(stampe, 0);
     EXPECT_EQ(az.amb.messaggi.tutto(), rifiuto);

@@ -4,6 +4,7 @@
 // report. It never stops the posting: it says that no page (or settlement) holds it, that the next definitive
 // print of that book waits for it, and which date its revision must give it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/contesto.h"
@@ -30,7 +31,11 @@ struct RigaRegistrata {
     std::string mese{};
     std::string mese_liquidazione{};  // the month ("01".."12") whose settlement takes its VAT; empty: none
     const char* data = DATA_REGISTRAZIONE;  // the date that placed it
-    bool operator==(const RigaRegistrata&) const = default;
+    // By the texts' value: two copies of one literal may have two addresses.
+    bool operator==(const RigaRegistrata& o) const {
+        return giorno == o.giorno && registro == o.registro && sezione == o.sezione && mese == o.mese &&
+               mese_liquidazione == o.mese_liquidazione && std::string_view(data) == o.data;
+    }
 };
 
 // What a save stored, line by line; each placement once.
@@ -75,7 +80,7 @@ Registrato registrato_il(const Contesto& ctx, const std::string& data, const Lib
 struct PrimaData {
     const char* data = DATA_REGISTRAZIONE;  // which of the document's dates
     std::string dal;                        // "yyyymmdd"; of a later year once the working year takes it nowhere
-    bool operator==(const PrimaData&) const = default;
+    bool operator==(const PrimaData& o) const { return std::string_view(data) == o.data && dal == o.dal; }
 };
 
 // For each date of `r` that places a line in a period some book printed for good, the first day every book of
@@ -90,6 +95,10 @@ std::vector<PrimaData> prime_date(Contesto& ctx, File<RecContatore>& pr, const R
 // named (`plurale`: of several documents). Empty for no date.
 std::string testo_prime_date(const Contesto& ctx, const std::vector<PrimaData>& date, const Registrato& r,
                              const std::string& chi, bool plurale = false);
+
+// Where a reprint's remedy sends a late document: to the one date its save and every book's refusal name.
+inline constexpr const char* DATA_DETTA =
+    "con la data che il suo salvataggio e i rifiuti dei libri nominano, la prima che ogni libro prende";
 
 // The message for the lines of `r` that fall in a period printed for good, one paragraph per book: the journal
 // printed up to their day or later (counter "giornale" of `pr`), the register of their kind and section printed

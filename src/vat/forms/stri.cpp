@@ -265,10 +265,13 @@ void STRI::stampa() {
     if (sezione_letta_ != o.sezione || !mese_letto_) mostra_ultimo_mese(f_.posizione_definitiva + 1, false);
     if (!mese_letto_) return;  // reported
     MeseDefinitivo d(ctx_, f_, o, *mese_letto_);
+    std::vector<std::string> presi;
     const EsitoDefinitiva esito = definitiva(d, o.anteprima, [&](core::forms::CursoreAttesa& attesa) {
         // Held, not printed, at the end of the run: the month is stored only once the document went out.
         OpzioniRegistro corsa = d.opzioni();
         corsa.anteprima = true;
+        presi.clear();
+        corsa.presi = &presi;
         core::ImprontaStampa documenti;
         corsa.impronta = &documenti;
         if (esegui(corsa, attesa) != EsitoRegistro::Stampato) return false;
@@ -281,6 +284,9 @@ void STRI::stampa() {
         case EsitoDefinitiva::Valida:
             tieni_mese(d.ora());
             mostra_mese(mese_letto_, true);
+            if (!presi.empty())
+                ctx_.messaggio(testo_documenti_presi(f_, o.sezione, presi), core::MSG_INFORMAZIONE,
+                               "Attenzione");
             break;
         case EsitoDefinitiva::Superata:
             tieni_mese(d.ora());

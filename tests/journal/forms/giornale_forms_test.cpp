@@ -672,7 +672,7 @@ TEST_F(JournalForms, AReprintAfterALatePostingGivesBackTheFirstPrintAndNamesTheP
             << detto;
         EXPECT_NE(detto.find("esce di nuovo com'era"), std::string::npos) << detto;
         EXPECT_NE(detto.find(c.detto), std::string::npos) << detto;
-        EXPECT_NE(detto.find("una registrazione tardiva va datata dal primo giorno non stampato in definitivo"),
+        EXPECT_NE(detto.find(std::string("una registrazione tardiva va datata, con la sua revisione, ") + core::DATA_DETTA),
                   std::string::npos)
             << detto;
         EXPECT_EQ(contatori(), stampato);

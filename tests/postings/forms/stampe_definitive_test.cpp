@@ -16,6 +16,7 @@
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
+#include "core/definitiva.h"
 #include "core/forms/campi.h"
 #include "core/store/records/contatore.h"
 #include "core/testo.h"
@@ -449,6 +450,8 @@ protected:
         chiudi_tutto();
         return detto;
     }
+    // The year's files of `codici`, as text.
+    std::string archivi(std::initializer_list<const char*> codici) { return test::archivi_anno(amb.store, anno, codici); }
     // The posting of `descrizione`, as the journal holds it now.
     std::string numero_di(const std::string& descrizione) {
         std::string numero;
@@ -519,6 +522,25 @@ protected:
         ASSERT_EQ(ctx.hnd_pr.leggi_uguale("giornale", g), core::STATO_OK);
         g.valore_testo = anno + giorno;
         ASSERT_EQ(ctx.hnd_pr.scrivi("giornale", g, core::SCRIVI), core::STATO_OK);
+        ASSERT_EQ(unita.conferma(), core::STATO_OK);
+    }
+    // The records of the prints for good of book `libro` (with their details and documents) moved to book `altro`,
+    // as if `libro` had not printed: an earlier version's state is built by moving them away and back.
+    void sposta_stampe(const std::string& libro, const std::string& altro) {
+        core::File<core::RecStampaDefinitiva> h;
+        ASSERT_EQ(core::apri_stampe_definitive(ctx, h), core::STATO_OK);
+        std::vector<std::pair<std::string, core::RecStampaDefinitiva>> tutte;
+        for (const core::RecStampaDefinitiva& r : h.scorri()) tutte.emplace_back(h.chiave_record(), r);
+        core::UnitaDiLavoro unita(ctx.hnd_pr);
+        for (auto& [chiave, r] : tutte) {
+            const std::size_t segno = chiave.find_first_not_of("+=");
+            if (segno == std::string::npos || chiave.compare(segno, libro.size() + 1, libro + "/") != 0) continue;
+            if (r.libro == libro) r.libro = altro;
+            ASSERT_EQ(h.cancella(chiave), core::STATO_OK);
+            ASSERT_EQ(h.scrivi(chiave.substr(0, segno) + altro + chiave.substr(segno + libro.size()), r,
+                               core::INSERISCI),
+                      core::STATO_OK);
+        }
         ASSERT_EQ(unita.conferma(), core::STATO_OK);
     }
     // A deferred-VAT item of 08/01 registered by hand for Bianchi Srl and one for Neri Forniture Srl, collected
@@ -857,5 +879,170 @@ TEST_F(OneDateForEveryBook, DecemberSettledSendsALateDocumentToTheNextYear) {
         << rifiuto;
 }
 TEST_F(OneDateForEveryBook, ASaleAndTheSalesRegister) { caso({"sb2", "e3", 1}); }
+
+// The journal, the purchases register and the settlements printed for good to March; a purchase dated 31/03 saved
+// late names 01/04. April's journal does not take it after its last line, as the last day printed would have it:
+// the register and the settlement wait for it, and once in a page it could never move. Its refusal names 01/04;
+// revised to that day, April goes out in every book with it.
+TEST_F(OneDateForEveryBook, TheJournalTakesNoPostingOfItsLastDayTheVatBooksWaitFor) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/01" + a, "A tempo"), "");
+    giornale("01/01" + a, "31/03" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    for (int m : {1, 2, 3}) {
+        ASSERT_EQ(liquida(m, true), "");
+        ASSERT_EQ(registro("e4", m, true), "");
+    }
+    const std::string salvato = registra({"sb3", "e4", 2}, "31/03" + a, "Tardiva");
+    EXPECT_EQ(date_nominate(salvato), std::set<std::string>{"01/04" + a}) << salvato;
+
+    giornale("01/04" + a, "30/04" + a, false, detto);
+    EXPECT_NE(detto.find(nome("Tardiva", "31/03/")), std::string::npos) << detto;
+    EXPECT_EQ(date_nominate(detto), std::set<std::string>{"01/04" + a}) << detto;
+    for (const std::string& rifiuto : {liquida(4, false), registro("e4", 4, false)})
+        EXPECT_EQ(date_nominate(rifiuto), std::set<std::string>{"01/04" + a}) << rifiuto;
+
+    EXPECT_TRUE(date_nominate(rivedi("Tardiva", "01/04" + a)).empty());
+    const Libro aprile = libro(giornale("01/04" + a, "30/04" + a, true, detto));
+    EXPECT_EQ(detto, "");
+    ASSERT_EQ(aprile.righe.size(), 3u);
+    EXPECT_EQ(aprile.righe[0].substr(0, 18), "0000004 01/04" + a);
+    EXPECT_EQ(registro("e4", 4, true), "");
+    EXPECT_EQ(liquida(4, true), "");
+}
+
+// The same with a sale dated 31/01 after January's journal and settlement: February's journal waits for it,
+// naming 01/02, the day the settlement takes.
+TEST_F(OneDateForEveryBook, TheJournalTakesNoSaleOfItsLastDayASettlementWaitsFor) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    giornale("01/01" + a, "31/01" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    ASSERT_EQ(liquida(1, true), "");
+    const std::string salvato = registra({"sb2", "e3", 1}, "31/01" + a, "Tardiva");
+    EXPECT_EQ(date_nominate(salvato), std::set<std::string>{"01/02" + a}) << salvato;
+    giornale("01/02" + a, "28/02" + a, false, detto);
+    EXPECT_NE(detto.find(nome("Tardiva", "31/01/")), std::string::npos) << detto;
+    EXPECT_EQ(date_nominate(detto), std::set<std::string>{"01/02" + a}) << detto;
+}
+
+// The purchases register's January printed for good with nothing in it; a purchase dated 31/01 saved late: the
+// register waits for it, naming 01/02. January's settlement waits for it too: counted, it could no longer move to
+// February, and the register could take it no more. Revised to 01/02, both books go on.
+TEST_F(OneDateForEveryBook, ASettlementWaitsForADocumentTheRegisterWaitsFor) {
+    const std::string a = "/" + anno;
+    ASSERT_EQ(registro("e4", 1, true), "");
+    const std::string salvato = registra({"sb3", "e4", 1}, "31/01" + a, "Tardiva");
+    EXPECT_EQ(date_nominate(salvato), std::set<std::string>{"01/02" + a}) << salvato;
+    const std::string rifiuto = liquida(1, false);
+    EXPECT_NE(rifiuto.find("registrazione con protocollo 1 del 31/01" + a), std::string::npos) << rifiuto;
+    EXPECT_EQ(date_nominate(rifiuto), std::set<std::string>{"01/02" + a}) << rifiuto;
+
+    EXPECT_TRUE(date_nominate(rivedi("Tardiva", "01/02" + a)).empty());
+    EXPECT_EQ(liquida(1, true), "");
+    EXPECT_EQ(registro("e4", 2, true), "");
+    EXPECT_EQ(liquida(2, true), "");
+}
+
+// January's settlement counted a purchase of 31/01 that the register's January, printed before it, does not hold
+// (the state an earlier version left, built by hiding the register's print while January was settled). The
+// document can no longer move, so the register's next print takes it before February's lines and says so.
+TEST_F(OneDateForEveryBook, ARegisterTakesADocumentASettlementHoldsInItsNextPrint) {
+    const std::string a = "/" + anno;
+    ASSERT_EQ(registro("e4", 1, true), "");
+    ASSERT_FALSE(registra({"sb3", "e4", 1}, "31/01" + a, "Tardiva").empty());
+    sposta_stampe("regia1", "nascosto");
+    ASSERT_EQ(liquida(1, true), "");
+    sposta_stampe("nascosto", "regia1");
+    ASSERT_EQ(registra({"sb3", "e4", 2}, "10/02" + a, "Febbraio"), "");
+
+    const std::string febbraio = registro("e4", 2, true);
+    EXPECT_NE(febbraio.find("ha riportato prima delle righe del mese il documento"), std::string::npos) << febbraio;
+    EXPECT_NE(febbraio.find("protocollo 1 del 31/01" + a), std::string::npos) << febbraio;
+    // Held now by the register too: nothing waits for it.
+    EXPECT_EQ(liquida(2, true), "");
+    EXPECT_EQ(registro("e4", 3, true), "");
+}
+
+// The journal printed for good to 31/12, then a posting that March's settlement holds and the journal does not
+// (built as an earlier version could leave it): the window proposes 31/12 again, and a print of that day takes it
+// after the book's last line.
+TEST_F(OneDateForEveryBook, PastTheLastDayTheJournalStillTakesAPostingAVatPrintHolds) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/01" + a, "A tempo"), "");
+    libro(giornale("01/01" + a, "31/12" + a, true, detto));
+    ASSERT_EQ(detto, "");
+    for (int m : {1, 2}) ASSERT_EQ(liquida(m, true), "");
+    ASSERT_FALSE(registra({"sb3", "e4", 2}, "16/03" + a, "Presa").empty());
+    giornale_fino_al("0228");
+    ASSERT_EQ(liquida(3, true), "");
+    giornale_fino_al("1231");
+
+    auto* g = apri<journal::forms::STGC>("c6");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Text1->text().toStdString(), "31/12" + a);
+    chiudi_tutto();
+    const Libro dicembre = libro(giornale("31/12" + a, "31/12" + a, true, detto));
+    EXPECT_NE(detto.find(nome("Presa", "16/03/")), std::string::npos) << detto;
+    ASSERT_EQ(dicembre.righe.size(), 3u);
+    EXPECT_EQ(dicembre.righe[0].substr(0, 18), "0000004 16/03" + a);
+    EXPECT_EQ(dicembre.dare, "244,00");
+}
+
+
+// A first journal print from 01/04 is refused while the journal has a posting of February: the refused step
+// writes nothing, not even the year's empty record of prints.
+TEST_F(OneDateForEveryBook, ARefusedFirstPrintWritesNothing) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/02" + a, "Febbraio"), "");
+    const std::string prima = archivi({"pr", "sp", "mc"});
+    giornale("01/04" + a, "30/04" + a, false, detto);
+    EXPECT_NE(detto.find("ha registrazioni dal 10/02" + a), std::string::npos) << detto;
+    EXPECT_EQ(archivi({"pr", "sp", "mc"}), prima);
+    core::File<core::RecStampaDefinitiva> h;
+    EXPECT_EQ(h.apri(*ctx.store, core::nome_file(ctx, core::STAMPE_DEFINITIVE)), core::STATO_ERRORE_DOS);
+}
+
+// 31/12 printed for good twice: first with a purchase of that day, then, numbered on, with one saved after. Each
+// print is reprinted as it went out, chosen by the number it began at: neither takes the other's lines.
+TEST_F(OneDateForEveryBook, EachPrintOfADayPrintedTwiceIsReprintedAsItWentOut) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/01" + a, "A tempo"), "");
+    giornale("01/01" + a, "30/12" + a, true, detto);
+    ASSERT_EQ(registra({"sb3", "e4", 2}, "31/12" + a, "Prima"), "");
+    const Libro prima = libro(giornale("31/12" + a, "31/12" + a, true, detto));
+    ASSERT_FALSE(registra({"sb3", "e4", 3}, "31/12" + a, "Seconda").empty());
+    const Libro seconda = libro(giornale("31/12" + a, "31/12" + a, true, detto));
+    ASSERT_EQ(prima.righe.size(), 3u);
+    ASSERT_EQ(seconda.righe.size(), 3u);
+    ASSERT_EQ(seconda.righe[0].substr(0, 7), "0000007");
+
+    // The reprint asks first: "Sì".
+    auto ristampa = [&](const char* numero) {
+        const int stampe = stampante.stampe;
+        auto* g = apri<journal::forms::STGC>("c6");
+        if (!g) return Libro{};
+        for (auto [campo, giorno] : {std::pair{g->Text1, "31/12" + a}, {g->text2, "31/12" + a}}) {
+            campo->setFocus(Qt::TabFocusReason);
+            campo->setText(QString::fromStdString(giorno));
+        }
+        g->text3->setText(numero);
+        g->Check1->setChecked(true);
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        test::fai_uscire(g, g->command1, g->Check2, test::Uscita::StampataDiretta, stampante, {});
+        EXPECT_EQ(stampante.stampe, stampe + 1) << amb.messaggi.tutto();
+        const auto pagine = g->controllo().documento().pagine();
+        esito();
+        return libro({pagine.begin(), pagine.end()});
+    };
+    EXPECT_EQ(ristampa("4").righe, prima.righe);
+    EXPECT_EQ(ristampa("7").righe, seconda.righe);
+    EXPECT_EQ(ristampa("7").dare, seconda.dare);
+}
 
 }  // namespace

@@ -948,7 +948,7 @@ TEST_F(VatSettlementForm, NoPeriodIsSettledForGoodAfterALaterOne) {
         "in "
         "definitivo, perché la liquidazione di Febbraio ha già riportato il saldo senza di essa. Un "
         "documento "
-        "che cade in un periodo liquidato va registrato con la data del primo periodo non liquidato, Marzo");
+        "che cade in un periodo liquidato va registrato con una data di registrazione non anteriore al 01/03/2024");
     EXPECT_EQ(stampante.stampe, 1);
     EXPECT_EQ(si(), prima);
     EXPECT_TRUE(f->periodo.mese[2]->isChecked());

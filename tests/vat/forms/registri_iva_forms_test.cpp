@@ -642,7 +642,7 @@ TEST_F(VatRegisterForms, AMonthChangedSinceItsPrintIsGivenBackAsPrintedAndTheCha
                          "(aggiunta)"),
               std::string::npos)
         << detto;
-    EXPECT_NE(detto.find("nel primo mese non stampato in definitivo"), std::string::npos) << detto;
+    EXPECT_NE(detto.find(std::string("va datato ") + core::DATA_DETTA), std::string::npos) << detto;
     // The gaps warned of are those of the print given back, not of the register as it stands.
     EXPECT_NE(amb.messaggi.tutto().find("Salto protocollo dal numero: 4- 7"), std::string::npos);
     EXPECT_EQ(amb.messaggi.tutto().find("7- 9"), std::string::npos) << amb.messaggi.tutto();
