@@ -330,6 +330,22 @@ int separa_fermi(Contesto& ctx, std::vector<DocumentoAtteso>& documenti, std::ve
         });
     if (letto != STATO_OK) return letto;
     if (s != STATO_OK) return s;
+    // A deferred document's items a settlement holds, by the document they belong to.
+    for (const LatoSospese lato : {LatoSospese::Acquisti, LatoSospese::Vendite}) {
+        const bool acquisti = lato == LatoSospese::Acquisti;
+        Selezione<RecIvaSospesa> voci;
+        voci.dove(&RecIvaSospesa::data_incasso, Confronto::Diverso, std::string{});
+        letto = scorri_sospese(ctx, lato, voci, [&](const RecIvaSospesa& r) {
+            const std::string chiave = chiave_documento_iva(acquisti, sezione_di(r.registro),
+                                                            acquisti ? r.numero_protocollo : r.numero_documento);
+            if (s != STATO_OK || !per_chiave.count(chiave)) return;
+            dove.clear();
+            s = tenute.voce_sospesa(acquisti, r, dove);
+            if (!dove.empty()) tenuti.insert(chiave);
+        });
+        if (letto != STATO_OK) return letto;
+        if (s != STATO_OK) return s;
+    }
     // The settlement's entry of the document, in the month its register line counts in.
     for (const DocumentoAtteso& d : documenti) {
         std::string mese;
