@@ -593,7 +593,8 @@ std::optional<LetturaVicina> lettura_vicina(std::string_view dati, const std::st
     std::optional<std::size_t> vicina;
     std::string_view parola;
     for (std::size_t j = 0; j < CANDIDATI; ++j) {
-        if (j == k || (punti[j] < punti[k] - MARGINE_LETTURA && !(j == 0 && utf8))) continue;
+        // Where the set's own reading makes no likely word, every other reading is as close.
+        if (j == k || (punti[j] < punti[k] - MARGINE_LETTURA && punti[k] > 0 && !(j == 0 && utf8))) continue;
         if (vicina && ((*vicina == 0 && utf8) || punti[j] <= punti[*vicina])) continue;
         // Only a set that reads some word of the file otherwise.
         if (const std::string_view p = parola_diversa(dati, j, k); !p.empty()) {

@@ -414,7 +414,9 @@ TEST(Csv, ACloseCallBetweenSetsIsToldWithAWord) {
     for (const Caso& c : std::initializer_list<Caso>{
              {"Voce;Importo\r\nEcc\x85;1,5\r\n", WINDOWS1252, CP858, "Ecc\u2026", "Ecc\u00e0"},
              {"Sig. Mu\xF1oz;1,5\n", WINDOWS1252, "WINDOWS-1250", "Mu\u00f1oz", "Mu\u0144oz"},
-             {"Non c\xD5\x8F problema;1,5\n", MAC_ROMAN, UTF8, "c\u2019\u00e8", "c\u054f"}}) {
+             {"Non c\xD5\x8F problema;1,5\n", MAC_ROMAN, UTF8, "c\u2019\u00e8", "c\u054f"},
+             // Hebrew in Windows-1255, whose letters no weighed set makes likely: any other reading is as close.
+             {"Shalom \xF9\xEC\xE5\xED;1,5\n", WINDOWS1252, "WINDOWS-1250", "\u00f9\u00ec\u00e5\u00ed", "\u016f\u011b\u013a\u00ed"}}) {
         const auto vicina = lettura_vicina(c.dati, c.nome);
         ASSERT_TRUE(vicina) << c.dati;
         EXPECT_EQ(vicina->codifica, c.altra);
