@@ -404,7 +404,7 @@ TEST(Csv, CalcFilesProposedInTheirSetAndKeptBySaving) {
 
 // A close call between the sets is told with a word each reads its own way: after "Ecc", Windows' ellipsis or
 // DOS's "à"; a Spanish name in Windows-1252 or a Polish one in Windows-1250; Mac Roman's "c’è" whose bytes are
-// UTF-8's "cՏ". None where the bytes speak plainly for the set, where the others read every byte alike, or for a
+// UTF-8's "cՏ"; Arabic, which no weighed set reads as likely words. None where the bytes speak plainly for the set, where the others read every byte alike, or for a
 // set the proposal never weighs.
 TEST(Csv, ACloseCallBetweenSetsIsToldWithAWord) {
     struct Caso {
@@ -415,8 +415,8 @@ TEST(Csv, ACloseCallBetweenSetsIsToldWithAWord) {
              {"Voce;Importo\r\nEcc\x85;1,5\r\n", WINDOWS1252, CP858, "Ecc\u2026", "Ecc\u00e0"},
              {"Sig. Mu\xF1oz;1,5\n", WINDOWS1252, "WINDOWS-1250", "Mu\u00f1oz", "Mu\u0144oz"},
              {"Non c\xD5\x8F problema;1,5\n", MAC_ROMAN, UTF8, "c\u2019\u00e8", "c\u054f"},
-             // Hebrew in Windows-1255, whose letters no weighed set makes likely: any other reading is as close.
-             {"Shalom \xF9\xEC\xE5\xED;1,5\n", WINDOWS1252, "WINDOWS-1250", "\u00f9\u00ec\u00e5\u00ed", "\u016f\u011b\u013a\u00ed"}}) {
+             // Arabic in Windows-1256, whose letters no weighed set makes likely: any other reading is as close.
+             {"Ditta \xE3\xD1\xCD\xC8\xC7 \xC7\xE1\xDA\xD1\xC8\xED\xC9;1,5\n", MAC_ROMAN, "KOI8-R", "\u201e\u2014\u00d5\u00bb\u00ab", "\u0426\u044f\u043c\u0445\u0433"}}) {
         const auto vicina = lettura_vicina(c.dati, c.nome);
         ASSERT_TRUE(vicina) << c.dati;
         EXPECT_EQ(vicina->codifica, c.altra);

@@ -1194,7 +1194,7 @@ TEST_F(SheetForms, CalcFilesOfOldPcsAreProposedInTheirSetAndOpenLetterForLetter)
 // Windows-1253 and Turkish in Windows-1254: the import window proposes each one's own set with nothing said against
 // it, and Enter opens every letter as Calc wrote it; "Salva" over the file keeps the set, and it reopens the same.
 // A close call is said, with a word each set reads its own way, naming the other set as the window lists it; so is
-// a file whose letters no set the window weighs makes likely (Hebrew in Windows-1255).
+// a file whose letters no set the window weighs makes likely (Arabic in Windows-1256).
 TEST_F(SheetForms, ItalianTextPunctuationAndCentralEuropeanAndBalticNamesOpenInTheirSetAndACloseCallIsSaid) {
     Foglio* f = apri();
     const std::array<std::array<const char*, 2>, 3> cirillico{
@@ -1295,10 +1295,10 @@ TEST_F(SheetForms, ItalianTextPunctuationAndCentralEuropeanAndBalticNamesOpenInT
                                    "Codifica incerta: il testo si legge anche in UTF-8 (\u00abc\u054f\u00bb invece di "
                                    "\u00abc\u2019\u00e8\u00bb).",
                                    "Non c\u2019\u00e8 problema"},
-                            Vicina{"Voce;Importo\r\nShalom \xF9\xEC\xE5\xED;1,5\r\n", "Windows-1252 (Europa occidentale)",
-                                   "Codifica incerta: il testo si legge anche in Windows-1250 (Europa centrale) "
-                                   "(\u00ab\u016f\u011b\u013a\u00ed\u00bb invece di \u00ab\u00f9\u00ec\u00e5\u00ed\u00bb).",
-                                   "Shalom \u00f9\u00ec\u00e5\u00ed"}}) {
+                            Vicina{"Voce;Importo\r\nDitta \xE3\xD1\xCD\xC8\xC7 \xC7\xE1\xDA\xD1\xC8\xED\xC9;1,5\r\n", "Mac Roman",
+                                   "Codifica incerta: il testo si legge anche in KOI8-R (cirillico) "
+                                   "(\u00ab\u0426\u044f\u043c\u0445\u0433\u00bb invece di \u00ab\u201e\u2014\u00d5\u00bb\u00ab\u00bb).",
+                                   "Ditta \u201e\u2014\u00d5\u00bb\u00ab \u00ab\u00b7\u2044\u2014\u00bb\u00cc\u2026"}}) {
         const std::string file = amb.dir.dir() + "vicina.csv";
         std::ofstream(file, std::ios::binary | std::ios::trunc) << v.dati;
         Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
