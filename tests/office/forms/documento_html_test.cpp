@@ -595,8 +595,8 @@ TEST_F(DocumentoHtml, AqwHeaderOutsideThePageRangeIsRefused) {
     EXPECT_GE(f->pagine(), 1);
 }
 
-// Through LibreOffice itself (scripts/libreoffice.sh): tabs, a table and a picture saved by us come back from the
-// HTML Writer writes of them, the picture in a file beside it; empty cells and paragraphs come back empty, and
+// Through LibreOffice itself (scripts/libreoffice.sh): tabs, a long line, a table and a picture saved by us come
+// back from the HTML Writer writes of them, the picture in a file beside it; empty cells and paragraphs come back empty, and
 // Writer's file holds no invisible mark of ours.
 class DocumentoHtmlLibreOffice : public DocumentoHtml {};
 
@@ -607,6 +607,10 @@ TEST_F(DocumentoHtmlLibreOffice, TabsTableAndPictureComeBackThroughWriter) {
     c.insertText("Nome\tImporto\t12,50");
     c.insertBlock();
     c.insertText("\trientro");
+    // A line longer than Writer writes on one line of its source.
+    c.insertBlock();
+    c.insertText("Vi ricordiamo che la fattura numero 12 risulta ancora da saldare alla data odierna, nonostante il "
+                 "sollecito del mese scorso: totale fattura 1.234,56 euro, da versare entro la fine del mese.");
     QImage img(8, 6, QImage::Format_RGB32);
     img.fill(VERDE);
     ASSERT_TRUE(img.save(QString::fromStdString(cartella + "logo.png")));
