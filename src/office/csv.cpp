@@ -227,14 +227,20 @@ const char* sembra_utf_senza_bom(std::string_view dati) {
 
 // The sets a file is proposed in where no mark settles it, the first preferred where the bytes speak for several
 // alike: UTF-8, the Windows of a Western PC, its ISO cousin with the euro, DOS's (Calc's "IBM850"), the Mac's,
-// and the Windows sets of Central Europe and of the Baltic, whose letters share bytes with the Western accented
-// ones.
-constexpr const char* PESATE[] = {UTF8, WINDOWS1252, "ISO-8859-15", CP858, MAC_ROMAN, "WINDOWS-1250", "WINDOWS-1257"};
+// the Windows sets of Central Europe and of the Baltic, whose letters share bytes with the Western accented
+// ones, and the sets Calc writes Cyrillic, Greek and Turkish text in, whose letters take those same bytes.
+constexpr const char* PESATE[] = {UTF8,           WINDOWS1252,    "ISO-8859-15", CP858,          MAC_ROMAN,
+                                  "WINDOWS-1250", "WINDOWS-1257", "WINDOWS-1251", "KOI8-R", "WINDOWS-1253",
+                                  "WINDOWS-1254"};
 constexpr std::size_t CANDIDATI = std::size(PESATE);
 
-// The languages each set is read for; UTF-8 is for every script as well.
-enum Gruppo : unsigned { OCCIDENTE = 1, EUROPA_CENTRALE = 2, BALTICO = 4, OGNI_SCRITTURA = 8 };
-constexpr unsigned GRUPPI[CANDIDATI] = {~0u, OCCIDENTE, OCCIDENTE, OCCIDENTE, OCCIDENTE, EUROPA_CENTRALE, BALTICO};
+// The languages each set is read for; UTF-8 is for every script as well. Windows-1254 reads the Western letters
+// as Windows-1252 does but for six bytes, its Turkish ones.
+enum Gruppo : unsigned {
+    OCCIDENTE = 1, EUROPA_CENTRALE = 2, BALTICO = 4, OGNI_SCRITTURA = 8, CIRILLICO = 16, GRECO = 32, TURCO = 64
+};
+constexpr unsigned GRUPPI[CANDIDATI] = {~0u,      OCCIDENTE, OCCIDENTE, OCCIDENTE, OCCIDENTE,        EUROPA_CENTRALE,
+                                        BALTICO,  CIRILLICO, CIRILLICO, GRECO,     OCCIDENTE | TURCO};
 
 // What each single-byte set of PESATE reads each byte from 0x80 up as; U+FFFD where it has no character.
 using Tabelle = std::array<std::array<char32_t, 128>, CANDIDATI>;
@@ -308,7 +314,8 @@ char32_t minuscola_di(char32_t u) {
     if (u >= 0x490 && u <= 0x4BF && u % 2 == 0) return u + 1;
     return u;
 }
-bool maiuscola(char32_t u) { return minuscola_di(u) != u; }
+// Turkish "İ" is the capital of ASCII "i", and its own letter to the languages.
+bool maiuscola(char32_t u) { return u == 0x130 || minuscola_di(u) != u; }
 bool minuscola(char32_t u) { return lettera(u) && !maiuscola(u) && scrittura(u) <= CIRILLICA; }
 
 // The letters beyond ASCII of a language whose words a file of ours may hold, and where the language puts them.
@@ -321,9 +328,11 @@ struct Lingua {
     unsigned gruppi;
     int peso;                     // for each letter beyond ASCII where the language puts it
 };
-// Italian, our users' own, counts most: an accented vowel at a word's end (not after "a", "e", "o"), "è" alone.
+// Italian, our users' own, counts most: an accented vowel at a word's end, "è" alone. After "a", "e", "o" ("Noè")
+// less, as it is as likely as Croatian's "Kovač" read in Windows-1252.
 constexpr Lingua LINGUE[] = {
     {U"àèéìòù", U"è", U"àèéìòù", U"aeo", U"", OCCIDENTE, 4},
+    {U"àèéìòù", U"è", U"àèéìòù", U"", U"", OCCIDENTE, 2},
     {U"àâæçéèêëîïôœùûüÿ", U"à", U"àù", U"aei", U"è", OCCIDENTE, 2},  // French
     {U"áéíñóúü", U"", U"", U"", U"", OCCIDENTE, 2},                   // Spanish
     {U"áâãçéêíóôõú", U"àé", U"", U"", U"", OCCIDENTE, 2},             // Portuguese
@@ -338,6 +347,7 @@ constexpr Lingua LINGUE[] = {
     {U"ăâîșşțţ", U"", U"", U"", U"", EUROPA_CENTRALE, 2},             // Romanian
     {U"ąčęėįšųūž", U"į", U"", U"", U"", BALTICO, 2},                  // Lithuanian
     {U"āčēģīķļņšūž", U"", U"", U"", U"", BALTICO, 2},                 // Latvian
+    {U"âçğıîöşûü\u0130", U"", U"", U"", U"", TURCO, 2},              // Turkish
 };
 
 bool vocale(char32_t u) { return tra(U"aeiouyàâäéèêëîïôöùûüœæ", minuscola_di(u)); }
@@ -356,6 +366,22 @@ bool della_lingua(std::u32string_view p, const Lingua& l) {
     return true;
 }
 
+// Whether a Cyrillic or Greek word read in a set of single bytes looks like one: those sets read the Western
+// accented letters, and one another's, as letters of the script too. Such a word has two letters at least, a small
+// one among them (a word of capitals reads as small letters in KOI8-R and back), a vowel; a Cyrillic one starts with
+// no "ъ", "ь", "ы"; a Greek one has at most one accent, "ς" at its end alone and "σ" never there.
+bool parola_plausibile(std::u32string_view p, char32_t s) {
+    if (p.size() < 2 || std::none_of(p.begin(), p.end(), minuscola)) return false;
+    const std::u32string_view vocali = s == CIRILLICA ? U"аеёиоуыэюяіїє" : U"αεηιουωάέήίόύώϊϋ";
+    if (std::none_of(p.begin(), p.end(), [&](char32_t u) { return tra(vocali, minuscola_di(u)); })) return false;
+    if (s == CIRILLICA) return !tra(U"ъьы", minuscola_di(p[0]));
+    const auto accenti = std::count_if(p.begin(), p.end(), [](char32_t u) {
+        return tra(U"άέήίόύώΐΰ", minuscola_di(u));
+    });
+    const std::u32string_view corpo = p.substr(0, p.size() - 1);
+    return accenti <= 1 && !tra(corpo, U'ς') && p.back() != U'σ';
+}
+
 // How much a word of letters speaks for the sets of `gruppi` that read it so. For, by each letter beyond ASCII:
 // a word of a language written in those sets, its letters where the language puts them; in UTF-8, a word of
 // one script. Against, by each such letter: any other word, and one that mixes scripts, has a capital after a
@@ -372,7 +398,12 @@ long long peso_parola(std::u32string_view p, unsigned gruppi) {
         if (k > 1 && (alta || p[k - 2] >= 0x80) && minuscola(p[k]) && maiuscola(p[k - 1]) && maiuscola(p[k - 2]))
             return -alte;
     }
-    if (s != LATINA) return gruppi & OGNI_SCRITTURA ? 2 * alte : -alte;
+    if (s != LATINA) {
+        const unsigned sua = s == CIRILLICA ? unsigned{CIRILLICO} : s == GRECA ? unsigned{GRECO} : 0u;
+        if (!(gruppi & (OGNI_SCRITTURA | sua))) return -alte;
+        if (!(gruppi & OGNI_SCRITTURA) && !parola_plausibile(p, s)) return 0;
+        return 2 * alte;
+    }
     if (p.size() > 1 && alte == static_cast<long long>(p.size())) return 0;
     long long peso = -alte;
     for (const Lingua& l : LINGUE)
@@ -410,12 +441,27 @@ int peso_segno(char32_t u, char32_t prima, char32_t dopo, bool virgolette_aperte
     return -1;
 }
 
+constexpr int PAROLE_DI_SCRITTURA = 3;
+
 // The points the bytes give set `k` of PESATE: its signs beyond ASCII, and its words that hold letters beyond it.
 long long punti_insieme(std::string_view dati, std::size_t k) {
     constexpr std::size_t LUNGA = 64;  // letters of a word weighed; a longer run is no word anyway
     char32_t parola[LUNGA];
     std::size_t lettere = 0;
     long long punti = 0;
+    // A Cyrillic or Greek set's words of its script: a word or two tell too little, as the same bytes are Western
+    // accented letters side by side.
+    long long punti_scrittura = 0;
+    int parole_scrittura = 0;
+    auto pesa = [&](std::u32string_view p) {
+        const long long peso = peso_parola(p, GRUPPI[k]);
+        if (peso > 0 && (GRUPPI[k] & (CIRILLICO | GRECO)) && scrittura(p[0]) != LATINA) {
+            punti_scrittura += peso;
+            ++parole_scrittura;
+        } else {
+            punti += peso;
+        }
+    };
     bool virgolette = false;  // a "«" open on the line
     char32_t prima = U' ';
     std::size_t i = 0, dopo_i = 0;
@@ -440,9 +486,10 @@ long long punti_insieme(std::string_view dati, std::size_t k) {
         if (lettera(u)) {
             if (lettere < LUNGA) parola[lettere++] = u;
         } else {
-            if (lettere > 0) punti += peso_parola({parola, lettere}, GRUPPI[k]);
+            if (lettere > 0) pesa({parola, lettere});
             lettere = 0;
-            if (u >= 0x80) punti += peso_segno(u, prima, dopo, virgolette);
+            // Lines are DOS's: KOI8-R holds them as well, at the bytes of Western quotes and letters.
+            if (u >= 0x80) punti += linee(u) && PESATE[k] != CP858 ? -1 : peso_segno(u, prima, dopo, virgolette);
             if (u == U'«') virgolette = true;
             else if (u == U'»' || u == '\n' || u == '\r') virgolette = false;
         }
@@ -451,8 +498,8 @@ long long punti_insieme(std::string_view dati, std::size_t k) {
         i = dopo_i;
         dopo_i = poi;
     }
-    if (lettere > 0) punti += peso_parola({parola, lettere}, GRUPPI[k]);
-    return punti;
+    if (lettere > 0) pesa({parola, lettere});
+    return punti + (parole_scrittura >= PAROLE_DI_SCRITTURA ? punti_scrittura : 0);
 }
 
 // The points the bytes give each set of PESATE. A file is of one set all through: the lines from its first byte
@@ -546,7 +593,8 @@ std::optional<LetturaVicina> lettura_vicina(std::string_view dati, const std::st
     std::optional<std::size_t> vicina;
     std::string_view parola;
     for (std::size_t j = 0; j < CANDIDATI; ++j) {
-        if (j == k || (punti[j] < punti[k] - MARGINE_LETTURA && !(j == 0 && utf8))) continue;
+        // Where the set's own reading makes no likely word, every other reading is as close.
+        if (j == k || (punti[j] < punti[k] - MARGINE_LETTURA && punti[k] > 0 && !(j == 0 && utf8))) continue;
         if (vicina && ((*vicina == 0 && utf8) || punti[j] <= punti[*vicina])) continue;
         // Only a set that reads some word of the file otherwise.
         if (const std::string_view p = parola_diversa(dati, j, k); !p.empty()) {

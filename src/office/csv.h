@@ -25,13 +25,15 @@ struct OpzioniCsv {
 // disagree or when every one reads both ways ("1.125"). The character set: a byte-order mark settles UTF-8,
 // UTF-16 or UTF-32 (little or big endian); ASCII alone is UTF-8. Else UTF-32 or UTF-16 where the NULs fall as they
 // do in those, open; else the set whose reading makes the likeliest words, among UTF-8, Windows-1252, ISO-8859-15,
-// DOS's CP858, Mac Roman, Windows-1250 and Windows-1257 (the first where several read alike). Bytes that are UTF-8
-// are UTF-8, settled, unless another set reads them likelier (Mac Roman's "c’è" is UTF-8's "cՏ"); any other
-// proposal leaves the set open. Words are weighed by the languages written in each set: Italian's accented vowel
-// at a word's end, or "è" alone, counts most; then the letters of French, Spanish, Portuguese, German and the
-// Nordic languages in the Western sets, of Czech, Slovak, Polish, Hungarian, Slovenian, Croatian and Romanian in
-// Windows-1250, of Lithuanian, Latvian, Estonian and Polish in Windows-1257, where the language puts them;
-// against, any other word beyond ASCII, or one with a capital after a small letter. Besides words: the euro
+// DOS's CP858, Mac Roman, Windows-1250, Windows-1257, Windows-1251, KOI8-R, Windows-1253 and Windows-1254 (the
+// first where several read alike). Bytes that are UTF-8 are UTF-8, settled, unless another set reads them likelier
+// (Mac Roman's "c’è" is UTF-8's "cՏ"); any other proposal leaves the set open. Words are weighed by the languages
+// written in each set: Italian's accented vowel at a word's end (less after "a", "e", "o", as in "Noè"), or "è"
+// alone, counts most; then the letters of French, Spanish, Portuguese, German and the Nordic languages in the
+// Western sets, of Czech, Slovak, Polish, Hungarian, Slovenian, Croatian and Romanian in Windows-1250, of
+// Lithuanian, Latvian, Estonian and Polish in Windows-1257, of Turkish in Windows-1254, where the language puts
+// them; Cyrillic and Greek words in their sets, from three words on, each that looks like one (a small letter, a
+// vowel); against, any other word beyond ASCII, or one with a capital after a small letter. Besides words: the euro
 // apart from words, a word processor's punctuation where a text holds it, DOS's lines beside each other; a byte
 // the set does not define, or reads as a control, most against. A close call between those sets: see
 // `lettura_vicina`.
@@ -45,8 +47,8 @@ struct AnalisiCsv {
 AnalisiCsv analizza_csv(std::string_view dati);
 
 // A close call between the sets `analizza_csv` weighs: another that reads some word of the file otherwise and
-// that the bytes speak for more than for `nome`, as much, or less by MARGINE_LETTURA at most, or UTF-8 where the
-// bytes are UTF-8 (named before any other); the first word the two read apart, as each reads it. Nothing when no
+// that the bytes speak for more than for `nome`, as much, or less by MARGINE_LETTURA at most (by any amount where
+// `nome` makes no likely word of them), or UTF-8 where the bytes are UTF-8 (named before any other); the first word the two read apart, as each reads it. Nothing when no
 // set comes that close, or when `nome` is none of those sets.
 inline constexpr long long MARGINE_LETTURA = 2;
 struct LetturaVicina {

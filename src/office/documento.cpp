@@ -354,17 +354,19 @@ std::size_t trova_senza_maiuscole(std::string_view s, std::string_view cerca, st
 }
 
 bool spazio_html(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool lettera_ascii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Where a word of a tag starting at `k` ends (a name or a value), as the text control reads it: one in quotes
 // ends past its closing quote (a single quote after a backslash is the word's own), another at a blank, "<", "=",
-// ">" or "/>". `vuota`, when given, tells a word of nothing.
-std::size_t fine_parola(std::string_view h, std::size_t k, bool* vuota = nullptr) {
+// ">" or "/>". `vuota`, when given, tells a word of nothing; `aperta`, a quote that never closes.
+std::size_t fine_parola(std::string_view h, std::size_t k, bool* vuota = nullptr, bool* aperta = nullptr) {
     std::size_t fine = k;
     if (k < h.size() && (h[k] == '"' || h[k] == '\'')) {
         const char apice = h[k];
         for (fine = k + 1; fine < h.size() && !(h[fine] == apice && (apice == '"' || h[fine - 1] != '\\')); ++fine) {
         }
         if (vuota) *vuota = fine == k + 1;
+        if (aperta && fine >= h.size()) *aperta = true;
         return std::min(fine + 1, h.size());
     }
     while (fine < h.size() && !spazio_html(h[fine]) && h[fine] != '>' && h[fine] != '<' && h[fine] != '=' &&
@@ -376,11 +378,14 @@ std::size_t fine_parola(std::string_view h, std::size_t k, bool* vuota = nullptr
 
 // Where the tag that starts at `i` ("<") ends, past its ">", as the text control reads it: its name and its
 // attributes' names and values each whole, so that a ">" or "<!--" in a quoted value is the value's text, then the
-// first ">". A declaration ("<!DOCTYPE", "<![endif]") ends at the first ">", a comment at "-->". The end of the
-// HTML for a tag that never ends.
-std::size_t fine_tag(std::string_view h, std::size_t i) {
+// first ">". An end tag's attributes are read the same way, as a browser reads them ("</p title=\">\">" ends at
+// the last ">"). A declaration ("<!DOCTYPE", "<![endif]") ends at the first ">", a comment at "-->". The end of
+// the HTML for a tag that never ends, which `senza_fine`, when given, tells: no ">", or a quote that never closes.
+std::size_t fine_tag(std::string_view h, std::size_t i, bool* senza_fine = nullptr) {
+    bool aperta = false;
     auto dopo = [&](std::size_t da, std::string_view fine) {
-        const std::size_t f = h.find(fine, da);
+        const std::size_t f = aperta ? std::string_view::npos : h.find(fine, da);
+        if (senza_fine) *senza_fine = f == std::string_view::npos;
         return f == std::string_view::npos ? h.size() : f + fine.size();
     };
     auto spazi = [&](std::size_t k) {
@@ -390,17 +395,17 @@ std::size_t fine_tag(std::string_view h, std::size_t i) {
     std::size_t k = spazi(i + 1);
     if (h.substr(k, 3) == "!--") return dopo(k + 3, "-->");
     if (h.substr(k, 1) == "!") return dopo(k, ">");
-    if (h.substr(k, 1) == "/") return dopo(fine_parola(h, k + 1), ">");
-    k = fine_parola(h, k);
+    if (h.substr(k, 1) == "/") ++k;
+    k = fine_parola(h, k, nullptr, &aperta);
     // Attributes follow the name after a blank: a name, then "=" and a value if any.
     if (k < h.size() && spazio_html(h[k])) {
         for (;;) {
             k = spazi(k);
             if (k >= h.size() || h[k] == '>' || h[k] == '/') break;
             bool vuota = false;
-            k = spazi(fine_parola(h, k, &vuota));
+            k = spazi(fine_parola(h, k, &vuota, &aperta));
             if (vuota) break;
-            if (k < h.size() && h[k] == '=') k = fine_parola(h, spazi(k + 1));
+            if (k < h.size() && h[k] == '=') k = fine_parola(h, spazi(k + 1), nullptr, &aperta);
         }
     }
     return dopo(k, ">");
@@ -505,7 +510,7 @@ std::string html_da_leggere(std::string_view html, std::vector<std::string>* non
     static constexpr std::string_view TAB = "<span style=\"white-space:pre\">\t</span>";
     std::string r;
     std::size_t commenti = 0;
-    std::size_t aperto = std::string_view::npos;  // where a comment that never ends starts
+    std::size_t aperto = std::string_view::npos;  // where a comment or a tag that never ends starts
     std::size_t corpo = trova_senza_maiuscole(html, "<body", 0);
     if (corpo == std::string_view::npos) corpo = 0;
     r.reserve(html.size());
@@ -529,38 +534,82 @@ std::string html_da_leggere(std::string_view html, std::vector<std::string>* non
                 if (i >= corpo && html.substr(i + 4, 1) != "[") ++commenti;
                 i = fine;
                 continue;
-            } else if (html.substr(i, 2) == "<!" && i >= corpo) {
+            }
+            // Only a letter, "!", "/" or "?" after "<" opens a tag: any other "<" is text ("<100,00", "a < b"),
+            // which the text control would read as a tag swallowing the words up to the next ">".
+            const char segue = i + 1 < html.size() ? html[i + 1] : '\0';
+            if (!lettera_ascii(segue) && segue != '!' && segue != '/' && segue != '?') {
+                r += "&lt;";
+                ++i;
+                continue;
+            }
+            if (segue == '/' && !(i + 2 < html.size() && lettera_ascii(html[i + 2]))) {
+                // "</" before no letter: "</>" and "</ x>" are nothing, up to their ">"; at the end, text.
+                if (i + 2 == html.size()) {
+                    r += "&lt;/";
+                    break;
+                }
+                fine = html.find('>', i + 2);
+                if (fine == std::string_view::npos) {
+                    aperto = i;
+                    break;
+                }
+                i = fine + 1;
+                continue;
+            }
+            bool senza_fine = false;
+            fine = fine_tag(html, i, &senza_fine);
+            if (senza_fine) {
+                // A quote or a tag that never closes would take the rest of the document with it.
+                aperto = i;
+                break;
+            }
+            if (i >= corpo && (segue == '!' || segue == '?')) {
                 // A declaration in the body (Word's "<![if !supportLists]>1.<![endif]> Primo") is no text: it goes,
                 // and the blank after it stays, which the text control would take with it.
-                i = fine_tag(html, i);
+                i = fine;
                 continue;
-            } else {
-                tag_prima = nome_tag(html, i);
-                fine = fine_tag(html, i);
-                // The text control's reader drops everything after a <link> in the body: it goes, the rest read.
-                if (tag_prima == "link" && i >= corpo) {
-                    i = fine;
-                    continue;
+            }
+            tag_prima = nome_tag(html, i);
+            // Qt's own mark: the text control would drop every line break of the source's text, and the words
+            // another writer wrapped would run together. The document reads as a browser shows it.
+            if (tag_prima == "meta" &&
+                trova_senza_maiuscole(html.substr(0, fine), "qrichtext", i) != std::string_view::npos) {
+                i = fine;
+                continue;
+            }
+            // The text control's reader drops everything after a <link> in the body: it goes, the rest read.
+            if (tag_prima == "link" && i >= corpo) {
+                i = fine;
+                continue;
+            }
+            static constexpr std::string_view annidati[] = {"table", "tr", "td", "th", "ul", "ol", "li"};
+            if (std::find(std::begin(annidati), std::end(annidati), tag_prima) != std::end(annidati) &&
+                html[fine - 2] != '/')
+                livello = std::max(0, livello + (segue == '/' ? -1 : 1));
+            if (segue == '/') {
+                // An end tag goes without its attributes, which are nothing: the text control would end the tag
+                // at a ">" inside them.
+                std::size_t nome = i + 2;
+                while (nome < fine && !spazio_html(html[nome]) && html[nome] != '/' && html[nome] != '>') ++nome;
+                r.append(html.substr(i, nome - i)).push_back('>');
+                i = fine;
+                continue;
+            }
+            if (testo_grezzo(tag_prima)) {
+                // Its text is no markup ("/* <!-- */", "if (a <!--b)"), but the text control's reader takes "<"
+                // and "&" in it as such: they go to it as references, which it reads back as they were (a title's
+                // references are its own).
+                r.append(html.substr(i, fine - i));
+                const std::size_t chiude = trova_senza_maiuscole(html, "</" + tag_prima, fine);
+                const std::size_t fine_testo = chiude == std::string_view::npos ? html.size() : chiude;
+                for (char c : html.substr(fine, fine_testo - fine)) {
+                    if (c == '<') r += "&lt;";
+                    else if (c == '&' && tag_prima != "title") r += "&amp;";
+                    else r.push_back(c);
                 }
-                static constexpr std::string_view annidati[] = {"table", "tr", "td", "th", "ul", "ol", "li"};
-                if (std::find(std::begin(annidati), std::end(annidati), tag_prima) != std::end(annidati) &&
-                    html[fine - 2] != '/')
-                    livello = std::max(0, livello + (html[i + 1] == '/' ? -1 : 1));
-                if (testo_grezzo(tag_prima) && html[i + 1] != '/') {
-                    // Its text is no markup ("/* <!-- */", "if (a <!--b)"), but the text control's reader takes
-                    // "<" and "&" in it as such: they go to it as references, which it reads back as they were (a
-                    // title's references are its own).
-                    r.append(html.substr(i, fine - i));
-                    const std::size_t chiude = trova_senza_maiuscole(html, "</" + tag_prima, fine);
-                    const std::size_t fine_testo = chiude == std::string_view::npos ? html.size() : chiude;
-                    for (char c : html.substr(fine, fine_testo - fine)) {
-                        if (c == '<') r += "&lt;";
-                        else if (c == '&' && tag_prima != "title") r += "&amp;";
-                        else r.push_back(c);
-                    }
-                    i = fine_testo;
-                    continue;
-                }
+                i = fine_testo;
+                continue;
             }
             r.append(html.substr(i, fine - i));
             i = fine;

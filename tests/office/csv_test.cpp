@@ -123,6 +123,8 @@ TEST(Csv, TheCharacterSetIsSettledByAMarkOrProposed) {
              // DOS's box lines; a Central European letter inside a word; Latvian names in Windows-1257.
              {"\xDA\xC4\xC4\xC4\xBF;1,5\n", {CP858, false}, false},
              {"Ko\xE8" "evje;1,5\n", {"WINDOWS-1250", false}, false},
+             // Italian names with their accent after a vowel, not Slovenian "Noč".
+             {"No\xE8 Rossi;Citt\xE0;1,5\n", {WINDOWS1252, false}, false},
              {"J\xE2nis B\xE7rzi\xF2\xF0;1,5\n", {"WINDOWS-1257", false}, false},
              // Mac Roman's "c’è" whose bytes happen to be UTF-8 ("cՏ"): the likelier reading, left open.
              {"Non c\xD5\x8F problema;1,5\n", {MAC_ROMAN, false}, false}}) {
@@ -295,7 +297,8 @@ TEST(Csv, CalcFilesInEveryCharacterSetReadByValueAndKeptBySaving) {
 // Calc's Italian text in every Western set: Windows-1252 (capitals, "ñ ß « »"), ISO-8859-15, ISO-8859-1, UTF-8,
 // the sets of old PCs, IBM850 with its euro (code page 858) and Mac Roman, which hold bytes Windows-1252 leaves
 // undefined; Italian capitals in Windows-1252; Windows-1252 whose only bytes beyond ASCII are a word processor's
-// punctuation; Windows-1250 (Slovenian names) and Windows-1257 (Lithuanian and Latvian names); UTF-32 without its
+// punctuation; Windows-1250 (Slovenian names) and Windows-1257 (Lithuanian and Latvian names); Italian names in
+// Windows-1252; Russian in Windows-1251 and KOI8-R, Greek in Windows-1253, Turkish in Windows-1254; UTF-32 without its
 // mark: each proposed in its own set with no close call, every letter read as Calc wrote it, nothing said against
 // the set; saved over with the file's options they keep the set, which the written file proposes again, and read
 // back the same.
@@ -314,6 +317,9 @@ TEST(Csv, CalcFilesProposedInTheirSetAndKeptBySaving) {
     Testi latino1 = italiano;
     latino1[0][1] = "? 1.000,00";
     const std::array<double, 3> importi{1234.56, -0.375, 9999999999.99};
+    const Testi cirillico{{{"\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432", "\u041c\u043e\u0441\u043a\u0432\u0430"},
+                           {"\u041e\u043b\u044c\u0433\u0430 \u0421\u043c\u0438\u0440\u043d\u043e\u0432\u0430", "\u0421\u0430\u043d\u043a\u0442-\u041f\u0435\u0442\u0435\u0440\u0431\u0443\u0440\u0433"},
+                           {"\u0421\u0435\u0440\u0433\u0435\u0439 \u041a\u0443\u0437\u043d\u0435\u0446\u043e\u0432", "\u041d\u043e\u0432\u043e\u0441\u0438\u0431\u0438\u0440\u0441\u043a"}}};
     const Caso casi[] = {
         {"calc_1252_italiano.csv", WINDOWS1252, italiano, importi},
         {"calc_iso8859_15_italiano.csv", "ISO-8859-15", italiano, importi},
@@ -338,6 +344,23 @@ TEST(Csv, CalcFilesProposedInTheirSetAndKeptBySaving) {
          {{{"Ko\u010devje", "Janez Novak"}, {"\u010crnomelj", "Mojca Kova\u010di\u010d"},
            {"\u0160kofja Loka", "\u017diga \u0160u\u0161ter\u0161i\u010d"}}},
          {1234.56, -0.375, 9999999999.99}},
+        // Italian names and towns with an accent on their last letter, after a vowel too ("Noè").
+        {"calc_1252_cognomi.csv", WINDOWS1252,
+         {{{"No\u00e8 Rossi", "Citt\u00e0 di Castello"}, {"Niccol\u00f2 Cant\u00f9", "Forl\u00ec"},
+           {"Mos\u00e8 Bert\u00e8", "Canicatt\u00ec"}}},
+         importi},
+        // Russian in Windows-1251 and KOI8-R, Greek in Windows-1253, Turkish in Windows-1254.
+        {"calc_1251.csv", "WINDOWS-1251", cirillico, importi},
+        {"calc_koi8r.csv", "KOI8-R", cirillico, importi},
+        {"calc_1253.csv", "WINDOWS-1253",
+         {{{"\u0393\u03b9\u03ce\u03c1\u03b3\u03bf\u03c2 \u03a0\u03b1\u03c0\u03b1\u03b4\u03cc\u03c0\u03bf\u03c5\u03bb\u03bf\u03c2", "\u0391\u03b8\u03ae\u03bd\u03b1"},
+           {"\u039c\u03b1\u03c1\u03af\u03b1 \u039d\u03b9\u03ba\u03bf\u03bb\u03ac\u03bf\u03c5", "\u0398\u03b5\u03c3\u03c3\u03b1\u03bb\u03bf\u03bd\u03af\u03ba\u03b7"},
+           {"\u039d\u03af\u03ba\u03bf\u03c2 \u0393\u03b5\u03c9\u03c1\u03b3\u03af\u03bf\u03c5", "\u03a0\u03ac\u03c4\u03c1\u03b1"}}},
+         importi},
+        {"calc_1254.csv", "WINDOWS-1254",
+         {{{"Ay\u015fe Y\u0131lmaz", "\u0130stanbul"}, {"Do\u011fan G\u00fcne\u015f", "Kad\u0131k\u00f6y"},
+           {"\u00c7a\u011fr\u0131 \u00d6zt\u00fcrk", "\u015ei\u015fli"}}},
+         importi},
         {"calc_utf32_senza_bom.csv", "UTF-32LE",
          {{{"\u0160conto", "\u20ac 1.000,00"}, {"Citt\u00e0", "\u00abcaff\u00e8\u00bb; pi\u00f9, meno"},
            {"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac", "\u041a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430"}}},
@@ -381,7 +404,7 @@ TEST(Csv, CalcFilesProposedInTheirSetAndKeptBySaving) {
 
 // A close call between the sets is told with a word each reads its own way: after "Ecc", Windows' ellipsis or
 // DOS's "à"; a Spanish name in Windows-1252 or a Polish one in Windows-1250; Mac Roman's "c’è" whose bytes are
-// UTF-8's "cՏ". None where the bytes speak plainly for the set, where the others read every byte alike, or for a
+// UTF-8's "cՏ"; Arabic, which no weighed set reads as likely words. None where the bytes speak plainly for the set, where the others read every byte alike, or for a
 // set the proposal never weighs.
 TEST(Csv, ACloseCallBetweenSetsIsToldWithAWord) {
     struct Caso {
@@ -391,7 +414,9 @@ TEST(Csv, ACloseCallBetweenSetsIsToldWithAWord) {
     for (const Caso& c : std::initializer_list<Caso>{
              {"Voce;Importo\r\nEcc\x85;1,5\r\n", WINDOWS1252, CP858, "Ecc\u2026", "Ecc\u00e0"},
              {"Sig. Mu\xF1oz;1,5\n", WINDOWS1252, "WINDOWS-1250", "Mu\u00f1oz", "Mu\u0144oz"},
-             {"Non c\xD5\x8F problema;1,5\n", MAC_ROMAN, UTF8, "c\u2019\u00e8", "c\u054f"}}) {
+             {"Non c\xD5\x8F problema;1,5\n", MAC_ROMAN, UTF8, "c\u2019\u00e8", "c\u054f"},
+             // Arabic in Windows-1256, whose letters no weighed set makes likely: any other reading is as close.
+             {"Ditta \xE3\xD1\xCD\xC8\xC7 \xC7\xE1\xDA\xD1\xC8\xED\xC9;1,5\n", MAC_ROMAN, "KOI8-R", "\u201e\u2014\u00d5\u00bb\u00ab", "\u0426\u044f\u043c\u0445\u0433"}}) {
         const auto vicina = lettura_vicina(c.dati, c.nome);
         ASSERT_TRUE(vicina) << c.dati;
         EXPECT_EQ(vicina->codifica, c.altra);

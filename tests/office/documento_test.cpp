@@ -402,8 +402,9 @@ TEST(HtmlBlanks, TabsOfTheTextKeptIndentationOfTheSourceNot) {
 }
 
 // A tag ends at the first ">" outside its quoted values, as the text control reads it: a value's ">", "<!--" or tab
-// is its text, never markup nor a comment that hides what follows; a tag that never ends takes the rest. The body's
-// declarations go, the blank after them kept.
+// is its text, never markup nor a comment that hides what follows; an end tag goes without its attributes, read as
+// a browser reads them. The body's declarations go, the blank after them kept. A "<" that opens no tag is text;
+// "</>", "</ x>" and "<?x?>" are nothing. Qt's mark that drops the source's line breaks goes.
 TEST(HtmlBlanks, AttributeValuesAndDeclarationsAreNoMarkup) {
     const std::string tab = "<span style=\"white-space:pre\">\t</span>";
     struct Caso {
@@ -412,10 +413,13 @@ TEST(HtmlBlanks, AttributeValuesAndDeclarationsAreNoMarkup) {
         {"<body><p title=\"a > b <!-- c\">uno</p><p>sei</p>", "<body><p title=\"a > b <!-- c\">uno</p><p>sei</p>"},
         {"<body><p title = 'x\t>' lang=it>a\tb</p>", "<body><p title = 'x\t>' lang=it>a" + tab + "b</p>"},
         {"<body><p title='l\\'a > b'>c</p>", "<body><p title='l\\'a > b'>c</p>"},
-        // An end tag's text runs to its first ">", and a quote inside a name is the name's.
-        {"<body></p title=\">\t\">x", "<body></p title=\">" + tab + "\">x"},
+        // An end tag's attributes go, and a quote inside a name is the name's.
+        {"<body></p title=\">\t\">x</P\n>", "<body></p>x</P>"},
         {"<body><p a\"b>\t\">x", "<body><p a\"b>" + tab + "\">x"},
-        {"<body><p title=\"a>\tb", "<body><p title=\"a>\tb"},
+        {"<body><p>a <100 <= 5 <- 3 a < b <\tc</p>", "<body><p>a &lt;100 &lt;= 5 &lt;- 3 a &lt; b &lt;" + tab + "c</p>"},
+        {"<body><p>a</> b</ x> c<?x y?> d</p></", "<body><p>a b c d</p>&lt;/"},
+        {"<head><meta name=\"qrichtext\" content=\"1\" /><meta charset=\"utf-8\" /></head><body>x",
+         "<head><meta charset=\"utf-8\" /></head><body>x"},
         {"<body><ol><li><![if !supportLists]>1.<![endif]> Primo</li></ol>", "<body><ol><li>1. Primo</li></ol>"},
         {"<!DOCTYPE html>\n<html><body><p>x</p>", "<!DOCTYPE html>\n<html><body><p>x</p>"},
     };
@@ -423,6 +427,12 @@ TEST(HtmlBlanks, AttributeValuesAndDeclarationsAreNoMarkup) {
         std::vector<std::string> non_letti;
         EXPECT_EQ(html_da_leggere(c.html, &non_letti), c.letto) << c.html;
         EXPECT_TRUE(non_letti.empty()) << c.html;
+    }
+    // A quote or a tag that never closes would take the rest with it: what is before it is read, the rest named.
+    for (const char* aperto : {"<p title=\"a>\tb</p>\n<p>c</p>", "<p\n", "</p title='x>\n", "</ x\n"}) {
+        std::vector<std::string> non_letti;
+        EXPECT_EQ(html_da_leggere("<body><p>uno</p>\n" + std::string(aperto), &non_letti), "<body><p>uno</p>") << aperto;
+        EXPECT_EQ(non_letti, std::vector<std::string>{"il resto del documento, dalla riga 2"}) << aperto;
     }
 }
 

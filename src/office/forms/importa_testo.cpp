@@ -28,7 +28,9 @@ constexpr std::pair<const char*, const char*> CODIFICHE[] = {
     {"Windows-1250 (Europa centrale)", "WINDOWS-1250"},
     {"Windows-1257 (baltico)", "WINDOWS-1257"},
     {"Windows-1251 (cirillico)", "WINDOWS-1251"},
+    {"KOI8-R (cirillico)", "KOI8-R"},
     {"Windows-1253 (greco)", "WINDOWS-1253"},
+    {"Windows-1254 (turco)", "WINDOWS-1254"},
     {"IBM850 (DOS Europa occidentale, con \u20ac)", CP858},
     {"Mac Roman", MAC_ROMAN},
 };

@@ -178,13 +178,16 @@ TEST_F(WordProcessor, WrongKindsAndBadFilesLeaveTheText) {
         rtf_usati += "\\f" + std::to_string(k) + " x";
     }
     for (std::size_t k = 0; k <= TAG_MASSIMI / 4; ++k) rtf_segmenti += "\\b a \\b0 b ";
+    // Tags: a "<" that opens none is text in HTML.
+    std::string tanti_tag;
+    for (std::size_t k = 0; k <= TAG_MASSIMI; ++k) tanti_tag += "<i>";
     std::vector<Caso> casi = {{"x.aqw", std::string("\x05\0\0\0", 4) + std::string(40, 'a'), "Wrong file type: ", ""},
                 {"corto.aqw", intestazione_aqw(pagina_vecchio_tipo()).substr(0, 20), "Wrong file type: ", ""},
                 {"p.rtf", "{\\rtf1 " + std::string(10000, '{'), "Impossibile caricare il file: ", ""},
                 // Past what the text control holds at a reasonable cost: refused with the bound, not opened for
                 // minutes.
                 {"righe.txt", std::string(PARAGRAFI_MASSIMI, '\n'), "Impossibile caricare il file: ", paragrafi},
-                {"tag.htm", std::string(TAG_MASSIMI + 1, '<'), "Impossibile caricare il file: ", elementi},
+                {"tag.htm", tanti_tag, "Impossibile caricare il file: ", elementi},
                 {"tag.aqw", intestazione_aqw(pagina_vecchio_tipo()) + std::string(TAG_MASSIMI + 1, '<'),
                  "Impossibile caricare il file: ", elementi},
                 {"segmenti.rtf", rtf_segmenti + "}", "Impossibile caricare il file: ", elementi},
@@ -408,7 +411,9 @@ TEST_F(WordProcessor, SaveRefusesWhatWouldNotOpenAgain) {
     // The other bounds, by the bytes "Salva" would write.
     EXPECT_EQ(office::forms::non_riapribile(std::string(20 * 1024 * 1024 + 1, 'a'), FORMATO_TESTO),
               "il file supererebbe i 20 MB");
-    EXPECT_EQ(office::forms::non_riapribile(std::string(TAG_MASSIMI + 1, '<'), FORMATO_HTML),
+    std::string tanti_tag;
+    for (std::size_t k = 0; k <= TAG_MASSIMI; ++k) tanti_tag += "<i>";
+    EXPECT_EQ(office::forms::non_riapribile(tanti_tag, FORMATO_HTML),
               "il documento ha più di 400.000 elementi (paragrafi, celle, cambi di carattere)");
 }
 

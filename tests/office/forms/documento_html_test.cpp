@@ -268,6 +268,54 @@ TEST_F(DocumentoHtml, AnAttributeHoldingCommentSignsHidesNoLine) {
     EXPECT_EQ(parole(doc().toPlainText()), di_writer);
 }
 
+// A letter typed here and saved as HTML, opened and saved again by Writer, which keeps Qt's mark and wraps the long
+// lines of the source: every word as Writer reads it, none run into the next ("Totale fattura 1.234,56 euro"), as
+// our own file reads.
+TEST_F(DocumentoHtml, OurHtmlSavedAgainByWriterKeepsTheBlanksOfItsWrappedLines) {
+    const auto di_writer = parole(testo_file(DATI / "lettera_writer.txt"));
+    ASSERT_EQ(di_writer.size(), 3u);
+    for (const char* nome : {"lettera_writer.html", "lettera.htm"}) {
+        SCOPED_TRACE(nome);
+        const std::string p = cartella + nome;
+        fs::copy_file(DATI / nome, p, fs::copy_options::overwrite_existing);
+        f->dialogo_apri = [p] { return QString::fromStdString(p); };
+        attiva();
+        amb.messaggi.azzera();
+        QTest::keyClick(f->VisualWriter1, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(amb.messaggi.tutto(), "");
+        EXPECT_EQ(parole(doc().toPlainText()), di_writer);
+        EXPECT_NE(doc().toPlainText().indexOf("Totale fattura 1.234,56 euro"), -1);
+    }
+}
+
+// A "<" that opens no tag is text, amounts after it kept ("<100,00", "<= 500,00", "<- 30,00", "a < b"); an end tag's
+// attributes are read as a browser reads them; "</ x>", "</>" and "<?x?>" are nothing: every line as Writer reads
+// it. A tag whose quote never closes is named from its line, where Writer shows it as text, and "Salva" over the
+// file asks first.
+TEST_F(DocumentoHtml, BareLessThanIsTextAndAnUnclosedQuoteIsNamed) {
+    const std::string p = cartella + "minore.html";
+    fs::copy_file(DATI / "minore.html", p);
+    auto di_writer = parole(testo_file(DATI / "minore.txt"));
+    ASSERT_EQ(di_writer.size(), 12u);
+    ASSERT_EQ(di_writer[10].front(), "<p");  // Writer shows the tag whose quote never closes, and what follows
+    di_writer.resize(10);
+    f->dialogo_apri = [p] { return QString::fromStdString(p); };
+    attiva();
+    amb.messaggi.azzera();
+    QTest::keyClick(f->VisualWriter1, Qt::Key_O, Qt::ControlModifier);
+    const std::string resto = "il resto del documento, dalla riga 17";
+    EXPECT_EQ(amb.messaggi.tutto(), "Il file " + p + " contiene " + resto + ", che BrixoWrite non mostra: salvandolo andranno persi.");
+    EXPECT_EQ(parole(doc().toPlainText()), di_writer);
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    f->dialogo_salva = [p](QWidget*, const QString&, const QStringList&) {
+        return office::forms::SceltaFile{QString::fromStdString(p)};
+    };
+    QTest::mouseClick(f->CSCmdBtn[3], Qt::LeftButton);
+    EXPECT_NE(amb.messaggi.tutto().find("contiene " + resto + ", che BrixoWrite non ha letto"), std::string::npos)
+        << amb.messaggi.tutto();
+}
+
 // "<!--" in a title, a style and a script is their text, never a comment that swallows the page (Writer reads no
 // word of this one): every word and amount read, nothing named, the title as it stands; saved in every kind, the
 // title and the text come back.
@@ -547,8 +595,8 @@ TEST_F(DocumentoHtml, AqwHeaderOutsideThePageRangeIsRefused) {
     EXPECT_GE(f->pagine(), 1);
 }
 
-// Through LibreOffice itself (scripts/libreoffice.sh): tabs, a table and a picture saved by us come back from the
-// HTML Writer writes of them, the picture in a file beside it; empty cells and paragraphs come back empty, and
+// Through LibreOffice itself (scripts/libreoffice.sh): tabs, a long line, a table and a picture saved by us come
+// back from the HTML Writer writes of them, the picture in a file beside it; empty cells and paragraphs come back empty, and
 // Writer's file holds no invisible mark of ours.
 class DocumentoHtmlLibreOffice : public DocumentoHtml {};
 
@@ -559,6 +607,10 @@ TEST_F(DocumentoHtmlLibreOffice, TabsTableAndPictureComeBackThroughWriter) {
     c.insertText("Nome\tImporto\t12,50");
     c.insertBlock();
     c.insertText("\trientro");
+    // A line longer than Writer writes on one line of its source.
+    c.insertBlock();
+    c.insertText("Vi ricordiamo che la fattura numero 12 risulta ancora da saldare alla data odierna, nonostante il "
+                 "sollecito del mese scorso: totale fattura 1.234,56 euro, da versare entro la fine del mese.");
     QImage img(8, 6, QImage::Format_RGB32);
     img.fill(VERDE);
     ASSERT_TRUE(img.save(QString::fromStdString(cartella + "logo.png")));

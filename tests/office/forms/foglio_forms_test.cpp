@@ -1190,11 +1190,17 @@ TEST_F(SheetForms, CalcFilesOfOldPcsAreProposedInTheirSetAndOpenLetterForLetter)
 
 // Calc's Windows-1252 files of Italian text (accented letters, capitals, "ñ ß « »") and of a word processor's
 // punctuation alone, its Windows-1250 file of Slovenian names and its Windows-1257 file of Lithuanian and Latvian
-// ones: the import window proposes each one's own set with nothing said against it, and Enter opens every letter
-// as Calc wrote it; "Salva" over the file keeps the set, and it reopens the same. A close call is said, with a
-// word each set reads its own way, naming the other set as the window lists it.
+// ones, its Windows-1252 file of Italian names ("Noè Rossi"), its Russian files in Windows-1251 and KOI8-R, Greek in
+// Windows-1253 and Turkish in Windows-1254: the import window proposes each one's own set with nothing said against
+// it, and Enter opens every letter as Calc wrote it; "Salva" over the file keeps the set, and it reopens the same.
+// A close call is said, with a word each set reads its own way, naming the other set as the window lists it; so is
+// a file whose letters no set the window weighs makes likely (Arabic in Windows-1256).
 TEST_F(SheetForms, ItalianTextPunctuationAndCentralEuropeanAndBalticNamesOpenInTheirSetAndACloseCallIsSaid) {
     Foglio* f = apri();
+    const std::array<std::array<const char*, 2>, 3> cirillico{
+        {{"\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432", "\u041c\u043e\u0441\u043a\u0432\u0430"},
+         {"\u041e\u043b\u044c\u0433\u0430 \u0421\u043c\u0438\u0440\u043d\u043e\u0432\u0430", "\u0421\u0430\u043d\u043a\u0442-\u041f\u0435\u0442\u0435\u0440\u0431\u0443\u0440\u0433"},
+         {"\u0421\u0435\u0440\u0433\u0435\u0439 \u041a\u0443\u0437\u043d\u0435\u0446\u043e\u0432", "\u041d\u043e\u0432\u043e\u0441\u0438\u0431\u0438\u0440\u0441\u043a"}}};
     struct Caso {
         const char *nome, *voce, *avviso;
         std::array<std::array<const char*, 2>, 3> testi;
@@ -1216,6 +1222,21 @@ TEST_F(SheetForms, ItalianTextPunctuationAndCentralEuropeanAndBalticNamesOpenInT
         {"calc_1257.csv", "Windows-1257 (baltico)", "",
          {{{"Vilnius", "\u0104\u017euolas \u0160imkus"}, {"R\u012bga", "J\u0101nis B\u0113rzi\u0146\u0161"},
            {"\u0160iauliai", "R\u016bta \u017demait\u0117"}}},
+         {1234.56, -0.375, 9999999999.99}},
+        {"calc_1252_cognomi.csv", "Windows-1252 (Europa occidentale)", "",
+         {{{"No\u00e8 Rossi", "Citt\u00e0 di Castello"}, {"Niccol\u00f2 Cant\u00f9", "Forl\u00ec"},
+           {"Mos\u00e8 Bert\u00e8", "Canicatt\u00ec"}}},
+         {1234.56, -0.375, 9999999999.99}},
+        {"calc_1251.csv", "Windows-1251 (cirillico)", "", cirillico, {1234.56, -0.375, 9999999999.99}},
+        {"calc_koi8r.csv", "KOI8-R (cirillico)", "", cirillico, {1234.56, -0.375, 9999999999.99}},
+        {"calc_1253.csv", "Windows-1253 (greco)", "",
+         {{{"\u0393\u03b9\u03ce\u03c1\u03b3\u03bf\u03c2 \u03a0\u03b1\u03c0\u03b1\u03b4\u03cc\u03c0\u03bf\u03c5\u03bb\u03bf\u03c2", "\u0391\u03b8\u03ae\u03bd\u03b1"},
+           {"\u039c\u03b1\u03c1\u03af\u03b1 \u039d\u03b9\u03ba\u03bf\u03bb\u03ac\u03bf\u03c5", "\u0398\u03b5\u03c3\u03c3\u03b1\u03bb\u03bf\u03bd\u03af\u03ba\u03b7"},
+           {"\u039d\u03af\u03ba\u03bf\u03c2 \u0393\u03b5\u03c9\u03c1\u03b3\u03af\u03bf\u03c5", "\u03a0\u03ac\u03c4\u03c1\u03b1"}}},
+         {1234.56, -0.375, 9999999999.99}},
+        {"calc_1254.csv", "Windows-1254 (turco)", "",
+         {{{"Ay\u015fe Y\u0131lmaz", "\u0130stanbul"}, {"Do\u011fan G\u00fcne\u015f", "Kad\u0131k\u00f6y"},
+           {"\u00c7a\u011fr\u0131 \u00d6zt\u00fcrk", "\u015ei\u015fli"}}},
          {1234.56, -0.375, 9999999999.99}},
     };
     for (const Caso& c : casi) {
@@ -1273,7 +1294,11 @@ TEST_F(SheetForms, ItalianTextPunctuationAndCentralEuropeanAndBalticNamesOpenInT
                             Vicina{"Voce;Importo\r\nNon c\xD5\x8F problema;1,5\r\n", "Mac Roman",
                                    "Codifica incerta: il testo si legge anche in UTF-8 (\u00abc\u054f\u00bb invece di "
                                    "\u00abc\u2019\u00e8\u00bb).",
-                                   "Non c\u2019\u00e8 problema"}}) {
+                                   "Non c\u2019\u00e8 problema"},
+                            Vicina{"Voce;Importo\r\nDitta \xE3\xD1\xCD\xC8\xC7 \xC7\xE1\xDA\xD1\xC8\xED\xC9;1,5\r\n", "Mac Roman",
+                                   "Codifica incerta: il testo si legge anche in KOI8-R (cirillico) "
+                                   "(\u00ab\u0426\u044f\u043c\u0445\u0433\u00bb invece di \u00ab\u201e\u2014\u00d5\u00bb\u00ab\u00bb).",
+                                   "Ditta \u201e\u2014\u00d5\u00bb\u00ab \u00ab\u00b7\u2044\u2014\u00bb\u00cc\u2026"}}) {
         const std::string file = amb.dir.dir() + "vicina.csv";
         std::ofstream(file, std::ios::binary | std::ios::trunc) << v.dati;
         Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };

@@ -16,6 +16,9 @@
 # Windows-1252; baltico.fods (Lithuanian and Latvian names: "Ąžuolas Šimkus", "Jānis Bērziņš") in 39 Windows-1257.
 # calc_utf8_errato.csv is calc_utf8.csv with UTF-8's mark before it and, after its "ü", F4 90 80 80: a sequence
 # past U+10FFFF, which no UTF-8 character has.
+# cognomi.fods (Italian names and towns with an accent on their last letter: "Noè Rossi", "Città", "Forlì") in 1
+# Windows-1252; cirillico.fods (Russian names and towns) in 34 Windows-1251 and 74 KOI8-R; greco.fods (Greek ones)
+# in 35 Windows-1253; turco.fods (Turkish ones: "İstanbul", "Ayşe Yılmaz", "Doğan Güneş") in 36 Windows-1254.
 # Run again only to remake them: bash genera.sh (needs soffice).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -60,3 +63,8 @@ converti it-IT 59,34,76,1 calc_utf8.csv italiano
 converti it-IT 59,34,1,1 calc_1252_maiuscole.csv maiuscole
 converti it-IT 59,34,39,1 calc_1257.csv baltico
 { printf '\xEF\xBB\xBF'; LC_ALL=C sed 's/\xC3\xBC/&\xF4\x90\x80\x80/' calc_utf8.csv; } > calc_utf8_errato.csv
+converti it-IT 59,34,1,1 calc_1252_cognomi.csv cognomi
+converti it-IT 59,34,34,1 calc_1251.csv cirillico
+converti it-IT 59,34,74,1 calc_koi8r.csv cirillico
+converti it-IT 59,34,35,1 calc_1253.csv greco
+converti it-IT 59,34,36,1 calc_1254.csv turco

@@ -10,6 +10,12 @@
 # of it: its reading is not kept); attributi.html, a paragraph whose title attribute holds "a > b <!-- c" among
 # eight lines of amounts, and a line numbered in Word's manner ("<![if !supportLists]>1.<![endif]> Primo"), with
 # Writer's reading of it as text (attributi.txt; Writer's own HTML writes such a value with references, "&lt;!--").
+# minore.html, written here by hand: a "<" before amounts and blanks ("<100,00", "<= 500,00", "<- 30,00", "a < b"),
+# an end tag with attributes ("</p title=\">due\">tre"), "</ x>", "</>" and "<?x?>", then a tag whose quote never
+# closes before the last lines, with Writer's reading of it as text (minore.txt, where Writer shows the tag as text
+# and the lines after it). lettera.htm is a letter typed in the word processor and saved by its "Salva" as HTML,
+# with Qt's mark <meta name="qrichtext">; lettera_writer.html is that file opened and saved again by Writer, which
+# keeps the mark and wraps long lines of the source; lettera_writer.txt is Writer's reading of it as text.
 # Run again only to remake them: bash crea.sh
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -113,9 +119,35 @@ cat > attributi.html <<'HTML'
 </body>
 </html>
 HTML
-rm -f commenti_html.txt attributi.txt
+cat > minore.html <<'HTML'
+<!DOCTYPE html>
+<html>
+<head>
+<meta http-equiv="content-type" content="text/html; charset=utf-8">
+<title>Minore</title>
+</head>
+<body>
+<p>Riga A importo <100,00 euro</p>
+<p>Riga B <= 500,00</p>
+<p>Riga C <- 30,00</p>
+<p>Riga D se a < b allora 230,00</p>
+<p>Riga E </p title=">due">tre 40,00</p>
+<p>Riga F a<b>grassetto</b> 60,00</p>
+<p>Riga G </ x> 70,00</p>
+<p>Riga H </> 80,00</p>
+<p>Riga I <?x y?> 90,00</p>
+<p title="aperto>Riga U 340,00</p>
+<p>Riga V 350,00</p>
+</body>
+</html>
+HTML
+rm -f commenti_html.txt attributi.txt minore.txt lettera_writer.html lettera_writer.txt
 converti "txt:Text (encoded):UTF8" . commenti_html.html
 converti "txt:Text (encoded):UTF8" . attributi.html
+converti "txt:Text (encoded):UTF8" . minore.html
+converti "html:HTML (StarWriter)" "$PROFILO/lettera" lettera.htm
+mv "$PROFILO/lettera/lettera.html" lettera_writer.html
+converti "txt:Text (encoded):UTF8" . lettera_writer.html
 rm -f scheda.html scheda_html_*.* scheda_incorporata.html scheda.docx
 converti html .
 converti "html:HTML (StarWriter):EmbedImages" "$PROFILO/incorporata"
@@ -137,4 +169,5 @@ cat > commenti.fodt <<'FODT'
 FODT
 rm -f commenti.html
 converti html . commenti.fodt
-ls -l scheda.html scheda_html_* scheda_incorporata.html scheda.docx commenti.html commenti_html.txt attributi.txt
+ls -l scheda.html scheda_html_* scheda_incorporata.html scheda.docx commenti.html commenti_html.txt attributi.txt \
+  minore.txt lettera_writer.html lettera_writer.txt
