@@ -249,6 +249,13 @@ void DelegatoFoglio::sposta(QAbstractItemView* vista, int passo) {
     vista->setFocus(Qt::OtherFocusReason);
 }
 
+bool DelegatoFoglio::tasto_griglia(QAbstractItemView* vista, const QKeyEvent* k) {
+    const int passo = passo_tasto(k);
+    if (passo == NESSUN_PASSO) return false;
+    sposta(vista, passo);
+    return true;
+}
+
 bool DelegatoFoglio::prendi_modifica(QAbstractItemView* vista) {
     auto* l = qobject_cast<QLineEdit*>(vista->indexWidget(vista->currentIndex()));
     if (!l) return true;
@@ -260,7 +267,7 @@ bool DelegatoFoglio::prendi_modifica(QAbstractItemView* vista) {
 
 bool DelegatoFoglio::accettabile(QLineEdit* editor) {
     const std::string t = editor->text().toStdString();
-    if (t.size() < 2 || t[0] != '=') return true;
+    if (!formula_rifiutata || t.size() < 2 || t[0] != '=') return true;
     try {
         Formula::analizza(t);
         return true;
@@ -592,11 +599,9 @@ bool Foglio::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
         // The grid itself has the keys only when no cell is being edited.
-        if (const int passo = DelegatoFoglio::passo_tasto(k); passo != DelegatoFoglio::NESSUN_PASSO) {
-            if (auto* delegato = qobject_cast<DelegatoFoglio*>(F1Book1->itemDelegate()))
-                delegato->sposta(F1Book1, passo);
+        if (auto* delegato = qobject_cast<DelegatoFoglio*>(F1Book1->itemDelegate());
+            delegato && delegato->tasto_griglia(F1Book1, k))
             return true;
-        }
     }
     return QWidget::eventFilter(o, e);
 }
