@@ -615,9 +615,9 @@ void Foglio::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    if (modificato == 1 &&
-        ctx_.messaggio("Uscire senza registrare il foglio " + TEXT1->text().toStdString(), core::MSG_ATTENZIONE_NO, "") ==
-            core::RISPOSTA_NO) {
+    if (modificato == 1 && ctx_.messaggio(file_.isEmpty() ? "Uscire senza registrare il foglio " + nome_lavoro()
+                                                          : "Uscire senza registrare il file " + nome_lavoro(),
+                                          core::MSG_ATTENZIONE_NO, "") == core::RISPOSTA_NO) {
         e->ignore();
         return;
     }
@@ -650,9 +650,17 @@ void Foglio::applica_bordo(int i) {
     F1Book1->setFocus();
 }
 
+std::string Foglio::nome_lavoro() const {
+    if (!file_.isEmpty()) return QFileInfo(file_).fileName().toStdString();
+    return foglio_.nome();
+}
+
 bool Foglio::sostituibile() {
-    return modificato != 1 || ctx_.messaggio("Cancellare il foglio " + TEXT1->text().toStdString(),
-                                             core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI;
+    if (modificato != 1) return true;
+    const std::string domanda = file_.isEmpty()
+                                    ? "Cancellare il foglio " + nome_lavoro()
+                                    : "Cancellare le modifiche non registrate al file " + nome_lavoro();
+    return ctx_.messaggio(domanda, core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI;
 }
 
 void Foglio::nuovo() {

@@ -153,6 +153,9 @@ private:
     void aggiorna_vista();
     void segui_selezione();
     void applica_dimensioni();
+    // What the questions call the work: the file it came from or was saved as, else (a new sheet, also after
+    // "Nuovo" has emptied the name field) the sheet's name as its tab shows it.
+    std::string nome_lavoro() const;
     // Whether the sheet may be replaced ("Nuovo", "Apri"): unchanged, or the user says so.
     bool sostituibile();
     void nuovo();
