@@ -296,7 +296,10 @@ bool IngressoCampo::entra(const QWidget* campo, const QFocusEvent* e) {
         uscito_ = false;
         return false;
     }
-    const bool da_altro = uscito_ && uscita_verso_altro_campo(e->reason());
+    // A window that shows or comes back gives the focus to the field that held it, or to its first field: the
+    // latter was never entered (or was left for another field), so this is its entry.
+    const bool da_altro =
+        uscito_ && (uscita_verso_altro_campo(e->reason()) || e->reason() == Qt::ActiveWindowFocusReason);
     uscito_ = false;
     return da_altro;
 }
@@ -387,15 +390,18 @@ bool CampoData::controlla() {
 }
 
 void CampoData::focusInEvent(QFocusEvent* e) {
-    if (ingresso_.entra(this, e)) {
+    const bool entrata = ingresso_.entra(this, e);
+    if (entrata) {
         if (svuotata()) setInputMask(MASCHERA_DATA);
         // Tabbing through a loaded date must not wipe it: only an empty or partial one takes the template.
         if (prepara_ && !completa()) setText(QString::fromStdString(ctx_.maschera_data_anno));
+        if (al_ingresso_) al_ingresso_();
     }
     QLineEdit::focusInEvent(e);
-    // Entered from the keyboard, typing starts at the day: the mask overwrites as it goes, so the year of the
-    // year mask stays unless the user types over it.
-    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
+    // Entered, or given the focus from the keyboard or by the form, typing starts at the day: the mask
+    // overwrites as it goes, so "2801", "28/01" and "28012026" all give the 28th of January, and the year of the
+    // year mask stays unless the user types over it. Left where it was, the caret would follow the year.
+    if (entrata || e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
         e->reason() == Qt::ShortcutFocusReason || e->reason() == Qt::OtherFocusReason)
         setCursorPosition(0);
 }

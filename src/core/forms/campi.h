@@ -51,8 +51,9 @@ bool presa_in_corso();
 void dopo_uscita(QObject* contesto, std::function<void()> f);
 
 // When the entry aids of a field run: when it is entered from another field (Tab, a click, the form moving the
-// focus), not when the focus comes back to it from its own refused check, a message box, a menu or a pop-up, so
-// that a refused value stays on screen for correction.
+// focus) or, as the window's first field, from the window's activation; not when the focus comes back to it from
+// its own refused check, a message box, a menu, a pop-up or another window, so that a refused value stays on
+// screen for correction.
 class IngressoCampo {
 public:
     // At focus-in: true when the entry aids run.
@@ -94,6 +95,9 @@ public:
     void imposta_prepara(bool prepara) { prepara_ = prepara; }
     // `accetta_solo_cifre` from `prima` to '9'; '\0' lets every key through.
     void imposta_solo_cifre(char prima = '0') { prima_cifra_ = prima; }
+    // Runs when the field is entered (as its entry aids do), after the template is shown and before typing
+    // starts at the day.
+    void al_ingresso(std::function<void()> f) { al_ingresso_ = std::move(f); }
 
     // What is shown: "dd/mm/yyyy", with "_" where nothing was typed; "" when emptied.
     QString testo() const { return displayText(); }
@@ -126,6 +130,7 @@ private:
     bool prepara_ = false;
     char prima_cifra_ = 0;
     IngressoCampo ingresso_;
+    std::function<void()> al_ingresso_;
 };
 
 // Amount in the Italian format. While the field is being edited it shows the plain number ("1234,5"); when it

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -117,6 +118,33 @@ bool opzione_con_il_fuoco(QWidget* w, QEvent* e) {
     return false;
 }
 
+// A list with no line chosen: Home and Down choose its first line. Qt's list makes the first line current,
+// unchosen, as it takes the focus, and moves on from there: Down would choose the second and Home nothing. True
+// when the key was taken.
+bool prima_riga_di_elenco(QWidget* w, const QKeyEvent* k) {
+    if (k->key() != Qt::Key_Home && k->key() != Qt::Key_Down) return false;
+    if (k->modifiers() & ~Qt::KeypadModifier) return false;
+    auto* l = qobject_cast<QListView*>(w);
+    if (!l || !l->model() || !l->selectionModel() || l->selectionModel()->hasSelection()) return false;
+    // A list whose lines the keys only move through (chosen by Space), and a drop-down list, keep Qt's keys.
+    if (l->selectionMode() != QAbstractItemView::SingleSelection &&
+        l->selectionMode() != QAbstractItemView::ExtendedSelection)
+        return false;
+    if (l->window()->windowType() == Qt::Popup) return false;
+    QModelIndex prima;
+    const QAbstractItemModel* m = l->model();
+    for (int r = 0; r < m->rowCount(l->rootIndex()) && !prima.isValid(); ++r) {
+        const QModelIndex i = m->index(r, l->modelColumn(), l->rootIndex());
+        if (!l->isRowHidden(r) && (m->flags(i) & Qt::ItemIsEnabled) && (m->flags(i) & Qt::ItemIsSelectable))
+            prima = i;
+    }
+    const QModelIndex attuale = l->currentIndex();
+    if (!prima.isValid() || (attuale.isValid() && attuale != prima)) return false;
+    l->selectionModel()->setCurrentIndex(prima, QItemSelectionModel::ClearAndSelect);
+    l->scrollTo(prima);
+    return true;
+}
+
 // The grid `w` is, or edits a cell of, when it keeps Tab for its cells; nullptr otherwise.
 QAbstractItemView* griglia_di(QWidget* w) {
     for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
@@ -151,6 +179,7 @@ bool TastiSchede::eventFilter(QObject* o, QEvent* e) {
     if (opzione_con_il_fuoco(static_cast<QWidget*>(o), e)) return true;
     if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(e);
+    if (e->type() == QEvent::KeyPress && prima_riga_di_elenco(static_cast<QWidget*>(o), k)) return true;
     const int passo = passo_pagina(k);
     if (passo == 0) return false;
     // A grid that keeps Tab for its cells is left by Ctrl+Tab, and by Ctrl+Shift+Tab backwards, in every form;

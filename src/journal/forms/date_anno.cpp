@@ -9,26 +9,14 @@ namespace journal::forms {
 
 namespace {
 
+// What leaving the field does; entering it is the date field's own (see campo_data_anno).
 class FiltroDataAnno : public QObject {
 public:
-    FiltroDataAnno(core::forms::CampoData* campo, core::Contesto& ctx, std::function<std::string()> vuota,
-                   std::function<bool()> uscita, std::function<void()> entrata)
-        : QObject(campo), campo_(campo), ctx_(ctx), vuota_(std::move(vuota)), uscita_(std::move(uscita)),
-          entrata_(std::move(entrata)) {}
+    FiltroDataAnno(core::forms::CampoData* campo, std::function<std::string()> vuota, std::function<bool()> uscita)
+        : QObject(campo), campo_(campo), vuota_(std::move(vuota)), uscita_(std::move(uscita)) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) {
-            auto r = static_cast<QFocusEvent*>(e)->reason();
-            // Back from a message box, a menu or another window: what the user typed stays.
-            if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
-            if (entrata_) entrata_();
-            // The date the form proposes stays in sight: left as it is, the field takes it all the same.
-            if (!campo_->completa() || campo_->testo().toStdString() != vuota_())
-                campo_->setText(QString::fromStdString(ctx_.maschera_data_anno));
-            campo_->setCursorPosition(0);
-            return false;
-        }
         if (e->type() == QEvent::FocusOut) {
             return !core::forms::controllo_all_uscita(campo_, static_cast<QFocusEvent*>(e), [this] {
                 if (campo_->intatta()) campo_->setText(QString::fromStdString(vuota_()));
@@ -40,10 +28,8 @@ protected:
 
 private:
     core::forms::CampoData* campo_;
-    core::Contesto& ctx_;
     std::function<std::string()> vuota_;
     std::function<bool()> uscita_;
-    std::function<void()> entrata_;
 };
 
 }  // namespace
@@ -53,7 +39,15 @@ core::forms::CampoData* campo_data_anno(core::Contesto& ctx, QWidget* padre, con
                                         std::function<void()> entrata) {
     auto* c = new core::forms::CampoData(ctx, core::forms::ControlloData::nessuno, padre);
     c->setObjectName(nome);
-    c->installEventFilter(new FiltroDataAnno(c, ctx, std::move(vuota), std::move(uscita), std::move(entrata)));
+    // Entered as every date field is (from another field, or first in its window as the window shows), never
+    // when the focus comes back from a message or its own refusal: what was typed stays.
+    c->al_ingresso([c, &ctx, vuota, entrata = std::move(entrata)] {
+        if (entrata) entrata();
+        // The date the form proposes stays in sight: left as it is, the field takes it all the same.
+        if (!c->completa() || c->testo().toStdString() != vuota())
+            c->setText(QString::fromStdString(ctx.maschera_data_anno));
+    });
+    c->installEventFilter(new FiltroDataAnno(c, std::move(vuota), std::move(uscita)));
     return c;
 }
 

@@ -249,6 +249,13 @@ void DelegatoFoglio::sposta(QAbstractItemView* vista, int passo) {
     vista->setFocus(Qt::OtherFocusReason);
 }
 
+bool DelegatoFoglio::tasto_griglia(QAbstractItemView* vista, const QKeyEvent* k) {
+    const int passo = passo_tasto(k);
+    if (passo == NESSUN_PASSO) return false;
+    sposta(vista, passo);
+    return true;
+}
+
 bool DelegatoFoglio::prendi_modifica(QAbstractItemView* vista) {
     auto* l = qobject_cast<QLineEdit*>(vista->indexWidget(vista->currentIndex()));
     if (!l) return true;
@@ -260,7 +267,7 @@ bool DelegatoFoglio::prendi_modifica(QAbstractItemView* vista) {
 
 bool DelegatoFoglio::accettabile(QLineEdit* editor) {
     const std::string t = editor->text().toStdString();
-    if (t.size() < 2 || t[0] != '=') return true;
+    if (!formula_rifiutata || t.size() < 2 || t[0] != '=') return true;
     try {
         Formula::analizza(t);
         return true;
@@ -592,11 +599,9 @@ bool Foglio::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
         // The grid itself has the keys only when no cell is being edited.
-        if (const int passo = DelegatoFoglio::passo_tasto(k); passo != DelegatoFoglio::NESSUN_PASSO) {
-            if (auto* delegato = qobject_cast<DelegatoFoglio*>(F1Book1->itemDelegate()))
-                delegato->sposta(F1Book1, passo);
+        if (auto* delegato = qobject_cast<DelegatoFoglio*>(F1Book1->itemDelegate());
+            delegato && delegato->tasto_griglia(F1Book1, k))
             return true;
-        }
     }
     return QWidget::eventFilter(o, e);
 }
@@ -610,9 +615,9 @@ void Foglio::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    if (modificato == 1 &&
-        ctx_.messaggio("Uscire senza registrare il foglio " + TEXT1->text().toStdString(), core::MSG_ATTENZIONE_NO, "") ==
-            core::RISPOSTA_NO) {
+    if (modificato == 1 && ctx_.messaggio(file_.isEmpty() ? "Uscire senza registrare il foglio " + nome_lavoro()
+                                                          : "Uscire senza registrare il file " + nome_lavoro(),
+                                          core::MSG_ATTENZIONE_NO, "") == core::RISPOSTA_NO) {
         e->ignore();
         return;
     }
@@ -645,9 +650,17 @@ void Foglio::applica_bordo(int i) {
     F1Book1->setFocus();
 }
 
+std::string Foglio::nome_lavoro() const {
+    if (!file_.isEmpty()) return QFileInfo(file_).fileName().toStdString();
+    return foglio_.nome();
+}
+
 bool Foglio::sostituibile() {
-    return modificato != 1 || ctx_.messaggio("Cancellare il foglio " + TEXT1->text().toStdString(),
-                                             core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI;
+    if (modificato != 1) return true;
+    const std::string domanda = file_.isEmpty()
+                                    ? "Cancellare il foglio " + nome_lavoro()
+                                    : "Cancellare le modifiche non registrate al file " + nome_lavoro();
+    return ctx_.messaggio(domanda, core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI;
 }
 
 void Foglio::nuovo() {

@@ -66,7 +66,8 @@ public:
     // it is a formula refused (the editor stays open on it, the user told). True when no cell is being edited.
     bool prendi_modifica(QAbstractItemView* vista);
 
-    // Told why a formula typed in a cell was refused; the cell editor stays open on it.
+    // Told why a formula typed in a cell was refused; the cell editor stays open on it. Without it the cell
+    // takes any text and its model decides (the scheme editor keeps a formula the engine refuses as typed).
     std::function<void(const std::string& perche)> formula_rifiutata;
 
     // The move a key makes from a cell, as in every spreadsheet: Tab one cell right (+1), Shift+Tab one left (-1),
@@ -76,6 +77,9 @@ public:
     // Moves `vista`'s current cell by `passo`, the grid keeping the focus. Enter after a run of Tabs goes down to
     // the column the run began in; at the grid's edge the cell stays.
     void sposta(QAbstractItemView* vista, int passo);
+    // A key pressed on the grid itself, no cell being edited: Tab, Shift+Tab and Enter move as from the editor.
+    // True when the key was taken.
+    bool tasto_griglia(QAbstractItemView* vista, const QKeyEvent* k);
 
 private:
     bool accettabile(QLineEdit* editor);
@@ -149,6 +153,9 @@ private:
     void aggiorna_vista();
     void segui_selezione();
     void applica_dimensioni();
+    // What the questions call the work: the file it came from or was saved as, else (a new sheet, also after
+    // "Nuovo" has emptied the name field) the sheet's name as its tab shows it.
+    std::string nome_lavoro() const;
     // Whether the sheet may be replaced ("Nuovo", "Apri"): unchanged, or the user says so.
     bool sostituibile();
     void nuovo();

@@ -127,6 +127,10 @@ REGBLX::REGBLX(core::Contesto& ctx, QWidget* parent)
     F1Book2->setColumnWidth(1, 110);
     F1Book2->setColumnWidth(2, 320);
     F1Book2->verticalHeader()->setDefaultSectionSize(20);
+    // The spreadsheet's keys: Enter takes the cell and goes one row down, Tab one cell right, so that rows are
+    // typed one under the other.
+    delegato_ = new office::forms::DelegatoFoglio(foglio_, F1Book2);
+    F1Book2->setItemDelegate(delegato_);
     F1Book2->installEventFilter(this);
     foglio_.al_cambio = [this] {
         righe_modificate_ = true;
@@ -222,6 +226,8 @@ REGBLX::REGBLX(core::Contesto& ctx, QWidget* parent)
     resize(1100, 620);
     vai_a(1, 1);
     righe_modificate_ = false;
+    // The window opens where its first row is typed, the cell shown current: the name is reached by its letter.
+    F1Book2->setFocus(Qt::OtherFocusReason);
 }
 
 void REGBLX::elenca_schemi_in_lista() {
@@ -484,6 +490,7 @@ bool REGBLX::eventFilter(QObject* o, QEvent* e) {
     // Typing in column B of a row that has accounts is refused: a row has a formula or accounts.
     if (o == F1Book2 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (delegato_->tasto_griglia(F1Book2, k)) return true;
         const QModelIndex i = F1Book2->currentIndex();
         if (i.isValid() && i.column() == 1 && !k->text().isEmpty() && k->text().at(0).isPrint() &&
             !core::senza_spazi(foglio_.testo(i.row() + 1, 3)).empty()) {

@@ -20,6 +20,7 @@ class QRadioButton;
 class QTableView;
 
 namespace office::forms {
+class DelegatoFoglio;
 class ModelloFoglio;
 }
 
@@ -87,6 +88,7 @@ private:
     core::Contesto& ctx_;
     office::FoglioCalcolo foglio_;
     office::forms::ModelloFoglio* modello_;
+    office::forms::DelegatoFoglio* delegato_;
     // Rows 1..999 of the scheme; slot 0 unused, slot 1000 always empty.
     std::vector<std::vector<Voce>> voci_righe_;
     bool aggiornamento_in_attesa_ = false;

@@ -6,12 +6,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <optional>
 
 #include "accounts/voci.h"
 #include "core/controlli.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/controllo_anno.h"
 #include "journal/forms/amc.h"
+#include "journal/annullamento_riga.h"
+#include "journal/forms/annsr.h"
 #include "journal/forms/mcmg.h"
 #include "journal/forms/mcmg2.h"
 #include "journal/movimenti.h"
@@ -24,6 +27,26 @@ namespace {
 
 using namespace journal;
 using journal::forms::AMC;
+
+// How each widget took the focus, to show that a test types where a desktop would.
+class MotiviFocus : public QObject {
+public:
+    MotiviFocus() { qApp->installEventFilter(this); }
+    std::optional<Qt::FocusReason> primo(const QObject* o) const {
+        for (const auto& [w, r] : motivi)
+            if (w == o) return r;
+        return std::nullopt;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) motivi.emplace_back(o, static_cast<QFocusEvent*>(e)->reason());
+        return false;
+    }
+
+private:
+    std::vector<std::pair<const QObject*, Qt::FocusReason>> motivi;
+};
 
 class JournalRevisionForms : public test::ProgrammaAvviato {
 protected:
@@ -87,6 +110,73 @@ protected:
         ADD_FAILURE() << "posting " << numero << " not listed";
     }
 };
+
+// The ways every date field takes a day of January: "2801", "28/01" and "28012026" (the working year).
+std::vector<std::string> forme(const std::string& giorno, const std::string& anno) {
+    return {giorno + "01", giorno + "/01", giorno + "01" + anno};
+}
+
+void digita(const std::string& testo) {
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(testo));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+// Opened from the menu, a window's first date field takes the focus from the window's activation, as on a
+// desktop: typed at once, in each way the date fields take, the date is the one typed, never today's. So in both
+// dates of the revision list, in the registration date of the revision it opens, and in the date of the
+// single-line annulment.
+TEST_F(JournalRevisionForms, DatesTypedAsAWindowOpensAreTakenAsTyped) {
+    const std::string anno = amb.ctx.anno_lavoro;
+    const std::string numero = posta("mg", "0128");
+    const std::vector<std::string> lista = forme("28", anno), revisione = forme("30", anno);
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        const std::string& t = lista[i];
+        SCOPED_TRACE(t);
+        MotiviFocus motivi;
+        const std::string atteso = "28/01/" + anno;
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* f = qobject_cast<AMC*>(m);
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+            EXPECT_EQ(motivi.primo(f->Text1), Qt::ActiveWindowFocusReason);
+            digita(t);
+            EXPECT_EQ(f->Text1->testo().toStdString(), atteso);
+            ASSERT_EQ(QApplication::focusWidget(), f->text2);
+            digita(t);
+            EXPECT_EQ(f->text2->testo().toStdString(), atteso);
+            EXPECT_EQ(amb.messaggi.tutto(), "");
+            scegli(f, numero);
+            test::quando_modale(f, [&](QWidget* r) {
+                auto* g = r->findChild<journal::forms::MCMG2*>();
+                ASSERT_NE(g, nullptr);
+                ASSERT_EQ(QApplication::focusWidget(), g->Text1);
+                EXPECT_EQ(g->Text1->testo().toStdString(), atteso);
+                digita(revisione[i]);
+                EXPECT_EQ(g->Text1->testo().toStdString(), "30/01/" + anno) << amb.messaggi.tutto();
+                test::chiudi_dalla_cornice(r);
+            });
+            f->Command2->click();
+            f->reject();
+        });
+        w->esegui_voce_menu("b2");
+
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_OK};
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* f = qobject_cast<journal::forms::annsr*>(m);
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+            EXPECT_EQ(motivi.primo(f->Text1), Qt::ActiveWindowFocusReason);
+            digita(t);
+            EXPECT_EQ(f->Text1->testo().toStdString(), atteso);
+            EXPECT_EQ(f->List1->count(), 3);  // a blank row and the posting's two lines
+            f->reject();
+        });
+        w->esegui_voce_menu("b8");
+        EXPECT_EQ(amb.messaggi.tutto(), AVVISO_ANNULLAMENTO_RIGA);
+        amb.messaggi.azzera();
+    }
+}
 
 TEST_F(JournalRevisionForms, OpenOnlyWithEveryWindowClosed) {
     ASSERT_TRUE(w->azione("b2")->isEnabled());

@@ -439,27 +439,41 @@ TEST_F(SheetForms, NewAndCloseAskOnlyAfterUserEdits) {
     f->esegui_pulsante("p3");
     EXPECT_TRUE(fs::exists(salvato));
     EXPECT_EQ(f->modificato, 0);
-    digita(f, 1, 1, "x");
+    digita(f, 1, 1, "y");
 
+    // Saved, the work is its file, and the questions name it.
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    qobject_cast<QMdiSubWindow*>(f->parentWidget())->close();
+    EXPECT_EQ(amb.messaggi.tutto(), "Uscire senza registrare il file salvato.xlsx");
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     f->esegui_pulsante("p1");
+    EXPECT_EQ(amb.messaggi.tutto(), "Cancellare le modifiche non registrate al file salvato.xlsx");
     EXPECT_EQ(f->sheet().ultima_riga(), 0);
     EXPECT_EQ(f->TEXT1->text(), "");
     EXPECT_EQ(f->modificato, 0);
     f->applica_nome();  // an empty name: the sheet keeps its own
     EXPECT_EQ(f->sheet().nome(), "Foglio1");
 
-    // "Apri" on a damaged file names it; the sheet stays as it was.
+    // "Apri" on a damaged file names it; the sheet stays as it was. The new sheet, its name field emptied, is
+    // asked about by the name its tab shows.
     digita(f, 1, 1, "resta");
     std::string rotto = amb.dir.dir() + "rotto.xlsx";
     std::ofstream(rotto) << "PK\x03\x04 non zip";
     Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(rotto); };
     amb.messaggi.azzera();
     f->esegui_pulsante("p2");
+    ASSERT_FALSE(amb.messaggi.chiamate.empty());
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Cancellare il foglio Foglio1");
     EXPECT_NE(amb.messaggi.tutto().find(rotto), std::string::npos);
     EXPECT_EQ(f->sheet().testo(1, 1), "resta");
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    qobject_cast<QMdiSubWindow*>(f->parentWidget())->close();
+    EXPECT_EQ(amb.messaggi.tutto(), "Uscire senza registrare il foglio Foglio1");
     Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(salvato); };
+    amb.messaggi.azzera();
     f->esegui_pulsante("p2");
     EXPECT_EQ(f->sheet().testo(1, 1), "x");
     EXPECT_EQ(f->TEXT1->text(), "Foglio1");
@@ -1277,7 +1291,7 @@ TEST_F(SheetForms, ItalianTextPunctuationAndCentralEuropeanAndBalticNamesOpenInT
         EXPECT_EQ(f->sheet().testo(5, 1), "fine");
         // Nothing said of the file; the cell emptied after the save is a change, asked about before the file
         // replaces it.
-        EXPECT_EQ(amb.messaggi.tutto(), "Cancellare il foglio Foglio1");
+        EXPECT_EQ(amb.messaggi.tutto(), std::string("Cancellare le modifiche non registrate al file ") + c.nome);
         EXPECT_EQ(proposte, (std::vector<QString>{c.voce, c.voce}));
         EXPECT_EQ(avvisi, (std::vector<QString>{c.avviso, c.avviso}));
     }

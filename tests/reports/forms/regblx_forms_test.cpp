@@ -416,6 +416,42 @@ TEST_F(EditorSchemi, TheChartListOffersEachLevelInDescriptionOrderWithoutParties
 
 // Alt+R with a formula typed in the cell editor of a row that has accounts: the cell refuses it and the press stops
 // there, the editor still holding the text; nothing is stored.
+// As the menu opens it, the window takes its first row: typed by keys, Enter takes each row and goes one down,
+// Tab one cell right, and Enter after a Tab back to the column the row began in.
+TEST_F(EditorSchemi, RowsAreTypedOneUnderTheOtherFromTheWindowsOpening) {
+    attiva();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f->F1Book2);
+    EXPECT_EQ(f->F1Book2->currentIndex(), f->F1Book2->model()->index(0, 0));
+    auto digita = [](const char* testo) {
+        for (const char* c = testo; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+    };
+    auto tasto = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    digita("Totale ricavi");
+    tasto(Qt::Key_Return);
+    digita("Totale costi");
+    tasto(Qt::Key_Return);
+    digita("Margine");
+    tasto(Qt::Key_Tab);
+    digita("B1-B2");
+    tasto(Qt::Key_Return);
+    digita("Nota");
+    tasto(Qt::Key_Enter);
+    EXPECT_EQ(f->sheet().testo(1, 1), "Totale ricavi");
+    EXPECT_EQ(f->sheet().testo(2, 1), "Totale costi");
+    EXPECT_EQ(f->sheet().testo(3, 1), "Margine");
+    EXPECT_EQ(f->sheet().formula(3, 2), "B1-B2");
+    EXPECT_EQ(f->sheet().testo(4, 1), "Nota");
+    EXPECT_EQ(f->Combo1->currentText(), "");
+    EXPECT_EQ(f->F1Book2->currentIndex(), f->F1Book2->model()->index(4, 0));
+    // Column A keeps a text that reads as a formula, as typed, without a word.
+    amb.messaggi.azzera();
+    digita("=non una formula");
+    tasto(Qt::Key_Return);
+    EXPECT_EQ(f->sheet().testo(5, 1), "=non una formula");
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+}
+
 TEST_F(EditorSchemi, AltRStopsOnARefusedCellAndStoresNothing) {
     componi_ridotto();
     nome("Ridotto");

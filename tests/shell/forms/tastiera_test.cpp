@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -99,6 +100,40 @@ TEST_F(Tastiera, TheFirstKeysTypedGoIntoTheFirstField) {
         EXPECT_TRUE(aperta);
         pulisci();
     }
+}
+
+// A list with no line chosen yet, reached from the keyboard: Home chooses its first line, and so does the first
+// Down; the next Down goes on to the second. The payment terms of a new customer (reached by their letter) and the
+// ledgers a new chart account goes under.
+TEST_F(Tastiera, HomeAndTheFirstDownChooseTheFirstLineOfAList) {
+    struct Caso {
+        const char* chiave;
+        const char* lista;
+        Qt::Key lettera;  // the caption's letter that reaches the list, or the option showing it
+    } casi[] = {{"g2", "List1", Qt::Key_D}, {"d1", "List1", Qt::Key_C}};
+    for (const Caso& c : casi)
+        for (Qt::Key tasto : {Qt::Key_Home, Qt::Key_Down}) {
+            SCOPED_TRACE(std::string(c.chiave) + (tasto == Qt::Key_Home ? " Home" : " Down"));
+            const Apertura a{"", c.chiave, shell::azione_menu(c.chiave)->mostra == shell::Mostra::Modale};
+            const bool aperta = con_form(a, [&](QWidget* finestra) {
+                auto* l = test::form_in(finestra)->findChild<QListWidget*>(c.lista);
+                ASSERT_NE(l, nullptr);
+                QTest::keyClick(QApplication::focusWidget(), c.lettera, Qt::AltModifier);
+                if (QApplication::focusWidget() != l) l->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(QApplication::focusWidget(), l);
+                ASSERT_GE(l->count(), 2);
+                ASSERT_TRUE(l->selectedItems().isEmpty());
+                QTest::keyClick(l, tasto);
+                EXPECT_EQ(l->currentRow(), 0);
+                EXPECT_TRUE(l->item(0)->isSelected());
+                QTest::keyClick(l, Qt::Key_Down);
+                EXPECT_EQ(l->currentRow(), 1);
+                EXPECT_TRUE(l->item(1)->isSelected());
+                EXPECT_FALSE(l->item(0)->isSelected());
+            });
+            EXPECT_TRUE(aperta);
+            pulisci();
+        }
 }
 
 // Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp back, from a field of the page; the
