@@ -7,7 +7,11 @@ cd "$(dirname "$0")/.."
 quanti="${1:-200}"
 base="${2:-$(( $(date +%s) % 100000 * 100000 ))}"
 processi="${3:-$(nproc)}"
-bash scripts/build.sh >/dev/null
+# Only what the run needs: the rest of the suite is scripts/test.sh's.
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}" CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
+cmake --build build --target libri_tests >/dev/null
 esegui=build/tests/libri/libri_tests
 cartella=$(mktemp -d)
 trap 'rm -rf "$cartella"' EXIT
