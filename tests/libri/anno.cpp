@@ -1,0 +1,1099 @@
+#include "libri/anno.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "accounts/parti.h"
+#include "accounts/piano_conti.h"
+#include "accounts/voci.h"
+#include "core/definitiva.h"
+#include "core/messaggi.h"
+#include "core/print/avvisi_stampa.h"
+#include "core/print/stampa.h"
+#include "core/stampe_tenute.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/iva_acquisti.h"
+#include "core/store/records/iva_vendite.h"
+#include "core/store/records/mov_contabile.h"
+#include "journal/annullamenti.h"
+#include "journal/annullamento_riga.h"
+#include "journal/libro_giornale.h"
+#include "journal/movimento_generico.h"
+#include "journal/revisione.h"
+#include "postings/acquisti.h"
+#include "postings/iva_differita.h"
+#include "postings/revisione_acquisti.h"
+#include "postings/revisione_vendite.h"
+#include "postings/vendite.h"
+#include "support/istanza.h"
+#include "vat/azienda_iva.h"
+#include "vat/liquidazione.h"
+#include "vat/liquidazione_voci.h"
+#include "vat/stampe_per_sempre.h"
+
+namespace libri {
+
+namespace {
+
+using core::Valuta;
+
+constexpr const char* ANNO = "2024";
+constexpr int GIORNI_MESE[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr int ULTIMO_GIORNO = 365;  // 31/12 of a leap year, counted from 0
+constexpr int PRIMO_APRILE = 31 + 29 + 31;
+constexpr const char* CLIENTE = "Bianchi Srl";
+constexpr const char* FORNITORE = "Rossi Forniture Srl";
+constexpr const char* MERCI = "Merci c/acquisti";
+constexpr const char* RICAVI = "Ricavi vendite";
+constexpr const char* BANCA = "Banca c/c";
+
+std::string due(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// Day `i` of the year (0: 1 January) as "yyyymmdd".
+std::string giorno(int i) {
+    i = std::clamp(i, 0, ULTIMO_GIORNO);
+    int m = 0;
+    while (i >= GIORNI_MESE[m]) i -= GIORNI_MESE[m++];
+    return std::string(ANNO) + due(m + 1) + due(i + 1);
+}
+// The day's number in the year; -1 before it, 366 after.
+int indice(const std::string& data) {
+    if (data.size() != 8) return -1;
+    if (data.substr(0, 4) < ANNO) return -1;
+    if (data.substr(0, 4) > ANNO) return ULTIMO_GIORNO + 1;
+    int i = 0;
+    const int m = std::atoi(data.substr(4, 2).c_str()), g = std::atoi(data.substr(6, 2).c_str());
+    for (int k = 0; k + 1 < m; ++k) i += GIORNI_MESE[k];
+    return i + g - 1;
+}
+std::string schermo(const std::string& data) {
+    return data.substr(6, 2) + "/" + data.substr(4, 2) + "/" + data.substr(0, 4);
+}
+std::string da_schermo(const std::string& data) {
+    return data.substr(6, 4) + data.substr(3, 2) + data.substr(0, 2);
+}
+int fine_del_mese(int mese) {
+    int i = -1;
+    for (int k = 0; k < mese; ++k) i += GIORNI_MESE[k];
+    return i;
+}
+
+const char* nome_azione(Azione a) {
+    switch (a) {
+        case Azione::Acquisto: return "acquisto";
+        case Azione::Vendita: return "vendita";
+        case Azione::NotaCredito: return "nota-credito";
+        case Azione::Generico: return "generico";
+        case Azione::Incasso: return "incasso";
+        case Azione::Pagamento: return "pagamento";
+        case Azione::Giornale: return "giornale";
+        case Azione::Registro: return "registro";
+        case Azione::Liquidazione: return "liquidazione";
+        case Azione::Elimina: return "elimina";
+        case Azione::Rivedi: return "rivedi";
+        case Azione::AnnullaRiga: return "annulla-riga";
+        case Azione::GiornaleAltrove: return "giornale-altrove";
+    }
+    return "?";
+}
+constexpr Azione TUTTE[] = {Azione::Acquisto,     Azione::Vendita,  Azione::NotaCredito,   Azione::Generico,
+                            Azione::Incasso,      Azione::Pagamento, Azione::Giornale,     Azione::Registro,
+                            Azione::Liquidazione, Azione::Elimina,  Azione::Rivedi,        Azione::AnnullaRiga,
+                            Azione::GiornaleAltrove};
+
+// ---- The files as they stand, read once after each step ----
+
+struct Stampa {
+    std::string chiave, libro, periodo, record;
+    int32_t prima_riga = 0, ultima_riga = 0, prima_pagina = 0, ultima_pagina = 0;
+    bool ristampa = false;
+    std::vector<std::pair<std::string, uint64_t>> voci;  // what it holds, as its details keep it
+};
+
+struct Foto {
+    std::string archivi;        // every table of the year's and the company's databases
+    std::vector<Stampa> stampe;  // the prints that went out, in key order
+    // The digest of every entry as the books would print it now: postings by number; register documents by
+    // book and number ("regia1/00012"); settlement entries by their key.
+    std::map<std::string, uint64_t> giornale, registri, liquidazione;
+    std::map<std::string, core::RecMovContabile> prime;          // each posting's first line
+    std::map<std::string, std::vector<std::string>> righe;       // each posting's line keys
+    std::map<std::string, std::string> contatori;                // "giornale", "regia1", ...: valore_testo
+};
+
+struct Db {
+    sqlite3* db = nullptr;
+    explicit Db(const std::string& percorso) {
+        if (sqlite3_open_v2(percorso.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+        } else {
+            sqlite3_busy_timeout(db, 5000);
+        }
+    }
+    ~Db() { sqlite3_close(db); }
+    // Each row's columns as text.
+    std::vector<std::vector<std::string>> righe(const std::string& sql) {
+        std::vector<std::vector<std::string>> v;
+        sqlite3_stmt* st = nullptr;
+        if (!db || sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return v;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<std::string> r;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const unsigned char* t = sqlite3_column_text(st, c);
+                r.push_back(t ? reinterpret_cast<const char*>(t) : "\x01");
+            }
+            v.push_back(std::move(r));
+        }
+        sqlite3_finalize(st);
+        return v;
+    }
+};
+
+std::string dump(const std::string& percorso) {
+    Db d(percorso);
+    std::string s;
+    for (const auto& t : d.righe("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name")) {
+        s += "[" + t[0] + "]\n";
+        for (const auto& r : d.righe("SELECT * FROM \"" + t[0] + "\" ORDER BY 1")) {
+            for (const std::string& c : r) s += c + "|";
+            s += "\n";
+        }
+    }
+    return s;
+}
+
+// ---- The world: one company, its data folder, a second PC ----
+
+struct Incassato {
+    bool fornitori = false;
+    std::vector<std::string> voci;
+    std::set<std::string> documenti;  // the items' document numbers
+};
+
+enum class Riuscita { Fatto, Rifiutato, Nulla };
+
+struct StampanteFinta : core::Stampante {
+    bool disponibile() override { return true; }
+    bool dialogo() override { return true; }
+    bool stampa(const core::DocumentoStampa&) override { return true; }
+    bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
+};
+
+class Mondo {
+public:
+    explicit Mondo(const Anno& a) : anno_(a) {
+        core::Contesto& c = ctx();
+        c.data_oggi = "31/12/2024";
+        accounts::SchedaParte cliente;
+        cliente.descrizione = CLIENTE;
+        accounts::registra_parte(c, accounts::TipoParte::Cliente, cliente);
+        accounts::SchedaParte fornitore;
+        fornitore.descrizione = FORNITORE;
+        accounts::registra_parte(c, accounts::TipoParte::Fornitore, fornitore);
+        for (const char* nome : {MERCI, RICAVI})
+            accounts::registra_nuova_voce(
+                c, {accounts::Livello::Sottoconto, nome, "Ricavi diversi", accounts::NATURA_ECONOMICA, {}});
+        accounts::registra_nuova_voce(c, {accounts::Livello::Conto, "Banche", "Crediti", accounts::NATURA_PATRIMONIALE, {}});
+        accounts::registra_nuova_voce(c, {accounts::Livello::Sottoconto, BANCA, "Banche", accounts::NATURA_PATRIMONIALE, {}});
+        az_.amb.messaggi.azzera();
+    }
+
+    core::Contesto& ctx() { return az_.ctx; }
+    core::MessaggiRegistrati& messaggi() { return az_.amb.messaggi; }
+    core::MessaggiRegistrati& messaggi_altrove() { return messaggi_b_; }
+    const Anno& anno() const { return anno_; }
+
+    Foto leggi() {
+        Foto f;
+        core::Contesto& c = ctx();
+        const std::string anno_db = az_.amb.store.percorso_database(core::Ambito::Anno, "AB", ANNO);
+        f.archivi = dump(anno_db) + dump(az_.amb.store.percorso_database(core::Ambito::Azienda, "AB"));
+        {
+            Db d(anno_db);
+            std::map<std::string, std::string> dettagli;
+            const auto righe = d.righe(
+                "SELECT chiave, libro, periodo, stato, prima_riga, ultima_riga, prima_pagina, ultima_pagina, "
+                "stato_dopo, stato_prima FROM sp ORDER BY chiave");
+            for (const auto& r : righe)
+                if (r[3] == core::STAMPA_DETTAGLI) dettagli[r[0].substr(1)] = r[8];
+            std::map<std::string, std::pair<int32_t, int32_t>> periodi;
+            for (const auto& r : righe) {
+                if (r[3] != core::STAMPA_FATTA) continue;
+                Stampa s;
+                s.chiave = r[0];
+                s.libro = r[1];
+                s.periodo = r[2];
+                s.prima_riga = std::atoi(r[4].c_str());
+                s.ultima_riga = std::atoi(r[5].c_str());
+                s.prima_pagina = std::atoi(r[6].c_str());
+                s.ultima_pagina = std::atoi(r[7].c_str());
+                for (const std::string& x : r) s.record += x + "|";
+                const auto [primo, nuovo] = periodi.try_emplace(s.libro + "/" + s.periodo, s.prima_riga, s.prima_pagina);
+                s.ristampa = !nuovo && primo->second == std::pair{s.prima_riga, s.prima_pagina};
+                s.record += dettagli[s.chiave];
+                for (auto& [k, v] : core::ImprontaStampa::voci(dettagli[s.chiave])) s.voci.emplace_back(k, v.second);
+                f.stampe.push_back(std::move(s));
+            }
+            for (const auto& r : d.righe("SELECT chiave, valore_testo FROM pr")) f.contatori[r[0]] = r[1];
+        }
+        {
+            core::File<core::RecMovContabile> mc;
+            if (core::apri_mov_contabili(c, mc) == core::STATO_OK) {
+                for (const core::RecMovContabile& r : mc.scorri()) {
+                    f.prime.try_emplace(r.numero_registrazione, r);
+                    f.righe[r.numero_registrazione].push_back(mc.chiave_record());
+                }
+                core::ImprontaStampa g;
+                for (const core::RecMovContabile& r : mc.scorri_da("", core::IndiceMovContabile::ChiaveGiornale))
+                    g.voce(r.numero_registrazione, [] { return std::string(); })
+                        << r.data_registrazione << r.tipo_documento << r.numero_documento << r.data_documento
+                        << r.numero_protocollo << r.codice_conto << r.descrizione << r.importo_dare
+                        << r.importo_avere;
+                for (const auto& [n, _] : f.prime)
+                    if (auto d = g.digest(n)) f.giornale[n] = *d;
+                core::chiudi_mov_contabili(c, mc);
+            }
+        }
+        {
+            core::ImprontaStampa reg;
+            std::set<std::string> chiavi;
+            core::File<core::RecIvaAcquisti> ia;
+            if (core::apri_iva_acquisti(c, ia) == core::STATO_OK) {
+                for (const auto& r : ia.scorri_da("", core::IndiceIvaAcquisti::NumeroProtocollo)) {
+                    const std::string k = core::libro_registro(true, core::sezione_di(r.registro)) + "/" +
+                                          r.numero_protocollo;
+                    chiavi.insert(k);
+                    vat::digerisci_riga(reg.voce(k, [] { return std::string(); }), r);
+                }
+                core::chiudi_iva_acquisti(c, ia);
+            }
+            core::File<core::RecIvaVendite> iv;
+            if (core::apri_iva_vendite(c, iv) == core::STATO_OK) {
+                for (const auto& r : iv.scorri_da("", core::IndiceIvaVendite::NumeroFattura)) {
+                    const std::string k =
+                        core::libro_registro(false, core::sezione_di(r.registro)) + "/" + r.numero_fattura;
+                    chiavi.insert(k);
+                    vat::digerisci_riga(reg.voce(k, [] { return std::string(); }), r);
+                }
+                core::chiudi_iva_vendite(c, iv);
+            }
+            for (const std::string& k : chiavi) f.registri[k] = *reg.digest(k);
+        }
+        {
+            vat::PeriodoIva p;
+            for (int m = 1; m <= 12; ++m) p.mesi.push_back(due(m));
+            p.inizio = std::string(ANNO) + "0101";
+            p.fine = std::string(ANNO) + "1231";
+            core::ImprontaStampa liq;
+            std::vector<std::string> chiavi;
+            vat::voci_liquidazione(c, p, liq, [&](const std::string& k, const std::string&) { chiavi.push_back(k); });
+            for (const std::string& k : chiavi) f.liquidazione[k] = *liq.digest(k);
+        }
+        return f;
+    }
+
+    // ---- Dates ----
+    int inizio() const { return anno_.aprile ? PRIMO_APRILE : 0; }
+    // The last day any book printed for good.
+    int fronte(const Foto& f) const {
+        int x = -1;
+        for (const Stampa& s : f.stampe) {
+            if (s.libro == core::LIBRO_GIORNALE)
+                x = std::max(x, indice(s.periodo.substr(9)));
+            else if (s.libro == core::LIBRO_LIQUIDAZIONE)
+                x = std::max(x, fine_del_mese(ultimo_mese(s.periodo)));
+            else
+                x = std::max(x, fine_del_mese(std::atoi(s.periodo.c_str())));
+        }
+        return std::min(x, ULTIMO_GIORNO);
+    }
+    static int ultimo_mese(const std::string& periodo) {
+        return core::mesi_del_periodo(periodo).second;
+    }
+    std::string data(const Foto& f, bool tardi, uint32_t a) const {
+        const int x = fronte(f);
+        if (tardi && x >= inizio()) return giorno(inizio() + static_cast<int>(a % static_cast<uint32_t>(x - inizio() + 1)));
+        const int lo = std::max(inizio(), x + 1), hi = std::min(ULTIMO_GIORNO, lo + 40);
+        if (lo > ULTIMO_GIORNO) return giorno(ULTIMO_GIORNO);
+        return giorno(lo + static_cast<int>(a % static_cast<uint32_t>(hi - lo + 1)));
+    }
+
+    // ---- Steps ----
+    Riuscita esegui(const Passo& p, const Foto& f, std::string& detto);
+
+    // Postings of the year, by number.
+    static std::vector<std::string> registrazioni(const Foto& f) {
+        std::vector<std::string> v;
+        for (const auto& [n, r] : f.prime)
+            if (r.data_registrazione.substr(0, 4) == ANNO) v.push_back(n);
+        return v;
+    }
+    // Removes posting `numero` on `c`, the way its revision's "Elimina" or its annulment does.
+    Riuscita elimina(core::Contesto& c, const std::string& numero, std::string& detto);
+    // Revises posting `numero` to the dates of `date`.
+    Riuscita rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto);
+    Riuscita giornale(const std::string& dalla, const std::string& alla, const std::function<void()>& durante,
+                      std::string& detto);
+    Riuscita registro(bool acquisti, const std::string& sezione, std::string& detto);
+    Riuscita liquidazione(const Foto& f, std::string& detto);
+    bool liquidazione_finita(const Foto& f) const {
+        const std::string ultimo = anno_.trimestrale ? "T4" : "M12";
+        for (const Stampa& s : f.stampe)
+            if (s.libro == core::LIBRO_LIQUIDAZIONE && s.periodo == ultimo) return true;
+        return false;
+    }
+    std::map<std::string, Incassato>& incassi() { return incassi_; }
+    // What a refused save said through its result (the window would show it), since the last call.
+    std::vector<std::string> detti() { return std::exchange(detti_, {}); }
+
+private:
+    test::AziendaIva az_{ANNO};
+    Anno anno_;
+    std::map<std::string, int> numeri_;  // the next document number of each kind and section
+    std::map<std::string, Incassato> incassi_;
+    std::vector<std::string> detti_;
+    std::unique_ptr<test::IstanzaProva> altro_;
+    core::MessaggiRegistrati messaggi_b_;
+
+    std::string prossimo(const std::string& che) { return std::to_string(++numeri_[che]); }
+    test::IstanzaProva& altro() {
+        if (!altro_) {
+            altro_ = std::make_unique<test::IstanzaProva>(az_.amb.store.cartella());
+            altro_->ctx.messaggi = &messaggi_b_;
+            altro_->scegli(test::NOME_ROSSI, ANNO);
+            messaggi_b_.azzera();
+        }
+        return *altro_;
+    }
+};
+
+postings::RigaFattura riga(const std::string& conto, Valuta imponibile, Valuta iva) {
+    postings::RigaFattura r{conto, imponibile, "22", iva, {}, {}};
+    r.testo_imponibile = imponibile.formatta();
+    r.testo_iva = iva.formatta();
+    return r;
+}
+
+Riuscita Mondo::elimina(core::Contesto& c, const std::string& numero, std::string& detto) {
+    core::RecMovContabile prima;
+    if (journal::prima_riga(c, numero, prima) != core::STATO_OK) return Riuscita::Nulla;
+    const journal::Smistamento s = journal::smista(prima, ANNO);
+    detto = "elimina n. " + numero + " (" + prima.tipo_documento + " del " + schermo(prima.data_registrazione) + ")";
+    if (s.azione == journal::Azione::Annullamento && s.annullamento) {
+        const bool ok = journal::annulla_registrazione(c, *s.annullamento, numero) == journal::EsitoAnnullamento::Annullata;
+        return ok ? Riuscita::Fatto : Riuscita::Rifiutato;
+    }
+    if (s.form == "MCFA2" || s.form == "mcca2") {
+        postings::AcquistoRegistrato o;
+        if (postings::carica_acquisto(c, numero, s.form == "MCFA2" ? postings::TipoAcquisto::Fattura
+                                                                   : postings::TipoAcquisto::NotaCredito,
+                                      o) != core::STATO_OK)
+            return Riuscita::Nulla;
+        return postings::elimina_acquisto(c, o) == journal::EsitoMovimento::Fatto ? Riuscita::Fatto
+                                                                                 : Riuscita::Rifiutato;
+    }
+    if (s.form == "mcfv2") {
+        postings::FatturaRegistrata o;
+        if (postings::carica_fattura(c, numero, postings::Variante::Revisione, o) != core::STATO_OK)
+            return Riuscita::Nulla;
+        if (o.fattura.differita &&
+            postings::carica_fattura(c, numero, postings::Variante::RevisioneDifferita, o) != core::STATO_OK)
+            return Riuscita::Nulla;
+        return postings::elimina_fattura(c, o) == journal::EsitoMovimento::Fatto ? Riuscita::Fatto
+                                                                                : Riuscita::Rifiutato;
+    }
+    if (s.form == "MCMG2") {
+        journal::RevisioneGenerica r;
+        if (journal::carica_revisione(c, numero, r) != core::STATO_OK) return Riuscita::Nulla;
+        return journal::elimina_movimento(c, r.originale) == journal::EsitoRegistrazione::Registrata
+                   ? Riuscita::Fatto
+                   : Riuscita::Rifiutato;
+    }
+    return Riuscita::Nulla;
+}
+
+Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto) {
+    core::Contesto& c = ctx();
+    core::RecMovContabile prima;
+    if (journal::prima_riga(c, numero, prima) != core::STATO_OK) return Riuscita::Nulla;
+    const journal::Smistamento s = journal::smista(prima, ANNO);
+    std::string registrazione = prima.data_registrazione, documento = prima.data_documento, incasso;
+    for (const core::PrimaData& d : date) {
+        const std::string quale = d.data;
+        if (quale == core::DATA_DOCUMENTO)
+            documento = d.dal;
+        else if (quale == core::DATA_INCASSO || quale == core::DATA_PAGAMENTO)
+            incasso = d.dal;
+        else
+            registrazione = d.dal;
+    }
+    if (documento > registrazione) registrazione = documento;
+    detto = "rivedi n. " + numero + " (" + prima.tipo_documento + " del " + schermo(prima.data_registrazione) +
+            ") al " + schermo(registrazione) + (documento != prima.data_documento ? ", documento del " + schermo(documento) : "");
+    if (s.form == "MCFA2" || s.form == "mcca2") {
+        postings::AcquistoRegistrato o;
+        if (postings::carica_acquisto(c, numero, s.form == "MCFA2" ? postings::TipoAcquisto::Fattura
+                                                                   : postings::TipoAcquisto::NotaCredito,
+                                      o) != core::STATO_OK)
+            return Riuscita::Nulla;
+        postings::DocumentoAcquisto d = o.documento;
+        d.data_registrazione = schermo(registrazione);
+        if (documento != prima.data_documento || da_schermo(d.data_documento) > registrazione)
+            d.data_documento = schermo(std::min(documento, registrazione));
+        const auto r = postings::registra_acquisto(c, d, &o);
+        if (r.errore) detti_.push_back(r.errore->messaggio);
+        return r.esito == postings::EsitoAcquisto::Registrato ? Riuscita::Fatto : Riuscita::Rifiutato;
+    }
+    if (s.form == "mcfv2") {
+        postings::FatturaRegistrata o;
+        postings::Variante v = postings::Variante::Revisione;
+        if (postings::carica_fattura(c, numero, v, o) != core::STATO_OK) return Riuscita::Nulla;
+        if (o.fattura.differita) {
+            v = postings::Variante::RevisioneDifferita;
+            if (postings::carica_fattura(c, numero, v, o) != core::STATO_OK) return Riuscita::Nulla;
+        }
+        postings::FatturaVendita f = o.fattura;
+        f.data_registrazione = schermo(registrazione);
+        if (documento != prima.data_documento || da_schermo(f.data_documento) > registrazione)
+            f.data_documento = schermo(std::min(documento, registrazione));
+        const auto r = postings::registra_fattura(c, f, v, &o);
+        if (r.errore) detti_.push_back(r.errore->messaggio);
+        return r.esito == postings::EsitoVendita::Registrata ? Riuscita::Fatto : Riuscita::Rifiutato;
+    }
+    if (s.form == "MCMG2") {
+        journal::RevisioneGenerica r;
+        if (journal::carica_revisione(c, numero, r) != core::STATO_OK) return Riuscita::Nulla;
+        r.dati.data_registrazione = r.dati.data_documento = schermo(registrazione);
+        return journal::registra_revisione(c, r.originale, r.dati).esito == journal::EsitoRegistrazione::Registrata
+                   ? Riuscita::Fatto
+                   : Riuscita::Rifiutato;
+    }
+    if (s.azione == journal::Azione::Annullamento &&
+        (s.annullamento == journal::TipoAnnullamento::IncassoIvaDifferita ||
+         s.annullamento == journal::TipoAnnullamento::PagamentoIvaDifferita)) {
+        // A collection has no revision: annulled, and registered again on the day named.
+        const auto i = incassi_.find(numero);
+        if (i == incassi_.end()) return Riuscita::Nulla;
+        const Incassato inc = i->second;
+        if (journal::annulla_registrazione(c, *s.annullamento, numero) != journal::EsitoAnnullamento::Annullata)
+            return Riuscita::Rifiutato;
+        incassi_.erase(numero);
+        const std::string giorno_nuovo = std::max(incasso.empty() ? registrazione : incasso, registrazione);
+        postings::IncassoDifferito p;
+        p.data_registrazione = p.data_documento = schermo(giorno_nuovo);
+        p.numero = inc.fornitori ? "P" + prossimo("P") : prossimo("I");
+        p.descrizione = inc.fornitori ? "Pagamento fattura" : "Incasso fattura";
+        p.cliente = inc.fornitori ? FORNITORE : CLIENTE;
+        p.contropartita = BANCA;
+        // The items its annulment reopened, or those a revision of their document made anew.
+        const postings::LatoDifferito& lato =
+            inc.fornitori ? postings::differita_pagamento() : postings::differita_incasso();
+        for (const vat::VoceSospesa& v : postings::voci_aperte(c, lato))
+            if (inc.documenti.count(v.rec.numero_documento)) p.voci.push_back(v.chiave);
+        detto += ", annullato";
+        if (p.voci.empty()) return Riuscita::Fatto;
+        detto += " e registrato di nuovo il " + schermo(giorno_nuovo);
+        const auto r = postings::registra_incasso_differito(c, p, lato);
+        if (r.esito != postings::EsitoDifferito::Registrato || r.numeri.empty()) {
+            // The annulment stands: the items wait, open, for a collection the user can make.
+            detto += " (nuova registrazione rifiutata: " + (r.errore ? r.errore->messaggio : std::string()) + ")";
+            if (r.errore) detti_.push_back(r.errore->messaggio);
+            return Riuscita::Fatto;
+        }
+        incassi_[r.numeri[0]] = {inc.fornitori, p.voci, inc.documenti};
+        return Riuscita::Fatto;
+    }
+    return Riuscita::Nulla;
+}
+
+Riuscita Mondo::giornale(const std::string& dalla, const std::string& alla, const std::function<void()>& durante,
+                         std::string& detto) {
+    core::Contesto& c = ctx();
+    const journal::StatoGiornale st = journal::leggi_stato_giornale(c);
+    journal::OpzioniGiornale o;
+    o.dalla = dalla;
+    o.alla = alla;
+    o.numero_iniziale = st.numero_proposto;
+    o.numera_pagine = true;
+    o.pagina_iniziale = st.pagina_proposta.value_or(1);
+    o.definitiva = true;
+    detto = "giornale dal " + schermo(dalla) + " al " + schermo(alla);
+    journal::GiornaleDefinitivo d(c, o, st.letti);
+    StampanteFinta s;
+    core::ControlloStampa v(c, &s);
+    const core::EsitoDefinitiva e = core::stampa_definitiva(
+        c, d,
+        [&] {
+            d.fatto(journal::stampa_giornale(c, v, d.opzioni()));
+            return d.libro.stampato;
+        },
+        [&] {
+            if (durante) durante();
+            return v.stampa_documento();
+        });
+    return e == core::EsitoDefinitiva::Valida ? Riuscita::Fatto : Riuscita::Rifiutato;
+}
+
+Riuscita Mondo::registro(bool acquisti, const std::string& sezione, std::string& detto) {
+    core::Contesto& c = ctx();
+    const std::string libro = core::libro_registro(acquisti, sezione);
+    core::RecContatore letto;
+    const std::string stampato = c.hnd_pr.leggi_uguale(libro, letto) == core::STATO_OK ? letto.valore_testo : "";
+    const int mese = stampato.empty() ? (anno_.aprile ? 4 : 1) : std::atoi(stampato.c_str()) + 1;
+    if (mese > 12) return Riuscita::Nulla;
+    detto = std::string("registro ") + (acquisti ? "acquisti" : "vendite") + " sezione " + sezione + " di " + due(mese);
+    const core::EsitoDefinitiva e = test::registro_per_sempre(
+        c, acquisti ? vat::TipoRegistro::Acquisti : vat::TipoRegistro::Vendite, due(mese), sezione, stampato);
+    return e == core::EsitoDefinitiva::Valida ? Riuscita::Fatto : Riuscita::Rifiutato;
+}
+
+Riuscita Mondo::liquidazione(const Foto& f, std::string& detto) {
+    core::Contesto& c = ctx();
+    int ultimo = 0;
+    for (const Stampa& s : f.stampe)
+        if (s.libro == core::LIBRO_LIQUIDAZIONE) ultimo = std::max(ultimo, std::atoi(s.periodo.c_str() + 1));
+    const int fine = anno_.trimestrale ? 4 : 12;
+    int numero = ultimo ? ultimo + 1 : (anno_.aprile ? (anno_.trimestrale ? 2 : 4) : 1);
+    if (numero > fine) return Riuscita::Nulla;
+    vat::OpzioniLiquidazione o;
+    o.tipo = anno_.trimestrale ? vat::TipoPeriodo::Trimestrale : vat::TipoPeriodo::Mensile;
+    o.numero = numero;
+    o.definitiva = true;
+    detto = "liquidazione " + std::string(anno_.trimestrale ? "T" : "M") + std::to_string(numero);
+    vat::SaldoLiquidazione d(c, o);
+    StampanteFinta stampante;
+    core::ControlloStampa vsp(c, &stampante);
+    const core::EsitoDefinitiva e = core::stampa_definitiva(
+        c, d,
+        [&] {
+            const vat::RisultatoLiquidazione r = vat::liquida_periodo(c, vsp, o);
+            d.da_liquidazione(r);
+            return r.esito == vat::EsitoLiquidazione::Stampata;
+        },
+        [&] { return vsp.stampa_documento(); });
+    return e == core::EsitoDefinitiva::Valida ? Riuscita::Fatto : Riuscita::Rifiutato;
+}
+
+Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
+    core::Contesto& c = ctx();
+    const std::vector<std::string> numeri = registrazioni(f);
+    auto scelta = [&](uint32_t x) { return numeri.empty() ? std::string() : numeri[x % numeri.size()]; };
+    const std::string quando = data(f, p.tardi, p.a);
+    const std::string sezione = p.b % 4 == 3 ? "2" : "1";
+    const int64_t k = 1 + static_cast<int64_t>(p.a % 20);
+    const Valuta imponibile = Valuta::da_centesimi(5000 * k), iva = Valuta::da_centesimi(1100 * k);
+    switch (p.azione) {
+        case Azione::Acquisto:
+        case Azione::NotaCredito: {
+            postings::DocumentoAcquisto d;
+            d.data_registrazione = d.data_documento = schermo(quando);
+            d.fornitore = FORNITORE;
+            d.sezione = sezione;
+            d.protocollo = prossimo("prot" + sezione);
+            if (p.azione == Azione::Acquisto) {
+                d.numero = "F-" + prossimo("F");
+                d.descrizione = "Fattura acquisto";
+                d.differita = p.b % 3 == 0;
+                d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
+            } else {
+                // Against the first purchase still posted.
+                const core::RecMovContabile* fattura = nullptr;
+                for (const auto& [n, r] : f.prime)
+                    if (r.tipo_documento == journal::CAUSALE_FATTURA_ACQUISTO) {
+                        fattura = &r;
+                        break;
+                    }
+                if (!fattura) return Riuscita::Nulla;
+                d.tipo = postings::TipoAcquisto::NotaCredito;
+                d.numero = "NC-" + prossimo("NC");
+                d.descrizione = "Nota credito";
+                d.riferimento_numero = fattura->numero_documento;
+                d.riferimento_data = schermo(fattura->data_documento);
+                d.righe.resize(postings::RIGHE_NOTA_CREDITO_FORNITORE);
+            }
+            d.righe[0] = riga(MERCI, imponibile, iva);
+            d.totale = postings::ricalcola_totale(d.righe);
+            const auto r = postings::registra_acquisto(c, d);
+            if (r.errore) detti_.push_back(r.errore->messaggio);
+            detto = (p.azione == Azione::Acquisto ? std::string("acquisto ") : "nota di credito ") + d.numero +
+                    (d.differita ? " (iva differita)" : "") + " protocollo " + d.protocollo + " sezione " + sezione +
+                    " del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
+            return r.esito == postings::EsitoAcquisto::Registrato ? Riuscita::Fatto : Riuscita::Rifiutato;
+        }
+        case Azione::Vendita: {
+            postings::FatturaVendita v;
+            v.data_registrazione = v.data_documento = schermo(quando);
+            v.numero = prossimo("fv" + sezione);
+            v.descrizione = "Fattura vendita";
+            v.cliente = CLIENTE;
+            v.sezione = sezione;
+            v.differita = p.b % 3 == 0;
+            v.righe[0] = riga(RICAVI, imponibile, iva);
+            v.totale = postings::ricalcola_totale(v.righe);
+            const auto r = postings::registra_fattura(c, v);
+            if (r.errore) detti_.push_back(r.errore->messaggio);
+            detto = "vendita " + v.numero + (v.differita ? " (iva differita)" : "") + " sezione " + sezione +
+                    " del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
+            return r.esito == postings::EsitoVendita::Registrata ? Riuscita::Fatto : Riuscita::Rifiutato;
+        }
+        case Azione::Generico: {
+            journal::MovimentoGenerico g;
+            g.data_registrazione = schermo(quando);
+            g.descrizione = "Giroconto";
+            g.righe[0] = {MERCI, "", imponibile, {}};
+            g.righe[1] = {BANCA, "", {}, imponibile};
+            const auto r = journal::registra_movimento_generico(c, g);
+            detto = "generico del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
+            return r.esito == journal::EsitoRegistrazione::Registrata ? Riuscita::Fatto : Riuscita::Rifiutato;
+        }
+        case Azione::Incasso:
+        case Azione::Pagamento: {
+            const bool fornitori = p.azione == Azione::Pagamento;
+            const postings::LatoDifferito& lato =
+                fornitori ? postings::differita_pagamento() : postings::differita_incasso();
+            const std::vector<vat::VoceSospesa> aperte = postings::voci_aperte(c, lato);
+            if (aperte.empty()) return Riuscita::Nulla;
+            const vat::VoceSospesa& voce = aperte[p.b % aperte.size()];
+            postings::IncassoDifferito i;
+            i.data_registrazione = i.data_documento = schermo(quando);
+            i.numero = fornitori ? "P" + prossimo("P") : prossimo("I");
+            i.descrizione = fornitori ? "Pagamento fattura" : "Incasso fattura";
+            i.cliente = fornitori ? FORNITORE : CLIENTE;
+            i.contropartita = BANCA;
+            i.voci = {voce.chiave};
+            const auto r = postings::registra_incasso_differito(c, i, lato);
+            if (r.errore) detti_.push_back(r.errore->messaggio);
+            detto = std::string(fornitori ? "pagamento" : "incasso") + " del " + schermo(quando) +
+                    " dell'iva sospesa del documento " + voce.rec.numero_documento + " del " +
+                    schermo(voce.rec.data_documento) + (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
+            if (r.esito != postings::EsitoDifferito::Registrato) return Riuscita::Rifiutato;
+            if (!r.numeri.empty()) incassi_[r.numeri[0]] = {fornitori, i.voci, {voce.rec.numero_documento}};
+            return Riuscita::Fatto;
+        }
+        case Azione::Giornale:
+        case Azione::GiornaleAltrove: {
+            const journal::StatoGiornale st = journal::leggi_stato_giornale(c);
+            if (!st.dalla_proposta) return Riuscita::Nulla;
+            std::string dalla = *st.dalla_proposta;
+            if (anno_.aprile && st.letti.ultima_data.empty()) dalla = giorno(PRIMO_APRILE);
+            const int mese = std::atoi(dalla.substr(4, 2).c_str());
+            const int fino = p.b % 5 == 4 ? 12 : std::min(12, mese + static_cast<int>(p.b % 2));
+            const std::string alla = std::max(dalla, giorno(fine_del_mese(fino)));
+            std::function<void()> durante;
+            std::string tolto;
+            if (p.azione == Azione::GiornaleAltrove) {
+                const std::string numero = scelta(p.a);
+                if (numero.empty()) return Riuscita::Nulla;
+                durante = [&, numero] {
+                    std::string d;
+                    const Riuscita r = elimina(altro().ctx, numero, d);
+                    tolto = "; l'altra postazione, durante la stampa: " + d +
+                            (r == Riuscita::Fatto ? "" : r == Riuscita::Rifiutato ? " (rifiutata)" : " (nulla)");
+                };
+            }
+            const Riuscita r = giornale(dalla, alla, durante, detto);
+            detto += tolto;
+            return r;
+        }
+        case Azione::Registro:
+            return registro(p.a % 2 == 0, p.b % 3 == 2 ? "2" : "1", detto);
+        case Azione::Liquidazione:
+            return liquidazione(f, detto);
+        case Azione::Elimina: {
+            const std::string numero = scelta(p.a);
+            if (numero.empty()) return Riuscita::Nulla;
+            return elimina(c, numero, detto);
+        }
+        case Azione::Rivedi: {
+            const std::string numero = scelta(p.b);
+            if (numero.empty()) return Riuscita::Nulla;
+            return rivedi(numero, {{core::DATA_REGISTRAZIONE, quando}, {core::DATA_DOCUMENTO, quando}}, detto);
+        }
+        case Azione::AnnullaRiga: {
+            const std::string numero = scelta(p.a);
+            if (numero.empty()) return Riuscita::Nulla;
+            const std::vector<std::string>& righe = f.righe.at(numero);
+            const std::string chiave = righe[p.b % righe.size()];
+            detto = "annulla la riga " + chiave + " della registrazione n. " + numero;
+            core::Segnalazioni s;
+            const int st = journal::annulla_riga(c, chiave, s);
+            s.mostra(c);
+            return st == core::STATO_OK ? Riuscita::Fatto : Riuscita::Rifiutato;
+        }
+    }
+    return Riuscita::Nulla;
+}
+
+// ---- The checks ----
+
+struct Rotto {
+    std::string invariante, dettaglio;
+};
+
+const std::map<std::string, uint64_t>& attuali(const Foto& f, const std::string& libro) {
+    if (libro == core::LIBRO_GIORNALE) return f.giornale;
+    if (libro == core::LIBRO_LIQUIDAZIONE) return f.liquidazione;
+    return f.registri;
+}
+std::string chiave_attuale(const std::string& libro, const std::string& voce) {
+    return libro == core::LIBRO_GIORNALE || libro == core::LIBRO_LIQUIDAZIONE ? voce : libro + "/" + voce;
+}
+
+// A message that names, for one kind of date (of registration, of the document, ...), more than one first date
+// it can take; and whether it names the next year besides a date. Empty when it names one date a kind.
+std::string date_discordi(const std::string& prompt) {
+    // A list of documents on one line names each one's date after its name.
+    if (prompt.find("(con una data") != std::string::npos) return {};
+    static const std::regex data("(data [a-z' ]+) non anteriore al (\\d\\d/\\d\\d/\\d\\d\\d\\d)");
+    std::map<std::string, std::set<std::string>> dette;
+    for (auto i = std::sregex_iterator(prompt.begin(), prompt.end(), data); i != std::sregex_iterator(); ++i)
+        dette[(*i)[1]].insert((*i)[2]);
+    const bool anno_dopo = prompt.find("Nessun periodo del " + std::string(ANNO) + " può più prendere") !=
+                           std::string::npos;
+    std::string elenco;
+    for (const auto& [quale, date] : dette)
+        if (date.size() > 1 || anno_dopo)
+            for (const std::string& d : date) elenco += " " + quale + " " + d;
+    return elenco.empty() ? elenco : elenco + (anno_dopo ? " e l'anno dopo" : "");
+}
+
+std::optional<Rotto> controlla(const Foto& prima, const Foto& dopo, Riuscita r,
+                               const std::vector<core::MessaggiRegistrati::Chiamata>& chiamate) {
+    if (r == Riuscita::Rifiutato && prima.archivi != dopo.archivi) {
+        // Name the first table that differs.
+        std::istringstream a(prima.archivi), b(dopo.archivi);
+        std::string la, lb, tabella;
+        while (std::getline(a, la) && std::getline(b, lb)) {
+            if (!la.empty() && la[0] == '[') tabella = la;
+            if (la != lb) break;
+        }
+        return Rotto{"un passo rifiutato non cambia nulla", "cambiato " + tabella + ": " + la + " -> " + lb};
+    }
+    // What a print held then it holds now, as it was.
+    std::map<std::string, const Stampa*> ora;
+    for (const Stampa& s : dopo.stampe) ora[s.chiave] = &s;
+    for (const Stampa& s : prima.stampe) {
+        const auto i = ora.find(s.chiave);
+        if (i == ora.end() || i->second->record != s.record)
+            return Rotto{"una stampa in definitivo resta com'è uscita", s.libro + " " + s.periodo + " cambiata"};
+    }
+    std::map<std::string, std::map<std::string, std::string>> tenute;  // book: entry -> period
+    std::map<std::string, const Stampa*> precedente;
+    for (const Stampa& s : dopo.stampe) {
+        if (s.ristampa) continue;
+        const auto& attuale = attuali(dopo, s.libro);
+        int32_t righe = 0;
+        for (const auto& [k, digest] : s.voci) {
+            if (k.starts_with("+")) continue;
+            const auto a = attuale.find(chiave_attuale(s.libro, k));
+            if (a == attuale.end())
+                return Rotto{"ciò che una stampa tiene non cambia",
+                             s.libro + " " + s.periodo + " tiene " + k + ", che negli archivi non c'è più"};
+            if (a->second != digest)
+                return Rotto{"ciò che una stampa tiene non cambia",
+                             s.libro + " " + s.periodo + " tiene " + k + " diverso da com'è negli archivi"};
+            const auto [t, nuova] = tenute[s.libro].try_emplace(k, s.periodo);
+            if (!nuova)
+                return Rotto{"ogni voce in una sola stampa", s.libro + ": " + k + " in " + t->second + " e in " +
+                                                                  s.periodo};
+            if (s.libro == core::LIBRO_GIORNALE) righe += static_cast<int32_t>(dopo.righe.at(k).size());
+        }
+        const Stampa* p = precedente[s.libro];
+        precedente[s.libro] = &s;
+        if (s.libro == core::LIBRO_GIORNALE) {
+            if (s.ultima_riga - s.prima_riga + 1 != righe)
+                return Rotto{"numerazione e totali proseguono",
+                             "il giornale " + s.periodo + " numera le righe " + std::to_string(s.prima_riga) + "-" +
+                                 std::to_string(s.ultima_riga) + " e tiene " + std::to_string(righe) + " righe"};
+            if (p && s.prima_riga != p->ultima_riga + 1)
+                return Rotto{"numerazione e totali proseguono",
+                             "il giornale " + s.periodo + " inizia dalla riga " + std::to_string(s.prima_riga) +
+                                 " dopo la " + std::to_string(p->ultima_riga)};
+            const int da = indice(s.periodo.substr(0, 8)), fine = indice(p ? p->periodo.substr(9) : "");
+            if (p && da != fine + 1 && da != fine)
+                return Rotto{"numerazione e totali proseguono",
+                             "il giornale " + s.periodo + " dopo " + p->periodo + " lascia dei giorni"};
+        } else if (s.libro != core::LIBRO_LIQUIDAZIONE) {
+            if (p && std::atoi(s.periodo.c_str()) != std::atoi(p->periodo.c_str()) + 1)
+                return Rotto{"numerazione e totali proseguono",
+                             s.libro + " " + s.periodo + " dopo " + p->periodo};
+        }
+    }
+    // A list of documents gives each its line; a message about one document names its date once.
+    for (const auto& c : chiamate) {
+        std::istringstream righe(c.prompt);
+        for (std::string riga; std::getline(righe, riga);)
+            if (const std::string d = date_discordi(riga); !d.empty())
+                return Rotto{"ogni parola nomina una sola data", "dette:" + d + " in \"" + riga + "\""};
+    }
+    return std::nullopt;
+}
+
+// At the year's end: every book to 31/12, every posting and VAT entry in one print.
+std::optional<Rotto> controlla_fine(Mondo& m, const Foto& f) {
+    std::map<std::string, std::set<std::string>> tenute;
+    std::map<std::string, std::string> ultimo;
+    for (const Stampa& s : f.stampe) {
+        if (s.ristampa) continue;
+        for (const auto& [k, _] : s.voci) tenute[s.libro].insert(chiave_attuale(s.libro, k));
+        ultimo[s.libro] = std::max(ultimo[s.libro], s.periodo);
+    }
+    const std::string ultima = f.contatori.count(core::CHIAVE_CONTATORE_GIORNALE)
+                                   ? f.contatori.at(core::CHIAVE_CONTATORE_GIORNALE)
+                                   : "";
+    if (ultima != std::string(ANNO) + "1231")
+        return Rotto{"ogni libro arriva al 31/12", "il giornale è stampato fino a " + ultima};
+    for (const auto& [n, _] : f.giornale)
+        if (!tenute[core::LIBRO_GIORNALE].count(n))
+            return Rotto{"ogni registrazione in una pagina", "la registrazione n. " + n + " del " +
+                                                                 schermo(f.prime.at(n).data_registrazione) +
+                                                                 " non è in nessuna stampa del giornale"};
+    for (const auto& [k, _] : f.registri) {
+        const std::string libro = k.substr(0, k.find('/'));
+        if (ultimo[libro] != "12")
+            return Rotto{"ogni libro arriva al 31/12", libro + " stampato fino al mese " + ultimo[libro]};
+        if (!tenute[libro].count(k)) return Rotto{"ogni documento in un registro", k + " in nessuna stampa"};
+    }
+    if (!m.liquidazione_finita(f))
+        return Rotto{"ogni libro arriva al 31/12", "liquidazione fino a " + ultimo[core::LIBRO_LIQUIDAZIONE]};
+    for (const auto& [k, _] : f.liquidazione)
+        if (!tenute[core::LIBRO_LIQUIDAZIONE].count(k))
+            return Rotto{"ogni documento iva in una liquidazione", k + " in nessuna liquidazione"};
+    return std::nullopt;
+}
+
+// Whether any print holds posting `numero`, its VAT document or one of `sospese` (settlement keys of the items
+// it collected or paid).
+bool tenuta(const Foto& f, const std::string& numero, const std::set<std::string>& sospese) {
+    const core::RecMovContabile& prima = f.prime.at(numero);
+    const std::string iva = journal::chiave_iva_della_registrazione(prima);
+    for (const Stampa& s : f.stampe) {
+        if (s.ristampa) continue;
+        for (const auto& [k, _] : s.voci) {
+            if (s.libro == core::LIBRO_GIORNALE && k == numero) return true;
+            if (s.libro == core::LIBRO_LIQUIDAZIONE && sospese.count(k)) return true;
+            if (iva.empty()) continue;
+            if (s.libro == core::LIBRO_LIQUIDAZIONE && k == iva) return true;
+            if (s.libro != core::LIBRO_GIORNALE && s.libro != core::LIBRO_LIQUIDAZIONE &&
+                iva == std::string(s.libro[4] == 'a' ? "A" : "V") + s.libro.substr(5) + "/" + k)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string testo(const Passo& p) {
+    return std::string(nome_azione(p.azione)) + (p.tardi ? " tardi " : " ora ") + std::to_string(p.a) + " " +
+           std::to_string(p.b);
+}
+
+std::optional<Passo> leggi_passo(const std::string& riga) {
+    std::istringstream in(riga);
+    std::string nome, quando;
+    Passo p;
+    if (!(in >> nome >> quando >> p.a >> p.b)) return std::nullopt;
+    if (quando != "tardi" && quando != "ora") return std::nullopt;
+    p.tardi = quando == "tardi";
+    for (Azione a : TUTTE)
+        if (nome == nome_azione(a)) {
+            p.azione = a;
+            return p;
+        }
+    return std::nullopt;
+}
+
+std::string testo(const Anno& a) {
+    std::string s = std::string(a.trimestrale ? "trimestrale" : "mensile") + (a.aprile ? " aprile" : "") + "\n";
+    for (const Passo& p : a.passi) s += testo(p) + "\n";
+    return s;
+}
+
+Anno genera(uint64_t seme) {
+    std::mt19937_64 g(seme);
+    Anno a;
+    a.trimestrale = g() % 2;
+    a.aprile = g() % 3 == 0;
+    // Saves and prints in turn, so that the year moves on and late dates find books printed.
+    static const std::pair<Azione, int> pesi[] = {
+        {Azione::Acquisto, 16},    {Azione::Vendita, 14},     {Azione::NotaCredito, 3}, {Azione::Generico, 6},
+        {Azione::Incasso, 5},      {Azione::Pagamento, 4},    {Azione::Giornale, 10},   {Azione::Registro, 14},
+        {Azione::Liquidazione, 9}, {Azione::Elimina, 6},      {Azione::Rivedi, 6},      {Azione::AnnullaRiga, 2},
+        {Azione::GiornaleAltrove, 3}};
+    int totale = 0;
+    for (const auto& [_, w] : pesi) totale += w;
+    const int n = 30 + static_cast<int>(g() % 51);
+    for (int i = 0; i < n; ++i) {
+        int x = static_cast<int>(g() % static_cast<uint64_t>(totale));
+        Passo p;
+        for (const auto& [az, w] : pesi) {
+            if (x < w) {
+                p.azione = az;
+                break;
+            }
+            x -= w;
+        }
+        p.tardi = g() % 2 == 0;
+        p.a = static_cast<uint32_t>(g() % 100000);
+        p.b = static_cast<uint32_t>(g() % 100000);
+        a.passi.push_back(p);
+    }
+    return a;
+}
+
+namespace {
+
+// The year finished by following the program's own words: each posting a book waits for and no print holds
+// moved to the first date every book takes (or, when the year takes it nowhere, removed: the next year's), then
+// every book printed to 31/12 and every period settled.
+void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& rotto, Foto& f) {
+    core::Contesto& c = m.ctx();
+    for (int giro = 0; giro < 200 && !rotto; ++giro) {
+        bool mosso = false;
+        for (const std::string& numero : Mondo::registrazioni(f)) {
+            const core::RecMovContabile& prima = f.prime.at(numero);
+            std::vector<core::RecIvaSospesa> voci;
+            bool fornitori = false;
+            if (const auto i = m.incassi().find(numero); i != m.incassi().end()) {
+                fornitori = i->second.fornitori;
+                core::File<core::RecIvaSospesa> h;
+                if ((fornitori ? accounts::apri_iva_sospesa_fornitori(c, h) : accounts::apri_iva_sospesa(c, h)) ==
+                    core::STATO_OK)
+                    for (const std::string& k : i->second.voci) {
+                        core::RecIvaSospesa r;
+                        if (h.leggi_uguale(k, r) == core::STATO_OK) voci.push_back(r);
+                    }
+            }
+            std::set<std::string> sospese;
+            for (const core::RecIvaSospesa& r : voci) sospese.insert(core::chiave_liquidazione(fornitori, r));
+            if (tenuta(f, numero, sospese)) continue;
+            const core::Registrato dove = journal::registrato_della_registrazione(c, prima, voci, fornitori);
+            const std::vector<core::PrimaData> date = core::prime_date(c, c.hnd_pr, dove);
+            if (date.empty()) continue;
+            m.messaggi().azzera();
+            const Foto avanti = f;
+            std::string detto;
+            const bool dopo = std::any_of(date.begin(), date.end(),
+                                          [](const core::PrimaData& d) { return d.dal.substr(0, 4) > ANNO; });
+            const Riuscita r = dopo ? m.elimina(c, numero, detto) : m.rivedi(numero, date, detto);
+            if (dopo) detto += ", registrata nel " + std::to_string(std::atoi(ANNO) + 1);
+            std::vector<core::MessaggiRegistrati::Chiamata> chiamate = m.messaggi().chiamate;
+            for (const std::string& d : m.detti()) chiamate.push_back({d, 0, {}});
+            std::string parole;
+            for (const auto& x : chiamate) parole += "  " + x.prompt;
+            diario.push_back("fine: " + detto + (r == Riuscita::Fatto ? "" : " (rifiutato)") + parole);
+            f = m.leggi();
+            rotto = controlla(avanti, f, r, chiamate);
+            if (rotto) return;
+            mosso = mosso || r == Riuscita::Fatto;
+            if (mosso) break;  // the rest read again
+        }
+        if (mosso) continue;
+        auto passo = [&](const std::function<Riuscita(std::string&)>& fai) {
+            m.messaggi().azzera();
+            const Foto avanti = f;
+            std::string detto;
+            const Riuscita r = fai(detto);
+            if (r == Riuscita::Nulla) return false;
+            diario.push_back("fine: " + detto + (r == Riuscita::Fatto ? "" : " (rifiutato)") + "  " +
+                             m.messaggi().tutto());
+            f = m.leggi();
+            rotto = controlla(avanti, f, r, m.messaggi().chiamate);
+            return !rotto && r == Riuscita::Fatto;
+        };
+        bool stampato = false;
+        {
+            const journal::StatoGiornale st = journal::leggi_stato_giornale(c);
+            if (st.dalla_proposta) {
+                std::string dalla = *st.dalla_proposta;
+                if (m.anno().aprile && st.letti.ultima_data.empty()) dalla = giorno(PRIMO_APRILE);
+                stampato = passo([&](std::string& d) { return m.giornale(dalla, giorno(ULTIMO_GIORNO), {}, d); }) ||
+                           stampato;
+            }
+        }
+        for (bool acquisti : {true, false})
+            for (const char* sezione : {"1", "2"})
+                while (!rotto && passo([&](std::string& d) { return m.registro(acquisti, sezione, d); }))
+                    stampato = true;
+        while (!rotto && passo([&](std::string& d) { return m.liquidazione(f, d); })) stampato = true;
+        if (!stampato) break;
+    }
+}
+
+}  // namespace
+
+Esito esegui(const Anno& a) {
+    Esito e;
+    Mondo m(a);
+    Foto f = m.leggi();
+    for (std::size_t i = 0; i < a.passi.size(); ++i) {
+        m.messaggi().azzera();
+        m.messaggi_altrove().azzera();
+        std::string detto;
+        const Riuscita r = m.esegui(a.passi[i], f, detto);
+        std::vector<core::MessaggiRegistrati::Chiamata> chiamate = m.messaggi().chiamate;
+        for (const auto& c : m.messaggi_altrove().chiamate) chiamate.push_back(c);
+        for (const std::string& d : m.detti()) chiamate.push_back({d, 0, {}});
+        std::string parole;
+        for (const auto& c : chiamate) parole += "  " + c.prompt;
+        e.diario.push_back(std::to_string(i + 1) + ". " + testo(a.passi[i]) + ": " +
+                           (r == Riuscita::Nulla ? "nulla da fare" : detto) +
+                           (r == Riuscita::Rifiutato ? " (rifiutato)" : "") + parole);
+        if (r == Riuscita::Nulla) continue;
+        const Foto dopo = m.leggi();
+        if (auto rotto = controlla(f, dopo, r, chiamate)) {
+            e.rotto = true;
+            e.invariante = rotto->invariante;
+            e.dettaglio = rotto->dettaglio;
+            e.passo = static_cast<int>(i) + 1;
+            return e;
+        }
+        f = dopo;
+    }
+    std::optional<Rotto> rotto;
+    finisci(m, e.diario, rotto, f);
+    if (!rotto) rotto = controlla_fine(m, f);
+    if (rotto) {
+        e.rotto = true;
+        e.invariante = rotto->invariante;
+        e.dettaglio = rotto->dettaglio;
+    }
+    return e;
+}
+
+Anno riduci(const Anno& a, const Esito& e) {
+    Anno ora = a;
+    for (std::size_t n = std::max<std::size_t>(1, ora.passi.size() / 2); n >= 1; n /= 2) {
+        bool tolto = true;
+        while (tolto) {
+            tolto = false;
+            for (std::size_t i = 0; i < ora.passi.size(); i += n) {
+                Anno prova = ora;
+                prova.passi.erase(prova.passi.begin() + static_cast<std::ptrdiff_t>(i),
+                                  prova.passi.begin() + static_cast<std::ptrdiff_t>(std::min(i + n, prova.passi.size())));
+                const Esito x = esegui(prova);
+                if (x.rotto && x.invariante == e.invariante) {
+                    ora = prova;
+                    tolto = true;
+                    break;
+                }
+            }
+        }
+        if (n == 1) break;
+    }
+    return ora;
+}
+
+}  // namespace libri

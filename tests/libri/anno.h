@@ -1,0 +1,66 @@
+#pragma once
+// A working year of bookkeeping driven at random through the engine: documents of every kind saved, often late
+// (before the journal's last day printed, in a register month printed, in a settled period), the legal books
+// printed for good, removals and revisions, a second PC deleting while the first prints. After every step the
+// books are checked from the files; at the end the year is finished by following the program's own words. A
+// sequence that breaks a check is shrunk to its fewest steps.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace libri {
+
+enum class Azione {
+    Acquisto,        // a purchase invoice, sometimes with deferred VAT, section 1 or 2
+    Vendita,         // a sales invoice, sometimes with deferred VAT, section 1 or 2
+    NotaCredito,     // a supplier's credit note
+    Generico,        // a general posting
+    Incasso,         // the collection, with VAT giro, of an open deferred sales item
+    Pagamento,       // the payment of an open deferred purchase item
+    Giornale,        // the journal printed for good to a month's end, or to 31/12
+    Registro,        // the next month of a VAT register (purchases or sales, section 1 or 2) for good
+    Liquidazione,    // the next settlement period for good
+    Elimina,         // a posting removed, as its revision's "Elimina" or its annulment does
+    Rivedi,          // a posting revised to another date
+    AnnullaRiga,     // one journal line annulled
+    GiornaleAltrove, // the journal printed for good while the other PC deletes a posting it shows
+};
+
+// `tardi`: a date before what the books printed; `a`, `b`: what picks the date, the posting, the section.
+struct Passo {
+    Azione azione = Azione::Acquisto;
+    bool tardi = false;
+    uint32_t a = 0, b = 0;
+    bool operator==(const Passo&) const = default;
+};
+
+struct Anno {
+    bool trimestrale = false;  // settled by quarters
+    bool aprile = false;       // the books begun on 1 April
+    std::vector<Passo> passi;
+};
+
+// One step a line: "acquisto tardi 812 3"; the year's options on a line of their own.
+std::string testo(const Passo& p);
+std::optional<Passo> leggi_passo(const std::string& riga);
+std::string testo(const Anno& a);
+
+// The year of seed `seme`: 30 to 80 steps.
+Anno genera(uint64_t seme);
+
+// What a run found: the first check broken (none: `rotto` false), at which step (-1: at the year's end), and
+// what each step did, in words.
+struct Esito {
+    bool rotto = false;
+    std::string invariante;
+    std::string dettaglio;
+    int passo = -1;
+    std::vector<std::string> diario;
+};
+Esito esegui(const Anno& a);
+
+// The fewest steps of `a` that still break the check `e` broke.
+Anno riduci(const Anno& a, const Esito& e);
+
+}  // namespace libri

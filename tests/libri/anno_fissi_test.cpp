@@ -1,0 +1,83 @@
+// The shortest sequences the random year found, kept: each broke a check of the legal books.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "libri/anno.h"
+
+namespace {
+
+const bool in_memoria = [] {
+    if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+    return true;
+}();
+
+// The year's options on the first line, then one step a line.
+libri::Anno anno(const std::string& testo) {
+    std::istringstream in(testo);
+    std::string riga;
+    libri::Anno a;
+    std::getline(in, riga);
+    a.trimestrale = riga.find("trimestrale") != std::string::npos;
+    a.aprile = riga.find("aprile") != std::string::npos;
+    while (std::getline(in, riga)) {
+        if (riga.empty()) continue;
+        const auto p = libri::leggi_passo(riga);
+        EXPECT_TRUE(p) << riga;
+        if (p) a.passi.push_back(*p);
+    }
+    return a;
+}
+
+TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
+    const struct {
+        const char* caso;
+        const char* passi;
+    } casi[] = {
+        {"the other PC deletes a purchase the journal's print in progress shows",
+         "mensile\n"
+         "acquisto tardi 31918 63663\n"
+         "giornale-altrove tardi 15833 25107\n"},
+        {"a purchase saved late into January's register is settled by the first quarter",
+         "trimestrale\n"
+         "registro ora 80068 56919\n"
+         "acquisto tardi 15822 29837\n"
+         "liquidazione tardi 5405 45222\n"},
+        {"a credit note saved late after the quarter's settlement is taken by the journal's next print",
+         "trimestrale\n"
+         "giornale tardi 4007 51620\n"
+         "liquidazione ora 93091 41519\n"
+         "acquisto ora 66750 9530\n"
+         "nota-credito tardi 4216 54594\n"
+         "giornale tardi 23628 25784\n"},
+        {"a deferred sale collected before its date, books begun in April",
+         "mensile aprile\n"
+         "vendita ora 55794 87228\n"
+         "incasso tardi 7102 7625\n"},
+        {"a deferred purchase paid before its date, moved to the journal's last day, settled by no quarter",
+         "trimestrale aprile\n"
+         "acquisto ora 65360 3019\n"
+         "giornale ora 53797 44272\n"
+         "giornale-altrove tardi 37321 69830\n"
+         "acquisto ora 95605 98721\n"
+         "pagamento tardi 87705 32804\n"},
+        {"a deferred sale of October collected in April: the fourth quarter goes out without it",
+         "trimestrale aprile\n"
+         "liquidazione tardi 99049 12701\n"
+         "liquidazione ora 17376 4935\n"
+         "vendita ora 53562 80673\n"
+         "incasso tardi 21975 72565\n"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const libri::Esito e = libri::esegui(anno(c.passi));
+        std::string diario;
+        for (const std::string& d : e.diario) diario += "  " + d + "\n";
+        EXPECT_FALSE(e.rotto) << e.invariante << " (passo " << e.passo << "): " << e.dettaglio << "\n" << diario;
+    }
+}
+
+}  // namespace
