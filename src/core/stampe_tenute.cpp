@@ -140,10 +140,10 @@ int riga_liquidata(Contesto& ctx, const Archivio<R>& archivio, typename File<R>:
 int liquidata_nel_mese(Contesto& ctx, bool acquisti, const std::string& sezione, const std::string& numero,
                        bool& out) {
     if (acquisti)
-        return riga_liquidata(ctx, IVA_ACQUISTI, IndiceIvaAcquisti::NumeroProtocollo, &RecIvaAcquisti::numero_protocollo,
-                              sezione, numero, out);
-    return riga_liquidata(ctx, IVA_VENDITE, IndiceIvaVendite::NumeroFattura, &RecIvaVendite::numero_fattura, sezione,
-                          numero, out);
+        return riga_liquidata(ctx, IVA_ACQUISTI, IndiceIvaAcquisti::NumeroProtocollo,
+                              &RecIvaAcquisti::numero_protocollo, sezione, numero, out);
+    return riga_liquidata(ctx, IVA_VENDITE, IndiceIvaVendite::NumeroFattura, &RecIvaVendite::numero_fattura,
+                          sezione, numero, out);
 }
 
 std::string nome_periodo_liquidazione(const Contesto& ctx, const std::string& periodo) {
