@@ -101,12 +101,49 @@ std::string chiave_liquidazione(bool fornitori, const RecIvaSospesa& r) {
     return std::string(fornitori ? "SA" : "SV") + r.chiave_documento + "/" + r.data_incasso;
 }
 
+std::string data_liquidazione_sospesa(const std::string& riferimento, const std::string& incasso) {
+    return incasso.empty() ? std::string{} : std::max(incasso, riferimento);
+}
+
+std::string data_liquidazione_sospesa(const RecIvaSospesa& voce, bool fornitori) {
+    return data_liquidazione_sospesa(fornitori ? voce.data_registrazione : voce.data_documento, voce.data_incasso);
+}
+
 void registrata(Registrato& r, const RecIvaSospesa& voce, bool fornitori, const std::string& anno) {
-    if (voce.data_incasso.empty()) return;
-    const std::string& riferimento = fornitori ? voce.data_registrazione : voce.data_documento;
-    const std::string quando = std::max(voce.data_incasso, riferimento);
+    const std::string quando = data_liquidazione_sospesa(voce, fornitori);
     if (quando.size() != 8 || quando.substr(0, 4) != anno) return;
     r.liquidazione(quando.substr(4, 2), fornitori ? DATA_PAGAMENTO : DATA_INCASSO);
+}
+
+namespace {
+
+// Whether a register line of `sezione` numbered `numero` along `indice` carries no deferred mark.
+template <class R>
+int riga_liquidata(Contesto& ctx, const Archivio<R>& archivio, typename File<R>::Indice indice,
+                   std::string R::*numero_di, const std::string& sezione, const std::string& numero, bool& out) {
+    out = false;
+    File<R> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, archivio));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;  // no register yet: nothing of it counted
+    if (s != STATO_OK) return s;
+    Selezione<R> sel;
+    sel.campi(numero_di, &R::registro)
+        .dove(numero_di, Confronto::Uguale, numero)
+        .dove(&R::registro, Confronto::Uguale, sezione);
+    auto righe = h.scorri_da(numero, indice, sel);
+    out = righe.begin() != righe.end();
+    return righe.stato();
+}
+
+}  // namespace
+
+int liquidata_nel_mese(Contesto& ctx, bool acquisti, const std::string& sezione, const std::string& numero,
+                       bool& out) {
+    if (acquisti)
+        return riga_liquidata(ctx, IVA_ACQUISTI, IndiceIvaAcquisti::NumeroProtocollo,
+                              &RecIvaAcquisti::numero_protocollo, sezione, numero, out);
+    return riga_liquidata(ctx, IVA_VENDITE, IndiceIvaVendite::NumeroFattura, &RecIvaVendite::numero_fattura,
+                          sezione, numero, out);
 }
 
 std::string nome_periodo_liquidazione(const Contesto& ctx, const std::string& periodo) {
@@ -195,16 +232,18 @@ int StampeTenute::documento(bool acquisti, const std::string& sezione, const std
         return s;
     };
     int s = aggiungi(libro_registro(acquisti, sezione), numero);
-    if (s == STATO_OK && !differita)
-        s = aggiungi(LIBRO_LIQUIDAZIONE, chiave_documento_iva(acquisti, sezione, numero));
+    bool liquidata = !differita;
+    if (s == STATO_OK && differita) s = liquidata_nel_mese(ctx_, acquisti, sezione, numero, liquidata);
+    if (s == STATO_OK && liquidata) s = aggiungi(LIBRO_LIQUIDAZIONE, chiave_documento_iva(acquisti, sezione, numero));
     return s;
 }
 
 int StampeTenute::voce_sospesa(bool fornitori, const RecIvaSospesa& r, std::vector<Tenuta>& out) {
-    // An open item is in no settlement; one collected or paid in another year in none of this year's.
-    if (r.data_incasso.size() < 6 || r.data_incasso.compare(0, 4, ctx_.anno_lavoro) != 0) return STATO_OK;
+    // An open item is in no settlement; one settled in another year in none of this year's.
+    const std::string quando = data_liquidazione_sospesa(r, fornitori);
+    if (quando.size() < 6 || quando.compare(0, 4, ctx_.anno_lavoro) != 0) return STATO_OK;
     std::optional<std::string> p;
-    const int s = periodo(LIBRO_LIQUIDAZIONE, chiave_liquidazione(fornitori, r), r.data_incasso.substr(4, 2), p);
+    const int s = periodo(LIBRO_LIQUIDAZIONE, chiave_liquidazione(fornitori, r), quando.substr(4, 2), p);
     const Tenuta t{LIBRO_LIQUIDAZIONE, p.value_or("")};
     if (p && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
     return s;

@@ -74,10 +74,21 @@ std::string chiave_liquidazione(const RecIvaAcquisti& r);
 std::string chiave_liquidazione(const RecIvaVendite& r);
 std::string chiave_liquidazione(const RecIvaCorrispettivi& r);
 std::string chiave_liquidazione(bool fornitori, const RecIvaSospesa& r);
-// Where a deferred item (of a purchase: `fornitori`) falls, added to `r`: the settlement of year `anno` that takes
-// it. Collected or paid, that of its collection's month or, when later, of its reference date (the registration
-// of a purchase, the invoice of a sale); still open, none: that of its collection or payment will take it.
+// The day ("yyyymmdd") whose settlement period takes a deferred item (of a purchase: `fornitori`): the later of its
+// collection or payment and its reference date (the registration of a purchase, the invoice of a sale), so that
+// an item collected before its document is settled with it. Empty for an item still open. The one rule every
+// book asks: the settlement, the VAT situation, the question of what holds it and the save's word.
+std::string data_liquidazione_sospesa(const std::string& riferimento, const std::string& incasso);
+std::string data_liquidazione_sospesa(const RecIvaSospesa& voce, bool fornitori);
+// Where a deferred item falls, added to `r`: the settlement of year `anno` that takes it, that of the month of
+// `data_liquidazione_sospesa`; still open, none: that of its collection or payment will take it.
 void registrata(Registrato& r, const RecIvaSospesa& voce, bool fornitori, const std::string& anno);
+// Whether the settlement of its register month counts a row of the purchase (`acquisti`) or sale of section
+// `sezione` numbered `numero` (the protocol; the sales register's number): a row without the deferred mark does,
+// every row of a document whose VAT is not deferred, the exempt or non-deductible rows of one whose VAT is. Into
+// `out`; the status of a failed read, unreported.
+int liquidata_nel_mese(Contesto& ctx, bool acquisti, const std::string& sezione, const std::string& numero,
+                       bool& out);
 // The book of a VAT register's prints: "regia1", "regiv2".
 inline std::string libro_registro(bool acquisti, const std::string& sezione) {
     return std::string(acquisti ? "regia" : "regiv") + sezione;
@@ -102,7 +113,8 @@ public:
     int registrazione(const std::string& numero, const std::string& data, std::vector<Tenuta>& out);
     // The register print and the settlement that hold a purchase (`acquisti`) or a sale of section `sezione`
     // numbered `numero` (the protocol; the sales register's number) in register month `mese` ("01".."12"). A
-    // document with deferred VAT is settled by its items, not whole.
+    // document with deferred VAT (`differita`) is settled by its items, save its rows without the deferred mark,
+    // which the settlement of its month counts (`liquidata_nel_mese`).
     int documento(bool acquisti, const std::string& sezione, const std::string& numero, const std::string& mese,
                   bool differita, std::vector<Tenuta>& out);
     // The settlement that holds a deferred item collected or paid (of a purchase: `fornitori`).

@@ -375,8 +375,8 @@ int dove_della_registrazione(core::Contesto& ctx, VociRilasciate& rilasciate, co
     std::vector<core::RecIvaSospesa> voci;
     bool fornitori = false;
     const int s = rilasciate.della_registrazione(prima, voci, fornitori);
-    out = registrato_della_registrazione(ctx, prima, voci, fornitori);
-    return s;
+    const int r = registrato_della_registrazione(ctx, prima, voci, fornitori, out);
+    return s != core::STATO_OK ? s : r;
 }
 
 }  // namespace
@@ -830,24 +830,32 @@ std::string nome_registrazione(const core::RecMovContabile& prima) {
            core::senza_spazi(prima.descrizione);
 }
 
-core::Registrato registrato_della_registrazione(const core::Contesto& ctx, const core::RecMovContabile& prima,
-                                                const std::vector<core::RecIvaSospesa>& voci, bool fornitori) {
-    core::Registrato r;
+int registrato_della_registrazione(core::Contesto& ctx, const core::RecMovContabile& prima,
+                                  const std::vector<core::RecIvaSospesa>& voci, bool fornitori, core::Registrato& r) {
+    r = {};
     const std::string& giorno = prima.data_registrazione;
     r.giornale(giorno);
-    if (giorno.size() != 8 || giorno.substr(0, 4) != ctx.anno_lavoro) return r;
+    if (giorno.size() != 8 || giorno.substr(0, 4) != ctx.anno_lavoro) return core::STATO_OK;
     const std::string& tipo = prima.tipo_documento;
     const bool acquisto = tipo == CAUSALE_FATTURA_ACQUISTO || tipo == CAUSALE_NOTA_CREDITO_FORNITORE;
     const bool vendita = tipo == CAUSALE_FATTURA_VENDITA || tipo == CAUSALE_NOTA_CREDITO_CLIENTE;
-    if (acquisto || vendita)
+    int s = core::STATO_OK;
+    if (acquisto || vendita) {
+        // A deferred document's exempt or non-deductible rows go into its month's settlement all the same.
+        bool liquidata = prima.iva_differita == 0;
+        if (!liquidata)
+            s = core::liquidata_nel_mese(ctx, acquisto, prima.registro_iva,
+                                         acquisto ? prima.numero_protocollo : cinque_cifre(prima.numero_documento),
+                                         liquidata);
         r.registro(acquisto ? core::RegistroIva::Acquisti : core::RegistroIva::Vendite, prima.registro_iva,
-                   giorno.substr(4, 2), prima.iva_differita == 0);
-    else if (tipo == CAUSALE_CORRISPETTIVO && prima.data_documento.size() == 8 &&
-             prima.data_documento.substr(0, 4) == ctx.anno_lavoro)
+                   giorno.substr(4, 2), liquidata);
+    } else if (tipo == CAUSALE_CORRISPETTIVO && prima.data_documento.size() == 8 &&
+               prima.data_documento.substr(0, 4) == ctx.anno_lavoro) {
         r.registro(core::RegistroIva::Corrispettivi, prima.registro_iva, prima.data_documento.substr(4, 2), true,
                    core::DATA_DOCUMENTO);
+    }
     for (const core::RecIvaSospesa& v : voci) core::registrata(r, v, fornitori, ctx.anno_lavoro);
-    return r;
+    return s;
 }
 
 }  // namespace journal

@@ -263,13 +263,15 @@ int registrazioni_attese(core::Contesto& ctx, std::vector<core::RecMovContabile>
 // The settlement's key of the VAT document of a posting, from its first line as `campi_attese` reads it
 // ("A1/00044", "V1/00012", "C100007"); empty for a posting of no VAT document.
 std::string chiave_iva_della_registrazione(const core::RecMovContabile& prima);
-// Where the lines of a posting of this year fall, from its first line as `campi_attese` reads it: its day in the
-// journal; a purchase's or a sale's register of its section and month, with the settlement of that month unless
-// its VAT is deferred; a day's receipts in the settlement of their document's month; a collection's or payment's
-// with VAT giro, the settlement of each item it released (`voci`, of a payment: `fornitori`).
-core::Registrato registrato_della_registrazione(const core::Contesto& ctx, const core::RecMovContabile& prima,
-                                                const std::vector<core::RecIvaSospesa>& voci = {},
-                                                bool fornitori = false);
+// Where the lines of a posting of this year fall, into `out`, from its first line as `campi_attese` reads it: its
+// day in the journal; a purchase's or a sale's register of its section and month, with the settlement of that
+// month when it counts a row of the document (`core::liquidata_nel_mese`: a deferred document's exempt or
+// non-deductible rows; its other rows wait for their items); a day's receipts in the settlement of their
+// document's month; a collection's or payment's with VAT giro, the settlement of each item it released (`voci`,
+// of a payment: `fornitori`). The status of a failed read of the register, unreported.
+int registrato_della_registrazione(core::Contesto& ctx, const core::RecMovContabile& prima,
+                                   const std::vector<core::RecIvaSospesa>& voci, bool fornitori,
+                                   core::Registrato& out);
 // A posting as the journal's refusals name it: "n. 44 del 16/03/2026 Fattura acquisto", from its first line.
 std::string nome_registrazione(const core::RecMovContabile& prima);
 // The fields of a journal line that `registrato_della_registrazione` and `nome_registrazione` need.

@@ -700,7 +700,7 @@ int leggi_contenuto_anno(Contesto& ctx, ContenutoAnno& c) {
         sel.campi(data, &RecIvaSospesa::data_incasso).dove(data, Confronto::AlPiu, ctx.anno_lavoro + "1231");
         s = scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
             segna_mese(c, ctx.anno_lavoro, r.*data);
-            segna_mese(c, ctx.anno_lavoro, r.data_incasso);
+            segna_mese(c, ctx.anno_lavoro, data_liquidazione_sospesa(r.*data, r.data_incasso));
         });
     }
     if (s != STATO_OK) return s;

@@ -83,7 +83,7 @@ int somma_corrispettivi(core::Contesto& ctx, const TabellaRegistro& t, const Fil
 
 enum class ClasseSospesa {
     Fuori,       // not of this period
-    NelPeriodo,  // collected or paid in the period, dated in it or before
+    NelPeriodo,  // settled in the period: collected or paid in it, dated in it or before, or collected before
     Successiva,  // dated in the period, collected or paid after it or not yet
 };
 // `data_riferimento` is the document date of a sales item, the registration date of a purchase item.

@@ -87,7 +87,9 @@ RisultatoLiquidazione liquida_anno(Contesto& ctx, ControlloStampa& vsp, const Op
 
 GruppoSospesa classifica_sospesa_anno(const std::string& inizio, const std::string& fine,
                                       const std::string& documento, const std::string& incasso) {
-    const bool incassata_nell_anno = !incasso.empty() && incasso >= inizio && incasso <= fine;
+    // Settled with its document when collected or paid before it, as every period settles it.
+    const std::string quando = data_liquidazione_sospesa(documento, incasso);
+    const bool incassata_nell_anno = !quando.empty() && quando >= inizio && quando <= fine;
     const bool fatta_nell_anno = documento >= inizio && documento <= fine;
     if (fatta_nell_anno && incassata_nell_anno) return GruppoSospesa::Anno;
     if (documento < inizio && incassata_nell_anno) return GruppoSospesa::AnniPrecedenti;

@@ -39,7 +39,7 @@ RisultatoLiquidazione liquida_anno(core::Contesto& ctx, core::ControlloStampa& v
 // Where a deferred item of the year's settlement counts, by its document date and its collection or payment.
 enum class GruppoSospesa {
     Nessuno,
-    Anno,             // made and collected or paid in the year
+    Anno,             // made and collected or paid in the year (or before it: settled with its document)
     AnniPrecedenti,   // made before the year, collected or paid in it
     AnniSuccessivi,   // made in the year, still open
 };

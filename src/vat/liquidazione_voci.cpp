@@ -140,7 +140,8 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
         sel.dove(data, Confronto::AlPiu, p.fine);
         s = scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
             if (classifica_sospesa(p, r.*data, r.data_incasso) == ClasseSospesa::NelPeriodo)
-                digerisci_riga(tieni(chiave_voce(lato, r), nome_voce(lato, r), mese_di_data(r.data_incasso)),
+                digerisci_riga(tieni(chiave_voce(lato, r), nome_voce(lato, r),
+                                     mese_di_data(data_liquidazione_sospesa(r.*data, r.data_incasso))),
                                r);
         });
     }
@@ -240,7 +241,8 @@ int documenti_attesi_dal_giornale(Contesto& ctx, AttesiDalGiornale& out) {
         std::vector<RecIvaSospesa> voci;
         bool fornitori = false;
         if ((s = rilasciate.della_registrazione(r, voci, fornitori)) != STATO_OK) return s;
-        const Registrato dove = journal::registrato_della_registrazione(ctx, r, voci, fornitori);
+        Registrato dove;
+        if ((s = journal::registrato_della_registrazione(ctx, r, voci, fornitori, dove)) != STATO_OK) return s;
         const std::string chiave = journal::chiave_iva_della_registrazione(r);
         if (!chiave.empty()) out.documenti.push_back({chiave, journal::nome_registrazione(r), dove});
         for (const RecIvaSospesa& v : voci)
@@ -475,15 +477,15 @@ int StampatiDelDocumento::leggi_documento(Stato& out) {
             break;
     }
     if (s != STATO_OK || d_.chiave_sospese.empty()) return s;
-    // Its deferred items collected or paid in the year: each day's in the settlement's entry of that day.
+    // Its deferred items settled in the year: each day's in the settlement's entry of that day.
     const bool acquisti = d_.registro == Registro::Acquisti;
     const LatoSospese lato = acquisti ? LatoSospese::Acquisti : LatoSospese::Vendite;
     return righe_di(
         ctx_, acquisti ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA, IndiceIvaSospesa::ChiaveDocumento,
         &RecIvaSospesa::chiave_documento, d_.chiave_sospese, [&](const RecIvaSospesa& r) {
-            if (!r.data_incasso.empty() && r.data_incasso.compare(0, 4, ctx_.anno_lavoro) == 0)
-                digerisci_riga(
-                    liquidazione(chiave_voce(lato, r), nome_voce(lato, r), mese_di_data(r.data_incasso)), r);
+            const std::string quando = data_liquidazione_sospesa(r, acquisti);
+            if (!quando.empty() && quando.compare(0, 4, ctx_.anno_lavoro) == 0)
+                digerisci_riga(liquidazione(chiave_voce(lato, r), nome_voce(lato, r), mese_di_data(quando)), r);
         });
 }
 

@@ -54,7 +54,8 @@ double& campo_saldi(RecSaldiIva& s, int n) {
 }
 
 bool sospesa_nel_periodo(const PeriodoIva& p, const std::string& data_riferimento, const std::string& data_incasso) {
-    return !data_incasso.empty() && data_riferimento <= p.fine && data_incasso <= p.fine && data_incasso >= p.inizio;
+    const std::string quando = data_liquidazione_sospesa(data_riferimento, data_incasso);
+    return !quando.empty() && quando >= p.inizio && quando <= p.fine;
 }
 
 std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva& periodo) {

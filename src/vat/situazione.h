@@ -44,8 +44,9 @@ int trimestre_del_mese(int mese);
 // Field n (1-13) of the balances record: 1-12 the periods' balances, 13 the previous year's credit.
 double& campo_saldi(core::RecSaldiIva& saldi, int n);
 
-// Whether a deferred item counts in the period: collected or paid within it, and its document date (sales) or
-// registration date (purchases) not after its end. An open item (no date) never counts.
+// Whether a deferred item counts in the period: the period of the later of its collection or payment and its
+// document date (sales) or registration date (purchases), `core::data_liquidazione_sospesa`. An open item (no
+// date) never counts.
 bool sospesa_nel_periodo(const PeriodoIva& periodo, const std::string& data_riferimento,
                          const std::string& data_incasso);
 

@@ -124,6 +124,9 @@ TEST(VatSettlementDeferred, ItemsOfThePeriodNowOrLater) {
         {"20240215", "20240220", ClasseSospesa::Fuori},
         {"20240405", "20240320", ClasseSospesa::Fuori},
         {"20240331", "20240331", ClasseSospesa::NelPeriodo},
+        // Collected before its document: settled with the document.
+        {"20240318", "20240220", ClasseSospesa::NelPeriodo},
+        {"20240218", "20240120", ClasseSospesa::Fuori},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(classifica_sospesa(marzo, c.data, c.incasso), c.classe) << c.data << " " << c.incasso;
@@ -662,6 +665,8 @@ TEST(VatSettlementYear, DeferredItemsByTheYearTheyWereMadeAndTheYearTheirVatFall
         {"20231115", "", GruppoSospesa::Nessuno},          // earlier and still open
         {"20231115", "20231201", GruppoSospesa::Nessuno},  // paid before the year
         {"", "20240301", GruppoSospesa::AnniPrecedenti},   // no date compares below the year
+        {"20240110", "20231220", GruppoSospesa::Anno},     // collected before its document: settled with it
+        {"20250110", "20241220", GruppoSospesa::Nessuno},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(classifica_sospesa_anno("20240101", "20241231", c.documento, c.incasso), c.gruppo)

@@ -60,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(VatSituation, CountsRegistersByMonthAndDeferredVatByItsCollection) {
+TEST_F(VatSituation, CountsRegistersByMonthAndDeferredVatByItsCollectionOrItsDocumentWhenLater) {
     a.registri.esempio_situazione();
     a.amb.messaggi.azzera();
     struct Caso {
@@ -72,9 +72,9 @@ TEST_F(VatSituation, CountsRegistersByMonthAndDeferredVatByItsCollection) {
         {TipoPeriodo::Mensile, 3, "150,00", "250,00", "440,00", "80,00", "-120,00", false},
         {TipoPeriodo::Trimestrale, 1, "1.000,00", "350,00", "490,00", "100,00", "760,00", true},
         {TipoPeriodo::Mensile, 1, "1.000,00", "100,00", "0,00", "20,00", "1.080,00", true},
-        // The purchase item registered in April and paid in March counts in neither.
-        {TipoPeriodo::Mensile, 4, "0,00", "10,00", "0,00", "0,00", "10,00", true},
-        {TipoPeriodo::Trimestrale, 2, "0,00", "10,00", "0,00", "0,00", "10,00", true},
+        // The items registered or invoiced in April and paid or collected in March count with their document.
+        {TipoPeriodo::Mensile, 4, "0,00", "25,00", "25,00", "0,00", "0,00", true},
+        {TipoPeriodo::Trimestrale, 2, "0,00", "25,00", "25,00", "0,00", "0,00", true},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.risultato);

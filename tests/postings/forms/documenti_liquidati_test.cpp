@@ -60,9 +60,10 @@ class SettledPurchaseForms : public test::ProgrammaAvviato {
         amb.messaggi.azzera();
     }
 
-    // A purchase of one row at 22 %, registered and dated on `data`.
+    // A purchase of one row at 22 %, registered and dated on `data`; a second, exempt row of `esente` when given.
     std::string posta(const std::string& data, const char* numero, const char* protocollo,
-                      const char* imponibile, const char* iva, bool differita = false) {
+                      const char* imponibile, const char* iva, bool differita = false,
+                      const char* esente = nullptr) {
         DocumentoAcquisto d;
         d.tipo = TipoAcquisto::Fattura;
         d.data_registrazione = data;
@@ -82,6 +83,11 @@ class SettledPurchaseForms : public test::ProgrammaAvviato {
              {}};
         r.testo_imponibile = r.imponibile.formatta();
         r.testo_iva = r.importoiva.formatta();
+        if (esente) {
+            d.righe[1] = {"Merci c/acquisti", *core::Valuta::da_testo(esente), "ES", {}, {}, {}};
+            d.righe[1].testo_imponibile = d.righe[1].imponibile.formatta();
+            d.righe[1].testo_iva = d.righe[1].importoiva.formatta();
+        }
         d.totale = ricalcola_totale(d.righe);
         auto esito = registra_acquisto(ctx, d);
         EXPECT_EQ(esito.esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
@@ -123,6 +129,33 @@ class SettledPurchaseForms : public test::ProgrammaAvviato {
         w->area()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return stampante.stampe;
+    }
+    // The key of a journal line of posting `numero`.
+    std::string riga_di(const std::string& numero) {
+        std::string riga;
+        core::File<core::RecMovContabile> mc;
+        EXPECT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
+        for (const auto& r : mc.scorri())
+            if (r.numero_registrazione == numero) riga = mc.chiave_record();
+        core::chiudi_mov_contabili(ctx, mc);
+        return riga;
+    }
+    // Journal line `riga` chosen in "Annullamento singola riga" (ANNSR), listed from `dal`, and deleted.
+    void annulla_riga(const std::string& riga, const std::string& dal) {
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* f = qobject_cast<journal::forms::annsr*>(m);
+            ASSERT_NE(f, nullptr);
+            f->Text1->setFocus(Qt::TabFocusReason);
+            f->Text1->setText(QString::fromStdString(dal));
+            f->List1->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < f->List1->count(); ++i)
+                if (f->List1->item(i)->data(Qt::UserRole).toString().toStdString() == riga)
+                    f->List1->setCurrentRow(i);
+            ASSERT_EQ(f->List1->currentItem()->data(Qt::UserRole).toString().toStdString(), riga);
+            f->Command2->click();
+            f->command1->click();
+        });
+        w->esegui_voce_menu("b8");
     }
     core::RecSaldiIva saldi() {
         const std::optional<core::RecSaldiIva> s = vat::leggi_saldi_liquidazione(ctx);
@@ -229,14 +262,7 @@ TEST_F(SettledPurchaseForms, WhatASettlementHoldsIsRemovedByNoPath) {
     ASSERT_EQ(incasso.numeri.size(), 1u) << amb.messaggi.tutto();
     ASSERT_EQ(per_sempre(1), 1) << amb.messaggi.tutto();
     ASSERT_EQ(per_sempre(2), 1) << amb.messaggi.tutto();
-    std::string riga;  // a line of the purchase
-    {
-        core::File<core::RecMovContabile> mc;
-        ASSERT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
-        for (const auto& r : mc.scorri())
-            if (r.numero_registrazione == acquisto) riga = mc.chiave_record();
-        core::chiudi_mov_contabili(ctx, mc);
-    }
+    const std::string riga = riga_di(acquisto);
     const std::string febbraio = "nella liquidazione iva in definitivo di Febbraio";
     const auto senza_zeri = [](const std::string& n) { return n.substr(n.find_first_not_of('0')); };
 
@@ -246,23 +272,7 @@ TEST_F(SettledPurchaseForms, WhatASettlementHoldsIsRemovedByNoPath) {
         std::function<void()> fai;
         std::string detto;
     } casi[] = {
-        {"one line of the purchase", {core::RISPOSTA_OK},
-         [&] {
-             test::quando_modale(w.get(), [&](QWidget* m) {
-                 auto* f = qobject_cast<journal::forms::annsr*>(m);
-                 ASSERT_NE(f, nullptr);
-                 f->Text1->setFocus(Qt::TabFocusReason);
-                 f->Text1->setText(QString::fromStdString("01/02/" + anno));
-                 f->List1->setFocus(Qt::TabFocusReason);
-                 for (int i = 0; i < f->List1->count(); ++i)
-                     if (f->List1->item(i)->data(Qt::UserRole).toString().toStdString() == riga)
-                         f->List1->setCurrentRow(i);
-                 ASSERT_EQ(f->List1->currentItem()->data(Qt::UserRole).toString().toStdString(), riga);
-                 f->Command2->click();
-                 f->command1->click();
-             });
-             w->esegui_voce_menu("b8");
-         },
+        {"one line of the purchase", {core::RISPOSTA_OK}, [&] { annulla_riga(riga, "01/02/" + anno); },
          "La registrazione n. " + senza_zeri(acquisto) + " del 10/02/" + anno + " è " + febbraio},
         {"the item collected", {},
          [&] {
@@ -299,6 +309,26 @@ TEST_F(SettledPurchaseForms, WhatASettlementHoldsIsRemovedByNoPath) {
         EXPECT_NE(amb.messaggi.chiamate.back().prompt.find("non si può eliminare né modificare"), std::string::npos);
         EXPECT_EQ(archivi(), prima);
     }
+}
+
+// A deferred purchase of 10/03 with an exempt row, March settled for good: the exempt row carries no deferred mark
+// and March's settlement counted it, so deleting a line of the purchase (ANNSR) is refused naming that settlement,
+// and nothing changes.
+TEST_F(SettledPurchaseForms, AnExemptRowOfADeferredPurchaseIsHeldByItsMonthsSettlement) {
+    const std::string acquisto = posta("10/03/" + anno, "F-1", "1", "500", "110", true, "300");
+    for (int m : {1, 2, 3}) ASSERT_EQ(per_sempre(m), 1) << amb.messaggi.tutto();
+    const std::string riga = riga_di(acquisto);
+    const std::string prima = archivi();
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_OK};
+    annulla_riga(riga, "01/03/" + anno);
+    w->area()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+    const std::string detto = "La registrazione n. " + acquisto.substr(acquisto.find_first_not_of('0')) +
+                              " del 10/03/" + anno + " è nella liquidazione iva in definitivo di Marzo";
+    EXPECT_EQ(amb.messaggi.chiamate.back().prompt.substr(0, detto.size()), detto) << amb.messaggi.tutto();
+    EXPECT_EQ(archivi(), prima);
 }
 
 // The journal's annulment of a deferred-VAT payment and of a collection whose items February's settlement printed

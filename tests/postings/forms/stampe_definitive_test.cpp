@@ -23,6 +23,7 @@
 #include "support/archivi_prova.h"
 #include "journal/forms/mcmg.h"
 #include "journal/forms/uscite_prova.h"
+#include "postings/acquisti.h"
 #include "postings/forms/archivi_anno.h"
 #include "postings/forms/documento_iva.h"
 #include "postings/forms/varia.h"
@@ -37,6 +38,7 @@
 #include "vat/forms/rmiva5.h"
 #include "vat/forms/stri.h"
 #include "vat/iva_sospesa_manuale.h"
+#include "vat/liquidazione.h"
 
 namespace {
 
@@ -1043,6 +1045,81 @@ TEST_F(OneDateForEveryBook, EachPrintOfADayPrintedTwiceIsReprintedAsItWentOut) {
     EXPECT_EQ(ristampa("4").righe, prima.righe);
     EXPECT_EQ(ristampa("7").righe, seconda.righe);
     EXPECT_EQ(ristampa("7").dare, seconda.dare);
+}
+
+// A deferred purchase registered on 01/06 and paid with the VAT giro on 30/05, the journal printed for good to 31/05
+// holding the payment: the item is settled with its registration, by June, which then holds it; July goes out.
+TEST_F(OneDateForEveryBook, AnItemPaidBeforeItsRegistrationIsSettledByTheMonthOfItsRegistration) {
+    const std::string a = "/" + anno;
+    vat::VoceManuale v;
+    v.numero = "F-9";
+    v.data_documento = "28/05" + a;
+    v.data_registrazione = "01/06" + a;
+    v.cliente = "Neri Forniture Srl";
+    v.imponibile = *core::Valuta::da_testo("100");
+    v.codice_iva = "22";
+    v.imposta = *core::Valuta::da_testo("22");
+    const auto voce = vat::registra_voce_manuale(ctx, v, vat::sospese_acquisti());
+    ASSERT_FALSE(voce.chiave.empty()) << amb.messaggi.tutto();
+    postings::IncassoDifferito p;
+    p.data_registrazione = p.data_documento = "30/05" + a;
+    p.numero = "P1";
+    p.descrizione = "Pagamento anticipato";
+    p.cliente = v.cliente;
+    p.contropartita = "Cassa";
+    p.voci = {voce.chiave};
+    ASSERT_EQ(postings::registra_incasso_differito(ctx, p, postings::differita_pagamento()).esito,
+              postings::EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+    std::string detto;
+    giornale("01/01" + a, "31/05" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    for (int m = 1; m <= 5; ++m) ASSERT_EQ(liquida(m, true), "");
+
+    EXPECT_EQ(liquida(6, true), "");
+    const std::optional<core::RecSaldiIva> saldi = vat::leggi_saldi_liquidazione(ctx);
+    ASSERT_TRUE(saldi);
+    EXPECT_EQ(saldi->saldo_periodo_05, 0);
+    EXPECT_EQ(saldi->saldo_periodo_06, 22);
+    EXPECT_EQ(liquida(7, true), "");
+    EXPECT_NE(annulla("Pagamento anticipato").find("liquidazione iva in definitivo di Giugno"), std::string::npos);
+}
+
+// A deferred purchase with an exempt row, dated 20/01 and found late: the journal printed to 31/01, the settlements
+// to March. The exempt row carries no deferred mark and goes into January's settlement, settled: the save and
+// February's journal both name 01/04, the first day the settlement takes too.
+TEST_F(OneDateForEveryBook, TheExemptRowOfADeferredPurchaseWaitsForTheSettlementInEveryWord) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    giornale("01/01" + a, "31/01" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    for (int m : {1, 2, 3}) ASSERT_EQ(liquida(m, true), "");
+    postings::DocumentoAcquisto d;
+    d.tipo = postings::TipoAcquisto::Fattura;
+    d.data_registrazione = d.data_documento = "20/01" + a;
+    d.numero = "F-1";
+    d.descrizione = "Tardiva";
+    d.fornitore = "Neri Forniture Srl";
+    d.protocollo = "1";
+    d.differita = true;
+    d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
+    d.righe[0] = {"Merci c/acquisti", *core::Valuta::da_testo("100"), "22", *core::Valuta::da_testo("22"), {}, {}};
+    d.righe[1] = {"Merci c/acquisti", *core::Valuta::da_testo("50"), "ES", {}, {}, {}};
+    for (int i : {0, 1}) {
+        d.righe[i].testo_imponibile = d.righe[i].imponibile.formatta();
+        d.righe[i].testo_iva = d.righe[i].importoiva.formatta();
+    }
+    d.totale = postings::ricalcola_totale(d.righe);
+    const postings::RisultatoAcquisto salvato = postings::registra_acquisto(ctx, d);
+    ASSERT_EQ(salvato.esito, postings::EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+    const std::string parola = core::testo_stampe_definitive(ctx, ctx.hnd_pr, salvato.registrato);
+    EXPECT_EQ(date_nominate(parola), std::set<std::string>{"01/04" + a}) << parola;
+
+    giornale("01/02" + a, "28/02" + a, false, detto);
+    EXPECT_NE(detto.find(nome("Tardiva", "20/01/")), std::string::npos) << detto;
+    EXPECT_EQ(date_nominate(detto), std::set<std::string>{"01/04" + a}) << detto;
 }
 
 }  // namespace

@@ -383,6 +383,29 @@ TEST_F(VatSettlementForm, MarchDefinitiveThenTheFirstQuarter) {
     EXPECT_EQ(si(), si_prima);
 }
 
+// A deferred sale invoiced on 18/11 and collected on 30/09, settled by quarters: the third quarter leaves it out,
+// the fourth counts its 186,82 with the invoice.
+TEST_F(VatSettlementForm, ADeferredSaleCollectedBeforeItsInvoiceIsSettledByTheInvoicesQuarter) {
+    vat::TabellaIva t{};
+    t[0] = test::riga("22", "22", false, "Ordinaria 22%");
+    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+    vendita("11", "22", 849.18, 186.82, "1x");
+    sospesa(false, "20241118", "20240930", 849.18, 186.82);
+    LIQIVA* f = apri<LIQIVA>("e6");
+    ASSERT_NE(f, nullptr);
+    f->periodo.Option2->click();
+    const std::string esigibile = "corrente periodo " + aliquota("", "849,18", "186,82").substr(17);
+    for (auto [trimestre, conta] : {std::pair{3, false}, {4, true}}) {
+        SCOPED_TRACE(trimestre);
+        f->periodo.trim[static_cast<std::size_t>(trimestre - 1)]->click();
+        const auto r = liquida(f);
+        EXPECT_EQ(std::find(r.begin(), r.end(), esigibile) != r.end(), conta);
+        EXPECT_EQ(std::find(r.begin(), r.end(), std::string("Iva vendite:                ") +
+                                                    (conta ? "186,82" : "  0,00")) != r.end(),
+                  true);
+    }
+}
+
 TEST_F(VatSettlementForm, OptionsFollowEachOtherAndBadInputIsRefused) {
     LIQIVA* f = apri<LIQIVA>("e6");
     ASSERT_NE(f, nullptr);
