@@ -324,6 +324,10 @@ private:
     EsitoDefinitiva inizia();
     // The document did not go out: its record says so.
     void non_uscita();
+    // Inside the unit that stores a print that is no book's reprint: the entries its document printed that the
+    // book as the files hold it now changed, removed, re-dated or added, in words; none for a book that gives
+    // no entries. A failed read (reported by the book) in the status.
+    int righe_cambiate(std::vector<std::string>& cambiate);
 
     Contesto& ctx_;
     Definitiva& d_;
@@ -558,6 +562,31 @@ void SequenzaDefinitiva::non_uscita() {
     s.mostra(ctx_);
 }
 
+int SequenzaDefinitiva::righe_cambiate(std::vector<std::string>& cambiate) {
+    cambiate.clear();
+    if (!ImprontaStampa::confrontabile(d_.dettagli_.impronta)) return STATO_OK;
+    std::string ora;
+    int s;
+    {
+        // No message box while the unit is open: the book was made once already and said what it had to say.
+        struct Tenuti {
+            Contesto& ctx;
+            Messaggi* messaggi;
+            double righe;
+            ~Tenuti() {
+                ctx.messaggi = messaggi;
+                ctx.righe_pagina = righe;
+            }
+        } tenuti{ctx_, ctx_.messaggi, ctx_.righe_pagina};
+        ctx_.messaggi = nullptr;
+        if (d_.dettagli_.righe_pagina > 0) ctx_.righe_pagina = d_.dettagli_.righe_pagina;
+        s = d_.righe_ora(ora);
+    }
+    if (s == STATO_OK && ImprontaStampa::confrontabile(ora))
+        cambiate = ImprontaStampa::differenze(d_.dettagli_.impronta, ora);
+    return s;
+}
+
 EsitoDefinitiva SequenzaDefinitiva::registra() {
     const bool registro = con_registro() && (registro_.aperto() || apri_stampe_definitive(ctx_, registro_) == STATO_OK);
     const bool scrive = !d_.ristampa() || d_.ristampa_registra();
@@ -566,6 +595,7 @@ EsitoDefinitiva SequenzaDefinitiva::registra() {
     bool superata = false;
     std::string tolta;  // the record settled elsewhere while the document went out
     std::string fuori;  // called on its own: a reprint, or a print the book's rule refuses
+    std::vector<std::string> cambiate;  // the entries printed that changed since the document was made
     const int stato = d_.in_unita([&] {
         lettura = d_.rileggi();
         if (lettura != STATO_OK) return lettura;
@@ -618,10 +648,20 @@ EsitoDefinitiva SequenzaDefinitiva::registra() {
             r.stato = STAMPA_NULLA;
         } else {
             if (scrive) {
-                const int x = d_.scrivi(s);
-                if (x != STATO_OK) return x;
+                // What the document printed is what the book stores: a line removed, re-dated, changed or added
+                // since, on another PC, voids it.
+                if (righe_cambiate(cambiate) != STATO_OK) return static_cast<int>(STATO_SILENZIOSO);
+                if (!cambiate.empty() && (!registro || d_.chiave_.empty())) return static_cast<int>(STATO_SILENZIOSO);
             }
-            r.stato = STAMPA_FATTA;
+            if (!cambiate.empty()) {
+                r.stato = STAMPA_NULLA;
+            } else {
+                if (scrive) {
+                    const int x = d_.scrivi(s);
+                    if (x != STATO_OK) return x;
+                }
+                r.stato = STAMPA_FATTA;
+            }
         }
         if (!registro) return static_cast<int>(STATO_OK);
         const int x = registro_.scrivi(chiave, r, d_.chiave_.empty() ? INSERISCI : AGGIORNA);
@@ -638,6 +678,17 @@ EsitoDefinitiva SequenzaDefinitiva::registra() {
     if (superata && (stato == STATO_OK || stato == STATO_SILENZIOSO)) {
         const std::string testo = d_.testo_superata();
         s.messaggio(documento ? testo_documento_nullo(testo) : testo, MSG_ATTENZIONE, TITOLO_SUPERATA);
+        s.mostra(ctx_);
+        return EsitoDefinitiva::Superata;
+    }
+    if (!cambiate.empty() && (stato == STATO_OK || stato == STATO_SILENZIOSO)) {
+        std::string testo = "La stampa in definitivo " + d_.descrizione(d_.periodo()) +
+                            " non è registrata: mentre era in corso sono cambiate: ";
+        for (std::size_t i = 0; i < cambiate.size(); ++i) testo += (i ? "; " : "") + cambiate[i];
+        if (documento) testo = testo_documento_nullo(testo);
+        s.messaggio(testo + (documento ? " " : ". ") +
+                        "Ripetere la stampa in definitivo, che riporta il periodo come è ora.",
+                    MSG_ATTENZIONE, TITOLO_SUPERATA);
         s.mostra(ctx_);
         return EsitoDefinitiva::Superata;
     }

@@ -22,7 +22,8 @@
 //   the state again, checks the book's rule again and writes the print's record "in corso" (book, period,
 //   numbers, when, which PC and instance) with its details beside it; the document goes out; then one unit of
 //   work reads the state again and stores the print's and completes the record, or stores nothing while another
-//   PC has stored since (the document just made is then void, and said so).
+//   PC has stored since, or while the book's entries as the files hold them now (`righe_ora`) differ from those
+//   the document printed, which are named (the document just made is then void, and said so).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -215,6 +216,14 @@ public:
     virtual bool ristampa_registra() const { return false; }
     // Said once a period printed again is stored (what it leaves stale); empty for nothing.
     virtual std::string dopo_ristampa() const { return {}; }
+    // Inside the unit that stores the print: the book's entries as the files hold them now, made as this print
+    // made its document (`impronta`) and shown nowhere, in `testo`; empty for a book that gives none. Asked with
+    // messages silenced and the print's lines per page. A failed read is reported by the book (it waits until
+    // the unit has ended) and its status returned.
+    virtual int righe_ora(std::string& testo) {
+        testo.clear();
+        return STATO_OK;
+    }
     // Whether a print of this book keeps the document it made on the print control given by `documento_su`, and
     // its reprint gives that document back, page for page, whatever was renamed or set otherwise since. The
     // entries of its period that changed since are then named, with what to do, and the reprint goes out.
@@ -267,7 +276,8 @@ EsitoDefinitiva controlla_definitiva(Contesto& ctx, Definitiva& d);
 // on: the print covers no such period, or the user answered Yes.
 bool conferma_ristampa(Contesto& ctx, const Definitiva& d);
 // Once the document went out: one unit of work reads the state again and writes the print's while it stands
-// as shown, and completes the print's record (writes one, when no record was written before the document).
+// as shown and the book's entries are those the document printed, and completes the print's record (writes one,
+// when no record was written before the document).
 // What changed or failed is said once the unit has ended: no message box while a write is open. Called on its
 // own, with no record written before, it stores only a print that is no reprint and meets the book's rule of
 // what comes next, both checked in the unit; otherwise the refusal is said (Annullata) and nothing is stored.

@@ -241,6 +241,15 @@ std::string GiornaleDefinitivo::rimedio_ristampa() const {
            core::DATA_DETTA;
 }
 
+int GiornaleDefinitivo::righe_ora(std::string& testo) {
+    testo.clear();
+    core::ControlloStampa vsp(ctx_);
+    const EsitoGiornale e = stampa_giornale(ctx_, vsp, o_);
+    if (!e.stampato) return core::STATO_SILENZIOSO;  // the book reported what it could not read
+    testo = e.impronta.testo();
+    return core::STATO_OK;
+}
+
 std::string GiornaleDefinitivo::testo_contatori(const ContatoriGiornale& c) {
     return std::to_string(c.ultimo_numero) + ";" + c.ultima_data + ";" +
            (c.ultima_pagina ? std::to_string(*c.ultima_pagina) : std::string{});

@@ -224,6 +224,8 @@ public:
     std::string fuori_seguito(const std::vector<core::RecStampaDefinitiva>& stampate) override;
     std::string rimedio_ristampa() const override;
     bool conserva_documento() const override { return true; }
+    // The book made again from the journal as it stands, on a document of its own.
+    int righe_ora(std::string& testo) override;
 
     // The counters as a print's record keeps them, and back.
     static std::string testo_contatori(const ContatoriGiornale& c);

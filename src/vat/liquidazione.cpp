@@ -899,6 +899,14 @@ std::string SaldoLiquidazione::dopo_ristampa() const {
            nome_periodo(periodo()) + ", ora cambiato: vanno ripetute in definitivo";
 }
 
+int SaldoLiquidazione::righe_ora(std::string& testo) {
+    testo.clear();
+    ImprontaStampa documenti;
+    const int s = voci_liquidazione(ctx_, periodo_iva(ctx_.anno_lavoro, o_.tipo, o_.numero), documenti);
+    if (s == STATO_OK) testo = documenti.testo();
+    return s;
+}
+
 void SaldoLiquidazione::da_liquidazione(const RisultatoLiquidazione& r) {
     importo = r.da_registrare;
     letti = r.saldi_letti;

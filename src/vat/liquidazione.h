@@ -370,6 +370,8 @@ public:
     bool rifiutata_dalla_regola() const { return rifiutata_dalla_regola_; }
     // Refused by a failed read of the year, which its reader reported.
     bool rifiuto_detto() const override { return rifiuto_detto_; }
+    // The documents the period counts as the registers and deferred items hold them now.
+    int righe_ora(std::string& testo) override;
 
   private:
     // "Gennaio", "1° trimestre"

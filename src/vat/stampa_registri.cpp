@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <set>
 
 #include "core/errori.h"
@@ -15,6 +16,7 @@
 #include "core/store/records/piano_conti.h"
 #include "vat/liquidazione_voci.h"
 #include "vat/registri_manuali.h"
+#include "vat/registro_corrispettivi.h"
 #include "vat/registro_vendite.h"
 #include "vat/stampa_registro_acquisti.h"
 #include "vat/stampa_registro_vendite.h"
@@ -590,6 +592,29 @@ std::string MeseDefinitivo::rimedio_ristampa() const {
     return std::string("le registrazioni di quel mese vanno riportate come erano, e un documento registrato in "
                        "ritardo va datato ") +
            core::DATA_DETTA;
+}
+
+int MeseDefinitivo::righe_ora(std::string& testo) {
+    testo.clear();
+    OpzioniRegistro corsa = o_;
+    corsa.anteprima = true;  // held, never sent anywhere
+    ImprontaStampa documenti;
+    corsa.impronta = &documenti;
+    ControlloStampa vsp(ctx_);
+    EsitoRegistro e = EsitoRegistro::Fallito;
+    try {
+        switch (f_.tipo) {
+            case TipoRegistro::Vendite: e = stampa_registro_iva_vendite(ctx_, vsp, corsa); break;
+            case TipoRegistro::Acquisti: e = stampa_registro_iva_acquisti(ctx_, vsp, corsa); break;
+            case TipoRegistro::Corrispettivi: e = stampa_registro_corrispettivi(ctx_, vsp, corsa); break;
+        }
+    } catch (const std::exception&) {
+        // Not made whole: nothing is stored, and the sequence says the print went out unrecorded.
+        return STATO_SILENZIOSO;
+    }
+    if (e != EsitoRegistro::Stampato) return STATO_SILENZIOSO;  // the run reported what it could not read
+    testo = documenti.testo();
+    return STATO_OK;
 }
 
 int MeseDefinitivo::scrivi_testo(Segnalazioni& s, const std::string& mese) {

@@ -354,6 +354,8 @@ public:
     std::optional<core::FogliLibro> fogli_libro() const override;
     std::string rimedio_ristampa() const override;
     bool conserva_documento() const override { return true; }
+    // The month's register made again from the files as they stand, on a document of its own.
+    int righe_ora(std::string& testo) override;
 
 private:
     std::string registro() const { return nome_registro(f_, o_.sezione); }

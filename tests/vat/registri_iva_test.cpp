@@ -551,8 +551,11 @@ TEST_F(VatRegisters, ARegisterWhoseStoreFailedIsAskedAboutOnTheOtherPc) {
         return core::stampa_definitiva(
             c, d,
             [&] {
-                if (stampa_registro_iva_vendite(c, v, d.opzioni()) != EsitoRegistro::Stampato) return false;
-                d.fatto(v.documento().pagine().size(), {});
+                OpzioniRegistro corsa = d.opzioni();
+                core::ImprontaStampa documenti;
+                corsa.impronta = &documenti;
+                if (stampa_registro_iva_vendite(c, v, corsa) != EsitoRegistro::Stampato) return false;
+                d.fatto(v.documento().pagine().size(), documenti);
                 return true;
             },
             emetti);

@@ -1,6 +1,8 @@
 #pragma once
 // A month of a VAT register, or a month's settlement, printed for good through the definitive sequence with
-// its document going out at once, as the windows run it: the sequence's outcome.
+// its document going out at once, as the windows run it: the sequence's outcome. `mentre`, when given, runs while
+// the document goes out (what another PC does meanwhile).
+#include <functional>
 #include <string>
 
 #include "core/definitiva.h"
@@ -15,7 +17,8 @@ namespace test {
 // `stampato` is the register's last month printed for good, as its window would show it ("" for none).
 inline core::EsitoDefinitiva registro_per_sempre(core::Contesto& ctx, vat::TipoRegistro tipo,
                                                  const std::string& mese, const std::string& sezione = "1",
-                                                 const std::string& stampato = "") {
+                                                 const std::string& stampato = "",
+                                                 const std::function<void()>& mentre = {}) {
     vat::OpzioniRegistro o;
     o.mese = mese;
     o.sezione = sezione;
@@ -35,10 +38,14 @@ inline core::EsitoDefinitiva registro_per_sempre(core::Contesto& ctx, vat::TipoR
             d.fatto(vsp.documento().pagine().size(), documenti);
             return true;
         },
-        [] { return true; });
+        [&] {
+            if (mentre) mentre();
+            return true;
+        });
 }
 
-inline core::EsitoDefinitiva liquidazione_per_sempre(core::Contesto& ctx, int mese) {
+inline core::EsitoDefinitiva liquidazione_per_sempre(core::Contesto& ctx, int mese,
+                                                     const std::function<void()>& mentre = {}) {
     vat::OpzioniLiquidazione o;
     o.numero = mese;
     o.definitiva = true;
@@ -51,7 +58,10 @@ inline core::EsitoDefinitiva liquidazione_per_sempre(core::Contesto& ctx, int me
             d.da_liquidazione(r);
             return r.esito == vat::EsitoLiquidazione::Stampata;
         },
-        [] { return true; });
+        [&] {
+            if (mentre) mentre();
+            return true;
+        });
 }
 
 }  // namespace test

@@ -1,0 +1,124 @@
+// A purchase removed or re-dated on another PC while this PC's definitive print of its month goes out: the
+// print stores nothing, names the document and says to print again; printed again, it holds the month as it is.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/messaggi.h"
+#include "core/print/avvisi_stampa.h"
+#include "postings/acquisti_prova.h"
+#include "postings/revisione_acquisti.h"
+#include "support/istanza.h"
+#include "vat/stampa_registri.h"
+#include "vat/stampe_per_sempre.h"
+
+namespace {
+
+using core::EsitoDefinitiva;
+
+// What the other PC does to a purchase while the print goes out, through the revision's own engine paths.
+using Cambio = std::function<void(core::Contesto&, const std::string& numero)>;
+
+void elimina(core::Contesto& altro, const std::string& numero) {
+    postings::AcquistoRegistrato o;
+    ASSERT_EQ(postings::carica_acquisto(altro, numero, postings::TipoAcquisto::Fattura, o), core::STATO_OK);
+    EXPECT_EQ(postings::elimina_acquisto(altro, o), journal::EsitoMovimento::Fatto);
+}
+
+void ad_agosto(core::Contesto& altro, const std::string& numero) {
+    postings::AcquistoRegistrato o;
+    ASSERT_EQ(postings::carica_acquisto(altro, numero, postings::TipoAcquisto::Fattura, o), core::STATO_OK);
+    postings::DocumentoAcquisto d = o.documento;
+    d.data_registrazione = "02/08/2024";
+    EXPECT_EQ(postings::registra_acquisto(altro, d, &o).esito, postings::EsitoAcquisto::Registrato);
+}
+
+struct Libro {
+    const char* caso;
+    std::string libro;  // as the record of prints names it
+    std::function<EsitoDefinitiva(core::Contesto&, const std::function<void()>&)> luglio;
+    std::string descrizione;  // the print, as its messages name it
+    // A purchase of protocol `protocollo` registered on `giorno` ("dd/mm/"), as the book names it.
+    std::function<std::string(const char* protocollo, const char* giorno, const char* numero)> nome;
+};
+
+TEST(PrintInProgress, APurchaseRemovedOrReDatedOnAnotherPcVoidsTheRegisterAndTheSettlementOfItsMonth) {
+    const Libro libri[] = {
+        {"register", "regia1",
+         [](core::Contesto& c, const std::function<void()>& mentre) {
+             return test::registro_per_sempre(c, vat::TipoRegistro::Acquisti, "07", "1", "", mentre);
+         },
+         "del registro iva acquisti (sezione 1) di Luglio",
+         [](const char* protocollo, const char* giorno, const char* numero) {
+             return std::string("registrazione con protocollo ") + protocollo + " del " + giorno +
+                    "2024, documento n. " + numero + " del 08/07/2024";
+         }},
+        {"settlement", core::LIBRO_LIQUIDAZIONE,
+         [](core::Contesto& c, const std::function<void()>& mentre) {
+             return test::liquidazione_per_sempre(c, 7, mentre);
+         },
+         "della liquidazione iva di Luglio",
+         [](const char* protocollo, const char* giorno, const char* numero) {
+             return std::string("l'acquisto con protocollo ") + protocollo + " (sezione 1) registrato il " + giorno +
+                    "2024, documento n. " + numero + " del 08/07/2024";
+         }},
+    };
+    const std::pair<const char*, Cambio> cambi[] = {{"deleted", elimina}, {"re-dated", ad_agosto}};
+    for (const Libro& l : libri) {
+        for (const auto& [come, cambia] : cambi) {
+            SCOPED_TRACE(std::string(l.caso) + ", " + come);
+            test::AcquistiProva p;
+            p.ctx.data_oggi = "31/07/2024";
+            postings::DocumentoAcquisto a10 = test::AcquistiProva::fattura();
+            a10.numero = "A10";
+            a10.data_registrazione = "10/07/2024";
+            a10.data_documento = "08/07/2024";
+            const auto r10 = postings::registra_acquisto(p.ctx, a10);
+            ASSERT_EQ(r10.esito, postings::EsitoAcquisto::Registrato) << p.amb.messaggi.tutto();
+            postings::DocumentoAcquisto a11 = a10;
+            a11.numero = "A11";
+            a11.protocollo = "43";
+            a11.data_registrazione = "20/07/2024";
+            ASSERT_EQ(postings::registra_acquisto(p.ctx, a11).esito, postings::EsitoAcquisto::Registrato);
+            p.amb.messaggi.azzera();
+
+            std::string dopo;  // the files once the other PC has done
+            auto archivi = [&] {
+                std::string s;
+                for (const char* f : {"pr", "si"}) s += test::contenuto(p.amb.store, core::NomeArchivio::di_anno("2024", "AB", f));
+                return s;
+            };
+            const EsitoDefinitiva e = l.luglio(p.ctx, [&] {
+                test::IstanzaProva altro(p.amb.dir.dir());
+                core::MessaggiRegistrati detto;
+                altro.ctx.messaggi = &detto;
+                ASSERT_EQ(altro.scegli("Rossi Srl", "2024"), 0) << detto.tutto();
+                cambia(altro.ctx, r10.numero);
+                EXPECT_EQ(detto.tutto(), "");
+                dopo = archivi();
+            });
+            EXPECT_EQ(e, EsitoDefinitiva::Superata);
+            EXPECT_EQ(p.amb.messaggi.tutto(),
+                      "La stampa in definitivo " + l.descrizione +
+                          " non è registrata: mentre era in corso sono cambiate: " + l.nome("42", "10/07/", "A10") +
+                          " (tolta). Il documento appena stampato è nullo: non va conservato nel libro. Ripetere la "
+                          "stampa in definitivo, che riporta il periodo come è ora.");
+            // Nothing stored: no counter, no balance, no print of the month.
+            EXPECT_EQ(archivi(), dopo);
+            std::vector<core::RecStampaDefinitiva> stampate;
+            ASSERT_EQ(vat::leggi_stampate(p.ctx, l.libro, stampate, 0), core::STATO_OK);
+            EXPECT_TRUE(stampate.empty());
+
+            // Printed again, the month goes out as it stands: A11 alone.
+            p.amb.messaggi.azzera();
+            EXPECT_EQ(l.luglio(p.ctx, {}), EsitoDefinitiva::Valida) << p.amb.messaggi.tutto();
+            core::VociStampate voci;
+            ASSERT_EQ(core::leggi_voci_stampate(p.ctx, l.libro, voci), core::STATO_OK);
+            std::vector<std::string> nomi;
+            for (const auto& [k, v] : voci.voci) nomi.push_back(v.nome);
+            EXPECT_EQ(nomi, std::vector<std::string>{l.nome("43", "20/07/", "A11")});
+        }
+    }
+}
+
+}  // namespace
