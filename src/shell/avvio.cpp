@@ -139,6 +139,8 @@ void chiudi_archivi_uscita(core::Contesto& ctx) {
     core::chiudi_file(ctx, ctx.hnd_ct, 87);
     core::chiudi_file(ctx, ctx.hnd_pc, 88);
     core::chiudi_file(ctx, ctx.hnd_pr, 89);
+    // Left without a company (the choice left by Esc), the last one chosen stays the one proposed.
+    if (!ctx.azienda_scelta()) return;
     std::ofstream f(percorso_www(ctx), std::ios::binary | std::ios::trunc);
     f << ctx.rec_dataz_lettura.ragione_sociale << "\r\n";
 }

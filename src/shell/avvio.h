@@ -51,7 +51,8 @@ std::string testo_promemoria(const Promemoria& p);
 
 void registra_uscita_senza_backup(core::Contesto& ctx);
 
-// Closes the files kept open during the run (only those open) and writes `www` with the company's name.
+// Closes the files kept open during the run (only those open) and writes `www` with the company's name, when
+// one is chosen.
 void chiudi_archivi_uscita(core::Contesto& ctx);
 std::string percorso_www(const core::Contesto& ctx);
 

@@ -7,6 +7,7 @@
 #include "core/errori.h"
 #include "core/giornali_orfani.h"
 #include "core/store/file_dati.h"
+#include "core/testo.h"
 #include "maintenance/ripristino.h"
 
 namespace shell {
@@ -90,31 +91,48 @@ void rileggi_azienda(Contesto& ctx, const std::string& nome, const std::string& 
                     posizione);
 }
 
+std::string testo_anno_mancante(const std::string& nome, const std::string& anno,
+                                const std::vector<std::string>& anni) {
+    const std::string azienda = "\"" + nome + "\"";
+    if (anni.empty())
+        return std::string(TESTO_ARCHIVI_NON_APERTI) + ": l'azienda " + azienda +
+               " non ha archivi, nessun anno di lavoro è stato aperto. Scegliere un'altra azienda, oppure lasciare la "
+               "scelta con Esc e creare l'azienda con \"Nuova azienda\" del menu Azienda.";
+    if (anno.empty()) return "Scegliere l'anno di lavoro dell'azienda " + azienda + " (" + elenco(anni) + ").";
+    const std::string quali =
+        anni.size() == 1 ? "l'anno " + anni[0] : "uno dei suoi anni di lavoro (" + elenco(anni) + ")";
+    return std::string(TESTO_ARCHIVI_NON_APERTI) + ": l'azienda " + azienda + " non ha archivi per l'anno " + anno +
+           ". Scegliere " + quali + ", oppure un'altra azienda.";
+}
+
 EsitoConferma apri_scelta(Contesto& ctx, const std::string& nome, const std::string& anno) {
-    if (nome.empty() || anno.empty()) return EsitoConferma::Nulla;
+    if (nome.empty()) return EsitoConferma::Nulla;
     // Another PC may choose the company before the one whose restore was cut short starts again.
     maintenance::concludi_ripristini_interrotti(ctx);
     RecAzienda azienda;
     std::string codice;
-    // Only a listed year reaches a file name: four digits in range whose "ct" exists.
-    if (leggi_per_nome(ctx, nome, azienda, codice) != STATO_OK || !anno_valido(anno) ||
-        !ctx.store->esiste_database(Ambito::Anno, codice, anno)) {
+    if (leggi_per_nome(ctx, nome, azienda, codice) != STATO_OK) {
         ctx.messaggio(TESTO_ARCHIVI_NON_APERTI, MSG_ATTENZIONE, "Errore");
         return EsitoConferma::NonAperti;
     }
+    // Only a listed year reaches a file name: four digits in range whose "ct" exists. Otherwise the user is told
+    // which years there are, or that there are none and what to do.
+    auto anno_mancante = [&] {
+        ctx.messaggio(testo_anno_mancante(nome, anno, anni_lavoro(*ctx.store, codice)), MSG_ATTENZIONE, "Errore");
+        return EsitoConferma::NonAperti;
+    };
+    if (anno.empty() || !anno_valido(anno) || !ctx.store->esiste_database(Ambito::Anno, codice, anno))
+        return anno_mancante();
     // A damaged or foreign file is named, never taken for a missing one.
     for (Ambito ambito : {Ambito::Azienda, Ambito::Anno}) {
         int s = ctx.store->stato_database(ambito, codice, anno);
         if (s == STATO_OK && ambito == Ambito::Anno)
             s = ctx.store->stato_file(NomeArchivio::di_anno(anno, codice, "ct"));
         if (s == STATO_OK) continue;
-        if (s == STATO_ERRORE_DOS) {
-            ctx.messaggio(TESTO_ARCHIVI_NON_APERTI, MSG_ATTENZIONE, "Errore");
-        } else {
-            ctx.beep();
-            ctx.messaggio(testo_file_illeggibile(ctx.store->percorso_database(ambito, codice, anno), s), MSG_CRITICO,
-                          "Errore");
-        }
+        if (s == STATO_ERRORE_DOS) return anno_mancante();
+        ctx.beep();
+        ctx.messaggio(testo_file_illeggibile(ctx.store->percorso_database(ambito, codice, anno), s), MSG_CRITICO,
+                      "Errore");
         return EsitoConferma::NonAperti;
     }
     // Whole-file operations of other instances wait while we hold the company; one running now keeps us out.
@@ -141,6 +159,13 @@ EsitoConferma apri_scelta(Contesto& ctx, const std::string& nome, const std::str
     apri_file(ctx, ctx.hnd_ct, CT, 1304);
     apri_file(ctx, ctx.hnd_pc, PIANO_CONTI, 1305);
     return EsitoConferma::Aperta;
+}
+
+void riapri_scelta(Contesto& ctx) {
+    if (!ctx.azienda_scelta()) return;
+    if (!ctx.hnd_pr.aperto()) apri_file(ctx, ctx.hnd_pr, PROGRESSIVI, 1302);
+    if (!ctx.hnd_ct.aperto()) apri_file(ctx, ctx.hnd_ct, CT, 1304);
+    if (!ctx.hnd_pc.aperto()) apri_file(ctx, ctx.hnd_pc, PIANO_CONTI, 1305);
 }
 
 }  // namespace shell

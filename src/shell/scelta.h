@@ -9,6 +9,9 @@
 namespace shell {
 
 inline constexpr const char* TESTO_ARCHIVI_NON_APERTI = "Archivi azienda non aperti";
+// Asked when the choice's frame is closed, which ends the program.
+inline constexpr const char* TESTO_TERMINA_DALLA_SCELTA =
+    "Terminare Brixo? Con No si torna alla scelta dell'azienda, che Esc lascia senza terminare.";
 
 // Where the name reads and the confirmation's opens are reported.
 inline constexpr int POSIZIONE_ANNI_SCELTA = 1294;      // years listed after a pick
@@ -38,9 +41,14 @@ int anno_predefinito(const std::vector<std::string>& anni, const std::string& an
 // `rileggi_azienda`: the named company read again; a failure is reported.
 void rileggi_azienda(core::Contesto& ctx, const std::string& nome, const std::string& anno, int posizione);
 
+// Why a company listed cannot be opened for `anno` and what to do: choose one of its years `anni`, or, when it
+// has none, another company or "Nuova azienda".
+std::string testo_anno_mancante(const std::string& nome, const std::string& anno,
+                                const std::vector<std::string>& anni);
+
 enum class EsitoConferma {
-    Nulla,      // company or year empty
-    NonAperti,  // no such company, or the year has no "ct": the message was shown
+    Nulla,      // no company
+    NonAperti,  // no such company, or no year, or one without "ct": the message was shown
     InUso,      // another instance works on the whole company's files: the message was shown
     Aperta,
 };
@@ -49,6 +57,10 @@ enum class EsitoConferma {
 // sets company, year, date mask, year start and the company's record, opens "pr", "ct" and "pc" on the
 // kept-open handles (failures reported, the confirmation goes on).
 EsitoConferma apri_scelta(core::Contesto& ctx, const std::string& nome, const std::string& anno);
+
+// The choice left without a confirmation: the company and year chosen before, if any, stay, and their "pr", "ct"
+// and "pc", which the menu closed before showing the choice, open again (failures reported).
+void riapri_scelta(core::Contesto& ctx);
 
 // Whether the chosen company asks for its password.
 inline bool richiede_password(const core::Contesto& ctx) { return !ctx.rec_dataz_lettura.password.empty(); }

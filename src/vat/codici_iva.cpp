@@ -13,6 +13,7 @@
 #include "core/aziende.h"
 #include "core/codici.h"
 #include "core/messaggi.h"
+#include "journal/movimenti.h"
 #include "vat/registri_iva.h"
 
 namespace vat {
@@ -189,8 +190,59 @@ int conta_righe(Contesto& ctx, const NomeArchivio& nome, int archivio, std::map<
     return errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, archivio, POSIZIONE_REGISTRA_TABELLA);
 }
 
-// Where the codes of `usi` (folded code -> its uses) stand in the registers of one company's year, added to their
-// uses. Failures are reported.
+// The postings whose entry rows hold a VAT code in their third cell, as the document forms wrote them.
+bool documento_con_codici(const std::string& tipo) {
+    for (const char* t : {journal::CAUSALE_FATTURA_VENDITA, journal::CAUSALE_NOTA_CREDITO_CLIENTE,
+                          journal::CAUSALE_CORRISPETTIVO, journal::CAUSALE_FATTURA_ACQUISTO,
+                          journal::CAUSALE_NOTA_CREDITO_FORNITORE})
+        if (tipo == t) return true;
+    return false;
+}
+
+// Adds to `righe` the entry rows of a year's documents whose code it holds: a revision loads them again and
+// looks their codes up. Rows whose posting is no longer in the journal are never loaded, and other postings'
+// third cell is an amount: neither counts.
+int conta_righe_documento(Contesto& ctx, const std::string& azienda, const std::string& anno,
+                          std::map<std::string, int>& righe) {
+    File<RecRigaDocumento> tt;
+    int s = tt.apri(*ctx.store, NomeArchivio::di_anno(anno, azienda, "tt"));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK)
+        return errore_archivio(ctx, s, OP_APERTURA_FILE, ARCHIVIO_RIGHE_DOCUMENTO, POSIZIONE_REGISTRA_TABELLA);
+    std::map<std::string, std::map<std::string, int>> per_registrazione;  // posting -> folded code -> rows
+    {
+        Selezione<RecRigaDocumento> sel;
+        sel.campi(&RecRigaDocumento::numero_registrazione, &RecRigaDocumento::colonna_3)
+            .dove(&RecRigaDocumento::colonna_3, Confronto::Diverso, std::string{});
+        auto scansione = tt.scorri(RecRigaDocumento::Indice::Primaria, sel);
+        for (const RecRigaDocumento& r : scansione) {
+            const std::string codice = codice_piegato(r.colonna_3);
+            if (righe.count(codice)) ++per_registrazione[r.numero_registrazione][codice];
+        }
+        s = errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, ARCHIVIO_RIGHE_DOCUMENTO,
+                            POSIZIONE_REGISTRA_TABELLA);
+        if (s != STATO_OK) return s;
+    }
+    if (per_registrazione.empty()) return STATO_OK;
+    File<RecMovContabile> mc;
+    s = mc.apri(*ctx.store, NomeArchivio::di_anno(anno, azienda, "mc"));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;  // no journal: no posting loads them
+    if (s != STATO_OK)
+        return errore_archivio(ctx, s, OP_APERTURA_FILE, ARCHIVIO_MOV_CONTABILI, POSIZIONE_REGISTRA_TABELLA);
+    for (const auto& [numero, codici] : per_registrazione) {
+        RecMovContabile m;
+        s = mc.leggi_uguale(numero, m, IndiceMovContabile::NumeroRegistrazione);
+        if (s == STATO_NON_TROVATO) continue;
+        if (s != STATO_OK)
+            return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, POSIZIONE_REGISTRA_TABELLA);
+        if (!documento_con_codici(m.tipo_documento)) continue;
+        for (const auto& [codice, n] : codici) righe[codice] += n;
+    }
+    return STATO_OK;
+}
+
+// Where the codes of `usi` (folded code -> its uses) stand in the registers and the documents' entry rows of one
+// company's year, added to their uses. Failures are reported.
 int conta_anno(Contesto& ctx, const std::string& nome_azienda, const std::string& azienda, const std::string& anno,
                std::map<std::string, std::vector<UsoAnno>>& usi) {
     struct Registro {
@@ -200,14 +252,16 @@ int conta_anno(Contesto& ctx, const std::string& nome_azienda, const std::string
         int (*conta)(Contesto&, const NomeArchivio&, int, std::map<std::string, int>&);
     };
     static constexpr Registro registri[] = {
-        {"registro iva vendite", "iv", ARCHIVIO_IVA_VENDITE, conta_righe<RecIvaVendite>},
-        {"registro iva acquisti", "ia", ARCHIVIO_IVA_ACQUISTI, conta_righe<RecIvaAcquisti>},
-        {"registro dei corrispettivi", "ic", ARCHIVIO_IVA_CORRISPETTIVI, conta_righe<RecIvaCorrispettivi>},
+        {"del registro iva vendite", "iv", ARCHIVIO_IVA_VENDITE, conta_righe<RecIvaVendite>},
+        {"del registro iva acquisti", "ia", ARCHIVIO_IVA_ACQUISTI, conta_righe<RecIvaAcquisti>},
+        {"del registro dei corrispettivi", "ic", ARCHIVIO_IVA_CORRISPETTIVI, conta_righe<RecIvaCorrispettivi>},
+        {"dei documenti in prima nota", "tt", ARCHIVIO_RIGHE_DOCUMENTO, nullptr},
     };
     for (const Registro& r : registri) {
         std::map<std::string, int> righe;
         for (const auto& u : usi) righe[u.first] = 0;
-        int s = r.conta(ctx, NomeArchivio::di_anno(anno, azienda, r.file), r.archivio, righe);
+        int s = r.conta ? r.conta(ctx, NomeArchivio::di_anno(anno, azienda, r.file), r.archivio, righe)
+                        : conta_righe_documento(ctx, azienda, anno, righe);
         if (s != STATO_OK) return s;
         for (const auto& [codice, n] : righe) {
             if (n == 0) continue;
@@ -229,20 +283,47 @@ void rifiuta_cambio(Contesto& ctx, const std::vector<std::string>& codici, const
     ctx.messaggio(premessa + testo + perche, MSG_ATTENZIONE, TITOLO_ERRORE);
 }
 
+// What the save changes of a code it keeps in row `riga`, as the question names it; nothing when it keeps it
+// as stored. The share is the one written: ticked 100, else 0.
+std::vector<std::string> figure_cambiate(const RecCodiceIva& salvato, const RigaTabella& riga) {
+    std::vector<std::string> figure;
+    const Valuta aliquota = Valuta::da_double(salvato.aliquota);
+    if (aliquota != riga.aliquota)
+        figure.push_back("l'aliquota da " + aliquota_generale(salvato.aliquota) + "% a " +
+                         aliquota_generale(riga.aliquota.in_double()) + "%");
+    const int16_t quota = riga.indetraibile ? IVA_INDETRAIBILE_TOTALE : 0;
+    if (salvato.percentuale_indetraibile != quota)
+        figure.push_back("la parte indetraibile da " + std::to_string(salvato.percentuale_indetraibile) + "% a " +
+                         std::to_string(quota) + "%");
+    if (salvato.descrizione != riga.descrizione)
+        figure.push_back("la descrizione da \"" + salvato.descrizione + "\" a \"" + riga.descrizione + "\"");
+    return figure;
+}
+
 }  // namespace
 
 std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(Contesto& ctx, const TabellaIva& tabella) {
-    std::set<std::string> restano;
-    for (const RigaTabella& r : tabella) restano.insert(codice_piegato(r.codice));
+    std::map<std::string, int> righe_nuove;  // folded code -> the row that holds it
+    for (int n = NUMERO_SLOT - 1; n >= 0; --n) {
+        const std::string p = codice_piegato(tabella[n].codice);
+        if (!p.empty()) righe_nuove[p] = n;
+    }
     std::vector<CodiceCambiato> cambiati;
     std::map<std::string, std::vector<UsoAnno>> usi;  // folded code -> where it is used
-    std::vector<std::string> nomi;                    // the codes lost, as stored
+    std::vector<std::string> nomi;                    // the codes changed, as stored
     for (int n = 0; n < NUMERO_SLOT; ++n) {
         RecCodiceIva r;
-        if (leggi_slot(ctx, n, r) != STATO_OK) continue;  // a slot never stored holds no code to lose
+        if (leggi_slot(ctx, n, r) != STATO_OK) continue;  // a slot never stored holds no code to change
         const std::string piegato = codice_piegato(r.codice_iva);
-        if (piegato.empty() || restano.count(piegato)) continue;
-        cambiati.push_back({n, r.codice_iva, tabella[n].codice, {}});
+        if (piegato.empty()) continue;
+        CodiceCambiato c{n, r.codice_iva, r, tabella[n].codice, -1, {}, {}};
+        if (auto it = righe_nuove.find(piegato); it != righe_nuove.end()) {
+            c.figure = figure_cambiate(r, tabella[it->second]);
+            if (c.figure.empty()) continue;
+            c.riga = it->second;
+            c.dopo = tabella[it->second].codice;
+        }
+        cambiati.push_back(std::move(c));
         usi[piegato];
         nomi.push_back(senza_spazi(r.codice_iva));
     }
@@ -291,12 +372,15 @@ std::string domanda_codice_in_uso(const CodiceCambiato& cambio) {
     for (const UsoAnno& a : cambio.usi) {
         std::vector<std::string> dove;
         for (const UsoCodice& u : a.registri)
-            dove.push_back(std::to_string(u.righe) + (u.righe == 1 ? " riga del " : " righe del ") + u.registro);
+            dove.push_back(std::to_string(u.righe) + (u.righe == 1 ? " riga " : " righe ") + u.registro);
         anni.push_back("di " + senza_spazi(a.azienda) + " del " + a.anno + " (" + elenco(dove) + ")");
     }
     const std::string dopo = senza_spazi(cambio.dopo);
+    const std::string domanda = cambio.riga >= 0 ? "cambiarne " + elenco(cambio.figure) + "?"
+                                : dopo.empty()   ? "toglierlo dalla tabella?"
+                                                 : "cambiarlo in " + dopo + "?";
     return "Il codice iva " + senza_spazi(cambio.prima) + " è usato nelle registrazioni " + elenco(anni) + ": " +
-           (dopo.empty() ? "toglierlo dalla tabella?" : "cambiarlo in " + dopo + "?");
+           domanda;
 }
 
 std::string testo_aliquota(double aliquota) {

@@ -82,9 +82,11 @@ EsitoTabella registra_tabella(core::Contesto& ctx, const TabellaIva& tabella, Co
 
 // ---- Codes the postings use ----
 
-// The lines of one register that carry a code.
+// The lines of one register, or the entry rows of the documents, that carry a code.
 struct UsoCodice {
-    std::string registro;  // "registro iva vendite", "registro iva acquisti", "registro dei corrispettivi"
+    // As the question names it: "del registro iva vendite", "del registro iva acquisti", "del registro dei
+    // corrispettivi", or "dei documenti in prima nota" (the rows a revision loads again).
+    std::string registro;
     int righe = 0;
     bool operator==(const UsoCodice&) const = default;
 };
@@ -96,21 +98,28 @@ struct UsoAnno {
     bool operator==(const UsoAnno&) const = default;
 };
 
-// A code the postings use that a table about to be saved changes or empties.
+// A code the postings use that a table about to be saved changes: renamed or emptied, or kept with another rate,
+// non-deductible share or description (for a code without a rate, the description says what kind it is).
 struct CodiceCambiato {
     int slot = 0;
     std::string prima;  // the code as stored
-    std::string dopo;   // what the slot is to hold ("" emptied)
+    core::RecCodiceIva salvato;  // its slot as stored
+    std::string dopo;   // renamed or emptied: what its slot is to hold ("" emptied); kept: the code as typed
+    int riga = -1;      // the row that keeps the code with other figures; -1 when the code goes
+    std::vector<std::string> figure;  // kept: what changes, as the question names it ("l'aliquota da 10% a 9%")
     std::vector<UsoAnno> usi;
 };
-// Each slot whose stored code `tabella` no longer holds anywhere (renamed or emptied) while the postings of some
-// company and year of the data folder use it (the table serves them all), in slot order, with the companies in
-// the list's name order and their years ascending. Codes compare as index 1 folds them. Reads only: the caller
-// asks before it saves. Nothing when the company list, a year or one of its registers could not be read: that is
-// reported, naming the company and year, and the caller refuses the change, since the code may be in use there.
+// Each stored code that `tabella` no longer holds anywhere (renamed or emptied), or holds with another rate,
+// non-deductible share or description, while the postings of some company and year of the data folder use it (the
+// table serves them all): its register lines, and the entry rows of the documents still in the journal, that a
+// revision loads again. In slot order, with the companies in the list's name order and their years ascending.
+// Codes compare as index 1 folds them. Reads only: the caller asks before it saves. Nothing when the company list,
+// a year or one of its files could not be read: that is reported, naming the company and year, and the caller
+// refuses the change, since the code may be in use there.
 std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(core::Contesto& ctx, const TabellaIva& tabella);
 // "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (3 righe del registro iva vendite e 1 riga
-// del registro iva acquisti) e di Bianchi Spa del 2023 (...): cambiarlo in Ri?"
+// del registro iva acquisti) e di Bianchi Spa del 2023 (...): cambiarlo in Ri?", or for a code kept "...: cambiarne
+// l'aliquota da 22% a 20%?".
 std::string domanda_codice_in_uso(const CodiceCambiato& cambio);
 
 // ---- Rates and VAT of a row ----

@@ -86,25 +86,33 @@ TEST_F(CompanyChoiceTest, ListingYearsOfAnUnknownNameIsReportedAndListsNothing) 
     EXPECT_NE(amb.messaggi.tutto().find("1295"), std::string::npos) << amb.messaggi.tutto();
 }
 
+// What is not a listed year of a listed company is refused, saying which years the company has.
 TEST_F(CompanyChoiceTest, ConfirmationRefusesWhatIsNotAListedYearOfACompany) {
     ASSERT_EQ(amb.store.elimina(NomeArchivio::di_anno("2012", "AB", "ct")), STATO_OK);
+    auto manca = [](const char* anno) {
+        return std::string("Archivi azienda non aperti: l'azienda \"Alfa Beta srl\" non ha archivi per l'anno ") +
+               anno + ". Scegliere l'anno 2013, oppure un'altra azienda.";
+    };
     struct Caso {
         const char* nome;
         const char* anno;
         shell::EsitoConferma esito;
+        std::string messaggio;
     };
-    for (auto c : {Caso{"", "2013", shell::EsitoConferma::Nulla}, Caso{test::NOME_AB, "", shell::EsitoConferma::Nulla},
-                   Caso{"Alfa Beta", "2013", shell::EsitoConferma::NonAperti},
-                   Caso{test::NOME_AB, "2012", shell::EsitoConferma::NonAperti},  // "ct" missing
-                   Caso{test::NOME_AB, "2011", shell::EsitoConferma::NonAperti},
-                   Caso{test::NOME_AB, "13", shell::EsitoConferma::NonAperti},
-                   Caso{test::NOME_AB, "2013 ", shell::EsitoConferma::NonAperti},
-                   Caso{test::NOME_AB, "../2013", shell::EsitoConferma::NonAperti}}) {
+    for (const auto& c : {Caso{"", "2013", shell::EsitoConferma::Nulla, ""},
+                          Caso{test::NOME_AB, "", shell::EsitoConferma::NonAperti,
+                               "Scegliere l'anno di lavoro dell'azienda \"Alfa Beta srl\" (2013)."},
+                          Caso{"Alfa Beta", "2013", shell::EsitoConferma::NonAperti, "Archivi azienda non aperti"},
+                          Caso{test::NOME_AB, "2012", shell::EsitoConferma::NonAperti, manca("2012")},  // no "ct"
+                          Caso{test::NOME_AB, "2011", shell::EsitoConferma::NonAperti, manca("2011")},
+                          Caso{test::NOME_AB, "13", shell::EsitoConferma::NonAperti, manca("13")},
+                          Caso{test::NOME_AB, "2013 ", shell::EsitoConferma::NonAperti, manca("2013 ")},
+                          Caso{test::NOME_AB, "../2013", shell::EsitoConferma::NonAperti, manca("../2013")}}) {
         amb.messaggi.azzera();
         EXPECT_EQ(shell::apri_scelta(amb.ctx, c.nome, c.anno), c.esito) << c.nome << "/" << c.anno;
         if (c.esito == shell::EsitoConferma::NonAperti) {
             ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
-            EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Archivi azienda non aperti");
+            EXPECT_EQ(amb.messaggi.chiamate[0].prompt, c.messaggio);
             EXPECT_EQ(amb.messaggi.chiamate[0].stile, 48);
             EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore");
         } else {
@@ -114,6 +122,10 @@ TEST_F(CompanyChoiceTest, ConfirmationRefusesWhatIsNotAListedYearOfACompany) {
         EXPECT_FALSE(amb.ctx.hnd_pr.aperto());
     }
     EXPECT_EQ(file_anno_su_disco(), 2);
+    // With both years, the question names them.
+    EXPECT_EQ(shell::testo_anno_mancante("Alfa", "2011", {"2012", "2013"}),
+              "Archivi azienda non aperti: l'azienda \"Alfa\" non ha archivi per l'anno 2011. Scegliere uno dei suoi "
+              "anni di lavoro (2012 e 2013), oppure un'altra azienda.");
 }
 
 TEST_F(CompanyChoiceTest, ConfirmationOpensTheYearAndUpgradesItOnce) {

@@ -4,10 +4,15 @@
 #include <fstream>
 #include <functional>
 
+#include "accounts/parti.h"
+#include "accounts/piano_conti.h"
+#include "accounts/voci.h"
 #include "companies/azienda_nuova.h"
 #include "core/contatori.h"
 #include "vat/azienda_iva.h"
+#include "postings/vendite.h"
 #include "vat/codici_iva.h"
+#include "vat/registri_manuali.h"
 #include "support/archivi_prova.h"
 #include "support/sql.h"
 
@@ -168,9 +173,9 @@ TEST_F(VatCodes, AnUnreadableSlotIsReportedAndShowsAnEmptyRow) {
     EXPECT_NE(a.amb.messaggi.tutto().find("Posizione:  117"), std::string::npos) << a.amb.messaggi.tutto();
 }
 
-// A table about to be saved names the used codes it would lose (renamed or emptied) with the registers that use
-// them, codes compared as index 1 folds them; not a code that moves to another slot or changes case, nor one no
-// posting uses.
+// A table about to be saved names the used codes it would lose (renamed or emptied) or keep with another rate,
+// share or description, with the registers that use them, codes compared as index 1 folds them; not a code that
+// moves to another slot with its figures or changes case, nor one no posting uses.
 TEST_F(VatCodes, CodesInUseThatATableWouldLoseAreNamedWithTheirRegisters) {
     ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
     a.registri.vendita("03", "22", 100, 22, "1");
@@ -190,12 +195,28 @@ TEST_F(VatCodes, CodesInUseThatATableWouldLoseAreNamedWithTheirRegisters) {
         {"moved to another slot", [](TabellaIva& t) { std::swap(t[0], t[9]); }, {}},
         {"case changed", [](TabellaIva& t) { t[4].codice = "in"; }, {}},
         {"a code no posting uses", [](TabellaIva& t) { t[1].codice = "11"; }, {}},
-        {"a used code renamed, another moved into its slot",
+        {"a used code renamed, another moved into its slot with its figures",
+         [](TabellaIva& t) {
+             t[0] = t[4];
+             t[4].codice = "X";
+         },
+         {{0, "IN"}}},
+        {"a used code moved into a slot with other figures",
          [](TabellaIva& t) {
              t[0].codice = "IN";
              t[4].codice = "X";
          },
-         {{0, "IN"}}},
+         {{0, "IN"}, {4, "IN"}}},
+        {"rate", [](TabellaIva& t) { t[0].aliquota = Valuta::da_centesimi(2000); }, {{0, "22"}}},
+        {"non-deductible", [](TabellaIva& t) { t[2].indetraibile = true; }, {{2, "4"}}},
+        {"deductible again", [](TabellaIva& t) { t[4].indetraibile = false; }, {{4, "IN"}}},
+        {"description", [](TabellaIva& t) { t[4].descrizione = "Ordinaria"; }, {{4, "IN"}}},
+        {"figures of a code no posting uses",
+         [](TabellaIva& t) {
+             t[1].aliquota = Valuta::da_centesimi(900);
+             t[3].indetraibile = true;
+         },
+         {}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -211,15 +232,69 @@ TEST_F(VatCodes, CodesInUseThatATableWouldLoseAreNamedWithTheirRegisters) {
     TabellaIva t = test::tabella_esempio();
     t[0].codice = "Ri";
     t[2].codice = "";
+    t[4].aliquota = Valuta::da_centesimi(1000);
+    t[4].indetraibile = false;
+    t[4].descrizione = "Ridotta 10%";
     const auto cambiati = codici_in_uso_cambiati(ctx, t);
     ASSERT_TRUE(cambiati);
-    ASSERT_EQ(cambiati->size(), 2u);
+    ASSERT_EQ(cambiati->size(), 3u);
     EXPECT_EQ(domanda_codice_in_uso((*cambiati)[0]),
               "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (2 righe del registro iva vendite e "
               "1 riga del registro iva acquisti): cambiarlo in Ri?");
     EXPECT_EQ(domanda_codice_in_uso((*cambiati)[1]),
               "Il codice iva 4 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro dei "
               "corrispettivi): toglierlo dalla tabella?");
+    EXPECT_EQ(domanda_codice_in_uso((*cambiati)[2]),
+              "Il codice iva IN è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva acquisti): "
+              "cambiarne l'aliquota da 22% a 10%, la parte indetraibile da 100% a 0% e la descrizione da "
+              "\"Indetraibile\" a \"Ridotta 10%\"?");
+    EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
+}
+
+// A revision loads a document's entry rows again and looks their codes up: those rows count, also once the
+// document's register lines were annulled.
+TEST_F(VatCodes, TheEntryRowsOfTheDocumentsCountAsUses) {
+    ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+    accounts::SchedaParte bianchi;
+    bianchi.descrizione = "Bianchi Srl";
+    ASSERT_EQ(accounts::registra_parte(ctx, accounts::TipoParte::Cliente, bianchi).esito,
+              accounts::EsitoRegistrazione::Registrata);
+    ASSERT_FALSE(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Ricavi vendite", "Ricavi diversi",
+                                                     accounts::NATURA_ECONOMICA, {}})
+                     .codice.empty());
+    auto riga = [](const char* conto, const char* imponibile, const char* codice, const char* iva) {
+        postings::RigaFattura r{conto, *Valuta::da_testo(imponibile), codice, *Valuta::da_testo(iva), {}, {}};
+        r.testo_imponibile = r.imponibile.formatta();
+        r.testo_iva = r.importoiva.formatta();
+        return r;
+    };
+    postings::FatturaVendita f;
+    f.data_registrazione = f.data_documento = "15/03/2024";
+    f.numero = "42";
+    f.descrizione = "Fattura vendita";
+    f.cliente = "Bianchi Srl";
+    f.sezione = "1";
+    f.righe[0] = riga("Ricavi vendite", "100", "10", "10");
+    f.righe[1] = riga("Ricavi vendite", "50", "10", "5");
+    f.totale = postings::ricalcola_totale(f.righe);
+    ASSERT_EQ(postings::registra_fattura(ctx, f).esito, postings::EsitoVendita::Registrata) << a.amb.messaggi.tutto();
+
+    TabellaIva t = test::tabella_esempio();
+    t[1].aliquota = Valuta::da_centesimi(900);
+    auto cambiati = codici_in_uso_cambiati(ctx, t);
+    ASSERT_TRUE(cambiati);
+    ASSERT_EQ(cambiati->size(), 1u);
+    EXPECT_EQ(domanda_codice_in_uso((*cambiati)[0]),
+              "Il codice iva 10 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva vendite e 2 "
+              "righe dei documenti in prima nota): cambiarne l'aliquota da 10% a 9%?");
+
+    ASSERT_EQ(annulla_righe_documento(ctx, {Registro::Vendite, "1", "42", "15/03/2024"}), core::STATO_OK);
+    cambiati = codici_in_uso_cambiati(ctx, t);
+    ASSERT_TRUE(cambiati);
+    ASSERT_EQ(cambiati->size(), 1u);
+    EXPECT_EQ(domanda_codice_in_uso((*cambiati)[0]),
+              "Il codice iva 10 è usato nelle registrazioni di Rossi Srl del 2024 (2 righe dei documenti in prima "
+              "nota): cambiarne l'aliquota da 10% a 9%?");
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
 }
 

@@ -1,5 +1,7 @@
 #include "postings/forms/documento_iva.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QTimer>
 
 #include "accounts/forms/campi.h"
@@ -102,6 +104,23 @@ bool ModuloDocumentoIva::revisione_letta(int stato, int posizione) {
     segnala_revisione_non_letta(ctx_, stato, posizione);
     chiudi_appena_mostrato();
     return false;
+}
+
+QLabel* ModuloDocumentoIva::avviso_differita(QCheckBox* casella) {
+    differita_mantenuta_ = casella;
+    avviso_differita_ = new QLabel(TESTO_DIFFERITA_MANTENUTA, this);
+    avviso_differita_->setObjectName("avviso_differita");
+    avviso_differita_->setWordWrap(true);
+    QFont grassetto = avviso_differita_->font();
+    grassetto.setBold(true);
+    avviso_differita_->setFont(grassetto);
+    avviso_differita_->hide();
+    connect(casella, &QCheckBox::toggled, avviso_differita_, &QWidget::hide);
+    return avviso_differita_;
+}
+
+void ModuloDocumentoIva::segnala_differita_mantenuta() {
+    if (avviso_differita_) avviso_differita_->setVisible(differita_mantenuta_->isChecked());
 }
 
 void ModuloDocumentoIva::chiudi_appena_mostrato() { QTimer::singleShot(0, this, &QWidget::close); }

@@ -16,7 +16,15 @@
 #include "postings/forms/righe_iva.h"
 #include "postings/forms/salvataggio.h"
 
+class QCheckBox;
+class QLabel;
+
 namespace postings::forms {
+
+// Beside a deferred-VAT box still ticked after a save.
+inline constexpr const char* TESTO_DIFFERITA_MANTENUTA =
+    "La spunta di \"Iva ad esigibilità differita\" resta dal documento precedente: anche questo sarà registrato "
+    "con Iva ad esigibilità differita.";
 
 // A save runs under the hourglass.
 using core::forms::in_attesa;
@@ -89,6 +97,7 @@ protected:
             },
             [&] {
                 svuota();
+                segnala_differita_mantenuta();
                 if (proponi_immagine_) core::forms::proponi_immagine_documento(ctx_);
             },
             Text1);
@@ -110,6 +119,10 @@ protected:
     // The form closes once shown: a revision the user leaves alone.
     void chiudi_appena_mostrato();
 
+    // The deferred-VAT box of a form that keeps it ticked from one document to the next: the label returned
+    // (hidden, for the form to place) says so after a save that left it ticked, until the box is changed.
+    QLabel* avviso_differita(QCheckBox* casella);
+
     core::Contesto& ctx_;
     core::forms::CampoTesto* sezione_;
     const bool revisione_;
@@ -117,6 +130,10 @@ protected:
 
 private:
     bool controlla_intestatario();
+    void segnala_differita_mantenuta();
+
+    QCheckBox* differita_mantenuta_ = nullptr;
+    QLabel* avviso_differita_ = nullptr;
 
     std::string intestatario_;
     // The chart code of the party last accepted in text5; empty on a new document.

@@ -1,6 +1,7 @@
 #include "postings/forms/mccv.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 
 #include "core/forms/principale.h"
@@ -15,7 +16,8 @@ mccv::mccv(core::Contesto& ctx, QWidget* parent) : ModuloNotaCredito(ctx, Modulo
     Command2 = core::forms::pulsante(this, "&Nuovo cliente", "Command2");
     command3 = core::forms::pulsante(this, "Nuovo &sottoc.", "command3");
     command4 = core::forms::pulsante(this, "&Annulla", "command4");
-    piede()->addLayout(core::forms::riga_pulsanti({command1, Command2, command3, command4}), 1, 0);
+    piede()->addWidget(avviso_differita(Check1), 0, 1);
+    piede()->addLayout(core::forms::riga_pulsanti({command1, Command2, command3, command4}), 1, 0, 1, 2);
     connect(command1, &QPushButton::clicked, this, &mccv::registra_movimento);
     connect(Command2, &QPushButton::clicked, this, [] {
         if (auto* p = core::forms::principale()) p->mostra_form("RCLIENTE", false);

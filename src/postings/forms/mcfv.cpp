@@ -86,6 +86,7 @@ mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char*
     l->addLayout(righe->griglia);
     for (QCheckBox* c : {Check1, Check2})
         if (c) l->addWidget(c);
+    if (differita_ && !rivede) l->addWidget(avviso_differita(differita_));
     auto* riga = core::forms::riga_pulsanti({});
     for (QPushButton* b : pulsanti) riga->addWidget(b);
     l->addLayout(riga);

@@ -427,6 +427,7 @@ void MDIForm1::closeEvent(QCloseEvent* e) {
 
 void MDIForm1::promemoria_backup() {
     ctx_.resta_nel_programma = 0;
+    if (!ctx_.azienda_scelta()) return;  // a backup is of a company's files
     Promemoria p = valuta_promemoria_backup(ctx_);
     if (p.tipo == Promemoria::Nessuna) return;
     showMaximized();

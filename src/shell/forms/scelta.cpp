@@ -11,6 +11,7 @@
 #include "core/forms/attesa.h"
 #include "core/forms/campi.h"
 #include "core/forms/principale.h"
+#include "core/messaggi.h"
 #include "shell/aggiornamento.h"
 #include "shell/avvio.h"
 #include "shell/forms/aspetto.h"
@@ -33,7 +34,8 @@ QComboBox* elenco(QWidget* parent, const char* nome) {
 
 }  // namespace
 
-SCELTA::SCELTA(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+SCELTA::SCELTA(core::Contesto& ctx, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), azienda_precedente_(ctx.rec_dataz_lettura) {
     setObjectName("SCELTA");
     setWindowTitle("Scelte iniziali");
     setModal(true);
@@ -167,8 +169,23 @@ void SCELTA::scarica(int risultato) {
     done(risultato);
 }
 
+void SCELTA::reject() {
+    if (scaricata_) return;
+    ctx_.rec_dataz_lettura = azienda_precedente_;
+    riapri_scelta(ctx_);
+    scarica(QDialog::Rejected);
+}
+
 void SCELTA::closeEvent(QCloseEvent* e) {
-    // Closed by the user: there is no cancel, the program ends at once without the exit routine.
+    // Closed by its frame: the program ends at once without the exit routine, but only once the user says so,
+    // as closing the main window with a window open asks.
+    if (!scaricata_) {
+        ctx_.beep();
+        if (ctx_.messaggio(TESTO_TERMINA_DALLA_SCELTA, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) {
+            e->ignore();
+            return;
+        }
+    }
     termina_se_chiusa(this, scaricata_);
     e->accept();
 }

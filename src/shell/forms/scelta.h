@@ -1,5 +1,6 @@
 #pragma once
-// SCELTA: the choice of company and working year. There is no cancel: closing it ends the program.
+// SCELTA: the choice of company and working year. Esc leaves it, as it leaves every window, keeping the company
+// chosen before (none at start-up); closing its frame ends the program once the user confirms.
 #include <QDialog>
 
 #include "core/contesto.h"
@@ -33,8 +34,8 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    // Esc does what the window's one button does: there is nothing to go back to, and a close ends the program.
-    void reject() override { premi_ok(); }
+    // Esc: the choice is left.
+    void reject() override;
 
 private:
     // "OK" pressed from the keyboard, as a click presses it: the focus moves to it first, so that the list it
@@ -45,6 +46,8 @@ private:
 
     core::Contesto& ctx_;
     bool scaricata_ = false;
+    // The record of the company chosen before: the lists' events read the company they name over it.
+    core::RecAzienda azienda_precedente_;
 };
 
 }  // namespace shell::forms

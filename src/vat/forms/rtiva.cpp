@@ -111,16 +111,16 @@ TabellaIva rtiva::tabella() const {
 void rtiva::registra() {
     if (!conferma_campo_attivo(this, command1)) return;
     const TabellaIva t = tabella();
-    // A code the postings use changes only when the user says so (a slip of Tab must not rename it); asked before
-    // anything is written, a code twice being refused first by the save. No puts the stored code back; a count
-    // that failed (reported) changes nothing.
+    // A code the postings use changes only when the user says so (a slip of Tab must not rename it, nor change the
+    // rate its register lines hold); asked before anything is written, a code twice being refused first by the
+    // save. No puts the stored code or figures back and writes nothing; a count that failed (reported) changes
+    // nothing.
     if (!trova_duplicato(t)) {
         auto cambiati = codici_in_uso_cambiati(ctx_, t);
         if (!cambiati) return;
         for (const CodiceCambiato& c : *cambiati) {
             if (ctx_.messaggio(domanda_codice_in_uso(c), core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI) continue;
-            Text1[c.slot]->setText(QString::fromStdString(c.prima));
-            Text1[c.slot]->setFocus(Qt::OtherFocusReason);
+            rimetti(c);
             return;
         }
     }
@@ -135,6 +135,24 @@ void rtiva::registra() {
         case EsitoTabella::Fallita:
             return;  // reported; the rows stay as typed
     }
+}
+
+void rtiva::rimetti(const CodiceCambiato& c) {
+    if (c.riga < 0) {
+        Text1[c.slot]->setText(QString::fromStdString(c.prima));
+        Text1[c.slot]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const int n = c.riga;
+    const core::Valuta aliquota = core::Valuta::da_double(c.salvato.aliquota);
+    const int16_t quota = Check1[n]->isChecked() ? IVA_INDETRAIBILE_TOTALE : 0;
+    QWidget* primo = text2[n]->valore() != aliquota                ? static_cast<QWidget*>(text2[n])
+                     : quota != c.salvato.percentuale_indetraibile ? static_cast<QWidget*>(Check1[n])
+                                                                   : static_cast<QWidget*>(text4[n]);
+    text2[n]->imposta_valore(aliquota);
+    Check1[n]->setChecked(c.salvato.percentuale_indetraibile == IVA_INDETRAIBILE_TOTALE);
+    text4[n]->setText(QString::fromStdString(c.salvato.descrizione));
+    primo->setFocus(Qt::OtherFocusReason);
 }
 
 bool rtiva::eventFilter(QObject* o, QEvent* e) {

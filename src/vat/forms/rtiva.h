@@ -38,6 +38,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // After a No: the row of a code in use shows it as stored again, the focus on what was changed.
+    void rimetti(const CodiceCambiato& c);
+
     core::Contesto& ctx_;
 };
 

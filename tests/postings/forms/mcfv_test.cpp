@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -115,6 +117,42 @@ TEST_F(SalesInvoiceForm, AltRFromAChangedTaxableAmountStoresItsVatAndLeavesTheFo
     for (QLineEdit* cella : {static_cast<QLineEdit*>(f->imponibile[0]), static_cast<QLineEdit*>(f->importoiva[0]),
                              static_cast<QLineEdit*>(f->codiva[0])})
         EXPECT_EQ(cella->text(), "");
+}
+
+// The deferred-VAT box keeps its tick for the next invoice: from the save on, the window says so plainly beside it,
+// until the box is changed.
+TEST_F(SalesInvoiceForm, ADeferredBoxStillTickedAfterASaveIsSaidPlainly) {
+    mcfv* f = apri_mcfv();
+    ASSERT_NE(f, nullptr);
+    attiva();
+    auto* avviso = f->findChild<QLabel*>("avviso_differita");
+    ASSERT_NE(avviso, nullptr);
+    const QKeySequence lettera = QKeySequence::mnemonic(f->Check1->text());
+    ASSERT_FALSE(lettera.isEmpty()) << f->Check1->text().toStdString();
+    auto spunta = [&] { QTest::keyClick(QApplication::focusWidget(), lettera[0].key(), lettera[0].keyboardModifiers()); };
+
+    compila(f, "42");
+    spunta();
+    ASSERT_TRUE(f->Check1->isChecked());
+    EXPECT_FALSE(avviso->isVisible());  // ticked for this invoice, in view
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    auto mc = giornale();
+    ASSERT_EQ(mc.size(), 3u) << amb.messaggi.tutto();
+    EXPECT_EQ(mc[0].iva_differita, 2);
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_TRUE(avviso->isVisible());
+    EXPECT_EQ(avviso->text(), postings::forms::TESTO_DIFFERITA_MANTENUTA);
+
+    // Unticked for the next invoice: the word goes, and that invoice is not deferred.
+    spunta();
+    EXPECT_FALSE(f->Check1->isChecked());
+    EXPECT_FALSE(avviso->isVisible());
+    compila(f, "43");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    mc = giornale();
+    ASSERT_EQ(mc.size(), 6u) << amb.messaggi.tutto();
+    EXPECT_EQ(mc[3].iva_differita, 0);
+    EXPECT_FALSE(avviso->isVisible());
 }
 
 TEST_F(SalesInvoiceForm, RefusedSaveKeepsTheInputAndPointsAtTheField) {

@@ -77,9 +77,10 @@ TEST_F(SceltaNelProgramma, StartUpChoiceSetsTheStatusBarAndClosingItFromTheMenuE
     EXPECT_EQ(test::byte_del_file(www), std::string(test::NOME_AB) + "\r\n");
 }
 
-// Enter and Esc do what "OK", the window's one button, does: at start-up from the company list; from the menu,
-// from the year list after a year was picked by the arrows.
-TEST_F(SceltaNelProgramma, EnterAndEscDoWhatOkDoes) {
+// Enter does what "OK" does: at start-up from the company list; from the menu, from the year list after a year was
+// picked by the arrows. Esc leaves the choice as it leaves every window: the company and year chosen before stay,
+// their files open again.
+TEST_F(SceltaNelProgramma, EnterDoesWhatOkDoesAndEscLeavesTheChoice) {
     alla_scelta(w.get(), [](SCELTA* s) {
         s->Combo1->setFocus(Qt::TabFocusReason);
         QTest::keyClick(s->Combo1, Qt::Key_Return);
@@ -94,29 +95,32 @@ TEST_F(SceltaNelProgramma, EnterAndEscDoWhatOkDoes) {
         Qt::Key freccia;
         const char* anno;
     };
-    for (const Caso& c : {Caso{Qt::Key_Escape, Qt::NoModifier, Qt::Key_Up, "2012"},
-                          Caso{Qt::Key_Enter, Qt::KeypadModifier, Qt::Key_Down, "2013"},
-                          Caso{Qt::Key_Return, Qt::NoModifier, Qt::Key_Up, "2012"}}) {
+    for (const Caso& c : {Caso{Qt::Key_Enter, Qt::KeypadModifier, Qt::Key_Up, "2012"},
+                          Caso{Qt::Key_Escape, Qt::NoModifier, Qt::Key_Down, "2012"},
+                          Caso{Qt::Key_Return, Qt::NoModifier, Qt::Key_Down, "2013"}}) {
         SCOPED_TRACE(QKeySequence(c.tasto).toString().toStdString());
         bool vista = false;
         alla_scelta(w.get(), [&](SCELTA* s) {
             vista = true;
             s->combo2->setFocus(Qt::TabFocusReason);
             QTest::keyClick(s->combo2, c.freccia);
-            EXPECT_EQ(s->combo2->currentText(), c.anno);
             QTest::keyClick(s->combo2, c.tasto, c.modificatore);
             if (s->isVisible()) {
-                ADD_FAILURE() << "the key did not choose";
+                ADD_FAILURE() << "the key did not leave the window";
                 QTest::mouseClick(s->command1, Qt::LeftButton);
             }
         });
         w->esegui_voce_menu("a1");
         EXPECT_TRUE(vista);
+        EXPECT_EQ(amb.ctx.codice_azienda, "AB");
         EXPECT_EQ(amb.ctx.anno_lavoro, c.anno);
         EXPECT_EQ(anno_mostrato(), c.anno);
+        EXPECT_EQ(w->findChild<QLabel*>("Label4")->text().toStdString(), test::NOME_AB);
+        EXPECT_TRUE(amb.ctx.hnd_pc.aperto() && amb.ctx.hnd_pr.aperto() && amb.ctx.hnd_ct.aperto());
     }
     EXPECT_EQ(terminazioni, 0);
     EXPECT_FALSE(w->terminato());
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
 }  // namespace

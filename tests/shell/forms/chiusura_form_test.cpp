@@ -97,8 +97,7 @@ protected:
                 QTest::mouseClick(b, Qt::LeftButton);
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            // The company choice has no way back (closed, the program ends): Esc and "OK" confirm it, and one
-            // still open is answered with a choice.
+            // The company choice's "OK" confirms it: one still open is answered with a choice.
             if (a.form == "SCELTA" && f && f->isVisible()) {
                 EXPECT_EQ(terminazioni, 0);
                 test::scegli_azienda_prova(f);

@@ -19,6 +19,9 @@
 #include "shell/forms/registra.h"
 #include "shell/forms/scelta.h"
 #include "shell/avvio.h"
+#include "shell/menu.h"
+#include "shell/scelta.h"
+#include "core/messaggi.h"
 #include "support/ambiente.h"
 
 namespace {
@@ -137,6 +140,59 @@ TEST(FirstUse, NewYearFromTheMenuAfterTheCompanyChoice) {
     EXPECT_GT(voci, 0);
     EXPECT_EQ(riportate, voci);
     for (const auto& m : amb.messaggi.chiamate) ADD_FAILURE() << "unexpected message: " << m.prompt;
+}
+
+// The shipped list's placeholder "Azienda AAAAAAAAA" has no files: choosing it says why and what to do, and the
+// window stays; Esc leaves the choice with no company, the program going on; a window that needs a company says
+// so. Closing the choice by its frame (Alt+F4) ends the program only once the user says so.
+TEST(FirstUse, ACompanyWithoutFilesSaysWhyAndEscLeavesTheChoice) {
+    test::Ambiente amb;
+    core::forms::RegistroForm registro;
+    shell::forms::registra_tutto(registro);
+    shell::forms::MDIForm1 w(amb.ctx, registro);
+    int terminazioni = 0;
+    w.imposta_terminazione([&](int) { ++terminazioni; });
+    for (const char* m : {"sugg5.dat", "sugg6.dat"}) std::ofstream(amb.dir.dir() + m, std::ios::binary) << "n\r\n";
+
+    bool vista = false;
+    quando_appare<shell::forms::SCELTA>(&w, [&](auto* s) {
+        vista = true;
+        s->Combo1->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(s->Combo1, "Azienda AAAAAAAAA");
+        QTest::keyClick(s->Combo1, Qt::Key_Return);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                  "Archivi azienda non aperti: l'azienda \"Azienda AAAAAAAAA\" non ha archivi, nessun anno di lavoro "
+                  "è stato aperto. Scegliere un'altra azienda, oppure lasciare la scelta con Esc e creare l'azienda con "
+                  "\"Nuova azienda\" del menu Azienda.");
+        EXPECT_TRUE(s->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(s->isVisible());
+    });
+    ASSERT_TRUE(w.carica(amb.dir.dir()));
+    EXPECT_TRUE(vista);
+    EXPECT_EQ(terminazioni, 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(amb.ctx.azienda_scelta());
+    amb.messaggi.azzera();
+    w.esegui_voce_menu("sb2");
+    EXPECT_EQ(amb.messaggi.tutto(), shell::TESTO_NESSUNA_AZIENDA);
+
+    for (int risposta : {core::RISPOSTA_NO, core::RISPOSTA_SI}) {
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {risposta};
+        quando_appare<shell::forms::SCELTA>(&w, [&](auto* s) {
+            s->close();  // what Alt+F4 and the frame's close box send
+            ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+            EXPECT_EQ(amb.messaggi.chiamate[0].prompt, shell::TESTO_TERMINA_DALLA_SCELTA);
+            EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+            EXPECT_EQ(s->isVisible(), risposta == core::RISPOSTA_NO);
+            EXPECT_EQ(terminazioni, risposta == core::RISPOSTA_NO ? 0 : 1);
+            if (s->isVisible()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        w.esegui_voce_menu("a1");
+    }
+    EXPECT_EQ(terminazioni, 1);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "shell/forms/pass.h"
 #include "shell/forms/passw.h"
 #include "shell/password.h"
+#include "shell/scelta.h"
+#include "core/messaggi.h"
 #include "support/processi.h"
 
 namespace {
@@ -133,14 +135,35 @@ TEST_F(CompanyChoiceForm, InformationWindowsFollowTheirMarkers) {
     }
 }
 
-TEST_F(CompanyChoiceForm, ClosingEndsTheProgram) {
+// Closing the frame ends the program once the user says so (No, the default, keeps the choice); Esc leaves the
+// choice and the program goes on.
+TEST_F(CompanyChoiceForm, ClosingEndsTheProgramWhenConfirmedAndEscLeavesTheChoice) {
     SCELTA s(amb.ctx);
     s.show();
+    amb.messaggi.risposte = {RISPOSTA_NO};
+    s.close();
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, shell::TESTO_TERMINA_DALLA_SCELTA);
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, MSG_DOMANDA_NO);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(principale.terminazioni, 0);
+
+    amb.messaggi.risposte = {RISPOSTA_SI};
     s.close();
     EXPECT_FALSE(s.isVisible());
     EXPECT_EQ(principale.terminazioni, 1);
     EXPECT_TRUE(amb.ctx.codice_azienda.empty());
     EXPECT_EQ(test::byte_del_file(www), std::string(test::NOME_AB) + "\r\n");
+
+    SCELTA altra(amb.ctx);
+    altra.show();
+    amb.messaggi.azzera();
+    QTest::keyClick(altra.command1, Qt::Key_Escape);
+    EXPECT_FALSE(altra.isVisible());
+    EXPECT_EQ(altra.result(), QDialog::Rejected);
+    EXPECT_EQ(principale.terminazioni, 1);
+    EXPECT_TRUE(amb.ctx.codice_azienda.empty());
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
 TEST_F(CompanyChoiceForm, YearListFollowsPicksAndLeaving) {
@@ -178,7 +201,9 @@ TEST_F(CompanyChoiceForm, AYearWithoutControlFileIsRefused) {
     s.combo2->setEditText("2011");
     conferma(s);
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Archivi azienda non aperti");
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "Archivi azienda non aperti: l'azienda \"Alfa Beta srl\" non ha archivi per l'anno 2011. Scegliere uno "
+              "dei suoi anni di lavoro (2012 e 2013), oppure un'altra azienda.");
     EXPECT_TRUE(s.isVisible());
     EXPECT_TRUE(amb.ctx.codice_azienda.empty());
     s.hide();

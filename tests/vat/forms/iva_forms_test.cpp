@@ -142,6 +142,73 @@ TEST_F(VatForms, RtivaAsksBeforeChangingACodeThePostingsUse) {
     EXPECT_TRUE(cerca_codice(ctx, "11"));
 }
 
+// Changing the rate of a code the postings use, or its non-deductible share or its description (which says the kind
+// of a code without a rate), is asked first, naming where the code is used: No (the default) shows the code as
+// stored again, the focus on what was changed, and writes nothing; Yes stores the change.
+TEST_F(VatForms, RtivaAsksBeforeChangingTheFiguresOfACodeThePostingsUse) {
+    registri.vendita("03", "10", 100, 10, "1");
+    struct Caso {
+        const char* nome;
+        std::function<QWidget*(rtiva*)> campo;
+        std::function<void(QWidget*)> cambia;
+        const char* domanda;
+        std::function<bool(const core::RecCodiceIva&)> cambiato;
+        std::function<bool(rtiva*)> come_salvato;
+    };
+    auto scrivi_sopra = [](const char* testo) {
+        return [testo](QWidget* campo) {
+            QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(campo, testo);
+        };
+    };
+    const Caso casi[] = {
+        {"rate", [](rtiva* f) -> QWidget* { return f->text2[1]; }, scrivi_sopra("9"),
+         "cambiarne l'aliquota da 10% a 9%?", [](const core::RecCodiceIva& r) { return r.aliquota == 9; },
+         [](rtiva* f) { return f->text2[1]->text() == "10,0"; }},
+        {"share", [](rtiva* f) -> QWidget* { return f->Check1[1]; },
+         [](QWidget* campo) { QTest::keyClick(campo, Qt::Key_Space); },
+         "cambiarne la parte indetraibile da 0% a 100%?",
+         [](const core::RecCodiceIva& r) { return r.percentuale_indetraibile == 100; },
+         [](rtiva* f) { return !f->Check1[1]->isChecked(); }},
+        {"kind", [](rtiva* f) -> QWidget* { return f->text4[1]; }, scrivi_sopra("Esente art.10"),
+         "cambiarne la descrizione da \"Ridotta 10%\" a \"Esente art.10\"?",
+         [](const core::RecCodiceIva& r) { return r.descrizione == "Esente art.10"; },
+         [](rtiva* f) { return f->text4[1]->text() == "Ridotta 10%"; }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+        const std::string prima = civa();
+        for (int risposta : {core::RISPOSTA_NO, core::RISPOSTA_SI}) {
+            apri_modale<rtiva>("e1", [&](rtiva* f) {
+                QWidget* campo = c.campo(f);
+                campo->setFocus(Qt::TabFocusReason);
+                c.cambia(campo);
+                amb.messaggi.azzera();
+                amb.messaggi.risposte = {risposta};
+                QTest::keyClick(campo, Qt::Key_R, Qt::AltModifier);
+                ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+                EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                          std::string("Il codice iva 10 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del "
+                                      "registro iva vendite): ") +
+                              c.domanda);
+                EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+                if (risposta == core::RISPOSTA_SI) {
+                    EXPECT_FALSE(f->isVisible());
+                    return;
+                }
+                EXPECT_EQ(civa(), prima);
+                EXPECT_TRUE(f->isVisible());
+                EXPECT_TRUE(c.come_salvato(f));
+                EXPECT_EQ(QApplication::focusWidget(), campo);
+            });
+        }
+        auto salvato = cerca_codice(ctx, "10");
+        ASSERT_TRUE(salvato);
+        EXPECT_TRUE(c.cambiato(*salvato));
+    }
+}
+
 // The table serves every company: a code only another company's year uses is asked about, naming that company and
 // year; once that year's file cannot be read, the save is refused, saying so, and the table stays as it was.
 TEST_F(VatForms, RtivaCountsTheCodesOfEveryCompanyAndRefusesWhenAYearCannotBeRead) {
