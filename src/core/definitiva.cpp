@@ -241,6 +241,7 @@ int leggi_voci_stampate(Contesto& ctx, const std::string& libro, VociStampate& o
     std::unordered_map<std::string, std::pair<int32_t, int32_t>> periodi;
     for (auto& [chiave, r] : voci) {
         if (r.stato != STAMPA_FATTA) continue;
+        out.periodi.push_back(r.periodo);
         // A reprint's details digest the period as it stood when printed again: its first print says what it
         // holds. A reprint numbers as that print; a later print of the same days numbered on (the book's last
         // day, printed again for the postings saved since) holds its own.

@@ -114,6 +114,8 @@ struct VociStampate {
     };
     std::unordered_map<std::string, Voce> voci;
     std::vector<RecStampaDefinitiva> senza_voci;
+    // Every period that went out, an empty one included (a month with no document holds no entry).
+    std::vector<std::string> periodi;
     const Voce* trova(const std::string& chiave) const {
         const auto v = voci.find(chiave);
         return v == voci.end() ? nullptr : &v->second;

@@ -201,8 +201,7 @@ std::string StampeTenute::ultimo_periodo(const std::string& libro) const {
     const auto it = libri_.find(libro);
     if (it == libri_.end()) return {};
     std::string u;
-    for (const auto& [k, voce] : it->second.voci) u = std::max(u, voce.periodo);
-    for (const RecStampaDefinitiva& r : it->second.senza_voci) u = std::max(u, r.periodo);
+    for (const std::string& p : it->second.periodi) u = std::max(u, p);
     return u;
 }
 
@@ -262,22 +261,21 @@ std::string StampeTenute::nome(const Tenuta& t) const {
            " (sezione " + t.libro.substr(5) + ") di " + mese(m) + " (l'ultimo mese stampato è " + mese(u) + ")";
 }
 
-std::string StampeTenute::rifiuto(const std::string& cosa, const std::vector<Tenuta>& tenute) const {
+std::string StampeTenute::rifiuto(const std::string& cosa, const std::vector<Tenuta>& tenute,
+                                  const Registrato& dove) const {
     if (tenute.empty()) return {};
-    std::string dove;
-    bool giornale = false, iva = false;
+    std::string dove_testo;
+    bool giornale = false;
     for (const Tenuta& t : tenute) {
-        dove += (dove.empty() ? "" : " e nella ") + nome(t);
-        (t.libro == LIBRO_GIORNALE ? giornale : iva) = true;
+        dove_testo += (dove_testo.empty() ? "" : " e nella ") + nome(t);
+        giornale = giornale || t.libro == LIBRO_GIORNALE;
     }
+    std::vector<PrimaData> date = prime_date(ctx_, ctx_.hnd_pr, dove);
+    // A line of the journal's last day printed: the next print goes on from that day.
     const std::string ultima = giornale_ ? giornale_->ultima_data() : std::string{};
-    std::string rimedio = "Per correggerla registrare una rettifica";
-    if (giornale)
-        rimedio += " con data non anteriore al " + data_mostrata(ultima) + ", l'ultimo giorno stampato in definitivo";
-    if (iva)
-        rimedio += std::string(giornale ? " del giornale," : "") +
-                   " datata dopo l'ultimo periodo iva stampato in definitivo";
-    return cosa + " è nella " + dove + ": non si può eliminare né modificare. " + rimedio;
+    if (date.empty() && giornale && !ultima.empty()) date.push_back({DATA_REGISTRAZIONE, ultima});
+    return cosa + " è nella " + dove_testo + ": non si può eliminare né modificare. Per correggerla registrare una " +
+           "rettifica" + testo_rettifica(ctx_, date);
 }
 
 }  // namespace core

@@ -135,8 +135,9 @@ public:
     // del registro iva acquisti (sezione 1) di Marzo", "liquidazione iva in definitivo di Marzo".
     std::string nome(const Tenuta& t) const;
     // The refusal of a change of `cosa` ("La registrazione n. 12 del 20/03/2026") that `tenute` hold: the prints
-    // named, and what to do. Empty when none holds it.
-    std::string rifiuto(const std::string& cosa, const std::vector<Tenuta>& tenute) const;
+    // named, and what to do: a correction dated where every book of `dove`, where its lines fall, takes it
+    // (`prime_date`). Empty when none holds it. A failed read of the books is reported.
+    std::string rifiuto(const std::string& cosa, const std::vector<Tenuta>& tenute, const Registrato& dove) const;
 
 private:
     int voci(const std::string& libro, const VociStampate*& out);

@@ -58,29 +58,15 @@ std::vector<RigaIva> righe_iva(TipoAnnullamento tipo, const MovimentoRegistrato&
     return righe;
 }
 
-// Why posting `letto` cannot be annulled: the journal's print that holds it, and the settlements that hold the
-// items it released (reopened, they would be collected and settled again). Empty when none; a failed read in the
-// returned status, reported in `s`.
+// Why posting `letto` cannot be annulled: the prints that hold it (`rifiuto_registrazione`), the settlements that
+// hold the items it released among them (reopened, they would be collected and settled again). Empty when none; a
+// failed read in the returned status, reported in `s`.
 int tenuta_annullamento(Contesto& ctx, const MovimentoRegistrato& letto, std::string& rifiuto, Segnalazioni& s) {
     rifiuto.clear();
     if (letto.righe.empty()) return STATO_OK;
-    StampeTenute tenute(ctx);
-    std::vector<Tenuta> dove;
-    const std::string& data = letto.righe.front().rec.data_registrazione;
-    int st = tenute.registrazione(letto.numero, data, dove);
+    int st = STATO_OK;
+    rifiuto = rifiuto_registrazione(ctx, letto.righe.front().rec, st);
     s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POS_ITEM);
-    std::vector<RecIvaSospesa> voci;
-    bool fornitori = false;
-    if (st == STATO_OK) {
-        st = VociRilasciate(ctx).della_registrazione(letto.righe.front().rec, voci, fornitori);
-        s.errore_archivio(st, OP_LETTURA_DATI, fornitori ? ARCHIVIO_IF : ARCHIVIO_IS, POS_ITEM);
-    }
-    for (const RecIvaSospesa& voce : voci) {
-        if (st != STATO_OK) break;
-        st = tenute.voce_sospesa(fornitori, voce, dove);
-        s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POS_ITEM);
-    }
-    if (st == STATO_OK) rifiuto = tenute.rifiuto(nome_registrazione(letto.numero, data), dove);
     return st;
 }
 

@@ -26,24 +26,18 @@ std::string testo_riga(core::Contesto& ctx, const core::RecMovContabile& r, cons
            a_destra(importo_semplice(r.importo_avere), 12) + std::string(13, ' ') + chiave;
 }
 
-// The prints that hold line `r`'s posting: the journal's and, for a purchase's or a sale's line, its register's
-// and its settlement's (a line deleted would leave the posting apart from the VAT they printed).
-std::string tenuta(core::Contesto& ctx, const core::RecMovContabile& r, int& stato) {
-    core::StampeTenute tenute(ctx);
-    std::vector<core::Tenuta> dove;
-    stato = tenute.registrazione(r.numero_registrazione, r.data_registrazione, dove);
-    const bool acquisto = tipo_acquisto(r.tipo_documento);
-    const bool vendita = r.tipo_documento == CAUSALE_FATTURA_VENDITA || r.tipo_documento == CAUSALE_NOTA_CREDITO_CLIENTE;
-    const std::string numero = acquisto ? r.numero_protocollo
-                                        : r.numero_documento.substr(r.numero_documento.size() > 5
-                                                                        ? r.numero_documento.size() - 5
-                                                                        : 0);
-    if (stato == core::STATO_OK && (acquisto || vendita) && !r.registro_iva.empty() && !numero.empty() &&
-        r.data_registrazione.size() == 8)
-        stato = tenute.documento(acquisto, r.registro_iva, numero, r.data_registrazione.substr(4, 2),
-                                 r.iva_differita != 0, dove);
-    if (stato != core::STATO_OK) return {};
-    return tenute.rifiuto(nome_registrazione(r.numero_registrazione, r.data_registrazione), dove);
+// Why line `r` cannot be deleted: the prints that hold its posting, asked by the posting's first line as every
+// removal asks it (a line deleted would leave the posting apart from what they printed).
+std::string tenuta(core::Contesto& ctx, core::File<core::RecMovContabile>& mc, const core::RecMovContabile& r,
+                   int& stato) {
+    core::RecMovContabile prima = r;
+    auto scorri = mc.scorri_da(r.numero_registrazione, core::IndiceMovContabile::NumeroRegistrazione);
+    for (const core::RecMovContabile& x : scorri) {
+        if (x.numero_registrazione == r.numero_registrazione) prima = x;
+        break;
+    }
+    stato = scorri.stato() == core::STATO_NON_TROVATO ? core::STATO_OK : scorri.stato();
+    return stato == core::STATO_OK ? rifiuto_registrazione(ctx, prima, stato) : std::string{};
 }
 
 }  // namespace
@@ -54,12 +48,11 @@ std::string rifiuto_annullamento_riga(core::Contesto& ctx, const std::string& ch
     if (stato != core::STATO_OK) return {};
     core::RecMovContabile r;
     stato = mc.leggi_uguale(chiave, r);
+    std::string rifiuto;
+    if (stato == core::STATO_NON_TROVATO) stato = core::STATO_OK;
+    else if (stato == core::STATO_OK) rifiuto = tenuta(ctx, mc, r, stato);
     core::chiudi_mov_contabili(ctx, mc);
-    if (stato == core::STATO_NON_TROVATO) {
-        stato = core::STATO_OK;
-        return {};
-    }
-    return stato == core::STATO_OK ? tenuta(ctx, r, stato) : std::string{};
+    return rifiuto;
 }
 
 std::vector<RigaAnnullamento> elenca_righe_annullabili(core::Contesto& ctx, const std::string& dalla, int massimo) {
@@ -99,7 +92,7 @@ int annulla_riga(core::Contesto& ctx, const std::string& chiave, core::Segnalazi
         core::RecMovContabile r;
         int st = mc.leggi_uguale(chiave, r);
         if (st != core::STATO_OK) return st;
-        const std::string stampata = tenuta(ctx, r, st);
+        const std::string stampata = tenuta(ctx, mc, r, st);
         if (st != core::STATO_OK) return st;
         if (!stampata.empty()) {
             segnala.messaggio(stampata, core::MSG_ATTENZIONE, "Attenzione");

@@ -128,15 +128,6 @@ bool libro_numerato(const std::vector<core::RecStampaDefinitiva>& stampate, cons
     return c.ultima_pagina.value_or(0) > 0;
 }
 
-std::string registrazione_stampata(core::Contesto& ctx, const std::string& numero, const std::string& data,
-                                   int& stato) {
-    core::StampeTenute tenute(ctx);
-    std::vector<core::Tenuta> dove;
-    stato = tenute.registrazione(numero, data, dove);
-    if (stato != core::STATO_OK) return {};
-    return tenute.rifiuto(nome_registrazione(numero, data), dove);
-}
-
 std::string nome_registrazione(const std::string& numero, const std::string& data) {
     return "La registrazione n. " + senza_zeri(numero) + " del " + data_mostrata(data);
 }
@@ -865,6 +856,55 @@ int registrato_della_registrazione(core::Contesto& ctx, const core::RecMovContab
     }
     for (const core::RecIvaSospesa& v : voci) core::registrata(r, v, fornitori, ctx.anno_lavoro);
     return s;
+}
+
+int tenute_della_registrazione(core::Contesto& ctx, core::StampeTenute& tenute, const core::RecMovContabile& prima,
+                                std::vector<core::Tenuta>& dove, core::Registrato& registrato) {
+    VociRilasciate rilasciate(ctx);
+    int s = tenute.registrazione(prima.numero_registrazione, prima.data_registrazione, dove);
+    if (s == core::STATO_OK) s = tenute_iva(tenute, rilasciate, prima, dove);
+    if (s == core::STATO_OK) s = dove_della_registrazione(ctx, rilasciate, prima, registrato);
+    return s;
+}
+
+std::string rifiuto_registrazione(core::Contesto& ctx, const core::RecMovContabile& prima, int& stato,
+                                  bool se_nel_giornale) {
+    core::StampeTenute tenute(ctx);
+    std::vector<core::Tenuta> dove;
+    core::Registrato registrato;
+    stato = tenute_della_registrazione(ctx, tenute, prima, dove, registrato);
+    if (stato != core::STATO_OK) return {};
+    if (se_nel_giornale && std::none_of(dove.begin(), dove.end(), [](const core::Tenuta& t) {
+            return t.libro == core::LIBRO_GIORNALE;
+        }))
+        return {};
+    return tenute.rifiuto(nome_registrazione(prima.numero_registrazione, prima.data_registrazione), dove, registrato);
+}
+
+namespace {
+
+bool rifiuto_mostrato(core::Contesto& ctx, const core::RecMovContabile& prima, bool se_nel_giornale) {
+    int stato = core::STATO_OK;
+    const std::string rifiuto = rifiuto_registrazione(ctx, prima, stato, se_nel_giornale);
+    if (stato != core::STATO_OK) {
+        core::errore_archivio(ctx, stato, core::OP_LETTURA_DATI, core::ARCHIVIO_STAMPE_DEFINITIVE,
+                              POSIZIONE_RIFIUTO_ELIMINAZIONE);
+        return true;
+    }
+    if (rifiuto.empty()) return false;
+    ctx.beep();
+    ctx.messaggio(rifiuto, core::MSG_ATTENZIONE, "Attenzione");
+    return true;
+}
+
+}  // namespace
+
+bool eliminazione_rifiutata(core::Contesto& ctx, const core::RecMovContabile& prima) {
+    return rifiuto_mostrato(ctx, prima, false);
+}
+
+bool revisione_rifiutata(core::Contesto& ctx, const core::RecMovContabile& prima) {
+    return rifiuto_mostrato(ctx, prima, true);
 }
 
 }  // namespace journal

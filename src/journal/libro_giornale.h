@@ -105,10 +105,6 @@ bool da_riprendere(core::Contesto& ctx, const StampeGiornale& stampe, int& stato
 // stored.
 bool libro_numerato(const std::vector<core::RecStampaDefinitiva>& stampate, const ContatoriGiornale& c);
 
-// Why posting `numero` of day `data` can be neither removed nor changed: the definitive print that holds it,
-// named, and what to do; empty when no print holds it. A failed read in `stato`, unreported.
-std::string registrazione_stampata(core::Contesto& ctx, const std::string& numero, const std::string& data,
-                                   int& stato);
 // A posting in words, as refusals name it: "La registrazione n. 12 del 20/03/2026".
 std::string nome_registrazione(const std::string& numero, const std::string& data);
 
@@ -274,6 +270,27 @@ std::string chiave_iva_della_registrazione(const core::RecMovContabile& prima);
 int registrato_della_registrazione(core::Contesto& ctx, const core::RecMovContabile& prima,
                                    const std::vector<core::RecIvaSospesa>& voci, bool fornitori,
                                    core::Registrato& out);
+// What holds a posting, by its first line (`prima`, read whole): every print for good that holds it, into `dove`
+// (the journal's print of it; the register print and the settlement of its purchase or sale; the settlement of
+// its day's receipts; the settlements of the items a collection or payment with VAT giro released), and where its
+// lines fall, into `registrato`. The one question every removal, revision and annulment of a posting or of one of
+// its lines asks. The status of a failed read, unreported.
+int tenute_della_registrazione(core::Contesto& ctx, core::StampeTenute& tenute, const core::RecMovContabile& prima,
+                                std::vector<core::Tenuta>& dove, core::Registrato& registrato);
+// Why posting `prima` (by its first line, read whole) can be neither removed nor changed: every print that holds
+// it named, and the first date every book takes for a correction; empty when none holds it (`se_nel_giornale`:
+// unless the journal's print is among them). A failed read in `stato`, unreported.
+std::string rifiuto_registrazione(core::Contesto& ctx, const core::RecMovContabile& prima, int& stato,
+                                  bool se_nel_giornale = false);
+// A failed read of the prints that hold a posting about to be removed.
+inline constexpr int POSIZIONE_RIFIUTO_ELIMINAZIONE = 4350;
+// Asked before a removal's question: the refusal of removing posting `prima` (`rifiuto_registrazione`), shown; a
+// failed read reported. True when the removal must not go on. The removal asks again in its unit of work.
+bool eliminazione_rifiutata(core::Contesto& ctx, const core::RecMovContabile& prima);
+// The same for a revision of posting `prima`, which the journal's print of it refuses (one the VAT books alone hold
+// goes on while it keeps what they printed): said as its registration date is left, in place of the word about
+// the date.
+bool revisione_rifiutata(core::Contesto& ctx, const core::RecMovContabile& prima);
 // A posting as the journal's refusals name it: "n. 44 del 16/03/2026 Fattura acquisto", from its first line.
 std::string nome_registrazione(const core::RecMovContabile& prima);
 // The fields of a journal line that `registrato_della_registrazione` and `nome_registrazione` need.

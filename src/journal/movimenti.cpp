@@ -333,9 +333,9 @@ EsitoMovimento PrimaNota::togli(const MovimentoRegistrato& letto, Segnalazioni& 
     }
     if (letto.righe.empty() || !stesse_righe(ora.righe, letto.righe)) return EsitoMovimento::Cambiato;
     // A posting the journal book printed for good stays as printed: the book's pages and totals hold it. Any
-    // revision writes the posting anew, under a number no print holds, so it is refused whole.
-    const std::string stampata =
-        registrazione_stampata(ctx_, letto.numero, ora.righe.front().rec.data_registrazione, st);
+    // revision writes the posting anew, under a number no print holds, so it is refused whole, naming every print
+    // that holds it.
+    const std::string stampata = rifiuto_registrazione(ctx_, ora.righe.front().rec, st, true);
     if (st != STATO_OK) {
         s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, posizioni_.cancellazione_riga);
         return EsitoMovimento::Fallito;

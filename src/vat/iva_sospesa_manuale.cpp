@@ -198,7 +198,9 @@ std::string voce_tenuta(Contesto& ctx, const RecIvaSospesa& r, const LatoSospesa
     if (stato != STATO_OK) return {};
     std::string nome = nome_voce_sospesa(lato.fornitori, r);
     nome[0] = 'L';
-    return tenute.rifiuto(nome, dove);
+    Registrato registrato;
+    registrata(registrato, r, lato.fornitori, ctx.anno_lavoro);
+    return tenute.rifiuto(nome, dove, registrato);
 }
 
 }  // namespace

@@ -561,12 +561,18 @@ bool StampatiDelDocumento::invariato(Segnalazioni& segnala) {
     std::string dove_testo;
     for (std::size_t i = 0; i < dove.size(); ++i) dove_testo += (i == 0 ? "" : " e ") + dove[i];
     nome[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(nome[0])));
-    segnala.messaggio(
-        nome + " è " + dove_testo +
-            ": non si può eliminare né cambiare in ciò che è stato stampato (date, numeri, protocollo, "
-            "cliente o fornitore, imponibile, codice iva, imposta). Una correzione va registrata con "
-            "un documento di rettifica datato dopo l'ultimo periodo stampato in definitivo",
-        MSG_ATTENZIONE, "Errore");
+    // Where the document's entries fall: the first day every book of them takes a correction.
+    Registrato righe;
+    if (d_.registro != Registro::Corrispettivi)
+        righe.unisci(dove_del_documento(chiave_documento_iva(acquisti, d_.sezione, d_.numero), prima_.mese, {}));
+    for (const auto& [chiave, mese] : prima_.mesi) righe.unisci(dove_del_documento(chiave, mese, {}));
+    std::string quando = testo_rettifica(ctx_, prime_date(ctx_, ctx_.hnd_pr, righe));
+    if (quando.empty()) quando = " datato dopo l'ultimo periodo stampato in definitivo";
+    segnala.messaggio(nome + " è " + dove_testo +
+                          ": non si può eliminare né cambiare in ciò che è stato stampato (date, numeri, protocollo, "
+                          "cliente o fornitore, imponibile, codice iva, imposta). Una correzione va registrata con "
+                          "un documento di rettifica" + quando,
+                      MSG_ATTENZIONE, "Errore");
     return false;
 }
 

@@ -52,6 +52,13 @@ struct JournalBook : ::testing::Test, test::GiornaleProva {
         imposta(CHIAVE_CONTATORE_PAGINA_GIORNALE, 7);
         amb.messaggi.azzera();
     }
+    // The first line of posting `numero`.
+    core::RecMovContabile prima_riga(const std::string& numero) {
+        for (const auto& r : giornale())
+            if (r.rec.numero_registrazione == numero) return r.rec;
+        ADD_FAILURE() << "no posting " << numero;
+        return {};
+    }
     ContatoriGiornale letti;  // what the last `marzo` proposed from, as a window opened then
     OpzioniGiornale marzo() {
         StatoGiornale st = leggi_stato_giornale(ctx);
@@ -601,7 +608,7 @@ TEST_F(JournalBook, TheClosingPostingsAfterDecemberWentOutAreTakenByAPrintOfTheL
     EXPECT_EQ(leggi_stato_giornale(ctx).letti.ultimo_numero, 126);
     EXPECT_FALSE(leggi_stato_giornale(ctx).dalla_proposta);
     int stato = core::STATO_OK;
-    EXPECT_NE(registrazione_stampata(ctx, rettifica, "20251231", stato), "");
+    EXPECT_NE(journal::rifiuto_registrazione(ctx, prima_riga(rettifica), stato), "");
 }
 
 // A book begun on 1 April with nothing dated before; a posting of 15 February saved since is in no page: May
@@ -627,7 +634,7 @@ TEST_F(JournalBook, ABookBegunInAprilWaitsForAPostingOfFebruary) {
         << amb.messaggi.tutto();
     EXPECT_EQ(stato_archivi(), prima);
     int stato = core::STATO_OK;
-    EXPECT_EQ(registrazione_stampata(ctx, febbraio, "20250215", stato), "");
+    EXPECT_EQ(journal::rifiuto_registrazione(ctx, prima_riga(febbraio), stato), "");
     EXPECT_EQ(stato, core::STATO_OK);
 }
 
@@ -640,7 +647,7 @@ TEST_F(JournalBook, APostingAPrintHoldsIsNeitherDeletedNorChanged) {
     for (const auto& r : giornale())
         (r.rec.data_registrazione == "20250315" ? marzo : febbraio) = r.rec.numero_registrazione;
     const std::string rimedio = ": non si può eliminare né modificare. Per correggerla registrare una rettifica con "
-                                "data non anteriore al 31/03/2025, l'ultimo giorno stampato in definitivo";
+                                "una data di registrazione non anteriore al 31/03/2025";
     const struct {
         const char* caso;
         std::string numero;

@@ -168,7 +168,7 @@ TEST_F(PurchaseRevision, WhatASettlementForGoodCountedIsNeitherDeletedNorChanged
                   "10/03/2024 è nella liquidazione iva in definitivo di Marzo (l'ultimo periodo liquidato è Marzo): "
                   "non si può eliminare né cambiare in ciò che è stato stampato (date, numeri, protocollo, cliente o "
                   "fornitore, imponibile, codice iva, imposta). Una correzione va registrata con un documento di "
-                  "rettifica datato dopo l'ultimo periodo stampato in definitivo");
+                  "rettifica con una data di registrazione non anteriore al 01/04/2024");
         EXPECT_EQ(stato_acquisti(), prima);
         amb.messaggi.azzera();
     }

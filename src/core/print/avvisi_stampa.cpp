@@ -170,8 +170,11 @@ Registrato registrato_il(const Contesto& ctx, const std::string& data, const Lib
     // The register's months and the settlement's periods are of the working year.
     if (data.size() != 10 || data.substr(6) != ctx.anno_lavoro) return r;
     const std::string mese = data.substr(3, 2);
-    if (libri.registro != RegistroIva::Nessuno) r.registro(libri.registro, libri.sezione, mese, false);
-    if (libri.liquidazione) r.liquidazione(mese, libri.data_liquidazione);
+    // A register line the settlement of its month takes is one line, as the save reports it.
+    const bool del_registro = libri.liquidazione && std::string(libri.data_liquidazione) == DATA_REGISTRAZIONE;
+    if (libri.registro != RegistroIva::Nessuno) r.registro(libri.registro, libri.sezione, mese, del_registro);
+    if (libri.liquidazione && !(del_registro && libri.registro != RegistroIva::Nessuno))
+        r.liquidazione(mese, libri.data_liquidazione);
     return r;
 }
 
@@ -185,14 +188,32 @@ std::vector<Detto> detti(Contesto& ctx, File<RecContatore>& pr, const Registrato
     return d;
 }
 
-// Each date named to the latest first day that some book asks of it.
-std::vector<PrimaData> da_dare(const std::vector<Detto>& detti) {
+bool incasso_o_pagamento(const RigaRegistrata& l) {
+    return std::string(l.data) == DATA_INCASSO || std::string(l.data) == DATA_PAGAMENTO;
+}
+
+// The lines of a collection's or payment's posting with VAT giro: its day in the journal and the items it dated,
+// no register line. Its one date is both.
+bool incasso_registrato(const Registrato& r) {
+    bool giornale = false, incasso = false;
+    for (const RigaRegistrata& l : r.righe) {
+        if (l.registro != RegistroIva::Nessuno) return false;
+        giornale = giornale || !l.giorno.empty();
+        incasso = incasso || incasso_o_pagamento(l);
+    }
+    return giornale && incasso;
+}
+
+// Each date named to the latest first day that some book asks of it; a collection's posting has one date.
+std::vector<PrimaData> da_dare(const std::vector<Detto>& detti, const Registrato& r) {
+    const bool una = incasso_registrato(r);
     std::vector<PrimaData> date;
     for (const Detto& d : detti) {
         if (d.dal.empty()) continue;
+        const char* quale = una ? DATA_REGISTRAZIONE : d.data;
         auto stessa = std::find_if(date.begin(), date.end(),
-                                   [&](const PrimaData& x) { return std::string(x.data) == d.data; });
-        if (stessa == date.end()) date.push_back({d.data, d.dal});
+                                   [&](const PrimaData& x) { return std::string(x.data) == quale; });
+        if (stessa == date.end()) date.push_back({quale, d.dal});
         else if (d.dal > stessa->dal) stessa->dal = d.dal;
     }
     return date;
@@ -215,10 +236,29 @@ std::string come_eliminare(const Registrato& r) {
     return "Prima nota > Revisione, poi Elimina";
 }
 
+// How the lines of `r` take a new date, by the menus: a posting by its revision; a collection's or payment's
+// posting, a register line or a deferred item registered by hand only by an annulment and a new registration.
+std::string come_ridatare(const Registrato& r) {
+    bool giornale = false, registro = false, incasso = false, pagamento = false;
+    for (const RigaRegistrata& l : r.righe) {
+        giornale = giornale || !l.giorno.empty();
+        registro = registro || l.registro != RegistroIva::Nessuno;
+        incasso = incasso || std::string(l.data) == DATA_INCASSO;
+        pagamento = pagamento || std::string(l.data) == DATA_PAGAMENTO;
+    }
+    const std::string di_nuovo = " e registrarla di nuovo con";
+    if (incasso_registrato(r)) return "Annullarla (Prima nota > Revisione, poi Varia)" + di_nuovo;
+    if (giornale) return "Darle, con la sua revisione,";
+    if (registro) return "Annullarla (Iva > Annullamento registrazione)" + di_nuovo;
+    if (incasso) return "Annullarla (Iva > Annullamento solo dell'iva ad esigibilità differita)" + di_nuovo;
+    if (pagamento) return "Annullarla (Iva > Annullamento solo dell'iva a detraibilità differita)" + di_nuovo;
+    return "Darle, con la sua revisione,";
+}
+
 }  // namespace
 
 std::vector<PrimaData> prime_date(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
-    return da_dare(detti(ctx, pr, r));
+    return da_dare(detti(ctx, pr, r), r);
 }
 
 std::string testo_prime_date(const Contesto& ctx, const std::vector<PrimaData>& date, const Registrato& r,
@@ -243,11 +283,24 @@ std::string testo_prime_date(const Contesto& ctx, const std::vector<PrimaData>& 
            "archivi nuovo anno)";
 }
 
+std::string testo_rettifica(const Contesto& ctx, const std::vector<PrimaData>& date) {
+    const bool dopo = std::any_of(date.begin(), date.end(),
+                                  [&](const PrimaData& d) { return d.dal.compare(0, 4, ctx.anno_lavoro) > 0; });
+    if (dopo)
+        return " nel " + std::to_string(std::atoi(ctx.anno_lavoro.c_str()) + 1) + ": nessun periodo del " +
+               ctx.anno_lavoro + " la può più prendere";
+    std::string testo;
+    for (std::size_t i = 0; i < date.size(); ++i)
+        testo += std::string(i == 0 ? " con una " : " e una ") + date[i].data + " non anteriore al " +
+                 formatta_data(chiave_a_data(date[i].dal));
+    return testo;
+}
+
 std::string testo_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
     const std::vector<Detto> d = detti(ctx, pr, r);
     std::string testo;
     for (const Detto& x : d) testo += (testo.empty() ? "" : "\n") + x.testo;
-    const std::string fare = testo_prime_date(ctx, da_dare(d), r, "Darle, con la sua revisione,");
+    const std::string fare = testo_prime_date(ctx, da_dare(d, r), r, come_ridatare(r));
     if (!fare.empty()) testo += "\n" + fare + ".";
     return testo;
 }

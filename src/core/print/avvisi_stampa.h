@@ -100,6 +100,11 @@ std::string testo_prime_date(const Contesto& ctx, const std::vector<PrimaData>& 
 inline constexpr const char* DATA_DETTA =
     "con la data che il suo salvataggio e i rifiuti dei libri nominano, la prima che ogni libro prende";
 
+// When a correction of what a print holds goes, after "registrare una rettifica": " con una data di registrazione
+// non anteriore al 01/07/2026" (each of `date`), or, when the working year takes it nowhere, " nel 2027: nessun
+// periodo del 2026 la può più prendere". Empty for no date.
+std::string testo_rettifica(const Contesto& ctx, const std::vector<PrimaData>& date);
+
 // The message for the lines of `r` that fall in a period printed for good, one paragraph per book: the journal
 // printed up to their day or later (counter "giornale" of `pr`), the register of their kind and section printed
 // up to their month or later (counters "regia1".."regia9", "regiv1".."regiv9"), the settlement of their month or

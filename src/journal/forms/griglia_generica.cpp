@@ -15,6 +15,7 @@
 #include "core/controlli.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
+#include "journal/libro_giornale.h"
 
 namespace journal::forms {
 
@@ -63,8 +64,11 @@ GrigliaGenerica::GrigliaGenerica(core::Contesto& ctx, const char* etichetta_cont
 
     core::forms::controlla_all_uscita(Text1, [this] {
         std::string data = Text1->testo().toStdString();
-        // Taken for a press, the field leaves the word about printed books to the save.
-        bool ok = controlla_data_registrazione(ctx_, data, !core::forms::presa_in_corso());
+        // Taken for a press, the field leaves the word about printed books to the save. A posting a print holds
+        // is refused whatever its date: that is said instead.
+        const bool avvisa = !core::forms::presa_in_corso();
+        const bool rifiutata = avvisa && letta_ && revisione_rifiutata(ctx_, *letta_);
+        bool ok = controlla_data_registrazione(ctx_, data, avvisa && !rifiutata);
         Text1->setText(QString::fromStdString(data));
         return ok;
     });

@@ -3,6 +3,7 @@
 // of 100 (five pages), the account cells with F5, F9 and completion, the amount cells with F6.
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "core/contesto.h"
 #include "core/forms/campi.h"
@@ -48,6 +49,8 @@ protected:
     QGridLayout* campi() const { return campi_; }
 
     core::Contesto& ctx_;
+    // A revision: the first line of the posting as loaded, once loaded.
+    std::optional<core::RecMovContabile> letta_;
 
 private:
     void mostra_pagina();

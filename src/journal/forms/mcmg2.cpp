@@ -9,6 +9,7 @@
 #include "core/forms/campi.h"
 #include "core/forms/pulsanti.h"
 #include "core/forms/stampe_definitive.h"
+#include "journal/libro_giornale.h"
 
 namespace journal::forms {
 
@@ -30,6 +31,7 @@ MCMG2::MCMG2(core::Contesto& ctx, QWidget* parent) : GrigliaGenerica(ctx, "Conto
         return;
     }
     originale_ = std::move(r.originale);
+    if (!originale_.righe.empty()) letta_ = originale_.righe.front().rec;
     mostra_movimento(r.dati);
 }
 
@@ -45,7 +47,8 @@ bool MCMG2::registra_movimento() {
 }
 
 bool MCMG2::elimina_movimento() {
-    if (!caricata_) return false;
+    if (!caricata_ || originale_.righe.empty()) return false;
+    if (eliminazione_rifiutata(ctx_, originale_.righe.front().rec)) return false;
     ctx_.beep();
     if (ctx_.messaggio(DOMANDA_ELIMINAZIONE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
     if (journal::elimina_movimento(ctx_, originale_) != EsitoRegistrazione::Registrata) return false;

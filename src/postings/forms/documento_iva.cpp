@@ -30,7 +30,8 @@ core::forms::CampoTesto* campo_testo(core::Contesto& ctx, QWidget* padre, const 
 }
 
 ModuloDocumentoIva::ModuloDocumentoIva(core::Contesto& ctx, const OpzioniTestata& o, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), revisione_(o.revisione), intestatario_(o.intestatario),
+    : QWidget(parent), ctx_(ctx), revisione_(o.revisione), registro_(o.registro),
+      liquidazione_dal_documento_(o.liquidazione_dal_documento), intestatario_(o.intestatario),
       proponi_immagine_(o.proponi_immagine) {
     Text1 = campo_data(ctx_, this, "Text1");
     sezione_ = campo_testo(ctx_, this, o.sezione, 1);
@@ -49,9 +50,14 @@ ModuloDocumentoIva::ModuloDocumentoIva(core::Contesto& ctx, const OpzioniTestata
     text5->setMaxLength(accounts::LUNGHEZZA_DESCRIZIONE);
     text6 = campo_totale(ctx_, this);
 
-    core::forms::controlla_all_uscita(Text1, [this, oggi = o.oggi_da_maschera, dal = o.liquidazione_dal_documento] {
-        // Settled by the document's month, the document's date says it.
-        if (!accetta_data_registrazione(ctx_, Text1, oggi, dal ? nullptr : core::DATA_REGISTRAZIONE)) return false;
+    core::forms::controlla_all_uscita(Text1, [this, oggi = o.oggi_da_maschera] {
+        // The posting a print holds is refused whatever its date: that is said, not a word about the date.
+        if (letta_ && !letta_->righe.empty() && !core::forms::presa_in_corso() &&
+            journal::revisione_rifiutata(ctx_, letta_->righe.front().rec)) {
+            std::string data = Text1->testo().toStdString();
+            return core::controlla_data_esercizio(ctx_, data);
+        }
+        if (!accetta_data_registrazione(ctx_, Text1, oggi, libri_della_data())) return false;
         data_registrazione_accettata();
         return true;
     });
@@ -70,6 +76,16 @@ ModuloDocumentoIva::ModuloDocumentoIva(core::Contesto& ctx, const OpzioniTestata
         return true;
     });
     core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
+}
+
+core::LibriMovimento ModuloDocumentoIva::libri_della_data() const {
+    // Settled by the document's month, the document's date says it.
+    core::LibriMovimento l{.giornale = true, .registro = registro_, .liquidazione = !liquidazione_dal_documento_};
+    if (registro_ != core::RegistroIva::Nessuno) {
+        l.sezione = sezione_->text().isEmpty() ? "1" : sezione_->text().toStdString();
+        l.liquidazione = !iva_differita();
+    }
+    return l;
 }
 
 bool ModuloDocumentoIva::controlla_intestatario() {

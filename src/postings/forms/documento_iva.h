@@ -13,6 +13,8 @@
 #include "core/forms/campi_conto.h"
 #include "core/forms/principale.h"
 #include "core/forms/stampe_definitive.h"
+#include "journal/libro_giornale.h"
+#include "journal/movimenti.h"
 #include "postings/forms/righe_iva.h"
 #include "postings/forms/salvataggio.h"
 
@@ -50,6 +52,9 @@ struct OpzioniTestata {
     bool documento_nell_esercizio = false;
     // The settlement takes the document's month (receipts), which the word on leaving the registration date names.
     bool liquidazione_dal_documento = false;
+    // The register the document goes into (purchases, sales), which the word on leaving the registration date
+    // names with the section the form shows, as the save names it.
+    core::RegistroIva registro = core::RegistroIva::Nessuno;
     // After a save the document's image is offered (not for receipts).
     bool proponi_immagine = true;
 };
@@ -74,6 +79,11 @@ protected:
 
     // After the registration date was accepted on leaving it.
     virtual void data_registrazione_accettata() {}
+    // Whether the document as the form shows it has deferred VAT: its settlement waits for its collection.
+    virtual bool iva_differita() const { return false; }
+    // The books the lines of the document as the form shows it go into on the registration date: those the save
+    // reports (its register of the section shown, the settlement of the month unless its VAT is deferred).
+    core::LibriMovimento libri_della_data() const;
     // After another party (or cash account) than the last one was accepted on leaving text5: leaving it
     // unchanged proposes nothing again.
     virtual void intestatario_accettato(const accounts::VoceTrovata& voce);
@@ -103,11 +113,13 @@ protected:
             Text1);
     }
 
-    // "&Elimina" of a revision: after the question, `elimina()` (true when the posting was deleted) and the form
-    // closed. True when deleted.
+    // "&Elimina" of a revision of posting `letto`: a print that holds it refuses before the question; then
+    // `elimina()` (true when the posting was deleted) and the form closed. True when deleted.
     template <class Elimina>
-    bool elimina_revisione(Elimina&& elimina) {
-        if (!caricata_ || !conferma_eliminazione(ctx_)) return false;
+    bool elimina_revisione(const journal::MovimentoRegistrato& letto, Elimina&& elimina) {
+        if (!caricata_ || letto.righe.empty()) return false;
+        if (journal::eliminazione_rifiutata(ctx_, letto.righe.front().rec) || !conferma_eliminazione(ctx_))
+            return false;
         if (!elimina()) return false;
         close();
         return true;
@@ -126,6 +138,10 @@ protected:
     core::Contesto& ctx_;
     core::forms::CampoTesto* sezione_;
     const bool revisione_;
+    // A revision: the posting as loaded, once loaded.
+    const journal::MovimentoRegistrato* letta_ = nullptr;
+    const core::RegistroIva registro_;
+    const bool liquidazione_dal_documento_;
     bool caricata_ = false;
 
 private:

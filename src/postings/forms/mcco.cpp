@@ -196,6 +196,7 @@ mcco2::mcco2(core::Contesto& ctx, QWidget* parent) : mcco(ctx, true, parent) {
     if (!revisione_letta(carica_corrispettivo(ctx_, ctx_.numero_registrazione_revisione, originale_), POS_CARICAMENTO))
         return;
     caricata_ = true;
+    letta_ = &originale_.movimento;
     propria_ = originale_.chiave;
     mostra(originale_.corrispettivo);
     Text1->setFocus(Qt::OtherFocusReason);
@@ -209,7 +210,7 @@ bool mcco2::registra_movimento() {
 }
 
 bool mcco2::elimina_movimento() {
-    return elimina_revisione([this] { return elimina_corrispettivo(ctx_, originale_) == journal::EsitoMovimento::Fatto; });
+    return elimina_revisione(originale_.movimento, [this] { return elimina_corrispettivo(ctx_, originale_) == journal::EsitoMovimento::Fatto; });
 }
 
 }  // namespace postings::forms

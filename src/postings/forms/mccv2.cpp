@@ -31,6 +31,7 @@ mccv2::mccv2(core::Contesto& ctx, QWidget* parent) : ModuloNotaCredito(ctx, Modu
     caricata_ = revisione_letta(carica_nota_credito(ctx_, ctx_.numero_registrazione_revisione, originale_),
                                 POS_CARICAMENTO);
     if (!caricata_) return;
+    letta_ = &originale_.movimento;
     mostra_nota(originale_.nota);
     if (originale_.incassata) {
         ctx_.beep();
@@ -55,8 +56,8 @@ bool mccv2::registra_movimento() {
 }
 
 bool mccv2::elimina_movimento() {
-    return elimina_revisione(
-        [this] { return elimina_nota_credito(ctx_, originale_).esito == EsitoNota::Registrata; });
+    return elimina_revisione(originale_.movimento,
+                             [this] { return elimina_nota_credito(ctx_, originale_).esito == EsitoNota::Registrata; });
 }
 
 }  // namespace postings::forms

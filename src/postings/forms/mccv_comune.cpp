@@ -22,7 +22,8 @@ ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWi
     : ModuloDocumentoIva(ctx,
                          {.sezione = "Text9",
                           .revisione = modulo != ModuloNota::Registrazione,
-                          .oggi_da_maschera = false},
+                          .oggi_da_maschera = false,
+                          .registro = core::RegistroIva::Vendite},
                          parent),
       modulo_(modulo) {
     const bool nuova = modulo == ModuloNota::Registrazione;
@@ -87,6 +88,8 @@ ModuloNotaCredito::ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWi
     l->addLayout(piede_);
     core::forms::gestisci_tasti_modulo(this);
 }
+
+bool ModuloNotaCredito::iva_differita() const { return Check1->isChecked(); }
 
 void ModuloNotaCredito::intestatario_accettato(const accounts::VoceTrovata& voce) {
     if (modulo_ != ModuloNota::Registrazione) return;

@@ -35,6 +35,7 @@ public:
 
 protected:
     ModuloNotaCredito(core::Contesto& ctx, ModuloNota modulo, QWidget* parent);
+    bool iva_differita() const override;
 
     // Where the buttons and the form's own boxes go, under the rows.
     QGridLayout* piede() const { return piede_; }

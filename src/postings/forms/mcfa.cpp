@@ -39,7 +39,8 @@ ModuloAcquisto::ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int n_rig
                           .cifre_numero = LUNGHEZZA_NUMERO_DOCUMENTO,
                           .numero_solo_cifre = false,
                           .intestatario = "f",
-                          .revisione = revisione},
+                          .revisione = revisione,
+                          .registro = core::RegistroIva::Acquisti},
                          parent),
       tipo_(tipo) {
     sezione_->setText("1");
@@ -128,12 +129,10 @@ bool ModuloAcquisto::controlla_protocollo() {
                        core::MSG_ATTENZIONE, "Errore");
         return false;
     }
-    if (!revisione_) {
-        core::forms::avvisa_all_uscita(ctx_, Text1->testo().toStdString(),
-                                      {.registro = core::RegistroIva::Acquisti, .sezione = sezione});
-    }
     return true;
 }
+
+bool ModuloAcquisto::iva_differita() const { return Check1->isChecked(); }
 
 void ModuloAcquisto::intestatario_accettato(const accounts::VoceTrovata& voce) {
     if (revisione_) return;  // the rows stay as loaded
@@ -192,12 +191,13 @@ void ModuloAcquisto::carica_revisione() {
         return;
     }
     caricata_ = true;
+    letta_ = &originale_.movimento;
     mostra(originale_.documento);
     Text1->setFocus(Qt::OtherFocusReason);
 }
 
 bool ModuloAcquisto::elimina_movimento() {
-    return elimina_revisione([this] { return elimina_acquisto(ctx_, originale_) == journal::EsitoMovimento::Fatto; });
+    return elimina_revisione(originale_.movimento, [this] { return elimina_acquisto(ctx_, originale_) == journal::EsitoMovimento::Fatto; });
 }
 
 QWidget* ModuloAcquisto::campo(CampoAcquisto c, int riga) const {

@@ -47,6 +47,7 @@ protected:
     // The section field goes under the form's own name `sezione`.
     ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int righe, const char* sezione, bool revisione,
                    QWidget* parent);
+    bool iva_differita() const override;
     // The three header lines every purchase form shows: dates, section, number; description, protocol;
     // supplier, total.
     QGridLayout* impagina_testata(const QString& didascalia_totale);

@@ -27,7 +27,7 @@ mcfv::mcfv(core::Contesto& ctx, QWidget* parent)
     : mcfv(ctx, Variante::Fattura, "mcfv", "Registrazione fattura vendita", parent) {}
 
 mcfv::mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char* titolo, QWidget* parent)
-    : ModuloDocumentoIva(ctx, {.sezione = "text7", .revisione = revisione(variante)}, parent), variante_(variante) {
+    : ModuloDocumentoIva(ctx, {.sezione = "text7", .revisione = revisione(variante), .registro = core::RegistroIva::Vendite}, parent), variante_(variante) {
     setObjectName(nome);
     setWindowTitle(titolo);
     const bool rivede = revisione(variante_);
@@ -119,6 +119,10 @@ bool mcfv::controlla_numero_documento() {
     return false;
 }
 
+bool mcfv::iva_differita() const {
+    return sempre_differita(variante_) || (differita_ && differita_->isChecked());
+}
+
 FatturaVendita mcfv::fattura() const {
     FatturaVendita f;
     f.data_registrazione = Text1->testo().toStdString();
@@ -160,7 +164,7 @@ bool mcfv::registra_movimento() {
 }
 
 bool mcfv::elimina_movimento() {
-    return elimina_revisione([this] { return elimina_fattura(ctx_, originale_) == journal::EsitoMovimento::Fatto; });
+    return elimina_revisione(originale_.movimento, [this] { return elimina_fattura(ctx_, originale_) == journal::EsitoMovimento::Fatto; });
 }
 
 // Opening a revision reads the posting and changes nothing; a posting that has gone, or a collected invoice
@@ -174,6 +178,7 @@ void mcfv::carica_revisione() {
     }
     if (originale_.righe_eccedenti) ctx_.messaggio(MSG_RIGHE_ECCEDENTI, core::MSG_ATTENZIONE, "Attenzione");
     caricata_ = true;
+    letta_ = &originale_.movimento;
     mostra(originale_.fattura);
     Text1->setFocus(Qt::OtherFocusReason);
 }

@@ -46,6 +46,7 @@ public:
 protected:
     mcfv(core::Contesto& ctx, Variante variante, const char* nome, const char* titolo, QWidget* parent);
     void intestatario_accettato(const accounts::VoceTrovata& voce) override;
+    bool iva_differita() const override;
 
 private:
     void carica_revisione();

@@ -17,6 +17,7 @@
 #include "core/forms/scelta.h"
 #include "core/forms/stampe_definitive.h"
 #include "core/messaggi.h"
+#include "journal/libro_giornale.h"
 #include "journal/movimento_generico.h"
 #include "postings/forms/mcif_comune.h"
 #include "postings/forms/righe_iva.h"
@@ -40,7 +41,7 @@ MCIF::MCIF(core::Contesto& ctx, const Lato& lato, QWidget* parent)
     const bool rivede = lato_.revisione;
     const int cifre_numero = lato_.incasso ? 6 : lato_.larghezza_numero;
 
-    static_cast<TestataIncasso&>(*this) = crea_testata(ctx_, lato_, this);
+    static_cast<TestataIncasso&>(*this) = crea_testata(ctx_, lato_, this, &letta_);
 
     List1 = lista_partite(this);
     List1->hide();
@@ -276,7 +277,8 @@ bool MCIF::registra_movimento() {
 }
 
 bool MCIF::elimina_movimento() {
-    if (!caricata_) return false;
+    if (!caricata_ || originale_.movimento.righe.empty()) return false;
+    if (journal::eliminazione_rifiutata(ctx_, originale_.movimento.righe.front().rec)) return false;
     ctx_.beep();
     if (ctx_.messaggio(journal::DOMANDA_ELIMINAZIONE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return false;
     if (elimina_incasso(ctx_, lato_, originale_) != journal::EsitoMovimento::Fatto) return false;
@@ -294,6 +296,7 @@ void MCIF::carica_revisione() {
         return;
     }
     caricata_ = true;
+    if (!originale_.movimento.righe.empty()) letta_ = originale_.movimento.righe.front().rec;
     mostra(originale_.incasso);
     if (originale_.righe_eccedenti) ctx_.messaggio(messaggio_righe_eccedenti(lato_), core::MSG_ATTENZIONE, "Attenzione");
     ctx_.messaggio(MSG_SCADENZARIO_NON_AGGIORNATO, core::MSG_INFORMAZIONE, "");

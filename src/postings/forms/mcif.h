@@ -74,6 +74,7 @@ private:
     // The item chosen from the list into each row, as read then; the save names it by its key.
     std::vector<std::optional<Partita>> scelte_;
     IncassoRegistrato originale_;
+    std::optional<core::RecMovContabile> letta_;  // its first line, once loaded
     bool caricata_ = false;
 };
 

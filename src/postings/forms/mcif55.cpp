@@ -88,7 +88,12 @@ MCIF55::MCIF55(core::Contesto& ctx, const LatoDifferito& lato, QWidget* parent)
         List2->clear();
     });
 
-    core::forms::controlla_all_uscita(Text1, [this] { return accetta_data_registrazione(ctx_, Text1, false); });
+    // The items take the collection's day: the settlement goes by it.
+    core::forms::controlla_all_uscita(Text1, [this] {
+        return accetta_data_registrazione(
+            ctx_, Text1, false,
+            {.liquidazione = true, .data_liquidazione = lato_.incasso ? core::DATA_INCASSO : core::DATA_PAGAMENTO});
+    });
     core::forms::controlla_all_uscita(text3, [this] {
         if (text3->intatta()) text3->imposta_testo(Text1->testo());
         std::string data = text3->testo().toStdString();

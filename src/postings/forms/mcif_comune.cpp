@@ -14,6 +14,7 @@
 #include "core/forms/attesa.h"
 #include "core/forms/stampe_definitive.h"
 #include "core/messaggi.h"
+#include "journal/libro_giornale.h"
 #include "postings/forms/righe_iva.h"
 
 namespace postings::forms {
@@ -41,7 +42,8 @@ private:
 void senza_segno(core::Contesto& ctx, QWidget* campo) { campo->installEventFilter(new FiltroSegno(ctx, campo)); }
 
 
-TestataIncasso crea_testata(core::Contesto& ctx, const Lato& lato, QWidget* form) {
+TestataIncasso crea_testata(core::Contesto& ctx, const Lato& lato, QWidget* form,
+                            const std::optional<core::RecMovContabile>* letta) {
     TestataIncasso t;
     t.Text1 = new core::forms::CampoData(ctx, core::forms::ControlloData::nessuno, form);
     t.Text1->setObjectName("Text1");
@@ -74,10 +76,12 @@ TestataIncasso crea_testata(core::Contesto& ctx, const Lato& lato, QWidget* form
     t.text7->imposta_seleziona_contenuto();
     t.contropartita_proposta = new CampiProposti(form, {t.text7});
 
-    core::forms::controlla_all_uscita(t.Text1, [&ctx, Text1 = t.Text1] {
+    core::forms::controlla_all_uscita(t.Text1, [&ctx, Text1 = t.Text1, letta] {
         if (Text1->intatta()) Text1->imposta_testo(QString::fromStdString(ctx.data_oggi));
         std::string data = Text1->testo().toStdString();
         if (!core::controlla_data_esercizio(ctx, data)) return false;
+        if (letta && *letta && !core::forms::presa_in_corso() && journal::revisione_rifiutata(ctx, **letta))
+            return true;
         core::forms::avvisa_all_uscita(ctx, Text1->testo().toStdString(), {.giornale = true});
         return true;
     });

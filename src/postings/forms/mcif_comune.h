@@ -39,7 +39,10 @@ void svuota_testata(const TestataIncasso& t);
 QWidget* campo_testata(const TestataIncasso& t, CampoIncasso c);
 
 // The header fields of `form`, with the checks of the dates and of the counter-account when they are left.
-TestataIncasso crea_testata(core::Contesto& ctx, const Lato& lato, QWidget* form);
+// `letta`, for a revision: the first line of the posting once loaded, which a print holding it refuses as the
+// registration date is left, in place of the word about the date.
+TestataIncasso crea_testata(core::Contesto& ctx, const Lato& lato, QWidget* form,
+                            const std::optional<core::RecMovContabile>* letta = nullptr);
 // Their grid: dates and number, description, party and amount, counter-account.
 QGridLayout* griglia_testata(const TestataIncasso& t, const Lato& lato, QWidget* form);
 

@@ -59,17 +59,14 @@ QGridLayout* testata_documento(QWidget* modulo, QWidget* data, QWidget* registro
 }
 
 bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* campo, bool maschera_vale_oggi,
-                                const char* data_liquidazione) {
+                                core::LibriMovimento libri) {
     if (campo->intatta() || (maschera_vale_oggi && campo->testo() == QString::fromStdString(ctx.maschera_data_anno)))
         campo->imposta_testo(QString::fromStdString(ctx.data_oggi));
     const std::string data = campo->testo().toStdString();
     std::string copia = data;
     if (!core::controlla_data_esercizio(ctx, copia)) return false;
-    core::forms::avvisa_all_uscita(ctx, data,
-                                   {.giornale = true,
-                                    .liquidazione = data_liquidazione != nullptr,
-                                    .data_liquidazione = data_liquidazione ? data_liquidazione
-                                                                           : core::DATA_REGISTRAZIONE});
+    libri.giornale = true;
+    core::forms::avvisa_all_uscita(ctx, data, libri);
     return true;
 }
 

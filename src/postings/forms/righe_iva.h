@@ -140,11 +140,11 @@ QGridLayout* testata_documento(QWidget* modulo, QWidget* data, QWidget* registro
                                QWidget* descrizione, const QString& didascalia_descrizione = "Descrizione:");
 
 // The registration date on leaving: untouched (or, with `maschera_vale_oggi`, still the year's mask) it takes today;
-// it must fall in the working year, and a date the journal or the settlement printed for good already covers is
-// warned about (not when the field is taken for a press: the save says it), naming `data_liquidazione` as the date
-// the settlement takes; none when the settlement goes by another date.
+// it must fall in the working year, and a date one of the books of `libri` (the journal always) printed for good
+// already covers is warned about, as the save will say it (not when the field is taken for a press: the save says
+// it).
 bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* campo, bool maschera_vale_oggi,
-                                const char* data_liquidazione = core::DATA_REGISTRAZIONE);
+                                core::LibriMovimento libri);
 
 // A save's refusal on a document form: its beep, its message, then the focus on the field it names, which
 // `campo(e.campo, e.riga)` finds (none: the focus stays).

@@ -864,7 +864,7 @@ TEST_F(JournalForms, ALatePostingHoldsTheBookUntilItsRevisionDatesItOn) {
     const std::string rifiuto = "La registrazione n. " + marzo_stampata + " del 15/03/" + anno +
                                 " è nella stampa in definitivo del giornale dal 01/03/" + anno + " al 31/03/" + anno +
                                 ": non si può eliminare né modificare. Per correggerla registrare una rettifica con "
-                                "data non anteriore al 31/03/" + anno + ", l'ultimo giorno stampato in definitivo";
+                                "una data di registrazione non anteriore al 31/03/" + anno;
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     in_revisione(w.get(), amb.ctx, marzo_stampata, [&](MCMG2* r) {

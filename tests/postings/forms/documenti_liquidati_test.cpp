@@ -211,8 +211,8 @@ TEST_F(SettledPurchaseForms, ALateJanuaryPurchaseHoldsMarchUpUntilRegisteredInMa
     EXPECT_EQ(saldi().saldo_periodo_03, 1210);
 }
 
-// January settled for good with a purchase: its deletion and a revision that moves it to April are refused
-// naming the settlement, the files as they were and the window open with what was typed.
+// January settled for good with a purchase: its deletion, before its question, and a revision that moves it to
+// April are refused naming the settlement, the files as they were and the window open with what was typed.
 TEST_F(SettledPurchaseForms, ASettledPurchaseIsNeitherDeletedNorRevised) {
     const std::string numero = posta("15/01/" + anno, "F-9", "1", "1000", "220");
     ASSERT_EQ(per_sempre(1), 1) << amb.messaggi.tutto();
@@ -228,8 +228,12 @@ TEST_F(SettledPurchaseForms, ASettledPurchaseIsNeitherDeletedNorRevised) {
         ASSERT_NE(f, nullptr);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
         EXPECT_TRUE(f->isVisible());
-        ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
-        EXPECT_EQ(amb.messaggi.chiamate[1].prompt.substr(0, rifiuto.size()), rifiuto);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                  "La registrazione n. " + std::to_string(std::stoi(numero)) + " del 15/01/" + anno +
+                      " è nella liquidazione iva in definitivo di Gennaio (l'ultimo periodo liquidato è Gennaio): "
+                      "non si può eliminare né modificare. Per correggerla registrare una rettifica con una data di "
+                      "registrazione non anteriore al 01/02/" + anno);
         EXPECT_EQ(archivi(), prima);
 
         amb.messaggi.azzera();
@@ -307,6 +311,9 @@ TEST_F(SettledPurchaseForms, WhatASettlementHoldsIsRemovedByNoPath) {
         ASSERT_EQ(amb.messaggi.chiamate.size(), c.risposte.size() + 1) << amb.messaggi.tutto();
         EXPECT_EQ(amb.messaggi.chiamate.back().prompt.substr(0, c.detto.size()), c.detto) << amb.messaggi.tutto();
         EXPECT_NE(amb.messaggi.chiamate.back().prompt.find("non si può eliminare né modificare"), std::string::npos);
+        // The one date a correction takes: the first day after the settlement.
+        EXPECT_NE(amb.messaggi.chiamate.back().prompt.find(" non anteriore al 01/03/" + anno), std::string::npos)
+            << amb.messaggi.tutto();
         EXPECT_EQ(archivi(), prima);
     }
 }

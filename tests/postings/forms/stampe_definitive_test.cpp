@@ -21,7 +21,10 @@
 #include "core/store/records/contatore.h"
 #include "core/testo.h"
 #include "support/archivi_prova.h"
+#include "journal/forms/annsr.h"
 #include "journal/forms/mcmg.h"
+#include "journal/forms/mcmg2.h"
+#include "journal/voci_rilasciate.h"
 #include "journal/forms/uscite_prova.h"
 #include "postings/acquisti.h"
 #include "postings/forms/archivi_anno.h"
@@ -214,6 +217,9 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
     const std::string L =
         "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE;
     const std::string febbraio = fare("data di registrazione non anteriore al 01/02/" + anno);
+    // A register line registered by hand can only be annulled and registered again.
+    const std::string a_mano = "\nAnnullarla (Iva > Annullamento registrazione) e registrarla di nuovo con una data di "
+                               "registrazione non anteriore al 01/02/" + anno + ".";
     auto righe = [](RigheIva* r, const char* conto) {
         for (auto [campo, testo] : {std::pair<QLineEdit*, QString>{r->controp[0], conto}, {r->imponibile[0], "100"},
                                     {r->codiva[0], "22"}}) {
@@ -274,7 +280,7 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              return std::pair{f->Text9, f->command1};
          },
          {A, L},
-         febbraio},
+         a_mano},
         {"manual sales register line", "e15",
          [&](QWidget* w, Modo m, const QString& a) {
              auto* f = static_cast<vat::forms::RMIVA*>(w);
@@ -288,7 +294,7 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              return std::pair{f->Text9, f->command1};
          },
          {V, L},
-         febbraio},
+         a_mano},
         {"manual deferred item", "e18",
          [&](QWidget* w, Modo m, const QString&) {
              auto* f = static_cast<vat::forms::RMIVA5*>(w);
@@ -310,9 +316,9 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
              return std::pair{f->Text1, f->command1};
          },
          {G, L},
-         // One date, the giro's day and the items' collection: each named to the day its book takes.
-         "\nDarle, con la sua revisione, una data di registrazione non anteriore al 31/01/" + anno +
-             " e una data dell'incasso non anteriore al 01/02/" + anno + "."},
+         // One date, the giro's day and the items' collection, the day both books take; annulled and made again.
+         "\nAnnullarla (Prima nota > Revisione, poi Varia) e registrarla di nuovo con una data di registrazione non "
+         "anteriore al 01/02/" + anno + "."},
     };
     const QString a = QString::fromStdString(anno);
     for (Modo m : {Modo::Mouse, Modo::Tasti}) {
@@ -614,6 +620,44 @@ protected:
     }
     std::string esito() {
         const std::string detto = amb.messaggi.tutto();
+        amb.messaggi.azzera();
+        chiudi_tutto();
+        return detto;
+    }
+    // The key of the journal line of `descrizione` on account `conto` (any of its lines for none).
+    std::string chiave_riga(const std::string& descrizione, const std::string& conto = {}) {
+        std::string chiave;
+        core::File<core::RecMovContabile> mc;
+        EXPECT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
+        for (const auto& r : mc.scorri())
+            if (core::senza_spazi(r.descrizione) == descrizione && (conto.empty() || r.codice_conto == conto))
+                chiave = mc.chiave_record();
+        core::chiudi_mov_contabili(ctx, mc);
+        return chiave;
+    }
+    // Line `chiave` deleted through "Prima nota" > "Annullamento singola riga", the notice and every question
+    // answered: what was said after the notice.
+    std::string annulla_riga(const std::string& chiave) {
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_OK, core::RISPOSTA_SI, core::RISPOSTA_SI};
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* f = qobject_cast<journal::forms::annsr*>(m);
+            ASSERT_NE(f, nullptr);
+            f->Text1->setFocus(Qt::TabFocusReason);
+            f->Text1->selectAll();
+            QTest::keyClicks(f->Text1, QString::fromStdString("0101" + anno));
+            QTest::keyClick(f->Text1, Qt::Key_Tab);
+            for (int i = 0; i < f->List1->count(); ++i)
+                if (f->List1->item(i)->data(Qt::UserRole).toString().toStdString() == chiave) f->List1->setCurrentRow(i);
+            ASSERT_NE(f->List1->currentItem(), nullptr);
+            ASSERT_EQ(f->List1->currentItem()->data(Qt::UserRole).toString().toStdString(), chiave);
+            QTest::keyClick(f->List1, Qt::Key_E, Qt::AltModifier);
+            if (f->isVisible()) f->reject();
+        });
+        w->esegui_voce_menu("b8");
+        std::string detto;
+        for (std::size_t i = 1; i < amb.messaggi.chiamate.size(); ++i)
+            detto += (detto.empty() ? "" : "\n") + amb.messaggi.chiamate[i].prompt;
         amb.messaggi.azzera();
         chiudi_tutto();
         return detto;
@@ -1120,6 +1164,151 @@ TEST_F(OneDateForEveryBook, TheExemptRowOfADeferredPurchaseWaitsForTheSettlement
     giornale("01/02" + a, "28/02" + a, false, detto);
     EXPECT_NE(detto.find(nome("Tardiva", "20/01/")), std::string::npos) << detto;
     EXPECT_EQ(date_nominate(detto), std::set<std::string>{"01/04" + a}) << detto;
+}
+
+// A collection with the VAT giro of 10/03 whose items March's settlement holds: one line of it, its giro line
+// above all, is refused by "Annullamento singola riga" as the annulment of the whole collection is, naming the
+// settlement and the first day it takes a correction; nothing is deleted.
+TEST_F(OneDateForEveryBook, OneLineOfACollectionASettlementHoldsIsNotDeleted) {
+    const std::string a = "/" + anno;
+    incasso_e_pagamento("10/03/");
+    if (HasFatalFailure()) return;
+    for (int m : {1, 2, 3}) ASSERT_EQ(liquida(m, true), "");
+    const std::string riga = chiave_riga("Incasso tardivo", journal::CONTO_IVA_ESIGIBILITA_DIFFERITA);
+    ASSERT_FALSE(riga.empty());
+    const std::string prima = test::archivi_anno(amb.store, anno, {"mc", "pc"});
+
+    const std::string detto = annulla_riga(riga);
+    EXPECT_EQ(detto, "La registrazione n. " + std::to_string(std::stoi(numero_di("Incasso tardivo"))) + " del 10/03" +
+                         a + " è nella liquidazione iva in definitivo di Marzo (l'ultimo periodo liquidato è Marzo): "
+                             "non si può eliminare né modificare. Per correggerla registrare una rettifica con una "
+                             "data di registrazione non anteriore al 01/04" + a);
+    EXPECT_EQ(test::archivi_anno(amb.store, anno, {"mc", "pc"}), prima);
+    EXPECT_NE(annulla("Incasso tardivo").find("liquidazione iva in definitivo di Marzo"), std::string::npos);
+}
+
+// A purchase of 10/03 in the journal printed to 30/06 and in the purchases register printed to June, June's page
+// empty: the refusal of deleting one of its lines names June as the register's last month and 01/07, the first day
+// both books take, never 30/06, a month the register printed.
+TEST_F(OneDateForEveryBook, TheRefusalOfOneLineNamesTheLastMonthPrintedAndADayEveryBookTakes) {
+    const std::string a = "/" + anno;
+    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/03" + a, "A tempo"), "");
+    std::string detto;
+    giornale("01/01" + a, "30/06" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    for (int m = 1; m <= 6; ++m) ASSERT_EQ(registro("e4", m, true), "");
+    const std::string prima = test::archivi_anno(amb.store, anno, {"mc", "pc"});
+
+    EXPECT_EQ(annulla_riga(chiave_riga("A tempo", "")),
+              "La registrazione n. " + std::to_string(std::stoi(numero_di("A tempo"))) + " del 10/03" + a +
+                  " è nella stampa in definitivo del giornale dal 01/01" + a + " al 30/06" + a +
+                  " e nella stampa in definitivo del registro iva acquisti (sezione 1) di Marzo (l'ultimo mese "
+                  "stampato è Giugno): non si può eliminare né modificare. Per correggerla registrare una rettifica "
+                  "con una data di registrazione non anteriore al 01/07" + a);
+    EXPECT_EQ(test::archivi_anno(amb.store, anno, {"mc", "pc"}), prima);
+}
+
+// The journal printed to 31/05, the settlements to March, both registers to June: a purchase and a sale of 15/02.
+// Leaving the registration date says what the save says, word for word: every book, one date, 01/07.
+TEST_F(OneDateForEveryBook, TheDateFieldSaysWhatTheSaveSays) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    giornale("01/01" + a, "31/05" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    for (int m : {1, 2, 3}) ASSERT_EQ(liquida(m, true), "");
+    for (const char* r : {"e3", "e4"})
+        for (int m = 1; m <= 6; ++m) ASSERT_EQ(registro(r, m, true), "");
+
+    for (const Documento& d : {Documento{"sb3", "e4", 1}, Documento{"sb2", "e3", 1}}) {
+        SCOPED_TRACE(d.voce);
+        w->esegui_voce_menu(d.voce);
+        auto* f = w->area()->activeSubWindow()
+                      ? qobject_cast<postings::forms::ModuloDocumentoIva*>(w->area()->activeSubWindow()->widget())
+                      : nullptr;
+        ASSERT_NE(f, nullptr);
+        amb.messaggi.azzera();
+        metti(Modo::Tasti, f->Text1, "15/02" + QString::fromStdString(a));
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+        std::vector<std::string> campo;
+        for (const auto& m : amb.messaggi.chiamate) campo.push_back(m.prompt);
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        std::string salvato;
+        {
+            // The rest filled as `registra` fills it; saved with Alt+R.
+            const QString n = QString::number(d.numero);
+            postings::forms::RigheIva* righe = nullptr;
+            if (auto* v = qobject_cast<postings::forms::mcfv*>(f)) {
+                metti(Modo::Mouse, v->text2, n);
+                metti(Modo::Mouse, v->text5, "Bianchi Srl");
+                righe = v->righe;
+            } else if (auto* c = qobject_cast<postings::forms::MCFA*>(f)) {
+                metti(Modo::Mouse, c->text2, "F-" + n);
+                metti(Modo::Mouse, c->text7, n);
+                metti(Modo::Mouse, c->text5, "Neri Forniture Srl");
+                righe = c->righe;
+            }
+            ASSERT_NE(righe, nullptr);
+            metti(Modo::Mouse, f->text3, "15/02" + QString::fromStdString(a));
+            metti(Modo::Mouse, f->text4, "Tardiva");
+            const QString conto = qobject_cast<postings::forms::MCFA*>(f) ? "Merci c/acquisti" : "Ricavi vendite";
+            for (auto [c, testo] : {std::pair<QLineEdit*, QString>{righe->controp[0], conto},
+                                    {righe->imponibile[0], "100"}, {righe->codiva[0], "22"}})
+                metti(Modo::Tasti, c, testo);
+            QTest::keyClick(righe->codiva[0], Qt::Key_Tab);
+            amb.messaggi.azzera();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+            for (const auto& m : amb.messaggi.chiamate)
+                if (m.titolo == "ATTENZIONE") salvato = m.prompt;
+        }
+        ASSERT_EQ(campo.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(campo[0], salvato);
+        EXPECT_EQ(date_nominate(salvato), std::set<std::string>{"01/07" + a}) << salvato;
+        EXPECT_NE(numero_di("Tardiva"), "") << amb.messaggi.tutto();
+        amb.messaggi.azzera();
+        chiudi_tutto();
+    }
+}
+
+// A sale of 10/01 in the journal, the sales register and the settlement printed for good for January. Its revision
+// says so as its date is left, instead of calling it in no print; "Elimina" refuses before any question, naming
+// every book that holds it and the one date a correction takes.
+TEST_F(OneDateForEveryBook, APrintedSaleIsRefusedBeforeAnyQuestionNamingEveryBook) {
+    const std::string a = "/" + anno;
+    ASSERT_EQ(registra({"sb2", "e3", 1}, "10/01" + a, "Venduta"), "");
+    std::string detto;
+    giornale("01/01" + a, "31/01" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    ASSERT_EQ(liquida(1, true), "");
+    ASSERT_EQ(registro("e3", 1, true), "");
+    const std::string prima = test::archivi_anno(amb.store, anno, {"mc", "tt", "pc", "iv"});
+    const std::string rifiuto =
+        "La registrazione n. " + std::to_string(std::stoi(numero_di("Venduta"))) + " del 10/01" + a +
+        " è nella stampa in definitivo del giornale dal 01/01" + a + " al 31/01" + a +
+        " e nella stampa in definitivo del registro iva vendite (sezione 1) di Gennaio (l'ultimo mese stampato è "
+        "Gennaio) e nella liquidazione iva in definitivo di Gennaio (l'ultimo periodo liquidato è Gennaio): non si "
+        "può eliminare né modificare. Per correggerla registrare una rettifica con una data di registrazione non "
+        "anteriore al 01/02" + a;
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI, core::RISPOSTA_SI};
+    test::varia(w.get(), anno, numero_di("Venduta"), [&](QWidget* m) {
+        auto* f = m->findChild<postings::forms::mcfv*>();
+        ASSERT_NE(f, nullptr);
+        amb.messaggi.azzera();
+        f->Text1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt, rifiuto);
+
+        amb.messaggi.azzera();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt, rifiuto);
+        EXPECT_TRUE(f->isVisible());
+        test::chiudi_dalla_cornice(m);
+    });
+    EXPECT_EQ(test::archivi_anno(amb.store, anno, {"mc", "tt", "pc", "iv"}), prima);
 }
 
 }  // namespace
