@@ -232,6 +232,7 @@ TEST_F(CollectionForm, AnOpenItemIsChosenByKeys) {
     ASSERT_EQ(QApplication::focusWidget(), f->List1);
     ASSERT_EQ(f->List1->count(), 3);
     EXPECT_EQ(f->List1->currentRow(), 0);  // the credit note, which Enter would not choose
+    QTest::keyClick(f->List1, Qt::Key_Down);  // the first Down chooses the first line, the credit note
     QTest::keyClick(f->List1, Qt::Key_Down);
     QTest::keyClick(f->List1, Qt::Key_Return);
     EXPECT_EQ(f->nfatt[0]->text(), "45");
@@ -314,6 +315,7 @@ TEST_F(CollectionForm, AnOpenItemIsPaidOnceAndACreditNoteChoosesNothing) {
 TEST_F(CollectionForm, AnItemCollectedElsewhereOrTypedTwiceIsAskedAboutFirst) {
     MCIF* f = elenco_rossi();
     ASSERT_NE(f, nullptr);
+    QTest::keyClick(f->List1, Qt::Key_Down);  // the credit note
     for (int i = 0; i < 2; ++i) {
         QTest::keyClick(f->List1, Qt::Key_Down);
         QTest::keyClick(f->List1, Qt::Key_Return);
@@ -359,6 +361,7 @@ TEST_F(CollectionForm, AnItemCollectedElsewhereOrTypedTwiceIsAskedAboutFirst) {
 TEST_F(CollectionForm, AnItemAnAdvanceChangedSinceItWasChosenIsAskedAboutFirst) {
     MCIF* f = elenco_rossi();
     ASSERT_NE(f, nullptr);
+    QTest::keyClick(f->List1, Qt::Key_Down);  // the credit note
     QTest::keyClick(f->List1, Qt::Key_Down);
     QTest::keyClick(f->List1, Qt::Key_Return);
     ASSERT_EQ(f->nfatt[0]->text(), "45");
