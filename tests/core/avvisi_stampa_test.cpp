@@ -138,8 +138,10 @@ TEST_F(PrintNoticesTest, EveryBookPrintedForGoodIsNamedInOneMessage) {
              ATTENDE_LIQUIDAZIONE + fare("data di registrazione non anteriore al 01/10/2013")},
         {"the settlement alone", {.liquidazione = true}, "15/02/2013",
          febbraio + fare("data di registrazione non anteriore al 01/03/2013")},
+        // A register line with no posting, registered by hand: annulled and registered again.
         {"the register alone", {.registro = RegistroIva::Acquisti, .sezione = "2"}, "31/01/2013",
-         acquisti("Gennaio") + fare("data di registrazione non anteriore al 01/04/2013")},
+         acquisti("Gennaio") + "\nAnnullarla (Iva > Annullamento registrazione) e registrarla di nuovo con una data di "
+                               "registrazione non anteriore al 01/04/2013."},
         {"section 1 of purchases never printed", {.registro = RegistroIva::Acquisti, .sezione = "1"}, "15/03/2013", ""},
         {"no section", {.registro = RegistroIva::Acquisti}, "15/03/2013", ""},
         {"a section that is no digit", {.registro = RegistroIva::Acquisti, .sezione = "x"}, "15/03/2013", ""},

@@ -57,7 +57,9 @@ ModuloDocumentoIva::ModuloDocumentoIva(core::Contesto& ctx, const OpzioniTestata
             std::string data = Text1->testo().toStdString();
             return core::controlla_data_esercizio(ctx_, data);
         }
-        if (!accetta_data_registrazione(ctx_, Text1, oggi, libri_della_data())) return false;
+        const core::LibriMovimento libri = libri_della_data();
+        if (!accetta_data_registrazione(ctx_, Text1, oggi, libri)) return false;
+        sezione_detta_ = libri.sezione;
         data_registrazione_accettata();
         return true;
     });
@@ -86,6 +88,13 @@ core::LibriMovimento ModuloDocumentoIva::libri_della_data() const {
         l.liquidazione = !iva_differita();
     }
     return l;
+}
+
+void ModuloDocumentoIva::avvisa_altra_sezione() {
+    const core::LibriMovimento libri = libri_della_data();
+    if (libri.sezione == sezione_detta_) return;
+    sezione_detta_ = libri.sezione;
+    core::forms::avvisa_all_uscita(ctx_, Text1->testo().toStdString(), libri);
 }
 
 bool ModuloDocumentoIva::controlla_intestatario() {

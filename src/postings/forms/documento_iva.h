@@ -84,6 +84,8 @@ protected:
     // The books the lines of the document as the form shows it go into on the registration date: those the save
     // reports (its register of the section shown, the settlement of the month unless its VAT is deferred).
     core::LibriMovimento libri_della_data() const;
+    // Once the section was changed after the registration date was left: the same word for the section now shown.
+    void avvisa_altra_sezione();
     // After another party (or cash account) than the last one was accepted on leaving text5: leaving it
     // unchanged proposes nothing again.
     virtual void intestatario_accettato(const accounts::VoceTrovata& voce);
@@ -152,6 +154,8 @@ private:
     QLabel* avviso_differita_ = nullptr;
 
     std::string intestatario_;
+    // The section the last word about the registration date named.
+    std::string sezione_detta_;
     // The chart code of the party last accepted in text5; empty on a new document.
     std::string parte_accettata_;
     bool proponi_immagine_;

@@ -129,6 +129,7 @@ bool ModuloAcquisto::controlla_protocollo() {
                        core::MSG_ATTENZIONE, "Errore");
         return false;
     }
+    if (!revisione_) avvisa_altra_sezione();
     return true;
 }
 

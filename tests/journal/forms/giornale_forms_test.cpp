@@ -882,7 +882,8 @@ TEST_F(JournalForms, ALatePostingHoldsTheBookUntilItsRevisionDatesItOn) {
     EXPECT_EQ(amb.messaggi.chiamate.back().prompt, rifiuto);
     int rifiuti = 0;
     for (const auto& m : amb.messaggi.chiamate) rifiuti += m.prompt == rifiuto;
-    EXPECT_EQ(rifiuti, 2) << amb.messaggi.tutto();  // one for the deletion, one for the revision
+    // One as the date is left, in place of a word about it; one for the deletion, one for the revision.
+    EXPECT_EQ(rifiuti, 3) << amb.messaggi.tutto();
     EXPECT_EQ(giornale().size(), giornale_stampato.size());
     EXPECT_EQ(giornale().back().importo_dare, giornale_stampato.back().importo_dare);
 
