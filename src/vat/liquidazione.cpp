@@ -753,8 +753,9 @@ std::string rifiuto_seguito(Contesto& ctx, TipoPeriodo tipo, int numero,
         return "La liquidazione iva " + del_periodo(ctx, tipo, k) + " è stampata in definitivo: quella " +
                del_periodo(ctx, tipo, numero) +
                " non si può più stampare in definitivo, perché la liquidazione " + del_periodo(ctx, tipo, k) +
-               " ha già riportato il saldo senza di essa. Un documento che cade in un periodo liquidato va " +
-               "registrato " + testo_prime_date(ctx, prime_date(ctx, ctx.hnd_pr, r), r, "con");
+               " ha già riportato il saldo senza di essa. " +
+               testo_prime_date(ctx, prime_date(ctx, ctx.hnd_pr, r), r,
+                                "Un documento che cade in un periodo liquidato va registrato con");
     }
     // Every document of the periods the chain went past is in a settlement, or the credit or debit is lost.
     int ultimo = 0;

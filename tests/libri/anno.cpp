@@ -692,19 +692,23 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             const std::string alla = std::max(dalla, giorno(fine_del_mese(fino)));
             std::function<void()> durante;
             std::string tolto;
+            Riuscita altrove = Riuscita::Nulla;
             if (p.azione == Azione::GiornaleAltrove) {
                 const std::string numero = scelta(p.a);
                 if (numero.empty()) return Riuscita::Nulla;
                 durante = [&, numero] {
                     std::string d;
-                    const Riuscita r = elimina(altro().ctx, numero, d);
+                    altrove = elimina(altro().ctx, numero, d);
                     tolto = "; l'altra postazione, durante la stampa: " + d +
-                            (r == Riuscita::Fatto ? "" : r == Riuscita::Rifiutato ? " (rifiutata)" : " (nulla)");
+                            (altrove == Riuscita::Fatto ? ""
+                                                        : altrove == Riuscita::Rifiutato ? " (rifiutata)" : " (nulla)");
                 };
             }
             const Riuscita r = giornale(dalla, alla, durante, detto);
             detto += tolto;
-            return r;
+            // The other PC's removal is a step done, whatever the print's fate: a refused print is checked by
+            // what the prints hold, not by files unchanged.
+            return r == Riuscita::Rifiutato && altrove == Riuscita::Fatto ? Riuscita::Fatto : r;
         }
         case Azione::Registro:
             return registro(p.a % 2 == 0, p.b % 3 == 2 ? "2" : "1", detto);
@@ -979,7 +983,8 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
             std::set<std::string> sospese;
             for (const core::RecIvaSospesa& r : voci) sospese.insert(core::chiave_liquidazione(fornitori, r));
             if (tenuta(f, numero, sospese)) continue;
-            const core::Registrato dove = journal::registrato_della_registrazione(c, prima, voci, fornitori);
+            core::Registrato dove;
+            ASSERT_EQ(journal::registrato_della_registrazione(c, prima, voci, fornitori, dove), core::STATO_OK);
             const std::vector<core::PrimaData> date = core::prime_date(c, c.hnd_pr, dove);
             if (date.empty()) continue;
             m.messaggi().azzera();

@@ -498,8 +498,8 @@ TEST_F(VatSettlementForGood, NoPeriodIsSettledForGoodAfterALaterOne) {
     az.amb.messaggi.azzera();
     EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 1), core::EsitoDefinitiva::Annullata);
     EXPECT_NE(
-        az.amb.messaggi.tutto().find("va registrato con una data dell'anno successivo, perché il 2024 è "
-                                     "liquidato fino all'ultimo periodo"),
+        az.amb.messaggi.tutto().find("ha già riportato il saldo senza di essa. Nessun periodo del 2024 può più "
+                                     "prendere il documento"),
         std::string::npos)
         << az.amb.messaggi.tutto();
 }

@@ -166,7 +166,8 @@ TEST(FirstUse, ACompanyWithoutFilesSaysWhyAndEscLeavesTheChoice) {
                   "è stato aperto. Scegliere un'altra azienda, oppure lasciare la scelta con Esc e creare l'azienda con "
                   "\"Nuova azienda\" del menu Azienda.");
         EXPECT_TRUE(s->isVisible());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        // The scripted message box gives no focus back offscreen: Esc goes to the window in front.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : s, Qt::Key_Escape);
         EXPECT_FALSE(s->isVisible());
     });
     ASSERT_TRUE(w.carica(amb.dir.dir()));
