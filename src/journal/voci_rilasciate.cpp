@@ -4,6 +4,8 @@
 
 #include "core/store/file_dati.h"
 #include "core/store/store.h"
+#include "core/stampe_tenute.h"
+#include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
 
 namespace journal {
@@ -89,18 +91,20 @@ int VociRilasciate::della_registrazione(const RecMovContabile& prima, std::vecto
     return STATO_OK;
 }
 
+std::string documento_della_voce(bool fornitori, const RecIvaSospesa& r, const std::string& anno) {
+    const std::string& data = fornitori ? r.data_registrazione : r.data_documento;
+    if (data.compare(0, 4, anno) != 0) return {};
+    return chiave_documento_iva(fornitori, sezione_di(r.registro), fornitori ? r.numero_protocollo : r.numero_documento);
+}
+
 int VociRilasciate::del_documento(const RecMovContabile& prima, bool acquisto, std::vector<RecIvaSospesa>& out) {
     out.clear();
     const std::vector<RecIvaSospesa>* dell_archivio = nullptr;
     const int s = voci(!acquisto, dell_archivio);
     if (s != STATO_OK) return s;
-    const std::string& n = prima.numero_documento;
-    const std::string numero = n.size() > 5 ? n.substr(n.size() - 5) : n;
+    const std::string chiave = chiave_iva_della_registrazione(prima);
     for (const RecIvaSospesa& r : *dell_archivio)
-        if (r.registro == prima.registro_iva &&
-            (acquisto ? r.numero_protocollo == prima.numero_protocollo
-                      : r.numero_documento == numero && r.data_documento == prima.data_documento))
-            out.push_back(r);
+        if (documento_della_voce(acquisto, r, ctx_.anno_lavoro) == chiave) out.push_back(r);
     return STATO_OK;
 }
 

@@ -32,6 +32,11 @@ std::optional<RigaIva> riga_iva(bool incasso, const core::RecMovContabile& r);
 // line's last five characters; a purchase item the supplier's number as typed, compared whole.
 bool corrisponde(const core::RecIvaSospesa& item, const RigaIva& riga, bool vendite);
 
+// The settlement key of the document item `r` (of a purchase: `fornitori`) belongs to, as
+// `chiave_iva_della_registrazione` gives it from the document's posting: empty for a document of another year than
+// `anno` (numbers start again each year; the items file is the company's).
+std::string documento_della_voce(bool fornitori, const core::RecIvaSospesa& r, const std::string& anno);
+
 // The items postings released, each book's items read once (read again by a new object: one per unit of work).
 class VociRilasciate {
 public:

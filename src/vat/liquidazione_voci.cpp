@@ -338,8 +338,7 @@ int separa_fermi(Contesto& ctx, std::vector<DocumentoAtteso>& documenti, std::ve
         Selezione<RecIvaSospesa> voci;
         voci.dove(&RecIvaSospesa::data_incasso, Confronto::Diverso, std::string{});
         letto = scorri_sospese(ctx, lato, voci, [&](const RecIvaSospesa& r) {
-            const std::string chiave = chiave_documento_iva(acquisti, sezione_di(r.registro),
-                                                            acquisti ? r.numero_protocollo : r.numero_documento);
+            const std::string chiave = journal::documento_della_voce(acquisti, r, ctx.anno_lavoro);
             if (s != STATO_OK || !per_chiave.count(chiave)) return;
             dove.clear();
             s = tenute.voce_sospesa(acquisti, r, dove);
@@ -407,8 +406,7 @@ int documenti_del_periodo_attesi_dai_registri(Contesto& ctx, const PeriodoIva& p
         sel.dove(data, Confronto::AlPiu, p.fine);
         s = scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
             if (classifica_sospesa(p, r.*data, r.data_incasso) != ClasseSospesa::NelPeriodo) return;
-            const std::string chiave = chiave_documento_iva(acquisti, sezione_di(r.registro),
-                                                            acquisti ? r.numero_protocollo : r.numero_documento);
+            const std::string chiave = journal::documento_della_voce(acquisti, r, ctx.anno_lavoro);
             const auto a = attesi.find(chiave);
             if (a != attesi.end() && detti.insert(chiave).second) documenti.push_back(a->second);
         });
