@@ -371,7 +371,11 @@ int conta_righe_documento(Contesto& ctx, const DocumentoRegistro& d, ConteggioAn
     return STATO_OK;
 }
 
-int annulla_righe_documento(Contesto& ctx, const DocumentoRegistro& d, int* cancellate) {
+namespace {
+
+// The annulment's unit of work; `prova` gives it up at its end, once the prints that hold the document have said
+// whether they let it go: nothing is then written.
+int annulla(Contesto& ctx, const DocumentoRegistro& d, bool prova, int* cancellate) {
     if (cancellate) *cancellate = 0;
     File<RecIvaSospesa> is;
     int s = d.registro == Registro::Vendite ? accounts::apri_iva_sospesa(ctx, is) : STATO_OK;
@@ -399,7 +403,7 @@ int annulla_righe_documento(Contesto& ctx, const DocumentoRegistro& d, int* canc
             segnala.errore_archivio(st, OP_CANCELLAZIONE_DATI, IVA_SOSPESA.numero, POS_CANCELLA_SOSPESA);
         }
         if (st == STATO_OK && !stampati.invariato(segnala)) st = STATO_SILENZIOSO;
-        if (st == STATO_OK) st = unita.conferma();
+        if (st == STATO_OK && !prova) st = unita.conferma();
         // A unit that could not start or commit has no report of its own.
         if (segnala.vuota())
             segnala.errore_archivio(st, OP_CANCELLAZIONE_DATI, archivio.numero, posizione_cancella(d.registro));
@@ -409,6 +413,14 @@ int annulla_righe_documento(Contesto& ctx, const DocumentoRegistro& d, int* canc
     segnala.mostra(ctx);
     if (s == STATO_OK && cancellate) *cancellate = righe;
     return s;
+}
+
+}  // namespace
+
+bool annullabile(Contesto& ctx, const DocumentoRegistro& d) { return annulla(ctx, d, true, nullptr) == STATO_OK; }
+
+int annulla_righe_documento(Contesto& ctx, const DocumentoRegistro& d, int* cancellate) {
+    return annulla(ctx, d, false, cancellate);
 }
 
 }  // namespace vat

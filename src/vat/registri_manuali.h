@@ -124,6 +124,11 @@ int conta_righe_documento(core::Contesto& ctx, const DocumentoRegistro& d, Conte
 // The question before the delete, short or, with a deferred-VAT item, long.
 std::string testo_conferma_annullamento(int righe, bool sospesa);
 
+// Whether the document's lines may go, asked before the question: the annulment's own unit of work, given up at
+// its end, so that a document a definitive print holds is refused, naming the print and the date a correction
+// takes, before anything is asked. What refuses, or a failed read, is shown; nothing is written.
+bool annullabile(core::Contesto& ctx, const DocumentoRegistro& d);
+
 // Deletes every line of the document and, for sales, every deferred-VAT item under its key, in one unit of work.
 // A document without lines keeps its items. A failed read or delete is reported and nothing is deleted.
 // `cancellate` receives the lines deleted.

@@ -22,6 +22,7 @@
 #include "vat/forms/tasti.h"
 #include "vat/forms/annriva.h"
 #include "vat/forms/rmiva.h"
+#include "vat/stampe_per_sempre.h"
 
 namespace {
 
@@ -393,6 +394,30 @@ TEST_F(RegisterAnnulmentForm, PurchaseDocumentIsAskedForAndDeleted) {
     ASSERT_EQ(ia.size(), 1u);
     EXPECT_EQ(ia[0].second.registro, "2");
     EXPECT_FALSE(a->isVisible());
+}
+
+// A purchase line the register's print for good of March holds is refused before the question, naming the print;
+// nothing goes.
+TEST_F(RegisterAnnulmentForm, ALineAPrintHoldsIsRefusedBeforeTheQuestion) {
+    auto* f = apri<RMIVA>("e15");
+    ASSERT_NE(f, nullptr);
+    acquisto(f, "1", "22");
+    ASSERT_EQ(test::registro_per_sempre(ctx, vat::TipoRegistro::Acquisti, "03"), core::EsitoDefinitiva::Valida)
+        << amb.messaggi.tutto();
+    const auto prima = tutti(core::IVA_ACQUISTI);
+
+    ANNRIVA* a = apri_annriva();
+    ASSERT_NE(a, nullptr);
+    scrivi(a->text2, "25");
+    QTest::mouseClick(a->command1, Qt::LeftButton);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("è nella stampa in definitivo del registro iva acquisti (sezione 1) "
+                                                   "di Marzo"),
+              std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(tutti(core::IVA_ACQUISTI).size(), prima.size());
+    EXPECT_TRUE(a->isVisible());
 }
 
 // A purchase line typed with protocol 6 moves the section's protocol counter, and only forward: the purchase
