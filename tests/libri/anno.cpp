@@ -16,6 +16,7 @@
 #include "accounts/parti.h"
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
+#include "core/controlli.h"
 #include "core/definitiva.h"
 #include "core/messaggi.h"
 #include "core/print/avvisi_stampa.h"
@@ -31,6 +32,7 @@
 #include "journal/movimento_generico.h"
 #include "journal/revisione.h"
 #include "postings/acquisti.h"
+#include "postings/corrispettivi.h"
 #include "postings/iva_differita.h"
 #include "postings/revisione_acquisti.h"
 #include "postings/revisione_vendite.h"
@@ -38,7 +40,11 @@
 #include "support/istanza.h"
 #include "vat/azienda_iva.h"
 #include "vat/liquidazione.h"
+#include "reports/chiusure.h"
 #include "vat/liquidazione_voci.h"
+#include "vat/registri_iva.h"
+#include "vat/registri_manuali.h"
+#include "vat/registro_vendite.h"
 #include "vat/stampe_per_sempre.h"
 
 namespace libri {
@@ -103,13 +109,19 @@ const char* nome_azione(Azione a) {
         case Azione::Rivedi: return "rivedi";
         case Azione::AnnullaRiga: return "annulla-riga";
         case Azione::GiornaleAltrove: return "giornale-altrove";
+        case Azione::Corrispettivo: return "corrispettivo";
+        case Azione::RigaManuale: return "riga-manuale";
+        case Azione::AnnullaDocumento: return "annulla-documento";
+        case Azione::Chiusura: return "chiusura";
+        case Azione::Annulla: return "annulla";
     }
     return "?";
 }
 constexpr Azione TUTTE[] = {Azione::Acquisto,     Azione::Vendita,  Azione::NotaCredito,   Azione::Generico,
                             Azione::Incasso,      Azione::Pagamento, Azione::Giornale,     Azione::Registro,
                             Azione::Liquidazione, Azione::Elimina,  Azione::Rivedi,        Azione::AnnullaRiga,
-                            Azione::GiornaleAltrove};
+                            Azione::GiornaleAltrove, Azione::Corrispettivo, Azione::RigaManuale,
+                            Azione::AnnullaDocumento, Azione::Chiusura,  Azione::Annulla};
 
 // ---- The files as they stand, read once after each step ----
 
@@ -128,6 +140,7 @@ struct Foto {
     std::map<std::string, uint64_t> giornale, registri, liquidazione;
     std::map<std::string, core::RecMovContabile> prime;          // each posting's first line
     std::map<std::string, std::vector<std::string>> righe;       // each posting's line keys
+    std::map<std::string, std::pair<Valuta, Valuta>> somme;      // each posting's debit and credit
     std::map<std::string, std::string> contatori;                // "giornale", "regia1", ...: valore_testo
 };
 
@@ -205,7 +218,16 @@ public:
             accounts::registra_nuova_voce(
                 c, {accounts::Livello::Sottoconto, nome, "Ricavi diversi", accounts::NATURA_ECONOMICA, {}});
         accounts::registra_nuova_voce(c, {accounts::Livello::Conto, "Banche", "Crediti", accounts::NATURA_PATRIMONIALE, {}});
-        accounts::registra_nuova_voce(c, {accounts::Livello::Sottoconto, BANCA, "Banche", accounts::NATURA_PATRIMONIALE, {}});
+        // The bank opens the year with a balance, so that the opening entry has a line to post.
+        accounts::registra_nuova_voce(c, {accounts::Livello::Sottoconto, BANCA, "Banche", accounts::NATURA_PATRIMONIALE,
+                                          Valuta::da_centesimi(1000000)});
+        // The transit accounts of the closings and of the opening entry.
+        accounts::registra_nuova_voce(
+            c, {accounts::Livello::Sottoconto, reports::voce_chiusura(reports::TipoChiusura::ChiusuraEconomici).transitorio,
+                "Ricavi diversi", accounts::NATURA_ECONOMICA, {}});
+        for (auto t : {reports::TipoChiusura::ChiusuraPatrimoniali, reports::TipoChiusura::BilancioApertura})
+            accounts::registra_nuova_voce(c, {accounts::Livello::Sottoconto, reports::voce_chiusura(t).transitorio,
+                                              "Banche", accounts::NATURA_PATRIMONIALE, {}});
         az_.amb.messaggi.azzera();
     }
 
@@ -253,6 +275,9 @@ public:
                 for (const core::RecMovContabile& r : mc.scorri()) {
                     f.prime.try_emplace(r.numero_registrazione, r);
                     f.righe[r.numero_registrazione].push_back(mc.chiave_record());
+                    auto& [dare, avere] = f.somme[r.numero_registrazione];
+                    if (r.importo_dare != 0) dare += Valuta::da_double(r.importo_dare);
+                    if (r.importo_avere != 0) avere += Valuta::da_double(r.importo_avere);
                 }
                 core::ImprontaStampa g;
                 for (const core::RecMovContabile& r : mc.scorri_da("", core::IndiceMovContabile::ChiaveGiornale))
@@ -347,6 +372,24 @@ public:
                       std::string& detto);
     Riuscita registro(bool acquisti, const std::string& sezione, std::string& detto);
     Riuscita liquidazione(const Foto& f, std::string& detto);
+    // A day's receipts of section 1 dated `quando`, as their window saves them.
+    Riuscita corrispettivo(const std::string& quando, Valuta imponibile, Valuta iva, std::string& detto);
+    // A line entered by hand in a VAT register, as its window saves it.
+    Riuscita riga_manuale(const vat::RigaManuale& r, std::string& detto);
+    // The register lines of the `i`-th document entered by hand annulled, as their window does: counted, asked,
+    // annulled.
+    Riuscita annulla_documento(std::size_t i, std::string& detto);
+    // A closing, or the opening entry, dated `quando`, as its window saves it.
+    Riuscita chiusura(reports::TipoChiusura tipo, const std::string& quando, std::string& detto);
+    // A posting the journal only annuls, on `c`, as the journal revision's "Varia" does: the refusal, the question,
+    // the annulment.
+    Riuscita annulla(core::Contesto& c, journal::TipoAnnullamento tipo, const std::string& numero);
+    // Where the lines of a document entered by hand fall in the books, and the keys its register's prints
+    // ("regiv1/00012") and the settlement's hold it by.
+    void luogo(const vat::RigaManuale& r, core::Registrato& dove, std::set<std::string>& registro,
+               std::set<std::string>& liquidazione);
+    // The documents entered by hand still in their registers, as entered.
+    const std::vector<vat::RigaManuale>& manuali() const { return manuali_; }
     bool liquidazione_finita(const Foto& f) const {
         const std::string ultimo = anno_.trimestrale ? "T4" : "M12";
         for (const Stampa& s : f.stampe)
@@ -362,11 +405,16 @@ private:
     Anno anno_;
     std::map<std::string, int> numeri_;  // the next document number of each kind and section
     std::map<std::string, Incassato> incassi_;
+    std::vector<vat::RigaManuale> manuali_;
     std::vector<std::string> detti_;
     std::unique_ptr<test::IstanzaProva> altro_;
     core::MessaggiRegistrati messaggi_b_;
 
     std::string prossimo(const std::string& che) { return std::to_string(++numeri_[che]); }
+    // The word the save's window gives about what it stored in periods printed for good.
+    void parla(const core::Registrato& r) {
+        if (!r.vuoto()) core::avvisa_stampe_definitive(ctx(), ctx().hnd_pr, r);
+    }
     test::IstanzaProva& altro() {
         if (!altro_) {
             altro_ = std::make_unique<test::IstanzaProva>(az_.amb.store.cartella());
@@ -385,14 +433,165 @@ postings::RigaFattura riga(const std::string& conto, Valuta imponibile, Valuta i
     return r;
 }
 
+// The document of a line entered by hand, as the annulment window is filled for it.
+vat::DocumentoRegistro documento(const vat::RigaManuale& r) {
+    const bool acquisti = r.registro == vat::Registro::Acquisti;
+    return {r.registro, r.sezione, acquisti ? r.protocollo : r.numero,
+            r.registro == vat::Registro::Vendite ? r.data_documento : std::string()};
+}
+std::string nome_documento(const vat::RigaManuale& r) {
+    static const char* const registri[] = {"acquisti", "vendite", "corrispettivi"};
+    return std::string("registro ") + registri[static_cast<int>(r.registro)] + " sezione " + r.sezione + " n. " +
+           (r.registro == vat::Registro::Acquisti ? r.protocollo : r.numero) + (r.differita ? " (iva differita)" : "") +
+           " del " + r.data_registrazione;
+}
+
+Riuscita Mondo::corrispettivo(const std::string& quando, Valuta imponibile, Valuta iva, std::string& detto) {
+    core::Contesto& c = ctx();
+    postings::Corrispettivo k;
+    k.data_registrazione = k.data_documento = schermo(quando);
+    k.numero = prossimo("co1");
+    k.descrizione = "Corrispettivi";
+    k.cassa = BANCA;
+    k.righe[0] = riga(RICAVI, imponibile, iva);
+    k.totale = postings::ricalcola_totale(k.righe);
+    const auto r = postings::registra_corrispettivo(c, k);
+    if (r.errore && !r.errore->messaggio.empty()) detti_.push_back(r.errore->messaggio);
+    detto = "corrispettivi n. " + k.numero + " del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
+    if (r.esito != postings::EsitoCorrispettivo::Registrato) return Riuscita::Rifiutato;
+    parla(r.registrato);
+    return Riuscita::Fatto;
+}
+
+Riuscita Mondo::riga_manuale(const vat::RigaManuale& r, std::string& detto) {
+    detto = "riga a mano nel " + nome_documento(r);
+    const vat::RisultatoManuale e = vat::registra_riga_manuale(ctx(), r);
+    if (e.esito != vat::EsitoManuale::Registrata) {
+        if (e.errore && !e.errore->messaggio.empty()) detti_.push_back(e.errore->messaggio);
+        return Riuscita::Rifiutato;
+    }
+    manuali_.push_back(r);
+    parla(e.registrato);
+    return Riuscita::Fatto;
+}
+
+Riuscita Mondo::annulla_documento(std::size_t i, std::string& detto) {
+    core::Contesto& c = ctx();
+    const vat::DocumentoRegistro d = documento(manuali_.at(i));
+    detto = "annulla le righe del " + nome_documento(manuali_[i]);
+    if (auto e = vat::controlla_documento(d)) {
+        if (!e->messaggio.empty()) c.messaggio(e->messaggio, core::MSG_ATTENZIONE, e->titolo);
+        return Riuscita::Rifiutato;
+    }
+    vat::ConteggioAnnullamento n;
+    if (vat::conta_righe_documento(c, d, n) != core::STATO_OK) return Riuscita::Rifiutato;
+    if (n.righe == 0) {
+        c.messaggio(vat::MSG_NESSUNA_RIGA, core::MSG_ATTENZIONE, vat::TITOLO_ATTENZIONE);
+        return Riuscita::Rifiutato;
+    }
+    if (!vat::annullabile(c, d)) return Riuscita::Rifiutato;
+    if (c.messaggio(vat::testo_conferma_annullamento(n.righe, n.sospesa), core::MSG_DOMANDA_NO,
+                    vat::TITOLO_ATTENZIONE) != core::RISPOSTA_SI)
+        return Riuscita::Rifiutato;
+    if (vat::annulla_righe_documento(c, d) != core::STATO_OK) return Riuscita::Rifiutato;
+    manuali_.erase(manuali_.begin() + static_cast<std::ptrdiff_t>(i));
+    return Riuscita::Fatto;
+}
+
+void Mondo::luogo(const vat::RigaManuale& r, core::Registrato& dove, std::set<std::string>& registro,
+                  std::set<std::string>& liquidazione) {
+    core::Contesto& c = ctx();
+    const vat::DocumentoRegistro d = documento(r);
+    switch (r.registro) {
+        case vat::Registro::Acquisti: {
+            core::File<core::RecIvaAcquisti> h;
+            if (core::apri_iva_acquisti(c, h) != core::STATO_OK) return;
+            for (const auto& x : h.scorri())
+                if (vat::appartiene(x, d)) {
+                    vat::registrata(dove, x);
+                    registro.insert(core::libro_registro(true, core::sezione_di(x.registro)) + "/" + x.numero_protocollo);
+                    liquidazione.insert(core::chiave_liquidazione(x));
+                }
+            core::chiudi_iva_acquisti(c, h);
+            return;
+        }
+        case vat::Registro::Vendite: {
+            core::File<core::RecIvaVendite> h;
+            if (core::apri_iva_vendite(c, h) != core::STATO_OK) return;
+            for (const auto& x : h.scorri())
+                if (vat::appartiene(x, d)) {
+                    vat::registrata(dove, x);
+                    registro.insert(core::libro_registro(false, core::sezione_di(x.registro)) + "/" + x.numero_fattura);
+                    liquidazione.insert(core::chiave_liquidazione(x));
+                }
+            core::chiudi_iva_vendite(c, h);
+            core::File<core::RecIvaSospesa> is;
+            if (accounts::apri_iva_sospesa(c, is) != core::STATO_OK) return;
+            const std::string chiave =
+                vat::chiave_documento(r.sezione, vat::numero_registro(r.numero), core::data_a_chiave(r.data_documento));
+            for (const auto& v : is.scorri())
+                if (v.chiave_documento == chiave) {
+                    core::registrata(dove, v, false, ANNO);
+                    liquidazione.insert(core::chiave_liquidazione(false, v));
+                }
+            accounts::chiudi_iva_sospesa(c, is);
+            return;
+        }
+        case vat::Registro::Corrispettivi: {
+            core::File<core::RecIvaCorrispettivi> h;
+            if (core::apri_iva_corrispettivi(c, h) != core::STATO_OK) return;
+            for (const auto& x : h.scorri())
+                if (vat::appartiene(x, d)) {
+                    vat::registrata(dove, x);
+                    liquidazione.insert(core::chiave_liquidazione(x));
+                }
+            core::chiudi_iva_corrispettivi(c, h);
+            return;
+        }
+    }
+}
+
+Riuscita Mondo::chiusura(reports::TipoChiusura tipo, const std::string& quando, std::string& detto) {
+    core::Contesto& c = ctx();
+    // The closings want the company alone: the other PC leaves it first.
+    altro_.reset();
+    const reports::VoceChiusura& v = reports::voce_chiusura(tipo);
+    detto = std::string(v.titolo) + " del " + schermo(quando);
+    std::string numero;
+    core::Registrato dove;
+    const reports::EsitoChiusura e = reports::registra_chiusura(
+        c, tipo, {schermo(quando), "CH" + prossimo("CH"), v.transitorio}, &numero, &dove);
+    if (e == reports::EsitoChiusura::NessunConto) return Riuscita::Nulla;
+    if (e != reports::EsitoChiusura::Registrata) return Riuscita::Rifiutato;
+    detto += ": n. " + numero;
+    parla(dove);
+    return Riuscita::Fatto;
+}
+
+Riuscita Mondo::annulla(core::Contesto& c, journal::TipoAnnullamento tipo, const std::string& numero) {
+    bool fallita = false;
+    const std::string rifiuto = journal::rifiuto_annullamento(c, tipo, numero, fallita);
+    if (!rifiuto.empty()) c.messaggio(rifiuto, core::MSG_ATTENZIONE, "Attenzione");
+    if (!rifiuto.empty() || fallita) return Riuscita::Rifiutato;
+    if (c.messaggio(journal::domanda_annullamento(tipo), core::MSG_DOMANDA_NO, journal::titolo_annullamento(tipo)) !=
+        core::RISPOSTA_SI)
+        return Riuscita::Rifiutato;
+    return journal::annulla_registrazione(c, tipo, numero) == journal::EsitoAnnullamento::Annullata
+               ? Riuscita::Fatto
+               : Riuscita::Rifiutato;
+}
+
 Riuscita Mondo::elimina(core::Contesto& c, const std::string& numero, std::string& detto) {
     core::RecMovContabile prima;
     if (journal::prima_riga(c, numero, prima) != core::STATO_OK) return Riuscita::Nulla;
     const journal::Smistamento s = journal::smista(prima, ANNO);
     detto = "elimina n. " + numero + " (" + prima.tipo_documento + " del " + schermo(prima.data_registrazione) + ")";
-    if (s.azione == journal::Azione::Annullamento && s.annullamento) {
-        const bool ok = journal::annulla_registrazione(c, *s.annullamento, numero) == journal::EsitoAnnullamento::Annullata;
-        return ok ? Riuscita::Fatto : Riuscita::Rifiutato;
+    if (s.azione == journal::Azione::Annullamento && s.annullamento) return annulla(c, *s.annullamento, numero);
+    if (s.form == "mcco2") {
+        postings::CorrispettivoRegistrato o;
+        if (postings::carica_corrispettivo(c, numero, o) != core::STATO_OK) return Riuscita::Nulla;
+        return postings::elimina_corrispettivo(c, o) == journal::EsitoMovimento::Fatto ? Riuscita::Fatto
+                                                                                      : Riuscita::Rifiutato;
     }
     if (s.form == "MCFA2" || s.form == "mcca2") {
         postings::AcquistoRegistrato o;
@@ -470,6 +669,34 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
         const auto r = postings::registra_fattura(c, f, v, &o);
         if (r.errore) detti_.push_back(r.errore->messaggio);
         return r.esito == postings::EsitoVendita::Registrata ? Riuscita::Fatto : Riuscita::Rifiutato;
+    }
+    if (s.form == "mcco2") {
+        postings::CorrispettivoRegistrato o;
+        if (postings::carica_corrispettivo(c, numero, o) != core::STATO_OK) return Riuscita::Nulla;
+        postings::Corrispettivo k = o.corrispettivo;
+        k.data_registrazione = schermo(registrazione);
+        if (documento != prima.data_documento || da_schermo(k.data_documento) > registrazione)
+            k.data_documento = schermo(std::min(documento, registrazione));
+        const auto r = postings::registra_revisione_corrispettivo(c, o, k);
+        if (r.errore && !r.errore->messaggio.empty()) detti_.push_back(r.errore->messaggio);
+        if (r.esito != postings::EsitoCorrispettivo::Registrato) return Riuscita::Rifiutato;
+        parla(r.registrato);
+        return Riuscita::Fatto;
+    }
+    if (s.azione == journal::Azione::Annullamento && s.annullamento &&
+        *s.annullamento != journal::TipoAnnullamento::IncassoIvaDifferita &&
+        *s.annullamento != journal::TipoAnnullamento::PagamentoIvaDifferita) {
+        // A closing has no revision: annulled, and run again on the day named.
+        if (annulla(c, *s.annullamento, numero) != Riuscita::Fatto) return Riuscita::Rifiutato;
+        const reports::TipoChiusura tipo = *s.annullamento == journal::TipoAnnullamento::ChiusuraEconomici
+                                               ? reports::TipoChiusura::ChiusuraEconomici
+                                           : *s.annullamento == journal::TipoAnnullamento::ChiusuraPatrimoniali
+                                               ? reports::TipoChiusura::ChiusuraPatrimoniali
+                                               : reports::TipoChiusura::BilancioApertura;
+        std::string d;
+        const Riuscita r = chiusura(tipo, registrazione, d);
+        detto += ", annullata; " + d + (r == Riuscita::Rifiutato ? " (rifiutata)" : "");
+        return Riuscita::Fatto;
     }
     if (s.form == "MCMG2") {
         journal::RevisioneGenerica r;
@@ -724,6 +951,49 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             if (numero.empty()) return Riuscita::Nulla;
             return rivedi(numero, {{core::DATA_REGISTRAZIONE, quando}, {core::DATA_DOCUMENTO, quando}}, detto);
         }
+        case Azione::Corrispettivo:
+            return corrispettivo(quando, imponibile, iva, detto);
+        case Azione::RigaManuale: {
+            vat::RigaManuale r;
+            r.registro = static_cast<vat::Registro>(p.b % 3);
+            r.sezione = r.registro == vat::Registro::Corrispettivi ? "1" : sezione;
+            r.data_registrazione = r.data_documento = schermo(quando);
+            r.imponibile = imponibile;
+            r.imposta = iva;
+            r.codice_iva = "22";
+            switch (r.registro) {
+                case vat::Registro::Acquisti:
+                    r.protocollo = prossimo("prot" + r.sezione);
+                    r.documento_fornitore = "M-" + prossimo("M");
+                    r.intestatario = FORNITORE;
+                    break;
+                case vat::Registro::Vendite:
+                    r.numero = prossimo("fv" + r.sezione);
+                    r.intestatario = CLIENTE;
+                    r.differita = p.b % 5 == 0;
+                    break;
+                case vat::Registro::Corrispettivi: r.numero = prossimo("co" + r.sezione); break;
+            }
+            return riga_manuale(r, detto);
+        }
+        case Azione::AnnullaDocumento:
+            if (manuali_.empty()) return Riuscita::Nulla;
+            return annulla_documento(p.a % manuali_.size(), detto);
+        case Azione::Chiusura:
+            return chiusura(static_cast<reports::TipoChiusura>(p.b % 3), p.a % 4 == 0 ? giorno(ULTIMO_GIORNO) : quando,
+                            detto);
+        case Azione::Annulla: {
+            std::vector<std::pair<std::string, journal::TipoAnnullamento>> sole;
+            for (const std::string& n : numeri) {
+                const journal::Smistamento s = journal::smista(f.prime.at(n), ANNO);
+                if (s.azione == journal::Azione::Annullamento && s.annullamento) sole.emplace_back(n, *s.annullamento);
+            }
+            if (sole.empty()) return Riuscita::Nulla;
+            const auto& [numero, tipo] = sole[p.a % sole.size()];
+            detto = "annulla n. " + numero + " (" + f.prime.at(numero).tipo_documento + " del " +
+                    schermo(f.prime.at(numero).data_registrazione) + ")";
+            return annulla(c, tipo, numero);
+        }
         case Azione::AnnullaRiga: {
             const std::string numero = scelta(p.a);
             if (numero.empty()) return Riuscita::Nulla;
@@ -794,11 +1064,14 @@ std::optional<Rotto> controlla(const Foto& prima, const Foto& dopo, Riuscita r,
     }
     std::map<std::string, std::map<std::string, std::string>> tenute;  // book: entry -> period
     std::map<std::string, const Stampa*> precedente;
+    Valuta dare, avere;  // the journal's progressive totals, print after print
     for (const Stampa& s : dopo.stampe) {
         if (s.ristampa) continue;
         const auto& attuale = attuali(dopo, s.libro);
         int32_t righe = 0;
+        std::optional<uint64_t> totali;
         for (const auto& [k, digest] : s.voci) {
+            if (k == "+totali") totali = digest;
             if (k.starts_with("+")) continue;
             const auto a = attuale.find(chiave_attuale(s.libro, k));
             if (a == attuale.end())
@@ -811,7 +1084,21 @@ std::optional<Rotto> controlla(const Foto& prima, const Foto& dopo, Riuscita r,
             if (!nuova)
                 return Rotto{"ogni voce in una sola stampa", s.libro + ": " + k + " in " + t->second + " e in " +
                                                                   s.periodo};
-            if (s.libro == core::LIBRO_GIORNALE) righe += static_cast<int32_t>(dopo.righe.at(k).size());
+            if (s.libro == core::LIBRO_GIORNALE) {
+                righe += static_cast<int32_t>(dopo.righe.at(k).size());
+                dare += dopo.somme.at(k).first;
+                avere += dopo.somme.at(k).second;
+            }
+        }
+        // The totals a print ends with are those the print before ended with, and its own lines.
+        if (s.libro == core::LIBRO_GIORNALE && totali) {
+            core::ImprontaStampa attese;
+            attese.voce("+totali", [] { return std::string(); }) << dare.formatta() << avere.formatta();
+            if (attese.digest("+totali") != totali)
+                return Rotto{"numerazione e totali proseguono",
+                             "il giornale " + s.periodo + " non chiude con i totali progressivi dare " +
+                                 dare.formatta() + ", avere " + avere.formatta() +
+                                 " delle righe che le sue stampe e le precedenti tengono"};
         }
         const Stampa* p = precedente[s.libro];
         precedente[s.libro] = &s;
@@ -833,6 +1120,19 @@ std::optional<Rotto> controlla(const Foto& prima, const Foto& dopo, Riuscita r,
                 return Rotto{"numerazione e totali proseguono",
                              s.libro + " " + s.periodo + " dopo " + p->periodo};
         }
+    }
+    // A step refused says why before it asks anything: no question is answered in vain.
+    if (r == Riuscita::Rifiutato) {
+        auto domanda = [](int stile) {
+            return stile == core::MSG_SI_NO || stile == core::MSG_DOMANDA || stile == core::MSG_DOMANDA_NO ||
+                   stile == core::MSG_ATTENZIONE_NO;
+        };
+        const auto q = std::find_if(chiamate.begin(), chiamate.end(), [&](const auto& c) { return domanda(c.stile); });
+        if (q != chiamate.end())
+            for (auto c = q + 1; c != chiamate.end(); ++c)
+                if (!domanda(c->stile))
+                    return Rotto{"un rifiuto viene prima di ogni domanda",
+                                 "chiesto \"" + q->prompt + "\", poi detto \"" + c->prompt + "\""};
     }
     // A list of documents gives each its line; a message about one document names its date once.
     for (const auto& c : chiamate) {
@@ -936,10 +1236,32 @@ Anno genera(uint64_t seme) {
         {Azione::Incasso, 5},      {Azione::Pagamento, 4},    {Azione::Giornale, 10},   {Azione::Registro, 14},
         {Azione::Liquidazione, 9}, {Azione::Elimina, 6},      {Azione::Rivedi, 6},      {Azione::AnnullaRiga, 2},
         {Azione::GiornaleAltrove, 3}};
-    int totale = 0;
+    // The later kinds, about one step in five more, from a stream of their own: a seed keeps its steps of the
+    // kinds above as they were.
+    static const std::pair<Azione, int> altri[] = {{Azione::Corrispettivo, 6}, {Azione::RigaManuale, 5},
+                                                   {Azione::AnnullaDocumento, 2}, {Azione::Chiusura, 2},
+                                                   {Azione::Annulla, 3}};
+    std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL);
+    int totale = 0, totale_altri = 0;
     for (const auto& [_, w] : pesi) totale += w;
+    for (const auto& [_, w] : altri) totale_altri += w;
     const int n = 30 + static_cast<int>(g() % 51);
     for (int i = 0; i < n; ++i) {
+        if (h() % 5 == 0) {
+            int x = static_cast<int>(h() % static_cast<uint64_t>(totale_altri));
+            Passo p;
+            for (const auto& [az, w] : altri) {
+                if (x < w) {
+                    p.azione = az;
+                    break;
+                }
+                x -= w;
+            }
+            p.tardi = h() % 2 == 0;
+            p.a = static_cast<uint32_t>(h() % 100000);
+            p.b = static_cast<uint32_t>(h() % 100000);
+            a.passi.push_back(p);
+        }
         int x = static_cast<int>(g() % static_cast<uint64_t>(totale));
         Passo p;
         for (const auto& [az, w] : pesi) {
@@ -1004,6 +1326,54 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
             if (rotto) return;
             mosso = mosso || r == Riuscita::Fatto;
             if (mosso) break;  // the rest read again
+        }
+        if (mosso) continue;
+        // The documents entered by hand that a book waits for and no print holds: annulled, and entered again on
+        // the date named (or, when the year takes them nowhere, left to the next year).
+        for (std::size_t i = 0; i < m.manuali().size() && !rotto; ++i) {
+            const vat::RigaManuale riga = m.manuali()[i];
+            core::Registrato dove;
+            std::set<std::string> registro, liquidazione;
+            m.luogo(riga, dove, registro, liquidazione);
+            bool tenuto = false;
+            for (const Stampa& s : f.stampe)
+                for (const auto& [k, _] : s.voci)
+                    tenuto = tenuto || (s.libro == core::LIBRO_LIQUIDAZIONE ? liquidazione.count(k) > 0
+                                                                            : registro.count(s.libro + "/" + k) > 0);
+            if (tenuto) continue;
+            const std::vector<core::PrimaData> date = core::prime_date(c, c.hnd_pr, dove);
+            if (date.empty()) continue;
+            m.messaggi().azzera();
+            const Foto avanti = f;
+            std::string detto;
+            Riuscita r = m.annulla_documento(i, detto);
+            vat::RigaManuale nuova = riga;
+            std::string registrazione = da_schermo(riga.data_registrazione), doc = da_schermo(riga.data_documento);
+            bool dopo = false;
+            for (const core::PrimaData& d : date) {
+                dopo = dopo || d.dal.substr(0, 4) > ANNO;
+                if (d.data == std::string(core::DATA_DOCUMENTO)) doc = d.dal;
+                else registrazione = d.dal;
+            }
+            registrazione = std::max(registrazione, doc);
+            if (r == Riuscita::Fatto && dopo) detto += ", registrato nel " + std::to_string(std::atoi(ANNO) + 1);
+            if (r == Riuscita::Fatto && !dopo) {
+                nuova.data_registrazione = schermo(registrazione);
+                nuova.data_documento = schermo(std::min(doc, registrazione));
+                std::string d;
+                m.riga_manuale(nuova, d);
+                detto += "; " + d;
+            }
+            std::vector<core::MessaggiRegistrati::Chiamata> chiamate = m.messaggi().chiamate;
+            for (const std::string& d : m.detti()) chiamate.push_back({d, 0, {}});
+            std::string parole;
+            for (const auto& x : chiamate) parole += "  " + x.prompt;
+            diario.push_back("fine: " + detto + (r == Riuscita::Fatto ? "" : " (rifiutato)") + parole);
+            f = m.leggi();
+            rotto = controlla(avanti, f, r, chiamate);
+            if (rotto) return;
+            mosso = r == Riuscita::Fatto;
+            if (mosso) break;
         }
         if (mosso) continue;
         auto passo = [&](const std::function<Riuscita(std::string&)>& fai) {

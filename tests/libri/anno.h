@@ -25,6 +25,11 @@ enum class Azione {
     Rivedi,          // a posting revised to another date
     AnnullaRiga,     // one journal line annulled
     GiornaleAltrove, // the journal printed for good while the other PC deletes a posting it shows
+    Corrispettivo,   // a day's receipts, section 1
+    RigaManuale,     // a line entered by hand in a VAT register (purchases, sales, receipts)
+    AnnullaDocumento,// a document's register lines annulled (those entered by hand)
+    Chiusura,        // the closing of the income-statement or balance-sheet accounts, or the opening entry
+    Annulla,         // a posting of a kind the journal only annuls (collection, payment, closing, opening entry)
 };
 
 // `tardi`: a date before what the books printed; `a`, `b`: what picks the date, the posting, the section.
@@ -46,7 +51,8 @@ std::string testo(const Passo& p);
 std::optional<Passo> leggi_passo(const std::string& riga);
 std::string testo(const Anno& a);
 
-// The year of seed `seme`: 30 to 80 steps.
+// The year of seed `seme`: 30 to 80 steps of the kinds up to GiornaleAltrove, and about one in five more of
+// the others, drawn apart so that a seed's first kinds stay as they were.
 Anno genera(uint64_t seme);
 
 // What a run found: the first check broken (none: `rotto` false), at which step (-1: at the year's end), and

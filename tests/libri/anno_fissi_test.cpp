@@ -70,6 +70,11 @@ TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
          "liquidazione ora 17376 4935\n"
          "vendita ora 53562 80673\n"
          "incasso tardi 21975 72565\n"},
+        {"a line entered by hand that the register's print holds is refused before the annulment's question",
+         "mensile aprile\n"
+         "riga-manuale ora 61630 42333\n"
+         "registro ora 31926 98914\n"
+         "annulla-documento ora 25552 33751\n"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
