@@ -379,6 +379,8 @@ public:
     // The register lines of the `i`-th document entered by hand annulled, as their window does: counted, asked,
     // annulled.
     Riuscita annulla_documento(std::size_t i, std::string& detto);
+    // The register lines of document `d` annulled so.
+    Riuscita annulla_documento(const vat::DocumentoRegistro& d, std::string& detto);
     // A closing, or the opening entry, dated `quando`, as its window saves it.
     Riuscita chiusura(reports::TipoChiusura tipo, const std::string& quando, std::string& detto);
     // A posting the journal only annuls, on `c`, as the journal revision's "Varia" does: the refusal, the question,
@@ -476,9 +478,14 @@ Riuscita Mondo::riga_manuale(const vat::RigaManuale& r, std::string& detto) {
 }
 
 Riuscita Mondo::annulla_documento(std::size_t i, std::string& detto) {
+    const Riuscita r = annulla_documento(documento(manuali_.at(i)), detto);
+    detto = "annulla le righe del " + nome_documento(manuali_[i]) + detto;
+    if (r == Riuscita::Fatto) manuali_.erase(manuali_.begin() + static_cast<std::ptrdiff_t>(i));
+    return r;
+}
+
+Riuscita Mondo::annulla_documento(const vat::DocumentoRegistro& d, std::string& detto) {
     core::Contesto& c = ctx();
-    const vat::DocumentoRegistro d = documento(manuali_.at(i));
-    detto = "annulla le righe del " + nome_documento(manuali_[i]);
     if (auto e = vat::controlla_documento(d)) {
         if (!e->messaggio.empty()) c.messaggio(e->messaggio, core::MSG_ATTENZIONE, e->titolo);
         return Riuscita::Rifiutato;
@@ -493,8 +500,9 @@ Riuscita Mondo::annulla_documento(std::size_t i, std::string& detto) {
     if (c.messaggio(vat::testo_conferma_annullamento(n.righe, n.sospesa), core::MSG_DOMANDA_NO,
                     vat::TITOLO_ATTENZIONE) != core::RISPOSTA_SI)
         return Riuscita::Rifiutato;
-    if (vat::annulla_righe_documento(c, d) != core::STATO_OK) return Riuscita::Rifiutato;
-    manuali_.erase(manuali_.begin() + static_cast<std::ptrdiff_t>(i));
+    int righe = 0;
+    if (vat::annulla_righe_documento(c, d, &righe) != core::STATO_OK) return Riuscita::Rifiutato;
+    detto = ": " + std::to_string(righe) + " righe";
     return Riuscita::Fatto;
 }
 
@@ -652,7 +660,9 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             d.data_documento = schermo(std::min(documento, registrazione));
         const auto r = postings::registra_acquisto(c, d, &o);
         if (r.errore) detti_.push_back(r.errore->messaggio);
-        return r.esito == postings::EsitoAcquisto::Registrato ? Riuscita::Fatto : Riuscita::Rifiutato;
+        if (r.esito != postings::EsitoAcquisto::Registrato) return Riuscita::Rifiutato;
+        parla(r.registrato);
+        return Riuscita::Fatto;
     }
     if (s.form == "mcfv2") {
         postings::FatturaRegistrata o;
@@ -668,7 +678,9 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             f.data_documento = schermo(std::min(documento, registrazione));
         const auto r = postings::registra_fattura(c, f, v, &o);
         if (r.errore) detti_.push_back(r.errore->messaggio);
-        return r.esito == postings::EsitoVendita::Registrata ? Riuscita::Fatto : Riuscita::Rifiutato;
+        if (r.esito != postings::EsitoVendita::Registrata) return Riuscita::Rifiutato;
+        parla(r.registrato);
+        return Riuscita::Fatto;
     }
     if (s.form == "mcco2") {
         postings::CorrispettivoRegistrato o;
@@ -702,9 +714,10 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
         journal::RevisioneGenerica r;
         if (journal::carica_revisione(c, numero, r) != core::STATO_OK) return Riuscita::Nulla;
         r.dati.data_registrazione = r.dati.data_documento = schermo(registrazione);
-        return journal::registra_revisione(c, r.originale, r.dati).esito == journal::EsitoRegistrazione::Registrata
-                   ? Riuscita::Fatto
-                   : Riuscita::Rifiutato;
+        const auto e = journal::registra_revisione(c, r.originale, r.dati);
+        if (e.esito != journal::EsitoRegistrazione::Registrata) return Riuscita::Rifiutato;
+        parla(e.registrato);
+        return Riuscita::Fatto;
     }
     if (s.azione == journal::Azione::Annullamento &&
         (s.annullamento == journal::TipoAnnullamento::IncassoIvaDifferita ||
@@ -739,6 +752,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             return Riuscita::Fatto;
         }
         incassi_[r.numeri[0]] = {inc.fornitori, p.voci, inc.documenti};
+        parla(r.registrato);
         return Riuscita::Fatto;
     }
     return Riuscita::Nulla;
@@ -856,7 +870,9 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             detto = (p.azione == Azione::Acquisto ? std::string("acquisto ") : "nota di credito ") + d.numero +
                     (d.differita ? " (iva differita)" : "") + " protocollo " + d.protocollo + " sezione " + sezione +
                     " del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
-            return r.esito == postings::EsitoAcquisto::Registrato ? Riuscita::Fatto : Riuscita::Rifiutato;
+            if (r.esito != postings::EsitoAcquisto::Registrato) return Riuscita::Rifiutato;
+            parla(r.registrato);
+            return Riuscita::Fatto;
         }
         case Azione::Vendita: {
             postings::FatturaVendita v;
@@ -872,7 +888,9 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             if (r.errore) detti_.push_back(r.errore->messaggio);
             detto = "vendita " + v.numero + (v.differita ? " (iva differita)" : "") + " sezione " + sezione +
                     " del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
-            return r.esito == postings::EsitoVendita::Registrata ? Riuscita::Fatto : Riuscita::Rifiutato;
+            if (r.esito != postings::EsitoVendita::Registrata) return Riuscita::Rifiutato;
+            parla(r.registrato);
+            return Riuscita::Fatto;
         }
         case Azione::Generico: {
             journal::MovimentoGenerico g;
@@ -882,7 +900,9 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             g.righe[1] = {BANCA, "", {}, imponibile};
             const auto r = journal::registra_movimento_generico(c, g);
             detto = "generico del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
-            return r.esito == journal::EsitoRegistrazione::Registrata ? Riuscita::Fatto : Riuscita::Rifiutato;
+            if (r.esito != journal::EsitoRegistrazione::Registrata) return Riuscita::Rifiutato;
+            parla(r.registrato);
+            return Riuscita::Fatto;
         }
         case Azione::Incasso:
         case Azione::Pagamento: {
@@ -906,6 +926,7 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
                     schermo(voce.rec.data_documento) + (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
             if (r.esito != postings::EsitoDifferito::Registrato) return Riuscita::Rifiutato;
             if (!r.numeri.empty()) incassi_[r.numeri[0]] = {fornitori, i.voci, {voce.rec.numero_documento}};
+            parla(r.registrato);
             return Riuscita::Fatto;
         }
         case Azione::Giornale:
@@ -976,9 +997,32 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             }
             return riga_manuale(r, detto);
         }
-        case Azione::AnnullaDocumento:
-            if (manuali_.empty()) return Riuscita::Nulla;
-            return annulla_documento(p.a % manuali_.size(), detto);
+        case Azione::AnnullaDocumento: {
+            if (p.b % 3 != 0) {
+                if (manuali_.empty()) return Riuscita::Nulla;
+                return annulla_documento(p.a % manuali_.size(), detto);
+            }
+            // The register lines of a posted purchase or sale: the journal keeps the posting.
+            std::vector<const core::RecMovContabile*> documenti;
+            for (const std::string& n : numeri) {
+                const core::RecMovContabile& r = f.prime.at(n);
+                if (!r.registro_iva.empty() && (r.tipo_documento == journal::CAUSALE_FATTURA_ACQUISTO ||
+                                                r.tipo_documento == journal::CAUSALE_NOTA_CREDITO_FORNITORE ||
+                                                r.tipo_documento == journal::CAUSALE_FATTURA_VENDITA))
+                    documenti.push_back(&r);
+            }
+            if (documenti.empty()) return Riuscita::Nulla;
+            const core::RecMovContabile& r = *documenti[p.a % documenti.size()];
+            const bool acquisti = r.tipo_documento != journal::CAUSALE_FATTURA_VENDITA;
+            const vat::DocumentoRegistro d{acquisti ? vat::Registro::Acquisti : vat::Registro::Vendite,
+                                           core::sezione_di(r.registro_iva),
+                                           acquisti ? r.numero_protocollo : r.numero_documento,
+                                           acquisti ? std::string() : schermo(r.data_documento)};
+            const Riuscita x = annulla_documento(d, detto);
+            detto = "annulla le righe iva della registrazione n. " + r.numero_registrazione + " (" + r.tipo_documento +
+                    " del " + schermo(r.data_registrazione) + ")" + detto;
+            return x;
+        }
         case Azione::Chiusura:
             return chiusura(static_cast<reports::TipoChiusura>(p.b % 3), p.a % 4 == 0 ? giorno(ULTIMO_GIORNO) : quando,
                             detto);
