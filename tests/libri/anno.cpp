@@ -114,6 +114,7 @@ const char* nome_azione(Azione a) {
         case Azione::AnnullaDocumento: return "annulla-documento";
         case Azione::Chiusura: return "chiusura";
         case Azione::Annulla: return "annulla";
+        case Azione::RegistroAltrove: return "registro-altrove";
     }
     return "?";
 }
@@ -121,7 +122,8 @@ constexpr Azione TUTTE[] = {Azione::Acquisto,     Azione::Vendita,  Azione::Nota
                             Azione::Incasso,      Azione::Pagamento, Azione::Giornale,     Azione::Registro,
                             Azione::Liquidazione, Azione::Elimina,  Azione::Rivedi,        Azione::AnnullaRiga,
                             Azione::GiornaleAltrove, Azione::Corrispettivo, Azione::RigaManuale,
-                            Azione::AnnullaDocumento, Azione::Chiusura,  Azione::Annulla};
+                            Azione::AnnullaDocumento, Azione::Chiusura,  Azione::Annulla,
+                            Azione::RegistroAltrove};
 
 // ---- The files as they stand, read once after each step ----
 
@@ -370,7 +372,8 @@ public:
     Riuscita rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto);
     Riuscita giornale(const std::string& dalla, const std::string& alla, const std::function<void()>& durante,
                       std::string& detto);
-    Riuscita registro(bool acquisti, const std::string& sezione, std::string& detto);
+    Riuscita registro(bool acquisti, const std::string& sezione, std::string& detto,
+                      const std::function<void()>& durante = {});
     Riuscita liquidazione(const Foto& f, std::string& detto);
     // A day's receipts of section 1 dated `quando`, as their window saves them.
     Riuscita corrispettivo(const std::string& quando, Valuta imponibile, Valuta iva, std::string& detto);
@@ -786,7 +789,8 @@ Riuscita Mondo::giornale(const std::string& dalla, const std::string& alla, cons
     return e == core::EsitoDefinitiva::Valida ? Riuscita::Fatto : Riuscita::Rifiutato;
 }
 
-Riuscita Mondo::registro(bool acquisti, const std::string& sezione, std::string& detto) {
+Riuscita Mondo::registro(bool acquisti, const std::string& sezione, std::string& detto,
+                         const std::function<void()>& durante) {
     core::Contesto& c = ctx();
     const std::string libro = core::libro_registro(acquisti, sezione);
     core::RecContatore letto;
@@ -795,7 +799,7 @@ Riuscita Mondo::registro(bool acquisti, const std::string& sezione, std::string&
     if (mese > 12) return Riuscita::Nulla;
     detto = std::string("registro ") + (acquisti ? "acquisti" : "vendite") + " sezione " + sezione + " di " + due(mese);
     const core::EsitoDefinitiva e = test::registro_per_sempre(
-        c, acquisti ? vat::TipoRegistro::Acquisti : vat::TipoRegistro::Vendite, due(mese), sezione, stampato);
+        c, acquisti ? vat::TipoRegistro::Acquisti : vat::TipoRegistro::Vendite, due(mese), sezione, stampato, durante);
     return e == core::EsitoDefinitiva::Valida ? Riuscita::Fatto : Riuscita::Rifiutato;
 }
 
@@ -960,6 +964,31 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
         }
         case Azione::Registro:
             return registro(p.a % 2 == 0, p.b % 3 == 2 ? "2" : "1", detto);
+        case Azione::RegistroAltrove: {
+            // The other PC removes a purchase or sale of the register while its month goes out.
+            const bool acquisti = p.a % 2 == 0;
+            std::vector<std::string> documenti;
+            for (const std::string& n : numeri) {
+                const core::RecMovContabile& r = f.prime.at(n);
+                if (r.registro_iva.empty()) continue;
+                if (acquisti ? r.tipo_documento != journal::CAUSALE_FATTURA_VENDITA
+                             : r.tipo_documento == journal::CAUSALE_FATTURA_VENDITA)
+                    documenti.push_back(n);
+            }
+            if (documenti.empty()) return Riuscita::Nulla;
+            const std::string numero = documenti[p.b % documenti.size()];
+            const std::string sezione_doc = core::sezione_di(f.prime.at(numero).registro_iva);
+            std::string tolto;
+            Riuscita altrove = Riuscita::Nulla;
+            const Riuscita r = registro(acquisti, sezione_doc, detto, [&] {
+                std::string d;
+                altrove = elimina(altro().ctx, numero, d);
+                tolto = "; l'altra postazione, durante la stampa: " + d +
+                        (altrove == Riuscita::Fatto ? "" : altrove == Riuscita::Rifiutato ? " (rifiutata)" : " (nulla)");
+            });
+            detto += tolto;
+            return r == Riuscita::Rifiutato && altrove == Riuscita::Fatto ? Riuscita::Fatto : r;
+        }
         case Azione::Liquidazione:
             return liquidazione(f, detto);
         case Azione::Elimina: {
@@ -1284,7 +1313,7 @@ Anno genera(uint64_t seme) {
     // kinds above as they were.
     static const std::pair<Azione, int> altri[] = {{Azione::Corrispettivo, 6}, {Azione::RigaManuale, 5},
                                                    {Azione::AnnullaDocumento, 2}, {Azione::Chiusura, 2},
-                                                   {Azione::Annulla, 3}};
+                                                   {Azione::Annulla, 3},          {Azione::RegistroAltrove, 2}};
     std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL);
     int totale = 0, totale_altri = 0;
     for (const auto& [_, w] : pesi) totale += w;

@@ -30,6 +30,7 @@ enum class Azione {
     AnnullaDocumento,// a document's register lines annulled (those entered by hand)
     Chiusura,        // the closing of the income-statement or balance-sheet accounts, or the opening entry
     Annulla,         // a posting of a kind the journal only annuls (collection, payment, closing, opening entry)
+    RegistroAltrove, // a VAT register's next month for good while the other PC deletes a posting
 };
 
 // `tardi`: a date before what the books printed; `a`, `b`: what picks the date, the posting, the section.
