@@ -264,7 +264,11 @@ TEST_F(PurchaseRevision, LastYearsItemOfTheSameProtocolDoesNotHoldThisYearsDocum
         EXPECT_EQ(journal::eliminazione_rifiutata(ctx, o.movimento.righe.front().rec), rifiutata)
             << amb.messaggi.tutto();
         if (rifiutata) {
-            EXPECT_NE(amb.messaggi.tutto().find("è nella liquidazione iva in definitivo di Gennaio"),
+            // Its correction goes after the settlement that took its item, the day named.
+            EXPECT_NE(amb.messaggi.tutto().find("è nella liquidazione iva in definitivo di Gennaio (l'ultimo periodo "
+                                                "liquidato è Gennaio): non si può eliminare né modificare. Per "
+                                                "correggerla registrare una rettifica con una data di registrazione "
+                                                "non anteriore al 01/02/2025"),
                       std::string::npos)
                 << amb.messaggi.tutto();
         } else {
