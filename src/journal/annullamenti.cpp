@@ -48,16 +48,6 @@ int trova_partita(File<RecIvaSospesa>& file, int archivio, const RigaIva& riga, 
     return items.stato();
 }
 
-// The VAT lines of a collection or payment, each as the item it released holds it.
-std::vector<RigaIva> righe_iva(TipoAnnullamento tipo, const MovimentoRegistrato& letto) {
-    std::vector<RigaIva> righe;
-    const bool incasso = tipo == TipoAnnullamento::IncassoIvaDifferita;
-    if (!incasso && tipo != TipoAnnullamento::PagamentoIvaDifferita) return righe;
-    for (const RigaGiornale& r : letto.righe)
-        if (auto riga = riga_iva(incasso, r.rec)) righe.push_back(std::move(*riga));
-    return righe;
-}
-
 // Why posting `letto` cannot be annulled: the prints that hold it (`rifiuto_registrazione`), the settlements that
 // hold the items it released among them (reopened, they would be collected and settled again). Empty when none; a
 // failed read in the returned status, reported in `s`.
@@ -106,6 +96,12 @@ int svuota_controllo_anno(Contesto& ctx, TipoAnnullamento tipo, const Posizioni&
 }
 
 }  // namespace
+
+int riapri_voce_della_riga(File<RecIvaSospesa>& iva, bool incasso, const RecMovContabile& r, Segnalazioni& s) {
+    if (incasso_differito(r) != incasso) return STATO_OK;
+    const std::optional<RigaIva> riga = riga_iva(incasso, r);
+    return riga ? riapri_partita_iva_differita(iva, incasso ? ARCHIVIO_IS : ARCHIVIO_IF, *riga, s) : STATO_OK;
+}
 
 const char* domanda_annullamento(TipoAnnullamento tipo) {
     switch (tipo) {
@@ -194,8 +190,8 @@ EsitoAnnullamento annulla_registrazione(Contesto& ctx, TipoAnnullamento tipo, co
             if (prima_nota.elimina(letto, &s, con_progressivi) != EsitoMovimento::Fatto) st = -1;
         }
         if (st == STATO_OK && (incasso || pagamento)) {
-            for (const RigaIva& riga : righe_iva(tipo, letto)) {
-                st = riapri_partita_iva_differita(iva, incasso ? ARCHIVIO_IS : ARCHIVIO_IF, riga, s);
+            for (const RigaGiornale& r : letto.righe) {
+                st = riapri_voce_della_riga(iva, incasso, r.rec, s);
                 if (st != STATO_OK) break;
             }
         }

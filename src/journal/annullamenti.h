@@ -27,6 +27,12 @@ enum class EsitoAnnullamento {
 std::string rifiuto_annullamento(core::Contesto& ctx, TipoAnnullamento tipo, const std::string& numero,
                                  bool& fallita);
 
+// Reopens the deferred-VAT item that line `r` released, when `r` is a VAT line of a collection (`incasso`) or
+// payment with VAT giro; nothing for any other line. Inside the caller's unit of work, `iva` (the items of that
+// side) opened before it: a line deleted alone must not leave its item collected by no posting.
+int riapri_voce_della_riga(core::File<core::RecIvaSospesa>& iva, bool incasso, const core::RecMovContabile& r,
+                           core::Segnalazioni& s);
+
 // Annuls posting `numero`; refused, nothing written, while `rifiuto_annullamento` names a print. A posting already gone removes nothing; the closings and the opening entry still
 // empty their year-control flags. Store failures are shown once the unit of work has ended.
 EsitoAnnullamento annulla_registrazione(core::Contesto& ctx, TipoAnnullamento tipo, const std::string& numero);

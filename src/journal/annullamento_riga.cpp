@@ -1,9 +1,11 @@
 #include "journal/annullamento_riga.h"
 
+#include "accounts/iva_sospesa.h"
 #include "core/print/colonne.h"
 #include "core/store/file_dati.h"
 #include "journal/colonne.h"
 #include "core/stampe_tenute.h"
+#include "journal/annullamenti.h"
 #include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
 
@@ -88,18 +90,33 @@ int annulla_riga(core::Contesto& ctx, const std::string& chiave, core::Segnalazi
     core::File<core::RecMovContabile> mc;
     int s = core::apri_mov_contabili(ctx, mc);
     if (s != core::STATO_OK) return s;
-    s = core::in_unita(mc, [&] {
-        core::RecMovContabile r;
-        int st = mc.leggi_uguale(chiave, r);
-        if (st != core::STATO_OK) return st;
-        const std::string stampata = tenuta(ctx, mc, r, st);
-        if (st != core::STATO_OK) return st;
-        if (!stampata.empty()) {
-            segnala.messaggio(stampata, core::MSG_ATTENZIONE, "Attenzione");
-            return static_cast<int>(core::STATO_SILENZIOSO);
+    // A collection's or payment's VAT line reopens the item it released, as the whole annulment does: the items
+    // file is opened (created when missing) before the unit of work.
+    core::RecMovContabile letta;
+    bool differito = false, incasso = false;
+    if (mc.leggi_uguale(chiave, letta) == core::STATO_OK)
+        if (const std::optional<bool> i = incasso_differito(letta)) {
+            differito = true;
+            incasso = *i;
         }
-        return mc.cancella(chiave);
-    });
+    core::File<core::RecIvaSospesa> iva;
+    if (differito) s = incasso ? accounts::apri_iva_sospesa(ctx, iva) : accounts::apri_iva_sospesa_fornitori(ctx, iva);
+    if (s == core::STATO_OK)
+        s = core::in_unita(mc, [&] {
+            core::RecMovContabile r;
+            int st = mc.leggi_uguale(chiave, r);
+            if (st != core::STATO_OK) return st;
+            const std::string stampata = tenuta(ctx, mc, r, st);
+            if (st != core::STATO_OK) return st;
+            if (!stampata.empty()) {
+                segnala.messaggio(stampata, core::MSG_ATTENZIONE, "Attenzione");
+                return static_cast<int>(core::STATO_SILENZIOSO);
+            }
+            if (differito && (st = riapri_voce_della_riga(iva, incasso, r, segnala)) != core::STATO_OK) return st;
+            return mc.cancella(chiave);
+        });
+    if (differito && incasso) accounts::chiudi_iva_sospesa(ctx, iva);
+    if (differito && !incasso) accounts::chiudi_iva_sospesa_fornitori(ctx, iva);
     core::chiudi_mov_contabili(ctx, mc);
     return s;
 }

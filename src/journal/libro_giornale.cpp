@@ -878,6 +878,19 @@ std::string rifiuto_registrazione(core::Contesto& ctx, const core::RecMovContabi
             return t.libro == core::LIBRO_GIORNALE;
         }))
         return {};
+    // A deferred document's correction is a new document after the settlements that took its items.
+    if (prima.iva_differita != 0 && !dove.empty() && !chiave_iva_della_registrazione(prima).empty()) {
+        const bool acquisto = prima.tipo_documento == CAUSALE_FATTURA_ACQUISTO ||
+                              prima.tipo_documento == CAUSALE_NOTA_CREDITO_FORNITORE;
+        std::vector<core::RecIvaSospesa> voci;
+        stato = VociRilasciate(ctx).del_documento(prima, acquisto, voci);
+        if (stato != core::STATO_OK) return {};
+        for (const core::RecIvaSospesa& v : voci) {
+            const std::string quando = core::data_liquidazione_sospesa(v, acquisto);
+            if (quando.compare(0, 4, ctx.anno_lavoro) == 0)
+                registrato.liquidazione(quando.substr(4, 2), core::DATA_REGISTRAZIONE);
+        }
+    }
     return tenute.rifiuto(nome_registrazione(prima.numero_registrazione, prima.data_registrazione), dove, registrato);
 }
 

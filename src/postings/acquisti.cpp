@@ -52,8 +52,6 @@ long valore_protocollo(const std::string& s) {
     return std::stol(s);
 }
 
-bool tipo_fornitore(const RecPianoConti& v) { return v.tipo_conto == "f" || v.tipo_conto == "ag"; }
-
 ErroreAcquisto errore(std::string messaggio, std::string titolo, CampoAcquisto campo, int riga = -1) {
     return ErroreAcquisto{std::move(messaggio), MSG_ATTENZIONE, std::move(titolo), campo, riga, true};
 }
@@ -246,6 +244,8 @@ std::vector<QuotaSospesa> quote_documento(const DocumentoAcquisto& d, const Prep
 }
 
 }  // namespace
+
+bool tipo_fornitore(const RecPianoConti& v) { return v.tipo_conto == "f" || v.tipo_conto == "ag"; }
 
 std::string contatore_protocollo(const std::string& sezione) { return PREFISSO_CONTATORE_PROTOCOLLO + sezione; }
 

@@ -10,6 +10,7 @@
 #include "core/contesto.h"
 #include "core/print/avvisi_stampa.h"
 #include "core/store/records/iva_acquisti.h"
+#include "core/store/records/piano_conti.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/valuta.h"
 #include "postings/comuni.h"
@@ -55,6 +56,9 @@ std::string testo_protocollo_registrato(core::Contesto& ctx, const std::string& 
 // The section counter's value for the protocol proposal; nothing when it cannot be read (reported at
 // `posizione`).
 std::optional<int32_t> ultimo_protocollo(core::Contesto& ctx, const std::string& sezione, int posizione);
+
+// Whether a chart entry is one a purchase may name as its supplier (a supplier or an agent).
+bool tipo_fornitore(const core::RecPianoConti& v);
 
 // "Aggiorna scheda": stores `condizione` on the supplier (or agent) named `nome`, its other fields as they stand
 // now. False when there is no such supplier or the write failed.

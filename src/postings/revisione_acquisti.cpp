@@ -86,22 +86,40 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
     d.numero = prima.numero_documento;
     d.data_documento = data_a_schermo(prima.data_documento);
     d.descrizione = prima.descrizione;
-    RecPianoConti fornitore;
-    // A supplier no longer in the chart leaves the field empty: the save then asks for one.
-    if (ctx.hnd_pc.leggi_uguale(prima.codice_conto, fornitore) == STATO_OK) d.fornitore = fornitore.descrizione;
-    d.totale = Valuta::da_double(nota ? prima.importo_dare : prima.importo_avere);
     d.protocollo = senza_zeri_iniziali(prima.numero_protocollo);
     d.sezione = prima.registro_iva;
     d.differita = out.differita;
+    d.righe.assign(nota ? RIGHE_NOTA_CREDITO_FORNITORE : RIGHE_FATTURA_ACQUISTO, {});
+    righe_da_documento(out.movimento.righe_documento, d.righe);
+
+    RecPianoConti fornitore;
+    const bool con_fornitore = ctx.hnd_pc.leggi_uguale(prima.codice_conto, fornitore) == STATO_OK;
+    if (!con_fornitore || tipo_fornitore(fornitore)) {
+        // A supplier no longer in the chart leaves the field empty: the save then asks for one.
+        if (con_fornitore) d.fornitore = fornitore.descrizione;
+        d.totale = Valuta::da_double(nota ? prima.importo_dare : prima.importo_avere);
+    } else {
+        // The supplier's line was annulled line by line: every other line still names the document, the register
+        // names its supplier and the rows make its total, so the revision writes the posting whole again. The
+        // credited invoice, which only that line named, is asked again.
+        File<RecIvaAcquisti> ia;
+        RecIvaAcquisti r;
+        int s = apri_iva_acquisti(ctx, ia);
+        if (s == STATO_OK)
+            s = ia.leggi_uguale(out.chiave_protocollo, r, IndiceIvaAcquisti::ChiaveRegistroProtocollo);
+        if (s != STATO_OK && s != STATO_NON_TROVATO) return s;
+        if (s == STATO_OK) {
+            out.codice_fornitore = r.codice_fornitore;
+            if (ctx.hnd_pc.leggi_uguale(r.codice_fornitore, fornitore) == STATO_OK) d.fornitore = fornitore.descrizione;
+        }
+        d.totale = ricalcola_totale(d.righe);
+    }
     if (nota) {
         // Supplier code (5) & credited invoice's date (8) & its number.
         const std::string& rif = prima.riferimento_partita;
         d.riferimento_numero = rif.size() > 13 ? rif.substr(13, LUNGHEZZA_NUMERO_DOCUMENTO) : std::string{};
         d.riferimento_data = rif.size() >= 13 ? data_a_schermo(rif.substr(5, 8)) : std::string{};
     }
-
-    d.righe.assign(nota ? RIGHE_NOTA_CREDITO_FORNITORE : RIGHE_FATTURA_ACQUISTO, {});
-    righe_da_documento(out.movimento.righe_documento, d.righe);
 
     Collegati c;
     int s = trova_collegati(ctx, out, c);

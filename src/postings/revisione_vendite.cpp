@@ -94,14 +94,30 @@ int carica_fattura(Contesto& ctx, const std::string& numero, Variante v, Fattura
     f.numero = senza_zeri_iniziali(prima.numero_documento);
     f.data_documento = formatta_data(chiave_a_data(prima.data_documento));
     f.descrizione = prima.descrizione;
-    RecPianoConti cliente;
-    // A customer no longer in the chart leaves the field empty: the save then asks for one.
-    if (ctx.hnd_pc.leggi_uguale(prima.codice_conto, cliente) == STATO_OK) f.cliente = cliente.descrizione;
-    f.totale = Valuta::da_double(prima.importo_dare);
     f.sezione = prima.registro_iva;
     f.differita = prima.iva_differita == IVA_DIFFERITA_FATTURA;
-
     out.righe_eccedenti = !righe_da_documento(out.movimento.righe_documento, f.righe);
+
+    RecPianoConti cliente;
+    const bool con_cliente = ctx.hnd_pc.leggi_uguale(prima.codice_conto, cliente) == STATO_OK;
+    if (!con_cliente || cliente.tipo_conto == "c") {
+        // A customer no longer in the chart leaves the field empty: the save then asks for one.
+        if (con_cliente) f.cliente = cliente.descrizione;
+        f.totale = Valuta::da_double(prima.importo_dare);
+    } else {
+        // The customer's line was annulled line by line: every other line still names the document, the register
+        // names its customer and the rows make its total, so the revision writes the posting whole again.
+        File<RecIvaVendite> iv;
+        RecIvaVendite r;
+        int s = apri_iva_vendite(ctx, iv);
+        if (s == STATO_OK) s = iv.leggi_uguale(chiave_propria(out), r, IndiceIvaVendite::ChiaveRegistroNumero);
+        if (s != STATO_OK && s != STATO_NON_TROVATO) return s;
+        if (s == STATO_OK) {
+            out.codice_cliente = r.codice_cliente;
+            if (ctx.hnd_pc.leggi_uguale(r.codice_cliente, cliente) == STATO_OK) f.cliente = cliente.descrizione;
+        }
+        f.totale = ricalcola_totale(f.righe);
+    }
 
     Collegati c;
     int s = trova_collegati(ctx, out, c);

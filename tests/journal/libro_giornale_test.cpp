@@ -608,7 +608,12 @@ TEST_F(JournalBook, TheClosingPostingsAfterDecemberWentOutAreTakenByAPrintOfTheL
     EXPECT_EQ(leggi_stato_giornale(ctx).letti.ultimo_numero, 126);
     EXPECT_FALSE(leggi_stato_giornale(ctx).dalla_proposta);
     int stato = core::STATO_OK;
-    EXPECT_NE(journal::rifiuto_registrazione(ctx, prima_riga(rettifica), stato), "");
+    // Its correction goes on 31/12 itself, the day a print of the last day still takes, in the words every book's
+    // refusal uses.
+    EXPECT_EQ(journal::rifiuto_registrazione(ctx, prima_riga(rettifica), stato),
+              "La registrazione n. " + rettifica + " del 31/12/2025 è nella stampa in definitivo del giornale dal "
+              "31/12/2025 al 31/12/2025: non si può eliminare né modificare. Per correggerla registrare una rettifica "
+              "con una data di registrazione non anteriore al 31/12/2025");
 }
 
 // A book begun on 1 April with nothing dated before; a posting of 15 February saved since is in no page: May

@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
-#include <utility>
 #include <string>
 
 #include "libri/anno.h"
@@ -31,27 +28,13 @@ constexpr int SEMI_PER_GRUPPO = 6;
 
 class AnnoCasuale : public ::testing::TestWithParam<int> {};
 
-// Seeds whose year still breaks a check, with why: said as skipped until what they show is mended.
-const std::pair<uint64_t, const char*> APERTI[] = {
-    {22, "the revision of a supplier credit note to the date the books name is refused with no word"},
-    {23, "the revision of a supplier credit note to the date the books name is refused with no word"},
-};
-
 TEST_P(AnnoCasuale, EveryBookReachesTheEndOfTheYearWithNothingPrintedChanged) {
-    std::string aperti;
     for (int i = 0; i < SEMI_PER_GRUPPO; ++i) {
         const uint64_t seme = static_cast<uint64_t>(GetParam() * SEMI_PER_GRUPPO + i);
-        const auto aperto = std::find_if(std::begin(APERTI), std::end(APERTI),
-                                         [&](const auto& x) { return x.first == seme; });
-        if (aperto != std::end(APERTI)) {
-            aperti += "seme " + std::to_string(seme) + ": " + aperto->second + "\n";
-            continue;
-        }
         const libri::Anno a = libri::genera(seme);
         const libri::Esito e = libri::esegui(a);
         EXPECT_FALSE(e.rotto) << racconto(seme, a, e);
     }
-    if (!aperti.empty() && !HasFailure()) GTEST_SKIP() << "still open:\n" << aperti;
 }
 
 INSTANTIATE_TEST_SUITE_P(Semi, AnnoCasuale, ::testing::Range(0, 4));

@@ -75,6 +75,50 @@ TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
          "riga-manuale ora 61630 42333\n"
          "registro ora 31926 98914\n"
          "annulla-documento ora 25552 33751\n"},
+        {"a sale whose customer line was annulled alone is revised to the date the books name",
+         "mensile\n"
+         "registro tardi 28113 37444\n"
+         "vendita tardi 95408 34145\n"
+         "annulla-riga tardi 71597 1500\n"},
+        {"a payment's giro line annulled alone: its item, reopened, is paid again on the date the books name",
+         "mensile\n"
+         "acquisto tardi 41073 87672\n"
+         "pagamento tardi 34275 5800\n"
+         "vendita ora 47011 53932\n"
+         "acquisto ora 10580 18195\n"
+         "generico tardi 52327 74431\n"
+         "generico tardi 52769 33886\n"
+         "elimina tardi 56174 12602\n"
+         "acquisto tardi 48139 57800\n"
+         "vendita tardi 93436 20862\n"
+         "acquisto ora 24981 45291\n"
+         "liquidazione ora 74142 13257\n"
+         "pagamento ora 98766 69689\n"
+         "pagamento tardi 51985 3110\n"
+         "acquisto ora 70365 10218\n"
+         "generico ora 10565 57952\n"
+         "rivedi tardi 60341 27288\n"
+         "acquisto tardi 13107 56650\n"
+         "vendita tardi 91226 4539\n"
+         "acquisto ora 77120 48533\n"
+         "pagamento ora 76076 40376\n"
+         "vendita tardi 19736 65417\n"
+         "pagamento tardi 79250 50081\n"
+         "acquisto tardi 48617 8467\n"
+         "acquisto ora 96072 75418\n"
+         "incasso tardi 6026 90479\n"
+         "acquisto tardi 33440 83726\n"
+         "annulla-riga ora 93550 81602\n"},
+        {"a purchase whose supplier line was annulled alone is revised to the date the books name",
+         "trimestrale\n"
+         "registro tardi 55920 85143\n"
+         "vendita ora 37943 81619\n"
+         "acquisto ora 66674 10656\n"
+         "acquisto tardi 2153 21982\n"
+         "vendita ora 13657 96711\n"
+         "annulla-riga ora 51831 80609\n"
+         "pagamento ora 31294 5731\n"
+         "annulla-riga tardi 26909 76294\n"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);

@@ -6,11 +6,14 @@
 #include <functional>
 
 #include "accounts/voci.h"
+#include "companies/nuovo_anno.h"
 #include "core/controlli.h"
 #include "core/messaggi.h"
+#include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
 #include "postings/acquisti_prova.h"
 #include "postings/incassi.h"
+#include "postings/iva_differita.h"
 #include "postings/revisione_acquisti.h"
 #include "vat/stampe_per_sempre.h"
 
@@ -226,6 +229,53 @@ TEST_F(PurchaseRevision, DueDatesAndItemsOfTheDocumentOnlyAndOnlyWhenAsked) {
     ASSERT_EQ(rivedi(o, o.documento).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
     EXPECT_EQ(tutti(core::SCADENZE_FORNITORI).size(), 6u);
     EXPECT_EQ(tutti(core::IVA_SOSPESA_FORNITORI).size(), 7u);
+}
+
+// Protocols start again each year, the deferred items stay the company's: last year's protocol 43, paid in
+// January and settled for good with it, is not this year's protocol 43. The window's "&Elimina" asks the journal
+// first: this year's 43, unpaid, is deleted; protocol 44, whose own item January settled, is refused naming it.
+TEST_F(PurchaseRevision, LastYearsItemOfTheSameProtocolDoesNotHoldThisYearsDocument) {
+    auto differita_del = [](const std::string& data, const std::string& numero, const std::string& protocollo) {
+        DocumentoAcquisto d = differita();
+        d.data_registrazione = d.data_documento = data;
+        d.numero = numero;
+        d.protocollo = protocollo;
+        return d;
+    };
+    posta(differita_del("10/12/2024", "F-1", "43"));
+    ASSERT_EQ(companies::apri_nuovo_anno(ctx), companies::EsitoNuovoAnno::Aperto) << amb.messaggi.tutto();
+    ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", "2025"), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
+    ctx.data_oggi = "20/03/2025";
+    const std::string pagata = posta(differita_del("12/01/2025", "F-2", "44"));
+    const std::string aperta = posta(differita_del("10/02/2025", "F-3", "43"));
+    std::vector<std::string> voci;  // last year's 43 and this year's 44
+    for (const auto& [k, v] : tutti(core::IVA_SOSPESA_FORNITORI))
+        if (v.data_registrazione != "20250210") voci.push_back(k);
+    ASSERT_EQ(registra_data_incasso(ctx, {"20/01/2025", "Pagamento fattura", false, voci}, differita_pagamento())
+                  .esito,
+              EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    ASSERT_EQ(test::liquidazione_per_sempre(ctx, 1), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+
+    for (const auto& [numero, rifiutata] : {std::pair{aperta, false}, {pagata, true}}) {
+        SCOPED_TRACE(numero);
+        const AcquistoRegistrato o = carica(numero);
+        amb.messaggi.azzera();
+        EXPECT_EQ(journal::eliminazione_rifiutata(ctx, o.movimento.righe.front().rec), rifiutata)
+            << amb.messaggi.tutto();
+        if (rifiutata) {
+            // Its correction goes after the settlement that took its item, the day named.
+            EXPECT_NE(amb.messaggi.tutto().find("è nella liquidazione iva in definitivo di Gennaio (l'ultimo periodo "
+                                                "liquidato è Gennaio): non si può eliminare né modificare. Per "
+                                                "correggerla registrare una rettifica con una data di registrazione "
+                                                "non anteriore al 01/02/2025"),
+                      std::string::npos)
+                << amb.messaggi.tutto();
+        } else {
+            EXPECT_EQ(amb.messaggi.tutto(), "");
+            EXPECT_EQ(elimina_acquisto(ctx, o), journal::EsitoMovimento::Fatto) << amb.messaggi.tutto();
+        }
+    }
 }
 
 TEST_F(PurchaseRevision, PaidDocumentIsToldAtLoad) {

@@ -130,6 +130,9 @@ TEST(VatSettlementDeferred, ItemsOfThePeriodNowOrLater) {
     };
     for (const Caso& c : casi)
         EXPECT_EQ(classifica_sospesa(marzo, c.data, c.incasso), c.classe) << c.data << " " << c.incasso;
+    // The item of 18/02 collected on 20/01 belongs to February: settled there, not left as still to collect.
+    EXPECT_EQ(classifica_sospesa(periodo_iva("2024", TipoPeriodo::Mensile, 2), "20240218", "20240120"),
+              ClasseSospesa::NelPeriodo);
 }
 
 // ---- Runs on a company
@@ -671,6 +674,8 @@ TEST(VatSettlementYear, DeferredItemsByTheYearTheyWereMadeAndTheYearTheirVatFall
     for (const Caso& c : casi)
         EXPECT_EQ(classifica_sospesa_anno("20240101", "20241231", c.documento, c.incasso), c.gruppo)
             << c.documento << " " << c.incasso;
+    // The item of 2025 collected in 2024 is settled by 2025, with its document.
+    EXPECT_EQ(classifica_sospesa_anno("20250101", "20251231", "20250110", "20241220"), GruppoSospesa::Anno);
 }
 
 TEST_F(VatSettlementRun, AnnualWithDeferredVatCountsAnUnknownCodeNowhereAndSaysSoOnce) {

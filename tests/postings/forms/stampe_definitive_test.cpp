@@ -1187,6 +1187,34 @@ TEST_F(OneDateForEveryBook, OneLineOfACollectionASettlementHoldsIsNotDeleted) {
     EXPECT_NE(annulla("Incasso tardivo").find("liquidazione iva in definitivo di Marzo"), std::string::npos);
 }
 
+// A collection and a payment with the VAT giro that no print holds: the giro line of each, deleted alone through
+// "Annullamento singola riga", reopens the item it released, as the annulment of the whole posting does; left
+// collected by no posting, the item would sit in a settled period for good.
+TEST_F(OneDateForEveryBook, TheGiroLineOfACollectionDeletedAloneReopensItsItem) {
+    incasso_e_pagamento("10/03/");
+    if (HasFatalFailure()) return;
+    auto aperte = [&](const postings::LatoDifferito& lato) {
+        std::vector<std::string> v;
+        for (const vat::VoceSospesa& x : postings::voci_aperte(ctx, lato)) v.push_back(x.rec.numero_documento);
+        return v;
+    };
+    ASSERT_TRUE(aperte(postings::differita_incasso()).empty());
+    ASSERT_TRUE(aperte(postings::differita_pagamento()).empty());
+    const std::string incasso = chiave_riga("Incasso tardivo", journal::CONTO_IVA_ESIGIBILITA_DIFFERITA);
+    const std::string pagamento = chiave_riga("Pagamento tardivo", journal::CONTO_IVA_DETRAIBILITA_DIFFERITA);
+    ASSERT_FALSE(incasso.empty());
+    ASSERT_FALSE(pagamento.empty());
+
+    for (const std::string& riga : {incasso, pagamento}) {
+        const std::string detto = annulla_riga(riga);
+        EXPECT_EQ(detto.find("non si può"), std::string::npos) << detto;
+    }
+    EXPECT_EQ(chiave_riga("Incasso tardivo", journal::CONTO_IVA_ESIGIBILITA_DIFFERITA), "");
+    EXPECT_EQ(chiave_riga("Pagamento tardivo", journal::CONTO_IVA_DETRAIBILITA_DIFFERITA), "");
+    EXPECT_EQ(aperte(postings::differita_incasso()), std::vector<std::string>{"9"});
+    EXPECT_EQ(aperte(postings::differita_pagamento()), std::vector<std::string>{"F-9"});
+}
+
 // A purchase of 10/03 in the journal printed to 30/06 and in the purchases register printed to June, June's page
 // empty: the refusal of deleting one of its lines names June as the register's last month and 01/07, the first day
 // both books take, never 30/06, a month the register printed.
