@@ -379,13 +379,21 @@ int carica_corrispettivo(Contesto& ctx, const std::string& numero, Corrispettivo
                                      : prima.numero_documento);
     c.numero = n > 0 ? std::to_string(n) : std::string{};
     c.descrizione = prima.descrizione;
-    RecPianoConti cassa;
-    // A cash account no longer in the chart leaves the field empty: the save then asks for one.
-    if (ctx.hnd_pc.leggi_uguale(prima.codice_conto, cassa) == STATO_OK) c.cassa = cassa.descrizione;
-    c.totale = Valuta::da_double(prima.importo_dare);
     c.sezione = prima.registro_iva;
     out.chiave = chiave_corrispettivo(c.sezione, c.numero);
     righe_da_documento(out.movimento.righe_documento, c.righe);
+    // The cash line is the posting's only debit.
+    if (prima.importo_dare != 0) {
+        RecPianoConti cassa;
+        // A cash account no longer in the chart leaves the field empty: the save then asks for one.
+        if (ctx.hnd_pc.leggi_uguale(prima.codice_conto, cassa) == STATO_OK) c.cassa = cassa.descrizione;
+        c.totale = Valuta::da_double(prima.importo_dare);
+    } else {
+        // The cash line was annulled alone: every other line still names the receipts and the rows make their
+        // total, so the revision writes the posting whole again. The cash account, which only that line named, is
+        // asked again.
+        c.totale = ricalcola_totale(c.righe);
+    }
     return STATO_OK;
 }
 

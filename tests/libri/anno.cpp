@@ -689,6 +689,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
         postings::CorrispettivoRegistrato o;
         if (postings::carica_corrispettivo(c, numero, o) != core::STATO_OK) return Riuscita::Nulla;
         postings::Corrispettivo k = o.corrispettivo;
+        if (k.cassa.empty()) k.cassa = BANCA;  // the field the window shows empty, typed again
         k.data_registrazione = schermo(registrazione);
         if (documento != prima.data_documento || da_schermo(k.data_documento) > registrazione)
             k.data_documento = schermo(std::min(documento, registrazione));

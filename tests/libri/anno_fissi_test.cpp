@@ -75,6 +75,11 @@ TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
          "riga-manuale ora 61630 42333\n"
          "registro ora 31926 98914\n"
          "annulla-documento ora 25552 33751\n"},
+        {"receipts whose cash line was annulled alone are revised to the date the settlement names",
+         "trimestrale\n"
+         "liquidazione ora 78298 45525\n"
+         "corrispettivo tardi 2366 60338\n"
+         "annulla-riga tardi 10340 45855\n"},
         {"a sale whose customer line was annulled alone is revised to the date the books name",
          "mensile\n"
          "registro tardi 28113 37444\n"

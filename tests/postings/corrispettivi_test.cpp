@@ -4,6 +4,7 @@
 
 #include "core/controlli.h"
 #include "core/messaggi.h"
+#include "journal/annullamento_riga.h"
 #include "postings/corrispettivi_prova.h"
 #include "postings/rimozione.h"
 
@@ -349,6 +350,40 @@ TEST_F(Receipts, DeletionOfAPostingChangedMeanwhileWritesNothing) {
     EXPECT_EQ(elimina_corrispettivo(ctx, o), journal::EsitoMovimento::Cambiato);
     EXPECT_EQ(amb.messaggi.tutto(), journal::MSG_REGISTRAZIONE_MODIFICATA);
     EXPECT_EQ(stato_corrispettivi(), prima);
+}
+
+// The cash line annulled alone ("Annullamento singola riga"): the revision reads the total from the rows and
+// leaves the cash account empty, to be typed again; saved, the posting stands whole again and balances.
+TEST_F(Receipts, ACashLineAnnulledAloneIsRevisedWhole) {
+    ASSERT_EQ(registra(esempio()).esito, EsitoCorrispettivo::Registrato);
+    core::Segnalazioni s;
+    ASSERT_EQ(journal::annulla_riga(ctx, "00001001", s), core::STATO_OK);
+    s.mostra(ctx);
+    ASSERT_EQ(tutti(core::MOV_CONTABILI).size(), 2u);
+
+    CorrispettivoRegistrato o;
+    ASSERT_EQ(carica_corrispettivo(ctx, "1001", o), core::STATO_OK);
+    EXPECT_EQ(o.corrispettivo.cassa, "");
+    EXPECT_EQ(o.corrispettivo.totale, test::euro("177"));
+    EXPECT_EQ(o.corrispettivo.numero, "12");
+    amb.messaggi.azzera();
+
+    Corrispettivo c = o.corrispettivo;
+    c.cassa = "Cassa";
+    const auto r = registra_revisione_corrispettivo(ctx, o, c);
+    ASSERT_EQ(r.esito, EsitoCorrispettivo::Registrato) << amb.messaggi.tutto();
+    Valuta dare, avere;
+    const auto mc = tutti(core::MOV_CONTABILI);
+    ASSERT_EQ(mc.size(), 3u);
+    for (const auto& [k, l] : mc) {
+        EXPECT_EQ(l.numero_registrazione, r.numero) << k;
+        dare += Valuta::da_double(l.importo_dare);
+        avere += Valuta::da_double(l.importo_avere);
+    }
+    EXPECT_EQ(mc[0].second.codice_conto, cassa);
+    EXPECT_EQ(dare, test::euro("177"));
+    EXPECT_EQ(avere, test::euro("177"));
+    EXPECT_EQ(tutti(core::IVA_CORRISPETTIVI).size(), 2u);
 }
 
 // Stored rows back in the grid: packed from row 0, a later row without account skipped, the first kept.
