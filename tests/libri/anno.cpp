@@ -1046,7 +1046,9 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             const bool acquisti = r.tipo_documento != journal::CAUSALE_FATTURA_VENDITA;
             const vat::DocumentoRegistro d{acquisti ? vat::Registro::Acquisti : vat::Registro::Vendite,
                                            core::sezione_di(r.registro_iva),
-                                           acquisti ? r.numero_protocollo : r.numero_documento,
+                                           // as the register shows it, without the journal's zeros
+                                           std::to_string(std::atoi((acquisti ? r.numero_protocollo
+                                                                               : r.numero_documento).c_str())),
                                            acquisti ? std::string() : schermo(r.data_documento)};
             const Riuscita x = annulla_documento(d, detto);
             detto = "annulla le righe iva della registrazione n. " + r.numero_registrazione + " (" + r.tipo_documento +
