@@ -346,8 +346,9 @@ PeriodoInAttesa periodo_in_attesa(const ContenutoAnno& c, TipoPeriodo tipo, int 
 // The refusal of a definitive settlement of period `numero` of kind `tipo` that is not a reprint: the year
 // settled for good by the other kind, a later period settled for good (it carried the balance without this
 // one's: a document of a settled period is dated in the first period not settled), a document of a period
-// settled for good or passed over that no settlement counted (named, with the first period not settled to date it
-// in), or an earlier period waiting, named; empty when it goes on. A failed read of the year is reported, and refuses with a text that
+// settled for good or passed over that no settlement counted and that can still move (named, with the first period
+// not settled to date it in; one another book's print holds this settlement takes: `periodo_da_liquidare`), or an
+// earlier period waiting, named; empty when it goes on. A failed read of the year is reported, and refuses with a text that
 // says no more than the read's report.
 std::string fuori_seguito_liquidazione(core::Contesto& ctx, TipoPeriodo tipo, int numero,
                                        const std::vector<core::RecStampaDefinitiva>& stampate);

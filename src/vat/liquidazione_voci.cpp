@@ -233,9 +233,13 @@ int documenti_non_liquidati_del_registro(Contesto& ctx, bool acquisti, const std
     if (ultimo == 0 || std::atoi(mese.c_str()) > mesi_del_periodo(periodo_liquidazione(*tipo, ultimo)).second)
         return STATO_OK;
     const std::string prefisso = chiave_documento_iva(acquisti, sezione, "");
-    return documenti_non_liquidati(ctx, *tipo, ultimo, documenti, [&](const std::string& chiave, const std::string& m) {
+    s = documenti_non_liquidati(ctx, *tipo, ultimo, documenti, [&](const std::string& chiave, const std::string& m) {
         return m == mese && chiave.starts_with(prefisso);
     });
+    if (s != STATO_OK) return s;
+    std::vector<DocumentoAtteso> presi;
+    s = separa_fermi(ctx, documenti, presi);
+    return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_VOCI);
 }
 
 const DocumentoAtteso* AttesiDalGiornale::trova(const std::string& chiave) const {

@@ -94,8 +94,10 @@ int documenti_fuori_liquidazione(core::Contesto& ctx, TipoPeriodo tipo, int ulti
                                  std::vector<DocumentoAtteso>& attesi, std::vector<DocumentoAtteso>& presi);
 
 // The late documents of month `mese` ("01".."12") of the purchases (`acquisti`) or sales register of `sezione`:
-// those of a period settled for good that no settlement holds. A register print that held one would leave it
-// where no revision can move it and no settlement can take it. A failed read is reported and its status returned.
+// those of a period settled for good that no settlement holds and that can still move. A register print that held
+// one would leave it where no revision can move it; one another book's print holds already, the next settlement
+// takes (`documenti_fuori_liquidazione`), and the register does not wait for it. A failed read is reported and its
+// status returned.
 int documenti_non_liquidati_del_registro(core::Contesto& ctx, bool acquisti, const std::string& sezione,
                                          const std::string& mese, std::vector<DocumentoAtteso>& documenti);
 

@@ -1454,4 +1454,24 @@ TEST_F(SettlementTakesWhatAnotherBookHolds, TheItemsOfACollectionAndAPaymentTheJ
     EXPECT_FALSE(ha_riga(aprile, {"Comprende"}));
 }
 
+// January settled for good, then a purchase of 20/01 found late that January's journal printed (built by hiding the
+// settlements while the journal went out): it can no longer move, so the register's January prints it rather than
+// wait for a date no revision can give, and February's settlement takes it.
+TEST_F(SettlementTakesWhatAnotherBookHolds, TheRegisterPrintsADocumentTheJournalHoldsAndTheNextSettlementTakes) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/01" + a, "A tempo"), "");
+    ASSERT_EQ(liquida_periodo(false, 1, true), "");
+    ASSERT_FALSE(registra({"sb3", "e4", 2}, "20/01" + a, "Tardiva").empty());
+    sposta_stampe(core::LIBRO_LIQUIDAZIONE, "nascosto");
+    giornale("01/01" + a, "31/01" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    sposta_stampe("nascosto", core::LIBRO_LIQUIDAZIONE);
+
+    EXPECT_EQ(registro("e4", 1, true), "");
+    detto = liquida_periodo(false, 2, true);
+    EXPECT_NE(detto.find(" ha compreso il documento"), std::string::npos) << detto;
+    EXPECT_NE(detto.find("protocollo 2 (sezione 1)"), std::string::npos) << detto;
+}
+
 }  // namespace
