@@ -39,7 +39,8 @@ using core::sezione_di;
 
 // The entries a settlement of `p` keeps of the documents it counts: the purchases and sales lines of its
 // months without the deferred mark, the receipts lines with a VAT code by the document's month, and the
-// deferred items collected or paid in it and dated up to its end. `mese`, when given, hears each entry's key
+// deferred items collected or paid in it and dated up to its end; besides, the entries of earlier months it takes
+// (`PeriodoIva::presi`). `mese`, when given, hears each entry's key
 // with the month it counts in ("01".."12"). A failed read is reported and its status returned.
 int voci_liquidazione(
     core::Contesto& ctx, const PeriodoIva& p, core::ImprontaStampa& voci,
