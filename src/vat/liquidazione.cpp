@@ -43,7 +43,16 @@ std::string ripeti(const char* c, int volte) {
 
 std::string importo(Valuta v) { return a_destra(v.formatta(), COLONNA_IMPORTO); }
 
-RigheRegistro righe(const FiltroRegistro& f) { return {f.mese_da, f.mese_a, f.sezione, f.differite}; }
+// From January when the filter takes documents of earlier months.
+RigheRegistro righe(const FiltroRegistro& f) {
+    return {f.presi.empty() ? f.mese_da : std::string("01"), f.mese_a, f.sezione, f.differite};
+}
+
+// Whether a line of stored month `mese` and settlement key `chiave` (asked only when needed) counts in `f`.
+template <class K>
+bool conta(const FiltroRegistro& f, const std::string& mese, K&& chiave) {
+    return (mese >= f.mese_da && mese <= f.mese_a) || (!f.presi.empty() && f.presi.count(chiave()));
+}
 
 FormatoRegistro formato(const char* form, const char* didascalia, int rientro, int base_codici) {
     FormatoRegistro f{.tipo = TipoRegistro::Acquisti,
@@ -103,6 +112,7 @@ FiltroRegistro filtro_periodo(const PeriodoIva& p, const std::string& sezione) {
     f.mese_da = p.mesi.front();
     f.mese_a = p.mesi.back();
     f.sezione = sezione;
+    f.presi = p.presi;
     return f;
 }
 
@@ -111,8 +121,10 @@ int somma_acquisti(Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro
     using R = RecIvaAcquisti;
     const RigheRegistro quali = righe(f);
     return scorri_righe<R>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, R::Indice::Primaria,
-                           selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::imposta), quali,
-                           ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE, [&](const R& r) {
+                           selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::imposta,
+                                              &R::numero_protocollo),
+                           quali, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE, [&](const R& r) {
+                               if (!conta(f, r.mese, [&] { return chiave_liquidazione(r); })) return;
                                s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
                                if (ogni_riga) ogni_riga(r);
                            });
@@ -123,8 +135,10 @@ int somma_vendite(Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro&
     using R = RecIvaVendite;
     const RigheRegistro quali = righe(f);
     return scorri_righe<R>(ctx, apri_iva_vendite, chiudi_iva_vendite, R::Indice::Primaria,
-                           selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::imposta), quali,
-                           ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 2, [&](const R& r) {
+                           selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::imposta,
+                                              &R::numero_fattura),
+                           quali, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 2, [&](const R& r) {
+                               if (!conta(f, r.mese, [&] { return chiave_liquidazione(r); })) return;
                                s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
                                if (ogni_riga) ogni_riga(r);
                            });
@@ -134,11 +148,14 @@ int somma_corrispettivi(Contesto& ctx, const TabellaRegistro& t, const FiltroReg
     using R = RecIvaCorrispettivi;
     RigheRegistro quali = righe(f);
     quali.con_differite = true;  // receipts carry no deferred mark
-    auto sel = selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::imposta);
+    auto sel = selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::imposta,
+                                  &R::chiave_registro_numero);
     sel.dove(&R::codice_iva, Confronto::Diverso, std::string{});
     return scorri_righe<R>(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi, R::Indice::Primaria, sel, quali,
                            ARCHIVIO_IVA_CORRISPETTIVI, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 4, [&](const R& r) {
-                               if (!r.codice_iva.empty()) s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
+                               if (r.codice_iva.empty() || !conta(f, r.mese, [&] { return chiave_liquidazione(r); }))
+                                   return;
+                               s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
                            });
 }
 
@@ -172,12 +189,16 @@ int somma_sospese(Contesto& ctx, LatoSospese lato, const PeriodoIva& p, const st
     auto data = lato == LatoSospese::Acquisti ? &RecIvaSospesa::data_registrazione : &RecIvaSospesa::data_documento;
     Selezione<RecIvaSospesa> sel;
     sel.campi(data, &RecIvaSospesa::data_incasso, &RecIvaSospesa::imponibile, &RecIvaSospesa::imposta,
-              &RecIvaSospesa::registro);
+              &RecIvaSospesa::registro, &RecIvaSospesa::chiave_documento);
     // Neither class takes an item dated after the period.
     sel.dove(data, Confronto::AlPiu, p.fine);
     if (!sezione.empty()) sel.dove(&RecIvaSospesa::registro, Confronto::Uguale, sezione);
     return scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
-        switch (classifica_sospesa(p, r.*data, r.data_incasso)) {
+        ClasseSospesa classe = classifica_sospesa(p, r.*data, r.data_incasso);
+        // An item of an earlier period the settlement takes counts as collected or paid in it.
+        if (classe == ClasseSospesa::Fuori && p.presi.count(chiave_liquidazione(lato == LatoSospese::Acquisti, r)))
+            classe = ClasseSospesa::NelPeriodo;
+        switch (classe) {
         case ClasseSospesa::NelPeriodo:
             s.imponibile_periodo += Valuta::da_double(r.imponibile);
             s.imposta_periodo += Valuta::da_double(r.imposta);
@@ -563,7 +584,8 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     const TabellaRegistro& tabella = *codici;
     const std::optional<RecSaldiIva> saldi = leggi_saldi_liquidazione(ctx);
     if (!saldi) return out;
-    const PeriodoIva periodo = periodo_iva(ctx.anno_lavoro, o.tipo, o.numero);
+    PeriodoIva periodo;
+    if (periodo_da_liquidare(ctx, o.tipo, o.numero, periodo, &out.presi) != STATO_OK) return out;
 
     OpzioniRegistro r;
     r.intestazione = o.intestazione;
@@ -619,6 +641,7 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     stampa_saldo(s, out.saldo);
     stampa_successive(s, sospese_acquisti, sospese_vendite);
     stampa_note(s, o.nota1, o.nota2);
+    for (const std::string& r : righe_documenti_presi(out.presi)) s.riga(r);
     if (o.definitiva) {
         ImprontaStampa documenti;
         if (voci_liquidazione(ctx, periodo, documenti) != STATO_OK) return out;
@@ -761,8 +784,9 @@ std::string rifiuto_seguito(Contesto& ctx, TipoPeriodo tipo, int numero,
     int ultimo = 0;
     for (int k = 1; k < numero; ++k)
         if (liquidato(stampate, tipo, k)) ultimo = k;
-    std::vector<DocumentoAtteso> tardivi;
-    if (ultimo > 0 && documenti_non_liquidati(ctx, tipo, ultimo, tardivi) != STATO_OK) {
+    // Those another book's print holds can no longer move: this settlement takes them (`periodo_da_liquidare`).
+    std::vector<DocumentoAtteso> tardivi, presi;
+    if (documenti_fuori_liquidazione(ctx, tipo, ultimo, tardivi, presi) != STATO_OK) {
         letto = false;
         return "La liquidazione iva " + del_periodo(ctx, tipo, numero) +
                " non è stampata in definitivo: i documenti dei periodi liquidati non si possono leggere";
@@ -828,6 +852,74 @@ std::string fuori_seguito_liquidazione(Contesto& ctx, TipoPeriodo tipo, int nume
                                        const std::vector<RecStampaDefinitiva>& stampate) {
     bool letto;
     return rifiuto_seguito(ctx, tipo, numero, stampate, letto);
+}
+
+int periodo_da_liquidare(Contesto& ctx, TipoPeriodo tipo, int numero, PeriodoIva& p, std::vector<std::string>* nomi) {
+    p = periodo_iva(ctx.anno_lavoro, tipo, numero);
+    if (nomi) nomi->clear();
+    auto prendi = [&](const std::string& chiave, const std::string& nome) {
+        if (p.presi.insert(chiave).second && nomi) nomi->push_back(nome);
+    };
+    std::vector<RecStampaDefinitiva> stampate;
+    int s = leggi_stampate(ctx, LIBRO_LIQUIDAZIONE, stampate, POSIZIONE_LETTURA_STAMPATE);
+    if (s != STATO_OK || tipo_liquidato(stampate) != tipo) return s;
+    if (liquidato(stampate, tipo, numero)) {
+        // Settled for good: what its print took, in the order the registers give.
+        if (numero == 1) return STATO_OK;
+        VociStampate tenute;
+        if ((s = leggi_voci_stampate(ctx, LIBRO_LIQUIDAZIONE, tenute)) != STATO_OK)
+            return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_STAMPATE);
+        const std::string periodo = periodo_liquidazione(tipo, numero);
+        PeriodoIva prima = periodo_iva(ctx.anno_lavoro, tipo, 1);
+        const PeriodoIva precedente = periodo_iva(ctx.anno_lavoro, tipo, numero - 1);
+        prima.mesi.clear();
+        for (int m = 1; m <= std::atoi(precedente.mesi.back().c_str()); ++m)
+            prima.mesi.push_back((m < 10 ? "0" : "") + std::to_string(m));
+        prima.fine = precedente.fine;
+        ImprontaStampa voci;
+        return voci_liquidazione(ctx, prima, voci, [&](const std::string& chiave, const std::string&) {
+            const VociStampate::Voce* v = tenute.trova(chiave);
+            if (v && v->periodo == periodo) prendi(chiave, v->nome);
+        });
+    }
+    int ultimo = 0;
+    for (int k = 1; k <= ultimo_periodo(tipo); ++k) {
+        if (!liquidato(stampate, tipo, k)) continue;
+        if (k > numero) return STATO_OK;  // the chain went past it
+        ultimo = k;
+    }
+    if (ultimo == 0) return STATO_OK;
+    std::vector<DocumentoAtteso> attesi, presi;
+    if ((s = documenti_fuori_liquidazione(ctx, tipo, ultimo, attesi, presi)) != STATO_OK || presi.empty()) return s;
+    if (numero > ultimo + 1) {
+        // A period between waits: it is the one that takes them.
+        ContenutoAnno c;
+        if ((s = leggi_contenuto_anno(ctx, c)) != STATO_OK) return s;
+        if (periodo_in_attesa(c, tipo, numero, stampate).numero != 0) return STATO_OK;
+    }
+    for (const DocumentoAtteso& d : presi) prendi(d.chiave, d.nome);
+    return STATO_OK;
+}
+
+std::vector<std::string> righe_documenti_presi(const std::vector<std::string>& presi) {
+    if (presi.empty()) return {};
+    const bool uno = presi.size() == 1;
+    std::vector<std::string> righe{" ", std::string("Comprende ") + (uno ? "il documento di un periodo già liquidato"
+                                                                         : "i documenti di periodi già liquidati"),
+                                   "che una stampa in definitivo del giornale o di un registro iva contiene:"};
+    for (const std::string& p : presi) righe.push_back("- " + p);
+    return righe;
+}
+
+std::string testo_liquidazione_presi(const Contesto& ctx, TipoPeriodo tipo, int numero,
+                                     const std::vector<std::string>& presi) {
+    std::string elenco;
+    for (const std::string& p : presi) elenco += "\n" + p;
+    const bool uno = presi.size() == 1;
+    return "La liquidazione iva in definitivo " + del_periodo(ctx, tipo, numero) + " ha compreso " +
+           (uno ? "il documento, di un periodo già liquidato," : "i documenti, di periodi già liquidati,") +
+           " che una stampa in definitivo del giornale o di un registro iva contiene e che non si " +
+           (uno ? "può" : "possono") + " più spostare:" + elenco;
 }
 
 std::optional<PeriodoLiquidazione> liquidazione_da_proporre(Contesto& ctx, TipoPeriodo tipo) {
@@ -903,7 +995,9 @@ std::string SaldoLiquidazione::dopo_ristampa() const {
 int SaldoLiquidazione::righe_ora(std::string& testo) {
     testo.clear();
     ImprontaStampa documenti;
-    const int s = voci_liquidazione(ctx_, periodo_iva(ctx_.anno_lavoro, o_.tipo, o_.numero), documenti);
+    PeriodoIva p;
+    int s = periodo_da_liquidare(ctx_, o_.tipo, o_.numero, p);
+    if (s == STATO_OK) s = voci_liquidazione(ctx_, p, documenti);
     if (s == STATO_OK) testo = documenti.testo();
     return s;
 }

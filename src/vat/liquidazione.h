@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ struct FiltroRegistro {
     std::string mese_a = "12";
     std::string sezione;     // "" every section; "1".."9" that section alone
     bool differite = false;  // lines with the deferred mark count too
+    std::set<std::string> presi;  // documents of earlier months taken too, by settlement key (PeriodoIva::presi)
 };
 FiltroRegistro filtro_periodo(const PeriodoIva& p, const std::string& sezione = {});
 
@@ -274,7 +276,22 @@ struct RisultatoLiquidazione {
     // A definitive run: the documents it counted, entry by entry (core::ImprontaStampa::testo), kept with its
     // print so that a document of a settled period that no settlement counted is found.
     std::string impronta;
+    // The documents of earlier periods it counted (`periodo_da_liquidare`), in words, as its print names them.
+    std::vector<std::string> presi;
 };
+
+// Period `numero` of kind `tipo` as its settlement counts it: its months, and the entries of earlier months it
+// takes (`PeriodoIva::presi`, named in `nomi` in the registers' order). A period settled for good takes those its
+// print holds, so that it is made again as it went out. Another takes, when the settlements go on to it (no later
+// period settled, none before it waiting: `periodo_in_attesa`), the late documents of the periods settled before
+// it that another book's print holds (`documenti_fuori_liquidazione`): they can no longer move, and no other
+// settlement would take them. A failed read is reported and its status returned.
+int periodo_da_liquidare(core::Contesto& ctx, TipoPeriodo tipo, int numero, PeriodoIva& p,
+                         std::vector<std::string>* nomi = nullptr);
+// What the print and the window say of the documents of earlier periods a settlement counted (`presi`).
+std::vector<std::string> righe_documenti_presi(const std::vector<std::string>& presi);
+std::string testo_liquidazione_presi(const core::Contesto& ctx, TipoPeriodo tipo, int numero,
+                                     const std::vector<std::string>& presi);
 
 // "LIQUIDAZIONE IVA  Mese: Marzo  Anno: 2024" or "LIQUIDAZIONE IVA  1° Trimestre  Anno: 2024".
 std::string titolo_liquidazione(const core::Contesto& ctx, TipoPeriodo tipo, int numero);
@@ -329,8 +346,9 @@ PeriodoInAttesa periodo_in_attesa(const ContenutoAnno& c, TipoPeriodo tipo, int 
 // The refusal of a definitive settlement of period `numero` of kind `tipo` that is not a reprint: the year
 // settled for good by the other kind, a later period settled for good (it carried the balance without this
 // one's: a document of a settled period is dated in the first period not settled), a document of a period
-// settled for good or passed over that no settlement counted (named, with the first period not settled to date it
-// in), or an earlier period waiting, named; empty when it goes on. A failed read of the year is reported, and refuses with a text that
+// settled for good or passed over that no settlement counted and that can still move (named, with the first period
+// not settled to date it in; one another book's print holds this settlement takes: `periodo_da_liquidare`), or an
+// earlier period waiting, named; empty when it goes on. A failed read of the year is reported, and refuses with a text that
 // says no more than the read's report.
 std::string fuori_seguito_liquidazione(core::Contesto& ctx, TipoPeriodo tipo, int numero,
                                        const std::vector<core::RecStampaDefinitiva>& stampate);

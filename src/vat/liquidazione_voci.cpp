@@ -103,8 +103,8 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
         if (mese) mese(chiave, m);
         return voci.voce(chiave, [&] { return nome; });
     };
-    // The lines the settlement's sums take, every field read.
-    const RigheRegistro quali{p.mesi.front(), p.mesi.back(), "", false};
+    // The lines the settlement's sums take, every field read; from January when it takes earlier documents.
+    const RigheRegistro quali{primo_mese_letto(p), p.mesi.back(), "", false};
     using A = RecIvaAcquisti;
     int s =
         scorri_righe<A>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, A::Indice::Primaria,
@@ -112,7 +112,10 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
                                            &A::data_documento, &A::codice_fornitore, &A::imponibile,
                                            &A::codice_iva, &A::aliquota, &A::imposta, &A::data_registrazione),
                         quali, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE,
-                        [&](const A& r) { digerisci_riga(tieni(chiave_voce(r), nome_voce(r), r.mese), r); });
+                        [&](const A& r) {
+                            if (conta_nel_periodo(p, r.mese, chiave_voce(r)))
+                                digerisci_riga(tieni(chiave_voce(r), nome_voce(r), r.mese), r);
+                        });
     using V = RecIvaVendite;
     if (s == STATO_OK)
         s = scorri_righe<V>(
@@ -121,7 +124,10 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
                                &V::imponibile, &V::codice_iva, &V::aliquota, &V::imposta,
                                &V::data_registrazione),
             quali, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 2,
-            [&](const V& r) { digerisci_riga(tieni(chiave_voce(r), nome_voce(r), r.mese), r); });
+            [&](const V& r) {
+                if (conta_nel_periodo(p, r.mese, chiave_voce(r)))
+                    digerisci_riga(tieni(chiave_voce(r), nome_voce(r), r.mese), r);
+            });
     if (s == STATO_OK) {
         using R = RecIvaCorrispettivi;
         Selezione<R> sel;
@@ -129,7 +135,8 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
             .dove(&R::mese, Confronto::AlPiu, quali.mese_a)
             .dove(&R::codice_iva, Confronto::Diverso, std::string{});
         s = scorri_corrispettivi(ctx, sel, [&](const R& r) {
-            if (!r.codice_iva.empty()) digerisci_riga(tieni(chiave_voce(r), nome_voce(r), r.mese), r);
+            if (!r.codice_iva.empty() && conta_nel_periodo(p, r.mese, chiave_voce(r)))
+                digerisci_riga(tieni(chiave_voce(r), nome_voce(r), r.mese), r);
         });
     }
     for (const LatoSospese lato : {LatoSospese::Acquisti, LatoSospese::Vendite}) {
@@ -139,7 +146,8 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
         Selezione<RecIvaSospesa> sel;
         sel.dove(data, Confronto::AlPiu, p.fine);
         s = scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
-            if (classifica_sospesa(p, r.*data, r.data_incasso) == ClasseSospesa::NelPeriodo)
+            if (classifica_sospesa(p, r.*data, r.data_incasso) == ClasseSospesa::NelPeriodo ||
+                p.presi.count(chiave_voce(lato, r)))
                 digerisci_riga(tieni(chiave_voce(lato, r), nome_voce(lato, r),
                                      mese_di_data(data_liquidazione_sospesa(r.*data, r.data_incasso))),
                                r);
@@ -191,6 +199,17 @@ int documenti_non_liquidati(Contesto& ctx, TipoPeriodo tipo, int ultimo, std::ve
     return STATO_OK;
 }
 
+int documenti_fuori_liquidazione(Contesto& ctx, TipoPeriodo tipo, int ultimo, std::vector<DocumentoAtteso>& attesi,
+                                 std::vector<DocumentoAtteso>& presi) {
+    attesi.clear();
+    presi.clear();
+    if (ultimo <= 0) return STATO_OK;
+    int s = documenti_non_liquidati(ctx, tipo, ultimo, attesi);
+    if (s != STATO_OK) return s;
+    s = separa_fermi(ctx, attesi, presi);
+    return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_VOCI);
+}
+
 int documenti_non_liquidati_del_registro(Contesto& ctx, bool acquisti, const std::string& sezione,
                                          const std::string& mese, std::vector<DocumentoAtteso>& documenti) {
     documenti.clear();
@@ -214,9 +233,13 @@ int documenti_non_liquidati_del_registro(Contesto& ctx, bool acquisti, const std
     if (ultimo == 0 || std::atoi(mese.c_str()) > mesi_del_periodo(periodo_liquidazione(*tipo, ultimo)).second)
         return STATO_OK;
     const std::string prefisso = chiave_documento_iva(acquisti, sezione, "");
-    return documenti_non_liquidati(ctx, *tipo, ultimo, documenti, [&](const std::string& chiave, const std::string& m) {
+    s = documenti_non_liquidati(ctx, *tipo, ultimo, documenti, [&](const std::string& chiave, const std::string& m) {
         return m == mese && chiave.starts_with(prefisso);
     });
+    if (s != STATO_OK) return s;
+    std::vector<DocumentoAtteso> presi;
+    s = separa_fermi(ctx, documenti, presi);
+    return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_VOCI);
 }
 
 const DocumentoAtteso* AttesiDalGiornale::trova(const std::string& chiave) const {
@@ -315,20 +338,31 @@ int separa_fermi(Contesto& ctx, std::vector<DocumentoAtteso>& documenti, std::ve
     for (const DocumentoAtteso& d : documenti) per_chiave.emplace(d.chiave, &d);
     std::set<std::string> tenuti;
     StampeTenute tenute(ctx);
-    // The journal's print of the posting.
+    // The journal's print of the posting: of the document, or of the collection or payment that released an item.
     std::unordered_set<std::string> viste;
     std::vector<Tenuta> dove;
     int s = STATO_OK;
+    journal::VociRilasciate rilasciate(ctx);
     Selezione<RecMovContabile> sel;
     int letto = journal::detail::righe_giornale(
         ctx, journal::Periodo{ctx.anno_lavoro, ctx.anno_lavoro + "1231", {}}, POSIZIONE_LETTURA_VOCI,
         journal::campi_attese(sel), [&](const RecMovContabile& r, const std::string&) {
             if (s != STATO_OK || !viste.insert(r.numero_registrazione).second) return;
-            const std::string chiave = journal::chiave_iva_della_registrazione(r);
-            if (!per_chiave.count(chiave)) return;
+            std::vector<std::string> chiavi;
+            if (const std::string c = journal::chiave_iva_della_registrazione(r); per_chiave.count(c))
+                chiavi.push_back(c);
+            if (journal::incasso_differito(r)) {
+                std::vector<RecIvaSospesa> voci;
+                bool fornitori = false;
+                if ((s = rilasciate.della_registrazione(r, voci, fornitori)) != STATO_OK) return;
+                for (const RecIvaSospesa& v : voci)
+                    if (const std::string c = chiave_liquidazione(fornitori, v); per_chiave.count(c))
+                        chiavi.push_back(c);
+            }
+            if (chiavi.empty()) return;
             dove.clear();
             s = tenute.registrazione(r.numero_registrazione, r.data_registrazione, dove);
-            if (!dove.empty()) tenuti.insert(chiave);
+            if (!dove.empty()) tenuti.insert(chiavi.begin(), chiavi.end());
         });
     if (letto != STATO_OK) return letto;
     if (s != STATO_OK) return s;
@@ -347,13 +381,19 @@ int separa_fermi(Contesto& ctx, std::vector<DocumentoAtteso>& documenti, std::ve
         if (letto != STATO_OK) return letto;
         if (s != STATO_OK) return s;
     }
-    // The settlement's entry of the document, in the month its register line counts in.
+    // The settlement's entry of the document, and its register's print of a purchase or sale ("A1/00044"), in the
+    // month its register line counts in.
     for (const DocumentoAtteso& d : documenti) {
         std::string mese;
         for (const RigaRegistrata& l : d.dove.righe)
             if (!l.mese.empty()) mese = l.mese;
         std::optional<std::string> p;
         if ((s = tenute.periodo(LIBRO_LIQUIDAZIONE, d.chiave, mese, p)) != STATO_OK) return s;
+        const std::size_t barra = d.chiave.find('/');
+        if (!p && (d.chiave.starts_with("A") || d.chiave.starts_with("V")) && barra != std::string::npos &&
+            (s = tenute.periodo(libro_registro(d.chiave[0] == 'A', d.chiave.substr(1, barra - 1)),
+                                d.chiave.substr(barra + 1), mese, p)) != STATO_OK)
+            return s;
         if (p) tenuti.insert(d.chiave);
     }
     std::vector<DocumentoAtteso> restano;

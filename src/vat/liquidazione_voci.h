@@ -39,7 +39,8 @@ using core::sezione_di;
 
 // The entries a settlement of `p` keeps of the documents it counts: the purchases and sales lines of its
 // months without the deferred mark, the receipts lines with a VAT code by the document's month, and the
-// deferred items collected or paid in it and dated up to its end. `mese`, when given, hears each entry's key
+// deferred items collected or paid in it and dated up to its end; besides, the entries of earlier months it takes
+// (`PeriodoIva::presi`). `mese`, when given, hears each entry's key
 // with the month it counts in ("01".."12"). A failed read is reported and its status returned.
 int voci_liquidazione(
     core::Contesto& ctx, const PeriodoIva& p, core::ImprontaStampa& voci,
@@ -87,9 +88,17 @@ int documenti_non_liquidati(
     core::Contesto& ctx, TipoPeriodo tipo, int ultimo, std::vector<DocumentoAtteso>& documenti,
     const std::function<bool(const std::string& chiave, const std::string& mese)>& quali = {});
 
+// `documenti_non_liquidati` up to `ultimo`, split: those another book's print holds, which can no longer move
+// (`separa_fermi`), the next settlement takes (`presi`); for the others it waits (`attesi`). A failed read is
+// reported and its status returned.
+int documenti_fuori_liquidazione(core::Contesto& ctx, TipoPeriodo tipo, int ultimo,
+                                 std::vector<DocumentoAtteso>& attesi, std::vector<DocumentoAtteso>& presi);
+
 // The late documents of month `mese` ("01".."12") of the purchases (`acquisti`) or sales register of `sezione`:
-// those of a period settled for good that no settlement holds. A register print that held one would leave it
-// where no revision can move it and no settlement can take it. A failed read is reported and its status returned.
+// those of a period settled for good that no settlement holds and that can still move. A register print that held
+// one would leave it where no revision can move it; one another book's print holds already, the next settlement
+// takes (`documenti_fuori_liquidazione`), and the register does not wait for it. A failed read is reported and its
+// status returned.
 int documenti_non_liquidati_del_registro(core::Contesto& ctx, bool acquisti, const std::string& sezione,
                                          const std::string& mese, std::vector<DocumentoAtteso>& documenti);
 
@@ -99,8 +108,9 @@ int documenti_del_periodo_attesi(core::Contesto& ctx, const PeriodoIva& p, const
                                  std::vector<DocumentoAtteso>& documenti);
 
 // Of `documenti`, documents some VAT book waits for, those another book's print for good holds (the journal's print
-// of their posting, a settlement's entry of the document), which can no longer move: moved into `fermi`, for the
-// waiting book's next print to take them. The status of a failed read, unreported.
+// of their posting or of the collection or payment that released a deferred item, their register's print of the
+// document, a settlement's entry of the document), which can no longer move: moved into `fermi`, for the waiting
+// book's next print to take them. The status of a failed read, unreported.
 int separa_fermi(core::Contesto& ctx, std::vector<DocumentoAtteso>& documenti, std::vector<DocumentoAtteso>& fermi);
 
 // The documents a settlement of `p` would count that their register waits for: printed for good past their month

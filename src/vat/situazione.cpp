@@ -6,6 +6,7 @@
 
 #include "accounts/iva_sospesa.h"
 #include "core/errori.h"
+#include "core/stampe_tenute.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/iva_acquisti.h"
@@ -41,6 +42,15 @@ PeriodoIva periodo_iva(const std::string& anno, TipoPeriodo tipo, int numero) {
     p.inizio = anno + due_cifre(primo) + "01";
     p.fine = anno + due_cifre(ultimo) + "31";
     return p;
+}
+
+bool conta_nel_periodo(const PeriodoIva& p, const std::string& mese, const std::string& chiave) {
+    if (!p.mesi.empty() && mese >= p.mesi.front() && mese <= p.mesi.back()) return true;
+    return p.presi.count(chiave) > 0;
+}
+
+std::string primo_mese_letto(const PeriodoIva& p) {
+    return p.presi.empty() && !p.mesi.empty() ? p.mesi.front() : std::string("01");
 }
 
 int trimestre_del_mese(int mese) { return (mese - 1) / 3 + 1; }
@@ -79,11 +89,13 @@ std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva&
         }
     }
 
-    // The period's lines: every section, without the deferred mark, which counts through its items.
-    const RigheRegistro periodo_righe{periodo.mesi.front(), periodo.mesi.back(), {}, false};
+    // The period's lines: every section, without the deferred mark, which counts through its items; from January
+    // when it takes entries of earlier months.
+    const RigheRegistro periodo_righe{primo_mese_letto(periodo), periodo.mesi.back(), {}, false};
     // One look-up per code met: the table does not change under one computation.
     std::map<std::string, bool> detraibile;
     auto acquisto = [&](const RecIvaAcquisti& r) {
+        if (!conta_nel_periodo(periodo, r.mese, chiave_liquidazione(r))) return;
         auto it = detraibile.find(r.codice_iva);
         if (it == detraibile.end()) {
             auto c = cerca_codice(ctx, r.codice_iva);
@@ -92,41 +104,50 @@ std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva&
         if (it->second) out.iva_acquisti += Valuta::da_double(r.imposta);
     };
     auto sospesa_acquisto = [&](const RecIvaSospesa& r) {
-        if (sospesa_nel_periodo(periodo, r.data_registrazione, r.data_incasso))
+        if (sospesa_nel_periodo(periodo, r.data_registrazione, r.data_incasso) ||
+            periodo.presi.count(chiave_liquidazione(true, r)))
             out.iva_acquisti += Valuta::da_double(r.imposta);
     };
-    auto vendita = [&](const RecIvaVendite& r) { out.iva_vendite += Valuta::da_double(r.imposta); };
+    auto vendita = [&](const RecIvaVendite& r) {
+        if (conta_nel_periodo(periodo, r.mese, chiave_liquidazione(r))) out.iva_vendite += Valuta::da_double(r.imposta);
+    };
     auto sospesa_vendita = [&](const RecIvaSospesa& r) {
-        if (sospesa_nel_periodo(periodo, r.data_documento, r.data_incasso))
+        if (sospesa_nel_periodo(periodo, r.data_documento, r.data_incasso) ||
+            periodo.presi.count(chiave_liquidazione(false, r)))
             out.iva_vendite += Valuta::da_double(r.imposta);
     };
     // Receipts lines count by month whatever their section.
     RigheRegistro ricevute = periodo_righe;
     ricevute.con_differite = true;
-    auto corrispettivo = [&](const RecIvaCorrispettivi& r) { out.iva_corrispettivi += Valuta::da_double(r.imposta); };
+    auto corrispettivo = [&](const RecIvaCorrispettivi& r) {
+        if (conta_nel_periodo(periodo, r.mese, chiave_liquidazione(r)))
+            out.iva_corrispettivi += Valuta::da_double(r.imposta);
+    };
     Selezione<RecIvaSospesa> voci;
     voci.campi(&RecIvaSospesa::data_registrazione, &RecIvaSospesa::data_documento, &RecIvaSospesa::data_incasso,
-               &RecIvaSospesa::imposta);
+               &RecIvaSospesa::imposta, &RecIvaSospesa::chiave_documento);
     using IA = RecIvaAcquisti;
     using IV = RecIvaVendite;
     using IC = RecIvaCorrispettivi;
     letta = letta &&
             scorri_righe<IA>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, IA::Indice::Primaria,
-                             selezione_registro(periodo_righe, &IA::codice_iva, &IA::imposta), periodo_righe,
-                             ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_ACQUISTI, acquisto) == STATO_OK &&
+                             selezione_registro(periodo_righe, &IA::mese, &IA::numero_protocollo, &IA::codice_iva,
+                                                &IA::imposta),
+                             periodo_righe, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_ACQUISTI, acquisto) == STATO_OK &&
             scorri_registro<RecIvaSospesa>(ctx, accounts::apri_iva_sospesa_fornitori,
                                            accounts::chiudi_iva_sospesa_fornitori, IndiceIvaSospesa::Primaria, voci,
                                            ARCHIVIO_IVA_SOSPESA_FORNITORI, POSIZIONE_SCANSIONE_SOSPESA_FORNITORI,
                                            sospesa_acquisto) == STATO_OK &&
             scorri_righe<IV>(ctx, apri_iva_vendite, chiudi_iva_vendite, IV::Indice::Primaria,
-                             selezione_registro(periodo_righe, &IV::imposta), periodo_righe, ARCHIVIO_IVA_VENDITE,
-                             POSIZIONE_SCANSIONE_VENDITE, vendita) == STATO_OK &&
+                             selezione_registro(periodo_righe, &IV::mese, &IV::numero_fattura, &IV::imposta),
+                             periodo_righe, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_VENDITE, vendita) == STATO_OK &&
             scorri_registro<RecIvaSospesa>(ctx, accounts::apri_iva_sospesa, accounts::chiudi_iva_sospesa,
                                            IndiceIvaSospesa::Primaria, voci, ARCHIVIO_IVA_SOSPESA,
                                            POSIZIONE_SCANSIONE_SOSPESA, sospesa_vendita) == STATO_OK &&
             scorri_righe<IC>(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi, IC::Indice::Primaria,
-                             selezione_registro(ricevute, &IC::imposta), ricevute, ARCHIVIO_IVA_CORRISPETTIVI,
-                             POSIZIONE_SCANSIONE_CORRISPETTIVI, corrispettivo) == STATO_OK;
+                             selezione_registro(ricevute, &IC::mese, &IC::chiave_registro_numero, &IC::imposta),
+                             ricevute, ARCHIVIO_IVA_CORRISPETTIVI, POSIZIONE_SCANSIONE_CORRISPETTIVI,
+                             corrispettivo) == STATO_OK;
     if (!letta) return std::nullopt;
     return out;
 }

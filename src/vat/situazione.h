@@ -5,6 +5,7 @@
 // Register lines count by their stored month unless their section carries the deferred mark "x"; deferred VAT
 // counts through its items, in the period whose dates hold the collection (sales) or payment (purchases).
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,19 @@ struct PeriodoIva {
     std::string inizio;             // yyyymmdd
     std::string fine;               // yyyymm"31", whatever the month's length: as a text bound it takes every day
     int campo_saldo = 0;            // field of the balances record holding the balance carried in (1-13)
+    // Entries of months before it that its settlement counts too, by settlement key: late documents of periods
+    // settled for good that another book's print holds, which can no longer move (`periodo_da_liquidare`).
+    std::set<std::string> presi;
 };
 
 // Month 1-12 or quarter 1-4 of a year ("2024"). January and the first quarter take the previous year's credit
 // (field 13); month m the balance of month m-1, quarter q that of quarter q-1 (field m-1, q-1).
 PeriodoIva periodo_iva(const std::string& anno, TipoPeriodo tipo, int numero);
+// Whether the settlement of `p` counts an entry of stored month `mese` ("01".."12") whose settlement key is
+// `chiave`: of one of its months, or one it takes (`presi`).
+bool conta_nel_periodo(const PeriodoIva& p, const std::string& mese, const std::string& chiave);
+// The first month a scan for `p` reads: January when it takes entries of earlier months.
+std::string primo_mese_letto(const PeriodoIva& p);
 // Quarter (1-4) that holds a month (1-12).
 int trimestre_del_mese(int mese);
 
@@ -63,7 +72,8 @@ struct SituazioneIva {
 inline constexpr const char* ETICHETTA_CREDITO = "Iva a credito:";
 inline constexpr const char* ETICHETTA_DEBITO = "Iva a debito:";
 
-// Reads "si", "ia", "if", "iv", "is" and "ic" of the current company and year. A purchase line whose code is
+// Reads "si", "ia", "if", "iv", "is" and "ic" of the current company and year; the entries `periodo.presi` names
+// count as of its months. A purchase line whose code is
 // not in the table counts nowhere; a non-deductible code (100) adds nothing. A missing balances record counts as
 // 0 after its report. Nothing when a file could not be opened or read to its end (reported): no sum of a part.
 std::optional<SituazioneIva> calcola_situazione(core::Contesto& ctx, const PeriodoIva& periodo);

@@ -140,14 +140,19 @@ void LIQIVA::liquida() {
         return;
     }
     SaldoLiquidazione d(ctx_, o);
-    // The balance only for a settlement that went out. What the sequence said is all there is to say: the window
-    // keeps its choices for the next run, but for a period the settlement cannot go on with.
-    definitiva(d, o.anteprima, [&](core::forms::CursoreAttesa& attesa) {
+    // The balance only for a settlement that went out. What the sequence said is all there is to say, but for the
+    // documents of earlier periods it took: the window keeps its choices for the next run, but for a period the
+    // settlement cannot go on with.
+    std::vector<std::string> presi;
+    const core::EsitoDefinitiva esito = definitiva(d, o.anteprima, [&](core::forms::CursoreAttesa& attesa) {
         RisultatoLiquidazione r;
         const bool pronta = esegui_liquidazione(ctx_, attesa, [&] { return r = liquida_periodo(ctx_, vsp_, o); });
         d.da_liquidazione(r);
+        presi = r.presi;
         return pronta;
     });
+    if (esito == core::EsitoDefinitiva::Valida && !d.ristampa() && !presi.empty())
+        ctx_.messaggio(testo_liquidazione_presi(ctx_, o.tipo, o.numero, presi), core::MSG_INFORMAZIONE, "Attenzione");
     if (d.rifiutata_dalla_regola()) proponi(o.tipo);
 }
 

@@ -8,6 +8,7 @@
 #include "core/forms/attesa.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/pulsanti.h"
+#include "vat/liquidazione.h"
 #include "vat/situazione.h"
 
 namespace vat::forms {
@@ -59,7 +60,10 @@ void VIVA::pulisci() {
 void VIVA::calcola() {
     core::forms::CursoreAttesa attesa;
     for (QLabel* l : {Label6, Label7, Label8, Label9, Label10}) l->clear();
-    auto s = calcola_situazione(ctx_, periodo_iva(ctx_.anno_lavoro, opzioni.tipo(), opzioni.numero()));
+    // With the documents of settled periods its settlement takes.
+    PeriodoIva p;
+    std::optional<SituazioneIva> s;
+    if (periodo_da_liquidare(ctx_, opzioni.tipo(), opzioni.numero(), p) == core::STATO_OK) s = calcola_situazione(ctx_, p);
     attesa.fine();
     if (!s) return;  // reported; the values stay blank
     Label6->setText(importo(s->saldo_precedente));

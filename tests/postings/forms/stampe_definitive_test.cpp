@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <set>
@@ -40,6 +41,7 @@
 #include "vat/forms/rmiva.h"
 #include "vat/forms/rmiva5.h"
 #include "vat/forms/stri.h"
+#include "vat/forms/viva.h"
 #include "vat/iva_sospesa_manuale.h"
 #include "vat/liquidazione.h"
 
@@ -502,6 +504,41 @@ protected:
         test::fai_uscire(r, r->command1, r->Check2, test::Uscita::StampataDiretta, stampante, {});
         EXPECT_EQ(stampante.stampe, prima + (uscita ? 1 : 0)) << amb.messaggi.tutto();
         return esito();
+    }
+    // Month `numero`, or quarter `numero` when `trimestre`, settled for good from "Iva" > "Liquidazione", its
+    // questions answered `risposte`: what was said; `righe` gets the lines of its document when it went out.
+    std::string liquida_periodo(bool trimestre, int numero, bool uscita, std::vector<std::string>* righe = nullptr,
+                                const std::vector<int>& risposte = {}) {
+        const int prima = stampante.stampe;
+        auto* f = apri<vat::forms::LIQIVA>("e6");
+        if (!f) return "no window";
+        f->Check1->setChecked(true);
+        (trimestre ? f->periodo.Option2 : f->periodo.Option1)->click();
+        const auto i = static_cast<std::size_t>(numero - 1);
+        (trimestre ? f->periodo.trim[i] : f->periodo.mese[i])->click();
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = risposte;
+        test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
+        EXPECT_EQ(stampante.stampe, prima + (uscita ? 1 : 0)) << amb.messaggi.tutto();
+        if (righe) {
+            righe->clear();
+            if (uscita)
+                for (const auto& pagina : f->controllo().documento().pagine())
+                    righe->insert(righe->end(), pagina.begin(), pagina.end());
+        }
+        return esito();
+    }
+    // "Iva" > "Situazione Iva" of month `numero`, or quarter when `trimestre`: the VAT of purchases and of sales shown.
+    std::pair<std::string, std::string> situazione(bool trimestre, int numero) {
+        auto* f = apri<vat::forms::VIVA>("e9");
+        if (!f) return {"no window", ""};
+        (trimestre ? f->opzioni.Option2 : f->opzioni.Option1)->click();
+        const auto i = static_cast<std::size_t>(numero - 1);
+        (trimestre ? f->opzioni.trim[i] : f->opzioni.mese[i])->click();
+        QTest::mouseClick(f->command1, Qt::LeftButton);
+        const std::pair<std::string, std::string> iva{f->Label7->text().toStdString(), f->Label8->text().toStdString()};
+        esito();
+        return iva;
     }
     // The journal from `dal` to `al` printed for good from "Contabilità" > "Giornale contabilità": its pages.
     std::vector<std::vector<std::string>> giornale(const std::string& dal, const std::string& al, bool uscita,
@@ -1337,6 +1374,132 @@ TEST_F(OneDateForEveryBook, APrintedSaleIsRefusedBeforeAnyQuestionNamingEveryBoo
         test::chiudi_dalla_cornice(m);
     });
     EXPECT_EQ(test::archivi_anno(amb.store, anno, {"mc", "tt", "pc", "iv"}), prima);
+}
+
+// Whether `righe` hold a line that holds every one of `parti`.
+bool ha_riga(const std::vector<std::string>& righe, std::initializer_list<std::string> parti) {
+    return std::any_of(righe.begin(), righe.end(), [&](const std::string& r) {
+        return std::all_of(parti.begin(), parti.end(), [&](const std::string& p) { return r.find(p) != std::string::npos; });
+    });
+}
+
+// A period settled for good, then a document of it found late that its register's print holds (the state an earlier
+// version could leave, built by hiding the settlements while the register went out). It can no longer move, so the
+// next settlement counts it, in its sums, in what it holds and in the situation, and says so in its print and on
+// screen; a document of the same period that no print holds still waits for its new date. Reprinted, the
+// settlement gives back what it took, and the one after it takes nothing more.
+struct CasoPreso {
+    const char* voce;      // the document's menu entry
+    const char* registro;  // its register's menu entry
+    bool trimestre;
+    const char* nome;  // how a settlement names document number N, up to N
+};
+
+class SettlementTakesWhatAnotherBookHolds : public OneDateForEveryBook {
+protected:
+    void caso(const CasoPreso& c) {
+        const std::string a = "/" + anno;
+        const bool acquisto = std::string(c.voce) == "sb3";
+        auto nome = [&](int n) { return c.nome + std::to_string(n) + " (sezione 1)"; };
+        ASSERT_EQ(registra({c.voce, c.registro, 1}, "10/01" + a, "A tempo"), "");
+        ASSERT_EQ(liquida_periodo(c.trimestre, 1, true), "");
+        ASSERT_FALSE(registra({c.voce, c.registro, 2}, "20/01" + a, "Tardiva").empty());
+        sposta_stampe(core::LIBRO_LIQUIDAZIONE, "nascosto");
+        ASSERT_EQ(registro(c.registro, 1, true), "");
+        sposta_stampe("nascosto", core::LIBRO_LIQUIDAZIONE);
+        ASSERT_FALSE(registra({c.voce, c.registro, 3}, "25/01" + a, "Libera").empty());
+
+        // The one no print holds still moves: the settlement waits for it alone.
+        const std::string rifiuto = liquida_periodo(c.trimestre, 2, false);
+        EXPECT_NE(rifiuto.find(nome(3)), std::string::npos) << rifiuto;
+        EXPECT_EQ(rifiuto.find(nome(2)), std::string::npos) << rifiuto;
+        const std::set<std::string> date = date_nominate(rifiuto);
+        ASSERT_EQ(date.size(), 1u) << rifiuto;
+        EXPECT_TRUE(date_nominate(rivedi("Libera", *date.begin())).empty());
+
+        // The situation of the next period counts both.
+        const auto [acquisti, vendite] = situazione(c.trimestre, 2);
+        EXPECT_EQ(acquisto ? acquisti : vendite, "44,00");
+
+        std::vector<std::string> prima;
+        const std::string detto = liquida_periodo(c.trimestre, 2, true, &prima);
+        EXPECT_NE(detto.find(" ha compreso il documento, di un periodo già liquidato, che una stampa in definitivo del "
+                             "giornale o di un registro iva contiene e che non si può più spostare:\n"),
+                  std::string::npos)
+            << detto;
+        EXPECT_NE(detto.find(nome(2)), std::string::npos) << detto;
+        EXPECT_EQ(detto.find(nome(3)), std::string::npos) << detto;
+        EXPECT_TRUE(ha_riga(prima, {"Comprende il documento di un periodo già liquidato"}));
+        EXPECT_TRUE(ha_riga(prima, {"- ", nome(2)}));
+        EXPECT_TRUE(ha_riga(prima, {"22 ", "200,00", "44,00"}));
+
+        // Reprinted, as it went out; the next period takes nothing of it again.
+        std::vector<std::string> ristampa;
+        const std::string domanda = liquida_periodo(c.trimestre, 2, true, &ristampa, {core::RISPOSTA_SI});
+        EXPECT_TRUE(domanda.ends_with("è già stampata in definitivo: stampare di nuovo in definitivo?")) << domanda;
+        EXPECT_EQ(ristampa, prima);
+        std::vector<std::string> dopo;
+        EXPECT_EQ(liquida_periodo(c.trimestre, 3, true, &dopo), "");
+        EXPECT_FALSE(ha_riga(dopo, {"Comprende"}));
+        EXPECT_EQ(situazione(c.trimestre, 3), std::make_pair(std::string("0,00"), std::string("0,00")));
+    }
+};
+
+TEST_F(SettlementTakesWhatAnotherBookHolds, APurchaseMonthly) { caso({"sb3", "e4", false, "protocollo "}); }
+TEST_F(SettlementTakesWhatAnotherBookHolds, ASaleMonthly) { caso({"sb2", "e3", false, "fattura n. "}); }
+TEST_F(SettlementTakesWhatAnotherBookHolds, APurchaseQuarterly) { caso({"sb3", "e4", true, "protocollo "}); }
+
+// The journal printed for good to 31/01, the settlements to February; a collection and a payment with the VAT giro
+// dated 16/02 found late, then February's journal printed over them (built by hiding the settlements while it went
+// out). Their annulment is refused, so March's settlement counts the items they released and says so.
+TEST_F(SettlementTakesWhatAnotherBookHolds, TheItemsOfACollectionAndAPaymentTheJournalHolds) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    tardivi("31/01", "16/02/");
+    if (HasFatalFailure()) return;
+    sposta_stampe(core::LIBRO_LIQUIDAZIONE, "nascosto");
+    giornale("01/02" + a, "28/02" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    sposta_stampe("nascosto", core::LIBRO_LIQUIDAZIONE);
+    for (const char* d : {"Incasso tardivo", "Pagamento tardivo"})
+        EXPECT_NE(annulla(d).find("stampa in definitivo del giornale"), std::string::npos);
+
+    EXPECT_EQ(situazione(false, 3), std::make_pair(std::string("22,00"), std::string("22,00")));
+    std::vector<std::string> marzo;
+    detto = liquida_periodo(false, 3, true, &marzo);
+    EXPECT_NE(detto.find(" ha compreso i documenti, di periodi già liquidati,"), std::string::npos) << detto;
+    for (const char* voce : {"l'iva sospesa del documento n. 9 del 08/01", "l'iva sospesa del documento n. F-9 del 08/01"})
+        EXPECT_TRUE(ha_riga(marzo, {"- ", voce, "il 16/02" + a})) << voce;
+    // Deductible and due, each in its section.
+    EXPECT_EQ(std::count_if(marzo.begin(), marzo.end(),
+                            [](const std::string& r) {
+                                return r.starts_with("corrente periodo") && r.find("100,00") != std::string::npos &&
+                                       r.find("22,00") != std::string::npos;
+                            }),
+              2);
+    std::vector<std::string> aprile;
+    EXPECT_EQ(liquida_periodo(false, 4, true, &aprile), "");
+    EXPECT_FALSE(ha_riga(aprile, {"Comprende"}));
+}
+
+// January settled for good, then a purchase of 20/01 found late that January's journal printed (built by hiding the
+// settlements while the journal went out): it can no longer move, so the register's January prints it rather than
+// wait for a date no revision can give, and February's settlement takes it.
+TEST_F(SettlementTakesWhatAnotherBookHolds, TheRegisterPrintsADocumentTheJournalHoldsAndTheNextSettlementTakes) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/01" + a, "A tempo"), "");
+    ASSERT_EQ(liquida_periodo(false, 1, true), "");
+    ASSERT_FALSE(registra({"sb3", "e4", 2}, "20/01" + a, "Tardiva").empty());
+    sposta_stampe(core::LIBRO_LIQUIDAZIONE, "nascosto");
+    giornale("01/01" + a, "31/01" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    sposta_stampe("nascosto", core::LIBRO_LIQUIDAZIONE);
+
+    EXPECT_EQ(registro("e4", 1, true), "");
+    detto = liquida_periodo(false, 2, true);
+    EXPECT_NE(detto.find(" ha compreso il documento"), std::string::npos) << detto;
+    EXPECT_NE(detto.find("protocollo 2 (sezione 1)"), std::string::npos) << detto;
 }
 
 }  // namespace
