@@ -294,6 +294,28 @@ std::string testo_attesi_dal_giornale(const AttesiDalGiornale& attesi, std::size
            ", non ha in nessuna stampa e la sua prossima stampa in definitivo " + (uno ? "la" : "le") + " attende";
 }
 
+namespace {
+
+// Whether any register document of `documenti` (a purchase, a sale, a day's receipts) has no posting in the
+// journal: registered by hand, or its posting's lines all annulled one by one. Such a one has no revision. False
+// when the journal cannot be read (its refusal then says the revision, as before).
+bool senza_registrazione(Contesto& ctx, const std::vector<DocumentoAtteso>& documenti) {
+    std::set<std::string> cercati;
+    for (const DocumentoAtteso& d : documenti)
+        if (!d.chiave.starts_with("S")) cercati.insert(d.chiave);
+    if (cercati.empty()) return false;
+    std::unordered_set<std::string> viste;
+    Selezione<RecMovContabile> sel;
+    const int s = journal::detail::righe_giornale(
+        ctx, journal::Periodo{ctx.anno_lavoro, ctx.anno_lavoro + "1231", {}}, POSIZIONE_LETTURA_VOCI,
+        journal::campi_attese(sel), [&](const RecMovContabile& r, const std::string&) {
+            if (viste.insert(r.numero_registrazione).second) cercati.erase(journal::chiave_iva_della_registrazione(r));
+        });
+    return s == STATO_OK && !cercati.empty();
+}
+
+}  // namespace
+
 std::string documenti_e_date(Contesto& ctx, const std::vector<DocumentoAtteso>& documenti, const std::string& perche,
                              std::size_t massimo) {
     if (documenti.empty()) return {};
@@ -309,12 +331,18 @@ std::string documenti_e_date(Contesto& ctx, const std::vector<DocumentoAtteso>& 
     if (documenti.size() > massimo) testo += " e altri " + std::to_string(documenti.size() - massimo);
     testo += perche;
     const bool uno = documenti.size() == 1;
+    // A document with no posting is re-dated by the annulment of its register lines and a new registration.
+    const bool a_mano = senza_registrazione(ctx, documenti);
+    const char* come = a_mano ? (uno ? "Va annullato (Iva > Annullamento registrazione) e registrato di nuovo con"
+                                     : "Vanno registrati di nuovo, con la loro revisione o, se senza registrazione di "
+                                       "prima nota, annullati (Iva > Annullamento registrazione), con")
+                              : (uno ? "Va registrato, con la sua revisione, con"
+                                     : "Vanno registrati, con la loro revisione, con");
     const std::string fare =
-        !una ? "Ciascuno va registrato di nuovo, con la sua revisione, con la data detta"
-             : testo_prime_date(ctx, date.front(), documenti.front().dove,
-                                uno ? "Va registrato, con la sua revisione, con"
-                                    : "Vanno registrati, con la loro revisione, con",
-                                !uno);
+        !una ? (a_mano ? "Ciascuno va registrato di nuovo, con la sua revisione o, se senza registrazione di prima "
+                         "nota, annullato (Iva > Annullamento registrazione), con la data detta"
+                       : "Ciascuno va registrato di nuovo, con la sua revisione, con la data detta")
+             : testo_prime_date(ctx, date.front(), documenti.front().dove, come, !uno);
     return fare.empty() ? testo : testo + ". " + fare;
 }
 

@@ -468,7 +468,8 @@ TEST_F(VatSettlementForGood, NoPeriodIsSettledForGoodAfterALaterOne) {
     EXPECT_EQ(az.amb.messaggi.tutto(),
               "La liquidazione iva di Marzo non si può stampare in definitivo: l'acquisto con protocollo 1 (sezione "
               "1) registrato il 20/01/2024, documento n. F-1 del 18/01/2024 cade in un periodo già chiuso dalla "
-              "liquidazione iva di Febbraio e non è in nessuna liquidazione. Va registrato, con la sua revisione, con "
+              "liquidazione iva di Febbraio e non è in nessuna liquidazione. Va annullato (Iva > Annullamento "
+              "registrazione) e registrato di nuovo con "
               "una data di registrazione non anteriore al 01/03/2024");
     EXPECT_EQ(si(), prima);
     // Nor does the purchase register print January for good while it holds the purchase: once printed, no
@@ -555,7 +556,8 @@ TEST_F(VatSettlementForGood, EveryKindOfLateDocumentIsNamedAndOldSettlementsHold
                              "pagata il 15/02/2024 (con una data del pagamento non anteriore al 01/03/2024)"})
         EXPECT_NE(detto.find(data), std::string::npos) << data << "\n" << detto;
     EXPECT_NE(detto.find("cadono in un periodo già chiuso dalla liquidazione iva di Febbraio e non sono in nessuna "
-                         "liquidazione. Ciascuno va registrato di nuovo, con la sua revisione, con la data detta"),
+                         "liquidazione. Ciascuno va registrato di nuovo, con la sua revisione o, se senza registrazione di "
+                         "prima nota, annullato (Iva > Annullamento registrazione), con la data detta"),
               std::string::npos)
         << detto;
     EXPECT_EQ(si(), prima);

@@ -1028,6 +1028,29 @@ TEST_F(OneDateForEveryBook, ASettlementWaitsForADocumentTheRegisterWaitsFor) {
     EXPECT_EQ(liquida(2, true), "");
 }
 
+// A purchase of 31/01 the register waits for, whose journal lines were then all deleted one by one: its register
+// lines have no posting and so no revision. January's settlement names the way there is: their annulment and a
+// new registration, on 01/02.
+TEST_F(OneDateForEveryBook, ADocumentWhosePostingWentLineByLineIsAnnulledAndRegisteredAgain) {
+    const std::string a = "/" + anno;
+    ASSERT_EQ(registro("e4", 1, true), "");
+    ASSERT_FALSE(registra({"sb3", "e4", 1}, "31/01" + a, "Tardiva").empty());
+    const std::string numero = numero_di("Tardiva");
+    std::vector<std::string> righe;
+    for (const auto& r : test::righe_giornale(ctx))
+        if (r.numero_registrazione == numero) righe.push_back(chiave_riga("Tardiva", r.codice_conto));
+    ASSERT_FALSE(righe.empty());
+    for (const std::string& riga : righe) annulla_riga(riga);
+    ASSERT_EQ(numero_di("Tardiva"), "");
+
+    const std::string rifiuto = liquida(1, false);
+    EXPECT_NE(rifiuto.find("Va annullato (Iva > Annullamento registrazione) e registrato di nuovo con una data di "
+                           "registrazione non anteriore al 01/02" + a),
+              std::string::npos)
+        << rifiuto;
+    EXPECT_EQ(rifiuto.find("revisione"), std::string::npos) << rifiuto;
+}
+
 // January's settlement counted a purchase of 31/01 that the register's January, printed before it, does not hold
 // (the state an earlier version left, built by hiding the register's print while January was settled). The
 // document can no longer move, so the register's next print takes it before February's lines and says so.
