@@ -10,6 +10,7 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <utility>
 
@@ -1318,39 +1319,28 @@ Anno genera(uint64_t seme) {
                                                    {Azione::AnnullaDocumento, 2}, {Azione::Chiusura, 2},
                                                    {Azione::Annulla, 3},          {Azione::RegistroAltrove, 2}};
     std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL);
-    int totale = 0, totale_altri = 0;
-    for (const auto& [_, w] : pesi) totale += w;
-    for (const auto& [_, w] : altri) totale_altri += w;
-    const int n = 30 + static_cast<int>(g() % 51);
-    for (int i = 0; i < n; ++i) {
-        if (h() % 5 == 0) {
-            int x = static_cast<int>(h() % static_cast<uint64_t>(totale_altri));
-            Passo p;
-            for (const auto& [az, w] : altri) {
-                if (x < w) {
-                    p.azione = az;
-                    break;
-                }
-                x -= w;
-            }
-            p.tardi = h() % 2 == 0;
-            p.a = static_cast<uint32_t>(h() % 100000);
-            p.b = static_cast<uint32_t>(h() % 100000);
-            a.passi.push_back(p);
-        }
-        int x = static_cast<int>(g() % static_cast<uint64_t>(totale));
+    // A step of a kind drawn by weight from `tabella`, its date and choices from the same stream.
+    auto passo = [](std::mt19937_64& r, std::span<const std::pair<Azione, int>> tabella) {
+        int totale = 0;
+        for (const auto& [_, w] : tabella) totale += w;
+        int x = static_cast<int>(r() % static_cast<uint64_t>(totale));
         Passo p;
-        for (const auto& [az, w] : pesi) {
+        for (const auto& [az, w] : tabella) {
             if (x < w) {
                 p.azione = az;
                 break;
             }
             x -= w;
         }
-        p.tardi = g() % 2 == 0;
-        p.a = static_cast<uint32_t>(g() % 100000);
-        p.b = static_cast<uint32_t>(g() % 100000);
-        a.passi.push_back(p);
+        p.tardi = r() % 2 == 0;
+        p.a = static_cast<uint32_t>(r() % 100000);
+        p.b = static_cast<uint32_t>(r() % 100000);
+        return p;
+    };
+    const int n = 30 + static_cast<int>(g() % 51);
+    for (int i = 0; i < n; ++i) {
+        if (h() % 5 == 0) a.passi.push_back(passo(h, altri));
+        a.passi.push_back(passo(g, pesi));
     }
     return a;
 }

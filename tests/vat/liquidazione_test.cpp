@@ -556,8 +556,9 @@ TEST_F(VatSettlementForGood, EveryKindOfLateDocumentIsNamedAndOldSettlementsHold
                              "pagata il 15/02/2024 (con una data del pagamento non anteriore al 01/03/2024)"})
         EXPECT_NE(detto.find(data), std::string::npos) << data << "\n" << detto;
     EXPECT_NE(detto.find("cadono in un periodo già chiuso dalla liquidazione iva di Febbraio e non sono in nessuna "
-                         "liquidazione. Ciascuno va registrato di nuovo, con la sua revisione o, se senza registrazione di "
-                         "prima nota, annullato (Iva > Annullamento registrazione), con la data detta"),
+                         "liquidazione. Ciascuno va registrato di nuovo, con la sua revisione o, se senza "
+                         "registrazione di prima nota, annullato (Iva > Annullamento registrazione), con la data "
+                         "detta"),
               std::string::npos)
         << detto;
     EXPECT_EQ(si(), prima);

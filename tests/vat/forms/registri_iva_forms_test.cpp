@@ -400,8 +400,9 @@ protected:
                       " (sezione 1) è stampato in definitivo fino a Marzo, ma nessuna sua stampa in "
                       "definitivo riporta: " +
                       nome +
-                      ". Va registrato, con la sua revisione, con una data di registrazione non "
-                      "anteriore al 01/04/2012; fino ad allora la stampa in definitivo non è possibile");
+                      ". Va annullato (Iva > Annullamento registrazione) e registrato di nuovo con una data di "
+                      "registrazione non anteriore al 01/04/2012; fino ad allora la stampa in definitivo non è "
+                      "possibile");
         EXPECT_EQ(progressivi(), stampato);
         EXPECT_TRUE(f->mese[3]->isChecked());
 
