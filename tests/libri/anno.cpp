@@ -514,28 +514,27 @@ void Mondo::luogo(const vat::RigaManuale& r, core::Registrato& dove, std::set<st
                   std::set<std::string>& liquidazione) {
     core::Contesto& c = ctx();
     const vat::DocumentoRegistro d = documento(r);
+    // Each register line of the document: where it falls, its register entry, its settlement entry.
+    auto righe = [&](auto& h, bool acquisti, auto numero) {
+        for (const auto& x : h.scorri())
+            if (vat::appartiene(x, d)) {
+                vat::registrata(dove, x);
+                registro.insert(core::libro_registro(acquisti, core::sezione_di(x.registro)) + "/" + x.*numero);
+                liquidazione.insert(core::chiave_liquidazione(x));
+            }
+    };
     switch (r.registro) {
         case vat::Registro::Acquisti: {
             core::File<core::RecIvaAcquisti> h;
             if (core::apri_iva_acquisti(c, h) != core::STATO_OK) return;
-            for (const auto& x : h.scorri())
-                if (vat::appartiene(x, d)) {
-                    vat::registrata(dove, x);
-                    registro.insert(core::libro_registro(true, core::sezione_di(x.registro)) + "/" + x.numero_protocollo);
-                    liquidazione.insert(core::chiave_liquidazione(x));
-                }
+            righe(h, true, &core::RecIvaAcquisti::numero_protocollo);
             core::chiudi_iva_acquisti(c, h);
             return;
         }
         case vat::Registro::Vendite: {
             core::File<core::RecIvaVendite> h;
             if (core::apri_iva_vendite(c, h) != core::STATO_OK) return;
-            for (const auto& x : h.scorri())
-                if (vat::appartiene(x, d)) {
-                    vat::registrata(dove, x);
-                    registro.insert(core::libro_registro(false, core::sezione_di(x.registro)) + "/" + x.numero_fattura);
-                    liquidazione.insert(core::chiave_liquidazione(x));
-                }
+            righe(h, false, &core::RecIvaVendite::numero_fattura);
             core::chiudi_iva_vendite(c, h);
             core::File<core::RecIvaSospesa> is;
             if (accounts::apri_iva_sospesa(c, is) != core::STATO_OK) return;
@@ -1352,6 +1351,16 @@ namespace {
 // every book printed to 31/12 and every period settled.
 void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& rotto, Foto& f) {
     core::Contesto& c = m.ctx();
+    // A step of the year's end said in the diary with what the program said, and the files checked against `avanti`.
+    auto detto_e_controllato = [&](const Foto& avanti, Riuscita r, const std::string& detto) {
+        std::vector<core::MessaggiRegistrati::Chiamata> chiamate = m.messaggi().chiamate;
+        for (const std::string& d : m.detti()) chiamate.push_back({d, 0, {}});
+        std::string parole;
+        for (const auto& x : chiamate) parole += "  " + x.prompt;
+        diario.push_back("fine: " + detto + (r == Riuscita::Fatto ? "" : " (rifiutato)") + parole);
+        f = m.leggi();
+        rotto = controlla(avanti, f, r, chiamate);
+    };
     for (int giro = 0; giro < 200 && !rotto; ++giro) {
         bool mosso = false;
         for (const std::string& numero : Mondo::registrazioni(f)) {
@@ -1382,13 +1391,7 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
                                           [](const core::PrimaData& d) { return d.dal.substr(0, 4) > ANNO; });
             const Riuscita r = dopo ? m.elimina(c, numero, detto) : m.rivedi(numero, date, detto);
             if (dopo) detto += ", registrata nel " + std::to_string(std::atoi(ANNO) + 1);
-            std::vector<core::MessaggiRegistrati::Chiamata> chiamate = m.messaggi().chiamate;
-            for (const std::string& d : m.detti()) chiamate.push_back({d, 0, {}});
-            std::string parole;
-            for (const auto& x : chiamate) parole += "  " + x.prompt;
-            diario.push_back("fine: " + detto + (r == Riuscita::Fatto ? "" : " (rifiutato)") + parole);
-            f = m.leggi();
-            rotto = controlla(avanti, f, r, chiamate);
+            detto_e_controllato(avanti, r, detto);
             if (rotto) return;
             mosso = mosso || r == Riuscita::Fatto;
             if (mosso) break;  // the rest read again
@@ -1430,13 +1433,7 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
                 m.riga_manuale(nuova, d);
                 detto += "; " + d;
             }
-            std::vector<core::MessaggiRegistrati::Chiamata> chiamate = m.messaggi().chiamate;
-            for (const std::string& d : m.detti()) chiamate.push_back({d, 0, {}});
-            std::string parole;
-            for (const auto& x : chiamate) parole += "  " + x.prompt;
-            diario.push_back("fine: " + detto + (r == Riuscita::Fatto ? "" : " (rifiutato)") + parole);
-            f = m.leggi();
-            rotto = controlla(avanti, f, r, chiamate);
+            detto_e_controllato(avanti, r, detto);
             if (rotto) return;
             mosso = r == Riuscita::Fatto;
             if (mosso) break;
