@@ -30,6 +30,7 @@
 #include "journal/annullamenti.h"
 #include "journal/annullamento_riga.h"
 #include "journal/libro_giornale.h"
+#include "journal/libro_numerato.h"
 #include "journal/movimento_generico.h"
 #include "journal/revisione.h"
 #include "postings/acquisti.h"
@@ -649,6 +650,11 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             registrazione = d.dal;
     }
     if (documento > registrazione) registrazione = documento;
+    // The document's date as the revision takes it: the one named, never after its registration.
+    auto data_documento = [&](std::string& campo) {
+        if (documento != prima.data_documento || da_schermo(campo) > registrazione)
+            campo = schermo(std::min(documento, registrazione));
+    };
     detto = "rivedi n. " + numero + " (" + prima.tipo_documento + " del " + schermo(prima.data_registrazione) +
             ") al " + schermo(registrazione) + (documento != prima.data_documento ? ", documento del " + schermo(documento) : "");
     if (s.form == "MCFA2" || s.form == "mcca2") {
@@ -659,8 +665,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             return Riuscita::Nulla;
         postings::DocumentoAcquisto d = o.documento;
         d.data_registrazione = schermo(registrazione);
-        if (documento != prima.data_documento || da_schermo(d.data_documento) > registrazione)
-            d.data_documento = schermo(std::min(documento, registrazione));
+        data_documento(d.data_documento);
         const auto r = postings::registra_acquisto(c, d, &o);
         if (r.errore) detti_.push_back(r.errore->messaggio);
         if (r.esito != postings::EsitoAcquisto::Registrato) return Riuscita::Rifiutato;
@@ -677,8 +682,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
         }
         postings::FatturaVendita f = o.fattura;
         f.data_registrazione = schermo(registrazione);
-        if (documento != prima.data_documento || da_schermo(f.data_documento) > registrazione)
-            f.data_documento = schermo(std::min(documento, registrazione));
+        data_documento(f.data_documento);
         const auto r = postings::registra_fattura(c, f, v, &o);
         if (r.errore) detti_.push_back(r.errore->messaggio);
         if (r.esito != postings::EsitoVendita::Registrata) return Riuscita::Rifiutato;
@@ -691,8 +695,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
         postings::Corrispettivo k = o.corrispettivo;
         if (k.cassa.empty()) k.cassa = BANCA;  // the field the window shows empty, typed again
         k.data_registrazione = schermo(registrazione);
-        if (documento != prima.data_documento || da_schermo(k.data_documento) > registrazione)
-            k.data_documento = schermo(std::min(documento, registrazione));
+        data_documento(k.data_documento);
         const auto r = postings::registra_revisione_corrispettivo(c, o, k);
         if (r.errore && !r.errore->messaggio.empty()) detti_.push_back(r.errore->messaggio);
         if (r.esito != postings::EsitoCorrispettivo::Registrato) return Riuscita::Rifiutato;
@@ -766,13 +769,7 @@ Riuscita Mondo::giornale(const std::string& dalla, const std::string& alla, cons
                          std::string& detto) {
     core::Contesto& c = ctx();
     const journal::StatoGiornale st = journal::leggi_stato_giornale(c);
-    journal::OpzioniGiornale o;
-    o.dalla = dalla;
-    o.alla = alla;
-    o.numero_iniziale = st.numero_proposto;
-    o.numera_pagine = true;
-    o.pagina_iniziale = st.pagina_proposta.value_or(1);
-    o.definitiva = true;
+    const journal::OpzioniGiornale o = test::libro_numerato(st, dalla, alla);
     detto = "giornale dal " + schermo(dalla) + " al " + schermo(alla);
     journal::GiornaleDefinitivo d(c, o, st.letti);
     StampanteFinta s;
