@@ -13,6 +13,7 @@
 #include <span>
 #include <sstream>
 #include <utility>
+#include <variant>
 
 #include "accounts/parti.h"
 #include "accounts/piano_conti.h"
@@ -39,10 +40,10 @@
 #include "postings/revisione_acquisti.h"
 #include "postings/revisione_vendite.h"
 #include "postings/vendite.h"
+#include "reports/chiusure.h"
 #include "support/istanza.h"
 #include "vat/azienda_iva.h"
 #include "vat/liquidazione.h"
-#include "reports/chiusure.h"
 #include "vat/liquidazione_voci.h"
 #include "vat/registri_iva.h"
 #include "vat/registri_manuali.h"
@@ -205,6 +206,17 @@ struct StampanteFinta : core::Stampante {
     bool dialogo() override { return true; }
     bool stampa(const core::DocumentoStampa&) override { return true; }
     bool salva_pdf(const core::DocumentoStampa&, const std::string&) override { return true; }
+};
+
+// A document in a VAT register with no posting: entered by hand, or its posting's lines all annulled one by
+// one. It moves by the annulment of its register lines and a new registration: by hand, or through its
+// posting's form.
+struct SenzaPrima {
+    vat::DocumentoRegistro documento;  // as the annulment window is filled for it
+    std::string nome, data_registrazione, data_documento;
+    std::variant<vat::RigaManuale, postings::DocumentoAcquisto, postings::FatturaVendita,
+                 postings::Corrispettivo>
+        dati;
 };
 
 class Mondo {
@@ -381,9 +393,17 @@ public:
     Riuscita corrispettivo(const std::string& quando, Valuta imponibile, Valuta iva, std::string& detto);
     // A line entered by hand in a VAT register, as its window saves it.
     Riuscita riga_manuale(const vat::RigaManuale& r, std::string& detto);
-    // The register lines of the `i`-th document entered by hand annulled, as their window does: counted, asked,
-    // annulled.
+    // The register lines of the `i`-th document with no posting annulled, as their window does: counted,
+    // asked, annulled.
     Riuscita annulla_documento(std::size_t i, std::string& detto);
+    // Document `s` registered again, dated `registrazione` and `documento` ("yyyymmdd"), as its window saves
+    // it.
+    Riuscita registra_di_nuovo(SenzaPrima s, const std::string& registrazione, const std::string& documento,
+                               std::string& detto);
+    // The line `chiave` of posting `numero` annulled alone, as "Annullamento singola registrazione" does.
+    // When it was the last line of a VAT document, the document stays in its register with no posting.
+    Riuscita annulla_riga(const std::string& numero, const std::string& chiave, bool ultima,
+                          std::string& detto);
     // The register lines of document `d` annulled so.
     Riuscita annulla_documento(const vat::DocumentoRegistro& d, std::string& detto);
     // A closing, or the opening entry, dated `quando`, as its window saves it.
@@ -391,12 +411,12 @@ public:
     // A posting the journal only annuls, on `c`, as the journal revision's "Varia" does: the refusal, the question,
     // the annulment.
     Riuscita annulla(core::Contesto& c, journal::TipoAnnullamento tipo, const std::string& numero);
-    // Where the lines of a document entered by hand fall in the books, and the keys its register's prints
+    // Where the register lines of a document fall in the books, and the keys its register's prints
     // ("regiv1/00012") and the settlement's hold it by.
-    void luogo(const vat::RigaManuale& r, core::Registrato& dove, std::set<std::string>& registro,
+    void luogo(const vat::DocumentoRegistro& d, core::Registrato& dove, std::set<std::string>& registro,
                std::set<std::string>& liquidazione);
-    // The documents entered by hand still in their registers, as entered.
-    const std::vector<vat::RigaManuale>& manuali() const { return manuali_; }
+    // The documents with no posting still in their registers.
+    const std::vector<SenzaPrima>& senza_prima() const { return senza_prima_; }
     bool liquidazione_finita(const Foto& f) const {
         const std::string ultimo = anno_.trimestrale ? "T4" : "M12";
         for (const Stampa& s : f.stampe)
@@ -412,12 +432,31 @@ private:
     Anno anno_;
     std::map<std::string, int> numeri_;  // the next document number of each kind and section
     std::map<std::string, Incassato> incassi_;
-    std::vector<vat::RigaManuale> manuali_;
+    std::vector<SenzaPrima> senza_prima_;
+    // The invoice each credit note credits, by section and protocol: the paper names it when its form asks
+    // again.
+    std::map<std::string, std::pair<std::string, std::string>> accreditate_;
     std::vector<std::string> detti_;
     std::unique_ptr<test::IstanzaProva> altro_;
     core::MessaggiRegistrati messaggi_b_;
 
     std::string prossimo(const std::string& che) { return std::to_string(++numeri_[che]); }
+    // The invoice a credit note credits, typed again from the paper when its form asks for it.
+    void accredita(postings::DocumentoAcquisto& d) const {
+        const auto i = accreditate_.find(d.sezione + "/" + d.protocollo);
+        if (d.tipo == postings::TipoAcquisto::NotaCredito && d.riferimento_numero.empty() &&
+            i != accreditate_.end())
+            std::tie(d.riferimento_numero, d.riferimento_data) = i->second;
+    }
+    // What a save's window shows of result `r`: its refusal's word, or the warning about periods printed for
+    // good.
+    template <class Risultato, class Esito>
+    Riuscita salvato(const Risultato& r, Esito registrato) {
+        if (r.errore && !r.errore->messaggio.empty()) detti_.push_back(r.errore->messaggio);
+        if (r.esito != registrato) return Riuscita::Rifiutato;
+        parla(r.registrato);
+        return Riuscita::Fatto;
+    }
     // The word the save's window gives about what it stored in periods printed for good.
     void parla(const core::Registrato& r) {
         if (!r.vuoto()) core::avvisa_stampe_definitive(ctx(), ctx().hnd_pr, r);
@@ -440,17 +479,21 @@ postings::RigaFattura riga(const std::string& conto, Valuta imponibile, Valuta i
     return r;
 }
 
-// The document of a line entered by hand, as the annulment window is filled for it.
-vat::DocumentoRegistro documento(const vat::RigaManuale& r) {
-    const bool acquisti = r.registro == vat::Registro::Acquisti;
-    return {r.registro, r.sezione, acquisti ? r.protocollo : r.numero,
-            r.registro == vat::Registro::Vendite ? r.data_documento : std::string()};
-}
-std::string nome_documento(const vat::RigaManuale& r) {
+// Document `d` of register `registro`, its posting gone or never made, as its form or window filled it:
+// numbered `numero` (the protocol for purchases). The invoice date is what finds a sale's lines.
+template <class Documento>
+SenzaPrima documento_senza_prima(vat::Registro registro, const Documento& d, const std::string& numero,
+                                 bool differita) {
     static const char* const registri[] = {"acquisti", "vendite", "corrispettivi"};
-    return std::string("registro ") + registri[static_cast<int>(r.registro)] + " sezione " + r.sezione + " n. " +
-           (r.registro == vat::Registro::Acquisti ? r.protocollo : r.numero) + (r.differita ? " (iva differita)" : "") +
-           " del " + r.data_registrazione;
+    SenzaPrima s;
+    s.documento = {registro, d.sezione, numero,
+                   registro == vat::Registro::Vendite ? d.data_documento : std::string()};
+    s.nome = std::string("registro ") + registri[static_cast<int>(registro)] + " sezione " + d.sezione +
+             " n. " + numero + (differita ? " (iva differita)" : "") + " del " + d.data_registrazione;
+    s.data_registrazione = d.data_registrazione;
+    s.data_documento = d.data_documento;
+    s.dati = d;
+    return s;
 }
 
 Riuscita Mondo::corrispettivo(const std::string& quando, Valuta imponibile, Valuta iva, std::string& detto) {
@@ -463,30 +506,92 @@ Riuscita Mondo::corrispettivo(const std::string& quando, Valuta imponibile, Valu
     k.righe[0] = riga(RICAVI, imponibile, iva);
     k.totale = postings::ricalcola_totale(k.righe);
     const auto r = postings::registra_corrispettivo(c, k);
-    if (r.errore && !r.errore->messaggio.empty()) detti_.push_back(r.errore->messaggio);
     detto = "corrispettivi n. " + k.numero + " del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
-    if (r.esito != postings::EsitoCorrispettivo::Registrato) return Riuscita::Rifiutato;
-    parla(r.registrato);
-    return Riuscita::Fatto;
+    return salvato(r, postings::EsitoCorrispettivo::Registrato);
 }
 
 Riuscita Mondo::riga_manuale(const vat::RigaManuale& r, std::string& detto) {
-    detto = "riga a mano nel " + nome_documento(r);
-    const vat::RisultatoManuale e = vat::registra_riga_manuale(ctx(), r);
-    if (e.esito != vat::EsitoManuale::Registrata) {
-        if (e.errore && !e.errore->messaggio.empty()) detti_.push_back(e.errore->messaggio);
-        return Riuscita::Rifiutato;
-    }
-    manuali_.push_back(r);
-    parla(e.registrato);
-    return Riuscita::Fatto;
+    SenzaPrima s = documento_senza_prima(
+        r.registro, r, r.registro == vat::Registro::Acquisti ? r.protocollo : r.numero, r.differita);
+    detto = "riga a mano nel " + s.nome;
+    const Riuscita e = salvato(vat::registra_riga_manuale(ctx(), r), vat::EsitoManuale::Registrata);
+    if (e == Riuscita::Fatto) senza_prima_.push_back(std::move(s));
+    return e;
 }
 
 Riuscita Mondo::annulla_documento(std::size_t i, std::string& detto) {
-    const Riuscita r = annulla_documento(documento(manuali_.at(i)), detto);
-    detto = "annulla le righe del " + nome_documento(manuali_[i]) + detto;
-    if (r == Riuscita::Fatto) manuali_.erase(manuali_.begin() + static_cast<std::ptrdiff_t>(i));
+    const Riuscita r = annulla_documento(senza_prima_.at(i).documento, detto);
+    detto = "annulla le righe del " + senza_prima_[i].nome + detto;
+    if (r == Riuscita::Fatto) senza_prima_.erase(senza_prima_.begin() + static_cast<std::ptrdiff_t>(i));
     return r;
+}
+
+Riuscita Mondo::registra_di_nuovo(SenzaPrima s, const std::string& registrazione,
+                                  const std::string& documento, std::string& detto) {
+    core::Contesto& c = ctx();
+    const std::string il = schermo(registrazione), del = schermo(std::min(documento, registrazione));
+    return std::visit(
+        [&](auto& x) {
+            x.data_registrazione = il;
+            x.data_documento = del;
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, vat::RigaManuale>) {
+                return riga_manuale(x, detto);
+            } else {
+                detto = "registra di nuovo (" + s.nome + ") il " + il + " con la sua maschera";
+                if constexpr (std::is_same_v<T, postings::DocumentoAcquisto>) {
+                    accredita(x);
+                    return salvato(postings::registra_acquisto(c, x), postings::EsitoAcquisto::Registrato);
+                } else if constexpr (std::is_same_v<T, postings::FatturaVendita>) {
+                    return salvato(postings::registra_fattura(c, x), postings::EsitoVendita::Registrata);
+                } else {
+                    return salvato(postings::registra_corrispettivo(c, x),
+                                   postings::EsitoCorrispettivo::Registrato);
+                }
+            }
+        },
+        s.dati);
+}
+
+Riuscita Mondo::annulla_riga(const std::string& numero, const std::string& chiave, bool ultima,
+                             std::string& detto) {
+    core::Contesto& c = ctx();
+    detto = "annulla la riga " + chiave + " della registrazione n. " + numero;
+    // The last line of a VAT document: the document as its form shows it, to register it again.
+    std::optional<SenzaPrima> resta;
+    core::RecMovContabile prima;
+    if (ultima && journal::prima_riga(c, numero, prima) == core::STATO_OK) {
+        const journal::Smistamento sm = journal::smista(prima, ANNO);
+        if (sm.form == "MCFA2" || sm.form == "mcca2") {
+            postings::AcquistoRegistrato o;
+            const auto tipo =
+                sm.form == "MCFA2" ? postings::TipoAcquisto::Fattura : postings::TipoAcquisto::NotaCredito;
+            if (postings::carica_acquisto(c, numero, tipo, o) == core::STATO_OK)
+                resta = documento_senza_prima(vat::Registro::Acquisti, o.documento, o.documento.protocollo,
+                                              o.documento.differita);
+        } else if (sm.form == "mcfv2") {
+            postings::FatturaRegistrata o;
+            if (postings::carica_fattura(c, numero, postings::Variante::Revisione, o) == core::STATO_OK)
+                resta = documento_senza_prima(vat::Registro::Vendite, o.fattura, o.fattura.numero,
+                                              o.fattura.differita);
+        } else if (sm.form == "mcco2") {
+            postings::CorrispettivoRegistrato o;
+            if (postings::carica_corrispettivo(c, numero, o) == core::STATO_OK) {
+                postings::Corrispettivo& k = o.corrispettivo;
+                if (k.cassa.empty()) k.cassa = BANCA;  // the field the window shows empty, typed again
+                resta = documento_senza_prima(vat::Registro::Corrispettivi, k, k.numero, false);
+            }
+        }
+    }
+    core::Segnalazioni s;
+    const int st = journal::annulla_riga(c, chiave, s);
+    s.mostra(c);
+    if (st != core::STATO_OK) return Riuscita::Rifiutato;
+    if (resta) {
+        detto += ": il " + resta->nome + " resta nel registro senza registrazione";
+        senza_prima_.push_back(std::move(*resta));
+    }
+    return Riuscita::Fatto;
 }
 
 Riuscita Mondo::annulla_documento(const vat::DocumentoRegistro& d, std::string& detto) {
@@ -511,10 +616,9 @@ Riuscita Mondo::annulla_documento(const vat::DocumentoRegistro& d, std::string& 
     return Riuscita::Fatto;
 }
 
-void Mondo::luogo(const vat::RigaManuale& r, core::Registrato& dove, std::set<std::string>& registro,
+void Mondo::luogo(const vat::DocumentoRegistro& d, core::Registrato& dove, std::set<std::string>& registro,
                   std::set<std::string>& liquidazione) {
     core::Contesto& c = ctx();
-    const vat::DocumentoRegistro d = documento(r);
     // Each register line of the document: where it falls, its register entry, its settlement entry.
     auto righe = [&](auto& h, bool acquisti, auto numero) {
         for (const auto& x : h.scorri())
@@ -524,7 +628,7 @@ void Mondo::luogo(const vat::RigaManuale& r, core::Registrato& dove, std::set<st
                 liquidazione.insert(core::chiave_liquidazione(x));
             }
     };
-    switch (r.registro) {
+    switch (d.registro) {
         case vat::Registro::Acquisti: {
             core::File<core::RecIvaAcquisti> h;
             if (core::apri_iva_acquisti(c, h) != core::STATO_OK) return;
@@ -539,8 +643,8 @@ void Mondo::luogo(const vat::RigaManuale& r, core::Registrato& dove, std::set<st
             core::chiudi_iva_vendite(c, h);
             core::File<core::RecIvaSospesa> is;
             if (accounts::apri_iva_sospesa(c, is) != core::STATO_OK) return;
-            const std::string chiave =
-                vat::chiave_documento(r.sezione, vat::numero_registro(r.numero), core::data_a_chiave(r.data_documento));
+            const std::string chiave = vat::chiave_documento(d.sezione, vat::numero_registro(d.numero),
+                                                             core::data_a_chiave(d.data_fattura));
             for (const auto& v : is.scorri())
                 if (v.chiave_documento == chiave) {
                     core::registrata(dove, v, false, ANNO);
@@ -666,11 +770,8 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
         postings::DocumentoAcquisto d = o.documento;
         d.data_registrazione = schermo(registrazione);
         data_documento(d.data_documento);
-        const auto r = postings::registra_acquisto(c, d, &o);
-        if (r.errore) detti_.push_back(r.errore->messaggio);
-        if (r.esito != postings::EsitoAcquisto::Registrato) return Riuscita::Rifiutato;
-        parla(r.registrato);
-        return Riuscita::Fatto;
+        accredita(d);
+        return salvato(postings::registra_acquisto(c, d, &o), postings::EsitoAcquisto::Registrato);
     }
     if (s.form == "mcfv2") {
         postings::FatturaRegistrata o;
@@ -683,11 +784,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
         postings::FatturaVendita f = o.fattura;
         f.data_registrazione = schermo(registrazione);
         data_documento(f.data_documento);
-        const auto r = postings::registra_fattura(c, f, v, &o);
-        if (r.errore) detti_.push_back(r.errore->messaggio);
-        if (r.esito != postings::EsitoVendita::Registrata) return Riuscita::Rifiutato;
-        parla(r.registrato);
-        return Riuscita::Fatto;
+        return salvato(postings::registra_fattura(c, f, v, &o), postings::EsitoVendita::Registrata);
     }
     if (s.form == "mcco2") {
         postings::CorrispettivoRegistrato o;
@@ -696,11 +793,8 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
         if (k.cassa.empty()) k.cassa = BANCA;  // the field the window shows empty, typed again
         k.data_registrazione = schermo(registrazione);
         data_documento(k.data_documento);
-        const auto r = postings::registra_revisione_corrispettivo(c, o, k);
-        if (r.errore && !r.errore->messaggio.empty()) detti_.push_back(r.errore->messaggio);
-        if (r.esito != postings::EsitoCorrispettivo::Registrato) return Riuscita::Rifiutato;
-        parla(r.registrato);
-        return Riuscita::Fatto;
+        return salvato(postings::registra_revisione_corrispettivo(c, o, k),
+                       postings::EsitoCorrispettivo::Registrato);
     }
     if (s.azione == journal::Azione::Annullamento && s.annullamento &&
         *s.annullamento != journal::TipoAnnullamento::IncassoIvaDifferita &&
@@ -868,13 +962,13 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             d.righe[0] = riga(MERCI, imponibile, iva);
             d.totale = postings::ricalcola_totale(d.righe);
             const auto r = postings::registra_acquisto(c, d);
-            if (r.errore) detti_.push_back(r.errore->messaggio);
             detto = (p.azione == Azione::Acquisto ? std::string("acquisto ") : "nota di credito ") + d.numero +
                     (d.differita ? " (iva differita)" : "") + " protocollo " + d.protocollo + " sezione " + sezione +
                     " del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
-            if (r.esito != postings::EsitoAcquisto::Registrato) return Riuscita::Rifiutato;
-            parla(r.registrato);
-            return Riuscita::Fatto;
+            if (r.esito == postings::EsitoAcquisto::Registrato &&
+                d.tipo == postings::TipoAcquisto::NotaCredito)
+                accreditate_[d.sezione + "/" + d.protocollo] = {d.riferimento_numero, d.riferimento_data};
+            return salvato(r, postings::EsitoAcquisto::Registrato);
         }
         case Azione::Vendita: {
             postings::FatturaVendita v;
@@ -887,12 +981,9 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             v.righe[0] = riga(RICAVI, imponibile, iva);
             v.totale = postings::ricalcola_totale(v.righe);
             const auto r = postings::registra_fattura(c, v);
-            if (r.errore) detti_.push_back(r.errore->messaggio);
             detto = "vendita " + v.numero + (v.differita ? " (iva differita)" : "") + " sezione " + sezione +
                     " del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
-            if (r.esito != postings::EsitoVendita::Registrata) return Riuscita::Rifiutato;
-            parla(r.registrato);
-            return Riuscita::Fatto;
+            return salvato(r, postings::EsitoVendita::Registrata);
         }
         case Azione::Generico: {
             journal::MovimentoGenerico g;
@@ -1026,8 +1117,8 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
         }
         case Azione::AnnullaDocumento: {
             if (p.b % 3 != 0) {
-                if (manuali_.empty()) return Riuscita::Nulla;
-                return annulla_documento(p.a % manuali_.size(), detto);
+                if (senza_prima_.empty()) return Riuscita::Nulla;
+                return annulla_documento(p.a % senza_prima_.size(), detto);
             }
             // The register lines of a posted purchase or sale: the journal keeps the posting.
             std::vector<const core::RecMovContabile*> documenti;
@@ -1071,12 +1162,7 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             const std::string numero = scelta(p.a);
             if (numero.empty()) return Riuscita::Nulla;
             const std::vector<std::string>& righe = f.righe.at(numero);
-            const std::string chiave = righe[p.b % righe.size()];
-            detto = "annulla la riga " + chiave + " della registrazione n. " + numero;
-            core::Segnalazioni s;
-            const int st = journal::annulla_riga(c, chiave, s);
-            s.mostra(c);
-            return st == core::STATO_OK ? Riuscita::Fatto : Riuscita::Rifiutato;
+            return annulla_riga(numero, righe[p.b % righe.size()], righe.size() == 1, detto);
         }
     }
     return Riuscita::Nulla;
@@ -1394,13 +1480,13 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
             if (mosso) break;  // the rest read again
         }
         if (mosso) continue;
-        // The documents entered by hand that a book waits for and no print holds: annulled, and entered again on
-        // the date named (or, when the year takes them nowhere, left to the next year).
-        for (std::size_t i = 0; i < m.manuali().size() && !rotto; ++i) {
-            const vat::RigaManuale riga = m.manuali()[i];
+        // The documents with no posting that a book waits for and no print holds: annulled, and registered
+        // again on the date named (or, when the year takes them nowhere, left to the next year).
+        for (std::size_t i = 0; i < m.senza_prima().size() && !rotto; ++i) {
+            const SenzaPrima documento = m.senza_prima()[i];
             core::Registrato dove;
             std::set<std::string> registro, liquidazione;
-            m.luogo(riga, dove, registro, liquidazione);
+            m.luogo(documento.documento, dove, registro, liquidazione);
             bool tenuto = false;
             for (const Stampa& s : f.stampe)
                 for (const auto& [k, _] : s.voci)
@@ -1413,8 +1499,8 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
             const Foto avanti = f;
             std::string detto;
             Riuscita r = m.annulla_documento(i, detto);
-            vat::RigaManuale nuova = riga;
-            std::string registrazione = da_schermo(riga.data_registrazione), doc = da_schermo(riga.data_documento);
+            std::string registrazione = da_schermo(documento.data_registrazione),
+                        doc = da_schermo(documento.data_documento);
             bool dopo = false;
             for (const core::PrimaData& d : date) {
                 dopo = dopo || d.dal.substr(0, 4) > ANNO;
@@ -1424,11 +1510,9 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
             registrazione = std::max(registrazione, doc);
             if (r == Riuscita::Fatto && dopo) detto += ", registrato nel " + std::to_string(std::atoi(ANNO) + 1);
             if (r == Riuscita::Fatto && !dopo) {
-                nuova.data_registrazione = schermo(registrazione);
-                nuova.data_documento = schermo(std::min(doc, registrazione));
                 std::string d;
-                m.riga_manuale(nuova, d);
-                detto += "; " + d;
+                const Riuscita x = m.registra_di_nuovo(documento, registrazione, doc, d);
+                detto += "; " + d + (x == Riuscita::Fatto ? "" : " (rifiutata)");
             }
             detto_e_controllato(avanti, r, detto);
             if (rotto) return;

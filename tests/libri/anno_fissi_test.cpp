@@ -124,6 +124,13 @@ TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
          "annulla-riga ora 51831 80609\n"
          "pagamento ora 31294 5731\n"
          "annulla-riga tardi 26909 76294\n"},
+        {"a late sale whose lines were all annulled one by one is annulled and registered again",
+         "mensile aprile\n"
+         "liquidazione ora 66261 79737\n"
+         "vendita tardi 20778 88883\n"
+         "annulla-riga ora 63708 54592\n"
+         "annulla-riga tardi 8623 91991\n"
+         "annulla-riga tardi 42851 85678\n"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
