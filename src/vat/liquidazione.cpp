@@ -51,6 +51,7 @@ RigheRegistro righe(const FiltroRegistro& f) {
 // Whether a line of stored month `mese` and settlement key `chiave` (asked only when needed) counts in `f`.
 template <class K>
 bool conta(const FiltroRegistro& f, const std::string& mese, K&& chiave) {
+    if (f.tenute) return f.tenute->count(chiave()) > 0;
     return (mese >= f.mese_da && mese <= f.mese_a) || (!f.presi.empty() && f.presi.count(chiave()));
 }
 
@@ -113,6 +114,7 @@ FiltroRegistro filtro_periodo(const PeriodoIva& p, const std::string& sezione) {
     f.mese_a = p.mesi.back();
     f.sezione = sezione;
     f.presi = p.presi;
+    f.tenute = p.tenute;
     return f;
 }
 
@@ -195,9 +197,13 @@ int somma_sospese(Contesto& ctx, LatoSospese lato, const PeriodoIva& p, const st
     if (!sezione.empty()) sel.dove(&RecIvaSospesa::registro, Confronto::Uguale, sezione);
     return scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
         ClasseSospesa classe = classifica_sospesa(p, r.*data, r.data_incasso);
-        // An item of an earlier period the settlement takes counts as collected or paid in it.
-        if (classe == ClasseSospesa::Fuori && p.presi.count(chiave_liquidazione(lato == LatoSospese::Acquisti, r)))
-            classe = ClasseSospesa::NelPeriodo;
+        // An item of an earlier period the settlement takes counts as collected or paid in it; a period
+        // settled for good counts those its print holds.
+        if (classe != ClasseSospesa::Successiva)
+            classe = conta_sospesa(p, classe == ClasseSospesa::NelPeriodo,
+                                   chiave_liquidazione(lato == LatoSospese::Acquisti, r))
+                         ? ClasseSospesa::NelPeriodo
+                         : ClasseSospesa::Fuori;
         switch (classe) {
         case ClasseSospesa::NelPeriodo:
             s.imponibile_periodo += Valuta::da_double(r.imponibile);
@@ -623,6 +629,7 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
         // The purchases of the year up to the period's end.
         FiltroRegistro anno = filtro;
         anno.mese_da = "01";
+        anno.tenute.reset();
         SommeCodici base;
         const int posizione = mensile ? POSIZIONE_VENTILAZIONE_MENSILE : POSIZIONE_VENTILAZIONE_MENSILE + o.numero;
         if (somma_acquisti_ventilazione(ctx, tabella, anno, o.codici_esclusi, posizione, base) != STATO_OK) return out;
@@ -864,12 +871,19 @@ int periodo_da_liquidare(Contesto& ctx, TipoPeriodo tipo, int numero, PeriodoIva
     int s = leggi_stampate(ctx, LIBRO_LIQUIDAZIONE, stampate, POSIZIONE_LETTURA_STAMPATE);
     if (s != STATO_OK || tipo_liquidato(stampate) != tipo) return s;
     if (liquidato(stampate, tipo, numero)) {
-        // Settled for good: what its print took, in the order the registers give.
-        if (numero == 1) return STATO_OK;
+        // Settled for good: what its print held (one an earlier version stored without its entries, its
+        // months), those of earlier months named in the order the registers give.
         VociStampate tenute;
         if ((s = leggi_voci_stampate(ctx, LIBRO_LIQUIDAZIONE, tenute)) != STATO_OK)
             return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_STAMPATE);
         const std::string periodo = periodo_liquidazione(tipo, numero);
+        if (std::none_of(tenute.senza_voci.begin(), tenute.senza_voci.end(),
+                         [&](const RecStampaDefinitiva& r) { return r.periodo == periodo; })) {
+            p.tenute.emplace();
+            for (const auto& [chiave, v] : tenute.voci)
+                if (v.periodo == periodo) p.tenute->insert(chiave);
+        }
+        if (numero == 1) return STATO_OK;
         PeriodoIva prima = periodo_iva(ctx.anno_lavoro, tipo, 1);
         const PeriodoIva precedente = periodo_iva(ctx.anno_lavoro, tipo, numero - 1);
         prima.mesi.clear();

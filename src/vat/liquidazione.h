@@ -65,6 +65,8 @@ struct FiltroRegistro {
     std::string sezione;     // "" every section; "1".."9" that section alone
     bool differite = false;  // lines with the deferred mark count too
     std::set<std::string> presi;  // documents of earlier months taken too, by settlement key (PeriodoIva::presi)
+    // A period settled for good: all it counts (PeriodoIva::tenute).
+    std::optional<std::set<std::string>> tenute;
 };
 FiltroRegistro filtro_periodo(const PeriodoIva& p, const std::string& sezione = {});
 

@@ -146,8 +146,8 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
         Selezione<RecIvaSospesa> sel;
         sel.dove(data, Confronto::AlPiu, p.fine);
         s = scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
-            if (classifica_sospesa(p, r.*data, r.data_incasso) == ClasseSospesa::NelPeriodo ||
-                p.presi.count(chiave_voce(lato, r)))
+            if (conta_sospesa(p, classifica_sospesa(p, r.*data, r.data_incasso) == ClasseSospesa::NelPeriodo,
+                              chiave_voce(lato, r)))
                 digerisci_riga(tieni(chiave_voce(lato, r), nome_voce(lato, r),
                                      mese_di_data(data_liquidazione_sospesa(r.*data, r.data_incasso))),
                                r);

@@ -45,8 +45,14 @@ PeriodoIva periodo_iva(const std::string& anno, TipoPeriodo tipo, int numero) {
 }
 
 bool conta_nel_periodo(const PeriodoIva& p, const std::string& mese, const std::string& chiave) {
+    if (p.tenute) return p.tenute->count(chiave) > 0;
     if (!p.mesi.empty() && mese >= p.mesi.front() && mese <= p.mesi.back()) return true;
     return p.presi.count(chiave) > 0;
+}
+
+bool conta_sospesa(const PeriodoIva& p, bool nel_periodo, const std::string& chiave) {
+    if (p.tenute) return p.tenute->count(chiave) > 0;
+    return nel_periodo || p.presi.count(chiave) > 0;
 }
 
 std::string primo_mese_letto(const PeriodoIva& p) {
@@ -104,16 +110,16 @@ std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva&
         if (it->second) out.iva_acquisti += Valuta::da_double(r.imposta);
     };
     auto sospesa_acquisto = [&](const RecIvaSospesa& r) {
-        if (sospesa_nel_periodo(periodo, r.data_registrazione, r.data_incasso) ||
-            periodo.presi.count(chiave_liquidazione(true, r)))
+        if (conta_sospesa(periodo, sospesa_nel_periodo(periodo, r.data_registrazione, r.data_incasso),
+                          chiave_liquidazione(true, r)))
             out.iva_acquisti += Valuta::da_double(r.imposta);
     };
     auto vendita = [&](const RecIvaVendite& r) {
         if (conta_nel_periodo(periodo, r.mese, chiave_liquidazione(r))) out.iva_vendite += Valuta::da_double(r.imposta);
     };
     auto sospesa_vendita = [&](const RecIvaSospesa& r) {
-        if (sospesa_nel_periodo(periodo, r.data_documento, r.data_incasso) ||
-            periodo.presi.count(chiave_liquidazione(false, r)))
+        if (conta_sospesa(periodo, sospesa_nel_periodo(periodo, r.data_documento, r.data_incasso),
+                          chiave_liquidazione(false, r)))
             out.iva_vendite += Valuta::da_double(r.imposta);
     };
     // Receipts lines count by month whatever their section.

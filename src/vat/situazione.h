@@ -37,6 +37,10 @@ struct PeriodoIva {
     // Entries of months before it that its settlement counts too, by settlement key: late documents of periods
     // settled for good that another book's print holds, which can no longer move (`periodo_da_liquidare`).
     std::set<std::string> presi;
+    // Settled for good: the entries its print holds, all it counts, so that it is made again as it went out.
+    // A document of its months found since is not among them: the later settlement that takes it counts it
+    // once.
+    std::optional<std::set<std::string>> tenute;
 };
 
 // Month 1-12 or quarter 1-4 of a year ("2024"). January and the first quarter take the previous year's credit
@@ -45,6 +49,9 @@ PeriodoIva periodo_iva(const std::string& anno, TipoPeriodo tipo, int numero);
 // Whether the settlement of `p` counts an entry of stored month `mese` ("01".."12") whose settlement key is
 // `chiave`: of one of its months, or one it takes (`presi`).
 bool conta_nel_periodo(const PeriodoIva& p, const std::string& mese, const std::string& chiave);
+// Whether it counts a deferred item whose settlement key is `chiave`, `nel_periodo` when the item falls in
+// the period (`sospesa_nel_periodo`): one of its own, or one it takes (`presi`).
+bool conta_sospesa(const PeriodoIva& p, bool nel_periodo, const std::string& chiave);
 // The first month a scan for `p` reads: January when it takes entries of earlier months.
 std::string primo_mese_letto(const PeriodoIva& p);
 // Quarter (1-4) that holds a month (1-12).

@@ -1409,8 +1409,9 @@ bool ha_riga(const std::vector<std::string>& righe, std::initializer_list<std::s
 // A period settled for good, then a document of it found late that its register's print holds (the state an earlier
 // version could leave, built by hiding the settlements while the register went out). It can no longer move, so the
 // next settlement counts it, in its sums, in what it holds and in the situation, and says so in its print and on
-// screen; a document of the same period that no print holds still waits for its new date. Reprinted, the
-// settlement gives back what it took, and the one after it takes nothing more.
+// screen; a document of the same period that no print holds still waits for its new date. Reprinted, each
+// settlement gives back what it took, the period settled first without the document, and the one after takes
+// nothing more.
 struct CasoPreso {
     const char* voce;      // the document's menu entry
     const char* registro;  // its register's menu entry
@@ -1425,7 +1426,9 @@ protected:
         const bool acquisto = std::string(c.voce) == "sb3";
         auto nome = [&](int n) { return c.nome + std::to_string(n) + " (sezione 1)"; };
         ASSERT_EQ(registra({c.voce, c.registro, 1}, "10/01" + a, "A tempo"), "");
-        ASSERT_EQ(liquida_periodo(c.trimestre, 1, true), "");
+        std::vector<std::string> primo;
+        ASSERT_EQ(liquida_periodo(c.trimestre, 1, true, &primo), "");
+        const auto situazione_primo = situazione(c.trimestre, 1);
         ASSERT_FALSE(registra({c.voce, c.registro, 2}, "20/01" + a, "Tardiva").empty());
         sposta_stampe(core::LIBRO_LIQUIDAZIONE, "nascosto");
         ASSERT_EQ(registro(c.registro, 1, true), "");
@@ -1461,6 +1464,10 @@ protected:
         const std::string domanda = liquida_periodo(c.trimestre, 2, true, &ristampa, {core::RISPOSTA_SI});
         EXPECT_TRUE(domanda.ends_with("è già stampata in definitivo: stampare di nuovo in definitivo?")) << domanda;
         EXPECT_EQ(ristampa, prima);
+        std::vector<std::string> primo_di_nuovo;
+        liquida_periodo(c.trimestre, 1, true, &primo_di_nuovo, {core::RISPOSTA_SI});
+        EXPECT_EQ(primo_di_nuovo, primo);
+        EXPECT_EQ(situazione(c.trimestre, 1), situazione_primo);
         std::vector<std::string> dopo;
         EXPECT_EQ(liquida_periodo(c.trimestre, 3, true, &dopo), "");
         EXPECT_FALSE(ha_riga(dopo, {"Comprende"}));
@@ -1503,6 +1510,8 @@ TEST_F(SettlementTakesWhatAnotherBookHolds, TheItemsOfACollectionAndAPaymentTheJ
     std::vector<std::string> aprile;
     EXPECT_EQ(liquida_periodo(false, 4, true, &aprile), "");
     EXPECT_FALSE(ha_riga(aprile, {"Comprende"}));
+    // February, settled before the items were collected, still shows what its print held.
+    EXPECT_EQ(situazione(false, 2), std::make_pair(std::string("0,00"), std::string("0,00")));
 }
 
 // January settled for good, then a purchase of 20/01 found late that January's journal printed (built by hiding the

@@ -791,8 +791,9 @@ TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut
     EXPECT_EQ(saldi().saldo_periodo_04, 0);
 }
 
-// January settled for good, then February on January's credit. January settled again asks first; Yes stores its
-// new balance, leaves February's as it is, and names February as settled on the old one.
+// January settled for good, then February on January's credit; then the previous year's credit is corrected.
+// January settled again asks first; Yes stores its new balance, leaves February's as it is, and names February as
+// settled on the old one.
 TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndNamesTheLaterMonthsItLeavesStale) {
     LIQIVA* f = definitiva_su_un_acquisto("01");
     ASSERT_NE(f, nullptr);
@@ -807,7 +808,8 @@ TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndNamesTheLaterMonthsItLea
     const std::string domanda = "La liquidazione iva di Gennaio è già stampata in definitivo: stampare di nuovo in "
                                 "definitivo?";
 
-    acquisto("01", "22", 500, 110, "2");
+    ASSERT_EQ(vat::registra_credito_anno_precedente(ctx, core::Valuta::da_centesimi(11000)),
+              vat::EsitoSaldo::Registrato);
     f->periodo.mese[0]->click();
     const std::string prima = si();
     amb.messaggi.risposte = {core::RISPOSTA_NO};
