@@ -118,15 +118,17 @@ const char* nome_azione(Azione a) {
         case Azione::Chiusura: return "chiusura";
         case Azione::Annulla: return "annulla";
         case Azione::RegistroAltrove: return "registro-altrove";
+        case Azione::RistampaLiquidazione:
+            return "ristampa-liquidazione";
     }
     return "?";
 }
-constexpr Azione TUTTE[] = {Azione::Acquisto,     Azione::Vendita,  Azione::NotaCredito,   Azione::Generico,
-                            Azione::Incasso,      Azione::Pagamento, Azione::Giornale,     Azione::Registro,
-                            Azione::Liquidazione, Azione::Elimina,  Azione::Rivedi,        Azione::AnnullaRiga,
-                            Azione::GiornaleAltrove, Azione::Corrispettivo, Azione::RigaManuale,
-                            Azione::AnnullaDocumento, Azione::Chiusura,  Azione::Annulla,
-                            Azione::RegistroAltrove};
+constexpr Azione TUTTE[] = {
+    Azione::Acquisto,        Azione::Vendita,       Azione::NotaCredito,     Azione::Generico,
+    Azione::Incasso,         Azione::Pagamento,     Azione::Giornale,        Azione::Registro,
+    Azione::Liquidazione,    Azione::Elimina,       Azione::Rivedi,          Azione::AnnullaRiga,
+    Azione::GiornaleAltrove, Azione::Corrispettivo, Azione::RigaManuale,     Azione::AnnullaDocumento,
+    Azione::Chiusura,        Azione::Annulla,       Azione::RegistroAltrove, Azione::RistampaLiquidazione};
 
 // ---- The files as they stand, read once after each step ----
 
@@ -388,7 +390,10 @@ public:
                       std::string& detto);
     Riuscita registro(bool acquisti, const std::string& sezione, std::string& detto,
                       const std::function<void()>& durante = {});
+    // The next period's settlement for good.
     Riuscita liquidazione(const Foto& f, std::string& detto);
+    // Settlement `numero` printed for good, as its window does (a reprint answered "Sì").
+    Riuscita liquidazione(int numero, std::string& detto);
     // A day's receipts of section 1 dated `quando`, as their window saves them.
     Riuscita corrispettivo(const std::string& quando, Valuta imponibile, Valuta iva, std::string& detto);
     // A line entered by hand in a VAT register, as its window saves it.
@@ -896,13 +901,17 @@ Riuscita Mondo::registro(bool acquisti, const std::string& sezione, std::string&
 }
 
 Riuscita Mondo::liquidazione(const Foto& f, std::string& detto) {
-    core::Contesto& c = ctx();
     int ultimo = 0;
     for (const Stampa& s : f.stampe)
         if (s.libro == core::LIBRO_LIQUIDAZIONE) ultimo = std::max(ultimo, std::atoi(s.periodo.c_str() + 1));
     const int fine = anno_.trimestrale ? 4 : 12;
-    int numero = ultimo ? ultimo + 1 : (anno_.aprile ? (anno_.trimestrale ? 2 : 4) : 1);
+    const int numero = ultimo ? ultimo + 1 : (anno_.aprile ? (anno_.trimestrale ? 2 : 4) : 1);
     if (numero > fine) return Riuscita::Nulla;
+    return liquidazione(numero, detto);
+}
+
+Riuscita Mondo::liquidazione(int numero, std::string& detto) {
+    core::Contesto& c = ctx();
     vat::OpzioniLiquidazione o;
     o.tipo = anno_.trimestrale ? vat::TipoPeriodo::Trimestrale : vat::TipoPeriodo::Mensile;
     o.numero = numero;
@@ -1158,6 +1167,16 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
                     schermo(f.prime.at(numero).data_registrazione) + ")";
             return annulla(c, tipo, numero);
         }
+        case Azione::RistampaLiquidazione: {
+            std::vector<int> liquidati;
+            for (const Stampa& s : f.stampe)
+                if (s.libro == core::LIBRO_LIQUIDAZIONE && !s.ristampa)
+                    liquidati.push_back(std::atoi(s.periodo.c_str() + 1));
+            if (liquidati.empty()) return Riuscita::Nulla;
+            const Riuscita r = liquidazione(liquidati[p.a % liquidati.size()], detto);
+            detto += " di nuovo";
+            return r;
+        }
         case Azione::AnnullaRiga: {
             const std::string numero = scelta(p.a);
             if (numero.empty()) return Riuscita::Nulla;
@@ -1220,6 +1239,22 @@ std::optional<Rotto> controlla(const Foto& prima, const Foto& dopo, Riuscita r,
         const auto i = ora.find(s.chiave);
         if (i == ora.end() || i->second->record != s.record)
             return Rotto{"una stampa in definitivo resta com'è uscita", s.libro + " " + s.periodo + " cambiata"};
+    }
+    // A settlement printed again holds what its first print held, no entry more or less.
+    std::map<std::string, const Stampa*> liquidazioni;
+    for (const Stampa& s : dopo.stampe) {
+        if (s.libro != core::LIBRO_LIQUIDAZIONE) continue;
+        const auto [prima_stampa, nuova] = liquidazioni.try_emplace(s.periodo, &s);
+        if (nuova || s.voci == prima_stampa->second->voci) continue;
+        std::map<std::string, uint64_t> a(prima_stampa->second->voci.begin(),
+                                          prima_stampa->second->voci.end()),
+            b(s.voci.begin(), s.voci.end());
+        std::string diverse;
+        for (const auto& [k, v] : b)
+            if (!a.count(k) || a.at(k) != v) diverse += " " + k + (a.count(k) ? " (cambiata)" : " (in più)");
+        for (const auto& [k, _] : a)
+            if (!b.count(k)) diverse += " " + k + " (in meno)";
+        return Rotto{"una ristampa rende la prima stampa", "liquidazione " + s.periodo + ":" + diverse};
     }
     std::map<std::string, std::map<std::string, std::string>> tenute;  // book: entry -> period
     std::map<std::string, const Stampa*> precedente;
@@ -1397,9 +1432,13 @@ Anno genera(uint64_t seme) {
         {Azione::GiornaleAltrove, 3}};
     // The later kinds, about one step in five more, from a stream of their own: a seed keeps its steps of the
     // kinds above as they were.
-    static const std::pair<Azione, int> altri[] = {{Azione::Corrispettivo, 6}, {Azione::RigaManuale, 5},
-                                                   {Azione::AnnullaDocumento, 2}, {Azione::Chiusura, 2},
-                                                   {Azione::Annulla, 3},          {Azione::RegistroAltrove, 2}};
+    static const std::pair<Azione, int> altri[] = {{Azione::Corrispettivo, 6},
+                                                   {Azione::RigaManuale, 5},
+                                                   {Azione::AnnullaDocumento, 2},
+                                                   {Azione::Chiusura, 2},
+                                                   {Azione::Annulla, 3},
+                                                   {Azione::RegistroAltrove, 2},
+                                                   {Azione::RistampaLiquidazione, 2}};
     std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL);
     // A step of a kind drawn by weight from `tabella`, its date and choices from the same stream.
     auto passo = [](std::mt19937_64& r, std::span<const std::pair<Azione, int>> tabella) {

@@ -12,25 +12,26 @@
 namespace libri {
 
 enum class Azione {
-    Acquisto,        // a purchase invoice, sometimes with deferred VAT, section 1 or 2
-    Vendita,         // a sales invoice, sometimes with deferred VAT, section 1 or 2
-    NotaCredito,     // a supplier's credit note
-    Generico,        // a general posting
-    Incasso,         // the collection, with VAT giro, of an open deferred sales item
-    Pagamento,       // the payment of an open deferred purchase item
-    Giornale,        // the journal printed for good to a month's end, or to 31/12
-    Registro,        // the next month of a VAT register (purchases or sales, section 1 or 2) for good
-    Liquidazione,    // the next settlement period for good
-    Elimina,         // a posting removed, as its revision's "Elimina" or its annulment does
-    Rivedi,          // a posting revised to another date
-    AnnullaRiga,     // one journal line annulled
-    GiornaleAltrove, // the journal printed for good while the other PC deletes a posting it shows
-    Corrispettivo,   // a day's receipts, section 1
-    RigaManuale,     // a line entered by hand in a VAT register (purchases, sales, receipts)
-    AnnullaDocumento,// a document's register lines annulled (those entered by hand)
-    Chiusura,        // the closing of the income-statement or balance-sheet accounts, or the opening entry
-    Annulla,         // a posting of a kind the journal only annuls (collection, payment, closing, opening entry)
-    RegistroAltrove, // a VAT register's next month for good while the other PC deletes a posting
+    Acquisto,          // a purchase invoice, sometimes with deferred VAT, section 1 or 2
+    Vendita,           // a sales invoice, sometimes with deferred VAT, section 1 or 2
+    NotaCredito,       // a supplier's credit note
+    Generico,          // a general posting
+    Incasso,           // the collection, with VAT giro, of an open deferred sales item
+    Pagamento,         // the payment of an open deferred purchase item
+    Giornale,          // the journal printed for good to a month's end, or to 31/12
+    Registro,          // the next month of a VAT register (purchases or sales, section 1 or 2) for good
+    Liquidazione,      // the next settlement period for good
+    Elimina,           // a posting removed, as its revision's "Elimina" or its annulment does
+    Rivedi,            // a posting revised to another date
+    AnnullaRiga,       // one journal line annulled
+    GiornaleAltrove,   // the journal printed for good while the other PC deletes a posting it shows
+    Corrispettivo,     // a day's receipts, section 1
+    RigaManuale,       // a line entered by hand in a VAT register (purchases, sales, receipts)
+    AnnullaDocumento,  // a document's register lines annulled (those entered by hand)
+    Chiusura,          // the closing of the income-statement or balance-sheet accounts, or the opening entry
+    Annulla,  // a posting of a kind the journal only annuls (collection, payment, closing, opening entry)
+    RegistroAltrove,       // a VAT register's next month for good while the other PC deletes a posting
+    RistampaLiquidazione,  // a period settled for good printed for good again
 };
 
 // `tardi`: a date before what the books printed; `a`, `b`: what picks the date, the posting, the section.

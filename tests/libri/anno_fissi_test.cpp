@@ -131,6 +131,16 @@ TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
          "annulla-riga ora 63708 54592\n"
          "annulla-riga tardi 8623 91991\n"
          "annulla-riga tardi 42851 85678\n"},
+        {"a settled quarter printed again with a sale found late in it, which the next quarter waits for",
+         "trimestrale\n"
+         "liquidazione ora 41548 15183\n"
+         "riga-manuale tardi 66489 53944\n"
+         "ristampa-liquidazione tardi 7844 50381\n"},
+        {"a settled month printed again with receipts found late in it, books begun in April",
+         "mensile aprile\n"
+         "liquidazione ora 90251 69350\n"
+         "corrispettivo tardi 21908 94433\n"
+         "ristampa-liquidazione tardi 77923 55059\n"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
