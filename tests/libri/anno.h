@@ -27,10 +27,10 @@ enum class Azione {
     GiornaleAltrove,   // the journal printed for good while the other PC deletes a posting it shows
     Corrispettivo,     // a day's receipts, section 1
     RigaManuale,       // a line entered by hand in a VAT register (purchases, sales, receipts)
-    AnnullaDocumento,  // a document's register lines annulled (those entered by hand)
+    AnnullaDocumento,  // a document's register lines annulled (one with no posting, or a posting's)
     Chiusura,          // the closing of the income-statement or balance-sheet accounts, or the opening entry
-    Annulla,  // a posting of a kind the journal only annuls (collection, payment, closing, opening entry)
-    RegistroAltrove,       // a VAT register's next month for good while the other PC deletes a posting
+    Annulla,           // a posting the journal only annuls (collection, payment, closing, opening entry)
+    RegistroAltrove,   // a VAT register's next month for good while the other PC deletes a posting
     RistampaLiquidazione,  // a period settled for good printed for good again
 };
 
