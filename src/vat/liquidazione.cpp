@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "accounts/iva_sospesa.h"
 #include "core/errori.h"
@@ -51,8 +52,7 @@ RigheRegistro righe(const FiltroRegistro& f) {
 // Whether a line of stored month `mese` and settlement key `chiave` (asked only when needed) counts in `f`.
 template <class K>
 bool conta(const FiltroRegistro& f, const std::string& mese, K&& chiave) {
-    if (f.tenute) return f.tenute->count(chiave()) > 0;
-    return (mese >= f.mese_da && mese <= f.mese_a) || (!f.presi.empty() && f.presi.count(chiave()));
+    return conta_voce(f.presi, f.tenute, mese >= f.mese_da && mese <= f.mese_a, std::forward<K>(chiave));
 }
 
 FormatoRegistro formato(const char* form, const char* didascalia, int rientro, int base_codici) {

@@ -45,14 +45,12 @@ PeriodoIva periodo_iva(const std::string& anno, TipoPeriodo tipo, int numero) {
 }
 
 bool conta_nel_periodo(const PeriodoIva& p, const std::string& mese, const std::string& chiave) {
-    if (p.tenute) return p.tenute->count(chiave) > 0;
-    if (!p.mesi.empty() && mese >= p.mesi.front() && mese <= p.mesi.back()) return true;
-    return p.presi.count(chiave) > 0;
+    const bool propria = !p.mesi.empty() && mese >= p.mesi.front() && mese <= p.mesi.back();
+    return conta_voce(p.presi, p.tenute, propria, [&] { return chiave; });
 }
 
 bool conta_sospesa(const PeriodoIva& p, bool nel_periodo, const std::string& chiave) {
-    if (p.tenute) return p.tenute->count(chiave) > 0;
-    return nel_periodo || p.presi.count(chiave) > 0;
+    return conta_voce(p.presi, p.tenute, nel_periodo, [&] { return chiave; });
 }
 
 std::string primo_mese_letto(const PeriodoIva& p) {

@@ -46,6 +46,15 @@ struct PeriodoIva {
 // Month 1-12 or quarter 1-4 of a year ("2024"). January and the first quarter take the previous year's credit
 // (field 13); month m the balance of month m-1, quarter q that of quarter q-1 (field m-1, q-1).
 PeriodoIva periodo_iva(const std::string& anno, TipoPeriodo tipo, int numero);
+// Whether a settlement counts an entry: one it holds for good (`tenute`, when settled for good: those alone),
+// or one of its own (`propria`: of its months, a deferred item falling in it), or one it takes (`presi`).
+// `chiave` gives the entry's settlement key, asked only when needed.
+template <class Chiave>
+bool conta_voce(const std::set<std::string>& presi, const std::optional<std::set<std::string>>& tenute,
+                bool propria, Chiave&& chiave) {
+    if (tenute) return tenute->count(chiave()) > 0;
+    return propria || (!presi.empty() && presi.count(chiave()) > 0);
+}
 // Whether the settlement of `p` counts an entry of stored month `mese` ("01".."12") whose settlement key is
 // `chiave`: of one of its months, or one it takes (`presi`).
 bool conta_nel_periodo(const PeriodoIva& p, const std::string& mese, const std::string& chiave);
