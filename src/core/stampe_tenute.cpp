@@ -90,6 +90,11 @@ std::string sezione_di(const std::string& registro) {
 std::string chiave_documento_iva(bool acquisti, const std::string& sezione, const std::string& numero) {
     return (acquisti ? "A" : "V") + sezione + "/" + numero;
 }
+std::optional<ChiaveDocumentoIva> documento_della_chiave(const std::string& chiave) {
+    const std::size_t barra = chiave.find('/');
+    if (barra == std::string::npos || !(chiave.starts_with("A") || chiave.starts_with("V"))) return std::nullopt;
+    return ChiaveDocumentoIva{chiave[0] == 'A', chiave.substr(1, barra - 1), chiave.substr(barra + 1)};
+}
 std::string chiave_liquidazione(const RecIvaAcquisti& r) {
     return chiave_documento_iva(true, sezione_di(r.registro), r.numero_protocollo);
 }

@@ -70,6 +70,12 @@ std::string sezione_di(const std::string& registro);
 // The settlement's keys of its entries: the register and the document, a deferred item's document and day.
 // The key of a purchase (`acquisti`) or sale of section `sezione` numbered `numero` among a settlement's entries.
 std::string chiave_documento_iva(bool acquisti, const std::string& sezione, const std::string& numero);
+// A purchase's or sale's key read back into its parts; none for another kind of entry.
+struct ChiaveDocumentoIva {
+    bool acquisti = false;
+    std::string sezione, numero;
+};
+std::optional<ChiaveDocumentoIva> documento_della_chiave(const std::string& chiave);
 std::string chiave_liquidazione(const RecIvaAcquisti& r);
 std::string chiave_liquidazione(const RecIvaVendite& r);
 std::string chiave_liquidazione(const RecIvaCorrispettivi& r);

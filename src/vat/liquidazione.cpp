@@ -44,9 +44,8 @@ std::string ripeti(const char* c, int volte) {
 
 std::string importo(Valuta v) { return a_destra(v.formatta(), COLONNA_IMPORTO); }
 
-// From January when the filter takes documents of earlier months.
 RigheRegistro righe(const FiltroRegistro& f) {
-    return {f.presi.empty() ? f.mese_da : std::string("01"), f.mese_a, f.sezione, f.differite};
+    return {primo_mese_letto(f.presi, f.mese_da), f.mese_a, f.sezione, f.differite};
 }
 
 // Whether a line of stored month `mese` and settlement key `chiave` (asked only when needed) counts in `f`.

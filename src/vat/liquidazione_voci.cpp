@@ -417,10 +417,8 @@ int separa_fermi(Contesto& ctx, std::vector<DocumentoAtteso>& documenti, std::ve
             if (!l.mese.empty()) mese = l.mese;
         std::optional<std::string> p;
         if ((s = tenute.periodo(LIBRO_LIQUIDAZIONE, d.chiave, mese, p)) != STATO_OK) return s;
-        const std::size_t barra = d.chiave.find('/');
-        if (!p && (d.chiave.starts_with("A") || d.chiave.starts_with("V")) && barra != std::string::npos &&
-            (s = tenute.periodo(libro_registro(d.chiave[0] == 'A', d.chiave.substr(1, barra - 1)),
-                                d.chiave.substr(barra + 1), mese, p)) != STATO_OK)
+        const std::optional<ChiaveDocumentoIva> k = documento_della_chiave(d.chiave);
+        if (!p && k && (s = tenute.periodo(libro_registro(k->acquisti, k->sezione), k->numero, mese, p)) != STATO_OK)
             return s;
         if (p) tenuti.insert(d.chiave);
     }

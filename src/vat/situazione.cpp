@@ -53,8 +53,12 @@ bool conta_sospesa(const PeriodoIva& p, bool nel_periodo, const std::string& chi
     return conta_voce(p.presi, p.tenute, nel_periodo, [&] { return chiave; });
 }
 
+std::string primo_mese_letto(const std::set<std::string>& presi, const std::string& primo) {
+    return presi.empty() ? primo : std::string("01");
+}
+
 std::string primo_mese_letto(const PeriodoIva& p) {
-    return p.presi.empty() && !p.mesi.empty() ? p.mesi.front() : std::string("01");
+    return primo_mese_letto(p.presi, p.mesi.empty() ? std::string("01") : p.mesi.front());
 }
 
 int trimestre_del_mese(int mese) { return (mese - 1) / 3 + 1; }

@@ -61,7 +61,9 @@ bool conta_nel_periodo(const PeriodoIva& p, const std::string& mese, const std::
 // Whether it counts a deferred item whose settlement key is `chiave`, `nel_periodo` when the item falls in
 // the period (`sospesa_nel_periodo`): one of its own, or one it takes (`presi`).
 bool conta_sospesa(const PeriodoIva& p, bool nel_periodo, const std::string& chiave);
-// The first month a scan for `p` reads: January when it takes entries of earlier months.
+// The first month a scan reads, of a period whose first month is `primo`: January when it takes entries of earlier
+// months (`presi`).
+std::string primo_mese_letto(const std::set<std::string>& presi, const std::string& primo);
 std::string primo_mese_letto(const PeriodoIva& p);
 // Quarter (1-4) that holds a month (1-12).
 int trimestre_del_mese(int mese);

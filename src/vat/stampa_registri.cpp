@@ -427,7 +427,7 @@ int numeri_presi(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro&
     std::vector<DocumentoAtteso> attesi, presi;
     if (s == STATO_OK) s = documenti_fuori_registro(ctx, f, o.sezione, stampate, attesi, presi);
     for (const DocumentoAtteso& d : presi) {
-        numeri.insert(d.chiave.substr(d.chiave.find('/') + 1));
+        if (const auto k = core::documento_della_chiave(d.chiave)) numeri.insert(k->numero);
         if (o.presi) o.presi->push_back(d.nome);
     }
     return s;
