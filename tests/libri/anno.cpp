@@ -501,6 +501,47 @@ SenzaPrima documento_senza_prima(vat::Registro registro, const Documento& d, con
     return s;
 }
 
+// A posting's document as the revision window `journal::smista` names loads it: a purchase or credit note, a
+// sale with the variant its window saves by, a day's receipts. Empty (std::monostate) when the read failed; none
+// for another window.
+struct VenditaCaricata {
+    postings::FatturaRegistrata o;
+    postings::Variante variante = postings::Variante::Revisione;
+};
+using DocumentoCaricato = std::variant<std::monostate, postings::AcquistoRegistrato, VenditaCaricata,
+                                       postings::CorrispettivoRegistrato>;
+std::optional<DocumentoCaricato> carica_documento(core::Contesto& c, const std::string& numero,
+                                                  const std::string& form) {
+    if (form == "MCFA2" || form == "mcca2") {
+        postings::AcquistoRegistrato o;
+        const auto tipo = form == "MCFA2" ? postings::TipoAcquisto::Fattura : postings::TipoAcquisto::NotaCredito;
+        if (postings::carica_acquisto(c, numero, tipo, o) != core::STATO_OK) return std::monostate{};
+        return o;
+    }
+    if (form == "mcfv2") {
+        VenditaCaricata v;
+        if (postings::carica_fattura(c, numero, v.variante, v.o) != core::STATO_OK) return std::monostate{};
+        if (v.o.fattura.differita) {
+            v.variante = postings::Variante::RevisioneDifferita;
+            if (postings::carica_fattura(c, numero, v.variante, v.o) != core::STATO_OK) return std::monostate{};
+        }
+        return v;
+    }
+    if (form == "mcco2") {
+        postings::CorrispettivoRegistrato o;
+        if (postings::carica_corrispettivo(c, numero, o) != core::STATO_OK) return std::monostate{};
+        return o;
+    }
+    return std::nullopt;
+}
+
+// Receipts as their window is filled to save them: the cash account it shows empty, once its line was annulled
+// alone, typed again.
+postings::Corrispettivo ribattuto(postings::Corrispettivo k) {
+    if (k.cassa.empty()) k.cassa = BANCA;
+    return k;
+}
+
 Riuscita Mondo::corrispettivo(const std::string& quando, Valuta imponibile, Valuta iva, std::string& detto) {
     core::Contesto& c = ctx();
     postings::Corrispettivo k;
@@ -566,26 +607,17 @@ Riuscita Mondo::annulla_riga(const std::string& numero, const std::string& chiav
     std::optional<SenzaPrima> resta;
     core::RecMovContabile prima;
     if (ultima && journal::prima_riga(c, numero, prima) == core::STATO_OK) {
-        const journal::Smistamento sm = journal::smista(prima, ANNO);
-        if (sm.form == "MCFA2" || sm.form == "mcca2") {
-            postings::AcquistoRegistrato o;
-            const auto tipo =
-                sm.form == "MCFA2" ? postings::TipoAcquisto::Fattura : postings::TipoAcquisto::NotaCredito;
-            if (postings::carica_acquisto(c, numero, tipo, o) == core::STATO_OK)
-                resta = documento_senza_prima(vat::Registro::Acquisti, o.documento, o.documento.protocollo,
-                                              o.documento.differita);
-        } else if (sm.form == "mcfv2") {
-            postings::FatturaRegistrata o;
-            if (postings::carica_fattura(c, numero, postings::Variante::Revisione, o) == core::STATO_OK)
-                resta = documento_senza_prima(vat::Registro::Vendite, o.fattura, o.fattura.numero,
-                                              o.fattura.differita);
-        } else if (sm.form == "mcco2") {
-            postings::CorrispettivoRegistrato o;
-            if (postings::carica_corrispettivo(c, numero, o) == core::STATO_OK) {
-                postings::Corrispettivo& k = o.corrispettivo;
-                if (k.cassa.empty()) k.cassa = BANCA;  // the field the window shows empty, typed again
-                resta = documento_senza_prima(vat::Registro::Corrispettivi, k, k.numero, false);
-            }
+        const DocumentoCaricato d =
+            carica_documento(c, numero, journal::smista(prima, ANNO).form).value_or(std::monostate{});
+        if (const auto* a = std::get_if<postings::AcquistoRegistrato>(&d)) {
+            resta = documento_senza_prima(vat::Registro::Acquisti, a->documento, a->documento.protocollo,
+                                          a->documento.differita);
+        } else if (const auto* v = std::get_if<VenditaCaricata>(&d)) {
+            resta = documento_senza_prima(vat::Registro::Vendite, v->o.fattura, v->o.fattura.numero,
+                                          v->o.fattura.differita);
+        } else if (const auto* k = std::get_if<postings::CorrispettivoRegistrato>(&d)) {
+            resta = documento_senza_prima(vat::Registro::Corrispettivi, ribattuto(k->corrispettivo),
+                                          k->corrispettivo.numero, false);
         }
     }
     core::Segnalazioni s;
@@ -708,30 +740,17 @@ Riuscita Mondo::elimina(core::Contesto& c, const std::string& numero, std::strin
     const journal::Smistamento s = journal::smista(prima, ANNO);
     detto = "elimina n. " + numero + " (" + prima.tipo_documento + " del " + schermo(prima.data_registrazione) + ")";
     if (s.azione == journal::Azione::Annullamento && s.annullamento) return annulla(c, *s.annullamento, numero);
-    if (s.form == "mcco2") {
-        postings::CorrispettivoRegistrato o;
-        if (postings::carica_corrispettivo(c, numero, o) != core::STATO_OK) return Riuscita::Nulla;
-        return postings::elimina_corrispettivo(c, o) == journal::EsitoMovimento::Fatto ? Riuscita::Fatto
-                                                                                      : Riuscita::Rifiutato;
-    }
-    if (s.form == "MCFA2" || s.form == "mcca2") {
-        postings::AcquistoRegistrato o;
-        if (postings::carica_acquisto(c, numero, s.form == "MCFA2" ? postings::TipoAcquisto::Fattura
-                                                                   : postings::TipoAcquisto::NotaCredito,
-                                      o) != core::STATO_OK)
+    if (const std::optional<DocumentoCaricato> d = carica_documento(c, numero, s.form)) {
+        journal::EsitoMovimento e;
+        if (const auto* k = std::get_if<postings::CorrispettivoRegistrato>(&*d))
+            e = postings::elimina_corrispettivo(c, *k);
+        else if (const auto* a = std::get_if<postings::AcquistoRegistrato>(&*d))
+            e = postings::elimina_acquisto(c, *a);
+        else if (const auto* v = std::get_if<VenditaCaricata>(&*d))
+            e = postings::elimina_fattura(c, v->o);
+        else
             return Riuscita::Nulla;
-        return postings::elimina_acquisto(c, o) == journal::EsitoMovimento::Fatto ? Riuscita::Fatto
-                                                                                 : Riuscita::Rifiutato;
-    }
-    if (s.form == "mcfv2") {
-        postings::FatturaRegistrata o;
-        if (postings::carica_fattura(c, numero, postings::Variante::Revisione, o) != core::STATO_OK)
-            return Riuscita::Nulla;
-        if (o.fattura.differita &&
-            postings::carica_fattura(c, numero, postings::Variante::RevisioneDifferita, o) != core::STATO_OK)
-            return Riuscita::Nulla;
-        return postings::elimina_fattura(c, o) == journal::EsitoMovimento::Fatto ? Riuscita::Fatto
-                                                                                : Riuscita::Rifiutato;
+        return e == journal::EsitoMovimento::Fatto ? Riuscita::Fatto : Riuscita::Rifiutato;
     }
     if (s.form == "MCMG2") {
         journal::RevisioneGenerica r;
@@ -766,40 +785,28 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
     };
     detto = "rivedi n. " + numero + " (" + prima.tipo_documento + " del " + schermo(prima.data_registrazione) +
             ") al " + schermo(registrazione) + (documento != prima.data_documento ? ", documento del " + schermo(documento) : "");
-    if (s.form == "MCFA2" || s.form == "mcca2") {
-        postings::AcquistoRegistrato o;
-        if (postings::carica_acquisto(c, numero, s.form == "MCFA2" ? postings::TipoAcquisto::Fattura
-                                                                   : postings::TipoAcquisto::NotaCredito,
-                                      o) != core::STATO_OK)
-            return Riuscita::Nulla;
-        postings::DocumentoAcquisto d = o.documento;
-        d.data_registrazione = schermo(registrazione);
-        data_documento(d.data_documento);
-        accredita(d);
-        return salvato(postings::registra_acquisto(c, d, &o), postings::EsitoAcquisto::Registrato);
-    }
-    if (s.form == "mcfv2") {
-        postings::FatturaRegistrata o;
-        postings::Variante v = postings::Variante::Revisione;
-        if (postings::carica_fattura(c, numero, v, o) != core::STATO_OK) return Riuscita::Nulla;
-        if (o.fattura.differita) {
-            v = postings::Variante::RevisioneDifferita;
-            if (postings::carica_fattura(c, numero, v, o) != core::STATO_OK) return Riuscita::Nulla;
+    if (std::optional<DocumentoCaricato> caricato = carica_documento(c, numero, s.form)) {
+        if (const auto* o = std::get_if<postings::AcquistoRegistrato>(&*caricato)) {
+            postings::DocumentoAcquisto d = o->documento;
+            d.data_registrazione = schermo(registrazione);
+            data_documento(d.data_documento);
+            accredita(d);
+            return salvato(postings::registra_acquisto(c, d, o), postings::EsitoAcquisto::Registrato);
         }
-        postings::FatturaVendita f = o.fattura;
-        f.data_registrazione = schermo(registrazione);
-        data_documento(f.data_documento);
-        return salvato(postings::registra_fattura(c, f, v, &o), postings::EsitoVendita::Registrata);
-    }
-    if (s.form == "mcco2") {
-        postings::CorrispettivoRegistrato o;
-        if (postings::carica_corrispettivo(c, numero, o) != core::STATO_OK) return Riuscita::Nulla;
-        postings::Corrispettivo k = o.corrispettivo;
-        if (k.cassa.empty()) k.cassa = BANCA;  // the field the window shows empty, typed again
-        k.data_registrazione = schermo(registrazione);
-        data_documento(k.data_documento);
-        return salvato(postings::registra_revisione_corrispettivo(c, o, k),
-                       postings::EsitoCorrispettivo::Registrato);
+        if (const auto* v = std::get_if<VenditaCaricata>(&*caricato)) {
+            postings::FatturaVendita f = v->o.fattura;
+            f.data_registrazione = schermo(registrazione);
+            data_documento(f.data_documento);
+            return salvato(postings::registra_fattura(c, f, v->variante, &v->o), postings::EsitoVendita::Registrata);
+        }
+        if (const auto* o = std::get_if<postings::CorrispettivoRegistrato>(&*caricato)) {
+            postings::Corrispettivo k = ribattuto(o->corrispettivo);
+            k.data_registrazione = schermo(registrazione);
+            data_documento(k.data_documento);
+            return salvato(postings::registra_revisione_corrispettivo(c, *o, k),
+                           postings::EsitoCorrispettivo::Registrato);
+        }
+        return Riuscita::Nulla;
     }
     if (s.azione == journal::Azione::Annullamento && s.annullamento &&
         *s.annullamento != journal::TipoAnnullamento::IncassoIvaDifferita &&
