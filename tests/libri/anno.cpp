@@ -1797,8 +1797,11 @@ std::optional<Rotto> controlla_soldi(Mondo& m, const Foto& f) {
         Valuta iva;
         for (const std::string& k : inc.voci) {
             const std::string chiave = (inc.fornitori ? "if/" : "is/") + k;
-            rilasciate.insert(chiave);
             const auto v = f.sospese.find(chiave);
+            // A line of it annulled alone (its giro reopens its items): it holds only those still dated by it.
+            const bool datata = v != f.sospese.end() && v->second.data_incasso == f.prime.at(n).data_registrazione;
+            if (m.scuciti().count(n) && !datata) continue;
+            rilasciate.insert(chiave);
             const std::string voce = "la voce " + chiave + " rilasciata dalla registrazione n. " + n + " del " +
                                      schermo(f.prime.at(n).data_registrazione);
             if (v == f.sospese.end())

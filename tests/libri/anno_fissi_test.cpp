@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "libri/anno.h"
 
@@ -32,11 +34,26 @@ libri::Anno anno(const std::string& testo) {
     return a;
 }
 
+struct Caso {
+    const char* caso;
+    const char* passi;
+};
+
+// Each sequence run with the checks `c`: none may break one.
+void corri(std::span<const Caso> casi, const libri::Controlli& c = {}) {
+    const libri::Controlli prima = std::exchange(libri::controlli(), c);
+    for (const Caso& x : casi) {
+        SCOPED_TRACE(x.caso);
+        const libri::Esito e = libri::esegui(anno(x.passi));
+        std::string diario;
+        for (const std::string& d : e.diario) diario += "  " + d + "\n";
+        EXPECT_FALSE(e.rotto) << e.invariante << " (passo " << e.passo << "): " << e.dettaglio << "\n" << diario;
+    }
+    libri::controlli() = prima;
+}
+
 TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
-    const struct {
-        const char* caso;
-        const char* passi;
-    } casi[] = {
+    const Caso casi[] = {
         {"the other PC deletes a purchase the journal's print in progress shows",
          "mensile\n"
          "acquisto tardi 31918 63663\n"
@@ -142,13 +159,57 @@ TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
          "corrispettivo tardi 21908 94433\n"
          "ristampa-liquidazione tardi 77923 55059\n"},
     };
-    for (const auto& c : casi) {
-        SCOPED_TRACE(c.caso);
-        const libri::Esito e = libri::esegui(anno(c.passi));
-        std::string diario;
-        for (const std::string& d : e.diario) diario += "  " + d + "\n";
-        EXPECT_FALSE(e.rotto) << e.invariante << " (passo " << e.passo << "): " << e.dettaglio << "\n" << diario;
-    }
+    corri(casi);
+}
+
+// The sequences below break a check of money through faults of the engine being mended: each test turns every
+// check on, and stays disabled until its mend is merged.
+constexpr libri::Controlli OGNI_CONTROLLO{true, true, true};
+
+// A paid or collected deferred document revised or deleted leaves its payment's VAT behind.
+TEST(AnnoFisso, DISABLED_APaidDeferredDocumentChangedTakesItsPaymentsVatAlong) {
+    const Caso casi[] = {
+        {"a collected deferred sale revised to a later date",
+         "trimestrale\n"
+         "vendita ora 43889 87342\n"
+         "incasso tardi 14499 25811\n"
+         "rivedi tardi 57725 97962\n"},
+        {"a paid deferred purchase revised to the date the journal names",
+         "mensile\n"
+         "giornale tardi 26797 86257\n"
+         "acquisto tardi 6637 76323\n"
+         "pagamento ora 65413 43429\n"},
+        {"a deferred purchase in instalments, one paid, revised",
+         "trimestrale\n"
+         "acquisto-condiviso tardi 35940 20855\n"
+         "pagamento ora 94120 83927\n"
+         "modifica-pagato ora 4589 66201\n"},
+    };
+    corri(casi, OGNI_CONTROLLO);
+}
+
+// A period settled for good worked out again from today's VAT codes.
+TEST(AnnoFisso, DISABLED_ASettledPeriodKeepsItsFiguresWhenACodeChanges) {
+    const Caso casi[] = {
+        {"a purchase's code made non-deductible after its quarter was settled",
+         "trimestrale\n"
+         "acquisto-condiviso ora 5388 66319\n"
+         "liquidazione ora 39433 94509\n"
+         "codice-iva tardi 87549 10974\n"},
+    };
+    corri(casi, OGNI_CONTROLLO);
+}
+
+// Two documents known by one name: a supplier's invoices with one number and date.
+TEST(AnnoFisso, DISABLED_DocumentsSharingANumberAndDateKeepTheirOwnItems) {
+    const Caso casi[] = {
+        {"the revision of one of two invoices with one number and date takes the other's items",
+         "trimestrale\n"
+         "acquisto-condiviso ora 14925 9615\n"
+         "registro ora 3510 5293\n"
+         "acquisto-condiviso tardi 90235 62700\n"},
+    };
+    corri(casi, OGNI_CONTROLLO);
 }
 
 }  // namespace
