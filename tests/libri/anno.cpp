@@ -47,6 +47,7 @@
 #include "vat/azienda_iva.h"
 #include "vat/codici_iva.h"
 #include "vat/liquidazione.h"
+#include "vat/liquidazione_annuale.h"
 #include "vat/liquidazione_voci.h"
 #include "vat/registri_iva.h"
 #include "vat/registri_manuali.h"
@@ -133,6 +134,7 @@ const char* nome_azione(Azione a) {
         case Azione::ModificaPagato: return "modifica-pagato";
         case Azione::SalvaAltrove: return "salva-altrove";
         case Azione::RivediAltrove: return "rivedi-altrove";
+        case Azione::LiquidazioneAnnuale: return "liquidazione-annuale";
     }
     return "?";
 }
@@ -143,7 +145,7 @@ constexpr Azione TUTTE[] = {
     Azione::GiornaleAltrove, Azione::Corrispettivo, Azione::RigaManuale,     Azione::AnnullaDocumento,
     Azione::Chiusura,        Azione::Annulla,       Azione::RegistroAltrove, Azione::RistampaLiquidazione,
     Azione::AcquistoCondiviso, Azione::VenditaRate, Azione::PagamentoRata,   Azione::CodiceIva,
-    Azione::ModificaPagato,  Azione::SalvaAltrove,  Azione::RivediAltrove};
+    Azione::ModificaPagato,  Azione::SalvaAltrove,  Azione::RivediAltrove,    Azione::LiquidazioneAnnuale};
 
 // ---- The files as they stand, read once after each step ----
 
@@ -502,6 +504,18 @@ public:
     Riuscita liquidazione(int numero, std::string& detto, const std::function<void()>& durante = {});
     // The settlement of period `numero` worked out again as its window previews it; none when refused.
     std::optional<vat::Saldo> rifai_liquidazione(int numero);
+    // The yearly settlement with deferred VAT as its window previews it; none when refused.
+    std::optional<vat::Saldo> liquidazione_annuale() {
+        vat::OpzioniLiquidazioneDifferita o;
+        o.anteprima = true;
+        StampanteFinta stampante;
+        core::ControlloStampa vsp(ctx(), &stampante);
+        const vat::RisultatoLiquidazione r = vat::liquida_anno_differita(ctx(), vsp, o);
+        if (r.esito != vat::EsitoLiquidazione::Stampata) return std::nullopt;
+        return r.saldo;
+    }
+    // Whether a step changed a VAT code: the yearly settlement then reads today's table.
+    bool codice_cambiato() const { return codice_cambiato_; }
     // The collection (of a sale) or payment (`fornitori`) of item `voce` dated `quando`, with its VAT giro.
     Riuscita paga(bool fornitori, const vat::VoceSospesa& voce, const std::string& quando, std::string& detto);
     // A day's receipts of section 1 dated `quando`, as their window saves them.
@@ -556,6 +570,10 @@ public:
     const std::set<std::string>& sciolti() const { return sciolti_; }
     // What the program refused of what it had itself proposed, since the last call.
     std::vector<std::string> scoperte() { return std::exchange(scoperte_, {}); }
+    // The other PC's saves since the last call: where each stored its lines, and the first dates its word named.
+    std::vector<std::pair<core::Registrato, std::vector<core::PrimaData>>> date_dette() {
+        return std::exchange(date_dette_, {});
+    }
     // A document saved as the step `p` says (a purchase, a credit note, a sale, another party's in instalments),
     // on `c`: this PC's or the other's.
     Riuscita documento(core::Contesto& c, const Passo& p, const Foto& f, const std::string& quando, std::string& detto);
@@ -587,6 +605,8 @@ private:
     std::map<std::string, Liquidata> liquidate_;
     std::set<std::string> scuciti_;
     std::set<std::string> sciolti_;
+    std::vector<std::pair<core::Registrato, std::vector<core::PrimaData>>> date_dette_;
+    bool codice_cambiato_ = false;
     std::vector<std::string> scoperte_;
 
     std::string prossimo(const std::string& che) { return std::to_string(++numeri_[che]); }
@@ -604,6 +624,9 @@ private:
         if (r.errore && !r.errore->messaggio.empty()) detti_.push_back(r.errore->messaggio);
         if (r.esito != registrato) return Riuscita::Rifiutato;
         parla(r.registrato, c);
+        // What the other PC was told while this one prints: the dates its word named.
+        if (c && c != &ctx() && !r.registrato.vuoto())
+            date_dette_.push_back({r.registrato, core::prime_date(*c, c->hnd_pr, r.registrato)});
         return Riuscita::Fatto;
     }
     // The word the save's window gives about what it stored in periods printed for good.
@@ -1445,8 +1468,9 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             for (const vat::CodiceCambiato& x : *cambiati)
                 if (c.messaggio(vat::domanda_codice_in_uso(x), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
                     return Riuscita::Rifiutato;
-            return vat::registra_tabella(c, t) == vat::EsitoTabella::Registrata ? Riuscita::Fatto
-                                                                                 : Riuscita::Rifiutato;
+            if (vat::registra_tabella(c, t) != vat::EsitoTabella::Registrata) return Riuscita::Rifiutato;
+            codice_cambiato_ = true;
+            return Riuscita::Fatto;
         }
         case Azione::ModificaPagato: {
             // A purchase or sale one of whose deferred items was paid or collected: deleted, or revised.
@@ -1503,6 +1527,12 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             if (r == Riuscita::Nulla) return Riuscita::Nulla;
             detto += fatto;
             return r == Riuscita::Rifiutato && altrove == Riuscita::Fatto ? Riuscita::Fatto : r;
+        }
+        case Azione::LiquidazioneAnnuale: {
+            // It reads only: a step that changes nothing.
+            const std::optional<vat::Saldo> s = liquidazione_annuale();
+            detto = "liquidazione annuale" + (s ? ": " + s->saldo.formatta() : std::string(" rifiutata"));
+            return Riuscita::Nulla;
         }
         case Azione::AnnullaRiga: {
             const std::string numero = scelta(p.a);
@@ -1666,9 +1696,30 @@ std::optional<Rotto> controlla(const Foto& prima, const Foto& dopo, Riuscita r,
     return std::nullopt;
 }
 
+std::string cifre(Valuta acquisti, Valuta vendite, Valuta corrispettivi) {
+    return "acquisti " + acquisti.formatta() + ", vendite " + vendite.formatta() + ", corrispettivi " +
+           corrispettivi.formatta();
+}
+std::string cifre(const vat::Saldo& s) {
+    return "credito precedente " + s.precedente.formatta() + ", " + cifre(s.acquisti, s.vendite, s.corrispettivi) +
+           ", saldo " + s.saldo.formatta();
+}
+
 // What the driver did on the program's own word (a registration again after an annulment, the date a message
 // named) and the program refused: a finding, not a step done.
 std::optional<Rotto> seguiti(Mondo& m) {
+    // A date the other PC was told while a print went on is still the one every book takes once the print is done.
+    auto testo = [](const std::vector<core::PrimaData>& v) {
+        std::string t;
+        for (const core::PrimaData& d : v) t += std::string(" ") + d.data + " " + schermo(d.dal);
+        return t.empty() ? std::string(" nessuna") : t;
+    };
+    for (const auto& [dove, dette] : m.date_dette()) {
+        const std::vector<core::PrimaData> ora = core::prime_date(m.ctx(), m.ctx().hnd_pr, dove);
+        if (controlli().date_dette && ora != dette)
+            return Rotto{"ogni data detta resta vera",
+                         "all'altra postazione detto:" + testo(dette) + "; finita la stampa:" + testo(ora)};
+    }
     const std::vector<std::string> s = m.scoperte();
     if (s.empty()) return std::nullopt;
     return Rotto{"ciò che il programma propone è accettato", s.front()};
@@ -1701,6 +1752,21 @@ std::optional<Rotto> controlla_fine(Mondo& m, const Foto& f) {
     }
     if (!m.liquidazione_finita(f))
         return Rotto{"ogni libro arriva al 31/12", "liquidazione fino a " + ultimo[core::LIBRO_LIQUIDAZIONE]};
+    // The year settled by periods is the year settled at once, while the codes are those the periods read.
+    if (!m.codice_cambiato()) {
+        Valuta acquisti, vendite, corrispettivi;
+        for (const auto& [_, l] : m.liquidate()) {
+            acquisti += l.saldo.acquisti;
+            vendite += l.saldo.vendite;
+            corrispettivi += l.saldo.corrispettivi;
+        }
+        const std::optional<vat::Saldo> anno = m.liquidazione_annuale();
+        if (!anno) return Rotto{"la liquidazione annuale è quella dei periodi", "rifiutata"};
+        if (anno->acquisti != acquisti || anno->vendite != vendite || anno->corrispettivi != corrispettivi)
+            return Rotto{"la liquidazione annuale è quella dei periodi",
+                         "annuale " + cifre(anno->acquisti, anno->vendite, anno->corrispettivi) + ", i periodi " +
+                             cifre(acquisti, vendite, corrispettivi)};
+    }
     for (const auto& [k, _] : f.liquidazione)
         if (!tenute[core::LIBRO_LIQUIDAZIONE].count(k))
             return Rotto{"ogni documento iva in una liquidazione", k + " in nessuna liquidazione"};
@@ -1708,15 +1774,6 @@ std::optional<Rotto> controlla_fine(Mondo& m, const Foto& f) {
 }
 
 // ---- The money ----
-
-std::string cifre(Valuta acquisti, Valuta vendite, Valuta corrispettivi) {
-    return "acquisti " + acquisti.formatta() + ", vendite " + vendite.formatta() + ", corrispettivi " +
-           corrispettivi.formatta();
-}
-std::string cifre(const vat::Saldo& s) {
-    return "credito precedente " + s.precedente.formatta() + ", " + cifre(s.acquisti, s.vendite, s.corrispettivi) +
-           ", saldo " + s.saldo.formatta();
-}
 
 // Every euro of VAT once: each settlement printed for good holds entries whose VAT is what it printed, and gives
 // its figures back when worked out again; each posting has on the VAT accounts what its register lines hold; each
@@ -1901,7 +1958,7 @@ Anno genera(uint64_t seme) {
     static const std::pair<Azione, int> nuovi[] = {
         {Azione::AcquistoCondiviso, 5}, {Azione::VenditaRate, 4},  {Azione::PagamentoRata, 5},
         {Azione::CodiceIva, 2},         {Azione::ModificaPagato, 3}, {Azione::SalvaAltrove, 3},
-        {Azione::RivediAltrove, 2}};
+        {Azione::RivediAltrove, 2},     {Azione::LiquidazioneAnnuale, 1}};
     std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL), k(seme ^ 0xc2b2ae3d27d4eb4fULL);
     // A step of a kind drawn by weight from `tabella`, its date and choices from the same stream.
     auto passo = [](std::mt19937_64& r, std::span<const std::pair<Azione, int>> tabella) {
@@ -2115,12 +2172,13 @@ Controlli& controlli() {
     // a fault that hides the others.
     static Controlli c = [] {
         Controlli x;
-        if (std::getenv("ANNO_OGNI_CONTROLLO")) x = {true, true, true};
+        if (std::getenv("ANNO_OGNI_CONTROLLO")) x = {true, true, true, true};
         if (const char* n = std::getenv("ANNO_CONTROLLI")) {
             const std::string nomi = n;
             x.cifre_rifatte = nomi.find("cifre_rifatte") != std::string::npos;
             x.incassi_e_voci = nomi.find("incassi_e_voci") != std::string::npos;
             x.voci_dei_documenti = nomi.find("voci_dei_documenti") != std::string::npos;
+            x.date_dette = nomi.find("date_dette") != std::string::npos;
         }
         return x;
     }();

@@ -39,6 +39,7 @@ enum class Azione {
     ModificaPagato,        // a deferred document one of whose items was paid or collected, revised or deleted
     SalvaAltrove,          // a late document saved on the other PC while a book's print for good is in progress
     RivediAltrove,         // a posting revised to another date on the other PC while a print is in progress
+    LiquidazioneAnnuale,   // the yearly settlement with deferred VAT, which reads only
 };
 
 // `tardi`: a date before what the books printed; `a`, `b`: what picks the date, the posting, the section.
@@ -87,6 +88,9 @@ struct Controlli {
     bool incassi_e_voci = false;
     // Each deferred document's items hold its deferred VAT, and no item outlives its document.
     bool voci_dei_documenti = false;
+    // The first dates the other PC's save named while a print was in progress are those every book takes once
+    // the print is done.
+    bool date_dette = false;
 };
 Controlli& controlli();
 

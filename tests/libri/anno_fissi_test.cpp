@@ -164,7 +164,7 @@ TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
 
 // The sequences below break a check of money through faults of the engine being mended: each test turns every
 // check on, and stays disabled until its mend is merged.
-constexpr libri::Controlli OGNI_CONTROLLO{true, true, true};
+constexpr libri::Controlli OGNI_CONTROLLO{true, true, true, true};
 
 // A paid or collected deferred document revised or deleted leaves its payment's VAT behind.
 TEST(AnnoFisso, DISABLED_APaidDeferredDocumentChangedTakesItsPaymentsVatAlong) {
@@ -208,6 +208,18 @@ TEST(AnnoFisso, DISABLED_DocumentsSharingANumberAndDateKeepTheirOwnItems) {
          "acquisto-condiviso ora 14925 9615\n"
          "registro ora 3510 5293\n"
          "acquisto-condiviso tardi 90235 62700\n"},
+    };
+    corri(casi, OGNI_CONTROLLO);
+}
+
+// A print in progress stores without asking the book's rule again: a document saved meanwhile on the other PC
+// was told a date the print makes stale.
+TEST(AnnoFisso, DISABLED_APrintInProgressSeesALateDocumentSavedMeanwhile) {
+    const Caso casi[] = {
+        {"a late sale saved on the other PC while the next quarter's settlement shows its preview",
+         "trimestrale\n"
+         "liquidazione ora 39433 94509\n"
+         "salva-altrove ora 16064 64910\n"},
     };
     corri(casi, OGNI_CONTROLLO);
 }
