@@ -200,14 +200,21 @@ TEST(AnnoFisso, DISABLED_ASettledPeriodKeepsItsFiguresWhenACodeChanges) {
     corri(casi, OGNI_CONTROLLO);
 }
 
-// Two documents known by one name: a supplier's invoices with one number and date.
-TEST(AnnoFisso, DISABLED_DocumentsSharingANumberAndDateKeepTheirOwnItems) {
+// Two documents or instalments known by one name: invoices with one number and date, instalments collected on one
+// day.
+TEST(AnnoFisso, DISABLED_EachDocumentAndInstalmentIsKnownByANameOfItsOwn) {
     const Caso casi[] = {
         {"the revision of one of two invoices with one number and date takes the other's items",
          "trimestrale\n"
          "acquisto-condiviso ora 14925 9615\n"
          "registro ora 3510 5293\n"
          "acquisto-condiviso tardi 90235 62700\n"},
+        {"a second instalment collected on the day of one a settled month holds changes what it printed",
+         "mensile aprile\n"
+         "vendita-rate tardi 77875 69011\n"
+         "incasso tardi 95249 62359\n"
+         "liquidazione tardi 60181 62595\n"
+         "pagamento-rata tardi 4777 94665\n"},
     };
     corri(casi, OGNI_CONTROLLO);
 }
