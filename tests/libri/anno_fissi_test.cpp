@@ -184,6 +184,16 @@ TEST(AnnoFisso, DISABLED_APaidDeferredDocumentChangedTakesItsPaymentsVatAlong) {
          "acquisto-condiviso tardi 35940 20855\n"
          "pagamento ora 94120 83927\n"
          "modifica-pagato ora 4589 66201\n"},
+        {"a paid deferred purchase deleted",
+         "mensile\n"
+         "acquisto tardi 77374 77913\n"
+         "pagamento ora 18270 73508\n"
+         "elimina tardi 54944 61512\n"},
+        {"the register lines of a collected deferred sale entered by hand annulled",
+         "trimestrale\n"
+         "riga-manuale tardi 98493 61435\n"
+         "incasso tardi 84091 48033\n"
+         "annulla-documento ora 56420 33902\n"},
     };
     corri(casi, OGNI_CONTROLLO);
 }
