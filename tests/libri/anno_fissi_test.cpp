@@ -219,6 +219,11 @@ TEST(AnnoFisso, DISABLED_EachDocumentAndInstalmentIsKnownByANameOfItsOwn) {
          "acquisto-condiviso ora 14925 9615\n"
          "registro ora 3510 5293\n"
          "acquisto-condiviso tardi 90235 62700\n"},
+        {"the deletion of one of two invoices with one number and date takes the other's items",
+         "trimestrale\n"
+         "acquisto-condiviso tardi 42706 58010\n"
+         "acquisto-condiviso ora 85012 5639\n"
+         "elimina tardi 30564 95475\n"},
         {"a second instalment collected on the day of one a settled month holds changes what it printed",
          "mensile aprile\n"
          "vendita-rate tardi 77875 69011\n"
