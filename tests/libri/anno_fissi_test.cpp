@@ -234,14 +234,21 @@ TEST(AnnoFisso, DISABLED_EachDocumentAndInstalmentIsKnownByANameOfItsOwn) {
     corri(casi, OGNI_CONTROLLO);
 }
 
-// A print in progress stores without asking the book's rule again: a document saved meanwhile on the other PC
-// was told a date the print makes stale.
-TEST(AnnoFisso, DISABLED_APrintInProgressSeesALateDocumentSavedMeanwhile) {
+// A print in progress stores without asking the book's rule again: a document saved or revised meanwhile on the
+// other PC was told a date the print makes stale.
+TEST(AnnoFisso, DISABLED_APrintInProgressSeesWhatTheOtherPcSavesMeanwhile) {
     const Caso casi[] = {
         {"a late sale saved on the other PC while the next quarter's settlement shows its preview",
          "trimestrale\n"
          "liquidazione ora 39433 94509\n"
          "salva-altrove ora 16064 64910\n"},
+        {"a sale revised on the other PC while the sales register's month shows its preview",
+         "trimestrale\n"
+         "vendita tardi 58659 43802\n"
+         "acquisto ora 75069 21258\n"
+         "acquisto ora 25545 13320\n"
+         "pagamento ora 85458 34781\n"
+         "rivedi-altrove tardi 3842 12652\n"},
     };
     corri(casi, OGNI_CONTROLLO);
 }
