@@ -25,6 +25,7 @@
 #include "core/print/stampa.h"
 #include "core/stampe_tenute.h"
 #include "core/store/file_dati.h"
+#include "core/store/records/condizione_pagamento.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/mov_contabile.h"
@@ -41,9 +42,12 @@
 #include "postings/revisione_vendite.h"
 #include "postings/vendite.h"
 #include "reports/chiusure.h"
+#include "support/archivi_prova.h"
 #include "support/istanza.h"
 #include "vat/azienda_iva.h"
+#include "vat/codici_iva.h"
 #include "vat/liquidazione.h"
+#include "vat/liquidazione_annuale.h"
 #include "vat/liquidazione_voci.h"
 #include "vat/registri_iva.h"
 #include "vat/registri_manuali.h"
@@ -62,6 +66,10 @@ constexpr int ULTIMO_GIORNO = 365;  // 31/12 of a leap year, counted from 0
 constexpr int PRIMO_APRILE = 31 + 29 + 31;
 constexpr const char* CLIENTE = "Bianchi Srl";
 constexpr const char* FORNITORE = "Rossi Forniture Srl";
+// The parties paid in instalments: their documents' deferred VAT is split into one item each.
+constexpr const char* CLIENTE_RATE = "Neri Spa";
+constexpr const char* FORNITORE_RATE = "Verdi Ingrosso Srl";
+constexpr const char* CONDIZIONE_RATE = "R.D. 30/60/90 gg.";
 constexpr const char* MERCI = "Merci c/acquisti";
 constexpr const char* RICAVI = "Ricavi vendite";
 constexpr const char* BANCA = "Banca c/c";
@@ -118,8 +126,15 @@ const char* nome_azione(Azione a) {
         case Azione::Chiusura: return "chiusura";
         case Azione::Annulla: return "annulla";
         case Azione::RegistroAltrove: return "registro-altrove";
-        case Azione::RistampaLiquidazione:
-            return "ristampa-liquidazione";
+        case Azione::RistampaLiquidazione: return "ristampa-liquidazione";
+        case Azione::AcquistoCondiviso: return "acquisto-condiviso";
+        case Azione::VenditaRate: return "vendita-rate";
+        case Azione::PagamentoRata: return "pagamento-rata";
+        case Azione::CodiceIva: return "codice-iva";
+        case Azione::ModificaPagato: return "modifica-pagato";
+        case Azione::SalvaAltrove: return "salva-altrove";
+        case Azione::RivediAltrove: return "rivedi-altrove";
+        case Azione::LiquidazioneAnnuale: return "liquidazione-annuale";
     }
     return "?";
 }
@@ -128,7 +143,9 @@ constexpr Azione TUTTE[] = {
     Azione::Incasso,         Azione::Pagamento,     Azione::Giornale,        Azione::Registro,
     Azione::Liquidazione,    Azione::Elimina,       Azione::Rivedi,          Azione::AnnullaRiga,
     Azione::GiornaleAltrove, Azione::Corrispettivo, Azione::RigaManuale,     Azione::AnnullaDocumento,
-    Azione::Chiusura,        Azione::Annulla,       Azione::RegistroAltrove, Azione::RistampaLiquidazione};
+    Azione::Chiusura,        Azione::Annulla,       Azione::RegistroAltrove, Azione::RistampaLiquidazione,
+    Azione::AcquistoCondiviso, Azione::VenditaRate, Azione::PagamentoRata,   Azione::CodiceIva,
+    Azione::ModificaPagato,  Azione::SalvaAltrove,  Azione::RivediAltrove,    Azione::LiquidazioneAnnuale};
 
 // ---- The files as they stand, read once after each step ----
 
@@ -138,6 +155,27 @@ struct Stampa {
     bool ristampa = false;
     std::vector<std::pair<std::string, uint64_t>> voci;  // what it holds, as its details keep it
 };
+
+// A VAT register line's money: its settlement key, its document ("A1/12", "V2/7": register, section, number;
+// receipts by their settlement key), its code, its VAT, and whether its VAT waits for the document's items.
+struct RigaIva {
+    std::string chiave, documento, codice;
+    char lato = 'A';  // 'A' purchases, 'V' sales, 'C' receipts
+    Valuta imposta;
+    bool differita = false;
+};
+// A deferred item's: its settlement key, its document as above, its party, its VAT, when it was paid or collected.
+struct VoceIva {
+    bool fornitori = false;
+    std::string chiave, documento, parte, data_incasso, data_documento;
+    Valuta imposta;
+};
+// A document as the money checks name it, from its settlement key: "A1/12".
+std::string documento_iva(const std::string& chiave) {
+    const auto d = core::documento_della_chiave(chiave);
+    if (!d) return chiave;
+    return (d->acquisti ? "A" : "V") + d->sezione + "/" + std::to_string(std::atoi(d->numero.c_str()));
+}
 
 struct Foto {
     std::string archivi;        // every table of the year's and the company's databases
@@ -149,7 +187,32 @@ struct Foto {
     std::map<std::string, std::vector<std::string>> righe;       // each posting's line keys
     std::map<std::string, std::pair<Valuta, Valuta>> somme;      // each posting's debit and credit
     std::map<std::string, std::string> contatori;                // "giornale", "regia1", ...: valore_testo
+    // The money: each VAT register line, each deferred item by its file and key ("if/00000003"), and each
+    // posting's balance on the VAT accounts.
+    std::vector<RigaIva> righe_iva;
+    std::map<std::string, VoceIva> sospese;
+    std::map<std::string, std::map<std::string, Valuta>> conti_iva;  // posting: account -> debit less credit
 };
+
+// The accounts a VAT document or a collection's giro posts its VAT on.
+bool conto_iva(const std::string& conto) {
+    for (const char* c : {postings::CONTO_IVA_ACQUISTI, postings::CONTO_IVA_INDETRAIBILE,
+                          postings::CONTO_IVA_DETRAIBILITA_DIFFERITA, postings::CONTO_IVA_VENDITE,
+                          postings::CONTO_IVA_ESIGIBILITA_DIFFERITA, postings::CONTO_IVA_CORRISPETTIVI})
+        if (conto == c) return true;
+    return false;
+}
+template <class R>
+RigaIva riga_iva(char lato, const std::string& chiave, const R& r) {
+    RigaIva x;
+    x.lato = lato;
+    x.chiave = chiave;
+    x.documento = lato == 'C' ? chiave : documento_iva(chiave);
+    x.codice = vat::codice_piegato(r.codice_iva);
+    x.imposta = Valuta::da_double(r.imposta);
+    x.differita = r.registro != core::sezione_di(r.registro);
+    return x;
+}
 
 struct Db {
     sqlite3* db = nullptr;
@@ -197,6 +260,7 @@ std::string dump(const std::string& percorso) {
 
 struct Incassato {
     bool fornitori = false;
+    std::string parte;  // the customer's or supplier's name
     std::vector<std::string> voci;
     std::set<std::string> documenti;  // the items' document numbers
 };
@@ -226,12 +290,26 @@ public:
     explicit Mondo(const Anno& a) : anno_(a) {
         core::Contesto& c = ctx();
         c.data_oggi = "31/12/2024";
-        accounts::SchedaParte cliente;
-        cliente.descrizione = CLIENTE;
-        accounts::registra_parte(c, accounts::TipoParte::Cliente, cliente);
-        accounts::SchedaParte fornitore;
-        fornitore.descrizione = FORNITORE;
-        accounts::registra_parte(c, accounts::TipoParte::Fornitore, fornitore);
+        {
+            core::File<core::RecCondizionePagamento> cpag;
+            core::RecCondizionePagamento r;
+            r.descrizione = CONDIZIONE_RATE;
+            r.tipo_pagamento = "rd";
+            r.numero_rate = 3;
+            r.intervallo_rate = 1;
+            if (core::apri_condizioni_pagamento(c, cpag) == core::STATO_OK)
+                test::scrivi_da_solo(cpag, "0999", r, core::SCRIVI);
+        }
+        for (const auto& [tipo, nome, condizione] :
+             {std::tuple{accounts::TipoParte::Cliente, CLIENTE, ""},
+              std::tuple{accounts::TipoParte::Fornitore, FORNITORE, ""},
+              std::tuple{accounts::TipoParte::Cliente, CLIENTE_RATE, CONDIZIONE_RATE},
+              std::tuple{accounts::TipoParte::Fornitore, FORNITORE_RATE, CONDIZIONE_RATE}}) {
+            accounts::SchedaParte scheda;
+            scheda.descrizione = nome;
+            scheda.condizione_pagamento = condizione;
+            parti_[accounts::registra_parte(c, tipo, scheda).codice] = nome;
+        }
         for (const char* nome : {MERCI, RICAVI})
             accounts::registra_nuova_voce(
                 c, {accounts::Livello::Sottoconto, nome, "Ricavi diversi", accounts::NATURA_ECONOMICA, {}});
@@ -296,6 +374,9 @@ public:
                     auto& [dare, avere] = f.somme[r.numero_registrazione];
                     if (r.importo_dare != 0) dare += Valuta::da_double(r.importo_dare);
                     if (r.importo_avere != 0) avere += Valuta::da_double(r.importo_avere);
+                    if (conto_iva(r.codice_conto))
+                        f.conti_iva[r.numero_registrazione][r.codice_conto] +=
+                            Valuta::da_double(r.importo_dare) - Valuta::da_double(r.importo_avere);
                 }
                 core::ImprontaStampa g;
                 for (const core::RecMovContabile& r : mc.scorri_da("", core::IndiceMovContabile::ChiaveGiornale))
@@ -318,6 +399,7 @@ public:
                                           r.numero_protocollo;
                     chiavi.insert(k);
                     vat::digerisci_riga(reg.voce(k, [] { return std::string(); }), r);
+                    f.righe_iva.push_back(riga_iva('A', core::chiave_liquidazione(r), r));
                 }
                 core::chiudi_iva_acquisti(c, ia);
             }
@@ -328,8 +410,32 @@ public:
                         core::libro_registro(false, core::sezione_di(r.registro)) + "/" + r.numero_fattura;
                     chiavi.insert(k);
                     vat::digerisci_riga(reg.voce(k, [] { return std::string(); }), r);
+                    f.righe_iva.push_back(riga_iva('V', core::chiave_liquidazione(r), r));
                 }
                 core::chiudi_iva_vendite(c, iv);
+            }
+            core::File<core::RecIvaCorrispettivi> ic;
+            if (core::apri_iva_corrispettivi(c, ic) == core::STATO_OK) {
+                for (const auto& r : ic.scorri()) f.righe_iva.push_back(riga_iva('C', core::chiave_liquidazione(r), r));
+                core::chiudi_iva_corrispettivi(c, ic);
+            }
+            for (bool fornitori : {true, false}) {
+                core::File<core::RecIvaSospesa> h;
+                if ((fornitori ? accounts::apri_iva_sospesa_fornitori(c, h) : accounts::apri_iva_sospesa(c, h)) !=
+                    core::STATO_OK)
+                    continue;
+                for (const core::RecIvaSospesa& r : h.scorri()) {
+                    VoceIva v;
+                    v.fornitori = fornitori;
+                    v.chiave = core::chiave_liquidazione(fornitori, r);
+                    v.documento = std::string(fornitori ? "A" : "V") + core::sezione_di(r.registro) + "/" +
+                                  std::to_string(std::atoi((fornitori ? r.numero_protocollo : r.numero_documento).c_str()));
+                    v.parte = r.codice_conto;
+                    v.data_incasso = r.data_incasso;
+                    v.data_documento = r.data_documento;
+                    v.imposta = Valuta::da_double(r.imposta);
+                    f.sospese[std::string(fornitori ? "if/" : "is/") + h.chiave_record()] = v;
+                }
             }
             for (const std::string& k : chiavi) f.registri[k] = *reg.digest(k);
         }
@@ -384,16 +490,34 @@ public:
     }
     // Removes posting `numero` on `c`, the way its revision's "Elimina" or its annulment does.
     Riuscita elimina(core::Contesto& c, const std::string& numero, std::string& detto);
-    // Revises posting `numero` to the dates of `date`.
-    Riuscita rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto);
+    // Revises posting `numero` to the dates of `date`, on the other PC when `altrove` is given.
+    Riuscita rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto,
+                    core::Contesto* altrove = nullptr);
     Riuscita giornale(const std::string& dalla, const std::string& alla, const std::function<void()>& durante,
                       std::string& detto);
     Riuscita registro(bool acquisti, const std::string& sezione, std::string& detto,
                       const std::function<void()>& durante = {});
     // The next period's settlement for good.
-    Riuscita liquidazione(const Foto& f, std::string& detto);
-    // Settlement `numero` printed for good, as its window does (a reprint answered "Sì").
-    Riuscita liquidazione(int numero, std::string& detto);
+    Riuscita liquidazione(const Foto& f, std::string& detto, const std::function<void()>& durante = {});
+    // Settlement `numero` printed for good, as its window does (a reprint answered "Sì"), `durante` run while its
+    // preview shows.
+    Riuscita liquidazione(int numero, std::string& detto, const std::function<void()>& durante = {});
+    // The settlement of period `numero` worked out again as its window previews it; none when refused.
+    std::optional<vat::Saldo> rifai_liquidazione(int numero);
+    // The yearly settlement with deferred VAT as its window previews it; none when refused.
+    std::optional<vat::Saldo> liquidazione_annuale() {
+        vat::OpzioniLiquidazioneDifferita o;
+        o.anteprima = true;
+        StampanteFinta stampante;
+        core::ControlloStampa vsp(ctx(), &stampante);
+        const vat::RisultatoLiquidazione r = vat::liquida_anno_differita(ctx(), vsp, o);
+        if (r.esito != vat::EsitoLiquidazione::Stampata) return std::nullopt;
+        return r.saldo;
+    }
+    // Whether a step changed a VAT code: the yearly settlement then reads today's table.
+    bool codice_cambiato() const { return codice_cambiato_; }
+    // The collection (of a sale) or payment (`fornitori`) of item `voce` dated `quando`, with its VAT giro.
+    Riuscita paga(bool fornitori, const vat::VoceSospesa& voce, const std::string& quando, std::string& detto);
     // A day's receipts of section 1 dated `quando`, as their window saves them.
     Riuscita corrispettivo(const std::string& quando, Valuta imponibile, Valuta iva, std::string& detto);
     // A line entered by hand in a VAT register, as its window saves it.
@@ -429,6 +553,39 @@ public:
         return false;
     }
     std::map<std::string, Incassato>& incassi() { return incassi_; }
+    // The name of the party of code `codice`.
+    std::string parte(const std::string& codice) const {
+        const auto i = parti_.find(codice);
+        return i == parti_.end() ? codice : i->second;
+    }
+    // What each period settled for good printed, by period ("M03", "T1"), and the non-deductible codes then.
+    struct Liquidata {
+        vat::Saldo saldo;
+        std::set<std::string> indetraibili;
+    };
+    const std::map<std::string, Liquidata>& liquidate() const { return liquidate_; }
+    // Postings whose journal lines or register lines were annulled apart: their journal and registers differ.
+    const std::set<std::string>& scuciti() const { return scuciti_; }
+    // Purchases whose register lines were annulled, by document ("A1/12"): their deferred items stay apart.
+    const std::set<std::string>& sciolti() const { return sciolti_; }
+    // What the program refused of what it had itself proposed, since the last call.
+    std::vector<std::string> scoperte() { return std::exchange(scoperte_, {}); }
+    // The other PC's saves since the last call: where each stored its lines, and the first dates its word named.
+    std::vector<std::pair<core::Registrato, std::vector<core::PrimaData>>> date_dette() {
+        return std::exchange(date_dette_, {});
+    }
+    // A document saved as the step `p` says (a purchase, a credit note, a sale, another party's in instalments),
+    // on `c`: this PC's or the other's.
+    Riuscita documento(core::Contesto& c, const Passo& p, const Foto& f, const std::string& quando, std::string& detto);
+    test::IstanzaProva& altro() {
+        if (!altro_) {
+            altro_ = std::make_unique<test::IstanzaProva>(az_.amb.store.cartella());
+            altro_->ctx.messaggi = &messaggi_b_;
+            altro_->scegli(test::NOME_ROSSI, ANNO);
+            messaggi_b_.azzera();
+        }
+        return *altro_;
+    }
     // What a refused save said through its result (the window would show it), since the last call.
     std::vector<std::string> detti() { return std::exchange(detti_, {}); }
 
@@ -444,6 +601,13 @@ private:
     std::vector<std::string> detti_;
     std::unique_ptr<test::IstanzaProva> altro_;
     core::MessaggiRegistrati messaggi_b_;
+    std::map<std::string, std::string> parti_;  // code: name
+    std::map<std::string, Liquidata> liquidate_;
+    std::set<std::string> scuciti_;
+    std::set<std::string> sciolti_;
+    std::vector<std::pair<core::Registrato, std::vector<core::PrimaData>>> date_dette_;
+    bool codice_cambiato_ = false;
+    std::vector<std::string> scoperte_;
 
     std::string prossimo(const std::string& che) { return std::to_string(++numeri_[che]); }
     // The invoice a credit note credits, typed again from the paper when its form asks for it.
@@ -456,29 +620,28 @@ private:
     // What a save's window shows of result `r`: its refusal's word, or the warning about periods printed for
     // good.
     template <class Risultato, class Esito>
-    Riuscita salvato(const Risultato& r, Esito registrato) {
+    Riuscita salvato(const Risultato& r, Esito registrato, core::Contesto* c = nullptr) {
         if (r.errore && !r.errore->messaggio.empty()) detti_.push_back(r.errore->messaggio);
         if (r.esito != registrato) return Riuscita::Rifiutato;
-        parla(r.registrato);
+        parla(r.registrato, c);
+        // What the other PC was told while this one prints: the dates its word named.
+        if (c && c != &ctx() && !r.registrato.vuoto())
+            date_dette_.push_back({r.registrato, core::prime_date(*c, c->hnd_pr, r.registrato)});
         return Riuscita::Fatto;
     }
     // The word the save's window gives about what it stored in periods printed for good.
-    void parla(const core::Registrato& r) {
-        if (!r.vuoto()) core::avvisa_stampe_definitive(ctx(), ctx().hnd_pr, r);
-    }
-    test::IstanzaProva& altro() {
-        if (!altro_) {
-            altro_ = std::make_unique<test::IstanzaProva>(az_.amb.store.cartella());
-            altro_->ctx.messaggi = &messaggi_b_;
-            altro_->scegli(test::NOME_ROSSI, ANNO);
-            messaggi_b_.azzera();
-        }
-        return *altro_;
+    void parla(const core::Registrato& r, core::Contesto* c = nullptr) {
+        core::Contesto& x = c ? *c : ctx();
+        if (!r.vuoto()) core::avvisa_stampe_definitive(x, x.hnd_pr, r);
     }
 };
 
-postings::RigaFattura riga(const std::string& conto, Valuta imponibile, Valuta iva) {
-    postings::RigaFattura r{conto, imponibile, "22", iva, {}, {}};
+// The code the parties in instalments buy with, the one whose share and rate the year changes; every other
+// document is of code 22.
+constexpr const char* CODICE_VARIATO = "10";
+
+postings::RigaFattura riga(const std::string& conto, Valuta imponibile, Valuta iva, const char* codice = "22") {
+    postings::RigaFattura r{conto, imponibile, codice, iva, {}, {}};
     r.testo_imponibile = imponibile.formatta();
     r.testo_iva = iva.formatta();
     return r;
@@ -624,6 +787,7 @@ Riuscita Mondo::annulla_riga(const std::string& numero, const std::string& chiav
     const int st = journal::annulla_riga(c, chiave, s);
     s.mostra(c);
     if (st != core::STATO_OK) return Riuscita::Rifiutato;
+    scuciti_.insert(numero);
     if (resta) {
         detto += ": il " + resta->nome + " resta nel registro senza registrazione";
         senza_prima_.push_back(std::move(*resta));
@@ -650,6 +814,8 @@ Riuscita Mondo::annulla_documento(const vat::DocumentoRegistro& d, std::string& 
     int righe = 0;
     if (vat::annulla_righe_documento(c, d, &righe) != core::STATO_OK) return Riuscita::Rifiutato;
     detto = ": " + std::to_string(righe) + " righe";
+    // A purchase's items are not the register's: they stay, for the annulment of items to take.
+    if (d.registro == vat::Registro::Acquisti) sciolti_.insert("A" + d.sezione + "/" + std::to_string(std::atoi(d.numero.c_str())));
     return Riuscita::Fatto;
 }
 
@@ -762,8 +928,9 @@ Riuscita Mondo::elimina(core::Contesto& c, const std::string& numero, std::strin
     return Riuscita::Nulla;
 }
 
-Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto) {
-    core::Contesto& c = ctx();
+Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto,
+                       core::Contesto* altrove) {
+    core::Contesto& c = altrove ? *altrove : ctx();
     core::RecMovContabile prima;
     if (journal::prima_riga(c, numero, prima) != core::STATO_OK) return Riuscita::Nulla;
     const journal::Smistamento s = journal::smista(prima, ANNO);
@@ -791,24 +958,25 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             d.data_registrazione = schermo(registrazione);
             data_documento(d.data_documento);
             accredita(d);
-            return salvato(postings::registra_acquisto(c, d, o), postings::EsitoAcquisto::Registrato);
+            return salvato(postings::registra_acquisto(c, d, o), postings::EsitoAcquisto::Registrato, &c);
         }
         if (const auto* v = std::get_if<VenditaCaricata>(&*caricato)) {
             postings::FatturaVendita f = v->o.fattura;
             f.data_registrazione = schermo(registrazione);
             data_documento(f.data_documento);
-            return salvato(postings::registra_fattura(c, f, v->variante, &v->o), postings::EsitoVendita::Registrata);
+            return salvato(postings::registra_fattura(c, f, v->variante, &v->o), postings::EsitoVendita::Registrata,
+                           &c);
         }
         if (const auto* o = std::get_if<postings::CorrispettivoRegistrato>(&*caricato)) {
             postings::Corrispettivo k = ribattuto(o->corrispettivo);
             k.data_registrazione = schermo(registrazione);
             data_documento(k.data_documento);
             return salvato(postings::registra_revisione_corrispettivo(c, *o, k),
-                           postings::EsitoCorrispettivo::Registrato);
+                           postings::EsitoCorrispettivo::Registrato, &c);
         }
         return Riuscita::Nulla;
     }
-    if (s.azione == journal::Azione::Annullamento && s.annullamento &&
+    if (s.azione == journal::Azione::Annullamento && s.annullamento && !altrove &&
         *s.annullamento != journal::TipoAnnullamento::IncassoIvaDifferita &&
         *s.annullamento != journal::TipoAnnullamento::PagamentoIvaDifferita) {
         // A closing has no revision: annulled, and run again on the day named.
@@ -821,6 +989,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
         std::string d;
         const Riuscita r = chiusura(tipo, registrazione, d);
         detto += ", annullata; " + d + (r == Riuscita::Rifiutato ? " (rifiutata)" : "");
+        if (r == Riuscita::Rifiutato) scoperte_.push_back("dopo l'annullamento, " + d + " è rifiutata");
         return Riuscita::Fatto;
     }
     if (s.form == "MCMG2") {
@@ -829,7 +998,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
         r.dati.data_registrazione = r.dati.data_documento = schermo(registrazione);
         const auto e = journal::registra_revisione(c, r.originale, r.dati);
         if (e.esito != journal::EsitoRegistrazione::Registrata) return Riuscita::Rifiutato;
-        parla(e.registrato);
+        parla(e.registrato, &c);
         return Riuscita::Fatto;
     }
     if (s.azione == journal::Azione::Annullamento &&
@@ -847,13 +1016,14 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
         p.data_registrazione = p.data_documento = schermo(giorno_nuovo);
         p.numero = inc.fornitori ? "P" + prossimo("P") : prossimo("I");
         p.descrizione = inc.fornitori ? "Pagamento fattura" : "Incasso fattura";
-        p.cliente = inc.fornitori ? FORNITORE : CLIENTE;
+        p.cliente = inc.parte;
         p.contropartita = BANCA;
         // The items its annulment reopened, or those a revision of their document made anew.
         const postings::LatoDifferito& lato =
             inc.fornitori ? postings::differita_pagamento() : postings::differita_incasso();
         for (const vat::VoceSospesa& v : postings::voci_aperte(c, lato))
-            if (inc.documenti.count(v.rec.numero_documento)) p.voci.push_back(v.chiave);
+            if (inc.documenti.count(v.rec.numero_documento) && parte(v.rec.codice_conto) == inc.parte)
+                p.voci.push_back(v.chiave);
         detto += ", annullato";
         if (p.voci.empty()) return Riuscita::Fatto;
         detto += " e registrato di nuovo il " + schermo(giorno_nuovo);
@@ -862,13 +1032,36 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             // The annulment stands: the items wait, open, for a collection the user can make.
             detto += " (nuova registrazione rifiutata: " + (r.errore ? r.errore->messaggio : std::string()) + ")";
             if (r.errore) detti_.push_back(r.errore->messaggio);
+            scoperte_.push_back("dopo l'annullamento, la registrazione di nuovo il " + schermo(giorno_nuovo) +
+                                " è rifiutata: " + (r.errore ? r.errore->messaggio : std::string()));
             return Riuscita::Fatto;
         }
-        incassi_[r.numeri[0]] = {inc.fornitori, p.voci, inc.documenti};
-        parla(r.registrato);
+        incassi_[r.numeri[0]] = {inc.fornitori, inc.parte, p.voci, inc.documenti};
+        parla(r.registrato, &c);
         return Riuscita::Fatto;
     }
     return Riuscita::Nulla;
+}
+
+Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::string& quando, std::string& detto) {
+    core::Contesto& c = ctx();
+    const postings::LatoDifferito& lato = fornitori ? postings::differita_pagamento() : postings::differita_incasso();
+    postings::IncassoDifferito i;
+    i.data_registrazione = i.data_documento = schermo(quando);
+    i.numero = fornitori ? "P" + prossimo("P") : prossimo("I");
+    i.descrizione = fornitori ? "Pagamento fattura" : "Incasso fattura";
+    i.cliente = parte(voce.rec.codice_conto);
+    i.contropartita = BANCA;
+    i.voci = {voce.chiave};
+    const auto r = postings::registra_incasso_differito(c, i, lato);
+    if (r.errore) detti_.push_back(r.errore->messaggio);
+    detto = std::string(fornitori ? "pagamento" : "incasso") + " del " + schermo(quando) +
+            " dell'iva sospesa del documento " + voce.rec.numero_documento + " del " +
+            schermo(voce.rec.data_documento) + " di " + i.cliente + (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
+    if (r.esito != postings::EsitoDifferito::Registrato) return Riuscita::Rifiutato;
+    if (!r.numeri.empty()) incassi_[r.numeri[0]] = {fornitori, i.cliente, i.voci, {voce.rec.numero_documento}};
+    parla(r.registrato);
+    return Riuscita::Fatto;
 }
 
 Riuscita Mondo::giornale(const std::string& dalla, const std::string& alla, const std::function<void()>& durante,
@@ -907,17 +1100,17 @@ Riuscita Mondo::registro(bool acquisti, const std::string& sezione, std::string&
     return e == core::EsitoDefinitiva::Valida ? Riuscita::Fatto : Riuscita::Rifiutato;
 }
 
-Riuscita Mondo::liquidazione(const Foto& f, std::string& detto) {
+Riuscita Mondo::liquidazione(const Foto& f, std::string& detto, const std::function<void()>& durante) {
     int ultimo = 0;
     for (const Stampa& s : f.stampe)
         if (s.libro == core::LIBRO_LIQUIDAZIONE) ultimo = std::max(ultimo, std::atoi(s.periodo.c_str() + 1));
     const int fine = anno_.trimestrale ? 4 : 12;
     const int numero = ultimo ? ultimo + 1 : (anno_.aprile ? (anno_.trimestrale ? 2 : 4) : 1);
     if (numero > fine) return Riuscita::Nulla;
-    return liquidazione(numero, detto);
+    return liquidazione(numero, detto, durante);
 }
 
-Riuscita Mondo::liquidazione(int numero, std::string& detto) {
+Riuscita Mondo::liquidazione(int numero, std::string& detto, const std::function<void()>& durante) {
     core::Contesto& c = ctx();
     vat::OpzioniLiquidazione o;
     o.tipo = anno_.trimestrale ? vat::TipoPeriodo::Trimestrale : vat::TipoPeriodo::Mensile;
@@ -927,27 +1120,55 @@ Riuscita Mondo::liquidazione(int numero, std::string& detto) {
     vat::SaldoLiquidazione d(c, o);
     StampanteFinta stampante;
     core::ControlloStampa vsp(c, &stampante);
+    vat::Saldo stampato;
     const core::EsitoDefinitiva e = core::stampa_definitiva(
         c, d,
         [&] {
             const vat::RisultatoLiquidazione r = vat::liquida_periodo(c, vsp, o);
             d.da_liquidazione(r);
+            stampato = r.saldo;
             return r.esito == vat::EsitoLiquidazione::Stampata;
         },
-        [&] { return vsp.stampa_documento(); });
-    return e == core::EsitoDefinitiva::Valida ? Riuscita::Fatto : Riuscita::Rifiutato;
+        [&] {
+            if (durante) durante();
+            return vsp.stampa_documento();
+        });
+    if (e != core::EsitoDefinitiva::Valida) return Riuscita::Rifiutato;
+    // What the period's first print showed, with the codes it took as non-deductible.
+    const std::string periodo = vat::periodo_liquidazione(o.tipo, numero);
+    if (!liquidate_.count(periodo)) {
+        Liquidata l{stampato, {}};
+        for (const vat::RigaTabella& t : vat::carica_tabella(c))
+            if (!t.codice.empty() && t.indetraibile) l.indetraibili.insert(vat::codice_piegato(t.codice));
+        liquidate_[periodo] = l;
+    }
+    return Riuscita::Fatto;
 }
 
-Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
+std::optional<vat::Saldo> Mondo::rifai_liquidazione(int numero) {
     core::Contesto& c = ctx();
-    const std::vector<std::string> numeri = registrazioni(f);
-    auto scelta = [&](uint32_t x) { return numeri.empty() ? std::string() : numeri[x % numeri.size()]; };
-    const std::string quando = data(f, p.tardi, p.a);
+    vat::OpzioniLiquidazione o;
+    o.tipo = anno_.trimestrale ? vat::TipoPeriodo::Trimestrale : vat::TipoPeriodo::Mensile;
+    o.numero = numero;
+    o.anteprima = true;
+    StampanteFinta stampante;
+    core::ControlloStampa vsp(c, &stampante);
+    const vat::RisultatoLiquidazione r = vat::liquida_periodo(c, vsp, o);
+    if (r.esito != vat::EsitoLiquidazione::Stampata) return std::nullopt;
+    return r.saldo;
+}
+
+Riuscita Mondo::documento(core::Contesto& c, const Passo& p, const Foto& f, const std::string& quando,
+                          std::string& detto) {
     const std::string sezione = p.b % 4 == 3 ? "2" : "1";
     const int64_t k = 1 + static_cast<int64_t>(p.a % 20);
-    const Valuta imponibile = Valuta::da_centesimi(5000 * k), iva = Valuta::da_centesimi(1100 * k);
+    const Valuta imponibile = Valuta::da_centesimi(5000 * k);
+    const char* codice = p.azione == Azione::AcquistoCondiviso ? CODICE_VARIATO : "22";
+    // The VAT at the code's rate as it stands.
+    const Valuta iva = vat::iva_del_codice(c, codice, imponibile).value_or(Valuta::da_centesimi(1100 * k));
     switch (p.azione) {
         case Azione::Acquisto:
+        case Azione::AcquistoCondiviso:
         case Azione::NotaCredito: {
             postings::DocumentoAcquisto d;
             d.data_registrazione = d.data_documento = schermo(quando);
@@ -958,6 +1179,23 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
                 d.numero = "F-" + prossimo("F");
                 d.descrizione = "Fattura acquisto";
                 d.differita = p.b % 3 == 0;
+                d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
+            } else if (p.azione == Azione::AcquistoCondiviso) {
+                // Another supplier's invoice, paid in instalments, with the number and date of one saved before.
+                d.fornitore = FORNITORE_RATE;
+                d.descrizione = "Fattura acquisto";
+                d.differita = p.b % 3 != 1;
+                d.con_pagamento = true;
+                d.numero = "F-" + prossimo("F");
+                std::vector<const core::RecMovContabile*> fatture;
+                for (const auto& [n, r] : f.prime)
+                    if (r.tipo_documento == journal::CAUSALE_FATTURA_ACQUISTO) fatture.push_back(&r);
+                if (!fatture.empty()) {
+                    const core::RecMovContabile& r = *fatture[p.a % fatture.size()];
+                    d.numero = r.numero_documento;
+                    d.data_documento = schermo(r.data_documento);
+                    if (r.data_documento > quando) d.data_registrazione = d.data_documento;
+                }
                 d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
             } else {
                 // Against the first purchase still posted.
@@ -975,32 +1213,53 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
                 d.riferimento_data = schermo(fattura->data_documento);
                 d.righe.resize(postings::RIGHE_NOTA_CREDITO_FORNITORE);
             }
-            d.righe[0] = riga(MERCI, imponibile, iva);
+            d.righe[0] = riga(MERCI, imponibile, iva, codice);
             d.totale = postings::ricalcola_totale(d.righe);
             const auto r = postings::registra_acquisto(c, d);
-            detto = (p.azione == Azione::Acquisto ? std::string("acquisto ") : "nota di credito ") + d.numero +
-                    (d.differita ? " (iva differita)" : "") + " protocollo " + d.protocollo + " sezione " + sezione +
-                    " del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
+            detto = (p.azione == Azione::NotaCredito ? std::string("nota di credito ") : "acquisto ") + d.numero +
+                    " di " + d.fornitore + " del " + d.data_documento + (d.differita ? " (iva differita)" : "") +
+                    " protocollo " + d.protocollo + " sezione " + sezione + " registrato il " +
+                    d.data_registrazione + (r.numero.empty() ? "" : ": n. " + r.numero);
             if (r.esito == postings::EsitoAcquisto::Registrato &&
                 d.tipo == postings::TipoAcquisto::NotaCredito)
                 accreditate_[d.sezione + "/" + d.protocollo] = {d.riferimento_numero, d.riferimento_data};
-            return salvato(r, postings::EsitoAcquisto::Registrato);
+            return salvato(r, postings::EsitoAcquisto::Registrato, &c);
         }
-        case Azione::Vendita: {
+        case Azione::Vendita:
+        case Azione::VenditaRate: {
             postings::FatturaVendita v;
             v.data_registrazione = v.data_documento = schermo(quando);
             v.numero = prossimo("fv" + sezione);
             v.descrizione = "Fattura vendita";
-            v.cliente = CLIENTE;
+            v.cliente = p.azione == Azione::Vendita ? CLIENTE : CLIENTE_RATE;
             v.sezione = sezione;
-            v.differita = p.b % 3 == 0;
+            v.differita = p.azione == Azione::Vendita ? p.b % 3 == 0 : p.b % 3 != 1;
             v.righe[0] = riga(RICAVI, imponibile, iva);
             v.totale = postings::ricalcola_totale(v.righe);
             const auto r = postings::registra_fattura(c, v);
-            detto = "vendita " + v.numero + (v.differita ? " (iva differita)" : "") + " sezione " + sezione +
-                    " del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
-            return salvato(r, postings::EsitoVendita::Registrata);
+            detto = "vendita " + v.numero + " a " + v.cliente + (v.differita ? " (iva differita)" : "") +
+                    " sezione " + sezione + " del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
+            return salvato(r, postings::EsitoVendita::Registrata, &c);
         }
+        default: return Riuscita::Nulla;
+    }
+}
+
+Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
+    core::Contesto& c = ctx();
+    const std::vector<std::string> numeri = registrazioni(f);
+    auto scelta = [&](uint32_t x) { return numeri.empty() ? std::string() : numeri[x % numeri.size()]; };
+    const std::string quando = data(f, p.tardi, p.a);
+    const std::string sezione = p.b % 4 == 3 ? "2" : "1";
+    const int64_t k = 1 + static_cast<int64_t>(p.a % 20);
+    const Valuta imponibile = Valuta::da_centesimi(5000 * k), iva = Valuta::da_centesimi(1100 * k);
+    switch (p.azione) {
+        case Azione::Acquisto:
+        case Azione::NotaCredito:
+        case Azione::Vendita:
+        case Azione::AcquistoCondiviso:
+        case Azione::VenditaRate:
+            return documento(c, p, f, quando, detto);
         case Azione::Generico: {
             journal::MovimentoGenerico g;
             g.data_registrazione = schermo(quando);
@@ -1016,27 +1275,30 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
         case Azione::Incasso:
         case Azione::Pagamento: {
             const bool fornitori = p.azione == Azione::Pagamento;
-            const postings::LatoDifferito& lato =
-                fornitori ? postings::differita_pagamento() : postings::differita_incasso();
-            const std::vector<vat::VoceSospesa> aperte = postings::voci_aperte(c, lato);
+            const std::vector<vat::VoceSospesa> aperte =
+                postings::voci_aperte(c, fornitori ? postings::differita_pagamento() : postings::differita_incasso());
             if (aperte.empty()) return Riuscita::Nulla;
-            const vat::VoceSospesa& voce = aperte[p.b % aperte.size()];
-            postings::IncassoDifferito i;
-            i.data_registrazione = i.data_documento = schermo(quando);
-            i.numero = fornitori ? "P" + prossimo("P") : prossimo("I");
-            i.descrizione = fornitori ? "Pagamento fattura" : "Incasso fattura";
-            i.cliente = fornitori ? FORNITORE : CLIENTE;
-            i.contropartita = BANCA;
-            i.voci = {voce.chiave};
-            const auto r = postings::registra_incasso_differito(c, i, lato);
-            if (r.errore) detti_.push_back(r.errore->messaggio);
-            detto = std::string(fornitori ? "pagamento" : "incasso") + " del " + schermo(quando) +
-                    " dell'iva sospesa del documento " + voce.rec.numero_documento + " del " +
-                    schermo(voce.rec.data_documento) + (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
-            if (r.esito != postings::EsitoDifferito::Registrato) return Riuscita::Rifiutato;
-            if (!r.numeri.empty()) incassi_[r.numeri[0]] = {fornitori, i.voci, {voce.rec.numero_documento}};
-            parla(r.registrato);
-            return Riuscita::Fatto;
+            return paga(fornitori, aperte[p.b % aperte.size()], quando, detto);
+        }
+        case Azione::PagamentoRata: {
+            // An open item of a document another of whose items was paid or collected: paid on that day.
+            const bool fornitori = p.b % 2 == 0;
+            const std::vector<vat::VoceSospesa> aperte =
+                postings::voci_aperte(c, fornitori ? postings::differita_pagamento() : postings::differita_incasso());
+            std::vector<std::pair<const vat::VoceSospesa*, std::string>> rate;
+            for (const vat::VoceSospesa& v : aperte)
+                for (const auto& [_, x] : f.sospese)
+                    if (x.fornitori == fornitori && !x.data_incasso.empty() && x.parte == v.rec.codice_conto &&
+                        x.data_documento == v.rec.data_documento &&
+                        x.documento == std::string(fornitori ? "A" : "V") + core::sezione_di(v.rec.registro) + "/" +
+                                           std::to_string(std::atoi((fornitori ? v.rec.numero_protocollo
+                                                                               : v.rec.numero_documento).c_str()))) {
+                        rate.emplace_back(&v, x.data_incasso);
+                        break;
+                    }
+            if (rate.empty()) return Riuscita::Nulla;
+            const auto& [voce, giorno] = rate[p.a % rate.size()];
+            return paga(fornitori, *voce, giorno, detto);
         }
         case Azione::Giornale:
         case Azione::GiornaleAltrove: {
@@ -1155,6 +1417,7 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
                                                                                : r.numero_documento).c_str())),
                                            acquisti ? std::string() : schermo(r.data_documento)};
             const Riuscita x = annulla_documento(d, detto);
+            if (x == Riuscita::Fatto) scuciti_.insert(r.numero_registrazione);
             detto = "annulla le righe iva della registrazione n. " + r.numero_registrazione + " (" + r.tipo_documento +
                     " del " + schermo(r.data_registrazione) + ")" + detto;
             return x;
@@ -1183,6 +1446,93 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             const Riuscita r = liquidazione(liquidati[p.a % liquidati.size()], detto);
             detto += " di nuovo";
             return r;
+        }
+        case Azione::CodiceIva: {
+            // The code made non-deductible or deductible again, or its rate changed, as the table's window saves it.
+            vat::TabellaIva t = vat::carica_tabella(c);
+            const auto riga = std::find_if(t.begin(), t.end(), [](const vat::RigaTabella& x) {
+                return vat::codice_piegato(x.codice) == vat::codice_piegato(CODICE_VARIATO);
+            });
+            if (riga == t.end()) return Riuscita::Nulla;
+            detto = "codice iva " + std::string(CODICE_VARIATO);
+            if (p.b % 2 == 0) {
+                riga->indetraibile = !riga->indetraibile;
+                detto += riga->indetraibile ? " reso indetraibile" : " reso detraibile";
+            } else {
+                const Valuta solita = Valuta::da_centesimi(1000), altra = Valuta::da_centesimi(900);
+                riga->aliquota = riga->aliquota == solita ? altra : solita;
+                detto += " all'aliquota " + riga->aliquota.formatta();
+            }
+            const auto cambiati = vat::codici_in_uso_cambiati(c, t);
+            if (!cambiati) return Riuscita::Rifiutato;
+            for (const vat::CodiceCambiato& x : *cambiati)
+                if (c.messaggio(vat::domanda_codice_in_uso(x), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
+                    return Riuscita::Rifiutato;
+            if (vat::registra_tabella(c, t) != vat::EsitoTabella::Registrata) return Riuscita::Rifiutato;
+            codice_cambiato_ = true;
+            return Riuscita::Fatto;
+        }
+        case Azione::ModificaPagato: {
+            // A purchase or sale one of whose deferred items was paid or collected: deleted, or revised.
+            std::vector<std::string> pagati;
+            for (const std::string& n : numeri) {
+                const std::string k = journal::chiave_iva_della_registrazione(f.prime.at(n));
+                if (k.empty()) continue;
+                const std::string d = documento_iva(k);
+                if (std::any_of(f.sospese.begin(), f.sospese.end(), [&](const auto& x) {
+                        return x.second.documento == d && !x.second.data_incasso.empty();
+                    }))
+                    pagati.push_back(n);
+            }
+            if (pagati.empty()) return Riuscita::Nulla;
+            const std::string numero = pagati[p.a % pagati.size()];
+            if (p.b % 2 == 0) return elimina(c, numero, detto);
+            return rivedi(numero, {{core::DATA_REGISTRAZIONE, quando}, {core::DATA_DOCUMENTO, quando}}, detto);
+        }
+        case Azione::SalvaAltrove:
+        case Azione::RivediAltrove: {
+            // While a book's print for good shows its preview, the other PC saves a late document, or revises a
+            // posting to another date.
+            std::string fatto;
+            Riuscita altrove = Riuscita::Nulla;
+            const std::string numero = scelta(p.b);
+            if (p.azione == Azione::RivediAltrove && numero.empty()) return Riuscita::Nulla;
+            auto durante = [&] {
+                std::string d;
+                if (p.azione == Azione::SalvaAltrove) {
+                    Passo x = p;
+                    x.azione = p.a % 2 ? Azione::Acquisto : Azione::Vendita;
+                    altrove = documento(altro().ctx, x, f, data(f, true, p.a / 2), d);
+                } else {
+                    altrove = rivedi(numero, {{core::DATA_REGISTRAZIONE, quando}, {core::DATA_DOCUMENTO, quando}}, d,
+                                     &altro().ctx);
+                }
+                fatto = "; l'altra postazione, durante la stampa: " + d +
+                        (altrove == Riuscita::Fatto ? "" : altrove == Riuscita::Rifiutato ? " (rifiutata)" : " (nulla)");
+            };
+            Riuscita r = Riuscita::Nulla;
+            switch (p.b % 3) {
+                case 0: {
+                    const journal::StatoGiornale st = journal::leggi_stato_giornale(c);
+                    if (!st.dalla_proposta) return Riuscita::Nulla;
+                    std::string dalla = *st.dalla_proposta;
+                    if (anno_.aprile && st.letti.ultima_data.empty()) dalla = giorno(PRIMO_APRILE);
+                    const int mese = std::atoi(dalla.substr(4, 2).c_str());
+                    r = giornale(dalla, std::max(dalla, giorno(fine_del_mese(mese))), durante, detto);
+                    break;
+                }
+                case 1: r = registro(p.a % 4 < 2, p.a % 5 == 4 ? "2" : "1", detto, durante); break;
+                default: r = liquidazione(f, detto, durante); break;
+            }
+            if (r == Riuscita::Nulla) return Riuscita::Nulla;
+            detto += fatto;
+            return r == Riuscita::Rifiutato && altrove == Riuscita::Fatto ? Riuscita::Fatto : r;
+        }
+        case Azione::LiquidazioneAnnuale: {
+            // It reads only: a step that changes nothing.
+            const std::optional<vat::Saldo> s = liquidazione_annuale();
+            detto = "liquidazione annuale" + (s ? ": " + s->saldo.formatta() : std::string(" rifiutata"));
+            return Riuscita::Nulla;
         }
         case Azione::AnnullaRiga: {
             const std::string numero = scelta(p.a);
@@ -1229,7 +1579,7 @@ std::string date_discordi(const std::string& prompt) {
 
 std::optional<Rotto> controlla(const Foto& prima, const Foto& dopo, Riuscita r,
                                const std::vector<core::MessaggiRegistrati::Chiamata>& chiamate) {
-    if (r == Riuscita::Rifiutato && prima.archivi != dopo.archivi) {
+    if (r != Riuscita::Fatto && prima.archivi != dopo.archivi) {
         // Name the first table that differs.
         std::istringstream a(prima.archivi), b(dopo.archivi);
         std::string la, lb, tabella;
@@ -1237,7 +1587,8 @@ std::optional<Rotto> controlla(const Foto& prima, const Foto& dopo, Riuscita r,
             if (!la.empty() && la[0] == '[') tabella = la;
             if (la != lb) break;
         }
-        return Rotto{"un passo rifiutato non cambia nulla", "cambiato " + tabella + ": " + la + " -> " + lb};
+        return Rotto{r == Riuscita::Nulla ? "un passo che non fa nulla non cambia nulla" : "un passo rifiutato non cambia nulla",
+                     "cambiato " + tabella + ": " + la + " -> " + lb};
     }
     // What a print held then it holds now, as it was.
     std::map<std::string, const Stampa*> ora;
@@ -1345,6 +1696,35 @@ std::optional<Rotto> controlla(const Foto& prima, const Foto& dopo, Riuscita r,
     return std::nullopt;
 }
 
+std::string cifre(Valuta acquisti, Valuta vendite, Valuta corrispettivi) {
+    return "acquisti " + acquisti.formatta() + ", vendite " + vendite.formatta() + ", corrispettivi " +
+           corrispettivi.formatta();
+}
+std::string cifre(const vat::Saldo& s) {
+    return "credito precedente " + s.precedente.formatta() + ", " + cifre(s.acquisti, s.vendite, s.corrispettivi) +
+           ", saldo " + s.saldo.formatta();
+}
+
+// What the driver did on the program's own word (a registration again after an annulment, the date a message
+// named) and the program refused: a finding, not a step done.
+std::optional<Rotto> seguiti(Mondo& m) {
+    // A date the other PC was told while a print went on is still the one every book takes once the print is done.
+    auto testo = [](const std::vector<core::PrimaData>& v) {
+        std::string t;
+        for (const core::PrimaData& d : v) t += std::string(" ") + d.data + " " + schermo(d.dal);
+        return t.empty() ? std::string(" nessuna") : t;
+    };
+    for (const auto& [dove, dette] : m.date_dette()) {
+        const std::vector<core::PrimaData> ora = core::prime_date(m.ctx(), m.ctx().hnd_pr, dove);
+        if (controlli().date_dette && ora != dette)
+            return Rotto{"ogni data detta resta vera",
+                         "all'altra postazione detto:" + testo(dette) + "; finita la stampa:" + testo(ora)};
+    }
+    const std::vector<std::string> s = m.scoperte();
+    if (s.empty()) return std::nullopt;
+    return Rotto{"ciò che il programma propone è accettato", s.front()};
+}
+
 // At the year's end: every book to 31/12, every posting and VAT entry in one print.
 std::optional<Rotto> controlla_fine(Mondo& m, const Foto& f) {
     std::map<std::string, std::set<std::string>> tenute;
@@ -1372,9 +1752,136 @@ std::optional<Rotto> controlla_fine(Mondo& m, const Foto& f) {
     }
     if (!m.liquidazione_finita(f))
         return Rotto{"ogni libro arriva al 31/12", "liquidazione fino a " + ultimo[core::LIBRO_LIQUIDAZIONE]};
+    // The year settled by periods is the year settled at once, while the codes are those the periods read.
+    if (!m.codice_cambiato()) {
+        Valuta acquisti, vendite, corrispettivi;
+        for (const auto& [_, l] : m.liquidate()) {
+            acquisti += l.saldo.acquisti;
+            vendite += l.saldo.vendite;
+            corrispettivi += l.saldo.corrispettivi;
+        }
+        const std::optional<vat::Saldo> anno = m.liquidazione_annuale();
+        if (!anno) return Rotto{"la liquidazione annuale è quella dei periodi", "rifiutata"};
+        if (anno->acquisti != acquisti || anno->vendite != vendite || anno->corrispettivi != corrispettivi)
+            return Rotto{"la liquidazione annuale è quella dei periodi",
+                         "annuale " + cifre(anno->acquisti, anno->vendite, anno->corrispettivi) + ", i periodi " +
+                             cifre(acquisti, vendite, corrispettivi)};
+    }
     for (const auto& [k, _] : f.liquidazione)
         if (!tenute[core::LIBRO_LIQUIDAZIONE].count(k))
             return Rotto{"ogni documento iva in una liquidazione", k + " in nessuna liquidazione"};
+    return std::nullopt;
+}
+
+// ---- The money ----
+
+// Every euro of VAT once: each settlement printed for good holds entries whose VAT is what it printed, and gives
+// its figures back when worked out again; each posting has on the VAT accounts what its register lines hold; each
+// deferred document's items hold its deferred VAT; each item a collection or payment released is still there,
+// dated by it, and each item collected or paid has its collection or payment.
+std::optional<Rotto> controlla_soldi(Mondo& m, const Foto& f) {
+    std::map<std::string, const Stampa*> prime_stampe;
+    for (const Stampa& s : f.stampe)
+        if (s.libro == core::LIBRO_LIQUIDAZIONE && !s.ristampa) prime_stampe.try_emplace(s.periodo, &s);
+    for (const auto& [periodo, l] : m.liquidate()) {
+        const auto i = prime_stampe.find(periodo);
+        if (i == prime_stampe.end()) continue;
+        std::set<std::string> tenute;
+        for (const auto& [k, _] : i->second->voci)
+            if (!k.starts_with("+")) tenute.insert(k);
+        Valuta acquisti, vendite, corrispettivi;
+        for (const RigaIva& r : f.righe_iva) {
+            // A non-deductible code's purchases and sales are printed apart, out of the sums; receipts count whole.
+            if (r.differita || !tenute.count(r.chiave) || (r.lato != 'C' && l.indetraibili.count(r.codice))) continue;
+            (r.lato == 'A' ? acquisti : r.lato == 'V' ? vendite : corrispettivi) += r.imposta;
+        }
+        for (const auto& [_, v] : f.sospese)
+            if (tenute.count(v.chiave)) (v.fornitori ? acquisti : vendite) += v.imposta;
+        if (acquisti != l.saldo.acquisti || vendite != l.saldo.vendite || corrispettivi != l.saldo.corrispettivi)
+            return Rotto{"ogni euro d'iva liquidato una volta",
+                         "la liquidazione " + periodo + " ha stampato " +
+                             cifre(l.saldo.acquisti, l.saldo.vendite, l.saldo.corrispettivi) +
+                             "; le voci che tiene sono negli archivi " + cifre(acquisti, vendite, corrispettivi)};
+        if (!controlli().cifre_rifatte) continue;
+        const std::optional<vat::Saldo> ora = m.rifai_liquidazione(std::atoi(periodo.c_str() + 1));
+        if (!ora)
+            return Rotto{"una liquidazione in definitivo rende le cifre stampate", periodo + ": rifarla è rifiutato"};
+        if (ora->precedente != l.saldo.precedente || ora->acquisti != l.saldo.acquisti ||
+            ora->vendite != l.saldo.vendite || ora->corrispettivi != l.saldo.corrispettivi ||
+            ora->saldo != l.saldo.saldo)
+            return Rotto{"una liquidazione in definitivo rende le cifre stampate",
+                         periodo + ": stampata con " + cifre(l.saldo) + ", rifatta con " + cifre(*ora)};
+    }
+    std::map<std::string, Valuta> registro, differite, voci;  // by document
+    for (const RigaIva& r : f.righe_iva) {
+        registro[r.documento] += r.imposta;
+        if (r.differita) differite[r.documento] += r.imposta;
+    }
+    for (const auto& [_, v] : f.sospese) voci[v.documento] += v.imposta;
+    auto sui_conti = [&](const std::string& numero, std::initializer_list<const char*> conti) {
+        Valuta x;
+        if (const auto i = f.conti_iva.find(numero); i != f.conti_iva.end())
+            for (const char* c : conti)
+                if (const auto j = i->second.find(c); j != i->second.end()) x += j->second;
+        return x;
+    };
+    for (const auto& [n, prima] : f.prime) {
+        const std::string k = journal::chiave_iva_della_registrazione(prima);
+        if (k.empty() || m.scuciti().count(n)) continue;
+        const std::string d = k.starts_with("C") ? k : documento_iva(k);
+        const Valuta giornale =
+            k.starts_with("A") ? sui_conti(n, {postings::CONTO_IVA_ACQUISTI, postings::CONTO_IVA_INDETRAIBILE,
+                                               postings::CONTO_IVA_DETRAIBILITA_DIFFERITA})
+                               : -sui_conti(n, {postings::CONTO_IVA_VENDITE, postings::CONTO_IVA_ESIGIBILITA_DIFFERITA,
+                                                postings::CONTO_IVA_CORRISPETTIVI});
+        if (giornale != registro[d])
+            return Rotto{"il giornale e i registri dicono la stessa iva",
+                         "la registrazione n. " + n + " (" + d + ") porta " + giornale.formatta() +
+                             " sui conti iva, il registro " + registro[d].formatta()};
+    }
+    for (const auto& [d, x] : differite)
+        if (controlli().voci_dei_documenti && voci[d] != x && !m.sciolti().count(d))
+            return Rotto{"le voci sospese tengono l'iva differita dei documenti",
+                         d + ": righe differite " + x.formatta() + ", voci " + voci[d].formatta()};
+    for (const auto& [d, x] : voci)
+        if (controlli().voci_dei_documenti && !differite.count(d) && !x.zero() && !m.sciolti().count(d))
+            return Rotto{"le voci sospese tengono l'iva differita dei documenti",
+                         d + ": voci per " + x.formatta() + " e nessuna riga differita nel registro"};
+    if (!controlli().incassi_e_voci) return std::nullopt;
+    std::set<std::string> rilasciate;
+    for (const auto& [n, inc] : m.incassi()) {
+        if (!f.prime.count(n)) continue;
+        Valuta iva;
+        for (const std::string& k : inc.voci) {
+            const std::string chiave = (inc.fornitori ? "if/" : "is/") + k;
+            const auto v = f.sospese.find(chiave);
+            // A line of it annulled alone (its giro reopens its items): it holds only those still dated by it.
+            const bool datata = v != f.sospese.end() && v->second.data_incasso == f.prime.at(n).data_registrazione;
+            if (m.scuciti().count(n) && !datata) continue;
+            rilasciate.insert(chiave);
+            const std::string voce = "la voce " + chiave + " rilasciata dalla registrazione n. " + n + " del " +
+                                     schermo(f.prime.at(n).data_registrazione);
+            if (v == f.sospese.end())
+                return Rotto{"ogni voce rilasciata resta dov'è contata", voce + " non c'è più"};
+            if (v->second.data_incasso != f.prime.at(n).data_registrazione)
+                return Rotto{"ogni voce rilasciata resta dov'è contata",
+                             voce + (v->second.data_incasso.empty() ? " è di nuovo aperta"
+                                                                    : " è datata " + schermo(v->second.data_incasso))};
+            iva += v->second.imposta;
+        }
+        if (m.scuciti().count(n)) continue;
+        const Valuta giro = inc.fornitori ? sui_conti(n, {postings::CONTO_IVA_ACQUISTI})
+                                          : -sui_conti(n, {postings::CONTO_IVA_VENDITE});
+        if (giro != iva)
+            return Rotto{"il giornale e le voci dicono la stessa iva",
+                         "la registrazione n. " + n + " gira " + giro.formatta() + " d'iva, le sue voci " +
+                             iva.formatta()};
+    }
+    for (const auto& [k, v] : f.sospese)
+        if (!v.data_incasso.empty() && !rilasciate.count(k))
+            return Rotto{"ogni voce incassata ha il suo incasso",
+                         "la voce " + k + " del documento " + v.documento + " è datata " + schermo(v.data_incasso) +
+                             " e nessuna registrazione l'ha rilasciata"};
     return std::nullopt;
 }
 
@@ -1446,7 +1953,13 @@ Anno genera(uint64_t seme) {
                                                    {Azione::Annulla, 3},
                                                    {Azione::RegistroAltrove, 2},
                                                    {Azione::RistampaLiquidazione, 2}};
-    std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL);
+    // Later still: parties in instalments sharing numbers and dates, VAT code changes, paid documents changed,
+    // the other PC saving and revising while a print is in progress.
+    static const std::pair<Azione, int> nuovi[] = {
+        {Azione::AcquistoCondiviso, 5}, {Azione::VenditaRate, 4},  {Azione::PagamentoRata, 5},
+        {Azione::CodiceIva, 2},         {Azione::ModificaPagato, 3}, {Azione::SalvaAltrove, 3},
+        {Azione::RivediAltrove, 2},     {Azione::LiquidazioneAnnuale, 1}};
+    std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL), k(seme ^ 0xc2b2ae3d27d4eb4fULL);
     // A step of a kind drawn by weight from `tabella`, its date and choices from the same stream.
     auto passo = [](std::mt19937_64& r, std::span<const std::pair<Azione, int>> tabella) {
         int totale = 0;
@@ -1468,6 +1981,7 @@ Anno genera(uint64_t seme) {
     const int n = 30 + static_cast<int>(g() % 51);
     for (int i = 0; i < n; ++i) {
         if (h() % 5 == 0) a.passi.push_back(passo(h, altri));
+        if (k() % 6 == 0) a.passi.push_back(passo(k, nuovi));
         a.passi.push_back(passo(g, pesi));
     }
     return a;
@@ -1489,6 +2003,8 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
         diario.push_back("fine: " + detto + (r == Riuscita::Fatto ? "" : " (rifiutato)") + parole);
         f = m.leggi();
         rotto = controlla(avanti, f, r, chiamate);
+        if (!rotto) rotto = seguiti(m);
+        if (!rotto) rotto = controlla_soldi(m, f);
     };
     for (int giro = 0; giro < 200 && !rotto; ++giro) {
         bool mosso = false;
@@ -1522,6 +2038,11 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
             if (dopo) detto += ", registrata nel " + std::to_string(std::atoi(ANNO) + 1);
             detto_e_controllato(avanti, r, detto);
             if (rotto) return;
+            if (r == Riuscita::Rifiutato) {
+                rotto = Rotto{"ciò che il programma propone è accettato",
+                              detto + ": rifiutato, alla data che il programma nomina"};
+                return;
+            }
             mosso = mosso || r == Riuscita::Fatto;
             if (mosso) break;  // the rest read again
         }
@@ -1559,6 +2080,11 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
                 std::string d;
                 const Riuscita x = m.registra_di_nuovo(documento, registrazione, doc, d);
                 detto += "; " + d + (x == Riuscita::Fatto ? "" : " (rifiutata)");
+                if (x != Riuscita::Fatto) rotto = Rotto{"ciò che il programma propone è accettato", detto};
+            }
+            if (rotto) {
+                diario.push_back("fine: " + detto);
+                return;
             }
             detto_e_controllato(avanti, r, detto);
             if (rotto) return;
@@ -1576,6 +2102,7 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
                              m.messaggi().tutto());
             f = m.leggi();
             rotto = controlla(avanti, f, r, m.messaggi().chiamate);
+            if (!rotto) rotto = controlla_soldi(m, f);
             return !rotto && r == Riuscita::Fatto;
         };
         bool stampato = false;
@@ -1616,9 +2143,11 @@ Esito esegui(const Anno& a) {
         e.diario.push_back(std::to_string(i + 1) + ". " + testo(a.passi[i]) + ": " +
                            (r == Riuscita::Nulla ? "nulla da fare" : detto) +
                            (r == Riuscita::Rifiutato ? " (rifiutato)" : "") + parole);
-        if (r == Riuscita::Nulla) continue;
         const Foto dopo = m.leggi();
-        if (auto rotto = controlla(f, dopo, r, chiamate)) {
+        std::optional<Rotto> rotto = controlla(f, dopo, r, chiamate);
+        if (!rotto) rotto = seguiti(m);
+        if (!rotto) rotto = controlla_soldi(m, dopo);
+        if (rotto) {
             e.rotto = true;
             e.invariante = rotto->invariante;
             e.dettaglio = rotto->dettaglio;
@@ -1636,6 +2165,24 @@ Esito esegui(const Anno& a) {
         e.dettaglio = rotto->dettaglio;
     }
     return e;
+}
+
+Controlli& controlli() {
+    // ANNO_OGNI_CONTROLLO: every one; ANNO_CONTROLLI: those named ("cifre_rifatte,incassi_e_voci"), to look past
+    // a fault that hides the others.
+    static Controlli c = [] {
+        Controlli x;
+        if (std::getenv("ANNO_OGNI_CONTROLLO")) x = {true, true, true, true};
+        if (const char* n = std::getenv("ANNO_CONTROLLI")) {
+            const std::string nomi = n;
+            x.cifre_rifatte = nomi.find("cifre_rifatte") != std::string::npos;
+            x.incassi_e_voci = nomi.find("incassi_e_voci") != std::string::npos;
+            x.voci_dei_documenti = nomi.find("voci_dei_documenti") != std::string::npos;
+            x.date_dette = nomi.find("date_dette") != std::string::npos;
+        }
+        return x;
+    }();
+    return c;
 }
 
 Anno riduci(const Anno& a, const Esito& e) {

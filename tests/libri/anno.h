@@ -32,6 +32,14 @@ enum class Azione {
     Annulla,           // a posting the journal only annuls (collection, payment, closing, opening entry)
     RegistroAltrove,   // a VAT register's next month for good while the other PC deletes a posting
     RistampaLiquidazione,  // a period settled for good printed for good again
+    AcquistoCondiviso,     // another supplier's purchase, in instalments, with the number and date of one saved
+    VenditaRate,           // a sale to another customer, in instalments
+    PagamentoRata,         // an open instalment paid on the day another of its document was paid or collected
+    CodiceIva,             // the code the instalment supplier bills with made non-deductible or given another rate
+    ModificaPagato,        // a deferred document one of whose items was paid or collected, revised or deleted
+    SalvaAltrove,          // a late document saved on the other PC while a book's print for good is in progress
+    RivediAltrove,         // a posting revised to another date on the other PC while a print is in progress
+    LiquidazioneAnnuale,   // the yearly settlement with deferred VAT, which reads only
 };
 
 // `tardi`: a date before what the books printed; `a`, `b`: what picks the date, the posting, the section.
@@ -53,8 +61,9 @@ std::string testo(const Passo& p);
 std::optional<Passo> leggi_passo(const std::string& riga);
 std::string testo(const Anno& a);
 
-// The year of seed `seme`: 30 to 80 steps of the kinds up to GiornaleAltrove, and about one in five more of
-// the others, drawn apart so that a seed's first kinds stay as they were.
+// The year of seed `seme`: 30 to 80 steps of the kinds up to GiornaleAltrove, about one in five more of the
+// kinds up to RistampaLiquidazione and one in six of the later ones, each group from a stream of its own so that
+// a seed keeps the steps it had before a group was added.
 Anno genera(uint64_t seme);
 
 // What a run found: the first check broken (none: `rotto` false), at which step (-1: at the year's end), and
@@ -67,6 +76,23 @@ struct Esito {
     std::vector<std::string> diario;
 };
 Esito esegui(const Anno& a);
+
+// Checks of money that find faults of the engine still being mended, each named by what it checks: off in the
+// suite's fixed seeds until the engine passes them, on in every run when ANNO_OGNI_CONTROLLO is set (as
+// scripts/anno_casuale.sh does).
+struct Controlli {
+    // Each period settled for good, worked out again after every step, gives back its printed figures.
+    bool cifre_rifatte = false;
+    // Each item a collection or payment released is still there, dated by it, with the VAT its giro moved; each
+    // item collected or paid has its collection or payment.
+    bool incassi_e_voci = false;
+    // Each deferred document's items hold its deferred VAT, and no item outlives its document.
+    bool voci_dei_documenti = false;
+    // The first dates the other PC's save named while a print was in progress are those every book takes once
+    // the print is done.
+    bool date_dette = false;
+};
+Controlli& controlli();
 
 // The fewest steps of `a` that still break the check `e` broke.
 Anno riduci(const Anno& a, const Esito& e);

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "libri/anno.h"
 
@@ -32,11 +34,26 @@ libri::Anno anno(const std::string& testo) {
     return a;
 }
 
+struct Caso {
+    const char* caso;
+    const char* passi;
+};
+
+// Each sequence run with the checks `c`: none may break one.
+void corri(std::span<const Caso> casi, const libri::Controlli& c = {}) {
+    const libri::Controlli prima = std::exchange(libri::controlli(), c);
+    for (const Caso& x : casi) {
+        SCOPED_TRACE(x.caso);
+        const libri::Esito e = libri::esegui(anno(x.passi));
+        std::string diario;
+        for (const std::string& d : e.diario) diario += "  " + d + "\n";
+        EXPECT_FALSE(e.rotto) << e.invariante << " (passo " << e.passo << "): " << e.dettaglio << "\n" << diario;
+    }
+    libri::controlli() = prima;
+}
+
 TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
-    const struct {
-        const char* caso;
-        const char* passi;
-    } casi[] = {
+    const Caso casi[] = {
         {"the other PC deletes a purchase the journal's print in progress shows",
          "mensile\n"
          "acquisto tardi 31918 63663\n"
@@ -142,13 +159,98 @@ TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
          "corrispettivo tardi 21908 94433\n"
          "ristampa-liquidazione tardi 77923 55059\n"},
     };
-    for (const auto& c : casi) {
-        SCOPED_TRACE(c.caso);
-        const libri::Esito e = libri::esegui(anno(c.passi));
-        std::string diario;
-        for (const std::string& d : e.diario) diario += "  " + d + "\n";
-        EXPECT_FALSE(e.rotto) << e.invariante << " (passo " << e.passo << "): " << e.dettaglio << "\n" << diario;
-    }
+    corri(casi);
+}
+
+// The sequences below break a check of money through faults of the engine being mended: each test turns every
+// check on, and stays disabled until its mend is merged.
+constexpr libri::Controlli OGNI_CONTROLLO{true, true, true, true};
+
+// A paid or collected deferred document revised or deleted leaves its payment's VAT behind.
+TEST(AnnoFisso, DISABLED_APaidDeferredDocumentChangedTakesItsPaymentsVatAlong) {
+    const Caso casi[] = {
+        {"a collected deferred sale revised to a later date",
+         "trimestrale\n"
+         "vendita ora 43889 87342\n"
+         "incasso tardi 14499 25811\n"
+         "rivedi tardi 57725 97962\n"},
+        {"a paid deferred purchase revised to the date the journal names",
+         "mensile\n"
+         "giornale tardi 26797 86257\n"
+         "acquisto tardi 6637 76323\n"
+         "pagamento ora 65413 43429\n"},
+        {"a deferred purchase in instalments, one paid, revised",
+         "trimestrale\n"
+         "acquisto-condiviso tardi 35940 20855\n"
+         "pagamento ora 94120 83927\n"
+         "modifica-pagato ora 4589 66201\n"},
+        {"a paid deferred purchase deleted",
+         "mensile\n"
+         "acquisto tardi 77374 77913\n"
+         "pagamento ora 18270 73508\n"
+         "elimina tardi 54944 61512\n"},
+        {"the register lines of a collected deferred sale entered by hand annulled",
+         "trimestrale\n"
+         "riga-manuale tardi 98493 61435\n"
+         "incasso tardi 84091 48033\n"
+         "annulla-documento ora 56420 33902\n"},
+    };
+    corri(casi, OGNI_CONTROLLO);
+}
+
+// A period settled for good worked out again from today's VAT codes.
+TEST(AnnoFisso, DISABLED_ASettledPeriodKeepsItsFiguresWhenACodeChanges) {
+    const Caso casi[] = {
+        {"a purchase's code made non-deductible after its quarter was settled",
+         "trimestrale\n"
+         "acquisto-condiviso ora 5388 66319\n"
+         "liquidazione ora 39433 94509\n"
+         "codice-iva tardi 87549 10974\n"},
+    };
+    corri(casi, OGNI_CONTROLLO);
+}
+
+// Two documents or instalments known by one name: invoices with one number and date, instalments collected on one
+// day.
+TEST(AnnoFisso, DISABLED_EachDocumentAndInstalmentIsKnownByANameOfItsOwn) {
+    const Caso casi[] = {
+        {"the revision of one of two invoices with one number and date takes the other's items",
+         "trimestrale\n"
+         "acquisto-condiviso ora 14925 9615\n"
+         "registro ora 3510 5293\n"
+         "acquisto-condiviso tardi 90235 62700\n"},
+        {"the deletion of one of two invoices with one number and date takes the other's items",
+         "trimestrale\n"
+         "acquisto-condiviso tardi 42706 58010\n"
+         "acquisto-condiviso ora 85012 5639\n"
+         "elimina tardi 30564 95475\n"},
+        {"a second instalment collected on the day of one a settled month holds changes what it printed",
+         "mensile aprile\n"
+         "vendita-rate tardi 77875 69011\n"
+         "incasso tardi 95249 62359\n"
+         "liquidazione tardi 60181 62595\n"
+         "pagamento-rata tardi 4777 94665\n"},
+    };
+    corri(casi, OGNI_CONTROLLO);
+}
+
+// A print in progress stores without asking the book's rule again: a document saved or revised meanwhile on the
+// other PC was told a date the print makes stale.
+TEST(AnnoFisso, DISABLED_APrintInProgressSeesWhatTheOtherPcSavesMeanwhile) {
+    const Caso casi[] = {
+        {"a late sale saved on the other PC while the next quarter's settlement shows its preview",
+         "trimestrale\n"
+         "liquidazione ora 39433 94509\n"
+         "salva-altrove ora 16064 64910\n"},
+        {"a sale revised on the other PC while the sales register's month shows its preview",
+         "trimestrale\n"
+         "vendita tardi 58659 43802\n"
+         "acquisto ora 75069 21258\n"
+         "acquisto ora 25545 13320\n"
+         "pagamento ora 85458 34781\n"
+         "rivedi-altrove tardi 3842 12652\n"},
+    };
+    corri(casi, OGNI_CONTROLLO);
 }
 
 }  // namespace
