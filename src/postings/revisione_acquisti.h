@@ -13,9 +13,6 @@
 
 namespace postings {
 
-inline constexpr const char* DOMANDA_DOCUMENTO_PAGATO =
-    "Il documento risulta pagato: la revisione riaprirà scadenze e Iva sospesa. Continuare?";
-
 struct AcquistoRegistrato {
     journal::MovimentoRegistrato movimento;  // as read
     DocumentoAcquisto documento;              // the fields of the revision form
@@ -26,7 +23,15 @@ struct AcquistoRegistrato {
     std::string data_documento;     // "yyyymmdd"
     bool differita = false;         // its deferred-VAT items go with it
     bool pagato = false;            // a due date paid or a deferred-VAT item with its payment date
+    bool scadenze_pagate = false;   // a due date paid
+    bool voci_pagate = false;       // a deferred-VAT item with its payment date
+    // Why it can be neither revised nor deleted: the payments with the VAT giro that hold its items, named, to be
+    // annulled first (vat::rifiuto_voci_pagate). Empty when none does.
+    std::string pagamenti;
 };
+
+// The question before the revision of a paid document that no payment with the giro holds: what it reopens.
+std::string domanda_documento_pagato(const AcquistoRegistrato& o);
 
 // Reads posting `numero` as a document of type `tipo`. STATO_NON_TROVATO when the posting has no line. Nothing is
 // written or shown.
@@ -36,7 +41,8 @@ int carica_acquisto(core::Contesto& ctx, const std::string& numero, TipoAcquisto
 vat::DocumentoIva documento_iva(const AcquistoRegistrato& o);
 
 // Removes the document inside the caller's unit of work, through `prima_nota` (opened by the caller, which keeps
-// entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`.
+// entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`, and so does the refusal
+// of a document whose items a payment with the giro holds (Fallito).
 journal::EsitoMovimento togli_acquisto(core::Contesto& ctx, journal::PrimaNota& prima_nota,
                                        const AcquistoRegistrato& o, core::Segnalazioni& s);
 
