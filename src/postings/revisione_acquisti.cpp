@@ -64,8 +64,9 @@ int trova_collegati(Contesto& ctx, const AcquistoRegistrato& o, Collegati& c) {
 }
 
 // The refusal of removing or rewriting the document's items while a payment with the giro holds them.
-std::string rifiuto_pagamenti(Contesto& ctx, const Collegati& c, int& stato) {
-    return vat::rifiuto_voci_pagate(ctx, true, c.voci_pagate, vat::DOCUMENTO_PAGATO, stato);
+std::string rifiuto_pagamenti(Contesto& ctx, const Collegati& c, int& stato,
+                              std::vector<std::string>* registrazioni = nullptr) {
+    return vat::rifiuto_voci_pagate(ctx, true, c.voci_pagate, vat::DOCUMENTO_PAGATO, stato, registrazioni);
 }
 
 std::string data_a_schermo(const std::string& chiave) { return chiave.empty() ? chiave : formatta_data(chiave_a_data(chiave)); }
@@ -134,7 +135,7 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
     out.scadenze_pagate = c.scadenze_pagate;
     out.voci_pagate = !c.voci_pagate.empty();
     out.pagato = out.scadenze_pagate || out.voci_pagate;
-    out.pagamenti = rifiuto_pagamenti(ctx, c, s);
+    out.pagamenti = rifiuto_pagamenti(ctx, c, s, &out.registrazioni_pagamenti);
     return s;
 }
 

@@ -4,6 +4,7 @@
 // dates, its deferred-VAT items) runs inside the unit of work of the re-post or of the deletion, and only while its
 // journal lines are as they were read. Its entry rows stay in "tt" under the old posting number.
 #include <string>
+#include <vector>
 
 #include "core/contesto.h"
 #include "core/errori.h"
@@ -28,6 +29,7 @@ struct AcquistoRegistrato {
     // Why it can be neither revised nor deleted: the payments with the VAT giro that hold its items, named, to be
     // annulled first (vat::rifiuto_voci_pagate). Empty when none does.
     std::string pagamenti;
+    std::vector<std::string> registrazioni_pagamenti;  // their journal numbers
 };
 
 // The question before the revision of a paid document that no payment with the giro holds: what it reopens.

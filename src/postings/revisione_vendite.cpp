@@ -73,8 +73,9 @@ int trova_collegati(Contesto& ctx, const FatturaRegistrata& f, Collegati& c) {
 }
 
 // The refusal of removing or rewriting the invoice's items while a collection with the giro holds them.
-std::string rifiuto_incassi(Contesto& ctx, const Collegati& c, int& stato) {
-    return vat::rifiuto_voci_pagate(ctx, false, c.voci_incassate, vat::FATTURA_INCASSATA, stato);
+std::string rifiuto_incassi(Contesto& ctx, const Collegati& c, int& stato,
+                            std::vector<std::string>* registrazioni = nullptr) {
+    return vat::rifiuto_voci_pagate(ctx, false, c.voci_incassate, vat::FATTURA_INCASSATA, stato, registrazioni);
 }
 
 }  // namespace
@@ -132,7 +133,7 @@ int carica_fattura(Contesto& ctx, const std::string& numero, Variante v, Fattura
     out.scadenze_incassate = c.scadenze_incassate;
     out.voci_incassate = !c.voci_incassate.empty();
     out.incassata = out.scadenze_incassate || out.voci_incassate;
-    out.incassi = rifiuto_incassi(ctx, c, s);
+    out.incassi = rifiuto_incassi(ctx, c, s, &out.registrazioni_incassi);
     return s;
 }
 

@@ -33,6 +33,7 @@ struct FatturaRegistrata {
     // Why it can be neither revised nor deleted: the collections with the VAT giro that hold its items, named, to
     // be annulled first (vat::rifiuto_voci_pagate). Empty when none does.
     std::string incassi;
+    std::vector<std::string> registrazioni_incassi;  // their journal numbers
 };
 
 // The question before the revision of a collected invoice that no collection with the giro holds: what it reopens.

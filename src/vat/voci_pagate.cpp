@@ -61,8 +61,9 @@ std::string nome_registrazione(Contesto& ctx, const RecMovContabile& prima, cons
 }  // namespace
 
 std::string rifiuto_voci_pagate(Contesto& ctx, bool fornitori, const std::vector<RecIvaSospesa>& voci,
-                                const OggettoVociPagate& oggetto, int& stato) {
+                                const OggettoVociPagate& oggetto, int& stato, std::vector<std::string>* registrazioni) {
     stato = STATO_OK;
+    if (registrazioni) registrazioni->clear();
     bool datate = false;
     for (const RecIvaSospesa& v : voci) datate = datate || !v.data_incasso.empty();
     if (!datate) return {};
@@ -71,7 +72,7 @@ std::string rifiuto_voci_pagate(Contesto& ctx, bool fornitori, const std::vector
     if (stato != STATO_OK) return {};
 
     // Each posting once, in number order, with the party of the first item it moved.
-    std::map<std::string, std::string> registrazioni;
+    std::map<std::string, std::string> trovate;
     const std::string conto = fornitori ? journal::CONTO_IVA_DETRAIBILITA_DIFFERITA : journal::CONTO_IVA_ESIGIBILITA_DIFFERITA;
     for (const RecIvaSospesa& v : voci) {
         if (v.data_incasso.empty()) continue;
@@ -79,14 +80,16 @@ std::string rifiuto_voci_pagate(Contesto& ctx, bool fornitori, const std::vector
         auto righe = mc.scorri_da(chiave, IndiceMovContabile::ChiaveContoData);
         for (const RecMovContabile& r : righe) {
             if (r.chiave_conto_data != chiave) break;
-            if (muove(fornitori, v, r)) registrazioni.emplace(r.numero_registrazione, v.codice_conto);
+            if (muove(fornitori, v, r)) trovate.emplace(r.numero_registrazione, v.codice_conto);
         }
         if ((stato = righe.stato()) != STATO_OK) return {};
     }
-    if (registrazioni.empty()) return {};
+    if (trovate.empty()) return {};
+    if (registrazioni)
+        for (const auto& [numero, parte] : trovate) registrazioni->push_back(numero);
 
     std::string nomi;
-    for (const auto& [numero, parte] : registrazioni) {
+    for (const auto& [numero, parte] : trovate) {
         auto righe = mc.scorri_da(numero, IndiceMovContabile::NumeroRegistrazione);
         for (const RecMovContabile& prima : righe) {
             if (!nomi.empty()) nomi += " e ";
@@ -95,7 +98,7 @@ std::string rifiuto_voci_pagate(Contesto& ctx, bool fornitori, const std::vector
         }
         if ((stato = righe.stato()) != STATO_OK) return {};
     }
-    const bool una = registrazioni.size() == 1;
+    const bool una = trovate.size() == 1;
     return std::string("L'Iva sospesa di ") + oggetto.cosa + " è stata girata " + nomi + ": annullare prima " +
            (una ? "questa registrazione" : "queste registrazioni") +
            " (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi " + oggetto.dopo + ".";

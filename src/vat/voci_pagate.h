@@ -20,13 +20,16 @@ struct OggettoVociPagate {
 };
 inline constexpr OggettoVociPagate DOCUMENTO_PAGATO{"questo documento", "rivederlo o eliminarlo"};
 inline constexpr OggettoVociPagate FATTURA_INCASSATA{"questa fattura", "rivederla o eliminarla"};
+inline constexpr OggettoVociPagate NOTA_INCASSATA{"questa nota di credito", "rivederla o eliminarla"};
 inline constexpr OggettoVociPagate VOCE_PAGATA{"questa voce", "annullarla"};
 
 // Why items `voci` (of purchases: `fornitori`) can be neither removed nor written again: the collections or
 // payments posted in the journal that moved their VAT, each named by its date, number and party, to be annulled
 // first. Empty when no posting holds any of them (open items, or dated without a giro). Read on the store as it
-// stands, inside the caller's unit of work too; a failed read gives its status in `stato`, unreported.
+// stands, inside the caller's unit of work too; a failed read gives its status in `stato`, unreported. The postings'
+// journal numbers, in number order, go to `registrazioni` when given.
 std::string rifiuto_voci_pagate(core::Contesto& ctx, bool fornitori, const std::vector<core::RecIvaSospesa>& voci,
-                                const OggettoVociPagate& oggetto, int& stato);
+                                const OggettoVociPagate& oggetto, int& stato,
+                                std::vector<std::string>* registrazioni = nullptr);
 
 }  // namespace vat

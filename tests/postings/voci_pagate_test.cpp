@@ -8,6 +8,7 @@
 
 #include "journal/annullamenti.h"
 #include "postings/iva_differita_prova.h"
+#include "postings/note_credito.h"
 #include "postings/revisione_acquisti.h"
 #include "postings/revisione_vendite.h"
 #include "vat/iva_sospesa_manuale.h"
@@ -172,6 +173,52 @@ TEST_F(PaidDeferredItems, CollectedSaleIsRemovedOrRevisedOnlyOnceItsCollectionIs
         EXPECT_TRUE(fai(carica(numero))) << amb.messaggi.tutto();
         EXPECT_EQ(saldo("00012"), core::Valuta{});  // no sales VAT of it left in the journal
     }
+}
+
+// A deferred credit note collected with the giro (its negative VAT): deletion and revision refused, naming the
+// collection, until the collection is annulled.
+TEST_F(PaidDeferredItems, CollectedCreditNoteIsRemovedOnlyOnceItsCollectionIsAnnulled) {
+    NotaCredito n;
+    n.data_registrazione = n.data_documento = "20/01/2024";
+    n.numero = "27";
+    n.descrizione = "Nota credito";
+    n.numero_fattura = "12";
+    n.data_fattura = "10/01/2024";
+    n.cliente = "ROSSI SPA";
+    n.differita = true;
+    n.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
+    n.totale = ricalcola_totale(n.righe);
+    const auto r = registra_nota_credito(ctx, n);
+    ASSERT_EQ(r.esito, EsitoNota::Registrata) << amb.messaggi.tutto() << (r.errore ? r.errore->messaggio : "");
+    for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
+        if (v.data_documento == "20240120") voce = k;
+    IncassoDifferito i{"11/02/2024", "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
+                       {voce, "00005001"}, {}};
+    const auto c = registra_incasso_differito(ctx, i, differita_incasso());
+    ASSERT_EQ(c.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    const std::string incasso =
+        "L'Iva sospesa di questa nota di credito è stata girata dall'incasso n. 7 del 11/02/2024 (ROSSI SPA): "
+        "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi "
+        "rivederla o eliminarla.";
+
+    NotaRegistrata o;
+    ASSERT_EQ(carica_nota_credito(ctx, r.numero, o), core::STATO_OK);
+    EXPECT_EQ(o.incassi, incasso);
+    amb.messaggi.azzera();
+    const std::string prima = archivi();
+    NotaCredito rivista = o.nota;
+    rivista.data_registrazione = "18/03/2024";
+    EXPECT_NE(registra_revisione_nota(ctx, o, rivista, false).esito, EsitoNota::Registrata);
+    EXPECT_NE(elimina_nota_credito(ctx, o).esito, EsitoNota::Registrata);
+    EXPECT_EQ(archivi(), prima);
+    EXPECT_NE(amb.messaggi.tutto().find(incasso), std::string::npos) << amb.messaggi.tutto();
+
+    ASSERT_EQ(journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, c.numeri[0]),
+              journal::EsitoAnnullamento::Annullata);
+    ASSERT_EQ(carica_nota_credito(ctx, r.numero, o), core::STATO_OK);
+    EXPECT_EQ(o.incassi, "");
+    EXPECT_EQ(elimina_nota_credito(ctx, o).esito, EsitoNota::Registrata) << amb.messaggi.tutto();
+    EXPECT_EQ(saldo("00012"), core::Valuta{});
 }
 
 // "Iva" > annulment of an item: a paid purchase item or a collected sales item is refused before the question and
