@@ -16,8 +16,8 @@
 #include "duedates/scadenze.h"
 #include "postings/comuni.h"
 #include "postings/rimozione.h"
-#include "vat/liquidazione_voci.h"
 #include "vat/codici_iva.h"
+#include "vat/liquidazione_voci.h"
 #include "vat/registri_iva.h"
 #include "vat/voci_pagate.h"
 

@@ -140,7 +140,8 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
 }
 
 std::string domanda_documento_pagato(const AcquistoRegistrato& o) {
-    return domanda_riapertura("Il documento risulta pagato", "le scadenze pagate", o.scadenze_pagate, o.voci_pagate);
+    return domanda_riapertura("Il documento risulta pagato", "le scadenze pagate", o.scadenze_pagate,
+                              o.voci_pagate);
 }
 
 vat::DocumentoIva documento_iva(const AcquistoRegistrato& o) {

@@ -26,8 +26,8 @@ struct AcquistoRegistrato {
     bool pagato = false;            // a due date paid or a deferred-VAT item with its payment date
     bool scadenze_pagate = false;   // a due date paid
     bool voci_pagate = false;       // a deferred-VAT item with its payment date
-    // Why it can be neither revised nor deleted: the payments with the VAT giro that hold its items, named, to be
-    // annulled first (vat::rifiuto_voci_pagate). Empty when none does.
+    // Why it can be neither revised nor deleted: the payments with the VAT giro that hold its items, named,
+    // to be annulled first (vat::rifiuto_voci_pagate). Empty when none does.
     std::string pagamenti;
     std::vector<std::string> registrazioni_pagamenti;  // their journal numbers
 };
@@ -42,9 +42,9 @@ int carica_acquisto(core::Contesto& ctx, const std::string& numero, TipoAcquisto
 // The document as the definitive prints find it.
 vat::DocumentoIva documento_iva(const AcquistoRegistrato& o);
 
-// Removes the document inside the caller's unit of work, through `prima_nota` (opened by the caller, which keeps
-// entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`, and so does the refusal
-// of a document whose items a payment with the giro holds (Fallito).
+// Removes the document inside the caller's unit of work, through `prima_nota` (opened by the caller, which
+// keeps entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`, and so does
+// the refusal of a document whose items a payment with the giro holds (Fallito).
 journal::EsitoMovimento togli_acquisto(core::Contesto& ctx, journal::PrimaNota& prima_nota,
                                        const AcquistoRegistrato& o, core::Segnalazioni& s);
 

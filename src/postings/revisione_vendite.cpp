@@ -75,7 +75,8 @@ int trova_collegati(Contesto& ctx, const FatturaRegistrata& f, Collegati& c) {
 // The refusal of removing or rewriting the invoice's items while a collection with the giro holds them.
 std::string rifiuto_incassi(Contesto& ctx, const Collegati& c, int& stato,
                             std::vector<std::string>* registrazioni = nullptr) {
-    return vat::rifiuto_voci_pagate(ctx, false, c.voci_incassate, vat::FATTURA_INCASSATA, stato, registrazioni);
+    return vat::rifiuto_voci_pagate(ctx, false, c.voci_incassate, vat::FATTURA_INCASSATA, stato,
+                                    registrazioni);
 }
 
 }  // namespace

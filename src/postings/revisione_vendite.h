@@ -30,13 +30,14 @@ struct FatturaRegistrata {
     bool incassata = false;       // a due date collected or a deferred-VAT item with its collection date
     bool scadenze_incassate = false;  // a due date collected
     bool voci_incassate = false;      // a deferred-VAT item with its collection date
-    // Why it can be neither revised nor deleted: the collections with the VAT giro that hold its items, named, to
-    // be annulled first (vat::rifiuto_voci_pagate). Empty when none does.
+    // Why it can be neither revised nor deleted: the collections with the VAT giro that hold its items,
+    // named, to be annulled first (vat::rifiuto_voci_pagate). Empty when none does.
     std::string incassi;
     std::vector<std::string> registrazioni_incassi;  // their journal numbers
 };
 
-// The question before the revision of a collected invoice that no collection with the giro holds: what it reopens.
+// The question before the revision of a collected invoice that no collection with the giro holds: what it
+// reopens.
 std::string domanda_fattura_incassata(const FatturaRegistrata& f);
 
 // Section & five-digit number: the invoice's own key in "iv".
@@ -49,9 +50,9 @@ int carica_fattura(core::Contesto& ctx, const std::string& numero, Variante v, F
 // The invoice as the definitive prints find it.
 vat::DocumentoIva documento_iva(const FatturaRegistrata& f);
 
-// Removes the invoice inside the caller's unit of work, through `prima_nota` (opened by the caller, which keeps
-// entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`, and so does the refusal
-// of an invoice whose items a collection with the giro holds (Fallito).
+// Removes the invoice inside the caller's unit of work, through `prima_nota` (opened by the caller, which
+// keeps entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`, and so does
+// the refusal of an invoice whose items a collection with the giro holds (Fallito).
 journal::EsitoMovimento togli_fattura(core::Contesto& ctx, journal::PrimaNota& prima_nota, const FatturaRegistrata& f,
                                       core::Segnalazioni& s);
 

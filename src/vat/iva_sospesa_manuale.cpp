@@ -191,8 +191,8 @@ std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate, const
 
 namespace {
 
-// The refusal of deleting item `r`; empty when neither a settlement nor the collection or payment that moved its VAT
-// holds it.
+// The refusal of deleting item `r`; empty when neither a settlement nor the collection or payment that moved
+// its VAT holds it.
 std::string voce_tenuta(Contesto& ctx, const RecIvaSospesa& r, const LatoSospesa& lato, int& stato) {
     StampeTenute tenute(ctx);
     std::vector<Tenuta> dove;

@@ -24,11 +24,14 @@ bool stesso_numero(bool fornitori, const std::string& riga, const std::string& v
     return !fornitori && valore_cifre(riga) != 0 && valore_cifre(riga) == valore_cifre(voce);
 }
 
-// Whether journal line `r` moved item `v`'s VAT: a line of a collection or payment with the giro, or of the giro of
-// a date given by hand, on the item's document and for its VAT. The caller has matched account and date.
+// Whether journal line `r` moved item `v`'s VAT: a line of a collection or payment with the giro, or of the
+// giro of a date given by hand, on the item's document and for its VAT. The caller has matched account and
+// date.
 bool muove(bool fornitori, const RecIvaSospesa& v, const RecMovContabile& r) {
-    const bool giro = journal::incasso_differito(r).has_value() || r.tipo_documento == journal::CAUSALE_MOVIMENTO_GENERICO;
-    if (!giro || r.data_documento != v.data_documento || !stesso_numero(fornitori, r.numero_documento, v.numero_documento))
+    const bool giro =
+        journal::incasso_differito(r).has_value() || r.tipo_documento == journal::CAUSALE_MOVIMENTO_GENERICO;
+    if (!giro || r.data_documento != v.data_documento ||
+        !stesso_numero(fornitori, r.numero_documento, v.numero_documento))
         return false;
     if (!r.registro_iva.empty() && r.registro_iva != v.registro) return false;
     if (fornitori && !r.numero_protocollo.empty() && r.numero_protocollo != v.numero_protocollo) return false;
@@ -36,8 +39,8 @@ bool muove(bool fornitori, const RecIvaSospesa& v, const RecMovContabile& r) {
     return riga && riga->imposta == Valuta::da_double(v.imposta);
 }
 
-// The posting as a bookkeeper finds it in the journal's revision list: what it is, its number, its date, and the
-// party whose item it moved.
+// The posting as a bookkeeper finds it in the journal's revision list: what it is, its number, its date, and
+// the party whose item it moved.
 std::string nome_registrazione(Contesto& ctx, const RecMovContabile& prima, const std::string& parte) {
     std::string nome;
     std::string numero = prima.numero_documento;
@@ -61,7 +64,8 @@ std::string nome_registrazione(Contesto& ctx, const RecMovContabile& prima, cons
 }  // namespace
 
 std::string rifiuto_voci_pagate(Contesto& ctx, bool fornitori, const std::vector<RecIvaSospesa>& voci,
-                                const OggettoVociPagate& oggetto, int& stato, std::vector<std::string>* registrazioni) {
+                                const OggettoVociPagate& oggetto, int& stato,
+                                std::vector<std::string>* registrazioni) {
     stato = STATO_OK;
     if (registrazioni) registrazioni->clear();
     bool datate = false;
@@ -73,7 +77,8 @@ std::string rifiuto_voci_pagate(Contesto& ctx, bool fornitori, const std::vector
 
     // Each posting once, in number order, with the party of the first item it moved.
     std::map<std::string, std::string> trovate;
-    const std::string conto = fornitori ? journal::CONTO_IVA_DETRAIBILITA_DIFFERITA : journal::CONTO_IVA_ESIGIBILITA_DIFFERITA;
+    const std::string conto =
+        fornitori ? journal::CONTO_IVA_DETRAIBILITA_DIFFERITA : journal::CONTO_IVA_ESIGIBILITA_DIFFERITA;
     for (const RecIvaSospesa& v : voci) {
         if (v.data_incasso.empty()) continue;
         const std::string chiave = conto + v.data_incasso;
@@ -99,8 +104,8 @@ std::string rifiuto_voci_pagate(Contesto& ctx, bool fornitori, const std::vector
         if ((stato = righe.stato()) != STATO_OK) return {};
     }
     const bool una = trovate.size() == 1;
-    return std::string("L'Iva sospesa di ") + oggetto.cosa + " è stata girata " + nomi + ": annullare prima " +
-           (una ? "questa registrazione" : "queste registrazioni") +
+    return std::string("L'Iva sospesa di ") + oggetto.cosa + " è stata girata " + nomi +
+           ": annullare prima " + (una ? "questa registrazione" : "queste registrazioni") +
            " (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi " + oggetto.dopo + ".";
 }
 

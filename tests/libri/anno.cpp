@@ -384,8 +384,8 @@ public:
     }
     // Removes posting `numero` on `c`, the way its revision's "Elimina" or its annulment does.
     Riuscita elimina(core::Contesto& c, const std::string& numero, std::string& detto);
-    // The collections or payments with the VAT giro that hold the items of posting `numero`'s document, which its
-    // revision names and says to annul first: annulled (their items reopen). Nulla when none holds them.
+    // The collections or payments with the VAT giro that hold the items of posting `numero`'s document, which
+    // its revision names and says to annul first: annulled (their items reopen). Nulla when none holds them.
     Riuscita annulla_pagamenti(const std::string& numero, std::string& detto);
     // Revises posting `numero` to the dates of `date`.
     Riuscita rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto);
@@ -772,7 +772,8 @@ Riuscita Mondo::annulla_pagamenti(const std::string& numero, std::string& detto)
     const std::optional<DocumentoCaricato> d = carica_documento(c, numero, journal::smista(prima, ANNO).form);
     if (!d) return Riuscita::Nulla;
     std::vector<std::string> pagamenti;
-    if (const auto* a = std::get_if<postings::AcquistoRegistrato>(&*d)) pagamenti = a->registrazioni_pagamenti;
+    if (const auto* a = std::get_if<postings::AcquistoRegistrato>(&*d))
+        pagamenti = a->registrazioni_pagamenti;
     if (const auto* v = std::get_if<VenditaCaricata>(&*d)) pagamenti = v->o.registrazioni_incassi;
     if (pagamenti.empty()) return Riuscita::Nulla;
     detto = "annulla, come chiede la revisione di n. " + numero + ",";
@@ -1540,8 +1541,8 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
             m.messaggi().azzera();
             const Foto avanti = f;
             std::string detto;
-            // A document whose items a collection or payment holds: that posting annulled first, as the refusal
-            // says; the document moves in the next round.
+            // A document whose items a collection or payment holds: that posting annulled first, as the
+            // refusal says; the document moves in the next round.
             if (const Riuscita a = m.annulla_pagamenti(numero, detto); a != Riuscita::Nulla) {
                 detto_e_controllato(avanti, a, detto);
                 if (rotto) return;

@@ -168,8 +168,8 @@ bool mcfv::elimina_movimento() {
 }
 
 // Opening a revision reads the posting and changes nothing; a posting that has gone, an invoice whose items a
-// collection with the VAT giro holds (refused, naming it), or a collected invoice the user leaves alone, closes the
-// form.
+// collection with the VAT giro holds (refused, naming it), or a collected invoice the user leaves alone,
+// closes the form.
 void mcfv::carica_revisione() {
     if (!revisione_letta(carica_fattura(ctx_, ctx_.numero_registrazione_revisione, variante_, originale_), 593)) return;
     if (!originale_.incassi.empty()) {
@@ -177,8 +177,8 @@ void mcfv::carica_revisione() {
         chiudi_appena_mostrato();
         return;
     }
-    if (originale_.incassata &&
-        ctx_.messaggio(domanda_fattura_incassata(originale_), core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI) {
+    if (originale_.incassata && ctx_.messaggio(domanda_fattura_incassata(originale_), core::MSG_DOMANDA_NO,
+                                               "Attenzione") != core::RISPOSTA_SI) {
         chiudi_appena_mostrato();
         return;
     }

@@ -181,17 +181,19 @@ TEST_F(PurchaseRevisionForms, PaidInvoiceAsksBeforeOpening) {
     ctx.numero_registrazione_revisione = numero;
     ASSERT_TRUE(w->mostra_form("MCFA2", true));
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Il documento risulta pagato: la revisione riaprirà le scadenze pagate. Continuare?");
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "Il documento risulta pagato: la revisione riaprirà le scadenze pagate. Continuare?");
     EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
     EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Attenzione");
     EXPECT_EQ(archivi(), prima);
 }
 
-// A deferred invoice whose VAT its payment with the giro moved: chosen in the journal revision and "&Varia" pressed
-// by its key, the revision refuses it as it opens, naming the payment, with no question before; nothing written.
+// A deferred invoice whose VAT its payment with the giro moved: chosen in the journal revision and "&Varia"
+// pressed by its key, the revision refuses it as it opens, naming the payment, with no question before;
+// nothing written.
 TEST_F(PurchaseRevisionForms, InvoiceWhosePaymentMovedItsVatIsRefusedBeforeAnyQuestion) {
-    ASSERT_EQ(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Banca Popolare", "Ricavi diversi",
-                                                  "", {}})
+    ASSERT_EQ(accounts::registra_nuova_voce(
+                  ctx, {accounts::Livello::Sottoconto, "Banca Popolare", "Ricavi diversi", "", {}})
                   .esito,
               accounts::EsitoNuovaVoce::Registrata);
     DocumentoAcquisto d = documento(TipoAcquisto::Fattura);
@@ -200,8 +202,15 @@ TEST_F(PurchaseRevisionForms, InvoiceWhosePaymentMovedItsVatIsRefusedBeforeAnyQu
     ASSERT_EQ(r.esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
     std::vector<std::string> voci;
     for (const auto& [k, v] : test::tutti_i_record(ctx, core::IVA_SOSPESA_FORNITORI)) voci.push_back(k);
-    const IncassoDifferito p{"20/03/" + anno, "104", "20/03/" + anno, true, "Pagamento fattura",
-                             "Rossi Forniture Srl", "Banca Popolare", voci, {}};
+    const IncassoDifferito p{"20/03/" + anno,
+                             "104",
+                             "20/03/" + anno,
+                             true,
+                             "Pagamento fattura",
+                             "Rossi Forniture Srl",
+                             "Banca Popolare",
+                             voci,
+                             {}};
     ASSERT_EQ(registra_incasso_differito(ctx, p, differita_pagamento()).esito, EsitoDifferito::Registrato)
         << amb.messaggi.tutto();
     const auto voci_archivio = core::nome_file(ctx, core::IVA_SOSPESA_FORNITORI);
@@ -219,10 +228,11 @@ TEST_F(PurchaseRevisionForms, InvoiceWhosePaymentMovedItsVatIsRefusedBeforeAnyQu
     });
     w->esegui_voce_menu("b2");
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
-              "L'Iva sospesa di questo documento è stata girata dal pagamento n. 104 del 20/03/" + anno +
-                  " (Rossi Forniture Srl): annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), "
-                  "che riapre l'Iva sospesa; poi rivederlo o eliminarlo.");
+    EXPECT_EQ(
+        amb.messaggi.chiamate[0].prompt,
+        "L'Iva sospesa di questo documento è stata girata dal pagamento n. 104 del 20/03/" + anno +
+            " (Rossi Forniture Srl): annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), "
+            "che riapre l'Iva sospesa; poi rivederlo o eliminarlo.");
     EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
     EXPECT_EQ(archivi() + test::contenuto(amb.store, voci_archivio), prima);
 }
