@@ -16,9 +16,10 @@
 #include "duedates/scadenze.h"
 #include "postings/comuni.h"
 #include "postings/rimozione.h"
-#include "vat/liquidazione_voci.h"
 #include "vat/codici_iva.h"
+#include "vat/liquidazione_voci.h"
 #include "vat/registri_iva.h"
+#include "vat/voci_pagate.h"
 
 namespace postings {
 
@@ -142,8 +143,14 @@ std::optional<ErroreNota> prepara(Contesto& ctx, const NotaCredito& n, Preparata
 // The records of a posted note in the files beside the journal, found by their keys.
 struct VociNota {
     std::vector<std::string> iv, is, sd, st;
+    std::vector<RecIvaSospesa> voci_incassate;
     bool incassata = false;
 };
+
+// The refusal of removing or rewriting the note's item while a collection with the giro holds it.
+std::string rifiuto_incassi(Contesto& ctx, const VociNota& v, int& stato) {
+    return vat::rifiuto_voci_pagate(ctx, false, v.voci_incassate, vat::NOTA_INCASSATA, stato);
+}
 
 int trova_voci(const NotaRegistrata& o, File<RecIvaVendite>& iv, File<RecIvaSospesa>* is,
                File<RecScadenzaClienteRd>& sd, File<RecScadenzaClienteRb>& st, VociNota& out) {
@@ -161,6 +168,7 @@ int trova_voci(const NotaRegistrata& o, File<RecIvaVendite>& iv, File<RecIvaSosp
                                     r.data_documento != o.data_documento || r.codice_conto != o.codice_cliente)
                                     return false;
                                 out.incassata = out.incassata || !r.data_incasso.empty();
+                                if (!r.data_incasso.empty()) out.voci_incassate.push_back(r);
                                 return true;
                             });
         if (s != STATO_OK) return s;
@@ -232,6 +240,12 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
                     case journal::EsitoMovimento::Cambiato: cambiata = true; break;
                     case journal::EsitoMovimento::Fallito: s = STATO_ERRORE_DISCO; break;
                 }
+            }
+            std::string rifiuto;
+            if (s == STATO_OK && !cambiata) rifiuto = rifiuto_incassi(ctx, voci, s);
+            if (s == STATO_OK && !rifiuto.empty()) {
+                segnala.messaggio(rifiuto, MSG_ATTENZIONE, "Attenzione");
+                s = STATO_SILENZIOSO;
             }
             auto cancella = [&](auto& h, const std::vector<std::string>& chiavi, int archivio, int posizione) {
                 for (const std::string& k : chiavi) {
@@ -390,6 +404,7 @@ int carica_nota_credito(Contesto& ctx, const std::string& numero, NotaRegistrata
     VociNota voci;
     s = trova_voci(out, iv, out.differita ? &is : nullptr, sd, st, voci);
     out.incassata = voci.incassata;
+    if (s == STATO_OK) out.incassi = rifiuto_incassi(ctx, voci, s);
     return s;
 }
 

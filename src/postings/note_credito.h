@@ -79,6 +79,9 @@ struct NotaRegistrata {
     std::string data_documento;  // "yyyymmdd"
     bool differita = false;      // as stored: whether it has a deferred-VAT item
     bool incassata = false;      // one of its due dates or its deferred-VAT item is already collected
+    // Why it can be neither revised nor deleted: the collection with the VAT giro that holds its item, named,
+    // to be annulled first (vat::rifiuto_voci_pagate). Empty when none does.
+    std::string incassi;
 };
 
 // `carica_revisione` without the removal: reads posting `numero`. STATO_NON_TROVATO when it has no line.

@@ -8,6 +8,7 @@
 #include "core/store/records/piano_conti.h"
 #include "core/store/records/scadenza_fornitore.h"
 #include "postings/rimozione.h"
+#include "vat/voci_pagate.h"
 
 namespace postings {
 
@@ -28,7 +29,8 @@ struct Collegati {
     File<RecScadenzaFornitore> sf;
     File<RecIvaSospesa> sospese;
     std::vector<std::string> chiavi_ia, chiavi_sf, chiavi_if;
-    bool pagato = false;
+    std::vector<RecIvaSospesa> voci_pagate;
+    bool scadenze_pagate = false;
 };
 
 // Finds them: the register lines of section & protocol; the supplier's due dates of this number and document
@@ -48,7 +50,7 @@ int trova_collegati(Contesto& ctx, const AcquistoRegistrato& o, Collegati& c) {
     s = raccogli_chiavi(c.sf, o.codice_fornitore, IndiceScadenzaFornitore::CodiceFornitore,
                         &RecScadenzaFornitore::codice_fornitore, c.chiavi_sf, [&](const RecScadenzaFornitore& r) {
                             if (r.numero_documento != o.numero || r.data_documento != o.data_documento) return false;
-                            c.pagato = c.pagato || !r.riferimento_pagamento.empty();
+                            c.scadenze_pagate = c.scadenze_pagate || !r.riferimento_pagamento.empty();
                             return true;
                         });
     if (s != STATO_OK || !con_sospese) return s;
@@ -56,9 +58,15 @@ int trova_collegati(Contesto& ctx, const AcquistoRegistrato& o, Collegati& c) {
     return raccogli_chiavi(c.sospese, o.data_documento, IndiceIvaSospesa::DataDocumento, &RecIvaSospesa::data_documento,
                            c.chiavi_if, [&](const RecIvaSospesa& r) {
                                if (r.numero_documento != o.numero || r.codice_conto != o.codice_fornitore) return false;
-                               c.pagato = c.pagato || !r.data_incasso.empty();
+                               if (!r.data_incasso.empty()) c.voci_pagate.push_back(r);
                                return true;
                            });
+}
+
+// The refusal of removing or rewriting the document's items while a payment with the giro holds them.
+std::string rifiuto_pagamenti(Contesto& ctx, const Collegati& c, int& stato,
+                              std::vector<std::string>* registrazioni = nullptr) {
+    return vat::rifiuto_voci_pagate(ctx, true, c.voci_pagate, vat::DOCUMENTO_PAGATO, stato, registrazioni);
 }
 
 std::string data_a_schermo(const std::string& chiave) { return chiave.empty() ? chiave : formatta_data(chiave_a_data(chiave)); }
@@ -124,8 +132,16 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
     Collegati c;
     int s = trova_collegati(ctx, out, c);
     if (s != STATO_OK) return s;
-    out.pagato = c.pagato;
-    return STATO_OK;
+    out.scadenze_pagate = c.scadenze_pagate;
+    out.voci_pagate = !c.voci_pagate.empty();
+    out.pagato = out.scadenze_pagate || out.voci_pagate;
+    out.pagamenti = rifiuto_pagamenti(ctx, c, s, &out.registrazioni_pagamenti);
+    return s;
+}
+
+std::string domanda_documento_pagato(const AcquistoRegistrato& o) {
+    return domanda_riapertura("Il documento risulta pagato", "le scadenze pagate", o.scadenze_pagate,
+                              o.voci_pagate);
 }
 
 vat::DocumentoIva documento_iva(const AcquistoRegistrato& o) {
@@ -142,8 +158,14 @@ journal::EsitoMovimento togli_acquisto(Contesto& ctx, journal::PrimaNota& prima_
         o.documento.tipo == TipoAcquisto::NotaCredito ? POS_CANCELLAZIONE_IA_NOTA : POS_CANCELLAZIONE_IA_FATTURA;
     Collegati c;
     int st = trova_collegati(ctx, o, c);
+    std::string rifiuto;
+    if (st == STATO_OK) rifiuto = rifiuto_pagamenti(ctx, c, st);
     if (st != STATO_OK) {
         s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_IVA_ACQUISTI, pos_ia);
+        return journal::EsitoMovimento::Fallito;
+    }
+    if (!rifiuto.empty()) {
+        s.messaggio(rifiuto, MSG_ATTENZIONE, "Attenzione");
         return journal::EsitoMovimento::Fallito;
     }
     if (cancella_tutte(c.ia, c.chiavi_ia, ARCHIVIO_IVA_ACQUISTI, pos_ia, s) != STATO_OK ||

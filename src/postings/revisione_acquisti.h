@@ -4,6 +4,7 @@
 // dates, its deferred-VAT items) runs inside the unit of work of the re-post or of the deletion, and only while its
 // journal lines are as they were read. Its entry rows stay in "tt" under the old posting number.
 #include <string>
+#include <vector>
 
 #include "core/contesto.h"
 #include "core/errori.h"
@@ -12,9 +13,6 @@
 #include "vat/liquidazione_voci.h"
 
 namespace postings {
-
-inline constexpr const char* DOMANDA_DOCUMENTO_PAGATO =
-    "Il documento risulta pagato: la revisione riaprirà scadenze e Iva sospesa. Continuare?";
 
 struct AcquistoRegistrato {
     journal::MovimentoRegistrato movimento;  // as read
@@ -26,7 +24,16 @@ struct AcquistoRegistrato {
     std::string data_documento;     // "yyyymmdd"
     bool differita = false;         // its deferred-VAT items go with it
     bool pagato = false;            // a due date paid or a deferred-VAT item with its payment date
+    bool scadenze_pagate = false;   // a due date paid
+    bool voci_pagate = false;       // a deferred-VAT item with its payment date
+    // Why it can be neither revised nor deleted: the payments with the VAT giro that hold its items, named,
+    // to be annulled first (vat::rifiuto_voci_pagate). Empty when none does.
+    std::string pagamenti;
+    std::vector<std::string> registrazioni_pagamenti;  // their journal numbers
 };
+
+// The question before the revision of a paid document that no payment with the giro holds: what it reopens.
+std::string domanda_documento_pagato(const AcquistoRegistrato& o);
 
 // Reads posting `numero` as a document of type `tipo`. STATO_NON_TROVATO when the posting has no line. Nothing is
 // written or shown.
@@ -35,8 +42,9 @@ int carica_acquisto(core::Contesto& ctx, const std::string& numero, TipoAcquisto
 // The document as the definitive prints find it.
 vat::DocumentoIva documento_iva(const AcquistoRegistrato& o);
 
-// Removes the document inside the caller's unit of work, through `prima_nota` (opened by the caller, which keeps
-// entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`.
+// Removes the document inside the caller's unit of work, through `prima_nota` (opened by the caller, which
+// keeps entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`, and so does
+// the refusal of a document whose items a payment with the giro holds (Fallito).
 journal::EsitoMovimento togli_acquisto(core::Contesto& ctx, journal::PrimaNota& prima_nota,
                                        const AcquistoRegistrato& o, core::Segnalazioni& s);
 

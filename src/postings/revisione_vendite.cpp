@@ -7,6 +7,7 @@
 #include "core/store/records/scadenza_cliente_rb.h"
 #include "core/store/records/scadenza_cliente_rd.h"
 #include "postings/rimozione.h"
+#include "vat/voci_pagate.h"
 
 namespace postings {
 
@@ -27,7 +28,8 @@ struct Collegati {
     File<RecScadenzaClienteRd> sd;
     File<RecScadenzaClienteRb> st;
     std::vector<std::string> chiavi_iv, chiavi_is, chiavi_sd, chiavi_st;
-    bool incassata = false;
+    std::vector<RecIvaSospesa> voci_incassate;
+    bool scadenze_incassate = false;
 };
 
 // Finds them: the register lines of section & number; the deferred-VAT items of that section, number and
@@ -50,7 +52,7 @@ int trova_collegati(Contesto& ctx, const FatturaRegistrata& f, Collegati& c) {
         s = raccogli_chiavi(c.is, f.data_documento, IndiceIvaSospesa::DataDocumento, &RecIvaSospesa::data_documento,
                             c.chiavi_is, [&](const RecIvaSospesa& r) {
                                 if (r.numero_documento != f.numero5 || r.registro != f.sezione) return false;
-                                c.incassata = c.incassata || !r.data_incasso.empty();
+                                if (!r.data_incasso.empty()) c.voci_incassate.push_back(r);
                                 return true;
                             });
         if (s != STATO_OK) return s;
@@ -60,7 +62,7 @@ int trova_collegati(Contesto& ctx, const FatturaRegistrata& f, Collegati& c) {
     s = raccogli_chiavi(c.sd, f.codice_cliente, IndiceScadenzaClienteRd::CodiceCliente,
                         &RecScadenzaClienteRd::codice_cliente, c.chiavi_sd, [&](const RecScadenzaClienteRd& r) {
                             if (r.numero_documento != documento || r.data_documento != f.data_documento) return false;
-                            c.incassata = c.incassata || !r.riferimento_incasso.empty();
+                            c.scadenze_incassate = c.scadenze_incassate || !r.riferimento_incasso.empty();
                             return true;
                         });
     if (s != STATO_OK) return s;
@@ -68,6 +70,13 @@ int trova_collegati(Contesto& ctx, const FatturaRegistrata& f, Collegati& c) {
                            &RecScadenzaClienteRb::codice_cliente, c.chiavi_st, [&](const RecScadenzaClienteRb& r) {
                                return r.numero_documento == documento && r.data_documento == f.data_documento;
                            });
+}
+
+// The refusal of removing or rewriting the invoice's items while a collection with the giro holds them.
+std::string rifiuto_incassi(Contesto& ctx, const Collegati& c, int& stato,
+                            std::vector<std::string>* registrazioni = nullptr) {
+    return vat::rifiuto_voci_pagate(ctx, false, c.voci_incassate, vat::FATTURA_INCASSATA, stato,
+                                    registrazioni);
 }
 
 }  // namespace
@@ -122,8 +131,16 @@ int carica_fattura(Contesto& ctx, const std::string& numero, Variante v, Fattura
     Collegati c;
     int s = trova_collegati(ctx, out, c);
     if (s != STATO_OK) return s;
-    out.incassata = c.incassata;
-    return STATO_OK;
+    out.scadenze_incassate = c.scadenze_incassate;
+    out.voci_incassate = !c.voci_incassate.empty();
+    out.incassata = out.scadenze_incassate || out.voci_incassate;
+    out.incassi = rifiuto_incassi(ctx, c, s, &out.registrazioni_incassi);
+    return s;
+}
+
+std::string domanda_fattura_incassata(const FatturaRegistrata& f) {
+    return domanda_riapertura("La fattura risulta incassata", "le scadenze incassate", f.scadenze_incassate,
+                              f.voci_incassate);
 }
 
 vat::DocumentoIva documento_iva(const FatturaRegistrata& f) {
@@ -137,8 +154,14 @@ journal::EsitoMovimento togli_fattura(Contesto& ctx, journal::PrimaNota& prima_n
     if (esito != journal::EsitoMovimento::Fatto) return esito;
     Collegati c;
     int st = trova_collegati(ctx, f, c);
+    std::string rifiuto;
+    if (st == STATO_OK) rifiuto = rifiuto_incassi(ctx, c, st);
     if (st != STATO_OK) {
         s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_IVA_VENDITE, POS_CANCELLAZIONE_IV);
+        return journal::EsitoMovimento::Fallito;
+    }
+    if (!rifiuto.empty()) {
+        s.messaggio(rifiuto, MSG_ATTENZIONE, "Attenzione");
         return journal::EsitoMovimento::Fallito;
     }
     if (cancella_tutte(c.iv, c.chiavi_iv, ARCHIVIO_IVA_VENDITE, POS_CANCELLAZIONE_IV, s) != STATO_OK ||

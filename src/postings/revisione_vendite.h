@@ -14,8 +14,6 @@
 
 namespace postings {
 
-inline constexpr const char* DOMANDA_FATTURA_INCASSATA =
-    "La fattura risulta incassata: la revisione riaprirà scadenze e Iva sospesa. Continuare?";
 inline constexpr const char* MSG_RIGHE_ECCEDENTI =
     "La registrazione ha più righe di quante il modulo ne mostri: sono caricate le prime nove.";
 
@@ -30,7 +28,17 @@ struct FatturaRegistrata {
     bool sospese = false;         // its deferred-VAT items go with it
     bool righe_eccedenti = false; // more entry rows than the form holds: the first nine were loaded
     bool incassata = false;       // a due date collected or a deferred-VAT item with its collection date
+    bool scadenze_incassate = false;  // a due date collected
+    bool voci_incassate = false;      // a deferred-VAT item with its collection date
+    // Why it can be neither revised nor deleted: the collections with the VAT giro that hold its items,
+    // named, to be annulled first (vat::rifiuto_voci_pagate). Empty when none does.
+    std::string incassi;
+    std::vector<std::string> registrazioni_incassi;  // their journal numbers
 };
+
+// The question before the revision of a collected invoice that no collection with the giro holds: what it
+// reopens.
+std::string domanda_fattura_incassata(const FatturaRegistrata& f);
 
 // Section & five-digit number: the invoice's own key in "iv".
 std::string chiave_propria(const FatturaRegistrata& f);
@@ -42,8 +50,9 @@ int carica_fattura(core::Contesto& ctx, const std::string& numero, Variante v, F
 // The invoice as the definitive prints find it.
 vat::DocumentoIva documento_iva(const FatturaRegistrata& f);
 
-// Removes the invoice inside the caller's unit of work, through `prima_nota` (opened by the caller, which keeps
-// entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`.
+// Removes the invoice inside the caller's unit of work, through `prima_nota` (opened by the caller, which
+// keeps entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`, and so does
+// the refusal of an invoice whose items a collection with the giro holds (Fallito).
 journal::EsitoMovimento togli_fattura(core::Contesto& ctx, journal::PrimaNota& prima_nota, const FatturaRegistrata& f,
                                       core::Segnalazioni& s);
 

@@ -27,6 +27,12 @@ bool righe_da_documento(const std::vector<journal::RigaDocumento>& tt, std::span
     return true;
 }
 
+std::string domanda_riapertura(const char* soggetto, const char* scadenze, bool con_scadenze, bool con_voci) {
+    std::string cosa = con_scadenze ? scadenze : "";
+    if (con_voci) cosa += std::string(con_scadenze ? " e " : "") + "l'Iva sospesa datata senza giroconto";
+    return std::string(soggetto) + ": la revisione riaprirà " + cosa + ". Continuare?";
+}
+
 journal::EsitoMovimento elimina_in_unita(Contesto& ctx, int posizione, const vat::DocumentoIva& documento,
                                          const Togli& togli) {
     Segnalazioni s;

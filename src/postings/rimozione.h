@@ -55,6 +55,11 @@ bool righe_da_documento(const std::vector<journal::RigaDocumento>& tt, std::span
 // A stored number as shown: leading zeros dropped, all zeros empty.
 std::string senza_zeri_iniziali(const std::string& numero);
 
+// The question before the revision of a paid or collected document that no payment or collection with the VAT
+// giro holds (`soggetto`: "Il documento risulta pagato"): what the revision reopens, its due dates closed
+// (`scadenze` names them) and its deferred-VAT items dated without a giro, which it writes again open.
+std::string domanda_riapertura(const char* soggetto, const char* scadenze, bool con_scadenze, bool con_voci);
+
 using Togli = std::function<journal::EsitoMovimento(journal::PrimaNota&, core::Segnalazioni&)>;
 // Runs `togli`, the removal of VAT document `documento`, in one unit of work; a failed unit is reported at
 // `posizione`, a posting changed meanwhile says so, and a document a definitive print holds is refused, naming

@@ -15,6 +15,7 @@
 #include "vat/registri_iva.h"
 #include "vat/registri_manuali.h"
 #include "vat/registro_vendite.h"
+#include "vat/voci_pagate.h"
 #include "vat/voci_sospese.h"
 
 namespace vat {
@@ -190,7 +191,8 @@ std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate, const
 
 namespace {
 
-// The refusal of deleting item `r`; empty when no settlement holds it.
+// The refusal of deleting item `r`; empty when neither a settlement nor the collection or payment that moved
+// its VAT holds it.
 std::string voce_tenuta(Contesto& ctx, const RecIvaSospesa& r, const LatoSospesa& lato, int& stato) {
     StampeTenute tenute(ctx);
     std::vector<Tenuta> dove;
@@ -200,7 +202,9 @@ std::string voce_tenuta(Contesto& ctx, const RecIvaSospesa& r, const LatoSospesa
     nome[0] = 'L';
     Registrato registrato;
     registrata(registrato, r, lato.fornitori, ctx.anno_lavoro);
-    return tenute.rifiuto(nome, dove, registrato);
+    std::string rifiuto = tenute.rifiuto(nome, dove, registrato);
+    if (rifiuto.empty()) rifiuto = rifiuto_voci_pagate(ctx, lato.fornitori, {r}, VOCE_PAGATA, stato);
+    return rifiuto;
 }
 
 }  // namespace

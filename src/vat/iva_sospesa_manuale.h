@@ -99,13 +99,15 @@ std::vector<std::string> righe_annullamento(core::Contesto& ctx, bool incassate,
                                             const LatoSospesa& lato = sospese_vendite());
 
 // Why the item `chiave` cannot be deleted: the settlement printed for good that counted its collection or
-// payment, named with what to do; empty when none did. A failed read is reported and returned in `stato`.
-// Asked before the question, and again by the deletion.
+// payment, or the collection or payment with the VAT giro that moved its VAT (to be annulled first), named
+// with what to do; empty when none did. A failed read is reported and returned in `stato`. Asked before the
+// question, and again by the deletion.
 std::string rifiuto_annullamento_voce(core::Contesto& ctx, const std::string& chiave, const LatoSospesa& lato,
                                       int& stato);
 
-// Deletes the item in one unit of work, refused (the refusal shown, STATO_SILENZIOSO) while a settlement holds it. A failed read deletes nothing (reported, archive 49 or 53, position
-// 23456); a failed delete is reported (operation 6).
+// Deletes the item in one unit of work, refused (the refusal shown, STATO_SILENZIOSO) while a settlement or a
+// collection or payment with the giro holds it. A failed read deletes nothing (reported, archive 49 or 53,
+// position 23456); a failed delete is reported (operation 6).
 int annulla_voce(core::Contesto& ctx, const std::string& chiave, const LatoSospesa& lato = sospese_vendite());
 
 // ---- Situation ----

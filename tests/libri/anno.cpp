@@ -490,6 +490,9 @@ public:
     }
     // Removes posting `numero` on `c`, the way its revision's "Elimina" or its annulment does.
     Riuscita elimina(core::Contesto& c, const std::string& numero, std::string& detto);
+    // The collections or payments with the VAT giro that hold the items of posting `numero`'s document, which
+    // its revision names and says to annul first: annulled (their items reopen). Nulla when none holds them.
+    Riuscita annulla_pagamenti(const std::string& numero, std::string& detto);
     // Revises posting `numero` to the dates of `date`, on the other PC when `altrove` is given.
     Riuscita rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto,
                     core::Contesto* altrove = nullptr);
@@ -926,6 +929,28 @@ Riuscita Mondo::elimina(core::Contesto& c, const std::string& numero, std::strin
                    : Riuscita::Rifiutato;
     }
     return Riuscita::Nulla;
+}
+
+Riuscita Mondo::annulla_pagamenti(const std::string& numero, std::string& detto) {
+    core::Contesto& c = ctx();
+    core::RecMovContabile prima;
+    if (journal::prima_riga(c, numero, prima) != core::STATO_OK) return Riuscita::Nulla;
+    const std::optional<DocumentoCaricato> d = carica_documento(c, numero, journal::smista(prima, ANNO).form);
+    if (!d) return Riuscita::Nulla;
+    std::vector<std::string> pagamenti;
+    if (const auto* a = std::get_if<postings::AcquistoRegistrato>(&*d))
+        pagamenti = a->registrazioni_pagamenti;
+    if (const auto* v = std::get_if<VenditaCaricata>(&*d)) pagamenti = v->o.registrazioni_incassi;
+    if (pagamenti.empty()) return Riuscita::Nulla;
+    detto = "annulla, come chiede la revisione di n. " + numero + ",";
+    for (const std::string& p : pagamenti) {
+        std::string d;
+        const Riuscita r = elimina(c, p, d);
+        detto += " " + d;
+        if (r != Riuscita::Fatto) return r;
+        incassi_.erase(p);
+    }
+    return Riuscita::Fatto;
 }
 
 Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto,
@@ -2032,6 +2057,15 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
             m.messaggi().azzera();
             const Foto avanti = f;
             std::string detto;
+            // A document whose items a collection or payment holds: that posting annulled first, as the
+            // refusal says; the document moves in the next round.
+            if (const Riuscita a = m.annulla_pagamenti(numero, detto); a != Riuscita::Nulla) {
+                detto_e_controllato(avanti, a, detto);
+                if (rotto) return;
+                mosso = a == Riuscita::Fatto;
+                if (mosso) break;
+                continue;
+            }
             const bool dopo = std::any_of(date.begin(), date.end(),
                                           [](const core::PrimaData& d) { return d.dal.substr(0, 4) > ANNO; });
             const Riuscita r = dopo ? m.elimina(c, numero, detto) : m.rivedi(numero, date, detto);

@@ -113,8 +113,10 @@ TEST_F(ManualDeferredVat, BadInputIsRefusedAndWritesNothing) {
 }
 
 TEST_F(ManualDeferredVat, AnnulmentListsByStateAndDeletesOnlyTheItem) {
-    ASSERT_EQ(postings::registra_data_incasso(ctx, {"20/03/2024", "Incasso fattura", true, {"00005003"}}).esito,
-              postings::EsitoDifferito::Registrato);
+    // Dated without the giro: no posting moved its VAT, so the item goes alone.
+    ASSERT_EQ(
+        postings::registra_data_incasso(ctx, {"20/03/2024", "Incasso fattura", false, {"00005003"}}).esito,
+        postings::EsitoDifferito::Registrato);
     voce("00999", "8", "01/03/2024", "10", "2,2");  // a customer no longer in the chart
 
     auto sospese = righe_annullamento(ctx, false);

@@ -167,12 +167,18 @@ bool mcfv::elimina_movimento() {
     return elimina_revisione(originale_.movimento, [this] { return elimina_fattura(ctx_, originale_) == journal::EsitoMovimento::Fatto; });
 }
 
-// Opening a revision reads the posting and changes nothing; a posting that has gone, or a collected invoice
-// the user leaves alone, closes the form.
+// Opening a revision reads the posting and changes nothing; a posting that has gone, an invoice whose items a
+// collection with the VAT giro holds (refused, naming it), or a collected invoice the user leaves alone,
+// closes the form.
 void mcfv::carica_revisione() {
     if (!revisione_letta(carica_fattura(ctx_, ctx_.numero_registrazione_revisione, variante_, originale_), 593)) return;
-    if (originale_.incassata &&
-        ctx_.messaggio(DOMANDA_FATTURA_INCASSATA, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI) {
+    if (!originale_.incassi.empty()) {
+        ctx_.messaggio(originale_.incassi, core::MSG_ATTENZIONE, "Attenzione");
+        chiudi_appena_mostrato();
+        return;
+    }
+    if (originale_.incassata && ctx_.messaggio(domanda_fattura_incassata(originale_), core::MSG_DOMANDA_NO,
+                                               "Attenzione") != core::RISPOSTA_SI) {
         chiudi_appena_mostrato();
         return;
     }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
@@ -15,6 +16,7 @@
 #include "postings/forms/mcfa.h"
 #include "postings/forms/varia.h"
 #include "postings/incassi.h"
+#include "postings/iva_differita.h"
 #include "postings/revisione_acquisti.h"
 #include "shell/azienda_prova.h"
 #include "support/archivi_prova.h"
@@ -179,10 +181,60 @@ TEST_F(PurchaseRevisionForms, PaidInvoiceAsksBeforeOpening) {
     ctx.numero_registrazione_revisione = numero;
     ASSERT_TRUE(w->mostra_form("MCFA2", true));
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, DOMANDA_DOCUMENTO_PAGATO);
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "Il documento risulta pagato: la revisione riaprirà le scadenze pagate. Continuare?");
     EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
     EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Attenzione");
     EXPECT_EQ(archivi(), prima);
+}
+
+// A deferred invoice whose VAT its payment with the giro moved: chosen in the journal revision and "&Varia"
+// pressed by its key, the revision refuses it as it opens, naming the payment, with no question before;
+// nothing written.
+TEST_F(PurchaseRevisionForms, InvoiceWhosePaymentMovedItsVatIsRefusedBeforeAnyQuestion) {
+    ASSERT_EQ(accounts::registra_nuova_voce(
+                  ctx, {accounts::Livello::Sottoconto, "Banca Popolare", "Ricavi diversi", "", {}})
+                  .esito,
+              accounts::EsitoNuovaVoce::Registrata);
+    DocumentoAcquisto d = documento(TipoAcquisto::Fattura);
+    d.differita = true;
+    const auto r = registra_acquisto(ctx, d);
+    ASSERT_EQ(r.esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    std::vector<std::string> voci;
+    for (const auto& [k, v] : test::tutti_i_record(ctx, core::IVA_SOSPESA_FORNITORI)) voci.push_back(k);
+    const IncassoDifferito p{"20/03/" + anno,
+                             "104",
+                             "20/03/" + anno,
+                             true,
+                             "Pagamento fattura",
+                             "Rossi Forniture Srl",
+                             "Banca Popolare",
+                             voci,
+                             {}};
+    ASSERT_EQ(registra_incasso_differito(ctx, p, differita_pagamento()).esito, EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    const auto voci_archivio = core::nome_file(ctx, core::IVA_SOSPESA_FORNITORI);
+    const std::string prima = archivi() + test::contenuto(amb.store, voci_archivio);
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};  // a question, were one asked, answered "Sì"
+    test::quando_modale(w.get(), [&](QWidget* m) {
+        auto* a = qobject_cast<journal::forms::AMC*>(m);
+        ASSERT_NE(a, nullptr);
+        test::scegli_registrazione(a, anno, r.numero);
+        test::quando_modale(a, [](QWidget* f) { test::chiudi_dalla_cornice(f); });
+        a->Command2->setFocus();
+        QTest::keyClick(a->Command2, Qt::Key_Space);
+        if (a->isVisible()) a->reject();
+    });
+    w->esegui_voce_menu("b2");
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(
+        amb.messaggi.chiamate[0].prompt,
+        "L'Iva sospesa di questo documento è stata girata dal pagamento n. 104 del 20/03/" + anno +
+            " (Rossi Forniture Srl): annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), "
+            "che riapre l'Iva sospesa; poi rivederlo o eliminarlo.");
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
+    EXPECT_EQ(archivi() + test::contenuto(amb.store, voci_archivio), prima);
 }
 
 TEST_F(PurchaseRevisionForms, CreditNoteOpensWithItsReferenceAndReposts) {

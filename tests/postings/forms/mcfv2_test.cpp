@@ -182,7 +182,8 @@ TEST_F(SalesRevisionForms, CollectedInvoiceAsksBeforeOpening) {
     ctx.numero_registrazione_revisione = r.numero;
     ASSERT_TRUE(w->mostra_form("mcfv2", true));
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, DOMANDA_FATTURA_INCASSATA);
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "La fattura risulta incassata: la revisione riaprirà le scadenze incassate. Continuare?");
     EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
     EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Attenzione");
     EXPECT_EQ(archivi(), prima);

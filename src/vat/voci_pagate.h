@@ -1,0 +1,37 @@
+#pragma once
+// The collection or payment that moved a deferred item's VAT: the journal posting whose line on 00025 (a
+// sale's item) or 00026 (a purchase's), dated the item's collection or payment, names the item's document and
+// its VAT. While that posting stands the item is neither removed nor written again open: the VAT the posting
+// moved would stay in the journal, counted by no settlement, and a new payment would move it twice. The
+// posting is annulled first ("Prima nota" > "Revisione"), which reopens the item. An item dated without a
+// giro moved nothing.
+#include <string>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/store/records/iva_sospesa.h"
+
+namespace vat {
+
+// What the refusal names: the item's VAT ("L'Iva sospesa di " + cosa) and what to do once the postings are
+// annulled ("poi " + dopo).
+struct OggettoVociPagate {
+    const char* cosa;
+    const char* dopo;
+};
+inline constexpr OggettoVociPagate DOCUMENTO_PAGATO{"questo documento", "rivederlo o eliminarlo"};
+inline constexpr OggettoVociPagate FATTURA_INCASSATA{"questa fattura", "rivederla o eliminarla"};
+inline constexpr OggettoVociPagate NOTA_INCASSATA{"questa nota di credito", "rivederla o eliminarla"};
+inline constexpr OggettoVociPagate VOCE_PAGATA{"questa voce", "annullarla"};
+
+// Why items `voci` (of purchases: `fornitori`) can be neither removed nor written again: the collections or
+// payments posted in the journal that moved their VAT, each named by its date, number and party, to be
+// annulled first. Empty when no posting holds any of them (open items, or dated without a giro). Read on the
+// store as it stands, inside the caller's unit of work too; a failed read gives its status in `stato`,
+// unreported. The postings' journal numbers, in number order, go to `registrazioni` when given.
+std::string rifiuto_voci_pagate(core::Contesto& ctx, bool fornitori,
+                                const std::vector<core::RecIvaSospesa>& voci,
+                                const OggettoVociPagate& oggetto, int& stato,
+                                std::vector<std::string>* registrazioni = nullptr);
+
+}  // namespace vat

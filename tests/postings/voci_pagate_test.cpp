@@ -1,0 +1,330 @@
+// A deferred document or item whose VAT a collection or payment with the giro moved: every way of removing or
+// rewriting it is refused, naming that posting, with nothing written; once the posting is annulled it goes,
+// and the journal keeps no VAT of it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+
+#include "journal/annullamenti.h"
+#include "postings/iva_differita_prova.h"
+#include "postings/note_credito.h"
+#include "postings/revisione_acquisti.h"
+#include "postings/revisione_vendite.h"
+#include "vat/iva_sospesa_manuale.h"
+#include "vat/stampe_per_sempre.h"
+
+namespace {
+
+using namespace postings;
+using test::euro;
+
+constexpr const char* PAGAMENTO_NERI =
+    "L'Iva sospesa di questo documento è stata girata dal pagamento n. 104 del 11/02/2024 (NERI FORNITURE "
+    "SRL): "
+    "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi "
+    "rivederlo o eliminarlo.";
+
+struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
+    // Everything a removal could touch, for "nothing written".
+    std::string archivi() {
+        std::string s = stato_archivi();
+        for (const char* f : {"ia", "sf"})
+            s += test::contenuto(amb.store, core::NomeArchivio::di_anno("2024", "AB", f));
+        if (amb.store.esiste(core::NomeArchivio::di_azienda("AB", "if")))
+            s += test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", "if"));
+        return s;
+    }
+    // Purchase `numero` of 27/01 (22,00 of VAT) paid on 11/02 with the giro, payment number 104: the
+    // purchase's posting number; the payment's in `pagamento`.
+    std::string acquisto_pagato(const std::string& numero, const std::string& protocollo) {
+        const std::string voce = acquisto_differito(numero, "27/01/2024", "100", protocollo);
+        std::string posting;
+        for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+            if (r.numero_documento == numero && r.tipo_documento == journal::CAUSALE_FATTURA_ACQUISTO)
+                posting = r.numero_registrazione;
+        IncassoDifferito f{"11/02/2024",
+                           "104",
+                           "11/02/2024",
+                           true,
+                           "Pagamento fattura",
+                           "NERI FORNITURE SRL",
+                           "Banca Popolare",
+                           {voce},
+                           {}};
+        auto r = registra_incasso_differito(ctx, f, differita_pagamento());
+        EXPECT_EQ(r.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+        pagamento = r.numeri.empty() ? std::string{} : r.numeri[0];
+        return posting;
+    }
+    AcquistoRegistrato carica(const std::string& numero) {
+        AcquistoRegistrato o;
+        EXPECT_EQ(carica_acquisto(ctx, numero, TipoAcquisto::Fattura, o), core::STATO_OK);
+        return o;
+    }
+    // `fatto` on the paid purchase of posting `numero`: refused, nothing written, the payment named; once the
+    // payment is annulled, done; the journal's VAT that of the items throughout.
+    void solo_dopo_il_pagamento(const std::string& numero,
+                                const std::function<bool(const AcquistoRegistrato&)>& fatto);
+    // The journal's balance of `conto`.
+    core::Valuta saldo(const std::string& conto) {
+        core::Valuta s;
+        for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+            if (r.codice_conto == conto) s += core::Valuta::da_double(r.importo_dare - r.importo_avere);
+        return s;
+    }
+    // Invoice 60 of ROSSI SPA of 20/01 with deferred VAT (22,00), collected on 11/02 with the giro,
+    // collection number 7: the invoice's posting number; the collection's in `pagamento`, the item's key in
+    // `voce`.
+    std::string vendita_incassata() {
+        FatturaVendita f;
+        f.data_registrazione = f.data_documento = "20/01/2024";
+        f.numero = "60";
+        f.descrizione = "Fattura vendita";
+        f.cliente = "ROSSI SPA";
+        f.sezione = "1";
+        f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
+        f.totale = ricalcola_totale(f.righe);
+        auto r = registra_fattura(ctx, f, Variante::Differita);
+        EXPECT_EQ(r.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+        for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
+            if (v.data_documento == "20240120") voce = k;
+        IncassoDifferito i{
+            "11/02/2024", "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
+            {voce},       {}};
+        auto c = registra_incasso_differito(ctx, i, differita_incasso());
+        EXPECT_EQ(c.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+        pagamento = c.numeri.empty() ? std::string{} : c.numeri[0];
+        return r.numero;
+    }
+    std::string pagamento, voce;
+};
+
+// The journal's purchase VAT is the VAT of the paid purchase items, the deferred account's that of the open
+// ones.
+void iva_acquisti_come_le_voci(PaidDeferredItems& t) {
+    core::Valuta pagate, aperte;
+    for (const auto& [k, v] : t.tutti(core::IVA_SOSPESA_FORNITORI))
+        (v.data_incasso.empty() ? aperte : pagate) += core::Valuta::da_double(v.imposta);
+    EXPECT_EQ(t.saldo("00011"), pagate);
+    EXPECT_EQ(t.saldo("00026"), aperte);
+}
+
+void PaidDeferredItems::solo_dopo_il_pagamento(const std::string& numero,
+                                               const std::function<bool(const AcquistoRegistrato&)>& fatto) {
+    const AcquistoRegistrato o = carica(numero);
+    EXPECT_EQ(o.pagamenti, PAGAMENTO_NERI);
+    amb.messaggi.azzera();
+    const std::string prima = archivi();
+    EXPECT_FALSE(fatto(o));
+    EXPECT_EQ(archivi(), prima);
+    EXPECT_NE(amb.messaggi.tutto().find(PAGAMENTO_NERI), std::string::npos) << amb.messaggi.tutto();
+    iva_acquisti_come_le_voci(*this);
+
+    ASSERT_EQ(
+        journal::annulla_registrazione(ctx, journal::TipoAnnullamento::PagamentoIvaDifferita, pagamento),
+        journal::EsitoAnnullamento::Annullata);
+    const AcquistoRegistrato libero = carica(numero);
+    EXPECT_EQ(libero.pagamenti, "");
+    EXPECT_TRUE(fatto(libero)) << amb.messaggi.tutto();
+    iva_acquisti_come_le_voci(*this);
+}
+
+// Each way of removing or rewriting the paid purchase: refused before anything is written, the payment named;
+// the same once the payment is annulled goes through, and the journal's VAT stays that of the items.
+TEST_F(PaidDeferredItems, PaidPurchaseIsRemovedOrRevisedOnlyOnceItsPaymentIsAnnulled) {
+    auto rivista = [this](const char* data, const char* descrizione) {
+        return [=, this](const AcquistoRegistrato& o) {
+            DocumentoAcquisto d = o.documento;
+            d.data_registrazione = data;
+            if (descrizione) d.descrizione = descrizione;
+            return registra_acquisto(ctx, d, &o).esito == EsitoAcquisto::Registrato;
+        };
+    };
+    struct Caso {
+        const char* numero;
+        const char* protocollo;
+        std::function<bool(const AcquistoRegistrato&)> fatto;
+    };
+    const Caso casi[] = {
+        {"F-5", "7",
+         [this](const AcquistoRegistrato& o) {
+             return elimina_acquisto(ctx, o) == journal::EsitoMovimento::Fatto;
+         }},
+        {"F-6", "8", rivista("18/03/2024", nullptr)},
+        {"F-7", "9",
+         rivista("27/01/2024", "Merci")},  // what its items hold left as it was: refused all the same
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.numero);
+        solo_dopo_il_pagamento(acquisto_pagato(c.numero, c.protocollo), c.fatto);
+    }
+}
+
+TEST_F(PaidDeferredItems, CollectedSaleIsRemovedOrRevisedOnlyOnceItsCollectionIsAnnulled) {
+    const std::string incasso =
+        "L'Iva sospesa di questa fattura è stata girata dall'incasso n. 7 del 11/02/2024 (ROSSI SPA): "
+        "annullare "
+        "prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi "
+        "rivederla o "
+        "eliminarla.";
+    auto carica = [this](const std::string& numero) {
+        FatturaRegistrata o;
+        EXPECT_EQ(carica_fattura(ctx, numero, Variante::RevisioneDifferita, o), core::STATO_OK);
+        return o;
+    };
+    using Fai = std::function<bool(const FatturaRegistrata&)>;
+    const std::pair<const char*, Fai> casi[] = {
+        {"deleted",
+         [this](const FatturaRegistrata& o) {
+             return elimina_fattura(ctx, o) == journal::EsitoMovimento::Fatto;
+         }},
+        {"revised to another date",
+         [this](const FatturaRegistrata& o) {
+             FatturaVendita f = o.fattura;
+             f.data_registrazione = "18/03/2024";
+             return registra_fattura(ctx, f, Variante::RevisioneDifferita, &o).esito ==
+                    EsitoVendita::Registrata;
+         }},
+    };
+    for (const auto& [nome, fai] : casi) {
+        SCOPED_TRACE(nome);
+        const std::string numero = vendita_incassata();
+        const FatturaRegistrata o = carica(numero);
+        EXPECT_EQ(o.incassi, incasso);
+        amb.messaggi.azzera();
+        const std::string prima = archivi();
+        EXPECT_FALSE(fai(o));
+        EXPECT_EQ(archivi(), prima);
+        EXPECT_NE(amb.messaggi.tutto().find(incasso), std::string::npos) << amb.messaggi.tutto();
+
+        ASSERT_EQ(
+            journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, pagamento),
+            journal::EsitoAnnullamento::Annullata);
+        EXPECT_EQ(carica(numero).incassi, "");
+        EXPECT_TRUE(fai(carica(numero))) << amb.messaggi.tutto();
+        EXPECT_EQ(saldo("00012"), core::Valuta{});  // no sales VAT of it left in the journal
+    }
+}
+
+// A deferred credit note collected with the giro (its negative VAT): deletion and revision refused, naming
+// the collection, until the collection is annulled.
+TEST_F(PaidDeferredItems, CollectedCreditNoteIsRemovedOnlyOnceItsCollectionIsAnnulled) {
+    NotaCredito n;
+    n.data_registrazione = n.data_documento = "20/01/2024";
+    n.numero = "27";
+    n.descrizione = "Nota credito";
+    n.numero_fattura = "12";
+    n.data_fattura = "10/01/2024";
+    n.cliente = "ROSSI SPA";
+    n.differita = true;
+    n.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
+    n.totale = ricalcola_totale(n.righe);
+    const auto r = registra_nota_credito(ctx, n);
+    ASSERT_EQ(r.esito, EsitoNota::Registrata)
+        << amb.messaggi.tutto() << (r.errore ? r.errore->messaggio : "");
+    for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
+        if (v.data_documento == "20240120") voce = k;
+    IncassoDifferito i{
+        "11/02/2024",       "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
+        {voce, "00005001"}, {}};
+    const auto c = registra_incasso_differito(ctx, i, differita_incasso());
+    ASSERT_EQ(c.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    const std::string incasso =
+        "L'Iva sospesa di questa nota di credito è stata girata dall'incasso n. 7 del 11/02/2024 (ROSSI "
+        "SPA): "
+        "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; "
+        "poi "
+        "rivederla o eliminarla.";
+
+    NotaRegistrata o;
+    ASSERT_EQ(carica_nota_credito(ctx, r.numero, o), core::STATO_OK);
+    EXPECT_EQ(o.incassi, incasso);
+    amb.messaggi.azzera();
+    const std::string prima = archivi();
+    NotaCredito rivista = o.nota;
+    rivista.data_registrazione = "18/03/2024";
+    EXPECT_NE(registra_revisione_nota(ctx, o, rivista, false).esito, EsitoNota::Registrata);
+    EXPECT_NE(elimina_nota_credito(ctx, o).esito, EsitoNota::Registrata);
+    EXPECT_EQ(archivi(), prima);
+    EXPECT_NE(amb.messaggi.tutto().find(incasso), std::string::npos) << amb.messaggi.tutto();
+
+    ASSERT_EQ(
+        journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, c.numeri[0]),
+        journal::EsitoAnnullamento::Annullata);
+    ASSERT_EQ(carica_nota_credito(ctx, r.numero, o), core::STATO_OK);
+    EXPECT_EQ(o.incassi, "");
+    EXPECT_EQ(elimina_nota_credito(ctx, o).esito, EsitoNota::Registrata) << amb.messaggi.tutto();
+    EXPECT_EQ(saldo("00012"), core::Valuta{});
+}
+
+// "Iva" > annulment of an item: a paid purchase item or a collected sales item is refused before the question
+// and again by the annulment, naming the posting; reopened by its annulment, the item goes.
+TEST_F(PaidDeferredItems, PaidOrCollectedItemIsAnnulledOnlyOnceItsPostingIsAnnulled) {
+    acquisto_pagato("F-5", "7");
+    std::string voce_acquisto;
+    for (const auto& [k, v] : tutti(core::IVA_SOSPESA_FORNITORI)) voce_acquisto = k;
+    const std::string pagamento_acquisto = pagamento;
+    vendita_incassata();
+    struct Caso {
+        const vat::LatoSospesa& lato;
+        std::string chiave, registrazione;
+        journal::TipoAnnullamento tipo;
+        const char* nome;
+    };
+    const Caso casi[] = {
+        {vat::sospese_acquisti(), voce_acquisto, pagamento_acquisto,
+         journal::TipoAnnullamento::PagamentoIvaDifferita,
+         "dal pagamento n. 104 del 11/02/2024 (NERI FORNITURE SRL)"},
+        {vat::sospese_vendite(), voce, pagamento, journal::TipoAnnullamento::IncassoIvaDifferita,
+         "dall'incasso n. 7 del 11/02/2024 (ROSSI SPA)"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::string atteso =
+            std::string("L'Iva sospesa di questa voce è stata girata ") + c.nome +
+            ": annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che "
+            "riapre l'Iva sospesa; poi annullarla.";
+        int stato = -1;
+        EXPECT_EQ(vat::rifiuto_annullamento_voce(ctx, c.chiave, c.lato, stato), atteso);
+        EXPECT_EQ(stato, core::STATO_OK);
+        amb.messaggi.azzera();
+        const std::string prima = archivi();
+        EXPECT_NE(vat::annulla_voce(ctx, c.chiave, c.lato), core::STATO_OK);
+        EXPECT_EQ(archivi(), prima);
+        EXPECT_EQ(amb.messaggi.tutto().find(atteso) != std::string::npos, true) << amb.messaggi.tutto();
+
+        ASSERT_EQ(journal::annulla_registrazione(ctx, c.tipo, c.registrazione),
+                  journal::EsitoAnnullamento::Annullata);
+        EXPECT_EQ(vat::rifiuto_annullamento_voce(ctx, c.chiave, c.lato, stato), "");
+        EXPECT_EQ(vat::annulla_voce(ctx, c.chiave, c.lato), core::STATO_OK) << amb.messaggi.tutto();
+    }
+    EXPECT_EQ(saldo("00011"), core::Valuta{});
+    EXPECT_EQ(saldo("00012"), core::Valuta{});
+}
+
+// The purchases register printed for good for an empty January, a purchase of 27/01 saved late and paid on
+// 11/02: February's register waits for it and names the date to give it; the revision to that date is
+// refused, naming the payment, and goes through once the payment is annulled.
+TEST_F(PaidDeferredItems, RevisionToTheDateAPrintNamedIsRefusedWhileThePaymentStands) {
+    ASSERT_EQ(test::registro_per_sempre(ctx, vat::TipoRegistro::Acquisti, "01"),
+              core::EsitoDefinitiva::Valida)
+        << amb.messaggi.tutto();
+    const std::string numero = acquisto_pagato("F-5", "7");
+    amb.messaggi.azzera();
+    EXPECT_NE(test::registro_per_sempre(ctx, vat::TipoRegistro::Acquisti, "02", "1", "01"),
+              core::EsitoDefinitiva::Valida);
+    std::smatch m;
+    const std::string rifiuto = amb.messaggi.tutto();
+    ASSERT_TRUE(std::regex_search(rifiuto, m, std::regex("non anteriore al (\\d\\d/\\d\\d/2024)")))
+        << rifiuto;
+    const std::string data = m[1];
+
+    solo_dopo_il_pagamento(numero, [&](const AcquistoRegistrato& o) {
+        DocumentoAcquisto d = o.documento;
+        d.data_registrazione = data;
+        return registra_acquisto(ctx, d, &o).esito == EsitoAcquisto::Registrato;
+    });
+}
+
+}  // namespace
