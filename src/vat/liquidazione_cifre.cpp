@@ -43,8 +43,6 @@ bool intero(const std::string& t, int64_t& v) {
 
 }  // namespace
 
-bool CifreLiquidazione::operator==(const CifreLiquidazione& o) const { return testo_cifre(*this) == testo_cifre(o); }
-
 std::string testo_cifre(const CifreLiquidazione& c) {
     std::string t = TESTATA_CIFRE;
     t += "\nsaldo";

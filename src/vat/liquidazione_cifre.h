@@ -21,7 +21,6 @@ namespace vat {
 struct CifreLiquidazione {
     TabellaRegistro codici{};  // the slots' codes as the print read them; no amounts
     core::Valuta precedente, acquisti, detraibile, vendite, corrispettivi, saldo;
-    bool operator==(const CifreLiquidazione&) const;
 };
 // The text kept beside the print's record, and read back; none for a text not written so.
 std::string testo_cifre(const CifreLiquidazione& c);
