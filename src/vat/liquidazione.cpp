@@ -402,9 +402,16 @@ int somma_acquisti_ventilazione(Contesto& ctx, const TabellaRegistro& t, const F
                            ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE, [&](const R& r) {
                            auto [it, nuovo] = conta.try_emplace(r.codice_iva, false);
                            if (nuovo) {
-                               int stato = STATO_OK;
-                               auto c = cerca_codice(ctx, r.codice_iva, &stato);
-                               errore_archivio(ctx, stato, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA, posizione);
+                               // By the run's codes (a settled period's, as its print kept them); a code not
+                               // among them is looked up, and a failed look-up reported.
+                               std::optional<RecCodiceIva> c;
+                               if (const auto n = slot_codice(t, r.codice_iva)) {
+                                   c = t[*n].codice;
+                               } else {
+                                   int stato = STATO_OK;
+                                   c = cerca_codice(ctx, r.codice_iva, &stato);
+                                   errore_archivio(ctx, stato, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA, posizione);
+                               }
                                bool escluso = false;
                                for (const std::string& e : esclusi) escluso = escluso || (!e.empty() && e == r.codice_iva);
                                it->second = c && c->percentuale_indetraibile == 0 && c->aliquota > 0 && !escluso;

@@ -190,8 +190,8 @@ struct VoceVentilazione {
     core::Valuta imponibile;  // four decimals
     core::Valuta imposta;     // to the cent
 };
-// The purchases of the period's months taken into the apportionment: codes of the table that are deductible
-// and rated, not one of `esclusi` (exact text). The look-up of each code is reported at `posizione`.
+// The purchases of the period's months taken into the apportionment: codes of `t` that are deductible and
+// rated, not one of `esclusi` (exact text). The look-up of a code not in `t` is reported at `posizione`.
 int somma_acquisti_ventilazione(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f,
                                 const std::array<std::string, 5>& esclusi, int posizione, SommeCodici& s);
 // One row per slot with purchases: share = (taxable + VAT) × amount ÷ purchases total, less its VAT at the

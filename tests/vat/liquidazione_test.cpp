@@ -195,11 +195,13 @@ protected:
     }
     std::optional<EsitoSaldo> scrittura;
     // A definitive settlement through core::stampa_definitiva, printed at once.
-    core::EsitoDefinitiva per_sempre(TipoPeriodo tipo, int numero) {
+    core::EsitoDefinitiva per_sempre(TipoPeriodo tipo, int numero,
+                                     const std::function<void(OpzioniLiquidazione&)>& cambia = {}) {
         OpzioniLiquidazione o;
         o.tipo = tipo;
         o.numero = numero;
         o.definitiva = true;
+        if (cambia) cambia(o);
         SaldoLiquidazione d(ctx, o);
         stampe = 0;
         return core::stampa_definitiva(
@@ -607,6 +609,33 @@ TEST_F(VatSettlementForGood, ACodeChangedAfterASettlementCountsFromTheFirstPerio
     az.amb.messaggi.risposte = {core::RISPOSTA_SI};
     ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
     EXPECT_TRUE(stampata("Iva a credito:                5,00")) << testing::PrintToString(righe());
+}
+
+// The receipts of March apportioned by its purchases, settled for good: code 22 made non-deductible since, March
+// printed again apportions them as it first did.
+TEST_F(VatSettlementForGood, ASettledApportionmentKeepsTheCodesItWasMadeBy) {
+    az.registri.acquisto("03", "22", 100, 22, "1");
+    az.registri.acquisto("03", "10", 100, 10, "1");
+    const auto ventilazione = [](OpzioniLiquidazione& o) {
+        o.ventilazione = true;
+        o.importo_corrispettivi = euro("1000");
+    };
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3, ventilazione), core::EsitoDefinitiva::Valida)
+        << az.amb.messaggi.tutto();
+    const auto corrispettivi = [&] {
+        for (const std::string& r : righe())
+            if (r.starts_with("Iva corrispettivi:")) return r;
+        return std::string();
+    };
+    const std::string prima = corrispettivi();
+    ASSERT_FALSE(prima.empty());
+    auto tabella = test::tabella_esempio();
+    tabella[0].indetraibile = true;
+    ASSERT_EQ(registra_tabella(ctx, tabella), EsitoTabella::Registrata);
+    az.amb.messaggi.risposte = {core::RISPOSTA_SI};
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3, ventilazione), core::EsitoDefinitiva::Valida)
+        << az.amb.messaggi.tutto();
+    EXPECT_EQ(corrispettivi(), prima);
 }
 
 TEST_F(VatSettlementRun, TheWriteReadsTheRecordAgainAndChangesOnlyThePeriodsField) {
