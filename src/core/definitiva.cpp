@@ -261,6 +261,22 @@ int leggi_voci_stampate(Contesto& ctx, const std::string& libro, VociStampate& o
     return STATO_OK;
 }
 
+int leggi_cifre_stampate(File<RecStampaDefinitiva>& h, const std::string& libro,
+                         std::vector<std::pair<std::string, std::string>>& out) {
+    out.clear();
+    std::vector<std::pair<std::string, RecStampaDefinitiva>> voci;
+    int s = leggi_stampe_libro(h, libro, voci);
+    if (s != STATO_OK) return s;
+    for (auto& [chiave, r] : voci) {
+        if (r.stato != STAMPA_FATTA) continue;
+        RecStampaDefinitiva x;
+        s = h.leggi_uguale("+" + chiave, x);
+        if (s != STATO_OK && s != STATO_NON_TROVATO) return s;
+        out.emplace_back(std::move(r.periodo), s == STATO_OK && x.stato == STAMPA_DETTAGLI ? x.stato_prima : "");
+    }
+    return STATO_OK;
+}
+
 int apri_stampe_definitive(Contesto& ctx, File<RecStampaDefinitiva>& h) {
     const NomeArchivio nome = nome_file(ctx, STAMPE_DEFINITIVE);
     int s = h.apri(*ctx.store, nome);
@@ -488,6 +504,7 @@ EsitoDefinitiva SequenzaDefinitiva::inizia() {
             dettagli.stato = STAMPA_DETTAGLI;
             dettagli.prima_riga = d_.dettagli_.righe_pagina;
             dettagli.stato_dopo = d_.dettagli_.impronta;
+            dettagli.stato_prima = d_.dettagli_.cifre;
             x = registro_.scrivi("+" + chiave, dettagli, SCRIVI);
         }
         if (x == STATO_OK && (!documento_.empty() || !escluso_.empty())) {
@@ -738,7 +755,7 @@ EsitoDefinitiva SequenzaDefinitiva::leggi_stampate() {
         }
         // A print recorded before its details were kept has none.
         d_.dettagli_stampate_.push_back(s == STATO_OK && x.stato == STAMPA_DETTAGLI
-                                            ? DettagliStampa{x.prima_riga, x.stato_dopo}
+                                            ? DettagliStampa{x.prima_riga, x.stato_dopo, x.stato_prima}
                                             : DettagliStampa{});
         d_.stampate_.push_back(std::move(r));
         d_.chiavi_stampate_.push_back(chiave);

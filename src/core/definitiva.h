@@ -95,6 +95,9 @@ private:
 struct DettagliStampa {
     int32_t righe_pagina = 0;  // the lines per page it numbered by; 0 not kept
     std::string impronta;      // ImprontaStampa::testo(); empty not kept
+    // What the print counted and showed in figures, for its book to read back rather than work out again from
+    // tables that may have changed since (a settlement's rates, shares and balance); empty: none kept.
+    std::string cifre;
 };
 inline constexpr const char* STAMPA_DETTAGLI = "dettagli";
 inline constexpr const char* STAMPA_DOCUMENTO = "documento";
@@ -125,6 +128,11 @@ struct VociStampate {
 // year whose record file does not exist holds none. The status of a failed read, unreported: a caller inside a
 // unit of work reports it once the unit has ended.
 int leggi_voci_stampate(Contesto& ctx, const std::string& libro, VociStampate& out);
+// The figures (`DettagliStampa::cifre`) of each print of book `libro` that went out, in the open record file `h`,
+// in key order: its period as its record names it and its figures, empty for a print that kept none. The status
+// of a failed read, unreported.
+int leggi_cifre_stampate(File<RecStampaDefinitiva>& h, const std::string& libro,
+                         std::vector<std::pair<std::string, std::string>>& out);
 
 // The lines per page a print numbers its pages by, as the parameters hold them now (another PC may have changed
 // them since the program started). A failed read is reported and its status returned.
@@ -238,6 +246,8 @@ public:
     }
     // What the document made printed, entry by entry, for the print's details.
     void impronta(std::string testo) { dettagli_.impronta = std::move(testo); }
+    // What the document made showed in figures, for the print's details.
+    void cifre(std::string testo) { dettagli_.cifre = std::move(testo); }
     // The lines per page the document is numbered by: read when the print starts, or a reprint's first print's.
     // Set on the context while the document is made.
     int32_t righe_pagina() const { return dettagli_.righe_pagina; }

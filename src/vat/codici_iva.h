@@ -95,6 +95,12 @@ struct UsoAnno {
     std::string azienda;  // the company's name
     std::string anno;
     std::vector<UsoCodice> registri;
+    // The year's settlements printed for good, in words ("Marzo", "1° trimestre"): those that kept the codes they
+    // counted by, which a change leaves as printed, and those printed before codes were kept, whose reprint
+    // would count by the table as it is then; and the period that counts by a change, after the last of them
+    // (empty when the year is settled to its end).
+    std::vector<std::string> liquidati, senza_codici;
+    std::string seguente;
     bool operator==(const UsoAnno&) const = default;
 };
 
@@ -107,6 +113,7 @@ struct CodiceCambiato {
     std::string dopo;   // renamed or emptied: what its slot is to hold ("" emptied); kept: the code as typed
     int riga = -1;      // the row that keeps the code with other figures; -1 when the code goes
     std::vector<std::string> figure;  // kept: what changes, as the question names it ("l'aliquota da 10% a 9%")
+    bool aliquota = false, indetraibile = false;  // kept: whether its rate, its non-deductible share changes
     std::vector<UsoAnno> usi;
 };
 // Each stored code that `tabella` no longer holds anywhere (renamed or emptied), or holds with another rate,
@@ -119,7 +126,8 @@ struct CodiceCambiato {
 std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(core::Contesto& ctx, const TabellaIva& tabella);
 // "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (3 righe del registro iva vendite e 1 riga
 // del registro iva acquisti) e di Bianchi Spa del 2023 (...): cambiarlo in Ri?", or for a code kept "...: cambiarne
-// l'aliquota da 22% a 20%?".
+// l'aliquota da 22% a 20%?". A new rate or share names, for each year, the settlements printed for good that keep
+// the old one and the period the new one counts from.
 std::string domanda_codice_in_uso(const CodiceCambiato& cambio);
 
 // ---- Rates and VAT of a row ----

@@ -175,6 +175,10 @@ ClasseSospesa classifica_sospesa(const PeriodoIva& p, const std::string& riferim
     return ClasseSospesa::Fuori;
 }
 
+std::string RecIvaSospesa::*data_riferimento(LatoSospese lato) {
+    return lato == LatoSospese::Acquisti ? &RecIvaSospesa::data_registrazione : &RecIvaSospesa::data_documento;
+}
+
 int scorri_sospese(Contesto& ctx, LatoSospese lato, const Selezione<RecIvaSospesa>& sel,
                    const std::function<void(const RecIvaSospesa&)>& per_voce) {
     const bool acquisti = lato == LatoSospese::Acquisti;
@@ -187,7 +191,7 @@ int scorri_sospese(Contesto& ctx, LatoSospese lato, const Selezione<RecIvaSospes
 
 int somma_sospese(Contesto& ctx, LatoSospese lato, const PeriodoIva& p, const std::string& sezione,
                   SommeSospese& s) {
-    auto data = lato == LatoSospese::Acquisti ? &RecIvaSospesa::data_registrazione : &RecIvaSospesa::data_documento;
+    const auto data = data_riferimento(lato);
     Selezione<RecIvaSospesa> sel;
     sel.campi(data, &RecIvaSospesa::data_incasso, &RecIvaSospesa::imponibile, &RecIvaSospesa::imposta,
               &RecIvaSospesa::registro, &RecIvaSospesa::chiave_documento);
@@ -398,9 +402,16 @@ int somma_acquisti_ventilazione(Contesto& ctx, const TabellaRegistro& t, const F
                            ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE, [&](const R& r) {
                            auto [it, nuovo] = conta.try_emplace(r.codice_iva, false);
                            if (nuovo) {
-                               int stato = STATO_OK;
-                               auto c = cerca_codice(ctx, r.codice_iva, &stato);
-                               errore_archivio(ctx, stato, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA, posizione);
+                               // By the run's codes (a settled period's, as its print kept them); a code not
+                               // among them is looked up, and a failed look-up reported.
+                               std::optional<RecCodiceIva> c;
+                               if (const auto n = slot_codice(t, r.codice_iva)) {
+                                   c = t[*n].codice;
+                               } else {
+                                   int stato = STATO_OK;
+                                   c = cerca_codice(ctx, r.codice_iva, &stato);
+                                   errore_archivio(ctx, stato, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA, posizione);
+                               }
                                bool escluso = false;
                                for (const std::string& e : esclusi) escluso = escluso || (!e.empty() && e == r.codice_iva);
                                it->second = c && c->percentuale_indetraibile == 0 && c->aliquota > 0 && !escluso;
@@ -586,11 +597,15 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     const bool mensile = o.tipo == TipoPeriodo::Mensile;
     const std::optional<TabellaRegistro> codici = carica_codici_liquidazione(ctx);
     if (!codici) return out;
-    const TabellaRegistro& tabella = *codici;
     const std::optional<RecSaldiIva> saldi = leggi_saldi_liquidazione(ctx);
     if (!saldi) return out;
     PeriodoIva periodo;
     if (periodo_da_liquidare(ctx, o.tipo, o.numero, periodo, &out.presi) != STATO_OK) return out;
+    LiquidazioniStampate stampate;
+    if (leggi_liquidazioni_stampate(ctx, stampate) != STATO_OK) return out;
+    // Settled for good: by the codes its print counted by, whatever the table says since.
+    const CifreLiquidazione* stampata = stampate.del_periodo(periodo_liquidazione(o.tipo, o.numero));
+    const TabellaRegistro& tabella = stampata ? stampata->codici : *codici;
 
     OpzioniRegistro r;
     r.intestazione = o.intestazione;
@@ -652,6 +667,15 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
         ImprontaStampa documenti;
         if (voci_liquidazione(ctx, periodo, documenti) != STATO_OK) return out;
         out.impronta = documenti.testo();
+        CifreLiquidazione cifre;
+        for (std::size_t n = 0; n < tabella.size(); ++n) cifre.codici[n].codice = tabella[n].codice;
+        cifre.precedente = out.saldo.precedente;
+        cifre.acquisti = out.saldo.acquisti;
+        cifre.detraibile = out.saldo.detraibile;
+        cifre.vendite = out.saldo.vendite;
+        cifre.corrispettivi = out.saldo.corrispettivi;
+        cifre.saldo = out.saldo.saldo;
+        out.cifre = testo_cifre(cifre);
     }
     s.chiudi();
     out.esito = EsitoLiquidazione::Stampata;
@@ -662,6 +686,16 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
 SaldoLiquidazione::SaldoLiquidazione(Contesto& ctx, const OpzioniLiquidazione& o)
     : SaldoIva(ctx, campo_del_periodo(o.tipo, o.numero), POSIZIONE_SALDO_LETTURA, POSIZIONE_SALDO_SCRITTURA),
       ctx_(ctx), o_(o) {}
+
+std::optional<SituazioneIva> situazione_del_periodo(Contesto& ctx, TipoPeriodo tipo, int numero) {
+    PeriodoIva p;
+    if (periodo_da_liquidare(ctx, tipo, numero, p) != STATO_OK) return std::nullopt;
+    LiquidazioniStampate stampate;
+    if (leggi_liquidazioni_stampate(ctx, stampate) != STATO_OK) return std::nullopt;
+    if (const CifreLiquidazione* c = stampate.del_periodo(periodo_liquidazione(tipo, numero)))
+        return situazione_stampata(*c);
+    return calcola_situazione(ctx, p);
+}
 
 std::string periodo_liquidazione(TipoPeriodo tipo, int numero) {
     const std::string n = std::to_string(numero);
@@ -724,7 +758,7 @@ int leggi_contenuto_anno(Contesto& ctx, ContenutoAnno& c) {
     }
     for (const LatoSospese lato : {LatoSospese::Acquisti, LatoSospese::Vendite}) {
         if (s != STATO_OK) break;
-        auto data = lato == LatoSospese::Acquisti ? &RecIvaSospesa::data_registrazione : &RecIvaSospesa::data_documento;
+        const auto data = data_riferimento(lato);
         Selezione<RecIvaSospesa> sel;
         sel.campi(data, &RecIvaSospesa::data_incasso).dove(data, Confronto::AlPiu, ctx.anno_lavoro + "1231");
         s = scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
@@ -1019,6 +1053,7 @@ void SaldoLiquidazione::da_liquidazione(const RisultatoLiquidazione& r) {
     importo = r.da_registrare;
     letti = r.saldi_letti;
     impronta(r.impronta);
+    cifre(r.cifre);
 }
 
 EsitoSaldo registra_liquidazione(Contesto& ctx, const OpzioniLiquidazione& o, const RisultatoLiquidazione& r) {

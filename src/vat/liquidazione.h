@@ -20,6 +20,7 @@
 #include "core/store/records/iva_vendite.h"
 #include "core/store/store.h"
 #include "core/valuta.h"
+#include "vat/liquidazione_cifre.h"
 #include "vat/saldi.h"
 #include "vat/situazione.h"
 #include "vat/stampa_registri.h"
@@ -99,6 +100,9 @@ struct SommeSospese {
     core::Valuta imponibile_successivo, imposta_successiva;
 };
 enum class LatoSospese { Acquisti, Vendite };
+// The date every settlement, of a period or of the year, refers an item of `lato` to: the registration of a
+// purchase's, the document of a sale's (`core::data_liquidazione_sospesa`).
+std::string core::RecIvaSospesa::*data_riferimento(LatoSospese lato);
 // Every item of "if" (purchases) or "is" (sales) that `sel` keeps, with the fields it reads; the file is created
 // when missing. 0, or the status that stopped the scan, reported.
 int scorri_sospese(core::Contesto& ctx, LatoSospese lato, const core::Selezione<core::RecIvaSospesa>& sel,
@@ -186,8 +190,8 @@ struct VoceVentilazione {
     core::Valuta imponibile;  // four decimals
     core::Valuta imposta;     // to the cent
 };
-// The purchases of the period's months taken into the apportionment: codes of the table that are deductible
-// and rated, not one of `esclusi` (exact text). The look-up of each code is reported at `posizione`.
+// The purchases of the period's months taken into the apportionment: codes of `t` that are deductible and
+// rated, not one of `esclusi` (exact text). The look-up of a code not in `t` is reported at `posizione`.
 int somma_acquisti_ventilazione(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f,
                                 const std::array<std::string, 5>& esclusi, int posizione, SommeCodici& s);
 // One row per slot with purchases: share = (taxable + VAT) × amount ÷ purchases total, less its VAT at the
@@ -280,6 +284,8 @@ struct RisultatoLiquidazione {
     std::string impronta;
     // The documents of earlier periods it counted (`periodo_da_liquidare`), in words, as its print names them.
     std::vector<std::string> presi;
+    // A definitive run: the codes it counted by and its balance (`testo_cifre`), kept with its print.
+    std::string cifre;
 };
 
 // Period `numero` of kind `tipo` as its settlement counts it: its months, and the entries of earlier months it
@@ -305,11 +311,16 @@ bool controlla_importo_ventilazione(core::Contesto& ctx, bool ventilazione, core
 // no form can give (period, blank lines, rates out of range) are refused with none.
 bool controlla_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o);
 
-// One press of OK of LIQIVA: the check, then the settlement on `vsp`. A definitive run ends its document held,
+// One press of OK of LIQIVA: the check, then the settlement on `vsp`. A period settled for good counts the
+// entries its print holds by the codes its print kept (`CifreLiquidazione`), not by the table as it is now. A definitive run ends its document held,
 // not printed, and stores nothing: its caller sends the document out and, once it went out, stores the balance
 // with `registra_liquidazione`.
 RisultatoLiquidazione liquida_periodo(core::Contesto& ctx, core::ControlloStampa& vsp,
                                       const OpzioniLiquidazione& o);
+// The VAT situation of period `numero` of kind `tipo`: as its print showed it, settled for good with its figures
+// kept; otherwise worked out (`calcola_situazione`) with the documents of settled periods its settlement takes.
+// Nothing when a read failed, which is reported.
+std::optional<SituazioneIva> situazione_del_periodo(core::Contesto& ctx, TipoPeriodo tipo, int numero);
 // A settlement period as the record of prints names it: "M01".."M12", "T1".."T4"; and in words: "Gennaio",
 // "1° trimestre".
 std::string periodo_liquidazione(TipoPeriodo tipo, int numero);

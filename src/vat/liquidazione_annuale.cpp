@@ -86,13 +86,15 @@ RisultatoLiquidazione liquida_anno(Contesto& ctx, ControlloStampa& vsp, const Op
 // ---- With deferred VAT ----
 
 GruppoSospesa classifica_sospesa_anno(const std::string& inizio, const std::string& fine,
-                                      const std::string& documento, const std::string& incasso) {
-    // Settled with its document when collected or paid before it, as every period settles it.
-    const std::string quando = data_liquidazione_sospesa(documento, incasso);
-    const bool incassata_nell_anno = !quando.empty() && quando >= inizio && quando <= fine;
-    const bool fatta_nell_anno = documento >= inizio && documento <= fine;
+                                      const std::string& riferimento, const std::string& incasso) {
+    // The year's settlement counts what its periods count, by the same rule.
+    PeriodoIva anno;
+    anno.inizio = inizio;
+    anno.fine = fine;
+    const bool incassata_nell_anno = sospesa_nel_periodo(anno, riferimento, incasso);
+    const bool fatta_nell_anno = riferimento >= inizio && riferimento <= fine;
     if (fatta_nell_anno && incassata_nell_anno) return GruppoSospesa::Anno;
-    if (documento < inizio && incassata_nell_anno) return GruppoSospesa::AnniPrecedenti;
+    if (riferimento < inizio && incassata_nell_anno) return GruppoSospesa::AnniPrecedenti;
     if (fatta_nell_anno && incasso.empty()) return GruppoSospesa::AnniSuccessivi;
     return GruppoSospesa::Nessuno;
 }
@@ -104,15 +106,15 @@ void aggiungi(TotaliSezione& t, double imponibile, double imposta) {
     t.imposta += Valuta::da_double(imposta);
 }
 
-// The items of one side into the three deferred groups, by document date.
+// The items of one side into the three deferred groups, by the date the periods refer them to.
 int gruppi_sospese(Contesto& ctx, LatoSospese lato, const std::string& inizio, const std::string& fine,
                    GruppiAnno& g) {
+    const auto data = data_riferimento(lato);
     Selezione<RecIvaSospesa> sel;
-    sel.campi(&RecIvaSospesa::data_documento, &RecIvaSospesa::data_incasso, &RecIvaSospesa::imponibile,
-              &RecIvaSospesa::imposta);
-    sel.dove(&RecIvaSospesa::data_documento, Confronto::AlPiu, fine);
+    sel.campi(data, &RecIvaSospesa::data_incasso, &RecIvaSospesa::imponibile, &RecIvaSospesa::imposta);
+    sel.dove(data, Confronto::AlPiu, fine);
     return scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
-        switch (classifica_sospesa_anno(inizio, fine, r.data_documento, r.data_incasso)) {
+        switch (classifica_sospesa_anno(inizio, fine, r.*data, r.data_incasso)) {
         case GruppoSospesa::Anno:
             aggiungi(g.anno, r.imponibile, r.imposta);
             break;

@@ -36,15 +36,17 @@ RisultatoLiquidazione liquida_anno(core::Contesto& ctx, core::ControlloStampa& v
 
 // ---- With deferred VAT ----
 
-// Where a deferred item of the year's settlement counts, by its document date and its collection or payment.
+// Where a deferred item of the year's settlement counts, by the date it is referred to and its collection or
+// payment.
 enum class GruppoSospesa {
     Nessuno,
     Anno,             // made and collected or paid in the year (or before it: settled with its document)
     AnniPrecedenti,   // made before the year, collected or paid in it
     AnniSuccessivi,   // made in the year, still open
 };
+// `riferimento` as every settlement refers the item to (`data_riferimento`).
 GruppoSospesa classifica_sospesa_anno(const std::string& inizio, const std::string& fine,
-                                      const std::string& data_documento, const std::string& data_incasso);
+                                      const std::string& riferimento, const std::string& data_incasso);
 
 struct GruppiAnno {
     TotaliSezione non_differite, anno, precedenti, successivi;

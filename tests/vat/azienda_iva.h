@@ -124,12 +124,13 @@ struct Registri {
         ASSERT_EQ(core::inserisci_numerato(ctx, ctx.hnd_pr, h, "is", core::FormatoChiave::Zeri8, r, 0, 0, n),
                   core::STATO_OK);
     }
-    // The document dated as registered.
+    // The document dated as registered unless `documento` says.
     void sospesa_acquisto(const std::string& registrazione, const std::string& pagamento, double imposta,
-                          double imponibile = 0, const std::string& registro = {}) {
+                          double imponibile = 0, const std::string& registro = {},
+                          const std::string& documento = {}) {
         core::RecIvaSospesa r;
         r.data_registrazione = registrazione;
-        r.data_documento = registrazione;
+        r.data_documento = documento.empty() ? registrazione : documento;
         r.data_incasso = pagamento;
         r.imponibile = imponibile;
         r.imposta = imposta;

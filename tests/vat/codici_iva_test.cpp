@@ -251,6 +251,48 @@ TEST_F(VatCodes, CodesInUseThatATableWouldLoseAreNamedWithTheirRegisters) {
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
 }
 
+// A new rate or share names, in each year, the settlements printed for good that keep the old one (and those
+// printed before their codes were kept, which a reprint would count by the new one) and where the new one counts.
+TEST(VatCodeQuestion, ANewRateOrShareNamesTheSettlementsThatKeepTheOldOne) {
+    const std::string usato = "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro "
+                              "iva acquisti)";
+    const struct {
+        const char* nome;
+        bool aliquota, indetraibile;
+        std::vector<std::string> liquidati, senza_codici;
+        const char* seguente;
+        std::string restano;
+    } casi[] = {
+        {"months, the share", false, true, {"Gennaio", "Febbraio", "Marzo"}, {}, "Aprile",
+         "; di Rossi Srl del 2024 le liquidazioni iva in definitivo di Gennaio, Febbraio e Marzo restano come sono "
+         "state stampate, con la parte indetraibile di prima, e la nuova conta dalla liquidazione di Aprile"},
+        {"the year settled by quarters, both", true, true,
+         {"1° trimestre", "2° trimestre", "3° trimestre", "4° trimestre"}, {}, "",
+         "; di Rossi Srl del 2024 le liquidazioni iva in definitivo del 1° trimestre, del 2° trimestre, del 3° "
+         "trimestre e del 4° trimestre restano come sono state stampate, con l'aliquota e la parte indetraibile di "
+         "prima, e le nuove contano dalle liquidazioni del 2025"},
+        {"a print that kept no codes", true, false, {"Febbraio"}, {"Gennaio"}, "Marzo",
+         "; di Rossi Srl del 2024 la liquidazione iva in definitivo di Febbraio resta come è stata stampata, con "
+         "l'aliquota di prima, mentre la liquidazione iva in definitivo di Gennaio, stampata prima che se ne "
+         "conservassero i codici iva, ristampata conterebbe con la nuova, e la nuova conta dalla liquidazione di "
+         "Marzo"},
+        {"no settlement", false, true, {}, {}, "Gennaio", ""},
+        {"the description alone", false, false, {"Gennaio"}, {}, "Febbraio", ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        CodiceCambiato cambio;
+        cambio.prima = cambio.dopo = "22";
+        cambio.riga = 0;
+        cambio.figure = {"la cosa"};
+        cambio.aliquota = c.aliquota;
+        cambio.indetraibile = c.indetraibile;
+        cambio.usi = {{"Rossi Srl", "2024", {{"del registro iva acquisti", 1}}, c.liquidati, c.senza_codici,
+                       c.seguente}};
+        EXPECT_EQ(domanda_codice_in_uso(cambio), usato + c.restano + ": cambiarne la cosa?");
+    }
+}
+
 // A revision loads a document's entry rows again and looks their codes up: those rows count, also once the
 // document's register lines were annulled.
 TEST_F(VatCodes, TheEntryRowsOfTheDocumentsCountAsUses) {

@@ -195,11 +195,13 @@ protected:
     }
     std::optional<EsitoSaldo> scrittura;
     // A definitive settlement through core::stampa_definitiva, printed at once.
-    core::EsitoDefinitiva per_sempre(TipoPeriodo tipo, int numero) {
+    core::EsitoDefinitiva per_sempre(TipoPeriodo tipo, int numero,
+                                     const std::function<void(OpzioniLiquidazione&)>& cambia = {}) {
         OpzioniLiquidazione o;
         o.tipo = tipo;
         o.numero = numero;
         o.definitiva = true;
+        if (cambia) cambia(o);
         SaldoLiquidazione d(ctx, o);
         stampe = 0;
         return core::stampa_definitiva(
@@ -569,6 +571,73 @@ TEST_F(VatSettlementForGood, EveryKindOfLateDocumentIsNamedAndOldSettlementsHold
     EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
 }
 
+// March settled for good, then code 22 made non-deductible: March printed again gives back what it first showed,
+// stores the same balance, and its VAT situation shows its print's figures; April carries that credit and counts
+// its own purchases of code 22 by the table as it is now. A print kept before its codes were counts by the table
+// as it is now.
+TEST_F(VatSettlementForGood, ACodeChangedAfterASettlementCountsFromTheFirstPeriodNotSettled) {
+    az.registri.acquisto("03", "22", 1100, 242, "1");
+    az.registri.acquisto("03", "10", 100, 10, "1");
+    az.registri.vendita("03", "10", 0, 5, "1");
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    const std::string marzo = "Iva a credito:              247,00";
+    ASSERT_TRUE(stampata(marzo)) << testing::PrintToString(righe());
+
+    auto tabella = test::tabella_esempio();
+    tabella[0].indetraibile = true;
+    ASSERT_EQ(registra_tabella(ctx, tabella), EsitoTabella::Registrata);
+    az.registri.acquisto("04", "22", 500, 110, "1");
+    az.registri.vendita("04", "10", 0, 7, "1");
+
+    az.amb.messaggi.risposte = {core::RISPOSTA_SI};
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    EXPECT_TRUE(stampata(marzo)) << testing::PrintToString(righe());
+    EXPECT_EQ(saldi().saldo_periodo_03, 247);
+    const std::optional<SituazioneIva> situazione = situazione_del_periodo(ctx, TipoPeriodo::Mensile, 3);
+    ASSERT_TRUE(situazione);
+    EXPECT_EQ(situazione->iva_acquisti, euro("252"));
+    EXPECT_EQ(situazione->risultato(), euro("247"));
+
+    const RisultatoLiquidazione aprile = liquida(TipoPeriodo::Mensile, 4, false);
+    ASSERT_EQ(aprile.esito, EsitoLiquidazione::Stampata);
+    EXPECT_TRUE(stampata("Credito precedente:         247,00")) << testing::PrintToString(righe());
+    EXPECT_EQ(aprile.saldo.acquisti, Valuta());
+    EXPECT_EQ(aprile.saldo.saldo, euro("240"));
+    EXPECT_EQ(situazione_del_periodo(ctx, TipoPeriodo::Mensile, 4)->risultato(), euro("240"));
+
+    test::esegui_sql(az.amb.dir.dir() + "2024AB.sqlite", "UPDATE sp SET stato_prima = '' WHERE chiave LIKE '+%';");
+    az.amb.messaggi.risposte = {core::RISPOSTA_SI};
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    EXPECT_TRUE(stampata("Iva a credito:                5,00")) << testing::PrintToString(righe());
+}
+
+// The receipts of March apportioned by its purchases, settled for good: code 22 made non-deductible since, March
+// printed again apportions them as it first did.
+TEST_F(VatSettlementForGood, ASettledApportionmentKeepsTheCodesItWasMadeBy) {
+    az.registri.acquisto("03", "22", 100, 22, "1");
+    az.registri.acquisto("03", "10", 100, 10, "1");
+    const auto ventilazione = [](OpzioniLiquidazione& o) {
+        o.ventilazione = true;
+        o.importo_corrispettivi = euro("1000");
+    };
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3, ventilazione), core::EsitoDefinitiva::Valida)
+        << az.amb.messaggi.tutto();
+    const auto corrispettivi = [&] {
+        for (const std::string& r : righe())
+            if (r.starts_with("Iva corrispettivi:")) return r;
+        return std::string();
+    };
+    const std::string prima = corrispettivi();
+    ASSERT_FALSE(prima.empty());
+    auto tabella = test::tabella_esempio();
+    tabella[0].indetraibile = true;
+    ASSERT_EQ(registra_tabella(ctx, tabella), EsitoTabella::Registrata);
+    az.amb.messaggi.risposte = {core::RISPOSTA_SI};
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3, ventilazione), core::EsitoDefinitiva::Valida)
+        << az.amb.messaggi.tutto();
+    EXPECT_EQ(corrispettivi(), prima);
+}
+
 TEST_F(VatSettlementRun, TheWriteReadsTheRecordAgainAndChangesOnlyThePeriodsField) {
     az.registri.acquisto("02", "22", 500, "1");
     az.registri.vendita("02", 480, "1");
@@ -660,7 +729,7 @@ TEST_F(VatSettlementRun, AnUnreadableRegisterDropsTheDocumentAndWritesNothing) {
 
 TEST(VatSettlementYear, DeferredItemsByTheYearTheyWereMadeAndTheYearTheirVatFallsIn) {
     struct Caso {
-        const char* documento;
+        const char* riferimento;
         const char* incasso;
         GruppoSospesa gruppo;
     } casi[] = {
@@ -675,10 +744,27 @@ TEST(VatSettlementYear, DeferredItemsByTheYearTheyWereMadeAndTheYearTheirVatFall
         {"20250110", "20241220", GruppoSospesa::Nessuno},
     };
     for (const Caso& c : casi)
-        EXPECT_EQ(classifica_sospesa_anno("20240101", "20241231", c.documento, c.incasso), c.gruppo)
-            << c.documento << " " << c.incasso;
+        EXPECT_EQ(classifica_sospesa_anno("20240101", "20241231", c.riferimento, c.incasso), c.gruppo)
+            << c.riferimento << " " << c.incasso;
     // The item of 2025 collected in 2024 is settled by 2025, with its document.
     EXPECT_EQ(classifica_sospesa_anno("20250101", "20251231", "20250110", "20241220"), GruppoSospesa::Anno);
+}
+
+// The year's settlement refers a deferred purchase item to its registration, as its periods do: what the twelve
+// months deduct is what the year deducts.
+TEST_F(VatSettlementRun, TheYearDeductsADeferredPurchaseWhereItsMonthsDo) {
+    // registration, payment, VAT, document
+    az.registri.sospesa_acquisto("20240110", "20231228", 10, 0, {}, "20231220");  // January's
+    az.registri.sospesa_acquisto("20250110", "20241228", 20, 0, {}, "20241220");  // of no month of 2024
+    az.registri.sospesa_acquisto("20240305", "20240320", 40, 0, {}, "20240301");
+    Valuta mesi;
+    for (int m = 1; m <= 12; ++m) mesi += liquida(TipoPeriodo::Mensile, m, false).saldo.acquisti;
+    EXPECT_EQ(mesi, euro("50"));
+    OpzioniLiquidazioneDifferita o;
+    o.anteprima = true;
+    const RisultatoLiquidazione anno = liquida_anno_differita(ctx, vsp, o);
+    ASSERT_EQ(anno.esito, EsitoLiquidazione::Stampata);
+    EXPECT_EQ(anno.saldo.acquisti, mesi);
 }
 
 TEST_F(VatSettlementRun, AnnualWithDeferredVatCountsAnUnknownCodeNowhereAndSaysSoOnce) {

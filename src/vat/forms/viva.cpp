@@ -60,10 +60,7 @@ void VIVA::pulisci() {
 void VIVA::calcola() {
     core::forms::CursoreAttesa attesa;
     for (QLabel* l : {Label6, Label7, Label8, Label9, Label10}) l->clear();
-    // With the documents of settled periods its settlement takes.
-    PeriodoIva p;
-    std::optional<SituazioneIva> s;
-    if (periodo_da_liquidare(ctx_, opzioni.tipo(), opzioni.numero(), p) == core::STATO_OK) s = calcola_situazione(ctx_, p);
+    const std::optional<SituazioneIva> s = situazione_del_periodo(ctx_, opzioni.tipo(), opzioni.numero());
     attesa.fine();
     if (!s) return;  // reported; the values stay blank
     Label6->setText(importo(s->saldo_precedente));

@@ -35,6 +35,7 @@
 #include "vat/forms/rtiva.h"
 #include "vat/forms/stri.h"
 #include "vat/stampa_registri.h"
+#include "vat/stampe_per_sempre.h"
 #include "core/forms/anteprima.h"
 #include "support/processi.h"
 #include "vat/forms/varsi.h"
@@ -207,6 +208,29 @@ TEST_F(VatForms, RtivaAsksBeforeChangingTheFiguresOfACodeThePostingsUse) {
         ASSERT_TRUE(salvato);
         EXPECT_TRUE(c.cambiato(*salvato));
     }
+}
+
+// A new share for a code a settlement printed for good counted by: the question names that settlement, which keeps
+// the old share, and the period the new one counts from; Yes stores it.
+TEST_F(VatForms, RtivaNamesTheSettlementsThatKeepACodesOldShare) {
+    ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+    registri.acquisto("03", "22", 1100, 242, "1");
+    ASSERT_EQ(test::liquidazione_per_sempre(ctx, 3), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    apri_modale<rtiva>("e1", [&](rtiva* f) {
+        f->Check1[0]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->Check1[0], Qt::Key_Space);
+        QTest::keyClick(f->Check1[0], Qt::Key_R, Qt::AltModifier);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                  "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva "
+                  "acquisti); di Rossi Srl del 2024 la liquidazione iva in definitivo di Marzo resta come è stata "
+                  "stampata, con la parte indetraibile di prima, e la nuova conta dalla liquidazione di Aprile: "
+                  "cambiarne la parte indetraibile da 0% a 100%?");
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_EQ(cerca_codice(ctx, "22")->percentuale_indetraibile, 100);
 }
 
 // The table serves every company: a code only another company's year uses is asked about, naming that company and

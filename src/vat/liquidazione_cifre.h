@@ -1,0 +1,47 @@
+#pragma once
+// What a settlement printed for good keeps of its figures beside its print's record: the VAT codes as it read
+// them (rate, non-deductible share, description) and its balance. Its reprint counts the entries it holds by
+// those codes, and the VAT situation of its period shows that balance: a code changed since counts from the
+// first period not settled for good. A print stored before its figures were kept has none: its reprint reads
+// the table as it is now, and stores the figures it then shows.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/contesto.h"
+#include "core/store/records/stampa_definitiva.h"
+#include "core/store/store.h"
+#include "core/valuta.h"
+#include "vat/situazione.h"
+#include "vat/stampa_registri.h"
+
+namespace vat {
+
+struct CifreLiquidazione {
+    TabellaRegistro codici{};  // the slots' codes as the print read them; no amounts
+    core::Valuta precedente, acquisti, detraibile, vendite, corrispettivi, saldo;
+};
+// The text kept beside the print's record, and read back; none for a text not written so.
+std::string testo_cifre(const CifreLiquidazione& c);
+std::optional<CifreLiquidazione> leggi_testo_cifre(const std::string& testo);
+
+// The settlement's periods printed for good in one year's record file, and the figures of each that kept them.
+struct LiquidazioniStampate {
+    std::vector<std::string> periodi;  // "M03", "T1": each once, in order
+    // By period: the figures of its first print that kept them; a period printed before they were kept has none.
+    std::map<std::string, CifreLiquidazione> cifre;
+    const CifreLiquidazione* del_periodo(const std::string& periodo) const {
+        const auto c = cifre.find(periodo);
+        return c == cifre.end() ? nullptr : &c->second;
+    }
+};
+// From the open record file `h`; the status of a failed read, unreported.
+int leggi_liquidazioni_stampate(core::File<core::RecStampaDefinitiva>& h, LiquidazioniStampate& out);
+// Of the working year; none in a year whose record file does not exist. A failed read is reported.
+int leggi_liquidazioni_stampate(core::Contesto& ctx, LiquidazioniStampate& out);
+
+// The VAT situation as a settlement's print showed it: the deductible VAT after the pro-rata, the balance its own.
+SituazioneIva situazione_stampata(const CifreLiquidazione& c);
+
+}  // namespace vat
