@@ -168,4 +168,26 @@ TEST(DeferredItemsSettledOnce, AnItemPaidOnASettledDayIsSettledOnceByALaterPerio
         }
 }
 
+// Two suppliers' F-78 of 12/03 paid on one day, each by its posting, with the same VAT: annulling Rossi's payment
+// reopens Rossi's item, never Bianchi's.
+TEST(DeferredItemsSettledOnce, AnnullingAPaymentReopensItsOwnSuppliersItem) {
+    Prova p;
+    DocumentoAcquisto d = Prova::differita();
+    ASSERT_EQ(registra_acquisto(p.ctx, d).esito, EsitoAcquisto::Registrato) << p.amb.messaggi.tutto();
+    d.fornitore = "Rossi Forniture Srl";
+    d.protocollo = "43";
+    d.righe[0] = Prova::riga("Merci c/acquisti", "83,30", "20", "16,66");
+    d.totale = ricalcola_totale(d.righe);
+    ASSERT_EQ(registra_acquisto(p.ctx, d).esito, EsitoAcquisto::Registrato) << p.amb.messaggi.tutto();
+    const std::string di_bianchi = p.voci_di(p.bianchi).at(0).first, di_rossi = p.voci_di(p.rossi).at(0).first;
+    ASSERT_EQ(importo(p.voci_di(p.bianchi).at(0).second.imposta), "16,66");
+    p.paga_con_registrazione(di_bianchi, "Bianchi Spa", "20/03/2024");
+    const std::string pagamento = p.paga_con_registrazione(di_rossi, "Rossi Forniture Srl", "20/03/2024");
+    ASSERT_EQ(journal::annulla_registrazione(p.ctx, journal::TipoAnnullamento::PagamentoIvaDifferita, pagamento),
+              journal::EsitoAnnullamento::Annullata)
+        << p.amb.messaggi.tutto();
+    EXPECT_EQ(p.voci_di(p.rossi).at(0).second.data_incasso, "");
+    EXPECT_EQ(p.voci_di(p.bianchi).at(0).second.data_incasso, "20240320");
+}
+
 }  // namespace
