@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/print/conservato.h"
+#include "core/stampe_tenute.h"
 #include "core/store/blocchi.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
@@ -258,7 +259,7 @@ int leggi_voci_stampate(Contesto& ctx, const std::string& libro, VociStampate& o
             out.voci.try_emplace(std::move(k),
                                  VociStampate::Voce{v.second, std::move(v.first), r.periodo, r.prima_riga});
     }
-    return STATO_OK;
+    return libro == LIBRO_LIQUIDAZIONE ? voci_sospese_precedenti(ctx, out) : STATO_OK;
 }
 
 int leggi_cifre_stampate(File<RecStampaDefinitiva>& h, const std::string& libro,

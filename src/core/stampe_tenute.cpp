@@ -102,8 +102,87 @@ std::string chiave_liquidazione(const RecIvaVendite& r) {
     return chiave_documento_iva(false, sezione_di(r.registro), r.numero_fattura);
 }
 std::string chiave_liquidazione(const RecIvaCorrispettivi& r) { return "C" + r.chiave_registro_numero; }
+namespace {
+// After "SA" or "SV", a mark no earlier key has there: those went on with the document's section digit.
+constexpr char MARCA_VOCE = '#';
+}  // namespace
+
 std::string chiave_liquidazione(bool fornitori, const RecIvaSospesa& r) {
+    return std::string(fornitori ? "SA" : "SV") + MARCA_VOCE + r.codice_conto + "/" + r.chiave_documento + "/" +
+           r.data_incasso + "/" + r.chiave_archivio;
+}
+std::string chiave_liquidazione_precedente(bool fornitori, const RecIvaSospesa& r) {
     return std::string(fornitori ? "SA" : "SV") + r.chiave_documento + "/" + r.data_incasso;
+}
+bool chiave_sospesa_precedente(const std::string& chiave) {
+    return chiave.size() > 2 && (chiave.starts_with("SA") || chiave.starts_with("SV")) && chiave[2] != MARCA_VOCE;
+}
+
+void digerisci_voce_sospesa(ImprontaStampa& i, const RecIvaSospesa& r) {
+    i << r.numero_documento << r.data_documento << r.data_registrazione << r.registro << r.codice_conto
+      << r.data_incasso << r.imponibile << r.imposta;
+}
+
+namespace {
+
+// The digest of `voci` chosen by `scelte` (bit n the n-th), in their order, as one entry.
+uint64_t digest_di(const std::vector<RecIvaSospesa>& voci, uint64_t scelte) {
+    ImprontaStampa i;
+    i.voce("", [] { return std::string(); });
+    for (std::size_t n = 0; n < voci.size(); ++n)
+        if (scelte >> n & 1) digerisci_voce_sospesa(i, voci[n]);
+    return i.digest("").value_or(0);
+}
+
+// Of the items an earlier entry's key names, in the order the settlement read them, those whose digest is the
+// entry's; all of them when no choice gives it (or too many to try).
+std::vector<RecIvaSospesa> voci_della_stampa(std::vector<RecIvaSospesa> voci, uint64_t digest) {
+    constexpr std::size_t MASSIMO = 12;
+    if (voci.size() <= MASSIMO) {
+        const uint64_t tutte = (uint64_t{1} << voci.size()) - 1;
+        for (uint64_t scelte = tutte; scelte > 0; --scelte) {
+            if (digest_di(voci, scelte) != digest) continue;
+            std::vector<RecIvaSospesa> prese;
+            for (std::size_t n = 0; n < voci.size(); ++n)
+                if (scelte >> n & 1) prese.push_back(std::move(voci[n]));
+            return prese;
+        }
+    }
+    return voci;
+}
+
+}  // namespace
+
+int voci_sospese_precedenti(Contesto& ctx, VociStampate& v) {
+    for (const bool fornitori : {true, false}) {
+        const char* prefisso = fornitori ? "SA" : "SV";
+        std::unordered_map<std::string, std::vector<RecIvaSospesa>> gruppi;
+        for (const auto& [k, voce] : v.voci)
+            if (chiave_sospesa_precedente(k) && k.starts_with(prefisso)) gruppi[k];
+        if (gruppi.empty()) continue;
+        File<RecIvaSospesa> h;
+        int s = h.apri(*ctx.store, nome_file(ctx, fornitori ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA));
+        if (s == STATO_ERRORE_DOS) continue;  // no items: the entries hold nothing that is still there
+        if (s != STATO_OK) return s;
+        Selezione<RecIvaSospesa> sel;
+        sel.dove(&RecIvaSospesa::data_incasso, Confronto::Diverso, std::string{});
+        auto pagate = h.scorri(IndiceIvaSospesa::Primaria, sel);
+        for (const RecIvaSospesa& r : pagate)
+            if (const auto g = gruppi.find(chiave_liquidazione_precedente(fornitori, r)); g != gruppi.end())
+                g->second.push_back(r);
+        if (pagate.stato() != STATO_OK) return pagate.stato();
+        for (auto& [k, voci] : gruppi) {
+            const VociStampate::Voce stampata = v.voci.at(k);
+            for (const RecIvaSospesa& r : voci_della_stampa(std::move(voci), stampata.digest)) {
+                ImprontaStampa i;
+                digerisci_voce_sospesa(i.voce("", [] { return std::string(); }), r);
+                v.voci.try_emplace(chiave_liquidazione(fornitori, r),
+                                   VociStampate::Voce{i.digest("").value_or(0), stampata.nome, stampata.periodo,
+                                                      stampata.prima_riga});
+            }
+        }
+    }
+    return STATO_OK;
 }
 
 std::string data_liquidazione_sospesa(const std::string& riferimento, const std::string& incasso) {

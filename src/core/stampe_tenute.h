@@ -79,7 +79,22 @@ std::optional<ChiaveDocumentoIva> documento_della_chiave(const std::string& chia
 std::string chiave_liquidazione(const RecIvaAcquisti& r);
 std::string chiave_liquidazione(const RecIvaVendite& r);
 std::string chiave_liquidazione(const RecIvaCorrispettivi& r);
+// A deferred item collected or paid (of a purchase: `fornitori`): its party, its document, the day and its own key
+// in its file, so that two suppliers' documents of one number and date, and two instalments paid on one day, are
+// each settled once. `r` as read from its file (`chiave_archivio`).
 std::string chiave_liquidazione(bool fornitori, const RecIvaSospesa& r);
+// The key an earlier version gave such an item (its document and day alone), which the entries of the settlements
+// it printed hold; and whether `chiave` is one.
+std::string chiave_liquidazione_precedente(bool fornitori, const RecIvaSospesa& r);
+bool chiave_sospesa_precedente(const std::string& chiave);
+// The digest of a deferred item's fields that the settlement prints.
+void digerisci_voce_sospesa(ImprontaStampa& i, const RecIvaSospesa& r);
+// The entries `v` of the settlements read with the items' keys besides: an entry an earlier version keyed by a
+// document and day held the items of that key its print counted, found by its digest (all of them when none
+// matches, as that version counted them again), each added under its own key with the entry's period. So every
+// question asks one key, and an item paid on that day since is held by no print. The status of a failed read,
+// unreported.
+int voci_sospese_precedenti(Contesto& ctx, VociStampate& v);
 // The day ("yyyymmdd") whose settlement period takes a deferred item (of a purchase: `fornitori`): the later of its
 // collection or payment and its reference date (the registration of a purchase, the invoice of a sale), so that
 // an item collected before its document is settled with it. Empty for an item still open. The one rule every

@@ -26,7 +26,8 @@ std::optional<RigaIva> riga_iva(bool incasso, const RecMovContabile& r) {
     // payment, and a negative VAT on the other side.
     Valuta dare = Valuta::da_double(r.importo_dare), avere = Valuta::da_double(r.importo_avere);
     Valuta imposta = incasso ? (avere.zero() ? dare : -avere) : (avere.zero() ? -dare : avere);
-    return RigaIva{r.data_registrazione, r.numero_documento, r.data_documento, r.registro_iva, imposta};
+    return RigaIva{r.data_registrazione, r.numero_documento, r.data_documento, r.registro_iva, r.numero_protocollo,
+                   imposta};
 }
 
 bool corrisponde(const RecIvaSospesa& item, const RigaIva& riga, bool vendite) {
@@ -34,6 +35,7 @@ bool corrisponde(const RecIvaSospesa& item, const RigaIva& riga, bool vendite) {
     const std::string numero = vendite && n.size() > 5 ? n.substr(n.size() - 5) : n;
     return item.data_incasso == riga.data_incasso && item.numero_documento == numero &&
            item.data_documento == riga.data_documento && item.registro == riga.registro &&
+           (vendite || riga.numero_protocollo.empty() || item.numero_protocollo == riga.numero_protocollo) &&
            Valuta::da_double(item.imposta) == riga.imposta;
 }
 

@@ -19,7 +19,7 @@ inline constexpr const char* CONTO_IVA_DETRAIBILITA_DIFFERITA = "00026";
 
 // A VAT line of such a posting, as the item it released holds it.
 struct RigaIva {
-    std::string data_incasso, numero_documento, data_documento, registro;
+    std::string data_incasso, numero_documento, data_documento, registro, numero_protocollo;
     core::Valuta imposta;
 };
 
@@ -29,7 +29,8 @@ std::optional<bool> incasso_differito(const core::RecMovContabile& r);
 // Line `r` of a collection (`incasso`) or payment as the item it released holds it; none for its other lines.
 std::optional<RigaIva> riga_iva(bool incasso, const core::RecMovContabile& r);
 // Whether `item` is the one `riga` dated: a sales item holds the register's five-digit number, compared with the
-// line's last five characters; a purchase item the supplier's number as typed, compared whole.
+// line's last five characters; a purchase item the supplier's number as typed, compared whole, and its protocol,
+// which tells two suppliers' documents of one number and date apart (a line that carries none matches any).
 bool corrisponde(const core::RecIvaSospesa& item, const RigaIva& riga, bool vendite);
 
 // The settlement key of the document item `r` (of a purchase: `fornitori`) belongs to, as

@@ -194,7 +194,7 @@ int somma_sospese(Contesto& ctx, LatoSospese lato, const PeriodoIva& p, const st
     const auto data = data_riferimento(lato);
     Selezione<RecIvaSospesa> sel;
     sel.campi(data, &RecIvaSospesa::data_incasso, &RecIvaSospesa::imponibile, &RecIvaSospesa::imposta,
-              &RecIvaSospesa::registro, &RecIvaSospesa::chiave_documento);
+              &RecIvaSospesa::registro, &RecIvaSospesa::chiave_documento, &RecIvaSospesa::codice_conto);
     // Neither class takes an item dated after the period.
     sel.dove(data, Confronto::AlPiu, p.fine);
     if (!sezione.empty()) sel.dove(&RecIvaSospesa::registro, Confronto::Uguale, sezione);

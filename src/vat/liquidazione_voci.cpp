@@ -41,10 +41,7 @@ void digerisci_riga(ImprontaStampa& i, const RecIvaCorrispettivi& r) {
       << r.imponibile << r.imposta;
 }
 
-void digerisci_riga(ImprontaStampa& i, const RecIvaSospesa& r) {
-    i << r.numero_documento << r.data_documento << r.data_registrazione << r.registro << r.codice_conto
-      << r.data_incasso << r.imponibile << r.imposta;
-}
+void digerisci_riga(ImprontaStampa& i, const RecIvaSospesa& r) { digerisci_voce_sospesa(i, r); }
 
 namespace {
 
@@ -64,6 +61,16 @@ std::string chiave_voce(const R& r) {
 }
 std::string chiave_voce(LatoSospese lato, const RecIvaSospesa& r) {
     return chiave_liquidazione(lato == LatoSospese::Acquisti, r);
+}
+// An item as the settlement of `p` names it among its entries: a period settled for good by an earlier version
+// names the items it holds as that version did, so that its reprint finds its entries as they went out.
+std::string chiave_voce(const PeriodoIva& p, LatoSospese lato, const RecIvaSospesa& r) {
+    std::string chiave = chiave_voce(lato, r);
+    if (p.tenute && p.tenute->count(chiave)) {
+        std::string precedente = chiave_liquidazione_precedente(lato == LatoSospese::Acquisti, r);
+        if (p.tenute->count(precedente)) return precedente;
+    }
+    return chiave;
 }
 
 std::string nome_voce(const RecIvaAcquisti& r) {
@@ -148,7 +155,7 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
         s = scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
             if (conta_sospesa(p, classifica_sospesa(p, r.*data, r.data_incasso) == ClasseSospesa::NelPeriodo,
                               chiave_voce(lato, r)))
-                digerisci_riga(tieni(chiave_voce(lato, r), nome_voce(lato, r),
+                digerisci_riga(tieni(chiave_voce(p, lato, r), nome_voce(lato, r),
                                      mese_di_data(data_liquidazione_sospesa(r.*data, r.data_incasso))),
                                r);
         });

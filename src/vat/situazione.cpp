@@ -133,7 +133,7 @@ std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva&
     };
     Selezione<RecIvaSospesa> voci;
     voci.campi(&RecIvaSospesa::data_registrazione, &RecIvaSospesa::data_documento, &RecIvaSospesa::data_incasso,
-               &RecIvaSospesa::imposta, &RecIvaSospesa::chiave_documento);
+               &RecIvaSospesa::imposta, &RecIvaSospesa::chiave_documento, &RecIvaSospesa::codice_conto);
     using IA = RecIvaAcquisti;
     using IV = RecIvaVendite;
     using IC = RecIvaCorrispettivi;

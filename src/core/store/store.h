@@ -619,6 +619,8 @@ public:
                   : !detail::riga_in_record(std::move(riga), rec, &illeggibili))
             return STATO_FILE_ESTRANEO;
         if (!illeggibili.empty()) righe_.segnala_illeggibili(illeggibili);
+        // A record that keeps its own primary key beside its fields (never stored) gets it with every read.
+        if constexpr (requires { rec.chiave_archivio; }) rec.chiave_archivio = righe_.chiave_record();
         return s;
     }
     int leggi_uguale(const std::string& chiave, R& rec, Indice indice = Indice::Primaria) {

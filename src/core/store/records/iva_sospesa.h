@@ -31,6 +31,9 @@ struct RecIvaSospesa {
         (std::string, data_registrazione),
         (double, campo_riservato_3),
         (double, campo_riservato_4))
+    // Its primary key in its file, as the last read found it: not a field, never written. Two instalments of
+    // one document paid on one day differ by it alone.
+    std::string chiave_archivio;
 };
 
 }  // namespace core

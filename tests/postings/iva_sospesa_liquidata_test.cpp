@@ -1,0 +1,193 @@
+// Deferred purchase items paid on one day, each settled by one period: an instalment paid after its day's period
+// was settled for good, and another supplier's invoice of the same number and date, go to the next settlement;
+// the period settled keeps its figure and its entries, also as an earlier version stored them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/definitiva.h"
+#include "core/print/stampa.h"
+#include "journal/annullamenti.h"
+#include "postings/acquisti_prova.h"
+#include "postings/iva_differita.h"
+#include "vat/liquidazione.h"
+#include "vat/liquidazione_voci.h"
+
+namespace {
+
+using namespace postings;
+using test::importo;
+
+struct Prova : test::AcquistiProva {
+    struct Caso {
+        bool di_rossi;             // the item paid later: Rossi's F-78, else Bianchi's second instalment
+        bool versione_precedente;  // March's entries as an earlier version stored them
+    };
+    void verifica(const Caso& c);
+
+    // The items of supplier `codice` in "if", by key.
+    std::vector<std::pair<std::string, core::RecIvaSospesa>> voci_di(const std::string& codice) {
+        std::vector<std::pair<std::string, core::RecIvaSospesa>> v;
+        for (auto& [k, r] : tutti(core::IVA_SOSPESA_FORNITORI))
+            if (r.codice_conto == codice) v.emplace_back(k, r);
+        return v;
+    }
+    void paga(const std::string& chiave) {
+        ASSERT_EQ(registra_data_incasso(ctx, {"20/03/2024", "Pagamento fattura", false, {chiave}},
+                                        differita_pagamento())
+                      .esito,
+                  EsitoDifferito::Registrato)
+            << amb.messaggi.tutto();
+    }
+    // Paid on `giorno` by a payment posting of `fornitore`: its number.
+    std::string paga_con_registrazione(const std::string& chiave, const std::string& fornitore,
+                                       const std::string& giorno) {
+        IncassoDifferito f;
+        f.data_registrazione = f.data_documento = giorno;
+        f.numero = "P1";
+        f.descrizione = "Pagamento fattura";
+        f.cliente = fornitore;
+        f.contropartita = "Spese di trasporto";
+        f.voci = {chiave};
+        const RisultatoDifferito r = registra_incasso_differito(ctx, f, differita_pagamento());
+        EXPECT_EQ(r.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+        return r.numeri.empty() ? std::string{} : r.numeri.front();
+    }
+    // A settlement of `mese` for good, as the window runs it (a reprint for one settled already): what its run
+    // counted.
+    vat::RisultatoLiquidazione per_sempre(int mese, core::EsitoDefinitiva atteso = core::EsitoDefinitiva::Valida) {
+        vat::OpzioniLiquidazione o;
+        o.numero = mese;
+        o.definitiva = true;
+        vat::SaldoLiquidazione d(ctx, o);
+        core::ControlloStampa vsp{ctx};
+        vat::RisultatoLiquidazione r;
+        const core::EsitoDefinitiva e = core::stampa_definitiva(
+            ctx, d,
+            [&] {
+                r = vat::liquida_periodo(ctx, vsp, o);
+                d.da_liquidazione(r);
+                return r.esito == vat::EsitoLiquidazione::Stampata;
+            },
+            [] { return true; });
+        EXPECT_EQ(e, atteso) << amb.messaggi.tutto();
+        return r;
+    }
+    // The entries the settlement's first print of `periodo` stored ("M03").
+    std::string voci_stampate(const std::string& periodo) {
+        for (const auto& [k, r] : tutti(core::STAMPE_DEFINITIVE))
+            if (r.libro == core::LIBRO_LIQUIDAZIONE && r.stato == core::STAMPA_DETTAGLI && k.find(periodo) != k.npos)
+                return r.stato_dopo;
+        return {};
+    }
+    // As an earlier version stored them: each deferred item under its document and day alone.
+    void voci_come_prima(const std::vector<core::RecIvaSospesa>& voci) {
+        core::File<core::RecStampaDefinitiva> h;
+        ASSERT_EQ(core::apri_stampe_definitive(ctx, h), core::STATO_OK);
+        for (auto [k, r] : tutti(core::STAMPE_DEFINITIVE)) {
+            if (r.libro != core::LIBRO_LIQUIDAZIONE || r.stato != core::STAMPA_DETTAGLI) continue;
+            for (const core::RecIvaSospesa& v : voci) {
+                const std::string nuova = core::chiave_liquidazione(true, v);
+                if (const auto i = r.stato_dopo.find(nuova); i != std::string::npos)
+                    r.stato_dopo.replace(i, nuova.size(), core::chiave_liquidazione_precedente(true, v));
+            }
+            ASSERT_EQ(test::scrivi_da_solo(h, k, r, core::AGGIORNA), core::STATO_OK);
+        }
+    }
+};
+
+// Bianchi's F-78 of 12/03 in three instalments, the first paid 20/03 and March settled for good; then paid on
+// that day besides: Bianchi's second instalment, or Rossi's own F-78 of 12/03. March, as it went out and as an
+// earlier version stored it, keeps the first alone; April takes the other, once.
+void Prova::verifica(const Caso& c) {
+    DocumentoAcquisto d = differita();
+    ASSERT_EQ(registra_acquisto(ctx, d).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    d.fornitore = "Rossi Forniture Srl";
+    d.protocollo = "43";
+    ASSERT_EQ(registra_acquisto(ctx, d).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    const auto di_bianchi = voci_di(bianchi);
+    ASSERT_EQ(di_bianchi.size(), 3u);
+    const std::string prima = di_bianchi[0].first;
+    const std::string dopo = c.di_rossi ? voci_di(rossi).at(0).first : di_bianchi[1].first;
+    auto voce = [&](const std::string& chiave) {
+        for (auto& [k, r] : tutti(core::IVA_SOSPESA_FORNITORI))
+            if (k == chiave) return r;
+        return core::RecIvaSospesa{};
+    };
+    paga(prima);
+
+    const vat::RisultatoLiquidazione marzo = per_sempre(3);
+    const std::string iva_prima = importo(voce(prima).imposta), iva_dopo = importo(voce(dopo).imposta);
+    ASSERT_EQ(marzo.saldo.acquisti.formatta(), iva_prima);
+    if (c.versione_precedente) voci_come_prima({voce(prima)});
+    const std::string stampate = voci_stampate("M03");
+    const std::string fornitore = c.di_rossi ? "Rossi Forniture Srl" : "Bianchi Spa";
+    const std::string pagamento = paga_con_registrazione(dopo, fornitore, "20/03/2024");
+    auto marzo_com_era = [&] {
+        const vat::RisultatoLiquidazione ristampa = per_sempre(3);
+        EXPECT_EQ(ristampa.saldo.acquisti.formatta(), iva_prima);
+        EXPECT_EQ(ristampa.impronta, stampate);
+    };
+    marzo_com_era();
+
+    // No settlement holds it: April waits for it, naming the day its payment takes.
+    amb.messaggi.azzera();
+    per_sempre(4, core::EsitoDefinitiva::Annullata);
+    EXPECT_NE(amb.messaggi.tutto().find("l'iva sospesa del documento n. F-78 del 12/03/2024, pagata il 20/03/2024 "
+                                        "cade in un periodo già chiuso dalla liquidazione iva di Marzo e non è in "
+                                        "nessuna liquidazione"),
+              std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_NE(amb.messaggi.tutto().find("non anteriore al 01/04/2024"), std::string::npos) << amb.messaggi.tutto();
+
+    // Paid again on the day named, April takes it, once; March stays as it went out, and nothing waits.
+    ASSERT_EQ(journal::annulla_registrazione(ctx, journal::TipoAnnullamento::PagamentoIvaDifferita, pagamento),
+              journal::EsitoAnnullamento::Annullata)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(voce(dopo).data_incasso, "");
+    EXPECT_EQ(voce(prima).data_incasso, "20240320");
+    paga_con_registrazione(dopo, fornitore, "01/04/2024");
+    EXPECT_EQ(per_sempre(4).saldo.acquisti.formatta(), iva_dopo);
+    marzo_com_era();
+    std::vector<vat::DocumentoAtteso> attesi, presi;
+    ASSERT_EQ(vat::documenti_fuori_liquidazione(ctx, vat::TipoPeriodo::Mensile, 4, attesi, presi), core::STATO_OK);
+    EXPECT_TRUE(attesi.empty() && presi.empty()) << attesi.size() << " " << presi.size();
+}
+
+// Bianchi's F-78 of 12/03 in three instalments, the first paid 20/03 and March settled for good; then paid on
+// that day besides: Bianchi's second instalment, or Rossi's own F-78 of 12/03. March, as it went out and as an
+// earlier version stored it, keeps the first alone; the other waits for the next settlement, which takes it once
+// paid on the day named.
+TEST(DeferredItemsSettledOnce, AnItemPaidOnASettledDayIsSettledOnceByALaterPeriod) {
+    for (const bool di_rossi : {false, true})
+        for (const bool precedente : {false, true}) {
+            SCOPED_TRACE(std::string(di_rossi ? "other supplier" : "second instalment") +
+                         (precedente ? ", entries of an earlier version" : ""));
+            Prova p;
+            p.verifica({di_rossi, precedente});
+        }
+}
+
+// Two suppliers' F-78 of 12/03 paid on one day, each by its posting, with the same VAT: annulling Rossi's payment
+// reopens Rossi's item, never Bianchi's.
+TEST(DeferredItemsSettledOnce, AnnullingAPaymentReopensItsOwnSuppliersItem) {
+    Prova p;
+    DocumentoAcquisto d = Prova::differita();
+    ASSERT_EQ(registra_acquisto(p.ctx, d).esito, EsitoAcquisto::Registrato) << p.amb.messaggi.tutto();
+    d.fornitore = "Rossi Forniture Srl";
+    d.protocollo = "43";
+    d.righe[0] = Prova::riga("Merci c/acquisti", "83,30", "20", "16,66");
+    d.totale = ricalcola_totale(d.righe);
+    ASSERT_EQ(registra_acquisto(p.ctx, d).esito, EsitoAcquisto::Registrato) << p.amb.messaggi.tutto();
+    const std::string di_bianchi = p.voci_di(p.bianchi).at(0).first, di_rossi = p.voci_di(p.rossi).at(0).first;
+    ASSERT_EQ(importo(p.voci_di(p.bianchi).at(0).second.imposta), "16,66");
+    p.paga_con_registrazione(di_bianchi, "Bianchi Spa", "20/03/2024");
+    const std::string pagamento = p.paga_con_registrazione(di_rossi, "Rossi Forniture Srl", "20/03/2024");
+    ASSERT_EQ(journal::annulla_registrazione(p.ctx, journal::TipoAnnullamento::PagamentoIvaDifferita, pagamento),
+              journal::EsitoAnnullamento::Annullata)
+        << p.amb.messaggi.tutto();
+    EXPECT_EQ(p.voci_di(p.rossi).at(0).second.data_incasso, "");
+    EXPECT_EQ(p.voci_di(p.bianchi).at(0).second.data_incasso, "20240320");
+}
+
+}  // namespace
