@@ -20,8 +20,10 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextList>
 #include <QTextDocumentFragment>
 #include <QTextTable>
 #include <QTimer>
@@ -362,6 +364,10 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
         for (const auto& t : bf.tabPositions()) i.tabulazioni.push_back(rtf::misura_paragrafo(twips(t.position)));
         rtf::Paragrafo& p = d.aggiungi(i);
         p.pagina_prima = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        if (const QTextList* l = b.textList()) {
+            const auto stile = l->format().style();
+            p.elenco = stile >= QTextListFormat::ListSquare && stile <= QTextListFormat::ListDisc;
+        }
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             QTextFragment f = it.fragment();
             QTextCharFormat cf = f.charFormat();
@@ -473,6 +479,7 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
     bool pronto = true;
     const rtf::Impostazioni* ultime = nullptr;
     QTextBlockFormat formato;
+    QTextList* elenco = nullptr;  // the list the paragraph before is an item of
     for (std::size_t i = 0; i < d.paragrafi.size(); ++i) {
         // The cells, and tables, that ended before this paragraph.
         while (!aperte.empty()) {
@@ -516,6 +523,16 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
             c.setBlockFormat(bf);
         else
             c.insertBlock(bf);
+        // Bulleted paragraphs one after another are one list.
+        if (!p.elenco) {
+            elenco = nullptr;
+        } else if (elenco && !pronto) {
+            elenco->add(c.block());
+        } else {
+            QTextListFormat lf;
+            lf.setStyle(QTextListFormat::ListDisc);
+            elenco = c.createList(lf);
+        }
         pronto = false;
         for (const auto& s : p.segmenti) {
             QTextCharFormat cf;
@@ -685,6 +702,10 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     }
     std::string meta = meta_tabulazioni(runs) + meta_caratteri(nomi) + (pagina ? meta_pagina(*pagina) : std::string());
     QString h = copia ? copia->toHtml() : doc.toHtml();
+    // Qt gives a list item its own format and its paragraph's settings in two style attributes, of which a browser,
+    // and our reading, keeps the first: one holds both.
+    static const QRegularExpression due_stili(R"x(<li style="([^"]*)"((?: class="[^"]*")?) style="([^"]*)")x");
+    h.replace(due_stili, R"x(<li style="\1\3"\2)x");
     // The writer puts the title in as it is: its "<" and "&" would read back as markup ("<!--" as a comment that
     // hides the whole text).
     const QString titolo = doc.metaInformation(QTextDocument::DocumentTitle);
@@ -983,7 +1004,8 @@ Esame esamina_dati(std::string_view dati, int formato) {
         return e;
     }
     e.testo = testo_da_file(dati);
-    if (formato == FORMATO_HTML) e.testo = html_da_leggere(e.testo, &e.non_letti);
+    // The tags are counted before a browser's tree of them is built, and again as the text control gets them.
+    if (formato == FORMATO_HTML && html_entro_i_limiti(e.testo)) e.testo = html_da_leggere(e.testo, &e.non_letti);
     if (formato == FORMATO_HTML ? !html_entro_i_limiti(e.testo) : !testo_entro_i_limiti(e.testo))
         e.ostacolo = formato == FORMATO_HTML ? Ostacolo::Elementi : Ostacolo::Paragrafi;
     else if (formato == FORMATO_HTML)
@@ -1435,8 +1457,10 @@ bool AQWRITE::salva_in(const std::string& nome) {
 
 bool AQWRITE::controllo_variazioni() {
     if (testo_variato != 1) return true;
+    // The window may be one of several: the question names the file it would save, or says the text has none.
+    const std::string quale = file_.empty() ? "Il testo senza nome" : "Il testo di " + file_;
     const int risposta =
-        ctx_.messaggio("Il testo è stato variato.\n\rVuoi salvare?", core::forms::MSG_DOMANDA_ANNULLA, "BrixoWrite");
+        ctx_.messaggio(quale + " è stato variato.\n\rVuoi salvare?", core::forms::MSG_DOMANDA_ANNULLA, "BrixoWrite");
     switch (risposta) {
         case core::RISPOSTA_SI: return salva();  // a save cancelled or failed keeps the text
         case core::RISPOSTA_NO: return true;
