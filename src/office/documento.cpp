@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstddef>
@@ -503,6 +504,10 @@ namespace {
 // Far more than a document's tree takes: its elements copied again at each misnested tag are what reaches it.
 constexpr std::size_t MEMORIA_HTML_PER_BYTE = 8;
 constexpr std::size_t MEMORIA_HTML_PER_TAG = 512;
+// And the time it may take. The tree's builder looks through the elements open at each tag: a document of
+// thousands of elements nested in one another costs it their square, where one of 20 MB written by a word
+// processor takes seconds.
+constexpr std::chrono::seconds TEMPO_HTML_MASSIMO{60};
 
 // The memory of one reading of an HTML, each block in a list, bounded: past the bound the reading stops where it
 // is, and every block goes at once.
@@ -515,6 +520,8 @@ struct MemoriaLettura {
     };
     Blocco* ultimo = nullptr;
     std::size_t usata = 0, limite = 0;
+    std::chrono::steady_clock::time_point scadenza;
+    unsigned prese = 0;
     std::jmp_buf fuori;
 
     ~MemoriaLettura() { libera(); }
@@ -529,7 +536,8 @@ struct MemoriaLettura {
     static void* prendi(void* dati, std::size_t n) {
         auto* m = static_cast<MemoriaLettura*>(dati);
         Blocco* b = nullptr;
-        if (n <= m->limite - std::min(m->usata, m->limite))
+        const bool in_tempo = ++m->prese % 1024 || std::chrono::steady_clock::now() < m->scadenza;
+        if (in_tempo && n <= m->limite - std::min(m->usata, m->limite))
             b = static_cast<Blocco*>(std::malloc(offsetof(Blocco, allineamento) + n));
         // The parser has no way back from an allocation that fails: the reading is left from here.
         if (!b) std::longjmp(m->fuori, 1);
@@ -553,8 +561,8 @@ struct MemoriaLettura {
     }
 };
 
-// The tree of an HTML as a browser builds it, in memory bounded by the bytes read; nothing when it would take
-// more. The tree lives as long as `m` and `html`.
+// The tree of an HTML as a browser builds it, in memory bounded by the bytes read and in bounded time; nothing when
+// it would take more. The tree lives as long as `m` and `html`.
 const GumboOutput* albero_html(MemoriaLettura& m, std::string_view html) {
     GumboOptions o = kGumboDefaultOptions;
     o.allocator = &MemoriaLettura::prendi;
@@ -563,6 +571,7 @@ const GumboOutput* albero_html(MemoriaLettura& m, std::string_view html) {
     o.max_errors = 0;  // the tree alone is read
     m.libera();
     m.limite = MEMORIA_HTML_PER_BYTE * html.size() + MEMORIA_HTML_PER_TAG * TAG_MASSIMI;
+    m.scadenza = std::chrono::steady_clock::now() + TEMPO_HTML_MASSIMO;
     if (setjmp(m.fuori)) return nullptr;
     return gumbo_parse_with_options(&o, html.data(), html.size());
 }

@@ -136,7 +136,8 @@ std::string tabulazioni_in_entita(std::string_view html);
 // either, a tag, a quote or a comment that never ends, as what it hides ("il resto del documento, dalla riga 12").
 // The text of a style, a script or a title goes to the text control as text, never as markup. Qt's <meta
 // name="qrichtext">, with which the text control would drop every line break of the source's text (where another
-// writer wrapped lines), goes. Throws std::bad_alloc when the tree would take more than its bytes allow.
+// writer wrapped lines), goes. Throws std::bad_alloc when the tree would take more memory than its bytes allow, or
+// more than a minute.
 std::string html_da_leggere(std::string_view html, std::vector<std::string>* non_letti = nullptr);
 // Comments a document holds and the window does not show, as the user is told of them: "1 commento".
 std::string nome_commenti(std::size_t n);
