@@ -137,13 +137,19 @@ void campi_senza_sottolineatura(QTextDocument& doc) {
 }
 
 // Characters the text's files cannot carry: U+FEFF, which readers take for a byte-order mark and drop, and U+FFFC
-// outside a picture, which stands for an object that is not there (Qt's HTML drops the whole run that holds it).
+// outside a picture, which stands for an object that is not there (Qt's HTML drops the whole run that holds it), and
+// the control characters and noncharacters HTML's readers drop or read as U+FFFD, which no text shows.
 // They go wherever text comes in, typed, pasted or read from a file, so that what the text holds is what "Salva"
 // writes and "Apri" reads back. Earlier versions marked with a U+FEFF, in the HTML they wrote, the empty paragraphs
 // Qt would leave out: reading cleans it.
 const QChar SEGNO_VUOTO(0xFEFF);
+bool carattere_da_togliere(QChar c) {
+    const char16_t u = c.unicode();
+    return c == SEGNO_VUOTO || (u < 0x20 && u != '\t' && u != '\n' && u != '\f' && u != '\r') ||
+           (u >= 0x7F && u <= 0x9F) || (u >= 0xFDD2 && u <= 0xFDEF) || u == 0xFFFE || u == 0xFFFF;
+}
 bool da_togliere(QChar c, const QTextCharFormat& f) {
-    return c == SEGNO_VUOTO || (c == QChar::ObjectReplacementCharacter && f.objectType() == QTextFormat::NoObject);
+    return carattere_da_togliere(c) || (c == QChar::ObjectReplacementCharacter && f.objectType() == QTextFormat::NoObject);
 }
 
 // Takes them out of the text from position `da` to `a` (all of it by default), as part of the edit before.
@@ -152,7 +158,10 @@ void pulisci_testo(QTextDocument& doc, int da = 0, int a = -1) {
     std::vector<int> posizioni;
     for (QTextBlock b = doc.findBlock(da); b.isValid() && b.position() < a; b = b.next()) {
         const QString t = b.text();
-        if (!t.contains(SEGNO_VUOTO) && !t.contains(QChar::ObjectReplacementCharacter)) continue;
+        if (std::none_of(t.begin(), t.end(), [](QChar c) {
+                return carattere_da_togliere(c) || c == QChar::ObjectReplacementCharacter;
+            }))
+            continue;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             const QString ft = f.text();
