@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev
-  libxlsxwriter-dev libsodium-dev libzip-dev zlib1g-dev libexpat1-dev libburn-dev libisofs-dev zip
+  libxlsxwriter-dev libsodium-dev libzip-dev zlib1g-dev libexpat1-dev libgumbo-dev libburn-dev libisofs-dev zip
   libsane-dev libsane1 qt6-image-formats-plugins
   fonts-liberation poppler-utils unzip
   adwaita-icon-theme

@@ -4,13 +4,19 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <csetjmp>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <set>
 #include <unistd.h>
+
+#include <gumbo.h>
 
 #include "core/testo.h"
 
@@ -354,7 +360,6 @@ std::size_t trova_senza_maiuscole(std::string_view s, std::string_view cerca, st
 }
 
 bool spazio_html(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool lettera_ascii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Where a word of a tag starting at `k` ends (a name or a value), as the text control reads it: one in quotes
 // ends past its closing quote (a single quote after a backslash is the word's own), another at a blank, "<", "=",
@@ -409,17 +414,6 @@ std::size_t fine_tag(std::string_view h, std::size_t i, bool* senza_fine = nullp
         }
     }
     return dopo(k, ">");
-}
-
-// The length of a character reference to a tab ("&#9;", "&#x09;", "&Tab;") at `i`; 0 when there is none.
-std::size_t riferimento_tabulazione(std::string_view s, std::size_t i) {
-    if (s.substr(i, 5) == "&Tab;") return 5;
-    if (s.substr(i, 2) != "&#") return 0;
-    std::size_t k = i + 2;
-    if (k < s.size() && (s[k] == 'x' || s[k] == 'X')) ++k;  // 9 reads the same in both bases
-    while (k < s.size() && s[k] == '0') ++k;
-    if (k + 1 >= s.size() || s[k] != '9' || s[k + 1] != ';') return 0;
-    return k + 2 - i;
 }
 
 int cifra_esadecimale(char c) {
@@ -504,153 +498,385 @@ bool testo_grezzo(const std::string& nome) { return nome == "style" || nome == "
 
 }  // namespace
 
-std::string nome_commenti(std::size_t n) { return std::to_string(n) + (n == 1 ? " commento" : " commenti"); }
+namespace {
 
-std::string html_da_leggere(std::string_view html, std::vector<std::string>* non_letti) {
-    static constexpr std::string_view TAB = "<span style=\"white-space:pre\">\t</span>";
+// What a browser's tree of an HTML may take, at most: so much for each byte and for each tag the document may hold.
+// Far more than a document's tree takes: its elements copied again at each misnested tag are what reaches it.
+constexpr std::size_t MEMORIA_HTML_PER_BYTE = 8;
+constexpr std::size_t MEMORIA_HTML_PER_TAG = 512;
+// And the time it may take. The tree's builder looks through the elements open at each tag: a document of
+// thousands of elements nested in one another costs it their square, where one of 20 MB written by a word
+// processor takes seconds.
+constexpr std::chrono::seconds TEMPO_HTML_MASSIMO{60};
+
+// The memory of one reading of an HTML, each block in a list, bounded: past the bound the reading stops where it
+// is, and every block goes at once.
+struct MemoriaLettura {
+    struct Blocco {
+        Blocco* prima;
+        Blocco* dopo;
+        std::size_t n;
+        std::max_align_t allineamento;  // where the block's bytes start
+    };
+    Blocco* ultimo = nullptr;
+    std::size_t usata = 0, limite = 0;
+    std::chrono::steady_clock::time_point scadenza;
+    unsigned prese = 0;
+    std::jmp_buf fuori;
+
+    ~MemoriaLettura() { libera(); }
+    void libera() {
+        while (ultimo) {
+            Blocco* b = ultimo;
+            ultimo = b->prima;
+            std::free(b);
+        }
+        usata = 0;
+    }
+    static void* prendi(void* dati, std::size_t n) {
+        auto* m = static_cast<MemoriaLettura*>(dati);
+        Blocco* b = nullptr;
+        const bool in_tempo = ++m->prese % 1024 || std::chrono::steady_clock::now() < m->scadenza;
+        if (in_tempo && n <= m->limite - std::min(m->usata, m->limite))
+            b = static_cast<Blocco*>(std::malloc(offsetof(Blocco, allineamento) + n));
+        // The parser has no way back from an allocation that fails: the reading is left from here.
+        if (!b) std::longjmp(m->fuori, 1);
+        m->usata += n;
+        b->n = n;
+        b->prima = m->ultimo;
+        b->dopo = nullptr;
+        if (m->ultimo) m->ultimo->dopo = b;
+        m->ultimo = b;
+        return &b->allineamento;
+    }
+    static void rendi(void* dati, void* p) {
+        if (!p) return;
+        auto* m = static_cast<MemoriaLettura*>(dati);
+        auto* b = reinterpret_cast<Blocco*>(static_cast<char*>(p) - offsetof(Blocco, allineamento));
+        if (b->dopo) b->dopo->prima = b->prima;
+        else m->ultimo = b->prima;
+        if (b->prima) b->prima->dopo = b->dopo;
+        m->usata -= b->n;
+        std::free(b);
+    }
+};
+
+// The tree of an HTML as a browser builds it, in memory bounded by the bytes read and in bounded time; nothing when
+// it would take more. The tree lives as long as `m` and `html`.
+const GumboOutput* albero_html(MemoriaLettura& m, std::string_view html) {
+    GumboOptions o = kGumboDefaultOptions;
+    o.allocator = &MemoriaLettura::prendi;
+    o.deallocator = &MemoriaLettura::rendi;
+    o.userdata = &m;
+    o.max_errors = 0;  // the tree alone is read
+    m.libera();
+    m.limite = MEMORIA_HTML_PER_BYTE * html.size() + MEMORIA_HTML_PER_TAG * TAG_MASSIMI;
+    m.scadenza = std::chrono::steady_clock::now() + TEMPO_HTML_MASSIMO;
+    if (setjmp(m.fuori)) return nullptr;
+    return gumbo_parse_with_options(&o, html.data(), html.size());
+}
+
+std::size_t inizio(const GumboNode* n) {
+    return n->type == GUMBO_NODE_ELEMENT || n->type == GUMBO_NODE_TEMPLATE ? n->v.element.start_pos.offset
+           : n->type == GUMBO_NODE_DOCUMENT                                ? 0
+                                                                           : n->v.text.start_pos.offset;
+}
+
+// Where the source of a node that is no element ends, past its last byte.
+std::size_t fine_testo(const GumboNode* n) { return n->v.text.start_pos.offset + n->v.text.original_text.length; }
+
+// Calls `visita` on every node of the tree in document order, each with its depth; without recursion, as a tree may
+// be as deep as its tags are many.
+template <class F>
+void per_ogni_nodo(const GumboNode* radice, F&& visita) {
+    std::vector<std::pair<const GumboNode*, std::size_t>> pila = {{radice, 0}};
+    while (!pila.empty()) {
+        auto [n, figlio] = pila.back();
+        if (figlio == 0) visita(n, pila.size());
+        const GumboVector* figli = n->type == GUMBO_NODE_DOCUMENT                                   ? &n->v.document.children
+                                   : n->type == GUMBO_NODE_ELEMENT || n->type == GUMBO_NODE_TEMPLATE ? &n->v.element.children
+                                                                                                     : nullptr;
+        if (!figli || figlio >= figli->length) {
+            pila.pop_back();
+            continue;
+        }
+        ++pila.back().second;
+        pila.emplace_back(static_cast<const GumboNode*>(figli->data[figlio]), 0);
+    }
+}
+
+// Past the last byte of the source the tree holds as a text or a tag (a comment may be one that never ends).
+std::size_t fine_letta(const GumboNode* radice) {
+    std::size_t fine = 0;
+    per_ogni_nodo(radice, [&](const GumboNode* n, std::size_t) {
+        if (n->type == GUMBO_NODE_DOCUMENT || n->type == GUMBO_NODE_COMMENT) return;
+        if (n->type != GUMBO_NODE_ELEMENT && n->type != GUMBO_NODE_TEMPLATE) {
+            fine = std::max(fine, fine_testo(n));
+            return;
+        }
+        const GumboElement& e = n->v.element;
+        if (e.original_tag.length) fine = std::max(fine, e.start_pos.offset + e.original_tag.length);
+        if (e.original_end_tag.length) fine = std::max(fine, e.end_pos.offset + e.original_end_tag.length);
+    });
+    return fine;
+}
+
+// Where what a browser does not read at the end of an HTML starts (a tag, a quote or a comment that never ends);
+// npos when the whole is read. The closing signs a tag may still wait for are added: when the last text of that
+// reading is not theirs, the end was in a tag or a comment, which a browser drops.
+std::size_t inizio_non_letto(std::string_view html, const GumboNode* radice) {
+    const std::size_t letta = fine_letta(radice);
+    const std::size_t coda = html.find_first_not_of(" \t\r\n\f", std::min(letta, html.size()));
+    if (coda == std::string_view::npos) return std::string_view::npos;
+    static constexpr std::string_view CHIUSURA = "'\"'\">";
+    const std::string chiuso = std::string(html) + std::string(CHIUSURA);
+    MemoriaLettura m;
+    const GumboOutput* albero = albero_html(m, chiuso);
+    if (!albero) return coda;
+    std::size_t aperto = coda;
+    bool chiusura_letta = false;
+    per_ogni_nodo(albero->document, [&](const GumboNode* n, std::size_t) {
+        if (n->type == GUMBO_NODE_DOCUMENT) return;
+        if (n->type == GUMBO_NODE_ELEMENT || n->type == GUMBO_NODE_TEMPLATE) {
+            const GumboElement& e = n->v.element;
+            if (e.original_tag.length && e.start_pos.offset < html.size() &&
+                e.start_pos.offset + e.original_tag.length > html.size())
+                aperto = e.start_pos.offset;
+            return;
+        }
+        if (fine_testo(n) != chiuso.size()) return;
+        if (n->type == GUMBO_NODE_COMMENT) aperto = std::min<std::size_t>(aperto, inizio(n));
+        else chiusura_letta = true;
+    });
+    return chiusura_letta ? std::string_view::npos : aperto;
+}
+
+bool nome_semplice(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.';
+    });
+}
+
+void con_riferimenti(std::string& r, std::string_view testo, bool virgolette) {
+    for (char c : testo) {
+        if (c == '&') r += "&amp;";
+        else if (c == '<') r += "&lt;";
+        else if (c == '>') r += "&gt;";
+        else if (c == '"' && virgolette) r += "&quot;";
+        else r.push_back(c);
+    }
+}
+
+bool elemento(const GumboNode* n) { return n && (n->type == GUMBO_NODE_ELEMENT || n->type == GUMBO_NODE_TEMPLATE); }
+
+const char* nome_elemento(const GumboNode* n) {
+    return n->v.element.tag == GUMBO_TAG_UNKNOWN ? "" : gumbo_normalized_tagname(n->v.element.tag);
+}
+
+// The value of an element's attribute; nothing when it has none.
+std::optional<std::string_view> attributo(const GumboNode* n, const char* nome) {
+    const GumboAttribute* a = gumbo_get_attribute(&n->v.element.attributes, nome);
+    if (!a) return std::nullopt;
+    return std::string_view(a->value);
+}
+
+// The element beside a node, before or after it, comments passed over; else the one around it, whose tag stands
+// there.
+std::string tag_accanto(const GumboNode* n, int verso) {
+    const GumboVector& fratelli = n->parent->type == GUMBO_NODE_DOCUMENT ? n->parent->v.document.children
+                                                                          : n->parent->v.element.children;
+    for (auto k = static_cast<std::ptrdiff_t>(n->index_within_parent) + verso;
+         k >= 0 && k < static_cast<std::ptrdiff_t>(fratelli.length); k += verso) {
+        const auto* f = static_cast<const GumboNode*>(fratelli.data[k]);
+        if (f->type == GUMBO_NODE_COMMENT) continue;
+        return elemento(f) ? nome_elemento(f) : "";
+    }
+    return elemento(n->parent) ? nome_elemento(n->parent) : "";
+}
+
+bool vuoto(GumboTag t) {
+    static constexpr GumboTag vuoti[] = {GUMBO_TAG_AREA,   GUMBO_TAG_BASE,    GUMBO_TAG_BR,    GUMBO_TAG_COL,
+                                         GUMBO_TAG_EMBED,  GUMBO_TAG_HR,      GUMBO_TAG_IMG,   GUMBO_TAG_INPUT,
+                                         GUMBO_TAG_LINK,   GUMBO_TAG_META,    GUMBO_TAG_PARAM, GUMBO_TAG_SOURCE,
+                                         GUMBO_TAG_TRACK,  GUMBO_TAG_WBR,     GUMBO_TAG_BASEFONT,
+                                         GUMBO_TAG_BGSOUND, GUMBO_TAG_FRAME,  GUMBO_TAG_KEYGEN};
+    return std::find(std::begin(vuoti), std::end(vuoti), t) != std::end(vuoti);
+}
+
+// The text control's HTML of a browser's tree: every tag and value written so that it reads them as the tree holds
+// them.
+class ScritturaHtml {
+public:
+    ScritturaHtml(std::size_t corpo, std::size_t fine_corpo, std::size_t aperto)
+        : corpo_(corpo), fine_corpo_(fine_corpo), aperto_(aperto) {}
+
     std::string r;
     std::size_t commenti = 0;
-    std::size_t aperto = std::string_view::npos;  // where a comment or a tag that never ends starts
-    std::size_t corpo = trova_senza_maiuscole(html, "<body", 0);
-    if (corpo == std::string_view::npos) corpo = 0;
-    r.reserve(html.size());
-    std::string tag_prima;  // the tag before the text
-    // How deep tables and lists nest: a writer indents each line of the source by as many tabs.
-    int livello = 0;
-    std::size_t i = 0;
-    while (i < html.size()) {
-        if (html[i] == '<') {
-            // A tag, or an element whose content is no text of the document: copied as it is.
-            std::size_t fine;
-            if (html.substr(i, 4) == "<!--") {
-                // A comment goes, in the head too, where the text control would end it elsewhere ("<!-->"); in
-                // the body it would take the blank after it with it ("uno<!-- x --> due"). Word's conditional
-                // comments are markup, no one's note. One that never ends hides the rest of the document.
-                fine = fine_commento(html, i);
-                if (fine == std::string_view::npos) {
-                    aperto = i;
-                    break;
-                }
-                if (i >= corpo && html.substr(i + 4, 1) != "[") ++commenti;
-                i = fine;
+
+    void scrivi(const GumboNode* radice) {
+        // Each element is entered and left: a frame of the stack is an element and its next child.
+        struct Passo {
+            const GumboNode* n;
+            std::size_t figlio;
+            bool scritto;  // its tags are written
+        };
+        std::vector<Passo> pila = {{radice, 0, false}};
+        while (!pila.empty()) {
+            Passo& p = pila.back();
+            const GumboNode* n = p.n;
+            if (p.figlio == 0 && !entra(n, p.scritto)) {
+                pila.pop_back();
                 continue;
             }
-            // Only a letter, "!", "/" or "?" after "<" opens a tag: any other "<" is text ("<100,00", "a < b"),
-            // which the text control would read as a tag swallowing the words up to the next ">".
-            const char segue = i + 1 < html.size() ? html[i + 1] : '\0';
-            if (!lettera_ascii(segue) && segue != '!' && segue != '/' && segue != '?') {
-                r += "&lt;";
-                ++i;
+            const GumboVector& figli = n->type == GUMBO_NODE_DOCUMENT ? n->v.document.children : n->v.element.children;
+            if (p.figlio < figli.length) {
+                const auto* f = static_cast<const GumboNode*>(figli.data[p.figlio++]);
+                if (elemento(f) || f->type == GUMBO_NODE_DOCUMENT) pila.push_back({f, 0, false});
+                else testo(f);
                 continue;
             }
-            if (segue == '/' && !(i + 2 < html.size() && lettera_ascii(html[i + 2]))) {
-                // "</" before no letter: "</>" and "</ x>" are nothing, up to their ">"; at the end, text.
-                if (i + 2 == html.size()) {
-                    r += "&lt;/";
-                    break;
-                }
-                fine = html.find('>', i + 2);
-                if (fine == std::string_view::npos) {
-                    aperto = i;
-                    break;
-                }
-                i = fine + 1;
-                continue;
-            }
-            bool senza_fine = false;
-            fine = fine_tag(html, i, &senza_fine);
-            if (senza_fine) {
-                // A quote or a tag that never closes would take the rest of the document with it.
-                aperto = i;
-                break;
-            }
-            if (i >= corpo && (segue == '!' || segue == '?')) {
-                // A declaration in the body (Word's "<![if !supportLists]>1.<![endif]> Primo") is no text: it goes,
-                // and the blank after it stays, which the text control would take with it.
-                i = fine;
-                continue;
-            }
-            tag_prima = nome_tag(html, i);
-            // Qt's own mark: the text control would drop every line break of the source's text, and the words
-            // another writer wrapped would run together. The document reads as a browser shows it.
-            if (tag_prima == "meta" &&
-                trova_senza_maiuscole(html.substr(0, fine), "qrichtext", i) != std::string_view::npos) {
-                i = fine;
-                continue;
-            }
-            // The text control's reader drops everything after a <link> in the body: it goes, the rest read.
-            if (tag_prima == "link" && i >= corpo) {
-                i = fine;
-                continue;
-            }
-            static constexpr std::string_view annidati[] = {"table", "tr", "td", "th", "ul", "ol", "li"};
-            if (std::find(std::begin(annidati), std::end(annidati), tag_prima) != std::end(annidati) &&
-                html[fine - 2] != '/')
-                livello = std::max(0, livello + (segue == '/' ? -1 : 1));
-            if (segue == '/') {
-                // An end tag goes without its attributes, which are nothing: the text control would end the tag
-                // at a ">" inside them.
-                std::size_t nome = i + 2;
-                while (nome < fine && !spazio_html(html[nome]) && html[nome] != '/' && html[nome] != '>') ++nome;
-                r.append(html.substr(i, nome - i)).push_back('>');
-                i = fine;
-                continue;
-            }
-            if (testo_grezzo(tag_prima)) {
-                // Its text is no markup ("/* <!-- */", "if (a <!--b)"), but the text control's reader takes "<"
-                // and "&" in it as such: they go to it as references, which it reads back as they were (a title's
-                // references are its own).
-                r.append(html.substr(i, fine - i));
-                const std::size_t chiude = trova_senza_maiuscole(html, "</" + tag_prima, fine);
-                const std::size_t fine_testo = chiude == std::string_view::npos ? html.size() : chiude;
-                for (char c : html.substr(fine, fine_testo - fine)) {
-                    if (c == '<') r += "&lt;";
-                    else if (c == '&' && tag_prima != "title") r += "&amp;";
-                    else r.push_back(c);
-                }
-                i = fine_testo;
-                continue;
-            }
-            r.append(html.substr(i, fine - i));
-            i = fine;
-            continue;
+            esci(n, p.scritto);
+            pila.pop_back();
         }
-        std::size_t fine = html.find('<', i);
-        if (fine == std::string_view::npos) fine = html.size();
-        if (i < corpo) {
-            // The head's text, as it is.
-            fine = std::min(fine, corpo);
-            r.append(html.substr(i, fine - i));
-            i = fine;
-            continue;
+    }
+
+private:
+    static constexpr std::string_view TAB = "<span style=\"white-space:pre\">\t</span>";
+    std::size_t corpo_, fine_corpo_, aperto_;  // where the body starts and ends, where what is read ends
+    int livello_ = 0;   // tables and lists open: a writer indents each line of the source by as many tabs
+    int grezzo_ = 0;    // inside a style, a script or a title, whose text is no markup
+    int nel_corpo_ = 0;
+
+    static bool annidato(GumboTag t) {
+        return t == GUMBO_TAG_TABLE || t == GUMBO_TAG_TR || t == GUMBO_TAG_TD || t == GUMBO_TAG_TH ||
+               t == GUMBO_TAG_UL || t == GUMBO_TAG_OL || t == GUMBO_TAG_LI;
+    }
+    static bool di_testo_grezzo(GumboTag t) {
+        return t == GUMBO_TAG_STYLE || t == GUMBO_TAG_SCRIPT || t == GUMBO_TAG_TITLE || t == GUMBO_TAG_TEXTAREA ||
+               t == GUMBO_TAG_XMP || t == GUMBO_TAG_NOSCRIPT || t == GUMBO_TAG_NOFRAMES || t == GUMBO_TAG_NOEMBED ||
+               t == GUMBO_TAG_IFRAME || t == GUMBO_TAG_PLAINTEXT;
+    }
+
+    // False when the element goes with its content.
+    bool entra(const GumboNode* n, bool& scritto) {
+        if (n->type == GUMBO_NODE_DOCUMENT) return true;
+        if (n->type == GUMBO_NODE_TEMPLATE) return false;  // a template's content shows nowhere
+        const GumboElement& e = n->v.element;
+        // An element the tree adds empty ("</p>" with no paragraph open) shows nothing in a browser; the text
+        // control would show an empty line.
+        if (!e.original_tag.length && !e.children.length && !vuoto(e.tag)) return false;
+        // Qt's own mark: the text control would drop every line break of the source's text, and the words another
+        // writer wrapped would run together. The document reads as a browser shows it.
+        if (e.tag == GUMBO_TAG_META) {
+            const auto nome = attributo(n, "name");
+            if (nome && nome->size() == 9 && trova_senza_maiuscole(*nome, "qrichtext", 0) == 0) return false;
         }
-        const std::string_view testo = html.substr(i, fine - i);
-        const bool indentazione = testo.find_first_not_of(" \t\r\n\f") == std::string_view::npos &&
-                                  testo.find_first_of("\r\n") != std::string_view::npos;
-        i = fine;
-        if (indentazione && (tag_di_blocco(tag_prima) || tag_di_blocco(nome_tag(html, fine)))) continue;
-        for (std::size_t k = 0; k < testo.size();) {
-            if (testo[k] == '\n' || testo[k] == '\r') {
+        // The text control's reader drops everything after a <link> in the body.
+        if (e.tag == GUMBO_TAG_LINK && nel_corpo_) return false;
+        if (e.tag == GUMBO_TAG_BODY) ++nel_corpo_;
+        if (annidato(e.tag)) ++livello_;
+        if (di_testo_grezzo(e.tag)) ++grezzo_;
+        // An element of no name HTML knows shows its content alone, as a browser shows it.
+        scritto = e.tag != GUMBO_TAG_UNKNOWN && e.tag_namespace == GUMBO_NAMESPACE_HTML;
+        if (!scritto) return true;
+        r.push_back('<');
+        r += nome_elemento(n);
+        for (unsigned k = 0; k < e.attributes.length; ++k) {
+            const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[k]);
+            // A name no reader takes for one ("\"nota", "<x") is nothing to a browser either.
+            if (!nome_semplice(a->name)) continue;
+            r.push_back(' ');
+            r += a->name;
+            r += "=\"";
+            con_riferimenti(r, a->value, true);
+            r.push_back('"');
+        }
+        r.push_back('>');
+        return true;
+    }
+
+    void esci(const GumboNode* n, bool scritto) {
+        if (n->type == GUMBO_NODE_DOCUMENT) return;
+        const GumboElement& e = n->v.element;
+        if (e.tag == GUMBO_TAG_BODY) --nel_corpo_;
+        if (annidato(e.tag)) --livello_;
+        if (di_testo_grezzo(e.tag)) --grezzo_;
+        if (!scritto || vuoto(e.tag)) return;
+        r += "</";
+        r += nome_elemento(n);
+        r.push_back('>');
+    }
+
+    void testo(const GumboNode* n) {
+        if (n->type == GUMBO_NODE_COMMENT) {
+            // Comments go: the text control would end one elsewhere ("<!-->") or take the blank after it. Those
+            // of the body are named; Word's conditional comments and the body's declarations ("<![endif]>") are
+            // markup, no one's note.
+            const std::string_view fonte(n->v.text.original_text.data, n->v.text.original_text.length);
+            if (inizio(n) >= corpo_ && inizio(n) < aperto_ && fonte.starts_with("<!--") &&
+                !fonte.starts_with("<!--["))
+                ++commenti;
+            return;
+        }
+        const std::string_view t(n->v.text.text);
+        if (grezzo_) {
+            // The text control's reader takes "<" and "&" in a style or a script as markup: they go to it as
+            // references, which it reads back as they were.
+            con_riferimenti(r, t, false);
+            return;
+        }
+        if (!nel_corpo_ && n->parent->type == GUMBO_NODE_ELEMENT && n->parent->v.element.tag == GUMBO_TAG_HEAD) {
+            r += t;
+            return;
+        }
+        // A text of blanks alone that spans lines beside a paragraph, table, row, cell or list tag is the source's
+        // indentation, which the text control would add as a blank to the paragraph before.
+        const bool indentazione =
+            t.find_first_not_of(" \t\r\n\f") == std::string_view::npos && t.find_first_of("\r\n") != std::string_view::npos;
+        if (indentazione && (tag_di_blocco(tag_accanto(n, -1)) || tag_di_blocco(tag_accanto(n, 1)))) return;
+        // The blanks after the body's end ("</html>\n") are none of its text, whatever element the tree puts
+        // them in.
+        if (indentazione && inizio(n) >= fine_corpo_) return;
+        for (std::size_t k = 0; k < t.size();) {
+            const char c = t[k++];
+            if (c == '\n' || c == '\r') {
                 // A new line of the source: its indentation is no text.
-                r.push_back(testo[k++]);
-                for (int t = 0; t < livello && k < testo.size() && testo[k] == '\t'; ++t) ++k;
-                continue;
-            }
-            std::size_t n = testo[k] == '\t' ? (indentazione ? 0 : 1) : riferimento_tabulazione(testo, k);
-            if (n) {
+                r.push_back(c);
+                for (int s = 0; s < livello_ && k < t.size() && t[k] == '\t'; ++s) ++k;
+            } else if (c == '\t' && !indentazione) {
                 r += TAB;
-                k += n;
             } else {
-                r.push_back(testo[k++]);
+                con_riferimenti(r, std::string_view(&c, 1), false);
             }
         }
     }
-    if (non_letti && commenti) non_letti->push_back(nome_commenti(commenti));
+};
+
+}  // namespace
+
+std::string nome_commenti(std::size_t n) { return std::to_string(n) + (n == 1 ? " commento" : " commenti"); }
+
+std::string html_da_leggere(std::string_view html, std::vector<std::string>* non_letti) {
+    MemoriaLettura m;
+    const GumboOutput* albero = albero_html(m, html);
+    if (!albero) throw std::bad_alloc();
+    // The body's comments are named, those before it are no one's notes.
+    std::size_t corpo = 0, fine_corpo = std::string_view::npos;
+    per_ogni_nodo(albero->root, [&](const GumboNode* n, std::size_t profondita) {
+        if (profondita != 2 || !elemento(n) || n->v.element.tag != GUMBO_TAG_BODY) return;
+        if (n->v.element.original_tag.length) corpo = n->v.element.start_pos.offset;
+        if (n->v.element.original_end_tag.length) fine_corpo = n->v.element.end_pos.offset;
+    });
+    const std::size_t aperto = inizio_non_letto(html, albero->document);
+    ScritturaHtml s(corpo, fine_corpo, aperto);
+    s.r.reserve(html.size());
+    s.scrivi(albero->document);
+    if (non_letti && s.commenti) non_letti->push_back(nome_commenti(s.commenti));
     if (non_letti && aperto != std::string_view::npos) {
         const auto riga = std::count(html.begin(), html.begin() + static_cast<std::ptrdiff_t>(aperto), '\n') + 1;
         non_letti->push_back("il resto del documento, dalla riga " + std::to_string(riga));
     }
-    return r;
+    return std::move(s.r);
 }
 
 MisureHtml misure_html(std::string_view html) {

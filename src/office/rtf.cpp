@@ -28,6 +28,7 @@ struct Stato {
     bool cancellato = false;          // deleted under tracking: not shown
     TestoCondiviso collegamento;      // the link of the text, which "\plain" keeps
     TestoCondiviso collegamento_campo;  // in a field's group: the target its instruction gave, for its result
+    bool etichetta = false;           // in "\listtext" or "\pntext": the number or bullet of a list's item
 };
 
 // A row's definition ("\trowd" to the cells' "\cellx"), which a file gives before or after the row's cells.
@@ -52,6 +53,27 @@ const std::set<std::string, std::less<>>& destinazioni_saltate() {
         "nonesttables", "blipuid", "picprop", "annotation", "atnid", "atnauthor", "atndate", "atnref",
         "atnparent", "atntime", "atnicn", "atrfstart", "atrfend"};
     return s;
+}
+
+constexpr long CHARSET_SIMBOLI = 2;  // a font that draws its own signs at the bytes' places (Symbol, Wingdings)
+constexpr std::string_view PUNTO_ELENCO = "\u2022";
+
+// A list item's label as a list's bullet: the characters a font of signs draws, and those of the private range
+// such a font's bytes are read as (U+F0xx, U+F095 for Writer's bullet), are the bullet; blanks and other text stay.
+std::string etichetta_elenco(std::string_view s, bool font_di_simboli) {
+    static constexpr std::string_view PUNTI[] = {"\u2022", "\u00b7", "\u25aa", "\u25a0", "\u25cf", "\u2219"};
+    std::string r;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        const std::string_view car = s.substr(i, n);
+        i += n;
+        const bool privato = car.size() == 3 && car[0] == '\xEF' && static_cast<unsigned char>(car[1]) <= 0x83;
+        const bool punto = std::find(std::begin(PUNTI), std::end(PUNTI), car) != std::end(PUNTI);
+        if (car != " " && car != "\t" && (font_di_simboli || privato || punto)) r += PUNTO_ELENCO;
+        else r += car;
+    }
+    return r;
 }
 
 // Whether a field's instruction is a link's: its first word "HYPERLINK", in any case.
@@ -146,6 +168,7 @@ public:
                 scarica_byte();
                 chiudi_gruppo_speciale();
                 if (pila_.empty()) break;
+                if (st_.etichetta && !pila_.back().etichetta) fine_etichetta();
                 st_ = pila_.back();
                 pila_.pop_back();
                 primo_del_gruppo_ = false;
@@ -361,9 +384,11 @@ private:
                 nome_font_.clear();
                 numero_font_ = n;
                 codici_font_.erase(n);  // a number listed again is the later entry's
+                font_simboli_.erase(n);
             }
             // A font's own code page ("\cpg") before its character set's, whichever comes first.
             if (w == "fcharset" && ha_num && codice_pagina_del_charset(n)) codici_font_.try_emplace(numero_font_, codice_pagina_del_charset(n));
+            if (w == "fcharset" && ha_num && n == CHARSET_SIMBOLI) font_simboli_.insert(numero_font_);
             if (w == "cpg" && ha_num && n > 0) codici_font_[numero_font_] = n;
             return;
         }
@@ -378,7 +403,12 @@ private:
         Impostazioni& p = impostazioni_;
         long v = ha_num ? n : 1;
         if (parola_tabella(w, ha_num, n)) return;
-        if (w == "par") fine_paragrafo_scritta();
+        if (w == "listtext" || w == "pntext") {
+            // Read as the item's text, the label is the list's bullet when it is one (fine_etichetta).
+            if (!st_.etichetta) inizio_etichetta_ = segmenti_.size();
+            st_.etichetta = true;
+        }
+        else if (w == "par") fine_paragrafo_scritta();
         else if (w == "line") testo_u('\n');
         else if (w == "tab") testo_u('\t');
         else if (w == "page") {
@@ -603,8 +633,10 @@ private:
         istruzione_ += s.substr(0, LUNGHEZZA_ISTRUZIONE_MASSIMA - std::min(istruzione_.size(), LUNGHEZZA_ISTRUZIONE_MASSIMA));
     }
 
-    void aggiungi(const std::string& s) {
+    void aggiungi(const std::string& testo) {
         if (st_.cancellato) return;
+        const std::string& s = st_.etichetta ? etichetta_ = etichetta_elenco(testo, font_simboli_.count(st_.font >= 0 ? st_.font : font_predefinito_) > 0)
+                                             : testo;
         auto& seg = segmenti_;
         if (seg.empty() || seg.back().immagine || !(seg.back().carattere == st_.carattere)) {
             if (!nuovo_segmento() || !font_usato(st_.carattere.font)) return;
@@ -772,6 +804,18 @@ private:
 
     // The paragraph ends; the next one starts with the same settings. `l`: its table level, when not the one its
     // words gave.
+    // The end of a list item's label: a bullet, and the blanks around it, is the paragraph's, drawn as a list's;
+    // a number stays text.
+    void fine_etichetta() {
+        std::string testo;
+        for (std::size_t k = inizio_etichetta_; k < segmenti_.size(); ++k) testo += segmenti_[k].testo;
+        const std::size_t inizio = testo.find_first_not_of(" \t");
+        if (inizio == std::string::npos || testo.substr(inizio, testo.find_last_not_of(" \t") + 1 - inizio) != PUNTO_ELENCO)
+            return;
+        segmenti_.resize(std::min(inizio_etichetta_, segmenti_.size()));
+        elenco_ = true;
+    }
+
     void fine_paragrafo(bool ultimo, int l = -1) {
         if (ultimo && segmenti_.empty()) return;
         sistema_tabelle(l >= 0 ? l : livello());
@@ -783,6 +827,8 @@ private:
         }
         Paragrafo& p = doc_.aggiungi(impostazioni_);
         p.pagina_prima = pagina_prima_;
+        p.elenco = elenco_;
+        elenco_ = false;
         p.segmenti = std::move(segmenti_);
         segmenti_.clear();
         segmenti_in_parola_ = 0;
@@ -800,6 +846,8 @@ private:
     // The paragraph being read.
     Impostazioni impostazioni_;
     bool pagina_prima_ = false;
+    bool elenco_ = false;                // a list's bullet came before the text
+    std::size_t inizio_etichetta_ = 0;  // the first run of the label being read
     std::vector<Segmento> segmenti_;
     std::string errore_;
     bool troppi_paragrafi_ = false;
@@ -833,6 +881,8 @@ private:
     // Code pages: the document's, those of fonts that give their own, and the bytes not yet converted.
     long codice_ = CODICE_PAGINA_PREDEFINITO;
     std::map<long, long> codici_font_;
+    std::set<long> font_simboli_;  // fonts of signs (CHARSET_SIMBOLI)
+    std::string etichetta_;
     long font_predefinito_ = -1;
     std::string byte_;
     ConvertitoreCodici convertitore_;
@@ -1039,6 +1089,8 @@ std::string scrivi(const Documento& doc) {
         if (i.prima_riga) out += "\\fi" + std::to_string(i.prima_riga);
         for (int t : i.tabulazioni) out += "\\tx" + std::to_string(t);
         out += " ";
+        // A list's bullet: the label a reader of old lists shows, and the list it makes of the paragraph.
+        if (p.elenco) out += "{\\pntext\\u8226\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\u8226\\'95}}";
         // Runs of one link's target are its field's result.
         const TestoCondiviso* collegamento = nullptr;
         for (const auto& s : p.segmenti) {

@@ -116,10 +116,12 @@ struct Paragrafo {
     // holds its settings once for each change, not once for each paragraph.
     std::shared_ptr<const Impostazioni> impostazioni = impostazioni_predefinite();
     bool pagina_prima = false;  // starts on a new page
+    bool elenco = false;        // an item of a bulleted list, its bullet drawn before it
     std::vector<Segmento> segmenti;
     const Impostazioni& imp() const { return *impostazioni; }
     bool operator==(const Paragrafo& o) const {
-        return *impostazioni == *o.impostazioni && pagina_prima == o.pagina_prima && segmenti == o.segmenti;
+        return *impostazioni == *o.impostazioni && pagina_prima == o.pagina_prima && elenco == o.elenco &&
+               segmenti == o.segmenti;
     }
 };
 

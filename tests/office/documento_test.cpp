@@ -353,6 +353,9 @@ TEST(AgendaFile, CreatedWhenMissingWritesDeletesAndSearches) {
 
 namespace {
 
+// The body of the HTML the text control is given.
+std::string corpo(const std::string& html) { return "<html><body>" + html + "</body></html>"; }
+
 // Tabs of an HTML, as we write them for other programs and as we read other programs' HTML: the text's tabs are
 // kept, the source's indentation is not.
 TEST(HtmlBlanks, TabsOfTheTextKeptIndentationOfTheSourceNot) {
@@ -361,16 +364,17 @@ TEST(HtmlBlanks, TabsOfTheTextKeptIndentationOfTheSourceNot) {
         std::string html, letto;
     } casi[] = {
         // A paragraph's text on a line of its own, starting with a tab (Writer's HTML).
-        {"<body><p style=\"x\">\n\tRientro\tfine</p>", "<body><p style=\"x\">\n" + tab + "Rientro" + tab + "fine</p>"},
+        {"<body><p style=\"x\">\n\tRientro\tfine</p>", corpo("<p style=\"x\">\n" + tab + "Rientro" + tab + "fine</p>")},
         // Inside a table each line is indented by the tables, rows and cells open there.
         {"<body><table>\n\t<tr>\n\t\t<td><p>\n\t\t\ta\tb</p>\n\t\t</td>\n\t</tr>\n</table>\n<p>c</p>",
-         "<body><table><tr><td><p>\na" + tab + "b</p></td></tr></table><p>c</p>"},
-        {"<body><p>x&#9;y&#x09;z&Tab;w&#90;</p>", "<body><p>x" + tab + "y" + tab + "z" + tab + "w&#90;</p>"},
+         corpo("<table><tbody><tr><td><p>\na" + tab + "b</p></td></tr></tbody></table><p>c</p>")},
+        {"<body><p>x&#9;y&#x09;z&Tab;w&#90;</p>", corpo("<p>x" + tab + "y" + tab + "z" + tab + "wZ</p>")},
         // Blanks between words of different formats are text; styles, scripts and comments are not.
-        {"<body><b>x</b>\n<i>y</i>", "<body><b>x</b>\n<i>y</i>"},
-        {"<head><style>\n\tp {}\n</style></head><body><p>a</p>", "<head><style>\n\tp {}\n</style></head><body><p>a</p>"},
+        {"<body><b>x</b>\n<i>y</i>", corpo("<b>x</b>\n<i>y</i>")},
+        {"<head><style>\n\tp {}\n</style></head><body><p>a</p>",
+         "<html><head><style>\n\tp {}\n</style></head><body><p>a</p></body></html>"},
         {"<body><style>\ta\t</style><script>\t</script><!-- \t --><p>\t</p>",
-         "<body><style>\ta\t</style><script>\t</script><p>" + tab + "</p>"},
+         corpo("<style>\ta\t</style><script>\t</script><p>" + tab + "</p>")},
     };
     for (const Caso& c : casi) EXPECT_EQ(html_da_leggere(c.html), c.letto) << c.html;
     // Comments go, each blank beside them kept and the comments named; those of the head and Word's conditional
@@ -380,48 +384,48 @@ TEST(HtmlBlanks, TabsOfTheTextKeptIndentationOfTheSourceNot) {
     EXPECT_EQ(html_da_leggere("<head><!-- x --></head><body><p>\nuno<!-- nota --> due <!--\n--> tre<!--[if x]>"
                               "<![endif]-->.</p>\n<!-- fine -->\n</body>",
                               &non_letti),
-              "<head></head><body><p>\nuno due  tre.</p></body>");
+              "<html><head></head><body><p>\nuno due  tre.</p></body></html>");
     EXPECT_EQ(non_letti, std::vector<std::string>{"3 commenti"});
     non_letti.clear();
     EXPECT_EQ(html_da_leggere("<head><!--></head><body><p>uno<!--> due</p><p>tre<!---> quattro</p>"
                               "<p>cinque<!-- a -- b --!> sei</p>\n<p>7,00</p>\n<!-- resto\n<p>99,00</p>-- >",
                               &non_letti),
-              "<head></head><body><p>uno due</p><p>tre quattro</p><p>cinque sei</p><p>7,00</p>");
+              "<html><head></head><body><p>uno due</p><p>tre quattro</p><p>cinque sei</p><p>7,00</p></body></html>");
     EXPECT_EQ(non_letti, (std::vector<std::string>{"3 commenti", "il resto del documento, dalla riga 3"}));
-    // The text of a title, a style or a script is no markup: its "<" (and a style's or script's "&") goes to the
-    // text control as a reference, which it reads back as it was.
+    // The text of a title, a style or a script is no markup: its "<" and "&" go to the text control as references,
+    // which it reads back as they were.
     non_letti.clear();
     EXPECT_EQ(html_da_leggere("<head><title>a &amp; <!-- b</title><style>/* <!-- */ a&b</style></head>"
                               "<body><script>if (a <!--b) x;</script><p>c</p>",
                               &non_letti),
-              "<head><title>a &amp; &lt;!-- b</title><style>/* &lt;!-- */ a&amp;b</style></head>"
-              "<body><script>if (a &lt;!--b) x;</script><p>c</p>");
+              "<html><head><title>a &amp; &lt;!-- b</title><style>/* &lt;!-- */ a&amp;b</style></head>"
+              "<body><script>if (a &lt;!--b) x;</script><p>c</p></body></html>");
     EXPECT_TRUE(non_letti.empty());
     EXPECT_EQ(tabulazioni_in_entita("<p style=\"a\">x\ty</p><img alt=\"a\tb\">"),
               "<p style=\"a\">x&#9;y</p><img alt=\"a\tb\">");
 }
 
-// A tag ends at the first ">" outside its quoted values, as the text control reads it: a value's ">", "<!--" or tab
-// is its text, never markup nor a comment that hides what follows; an end tag goes without its attributes, read as
-// a browser reads them. The body's declarations go, the blank after them kept. A "<" that opens no tag is text;
-// "</>", "</ x>" and "<?x?>" are nothing. Qt's mark that drops the source's line breaks goes.
+// Tags and values are read as a browser reads them, and written again so that the text control reads them so: a
+// value's ">", "<!--" or tab is its text, never markup nor a comment that hides what follows, and a backslash is no
+// escape; an end tag goes without its attributes. The body's declarations go, the blank after them kept. A "<" that
+// opens no tag is text; "</>", "</ x>" and "<?x?>" are nothing. Qt's mark that drops the source's line breaks goes.
 TEST(HtmlBlanks, AttributeValuesAndDeclarationsAreNoMarkup) {
     const std::string tab = "<span style=\"white-space:pre\">\t</span>";
     struct Caso {
         std::string html, letto;
     } casi[] = {
-        {"<body><p title=\"a > b <!-- c\">uno</p><p>sei</p>", "<body><p title=\"a > b <!-- c\">uno</p><p>sei</p>"},
-        {"<body><p title = 'x\t>' lang=it>a\tb</p>", "<body><p title = 'x\t>' lang=it>a" + tab + "b</p>"},
-        {"<body><p title='l\\'a > b'>c</p>", "<body><p title='l\\'a > b'>c</p>"},
-        // An end tag's attributes go, and a quote inside a name is the name's.
-        {"<body></p title=\">\t\">x</P\n>", "<body></p>x</P>"},
-        {"<body><p a\"b>\t\">x", "<body><p a\"b>" + tab + "\">x"},
-        {"<body><p>a <100 <= 5 <- 3 a < b <\tc</p>", "<body><p>a &lt;100 &lt;= 5 &lt;- 3 a &lt; b &lt;" + tab + "c</p>"},
-        {"<body><p>a</> b</ x> c<?x y?> d</p></", "<body><p>a b c d</p>&lt;/"},
+        {"<body><p title=\"a > b <!-- c\">uno</p><p>sei</p>", corpo("<p title=\"a &gt; b &lt;!-- c\">uno</p><p>sei</p>")},
+        {"<body><p title = 'x\t>' lang=it>a\tb</p>", corpo("<p title=\"x\t&gt;\" lang=\"it\">a" + tab + "b</p>")},
+        {"<body><p title='C:\\Fatture\\'>Dell'anno</p>", corpo("<p title=\"C:\\Fatture\\\">Dell'anno</p>")},
+        // An end tag's attributes go, and a quote inside a name makes a name no reader takes.
+        {"<body><p>x</p title=\">\t\">y</P\n>", corpo("<p>x</p>y")},
+        {"<body><p a\"b>\t\">x", corpo("<p>" + tab + "\"&gt;x</p>")},
+        {"<body><p>a <100 <= 5 <- 3 a < b <\tc</p>", corpo("<p>a &lt;100 &lt;= 5 &lt;- 3 a &lt; b &lt;" + tab + "c</p>")},
+        {"<body><p>a</> b</ x> c<?x y?> d</p></", corpo("<p>a b c d</p>&lt;/")},
         {"<head><meta name=\"qrichtext\" content=\"1\" /><meta charset=\"utf-8\" /></head><body>x",
-         "<head><meta charset=\"utf-8\" /></head><body>x"},
-        {"<body><ol><li><![if !supportLists]>1.<![endif]> Primo</li></ol>", "<body><ol><li>1. Primo</li></ol>"},
-        {"<!DOCTYPE html>\n<html><body><p>x</p>", "<!DOCTYPE html>\n<html><body><p>x</p>"},
+         "<html><head><meta charset=\"utf-8\"></head><body>x</body></html>"},
+        {"<body><ol><li><![if !supportLists]>1.<![endif]> Primo</li></ol>", corpo("<ol><li>1. Primo</li></ol>")},
+        {"<!DOCTYPE html>\n<html><body><p>x</p>", corpo("<p>x</p>")},
     };
     for (const Caso& c : casi) {
         std::vector<std::string> non_letti;
@@ -431,7 +435,7 @@ TEST(HtmlBlanks, AttributeValuesAndDeclarationsAreNoMarkup) {
     // A quote or a tag that never closes would take the rest with it: what is before it is read, the rest named.
     for (const char* aperto : {"<p title=\"a>\tb</p>\n<p>c</p>", "<p\n", "</p title='x>\n", "</ x\n"}) {
         std::vector<std::string> non_letti;
-        EXPECT_EQ(html_da_leggere("<body><p>uno</p>\n" + std::string(aperto), &non_letti), "<body><p>uno</p>") << aperto;
+        EXPECT_EQ(html_da_leggere("<body><p>uno</p>\n" + std::string(aperto), &non_letti), corpo("<p>uno</p>")) << aperto;
         EXPECT_EQ(non_letti, std::vector<std::string>{"il resto del documento, dalla riga 2"}) << aperto;
     }
 }

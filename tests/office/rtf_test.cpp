@@ -435,4 +435,35 @@ TEST(RtfNonLetti, CommentsAreNamed) {
     EXPECT_EQ(l.non_letti, std::vector<std::string>{"2 commenti"});
 }
 
+// A list item's label as writers give it before the item's text ("\listtext", Word's older "\pntext"): a bullet,
+// whatever font draws it (Writer's U+2022, a font of signs' byte, the private character such a byte is read as), is
+// the paragraph's bullet and no text; a number stays text. Written back, the bullet reads back the same.
+TEST(RtfElenchi, BulletLabelsAreTheItemsBulletNumbersStayText) {
+    struct Caso {
+        const char* etichetta;
+        bool elenco;
+        const char* testo;
+    } casi[] = {
+        {"{\\listtext\\pard\\plain  \\u8226\\'95\\tab}", true, "Voce 1,00"},
+        {"{\\listtext\\pard\\plain\\f1 \\u-3947\\'95\\tab}", true, "Voce 1,00"},
+        {"{\\listtext \\u61623\\'b7\\tab}", true, "Voce 1,00"},
+        {"{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}", true, "Voce 1,00"},
+        {"{\\listtext 1.\\tab}", false, "1.\tVoce 1,00"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.etichetta);
+        const std::string file = std::string("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\pard ") +
+                                 c.etichetta + "Voce 1,00\\par\\pard Fine\\par}";
+        auto l = rtf::leggi(file);
+        ASSERT_TRUE(l.documento) << l.errore;
+        ASSERT_EQ(l.documento->paragrafi.size(), 2u);
+        EXPECT_EQ(l.documento->paragrafi[0].elenco, c.elenco);
+        EXPECT_EQ(testo_di(l.documento->paragrafi[0]), c.testo);
+        EXPECT_FALSE(l.documento->paragrafi[1].elenco);
+        auto riletto = rtf::leggi(rtf::scrivi(*l.documento));
+        ASSERT_TRUE(riletto.documento);
+        EXPECT_TRUE(riletto.documento->paragrafi == l.documento->paragrafi);
+    }
+}
+
 }  // namespace

@@ -20,8 +20,10 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextList>
 #include <QTextDocumentFragment>
 #include <QTextTable>
 #include <QTimer>
@@ -135,13 +137,19 @@ void campi_senza_sottolineatura(QTextDocument& doc) {
 }
 
 // Characters the text's files cannot carry: U+FEFF, which readers take for a byte-order mark and drop, and U+FFFC
-// outside a picture, which stands for an object that is not there (Qt's HTML drops the whole run that holds it).
+// outside a picture, which stands for an object that is not there (Qt's HTML drops the whole run that holds it), and
+// the control characters and noncharacters HTML's readers drop or read as U+FFFD, which no text shows.
 // They go wherever text comes in, typed, pasted or read from a file, so that what the text holds is what "Salva"
 // writes and "Apri" reads back. Earlier versions marked with a U+FEFF, in the HTML they wrote, the empty paragraphs
 // Qt would leave out: reading cleans it.
 const QChar SEGNO_VUOTO(0xFEFF);
+bool carattere_da_togliere(QChar c) {
+    const char16_t u = c.unicode();
+    return c == SEGNO_VUOTO || (u < 0x20 && u != '\t' && u != '\n' && u != '\f' && u != '\r') ||
+           (u >= 0x7F && u <= 0x9F) || (u >= 0xFDD2 && u <= 0xFDEF) || u == 0xFFFE || u == 0xFFFF;
+}
 bool da_togliere(QChar c, const QTextCharFormat& f) {
-    return c == SEGNO_VUOTO || (c == QChar::ObjectReplacementCharacter && f.objectType() == QTextFormat::NoObject);
+    return carattere_da_togliere(c) || (c == QChar::ObjectReplacementCharacter && f.objectType() == QTextFormat::NoObject);
 }
 
 // Takes them out of the text from position `da` to `a` (all of it by default), as part of the edit before.
@@ -150,7 +158,10 @@ void pulisci_testo(QTextDocument& doc, int da = 0, int a = -1) {
     std::vector<int> posizioni;
     for (QTextBlock b = doc.findBlock(da); b.isValid() && b.position() < a; b = b.next()) {
         const QString t = b.text();
-        if (!t.contains(SEGNO_VUOTO) && !t.contains(QChar::ObjectReplacementCharacter)) continue;
+        if (std::none_of(t.begin(), t.end(), [](QChar c) {
+                return carattere_da_togliere(c) || c == QChar::ObjectReplacementCharacter;
+            }))
+            continue;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             const QString ft = f.text();
@@ -362,6 +373,10 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
         for (const auto& t : bf.tabPositions()) i.tabulazioni.push_back(rtf::misura_paragrafo(twips(t.position)));
         rtf::Paragrafo& p = d.aggiungi(i);
         p.pagina_prima = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        if (const QTextList* l = b.textList()) {
+            const auto stile = l->format().style();
+            p.elenco = stile >= QTextListFormat::ListSquare && stile <= QTextListFormat::ListDisc;
+        }
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             QTextFragment f = it.fragment();
             QTextCharFormat cf = f.charFormat();
@@ -473,6 +488,7 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
     bool pronto = true;
     const rtf::Impostazioni* ultime = nullptr;
     QTextBlockFormat formato;
+    QTextList* elenco = nullptr;  // the list the paragraph before is an item of
     for (std::size_t i = 0; i < d.paragrafi.size(); ++i) {
         // The cells, and tables, that ended before this paragraph.
         while (!aperte.empty()) {
@@ -516,6 +532,16 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
             c.setBlockFormat(bf);
         else
             c.insertBlock(bf);
+        // Bulleted paragraphs one after another are one list.
+        if (!p.elenco) {
+            elenco = nullptr;
+        } else if (elenco && !pronto) {
+            elenco->add(c.block());
+        } else {
+            QTextListFormat lf;
+            lf.setStyle(QTextListFormat::ListDisc);
+            elenco = c.createList(lf);
+        }
         pronto = false;
         for (const auto& s : p.segmenti) {
             QTextCharFormat cf;
@@ -685,6 +711,10 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     }
     std::string meta = meta_tabulazioni(runs) + meta_caratteri(nomi) + (pagina ? meta_pagina(*pagina) : std::string());
     QString h = copia ? copia->toHtml() : doc.toHtml();
+    // Qt gives a list item its own format and its paragraph's settings in two style attributes, of which a browser,
+    // and our reading, keeps the first: one holds both.
+    static const QRegularExpression due_stili(R"x(<li style="([^"]*)"((?: class="[^"]*")?) style="([^"]*)")x");
+    h.replace(due_stili, R"x(<li style="\1\3"\2)x");
     // The writer puts the title in as it is: its "<" and "&" would read back as markup ("<!--" as a comment that
     // hides the whole text).
     const QString titolo = doc.metaInformation(QTextDocument::DocumentTitle);
@@ -983,7 +1013,8 @@ Esame esamina_dati(std::string_view dati, int formato) {
         return e;
     }
     e.testo = testo_da_file(dati);
-    if (formato == FORMATO_HTML) e.testo = html_da_leggere(e.testo, &e.non_letti);
+    // The tags are counted before a browser's tree of them is built, and again as the text control gets them.
+    if (formato == FORMATO_HTML && html_entro_i_limiti(e.testo)) e.testo = html_da_leggere(e.testo, &e.non_letti);
     if (formato == FORMATO_HTML ? !html_entro_i_limiti(e.testo) : !testo_entro_i_limiti(e.testo))
         e.ostacolo = formato == FORMATO_HTML ? Ostacolo::Elementi : Ostacolo::Paragrafi;
     else if (formato == FORMATO_HTML)
@@ -1435,8 +1466,10 @@ bool AQWRITE::salva_in(const std::string& nome) {
 
 bool AQWRITE::controllo_variazioni() {
     if (testo_variato != 1) return true;
+    // The window may be one of several: the question names the file it would save, or says the text has none.
+    const std::string quale = file_.empty() ? "Il testo senza nome" : "Il testo di " + file_;
     const int risposta =
-        ctx_.messaggio("Il testo è stato variato.\n\rVuoi salvare?", core::forms::MSG_DOMANDA_ANNULLA, "BrixoWrite");
+        ctx_.messaggio(quale + " è stato variato.\n\rVuoi salvare?", core::forms::MSG_DOMANDA_ANNULLA, "BrixoWrite");
     switch (risposta) {
         case core::RISPOSTA_SI: return salva();  // a save cancelled or failed keeps the text
         case core::RISPOSTA_NO: return true;

@@ -526,7 +526,8 @@ TEST_F(WordProcessor, ClosingAChangedTextAsksAndEscOrACancelledSaveKeepsTheText)
         return office::forms::SceltaFile{};
     };
     auto chiudi = [&] { QTest::keyClick(f->VisualWriter1, Qt::Key_F4, Qt::ControlModifier); };
-    const std::string domanda = "Il testo è stato variato.\n\rVuoi salvare?";
+    // The question names the file, or says the text has none.
+    const std::string domanda = "Il testo senza nome è stato variato.\n\rVuoi salvare?";
     {
         test::MessaggiVeri veri(ctx);
         test::MessaggiVeri::con_tasto(Qt::Key_Escape, chiudi);
@@ -609,7 +610,7 @@ TEST_F(WordProcessor, FileCommandsByShortcutsAndLettersFromTheText) {
         amb.messaggi.risposte = {core::RISPOSTA_NO};
         premi(c.apri);
         EXPECT_EQ(dialoghi, 3);
-        EXPECT_EQ(amb.messaggi.chiamate.at(0).prompt, "Il testo è stato variato.\n\rVuoi salvare?");
+        EXPECT_EQ(amb.messaggi.chiamate.at(0).prompt, "Il testo di " + file + " è stato variato.\n\rVuoi salvare?");
         EXPECT_EQ(f->VisualWriter1->toPlainText().trimmed(), "uno due");
 
         lavori.clear();

@@ -18,6 +18,7 @@
 
 #include "office/documento.h"
 #include "office/forms/aqwrite.h"
+#include "parole.h"
 #include "support/forms/messaggi_veri.h"
 #include "support/forms/programma.h"
 
@@ -204,12 +205,8 @@ TEST_F(DocumentoHtml, WriterCommentsLeaveTheWordsAroundThemAndAreNamed) {
     EXPECT_EQ(doc().toPlainText(), "uno due\nFattura n. 12 del mese");
 }
 
-// The words of a text, line by line.
-std::vector<QStringList> parole(const QString& testo) {
-    std::vector<QStringList> r;
-    for (const QString& riga : testo.split('\n', Qt::SkipEmptyParts)) r.push_back(riga.split(' ', Qt::SkipEmptyParts));
-    return r;
-}
+using test::parole;
+using test::parole_con_punti;
 
 std::string byte_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -314,6 +311,76 @@ TEST_F(DocumentoHtml, BareLessThanIsTextAndAnUnclosedQuoteIsNamed) {
     QTest::mouseClick(f->CSCmdBtn[3], Qt::LeftButton);
     EXPECT_NE(amb.messaggi.tutto().find("contiene " + resto + ", che BrixoWrite non ha letto"), std::string::npos)
         << amb.messaggi.tutto();
+}
+
+// An HTML made by Writer (a path ending in a backslash before an apostrophe of the text, "<", "&", "©", a bulleted
+// list, a table, amounts on every line) reads as Writer reads it, word by word, the items with their bullets.
+TEST_F(DocumentoHtml, WriterHtmlReadsWordByWordAsWriterReadsIt) {
+    const std::string p = cartella + "conti.html";
+    fs::copy_file(DATI / "conti.html", p);
+    EXPECT_EQ(apri_file(p), "");
+    const auto di_writer = parole(testo_file(DATI / "conti_html.txt"));
+    ASSERT_EQ(di_writer.size(), 9u);
+    EXPECT_EQ(parole_con_punti(doc()), di_writer);
+}
+
+// A list item whose own format differs from the text's gets one style attribute, holding that format and its
+// paragraph's settings, which every reader reads: the item comes back with both.
+TEST_F(DocumentoHtml, ListItemsWriteOneStyleAndComeBackWithTheirSettings) {
+    QTextCursor c = f->VisualWriter1->textCursor();
+    c.insertText("Affitto 1.200,00");
+    QTextListFormat lf;
+    lf.setStyle(QTextListFormat::ListDisc);
+    c.createList(lf);
+    QTextBlockFormat bf;
+    bf.setTopMargin(12);
+    bf.setRightMargin(30);
+    c.mergeBlockFormat(bf);
+    QTextCharFormat cf;
+    cf.setFontPointSize(15);
+    c.setBlockCharFormat(cf);
+    const std::string p = cartella + "elenco.htm";
+    ASSERT_EQ(salva_file(p), "");
+    const QString html = testo_file(p);
+    const qsizetype li = html.indexOf("<li ");
+    ASSERT_NE(li, -1);
+    EXPECT_EQ(html.mid(li, html.indexOf('>', li) - li).count("style="), 1) << html.toStdString();
+    f->VisualWriter1->clear();
+    ASSERT_EQ(apri_file(p), "");
+    const QTextBlock b = doc().begin();
+    ASSERT_NE(b.textList(), nullptr);
+    EXPECT_EQ(b.text(), "Affitto 1.200,00");
+    EXPECT_EQ(b.blockFormat().topMargin(), 12);
+    EXPECT_EQ(b.blockFormat().rightMargin(), 30);
+    EXPECT_EQ(b.charFormat().fontPointSize(), 15);
+}
+
+// Tags written otherwise than a browser expects are read as a browser reads them, hiding no amount and showing
+// nothing a browser hides: a stray quote, "/", "<" or "=" where an attribute's name goes, a value ending in a
+// backslash before an apostrophe of the text, character references without their ";". Nothing is named: a browser
+// reads them all.
+TEST_F(DocumentoHtml, TagsAndReferencesReadAsABrowserReadsThem) {
+    struct Caso {
+        const char* corpo;
+        QString testo;
+    } casi[] = {
+        {"<p \"nota>Riga A 52,00</p><p>Riga B 53,00</p><p>Riga C 54,00</p>", "Riga A 52,00\nRiga B 53,00\nRiga C 54,00"},
+        {"<p title='C:\\Fatture\\'>Riga 91,00</p><p>Dell'anno 92,00</p><p>Riga 93,00</p><p>Riga 94,00</p>",
+         "Riga 91,00\nDell'anno 92,00\nRiga 93,00\nRiga 94,00"},
+        {"<p>&copy 2024 &lt100 &amp &euro;5 &notit; &#8364 &#x41</p>", "\u00a9 2024 <100 & \u20ac5 \u00acit; \u20ac A"},
+        {"<p/title=\"x\">uno</p><p <=\"a\">due</p><p =x>tre</p><p 'a' b>quattro</p><p a\"b=\"c>d\">cinque</p>",
+         "uno\ndue\ntre\nquattro\ncinque"},
+        {"<p>Totale<b/>100,00</b> <i a=b/>euro</p>", "Totale100,00 euro"},
+        {"<p>a</p><p>b<tr>c</tr></p><tabella>d</tabella>", "a\nbc\nd"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.corpo);
+        const std::string p = cartella + "browser.html";
+        std::ofstream(p, std::ios::trunc) << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>" << c.corpo
+                                          << "</body></html>\n";
+        EXPECT_EQ(apri_file(p), "");
+        EXPECT_EQ(doc().toPlainText(), c.testo);
+    }
 }
 
 // "<!--" in a title, a style and a script is their text, never a comment that swallows the page (Writer reads no

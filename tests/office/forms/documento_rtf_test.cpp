@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QtTest/QTest>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 
 #include "office/documento.h"
 #include "office/forms/aqwrite.h"
+#include "parole.h"
 #include "support/forms/programma.h"
 #include "support/processi.h"
 
@@ -97,6 +99,9 @@ std::string descritto(const rtf::Documento& d) {
     }
     return o.str();
 }
+
+using test::parole;
+using test::parole_con_punti;
 
 class DocumentoRtf : public test::ProgrammaAvviato {
 protected:
@@ -259,6 +264,18 @@ TEST_F(DocumentoRtf, WriterFileOpensByValueAndEveryKindOpensAgainTheSame) {
     }
     salva_e_riapri("w.txt");
     EXPECT_EQ(doc().toPlainText(), QString(testo).remove(QChar::ObjectReplacementCharacter));
+}
+
+// Writer's RTF of a bulleted list, a table and amounts opens as Writer reads it, word by word, its items bulleted
+// with no sign or tab of their labels in the text; saved as RTF and opened again, the items keep their bullets.
+TEST_F(DocumentoRtf, WriterListsOpenAsBulletedItemsAndKeepThemThroughRtf) {
+    const fs::path documenti(DATI_DOCUMENTI);
+    std::ifstream in(documenti / "conti_rtf.txt", std::ios::binary);
+    const QString di_writer = QString::fromUtf8(std::string(std::istreambuf_iterator<char>(in), {})).remove(QChar(0xFEFF));
+    apri_file((documenti / "conti.rtf").string());
+    EXPECT_EQ(parole_con_punti(doc()), parole(di_writer));
+    salva_e_riapri("l.rtf");
+    EXPECT_EQ(parole_con_punti(doc()), parole(di_writer));
 }
 
 // Tables made in the window, one nested in a cell and one with two cells merged, and a picture in a cell.
@@ -536,6 +553,27 @@ TEST_F(DocumentoRtfLibreOffice, TableAndPictureComeBackThroughWriter) {
     EXPECT_EQ(fig[0].immagine.size(), png.size());
     EXPECT_EQ(fig[0].immagine.pixelColor(1, 1), QColor(10, 200, 30));
     EXPECT_NEAR(fig[0].formato.width(), 4, 0.5);
+}
+
+// Our bulleted list saved as RTF shows its bullets in Writer: each item's bullet before its words.
+TEST_F(DocumentoRtfLibreOffice, BulletedItemsReachWriterWithTheirBullets) {
+    if (!std::getenv("BRIXO_SOFFICE")) GTEST_SKIP() << "BRIXO_SOFFICE not set";
+    QTextCursor c = f->VisualWriter1->textCursor();
+    c.insertText("Spese 1.285,50");
+    c.insertBlock();
+    c.insertText("Affitto 1.200,00");
+    QTextListFormat lf;
+    lf.setStyle(QTextListFormat::ListDisc);
+    c.createList(lf);
+    c.insertBlock();
+    c.insertText("Luce 85,50");
+    const std::string r = cartella + "elenco.rtf";
+    ASSERT_TRUE(f->salva_in(r));
+    ASSERT_TRUE(converti(r, "txt:Text (encoded):UTF8", cartella + "testo"));
+    std::ifstream in(cartella + "testo/elenco.txt", std::ios::binary);
+    const QString di_writer = QString::fromUtf8(std::string(std::istreambuf_iterator<char>(in), {})).remove(QChar(0xFEFF));
+    EXPECT_EQ(parole(di_writer), (std::vector<QStringList>{{"Spese", "1.285,50"}, {"\u2022", "Affitto", "1.200,00"},
+                                                           {"\u2022", "Luce", "85,50"}}));
 }
 
 // Writer reads the cells under a cell across rows of our RTF in their columns, and its RTF of them reads back so.

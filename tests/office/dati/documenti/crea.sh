@@ -16,6 +16,10 @@
 # and the lines after it). lettera.htm is a letter typed in the word processor and saved by its "Salva" as HTML,
 # with Qt's mark <meta name="qrichtext">; lettera_writer.html is that file opened and saved again by Writer, which
 # keeps the mark and wraps long lines of the source; lettera_writer.txt is Writer's reading of it as text.
+# conti.fodt, written here by hand: a bold title, a line with a Windows path ending in a backslash, an apostrophe,
+# "<", "&" and "©", a bulleted list, a 2x2 table and a total, with amounts on every line; converted by Writer to
+# HTML (conti.html) and to RTF (conti.rtf, its bullets as Writer writes a list), with Writer's reading of each as
+# text (conti_html.txt, conti_rtf.txt).
 # Run again only to remake them: bash crea.sh
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -169,5 +173,57 @@ cat > commenti.fodt <<'FODT'
 FODT
 rm -f commenti.html
 converti html . commenti.fodt
+cat > conti.fodt <<'FODT'
+<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+  xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+  office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:automatic-styles>
+  <style:style style:name="P1" style:family="paragraph">
+   <style:text-properties fo:font-weight="bold"/>
+  </style:style>
+  <style:style style:name="T1" style:family="text">
+   <style:text-properties fo:font-style="italic"/>
+  </style:style>
+  <text:list-style style:name="L1">
+   <text:list-level-style-bullet text:level="1" text:bullet-char="•">
+    <style:list-level-properties text:space-before="0.6cm" text:min-label-width="0.6cm"/>
+   </text:list-level-style-bullet>
+  </text:list-style>
+ </office:automatic-styles>
+ <office:body>
+  <office:text>
+   <text:p text:style-name="P1">Conti dell'anno 2024</text:p>
+   <text:p>Archivio C:\Fatture\ dell'ufficio, <text:span text:style-name="T1">sconto</text:span> &lt;100 &amp; © 2024 91,00</text:p>
+   <text:list text:style-name="L1">
+    <text:list-item><text:p>Affitto dell'anno 1.200,00</text:p></text:list-item>
+    <text:list-item><text:p>Luce "ufficio" 85,50</text:p></text:list-item>
+   </text:list>
+   <table:table table:name="Tabella1">
+    <table:table-column table:number-columns-repeated="2"/>
+    <table:table-row>
+     <table:table-cell><text:p>Riga B</text:p></table:table-cell>
+     <table:table-cell><text:p>92,00</text:p></table:table-cell>
+    </table:table-row>
+    <table:table-row>
+     <table:table-cell><text:p>Riga C</text:p></table:table-cell>
+     <table:table-cell><text:p>93,00</text:p></table:table-cell>
+    </table:table-row>
+   </table:table>
+   <text:p>Totale <text:span text:style-name="T1">dell'anno</text:span> 1.470,50</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+FODT
+rm -f conti.html conti.rtf conti_html.txt conti_rtf.txt
+converti html . conti.fodt
+converti rtf . conti.fodt
+converti "txt:Text (encoded):UTF8" "$PROFILO/conti_html" conti.html
+mv "$PROFILO/conti_html/conti.txt" conti_html.txt
+converti "txt:Text (encoded):UTF8" "$PROFILO/conti_rtf" conti.rtf
+mv "$PROFILO/conti_rtf/conti.txt" conti_rtf.txt
 ls -l scheda.html scheda_html_* scheda_incorporata.html scheda.docx commenti.html commenti_html.txt attributi.txt \
-  minore.txt lettera_writer.html lettera_writer.txt
+  minore.txt lettera_writer.html lettera_writer.txt conti.html conti_html.txt conti.rtf conti_rtf.txt
