@@ -119,6 +119,7 @@ TEST_F(Fields, ADateTypedIsReadWholeHoweverTheFieldWasEntered) {
     ctx.maschera_data_anno = "__/__/2026";
     ctx.anno_lavoro = "2026";
     auto* campo = new CampoData(ctx);
+    campo->imposta_testo("10/03/2023");
     auto* seguente = new QLineEdit;
     prepara(campo, seguente);
     QWidget altra_finestra;
@@ -180,9 +181,9 @@ TEST_F(Fields, ADateTypedIsReadWholeHoweverTheFieldWasEntered) {
     for (const Ingresso& i : ingressi)
         for (const Caso& c : casi) {
             SCOPED_TRACE(std::string(i.nome) + ": " + c.battuto);
-            msg.azzera();
             altro->setFocus(Qt::OtherFocusReason);
             campo->imposta_testo("10/03/2023");
+            msg.azzera();
             i.entra();
             ASSERT_EQ(QApplication::focusWidget(), campo);
             ASSERT_EQ(campo->testo(), i.nome == std::string("after a refusal") ? "32/02/2023" : "10/03/2023");
