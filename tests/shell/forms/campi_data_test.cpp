@@ -83,9 +83,8 @@ TEST_F(CampiData, EveryDateFieldTakesTheDateTypedHoweverItWasEntered) {
     for (const Apertura& a : aperture()) {
         SCOPED_TRACE(a.form + (a.chiave.empty() ? "" : " from " + a.chiave));
         con_form(a, [&](QWidget* finestra) {
-            if (auto* s = qobject_cast<QMdiSubWindow*>(finestra)) w->area()->setActiveSubWindow(s);
-            finestra->window()->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(finestra->window()));
+            in_primo_piano(finestra);
+            if (HasFatalFailure()) return;
             for (CampoData* c : test::form_in(finestra)->findChildren<CampoData*>()) {
                 if (!raggiungibile(c, finestra) || c->isReadOnly()) continue;
                 ++campi;
@@ -134,9 +133,8 @@ TEST_F(CampiData, ADateTypedStaysWhenItsFieldIsEnteredAgain) {
             if (a.form == nome) apertura = a;
         int date = 0;
         const bool aperta = con_form(apertura, [&](QWidget* finestra) {
-            if (auto* s = qobject_cast<QMdiSubWindow*>(finestra)) w->area()->setActiveSubWindow(s);
-            finestra->window()->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(finestra->window()));
+            in_primo_piano(finestra);
+            if (HasFatalFailure()) return;
             amb.messaggi.azzera();  // what the window says as it opens
             for (CampoData* c : test::form_in(finestra)->findChildren<CampoData*>()) {
                 if (!raggiungibile(c, finestra) || date == int(battuti.size())) continue;
