@@ -2,6 +2,7 @@
 
 #include "core/contesto.h"
 #include "core/data.h"
+#include "core/data_battuta.h"
 #include "core/valuta.h"
 
 namespace core {
@@ -30,29 +31,31 @@ long cifre_iniziali(const std::string& s) {
     return v;
 }
 
-enum class RegolaAnno { generale, ampia, esercizio };
+}  // namespace
 
-bool data_accettabile(const Contesto& ctx, const std::string& data, RegolaAnno regola) {
-    if (data.size() != 10 || data.find('_') != std::string::npos) return false;
-    std::string g = mezzo(data, 1, 2), m = mezzo(data, 4, 2), a = mezzo(data, 7, 4);
-    // The mask gives only digits; any other character in these places makes the date invalid.
-    if (!solo_cifre(g) || !solo_cifre(m) || !solo_cifre(a)) return false;
-    int giorno = std::stoi(g), mese = std::stoi(m), anno = std::stoi(a);
-    if (giorno < 1 || giorno > 31 || mese < 1 || mese > 12) return false;
-    if (giorno == 31 && (mese == 4 || mese == 6 || mese == 9 || mese == 11)) return false;
-    if (mese == 2 && giorno > 28 && !(giorno == 29 && Data::bisestile(anno))) return false;
+std::string difetto_data(const Contesto& ctx, const std::string& data, RegolaAnno regola) {
+    if (std::string motivo = difetto_calendario(data); !motivo.empty()) return motivo;
+    const int anno = std::stoi(data.substr(6, 4));
     switch (regola) {
-        case RegolaAnno::generale: return anno >= 1900 && anno <= 2099;
-        case RegolaAnno::ampia: return anno >= 1850 && anno <= 2100;
+        case RegolaAnno::generale:
+            if (anno < 1900 || anno > 2099) return "l'anno deve essere tra il 1900 e il 2099";
+            break;
+        case RegolaAnno::ampia:
+            if (anno < 1850 || anno > 2100) return "l'anno deve essere tra il 1850 e il 2100";
+            break;
         case RegolaAnno::esercizio:
-            return solo_cifre(ctx.anno_lavoro) && ctx.anno_lavoro.size() <= 4 && anno == std::stoi(ctx.anno_lavoro);
+            if (!solo_cifre(ctx.anno_lavoro) || ctx.anno_lavoro.size() > 4) return "nessun anno di lavoro è scelto";
+            if (anno != std::stoi(ctx.anno_lavoro)) return "la data non è nell'anno di lavoro " + ctx.anno_lavoro;
+            break;
     }
-    return false;
+    return {};
 }
+
+namespace {
 
 bool controlla(Contesto& ctx, std::string& data, RegolaAnno regola) {
     if (data == "__/__/__" || data == "__/__/____" || cifre_iniziali(data) == 0) data.clear();
-    if (data_accettabile(ctx, data, regola)) return true;
+    if (!data.empty() && difetto_data(ctx, data, regola).empty()) return true;
     ctx.beep();
     ctx.messaggio(MSG_DATA_NON_VALIDA, MSG_ATTENZIONE, "Errore");
     return false;

@@ -16,6 +16,13 @@ bool controlla_data(Contesto& ctx, std::string& data);            // years 1900-
 bool controlla_data_ampia(Contesto& ctx, std::string& data);      // years 1850-2100
 bool controlla_data_esercizio(Contesto& ctx, std::string& data);  // the working year only
 
+// The year each of those checks takes.
+enum class RegolaAnno { generale, ampia, esercizio };
+// Why `data` ("dd/mm/yyyy") fails the check of `regola`, in Italian ("il mese 13 non esiste", "la data non è
+// nell'anno di lavoro 2026"); empty when it passes. The checks above show MSG_DATA_NON_VALIDA alone; a date field
+// shows it with this reason.
+std::string difetto_data(const Contesto& ctx, const std::string& data, RegolaAnno regola);
+
 // Conversions by fixed character positions, no validation.
 std::string data_a_chiave(const std::string& data);    // "dd/mm/yyyy" -> "yyyymmdd"
 std::string chiave_a_data(const std::string& chiave);  // "yyyymmdd" -> ddmmyyyy

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/controlli.h"
+#include "core/data_battuta.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/presa_cella.h"
 
@@ -376,17 +377,101 @@ void CampoData::imposta_testo(const QString& data) {
     setText(data);
 }
 
+namespace {
+
+RegolaAnno regola_di(ControlloData controllo) {
+    switch (controllo) {
+        case ControlloData::ampia: return RegolaAnno::ampia;
+        case ControlloData::esercizio: return RegolaAnno::esercizio;
+        default: return RegolaAnno::generale;
+    }
+}
+
+bool di_data(char c) { return (c >= '0' && c <= '9') || separatore_data(c); }
+
+// The four digits of the year in "dd/mm/yyyy"; none when they are not all there.
+std::optional<int> anno_di(const QString& testo) {
+    if (testo.size() != 10) return std::nullopt;
+    int anno = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (!testo.at(i).isDigit() || testo.at(i).unicode() > '9') return std::nullopt;
+        anno = anno * 10 + (testo.at(i).unicode() - '0');
+    }
+    return anno;
+}
+
+// Keys that neither type nor move the caret: they leave the way of typing as it is.
+bool tasto_neutro(const QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape:
+        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+        case Qt::Key_CapsLock: case Qt::Key_NumLock:
+            return true;
+        default:
+            return (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F35) || e->matches(QKeySequence::Copy);
+    }
+}
+
+}  // namespace
+
+std::string CampoData::difetto(ControlloData controllo) const {
+    if (battitura_ == Battitura::in_corso) {
+        // What the keys typed say of themselves (a two-digit year out of range), unless the form has put another
+        // date in the field since.
+        const DataBattuta letta = leggi_data_battuta(battuto_, anno_mostrato_);
+        if (!letta.data && testo() == QString::fromStdString(letta.testo)) return letta.motivo;
+    }
+    return difetto_data(ctx_, testo().toStdString(), regola_di(controllo));
+}
+
+bool CampoData::verifica(ControlloData controllo) {
+    if (controllo == ControlloData::nessuno) return true;
+    const std::string motivo = difetto(controllo);
+    if (motivo.empty()) return true;
+    ctx_.beep();
+    ctx_.messaggio(std::string(MSG_DATA_NON_VALIDA) + ": " + motivo, MSG_ATTENZIONE, "Errore");
+    return false;
+}
+
 bool CampoData::controlla() {
     if (controllo_ == ControlloData::nessuno || (facoltativa_ && intatta())) return true;
-    // The check works on a copy: emptying an untouched date must not clear what the user sees.
-    std::string data = testo().toStdString();
-    switch (controllo_) {
-        case ControlloData::generale: return controlla_data(ctx_, data);
-        case ControlloData::ampia: return controlla_data_ampia(ctx_, data);
-        case ControlloData::esercizio: return controlla_data_esercizio(ctx_, data);
-        case ControlloData::nessuno: break;
+    return verifica(controllo_);
+}
+
+void CampoData::pronta() {
+    battitura_ = Battitura::nuova;
+    battuto_.clear();
+    deselect();
+    setCursorPosition(0);
+}
+
+void CampoData::batti(char c) {
+    if (battitura_ != Battitura::in_corso) {
+        testo_prima_ = displayText();
+        // A date typed without its year takes the one shown, else the working year.
+        anno_mostrato_ = anno_di(testo_prima_);
+        if (!anno_mostrato_) anno_mostrato_ = anno_di(QString::fromStdString(ctx_.maschera_data_anno));
+        battuto_.clear();
     }
-    return true;
+    if (leggi_data_battuta(battuto_ + c, anno_mostrato_).esito == DataBattuta::Esito::fuori_forma) {
+        ctx_.beep();
+        return;
+    }
+    battuto_ += c;
+    battitura_ = Battitura::in_corso;
+    mostra_battuto();
+}
+
+void CampoData::mostra_battuto() {
+    if (svuotata()) setInputMask(MASCHERA_DATA);
+    if (battuto_.empty()) {
+        setText(testo_prima_);
+        pronta();
+        return;
+    }
+    const DataBattuta letta = leggi_data_battuta(battuto_, anno_mostrato_);
+    setText(QString::fromStdString(letta.data ? letta.data->schermo() : letta.testo));
+    setCursorPosition(letta.cursore);
 }
 
 void CampoData::focusInEvent(QFocusEvent* e) {
@@ -398,12 +483,12 @@ void CampoData::focusInEvent(QFocusEvent* e) {
         if (al_ingresso_) al_ingresso_();
     }
     QLineEdit::focusInEvent(e);
-    // Entered, or given the focus from the keyboard or by the form, typing starts at the day: the mask
-    // overwrites as it goes, so "2801", "28/01" and "28012026" all give the 28th of January, and the year of the
-    // year mask stays unless the user types over it. Left where it was, the caret would follow the year.
-    if (entrata || e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
-        e->reason() == Qt::ShortcutFocusReason || e->reason() == Qt::OtherFocusReason)
-        setCursorPosition(0);
+    // Back from another window or a pop-up while a date is being typed, the typing goes on; any other way in
+    // (Tab, Shift+Tab, a click anywhere on it, the form, its own refusal, a message closed), the next key typed
+    // begins a date at the day.
+    const bool ritorno = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+    if (entrata || !ritorno || battitura_ != Battitura::in_corso) pronta();
+    clic_di_ingresso_ = e->reason() == Qt::MouseFocusReason;
 }
 
 void CampoData::focusOutEvent(QFocusEvent* e) {
@@ -413,12 +498,49 @@ void CampoData::focusOutEvent(QFocusEvent* e) {
 }
 
 void CampoData::keyPressEvent(QKeyEvent* e) {
+    clic_di_ingresso_ = false;
+    const QString t = e->text();
+    const bool scrive = t.size() == 1 && t.at(0).isPrint() &&
+                        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (scrive) {
+        const char c = t.at(0).unicode() < 128 ? static_cast<char>(t.at(0).unicode()) : '\0';
+        if (!di_data(c) || (prima_cifra_ && c >= '0' && c < prima_cifra_)) {
+            ctx_.beep();
+            return;
+        }
+        const bool tutto_scelto = hasSelectedText() && selectedText() == displayText();
+        if (battitura_ != Battitura::modifica || tutto_scelto) {
+            batti(c);
+            return;
+        }
+        // Typed over what is shown, digit by digit: the separators are the mask's own, and one typed would only
+        // move the caret past a digit left as it was.
+        if (c < '0' || c > '9') {
+            ctx_.beep();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    if (e->key() == Qt::Key_Backspace && battitura_ == Battitura::in_corso && e->modifiers() == Qt::NoModifier) {
+        battuto_.pop_back();
+        mostra_battuto();
+        return;
+    }
     if (prima_cifra_ && rifiuta_non_cifra(ctx_, e, prima_cifra_)) return;
+    if (!tasto_neutro(e)) battitura_ = Battitura::modifica;
     QLineEdit::keyPressEvent(e);
 }
 
 void CampoData::mousePressEvent(QMouseEvent* e) {
     QLineEdit::mousePressEvent(e);
+    if (clic_di_ingresso_) {
+        // The click that entered the field: wherever it fell, the date typed next begins at the day.
+        clic_di_ingresso_ = false;
+        pronta();
+        return;
+    }
+    battitura_ = Battitura::modifica;
     // A click past what was typed would leave the cursor where the mask takes no digit: typing starts at the
     // first free place, as after Tab.
     const qsizetype libero = displayText().indexOf('_');

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QKeyEvent;
 
@@ -81,7 +82,11 @@ void gestisci_tasti_modulo(QWidget* modulo, std::function<void()> f6 = {});
 
 enum class ControlloData { nessuno, generale, ampia, esercizio };
 
-// Date typed through the mask "__/__/____". Its text is what is shown, mask characters included.
+// Date shown as "dd/mm/yyyy" through the mask "__/__/____". Its text is what is shown, mask characters included.
+// However the field is entered, the next date typed begins at the day and is read whole by leggi_data_battuta
+// ("2801", "28/01", "28012026", "1.1.12"), the field showing at each key what it reads: a complete date in full.
+// A key that no date can follow is refused with a beep. Once the caret is put somewhere by a click, an arrow or a
+// deletion inside the field, digits are typed over what is shown, in place, and a separator is refused.
 class CampoData : public QLineEdit {
     Q_OBJECT
 public:
@@ -114,6 +119,9 @@ public:
     bool svuotata() const { return inputMask().isEmpty(); }
     // Shows a date, the mask given back first.
     void imposta_testo(const QString& data);
+    // Checks the date by `controllo`, as leaving the field does: refused, it beeps and says why ("La data inserita
+    // non è valida: il mese 13 non esiste") and the result is false. For forms that check a date themselves.
+    bool verifica(ControlloData controllo);
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -122,7 +130,21 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    // How the keys typed go in: `nuova`, the next one begins a date; `in_corso`, a date is being typed
+    // (`battuto_`); `modifica`, the user put the caret somewhere and types over what is shown.
+    enum class Battitura { nuova, in_corso, modifica };
+
     bool controlla();
+    std::string difetto(ControlloData controllo) const;
+    void batti(char c);
+    void mostra_battuto();
+    void pronta();
+
+    Battitura battitura_ = Battitura::nuova;
+    std::string battuto_;
+    std::optional<int> anno_mostrato_;  // the year a date typed without one takes
+    QString testo_prima_;               // shown when the date began: back when every key typed is deleted
+    bool clic_di_ingresso_ = false;     // the focus came by a click, whose press is still to come
 
     Contesto& ctx_;
     ControlloData controllo_;

@@ -95,12 +95,12 @@ std::string AMC::filtro() const {
 
 bool AMC::elenca_registrazioni() {
     if (Text1->intatta()) Text1->setText(QString::fromStdString(ctx_.data_oggi));
-    if (!controlla_campo(Text1, core::controlla_data_esercizio, ctx_)) {
+    if (!controlla_campo(Text1, core::forms::ControlloData::esercizio)) {
         Text1->setFocus(Qt::OtherFocusReason);
         return false;
     }
     if (text2->intatta() || chiave_campo(text2) < chiave_campo(Text1)) text2->setText(Text1->testo());
-    if (!controlla_campo(text2, core::controlla_data, ctx_)) {
+    if (!controlla_campo(text2, core::forms::ControlloData::generale)) {
         text2->setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -49,7 +49,7 @@ annsr::annsr(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
 }
 
 bool annsr::elenca() {
-    if (!controlla_campo(Text1, core::controlla_data_esercizio, ctx_)) return false;
+    if (!controlla_campo(Text1, core::forms::ControlloData::esercizio)) return false;
     core::forms::CursoreAttesa attesa;
     List1->setUpdatesEnabled(false);
     List1->clear();

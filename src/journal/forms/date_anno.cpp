@@ -41,11 +41,10 @@ core::forms::CampoData* campo_data_anno(core::Contesto& ctx, QWidget* padre, con
     c->setObjectName(nome);
     // Entered as every date field is (from another field, or first in its window as the window shows), never
     // when the focus comes back from a message or its own refusal: what was typed stays.
-    c->al_ingresso([c, &ctx, vuota, entrata = std::move(entrata)] {
+    c->al_ingresso([c, &ctx, entrata = std::move(entrata)] {
         if (entrata) entrata();
-        // The date the form proposes stays in sight: left as it is, the field takes it all the same.
-        if (!c->completa() || c->testo().toStdString() != vuota())
-            c->setText(QString::fromStdString(ctx.maschera_data_anno));
+        // A complete date stays in sight, the one proposed or one typed: left as it is, the field keeps it.
+        if (!c->completa()) c->setText(QString::fromStdString(ctx.maschera_data_anno));
     });
     c->installEventFilter(new FiltroDataAnno(c, std::move(vuota), std::move(uscita)));
     return c;
@@ -56,10 +55,8 @@ std::string chiave_campo(const core::forms::CampoData* campo) {
     return t.find('_') == std::string::npos ? core::data_a_chiave(t) : std::string{};
 }
 
-bool controlla_campo(core::forms::CampoData* campo, bool (*controllo)(core::Contesto&, std::string&),
-                     core::Contesto& ctx) {
-    std::string t = campo->testo().toStdString();
-    return controllo(ctx, t);
+bool controlla_campo(core::forms::CampoData* campo, core::forms::ControlloData controllo) {
+    return campo->verifica(controllo);
 }
 
 }  // namespace journal::forms

@@ -1,7 +1,7 @@
 #pragma once
 // Date fields of the journal's views and prints: entering one shows the year mask, so that only day and month are
-// typed, unless it shows the date the form proposes; leaving it untouched takes that date (today's, the first
-// date, or the first day a book has not printed).
+// typed, unless it shows a complete date (the one the form proposes, or one typed before), which stays; leaving it
+// untouched takes the date the form proposes (today's, the first date, or the first day a book has not printed).
 #include <functional>
 #include <string>
 
@@ -17,8 +17,7 @@ core::forms::CampoData* campo_data_anno(core::Contesto& ctx, QWidget* padre, con
 
 // The field's date as "yyyymmdd" (empty when it is not a full date).
 std::string chiave_campo(const core::forms::CampoData* campo);
-// Runs a date check on what the field shows (the check shows its own message).
-bool controlla_campo(core::forms::CampoData* campo, bool (*controllo)(core::Contesto&, std::string&),
-                     core::Contesto& ctx);
+// Checks the field's date by `controllo` (the field says why it refuses it).
+bool controlla_campo(core::forms::CampoData* campo, core::forms::ControlloData controllo);
 
 }  // namespace journal::forms

@@ -105,7 +105,7 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     // Left untouched, the first date is the first day the book has not printed.
     Text1 = campo_data_anno(
         ctx, this, "Text1", [this] { return dalla_proposta_.empty() ? ctx_.data_oggi : dalla_proposta_; },
-        [this] { return controlla_campo(Text1, core::controlla_data_esercizio, ctx_); });
+        [this] { return controlla_campo(Text1, core::forms::ControlloData::esercizio); });
     text2 = campo_data_anno(ctx, this, "text2", [this] { return Text1->testo().toStdString(); });
     Label4 = new QLabel(this);
     Label4->setObjectName("Label4");
@@ -273,7 +273,7 @@ STMC::STMC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     setObjectName("STMC");
     setWindowTitle("Stampa Prima Nota");
     Text1 = campo_data_anno(ctx, this, "Text1", [&ctx] { return ctx.data_oggi; }, [this] {
-        return controlla_campo(Text1, core::controlla_data_esercizio, ctx_);
+        return controlla_campo(Text1, core::forms::ControlloData::esercizio);
     });
     text2 = campo_data_anno(ctx, this, "text2", [this] { return Text1->testo().toStdString(); });
     static const std::array<std::pair<const char*, const char*>, 9> opzioni{{{"Tutti", FILTRO_TUTTE_LE_CAUSALI},

@@ -122,13 +122,13 @@ std::string VMC::filtro() const {
 bool VMC::elenca_movimenti() {
     for (auto* c : {Text1, text2})
         if (c->intatta()) c->setText(QString::fromStdString(ctx_.data_oggi));
-    if (!controlla_campo(Text1, core::controlla_data_esercizio, ctx_)) {
+    if (!controlla_campo(Text1, core::forms::ControlloData::esercizio)) {
         Text1->setFocus(Qt::OtherFocusReason);
         return false;
     }
     const std::string dalla = chiave_campo(Text1);
     if (chiave_campo(text2) < dalla) text2->setText(Text1->testo());
-    if (!controlla_campo(text2, core::controlla_data, ctx_)) {
+    if (!controlla_campo(text2, core::forms::ControlloData::generale)) {
         text2->setFocus(Qt::OtherFocusReason);
         return false;
     }

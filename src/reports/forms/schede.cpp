@@ -168,7 +168,7 @@ void VistaScheda::mostra_saldi(const core::RecPianoConti* voce) {
 
 bool VistaScheda::riempi(core::forms::CampoData* campo) {
     if (campo->intatta()) campo->setText(QString::fromStdString(ctx_.inizio_anno));
-    if (!journal::forms::controlla_campo(campo, core::controlla_data_esercizio, ctx_)) {
+    if (!journal::forms::controlla_campo(campo, core::forms::ControlloData::esercizio)) {
         campo->svuota();
         return false;
     }
@@ -295,7 +295,7 @@ STSCHED::STSCHED(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent)
     Text1 = new core::forms::CampoConto(ctx, accounts::forms::campo_movimentabili(), this);
     Text1->setObjectName("Text1");
     text2 = journal::forms::campo_data_anno(ctx, this, "text2", [&ctx] { return ctx.data_oggi; }, [this] {
-        return journal::forms::controlla_campo(text2, core::controlla_data, ctx_);
+        return journal::forms::controlla_campo(text2, core::forms::ControlloData::generale);
     });
     text3 = journal::forms::campo_data_anno(ctx, this, "text3", [this] { return text2->testo().toStdString(); });
     // Nothing is typed until the fields are entered.
@@ -348,14 +348,14 @@ void STSCHED::stampa() {
     OpzioniSchede o;
     // A from date typed is checked again here (it may be half typed); none means the account's first line.
     if (!text2->intatta()) {
-        if (!journal::forms::controlla_campo(text2, core::controlla_data, ctx_)) {
+        if (!journal::forms::controlla_campo(text2, core::forms::ControlloData::generale)) {
             text2->setFocus(Qt::OtherFocusReason);
             return;
         }
         o.dalla = journal::forms::chiave_campo(text2);
         o.dalla_testo = text2->testo().toStdString();
     }
-    if (!journal::forms::controlla_campo(text3, core::controlla_data, ctx_)) {
+    if (!journal::forms::controlla_campo(text3, core::forms::ControlloData::generale)) {
         text3->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -169,7 +169,8 @@ TEST_F(PartyForms, RegistrationFromTheMenusSavesTheCardAndEmptiesIt) {
         QTest::keyClick(t->text201, Qt::Key_Tab);
         EXPECT_TRUE(t->text201->hasFocus()) << sbagliata;
     }
-    EXPECT_EQ(amb.messaggi.tutto(), std::string(core::MSG_DATA_NON_VALIDA) + "\n" + core::MSG_DATA_NON_VALIDA);
+    EXPECT_EQ(amb.messaggi.tutto(), std::string(core::MSG_DATA_NON_VALIDA) + ": aprile ha 30 giorni\n" +
+                                        core::MSG_DATA_NON_VALIDA + ": febbraio 1981 ha 28 giorni");
     t->text201->setCursorPosition(0);
     QTest::keyClicks(t->text201, "01021970");
     QTest::keyClick(t->text201, Qt::Key_Tab);

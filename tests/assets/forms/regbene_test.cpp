@@ -279,7 +279,7 @@ TEST_F(AssetRegistrationForm, FieldChecksOnLeaving) {
     f->text4->imposta_testo("31/02/2024");
     amb.messaggi.azzera();
     esci();
-    EXPECT_EQ(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA);
+    EXPECT_EQ(amb.messaggi.tutto(), std::string(core::MSG_DATA_NON_VALIDA) + ": febbraio 2024 ha 29 giorni");
     EXPECT_TRUE(f->text4->hasFocus());
 }
 

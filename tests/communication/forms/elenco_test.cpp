@@ -213,7 +213,7 @@ TEST_F(Elenco, BirthDateIsCheckedOnLeavingAndTheLabelFollowsTheCode) {
     f->text502->setFocus();
     QTest::keyClicks(f->text502, "31042000");
     QTest::keyClick(f->text502, Qt::Key_Tab);
-    EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida");
+    EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida: aprile ha 30 giorni");
     EXPECT_TRUE(f->text502->hasFocus());
     f->text502->imposta_testo("30/04/2000");
 

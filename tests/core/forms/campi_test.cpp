@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -62,26 +63,32 @@ TEST_F(Fields, DateStartsFromTheYearMask) {
     EXPECT_EQ(campo.testo(), "__/__/2024");
 }
 
-TEST_F(Fields, DateCheckedOnLeaving) {
+TEST_F(Fields, DateCheckedOnLeavingSaysWhatIsWrong) {
     struct Caso {
         ControlloData controllo;
         const char* maschera;
         const char* battuto;
         const char* mostrato;
-        bool valida;
+        const char* motivo;  // empty: valid
+        int beeps;
     } casi[] = {
-        {ControlloData::generale, "", "15032024", "15/03/2024", true},
-        {ControlloData::generale, "", "31022024", "31/02/2024", false},
-        {ControlloData::generale, "", "00012024", "00/01/2024", false},
-        {ControlloData::generale, "", "ab", "__/__/____", false},  // letters do not get past the mask
-        {ControlloData::generale, "", "", "__/__/____", false},
-        {ControlloData::generale, "", "1503", "15/03/____", false},
-        {ControlloData::generale, "__/__/2024", "2902", "29/02/2024", true},
-        {ControlloData::generale, "__/__/2023", "2902", "29/02/2023", false},
-        {ControlloData::esercizio, "__/__/2024", "0101", "01/01/2024", true},
-        {ControlloData::esercizio, "__/__/2024", "01012023", "01/01/2023", false},
-        {ControlloData::ampia, "", "15061899", "15/06/1899", true},
-        {ControlloData::nessuno, "", "99", "99/__/____", true},
+        {ControlloData::generale, "", "15032024", "15/03/2024", "", 0},
+        {ControlloData::generale, "", "31022024", "31/02/2024", "febbraio 2024 ha 29 giorni", 1},
+        {ControlloData::generale, "", "00012024", "00/01/2024", "il giorno 00 non esiste", 1},
+        {ControlloData::generale, "", "15132024", "15/13/2024", "il mese 13 non esiste", 1},
+        {ControlloData::generale, "", "ab", "__/__/____", "manca la data", 3},  // letters beep and stay out
+        {ControlloData::generale, "", "", "__/__/____", "manca la data", 1},
+        {ControlloData::generale, "", "1503", "15/03/____", "manca l'anno", 1},
+        {ControlloData::generale, "", "15031899", "15/03/1899", "l'anno deve essere tra il 1900 e il 2099", 1},
+        {ControlloData::generale, "__/__/2024", "2902", "29/02/2024", "", 0},
+        {ControlloData::generale, "__/__/2023", "2902", "29/02/2023", "febbraio 2023 ha 28 giorni", 1},
+        {ControlloData::generale, "__/__/2023", "150375", "15/03/75__",
+         "l'anno 75 in due cifre non è tra il 1990 e il 2050: va scritto con quattro cifre", 1},
+        {ControlloData::esercizio, "__/__/2024", "0101", "01/01/2024", "", 0},
+        {ControlloData::esercizio, "__/__/2024", "01012023", "01/01/2023", "la data non è nell'anno di lavoro 2024", 1},
+        {ControlloData::ampia, "", "15061899", "15/06/1899", "", 0},
+        {ControlloData::ampia, "", "15061849", "15/06/1849", "l'anno deve essere tra il 1850 e il 2100", 1},
+        {ControlloData::nessuno, "", "99", "99/__/____", "", 0},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.mostrato);
@@ -93,17 +100,128 @@ TEST_F(Fields, DateCheckedOnLeaving) {
         QTest::keyClicks(campo, c.battuto);
         esci(campo);
         EXPECT_EQ(campo->testo(), c.mostrato);
-        if (c.valida) {
+        EXPECT_EQ(msg.beeps, c.beeps);
+        if (!*c.motivo) {
             EXPECT_TRUE(msg.chiamate.empty()) << msg.tutto();
             EXPECT_EQ(QApplication::focusWidget(), dopo(campo));
         } else {
             ASSERT_EQ(msg.chiamate.size(), 1u);
-            EXPECT_EQ(msg.chiamate[0].prompt, "La data inserita non è valida");
+            EXPECT_EQ(msg.chiamate[0].prompt, std::string("La data inserita non è valida: ") + c.motivo);
             EXPECT_EQ(msg.chiamate[0].titolo, "Errore");
-            EXPECT_EQ(msg.beeps, 1);
             EXPECT_EQ(QApplication::focusWidget(), campo);
         }
     }
+}
+
+// A date field already showing a date (as a document date filled from the registration date), entered in every
+// way a user enters it: what is typed next is read whole, from the day, and kept as read when the field is left.
+TEST_F(Fields, ADateTypedIsReadWholeHoweverTheFieldWasEntered) {
+    ctx.maschera_data_anno = "__/__/2026";
+    ctx.anno_lavoro = "2026";
+    auto* campo = new CampoData(ctx);
+    campo->imposta_testo("10/03/2023");
+    auto* seguente = new QLineEdit;
+    prepara(campo, seguente);
+    QWidget altra_finestra;
+    altra_finestra.show();
+    finestra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra.get()));
+
+    auto clic = [campo](double dove) {
+        QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(int(2 + dove * (campo->width() - 5)), campo->height() / 2));
+    };
+    auto da_fuori = [&] {
+        if (QApplication::focusWidget() == campo) esci(campo);
+        altro->setFocus(Qt::OtherFocusReason);
+    };
+    auto riattiva = [&](QWidget* f) {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    };
+    struct Ingresso {
+        const char* nome;
+        std::function<void()> entra;
+    } ingressi[] = {
+        {"Tab", [&] { da_fuori(); QTest::keyClick(altro, Qt::Key_Tab); }},
+        {"Shift+Tab", [&] { da_fuori(); seguente->setFocus(Qt::OtherFocusReason); QTest::keyClick(seguente, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"click at its start", [&] { da_fuori(); clic(0); }},
+        {"click in its middle", [&] { da_fuori(); clic(0.5); }},
+        {"click at its end", [&] { da_fuori(); clic(1); }},
+        {"the window's activation", [&] {
+             da_fuori();
+             riattiva(&altra_finestra);
+             campo->setFocus(Qt::OtherFocusReason);  // the focus the window gives the field when active again
+             campo->setCursorPosition(5);
+             riattiva(finestra.get());
+         }},
+        {"a return from a message, the caret put in the middle", [&] {
+             da_fuori();
+             clic(0);
+             clic(0.5);
+             riattiva(&altra_finestra);
+             riattiva(finestra.get());
+         }},
+        {"after a refusal", [&] {
+             da_fuori();
+             clic(0.5);
+             QTest::keyClicks(campo, "3202");
+             esci(campo);
+             ASSERT_EQ(msg.chiamate.size(), 1u);
+             EXPECT_EQ(msg.chiamate[0].prompt, "La data inserita non è valida: il giorno 32 non esiste");
+             msg.azzera();
+             EXPECT_EQ(campo->cursorPosition(), 0);
+         }},
+    };
+    struct Caso {
+        const char* battuto;
+        const char* data;
+    } casi[] = {{"2801", "28/01/2023"},     {"28/01", "28/01/2023"},   {"28012026", "28/01/2026"},
+                {"31082026", "31/08/2026"}, {"1.1.12", "01/01/2012"},  {"1.9.12", "01/09/2012"},
+                {"150319", "15/03/2019"},   {"15/03/19", "15/03/2019"}};
+    for (const Ingresso& i : ingressi)
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(i.nome) + ": " + c.battuto);
+            altro->setFocus(Qt::OtherFocusReason);
+            campo->imposta_testo("10/03/2023");
+            msg.azzera();
+            i.entra();
+            ASSERT_EQ(QApplication::focusWidget(), campo);
+            ASSERT_EQ(campo->testo(), i.nome == std::string("after a refusal") ? "32/02/2023" : "10/03/2023");
+            QTest::keyClicks(campo, c.battuto);
+            EXPECT_EQ(campo->testo(), c.data);
+            esci(campo);
+            EXPECT_EQ(QApplication::focusWidget(), seguente);
+            EXPECT_EQ(campo->testo(), c.data);
+            EXPECT_TRUE(msg.chiamate.empty()) << msg.tutto();
+        }
+}
+
+// Backspace takes back the last key typed, down to the date shown before; a click inside the entered field puts
+// the caret there and the digits typed go over what is shown, in place, a separator refused with a beep.
+TEST_F(Fields, BackspaceUndoesTheTypingAndAClickInsideEditsInPlace) {
+    ctx.maschera_data_anno = "__/__/2026";
+    auto* campo = new CampoData(ctx);
+    campo->imposta_testo("10/03/2023");
+    prepara(campo);
+    QTest::keyClicks(campo, "1.1");
+    EXPECT_EQ(campo->testo(), "01/1_/2023");
+    QTest::keyClick(campo, Qt::Key_Backspace);
+    QTest::keyClicks(campo, "2");
+    EXPECT_EQ(campo->testo(), "01/2_/2023");
+    for (int i = 0; i < 3; ++i) QTest::keyClick(campo, Qt::Key_Backspace);
+    EXPECT_EQ(campo->testo(), "10/03/2023");
+    EXPECT_EQ(campo->cursorPosition(), 0);
+
+    // the caret put on the month by a click: the month typed over
+    QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() / 2, campo->height() / 2));
+    campo->setCursorPosition(3);  // the month, whatever the font
+    QTest::keyClicks(campo, "04");
+    EXPECT_EQ(campo->testo(), "10/04/2023");
+    EXPECT_EQ(msg.beeps, 0);
+    campo->setCursorPosition(0);
+    QTest::keyClicks(campo, "1.");
+    EXPECT_EQ(campo->testo(), "10/04/2023");
+    EXPECT_EQ(msg.beeps, 1);
 }
 
 TEST_F(Fields, AnUntouchedOptionalDateIsNotChecked) {

@@ -201,7 +201,8 @@ TEST_F(JournalRevisionForms, VariaDispatchesByThePostingsFirstLine) {
         // A first date outside the working year is refused and lists nothing.
         f->Text1->setText("01/01/1999");
         EXPECT_FALSE(f->elenca_registrazioni());
-        EXPECT_EQ(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA);
+        EXPECT_EQ(amb.messaggi.tutto(), std::string(core::MSG_DATA_NON_VALIDA) +
+                                            ": la data non è nell'anno di lavoro " + amb.ctx.anno_lavoro);
         amb.messaggi.azzera();
         f->Text1->setText(QString::fromStdString("01/01/" + amb.ctx.anno_lavoro));
         f->text2->setText(QString::fromStdString("31/12/" + amb.ctx.anno_lavoro));

@@ -222,18 +222,18 @@ TEST_F(JournalForms, ViewShowsEveryColumnWholeOnALaptopScreen) {
     }
 }
 
-// The rows shown are those of the dates shown: a start date left changed (emptied, it becomes today's) empties
-// the list, one left as it was keeps it.
+// The rows shown are those of the dates shown: a start date left changed (emptied by the user, it becomes
+// today's) empties the list, one left as it was keeps it.
 TEST_F(JournalForms, ViewNeverShowsRowsOfAnotherStartDate) {
     posta("0302", {{fitti, "10", "0"}, {banca, "0", "10"}});
     VMC* f = apri<VMC>("b1");
     ASSERT_NE(f, nullptr);
     struct Caso {
         const char* nome;
-        std::function<void()> digita;  // with the start date's mask "__/__/yyyy" in the field
+        std::function<void()> digita;  // with the start date listed in the field
         int righe;
     } casi[] = {{"left as it was listed", [&] { f->Text1->setText(QString::fromStdString("01/03/" + anno)); }, 3},
-                {"emptied", [] {}, 0},
+                {"emptied", [&] { f->Text1->setText(QString::fromStdString("__/__/" + anno)); }, 0},
                 {"another date", [&] { f->Text1->setText(QString::fromStdString("02/03/" + anno)); }, 0}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -75,9 +75,11 @@ TEST_F(SchedeForms, CardShowsTheStoredYearAndTheLinesFromTheDate) {
     EXPECT_EQ(riga(f, 2)[6], "1.000,10");
     EXPECT_EQ(riga(f, 3)[6], "219,90");
     EXPECT_EQ(f->modello()->index(0, 0).data(Qt::UserRole).toString().toStdString(), az->riga[50]);
-    // The year mask alone: the whole year.
+    // Entered again, the date typed stays; the year mask alone: the whole year.
     f->Text1->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(f->modello()->rowCount(), 0);
+    EXPECT_EQ(f->Text1->testo().toStdString(), "01/03/" + anno);
+    f->Text1->setText(QString::fromStdString(ctx.maschera_data_anno));
     esci(f->XPLV1);
     EXPECT_EQ(f->modello()->rowCount(), 7);
     EXPECT_TRUE(amb.messaggi.tutto().empty()) << amb.messaggi.tutto();
@@ -107,11 +109,14 @@ TEST_F(SchedeForms, DatesAndAmountsShowWhole) {
 TEST_F(SchedeForms, BadDatesAndNamesAreRefused) {
     visched* f = apri_scheda("GAMMA SNC");
     ASSERT_NE(f, nullptr);
-    for (const std::string& data : {"31/04/" + anno, "01/03/" + std::to_string(std::stoi(anno) - 1)}) {
+    const std::pair<std::string, std::string> sbagliate[] = {
+        {"31/04/" + anno, "aprile ha 30 giorni"},
+        {"01/03/" + std::to_string(std::stoi(anno) - 1), "la data non è nell'anno di lavoro " + anno}};
+    for (const auto& [data, motivo] : sbagliate) {
         amb.messaggi.azzera();
         scrivi(f->Text1, QString::fromStdString(data));
         esci(f->XPLV1);
-        EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida") << data;
+        EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida: " + motivo) << data;
         EXPECT_EQ(f->modello()->rowCount(), 0);
         EXPECT_TRUE(f->Text1->hasFocus());
     }
@@ -307,11 +312,11 @@ TEST_F(SchedeForms, PrintRefusesBadInputAndPrintsNothing) {
     scrivi(f->text2, QString::fromStdString("01/02/" + anno));
     esci(f->Check1);
     f->command1->click();
-    EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida");
+    EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida: manca la data");
     amb.messaggi.azzera();
     scrivi(f->text3, QString::fromStdString("3_/01/" + anno));
     f->command1->click();
-    EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida");
+    EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida: il giorno è incompleto");
     amb.messaggi.azzera();
     f->text3->setText(QString::fromStdString("31/01/" + anno));
     esci(f->Check1);

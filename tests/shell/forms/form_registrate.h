@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTest>
 #include <functional>
 #include <set>
 #include <string>
@@ -102,6 +103,13 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return aperta;
+    }
+
+    // The window a form stands in brought to the front and active, as a click on it does.
+    void in_primo_piano(QWidget* finestra) {
+        if (auto* s = qobject_cast<QMdiSubWindow*>(finestra)) w->area()->setActiveSubWindow(s);
+        finestra->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(finestra->window()));
     }
 
     // Whatever is left is cleared, so that one failure does not spill over the next form.

@@ -226,9 +226,8 @@ TEST_F(Tastiera, InEveryOptionSetTheFocusIsOnTheChoice) {
     for (const Apertura& a : aperture()) {
         SCOPED_TRACE(a.form + (a.chiave.empty() ? "" : " from " + a.chiave));
         con_form(a, [&](QWidget* finestra) {
-            if (auto* s = qobject_cast<QMdiSubWindow*>(finestra)) w->area()->setActiveSubWindow(s);
-            finestra->window()->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(finestra->window()));
+            in_primo_piano(finestra);
+            if (HasFatalFailure()) return;
             QMap<QObject*, QList<QRadioButton*>> per_insieme;
             for (QRadioButton* o : test::form_in(finestra)->findChildren<QRadioButton*>())
                 if (o->isVisible() && o->isEnabled())

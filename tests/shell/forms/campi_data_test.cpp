@@ -1,0 +1,162 @@
+// Every date field of every form, in the real main window after the demo company was chosen: however the field is
+// entered, the date typed is the one it shows and keeps once left, or it is refused with a word.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/forms/campi.h"
+#include "core/forms/chiusura.h"
+#include "form_registrate.h"
+
+namespace {
+
+using core::forms::CampoData;
+
+bool raggiungibile(const QWidget* w, const QWidget* finestra) {
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && finestra->isAncestorOf(w);
+}
+
+class CampiData : public test::FormRegistrate {
+protected:
+    void SetUp() override {
+        FormRegistrate::SetUp();
+        if (HasFatalFailure()) return;
+        attiva();
+    }
+
+    // The focus taken out of the form's fields to its frame, as a way out of the form: no field's check runs.
+    static void fuori_dai_campi(CampoData* c) {
+        const_cast<QWidget*>(core::forms::cornice_di(c))->setFocus(Qt::OtherFocusReason);
+    }
+
+    static void clic(CampoData* c, double dove) {
+        fuori_dai_campi(c);
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(int(2 + dove * (c->width() - 5)), c->height() / 2));
+    }
+
+    // Shift+Tab from the field after it in the tab order, holding a date of its own when it is one.
+    static void indietro(CampoData* c, QWidget* finestra, const std::string& anno) {
+        fuori_dai_campi(c);
+        QWidget* seguente = c->nextInFocusChain();
+        while (seguente != c && !raggiungibile(seguente, finestra)) seguente = seguente->nextInFocusChain();
+        if (auto* d = qobject_cast<CampoData*>(seguente)) d->imposta_testo(QString::fromStdString("01/01/" + anno));
+        seguente->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(seguente, Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+};
+
+TEST_F(CampiData, EveryDateFieldTakesTheDateTypedHoweverItWasEntered) {
+    const std::string anno = ctx.anno_lavoro;
+    const QString atteso = QString::fromStdString("28/01/" + anno);
+    struct Ingresso {
+        const char* nome;
+        std::function<bool(CampoData*, QWidget*)> entra;  // false: this field has no such way in
+    };
+    std::vector<Ingresso> ingressi = {
+        {"a click at its start", [](CampoData* c, QWidget*) { clic(c, 0); return true; }},
+        {"a click in its middle", [](CampoData* c, QWidget*) { clic(c, 0.5); return true; }},
+        {"a click at its end", [](CampoData* c, QWidget*) { clic(c, 1); return true; }},
+        {"Shift+Tab", [&](CampoData* c, QWidget* finestra) {
+             indietro(c, finestra, anno);
+             return QApplication::focusWidget() == c;
+         }},
+        {"a refusal", [&](CampoData* c, QWidget*) {
+             clic(c, 0.5);
+             QTest::keyClicks(c, "3202");
+             QTest::keyClick(c, Qt::Key_Tab);
+             if (QApplication::focusWidget() != c) return false;  // taken: the form checks it elsewhere
+             EXPECT_NE(amb.messaggi.tutto(), "");
+             amb.messaggi.azzera();
+             return true;
+         }},
+    };
+    const std::vector<std::string> battuti{"2801", "28/01", "2801" + anno};
+    int campi = 0, prove = 0;
+    std::map<std::string, int> mancati;
+    for (const Apertura& a : aperture()) {
+        SCOPED_TRACE(a.form + (a.chiave.empty() ? "" : " from " + a.chiave));
+        con_form(a, [&](QWidget* finestra) {
+            in_primo_piano(finestra);
+            if (HasFatalFailure()) return;
+            for (CampoData* c : test::form_in(finestra)->findChildren<CampoData*>()) {
+                if (!raggiungibile(c, finestra) || c->isReadOnly()) continue;
+                ++campi;
+                for (const Ingresso& i : ingressi)
+                    for (const std::string& battuto : battuti) {
+                        SCOPED_TRACE(c->objectName().toStdString() + ", entered by " + i.nome + ": " + battuto);
+                        amb.messaggi.azzera();
+                        c->imposta_testo(QString::fromStdString("10/03/" + anno));
+                        if (!i.entra(c, finestra)) {
+                            ++mancati[i.nome];
+                            continue;
+                        }
+                        ASSERT_EQ(QApplication::focusWidget(), c);
+                        ++prove;
+                        QTest::keyClicks(c, QString::fromStdString(battuto));
+                        EXPECT_EQ(c->testo(), atteso);
+                        QTest::keyClick(c, Qt::Key_Tab);
+                        const std::string detto = amb.messaggi.tutto();
+                        if (QApplication::focusWidget() == c) {
+                            EXPECT_NE(detto, "") << "kept in the field without a word";
+                        } else if (detto.empty()) {
+                            EXPECT_EQ(c->testo(), atteso);
+                        }
+                    }
+                if (HasFatalFailure()) return;
+            }
+        });
+        pulisci();
+        if (HasFatalFailure()) return;
+    }
+    std::cout << "date fields " << campi << ", dates typed " << prove << "; ways in a field has not:";
+    for (const auto& [nome, n] : mancati) std::cout << " " << nome << " " << n;
+    std::cout << "\n";
+    EXPECT_GE(campi, 40);
+}
+
+// The journal's views and prints and the account card: a date typed, left by Tab and entered again by Shift+Tab,
+// stays; left again untouched it is still the date typed, not the one the window proposes.
+TEST_F(CampiData, ADateTypedStaysWhenItsFieldIsEnteredAgain) {
+    const std::string anno = ctx.anno_lavoro;
+    const std::vector<std::string> battuti{"0101", "3101", "3101"};
+    for (const char* nome : {"AMC", "annsr", "VMC", "STMC", "visched"}) {
+        SCOPED_TRACE(nome);
+        Apertura apertura{nome, "", false};
+        for (const Apertura& a : aperture())
+            if (a.form == nome) apertura = a;
+        int date = 0;
+        const bool aperta = con_form(apertura, [&](QWidget* finestra) {
+            in_primo_piano(finestra);
+            if (HasFatalFailure()) return;
+            amb.messaggi.azzera();  // what the window says as it opens
+            for (CampoData* c : test::form_in(finestra)->findChildren<CampoData*>()) {
+                if (!raggiungibile(c, finestra) || date == int(battuti.size())) continue;
+                const std::string battuto = battuti[date++];
+                const QString data = QString::fromStdString(battuto.substr(0, 2) + "/" + battuto.substr(2) + "/" + anno);
+                SCOPED_TRACE(c->objectName().toStdString());
+                clic(c, 0);
+                QTest::keyClicks(c, QString::fromStdString(battuto));
+                QTest::keyClick(c, Qt::Key_Tab);
+                ASSERT_NE(QApplication::focusWidget(), c) << amb.messaggi.tutto();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+                ASSERT_EQ(QApplication::focusWidget(), c);
+                EXPECT_EQ(c->testo(), data);
+                QTest::keyClick(c, Qt::Key_Tab);
+                EXPECT_EQ(c->testo(), data);
+                EXPECT_EQ(amb.messaggi.tutto(), "");
+            }
+        });
+        EXPECT_TRUE(aperta);
+        EXPECT_GE(date, 1);
+        pulisci();
+    }
+}
+
+}  // namespace
