@@ -22,8 +22,10 @@
 //   the state again, checks the book's rule again and writes the print's record "in corso" (book, period,
 //   numbers, when, which PC and instance) with its details beside it; the document goes out; then one unit of
 //   work reads the state again and stores the print's and completes the record, or stores nothing while another
-//   PC has stored since, or while the book's entries as the files hold them now (`righe_ora`) differ from those
-//   the document printed, which are named (the document just made is then void, and said so).
+//   PC has stored since, while the book's entries as the files hold them now (`righe_ora`) differ from those
+//   the document printed, which are named, or while the book's rule (`fuori_seguito`), asked again on the state
+//   stored now, refuses it (a late document saved meanwhile into a period printed), its refusal said (the
+//   document just made is then void, and said so).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -278,8 +280,8 @@ EsitoDefinitiva controlla_definitiva(Contesto& ctx, Definitiva& d);
 // on: the print covers no such period, or the user answered Yes.
 bool conferma_ristampa(Contesto& ctx, const Definitiva& d);
 // Once the document went out: one unit of work reads the state again and writes the print's while it stands
-// as shown and the book's entries are those the document printed, and completes the print's record (writes one,
-// when no record was written before the document).
+// as shown, the book's entries are those the document printed and the book's rule still lets a print that is no
+// reprint go on, and completes the print's record (writes one, when no record was written before the document).
 // What changed or failed is said once the unit has ended: no message box while a write is open. Called on its
 // own, with no record written before, it stores only a print that is no reprint and meets the book's rule of
 // what comes next, both checked in the unit; otherwise the refusal is said (Annullata) and nothing is stored.
