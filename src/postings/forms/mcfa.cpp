@@ -134,6 +134,9 @@ bool ModuloAcquisto::controlla_protocollo() {
 }
 
 bool ModuloAcquisto::iva_differita() const { return Check1->isChecked(); }
+bool ModuloAcquisto::riga_differita(const RigaFattura& r) const {
+    return postings::riga_differita(ctx_, iva_differita(), r);
+}
 
 void ModuloAcquisto::intestatario_accettato(const accounts::VoceTrovata& voce) {
     if (revisione_) return;  // the rows stay as loaded
@@ -186,11 +189,8 @@ void ModuloAcquisto::prepara_revisione(QCheckBox* scadenze) {
 void ModuloAcquisto::carica_revisione() {
     const int s = carica_acquisto(ctx_, ctx_.numero_registrazione_revisione, tipo_, originale_);
     if (!revisione_letta(s, tipo_ == TipoAcquisto::Fattura ? 566 : 484)) return;
-    if (originale_.pagato &&
-        ctx_.messaggio(DOMANDA_DOCUMENTO_PAGATO, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI) {
-        chiudi_appena_mostrato();
+    if (!revisione_pagata_confermata(originale_.movimento, originale_.pagato, DOMANDA_DOCUMENTO_PAGATO, "Attenzione"))
         return;
-    }
     caricata_ = true;
     letta_ = &originale_.movimento;
     mostra(originale_.documento);

@@ -171,11 +171,9 @@ bool mcfv::elimina_movimento() {
 // the user leaves alone, closes the form.
 void mcfv::carica_revisione() {
     if (!revisione_letta(carica_fattura(ctx_, ctx_.numero_registrazione_revisione, variante_, originale_), 593)) return;
-    if (originale_.incassata &&
-        ctx_.messaggio(DOMANDA_FATTURA_INCASSATA, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI) {
-        chiudi_appena_mostrato();
+    if (!revisione_pagata_confermata(originale_.movimento, originale_.incassata, DOMANDA_FATTURA_INCASSATA,
+                                     "Attenzione"))
         return;
-    }
     if (originale_.righe_eccedenti) ctx_.messaggio(MSG_RIGHE_ECCEDENTI, core::MSG_ATTENZIONE, "Attenzione");
     caricata_ = true;
     letta_ = &originale_.movimento;
