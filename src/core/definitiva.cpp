@@ -144,11 +144,11 @@ std::vector<std::string> ImprontaStampa::differenze(const std::string& prima, co
     for (const VoceLetta& v : o) {
         const auto x = indice.find(v.chiave);
         if (x == indice.end()) {
-            d.push_back(std::string(v.nome) + " (aggiunta)");
+            d.push_back(std::string(v.nome.substr(0, v.nome.rfind(NEL_LIBRO))) + " (aggiunta)");
             continue;
         }
         trovata[x->second] = true;
-        if (p[x->second].digest != v.digest) d.push_back(std::string(v.nome) + " (modificata)");
+        if (p[x->second].digest != v.digest) d.push_back(std::string(p[x->second].nome) + " (modificata)");
     }
     for (std::size_t i = 0; i < p.size(); ++i)
         if (!trovata[i]) d.push_back(std::string(p[i].nome) + " (tolta)");

@@ -74,7 +74,9 @@ public:
     // Whether `testo` was written as `testo` writes it now: a print recorded earlier digested other things.
     static bool confrontabile(const std::string& testo);
     // The entries changed from `prima` to `ora` in words, each name followed by "(aggiunta)", "(modificata)" or
-    // "(tolta)": "registrazione n. 12 del 20/03/2025 (aggiunta)"; empty when alike.
+    // "(tolta)": "registrazione n. 12 del 20/03/2025 (aggiunta)"; empty when alike. An entry printed is named as
+    // `prima` names it; one added, which no page holds, without the place its name gives after `NEL_LIBRO`.
+    static constexpr std::string_view NEL_LIBRO = ", nel libro ";
     static std::vector<std::string> differenze(const std::string& prima, const std::string& ora);
     // The digest of entry `chiave` as made so far; none when it has no such entry.
     std::optional<uint64_t> digest(std::string_view chiave) const;
