@@ -145,11 +145,11 @@ std::vector<std::string> ImprontaStampa::differenze(const std::string& prima, co
     for (const VoceLetta& v : o) {
         const auto x = indice.find(v.chiave);
         if (x == indice.end()) {
-            d.push_back(std::string(v.nome) + " (aggiunta)");
+            d.push_back(std::string(v.nome.substr(0, v.nome.rfind(NEL_LIBRO))) + " (aggiunta)");
             continue;
         }
         trovata[x->second] = true;
-        if (p[x->second].digest != v.digest) d.push_back(std::string(v.nome) + " (modificata)");
+        if (p[x->second].digest != v.digest) d.push_back(std::string(p[x->second].nome) + " (modificata)");
     }
     for (std::size_t i = 0; i < p.size(); ++i)
         if (!trovata[i]) d.push_back(std::string(p[i].nome) + " (tolta)");
@@ -615,6 +615,7 @@ EsitoDefinitiva SequenzaDefinitiva::registra() {
     std::string tolta;  // the record settled elsewhere while the document went out
     std::string fuori;  // called on its own: a reprint, or a print the book's rule refuses
     std::vector<std::string> cambiate;  // the entries printed that changed since the document was made
+    std::string regola;  // the book's rule refusing, on the state stored since the document was made
     const int stato = d_.in_unita([&] {
         lettura = d_.rileggi();
         if (lettura != STATO_OK) return lettura;
@@ -631,6 +632,20 @@ EsitoDefinitiva SequenzaDefinitiva::registra() {
             if (r.stato != STAMPA_IN_CORSO) {
                 tolta = r.stato;
                 return static_cast<int>(STATO_SILENZIOSO);
+            }
+            // A document saved on another PC while this one went out may be one the book's rule now waits for
+            // (a late document of a month or period printed): the rule again, on the prints stored now.
+            if (scrive && !d_.ristampa() && d_.come_mostrato()) {
+                Voci voci;
+                x = leggi_libro(voci);
+                if (x != STATO_OK) {
+                    s.errore_archivio(x, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_STAMPE_LETTURA);
+                    return x;
+                }
+                std::vector<RecStampaDefinitiva> stampate;
+                for (const auto& v : voci)
+                    if (v.second.stato == STAMPA_FATTA) stampate.push_back(v.second);
+                regola = d_.fuori_seguito(stampate);
             }
         } else if (registro) {
             Voci voci;
@@ -672,7 +687,7 @@ EsitoDefinitiva SequenzaDefinitiva::registra() {
                 if (righe_cambiate(cambiate) != STATO_OK) return static_cast<int>(STATO_SILENZIOSO);
                 if (!cambiate.empty() && (!registro || d_.chiave_.empty())) return static_cast<int>(STATO_SILENZIOSO);
             }
-            if (!cambiate.empty()) {
+            if (!cambiate.empty() || !regola.empty()) {
                 r.stato = STAMPA_NULLA;
             } else {
                 if (scrive) {
@@ -708,6 +723,18 @@ EsitoDefinitiva SequenzaDefinitiva::registra() {
         s.messaggio(testo + (documento ? " " : ". ") +
                         "Ripetere la stampa in definitivo, che riporta il periodo come è ora.",
                     MSG_ATTENZIONE, TITOLO_SUPERATA);
+        s.mostra(ctx_);
+        return EsitoDefinitiva::Superata;
+    }
+    if (!regola.empty() && (stato == STATO_OK || stato == STATO_SILENZIOSO)) {
+        if (!d_.rifiuto_detto()) {
+            while (!regola.empty() && (regola.back() == '.' || regola.back() == ' ')) regola.pop_back();
+            s.messaggio(testo_documento_nullo("La stampa in definitivo " + d_.descrizione(d_.periodo()) +
+                                              " non è registrata: mentre era in corso il libro è cambiato su "
+                                              "un'altra postazione.\n" + regola) +
+                            " Ripetere la stampa in definitivo quando il libro lo consente.",
+                        MSG_ATTENZIONE, TITOLO_SUPERATA);
+        }
         s.mostra(ctx_);
         return EsitoDefinitiva::Superata;
     }

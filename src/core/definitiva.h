@@ -22,8 +22,10 @@
 //   the state again, checks the book's rule again and writes the print's record "in corso" (book, period,
 //   numbers, when, which PC and instance) with its details beside it; the document goes out; then one unit of
 //   work reads the state again and stores the print's and completes the record, or stores nothing while another
-//   PC has stored since, or while the book's entries as the files hold them now (`righe_ora`) differ from those
-//   the document printed, which are named (the document just made is then void, and said so).
+//   PC has stored since, while the book's entries as the files hold them now (`righe_ora`) differ from those
+//   the document printed, which are named, or while the book's rule (`fuori_seguito`), asked again on the state
+//   stored now, refuses it (a late document saved meanwhile into a period printed), its refusal said (the
+//   document just made is then void, and said so).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -72,7 +74,9 @@ public:
     // Whether `testo` was written as `testo` writes it now: a print recorded earlier digested other things.
     static bool confrontabile(const std::string& testo);
     // The entries changed from `prima` to `ora` in words, each name followed by "(aggiunta)", "(modificata)" or
-    // "(tolta)": "registrazione n. 12 del 20/03/2025 (aggiunta)"; empty when alike.
+    // "(tolta)": "registrazione n. 12 del 20/03/2025 (aggiunta)"; empty when alike. An entry printed is named as
+    // `prima` names it; one added, which no page holds, without the place its name gives after `NEL_LIBRO`.
+    static constexpr std::string_view NEL_LIBRO = ", nel libro ";
     static std::vector<std::string> differenze(const std::string& prima, const std::string& ora);
     // The digest of entry `chiave` as made so far; none when it has no such entry.
     std::optional<uint64_t> digest(std::string_view chiave) const;
@@ -288,8 +292,8 @@ EsitoDefinitiva controlla_definitiva(Contesto& ctx, Definitiva& d);
 // on: the print covers no such period, or the user answered Yes.
 bool conferma_ristampa(Contesto& ctx, const Definitiva& d);
 // Once the document went out: one unit of work reads the state again and writes the print's while it stands
-// as shown and the book's entries are those the document printed, and completes the print's record (writes one,
-// when no record was written before the document).
+// as shown, the book's entries are those the document printed and the book's rule still lets a print that is no
+// reprint go on, and completes the print's record (writes one, when no record was written before the document).
 // What changed or failed is said once the unit has ended: no message box while a write is open. Called on its
 // own, with no record written before, it stores only a print that is no reprint and meets the book's rule of
 // what comes next, both checked in the unit; otherwise the refusal is said (Annullata) and nothing is stored.

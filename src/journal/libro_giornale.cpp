@@ -128,6 +128,19 @@ bool libro_numerato(const std::vector<core::RecStampaDefinitiva>& stampate, cons
     return c.ultima_pagina.value_or(0) > 0;
 }
 
+// A posting as a bookkeeper finds it on the book's page: its day and description, its document, its first line's
+// account (a document's party) and the number of its first line.
+std::string nome_nel_libro(int32_t riga, const core::RecMovContabile& r, const std::string& conto) {
+    std::string nome =
+        "la registrazione del " + data_mostrata(r.data_registrazione) + " " + core::senza_spazi(r.descrizione);
+    const std::string documento = core::senza_spazi(r.numero_documento);
+    if (!documento.empty())
+        nome += ", documento n. " + senza_zeri(documento) +
+                (r.data_documento.empty() ? "" : " del " + data_mostrata(r.data_documento));
+    if (!conto.empty()) nome += ", " + conto;
+    return nome + std::string(core::ImprontaStampa::NEL_LIBRO) + "dalla riga " + std::to_string(riga);
+}
+
 std::string nome_registrazione(const std::string& numero, const std::string& data) {
     return "La registrazione n. " + senza_zeri(numero) + " del " + data_mostrata(data);
 }
@@ -744,10 +757,7 @@ EsitoGiornale stampa_giornale(core::Contesto& ctx, core::ControlloStampa& vsp, c
             // period as it stands with its first print, whatever was renamed since.
             if (o.definitiva)
                 e.impronta.voce(r.numero_registrazione,
-                                [&] {
-                                    return "registrazione n. " + senza_zeri(r.numero_registrazione) + " del " +
-                                           data_mostrata(r.data_registrazione);
-                                })
+                                [&] { return nome_nel_libro(e.ultimo_numero, r, nomi.nome(r.codice_conto)); })
                     << r.data_registrazione << r.tipo_documento << r.numero_documento << r.data_documento
                     << r.numero_protocollo << r.codice_conto << r.descrizione << r.importo_dare << r.importo_avere;
             righe += 2;
@@ -828,6 +838,26 @@ std::string chiave_iva_della_registrazione(const core::RecMovContabile& prima) {
 std::string nome_registrazione(const core::RecMovContabile& prima) {
     return "n. " + senza_zeri(prima.numero_registrazione) + " del " + data_mostrata(prima.data_registrazione) + " " +
            core::senza_spazi(prima.descrizione);
+}
+
+int registrato_della_voce(core::Contesto& ctx, const core::RecIvaSospesa& voce, bool fornitori,
+                          core::Registrato& out) {
+    core::registrata(out, voce, fornitori, ctx.anno_lavoro);
+    const std::string& giorno = voce.data_incasso;
+    if (giorno.size() != 8 || giorno.compare(0, 4, ctx.anno_lavoro) != 0) return core::STATO_OK;
+    bool rilasciata = false;
+    using R = core::RecMovContabile;
+    const int s = righe_giornale(
+        ctx, Periodo{giorno, giorno, {}}, POSIZIONE_LETTURA_GIORNALE,
+        [&](const R& r, const std::string&) {
+            if (rilasciata || incasso_differito(r) != std::optional<bool>(!fornitori)) return;
+            const std::optional<RigaIva> riga = riga_iva(!fornitori, r);
+            rilasciata = riga && corrisponde(voce, *riga, !fornitori);
+        },
+        &R::codice_conto, &R::importo_dare, &R::importo_avere, &R::numero_documento, &R::data_documento,
+        &R::registro_iva, &R::iva_differita);
+    if (rilasciata) out.giornale(giorno);
+    return s;
 }
 
 int registrato_della_registrazione(core::Contesto& ctx, const core::RecMovContabile& prima,

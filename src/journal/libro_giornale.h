@@ -270,6 +270,12 @@ std::string chiave_iva_della_registrazione(const core::RecMovContabile& prima);
 int registrato_della_registrazione(core::Contesto& ctx, const core::RecMovContabile& prima,
                                    const std::vector<core::RecIvaSospesa>& voci, bool fornitori,
                                    core::Registrato& out);
+// Where a deferred item (of a purchase: `fornitori`) falls, into `out`: the settlement that takes it
+// (`core::registrata`) and, when a collection or payment with VAT giro dated it, that posting's day in the
+// journal: a correction of it is a posting, as its posting's own refusal says. The status of a failed read of the
+// journal, unreported.
+int registrato_della_voce(core::Contesto& ctx, const core::RecIvaSospesa& voce, bool fornitori,
+                          core::Registrato& out);
 // What holds a posting, by its first line (`prima`, read whole): every print for good that holds it, into `dove`
 // (the journal's print of it; the register print and the settlement of its purchase or sale; the settlement of
 // its day's receipts; the settlements of the items a collection or payment with VAT giro released), and where its

@@ -205,7 +205,7 @@ std::vector<RecIvaAcquisti> righe_registro(const DocumentoAcquisto& d, const Pre
         r.aliquota = vat::testo_aliquota(codice.aliquota);
         r.imposta = (p.nota ? -s.imposta : s.imposta).in_double();
         r.chiave_registro_protocollo = chiave_registro_protocollo(d.sezione, d.protocollo);
-        r.registro = registro_riga(d.sezione, d.differita && !indetraibile(codice), s.imposta);
+        r.registro = registro_riga(d.sezione, riga_differita(d.differita, codice, s.imposta), s.imposta);
         r.data_registrazione = d.data_registrazione;
         if (p.nota) r.campo_riservato = d.riferimento_data.substr(6, 4);
         v.push_back(r);
@@ -506,6 +506,16 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
     ctx.protocollo_immagine = static_cast<int16_t>(d.sezione[0] - '0');
     ctx.tipo_documento_immagine = 1;
     return esito;
+}
+
+bool riga_differita(bool differita, const RecCodiceIva& codice, Valuta imposta) {
+    return differita && !indetraibile(codice) && !imposta.zero();
+}
+
+bool riga_differita(Contesto& ctx, bool differita, const RigaFattura& riga) {
+    if (!differita) return false;
+    const std::optional<RecCodiceIva> codice = vat::cerca_codice(ctx, riga.codiva);
+    return codice && riga_differita(differita, *codice, riga.importoiva);
 }
 
 }  // namespace postings

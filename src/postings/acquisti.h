@@ -9,6 +9,7 @@
 
 #include "core/contesto.h"
 #include "core/print/avvisi_stampa.h"
+#include "core/store/records/codice_iva.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/records/iva_sospesa.h"
@@ -109,6 +110,13 @@ struct AcquistoRegistrato;  // revisione_acquisti.h
 // supplier name no longer in the chart is told by name.
 std::optional<ErroreAcquisto> controlla_acquisto(core::Contesto& ctx, DocumentoAcquisto& d,
                                                  const AcquistoRegistrato* originale = nullptr);
+
+// Whether a row of a purchase keeps its VAT deferred, its register line marked and its settlement waiting for the
+// payment: a row of some VAT on a deductible code of a document whose VAT is deferred. Any other row the
+// settlement of its registration month counts.
+bool riga_differita(bool differita, const core::RecCodiceIva& codice, core::Valuta imposta);
+// The same for a row as a form shows it, its code looked up; a code not in the table keeps nothing deferred.
+bool riga_differita(core::Contesto& ctx, bool differita, const RigaFattura& riga);
 
 // ---- The save ----
 

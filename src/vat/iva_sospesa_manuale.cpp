@@ -9,6 +9,7 @@
 #include "core/print/colonne.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/testo.h"
+#include "journal/libro_giornale.h"
 #include "vat/campi_documento.h"
 #include "vat/codici_iva.h"
 #include "vat/liquidazione_voci.h"
@@ -201,7 +202,8 @@ std::string voce_tenuta(Contesto& ctx, const RecIvaSospesa& r, const LatoSospesa
     std::string nome = nome_voce_sospesa(lato.fornitori, r);
     nome[0] = 'L';
     Registrato registrato;
-    registrata(registrato, r, lato.fornitori, ctx.anno_lavoro);
+    stato = journal::registrato_della_voce(ctx, r, lato.fornitori, registrato);
+    if (stato != STATO_OK) return {};
     std::string rifiuto = tenute.rifiuto(nome, dove, registrato);
     if (rifiuto.empty()) rifiuto = rifiuto_voci_pagate(ctx, lato.fornitori, {r}, VOCE_PAGATA, stato);
     return rifiuto;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <set>
 
 #include "core/errori.h"
@@ -380,12 +381,14 @@ int documenti_non_stampati(Contesto& ctx, const FormatoRegistro& f, const std::s
     for (const RecStampaDefinitiva& r : voci.senza_voci) con_voci.erase(r.periodo);
     if (con_voci.empty()) return STATO_OK;
     const RigheRegistro quali{*con_voci.begin(), *con_voci.rbegin(), sezione, true};
-    std::set<std::string> detti;  // a document of several lines is named once
+    std::map<std::string, std::size_t> detti;  // a document of several lines is named once
     const bool acquisti = f.tipo == TipoRegistro::Acquisti;
-    auto controlla = [&](const std::string& mese_riga, const std::string& numero, const auto& nome) {
-        if (con_voci.count(mese_riga) && !voci.trova(numero) && detti.insert(numero).second)
-            documenti.push_back({chiave_documento_iva(acquisti, sezione, numero), nome(),
-                                 dove_del_documento(chiave_documento_iva(acquisti, sezione, numero), mese_riga, {})});
+    // Each of its lines placed as its save placed it: a deferred row in no settlement of its month.
+    auto controlla = [&](const auto& r, const std::string& numero, const auto& nome) {
+        if (!con_voci.count(r.mese) || voci.trova(numero)) return;
+        const auto [d, nuovo] = detti.emplace(numero, documenti.size());
+        if (nuovo) documenti.push_back({chiave_documento_iva(acquisti, sezione, numero), nome(), {}});
+        registrata(documenti[d->second].dove, r);
     };
     if (f.tipo == TipoRegistro::Acquisti) {
         using R = RecIvaAcquisti;
@@ -393,8 +396,7 @@ int documenti_non_stampati(Contesto& ctx, const FormatoRegistro& f, const std::s
                             selezione_registro(quali, &R::mese, &R::numero_protocollo, &R::data_registrazione,
                                                &R::numero_documento, &R::data_documento),
                             quali, ARCHIVIO_IVA_ACQUISTI, f.posizione_scansione, [&](const R& r) {
-                                controlla(r.mese, r.numero_protocollo,
-                                          [&] { return nome_protocollo_registro(r); });
+                                controlla(r, r.numero_protocollo, [&] { return nome_protocollo_registro(r); });
                             });
     }
     using R = RecIvaVendite;
@@ -402,7 +404,7 @@ int documenti_non_stampati(Contesto& ctx, const FormatoRegistro& f, const std::s
         ctx, apri_iva_vendite, chiudi_iva_vendite, IndiceIvaVendite::NumeroFattura,
         selezione_registro(quali, &R::mese, &R::numero_fattura, &R::data_fattura, &R::data_registrazione),
         quali, ARCHIVIO_IVA_VENDITE, f.posizione_scansione,
-        [&](const R& r) { controlla(r.mese, r.numero_fattura, [&] { return nome_fattura_registro(r); }); });
+        [&](const R& r) { controlla(r, r.numero_fattura, [&] { return nome_fattura_registro(r); }); });
 }
 
 int documenti_fuori_registro(Contesto& ctx, const FormatoRegistro& f, const std::string& sezione,

@@ -128,6 +128,9 @@ TEST_F(PrintNoticesTest, EveryBookPrintedForGoodIsNamedInOneMessage) {
              fare("data di registrazione non anteriore al 01/04/2013")},
         {"purchase in March: its settlement did not go out", tutti_acquisti, "15/03/2013",
          giornale("15/03/2013") + "\n" + acquisti("Marzo") + fare("data di registrazione non anteriore al 01/04/2013")},
+        {"purchase on the journal's last day printed: the register waits, and so does the journal", tutti_acquisti,
+         "31/03/2013", giornale("31/03/2013") + "\n" + acquisti("Marzo") +
+                           fare("data di registrazione non anteriore al 01/04/2013")},
         {"purchase after the printed months", tutti_acquisti, "02/04/2013", ""},
         {"sales, every book: the journal asks the latest day", tutti_vendite, "28/02/2013",
          giornale("28/02/2013") + "\n" + vendite + "\n" + febbraio + fare("data di registrazione non anteriore al 31/03/2013")},

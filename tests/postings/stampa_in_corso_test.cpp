@@ -1,5 +1,7 @@
 // A purchase removed or re-dated on another PC while this PC's definitive print of its month goes out: the
 // print stores nothing, names the document and says to print again; printed again, it holds the month as it is.
+// A late purchase saved on another PC meanwhile, into a month the book printed: the print stores nothing, so
+// that the date that save named stays the one every book takes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -118,6 +120,81 @@ TEST(PrintInProgress, APurchaseRemovedOrReDatedOnAnotherPcVoidsTheRegisterAndThe
             for (const auto& [k, v] : voci.voci) nomi.push_back(v.nome);
             EXPECT_EQ(nomi, std::vector<std::string>{l.nome("43", "20/07/", "A11")});
         }
+    }
+}
+
+TEST(PrintInProgress, ALatePurchaseSavedOnAnotherPcMeanwhileKeepsTheNextMonthFromGoingOutWithoutIt) {
+    struct Caso {
+        const char* caso;
+        std::string libro;
+        std::function<EsitoDefinitiva(core::Contesto&)> gennaio;
+        std::function<EsitoDefinitiva(core::Contesto&, const std::function<void()>&)> febbraio;
+        std::string descrizione, nome;  // the print, the late purchase as its refusal names it
+    };
+    const Caso casi[] = {
+        {"register", "regia1",
+         [](core::Contesto& c) { return test::registro_per_sempre(c, vat::TipoRegistro::Acquisti, "01"); },
+         [](core::Contesto& c, const std::function<void()>& mentre) {
+             return test::registro_per_sempre(c, vat::TipoRegistro::Acquisti, "02", "1", "01", mentre);
+         },
+         "del registro iva acquisti (sezione 1) di Febbraio",
+         "registrazione con protocollo 44 del 20/01/2024, documento n. A12 del 18/01/2024"},
+        {"settlement", core::LIBRO_LIQUIDAZIONE, [](core::Contesto& c) { return test::liquidazione_per_sempre(c, 1); },
+         [](core::Contesto& c, const std::function<void()>& mentre) {
+             return test::liquidazione_per_sempre(c, 2, mentre);
+         },
+         "della liquidazione iva di Febbraio",
+         "l'acquisto con protocollo 44 (sezione 1) registrato il 20/01/2024, documento n. A12 del 18/01/2024"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.caso);
+        test::AcquistiProva p;
+        p.ctx.data_oggi = "28/02/2024";
+        postings::DocumentoAcquisto a = test::AcquistiProva::fattura();
+        for (const auto& [numero, giorno] : {std::pair{"A10", "10/01/2024"}, std::pair{"A11", "10/02/2024"}}) {
+            a.numero = numero;
+            a.data_registrazione = a.data_documento = giorno;
+            a.protocollo = numero == std::string("A10") ? "42" : "43";
+            ASSERT_EQ(postings::registra_acquisto(p.ctx, a).esito, postings::EsitoAcquisto::Registrato)
+                << p.amb.messaggi.tutto();
+        }
+        ASSERT_EQ(c.gennaio(p.ctx), EsitoDefinitiva::Valida) << p.amb.messaggi.tutto();
+        p.amb.messaggi.azzera();
+
+        core::Registrato tardivo;  // what the other PC's save stored, and the date it named
+        std::vector<core::PrimaData> detta;
+        const EsitoDefinitiva e = c.febbraio(p.ctx, [&] {
+            test::IstanzaProva altro(p.amb.dir.dir());
+            core::MessaggiRegistrati detto;
+            altro.ctx.messaggi = &detto;
+            ASSERT_EQ(altro.scegli("Rossi Srl", "2024"), 0) << detto.tutto();
+            altro.ctx.data_oggi = "28/02/2024";
+            postings::DocumentoAcquisto t = a;
+            t.numero = "A12";
+            t.protocollo = "44";
+            t.data_registrazione = "20/01/2024";
+            t.data_documento = "18/01/2024";
+            const auto r = postings::registra_acquisto(altro.ctx, t);
+            ASSERT_EQ(r.esito, postings::EsitoAcquisto::Registrato) << detto.tutto();
+            tardivo = r.registrato;
+            detta = core::prime_date(altro.ctx, altro.ctx.hnd_pr, tardivo);
+        });
+        ASSERT_EQ(detta, (std::vector<core::PrimaData>{{core::DATA_REGISTRAZIONE, "20240201"}}));
+        EXPECT_EQ(e, EsitoDefinitiva::Superata);
+        const std::string detto = p.amb.messaggi.tutto();
+        EXPECT_NE(detto.find("La stampa in definitivo " + c.descrizione +
+                             " non è registrata: mentre era in corso il libro è cambiato su un'altra postazione."),
+                  std::string::npos)
+            << detto;
+        EXPECT_NE(detto.find(c.nome), std::string::npos) << detto;
+        EXPECT_NE(detto.find("01/02/2024"), std::string::npos) << detto;
+        EXPECT_NE(detto.find("Il documento appena stampato è nullo"), std::string::npos) << detto;
+        // February not stored: the date the save named is still the one every book takes.
+        std::vector<core::RecStampaDefinitiva> stampate;
+        ASSERT_EQ(vat::leggi_stampate(p.ctx, c.libro, stampate, 0), core::STATO_OK);
+        ASSERT_EQ(stampate.size(), 1u);
+        EXPECT_EQ(stampate.front().periodo, c.libro == "regia1" ? "01" : "M01");
+        EXPECT_EQ(core::prime_date(p.ctx, p.ctx.hnd_pr, tardivo), detta);
     }
 }
 

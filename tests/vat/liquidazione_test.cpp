@@ -638,17 +638,25 @@ TEST_F(VatSettlementForGood, ASettledApportionmentKeepsTheCodesItWasMadeBy) {
     EXPECT_EQ(corrispettivi(), prima);
 }
 
-TEST_F(VatSettlementRun, TheWriteReadsTheRecordAgainAndChangesOnlyThePeriodsField) {
+// Another process stores the previous year's credit once the run has read "si" and printed: January now has a
+// balance to carry, which February's document left out. The store asks the settlement's rule again and stores
+// nothing, naming January; the credit stays as the other process stored it.
+TEST_F(VatSettlementRun, ACreditStoredElsewhereWhileTheRunPrintsVoidsItNamingThePeriodThatCarriesIt) {
     az.registri.acquisto("02", "22", 500, "1");
     az.registri.vendita("02", 480, "1");
-    // Another process stores the previous year's credit once the run has read "si" and printed.
     stampante.alla_stampa = [&] {
         const pid_t altro = test::avvia_processo({VAT_WORKER, az.amb.dir.dir(), "credito", "77700"});
         ASSERT_EQ(test::attendi_processo(altro), 0);
     };
-    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 2), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 2), core::EsitoDefinitiva::Superata);
+    const std::string detto = az.amb.messaggi.tutto();
+    EXPECT_NE(detto.find("La stampa in definitivo della liquidazione iva di Febbraio non è registrata: mentre era in "
+                         "corso il libro è cambiato su un'altra postazione.\nLa liquidazione iva di Gennaio non è "
+                         "stampata in definitivo e ha un saldo da riportare"),
+              std::string::npos)
+        << detto;
     EXPECT_EQ(saldi().credito_anno_precedente, 777);
-    EXPECT_EQ(saldi().saldo_periodo_02, 20);
+    EXPECT_EQ(saldi().saldo_periodo_02, 0);
 }
 
 // Another process stores the balance the run carried in, or the period's own, once the run has read "si" and

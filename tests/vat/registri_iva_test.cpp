@@ -8,6 +8,7 @@
 #include "support/archivi_prova.h"
 #include "vat/registri_iva.h"
 #include "vat/registri_iva_prova.h"
+#include "vat/stampe_per_sempre.h"
 #include "vat/stampa_registri.h"
 #include "vat/stampa_registro_acquisti.h"
 #include "vat/stampa_registro_vendite.h"
@@ -518,6 +519,30 @@ TEST_F(VatRegisters, AMonthWaitsForALateDocumentOnlyWhereThePrintsKeptTheirDocum
               std::string::npos)
         << a.amb.messaggi.tutto();
     EXPECT_EQ(pr(), prima);
+}
+
+// A deferred document's rows wait for their items, not for the settlement of their month: a late one is named the
+// register's next month by its save and by the register's refusal alike, whatever quarter was settled since.
+TEST_F(VatRegisters, ALateDeferredDocumentIsNamedTheDateItsSaveNamedOnceItsQuarterIsSettled) {
+    ASSERT_EQ(test::registro_per_sempre(ctx, TipoRegistro::Vendite, "01"), EsitoDefinitiva::Valida)
+        << a.amb.messaggi.tutto();
+    const core::RecIvaVendite riga = test::riga_vendita("01", "00010", "10/01/2012", parti.beta, 100, "22", " 22", 22, "1x");
+    a.registri.vendita(riga);
+    core::Registrato salvato;
+    registrata(salvato, riga);
+    const std::vector<core::PrimaData> detta = core::prime_date(ctx, ctx.hnd_pr, salvato);
+    ASSERT_EQ(detta, (std::vector<core::PrimaData>{{core::DATA_REGISTRAZIONE, "20120201"}}));
+    ASSERT_EQ(test::liquidazione_per_sempre(ctx, 1, {}, TipoPeriodo::Trimestrale), EsitoDefinitiva::Valida)
+        << a.amb.messaggi.tutto();
+
+    a.amb.messaggi.azzera();
+    EXPECT_EQ(test::registro_per_sempre(ctx, TipoRegistro::Vendite, "02", "1", "01"), EsitoDefinitiva::Annullata);
+    const std::string detto = a.amb.messaggi.tutto();
+    EXPECT_NE(detto.find("nessuna sua stampa in definitivo riporta: fattura n. 10 del 10/01/2012, registrata il "
+                         "10/01/2012. "),
+              std::string::npos)
+        << detto;
+    EXPECT_NE(detto.find("una data di registrazione non anteriore al 01/02/2012"), std::string::npos) << detto;
 }
 
 TEST_F(VatRegisters, AFailedWriteOfTheMonthIsReported) {

@@ -44,9 +44,12 @@ inline core::EsitoDefinitiva registro_per_sempre(core::Contesto& ctx, vat::TipoR
         });
 }
 
+// Monthly unless `tipo` says otherwise: then `mese` is the quarter.
 inline core::EsitoDefinitiva liquidazione_per_sempre(core::Contesto& ctx, int mese,
-                                                     const std::function<void()>& mentre = {}) {
+                                                     const std::function<void()>& mentre = {},
+                                                     vat::TipoPeriodo tipo = vat::TipoPeriodo::Mensile) {
     vat::OpzioniLiquidazione o;
+    o.tipo = tipo;
     o.numero = mese;
     o.definitiva = true;
     vat::SaldoLiquidazione d(ctx, o);

@@ -52,7 +52,9 @@ struct Detto {
     std::string dal{};
 };
 
-Detto giornale(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
+// `attesa`: a VAT book waits for the posting's lines, and so does the journal's next print, its last day printed
+// notwithstanding.
+Detto giornale(Contesto& ctx, File<RecContatore>& pr, const Registrato& r, bool attesa) {
     std::optional<std::string> primo;
     for (const RigaRegistrata& l : r.righe)
         if (!l.giorno.empty() && (!primo || l.giorno < *primo)) primo = l.giorno;
@@ -62,7 +64,7 @@ Detto giornale(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
     const std::string al = formatta_data(chiave_a_data(stampato));
     // The last day printed goes on: the next print takes it first, after the book's last line.
     const std::string giornale = "Il giornale di contabilità è stampato in definitivo fino al " + al + ": ";
-    if (*primo == stampato)
+    if (*primo == stampato && !attesa)
         return {giornale + "la prossima stampa in definitivo riporta la registrazione del " + al +
                 " dopo l'ultima riga stampata."};
     return {giornale + "la registrazione del " + formatta_data(chiave_a_data(*primo)) +
@@ -181,10 +183,12 @@ Registrato registrato_il(const Contesto& ctx, const std::string& data, const Lib
 namespace {
 
 std::vector<Detto> detti(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
+    std::vector<Detto> iva = registri(ctx, pr, r);
+    if (Detto l = liquidazione(ctx, r); !l.testo.empty()) iva.push_back(std::move(l));
+    const bool attesa = std::any_of(iva.begin(), iva.end(), [](const Detto& x) { return !x.dal.empty(); });
     std::vector<Detto> d;
-    if (Detto g = giornale(ctx, pr, r); !g.testo.empty()) d.push_back(std::move(g));
-    for (Detto& g : registri(ctx, pr, r)) d.push_back(std::move(g));
-    if (Detto l = liquidazione(ctx, r); !l.testo.empty()) d.push_back(std::move(l));
+    if (Detto g = giornale(ctx, pr, r, attesa); !g.testo.empty()) d.push_back(std::move(g));
+    for (Detto& g : iva) d.push_back(std::move(g));
     return d;
 }
 

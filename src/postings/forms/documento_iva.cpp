@@ -86,6 +86,10 @@ core::LibriMovimento ModuloDocumentoIva::libri_della_data() const {
     if (registro_ != core::RegistroIva::Nessuno) {
         l.sezione = sezione_->text().isEmpty() ? "1" : sezione_->text().toStdString();
         l.liquidazione = !iva_differita();
+        // A deferred document's exempt or non-deductible row goes into the settlement of its month.
+        if (righe)
+            for (const RigaFattura& r : righe->righe())
+                l.liquidazione = l.liquidazione || (!r.codiva.empty() && !riga_differita(r));
     }
     return l;
 }
@@ -149,5 +153,18 @@ void ModuloDocumentoIva::segnala_differita_mantenuta() {
 }
 
 void ModuloDocumentoIva::chiudi_appena_mostrato() { QTimer::singleShot(0, this, &QWidget::close); }
+
+bool ModuloDocumentoIva::revisione_pagata_confermata(const journal::MovimentoRegistrato& letto, bool pagato,
+                                                     const std::string& domanda, const char* titolo, bool suona) {
+    if (!pagato) return true;
+    // A question whose Yes the journal's print would refuse anyway is never put.
+    const bool rifiutata = !letto.righe.empty() && journal::revisione_rifiutata(ctx_, letto.righe.front().rec);
+    if (!rifiutata && suona) ctx_.beep();
+    if (rifiutata || ctx_.messaggio(domanda, core::MSG_DOMANDA_NO, titolo) != core::RISPOSTA_SI) {
+        chiudi_appena_mostrato();
+        return false;
+    }
+    return true;
+}
 
 }  // namespace postings::forms

@@ -81,8 +81,11 @@ protected:
     virtual void data_registrazione_accettata() {}
     // Whether the document as the form shows it has deferred VAT: its settlement waits for its collection.
     virtual bool iva_differita() const { return false; }
+    // Whether row `r` as the form shows it keeps its VAT deferred, as the save stores it (a sale's row of some VAT
+    // of a deferred document).
+    virtual bool riga_differita(const RigaFattura& r) const { return iva_differita() && !r.importoiva.zero(); }
     // The books the lines of the document as the form shows it go into on the registration date: those the save
-    // reports (its register of the section shown, the settlement of the month unless its VAT is deferred).
+    // reports (its register of the section shown, the settlement of the month for every row not deferred).
     core::LibriMovimento libri_della_data() const;
     // Once the section was changed after the registration date was left: the same word for the section now shown.
     void avvisa_altra_sezione();
@@ -132,6 +135,11 @@ protected:
     bool revisione_letta(int stato, int posizione);
     // The form closes once shown: a revision the user leaves alone.
     void chiudi_appena_mostrato();
+    // Before a paid or collected document's revision opens (`pagato`): the journal's refusal of revising `letto`
+    // first, then the question `domanda` (No the default; after a beep when `suona`). Refused or answered No, the
+    // form closes once shown. True when the revision goes on.
+    bool revisione_pagata_confermata(const journal::MovimentoRegistrato& letto, bool pagato, const std::string& domanda,
+                                     const char* titolo, bool suona = false);
 
     // The deferred-VAT box of a form that keeps it ticked from one document to the next: the label returned
     // (hidden, for the form to place) says so after a save that left it ticked, until the box is changed.

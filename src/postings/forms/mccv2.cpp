@@ -39,13 +39,8 @@ mccv2::mccv2(core::Contesto& ctx, QWidget* parent) : ModuloNotaCredito(ctx, Modu
         return;
     }
     mostra_nota(originale_.nota);
-    if (originale_.incassata) {
-        ctx_.beep();
-        if (ctx_.messaggio(DOMANDA_NOTA_INCASSATA, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) {
-            caricata_ = false;
-            chiudi_appena_mostrato();
-        }
-    }
+    if (!revisione_pagata_confermata(originale_.movimento, originale_.incassata, DOMANDA_NOTA_INCASSATA, "", true))
+        caricata_ = false;
 }
 
 bool mccv2::numero_occupato(const std::string& sezione, const std::string& numero) {

@@ -134,6 +134,9 @@ bool ModuloAcquisto::controlla_protocollo() {
 }
 
 bool ModuloAcquisto::iva_differita() const { return Check1->isChecked(); }
+bool ModuloAcquisto::riga_differita(const RigaFattura& r) const {
+    return postings::riga_differita(ctx_, iva_differita(), r);
+}
 
 void ModuloAcquisto::intestatario_accettato(const accounts::VoceTrovata& voce) {
     if (revisione_) return;  // the rows stay as loaded
@@ -192,11 +195,9 @@ void ModuloAcquisto::carica_revisione() {
         chiudi_appena_mostrato();
         return;
     }
-    if (originale_.pagato && ctx_.messaggio(domanda_documento_pagato(originale_), core::MSG_DOMANDA_NO,
-                                            "Attenzione") != core::RISPOSTA_SI) {
-        chiudi_appena_mostrato();
+    if (!revisione_pagata_confermata(originale_.movimento, originale_.pagato, domanda_documento_pagato(originale_),
+                                     "Attenzione"))
         return;
-    }
     caricata_ = true;
     letta_ = &originale_.movimento;
     mostra(originale_.documento);

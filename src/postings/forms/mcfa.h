@@ -48,6 +48,7 @@ protected:
     ModuloAcquisto(core::Contesto& ctx, TipoAcquisto tipo, int righe, const char* sezione, bool revisione,
                    QWidget* parent);
     bool iva_differita() const override;
+    bool riga_differita(const RigaFattura& r) const override;
     // The three header lines every purchase form shows: dates, section, number; description, protocol;
     // supplier, total.
     QGridLayout* impagina_testata(const QString& didascalia_totale);

@@ -177,11 +177,9 @@ void mcfv::carica_revisione() {
         chiudi_appena_mostrato();
         return;
     }
-    if (originale_.incassata && ctx_.messaggio(domanda_fattura_incassata(originale_), core::MSG_DOMANDA_NO,
-                                               "Attenzione") != core::RISPOSTA_SI) {
-        chiudi_appena_mostrato();
+    if (!revisione_pagata_confermata(originale_.movimento, originale_.incassata, domanda_fattura_incassata(originale_),
+                                     "Attenzione"))
         return;
-    }
     if (originale_.righe_eccedenti) ctx_.messaggio(MSG_RIGHE_ECCEDENTI, core::MSG_ATTENZIONE, "Attenzione");
     caricata_ = true;
     letta_ = &originale_.movimento;

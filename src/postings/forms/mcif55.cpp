@@ -33,6 +33,11 @@ constexpr int LUNGHEZZA_DESCRIZIONE = 25;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+std::string domanda_senza_scadenze(const LatoDifferito& lato, const std::string& parte) {
+    return "Nessuna scadenza aperta di " + parte + " è stata scelta: registrare " +
+           (lato.incasso ? "l'incasso" : "il pagamento") + " lasciandole tutte aperte?";
+}
+
 }  // namespace
 
 MCIF55::MCIF55(core::Contesto& ctx, QWidget* parent) : MCIF55(ctx, differita_incasso(), parent) {}
@@ -134,7 +139,7 @@ MCIF55::MCIF55(core::Contesto& ctx, const LatoDifferito& lato, QWidget* parent)
     l->addWidget(List2);
     l->addLayout(core::forms::riga_pulsanti({command1, command4}));
 
-    QWidget* ordine[] = {Text1, text2, text3, Check1, text4, text5, text7, List1, command1, command4, List2};
+    QWidget* ordine[] = {Text1, text2, text3, Check1, text4, text5, text7, List1, List2, command1, command4};
     for (std::size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
     core::forms::gestisci_tasti_modulo(this);
     text4->setText(QString::fromUtf8(lato_.descrizione));
@@ -204,18 +209,34 @@ QWidget* MCIF55::campo(CampoDifferito c) const {
     return nullptr;
 }
 
+void MCIF55::rifiuta(const ErroreDifferito& e) {
+    vat::forms::mostra_rifiuto(ctx_, e.messaggio, e.titolo, e.mostrato);
+    if (e.rielencare) elenca();
+    if (QWidget* w = campo(e.campo)) w->setFocus(Qt::OtherFocusReason);
+}
+
 bool MCIF55::registra_movimento() {
     if (!vat::forms::conferma_campo_attivo(this, command1)) return false;
     const IncassoDifferito f = incasso();
+    // Money taken in or paid out that closes none of the party's open due dates leaves them all to be settled
+    // again: asked, after the save's refusals, No keeping the form with the list to choose from.
+    if (f.scadenze.empty() && List2->count() > 0) {
+        if (const auto e = controlla_incasso_differito(ctx_, f, lato_)) {
+            rifiuta(*e);
+            return false;
+        }
+        if (ctx_.messaggio(domanda_senza_scadenze(lato_, f.cliente), core::MSG_DOMANDA_NO, "Attenzione") !=
+            core::RISPOSTA_SI) {
+            List2->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
     const RisultatoDifferito r = core::forms::in_attesa([&] { return registra_incasso_differito(ctx_, f, lato_); });
     if (r.esito == EsitoDifferito::Registrato) core::forms::avvisa_registrato(ctx_, r.registrato);
     return concludi_registrazione(
         this, r.esito == EsitoDifferito::Registrato, false,
         [&] {
-            if (!r.errore) return;
-            vat::forms::mostra_rifiuto(ctx_, r.errore->messaggio, r.errore->titolo, r.errore->mostrato);
-            if (r.errore->rielencare) elenca();
-            if (QWidget* w = campo(r.errore->campo)) w->setFocus(Qt::OtherFocusReason);
+            if (r.errore) rifiuta(*r.errore);
         },
         [&] {
             text2->clear();

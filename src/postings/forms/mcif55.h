@@ -43,6 +43,7 @@ public:
 
 private:
     bool controlla_intestatario();
+    void rifiuta(const ErroreDifferito& e);
     bool controlla_contropartita();
     void elenca();
     IncassoDifferito incasso() const;

@@ -635,7 +635,6 @@ TEST_F(JournalForms, AReprintAfterALatePostingGivesBackTheFirstPrintAndNamesTheP
     const ContatoriGiornale stampato{4, anno + "0331", 2};
     ASSERT_EQ(contatori(), stampato);
     posta("0220", {{fitti, "70", "0"}, {banca, "0", "70"}});
-    const std::string tardiva = giornale().back().numero_registrazione;
     const std::string prima = progressivi();
 
     struct Caso {
@@ -645,8 +644,8 @@ TEST_F(JournalForms, AReprintAfterALatePostingGivesBackTheFirstPrintAndNamesTheP
     };
     const Caso casi[] = {
         {"01/01/", "28/02/", febbraio,
-         "sono cambiate: registrazione n. " + tardiva.substr(tardiva.find_first_not_of('0')) + " del 20/02/" + anno +
-             " (aggiunta); la riga dei totali progressivi (modificata). "},
+         "sono cambiate: la registrazione del 20/02/" + anno +
+             " Riga, Fitti passivi (aggiunta); la riga dei totali progressivi (modificata). "},
         // March's totals continue February's book, which the late posting is not in: March comes out unchanged.
         {"01/03/", "31/03/", marzo, ""},
     };

@@ -163,6 +163,51 @@ TEST_F(DeferredVatForms, CollectionOfChosenItemsAndDueDates) {
     EXPECT_EQ(f->List2->count(), 0);
 }
 
+// By keys alone: Space on an item, Tab to the due dates; a collection that closes none of them asks first.
+TEST_F(DeferredVatForms, TabReachesTheDueDatesAndACollectionClosingNoneOfThemAsksFirst) {
+    auto* f = apri<MCIF55>("sb13");
+    ASSERT_NE(f, nullptr);
+    scrivi(f->text2, "9");
+    scrivi(f->text3, "15/03/" + QString::fromStdString(anno));
+    scrivi(f->text5, "ROSSI SPA");
+    lascia(f->text7);
+    scrivi(f->text7, "Banca Popolare");
+    ASSERT_EQ(f->List2->count(), 2);
+    auto tasto = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+    tasto(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->List1);
+    tasto(Qt::Key_Space);
+    EXPECT_EQ(f->text6->text(), "1.220,00");
+    tasto(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->List2);
+
+    // Past the due dates without choosing one: "No" stores nothing and goes back to them.
+    tasto(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->command1);
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_NO};
+    tasto(Qt::Key_Space);
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "Nessuna scadenza aperta di ROSSI SPA è stata scelta: registrare l'incasso lasciandole tutte aperte?");
+    EXPECT_TRUE(giornale().empty());
+    EXPECT_EQ(QApplication::focusWidget(), f->List2);
+
+    tasto(Qt::Key_Space);
+    tasto(Qt::Key_Tab);
+    amb.messaggi.azzera();
+    tasto(Qt::Key_Space);
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    ASSERT_EQ(giornale().size(), 4u);
+    core::File<core::RecScadenzaClienteRd> sd;
+    ASSERT_EQ(core::apri_scadenze_clienti_rd(ctx, sd), core::STATO_OK);
+    std::vector<std::string> incassate;
+    for (const auto& r : sd.scorri()) incassate.push_back(r.riferimento_incasso);
+    EXPECT_EQ(incassate, (std::vector<std::string>{anno + "0315", ""}));
+}
+
 TEST_F(DeferredVatForms, TheCounterAccountIsSelectedOnEntryAndTheTotalHasNoEditMenu) {
     auto* f = apri<MCIF55>("sb13");
     ASSERT_NE(f, nullptr);

@@ -10,6 +10,8 @@
 #include "accounts/parti.h"
 #include "accounts/voci.h"
 #include "core/store/file_dati.h"
+#include "journal/altra_postazione.h"
+#include "journal/libro_giornale.h"
 #include "journal/movimento_generico.h"
 #include "postings/forms/archivi_anno.h"
 #include "postings/forms/mcca.h"
@@ -166,7 +168,9 @@ TEST_F(PurchaseRevisionForms, EliminaAsksFirst) {
     EXPECT_EQ(righe, 0);
 }
 
-TEST_F(PurchaseRevisionForms, PaidInvoiceAsksBeforeOpening) {
+// A paid invoice asks before its revision opens, unless the journal's print refuses the revision: then that
+// refusal alone is said, no question put whose Yes would be refused.
+TEST_F(PurchaseRevisionForms, PaidInvoiceAsksBeforeOpeningAfterTheJournalsRefusal) {
     const std::string numero = posta(TipoAcquisto::Fattura);
     {
         core::Segnalazioni s;
@@ -175,17 +179,28 @@ TEST_F(PurchaseRevisionForms, PaidInvoiceAsksBeforeOpening) {
         ASSERT_EQ(salda_scadenze(ctx, lato_pagamento(), fornitore, {r}, anno + "0320", s), core::STATO_OK);
         ASSERT_EQ(u.conferma(), core::STATO_OK);
     }
-    const std::string prima = archivi();
-    amb.messaggi.risposte = {core::RISPOSTA_NO};
-    test::quando_modale(w.get(), [](QWidget* m) { test::chiudi_dalla_cornice(m); });
-    ctx.numero_registrazione_revisione = numero;
-    ASSERT_TRUE(w->mostra_form("MCFA2", true));
-    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
-              "Il documento risulta pagato: la revisione riaprirà le scadenze pagate. Continuare?");
-    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
-    EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Attenzione");
-    EXPECT_EQ(archivi(), prima);
+    for (const bool stampato : {false, true}) {
+        SCOPED_TRACE(stampato ? "journal printed for good" : "journal open");
+        if (stampato) test::giornale_stampato_altrove(amb.dir.dir(), "Azienda di prova", anno, anno + "0101", anno + "0331");
+        std::string rifiuto;
+        if (stampato) {
+            int stato = core::STATO_OK;
+            rifiuto = journal::rifiuto_registrazione(ctx, giornale().front(), stato, true);
+            ASSERT_EQ(stato, core::STATO_OK);
+            ASSERT_FALSE(rifiuto.empty());
+        }
+        const std::string prima = archivi();
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_NO};
+        test::quando_modale(w.get(), [](QWidget* m) { test::chiudi_dalla_cornice(m); });
+        ctx.numero_registrazione_revisione = numero;
+        ASSERT_TRUE(w->mostra_form("MCFA2", true));
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt, stampato ? rifiuto : std::string("Il documento risulta pagato: la revisione riaprirà le scadenze pagate. Continuare?"));
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, stampato ? core::MSG_ATTENZIONE : core::MSG_DOMANDA_NO);
+        EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Attenzione");
+        EXPECT_EQ(archivi(), prima);
+    }
 }
 
 // A deferred invoice whose VAT its payment with the giro moved: chosen in the journal revision and "&Varia"

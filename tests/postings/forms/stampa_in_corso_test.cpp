@@ -121,8 +121,10 @@ protected:
         EXPECT_EQ(vat::leggi_stampate(ctx, "giornale", v, 0), core::STATO_OK);
         return v;
     }
-    std::string nome(const std::string& numero, const char* giorno) {
-        return "registrazione n. " + numero + " del " + giorno + anno;
+    // A purchase posting as the book names it: the line it starts on, its day, document and supplier.
+    std::string nome(const char* documento, const char* giorno) {
+        return std::string("la registrazione del ") + giorno + anno + " Fattura acquisto, documento n. " + documento +
+               " del " + giorno + anno + ", Neri Forniture Srl, nel libro dalla riga 1";
     }
 };
 
@@ -157,8 +159,9 @@ TEST_F(JournalPrintInProgress, APostingRemovedOrReDatedWhileThePreviewShowsItVoi
         std::function<void(core::Contesto&)> altrove;
         std::string detto;
     } casi[] = {
-        {"A10 deleted", elimina(a10), stampa + nome(a10, "10/07/") + " (tolta)" + nullo},
-        {"A11 re-dated to August", ad_agosto(a11), stampa + nome(a11, "20/07/") + " (tolta)" + nullo},
+        // A10 gone, A11 is the book's first posting.
+        {"A10 deleted", elimina(a10), stampa + nome("A10", "10/07/") + " (tolta)" + nullo},
+        {"A11 re-dated to August", ad_agosto(a11), stampa + nome("A11", "20/07/") + " (tolta)" + nullo},
     };
     const journal::ContatoriGiornale prima = journal::leggi_stato_giornale(ctx).letti;
     for (const auto& c : casi) {

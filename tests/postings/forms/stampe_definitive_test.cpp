@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <set>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "journal/forms/mcmg2.h"
 #include "journal/voci_rilasciate.h"
 #include "journal/forms/uscite_prova.h"
+#include "journal/libro_giornale.h"
 #include "postings/acquisti.h"
 #include "postings/forms/archivi_anno.h"
 #include "postings/forms/documento_iva.h"
@@ -1224,6 +1226,76 @@ TEST_F(OneDateForEveryBook, TheExemptRowOfADeferredPurchaseWaitsForTheSettlement
     giornale("01/02" + a, "28/02" + a, false, detto);
     EXPECT_NE(detto.find(nome("Tardiva", "20/01/")), std::string::npos) << detto;
     EXPECT_EQ(date_nominate(detto), std::set<std::string>{"01/04" + a}) << detto;
+}
+
+// A collection and a payment with the VAT giro of 10/03, in the journal printed to 31/05, their items in March's
+// settlement: the annulment of an item names the day the revision of its posting names, 31/05, not the settlement's
+// next day alone: its correction is a posting.
+TEST_F(OneDateForEveryBook, AnItemOfAPrintedCollectionIsNamedTheDateItsPostingIsNamed) {
+    const std::string a = "/" + anno;
+    incasso_e_pagamento("10/03/");
+    if (HasFatalFailure()) return;
+    std::string detto;
+    giornale("01/01" + a, "31/05" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    for (int m : {1, 2, 3}) ASSERT_EQ(liquida(m, true), "");
+    for (const bool pagamento : {false, true}) {
+        SCOPED_TRACE(pagamento ? "payment" : "collection");
+        const std::string numero = numero_di(pagamento ? "Pagamento tardivo" : "Incasso tardivo");
+        std::optional<core::RecMovContabile> prima;
+        for (const auto& r : test::righe_giornale(ctx))
+            if (!prima && r.numero_registrazione == numero) prima = r;
+        ASSERT_TRUE(prima);
+        int stato = core::STATO_OK;
+        const std::string revisione = journal::rifiuto_registrazione(ctx, *prima, stato, true);
+        ASSERT_EQ(stato, core::STATO_OK);
+        EXPECT_EQ(date_nominate(revisione), std::set<std::string>{"31/05" + a}) << revisione;
+
+        const vat::LatoSospesa& lato = pagamento ? vat::sospese_acquisti() : vat::sospese_vendite();
+        core::File<core::RecIvaSospesa> h;
+        ASSERT_EQ(vat::apri_sospese(ctx, lato, h), core::STATO_OK);
+        std::string chiave;
+        for (const auto& r : h.scorri())
+            if (!r.data_incasso.empty()) chiave = h.chiave_record();
+        ASSERT_FALSE(chiave.empty());
+        const std::string voce = vat::rifiuto_annullamento_voce(ctx, chiave, lato, stato);
+        ASSERT_EQ(stato, core::STATO_OK);
+        EXPECT_NE(voce.find("liquidazione iva in definitivo di Marzo"), std::string::npos) << voce;
+        EXPECT_EQ(date_nominate(voce), date_nominate(revisione)) << voce;
+    }
+}
+
+// A deferred purchase with an exempt row, its rows on screen before its date: the date field names February's
+// settlement, which counts the exempt row, as the save does.
+TEST_F(OneDateForEveryBook, TheDateFieldOfADeferredPurchaseWithAnExemptRowNamesItsSettlementAsTheSaveDoes) {
+    const std::string a = "/" + anno;
+    for (int m : {1, 2}) ASSERT_EQ(liquida(m, true), "");
+    auto* f = apri<postings::forms::MCFA>("sb3");
+    ASSERT_NE(f, nullptr);
+    f->Check1->setChecked(true);
+    metti(Modo::Mouse, f->text2, "F-1");
+    metti(Modo::Mouse, f->text7, "1");
+    metti(Modo::Mouse, f->text5, "Neri Forniture Srl");
+    metti(Modo::Mouse, f->text3, "15/02" + QString::fromStdString(a));
+    metti(Modo::Mouse, f->text4, "Tardiva");
+    for (int i : {0, 1})
+        for (auto [c, testo] : {std::pair<QLineEdit*, QString>{f->righe->controp[i], "Merci c/acquisti"},
+                                {f->righe->imponibile[i], i ? "50" : "100"},
+                                {f->righe->codiva[i], i ? "ES" : "22"}})
+            metti(Modo::Tasti, c, testo);
+    QTest::keyClick(f->righe->codiva[1], Qt::Key_Tab);
+    amb.messaggi.azzera();
+    metti(Modo::Tasti, f->Text1, "15/02" + QString::fromStdString(a));
+    QTest::keyClick(f->Text1, Qt::Key_Tab);
+    const std::string campo = amb.messaggi.tutto();
+    amb.messaggi.azzera();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    std::string salvato;
+    for (const auto& m : amb.messaggi.chiamate)
+        if (m.titolo == "ATTENZIONE") salvato = m.prompt;
+    EXPECT_NE(numero_di("Tardiva"), "") << amb.messaggi.tutto();
+    EXPECT_NE(salvato.find("L'iva registrata rientra nella liquidazione di Febbraio"), std::string::npos) << salvato;
+    EXPECT_EQ(campo, salvato);
 }
 
 // A collection with the VAT giro of 10/03 whose items March's settlement holds: one line of it, its giro line
