@@ -563,8 +563,8 @@ const char* windows_di(const std::string& iso) {
     return nullptr;
 }
 
-// Whether the bytes read in `nome` hold letters of a script with capitals but Latin, and all of them `maiuscole`
-// or all small; no byte the set lacks.
+// Whether the bytes read in `nome`, none of them lacking there, hold Cyrillic or Greek letters, all of them
+// capitals (`maiuscole`) or all small.
 bool di_un_caso(std::string_view dati, const std::string& nome, bool maiuscole) {
     std::size_t sostituiti = 0;
     const auto t = decodifica(dati, nome, &sostituiti);
@@ -591,14 +591,6 @@ std::optional<std::string> in_minuscole(std::string_view dati, const std::string
 // The sets that write Cyrillic and Greek with capitals at the bytes of the others' small letters.
 constexpr const char* CON_MAIUSCOLE[] = {"WINDOWS-1251", "KOI8-R", "WINDOWS-1253"};
 
-// The set proposed for 8-bit bytes. uchardet, from the frequencies of letters and their pairs in each language,
-// names the set of the non-Latin scripts and of Turkish (an ISO set as the Windows one of its script where that
-// reads the bytes alike, or the ISO set reads some of them as controls or not at all). A text of capitals alone
-// reads as small letters in another of those sets, which uchardet takes: where it names a Cyrillic or Greek set
-// that reads only small letters, a set that reads them all as capitals is taken if uchardet names it for the
-// same text in small letters. Where uchardet names a Latin set, our weights choose among UTF-8 (a file of it with
-// a stray byte) and the Latin sets (see `AnalisiCsv`): a bookkeeper's Western and DOS's letters, signs and
-// punctuation tell them apart better; and among them all where uchardet names none.
 // Whether set `k` of PESATE is one of Cyrillic or Greek alone.
 bool cirillico_o_greco(std::size_t k) { return (GRUPPI[k] & (CIRILLICO | GRECO)) && !(GRUPPI[k] & OGNI_SCRITTURA); }
 
@@ -607,6 +599,14 @@ struct Proposta {
     bool dal_rilevatore = false;  // uchardet's, not the weights'
     bool solo_latine = false;     // the weights' among UTF-8 and the Latin sets alone
 };
+// The set proposed for 8-bit bytes. uchardet, from the frequencies of letters and their pairs in each language,
+// names the set of the non-Latin scripts and of Turkish (an ISO set as the Windows one of its script where that
+// reads the bytes alike, or the ISO set reads some of them as controls or not at all). A text of capitals alone
+// reads as small letters in another of those sets, which uchardet takes: where it names a Cyrillic or Greek set
+// that reads only small letters, a set that reads them all as capitals is taken if uchardet names it for the
+// same text in small letters. Where uchardet names a Latin set, our weights choose among UTF-8 (a file of it with
+// a stray byte) and the Latin sets (see `AnalisiCsv`): a bookkeeper's Western and DOS's letters, signs and
+// punctuation tell them apart better; and among them all where uchardet names none.
 Proposta proposta(std::string_view dati) {
     std::string nome = rilevata(dati);
     if (const char* w = windows_di(nome)) {
@@ -701,8 +701,8 @@ std::optional<LetturaVicina> lettura_vicina(std::string_view dati, const std::st
     const auto k = static_cast<std::size_t>(scelta - std::begin(PESATE));
     // What uchardet proposes the weights do not weigh against; where it named a Latin set, neither do the
     // Cyrillic and Greek ones, as in the proposal.
-    const Proposta p = solo_ascii(dati) ? Proposta{} : proposta(dati.substr(0, std::min(dati.size(), BYTE_PESATI)));
-    if (p.dal_rilevatore && p.nome == nome) return std::nullopt;
+    const Proposta proposto = solo_ascii(dati) ? Proposta{} : proposta(dati.substr(0, std::min(dati.size(), BYTE_PESATI)));
+    if (proposto.dal_rilevatore && proposto.nome == nome) return std::nullopt;
     const auto punti = punti_pesate(dati);
     // Bytes that are UTF-8 read in another set are a close call whatever the points.
     const bool utf8 = k != 0 && !solo_ascii(dati) && core::utf8_valido(dati);
@@ -711,7 +711,7 @@ std::optional<LetturaVicina> lettura_vicina(std::string_view dati, const std::st
     for (std::size_t j = 0; j < CANDIDATI; ++j) {
         // Where the set's own reading makes no likely word, every other reading is as close.
         if (j == k || (punti[j] < punti[k] - MARGINE_LETTURA && punti[k] > 0 && !(j == 0 && utf8))) continue;
-        if (p.solo_latine && cirillico_o_greco(j)) continue;
+        if (proposto.solo_latine && cirillico_o_greco(j)) continue;
         if (vicina && ((*vicina == 0 && utf8) || punti[j] <= punti[*vicina])) continue;
         // Only a set that reads some word of the file otherwise.
         if (const std::string_view p = parola_diversa(dati, j, k); !p.empty()) {
