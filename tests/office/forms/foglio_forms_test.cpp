@@ -1314,15 +1314,14 @@ TEST_F(SheetForms, ItalianTextPunctuationAndCentralEuropeanAndBalticNamesOpenInT
         std::ofstream(file, std::ios::binary | std::ios::trunc) << v.dati;
         Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
         QString proposta, avviso;
-        if (*v.voce) {
-            test::quando_modale(f, [&](QWidget* m) {
-                auto* d = qobject_cast<ImportaTesto*>(m);
-                ASSERT_NE(d, nullptr);
-                proposta = d->codifica->currentText();
-                avviso = d->avviso->text();
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            });
-        }
+        QObject caso;  // the watch for the window ends with the case, whether it showed or not
+        test::quando_modale(&caso, [&](QWidget* m) {
+            auto* d = qobject_cast<ImportaTesto*>(m);
+            ASSERT_NE(d, nullptr);
+            proposta = d->codifica->currentText();
+            avviso = d->avviso->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
         f->pulsante("p2")->trigger();
         EXPECT_EQ(proposta, v.voce);
         EXPECT_EQ(avviso, QString::fromUtf8(v.avviso));
