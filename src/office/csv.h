@@ -49,8 +49,10 @@ AnalisiCsv analizza_csv(std::string_view dati);
 
 // A close call between the sets `analizza_csv` weighs: another that reads some word of the file otherwise and
 // that the bytes speak for more than for `nome`, as much, or less by MARGINE_LETTURA at most (by any amount where
-// `nome` makes no likely word of them), or UTF-8 where the bytes are UTF-8 (named before any other); the first word the two read apart, as each reads it. Nothing when no
-// set comes that close, or when `nome` is none of those sets.
+// `nome` makes no likely word of them), or UTF-8 where the bytes are UTF-8 (named before any other); the first
+// word the two read apart, as each reads it. Not Cyrillic or Greek sets where uchardet names a Latin one for the
+// bytes, as in the proposal. Nothing when no set comes that close, when `nome` is none of those sets, or when it
+// is the set uchardet proposes (the weights read no capitals alone, nor Hebrew or Arabic).
 inline constexpr long long MARGINE_LETTURA = 2;
 struct LetturaVicina {
     std::string codifica;       // the other set

@@ -2,7 +2,8 @@
 // proposal, and uchardet's and ICU's detectors alone. Files of random records (names, towns, amounts) in the
 // languages each set is written for, in small letters and in capitals, and the files LibreOffice Calc made in
 // tests/office/dati/csv. A proposal counts as right when it reads the bytes into the same text as the set they
-// were written in. Run by hand: misura_codifiche [FILES_PER_KIND] [CALC_FOLDER].
+// were written in. Built and run by hand: cmake --build build --target misura_codifiche, then
+// build/tests/office/misura_codifiche [FILES_PER_KIND] [CALC_FOLDER] [x: list each wrong proposal].
 #include <unicode/ucsdet.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
     std::printf("%-24s", "total");
     for (const auto& [nome, r] : rilevatori) std::printf("%12d", totale[nome]);
     std::printf("   of %d\n", tutti);
-    // Calc's own files: the set each was written in is the first word after "calc_" the test table gives.
+    // Calc's own files in 8-bit sets, each with the set Calc wrote it in.
     if (argc > 2) {
         const std::map<std::string, std::string> calc{
             {"calc_1250.csv", "WINDOWS-1250"},          {"calc_1251.csv", "WINDOWS-1251"},
