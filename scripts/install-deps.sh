@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   libxlsxwriter-dev libsodium-dev libzip-dev zlib1g-dev libexpat1-dev libgumbo-dev libburn-dev libisofs-dev zip
   libsane-dev libsane1 qt6-image-formats-plugins
+  libuchardet-dev libicu-dev
   fonts-liberation poppler-utils unzip
   adwaita-icon-theme
   xvfb xauth

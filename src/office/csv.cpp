@@ -11,6 +11,8 @@
 #include "core/testo.h"
 #include "office/formato.h"
 
+#include <uchardet/uchardet.h>
+
 namespace office {
 
 namespace {
@@ -433,6 +435,10 @@ int peso_segno(char32_t u, char32_t prima, char32_t dopo, bool virgolette_aperte
         case U'«': return r || cifra(dopo) ? 2 : 0;
         case U'»': return (l || cifra(prima)) && virgolette_aperte ? 2 : 0;
         case U'°': return cifra(prima) || prima == 'N' || prima == 'n' ? 2 : 0;
+        // Signs of figures: "30 × 40", "10 ÷ 2", "12 m²", "½ kg", "1½".
+        case U'×': case U'÷': return (cifra(prima) || spazio(prima)) && (cifra(dopo) || spazio(dopo)) ? 2 : 0;
+        case U'²': case U'³': return (cifra(prima) || prima == 'm') && !r ? 2 : 0;
+        case U'½': case U'¼': case U'¾': return !l && !r ? 2 : 0;
         case 0xA0: return spazio(prima) || cifra(prima) ? 1 : 0;
         case U'£': case U'§': case U'ª': case U'º': return 1;
         default: break;
@@ -525,6 +531,116 @@ bool solo_ascii(std::string_view dati) {
     return std::all_of(dati.begin(), dati.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The control characters U+0080 to U+009F of UTF-8 text (C2 80 to C2 9F).
+std::size_t controlli_c1(std::string_view testo) {
+    std::size_t n = 0;
+    for (std::size_t i = testo.find('\xC2'); i != std::string_view::npos; i = testo.find('\xC2', i + 1))
+        if (i + 1 < testo.size() && static_cast<unsigned char>(testo[i + 1]) <= 0x9F) ++n;
+    return n;
+}
+
+// The set uchardet names for the bytes, as iconv names it; "" where it names none.
+std::string rilevata(std::string_view dati) {
+    uchardet_t u = uchardet_new();
+    if (u == nullptr) return {};
+    std::string nome;
+    if (uchardet_handle_data(u, dati.data(), dati.size()) == 0) {
+        uchardet_data_end(u);
+        nome = uchardet_get_charset(u);
+    }
+    uchardet_delete(u);
+    return nome;
+}
+
+// The Windows set of the script an ISO set is written for (what Calc and Windows programs write); nullptr for
+// other sets.
+const char* windows_di(const std::string& iso) {
+    static constexpr std::pair<std::string_view, const char*> COPPIE[] = {
+        {"ISO-8859-6", "WINDOWS-1256"}, {"ISO-8859-7", "WINDOWS-1253"}, {"ISO-8859-8", "WINDOWS-1255"},
+        {"ISO-8859-9", "WINDOWS-1254"}};
+    for (const auto& [i, w] : COPPIE)
+        if (iso == i) return w;
+    return nullptr;
+}
+
+// Whether the bytes read in `nome`, none of them lacking there, hold Cyrillic or Greek letters, all of them
+// capitals (`maiuscole`) or all small.
+bool di_un_caso(std::string_view dati, const std::string& nome, bool maiuscole) {
+    std::size_t sostituiti = 0;
+    const auto t = decodifica(dati, nome, &sostituiti);
+    if (!t || sostituiti > 0) return false;
+    bool lettere = false;
+    for (std::size_t i = 0; i < t->size();) {
+        const char32_t u = leggi_utf8(*t, i);
+        if (!lettera(u) || (scrittura(u) != CIRILLICA && scrittura(u) != GRECA)) continue;
+        if (maiuscola(u) != maiuscole) return false;
+        lettere = true;
+    }
+    return lettere;
+}
+
+// The bytes in set `nome` with their letters made small; nothing where the set cannot write them so.
+std::optional<std::string> in_minuscole(std::string_view dati, const std::string& nome) {
+    const auto t = decodifica(dati, nome);
+    if (!t) return std::nullopt;
+    std::string piccole;
+    for (std::size_t i = 0; i < t->size();) core::aggiungi_utf8(piccole, minuscola_di(leggi_utf8(*t, i)));
+    return codifica(piccole, {nome, false});
+}
+
+// The sets that write Cyrillic and Greek with capitals at the bytes of the others' small letters.
+constexpr const char* CON_MAIUSCOLE[] = {"WINDOWS-1251", "KOI8-R", "WINDOWS-1253"};
+
+// Whether set `k` of PESATE is one of Cyrillic or Greek alone.
+bool cirillico_o_greco(std::size_t k) { return (GRUPPI[k] & (CIRILLICO | GRECO)) && !(GRUPPI[k] & OGNI_SCRITTURA); }
+
+struct Proposta {
+    std::string nome;
+    bool dal_rilevatore = false;  // uchardet's, not the weights'
+    bool solo_latine = false;     // the weights' among UTF-8 and the Latin sets alone
+};
+// The set proposed for 8-bit bytes. uchardet, from the frequencies of letters and their pairs in each language,
+// names the set of the non-Latin scripts and of Turkish (an ISO set as the Windows one of its script where that
+// reads the bytes alike, or the ISO set reads some of them as controls or not at all). A text of capitals alone
+// reads as small letters in another of those sets, which uchardet takes: where it names a Cyrillic or Greek set
+// that reads only small letters, a set that reads them all as capitals is taken if uchardet names it for the
+// same text in small letters. Where uchardet names a Latin set, our weights choose among UTF-8 (a file of it with
+// a stray byte) and the Latin sets (see `AnalisiCsv`): a bookkeeper's Western and DOS's letters, signs and
+// punctuation tell them apart better; and among them all where uchardet names none.
+Proposta proposta(std::string_view dati) {
+    std::string nome = rilevata(dati);
+    if (const char* w = windows_di(nome)) {
+        std::size_t sost_iso = 0, sost_win = 0;
+        const auto iso = decodifica(dati, nome, &sost_iso), win = decodifica(dati, w, &sost_win);
+        if (iso && win && sost_win == 0 && (iso == win || sost_iso > 0 || controlli_c1(*iso) > 0)) nome = w;
+    }
+    static constexpr std::string_view NON_LATINE[] = {
+        "WINDOWS-1251", "KOI8-R", "KOI8-U", "ISO-8859-5", "IBM866", "IBM855", "MAC-CYRILLIC", "WINDOWS-1253",
+        "ISO-8859-7", "WINDOWS-1254", "ISO-8859-9", "WINDOWS-1255", "ISO-8859-8", "WINDOWS-1256", "ISO-8859-6"};
+    const bool non_latina = std::find(std::begin(NON_LATINE), std::end(NON_LATINE), nome) != std::end(NON_LATINE);
+    if (non_latina && di_un_caso(dati, nome, false)) {
+        for (const char* altra : CON_MAIUSCOLE) {
+            if (nome == altra || !di_un_caso(dati, altra, true)) continue;
+            const auto piccole = in_minuscole(dati, altra);
+            if (!piccole) continue;
+            std::string r = rilevata(*piccole);
+            if (const char* w = windows_di(r)) r = w;
+            if (r == altra) return {altra, true};
+        }
+    }
+    if (non_latina) return {nome, true};
+    Proposta p;
+    p.solo_latine = !nome.empty() && codifica_nota(nome);
+    const auto punti = punti_pesate(dati);
+    std::size_t migliore = 0;
+    for (std::size_t k = 1; k < CANDIDATI; ++k) {
+        if (p.solo_latine && cirillico_o_greco(k)) continue;
+        if (punti[k] > punti[migliore]) migliore = k;
+    }
+    p.nome = PESATE[migliore];
+    return p;
+}
+
 // What the bytes settle of their character set, see `AnalisiCsv`.
 void trova_codifica(std::string_view dati, AnalisiCsv& a) {
     using namespace std::string_view_literals;
@@ -544,13 +660,9 @@ void trova_codifica(std::string_view dati, AnalisiCsv& a) {
         a.codifica_certa = false;
         return;
     }
-    if (solo_ascii(dati)) return;
-    const auto punti = punti_pesate(dati);
-    const auto migliore = static_cast<std::size_t>(std::max_element(punti.begin(), punti.end()) - punti.begin());
-    // UTF-8 whose bytes read no likelier in another set: bytes of 8-bit text are seldom UTF-8 by chance.
-    if (migliore == 0 && core::utf8_valido(dati)) return;
+    if (solo_ascii(dati) || core::utf8_valido(dati)) return;
     a.codifica_certa = false;
-    c.nome = PESATE[migliore];
+    c.nome = proposta(dati.substr(0, std::min(dati.size(), BYTE_PESATI))).nome;
 }
 
 // The word of `dati` around byte `i`: the bytes between blanks, separators and quotes.
@@ -587,6 +699,10 @@ std::optional<LetturaVicina> lettura_vicina(std::string_view dati, const std::st
     const auto scelta = std::find(std::begin(PESATE), std::end(PESATE), nome);
     if (scelta == std::end(PESATE)) return std::nullopt;
     const auto k = static_cast<std::size_t>(scelta - std::begin(PESATE));
+    // What uchardet proposes the weights do not weigh against; where it named a Latin set, neither do the
+    // Cyrillic and Greek ones, as in the proposal.
+    const Proposta proposto = solo_ascii(dati) ? Proposta{} : proposta(dati.substr(0, std::min(dati.size(), BYTE_PESATI)));
+    if (proposto.dal_rilevatore && proposto.nome == nome) return std::nullopt;
     const auto punti = punti_pesate(dati);
     // Bytes that are UTF-8 read in another set are a close call whatever the points.
     const bool utf8 = k != 0 && !solo_ascii(dati) && core::utf8_valido(dati);
@@ -595,6 +711,7 @@ std::optional<LetturaVicina> lettura_vicina(std::string_view dati, const std::st
     for (std::size_t j = 0; j < CANDIDATI; ++j) {
         // Where the set's own reading makes no likely word, every other reading is as close.
         if (j == k || (punti[j] < punti[k] - MARGINE_LETTURA && punti[k] > 0 && !(j == 0 && utf8))) continue;
+        if (proposto.solo_latine && cirillico_o_greco(j)) continue;
         if (vicina && ((*vicina == 0 && utf8) || punti[j] <= punti[*vicina])) continue;
         // Only a set that reads some word of the file otherwise.
         if (const std::string_view p = parola_diversa(dati, j, k); !p.empty()) {
@@ -667,10 +784,7 @@ std::vector<std::string> dubbi_lettura(std::string_view dati, std::string_view t
     else if (sostituiti > 1)
         d.push_back(std::to_string(sostituiti) + (sequenze ? " sequenze di byte" : " byte") + " che non sono caratteri di " +
                     nome + (sequenze ? " (mostrate" : " (mostrati") + segno);
-    // U+0080 to U+009F, in UTF-8: C2 80 to C2 9F.
-    std::size_t controlli = 0;
-    for (std::size_t i = testo.find('\xC2'); i != std::string_view::npos; i = testo.find('\xC2', i + 1))
-        if (i + 1 < testo.size() && static_cast<unsigned char>(testo[i + 1]) <= 0x9F) ++controlli;
+    const std::size_t controlli = controlli_c1(testo);
     if (controlli > 0)
         d.push_back(controlli == 1 ? "un byte che in " + nome + " è un carattere di controllo (non mostrato)"
                                    : std::to_string(controlli) + " byte che in " + nome +
@@ -814,8 +928,7 @@ std::string carattere_mancante_csv(const FoglioCalcolo& foglio, const OpzioniCsv
 bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file, const OpzioniCsv& opzioni) {
     const std::string testo = testo_csv(foglio, opzioni);
     Codifica codifica_file = opzioni.codifica;
-    // Text the reader would not settle as UTF-8 (texts of NULs that look like UTF-16 or UTF-32, letters that read
-    // likelier in another set): the mark settles it.
+    // Text the reader would not settle as UTF-8 (texts of NULs that look like UTF-16 or UTF-32): the mark settles it.
     if (codifica_file.nome == UTF8 && !codifica_file.bom) {
         AnalisiCsv a;
         trova_codifica(testo, a);

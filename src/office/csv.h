@@ -23,20 +23,21 @@ struct OpzioniCsv {
 // another splits every record alike without cutting through a quoted field; a single column of "1,5" leaves it
 // open. The decimal mark: the numbers that can be read one way only ("0,375", "12.5", "1.234,5"), open when they
 // disagree or when every one reads both ways ("1.125"). The character set: a byte-order mark settles UTF-8,
-// UTF-16 or UTF-32 (little or big endian); ASCII alone is UTF-8. Else UTF-32 or UTF-16 where the NULs fall as they
-// do in those, open; else the set whose reading makes the likeliest words, among UTF-8, Windows-1252, ISO-8859-15,
-// DOS's CP858, Mac Roman, Windows-1250, Windows-1257, Windows-1251, KOI8-R, Windows-1253 and Windows-1254 (the
-// first where several read alike). Bytes that are UTF-8 are UTF-8, settled, unless another set reads them likelier
-// (Mac Roman's "c’è" is UTF-8's "cՏ"); any other proposal leaves the set open. Words are weighed by the languages
-// written in each set: Italian's accented vowel at a word's end (less after "a", "e", "o", as in "Noè"), or "è"
-// alone, counts most; then the letters of French, Spanish, Portuguese, German and the Nordic languages in the
-// Western sets, of Czech, Slovak, Polish, Hungarian, Slovenian, Croatian and Romanian in Windows-1250, of
-// Lithuanian, Latvian, Estonian and Polish in Windows-1257, of Turkish in Windows-1254, where the language puts
-// them; Cyrillic and Greek words in their sets, from three words on, each that looks like one (a small letter, a
-// vowel); against, any other word beyond ASCII, or one with a capital after a small letter. Besides words: the euro
-// apart from words, a word processor's punctuation where a text holds it, DOS's lines beside each other; a byte
-// the set does not define, or reads as a control, most against. A close call between those sets: see
-// `lettura_vicina`.
+// UTF-16 or UTF-32 (little or big endian); ASCII, and any bytes that are UTF-8, are UTF-8. Else UTF-32 or UTF-16
+// where the NULs fall as they do in those, open; else a proposal, open, for the user to see in the import window:
+// the set uchardet names where it is one of Cyrillic, Greek, Hebrew, Arabic or Turkish (the Windows set of the
+// script for its ISO one; for capitals alone, see `proposta` in csv.cpp); else the set whose reading makes the
+// likeliest words, among Windows-1252, ISO-8859-15, DOS's CP858, Mac Roman, Windows-1250, Windows-1257 and
+// Windows-1254, and Windows-1251, KOI8-R and Windows-1253 too where uchardet names no set (the first where
+// several read alike). Words are weighed by the languages written in each set: Italian's accented vowel at a
+// word's end (less after "a", "e", "o", as in "Noè"), or "è" alone, counts most; then the letters of French,
+// Spanish, Portuguese, German and the Nordic languages in the Western sets, of Czech, Slovak, Polish, Hungarian,
+// Slovenian, Croatian and Romanian in Windows-1250, of Lithuanian, Latvian, Estonian and Polish in Windows-1257,
+// of Turkish in Windows-1254, where the language puts them; Cyrillic and Greek words in their sets, from three
+// words on, each that looks like one (a small letter, a vowel); against, any other word beyond ASCII, or one
+// with a capital after a small letter. Besides words: the euro apart from words, a word processor's punctuation
+// where a text holds it, DOS's lines beside each other; a byte the set does not define, or reads as a control,
+// most against. A close call between those sets: see `lettura_vicina`.
 struct AnalisiCsv {
     OpzioniCsv opzioni;
     bool separatore_certo = true;
@@ -48,8 +49,10 @@ AnalisiCsv analizza_csv(std::string_view dati);
 
 // A close call between the sets `analizza_csv` weighs: another that reads some word of the file otherwise and
 // that the bytes speak for more than for `nome`, as much, or less by MARGINE_LETTURA at most (by any amount where
-// `nome` makes no likely word of them), or UTF-8 where the bytes are UTF-8 (named before any other); the first word the two read apart, as each reads it. Nothing when no
-// set comes that close, or when `nome` is none of those sets.
+// `nome` makes no likely word of them), or UTF-8 where the bytes are UTF-8 (named before any other); the first
+// word the two read apart, as each reads it. Not Cyrillic or Greek sets where uchardet names a Latin one for the
+// bytes, as in the proposal. Nothing when no set comes that close, when `nome` is none of those sets, or when it
+// is the set uchardet proposes (the weights read no capitals alone, nor Hebrew or Arabic).
 inline constexpr long long MARGINE_LETTURA = 2;
 struct LetturaVicina {
     std::string codifica;       // the other set
@@ -89,8 +92,8 @@ EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, Fo
 // no grouping (quoted when they hold a "," and, between "," fields, always), texts quoted, a text that would read
 // as a number as ="...". Outside quotes the file holds no separator but its own: whatever the sheet's shape, the
 // separator and the decimal mark are never in doubt, and the character set only when it is no UTF with its mark.
-// A file in UTF-8 that the reader would not settle as UTF-8 (texts of NULs that look like UTF-16, letters that
-// read likelier in another set) starts with the byte-order mark, which settles it. False, and nothing written,
+// A file in UTF-8 that the reader would not settle as UTF-8 (texts of NULs that look like UTF-16) starts with the
+// byte-order mark, which settles it. False, and nothing written,
 // when the sheet holds a character the set lacks.
 bool scrivi_csv(const FoglioCalcolo& foglio, const std::string& file, const OpzioniCsv& opzioni = {});
 // The first character of the sheet's file that the options' character set lacks (or would read back otherwise),

@@ -11,6 +11,7 @@
 #include "core/testo.h"
 #include "office/csv.h"
 #include "office/formato.h"
+#include "office/helpers/csv_calc.h"
 #include "support/temp_dir.h"
 
 namespace office {
@@ -77,11 +78,12 @@ TEST(Csv, TheFileSettlesWhatItCanAndLeavesTheRestOpen) {
 }
 
 // A byte-order mark settles UTF-8, UTF-16 or UTF-32 (whose mark starts as UTF-16's), and so do bytes that are
-// UTF-8 and read no likelier otherwise; anything else is open, with a proposal: UTF-16 where NUL bytes fill every
+// UTF-8; anything else is open, with a proposal: UTF-16 where NUL bytes fill every
 // other place, UTF-32 where they fill three places of four, else the set that reads the likeliest words:
 // Windows-1252 for Italian (for its punctuation too), ISO-8859-15 for a euro sign with no byte of Windows-1252's
 // own, DOS's CP858 and Mac Roman for their letters and euro signs, also where Windows-1252 leaves a byte
-// undefined, and for DOS's lines; Windows-1250 and Windows-1257 for their languages' words. The proposal reads
+// undefined, and for DOS's lines; Windows-1250 and Windows-1257 for their languages' words; Windows-1252 for its
+// signs ("×", "÷", "²", "½"), which Windows-1251 reads as letters. The proposal reads
 // the separator and decimal mark right.
 TEST(Csv, TheCharacterSetIsSettledByAMarkOrProposed) {
     using namespace std::string_literals;
@@ -126,8 +128,14 @@ TEST(Csv, TheCharacterSetIsSettledByAMarkOrProposed) {
              // Italian names with their accent after a vowel, not Slovenian "Noč".
              {"No\xE8 Rossi;Citt\xE0;1,5\n", {WINDOWS1252, false}, false},
              {"J\xE2nis B\xE7rzi\xF2\xF0;1,5\n", {"WINDOWS-1257", false}, false},
-             // Mac Roman's "c’è" whose bytes happen to be UTF-8 ("cՏ"): the likelier reading, left open.
-             {"Non c\xD5\x8F problema;1,5\n", {MAC_ROMAN, false}, false}}) {
+             // Bytes that are UTF-8 are UTF-8, even where another set reads them likelier (Mac Roman's "c’è").
+             {"Non c\xD5\x8F problema;1,5\n", {UTF8, false}, true},
+             {"\xCE\x93\xCE\xB9\xCF\x8E\xCF\x81\xCE\xB3\xCE\xBF\xCF\x82;1,5\n", {UTF8, false}, true},
+             // Signs alone in Windows-1252, not Cyrillic letters ("30 Ч 40").
+             {"Tavolo 30 \xD7 40;1,5\n", {WINDOWS1252, false}, false},
+             {"Quota 10 \xF7 2;1,5\n", {WINDOWS1252, false}, false},
+             {"Superficie 12 m\xB2;1,5\n", {WINDOWS1252, false}, false},
+             {"Peso \xBD kg;1,5\n", {WINDOWS1252, false}, false}}) {
         const AnalisiCsv a = analizza_csv(c.dati);
         EXPECT_EQ(a.opzioni.codifica, c.codifica) << c.dati;
         EXPECT_EQ(a.codifica_certa, c.certa) << c.dati;
@@ -299,7 +307,8 @@ TEST(Csv, CalcFilesInEveryCharacterSetReadByValueAndKeptBySaving) {
 // undefined; Italian capitals in Windows-1252; Windows-1252 whose only bytes beyond ASCII are a word processor's
 // punctuation; Windows-1250 (Slovenian names) and Windows-1257 (Lithuanian and Latvian names); Italian names in
 // Windows-1252; Russian in Windows-1251 and KOI8-R, Greek in Windows-1253, Turkish in Windows-1254; UTF-32 without its
-// mark: each proposed in its own set with no close call, every letter read as Calc wrote it, nothing said against
+// mark; a Greek name in UTF-8; the files of few letters beyond ASCII (signs, capitals, two words alone, Hebrew,
+// Arabic, the euro of ISO-8859-15): each proposed in its own set with no close call, every letter read as Calc wrote it, nothing said against
 // the set; saved over with the file's options they keep the set, which the written file proposes again, and read
 // back the same.
 TEST(Csv, CalcFilesProposedInTheirSetAndKeptBySaving) {
@@ -365,9 +374,17 @@ TEST(Csv, CalcFilesProposedInTheirSetAndKeptBySaving) {
          {{{"\u0160conto", "\u20ac 1.000,00"}, {"Citt\u00e0", "\u00abcaff\u00e8\u00bb; pi\u00f9, meno"},
            {"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac", "\u041a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430"}}},
          {1234.56, -0.375, 9999999999.99}},
+        // A Greek name in UTF-8: UTF-8, settled.
+        {"calc_utf8_greco.csv", UTF8,
+         {{{"\u0393\u03b9\u03ce\u03c1\u03b3\u03bf\u03c2 \u03a0\u03b1\u03c0\u03b1\u03b4\u03cc\u03c0\u03bf\u03c5\u03bb\u03bf\u03c2", "\u0391\u03b8\u03ae\u03bd\u03b1"},
+           {"Rossi SRL", "Milano"}, {"Bianchi SPA", "Roma"}}},
+         importi, false, true},
     };
+    std::vector<Caso> tutti(std::begin(casi), std::end(casi));
+    for (const dati_calc::FileCalc& c : dati_calc::FILE_CALC_POCHE_LETTERE)
+        tutti.push_back({c.nome, c.insieme, c.testi, dati_calc::IMPORTI_CALC});
     test::TempDir dir;
-    for (const Caso& c : casi) {
+    for (const Caso& c : tutti) {
         SCOPED_TRACE(c.nome);
         const std::string dati = contenuto(DATI + c.nome);
         ASSERT_FALSE(dati.empty());
@@ -473,11 +490,13 @@ TEST(Csv, OwnFilesReadBackWithoutAsking) {
     }
     EXPECT_NE(scritto.substr(0, 3), "\xEF\xBB\xBF");
 
-    // UTF-8 whose letters read likelier in Mac Roman ("cՏ" is the Mac's "c’è") gets the mark that settles it.
+    // UTF-8 whose letters would read likelier in Mac Roman ("cՏ" is the Mac's "c’è") needs no mark: UTF-8 is
+    // settled by its bytes.
     FoglioCalcolo mac;
     mac.imposta_testo(1, 1, "Non c\u054f problema");
     ASSERT_TRUE(scrivi_csv(mac, file));
-    EXPECT_EQ(contenuto(file).substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(contenuto(file).substr(0, 3), "\"No");
+    EXPECT_FALSE(analizza_csv(contenuto(file)).dubbia());
     ASSERT_TRUE(leggi_csv(file, g).riuscita);
     EXPECT_EQ(g.testo(1, 1), "Non c\u054f problema");
 }

@@ -31,6 +31,8 @@ constexpr std::pair<const char*, const char*> CODIFICHE[] = {
     {"KOI8-R (cirillico)", "KOI8-R"},
     {"Windows-1253 (greco)", "WINDOWS-1253"},
     {"Windows-1254 (turco)", "WINDOWS-1254"},
+    {"Windows-1255 (ebraico)", "WINDOWS-1255"},
+    {"Windows-1256 (arabo)", "WINDOWS-1256"},
     {"IBM850 (DOS Europa occidentale, con \u20ac)", CP858},
     {"Mac Roman", MAC_ROMAN},
 };

@@ -30,6 +30,7 @@
 #include "office/forms/dialoghi.h"
 #include "office/forms/foglio.h"
 #include "office/forms/importa_testo.h"
+#include "office/helpers/csv_calc.h"
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
 #include "shell/forms/scelta.h"
@@ -1207,8 +1208,7 @@ TEST_F(SheetForms, CalcFilesOfOldPcsAreProposedInTheirSetAndOpenLetterForLetter)
 // ones, its Windows-1252 file of Italian names ("Noè Rossi"), its Russian files in Windows-1251 and KOI8-R, Greek in
 // Windows-1253 and Turkish in Windows-1254: the import window proposes each one's own set with nothing said against
 // it, and Enter opens every letter as Calc wrote it; "Salva" over the file keeps the set, and it reopens the same.
-// A close call is said, with a word each set reads its own way, naming the other set as the window lists it; so is
-// a file whose letters no set the window weighs makes likely (Arabic in Windows-1256).
+// A close call is said, with a word each set reads its own way, naming the other set as the window lists it.
 TEST_F(SheetForms, ItalianTextPunctuationAndCentralEuropeanAndBalticNamesOpenInTheirSetAndACloseCallIsSaid) {
     Foglio* f = apri();
     const std::array<std::array<const char*, 2>, 3> cirillico{
@@ -1296,8 +1296,9 @@ TEST_F(SheetForms, ItalianTextPunctuationAndCentralEuropeanAndBalticNamesOpenInT
         EXPECT_EQ(avvisi, (std::vector<QString>{c.avviso, c.avviso}));
     }
 
-    // "Ecc" and a byte that is Windows' ellipsis and DOS's "à": either reads as likely. Mac Roman's "c’è", whose
-    // bytes happen to be UTF-8: proposed as the Mac's, UTF-8 named.
+    // "Ecc" and a byte that is Windows' ellipsis and DOS's "à": either reads as likely. Arabic in Windows-1256:
+    // proposed in its set, nothing said. Mac Roman's "c’è", whose bytes happen to be UTF-8: opened as UTF-8 with
+    // no window ("cՏ").
     struct Vicina {
         const char *dati, *voce, *avviso, *testo;
     };
@@ -1305,19 +1306,16 @@ TEST_F(SheetForms, ItalianTextPunctuationAndCentralEuropeanAndBalticNamesOpenInT
                                    "Codifica incerta: il testo si legge anche in IBM850 (DOS Europa occidentale, con \u20ac) "
                                    "(\u00abEcc\u00e0\u00bb invece di \u00abEcc\u2026\u00bb).",
                                    "Ecc\u2026"},
-                            Vicina{"Voce;Importo\r\nNon c\xD5\x8F problema;1,5\r\n", "Mac Roman",
-                                   "Codifica incerta: il testo si legge anche in UTF-8 (\u00abc\u054f\u00bb invece di "
-                                   "\u00abc\u2019\u00e8\u00bb).",
-                                   "Non c\u2019\u00e8 problema"},
-                            Vicina{"Voce;Importo\r\nDitta \xE3\xD1\xCD\xC8\xC7 \xC7\xE1\xDA\xD1\xC8\xED\xC9;1,5\r\n", "Mac Roman",
-                                   "Codifica incerta: il testo si legge anche in KOI8-R (cirillico) "
-                                   "(\u00ab\u0426\u044f\u043c\u0445\u0433\u00bb invece di \u00ab\u201e\u2014\u00d5\u00bb\u00ab\u00bb).",
-                                   "Ditta \u201e\u2014\u00d5\u00bb\u00ab \u00ab\u00b7\u2044\u2014\u00bb\u00cc\u2026"}}) {
+                            Vicina{"Voce;Importo\r\nNon c\xD5\x8F problema;1,5\r\n", "", "", "Non c\u054f problema"},
+                            Vicina{"Voce;Importo\r\nDitta \xE3\xD1\xCD\xC8\xC7 \xC7\xE1\xDA\xD1\xC8\xED\xC9;1,5\r\n",
+                                   "Windows-1256 (arabo)", "",
+                                   "Ditta \u0645\u0631\u062d\u0628\u0627 \u0627\u0644\u0639\u0631\u0628\u064a\u0629"}}) {
         const std::string file = amb.dir.dir() + "vicina.csv";
         std::ofstream(file, std::ios::binary | std::ios::trunc) << v.dati;
         Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
         QString proposta, avviso;
-        test::quando_modale(f, [&](QWidget* m) {
+        QObject caso;  // the watch for the window ends with the case, whether it showed or not
+        test::quando_modale(&caso, [&](QWidget* m) {
             auto* d = qobject_cast<ImportaTesto*>(m);
             ASSERT_NE(d, nullptr);
             proposta = d->codifica->currentText();
@@ -1329,6 +1327,84 @@ TEST_F(SheetForms, ItalianTextPunctuationAndCentralEuropeanAndBalticNamesOpenInT
         EXPECT_EQ(avviso, QString::fromUtf8(v.avviso));
         EXPECT_EQ(f->sheet().testo(2, 1), v.testo);
     }
+}
+
+// Calc's files of few letters beyond ASCII ("×÷²½" alone, Russian and Greek in capitals, "Москва", "İzmir",
+// Hebrew, Arabic, ISO-8859-15's euro): "Apri" (Alt+R) shows the import window, its set proposed and its preview
+// read in it, nothing said against it. Another set chosen (Alt+C) shows in the preview at once, and the proposed
+// one typed back shows the letters again before "OK" opens them as Calc wrote them. A euro typed into the
+// ISO-8859-15 file is saved over it as that set writes it (0xA4). A Greek name in UTF-8 opens with no window.
+TEST_F(SheetForms, FilesOfFewLettersShowInTheImportWindowInTheirSetWhereAnotherCanBeChosen) {
+    attiva();
+    Foglio* f = apri();
+    for (const dati_calc::FileCalc& c : dati_calc::FILE_CALC_POCHE_LETTERE) {
+        SCOPED_TRACE(c.nome);
+        const std::string file = amb.dir.dir() + c.nome;
+        fs::copy_file(std::string(DATI_CSV) + c.nome, file, fs::copy_options::overwrite_existing);
+        Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+        const QString altra = std::string_view(c.insieme) == WINDOWS1252 ? "Windows-1251 (cirillico)"
+                                                                        : "Windows-1252 (Europa occidentale)";
+        QString proposta, avviso, prima, con_altra, di_nuovo;
+        test::quando_modale(f, [&](QWidget* m) {
+            auto* d = qobject_cast<ImportaTesto*>(m);
+            ASSERT_NE(d, nullptr);
+            // The first record's texts as the preview shows them.
+            auto anteprima = [&] {
+                auto testo = [&](int c) { return d->anteprima->item(1, c) ? d->anteprima->item(1, c)->text() : QString(); };
+                return testo(0) + "|" + testo(2);
+            };
+            proposta = d->codifica->currentText();
+            avviso = d->avviso->text();
+            prima = anteprima();
+            QTest::keyClick(m, Qt::Key_C, Qt::AltModifier);
+            QWidget* campo = QApplication::focusWidget();
+            QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(campo, altra);
+            con_altra = anteprima();
+            QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+            // As the list names it, or as the system does where the list's name holds a sign keys cannot type.
+            const QString voce = QString::fromUtf8(c.voce);
+            QTest::keyClicks(campo, voce.toLatin1() == voce.toUtf8() ? voce : QString(c.insieme));
+            di_nuovo = anteprima();
+            QTest::mouseClick(d->command1, Qt::LeftButton);
+        });
+        amb.messaggi.azzera();
+        attiva();
+        f->F1Book1->setFocus();
+        premi(Qt::ALT | Qt::Key_R);
+        EXPECT_EQ(proposta, QString::fromUtf8(c.voce));
+        EXPECT_EQ(avviso, "");
+        EXPECT_EQ(prima, QString::fromUtf8(c.testi[0][0]) + "|" + QString::fromUtf8(c.testi[0][1]));
+        EXPECT_NE(con_altra, prima);
+        EXPECT_EQ(di_nuovo, prima);
+        EXPECT_EQ(amb.messaggi.chiamate.size(), 0u) << amb.messaggi.tutto();
+        const FoglioCalcolo& s = f->sheet();
+        for (int r = 2; r <= 4; ++r) {
+            EXPECT_EQ(s.testo(r, 1), c.testi[r - 2][0]);
+            EXPECT_EQ(s.testo(r, 3), c.testi[r - 2][1]);
+            EXPECT_EQ(s.valore(r, 2).numero, dati_calc::IMPORTI_CALC[r - 2]);
+        }
+    }
+    // The last file read is ISO-8859-15's: a euro typed is written back in it.
+    const std::string latino9 = amb.dir.dir() + "calc_iso8859_15_euro.csv";
+    digita(f, 5, 1, "\u20ac 7");
+    nessun_dialogo();
+    attiva();
+    f->F1Book1->setFocus();
+    premi(Qt::ALT | Qt::Key_S);
+    const std::string scritto = contenuto_file(latino9);
+    EXPECT_NE(scritto.find("\"\xA4 7\""), std::string::npos) << scritto;
+    EXPECT_EQ(scritto.find('\x80'), std::string::npos) << scritto;
+
+    const std::string utf8 = amb.dir.dir() + "calc_utf8_greco.csv";
+    fs::copy_file(std::string(DATI_CSV) + "calc_utf8_greco.csv", utf8, fs::copy_options::overwrite_existing);
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(utf8); };
+    amb.messaggi.azzera();
+    attiva();
+    f->F1Book1->setFocus();
+    premi(Qt::ALT | Qt::Key_R);
+    EXPECT_EQ(amb.messaggi.chiamate.size(), 0u) << amb.messaggi.tutto();
+    EXPECT_EQ(f->sheet().testo(2, 1), "\u0393\u03b9\u03ce\u03c1\u03b3\u03bf\u03c2 \u03a0\u03b1\u03c0\u03b1\u03b4\u03cc\u03c0\u03bf\u03c5\u03bb\u03bf\u03c2");
 }
 
 // Calc's UTF-8 file, its mark before it, holding one sequence past U+10FFFF after a "ü": "Apri" (Alt+R) reads it

@@ -19,11 +19,44 @@
 # cognomi.fods (Italian names and towns with an accent on their last letter: "Noè Rossi", "Città", "Forlì") in 1
 # Windows-1252; cirillico.fods (Russian names and towns) in 34 Windows-1251 and 74 KOI8-R; greco.fods (Greek ones)
 # in 35 Windows-1253; turco.fods (Turkish ones: "İstanbul", "Ayşe Yılmaz", "Doğan Güneş") in 36 Windows-1254.
+# Files of few letters beyond ASCII, whose sheets this script writes itself (see `foglio`): in 1 Windows-1252, texts
+# whose only such letters are "×", "÷", "²" and "½", all four in one file and each alone in one; in 34 Windows-1251
+# and 74 KOI8-R, Russian in capitals ("ООО РОМАШКА"), and two words alone ("Москва", "ООО Ромашка") in 34; Greek in
+# capitals ("ΤΙΜΟΛΟΓΙΟ") in 35 Windows-1253; two Turkish towns alone ("İzmir", "Şişli") in 36 Windows-1254; Hebrew
+# in 37 Windows-1255; Arabic in 38 Windows-1256; a Greek name in 76 UTF-8; and in 22 ISO-8859-15 Italian with
+# amounts in euro, the euro written next to the figure ("10€") and after a word ("Totale€").
 # Run again only to remake them: bash genera.sh (needs soffice).
 set -euo pipefail
 cd "$(dirname "$0")"
 profilo="$(mktemp -d)"
 trap 'rm -rf "$profilo"' EXIT
+# A sheet of three columns: the first argument is the file, each further one a row "text|amount|text" (the
+# first row three texts).
+foglio() {
+    local nome="$1"
+    shift
+    {
+        printf '<?xml version="1.0" encoding="UTF-8"?>\n'
+        printf '<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+        printf 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+        printf 'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2" '
+        printf 'office:mimetype="application/vnd.oasis.opendocument.spreadsheet">\n'
+        printf '<office:body><office:spreadsheet><table:table table:name="Foglio1">\n'
+        local riga primo=1
+        for riga in "$@"; do
+            IFS='|' read -r a b c <<< "$riga"
+            printf '<table:table-row><table:table-cell office:value-type="string"><text:p>%s</text:p></table:table-cell>' "$a"
+            if [ "$primo" = 1 ]; then
+                printf '<table:table-cell office:value-type="string"><text:p>%s</text:p></table:table-cell>' "$b"
+            else
+                printf '<table:table-cell office:value-type="float" office:value="%s"/>' "$b"
+            fi
+            printf '<table:table-cell office:value-type="string"><text:p>%s</text:p></table:table-cell></table:table-row>\n' "$c"
+            primo=0
+        done
+        printf '</table:table></office:spreadsheet></office:body></office:document>\n'
+    } > "$profilo/$nome.fods"
+}
 converti() {  # locale, filter options (separator, quote, character set, first line), output name
     local locale="$1" opzioni="$2" nome="$3"
     rm -rf "$profilo/user" "$profilo/out"
@@ -36,8 +69,10 @@ converti() {  # locale, filter options (separator, quote, character set, first l
 </oor:items>
 XCU
     local origine="${4:-conti}"
+    local sorgente="$origine.fods"
+    [ -f "$sorgente" ] || sorgente="$profilo/$origine.fods"
     soffice --headless "-env:UserInstallation=file://$profilo" \
-        --convert-to "csv:Text - txt - csv (StarCalc):$opzioni" --outdir "$profilo/out" "$origine.fods" >/dev/null
+        --convert-to "csv:Text - txt - csv (StarCalc):$opzioni" --outdir "$profilo/out" "$sorgente" >/dev/null
     mv "$profilo/out/$origine.csv" "$nome"
 }
 converti it-IT 59,34,76,1 calc_punto_e_virgola.csv
@@ -68,3 +103,34 @@ converti it-IT 59,34,34,1 calc_1251.csv cirillico
 converti it-IT 59,34,74,1 calc_koi8r.csv cirillico
 converti it-IT 59,34,35,1 calc_1253.csv greco
 converti it-IT 59,34,36,1 calc_1254.csv turco
+foglio segni 'Voce|Importo|Note' 'Tavolo 30 × 40|1234.56|Diviso 10 ÷ 2' 'Superficie 12 m²|-0.375|Peso ½ kg' \
+    'Lastra 60 × 60|9999999999.99|Quota ½'
+converti it-IT 59,34,1,1 calc_1252_segni.csv segni
+foglio per 'Voce|Importo|Note' 'Tavolo 30 × 40|1234.56|Pannello' 'Foglio 21 × 29|-0.375|Lastra' 'Piano 80 × 120|9999999999.99|Nota'
+converti it-IT 59,34,1,1 calc_1252_per.csv per
+foglio diviso 'Voce|Importo|Note' 'Quota 10 ÷ 2|1234.56|Rata' 'Sconto 100 ÷ 4|-0.375|Parte' 'Soci 1 ÷ 3|9999999999.99|Nota'
+converti it-IT 59,34,1,1 calc_1252_diviso.csv diviso
+foglio quadrato 'Voce|Importo|Note' 'Superficie 12 m²|1234.56|Ufficio' 'Area 80 m²|-0.375|Magazzino' 'Box 3 m²|9999999999.99|Nota'
+converti it-IT 59,34,1,1 calc_1252_quadrato.csv quadrato
+foglio mezzo 'Voce|Importo|Note' 'Peso ½ kg|1234.56|Merce' 'Lavoro 1½ ore|-0.375|Ore' 'Quota ½|9999999999.99|Socio'
+converti it-IT 59,34,1,1 calc_1252_mezzo.csv mezzo
+foglio maiuscole_cirillico 'ООО РОМАШКА|ИТОГО|СУММА' 'ИП ИВАНОВ|1234.56|МОСКВА' 'ЗАО ВОСТОК|-0.375|КАЗАНЬ' \
+    'ПОСТАВЩИК|9999999999.99|ОПЛАТА'
+converti it-IT 59,34,34,1 calc_1251_maiuscole.csv maiuscole_cirillico
+converti it-IT 59,34,74,1 calc_koi8r_maiuscole.csv maiuscole_cirillico
+foglio maiuscole_greco 'ΤΙΜΟΛΟΓΙΟ|ΠΟΣΟ|ΦΠΑ' 'ΠΑΠΑΔΟΠΟΥΛΟΣ Α.Ε.|1234.56|ΑΘΗΝΑ' 'ΝΙΚΟΛΑΟΥ Ο.Ε.|-0.375|ΠΑΤΡΑ' \
+    'ΓΕΩΡΓΙΟΥ|9999999999.99|ΘΕΣΣΑΛΟΝΙΚΗ'
+converti it-IT 59,34,35,1 calc_1253_maiuscole.csv maiuscole_greco
+foglio mosca 'Cliente|Importo|Sede' 'ООО Ромашка|1234.56|Москва' 'Rossi SRL|-0.375|Milano' 'Bianchi SPA|9999999999.99|Roma'
+converti it-IT 59,34,34,1 calc_1251_mosca.csv mosca
+foglio izmir 'Cliente|Importo|Sede' 'Ege Ltd|1234.56|İzmir' 'Rossi SRL|-0.375|Şişli' 'Bianchi SPA|9999999999.99|Roma'
+converti it-IT 59,34,36,1 calc_1254_izmir.csv izmir
+foglio ebraico 'Cliente|Importo|Sede' 'משה כהן|1234.56|תל אביב' 'שרה לוי|-0.375|ירושלים' 'דוד מזרחי|9999999999.99|חיפה'
+converti it-IT 59,34,37,1 calc_1255.csv ebraico
+foglio arabo 'Cliente|Importo|Sede' 'محمد أحمد|1234.56|الرياض' 'شركة النور|-0.375|القاهرة' 'علي حسن|9999999999.99|دبي'
+converti it-IT 59,34,38,1 calc_1256.csv arabo
+foglio utf8_greco 'Cliente|Importo|Sede' 'Γιώργος Παπαδόπουλος|1234.56|Αθήνα' 'Rossi SRL|-0.375|Milano' \
+    'Bianchi SPA|9999999999.99|Roma'
+converti it-IT 59,34,76,1 calc_utf8_greco.csv utf8_greco
+foglio euro 'Voce|Importo|Note' 'Affitto 10€|1234.56|Città' 'Totale€|-0.375|più' 'Saldo € 5|9999999999.99|perché'
+converti it-IT 59,34,22,1 calc_iso8859_15_euro.csv euro
