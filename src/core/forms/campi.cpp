@@ -522,7 +522,9 @@ void CampoData::keyPressEvent(QKeyEvent* e) {
         QLineEdit::keyPressEvent(e);
         return;
     }
-    if (e->key() == Qt::Key_Backspace && battitura_ == Battitura::in_corso && e->modifiers() == Qt::NoModifier) {
+    // Backspace takes back the last key typed; over a selection it deletes what is selected, as in any field.
+    if (e->key() == Qt::Key_Backspace && battitura_ == Battitura::in_corso && e->modifiers() == Qt::NoModifier &&
+        !hasSelectedText()) {
         battuto_.pop_back();
         mostra_battuto();
         return;
