@@ -162,12 +162,12 @@ TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
     corri(casi);
 }
 
-// The sequences below break a check of money through faults of the engine being mended: each test turns every
-// check on, and stays disabled until its mend is merged.
+// The sequences below broke a check of money through faults of the engine: each test turns every check on. Those
+// still disabled show a fault not yet mended.
 constexpr libri::Controlli OGNI_CONTROLLO{true, true, true, true};
 
 // A paid or collected deferred document revised or deleted leaves its payment's VAT behind.
-TEST(AnnoFisso, DISABLED_APaidDeferredDocumentChangedTakesItsPaymentsVatAlong) {
+TEST(AnnoFisso, APaidDeferredDocumentChangedTakesItsPaymentsVatAlong) {
     const Caso casi[] = {
         {"a collected deferred sale revised to a later date",
          "trimestrale\n"
@@ -189,6 +189,13 @@ TEST(AnnoFisso, DISABLED_APaidDeferredDocumentChangedTakesItsPaymentsVatAlong) {
          "acquisto tardi 77374 77913\n"
          "pagamento ora 18270 73508\n"
          "elimina tardi 54944 61512\n"},
+    };
+    corri(casi, OGNI_CONTROLLO);
+}
+
+// The register lines of a collected deferred sale annulled take its item and leave the collection's VAT.
+TEST(AnnoFisso, DISABLED_ACollectedSalesRegisterLinesAnnulledTakeTheCollectionsVatAlong) {
+    const Caso casi[] = {
         {"the register lines of a collected deferred sale entered by hand annulled",
          "trimestrale\n"
          "riga-manuale tardi 98493 61435\n"
@@ -199,7 +206,7 @@ TEST(AnnoFisso, DISABLED_APaidDeferredDocumentChangedTakesItsPaymentsVatAlong) {
 }
 
 // A period settled for good worked out again from today's VAT codes.
-TEST(AnnoFisso, DISABLED_ASettledPeriodKeepsItsFiguresWhenACodeChanges) {
+TEST(AnnoFisso, ASettledPeriodKeepsItsFiguresWhenACodeChanges) {
     const Caso casi[] = {
         {"a purchase's code made non-deductible after its quarter was settled",
          "trimestrale\n"
