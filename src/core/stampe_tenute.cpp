@@ -189,8 +189,12 @@ std::string data_liquidazione_sospesa(const std::string& riferimento, const std:
     return incasso.empty() ? std::string{} : std::max(incasso, riferimento);
 }
 
+std::string RecIvaSospesa::*data_riferimento_sospesa(bool fornitori) {
+    return fornitori ? &RecIvaSospesa::data_registrazione : &RecIvaSospesa::data_documento;
+}
+
 std::string data_liquidazione_sospesa(const RecIvaSospesa& voce, bool fornitori) {
-    return data_liquidazione_sospesa(fornitori ? voce.data_registrazione : voce.data_documento, voce.data_incasso);
+    return data_liquidazione_sospesa(voce.*data_riferimento_sospesa(fornitori), voce.data_incasso);
 }
 
 void registrata(Registrato& r, const RecIvaSospesa& voce, bool fornitori, const std::string& anno) {

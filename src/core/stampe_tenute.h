@@ -101,6 +101,8 @@ int voci_sospese_precedenti(Contesto& ctx, VociStampate& v);
 // book asks: the settlement, the VAT situation, the question of what holds it and the save's word.
 std::string data_liquidazione_sospesa(const std::string& riferimento, const std::string& incasso);
 std::string data_liquidazione_sospesa(const RecIvaSospesa& voce, bool fornitori);
+// The date every settlement refers a deferred item to: a purchase's registration, a sale's document.
+std::string RecIvaSospesa::*data_riferimento_sospesa(bool fornitori);
 // Where a deferred item falls, added to `r`: the settlement of year `anno` that takes it, that of the month of
 // `data_liquidazione_sospesa`; still open, none: that of its collection or payment will take it.
 void registrata(Registrato& r, const RecIvaSospesa& voce, bool fornitori, const std::string& anno);

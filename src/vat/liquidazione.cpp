@@ -176,7 +176,7 @@ ClasseSospesa classifica_sospesa(const PeriodoIva& p, const std::string& riferim
 }
 
 std::string RecIvaSospesa::*data_riferimento(LatoSospese lato) {
-    return lato == LatoSospese::Acquisti ? &RecIvaSospesa::data_registrazione : &RecIvaSospesa::data_documento;
+    return data_riferimento_sospesa(lato == LatoSospese::Acquisti);
 }
 
 int scorri_sospese(Contesto& ctx, LatoSospese lato, const Selezione<RecIvaSospesa>& sel,

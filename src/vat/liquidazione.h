@@ -101,7 +101,7 @@ struct SommeSospese {
 };
 enum class LatoSospese { Acquisti, Vendite };
 // The date every settlement, of a period or of the year, refers an item of `lato` to: the registration of a
-// purchase's, the document of a sale's (`core::data_liquidazione_sospesa`).
+// purchase's, the document of a sale's (`core::data_riferimento_sospesa`).
 std::string core::RecIvaSospesa::*data_riferimento(LatoSospese lato);
 // Every item of "if" (purchases) or "is" (sales) that `sel` keeps, with the fields it reads; the file is created
 // when missing. 0, or the status that stopped the scan, reported.
